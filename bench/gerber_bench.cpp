@@ -9,7 +9,11 @@
 
 #include "bench_design.h"
 #include "bench_process.h"
+#include "gerber/gbr_file.h"
 #include "gerber/gbr_import.h"
+#include "gerber/gbr_records.h"
+#include "gerber/internal/gbr_read_ahead.h"
+#include "model/machine_format.h"
 
 namespace {
 
@@ -71,7 +75,46 @@ void BM_ImportPanel(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+// The records of the panel alone, without building anything: read in this thread (argument 0), or
+// ahead on a second thread and taken here (1). The difference is what the builder's thread is
+// spared of a read, less what taking the records costs it.
+void BM_PanelRecords(benchmark::State& state)
+{
+    const std::string path = "/tmp/trazel_gerber_bench_records.gbr";
+    long size = 0;
+    if (!benchWritePanel(benchPanelSource(), path, 11, 11, kBenchPanelStep, &size))
+        size = 0;
+    size_t records = 0;
+    for (auto _ : state) {
+        GbrFile* file = GbrFile_Open(path.c_str());
+        if (!file) {
+            state.SkipWithError("cannot open the panel");
+            break;
+        }
+        GbrReader reader;
+        Gbr_SetParameterMarker(&reader, '%');
+        const GbrNumberFormat format{false, 3, 4};
+        GbrRecord rec;
+        if (state.range(0) == 0) {
+            GbrRecordReader rr;
+            Gbr_StartRecords(&rr, &reader, file, kPlotRs274X, format);
+            while (Gbr_NextRecord(&rr, &rec) != kGbrRecordEnd)
+                ++records;
+        } else {
+            GbrReadAhead ahead(file, kPlotRs274X, reader, &reader);
+            const GbrRecordSource source = ahead.source();
+            while (source.next(source.self, format, &rec) != kGbrRecordEnd)
+                ++records;
+        }
+        GbrFile_Close(file);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+    state.counters["records"] = static_cast<double>(records) / static_cast<double>(state.iterations());
+    std::remove(path.c_str());
+}
+
 } // namespace
 
+BENCHMARK(BM_PanelRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportGerber)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportPanel)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -423,17 +423,8 @@ char* Gbr_WordSlot(GbrReader* r, char letter) { return r->slots[slotIndex(letter
 
 namespace {
 
-// A word of the rewritten block: its letter, where its digit text starts and how long it is, and
-// the value of that text as read (no zeros completed).
-struct Written {
-    char letter;
-    int start;
-    int length;
-    int32_t value;
-};
-
 // Gbr_OrderBlockWords, noting each word it writes; the count of words, or -1 for a comment block.
-int rewriteInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
+int rewriteInOrder(GbrReader* r, GbrScannedWord written[kGbrOrderedWordsMax])
 {
     Gbr_ClearWordSlots(r);
     int start = r->position;
@@ -487,13 +478,13 @@ int rewriteInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
         if (i == kGSlot) {
             std::memcpy(r->block + n, gWords, static_cast<size_t>(gLength));
             for (int g = 0; g < gCount; ++g) {
-                written[count++] = Written{'G', n + 1, gSizes[g], gValues[g]};
+                written[count++] = GbrScannedWord{'G', n + 1, gSizes[g], gValues[g]};
                 n += 1 + gSizes[g];
             }
             continue;
         }
         r->block[n++] = kWordOrder[i];
-        written[count++] = Written{kWordOrder[i], n, slotLength[i], slotValue[i]};
+        written[count++] = GbrScannedWord{kWordOrder[i], n, slotLength[i], slotValue[i]};
         std::memcpy(r->block + n, r->slots[i], static_cast<size_t>(slotLength[i]));
         n += slotLength[i];
     }
@@ -508,7 +499,7 @@ int rewriteInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
 
 void Gbr_OrderBlockWords(GbrReader* r)
 {
-    Written written[kGbrOrderedWordsMax];
+    GbrScannedWord written[kGbrOrderedWordsMax];
     rewriteInOrder(r, written);
 }
 
@@ -519,7 +510,7 @@ namespace {
 // letters of the word order, in that order, each once but G (every G word in the G place), none
 // empty and no comment, ended by the reader's own end character as the block's last byte. The
 // count of words, or -1 when the block is not such a block (the read position is then as found).
-int readWordsAlreadyInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
+int readWordsAlreadyInOrder(GbrReader* r, GbrScannedWord written[kGbrOrderedWordsMax])
 {
     const int start = r->position;
     const char end = r->endOfBlock;
@@ -542,7 +533,7 @@ int readWordsAlreadyInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
             return -1;
         }
         lastSlot = slot;
-        written[count++] = Written{letter, static_cast<int>(text - r->block), len, value};
+        written[count++] = GbrScannedWord{letter, static_cast<int>(text - r->block), len, value};
     }
     // The scan stops at the block's end character, or earlier at a digit text too long to read.
     if (r->longWord || r->position != r->length) {
@@ -555,25 +546,34 @@ int readWordsAlreadyInOrder(GbrReader* r, Written written[kGbrOrderedWordsMax])
 
 } // namespace
 
-int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrderedWord out[kGbrOrderedWordsMax])
+int Gbr_ScanOrderedWords(GbrReader* r, GbrScannedWord out[kGbrOrderedWordsMax])
 {
-    Written written[kGbrOrderedWordsMax];
-    int count = readWordsAlreadyInOrder(r, written);
+    int count = readWordsAlreadyInOrder(r, out);
     if (count < 0)
-        count = rewriteInOrder(r, written);
+        count = rewriteInOrder(r, out);
     // A digit as the end character would run on the digits of the last word when the rewritten
     // block is read: such a block is left to be read word by word, as for a comment.
     if (count < 0 || (r->endOfBlock >= '0' && r->endOfBlock <= '9'))
         return -1;
-    for (int k = 0; k < count; ++k) {
-        const Written& word = written[k];
-        // Only a coordinate completed with zeros reads other than its text as scanned.
-        const int32_t value = trailingOmitted && isCoordinateLetter(word.letter)
-                                  ? wordValue(word.letter, r->block + word.start, word.length, true, digits)
-                                  : word.value;
-        out[k] = GbrOrderedWord{word.letter, value, word.start + word.length};
-    }
     r->position = r->length;
+    return count;
+}
+
+int32_t Gbr_CompletedWordValue(const char* block, const GbrScannedWord& word, bool trailingOmitted, int digits)
+{
+    // Only a coordinate completed with zeros reads other than its text as scanned.
+    return trailingOmitted && isCoordinateLetter(word.letter)
+               ? wordValue(word.letter, block + word.start, word.length, true, digits)
+               : word.value;
+}
+
+int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrderedWord out[kGbrOrderedWordsMax])
+{
+    GbrScannedWord scanned[kGbrOrderedWordsMax];
+    const int count = Gbr_ScanOrderedWords(r, scanned);
+    for (int k = 0; k < count; ++k)
+        out[k] = GbrOrderedWord{scanned[k].letter, Gbr_CompletedWordValue(r->block, scanned[k], trailingOmitted, digits),
+                                scanned[k].start + scanned[k].length};
     return count;
 }
 

@@ -90,6 +90,18 @@ constexpr int kGbrOrderedWordsMax = 128 + 14;
 // start) and a block whose end character is a digit (rewritten; its last word's digits run on into
 // that end character when read).
 int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrderedWord out[kGbrOrderedWordsMax]);
+// Gbr_ReadOrderedWords in two halves, the first of which does not depend on the number format (so
+// a block can be scanned before the format it is read in is known): the words of the rewritten
+// block as scanned, their values not completed; and a scanned word's value with the completion
+// given, read from the block that was scanned.
+struct GbrScannedWord {
+    char letter;
+    int start;     // where the word's digit text starts in the block
+    int length;    // and its length
+    int32_t value; // the text's value as read, no zeros completed
+};
+int Gbr_ScanOrderedWords(GbrReader* r, GbrScannedWord out[kGbrOrderedWordsMax]);
+int32_t Gbr_CompletedWordValue(const char* block, const GbrScannedWord& word, bool trailingOmitted, int digits);
 void Gbr_ClearWordSlots(GbrReader* r);
 // The value text of a letter's slot (the catch-all slot for letters outside the table); at most
 // 19 characters plus the terminator.

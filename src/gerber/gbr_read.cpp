@@ -33,6 +33,7 @@
 #include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_modal.h"
 #include "gerber/internal/gbr_param_scan.h"
+#include "gerber/internal/gbr_read_ahead.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
 #include "model/draw_attr.h"
@@ -94,11 +95,11 @@ void startMeter(GbrModal* m, GbrFile* file, const char* name)
 }
 
 // Every 25 blocks the meter shows the position in percent; false when the user cancelled.
-bool stepMeter(GbrModal* m, GbrFile* file)
+bool stepMeter(GbrModal* m, const GbrRecordSource& source)
 {
-    if (!m->meter || ++m->blocks % 25 != 0 || m->total <= 0)
+    if (!m->meter || ++m->blocks % 25 != 0 || m->total <= 0 || !source.tell)
         return true;
-    int percent = static_cast<int>(GbrFile_Tell(file) * 100 / m->total);
+    int percent = static_cast<int>(source.tell(source.self) * 100 / m->total);
     if (percent == m->percent)
         return true;
     m->percent = percent;
@@ -134,9 +135,9 @@ int readMacro(Workspace* w, const GbrRecord& rec, GbrParseContext* ctx)
     return r;
 }
 
-// The builder: each record of the source applied to the design in turn. The file (null for a
-// source of its own) is the one the meter follows.
-int readRecords(Workspace* w, const GbrRecordSource& source, GbrFile* file, GbrModal* m)
+// The builder: each record of the source applied to the design in turn; the meter follows the
+// source's file.
+int readRecords(Workspace* w, const GbrRecordSource& source, GbrModal* m)
 {
     GbrRecord rec;
     int section = 0;
@@ -145,7 +146,7 @@ int readRecords(Workspace* w, const GbrRecordSource& source, GbrFile* file, GbrM
         switch (source.next(source.self, slotNumberFormat(w), &rec)) {
         case kGbrRecordEnd: return m->result;
         case kGbrRecordSection:
-            if (!stepMeter(m, file))
+            if (!stepMeter(m, source))
                 return kGbrReadCancelled;
             before = m->ctx->srIndex;
             break;
@@ -165,13 +166,26 @@ int readRecords(Workspace* w, const GbrRecordSource& source, GbrFile* file, GbrM
         case kGbrRecordLongBlock: noticeFault(w, rec, kNoticeLongBlock); break;
         case kGbrRecordLongWord: noticeFault(w, rec, kNoticeLongWord); break;
         default:
-            if (!stepMeter(m, file))
+            if (!stepMeter(m, source))
                 return kGbrReadCancelled;
             m->line = rec.line;
             Gbr_DataBlock(w, m, rec);
         }
     }
     return m->result;
+}
+
+// Files from this size on are read ahead when the run leaves it to the size: below it the thread
+// costs more than it saves.
+constexpr int64_t kReadAheadFrom = 64 * 1024;
+
+// Whether the file is read ahead of the builder. A Fire 9XXX file is not: its comments read on in
+// the file from the builder's side.
+bool readsAhead(const GbrRun* run, GbrFile* file, int32_t formatType)
+{
+    if (formatType == kPlotFire9xxx || !run || run->readAhead == kGbrReadAheadNever)
+        return false;
+    return run->readAhead == kGbrReadAheadAlways || sourceSize(file) >= kReadAheadFrom;
 }
 
 // Reads the file's records, or the given source's when there is one. Meanwhile the context names
@@ -191,9 +205,14 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSourc
     if (meter)
         startMeter(m, file, name);
     GbrRecordReader rr;
-    if (file)
+    std::unique_ptr<GbrReadAhead> ahead;
+    if (file && !given && readsAhead(run, file, ctx->formatType))
+        ahead = std::make_unique<GbrReadAhead>(file, ctx->formatType, *reader, reader.get());
+    else if (file)
         Gbr_StartRecords(&rr, reader.get(), file, ctx->formatType, slotNumberFormat(w));
-    const int result = readRecords(w, given ? *given : Gbr_ReaderRecordSource(&rr), file, m);
+    const int result =
+        readRecords(w, given ? *given : (ahead ? ahead->source() : Gbr_ReaderRecordSource(&rr)), m);
+    ahead.reset(); // the file is the read's again
     if (m->meter)
         Meter_Update(nullptr, -1);
     ctx->run = outerRun;

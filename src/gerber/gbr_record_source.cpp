@@ -1,4 +1,5 @@
 // Sources of records for the builder: a file's record reader, or a list of records.
+#include "gerber/gbr_file.h"
 #include "gerber/gbr_records.h"
 
 namespace {
@@ -9,6 +10,8 @@ GbrRecordKind nextOfReader(void* self, const GbrNumberFormat& format, GbrRecord*
     rr->format = format;
     return Gbr_NextRecord(rr, rec);
 }
+
+int64_t tellOfReader(const void* self) { return GbrFile_Tell(static_cast<const GbrRecordReader*>(self)->file); }
 
 GbrRecordKind nextOfList(void* self, const GbrNumberFormat&, GbrRecord* rec)
 {
@@ -23,6 +26,6 @@ GbrRecordKind nextOfList(void* self, const GbrNumberFormat&, GbrRecord* rec)
 
 } // namespace
 
-GbrRecordSource Gbr_ReaderRecordSource(GbrRecordReader* rr) { return GbrRecordSource{nextOfReader, rr}; }
+GbrRecordSource Gbr_ReaderRecordSource(GbrRecordReader* rr) { return GbrRecordSource{nextOfReader, rr, tellOfReader}; }
 
 GbrRecordSource Gbr_ListRecordSource(GbrRecordList* list) { return GbrRecordSource{nextOfList, list}; }

@@ -56,21 +56,24 @@ int skipLongBlock(GbrRecordReader* rr)
     return kind;
 }
 
-// The words of the block, ordered; up to and including a G04 word, which makes it a comment.
-GbrRecordKind dataRecord(GbrRecordReader* rr, GbrRecord* rec)
+} // namespace
+
+GbrRecordKind Gbr_CompleteDataRecord(GbrReader* lexer, const GbrNumberFormat& format, const GbrScannedWord* words,
+                                     int count, GbrRecord* rec)
 {
-    GbrReader* lexer = rr->lexer;
-    const int digits = rr->format.intDigits + rr->format.decDigits;
-    GbrOrderedWord ordered[kGbrOrderedWordsMax];
-    const int count = Gbr_ReadOrderedWords(lexer, rr->format.trailingOmitted, digits, ordered);
+    const int digits = format.intDigits + format.decDigits;
     rec->text = Gbr_Block(lexer);
     rec->words.resize(count > 0 ? static_cast<size_t>(count) : 0);
-    for (int k = 0; k < count; ++k)
-        rec->words[k] = GbrWordRecord{ordered[k].letter, ordered[k].value, ordered[k].end};
+    for (int k = 0; k < count; ++k) {
+        const GbrScannedWord& word = words[k];
+        rec->words[k] = GbrWordRecord{
+            word.letter, Gbr_CompletedWordValue(lexer->block, word, format.trailingOmitted, digits), word.start + word.length};
+    }
     GbrRecordKind kind = kGbrRecordData;
     char letter = 0;
     int32_t value = 0;
-    while (count < 0 && Gbr_ReadWordIn(lexer, rr->format.trailingOmitted, digits, &letter, &value)) {
+    // Up to and including a G04 word, which makes the block a comment.
+    while (count < 0 && Gbr_ReadWordIn(lexer, format.trailingOmitted, digits, &letter, &value)) {
         rec->words.push_back(GbrWordRecord{letter, value, Gbr_ReadPosition(lexer)});
         if (letter == 'G' && value == 4) {
             kind = kGbrRecordComment;
@@ -81,6 +84,8 @@ GbrRecordKind dataRecord(GbrRecordReader* rr, GbrRecord* rec)
         kind = kGbrRecordLongWord;
     return finish(rec, kind, lexer->blockLine);
 }
+
+namespace {
 
 // The raw text of an AM statement after its first block, up to the '%' that closes its section.
 void readMacroBody(GbrRecordReader* rr, GbrRecord* rec)
@@ -167,6 +172,13 @@ void Gbr_StartRecords(GbrRecordReader* rr, GbrReader* lexer, GbrFile* file, int3
 
 GbrRecordKind Gbr_NextRecord(GbrRecordReader* rr, GbrRecord* rec)
 {
+    GbrScannedBlock scanned;
+    const GbrRecordKind kind = Gbr_NextRecordScanned(rr, rec, &scanned);
+    return kind == kGbrRecordData ? Gbr_CompleteDataRecord(rr->lexer, rr->format, scanned.words, scanned.count, rec) : kind;
+}
+
+GbrRecordKind Gbr_NextRecordScanned(GbrRecordReader* rr, GbrRecord* rec, GbrScannedBlock* scanned)
+{
     rec->words.clear();
     rec->text = "";
     switch (rr->state) {
@@ -193,7 +205,9 @@ GbrRecordKind Gbr_NextRecord(GbrRecordReader* rr, GbrRecord* rec)
         rr->state = kSectionStart;
         return finish(rec, kGbrRecordSection, rr->lexer->line);
     }
-    return dataRecord(rr, rec);
+    scanned->count = Gbr_ScanOrderedWords(rr->lexer, scanned->words);
+    rec->text = Gbr_Block(rr->lexer);
+    return finish(rec, kGbrRecordData, rr->lexer->blockLine);
 }
 
 bool Gbr_DecodeFormatStatement(const char* text, const GbrReader* lexer, GbrFormatStatement* out)

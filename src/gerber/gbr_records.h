@@ -21,8 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "gerber/gbr_block.h"
+
 struct GbrFile;
-struct GbrReader;
 
 enum GbrRecordKind : int {
     kGbrRecordEnd = 0,     // the end of the source
@@ -78,6 +79,21 @@ void Gbr_StartRecords(GbrRecordReader* rr, GbrReader* lexer, GbrFile* file, int3
 // The next record; its kind is also the answer.
 GbrRecordKind Gbr_NextRecord(GbrRecordReader* rr, GbrRecord* rec);
 
+// Gbr_NextRecord in two halves, the first of which does not depend on the number format, so that
+// the file can be read ahead of the builder, which settles the format record by record. The first
+// gives a data block as kGbrRecordData with no words, its words scanned into `scanned`
+// (Gbr_ScanOrderedWords; count -1 when they are to be read one by one from the block's read
+// position); every other record comes whole. The second reads the scanned block's words in the
+// format, from the lexer holding the block and read position as the scan left them, and gives the
+// record's kind (data, comment or long word).
+struct GbrScannedBlock {
+    int count = -1;
+    GbrScannedWord words[kGbrOrderedWordsMax];
+};
+GbrRecordKind Gbr_NextRecordScanned(GbrRecordReader* rr, GbrRecord* rec, GbrScannedBlock* scanned);
+GbrRecordKind Gbr_CompleteDataRecord(GbrReader* lexer, const GbrNumberFormat& format, const GbrScannedWord* words,
+                                     int count, GbrRecord* rec);
+
 // The record as one canonical line: "L<line> <KIND> ..." with the words of a data record as
 // letter and value ("L3 DATA G1 X100 Y-200 D1"), the keyword and text of a statement
 // ("L1 STATEMENT FS LAX24Y24"), and the name and body of a macro.
@@ -125,6 +141,9 @@ bool Gbr_DecodeFormatStatement(const char* text, const GbrReader* lexer, GbrForm
 struct GbrRecordSource {
     GbrRecordKind (*next)(void* self, const GbrNumberFormat& format, GbrRecord* rec);
     void* self;
+    // Where in its file the source is after the last record it gave, for a meter; null for a
+    // source that reads no file.
+    int64_t (*tell)(const void* self) = nullptr;
 };
 // The records of the file the record reader reads (not taken over).
 GbrRecordSource Gbr_ReaderRecordSource(GbrRecordReader* rr);

@@ -55,6 +55,8 @@ struct GbrApertureBlock {
     SList* items = nullptr;
 };
 
+enum GbrReadAheadUse : int { kGbrReadAheadLargeFiles, kGbrReadAheadAlways, kGbrReadAheadNever };
+
 struct GbrRun {
     PlotState plot;         // the interpreter
     GbrRawOffset rawOffset; // added to every file point of the run before conversion
@@ -78,4 +80,7 @@ struct GbrRun {
     std::vector<GbrApertureBlock> blocks; // the blocks open now, the innermost last
     std::vector<int32_t> blockDcodes;     // the D-codes blocks defined
     std::vector<GbrLoadedAperture> loadedApertures; // the latest few, oldest first
+    // Whether the run's files are read ahead of the builder on a second thread: files of some
+    // size (where it pays for the thread), always, or never. Either way the design is the same.
+    GbrReadAheadUse readAhead = kGbrReadAheadLargeFiles;
 };

@@ -1,0 +1,75 @@
+// Fuzz target of reading a Gerber file ahead of its builder: any bytes are read as an RS-274-X or
+// RS-274-D file twice into a fresh design, once in the builder's own thread and once read ahead
+// on a second thread. Both reads must end with the same result and the same notices, and their
+// designs must save to the same text; a difference aborts with the first line that differs.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "designfile/dsn_file.h"
+#include "designfile_fuzz_workspace.h"
+#include "fuzz_workspace.h"
+#include "gerber/gbr_file.h"
+#include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
+#include "model/machine_format.h"
+
+namespace {
+
+struct Outcome {
+    int result = 0;
+    std::string notices;
+    int saved = 0;
+    std::string design;
+};
+
+Outcome readWith(const uint8_t* data, size_t size, int32_t formatType, GbrReadAheadUse use)
+{
+    Workspace* w = Fuzz_ApertureWorkspace();
+    Fmt_SetType(w, kMachinePhotoplotter, formatType);
+    GbrFile* file = GbrFile_FromMemory(data, size);
+    GbrRun run;
+    run.readAhead = use;
+    Outcome out;
+    out.result = Gbr_ReadSourceIn(&run, w, file, "fuzz", -1, 0, 0, 0, nullptr);
+    GbrFile_Close(file);
+    for (const GbrNotice& n : Gbr_Notices(w))
+        out.notices += std::to_string(n.module) + "/" + std::to_string(n.number) + " ";
+    Fuzz_RegisterDesignServices();
+    DsnOut saved;
+    out.saved = Dsn_Write(w, &saved, "fuzz");
+    out.design = std::move(saved.text);
+    Fuzz_DoneWorkspace(w);
+    return out;
+}
+
+[[noreturn]] void differ(const char* what, const std::string& alone, const std::string& ahead)
+{
+    size_t at = 0;
+    while (at < alone.size() && at < ahead.size() && alone[at] == ahead[at])
+        ++at;
+    const size_t from = alone.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t start = from == std::string::npos ? 0 : from + 1;
+    std::fprintf(stderr, "read ahead, %s differ at byte %zu:\n  alone: %s\n  ahead: %s\n", what, at,
+                 alone.substr(start, alone.find('\n', start) - start).c_str(),
+                 ahead.substr(start, ahead.find('\n', start) - start).c_str());
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const int32_t type = size > 0 && (data[0] & 1) ? kPlotRs274D : kPlotRs274X;
+    const Outcome alone = readWith(data, size, type, kGbrReadAheadNever);
+    const Outcome ahead = readWith(data, size, type, kGbrReadAheadAlways);
+    if (alone.result != ahead.result)
+        differ("the results", std::to_string(alone.result), std::to_string(ahead.result));
+    if (alone.notices != ahead.notices)
+        differ("the notices", alone.notices, ahead.notices);
+    if (alone.saved != ahead.saved)
+        differ("the saves' results", std::to_string(alone.saved), std::to_string(ahead.saved));
+    if (alone.design != ahead.design)
+        differ("the saved designs", alone.design, ahead.design);
+    return 0;
+}
