@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/app_workspace.h"
@@ -142,8 +143,14 @@ int readRecords(Workspace* w, const GbrRecordSource& source, GbrModal* m)
     GbrRecord rec;
     int section = 0;
     uint8_t before = 0;
+    PlotState* ps = &m->ctx->run->plot;
     while (!m->stop) {
-        switch (source.next(source.self, slotNumberFormat(w), &rec)) {
+        const GbrRecordKind kind = source.next(source.self, slotNumberFormat(w), &rec);
+        // Anything but a data block may look at the objects made so far: the filled areas still
+        // being settled go in first.
+        if (kind != kGbrRecordData && kind != kGbrRecordComment)
+            Plot_SettleAreas(ps, w);
+        switch (kind) {
         case kGbrRecordEnd: return m->result;
         case kGbrRecordSection:
             if (!stepMeter(m, source))
@@ -169,7 +176,9 @@ int readRecords(Workspace* w, const GbrRecordSource& source, GbrModal* m)
             if (!stepMeter(m, source))
                 return kGbrReadCancelled;
             m->line = rec.line;
+            ps->settleAside = m->settleAside;
             Gbr_DataBlock(w, m, rec);
+            ps->settleAside = false;
         }
     }
     return m->result;
@@ -206,12 +215,20 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSourc
         startMeter(m, file, name);
     GbrRecordReader rr;
     std::unique_ptr<GbrReadAhead> ahead;
-    if (file && !given && readsAhead(run, file, ctx->formatType))
-        ahead = std::make_unique<GbrReadAhead>(file, ctx->formatType, *reader, reader.get());
-    else if (file)
+    if (file && !given && readsAhead(run, file, ctx->formatType)) {
+        try {
+            ahead = std::make_unique<GbrReadAhead>(file, ctx->formatType, *reader, reader.get());
+        } catch (const std::system_error&) {
+            ahead.reset(); // no thread to be had: the file is read here
+        }
+    }
+    if (file && !ahead)
         Gbr_StartRecords(&rr, reader.get(), file, ctx->formatType, slotNumberFormat(w));
+    // A file read ahead has its filled areas settled on a third thread.
+    m->settleAside = ahead != nullptr;
     const int result =
         readRecords(w, given ? *given : (ahead ? ahead->source() : Gbr_ReaderRecordSource(&rr)), m);
+    Plot_SettleAreas(&run->plot, w);
     ahead.reset(); // the file is the read's again
     if (m->meter)
         Meter_Update(nullptr, -1);

@@ -7,6 +7,7 @@
 #include "core/pref_settings.h"
 #include "core/ws_blocks.h"
 #include "apertures/dcode_number.h"
+#include "gerber/internal/plot_settle.h"
 #include "gerber/internal/plot_state.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
@@ -118,6 +119,8 @@ PlotState::~PlotState()
     if (pending)
         Vtx_FreeList(pending, 1);
 }
+
+void PlotSettlerDeleter::operator()(PlotAreaSettler* settler) const { delete settler; }
 
 void Plot_NoteCreated(PlotState* ps, Workspace* w)
 {
@@ -305,14 +308,18 @@ int64_t Plot_ThinLinePoint(const PlotState* ps)
 }
 
 Item* Plot_LastFilledArea(const PlotState* ps) { return ps->lastArea; }
-void Plot_ForgetLastArea(PlotState* ps) { ps->lastArea = nullptr; }
+void Plot_ForgetLastArea(PlotState* ps)
+{
+    ps->lastArea = nullptr;
+    ps->lastAreaAside = 0;
+}
 
 void Plot_DiscardPending(PlotState* ps)
 {
     if (ps->pending)
         Vtx_FreeList(ps->pending, 1);
     ps->pending = nullptr;
-    ps->lastArea = nullptr;
+    Plot_ForgetLastArea(ps);
 }
 
 int Plot_UsePolyEnginePref() { return prefOn("Photoplotter", "UsePolyEngine") ? 1 : 0; }

@@ -13,6 +13,7 @@
 //              can be split off at coinciding vertices
 #include <algorithm>
 #include <cmath>
+#include <system_error>
 #include <vector>
 
 #include "apertures/ap_plain.h"
@@ -21,13 +22,16 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "gerber/internal/plot_ring.h"
+#include "gerber/internal/plot_settle.h"
 #include "gerber/internal/plot_state.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/item_ops.h"
+#include "model/layer.h"
 #include "model/vertex.h"
 #include "platform/os/svc_table.h"
+#include "platform/kyvexpe/poly_wrap.h"
 #include "polygons/engine/poly_items.h"
 
 namespace {
@@ -150,6 +154,13 @@ SList* areaTarget(PlotState* ps, Workspace* w)
     return Dsn_Items(w);
 }
 
+// A filled area made now becomes the last filled area, whatever areas are still being settled.
+void becomeLastArea(PlotState* ps, Item* area)
+{
+    ps->lastArea = area;
+    ps->lastAreaAside = 0;
+}
+
 // An outline known to be simple, entered as it stands.
 void simpleArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
@@ -157,7 +168,7 @@ void simpleArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
         Item* p = newPolygon(w, Dsn_Items(w), outline, 1);
         if (p) {
             Item_SetTag(p, tag);
-            ps->lastArea = p;
+            becomeLastArea(ps, p);
         }
         return;
     }
@@ -183,7 +194,7 @@ void attachPiece(PlotState* ps, Workspace* w, SList* outline, int32_t tag, bool*
         return;
     Item_SetTag(p, tag);
     if (*first)
-        ps->lastArea = p;
+        becomeLastArea(ps, p);
     *first = false;
 }
 
@@ -193,19 +204,98 @@ void attachCleaned(PlotState* ps, Workspace* w, SList* items, int32_t tag)
         Item_SetLayerDeep(it, w->drawAttr->layer);
     if (ps->areaKind == 1 || !ps->lastArea) {
         Plot_TagItems(items, tag);
-        ps->lastArea = Item_First(items);
+        becomeLastArea(ps, Item_First(items));
         Item_SpliceListWithRefs(w, items, Dsn_Items(w));
     } else {
         Item_SpliceListUndo(w, items, ps->lastArea->poly.voids);
     }
 }
 
-// A filled area: the outline as it stands when simple, else the area it encloses. An outline
-// that encloses nothing (all of it run out and back) makes nothing.
+// The most areas given to the second thread and not yet entered: the interpreter waits for the
+// oldest beyond them, which bounds what they hold.
+constexpr size_t kAreasAsideMax = 64;
+
+// A settled area's polygons into the design, where the area would have gone when it ended: after
+// the places it was given. The areas still waiting that were given the same places go after its
+// polygons instead, as they would have followed it.
+void enterSettled(PlotState* ps, Workspace* w, PlotSettledArea& settled)
+{
+    Item* after = settled.after;
+    ItemRef* refAfter = settled.refAfter;
+    SList* pieces = Node_NewList();
+    if (pieces && settled.area && Poly_GeomToItemsFine(settled.area, &settled.attr, 0, pieces) > 0) {
+        for (Item* it = Item_First(pieces); it; it = it->next)
+            Item_SetLayerDeep(it, settled.attr.layer);
+        Plot_TagItems(pieces, settled.tag);
+        if (ps->lastAreaAside == settled.serial)
+            ps->lastArea = Item_First(pieces);
+        Item_InsertListWithRefs(w, pieces, Dsn_Items(w), &after, &refAfter);
+        ps->settler->movePlaces(settled.after, after, settled.refAfter, refAfter);
+    }
+    if (ps->lastAreaAside == settled.serial)
+        ps->lastAreaAside = 0;
+    Poly_DeleteGeom(settled.area);
+    settled.area = nullptr;
+    if (pieces) {
+        Item_FreeAll(pieces);
+        Node_FreeListHeader(pieces);
+    }
+}
+
+// Enters the settled areas from the oldest on: those settled already, or, waiting, all.
+void enterSettledAreas(PlotState* ps, Workspace* w, bool wait)
+{
+    PlotSettledArea settled;
+    while (ps->settler && ps->settler->takeOldest(wait, &settled))
+        enterSettled(ps, w, settled);
+}
+
+// The run's settler, made at its first area; false when no thread can be started (the areas are
+// then settled here).
+bool hasSettler(PlotState* ps)
+{
+    if (!ps->settler) {
+        try {
+            ps->settler.reset(new PlotAreaSettler());
+        } catch (const std::system_error&) {
+            ps->settleAside = false;
+        }
+    }
+    return ps->settler != nullptr;
+}
+
+// A filled area whose outline is not simple, given to the second thread with the places it
+// goes; it is the last filled area once entered unless another area ends before.
+void settleAside(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
+{
+    PlotSettledArea area;
+    area.chain = Poly_ChainOfOutline(outline);
+    Vtx_FreeList(outline, 1);
+    area.attr = *w->drawAttr;
+    area.tag = tag;
+    area.after = Item_Last(Dsn_Items(w));
+    Layer* layer = w->drawAttr->layer;
+    area.refAfter = layer && layer->itemRefs ? layer->itemRefs->tail : nullptr;
+    area.serial = ++ps->areasAside;
+    ps->lastAreaAside = area.serial;
+    ps->settler->add(std::move(area));
+    enterSettledAreas(ps, w, false);
+    PlotSettledArea oldest;
+    while (ps->settler->count() > kAreasAsideMax && ps->settler->takeOldest(true, &oldest))
+        enterSettled(ps, w, oldest);
+}
+
+// A filled area: the outline as it stands when simple, else the area it encloses (settled on the
+// second thread when the reader lets it be). An outline that encloses nothing (all of it run out
+// and back) makes nothing.
 void filledArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
     if (Plot_IsSimpleOutline(outline)) {
         simpleArea(ps, w, outline, tag);
+        return;
+    }
+    if (ps->settleAside && hasSettler(ps)) {
+        settleAside(ps, w, outline, tag);
         return;
     }
     SList* pieces = Node_NewList();
@@ -313,6 +403,8 @@ void Plot_ThinLine(PlotState* ps, Workspace* w, SList* vertices, int32_t tag)
     Item_SetTag(line, tag);
 }
 
+void Plot_SettleAreas(PlotState* ps, Workspace* w) { enterSettledAreas(ps, w, true); }
+
 void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag)
 {
     SList* outline = ps->pending;
@@ -324,6 +416,9 @@ void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag)
         return;
     }
     Plot_NoteCreated(ps, w);
+    // A void goes into the last filled area, which may still be being settled.
+    if (ps->areaKind != 1 && ps->lastAreaAside)
+        Plot_SettleAreas(ps, w);
     if (ps->areaKind == 1 || !ps->lastArea) {
         filledArea(ps, w, outline, tag);
         return;

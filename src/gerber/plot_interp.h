@@ -24,6 +24,7 @@
 // and clamped to the coordinate limit; an action whose point was clamped answers kPlotOutOfRange,
 // every other one 0.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "model/geom_types.h"
@@ -65,6 +66,13 @@ struct PlotPlacement {
     int outerKind;
 };
 
+class PlotAreaSettler;
+
+// Frees a settler (plot_settle.h) where its type is known.
+struct PlotSettlerDeleter {
+    void operator()(PlotAreaSettler* settler) const;
+};
+
 // The interpreter state of one import. It owns the pending outline and frees it when it goes.
 struct PlotState {
     PlotState() = default;
@@ -87,6 +95,13 @@ struct PlotState {
     GeomPoint thinPoint{0, 0};
     SList* pending = nullptr;
     bool cutlineWarned = false; // the import was told that cut-line removal is not available
+    // Filled areas settled on a second thread (plot_settle.h): whether the reader lets the next
+    // ones be, the settler once there was one, the count of areas given to it, and the one of them
+    // that is to become the last filled area once entered (0: none).
+    bool settleAside = false;
+    std::unique_ptr<PlotAreaSettler, PlotSettlerDeleter> settler;
+    uint64_t areasAside = 0;
+    uint64_t lastAreaAside = 0;
 };
 
 // State and transform.
@@ -134,6 +149,10 @@ int Plot_TextStyled(PlotState* ps, Workspace* w, int32_t x, int32_t y, const cha
                     const TextStyle* style);
 // Ends a pending draw path (mode 1) or area (mode 5); the mode stays.
 int Plot_Flush(PlotState* ps, Workspace* w, int32_t tag);
+// Enters every filled area still being settled on the second thread, waiting for each; the design
+// is then as if every area had been settled where it ended. Readers call it before anything but a
+// plain data block, and at the end of a read.
+void Plot_SettleAreas(PlotState* ps, Workspace* w);
 void Plot_SelectAperture(Workspace* w, int32_t dcode, int32_t width);
 // The current layer takes the name (at most 15 characters) when the next object is made.
 void Plot_SetLayerName(PlotState* ps, const char* name);

@@ -55,14 +55,23 @@ ItemRef* Item_GetRefEntry(const Item* item) { return item && item->refLink ? ite
 
 ItemRef* Item_AddRef(Workspace* w, ItemRefList* list, Item* item, Net* owner)
 {
-    if (!list || !list->tail)
+    return list ? Item_InsertRef(w, list, list->tail, item, owner) : nullptr;
+}
+
+ItemRef* Item_InsertRef(Workspace* w, ItemRefList* list, ItemRef* before, Item* item, Net* owner)
+{
+    if (!list || !before)
         return nullptr;
     ItemRef* entry = newEntry(item, owner);
-    ItemRef* before = list->tail;
+    ItemRef* after = before->next;
+    entry->next = after;
     before->next = entry;
-    list->tail = entry;
+    if (after)
+        setBackLink(after, entry);
+    else
+        list->tail = entry;
     if (Undo_CurrentTag()) // nothing journalled (an open): no call
-        Undo_Record(w, kUndoOpInserted, kUndoKindItemRef, list, entry, before, nullptr);
+        Undo_Record(w, kUndoOpInserted, kUndoKindItemRef, list, entry, before, after);
     return before;
 }
 

@@ -39,6 +39,9 @@ ItemRef* Item_GetRefEntry(const Item* item);     // the successor of the item's 
 // Appends {item, owner} after the tail with an undo insert and returns the previous tail, which
 // the caller stores as the item's back link. Null for a null list.
 ItemRef* Item_AddRef(Workspace* w, ItemRefList* list, Item* item, Net* owner);
+// The same after the entry `before` of the list (the dummy, the tail or any between); the entry
+// that followed it now follows the new one, and its item's back link says so.
+ItemRef* Item_InsertRef(Workspace* w, ItemRefList* list, ItemRef* before, Item* item, Net* owner);
 // Item_AddRef on the layer's list; null for a null layer.
 ItemRef* Item_EnterRef(Workspace* w, Item* item, Layer* layer, Net* owner);
 // Unlinks the entry through its item's back link with an undo removal, frees it unless the

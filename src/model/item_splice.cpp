@@ -1,6 +1,7 @@
 // Moving items between lists and splicing lists of new items into the design or a net.
 #include "journal/undo_journal.h"
 #include "model/item_ops.h"
+#include "model/layer.h"
 #include "model/model_undo.h"
 #include "model/net.h"
 
@@ -50,6 +51,31 @@ int Item_SpliceListWithRefs(Workspace* w, SList* from, SList* to)
     for (Item* item = Item_First(from); item; item = item->next)
         item->refLink = Item_EnterRef(w, item, item->layer, nullptr);
     return Item_SpliceListUndo(w, from, to);
+}
+
+void Item_InsertListWithRefs(Workspace* w, SList* from, SList* to, Item** after, ItemRef** refAfter)
+{
+    if (!to || !from)
+        return;
+    Item* place = after ? *after : nullptr;
+    ItemRef* refPlace = refAfter ? *refAfter : nullptr;
+    for (Item* item = Item_First(from); item;) {
+        Item* following = item->next;
+        Item* next = place ? place->next : Item_First(to);
+        Item_Link(to, item, place, next);
+        Undo_Record(w, kUndoOpInserted, kUndoKindItem, to, item, place, next);
+        place = item;
+        if (ItemRefList* refs = item->layer ? item->layer->itemRefs : nullptr) {
+            item->refLink = Item_InsertRef(w, refs, refPlace ? refPlace : refs->tail, item, nullptr);
+            refPlace = item->refLink ? item->refLink->next : refPlace;
+        }
+        item = following;
+    }
+    *from = SList{};
+    if (after)
+        *after = place;
+    if (refAfter)
+        *refAfter = refPlace;
 }
 
 int Item_SpliceListWithRefsTo(Workspace* w, SList* from, Net* net)

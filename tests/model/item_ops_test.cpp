@@ -9,6 +9,7 @@
 #include "model/geom_item.h"
 #include "model/geom_trapezoid.h"
 #include "model/item_ops.h"
+#include "model/layer.h"
 #include "model/net_node.h"
 #include "vertex_build.h"
 
@@ -51,6 +52,62 @@ TEST_F(ItemOpsTest, SplicingThreeItemsRecordsTheirPredecessors)
     EXPECT_EQ(i1->next, i2);
     EXPECT_EQ(i3->previous, i2);
     EXPECT_EQ(b_->tail, i3);
+}
+
+// A list inserted into the middle, at the head and at the end of another: the items in their
+// places in the list and in their layer's references, undone and redone as they were.
+TEST_F(ItemOpsTest, InsertingAListInPlaceKeepsTheOrderOfItemsAndReferences)
+{
+    Layer layer = {};
+    layer.itemRefs = Item_NewRefList();
+    auto radii = [&](const SList* list) {
+        std::vector<int32_t> out;
+        for (Item* it = Item_First(list); it; it = it->next)
+            out.push_back(it->circle.radius);
+        return out;
+    };
+    auto refRadii = [&] {
+        std::vector<int32_t> out;
+        for (ItemRef* e = Item_FirstRef(layer.itemRefs); e; e = e->next) {
+            out.push_back(e->item->circle.radius);
+            EXPECT_EQ(Item_GetRefEntry(e->item), e) << "back link of the item of radius " << e->item->circle.radius;
+        }
+        return out;
+    };
+    struct Row {
+        int place; // the item of b_ the list goes after: 0 none (the head), else its radius
+        std::vector<int32_t> order;
+    };
+    for (const Row& row : {Row{1, {1, 11, 12, 2}}, Row{0, {11, 12, 1, 2}}, Row{2, {1, 2, 11, 12}}}) {
+        for (int32_t r : {1, 2})
+            Item_SetLayer(Item_AddCircle(b_, 0, 0, r, nullptr), &layer);
+        for (Item* it = Item_First(b_); it; it = it->next)
+            it->refLink = Item_EnterRef(&ws_, it, &layer, nullptr);
+        for (int32_t r : {11, 12})
+            Item_SetLayer(Item_AddCircle(a_, 0, 0, r, nullptr), &layer);
+        Item* after = row.place == 0 ? nullptr : (row.place == 1 ? Item_First(b_) : Item_Last(b_));
+        ItemRef* refAfter = after ? Item_GetRefEntry(after) : layer.itemRefs->head;
+        Undo_EndStep(&ws_);
+        Item_InsertListWithRefs(&ws_, a_, b_, &after, &refAfter);
+        EXPECT_EQ(radii(b_), row.order) << "after " << row.place;
+        EXPECT_EQ(refRadii(), row.order) << "after " << row.place;
+        EXPECT_EQ(after->circle.radius, 12);
+        EXPECT_EQ(refAfter->item->circle.radius, 12);
+        EXPECT_EQ(a_->head, nullptr);
+        Undo_UndoStep(&ws_);
+        EXPECT_EQ(radii(b_), (std::vector<int32_t>{1, 2})) << "after " << row.place;
+        EXPECT_EQ(refRadii(), (std::vector<int32_t>{1, 2})) << "after " << row.place;
+        Undo_RedoStep(&ws_);
+        EXPECT_EQ(radii(b_), row.order) << "after " << row.place;
+        EXPECT_EQ(refRadii(), row.order) << "after " << row.place;
+        Undo_ResetJournals(&ws_);
+        while (ItemRef* e = Item_FirstRef(layer.itemRefs))
+            Item_RemoveRef(&ws_, layer.itemRefs, e);
+        Undo_ResetJournals(&ws_);
+        Item_FreeList(b_);
+        b_ = Node_NewList();
+    }
+    Item_DeleteRefList(layer.itemRefs);
 }
 
 TEST_F(ItemOpsTest, SplicingAnEmptyListKeepsBoth)

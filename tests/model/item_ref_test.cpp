@@ -92,6 +92,9 @@ TEST_F(ItemRefTest, UndoThenRedoRestoresEveryAddAndRemoval)
 {
     const std::function<void()> ops[] = {
         [this] { enter(3); },
+        // Entered between two entries, and right after the dummy.
+        [this] { items_[3].refLink = Item_InsertRef(&ws_, list_, Item_FirstRef(list_), &items_[3], nullptr); },
+        [this] { items_[3].refLink = Item_InsertRef(&ws_, list_, list_->head, &items_[3], owner(3)); },
         [this] { Item_RemoveRef(&ws_, list_, Item_FirstRef(list_)); },
         [this] { Item_RemoveRef(&ws_, list_, Item_LastRef(list_)); },
         [this] { Item_RemoveRef(&ws_, list_, Item_GetRefEntry(&items_[1])); },

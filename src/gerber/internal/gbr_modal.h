@@ -50,6 +50,7 @@ struct GbrModal {
     int64_t line = 0; // the line of the block being applied, for notices
     // The progress meter of a top-level read: the source's size, blocks read, percent shown.
     bool meter = false;
+    bool settleAside = false; // the filled areas of data blocks may be settled on a second thread
     int64_t total = 0;
     int blocks = 0;
     int percent = 0;

@@ -224,6 +224,10 @@ PEGeom KyvexPE_Merge(PEGeom list, int32_t consume);
 // to holes, edges it doubles back over) enclose nothing, and self-crossing loops each count.
 // A new list of polygons with voids; null when nothing is enclosed or g is no line or polygon.
 PEGeom KyvexPE_EnclosedArea(PEGeom g);
+// The same, leaving the engine's cancelled state as it is (it answers for the operations of the
+// program's main thread) and showing no progress: for a second thread that settles areas while
+// the first goes on with the engine. The geometries each thread passes are its own.
+PEGeom KyvexPE_EnclosedAreaAside(PEGeom g);
 PEGeom KyvexPE_Subtract(PEGeom a, PEGeom b);
 PEGeom KyvexPE_Overlap(PEGeom a, PEGeom b);
 PEGeom KyvexPE_Xor(PEGeom a, PEGeom b);

@@ -537,6 +537,11 @@ PEGeom KyvexPE_Merge(PEGeom list, int32_t consume)
 PEGeom KyvexPE_EnclosedArea(PEGeom chain)
 {
     kpe::setCancelled(false);
+    return KyvexPE_EnclosedAreaAside(chain);
+}
+
+PEGeom KyvexPE_EnclosedAreaAside(PEGeom chain)
+{
     const PEPathRec* src = kpe::asPath(chain);
     if (!src || src->v.size() < 3)
         return nullptr;

@@ -1,4 +1,5 @@
 // Handles: life of the engine, records, lists and their ownership, chains of vertices and arcs.
+#include <atomic>
 #include <cmath>
 #include <new>
 
@@ -8,12 +9,13 @@ namespace {
 
 constexpr int32_t kDefaultDeviation = 635; // 0.05 mil
 
-// Process-wide: counts the engine's live geometries of the program.
-int64_t gLive = 0;
+// Process-wide: counts the engine's live geometries of the program. Geometries are made and freed
+// on more than one thread (an import settles its filled areas on a second one).
+std::atomic<int64_t> gLive{0};
 // Process-wide: the engine's chord deviation, set through its API for every operation that follows.
-int32_t gDeviation = kDefaultDeviation;
+std::atomic<int32_t> gDeviation{kDefaultDeviation};
 // Process-wide: whether the engine's last operation was cancelled, as KyvexPE_WasCancelled reports it.
-bool gCancelled = false;
+std::atomic<bool> gCancelled{false};
 
 bool fitsInt32(int64_t value)
 {
@@ -103,12 +105,12 @@ PEPathRec* toVoidLine(PEGeomRec* g)
 
 PEGeomRec::PEGeomRec(int32_t t) : type(t)
 {
-    ++gLive;
+    gLive.fetch_add(1, std::memory_order_relaxed);
 }
 
 PEGeomRec::~PEGeomRec()
 {
-    --gLive;
+    gLive.fetch_sub(1, std::memory_order_relaxed);
 }
 
 PEListRec::~PEListRec()

@@ -208,6 +208,11 @@ PEGeom Poly_EnclosedArea(PEGeom chain)
     return KyvexPE_EnclosedArea(chain);
 }
 
+PEGeom Poly_EnclosedAreaAside(PEGeom chain)
+{
+    return KyvexPE_EnclosedAreaAside(chain);
+}
+
 PEGeom Poly_Subtract(PEGeom a, PEGeom b)
 {
     return KyvexPE_Subtract(a, b);

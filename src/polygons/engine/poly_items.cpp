@@ -174,15 +174,21 @@ int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList*
     return added;
 }
 
+PEGeom Poly_ChainOfOutline(const SList* outline)
+{
+    PEGeom chain = KyvexPE_NewPELine();
+    const int n = outline ? outline->count : 0;
+    Vertex* v = outline ? Vtx_First(outline) : nullptr;
+    for (int i = 0; i < n && v; ++i, v = v->next)
+        Poly_AddVtx(chain, v->x, v->y);
+    return chain;
+}
+
 int Poly_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* items)
 {
     if (!outline || !attr || !items)
         return 0;
-    PEGeom chain = KyvexPE_NewPELine();
-    const int n = outline->count;
-    Vertex* v = Vtx_First(outline);
-    for (int i = 0; i < n && v; ++i, v = v->next)
-        Poly_AddVtx(chain, v->x, v->y);
+    PEGeom chain = Poly_ChainOfOutline(outline);
     PEGeom area = Poly_EnclosedArea(chain);
     Poly_DeleteGeom(chain);
     int added = area ? Poly_GeomToItemsFine(area, attr, 0, items) : 0;

@@ -1,0 +1,85 @@
+// Filled areas settled on a second thread: a queue of chains the thread works through in order.
+#include "gerber/internal/plot_settle.h"
+
+#include <utility>
+
+#include "platform/kyvexpe/poly_wrap.h"
+
+PlotAreaSettler::PlotAreaSettler() : thread_([this] { run(); }) {}
+
+PlotAreaSettler::~PlotAreaSettler()
+{
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+    for (PlotSettledArea& a : areas_) {
+        Poly_DeleteGeom(a.chain);
+        Poly_DeleteGeom(a.area);
+    }
+}
+
+void PlotAreaSettler::add(PlotSettledArea area)
+{
+    area.settled = false;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        areas_.push_back(std::move(area));
+    }
+    changed_.notify_all();
+}
+
+void PlotAreaSettler::movePlaces(const Item* after, Item* now, const ItemRef* refAfter, ItemRef* refNow)
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    for (PlotSettledArea& a : areas_) {
+        if (a.after == after)
+            a.after = now;
+        if (a.refAfter == refAfter)
+            a.refAfter = refNow;
+    }
+}
+
+size_t PlotAreaSettler::count()
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    return areas_.size();
+}
+
+bool PlotAreaSettler::takeOldest(bool wait, PlotSettledArea* out)
+{
+    std::unique_lock<std::mutex> hold(mutex_);
+    if (wait)
+        changed_.wait(hold, [this] { return areas_.empty() || settledCount_ > 0; });
+    if (areas_.empty() || settledCount_ == 0)
+        return false;
+    *out = std::move(areas_.front());
+    areas_.pop_front();
+    --settledCount_;
+    return true;
+}
+
+void PlotAreaSettler::run()
+{
+    std::unique_lock<std::mutex> hold(mutex_);
+    for (;;) {
+        changed_.wait(hold, [this] { return stopping_ || settledCount_ < areas_.size(); });
+        if (stopping_)
+            return;
+        // The area's place in the queue stays while the lock is let go: the interpreter takes only
+        // settled areas, which are all before it.
+        PEGeomRec* chain = areas_[settledCount_].chain;
+        hold.unlock();
+        PEGeomRec* area = Poly_EnclosedAreaAside(chain);
+        Poly_DeleteGeom(chain);
+        hold.lock();
+        PlotSettledArea& done = areas_[settledCount_];
+        done.chain = nullptr;
+        done.area = area;
+        done.settled = true;
+        ++settledCount_;
+        changed_.notify_all();
+    }
+}
