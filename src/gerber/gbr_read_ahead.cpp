@@ -117,14 +117,21 @@ void GbrReadAhead::add(Batch& batch, GbrRecord& rec, const GbrScannedBlock& scan
 
 bool GbrReadAhead::publish(std::unique_ptr<Batch> batch)
 {
+    bool wake = false;
     {
         std::unique_lock<std::mutex> hold(mutex_);
+        readerWaits_ = true;
         changed_.wait(hold, [this] { return stopping_ || ready_.size() < kBatchesAhead; });
+        readerWaits_ = false;
         if (stopping_)
             return false;
         ready_.push_back(std::move(batch));
+        wake = builderWaits_;
     }
-    changed_.notify_all();
+    // Only a side that waits is woken: a wake-up is a system call, and most batches find the
+    // builder busy.
+    if (wake)
+        changed_.notify_all();
     return true;
 }
 
@@ -159,14 +166,18 @@ GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
             std::unique_lock<std::mutex> hold(mutex_);
             if (current_)
                 free_.push_back(std::move(current_));
+            builderWaits_ = true;
             changed_.wait(hold, [this] { return !ready_.empty() || failed_; });
+            builderWaits_ = false;
             if (ready_.empty())
                 std::rethrow_exception(error_);
             current_ = std::move(ready_.front());
             ready_.pop_front();
             nextRecord_ = 0;
+            const bool wake = readerWaits_;
             hold.unlock();
-            changed_.notify_all();
+            if (wake)
+                changed_.notify_all();
             filePosition_ = current_->filePosition;
         }
     }

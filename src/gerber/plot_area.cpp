@@ -214,6 +214,8 @@ void attachCleaned(PlotState* ps, Workspace* w, SList* items, int32_t tag)
 // The most areas given to the second thread and not yet entered: the interpreter waits for the
 // oldest beyond them, which bounds what they hold.
 constexpr size_t kAreasAsideMax = 64;
+// An area of this many points has the second thread start on it at once.
+constexpr int kLargeArea = 512;
 
 // A settled area's polygons into the design, where the area would have gone when it ended: after
 // the places it was given. The areas still waiting that were given the same places go after its
@@ -270,6 +272,7 @@ void settleAside(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
     PlotSettledArea area;
     area.chain = Poly_ChainOfOutline(outline);
+    const bool large = Vtx_ListCount(outline) >= kLargeArea;
     Vtx_FreeList(outline, 1);
     area.attr = *w->drawAttr;
     area.tag = tag;
@@ -278,7 +281,7 @@ void settleAside(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
     area.refAfter = layer && layer->itemRefs ? layer->itemRefs->tail : nullptr;
     area.serial = ++ps->areasAside;
     ps->lastAreaAside = area.serial;
-    ps->settler->add(std::move(area));
+    ps->settler->add(std::move(area), large);
     enterSettledAreas(ps, w, false);
     PlotSettledArea oldest;
     while (ps->settler->count() > kAreasAsideMax && ps->settler->takeOldest(true, &oldest))

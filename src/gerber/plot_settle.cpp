@@ -5,6 +5,14 @@
 
 #include "platform/kyvexpe/poly_wrap.h"
 
+namespace {
+
+// A waiting thread is woken (a system call for the interpreter) once this many areas wait for it,
+// or for a large one: areas come by the thousand on a panel, most of them small.
+constexpr size_t kWakeAfter = 8;
+
+} // namespace
+
 PlotAreaSettler::PlotAreaSettler() : thread_([this] { run(); }) {}
 
 PlotAreaSettler::~PlotAreaSettler()
@@ -21,14 +29,17 @@ PlotAreaSettler::~PlotAreaSettler()
     }
 }
 
-void PlotAreaSettler::add(PlotSettledArea area)
+void PlotAreaSettler::add(PlotSettledArea area, bool large)
 {
     area.settled = false;
+    bool wake = false;
     {
         std::lock_guard<std::mutex> hold(mutex_);
         areas_.push_back(std::move(area));
+        wake = workerWaits_ && (large || areas_.size() - settledCount_ >= kWakeAfter);
     }
-    changed_.notify_all();
+    if (wake)
+        changed_.notify_all();
 }
 
 void PlotAreaSettler::movePlaces(const Item* after, Item* now, const ItemRef* refAfter, ItemRef* refNow)
@@ -51,8 +62,14 @@ size_t PlotAreaSettler::count()
 bool PlotAreaSettler::takeOldest(bool wait, PlotSettledArea* out)
 {
     std::unique_lock<std::mutex> hold(mutex_);
-    if (wait)
+    if (wait && !areas_.empty() && settledCount_ == 0) {
+        // The thread may be waiting for more areas before it starts on these.
+        if (workerWaits_)
+            changed_.notify_all();
+        interpreterWaits_ = true;
         changed_.wait(hold, [this] { return areas_.empty() || settledCount_ > 0; });
+        interpreterWaits_ = false;
+    }
     if (areas_.empty() || settledCount_ == 0)
         return false;
     *out = std::move(areas_.front());
@@ -65,7 +82,9 @@ void PlotAreaSettler::run()
 {
     std::unique_lock<std::mutex> hold(mutex_);
     for (;;) {
+        workerWaits_ = true;
         changed_.wait(hold, [this] { return stopping_ || settledCount_ < areas_.size(); });
+        workerWaits_ = false;
         if (stopping_)
             return;
         // The area's place in the queue stays while the lock is let go: the interpreter takes only
@@ -80,6 +99,7 @@ void PlotAreaSettler::run()
         done.area = area;
         done.settled = true;
         ++settledCount_;
-        changed_.notify_all();
+        if (interpreterWaits_)
+            changed_.notify_all();
     }
 }

@@ -86,6 +86,8 @@ private:
     std::deque<std::unique_ptr<Batch>> ready_; // read, not yet given
     std::deque<std::unique_ptr<Batch>> free_;  // given, to be filled again, oldest first
     bool stopping_ = false;
+    bool readerWaits_ = false;  // the reading thread waits for room
+    bool builderWaits_ = false; // the builder waits for a batch
     bool failed_ = false;      // the reading thread stopped on error_
     std::exception_ptr error_; // rethrown to the builder after the records read before it
     // The builder's side.

@@ -43,7 +43,8 @@ public:
     PlotAreaSettler(const PlotAreaSettler&) = delete;
     PlotAreaSettler& operator=(const PlotAreaSettler&) = delete;
 
-    void add(PlotSettledArea area); // settled after every area given before it
+    // Settled after every area given before it; a large area has the thread start on it at once.
+    void add(PlotSettledArea area, bool large);
     // The areas not taken that were given the place `after` (`refAfter`) go after `now` (`refNow`):
     // an area entered before them put its polygons there.
     void movePlaces(const Item* after, Item* now, const ItemRef* refAfter, ItemRef* refNow);
@@ -60,5 +61,7 @@ private:
     std::deque<PlotSettledArea> areas_; // oldest first; the settled ones before the others
     size_t settledCount_ = 0;           // how many of areas_ are settled
     bool stopping_ = false;
+    bool workerWaits_ = false;      // the thread waits for areas
+    bool interpreterWaits_ = false; // the interpreter waits for the oldest area
     std::thread thread_;
 };
