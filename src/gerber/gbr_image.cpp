@@ -63,10 +63,19 @@ int32_t justifyMove(int32_t kind, int32_t offset, int32_t origin, int32_t low, i
     return Geom_Narrow(target - from);
 }
 
-void moveLayer(Layer* layer, int32_t dx, int32_t dy)
+// A move can take objects onto the edge of the coordinate range, where their points are clamped
+// onto one another: the repeats go, and a path left too short for its kind goes with them, as the
+// design file would drop them when the design is opened again.
+void moveLayer(Workspace* w, Layer* layer, int32_t dx, int32_t dy)
 {
-    for (ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next)
+    std::vector<std::pair<SList*, Item*>> collapsed;
+    for (ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next) {
         Item_Translate(e->item, dx, dy);
+        if (Item_DropRepeatedPoints(e->item))
+            collapsed.emplace_back(Item_OwnerItemList(w, e), e->item);
+    }
+    for (const auto& [list, item] : collapsed)
+        Item_Delete(w, list, item, 1);
     for (NodeRef* e = Node_RefFirst(layer->nodeRefs); e; e = Node_RefNext(e)) {
         e->node->x = Geom_Narrow(int64_t{e->node->x} + dx);
         e->node->y = Geom_Narrow(int64_t{e->node->y} + dy);
@@ -89,7 +98,7 @@ void justify(Workspace* w, const GbrParseContext* ctx, const std::vector<Layer*>
     if (dx == 0 && dy == 0)
         return;
     for (Layer* layer : layers)
-        moveLayer(layer, dx, dy);
+        moveLayer(w, layer, dx, dy);
 }
 
 // The dark area over the extent, on a layer of its own; null when none could be made.

@@ -101,31 +101,6 @@ void mirrorItem(Item* item, int mode)
         mapItem(item, map);
 }
 
-// Scaling down rounds nearby points onto one another, and scaling up clamps far points onto the
-// edge of the coordinate range: the repeats go, as the design file's reader drops them, and a
-// path or void too short for its kind is left (true) to be dropped.
-bool collapsed(Item* item)
-{
-    switch (Item_GetKind(item)) {
-    case kItemLine:
-        Vtx_DropRepeats(item->line.vertices);
-        Item_SetVertices(item, item->line.vertices);
-        return Vtx_ListCount(item->line.vertices) < 2;
-    case kItemPolygon:
-        for (Item* hole = Item_First(item->poly.voids); hole;) {
-            Item* next = hole->next;
-            if (collapsed(hole))
-                Item_RemoveNoUndo(item->poly.voids, hole);
-            hole = next;
-        }
-        Vtx_DropRepeats(item->poly.outline);
-        Item_SetVertices(item, item->poly.outline);
-        return Vtx_ListCount(item->poly.outline) <= 3;
-    default:
-        return false;
-    }
-}
-
 // Answers whether the item collapsed once its points were scaled, or was left tiny by shrinking,
 // judged before its width is, so a halved line keeps its halved width.
 bool scaleItem(Item* item, double factor, bool widths)
@@ -133,7 +108,9 @@ bool scaleItem(Item* item, double factor, bool widths)
     PointMap map;
     map.factor = factor;
     mapItem(item, map);
-    bool tiny = collapsed(item) || (factor < kShrinkLimit && Obj_IsTinyItem(item));
+    // Scaling down rounds nearby points onto one another, and scaling up clamps far points onto
+    // the edge of the coordinate range.
+    bool tiny = Item_DropRepeatedPoints(item) || (factor < kShrinkLimit && Obj_IsTinyItem(item));
     if (widths && item->width > 0) {
         double w = item->width * factor;
         item->width = w >= kGeomLimit ? kGeomLimit : static_cast<int32_t>(w);

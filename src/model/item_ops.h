@@ -70,6 +70,11 @@ int Item_RotatePolygon(Item* item, int32_t cx, int32_t cy, double angle);
 // texts' points, a polygon's outline with its voids, fill lines and fill flashes; the stored box
 // moves with the item. No journal entry.
 void Item_Translate(Item* item, int32_t dx, int32_t dy);
+// After a transform that may round or clamp points onto one another (a scale, a move onto the
+// edge of the coordinate range): a line's or polygon's repeated points go, as the design file's
+// reader drops them, and so do the voids left too short; true when the path itself is then too
+// short for its kind (the caller drops the item).
+bool Item_DropRepeatedPoints(Item* item);
 void Item_TranslateList(SList* items, int32_t dx, int32_t dy);
 
 // Marks, tags, ids and owners.

@@ -264,6 +264,28 @@ void Item_Translate(Item* item, int32_t dx, int32_t dy)
     Geom_OffsetBox(&item->box, dx, dy);
 }
 
+bool Item_DropRepeatedPoints(Item* item)
+{
+    switch (Item_GetKind(item)) {
+    case kItemLine:
+        Vtx_DropRepeats(item->line.vertices);
+        Item_SetVertices(item, item->line.vertices);
+        return Vtx_ListCount(item->line.vertices) < 2;
+    case kItemPolygon:
+        for (Item* hole = Item_First(item->poly.voids); hole;) {
+            Item* next = hole->next;
+            if (Item_DropRepeatedPoints(hole))
+                Item_RemoveNoUndo(item->poly.voids, hole);
+            hole = next;
+        }
+        Vtx_DropRepeats(item->poly.outline);
+        Item_SetVertices(item, item->poly.outline);
+        return Vtx_ListCount(item->poly.outline) <= 3;
+    default:
+        return false;
+    }
+}
+
 void Item_TranslateList(SList* items, int32_t dx, int32_t dy)
 {
     for (Item* item = Item_First(items); item; item = item->next)
