@@ -63,7 +63,7 @@ void GbrReadAhead::read(int32_t formatType)
         GbrRecord rec;
         auto scanned = std::make_unique<GbrScannedBlock>();
         std::unique_ptr<Batch> batch = takeFree();
-        for (;;) {
+        while (!stopping_.load(std::memory_order_relaxed)) {
             const GbrRecordKind kind = Gbr_NextRecordScanned(&rr, &rec, scanned.get());
             add(*batch, rec, *scanned, kind);
             const bool end = kind == kGbrRecordEnd;

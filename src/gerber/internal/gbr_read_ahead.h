@@ -10,6 +10,7 @@
 // (Fire 9XXX files, whose comments read on in the file, are not read ahead). Each record's block is
 // put into the builder's block reader as the record is given, at the read position the record
 // reader would leave, so the builder sees the block reader as it would without reading ahead.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -85,7 +86,9 @@ private:
     std::condition_variable changed_;
     std::deque<std::unique_ptr<Batch>> ready_; // read, not yet given
     std::deque<std::unique_ptr<Batch>> free_;  // given, to be filled again, oldest first
-    bool stopping_ = false;
+    // Set under the lock; read without it between records too, so that a builder that ends early
+    // does not wait for the rest of a batch to be read.
+    std::atomic<bool> stopping_{false};
     bool readerWaits_ = false;  // the reading thread waits for room
     bool builderWaits_ = false; // the builder waits for a batch
     bool failed_ = false;      // the reading thread stopped on error_
