@@ -31,6 +31,7 @@
 namespace {
 
 constexpr int kNoticeLayerHeldData = 43;
+constexpr int kNoticeJustifyBeyondRange = 45;
 
 std::vector<Layer*> imageLayers(Workspace* w, const GbrParseContext* ctx, Layer* start)
 {
@@ -63,19 +64,10 @@ int32_t justifyMove(int32_t kind, int32_t offset, int32_t origin, int32_t low, i
     return Geom_Narrow(target - from);
 }
 
-// A move can take objects onto the edge of the coordinate range, where their points are clamped
-// onto one another: the repeats go, and a path left too short for its kind goes with them, as the
-// design file would drop them when the design is opened again.
-void moveLayer(Workspace* w, Layer* layer, int32_t dx, int32_t dy)
+void moveLayer(Layer* layer, int32_t dx, int32_t dy)
 {
-    std::vector<std::pair<SList*, Item*>> collapsed;
-    for (ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next) {
+    for (ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next)
         Item_Translate(e->item, dx, dy);
-        if (Item_DropRepeatedPoints(e->item))
-            collapsed.emplace_back(Item_OwnerItemList(w, e), e->item);
-    }
-    for (const auto& [list, item] : collapsed)
-        Item_Delete(w, list, item, 1);
     for (NodeRef* e = Node_RefFirst(layer->nodeRefs); e; e = Node_RefNext(e)) {
         e->node->x = Geom_Narrow(int64_t{e->node->x} + dx);
         e->node->y = Geom_Narrow(int64_t{e->node->y} + dy);
@@ -97,8 +89,16 @@ void justify(Workspace* w, const GbrParseContext* ctx, const std::vector<Layer*>
     const int32_t dy = justifyMove(kindY, offsetY, oy, e.ymin, e.ymax);
     if (dx == 0 && dy == 0)
         return;
+    // A move that takes any part of the image past the range of the design is not made: the
+    // objects there would be clamped onto the range's edge, out of shape.
+    auto beyond = [](int64_t v) { return v > kGeomLimit || v < -kGeomLimit; };
+    if (beyond(int64_t{e.xmin} + dx) || beyond(int64_t{e.xmax} + dx) || beyond(int64_t{e.ymin} + dy) ||
+        beyond(int64_t{e.ymax} + dy)) {
+        Gbr_Notice(w, kGbrOwnModule, kNoticeJustifyBeyondRange, nullptr);
+        return;
+    }
     for (Layer* layer : layers)
-        moveLayer(w, layer, dx, dy);
+        moveLayer(layer, dx, dy);
 }
 
 // The dark area over the extent, on a layer of its own; null when none could be made.

@@ -80,6 +80,17 @@ TEST_F(GbrImageTest, JustifyLeavesAnImageOnALayerThatHeldDataWithANotice)
     EXPECT_TRUE(noticed(kGbrOwnModule, 43));
 }
 
+// A justify that would take part of the image past the range of the design (1,430 mm each way)
+// is not applied, with a notice: the objects there were clamped onto the range's edge, out of
+// shape, and the design saved so opened differently.
+TEST_F(GbrImageTest, JustifyThatWouldMoveTheImagePastTheRangeLeavesItWithANotice)
+{
+    ASSERT_EQ(readText("%FSLAX26Y26*%%MOMM*%%IJA0B0*%%ADD10C,2*%D10*X-1400000000Y0D03*X1400000000Y0D03*M02*"),
+              kGbrReadOk);
+    EXPECT_EQ(flashes(), (std::vector<std::string>{flashAt(-1400, 0), flashAt(1400, 0)}));
+    EXPECT_TRUE(noticed(kGbrOwnModule, 45));
+}
+
 // The negative image was a mark on the layer only: every picture showed the pads dark on a clear
 // ground, the inverse of what the file images.
 TEST_F(GbrImageTest, NegativeImageIsADarkAreaUnderTheObjectsWithTheirPolaritiesTurned)
