@@ -5,6 +5,7 @@
 // section or a malformed number fails the read with the line named, so nothing the file holds is
 // dropped without a word. Blocks of a net that this program does not read yet (drill holes of
 // pads on the old drill layers) are kept as text with the net and written back by the next save.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -301,10 +302,14 @@ bool readNets(DsnLoad* L)
             return false;
         // Names are read to the end of the line, so a name with a blank comes back whole.
         std::string name = std::string(L->lex->restOfLine());
-        if (name.empty())
-            return L->lex->fail(kDsnLexMalformed);
+        // The net keeps its name as a C string, which ends at a NUL; what a line's end sheds (blanks,
+        // a carriage return) is shed before it too, so that the saved name reads back as it is.
+        name.resize(std::min(name.find('\0'), name.size()));
         if (name.size() >= kNetNameSize)
             name.resize(kNetNameSize - 1);
+        name.erase(name.find_last_not_of(" \t\r") + 1);
+        if (name.empty())
+            return L->lex->fail(kDsnLexMalformed);
         raiseAutoNetNumber(L->w, name);
         Net* net = Net_FindOrCreate(L->w, name.c_str());
         if (!net)
