@@ -31,7 +31,6 @@ PlotAreaSettler::~PlotAreaSettler()
 
 void PlotAreaSettler::add(PlotSettledArea area, bool large)
 {
-    area.settled = false;
     bool wake = false;
     {
         std::lock_guard<std::mutex> hold(mutex_);
@@ -97,7 +96,6 @@ void PlotAreaSettler::run()
         PlotSettledArea& done = areas_[settledCount_];
         done.chain = nullptr;
         done.area = area;
-        done.settled = true;
         ++settledCount_;
         if (interpreterWaits_)
             changed_.notify_all();

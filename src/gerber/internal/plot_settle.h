@@ -32,7 +32,6 @@ struct PlotSettledArea {
     Item* after = nullptr;       // the design list's last item then (null: the list was empty)
     ItemRef* refAfter = nullptr; // and the last entry of the layer's references
     uint64_t serial = 0;         // the interpreter's count of areas given
-    bool settled = false;
 };
 
 class PlotAreaSettler {
