@@ -163,10 +163,13 @@ function(_trazel_check_confined path libs)
   endforeach()
 endfunction()
 
-# trazel_add_module(<folder> [SHARED] [SUBDIRS <sub>...] [DEPS <module folders>...] [LIBS <libs>...])
+# trazel_add_module(<folder> [SHARED | PLUGIN] [SUBDIRS <sub>...] [DEPS <module folders>...] [LIBS <libs>...])
 # Sources are the .cpp files of src/<folder>, src/<folder>/internal and each named subfolder.
+# A PLUGIN is a shared library beside the programs, which a program loads when a run needs it
+# (trazel_take_plugin): it links its LIBS alone and takes what it uses of its DEPS from the
+# program, so that the program's one copy of each module's state serves both.
 function(trazel_add_module path)
-  cmake_parse_arguments(M "SHARED" "" "SUBDIRS;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "SHARED;PLUGIN" "" "SUBDIRS;DEPS;LIBS" ${ARGN})
   _trazel_tier_of("${path}" my_tier my_index)
   trazel_module_target("${path}" target)
 
@@ -179,7 +182,24 @@ function(trazel_add_module path)
     message(FATAL_ERROR "Module '${path}' has no sources")
   endif()
 
-  if(M_SHARED)
+  set(dep_scope PUBLIC)
+  set(lib_scope PUBLIC)
+  if(M_PLUGIN)
+    add_library(${target} SHARED ${sources})
+    set_target_properties(${target} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+    # A program that links the plugin (a test) links its dependencies itself; one that loads it
+    # has them already.
+    set(dep_scope INTERFACE)
+    set(lib_scope PRIVATE)
+    set(imports "${CMAKE_BINARY_DIR}/plugins/${target}")
+    add_custom_command(OUTPUT ${imports}.dynlist ${imports}.ld
+                       COMMAND sh ${CMAKE_SOURCE_DIR}/tools/plugin-imports.sh $<TARGET_FILE:${target}> ${imports}.dynlist
+                               ${imports}.ld
+                       DEPENDS ${target} ${CMAKE_SOURCE_DIR}/tools/plugin-imports.sh
+                       COMMENT "Listing what ${target} takes from the program" VERBATIM)
+    add_custom_target(${target}_imports DEPENDS ${imports}.dynlist ${imports}.ld)
+    set_target_properties(${target} PROPERTIES TRAZEL_PLUGIN ON)
+  elseif(M_SHARED)
     add_library(${target} SHARED ${sources})
   else()
     add_library(${target} STATIC ${sources})
@@ -196,12 +216,12 @@ function(trazel_add_module path)
                           "(tier ${dep_tier}): a lower module declares a service, a higher one provides it")
     endif()
     trazel_module_target("${dep}" dep_target)
-    target_link_libraries(${target} PUBLIC ${dep_target})
+    target_link_libraries(${target} ${dep_scope} ${dep_target})
   endforeach()
 
   _trazel_check_confined("${path}" "${M_LIBS}")
   if(M_LIBS)
-    target_link_libraries(${target} PUBLIC ${M_LIBS})
+    target_link_libraries(${target} ${lib_scope} ${M_LIBS})
   endif()
   set_property(GLOBAL APPEND PROPERTY TRAZEL_MODULES "${path}")
   set_property(GLOBAL PROPERTY TRAZEL_DEPS_${alias} "${M_DEPS}")
@@ -264,6 +284,25 @@ function(trazel_add_program name)
   target_link_libraries(${name} PRIVATE ${P_LIBS})
 endfunction()
 
+# trazel_take_plugin(<program> <module folder> [LINKED])
+# The program exports to the plugin module what the plugin takes from it, and its link keeps all
+# of that. Without LINKED the program loads the plugin itself when it needs it (it is built
+# first); with LINKED (tests of the plugin) the program links it.
+function(trazel_take_plugin program path)
+  cmake_parse_arguments(T "LINKED" "" "" ${ARGN})
+  trazel_module_target("${path}" target)
+  set(imports "${CMAKE_BINARY_DIR}/plugins/${target}")
+  add_dependencies(${program} ${target} ${target}_imports)
+  target_link_options(${program} PRIVATE "LINKER:--dynamic-list=${imports}.dynlist" "${imports}.ld")
+  set_property(TARGET ${program} APPEND PROPERTY LINK_DEPENDS ${imports}.dynlist ${imports}.ld)
+  if(T_LINKED)
+    target_link_libraries(${program} PRIVATE ${target})
+  else()
+    get_target_property(deps ${target} INTERFACE_LINK_LIBRARIES)
+    target_link_libraries(${program} PRIVATE ${deps})
+  endif()
+endfunction()
+
 # trazel_add_module_test(<folder> [SUBDIRS <sub>...] [DEPS <extra modules>...] [LIBS <libs>...])
 # One test executable per module: tests/<folder>/*.cpp (and each named subfolder, mirroring the
 # module's own) linked with the module alone.
@@ -285,7 +324,13 @@ function(trazel_add_module_test path)
     trazel_module_target("${dep}" dep_target)
     list(APPEND extra ${dep_target})
   endforeach()
-  target_link_libraries(${test_target} PRIVATE ${target} ${extra} ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  get_target_property(plugin ${target} TRAZEL_PLUGIN)
+  if(plugin)
+    trazel_take_plugin(${test_target} "${path}" LINKED)
+  else()
+    target_link_libraries(${test_target} PRIVATE ${target})
+  endif()
+  target_link_libraries(${test_target} PRIVATE ${extra} ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${flat} COMMAND ${test_target})
   set_tests_properties(${flat} PROPERTIES ENVIRONMENT "TRAZEL_TEST_DATA_DIR=${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()

@@ -6,30 +6,12 @@
 #include <string>
 
 #include "core/pref_settings.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
-class ScopedSettingsBase {
+class ScopedSettingsBase : public ScopedEnvironmentVariable {
 public:
-    explicit ScopedSettingsBase(const std::string& folder)
-    {
-        const char* saved = getenv(kPrefEnvironment);
-        had_ = saved != nullptr;
-        saved_ = saved ? saved : "";
-        setenv(kPrefEnvironment, folder.c_str(), 1);
-    }
-    ~ScopedSettingsBase()
-    {
-        if (had_)
-            setenv(kPrefEnvironment, saved_.c_str(), 1);
-        else
-            unsetenv(kPrefEnvironment);
-    }
-    ScopedSettingsBase(const ScopedSettingsBase&) = delete;
-    ScopedSettingsBase& operator=(const ScopedSettingsBase&) = delete;
-
-private:
-    std::string saved_;
-    bool had_ = false;
+    explicit ScopedSettingsBase(const std::string& folder) : ScopedEnvironmentVariable(kPrefEnvironment, folder) {}
 };
 
 // A settings file of the test process's own for the whole run (the base folder comes from the
