@@ -20,7 +20,11 @@ struct LoadedBackend {
     bool tried = false;
     const UiQtEntry* entry = nullptr;
     std::string why;
-    bool reported = false;
+    bool reported = false; // why was said
+    // The backend's PDF writer and printing entries replaced these ones: a call here after that
+    // means they did not, and must not go round again.
+    bool pdfInstalled = false;
+    bool printingInstalled = false;
 };
 
 LoadedBackend& loaded()
@@ -69,39 +73,35 @@ const UiQtEntry* backendForJob()
 
 void* beginPdfOnDemand(const char* path, int dotsPerInch)
 {
-    // Installing the backend's writer replaces this one; a second call here means it did not.
-    static bool handedOver = false;
-    const UiQtEntry* entry = handedOver ? nullptr : backendForJob();
+    const UiQtEntry* entry = loaded().pdfInstalled ? nullptr : backendForJob();
     if (!entry)
         return nullptr;
-    handedOver = true;
+    loaded().pdfInstalled = true;
     entry->installPdfWriter();
     return Ui_PdfBegin(path, dotsPerInch);
 }
 
+// The backend's printing for a headless run; null when there is none.
+const UiQtEntry* installPrinting()
+{
+    const UiQtEntry* entry = loaded().printingInstalled ? nullptr : backendForJob();
+    if (entry) {
+        loaded().printingInstalled = true;
+        entry->installPrinting(false);
+    }
+    return entry;
+}
+
 int printTextPagesOnDemand(const char* path, const char* title, const std::vector<std::vector<std::string>>& pages)
 {
-    static bool handedOver = false;
-    const UiQtEntry* entry = handedOver ? nullptr : backendForJob();
-    if (!entry)
-        return 0;
-    handedOver = true;
-    entry->installPrinting(false);
-    return Ui_Services().printTextPages(path, title, pages);
+    return installPrinting() ? Ui_Services().printTextPages(path, title, pages) : 0;
 }
 
 void textPageSizeOnDemand(int* columns, int* lines)
 {
-    static bool handedOver = false;
-    const UiQtEntry* entry = handedOver ? nullptr : backendForJob();
-    if (!entry) {
-        // The window layer's own page, which the print then does not write.
+    // Without the backend, the window layer's own page, which the print then does not write.
+    if (!installPrinting())
         Ui_Services().textPageSize = nullptr;
-        Ui_Services().textPageSize(columns, lines);
-        return;
-    }
-    handedOver = true;
-    entry->installPrinting(false);
     Ui_Services().textPageSize(columns, lines);
 }
 
