@@ -22,9 +22,9 @@ int Item_SpliceListWithRefsTo(Workspace* w, SList* from, Net* net);
 int Item_SpliceListAuto(Workspace* w, SList* from, SList* to, const void* enter);
 // Item_SpliceListWithRefs into a place of the list rather than at its end: the items go after
 // *after (null: at the head), each entered in its layer's references after *refAfter (null: at the
-// end of the layer's list), journalled as they are inserted. Both places then name the last item
-// and reference entry inserted, so the next list can follow them; a place the list does not hold
-// must not be given.
+// end of the layer's list), journalled as they are inserted. The items are all of one layer, the
+// one whose references *refAfter is in. Both places then name the last item and reference entry
+// inserted, so the next list can follow them; a place the lists do not hold must not be given.
 void Item_InsertListWithRefs(Workspace* w, SList* from, SList* to, Item** after, ItemRef** refAfter);
 
 // Copying.
