@@ -226,17 +226,32 @@ void Ap_ReadListFile(Workspace* w, int format, const char* path)
     if (!w || !path)
         return;
     showNotice(w, 6, path);
-    DcodeTable* t = Dcode_TableOf(w);
-    if (Dcode_IsRemapping(t))
-        Dcode_ResetRemap(t);
+    // Read alone, the list is a load of its own: its D-codes go through the remapping as an
+    // import's would, so that a list never changes the apertures of the layers read before.
+    const bool ownLoad = !Dcode_IsRemapping(Dcode_TableOf(w));
+    if (ownLoad)
+        Dcode_StartRemap(w);
+    Dcode_ResetRemap(Dcode_TableOf(w));
     remember(w, format, path);
     const int unit = w->settings ? w->settings->machineUnit[0] : 0;
     const int result = readAny(w, format, unit, path);
+    if (ownLoad)
+        Dcode_EndRemap(w);
     if (result == 0)
         refreshDcodeList(w);
     else if (!ApList_MacroRunning(w))
         ApList_ReportError(w, path, result, Msg_GetText(kListModule, 5));
     Meter_HideNotice(w);
+}
+
+int Ap_ReplayListRemap(Workspace* w)
+{
+    DcodeTable* t = Dcode_TableOf(w);
+    if (!w || !Dcode_IsRemapping(t) || w->remembered[0].kind < 0 || !w->remembered[0].name[0])
+        return 1;
+    Dcode_ResetRemap(t);
+    const int unit = w->settings ? w->settings->machineUnit[0] : 0;
+    return readAny(w, w->remembered[0].kind, unit, w->remembered[0].name) == 0 ? 0 : 1;
 }
 
 void ApList_LoadOp(Workspace* w, int format, const char* path)

@@ -25,7 +25,14 @@ void ApList_RemoveEmpty(DcodeTable* table);
 void ApList_ReportError(Workspace* w, const char* path, int result, const char* caption);
 
 // Operation 10028 "read_gapfile@": reads into the table in the photoplot format unit.
+// Outside a load the read is a load of its own (Dcode_StartRemap to Dcode_EndRemap), so equal
+// apertures are shared and others land in free entries: the layers read before keep theirs.
 void Ap_ReadListFile(Workspace* w, int format, const char* path);
+// While the table remaps: the design's aperture list (the one read last) is read again into a
+// reset remap, quietly, so that an RS-274-D file read alone finds each of its D-codes where the
+// list put it. 0 when read; 1 when there is no such list (template lists included) or it cannot
+// be read, the remap then mapping every index to itself.
+int Ap_ReplayListRemap(Workspace* w);
 // Operation 10192 "merge_apfile@": clears the table, reads in the display unit, warns about used
 // D-codes without aperture.
 void ApList_LoadOp(Workspace* w, int format, const char* path);

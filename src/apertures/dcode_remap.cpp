@@ -31,7 +31,10 @@ int32_t DcodeRemapTable::Map(int32_t fileIndex) const
 {
     if (fileIndex < 0 || fileIndex >= remapCount)
         return fileIndex < 0 ? -1 : fileIndex;
-    return remap[fileIndex] != -1 ? remap[fileIndex] : fileIndex;
+    const int32_t to = remap[fileIndex];
+    if (to == kRemapNone)
+        return -1;
+    return to != -1 ? to : fileIndex;
 }
 
 int32_t DcodeRemapTable::FreeFileIndex(int32_t start) const
@@ -76,8 +79,11 @@ bool DcodeRemapTable::PutAt(int32_t fileIndex, Aperture** p)
     int32_t index = DcodeTable::FindEqual(*p, -1);
     if (index < 0)
         index = DcodeTable::Add(*p);
-    if (index < 0)
+    if (index < 0) {
+        // A full table: the file index stands for nothing rather than for another file's aperture.
+        remap[fileIndex] = kRemapNone;
         return false;
+    }
     remap[fileIndex] = index;
     Ap_Delete(*p);
     *p = entries[index].aperture;
@@ -121,6 +127,22 @@ int32_t DcodeRemapTable::FindOrAddMapped(const Aperture* ap)
     if (fileIndex >= 0)
         remap[fileIndex] = index;
     return fileIndex;
+}
+
+int32_t Dcode_FindOrAddFileIndex(DcodeTable* table, const Aperture* ap)
+{
+    DcodeRemapTable* r = remapping(table);
+    if (r)
+        return r->FindOrAddMapped(ap);
+    return table ? table->FindOrAdd(ap, -1) : -1;
+}
+
+int32_t Dcode_FindOrAddTableIndex(DcodeTable* table, const Aperture* ap)
+{
+    if (!table || !ap)
+        return -1;
+    const int32_t index = table->DcodeTable::FindEqual(ap, -1);
+    return index >= 0 ? index : table->DcodeTable::Add(ap);
 }
 
 void Dcode_StartRemap(Workspace* w)

@@ -3,7 +3,9 @@
 // merge is read: the D-code indexes of the file (file indexes) are translated into table indexes.
 //
 // remap[f] is the table index that file index f stands for, or -1 when f stands for the table
-// index f itself; map(f) is remap[f] when that is not -1, else f (-1 maps to -1). A free file
+// index f itself; map(f) is remap[f] when that is not -1, else f (-1 maps to -1). A file index
+// whose aperture found no room in a full table stands for no entry (kRemapNone, mapped to -1)
+// until the next reset, so that its objects never take another file's aperture of that index. A free file
 // index from s is the first index i from s on whose remap is -1 and whose table entry is unused
 // and undefined; failing that, the first such-remap index below s whose entry is free; -1.
 //
@@ -12,6 +14,8 @@
 #include <cstdint>
 
 #include "apertures/dcode_table.h"
+
+constexpr int32_t kRemapNone = -2;
 
 struct DcodeRemapTable : DcodeTable {
     ~DcodeRemapTable() override;
@@ -59,3 +63,10 @@ void Dcode_ResetRemap(DcodeTable* table);
 // While remapping: a file index without a mapping comes to stand for the first aperture whose
 // custom definition has the name (ignoring case).
 void Dcode_SetRemapByName(Workspace* w, const char* name, int32_t fileIndex);
+
+// An equal aperture's index, or a newly added clone's, for a reader in the middle of a file.
+// The file index form answers an index the reader passes through Dcode_MapIndex as it does the
+// file's own D-codes (while remapping: FindOrAddMapped); the table index form an index that
+// objects take as it is. Both plain FindOrAdd on a plain table; -1 when the table is full.
+int32_t Dcode_FindOrAddFileIndex(DcodeTable* table, const Aperture* ap);
+int32_t Dcode_FindOrAddTableIndex(DcodeTable* table, const Aperture* ap);

@@ -161,8 +161,7 @@ void closeBlock(GbrRun* run, Workspace* w, GbrParseContext* ctx)
     ctx->layerPolarity = b.outerPolarity;
     run->plot.dataMade = b.outerDataMade;
     run->plot.namePending = b.outerNamePending;
-    DcodeTable* table = Dcode_TableOf(w);
-    Gbr_PutCustomAperture(w, Dcode_MapIndex(table, Dcode_NumberToIndex(b.number)), b.number, b.items);
+    Gbr_PutCustomAperture(w, Dcode_NumberToIndex(b.number), b.number, b.items);
     run->blockDcodes.push_back(b.number);
 }
 

@@ -328,7 +328,10 @@ int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     if (!ad.name[0])
         return 0;
     PlotState* ps = &ctx->run->plot;
-    Def d{w, Dcode_MapIndex(table, Dcode_NumberToIndex(ad.dcode)), ad.dcode, ps};
+    // The definition goes in under the file's own index: while the table remaps, PutAt finds the
+    // entry the index stands for in this design (a redefinition of the file's D-code included).
+    const int32_t fileIndex = Dcode_NumberToIndex(ad.dcode);
+    Def d{w, fileIndex, ad.dcode, ps};
     int32_t ox, oy;
     Plot_GetOrigin(ps, &ox, &oy);
     Plot_SetOrigin(ps, 0, 0, 1);
@@ -337,5 +340,16 @@ int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     else
         Gbr_DefineFromReadMacro(w, ad.dcode, ad.name, ad.modifiers, ctx);
     Plot_SetOrigin(ps, ox, oy, 1);
-    return 0;
+    return Gbr_CheckTableRoom(w, ad.dcode);
+}
+
+int Gbr_CheckTableRoom(Workspace* w, int32_t number)
+{
+    DcodeTable* table = Dcode_TableOf(w);
+    if (!Dcode_IsRemapping(table) || Dcode_MapIndex(table, Dcode_NumberToIndex(number)) >= 0)
+        return 0;
+    char name[16];
+    std::snprintf(name, sizeof name, "D%d", number);
+    Gbr_Notice(w, kGbrOwnModule, 46, name);
+    return kGbrReadBadDcode;
 }

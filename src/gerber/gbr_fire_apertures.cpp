@@ -442,8 +442,16 @@ bool isDonut(const Build& b, int32_t* outer, int32_t* inner)
 
 void defineCustom(const Target& t, Build& b)
 {
-    if (Gbr_PutCustomAperture(t.w, t.index, t.number, b.items) && t.rotation != 0.0)
-        Ap_SetRotation(Dcode_GetAperture(Dcode_TableOf(t.w), t.index), t.rotation);
+    // The turned aperture goes in as one of its own: the one defined may be shared with an equal
+    // aperture of another file, which keeps its rotation.
+    DcodeTable* table = Dcode_TableOf(t.w);
+    if (Gbr_PutCustomAperture(t.w, t.index, t.number, b.items) && t.rotation != 0.0) {
+        Aperture* turned = Ap_Clone(Dcode_GetAperture(table, t.index));
+        if (turned)
+            Ap_SetRotation(turned, t.rotation);
+        if (turned && Dcode_PutAt(table, t.index, &turned) != 1)
+            Ap_Delete(turned);
+    }
     b.items = nullptr;
 }
 
@@ -530,8 +538,7 @@ int Gbr_ReadFireApertures(Workspace* w, GbrFile* file, GbrParseContext* ctx)
         const long number = std::strtol(block + 5, &rest, 10);
         if (!table || number > INT32_MAX || !Dcode_IsValidDcode(table, static_cast<int32_t>(number)))
             return kGbrReadBadDcode;
-        const Target t{w, Dcode_MapIndex(table, Dcode_NumberToIndex(static_cast<int32_t>(number))),
-                       static_cast<int32_t>(number), rotation};
+        const Target t{w, Dcode_NumberToIndex(static_cast<int32_t>(number)), static_cast<int32_t>(number), rotation};
         Cursor c{ctx->reader, file, ctx->formatType, rest};
         if (!readDescription(c, t, divisor))
             return 0;

@@ -5,7 +5,10 @@
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "core/pref_settings.h"
+#include "core/ws_blocks.h"
 #include "dispatch/cmd_registry.h"
+#include "apertures/aplist_read.h"
+#include "apertures/dcode_remap.h"
 #include "journal/undo_journal.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_macro_library.h"
@@ -18,6 +21,7 @@
 #include "model/draw_attr.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
+#include "model/machine_format.h"
 #include "model/net_node.h"
 #include "model/node_ref.h"
 #include "platform/os/os_path.h"
@@ -73,6 +77,31 @@ int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, in
     return r;
 }
 
+// The D-code bracket of one import: the file's definitions go through the table's remapping, so
+// that a D-code number of this file never changes the objects of another. A caller that imports
+// several files as one load (Import CAM Data, AutoImport) opens the bracket itself; the RS-274-D
+// files of such a load share the remap of their aperture list, and every RS-274-X or Fire file
+// starts from a reset one. An RS-274-D file read alone takes the remap of the design's aperture
+// list, read again for it. True when this import opened the bracket (and must close it).
+bool openDcodeBracket(Workspace* w)
+{
+    const bool own = !Dcode_IsRemapping(Dcode_TableOf(w));
+    if (own)
+        Dcode_StartRemap(w);
+    const int type = w->settings ? w->settings->machineType[kMachinePhotoplotter] : kPlotRs274D;
+    if (type == kPlotRs274X || type == kPlotFire9xxx)
+        Dcode_ResetRemap(Dcode_TableOf(w));
+    else if (own && type == kPlotRs274D)
+        Ap_ReplayListRemap(w);
+    return own;
+}
+
+void closeDcodeBracket(Workspace* w, bool own)
+{
+    if (own)
+        Dcode_EndRemap(w);
+}
+
 // a1 the layer number (created when missing), a2 and a3 the origin in internal units, the text
 // the file's path. 1 when the file was read completely.
 uint8_t importGerberOp(Workspace* w, const CmdOpCall& call)
@@ -90,7 +119,9 @@ uint8_t importGerberOp(Workspace* w, const CmdOpCall& call)
         return 0;
     }
     w->drawAttr->layer = layer;
+    const bool own = openDcodeBracket(w);
     g->lastImportStatus = importWithRetry(w, layer, call.text, call.a[1], call.a[2]);
+    closeDcodeBracket(w, own);
     return g->lastImportStatus == kGbrReadOk ? 1 : 0;
 }
 
@@ -135,7 +166,10 @@ int Gbr_ImportToLayer(Workspace* w, Layer* layer, const char* path)
     if (!w || !w->drawAttr || !layer || !path)
         return kGbrReadCannotOpen;
     w->drawAttr->layer = layer;
-    return importWithRetry(w, layer, path, 0, 0);
+    const bool own = openDcodeBracket(w);
+    const int r = importWithRetry(w, layer, path, 0, 0);
+    closeDcodeBracket(w, own);
+    return r;
 }
 
 int Imp_LastImportStatus(const Workspace* w) { return w && w->gerber ? w->gerber->lastImportStatus : 0; }

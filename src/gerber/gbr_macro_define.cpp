@@ -60,9 +60,8 @@ int Gbr_DefineFromMacro(Workspace* w, const GbrMacroStore* store, int32_t dcode,
         Str_CopyN(defName, def->name, size);
 
     const int32_t fileIndex = Dcode_NumberToIndex(dcode);
-    const int32_t index = Dcode_MapIndex(table, fileIndex);
     Dcode_SetRemapByName(w, def->name, fileIndex);
-    if (!Dcode_IsValidIndex(table, index))
+    if (!Dcode_IsValidIndex(table, fileIndex))
         return 0;
     Aperture* ap = Ap_NewOfType(kApTypeCustom);
     if (!ap)
@@ -70,7 +69,7 @@ int Gbr_DefineFromMacro(Workspace* w, const GbrMacroStore* store, int32_t dcode,
     ap->SetCustomDef(def);
     ap->SetSizeX(spanOf(extents.xmin, extents.xmax));
     ap->SetSizeY(spanOf(extents.ymin, extents.ymax));
-    if (Dcode_PutAt(table, index, &ap) != 1) {
+    if (Dcode_PutAt(table, fileIndex, &ap) != 1) {
         Ap_Delete(ap);
         return 0;
     }

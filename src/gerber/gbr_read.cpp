@@ -430,7 +430,7 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
             noticeUnloadable(w, number);
             return number;
         }
-        int32_t found = Dcode_FindOrAdd(table, before->loaded.get(), -1);
+        int32_t found = Dcode_FindOrAddFileIndex(table, before->loaded.get());
         return found >= 0 ? Dcode_IndexToNumber(found) : number;
     }
     Aperture* copy = Ap_Clone(ap);
@@ -458,7 +458,8 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
         noticeUnloadable(w, number);
         return number;
     }
-    int32_t found = Dcode_FindOrAdd(table, copy, -1);
+    // A number the reader passes through the remapping as it does the file's own D-codes.
+    int32_t found = Dcode_FindOrAddFileIndex(table, copy);
     made.loaded.reset(copy);
     keepLoaded(ctx->run, std::move(made));
     return found >= 0 ? Dcode_IndexToNumber(found) : number;

@@ -19,6 +19,7 @@
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_remap.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "gerber/internal/plot_ring.h"
@@ -394,7 +395,7 @@ void Plot_ThinLine(PlotState* ps, Workspace* w, SList* vertices, int32_t tag)
     if (ps->thinIndex < 0) {
         Aperture* ap = Ap_NewOfType(kApTypeRound);
         Ap_SetSizeX(ap, 12700);
-        ps->thinIndex = Dcode_FindOrAdd(Dcode_TableOf(w), ap, -1);
+        ps->thinIndex = Dcode_FindOrAddTableIndex(Dcode_TableOf(w), ap);
         Ap_Delete(ap);
         ps->thinPoint = Vtx_GetPoint(Vtx_First(vertices));
         ps->thinUsed = 1;

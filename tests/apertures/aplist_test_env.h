@@ -33,6 +33,8 @@ protected:
     std::string Row(int32_t dcode) const
     {
         const int32_t index = Dcode_NumberToIndex(dcode);
+        // The workspace's table of now: a list read alone replaces the table object (its load).
+        const DcodeTable* table = Dcode_TableOf(f.w);
         if (!Dcode_IsDefined(table, index))
             return "-";
         return std::to_string(Dcode_GetType(table, index)) + " " + std::to_string(Dcode_GetSizeX(table, index)) +

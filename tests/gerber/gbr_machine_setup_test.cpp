@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dlg_template.h"
 #include "dispatch/cmd_registry.h"
 #include "gbr_op_log.h"
 #include "gbr_test_env.h"

@@ -44,13 +44,17 @@ bool Gbr_MacroStoreOpen(); // a read holds macros (tests: every read frees them 
 
 // Custom apertures (a named definition of dark and clear items), the default of
 // Gbr_Services().customAperture: the items (taken over) become a definition of the design's own
-// list (an equivalent definition already there is used instead) and the D-code at the table index
-// a custom aperture as large as the items' extents; 1 when defined.
+// list (an equivalent definition already there is used instead) and the D-code at the file index
+// (passed through the table's remapping as PutAt does) a custom aperture as large as the items'
+// extents; 1 when defined.
 int Gbr_DefineCustomAperture(Workspace* w, int32_t index, const char* name, SList* items);
-// Defines the D-code (number, at the table index) as the custom aperture "D<number>" of the items
+// Defines the D-code (number, at the file index) as the custom aperture "D<number>" of the items
 // (taken over) through that entry; 1 when defined, else 0 with the shape reported as unavailable.
 // Aperture macros instantiate through it too.
 int Gbr_PutCustomAperture(Workspace* w, int32_t index, int32_t number, SList* items);
+// After a file's definition of the D-code: 0 when it stands for an entry of the table, else 18 (the
+// read ends) with the notice that a full table had no room for it.
+int Gbr_CheckTableRoom(Workspace* w, int32_t number);
 
 // One statement record of a parameter section applied: 0 normally, 1 for a malformed statement,
 // 18 for a D-code outside the table (which ends the read). A section's result is that of its last
