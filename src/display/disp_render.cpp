@@ -14,6 +14,8 @@
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
 #include "display/internal/disp_picture.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
 #include "model/layer.h"
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
@@ -41,6 +43,8 @@ public:
         if (w->settings) {
             rotation_ = w->settings->viewRotation;
             backSide_ = w->settings->backSideShown;
+            compositeView_ = w->settings->compositeView;
+            compositeId_ = w->settings->compositeId;
             // The picture shows the world as the window gives it: unturned, from the top. Its
             // tiles are drawn one view each, so a view turned about its centre would not join up.
             w->settings->viewRotation = 0;
@@ -62,6 +66,8 @@ public:
         if (w_->settings) {
             w_->settings->viewRotation = rotation_;
             w_->settings->backSideShown = backSide_;
+            w_->settings->compositeView = compositeView_;
+            w_->settings->compositeId = compositeId_;
         }
     }
     SavedView(const SavedView&) = delete;
@@ -76,6 +82,8 @@ private:
     std::vector<uint8_t> states_;
     double rotation_ = 0;
     int32_t backSide_ = 0;
+    int32_t compositeView_ = 0;
+    int32_t compositeId_ = 0;
 };
 
 // Shows exactly the listed layers (by layer number); 0 with the missing number.
@@ -92,6 +100,35 @@ int showOnly(Workspace* w, const std::vector<int32_t>& numbers, int32_t* missing
         l->state = wanted ? 0 : 1;
     }
     return 1;
+}
+
+const Composite* compositeHolding(const CompositeList* list, const Layer* layer)
+{
+    for (const Composite* c = list ? list->first : nullptr; c; c = c->next)
+        for (const CompositeEntry* e = c->first; e; e = e->next)
+            if (e->layer == layer)
+                return c;
+    return nullptr;
+}
+
+// Listed layers are pictured through a composite only when they are all entries of one composite:
+// that composite is shown, so its clear entries leave the ground showing as its file images them.
+// Otherwise the listed layers themselves are drawn, whatever composite the view showed.
+void chooseComposite(Workspace* w, const std::vector<int32_t>& numbers)
+{
+    if (numbers.empty() || !w->settings || !w->design)
+        return;
+    const Composite* holding = nullptr;
+    for (int32_t n : numbers) {
+        const Composite* c = compositeHolding(w->design->composites, Layer_Find(w->layers, n));
+        if (!c || (holding && c != holding)) {
+            w->settings->compositeView = 0;
+            return;
+        }
+        holding = c;
+    }
+    w->settings->compositeView = 1;
+    w->settings->compositeId = holding->number;
 }
 
 // The window to draw: the caller's, or the shown design's extents with a margin.
@@ -313,6 +350,7 @@ int Disp_RenderToPng(Workspace* w, const RenderOptions& o, const char* path)
         Msg_ReportMessage(kSevError, kModule, 2, missing);
         return 0;
     }
+    chooseComposite(w, o.layers);
     Box window {};
     if (!chooseWindow(w, o, &window)) {
         Msg_ReportMessage(kSevError, kModule, 3);

@@ -69,6 +69,28 @@ void setUpTarget(Workspace* w, Layer* layer, const ImpCamRow& row)
     Layer_SetType(layer, type);
 }
 
+// Every row's target before the first read: made, emptied (kind 2) and named after its file
+// (kinds 2 and 3), so that the layer a polarity run of one file takes (the next free layer with a
+// default name, or a new one) is never the target of a later row. kGbrReadCannotOpen when a layer
+// cannot be made.
+int prepareTargets(Workspace* w, const std::vector<ImpCamRow>& rows, int kind)
+{
+    for (const ImpCamRow& row : rows) {
+        if (row.path.empty())
+            continue;
+        Layer* layer = Layer_GetOrCreate(w->layers, row.layer);
+        if (layer && kind == kImpEmpty) {
+            emptyTarget(w, layer);
+            layer = Layer_GetOrCreate(w->layers, row.layer); // the removal freed the record
+        }
+        if (!layer)
+            return kGbrReadCannotOpen;
+        if (kind != kImpMerge)
+            setUpTarget(w, layer, row);
+    }
+    return 0;
+}
+
 void afterImport(Workspace* w, bool remapping)
 {
     if (remapping)
@@ -112,19 +134,12 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
     }
     if (kind != kImpMerge)
         originX = originY = 0;
-    int status = 0;
+    int status = prepareTargets(w, rows, kind);
     for (const ImpCamRow& row : rows) {
+        if (status != 0)
+            break;
         if (row.path.empty())
             continue;
-        Layer* layer = Layer_GetOrCreate(w->layers, row.layer);
-        if (!layer) {
-            status = kGbrReadCannotOpen;
-            break;
-        }
-        if (kind == kImpEmpty)
-            emptyTarget(w, layer);
-        if (kind != kImpMerge)
-            setUpTarget(w, layer, row);
         if (isPlotFormat(type)) {
             // A cancelled question stops the import: the remaining rows are plot files too.
             if (!Imp_CamImportHpgl(w, type, row.layer, row.path.c_str(), originX, originY))

@@ -181,4 +181,19 @@ TEST_F(GbrImportRemapTest, RS274DFilesShareTheRemapOfTheirApertureList)
     EXPECT_EQ(layerImage(61), first) << "reading list B changed no aperture of job A";
 }
 
+// Import CAM Data of two rows on layers that do not exist yet: the clear run of the first file takes
+// a layer of its own, never the second row's layer, which the second file then fills alone.
+TEST_F(GbrImportRemapTest, APolarityRunOfOneRowNeverTakesTheLayerOfTheNextRow)
+{
+    const std::string withClearRun = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0500*%\n%LPD*%\nD10*\nX10000Y10000D03*\n"
+                                     "%LPC*%\nX10000Y10000D03*\nM02*\n";
+    const std::string plain = xFileWithD10("C,0.0300", 30000, 10000);
+    const std::vector<ImpCamRow> rows{{61, writeTempFile("rows_first.gbr", withClearRun), -1, ""},
+                                      {62, writeTempFile("rows_second.gbr", plain), -1, ""}};
+    ASSERT_EQ(Imp_CamImport(w, rows, kImpFresh, 0, 0), kGbrReadOk);
+    EXPECT_EQ(layerImage(62).size(), 2u) << "the second file's flash and line, and nothing of the first";
+    EXPECT_STREQ(Layer_GetName(Layer_Find(w->layers, 62)), "rows_second.gbr");
+    EXPECT_EQ(Ap_GetSizeX(flashAperture(62)), 381000);
+}
+
 } // namespace

@@ -47,20 +47,34 @@ GerberSuiteFiles GerberSuite_List(const std::string& root)
         else if (ext == ".drl")
             out.drills.push_back(name);
     }
-    for (const auto& board : fs::directory_iterator(fs::path(root) / "boards", ec)) {
-        std::ifstream in(board.path() / "manifest.json");
+    for (const GerberSuiteBoard& board : GerberSuite_Boards(root))
+        for (const GerberSuiteBoard::File& f : board.files)
+            (f.drill ? out.drills : out.gerbers).push_back(fs::relative(f.path, root).string());
+    std::sort(out.gerbers.begin(), out.gerbers.end());
+    std::sort(out.drills.begin(), out.drills.end());
+    return out;
+}
+
+std::vector<GerberSuiteBoard> GerberSuite_Boards(const std::string& root)
+{
+    std::vector<GerberSuiteBoard> out;
+    std::error_code ec;
+    for (const auto& folder : fs::directory_iterator(fs::path(root) / "boards", ec)) {
+        std::ifstream in(folder.path() / "manifest.json");
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        GerberSuiteBoard board;
+        board.name = folder.path().filename().string();
         size_t at = 0;
         for (;;) {
             std::string name = jsonString(text, "name", at, &at);
             std::string format = name.empty() ? "" : jsonString(text, "format", at, &at);
             if (format.empty())
                 break;
-            std::string relative = fs::relative(board.path() / name, root).string();
-            (format == "gerber" ? out.gerbers : out.drills).push_back(relative);
+            board.files.push_back({(folder.path() / name).string(), format != "gerber"});
         }
+        if (!board.files.empty())
+            out.push_back(std::move(board));
     }
-    std::sort(out.gerbers.begin(), out.gerbers.end());
-    std::sort(out.drills.begin(), out.drills.end());
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     return out;
 }

@@ -15,3 +15,15 @@ struct GerberSuiteFiles {
 
 // The loose Gerber files by their extension, the boards' files by the format their manifest gives.
 GerberSuiteFiles GerberSuite_List(const std::string& root);
+
+// A board of the suite: its folder's name and its files in the order its manifest gives them.
+struct GerberSuiteBoard {
+    struct File {
+        std::string path; // absolute
+        bool drill = false;
+    };
+    std::string name;
+    std::vector<File> files;
+};
+// The boards by name; none when the package is missing.
+std::vector<GerberSuiteBoard> GerberSuite_Boards(const std::string& root);

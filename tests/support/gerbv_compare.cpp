@@ -147,6 +147,28 @@ std::string Window::inches(int64_t pixels) const
     return text;
 }
 
+std::string Window::area() const
+{
+    return inches(left) + "," + inches(bottom) + "," + inches(width) + "," + inches(height);
+}
+
+bool renderLayer(const std::string& design, int layer, const Window& w, const TempDir& dir, const std::string& png)
+{
+    return run({Test_BinPath("/trazel32"), "-headless", "-render", png, "-dpi", std::to_string(w.dpi), "-window",
+                w.area(), "-layers", std::to_string(layer), design},
+               dir) == 0;
+}
+
+bool renderGerbv(const std::string& file, const Window& w, const TempDir& dir, const std::string& png)
+{
+    std::error_code ec;
+    fs::remove(png, ec);
+    run({program(), "-x", "png", "-D", std::to_string(w.dpi), "-B", "0", "-O", w.inches(w.left) + ";" + w.inches(w.bottom),
+         "-W", w.inches(w.width) + "x" + w.inches(w.height), "-b", "#FFFFFF", "-f", "#000000FF", "-o", png, file},
+        dir);
+    return fs::is_regular_file(png, ec);
+}
+
 bool renderBoth(const std::string& design, const std::string& gerber, const TempDir& dir, Picture* ours,
                 Picture* theirs, Window* window, std::string* why)
 {
@@ -155,17 +177,9 @@ bool renderBoth(const std::string& design, const std::string& gerber, const Temp
         return *why = "the saved design has no extents", false;
     const Window w = windowOf(box);
     *window = w;
-    const std::string area = w.inches(w.left) + "," + w.inches(w.bottom) + "," + w.inches(w.width) + "," +
-                             w.inches(w.height);
-    const std::string dpi = std::to_string(w.dpi);
-    if (run({Test_BinPath("/trazel32"), "-headless", "-render", dir.file("ours.png"), "-dpi", dpi, "-window", area,
-             "-layers", "0", design},
-            dir) != 0)
+    if (!renderLayer(design, 0, w, dir, dir.file("ours.png")))
         return *why = "the picture of the reopened design failed", false;
-    run({program(), "-x", "png", "-D", dpi, "-B", "0", "-O", w.inches(w.left) + ";" + w.inches(w.bottom), "-W",
-         w.inches(w.width) + "x" + w.inches(w.height), "-b", "#FFFFFF", "-f", "#000000FF", "-o", dir.file("gerbv.png"),
-         gerber},
-        dir);
+    renderGerbv(gerber, w, dir, dir.file("gerbv.png"));
     if (!readPicture(dir.file("ours.png"), ours))
         return *why = "our picture cannot be read", false;
     if (!readPicture(dir.file("gerbv.png"), theirs))

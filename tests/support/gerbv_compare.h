@@ -48,11 +48,17 @@ struct Window {
     int dpi;
     int64_t left, bottom, width, height; // pixels
     std::string inches(int64_t pixels) const;
+    std::string area() const; // "left,bottom,width,height" in inches, as -render -window takes it
 };
 Window windowOf(const int64_t box[4]);
 
 // Runs the program in the folder with its output in the folder's stdout.txt; its exit code.
 int run(const std::vector<std::string>& args, const TempDir& dir);
+
+// Our picture of one layer of a saved design (trazel32 -render) and gerbv's picture of a file, over
+// the window into the PNG file; false when no picture was made.
+bool renderLayer(const std::string& design, int layer, const Window& w, const TempDir& dir, const std::string& png);
+bool renderGerbv(const std::string& file, const Window& w, const TempDir& dir, const std::string& png);
 
 // Our picture of the saved design (trazel32 -render, layer 0) and gerbv's of the Gerber file over
 // the design's window; false with the reason in *why when a step fails.
