@@ -125,7 +125,8 @@ public:
         for (const char* c : kParamCodes)
             known = known || code == c;
         if (!known) {
-            param_ = false;
+            // Attributes (TF, TA, TO, TD) and the statements of later editions are passed over as
+            // the reader passes them over; the '%' that closes them ends parameter mode.
             SkipBlock();
             return true;
         }
@@ -400,8 +401,12 @@ int passOne(GbrGuessSession* s, const char* path, FormatGuess* g)
         if (sc.Cancelled())
             return kGuessCancelled;
         const int kind = sc.ReadBlock();
-        if (kind == kBlockEnd || kind == kBlockTooLong)
+        if (kind == kBlockTooLong)
             return kGuessNot;
+        // A layer with nothing drawn on it (an empty paste or glue layer of a job) still states
+        // its format: RS-274-X without X, Y or D.
+        if (kind == kBlockEnd)
+            return g->formatParameter ? kGuessDone : kGuessNot;
         if (sc.MacroContinues(kind))
             continue;
         if (kind == kBlockParam) {

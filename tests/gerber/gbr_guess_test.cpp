@@ -83,7 +83,14 @@ INSTANTIATE_TEST_SUITE_P(Words, GbrGuessIdentify, ::testing::Values(
     IdentifyCase{"G04 comment X1Y1D1*X5Y5D03*", 0, "G04 skips its block"},
     IdentifyCase{"DD*X1Y1D1*", 1, "D without a number fails"},
     IdentifyCase{"%AMTHERM*1,1,0.1,0,0*%X1Y1D01*", 0, "macro primitives are skipped"},
-    IdentifyCase{"%FSLQX24Y24*%X1Y1D01*", 1, "an FS letter outside the table fails"}));
+    IdentifyCase{"%FSLQX24Y24*%X1Y1D01*", 1, "an FS letter outside the table fails"},
+    IdentifyCase{"%TF.GenerationSoftware,KiCad,Pcbnew,6.0*%\n%TF.FileFunction,Copper,L1,Top*%\n%FSLAX46Y46*%\n"
+                 "%TA.AperFunction,SMDPad,CuDef*%\n%ADD10R,1.2X1.8*%\n%TD*%\nD10*\n%TO.N,GND*%\n"
+                 "X95250000Y-158496000D03*\n%TD*%\nM02*", 0, "X2 attributes are passed over as the reader does"},
+    IdentifyCase{"%TF.FileFunction,Glue,Bot*%\n%FSLAX46Y46*%\n%MOMM*%\nG01*\nM02*", 0,
+                 "a layer that draws nothing still states its format"},
+    IdentifyCase{"%TF.FileFunction,Glue,Bot*%\nG01*\nM02*", 1, "attributes alone do not make a Gerber file"},
+    IdentifyCase{"M48\nMETRIC\nT1C0.4\n%\nT1\nX66.929Y-106.426\nM30\n", 1, "an Excellon header is not Gerber"}));
 
 TEST_F(GbrGuessTest, FireKeywordsSetTheFormatAndNameSubfiles)
 {
