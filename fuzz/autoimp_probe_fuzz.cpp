@@ -1,5 +1,5 @@
 // Fuzz target of AutoImport's file readers: any bytes as a file of the job folder go through the
-// format guesser's passes (Gerber and Excellon) and the Excellon, DXF, IPC and GAP probes; each
+// format guesser's passes (Gerber and Excellon) and the NC, DXF, IPC and GAP probes; each
 // answers and never crashes, overflows, loops without end or leaks.
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g.trailing = size > 1 ? data[1] & 1 : 0;
     GbrGuess_NcFile(&session, path.c_str(), &g);
     AutoImpNcProbe nc;
-    AutoImp_ProbeExcellon(path.c_str(), 1, &nc);
+    AutoImp_ProbeNc(path.c_str(), 1, &nc);
     AutoImp_ProbeDxf(path.c_str());
     AutoImp_ProbeIpc(path.c_str());
     AutoImpFile file;

@@ -1,11 +1,14 @@
-// Small probes for the formats whose importers offer none: Excellon, DXF and IPC-D-350/356. Each
-// looks at the beginning of the file only.
+// The probes of AutoImport's recognition: NC data through the NC reader's own recognition and
+// header, and small probes of their own for the formats whose importers offer none (DXF and
+// IPC-D-350/356), which look at the beginning of the file only.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "autoimp/internal/autoimp_internal.h"
+#include "nc/data/nc_tool_table.h"
+#include "nc/files/exc_read.h"
 
 namespace {
 
@@ -29,68 +32,49 @@ std::string upper(std::string s)
     return s;
 }
 
-// "T12", "T12C0.8": a tool word.
-bool toolWord(const std::string& s)
-{
-    if (s.size() < 2 || s[0] != 'T' || !std::isdigit(static_cast<unsigned char>(s[1])))
-        return false;
-    size_t i = 1;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])))
-        i++;
-    return i == s.size() || s[i] == 'C' || s[i] == 'F' || s[i] == 'S';
-}
+} // namespace
 
-bool coordinateLine(const std::string& s)
+namespace {
+
+// The number format the NC reader reads an Excellon file in: the header's units, zeros and
+// digits (a KiCad ";FORMAT={3:3/" comment among them), and what the body's coordinates show
+// where the header leaves them open. Decimal coordinates are read as they stand whatever it is.
+void excellonFormat(const char* path, AutoImpNcProbe* p)
 {
-    if (s.empty() || (s[0] != 'X' && s[0] != 'Y'))
-        return false;
-    for (char c : s)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == 'X' || c == 'Y' || c == '-' || c == '+' || c == '.'))
-            return false;
-    return true;
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return;
+    NcTextSource source(f);
+    ExcHeader h;
+    h.format = NcFile_MakeFormat(p->metric, p->trailing, p->metric ? 3 : 2, p->metric ? 3 : 4);
+    Exc_ReadHeader(nullptr, nullptr, p->mill ? kNcTypeMill : kNcTypeDrill, &h, source);
+    ExcDetection detected;
+    if (Exc_DetectFormat(source, h, h.format, &detected))
+        h.format = detected.chosen;
+    std::fclose(f);
+    p->metric = h.format.unit == kNcFileMm ? 1 : 0;
+    p->zeros = h.format.zeros;
+    p->trailing = h.format.zeros == 1 ? 1 : 0;
+    p->incremental = h.coordMode == 2 ? 1 : 0;
+    p->intDigits = h.format.intDigits;
+    p->decDigits = h.format.decDigits;
 }
 
 } // namespace
 
-int AutoImp_ProbeExcellon(const char* path, int32_t defaultMetric, AutoImpNcProbe* out)
+int AutoImp_ProbeNc(const char* path, int32_t defaultMetric, AutoImpNcProbe* out)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f)
+    int kind = 0, units = defaultMetric ? 1 : 0, zeros = 1, milling = 0;
+    if (!path || !NcFile_Recognise(path, &kind, &units, &zeros, &milling))
         return 0;
     AutoImpNcProbe p;
-    p.metric = defaultMetric;
-    bool header = false, tool = false, coordinates = false, other = false;
-    char buf[512];
-    for (int n = 0; n < kProbeLines && std::fgets(buf, sizeof buf, f); n++) {
-        const std::string s = upper(trimmed(buf));
-        if (s.empty() || s[0] == ';')
-            continue;
-        if (s == "M48")
-            header = true;
-        else if (s.rfind("METRIC", 0) == 0 || s.rfind("M71", 0) == 0)
-            p.metric = 1;
-        else if (s.rfind("INCH", 0) == 0 || s.rfind("M72", 0) == 0)
-            p.metric = 0;
-        else if (toolWord(s))
-            tool = true;
-        else if (coordinateLine(s))
-            coordinates = true;
-        else if (s.rfind("G00", 0) == 0 || s == "M15")
-            p.mill = 1;
-        else if (s[0] == '%' || s[0] == 'M' || s[0] == 'G' || s == "R" || s.rfind("FMAT", 0) == 0 ||
-                 s.rfind("ICI", 0) == 0 || s.rfind("VER", 0) == 0)
-            ;
-        else
-            other = true;
-        // LZ: leading zeros written, so the trailing ones were left out; TZ the other way round.
-        if (s.find(",LZ") != std::string::npos)
-            p.trailing = 1;
-        else if (s.find(",TZ") != std::string::npos)
-            p.trailing = 0;
-    }
-    std::fclose(f);
-    if (!((header || tool) && coordinates) || (other && !header))
-        return 0;
+    p.kind = kind == 6 ? 0 : kind == 7 ? 1 : 2;
+    p.metric = units == 1 ? 1 : 0;
+    p.zeros = zeros;
+    p.trailing = zeros == 1 ? 1 : 0;
+    p.mill = milling ? 1 : 0;
+    if (kind == 5)
+        excellonFormat(path, &p);
     if (out)
         *out = p;
     return 1;

@@ -107,32 +107,27 @@ int testDxf(AutoImpJob* job, AutoImpFile* f)
     return kYes;
 }
 
+// NC data as the NC reader recognises it; the format is the one the reader takes from the file,
+// and for SM1000 and SM3000 (whose digits the file does not tell) it stays invalid.
 int testNcData(AutoImpJob* job, AutoImpFile* f)
 {
     if (!(job->scanOptions & kAiBitNc))
         return kNo;
     AutoImpNcProbe probe;
-    if (!AutoImp_ProbeExcellon(f->path.c_str(), job->defaultFormat.units == 1, &probe))
+    if (!AutoImp_ProbeNc(f->path.c_str(), job->defaultFormat.units == 1, &probe))
         return kNo;
     f->type = kAiNcData;
-    f->ncKind = kAiNcExcellon;
+    f->ncKind = probe.kind;
     f->ncMill = probe.mill;
     f->import = mark(job, kAiBitNc);
-    FormatGuess g;
-    GbrGuess_Reset(&g, probe.metric);
-    g.trailing = probe.trailing;
-    const int r = GbrGuess_NcFile(&job->guess, f->path.c_str(), &g);
-    if (r == kGuessCancelled)
-        return kCancel;
-    if (r == kGuessDone) {
-        AutoImp_FormatFromGuess(&f->format, g);
-        return kYes;
-    }
-    f->format.integerDigits = probe.metric ? 3 : 2;
-    f->format.decimalDigits = probe.metric ? 3 : 4;
-    f->format.mode = 0;
     f->format.units = probe.metric;
-    f->format.zeroSuppression = probe.trailing;
+    f->format.zeroSuppression = probe.zeros;
+    f->format.mode = probe.incremental;
+    if (probe.kind != kAiNcExcellon)
+        return kYes;
+    f->format.valid = 1;
+    f->format.integerDigits = probe.intDigits;
+    f->format.decimalDigits = probe.decDigits;
     return kYes;
 }
 

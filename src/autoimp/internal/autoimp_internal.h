@@ -1,6 +1,5 @@
 #pragma once
-// What the AutoImport files share: path pieces and the probes of the formats whose importers do
-// not offer one.
+// What the AutoImport files share: path pieces and the probes of the recognition.
 #include <cstdint>
 #include <string>
 
@@ -8,14 +7,21 @@ std::string AutoImp_FileName(const std::string& path);  // name and extension
 std::string AutoImp_Extension(const std::string& path); // without the point; "" for none
 std::string AutoImp_BaseName(const std::string& path);  // name without extension
 
-// The Excellon probe: 1 when the file reads as Excellon drill or route data; metric, trailing
-// (1: trailing zeros omitted) and mill are set from its header and body.
+// The NC probe: 1 when the NC reader recognises the file (SM1000, SM3000, or Excellon in any
+// dialect it reads, with or without a header); its kind (AutoImpNcKind), drill or mill, and the
+// number format the reader takes from it: for Excellon the header's units, zeros and digits and
+// what the body's coordinates show where the header leaves them open.
 struct AutoImpNcProbe {
+    int32_t kind = 2;
     int32_t metric = 0;
-    int32_t trailing = 0;
+    int32_t zeros = 1;    // 0 leading omitted, 1 trailing omitted, 2 none omitted
+    int32_t trailing = 0; // zeros == 1
     int32_t mill = 0;
+    int32_t incremental = 0;
+    int32_t intDigits = 0; // 0: the file does not tell (SM1000, SM3000)
+    int32_t decDigits = 0;
 };
-int AutoImp_ProbeExcellon(const char* path, int32_t defaultMetric, AutoImpNcProbe* out);
+int AutoImp_ProbeNc(const char* path, int32_t defaultMetric, AutoImpNcProbe* out);
 // 1 when the DXF file begins with a SECTION group naming one of the standard sections.
 int AutoImp_ProbeDxf(const char* path);
 // 0 not IPC, 1 IPC-D-350, 2 IPC-D-356.
