@@ -69,6 +69,10 @@ std::string AutoImp_FormatText(const AutoImpJob& job, const AutoImpFile& file)
         return "Kyvex GAP";
     if (file.type == kAiAperture)
         return file.hasFlavour ? file.flavour.name.substr(0, 79) : "Unknown";
+    if (file.type == kAiIpc356)
+        return "Netlist";
+    if (file.type == kAiDocument && strcasecmp(extensionOf(file.path).c_str(), "gbrjob") == 0)
+        return "Gerber job";
     if (file.type == kAiNcData) {
         static constexpr const char* kKinds[] = {"SM1000 - ", "SM3000 - ", "Excellon - "};
         const int kind = file.ncKind >= 0 && file.ncKind <= 2 ? file.ncKind : 2;

@@ -218,11 +218,22 @@ int testText(AutoImpFile* f)
     return kNo;
 }
 
+// A job description that CAD tools write beside the data (a Gerber job file): a document that
+// names the data files, read by none of the importers. Known by its extension before any reader
+// looks at its text.
+int testJobFile(AutoImpJob*, AutoImpFile* f)
+{
+    if (!extIs(*f, "gbrjob"))
+        return kNo;
+    f->type = kAiDocument;
+    return kYes;
+}
+
 int runChain(AutoImpJob* job, AutoImpFile* f)
 {
-    int (*const chain[])(AutoImpJob*, AutoImpFile*) = {testApertureFile, testDesignFile, testGerber, testDxf,
-                                                       testNcData, testHpgl, testBarco, testIpc,
-                                                       guessApertureFile};
+    int (*const chain[])(AutoImpJob*, AutoImpFile*) = {testJobFile, testApertureFile, testDesignFile, testGerber,
+                                                       testDxf,     testNcData,       testHpgl,       testBarco,
+                                                       testIpc,     guessApertureFile};
     for (auto* test : chain) {
         const int r = test(job, f);
         if (r != kNo)
