@@ -82,15 +82,22 @@ Layer* chooseLayer(Workspace* w)
     return LyrCmd_FindOrAddLayerOfType(w, list, 2, layer);
 }
 
+// A layer is named after its file without the extension (the extension tells a job's layers
+// nothing apart, and a name holds only 15 characters).
+void nameAfterFile(Layer* layer, const AutoImpFile& file)
+{
+    char name[kLayerNameSize] = {};
+    std::strncpy(name, AutoImp_BaseName(file.path).c_str(), kLayerNameSize - 1);
+    Layer_SetName(layer, name);
+}
+
 Layer* layerForFile(Workspace* w, const AutoImpFile& file)
 {
     Layer* layer = chooseLayer(w);
     if (!layer)
         return nullptr;
     Layer_SetFileName(layer, file.path.c_str());
-    char name[kLayerNameSize] = {};
-    std::strncpy(name, AutoImp_FileName(file.path).c_str(), kLayerNameSize - 1);
-    Layer_SetName(layer, name);
+    nameAfterFile(layer, file);
     w->drawAttr->layer = layer;
     return layer;
 }
@@ -123,14 +130,17 @@ int importNc(AutoImpJob* job, const AutoImpFile& file)
     Workspace* w = job->workspace;
     const int slot = file.ncMill ? kMachineMill : kMachineDrill;
     Fmt_SetMode(w, slot, file.format.mode == 1);
-    Fmt_SetZeros(w, slot, file.format.zeroSuppression == 1 ? kZerosTrailingOmitted : kZerosLeadingOmitted);
+    const int32_t zeros = file.format.zeroSuppression;
+    Fmt_SetZeros(w, slot, zeros == 1 ? kZerosTrailingOmitted : zeros == 2 ? kZerosNoneOmitted : kZerosLeadingOmitted);
     Fmt_SetUnits(w, slot, file.format.units == 1);
     Fmt_SetDigits(w, slot, file.format.integerDigits, file.format.decimalDigits);
     Fmt_SetType(w, slot, file.ncKind == kAiNcSm1000 ? 6 : file.ncKind == kAiNcSm3000 ? 7 : 5);
     Layer* layer = layerForFile(w, file);
     if (!layer)
         return kGbrReadChainNoLayer;
-    return AutoImp_Services().importNc(w, layer, file.path.c_str(), file.ncMill);
+    const int r = AutoImp_Services().importNc(w, layer, file.path.c_str(), file.ncMill);
+    nameAfterFile(layer, file); // the NC import names the layer after the whole file name
+    return r;
 }
 
 int importOther(AutoImpJob* job, const AutoImpFile& file, const SavedFormat& saved, SavedFormat* kept,
@@ -153,6 +163,7 @@ int importOther(AutoImpJob* job, const AutoImpFile& file, const SavedFormat& sav
     }
     case kAiDxf: return AutoImp_Services().importDxf(w, file.path.c_str());
     case kAiNcData: return importNc(job, file);
+    case kAiIpc356: return AutoImp_Services().importNetlist(w, file.path.c_str());
     default: return 0;
     }
 }

@@ -137,10 +137,15 @@ int AutoImp_NcOp(Workspace* w, const char* directory) { return AutoImp_RunOp(w, 
 namespace {
 
 // An NC file goes into its layer (plated drills, or mill paths) with the format it was recognised
-// in; a file the reader refuses is reported by the import, and the job goes on.
+// in and a tool table of its own, named after the file and numbered after the last one, so that
+// the T numbers of one file never take the tools of another; a file the reader refuses is
+// reported by the import, and the job goes on.
 int importNcFile(Workspace* w, Layer* layer, const char* path, int mill)
 {
-    NcImport_IntoLayer(w, Layer_GetNumber(layer), 0, path, mill ? kNcTypeMill : kNcTypeDrill, mill ? 0 : 1);
+    const char* slash = std::strrchr(path, '/');
+    NcToolTable* table = NcTool_AddNamedTable(w, NcTool_GetTableList(w), slash ? slash + 1 : path);
+    NcImport_IntoLayer(w, Layer_GetNumber(layer), table ? table->number : 0, path, mill ? kNcTypeMill : kNcTypeDrill,
+                       mill ? 0 : 1);
     return 0;
 }
 

@@ -50,8 +50,8 @@ TEST_F(AutoImpDialogTest, FinishOnTheFolderPageRunsTheOperationAndKeepsTheChoice
     UiResponder_Press(answer, 1204);
     EXPECT_EQ(AutoImp_Run(w, 0), 0);
     EXPECT_EQ(AutoImp_RememberedChoices().scanEachGerber, 1);
-    EXPECT_NE(Layer_FindByName(w->layers, "top.gbr"), nullptr);
-    EXPECT_NE(Layer_FindByName(w->layers, "art.dpf"), nullptr);
+    EXPECT_NE(Layer_FindByName(w->layers, "top"), nullptr);
+    EXPECT_NE(Layer_FindByName(w->layers, "art"), nullptr);
 }
 
 TEST_F(AutoImpDialogTest, CancelOnTheFolderPageImportsNothing)

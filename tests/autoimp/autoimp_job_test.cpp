@@ -121,18 +121,19 @@ TEST_F(AutoImpTest, OperationImportsEveryMarkedFileOntoALayerNamedAfterIt)
     AutoImp_RegisterOps();
     AutoImp_RememberedChoices().scanEachGerber = 1;
     ASSERT_EQ(Cmd_RunOp(w, 10431, 0, 0, 0, 0, 0, jobDir().c_str()), 1);
+    // Each layer is named after its file without the extension.
     for (const char* name : {"top.gbr", "bot.gbr", "inner1.gbr", "inner2.gbr", "small.gbr", "outline.gbx", "art.dpf"}) {
-        Layer* layer = layerNamed(name);
+        Layer* layer = layerNamed(AutoImp_BaseName(name).c_str());
         ASSERT_NE(layer, nullptr) << name;
         EXPECT_EQ(std::string(Layer_GetFileName(layer)), jobDir() + "/" + name) << name;
     }
-    EXPECT_EQ(flashesOn(layerNamed("top.gbr")), 300);
-    EXPECT_EQ(flashesOn(layerNamed("bot.gbr")), 300);
-    EXPECT_EQ(flashesOn(layerNamed("small.gbr")), 60);
-    EXPECT_EQ(flashesOn(layerNamed("art.dpf")), 3);
+    EXPECT_EQ(flashesOn(layerNamed("top")), 300);
+    EXPECT_EQ(flashesOn(layerNamed("bot")), 300);
+    EXPECT_EQ(flashesOn(layerNamed("small")), 60);
+    EXPECT_EQ(flashesOn(layerNamed("art")), 3);
     EXPECT_EQ(layerNamed("readme"), nullptr) << "a text file is recognised, never imported";
     // The Excellon file's 42 hits of two tools land on its own NC layer.
-    Layer* drills = layerNamed("drill.drl");
+    Layer* drills = layerNamed("drill");
     ASSERT_NE(drills, nullptr);
     EXPECT_EQ(ncHitsOn(drills), 42);
 }
