@@ -38,15 +38,22 @@ def plot_layers(board, out, x1, job_file):
     po.SetUseGerberX2format(not x1)
     po.SetUseGerberAttributes(not x1)
     po.SetIncludeGerberNetlistInfo(not x1)
-    po.SetCreateGerberJobFile(job_file)
     po.SetSubtractMaskFromSilk(False)
+    # The plot options' job-file switch is the plot dialog's alone: the job file is written here.
+    jobfile = pcbnew.GERBER_JOBFILE_WRITER(board) if job_file else None
     for layer in board.GetEnabledLayers().Seq():
         name = board.GetLayerName(layer)
         pc.SetLayer(layer)
         pc.OpenPlotfile(name.replace(".", "_"), pcbnew.PLOT_FORMAT_GERBER, name)
         if not pc.PlotLayer():
             print("kicad-job: layer %s was not plotted" % name, file=sys.stderr)
+        elif jobfile:
+            jobfile.AddGbrFile(layer, os.path.basename(pc.GetPlotFileName()))
     pc.ClosePlot()
+    if jobfile:
+        stem = os.path.splitext(os.path.basename(board.GetFileName()))[0]
+        if not jobfile.CreateJobFile(os.path.join(out, stem + "-job.gbrjob")):
+            print("kicad-job: the job file was not written", file=sys.stderr)
 
 
 def write_drill(board, out, dialect, gerber_drill):
