@@ -62,7 +62,7 @@ std::vector<UiDlgItem> mainItems()
         items.push_back({kFormat + i, UiCtlKind::Button, "", 324, y, 150, 22, kUiDlgTabStop});
         items.push_back({kImport + i, UiCtlKind::Check, "", 500, y, 24, 22, kUiDlgTabStop});
     }
-    items.push_back({kScroll, UiCtlKind::ScrollBar, "", 532, 28, 16, 26 * kRows});
+    items.push_back({kScroll, UiCtlKind::ScrollBar, "", 532, 28, 16, 26 * kRows, kUiDlgVertical});
     items.push_back({kPrevious, UiCtlKind::Button, "<< Previous", 160, 300, 90, 24, kUiDlgTabStop});
     items.push_back({kNext, UiCtlKind::Button, "Next  >>", 258, 300, 90, 24, kUiDlgTabStop});
     items.push_back({kFinish, UiCtlKind::Button, "Finish", 356, 300, 90, 24, kUiDlgTabStop});
@@ -257,6 +257,11 @@ UiResult mainProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPara
         return 0;
     if (message == kWmVScroll)
         return Ui_ScrollOnMessage(&run->scroll, d, message, wParam, reinterpret_cast<UiWindow*>(lParam));
+    if (message == kWmMouseWheel) {
+        // The wheel over the rows scrolls them as over the scroll bar: three files a notch.
+        Ui_SendMessage(Ui_GetDlgItem(d, kScroll), message, wParam, lParam);
+        return 1;
+    }
     if (message != kWmCommand)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));

@@ -440,6 +440,8 @@ void focusChange(UiWindow* control, const State& s, bool gained)
 
 UiResult inputMessage(UiWindow* control, State& s, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
+    if (s.kind == UiCtlKind::ScrollBar && scrollBarInput(control, s, message, wParam, lParam))
+        return 0;
     switch (message) {
     case kWmLButtonDown:
         if (s.kind != UiCtlKind::Text && s.kind != UiCtlKind::Group && s.kind != UiCtlKind::Picture)
@@ -463,8 +465,9 @@ UiResult inputMessage(UiWindow* control, State& s, uint32_t message, UiWParam wP
             return 0;
         return Ui_DefWindowProc(control, message, wParam, lParam);
     case kWmMouseWheel:
+        // A control that does not scroll hands the wheel to its dialog, which may scroll.
         if (s.kind != UiCtlKind::List && !s.dropped)
-            return Ui_DefWindowProc(control, message, wParam, lParam);
+            return Ui_SendMessage(Ui_GetParent(control), message, wParam, lParam);
         wheelRows(control, s, wParam);
         return 0;
     case kWmLButtonUp:

@@ -193,13 +193,11 @@ void paintKind(UiWindow* control, GdiDC* dc, const dlg_ctl::State& s, const UiRe
         break;
     case K::ScrollBar: {
         frame(dc, 0, 0, c.right, c.bottom);
-        int32_t span = s.scrollMax - s.scrollMin;
-        int32_t along = (s.flags & kUiDlgVertical) ? c.bottom : c.right;
-        int32_t at = span > 0 ? (s.scrollPos - s.scrollMin) * (along - 10) / span : 0;
+        const int32_t at = dlg_ctl::scrollThumb(s, (s.flags & kUiDlgVertical) ? c.bottom : c.right);
         if (s.flags & kUiDlgVertical)
-            fill(dc, 1, at, c.right - 1, at + 10, kFrame);
+            fill(dc, 1, at, c.right - 1, at + dlg_ctl::kScrollThumb, kFrame);
         else
-            fill(dc, at, 1, at + 10, c.bottom - 1, kFrame);
+            fill(dc, at, 1, at + dlg_ctl::kScrollThumb, c.bottom - 1, kFrame);
         break;
     }
     case K::OwnerButton:

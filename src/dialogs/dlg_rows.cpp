@@ -1,5 +1,5 @@
 // The rows of list boxes and combo boxes' lists: which rows a control shows, scrolling them, and
-// the keys and wheel that move through them.
+// the keys and wheel that move through them; and the input of scroll-bar controls.
 #include "dialogs/internal/dlg_control.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -99,6 +99,39 @@ void wheelRows(UiWindow* control, State& s, UiWParam wParam)
 {
     int delta = static_cast<int16_t>(Ui_ParamHigh(wParam));
     scrollTo(control, s, s.top - delta * 3 / 120, false);
+}
+
+int32_t scrollThumb(const State& s, int32_t along)
+{
+    const int32_t span = s.scrollMax - s.scrollMin;
+    return span > 0 ? (s.scrollPos - s.scrollMin) * (along - kScrollThumb) / span : 0;
+}
+
+bool scrollBarInput(UiWindow* control, const State& s, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    const bool vertical = (s.flags & kUiDlgVertical) != 0;
+    auto send = [control, vertical](int code) {
+        Ui_SendMessage(Ui_GetParent(control), vertical ? kWmVScroll : kWmHScroll,
+                       static_cast<UiWParam>(Ui_MakeParam(static_cast<uint32_t>(code), 0)),
+                       reinterpret_cast<UiLParam>(control));
+    };
+    if (message == kWmLButtonDown) {
+        UiRect c {};
+        Ui_GetClientRect(control, &c);
+        const int32_t at = vertical ? Ui_ParamY(lParam) : Ui_ParamX(lParam);
+        const int32_t thumb = scrollThumb(s, vertical ? c.bottom : c.right);
+        if (at < thumb)
+            send(kSbPageUp);
+        else if (at >= thumb + kScrollThumb)
+            send(kSbPageDown);
+        return true;
+    }
+    if (message != kWmMouseWheel)
+        return false;
+    const int lines = static_cast<int16_t>(Ui_ParamHigh(wParam)) * 3 / 120;
+    for (int i = 0; i < (lines < 0 ? -lines : lines); ++i)
+        send(lines > 0 ? kSbLineUp : kSbLineDown);
+    return true;
 }
 
 } // namespace dlg_ctl

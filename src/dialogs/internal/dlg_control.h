@@ -56,6 +56,14 @@ bool isDropDown(UiCtlKind kind);
 void dropList(UiWindow* control, State& s, bool open);
 // A notch of the wheel (120) scrolls three rows; turned away from the user it scrolls up.
 void wheelRows(UiWindow* control, State& s, UiWParam wParam);
+// A scroll-bar control's thumb: kScrollThumb long, at this offset along a bar `along` long.
+constexpr int32_t kScrollThumb = 10;
+int32_t scrollThumb(const State& s, int32_t along);
+// A scroll-bar control's mouse input, told to its dialog as kWmVScroll (kWmHScroll without
+// kUiDlgVertical) with the bar as lParam, as the scroll-bar manager expects: a click before or
+// after the thumb pages up or down, a notch of the wheel scrolls three lines. False for another
+// message.
+bool scrollBarInput(UiWindow* control, const State& s, uint32_t message, UiWParam wParam, UiLParam lParam);
 
 // Registers the class (idempotent). 0 when it cannot be registered and does not exist.
 int ensureClass();
