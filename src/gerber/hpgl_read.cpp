@@ -517,6 +517,8 @@ int Hpgl_ProbeSource(Workspace* w, GbrFile* file, HpglProbeResult* out)
     GbrRun run;
     startReader(r, w, &run);
     const int cancelled = scanPass(r, file, 1001);
+    if (hasMeter(w))
+        Meter_Update(nullptr, -1); // the scan's meter closes with the probe, as after a read's scan
     Undo_PopTag();
     if (!r->foreign && r->drew && r->moved && r->coordinatesSeen) {
         out->kind = r->pclEntered ? 2 : 1;
