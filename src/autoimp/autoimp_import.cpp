@@ -8,22 +8,30 @@
 #include "apertures/aplist_template.h"
 #include "apertures/dcode_remap.h"
 #include "apertures/dcode_table.h"
+#include "apertures/dcode_usage.h"
+#include "apertures/dcode_warn.h"
 #include "autoimp/autoimp_job.h"
 #include "autoimp/autoimp_services.h"
 #include "autoimp/internal/autoimp_internal.h"
 #include "core/app_workspace.h"
 #include "core/pref_settings.h"
 #include "core/ws_blocks.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "dispatch/units_display.h"
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_services.h"
 #include "gerber/hpgl_read.h"
 #include "layers/lyr_commands.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
+#include "model/model_services.h"
 
 namespace {
+
+constexpr int32_t kOpUpdateDcodeBar = 10061;
 
 struct SavedFormat {
     int32_t type, intDigits, decDigits, mode, zeros, units, editorUnit;
@@ -168,6 +176,21 @@ int importOther(AutoImpJob* job, const AutoImpFile& file, const SavedFormat& sav
     }
 }
 
+// What the import changed shown: the D-codes' use and the warnings about undefined and
+// zero-size apertures, the D-code and layer bars, and the view on the whole design.
+void refreshAfterImport(Workspace* w)
+{
+    if (DcodeTable* table = Dcode_TableOf(w)) {
+        Dcode_RecomputeUsage(w, table);
+        Dcode_WarnUndefined(w, table, 0);
+        Dcode_WarnZeroSize(w, table);
+    }
+    if (Cmd_OpImplemented(kOpUpdateDcodeBar))
+        Cmd_RunOp(w, kOpUpdateDcodeBar, 0, 0, 0, 0, 0, nullptr);
+    Model_Services().updateLayerBar(w);
+    Gbr_Services().zoomExtents(w);
+}
+
 bool preserveFormat()
 {
     char value[16] = {};
@@ -224,4 +247,5 @@ void AutoImp_ImportAll(AutoImpJob* job)
             Units_SetDecimals(w, Units_DefaultPrecision(unit));
         }
     }
+    refreshAfterImport(w);
 }
