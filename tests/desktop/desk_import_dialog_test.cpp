@@ -11,6 +11,7 @@
 #include "core/app_workspace.h"
 #include "model/layer.h"
 #include "shell/app_main.h"
+#include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
