@@ -53,6 +53,17 @@ bool progressShown(Workspace* w)
     return Desk_Dialog("MeterDlgBox") || Desk_Dialog("MeterNoCancelDlgBox") || !Meter_NoticeText(w).empty();
 }
 
+bool onLayers(const std::vector<std::string>& paths)
+{
+    std::set<std::string> files;
+    for (Layer* l = App_CurrentWorkspace()->layers->head; l; l = l->next)
+        files.insert(Layer_GetFileName(l));
+    for (const std::string& path : paths)
+        if (!files.count(path))
+            return false;
+    return true;
+}
+
 struct Seen {
     std::string atStart, afterPageDown, afterWheel;
     bool scrollBarEnabled = false;
@@ -107,7 +118,10 @@ TEST(DesktopAutoImport, FileListScrollsFinishImportsEveryFileAndTheProgressWindo
                   seen.afterWheel = firstRow();
                   Desk_ClickControl(filePage(), kFinish);
               })
-        .waitFor("the import ended", [] { return !filePage() && Desk_Idle(); })
+        // A read's meter lets the steps run between two files: the import has ended once the
+        // last file is on its layer and the window has settled after it.
+        .waitFor("every file on its layer", [&imported] { return !filePage() && onLayers(imported) && Desk_Idle(); })
+        .waitFor("the import ended", [] { return Desk_Idle(); })
         .act("what is left", [&seen] {
             Workspace* w = App_CurrentWorkspace();
             for (Layer* l = w->layers->head; l; l = l->next)
