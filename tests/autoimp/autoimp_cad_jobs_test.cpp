@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <utility>
@@ -168,6 +169,23 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, AutoImpCadFolder, ::testing::Values(
                             {"metric-keep.drl", "NC Data | Excellon - Drill | 1 | mm L3.3"},
                             {"no-header.drl", "NC Data | Excellon - Drill | 1 | mm T3.3"},
                             {"rout.rou", "NC Data | Excellon - Mill | 1 | inch L2.4"}}}));
+
+// The NC probe takes what the reader takes from the header: incremental coordinates (ICI,ON),
+// and a file without one of its own is not NC data.
+TEST(AutoImpNcProbe, HeaderModeAndRefusal)
+{
+    TempDir dir;
+    const std::string incremental = dir.file("inc.drl"), gerber = dir.file("x.gbr");
+    std::ofstream(incremental) << "M48\nICI,ON\nINCH,TZ\nT1C0.02\n%\nT1\nX1000Y1000\nX1000\nM30\n";
+    std::ofstream(gerber) << "%FSLAX24Y24*%\nX1Y1D03*\nM02*\n";
+    AutoImpNcProbe probe;
+    ASSERT_EQ(AutoImp_ProbeNc(incremental.c_str(), 1, &probe), 1);
+    EXPECT_EQ(probe.incremental, 1);
+    EXPECT_EQ(probe.metric, 0);
+    EXPECT_EQ(probe.zeros, 0);
+    EXPECT_EQ(AutoImp_ProbeNc(gerber.c_str(), 1, &probe), 0);
+    EXPECT_EQ(AutoImp_ProbeNc(dir.file("missing.drl").c_str(), 1, &probe), 0);
+}
 
 // Finish's import: every Gerber layer and every drill file onto a layer of its own; the netlist
 // and the job file are listed, not imported.

@@ -81,4 +81,51 @@ TEST_F(ScrollTest, ThumbTrackCallsBackForEveryPosition)
     EXPECT_EQ(Ui_ScrollOnMessage(&list_, dialog_, kWmVScroll, track, nullptr), 0) << "unknown bar";
 }
 
+// The bar's own input as the dialog hears it: a click below the thumb pages down and above it pages
+// up, a notch of the wheel towards the user scrolls three lines down and away three up; the wheel
+// over a control that does not scroll goes to the dialog.
+constexpr UiDlgItem kInputItems[] = {{300, UiCtlKind::ScrollBar, "", 10, 10, 16, 100, kUiDlgVertical, 0},
+                                     {301, UiCtlKind::Text, "row", 30, 10, 60, 20, 0, 0}};
+const UiDlgTemplate kInputPage {"PAGE_DLG", "Page", 100, 120, 0, kInputItems, 2};
+UiScrollList* g_list = nullptr;
+int g_wheels = 0;
+
+UiResult scrollingProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmVScroll && g_list)
+        return Ui_ScrollOnMessage(g_list, d, message, wParam, reinterpret_cast<UiWindow*>(lParam));
+    g_wheels += message == kWmMouseWheel ? 1 : 0;
+    return 0;
+}
+
+TEST_F(ScrollTest, ClicksAndTheWheelOnTheBarScrollTheDialog)
+{
+    UiWindow* dialog = Ui_CreateDialogFrom(&kInputPage, main_, scrollingProc, 0);
+    UiWindow* bar = Ui_GetDlgItem(dialog, 300);
+    UiScrollList list {};
+    g_list = &list;
+    g_wheels = 0;
+    ASSERT_EQ(Ui_ScrollCreate(&list, dialog, 300, kSbCtl, 0, 4, 10, nullptr, nullptr), 1);
+    auto click = [bar](int y) { Ui_SendMessage(bar, kWmLButtonDown, 0, Ui_MakeParam(8, static_cast<uint32_t>(y))); };
+    auto wheel = [](UiWindow* at, int delta) {
+        Ui_SendMessage(at, kWmMouseWheel, static_cast<UiWParam>(Ui_MakeParam(0, static_cast<uint16_t>(delta))), 0);
+    };
+    click(95);
+    EXPECT_EQ(Ui_ScrollGetPos(&list, 300), 4) << "below the thumb: a page down";
+    click(5);
+    EXPECT_EQ(Ui_ScrollGetPos(&list, 300), 0) << "above the thumb: a page up";
+    click(5);
+    EXPECT_EQ(Ui_ScrollGetPos(&list, 300), 0) << "on the thumb: nothing";
+    wheel(bar, -120);
+    EXPECT_EQ(Ui_ScrollGetPos(&list, 300), 3) << "a notch towards the user: three lines down";
+    wheel(bar, 120);
+    EXPECT_EQ(Ui_ScrollGetPos(&list, 300), 0) << "a notch away: three lines up";
+    EXPECT_EQ(g_wheels, 0);
+    wheel(Ui_GetDlgItem(dialog, 301), 120);
+    EXPECT_EQ(g_wheels, 1) << "the wheel over a text does not reach its dialog";
+    Ui_ScrollFreeAll(&list);
+    g_list = nullptr;
+    Ui_DestroyWindow(dialog);
+}
+
 } // namespace
