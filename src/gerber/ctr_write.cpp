@@ -12,6 +12,7 @@
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "gerber/gbr_write_contour.h"
+#include "gerber/gbr_write_out.h"
 #include "library/text_layout.h"
 #include "model/aperture_base.h"
 #include "model/cmpst.h"
@@ -22,6 +23,7 @@
 #include "model/units.h"
 #include "model/vertex.h"
 #include "panel/data/pnl_data.h"
+#include "platform/os/os_replace.h"
 
 namespace {
 
@@ -353,23 +355,39 @@ int Ctr_WriteBackground(CtrWriter* c, const Box& b)
 
 namespace {
 
-// Opens the file, runs the writer on it and closes it: 3 when it cannot be opened, 1 (reported)
-// when closing it fails.
+template <class Write>
+struct FileJob {
+    Workspace* w;
+    Write* write;
+    int result;
+};
+
+template <class Write>
+bool writeJob(FILE* file, void* context)
+{
+    auto* job = static_cast<FileJob<Write>*>(context);
+    CtrWriter c;
+    Ctr_Begin(&c, job->w, file);
+    job->result = (*job->write)(&c);
+    Ctr_End(&c);
+    return job->result == 0;
+}
+
+// Runs the writer into a file that replaces the path once complete, so that a failure leaves the
+// previous file as it was: 3 (reported with the path) when the file cannot be made or put in
+// place, else the writer's answer (a failed write reported by the writer).
 template <class Write>
 int writeFile(Workspace* w, const char* path, Write write)
 {
-    FILE* file = path ? std::fopen(path, "wb") : nullptr;
-    if (!file)
+    if (!path || !path[0])
         return 3;
-    CtrWriter c;
-    Ctr_Begin(&c, w, file);
-    int r = write(&c);
-    Ctr_End(&c);
-    if (std::fclose(file) != 0 && !r) {
-        Msg_ReportMessage(kSevError, 413, 236);
-        r = 1;
-    }
-    return r;
+    FileJob<Write> job{w, &write, 0};
+    if (Os_ReplaceFileStream(path, writeJob<Write>, &job))
+        return 0;
+    if (job.result)
+        return job.result;
+    Gbr_FileError(path);
+    return 3;
 }
 
 // Each layer of the composite that names one, in stack order, in its drawing polarity.

@@ -54,7 +54,8 @@ int Ctr_WriteBackground(CtrWriter* c, const Box& box);
 // panel with the image's rotation.
 int Ctr_WriteLayer(CtrWriter* c, Workspace* w, Layer* layer, int polarity, int mirror, int images = 0);
 void Ctr_End(CtrWriter* c);
-// A whole file of the layer: 0 written, 1 a failed write, 3 the file cannot be opened.
+// A whole file of the layer, replacing the path once complete (a failure leaves the previous
+// file): 0 written, 1 a failed write, 3 the file cannot be made or put in place (reported).
 int Ctr_ExportLayer(Workspace* w, Layer* layer, const char* path, int images = 0);
 // A whole file of the composite: the header and background, then each of its layers in stack
 // order in its drawing polarity (CLEAR entries reversed; an inverted composite swaps both), each

@@ -305,5 +305,5 @@ int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t 
         return 0;
     if (job.result)
         return job.result; // reported by the writer
-    return Gbr_WriteError();
+    return Gbr_FileError(path);
 }

@@ -13,6 +13,7 @@
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/app_ui.h"
+#include "gerber/gbr_export_names.h"
 #include "gerber/internal/gbr_workspace.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_path.h"
@@ -27,6 +28,7 @@ constexpr int kExportModule = 386;
 constexpr int kOverwriteModule = 390;
 constexpr const char* kShowMessages = "Show Messages";
 constexpr const char* kCommandLog = "EXPORTGB.ERR";
+constexpr int kReplaceInputText = 28, kReplaceInputCaption = 29, kInputKept = 30;
 
 enum : int { kText = 1000, kAll = 1001, kThis = 1002, kStop = 1003, kOk = 1998 };
 const UiDlgItem kItems[] = {
@@ -111,19 +113,35 @@ void Gbr_ShowCannotOpen(Workspace* w, const char* path)
     Ui_MessageBoxFlags(w, text.c_str(), Msg_GetText(kExportModule, 3), kMbOk | kMbIconExclamation);
 }
 
+int Gbr_AskReplaceInput(Workspace* w, const char* path)
+{
+    const std::string text = catalogueText(kExportModule, kReplaceInputText, path ? path : "");
+    const int answer = Ui_MessageBoxFlags(w, text.c_str(), Msg_GetText(kExportModule, kReplaceInputCaption),
+                                          kMbYesNoCancel | kMbIconExclamation | kMbDefButton2);
+    return answer == kIdYes || answer == kIdCancel ? answer : kIdNo;
+}
+
 int Gbr_CheckExportFile(Workspace* w, const char* path, bool* overwriteAll)
 {
-    if (Path_Exists(path) && !*overwriteAll) {
+    if (Gbr_IsInputFile(w, path)) {
+        const int answer = Gbr_AskReplaceInput(w, path);
+        if (answer == kIdCancel)
+            return kGbrCheckStop;
+        if (answer != kIdYes) {
+            Msg_ReportMessage(kSevWarning, kExportModule, kInputKept, path);
+            return kGbrCheckSkip;
+        }
+    } else if (Path_Exists(path) && !*overwriteAll) {
         const int answer = Gbr_AskOverwrite(w, path);
         if (answer == kGbrOverwriteCancel)
-            return 1;
+            return kGbrCheckStop;
         *overwriteAll = answer == kGbrOverwriteAll;
     }
     if (!Path_CanCreate(path)) {
         Gbr_ShowCannotOpen(w, path);
-        return 1;
+        return kGbrCheckStop;
     }
-    return 0;
+    return kGbrCheckWrite;
 }
 
 int Gbr_ShowMessagesWarning(Workspace* w, const char* key, const char* text, const char* caption)

@@ -5,7 +5,8 @@
 // conditions a plotter may not handle with the command log (EXPORTGB.ERR) that lists them.
 //
 // Every box goes through the responder when headless or while a macro plays: a queued answer, else
-// the box's default (Yes to the D-code question, "Overwrite all" to the files question).
+// the box's default (Yes to the D-code question, "Overwrite all" to the files question, No to
+// replacing an input file).
 #include <cstdint>
 #include <string>
 
@@ -31,8 +32,20 @@ const UiDlgTemplate* Gbr_OverwriteTemplate();
 // The warning box of a file that cannot be opened for writing (386/2 with the path).
 void Gbr_ShowCannotOpen(Workspace* w, const char* path);
 
-// The checks of one file before an export writes it. overwriteAll: the answer "Overwrite all" was
-// given in this command (set by it). 0 to write the file; 1 to stop (cancelled, or reported).
+// The question before an export replaces an input file of the design (gbr_export_names.h): a
+// warning naming the file, Yes / No / Cancel, No the default (so an unattended run keeps the
+// file). kIdYes, kIdNo or kIdCancel.
+int Gbr_AskReplaceInput(Workspace* w, const char* path);
+
+// The checks of one file before an export writes it: an input file of the design asks
+// Gbr_AskReplaceInput (whatever "Overwrite all" said); another existing file asks
+// Gbr_AskOverwrite unless overwriteAll (the answer "Overwrite all" given in this command, set by
+// it); a file that cannot be created is shown. kGbrCheckWrite, kGbrCheckStop (cancelled, or
+// reported) or kGbrCheckSkip (the user kept an input file: this file is not written, the export
+// goes on; reported).
+constexpr int kGbrCheckWrite = 0;
+constexpr int kGbrCheckStop = 1;
+constexpr int kGbrCheckSkip = 2;
 int Gbr_CheckExportFile(Workspace* w, const char* path, bool* overwriteAll);
 
 // A warning of the "Show Messages" section (key "Yes" by default): shown unless the key is "No",

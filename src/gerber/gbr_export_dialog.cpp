@@ -16,6 +16,8 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "gerber/gbr_export_checks.h"
+#include "gerber/gbr_export_driver.h"
+#include "gerber/gbr_export_names.h"
 #include "gerber/gbr_format_dialog.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
@@ -235,10 +237,9 @@ void writeBack(UiWindow* d, DialogState* s)
         if (!layer)
             continue;
         layer->selected = rec.selected;
-        if (rec.selected || rec.edited) {
-            Str_CopyN(layer->fileName, rec.fileName.c_str(), sizeof layer->fileName);
+        // The layer's file stays the one it was imported from: the export's file is the row's.
+        if (rec.selected || rec.edited)
             Layer_SetName(layer, rec.name.c_str());
-        }
         if (hasImageColumns(s)) {
             Cmd_RunOp(w, kOpLayerMirror, rec.number, rec.mirrored, 0, 0, 0, nullptr);
             Cmd_RunOp(w, kOpLayerPolarity, rec.number, rec.negative, 0, 0, 0, nullptr);
@@ -387,21 +388,53 @@ UiResult exportDialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLPar
     return 1;
 }
 
-// The file of a selected record: the layer's or the composite's as the dialog wrote it back.
+// The file of a selected record: the composite's plot file as the dialog wrote it back, or the
+// layer's row's.
 const char* recordFile(Workspace* w, int32_t command, const GbrExportRecord& rec)
 {
-    if (command == kGbrCmdExportComposite) {
-        const Composite* c = Dsn_Of(w) ? Cmpst_Find(Dsn_Of(w)->composites, rec.number) : nullptr;
-        return c ? c->plotFile : "";
-    }
-    const Layer* layer = w->layers ? Layer_Find(w->layers, rec.number) : nullptr;
-    return layer ? layer->fileName : "";
+    if (command != kGbrCmdExportComposite)
+        return rec.fileName.c_str();
+    const Composite* c = Dsn_Of(w) ? Cmpst_Find(Dsn_Of(w)->composites, rec.number) : nullptr;
+    return c ? c->plotFile : "";
+}
+
+// The files besides its plot file that a composite's export writes: in the formats of one file a
+// layer, the further layers' files and the log beside the first.
+std::vector<std::string> furtherFiles(Workspace* w, int32_t number, const char* plotFile)
+{
+    std::vector<std::string> files;
+    const Composite* c = Dsn_Of(w) ? Cmpst_Find(Dsn_Of(w)->composites, number) : nullptr;
+    if (!c || (formatType(w) != kPlotRs274D && formatType(w) != kPlotFire9xxx))
+        return files;
+    const CompositeEntry* e = c->first;
+    while (e && !e->layer)
+        e = e->next;
+    for (e = e ? e->next : nullptr; e; e = e->next)
+        if (e->layer)
+            files.push_back(Gbr_CompositeLayerFileName(plotFile, e->layer));
+    files.push_back(Gbr_CompositeLogFileName(plotFile));
+    return files;
+}
+
+// A further file of a composite that is an input file of the design asks as its plot file would.
+int checkFurtherFiles(Workspace* w, int32_t number, const char* plotFile)
+{
+    for (const std::string& file : furtherFiles(w, number, plotFile))
+        if (Gbr_IsInputFile(w, file.c_str())) {
+            bool overwriteAll = true; // the plot file's check asked about files that are no inputs
+            const int answer = Gbr_CheckExportFile(w, file.c_str(), &overwriteAll);
+            if (answer != kGbrCheckWrite)
+                return answer;
+        }
+    return kGbrCheckWrite;
 }
 
 // Before anything is written: the aperture file (given the GAP extension when it has none) and the
-// file of every selected record may be replaced and created; an existing one asks how to treat
-// existing files, "Overwrite all" holding for the rest of the command. false stops the command.
-bool checkFiles(Workspace* w, int32_t command, const std::vector<GbrExportRecord>& records, std::string* apertureFile)
+// file of every selected record may be replaced and created; an input file of the design asks
+// first, a record whose input file the user keeps is not exported; an existing one asks how to
+// treat existing files, "Overwrite all" holding for the rest of the command. false stops the
+// command.
+bool checkFiles(Workspace* w, int32_t command, std::vector<GbrExportRecord>& records, std::string* apertureFile)
 {
     bool overwriteAll = false;
     if (!apertureFile->empty()) {
@@ -410,11 +443,14 @@ bool checkFiles(Workspace* w, int32_t command, const std::vector<GbrExportRecord
         if (!Path_HasExtension(path))
             Path_AddExtension(path, "gap", sizeof path);
         *apertureFile = path;
-        if (Gbr_CheckExportFile(w, path, &overwriteAll))
+        const int answer = Gbr_CheckExportFile(w, path, &overwriteAll);
+        if (answer == kGbrCheckStop)
             return false;
+        if (answer == kGbrCheckSkip)
+            apertureFile->clear();
     }
     const bool composites = command == kGbrCmdExportComposite;
-    for (const GbrExportRecord& rec : records) {
+    for (GbrExportRecord& rec : records) {
         if (!rec.selected)
             continue;
         const char* file = recordFile(w, command, rec);
@@ -426,8 +462,13 @@ bool checkFiles(Workspace* w, int32_t command, const std::vector<GbrExportRecord
             Ui_MessageBoxFlags(w, text, Msg_GetText(kExportModule, 14), kMbOk | kMbIconExclamation);
             return false;
         }
-        if (Gbr_CheckExportFile(w, file, &overwriteAll))
+        int answer = Gbr_CheckExportFile(w, file, &overwriteAll);
+        if (answer == kGbrCheckWrite && composites)
+            answer = checkFurtherFiles(w, rec.number, file);
+        if (answer == kGbrCheckStop)
             return false;
+        if (answer == kGbrCheckSkip)
+            rec.selected = 0;
     }
     return true;
 }
@@ -441,6 +482,9 @@ std::vector<GbrExportRecord> Gbr_ExportRecords(Workspace* w, int32_t command)
     std::vector<GbrExportRecord> records;
     if (!w)
         return records;
+    // The rows are named after the layers' files and the composites' plot files (or names), in
+    // the export folder: never the input files themselves.
+    std::vector<std::string> names, fallbacks;
     if (command == kGbrCmdExportComposite) {
         DesignData* d = Dsn_Of(w);
         for (Composite* c = d && d->composites ? d->composites->first : nullptr; c; c = c->next) {
@@ -450,38 +494,33 @@ std::vector<GbrExportRecord> Gbr_ExportRecords(Workspace* w, int32_t command)
                 hasLayer = e->layer != nullptr;
             if (!hasLayer)
                 continue;
-            if (!c->plotFile[0])
-                std::snprintf(c->plotFile, sizeof c->plotFile, "%s.gbr", c->name);
             GbrExportRecord rec;
             rec.number = c->number;
             rec.name = c->name;
-            rec.fileName = c->plotFile;
             rec.mirrored = (c->flags & kCmpstMirrored) ? 1 : 0;
             rec.negative = (c->flags & kCmpstInverted) ? 1 : 0;
             records.push_back(rec);
+            names.push_back(c->plotFile);
+            fallbacks.push_back(c->name);
         }
-        return records;
-    }
-    for (Layer* layer = w->layers ? w->layers->head : nullptr; layer; layer = layer->next) {
-        if (!layer->fileName[0])
-            std::snprintf(layer->fileName, sizeof layer->fileName, "Layer_%d.gbr", layer->number + 1);
-        else if (layer->type == kNcLayerType) {
-            char file[kPathMax];
-            Str_CopyN(file, layer->fileName, sizeof file);
-            Path_StripExtension(file);
-            std::snprintf(layer->fileName, sizeof layer->fileName, "%s.gbr", file);
+    } else {
+        for (Layer* layer = w->layers ? w->layers->head : nullptr; layer; layer = layer->next) {
+            GbrExportRecord rec;
+            rec.number = layer->number;
+            rec.name = layer->name;
+            const char* label = Layer_TypeLabel(layer);
+            rec.typeLabel = label ? label : "";
+            rec.type = layer->type;
+            rec.mirrored = Layer_GetMirrored(layer) ? 1 : 0;
+            rec.negative = Layer_GetNegative(layer) ? 1 : 0;
+            records.push_back(rec);
+            names.push_back(layer->fileName);
+            fallbacks.push_back("Layer_" + std::to_string(layer->number + 1));
         }
-        GbrExportRecord rec;
-        rec.number = layer->number;
-        rec.name = layer->name;
-        const char* label = Layer_TypeLabel(layer);
-        rec.typeLabel = label ? label : "";
-        rec.type = layer->type;
-        rec.fileName = layer->fileName;
-        rec.mirrored = Layer_GetMirrored(layer) ? 1 : 0;
-        rec.negative = Layer_GetNegative(layer) ? 1 : 0;
-        records.push_back(rec);
     }
+    const std::vector<std::string> files = Gbr_ProposeExportFiles(w, names, fallbacks);
+    for (size_t k = 0; k < records.size(); ++k)
+        records[k].fileName = files[k];
     return records;
 }
 
@@ -518,6 +557,11 @@ int32_t Gbr_ExportCommand(Workspace* w, int32_t command)
         return 1;
     if (!checkFiles(w, command, records, &apertureFile))
         return 1;
+    for (const GbrExportRecord& rec : records)
+        if (rec.selected) {
+            Gbr_NoteExportFolder(w, recordFile(w, command, rec));
+            break;
+        }
     Path_Delete(Gbr_CommandLogPath().c_str());
     Gbr_ClearReportFlags(w);
     const int32_t op = w->editorMode == kPanelEditor ? kOpExportPanel : kOpExportDesign;
@@ -535,7 +579,7 @@ int32_t Gbr_ExportCommand(Workspace* w, int32_t command)
         } else {
             const Layer* layer = w->layers ? Layer_Find(w->layers, rec.number) : nullptr;
             if (layer)
-                Cmd_RunOp(w, op, layer->number, -1, 0, 0, 0, layer->fileName);
+                Cmd_RunOp(w, op, layer->number, -1, 0, 0, 0, rec.fileName.c_str());
         }
     }
     if (!apertureFile.empty())

@@ -99,7 +99,7 @@ int writeFile(LayerFile* job, const char* path)
 {
     if (Os_ReplaceFileStream(path, writeLayerFile, job))
         return 0;
-    return job->result ? job->result : Gbr_WriteError();
+    return job->result ? job->result : Gbr_FileError(path);
 }
 
 bool writeText(FILE* f, void* context)
@@ -155,8 +155,7 @@ bool planSet(Workspace* w, int32_t layerNumber, int32_t compositeNumber, ExportS
 }
 
 // One file a layer (RS-274-D and Fire 9XXX): the first into the path, the further ones into the
-// composite's .cNN files, which become those layers' file names; a composite keeps a log beside
-// its first file naming the further ones.
+// composite's .cNN files; a composite keeps a log beside its first file naming the further ones.
 int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fire)
 {
     // Every file of the set writes its width-drawn objects with the same apertures, found once.
@@ -179,10 +178,8 @@ int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fi
         const char* header = k > 0 ? nullptr : set.composite ? set.composite->name : "";
         LayerFile job{w, set.layers[k], set.polarities[k], header, fire ? &fire9xxx : nullptr, &marks.widthApertures, 0};
         result = writeFile(&job, files[k].c_str());
-        if (!result && k > 0) {
-            Str_CopyN(set.layers[k]->fileName, files[k].c_str(), sizeof set.layers[k]->fileName);
+        if (!result && k > 0)
             log += catalogueLine(10, files[k].c_str());
-        }
     }
     if (!set.composite)
         return result;
@@ -190,7 +187,7 @@ int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fi
     // The conditions found so far are told in this log rather than in the command's.
     log += Gbr_ReportText(Gbr_ReportFlags(w), "\n\n", 57);
     Gbr_ClearReportFlags(w);
-    const std::string logPath = withoutExtension(path) + "." + kLogExtension;
+    const std::string logPath = Gbr_CompositeLogFileName(path);
     if (!Os_ReplaceFileStream(logPath.c_str(), writeText, &log))
         Msg_ReportMessage(kSevWarning, kExportModule, 25, logPath.c_str());
     else
@@ -222,6 +219,8 @@ std::string Gbr_CompositeLayerFileName(const char* plotFile, const Layer* layer)
     std::snprintf(suffix, sizeof suffix, ".c%02d", layer->number + 1);
     return withoutExtension(plotFile) + suffix;
 }
+
+std::string Gbr_CompositeLogFileName(const char* plotFile) { return withoutExtension(plotFile) + "." + kLogExtension; }
 
 int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber, const char* path, int panel)
 {

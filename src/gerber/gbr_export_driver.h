@@ -8,8 +8,9 @@
 // one file a layer: a composite's first layer into the path (its plot file), every further layer
 // into the file Gbr_CompositeLayerFileName names, and only the first file carries the header
 // comments; a composite keeps a log beside its first file (the path without extension, ".err")
-// that names every further file written. Every file is replaced atomically, so a failed write
-// leaves the previous file as it was and is reported.
+// that names every further file written. The files are the statement's: the layers keep the files
+// they were imported from. Every file is replaced atomically, so a failed write leaves the
+// previous file as it was and is reported with its path.
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,8 @@ constexpr int kGbrExportDeclined = 10; // the user declined this layer's export
 // The file of a composite's further layer: the plot file without extension plus ".c" and the layer
 // number plus one in at least two digits; "-" without a layer.
 std::string Gbr_CompositeLayerFileName(const char* plotFile, const Layer* layer);
+// The log of a composite's files: the plot file without extension plus ".err".
+std::string Gbr_CompositeLogFileName(const char* plotFile);
 
 // Writes the layer (compositeNumber -1) or the composite into path and the files that follow from
 // it. panel: the operation came from the panel editor. 0, kGbrExportNothing, kGbrExportDeclined

@@ -26,6 +26,7 @@
 #include "gerber/barco_read.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_composite.h"
+#include "gerber/gbr_export_names.h"
 #include "gerber/gbr_knockout.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_fire.h"
@@ -356,6 +357,7 @@ int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composit
     GbrFile* file = path ? GbrFile_Open(path) : nullptr;
     if (!file)
         return kGbrReadCannotOpen;
+    Gbr_NoteReadFile(w, path); // an input of the design, which an export never replaces unasked
     // A file that includes (or places) itself, directly or through others, would be read again
     // at every level; the chain is cut where it comes back to a file that is being read.
     std::string key = fileKey(path);

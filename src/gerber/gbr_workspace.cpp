@@ -13,7 +13,8 @@ void makeRecord(Workspace* w)
         w->gerber = new GbrWorkspace;
 }
 
-// A new design forgets ZedeZivi's parameters and numbers its films from 1 again.
+// A new design forgets ZedeZivi's parameters and numbers its films from 1 again; the files read
+// into the old design and the folder it exported to go with it.
 void clearDesign(Workspace* w)
 {
     if (!w || !w->gerber)
@@ -24,6 +25,8 @@ void clearDesign(Workspace* w)
     g->filmCounter = 1;
     g->spacingPending = true;
     g->zedeZiviReshow = false;
+    g->readFiles.clear();
+    g->lastExportFolder.clear();
 }
 
 void freeRecord(Workspace* w)

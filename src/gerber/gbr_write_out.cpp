@@ -1,7 +1,9 @@
 #include "gerber/gbr_write_out.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdarg>
+#include <cstring>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -11,6 +13,7 @@ namespace {
 
 constexpr int kWriteModule = 413;
 constexpr int kWriteFailed = 236;
+constexpr int kFileFailed = 239;
 constexpr double kUnitsPerInch = 12700000.0;
 constexpr double kUnitsPerMm = 500000.0;
 
@@ -21,6 +24,13 @@ int plotUnit(const Workspace* w) { return w && w->settings ? w->settings->machin
 int Gbr_WriteError()
 {
     Msg_ReportMessage(kSevError, kWriteModule, kWriteFailed);
+    return 1;
+}
+
+int Gbr_FileError(const char* path)
+{
+    const int error = errno;
+    Msg_ReportMessage(kSevError, kWriteModule, kFileFailed, path ? path : "", std::strerror(error ? error : EIO));
     return 1;
 }
 

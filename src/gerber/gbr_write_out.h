@@ -12,6 +12,9 @@ struct Workspace;
 
 // Reports a failed write and answers 1.
 int Gbr_WriteError();
+// Reports that the file could not be created or put in place (413/239 with the path and the
+// system's reason for errno as the failure left it) and answers 1.
+int Gbr_FileError(const char* path);
 // Writes the text (each "\n" as "\r\n"); 0, or 1 after reporting a failure.
 int Gbr_WriteText(FILE* f, const char* text);
 // Formats (at most 1,023 characters) and writes as Gbr_WriteText.

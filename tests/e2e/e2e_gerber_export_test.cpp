@@ -3,6 +3,8 @@
 // the exported file, imported and exported again, comes out the same.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -22,7 +24,7 @@ protected:
     void SetUp() override { ASSERT_EQ(Path_MakeDirectory(base_.c_str()), 1); }
 
     // Runs a macro in a fresh headless workstation: RS-274-X in inches with six decimals, the file
-    // imported onto layer 0, then the statements given.
+    // imported onto layer 0, then the statements given; its output and errors in stdout.txt.
     int replay(const std::string& source, const std::string& statements)
     {
         const std::string macro = dir_.file("export.mac");
@@ -34,7 +36,8 @@ protected:
                      source.c_str(), statements.c_str());
         std::fclose(f);
         const std::string program = Test_BinPath("/trazel32");
-        const char* argv[] = {program.c_str(), "-headless", "-M", macro.c_str(), nullptr};
+        // Standard error goes with the output into stdout.txt.
+        const char* argv[] = {"sh", "-c", "exec \"$0\" \"$@\" 2>&1", program.c_str(), "-headless", "-M", macro.c_str(), nullptr};
         return Os_RunProgram(argv, dir_.path().c_str(), dir_.file("stdout.txt").c_str());
     }
     std::string exportStatement(const std::string& out, int layer = 0, int composite = -1)
@@ -79,6 +82,27 @@ TEST_F(GerberExportMacro, MissingLayerWritesNothing)
     const std::string out = dir_.file("none.gbr");
     replay(Test_DataPath("/gerber/export/every_kind.gbr"), exportStatement(out, 42));
     EXPECT_FALSE(std::ifstream(out).good());
+}
+
+// The statement writes where it says, also over a file the design was imported from (a macro names
+// its target on purpose), by putting a complete new file in its place: a second name of the old
+// file keeps the old bytes. A target that cannot be written is reported with its path on standard
+// error, and the statements after it still run.
+TEST_F(GerberExportMacro, StatementReplacesItsTargetWholeAndReportsATargetItCannotWrite)
+{
+    const std::string fixture = Test_DataPath("/gerber/export/every_kind.gbr");
+    const std::string input = dir_.file("input.gbr"), kept = dir_.file("kept.gbr"), after = dir_.file("after.gbr");
+    ASSERT_EQ(Path_CopyFile(fixture.c_str(), input.c_str()), 1);
+    ASSERT_EQ(link(input.c_str(), kept.c_str()), 0);
+    const std::string missing = dir_.file("no such folder/out.gbr");
+    ASSERT_EQ(replay(input, exportStatement(input) + exportStatement(missing) + exportStatement(after)), 0);
+    EXPECT_EQ(Test_ReadFile(kept), Test_ReadFile(fixture)) << "the old file was written over in place";
+    EXPECT_NE(Test_ReadFile(input), Test_ReadFile(fixture)) << "the statement did not write its target";
+    EXPECT_NE(Test_ReadFile(input).find("M02*"), std::string::npos);
+    const std::string out = Test_ReadFile(dir_.file("stdout.txt"));
+    EXPECT_NE(out.find("[ERROR] The photoplot file " + missing + " could not be written"), std::string::npos) << out;
+    EXPECT_FALSE(std::ifstream(missing).good());
+    EXPECT_NE(Test_ReadFile(after).find("M02*"), std::string::npos) << "the statement after the failure did not run";
 }
 
 } // namespace e2e_gerber_export

@@ -65,13 +65,17 @@ protected:
     GbrOpLog log_;
 };
 
+// The chosen file is the row's: the layer keeps the file it was imported from (an export that
+// took it over made the next proposal the input file itself).
 TEST_F(GbrExportDialogTest, OkWritesTheChosenRowsFileAndSelectionBackIntoTheLayers)
 {
+    const std::string imported = firstLayer()->fileName;
     const std::string file = dir_.file("top.gbr");
     answerFirstRow(file, [](int) {});
     std::string aperture;
     ASSERT_EQ(Gbr_ExportDialog(w, kGbrCmdExport, &records_, &aperture), 1);
-    EXPECT_EQ(std::string(firstLayer()->fileName), file);
+    EXPECT_EQ(records_[0].fileName, file);
+    EXPECT_EQ(std::string(firstLayer()->fileName), imported);
     EXPECT_EQ(firstLayer()->selected, 1);
     for (size_t k = 1; k < records_.size(); ++k)
         EXPECT_EQ(Layer_Find(w->layers, records_[k].number)->selected, 0) << k;

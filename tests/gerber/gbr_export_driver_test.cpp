@@ -22,6 +22,7 @@
 #include "model/item.h"
 #include "model/model_services.h"
 #include "model/vertex.h"
+#include "platform/os/os_replace.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/text_file.h"
 
@@ -87,7 +88,8 @@ TEST_F(GbrExportDriverTest, LayerExportWritesTheNamedFileThatReadsBackTheSame)
 
 // RS-274-D has no polarity: a composite goes to one file a layer, the first into the plot file
 // with the header comments, every further one into "<plot file>.cNN" (NN its layer number plus
-// one) with the same body as that layer alone, and a log beside the first names the further files.
+// one) with the same body as that layer alone, and a log beside the first names the further files;
+// the layers keep the files they were read from.
 TEST_F(GbrExportDriverTest, Rs274dCompositeWritesOneFileALayerAndALogNamingThem)
 {
     ASSERT_TRUE(setConsolidation(false));
@@ -96,8 +98,11 @@ TEST_F(GbrExportDriverTest, Rs274dCompositeWritesOneFileALayerAndALogNamingThem)
     ASSERT_TRUE(d && d->composites && d->composites->first);
     const Composite* c = d->composites->first;
     std::vector<Layer*> layers;
-    for (const CompositeEntry* e = c->first; e; e = e->next)
+    std::vector<std::string> imported;
+    for (const CompositeEntry* e = c->first; e; e = e->next) {
         layers.push_back(e->layer);
+        imported.push_back(e->layer ? e->layer->fileName : "");
+    }
     ASSERT_EQ(layers.size(), 3u);
     Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
     const std::string plot = path("board.gbr");
@@ -116,7 +121,7 @@ TEST_F(GbrExportDriverTest, Rs274dCompositeWritesOneFileALayerAndALogNamingThem)
         if (k > 0) {
             EXPECT_EQ(text.find("G04"), std::string::npos) << "header comments in the first file only";
             EXPECT_NE(log.find(file), std::string::npos) << log;
-            EXPECT_EQ(std::string(layers[k]->fileName), file);
+            EXPECT_EQ(std::string(layers[k]->fileName), imported[k]) << "the layer lost the file it came from";
         }
     }
 }
@@ -171,6 +176,35 @@ TEST_F(GbrExportDriverTest, ContourOutputOfALayerIsWritten)
     EXPECT_NE(text.find("U=MIL"), std::string::npos) << text;
     EXPECT_NE(text.find("\nA1"), std::string::npos) << text;
 }
+
+// The export statement writes where it says, in every format through a file that replaces the
+// target once complete: when the replacement fails, the statement answers failure, the box names
+// the file and the previous file is left as it was. The contour output wrote into the target
+// itself and answered a file it could not open without a word.
+OsReplaceFault failRename(OsReplaceStep step) { return step == kOsReplaceRename ? OsReplaceFault::Fail : OsReplaceFault::None; }
+
+class GbrExportStatementFailureTest : public GbrExportDriverTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(GbrExportStatementFailureTest, AFailedReplacementAnswersFailureNamesTheFileAndKeepsIt)
+{
+    ASSERT_EQ(readFixture(kFixture), 0);
+    Gbr_RegisterExportOps();
+    Fmt_SetType(w, kMachinePhotoplotter, GetParam());
+    const std::string out = path("kept.gbr");
+    std::ofstream(out, std::ios::binary) << "previous";
+    Os_SetReplaceFaultHookForTests(failRename);
+    const uint8_t answer = Cmd_DispatchOp(w, 11072, layer->number, -1, 0, 0, 0, out.c_str());
+    Os_SetReplaceFaultHookForTests(nullptr);
+    Cmd_ResetHandlers();
+    EXPECT_EQ(answer, 0) << "a failed export answered success";
+    EXPECT_TRUE(reported(out.c_str())) << ::testing::PrintToString(UiResponder_Boxes());
+    EXPECT_EQ(Test_ReadFile(out), "previous");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+    EXPECT_NE(Test_ReadFile(out), "previous");
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, GbrExportStatementFailureTest,
+                         ::testing::Values(kPlotRs274D, kPlotRs274X, kPlotFire9xxx, kPlotBarcoDpf));
 
 // The keys of the file's "G04%" lines in order.
 std::vector<std::string> fireKeys(const std::string& text)

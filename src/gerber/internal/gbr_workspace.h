@@ -57,7 +57,14 @@ struct GbrWorkspace {
     // The Barco DPF unit (0 mil, 1 mm, 2 inch): a U statement sets it and the next file without
     // one is read in it, as the files of one plotter job are.
     int32_t barcoUnit = 0;
+    // The photoplot files read into this design (the resolved paths, each once, at most
+    // kGbrReadFilesKept): the export never proposes them and asks before replacing one. Kept with
+    // the design, as the folder the export command wrote to last (with its trailing slash; empty
+    // before the first export of the design), which its next proposals take.
+    std::vector<std::string> readFiles;
+    std::string lastExportFolder;
 };
+constexpr size_t kGbrReadFilesKept = 4096;
 
 // The record of the workspace, made on first use; null only for a null workspace. The module's
 // workspace slot frees it with the workspace.
