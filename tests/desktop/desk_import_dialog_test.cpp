@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/app_workspace.h"
+#include "dialogs/dlg_support.h"
 #include "model/layer.h"
 #include "shell/app_main.h"
 #include "dialogs/dlg_support.h"

@@ -112,7 +112,9 @@ DeskSession& Desk_ImportGerber(DeskSession& session, const std::vector<std::stri
                   }
                   Desk_ClickControl(d, kImportOk);
               })
-        .step("the units question", [] { return Desk_MessageBox("Units") != nullptr; },
+        // The units question comes only when the design's unit is not the photoplotter's.
+        .step("the units question or the import",
+              [] { return Desk_MessageBox("Units") || (!Desk_Dialog("IMPGBR_DLG") && Desk_LayerOneHoldsData() && Desk_Idle()); },
               [] { Desk_Answer(Desk_MessageBox("Units"), QMessageBox::No); })
         .waitFor("the import", [] { return !Desk_Dialog("IMPGBR_DLG") && Desk_LayerOneHoldsData() && Desk_Idle(); });
 }

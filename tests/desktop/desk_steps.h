@@ -18,7 +18,8 @@ QRect Desk_DrawingArea(UiWindow* main);
 int Desk_DrawnPixels(const QImage& image, const QRect& region);
 
 // File > Import CAM Data of RS-274-X files, the first into layer 1, the next into layer 2 and so
-// on, with clicks and typing (inch units), up to the imported data on layer 1 with the dialog gone.
+// on, with clicks and typing (inch units; the units question, when it comes, answered No), up to
+// the imported data on layer 1 with the dialog gone.
 DeskSession& Desk_ImportGerber(DeskSession& session, const std::vector<std::string>& gerbers);
 inline DeskSession& Desk_ImportGerber(DeskSession& session, const std::string& gerber)
 {
