@@ -14,6 +14,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_registry.h"
+#include "gbr_export_env.h"
 #include "gbr_op_log.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_export.h"
@@ -115,14 +116,7 @@ protected:
             UiResponder_SetText(a, kApertureEdit, apertureFile);
         UiResponder_Press(a, kOk);
     }
-    int rowOf(const Layer* l) const
-    {
-        const std::vector<GbrExportRecord> records = Gbr_ExportRecords(w, kGbrCmdExport);
-        for (size_t k = 0; k < records.size(); ++k)
-            if (records[k].number == l->number)
-                return static_cast<int>(k);
-        return -1;
-    }
+    int rowOf(const Layer* l) const { return GbrTest_ExportRowOf(w, l); }
     // The own warning box answered with its show-again switch as given.
     static void answerWarning(int showAgain)
     {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dispatch/cmd_registry.h"
+#include "gbr_export_env.h"
 #include "gbr_op_log.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_export_dialog.h"
@@ -24,25 +25,13 @@ namespace export_dialog_test {
 constexpr int kMirror = 1004, kNegative = 1021, kSetAll = 1003, kExport = 2800, kFileEdit = 5000;
 constexpr int kStepRepeat = 2959, kOk = 1998, kCancel = 1999;
 
-class GbrExportDialogTest : public GbrDesignTest {
+class GbrExportDialogTest : public GbrExportCommandTest {
 protected:
     void SetUp() override
     {
-        GbrDesignTest::SetUp();
-        saved_ = Model_Services().save();
-        Gbr_RegisterApertureWriters();
-        Model_RegisterOps();
-        Gbr_RegisterExportOps();
-        UiResponder_Clear();
+        GbrExportCommandTest::SetUp();
         records_ = Gbr_ExportRecords(w, kGbrCmdExport);
         ASSERT_GE(records_.size(), 2u);
-    }
-    void TearDown() override
-    {
-        UiResponder_Clear();
-        Cmd_ResetHandlers();
-        Model_Services().restore(saved_);
-        GbrDesignTest::TearDown();
     }
     // Answers the dialog: every row cleared (Set All flipped), then the first row chosen for the
     // file; more() adds to the answer before OK.
@@ -61,7 +50,6 @@ protected:
 
     TempDir dir_;
     std::vector<GbrExportRecord> records_;
-    SvcTable::Saved saved_;
     GbrOpLog log_;
 };
 

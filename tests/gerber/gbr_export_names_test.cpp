@@ -11,21 +11,13 @@
 #include <vector>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_registry.h"
+#include "gbr_export_env.h"
 #include "gbr_op_log.h"
-#include "gbr_test_env.h"
 #include "gerber/gbr_export_checks.h"
-#include "gerber/gbr_export_dialog.h"
-#include "gerber/gbr_export_driver.h"
 #include "gerber/gbr_export_names.h"
-#include "gerber/gbr_format_dialog.h"
-#include "gerber/gbr_write_services.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
-#include "model/model_ops.h"
-#include "model/model_services.h"
 #include "platform/os/os_path.h"
-#include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/text_file.h"
 
@@ -34,24 +26,8 @@ namespace export_names_test {
 constexpr int kSetAll = 1003, kExport = 2800, kFileEdit = 5000, kOk = 1998;
 constexpr const char* kInput = "%FSLAX24Y24*%%MOIN*%%ADD10C,0.010*%D10*X0Y0D02*X10000Y0D01*M02*\n";
 
-class GbrExportNamesTest : public GbrDesignTest {
+class GbrExportNamesTest : public GbrExportCommandTest {
 protected:
-    void SetUp() override
-    {
-        GbrDesignTest::SetUp();
-        saved_ = Model_Services().save();
-        Gbr_RegisterApertureWriters();
-        Model_RegisterOps();
-        Gbr_RegisterExportOps();
-        UiResponder_Clear();
-    }
-    void TearDown() override
-    {
-        UiResponder_Clear();
-        Cmd_ResetHandlers();
-        Model_Services().restore(saved_);
-        GbrDesignTest::TearDown();
-    }
     // A file of the test folder (its folders made), holding the text.
     std::string put(const std::string& relative, const std::string& text = kInput)
     {
@@ -84,20 +60,12 @@ protected:
                 return r.fileName;
         return "(no row)";
     }
-    int rowOf(const Layer* l) const
-    {
-        const std::vector<GbrExportRecord> records = Gbr_ExportRecords(w, kGbrCmdExport);
-        for (size_t k = 0; k < records.size(); ++k)
-            if (records[k].number == l->number)
-                return static_cast<int>(k);
-        return -1;
-    }
     // The export dialog answered with the rows chosen for the files.
     void chooseRows(const std::vector<std::pair<const Layer*, std::string>>& rows)
     {
         std::vector<std::pair<int, std::string>> indexes;
         for (const auto& [l, file] : rows)
-            indexes.emplace_back(rowOf(l), file);
+            indexes.emplace_back(GbrTest_ExportRowOf(w, l), file);
         const int a = UiResponder_AnswerDialog("EXPGBR_DLG");
         UiResponder_Press(a, kSetAll);
         for (const auto& [index, file] : indexes) {
@@ -108,7 +76,6 @@ protected:
     }
 
     TempDir dir_;
-    SvcTable::Saved saved_;
     GbrOpLog log_;
 };
 
