@@ -17,6 +17,8 @@
 #include "gerber/gbr_export_names.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
+#include "model/machine_format.h"
+#include "model/workspace.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/text_file.h"
@@ -191,6 +193,23 @@ TEST_F(GbrExportNamesTest, CompositePlotFilesFollowTheSameRule)
     EXPECT_EQ(std::string(plotted->plotFile), top->fileName) << "the proposal changed the composite";
 }
 
+// The Gerber output extension is the one the file types give Gerber output, and a new design
+// forgets the folder the old one exported to and the files read into it.
+TEST_F(GbrExportNamesTest, TheExtensionIsTheGerberOutputsAndANewDesignStartsAfresh)
+{
+    setDesign("job/board.cam");
+    Layer* top = imported("in/top.gbr");
+    Model_Services().fileTypeExtension = [](Workspace*, int type) { return type == 1001 ? ".art" : ".other"; };
+    EXPECT_EQ(proposalFor(top), dir_.file("job/top.art"));
+    Gbr_NoteExportFolder(w, put("out/old.gbr").c_str());
+    const std::string read = put("in/read.gbr");
+    Gbr_NoteReadFile(w, read.c_str());
+    ASSERT_TRUE(Gbr_IsInputFile(w, read.c_str()));
+    Ws_ClearDesign(w);
+    EXPECT_FALSE(Gbr_IsInputFile(w, read.c_str())) << "the new design kept the old one's inputs";
+    EXPECT_EQ(Gbr_ExportFolder(w).rfind(dir_.file("out"), 0), std::string::npos) << "the new design kept the export folder";
+}
+
 struct ReplaceCase {
     const char* what;
     int answer;    // the answer to the question; 0 leaves it to the default
@@ -246,11 +265,15 @@ TEST_F(GbrExportNamesTest, TheNextExportProposesInTheFolderWrittenTo)
 }
 
 // A composite written one file a layer also writes its further layers' files and a log: one of
-// those that is an input file asks too, and No leaves it and the whole composite unwritten.
-TEST_F(GbrExportNamesTest, AFurtherFileOfACompositeThatIsAnInputAsks)
+// those that is an input file asks too, and No leaves it and the whole composite unwritten. A
+// format of one file for the composite writes no such file and asks nothing about it.
+class GbrExportFurtherFileTest : public GbrExportNamesTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(GbrExportFurtherFileTest, AFurtherFileOfACompositeThatIsAnInputAsks)
 {
+    const bool perLayer = GetParam() != kPlotRs274X;
     setDesign("job/board.cam");
-    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
+    Fmt_SetType(w, kMachinePhotoplotter, GetParam());
     Layer* first = imported("in/first.gbr");
     Layer* second = imported("in/second.gbr");
     DesignData* d = Dsn_Of(w);
@@ -275,7 +298,9 @@ TEST_F(GbrExportNamesTest, AFurtherFileOfACompositeThatIsAnInputAsks)
     UiResponder_AnswerBox("Replace an imported file", kIdNo);
     Gbr_ExportCommand(w, kGbrCmdExportComposite);
     EXPECT_EQ(Test_ReadFile(further), kInput);
-    EXPECT_FALSE(Path_Exists(plot.c_str())) << "the composite was written without its further file";
+    EXPECT_EQ(Path_Exists(plot.c_str()) != 0, !perLayer) << "the composite's export did not follow the answer";
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, GbrExportFurtherFileTest, ::testing::Values(kPlotRs274D, kPlotFire9xxx, kPlotRs274X));
 
 } // namespace export_names_test
