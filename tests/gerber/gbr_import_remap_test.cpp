@@ -8,6 +8,7 @@
 
 #include "apertures/ap_plain.h"
 #include "apertures/aplist_read.h"
+#include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
 #include "dispatch/cmd_command.h"
