@@ -23,6 +23,7 @@
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_services.h"
 #include "gerber/hpgl_read.h"
+#include "gerber/imp_cam.h"
 #include "layers/lyr_commands.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
@@ -30,8 +31,6 @@
 #include "model/model_services.h"
 
 namespace {
-
-constexpr int32_t kOpUpdateDcodeBar = 10061;
 
 struct SavedFormat {
     int32_t type, intDigits, decDigits, mode, zeros, units, editorUnit;
@@ -180,13 +179,7 @@ int importOther(AutoImpJob* job, const AutoImpFile& file, const SavedFormat& sav
 // zero-size apertures, the D-code and layer bars, and the view on the whole design.
 void refreshAfterImport(Workspace* w)
 {
-    if (DcodeTable* table = Dcode_TableOf(w)) {
-        Dcode_RecomputeUsage(w, table);
-        Dcode_WarnUndefined(w, table, 0);
-        Dcode_WarnZeroSize(w, table);
-    }
-    if (Cmd_OpImplemented(kOpUpdateDcodeBar))
-        Cmd_RunOp(w, kOpUpdateDcodeBar, 0, 0, 0, 0, 0, nullptr);
+    Imp_RecheckDcodes(w);
     Model_Services().updateLayerBar(w);
     Gbr_Services().zoomExtents(w);
 }

@@ -91,10 +91,10 @@ int prepareTargets(Workspace* w, const std::vector<ImpCamRow>& rows, int kind)
     return 0;
 }
 
-void afterImport(Workspace* w, bool remapping)
+} // namespace
+
+void Imp_RecheckDcodes(Workspace* w)
 {
-    if (remapping)
-        Dcode_EndRemap(w); // the plain table replaces the remapping one
     if (DcodeTable* table = Dcode_TableOf(w)) {
         Dcode_RecomputeUsage(w, table);
         Dcode_WarnUndefined(w, table, 0);
@@ -103,8 +103,6 @@ void afterImport(Workspace* w, bool remapping)
     if (Cmd_OpImplemented(kOpUpdateDcodeBar))
         Cmd_RunOp(w, kOpUpdateDcodeBar, 0, 0, 0, 0, 0, nullptr);
 }
-
-} // namespace
 
 int Imp_AskLayerMerge(Workspace* w, const std::vector<ImpCamRow>& rows)
 {
@@ -155,6 +153,8 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
         if (status != kGbrReadOk && status != kGbrReadOutOfRange)
             break;
     }
-    afterImport(w, remapping);
+    if (remapping)
+        Dcode_EndRemap(w); // the plain table replaces the remapping one
+    Imp_RecheckDcodes(w);
     return status;
 }
