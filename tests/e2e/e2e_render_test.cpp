@@ -156,4 +156,30 @@ TEST_F(RenderCommandLine, ImportedLayerIsDrawnByTheNumberTheMacroReadItOnto)
     EXPECT_EQ(run({"-render", png.c_str(), "-dpi", "200", "-window", window, "-layers", "1"}, design), 1);
 }
 
+// A file with a clear run turns the composite view on, showing its composite; a layer read after
+// it, which is no entry of that composite, is still pictured when it is the one listed. The clear
+// flash over the first pad of the composite's layer leaves the ground showing there.
+TEST_F(RenderCommandLine, AListedLayerIsDrawnWhateverCompositeTheViewShows)
+{
+    std::string design = dir_.file("composite.cam");
+    std::string withClear = dir_.file("clear_run.gbr");
+    FILE* f = fopen(withClear.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("%FSLAX24Y24*%\n%MOIN*%\n%ADD10R,0.2000X0.2000*%\n%LPD*%\nD10*\nX2000Y5000D03*\nX10000Y5000D03*\n"
+          "%LPC*%\nX2000Y5000D03*\nM02*\n",
+          f);
+    fclose(f);
+    std::string pads = Test_DataPath("/gerber/pads_200mil.gbr");
+    ASSERT_EQ(play("setup_fmtype@ 0,1\nedit_layer@ 0,-2,-2,-2,-2,\"clear\"\nedit_layer@ 1,-2,-2,-2,-2,\"pads\"\n"
+                   "importgbrfile@ 0,0,0,\"" + withClear + "\"\nimportgbrfile@ 1,0,0,\"" + pads +
+                   "\"\nsetsaveasfile@ \"" + design + "\"\n"),
+              0);
+    std::string png = dir_.file("listed.png");
+    const char* window = "0,0,1.5,1";
+    ASSERT_EQ(run({"-render", png.c_str(), "-dpi", "200", "-window", window, "-layers", "1"}, design), 0);
+    EXPECT_EQ(darkInRow(png, 100), 40 + 40) << "the plain layer's two pads";
+    ASSERT_EQ(run({"-render", png.c_str(), "-dpi", "200", "-window", window, "-layers", "0"}, design), 0);
+    EXPECT_EQ(darkInRow(png, 100), 40) << "the composite's layer: its first pad cleared by the clear run";
+}
+
 } // namespace
