@@ -8,6 +8,7 @@
 #include "apertures/aplist_read.h"
 #include "apertures/aplist_test_env.h"
 #include "apertures/dcode_ops.h"
+#include "apertures/dcode_remap.h"
 #include "apertures/internal/aplist_scan.h"
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
@@ -150,3 +151,60 @@ TEST_F(ApListTest, WriteRefusesToDropCustomDefinitionsWithoutTheLibraryWriter)
 }
 
 } // namespace
+
+namespace {
+
+std::string writeList(const char* name, const char* text)
+{
+    const std::string path = ::testing::TempDir() + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return {};
+    std::fputs(text, f);
+    std::fclose(f);
+    return path;
+}
+
+} // namespace
+
+// Read alone, a list is a load of its own: a D10 of the list that differs from the table's D10
+// takes another entry, and the layers drawn with the table's D10 keep it.
+TEST_F(ApListTest, AListReadAloneLeavesTheAperturesOfTheTableAlone)
+{
+    Dcode_DefineAt(Dcode_TableOf(f.w), 0, kApTypeRound, 127000, 0, 0.0, nullptr, nullptr);
+    const std::string list = writeList("alone.gap", "GAPFile Version 1.0\nD10 SQUARE 80 2.032 80 2.032\n");
+    Ap_ReadListFile(f.w, 0, list.c_str());
+    const DcodeTable* after = Dcode_TableOf(f.w);
+    EXPECT_FALSE(Dcode_IsRemapping(after));
+    EXPECT_EQ(Row(10), "1 127000 127000") << "the table's D10 is kept";
+    bool squareAdded = false;
+    for (int32_t i = 1; i <= after->highestDefined; ++i)
+        squareAdded = squareAdded || Dcode_GetType(after, i) == kApTypeSquare;
+    EXPECT_TRUE(squareAdded) << "the list's D10 took a free entry";
+}
+
+// Inside a load the list's D-codes map afresh; read again for an RS-274-D file, the design's list
+// (the one read last) maps each of its D-codes to the entry it took.
+TEST_F(ApListTest, TheDesignsListIsReadAgainIntoAResetRemap)
+{
+    Dcode_DefineAt(Dcode_TableOf(f.w), 0, kApTypeRound, 127000, 0, 0.0, nullptr, nullptr);
+    Dcode_StartRemap(f.w);
+    EXPECT_EQ(Ap_ReplayListRemap(f.w), 1) << "no list read yet";
+    EXPECT_EQ(Dcode_MapIndex(Dcode_TableOf(f.w), 0), 0);
+    Dcode_EndRemap(f.w);
+    const std::string list = writeList("replay.gap", "GAPFile Version 1.0\nD10 SQUARE 80 2.032 80 2.032\n");
+    Ap_ReadListFile(f.w, 0, list.c_str());
+    Dcode_StartRemap(f.w);
+    auto* loading = static_cast<DcodeRemapTable*>(Dcode_TableOf(f.w));
+    loading->remap[0] = 0; // a mapping left from an earlier file of the load
+    EXPECT_EQ(Ap_ReplayListRemap(f.w), 0);
+    const int32_t square = Dcode_MapIndex(loading, 0);
+    EXPECT_NE(square, 0);
+    EXPECT_EQ(Dcode_GetType(loading, 0), kApTypeSquare) << "file D10 stands for the list's square";
+    Dcode_EndRemap(f.w);
+    f.w->remembered[0].kind = -1; // a template list is not read again
+    Dcode_StartRemap(f.w);
+    EXPECT_EQ(Ap_ReplayListRemap(f.w), 1);
+    EXPECT_EQ(Dcode_MapIndex(Dcode_TableOf(f.w), 0), 0);
+    Dcode_EndRemap(f.w);
+}

@@ -233,6 +233,61 @@ TEST_F(ApDesignTest, RemapAddAndFindOrAddMappedPickFreeFileIndexes)
     Dcode_EndRemap(f.w);
 }
 
+// What a reader in the middle of a file asks: an index for an equal or new aperture, in the file's
+// numbering (passed through the remapping as its own D-codes are) or in the table's (taken by
+// objects as it is). An equal aperture at table index 0 is found, not added again.
+TEST_F(ApDesignTest, FindOrAddGivesFileOrTableIndexesAsTheReaderNeedsThem)
+{
+    Aperture* r50 = newRound(635000);
+    ASSERT_TRUE(table->PutAt(0, &r50));
+    Aperture* probe = newRound(635000);
+    EXPECT_EQ(Dcode_FindOrAddTableIndex(table, probe), 0) << "a plain table: FindOrAdd";
+    EXPECT_EQ(Dcode_FindOrAddFileIndex(table, probe), 0);
+    Dcode_StartRemap(f.w);
+    DcodeTable* loading = Dcode_TableOf(f.w);
+    Aperture* other = newRound(100000);
+    ASSERT_TRUE(loading->PutAt(0, &other)) << "the file's D10 differs: it goes elsewhere";
+    const int32_t highest = loading->highestDefined;
+    EXPECT_EQ(Dcode_FindOrAddTableIndex(loading, probe), 0) << "the table's own round 50";
+    const int32_t file = Dcode_FindOrAddFileIndex(loading, probe);
+    EXPECT_NE(file, 0) << "file index 0 stands for the file's round";
+    EXPECT_EQ(Dcode_MapIndex(loading, file), 0);
+    EXPECT_EQ(loading->highestDefined, highest) << "nothing was added";
+    Ap_SetSizeX(probe, 200000);
+    const int32_t added = Dcode_FindOrAddTableIndex(loading, probe);
+    ASSERT_GE(added, 0);
+    EXPECT_TRUE(Ap_Equals(loading->DcodeTable::GetAperture(added), probe)) << "a new aperture is added";
+    EXPECT_EQ(Dcode_MapIndex(loading, Dcode_FindOrAddFileIndex(loading, probe)), added);
+    Ap_Delete(probe);
+    EXPECT_EQ(Dcode_FindOrAddTableIndex(nullptr, nullptr), -1);
+    Dcode_EndRemap(f.w);
+    table = Dcode_TableOf(f.w);
+}
+
+// A full table: a file index whose aperture finds no room stands for no entry until the reset,
+// so its objects never take the aperture of the table's entry of that index.
+TEST_F(ApDesignTest, AFileIndexWithoutRoomInAFullTableStandsForNoEntry)
+{
+    for (int32_t i = 0; i < table->capacity; ++i) {
+        Aperture* ap = newRound(1000 + i);
+        ASSERT_TRUE(table->PutAt(i, &ap));
+    }
+    Dcode_StartRemap(f.w);
+    DcodeTable* loading = Dcode_TableOf(f.w);
+    Aperture* fresh = newRound(500);
+    EXPECT_FALSE(loading->PutAt(3, &fresh));
+    Ap_Delete(fresh);
+    EXPECT_EQ(Dcode_MapIndex(loading, 3), -1);
+    EXPECT_EQ(loading->GetAperture(3), nullptr);
+    Aperture* equal = newRound(1004);
+    EXPECT_TRUE(loading->PutAt(5, &equal)) << "an equal aperture needs no room";
+    EXPECT_EQ(Dcode_MapIndex(loading, 5), 4);
+    Dcode_ResetRemap(loading);
+    EXPECT_EQ(Dcode_MapIndex(loading, 3), 3);
+    Dcode_EndRemap(f.w);
+    table = Dcode_TableOf(f.w);
+}
+
 TEST_F(DcodeTableTest, TypeLabelsAndListRowsOfInvalidIndexesAreEmpty)
 {
     put(10, 635000);

@@ -197,4 +197,22 @@ TEST_F(GbrImportRemapTest, APolarityRunOfOneRowNeverTakesTheLayerOfTheNextRow)
     EXPECT_EQ(Ap_GetSizeX(flashAperture(62)), 381000);
 }
 
+// The single-layer import that AutoImport calls opens and closes a load of its own when no load
+// is open, and resets the remap for each RS-274-X file inside one.
+TEST_F(GbrImportRemapTest, TheSingleLayerImportIsALoadOfItsOwnOrAFileOfTheOpenOne)
+{
+    const std::string a = writeTempFile("single_a.gbr", xFileWithD10("C,0.0500", 10000, 10000));
+    const std::string b = writeTempFile("single_b.gbr", xFileWithD10("R,0.2000X0.1000", 30000, 10000));
+    ASSERT_EQ(Gbr_ImportToLayer(w, Layer_GetOrCreate(w->layers, 61), a.c_str()), kGbrReadOk);
+    EXPECT_FALSE(Dcode_IsRemapping(Dcode_TableOf(w)));
+    Dcode_StartRemap(w);
+    ASSERT_EQ(Gbr_ImportToLayer(w, Layer_GetOrCreate(w->layers, 62), b.c_str()), kGbrReadOk);
+    ASSERT_EQ(Gbr_ImportToLayer(w, Layer_GetOrCreate(w->layers, 63), a.c_str()), kGbrReadOk);
+    EXPECT_TRUE(Dcode_IsRemapping(Dcode_TableOf(w))) << "the load's own bracket stays open";
+    Dcode_EndRemap(w);
+    EXPECT_EQ(Ap_GetSizeX(flashAperture(61)), 635000);
+    EXPECT_EQ(Ap_GetSizeX(flashAperture(62)), 2540000);
+    EXPECT_EQ(flashIndex(63), flashIndex(61)) << "the third file's D10 maps afresh, to the equal round";
+}
+
 } // namespace
