@@ -74,6 +74,8 @@ int g_closeCount = 0; // how often the catalogue was closed
 Workspace* g_reportOwner = nullptr;
 // Process-wide: the echo of reports to standard error is chosen once for the run.
 int g_echo = 0; // nonzero: every report is also written to standard error
+// Process-wide: the error reports of the whole run.
+int g_errorReports = 0;
 
 template <class... Args>
 void warn(int helpId, const char* format, Args... args)
@@ -394,6 +396,8 @@ void Msg_SetReportOwner(Workspace* w, int echo)
     g_echo = echo;
 }
 
+int Msg_ErrorReportCount() { return g_errorReports; }
+
 const char* Msg_SeverityCaption(int severity)
 {
     constexpr int count = static_cast<int>(sizeof kSeverityCaptions / sizeof kSeverityCaptions[0]);
@@ -405,6 +409,8 @@ int Msg_Report(const char* text, int severity, int helpId)
     const char* caption = Msg_SeverityCaption(severity);
     if (!text)
         text = "";
+    if (severity <= kSevError || severity > kSevComment)
+        ++g_errorReports; // an unknown severity reads as an error
     if (g_echo)
         std::fprintf(stderr, "%s - - %s helpid %d\n", caption, text, helpId);
     // No owner window, so a report works even while the workspace is being built or torn down.

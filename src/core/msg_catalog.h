@@ -65,6 +65,10 @@ void Msg_SetReportOwner(Workspace* w, int echo);
 // standard error. Returns the box's answer.
 int Msg_Report(const char* text, int severity, int helpId);
 
+// How many reports of severity ERROR or worse were made in the run (a batch run counts a step that
+// made one as failed).
+int Msg_ErrorReportCount();
+
 // The caption of a severity; an unknown severity reads as "ERROR".
 const char* Msg_SeverityCaption(int severity);
 

@@ -33,6 +33,7 @@ struct Registry {
     std::array<CmdInteractiveFn, kCmdIdLimit> interactive {};
     std::array<CmdImmediateFn, kCmdIdLimit> immediate {};
     std::array<CmdOpFn, kOpCount> ops {};
+    std::array<bool, kOpCount> ownAnswer {}; // the answer is not the operation's success
 
     Registry()
     {
@@ -56,6 +57,9 @@ Registry& reg()
 bool g_shellRegistered = false;
 // Process-wide: counts the stand-in reports of the whole run.
 int g_notImplemented = 0;
+// Process-wide: the operation whose handler runs now (the innermost), for the reports of what it
+// lacks; 0 outside every operation.
+int32_t g_runningOp = 0;
 
 // The handlers this module owns are in place before any dispatch or registration looks.
 void ensureShellHandlers()
@@ -81,18 +85,34 @@ void reportCommand(const CmdRoute& route)
 
 // The user reads that the statement is not available; which subsystem would bring it goes to
 // standard error for whoever builds the program.
-void reportOp(const OpRoute& route)
+void tellOpNotAvailable(int32_t op)
 {
-    ++g_notImplemented;
-    int32_t token = Mac_TokenOfOp(route.op);
-    char detail[160];
-    Str_Format(detail, sizeof detail, "operation %d (%s) comes with %s", int(route.op), Mac_TokenName(token),
-               Msg_GetText(931, route.owner));
-    Svc_StandIn(detail);
+    int32_t token = Mac_TokenOfOp(op);
     if (token)
         Msg_ReportMessage(kSevWarning, 930, 2, Mac_TokenName(token));
     else
-        Msg_ReportMessage(kSevWarning, 930, 3, route.op);
+        Msg_ReportMessage(kSevWarning, 930, 3, op);
+}
+
+void reportOp(const OpRoute& route)
+{
+    ++g_notImplemented;
+    char detail[160];
+    Str_Format(detail, sizeof detail, "operation %d (%s) comes with %s", int(route.op),
+               Mac_TokenName(Mac_TokenOfOp(route.op)), Msg_GetText(931, route.owner));
+    Svc_StandIn(detail);
+    tellOpNotAvailable(route.op);
+}
+
+// Runs the handler with the operation marked as running (also when the handler unwinds).
+uint8_t runHandler(CmdOpFn fn, Workspace* w, const CmdOpCall& call)
+{
+    struct Mark {
+        int32_t outer = g_runningOp;
+        ~Mark() { g_runningOp = outer; }
+    } mark;
+    g_runningOp = call.op;
+    return fn(w, call);
 }
 
 // The net extraction reads a3 to a5 whatever its statement declared; what was not declared is 0.
@@ -133,6 +153,15 @@ int Cmd_RegisterOp(int32_t op, CmdOpFn fn)
     if (!Cmd_OpRoute(op))
         return 0;
     reg().ops[static_cast<size_t>(op - kOpFirst)] = fn;
+    reg().ownAnswer[static_cast<size_t>(op - kOpFirst)] = false;
+    return 1;
+}
+
+int Cmd_RegisterOpOwnAnswer(int32_t op, CmdOpFn fn)
+{
+    if (!Cmd_RegisterOp(op, fn))
+        return 0;
+    reg().ownAnswer[static_cast<size_t>(op - kOpFirst)] = fn != nullptr;
     return 1;
 }
 
@@ -141,6 +170,7 @@ void Cmd_ResetHandlers()
     reg().interactive.fill(nullptr);
     reg().immediate.fill(nullptr);
     reg().ops.fill(nullptr);
+    reg().ownAnswer.fill(false);
     g_shellRegistered = false;
     ensureShellHandlers();
 }
@@ -201,7 +231,7 @@ uint8_t Cmd_DispatchOp(Workspace* w, int32_t op, int32_t a1, int32_t a2, int32_t
     if (route->flags & kOpZeroUndeclared)
         zeroUndeclared(&call);
     if (CmdOpFn fn = reg().ops[static_cast<size_t>(op - kOpFirst)])
-        return fn(w, call);
+        return runHandler(fn, w, call);
     reportOp(*route);
     return 0;
 }
@@ -298,6 +328,25 @@ int Cmd_OpImplemented(int32_t op)
     if (!route)
         return 0;
     return route->caseKind != kCaseHandler || reg().ops[static_cast<size_t>(op - kOpFirst)] != nullptr;
+}
+
+void Cmd_ReportMissingPart(const char* what)
+{
+    ++g_notImplemented;
+    Svc_StandIn(what ? what : "");
+    if (g_runningOp)
+        tellOpNotAvailable(g_runningOp);
+    else
+        Msg_ReportMessage(kSevWarning, 930, 1, Msg_GetText(930, 4));
+}
+
+int Cmd_OpAnswerIsOutcome(int32_t op)
+{
+    ensureShellHandlers();
+    const OpRoute* route = Cmd_OpRoute(op);
+    if (!route || (route->caseKind != kCaseHandler && route->caseKind != kCaseUnderConstruction))
+        return 0;
+    return reg().ownAnswer[static_cast<size_t>(op - kOpFirst)] ? 0 : 1;
 }
 
 int Cmd_NotImplementedCount() { return g_notImplemented; }

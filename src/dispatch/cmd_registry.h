@@ -70,6 +70,15 @@ using CmdOpFn = uint8_t (*)(Workspace* w, const CmdOpCall& call);
 int Cmd_RegisterInteractive(int32_t id, CmdInteractiveFn fn);
 int Cmd_RegisterImmediate(int32_t id, CmdImmediateFn fn);
 int Cmd_RegisterOp(int32_t op, CmdOpFn fn);
+// An operation whose answer is not whether it succeeded: it tells whether a value changed (0: the
+// value was already so), or its Part gives it a meaning of its own ("edit_layer@" answers 0 once
+// it has named the layer). Registered like any other; a batch run counts only its reports.
+int Cmd_RegisterOpOwnAnswer(int32_t op, CmdOpFn fn);
+// Whether the operation's answer 0 means it failed: 1 for a handler case (registered without an
+// answer of its own, or still a stand-in) and for the under-construction case; 0 for the cases
+// that do nothing or warn by design, for a number without a case and for an answer of its own.
+int Cmd_OpAnswerIsOutcome(int32_t op);
+
 // Every handler back to its stand-in, the shell's own handlers of this module registered again.
 void Cmd_ResetHandlers();
 
@@ -105,6 +114,12 @@ void Cmd_MenuLabelOfCommand(int32_t id, char* out, int size);
 // this version."; the subsystem it comes with (catalogue module 931, `owner`) goes to standard
 // error once.
 void Cmd_ReportNotBuilt(int32_t id, int owner);
+
+// A reader or writer that a registered operation needs is not built yet: "[stand-in] <what>" goes
+// to standard error once, the user reads that the statement being run is not available in this
+// version (930/2; 930/3 for an operation without a statement, 930/1 with "This command" outside any
+// operation), and it counts as a stand-in. The operation then answers failure.
+void Cmd_ReportMissingPart(const char* what);
 
 // How many stand-ins have reported since the last reset (tests, and the script's failure check).
 int Cmd_NotImplementedCount();

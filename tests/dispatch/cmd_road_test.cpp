@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/msg_catalog.h"
+#include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 #include "road_fixture.h"
 #include "support/test_paths.h"
@@ -238,6 +239,49 @@ TEST_F(Road, RetiredStatementWarnsWithItsNameAndChangesNothing)
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_NE(g_boxes[0].find("drill_setup@"), std::string::npos) << g_boxes[0];
     EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+}
+
+uint8_t lackAReader(Workspace*, const CmdOpCall&)
+{
+    Cmd_ReportMissingPart("the test's reader is not built");
+    return 0;
+}
+
+// A built operation that meets a reader not built yet counts as a stand-in, says so on standard
+// error, and the user reads that its statement is not available; outside any operation the user
+// reads it of "This command".
+TEST_F(Road, MissingPartOfABuiltOperationNamesItsStatement)
+{
+    ASSERT_EQ(Cmd_RegisterOp(10000, lackAReader), 1);
+    EXPECT_EQ(Cmd_RunOp(&ws, 10000, 15, 0, 0, 0, 0, nullptr), 0);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
+    EXPECT_TRUE(Svc_StandInReported("the test's reader is not built"));
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("The macro statement setdcode@ is not available"), std::string::npos) << g_boxes[0];
+    Cmd_ReportMissingPart("another part");
+    EXPECT_EQ(Cmd_NotImplementedCount(), 2);
+    ASSERT_EQ(g_boxes.size(), 2u);
+    EXPECT_NE(g_boxes[1].find("This command is not available"), std::string::npos) << g_boxes[1];
+}
+
+// Whether an operation's 0 is a failure: a handler's (or its stand-in's) and the
+// under-construction box's are; an answer of its own, a retired statement, a case that does
+// nothing and a number without a case are not.
+TEST_F(Road, AnswerZeroIsAFailureOnlyWhereTheAnswerIsTheOutcome)
+{
+    EXPECT_EQ(Cmd_OpAnswerIsOutcome(10000), 1) << "a stand-in";
+    ASSERT_EQ(Cmd_RegisterOpOwnAnswer(10000, lackAReader), 1);
+    EXPECT_EQ(Cmd_OpAnswerIsOutcome(10000), 0);
+    ASSERT_EQ(Cmd_RegisterOp(10000, lackAReader), 1);
+    EXPECT_EQ(Cmd_OpAnswerIsOutcome(10000), 1) << "registered again without an answer of its own";
+    ASSERT_EQ(Cmd_RegisterOpOwnAnswer(10000, lackAReader), 1);
+    Cmd_ResetHandlers();
+    EXPECT_EQ(Cmd_OpAnswerIsOutcome(10000), 1) << "a reset forgets it";
+    EXPECT_EQ(Cmd_OpAnswerIsOutcome(10713), 1) << "under construction";
+    EXPECT_EQ(Cmd_OpAnswerIsOutcome(10088), 0) << "retired";
+    EXPECT_EQ(Cmd_OpAnswerIsOutcome(10091), 0) << "does nothing";
+    EXPECT_EQ(Cmd_OpAnswerIsOutcome(9999), 0);
+    EXPECT_EQ(Cmd_RegisterOpOwnAnswer(9999, lackAReader), 0);
 }
 
 CmdOpCall g_call {};

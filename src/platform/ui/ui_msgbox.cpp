@@ -1,5 +1,7 @@
 #include "platform/ui/ui_msgbox.h"
 
+#include <string>
+
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_backend.h"
 
@@ -7,6 +9,22 @@ namespace {
 
 UiMessageBoxFn g_override = nullptr;
 UiUnattendedFn g_unattended = nullptr;
+
+// Process-wide: the boxes of the whole run, as one screen shows them one after another.
+struct BoxTally {
+    int shown = 0;
+    int errors = 0;
+    std::string last;
+};
+BoxTally g_tally;
+
+void tally(const char* text, uint32_t type)
+{
+    ++g_tally.shown;
+    if ((type & 0xF0) == kMbIconStop)
+        ++g_tally.errors;
+    g_tally.last = text ? text : "";
+}
 
 } // namespace
 
@@ -55,6 +73,7 @@ UiMessageBoxFn Ui_SetMessageBoxBackend(UiMessageBoxFn backend)
 
 int Ui_SystemMessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type)
 {
+    tally(text, type);
     if (g_override) {
         if (int answer = g_override(owner, text, caption, type))
             return answer;
@@ -72,3 +91,9 @@ UiUnattendedFn Ui_SetUnattendedCheck(UiUnattendedFn check)
 }
 
 int Ui_IsUnattended() { return g_unattended && g_unattended() ? 1 : 0; }
+
+int Ui_MessageBoxesShown() { return g_tally.shown; }
+
+int Ui_ErrorBoxesShown() { return g_tally.errors; }
+
+const char* Ui_LastMessageBoxText() { return g_tally.last.c_str(); }

@@ -49,6 +49,13 @@ int Ui_MessageBoxButtons(uint32_t type, int buttons[3]);
 // it and the set has that many buttons, otherwise the first.
 int Ui_MessageBoxDefaultAnswer(uint32_t type);
 
+// What the system boxes of the run said, whoever answered them: how many were shown, how many of
+// them carried the stop icon (errors), and the text of the last one ("" before the first). A batch
+// run quotes the last text when a step fails, as the message the user would have read.
+int Ui_MessageBoxesShown();
+int Ui_ErrorBoxesShown();
+const char* Ui_LastMessageBoxText();
+
 // Unattended questions. The program installs a check that answers nonzero while nobody is there to
 // answer (a macro playing); meanwhile every box the override leaves is answered by the responder
 // (a queued answer, else the default button, logged), whatever the backend, so a playing macro
