@@ -81,6 +81,6 @@ int LMap_Defaults(Workspace* w)
 void LMap_Register()
 {
     Cmd_RegisterOp(kOpEditLmap, opSetPair);
-    Cmd_RegisterOp(kOpEditLmapReset, opReset);
+    Cmd_RegisterOpOwnAnswer(kOpEditLmapReset, opReset); // answers 0 whatever it did
     Cmd_RegisterOp(kOpEditLmapDefaults, opDefaults);
 }

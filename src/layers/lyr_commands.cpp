@@ -325,12 +325,13 @@ void LyrCmd_RefreshActiveLayer(Workspace* w, int32_t number)
 void LyrCmd_RegisterOps()
 {
     Cmd_RegisterOp(kOpSetLayer, opSetLayer);
-    Cmd_RegisterOp(kOpEditLayer, opEditLayer);
+    // Its Part answers 0 once a name was given, stored or not; the refusal is a warning box.
+    Cmd_RegisterOpOwnAnswer(kOpEditLayer, opEditLayer);
     Cmd_RegisterOp(kOpLayerSet, opLayerSet);
     Cmd_RegisterOp(kOpLayerKill, opLayerKill);
     Cmd_RegisterOp(kOpUpdateLayerBar, opUpdateLayerBar);
     Cmd_RegisterOp(kOpSetTopLayer, opSetTopLayer);
     Cmd_RegisterOp(kOpEditSymLayer, opEditSymLayer);
-    Cmd_RegisterOp(kOpSetLayerOrds, opSetLayerOrds);
+    Cmd_RegisterOpOwnAnswer(kOpSetLayerOrds, opSetLayerOrds); // answers 0 whatever it did
     Model_Services().activateLayer = activateFromModel;
 }

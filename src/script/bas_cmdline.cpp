@@ -18,6 +18,7 @@
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "dispatch/mac_tokens.h"
 #include "model/units.h"
 #include "platform/ui/ui_msgbox.h"
@@ -133,16 +134,18 @@ std::string operationText(int32_t op, bool readNumbers, Pieces* pieces, const st
     return text;
 }
 
-void runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string& line)
+// Starts the command or runs the operation; false when the operation answered failure. (The
+// retired statements are obsolete tokens too: they are not run, see checkObsolete.)
+bool runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string& line)
 {
     int32_t id = 0;
     int kind = Mac_TokenTarget(token, &id);
     if (kind == 0) {
         Cmd_Start(s->w, id);
-        return;
+        return true;
     }
     if (kind != 1)
-        return;
+        return true;
     const char* format = Mac_TokenArgFormat(token);
     if (!format || std::strlen(format) < 6)
         format = "000000";
@@ -165,7 +168,8 @@ void runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string&
         for (int i = 0; i < 4; ++i)
             args[i] = clampAdd(args[i], i % 2 == 0 ? g.offsetX : g.offsetY);
     }
-    Cmd_RunOp(s->w, id, args[0], args[1], args[2], args[3], args[4], hasText ? text.c_str() : nullptr);
+    uint8_t answer = Cmd_RunOp(s->w, id, args[0], args[1], args[2], args[3], args[4], hasText ? text.c_str() : nullptr);
+    return answer != 0 || !Cmd_OpAnswerIsOutcome(id);
 }
 
 void writeYesNo(const char* key, bool yes) { Pref_WriteString("Show Messages", key, yes ? "Yes" : "No"); }
@@ -201,7 +205,9 @@ bool checkObsolete(BasInterp* s, int token)
     return false;
 }
 
-void execCommandLine(BasInterp* s, const std::string& line)
+// Runs the line; `at` is where its command token stands in the text. A statement that failed is
+// told to the shell with its file and line.
+void execCommandLine(BasInterp* s, const std::string& line, int32_t at)
 {
     BasGlobals& g = Bas_Globals();
     if (g.firstCommand)
@@ -210,8 +216,13 @@ void execCommandLine(BasInterp* s, const std::string& line)
     std::string name;
     pieces.next(kTokenSeparators, &name);
     int token = Mac_TokenByName(name.c_str());
-    if (!checkObsolete(s, token))
+    BasStepWatch watch = Bas_WatchStep();
+    if (!checkObsolete(s, token)) {
+        if (token != 0) // an obsolete statement is not run: what it would have made is not there
+            Bas_ReportFailedStatement(s, at, watch, kBasMsgObsolete);
         return;
+    }
+    bool answered = true;
     switch (token) {
     case kTokenAxy:
         runPoint(s, &pieces);
@@ -225,9 +236,11 @@ void execCommandLine(BasInterp* s, const std::string& line)
         break;
     }
     default:
-        runCommandToken(s, token, &pieces, line);
+        answered = runCommandToken(s, token, &pieces, line);
         break;
     }
+    if (!answered || Bas_StepReportedFailure(watch))
+        Bas_ReportFailedStatement(s, at, watch, kBasMsgNotSucceeded);
 }
 
 void appendValue(std::string* line, const BasValue* v)
@@ -250,6 +263,7 @@ void appendValue(std::string* line, const BasValue* v)
 
 void Bas_BuildCommandLine(BasInterp* s)
 {
+    const int32_t at = s->tokStart;
     std::string line = s->tok.text;
     line += ' ';
     for (;;) {
@@ -271,6 +285,6 @@ void Bas_BuildCommandLine(BasInterp* s)
     }
     if (line.size() > kCommandLineMax)
         line.resize(kCommandLineMax);
-    execCommandLine(s, line);
+    execCommandLine(s, line, at);
     Bas_Globals().firstCommand = 0;
 }

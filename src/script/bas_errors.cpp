@@ -1,5 +1,6 @@
 // Script errors: the report in the error file "basic.err", its display, and the unwinding to the
-// run loop.
+// run loop; and the account of every failed statement to the shell (a batch run's exit code and
+// its lines on standard error).
 //
 // The report names the file and the line the fault came from: the expanded text is walked from
 // its start, each begin_include marker opening the file it names (and counting the include line
@@ -12,9 +13,12 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dispatch/app_ui.h"
+#include "dispatch/cmd_registry.h"
 #include "platform/os/os_path.h"
+#include "platform/ui/ui_msgbox.h"
 #include "script/bas_run.h"
 #include "script/internal/bas_state.h"
+#include "script/script_services.h"
 
 namespace {
 
@@ -65,6 +69,34 @@ std::string format(int module, int number, const std::string& longest, Args... a
     std::vector<char> buffer(longest.size() + kMsgBufferSize);
     Str_FormatChecked(buffer.data(), buffer.size(), Msg_GetText(module, number), args...);
     return buffer.data();
+}
+
+// A text on one line: its line breaks become blanks.
+std::string oneLine(const char* text)
+{
+    std::string line = text ? text : "";
+    for (char& c : line) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return line;
+}
+
+// The statement as the script holds it: the line without its breakpoint slot.
+std::string statementText(const BasInterp* s, int32_t start)
+{
+    std::string text = Bas_LineAt(s->text, start);
+    if (!text.empty() && (text[0] == ' ' || text[0] == 7))
+        text.erase(0, 1);
+    return text;
+}
+
+// "<file>, line <n>: <statement>: <message>" to the shell.
+void tellFailure(Workspace* w, const BasLineInfo& where, const std::string& statement, const std::string& message)
+{
+    std::string line = format(910, 7, where.file + statement + message, where.file.c_str(),
+                              static_cast<int>(where.line), statement.c_str(), message.c_str());
+    Script_Services().statementFailed(w, line.c_str());
 }
 
 
@@ -149,13 +181,12 @@ void Bas_ReportError(BasInterp* s, int n)
     g.lastError = n;
     BasLineInfo where = Bas_LineOfPosition(s, s->pos);
     s->pos = where.start;
+    std::string text = statementText(s, where.start);
+    tellFailure(s->w, where, text, format(910, 8, std::string(Bas_ErrorText(n)), Bas_ErrorText(n), n));
     const char* path = Bas_ErrorFilePath();
     FILE* file = std::fopen(path, "w");
     if (!file)
         return;
-    std::string text = Bas_LineAt(s->text, where.start);
-    if (!text.empty() && (text[0] == ' ' || text[0] == 7))
-        text.erase(0, 1);
     std::string report = s->typed ? format(494, 6, std::string(), n) + "\n"
                                   : format(494, 1, where.file, n, static_cast<int>(where.line), where.file.c_str()) + "\n";
     report += format(494, 4, std::string(), Bas_ErrorText(n)) + "\n";
@@ -163,6 +194,35 @@ void Bas_ReportError(BasInterp* s, int n)
     std::fputs(report.c_str(), file);
     std::fclose(file);
     App_EditTextFile(path);
+}
+
+BasStepWatch Bas_WatchStep()
+{
+    return BasStepWatch {Ui_MessageBoxesShown(), Ui_ErrorBoxesShown(), Msg_ErrorReportCount(),
+                         Cmd_NotImplementedCount()};
+}
+
+bool Bas_StepReportedFailure(const BasStepWatch& watch)
+{
+    return Ui_ErrorBoxesShown() != watch.errorBoxes || Msg_ErrorReportCount() != watch.errorReports ||
+           Cmd_NotImplementedCount() != watch.standIns;
+}
+
+void Bas_ReportFailedStatement(BasInterp* s, int32_t pos, const BasStepWatch& watch, int fallback)
+{
+    BasLineInfo where = Bas_LineOfPosition(s, pos);
+    std::string message = Ui_MessageBoxesShown() != watch.boxes ? oneLine(Ui_LastMessageBoxText())
+                                                                 : std::string(Msg_GetText(910, fallback));
+    tellFailure(s->w, where, statementText(s, where.start), message);
+}
+
+void Bas_ReportUnreadableMacro(Workspace* w, const char* path)
+{
+    const char* name = path ? path : "";
+    Msg_ReportMessage(kSevError, 910, 6, name);
+    std::string line = format(910, 10, std::string(name) + Ui_LastMessageBoxText(), name,
+                              oneLine(Ui_LastMessageBoxText()).c_str());
+    Script_Services().statementFailed(w, line.c_str());
 }
 
 void Bas_RaiseError(BasInterp* s, int n)

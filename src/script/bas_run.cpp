@@ -245,8 +245,10 @@ int Bas_RunFile(Workspace* w, const char* path, int relative, int32_t originX, i
     } catch (const std::bad_alloc&) {
         loaded = false;
     }
-    if (!loaded)
+    if (!loaded) {
+        Bas_ReportUnreadableMacro(w, path);
         return 1;
+    }
     ++g.runDepth;
     runLoop(s.get());
     --g.runDepth;

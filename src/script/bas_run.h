@@ -5,7 +5,10 @@
 // two pre-scans (labels, block structure) and run statement by statement. A script fault is a
 // numbered error (0 to 76, and kBasErrCommandUnavailable and the others below): it is written to
 // the error file "basic.err" with the file and line it came from, shown, and it ends the file's
-// run. Every call here is made on the user-interface thread; runs nest (MACRO_PLAY).
+// run. A script error, and a program command line whose operation fails, reports an error or meets
+// something not built, is told to the shell as a failed statement (script_services.h), which makes
+// a batch run's exit code 1. Every call here is made on the user-interface thread; runs nest
+// (MACRO_PLAY).
 #include <cstdint>
 #include <string>
 
@@ -30,7 +33,8 @@ int Bas_RunMacro(Workspace* w, const char* path, int relative, int32_t originX, 
 int Bas_IsRunning();
 
 // Runs one file in a new interpreter state. 0 when it ran (*result: 1 when it was aborted by
-// EXIT or a confirmed stop, else 0), 1 when it could not be loaded.
+// EXIT or a confirmed stop, else 0), 1 when it could not be loaded (a file that cannot be read is
+// reported as an error, and told to the shell as a failure).
 int Bas_RunFile(Workspace* w, const char* path, int relative, int32_t originX, int32_t originY, int* result,
                 int debug);
 

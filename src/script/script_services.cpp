@@ -19,6 +19,7 @@ ScriptServices::ScriptServices()
       versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
       buildNumber(*this, "buildNumber", kSvcRequired, [] { return 0; }),
       currentFont(*this, "currentFont", kSvcRequired, [](Workspace*, std::string*, std::string*) { return 0; }),
+      statementFailed(*this, "statementFailed", kSvcRequired, [](Workspace*, const char*) {}),
       pumpMessages(*this, "pumpMessages", kSvcRequired, Ui_PumpWaiting),
       messageBox(*this, "messageBox", kSvcOwn,
                  [](Workspace* w, const char* text, const char* caption, uint32_t type, int* escaped) {

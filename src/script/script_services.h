@@ -56,6 +56,13 @@ struct ScriptServices : SvcTable {
     // name; 0 when there is none. Default: 0, and a recording's settings lines name no font.
     Service<int(Workspace* w, std::string* file, std::string* name)> currentFont;
 
+    // A statement failed (its operation answered failure, it reported an error, it met something
+    // not built, or it raised a script error) or a macro file could not be read: `line` says
+    // which, as "<file>, line <n>: <statement>: <message>" or "<file>: <message>", the message
+    // being what the user read. The shell makes a headless run end with exit code 1 and writes the
+    // line on standard error. Default: nothing.
+    Service<void(Workspace* w, const char* line)> statementFailed;
+
     // Handles every waiting window message while a script runs: the shell's main-loop pump, which
     // offers messages to its modeless windows and keeps commands posted to the main window for the
     // outer loop. Default: the dialog framework's pump of waiting messages.

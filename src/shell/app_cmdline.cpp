@@ -1,13 +1,61 @@
 // The command line: the design file and the macro named at start-up.
 #include "shell/app_cmdline.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
+#include "shell/app_version.h"
 
 namespace {
+
+// Qt's own options and whether each takes a value (the next argument, or after '=' in the same
+// one). Qt reads "--name" as "-name".
+struct QtOption {
+    const char* name;
+    bool value;
+};
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qmljsdebugger", true},   {"qwindowgeometry", true},    {"qwindowicon", true},   {"qwindowtitle", true},
+    {"session", true},         {"display", true},            {"geometry", true},      {"style", true},
+    {"stylesheet", true},      {"reverse", false},           {"widgetcount", false},  {"nograb", false},
+    {"dograb", false},
+};
+
+// The Qt option an argument is, or null.
+const QtOption* qtOptionOf(const std::string& arg)
+{
+    size_t from = arg.compare(0, 2, "--") == 0 ? 2 : 1;
+    size_t equals = arg.find('=');
+    std::string name = arg.substr(from, equals == std::string::npos ? std::string::npos : equals - from);
+    for (const QtOption& option : kQtOptions) {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
+// A switch that is neither the macro's nor the picture's, at args[*i] (a Qt option's value moves
+// *i past it).
+void takeSwitch(AppCommandLine* line, const std::vector<std::string>& args, size_t* i)
+{
+    const std::string& arg = args[*i];
+    if (arg == "--help") {
+        line->help = true;
+    } else if (arg == "--version") {
+        line->version = true;
+    } else if (Str_CompareNoCase(arg.c_str() + 1, "headless") == 0) {
+        return;
+    } else if (const QtOption* qt = qtOptionOf(arg)) {
+        if (qt->value && arg.find('=') == std::string::npos && *i + 1 < args.size())
+            ++*i;
+    } else {
+        line->unknown.push_back(arg);
+    }
+}
 
 // Copies a path into one of the two files, or refuses it when it is too long: a cut path would
 // name another file.
@@ -38,7 +86,7 @@ void applyArguments(AppCommandLine* line, const std::vector<std::string>& args, 
             else if (i + 1 < args.size())
                 takePath(line, &line->macro, args[++i]);
         } else if (!arg.empty() && App_IsSwitchChar(arg[0])) {
-            continue;
+            takeSwitch(line, args, &i);
         } else if (!exeTest || !App_IsExeName(arg.c_str())) {
             takePath(line, &line->design, arg);
         }
@@ -50,6 +98,9 @@ void clearFiles(AppCommandLine* line)
     line->design.clear();
     line->macro.clear();
     line->render = AppRenderRequest {};
+    line->help = false;
+    line->version = false;
+    line->unknown.clear();
 }
 
 } // namespace
@@ -125,4 +176,28 @@ void App_ReportCommandLineRefusals(AppCommandLine* line)
     refused.swap(line->refused);
     for (const std::string& path : refused)
         Msg_ReportMessage(kSevWarning, 333, 8, kAppArgPathMax, path.c_str());
+}
+
+bool App_CommandLineAnswersItself(const AppCommandLine& line)
+{
+    return line.help || line.version || !line.unknown.empty();
+}
+
+int App_AnswerCommandLine(const AppCommandLine& line)
+{
+    char text[kMsgBufferSize];
+    if (!line.unknown.empty()) {
+        Str_FormatChecked(text, sizeof text, Msg_GetText(333, 13), line.unknown.front().c_str());
+        std::fprintf(stderr, "trazel32: %s\n", text);
+        return 2;
+    }
+    if (line.help)
+        std::printf("%s\n", Msg_GetText(333, 11));
+    if (line.version) {
+        Str_FormatChecked(text, sizeof text, Msg_GetText(333, 12), kAppProductName, App_VersionText(),
+                          App_BuildNumber());
+        std::printf("%s\n", text);
+    }
+    std::fflush(stdout);
+    return 0;
 }

@@ -3,9 +3,13 @@
 //
 // The arguments are the program's argv. An argument that starts with '-' is a switch: "-M" or
 // "-m" followed by a file name in the same argument ("-Mplay.mac") names the macro; "-M" alone
-// takes the next argument as the macro. Other switches ("-headless") are ignored here. Any other
-// argument names the design file. A later design file replaces an earlier one, a later macro an
-// earlier one. '/' does not start a switch: on this system it starts an absolute path.
+// takes the next argument as the macro. "-headless" (any case, the window layer reads it), the
+// picture's switches (app_render_cmd.h) and Qt's own options with their values (the desktop's Qt
+// takes them off before the program reads them; a headless run passes over them) are known;
+// "--help" and "--version" ask for the usage and the version; any other switch is unknown and is
+// refused (App_AnswerCommandLine). Any other argument names the design file. A later design file
+// replaces an earlier one, a later macro an earlier one. '/' does not start a switch: on this
+// system it starts an absolute path.
 //
 // The setting "ParseCommandLineWithSpaces" of section "Preferences" chooses the mode:
 // - quoted (any value but "NO", the default): each argv element is one argument, blanks and all
@@ -28,6 +32,9 @@ struct AppCommandLine {
     std::string macro;                // "" when none
     std::vector<std::string> refused; // the arguments refused for their length, in order
     AppRenderRequest render;          // the batch picture's switches
+    bool help = false;                // --help
+    bool version = false;             // --version
+    std::vector<std::string> unknown; // the switches the program does not know, in order
 };
 
 // Parses in the mode the setting chooses, starting from an empty command line.
@@ -46,3 +53,11 @@ int App_IsExeName(const char* token); // the extension is "exe" in any case
 
 // Reports each refused argument as a warning (catalogue message 333/8) and forgets them.
 void App_ReportCommandLineRefusals(AppCommandLine* line);
+
+// Whether the command line is answered without running the program: an unknown switch, --help or
+// --version.
+bool App_CommandLineAnswersItself(const AppCommandLine& line);
+// The answer, from the catalogue: the first unknown switch is refused with a line on standard
+// error (333/13) and exit code 2; otherwise --help writes the usage (333/11) and --version the
+// version (333/12) to standard output, exit code 0.
+int App_AnswerCommandLine(const AppCommandLine& line);

@@ -1,5 +1,6 @@
 // The message loop, the message pumps of long operations, the F1 message filter and the small
 // handlers of the main window that reach other subsystems.
+#include <cstring>
 #include <vector>
 
 #include "dialogs/dlg_modeless.h"
@@ -16,6 +17,7 @@
 #include "shell/internal/app_state.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_queue.h"
 
 namespace {
@@ -132,6 +134,28 @@ void App_ShowStatusText(Workspace* w, const char* text)
     services().setPrompt(w, text);
 }
 
+namespace {
+
+// The design named on the command line was not opened: a batch run says so with what the open
+// showed last (a file it could not find or read), else that the file was not opened.
+void noteUnopenedDesign(const char* path, int boxesBefore)
+{
+    char message[kMsgBufferSize];
+    if (Ui_MessageBoxesShown() != boxesBefore)
+        Str_CopyN(message, Ui_LastMessageBoxText(), sizeof message);
+    else
+        Str_FormatChecked(message, sizeof message, Msg_GetText(333, 15), path);
+    for (char* c = message; *c; ++c) {
+        if (*c == '\n' || *c == '\r')
+            *c = ' ';
+    }
+    std::vector<char> line(std::strlen(path) + sizeof message + 8);
+    Str_FormatChecked(line.data(), line.size(), Msg_GetText(333, 14), path, static_cast<const char*>(message));
+    App_NoteBatchFailure(line.data());
+}
+
+} // namespace
+
 void App_OpenCommandLineFile(UiWindow* window)
 {
     Workspace* w = App_WorkspaceOfWindow(window);
@@ -141,7 +165,9 @@ void App_OpenCommandLineFile(UiWindow* window)
     Path_MakeAbsolute(path, sizeof path);
     if (!Path_HasExtension(path))
         Path_AddExtension(path, Path_TypeExtension(kFileTypeDesign), sizeof path);
-    services().openDesignFile(w, path);
+    int boxes = Ui_MessageBoxesShown();
+    if (!services().openDesignFile(w, path))
+        noteUnopenedDesign(path, boxes);
     App_ShowPrompt(w, 2);
 }
 

@@ -8,6 +8,7 @@
 #include "shell/app_dcode_queries.h"
 
 #include "shell/app_macro_dialogs.h"
+#include "shell/app_main.h"
 #include "shell/app_menus.h"
 #include "shell/app_services.h"
 #include "shell/app_version.h"
@@ -43,6 +44,7 @@ void App_RegisterMacroPlayer()
     script.versionText = App_VersionText;
     script.buildNumber = App_BuildNumber;
     script.pumpMessages = [](Workspace* w) { App_PumpMessages(w); };
+    script.statementFailed = [](Workspace*, const char* line) { App_NoteBatchFailure(line); };
     script.currentFont = [](Workspace* w, std::string* file, std::string* name) {
         const FontRec* font = w && w->settings ? w->settings->textStyle.font : nullptr;
         if (!font)

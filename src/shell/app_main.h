@@ -22,12 +22,20 @@ struct AppStart {
     void (*probe)(int step) = nullptr;
 };
 
-// Start-up, message loop, shut-down; returns the exit code of the quit request. 0 at once when
-// the window class or the main window cannot be made. The window backend must be chosen first.
+// Start-up, message loop, shut-down; returns the exit code of the quit request, 1 instead of 0
+// for a headless run in which a step failed or the picture could not be made. 0 at once when
+// the window class or the main window cannot be made. A command line that answers itself ends at
+// the fourth step: 2 for an unknown switch, 0 after --help or --version (app_cmdline.h). The
+// window backend must be chosen first.
 // While it runs, SIGINT and SIGTERM stop the program (platform/os/os_signal.h): a running macro
 // ends unasked, the loops unwind as for a quit request, and the whole shut-down runs without
 // questions (no design is saved); the exit code is then 128 + the signal's number.
 int App_Main(const AppStart& start);
+// A headless run is a batch job: a step that failed (a statement of the macro, a file named to
+// the program or to a statement that could not be read or written) makes its exit code 1 and is
+// written to standard error as "trazel32: <line>". On the desktop, whose user saw the message,
+// and outside App_Main nothing happens.
+void App_NoteBatchFailure(const char* line);
 // The out-of-memory path's steps of the journal and the main window (the core's services).
 void App_RegisterOutOfMemory();
 // Headless there is nobody to close the main window: the main loop, once idle, asks it to close

@@ -6,6 +6,8 @@
 // subsystems that do not exist yet go through the shell services (app_services.h), whose empty
 // entries are reported stand-ins.
 
+#include <cstdio>
+
 #include "core/core_services.h"
 #include "platform/ui/ui_services.h"
 #include "shell/app_cmdline.h"
@@ -35,7 +37,7 @@
 
 namespace {
 
-enum class Next { Go, Fatal, Return0 };
+enum class Next { Go, Fatal, Return };
 
 using Step = Next (*)(AppRun& run);
 
@@ -76,10 +78,17 @@ Next setUpPaths(AppRun& run)
     return Next::Go;
 }
 
+// A command line that answers itself (--help, --version, an unknown switch) ends the program here,
+// with the catalogue opened for the answer only.
 Next parseCommandLine(AppRun& run)
 {
     run.commandLine = App_ParseCommandLine(run.start->argc, run.start->argv);
-    return Next::Go;
+    if (!App_CommandLineAnswersItself(run.commandLine))
+        return Next::Go;
+    Msg_OpenCatalog(kMsgCatalogueName, kMsgMajorRevision, kMsgMinorRevision);
+    run.exitCode = App_AnswerCommandLine(run.commandLine);
+    Msg_CloseCatalog();
+    return Next::Return;
 }
 
 Next startPolygonEngine(AppRun&)
@@ -91,7 +100,7 @@ Next startPolygonEngine(AppRun&)
 Next registerClasses(AppRun&)
 {
     if (!App_RegisterMainClass())
-        return Next::Return0;
+        return Next::Return;
     App_RegisterNoticeClass();
     return Next::Go;
 }
@@ -101,7 +110,7 @@ Next createMainWindow(AppRun& run)
     App_LoadWindowExtents(&run.x, &run.y, &run.width, &run.height, &run.maximized);
     run.mainWindow = Ui_CreateWindow(kAppMainClass, "", kWsClipChildren | kWsOverlappedWindow, run.x, run.y,
                                      run.width, run.height, nullptr, 0, nullptr);
-    return run.mainWindow ? Next::Go : Next::Return0;
+    return run.mainWindow ? Next::Go : Next::Return;
 }
 
 Next openCatalogue(AppRun&)
@@ -400,10 +409,10 @@ int App_Main(const AppStart& start)
     for (Step next : kSteps) {
         probe(run, step++);
         Next result = next(run);
-        if (result == Next::Return0) {
+        if (result == Next::Return) {
             Os_RemoveStopSignals();
             g_run = nullptr;
-            return 0;
+            return run.exitCode;
         }
         if (result == Next::Fatal)
             Ui_PostMessage(run.mainWindow, kWmDestroy, 0, 0);
@@ -414,7 +423,15 @@ int App_Main(const AppStart& start)
     g_run = nullptr;
     if (int signal = Os_StopSignal())
         return 128 + signal;
-    return exitCode == 0 && run.commandLine.render.failed ? 1 : exitCode;
+    return exitCode == 0 && (run.commandLine.render.failed || run.failed) ? 1 : exitCode;
+}
+
+void App_NoteBatchFailure(const char* line)
+{
+    if (!g_run || !Ui_IsHeadless())
+        return;
+    g_run->failed = 1;
+    std::fprintf(stderr, "trazel32: %s\n", line ? line : "");
 }
 
 namespace app_state {

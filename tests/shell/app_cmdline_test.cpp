@@ -104,6 +104,63 @@ TEST_F(CommandLineTest, RenderSwitchesBelongToTheirOwnCommandLine)
     EXPECT_EQ(second.render.faultSwitch, "");
 }
 
+struct SwitchRow {
+    const char* mode;
+    std::vector<std::string> args;
+    std::string design;
+    bool help;
+    bool version;
+    std::vector<std::string> unknown;
+};
+
+// The switches the program knows, and the ones it refuses. Faults caught: a Qt option's value taken
+// as the design, an unknown switch passed over in silence, --help lost inside one argument of
+// plain mode, "-headless" known only in lower case although the window layer takes any case.
+TEST_F(CommandLineTest, KnownSwitchesAreTakenAndOthersAreUnknown)
+{
+    const SwitchRow rows[] = {
+        {"Yes", {"--help"}, "", true, false, {}},
+        {"Yes", {"--version", "a.cam"}, "a.cam", false, true, {}},
+        {"Yes", {"-HEADLESS", "a.cam", "-Mx.mac", "-dpi", "300"}, "a.cam", false, false, {}},
+        {"Yes", {"-headless", "a.cam", "-x"}, "a.cam", false, false, {"-x"}},
+        {"Yes", {"--headless", "-"}, "", false, false, {"--headless", "-"}},
+        {"Yes", {"a.cam", "-platform", "offscreen"}, "a.cam", false, false, {}},
+        {"Yes", {"--style", "fusion", "-style=fusion", "-reverse", "b.cam"}, "b.cam", false, false, {}},
+        {"Yes", {"-headless --help"}, "", false, false, {"-headless --help"}},
+        {"NO", {"-headless --help"}, "", true, false, {}},
+        {"Yes", {"--help", "--frob", "-frob"}, "", true, false, {"--frob", "-frob"}},
+    };
+    for (const SwitchRow& row : rows) {
+        Pref_WriteString("Preferences", "ParseCommandLineWithSpaces", row.mode);
+        AppCommandLine line = parse(row.args);
+        std::string label = std::string(row.mode) + ": " + row.args[0];
+        EXPECT_EQ(line.design, row.design) << label;
+        EXPECT_EQ(line.help, row.help) << label;
+        EXPECT_EQ(line.version, row.version) << label;
+        EXPECT_EQ(line.unknown, row.unknown) << label;
+        EXPECT_EQ(App_CommandLineAnswersItself(line), row.help || row.version || !row.unknown.empty()) << label;
+    }
+}
+
+// An unknown switch wins over --help: refused on standard error with exit code 2; the usage and
+// the version go to standard output with exit code 0.
+TEST_F(CommandLineTest, AnswersRefuseUnknownSwitchesAndPrintUsageAndVersion)
+{
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(App_AnswerCommandLine(parse({"--help", "-frob"})), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "trazel32: -frob is not an option of trazel32 (trazel32 --help lists them).\n");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(App_AnswerCommandLine(parse({"--version", "--help"})), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("Usage: trazel32 ", 0), 0u) << out;
+    EXPECT_NE(out.find("\nExit codes: 0 done; 1 "), std::string::npos) << out;
+    EXPECT_NE(out.find("\nTrazel 7.5 (build 195)\n"), std::string::npos) << out;
+}
+
 std::vector<std::string> g_boxes;
 
 // A refused path is reported as a warning that names the limit and the path, once.

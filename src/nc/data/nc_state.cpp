@@ -331,25 +331,26 @@ int Nc_SetMessageText(NcState* state, const char* text) { return state ? storeTe
 
 void Nc_RegisterStateOps()
 {
+    // The settings and the tools' and tables' fields answer whether the value changed.
     for (const SettingOp& s : kSettingOps)
-        Cmd_RegisterOp(s.op, settingOp);
-    Cmd_RegisterOp(10956, drilledTextOp);
-    Cmd_RegisterOp(10820, messageTextOp);
-    Cmd_RegisterOp(10888, currentToolOp);
+        Cmd_RegisterOpOwnAnswer(s.op, settingOp);
+    Cmd_RegisterOpOwnAnswer(10956, drilledTextOp);
+    Cmd_RegisterOpOwnAnswer(10820, messageTextOp);
+    Cmd_RegisterOpOwnAnswer(10888, currentToolOp);
     for (const ToolOp& t : kToolOps)
-        Cmd_RegisterOp(t.op, toolFieldOp);
-    Cmd_RegisterOp(11109, platingOp);
-    Cmd_RegisterOp(10731, exportOrderOp);
-    Cmd_RegisterOp(10734, apertureOp);
+        Cmd_RegisterOpOwnAnswer(t.op, toolFieldOp);
+    Cmd_RegisterOpOwnAnswer(11109, platingOp);
+    Cmd_RegisterOpOwnAnswer(10731, exportOrderOp); // answers 0 whatever it did
+    Cmd_RegisterOpOwnAnswer(10734, apertureOp);
     Cmd_RegisterOp(10737, addToolOp);
     Cmd_RegisterOp(10738, deleteToolOp);
     NcTool_RegisterCombineOp();
     Cmd_RegisterOp(10744, addTableOp);
     Cmd_RegisterOp(10745, deleteTableOp);
-    Cmd_RegisterOp(10746, tableTypeOp);
-    Cmd_RegisterOp(10747, tableNameOp);
-    Cmd_RegisterOp(10753, compValueOp);
-    Cmd_RegisterOp(10754, useCompOp);
+    Cmd_RegisterOpOwnAnswer(10746, tableTypeOp);
+    Cmd_RegisterOpOwnAnswer(10747, tableNameOp);
+    Cmd_RegisterOpOwnAnswer(10753, compValueOp);
+    Cmd_RegisterOpOwnAnswer(10754, useCompOp);
     Cmd_RegisterOp(10679, fixtureDrillOp);
     for (int32_t op = 10864; op <= 10867; ++op) // nc_set_drill_start@ ... nc_set_mill_end@
         Cmd_RegisterOp(op, parkOp);

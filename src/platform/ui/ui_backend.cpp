@@ -1,6 +1,7 @@
 #include "platform/ui/ui_backend.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 #include "platform/ui/headless/ui_headless.h"
@@ -32,6 +33,9 @@ UiBackendChoice Ui_ChooseBackend(int argc, const char* const* argv)
     for (int i = 1; i < argc && argv; ++i) {
         const char* arg = argv[i];
         if (arg && (arg[0] == '-' || arg[0] == '/') && strcasecmp(arg + 1, "headless") == 0)
+            return UiBackendChoice::Headless;
+        // A run that only writes its usage or version needs no display.
+        if (arg && (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "--version") == 0))
             return UiBackendChoice::Headless;
     }
     if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM"))

@@ -71,8 +71,9 @@ UiBackend* Ui_GetBackend();
 bool Ui_IsHeadless();
 
 // How the program should show itself: headless when asked with the switch "-headless" (any
-// case, or "/headless") or when no display is present (neither DISPLAY nor WAYLAND_DISPLAY set
-// and no QT_QPA_PLATFORM chosen); otherwise the desktop backend.
+// case, or "/headless"), when it is only to write its usage or version ("--help", "--version")
+// or when no display is present (neither DISPLAY nor WAYLAND_DISPLAY set and no QT_QPA_PLATFORM
+// chosen); otherwise the desktop backend.
 enum class UiBackendChoice { Headless, Desktop };
 UiBackendChoice Ui_ChooseBackend(int argc, const char* const* argv);
 

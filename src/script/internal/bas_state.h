@@ -347,6 +347,26 @@ BasLineInfo Bas_LineOfPosition(const BasInterp* s, int32_t pos);
 // The text's line that starts at `start`, without its line end.
 std::string Bas_LineAt(const std::string& text, int32_t start);
 
+// Failed statements, told to the shell (Script_Services().statementFailed) as one line
+// "<file>, line <n>: <statement>: <message>"; every script error is told so too. A watch taken
+// before a statement tells afterwards whether it reported an error (a report of severity ERROR or
+// worse, a box with the stop icon) or met something not built (a stand-in).
+struct BasStepWatch {
+    int boxes;
+    int errorBoxes;
+    int errorReports;
+    int standIns;
+};
+BasStepWatch Bas_WatchStep();
+bool Bas_StepReportedFailure(const BasStepWatch& watch);
+// The statement whose command token starts at `pos` failed; the message is the text of the last box
+// it showed, else catalogue message 910/`fallback`.
+constexpr int kBasMsgNotSucceeded = 9; // "The statement did not succeed."
+constexpr int kBasMsgObsolete = 11;    // "The statement is obsolete and was not run."
+void Bas_ReportFailedStatement(BasInterp* s, int32_t pos, const BasStepWatch& watch, int fallback);
+// A macro file that cannot be read: an error report (910/6) and the line "<path>: <message>".
+void Bas_ReportUnreadableMacro(Workspace* w, const char* path);
+
 // Loading (bas_load.cpp).
 bool Bas_LoadText(BasInterp* s, const char* path);
 void Bas_ScanLabels(BasInterp* s);

@@ -23,6 +23,8 @@ struct AppRun {
     GdiDC* deviceContext = nullptr;  // the main window's own device context
     int headlessLoop = 0;            // the main message loop runs headless (and closes when idle)
     int headlessClosePosted = 0;     // the idle headless loop asked the main window to close
+    int exitCode = 0;                // of a start-up that ends before the loop
+    int failed = 0;                  // headless: a step failed (App_NoteBatchFailure); exit code 1
 };
 
 // The message filter that the main window installs at its creation and removes at its

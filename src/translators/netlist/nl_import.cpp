@@ -10,6 +10,7 @@
 
 #include "core/pref_settings.h"
 #include "core/str_text.h"
+#include "dispatch/cmd_registry.h"
 #include "model/geom_types.h"
 #include "translators/netlist/internal/nl_build.h"
 #include "translators/netlist/internal/nl_convert.h"
@@ -152,6 +153,14 @@ int importText(Workspace* w, NlImport& im, const char* path, const std::string& 
     }
 }
 
+// STAND-IN: the CAD translators' IPC-D-356 reader is not built yet; an IPC import says so and
+// reads nothing.
+void reportNoIpcReader()
+{
+    Cmd_ReportMissingPart("the CAD translators' IPC-D-356 reader is not built: IPC-D-356 and IPC-D-356A "
+                          "netlists cannot be imported");
+}
+
 bool supported(int format)
 {
     if (format == kNlIpc356 || format == kNlIpc356A)
@@ -164,7 +173,13 @@ bool supported(int format)
 
 int Net_ImportNetlist(Workspace* w, const char* path, int format)
 {
-    if (!w || !supported(format))
+    if (!w)
+        return -1;
+    if ((format == kNlIpc356 || format == kNlIpc356A) && !NlIpc_HasReader()) {
+        reportNoIpcReader();
+        return -1;
+    }
+    if (!supported(format))
         return -1;
     NlImport im;
     bool opened = false;

@@ -1,4 +1,6 @@
 #include "netlist_test_fixture.h"
+#include "dispatch/cmd_registry.h"
+#include "platform/os/svc_table.h"
 #include "translators/trx_services.h"
 
 #include <sys/stat.h>
@@ -254,10 +256,17 @@ TEST_F(IpcImport, ReaderThatFailsLeavesTheFileUnreadableAndNothingBehind)
     EXPECT_NE(access(ipcState().handOver.c_str(), F_OK), 0);
 }
 
-TEST_F(NetlistTest, IpcFormatsWithoutTheTranslatorsReaderDoNothing)
+// The fault caught: without the translators' reader the import did nothing and said nothing, and
+// a batch run took the statement for done. It reports itself as a stand-in now.
+TEST_F(NetlistTest, IpcFormatsWithoutTheTranslatorsReaderDoNothingAndSaySo)
 {
-    EXPECT_EQ(Net_ImportNetlist(w_, nltest::dataFile("board_all.net").c_str(), kNlIpc356), -1);
+    Cmd_ResetNotImplementedCount();
+    for (int format : {kNlIpc356, kNlIpc356A})
+        EXPECT_EQ(Net_ImportNetlist(w_, nltest::dataFile("board_all.net").c_str(), format), -1);
     EXPECT_EQ(report(), "") << "no report is made";
+    EXPECT_EQ(Cmd_NotImplementedCount(), 2);
+    EXPECT_TRUE(Svc_StandInReported("the CAD translators' IPC-D-356 reader is not built: IPC-D-356 and IPC-D-356A "
+                                    "netlists cannot be imported"));
 }
 
 } // namespace
