@@ -2,7 +2,6 @@
 #include "apertures/ap_custom.h"
 
 #include <cmath>
-#include <cstdio>
 #include <initializer_list>
 
 #include "core/msg_catalog.h"
@@ -21,6 +20,7 @@
 #include "model/item_ops.h"
 #include "nc/data/nc_data.h"
 #include "platform/kyvexpe/poly_wrap.h"
+#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -205,11 +205,7 @@ int32_t ApCustom::GetLayerCache(Layer*, int32_t)
 {
     // STAND-IN: the thermal template of the starved-thermal check is registered in the analysis
     // database, which does not exist yet; no template is made and the request is reported once.
-    // Process-wide: the stand-in reports itself once per run.
-    static bool told = false;
-    if (!told)
-        std::fprintf(stderr, "STAND-IN: custom aperture thermal templates need the analysis database\n");
-    told = true;
+    Svc_StandIn("custom aperture thermal templates need the analysis database");
     return -1;
 }
 

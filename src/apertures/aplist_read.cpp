@@ -104,20 +104,16 @@ void refreshDcodeList(Workspace* w)
     Ap_Services().refreshDcodeList(w);
 }
 
+// A list that could not be read is a failure of the statement, also in a macro, where the box is
+// not shown.
 uint8_t readListOp(Workspace* w, const CmdOpCall& call)
 {
-    if (!call.text)
-        return 0;
-    Ap_ReadListFile(w, call.a[0], call.text);
-    return 1;
+    return call.text && Ap_ReadListFile(w, call.a[0], call.text) == 0 ? 1 : 0;
 }
 
 uint8_t mergeListOp(Workspace* w, const CmdOpCall& call)
 {
-    if (!call.text)
-        return 0;
-    ApList_LoadOp(w, call.a[0], call.text);
-    return 1;
+    return call.text && ApList_LoadOp(w, call.a[0], call.text) == 0 ? 1 : 0;
 }
 
 uint8_t saveGapOp(Workspace* w, const CmdOpCall& call)
@@ -221,10 +217,10 @@ void ApList_ReportError(Workspace* w, const char* path, int result, const char* 
     Ap_Services().warningBox(w, text, caption ? caption : "");
 }
 
-void Ap_ReadListFile(Workspace* w, int format, const char* path)
+int Ap_ReadListFile(Workspace* w, int format, const char* path)
 {
     if (!w || !path)
-        return;
+        return 1;
     showNotice(w, 6, path);
     // Read alone, the list is a load of its own: its D-codes go through the remapping as an
     // import's would, so that a list never changes the apertures of the layers read before.
@@ -242,6 +238,7 @@ void Ap_ReadListFile(Workspace* w, int format, const char* path)
     else if (!ApList_MacroRunning(w))
         ApList_ReportError(w, path, result, Msg_GetText(kListModule, 5));
     Meter_HideNotice(w);
+    return result;
 }
 
 int Ap_ReplayListRemap(Workspace* w)
@@ -254,10 +251,10 @@ int Ap_ReplayListRemap(Workspace* w)
     return readAny(w, w->remembered[0].kind, unit, w->remembered[0].name) == 0 ? 0 : 1;
 }
 
-void ApList_LoadOp(Workspace* w, int format, const char* path)
+int ApList_LoadOp(Workspace* w, int format, const char* path)
 {
     if (!w || !path)
-        return;
+        return 1;
     showNotice(w, 4, path);
     remember(w, format, path);
     Dcode_Clear(Dcode_TableOf(w));
@@ -270,6 +267,7 @@ void ApList_LoadOp(Workspace* w, int format, const char* path)
         ApList_ReportError(w, path, result, Msg_GetText(kListModule, 5));
     }
     Meter_HideNotice(w);
+    return result;
 }
 
 void ApList_RegisterOperations()

@@ -24,18 +24,19 @@ void ApList_RemoveEmpty(DcodeTable* table);
 // A warning box for results 3, 1 and 18 (catalogue 432/1 to 432/3, with the path); nothing for 0.
 void ApList_ReportError(Workspace* w, const char* path, int result, const char* caption);
 
-// Operation 10028 "read_gapfile@": reads into the table in the photoplot format unit.
-// Outside a load the read is a load of its own (Dcode_StartRemap to Dcode_EndRemap), so equal
-// apertures are shared and others land in free entries: the layers read before keep theirs.
-void Ap_ReadListFile(Workspace* w, int format, const char* path);
+// Operation 10028 "read_gapfile@": reads into the table in the photoplot format unit. The reader's
+// result: 0 read, else the file could not be read (reported unless a macro runs). Outside a load
+// the read is a load of its own (Dcode_StartRemap to Dcode_EndRemap), so equal apertures are
+// shared and others land in free entries: the layers read before keep theirs.
+int Ap_ReadListFile(Workspace* w, int format, const char* path);
 // While the table remaps: the design's aperture list (the one read last) is read again into a
 // reset remap, quietly, so that an RS-274-D file read alone finds each of its D-codes where the
 // list put it. 0 when read; 1 when there is no such list (template lists included) or it cannot
 // be read, the remap then mapping every index to itself.
 int Ap_ReplayListRemap(Workspace* w);
 // Operation 10192 "merge_apfile@": clears the table, reads in the display unit, warns about used
-// D-codes without aperture.
-void ApList_LoadOp(Workspace* w, int format, const char* path);
+// D-codes without aperture. The reader's result, as Ap_ReadListFile.
+int ApList_LoadOp(Workspace* w, int format, const char* path);
 
 // Registers operations 10028, 10054 ("save_gapfile@") and 10192, and the template operations
 // 10360 to 10362, with the dispatcher.

@@ -38,11 +38,12 @@ int ApTmpl_ReadListWith(Workspace* w, std::string_view list, const char* templat
 int ApTmpl_MismatchScore(Workspace* w, const char* listPath, const char* templatePath);
 
 // Operations 10360 "set_arlfile@" (the current template), 10361 "load_aperfile@" (clear, then
-// import) and 10362 "merge_aperfile@" (import).
+// import) and 10362 "merge_aperfile@" (import). Load and import: 1 when the list was read, 0
+// when the list or the template could not be.
 void Ap_FindTemplateFile(const char* name);
 const char* ApTmpl_CurrentTemplate();
-void ApTmpl_Load(Workspace* w, const char* listPath);
-void Ap_ImportByTemplate(Workspace* w, const char* listPath, int warn);
+int ApTmpl_Load(Workspace* w, const char* listPath);
+int Ap_ImportByTemplate(Workspace* w, const char* listPath, int warn);
 void ApTmpl_RegisterOperations();
 
 // The template reader's boxes, owned by the main window: a note with the warning icon, and a

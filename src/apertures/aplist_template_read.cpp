@@ -210,20 +210,12 @@ uint8_t setTemplateOp(Workspace*, const CmdOpCall& call)
     return 1;
 }
 
-uint8_t loadOp(Workspace* w, const CmdOpCall& call)
-{
-    if (!call.text)
-        return 0;
-    ApTmpl_Load(w, call.text);
-    return 1;
-}
+// A list or template that could not be read is a failure of the statement.
+uint8_t loadOp(Workspace* w, const CmdOpCall& call) { return call.text && ApTmpl_Load(w, call.text) ? 1 : 0; }
 
 uint8_t mergeOp(Workspace* w, const CmdOpCall& call)
 {
-    if (!call.text)
-        return 0;
-    Ap_ImportByTemplate(w, call.text, 1);
-    return 1;
+    return call.text && Ap_ImportByTemplate(w, call.text, 1) ? 1 : 0;
 }
 
 } // namespace
@@ -312,24 +304,25 @@ void Ap_FindTemplateFile(const char* name)
 
 const char* ApTmpl_CurrentTemplate() { return g_currentTemplate.c_str(); }
 
-void ApTmpl_Load(Workspace* w, const char* listPath)
+int ApTmpl_Load(Workspace* w, const char* listPath)
 {
     Dcode_Clear(Dcode_TableOf(w));
-    Ap_ImportByTemplate(w, listPath, 1);
+    return Ap_ImportByTemplate(w, listPath, 1);
 }
 
-void Ap_ImportByTemplate(Workspace* w, const char* listPath, int warn)
+int Ap_ImportByTemplate(Workspace* w, const char* listPath, int warn)
 {
     if (!w || !listPath)
-        return;
+        return 0;
     w->remembered[0].kind = -1;
     Str_CopyN(w->remembered[0].name, listPath, static_cast<int>(sizeof w->remembered[0].name));
     App_SetModified(w);
     if (ApTmpl_ReadList(w, listPath, g_currentTemplate.c_str()) != 1)
-        return;
+        return 0;
     if (warn)
         Dcode_WarnUndefined(w, Dcode_TableOf(w), 1);
     Ap_Services().refreshDcodeList(w);
+    return 1;
 }
 
 void ApTmpl_RegisterOperations()

@@ -496,7 +496,8 @@ int Hpgl_ReadFile(Workspace* w, const char* path, int32_t originX, int32_t origi
     GbrFile* file = path ? GbrFile_Open(path) : nullptr;
     if (!file) {
         takeScaleRequest(w);
-        return kHpglReadOk;
+        Msg_ReportMessage(kSevError, kHpglModule, 2, path ? path : "");
+        return kHpglCannotOpen;
     }
     int r = Hpgl_ReadSource(w, file, originX, originY);
     GbrFile_Close(file);

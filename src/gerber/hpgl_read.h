@@ -19,9 +19,10 @@ struct UiWindow;
 struct Workspace;
 
 enum HpglReadResult : int {
-    kHpglReadOk = 0,      // read (or the file does not open)
+    kHpglReadOk = 0,      // read
     kHpglCancelled = 1,   // cancelled at the meter, or the scale question declined
     kHpglRefused = 2,     // the file is truncated: nothing was read
+    kHpglCannotOpen = 3,  // the file cannot be opened: nothing was read (an error report)
 };
 
 // Reads the file (or the memory source, which stays open) into the current layer with the range

@@ -2,7 +2,10 @@
 
 #include <cstdarg>
 
+#include <string>
+
 #include "core/msg_catalog.h"
+#include "dispatch/cmd_registry.h"
 
 int Trx_Printf(FILE* f, int module, int number, const char* format, ...)
 {
@@ -20,6 +23,8 @@ int Trx_Printf(FILE* f, int module, int number, const char* format, ...)
 
 int Trx_StandIn(const char* name)
 {
-    std::fprintf(stderr, "STAND-IN: %s needs its export, which is not built yet; nothing was written\n", name);
+    std::string what = std::string("the CAD export's writer ") + (name ? name : "") +
+                       " is not built yet: the export writes nothing of it";
+    Cmd_ReportMissingPart(what.c_str());
     return 1;
 }

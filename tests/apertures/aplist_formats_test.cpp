@@ -164,13 +164,13 @@ TEST_F(ApListTest, LongWordsAndHugeNumbersAreBounded)
 
 TEST_F(ApListTest, OperationsRememberTheFileAndReportFailures)
 {
-    Ap_ReadListFile(f.w, 20, "x.txt");
+    EXPECT_NE(Ap_ReadListFile(f.w, 20, "x.txt"), 0) << "the statement failed, it did not read";
     EXPECT_EQ(warnings, 1) << "a format number of 20 is reported";
     EXPECT_EQ(f.w->remembered[0].kind, 20);
     EXPECT_STREQ(f.w->remembered[0].name, "x.txt");
     table = Dcode_TableOf(f.w); // a list read alone is a load: the table object was replaced
     Dcode_DefineAt(table, 5, 1, 12700, 0, 0.0, nullptr, nullptr);
-    ApList_LoadOp(f.w, 11, Data("list_f11.txt").c_str());
+    EXPECT_EQ(ApList_LoadOp(f.w, 11, Data("list_f11.txt").c_str()), 0);
     EXPECT_FALSE(Dcode_IsDefined(table, 5)) << "merge_apfile@ clears the table first";
     EXPECT_EQ(Row(13), "1 190500 190500");
 }

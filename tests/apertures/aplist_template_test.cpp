@@ -110,8 +110,9 @@ TEST_F(ApTemplateTest, MismatchScoreCountsUnmatchedLines)
     EXPECT_TRUE(Dcode_IsEmpty(table)) << "scoring defines nothing";
     Ap_FindTemplateFile(tmplPath.c_str());
     EXPECT_STREQ(ApTmpl_CurrentTemplate(), tmplPath.c_str());
-    ApTmpl_Load(f.w, listPath.c_str());
+    EXPECT_EQ(ApTmpl_Load(f.w, listPath.c_str()), 1);
     EXPECT_EQ(Row(17), "1 127000 127000");
+    EXPECT_EQ(ApTmpl_Load(f.w, (dir + "no_such_list.txt").c_str()), 0) << "a list not read is a failure";
     EXPECT_EQ(f.w->remembered[0].kind, -1);
     std::remove(tmplPath.c_str());
     std::remove(listPath.c_str());

@@ -257,6 +257,15 @@ TEST_F(HpglReadTest, TruncatedLabelIsRefusedAndTheDesignStaysAsItWas)
     EXPECT_TRUE(noticed(989, 1));
 }
 
+// The fault caught: a file that could not be opened answered "read", so the import that named it
+// was taken for done.
+TEST_F(HpglReadTest, FileThatCannotBeOpenedIsAnErrorAndReadsNothing)
+{
+    EXPECT_EQ(Hpgl_ReadFile(w, hpglPath("no_such_file.plt").c_str(), 0, 0), kHpglCannotOpen);
+    EXPECT_TRUE(objects().empty());
+    EXPECT_EQ(UiResponder_DefaultCount(), 1) << "the error box";
+}
+
 struct TruncatedCase {
     const char* text;
     const char* where;

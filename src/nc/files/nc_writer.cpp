@@ -856,8 +856,10 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
     if (!w || !w->layers || !path)
         return 0;
     Layer* layer = Layer_GetOrCreate(w->layers, layerNumber);
-    if (!layer || layer->type != 21)
-        return 0;
+    if (!layer || layer->type != 21) {
+        Msg_ReportMessage(kSevError, 468, 239, static_cast<int>(layerNumber), path);
+        return kNcExportNotNcLayer;
+    }
     NcExportOptions o = NcExport_OptionsFromSettings(w, kind);
     if (o.format != 5 && o.format != 6 && o.format != 7)
         o.format = 5;
@@ -879,13 +881,12 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
         }
     }
     const std::string text = NcWriter_Write(w, layer, o, &result);
-    FILE* file = std::fopen(path, "w+");
-    if (!file)
-        return 0;
-    const bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!ok || !closed)
-        result.notices.emplace_back(Msg_GetText(468, 236));
+    // The file is replaced whole or not at all; one that cannot be written is an error, in a macro
+    // too.
+    if (!Os_WriteFileAtomic(path, text.data(), text.size())) {
+        Msg_ReportMessage(kSevError, 468, 236, path);
+        return kNcExportNotWritten;
+    }
     // Included tool descriptions say nothing of what was used: the report beside the file does.
     if (!o.generateTools && !NcReport_MacroRunning(w)) {
         const std::string report = NcExport_ToolReportPath(w, path);

@@ -100,8 +100,12 @@ std::string NcExport_ToolReportText(const char* exportPath, const char* toolFile
 // type (never the export's own path).
 std::string NcExport_ToolReportPath(Workspace* w, const char* exportPath);
 
-// Writes the layer (by number) into the file: 0 after writing (also when nothing was written:
-// not an NC layer, or the file cannot be made), 12 when a validation question was cancelled.
+// What NcExport_WriteLayer answers besides 0 (written) and 12 (a validation question cancelled).
+constexpr int kNcExportNotNcLayer = 2; // the layer is no NC layer: nothing written (an error report)
+constexpr int kNcExportNotWritten = 3; // the file could not be written: the old one stays (an error report)
+
+// Writes the layer (by number) into the file, replacing it whole: 0 after writing, 12 when a
+// validation question was cancelled, kNcExportNotNcLayer or kNcExportNotWritten (reported as errors).
 // With `panelImages` the panel's step-and-repeat images are written (see NcExportOptions). With
 // included tool descriptions and no macro running, the tool report is written beside the file
 // (whole or not at all) and opened in the text editor.

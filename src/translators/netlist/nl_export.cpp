@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "dispatch/cmd_registry.h"
 #include "model/comp.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -14,6 +16,7 @@
 #include "model/net_node.h"
 #include "translators/netlist/internal/nl_access.h"
 #include "translators/netlist/internal/nl_convert.h"
+#include "translators/netlist/internal/nl_report.h"
 #include "translators/netlist/netlist.h"
 #include "model/pin.h"
 #include "model/units.h"
@@ -204,9 +207,15 @@ void writeBoard(Workspace* w, std::string* out)
     *out += "\n";
 }
 
+// Replaces the file whole; one that cannot be written is reported and the old one stays.
 bool writeFile(const char* path, const std::string& text)
 {
-    return path && *path && Os_WriteFileAtomic(path, text.data(), text.size());
+    if (!path || !*path)
+        return false;
+    if (Os_WriteFileAtomic(path, text.data(), text.size()))
+        return true;
+    Msg_ReportMessage(kSevError, kNlMsgExport, 42, path);
+    return false;
 }
 
 std::string nativeText(Workspace* w)
@@ -253,14 +262,17 @@ int Net_ExportNetlistWrite(Workspace* w, const char* path)
     int result = 0;
     const Params& p = g_params;
     try {
-        if (isIpc(p.format))
+        if (isIpc(p.format) && !Trx_Services().ipcWriter.provided())
+            Cmd_ReportMissingPart("the CAD translators' IPC-D-356 writer is not built: IPC-D-356 netlists cannot be "
+                                  "exported"); // STAND-IN until the CAD translators' writer
+        else if (isIpc(p.format))
             result = Trx_Services().ipcWriter(w, path, p.format, p.endsOnly, p.assignUnused, p.side, p.filter);
         else if (w && isNative(p.format))
             result = writeFile(path, nativeText(w)) ? 1 : 0;
         if (result && p.format == kNlExportNcf) {
             char companion[kPathMax];
             Net_CompanionPath(path, companion, sizeof companion);
-            writeFile(companion, NlNcf_NativeCompanion());
+            result = writeFile(companion, NlNcf_NativeCompanion()) ? 1 : 0;
         }
     } catch (const std::bad_alloc&) {
         result = 0;

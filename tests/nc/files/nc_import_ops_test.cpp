@@ -88,8 +88,22 @@ TEST_F(NcImportLayerTest, ExportOfALayerThatIsNotNcWritesNothing)
     const std::string out = dir_.file("none.drl");
     Layer* plain = Layer_GetOrCreate(w_->layers, 2);
     plain->type = 1;
-    EXPECT_EQ(NcExport_WriteLayer(w_, 2, out.c_str(), 1, 0, 0), 0);
+    const int boxes = UiResponder_DefaultCount();
+    EXPECT_EQ(NcExport_WriteLayer(w_, 2, out.c_str(), 1, 0, 0), kNcExportNotNcLayer);
     EXPECT_FALSE(std::ifstream(out).good());
+    EXPECT_EQ(UiResponder_DefaultCount(), boxes + 1); // said so, not a silent success
+}
+
+// The fault caught: a file that could not be made was passed over in silence and the export
+// answered that it had written it.
+TEST_F(NcImportLayerTest, ExportThatCannotWriteItsFileIsAnError)
+{
+    const std::string path = writeFile("top.drl", kDrill);
+    ASSERT_EQ(NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str()), 0);
+    const std::string folderIsAFile = writeFile("plain.txt", "text");
+    const int boxes = UiResponder_DefaultCount();
+    EXPECT_EQ(NcExport_WriteLayer(w_, 7, (folderIsAFile + "/out.drl").c_str(), 1, 0, 0), kNcExportNotWritten);
+    EXPECT_EQ(UiResponder_DefaultCount(), boxes + 1);
 }
 
 } // namespace

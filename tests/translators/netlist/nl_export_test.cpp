@@ -1,5 +1,8 @@
 #include "netlist_test_fixture.h"
 
+#include "dispatch/cmd_registry.h"
+#include "platform/ui/headless/ui_responder.h"
+
 namespace {
 
 using nltest::readText;
@@ -123,10 +126,23 @@ TEST_F(NetlistExport, ParametersGoBackToTheirDefaultsAfterWriting)
     EXPECT_EQ(text.find("T("), std::string::npos) << "the side stays bottom only: " << text;
 }
 
-TEST_F(NetlistExport, FileThatCannotBeMadeGivesZero)
+// The fault caught: the file that could not be made was not told of.
+TEST_F(NetlistExport, FileThatCannotBeMadeGivesZeroAndSaysSo)
 {
     Net_ExportNetlistParams(kNlExportRefdesPin, 0, 0, 0, "");
+    const int boxes = UiResponder_DefaultCount();
     EXPECT_EQ(Net_ExportNetlistWrite(w_, dir_.file("no/such/folder/x.net").c_str()), 0);
+    EXPECT_EQ(UiResponder_DefaultCount(), boxes + 1);
+}
+
+// An IPC-D-356 export without the translators' writer writes nothing and reports itself.
+TEST_F(NetlistExport, IpcExportWithoutTheTranslatorsWriterSaysSo)
+{
+    Cmd_ResetNotImplementedCount();
+    Net_ExportNetlistParams(kNlIpc356, 0, 0, 0, "");
+    EXPECT_EQ(Net_ExportNetlistWrite(w_, dir_.file("x.ipc").c_str()), 0);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
+    EXPECT_FALSE(Path_Exists(dir_.file("x.ipc").c_str()));
 }
 
 } // namespace
