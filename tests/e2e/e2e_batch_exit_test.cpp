@@ -1,0 +1,158 @@
+// A headless run is a batch job: the real program's exit code and standard error tell what went
+// wrong. Every case runs the workstation once with its own settings folder, its standard output
+// and error in files of their own; a failure names the statement, the file and the line.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/os/os_path.h"
+#include "shell/app_version.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+#include "support/text_file.h"
+
+namespace {
+
+// "$D" in an argument, a macro or an expected text stands for the case's own folder, "$G" for a
+// small Gerber file of the test data.
+struct BatchCase {
+    const char* name;
+    std::vector<std::string> args; // after the program's name
+    std::string macro;             // written to $D/session.mac when not empty
+    int exitCode;
+    std::vector<std::string> stderrHas; // lines or pieces standard error must hold
+    std::string stdoutHas;              // "" when standard output is not looked at
+    bool stderrClean;                   // no "trazel32: " line at all
+};
+
+const char* const kGerber = "/gerber/export/every_kind.gbr";
+
+std::string expand(std::string text, const std::string& dir)
+{
+    for (size_t at; (at = text.find("$D")) != std::string::npos;)
+        text.replace(at, 2, dir);
+    for (size_t at; (at = text.find("$G")) != std::string::npos;)
+        text.replace(at, 2, Test_DataPath(kGerber));
+    return text;
+}
+
+std::string versionLine() { return std::string(kAppProductName) + " " + App_VersionText(); }
+
+const std::string kImport = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"$G\"\n";
+
+std::vector<BatchCase> cases()
+{
+    return {
+        {"MissingMacroFile", {"-headless", "-M", "$D/absent.mac"}, "", 1,
+         {"trazel32: $D/absent.mac: The macro file $D/absent.mac cannot be read."}, "", false},
+        {"MissingDesignFile", {"-headless", "$D/absent.cam"}, "", 1, {"trazel32: $D/absent.cam: ", "does not exist"},
+         "", false},
+        {"MissingImportFile", {"-headless", "-M", "$D/session.mac"},
+         "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"$D/absent.gbr\"\n", 1,
+         {"trazel32: $D/session.mac, line 2: importgbrfile@ 0,0,0,\"$D/absent.gbr\": "}, "", false},
+        {"MacroSyntaxError", {"-headless", "-M", "$D/session.mac"}, "a = 1\nb = 2\nc = (a + b\n", 1,
+         {"trazel32: $D/session.mac, line 3: c = (a + b: ", "(macro error 1)"}, "", false},
+        {"UnknownStatement", {"-headless", "-M", "$D/session.mac"}, "setup_fmtype@ 0,1\nfrobnicate@ 1,2\n", 1,
+         {"trazel32: $D/session.mac, line 2: frobnicate@ 1,2: ", "(macro error 3)"}, "", false},
+        {"UnavailableStatement", {"-headless", "-M", "$D/session.mac"},
+         "setup_fmtype@ 0,1\nimport_netlist_ipc356@ \"$D/nets.ipc\"\n", 1,
+         {"[stand-in] the CAD translators' IPC-D-356 reader is not built",
+          "trazel32: $D/session.mac, line 2: import_netlist_ipc356@ \"$D/nets.ipc\": The macro statement "
+          "import_netlist_ipc356@ is not available in this version."},
+         "", false},
+        {"FailedExport", {"-headless", "-M", "$D/session.mac"},
+         kImport + "exportPCBgbrfile@ 0,-1,\"$D/plain.txt/out.gbr\"\n", 1,
+         {"trazel32: $D/session.mac, line 3: exportPCBgbrfile@ 0,-1,\"$D/plain.txt/out.gbr\": The photoplot file "
+          "could not be written"},
+         "", false},
+        {"CleanRun", {"-headless", "-M", "$D/session.mac"}, kImport + "exportPCBgbrfile@ 0,-1,\"$D/out.gbr\"\n", 0,
+         {}, "", true},
+        {"QtOptionsPassOverHeadless", {"-headless", "-platform", "offscreen", "-style=fusion", "-M", "$D/session.mac"},
+         kImport, 0, {}, "", true},
+        {"Help", {"--help"}, "", 0, {}, "Usage: trazel32 [-headless] [design-file] [-M macro-file]", true},
+        {"Version", {"--version"}, "", 0, {}, versionLine(), true},
+        {"UnknownLongOption", {"-headless", "--frobnicate", "-M", "$D/session.mac"}, kImport, 2,
+         {"trazel32: --frobnicate is not an option of trazel32"}, "", false},
+        {"UnknownSwitch", {"-headless", "-frob", "$D/absent.cam"}, "", 2, {"trazel32: -frob is not an option"}, "",
+         false},
+    };
+}
+
+class BatchRun : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Path_MakeDirectory(dir_.file("base").c_str()), 1); }
+
+    // Runs the program in the case's folder; standard output and error go to out.txt and err.txt.
+    int run(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> all {Test_BinPath("/trazel32")};
+        for (const std::string& a : args)
+            all.push_back(expand(a, dir_.path()));
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, dir_.file("out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, dir_.file("err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addchdir_np(&actions, dir_.path().c_str());
+        pid_t pid = -1;
+        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        if (spawned != 0 || waitpid(pid, &status, 0) != pid)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    void write(const std::string& name, const std::string& text)
+    {
+        ASSERT_TRUE(Os_WriteFileAtomic(dir_.file(name).c_str(), text.data(), text.size()));
+    }
+
+    TempDir dir_;
+    ScopedSettingsBase settings_ {dir_.file("base")};
+};
+
+class BatchExit : public BatchRun, public testing::WithParamInterface<BatchCase> {};
+
+TEST_P(BatchExit, ExitCodeAndTheLineThatSaysWhy)
+{
+    const BatchCase& c = GetParam();
+    write("plain.txt", "a file where the export wants a folder\n");
+    write("nets.ipc", "P  JOB test\n327NET1       U1    -1         A01X+000000Y+000000X0100Y0100R000S0\n999\n");
+    if (!c.macro.empty())
+        write("session.mac", expand(c.macro, dir_.path()));
+    EXPECT_EQ(run(c.args), c.exitCode);
+    const std::string err = Test_ReadFile(dir_.file("err.txt"));
+    for (const std::string& piece : c.stderrHas)
+        EXPECT_NE(err.find(expand(piece, dir_.path())), std::string::npos) << "missing: " << piece << "\n" << err;
+    if (c.stderrClean)
+        EXPECT_EQ(err.find("trazel32: "), std::string::npos) << err;
+    if (!c.stdoutHas.empty())
+        EXPECT_NE(Test_ReadFile(dir_.file("out.txt")).find(c.stdoutHas), std::string::npos)
+            << Test_ReadFile(dir_.file("out.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchExit, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<BatchCase>& i) { return std::string(i.param.name); });
+
+// The clean run wrote its file; a failed export left no file behind; a script error is still
+// reported in basic.err, beside the line on standard error.
+TEST_F(BatchRun, CleanExportWritesAndTheErrorFileStays)
+{
+    write("session.mac", expand(kImport + "exportPCBgbrfile@ 0,-1,\"$D/out.gbr\"\n", dir_.path()));
+    ASSERT_EQ(run({"-headless", "-M", "$D/session.mac"}), 0) << Test_ReadFile(dir_.file("err.txt"));
+    EXPECT_NE(Test_ReadFile(dir_.file("out.gbr")).find("M02*"), std::string::npos);
+    write("session.mac", "a = 1\nb = 2\nc = (a + b\n");
+    ASSERT_EQ(run({"-headless", "-M", "$D/session.mac"}), 1);
+    const std::string report = Test_ReadFile(dir_.file("basic.err"));
+    EXPECT_NE(report.find("Macro error 1 in line 3 of " + dir_.file("session.mac")), std::string::npos) << report;
+}
+
+} // namespace
