@@ -149,8 +149,9 @@ void noteUnopenedDesign(const char* path, int boxesBefore)
         if (*c == '\n' || *c == '\r')
             *c = ' ';
     }
-    std::vector<char> line(std::strlen(path) + sizeof message + 8);
-    Str_FormatChecked(line.data(), line.size(), Msg_GetText(333, 14), path, static_cast<const char*>(message));
+    const char* format = Msg_GetText(333, 14);
+    std::vector<char> line(std::strlen(format) + std::strlen(path) + std::strlen(message) + 1);
+    Str_FormatChecked(line.data(), line.size(), format, path, static_cast<const char*>(message));
     App_NoteBatchFailure(line.data());
 }
 

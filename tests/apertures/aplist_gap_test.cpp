@@ -139,6 +139,9 @@ TEST_F(ApListTest, SaveAndReadOperationsRunFromMacros)
     EXPECT_EQ(Row(12), "2 254000 254000");
     EXPECT_EQ(f.w->remembered[0].kind, 0);
     std::remove(path.c_str());
+    // A list that cannot be read fails the statement (it answered success before).
+    EXPECT_EQ(Cmd_RunOp(f.w, 10028, 0, 0, 0, 0, 0, path.c_str()), 0);
+    EXPECT_EQ(Cmd_RunOp(f.w, 10192, 0, 0, 0, 0, 0, path.c_str()), 0);
 }
 
 TEST_F(ApListTest, WriteRefusesToDropCustomDefinitionsWithoutTheLibraryWriter)

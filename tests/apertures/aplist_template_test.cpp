@@ -7,6 +7,7 @@
 #include "apertures/aplist_test_env.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/internal/aplist_template.h"
+#include "dispatch/cmd_command.h"
 
 namespace {
 
@@ -110,9 +111,11 @@ TEST_F(ApTemplateTest, MismatchScoreCountsUnmatchedLines)
     EXPECT_TRUE(Dcode_IsEmpty(table)) << "scoring defines nothing";
     Ap_FindTemplateFile(tmplPath.c_str());
     EXPECT_STREQ(ApTmpl_CurrentTemplate(), tmplPath.c_str());
+    EXPECT_EQ(Cmd_RunOp(f.w, 10362, 0, 0, 0, 0, 0, listPath.c_str()), 1) << "merge_aperfile@";
+    EXPECT_EQ(Cmd_RunOp(f.w, 10362, 0, 0, 0, 0, 0, (dir + "no_such_list.txt").c_str()), 0);
+    EXPECT_EQ(Cmd_RunOp(f.w, 10361, 0, 0, 0, 0, 0, (dir + "no_such_list.txt").c_str()), 0) << "load_aperfile@";
     EXPECT_EQ(ApTmpl_Load(f.w, listPath.c_str()), 1);
     EXPECT_EQ(Row(17), "1 127000 127000");
-    EXPECT_EQ(ApTmpl_Load(f.w, (dir + "no_such_list.txt").c_str()), 0) << "a list not read is a failure";
     EXPECT_EQ(f.w->remembered[0].kind, -1);
     std::remove(tmplPath.c_str());
     std::remove(listPath.c_str());

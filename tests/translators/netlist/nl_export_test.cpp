@@ -133,6 +133,10 @@ TEST_F(NetlistExport, FileThatCannotBeMadeGivesZeroAndSaysSo)
     const int boxes = UiResponder_DefaultCount();
     EXPECT_EQ(Net_ExportNetlistWrite(w_, dir_.file("no/such/folder/x.net").c_str()), 0);
     EXPECT_EQ(UiResponder_DefaultCount(), boxes + 1);
+    for (const char* none : {static_cast<const char*>(nullptr), ""}) {
+        Net_ExportNetlistParams(kNlExportRefdesPin, 0, 0, 0, "");
+        EXPECT_EQ(Net_ExportNetlistWrite(w_, none), 0) << "no file named";
+    }
 }
 
 // An IPC-D-356 export without the translators' writer writes nothing and reports itself.
