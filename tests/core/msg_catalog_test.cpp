@@ -370,6 +370,21 @@ TEST_F(MsgCatalogTest, ReportCaptionNamesTheSeverity)
     EXPECT_STREQ(Msg_SeverityCaption(-1), "ERROR");
 }
 
+// Reports of severity ERROR or worse (and of a severity that reads as ERROR) are counted, for a
+// batch run's account of a failed step; warnings and comments are not.
+TEST_F(MsgCatalogTest, ErrorReportsAreCounted)
+{
+    const struct {
+        int severity;
+        int counted;
+    } rows[] = {{kSevDisaster, 1}, {kSevNoMemory, 1}, {kSevError, 1}, {kSevWarning, 0}, {kSevComment, 0}, {5, 1}, {-1, 1}};
+    for (const auto& row : rows) {
+        const int before = Msg_ErrorReportCount();
+        Msg_Report("text", row.severity, 0);
+        EXPECT_EQ(Msg_ErrorReportCount() - before, row.counted) << row.severity;
+    }
+}
+
 // With echo on, the line goes to standard error before the box; with echo off nothing is written.
 TEST_F(MsgCatalogTest, EchoWritesCaptionTextAndHelpIdToStandardError)
 {

@@ -9,6 +9,7 @@
 #include "apertures/dcode_usage.h"
 #include "edit/layer/lyr_remove.h"
 #include "dialogs/dlg_template.h"
+#include "dispatch/cmd_registry.h"
 #include "layers/lmap.h"
 #include "layers/lyr_chooser.h"
 #include "layers/lyr_commands.h"
@@ -94,6 +95,15 @@ TEST_F(LayerCommandsTest, EditLayerAnswersOneForABlankNameAndZeroForAName)
     EXPECT_EQ(LyrCmd_EditLayer(w_, 1, -2, -2, -2, -2, "Inner"), 0);
     EXPECT_STREQ(d_.inner->name, "Inner");
     EXPECT_EQ(LyrCmd_EditLayer(w_, -1, 3, 3, 3, 0, "X"), 0);
+}
+
+// Operations whose Part gives their answer a meaning of its own are registered as such, so that a
+// batch run does not take edit_layer@ with a name for a failure; setlayer@ answers its success.
+TEST_F(LayerCommandsTest, OperationsWithAnAnswerOfTheirOwnAreRegisteredAsSuch)
+{
+    for (int32_t op : {10024, 11165, 10507}) // edit_layer@, set_layer_ords@, edit_lmapreset@
+        EXPECT_EQ(Cmd_OpAnswerIsOutcome(op), 0) << op;
+    EXPECT_EQ(Cmd_OpAnswerIsOutcome(10001), 1);
 }
 
 // The fault caught: a name longer than a layer keeps was cut silently, so two long names could

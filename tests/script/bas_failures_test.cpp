@@ -116,6 +116,23 @@ TEST_P(StatementFailures, FailedStatementsAreToldWithFileLineAndMessage)
 INSTANTIATE_TEST_SUITE_P(Cases, StatementFailures, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<FailureCase>& i) { return std::string(i.param.name); });
 
+void startQuietly(Workspace* w, int32_t, int32_t, int32_t, const CmdRoute&)
+{
+    w->command->done = 1;
+}
+
+// Starting a menu command is no failure by itself (its own reports and stand-ins are).
+TEST_F(StatementFailures, MenuCommandStartIsNoFailure)
+{
+    ASSERT_EQ(Cmd_RegisterInteractive(205, startQuietly), 1); // add_text@
+    TestWorkspace ws;
+    runFile(write("main.mac", "add_text@\n"), &ws.w);
+    EXPECT_TRUE(told().empty());
+    Cmd_ResetHandlers();
+    runFile(write("main.mac", "add_text@\n"), &ws.w);
+    EXPECT_EQ(told().size(), 1u) << "a stand-in is";
+}
+
 // A macro file that cannot be read is an error the user sees and a failure the shell is told of;
 // one that MACRO_PLAY names and that is no file is the statement's error 45.
 TEST_F(StatementFailures, UnreadableMacroIsAnErrorAndAFailure)

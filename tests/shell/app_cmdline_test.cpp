@@ -142,6 +142,23 @@ TEST_F(CommandLineTest, KnownSwitchesAreTakenAndOthersAreUnknown)
     }
 }
 
+// Every option of Qt's is passed over with its value, when it takes one; the design stays.
+TEST_F(CommandLineTest, QtOptionsArePassedOverWithTheirValues)
+{
+    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry",
+                             "style", "stylesheet"}) {
+        AppCommandLine line = parse({"a.cam", std::string("-") + name, "value"});
+        EXPECT_EQ(line.design, "a.cam") << name;
+        EXPECT_TRUE(line.unknown.empty()) << name;
+    }
+    for (const char* name : {"reverse", "widgetcount", "nograb", "dograb"}) {
+        AppCommandLine line = parse({std::string("--") + name, "a.cam"});
+        EXPECT_EQ(line.design, "a.cam") << name;
+        EXPECT_TRUE(line.unknown.empty()) << name;
+    }
+}
+
 // An unknown switch wins over --help: refused on standard error with exit code 2; the usage and
 // the version go to standard output with exit code 0.
 TEST_F(CommandLineTest, AnswersRefuseUnknownSwitchesAndPrintUsageAndVersion)

@@ -168,6 +168,18 @@ TEST_F(NcStateTest, ToolTableOperationsMarkModifiedOnlyOnChange)
     EXPECT_EQ(NcTool_FindTableByName(NcTool_GetTableList(w_), "Test Fixture Drill Tools"), nullptr);
 }
 
+// The operations that answer whether a value changed are registered as such, so that a batch run
+// does not take an unchanged value for a failure; adding and deleting tools and tables answer
+// their success.
+TEST_F(NcStateTest, FieldOperationsAnswerWhetherTheyChangedSomething)
+{
+    for (int32_t op : {10722, 10723, 10724, 10725, 10726, 10727, 10728, 10729, 10730, 10731, 10732, 10733, 10734,
+                       10735, 10736, 11109, 10746, 10747, 10753, 10754, 10956, 10820, 10888, 10795, 10889})
+        EXPECT_EQ(Cmd_OpAnswerIsOutcome(op), 0) << op;
+    for (int32_t op : {10737, 10738, 10744, 10745})
+        EXPECT_EQ(Cmd_OpAnswerIsOutcome(op), 1) << op;
+}
+
 // Plating a tool turns its unplated drill paths with hits on the table's layers into plated ones.
 TEST_F(NcStateTest, PlatingChangesTheToolsDrillPaths)
 {
