@@ -71,7 +71,7 @@ int Cmd_RegisterInteractive(int32_t id, CmdInteractiveFn fn);
 int Cmd_RegisterImmediate(int32_t id, CmdImmediateFn fn);
 int Cmd_RegisterOp(int32_t op, CmdOpFn fn);
 // An operation whose answer is not whether it succeeded: it tells whether a value changed (0: the
-// value was already so), or its Part gives it a meaning of its own ("edit_layer@" answers 0 once
+// value was already so), or it has a meaning of its own ("edit_layer@" answers 0 once
 // it has named the layer). Registered like any other; a batch run counts only its reports.
 int Cmd_RegisterOpOwnAnswer(int32_t op, CmdOpFn fn);
 // Whether the operation's answer 0 means it failed: 1 for a handler case (registered without an
@@ -118,7 +118,7 @@ void Cmd_ReportNotBuilt(int32_t id, int owner);
 // A reader or writer that a registered operation needs is not built yet: "[stand-in] <what>" goes
 // to standard error once, the user reads that the statement being run is not available in this
 // version (930/2; 930/3 for an operation without a statement, 930/1 with "This command" outside any
-// operation), and it counts as a stand-in. The operation then answers failure.
+// operation), and it counts as a stand-in, so that a batch run takes the statement for failed.
 void Cmd_ReportMissingPart(const char* what);
 
 // How many stand-ins have reported since the last reset (tests, and the script's failure check).

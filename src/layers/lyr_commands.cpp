@@ -325,7 +325,7 @@ void LyrCmd_RefreshActiveLayer(Workspace* w, int32_t number)
 void LyrCmd_RegisterOps()
 {
     Cmd_RegisterOp(kOpSetLayer, opSetLayer);
-    // Its Part answers 0 once a name was given, stored or not; the refusal is a warning box.
+    // It answers 0 once a name was given, stored or not; a refused name is a warning box.
     Cmd_RegisterOpOwnAnswer(kOpEditLayer, opEditLayer);
     Cmd_RegisterOp(kOpLayerSet, opLayerSet);
     Cmd_RegisterOp(kOpLayerKill, opLayerKill);

@@ -97,7 +97,7 @@ TEST_F(LayerCommandsTest, EditLayerAnswersOneForABlankNameAndZeroForAName)
     EXPECT_EQ(LyrCmd_EditLayer(w_, -1, 3, 3, 3, 0, "X"), 0);
 }
 
-// Operations whose Part gives their answer a meaning of its own are registered as such, so that a
+// Operations whose answer has a meaning of its own are registered as such, so that a
 // batch run does not take edit_layer@ with a name for a failure; setlayer@ answers its success.
 TEST_F(LayerCommandsTest, OperationsWithAnAnswerOfTheirOwnAreRegisteredAsSuch)
 {

@@ -154,6 +154,44 @@ TEST_F(StartupTest, StartRunsTheStepsInOrderAndHandlesOpenThenMacroThenBanner)
     EXPECT_EQ(UiResponder_Pending(), 0) << "the banner was shown";
 }
 
+void recordWithQuietFailingOpen(int step)
+{
+    recordFromFirstStep(step);
+    if (step == 1)
+        App_ShellServices().openDesignFile = [](Workspace*, const char*) { return 0; };
+}
+
+void recordWithFailingOpenThatSaysWhy(int step)
+{
+    recordFromFirstStep(step);
+    if (step == 1)
+        App_ShellServices().openDesignFile = [](Workspace*, const char*) {
+            Ui_SystemMessageBox(nullptr, "The file is not\nthere.", "Open Design", kMbOk);
+            return 0;
+        };
+}
+
+// A headless run whose command-line design was not opened ends with exit code 1 and one line that
+// names the file with what the open showed, or, when it showed nothing, that it was not opened.
+class UnopenedDesign : public StartupTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(UnopenedDesign, FailsTheHeadlessRunWithALineThatNamesTheFile)
+{
+    useSettings("trazel32.ini");
+    char cwd[kPathMax];
+    Path_GetCurrentDir(cwd, sizeof cwd);
+    const std::string board = std::string(cwd) + "/board.cam";
+    const bool quiet = GetParam();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(start({"-headless", "board"}, quiet ? recordWithQuietFailingOpen : recordWithFailingOpenThatSaysWhy), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string why = quiet ? "The design file " + board + " was not opened." : std::string("The file is not there.");
+    EXPECT_NE(err.find("trazel32: " + board + ": " + why + "\n"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Opens, UnopenedDesign, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& i) { return i.param ? "Quietly" : "SayingWhy"; });
+
 // With only what App_Main registers itself, every missing step reports itself (a stand-in, or an
 // entry of the shell's table left unregistered), none is fatal (not even the unregistered loader
 // of the default font), and the headless run closes its window and ends with code 0.
