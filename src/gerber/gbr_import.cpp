@@ -4,6 +4,7 @@
 
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_registry.h"
@@ -122,6 +123,8 @@ uint8_t importGerberOp(Workspace* w, const CmdOpCall& call)
     const bool own = openDcodeBracket(w);
     g->lastImportStatus = importWithRetry(w, layer, call.text, call.a[1], call.a[2]);
     closeDcodeBracket(w, own);
+    if (g->lastImportStatus == kGbrReadCannotOpen)
+        Msg_ReportMessage(kSevError, kGbrOwnModule, 47, call.text);
     return g->lastImportStatus == kGbrReadOk ? 1 : 0;
 }
 

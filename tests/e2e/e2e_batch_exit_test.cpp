@@ -54,7 +54,9 @@ std::vector<BatchCase> cases()
          "", false},
         {"MissingImportFile", {"-headless", "-M", "$D/session.mac"},
          "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"$D/absent.gbr\"\n", 1,
-         {"trazel32: $D/session.mac, line 2: importgbrfile@ 0,0,0,\"$D/absent.gbr\": "}, "", false},
+         {"trazel32: $D/session.mac, line 2: importgbrfile@ 0,0,0,\"$D/absent.gbr\": The photoplot file "
+          "$D/absent.gbr cannot be opened"},
+         "", false},
         {"MacroSyntaxError", {"-headless", "-M", "$D/session.mac"}, "a = 1\nb = 2\nc = (a + b\n", 1,
          {"trazel32: $D/session.mac, line 3: c = (a + b: ", "(macro error 1)"}, "", false},
         {"UnknownStatement", {"-headless", "-M", "$D/session.mac"}, "setup_fmtype@ 0,1\nfrobnicate@ 1,2\n", 1,
@@ -68,7 +70,7 @@ std::vector<BatchCase> cases()
         {"FailedExport", {"-headless", "-M", "$D/session.mac"},
          kImport + "exportPCBgbrfile@ 0,-1,\"$D/plain.txt/out.gbr\"\n", 1,
          {"trazel32: $D/session.mac, line 3: exportPCBgbrfile@ 0,-1,\"$D/plain.txt/out.gbr\": The photoplot file "
-          "could not be written"},
+          "$D/plain.txt/out.gbr could not be written"},
          "", false},
         {"CleanRun", {"-headless", "-M", "$D/session.mac"}, kImport + "exportPCBgbrfile@ 0,-1,\"$D/out.gbr\"\n", 0,
          {}, "", true},

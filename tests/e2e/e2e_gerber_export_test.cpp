@@ -87,7 +87,7 @@ TEST_F(GerberExportMacro, MissingLayerWritesNothing)
 // The statement writes where it says, also over a file the design was imported from (a macro names
 // its target on purpose), by putting a complete new file in its place: a second name of the old
 // file keeps the old bytes. A target that cannot be written is reported with its path on standard
-// error, and the statements after it still run.
+// error, the statements after it still run, and the run ends with exit code 1.
 TEST_F(GerberExportMacro, StatementReplacesItsTargetWholeAndReportsATargetItCannotWrite)
 {
     const std::string fixture = Test_DataPath("/gerber/export/every_kind.gbr");
@@ -95,7 +95,7 @@ TEST_F(GerberExportMacro, StatementReplacesItsTargetWholeAndReportsATargetItCann
     ASSERT_EQ(Path_CopyFile(fixture.c_str(), input.c_str()), 1);
     ASSERT_EQ(link(input.c_str(), kept.c_str()), 0);
     const std::string missing = dir_.file("no such folder/out.gbr");
-    ASSERT_EQ(replay(input, exportStatement(input) + exportStatement(missing) + exportStatement(after)), 0);
+    ASSERT_EQ(replay(input, exportStatement(input) + exportStatement(missing) + exportStatement(after)), 1);
     EXPECT_EQ(Test_ReadFile(kept), Test_ReadFile(fixture)) << "the old file was written over in place";
     EXPECT_NE(Test_ReadFile(input), Test_ReadFile(fixture)) << "the statement did not write its target";
     EXPECT_NE(Test_ReadFile(input).find("M02*"), std::string::npos);
