@@ -31,9 +31,14 @@ constexpr int32_t kOldMillLayer = 10;
 constexpr int32_t kOldDrillLayer2 = 15;
 
 // Custom apertures keep their drawings' items on the first layer; the panel names layers in its
-// vent patterns, border and placed symbols. Both sit above the model's own layer check.
+// vent patterns, border and placed symbols. Both sit above the model's own layer check, as does
+// the file a layer was read from.
 bool namedAboveTheModel(Workspace* w, const Layer* layer)
 {
+    // A layer a file was read onto stays a layer of the job even when the file drew nothing (an
+    // empty paste or glue layer): the design keeps the file's name for it.
+    if (layer->fileName[0])
+        return true;
     // Circles, slots and drilled texts keep their data in their bodies until the NC editor
     // generates their points: a layer holding any NC element is in use.
     if (Nc_FirstElement(layer->ncElements))

@@ -120,6 +120,7 @@ uint8_t importGerberOp(Workspace* w, const CmdOpCall& call)
         return 0;
     }
     w->drawAttr->layer = layer;
+    Layer_SetFileName(layer, call.text);
     const bool own = openDcodeBracket(w);
     g->lastImportStatus = importWithRetry(w, layer, call.text, call.a[1], call.a[2]);
     closeDcodeBracket(w, own);

@@ -33,7 +33,8 @@ Layer* addLayer(Workspace* w, const char* name)
 
 Layer* findByName(Workspace* w, const char* name) { return Layer_FindByName(w->layers, name); }
 
-// Each added layer is held by one thing besides objects; only the one held by nothing goes.
+// Each added layer is held by one thing besides objects (the file it was read from counts): only
+// the one held by nothing goes.
 TEST_F(DsnTest, OpenRemovesOnlyTheLayersNothingNames)
 {
     Dsn_ClearKept(w_);
@@ -46,6 +47,8 @@ TEST_F(DsnTest, OpenRemovesOnlyTheLayersNothingNames)
     CompositeList* composites = Cmpst_DesignList(w_);
     if (!composites)
         composites = Dsn_Of(w_)->composites = Cmpst_NewList();
+    Layer* readFromAFile = addLayer(w_, "FromAFile"); // an empty paste layer of a job
+    Layer_SetFileName(readFromAFile, "/jobs/board-F_Paste.gbr");
     Cmpst_AppendEntry(Cmpst_GetOrCreate(composites, 5), inComposite, 1, 0);
     pairedA->paired = pairedB;
     pairedB->paired = pairedA;
@@ -56,7 +59,7 @@ TEST_F(DsnTest, OpenRemovesOnlyTheLayersNothingNames)
 
     ASSERT_EQ(read(save()).result, 1);
     EXPECT_EQ(findByName(w_, "Empty"), nullptr);
-    for (const char* kept : {"InComposite", "PairedA", "PairedB", "InRule", "InSet"})
+    for (const char* kept : {"InComposite", "PairedA", "PairedB", "InRule", "InSet", "FromAFile"})
         EXPECT_NE(findByName(w_, kept), nullptr) << kept;
     EXPECT_EQ(Layer_Count(w_->layers), before - 1) << "the fixture's own layers all hold data";
     // A second round trip changes nothing more.

@@ -90,6 +90,8 @@ protected:
 TEST_F(GbrImportRemapTest, ASecondFileDefiningD10OtherwiseLeavesTheFirstFilesObjectsAlone)
 {
     ASSERT_EQ(importText(61, "remap_a.gbr", xFileWithD10("C,0.0500", 10000, 10000)), kGbrReadOk);
+    EXPECT_NE(std::string(Layer_GetFileName(Layer_Find(w->layers, 61))).find("remap_a.gbr"), std::string::npos)
+        << "the layer takes the file's path";
     const std::vector<std::string> before = layerImage(61);
     ASSERT_EQ(importText(62, "remap_b.gbr", xFileWithD10("R,0.2000X0.1000", 30000, 10000)), kGbrReadOk);
     EXPECT_FALSE(Dcode_IsRemapping(Dcode_TableOf(w))) << "the import closes the bracket it opened";

@@ -17,6 +17,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -195,10 +196,39 @@ TEST_P(JobSuite, EveryLayerImagesItsOwnFileAndIsWrittenBackTheSame)
     }
 }
 
+// A job as a CAD tool of today writes it: KiCad's demo board "video" (22 Gerber X2 layers, two
+// Excellon files) written at start by tools/kicad-job.py through KiCad's own Python module; no
+// board when KiCad or its demos are not installed.
+std::vector<GerberSuiteBoard> kicadBoards()
+{
+    static const TempDir folder; // Process-wide: the written job lasts as long as the test process
+    const char* board = "/usr/share/kicad/demos/video/video.kicad_pcb";
+    std::error_code ec;
+    if (!fs::is_regular_file(board, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
+        return {};
+    const std::string script = Test_SourcePath("/tools/kicad-job.py");
+    if (gerbv::run({"/usr/bin/python3", script, board, folder.file("video")}, folder) != 0)
+        return {};
+    GerberSuiteBoard job{"kicad-video", {}};
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder.file("video"), ec))
+        names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        const std::string ext = fs::path(name).extension().string();
+        if (ext == ".gbr" || ext == ".drl")
+            job.files.push_back({name, ext == ".drl"});
+    }
+    return {job};
+}
+
 std::vector<JobCase> jobCases()
 {
     std::vector<JobCase> out;
-    for (const GerberSuiteBoard& board : GerberSuite_Boards(GerberSuite_Root()))
+    std::vector<GerberSuiteBoard> boards = GerberSuite_Boards(GerberSuite_Root());
+    for (GerberSuiteBoard& job : kicadBoards())
+        boards.push_back(std::move(job));
+    for (const GerberSuiteBoard& board : boards)
         for (bool reverse : {false, true})
             out.push_back({board, reverse});
     return out;
