@@ -2,7 +2,8 @@
 // copper layer of the Gerber conformance suite (flashes, tracks, filled zones with their cut-ins)
 // of about the megabytes asked for, then, in interleaved runs, `trazel32 -headless -M` of a macro
 // that imports it onto layer 0, `gerbv -x rs274x` (read and write back) and gerbv's parse-only
-// path (`gerbv -x png -D 1`, a one-dpi picture). A start-up of trazel32 with an empty macro is
+// path (`gerbv -x png -D 1`, a one-dpi picture), and trazel32's import followed by the RS-274-X
+// export of the layer. A start-up of trazel32 with an empty macro is
 // timed in the same rounds, so the import's own throughput after start-up is the panel's size
 // over (import - start-up). Reported: medians, MB/s and peak resident memory per program.
 // Usage: bench_import [megabytes ...] [-runs N]   (default: 40 160, 3 runs); TRAZEL32_BENCH_PROGRAM
@@ -57,7 +58,10 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
         std::fprintf(stderr, "cannot write %s\n", panel.c_str());
         return;
     }
+    const std::string exportMacro = dir + "/export.mac";
     std::ofstream(macro) << "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" << panel << "\"\n";
+    std::ofstream(exportMacro) << "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" << panel << "\"\nexportPCBgbrfile@ 0,-1,\""
+                               << dir << "/written.gbr\"\n";
     std::ofstream(empty) << "\n";
     const double mb = bytes / 1e6;
     std::printf("panel of %d x %d copies of %s: %.1f MB, %d runs\n", across, up, source.c_str(), mb, runs);
@@ -66,6 +70,7 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
         {"trazel32 import", {program, "-headless", "-M", macro}, {}},
         {"gerbv -x rs274x", {"gerbv", "-x", "rs274x", "-o", dir + "/gerbv.gbr", panel}, {}},
         {"gerbv -x png -D 1", {"gerbv", "-x", "png", "-D", "1", "-o", dir + "/gerbv.png", panel}, {}},
+        {"trazel32 import+export", {program, "-headless", "-M", exportMacro}, {}},
     };
     for (int i = 0; i < runs; ++i) {
         for (Series& s : all) {
@@ -82,6 +87,12 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
     if (!all[0].failed && !all[1].failed && own > 0)
         std::printf("  import after start-up  %8.3f s %7.1f MB/s  peak memory / input %.2f\n", own, mb / own,
                     all[1].peakKb * 1024.0 / bytes);
+    // The writing alone: each program's read and write less its read.
+    const double ownWrite = benchMedian(all[4].times) - benchMedian(all[1].times);
+    const double gerbvWrite = benchMedian(all[2].times) - parse;
+    if (!all[4].failed && ownWrite > 0 && gerbvWrite > 0)
+        std::printf("  export alone           %8.3f s %7.1f MB/s  gerbv's export part %.3f s: %.2fx\n", ownWrite,
+                    mb / ownWrite, gerbvWrite, gerbvWrite / ownWrite);
 }
 
 } // namespace

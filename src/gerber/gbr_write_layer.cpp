@@ -15,6 +15,7 @@
 #include "core/str_text.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_export_checks.h"
+#include "gerber/internal/gbr_write_nesting.h"
 #include "library/text_layout.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
@@ -41,11 +42,6 @@ struct NestNode {
     double area;
     int parent = -1;
 };
-
-bool boxesOverlap(const Box& a, const Box& b)
-{
-    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
-}
 
 double boxArea(const Box& b) { return (double(b.ymax) - b.ymin) * (double(b.xmax) - b.xmin); }
 
@@ -147,12 +143,15 @@ int writeNestedPolygons(GbrWriter* g, const std::vector<const Item*>& polygons, 
     for (const Item* p : polygons)
         nodes.push_back({p, boxArea(p->box)});
     std::stable_sort(nodes.begin(), nodes.end(), [](const NestNode& a, const NestNode& b) { return a.area < b.area; });
+    std::vector<Box> boxes;
+    boxes.reserve(nodes.size());
+    for (const NestNode& n : nodes)
+        boxes.push_back(n.polygon->box);
+    const std::vector<int> parents = Gbr_NestParents(boxes);
     std::vector<std::vector<size_t>> children(nodes.size());
     std::vector<size_t> level;
     for (size_t i = 0; i < nodes.size(); ++i) {
-        for (size_t j = i + 1; j < nodes.size() && nodes[i].parent < 0; ++j)
-            if (boxesOverlap(nodes[i].polygon->box, nodes[j].polygon->box))
-                nodes[i].parent = static_cast<int>(j);
+        nodes[i].parent = parents[i];
         if (nodes[i].parent < 0)
             level.push_back(i);
         else
