@@ -12,6 +12,7 @@
 
 #include "main/desktop_loader.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text.h"
 #include "platform/ui/qt/ui_qt_entry.h"
 #include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_window.h"
@@ -37,6 +38,10 @@ int main(int argc, char** argv)
         desktop->installMenus();
     } else {
         Main_InstallBackendOnDemand();
+        // A batch run: its windows are never looked at, so none is painted and the default face
+        // needs no font lookup.
+        Ui_SetUnseen(true);
+        Gdi_SetUnseen(true);
     }
     App_RegisterProgram();
     if (desktop)

@@ -29,6 +29,7 @@ constexpr int32_t kMaxEm = 16384;
 struct Engine {
     FT_Library library = nullptr;
     bool fontconfig = false;
+    bool unseen = false; // a batch run: the default face is the fallback file, fontconfig not asked
     int fonts = 0; // live fonts, whose faces the library owns
     GdiFont* stock = nullptr;
 };
@@ -59,9 +60,11 @@ bool fontconfigReady()
 // The file and face index fontconfig chooses for a request; false when it chooses nothing.
 bool findFace(const GdiLogFont& request, std::string* path, int* index)
 {
+    std::string family(request.faceName, strnlen(request.faceName, sizeof request.faceName));
+    if (family.empty() && engine().unseen)
+        return false;
     if (!fontconfigReady())
         return false;
-    std::string family(request.faceName, strnlen(request.faceName, sizeof request.faceName));
     if (family.empty())
         family = "sans-serif";
     FcPattern* pattern = FcPatternCreate();
@@ -248,6 +251,8 @@ GdiFont* Gdi_CreateFont(const GdiLogFont* logFont)
         return font ? font : openFont(kFallbackFont, 0, logFont->height);
     });
 }
+
+void Gdi_SetUnseen(bool unseen) { engine().unseen = unseen; }
 
 GdiFont* Gdi_CreateFontFromFile(const char* path, int faceIndex, int32_t height)
 {

@@ -77,6 +77,10 @@ struct GdiGlyphInfo {
 };
 
 GdiFont* Gdi_CreateFont(const GdiLogFont* logFont);
+// A batch run whose text nobody looks at: a font without a face name is made from the fallback
+// face at once, without starting fontconfig (most of such a run's start-up). Named faces, whose
+// outlines can become design data, are still looked up.
+void Gdi_SetUnseen(bool unseen);
 // A face read from a font file (index: the face within a collection); null when it cannot be.
 GdiFont* Gdi_CreateFontFromFile(const char* path, int faceIndex, int32_t height);
 int Gdi_DeleteFont(GdiFont* font);

@@ -94,7 +94,7 @@ int Ui_InvalidateRect(UiWindow* window, const UiRect* rect, bool erase)
     if (!window)
         return 0;
     UiRect area = rect ? intersect(*rect, clientOf(window)) : clientOf(window);
-    if (isEmpty(area))
+    if (isEmpty(area) || ui_core::state().unseen)
         return 1;
     window->invalidRect = window->invalid ? unite(window->invalidRect, area) : area;
     window->invalid = true;
@@ -213,3 +213,5 @@ UiResult ui_core::eraseBackground(UiWindow* window, UiLParam lParam)
     ui_core::fillPixels(window, area ? *area : clientOf(window), pixelOf(background));
     return 1;
 }
+
+void Ui_SetUnseen(bool unseen) { ui_core::state().unseen = unseen; }

@@ -187,6 +187,24 @@ TEST(GdiText, FacesAreFoundByName)
     EXPECT_EQ(Gdi_CreateFontFromFile("/nonexistent/font.ttf", 0, -10), nullptr);
 }
 
+// A batch run makes the default face from the fallback file; a face named by the caller (whose
+// outlines can become design data) is still looked up.
+TEST(GdiText, UnseenRunTakesTheFallbackForTheDefaultFaceOnly)
+{
+    Gdi_SetUnseen(true);
+    GdiLogFont plain {-12, 0, false, ""};
+    GdiFont* font = Gdi_CreateFont(&plain);
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(Gdi_GetFontFile(font), "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    Gdi_DeleteFont(font);
+    GdiLogFont mono {-12, 0, false, "DejaVu Sans Mono"};
+    font = Gdi_CreateFont(&mono);
+    Gdi_SetUnseen(false);
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(std::strstr(Gdi_GetFontFile(font), "Mono"), nullptr) << Gdi_GetFontFile(font);
+    Gdi_DeleteFont(font);
+}
+
 TEST(GdiText, InstalledTrueTypeFacesAreListed)
 {
     bool sawDejaVu = false;

@@ -205,6 +205,19 @@ TEST_F(WindowTest, InvalidAreasUniteWithinTheClient)
     EXPECT_TRUE(Ui_GetUpdateRect(w, nullptr)) << "a part does not validate the whole";
 }
 
+// A batch run nobody watches keeps no invalid areas, so nothing is painted; a watched run does.
+TEST_F(WindowTest, UnseenRunKeepsNoInvalidAreas)
+{
+    UiWindow* w = top();
+    settle();
+    Ui_SetUnseen(true);
+    Ui_InvalidateRect(w, nullptr, true);
+    EXPECT_FALSE(Ui_GetUpdateRect(w, nullptr));
+    Ui_SetUnseen(false);
+    Ui_InvalidateRect(w, nullptr, true);
+    EXPECT_TRUE(Ui_GetUpdateRect(w, nullptr));
+}
+
 // Window text is copied whole and read back within the caller's buffer.
 TEST_F(WindowTest, WindowTextIsCutToTheBuffer)
 {

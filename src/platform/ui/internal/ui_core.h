@@ -107,6 +107,8 @@ struct UiCoreState {
     bool syncKeys[kVkCount] = {};
     bool heldKeys[kVkCount] = {};
     UiBackend* backend = nullptr;
+    // A batch run that nobody watches: invalid areas are not kept, so no window is painted.
+    bool unseen = false;
 };
 
 namespace ui_core {
