@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
@@ -206,15 +207,34 @@ void Mac_LocalTimeText(char* out, size_t size)
                   kMonths[(t.tm_mon % 12 + 12) % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
 }
 
+namespace {
+
+// The rows by name without case, the first row of a name before later ones: every statement and
+// the start-up's handler registration look names up, so the table is searched by halves.
+const std::vector<int>& rowsByName()
+{
+    static const std::vector<int> order = [] {
+        std::vector<int> rows(kMacQueryCount);
+        for (int i = 0; i < kMacQueryCount; ++i)
+            rows[static_cast<size_t>(i)] = i;
+        std::stable_sort(rows.begin(), rows.end(), [](int a, int b) {
+            return Str_CompareNoCase(kMacQueryRows[a].name, kMacQueryRows[b].name) < 0;
+        });
+        return rows;
+    }();
+    return order;
+}
+
+} // namespace
+
 int Mac_FindQuery(const char* name)
 {
     if (!name)
         return 0;
-    for (int i = 0; i < kMacQueryCount; ++i) {
-        if (Str_CompareNoCase(kMacQueryRows[i].name, name) == 0)
-            return i + 1;
-    }
-    return 0;
+    const std::vector<int>& rows = rowsByName();
+    auto it = std::lower_bound(rows.begin(), rows.end(), name,
+                               [](int row, const char* n) { return Str_CompareNoCase(kMacQueryRows[row].name, n) < 0; });
+    return it != rows.end() && Str_CompareNoCase(kMacQueryRows[*it].name, name) == 0 ? *it + 1 : 0;
 }
 
 int Mac_CallQuery(Workspace* w, int row, BasValue* result)

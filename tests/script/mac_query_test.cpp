@@ -2,7 +2,11 @@
 // whose subsystem does not answer yet.
 #include "script_fixture.h"
 
+#include <cctype>
+#include <string>
+
 #include "core/mem_alloc.h"
+#include "core/str_text.h"
 #include "script/mac_query.h"
 
 namespace {
@@ -27,6 +31,22 @@ TEST_F(QueryTest, TableFindsNamesWhateverTheirCaseInTableOrder)
     Bas_SetLong(&untouched, 77);
     EXPECT_EQ(Mac_CallQuery(nullptr, kMacQueryCount + 1, &untouched), 0);
     EXPECT_EQ(untouched.l, 77);
+}
+
+// Every row is found by its own name in capitals; a name listed twice finds its first row.
+TEST_F(QueryTest, EveryRowIsFoundByItsNameAsTheFirstOfThatName)
+{
+    for (int row = 1; row <= kMacQueryCount; ++row) {
+        std::string upper = Mac_QueryName(row);
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        int first = 1;
+        while (Str_CompareNoCase(Mac_QueryName(first), Mac_QueryName(row)) != 0)
+            ++first;
+        EXPECT_EQ(Mac_FindQuery(upper.c_str()), first) << upper;
+    }
+    EXPECT_EQ(Mac_FindQuery("zzzz!"), 0);
+    EXPECT_EQ(Mac_FindQuery(""), 0);
 }
 
 TEST_F(QueryTest, BuiltInQueriesAnswerFromTheProgramState)
