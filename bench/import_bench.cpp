@@ -8,12 +8,18 @@
 // over (import - start-up). Reported: medians, MB/s and peak resident memory per program.
 // Usage: bench_import [megabytes ...] [-runs N]   (default: 40 160, 3 runs); TRAZEL32_BENCH_PROGRAM
 // names another build of trazel32 to measure (to compare two builds on one machine).
+//        bench_import -largest N FOLDER [-runs N]: the N largest RS-274-X files under FOLDER (files
+// whose first 4 KB hold a format statement), each imported whole, start-up included, beside
+// gerbv's parse-only path of the same file.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_process.h"
@@ -95,24 +101,83 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
                     mb / ownWrite, gerbvWrite, gerbvWrite / ownWrite);
 }
 
+// Files under `folder` that read as RS-274-X (a format or unit statement near the start), largest first.
+std::vector<std::string> largestGerberFiles(const std::string& folder, size_t count)
+{
+    std::vector<std::pair<uintmax_t, std::string>> found;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        if (!it->is_regular_file(error))
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::string head(4096, '\0');
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<size_t>(in.gcount()));
+        if (head.find("%FS") != std::string::npos || head.find("%MO") != std::string::npos)
+            found.emplace_back(it->file_size(error), it->path().string());
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::string> files;
+    for (size_t i = 0; i < found.size() && i < count; ++i)
+        files.push_back(found[i].second);
+    return files;
+}
+
+// One real file: trazel32's whole import run (start-up included) beside gerbv's parse-only path.
+void benchFile(const std::string& file, int runs, const std::string& program, const std::string& dir)
+{
+    const std::string macro = dir + "/file.mac";
+    std::ofstream(macro) << "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" << file << "\"\n";
+    std::vector<Series> all {
+        {"trazel32 import", {program, "-headless", "-M", macro}, {}},
+        {"gerbv -x png -D 1", {"gerbv", "-x", "png", "-D", "1", "-o", dir + "/gerbv.png", file}, {}},
+    };
+    for (int i = 0; i < runs; ++i) {
+        for (Series& s : all) {
+            BenchRun r = benchRunProgram(s.args);
+            s.failed = s.failed || r.seconds < 0;
+            s.times.push_back(r.seconds);
+        }
+    }
+    std::error_code error;
+    const double mb = static_cast<double>(std::filesystem::file_size(file, error)) / 1e6;
+    const double own = benchMedian(all[0].times), gerbv = benchMedian(all[1].times);
+    if (all[0].failed || all[1].failed)
+        std::printf("%-60s failed\n", file.c_str());
+    else
+        std::printf("%5.2f MB  trazel32 %.3f s  gerbv parse-only %.3f s  gerbv / trazel32 %.2f  %s\n", mb, own,
+                    gerbv, gerbv / own, file.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::vector<double> sizes;
     int runs = 3;
+    size_t largest = 0;
+    std::string folder;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-runs") == 0 && i + 1 < argc)
             runs = std::atoi(argv[++i]);
-        else
+        else if (std::strcmp(argv[i], "-largest") == 0 && i + 2 < argc) {
+            largest = static_cast<size_t>(std::max(1, std::atoi(argv[++i])));
+            folder = argv[++i];
+        } else
             sizes.push_back(std::atof(argv[i]));
     }
-    if (sizes.empty())
-        sizes = {40, 160};
     const std::string dir = "/tmp/trazel_import_bench";
     benchRunProgram({"mkdir", "-p", dir});
     const char* other = std::getenv("TRAZEL32_BENCH_PROGRAM");
     const std::string program = other && *other ? other : benchProgramFolder() + "/trazel32";
+    if (largest > 0) {
+        for (const std::string& file : largestGerberFiles(folder, largest))
+            benchFile(file, std::max(1, runs), program, dir);
+        return 0;
+    }
+    if (sizes.empty())
+        sizes = {40, 160};
     for (double mb : sizes)
         benchPanel(mb, std::max(1, runs), program, dir);
     return 0;
