@@ -25,6 +25,7 @@
 #include "edit/layer/lyr_scale.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/command/edit_spin.h"
+#include "edit/command/edit_undo.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
 #include "edit/change/chg_attributes.h"
@@ -215,6 +216,7 @@ void App_RegisterModuleServices()
     Edit_RegisterSelectionModes();
     Edit_RegisterOptionOps();
     Edit_RegisterGenericCommand();
+    Edit_RegisterUndoCommands();
     Explode_RegisterOps();
     Explode_RegisterPartCommands();
     Chg_RegisterAttributeCommands();

@@ -8,6 +8,7 @@
 #include "app_test_support.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
+#include "journal/undo_journal.h"
 #include "platform/ui/ui_menu.h"
 #include "script/mac_record.h"
 #include "support/test_paths.h"
@@ -115,6 +116,33 @@ TEST_F(MenuTest, GreyingByEditorAndState)
     };
     for (const GreyRow& row : rows)
         EXPECT_EQ(greyed(stateAfterOpening(row.editor, row.id)), row.greyed) << row.editor << " " << row.id << ": " << row.why;
+}
+
+// Undo is enabled by a step in the journal or by a running command that claims it; Redo by the
+// redo part or the command's claim of Redo.
+TEST_F(MenuTest, UndoAndRedoFollowTheJournalAndTheRunningCommandsClaim)
+{
+    everyCommandBuilt();
+    Undo_ResetJournals(w_);
+    UndoTag saved = Undo_CurrentTag();
+    Undo_SetTag(1);
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 300)));
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 301)));
+    w_->command->stepUndoOffered = 1;
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 300))) << "the command takes Undo as its event";
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 301)));
+    w_->command->stepRedoOffered = 1;
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 301)));
+    w_->command->stepUndoOffered = 0;
+    w_->command->stepRedoOffered = 0;
+    Undo_EndStep(w_);
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 300))) << "a step to undo";
+    Undo_UndoStep(w_);
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 300))) << "the only step undone";
+    Undo_SetTag(0);
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 300))) << "recording off";
+    Undo_ResetJournals(w_);
+    Undo_SetTag(saved);
 }
 
 TEST_F(MenuTest, GreyingFollowsTheQueriesOfOtherSubsystems)
