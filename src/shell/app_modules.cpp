@@ -136,7 +136,7 @@ void registerDisplay()
     Inp_Services().measShowInfoBox = App_ShowMeasureReadout;
     Meas_RegisterCommands();
 
-    Inp_Services().showPosition = Sb_SetCoordText;
+    Inp_Services().showPosition = Sb_ShowPosition;
     App_ShellServices().showCursorPosition = Cur_ShowPosition;
     Pan_RegisterWindow();
 }
