@@ -83,4 +83,19 @@ TEST_F(UndoSession, UndoInsideAddLineTakesBackItsLastPoint)
     EXPECT_TRUE(undone == kept);
 }
 
+// A window selection takes the objects of the layers the pick filter holds, the layers shown:
+// with the middle layer dimmed or hidden, a window over both pads moves the top layer's pad only.
+TEST_F(UndoSession, WindowSelectionTakesTheShownLayersOnly)
+{
+    const std::string window = "edit_move@\nedit_group@\naxy@ 5,5\naxy@ 35,15\nback@\naxy@ 0,0\naxy@ 0,1\nend@\n";
+    const std::string both = saved(window);
+    EXPECT_EQ(both.find("\n5000000 5000000 0 "), std::string::npos) << "the top pad moved";
+    EXPECT_EQ(both.find("\n15000000 5000000 1 "), std::string::npos) << "the middle pad moved";
+    for (const char* state : {"1", "2"}) {
+        const std::string one = saved(std::string("edit_layer@ 1,-2,-2,-2,") + state + ",\"\"\n" + window);
+        EXPECT_NE(one.find("\n5000000 5500000 0 "), std::string::npos) << state << ": the top pad moved";
+        EXPECT_NE(one.find("\n15000000 5000000 1 "), std::string::npos) << state << ": the middle pad stayed";
+    }
+}
+
 } // namespace
