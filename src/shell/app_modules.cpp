@@ -94,6 +94,7 @@
 #include "model/spat_index.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_tool_table.h"
 #include "nc/files/nc_import_dialog.h"
 #include "nc/files/nc_import_ops.h"
 #include "nc/nc_sym_drill.h"
@@ -255,6 +256,14 @@ void App_RegisterModuleServices()
     NcTools_Services().padsToVias = [](Workspace* w) { return PadsToPstk_ViasMade(w, 0); };
     Model_Services().buildPadstacksFromPads = PadsToPstk_ViasMade;
     NcTools_Services().rebuildTableMenu = NcTblMenu_Rebuild;
+    // Tables > NC Tool Tables and Delete NC Tool Table grey while the design has no tool table.
+    App_ShellServices().ncToolTableCount = [](Workspace* w) {
+        int count = 0;
+        const SList* list = NcTool_GetTableList(w);
+        for (auto* t = static_cast<const NcToolTable*>(list ? list->head : nullptr); t; t = t->next)
+            ++count;
+        return count;
+    };
     AutoImp_RegisterOps();
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();

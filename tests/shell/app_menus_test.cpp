@@ -9,6 +9,9 @@
 #include "model/design_data.h"
 #include "model/part_def.h"
 #include "journal/undo_journal.h"
+#include "nc/data/nc_tool_table.h"
+#include "platform/os/svc_table.h"
+#include "shell/app_modules.h"
 #include "platform/ui/ui_menu.h"
 #include "script/mac_record.h"
 #include "support/test_paths.h"
@@ -143,6 +146,23 @@ TEST_F(MenuTest, UndoAndRedoFollowTheJournalAndTheRunningCommandsClaim)
     EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 300))) << "recording off";
     Undo_ResetJournals(w_);
     Undo_SetTag(saved);
+}
+
+// With the program's own registration, Tables > NC Tool Tables of the CAM editor and Delete NC
+// Tool Table of the NC editor grey while the design has no tool table, and open once it has one.
+TEST_F(MenuTest, NcToolTableItemsFollowTheDesignsTables)
+{
+    everyCommandBuilt();
+    App_RegisterModuleServices();
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 1263)));
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorNc, 1240)));
+    SList* tables = NcTool_GetTableList(w_);
+    ASSERT_NE(tables, nullptr);
+    ASSERT_NE(NcTool_AddTable(w_, tables, 0), nullptr);
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 1263)));
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorNc, 1240)));
+    NcTool_DeleteAllTables(w_);
+    Svc_ResetAllTables();
 }
 
 TEST_F(MenuTest, GreyingFollowsTheQueriesOfOtherSubsystems)
