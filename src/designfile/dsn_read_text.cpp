@@ -202,6 +202,22 @@ void finishFonts(Workspace* w)
     }
 }
 
+// A design read into fresh settings has no stroke font yet: the default font the design carries
+// becomes it, and the current style's when the settings named none, so that texts keep a font to
+// be drawn and saved with.
+void adoptStrokeFont(Workspace* w)
+{
+    WsSettings* s = w ? w->settings : nullptr;
+    if (!s || s->strokeFont)
+        return;
+    FontRec* font = Font_FindByFile(w, kDefaultStrokeFile);
+    if (!font || !(font->flags & kFontLoaded))
+        return;
+    s->strokeFont = font;
+    if (!s->textStyle.font)
+        s->textStyle.font = font;
+}
+
 } // namespace
 
 bool Dsn_ReadNotes(DsnLoad* L)
@@ -234,6 +250,7 @@ bool Dsn_ReadFonts(DsnLoad* L)
         if (!Dsn_ReadProgressStep(L)) return false;
         if (Dsn_Is(t, kSecEndFonts)) {
             finishFonts(L->w);
+            adoptStrokeFont(L->w);
             return true;
         }
         if (!readFontRecord(L, &f, t))

@@ -1,6 +1,7 @@
 // Setting the open design aside during a read and putting it back or freeing it afterwards.
 #include "designfile/internal/dsn_swap.h"
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -135,6 +136,10 @@ DsnSwapPtr Dsn_BeginSwap(Workspace* w)
     Dsn_CreateDesignData(w);
     Ws_InitSettings(w);
     Ws_InitView(w);
+    // The screen's layout belongs to the window, not to the design: the view the read sets up
+    // fits the design's window to the screen it is shown on, one scale for both axes.
+    std::memcpy(w->view->screenCentre, swap->blocks.view.screenCentre, sizeof w->view->screenCentre);
+    std::memcpy(w->view->screenSize, swap->blocks.view.screenSize, sizeof w->view->screenSize);
     Ws_InitDrawAttr(w);
     Ws_InitLayerSpan(w);
     // Nothing the read makes is recorded for undo.

@@ -13,6 +13,7 @@ void Banner_Show(UiWindow* mainWindow, void* instance);
 constexpr int kBannerSeconds = 3;
 
 // Command 904: status prompt 300/1, the About box "ABOUT_DLG", the command's done flag set.
+constexpr int kCmdHelpAbout = 904; // Help > About
 void About_Command(Workspace* w);
 
 // Command 560: the Info Status dialog "INFO_DLG" with version, build, design file, unit, memory in

@@ -59,8 +59,9 @@ bool greyedById(Workspace* w, int32_t id)
     if (kind >= 0)
         return services().analysisResultCount(w, kind) == 0;
     switch (id) {
-    case 300: return !Undo_CanUndo(w);
-    case 301: return !Undo_CanRedo(w);
+    // A running command that claims Undo (Redo) keeps the item enabled for its own event.
+    case 300: return !Undo_CanUndo(w) && !w->command->stepUndoOffered;
+    case 301: return !Undo_CanRedo(w) && !w->command->stepRedoOffered;
     case 408: case 687: case 688: return !hasComposite(w);
     case 506: case 515: case 537:
         return services().drcResultCount(w) == 0;

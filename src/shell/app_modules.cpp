@@ -25,6 +25,7 @@
 #include "edit/layer/lyr_scale.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/command/edit_spin.h"
+#include "edit/command/edit_undo.h"
 #include "edit/edit_services.h"
 #include "edit/explode/explode.h"
 #include "edit/change/chg_attributes.h"
@@ -93,6 +94,7 @@
 #include "model/spat_index.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_tool_table.h"
 #include "nc/files/nc_import_dialog.h"
 #include "nc/files/nc_import_ops.h"
 #include "nc/nc_sym_drill.h"
@@ -135,7 +137,7 @@ void registerDisplay()
     Inp_Services().measShowInfoBox = App_ShowMeasureReadout;
     Meas_RegisterCommands();
 
-    Inp_Services().showPosition = Sb_SetCoordText;
+    Inp_Services().showPosition = Sb_ShowPosition;
     App_ShellServices().showCursorPosition = Cur_ShowPosition;
     Pan_RegisterWindow();
 }
@@ -215,6 +217,7 @@ void App_RegisterModuleServices()
     Edit_RegisterSelectionModes();
     Edit_RegisterOptionOps();
     Edit_RegisterGenericCommand();
+    Edit_RegisterUndoCommands();
     Explode_RegisterOps();
     Explode_RegisterPartCommands();
     Chg_RegisterAttributeCommands();
@@ -253,6 +256,14 @@ void App_RegisterModuleServices()
     NcTools_Services().padsToVias = [](Workspace* w) { return PadsToPstk_ViasMade(w, 0); };
     Model_Services().buildPadstacksFromPads = PadsToPstk_ViasMade;
     NcTools_Services().rebuildTableMenu = NcTblMenu_Rebuild;
+    // Tables > NC Tool Tables and Delete NC Tool Table grey while the design has no tool table.
+    App_ShellServices().ncToolTableCount = [](Workspace* w) {
+        int count = 0;
+        const SList* list = NcTool_GetTableList(w);
+        for (auto* t = static_cast<const NcToolTable*>(list ? list->head : nullptr); t; t = t->next)
+            ++count;
+        return count;
+    };
     AutoImp_RegisterOps();
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();

@@ -106,7 +106,7 @@ AppShellServices::AppShellServices()
                          "the NC editor state is not built yet: entered from CAM"),
       aoiFlagFilePresent(*this, "aoiFlagFilePresent", kSvcStandIn, none,
                          "the AOI job folder is not built yet: no flag file"),
-      ncToolTableCount(*this, "ncToolTableCount", kSvcStandIn, none, "the NC tool tables are not built yet: none exists"),
+      ncToolTableCount(*this, "ncToolTableCount", kSvcRequired, none),
       visibleExtents(*this, "visibleExtents", kSvcOwn, Ext_OfVisibleDesign),
       drawGrid(*this, "drawGrid", kSvcOwn, Disp_DrawGrid),
       setCloseSize(*this, "setCloseSize", kSvcStandIn, nothing,

@@ -3,6 +3,7 @@
 #include "display/input/cur_cursor.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_shell_ui.h"
+#include "shell/app_about.h"
 #include "shell/app_help_pages.h"
 #include "apertures/aplist_dialog.h"
 #include "apertures/capbuild.h"
@@ -102,6 +103,10 @@ void registerBarCommands()
     });
     Cmd_RegisterImmediate(kCmdViewStatusBar, [](Workspace* w, int32_t, int32_t, const CmdRoute&) -> int32_t {
         Sb_Toggle(w, 1);
+        return 1;
+    });
+    Cmd_RegisterImmediate(kCmdHelpAbout, [](Workspace* w, int32_t, int32_t, const CmdRoute&) -> int32_t {
+        About_Command(w);
         return 1;
     });
 }

@@ -11,6 +11,7 @@
 #include "shell/app_menus.h"
 #include "shell/app_services.h"
 #include "shell/app_toolbar.h"
+#include "shell/app_ui_tools.h"
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
@@ -275,8 +276,21 @@ int Sb_IsShown(Workspace* w) { return barOf(w) ? 1 : 0; }
 
 void Sb_ShowUnits(Workspace* w)
 {
-    if (UiWindow* bar = barOf(w))
-        Ui_SetDlgItemText(bar, kSbUnitText, Units_Name(w->settings->unit == 0 ? 2 : 1));
+    UiWindow* bar = barOf(w);
+    if (!bar)
+        return;
+    // Written only when it changed: the read-out asks for it at every cursor move.
+    const char* name = Units_Name(w->settings->unit == 0 ? 2 : 1);
+    char shown[64] = "";
+    UiWindow* field = Ui_GetDlgItem(bar, kSbUnitText);
+    if (!field || Ui_GetWindowText(field, shown, sizeof shown) < 0 || std::strcmp(shown, name) != 0)
+        Ui_SetDlgItemText(bar, kSbUnitText, name);
+}
+
+void Sb_ShowPosition(Workspace* w, const char* text)
+{
+    Sb_SetCoordText(w, text);
+    Sb_ShowUnits(w);
 }
 
 int Sb_InvalidateItem(Workspace* w, int id)

@@ -39,6 +39,9 @@ void Sb_Layout(Workspace* w, UiWindow* bar);
 int Sb_Height(Workspace* w);
 int Sb_IsShown(Workspace* w);
 void Sb_ShowUnits(Workspace* w);
+// The cursor's read-out with the name of its unit beside it: whatever changed the unit (a macro's
+// "setunit@", an import, an opened design), the name shown is the one the coordinates are in.
+void Sb_ShowPosition(Workspace* w, const char* text);
 int Sb_InvalidateItem(Workspace* w, int id);
 void Sb_InvalidateIndicators(Workspace* w);
 void Sb_HelpOn(Workspace* w);

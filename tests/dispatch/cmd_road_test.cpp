@@ -83,6 +83,32 @@ TEST_F(Road, KeyUUndoesTheLastPointInsideAddLineAndStartsUndoOtherwise)
     EXPECT_EQ(events().back(), "300:start");
 }
 
+// Edit > Undo and Edit > Redo from the menu (or a statement) reach a command that claims them as
+// its own events, as the key does; without the claim they start the journal's commands.
+TEST_F(Road, MenuUndoGoesToTheCommandThatClaimsItAndStartsUndoOtherwise)
+{
+    addLineWithPoint();
+    click(kVkLButton);
+    menu(kCmdUndo);
+    EXPECT_EQ(journal(), (Lines {"axy@ 100 200", "cmd_undo@"}));
+    EXPECT_EQ(events(), (Lines {"211:point", "211:undo"}));
+    EXPECT_EQ(command.commandId, 211);
+    EXPECT_EQ(command.step, 1);
+    journal().clear();
+    events().clear();
+    Cmd_OfferStepRedo(&ws);
+    menu(kCmdRedo);
+    EXPECT_EQ(journal(), (Lines {"cmd_redo@"}));
+    EXPECT_EQ(events(), (Lines {"211:redo"}));
+    key(kVkEscape);
+    journal().clear();
+    events().clear();
+    menu(kCmdUndo);
+    menu(kCmdRedo);
+    EXPECT_EQ(journal(), (Lines {"undo@", "redo@"}));
+    EXPECT_EQ(events(), (Lines {"300:start", "301:start"}));
+}
+
 TEST_F(Road, KeyWSwitchesGroupSelectionInMoveAndStartsAZoomWindowOtherwise)
 {
     menu(302);

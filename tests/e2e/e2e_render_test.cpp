@@ -183,3 +183,29 @@ TEST_F(RenderCommandLine, AListedLayerIsDrawnWhateverCompositeTheViewShows)
 }
 
 } // namespace
+
+namespace {
+
+// A text added to a design keeps its font across a save and an open: the second save gives the
+// first file again byte for byte (the stroke font's *FONTS section, the extents and the view's
+// window included), and the picture of the reopened design shows the text.
+TEST_F(RenderCommandLine, TextSavedAndOpenedAgainKeepsItsFontAndIsDrawn)
+{
+    const std::string first = dir_.file("first.cam"), second = dir_.file("second.cam");
+    ASSERT_EQ(play("setunit@ 1\naddtext@ 5, 30, 0, 0, \"HELLO\"\nsetsaveasfile@ \"" + first + "\"\nsetopenfile@ \"" +
+                   first + "\"\nsetsaveasfile@ \"" + second + "\"\n"),
+              0);
+    std::string a, b;
+    ASSERT_TRUE(Os_ReadFile(first.c_str(), a));
+    ASSERT_TRUE(Os_ReadFile(second.c_str(), b));
+    ASSERT_NE(a.find("FONTHEADER2 "), std::string::npos) << "the first save writes the text's font";
+    a.replace(a.find("first.cam"), 9, "second.cam");
+    EXPECT_TRUE(a == b) << "the second save gives the first again";
+    const std::string png = dir_.file("text.png");
+    ASSERT_EQ(run({"-render", png.c_str(), "-dpi", "1016", "-mm", "-window", "4,29,10,3"}, second), 0);
+    auto [s, dark] = readPicture(png);
+    EXPECT_EQ(s.width, 400);
+    EXPECT_GT(dark, 100) << "the text is drawn";
+}
+
+} // namespace

@@ -8,6 +8,10 @@
 #include "app_test_support.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
+#include "journal/undo_journal.h"
+#include "nc/data/nc_tool_table.h"
+#include "platform/os/svc_table.h"
+#include "shell/app_modules.h"
 #include "platform/ui/ui_menu.h"
 #include "script/mac_record.h"
 #include "support/test_paths.h"
@@ -115,6 +119,50 @@ TEST_F(MenuTest, GreyingByEditorAndState)
     };
     for (const GreyRow& row : rows)
         EXPECT_EQ(greyed(stateAfterOpening(row.editor, row.id)), row.greyed) << row.editor << " " << row.id << ": " << row.why;
+}
+
+// Undo is enabled by a step in the journal or by a running command that claims it; Redo by the
+// redo part or the command's claim of Redo.
+TEST_F(MenuTest, UndoAndRedoFollowTheJournalAndTheRunningCommandsClaim)
+{
+    everyCommandBuilt();
+    Undo_ResetJournals(w_);
+    UndoTag saved = Undo_CurrentTag();
+    Undo_SetTag(1);
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 300)));
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 301)));
+    w_->command->stepUndoOffered = 1;
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 300))) << "the command takes Undo as its event";
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 301)));
+    w_->command->stepRedoOffered = 1;
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 301)));
+    w_->command->stepUndoOffered = 0;
+    w_->command->stepRedoOffered = 0;
+    Undo_EndStep(w_);
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 300))) << "a step to undo";
+    Undo_UndoStep(w_);
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 300))) << "the only step undone";
+    Undo_SetTag(0);
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 300))) << "recording off";
+    Undo_ResetJournals(w_);
+    Undo_SetTag(saved);
+}
+
+// With the program's own registration, Tables > NC Tool Tables of the CAM editor and Delete NC
+// Tool Table of the NC editor grey while the design has no tool table, and open once it has one.
+TEST_F(MenuTest, NcToolTableItemsFollowTheDesignsTables)
+{
+    everyCommandBuilt();
+    App_RegisterModuleServices();
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 1263)));
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorNc, 1240)));
+    SList* tables = NcTool_GetTableList(w_);
+    ASSERT_NE(tables, nullptr);
+    ASSERT_NE(NcTool_AddTable(w_, tables, 0), nullptr);
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 1263)));
+    EXPECT_FALSE(greyed(stateAfterOpening(kEditorNc, 1240)));
+    NcTool_DeleteAllTables(w_);
+    Svc_ResetAllTables();
 }
 
 TEST_F(MenuTest, GreyingFollowsTheQueriesOfOtherSubsystems)

@@ -6,6 +6,7 @@
 #include "shell/app_services.h"
 #include "shell/app_shell_ui.h"
 #include "shell/app_status.h"
+#include "model/units.h"
 #include "core/mem_alloc.h"
 #include "dialogs/dlg_support.h"
 #include "dispatch/cmd_command.h"
@@ -80,6 +81,28 @@ TEST_F(StatusBarTest, GridSnapClickDuringACommandIsJournaledBetweenSuspendAndRes
                                                 "event 6"}));
     EXPECT_EQ(w_->settings->gridSnap[w_->editorMode], 1 - before);
     EXPECT_EQ(w_->command->commandId, 211) << "the line command goes on";
+}
+
+// The unit's name follows the cursor's read-out: a unit changed by a statement, an import or an
+// opened design (none of which refreshes the bars) is named beside the next coordinates shown.
+TEST_F(StatusBarTest, UnitNameFollowsTheReadOutAfterTheUnitChanged)
+{
+    auto shownUnit = [&] {
+        char text[64] = "";
+        Ui_GetWindowText(Ui_GetDlgItem(bar_, kSbUnitText), text, sizeof text);
+        return std::string(text);
+    };
+    w_->settings->unit = 0;
+    Sb_ShowUnits(w_);
+    const std::string english = shownUnit();
+    w_->settings->unit = 1;
+    EXPECT_EQ(shownUnit(), english) << "nothing has shown the unit yet";
+    Sb_ShowPosition(w_, "12.0000 : 3.0000");
+    EXPECT_EQ(shownUnit(), Units_Name(1));
+    EXPECT_NE(shownUnit(), english);
+    w_->settings->unit = 0;
+    Sb_ShowPosition(w_, "0.5000 : 0.1000");
+    EXPECT_EQ(shownUnit(), english);
 }
 
 TEST_F(StatusBarTest, StatusLineShowsPromptMemoryOrMacroLineByStep)
