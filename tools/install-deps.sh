@@ -10,6 +10,8 @@ packages=(
   # test-only geometry oracles of the area engine
   libcgal-dev libgmp-dev
   libfreetype-dev libfontconfig-dev libpng-dev fonts-dejavu-core
+  # the dialogs' face: Nimbus Sans, with the widths of the Arial the dialog templates are laid out for
+  fonts-urw-base35
   # the desktop test: an X server, and a window manager that frames the windows as a desktop does
   xvfb xauth openbox
   # the script printer's and the library printouts' tests read their PDFs back (text, page count)

@@ -430,8 +430,11 @@ bool fieldKey(UiWindow* control, State& s, uint32_t key)
     return true;
 }
 
-void focusChange(UiWindow* control, const State& s, bool gained)
+void focusChange(UiWindow* control, State& s, bool gained)
 {
+    // A list left open when the focus goes elsewhere closes, as a click outside it closes it.
+    if (!gained)
+        dropList(control, s, false);
     if (s.kind == UiCtlKind::Edit)
         notify(control, gained ? kEnSetFocus : kEnKillFocus);
     else if (isCombo(s.kind))

@@ -56,6 +56,20 @@ void radioMark(GdiDC* dc, int32_t box, bool on)
     Gdi_DeletePen(pen);
 }
 
+// A check box's tick: a short stroke down to the right, then a long one up, three pixels thick.
+void checkMark(GdiDC* dc, int32_t box)
+{
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, Gdi_Rgb(0, 0, 0));
+    GdiPen* old = Gdi_SelectPen(dc, pen);
+    const int32_t left = 3, bottom = box - 4, right = box - 3, knee = left + (box - 6) / 3;
+    for (int32_t row = 0; row < 3; ++row) {
+        GdiPoint tick[3] = {{left, bottom - 2 - (knee - left) + row}, {knee, bottom - 2 + row}, {right, 3 + row}};
+        Gdi_Polyline(dc, tick, 3);
+    }
+    Gdi_SelectPen(dc, old);
+    Gdi_DeletePen(pen);
+}
+
 // The frame's top line runs through the middle of the caption's line; the caption stands on the
 // face colour with a gap either side, so the line stops short of it.
 void groupBox(GdiDC* dc, const UiRect& c, const char* label)
@@ -84,7 +98,8 @@ void paintRows(GdiDC* dc, const dlg_ctl::State& s, int32_t top, int32_t width, i
         if (on)
             fill(dc, 1, y, right, y + kRow, kHighlight);
         Gdi_SetTextColor(dc, on ? Gdi_Rgb(0xFF, 0xFF, 0xFF) : Gdi_Rgb(0, 0, 0));
-        text(dc, 3, y, s.rows[i].c_str());
+        // Rows lay their columns out with tabs.
+        Gdi_TabbedTextOut(dc, 3, y, s.rows[i].c_str(), s.rows[i].size());
     }
     Gdi_SetTextColor(dc, Gdi_Rgb(0, 0, 0));
     if (!scrolled)
@@ -161,9 +176,10 @@ void paintKind(UiWindow* control, GdiDC* dc, const dlg_ctl::State& s, const UiRe
         if (s.kind == K::Radio) {
             radioMark(dc, box, s.check != 0);
         } else {
+            fill(dc, 0, 0, box, box, kField);
             frame(dc, 0, 0, box, box);
             if (s.check)
-                fill(dc, 3, 3, box - 3, box - 3, Gdi_Rgb(0, 0, 0));
+                checkMark(dc, box);
         }
         text(dc, box + 4, 0, label);
         break;
@@ -225,9 +241,11 @@ void paintControl(UiWindow* control, const dlg_ctl::State& s)
     char label[256];
     Ui_GetWindowText(control, label, sizeof label);
     Gdi_SetBkMode(dc, kGdiTransparent);
+    GdiFont* oldFont = Gdi_SelectFont(dc, Gdi_GetStockDialogFont());
     bool field = s.kind == UiCtlKind::Edit || s.kind == UiCtlKind::Combo || s.kind == UiCtlKind::ComboList ||
                  s.kind == UiCtlKind::ComboSimple;
     paintKind(control, dc, s, client, field ? label : shownLabel(label).c_str());
+    Gdi_SelectFont(dc, oldFont);
     Gdi_EndPaint(control, &paint, dc);
 }
 

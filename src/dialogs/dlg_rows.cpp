@@ -2,6 +2,7 @@
 // the keys and wheel that move through them; and the input of scroll-bar controls.
 #include "dialogs/internal/dlg_control.h"
 #include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 
 namespace dlg_ctl {
@@ -71,6 +72,44 @@ int rowKeyTarget(UiWindow* control, const State& s, uint32_t key)
 
 bool isDropDown(UiCtlKind kind) { return kind == UiCtlKind::Combo || kind == UiCtlKind::ComboList; }
 
+namespace {
+
+// A bar (a dialog inside another window) too low for a list grows to the list's bottom, as far as
+// its window has room; closing puts it back.
+void growBar(UiWindow* dialog, State& s, int32_t bottom)
+{
+    UiWindow* window = Ui_GetParent(dialog);
+    if (!window || !Ui_IsChild(window, dialog) || s.grownFrom > 0)
+        return;
+    UiRect bar {}, room {};
+    Ui_GetClientRect(dialog, &bar);
+    Ui_GetClientRect(window, &room);
+    UiRect outer {};
+    Ui_GetWindowRect(dialog, &outer);
+    UiPoint at {outer.left, outer.top};
+    Ui_ScreenToClient(window, &at);
+    const int32_t height = bottom < room.bottom - at.y ? bottom : room.bottom - at.y;
+    if (height <= bar.bottom)
+        return;
+    s.grownFrom = outer.bottom - outer.top;
+    Ui_MoveWindow(dialog, at.x, at.y, outer.right - outer.left, s.grownFrom + height - bar.bottom, true);
+}
+
+void shrinkBar(UiWindow* dialog, State& s)
+{
+    UiWindow* window = Ui_GetParent(dialog);
+    if (!window || s.grownFrom <= 0)
+        return;
+    UiRect outer {};
+    Ui_GetWindowRect(dialog, &outer);
+    UiPoint at {outer.left, outer.top};
+    Ui_ScreenToClient(window, &at);
+    Ui_MoveWindow(dialog, at.x, at.y, outer.right - outer.left, s.grownFrom, true);
+    s.grownFrom = 0;
+}
+
+} // namespace
+
 void dropList(UiWindow* control, State& s, bool open)
 {
     if (s.dropped == open || !isDropDown(s.kind))
@@ -79,12 +118,15 @@ void dropList(UiWindow* control, State& s, bool open)
     UiRect outer {};
     UiRect room {};
     Ui_GetWindowRect(control, &outer);
-    Ui_GetClientRect(dialog, &room);
     UiPoint at {outer.left, outer.top};
     Ui_ScreenToClient(dialog, &at);
     int32_t height = kFieldHeight;
     if (open) {
         int32_t wanted = s.droppedHeight > kFieldHeight + kRowHeight ? s.droppedHeight : kFieldHeight + 4 * kRowHeight;
+        Ui_GetClientRect(dialog, &room);
+        if (wanted > room.bottom - at.y)
+            growBar(dialog, s, at.y + wanted);
+        Ui_GetClientRect(dialog, &room);
         height = wanted < room.bottom - at.y ? wanted : room.bottom - at.y;
         Ui_BringToTop(control);
     }
@@ -93,6 +135,12 @@ void dropList(UiWindow* control, State& s, bool open)
     if (open)
         scrollTo(control, s, s.top, true);
     Ui_InvalidateRect(control, nullptr, true);
+    if (open)
+        return;
+    shrinkBar(dialog, s);
+    Ui_SendMessage(dialog, kWmCommand,
+                   static_cast<UiWParam>(Ui_MakeParam(static_cast<uint32_t>(Ui_GetWindowId(control)), kCbnCloseUp)),
+                   reinterpret_cast<UiLParam>(control));
 }
 
 void wheelRows(UiWindow* control, State& s, UiWParam wParam)

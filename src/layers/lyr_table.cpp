@@ -86,9 +86,10 @@ std::vector<UiDlgItem> tableItems()
     items.push_back({kRedraw, UiCtlKind::Button, "Redraw", 100, 420, 80, 26, kUiDlgTabStop});
     items.push_back({kAllOff, UiCtlKind::Button, "", 184, 420, 80, 26, kUiDlgTabStop});
     items.push_back({kBySet, UiCtlKind::Button, "By Layer Set", 268, 420, 96, 26, kUiDlgTabStop});
-    items.push_back({kBySetLabel, UiCtlKind::Text, "<- Status ->", 368, 424, 80, 18});
-    items.push_back({kOk, UiCtlKind::Button, "OK", 420, 420, 74, 26, kUiDlgTabStop});
-    items.push_back({kCancel, UiCtlKind::Button, "Cancel", 500, 420, 74, 26, kUiDlgTabStop});
+    // The label sits between its button and OK without running under either.
+    items.push_back({kBySetLabel, UiCtlKind::Text, "<- Status ->", 367, 425, 62, 18});
+    items.push_back({kOk, UiCtlKind::Button, "OK", 430, 420, 70, 26, kUiDlgTabStop});
+    items.push_back({kCancel, UiCtlKind::Button, "Cancel", 504, 420, 70, 26, kUiDlgTabStop});
     return items;
 }
 

@@ -56,7 +56,7 @@ struct AppShellServices : SvcTable {
     Service<void(Workspace* w, uint32_t message, UiWParam wParam)> routeInput; // keys, buttons, commands
     Service<void(Workspace* w)> requestMacroInterrupt; // Esc while a macro runs
     Service<void(Workspace* w, int commandId, uint32_t character)> textEntryChar; // the text commands' typed keys
-    Service<void(Workspace* w, uint32_t key, int repeat)> moveCursorByArrowKey;   // STAND-IN
+    Service<void(Workspace* w, uint32_t key, int repeat)> moveCursorByArrowKey;
     // A mouse move at client point (x, y), already stored in the workspace's mouse record.
     Service<void(Workspace* w, int32_t x, int32_t y)> cursorFollowMouse;
     Service<int(Workspace* w, UiWindow* window)> destroyModeless; // unfilled: the window stays

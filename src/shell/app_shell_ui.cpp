@@ -64,6 +64,7 @@ void registerShellServices()
     // The cursor and the rubber band are the display's, as on the command road; a mouse move has
     // already stored the mouse position in the workspace, which the road's follow reads.
     s.cursorFollowMouse = [](Workspace* w, int32_t, int32_t) { Cmd_Services().cursorFollowMouse(w); };
+    s.moveCursorByArrowKey = Cur_StepByArrowKey;
     s.rubberBandOff = [](Workspace* w) { Cmd_Services().rubberBandOff(w); };
     s.hideCursor = [](Workspace* w) { Cmd_Services().hideCursor(w); };
     s.showCursorAtViewCentre = [](Workspace* w) {

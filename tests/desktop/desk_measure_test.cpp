@@ -5,6 +5,7 @@
 // behind at the last pick once the mouse has moved on.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QMessageBox>
 #include <algorithm>
@@ -84,6 +85,7 @@ TEST(DesktopMeasure, PointPointShowsTheDistanceAndItsLineFollowsTheMouse)
     QPoint firstPick, secondPick;
     QImage before, following, after;
     std::string expected, shown;
+    int boxWidth = 0, captionWidth = 0;
     DeskSession session;
     session.waitFor("the main window", [] { return Desk_Settled(); })
         .act("the mouse at rest", [] { Desk_MouseMove(App_MainWindow(), kRest); })
@@ -110,6 +112,8 @@ TEST(DesktopMeasure, PointPointShowsTheDistanceAndItsLineFollowsTheMouse)
                              " inch\nDelta Y: " + box->value[3] + " inch";
                   QMessageBox* shownBox = Desk_MessageBox("Distance");
                   shown = shownBox->text().toStdString();
+                  boxWidth = shownBox->width();
+                  captionWidth = QFontMetrics(shownBox->font()).horizontalAdvance(shownBox->windowTitle());
                   Desk_Answer(shownBox, QMessageBox::Ok);
               })
         .act("Escape back to the start and out of the command", [] {
@@ -125,6 +129,8 @@ TEST(DesktopMeasure, PointPointShowsTheDistanceAndItsLineFollowsTheMouse)
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(shown, expected);
     EXPECT_EQ(expected.find("Distance: 0.0000"), std::string::npos) << "two picks apart measure a distance";
+    // The box was so narrow for its short text that the window manager cut its caption short.
+    EXPECT_GE(boxWidth, captionWidth + 100) << "no room for the caption beside the title bar's buttons";
     ASSERT_FALSE(before.isNull() || following.isNull() || after.isNull());
     // The line runs from the first pick to the mouse, both snapped as the command snaps them.
     EXPECT_GT(changedAlong(before, following, firstPick, secondPick), 0.9) << "the measure line follows the mouse";

@@ -1,7 +1,10 @@
 // The template controls and the support functions of every dialog.
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "dialogs/dlg_panel.h"
 #include "dialogs/dlg_template.h"
 #include "dlg_fixture.h"
 
@@ -219,3 +222,52 @@ TEST(FileFilterTest, LastCharacterSeparatesThePairs)
 }
 
 } // namespace
+
+namespace {
+
+// A bar: a panel as low as its one drop-down list's field, at the top of the main window.
+constexpr UiDlgItem kBarItems[] = {{201, UiCtlKind::ComboList, "", 4, 2, 120, 160, 0, 0}};
+const UiDlgTemplate kBarTemplate {"BAR_DLG", "", 400, 26, 0, kBarItems, 1};
+
+std::vector<uint32_t>& barNotes()
+{
+    static std::vector<uint32_t> notes;
+    return notes;
+}
+
+UiResult barProc(UiWindow*, uint32_t message, UiWParam wParam, UiLParam)
+{
+    if (message == kWmCommand)
+        barNotes().push_back(Ui_ParamHigh(wParam));
+    return 0;
+}
+
+int32_t heightOf(UiWindow* window)
+{
+    UiRect r {};
+    Ui_GetClientRect(window, &r);
+    return r.bottom;
+}
+
+} // namespace
+
+// The tool bar's D-code list opened inside a bar no higher than its field, so it never showed;
+// closed, it told no one, and the focus stayed in the bar (the view's hot keys were dead).
+TEST_F(DialogTest, ADropDownListInALowBarOpensOverTheWindowAndTellsItsBarWhenItCloses)
+{
+    barNotes().clear();
+    UiWindow* bar = Ui_CreatePanel(&kBarTemplate, main_, 77, barProc, 0);
+    ASSERT_NE(bar, nullptr);
+    UiWindow* list = Ui_GetDlgItem(bar, 201);
+    for (const char* row : {"D10", "D11", "D12", "D13", "D14", "D15"})
+        Ui_SendMessage(list, kCbAddString, 0, reinterpret_cast<UiLParam>(row));
+    const int32_t barHeight = heightOf(bar);
+    Ui_SendMessage(list, kWmKeyDown, kVkF1 + 3, 0); // F4 opens it
+    EXPECT_EQ(heightOf(list), 160) << "the list shows its rows";
+    EXPECT_GE(heightOf(bar), 162) << "the bar makes room for the list";
+    barNotes().clear();
+    Ui_SendMessage(list, kWmKeyDown, kVkEscape, 0);
+    EXPECT_EQ(heightOf(list), 22) << "closed to its field";
+    EXPECT_EQ(heightOf(bar), barHeight) << "the bar is as low as before";
+    EXPECT_EQ(std::count(barNotes().begin(), barNotes().end(), kCbnCloseUp), 1);
+}

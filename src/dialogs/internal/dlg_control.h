@@ -27,6 +27,7 @@ struct State {
     int top = 0; // the first row shown
     bool dropped = false;      // a drop-down combo box shows its list
     int32_t droppedHeight = 0; // drop-down combo boxes: the field with the list below it
+    int32_t grownFrom = 0;     // the height of a bar grown to show the dropped list; 0 none
     int selStart = 0;
     int selEnd = 0;
     int droppedWidth = 0;
@@ -52,7 +53,9 @@ int rowKeyTarget(UiWindow* control, const State& s, uint32_t key);
 // A drop-down combo box (Combo, ComboList).
 bool isDropDown(UiCtlKind kind);
 // Opens a drop-down combo box's list (the control grows to its dropped height, as far as its
-// dialog has room below it, over the controls beneath, with its current row shown) or closes it.
+// dialog has room below it, over the controls beneath, with its current row shown) or closes it,
+// telling its dialog kCbnCloseUp. A dialog that is a bar inside its window, too low for the list,
+// grows down over the window while the list is open.
 void dropList(UiWindow* control, State& s, bool open);
 // A notch of the wheel (120) scrolls three rows; turned away from the user it scrolls up.
 void wheelRows(UiWindow* control, State& s, UiWParam wParam);

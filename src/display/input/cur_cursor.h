@@ -83,6 +83,8 @@ void Cur_SetRubberBand(Workspace* w, const GeomPoint* anchor, const GeomPoint* s
 void Cur_SelectGlyph(Workspace* w);
 void Cur_MoveTo(Workspace* w, GeomPoint p);
 void Cur_MoveToViewCentre(Workspace* w);
+// Moves the pointer as an arrow key asks (kVkLeft, kVkRight, kVkUp, kVkDown), `repeat` steps.
+void Cur_StepByArrowKey(Workspace* w, uint32_t key, int repeat);
 void Cur_SetPosition(Workspace* w, GeomPoint p);
 void Cur_Track(Workspace* w);
 void Cur_ShowPosition(Workspace* w);

@@ -1,5 +1,6 @@
 // Cursor position: constraints, grid snapping, view conversions, tracking the mouse, the
 // coordinate read-out and the command road's cursor hooks.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -190,6 +191,55 @@ void Cur_MoveTo(Workspace* w, GeomPoint p)
         Ui_ClientToScreen(w->window->mainWindow, &at);
         Ui_SetCursorPos(at.x, at.y);
     }
+}
+
+// An arrow key moves the pointer, and with it the cursor, by a grid step (by 2 pixels when grid
+// snap is off or the step is shorter on the screen), `repeat` steps at a time, staying inside the
+// main window's client area.
+void Cur_StepByArrowKey(Workspace* w, uint32_t key, int repeat)
+{
+    ViewGeometry g;
+    CursorState* state = Cur_State(w);
+    if (!state || !w->settings || !viewGeometry(w, &g) || !w->window || !w->window->mainWindow)
+        return;
+    const int64_t times = repeat > 0 ? repeat : 1;
+    const int dx = key == kVkLeft ? -1 : key == kVkRight ? 1 : 0;
+    const int dy = key == kVkDown ? -1 : key == kVkUp ? 1 : 0;
+    if (dx == 0 && dy == 0)
+        return;
+    // Without grid snap the step is 2 pixels; counted on the screen, so that no rounding between
+    // world and pixels turns it into 1 or 3, or moves the pointer across as it moves up.
+    int64_t sx = w->mouse ? w->mouse->x : state->screenX;
+    int64_t sy = w->mouse ? w->mouse->y : state->screenY;
+    int64_t pixelsX = 2, pixelsY = 2;
+    int32_t gridX = 0, gridY = 0;
+    if (w->settings->gridSnap[editorOf(w)] && gridStep(w, &gridX, &gridY)) {
+        GeomPoint p{w->view->cursorX, w->view->cursorY};
+        Snap_GridPoint(w, &p);
+        const bool fineX = absolute(gridX) * g.screen.x < 2 * int64_t(g.world.x);
+        const bool fineY = absolute(gridY) * g.screen.y < 2 * int64_t(g.world.y);
+        if (!fineX || !fineY) {
+            int32_t px = 0, py = 0, qx = 0, qy = 0;
+            const GeomPoint q{Geom_Narrow(p.x + (fineX ? 0 : dx * times * absolute(gridX))),
+                              Geom_Narrow(p.y + (fineY ? 0 : dy * times * absolute(gridY)))};
+            if (!Cur_WorldToScreen(w, p, &px, &py) || !Cur_WorldToScreen(w, q, &qx, &qy))
+                return;
+            sx = fineX ? px : qx;
+            sy = fineY ? py : qy;
+        }
+        if (!fineX)
+            pixelsX = 0;
+        if (!fineY)
+            pixelsY = 0;
+    }
+    sx += dx * times * pixelsX;
+    sy -= dy * times * pixelsY;
+    UiRect client{};
+    Ui_GetClientRect(w->window->mainWindow, &client);
+    UiPoint at{Geom_Narrow(std::clamp<int64_t>(sx, client.left, client.right)),
+               Geom_Narrow(std::clamp<int64_t>(sy, client.top, client.bottom))};
+    Ui_ClientToScreen(w->window->mainWindow, &at);
+    Ui_SetCursorPos(at.x, at.y);
 }
 
 void Cur_MoveToViewCentre(Workspace* w)

@@ -32,6 +32,7 @@ struct Engine {
     bool unseen = false; // a batch run: the default face is the fallback file, fontconfig not asked
     int fonts = 0; // live fonts, whose faces the library owns
     GdiFont* stock = nullptr;
+    GdiFont* dialog = nullptr;
 };
 
 Engine& engine()
@@ -224,9 +225,11 @@ const Glyph* glyphOf(GdiFont* font, uint32_t character)
 void shutdownFonts()
 {
     Engine& e = engine();
-    if (e.stock && e.stock->selections == 0) {
-        destroyFont(e.stock);
-        e.stock = nullptr;
+    for (GdiFont** font : {&e.stock, &e.dialog}) {
+        if (*font && (*font)->selections == 0) {
+            destroyFont(*font);
+            *font = nullptr;
+        }
     }
     if (e.fonts == 0 && e.library) {
         FT_Done_FreeType(e.library);
@@ -284,6 +287,19 @@ GdiFont* Gdi_GetStockFont()
             e.stock->stock = true;
     }
     return e.stock;
+}
+
+GdiFont* Gdi_GetStockDialogFont()
+{
+    Engine& e = engine();
+    if (!e.dialog) {
+        GdiLogFont request {-kGdiDialogFontEm, kGdiWeightNormal, false, ""};
+        std::strncpy(request.faceName, kGdiDialogFontFace, sizeof request.faceName - 1);
+        e.dialog = Gdi_CreateFont(&request);
+        if (e.dialog)
+            e.dialog->stock = true;
+    }
+    return e.dialog;
 }
 
 const char* Gdi_GetFontFile(GdiFont* font)

@@ -85,6 +85,12 @@ void Gdi_SetUnseen(bool unseen);
 GdiFont* Gdi_CreateFontFromFile(const char* path, int faceIndex, int32_t height);
 int Gdi_DeleteFont(GdiFont* font);
 GdiFont* Gdi_GetStockFont();
+// The face and size the dialog templates are laid out for: 8 points at 96 pixels an inch in a face
+// with Arial's widths (fontconfig finds one by that name: Liberation Sans, Nimbus Sans). The wider
+// default sans face cuts the templates' labels short.
+constexpr int32_t kGdiDialogFontEm = 11;
+constexpr const char* kGdiDialogFontFace = "Arial";
+GdiFont* Gdi_GetStockDialogFont();
 // The path of the file the font was made from ("" for a bad handle).
 const char* Gdi_GetFontFile(GdiFont* font);
 

@@ -100,6 +100,10 @@ bool Backend::CreateNative(UiWindow* window)
         if (Ui_GetStyle(window) & kWsChild) {
             native->client = new Client(window, clientWidget(parent));
             native->top = native->client;
+            // Qt shows every child of a widget that is shown unless it was hidden itself: a hidden
+            // control of a bar made before the bar was shown covered its neighbours, undrawn.
+            if (!(Ui_GetStyle(window) & kWsVisible))
+                native->client->hide();
         } else {
             native->frame = new Frame(window, parent ? topWidgetOf(parent) : nullptr);
             native->client = new Client(window, native->frame);

@@ -2,7 +2,10 @@
 // own loop so that timers and the message-filter hooks keep working while they are open.
 #include <QAbstractButton>
 #include <QColorDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <algorithm>
 
 #include "platform/ui/qt/internal/ui_qt_widgets.h"
@@ -85,6 +88,21 @@ uint32_t colorValue(const QColor& color)
            static_cast<uint32_t>(color.blue()) << 16;
 }
 
+// Room for the caption beside the title bar's buttons: a box as narrow as a short text has the
+// window manager cut its caption short ("Meas…oints").
+constexpr int kTitleBarButtons = 120;
+
+// A box grows only through its layout, so the room is a spacer across the layout's width.
+void fitCaption(QMessageBox& box, const QString& caption)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || caption.isEmpty())
+        return;
+    const int width = QFontMetrics(box.font()).horizontalAdvance(caption) + kTitleBarButtons;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 int Backend::MessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type)
@@ -98,6 +116,7 @@ int Backend::MessageBox(UiWindow* owner, const char* text, const char* caption, 
     for (int i = 0; i < count; ++i)
         box.addButton(standardOf(buttons[i]));
     box.setDefaultButton(standardOf(defaultAnswer));
+    fitCaption(box, box.windowTitle());
     box.setWindowModality(Qt::ApplicationModal);
     bool done = false;
     QObject::connect(&box, &QDialog::finished, [&done](int) { done = true; });
