@@ -5,12 +5,14 @@
 
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
+#include "dialogs/dlg_choice.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_composite.h"
 #include "gerber/gbr_services.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"
+#include "model/item_extents.h"
 #include "model/item_ops.h"
 #include "model/steprpt.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -395,6 +397,28 @@ TEST_F(GbrReadTest, LoadMirrorTurnsTheApertureNotTheCoordinates)
     // Mirrored in Y (y to -y), then turned by 30 degrees: -0 + 30.
     EXPECT_DOUBLE_EQ(Dcode_GetAperture(table, n->aperture)->GetRotation(), 30.0);
     EXPECT_EQ(Dcode_GetAperture(table, dcodeIndex(11))->GetRotation(), 0.0);
+}
+
+// A load mirror in X mirrored the definitions of macro (and block) apertures in Y.
+TEST_F(GbrReadTest, LoadMirrorInXMirrorsMacroAperturesInX)
+{
+    ASSERT_EQ(readFixture("load_mirror_x_macro.gbr"), kGbrReadOk);
+    int flashes = 0;
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n)) {
+        if (n->layer != layer || n->x != 0)
+            continue;
+        ++flashes;
+        const CapDef* def = Dcode_GetAperture(table, n->aperture)->GetCustomDef();
+        ASSERT_NE(def, nullptr);
+        Box b = kGeomEmptyBox;
+        Item_ListExtents(&b, w, 0, def->items);
+        // The dot of 0.02 in at (0.05, 0.02) in, mirrored to (-0.05, 0.02) in.
+        EXPECT_EQ(b.xmin, -762000);
+        EXPECT_EQ(b.xmax, -508000);
+        EXPECT_EQ(b.ymin, 127000);
+        EXPECT_EQ(b.ymax, 381000);
+    }
+    EXPECT_EQ(flashes, 1);
 }
 
 TEST_F(GbrReadTest, LoadTransformsMakeTransformedApertures)
