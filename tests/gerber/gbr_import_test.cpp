@@ -594,6 +594,19 @@ TEST_F(GbrImportTest, ClearPolygonInsideTwoDarkPolygonsStaysOnItsClearLayer)
     EXPECT_EQ(objectsOn(Cmpst_EntryAt(c, 1)->layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0"}));
 }
 
+// An empty dark run before a clear one left the clear data on a dark entry: only the first clear
+// square became a void and the others were drawn dark over the pour.
+TEST_F(GbrImportTest, ClearRunAfterAnEmptyDarkRunStaysClear)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_EQ(readFixture("empty_dark_run_before_clear.gbr"), kGbrReadOk);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids3"}));
+    const Composite* c = compositeHolding(layer);
+    for (const CompositeEntry* e = c ? c->first : nullptr; e; e = e->next)
+        EXPECT_TRUE(e->layer == layer || countOn(e->layer) == Counts{}) << Layer_GetName(e->layer);
+}
+
 TEST_F(GbrImportTest, ConsolidationOffKeepsTheClearLayer)
 {
     if (!Cmpst_DesignList(w))
