@@ -602,11 +602,24 @@ TEST_F(GbrReadTest, CancelAtTheArcQuestionStopsTheRead)
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 63500,0"}));
 }
 
-TEST_F(GbrReadTest, QuadrantArcWithNegativeOffsetIsSkippedByDefault)
+// Nobody answering the question on a signed quadrant arc skipped the arc, and the log said only
+// which button was pressed: the default draws it, and the log carries the question.
+TEST_F(GbrReadTest, QuadrantArcWithNegativeOffsetIsDrawnByDefaultAndTheQuestionLogged)
 {
     UiResponder_Clear();
-    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*G74*X100Y0D02*G03X0Y100I-100J0D01*M02*"), kGbrReadOk);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(readFixture("quadrant_arc_signed_offsets.gbr"), kGbrReadOk);
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(UiResponder_DefaultCount(), 1);
+    EXPECT_EQ(objectsOn(layer).size(), 1u);
+    EXPECT_NE(log.find(std::string(Msg_GetText(410, 2)) + " (100, 0) - (0, 100)"), std::string::npos) << log;
+}
+
+TEST_F(GbrReadTest, OkAtTheQuadrantQuestionSkipsTheArc)
+{
+    UiResponder_Clear();
+    UiResponder_Press(UiResponder_AnswerDialog("DEV_OKIGNORECANCEL_DLG"), kChoiceFirst);
+    ASSERT_EQ(readFixture("quadrant_arc_signed_offsets.gbr"), kGbrReadOk);
     EXPECT_TRUE(objectsOn(layer).empty());
 }
 
