@@ -152,8 +152,10 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
         case 'J': m->j = v; flag = 1; break;
         case 'M':
             m->dState = 0;
-            if (v == 2 || v == 30)
+            if (v == 2 || v == 30) {
                 m->drawOn = 0;
+                m->endSeen = true;
+            }
             flag = 0;
             break;
         default: flag = 0; break;

@@ -310,6 +310,10 @@ int buildRead(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* s
     // The meter belongs to the program's main window; without one (batch tools, tests) none opens.
     const bool meter = file && top && srIndex == 0 && w->window && w->window->mainWindow;
     const int result = readInContext(run, w, file, source, name, &m, meter);
+    // A file cut short (a transfer broken off) keeps what was read; the missing end is reported.
+    // An included file has no end statement of its own.
+    if (own && top && !m.endSeen && !m.stop && result == kGbrReadOk)
+        Gbr_Notice(w, kGbrOwnModule, 48, name ? name : "");
     finishRead(run, w, ctx, startLayer, m, top, own);
     return result;
 }

@@ -623,6 +623,22 @@ TEST_F(GbrReadTest, OkAtTheQuadrantQuestionSkipsTheArc)
     EXPECT_TRUE(objectsOn(layer).empty());
 }
 
+// A file cut off before its end statement was read without a word: what it holds is kept and
+// the missing end reported, for a file read from its start as for one from memory.
+TEST_F(GbrReadTest, FileCutBeforeItsEndKeepsWhatWasReadAndSaysSo)
+{
+    ASSERT_EQ(readFixture("cut_before_end.gbr"), kGbrReadOk);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0", "ap0 tag0 LINE 254000,0 381000,0"}));
+    EXPECT_TRUE(noticed(kGbrOwnModule, 48));
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*"),
+              kGbrReadOk);
+    EXPECT_TRUE(noticed(kGbrOwnModule, 48));
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*M02*"), kGbrReadOk);
+    EXPECT_FALSE(noticed(kGbrOwnModule, 48)) << "a whole file";
+    ASSERT_EQ(readFixture("include_parent.gbr"), kGbrReadOk);
+    EXPECT_FALSE(noticed(kGbrOwnModule, 48)) << "an included file needs no end of its own";
+}
+
 TEST_F(GbrReadTest, MissingFileCannotBeOpened)
 {
     EXPECT_EQ(Gbr_ReadFile(w, "/nonexistent/none.gbr", -1, 0, 0, 0, nullptr), kGbrReadCannotOpen);
