@@ -229,13 +229,20 @@ TEST_F(PictureRaster, StrokeNarrowerThanAPixelShowsAsOnePixelAcross)
             }
         }
         ASSERT_NE(item, nullptr);
-        PixelPicture p = picture(window(100, Box {0, base + kPictureInch, kPictureInch, base}));
-        ASSERT_EQ(p.width, 100);
-        for (int32_t x = 20; x < 80; x += 7) {
-            int dark = 0;
-            for (int32_t y = 0; y < p.height; ++y)
-                dark += p.at(x, y);
-            EXPECT_EQ(dark, 1) << "column " << x;
+        for (bool engine : {false, true}) { // the rasteriser and the display's drawing alike
+            RenderOptions o = window(100, Box {0, base + kPictureInch, kPictureInch, base});
+            o.displayDrawing = engine;
+            PixelPicture p = picture(o);
+            ASSERT_EQ(p.width, 100);
+            for (int32_t x = 20; x < 80; x += 7) {
+                int dark = 0;
+                for (int32_t y = 0; y < p.height; ++y)
+                    dark += p.at(x, y);
+                if (engine)
+                    EXPECT_GE(dark, 1) << "column " << x << " of the display's drawing";
+                else
+                    EXPECT_EQ(dark, 1) << "column " << x;
+            }
         }
     }
 }
