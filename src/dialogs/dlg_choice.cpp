@@ -62,7 +62,10 @@ void initChoice(UiWindow* dialog, const ChoiceState& s)
         Ui_EnableDlgItem(dialog, kButtonIds[i], buttonEnabled(s.enabled, i));
     }
     Ui_CenterWindow(dialog);
-    Ui_SetFocus(Ui_GetDlgItem(dialog, kButtonIds[focusIndex(s.enabled, s.defaultButton)]));
+    // The default button is the one Enter and an unanswered headless run press, not only the focus.
+    const int id = kButtonIds[focusIndex(s.enabled, s.defaultButton)];
+    Ui_SetDialogDefaultId(dialog, id);
+    Ui_SetFocus(Ui_GetDlgItem(dialog, id));
 }
 
 int answerOf(int id)
@@ -121,9 +124,9 @@ int Ui_ChoiceBox3(Workspace* w, const char* caption, const char* text, const cha
     return Ui_ChoiceBox(w, caption, text, first, second, third, kChoiceAll, 1);
 }
 
-int Ui_OkIgnoreAllCancel(Workspace* w, const char* caption, const char* text)
+int Ui_OkIgnoreAllCancel(Workspace* w, const char* caption, const char* text, uint16_t defaultButton)
 {
-    switch (Ui_ChoiceBox3(w, caption, text, "OK", "Ignore All", "Cancel")) {
+    switch (Ui_ChoiceBox(w, caption, text, "OK", "Ignore All", "Cancel", kChoiceAll, defaultButton)) {
     case 1:
         return kUiOk;
     case 2:

@@ -20,7 +20,8 @@ constexpr uint16_t kChoiceBit3 = 0x4;
 
 // Modal, owned by the main window, centred. The focus goes to the default button (1, 2 or 3) or,
 // when that one is disabled, to the next enabled one in a fixed order. Answers 1, 2 or 3 for the
-// button pressed; Enter answers 1 and Escape 3. -1 when the dialog cannot be made.
+// button pressed; Enter (and an unanswered headless run) answers the button with the focus,
+// Escape 3. -1 when the dialog cannot be made.
 int Ui_ChoiceBox(Workspace* w, const char* caption, const char* text, const char* first, const char* second,
                  const char* third, uint16_t enabled, uint16_t defaultButton);
 int Ui_ChoiceBox3(Workspace* w, const char* caption, const char* text, const char* first, const char* second,
@@ -29,7 +30,8 @@ int Ui_ChoiceBox3(Workspace* w, const char* caption, const char* text, const cha
 int Ui_ChoiceFocusButton(uint16_t enabled, uint16_t defaultButton);
 // "OK", "Ignore All", "Cancel": 0, 14 and 12 (Escape and a failed dialog count as "Cancel").
 constexpr int kUiIgnoreAll = 14;
-int Ui_OkIgnoreAllCancel(Workspace* w, const char* caption, const char* text);
+// The default button (1 to 3) is the first unless told.
+int Ui_OkIgnoreAllCancel(Workspace* w, const char* caption, const char* text, uint16_t defaultButton = 1);
 
 // Selects the characters first..last of an edit control of a dialog.
 void Ui_SetEditSelection(UiWindow* dialog, int control, int32_t first, int32_t last);

@@ -123,9 +123,9 @@ struct DrawCtx {
     int32_t maskWidth;
     int32_t maskHeight;
     // The batch picture, drawn at twice its resolution and sampled at its pixel centres: the
-    // world width a stroke of no width (a zero-size aperture's outline) is drawn with there, one
-    // picture pixel, so that it shows as an unbroken hairline and not as the dots a one-pixel line
-    // of the drawing leaves between the samples. 0 on the screen and in prints.
+    // world width a stroke narrower than that (a zero-size aperture's outline among them) is drawn
+    // with there, one picture pixel, so that it shows as an unbroken line and not as the dots a
+    // one-pixel line of the drawing leaves between the samples. 0 on the screen and in prints.
     int32_t hairline;
 };
 

@@ -90,7 +90,7 @@ void Disp_DrawLineString(DrawCtx* ctx, const DrawAttr* attr, const SList* vertic
     if (Vtx_ListCount(vertices) < 2 || ctx->breakFlag)
         return;
     LineWidth lw = widthOf(ctx, attr, rows);
-    if (ctx->hairline && lw.world == 0)
+    if (ctx->hairline && lw.world < ctx->hairline) // narrower than a picture pixel: one pixel
         lw = LineWidth {ctx->hairline, Disp_PixelWidth(ctx, ctx->hairline), kEndTypePlain, 1, nullptr};
     int32_t n = Disp_ListToScreen(ctx, vertices, lw.world, 0, 0);
     if (n < 0)

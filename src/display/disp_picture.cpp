@@ -154,9 +154,11 @@ struct Painter {
         Disp_PicFillRings(f, band, points.data(), counts.data(), static_cast<int32_t>(counts.size()));
     }
 
+    // A stroke narrower than a pixel (of no width too) is drawn a pixel wide with round joins, so
+    // that it shows unbroken wherever it lies between pixel centres, as the screen draws it.
     void path(const SList* vertices, int32_t width, bool round, int32_t dx, int32_t dy)
     {
-        if (width == 0) {
+        if (width < f.hairline) {
             width = f.hairline;
             round = true;
         }
@@ -172,6 +174,8 @@ struct Painter {
     void rectLine(const SList* vertices, const Aperture* ap, int32_t dx, int32_t dy)
     {
         int32_t sx = ap->GetSizeX(), sy = ap->GetType() == kApTypeSquare ? sx : ap->GetSizeY();
+        sx = std::max(sx, f.hairline); // a pixel across at the least, as a round stroke
+        sy = std::max(sy, f.hairline);
         for (const Vertex* v = Vtx_First(vertices); v && Vtx_Next(v); v = Vtx_Next(v)) {
             const Vertex* n = Vtx_Next(v);
             SList* outline = Geom_RectDrawOutline(v->x, v->y, n->x, n->y, sx, sy);
@@ -189,7 +193,7 @@ struct Painter {
     {
         const ItemArcTail& a = item->arc;
         Disp_PicFillArc(f, band, GeomPoint {a.cx + dx, a.cy + dy}, a.radius, GeomPoint {a.sx + dx, a.sy + dy},
-                    GeomPoint {a.ex + dx, a.ey + dy}, width == 0 ? f.hairline : width);
+                    GeomPoint {a.ex + dx, a.ey + dy}, std::max(width, f.hairline));
     }
 
     // A layer item at an offset (its own place and its step-and-repeat copies): drawn with its

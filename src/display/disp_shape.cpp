@@ -139,7 +139,7 @@ void Disp_DrawCircleItem(DrawCtx* ctx, const DrawAttr* attr, int32_t x, int32_t 
         Disp_DrawRoundJoint(ctx, x, y, Geom_Narrow(2 * int64_t {radius}));
         return;
     }
-    if (ctx->hairline && width == 0)
+    if (ctx->hairline && width < ctx->hairline)
         width = ctx->hairline;
     int32_t grow = Geom_Narrow(int64_t {radius} + std::max(width, 0) / 2);
     if (ctx->cullOn && !Geom_BoxTouchesDisc(ctx->cull, x, y, grow))
@@ -178,7 +178,7 @@ void Disp_DrawCircleItem(DrawCtx* ctx, const DrawAttr* attr, int32_t x, int32_t 
 int Disp_DrawArc(DrawCtx* ctx, int32_t width, int32_t cx, int32_t cy, int32_t radius, int32_t sx, int32_t sy,
                  int32_t ex, int32_t ey)
 {
-    if (ctx->hairline && width == 0)
+    if (ctx->hairline && width < ctx->hairline)
         width = ctx->hairline;
     GdiPoint c, s, e;
     Disp_WorldToScreen(cx, cy, &c, ctx->xf);

@@ -15,11 +15,14 @@
 #include "gerber/gbr_composite.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
+#include "model/geom_box.h"
+#include "model/geom_intersect.h"
 #include "model/geom_item.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
+#include "model/vertex.h"
 
 namespace {
 
@@ -50,6 +53,24 @@ void makeVoid(Workspace* w, Layer* clear, Item* hole, Item* container)
     hole->layer = nullptr;
     hole->tag = 0;
     Item_AppendRaw(container->poly.voids, hole);
+}
+
+// Whether the clear polygon meets a void the dark polygon already has: voids are drawn even-odd,
+// so where two of them overlap the dark would show again.
+bool meetsAVoid(const Item* container, const Item* hole)
+{
+    const SList* outline = hole->poly.outline;
+    const Vertex* h0 = Vtx_First(outline);
+    for (const Item* v = Item_First(container->poly.voids); v; v = v->next) {
+        const SList* other = v->poly.outline;
+        const Vertex* v0 = Vtx_First(other);
+        if (!h0 || !v0 || !Geom_BoxesOverlap(v->box, hole->box))
+            continue;
+        if (Geom_PathsCross(other, outline, v->box, hole->box) || Geom_PointInPolygon(h0->x, h0->y, other) ||
+            Geom_PointInPolygon(v0->x, v0->y, outline))
+            return true;
+    }
+    return false;
 }
 
 int entryPolarity(const Composite* c, const Layer* layer)
@@ -108,8 +129,9 @@ bool Gbr_ClearIntoVoids(Workspace* w, Layer* dark, Layer* clear)
                 container = d;
                 ++containers;
             }
-        // Inside two or more dark polygons the clear one cannot belong to either: it stays.
-        if (containers != 1 || !container->poly.voids)
+        // Inside two or more dark polygons the clear one cannot belong to either: it stays; so
+        // does one that meets a void of its polygon.
+        if (containers != 1 || !container->poly.voids || meetsAVoid(container, hole))
             continue;
         makeVoid(w, clear, hole, container);
         moved = true;

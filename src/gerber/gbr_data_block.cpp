@@ -152,8 +152,10 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
         case 'J': m->j = v; flag = 1; break;
         case 'M':
             m->dState = 0;
-            if (v == 2 || v == 30)
+            if (v == 2 || v == 30) {
                 m->drawOn = 0;
+                m->endSeen = true;
+            }
             flag = 0;
             break;
         default: flag = 0; break;
@@ -207,7 +209,8 @@ bool inRange(Workspace* w, GbrModal* m, std::initializer_list<GeomPoint> points)
 // Formats a point in file units as text for the questions.
 void pointText(char* out, size_t size, int32_t v) { std::snprintf(out, size, "%d", v); }
 
-// The questions on doubtful quadrant arcs: true when the arc is skipped.
+// The questions on doubtful quadrant arcs: true when the arc is skipped. Ignore All, which draws
+// this arc and the later ones, is the default: an unanswered run keeps the data.
 bool skipQuadrantArc(Workspace* w, GbrModal* m)
 {
     const bool negative = m->i < 0 || m->j < 0;
@@ -225,10 +228,12 @@ bool skipQuadrantArc(Workspace* w, GbrModal* m)
         std::snprintf(text, sizeof text, "%s (%s, %s) - (%s, %s)", form ? form : "", sx, sy, ex, ey);
     else
         std::snprintf(text, sizeof text, "%s (%s, %s)", form ? form : "", sx, sy);
-    int answer = Ui_OkIgnoreAllCancel(w, Msg_GetText(410, 1), text);
-    if (answer == kUiIgnoreAll)
+    int answer = Ui_OkIgnoreAllCancel(w, Msg_GetText(410, 1), text, 2);
+    if (answer == kUiIgnoreAll) {
         *ignore = 1;
-    else if (answer == kUiCancel)
+        return false;
+    }
+    if (answer == kUiCancel)
         m->stop = true;
     return true;
 }

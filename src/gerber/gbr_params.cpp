@@ -199,7 +199,7 @@ bool insideIncludingFolder(const GbrRun* run, const std::string& path)
     return std::strncmp(realFile, root.c_str(), root.size()) == 0;
 }
 
-int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy, GbrParseContext* ctx)
+int paramIF(Workspace* w, GbrCursor& c, int32_t composite, GbrParseContext* ctx)
 {
     GbrIncludeStatement include;
     Gbr_DecodeIncludeStatement(c.p, &include);
@@ -221,7 +221,10 @@ int paramIF(Workspace* w, GbrCursor& c, int32_t composite, int32_t ox, int32_t o
     const PlotXform parent = run->plot.xf;
     const int kind = run->plot.kind;
     ++ctx->includeDepth;
-    if (Gbr_ReadFileIn(run, w, path.c_str(), composite, ctx->srIndex, ox, oy, ctx) == kGbrReadCannotOpen)
+    // The parent's origin holds its image and plotter offsets (IO, OF): they move the included
+    // data too.
+    if (Gbr_ReadFileIn(run, w, path.c_str(), composite, ctx->srIndex, parent.originX, parent.originY, ctx) ==
+        kGbrReadCannotOpen)
         Gbr_Notice(w, 442, 1, path.c_str());
     --ctx->includeDepth;
     run->plot.xf = parent;
@@ -257,8 +260,7 @@ int paramLoad(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int keyword)
     return 0;
 }
 
-int dispatch(Workspace* w, const GbrRecord& rec, GbrCursor& c, int32_t composite, int32_t ox, int32_t oy,
-             GbrParseContext* ctx)
+int dispatch(Workspace* w, const GbrRecord& rec, GbrCursor& c, int32_t composite, GbrParseContext* ctx)
 {
     const int keyword = classify(rec.keyword);
     switch (keyword) {
@@ -273,7 +275,7 @@ int dispatch(Workspace* w, const GbrRecord& rec, GbrCursor& c, int32_t composite
     case kKwLP: return ctx->run->blocks.empty() ? Gbr_ParamLP(w, c, ctx) : Gbr_BlockPolarity(w, c, ctx);
     case kKwLN: return paramLN(w, c, ctx);
     case kKwSR: return Gbr_ParamSR(w, c, ctx);
-    case kKwIF: return paramIF(w, c, composite, ox, oy, ctx);
+    case kKwIF: return paramIF(w, c, composite, ctx);
     case kKwAD: return Gbr_ParamAD(w, c, ctx);
     case kKwOF: return paramOffset(w, c, ctx, true);
     case kKwIO: return paramOffset(w, c, ctx, false);
@@ -296,9 +298,9 @@ int dispatch(Workspace* w, const GbrRecord& rec, GbrCursor& c, int32_t composite
 
 } // namespace
 
-int Gbr_ApplyStatement(Workspace* w, const GbrRecord& rec, int32_t composite, int32_t ox, int32_t oy,
-                       GbrParseContext* ctx)
+// The origin of the read is the context's own (in its plot transform), which an include carries on.
+int Gbr_ApplyStatement(Workspace* w, const GbrRecord& rec, int32_t composite, int32_t, int32_t, GbrParseContext* ctx)
 {
     GbrCursor c{rec.text, ctx->reader};
-    return dispatch(w, rec, c, composite, ox, oy, ctx);
+    return dispatch(w, rec, c, composite, ctx);
 }

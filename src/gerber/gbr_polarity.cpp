@@ -2,6 +2,7 @@
 // after something was drawn continues on a new layer, and the layers are tied together by a
 // composite {layer, polarity} over the image background.
 #include <cstdio>
+#include <cstring>
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_read.h"
@@ -62,6 +63,26 @@ void enterLayer(Composite* c, GbrParseContext* ctx)
         ctx->compositeEntry = Cmpst_AppendEntry(c, ctx->layer, ctx->layerPolarity, 0);
 }
 
+// A run that drew nothing leaves its layer to the run after it, which draws in its own polarity:
+// the layer's entry takes that polarity, and a layer named after the old one the new name.
+void takeOverEmptyLayer(Composite* c, GbrParseContext* ctx, int32_t polarity)
+{
+    const int32_t index = c ? Cmpst_IndexOfLayer(c, ctx->layer) : -1;
+    CompositeEntry* e = index >= 0 ? Cmpst_FindEntry(c, index) : nullptr;
+    if (!e || e->polarity == polarity)
+        return;
+    char old[32], name[32];
+    std::snprintf(old, sizeof old, "%s%d_%d", e->polarity == 1 ? "Pos" : "Neg", ctx->composite + 1, index + 1);
+    std::snprintf(name, sizeof name, "%s%d_%d", polarity == 1 ? "Pos" : "Neg", ctx->composite + 1, index + 1);
+    if (!ctx->layerName[0] && std::strcmp(Layer_GetName(ctx->layer), old) == 0)
+        Layer_SetName(ctx->layer, name);
+    e->polarity = polarity;
+    if (index == 0) { // the background was taken opposite to the first entry's polarity
+        c->background = -polarity;
+        ctx->imagePolarity = c->background;
+    }
+}
+
 } // namespace
 
 int Gbr_ParamIP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
@@ -95,6 +116,8 @@ int Gbr_ParamLP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     ctx->layerPolarity = p;
     if (changed && drawn)
         takeNewLayer(w, ctx, comp ? Cmpst_CountEntries(comp) : 1);
+    else if (changed)
+        takeOverEmptyLayer(comp, ctx, p);
     enterLayer(comp, ctx);
     return 0;
 }

@@ -310,6 +310,10 @@ int buildRead(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* s
     // The meter belongs to the program's main window; without one (batch tools, tests) none opens.
     const bool meter = file && top && srIndex == 0 && w->window && w->window->mainWindow;
     const int result = readInContext(run, w, file, source, name, &m, meter);
+    // A file cut short (a transfer broken off) keeps what was read; the missing end is reported.
+    // An included file has no end statement of its own.
+    if (own && top && !m.endSeen && !m.stop && result == kGbrReadOk)
+        Gbr_Notice(w, kGbrOwnModule, 48, name ? name : "");
     finishRead(run, w, ctx, startLayer, m, top, own);
     return result;
 }
@@ -439,8 +443,10 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
     if (!copy)
         return number;
     // Mirror in X turns x into -x: a rotation r becomes 180 - r; in Y: -r; in both: r + 180.
+    // Kind 0 is the one that turns x into -x for every aperture, the definitions of macros and
+    // blocks too (which any kind but 0 mirrors in y).
     if (ctx->loadMirror == 1)
-        Ap_Mirror(copy, w, 2);
+        Ap_Mirror(copy, w, 0);
     else if (ctx->loadMirror == 2)
         Ap_Mirror(copy, w, 1);
     else if (ctx->loadMirror == 3)

@@ -157,6 +157,15 @@ bool runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string&
         std::string piece;
         if (!pieces->next(kTokenSeparators, &piece))
             Bas_RaiseError(s, 0);
+        // A statement whose number is left out ("read_gapfile@ "f.gap"") would run with 0 and
+        // its text taken for the number: it is reported as the malformed line it is.
+        int used = 0;
+        if (format[i] == '1')
+            Bas_TextToLong(piece.c_str(), &used);
+        else
+            Bas_TextToDouble(piece.c_str(), &used);
+        if (used == 0)
+            Bas_RaiseError(s, 0);
         args[i] = format[i] == '1' ? Bas_TextToLong(piece.c_str()) : lengthOf(s, piece);
         readNumbers = true;
     }

@@ -69,6 +69,18 @@ TEST_F(ChoiceTest, OkIgnoreAllCancelTranslatesEveryWayOut)
     }
 }
 
+// An unanswered box pressed the first button whatever the default: a question whose safe answer
+// is the second lost it in every headless run. The log names the question.
+TEST_F(ChoiceTest, UnansweredBoxAnswersItsDefaultButtonAndLogsTheQuestion)
+{
+    for (uint16_t def : {1, 2, 3}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Ui_ChoiceBox(&w_, "Caption", "The question", "One", "Two", "Three", 0x7, def), def);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("\"Caption\"] \"The question\" not answered"), std::string::npos) << log;
+    }
+}
+
 TEST_F(ChoiceTest, PercentMeterShowsOnlyStepsOfAtLeastTheStepAndAlwaysAHundred)
 {
     MeterPercent run;

@@ -200,6 +200,53 @@ TEST_F(PictureRaster, FlashLowerThanAPixelShowsAsOneRow)
     EXPECT_TRUE(p.at(30, 49));
 }
 
+// A stroke narrower than a pixel showed only where it covered pixel centres: lying between two
+// rows of centres it vanished. Own-width lines, lines of a round and of a rectangular aperture and
+// arcs all show as an unbroken run one pixel across, as the screen draws them.
+TEST_F(PictureRaster, StrokeNarrowerThanAPixelShowsAsOnePixelAcross)
+{
+    const int32_t thin = kPictureInch / 250; // 0.4 pixel at 100 dpi
+    struct Row {
+        const char* what;
+        int kind; // 0 own width, 1 round aperture, 2 rectangular aperture, 3 arc
+    } rows[] = {{"own width", 0}, {"round aperture", 1}, {"rectangular aperture", 2}, {"arc", 3}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        // Each stroke in an inch of its own, between two rows of centres.
+        const int32_t base = r.kind * kPictureInch;
+        const int32_t between = base + kPictureInch / 2 + kPictureInch / 400;
+        Item* item = nullptr;
+        if (r.kind == 3) {
+            // The top of a large circle runs between the rows across the window.
+            const GeomPoint c {kPictureInch / 2, between - 4 * kPictureInch};
+            item = arc(c, 4 * kPictureInch, {c.x + 4 * kPictureInch, c.y}, {c.x - 4 * kPictureInch, c.y}, thin);
+        } else {
+            item = line({{kPictureInch / 10, between}, {kPictureInch * 9 / 10, between}}, thin,
+                        r.kind == 0 ? kFillRoundEnds : 0);
+            if (item && r.kind != 0) {
+                item->aperture = addAperture(r.kind == 1 ? kApTypeRound : kApTypeRectangle, thin, thin);
+                item->width = -1;
+            }
+        }
+        ASSERT_NE(item, nullptr);
+        for (bool engine : {false, true}) { // the rasteriser and the display's drawing alike
+            RenderOptions o = window(100, Box {0, base + kPictureInch, kPictureInch, base});
+            o.displayDrawing = engine;
+            PixelPicture p = picture(o);
+            ASSERT_EQ(p.width, 100);
+            for (int32_t x = 20; x < 80; x += 7) {
+                int dark = 0;
+                for (int32_t y = 0; y < p.height; ++y)
+                    dark += p.at(x, y);
+                if (engine)
+                    EXPECT_GE(dark, 1) << "column " << x << " of the display's drawing";
+                else
+                    EXPECT_EQ(dark, 1) << "column " << x;
+            }
+        }
+    }
+}
+
 // Step-and-repeat copies of items and flashes are drawn at every place of their image.
 TEST_F(PictureRaster, StepAndRepeatCopiesAreDrawn)
 {

@@ -594,6 +594,35 @@ TEST_F(GbrImportTest, ClearPolygonInsideTwoDarkPolygonsStaysOnItsClearLayer)
     EXPECT_EQ(objectsOn(Cmpst_EntryAt(c, 1)->layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0"}));
 }
 
+// An empty dark run before a clear one left the clear data on a dark entry: only the first clear
+// square became a void and the others were drawn dark over the pour.
+TEST_F(GbrImportTest, ClearRunAfterAnEmptyDarkRunStaysClear)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_EQ(readFixture("empty_dark_run_before_clear.gbr"), kGbrReadOk);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids3"}));
+    const Composite* c = compositeHolding(layer);
+    for (const CompositeEntry* e = c ? c->first : nullptr; e; e = e->next)
+        EXPECT_TRUE(e->layer == layer || countOn(e->layer) == Counts{}) << Layer_GetName(e->layer);
+}
+
+// A clear square overlapping a void the pour already had became a second void over it, and
+// voids drawn even-odd showed the overlap dark: it stays on its clear layer, the square apart
+// from every void still becomes one.
+TEST_F(GbrImportTest, ClearPolygonMeetingAVoidStaysOnItsClearLayer)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_EQ(readFixture("clear_over_a_void.gbr"), kGbrReadOk);
+    Composite* c = compositeHolding(layer);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(c), 2);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids2"}));
+    EXPECT_EQ(Cmpst_EntryAt(c, 1)->polarity, kCmpstClear);
+    EXPECT_EQ(objectsOn(Cmpst_EntryAt(c, 1)->layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0"}));
+}
+
 TEST_F(GbrImportTest, ConsolidationOffKeepsTheClearLayer)
 {
     if (!Cmpst_DesignList(w))

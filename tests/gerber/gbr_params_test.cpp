@@ -78,6 +78,14 @@ TEST_F(GbrParamsTest, IncludedFileIsFoundInTheFolderOfTheFileThatNamesIt)
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0", "FLASH ap1 img0 635000,0"}));
 }
 
+// The included file was read from the origin of the read: the image offset before the include
+// statement moved the parent's data but not the included file's.
+TEST_F(GbrParamsTest, ImageOffsetMovesTheIncludedFileToo)
+{
+    ASSERT_EQ(readFixture("image_offset_then_include.gbr"), kGbrReadOk);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 1397000,0", "FLASH ap1 img0 1905000,0"}));
+}
+
 // A folder named in an include statement opened and read as empty, without a word.
 TEST_F(GbrParamsTest, IncludeOfAFolderIsReportedAndTheRestRead)
 {

@@ -5,12 +5,14 @@
 
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
+#include "dialogs/dlg_choice.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_composite.h"
 #include "gerber/gbr_services.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"
+#include "model/item_extents.h"
 #include "model/item_ops.h"
 #include "model/steprpt.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -397,6 +399,28 @@ TEST_F(GbrReadTest, LoadMirrorTurnsTheApertureNotTheCoordinates)
     EXPECT_EQ(Dcode_GetAperture(table, dcodeIndex(11))->GetRotation(), 0.0);
 }
 
+// A load mirror in X mirrored the definitions of macro (and block) apertures in Y.
+TEST_F(GbrReadTest, LoadMirrorInXMirrorsMacroAperturesInX)
+{
+    ASSERT_EQ(readFixture("load_mirror_x_macro.gbr"), kGbrReadOk);
+    int flashes = 0;
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n)) {
+        if (n->layer != layer || n->x != 0)
+            continue;
+        ++flashes;
+        const CapDef* def = Dcode_GetAperture(table, n->aperture)->GetCustomDef();
+        ASSERT_NE(def, nullptr);
+        Box b = kGeomEmptyBox;
+        Item_ListExtents(&b, w, 0, def->items);
+        // The dot of 0.02 in at (0.05, 0.02) in, mirrored to (-0.05, 0.02) in.
+        EXPECT_EQ(b.xmin, -762000);
+        EXPECT_EQ(b.xmax, -508000);
+        EXPECT_EQ(b.ymin, 127000);
+        EXPECT_EQ(b.ymax, 381000);
+    }
+    EXPECT_EQ(flashes, 1);
+}
+
 TEST_F(GbrReadTest, LoadTransformsMakeTransformedApertures)
 {
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD11R,0.01X0.02*%D11*X0Y0D03*%LR90*%X100Y0D03*%LS2.0*%X200Y0D03*M02*"),
@@ -578,12 +602,41 @@ TEST_F(GbrReadTest, CancelAtTheArcQuestionStopsTheRead)
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 63500,0"}));
 }
 
-TEST_F(GbrReadTest, QuadrantArcWithNegativeOffsetIsSkippedByDefault)
+// Nobody answering the question on a signed quadrant arc skipped the arc, and the log said only
+// which button was pressed: the default draws it, and the log carries the question.
+TEST_F(GbrReadTest, QuadrantArcWithNegativeOffsetIsDrawnByDefaultAndTheQuestionLogged)
 {
     UiResponder_Clear();
-    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*G74*X100Y0D02*G03X0Y100I-100J0D01*M02*"), kGbrReadOk);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(readFixture("quadrant_arc_signed_offsets.gbr"), kGbrReadOk);
+    const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(UiResponder_DefaultCount(), 1);
+    EXPECT_EQ(objectsOn(layer).size(), 1u);
+    EXPECT_NE(log.find(std::string(Msg_GetText(410, 2)) + " (100, 0) - (0, 100)"), std::string::npos) << log;
+}
+
+TEST_F(GbrReadTest, OkAtTheQuadrantQuestionSkipsTheArc)
+{
+    UiResponder_Clear();
+    UiResponder_Press(UiResponder_AnswerDialog("DEV_OKIGNORECANCEL_DLG"), kChoiceFirst);
+    ASSERT_EQ(readFixture("quadrant_arc_signed_offsets.gbr"), kGbrReadOk);
     EXPECT_TRUE(objectsOn(layer).empty());
+}
+
+// A file cut off before its end statement was read without a word: what it holds is kept and
+// the missing end reported, for a file read from its start as for one from memory.
+TEST_F(GbrReadTest, FileCutBeforeItsEndKeepsWhatWasReadAndSaysSo)
+{
+    ASSERT_EQ(readFixture("cut_before_end.gbr"), kGbrReadOk);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0", "ap0 tag0 LINE 254000,0 381000,0"}));
+    EXPECT_TRUE(noticed(kGbrOwnModule, 48));
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*G36*X0Y0D02*X1000Y0D01*X1000Y1000D01*"),
+              kGbrReadOk);
+    EXPECT_TRUE(noticed(kGbrOwnModule, 48));
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*M02*"), kGbrReadOk);
+    EXPECT_FALSE(noticed(kGbrOwnModule, 48)) << "a whole file";
+    ASSERT_EQ(readFixture("include_parent.gbr"), kGbrReadOk);
+    EXPECT_FALSE(noticed(kGbrOwnModule, 48)) << "an included file needs no end of its own";
 }
 
 TEST_F(GbrReadTest, MissingFileCannotBeOpened)

@@ -103,7 +103,7 @@ TEST_F(GbrUnattendedTest, QuadrantQuestionDialogDuringAMacroTakesTheDefault)
     ASSERT_EQ(readText(kNegativeQuadrant), kGbrReadOk);
     EXPECT_EQ(desktop.shown, 0);
     EXPECT_EQ(UiResponder_DefaultCount(), 1);
-    EXPECT_TRUE(objectsOn(layer).empty()); // OK, the default, skips the doubtful arc
+    EXPECT_EQ(objectsOn(layer).size(), 1u); // Ignore All, the default, draws the doubtful arc
 }
 
 TEST_F(GbrUnattendedTest, WithoutAMacroTheDesktopAsksTheUser)

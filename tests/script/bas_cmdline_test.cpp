@@ -120,6 +120,16 @@ TEST_F(CommandLineTest, SkippedArgumentPositionsStayZero)
     EXPECT_EQ(run("hpgl_in@ 2\n").error, 0) << "a missing argument";
 }
 
+// A statement that left its number out ran with 0 and its text taken for the number, and so read
+// nothing without a word: it is reported as malformed and not run.
+TEST_F(CommandLineTest, NumberLeftOutIsReportedAndNotRun)
+{
+    EXPECT_EQ(run("read_gapfile@ \"t.gap\"\n").error, 0);
+    EXPECT_EQ(run("hpgl_in@ 2, \"Top\", 0.5\n").error, 0) << "a text where a length belongs";
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(run("hpgl_in@ -2, -.5, 0, \"Top\"\n").error, -1) << "signs and a bare decimal point are numbers";
+}
+
 // addtext@ gets its lines joined by carriage returns; addnoteline@ gets the text as it is.
 TEST_F(CommandLineTest, MultiLineTextsKeepTheirBreaks)
 {

@@ -27,6 +27,7 @@ struct GbrModal {
     int direction = 5;        // 5 clockwise, 4 counter-clockwise
     int fullCircle;           // 1: 360-degree arcs (G75), 0: quadrant arcs (G74)
     int drawOn = 1;
+    bool endSeen = false;     // M02 or M30 was read: the file is whole
     int photoExpose;
     int region = 0;
     int polyMode = 0;         // 1 exterior (a region), -1 interior, 0 none

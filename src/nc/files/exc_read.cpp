@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -244,8 +246,62 @@ int32_t Exc_ParseToolDef(NcToolMap* map, int kind, const char* line, int32_t zer
     return number;
 }
 
+namespace {
+
+// A header that gives no unit leaves it to the body: a unit statement (M71, M72) before the
+// body's first coordinate is the unit the header's tool sizes are in.
+void unitOfTheBody(ExcHeader* h, NcTextSource& source)
+{
+    if (h->unitGiven)
+        return;
+    const size_t start = source.Consumed();
+    char line[kNcLineSize];
+    while (NcFile_ReadLine(source, line)) {
+        if (line[0] == ';' || line[0] == '/')
+            continue;
+        if (std::strstr(line, "M71") || std::strstr(line, "M72")) {
+            applyUnits(h, std::strstr(line, "M71") != nullptr, {});
+            break;
+        }
+        if (std::strpbrk(line, "XY"))
+            break;
+    }
+    source.Seek(start);
+}
+
+// The header's lines that name tools, read once its unit is known (a unit statement may follow
+// the tool list, or come only in the body).
+void readToolLines(NcToolMap* map, int kind, ExcHeader* h, const std::vector<std::string>& lines)
+{
+    for (const std::string& text : lines) {
+        const char* line = text.c_str();
+        if (line[0] == '/') {
+            if (map && map->table)
+                for (NcTool* t = map->table->first; t; t = t->next)
+                    NcTool_SetLinkTool(t, 0);
+        } else if (startsWith(line, "CP,")) {
+            readCompensation(map, line, h->format);
+        } else if (line[0] >= '0' && line[0] <= '9') {
+            readLinkChain(map, kind, line);
+        } else {
+            int32_t size = 0;
+            Exc_ParseToolDef(map, kind, line, h->format.zeros, h->format.unit, &size);
+            if (size > 0 && (h->minToolSize == 0 || size < h->minToolSize))
+                h->minToolSize = size;
+        }
+    }
+}
+
+} // namespace
+
 int Exc_ReadHeader(Workspace* w, NcToolMap* map, int kind, ExcHeader* h, NcTextSource& source)
 {
+    std::vector<std::string> toolLines;
+    auto end = [&](int found) {
+        unitOfTheBody(h, source);
+        readToolLines(map, kind, h, toolLines);
+        return found;
+    };
     char line[kNcLineSize];
     bool found = false;
     while (NcFile_ReadLine(source, line))
@@ -259,7 +315,7 @@ int Exc_ReadHeader(Workspace* w, NcToolMap* map, int kind, ExcHeader* h, NcTextS
     }
     while (NcFile_ReadLine(source, line)) {
         if (startsWith(line, "M95") || line[0] == '%')
-            return 1;
+            return end(1);
         if (startsWith(line, "INCH") || startsWith(line, "METRIC")) {
             applyUnits(h, line[0] == 'M', valueAfterComma(line));
         } else if (startsWith(line, "M71")) {
@@ -281,7 +337,7 @@ int Exc_ReadHeader(Workspace* w, NcToolMap* map, int kind, ExcHeader* h, NcTextS
         } else if (startsWith(line, "CCW")) {
             h->reversal = valueAfterComma(line) == "ON" ? 1 : 0;
         } else if (startsWith(line, "CP,")) {
-            readCompensation(map, line, h->format);
+            toolLines.emplace_back(line);
         } else if (startsWith(line, "VER,")) {
             int n = std::atoi(line + 4);
             if (n >= 1 && n <= 8) {
@@ -289,20 +345,12 @@ int Exc_ReadHeader(Workspace* w, NcToolMap* map, int kind, ExcHeader* h, NcTextS
                 h->version = n;
                 h->versionGiven = 1;
             }
-        } else if (line[0] == '/') {
-            if (map && map->table)
-                for (NcTool* t = map->table->first; t; t = t->next)
-                    NcTool_SetLinkTool(t, 0);
-        } else if (line[0] >= '0' && line[0] <= '9') {
-            readLinkChain(map, kind, line);
-        } else if (line[0] == 'T' && line[1] >= '0' && line[1] <= '9') {
-            int32_t size = 0;
-            Exc_ParseToolDef(map, kind, line, h->format.zeros, h->format.unit, &size);
-            if (size > 0 && (h->minToolSize == 0 || size < h->minToolSize))
-                h->minToolSize = size;
+        } else if (line[0] == '/' || (line[0] >= '0' && line[0] <= '9') ||
+                   (line[0] == 'T' && line[1] >= '0' && line[1] <= '9')) {
+            toolLines.emplace_back(line);
         }
     }
-    return 0;
+    return end(0);
 }
 
 namespace {
@@ -602,10 +650,8 @@ void processBlock(BodyReader& r, const char* line)
         selectTool(r, t);
     if (r.words.Has('M', 15))
         NcBuild_StartMillPath(c);
-    if (r.words.Has('M', 30) || r.words.Has('M', 0)) {
-        r.ended = true;
-        return;
-    }
+    // The end of the program ends the read after its block: a hit on its line is still drilled.
+    r.ended = r.words.Has('M', 30) || r.words.Has('M', 0);
     if (r.words.Has('M', 71) || r.words.Has('M', 72)) {
         // A unit switch in the body changes the unit; a whole format of the other unit when the
         // digits were those of the old one (2.4 inch and 3.3 mm), so that numbers keep their size.

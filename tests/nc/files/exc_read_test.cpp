@@ -175,6 +175,26 @@ TEST_F(NcFilesTest, EndOfProgramIsTheLastLineRead)
     EXPECT_EQ(hits().size(), 1u);
 }
 
+// A hit on the line of the end of the program was dropped with the line.
+TEST_F(NcFilesTest, HitOnTheEndOfProgramLineIsDrilled)
+{
+    ASSERT_EQ(readExcellonFixture("hit_on_end_line.drl"), 0);
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Inch(0.1), Inch(0.1)), hit(1, Inch(0.2), Inch(0.2))}));
+}
+
+// A header without a unit, the unit statement (M71) at the start of the body: the tools of the
+// header were sized in inches, 25.4 times too large.
+TEST_F(NcFilesTest, UnitStatementAtTheStartOfTheBodySizesTheHeadersTools)
+{
+    ASSERT_EQ(readExcellonFixture("metric_switch_in_body.drl"), 0);
+    NcTool* t1 = NcTool_FindToolById(table_, kNcTypeDrill, 1);
+    NcTool* t2 = NcTool_FindToolById(table_, kNcTypeDrill, 2);
+    ASSERT_TRUE(t1 && t2);
+    EXPECT_EQ(t1->size, Mm(0.8));
+    EXPECT_EQ(t2->size, Mm(1.0));
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Mm(10), Mm(5)), hit(2, Mm(20), Mm(5))}));
+}
+
 TEST_F(NcFilesTest, MetricSettingsWithInchLeadingZerosFillOnTheRight)
 {
     w_->settings->machineUnit[1] = 1;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "nc/files/exc_read.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "support/test_paths.h"
 
 inline int32_t Inch(double v) { return static_cast<int32_t>(std::llround(v * 12700000.0)); }
 inline int32_t Mm(double v) { return static_cast<int32_t>(std::llround(v * 500000.0)); }
@@ -46,6 +49,15 @@ protected:
         NcTextSource source(text.data(), text.size());
         int32_t code = kExcFormat2;
         return Exc_ImportSource(w_, layer_, kind, table_, layer_->ncElements, 1, source, &code, report);
+    }
+
+    // Reads a file of tests/data/nc as readExcellon does.
+    int readExcellonFixture(const char* name, int kind = 3, NcImportReport* report = nullptr)
+    {
+        std::ifstream in(Test_DataPath("/nc/") + name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return in ? readExcellon(text.str(), kind, report) : -1;
     }
 
     std::vector<NcElement*> elements(int32_t type) const

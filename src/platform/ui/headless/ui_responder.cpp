@@ -11,6 +11,7 @@
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_window.h"
 
 namespace {
 
@@ -133,6 +134,19 @@ std::string captionOf(UiWindow* window)
 
 bool ended(UiWindow* dialog) { return !Ui_IsWindow(dialog) || Ui_DialogEnded(dialog); }
 
+// The texts of the controls Tab does not reach (the labels, a question's text), quoted, one
+// after the other: what a reader of the log needs to know what was answered.
+std::string questionOf(UiWindow* dialog)
+{
+    std::string out;
+    for (UiWindow* child : dialog->children) {
+        if (!Ui_IsWindow(child) || (Ui_GetStyle(child) & kWsTabStop) || captionOf(child).empty())
+            continue;
+        out += " \"" + captionOf(child) + "\"";
+    }
+    return out;
+}
+
 // Handles the messages that are waiting, as the dialog's own loop would.
 void pump(UiWindow* dialog)
 {
@@ -195,8 +209,8 @@ void finish(UiWindow* dialog, bool answered)
     int defaultId = Ui_GetDialogDefaultId(dialog);
     if (!answered) {
         ++g_defaults;
-        std::fprintf(stderr, "[dialog %s \"%s\"] not answered: pressed %d\n", Ui_DialogName(dialog),
-                     captionOf(dialog).c_str(), defaultId);
+        std::fprintf(stderr, "[dialog %s \"%s\"]%s not answered: pressed %d\n", Ui_DialogName(dialog),
+                     captionOf(dialog).c_str(), questionOf(dialog).c_str(), defaultId);
     }
     press(dialog, defaultId);
     pump(dialog);
