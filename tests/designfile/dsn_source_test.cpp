@@ -1,12 +1,11 @@
 // The file source of an open: a file read a window at a time gives the design the whole file
 // gives; a file cut short while it is read, or a name that is no file, is refused and leaves the
-// design; a pipe is still read.
+// design; a pipe or a device is refused without waiting.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_test_fixture.h"
@@ -62,30 +61,21 @@ TEST_F(DsnTest, FolderNamedAsTheFileIsRefused)
     EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "");
 }
 
-// A pipe cannot be read at an offset; it is read whole first, as every file was before.
-TEST_F(DsnTest, PipeNamedAsTheFileIsStillRead)
+// The fault: a FIFO without a writer blocked the open for ever (deaf to SIGTERM), and /dev/zero
+// never ended. Only regular files open now; the design stays as it was.
+TEST_F(DsnTest, PipeOrDeviceNamedAsTheFileIsRefusedWithoutWaiting)
 {
     TempDir dir;
     const std::string path = dir.file("board.cam");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    const std::string text = save();
-    ASSERT_EQ(Dsn_ReadBuffer(w_, text.data(), text.size(), "board.cam", 1).result, 1);
-    const std::string expected = save();
-    std::thread writer([&] {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        for (size_t at = 0; fd >= 0 && at < text.size();) {
-            ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-            if (n <= 0)
-                break;
-            at += static_cast<size_t>(n);
-        }
-        if (fd >= 0)
-            ::close(fd);
-    });
-    const int opened = Dsn_OpenFile(w_, path.c_str());
-    writer.join();
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(save(), expected);
+    const std::string text = save(); // a save drops deleted nodes: the dump is taken after it
+    const std::string before = Dump_Design(w_);
+    EXPECT_EQ(Dsn_OpenFile(w_, path.c_str()), 0);
+    EXPECT_EQ(Dsn_OpenFile(w_, "/dev/zero"), 0);
+    EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "");
+    EXPECT_EQ(save(), text);
+    DsnFileSource file;
+    EXPECT_FALSE(file.open(path.c_str()));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "nc/files/nc_build.h"
 #include "platform/os/svc_table.h"
 #include "nc/files/nc_report.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -762,7 +763,7 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
 int Exc_ImportFile(Workspace* w, Layer* layer, int kind, NcToolTable* table, SList* elements, int plated,
                    const char* path, int32_t* formatCode, NcImportReport* report)
 {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = Os_OpenRegularFile(path);
     if (!file) {
         NcReport_Error(w, report, 303, path);
         return 1;

@@ -18,6 +18,7 @@
 #include "nc/data/nc_tool_map.h"
 #include "nc/files/nc_build.h"
 #include "platform/os/svc_table.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -619,7 +620,7 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
 int Sm_ImportFile(Workspace* w, Layer* layer, int kind, NcToolTable* table, SList* elements, int plated,
                   const char* path, NcImportReport* report)
 {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = Os_OpenRegularFile(path);
     if (!file) {
         NcReport_Error(w, report, 303, path);
         return 1;

@@ -48,6 +48,15 @@ TEST_F(NetlistTest, FileThatCannotBeOpenedChangesNothing)
     EXPECT_EQ(report(), "") << "no report is made";
 }
 
+// The fault: a FIFO given as the netlist blocked the open for ever, deaf to SIGTERM.
+TEST_F(NetlistTest, PipeOrDeviceIsAFileThatCannotBeOpened)
+{
+    const std::string fifo = dir_.file("pipe.net");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(Net_ImportNetlist(w_, fifo.c_str(), kNlRefdesPin), -1);
+    EXPECT_EQ(Net_ImportNetlist(w_, "/dev/zero", kNlRefdesPin), -1);
+}
+
 TEST_F(NetlistTest, BoardCoordinateNetlistNamesEveryNet)
 {
     EXPECT_EQ(Net_ImportNetlist(w_, dataFile("board_all.net").c_str(), kNlBoardCoordinates), kNlClean);
