@@ -738,6 +738,8 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
 
     BodyReader r {w, kind, {}, h.format, h.formatCode, h.reversal, {}};
     NcBuild_Init(&r.c, w, 1, h.coordMode, layer, &map, table, elements, plated, h.version);
+    if (rep.repeatLimit > 0)
+        r.c.repeatLimit = rep.repeatLimit;
     readBody(r, source);
     NcBuild_CloseElement(&r.c);
 
