@@ -8,6 +8,7 @@
 #include <string>
 
 #include "designfile/dsn_lex.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "designfile/dsn_test_fixture.h"
 #include "support/temp_dir.h"
 
@@ -76,6 +77,31 @@ TEST_F(DsnTest, PipeOrDeviceNamedAsTheFileIsRefusedWithoutWaiting)
     EXPECT_EQ(save(), text);
     DsnFileSource file;
     EXPECT_FALSE(file.open(path.c_str()));
+}
+
+// The fault: a file cut exactly at a section's end opened without a word, the sections after the
+// cut gone. Every save of this version writes *DRC_ERRORS after the graphic: a file that ends
+// before it opens with what it holds and a warning naming the file; a whole file gives none.
+TEST_F(DsnTest, FileCutBeforeTheSectionEverySaveWritesOpensWithAWarning)
+{
+    const std::string text = save();
+    const size_t cut = text.find("*DRC_ERRORS");
+    ASSERT_NE(cut, std::string::npos);
+    TempDir dir;
+    const std::string whole = dir.file("whole.cam");
+    const std::string part = dir.file("cut.cam");
+    ASSERT_TRUE(Os_WriteFileAtomic(whole.c_str(), text.data(), text.size()));
+    ASSERT_TRUE(Os_WriteFileAtomic(part.c_str(), text.data(), cut));
+    auto warned = [](const std::string& name) {
+        for (const std::string& box : UiResponder_Boxes())
+            if (box.find("ends before its *DRC_ERRORS section") != std::string::npos && box.find(name) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_EQ(Dsn_OpenFile(w_, whole.c_str()), 1);
+    EXPECT_FALSE(warned(whole));
+    EXPECT_EQ(Dsn_OpenFile(w_, part.c_str()), 1) << "what the file holds is opened";
+    EXPECT_TRUE(warned(part));
 }
 
 } // namespace
