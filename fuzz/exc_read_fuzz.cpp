@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NcTextSource source(reinterpret_cast<const char*>(data), size);
     int32_t code = kExcFormat2;
     NcImportReport report;
+    report.repeatLimit = 2000; // repeats must not expand an input without bound: fast enough to fuzz
     Exc_ImportSource(d.w, d.layer, kind, d.table, d.layer->ncElements, 1, source, &code, &report);
     FuzzNc_CheckAndClose(d);
     return 0;

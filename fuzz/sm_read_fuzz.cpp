@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int kind = size > 0 && (data[0] & 1) ? kNcTypeMill : kNcTypeDrill;
     NcTextSource source(reinterpret_cast<const char*>(data), size);
     NcImportReport report;
+    report.repeatLimit = 500; // repeats must not expand an input without bound: fast enough to fuzz
     Sm_ImportSource(d.w, d.layer, kind, d.table, d.layer->ncElements, 1, source, &report);
     FuzzNc_CheckAndClose(d);
     return 0;

@@ -49,7 +49,7 @@ int v1ShapeCode(const char* word)
 
 void warnOnce(Workspace* w, bool* warned, int number, const char* argument, int line)
 {
-    if (*warned || ApList_MacroRunning(w))
+    if (*warned)
         return;
     *warned = true;
     char text[512];
@@ -73,9 +73,10 @@ void defineV1Sizes(Workspace* w, DcodeTable* t, int32_t index, int code, ApScan&
 struct V1State {
     bool macroWarned = false;
     bool shapeWarned = false;
+    GapBadDcodes* bad = nullptr;
 };
 
-// One "D<n> SHAPE ..." line; kGapBadDcode ends the read, anything else goes on.
+// One "D<n> SHAPE ..." line; a D-code out of range is noted and the line skipped.
 int readV1Line(Workspace* w, const std::string& line, int lineNumber, std::string_view library, V1State* state)
 {
     DcodeTable* t = Dcode_TableOf(w);
@@ -86,8 +87,10 @@ int readV1Line(Workspace* w, const std::string& line, int lineNumber, std::strin
     if (!scan.Char(&letter) || !scan.Integer(&dcode))
         return kGapRead;
     const int32_t index = Dcode_NumberToIndex(dcode);
-    if (!Dcode_IsValidIndex(t, index))
+    if (!Dcode_IsValidIndex(t, index)) {
+        state->bad->Note(lineNumber, dcode);
         return kGapBadDcode;
+    }
     if (!scan.Word(shape, sizeof shape))
         return kGapRead;
     const int code = v1ShapeCode(shape);
@@ -131,7 +134,7 @@ void defineV1Sizes(Workspace* w, DcodeTable* t, int32_t index, int code, ApScan&
         Ap_Delete(ap);
 }
 
-int readVersion1(Workspace* w, std::string_view text, std::string_view library)
+int readVersion1(Workspace* w, std::string_view text, std::string_view library, GapBadDcodes* bad)
 {
     ApLineReader lines(text);
     std::string line;
@@ -142,13 +145,14 @@ int readVersion1(Workspace* w, std::string_view text, std::string_view library)
         return kGapBadFile;
     lines.Rewind();
     V1State state;
+    state.bad = bad;
+    const int badBefore = bad->count;
     while (lines.Next(&line, kVersion1Line)) {
         if (line.empty() || line[0] == '!' || line[0] == 'G' || ApList_Upper(line[0]) != 'D')
             continue;
-        if (readV1Line(w, line, lines.LineNumber(), library, &state) == kGapBadDcode)
-            return kGapBadDcode;
+        readV1Line(w, line, lines.LineNumber(), library, &state);
     }
-    return kGapRead;
+    return bad->count > badBefore ? kGapBadDcode : kGapRead;
 }
 
 // Without a reader of the section its lines are passed over up to "*END_CAP_LIBRARY".
@@ -160,7 +164,7 @@ void skipCapLibrary(ApLineReader* lines)
             return;
 }
 
-int readVersion2Or3(Workspace* w, ApLineReader* lines, int unit)
+int readVersion2Or3(Workspace* w, ApLineReader* lines, int unit, GapBadDcodes* bad)
 {
     std::string line;
     for (;;) {
@@ -181,7 +185,7 @@ int readVersion2Or3(Workspace* w, ApLineReader* lines, int unit)
         }
     }
     Dcode_Clear(Dcode_TableOf(w));
-    return Ap_ReadRecords(w, lines, unit);
+    return Ap_ReadRecords(w, lines, unit, bad);
 }
 
 } // namespace
@@ -260,24 +264,27 @@ int Gap_ReadUnits(ApLineReader* lines)
     return 3;
 }
 
-int Gap_ReadText(Workspace* w, std::string_view text, std::string_view macroLibrary)
+int Gap_ReadText(Workspace* w, std::string_view text, std::string_view macroLibrary, GapBadDcodes* bad)
 {
     if (!w || !Dcode_TableOf(w))
         return kGapBadFile;
+    GapBadDcodes own;
+    if (!bad)
+        bad = &own;
     ApLineReader lines(text);
     Gap_SkipComments(&lines);
     const int version = Gap_ReadVersion(lines.Rest());
     if (version == 1)
-        return readVersion1(w, text, macroLibrary);
+        return readVersion1(w, text, macroLibrary, bad);
     if (version != 2 && version != 3)
         return kGapBadFile;
     std::string line;
     lines.Next(&line, 1024); // the rest of the title line
     const int unit = version == 3 ? Gap_ReadUnits(&lines) : 3;
-    return readVersion2Or3(w, &lines, unit);
+    return readVersion2Or3(w, &lines, unit, bad);
 }
 
-int Gap_ReadFile(Workspace* w, const char* path)
+int Gap_ReadFile(Workspace* w, const char* path, GapBadDcodes* bad)
 {
     std::string text;
     if (!ApList_LoadFile(path, &text))
@@ -290,7 +297,7 @@ int Gap_ReadFile(Workspace* w, const char* path)
         libraryPath.erase(dot);
     libraryPath += ".lib";
     ApList_LoadFile(libraryPath.c_str(), &library); // a missing library is an empty one
-    return Gap_ReadText(w, text, library);
+    return Gap_ReadText(w, text, library, bad);
 }
 
 bool Gap_WriteText(Workspace* w, std::string* out)

@@ -71,7 +71,7 @@ int dispatch(ApListCtx& c, int format, std::string_view text)
 // One warning for every position of the read that lay outside the table.
 void warnSkippedPositions(const ApListCtx& c)
 {
-    if (c.positionsSkipped == 0 || ApList_MacroRunning(c.w))
+    if (c.positionsSkipped == 0)
         return;
     char text[256];
     Str_FormatChecked(text, sizeof text, Msg_GetText(kListModule, 20), c.positionsSkipped, c.firstSkippedLine);
@@ -92,16 +92,27 @@ void remember(Workspace* w, int format, const char* path)
     App_SetModified(w);
 }
 
-int readAny(Workspace* w, int format, int unit, const char* path)
-{
-    if (format == 0)
-        return Gap_ReadFile(w, path);
-    return ApList_Read(w, format, unit, path);
-}
-
 void refreshDcodeList(Workspace* w)
 {
     Ap_Services().refreshDcodeList(w);
+}
+
+int readAny(Workspace* w, int format, int unit, const char* path, GapBadDcodes* bad = nullptr)
+{
+    if (format == 0)
+        return Gap_ReadFile(w, path, bad);
+    return ApList_Read(w, format, unit, path);
+}
+
+// After a read: the tool bar follows the table whenever the read changed it (skipped lines
+// included), and every failure is reported. While a macro plays the box is not shown: the
+// responder answers it and logs its text (on standard error when headless), so the failed
+// statement's line quotes it.
+void finishRead(Workspace* w, const char* path, int result, const GapBadDcodes& bad)
+{
+    if (result == 0 || result == kGapBadDcode)
+        refreshDcodeList(w);
+    ApList_ReportError(w, path, result, Msg_GetText(kListModule, 5), &bad);
 }
 
 // A list that could not be read is a failure of the statement, also in a macro, where the box is
@@ -130,8 +141,6 @@ int ApList_WordCode(const char* word, const char* const* names, const int* codes
             return codes[i];
     return other;
 }
-
-bool ApList_MacroRunning(const Workspace* w) { return w && w->command && w->command->busy; }
 
 int32_t ApList_Length(const ApListCtx& c, double value) { return Units_FromUser(value, c.unit); }
 
@@ -205,11 +214,14 @@ void ApList_RemoveEmpty(DcodeTable* table)
             Dcode_Remove(table, i);
 }
 
-void ApList_ReportError(Workspace* w, const char* path, int result, const char* caption)
+void ApList_ReportError(Workspace* w, const char* path, int result, const char* caption, const GapBadDcodes* bad)
 {
     char text[600] = "";
     if (result == 3 || result == 1)
         Str_FormatChecked(text, sizeof text, Msg_GetText(kListModule, result == 3 ? 1 : 2), path);
+    else if (result == kGapBadDcode && bad && bad->count > 0)
+        Str_FormatChecked(text, sizeof text, Msg_GetText(kListModule, 7), 10, 9999, path, bad->count,
+                          static_cast<int>(bad->firstDcode), bad->firstLine);
     else if (result == kGapBadDcode)
         Str_FormatChecked(text, sizeof text, Msg_GetText(kListModule, 3), 10, 9999, path);
     else
@@ -230,13 +242,11 @@ int Ap_ReadListFile(Workspace* w, int format, const char* path)
     Dcode_ResetRemap(Dcode_TableOf(w));
     remember(w, format, path);
     const int unit = w->settings ? w->settings->machineUnit[0] : 0;
-    const int result = readAny(w, format, unit, path);
+    GapBadDcodes bad;
+    const int result = readAny(w, format, unit, path, &bad);
     if (ownLoad)
         Dcode_EndRemap(w);
-    if (result == 0)
-        refreshDcodeList(w);
-    else if (!ApList_MacroRunning(w))
-        ApList_ReportError(w, path, result, Msg_GetText(kListModule, 5));
+    finishRead(w, path, result, bad);
     Meter_HideNotice(w);
     return result;
 }
@@ -259,13 +269,11 @@ int ApList_LoadOp(Workspace* w, int format, const char* path)
     remember(w, format, path);
     Dcode_Clear(Dcode_TableOf(w));
     const int unit = w->settings ? w->settings->unit : 0;
-    const int result = readAny(w, format, unit, path);
-    if (result == 0) {
+    GapBadDcodes bad;
+    const int result = readAny(w, format, unit, path, &bad);
+    if (result == 0)
         Dcode_WarnUndefined(w, Dcode_TableOf(w), 1);
-        refreshDcodeList(w);
-    } else if (!ApList_MacroRunning(w)) {
-        ApList_ReportError(w, path, result, Msg_GetText(kListModule, 5));
-    }
+    finishRead(w, path, result, bad);
     Meter_HideNotice(w);
     return result;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 struct DcodeTable;
+struct GapBadDcodes;
 struct Workspace;
 
 constexpr int kApListFormats = 17;
@@ -21,11 +22,15 @@ int ApList_Read(Workspace* w, int format, int unit, const char* path);
 int ApList_ReadText(Workspace* w, int format, int unit, std::string_view text, const char* logPath = nullptr);
 // Every defined entry whose X and Y sizes are both 0 is removed.
 void ApList_RemoveEmpty(DcodeTable* table);
-// A warning box for results 3, 1 and 18 (catalogue 432/1 to 432/3, with the path); nothing for 0.
-void ApList_ReportError(Workspace* w, const char* path, int result, const char* caption);
+// A warning box for results 3, 1 and 18 (catalogue 432/1 to 432/3, with the path; 432/7 names the
+// first skipped line when `bad` holds it); nothing for 0. Shown or, while a macro plays, answered
+// by the responder and logged.
+void ApList_ReportError(Workspace* w, const char* path, int result, const char* caption,
+                        const GapBadDcodes* bad = nullptr);
 
 // Operation 10028 "read_gapfile@": reads into the table in the photoplot format unit. The reader's
-// result: 0 read, else the file could not be read (reported unless a macro runs). Outside a load
+// result: 0 read, 18 read with lines of bad D-codes skipped, else the file could not be read
+// (each reported, through the responder while a macro runs). Outside a load
 // the read is a load of its own (Dcode_StartRemap to Dcode_EndRemap), so equal apertures are
 // shared and others land in free entries: the layers read before keep theirs.
 int Ap_ReadListFile(Workspace* w, int format, const char* path);

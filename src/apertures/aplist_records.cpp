@@ -23,8 +23,6 @@ constexpr size_t kRecordLine = 1024;
 // A record whose aperture cannot be made: the shape's text with the D-code in a warning box.
 void warnCreate(Workspace* w, int32_t dcode, const char* error)
 {
-    if (ApList_MacroRunning(w))
-        return;
     char text[512];
     std::snprintf(text, sizeof text, "D%d: %s", static_cast<int>(dcode), error);
     Ap_Services().warningBox(w, text, "Error Creating Dcode");
@@ -64,10 +62,22 @@ int Ap_ReadRecordText(ApLineReader* lines, ApParamSet* set, int32_t* dcode, int 
     return 0;
 }
 
-int Ap_ReadRecords(Workspace* w, ApLineReader* lines, int unit)
+void GapBadDcodes::Note(int line, int32_t dcode)
+{
+    if (count++ == 0) {
+        firstLine = line;
+        firstDcode = dcode;
+    }
+}
+
+int Ap_ReadRecords(Workspace* w, ApLineReader* lines, int unit, GapBadDcodes* bad)
 {
     DcodeTable* t = Dcode_TableOf(w);
     bool failed = false;
+    GapBadDcodes own;
+    if (!bad)
+        bad = &own;
+    const int badBefore = bad->count;
     for (;;) {
         ApParamSet set;
         ApText_Reset(&set);
@@ -77,8 +87,10 @@ int Ap_ReadRecords(Workspace* w, ApLineReader* lines, int unit)
         if (got < 0)
             break;
         const int32_t index = Dcode_NumberToIndex(dcode);
-        if (!Dcode_IsValidIndex(t, index))
-            return kGapBadDcode;
+        if (!Dcode_IsValidIndex(t, index)) {
+            bad->Note(lines->LineNumber(), dcode);
+            continue;
+        }
         if (got == 0)
             failed = true;
         if (!defineAt(w, t, index, &set, error, sizeof error)) {
@@ -86,6 +98,8 @@ int Ap_ReadRecords(Workspace* w, ApLineReader* lines, int unit)
             failed = true;
         }
     }
+    if (bad->count > badBefore)
+        return kGapBadDcode;
     return failed ? 1 : 0;
 }
 

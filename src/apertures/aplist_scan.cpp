@@ -4,19 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include "platform/os/os_path.h"
 
 bool ApList_LoadFile(const char* path, std::string* out)
 {
-    out->clear();
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f)
-        return false;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        out->append(buffer, n);
-    std::fclose(f);
-    return true;
+    return Os_ReadRegularFile(path, *out);
 }
 
 bool ApLineReader::Next(std::string* line, size_t max)
@@ -35,6 +27,14 @@ bool ApLineReader::Next(std::string* line, size_t max)
     pos_ = end == std::string_view::npos ? text_.size() : end + 1;
     ++number_;
     return true;
+}
+
+void ApLineReader::Seek(size_t pos)
+{
+    pos_ = pos < text_.size() ? pos : text_.size();
+    number_ = 0;
+    for (size_t i = text_.find('\n'); i < pos_; i = text_.find('\n', i + 1))
+        ++number_;
 }
 
 bool ApList_IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }

@@ -92,8 +92,8 @@ std::string AutoImp_FormatText(const AutoImpJob& job, const AutoImpFile& file);
 AutoImpFile* AutoImp_AddFile(AutoImpJob* job, const char* path, int64_t size);
 AutoImpFile* AutoImp_FindFile(AutoImpJob* job, const char* path); // without regard to case
 void AutoImp_SortFiles(AutoImpJob* job, int how);                 // 0 extension, 1 path, 2 size; stable
-// Lists the job's directory: every regular file that is not hidden, with its size. 0 when it
-// could not be read.
+// Lists the job's directory: every regular file that is not hidden, with its size; a link to a file
+// outside the folder is left out with a warning. 0 when it could not be read.
 int AutoImp_ListFiles(AutoImpJob* job);
 
 // Recognition: 0 done, 2 cancelled.

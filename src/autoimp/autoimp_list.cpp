@@ -8,10 +8,14 @@
 
 #include "autoimp/autoimp_job.h"
 #include "autoimp/internal/autoimp_internal.h"
+#include "core/msg_catalog.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
 constexpr size_t kPathMaxChars = 260;
+constexpr int kAutoImpModule = 319;
+constexpr int kMsgLinkOutside = 7;
 
 constexpr const char* kTypeNames[kAiTypeCount] = {
     "Unknown", "RS-274-D", "RS-274-X", "RS-274-X No Apertures", "Fire 9XX0", "Barco", "Gap", "Aperture",
@@ -128,6 +132,12 @@ int AutoImp_ListFiles(AutoImpJob* job)
         const std::string name = entry.path().filename().string();
         if (name.empty() || name[0] == '.' || !entry.is_regular_file(ec))
             continue;
+        // A link may name any file of the system: the job reads only what lies in its folder, as
+        // a photoplot file's include does.
+        if (entry.is_symlink(ec) && Path_LiesInside(job->directory.c_str(), (folder + name).c_str()) != 1) {
+            Msg_ReportMessage(kSevWarning, kAutoImpModule, kMsgLinkOutside, (folder + name).c_str());
+            continue;
+        }
         names.push_back(name);
     }
     std::sort(names.begin(), names.end()); // the listing order of the folder is not defined on Linux

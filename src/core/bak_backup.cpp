@@ -47,8 +47,11 @@ bool prepareBackup(const char* path, char* target, size_t size)
         errno = ENAMETOOLONG;
         return false;
     }
-    if (!Path_IsDirectory(folder) && !Path_MakeDirectories(folder))
+    if (!Path_IsDirectory(folder) && !Path_MakeDirectories(folder)) {
+        if (Path_Exists(folder))
+            errno = ENOTDIR; // a file holds the folder's name (mkdir's own answer reads as EINVAL)
         return false;
+    }
     return !Path_Exists(target) || Path_Remove(target) == 0;
 }
 
@@ -92,6 +95,13 @@ int Bak_BackupPath(const char* path, char* out, size_t size)
         return 0;
     Path_GetFileName(path, name, sizeof name);
     return std::snprintf(out, size, "%s/%s", folder, name) < static_cast<int>(size) ? 1 : 0;
+}
+
+int Bak_BlockedFolder(const char* path, char* folder, size_t size)
+{
+    if (!g_backup.enabled || !path || !*path || !folder || size == 0 || !backupFolder(path, folder, size))
+        return 0;
+    return Path_Exists(folder) && !Path_IsDirectory(folder) ? 1 : 0;
 }
 
 int Bak_WriteFile(const char* path, const char* data, size_t size)

@@ -15,6 +15,10 @@ void Bak_SetDirectory(const char* folder); // null: ""
 
 // The backup path of a file: 1 with the path in out, 0 when it does not fit.
 int Bak_BackupPath(const char* path, char* out, size_t size);
+// With backups on: 1 when the backup folder of the path is taken by something that is no folder
+// (a file called "backup" beside the design), its path in folder; a write then fails with errno
+// ENOTDIR and leaves the file as it was. 0 otherwise.
+int Bak_BlockedFolder(const char* path, char* folder, size_t size);
 // Writes the whole file as Os_ReplaceFile does: the new bytes are synced in a temporary file, the
 // old file is linked (or copied) into the backup folder while it stays at the path, then the
 // temporary file is renamed over it. At no moment is the path empty or partly written. 1 written;

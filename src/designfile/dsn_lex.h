@@ -108,24 +108,23 @@ private:
 };
 
 // A file read through its descriptor, a window at a time (no mapping: a file cut short while it is
-// read must give a read fault, not a signal). Its size is the size at the open; a file that is no
-// regular file (a pipe) is read whole into memory at the open, as it cannot be read at an offset.
+// read must give a read fault, not a signal). Its size is the size at the open. Only a regular
+// file opens: a FIFO would block the open, a device such as /dev/zero would never end.
 class DsnFileSource final : public DsnSource {
 public:
     explicit DsnFileSource(size_t window = kDsnInChunk) { window_ = window ? window : kDsnInChunk; }
     ~DsnFileSource() override;
     DsnFileSource(const DsnFileSource&) = delete;
     DsnFileSource& operator=(const DsnFileSource&) = delete;
-    // False when the file could not be opened (or, not being a regular file, read).
+    // False when the file could not be opened or is no regular file.
     bool open(const char* path);
     size_t size() const override { return size_; }
     bool readAt(size_t offset, char* to, size_t n) const override;
-    const char* inPlace() const override { return whole_ ? whole_->data() : nullptr; }
+    const char* inPlace() const override { return nullptr; }
 
 private:
     int fd_ = -1;
     size_t size_ = 0;
-    std::unique_ptr<std::string> whole_; // the bytes of a file that is no regular file
 };
 
 class DsnLexer {

@@ -446,7 +446,7 @@ int Dsn_MergeFile(Workspace* w, const char* path, const char* partName, int refr
     std::string data;
     if (out)
         *out = nullptr;
-    if (!d || !path || !partName || !Os_ReadFile(path, data)) {
+    if (!d || !path || !partName || !Os_ReadRegularFile(path, data)) {
         Msg_ReportMessage(kSevError, 980, 4, path ? path : "");
         return 0;
     }

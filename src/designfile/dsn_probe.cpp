@@ -112,7 +112,7 @@ int Dsn_ProbeFile(const char* path, DsnProbe* probe)
     if (probe)
         *probe = DsnProbe {};
     std::string data;
-    if (!path || !Os_ReadFile(path, data))
+    if (!path || !Os_ReadRegularFile(path, data))
         return 0;
     return Dsn_ProbeBuffer(data.data(), data.size(), probe);
 }

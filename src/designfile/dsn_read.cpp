@@ -232,6 +232,8 @@ bool readSections(DsnLoad* L)
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
         if (!Dsn_ReadProgressStep(L))
             return false;
+        if (Dsn_Is(t, kSecDrcErrors))
+            L->closingSectionRead = true;
         int own = readOwnSection(L, t);
         if (own < 0)
             return false;
@@ -341,6 +343,10 @@ DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* 
             Dsn_FinishOpen(w, quiet != 1);
         if (lex.openState().badImageIndex && quiet != 1)
             Msg_ReportMessage(kSevWarning, 524, 26, name ? name : "");
+        // A file of this version that ends before the section every save writes was cut, most
+        // likely at a section's end: it opens, as what it holds is the user's, and says so.
+        if (keep && quiet == 0 && load.fileVersion == kDsnVersionText && !load.closingSectionRead)
+            Msg_ReportMessage(kSevWarning, 524, 30, name ? name : "");
         r.result = 1;
         return r;
     }

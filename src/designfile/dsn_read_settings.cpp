@@ -253,7 +253,7 @@ bool readView(DsnLoad* L, std::string_view t, bool* handled)
     if (Dsn_Is(t, kKwUnit) || Dsn_Is(t, kKwResolution))
         return L->lex->readInt(Dsn_Is(t, kKwUnit) ? &settingsOf(L)->unit : &settingsOf(L)->precision);
     if (Dsn_Is(t, kKwVersion)) {
-        L->lex->next();
+        L->fileVersion = std::string(L->lex->next());
         return true;
     }
     // The view of editor m, and the current editor's view once the read has succeeded.

@@ -7,25 +7,7 @@
 #include <string>
 
 #include "designfile/dsn_lex.h"
-
-namespace {
-
-// The whole of what the descriptor gives, for a file that cannot be read at an offset.
-bool readAll(int fd, std::string* out)
-{
-    char chunk[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0)
-            return true;
-        if (n < 0 && errno != EINTR)
-            return false;
-        if (n > 0)
-            out->append(chunk, static_cast<size_t>(n));
-    }
-}
-
-} // namespace
+#include "platform/os/os_path.h"
 
 DsnFileSource::~DsnFileSource()
 {
@@ -35,9 +17,10 @@ DsnFileSource::~DsnFileSource()
 
 bool DsnFileSource::open(const char* path)
 {
-    if (!path || fd_ >= 0 || whole_)
+    if (!path || fd_ >= 0)
         return false;
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Regular files only: a FIFO would block the open and a device would never end.
+    int fd = Os_OpenRegular(path);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -45,18 +28,8 @@ bool DsnFileSource::open(const char* path)
         ::close(fd);
         return false;
     }
-    if (S_ISREG(st.st_mode)) {
-        fd_ = fd;
-        size_ = static_cast<size_t>(st.st_size);
-        return true;
-    }
-    auto whole = std::make_unique<std::string>();
-    bool read = readAll(fd, whole.get());
-    ::close(fd);
-    if (!read)
-        return false;
-    size_ = whole->size();
-    whole_ = std::move(whole);
+    fd_ = fd;
+    size_ = static_cast<size_t>(st.st_size);
     return true;
 }
 
@@ -64,10 +37,6 @@ bool DsnFileSource::readAt(size_t offset, char* to, size_t n) const
 {
     if (offset > size_ || n > size_ - offset)
         return false;
-    if (whole_) {
-        whole_->copy(to, n, offset);
-        return true;
-    }
     if (fd_ < 0)
         return false;
     while (n > 0) {

@@ -219,14 +219,28 @@ Box Barco_PathsBox(const std::vector<BarcoPath>& paths)
     return b;
 }
 
+bool Barco_Place(BarcoReader* r)
+{
+    if (++r->placed <= kBarcoMaxPlaced)
+        return true;
+    if (r->stop == 0) {
+        Barco_Message(r, kSevError, 59, static_cast<int>(kBarcoMaxPlaced));
+        r->stop = 2;
+    }
+    return false;
+}
+
 void Barco_CountElement(BarcoReader* r)
 {
+    Barco_Place(r);
     if (r->currentLayer < r->layers.size())
         r->layers[r->currentLayer].count++;
 }
 
 int Barco_Flash(BarcoReader* r, GeomPoint p, BarcoSymbol* s, const BarcoPlacement* placement)
 {
+    if (r->stop || !Barco_Place(r))
+        return 0;
     const GeomPoint q = Barco_TransformPoint(p, placement);
     const int32_t dcode = Barco_SymbolDcode(r, placement->composed, placement->scale, placement->rest, s);
     if (dcode != kBarcoNoDcode) {
@@ -342,6 +356,8 @@ int Barco_DrawBlock(BarcoReader* r, BarcoSymbol* block, const BarcoPlacement* pl
         case kNodeDraw: Barco_Draw(r, n.point, current, placement); break;
         case kNodeArc: Barco_Arc(r, last, n.point, n.centre, n.counterClockwise, current, placement); break;
         case kNodeInline: {
+            if (!Barco_Place(r))
+                break;
             if (r->drawDepth >= kBarcoMaxDepth) {
                 Barco_Message(r, kSevError, 56, n.block->number, kBarcoMaxDepth);
                 break;

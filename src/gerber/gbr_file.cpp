@@ -1,41 +1,15 @@
 // Buffered byte input for the photoplot readers.
 #include "gerber/gbr_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <new>
 
-namespace {
-
-// Opens a regular file for reading. The open does not wait (a pipe without a writer would block
-// it forever) and the kind is checked on the opened descriptor, so a name replaced after a check
-// cannot slip a pipe or a device in; reads then block as usual.
-FILE* openRegular(const char* path)
-{
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    struct stat st {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
-    FILE* file = ::fdopen(fd, "rb");
-    if (!file)
-        ::close(fd);
-    return file;
-}
-
-} // namespace
+#include "platform/os/os_path.h"
 
 GbrFile* GbrFile_Open(const char* path)
 {
     if (!path)
         return nullptr;
-    FILE* file = openRegular(path);
+    FILE* file = Os_OpenRegularFile(path); // no FIFO, device or folder
     if (!file)
         return nullptr;
     auto* f = new (std::nothrow) GbrFile;

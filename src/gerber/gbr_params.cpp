@@ -21,6 +21,7 @@
 #include "model/layer.h"
 #include "model/machine_format.h"
 #include "model/units.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -189,14 +190,7 @@ bool insideIncludingFolder(const GbrRun* run, const std::string& path)
     const std::string& parent = run->openPaths.back();
     const size_t slash = parent.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string(".") : parent.substr(0, slash + 1);
-    char realFolder[PATH_MAX];
-    char realFile[PATH_MAX];
-    if (!realpath(folder.c_str(), realFolder) || !realpath(path.c_str(), realFile))
-        return true; // not found: reported as not opened
-    std::string root = realFolder;
-    if (root.back() != '/')
-        root += '/';
-    return std::strncmp(realFile, root.c_str(), root.size()) == 0;
+    return Path_LiesInside(folder.c_str(), path.c_str()) != 0; // not found: reported as not opened
 }
 
 int paramIF(Workspace* w, GbrCursor& c, int32_t composite, GbrParseContext* ctx)

@@ -114,6 +114,11 @@ void storeFileName(Workspace* w, const char* path)
 // there is one and otherwise the sentence naming the file, so that a failure is never silent.
 void reportWriteFailure(Workspace* w, const char* path, int error, int autosave)
 {
+    char folder[kPathMax];
+    if (error == ENOTDIR && Bak_BlockedFolder(path, folder, sizeof folder)) {
+        Msg_ReportMessage(kSevError, kOwnMsg, 5, folder, path);
+        return;
+    }
     const char* reason = error ? std::strerror(error) : Msg_GetText(kOwnMsg, 3);
     if (!autosave) {
         Msg_ReportMessage(kSevError, kMsg, 9, path, reason);

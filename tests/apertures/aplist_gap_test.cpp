@@ -1,5 +1,7 @@
 // GAP aperture files and aperture records: the versions read, the version 3 file written and read
 // back, and the result codes of bad files.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 
@@ -60,12 +62,61 @@ TEST_F(ApListTest, Version1MissingMacrosWarnOncePerFile)
     EXPECT_EQ(Row(12), "1 127000 127000");
 }
 
+// The fault: a line naming D5 ended the read, and every D-code after it was lost.
+TEST_F(ApListTest, LinesOfBadDcodesAreSkippedAndTheRestRead)
+{
+    GapBadDcodes bad;
+    EXPECT_EQ(Gap_ReadFile(f.w, Data("gap_v2_bad_dcode.gap").c_str(), &bad), kGapBadDcode);
+    EXPECT_EQ(Row(10), "1 127000 127000");
+    EXPECT_EQ(Row(11), "2 254000 254000");
+    EXPECT_EQ(Row(12), "1 381000 381000") << "the record after the bad D-code is read";
+    EXPECT_EQ(bad.count, 1);
+    EXPECT_EQ(bad.firstLine, 9);
+    EXPECT_EQ(bad.firstDcode, 5);
+    f.w->settings->machineUnit[0] = 0;
+    GapBadDcodes v1;
+    EXPECT_EQ(Gap_ReadFile(f.w, Data("gap_v1_bad_dcode.gap").c_str(), &v1), kGapBadDcode);
+    EXPECT_EQ(Row(10), "1 127000 127000");
+    EXPECT_EQ(Row(11), "2 254000 254000");
+    EXPECT_EQ(Row(12), "1 381000 381000");
+    EXPECT_EQ(v1.count, 2) << "D5 and D-5";
+    EXPECT_EQ(v1.firstLine, 4);
+    EXPECT_EQ(v1.firstDcode, 5);
+}
+
+// The fault: while a macro ran the list's errors were dropped; now they go to the box, which the
+// responder answers and logs instead of showing.
+TEST_F(ApListTest, ListErrorsAreReportedWhileAMacroRuns)
+{
+    f.w->command->busy = 1;
+    EXPECT_EQ(Cmd_RunOp(f.w, 10192, 0, 0, 0, 0, 0, Data("gap_v1_bad_dcode.gap").c_str()), 0);
+    f.w->command->busy = 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_NE(lastWarning.find("(2 of them, the first D5 on line 4)"), std::string::npos) << lastWarning;
+    EXPECT_NE(lastWarning.find("gap_v1_bad_dcode.gap"), std::string::npos) << lastWarning;
+    EXPECT_EQ(Row(12), "1 381000 381000");
+    warnings = 0;
+    f.w->command->busy = 1;
+    EXPECT_EQ(Cmd_RunOp(f.w, 10028, 0, 0, 0, 0, 0, Data("no_such.gap").c_str()), 0);
+    f.w->command->busy = 0;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_NE(lastWarning.find("no_such.gap"), std::string::npos) << lastWarning;
+}
+
+// The fault: a FIFO given as the list blocked the open for ever.
+TEST_F(ApListTest, PipeOrDeviceIsAFileThatCannotBeOpened)
+{
+    const std::string fifo = ::testing::TempDir() + "aplist_fifo.gap";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(Gap_ReadFile(f.w, fifo.c_str()), kGapNoFile);
+    EXPECT_EQ(Gap_ReadFile(f.w, "/dev/zero"), kGapNoFile);
+    EXPECT_EQ(ApList_Read(f.w, 1, 0, fifo.c_str()), 3);
+    std::remove(fifo.c_str());
+}
+
 TEST_F(ApListTest, BadFilesGiveTheirResultCodes)
 {
-    EXPECT_EQ(Gap_ReadFile(f.w, Data("gap_v2_bad_dcode.gap").c_str()), kGapBadDcode);
-    EXPECT_EQ(Row(10), "1 127000 127000") << "records before the bad D-code stay";
-    EXPECT_EQ(Row(11), "2 254000 254000");
-    EXPECT_EQ(Row(12), "-");
     EXPECT_EQ(Gap_ReadFile(f.w, Data("gap_not_gap.gap").c_str()), kGapBadFile);
     EXPECT_EQ(Gap_ReadFile(f.w, Data("no_such.gap").c_str()), kGapNoFile);
     EXPECT_EQ(Gap_ReadText(f.w, "GAPFile Version 1\nD5 ROUND 10 0.254 10 0.254\n", ""), kGapBadDcode);

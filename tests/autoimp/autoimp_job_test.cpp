@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "autoimp/autoimp_test_env.h"
 #include "apertures/dcode_table.h"
@@ -21,6 +22,7 @@
 #include "model/net_node.h"
 #include "nc/data/nc_data.h"
 #include "platform/os/svc_table.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "polygons/engine/poly_items.h"
 #include "support/design_fixture.h"
 #include "support/temp_dir.h"
@@ -186,6 +188,40 @@ TEST_F(AutoImpTest, ApertureFileSizeLimit)
         ASSERT_EQ(job.files.size(), 1u);
         EXPECT_EQ(job.files[0].type == kAiGap, *limit != '\0') << "limit " << limit;
     }
+}
+
+// The fault: a link in the job folder that pointed outside it was read (any file of the system,
+// as the job's). It is refused with a warning naming it, as a photoplot include is; a link to a
+// file inside the folder is still read.
+TEST_F(AutoImpTest, LinkPointingOutsideTheJobFolderIsRefused)
+{
+    TempDir outside;
+    TempDir dir;
+    const std::string secret = outside.file("secret.gbr");
+    const std::string gerber = "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X1000Y1000D03*M02*";
+    for (const std::string& path : {secret, dir.file("inside.gbr")}) {
+        FILE* out = std::fopen(path.c_str(), "wb");
+        std::fputs(gerber.c_str(), out);
+        std::fclose(out);
+    }
+    std::filesystem::create_symlink(secret, dir.file("away.gbr"));
+    std::filesystem::create_symlink(dir.file("inside.gbr"), dir.file("near.gbr"));
+    std::filesystem::create_symlink("../" + std::filesystem::path(outside.path()).filename().string() + "/secret.gbr",
+                                    dir.file("up.gbr"));
+    const size_t boxes = UiResponder_Boxes().size();
+    AutoImpJob job;
+    job.workspace = w;
+    job.directory = dir.path();
+    ASSERT_EQ(AutoImp_ListFiles(&job), 1);
+    std::vector<std::string> names;
+    for (const AutoImpFile& file : job.files)
+        names.push_back(AutoImp_FileName(file.path));
+    EXPECT_EQ(names, (std::vector<std::string>{"inside.gbr", "near.gbr"}));
+    const std::vector<std::string> all = UiResponder_Boxes();
+    ASSERT_EQ(all.size() - boxes, 2u) << "one warning for each link refused";
+    const std::string said = all[boxes] + all[boxes + 1];
+    EXPECT_NE(said.find(dir.file("away.gbr")), std::string::npos) << said;
+    EXPECT_NE(said.find(dir.file("up.gbr")), std::string::npos) << said;
 }
 
 // A Fire file named in another Fire file's NEXT keyword is read through that file: it is listed

@@ -1,14 +1,14 @@
 // The file source of an open: a file read a window at a time gives the design the whole file
 // gives; a file cut short while it is read, or a name that is no file, is refused and leaves the
-// design; a pipe is still read.
+// design; a pipe or a device is refused without waiting.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
-#include <thread>
 
 #include "designfile/dsn_lex.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "designfile/dsn_test_fixture.h"
 #include "support/temp_dir.h"
 
@@ -62,30 +62,46 @@ TEST_F(DsnTest, FolderNamedAsTheFileIsRefused)
     EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "");
 }
 
-// A pipe cannot be read at an offset; it is read whole first, as every file was before.
-TEST_F(DsnTest, PipeNamedAsTheFileIsStillRead)
+// The fault: a FIFO without a writer blocked the open for ever (deaf to SIGTERM), and /dev/zero
+// never ended. Only regular files open now; the design stays as it was.
+TEST_F(DsnTest, PipeOrDeviceNamedAsTheFileIsRefusedWithoutWaiting)
 {
     TempDir dir;
     const std::string path = dir.file("board.cam");
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const std::string text = save(); // a save drops deleted nodes: the dump is taken after it
+    const std::string before = Dump_Design(w_);
+    EXPECT_EQ(Dsn_OpenFile(w_, path.c_str()), 0);
+    EXPECT_EQ(Dsn_OpenFile(w_, "/dev/zero"), 0);
+    EXPECT_EQ(Dump_Diff(before, Dump_Design(w_)), "");
+    EXPECT_EQ(save(), text);
+    DsnFileSource file;
+    EXPECT_FALSE(file.open(path.c_str()));
+}
+
+// The fault: a file cut exactly at a section's end opened without a word, the sections after the
+// cut gone. Every save of this version writes *DRC_ERRORS after the graphic: a file that ends
+// before it opens with what it holds and a warning naming the file; a whole file gives none.
+TEST_F(DsnTest, FileCutBeforeTheSectionEverySaveWritesOpensWithAWarning)
+{
     const std::string text = save();
-    ASSERT_EQ(Dsn_ReadBuffer(w_, text.data(), text.size(), "board.cam", 1).result, 1);
-    const std::string expected = save();
-    std::thread writer([&] {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        for (size_t at = 0; fd >= 0 && at < text.size();) {
-            ssize_t n = ::write(fd, text.data() + at, text.size() - at);
-            if (n <= 0)
-                break;
-            at += static_cast<size_t>(n);
-        }
-        if (fd >= 0)
-            ::close(fd);
-    });
-    const int opened = Dsn_OpenFile(w_, path.c_str());
-    writer.join();
-    EXPECT_EQ(opened, 1);
-    EXPECT_EQ(save(), expected);
+    const size_t cut = text.find("*DRC_ERRORS");
+    ASSERT_NE(cut, std::string::npos);
+    TempDir dir;
+    const std::string whole = dir.file("whole.cam");
+    const std::string part = dir.file("cut.cam");
+    ASSERT_TRUE(Os_WriteFileAtomic(whole.c_str(), text.data(), text.size()));
+    ASSERT_TRUE(Os_WriteFileAtomic(part.c_str(), text.data(), cut));
+    auto warned = [](const std::string& name) {
+        for (const std::string& box : UiResponder_Boxes())
+            if (box.find("ends before its *DRC_ERRORS section") != std::string::npos && box.find(name) != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_EQ(Dsn_OpenFile(w_, whole.c_str()), 1);
+    EXPECT_FALSE(warned(whole));
+    EXPECT_EQ(Dsn_OpenFile(w_, part.c_str()), 1) << "what the file holds is opened";
+    EXPECT_TRUE(warned(part));
 }
 
 } // namespace

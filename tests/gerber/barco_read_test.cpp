@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "gerber/internal/barco_types.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "apertures/dcode_plain.h"
 #include "gerber/barco_read.h"
 #include "gerber/gbr_import.h"
@@ -536,6 +538,18 @@ TEST_F(BarcoReadTest, DeepNestingIsRefused)
     chain += "F0,0\nA1\nF5,5\n";
     ASSERT_EQ(readText(chain), 0);
     EXPECT_EQ(flashes(layer).size(), 1u) << "the read goes on after the refused placement";
+}
+
+// The fault: 60 nested blocks, each flashing the one before twice, asked for 2^60 flashes and grew
+// to 4 GB. The placements stop at a bound with a message; what was placed stays.
+TEST_F(BarcoReadTest, BlocksDoublingPastTheBoundStopWithAMessage)
+{
+    ASSERT_EQ(readDpf("blocks_doubling.dpf"), 0);
+    EXPECT_LE(objectsOn(layer).size(), static_cast<size_t>(kBarcoMaxPlaced));
+    bool said = false;
+    for (const std::string& box : UiResponder_Boxes())
+        said = said || box.find("would place more than") != std::string::npos;
+    EXPECT_TRUE(said);
 }
 
 struct RecognitionCase {

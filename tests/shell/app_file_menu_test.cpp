@@ -64,6 +64,33 @@ TEST_F(FileMenuTest, BackupsOffLeaveNoBackupFolder)
     EXPECT_FALSE(Path_Exists(file("backup").c_str()));
 }
 
+// The fault: a file called "backup" beside the design made the save fail with "Invalid
+// argument". The message now says the backup folder cannot be made, and the old file stays.
+TEST_F(FileMenuTest, FileInThePlaceOfTheBackupFolderIsNamedAndTheOldFileKept)
+{
+    ASSERT_EQ(run(w_, kOpOpen, copyDesign("kept_sections.cam", "kept.cam")), 1);
+    App_SetModified(w_);
+    const std::string target = file("board.cam");
+    write(target, "previous");
+    write(file("backup"), "not a folder");
+    boxes().clear();
+    EXPECT_EQ(run(w_, kOpSaveAs, target), 0);
+    EXPECT_EQ(read(target), "previous");
+    EXPECT_EQ(read(file("backup")), "not a folder");
+    EXPECT_TRUE(App_IsModified(w_, kEditorCam));
+    std::string said;
+    for (const RecordedBox& box : boxes())
+        said += box.text + "\n";
+    EXPECT_NE(said.find("The backup folder " + file("backup") + " cannot be made"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Invalid argument"), std::string::npos) << said;
+    char folder[kPathMax];
+    EXPECT_EQ(Bak_BlockedFolder(target.c_str(), folder, sizeof folder), 1);
+    EXPECT_EQ(std::string(folder), file("backup"));
+    Bak_SetEnabled(0);
+    EXPECT_EQ(Bak_BlockedFolder(target.c_str(), folder, sizeof folder), 0) << "without backups nothing is in the way";
+    Bak_SetEnabled(1);
+}
+
 struct BadOpen {
     const char* what;
     const char* name;

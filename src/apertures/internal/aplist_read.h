@@ -22,7 +22,6 @@ struct ApListCtx {
     int firstSkippedLine;
 };
 
-bool ApList_MacroRunning(const Workspace* w);
 int32_t ApList_Length(const ApListCtx& c, double value); // rounded half away, clamped
 // Type 29 empties the entry; other types define it (sizes in internal units). Nothing for an
 // invalid index.

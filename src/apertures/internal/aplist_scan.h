@@ -21,7 +21,8 @@ public:
     void Rewind() { pos_ = 0; number_ = 0; }
     int LineNumber() const { return number_; }
     size_t Position() const { return pos_; }
-    void Seek(size_t pos) { pos_ = pos < text_.size() ? pos : text_.size(); }
+    // The line count follows the position, so LineNumber stays the file's line after a seek.
+    void Seek(size_t pos);
     std::string_view Rest() const { return text_.substr(pos_); }
 
 private:

@@ -132,6 +132,8 @@ struct DsnShellPending {
 
 struct DsnLoad {
     std::unique_ptr<DsnPending, DsnPendingDeleter> pending;
+    std::string fileVersion;      // the VERSION the file's status names
+    bool closingSectionRead = false; // *DRC_ERRORS, which every save of this version writes
     DsnShellPending shell;
     Workspace* w = nullptr;
     DsnLexer* lex = nullptr;

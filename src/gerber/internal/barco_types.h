@@ -140,9 +140,16 @@ struct BarcoReader {
     int32_t segmentsPerQuarter = 18;
     int32_t bodyDepth = 0; // block bodies being read inside each other
     int32_t drawDepth = 0; // placements being drawn inside each other
+    int64_t placed = 0;    // symbols placed and elements made so far (Barco_Place)
 };
 // Deeper nesting than this is refused: a file cannot drive the reader's recursion off the stack.
 constexpr int32_t kBarcoMaxDepth = 64;
+// Blocks flashing blocks grow geometrically (60 nested blocks each flashing the one before twice
+// ask for 2^60 flashes in 3 KB): past this many placements and elements the read stops, says so,
+// and keeps what it made.
+constexpr int64_t kBarcoMaxPlaced = 2000000;
+// Counts one placement or element; false (with the message and the stop, once) past the bound.
+bool Barco_Place(BarcoReader* r);
 
 // Statement keywords by their first letters (Barco_KeywordClass).
 enum KeywordClass : int {

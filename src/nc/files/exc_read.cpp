@@ -21,6 +21,7 @@
 #include "nc/files/nc_build.h"
 #include "platform/os/svc_table.h"
 #include "nc/files/nc_report.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -783,6 +784,8 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
 
     BodyReader r {w, kind, {}, h.format, h.formatCode, h.reversal, {}};
     NcBuild_Init(&r.c, w, 1, h.coordMode, layer, &map, table, elements, plated, h.version);
+    if (rep.repeatLimit > 0)
+        r.c.repeatLimit = rep.repeatLimit;
     readBody(r, source);
     NcBuild_CloseElement(&r.c);
 
@@ -808,7 +811,7 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
 int Exc_ImportFile(Workspace* w, Layer* layer, int kind, NcToolTable* table, SList* elements, int plated,
                    const char* path, int32_t* formatCode, NcImportReport* report)
 {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = Os_OpenRegularFile(path);
     if (!file) {
         NcReport_Error(w, report, 303, path);
         return 1;

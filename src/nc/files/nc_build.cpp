@@ -31,10 +31,6 @@ NcElement* elementBefore(const NcBuildContext* c, const NcElement* e)
 }
 
 constexpr int32_t kNcMaxElements = 1000000;
-// Repeats copy points too: a few elements of long paths repeated again and again reach hundreds
-// of millions of points long before a million elements.
-constexpr int64_t kNcMaxRepeatedPoints = 4000000;
-constexpr int64_t kNcMaxRepeatedHits = 50000000;
 
 NcBuildPoint outputPoint(const NcBuildContext* c)
 {
@@ -601,9 +597,14 @@ void NcBuild_AddDrillCircle(NcBuildContext* c)
 
 void NcBuild_RepeatHits(NcBuildContext* c, int32_t count, int32_t dx, int32_t dy)
 {
-    if (!c || c->hits > kNcMaxRepeatedHits)
+    if (!c || c->repeatsCut)
         return;
     for (int32_t k = 0; k < count; ++k) {
+        if (c->repeatedPoints >= c->repeatLimit) {
+            c->repeatsCut = 1;
+            return;
+        }
+        ++c->repeatedPoints;
         c->pos = {NcFile_Add(c->pos.x, dx), NcFile_Add(c->pos.y, dy)};
         appendHit(c, outputPoint(c));
         keepPosition(c);
@@ -703,7 +704,7 @@ void NcBuild_DeletePattern(NcBuildContext* c)
 
 void NcBuild_RepeatPattern(NcBuildContext* c, int32_t dx, int32_t dy)
 {
-    if (!c || c->patterns.empty() || !c->elements)
+    if (!c || c->patterns.empty() || !c->elements || c->repeatsCut)
         return;
     const NcPatternMark m = c->patterns.back();
     if (!m.first || !m.last)
@@ -720,8 +721,8 @@ void NcBuild_RepeatPattern(NcBuildContext* c, int32_t dx, int32_t dy)
     // grow geometrically: past a million elements, or the points repeats may make, no more are
     // made, and the read says so.
     for (NcElement* e = m.first; e; e = e->next) {
-        const int points = Nc_CountPoints(e);
-        if (c->elements->count > kNcMaxElements || c->repeatedPoints + points > kNcMaxRepeatedPoints) {
+        const int points = std::max(1, Nc_CountPoints(e)); // an element without points costs too
+        if (c->elements->count > kNcMaxElements || c->repeatedPoints + points > c->repeatLimit) {
             c->repeatsCut = 1;
             return;
         }

@@ -52,6 +52,8 @@ enum NcMarkerKind : int32_t {
 };
 
 constexpr int32_t kNcNoPosition = -715000000;
+// The points and hits the repeats of one file may add (a panel of 100 boards of 10,000 hits).
+constexpr int64_t kNcRepeatLimit = 1000000;
 
 struct NcBuildPoint {
     int32_t x = 0;
@@ -110,7 +112,10 @@ struct NcBuildContext {
     int32_t unknownLines = 0;
     std::string firstUnknownLine;
     int64_t hits = 0; // hits appended (for the reader's report and benchmarks)
-    int64_t repeatedPoints = 0; // points the pattern repeats copied
+    // What repeats may add, in points and hits together: a few bytes of nested pattern repeats and
+    // hit rows otherwise make millions of hits. Past the limit no copy is made and the read says so.
+    int64_t repeatLimit = kNcRepeatLimit;
+    int64_t repeatedPoints = 0; // points and hits the repeats added
     int32_t repeatsCut = 0;     // a repeat stopped at the bound of what repeats may make
 };
 

@@ -12,33 +12,64 @@
 #include "model/list.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_points.h"
+#include "platform/os/os_signal.h"
 
 namespace {
 
 constexpr int kDrillErrorPanel = 5;
 
+// A hit of the check. prev and next link the element's hits that are still in its list (indexes
+// into the candidates, -1 at the ends), so a removal finds its predecessor at once instead of
+// walking the list from its head.
 struct Candidate {
     NcElement* element;
     NcPoint* point;
     int32_t x, y, size;
     bool drillPath;
     bool gone = false;
+    int64_t prev = -1, next = -1;
+};
+
+// One grid cell: its candidates in index order. Removed ones are skipped from the front and,
+// once they are half of the cell, dropped, so a pile of hits at one place is not walked again
+// for every hit of it.
+struct Cell {
+    std::vector<size_t> members;
+    size_t start = 0;
+    size_t gone = 0;
 };
 
 bool isDrillPath(const NcElement* e) { return e->type == kNcPlatedDrill || e->type == kNcUnplatedDrill; }
 
 int64_t cellKey(int64_t cx, int64_t cy) { return (cx << 32) ^ (cy & 0xffffffff); }
 
-void removePoint(Workspace* w, Candidate& c)
+void removePoint(Workspace* w, std::vector<Candidate>& all, size_t k)
 {
-    NcPoint* before = nullptr;
-    for (NcPoint* p = static_cast<NcPoint*>(c.element->points->head); p && p != c.point; p = p->next)
-        before = p;
+    Candidate& c = all[k];
+    NcPoint* before = c.prev >= 0 ? all[static_cast<size_t>(c.prev)].point : nullptr;
     NcPoint* after = c.point->next;
     Nc_UnlinkPointRaw(c.element->points, c.point, before, after);
     if (!w || !Nc_RecordPointRemoved(w, c.element->points, c.point, before, after))
         Nc_FreePoint(c.point);
+    if (c.prev >= 0)
+        all[static_cast<size_t>(c.prev)].next = c.next;
+    if (c.next >= 0)
+        all[static_cast<size_t>(c.next)].prev = c.prev;
     c.gone = true;
+}
+
+// The cell's live members from its first live one; drops removed ones once they are half.
+const size_t* liveMembers(Cell& cell, const std::vector<Candidate>& all, size_t* count)
+{
+    if (cell.gone * 2 > cell.members.size()) {
+        std::erase_if(cell.members, [&](size_t j) { return all[j].gone; });
+        cell.start = 0;
+        cell.gone = 0;
+    }
+    while (cell.start < cell.members.size() && all[cell.members[cell.start]].gone)
+        ++cell.start;
+    *count = cell.members.size() - cell.start;
+    return cell.members.data() + cell.start;
 }
 
 } // namespace
@@ -56,19 +87,34 @@ NcHitResult NcHit_Check(Workspace* w, Layer* layer, const NcHitCheck& check)
             continue;
         const int32_t size = Nc_GetElementToolSize(layer, e);
         maxSize = std::max(maxSize, size);
-        for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+        int64_t previous = -1;
+        for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
+            const int64_t k = static_cast<int64_t>(points.size());
             points.push_back({e, p, p->x, p->y, size, isDrillPath(e)});
+            points.back().prev = previous;
+            if (previous >= 0)
+                points[static_cast<size_t>(previous)].next = k;
+            previous = k;
+        }
     }
     if (std::none_of(points.begin(), points.end(), [](const Candidate& c) { return c.drillPath; }))
         return result;
     if (w)
         Err_SetPanelKind(w, kDrillErrorPanel);
     // Pairs farther apart than the largest sizes and the clearance never meet: a grid of that
-    // cell finds the candidates of a hit in its own and the eight cells around it.
-    const int64_t cell = int64_t {maxSize} + std::max<int32_t>(check.clearance, 0) + 2;
-    std::unordered_map<int64_t, std::vector<size_t>> grid;
+    // cell finds the candidates of a hit in its own and the eight cells around it. Without the
+    // overlap and clearance checks only hits at one place (1 unit apart at most) are findings,
+    // and a cell of 2 units keeps every cell as small as the places in it.
+    const bool apartMatters = check.overlapped || check.clearance > 0;
+    const int64_t cell = apartMatters ? int64_t {maxSize} + std::max<int32_t>(check.clearance, 0) + 2 : 2;
+    std::unordered_map<int64_t, Cell> grid;
     for (size_t k = 0; k < points.size(); ++k)
-        grid[cellKey(points[k].x / cell, points[k].y / cell)].push_back(k);
+        grid[cellKey(points[k].x / cell, points[k].y / cell)].members.push_back(k);
+    auto remove = [&](size_t k) {
+        removePoint(w, points, k);
+        ++grid[cellKey(points[k].x / cell, points[k].y / cell)].gone;
+        ++result.deleted;
+    };
 
     auto record = [&](const Candidate& p, const Candidate& q, bool fixed) {
         NcHitError err {};
@@ -97,6 +143,9 @@ NcHitResult NcHit_Check(Workspace* w, Layer* layer, const NcHitCheck& check)
     };
 
     for (size_t i = 0; i < points.size(); ++i) {
+        // A stop signal ends the check as Cancel would: the hits not yet checked stay as they are.
+        if ((i & 4095) == 0 && Os_StopSignal())
+            break;
         Candidate& p = points[i];
         if (!p.drillPath || p.gone)
             continue;
@@ -107,7 +156,10 @@ NcHitResult NcHit_Check(Workspace* w, Layer* layer, const NcHitCheck& check)
                 auto it = grid.find(cellKey(gx + dx, gy + dy));
                 if (it == grid.end())
                     continue;
-                for (size_t j : it->second) {
+                size_t count = 0;
+                const size_t* members = liveMembers(it->second, points, &count);
+                for (size_t m = 0; m < count; ++m) {
+                    const size_t j = members[m];
                     if (j == i || points[j].gone)
                         continue;
                     Candidate& q = points[j];
@@ -122,8 +174,7 @@ NcHitResult NcHit_Check(Workspace* w, Layer* layer, const NcHitCheck& check)
                         const bool fix = check.deleteRedundant != 0;
                         record(p, q, fix);
                         if (fix) {
-                            removePoint(w, p);
-                            ++result.deleted;
+                            remove(i);
                             done = true;
                             break;
                         }
@@ -135,8 +186,7 @@ NcHitResult NcHit_Check(Workspace* w, Layer* layer, const NcHitCheck& check)
                         const bool fix = q.drillPath && check.deleteSmaller;
                         record(p, q, fix);
                         if (fix) {
-                            removePoint(w, q);
-                            ++result.deleted;
+                            remove(j);
                         } else if (!q.drillPath) {
                             done = true;
                             break;
@@ -145,8 +195,7 @@ NcHitResult NcHit_Check(Workspace* w, Layer* layer, const NcHitCheck& check)
                         const bool fix = check.deleteSmaller != 0;
                         record(p, q, fix);
                         if (fix) {
-                            removePoint(w, p);
-                            ++result.deleted;
+                            remove(i);
                             done = true;
                             break;
                         }

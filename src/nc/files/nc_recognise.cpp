@@ -4,6 +4,7 @@
 
 #include "nc/files/exc_read.h"
 #include "nc/files/sm_read.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ int NcFile_RecogniseSource(NcTextSource& source, int* kind, int* units, int* zer
 
 int NcFile_Recognise(const char* path, int* kind, int* units, int* zeros, int* milling)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    FILE* f = Os_OpenRegularFile(path);
     if (!f)
         return 0;
     NcTextSource source(f);

@@ -24,6 +24,9 @@ struct NcImportReport {
     NcImportFormat format;       // the format the body started with
     std::vector<std::string> notices;
     size_t bytes = 0;
+    // In: the most points and hits the file's repeats may add; 0 is the program's bound
+    // (kNcRepeatLimit). The fuzz targets set a small one.
+    int64_t repeatLimit = 0;
 };
 
 // Formats the catalogue text with one text argument and adds it to the notices.

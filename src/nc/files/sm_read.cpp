@@ -18,6 +18,7 @@
 #include "nc/data/nc_tool_map.h"
 #include "nc/files/nc_build.h"
 #include "platform/os/svc_table.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -255,7 +256,7 @@ void applyRepeat(SmReader& r, const BlockPoint& b)
         NcBuild_SetOrientation(c, swap, mx, my);
         if (hasW && rows >= 2) {
             const int64_t sx = (int64_t {b.p.x} - c->saved.x) / (rows - 1), sy = (int64_t {b.p.y} - c->saved.y) / (rows - 1);
-            for (int32_t k = 0; k < rows; ++k)
+            for (int32_t k = 0; k < rows && !c->repeatsCut; ++k)
                 NcBuild_RepeatPattern(c, NcFile_Add(c->saved.x, k * sx), NcFile_Add(c->saved.y, k * sy));
         } else if (hasW) {
             NcBuild_RepeatPattern(c, c->saved.x, c->saved.y);
@@ -588,6 +589,8 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
     SmReader r {w, kind, {}, NcFile_GetImportFormat(w, slot), {}, &rep};
     const int32_t coordMode = w && w->settings && w->settings->machineMode[slot] ? 2 : 1;
     NcBuild_Init(&r.c, w, 0, coordMode, layer, &map, table, elements, plated, 1);
+    if (rep.repeatLimit > 0)
+        r.c.repeatLimit = rep.repeatLimit;
     rep.format = r.f;
     readBody(r, source);
     NcBuild_CloseElement(&r.c);
@@ -619,7 +622,7 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
 int Sm_ImportFile(Workspace* w, Layer* layer, int kind, NcToolTable* table, SList* elements, int plated,
                   const char* path, NcImportReport* report)
 {
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = Os_OpenRegularFile(path);
     if (!file) {
         NcReport_Error(w, report, 303, path);
         return 1;

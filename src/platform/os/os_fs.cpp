@@ -260,14 +260,40 @@ int Path_FindProgram(const char* name)
     return 0;
 }
 
-bool Os_ReadFile(const char* path, std::string& out)
+int Os_OpenRegular(const char* path)
 {
-    out.clear();
-    if (!path)
-        return false;
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
-        return false;
+    if (!path || !*path) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+std::FILE* Os_OpenRegularFile(const char* path)
+{
+    const int fd = Os_OpenRegular(path);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+namespace {
+
+bool readWhole(FILE* f, std::string& out)
+{
     // One allocation for a regular file instead of a doubling per few chunks of a large design.
     struct stat st;
     if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
@@ -280,3 +306,36 @@ bool Os_ReadFile(const char* path, std::string& out)
     std::fclose(f);
     return ok;
 }
+
+} // namespace
+
+int Path_LiesInside(const char* folder, const char* path)
+{
+    char realFolder[PATH_MAX];
+    char realFile[PATH_MAX];
+    if (!folder || !path || !realpath(folder, realFolder) || !realpath(path, realFile))
+        return -1;
+    std::string root = realFolder;
+    if (root.back() != '/')
+        root += '/';
+    return std::strncmp(realFile, root.c_str(), root.size()) == 0 ? 1 : 0;
+}
+
+bool Os_ReadRegularFile(const char* path, std::string& out)
+{
+    out.clear();
+    FILE* f = Os_OpenRegularFile(path);
+    return f && readWhole(f, out);
+}
+
+bool Os_ReadFile(const char* path, std::string& out)
+{
+    out.clear();
+    if (!path)
+        return false;
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return false;
+    return readWhole(f, out);
+}
+

@@ -6,6 +6,7 @@
 // most kPathMax - 1 characters; every function that writes a path takes the size of its buffer
 // (kPathMax when not given) and cuts the result to fit, always terminated.
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -92,4 +93,17 @@ int Path_FindNextSimple(PathSearch* search, PathFindData* out); // 0 found, nonz
 // Whole-file helpers. Os_WriteFileAtomic replaces the file as Os_ReplaceFile does (os_replace.h),
 // so at every moment the path holds either the previous or the new complete file.
 bool Os_ReadFile(const char* path, std::string& out);
+// Input files of the readers: a regular file opened for reading, never waiting in the open. A
+// FIFO (whose open would block until a writer comes, deaf to a stop request), a device such as
+// /dev/zero (endless), a folder or a socket is refused with errno EINVAL; the kind is checked on
+// the opened descriptor, so a name swapped after a check cannot slip one in. Reads then block as
+// usual. The descriptor (close-on-exec) or -1; the stream form opens "rb" or gives null.
+int Os_OpenRegular(const char* path);
+std::FILE* Os_OpenRegularFile(const char* path);
+// Whether the file lies in the folder or below it, whichever way it is named (absolute, with
+// "..", through links): both are compared as real paths. 1 inside, 0 outside, -1 when either
+// cannot be resolved (it does not exist, or a link dangles).
+int Path_LiesInside(const char* folder, const char* path);
+// The whole of a regular file (as Os_OpenRegular admits it); false when refused or unreadable.
+bool Os_ReadRegularFile(const char* path, std::string& out);
 bool Os_WriteFileAtomic(const char* path, const char* data, size_t size);

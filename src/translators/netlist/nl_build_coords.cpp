@@ -232,8 +232,11 @@ int runPass(Workspace* w, NlImport& im, const NlCoordFile& file, int pass, int32
 {
     Pass p{w, im, pass, tolerance, {}};
     int result = kNlClean;
-    for (const NlCoordRec& rec : file.nets)
+    for (const NlCoordRec& rec : file.nets) {
+        if (NlBuild_StopAsked(im))
+            break;
         result = std::max(result, coordLine(p, rec));
+    }
     return result;
 }
 
@@ -246,6 +249,8 @@ int NlBuild_CoordFile(Workspace* w, NlImport& im, const NlCoordFile& file, int32
         return kNlUnreadable;
     }
     int first = runPass(w, im, file, 1, tolerance);
+    if (im.stopped)
+        return NlBuild_Stopped(w, im, 1);
     if (file.endedInside) {
         NlReport_Message(&im.report, kNlMsgImport, 1);
         first = kNlUnreadable;
@@ -254,6 +259,8 @@ int NlBuild_CoordFile(Workspace* w, NlImport& im, const NlCoordFile& file, int32
         Nl_ShowMessage(w, kNlMsgImport, 37, 4, kSevWarning);
     } else {
         int second = runPass(w, im, file, 2, tolerance);
+        if (im.stopped)
+            return NlBuild_Stopped(w, im, 2);
         if (first == kNlClean && second == kNlClean) {
             NlReport_Message(&im.report, kNlMsgImport, 34);
             Nl_ShowMessage(w, kNlMsgImport, 34, 4, kSevComment);

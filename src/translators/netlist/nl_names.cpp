@@ -20,19 +20,11 @@ using NameEntry = NlNameEntry;
 
 const NameEntry* findRead(const NlNameTable& table, const char* name)
 {
-    for (const NameEntry* e = table.first; e; e = e->next)
-        if (std::strcmp(e->read, name) == 0)
-            return e;
-    return nullptr;
+    auto found = table.byRead.find(name);
+    return found == table.byRead.end() ? nullptr : found->second;
 }
 
-bool madeExists(const NlNameTable& table, const char* name)
-{
-    for (const NameEntry* e = table.first; e; e = e->next)
-        if (std::strcmp(e->made, name) == 0)
-            return true;
-    return false;
-}
+bool madeExists(const NlNameTable& table, const char* name) { return table.made.count(name) != 0; }
 
 // The cut name made unique by a counter that replaces its last characters.
 void makeUnique(const NlNameTable& table, char* made)
@@ -78,6 +70,8 @@ const char* NlNames_Legal(NlNameTable* table, const char* name)
     e->next = table->first;
     table->first = e;
     ++table->count;
+    table->byRead.emplace(read, e);
+    table->made.insert(e->made);
     return e->made;
 }
 
@@ -91,6 +85,8 @@ void NlNames_Clear(NlNameTable* table)
         Mem_Free(e, sizeof(NameEntry));
     }
     table->count = 0;
+    table->byRead.clear();
+    table->made.clear();
 }
 
 int NlNames_Count(const NlNameTable* table) { return table ? table->count : 0; }

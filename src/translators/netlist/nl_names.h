@@ -8,13 +8,21 @@
 //
 // The CAD translators keep a table of the same rules for their own imports; until they exist this
 // is the netlist import's own.
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
 constexpr int kNlNameSize = 16; // 15 characters and the terminator
 
 struct NlNameEntry;
 
+// The entries in a list, newest first, with an index of the names read and a set of the names
+// made, so a lookup costs the same for the 200,000th name as for the first.
 struct NlNameTable {
     NlNameEntry* first = nullptr;
     int count = 0;
+    std::unordered_map<std::string, NlNameEntry*> byRead;
+    std::unordered_set<std::string> made;
 };
 
 // The stored name for the text, owned by the table; null when memory is short (the caller treats

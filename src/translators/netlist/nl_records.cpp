@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "translators/netlist/internal/nl_records.h"
+#include "platform/os/os_path.h"
 
 namespace {
 
@@ -141,17 +142,7 @@ std::vector<NlLine> NlLex_Lines(const char* data, size_t size)
 
 bool NlLex_ReadFile(const char* path, std::string* out)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f)
-        return false;
-    out->clear();
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        out->append(buffer, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    return Os_ReadRegularFile(path, *out);
 }
 
 std::string NlLex_FirstWord(const std::string& text, size_t* rest)

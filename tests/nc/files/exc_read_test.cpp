@@ -1,8 +1,13 @@
 // The Excellon reader over files as today's CAD tools write them, and the edge cases of its
 // header, body and format detection.
+#include <sys/stat.h>
+
+#include <cstdio>
+
 #include "nc_files_fixture.h"
 
 #include "nc/files/nc_build.h"
+#include "nc/files/sm_read.h"
 
 namespace {
 
@@ -321,6 +326,29 @@ TEST_F(NcFilesTest, MissingFileIsReportedAndChangesNothing)
     ASSERT_EQ(report.notices.size(), 1u);
     EXPECT_NE(report.notices[0].find("/nonexistent/drill.drl"), std::string::npos);
     EXPECT_EQ(table_->first, nullptr);
+}
+
+// The fault: a FIFO blocked the open for ever and /dev/zero made the reader spin. Both are
+// refused at the open, as a file that cannot be opened, by the Excellon and the SM readers.
+TEST_F(NcFilesTest, PipeOrDeviceIsRefusedAtTheOpen)
+{
+    const std::string fifo = ::testing::TempDir() + "nc_fifo.drl";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const char* path : {fifo.c_str(), "/dev/zero"}) {
+        NcImportReport report;
+        int32_t code = kExcFormat2;
+        EXPECT_EQ(Exc_ImportFile(w_, layer_, 3, table_, layer_->ncElements, 1, path, &code, &report), 1) << path;
+        ASSERT_EQ(report.notices.size(), 1u) << path;
+        EXPECT_NE(report.notices[0].find(path), std::string::npos);
+        NcImportReport sm;
+        EXPECT_EQ(Sm_ImportFile(w_, layer_, 3, table_, layer_->ncElements, 1, path, &sm), 1) << path;
+        EXPECT_EQ(sm.notices.size(), 1u) << path;
+        int kind = 0, units = 0, zeros = 0, milling = 0;
+        EXPECT_EQ(NcFile_Recognise(path, &kind, &units, &zeros, &milling), 0) << path;
+    }
+    EXPECT_EQ(table_->first, nullptr);
+    std::remove(fifo.c_str());
 }
 
 // Format detection: the header says neither zeros nor digits; the file's own numbers decide.

@@ -10,6 +10,7 @@
 #include "nc/files/drl_txt.h"
 #include "nc/files/nc_hit_check.h"
 #include "nc/files/nc_writer.h"
+#include "platform/os/os_signal.h"
 
 namespace {
 
@@ -222,6 +223,48 @@ TEST_F(NcHitCheckTest, ExportDeletesRedundantHitsFirst)
         hits += Nc_CountPoints(e);
     EXPECT_EQ(hits, 1);
     std::remove(out.c_str());
+}
+
+// The faults: every removal walked the hit list from its head, and every hit of a pile walked the
+// pile's removed hits again (800,000 hits at one place took 906 s). The removals keep the list
+// linked in order: a hit removed between others, at the head and at the end.
+TEST_F(NcHitCheckTest, RedundantHitsAreRemovedFromAnywhereInTheList)
+{
+    NcElement* e = path(Inch(0.02), {{0, 0}, {Inch(1), 0}, {0, 0}, {Inch(2), 0}, {0, 0}, {Inch(2), 0}});
+    NcHitCheck check;
+    check.redundant = check.deleteRedundant = 1;
+    const NcHitResult r = NcHit_Check(w_, layer_, check);
+    EXPECT_EQ(r.deleted, 3);
+    const std::string hit = std::to_string(kNcHit) + ":";
+    EXPECT_EQ(points(e), (std::vector<std::string>{hit + std::to_string(Inch(1)) + ",0", hit + "0,0",
+                                                    hit + std::to_string(Inch(2)) + ",0"}));
+}
+
+TEST_F(NcHitCheckTest, PileOfHitsAtOnePlaceKeepsOne)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.02), kNcTypeDrill);
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 0));
+    for (int i = 0; i < 20000; ++i)
+        Nc_AddPoint(e, kNcHit, Inch(1) + (i % 2), Inch(1));
+    NcHitCheck check;
+    check.redundant = check.deleteRedundant = 1;
+    const NcHitResult r = NcHit_Check(nullptr, layer_, check);
+    EXPECT_EQ(r.deleted, 19999) << "hits 1 unit apart are one place";
+    EXPECT_EQ(Nc_CountPoints(e), 1);
+}
+
+// A stop signal ends the check as Cancel would: nothing more is removed.
+TEST_F(NcHitCheckTest, StopSignalEndsTheCheck)
+{
+    path(Inch(0.02), {{0, 0}, {0, 0}});
+    ASSERT_TRUE(Os_InstallStopSignals());
+    raise(SIGTERM);
+    NcHitCheck check;
+    check.redundant = check.deleteRedundant = 1;
+    const NcHitResult r = NcHit_Check(w_, layer_, check);
+    Os_RemoveStopSignals();
+    Os_ClearStopSignal();
+    EXPECT_EQ(r.deleted, 0);
 }
 
 } // namespace

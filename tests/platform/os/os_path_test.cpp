@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -243,3 +245,27 @@ TEST(PathFind, SearchFindsFileInGivenFolders)
 }
 
 } // namespace
+
+// Input files of the readers: regular files only, and the open never waits.
+TEST(OsOpenRegular, OpensRegularFilesAndRefusesPipesDevicesAndFolders)
+{
+    TempDir dir;
+    const std::string file = dir.file("plain.txt");
+    ASSERT_TRUE(Os_WriteFileAtomic(file.c_str(), "abc", 3));
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string text;
+    EXPECT_TRUE(Os_ReadRegularFile(file.c_str(), text));
+    EXPECT_EQ(text, "abc");
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir.path(), std::string("")}) {
+        EXPECT_EQ(Os_OpenRegular(path.c_str()), -1) << path;
+        EXPECT_EQ(Os_OpenRegularFile(path.c_str()), nullptr) << path;
+        EXPECT_FALSE(Os_ReadRegularFile(path.c_str(), text)) << path;
+    }
+    EXPECT_EQ(Os_OpenRegular(nullptr), -1);
+    const int fd = Os_OpenRegular(file.c_str());
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << "reads block as usual";
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    ::close(fd);
+}

@@ -1,9 +1,12 @@
 #include "netlist_test_fixture.h"
 #include "dispatch/cmd_registry.h"
+#include "platform/os/os_signal.h"
 #include "platform/os/svc_table.h"
 #include "translators/trx_services.h"
 
 #include <sys/stat.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <cstring>
@@ -48,11 +51,38 @@ TEST_F(NetlistTest, FileThatCannotBeOpenedChangesNothing)
     EXPECT_EQ(report(), "") << "no report is made";
 }
 
+// The fault: a FIFO given as the netlist blocked the open for ever, deaf to SIGTERM.
+TEST_F(NetlistTest, PipeOrDeviceIsAFileThatCannotBeOpened)
+{
+    const std::string fifo = dir_.file("pipe.net");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(Net_ImportNetlist(w_, fifo.c_str(), kNlRefdesPin), -1);
+    EXPECT_EQ(Net_ImportNetlist(w_, "/dev/zero", kNlRefdesPin), -1);
+}
+
 TEST_F(NetlistTest, BoardCoordinateNetlistNamesEveryNet)
 {
     EXPECT_EQ(Net_ImportNetlist(w_, dataFile("board_all.net").c_str(), kNlBoardCoordinates), kNlClean);
     EXPECT_EQ(names(), kImported);
     EXPECT_NE(report().find(Msg_GetText(757, 137)), std::string::npos);
+}
+
+// The fault: a stop signal during a long import waited for the import to end. The builders stop
+// at the next record, as Cancel would, rename nothing in the checking pass and say so.
+TEST_F(NetlistTest, StopSignalEndsTheImportBeforeItRenames)
+{
+    const std::string before = names();
+    ASSERT_TRUE(Os_InstallStopSignals());
+    raise(SIGTERM);
+    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("refdes_all.net").c_str(), kNlRefdesPin), kNlUnreadable);
+    const std::string pins = report();
+    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("board_all.net").c_str(), kNlBoardCoordinates), kNlUnreadable);
+    const std::string coords = report();
+    Os_RemoveStopSignals();
+    Os_ClearStopSignal();
+    EXPECT_EQ(names(), before);
+    EXPECT_NE(pins.find(Msg_GetText(757, 38)), std::string::npos) << pins;
+    EXPECT_NE(coords.find(Msg_GetText(757, 38)), std::string::npos) << coords;
 }
 
 TEST_F(NetlistTest, TwoImportedNetsStartingOnOneDesignNetAreReported)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "translators/netlist/nl_names.h"
 #include "translators/netlist/internal/nl_convert.h"
 #include "translators/netlist/internal/nl_records.h"
 
@@ -97,6 +98,27 @@ TEST(NetlistConversions, NativeCompanionListsTheSeparatorsInKeyOrder)
                                        "Signal_Line_End = \"\"\n");
     NlNcfTables t;
     EXPECT_TRUE(NlNcf_Read(NlNcf_NativeCompanion(), &t)) << "the import reads what the export writes";
+}
+
+// The name table through its indexes: a name read again maps to the stored name, a long name is
+// cut to 15 and made unique by a counter, and 200,000 names pass in a moment (the list was
+// walked for every name before).
+TEST(NlNames, LegalNamesStayUniqueThroughTheIndex)
+{
+    NlNameTable table;
+    const char* a = NlNames_Legal(&table, "GND");
+    EXPECT_EQ(NlNames_Legal(&table, "GND"), a);
+    EXPECT_STREQ(NlNames_Legal(&table, "VERY_LONG_NET_NAME_A"), "VERY_LONG_NET_N");
+    EXPECT_STREQ(NlNames_Legal(&table, "VERY_LONG_NET_NAME_B"), "VERY_LONG_NET_0");
+    EXPECT_STREQ(NlNames_Legal(&table, "VERY_LONG_NET_NAME_C"), "VERY_LONG_NET_1");
+    EXPECT_STREQ(NlNames_Legal(&table, "VERY_LONG_NET_NAME_A"), "VERY_LONG_NET_N");
+    for (int i = 0; i < 200000; ++i)
+        ASSERT_NE(NlNames_Legal(&table, ("N" + std::to_string(i)).c_str()), nullptr);
+    EXPECT_EQ(NlNames_Count(&table), 200004);
+    NlNames_Clear(&table);
+    EXPECT_EQ(NlNames_Count(&table), 0);
+    EXPECT_STREQ(NlNames_Legal(&table, "VERY_LONG_NET_NAME_B"), "VERY_LONG_NET_N") << "an emptied table forgets";
+    NlNames_Clear(&table);
 }
 
 } // namespace

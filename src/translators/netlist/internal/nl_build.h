@@ -9,6 +9,7 @@
 #include "translators/netlist/internal/nl_report.h"
 #include "translators/netlist/nl_names.h"
 
+struct NlPinIndex;
 struct Workspace;
 
 // What one import owns while it runs: its report and its name table. A builder run on its own (a
@@ -16,7 +17,15 @@ struct Workspace;
 struct NlImport {
     NlReport report;
     NlNameTable names;
+    NlPinIndex* pinIndex = nullptr; // the refdes/pin builder's index of the design, while it runs
+    bool stopped = false;           // a stop signal came: the builder left its records unread
 };
+
+// A stop signal (SIGTERM, SIGINT) ends a builder's pass at the next record, as Cancel would; the
+// import then reports that it was stopped (before naming: nothing renamed). True when stopping.
+bool NlBuild_StopAsked(NlImport& im);
+// The stop's finding and the import's answer (kNlUnreadable), once a builder stopped.
+int NlBuild_Stopped(Workspace* w, NlImport& im, int pass);
 
 void NlBuild_ClearSeen(Workspace* w);
 // The whole refdes/pin import of a parsed file (checks, then naming cycles); the worst result.
