@@ -121,6 +121,33 @@ TEST_F(AreaScan, Area2KeepsOnlyChainsInAnEnabledBar)
     EXPECT_EQ(chains, 2);
 }
 
+// Two neutral lines along X, 1,000 apart: the square is hatched by the horizontal lines of that
+// grid, each inside piece a two-point polygon beside the boundary chains; the lines are used up.
+TEST_F(AreaScan, Area2HatchesTheAreaByTwoNeutralLines)
+{
+    area.SetInput(1, 1, 1);
+    area.AddGeomInt(DbRect(0, 500, 4000, 3500), -1);
+    area.SetInput(0, 0, 1);
+    area.AddGeom(DbPoly({{{-7000, 0}}, {{9000, 0}}}, false, false), 0, 0, 0);
+    area.AddGeom(DbPoly({{{123, 1000}}, {{456, 1000}}}, false, false), 0, 0, 0);
+    ASSERT_GT(area.CalculateArea2(), 0);
+    EXPECT_EQ(area.neutralList, nullptr);
+    std::set<std::vector<int32_t>> hatch;
+    int chains = 0;
+    for (DBD_GeomHdr* g = out.geomList; g; g = SasNextInList(g)) {
+        const uint32_t side = g->data->dataFlags & (AreaData::kSideAbove | AreaData::kSideBelow);
+        if (side != 0) {
+            ++chains;
+            continue;
+        }
+        ASSERT_EQ(g->GetPointCount(), 2);
+        hatch.insert({g->GetPoint(0)->x, g->GetPoint(0)->y, g->GetPoint(1)->x, g->GetPoint(1)->y});
+    }
+    EXPECT_EQ(hatch, (std::set<std::vector<int32_t>>{{0, 1000, 4000, 1000}, {0, 2000, 4000, 2000}, {0, 3000, 4000, 3000}}));
+    EXPECT_EQ(chains, 2);
+    EXPECT_EQ(CheckScanOrder(out), 0);
+}
+
 TEST_F(AreaScan, InitHandsTheTemporaryListToTheMainScan)
 {
     area.outScan = nullptr;

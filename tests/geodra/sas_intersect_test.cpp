@@ -31,6 +31,41 @@ SasIntContext At(double x, double y)
     return ctx;
 }
 
+TEST(SasTangents, CurvesTouchTable)
+{
+    EXPECT_EQ(CurvesTouch(Line({5, 0}, {5, 10}), Line({5, 20}, {5, 30})), 1);
+    EXPECT_EQ(CurvesTouch(Line({5, 0}, {5, 10}), Line({6, 0}, {6, 10})), 0);
+    EXPECT_EQ(CurvesTouch(Line({0, 0}, {10, 10}), Line({20, 20}, {30, 30})), 1);
+    EXPECT_EQ(CurvesTouch(Line({0, 0}, {10, 10}), Line({0, 1}, {10, 11})), 0);
+    EXPECT_EQ(CurvesTouch(Line({0, 0}, {10, 10}), Line({0, 0}, {10, 0})), 0);
+    EXPECT_EQ(CurvesTouch(Line({5, 0}, {5, 10}), Line({0, 0}, {10, 0})), 0) << "vertical and sloped";
+    // A circle and its tangent touch; a chord crosses twice.
+    const GeomSeg top = Arc({-1000, 0}, {1000, 0}, {0, 0}, 1000, false);
+    EXPECT_EQ(CurvesTouch(top, Line({-500, 1000}, {500, 1000})), 1);
+    EXPECT_EQ(CurvesTouch(Line({-500, 1000}, {500, 1000}), top), 1);
+    EXPECT_EQ(CurvesTouch(top, Line({-2000, 500}, {2000, 500})), 0);
+    EXPECT_EQ(CurvesTouch(top, Arc({1000, 0}, {3000, 0}, {2000, 0}, 1000, false)), 1);
+    EXPECT_EQ(CurvesTouch(top, Arc({0, 0}, {2000, 0}, {1000, 0}, 1000, false)), 0);
+}
+
+TEST(SasTangents, NearlyEqualSlopesGoToTheCurvatureWhenTheCurvesTouch)
+{
+    // Two lines from one point: their slopes decide, however close.
+    const GeomSeg a = Line({0, 0}, {100'000, 500}), b = Line({0, 0}, {100'000, 0});
+    EXPECT_EQ(CompareTangentsNear(a, b, {0, 0}), 1);
+    EXPECT_EQ(CompareTangentsNear(b, a, {0, 0}), -1);
+    EXPECT_EQ(CompareTangentsNear(b, b, {0, 0}), 0);
+    // An arc leaving the top of its circle and the circle's tangent there: equal slopes, the
+    // curvature key decides and agrees with CompareTangents.
+    const GeomSeg arc = Arc({0, 1000}, {1000, 0}, {0, 0}, -1000, false);
+    const GeomSeg tangent = Line({0, 1000}, {1000, 1000});
+    EXPECT_EQ(CompareTangentsNear(arc, tangent, {0, 1000}), CompareTangents(arc, tangent, 0, 1000));
+    EXPECT_NE(CompareTangentsNear(arc, tangent, {0, 1000}), 0);
+    // A line a little steeper than the tangent crosses the circle twice: the slope decides.
+    const GeomSeg steep = Line({0, 1000}, {1000, 1005});
+    EXPECT_EQ(CompareTangentsNear(steep, arc, {0, 1000}), 1);
+}
+
 } // namespace
 
 TEST(SasIntersect, PieceTests)

@@ -126,8 +126,14 @@ public:
     // The union of the temporary list's area (second-operand and side marks become first-operand
     // marks; other geometry moves to the neutral list), cut into X-monotone boundary chains, each
     // an open polyline in the output scan running towards larger x, flagged kSideAbove where the
-    // area lies above it and kSideBelow where below. Answers the output scan's events.
+    // area lies above it and kSideBelow where below. With two or more neutral lines the area is
+    // hatched as well (HatchResult). Answers the output scan's events.
     int CalculateArea2();
+    // The hatch of the contours by the lines that the first two neutral lines give (their
+    // direction, and the second's distance from the first as the step; sas_hatch.h): each inside
+    // piece of a hatch line becomes a two-point polygon (kept under the bar rule). The neutral
+    // list is deleted.
+    void HatchResult(const std::vector<SasGeom>& contours, std::vector<DBD_GeomHdr*>& written);
     // The boundary of the union of both operands, cut into X-monotone chains flagged with the
     // operand and side they separate, in the output scan; with third-operand geometry among the
     // lists (thirdCount != 0) the map of all three operands instead (UPD_Proc::BuildSWAreas).

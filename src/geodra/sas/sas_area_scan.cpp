@@ -7,6 +7,7 @@
 #include "geodra/sas/sas_area_feed.h"
 #include "geodra/sas/sas_bars.h"
 #include "geodra/sas/sas_geomlist.h"
+#include "geodra/sas/sas_hatch.h"
 #include "geodra/sas/sas_proc.h"
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_poly.h"
@@ -153,6 +154,28 @@ void SasAreaLists::SortArea2Input()
     tempList = keep;
 }
 
+void SasAreaLists::HatchResult(const std::vector<SasGeom>& contours, std::vector<DBD_GeomHdr*>& written)
+{
+    // Two neutral lines give the hatch: the first line's direction, the second's distance from it.
+    SYS_Point origin;
+    double dx = 1.0, dy = 0.0;
+    int32_t step = 0;
+    BarsFromLines(neutralList, SasNextInList(neutralList), &origin, &dx, &dy, &step);
+    SasDeleteList(neutralList);
+    neutralList = nullptr;
+    Hatch hatch;
+    hatch.SetHatch(&origin, step, dx, dy);
+    for (const SasGeom& contour : contours) hatch.AddChain(contour);
+    const int n = hatch.CreateHatch();
+    const std::vector<SYS_Point>& p = hatch.Points();
+    for (int i = 0; i + 1 < n; i += 2) {
+        DB_Poly* line = p[size_t(i)] == p[size_t(i) + 1] ? nullptr : sasfeed::ToPolygon(SasGeom::Segment(p[size_t(i)], p[size_t(i) + 1]));
+        if (!line) continue;
+        if (bars && !bars->GeomInBar(line, barFlags)) line->Delete();
+        else written.push_back(line), ++writtenCount;
+    }
+}
+
 int SasAreaLists::CalculateArea2()
 {
     TouchDatabase();
@@ -166,10 +189,8 @@ int SasAreaLists::CalculateArea2()
     const sasfeed::BooleanRun run = SasSweepLists(*this, proc, passMode, true);
     SasDeleteList(tempList);
     tempList = nullptr;
-    // STAND-IN: hatching the area with the lines that two neutral geometries give is not built;
-    // the boundary chains are output without hatch lines and the neutral list stays as it was.
-    if (listLength(neutralList) >= 2) Svc_StandIn("Hatching of an area by two neutral lines is not available");
     std::vector<DBD_GeomHdr*> written;
+    if (listLength(neutralList) >= 2) HatchResult(run.result, written);
     for (const SasGeom& contour : run.result) {
         const std::vector<sasfeed::ChainPiece> pieces = sasfeed::ContourPieces(contour);
         std::vector<int64_t> keys;

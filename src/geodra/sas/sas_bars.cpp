@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geodra/sas/sas_geomlist.h"
+#include "geodra/sas/sas_seg.h"
 #include "geodra/sdb/sdb_poly.h"
 
 namespace {
@@ -54,44 +56,53 @@ int32_t BarHdrs::Coordinate(const SYS_Point& point) const
     return transform_.Transform(point).y;
 }
 
-int BarHdrs::GetRangeInDir(DBD_GeomHdr* g, int32_t& low, int32_t& high) const
+int BarHdrs::GetRangeInDir(const SasGeom& g, int32_t& low, int32_t& high) const
 {
-    if (!g || !g->data) return 0;
     const bool turned = !IsHorizontal() && dirX_ != 0.0;
-    if (g->node.kind == SGN_CIRCLE) {
-        const int32_t r = std::abs(DB_Circle::Of(g)->GetRadius());
-        const int32_t c = Coordinate(DB_Circle::Of(g)->GetCenter());
+    if (g.kind == SasGeom::kCircle) {
+        const int32_t r = std::abs(g.radius);
+        const int32_t c = Coordinate(g.centre);
         low = c - r, high = c + r;
         return 1;
     }
-    const int32_t n = g->GetPointCount();
+    const size_t n = g.corners.size();
     if (n < 1) return 0;
     low = INT32_MAX, high = INT32_MIN;
-    for (int32_t i = 0; i < n; ++i) {
-        const SYS_Point p(g->GetPoint(i)->x, g->GetPoint(i)->y);
-        const int32_t c = Coordinate(p);
+    for (size_t i = 0; i < n; ++i) {
+        const SasCorner& k = g.corners[i];
+        const int32_t c = Coordinate(k.p);
         low = std::min(low, c), high = std::max(high, c);
-        const DBD_GeomArc* arc = turned && i + 1 < n ? g->GetArc(i) : nullptr;
-        if (!arc) continue;
-        const SYS_Point s = transform_.Transform(p);
-        const SYS_Point e = transform_.Transform(SYS_Point(g->GetPoint(i + 1)->x, g->GetPoint(i + 1)->y));
-        const SYS_Point o = transform_.Transform(SYS_Point(arc->x, arc->y));
+        if (!turned || i + 1 >= n || k.radius == 0) continue;
+        const SYS_Point s = transform_.Transform(k.p);
+        const SYS_Point e = transform_.Transform(g.corners[i + 1].p);
+        const SYS_Point o = transform_.Transform(k.centre);
         if (o.x > std::min(s.x, e.x) && o.x < std::max(s.x, e.x)) {
-            const int32_t r = std::abs(arc->radius);
-            if (arc->radius > 0) low = std::min(low, o.y - r);
+            const int32_t r = std::abs(k.radius);
+            if (k.radius > 0) low = std::min(low, o.y - r);
             else high = std::max(high, o.y + r);
         }
     }
     return 1;
 }
 
-int BarHdrs::GetBarsRange(DBD_GeomHdr* g, int& first, int& end) const
+int BarHdrs::GetRangeInDir(DBD_GeomHdr* g, int32_t& low, int32_t& high) const
+{
+    if (!g || !g->data) return 0;
+    return GetRangeInDir(SasGeomOf(g), low, high);
+}
+
+int BarHdrs::GetBarsRange(const SasGeom& g, int& first, int& end) const
 {
     int32_t low = 0, high = 0;
-    if (!g || step_ == 0 || !GetRangeInDir(g, low, high)) return 0;
+    if (step_ == 0 || !GetRangeInDir(g, low, high)) return 0;
     first = low < origin_ ? 0 : int(floorDiv(int64_t(low) - origin_, step_));
     end = high < origin_ ? 0 : int(ceilDiv(int64_t(high) - origin_, step_));
     return 1;
+}
+
+int BarHdrs::GetBarsRange(DBD_GeomHdr* g, int& first, int& end) const
+{
+    return g && g->data ? GetBarsRange(SasGeomOf(g), first, end) : 0;
 }
 
 int BarHdrs::GeomInBar(DBD_GeomHdr* g, uint32_t flags) const

@@ -17,6 +17,43 @@
 #include "platform/kerlib/ker_geom.h"
 
 struct DBD_GeomHdr;
+struct SasGeom;
+class SAS_Scan;
+
+// Saved Y positions of joined scans: a scan that has been joined keeps the positions its events had
+// within their own bars in one slot, so that a later join can take them back. Slot 0 is no slot.
+// Positions are 32-bit: a line may hold more pieces than 16 bits can number.
+class GEODRA_API ScanOrds {
+public:
+    static constexpr int kSlots = 192;
+
+    // The table the joins use.
+    static ScanOrds& Shared();
+    ScanOrds();
+    // Empties every used slot.
+    void FreeArr();
+    // The slot's array for `entries` positions: a new one (contents lost) when that is not below
+    // its capacity, the old one otherwise; entries 0 frees the slot and answers null. Null for a
+    // slot out of range.
+    int32_t* GetOrdPtr(int entries, int slot);
+    // The first free slot (or a new one; null when the table is full), then GetOrdPtr.
+    int32_t* NewOrdPtr(int entries, int& slot);
+    // The positions saved in a slot (Length of them), as they are.
+    const int32_t* Saved(int slot) const;
+    int Length(int slot) const;
+    void SetLength(int slot, int length);
+    int Capacity(int slot) const;
+    int Used() const { return used_; }
+
+private:
+    struct Slot {
+        int length = 0;
+        std::vector<int32_t> positions;
+        bool taken = false;
+    };
+    int used_ = 1;
+    std::vector<Slot> slots_;
+};
 
 class GEODRA_API BarHdrs {
 public:
@@ -39,6 +76,24 @@ public:
     // origin; 0 for no geometry or step 0.
     int GetBarsRange(DBD_GeomHdr* geometry, int& first, int& end) const;
     int32_t Coordinate(const SYS_Point& point) const;
+    // The same for the engine's own geometry; first is the bar a geometry starts in.
+    int GetRangeInDir(const SasGeom& geometry, int32_t& low, int32_t& high) const;
+    int GetBarsRange(const SasGeom& geometry, int& first, int& end) const;
+
+    // The join of two scans strip by strip: each geometry of the main scan lies in a bar whose
+    // flags hold the main mask, each of the local scan in one whose flags hold the local mask (other
+    // geometry is left out). The main scan becomes the joined scan, its events in X order with
+    // Y positions that stack the bars (horizontal strips: the bars below first; vertical strips:
+    // left to right); the local scan is emptied. The main scan keeps every event's position within
+    // its bar in a ScanOrds slot, so that it can be joined again. 0 without bar records or scans,
+    // or when no slot is free (nothing changed then).
+    int SetMainScan(SAS_Scan* scan);
+    int SetLocalScan(SAS_Scan* scan);
+    void SetScanMasks(uint32_t mainMask, uint32_t localMask) { mainMask_ = mainMask, localMask_ = localMask; }
+    // The scan's events take the Y positions within their own bars: the saved ones when the scan
+    // has a slot, else derived by counting what is open in the bars below. 0 for no scan.
+    int SetLocalOrds(SAS_Scan* scan);
+    int BarsJoint();
 
     int Count() const { return count_; }
     const Record& Bar(int index) const { return records_[size_t(index)]; }
@@ -57,6 +112,9 @@ private:
     int32_t step_ = 0, origin_ = 0, end_ = 0;
     SYS_Point originPoint_;
     SYS_Transform transform_;
+    SAS_Scan* main_ = nullptr;
+    SAS_Scan* local_ = nullptr;
+    uint32_t mainMask_ = 1, localMask_ = 2;
 };
 
 // Bars from two lines: origin the first line's first point; direction the unit vector of its

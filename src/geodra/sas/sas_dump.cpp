@@ -1,7 +1,9 @@
 // The scan's debug dump.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
+#include "geodra/sas/sas_proc.h"
 #include "geodra/sas/sas_scan.h"
 #include "geodra/sas/sas_text.h"
 
@@ -16,12 +18,17 @@ void GeomSeg::PrintSeg(std::FILE* file) const
 
 int SAS_Scan::OutPlines(int type, const char* path) const
 {
-    if (type == 0) return F_Poly(geoms_, path ? path : "poly.txt", "l");
-    if (type == 1) return F_Scan(this, path ? path : "scan.txt", "w");
-    if (type != 3) return 1;
-    std::FILE* f = std::fopen(path ? path : "scan.dat", "a");
+    static const char* const kNames[4] = {"poly.txt", "scan.txt", nullptr, "scan.dat"};
+    if (type < 0 || type > 3 || type == 2) return 1;
+    // Without a file name the dump goes to the debug folder, and nowhere while there is none.
+    const std::string debug = path ? std::string() : SAS_Globals::DebugPath(kNames[type]);
+    if (!path && debug.empty()) return 0;
+    const char* file = path ? path : debug.c_str();
+    if (type == 0) return F_Poly(geoms_, file, "l");
+    if (type == 1) return F_Scan(this, file, "w");
+    std::FILE* f = std::fopen(file, "a");
     if (!f) {
-        std::fputs("Cannot open ouput file: scan.dat\n", stderr);
+        std::fprintf(stderr, "Cannot open ouput file: %s\n", file);
         return 0;
     }
     std::fputs("--------------- scanner geometry ---------------\n", f);

@@ -105,6 +105,28 @@ int CompareTangents(const GeomSeg& a, const GeomSeg& b, double x, double y)
     return sign(ka - kb);
 }
 
+int CurvesTouch(const GeomSeg& a, const GeomSeg& b)
+{
+    const bool va = a.kind == GeomSeg::kVertical, vb = b.kind == GeomSeg::kVertical;
+    if (va && vb) return a.w == b.w ? 1 : 0;
+    if (!a.IsArc() && !b.IsArc()) return !va && !vb && a.u == b.u && a.v == b.v ? 1 : 0;
+    SAS_Low_Cross calc;
+    calc.SetEps(int32_t(2));
+    calc.SetEps(1e-5);
+    if (a.IsArc() && b.IsArc()) return calc.IntCirCir(&a, &b) != 2 ? 1 : 0;
+    return (a.IsArc() ? calc.IntCirLin(&a, &b) : calc.IntCirLin(&b, &a)) != 2 ? 1 : 0;
+}
+
+int CompareTangentsNear(const GeomSeg& a, const GeomSeg& b, const SYS_Point& p)
+{
+    double sa, ka, sb, kb;
+    a.GetTngDir(p, sa, ka);
+    b.GetTngDir(p, sb, kb);
+    const double d = sa - sb;
+    if (d == 0.0 || (std::fabs(d) < 0.01 && CurvesTouch(a, b))) return sign(ka - kb);
+    return sign(d);
+}
+
 int SasSysInt2(int orientation, const GeomSeg& p, const GeomSeg& q, bool pNew, bool qNew, const SasIntContext& ctx,
                SAS_Low_Cross& calc, SasIntRecord out[2])
 {

@@ -16,6 +16,13 @@ GEODRA_API int SegPointSide(const GeomSeg& s, const SYS_Point& p);
 GEODRA_API int CompareDirections(const GeomSeg& a, const GeomSeg& b, double x, double y);
 // The sign of a's tangent slope less b's at the point, then of their curvature keys.
 GEODRA_API int CompareTangents(const GeomSeg& a, const GeomSeg& b, double x, double y);
+// The same for two pieces that leave one event point, where slopes that differ by less than 0.01
+// count as equal when the two curves touch there (CurvesTouch): then the curvature keys decide.
+GEODRA_API int CompareTangentsNear(const GeomSeg& a, const GeomSeg& b, const SYS_Point& p);
+// 1 when the two pieces lie on one line or circle, or their curves meet without crossing twice:
+// two verticals of one X, two lines of equal slope and intercept, an arc and anything whose curve
+// it does not cross in two points. A vertical and a sloped line never touch.
+GEODRA_API int CurvesTouch(const GeomSeg& a, const GeomSeg& b);
 
 // The sweep's state that the meeting test reads.
 struct SasIntContext {

@@ -101,6 +101,13 @@ void SAS_Globals::Clear()
     g.orderTable = OrderTableDefault;
 }
 
+std::string SAS_Globals::DebugPath(const char* name)
+{
+    const std::string& folder = Get().debugFolder;
+    if (folder.empty() || !name || !*name) return {};
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 void SAS_Globals::Destroy()
 {
     SAS_Globals*& g = globals();

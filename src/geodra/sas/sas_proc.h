@@ -20,6 +20,7 @@
 // the receiver.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "geodra/geodra_api.h"
@@ -139,6 +140,9 @@ struct GEODRA_API SAS_Globals {
     int rebuildLimit = 300;
     const int* orderTable = OrderTableDefault;
     int clipFlag = 1;
+    // Where the engine's debug files go (the scan order check's dump, the scan dumps without a
+    // file name); empty: no debug file is written.
+    std::string debugFolder;
 
     static SAS_Globals& Get();
     // Bars none, the default order table and thresholds; the processor and calculator made when
@@ -148,4 +152,6 @@ struct GEODRA_API SAS_Globals {
     static void Clear();
     // Deletes bars, processor and calculator (the library's unload; tests).
     static void Destroy();
+    // The path of a debug file of that name in the debug folder; empty while there is none.
+    static std::string DebugPath(const char* name);
 };

@@ -4,11 +4,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <queue>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "geodra/sas/sas_bars.h"
 #include "geodra/sas/sas_lowcross.h"
+#include "geodra/sas/sas_text.h"
+#include "geodra/sas/sas_proc.h"
 
 namespace {
 
@@ -385,8 +390,17 @@ int SAS_Scan::Load(std::vector<SasGeom>&& geoms)
     return n;
 }
 
+SAS_Scan::~SAS_Scan() { ReleaseOrds(); }
+
+void SAS_Scan::ReleaseOrds()
+{
+    if (ordSlot_ > 0) ScanOrds::Shared().GetOrdPtr(0, ordSlot_);
+    ordSlot_ = 0;
+}
+
 int SAS_Scan::LoadPieces(std::vector<GeomSeg> pieces)
 {
+    ReleaseOrds();
     pieces_ = std::move(pieces);
     items_.clear();
     points_.clear();
@@ -455,6 +469,32 @@ int SAS_Scan::GetNearEventPoint(const SYS_Point& p, SYS_Point& nearest, double& 
     return 1;
 }
 
+namespace {
+
+// The actual position of a delete event's piece on the line (0: not there); with a debug folder
+// the items between it and the recorded position go to its "ord.txt", written anew.
+int dumpMisplaced(const SAS_Scan& scan, SAS_YSlider& slider, const XItem& e)
+{
+    int actual = 0;
+    for (int p = 1; p < slider.GetYCount() && !actual; ++p)
+        if (slider.GetSegAt(p) == e.GetSeg()) actual = p;
+    const std::string path = SAS_Globals::DebugPath("ord.txt");
+    if (path.empty()) return actual;
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return actual;
+    const int top = slider.GetYCount() - 1;
+    const int lo = std::max(1, std::min(e.ord, actual > 0 ? actual : e.ord));
+    const int hi = std::min(top, std::max(e.ord, actual));
+    for (int p = lo; p <= hi; ++p) {
+        SAS_YItem* item = slider.GetYItem(p);
+        if (item && item->xItem) F_XItem(scan, *item->xItem, f);
+    }
+    std::fclose(f);
+    return actual;
+}
+
+} // namespace
+
 int CheckScanOrder(const SAS_Scan& scan)
 {
     SAS_YSlider slider;
@@ -465,7 +505,16 @@ int CheckScanOrder(const SAS_Scan& scan)
         const XItem& e = items[i];
         if (e.GetType() == XItem::kDelete) {
             const GeomSeg* s = slider.GetSegAt(e.ord);
-            if (s != e.GetSeg()) ++defects;
+            if (s != e.GetSeg()) {
+                ++defects;
+                const int actual = dumpMisplaced(scan, slider, e);
+                // The deletes at the same point and recorded position go with this one.
+                while (actual > 0 && e.ord != -1 && i + 1 < items.size() && items[i + 1].GetType() == XItem::kDelete &&
+                       items[i + 1].ord == e.ord && items[i + 1].GetPnt() == e.GetPnt()) {
+                    slider.GetNext();
+                    ++i;
+                }
+            }
         } else if (e.GetType() == XItem::kSwap && (e.ord < 1 || e.ord + 1 >= slider.GetYCount())) {
             ++defects;
         } else if (e.GetType() == XItem::kInsert && (e.ord < 1 || e.ord > slider.GetYCount())) {

@@ -216,6 +216,7 @@ struct SasSweepStats {
 class GEODRA_API SAS_Scan {
 public:
     SAS_Scan() = default;
+    ~SAS_Scan();
     SAS_Scan(const SAS_Scan&) = delete;
     SAS_Scan& operator=(const SAS_Scan&) = delete;
 
@@ -255,7 +256,8 @@ public:
     int SnapshotSpacing() const { return spacing_; }
     const SAS_YSlider& Snapshot(int k) const { return snapshots_[size_t(k)]; }
 
-    // Debug dumps into the file given (null: the type's own name in the working folder). Type 0
+    // Debug dumps into the file given (null: the type's own name in the engine's debug folder,
+    // SAS_Globals::debugFolder; nothing and 0 while there is none). Type 0
     // writes the loaded geometry as text (poly.txt, appended; answers its count), type 1 every
     // item as text (scan.txt; answers the item count), both 0 when the file cannot be opened.
     // Type 3 appends the pieces of every insert item and every event (scan.dat; 0 and a message
@@ -288,6 +290,11 @@ public:
     std::vector<DBD_GeomHdr*> geomHeaders;
     SasSideOrder sideOrder;
 
+    // The scan's slot of saved Y positions after a join (ScanOrds, sas_bars.h); 0 for none.
+    int OrdSlot() const { return ordSlot_; }
+    // Gives the slot back (a load does it too).
+    void ReleaseOrds();
+
 private:
     void Sweep();
 
@@ -306,7 +313,10 @@ private:
     std::vector<uint32_t> masks_; // band mask of each loaded geometry
     std::vector<int32_t> loose_;  // loaded geometry without a piece
     int32_t margin_ = 0;
+    int ordSlot_ = 0;
     friend class SasSweeper;
+    friend class BarHdrs;
+    friend struct SasBarJoiner;
     friend class SAS_YSlider;
 };
 
@@ -314,7 +324,11 @@ private:
 // count), in X order; answers their number (0-2) and writes the real points.
 GEODRA_API int SasPieceCrossings(const GeomSeg& a, const GeomSeg& b, double xs[2], double ys[2]);
 
-// Replays the scan and counts the delete events whose recorded Y position does not hold their piece.
+// Replays the scan and counts the delete events whose recorded Y position does not hold their piece
+// (and insert and swap events whose position lies off the line). For each wrong delete the Y-line
+// items from the recorded to the actual position are written (F_XItem) to "ord.txt" in the engine's
+// debug folder, when there is one; the deletes that follow it at the same point and position go
+// with it and are not counted again.
 GEODRA_API int CheckScanOrder(const SAS_Scan& scan);
 // Replays the scan and counts neighbours on the Y line that lie in the wrong order between events
 // (beyond the pieces' tolerance bands).

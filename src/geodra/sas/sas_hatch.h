@@ -1,0 +1,71 @@
+#pragma once
+// Hatching: a family of parallel lines a fixed step apart laid over closed contours, and the points
+// where each line crosses them. The contours are turned so that the hatch lines are vertical (grid
+// lines at origin x + k step), every grid line is crossed with every segment and arc, and the
+// points are turned back. Sorted in the turned frame by x, then y, consecutive points (0-1, 2-3,
+// ...) are the pieces of the hatch lines inside the contours.
+//
+// A piece of a contour counts the grid lines of its half-open X range [smaller x, larger x), each
+// once, whichever way it runs; an arc counts them per X-monotone part. So a contour crosses every
+// grid line an even number of times, and a corner on a grid line counts once where the contour
+// passes it and twice (a hatch piece of no length) where it turns there.
+#include <cstdint>
+#include <vector>
+
+#include "geodra/geodra_api.h"
+#include "geodra/sas/sas_seg.h"
+
+class GEODRA_API Hatch {
+public:
+    static constexpr int32_t kDefaultStep = 1'905'000;
+
+    // Room for capacity points when positive; step 1,905,000, angle 90 and, until SetHatch, a
+    // quarter turn (sine 1, cosine 0).
+    explicit Hatch(int capacity = 0);
+
+    // The origin, the step and the angle of the hatch lines in degrees, taken into [0, 180):
+    // within 3 degrees of 0 the lines are horizontal (a quarter turn), within 3 of 90 vertical
+    // (no turn). Nothing without an origin.
+    void SetHatch(const SYS_Point* origin, int32_t step, double angle);
+    // The same with the turn's sine and cosine given (a direction (dx, dy) of the hatch lines is
+    // sine dx, cosine dy); nearly axis-parallel turns become exact. The angle is left as it was.
+    void SetHatch(const SYS_Point* origin, int32_t step, double sine, double cosine);
+    // A contour to hatch: its corners with the arcs that leave them (SasGeom), and a caller's tag.
+    void AddChain(const SasGeom& chain, uint32_t value = 0);
+    void ClearChains() { chains_.clear(); }
+
+    // The points of the vertical hatch of every chain, turned back; answers their count.
+    int CreateHatch();
+
+    // The steps of the vertical hatch, in the turned frame.
+    void StartVertHatch();
+    void WriteHatchPnt(int32_t x, int32_t y);
+    void EndVertHatch(); // sorts by x, then y
+    void CreateVertHatch(const SasGeom& chain, const SYS_Point& origin, int32_t step);
+    void ArcHatch(const SYS_Point& s, const SYS_Point& e, const SYS_Point& centre, int32_t radius);
+
+    int GetCount() const { return int(points_.size()); }
+    const std::vector<SYS_Point>& Points() const { return points_; }
+    void Clear() { points_.clear(); }
+    double Angle() const { return angle_; }
+    double Rotation() const { return rotation_; }
+    double Sine() const { return sin_; }
+    double Cosine() const { return cos_; }
+    // The origin turned into the hatch frame.
+    SYS_Point Origin() const { return origin_; }
+    int32_t Step() const { return step_; }
+
+private:
+    // The first grid line at or right of x.
+    int64_t firstGrid(int64_t x) const;
+    // The point turned by the hatch's cosine and the sine given.
+    SYS_Point turn(const SYS_Point& p, double sine) const;
+
+    std::vector<SYS_Point> points_;
+    std::vector<SasGeom> chains_;
+    SYS_Point origin_;
+    int32_t step_ = kDefaultStep;
+    double angle_ = 90.0;
+    double rotation_ = 1.5707963267948966;
+    double sin_ = 1.0, cos_ = 0.0;
+};

@@ -1,0 +1,230 @@
+// Hatching: the hatch frame an angle gives, the grid lines a piece counts, and the crossing points
+// of random contours with arcs against every grid line crossed with every edge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "geodra/sas/sas_hatch.h"
+#include "geodra/sdb/sdb_arcmath.h"
+
+namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
+
+struct AngleCase {
+    double angle;
+    double frameAngle, rotation, sine, cosine;
+    SYS_Point origin; // the origin (30, 70) turned
+};
+
+class HatchAngle : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(HatchAngle, TurnsTheFrameSoThatTheLinesAreVertical)
+{
+    const AngleCase& c = GetParam();
+    Hatch h;
+    const SYS_Point origin(30, 70);
+    h.SetHatch(&origin, 500, c.angle);
+    EXPECT_EQ(h.Angle(), c.frameAngle);
+    EXPECT_NEAR(h.Rotation(), c.rotation, 1e-12);
+    EXPECT_NEAR(h.Sine(), c.sine, 1e-12);
+    EXPECT_NEAR(h.Cosine(), c.cosine, 1e-12);
+    EXPECT_EQ(h.Origin(), c.origin);
+    EXPECT_EQ(h.Step(), 500);
+}
+
+const double kS30 = std::sin(M_PI / 3), kC30 = std::cos(M_PI / 3); // the turn of a 30 degree hatch
+
+INSTANTIATE_TEST_SUITE_P(Rows, HatchAngle, ::testing::Values(
+    AngleCase{0.0, 0.0, kHalfPi, 1.0, 0.0, {-70, 30}},
+    AngleCase{3.0, 0.0, kHalfPi, 1.0, 0.0, {-70, 30}},
+    AngleCase{181.0, 0.0, kHalfPi, 1.0, 0.0, {-70, 30}},   // 1 degree
+    AngleCase{-179.0, 0.0, kHalfPi, 1.0, 0.0, {-70, 30}},  // 1 degree
+    AngleCase{88.0, 90.0, 0.0, 0.0, 1.0, {30, 70}},
+    AngleCase{93.0, 90.0, 0.0, 0.0, 1.0, {30, 70}},
+    AngleCase{30.0, 30.0, M_PI / 3, kS30, kC30,
+              {int32_t(30 * kC30 - 70 * kS30), int32_t(70 * kC30 + 30 * kS30)}}));
+
+TEST(Hatch, SineAndCosineBecomeExactNearTheAxes)
+{
+    const SYS_Point o(30, 70);
+    struct Row { double s, c, sine, cosine; };
+    for (const Row& r : {Row{1.0, 0.0, 1.0, 0.0}, Row{0.0, 1.0, 0.0, 1.0}, Row{-0.5, -0.8, 0.5, 0.8},
+                         Row{0.3, 0.0, 1.0, 0.0}, Row{0.0, 0.4, 0.0, 1.0}, Row{0.05, 0.9987, 0.0, 1.0},
+                         Row{0.9987, 0.05, 1.0, 0.0}}) {
+        Hatch h;
+        h.SetHatch(&o, 100, r.s, r.c);
+        EXPECT_EQ(h.Sine(), r.sine) << r.s << "," << r.c;
+        EXPECT_EQ(h.Cosine(), r.cosine) << r.s << "," << r.c;
+        EXPECT_EQ(h.Angle(), 90.0) << "the angle stays";
+    }
+    Hatch none;
+    none.SetHatch(nullptr, 100, 45.0);
+    EXPECT_EQ(none.Step(), Hatch::kDefaultStep);
+}
+
+SasGeom Path(std::vector<SYS_Point> pts)
+{
+    SasGeom g;
+    for (SYS_Point p : pts) g.corners.push_back(SasCorner{p, {}, 0, false});
+    return g;
+}
+
+std::vector<SYS_Point> VertHatch(const SasGeom& g, SYS_Point origin, int32_t step)
+{
+    Hatch h;
+    h.StartVertHatch();
+    h.CreateVertHatch(g, origin, step);
+    h.EndVertHatch();
+    return h.Points();
+}
+
+TEST(Hatch, APieceCountsTheGridLinesOfItsHalfOpenRange)
+{
+    using P = std::vector<SYS_Point>;
+    EXPECT_EQ(VertHatch(Path({{0, 0}, {1000, 1000}}), {0, 0}, 500), (P{{0, 0}, {500, 500}}));
+    EXPECT_EQ(VertHatch(Path({{1000, 1000}, {0, 0}}), {0, 0}, 500), (P{{0, 0}, {500, 500}}));
+    EXPECT_EQ(VertHatch(Path({{500, 0}, {500, 900}}), {0, 0}, 500), P{}) << "a vertical piece";
+    EXPECT_EQ(VertHatch(Path({{0, 0}, {1000, 1000}}), {0, 0}, 0), P{}) << "no step";
+    // Rounded half away from zero; a grid origin off zero.
+    EXPECT_EQ(VertHatch(Path({{0, 0}, {4, -1}}), {2, 99}, 1000), (P{{2, -1}}));
+    EXPECT_EQ(VertHatch(Path({{-1001, 0}, {1001, 3}}), {1, 0}, 1000), (P{{-999, 0}, {1, 2}}));
+    // A closed square crosses every grid line twice.
+    EXPECT_EQ(VertHatch(Path({{-10, -10}, {1010, -10}, {1010, 20}, {-10, 20}, {-10, -10}}), {0, 0}, 500),
+              (P{{0, -10}, {0, 20}, {500, -10}, {500, 20}, {1000, -10}, {1000, 20}}));
+}
+
+TEST(Hatch, CircleGivesTwoPointsOnEveryGridLineInside)
+{
+    Hatch h;
+    const SYS_Point o(0, 0);
+    h.SetHatch(&o, 250, 90.0);
+    h.AddChain(SasGeom::Circle({10, 20}, 1000));
+    ASSERT_EQ(h.CreateHatch(), 16); // x = -750 .. 1000
+    for (int i = 0; i < 16; i += 2) {
+        const SYS_Point a = h.Points()[size_t(i)], b = h.Points()[size_t(i) + 1];
+        EXPECT_EQ(a.x, b.x);
+        const double half = std::round(std::sqrt(1e6 - (a.x - 10.0) * (a.x - 10.0)));
+        EXPECT_EQ(a.y, 20 - half);
+        EXPECT_EQ(b.y, 20 + half);
+    }
+}
+
+// A contour of arcs joined by straight steps: each arc on a circle of its own.
+SasGeom ArcContour(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> centre(0, 20'000), radius(30, 400), angle(0, 6283);
+    SasGeom g;
+    const int arcs = 1 + int(rng() % 4);
+    for (int k = 0; k < arcs; ++k) {
+        const SYS_Point o(centre(rng) * 10 + 1, centre(rng) * 10 + 3);
+        const int32_t r = radius(rng) * 10;
+        const double t0 = angle(rng) / 1000.0, t1 = t0 + 0.3 + angle(rng) / 1300.0;
+        auto on = [&](double t) {
+            return SYS_Point(o.x + int32_t(std::lround(r * std::cos(t))), o.y + int32_t(std::lround(r * std::sin(t))));
+        };
+        const bool ccw = rng() & 1;
+        SasCorner s{on(ccw ? t0 : t1), o, ccw ? r : -r, true};
+        g.corners.push_back(s);
+        g.corners.push_back(SasCorner{on(ccw ? t1 : t0), {}, 0, false});
+    }
+    g.corners.push_back(g.corners.front());
+    g.corners.back().radius = 0;
+    g.corners.back().arc = false;
+    return g;
+}
+
+// Every grid line crossed with every edge: straight edges over their half-open X range, arcs where
+// the line meets their circle within their sweep.
+std::vector<SYS_Point> BruteForce(const SasGeom& g, int32_t step)
+{
+    std::vector<SYS_Point> out;
+    const auto& c = g.corners;
+    for (size_t i = 0; i + 1 < c.size(); ++i) {
+        const SYS_Point P = c[i].p, Q = c[i + 1].p;
+        for (int64_t x = -1'000'000; x <= 1'000'000; x += step) {
+            if (c[i].radius == 0) {
+                if (x < std::min(P.x, Q.x) || x >= std::max(P.x, Q.x)) continue;
+                const double y = P.y + double(Q.y - P.y) / double(Q.x - P.x) * double(x - P.x);
+                out.emplace_back(int32_t(x), int32_t(y >= 0 ? y + 0.5 : y - 0.5));
+                continue;
+            }
+            const SYS_Point o = c[i].centre;
+            const double r = std::abs(c[i].radius), dx = double(x) - o.x;
+            if (std::fabs(dx) >= r) continue;
+            const double h = std::sqrt(r * r - dx * dx);
+            const double a0 = std::atan2(double(P.y) - o.y, double(P.x) - o.x);
+            const double a1 = std::atan2(double(Q.y) - o.y, double(Q.x) - o.x);
+            const bool ccw = c[i].radius > 0;
+            auto travel = [&](double a) {
+                double d = ccw ? a - a0 : a0 - a;
+                while (d < 0) d += 2 * M_PI;
+                while (d >= 2 * M_PI) d -= 2 * M_PI;
+                return d;
+            };
+            const double sweep = travel(a1);
+            for (int sgn : {-1, 1}) {
+                const double a = std::atan2(sgn * h, dx);
+                if (travel(a) < sweep)
+                    out.emplace_back(int32_t(x), int32_t(o.y + sgn * double(std::lround(l_sqrt(r * r - dx * dx)))));
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const SYS_Point& a, const SYS_Point& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+    return out;
+}
+
+TEST(Hatch, CrossingPointsOfRandomContoursEqualBruteForce)
+{
+    std::mt19937 rng(104);
+    size_t points = 0;
+    for (int round = 0; round < 300; ++round) {
+        SasGeom g = ArcContour(rng);
+        bool onGrid = false;
+        for (const SasCorner& k : g.corners) onGrid |= k.p.x % 1000 == 0;
+        if (onGrid) continue; // a corner on a grid line: no crossing to compare with
+        Hatch h;
+        const SYS_Point origin(0, 12345);
+        h.SetHatch(&origin, 1000, 90.0);
+        h.AddChain(g);
+        ASSERT_EQ(h.CreateHatch(), int(BruteForce(g, 1000).size())) << "round " << round;
+        const std::vector<SYS_Point> want = BruteForce(g, 1000);
+        for (size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(h.Points()[i].x, want[i].x) << round << " " << i;
+            EXPECT_NEAR(h.Points()[i].y, want[i].y, 1) << round << " " << i;
+        }
+        EXPECT_EQ(h.GetCount() % 2, 0) << "a closed contour crosses each line an even number of times";
+        points += want.size();
+    }
+    EXPECT_GT(points, 2000u);
+}
+
+// A hatch at an angle: every point lies on its hatch line (turned back) and the pairs stay on one line.
+TEST(Hatch, TurnedHatchPointsLieOnTheirLines)
+{
+    std::mt19937 rng(30);
+    Hatch h;
+    const SYS_Point origin(100, 200);
+    h.SetHatch(&origin, 700, 30.0);
+    for (int i = 0; i < 5; ++i) h.AddChain(ArcContour(rng));
+    const int n = h.CreateHatch();
+    ASSERT_GT(n, 50);
+    ASSERT_EQ(n % 2, 0);
+    const double c = h.Cosine(), s = h.Sine();
+    for (int i = 0; i < n; i += 2) {
+        const SYS_Point a = h.Points()[size_t(i)], b = h.Points()[size_t(i) + 1];
+        const double xa = a.x * c - a.y * s, xb = b.x * c - b.y * s;
+        EXPECT_NEAR(xa, xb, 2.0);
+        const double k = (xa - h.Origin().x) / 700.0;
+        EXPECT_NEAR(k, std::round(k), 3.0 / 700);
+        // The line runs at 30 degrees.
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len > 1000)
+            EXPECT_NEAR(((b.x - a.x) * std::sin(M_PI / 6) - (b.y - a.y) * std::cos(M_PI / 6)) / len, 0.0, 0.005);
+    }
+}
+
+} // namespace
