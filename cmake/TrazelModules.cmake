@@ -70,7 +70,7 @@ set(TRAZEL_PREFIXES
   "dialogs|Help Meter"
   "journal|Undo"
   "geodra|DBM Db F SGU SYS Sdb"
-  "model|ApParamDesc Attr Cmpst Comp Dev Drc DrcData DrcPass DrcRef Err Fmt Font Geom Item LSet Layer List Mark Model Name Net Node Note Obj Part Pin PinName Pstk Spat StepRpt Sym Text TextStyle TextVar Tp TrapEdge Units Via Vtx Ws Xf XfMatrix"
+  "model|ApParamDesc Attr Cmpst Comp Dev Drc DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model Name Net Node Note Obj Part Pin PinName Pstk Spat StepRpt Sym Text TextStyle TextVar Tp TrapEdge Units Via Vtx Ws Xf XfMatrix"
   "nc/data|DrillSeq DrillSpec DrillSym Mill MillTab MillTabFile Nc NcData NcEd NcTool NcToolMap Rec"
   "panel/data|Border Pnl PnlData Vent"
   "walk|Ext Walk"
