@@ -21,6 +21,7 @@
 #include "model/cmpst.h"
 #include "model/device.h"
 #include "model/drc_data.h"
+#include "model/err_store.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -124,7 +125,7 @@ bool readOldLayerList(DsnLoad* L, DrcPass* pass)
         if (n == -1)
             return true;
         if (existingLayer(L->w, n) >= 0)
-            pass->layers.push_back(DrcLayerEntry{n, 0, 0});
+            pass->layers.push_back(DrcLayerEntry{n, -1, 0});
     }
 }
 
@@ -379,105 +380,26 @@ bool readViolations(DsnLoad* L)
     return false;
 }
 
-// One result record in the form of 12, 10, 9 or 7 fields; the layer or composite it names is made
-// when missing.
-bool readResult(DsnLoad* L, int form)
-{
-    int32_t f[kDsnResultFields] = {};
-    if (!L->lex->readInts(f, form))
-        return false;
-    ErrResult r;
-    r.number = f[0];
-    r.composite = f[1];
-    const int32_t* rect = f + form - 4;
-    for (int i = 0; i < 4; ++i)
-        r.rect[i] = rect[i];
-    for (int i = 0; i < 4; ++i)
-        r.values[i] = (form >= 10 || (form == 9 && i < 3) || i == 0) ? f[2 + i] : 0;
-    if (form == 12) {
-        r.extra[0] = f[6];
-        r.extra[1] = f[7];
-    }
-    bool made = r.composite ? Cmpst_GetOrCreate(Cmpst_DesignList(L->w), r.number) != nullptr
-                            : Dsn_LayerByNumber(L->w, r.number) != nullptr;
-    if (!made)
-        return L->lex->fail(kDsnLexRange);
-    return Err_AddResult(L->w, r) == 0 || L->lex->fail(kDsnLexRange);
-}
+// The results store reads the block and the older sections through the open's lexer; each token
+// steps the open's meter.
+class LexTokens final : public ErrTokens {
+public:
+    explicit LexTokens(DsnLoad* L) : L_(L) {}
+    std::string_view next() override { return Dsn_ReadProgressStep(L_) ? L_->lex->next() : std::string_view(); }
+    bool readInts(int32_t* values, int count) override { return L_->lex->readInts(values, count); }
+    std::string rest() override { return std::string(L_->lex->restOfLine()); }
+    bool failTruncated() override { return L_->lex->fail(kDsnLexTruncated); }
+    bool failMalformed() override { return L_->lex->fail(kDsnLexRange); }
 
-// Records of the record keyword (exact case) up to the end keyword, which is consumed.
-bool readResultList(DsnLoad* L, int record, int end, int form)
-{
-    for (std::string_view t = nextToken(L->lex); !t.empty(); t = nextToken(L->lex)) {
-        if (!Dsn_ReadProgressStep(L))
-            return false;
-        if (Dsn_IsExact(t, record)) {
-            if (!readResult(L, form))
-                return false;
-        } else {
-            return Dsn_Is(t, end) || L->lex->fail(kDsnLexMalformed);
-        }
-    }
-    return false;
-}
-
-bool readErrorLists(DsnLoad* L)
-{
-    for (std::string_view t = nextToken(L->lex); !t.empty(); t = nextToken(L->lex)) {
-        if (!Dsn_ReadProgressStep(L))
-            return false;
-        if (Dsn_Is(t, kSecErrorListsEnd))
-            return true;
-        int kind = -1;
-        for (int k = 0; k < kErrSavedKinds && kind < 0; ++k)
-            if (Dsn_Is(t, kDsnResultKinds[k].open))
-                kind = k;
-        if (kind < 0)
-            return L->lex->fail(kDsnLexMalformed);
-        Err_SetPanelKind(L->w, kind);
-        if (!readResultList(L, kDsnResultKinds[kind].record, kDsnResultKinds[kind].end, kDsnResultFields))
-            return false;
-    }
-    return false;
-}
-
-struct OldList {
-    int section;
-    int kind;
-    int record;
-    int form;
-    int end;
+private:
+    DsnLoad* L_;
 };
 
-const OldList kOldLists[] = {
-    {kSecAcidTraps2, 0, kKwAcidTrap, 10, kSecEndAcidTraps},
-    {kSecAcidTraps1, 0, kKwAcidTrap, 9, kSecEndAcidTraps},
-    {kSecAcidTraps, 0, kKwAcidTrap, 7, kSecEndAcidTraps},
-    {kSecSlivers2, 1, kKwSliver, 10, kSecEndSlivers},
-    {kSecSlivers1, 1, kKwSliver, 9, kSecEndSlivers},
-    {kSecSlivers, 1, kKwSliver, 7, kSecEndSlivers},
-    {kSecBridges1, 2, kKwBridge, 10, kSecEndBridges},
-    {kSecBridges, 2, kKwBridge, 9, kSecEndBridges},
-    {kSecLyrCompare1, 3, kKwLyrCompare, 10, kSecEndLyrCompare},
-    {kSecLyrCompare, 3, kKwLyrCompare, 9, kSecEndLyrCompare},
-    {kSecStarvedThermals2, 4, kKwStarvedThermal, 12, kSecStarvedThermals_166},
-    {kSecStarvedThermals1, 4, kKwStarvedThermal, 10, kSecStarvedThermals_166},
-    {kSecStarvedThermals, 4, kKwStarvedThermal, 9, kSecStarvedThermals_166},
-    {kSecDrillErrors1, 5, kKwDrillError, 10, kSecEndDrillErrors},
-    {kSecDrillErrors, 5, kKwDrillError, 9, kSecEndDrillErrors},
-    {kSecMillErrors1, 6, kKwMillError, 10, kSecEndMillErrors},
-    {kSecMillErrors, 6, kKwMillError, 9, kSecEndMillErrors},
-    {kSecSilkscrErrors, 7, kKwSilkscrError, 10, kSecEndSilkscrErrors},
-    {kSecElecsoldErrors, 8, kKwElecsoldError, 10, kSecEndElecsoldErrors},
-    {kSecPart2partErrors, 9, kKwPart2partError, 10, kSecEndPart2partErrors},
-};
-
-const OldList* oldListOf(std::string_view t)
+// The layer or composite a result names, made when missing.
+bool makePlace(Workspace* w, ErrPlace place)
 {
-    for (const OldList& l : kOldLists)
-        if (Dsn_Is(t, l.section))
-            return &l;
-    return nullptr;
+    return place.composite ? Cmpst_GetOrCreate(Cmpst_DesignList(w), place.number) != nullptr
+                           : Dsn_LayerByNumber(w, place.number) != nullptr;
 }
 
 // One device after its DEVICE keyword; the token that ends it in *next.
@@ -557,7 +479,8 @@ int Dsn_ReadDrcErrorsHook(Workspace* w, DsnLexer* lex, std::string_view)
 int Dsn_ReadErrorListsHook(Workspace* w, DsnLexer* lex, std::string_view)
 {
     DsnLoad L = hookLoad(w, lex);
-    return hookResult(lex, readErrorLists(&L));
+    LexTokens tokens(&L);
+    return hookResult(lex, Err_ReadResults(w, &tokens, makePlace));
 }
 
 int Dsn_ReadDevicesHook(Workspace* w, DsnLexer* lex, std::string_view)
@@ -566,16 +489,15 @@ int Dsn_ReadDevicesHook(Workspace* w, DsnLexer* lex, std::string_view)
     return hookResult(lex, readDevices(&L));
 }
 
-bool Dsn_IsOldResultSection(std::string_view keyword) { return oldListOf(keyword) != nullptr; }
+bool Dsn_IsOldResultSection(std::string_view keyword) { return Err_IsOldSection(keyword); }
 
 int Dsn_ReadOldResultSection(Workspace* w, DsnLexer* lex, std::string_view keyword)
 {
-    const OldList* l = oldListOf(keyword);
-    if (!l)
+    if (!Err_IsOldSection(keyword))
         return 0;
     DsnLoad L = hookLoad(w, lex);
-    Err_SetPanelKind(w, l->kind);
-    return readResultList(&L, l->record, l->end, l->form) && !lex->failed() ? 1 : -1;
+    LexTokens tokens(&L);
+    return Err_ReadOldSection(w, &tokens, keyword, makePlace) == 1 && !lex->failed() ? 1 : -1;
 }
 
 int Dsn_WriteDesignDevices(Workspace* w, DsnOut* out) { return Dsn_WriteDevices(Dev_DesignList(w), out); }

@@ -12,6 +12,7 @@
 #include "designfile/internal/dsn_state.h"
 #include "model/device.h"
 #include "model/drc_data.h"
+#include "model/err_store.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ int putQuotedLine(DsnOut* out, int keyword, const char* text)
 
 int putEntry(DsnOut* out, int keyword, const DrcLayerEntry& e)
 {
-    return Dsn_Put(out, "%s %d %d %d\n", kw(keyword), e.layer, e.a, e.b);
+    return Dsn_Put(out, "%s %d %d %d\n", kw(keyword), e.layer, e.type, e.kind);
 }
 
 int putStep(DsnOut* out, const DrcPass& p, const DsnDrcStep& s)
@@ -148,24 +149,9 @@ int writeViolation(Workspace* w, const DrcViolation& v, DsnOut* out)
            Dsn_Put(out, "%s\n", kw(kSecEndDrcError));
 }
 
-int writeResult(DsnOut* out, int record, const ErrResult& r)
+int putText(DsnOut* out, std::string_view text)
 {
-    const int32_t v[kDsnResultFields] = {r.number,   r.composite, r.values[0], r.values[1], r.values[2], r.values[3],
-                                         r.extra[0], r.extra[1],  r.rect[0],   r.rect[1],   r.rect[2],   r.rect[3]};
-    return Dsn_PutKeyInts(out, record, v, kDsnResultFields, '\n');
-}
-
-int writeKindList(const DrcSettings* s, int kind, DsnOut* out)
-{
-    const DsnResultKind& k = kDsnResultKinds[kind];
-    if (s->results[kind].empty())
-        return 0;
-    if (Dsn_Put(out, "%s\n", kw(k.open)))
-        return 1;
-    for (const ErrResult& r : s->results[kind])
-        if (writeResult(out, k.record, r))
-            return 1;
-    return Dsn_Put(out, "%s\n", kw(k.end));
+    return Dsn_Put(out, "%.*s", static_cast<int>(text.size()), text.data());
 }
 
 int writeDevice(const Device* d, DsnOut* out)
@@ -208,28 +194,50 @@ int Dsn_WriteDrcErrors(Workspace* w, DsnOut* out)
 
 int Dsn_WriteErrorLists(Workspace* w, DsnOut* out)
 {
-    if (!Err_HasResults(w))
+    if (!Err_AnyResults(w))
         return 0;
-    if (Dsn_Put(out, "%s\n", kw(kSecErrorLists)))
+    if (Dsn_Put(out, "%s\n", kw(kSecErrorLists)) ||
+        Err_WriteResults(w, [out](std::string_view text) { return putText(out, text); }))
         return 1;
-    for (int kind = 0; kind < kErrSavedKinds; ++kind)
-        if (writeKindList(w->drcSettings, kind, out))
-            return 1;
     return Dsn_Put(out, "%s\n\n", kw(kSecErrorListsEnd));
 }
 
 int Dsn_WriteErrorSectionsOld(Workspace* w, DsnOut* out)
 {
-    // Acid traps, slivers, bridges and layer compare: the kinds the older revision knows.
-    const DrcSettings* s = w ? w->drcSettings : nullptr;
-    if (!s)
+    // The older revision knows acid traps, slivers, bridges and layer compare, each in a section
+    // of its own in the ten-number form.
+    static const struct {
+        int kind;
+        const char* section;
+        const char* record;
+        const char* end;
+    } kOld[] = {
+        {kErrKindAcidTraps, "*ACID_TRAPS2", "ACID_TRAP", "*END_ACID_TRAPS"},
+        {kErrKindSlivers, "*SLIVERS2", "SLIVER", "*END_SLIVERS"},
+        {kErrKindBridges, "*BRIDGES1", "BRIDGE", "*END_BRIDGES"},
+        {kErrKindLayerCompare, "*LYR_COMPARE1", "LYR_COMPARE", "*END_LYR_COMPARE"},
+    };
+    if (!w || !w->drcSettings)
         return 0;
-    for (int kind = 0; kind < kErrSavedKinds; ++kind) {
-        if (kind > 3 && !s->results[kind].empty())
-            Dsn_NoteLeftOut(out, "analysis results the older revision has no section for");
-        else if (kind <= 3 && writeKindList(s, kind, out))
+    Err_ValidateFixObjects(w);
+    for (const auto& o : kOld) {
+        if (!Err_CountResults(w, o.kind))
+            continue;
+        if (Dsn_Put(out, "%s\n", o.section))
+            return 1;
+        for (const AnalysisResult& r : Err_List(w, o.kind)->records)
+            if (!r.deleted && Dsn_Put(out, "%s %d %d %d %d %d %d %d %d %d %d\n", o.record, r.place.number,
+                                      r.place.composite, r.number, r.parameter, r.fixState, r.fixObject, r.box.xmin,
+                                      r.box.ymax, r.box.xmax, r.box.ymin))
+                return 1;
+        if (Dsn_Put(out, "%s\n", o.end))
             return 1;
     }
+    for (int kind = kErrKindStarvedThermals; kind < kErrSavedKindCount; ++kind)
+        if (Err_CountResults(w, kind)) {
+            Dsn_NoteLeftOut(out, "analysis results the older revision has no section for");
+            break;
+        }
     return 0;
 }
 

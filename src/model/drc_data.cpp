@@ -32,7 +32,7 @@ void clearForNewDesign(Workspace* w)
     if (!s)
         return;
     Drc_ClearViolations(w);
-    Err_ClearResults(w);
+    Err_ResetAll(w);
     s->passes.clear();
     s->hasRules = false;
 }
@@ -87,6 +87,7 @@ DrcPass* Drc_AddPass(Workspace* w, const char* name)
         return nullptr;
     s->hasRules = true;
     DrcPass& p = s->passes.emplace_back();
+    p.id = static_cast<int32_t>(s->passes.size()) - 1;
     p.name = name ? name : "";
     if (p.name.size() > kDrcPassNameSize - 1)
         p.name.resize(kDrcPassNameSize - 1);
@@ -167,8 +168,11 @@ void Drc_DropLayerResults(DrcSettings* s, const Layer* layer)
     std::erase_if(s->violations, [&](const DrcViolation& v) {
         return objectNames(v.objects[0], layer) || objectNames(v.objects[1], layer);
     });
-    for (std::vector<ErrResult>& kind : s->results)
-        std::erase_if(kind, [&](const ErrResult& r) { return !r.composite && r.number == layer->number; });
+    for (ResultList& list : s->store.lists) {
+        if (list.current && list.current->place == Err_OnLayer(layer))
+            list.current = nullptr;
+        std::erase_if(list.records, [&](const AnalysisResult& r) { return r.place == Err_OnLayer(layer); });
+    }
 }
 
 void Drc_ForgetLayerNumber(DrcSettings* s, int32_t number)
@@ -203,52 +207,13 @@ void Drc_RenumberLayers(DrcSettings* s, const std::vector<std::pair<int32_t, int
     for (DrcViolation& v : s->violations)
         for (DrcErrObject& o : v.objects)
             follow(o.layer);
-    for (std::vector<ErrResult>& kind : s->results)
-        for (ErrResult& r : kind)
-            if (!r.composite)
-                follow(r.number);
-}
-
-void Err_SetPanelKind(Workspace* w, int kind)
-{
-    DrcSettings* s = Drc_Settings(w);
-    if (s && kind >= 0 && kind < kErrKinds)
-        s->panelKind = kind;
-}
-
-int Err_PanelKind(Workspace* w)
-{
-    DrcSettings* s = w ? w->drcSettings : nullptr;
-    return s ? s->panelKind : 0;
-}
-
-int Err_AddResult(Workspace* w, const ErrResult& r)
-{
-    DrcSettings* s = Drc_Settings(w);
-    if (!s)
-        return 1;
-    s->results[s->panelKind].push_back(r);
-    return 0;
-}
-
-bool Err_HasResults(Workspace* w)
-{
-    DrcSettings* s = w ? w->drcSettings : nullptr;
-    if (!s)
-        return false;
-    for (int k = 0; k < kErrSavedKinds; ++k)
-        if (!s->results[k].empty())
-            return true;
-    return false;
-}
-
-void Err_ClearResults(Workspace* w)
-{
-    DrcSettings* s = w ? w->drcSettings : nullptr;
-    if (!s)
-        return;
-    for (auto& list : s->results)
-        list.clear();
+    for (ResultList& list : s->store.lists) {
+        for (AnalysisResult& r : list.records)
+            if (!r.place.composite)
+                follow(r.place.number);
+        if (!list.currentPlace.composite)
+            follow(list.currentPlace.number);
+    }
 }
 
 void DrcData_RegisterServices()
@@ -273,9 +238,9 @@ bool Drc_NamesLayer(const DrcSettings* s, const Layer* layer)
         for (const DrcErrObject& o : v.objects)
             if (o.layer == number)
                 return true;
-    for (const std::vector<ErrResult>& kind : s->results)
-        for (const ErrResult& r : kind)
-            if (!r.composite && r.number == number)
+    for (const ResultList& list : s->store.lists)
+        for (const AnalysisResult& r : list.records)
+            if (r.place == Err_OnLayer(layer))
                 return true;
     return Item_ListTouchesLayer(s->items, layer) || Node_ListTouchesLayer(s->nodes, layer);
 }

@@ -15,13 +15,13 @@
 //               copper 15). A check with a distance keeps it under its bit number.
 //   layer entry {layer number, two integers}; the number is -1 for none. Numbers, not pointers:
 //               the records outlive any layer the user deletes.
-//   result kind the analysis a result belongs to: 0 acid traps, 1 slivers, 2 bridges, 3 layer
-//               compare, 4 starved thermals, 5 drill, 6 mill, 7 silkscreen, 8 electrical solder,
-//               9 part to part.
+// The analysis results store (model/err_store.h) lives in the same record.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "model/err_store.h"
 
 
 struct Item;
@@ -32,8 +32,6 @@ struct Workspace;
 
 constexpr int kDrcCheckBits = 16;
 constexpr int kDrcPassNameSize = 80; // 79 characters
-constexpr int kErrKinds = 12;        // the kinds the error control panel browses (0 to 11)
-constexpr int kErrSavedKinds = 10;   // the kinds that have sections in the design file
 
 enum DrcFilter : int {
     kDrcFilterT2T = 0,
@@ -57,14 +55,28 @@ enum DrcEntry : int {
     kDrcEntryCount
 };
 
+// A layer reference: one concrete layer (layer set, type -1, kind 0), every layer of a type or
+// group (no layer; type 0 to 22 a layer type, 32 to 40 a group, kind the NC kind of type 21), or
+// empty (no layer, type -1).
 struct DrcLayerEntry {
     int32_t layer = -1;
-    int32_t a = 0;
-    int32_t b = 0;
+    int32_t type = -1;
+    int32_t kind = 0;
+    bool operator==(const DrcLayerEntry&) const = default;
+};
+using DrcLayerRef = DrcLayerEntry;
+
+// A histogram row of the histogram run.
+struct DrcHistoRow {
+    uint8_t enabled = 0;
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+    int32_t colour = 0;
 };
 
 struct DrcPass {
     std::string name;
+    int32_t id = 0; // the pass's position in the pass list
     std::vector<DrcLayerEntry> layers;
     uint32_t checks[3] = {0, 0, 0};
     int32_t values[kDrcCheckBits] = {};
@@ -104,25 +116,22 @@ struct DrcViolation {
     DrcErrObject objects[2];
 };
 
-struct ErrResult {
-    int32_t number = 0;    // layer or composite number
-    int32_t composite = 0; // 1: the number names a composite
-    int32_t values[4] = {0, 0, 0, 0};
-    int32_t rect[4] = {0, 0, 0, 0}; // as the checks give it, in file order
-    int32_t extra[2] = {0, -1};
-};
-
 struct DrcSettings {
     int32_t deleteAll = 0;  // DRC_DELALL
     int32_t deleteFile = 0; // DRC_DELFILE
     bool hasRules = false;  // a rule set was made (by a read or by the checks)
+    DrcHistoRow histo[4];
+    int32_t currentPassId = -1;
+    int32_t cancelled = 0;  // state of a running check
+    int32_t asked = 0;
+    std::string errorFile;  // empty: the default error file
+    int32_t markerType = 0; // the check type whose markers are drawn, 0 all
     std::vector<DrcPass> passes;
     std::vector<DrcViolation> violations;
     SList* items = nullptr; // objects of violations, not entered in the layers' reference lists
     SList* nodes = nullptr;
     std::vector<DrcDrillMark> drills;
-    std::vector<ErrResult> results[kErrKinds];
-    int panelKind = 0;
+    ErrStore store;
 };
 
 // The workspace's records, made on first use; null only for a null workspace.
@@ -159,14 +168,6 @@ DrcViolation* Drc_AddViolation(Workspace* w, const DrcViolation& v);
 int32_t Drc_AddDrillMark(Workspace* w, const DrcDrillMark& mark);
 // Frees the violations and their objects.
 void Drc_ClearViolations(Workspace* w);
-
-void Err_SetPanelKind(Workspace* w, int kind);
-int Err_PanelKind(Workspace* w);
-// Adds a result to the current panel kind's list; 0 done, 1 no such kind.
-int Err_AddResult(Workspace* w, const ErrResult& r);
-// Whether any saved kind holds a result.
-bool Err_HasResults(Workspace* w);
-void Err_ClearResults(Workspace* w);
 
 // The workspace service of the analysis slot: the records are freed with the workspace, and a
 // new design starts without rules, violations or results (the two delete switches stay).

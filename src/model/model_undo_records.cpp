@@ -14,6 +14,7 @@
 #include "model/item_extents.h"
 #include "model/marker_point.h"
 #include "model/model_move.h"
+#include "model/err_store.h"
 #include "model/model_undo.h"
 #include "model/net.h"
 #include "model/net_node.h"
@@ -257,16 +258,15 @@ void registerMarkerKind()
     registerKind(kUndoKindMarker, marker);
 }
 
-// STAND-IN: the fixture editors and the analyses' error control panel, which own these kinds'
-// records and their undo, are not built.
+// STAND-IN: the fixture editors, which own these kinds' records and their undo, are not built.
 void registerStandInKinds()
 {
     Undo_RegisterStandInKind(kUndoKindFixturePin,
                              "the fixture editors are not built yet: a fixture pin's change cannot be undone");
     Undo_RegisterStandInKind(kUndoKindToolPin,
                              "the fixture editors are not built yet: a tool pin's change cannot be undone");
-    Undo_RegisterStandInKind(kUndoKindAnalysisError,
-                             "the analyses are not built yet: deleting an analysis error cannot be undone");
+    // A result's fix belongs to the results store.
+    Err_RegisterUndoKind();
 }
 
 } // namespace

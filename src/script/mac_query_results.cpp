@@ -4,30 +4,16 @@
 
 #include "core/app_workspace.h"
 #include "model/drc_data.h"
+#include "model/err_store.h"
 #include "script/internal/mac_query_rows.h"
 
 namespace {
 
-// Result kinds of the analyses, as their result lists are numbered.
-enum ResultKind : int {
-    kAcidTraps = 0,
-    kSlivers = 1,
-    kBridges = 2,
-    kLayerCompare = 3,
-    kStarvedThermals = 4,
-    kDrillErrors = 5,
-    kMillErrors = 6,
-    kSilkScreen = 7,
-    kElecSolder = 8,
-    kPartToPart = 9,
-    kPinHoles = 10,
-};
-
 template <int Kind>
 void qResults(Workspace* w, BasValue* r)
 {
-    const DrcSettings* s = w ? w->drcSettings : nullptr;
-    Bas_SetLong(r, s ? static_cast<int32_t>(s->results[Kind].size()) : 0);
+    // Every record, deleted ones the panel has not purged yet included; none are made.
+    Bas_SetLong(r, w && w->drcSettings ? Err_CountStored(w, Kind) : 0);
 }
 
 void qDrcErrors(Workspace* w, BasValue* r)
@@ -39,17 +25,17 @@ void qDrcErrors(Workspace* w, BasValue* r)
 } // namespace
 
 const MacQueryBuiltIn kMacResultQueries[] = {
-    {"number_acid_traps!", qResults<kAcidTraps>},
-    {"number_slivers!", qResults<kSlivers>},
-    {"number_pin_holes!", qResults<kPinHoles>},
-    {"number_solder_bridges!", qResults<kBridges>},
-    {"number_layer_compares!", qResults<kLayerCompare>},
-    {"number_starved_thermals!", qResults<kStarvedThermals>},
-    {"number_mill_errors!", qResults<kMillErrors>},
-    {"number_drill_errors!", qResults<kDrillErrors>},
-    {"number_Part2Part_errors!", qResults<kPartToPart>},
-    {"number_SilkScreen_errors!", qResults<kSilkScreen>},
-    {"number_ElecSolder_errors!", qResults<kElecSolder>},
+    {"number_acid_traps!", qResults<kErrKindAcidTraps>},
+    {"number_slivers!", qResults<kErrKindSlivers>},
+    {"number_pin_holes!", qResults<kErrKindPinHoles>},
+    {"number_solder_bridges!", qResults<kErrKindBridges>},
+    {"number_layer_compares!", qResults<kErrKindLayerCompare>},
+    {"number_starved_thermals!", qResults<kErrKindStarvedThermals>},
+    {"number_mill_errors!", qResults<kErrKindMillErrors>},
+    {"number_drill_errors!", qResults<kErrKindDrillErrors>},
+    {"number_Part2Part_errors!", qResults<kErrKindPartToPart>},
+    {"number_SilkScreen_errors!", qResults<kErrKindSilkToSolder>},
+    {"number_ElecSolder_errors!", qResults<kErrKindSolderToTrace>},
     {"number_drc_errors!", qDrcErrors},
 };
 const int kMacResultQueryCount = sizeof kMacResultQueries / sizeof kMacResultQueries[0];

@@ -2,6 +2,7 @@
 #include "shell/app_modules.h"
 
 #include "analysis/ana_module.h"
+#include "drc/drc_ops.h"
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
@@ -204,6 +205,7 @@ void App_RegisterModuleServices()
     Trx_Services().chooseFile = Ui_FileDialog;
     Ap_RegisterModule();
     Ana_RegisterModule();
+    DrcOps_Register();
     PadRem_RegisterServices();
     PadRem_RegisterCommands();
     Obj_RegisterChangeOriginOp();

@@ -1,6 +1,7 @@
 // The rule set, rule violations, analysis result lists and the device table in the design file:
 // round trips to a fixed point, the older forms the reader still takes, and malformed records
 // that refuse the file and leave the design as it was.
+#include <cstring>
 #include <string>
 
 #include "designfile/dsn_drc.h"
@@ -10,6 +11,7 @@
 #include "model/cmpst.h"
 #include "model/device.h"
 #include "model/drc_data.h"
+#include "model/err_store.h"
 #include "model/item.h"
 #include "model/net_node.h"
 
@@ -46,7 +48,7 @@ TEST_F(DsnTest, RulesAreReadIntoPasses)
     EXPECT_EQ(p.name, "Outer pass");
     ASSERT_EQ(p.layers.size(), 2u);
     EXPECT_EQ(p.layers[0].layer, 0);
-    EXPECT_EQ(p.layers[0].b, 2);
+    EXPECT_EQ(p.layers[0].kind, 2);
     EXPECT_TRUE(Drc_CheckOn(&p, 2));
     EXPECT_FALSE(Drc_CheckOn(&p, 1));
     EXPECT_EQ(p.values[1], 100); // a check that is off keeps its distance
@@ -57,7 +59,7 @@ TEST_F(DsnTest, RulesAreReadIntoPasses)
     EXPECT_EQ(p.filters[kDrcFilterT2T], "D10 D11  D12");
     EXPECT_EQ(p.entries[kDrcDrill2MaskDrill].layer, 5);
     EXPECT_EQ(p.entries[kDrcDrill2MaskMask].layer, -1) << "layer 9 does not exist";
-    EXPECT_EQ(p.entries[kDrcDrill2MaskMask].a, 2);
+    EXPECT_EQ(p.entries[kDrcDrill2MaskMask].type, 2);
     EXPECT_EQ(s->deleteAll, 1);
     std::string saved = save();
     // "DRC_MINPAD" stands twice in every pass, with the same values.
@@ -120,24 +122,64 @@ TEST_F(DsnTest, ViolationObjectTextIsKeptAsItsSaveReadsBack)
 TEST_F(DsnTest, ResultListsInEveryForm)
 {
     ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
-    DrcSettings* s = Drc_Settings(w_);
-    ASSERT_EQ(s->results[0].size(), 2u);
-    EXPECT_EQ(s->results[0][0].values[3], 4);
-    EXPECT_EQ(s->results[0][0].extra[1], 6);
-    EXPECT_EQ(s->results[0][0].rect[3], 40);
-    ASSERT_EQ(s->results[5].size(), 1u);
+    const std::list<AnalysisResult>& acid = Err_List(w_, kErrKindAcidTraps)->records;
+    ASSERT_EQ(acid.size(), 2u);
+    EXPECT_EQ(acid.back().fixObject, 6);
+    EXPECT_EQ(acid.back().box, (ErrBox{11, 21, 31, 41}));
+    EXPECT_EQ(acid.back().extra, -1) << "the short form carries no extra";
+    const AnalysisResult& bridge = Err_List(w_, kErrKindBridges)->records.front();
+    EXPECT_EQ(bridge.fixKind, 5);
+    EXPECT_EQ(bridge.extra, 8);
+    ASSERT_EQ(Err_CountResults(w_, kErrKindDrillErrors), 1);
     EXPECT_NE(Cmpst_Find(Cmpst_DesignList(w_), 2), nullptr) << "the composite a result names is made";
-    // The nine-field sliver form: the fourth integer is 0, the further ones 0 and -1.
-    ASSERT_EQ(s->results[1].size(), 1u);
-    const ErrResult& sliver = s->results[1][0];
-    EXPECT_EQ(sliver.values[2], 3);
-    EXPECT_EQ(sliver.values[3], 0);
-    EXPECT_EQ(sliver.extra[1], -1);
-    EXPECT_EQ(sliver.rect[0], 5);
-    // Saved, every kind goes inside the one section.
+    // The older nine-number sliver form outside the block: fix object 0, extra -1.
+    ASSERT_EQ(Err_CountResults(w_, kErrKindSlivers), 1);
+    const AnalysisResult& sliver = Err_List(w_, kErrKindSlivers)->records.front();
+    EXPECT_EQ(sliver.parameter, 2);
+    EXPECT_EQ(sliver.fixState, 3);
+    EXPECT_EQ(sliver.fixObject, 0);
+    EXPECT_EQ(sliver.extra, -1);
+    EXPECT_EQ(sliver.box, (ErrBox{5, 6, 7, 8}));
+    // Saved, every kind goes inside the one block, the run list as it was read.
     std::string saved = save();
     EXPECT_EQ(saved.find("*SLIVERS1"), std::string::npos);
-    EXPECT_NE(saved.find("*SLIVER_ERROR\nSLIVER_ERROR 0 0 1 2 3 0 0 -1 5 6 7 8\n*SLIVER_ERROR_END\n"), std::string::npos);
+    EXPECT_NE(saved.find("*ACID_TRAP_ERROR\nACID_TRAP_ERROR 4 0.5 1\n*ACID_TRAP_ERROR_END\n*ACID_TRAPS2\n"),
+              std::string::npos);
+    EXPECT_NE(saved.find("*SLIVERS2\nSLIVER 0 0 1 2 3 0 5 6 7 8\n*END_SLIVERS\n\n"), std::string::npos);
+}
+
+// A design with results of every saved kind, in the block and in the older top-level sections:
+// the second save is the first, byte for byte.
+TEST_F(DsnTest, ResultsOfEveryKindSurviveSaveAndReopen)
+{
+    std::string text = std::string(kHead) + "*ERROR_LISTS\n";
+    const char* sections[][3] = {
+        {"*ACID_TRAPS2", "ACID_TRAP", "*END_ACID_TRAPS"},         {"*SLIVERS2", "SLIVER", "*END_SLIVERS"},
+        {"*LYR_COMPARE1", "LYR_COMPARE", "*END_LYR_COMPARE"},     {"*DRILL_ERRORS1", "DRILL_ERROR", "*END_DRILL_ERRORS"},
+        {"*MILL_ERRORS1", "MILL_ERROR", "*END_MILL_ERRORS"},      {"*SILKSCR_ERRORS", "SILKSCR_ERROR", "*END_SILKSCR_ERRORS"},
+        {"*ELECSOLD_ERRORS", "ELECSOLD_ERROR", "*END_ELECSOLD_ERRORS"},
+        {"*PART2PART_ERRORS", "PART2PART_ERROR", "*END_PART2PART_ERRORS"}, {"*PIN_HOLES", "PIN_HOLE", "*END_PIN_HOLES"},
+    };
+    for (const auto& s : sections)
+        text += std::string(s[0]) + "\n" + s[1] + " 0 0 1 3 1 0 1 2 3 4\n" + s[2] + "\n";
+    text += "*LYR_LYRCH_ERROR\nLYR_LYRCH_ERROR 3 0 5\n*LYR_LYRCH_ERROR_END\n"
+            "*PIN_HOLE_ERROR\nPIN_HOLE_ERROR 3 2\n*PIN_HOLE_ERROR_END\n"
+            "*BRIDGES2\nBRIDGE 0 0 1 3 1 7 5 9 1 2 3 4\n*END_BRIDGES\n"
+            "*ERROR_LISTS_END\n"
+            "*STARVED_THERMALS2\nSTARVED_THERMAL 5 0 1 2 1 3 1 4 1 2 3 4\n*END_STARVED_THERMAL\n"
+            "*BRIDGES\nBRIDGE 0 0 4 2 1 1 2 3 4\n*END_BRIDGES\n";
+    ASSERT_EQ(read(text).result, 1);
+    for (int k = 0; k < kErrSavedKindCount; ++k)
+        EXPECT_GE(Err_CountResults(w_, k), 1) << k;
+    EXPECT_EQ(Err_CountResults(w_, kErrKindBridges), 2);
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
+    EXPECT_NE(first.find("*LYR_LYRCH_ERROR\nLYR_LYRCH_ERROR 3 0 5\n*LYR_LYRCH_ERROR_END\n*SILKSCR_ERRORS\n"),
+              std::string::npos)
+        << "a run list goes in front of its kind's results";
+    EXPECT_NE(first.find("*STARVED_THERMALS2\nSTARVED_THERMAL 5 0 1 2 1 3 1 4 1 2 3 4\n*END_STARVED_THERMAL\n\n"),
+              std::string::npos);
 }
 
 TEST_F(DsnTest, DevicesAreRecords)
@@ -166,7 +208,7 @@ TEST_F(DsnTest, NewDesignDropsRulesViolationsAndDevices)
     Ws_NewDesign(w_);
     EXPECT_EQ(Dev_Count(Dev_DesignList(w_)), 0);
     EXPECT_TRUE(Drc_Settings(w_)->violations.empty());
-    EXPECT_FALSE(Err_HasResults(w_));
+    EXPECT_EQ(Err_AnyResults(w_), 0);
     std::string saved = save();
     EXPECT_EQ(saved.find("*DRC_RULES1"), std::string::npos);
     EXPECT_EQ(saved.find("*DEVICES"), std::string::npos);
@@ -227,13 +269,13 @@ TEST_F(DsnTest, OldListFormsAndTheirEnds)
                        "*STARVED_THERMALS\nSTARVED_THERMAL 5 0 1 2 3 1 2 3 4\n*STARVED_THERMALS\n" +
                        "*BRIDGES\n*END_BRIDGES\n";
     ASSERT_EQ(read(text).result, 1);
-    DrcSettings* s = Drc_Settings(w_);
-    ASSERT_EQ(s->results[0].size(), 1u);
-    EXPECT_EQ(s->results[0][0].values[0], 9);
-    EXPECT_EQ(s->results[0][0].values[1], 0);
-    EXPECT_EQ(s->results[0][0].values[3], 0);
-    ASSERT_EQ(s->results[4].size(), 1u);
-    EXPECT_TRUE(s->results[2].empty());
+    ASSERT_EQ(Err_CountResults(w_, kErrKindAcidTraps), 1);
+    const AnalysisResult& acid = Err_List(w_, kErrKindAcidTraps)->records.front();
+    EXPECT_EQ(acid.number, 9);
+    EXPECT_EQ(acid.parameter, 0);
+    EXPECT_EQ(acid.box, (ErrBox{1, 2, 3, 4}));
+    ASSERT_EQ(Err_CountResults(w_, kErrKindStarvedThermals), 1);
+    EXPECT_EQ(Err_CountResults(w_, kErrKindBridges), 0);
 }
 
 TEST_F(DsnTest, ThreeObjectBlocksKeepTheFirstAndTheLast)
@@ -283,8 +325,9 @@ INSTANTIATE_TEST_SUITE_P(
     Dsn, DsnMalformedDrc,
     testing::Values(MalformedCase{"check distance no number", "DRC_TRK2TRK 1 2540", "DRC_TRK2TRK 1 x2540"},
                     MalformedCase{"layer entry short", "DRC_DRILL2PAD_PAD_LYR 0 0 0", "DRC_DRILL2PAD_PAD_LYR 0 0 *"},
-                    MalformedCase{"unknown list in the error lists", "*DRILL_ERRORS1", "*WHAT_ERRORS"},
-                    MalformedCase{"result list ends with another keyword", "*END_SLIVERS", "*END_BRIDGES"},
+                    MalformedCase{"result record cut short", "DRILL_ERROR 2 1 9 8 7 6 1 2 3 4",
+                                  "DRILL_ERROR 2 1 9 8 7 6 1 2 3 x"},
+                    MalformedCase{"result on a layer that cannot be", "BRIDGE 0 0 1 2", "BRIDGE -5 0 1 2"},
                     MalformedCase{"result field no number", "SLIVER 0 0 1 2 3", "SLIVER 0 0 1 y 3"},
                     MalformedCase{"violation point no number", "DRC_POINT2 30 40", "DRC_POINT2 30 z"},
                     MalformedCase{"stray word in a violation", "DRC_TYPE 2", "DRC_KIND 2"},
@@ -293,6 +336,18 @@ INSTANTIATE_TEST_SUITE_P(
                     MalformedCase{"device value without its closing quote", "DEV_VALUE \"10k\"", "DEV_VALUE \"10k"},
                     MalformedCase{"stray word among devices", "DEVICE \"C1\"", "PART \"C1\""}),
     [](const testing::TestParamInfo<MalformedCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(DsnTest, ErrorListsCutShortRefuseTheFile)
+{
+    ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);
+    std::string before = save();
+    for (const char* cut : {"*END_BRIDGES", "ACID_TRAP 5 0 1 4 2 6 11"}) {
+        std::string text = DsnTest_ReadData("drc_devices.cam");
+        text.resize(text.find(cut) + std::strlen(cut));
+        EXPECT_EQ(read(text).result, 0) << cut;
+        EXPECT_EQ(save(), before) << cut;
+    }
+}
 
 TEST_F(DsnTest, TruncatedViolationRefusesTheFile)
 {
@@ -315,8 +370,10 @@ TEST_F(DsnTest, Export60WritesTheOlderRuleAndErrorSections)
     EXPECT_EQ(text.find("*DRC_RULES1"), std::string::npos);
     EXPECT_NE(text.find("*DRC_RULES\nDRC_PASS \"Outer pass\"\n0 5 -1\nDRC_TRK2TRK 1 2540\n"), std::string::npos);
     EXPECT_EQ(text.find("DRC_DRILL2MASK"), std::string::npos);
-    EXPECT_NE(text.find("*ACID_TRAP_ERROR\nACID_TRAP_ERROR"), std::string::npos);
-    EXPECT_NE(text.find("*SLIVER_ERROR\n"), std::string::npos);
+    EXPECT_NE(text.find("*ACID_TRAPS2\nACID_TRAP 0 0 1 4 1 0 10 20 30 40\n"), std::string::npos);
+    EXPECT_NE(text.find("*SLIVERS2\nSLIVER "), std::string::npos);
+    EXPECT_NE(text.find("*BRIDGES1\nBRIDGE 0 0 1 2 1 3 1 2 3 4\n*END_BRIDGES\n"), std::string::npos)
+        << "the older form has no fix object kind and extra";
     EXPECT_EQ(text.find("*ERROR_LISTS"), std::string::npos);
     EXPECT_EQ(text.find("*DRC_ERROBJ_PTR1A"), std::string::npos);
     EXPECT_NE(text.find("*DRC_ERROBJ_PTR1\n"), std::string::npos);

@@ -136,7 +136,7 @@ TEST_F(DsnTest, Export60LeavesOutWhatItHasNoOlderFormFor)
 {
     // Drill errors have no section in the older revision.
     Err_SetPanelKind(w_, 5);
-    Err_AddResult(w_, ErrResult{});
+    Err_AddResult(w_, ErrPlace{0, 0}, 0, 1, 0, 0, 10, 10, 0, 0, 0, -1);
     DsnOut out;
     std::string text = export60(w_, &out);
     EXPECT_EQ(text.find("DRILL_ERROR"), std::string::npos);

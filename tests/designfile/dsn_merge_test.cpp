@@ -17,6 +17,7 @@
 #include "model/design_data.h"
 #include "model/device.h"
 #include "model/drc_data.h"
+#include "model/err_store.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -183,7 +184,7 @@ TEST_F(DsnMergeTest, RulesAndDevicesOfTheFileStayOut)
     ASSERT_EQ(merge(part, text), 0);
     EXPECT_EQ(Dev_Count(Dev_DesignList(w_)), 0);
     EXPECT_FALSE(w_->drcSettings && w_->drcSettings->hasRules);
-    EXPECT_FALSE(Err_HasResults(w_));
+    EXPECT_EQ(Err_AnyResults(w_), 0);
 }
 
 TEST_F(DsnMergeTest, RefusedFileLeavesThePartAsItWas)

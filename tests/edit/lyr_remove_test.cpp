@@ -162,9 +162,8 @@ DrcSettings* checkRecordsNamingTopAndBottom(Workspace* w, FixtureDesign& d)
     v.objects[1].layer = d.bottom->number;
     Drc_AddViolation(w, v);
     for (const Layer* l : {d.top, d.bottom}) {
-        ErrResult r;
-        r.number = l->number;
-        Err_AddResult(w, r);
+        Err_SetPanelKind(w, 0);
+        Err_AddResult(w, Err_OnLayer(l), 0, 1, 0, 0, 10, 10, 0, 0, 0, -1);
     }
     DrcPass* pass = Drc_AddPass(w, "Copper");
     pass->layers.push_back({d.top->number, 1, 2});
@@ -184,8 +183,8 @@ TEST_F(LayerOpsTest, RemovalDropsTheViolationsResultsAndRuleEntriesOfTheLayer)
     const int32_t top = d_.top->number;
     ASSERT_EQ(Edit_RemoveLayerQuiet(w_, top, 0), 1);
     EXPECT_TRUE(s->violations.empty());
-    ASSERT_EQ(s->results[0].size(), 1u);
-    EXPECT_EQ(s->results[0][0].number, d_.bottom->number);
+    ASSERT_EQ(s->store.lists[0].records.size(), 1u);
+    EXPECT_EQ(s->store.lists[0].records.front().place, Err_OnLayer(d_.bottom));
     ASSERT_EQ(s->passes.size(), 1u);
     ASSERT_EQ(s->passes[0].layers.size(), 1u);
     EXPECT_EQ(s->passes[0].layers[0].layer, d_.bottom->number);

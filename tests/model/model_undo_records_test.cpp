@@ -11,7 +11,7 @@ TEST_F(JournalTest, UnbuiltOwnersKindsReportAndAreNotRecorded)
 {
     Svc_ForgetReports();
     int record = 0;
-    for (int kind : {kUndoKindFixturePin, kUndoKindToolPin, kUndoKindAnalysisError}) {
+    for (int kind : {kUndoKindFixturePin, kUndoKindToolPin}) {
         ASSERT_NE(Undo_KindOps(kind)->standIn, nullptr) << kind;
         EXPECT_EQ(Undo_Record(&ws_, kUndoOpRemoved, kind, nullptr, &record, nullptr, nullptr), 0) << kind;
         EXPECT_TRUE(Svc_StandInReported(Undo_KindOps(kind)->standIn)) << kind;

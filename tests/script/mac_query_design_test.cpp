@@ -2,6 +2,7 @@
 // tables and the text style's font, run by macros over a small design built here.
 #include "model/cmpst.h"
 #include "model/drc_data.h"
+#include "model/err_store.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
 #include "model/layer.h"
@@ -365,7 +366,8 @@ TEST_F(DesignQueryTest, AnalysisCountsReadTheResultLists)
     };
     for (const Row& row : rows) {
         if (row.kind >= 0)
-            s->results[row.kind].resize(static_cast<size_t>(row.count));
+            for (int n = 0; n < row.count; ++n)
+                Err_StoreResultOfKind(w_, row.kind, AnalysisResult{});
         else
             s->violations.resize(static_cast<size_t>(row.count));
     }

@@ -49,28 +49,3 @@ inline constexpr DsnDrcStep kDsnDrcPassSteps[] = {
     {kDsnDrcEntry, kKwDrcSpchkDrillLyr, kDrcSpacingDrill},
     {kDsnDrcEntry, kKwDrcSpchkCopperLyr, kDrcSpacingCopper},
 };
-
-// The result kinds' sections: inside "*ERROR_LISTS" each kind's list opens with `open`, holds
-// `record` lines and closes with `end`.
-struct DsnResultKind {
-    int open;
-    int record;
-    int end;
-};
-
-inline constexpr DsnResultKind kDsnResultKinds[kErrSavedKinds] = {
-    {kSecAcidTrapError, kKwAcidTrapError, kSecAcidTrapErrorEnd},
-    {kSecSliverError, kKwSliverError, kSecSliverErrorEnd},
-    {kSecBridgeError, kKwBridgeError, kSecBridgeErrorEnd},
-    {kSecLyrCompareError, kKwLyrCompareError, kSecLyrCompareErrorEnd},
-    {kSecStarvedThermalError, kKwStarvedThermalError, kSecStarvedThermalErrorEnd},
-    {kSecDrillErrors1, kKwDrillError, kSecEndDrillErrors},
-    {kSecMillErrors1, kKwMillError, kSecEndMillErrors},
-    {kSecSilkscrErrors, kKwSilkscrError, kSecEndSilkscrErrors},
-    {kSecElecsoldErrors, kKwElecsoldError, kSecEndElecsoldErrors},
-    {kSecPart2partErrors, kKwPart2partError, kSecEndPart2partErrors},
-};
-
-// The twelve fields of a result line: layer or composite number, composite flag, four integers,
-// two further integers, the rectangle.
-constexpr int kDsnResultFields = 12;

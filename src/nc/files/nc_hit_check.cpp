@@ -8,6 +8,7 @@
 
 #include "core/app_workspace.h"
 #include "model/drc_data.h"
+#include "model/err_store.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"
@@ -132,13 +133,10 @@ NcHitResult NcHit_Check(Workspace* w, Layer* layer, const NcHitCheck& check)
         err.fixed = fixed ? 1 : 0;
         result.errors.push_back(err);
         if (w) {
-            ErrResult r;
-            r.number = layer->number;
-            r.values[0] = err.kind;
-            r.values[1] = err.tool;
-            r.values[2] = err.fixed;
-            std::copy(err.box, err.box + 4, r.rect);
-            Err_AddResult(w, r);
+            // The box as xmin, ymax, xmax, ymin; a hit the check removed is fixed, with the
+            // tool to put it back.
+            Err_AddResult(w, Err_OnLayer(layer), 0, err.fixed ? kErrFixDone : kErrFixPossible, 0, err.box[0],
+                          err.box[3], err.box[2], err.box[1], 0, err.kind, err.tool);
         }
     };
 

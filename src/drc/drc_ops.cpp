@@ -1,0 +1,217 @@
+// The DRC rule operations and "delete_error_list@".
+#include "drc/drc_ops.h"
+
+#include <string>
+
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dispatch/cmd_registry.h"
+#include "drc/drc_rules_file.h"
+#include "model/drc_pass.h"
+#include "model/err_store.h"
+#include "model/layer.h"
+
+namespace {
+
+constexpr int kPassNameModule = 360;
+constexpr int kPassNameNumber = 61;
+
+DrcPass* passOf(Workspace* w, int32_t id) { return Drc_FindPass(Drc_Settings(w), id); }
+
+std::string textOf(const CmdOpCall& c, size_t limit = kDrcPassNameSize - 1)
+{
+    std::string t = c.text ? c.text : "";
+    if (t.size() > limit)
+        t.resize(limit);
+    return t;
+}
+
+// Check switches, values and filters by operation.
+struct Field {
+    int32_t op;
+    char what; // t switch, v value, f filter
+    int index; // check bit or filter
+};
+
+const Field kFields[] = {
+    {11116, 't', kDrcTrackToTrack},      {11117, 't', kDrcTrackToPad},      {11118, 't', kDrcPadToPad},
+    {11119, 't', kDrcOutline},           {11120, 't', kDrcMinTrack},        {11121, 't', kDrcMinPad},
+    {11122, 't', kDrcRedundantPad},      {11123, 't', kDrcPadMaskTop},      {11124, 't', kDrcPadMaskBottom},
+    {11125, 't', kDrcDrillMask},         {11126, 't', kDrcDrillPad},        {11127, 't', kDrcPadsWithoutDrills},
+    {11128, 't', kDrcDrillsWithoutPads}, {11129, 't', kDrcDrillsToCopper},  {11173, 't', kDrcUnplatedToCopper},
+    {11130, 'v', kDrcTrackToTrack},      {11131, 'v', kDrcTrackToPad},      {11132, 'v', kDrcPadToPad},
+    {11133, 'v', kDrcOutline},           {11134, 'v', kDrcMinTrack},        {11135, 'v', kDrcMinPad},
+    {11136, 'v', kDrcPadMaskTop},        {11137, 'v', kDrcPadMaskBottom},   {11138, 'v', kDrcDrillMask},
+    {11139, 'v', kDrcDrillPad},          {11140, 'v', kDrcDrillsToCopper},  {11174, 'v', kDrcUnplatedToCopper},
+    {11142, 'f', kDrcFilterT2T},         {11143, 'f', kDrcFilterT2P},       {11144, 'f', kDrcFilterP2P},
+    {11145, 'f', kDrcFilterMinTrk},      {11146, 'f', kDrcFilterMinPad},    {11147, 'f', kDrcFilterArDcode},
+    {11148, 'f', kDrcFilterArDrill},
+};
+
+uint8_t opField(Workspace* w, const CmdOpCall& c)
+{
+    DrcPass* p = passOf(w, c.a[0]);
+    if (!p)
+        return 0;
+    for (const Field& f : kFields) {
+        if (f.op != c.op)
+            continue;
+        if (f.what == 't')
+            Drc_SwitchCheck(p, f.index, c.a[1]);
+        else if (f.what == 'v')
+            p->values[f.index] = c.a[1];
+        else
+            p->filters[f.index] = textOf(c);
+    }
+    return 1;
+}
+
+uint8_t opPassName(Workspace* w, const CmdOpCall& c)
+{
+    DrcPass* p = passOf(w, c.a[0]);
+    if (!p)
+        return 0;
+    p->name = textOf(c);
+    return 1;
+}
+
+// A layer reference from (layer number, type, kind): the layer when the number names one.
+DrcLayerEntry refOf(Workspace* w, const CmdOpCall& c)
+{
+    if (c.a[1] >= 0 && Layer_Find(Layer_CurrentList(w), c.a[1]))
+        return DrcRef_Layer(c.a[1]);
+    return DrcLayerEntry{-1, c.a[2], c.a[3]};
+}
+
+uint8_t opSlot(Workspace* w, const CmdOpCall& c)
+{
+    DrcPass* p = passOf(w, c.a[0]);
+    if (!p)
+        return 0;
+    static const int kSlotOf[] = {kDrcDrill2MaskDrill, kDrcDrill2MaskMask, kDrcDrill2PadDrill,
+                                  kDrcDrill2PadPad,    kDrcSpacingDrill,   kDrcSpacingCopper};
+    p->entries[kSlotOf[c.op - 11149]] = refOf(w, c);
+    return 1;
+}
+
+uint8_t opLayerList(Workspace* w, const CmdOpCall& c)
+{
+    DrcPass* p = passOf(w, c.a[0]);
+    if (!p)
+        return 0;
+    const DrcLayerEntry ref = refOf(w, c);
+    if (c.op == 11155)
+        DrcPass_RemoveLayerRef(p, ref);
+    else if (!DrcPass_FindLayerRef(p, ref))
+        DrcPass_AddLayerRef(p, ref);
+    return 1;
+}
+
+uint8_t opAddPass(Workspace* w, const CmdOpCall&) { return Drc_AppendPass(Drc_Settings(w), DrcPass_New()) ? 1 : 0; }
+
+uint8_t opAddPassName(Workspace* w, const CmdOpCall& c)
+{
+    DrcSettings* s = Drc_Settings(w);
+    const std::string name = textOf(c);
+    if (Drc_FindPassByName(s, name.c_str()))
+        return 1;
+    DrcPass p = DrcPass_New();
+    p.name = name;
+    return Drc_AppendPass(s, p) ? 1 : 0;
+}
+
+uint8_t opDeletePass(Workspace* w, const CmdOpCall& c)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!Drc_FindPass(s, c.a[0]))
+        return 0;
+    Drc_RemovePass(s, c.a[0]);
+    return 1;
+}
+
+uint8_t opDeletePassName(Workspace* w, const CmdOpCall& c)
+{
+    DrcSettings* s = Drc_Settings(w);
+    DrcPass* p = Drc_FindPassByName(s, textOf(c).c_str());
+    if (!p)
+        return 0;
+    Drc_RemovePass(s, p->id);
+    return 1;
+}
+
+void setCurrent(DrcSettings* s, const std::string& name)
+{
+    if (!s)
+        return;
+    DrcPass* p = Drc_FindPassByName(s, name.c_str());
+    s->currentPassId = p ? p->id : -1;
+}
+
+uint8_t opSetCurrentPass(Workspace* w, const CmdOpCall& c)
+{
+    setCurrent(Drc_Settings(w), textOf(c));
+    return 1;
+}
+
+uint8_t opLoadPass(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(DrcOps_LoadPass(w, c.text)); }
+
+// Answers 1 when the file cannot be written, as the operation is documented to.
+uint8_t opSavePass(Workspace* w, const CmdOpCall& c)
+{
+    DrcPass* p = passOf(w, c.a[0]);
+    if (!p)
+        return 0;
+    return static_cast<uint8_t>(DrcRules_Write(w, c.text, p));
+}
+
+uint8_t opDeleteErrorList(Workspace* w, const CmdOpCall& c)
+{
+    Err_DeleteErrorListOp(w, c.a[0], c.a[1]);
+    return 1;
+}
+
+} // namespace
+
+int DrcOps_LoadPass(Workspace* w, const char* path)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s)
+        return 0;
+    DrcPass read = DrcPass_New();
+    if (DrcRules_Read(w, path, &read) != kDrcRulesOk)
+        return 0;
+    if (Str_IsBlank(read.name.c_str())) {
+        char name[kDrcPassNameSize];
+        const int next = s->passes.empty() ? 0 : s->passes.back().id + 1;
+        if (Str_FormatChecked(name, sizeof name, Msg_GetText(kPassNameModule, kPassNameNumber), next) < 0)
+            Str_FormatChecked(name, sizeof name, "Pass %d", next);
+        read.name = name;
+    }
+    if (DrcPass* same = Drc_FindPassByNameNoCase(s, read.name.c_str())) {
+        read.id = same->id;
+        *same = read;
+    } else {
+        Drc_AppendPass(s, read);
+    }
+    setCurrent(s, read.name);
+    return 1;
+}
+
+void DrcOps_Register()
+{
+    for (const Field& f : kFields)
+        Cmd_RegisterOp(f.op, opField);
+    Cmd_RegisterOp(11141, opPassName);
+    for (int32_t op = 11149; op <= 11154; ++op)
+        Cmd_RegisterOp(op, opSlot);
+    Cmd_RegisterOp(11155, opLayerList);
+    Cmd_RegisterOp(11156, opLayerList);
+    Cmd_RegisterOp(11158, opAddPass);
+    Cmd_RegisterOp(11159, opAddPassName);
+    Cmd_RegisterOp(11160, opDeletePass);
+    Cmd_RegisterOp(11161, opDeletePassName);
+    Cmd_RegisterOp(11162, opSetCurrentPass);
+    Cmd_RegisterOp(11170, opLoadPass);
+    Cmd_RegisterOpOwnAnswer(11171, opSavePass);
+    Cmd_RegisterOp(10890, opDeleteErrorList);
+}

@@ -1,0 +1,118 @@
+// The DRC error report: the entries of each check kind, the newest run first in the error file,
+// the error file's path kept as given and the temporary file gone after the close.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "core/msg_catalog.h"
+#include "drc/drc_report.h"
+#include "model/drc_pass.h"
+#include "model/item.h"
+#include "model/model_services.h"
+#include "platform/os/os_path.h"
+#include "support/design_fixture.h"
+#include "support/test_paths.h"
+
+namespace {
+
+class DrcReportTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
+        Fixture_Build(&f_);
+        w_ = f_.w;
+        Drc_InitSettings(w_);
+        errorFile_ = testing::TempDir() + "Errors.Report";
+        ::unlink(errorFile_.c_str());
+        Drc_Settings(w_)->errorFile = errorFile_;
+    }
+    void TearDown() override
+    {
+        ::unlink(errorFile_.c_str());
+        Drc_ClearViolations(w_);
+        Fixture_Destroy(&f_);
+        Model_Services().resetAll();
+        Msg_CloseCatalog();
+    }
+    // One run with the given violations of one check; the error file's text.
+    std::string run(int bit, const std::vector<DrcViolation>& found)
+    {
+        DrcReport r;
+        EXPECT_TRUE(DrcRpt_Open(w_, &r, "board.cam"));
+        const std::string temp = r.path;
+        const std::time_t t = DrcRpt_BeginCheck(w_, &r, bit, 0, f_.top->number, f_.bottom->number, 127000, "D10", "");
+        for (const DrcViolation& v : found)
+            DrcRpt_WriteViolation(w_, &r, v);
+        DrcRpt_EndCheck(w_, &r, bit, 0, f_.top->number, f_.bottom->number, 127000, t);
+        EXPECT_TRUE(DrcRpt_Close(w_, &r));
+        EXPECT_NE(::access(temp.c_str(), F_OK), 0) << "the temporary file is deleted";
+        std::string text;
+        EXPECT_TRUE(Os_ReadFile(errorFile_.c_str(), text));
+        return text;
+    }
+    DrcViolation pointsOnly(int type, int32_t distance)
+    {
+        DrcViolation v;
+        v.type = type;
+        v.distance = distance;
+        v.point1[0] = 0;
+        v.point2[0] = 254000; // 0.02 in
+        return v;
+    }
+
+    FixtureDesign f_;
+    Workspace* w_ = nullptr;
+    std::string errorFile_;
+};
+
+TEST_F(DrcReportTest, EntriesOfTheChecks)
+{
+    DrcPass p = DrcPass_New();
+    p.name = "Outer";
+    Drc_AppendPass(Drc_Settings(w_), p);
+    const std::string t2t = run(kDrcTrackToTrack, {pointsOnly(4, 127000)});
+    EXPECT_NE(t2t.find("  (0.000:0.000) -\n  (0.020:0.000)\n"), std::string::npos) << t2t;
+    EXPECT_NE(t2t.find("Outer"), std::string::npos);
+    EXPECT_NE(t2t.find("D10"), std::string::npos) << "the filter is named";
+    EXPECT_NE(t2t.find("in."), std::string::npos) << "a mil design reports in inches";
+    ::unlink(errorFile_.c_str());
+    const std::string p2p = run(kDrcPadToPad, {pointsOnly(1, 0)});
+    EXPECT_NE(p2p.find("  (0.000:0.000) - (0.020:0.000)\n"), std::string::npos) << p2p;
+    EXPECT_NE(p2p.find(Msg_GetText(360, 52)), std::string::npos) << "a distance of 0 is told as touching";
+}
+
+TEST_F(DrcReportTest, NoPassIsNamedAsSuch)
+{
+    const std::string text = run(kDrcTrackToPad, {});
+    EXPECT_NE(text.find(Msg_GetText(360, 14)), std::string::npos);
+}
+
+TEST_F(DrcReportTest, NewestRunFirstThenTheEarlierOnes)
+{
+    const std::string first = run(kDrcMinTrack, {pointsOnly(16, 100)});
+    const std::string second = run(kDrcOutline, {pointsOnly(8, 100)});
+    const size_t marker = second.find(Msg_GetText(360, 13));
+    ASSERT_NE(marker, std::string::npos);
+    EXPECT_EQ(second.substr(marker + std::string(Msg_GetText(360, 13)).size()), first);
+    EXPECT_LT(second.find(Msg_GetText(360, 22)), marker) << "the outline run comes first";
+}
+
+TEST_F(DrcReportTest, ErrorFilePathKeepsItsCase)
+{
+    EXPECT_EQ(DrcRpt_ErrorFilePath(w_), errorFile_);
+    Drc_Settings(w_)->errorFile.clear();
+    EXPECT_EQ(DrcRpt_ErrorFilePath(w_), "errors.drc");
+}
+
+TEST_F(DrcReportTest, ClosedReportDoesNothing)
+{
+    DrcReport r;
+    DrcRpt_WriteViolation(w_, &r, pointsOnly(4, 1));
+    EXPECT_EQ(r.runCount, 0);
+    EXPECT_FALSE(DrcRpt_Close(w_, &r));
+}
+
+} // namespace

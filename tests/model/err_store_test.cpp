@@ -1,0 +1,355 @@
+// The analysis results store: merging a finding into the record that covers it, numbering per
+// layer and kind, deleting and purging, the walkers, the fix undo and the "*ERROR_LISTS" block.
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/ws_settings.h"
+#include "design_test_fixture.h"
+#include "journal/undo_journal.h"
+#include "model/drc_data.h"
+#include "model/err_store.h"
+#include "model/workspace.h"
+
+namespace {
+
+class ErrStoreTest : public DesignTest {
+protected:
+    void SetUp() override
+    {
+        DesignTest::SetUp();
+        Err_SetPanelKind(w_, kErrKindAcidTraps);
+        top_ = Err_OnLayer(f_.top);
+        bottom_ = Err_OnLayer(f_.bottom);
+    }
+    int add(ErrPlace p, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t param = 0, int32_t tol = 0)
+    {
+        return Err_AddResult(w_, p, param, kErrFixPossible, 0, x1, y1, x2, y2, tol, 0, -1);
+    }
+    const std::list<AnalysisResult>& records(int kind = kErrKindAcidTraps) { return Err_List(w_, kind)->records; }
+    std::string saved()
+    {
+        std::string text;
+        EXPECT_EQ(Err_WriteResults(w_, [&](std::string_view t) {
+                      text += t;
+                      return 0;
+                  }),
+                  0);
+        return text;
+    }
+    ErrPlace top_, bottom_;
+};
+
+TEST_F(ErrStoreTest, TheSameFindingTwiceKeepsOneRecordAndABiggerBoxGrowsIt)
+{
+    App_ClearModified(w_, w_->editorMode);
+    EXPECT_EQ(add(top_, 0, 100, 100, 0), 1);
+    EXPECT_TRUE(App_IsModified(w_, w_->editorMode));
+    EXPECT_EQ(add(top_, 0, 100, 100, 0), 0);
+    EXPECT_EQ(add(top_, -10, 110, 110, -10), 0) << "a box holding the old one merges";
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records().front().box, (ErrBox{-10, 110, 110, -10}));
+    EXPECT_EQ(add(top_, 0, 100, 100, 0, 7), 1) << "another run's parameter is another record";
+    EXPECT_EQ(add(bottom_, 0, 100, 100, 0), 1);
+    EXPECT_EQ(records().back().number, 1) << "numbers count per layer";
+    EXPECT_EQ(Err_FindNumber(w_, 0, top_, 2)->parameter, 7);
+}
+
+TEST_F(ErrStoreTest, MatchingRules)
+{
+    struct Case {
+        const char* name;
+        ErrBox fresh;
+        int32_t tolerance;
+        bool byOverlap;
+        int answer; // 1 a new record, 0 merged
+    } cases[] = {
+        {"partly overlapping is new", {50, 100, 150, 0}, 0, false, 1},
+        {"beside it within 5 mil is still new: both boxes grow", {101, 100, 200, 0}, 1, false, 1},
+        {"inside with a tolerance", {10, 90, 90, 10}, 1, false, 0},
+        {"edges included", {0, 100, 100, 50}, 0, false, 0},
+        {"overlap of more than half merges", {40, 100, 140, 0}, 0, true, 0},
+        {"exactly half is no match", {50, 100, 150, 0}, 0, true, 1},
+        {"touching edges are no overlap worth half", {100, 100, 200, 0}, 0, true, 1},
+    };
+    for (const Case& c : cases) {
+        Err_ResetAll(w_);
+        Err_SetPanelKind(w_, kErrKindLayerCompare);
+        ASSERT_EQ(Err_AddResultByOverlap(w_, top_, 0, 1, 0, 0, 100, 100, 0, c.tolerance), 1);
+        const int got = c.byOverlap ? Err_AddResultByOverlap(w_, top_, 0, 1, 0, c.fresh.xmin, c.fresh.ymax,
+                                                             c.fresh.xmax, c.fresh.ymin, c.tolerance)
+                                    : Err_AddResult(w_, top_, 0, 1, 0, c.fresh.xmin, c.fresh.ymax, c.fresh.xmax,
+                                                    c.fresh.ymin, c.tolerance, 0, -1);
+        EXPECT_EQ(got, c.answer) << c.name;
+    }
+}
+
+TEST_F(ErrStoreTest, DeletedMatchIsRevivedWithItsNumber)
+{
+    add(top_, 0, 10, 10, 0);
+    add(top_, 20, 30, 30, 20);
+    Err_FindNumber(w_, 0, top_, 1)->deleted = 1;
+    EXPECT_EQ(Err_CountResults(w_, 0), 1);
+    EXPECT_EQ(Err_CountStored(w_, 0), 2) << "the queries count what the panel has not purged";
+    EXPECT_EQ(add(top_, 0, 10, 10, 0), 1);
+    EXPECT_EQ(Err_FindNumber(w_, 0, top_, 1)->deleted, 0);
+    // Some deleted without a purge: numbering goes on after the highest.
+    Err_FindNumber(w_, 0, top_, 2)->deleted = 1;
+    add(top_, 50, 60, 60, 50);
+    EXPECT_EQ(records().back().number, 3);
+    // All purged: numbering starts again.
+    EXPECT_EQ(Err_DeleteLayerResults(w_, 0, top_), 2) << "the one already deleted is not counted";
+    EXPECT_TRUE(records().empty());
+    add(top_, 0, 10, 10, 0);
+    EXPECT_EQ(records().back().number, 1);
+}
+
+TEST_F(ErrStoreTest, KindOutOfRangeAddsNothing)
+{
+    Err_SetPanelKind(w_, 12);
+    EXPECT_EQ(Err_PanelKind(w_), kErrKindAcidTraps) << "an out-of-range kind is ignored";
+    Err_ClearPanelKind(w_);
+    EXPECT_EQ(add(top_, 0, 1, 1, 0), 0);
+    EXPECT_EQ(Err_CountResults(w_, -1), 0);
+    EXPECT_EQ(Err_CountStored(w_, 12), 0);
+    EXPECT_EQ(Err_DeleteErrorListOp(w_, 12, -1), 0);
+}
+
+TEST_F(ErrStoreTest, DeleteErrorListOnEveryLayer)
+{
+    add(top_, 0, 1, 1, 0);
+    add(bottom_, 0, 1, 1, 0);
+    add(ErrPlace{f_.top->number, 1}, 0, 1, 1, 0);
+    EXPECT_EQ(Err_DeleteErrorListOp(w_, 0, f_.bottom->number), 1);
+    EXPECT_EQ(Err_DeleteErrorListOp(w_, 0, -1), 1) << "composites are not layers of the list";
+    EXPECT_EQ(Err_CountResults(w_, 0), 1);
+}
+
+TEST_F(ErrStoreTest, WalkersGoRoundTheLayersLiveRecords)
+{
+    add(top_, 0, 10, 10, 0);
+    add(bottom_, 0, 10, 10, 0);
+    add(top_, 20, 30, 30, 20);
+    add(top_, 40, 50, 50, 40);
+    Err_FindNumber(w_, 0, top_, 2)->deleted = 1;
+    EXPECT_EQ(Err_GoFirstBox(w_, top_), (ErrBox{0, 10, 10, 0}));
+    EXPECT_EQ(Err_GoNextBox(w_), (ErrBox{40, 50, 50, 40})) << "deleted and other layers are passed";
+    EXPECT_EQ(Err_GoNextBox(w_), (ErrBox{0, 10, 10, 0})) << "round past the end";
+    EXPECT_EQ(Err_GoPrevBox(w_), (ErrBox{40, 50, 50, 40}));
+    EXPECT_EQ(Err_GoLastBox(w_, bottom_), (ErrBox{0, 10, 10, 0}));
+    EXPECT_EQ(Err_GoNextBox(w_), (ErrBox{0, 10, 10, 0})) << "the only one stays";
+    EXPECT_EQ(Err_GoFirstBox(w_, ErrPlace{9, 0}), (ErrBox{kErrNoBox, -kErrNoBox, -kErrNoBox, kErrNoBox}));
+    EXPECT_EQ(Err_HighestNumber(w_, top_), 3);
+    int seen = 0;
+    for (const AnalysisResult* r = Err_NextReportResult(w_, nullptr); r; r = Err_NextReportResult(w_, r))
+        ++seen;
+    EXPECT_EQ(seen, Err_CountCurrentResults(w_));
+}
+
+TEST_F(ErrStoreTest, BoxesNearlyEqualWithinATenth)
+{
+    EXPECT_TRUE(Err_BoxesNearlyEqual({0, 100, 100, 0}, {9, 109, 109, 9}));
+    EXPECT_FALSE(Err_BoxesNearlyEqual({0, 100, 100, 0}, {10, 100, 100, 0})) << "a tenth itself is too far";
+    EXPECT_TRUE(Err_BoxesNearlyEqual({0, 100, 100, 0}, {0, 110, 100, 0})) << "the larger box sets the tenth";
+}
+
+TEST_F(ErrStoreTest, FixUndoMakesTheRecordFixableAndRedoFixesIt)
+{
+    add(top_, 0, 10, 10, 0);
+    AnalysisResult* r = Err_FindNumber(w_, 0, top_, 1);
+    Undo_EndStep(w_);
+    ASSERT_EQ(Err_RecordFixUndo(w_, r, 0), 1);
+    r->fixState = kErrFixDone;
+    r->fixObject = 5;
+    Undo_UndoStep(w_);
+    EXPECT_EQ(r->fixState, kErrFixPossible);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(r->fixState, kErrFixDone);
+    // Purged meanwhile: undo puts a fresh copy back in its place by number.
+    add(top_, 20, 30, 30, 20);
+    add(top_, 40, 50, 50, 40);
+    Err_DeleteLayerResults(w_, 0, top_);
+    add(bottom_, 0, 1, 1, 0);
+    Undo_UndoStep(w_);
+    ASSERT_NE(Err_FindNumber(w_, 0, top_, 1), nullptr);
+    EXPECT_EQ(Err_FindNumber(w_, 0, top_, 1)->fixState, kErrFixPossible);
+    Undo_ResetJournals(w_);
+}
+
+TEST_F(ErrStoreTest, TransferCarriesTheWorkingListIntoMillErrors)
+{
+    Err_SetPanelKind(w_, kErrKindWorking);
+    Err_AddResult(w_, top_, 3, 1, 77, 0, 100, 100, 0, 0, 0, -1);
+    Err_SetPanelKind(w_, kErrKindMillErrors);
+    Err_AddResult(w_, top_, 0, 1, 77, 500, 600, 600, 500, 0, 0, -1);
+    Err_TransferResults(w_, top_, 77, kErrKindWorking, kErrKindMillErrors);
+    ASSERT_EQ(records(kErrKindMillErrors).size(), 2u);
+    EXPECT_EQ(records(kErrKindMillErrors).front().fixState, kErrFixDone) << "the one no longer found is fixed";
+    EXPECT_EQ(records(kErrKindMillErrors).back().fixState, kErrFixNone);
+    EXPECT_EQ(records(kErrKindMillErrors).back().number, 2);
+    EXPECT_EQ(records(kErrKindMillErrors).back().parameter, 3);
+    Undo_ResetJournals(w_);
+}
+
+// A fake lexer over text for the reader.
+class TextTokens final : public ErrTokens {
+public:
+    explicit TextTokens(std::string text) : text_(std::move(text)) {}
+    std::string_view next() override
+    {
+        while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])))
+            ++pos_;
+        size_t start = pos_;
+        while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_])))
+            ++pos_;
+        return std::string_view(text_).substr(start, pos_ - start);
+    }
+    bool readInts(int32_t* v, int n) override
+    {
+        for (int i = 0; i < n; ++i) {
+            std::string t(next());
+            char* end = nullptr;
+            if (t.empty())
+                return failTruncated();
+            v[i] = static_cast<int32_t>(std::strtol(t.c_str(), &end, 10));
+            if (*end)
+                return failMalformed();
+        }
+        return true;
+    }
+    std::string rest() override
+    {
+        size_t end = text_.find('\n', pos_);
+        end = end == std::string::npos ? text_.size() : end;
+        std::string r = text_.substr(pos_, end - pos_);
+        pos_ = end;
+        r.erase(0, r.find_first_not_of(' '));
+        return r;
+    }
+    bool failTruncated() override
+    {
+        error_ = error_ ? error_ : 1;
+        return false;
+    }
+    bool failMalformed() override
+    {
+        error_ = error_ ? error_ : 2;
+        return false;
+    }
+    int error_ = 0;
+
+private:
+    std::string text_;
+    size_t pos_ = 0;
+};
+
+TEST_F(ErrStoreTest, BlockOfAllKindsReadsAndWritesTheSame)
+{
+    std::string block;
+    const char* sections[][4] = {
+        {"*ACID_TRAPS2", "ACID_TRAP", "*END_ACID_TRAPS", ""},
+        {"*SLIVERS2", "SLIVER", "*END_SLIVERS", ""},
+        {"*BRIDGES2", "BRIDGE", "*END_BRIDGES", "5 8 "},
+        {"*LYR_COMPARE1", "LYR_COMPARE", "*END_LYR_COMPARE", ""},
+        {"*STARVED_THERMALS2", "STARVED_THERMAL", "*END_STARVED_THERMAL", "1 3 "},
+        {"*DRILL_ERRORS1", "DRILL_ERROR", "*END_DRILL_ERRORS", ""},
+        {"*MILL_ERRORS1", "MILL_ERROR", "*END_MILL_ERRORS", ""},
+        {"*SILKSCR_ERRORS", "SILKSCR_ERROR", "*END_SILKSCR_ERRORS", ""},
+        {"*ELECSOLD_ERRORS", "ELECSOLD_ERROR", "*END_ELECSOLD_ERRORS", ""},
+        {"*PART2PART_ERRORS", "PART2PART_ERROR", "*END_PART2PART_ERRORS", ""},
+        {"*PIN_HOLES", "PIN_HOLE", "*END_PIN_HOLES", ""},
+    };
+    for (int k = 0; k < kErrSavedKindCount; ++k) {
+        if (k == 0)
+            block += "*ACID_TRAP_ERROR\nACID_TRAP_ERROR 4 0.5 D10\n*ACID_TRAP_ERROR_END\n";
+        block += std::string(sections[k][0]) + "\n" + sections[k][1] + " 0 0 1 4 1 0 " + sections[k][3] +
+                 "10 20 30 5\n" + sections[k][1] + " 1 1 2 4 2 9 " + sections[k][3] + "-1 2 3 -4\n" +
+                 sections[k][2] + "\n\n";
+    }
+    TextTokens t(block + "*ERROR_LISTS_END\n");
+    ASSERT_TRUE(Err_ReadResults(w_, &t, nullptr));
+    for (int k = 0; k < kErrSavedKindCount; ++k)
+        EXPECT_EQ(Err_CountResults(w_, k), 2) << k;
+    EXPECT_EQ(records(kErrKindBridges).front().fixKind, 5);
+    EXPECT_EQ(records(kErrKindBridges).front().extra, 8);
+    EXPECT_EQ(records(kErrKindDrillErrors).front().extra, -1) << "the short form carries no extra";
+    EXPECT_EQ(records(kErrKindSlivers).back().place, (ErrPlace{1, 1}));
+    EXPECT_EQ(saved(), block);
+}
+
+TEST_F(ErrStoreTest, ReaderRefusesShortRecordsAndAMissingEnd)
+{
+    const struct {
+        const char* text;
+        int error;
+    } cases[] = {
+        {"*SLIVERS2\nSLIVER 0 0 1 4 1\n", 1},
+        {"*SLIVERS2\nSLIVER 0 0 1 4 1 x 1 2 3 4\n*END_SLIVERS\n*ERROR_LISTS_END\n", 2},
+        {"*SLIVERS2\n*END_SLIVERS\n", 1},
+        {"", 1},
+    };
+    for (const auto& c : cases) {
+        Err_ResetAll(w_);
+        TextTokens t(c.text);
+        EXPECT_FALSE(Err_ReadResults(w_, &t, nullptr)) << c.text;
+        EXPECT_EQ(t.error_, c.error) << c.text;
+    }
+}
+
+TEST_F(ErrStoreTest, BridgesOneAndTheOlderTopLevelForms)
+{
+    TextTokens block("*bridges1\nBRIDGE 0 0 1 2 1 3 4 5 6 7\n*END_BRIDGES\nstray *ERROR_LISTS_END\n");
+    ASSERT_TRUE(Err_ReadResults(w_, &block, nullptr));
+    ASSERT_EQ(records(kErrKindBridges).size(), 1u);
+    EXPECT_EQ(records(kErrKindBridges).front().fixObject, 3);
+    EXPECT_EQ(records(kErrKindBridges).front().fixKind, 0);
+    EXPECT_EQ(records(kErrKindBridges).front().extra, -1);
+
+    const struct {
+        const char* keyword;
+        const char* record;
+        int kind;
+        AnalysisResult want;
+    } cases[] = {
+        {"*STARVED_THERMALS2", "STARVED_THERMAL 0 0 1 2 1 3 4 5 6 7 8 9", 4, {{6, 7, 8, 9}, {0, 0}, 1, 2, 0, 1, 3, 4, 5}},
+        {"*ACID_TRAPS2", "ACID_TRAP 0 0 1 2 1 3 6 7 8 9", 0, {{6, 7, 8, 9}, {0, 0}, 1, 2, 0, 1, 3, 0, -1}},
+        {"*MILL_ERRORS", "MILL_ERROR 0 0 1 2 1 6 7 8 9", 6, {{6, 7, 8, 9}, {0, 0}, 1, 2, 0, 1, 0, 0, -1}},
+        {"*SLIVERS", "SLIVER 0 1 1 6 7 8 9", 1, {{6, 7, 8, 9}, {0, 1}, 1, 0, 0, 0, 0, 0, -1}},
+    };
+    for (const auto& c : cases) {
+        Err_ResetAll(w_);
+        ASSERT_TRUE(Err_IsOldSection(c.keyword));
+        TextTokens t(std::string(c.record) + "\n*END\n");
+        ASSERT_EQ(Err_ReadOldSection(w_, &t, c.keyword, nullptr), 1) << c.keyword;
+        ASSERT_EQ(records(c.kind).size(), 1u) << c.keyword;
+        const AnalysisResult& r = records(c.kind).front();
+        EXPECT_EQ(r.box, c.want.box) << c.keyword;
+        EXPECT_EQ(r.place, c.want.place) << c.keyword;
+        EXPECT_EQ(r.parameter, c.want.parameter) << c.keyword;
+        EXPECT_EQ(r.fixState, c.want.fixState) << c.keyword;
+        EXPECT_EQ(r.fixObject, c.want.fixObject) << c.keyword;
+        EXPECT_EQ(r.fixKind, c.want.fixKind) << c.keyword;
+        EXPECT_EQ(r.extra, c.want.extra) << c.keyword;
+    }
+    EXPECT_FALSE(Err_IsOldSection("*PIN_HOLES"));
+}
+
+TEST_F(ErrStoreTest, NothingIsWrittenWithoutLiveResultsOfSavedKinds)
+{
+    Err_SetPanelKind(w_, kErrKindWorking);
+    add(top_, 0, 1, 1, 0);
+    EXPECT_EQ(Err_AnyResults(w_), 0);
+    EXPECT_EQ(saved(), "");
+    Err_SetPanelKind(w_, kErrKindSlivers);
+    add(top_, 0, 1, 1, 0);
+    add(top_, 5, 6, 6, 5);
+    Err_FindNumber(w_, kErrKindSlivers, top_, 1)->deleted = 1;
+    EXPECT_EQ(saved(), "*SLIVERS2\nSLIVER " + std::to_string(top_.number) + " 0 2 0 1 0 5 6 6 5\n*END_SLIVERS\n\n")
+        << "deleted records are not saved";
+    int calls = 0;
+    EXPECT_EQ(Err_WriteResults(w_, [&](std::string_view) { return ++calls == 2; }), 1) << "a failed write stops";
+    EXPECT_EQ(calls, 2);
+}
+
+} // namespace
