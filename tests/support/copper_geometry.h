@@ -9,6 +9,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "geodra/sas/sas_seg.h"
+#include "core/app_workspace.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/item.h"
