@@ -1,8 +1,9 @@
 // Inputs that grew quadratically or without bound before, each at three sizes, so the time and
 // the memory can be read against the size (near-linear: doubling the input about doubles both):
 // - the NC export's redundant-hit check over N drill hits at one place (800,000 took 906 s);
-// - the refdes/pin netlist import of N nets, and the coordinate import of N nets on one point
-//   (200,000 nets ran past a minute, 50,000 on one point took 15 s);
+// - the refdes/pin netlist import of N nets, and the coordinate import of N nets on one point,
+//   each against a design of 2,000 nets (200,000 nets ran past a minute, 50,000 on one point
+//   took 15 s);
 // - the SM reader over the 136-byte file of repeats of repeats (4 million hits before): it stops
 //   at its bound, so the time and memory follow the bound, not the file.
 // The memory figure is the growth of the program's own allocations (Mem_DataTotal) while the
@@ -17,6 +18,9 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/units.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "nc/files/nc_hit_check.h"
@@ -105,6 +109,18 @@ std::string coordFile(int nets)
     return text + "% END\n";
 }
 
+// 2,000 design nets with a node each, the first at the place every net of the coordinate file
+// names: each point is looked for among all of them.
+void addNets(BenchDesign& d)
+{
+    const int unit = Units_CurrentUnit(d.w);
+    for (int i = 0; i < 2000; ++i) {
+        Net* net = Net_Create(d.w, Net_DesignList(d.w), ("D" + std::to_string(i)).c_str());
+        const int32_t at = Units_FromUser(100.0 + 50.0 * i, unit);
+        Node_AddBare(net->nodes, at, at, d.layer, -1);
+    }
+}
+
 template <class File, class Build>
 void runNetlist(benchmark::State& state, const std::string& text, File parse, Build build)
 {
@@ -112,6 +128,7 @@ void runNetlist(benchmark::State& state, const std::string& text, File parse, Bu
     for (auto _ : state) {
         state.PauseTiming();
         BenchDesign d;
+        addNets(d);
         const auto file = parse(NlLex_Lines(text.data(), text.size()));
         NlImport im;
         const int64_t before = Mem_DataTotal();

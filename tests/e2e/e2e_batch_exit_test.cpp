@@ -19,7 +19,7 @@
 namespace {
 
 // "$D" in an argument, a macro or an expected text stands for the case's own folder, "$G" for a
-// small Gerber file of the test data.
+// small Gerber file of the test data, "$A" for a GAP file with lines of bad D-codes.
 struct BatchCase {
     const char* name;
     std::vector<std::string> args; // after the program's name
@@ -31,6 +31,7 @@ struct BatchCase {
 };
 
 const char* const kGerber = "/gerber/export/every_kind.gbr";
+const char* const kBadDcodes = "/apertures/gap_v1_bad_dcode.gap"; // "$A": lines of D5 and D-5
 
 std::string expand(std::string text, const std::string& dir)
 {
@@ -38,6 +39,8 @@ std::string expand(std::string text, const std::string& dir)
         text.replace(at, 2, dir);
     for (size_t at; (at = text.find("$G")) != std::string::npos;)
         text.replace(at, 2, Test_DataPath(kGerber));
+    for (size_t at; (at = text.find("$A")) != std::string::npos;)
+        text.replace(at, 2, Test_DataPath(kBadDcodes));
     return text;
 }
 
@@ -71,6 +74,11 @@ std::vector<BatchCase> cases()
          kImport + "exportPCBgbrfile@ 0,-1,\"$D/plain.txt/out.gbr\"\n", 1,
          {"trazel32: $D/session.mac, line 3: exportPCBgbrfile@ 0,-1,\"$D/plain.txt/out.gbr\": The photoplot file "
           "$D/plain.txt/out.gbr could not be written"},
+         "", false},
+        // The fault: an aperture list's error was never shown nor said while a macro ran.
+        {"ApertureListWithBadDcodes", {"-headless", "-M", "$D/session.mac"}, "read_gapfile@ 0,\"$A\"\n", 1,
+         {"Lines naming a D-code outside D10 to D9999 were skipped in $A (2 of them, the first D5 on line 4)",
+          "trazel32: $D/session.mac, line 1: read_gapfile@ 0,\"$A\": Lines naming a D-code"},
          "", false},
         {"CleanRun", {"-headless", "-M", "$D/session.mac"}, kImport + "exportPCBgbrfile@ 0,-1,\"$D/out.gbr\"\n", 0,
          {}, "", true},

@@ -2,6 +2,7 @@
 // else by its objects), the claim check of pass 1 and the naming of pass 2.
 #include <algorithm>
 #include <map>
+#include <tuple>
 #include <string>
 
 #include "apertures/ap_plain.h"
@@ -151,7 +152,21 @@ struct Pass {
     int pass;
     int32_t tolerance;
     std::map<const Net*, std::string> claims;
+    // The net found at each place and side: the import renames nets but moves nothing, so a place
+    // named by many points (50,000 nets on one point) is looked up once.
+    std::map<std::tuple<int32_t, int32_t, int>, Net*> located;
 };
+
+Net* locateOnce(Pass& p, const Probe& probe)
+{
+    const auto key = std::make_tuple(probe.at.x, probe.at.y, probe.side);
+    auto found = p.located.find(key);
+    if (found != p.located.end())
+        return found->second;
+    Net* net = locate(p.w, probe);
+    p.located.emplace(key, net);
+    return net;
+}
 
 bool probeOf(const Pass& p, const NlPointRec& point, Probe* probe)
 {
@@ -189,7 +204,7 @@ int report(const Pass& p, int result, int message, Args... args)
 int followingPoint(Pass& p, const NlPointRec& point, const char* name, Net** candidate, bool* stop)
 {
     Probe probe;
-    Net* found = probeOf(p, point, &probe) ? locate(p.w, probe) : nullptr;
+    Net* found = probeOf(p, point, &probe) ? locateOnce(p, probe) : nullptr;
     if (!*candidate) {
         if (!found)
             return report(p, kNlWarnings, 25, point.text.c_str(), name);
@@ -216,7 +231,7 @@ int coordLine(Pass& p, const NlCoordRec& rec)
             continue;
         }
         Probe probe;
-        candidate = probeOf(p, rec.points[0], &probe) ? locate(p.w, probe) : nullptr;
+        candidate = probeOf(p, rec.points[0], &probe) ? locateOnce(p, probe) : nullptr;
         result = candidate ? claim(p, candidate, name, 22) : report(p, kNlWarnings, 23, rec.points[0].text.c_str(), name);
     }
     if (!candidate)
@@ -230,7 +245,7 @@ int coordLine(Pass& p, const NlCoordRec& rec)
 
 int runPass(Workspace* w, NlImport& im, const NlCoordFile& file, int pass, int32_t tolerance)
 {
-    Pass p{w, im, pass, tolerance, {}};
+    Pass p{w, im, pass, tolerance, {}, {}};
     int result = kNlClean;
     for (const NlCoordRec& rec : file.nets) {
         if (NlBuild_StopAsked(im))
