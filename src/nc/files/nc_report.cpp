@@ -1,6 +1,8 @@
 // Import reports and notices.
 #include "nc/files/nc_report.h"
 
+#include <cstring>
+
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
@@ -17,6 +19,39 @@ void NcReport_Add(NcImportReport* report, const char* format, const char* argume
     char text[kMsgBufferSize];
     Str_FormatChecked(text, sizeof text, format, argument ? argument : "");
     report->notices.emplace_back(text);
+}
+
+namespace {
+
+void addCounted(NcImportReport* report, int number, const NcCountedLines& lines)
+{
+    if (lines.count == 0)
+        return;
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(740, number), lines.count, lines.first.c_str());
+    report->notices.emplace_back(text);
+}
+
+} // namespace
+
+void NcReport_NoteLine(NcImportReport* report, NcCountedLines NcImportReport::*kind, const char* line)
+{
+    if (!report)
+        return;
+    NcCountedLines& lines = report->*kind;
+    if (lines.count++ == 0 && line) {
+        size_t n = std::strlen(line);
+        lines.first.assign(line, n > 0 && line[n - 1] == '*' ? n - 1 : n);
+    }
+}
+
+void NcReport_AddLineNotices(NcImportReport* report)
+{
+    if (!report)
+        return;
+    addCounted(report, 14, report->cutLines);
+    addCounted(report, 15, report->farBlocks);
+    addCounted(report, 17, report->badSizes);
 }
 
 bool NcReport_MacroRunning(const Workspace* w) { return w && w->command && w->command->busy; }

@@ -13,6 +13,12 @@ struct NcToolTable;
 struct SList;
 struct Workspace;
 
+// Lines of one kind that the import's notices count and quote (the first, without its "*").
+struct NcCountedLines {
+    int32_t count = 0;
+    std::string first;
+};
+
 struct NcImportReport {
     int64_t hits = 0;
     int32_t unknownLines = 0;
@@ -24,10 +30,18 @@ struct NcImportReport {
     NcImportFormat format;       // the format the body started with
     std::vector<std::string> notices;
     size_t bytes = 0;
+    NcCountedLines cutLines;  // lines longer than the kept places whose rest was not comment
+    NcCountedLines farBlocks; // blocks left out for a number beyond the coordinate range
+    NcCountedLines badSizes;  // tool lines whose size was negative or beyond the range
 };
 
 // Formats the catalogue text with one text argument and adds it to the notices.
 void NcReport_Add(NcImportReport* report, const char* format, const char* argument);
+// Counts the line (report may be null).
+void NcReport_NoteLine(NcImportReport* report, NcCountedLines NcImportReport::*kind, const char* line);
+// The notices of the counted lines (740/14 cut, 740/15 far, 740/17 sizes), each with the count and
+// the first.
+void NcReport_AddLineNotices(NcImportReport* report);
 // What the read's tool-number map did, as both readers report it: tools renumbered, and the
 // table's type changed by the types the elements give.
 void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table);

@@ -2,8 +2,12 @@
 // and the report of unaccepted words.
 #include "nc_files_fixture.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "nc/files/exc_read.h"
 #include "nc/files/sm_read.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -150,6 +154,78 @@ TEST(NcRecognise, TellsSmFromExcellonAndNotesMillingAndZeros)
         if (c.zeros >= 0)
             EXPECT_EQ(zeros, c.zeros) << c.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string corpusFile(const std::string& name)
+{
+    std::ifstream in(Test_SourcePath("/fuzz/corpus/sm_read/" + name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string allNotices(const NcImportReport& report)
+{
+    std::string all;
+    for (const std::string& n : report.notices)
+        all += n + "\n";
+    return all;
+}
+
+// The SM1000 tool line holds every tool on one "$" line: the reader took it for the start of a
+// block and passed over the whole body to the next "$" line (none), reading no hit.
+TEST_F(SmReadTest, Sm1000ToolLineIsALineOfItsOwn)
+{
+    NcImportReport report;
+    ASSERT_EQ(readSm(corpusFile("sm1000-tool-line-then-body.sm"), 3, &report), 0);
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Mm(0.1), Mm(0.1)), hit(1, Mm(0.2), Mm(0.1)),
+                                                hit(2, Mm(0.3), Mm(0.3))}));
+    EXPECT_EQ(tools(), (std::vector<std::string>{"1:" + std::to_string(Mm(12)), "2:" + std::to_string(Mm(8))}));
+}
+
+// A "$" block that is never closed hides the rest of the file, as the format says; it is said.
+TEST_F(SmReadTest, ToolBlockThatIsNeverClosedIsSaid)
+{
+    NcImportReport report;
+    ASSERT_EQ(readSm(corpusFile("sm3000-tool-block-not-closed.sm"), 3, &report), 0);
+    EXPECT_TRUE(hits().empty());
+    EXPECT_NE(allNotices(report).find("4 lines"), std::string::npos) << allNotices(report);
+}
+
+// Coordinates of 30 digits were clamped to the edge of the range, negative and 30-digit tool sizes
+// became no size or the edge, all in silence: the block is left out, the sizes are no size, and
+// both are said.
+TEST_F(SmReadTest, FarCoordinatesAndImpossibleSizesAreSaid)
+{
+    NcImportReport report;
+    ASSERT_EQ(readSm(corpusFile("sm3000-far-numbers-and-sizes.sm"), 3, &report), 0);
+    EXPECT_EQ(report.farBlocks.count, 1);
+    EXPECT_EQ(report.farBlocks.first, "X123456789012345678901234567890Y1000");
+    EXPECT_EQ(report.badSizes.count, 2);
+    EXPECT_EQ(report.badSizes.first, "T01D-80");
+    const std::vector<std::string> h = hits();
+    ASSERT_EQ(h.size(), 4u);
+    EXPECT_EQ(h[0], hit(1, Mm(1), Mm(1)));
+    EXPECT_EQ(h[1], hit(1, Mm(2), Mm(1)));
+    for (NcTool* t = table_->first; t; t = t->next)
+        EXPECT_LE(t->size, Mm(0.8)) << t->id;
+    EXPECT_NE(allNotices(report).find("T01D-80"), std::string::npos) << allNotices(report);
+}
+
+} // namespace
+
+namespace {
+
+// SM tool numbers outside 0 to 9999 get tools of their own with free ids, as in Excellon files.
+TEST_F(SmReadTest, ToolNumberOutsideTheFileRangeGetsAFreeId)
+{
+    NcImportReport report;
+    ASSERT_EQ(readSm(corpusFile("sm3000-tool-numbers-out-of-range.sm"), 3, &report), 0);
+    EXPECT_EQ(tools(), (std::vector<std::string>{"1:" + std::to_string(Mm(0.8)), "2:" + std::to_string(Mm(1))}));
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Mm(1), Mm(1)), hit(2, Mm(2), Mm(1))}));
+    EXPECT_TRUE(report.renumbered);
 }
 
 } // namespace
