@@ -72,6 +72,11 @@ std::vector<BatchCase> cases()
          {"trazel32: $D/session.mac, line 3: exportPCBgbrfile@ 0,-1,\"$D/plain.txt/out.gbr\": The photoplot file "
           "$D/plain.txt/out.gbr could not be written"},
          "", false},
+        {"FailedDrillExport", {"-headless", "-M", "$D/session.mac"},
+         "nc_import_drill_pl@ 3,0,\"$D/board.drl\"\ndrill_out@ 3,\"$D/plain.txt/out.drl\"\n", 1,
+         {"trazel32: $D/session.mac, line 2: drill_out@ 3,\"$D/plain.txt/out.drl\": The NC file "
+          "$D/plain.txt/out.drl could not be written"},
+         "", false},
         {"CleanRun", {"-headless", "-M", "$D/session.mac"}, kImport + "exportPCBgbrfile@ 0,-1,\"$D/out.gbr\"\n", 0,
          {}, "", true},
         {"QtOptionsPassOverHeadless", {"-headless", "-platform", "offscreen", "-style=fusion", "-M", "$D/session.mac"},
@@ -127,6 +132,7 @@ TEST_P(BatchExit, ExitCodeAndTheLineThatSaysWhy)
 {
     const BatchCase& c = GetParam();
     write("plain.txt", "a file where the export wants a folder\n");
+    write("board.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nM30\n");
     write("nets.ipc", "P  JOB test\n327NET1       U1    -1         A01X+000000Y+000000X0100Y0100R000S0\n999\n");
     if (!c.macro.empty())
         write("session.mac", expand(c.macro, dir_.path()));
