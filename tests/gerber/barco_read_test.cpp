@@ -578,6 +578,12 @@ TEST_F(BarcoReadTest, NumberBeyondTheRangeIsSaid)
         said += box.find("123456789012345678901234567890") != std::string::npos ? 1 : 0;
     EXPECT_EQ(said, 1);
     EXPECT_EQ(flashes(layer).size(), 3u);
+
+    // The edge itself (1,430 mm) is in the range.
+    UiResponder_Clear();
+    Gbr_EmptyLayer(w, layer);
+    ASSERT_EQ(readText("U=MM\nA10=CIRCLE,0.1\nF1430,-1430\n"), 0);
+    EXPECT_TRUE(UiResponder_Boxes().empty()) << UiResponder_Boxes()[0];
 }
 
 } // namespace

@@ -96,6 +96,7 @@ int NcFile_ReadLine(NcTextSource& source, char* buffer)
     int kept = 0;
     bool quoted = false; // blanks inside double quotes are text
     source.SetLastLineCut(false);
+    source.ClearCutParens();
     int c = source.Get();
     if (c == EOF) {
         buffer[0] = '\0';
@@ -108,6 +109,7 @@ int NcFile_ReadLine(NcTextSource& source, char* buffer)
             continue;
         if (kept == kNcLineKept) {
             source.SetLastLineCut(true);
+            source.NoteCutParen(static_cast<char>(c));
             continue;
         }
         buffer[kept++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);

@@ -54,6 +54,16 @@ public:
     // Whether the line read last was longer than the kept places (its rest was passed over).
     bool LastLineCut() const { return lastCut_; }
     void SetLastLineCut(bool cut) { lastCut_ = cut; }
+    // The parentheses of the rest passed over, for a reader whose comments may span lines: their
+    // sum (an opening one counts 1, a closing one -1) and the lowest sum on the way (0 or below).
+    int64_t CutParenSum() const { return cutSum_; }
+    int64_t CutParenLowest() const { return cutLowest_; }
+    void NoteCutParen(char c)
+    {
+        cutSum_ += c == '(' ? 1 : c == ')' ? -1 : 0;
+        cutLowest_ = cutSum_ < cutLowest_ ? cutSum_ : cutLowest_;
+    }
+    void ClearCutParens() { cutSum_ = cutLowest_ = 0; }
 
 private:
     const char* data() const { return file_ ? buffer_.data() : mem_; }
@@ -68,6 +78,7 @@ private:
     size_t base_ = 0;
     bool started_ = false;
     bool lastCut_ = false;
+    int64_t cutSum_ = 0, cutLowest_ = 0;
 };
 
 constexpr int kNcLineKept = 510;          // printable characters kept per line

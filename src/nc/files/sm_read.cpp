@@ -1,6 +1,7 @@
 // The SM1000 and SM3000 reader.
 #include "nc/files/sm_read.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -421,9 +422,14 @@ void readBody(SmReader& r, NcTextSource& source)
             continue;
         }
         stripComments(line, &depth);
-        // A line cut inside a comment lost only comment.
-        if (source.LastLineCut() && depth == 0)
-            NcReport_NoteLine(r.report, &NcImportReport::cutLines, line);
+        if (source.LastLineCut()) {
+            // A rest passed over inside a comment lost only comment; one where the comment
+            // closes may have lost words. Its parentheses still open and close comments.
+            if (depth + source.CutParenLowest() <= 0)
+                NcReport_NoteLine(r.report, &NcImportReport::cutLines, line);
+            depth = static_cast<int>(std::max<int64_t>(depth + source.CutParenSum(),
+                                                       source.CutParenSum() - source.CutParenLowest()));
+        }
         if (line[0] == '$') {
             // The SM1000 tool line holds the tools itself ("$1200$100..."): only a bare "$" opens
             // a block of lines up to the next "$" line.

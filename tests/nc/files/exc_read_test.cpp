@@ -478,8 +478,9 @@ TEST_F(NcFilesTest, LongLinesNeitherEndTheReadNorGoUnsaid)
     NcImportReport report;
     ASSERT_EQ(readExcellon(text, 3, &report), 0);
     EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Inch(1), Inch(1)), hit(1, Inch(2), Inch(1)),
-                                                hit(1, Inch(3), Inch(1)), hit(1, Inch(4), Inch(1))}));
-    EXPECT_EQ(report.cutLines.count, 1) << "the comment line lost nothing";
+                                                hit(1, Inch(3), Inch(1)), hit(1, Inch(3.5), Inch(1)),
+                                                hit(1, Inch(4), Inch(1))}));
+    EXPECT_EQ(report.cutLines.count, 1) << "the comment lines lost nothing, and a line of 510 characters fits";
     EXPECT_EQ(report.cutLines.first.substr(0, 12), "X30000Y10000");
     EXPECT_TRUE(noticeHas(report, "510")) << testing::PrintToString(report.notices);
 }

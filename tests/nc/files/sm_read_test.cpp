@@ -229,3 +229,24 @@ TEST_F(SmReadTest, ToolNumberOutsideTheFileRangeGetsAFreeId)
 }
 
 } // namespace
+
+namespace {
+
+// A long line of words is cut and said; one cut inside a comment that goes on lost only comment,
+// and one whose comment closes in the rest passed over is said (words may have followed) while
+// its parentheses still close the comment.
+TEST_F(SmReadTest, LongLineIsSaidUnlessItsRestIsComment)
+{
+    std::string words = "X1000Y1000";
+    while (words.size() < 600)
+        words += "G90";
+    const std::string open = "X2000Y1000(" + std::string(600, 'c') + "\nstill comment)X3000Y1000T1\n";
+    const std::string closed = "X4000Y1000(" + std::string(600, 'c') + ")\nX5000Y1000\n";
+    NcImportReport report;
+    ASSERT_EQ(readSm("%%3000\n" + open + words + "\n" + closed, 3, &report), 0);
+    EXPECT_EQ(report.cutLines.count, 2);
+    EXPECT_EQ(report.cutLines.first.substr(0, 10), "X1000Y1000");
+    EXPECT_EQ(hits().size(), 5u);
+}
+
+} // namespace
