@@ -82,8 +82,20 @@ void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char
 
 void NcReport_Show(Workspace* w, const NcImportReport& report, int kind)
 {
-    if (report.notices.empty() || NcReport_MacroRunning(w) || !w)
+    if (report.notices.empty() || !w)
         return;
+    if (NcReport_MacroRunning(w)) {
+        // What the file lost is said in a macro too (a headless run logs it), as the photoplot
+        // reader says it; the other notices keep quiet.
+        NcImportReport lost;
+        lost.cutLines = report.cutLines;
+        lost.farBlocks = report.farBlocks;
+        lost.badSizes = report.badSizes;
+        NcReport_AddLineNotices(&lost);
+        for (const std::string& n : lost.notices)
+            Msg_Report(n.c_str(), kSevWarning, 0);
+        return;
+    }
     std::string all;
     for (const std::string& n : report.notices)
         all += (all.empty() ? "" : "\n") + n;

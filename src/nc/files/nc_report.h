@@ -47,7 +47,8 @@ void NcReport_AddLineNotices(NcImportReport* report);
 void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table);
 // A file that cannot be opened (740/303): reported as an error unless a macro runs, and noted.
 void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char* path);
-// Shows the notices in one warning box (caption 740/3 mill, 740/4 drill) unless a macro runs.
+// Shows the notices in one warning box (caption 740/3 mill, 740/4 drill); while a macro runs only
+// the counted lines the file lost (cut, far, sizes) are reported, one warning each.
 void NcReport_Show(Workspace* w, const NcImportReport& report, int kind);
 // Whether a macro is running (questions and reports then keep quiet).
 bool NcReport_MacroRunning(const Workspace* w);
