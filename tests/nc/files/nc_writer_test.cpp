@@ -385,8 +385,9 @@ TEST_P(ZeroRadiusArcTest, ArcWithoutRadiusIsWrittenAsAStraightMove)
     o.intDigits = c.format == 5 ? 2 : 3;
     o.decDigits = c.format == 5 ? 4 : 3;
     const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
-    EXPECT_NE(file.find(c.format == 5 ? "G01X02Y02\n" : "X50800Y50800G01\n"), std::string::npos) << file;
-    EXPECT_EQ(file.find("A00"), std::string::npos) << file;
+    // The move, then the end of the path: no arc line between.
+    EXPECT_NE(file.find(c.format == 5 ? "G01X02Y02\nM16\n" : "X50800Y50800G01\nX50800Y50800T0\n"), std::string::npos)
+        << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(
