@@ -80,6 +80,15 @@ std::vector<BatchCase> cases()
          {"Lines naming a D-code outside D10 to D9999 were skipped in $A (2 of them, the first D5 on line 4)",
           "trazel32: $D/session.mac, line 1: read_gapfile@ 0,\"$A\": Lines naming a D-code"},
          "", false},
+        {"FailedDrillExport", {"-headless", "-M", "$D/session.mac"},
+         "nc_import_drill_pl@ 3,0,\"$D/board.drl\"\ndrill_out@ 3,\"$D/plain.txt/out.drl\"\n", 1,
+         {"trazel32: $D/session.mac, line 2: drill_out@ 3,\"$D/plain.txt/out.drl\": The NC file "
+          "$D/plain.txt/out.drl could not be written"},
+         "", false},
+        {"DamagedDrillFileIsSaid", {"-headless", "-M", "$D/session.mac"},
+         "nc_import_drill_pl@ 3,0,\"$D/far.drl\"\n", 0,
+         {"Blocks holding a number beyond the coordinate range (1) were left out. The first: X1234567890123456789Y1"},
+         "", true},
         {"CleanRun", {"-headless", "-M", "$D/session.mac"}, kImport + "exportPCBgbrfile@ 0,-1,\"$D/out.gbr\"\n", 0,
          {}, "", true},
         {"QtOptionsPassOverHeadless", {"-headless", "-platform", "offscreen", "-style=fusion", "-M", "$D/session.mac"},
@@ -135,6 +144,8 @@ TEST_P(BatchExit, ExitCodeAndTheLineThatSaysWhy)
 {
     const BatchCase& c = GetParam();
     write("plain.txt", "a file where the export wants a folder\n");
+    write("board.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nM30\n");
+    write("far.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nX1234567890123456789Y1\nX20000Y10000\nM30\n");
     write("nets.ipc", "P  JOB test\n327NET1       U1    -1         A01X+000000Y+000000X0100Y0100R000S0\n999\n");
     if (!c.macro.empty())
         write("session.mac", expand(c.macro, dir_.path()));

@@ -16,6 +16,7 @@
 #include "model/capdef.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "support/text_file.h"
 #include "core/text_style_rec.h"
 #include "gerber/gbr_test_env.h"
@@ -575,5 +576,28 @@ INSTANTIATE_TEST_SUITE_P(Dpf, BarcoRecognition, ::testing::Values(
     RecognitionCase{"U=MIL\nA1=C\nF0,0\n", 1, "a missing circle size fails"},
     RecognitionCase{"U=MIL\nA1=C,10\nF0,0\nA2=B,(F0,0 X5)\n", 1, "X in a block body"},
     RecognitionCase{"M48\nT1C0.8\n%\nT1\nX1000Y1000\nM30\n", 1, "Excellon"}));
+
+} // namespace
+
+namespace {
+
+// A number of 30 digits was put at the edge of the range without a word; the photoplot reader
+// says so for the same input, and now this reader does too, once per read.
+TEST_F(BarcoReadTest, NumberBeyondTheRangeIsSaid)
+{
+    UiResponder_Clear();
+    ASSERT_EQ(readDpf("coordinate_thirty_digits.dpf"), 0);
+    int said = 0;
+    for (const std::string& box : UiResponder_Boxes())
+        said += box.find("123456789012345678901234567890") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(said, 1);
+    EXPECT_EQ(flashes(layer).size(), 3u);
+
+    // The edge itself (1,430 mm) is in the range.
+    UiResponder_Clear();
+    Gbr_EmptyLayer(w, layer);
+    ASSERT_EQ(readText("U=MM\nA10=CIRCLE,0.1\nF1430,-1430\n"), 0);
+    EXPECT_TRUE(UiResponder_Boxes().empty()) << UiResponder_Boxes()[0];
+}
 
 } // namespace

@@ -141,6 +141,7 @@ struct BarcoReader {
     int32_t bodyDepth = 0; // block bodies being read inside each other
     int32_t drawDepth = 0; // placements being drawn inside each other
     int64_t placed = 0;    // symbols placed and elements made so far (Barco_Place)
+    mutable bool farValueSaid = false; // a number beyond the range was reported (once per read)
 };
 // Deeper nesting than this is refused: a file cannot drive the reader's recursion off the stack.
 constexpr int32_t kBarcoMaxDepth = 64;

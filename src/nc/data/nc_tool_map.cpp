@@ -218,15 +218,19 @@ int32_t NcToolMap_Lookup(const NcToolMap* map, int32_t fileNumber)
     return 0;
 }
 
+bool NcToolMap_IsFileToolId(int64_t fileNumber) { return fileNumber >= 0 && fileNumber <= kNcMaxFileToolId; }
+
 int32_t NcToolMap_MapById(NcToolMap* map, int32_t fileNumber, int32_t type)
 {
     if (!map)
         return fileNumber;
     if (int32_t n = NcToolMap_Lookup(map, fileNumber))
         return n;
-    NcTool* tool = firstServing(map->table, fileNumber, type);
+    const bool fileId = NcToolMap_IsFileToolId(fileNumber);
+    NcTool* tool = fileId ? firstServing(map->table, fileNumber, type) : nullptr;
     if (!tool)
-        tool = addTool(map->table, NcTool_NextFreeNumber(map->table), fileNumber, 0, type, 0);
+        tool = addTool(map->table, NcTool_NextFreeNumber(map->table), fileId ? fileNumber : nextFreeId(map->table, type),
+                       0, type, 0);
     return addEntry(map, fileNumber, tool);
 }
 
@@ -236,8 +240,9 @@ int32_t NcToolMap_MapBySize(NcToolMap* map, int32_t fileNumber, int32_t size, in
         return 0;
     if (int32_t n = NcToolMap_Lookup(map, fileNumber))
         return n;
-    NcTool* tool = firstServing(map->table, fileNumber, type);
-    bool idTaken = tool && tool->size != size;
+    const bool fileId = NcToolMap_IsFileToolId(fileNumber);
+    NcTool* tool = fileId ? firstServing(map->table, fileNumber, type) : nullptr;
+    const bool idTaken = !fileId || (tool && tool->size != size);
     if (idTaken || (!tool && map->matchBySize)) {
         tool = bySize(map->table, size, type);
         if (tool && tool->importedMark)

@@ -37,6 +37,10 @@ struct NcToolMap {
 void NcToolMap_Init(NcToolMap* map, NcToolTable* table, int32_t matchBySize);
 void NcToolMap_Free(NcToolMap* map);
 int32_t NcToolMap_Lookup(const NcToolMap* map, int32_t fileNumber); // 0 when not mapped
+// Tool numbers a file may give its tools (0 to 9999); a tool of another number is given the
+// lowest free id of the table instead, which the renumbering report then names.
+constexpr int32_t kNcMaxFileToolId = 9999;
+bool NcToolMap_IsFileToolId(int64_t fileNumber);
 // By tool id; a null map answers the file number itself.
 int32_t NcToolMap_MapById(NcToolMap* map, int32_t fileNumber, int32_t type);
 // By tool id and size (a tool of the same size may serve when the flag is set); 0 when no tool

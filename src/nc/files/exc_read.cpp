@@ -27,6 +27,14 @@ namespace {
 
 bool startsWith(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
 
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A tool line: "T" and its number, which may carry a sign (a negative one still names a tool).
+bool isToolLine(const char* line)
+{
+    return line[0] == 'T' && (isDigit(line[1]) || ((line[1] == '-' || line[1] == '+') && isDigit(line[2])));
+}
+
 // The text after the first comma up to the block terminator.
 std::string valueAfterComma(const char* line)
 {
@@ -170,9 +178,11 @@ void askVersion(Workspace* w, int kind, int32_t n)
 
 } // namespace
 
-int32_t Exc_ParseToolDef(NcToolMap* map, int kind, const char* line, int32_t zeros, int32_t unit, int32_t* sizeOut)
+int32_t Exc_ParseToolDef(NcToolMap* map, int kind, const char* line, int32_t zeros, int32_t unit, int32_t* sizeOut,
+                         NcImportReport* report)
 {
-    int32_t number = -1, size = 0;
+    int32_t number = 0, size = 0;
+    bool numbered = false;
     int32_t infeed = NcTool_DefaultInfeed(), outfeed = NcTool_DefaultOutfeed();
     int32_t rpm = NcTool_DefaultRpm(), maxHits = NcTool_DefaultMaxHits();
     bool any = false;
@@ -186,13 +196,19 @@ int32_t Exc_ParseToolDef(NcToolMap* map, int kind, const char* line, int32_t zer
             break;
         switch (word.letter) {
         case 'T':
-            if (word.kind == kNcInteger)
-                number = static_cast<int32_t>(word.value > 0x7fffffff ? 0x7fffffff : word.value);
+            if (word.kind == kNcInteger) {
+                number = static_cast<int32_t>(std::clamp<int64_t>(word.value, -0x7fffffff, 0x7fffffff));
+                numbered = true;
+            }
             break;
         case 'C':
             if (word.kind != kNcNoValue) {
                 NcFile_ConvertNumber(&word, unit == kNcFileMm ? kNcFileMm : kNcFileInch, 1);
-                size = static_cast<int32_t>(word.value < 0 ? 0 : word.value);
+                // A size that cannot be is no size: the tool gets the default one, and it is said.
+                const bool bad = word.value < 0 || word.beyond;
+                if (bad)
+                    NcReport_NoteLine(report, &NcImportReport::badSizes, line);
+                size = static_cast<int32_t>(bad ? 0 : word.value);
                 any = true;
             }
             break;
@@ -235,7 +251,7 @@ int32_t Exc_ParseToolDef(NcToolMap* map, int kind, const char* line, int32_t zer
     }
     if (sizeOut)
         *sizeOut = size;
-    if (number >= 0 && any && map) {
+    if (numbered && any && map) {
         int32_t tool = NcToolMap_MapBySize(map, number, size, kind);
         if (NcTool* t = NcTool_FindTool(map->table, tool)) {
             NcTool_SetInfeed(t, infeed);
@@ -286,7 +302,7 @@ void readToolLines(NcToolMap* map, int kind, ExcHeader* h, const std::vector<std
             readLinkChain(map, kind, line);
         } else {
             int32_t size = 0;
-            Exc_ParseToolDef(map, kind, line, h->format.zeros, h->format.unit, &size);
+            Exc_ParseToolDef(map, kind, line, h->format.zeros, h->format.unit, &size, h->report);
             if (size > 0 && (h->minToolSize == 0 || size < h->minToolSize))
                 h->minToolSize = size;
         }
@@ -346,8 +362,7 @@ int Exc_ReadHeader(Workspace* w, NcToolMap* map, int kind, ExcHeader* h, NcTextS
                 h->version = n;
                 h->versionGiven = 1;
             }
-        } else if (line[0] == '/' || (line[0] >= '0' && line[0] <= '9') ||
-                   (line[0] == 'T' && line[1] >= '0' && line[1] <= '9')) {
+        } else if (line[0] == '/' || (line[0] >= '0' && line[0] <= '9') || isToolLine(line)) {
             toolLines.emplace_back(line);
         }
     }
@@ -382,6 +397,7 @@ struct BodyReader {
     // G92 keeps its coordinates between blocks.
     int32_t g92X = 0, g92Y = 0;
     bool ended = false;
+    NcImportReport* report = nullptr;
 };
 
 void translateFormatOne(NcWord* word)
@@ -405,13 +421,15 @@ void reverseDirection(NcWord* word)
         word->value = (v % 2 == 0) ? v + 1 : v - 1;
 }
 
+// A number outside the file's tool numbers (T-5, T99999999999) still selects a tool of its own,
+// which the map gives a free id.
 void selectTool(BodyReader& r, int64_t value)
 {
-    if (value <= 0)
+    if (value == 0)
         return;
-    int32_t tool = static_cast<int32_t>(value > 0x7fffffff ? 0x7fffffff : value);
+    int32_t tool = static_cast<int32_t>(std::clamp<int64_t>(value, -0x7fffffff, 0x7fffffff));
     int32_t comp = 0;
-    if (r.kind != kNcTypeDrill) {
+    if (r.kind != kNcTypeDrill && tool > 0) {
         if (tool >= 100) {
             comp = tool % 100;
             tool /= 100;
@@ -713,9 +731,13 @@ void readBody(BodyReader& r, NcTextSource& source)
     while (!r.ended && NcFile_ReadLine(source, line)) {
         if (line[0] == '/' || line[0] == ';')
             continue;
+        const bool cut = source.LastLineCut();
         cutComment(line);
-        if (line[0] == 'T' && line[1] >= '0' && line[1] <= '9') {
-            int32_t t = Exc_ParseToolDef(r.c.map, r.kind, line, r.f.zeros, r.f.unit);
+        // What a long line held past the kept places is lost unless it was a comment.
+        if (cut && std::strlen(line) > kNcLineKept)
+            NcReport_NoteLine(r.report, &NcImportReport::cutLines, line);
+        if (isToolLine(line)) {
+            int32_t t = Exc_ParseToolDef(r.c.map, r.kind, line, r.f.zeros, r.f.unit, nullptr, r.report);
             r.c.posSet = 0;
             selectTool(r, t);
             continue;
@@ -735,6 +757,10 @@ void readBody(BodyReader& r, NcTextSource& source)
             if (r.reversal)
                 reverseDirection(&word);
             r.words.Add(word);
+        }
+        if (NcFile_HoldsFarNumber(r.words)) {
+            NcReport_NoteLine(r.report, &NcImportReport::farBlocks, line);
+            continue;
         }
         if (!r.words.Empty())
             processBlock(r, line);
@@ -758,6 +784,7 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
     h.coordMode = w && w->settings && w->settings->machineMode[slot] ? 2 : 1;
     h.formatCode = formatCode && *formatCode == kExcFormat1 ? kExcFormat1 : kExcFormat2;
     const NcImportFormat settings = h.format;
+    h.report = &rep;
     Exc_ReadHeader(w, &map, kind, &h, source);
     if (!h.versionGiven)
         h.version = excVersionOf(w, kind);
@@ -783,6 +810,7 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
     rep.format = h.format;
 
     BodyReader r {w, kind, {}, h.format, h.formatCode, h.reversal, {}};
+    r.report = &rep;
     NcBuild_Init(&r.c, w, 1, h.coordMode, layer, &map, table, elements, plated, h.version);
     if (rep.repeatLimit > 0)
         r.c.repeatLimit = rep.repeatLimit;
@@ -799,6 +827,7 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
         NcReport_Add(&rep, Msg_GetText(740, 12), "");
     if (r.c.repeatsCut)
         NcReport_Add(&rep, Msg_GetText(740, 13), "");
+    NcReport_AddLineNotices(&rep);
     rep.bytes = source.Consumed();
     if (formatCode)
         *formatCode = h.formatCode;

@@ -33,16 +33,18 @@ struct ExcHeader {
     int32_t version = 1;
     int32_t versionGiven = 0;
     int32_t minToolSize = 0; // smallest tool size the header defined, 0 none
+    NcImportReport* report = nullptr; // counts tool lines of a size that cannot be
 };
 
 // Reads the header from "M48" to "M95" or "%"; 1 when it was read to its end. Without "M48" the
 // source is rewound and 0 returned. w may be null (no version question); map may be null (tools
 // are then not recorded).
 int Exc_ReadHeader(Workspace* w, NcToolMap* map, int kind, ExcHeader* header, NcTextSource& source);
-// A tool definition line (after "T"): the tool number, or -1 without one. With a map, a tool that
-// has a size or a rate is mapped and given its rates.
+// A tool definition line (after "T"): the tool number, or 0 without one. With a map, a tool that
+// has a size or a rate is mapped and given its rates. A negative size, or one beyond the range,
+// is taken as no size and the line counted in the report.
 int32_t Exc_ParseToolDef(NcToolMap* map, int kind, const char* line, int32_t zeros, int32_t unit,
-                         int32_t* sizeOut = nullptr);
+                         int32_t* sizeOut = nullptr, NcImportReport* report = nullptr);
 
 // Reads the file into the layer's elements and the table; 0 after reading, 1 when the file
 // cannot be opened (catalogue 740/303). kind 2 mill, 3 drill. formatCode in and out.

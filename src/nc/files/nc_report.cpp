@@ -1,6 +1,8 @@
 // Import reports and notices.
 #include "nc/files/nc_report.h"
 
+#include <cstring>
+
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
@@ -17,6 +19,39 @@ void NcReport_Add(NcImportReport* report, const char* format, const char* argume
     char text[kMsgBufferSize];
     Str_FormatChecked(text, sizeof text, format, argument ? argument : "");
     report->notices.emplace_back(text);
+}
+
+namespace {
+
+void addCounted(NcImportReport* report, int number, const NcCountedLines& lines)
+{
+    if (lines.count == 0)
+        return;
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(740, number), lines.count, lines.first.c_str());
+    report->notices.emplace_back(text);
+}
+
+} // namespace
+
+void NcReport_NoteLine(NcImportReport* report, NcCountedLines NcImportReport::*kind, const char* line)
+{
+    if (!report)
+        return;
+    NcCountedLines& lines = report->*kind;
+    if (lines.count++ == 0 && line) {
+        size_t n = std::strlen(line);
+        lines.first.assign(line, n > 0 && line[n - 1] == '*' ? n - 1 : n);
+    }
+}
+
+void NcReport_AddLineNotices(NcImportReport* report)
+{
+    if (!report)
+        return;
+    addCounted(report, 14, report->cutLines);
+    addCounted(report, 15, report->farBlocks);
+    addCounted(report, 17, report->badSizes);
 }
 
 bool NcReport_MacroRunning(const Workspace* w) { return w && w->command && w->command->busy; }
@@ -47,8 +82,20 @@ void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char
 
 void NcReport_Show(Workspace* w, const NcImportReport& report, int kind)
 {
-    if (report.notices.empty() || NcReport_MacroRunning(w) || !w)
+    if (report.notices.empty() || !w)
         return;
+    if (NcReport_MacroRunning(w)) {
+        // What the file lost is said in a macro too (a headless run logs it), as the photoplot
+        // reader says it; the other notices keep quiet.
+        NcImportReport lost;
+        lost.cutLines = report.cutLines;
+        lost.farBlocks = report.farBlocks;
+        lost.badSizes = report.badSizes;
+        NcReport_AddLineNotices(&lost);
+        for (const std::string& n : lost.notices)
+            Msg_Report(n.c_str(), kSevWarning, 0);
+        return;
+    }
     std::string all;
     for (const std::string& n : report.notices)
         all += (all.empty() ? "" : "\n") + n;

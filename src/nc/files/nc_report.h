@@ -13,6 +13,12 @@ struct NcToolTable;
 struct SList;
 struct Workspace;
 
+// Lines of one kind that the import's notices count and quote (the first, without its "*").
+struct NcCountedLines {
+    int32_t count = 0;
+    std::string first;
+};
+
 struct NcImportReport {
     int64_t hits = 0;
     int32_t unknownLines = 0;
@@ -27,16 +33,25 @@ struct NcImportReport {
     // In: the most points and hits the file's repeats may add; 0 is the program's bound
     // (kNcRepeatLimit). The fuzz targets set a small one.
     int64_t repeatLimit = 0;
+    NcCountedLines cutLines;  // lines longer than the kept places whose rest was not comment
+    NcCountedLines farBlocks; // blocks left out for a number beyond the coordinate range
+    NcCountedLines badSizes;  // tool lines whose size was negative or beyond the range
 };
 
 // Formats the catalogue text with one text argument and adds it to the notices.
 void NcReport_Add(NcImportReport* report, const char* format, const char* argument);
+// Counts the line (report may be null).
+void NcReport_NoteLine(NcImportReport* report, NcCountedLines NcImportReport::*kind, const char* line);
+// The notices of the counted lines (740/14 cut, 740/15 far, 740/17 sizes), each with the count and
+// the first.
+void NcReport_AddLineNotices(NcImportReport* report);
 // What the read's tool-number map did, as both readers report it: tools renumbered, and the
 // table's type changed by the types the elements give.
 void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table);
 // A file that cannot be opened (740/303): reported as an error unless a macro runs, and noted.
 void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char* path);
-// Shows the notices in one warning box (caption 740/3 mill, 740/4 drill) unless a macro runs.
+// Shows the notices in one warning box (caption 740/3 mill, 740/4 drill); while a macro runs only
+// the counted lines the file lost (cut, far, sizes) are reported, one warning each.
 void NcReport_Show(Workspace* w, const NcImportReport& report, int kind);
 // Whether a macro is running (questions and reports then keep quiet).
 bool NcReport_MacroRunning(const Workspace* w);

@@ -95,6 +95,8 @@ int NcFile_ReadLine(NcTextSource& source, char* buffer)
 {
     int kept = 0;
     bool quoted = false; // blanks inside double quotes are text
+    source.SetLastLineCut(false);
+    source.ClearCutParens();
     int c = source.Get();
     if (c == EOF) {
         buffer[0] = '\0';
@@ -105,13 +107,16 @@ int NcFile_ReadLine(NcTextSource& source, char* buffer)
             quoted = !quoted;
         if ((c < ' ' || (c == ' ' && !quoted)) || c >= 0x7f)
             continue;
+        if (kept == kNcLineKept) {
+            source.SetLastLineCut(true);
+            source.NoteCutParen(static_cast<char>(c));
+            continue;
+        }
         buffer[kept++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        if (kept == kNcLineKept)
-            break;
     }
     buffer[kept] = '*';
     buffer[kept + 1] = '\0';
-    return kept == kNcLineKept ? 0 : 1;
+    return 1;
 }
 
 namespace {
@@ -213,12 +218,19 @@ namespace {
 // Internal units per file unit: mil, millimetre, inch.
 constexpr double kPerUnit[3] = {12700.0, 500000.0, 12700000.0};
 
-int32_t roundClamp(double v)
+int64_t roundHalfAway(double v)
 {
     if (!(v < 1e12 && v > -1e12))
-        return v > 0 ? kUnitsLimit : -kUnitsLimit;
-    double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
-    return NcFile_Clamp(static_cast<int64_t>(r));
+        return v > 0 ? int64_t {1} << 40 : -(int64_t {1} << 40);
+    return static_cast<int64_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
+
+// The converted value, clamped into the range; the word notes a number that lay beyond it.
+void setConverted(NcWord* word, int64_t v)
+{
+    word->value = NcFile_Clamp(v);
+    word->beyond = word->value != v ? 1 : 0;
+    word->kind = kNcConverted;
 }
 
 int unitIndex(int32_t unit) { return unit == kNcFileMm ? 1 : unit == kNcFileInch ? 2 : 0; }
@@ -228,17 +240,15 @@ int unitIndex(int32_t unit) { return unit == kNcFileMm ? 1 : unit == kNcFileInch
 void NcFile_ConvertNumber(NcWord* word, int32_t unit, int32_t scale)
 {
     if (word->kind == kNcDecimal) {
-        word->value = roundClamp(word->decimal * (unit == kNcFileMm ? kPerUnit[1] : kPerUnit[2]));
-        word->kind = kNcConverted;
+        setConverted(word, roundHalfAway(word->decimal * (unit == kNcFileMm ? kPerUnit[1] : kPerUnit[2])));
     } else if (word->kind == kNcInteger) {
         const double per = kPerUnit[unitIndex(unit)];
         // Whole multiples convert exactly in integers (the common 2.4 inch and 3.3 mm formats).
         const int64_t whole = static_cast<int64_t>(per) % scale == 0 ? static_cast<int64_t>(per) / scale : 0;
         if (whole && word->value < 1000000000LL && word->value > -1000000000LL)
-            word->value = NcFile_Clamp(word->value * whole);
+            setConverted(word, word->value * whole);
         else
-            word->value = roundClamp(static_cast<double>(word->value) / scale * per);
-        word->kind = kNcConverted;
+            setConverted(word, roundHalfAway(static_cast<double>(word->value) / scale * per));
     }
 }
 
@@ -284,7 +294,7 @@ int NcWordList::TakeBare(char letter)
 int64_t NcWordList::TakeTool()
 {
     for (NcWord& w : words)
-        if (!w.consumed && w.letter == 'T' && w.kind == kNcInteger && w.value > 0) {
+        if (!w.consumed && w.letter == 'T' && w.kind == kNcInteger && w.value != 0) {
             w.consumed = 1;
             return w.value;
         }
@@ -307,4 +317,12 @@ const NcWord* NcWordList::Find(char letter) const
         if (w.letter == letter)
             return &w;
     return nullptr;
+}
+
+bool NcFile_HoldsFarNumber(const NcWordList& words)
+{
+    for (const NcWord& w : words.words)
+        if (w.kind == kNcConverted && w.beyond && inSet("XYIJAR", w.letter))
+            return true;
+    return false;
 }

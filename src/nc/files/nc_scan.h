@@ -51,6 +51,19 @@ public:
     void Seek(size_t offset);
     // Bytes consumed so far (for progress and benchmarks).
     size_t Consumed() const { return base_ + pos_; }
+    // Whether the line read last was longer than the kept places (its rest was passed over).
+    bool LastLineCut() const { return lastCut_; }
+    void SetLastLineCut(bool cut) { lastCut_ = cut; }
+    // The parentheses of the rest passed over, for a reader whose comments may span lines: their
+    // sum (an opening one counts 1, a closing one -1) and the lowest sum on the way (0 or below).
+    int64_t CutParenSum() const { return cutSum_; }
+    int64_t CutParenLowest() const { return cutLowest_; }
+    void NoteCutParen(char c)
+    {
+        cutSum_ += c == '(' ? 1 : c == ')' ? -1 : 0;
+        cutLowest_ = cutSum_ < cutLowest_ ? cutSum_ : cutLowest_;
+    }
+    void ClearCutParens() { cutSum_ = cutLowest_ = 0; }
 
 private:
     const char* data() const { return file_ ? buffer_.data() : mem_; }
@@ -64,14 +77,17 @@ private:
     size_t len_ = 0;
     size_t base_ = 0;
     bool started_ = false;
+    bool lastCut_ = false;
+    int64_t cutSum_ = 0, cutLowest_ = 0;
 };
 
 constexpr int kNcLineKept = 510;          // printable characters kept per line
 constexpr int kNcLineSize = kNcLineKept + 2; // with the terminator "*" and the NUL
 
 // Reads one line into buffer (kNcLineSize bytes): printable non-blank characters only, upper
-// case, "*" appended. 0 at the end of the text with nothing left, and when the line filled all
-// kept places (which ends every reader's loop); 1 otherwise.
+// case, "*" appended. 0 at the end of the text with nothing left; 1 otherwise. A line longer than
+// the kept places keeps its first kNcLineKept characters and the rest of it is passed over
+// (LastLineCut tells, so that the reader can say so): the lines after it are read as ever.
 int NcFile_ReadLine(NcTextSource& source, char* buffer);
 
 enum NcWordKind : uint8_t {
@@ -86,6 +102,7 @@ struct NcWord {
     uint8_t kind = kNcNoValue;
     uint8_t consumed = 0;
     uint8_t zeroForm = 2; // integers of two characters or more: 1 a leading "0", 0 a trailing "0"
+    uint8_t beyond = 0;   // converted: the number lay beyond the coordinate range (value clamped)
     int64_t value = 0;    // integer and converted values
     double decimal = 0;
 };
@@ -95,7 +112,8 @@ struct NcWord {
 // the pad digits are filled with zeros on the right.
 int NcFile_ParseWord(const char* line, int* pos, const char* padLetters, int padDigits, NcWord* word);
 // Integers are divided by the scale and read in the unit; decimals are millimetres (unit mm) or
-// inches. Results are internal units, rounded half away from zero and clamped; kind becomes 3.
+// inches. Results are internal units, rounded half away from zero and clamped (beyond set when
+// the number lay outside the range); kind becomes 3.
 void NcFile_ConvertNumber(NcWord* word, int32_t unit, int32_t scale);
 // Converts the word when its letter is one of the coordinate letters; true when it was one.
 bool NcFile_ConvertCoordinate(NcWord* word, const char* letters, const NcImportFormat& f);
@@ -123,12 +141,18 @@ struct NcWordList {
     int TakeCode(char letter, int64_t number);
     // The first unconsumed word of the letter without a value; consumed.
     int TakeBare(char letter);
-    // The first unconsumed T word with an integer above 0; consumed; 0 when none.
+    // The first unconsumed T word with an integer other than 0 (a negative number names a tool
+    // too, which the tool map gives a free id); consumed; 0 when none.
     int64_t TakeTool();
     bool Has(char letter, int64_t number) const;
     const NcWord* Find(char letter) const;
     uint64_t codes[2][2] = {{0, 0}, {0, 0}}; // G and M codes present, by bit
 };
+
+// Whether a converted coordinate, centre or radius word of the block (X, Y, I, J, A, R) lay beyond
+// the coordinate range: a reader leaves such a block out (and says so) rather than put its point
+// at the edge of the range.
+bool NcFile_HoldsFarNumber(const NcWordList& words);
 
 // Clamps a 64-bit value into the internal coordinate range.
 int32_t NcFile_Clamp(int64_t value);

@@ -319,9 +319,32 @@ void excellonHeader(Writer& wr, const std::vector<const NcTool*>& used)
         wr.line(o.endOfHeader.empty() ? "%" : o.endOfHeader);
 }
 
+void writeArcPart(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, int cw, bool smFormat, bool maySplit);
+
 void writeArc(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, int cw, bool smFormat)
 {
-    // Arcs over 180 degrees (and full circles) are split at their middle.
+    writeArcPart(wr, s, e, c, cw, smFormat, true);
+}
+
+// An arc whose start lies on its centre has no radius to draw: the tool goes straight to the end.
+bool writeArcWithoutRadius(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, bool smFormat)
+{
+    if (std::lround(std::hypot(double(s.x) - c.x, double(s.y) - c.y)) != 0)
+        return false;
+    const GeomPoint end = wr.snapped(e);
+    if (end.x == wr.lastX && end.y == wr.lastY)
+        return true;
+    const std::string p = wr.point(e.x, e.y);
+    wr.line(smFormat ? p + "G01" : "G01" + p);
+    return true;
+}
+
+void writeArcPart(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, int cw, bool smFormat, bool maySplit)
+{
+    if (writeArcWithoutRadius(wr, s, e, c, smFormat))
+        return;
+    // Arcs over 180 degrees (and full circles) are split at their middle, once: a half that the
+    // rounding of the middle point leaves a hair over 180 degrees goes as it is.
     const double a0 = std::atan2(double(s.y) - c.y, double(s.x) - c.x);
     const double a1 = std::atan2(double(e.y) - c.y, double(e.x) - c.x);
     double ccw = a1 - a0;
@@ -332,12 +355,13 @@ void writeArc(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, int cw, bool sm
         ccw -= kTwoPi;
     const double sweep = cw ? kTwoPi - ccw : ccw;
     const double r = std::hypot(double(s.x) - c.x, double(s.y) - c.y);
-    if (!smFormat && sweep > 3.14159265358979 + 1e-9) {
+    const bool overHalf = sweep > 3.14159265358979 + 1e-9;
+    if (!smFormat && overHalf && maySplit) {
         const double mid = a0 + (cw ? -sweep / 2 : sweep / 2);
         GeomPoint m {static_cast<int32_t>(std::lround(c.x + r * std::cos(mid))),
                      static_cast<int32_t>(std::lround(c.y + r * std::sin(mid)))};
-        writeArc(wr, s, m, c, cw, smFormat);
-        writeArc(wr, m, e, c, cw, smFormat);
+        writeArcPart(wr, s, m, c, cw, smFormat, false);
+        writeArcPart(wr, m, e, c, cw, smFormat, false);
         return;
     }
     const int fileCw = wr.reversed ? !cw : cw;
@@ -361,7 +385,7 @@ void writeArc(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, int cw, bool sm
         }
         p += "I" + NcWriter_FormatCoord(wr.o, NcFile_Clamp(i)) + "J" + NcWriter_FormatCoord(wr.o, NcFile_Clamp(j));
     } else {
-        p += (smFormat ? "R" : "A") + NcWriter_FormatCoord(wr.o, sweep > 3.14159265358979 + 1e-9 ? -radius : radius);
+        p += (smFormat ? "R" : "A") + NcWriter_FormatCoord(wr.o, overHalf && (smFormat || maySplit) ? -radius : radius);
     }
     wr.line(p);
 }

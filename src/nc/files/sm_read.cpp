@@ -1,6 +1,7 @@
 // The SM1000 and SM3000 reader.
 #include "nc/files/sm_read.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
 #include "journal/undo_journal.h"
+#include "model/units.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_element_order.h"
 #include "nc/data/nc_tool_map.h"
@@ -29,6 +31,17 @@ int32_t scaledInt(int64_t value, int64_t factor, int64_t divisor = 1)
 {
     const int64_t bounded = value > 0x7fffffff ? 0x7fffffff : value < -0x7fffffff ? -0x7fffffff : value;
     return clampInt(bounded * factor / divisor);
+}
+
+// A tool size in internal units; a negative one, or one beyond the range, is no size (the tool
+// gets the default size) and the line is counted for the notice.
+int32_t toolSize(double units, NcImportReport* report, const char* line)
+{
+    if (!(units >= 0 && units <= kUnitsLimit)) {
+        NcReport_NoteLine(report, &NcImportReport::badSizes, line);
+        return 0;
+    }
+    return static_cast<int32_t>(std::llround(units));
 }
 
 void defineTool(NcToolMap* map, int kind, int32_t number, int32_t size, int32_t in, int32_t out, int32_t rpm,
@@ -95,6 +108,7 @@ struct SmReader {
     NcWordList words;
     NcImportReport* report;
     bool stop = false;
+    int32_t version = 0;
 };
 
 struct BlockPoint {
@@ -399,15 +413,29 @@ void readBody(SmReader& r, NcTextSource& source)
     char line[kNcLineSize];
     int depth = 0;
     bool skipping = false;
+    int32_t skipped = 0; // lines of the open "$" block
     while (!r.stop && NcFile_ReadLine(source, line)) {
         if (skipping) {
             if (line[0] == '$')
                 skipping = false;
+            else
+                ++skipped;
             continue;
         }
         stripComments(line, &depth);
+        if (source.LastLineCut()) {
+            // A rest passed over inside a comment lost only comment; one where the comment
+            // closes may have lost words. Its parentheses still open and close comments.
+            if (depth + source.CutParenLowest() <= 0)
+                NcReport_NoteLine(r.report, &NcImportReport::cutLines, line);
+            depth = static_cast<int>(std::max<int64_t>(depth + source.CutParenSum(),
+                                                       source.CutParenSum() - source.CutParenLowest()));
+        }
         if (line[0] == '$') {
-            skipping = true;
+            // The SM1000 tool line holds the tools itself ("$1200$100..."): only a bare "$" opens
+            // a block of lines up to the next "$" line.
+            skipping = r.version != 1000 || line[1] == '*';
+            skipped = 0;
             continue;
         }
         r.words.Clear();
@@ -431,8 +459,17 @@ void readBody(SmReader& r, NcTextSource& source)
             }
             r.words.Add(word);
         }
+        if (NcFile_HoldsFarNumber(r.words)) {
+            NcReport_NoteLine(r.report, &NcImportReport::farBlocks, line);
+            continue;
+        }
         if (!r.words.Empty())
             processBlock(r, line);
+    }
+    if (skipping && skipped > 0 && r.report) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(740, 16), skipped);
+        r.report->notices.emplace_back(text);
     }
 }
 
@@ -470,10 +507,10 @@ void Sm3000_ReadTools(NcToolMap* map, int kind, NcTextSource& source, NcImportRe
         }
         if (!inBlock || line[0] != 'T')
             continue;
-        int32_t number = -1, size = 0;
+        int32_t number = 0, size = 0;
         int32_t in = NcTool_DefaultInfeed(), out = NcTool_DefaultOutfeed();
         int32_t rpm = NcTool_DefaultRpm(), hits = NcTool_DefaultMaxHits();
-        bool unknown = false;
+        bool unknown = false, numbered = false;
         int pos = 0;
         NcWord wd;
         while (NcFile_ParseWord(line, &pos, nullptr, 0, &wd)) {
@@ -482,16 +519,18 @@ void Sm3000_ReadTools(NcToolMap* map, int kind, NcTextSource& source, NcImportRe
             const bool integer = wd.kind == kNcInteger, decimal = wd.kind == kNcDecimal;
             switch (wd.letter) {
             case 'T':
-                if (integer)
+                if (integer) {
                     number = clampInt(wd.value);
-                else
+                    numbered = true;
+                } else {
                     unknown = true;
+                }
                 break;
             case 'D':
                 if (integer)
-                    size = scaledInt(wd.value, 5000);
+                    size = toolSize(double(wd.value) * 5000.0, report, line);
                 else if (decimal)
-                    size = clampInt(std::llround(std::fmin(wd.decimal, 1e6) * 500000.0));
+                    size = toolSize(wd.decimal * 500000.0, report, line);
                 else
                     unknown = true;
                 break;
@@ -526,12 +565,12 @@ void Sm3000_ReadTools(NcToolMap* map, int kind, NcTextSource& source, NcImportRe
         }
         if (unknown && report && report->unknownLines++ == 0)
             report->firstUnknownLine = line;
-        if (number >= 0)
+        if (numbered)
             defineTool(map, kind, number, size, in, out, rpm, hits);
     }
 }
 
-void Sm1000_ReadTools(NcToolMap* map, int kind, NcTextSource& source)
+void Sm1000_ReadTools(NcToolMap* map, int kind, NcTextSource& source, NcImportReport* report)
 {
     // The tool line: six numbers per tool (size, spindle speed, infeed, outfeed, maximum hits,
     // one unused), tools 1 to 15 in turn. Tools the line gives no numbers for are not defined.
@@ -556,7 +595,8 @@ void Sm1000_ReadTools(NcToolMap* map, int kind, NcTextSource& source)
             const int64_t* v = &values[tool * 6];
             if (v[0] == 0)
                 continue;
-            defineTool(map, kind, static_cast<int32_t>(tool + 1), clampInt(v[0] * 5000), clampInt(v[2] * 5000000 / 6),
+            defineTool(map, kind, static_cast<int32_t>(tool + 1), toolSize(double(v[0]) * 5000.0, report, line),
+                       clampInt(v[2] * 5000000 / 6),
                        clampInt(v[3] * 5000000 / 6), clampInt(v[1] * 1000), clampInt(v[4] * 100));
         }
         return;
@@ -579,7 +619,7 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
     NcToolMap_Init(&map, table, 1);
     source.Rewind();
     if (version == 1000)
-        Sm1000_ReadTools(&map, kind, source);
+        Sm1000_ReadTools(&map, kind, source, &rep);
     else
         Sm3000_ReadTools(&map, kind, source, &rep);
     source.Rewind();
@@ -587,6 +627,7 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
 
     const int slot = kind == kNcTypeMill ? 2 : 1;
     SmReader r {w, kind, {}, NcFile_GetImportFormat(w, slot), {}, &rep};
+    r.version = version;
     const int32_t coordMode = w && w->settings && w->settings->machineMode[slot] ? 2 : 1;
     NcBuild_Init(&r.c, w, 0, coordMode, layer, &map, table, elements, plated, 1);
     if (rep.repeatLimit > 0)
@@ -611,6 +652,7 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
     }
     if (r.c.repeatsCut)
         NcReport_Add(&rep, Msg_GetText(740, 13), "");
+    NcReport_AddLineNotices(&rep);
     NcReport_ToolMap(&rep, &map, elements, table);
     rep.bytes = source.Consumed();
     NcToolMap_Free(&map);

@@ -23,5 +23,5 @@ int Sm_ImportFile(Workspace* w, Layer* layer, int kind, NcToolTable* table, SLis
 int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SList* elements, int plated,
                     NcTextSource& source, NcImportReport* report = nullptr);
 // Tool definitions before the body.
-void Sm1000_ReadTools(NcToolMap* map, int kind, NcTextSource& source);
+void Sm1000_ReadTools(NcToolMap* map, int kind, NcTextSource& source, NcImportReport* report = nullptr);
 void Sm3000_ReadTools(NcToolMap* map, int kind, NcTextSource& source, NcImportReport* report);

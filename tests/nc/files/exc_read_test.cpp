@@ -6,7 +6,13 @@
 
 #include "nc_files_fixture.h"
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
 #include "nc/files/nc_build.h"
+#include "nc/files/nc_writer.h"
+#include "support/test_paths.h"
 #include "nc/files/sm_read.h"
 
 namespace {
@@ -444,11 +450,22 @@ TEST(NcScan, ParseWordFillsPadLettersAndNotesZeroForms)
     EXPECT_DOUBLE_EQ(w.decimal, 1.5);
 }
 
-TEST(NcScan, LongLineEndsTheRead)
+// A line of 510 characters or more ended the read: every line after it was lost in silence. The
+// line keeps its first 510 characters, says it was cut, and the next line is read.
+TEST(NcScan, LongLineIsCutAndTheNextLineRead)
 {
-    std::string text(600, 'X');
+    const std::string text = std::string(509, 'A') + "\n" + std::string(600, 'X') + "\nX1Y2\n";
     NcTextSource source(text.data(), text.size());
     char line[kNcLineSize];
+    ASSERT_EQ(NcFile_ReadLine(source, line), 1);
+    EXPECT_EQ(std::strlen(line), 510u);
+    EXPECT_FALSE(source.LastLineCut()) << "509 characters fit";
+    ASSERT_EQ(NcFile_ReadLine(source, line), 1);
+    EXPECT_EQ(std::string(line), std::string(kNcLineKept, 'X') + "*");
+    EXPECT_TRUE(source.LastLineCut());
+    ASSERT_EQ(NcFile_ReadLine(source, line), 1);
+    EXPECT_STREQ(line, "X1Y2*");
+    EXPECT_FALSE(source.LastLineCut());
     EXPECT_EQ(NcFile_ReadLine(source, line), 0);
 }
 
@@ -479,6 +496,83 @@ TEST_F(NcFilesTest, ToolingOffsetMovesTheDesignMarker)
             EXPECT_EQ(m->y, Inch(2));
         }
     EXPECT_EQ(count, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The reader's fixtures of damaged input live in the fuzz corpus, which replays them too.
+std::string corpusFile(const std::string& name)
+{
+    std::ifstream in(Test_SourcePath("/fuzz/corpus/" + name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool noticeHas(const NcImportReport& report, const std::string& part)
+{
+    for (const std::string& n : report.notices)
+        if (n.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// A long ";" comment ended the read and the hits after it were gone without a word. A comment
+// is passed over whole; a long line of words keeps its first 510 characters and is reported.
+TEST_F(NcFilesTest, LongLinesNeitherEndTheReadNorGoUnsaid)
+{
+    const std::string text = corpusFile("exc_read/long-comment-line.drl");
+    ASSERT_FALSE(text.empty());
+    NcImportReport report;
+    ASSERT_EQ(readExcellon(text, 3, &report), 0);
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Inch(1), Inch(1)), hit(1, Inch(2), Inch(1)),
+                                                hit(1, Inch(3), Inch(1)), hit(1, Inch(3.5), Inch(1)),
+                                                hit(1, Inch(4), Inch(1))}));
+    EXPECT_EQ(report.cutLines.count, 1) << "the comment lines lost nothing, and a line of 510 characters fits";
+    EXPECT_EQ(report.cutLines.first.substr(0, 12), "X30000Y10000");
+    EXPECT_TRUE(noticeHas(report, "510")) << testing::PrintToString(report.notices);
+}
+
+// A coordinate of 30 digits was clamped to the edge of the range and drilled there in silence: the
+// block is left out and said, as the photoplot reader does for the same input.
+TEST_F(NcFilesTest, CoordinateBeyondTheRangeLeavesOutItsBlockAndSaysSo)
+{
+    NcImportReport report;
+    ASSERT_EQ(readExcellon(corpusFile("exc_read/coordinate-thirty-digits.drl"), 3, &report), 0);
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Inch(1), Inch(1)), hit(1, Inch(3), Inch(1))}));
+    EXPECT_EQ(report.farBlocks.count, 2);
+    EXPECT_EQ(report.farBlocks.first, "X123456789012345678901234567890Y10000");
+    EXPECT_TRUE(noticeHas(report, "X123456789012345678901234567890Y10000"));
+}
+
+// A tool number beyond 9999 became the tool's id (T2147483647 in the export, a tool the header
+// never defines), and T-5 was passed over, its hits drilled with the tool before: each gets a
+// tool of its own with the lowest free id, which the renumbering notice names, and the export
+// names only tools its header defines.
+TEST_F(NcFilesTest, ToolNumberOutsideTheFileRangeGetsAFreeId)
+{
+    NcImportReport report;
+    ASSERT_EQ(readExcellon(corpusFile("exc_read/tool-numbers-out-of-range.drl"), 3, &report), 0);
+    EXPECT_EQ(tools(), (std::vector<std::string>{"1:" + std::to_string(Inch(0.02)), "2:" + std::to_string(Inch(0.03)),
+                                                 "3:" + std::to_string(Inch(0.04))}));
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Inch(1), Inch(1)), hit(2, Inch(2), Inch(1)), hit(3, Inch(3), Inch(1))}));
+    EXPECT_TRUE(report.renumbered);
+    const std::string file = NcWriter_Write(w_, layer_, NcExportOptions {}, nullptr);
+    EXPECT_NE(file.find("T03C0.04"), std::string::npos) << file;
+    EXPECT_EQ(file.find("2147483647"), std::string::npos) << file;
+}
+
+// Negative sizes, sizes of 300 digits and of 30 digits became no size or the edge of the range
+// without a word: each is taken as no size and counted in a notice.
+TEST_F(NcFilesTest, ToolSizesThatCannotBeAreNoSizeAndSaid)
+{
+    NcImportReport report;
+    ASSERT_EQ(readExcellon(corpusFile("exc_read/tool-sizes-that-cannot-be.drl"), 3, &report), 0);
+    EXPECT_EQ(report.badSizes.count, 3);
+    EXPECT_EQ(report.badSizes.first, "T1C-0.02");
+    for (NcTool* t = table_->first; t; t = t->next)
+        EXPECT_TRUE(t->size == 0 || t->size == Inch(0.04)) << t->id << ":" << t->size;
+    EXPECT_TRUE(noticeHas(report, "T1C-0.02")) << testing::PrintToString(report.notices);
 }
 
 } // namespace

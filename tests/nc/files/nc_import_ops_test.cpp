@@ -2,11 +2,15 @@
 // table, the in-use question guards a second import, tools without size get the default.
 #include "nc_files_fixture.h"
 
+#include <dirent.h>
+
 #include <fstream>
+#include <iterator>
 
 #include "nc/files/nc_import_ops.h"
 #include "platform/ui/ui_msgbox.h"
 #include "nc/files/nc_writer.h"
+#include "platform/os/os_replace.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -104,6 +108,33 @@ TEST_F(NcImportLayerTest, ExportThatCannotWriteItsFileIsAnError)
     const int boxes = UiResponder_DefaultCount();
     EXPECT_EQ(NcExport_WriteLayer(w_, 7, (folderIsAFile + "/out.drl").c_str(), 1, 0, 0), kNcExportNotWritten);
     EXPECT_EQ(UiResponder_DefaultCount(), boxes + 1);
+}
+
+OsReplaceFault fullDiskAtWrite(OsReplaceStep step)
+{
+    return step == kOsReplaceWrite ? OsReplaceFault::Fail : OsReplaceFault::None;
+}
+
+// The export opened its file in place: a full disk left a program cut off before M30 and the export
+// answered success. The file that was there stays whole, no temporary is left, and it is an error.
+TEST_F(NcImportLayerTest, ExportOntoAFullDiskKeepsTheOldFileAndIsAnError)
+{
+    const std::string path = writeFile("top.drl", kDrill);
+    ASSERT_EQ(NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str()), 0);
+    const std::string out = writeFile("out.drl", "the old program\n");
+    const int boxes = UiResponder_DefaultCount();
+    Os_SetReplaceFaultHookForTests(fullDiskAtWrite);
+    const int result = NcExport_WriteLayer(w_, 7, out.c_str(), 1, 0, 0);
+    Os_SetReplaceFaultHookForTests(nullptr);
+    EXPECT_EQ(result, kNcExportNotWritten);
+    EXPECT_EQ(UiResponder_DefaultCount(), boxes + 1);
+    std::ifstream in(out);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), "the old program\n");
+    DIR* d = ::opendir(dir_.path().c_str());
+    while (const dirent* e = d ? ::readdir(d) : nullptr)
+        EXPECT_FALSE(Os_IsReplaceTemporary(e->d_name, "out.drl")) << e->d_name;
+    if (d)
+        ::closedir(d);
 }
 
 } // namespace

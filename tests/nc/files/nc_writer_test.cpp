@@ -360,3 +360,56 @@ TEST_F(NcFilesTest, ToolingOriginIsWrittenAsG93OrSubtracted)
 }
 
 } // namespace
+
+namespace {
+
+// An arc of no radius (its start on its centre) split itself for ever at its middle and
+// overflowed the stack: it is written as the straight move to its end, and the rout reads back.
+struct ZeroRadiusCase {
+    const char* name;
+    const char* file;  // read as an Excellon rout file
+    int32_t format;    // written as 5 Excellon, 7 SM3000
+};
+
+class ZeroRadiusArcTest : public NcFilesTest, public testing::WithParamInterface<ZeroRadiusCase> {};
+
+TEST_P(ZeroRadiusArcTest, ArcWithoutRadiusIsWrittenAsAStraightMove)
+{
+    const ZeroRadiusCase& c = GetParam();
+    ASSERT_EQ(readExcellon(c.file, 2), 0);
+    NcExportOptions o;
+    o.output = kNcOutputMill;
+    o.format = c.format;
+    o.units = c.format == 5 ? 0 : 1;
+    o.zeros = c.format == 5 ? 1 : 0;
+    o.intDigits = c.format == 5 ? 2 : 3;
+    o.decDigits = c.format == 5 ? 4 : 3;
+    const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
+    // The move, then the end of the path: no arc line between.
+    EXPECT_NE(file.find(c.format == 5 ? "G01X02Y02\nM16\n" : "X50800Y50800G01\nX50800Y50800T0\n"), std::string::npos)
+        << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arcs, ZeroRadiusArcTest,
+    testing::Values(ZeroRadiusCase {"CentreOffsetsZero", "M48\nINCH,TZ\nT1C0.04\n%\nT1\nG00X1.0Y1.0\nM15\nG03X2.0Y2.0I0J0\nM16\nM30\n", 5},
+                    ZeroRadiusCase {"CentreOffsetsZeroSm", "M48\nINCH,TZ\nT1C0.04\n%\nT1\nG00X1.0Y1.0\nM15\nG03X2.0Y2.0I0J0\nM16\nM30\n", 7},
+                    ZeroRadiusCase {"RadiusZeroBackToTheStart", "M48\nINCH,TZ\nT1C0.04\n%\nT1\nG00X1.0Y1.0\nM15\nG01X2.0Y2.0\nG03X2.0Y2.0A0\nM16\nM30\n", 5}),
+    [](const testing::TestParamInfo<ZeroRadiusCase>& info) { return std::string(info.param.name); });
+
+// A mill circle of radius 0 milled as two arcs did the same.
+TEST_F(NcFilesTest, MillCircleOfNoRadiusEnds)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.04), kNcTypeMill);
+    NcElement* circle = Nc_AppendElement(layer_, Nc_NewElement(kNcMillCircle, t->number, 0));
+    circle->values.body[0] = Inch(1);
+    circle->values.body[1] = Inch(1);
+    circle->values.body[2] = 0;
+    circle->values.body[3] = 1;
+    NcExportOptions o;
+    o.output = kNcOutputMill;
+    const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_NE(file.find("M15\nG01X01Y01\nM16\n"), std::string::npos) << file;
+}
+
+} // namespace

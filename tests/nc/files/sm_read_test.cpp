@@ -2,8 +2,12 @@
 // and the report of unaccepted words.
 #include "nc_files_fixture.h"
 
+#include <fstream>
+#include <iterator>
+
 #include "nc/files/exc_read.h"
 #include "nc/files/sm_read.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -150,6 +154,99 @@ TEST(NcRecognise, TellsSmFromExcellonAndNotesMillingAndZeros)
         if (c.zeros >= 0)
             EXPECT_EQ(zeros, c.zeros) << c.text;
     }
+}
+
+} // namespace
+
+namespace {
+
+std::string corpusFile(const std::string& name)
+{
+    std::ifstream in(Test_SourcePath("/fuzz/corpus/sm_read/" + name), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string allNotices(const NcImportReport& report)
+{
+    std::string all;
+    for (const std::string& n : report.notices)
+        all += n + "\n";
+    return all;
+}
+
+// The SM1000 tool line holds every tool on one "$" line: the reader took it for the start of a
+// block and passed over the whole body to the next "$" line (none), reading no hit.
+TEST_F(SmReadTest, Sm1000ToolLineIsALineOfItsOwn)
+{
+    NcImportReport report;
+    ASSERT_EQ(readSm(corpusFile("sm1000-tool-line-then-body.sm"), 3, &report), 0);
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Mm(0.1), Mm(0.1)), hit(1, Mm(0.2), Mm(0.1)),
+                                                hit(2, Mm(0.3), Mm(0.3))}));
+    EXPECT_EQ(tools(), (std::vector<std::string>{"1:" + std::to_string(Mm(12)), "2:" + std::to_string(Mm(8))}));
+}
+
+// A "$" block that is never closed hides the rest of the file, as the format says; it is said.
+TEST_F(SmReadTest, ToolBlockThatIsNeverClosedIsSaid)
+{
+    NcImportReport report;
+    ASSERT_EQ(readSm(corpusFile("sm3000-tool-block-not-closed.sm"), 3, &report), 0);
+    EXPECT_TRUE(hits().empty());
+    EXPECT_NE(allNotices(report).find("4 lines"), std::string::npos) << allNotices(report);
+}
+
+// Coordinates of 30 digits were clamped to the edge of the range, negative and 30-digit tool sizes
+// became no size or the edge, all in silence: the block is left out, the sizes are no size, and
+// both are said.
+TEST_F(SmReadTest, FarCoordinatesAndImpossibleSizesAreSaid)
+{
+    NcImportReport report;
+    ASSERT_EQ(readSm(corpusFile("sm3000-far-numbers-and-sizes.sm"), 3, &report), 0);
+    EXPECT_EQ(report.farBlocks.count, 1);
+    EXPECT_EQ(report.farBlocks.first, "X123456789012345678901234567890Y1000");
+    EXPECT_EQ(report.badSizes.count, 2);
+    EXPECT_EQ(report.badSizes.first, "T01D-80");
+    const std::vector<std::string> h = hits();
+    ASSERT_EQ(h.size(), 4u);
+    EXPECT_EQ(h[0], hit(1, Mm(1), Mm(1)));
+    EXPECT_EQ(h[1], hit(1, Mm(2), Mm(1)));
+    for (NcTool* t = table_->first; t; t = t->next)
+        EXPECT_LE(t->size, Mm(0.8)) << t->id;
+    EXPECT_NE(allNotices(report).find("T01D-80"), std::string::npos) << allNotices(report);
+}
+
+} // namespace
+
+namespace {
+
+// SM tool numbers outside 0 to 9999 get tools of their own with free ids, as in Excellon files.
+TEST_F(SmReadTest, ToolNumberOutsideTheFileRangeGetsAFreeId)
+{
+    NcImportReport report;
+    ASSERT_EQ(readSm(corpusFile("sm3000-tool-numbers-out-of-range.sm"), 3, &report), 0);
+    EXPECT_EQ(tools(), (std::vector<std::string>{"1:" + std::to_string(Mm(0.8)), "2:" + std::to_string(Mm(1))}));
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Mm(1), Mm(1)), hit(2, Mm(2), Mm(1))}));
+    EXPECT_TRUE(report.renumbered);
+}
+
+} // namespace
+
+namespace {
+
+// A long line of words is cut and said; one cut inside a comment that goes on lost only comment,
+// and one whose comment closes in the rest passed over is said (words may have followed) while
+// its parentheses still close the comment.
+TEST_F(SmReadTest, LongLineIsSaidUnlessItsRestIsComment)
+{
+    std::string words = "X1000Y1000";
+    while (words.size() < 600)
+        words += "G90";
+    const std::string open = "X2000Y1000(" + std::string(600, 'c') + "\nstill comment)X3000Y1000T1\n";
+    const std::string closed = "X4000Y1000(" + std::string(600, 'c') + ")\nX5000Y1000\n";
+    NcImportReport report;
+    ASSERT_EQ(readSm("%%3000\n" + open + words + "\n" + closed, 3, &report), 0);
+    EXPECT_EQ(report.cutLines.count, 2);
+    EXPECT_EQ(report.cutLines.first.substr(0, 10), "X1000Y1000");
+    EXPECT_EQ(hits().size(), 5u);
 }
 
 } // namespace

@@ -1,0 +1,211 @@
+// An export killed at any moment (SIGKILL: nothing of the program runs after it) leaves its file
+// whole: the path holds the file that was there before the run or the one the run writes, never
+// a part of one, and the temporary file a kill leaves beside it is removed by the next export of
+// that path. Each export runs the headless workstation on a design large enough that the kills
+// land while the file is being written, 20 times at moments spread over a run's length (the same
+// moments in every run of the test).
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/os/os_path.h"
+#include "platform/os/os_replace.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+extern char** environ;
+
+namespace e2e_export_kill {
+
+using Clock = std::chrono::steady_clock;
+
+std::string fileText(const std::string& path)
+{
+    std::string text;
+    return Os_ReadFile(path.c_str(), text) ? text : "<missing>";
+}
+
+// The photoplot header's first comment holds the time of the export: files are compared after it.
+std::string withoutDateLine(const std::string& text)
+{
+    if (text.rfind("G04 Trazel", 0) != 0)
+        return text;
+    const size_t end = text.find('\n');
+    return end == std::string::npos ? "" : text.substr(end + 1);
+}
+
+struct ExportCase {
+    const char* name;
+    const char* file;         // the exported file's name
+    std::string (*oldMacro)(const std::string& dir);
+    std::string (*newMacro)(const std::string& dir);
+};
+
+std::string drillFile(int hits)
+{
+    std::string text = "M48\nINCH,TZ\nT1C0.02\nT2C0.04\n%\nT1\n";
+    for (int k = 0; k < hits; ++k) {
+        if (k == hits / 2)
+            text += "T2\n";
+        text += "X" + std::to_string(1000 + (k % 300) * 500) + "Y" + std::to_string(1000 + (k / 300) * 500) + "\n";
+    }
+    return text + "M30\n";
+}
+
+std::string gerberFile(int flashes)
+{
+    std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\n";
+    for (int k = 0; k < flashes; ++k)
+        text += "X" + std::to_string((k % 300) * 500) + "Y" + std::to_string((k / 300) * 500) + "D03*\n";
+    return text + "M02*\n";
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), text.data(), text.size())) << path;
+}
+
+// The new design's export is repeated, so that most of a run is spent writing the file.
+std::string repeated(const std::string& statement, int times)
+{
+    std::string text;
+    for (int k = 0; k < times; ++k)
+        text += statement;
+    return text;
+}
+
+std::string drillOld(const std::string& dir)
+{
+    writeText(dir + "/small.drl", drillFile(3));
+    return "nc_import_drill_pl@ 3,0,\"" + dir + "/small.drl\"\ndrill_out@ 3,\"" + dir + "/out.drl\"\n";
+}
+
+std::string drillNew(const std::string& dir)
+{
+    writeText(dir + "/large.drl", drillFile(30000));
+    return "nc_import_drill_pl@ 3,0,\"" + dir + "/large.drl\"\n" + repeated("drill_out@ 3,\"" + dir + "/out.drl\"\n", 8);
+}
+
+std::string gerberOld(const std::string& dir)
+{
+    writeText(dir + "/small.gbr", gerberFile(3));
+    return "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + dir + "/small.gbr\"\nexportPCBgbrfile@ 0,-1,\"" + dir +
+           "/out.gbr\"\n";
+}
+
+std::string gerberNew(const std::string& dir)
+{
+    writeText(dir + "/large.gbr", gerberFile(30000));
+    return "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + dir + "/large.gbr\"\n" +
+           repeated("exportPCBgbrfile@ 0,-1,\"" + dir + "/out.gbr\"\n", 8);
+}
+
+const ExportCase kCases[] = {
+    {"DrillOut", "out.drl", drillOld, drillNew},
+    {"ExportPcbGerberFile", "out.gbr", gerberOld, gerberNew},
+};
+
+class ExportKill : public testing::TestWithParam<ExportCase> {
+protected:
+    void SetUp() override { ASSERT_EQ(Path_MakeDirectory(dir_.file("base").c_str()), 1); }
+
+    // Starts the program on the macro; its output goes to log.txt.
+    pid_t start(const std::string& macro)
+    {
+        const std::string program = Test_BinPath("/trazel32");
+        const char* argv[] = {program.c_str(), "-headless", "-M", macro.c_str(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, dir_.file("log.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        posix_spawn_file_actions_addchdir_np(&actions, dir_.path().c_str());
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        return spawned == 0 ? pid : -1;
+    }
+    // Runs the macro to its end: its exit code, -1 when it did not end by itself.
+    int run(const std::string& macro)
+    {
+        const pid_t pid = start(macro);
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid)
+            return -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The temporary files of replacements of the name beside it.
+    std::vector<std::string> temporariesOf(const std::string& name) const
+    {
+        std::vector<std::string> found;
+        if (DIR* d = ::opendir(dir_.path().c_str())) {
+            while (const dirent* e = ::readdir(d))
+                if (Os_IsReplaceTemporary(e->d_name, name.c_str()))
+                    found.emplace_back(e->d_name);
+            ::closedir(d);
+        }
+        return found;
+    }
+
+    TempDir dir_;
+    ScopedSettingsBase settings_ {dir_.file("base")};
+};
+
+TEST_P(ExportKill, KilledExportLeavesTheOldFileOrTheNewOne)
+{
+    const ExportCase& c = GetParam();
+    const std::string target = dir_.file(c.file);
+    const std::string oldMacro = dir_.file("old.mac"), newMacro = dir_.file("new.mac");
+    writeText(oldMacro, c.oldMacro(dir_.path()));
+    writeText(newMacro, c.newMacro(dir_.path()));
+
+    // The new file and how long a whole run takes, from a run that is let end.
+    ASSERT_EQ(run(newMacro), 0) << fileText(dir_.file("log.txt"));
+    const std::string newer = withoutDateLine(fileText(target));
+    ASSERT_EQ(run(oldMacro), 0) << fileText(dir_.file("log.txt"));
+    const std::string older = withoutDateLine(fileText(target));
+    ASSERT_NE(older, newer);
+    const Clock::time_point begun = Clock::now();
+    ASSERT_EQ(run(newMacro), 0);
+    const auto length = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - begun);
+    ASSERT_EQ(withoutDateLine(fileText(target)), newer) << "the export is the same every time";
+
+    std::mt19937 random(20261229);
+    std::uniform_int_distribution<int64_t> moment(length.count() / 10, length.count());
+    int temporariesLeft = 0, newSeen = 0;
+    for (int kill = 0; kill < 20; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        ASSERT_EQ(run(oldMacro), 0) << "the old file goes back in place";
+        EXPECT_TRUE(temporariesOf(c.file).empty()) << "the export removes what a killed one left";
+        const pid_t pid = start(newMacro);
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        const std::string now = withoutDateLine(fileText(target));
+        EXPECT_TRUE(now == older || now == newer) << "a part of a file: " << now.size() << " bytes of "
+                                                  << newer.size();
+        newSeen += now == newer ? 1 : 0;
+        temporariesLeft += temporariesOf(c.file).empty() ? 0 : 1;
+    }
+    ASSERT_EQ(run(oldMacro), 0);
+    EXPECT_TRUE(temporariesOf(c.file).empty()) << "the export removes what a killed one left";
+    RecordProperty("temporaries_left_by_kills", temporariesLeft);
+    RecordProperty("kills_after_the_new_file", newSeen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, ExportKill, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
+
+} // namespace e2e_export_kill
