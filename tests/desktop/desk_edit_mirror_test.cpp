@@ -27,22 +27,6 @@ namespace {
 // The flash of D11 at (10 mm, 0) in the imported file, in internal units.
 constexpr GeomPoint kMirrored{5000000, 0};
 
-std::vector<GeomPoint> flashesNow()
-{
-    std::vector<GeomPoint> out;
-    Workspace* w = App_CurrentWorkspace();
-    for (NetNode* n = Node_First(w->design->freeNodes); n; n = Node_Next(n))
-        out.push_back(GeomPoint{n->x, n->y});
-    return out;
-}
-
-QPoint screenOf(GeomPoint p)
-{
-    int32_t x = 0, y = 0;
-    Cur_WorldToScreen(App_CurrentWorkspace(), p, &x, &y);
-    return QPoint(x, y);
-}
-
 void menu(uint32_t command) { Ui_PostMessage(App_MainWindow(), kWmCommand, command, 0); }
 
 TEST(DesktopEdit, MirrorFlipsAFlashAboutTheAxisAndUndoRedoFollowFromTheMenu)
@@ -54,8 +38,8 @@ TEST(DesktopEdit, MirrorFlipsAFlashAboutTheAxisAndUndoRedoFollowFromTheMenu)
     session.waitFor("the main window", [] { return Desk_Idle(); });
     Desk_ImportGerber(session, Test_DataPath("/gerber/rs274x_features.gbr"))
         .act("Edit > Mirror", [&] {
-            before = flashesNow();
-            at = screenOf(kMirrored);
+            before = Desk_FreeFlashes();
+            at = Desk_ScreenOf(kMirrored);
             menu(kEditCmdMirrorY);
         })
         .waitFor("the command", [] { return Desk_Settled(); })
@@ -78,15 +62,15 @@ TEST(DesktopEdit, MirrorFlipsAFlashAboutTheAxisAndUndoRedoFollowFromTheMenu)
         })
         .step("the end", [] { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; },
               [&] {
-                  mirrored = flashesNow();
+                  mirrored = Desk_FreeFlashes();
                   menu(kCmdUndo);
               })
         .step("Edit > Undo", [] { return Desk_Settled(); },
               [&] {
-                  undone = flashesNow();
+                  undone = Desk_FreeFlashes();
                   menu(kCmdRedo);
               })
-        .step("Edit > Redo", [] { return Desk_Settled(); }, [&] { redone = flashesNow(); });
+        .step("Edit > Redo", [] { return Desk_Settled(); }, [&] { redone = Desk_FreeFlashes(); });
     EXPECT_EQ(session.run(), 0);
     ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
     ASSERT_EQ(mirrored.size(), before.size());
