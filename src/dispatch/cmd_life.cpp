@@ -73,7 +73,7 @@ int32_t Cmd_Start(Workspace* w, int32_t id)
     WsCommandState* c = w->command;
     // A running command that claims Undo and Redo takes them as its own events (from the menu,
     // the tool bar or a macro as from the key).
-    if (c->done == 0 && c->commandId > 0 && !c->suspended.used) {
+    if (c->done == 0 && c->commandId > 0) {
         if (id == kCmdUndo && c->stepUndoOffered)
             return sendAtCursor(w, kCmdEventUndo);
         if (id == kCmdRedo && c->stepRedoOffered)

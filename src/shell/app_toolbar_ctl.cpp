@@ -18,6 +18,7 @@
 #include "model/layer.h"
 #include "model/units.h"
 #include "platform/ui/ui_window.h"
+#include "edit/select/edit_options.h"
 
 namespace {
 
@@ -286,7 +287,7 @@ int buttonCommand(Workspace* w, UiWindow* bar, int id)
         return 1;
     case 1110:
         hideCursor(w);
-        runOp(w, 10127, 3 - w->view->editState.mirrorAxis);
+        runOp(w, 10127, Edit_MirrorAxis(w) == 1 ? 2 : 1); // from the "Vertical" shown when never chosen
         showCursor(w);
         return 1;
     case 1115:

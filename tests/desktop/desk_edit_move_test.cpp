@@ -25,22 +25,6 @@ namespace {
 // The flash of D11 at (10 mm, 0) in the imported file, in internal units.
 constexpr GeomPoint kFlash{5000000, 0};
 
-std::vector<GeomPoint> flashes()
-{
-    std::vector<GeomPoint> out;
-    Workspace* w = App_CurrentWorkspace();
-    for (NetNode* n = Node_First(w->design->freeNodes); n; n = Node_Next(n))
-        out.push_back(GeomPoint{n->x, n->y});
-    return out;
-}
-
-QPoint onScreen(GeomPoint p)
-{
-    int32_t x = 0, y = 0;
-    Cur_WorldToScreen(App_CurrentWorkspace(), p, &x, &y);
-    return QPoint(x, y);
-}
-
 TEST(DesktopEdit, MoveDragsAFlashByTheMouseOffset)
 {
     std::vector<GeomPoint> before, after;
@@ -50,8 +34,8 @@ TEST(DesktopEdit, MoveDragsAFlashByTheMouseOffset)
     session.waitFor("the main window", [] { return Desk_Idle(); });
     Desk_ImportGerber(session, Test_DataPath("/gerber/rs274x_features.gbr"))
         .act("Edit > Move", [&] {
-            before = flashes();
-            from = onScreen(kFlash);
+            before = Desk_FreeFlashes();
+            from = Desk_ScreenOf(kFlash);
             to = from + QPoint(60, -40);
             Ui_PostMessage(App_MainWindow(), kWmCommand, kEditCmdMove, 0);
         })
@@ -74,7 +58,7 @@ TEST(DesktopEdit, MoveDragsAFlashByTheMouseOffset)
             Desk_Key(App_MainWindow(), Qt::Key_Escape);
         })
         .step("the end", [] { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; },
-              [&] { after = flashes(); });
+              [&] { after = Desk_FreeFlashes(); });
     EXPECT_EQ(session.run(), 0);
     ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
     for (const std::string& box : session.boxes())

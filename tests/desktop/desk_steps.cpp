@@ -8,6 +8,9 @@
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_support.h"
 #include "model/layer.h"
+#include "model/design_data.h"
+#include "model/net_node.h"
+#include "display/input/cur_cursor.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
@@ -135,4 +138,20 @@ DeskSession& Desk_New(DeskSession& session)
 {
     return session.act("File > New", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdNew, 0); })
         .waitFor("the new design", [] { return Desk_Idle(); });
+}
+
+std::vector<GeomPoint> Desk_FreeFlashes()
+{
+    std::vector<GeomPoint> out;
+    Workspace* w = App_CurrentWorkspace();
+    for (NetNode* n = Node_First(w->design->freeNodes); n; n = Node_Next(n))
+        out.push_back(GeomPoint{n->x, n->y});
+    return out;
+}
+
+QPoint Desk_ScreenOf(GeomPoint p)
+{
+    int32_t x = 0, y = 0;
+    Cur_WorldToScreen(App_CurrentWorkspace(), p, &x, &y);
+    return QPoint(x, y);
 }

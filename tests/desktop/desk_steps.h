@@ -2,11 +2,13 @@
 // Steps that more than one desktop test takes: the File menu's import, save and open through
 // their dialogs, and where the drawing area lies in the main window.
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <string>
 #include <vector>
 
 #include "desktop/desk_session.h"
+#include "model/geom_types.h"
 
 struct UiWindow;
 
@@ -38,3 +40,8 @@ bool Desk_LayerOneHoldsData();
 bool Desk_Idle();
 // The current editor's design file is this path (File > Open stores it when it has read all).
 bool Desk_DesignIs(const std::string& path);
+
+// The flashes of the current design that belong to no net, in list order, and where a design
+// point lies in the main window's client area.
+std::vector<GeomPoint> Desk_FreeFlashes();
+QPoint Desk_ScreenOf(GeomPoint p);

@@ -98,6 +98,9 @@ TEST_F(StatusBarTest, UnitNameFollowsTheReadOutAfterTheUnitChanged)
     w_->settings->unit = 1;
     EXPECT_EQ(shownUnit(), english) << "nothing has shown the unit yet";
     Sb_ShowPosition(w_, "12.0000 : 3.0000");
+    char coordinates[64] = "";
+    Ui_GetWindowText(Ui_GetDlgItem(bar_, 1107), coordinates, sizeof coordinates);
+    EXPECT_STREQ(coordinates, "12.0000 : 3.0000") << "the read-out itself";
     EXPECT_EQ(shownUnit(), Units_Name(1));
     EXPECT_NE(shownUnit(), english);
     w_->settings->unit = 0;

@@ -193,6 +193,16 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ToolBarButtonTest, testing::Values(
     ButtonCase {1146, 0,   {}},
     ButtonCase {1171, 0,   {}}));
 
+// The mirror axis button steps from the axis shown: "Vertical" (2) also when none was ever chosen.
+TEST_F(ToolBarCtlTest, MirrorAxisButtonStepsFromTheShownAxis)
+{
+    for (int32_t axis : {0, 1, 2}) {
+        w_->view->editState.mirrorAxis = axis;
+        command(1110, kBnClicked);
+    }
+    EXPECT_EQ(ops(), (Ops {"10127 1", "10127 2", "10127 1"}));
+}
+
 TEST_F(ToolBarCtlTest, ShownStatesAreWhatTheButtonsStepFrom)
 {
     Tb_ShowArcType(w_, 2);

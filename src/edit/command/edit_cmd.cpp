@@ -279,7 +279,12 @@ void pointAxis(Workspace* w, int sub, int32_t x, int32_t y)
 {
     const GeomPoint p = snapped(w, runOf(w)->snapFilter, x, y);
     draw(w, kXfDrawErase);
-    const int32_t mirror = 3 - Edit_MirrorAxis(w);
+    // Mirror follows the axis option; one never chosen is the "Vertical" the tool bar shows, as
+    // 0 would give a mirror type that flips nothing.
+    int32_t axis = Edit_MirrorAxis(w);
+    if (sub == kEditSubMirrorY && axis != 1 && axis != 2)
+        axis = 2;
+    const int32_t mirror = 3 - axis;
     w->view->editState.mirror = mirror;
     setPoint(w, p);
     setCentre(w, p);

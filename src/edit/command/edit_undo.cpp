@@ -1,7 +1,6 @@
 // The Undo and Redo commands over the undo journal.
 #include "edit/command/edit_undo.h"
 
-#include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "journal/undo_journal.h"
@@ -15,11 +14,7 @@ void undoOrRedo(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute& r
     if (route.id == kCmdRedo)
         Undo_RedoStep(w);
     else
-        Undo_UndoStep(w);
-    // The executors end the command themselves; a journal that could not be reached must not
-    // leave it running.
-    if (w && w->command)
-        w->command->done = 1;
+        Undo_UndoStep(w); // the executors end the command themselves
 }
 
 } // namespace
