@@ -7,6 +7,8 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "dispatch/cmd_registry.h"
+#include "drc/drc_ops.h"
 #include "drc/err_panel.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
@@ -164,6 +166,23 @@ TEST_F(ErrPanelTest, KindsWithoutARepairWarn)
     ErrPanel_First(w_);
     ErrPanel_Fix(w_);
     EXPECT_EQ(ErrPanel_Current(w_)->fixState, kErrFixNone);
+}
+
+TEST_F(ErrPanelTest, EachKindsFindCommandOpensItsKind)
+{
+    DrcOps_Register();
+    const struct {
+        int32_t id;
+        int kind;
+    } rows[] = {{516, 0}, {517, 1}, {518, 2}, {519, 3}, {520, 4}, {521, 9}, {522, 7}, {523, 8}, {524, 10},
+                {1259, 5}, {1277, 6}};
+    for (const auto& r : rows) {
+        const CmdRoute* route = Cmd_CommandRoute(r.id);
+        ASSERT_NE(route, nullptr) << r.id;
+        EXPECT_EQ(route->arg1, r.kind) << r.id;
+        EXPECT_EQ(Cmd_CommandImplemented(r.id), 1) << r.id;
+    }
+    Cmd_ResetHandlers();
 }
 
 } // namespace

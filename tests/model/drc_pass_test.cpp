@@ -3,6 +3,7 @@
 #include "design_test_fixture.h"
 #include "model/drc_pass.h"
 #include "model/layer.h"
+#include "model/units.h"
 
 namespace {
 
@@ -64,6 +65,28 @@ TEST_F(DrcPassTest, OutlineNeedsABorderLayer)
     Drc_SwitchCheck(&p, kDrcOutline, 1);
     EXPECT_TRUE(Drc_ValidatePass(w_, &p));
     EXPECT_TRUE(Drc_CheckOn(&p, kDrcOutline));
+}
+
+TEST_F(DrcPassTest, ReferencesAndIds)
+{
+    EXPECT_TRUE(DrcRef_IsType(DrcRef_Type(0, 0))) << "layer type 0 is a type like any other";
+    EXPECT_FALSE(DrcRef_IsType(DrcRef_Layer(0)));
+    EXPECT_TRUE(DrcRef_IsEmpty(DrcLayerRef{}));
+    EXPECT_FALSE(DrcRef_IsEmpty(DrcRef_Type(5, 0)));
+    EXPECT_FALSE(DrcRef_IsEmpty(DrcRef_Layer(3)));
+    DrcPass p = DrcPass_New();
+    DrcPass_AddLayerRef(&p, DrcRef_Type(32, 0));
+    DrcPass_AddLayerRef(&p, DrcRef_Layer(0));
+    EXPECT_EQ(p.layers.front(), DrcRef_Layer(0)) << "layer 0 is a concrete layer and goes first";
+    DrcSettings* s = Drc_Settings(w_);
+    Drc_InitSettings(w_);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Drc_AppendPass(s, DrcPass_New())->id, i);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s->histo[i].minimum, Units_FromUser(5.0 * i + 0.0001, kUnitsMil)) << i;
+        EXPECT_EQ(s->histo[i].maximum, Units_FromUser(5.0 * (i + 1), kUnitsMil)) << i;
+        EXPECT_EQ(s->histo[i].colour, i + 2);
+    }
 }
 
 } // namespace
