@@ -9,6 +9,7 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/ws_settings.h"
+#include "dialogs/dlg_modeless.h"
 #include "dialogs/dlg_msgbox.h"
 #include "journal/undo_journal.h"
 #include "model/cmpst.h"
@@ -188,6 +189,11 @@ void ErrPanel_Close(Workspace* w)
     ErrPanel* p = ErrPanel_Of(w);
     if (!p || p->kind < 0)
         return;
+    // Closed from outside (another result window, a reset): the bar goes too.
+    if (UiWindow* bar = p->window) {
+        p->window = nullptr;
+        Ui_DestroyModeless(w, bar);
+    }
     if (ResultList* l = listOf(w)) {
         l->current = nullptr;
         l->markers = 0;

@@ -46,5 +46,11 @@ void ErrPanel_UndeleteAll(Workspace* w);
 bool ErrPanel_Fix(Workspace* w);
 // Takes the current result's repair back (after the confirmation); true when it was reversed.
 bool ErrPanel_DeleteFix(Workspace* w);
+// Opens the panel on the kind and shows its bar "ErrorControlPanel" (a modeless window owned by
+// the main window); the Info > Find commands call it.
+bool ErrPanel_OpenWindow(Workspace* w, int kind);
+// The bar's template and procedure (tests drive the bar through them).
+struct UiDlgTemplate;
+const UiDlgTemplate* ErrPanel_Template();
 // The current result, null in whole-layer mode.
 AnalysisResult* ErrPanel_Current(Workspace* w);

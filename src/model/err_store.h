@@ -33,6 +33,7 @@
 struct Workspace;
 struct Layer;
 struct Composite;
+struct UiWindow;
 
 enum ErrKind : int {
     kErrKindAcidTraps = 0,
@@ -114,6 +115,7 @@ struct ErrPanel {
     bool deleteWithoutAsking = false; // cleared each time the panel opens
     std::vector<std::string> entries; // the error list: the whole-layer label, then "n: x:y"
     int placeholder = -1;             // the entry a deleted result's placeholder took
+    UiWindow* window = nullptr;       // the bar, while it is shown
 };
 
 struct ErrStore {
