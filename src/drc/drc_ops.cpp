@@ -7,9 +7,13 @@
 #include "core/str_text.h"
 #include "dispatch/cmd_registry.h"
 #include "drc/drc_rules_file.h"
+#include "drc/err_panel.h"
 #include "model/drc_pass.h"
 #include "model/err_store.h"
+#include "model/item_ops.h"
 #include "model/layer.h"
+#include "model/net_node.h"
+#include "model/pin.h"
 
 namespace {
 
@@ -197,8 +201,33 @@ int DrcOps_LoadPass(Workspace* w, const char* path)
     return 1;
 }
 
+namespace {
+
+// Whether the object a repair made or changed is still in the design.
+bool fixObjectExists(Workspace* w, int32_t fixKind, int32_t id)
+{
+    switch (fixKind) {
+    case kErrFixObjFlash: return Node_FindByIdInEditor(w, id) != nullptr;
+    case kErrFixObjPinPadstack:
+    case kErrFixObjPinAperture: return Pin_FindById(w, id) != nullptr;
+    case kErrFixObjItem: return Item_FindByIdInDesign(w, id) != nullptr;
+    default: return true; // a via's lookup comes with the via checks: the state is left as it is
+    }
+}
+
+} // namespace
+
 void DrcOps_Register()
 {
+    ErrFixLookups lookups;
+    lookups.objectExists = fixObjectExists;
+    lookups.closePanels = ErrPanel_Close;
+    Err_RegisterFixLookups(lookups);
+    // Info > Find: each result kind's command opens the panel on its kind (the route's constant).
+    for (int32_t id : {516, 517, 518, 519, 520, 521, 522, 523, 524, 1259, 1277})
+        Cmd_RegisterImmediate(id, [](Workspace* w, int32_t, int32_t, const CmdRoute& route) -> int32_t {
+            return ErrPanel_OpenWindow(w, route.arg1) ? 1 : 0;
+        });
     for (const Field& f : kFields)
         Cmd_RegisterOp(f.op, opField);
     Cmd_RegisterOp(11141, opPassName);

@@ -460,6 +460,7 @@ void Err_ResetAll(Workspace* w)
         l = ResultList{};
     for (std::vector<std::string>& run : s->runLists)
         run.clear();
+    s->panel = ErrPanel{};
 }
 
 int32_t Err_HighestNumber(Workspace* w, ErrPlace place)

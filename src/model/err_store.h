@@ -33,6 +33,7 @@
 struct Workspace;
 struct Layer;
 struct Composite;
+struct UiWindow;
 
 enum ErrKind : int {
     kErrKindAcidTraps = 0,
@@ -104,8 +105,22 @@ struct ResultList {
     int markers = 0;                   // 1 while the panel shows the kind
 };
 
+// The Error Control Panel's state, kept beside the store (its commands are drc/err_panel.h).
+struct ErrPanel {
+    int kind = -1;                    // the kind shown; -1 closed
+    std::vector<ErrPlace> places;     // layers, then composites, holding live results of the kind
+    int layerEntries = 0;             // how many of the places are layers
+    ErrPlace place;                   // the one shown
+    int32_t currentNumber = 0;        // 0: whole-layer mode
+    bool deleteWithoutAsking = false; // cleared each time the panel opens
+    std::vector<std::string> entries; // the error list: the whole-layer label, then "n: x:y"
+    int placeholder = -1;             // the entry a deleted result's placeholder took
+    UiWindow* window = nullptr;       // the bar, while it is shown
+};
+
 struct ErrStore {
     ResultList lists[kErrKindCount];
+    ErrPanel panel;
     int currentKind = 0;
     // The run lists of the checks, saved in front of their kinds' results (acid traps, slivers,
     // bridges, layer compare, starved thermals, silk to solder, pin holes): each kept as the record

@@ -8,8 +8,11 @@
 #include "core/ws_blocks.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
+#include "model/drc_viol.h"
+#include "model/err_store.h"
 #include "model/item.h"
 #include "model/item_ops.h"
+#include "model/net.h"
 #include "model/text_style.h"
 #include "model/vertex.h"
 
@@ -149,10 +152,13 @@ ModelServices::ModelServices()
                         "the editing transforms are not built: copies are mirrored by their own geometry"),
       transformNodeList(*this, "transformNodeList", kSvcStandIn, [](Workspace*, SList*, int, double, int) {},
                         "the editing transforms are not built: pad apertures are not turned with their part"),
-      netDeleted(*this, "netDeleted", kSvcStandIn, [](Workspace*, const Net*) {},
-                 "the design rules are not built: rules that name a deleted net keep its name"),
-      dropCompositeErrors(*this, "dropCompositeErrors", kSvcStandIn, [](Workspace*, const Composite*) {},
-                          "the analysis is not built: no errors refer to composites"),
+      netDeleted(*this, "netDeleted", kSvcOwn,
+                 [](Workspace* w, const Net* net) { DrcViol_OnNetDeleted(w, net ? net->name : nullptr); }),
+      dropCompositeErrors(*this, "dropCompositeErrors", kSvcOwn,
+                          [](Workspace* w, const Composite* c) {
+                              if (c)
+                                  Err_DeleteAllKindsOnLayer(w, Err_OnComposite(c));
+                          }),
       menuItemState(*this, "menuItemState", kSvcRequired, [](Workspace*, int, int) {}),
       updateTitle(*this, "updateTitle", kSvcRequired, [](Workspace*) {}),
       redrawAll(*this, "redrawAll", kSvcRequired, [](Workspace*) {}),

@@ -1,5 +1,4 @@
 // Nets: creation, deletion with undo, the net list, names and lookups.
-#include "model/drc_viol.h"
 #include "model/net.h"
 
 #include <cstdio>
@@ -145,8 +144,6 @@ Net* Net_Delete(Workspace* w, NetList* list, Net* net, int)
     Net* after = net->next;
     Net_Unmark(net);
     Model_Services().netDeleted(w, net);
-    // The rule violations' copies on the net keep its name no longer.
-    DrcViol_OnNetDeleted(w, net->name);
     Net_Unlink(list, net, before, after);
     // Contents that a caller did not move elsewhere are deleted with the net, so nothing is lost
     // with a freed header.

@@ -59,6 +59,28 @@ TEST_F(DrcViolTest, AWindowCheckDeletesWhatItWouldFindAgain)
     EXPECT_EQ(s_->violations.size(), 2u) << "the run deletes everything at its start instead";
 }
 
+TEST_F(DrcViolTest, OtherLayersAndPlacesOutsideTheWindowStay)
+{
+    if (!s_->nodes)
+        s_->nodes = Node_NewList();
+    DrcErrObject below;
+    below.type = kDrcObjNode;
+    below.layer = f_.top->number;
+    below.node = Node_CreateBare(w_, s_->nodes, 500, -5000, f_.top, 0);
+    DrcErrObject inside = below;
+    inside.node = Node_CreateBare(w_, s_->nodes, 500, 500, f_.top, 0);
+    DrcViol_Create(w_, 4, 0, 10, 5, 0, 0, 0, 0, item(f_.top, 0, 0), item(f_.bottom, 200, 0));
+    DrcViol_DeleteInArea(w_, 4, -10, 1000, 1000, -10, f_.top->number, f_.inner->number);
+    EXPECT_EQ(s_->violations.size(), 1u) << "another pair of layers";
+    DrcViol_Create(w_, 32, 0, 10, 5, 0, 0, 0, 0, below, DrcErrObject{});
+    DrcViol_Create(w_, 32, 0, 10, 5, 0, 0, 0, 0, inside, DrcErrObject{});
+    DrcViol_DeleteInArea(w_, 32, 0, 1000, 1000, 0, f_.top->number, -1);
+    ASSERT_EQ(s_->violations.size(), 2u) << "the pad below the window stays";
+    EXPECT_EQ(s_->violations[1].objects[0].node->y, -5000);
+    Box got{};
+    EXPECT_EQ(DrcViol_Extents(w_, s_->violations[1], &got), 0) << "a minimum-pad violation has its pad's box";
+}
+
 TEST_F(DrcViolTest, OutlineGoesWithAnyOutlineCheckOfItsLayer)
 {
     DrcViol_Create(w_, 8, 0, 10, 5, 0, 0, 0, 0, item(f_.top, 90000, 90000), DrcErrObject{});

@@ -147,6 +147,18 @@ TEST_F(ErrStoreTest, WalkersGoRoundTheLayersLiveRecords)
     EXPECT_EQ(seen, Err_CountCurrentResults(w_));
 }
 
+TEST_F(ErrStoreTest, ItemResultsNameTheirItem)
+{
+    EXPECT_EQ(Err_AddItemResult(w_, top_, 0, 1, 42, 0, 10, 10, 0, 0), 1);
+    EXPECT_EQ(Err_AddItemResult(w_, top_, 0, 1, 0, 50, 60, 60, 50, 0), 1);
+    EXPECT_EQ(records().front().fixKind, kErrFixObjItem);
+    EXPECT_EQ(records().front().extra, -1);
+    EXPECT_EQ(records().back().fixKind, kErrFixObjNone);
+    EXPECT_EQ(records().back().extra, -1);
+    EXPECT_EQ(Err_RecordFixUndo(w_, nullptr, 0), 0);
+    EXPECT_EQ(Err_RecordFixUndo(w_, &records().front(), 12), 0);
+}
+
 TEST_F(ErrStoreTest, BoxesNearlyEqualWithinATenth)
 {
     EXPECT_TRUE(Err_BoxesNearlyEqual({0, 100, 100, 0}, {9, 109, 109, 9}));

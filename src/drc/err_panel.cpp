@@ -1,0 +1,351 @@
+// The Error Control Panel's logic.
+#include "drc/err_panel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "core/ws_settings.h"
+#include "dialogs/dlg_modeless.h"
+#include "dialogs/dlg_msgbox.h"
+#include "journal/undo_journal.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/units.h"
+#include "platform/os/svc_table.h"
+
+namespace {
+
+constexpr int kModule = 708;
+constexpr const char* kWarningKey = "Error_Control_Panel_Delete_Warning";
+
+// Filled once at start-up by the checks that own the repairs, as the dispatcher's handlers are.
+ErrRepairFn gRepairs[kErrKindCount] = {};
+
+const char* msg(int number) { return Msg_GetText(kModule, number); }
+
+// STAND-IN: the check of this kind is not built; its repair reports itself and repairs nothing.
+int standInRepair(Workspace*, AnalysisResult*)
+{
+    Svc_StandIn("the check that found this result is not built yet: it cannot be repaired");
+    return 0;
+}
+
+ResultList* listOf(Workspace* w) { return Err_List(w, ErrPanel_Of(w)->kind); }
+
+std::string entryText(Workspace* w, const AnalysisResult& r)
+{
+    const int32_t cx = static_cast<int32_t>((int64_t {r.box.xmin} + r.box.xmax) / 2);
+    const int32_t cy = static_cast<int32_t>((int64_t {r.box.ymin} + r.box.ymax) / 2);
+    return std::to_string(r.number) + ": " + Units_FormatPairCurrentFixed(w, cx, cy).text;
+}
+
+void fillEntries(Workspace* w)
+{
+    ErrPanel* p = ErrPanel_Of(w);
+    p->entries.assign(1, msg(10 * p->kind + 12));
+    p->placeholder = -1;
+    if (ResultList* l = listOf(w))
+        for (const AnalysisResult& r : l->records)
+            if (!r.deleted && r.place == p->place)
+                p->entries.push_back(entryText(w, r));
+}
+
+void goTo(Workspace* w, AnalysisResult* r)
+{
+    ResultList* l = listOf(w);
+    if (!l || !r)
+        return;
+    l->current = r;
+    ErrPanel_Of(w)->currentNumber = r->number;
+}
+
+// Whether the settings let Delete Fix go on.
+bool confirmDeleteFix(Workspace* w)
+{
+    ErrPanel* p = ErrPanel_Of(w);
+    if (p->deleteWithoutAsking)
+        return true;
+    char value[16] = "";
+    Pref_ReadString("Show Messages", kWarningKey, "YES", value, sizeof value);
+    Pref_WriteString("Show Messages", kWarningKey, value);
+    if (std::strcmp(value, "YES") != 0)
+        return true;
+    int showAgain = 1;
+    const bool ok = Ui_OkCancelBox(w, msg(6), msg(5), &showAgain) == 0;
+    if (!showAgain)
+        Pref_WriteString("Show Messages", kWarningKey, "NO");
+    if (ok)
+        p->deleteWithoutAsking = true;
+    return ok;
+}
+
+// Takes a repair back by what it made or changed; false when the object is gone.
+bool reverse(Workspace* w, AnalysisResult* r)
+{
+    switch (r->fixKind) {
+    case kErrFixObjItem: {
+        Item* item = Item_FindByIdInDesign(w, r->fixObject);
+        if (!item)
+            return false;
+        Net* net = Item_GetOwner(item);
+        Item_Delete(w, net ? net->objects : w->design->items, item, 1);
+        return true;
+    }
+    case kErrFixObjFlash: {
+        NetNode* node = Node_FindByIdInEditor(w, r->fixObject);
+        if (!node || r->place.composite)
+            return false;
+        Layer* layer = Layer_Find(Layer_CurrentList(w), r->place.number);
+        if (!layer)
+            return false;
+        Net* net = node->net;
+        int isDesign = 0;
+        SList* list = net ? net->nodes : Node_EditorList(w, &isDesign);
+        const int32_t x = node->x, y = node->y;
+        Node_Delete(w, list, node, 1);
+        Node_Create(w, list, x, y, layer, r->extra, net, 1);
+        return true;
+    }
+    default:
+        // STAND-IN: taking back a via's, a pin's or an NC hit's repair waits for those checks.
+        Svc_StandIn("taking back this kind of repair is not built yet");
+        return false;
+    }
+}
+
+} // namespace
+
+void ErrPanel_RegisterRepair(int kind, ErrRepairFn repair)
+{
+    if (kind >= 0 && kind < kErrKindCount)
+        gRepairs[kind] = repair;
+}
+
+void ErrPanel_ResetRepairs()
+{
+    for (ErrRepairFn& f : gRepairs)
+        f = nullptr;
+}
+
+ErrPanel* ErrPanel_Of(Workspace* w)
+{
+    ErrStore* s = Err_Store(w);
+    return s ? &s->panel : nullptr;
+}
+
+AnalysisResult* ErrPanel_Current(Workspace* w)
+{
+    ResultList* l = listOf(w);
+    return l && ErrPanel_Of(w)->currentNumber ? l->current : nullptr;
+}
+
+bool ErrPanel_Open(Workspace* w, int kind)
+{
+    ErrPanel* p = ErrPanel_Of(w);
+    if (!p || kind < 0 || kind >= kErrKindCount || p->kind == kind)
+        return false;
+    ErrPanel_Close(w);
+    Err_SetPanelKind(w, kind);
+    p->kind = kind;
+    p->places.clear();
+    LayerList* layers = Layer_CurrentList(w);
+    for (Layer* l = layers ? layers->head : nullptr; l; l = l->next)
+        if (Err_CountLiveOn(w, kind, Err_OnLayer(l)))
+            p->places.push_back(Err_OnLayer(l));
+    p->layerEntries = static_cast<int>(p->places.size());
+    for (Composite* c = Cmpst_DesignList(w) ? Cmpst_DesignList(w)->first : nullptr; c; c = c->next)
+        if (Err_CountLiveOn(w, kind, Err_OnComposite(c)))
+            p->places.push_back(Err_OnComposite(c));
+    if (p->places.empty()) {
+        Ui_WarningBox(w, msg(10 * kind + 11), msg(10 * kind + 10));
+        p->kind = -1;
+        Err_ClearPanelKind(w);
+        return false;
+    }
+    p->deleteWithoutAsking = false;
+    for (AnalysisResult& r : Err_List(w, kind)->records)
+        Err_RefreshFixState(w, &r);
+    Err_List(w, kind)->markers = 1;
+    // The active layer when it holds results, else the first listed.
+    ErrPlace first = p->places.front();
+    const ErrPlace active = Err_OnLayer(w->drawAttr ? w->drawAttr->layer : nullptr);
+    if (std::find(p->places.begin(), p->places.end(), active) != p->places.end())
+        first = active;
+    ErrPanel_ShowPlace(w, first);
+    return true;
+}
+
+void ErrPanel_Close(Workspace* w)
+{
+    ErrPanel* p = ErrPanel_Of(w);
+    if (!p || p->kind < 0)
+        return;
+    // Closed from outside (another result window, a reset): the bar goes too.
+    if (UiWindow* bar = p->window) {
+        p->window = nullptr;
+        Ui_DestroyModeless(w, bar);
+    }
+    if (ResultList* l = listOf(w)) {
+        l->current = nullptr;
+        l->markers = 0;
+    }
+    Err_Purge(w, p->kind);
+    p->kind = -1;
+    p->currentNumber = 0;
+    Err_ClearPanelKind(w);
+}
+
+void ErrPanel_ShowPlace(Workspace* w, ErrPlace place)
+{
+    ErrPanel* p = ErrPanel_Of(w);
+    ResultList* l = listOf(w);
+    if (!l)
+        return;
+    if (!(place == p->place))
+        Err_Purge(w, p->kind);
+    p->place = place;
+    l->currentPlace = place;
+    l->current = nullptr;
+    p->currentNumber = 0;
+    fillEntries(w);
+}
+
+void ErrPanel_First(Workspace* w) { goTo(w, Err_FirstLive(w, ErrPanel_Of(w)->kind, ErrPanel_Of(w)->place)); }
+
+void ErrPanel_Last(Workspace* w) { goTo(w, Err_LastLive(w, ErrPanel_Of(w)->kind, ErrPanel_Of(w)->place)); }
+
+void ErrPanel_Next(Workspace* w)
+{
+    if (AnalysisResult* r = ErrPanel_Current(w))
+        goTo(w, Err_NextLiveCircular(w, ErrPanel_Of(w)->kind, r));
+}
+
+void ErrPanel_Prev(Workspace* w)
+{
+    if (AnalysisResult* r = ErrPanel_Current(w))
+        goTo(w, Err_PrevLiveCircular(w, ErrPanel_Of(w)->kind, r));
+}
+
+void ErrPanel_All(Workspace* w)
+{
+    if (ResultList* l = listOf(w))
+        l->current = nullptr;
+    ErrPanel_Of(w)->currentNumber = 0;
+}
+
+void ErrPanel_ChooseEntry(Workspace* w, int index)
+{
+    ErrPanel* p = ErrPanel_Of(w);
+    if (index <= 0 || index >= static_cast<int>(p->entries.size())) {
+        ErrPanel_All(w);
+        return;
+    }
+    if (index == p->placeholder)
+        return; // the placeholder changes nothing
+    const int32_t number = std::atoi(p->entries[index].c_str());
+    AnalysisResult* r = Err_FindNumber(w, p->kind, p->place, number);
+    if (r && !r->deleted && number != p->currentNumber)
+        goTo(w, r);
+}
+
+void ErrPanel_DeleteCurrent(Workspace* w)
+{
+    ErrPanel* p = ErrPanel_Of(w);
+    AnalysisResult* r = ErrPanel_Current(w);
+    if (!r)
+        return;
+    r->deleted = 1;
+    const std::string text = entryText(w, *r);
+    for (size_t i = 1; i < p->entries.size(); ++i)
+        if (p->entries[i] == text) {
+            p->entries[i] = msg(8);
+            p->placeholder = static_cast<int>(i);
+        }
+}
+
+void ErrPanel_UndeleteCurrent(Workspace* w)
+{
+    ErrPanel* p = ErrPanel_Of(w);
+    AnalysisResult* r = ErrPanel_Current(w);
+    if (!r || !r->deleted)
+        return;
+    r->deleted = 0;
+    if (p->placeholder > 0 && p->placeholder < static_cast<int>(p->entries.size()))
+        p->entries[p->placeholder] = entryText(w, *r);
+    p->placeholder = -1;
+}
+
+void ErrPanel_DeleteAll(Workspace* w)
+{
+    ErrPanel* p = ErrPanel_Of(w);
+    if (ResultList* l = listOf(w)) {
+        for (AnalysisResult& r : l->records)
+            if (r.place == p->place)
+                r.deleted = 1;
+        l->current = nullptr;
+    }
+    p->currentNumber = 0;
+}
+
+void ErrPanel_UndeleteAll(Workspace* w)
+{
+    ErrPanel* p = ErrPanel_Of(w);
+    if (ResultList* l = listOf(w))
+        for (AnalysisResult& r : l->records)
+            if (r.place == p->place)
+                r.deleted = 0;
+    fillEntries(w);
+}
+
+bool ErrPanel_Fix(Workspace* w)
+{
+    ErrPanel* p = ErrPanel_Of(w);
+    AnalysisResult* r = ErrPanel_Current(w);
+    if (!r)
+        return false;
+    const bool repairable = p->kind != kErrKindLayerCompare && p->kind != kErrKindSilkToSolder &&
+                            p->kind != kErrKindSolderToTrace && p->kind != kErrKindPartToPart &&
+                            p->kind != kErrKindWorking;
+    ErrRepairFn repair = gRepairs[p->kind] ? gRepairs[p->kind] : standInRepair;
+    const AnalysisResult before = *r;
+    const int outcome = repairable ? repair(w, r) : 0;
+    bool changed = false;
+    if (outcome > 0 && p->kind != kErrKindMillErrors) {
+        // The undo entry holds the record as it was before the repair.
+        Err_RecordFixUndo(w, &before, p->kind);
+        r->fixState = kErrFixDone;
+        changed = true;
+    } else if (outcome == 0) {
+        r->fixState = kErrFixNone;
+        changed = true;
+    }
+    if (changed)
+        App_SetModified(w);
+    if (r->fixState == kErrFixNone && p->kind != kErrKindMillErrors)
+        Ui_WarningBox(w, msg(2), msg(1));
+    return changed;
+}
+
+bool ErrPanel_DeleteFix(Workspace* w)
+{
+    AnalysisResult* r = ErrPanel_Current(w);
+    if (!r || r->fixState != kErrFixDone || !r->fixObject || !confirmDeleteFix(w))
+        return false;
+    Undo_BeginNonUndoable(w);
+    const bool done = reverse(w, r);
+    if (done) {
+        Err_ResetFix(r);
+        App_SetModified(w);
+    }
+    Undo_PopTag();
+    return done;
+}

@@ -1,0 +1,92 @@
+// The DRC pass model: which differences make two passes unequal, the default pass, and fitting
+// the outline check to the design's layers.
+#include "design_test_fixture.h"
+#include "model/drc_pass.h"
+#include "model/layer.h"
+#include "model/units.h"
+
+namespace {
+
+using DrcPassTest = DesignTest;
+
+TEST_F(DrcPassTest, EveryFieldTakesPartInEquality)
+{
+    DrcPass base = DrcPass_New();
+    base.name = "a";
+    DrcPass_AddLayerRef(&base, DrcRef_Type(32, 0));
+    const struct {
+        const char* name;
+        void (*change)(DrcPass*);
+    } rows[] = {
+        {"id", [](DrcPass* p) { p->id = 1; }},
+        {"name", [](DrcPass* p) { p->name = "b"; }},
+        {"first check word", [](DrcPass* p) { Drc_SwitchCheck(p, kDrcPadToPad, 1); }},
+        {"second check word", [](DrcPass* p) { Drc_SwitchCheck(p, kDrcDrillPad, 1); }},
+        {"third check word", [](DrcPass* p) { Drc_SwitchCheck(p, kDrcUnplatedToCopper, 1); }},
+        {"first value", [](DrcPass* p) { p->values[0] = 1; }},
+        {"last value", [](DrcPass* p) { p->values[kDrcCheckBits - 1] = 1; }},
+        {"first filter", [](DrcPass* p) { p->filters[0] = "D1"; }},
+        {"last filter", [](DrcPass* p) { p->filters[kDrcFilterCount - 1] = "T1"; }},
+        {"first slot", [](DrcPass* p) { p->entries[0] = DrcRef_Layer(0); }},
+        {"last slot", [](DrcPass* p) { p->entries[kDrcEntryCount - 1] = DrcRef_Type(33, 0); }},
+        {"a layer reference more", [](DrcPass* p) { DrcPass_AddLayerRef(p, DrcRef_Layer(3)); }},
+        {"a layer reference less", [](DrcPass* p) { p->layers.clear(); }},
+    };
+    EXPECT_TRUE(DrcPass_Equal(base, base));
+    for (const auto& r : rows) {
+        DrcPass other = base;
+        r.change(&other);
+        EXPECT_FALSE(DrcPass_Equal(base, other)) << r.name;
+        EXPECT_FALSE(DrcPass_Equal(other, base)) << r.name;
+    }
+}
+
+TEST_F(DrcPassTest, DefaultPassLeavesTheFlagOnlyChecksWithoutValue)
+{
+    DrcPass* p = Drc_CreateDefaultPass(w_);
+    ASSERT_NE(p, nullptr);
+    for (int bit : {int {kDrcRedundantPad}, int {kDrcDrillsWithoutPads}, int {kDrcPadsWithoutDrills}, 13})
+        EXPECT_EQ(p->values[bit], 0) << bit;
+    EXPECT_EQ(p->values[kDrcDrillPad], p->values[kDrcPadToPad]);
+    EXPECT_EQ(Drc_CreateDefaultPass(w_), nullptr) << "only for an empty list";
+    EXPECT_FALSE(p->layers.empty());
+    for (const DrcLayerRef& r : p->layers)
+        EXPECT_NE(r.layer, f_.silk->number) << "silkscreen is no copper";
+}
+
+TEST_F(DrcPassTest, OutlineNeedsABorderLayer)
+{
+    DrcPass p = DrcPass_New();
+    DrcPass_AddLayerRef(&p, DrcRef_Layer(f_.top->number));
+    Drc_SwitchCheck(&p, kDrcOutline, 1);
+    EXPECT_TRUE(Drc_ValidatePass(w_, &p)) << "switching the outline off is no loss of a layer";
+    EXPECT_FALSE(Drc_CheckOn(&p, kDrcOutline));
+    ASSERT_NE(Layer_GetOrCreateTyped(Layer_CurrentList(w_), 6, 0), nullptr);
+    Drc_SwitchCheck(&p, kDrcOutline, 1);
+    EXPECT_TRUE(Drc_ValidatePass(w_, &p));
+    EXPECT_TRUE(Drc_CheckOn(&p, kDrcOutline));
+}
+
+TEST_F(DrcPassTest, ReferencesAndIds)
+{
+    EXPECT_TRUE(DrcRef_IsType(DrcRef_Type(0, 0))) << "layer type 0 is a type like any other";
+    EXPECT_FALSE(DrcRef_IsType(DrcRef_Layer(0)));
+    EXPECT_TRUE(DrcRef_IsEmpty(DrcLayerRef{}));
+    EXPECT_FALSE(DrcRef_IsEmpty(DrcRef_Type(5, 0)));
+    EXPECT_FALSE(DrcRef_IsEmpty(DrcRef_Layer(3)));
+    DrcPass p = DrcPass_New();
+    DrcPass_AddLayerRef(&p, DrcRef_Type(32, 0));
+    DrcPass_AddLayerRef(&p, DrcRef_Layer(0));
+    EXPECT_EQ(p.layers.front(), DrcRef_Layer(0)) << "layer 0 is a concrete layer and goes first";
+    DrcSettings* s = Drc_Settings(w_);
+    Drc_InitSettings(w_);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Drc_AppendPass(s, DrcPass_New())->id, i);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(s->histo[i].minimum, Units_FromUser(5.0 * i + 0.0001, kUnitsMil)) << i;
+        EXPECT_EQ(s->histo[i].maximum, Units_FromUser(5.0 * (i + 1), kUnitsMil)) << i;
+        EXPECT_EQ(s->histo[i].colour, i + 2);
+    }
+}
+
+} // namespace
