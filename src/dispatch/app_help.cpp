@@ -73,6 +73,15 @@ void App_HelpForId(Workspace* w, int32_t id)
     Ui_SystemMessageBox(mainWindow(w), Msg_GetText(356, 9), Msg_GetText(356, 8), kMbOk | kMbIconExclamation);
 }
 
+void App_HelpOfContext(Workspace* w)
+{
+    const int32_t id = App_HelpId(w);
+    if (id > 0)
+        App_HelpForId(w, id);
+    else
+        App_HelpContents(w);
+}
+
 void App_HelpContents(Workspace* w)
 {
     if (!Path_UsesHtmlHelp()) {

@@ -53,6 +53,8 @@ int32_t App_HelpId(Workspace* w);
 // a topic shows an error box (catalogue message 356/9, caption 356/8).
 void App_HelpForId(Workspace* w, int32_t id);
 void App_HelpContents(Workspace* w); // command 900: the contents at the topic of id 900
+// F1: the topic of the help context (the running command's), the contents when there is none.
+void App_HelpOfContext(Workspace* w);
 void App_HelpSearch(Workspace* w);   // command 902 with nothing suspended: the index
 void App_HelpQuit(Workspace* w);     // at shut-down
 void App_HtmlHelp(Workspace* w, const char* file, const char* topic);

@@ -6,6 +6,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
+#include "dispatch/app_ui.h"
 #include "display/disp_pass.h"
 #include "model/workspace.h"
 #include "shell/internal/app_state.h"
@@ -75,7 +76,7 @@ AppShellServices::AppShellServices()
       moveCursorByArrowKey(*this, "moveCursorByArrowKey", kSvcRequired, [](Workspace*, uint32_t, int) {}),
       cursorFollowMouse(*this, "cursorFollowMouse", kSvcRequired, [](Workspace*, int32_t, int32_t) {}),
       destroyModeless(*this, "destroyModeless", kSvcRequired, [](Workspace*, UiWindow*) { return 0; }),
-      showHelp(*this, "showHelp", kSvcStandIn, nothing, "the help viewer is not built yet: F1 shows nothing"),
+      showHelp(*this, "showHelp", kSvcOwn, App_HelpOfContext),
       autosaveDesign(*this, "autosaveDesign", kSvcRequired, [](Workspace*) { return 0; }),
       rubberBandOff(*this, "rubberBandOff", kSvcRequired, nothing),
       hideCursor(*this, "hideCursor", kSvcRequired, nothing),

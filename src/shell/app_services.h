@@ -60,7 +60,7 @@ struct AppShellServices : SvcTable {
     // A mouse move at client point (x, y), already stored in the workspace's mouse record.
     Service<void(Workspace* w, int32_t x, int32_t y)> cursorFollowMouse;
     Service<int(Workspace* w, UiWindow* window)> destroyModeless; // unfilled: the window stays
-    Service<void(Workspace* w)> showHelp;         // STAND-IN: the help of the window block's context
+    Service<void(Workspace* w)> showHelp;         // the help of the window block's context
     Service<int(Workspace* w)> autosaveDesign;    // the File menu's autosave path
     Service<void(Workspace* w)> rubberBandOff;
     Service<void(Workspace* w)> hideCursor;

@@ -78,3 +78,41 @@ TEST(DesktopHelp, HandlerThatCannotStartSaysWhereTheHelpIs)
 }
 
 } // namespace
+
+namespace {
+
+// F1 in the view with no command running opens the contents (it said there was no topic); with
+// a command running, that command's page; inside a dialog the command's page too.
+TEST(DesktopHelp, F1OpensThePageOfWhatTheUserIsDoing)
+{
+    DeskSession session;
+    const std::string record = session.settings().file("opened.txt");
+    OpenerGuard opener(writeRecordingHandler(session, record));
+    auto opened = [record](int times) {
+        const std::string all = readAll(record);
+        int lines = 0;
+        for (char c : all)
+            lines += c == '\n';
+        return lines >= 2 * times && Desk_Idle();
+    };
+    session.waitFor("the main window", [] { return Desk_Idle(); })
+        .act("F1 with no command", [] { Desk_Key(App_MainWindow(), Qt::Key_F1); })
+        .waitFor("the contents", [opened] { return opened(1); })
+        .act("Info > Measure > Point-Point", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, 530, 0); })
+        .step("measuring", [] { return Desk_Idle(); }, [] { Desk_Key(App_MainWindow(), Qt::Key_F1); })
+        .waitFor("the measure page", [opened] { return opened(2); })
+        .act("out of the command", [] { Desk_Key(App_MainWindow(), Qt::Key_Escape); })
+        .act("File > Import CAM Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, 112, 0); })
+        .step("the import dialog", [] { return Desk_Dialog("IMPGBR_DLG") && Desk_Settled(); },
+              [] { Desk_Key(Desk_Dialog("IMPGBR_DLG"), Qt::Key_F1); })
+        .step("the import page", [opened] { return opened(3); },
+              [] { Desk_Key(Desk_Dialog("IMPGBR_DLG"), Qt::Key_Escape); })
+        .waitFor("the dialog closed", [] { return !Desk_Dialog("IMPGBR_DLG") && Desk_Idle(); });
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
+    EXPECT_EQ(readAll(record), "1\n" + Test_BinPath("/help/index.html") + "\n1\n" + Test_BinPath("/help/measuring.html") +
+                                   "\n1\n" + Test_BinPath("/help/importing.html") + "\n");
+    EXPECT_TRUE(session.boxes().empty()) << Desk_Join(session.boxes());
+}
+
+} // namespace

@@ -225,6 +225,21 @@ TEST(FileFilterTest, LastCharacterSeparatesThePairs)
 
 namespace {
 
+// The dark pixels of a painted control in a box of its client area.
+int darkIn(UiWindow* control, int left, int top, int right, int bottom)
+{
+    Ui_InvalidateRect(control, nullptr, true);
+    Ui_UpdateWindow(control);
+    UiPixels px {};
+    if (!Ui_GetPixels(control, &px))
+        return -1;
+    int n = 0;
+    for (int y = top; y < bottom && y < px.height; ++y)
+        for (int x = left; x < right && x < px.width; ++x)
+            n += (px.pixels[y * px.stride + x] & 0xFFFFFFu) < 0x404040u;
+    return n;
+}
+
 // A bar: a panel as low as its one drop-down list's field, at the top of the main window.
 constexpr UiDlgItem kBarItems[] = {{201, UiCtlKind::ComboList, "", 4, 2, 120, 160, 0, 0}};
 const UiDlgTemplate kBarTemplate {"BAR_DLG", "", 400, 26, 0, kBarItems, 1};
@@ -251,6 +266,25 @@ int32_t heightOf(UiWindow* window)
 
 } // namespace
 
+// A check box's mark is a tick on a white field (it was a black square), and a list row's tab
+// moves its next column to a tab stop (it was drawn as the face's missing glyph, a box).
+TEST_F(ControlsTest, ChecksShowATickAndListRowsKeepTheirColumnsAtTabStops)
+{
+    Ui_ShowWindow(dialog_, kSwShow);
+    UiWindow* check = Ui_GetDlgItem(dialog_, 105);
+    EXPECT_EQ(darkIn(check, 2, 2, 11, 11), 0) << "an empty box";
+    Ui_CheckDlgButton(dialog_, 105, 1);
+    const int tick = darkIn(check, 2, 2, 11, 11);
+    EXPECT_GE(tick, 14) << "a tick three pixels thick";
+    EXPECT_LE(tick, 40) << "no filled square";
+    EXPECT_EQ(darkIn(check, 3, 3, 5, 5), 0) << "the tick leaves the top left corner";
+    send(100, kLbAddString, 0, text("A\tB"));
+    UiWindow* list = Ui_GetDlgItem(dialog_, 100);
+    EXPECT_GT(darkIn(list, 2, 1, 12, 17), 0) << "the first column";
+    EXPECT_EQ(darkIn(list, 14, 1, 36, 17), 0) << "nothing between the columns";
+    EXPECT_GT(darkIn(list, 36, 1, 80, 17), 0) << "the second column at the tab stop";
+}
+
 // The tool bar's D-code list opened inside a bar no higher than its field, so it never showed;
 // closed, it told no one, and the focus stayed in the bar (the view's hot keys were dead).
 TEST_F(DialogTest, ADropDownListInALowBarOpensOverTheWindowAndTellsItsBarWhenItCloses)
@@ -270,4 +304,13 @@ TEST_F(DialogTest, ADropDownListInALowBarOpensOverTheWindowAndTellsItsBarWhenItC
     EXPECT_EQ(heightOf(list), 22) << "closed to its field";
     EXPECT_EQ(heightOf(bar), barHeight) << "the bar is as low as before";
     EXPECT_EQ(std::count(barNotes().begin(), barNotes().end(), kCbnCloseUp), 1);
+    // Near the window's bottom the bar grows only to that bottom, and the list is the shorter.
+    UiRect room {};
+    Ui_GetClientRect(main_, &room);
+    Ui_MoveWindow(bar, 0, room.bottom - 100, 400, barHeight, true);
+    Ui_SendMessage(list, kWmKeyDown, kVkF1 + 3, 0);
+    EXPECT_EQ(heightOf(bar), 100) << "down to the window's bottom";
+    EXPECT_EQ(heightOf(list), 98) << "the list to the bar's bottom";
+    Ui_SendMessage(list, kWmKeyDown, kVkEscape, 0);
+    EXPECT_EQ(heightOf(bar), barHeight);
 }

@@ -120,6 +120,8 @@ constexpr int32_t kRateLimit = 2147483647;
 const int kExtendedFields[] = {kPlunge, kRetract, kRpm, kFeed, kMaxHits, kLink};
 const int kGeneralFields[] = {kPlated, kUnplated, kUseSize, kDisplaySize};
 
+// The table and its orders on top, the pages' rows between, the table's tools, then the dialog's
+// buttons below; no control runs under another.
 std::vector<UiDlgItem> tableItems()
 {
     std::vector<UiDlgItem> items = {
@@ -127,27 +129,27 @@ std::vector<UiDlgItem> tableItems()
         {kOrderNumber, UiCtlKind::Radio, "Tool Num", 280, 8, 80, 20, kUiDlgGroup | kUiDlgTabStop},
         {kOrderSize, UiCtlKind::Radio, "Size", 364, 8, 60, 20},
         {kOrderExport, UiCtlKind::Radio, "Export Order", 428, 8, 100, 20},
-        {kAscending, UiCtlKind::Radio, "Ascending", 280, 30, 90, 20, kUiDlgGroup | kUiDlgTabStop},
-        {kDescending, UiCtlKind::Radio, "Descending", 374, 30, 90, 20},
+        {kAscending, UiCtlKind::Radio, "Ascending", 304, 36, 90, 20, kUiDlgGroup | kUiDlgTabStop},
+        {kDescending, UiCtlKind::Radio, "Descending", 398, 36, 100, 20},
         {kMils, UiCtlKind::Radio, "Mils", 8, 36, 60, 20, kUiDlgGroup | kUiDlgTabStop},
         {kMms, UiCtlKind::Radio, "MMs", 72, 36, 60, 20},
-        {kSizeCaption, UiCtlKind::Text, "", 300, 56, 100, 20},
+        {kSizeCaption, UiCtlKind::Text, "", 244, 58, 100, 18},
         {kScroll, UiCtlKind::ScrollBar, "", 520, 78, 16, kRows * 24, kUiDlgVertical},
-        {kRenumber, UiCtlKind::Button, "Renumber Tools", 8, 302, 110, 24, kUiDlgTabStop},
-        {kDeleteTools, UiCtlKind::Button, "Delete Tools", 140, 8, 110, 24, kUiDlgTabStop},
-        {kCompButton, UiCtlKind::Button, "", 126, 302, 140, 24, kUiDlgTabStop},
-        {kCompCaption, UiCtlKind::Text, "", 274, 304, 160, 20},
-        {kCombineTools, UiCtlKind::Button, "Combine Tools", 436, 302, 100, 24, kUiDlgTabStop},
-        {kShowExtended, UiCtlKind::Radio, "Extended", 140, 36, 80, 20, kUiDlgGroup | kUiDlgTabStop},
-        {kShowGeneral, UiCtlKind::Radio, "General", 224, 36, 70, 20},
-        {kRateCaption1, UiCtlKind::Text, "", 416, 56, 100, 20},
-        {kRateCaption2, UiCtlKind::Text, "", 416, 56, 100, 20, kUiDlgHidden},
-        {kRateCaption3, UiCtlKind::Text, "", 416, 56, 100, 20, kUiDlgHidden},
-        {kNewTableButton, UiCtlKind::Button, "New Table...", 8, 332, 110, 24, kUiDlgTabStop},
-        {kNameType, UiCtlKind::Button, "Table Name/Type...", 126, 332, 140, 24, kUiDlgTabStop},
-        {kOk, UiCtlKind::Button, "OK", 280, 332, 76, 24, kUiDlgTabStop},
-        {kCancel, UiCtlKind::Button, "Cancel", 362, 332, 76, 24, kUiDlgTabStop},
-        {kApply, UiCtlKind::Button, "Apply", 444, 332, 76, 24, kUiDlgTabStop},
+        {kRenumber, UiCtlKind::Button, "Renumber Tools", 8, 302, 104, 24, kUiDlgTabStop},
+        {kDeleteTools, UiCtlKind::Button, "Delete Tools", 118, 302, 96, 24, kUiDlgTabStop},
+        {kCompButton, UiCtlKind::Button, "", 326, 302, 140, 24, kUiDlgTabStop},
+        {kCompCaption, UiCtlKind::Text, "", 8, 332, 456, 18},
+        {kCombineTools, UiCtlKind::Button, "Combine Tools", 220, 302, 100, 24, kUiDlgTabStop},
+        {kShowExtended, UiCtlKind::Radio, "Extended", 132, 36, 80, 20, kUiDlgGroup | kUiDlgTabStop},
+        {kShowGeneral, UiCtlKind::Radio, "General", 216, 36, 76, 20},
+        {kRateCaption1, UiCtlKind::Text, "", 350, 58, 186, 18},
+        {kRateCaption2, UiCtlKind::Text, "", 350, 58, 186, 18, kUiDlgHidden},
+        {kRateCaption3, UiCtlKind::Text, "", 350, 58, 186, 18, kUiDlgHidden},
+        {kNewTableButton, UiCtlKind::Button, "New Table...", 8, 356, 110, 24, kUiDlgTabStop},
+        {kNameType, UiCtlKind::Button, "Table Name/Type...", 126, 356, 140, 24, kUiDlgTabStop},
+        {kOk, UiCtlKind::Button, "OK", 296, 356, 76, 24, kUiDlgTabStop},
+        {kCancel, UiCtlKind::Button, "Cancel", 378, 356, 76, 24, kUiDlgTabStop},
+        {kApply, UiCtlKind::Button, "Apply", 460, 356, 76, 24, kUiDlgTabStop},
     };
     for (int i = 0; i < kRows; ++i) {
         const int y = 78 + i * 24;
@@ -169,7 +171,7 @@ std::vector<UiDlgItem> tableItems()
     return items;
 }
 const std::vector<UiDlgItem> kTableItems = tableItems();
-const UiDlgTemplate kTableTemplate {"NC_TOOL_TBL_DLG", "NC Tool Table", 544, 364, kOk, kTableItems.data(),
+const UiDlgTemplate kTableTemplate {"NC_TOOL_TBL_DLG", "NC Tool Table", 544, 388, kOk, kTableItems.data(),
                                     static_cast<int>(kTableItems.size())};
 
 struct TableState {

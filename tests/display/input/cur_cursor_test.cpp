@@ -15,6 +15,8 @@
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_window.h"
 
 namespace {
 
@@ -349,3 +351,59 @@ TEST_F(CurTest, RubberBandPenTakesTheAttributesWidth)
 }
 
 } // namespace
+
+namespace {
+
+UiResult plainWindow(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    return Ui_DefWindowProc(window, message, wParam, lParam);
+}
+
+struct ArrowRow {
+    int32_t grid; // world units of the grid step; 0 grid snap off
+    uint32_t key;
+    int repeat;
+    int32_t x, y; // where the pointer goes, client pixels (the mouse at 50, 50; 100 units a pixel)
+};
+
+} // namespace
+
+// An arrow key moves the pointer: 2 pixels without grid snap (or with a grid finer than 2
+// pixels), one grid step with it, `repeat` steps, up the screen for Up, kept inside the client.
+TEST_F(CurTest, ArrowKeysMoveThePointerByAGridStepOrTwoPixels)
+{
+    const UiClass windowClass {"CurArrowMain", plainWindow, 0, 0, 0x000000u};
+    Ui_RegisterClass(&windowClass);
+    UiWindow* main = Ui_CreateWindow("CurArrowMain", "", kWsOverlappedWindow | kWsVisible, 0, 0, 300, 300, nullptr, 0,
+                                     nullptr);
+    ASSERT_NE(main, nullptr);
+    w_->window->mainWindow = main;
+    UiRect client {};
+    Ui_GetClientRect(main, &client);
+    const ArrowRow rows[] = {
+        {0, kVkRight, 1, 52, 50},   {0, kVkLeft, 1, 48, 50},     {0, kVkUp, 1, 50, 48},
+        {0, kVkDown, 1, 50, 52},    {0, kVkRight, 3, 56, 50},    {1000, kVkRight, 1, 60, 50},
+        {1000, kVkUp, 2, 50, 30},   {1000, kVkDown, 1, 50, 60},  {50, kVkLeft, 1, 48, 50},
+        {0, kVkReturn, 1, -1, -1},  // not an arrow: the pointer stays
+        {10000, kVkLeft, 9, 0, 50}, // clamped to the client's left edge
+    };
+    for (const ArrowRow& r : rows) {
+        w_->settings->gridSnap[0] = r.grid > 0;
+        w_->settings->gridPreset[0] = 0;
+        w_->settings->gridPresets[0][0] = WsGridPreset {r.grid, r.grid, r.grid, r.grid};
+        placeCursor(GeomPoint {0, 0});
+        w_->mouse->x = 50;
+        w_->mouse->y = 50;
+        UiPoint start {-1, -1};
+        Ui_ClientToScreen(main, &start);
+        Ui_SetCursorPos(start.x, start.y);
+        Cur_StepByArrowKey(w_, r.key, r.repeat);
+        UiPoint at {};
+        Ui_GetCursorPos(&at);
+        Ui_ScreenToClient(main, &at);
+        EXPECT_EQ(at.x, r.x) << "grid " << r.grid << " key " << r.key << " times " << r.repeat;
+        EXPECT_EQ(at.y, r.y) << "grid " << r.grid << " key " << r.key << " times " << r.repeat;
+    }
+    w_->window->mainWindow = nullptr;
+    Ui_DestroyWindow(main);
+}
