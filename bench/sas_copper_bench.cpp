@@ -1,7 +1,8 @@
 // The area engine's index on real copper: KiCad's demo board "video", its top copper written
 // through KiCad's own Python module (tools/kicad-job.py) and read by "importgbrfile@" into a
 // design, then turned into the engine's geometry (tests/support/copper_geometry.h). Timed side by
-// side: building the index (the full load with its sweep, the simple load of X intervals) against
+// side: building the index (the full load with its sweep, the simple load of X intervals, each
+// with the sweep-line snapshots a layer scanner keeps) against
 // Boost.Geometry's R-tree of the geometry's boxes, and 10,000 box queries answered as clipped runs
 // by the index, by the R-tree's candidates clipped the same way, and by clipping every geometry.
 // Own main; prints a table. Says why and ends with 0 when KiCad or its demos are missing.
@@ -104,6 +105,7 @@ int main()
     for (int i = 0; i < kBuilds; ++i) {
         SAS_Scan s;
         s.Load(geoms);
+        s.MakeSnapshots(std::max(256, 2 * int(s.Depth())));
     }
     const double fullBuild = seconds(t) / kBuilds;
     t = std::chrono::steady_clock::now();
@@ -127,6 +129,7 @@ int main()
 
     SAS_Scan full, simple;
     full.Load(geoms);
+    full.MakeSnapshots(std::max(256, 2 * int(full.Depth())));
     simple.LoadSim(geoms);
     simple.MakeSnapshots(std::max(256, 2 * int(simple.Depth())));
     const RTree tree(entries.begin(), entries.end());

@@ -67,8 +67,10 @@ TEST_P(AreasCombine, FlagAndRegion)
     EXPECT_EQ(calc.resultList, nullptr) << "the result went to the area";
     if (c.area2 >= 0) EXPECT_DOUBLE_EQ(DbListArea2(r.list), c.area2);
     EXPECT_EQ(r.OwnsList(), r.list != nullptr);
+    const int32_t before = TempCount(), made = DbListCount(r.list, false) + DbListCount(r.list, true);
     r.Delete();
     EXPECT_EQ(r.list, nullptr);
+    EXPECT_EQ(TempCount(), before - made) << "the result the area made is deleted with it";
     // The inputs were the caller's: they live on.
     EXPECT_EQ(a.list, ownA);
     EXPECT_NE(ownA->data.get(), nullptr);
@@ -191,6 +193,16 @@ TEST_F(Areas, GetAreaTakesTheGeometryTheBoxTouches)
     EXPECT_EQ(a.GetArea(&scan, &away, &found), 0);
     EXPECT_EQ(a.GetArea(nullptr, &box, &found), 0);
     EXPECT_EQ(a.GetArea(&scan, nullptr, &found), 0);
+    scan.geomList = squares[0];
+    const SYS_Box range = scan.Box();
+    EXPECT_EQ(a.GetArea(&scan, &range, &found), 1);
+    EXPECT_EQ(a.list, squares[0]) << "a box holding the whole range, edges included, takes the scan's list";
+    EXPECT_EQ(a.array, nullptr);
+    const SYS_Box inner(range.x0 + 1, range.y0, range.x1, range.y1);
+    EXPECT_EQ(a.GetArea(&scan, &inner, &found), 1);
+    EXPECT_EQ(a.list, nullptr) << "one unit short of the range: the geometry it touches";
+    EXPECT_EQ(a.count, 5);
+    scan.geomList = nullptr;
     const SYS_Box gap(700, 100, 800, 200);
     EXPECT_EQ(a.GetArea(&scan, &gap, &found), 1);
     EXPECT_EQ(a.array, nullptr) << "an empty slice is no source";

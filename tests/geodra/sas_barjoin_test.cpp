@@ -169,6 +169,31 @@ TEST(SasBarJoin, VerticalStripsJoinedHoldTheWholeScansLines)
     EXPECT_EQ(lines(main), lines(whole));
 }
 
+// The database headers the scans stand for are joined when both scans have them, else dropped.
+TEST(SasBarJoin, HeadersFollowTheGeometryWhenBothScansHaveThem)
+{
+    for (bool localHeaders : {true, false}) {
+        SAS_Scan main, local;
+        main.Load({SasGeom::Segment({0, 10}, {100, 10})});
+        local.Load({SasGeom::Segment({0, 110}, {100, 110}), SasGeom::Segment({0, 150}, {100, 150})});
+        DBD_GeomHdr* fake[3] = {reinterpret_cast<DBD_GeomHdr*>(0x10), reinterpret_cast<DBD_GeomHdr*>(0x20),
+                                reinterpret_cast<DBD_GeomHdr*>(0x30)};
+        main.geomHeaders = {fake[0]};
+        if (localHeaders) local.geomHeaders = {fake[1], fake[2]};
+        BarHdrs join;
+        join.SetBar(1.0, 0.0, 100, SYS_Point(0, 0), 2);
+        join.SetBarFlag(0, 1u);
+        join.SetBarFlag(1, 2u);
+        join.SetMainScan(&main);
+        join.SetLocalScan(&local);
+        ASSERT_EQ(join.BarsJoint(), 1);
+        EXPECT_EQ(main.Geoms().size(), 3u);
+        EXPECT_EQ(main.geomHeaders, localHeaders ? std::vector<DBD_GeomHdr*>(fake, fake + 3) : std::vector<DBD_GeomHdr*>{});
+        EXPECT_TRUE(local.geomHeaders.empty());
+        main.geomHeaders.clear();
+    }
+}
+
 TEST(SasBarJoin, NothingWithoutBarsOrScans)
 {
     SAS_Scan a, b;

@@ -64,6 +64,12 @@ TEST(Hatch, SineAndCosineBecomeExactNearTheAxes)
     Hatch none;
     none.SetHatch(nullptr, 100, 45.0);
     EXPECT_EQ(none.Step(), Hatch::kDefaultStep);
+    // No step, no hatch lines: a circle or an arc gives no point.
+    Hatch flat;
+    flat.SetHatch(&o, 0, 90.0);
+    flat.AddChain(SasGeom::Circle({0, 0}, 1000));
+    flat.AddChain(SasGeom::Arc({1000, 0}, {0, 1000}, {0, 0}, 1000));
+    EXPECT_EQ(flat.CreateHatch(), 0);
 }
 
 SasGeom Path(std::vector<SYS_Point> pts)

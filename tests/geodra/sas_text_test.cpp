@@ -216,6 +216,27 @@ TEST(SasTextParseHeader, BracketLineFieldsAndWidthReset)
         << "a negative flags word is no flags word";
 }
 
+// A block is not cut at a fixed number of entries: 5,000 corners with arcs between them read back
+// whole.
+TEST(SasTextParseHeader, LongBlockReadsWhole)
+{
+    std::string text = "[ 2,0,0\n";
+    for (int i = 0; i < 5'000; ++i) {
+        text += "P " + std::to_string(i * 20) + ",0\n";
+        if (i % 2 == 0 && i + 1 < 5'000) text += "C " + std::to_string(i * 20 + 10) + ",0,-10\n";
+    }
+    text += "]\n";
+    std::vector<SasTextBlock> blocks;
+    SasParseGeomText(text.data(), text.size(), blocks);
+    ASSERT_EQ(blocks.size(), 1u);
+    const auto& c = blocks[0].geom.corners;
+    ASSERT_EQ(c.size(), 5'000u);
+    EXPECT_EQ(c.back().p, SYS_Point(99'980, 0));
+    EXPECT_EQ(c[4'998].radius, -10);
+    EXPECT_EQ(c[4'998].centre, SYS_Point(99'970, 0));
+    EXPECT_EQ(c[4'997].radius, 0);
+}
+
 TEST(SasTextRead, MissingFileAnswersNullAndZero)
 {
     int32_t count = 7;

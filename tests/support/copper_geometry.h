@@ -16,6 +16,7 @@
 #include "model/layer.h"
 #include "model/net_node.h"
 #include "model/vertex.h"
+#include "model/workspace.h"
 
 inline SasGeom Copper_BoxGeom(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
 {
