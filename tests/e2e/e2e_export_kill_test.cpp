@@ -3,7 +3,8 @@
 // a part of one, and the temporary file a kill leaves beside it is removed by the next export of
 // that path. Each export runs the headless workstation on a design large enough that the kills
 // land while the file is being written, 20 times at moments spread over a run's length (the same
-// moments in every run of the test).
+// moments in every run of the test). A stop signal during an export ends the run soon and leaves
+// the old file.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -116,7 +117,9 @@ const ExportCase kCases[] = {
     {"ExportPcbGerberFile", "out.gbr", gerberOld, gerberNew},
 };
 
-class ExportKill : public testing::TestWithParam<ExportCase> {
+// The headless workstation run on macros in a folder of its own, with settings of its own.
+template <class Base>
+class ExportRuns : public Base {
 protected:
     void SetUp() override { ASSERT_EQ(Path_MakeDirectory(dir_.file("base").c_str()), 1); }
 
@@ -160,6 +163,8 @@ protected:
     TempDir dir_;
     ScopedSettingsBase settings_ {dir_.file("base")};
 };
+
+class ExportKill : public ExportRuns<testing::TestWithParam<ExportCase>> {};
 
 TEST_P(ExportKill, KilledExportLeavesTheOldFileOrTheNewOne)
 {
@@ -207,5 +212,51 @@ TEST_P(ExportKill, KilledExportLeavesTheOldFileOrTheNewOne)
 
 INSTANTIATE_TEST_SUITE_P(Exports, ExportKill, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
+
+// A stop signal (SIGTERM) while drill_out@ writes a large design ends the run within seconds
+// through the normal shut-down, and the export replaces nothing: the file that was there stays
+// and no temporary is left. The export's loops did not look at the signal: the run wrote the
+// whole file first (800,000 hits: minutes), replacing the old one.
+class ExportStop : public ExportRuns<testing::Test> {};
+
+TEST_F(ExportStop, SigtermDuringDrillOutEndsSoonAndKeepsTheOldFile)
+{
+    const std::string target = dir_.file("out.drl"), marker = dir_.file("running.txt");
+    std::string hits = "M48\nINCH,TZ\nT1C0.004\n%\nT1\n";
+    for (int k = 0; k < 800000; ++k)
+        hits += "X" + std::to_string(1000 + (k % 1000) * 50) + "Y" + std::to_string(1000 + (k / 1000) * 50) + "\n";
+    writeText(dir_.file("large.drl"), hits + "M30\n");
+    writeText(target, "the old program\n");
+    writeText(dir_.file("stop.mac"), "nc_import_drill_pl@ 3,0,\"" + dir_.file("large.drl") + "\"\r\nOPEN \"" + marker +
+                                         "\" FOR OUTPUT AS #1\r\nPRINT #1, \"running\"\r\nCLOSE #1\r\ndrill_out@ 3,\"" +
+                                         target + "\"\r\n");
+    const pid_t pid = start(dir_.file("stop.mac"));
+    ASSERT_GT(pid, 0);
+    const Clock::time_point patience = Clock::now() + std::chrono::seconds(120);
+    while (!Path_Exists(marker.c_str()) && Clock::now() < patience)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(Path_Exists(marker.c_str())) << fileText(dir_.file("log.txt"));
+    ::kill(pid, SIGTERM);
+    const Clock::time_point signalled = Clock::now();
+    int status = 0;
+    bool ended = false;
+    while (!ended && Clock::now() < signalled + std::chrono::seconds(10)) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "the run did not end within 10 s of the signal";
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    const std::string now = fileText(target);
+    EXPECT_TRUE(now == "the old program\n") << "the old file was replaced: " << now.size() << " bytes";
+    EXPECT_TRUE(temporariesOf("out.drl").empty());
+    EXPECT_NE(fileText(dir_.file("log.txt")).find("was stopped before it ended"), std::string::npos)
+        << fileText(dir_.file("log.txt"));
+}
 
 } // namespace e2e_export_kill

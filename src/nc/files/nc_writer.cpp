@@ -411,7 +411,7 @@ void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
     }
     bool firstMove = true, afterArc = false; // both straight moves name G01 again
     GeomPoint at = start;
-    for (; p; p = Nc_GetNextNonTabPoint(p)) {
+    for (; p && !wr.stopping(); p = Nc_GetNextNonTabPoint(p)) {
         NcPoint* next = Nc_GetNextNonTabPoint(p);
         if (!next)
             break;
@@ -450,7 +450,7 @@ void excellonElement(Writer& wr, const NcElement* e, const NcTool* tool)
     switch (e->type) {
     case kNcPlatedDrill:
     case kNcUnplatedDrill:
-        for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
+        for (NcPoint* p = Nc_GetElementFirstPoint(e); p && !wr.stopping(); p = p->next) {
             GeomPoint q = Nc_GetPointPos(p);
             wr.line(wr.point(q.x, q.y));
         }
@@ -598,7 +598,7 @@ void smElement(Writer& wr, const NcElement* e, const NcTool* tool)
         if (e->type != kNcPlatedDrill && e->type != kNcUnplatedDrill && Nc_CountPoints(e) == 0)
             NcEd_RegenerateCircleOrSlot(wr.w, const_cast<NcElement*>(e), tool ? tool->size : 1270000);
         bool firstHit = true;
-        for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
+        for (NcPoint* p = Nc_GetElementFirstPoint(e); p && !wr.stopping(); p = p->next) {
             GeomPoint q = Nc_GetPointPos(p);
             wr.line(wr.point(q.x, q.y) + (firstHit ? id : ""));
             firstHit = false;
@@ -905,6 +905,10 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
         }
     }
     const std::string text = NcWriter_Write(w, layer, o, &result);
+    if (result.stopped) {
+        Msg_ReportMessage(kSevError, 468, 240, path);
+        return kNcExportStopped;
+    }
     // The file is replaced whole or not at all; one that cannot be written is an error, in a macro
     // too.
     if (!Os_WriteFileAtomic(path, text.data(), text.size())) {

@@ -70,6 +70,7 @@ struct NcExportResult {
     std::vector<NcUsedToolEntry> usedTools; // in export order
     int32_t images = 0;                     // panel images written, 0 for the board alone
     int32_t pattern = 0;                    // 1 when they were written as a step-and-repeat pattern
+    int32_t stopped = 0; // a stop signal ended the writing: the text is a part of the file only
 };
 
 // The options of the output kind (1 drill, 2 mill) from the workspace settings and the settings
@@ -80,7 +81,8 @@ NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind);
 // The tooling origin of the kind (1 drill, 2 mill): 1 from the marker, 2 from the enabled origin
 // offset, 0 none (the point then untouched).
 int NcExport_ToolingOrigin(const Workspace* w, int kind, int32_t* x, int32_t* y);
-// The file text of the layer's elements.
+// The file text of the layer's elements; a part of it only when a stop signal ended the writing
+// (result->stopped).
 std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptions& options, NcExportResult* result);
 // One coordinate word's number as the format writes it ("005", "5000", "0.5000").
 std::string NcWriter_FormatCoord(const NcExportOptions& o, int32_t value);
@@ -103,9 +105,12 @@ std::string NcExport_ToolReportPath(Workspace* w, const char* exportPath);
 // What NcExport_WriteLayer answers besides 0 (written) and 12 (a validation question cancelled).
 constexpr int kNcExportNotNcLayer = 2; // the layer is no NC layer: nothing written (an error report)
 constexpr int kNcExportNotWritten = 3; // the file could not be written: the old one stays (an error report)
+constexpr int kNcExportStopped = 4;    // a stop signal ended the export: the old file stays (an error report)
 
 // Writes the layer (by number) into the file, replacing it whole: 0 after writing, 12 when a
-// validation question was cancelled, kNcExportNotNcLayer or kNcExportNotWritten (reported as errors).
+// validation question was cancelled, kNcExportNotNcLayer, kNcExportNotWritten or kNcExportStopped
+// (reported as errors). A stop signal (SIGTERM, SIGINT) ends the export as Cancel would, at the next
+// element or hit, and nothing is written.
 // With `panelImages` the panel's step-and-repeat images are written (see NcExportOptions). With
 // included tool descriptions and no macro running, the tool report is written beside the file
 // (whole or not at all) and opened in the text editor.

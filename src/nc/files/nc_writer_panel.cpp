@@ -178,8 +178,12 @@ void writePass(Writer& wr, const std::vector<const NcTool*>& used, int pass)
 {
     wr.previous = nullptr;
     for (const NcTool* tool : used) {
+        if (wr.stopping())
+            break;
         const ToolRun run = toolRun(wr, tool, pass);
         auto emit = [&](const NcElement* e) {
+            if (wr.stopping())
+                return;
             if (wr.sm)
                 smElement(wr, e, tool);
             else

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +12,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "nc/files/nc_writer.h"
 #include "platform/os/os_replace.h"
+#include "platform/os/os_signal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -135,6 +137,37 @@ TEST_F(NcImportLayerTest, ExportOntoAFullDiskKeepsTheOldFileAndIsAnError)
         EXPECT_FALSE(Os_IsReplaceTemporary(e->d_name, "out.drl")) << e->d_name;
     if (d)
         ::closedir(d);
+}
+
+// The writer's own loops did not look at a stop signal: a stopped run went on writing the whole
+// file (800,000 hits: minutes) and replaced the old one. Now it ends as Cancel would: nothing is
+// written, the file that was there stays, no temporary is left, and it is an error.
+TEST_F(NcImportLayerTest, StopSignalEndsTheExportAndKeepsTheOldFile)
+{
+    const std::string path = writeFile("top.drl", kDrill);
+    ASSERT_EQ(NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str()), 0);
+    const std::string out = writeFile("out.drl", "the old program\n");
+    const int boxes = UiResponder_DefaultCount();
+    ASSERT_TRUE(Os_InstallStopSignals());
+    raise(SIGTERM);
+    const int result = NcExport_WriteLayer(w_, 7, out.c_str(), 1, 0, 0);
+    Os_RemoveStopSignals();
+    Os_ClearStopSignal();
+    EXPECT_EQ(result, kNcExportStopped);
+    EXPECT_EQ(UiResponder_DefaultCount(), boxes + 1);
+    auto text = [&] {
+        std::ifstream in(out);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(text(), "the old program\n");
+    DIR* d = ::opendir(dir_.path().c_str());
+    while (const dirent* e = d ? ::readdir(d) : nullptr)
+        EXPECT_FALSE(Os_IsReplaceTemporary(e->d_name, "out.drl")) << e->d_name;
+    if (d)
+        ::closedir(d);
+    // Without the signal the same export writes the file.
+    ASSERT_EQ(NcExport_WriteLayer(w_, 7, out.c_str(), 1, 0, 0), 0);
+    EXPECT_NE(text().find("M30"), std::string::npos) << text();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "nc/files/nc_scan.h"
 #include "nc/files/nc_writer.h"
 #include "panel/data/pnl_data.h"
+#include "platform/os/os_signal.h"
 
 struct NcElement;
 struct NcTool;
@@ -58,6 +59,14 @@ struct Writer {
     std::string pointSuffix; // added to the next point written (the SM pattern start)
     // Stops and messages go where the element they follow (or, first in the list, precede) goes.
     std::unordered_map<const NcElement*, const NcElement*> owners;
+
+    // A stop signal ends the writing at the next element or hit, as Cancel would; true once asked.
+    bool stopping()
+    {
+        if (Os_StopSignal())
+            result->stopped = 1;
+        return result->stopped != 0;
+    }
 
     void line(const std::string& text)
     {
