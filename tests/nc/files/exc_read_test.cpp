@@ -195,6 +195,20 @@ TEST_F(NcFilesTest, UnitStatementAtTheStartOfTheBodySizesTheHeadersTools)
     EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Mm(10), Mm(5)), hit(2, Mm(20), Mm(5))}));
 }
 
+// A placement list read as a drill file gave a hole per part without a word: a file with no
+// header that never chooses a tool is read, and the report says it may be no drill file.
+TEST_F(NcFilesTest, FileWithoutHeaderOrToolIsReportedAsMaybeNoDrillFile)
+{
+    NcImportReport report;
+    ASSERT_EQ(readExcellonFixture("placement_list.txt", 3, &report), 0);
+    ASSERT_FALSE(hits().empty());
+    ASSERT_EQ(report.notices.size(), 1u) << ::testing::PrintToString(report.notices);
+    EXPECT_NE(report.notices[0].find(std::to_string(hits().size()) + " holes"), std::string::npos) << report.notices[0];
+    NcImportReport drill;
+    ASSERT_EQ(readExcellon("T1C0.8\nX1.0Y1.0\nM30\n", 3, &drill), 0);
+    EXPECT_TRUE(drill.notices.empty()) << "a headerless drill file that chooses its tool";
+}
+
 TEST_F(NcFilesTest, MetricSettingsWithInchLeadingZerosFillOnTheRight)
 {
     w_->settings->machineUnit[1] = 1;
