@@ -194,6 +194,23 @@ void drawHits(DrawCtx* ctx, const NcElement* e, int32_t size, FlashRow* tool)
     Disp_FreeFlashBrush(ctx);
 }
 
+// A drilled slot (G85): the tool's hole swept from the slot's start to its end.
+void drawSlot(DrawCtx* ctx, const Layer* layer, const NcElement* e, int32_t width, FlashRow* tool)
+{
+    NcRun r {ctx, DrawAttr {const_cast<Layer*>(layer), -1, kFillRoundEnds, width}, Vtx_NewTempList(), tool};
+    addPoint(&r, GeomPoint {e->values.body[0], e->values.body[1]});
+    addPoint(&r, GeomPoint {e->values.body[2], e->values.body[3]});
+    // A hole of the drill: in the colours of the hits, which a stroke takes from the draw colours.
+    const GdiColor pen = ctx->drawPen, brush = ctx->drawBrush;
+    ctx->drawPen = ctx->flashPen;
+    ctx->drawBrush = ctx->flashBrush;
+    flushRun(&r, 0);
+    Disp_FlushBatch(ctx->cache, ctx->target);
+    ctx->drawPen = pen;
+    ctx->drawBrush = brush;
+    Vtx_FreeTempList(r.run);
+}
+
 // The element is shown when the layer's draws are (or the switches are not obeyed) and it belongs
 // to the data the view shows: the panel's in the Panel editor and in panel NC, else the board's.
 bool elementShown(const DrawCtx* ctx, const Layer* layer, const NcElement* e)
@@ -236,6 +253,9 @@ void Disp_DrawNcElementBody(DrawCtx* ctx, const Layer* layer, const NcElement* e
         Disp_FlushBatch(ctx->cache, ctx->target);
         if (Disp_NcShowDrillSize(ctx, size))
             Disp_DrawDrillSizeMarks(ctx, e, size);
+        break;
+    case kNcDrillSlot:
+        drawSlot(ctx, layer, e, width, tool);
         break;
     case kNcOptionalStop: {
         GeomPoint at = markPosition(e);

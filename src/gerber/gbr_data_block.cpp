@@ -209,8 +209,9 @@ bool inRange(Workspace* w, GbrModal* m, std::initializer_list<GeomPoint> points)
 // Formats a point in file units as text for the questions.
 void pointText(char* out, size_t size, int32_t v) { std::snprintf(out, size, "%d", v); }
 
-// The questions on doubtful quadrant arcs: true when the arc is skipped. Ignore All, which draws
-// this arc and the later ones, is the default: an unanswered run keeps the data.
+// The questions on doubtful quadrant arcs: true when the arc is skipped. For a signed offset
+// Ignore All, which draws this arc and the later ones, is the default: an unanswered run keeps
+// the data. A closed quadrant arc (no arc at all) is skipped unless told otherwise.
 bool skipQuadrantArc(Workspace* w, GbrModal* m)
 {
     const bool negative = m->i < 0 || m->j < 0;
@@ -228,10 +229,10 @@ bool skipQuadrantArc(Workspace* w, GbrModal* m)
         std::snprintf(text, sizeof text, "%s (%s, %s) - (%s, %s)", form ? form : "", sx, sy, ex, ey);
     else
         std::snprintf(text, sizeof text, "%s (%s, %s)", form ? form : "", sx, sy);
-    int answer = Ui_OkIgnoreAllCancel(w, Msg_GetText(410, 1), text, 2);
+    int answer = Ui_OkIgnoreAllCancel(w, Msg_GetText(410, 1), text, negative ? 2 : 1);
     if (answer == kUiIgnoreAll) {
         *ignore = 1;
-        return false;
+        return !negative;
     }
     if (answer == kUiCancel)
         m->stop = true;

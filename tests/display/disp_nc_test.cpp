@@ -154,6 +154,21 @@ TEST_F(DispNc, DrillHitsAreStampedThroughTheFlashCache)
     EXPECT_EQ(countColor(kSceneBackground), int64_t {kSceneWidth} * kSceneHeight) << "no tool 9: nothing";
 }
 
+// A drilled slot (G85) was drawn as nothing: it is the tool's hole swept from its start to its
+// end, in the flash colour.
+TEST_F(DispNc, DrilledSlotSweepsTheToolFromStartToEnd)
+{
+    NcElement* e = Nc_NewElement(kNcDrillSlot, 1, 0);
+    e->values.body[0] = px(-40);
+    e->values.body[2] = px(40);
+    Nc_AppendElement(nc, e);
+    render();
+    for (int x : {100 - 40, 100 - 20, 100, 100 + 20, 100 + 40})
+        EXPECT_NE(at(x, 75), kSceneBackground) << x;
+    EXPECT_EQ(at(100, 75 - 12), kSceneBackground) << "no wider than the tool";
+    EXPECT_EQ(at(100 + 52, 75), kSceneBackground) << "no longer than its ends";
+}
+
 // A TAB point of a mill path: a disc in the clear colours and, once the T's half size reaches 2
 // pixels, a 3-pixel T in the contrast colour whose bar lies above the point.
 TEST_F(DispNc, TabMarkShowsItsTOnlyOnWideEnoughTools)

@@ -49,7 +49,7 @@ TEST_F(NcFilesMacro, DrillImportAndExportStatementsReplayToTheSameFile)
     ASSERT_EQ(replay("nc_import_drill_pl@ 3,0,\"" + in + "\"\ndrill_out@ 3,\"" + first + "\"\n"), 0)
         << Test_ReadFile(dir_.file("stdout.txt"));
     const std::string text = Test_ReadFile(first);
-    ASSERT_NE(text.find("M48\nINCH,LZ\n"), std::string::npos) << text;
+    ASSERT_NE(text.find("M48\nINCH,LZ,00.0000\n"), std::string::npos) << text;
     ASSERT_NE(text.find("\nT01\n"), std::string::npos) << text;
     ASSERT_NE(text.find("\nT02\n"), std::string::npos) << text;
     ASSERT_NE(text.find("M30"), std::string::npos) << text;

@@ -607,6 +607,33 @@ TEST_F(GbrImportTest, ClearRunAfterAnEmptyDarkRunStaysClear)
         EXPECT_TRUE(e->layer == layer || countOn(e->layer) == Counts{}) << Layer_GetName(e->layer);
 }
 
+// An empty clear run at the start of the file, then the dark data: the layer read into takes the
+// dark polarity and the background clear, so no composite is left and nothing is inverted.
+TEST_F(GbrImportTest, EmptyClearRunAtTheStartLeavesTheLayerDark)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%LPC*%%LPD*%%ADD10C,0.01*%D10*X100Y0D03*M02*"), kGbrReadOk);
+    EXPECT_EQ(compositeHolding(layer), nullptr);
+    EXPECT_EQ(countOn(layer), (Counts{1, 0, 0, 0}));
+}
+
+// On a layer without a name the runs' layers are named by polarity: the empty dark run's layer,
+// taken over by the clear run after it, is named as a clear one.
+TEST_F(GbrImportTest, EmptyRunsLayerTakenOverIsNamedForItsNewPolarity)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    Layer_SetName(layer, "");
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*%LPC*%X200Y0D03*%LPD*%%LPC*%X300Y0D03*M02*"),
+              kGbrReadOk);
+    Composite* c = compositeHolding(layer);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(c), 3);
+    EXPECT_EQ(Cmpst_EntryAt(c, 2)->polarity, kCmpstClear);
+    EXPECT_STREQ(Layer_GetName(Cmpst_EntryAt(c, 2)->layer), ("Neg" + std::to_string(c->number + 1) + "_3").c_str());
+}
+
 // A clear square overlapping a void the pour already had became a second void over it, and
 // voids drawn even-odd showed the overlap dark: it stays on its clear layer, the square apart
 // from every void still becomes one.

@@ -635,6 +635,10 @@ TEST_F(GbrReadTest, FileCutBeforeItsEndKeepsWhatWasReadAndSaysSo)
     EXPECT_TRUE(noticed(kGbrOwnModule, 48));
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*M02*"), kGbrReadOk);
     EXPECT_FALSE(noticed(kGbrOwnModule, 48)) << "a whole file";
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*M30*"), kGbrReadOk);
+    EXPECT_FALSE(noticed(kGbrOwnModule, 48)) << "a whole file that ends with M30";
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*M01*"), kGbrReadOk);
+    EXPECT_TRUE(noticed(kGbrOwnModule, 48)) << "an optional stop is no end";
     ASSERT_EQ(readFixture("include_parent.gbr"), kGbrReadOk);
     EXPECT_FALSE(noticed(kGbrOwnModule, 48)) << "an included file needs no end of its own";
 }

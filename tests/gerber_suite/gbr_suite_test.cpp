@@ -112,13 +112,6 @@ std::string testName(const testing::TestParamInfo<std::string>& info)
 INSTANTIATE_TEST_SUITE_P(Files, GerberSuite, testing::ValuesIn(GerberSuite_List(GerberSuite_Root()).gerbers), testName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GerberSuite);
 
-// STAND-IN: the workstation has no Excellon reader yet, so the suite's drill files are not read.
-TEST(GerberSuiteDrills, DrillFilesWaitForAnExcellonReader)
-{
-    size_t count = GerberSuite_List(GerberSuite_Root()).drills.size();
-    GTEST_SKIP() << "[stand-in] no Excellon reader: " << count << " drill files of the suite are not read";
-}
-
 } // namespace
 
 int main(int argc, char** argv)

@@ -274,7 +274,9 @@ NcElement* Nc_NextElementOfType(const SList* list, int32_t type)
 int Nc_ListHasData(const SList* list)
 {
     for (const NcElement* e = Nc_FirstElement(list); e; e = e->next) {
-        if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage)
+        // Stops and messages, and the slots and circles that keep their geometry in the record
+        // (a slot read from a file has no points), are data without points.
+        if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage || (e->type >= kNcMillSlot && e->type <= kNcDrillCircle))
             return 1;
         if (e->type >= kNcMillPath && e->type <= kNcOperatorMessage && Nc_GetElementFirstPoint(e))
             return 1;

@@ -398,6 +398,7 @@ struct BodyReader {
     int32_t g92X = 0, g92Y = 0;
     bool ended = false;
     NcImportReport* report = nullptr;
+    bool toolSelected = false; // a tool word chose a tool: what drill files do before they drill
 };
 
 void translateFormatOne(NcWord* word)
@@ -439,6 +440,7 @@ void selectTool(BodyReader& r, int64_t value)
     }
     NcBuild_SelectTool(&r.c, r.kind, tool);
     r.c.compIndex = comp;
+    r.toolSelected = true;
 }
 
 // The G84 diameter from the converted X value.
@@ -785,7 +787,7 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
     h.formatCode = formatCode && *formatCode == kExcFormat1 ? kExcFormat1 : kExcFormat2;
     const NcImportFormat settings = h.format;
     h.report = &rep;
-    Exc_ReadHeader(w, &map, kind, &h, source);
+    const bool header = Exc_ReadHeader(w, &map, kind, &h, source) != 0 || source.Consumed() > 0;
     if (!h.versionGiven)
         h.version = excVersionOf(w, kind);
 
@@ -819,6 +821,13 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
 
     NcEd_SortElementsByTool(w, table, elements);
     rep.hits = r.c.hits;
+    // Holes without a header and without a tool ever chosen: most likely not a drill file at all
+    // (a placement list, a report) whose numbers were taken for coordinates.
+    if (!header && !r.toolSelected && r.c.hits > 0) {
+        char count[32];
+        std::snprintf(count, sizeof count, "%lld", static_cast<long long>(r.c.hits));
+        NcReport_Add(&rep, Msg_GetText(740, 23), count);
+    }
     rep.unknownLines = r.c.unknownLines;
     rep.firstUnknownLine = r.c.firstUnknownLine;
     rep.filletFailed = r.c.filletFailed;

@@ -266,6 +266,11 @@ void excellonHeader(Writer& wr, const std::vector<const NcTool*>& used)
             units += ",TZ";
         else if (o.zeros == 1)
             units += ",LZ";
+        // The digits too ("000.000"), so that a reader need not guess the number format; numbers
+        // with their decimal point need none.
+        if (!o.decimals && o.intDigits >= 1 && o.intDigits <= 6 && o.decDigits >= 0 && o.decDigits <= 6)
+            units += "," + std::string(static_cast<size_t>(o.intDigits), '0') + "." +
+                     std::string(static_cast<size_t>(o.decDigits), '0');
         wr.line(units);
         wr.line("VER," + std::to_string(o.version));
         wr.line("FMAT,2");

@@ -92,6 +92,18 @@ TEST_F(NcDataTest, BoardAndPanelElementsAreTellApartByThePanelFlag)
     EXPECT_EQ(box.xmax, 60000);
 }
 
+// A drilled slot read from a file keeps its ends in its record and has no points: a layer of
+// such slots was taken for empty and drawn as nothing.
+TEST_F(NcDataTest, SlotsAndCirclesAreDataWithoutPoints)
+{
+    for (int32_t type : {kNcMillSlot, kNcDrillSlot, kNcMillCircle, kNcDrillCircle}) {
+        NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(type, 3, 0));
+        EXPECT_TRUE(Nc_ListHasData(layer_->ncElements)) << type;
+        Nc_DeleteElement(w_, layer_, layer_->ncElements, &e);
+        EXPECT_FALSE(Nc_ListHasData(layer_->ncElements)) << type;
+    }
+}
+
 TEST_F(NcDataTest, DataQueriesCountOnlyElementsWithPoints)
 {
     NcElement* drill = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, 3, 0));

@@ -206,6 +206,32 @@ TEST_F(NcFilesTest, UnitStatementAtTheStartOfTheBodySizesTheHeadersTools)
     EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Mm(10), Mm(5)), hit(2, Mm(20), Mm(5))}));
 }
 
+// The header alone, without a map to record tools in (as the format detection reads it): its tool
+// lines, link chains and their ends are read after its unit, and only measured.
+TEST(ExcHeader, ToolLinesWithoutAMapAreMeasuredInTheHeadersUnit)
+{
+    const std::string text = "M48\nT1C0.8\nT2C0.6\n1/2\n/\nCP,1,0.1\nMETRIC,TZ\n%\nT1\nX1.0Y1.0\nM30\n";
+    NcTextSource source(text.data(), text.size());
+    ExcHeader h;
+    ASSERT_EQ(Exc_ReadHeader(nullptr, nullptr, 3, &h, source), 1);
+    EXPECT_EQ(h.format.unit, kNcFileMm);
+    EXPECT_EQ(h.minToolSize, Mm(0.6)) << "sized in millimetres, given after the tools";
+}
+
+// A placement list read as a drill file gave a hole per part without a word: a file with no
+// header that never chooses a tool is read, and the report says it may be no drill file.
+TEST_F(NcFilesTest, FileWithoutHeaderOrToolIsReportedAsMaybeNoDrillFile)
+{
+    NcImportReport report;
+    ASSERT_EQ(readExcellonFixture("placement_list.txt", 3, &report), 0);
+    ASSERT_FALSE(hits().empty());
+    ASSERT_EQ(report.notices.size(), 1u) << ::testing::PrintToString(report.notices);
+    EXPECT_NE(report.notices[0].find(std::to_string(hits().size()) + " holes"), std::string::npos) << report.notices[0];
+    NcImportReport drill;
+    ASSERT_EQ(readExcellon("T1C0.8\nX1.0Y1.0\nM30\n", 3, &drill), 0);
+    EXPECT_TRUE(drill.notices.empty()) << "a headerless drill file that chooses its tool";
+}
+
 TEST_F(NcFilesTest, MetricSettingsWithInchLeadingZerosFillOnTheRight)
 {
     w_->settings->machineUnit[1] = 1;

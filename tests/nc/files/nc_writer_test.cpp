@@ -150,9 +150,33 @@ TEST_F(NcFilesTest, ToolBlockSizesSpeedsAndEndOfHeader)
     NcExportOptions o;
     o.plunge = o.retract = 0;
     const std::string text = NcWriter_Write(w_, layer_, o, nullptr);
-    EXPECT_NE(text.find("M48\nINCH,LZ\nVER,1\nFMAT,2\nT01C0.04S125.000H300\nDETECT,ON\nATC,ON\n%\n"), std::string::npos)
+    EXPECT_NE(text.find("M48\nINCH,LZ,00.0000\nVER,1\nFMAT,2\nT01C0.04S125.000H300\nDETECT,ON\nATC,ON\n%\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find("T01\nX01Y01\nM30\n"), std::string::npos) << text;
+}
+
+// The header named the unit and the zeros but not the digits: a reader had to guess them, and
+// metric data written 3.3 with leading zeros read back as 2.4 by a reader set to inches. The
+// header states the digits; the file reads back the same whatever the reader's settings.
+TEST_F(NcFilesTest, HeaderStatesTheNumberFormatAndReadsBackWhateverTheSettings)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Mm(0.8), kNcTypeDrill);
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 0));
+    Nc_AddPoint(e, kNcHit, Mm(12.5), Mm(7.25));
+    NcExportOptions o;
+    o.units = 1;
+    o.intDigits = 3;
+    o.decDigits = 3;
+    const std::string text = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_NE(text.find("\nMETRIC,LZ,000.000\n"), std::string::npos) << text;
+    Nc_FreeElementList(w_, layer_, &layer_->ncElements);
+    layer_->ncElements = Node_NewList();
+    w_->settings->machineUnit[1] = 0; // the reader set to 2.4 inch
+    w_->settings->machineIntDigits[1] = 2;
+    w_->settings->machineDecDigits[1] = 4;
+    ASSERT_EQ(readExcellon(text), 0);
+    ASSERT_EQ(hits().size(), 1u);
+    EXPECT_EQ(hits()[0].substr(hits()[0].find(' ')), " " + std::to_string(Mm(12.5)) + "," + std::to_string(Mm(7.25)));
 }
 
 TEST_F(NcFilesTest, LinkChainThatRunsInACircleIsWrittenOnceAndReported)

@@ -1,0 +1,242 @@
+// The drill conformance suite: every Excellon file of the public fixture package
+// @tracespace/fixtures and the four Excellon dialects KiCad 6 writes (its demo board "video",
+// written at test time through KiCad's own Python module) is read by the headless workstation
+// (nc_import_drill_pl@ onto layer 0), saved and pictured, and the picture is compared with gerbv's
+// picture of the same file under the rule of the Gerber suite (99.9 % of the dark pixels). Its
+// holes are counted against the file's own coordinate lines, it is written back with drill_out@,
+// and gerbv's picture of the written file must agree with gerbv's picture of the original. The
+// Gerber X2 drill file KiCad writes beside its Excellon file gives the same holes.
+//
+// Files whose picture is known to differ, because gerbv is the one that is wrong, are listed with
+// the reason in tests/data/nc/drill_suite_expectations.txt. Without gerbv the program ends with the
+// skip code CTest knows; without the package or KiCad their files are left out.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/pref_settings.h"
+#include "support/gerber_suite_files.h"
+#include "support/gerbv_compare.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSkipCode = 77;
+const char* const kDialects[] = {"metric-decimal", "metric-keep", "inch-leading", "inch-trailing"};
+
+struct DrillCase {
+    std::string name; // the test's name
+    std::string path; // the Excellon file
+    std::string x2;   // KiCad's Gerber X2 drill file of the same holes; empty when there is none
+};
+
+void PrintTo(const DrillCase& c, std::ostream* os) { *os << c.name; }
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A test name of the text: letters and digits, the rest as '_'.
+std::string nameOf(std::string text)
+{
+    for (char& c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return text;
+}
+
+// Process-wide: the folder KiCad's drill files are written to for the whole run (made once, when
+// the cases are listed; removed at the end of main).
+std::string& kicadFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+// The drill files of KiCad's demo board in each dialect, with the Gerber X2 drill files beside
+// them; none without KiCad's Python module or the demo board.
+std::vector<DrillCase> kicadCases()
+{
+    std::vector<DrillCase> out;
+    const char* board = "/usr/share/kicad/demos/video/video.kicad_pcb";
+    std::error_code ec;
+    if (!fs::is_regular_file(board, ec))
+        return out;
+    char pattern[] = "/tmp/trazel-drill-suite-XXXXXX";
+    if (!mkdtemp(pattern))
+        return out;
+    kicadFolder() = pattern;
+    const std::string script = Test_SourcePath("/tools/kicad-job.py");
+    for (const char* dialect : kDialects) {
+        const std::string folder = kicadFolder() + "/" + dialect;
+        const std::string command = "/usr/bin/python3 '" + script + "' '" + board + "' '" + folder +
+                                    "' --excellon " + dialect + " --gerber-drill > /dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            return {};
+        for (const char* kind : {"PTH", "NPTH"}) {
+            const std::string drl = folder + "/video-" + std::string(kind) + ".drl";
+            const std::string x2 = folder + "/video-" + std::string(kind) + "-drl.gbr";
+            if (fs::is_regular_file(drl, ec))
+                out.push_back({"kicad_" + nameOf(dialect) + "_" + kind, drl, fs::is_regular_file(x2, ec) ? x2 : ""});
+        }
+    }
+    return out;
+}
+
+std::vector<DrillCase> cases()
+{
+    std::vector<DrillCase> out;
+    const std::string root = GerberSuite_Root();
+    for (const std::string& file : GerberSuite_List(root).drills) {
+        out.push_back({nameOf(file), root + "/" + file, ""});
+    }
+    for (DrillCase& c : kicadCases())
+        out.push_back(c);
+    return out;
+}
+
+// "<test name> picture|reading <reason>" a line: pictures gerbv is known to get wrong; "reading":
+// gerbv reads the original wrong, and the written file (which gerbv reads right) is held to our
+// picture instead of gerbv's picture of the original.
+std::map<std::string, std::string> expectations()
+{
+    std::map<std::string, std::string> out;
+    std::ifstream in(Test_DataPath("/nc/drill_suite_expectations.txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t gap = line.find(' ');
+        out[line.substr(0, gap)] = gap == std::string::npos ? "" : line.substr(gap + 1);
+    }
+    return out;
+}
+
+// The holes an Excellon file drills by its own lines: every body line with a coordinate that is
+// drilled where it stands (not a move or a cut of rout mode, not a slot or a repeat).
+int64_t excellonHoles(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    bool body = text.find("M48") == std::string::npos, rout = false;
+    int64_t holes = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!body) {
+            body = line == "%" || line.rfind("M95", 0) == 0;
+            continue;
+        }
+        if (line.empty() || line[0] == ';' || line[0] == 'T')
+            continue;
+        if (line.find("G00") != std::string::npos || line.find("M15") != std::string::npos)
+            rout = true;
+        if (line.find("G05") != std::string::npos || line.find("M16") != std::string::npos ||
+            line.find("M17") != std::string::npos)
+            rout = false;
+        const bool coordinate = line.find_first_of("XY") != std::string::npos;
+        if (coordinate && !rout && line.find("G85") == std::string::npos && line.find('R') == std::string::npos &&
+            line.find("G0") == std::string::npos)
+            ++holes;
+    }
+    return holes;
+}
+
+// The holes of a Gerber X2 drill file: its flashes.
+int64_t gerberHoles(const std::string& text)
+{
+    int64_t holes = 0;
+    for (size_t at = text.find("D03*"); at != std::string::npos; at = text.find("D03*", at + 4))
+        ++holes;
+    return holes;
+}
+
+class DrillSuite : public testing::TestWithParam<DrillCase> {};
+
+TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
+{
+    const DrillCase& c = GetParam();
+    TempDir dir;
+    const std::string design = dir.file("board.cam"), back = dir.file("back.drl");
+    std::ofstream(dir.file("import.mac")) << "nc_import_drill_pl@ 0,0,\"" << c.path << "\"\nsetsaveasfile@ \"" << design
+                                          << "\"\n";
+    const std::string program = Test_BinPath("/trazel32");
+    ASSERT_EQ(gerbv::run({program, "-headless", "-M", dir.file("import.mac")}, dir), 0) << "import and save";
+    gerbv::Picture ours, theirs;
+    gerbv::Window w;
+    std::string why;
+    ASSERT_TRUE(gerbv::renderBoth(design, c.path, dir, &ours, &theirs, &w, &why)) << why;
+    const gerbv::Agreement a = gerbv::compare(ours, theirs);
+    char figure[200];
+    std::snprintf(figure, sizeof figure, "%s: %.3f %% of %lld dark pixels agree at %d dpi", c.name.c_str(), a.share(),
+                  static_cast<long long>(a.dark), w.dpi);
+    printf("[drill] %s\n", figure);
+    static const std::map<std::string, std::string> known = expectations();
+    const auto entry = known.find(c.name);
+    const bool listed = entry != known.end();
+    const bool misread = listed && entry->second.rfind("reading", 0) == 0;
+    if (!listed)
+        EXPECT_GE(a.share(), gerbv::kRequiredShare) << figure;
+    else if (a.share() >= gerbv::kRequiredShare)
+        printf("[drill] %s now agrees: it may leave the expectations list\n", c.name.c_str());
+
+    // Written back: the same holes, and gerbv sees the written file as it sees the original.
+    std::ofstream(dir.file("export.mac")) << "drill_out@ 0,\"" << back << "\"\n";
+    ASSERT_EQ(gerbv::run({program, "-headless", design, "-M", dir.file("export.mac")}, dir), 0) << "drill_out@";
+    const std::string original = readText(c.path), written = readText(back);
+    ASSERT_FALSE(written.empty()) << "nothing written";
+    EXPECT_EQ(excellonHoles(written), excellonHoles(original)) << written;
+    ASSERT_TRUE(gerbv::renderGerbv(back, w, dir, dir.file("back.png")));
+    gerbv::Picture again;
+    ASSERT_TRUE(gerbv::readPicture(dir.file("back.png"), &again));
+    const gerbv::Agreement b = gerbv::compare(again, misread ? ours : theirs);
+    printf("[drill] %s written back: %.3f %% of %lld dark pixels of gerbv's picture agree\n", c.name.c_str(), b.share(),
+           static_cast<long long>(b.dark));
+    // A listed file's written-back figure is shown, not held: gerbv's faults with the original
+    // (small holes left out) show in its picture of the written file too.
+    if (!listed)
+        EXPECT_GE(b.share(), gerbv::kRequiredShare) << c.name << " written back";
+
+    if (!c.x2.empty())
+        EXPECT_EQ(gerberHoles(readText(c.x2)), excellonHoles(original)) << "KiCad's Gerber X2 drill file " << c.x2;
+}
+
+std::string testName(const testing::TestParamInfo<DrillCase>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Files, DrillSuite, testing::ValuesIn(cases()), testName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DrillSuite);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (gerbv::program().empty()) {
+        printf("[drill] skipped: gerbv is not installed; tools/install-deps.sh installs it\n");
+        return kSkipCode;
+    }
+    // Process-wide: the workstations this test starts keep their settings in a folder of its own.
+    TempDir base;
+    setenv(kPrefEnvironment, base.path().c_str(), 1);
+    const int result = RUN_ALL_TESTS();
+    std::error_code ec;
+    if (!kicadFolder().empty())
+        fs::remove_all(kicadFolder(), ec);
+    return result;
+}
