@@ -426,7 +426,8 @@ void reverseDirection(NcWord* word)
 // which the map gives a free id.
 void selectTool(BodyReader& r, int64_t value)
 {
-    if (value == 0)
+    // T0 puts the tool away, unless the file defined a tool 0: its holes are drilled with it.
+    if (value == 0 && !NcToolMap_Lookup(r.c.map, 0))
         return;
     int32_t tool = static_cast<int32_t>(std::clamp<int64_t>(value, -0x7fffffff, 0x7fffffff));
     int32_t comp = 0;

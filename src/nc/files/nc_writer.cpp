@@ -40,6 +40,21 @@ bool prefFlag(const char* section, const char* key, const char* def)
 
 bool isMillType(int32_t t) { return t == kNcMillPath || t == kNcMillSlot || t == kNcMillCircle; }
 
+// A rout of a drill bit (a tool that is no Mill tool), as drill files hold slots in rout mode,
+// belongs to the drill output too: drill output without it would lose the slot.
+bool routsWithDrillTool(const NcToolTable* table, const NcElement* e)
+{
+    const NcTool* t = NcTool_FindTool(table, e->tool);
+    return isMillType(e->type) && t && t->type != kNcTypeMill;
+}
+
+bool inOutput(const NcToolTable* table, const NcExportOptions& o, const NcElement* e)
+{
+    if (isMillType(e->type))
+        return o.output != kNcOutputDrill || routsWithDrillTool(table, e);
+    return o.output != kNcOutputMill;
+}
+
 bool isDrillOutput(const NcElement* e)
 {
     switch (e->type) {
@@ -94,8 +109,7 @@ std::vector<const NcTool*> usedTools(const Writer& wr, bool withLinks)
         // The panel's own elements are written only with its images.
         if (isMarker(e) || (e->panel && wr.images.empty()))
             continue;
-        const bool mill = isMillType(e->type);
-        if ((mill && wr.o.output == kNcOutputDrill) || (!mill && wr.o.output == kNcOutputMill))
+        if (!inOutput(wr.table, wr.o, e))
             continue;
         add(toolOf(wr, e->tool));
     }
@@ -106,6 +120,24 @@ std::vector<const NcTool*> usedTools(const Writer& wr, bool withLinks)
     std::stable_sort(tools.begin(), tools.end(),
                      [](const NcTool* a, const NcTool* b) { return a->exportOrder < b->exportOrder; });
     return tools;
+}
+
+// A tool of id 0 or below would be written as T00, which files read as "no tool" (and a header
+// defines no such tool): it goes under the first id from 1 that no other used tool has.
+void giveToolIds(Writer& wr, const std::vector<const NcTool*>& used)
+{
+    std::set<int32_t> taken;
+    for (const NcTool* t : used)
+        taken.insert(t->id);
+    int32_t next = 1;
+    for (const NcTool* t : used) {
+        if (t->id >= 1)
+            continue;
+        while (taken.count(next))
+            ++next;
+        wr.ids[t] = next;
+        taken.insert(next);
+    }
 }
 
 std::string sizeText(const Writer& wr, int32_t size)
@@ -158,16 +190,16 @@ void linkChains(Writer& wr, const std::vector<const NcTool*>& used)
         std::string chain;
         std::set<const NcTool*> inChain;
         for (const NcTool* t = start; t && !inChain.count(t); t = t->linkTool ? toolOf(wr, t->linkTool) : nullptr) {
-            chain += (chain.empty() ? "" : "/") + std::to_string(t->id);
+            chain += (chain.empty() ? "" : "/") + std::to_string(wr.idOf(t));
             inChain.insert(t);
             written.insert(t);
         }
         if (circle) {
             for (const NcTool* t : seen)
                 written.insert(t);
-            wr.result->linkCycleTool = start->id;
+            wr.result->linkCycleTool = wr.idOf(start);
             char text[kMsgBufferSize];
-            Str_FormatChecked(text, sizeof text, Msg_GetText(468, 237), start->id);
+            Str_FormatChecked(text, sizeof text, Msg_GetText(468, 237), wr.idOf(start));
             wr.result->notices.emplace_back(text);
         }
         wr.line(chain);
@@ -291,7 +323,7 @@ void excellonHeader(Writer& wr, const std::vector<const NcTool*>& used)
         for (int32_t id = 1; id <= 99; ++id) {
             const NcTool* tool = nullptr;
             for (const NcTool* t : used)
-                if (t->id == id && (t->type == kNcTypeEither || t->type == 0 ||
+                if (wr.idOf(t) == id && (t->type == kNcTypeEither || t->type == 0 ||
                                     (wr.o.output == kNcOutputMill ? t->type == kNcTypeMill : wr.o.output == kNcOutputDrill ? t->type == kNcTypeDrill : true))) {
                     tool = t;
                     break;
@@ -406,7 +438,7 @@ void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
     GeomPoint start = Nc_GetPointPos(p);
     if (smFormat) {
         wr.force = true;
-        wr.line(wr.point(start.x, start.y) + "T0T" + std::to_string(tool ? tool->id : 0));
+        wr.line(wr.point(start.x, start.y) + "T0T" + std::to_string(tool ? wr.idOf(tool) : 0));
     } else {
         wr.force = true;
         wr.line("G00" + wr.point(start.x, start.y));
@@ -534,9 +566,11 @@ void excellonElement(Writer& wr, const NcElement* e, const NcTool* tool)
     }
 }
 
-bool belongsToPass(const NcElement* e, int pass)
+bool belongsToPass(const Writer& wr, const NcElement* e, int pass)
 {
-    return pass == kNcOutputMill ? isMillType(e->type) : isDrillOutput(e);
+    if (pass == kNcOutputMill)
+        return isMillType(e->type) && inOutput(wr.table, wr.o, e);
+    return isDrillOutput(e);
 }
 
 // One element of the Excellon body with the tool line or feed line and the machine mode it needs.
@@ -549,11 +583,13 @@ void excellonEmit(Writer& wr, const NcElement* e, const NcTool* tool, int pass)
             if (wr.patternOpen)
                 closePattern(wr);
             char text[16];
-            std::snprintf(text, sizeof text, "T%02d", tool->id);
+            const int32_t id = wr.idOf(tool);
+            std::snprintf(text, sizeof text, "T%02d", id);
             std::string t = text;
-            if (pass == kNcOutputMill) {
-                const int32_t index = e->values.compIndex ? e->values.compIndex : tool->id;
-                if (tool->id > 16 || tool->id != index) {
+            // A drill file's reader takes the tool number whole: no compensation index there.
+            if (pass == kNcOutputMill && wr.o.output != kNcOutputDrill) {
+                const int32_t index = e->values.compIndex ? e->values.compIndex : id;
+                if (id > 16 || id != index) {
                     std::snprintf(text, sizeof text, "%02d", index);
                     t += text;
                 }
@@ -588,7 +624,7 @@ void excellonEmit(Writer& wr, const NcElement* e, const NcTool* tool, int pass)
 
 void smElement(Writer& wr, const NcElement* e, const NcTool* tool)
 {
-    const std::string id = "T" + std::to_string(tool ? tool->id : 0);
+    const std::string id = "T" + std::to_string(tool ? wr.idOf(tool) : 0);
     const int32_t* b = e->values.body;
     const int side = e->values.compSide;
     const char* comp = side == 1 ? "G41" : side == 2 ? "G42" : "G40";
@@ -658,10 +694,11 @@ void smToolBlock(Writer& wr, const std::vector<const NcTool*>& used)
         return;
     wr.line("$");
     for (const NcTool* t : used) {
-        if (t->id < 1 || t->id > 99)
+        const int32_t id = wr.idOf(t);
+        if (id < 1 || id > 99)
             continue;
         char text[64];
-        std::snprintf(text, sizeof text, "T%02dD%d", t->id, static_cast<int>(std::lround(t->size / 5000.0)));
+        std::snprintf(text, sizeof text, "T%02dD%d", id, static_cast<int>(std::lround(t->size / 5000.0)));
         std::string s = text;
         if (wr.o.plunge)
             s += "F" + std::to_string(static_cast<int>(std::lround(t->inFeed * 6.0 / 5000000.0)));
@@ -696,8 +733,7 @@ bool validate(Workspace* w, const Layer* layer, const NcExportOptions& o, int ki
         if (e->panel && !panel)
             continue;
         const bool mill = isMillType(e->type);
-        if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage || (mill && o.output == kNcOutputDrill) ||
-            (!mill && o.output == kNcOutputMill))
+        if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage || !inOutput(table, o, e))
             continue;
         const NcTool* tool = NcTool_FindTool(table, e->tool);
         if (!tool)
@@ -849,8 +885,9 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
     findOwners(wr);
     wr.usePattern = options.useStepRepeat && patternSteps(wr);
     const std::vector<const NcTool*> used = usedTools(wr, !wr.sm);
+    giveToolIds(wr, used);
     for (const NcTool* t : used)
-        wr.result->usedTools.push_back({t->id, t->size});
+        wr.result->usedTools.push_back({wr.idOf(t), t->size});
     wr.result->images = static_cast<int32_t>(wr.images.size());
     wr.result->pattern = wr.usePattern ? 1 : 0;
     if (!wr.sm) {
@@ -861,8 +898,7 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
                     NcWriter_FormatCoord(options, NcWriter_Snap(options, options.g93Y)));
         if (options.output != kNcOutputMill)
             writePass(wr, used, kNcOutputDrill);
-        if (options.output != kNcOutputDrill)
-            writePass(wr, used, kNcOutputMill);
+        writePass(wr, used, kNcOutputMill);
         if (options.insertT00)
             wr.line("T00");
         wr.line("M30");
@@ -871,8 +907,7 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
         wr.line(options.incremental ? "G91" : "G90");
         if (options.output != kNcOutputMill)
             writePass(wr, used, kNcOutputDrill);
-        if (options.output != kNcOutputDrill)
-            writePass(wr, used, kNcOutputMill);
+        writePass(wr, used, kNcOutputMill);
         smToolBlock(wr, used);
     }
     wr.out += '\n';

@@ -164,7 +164,7 @@ ToolRun toolRun(const Writer& wr, const NcTool* tool, int pass)
     ToolRun run;
     for (const NcElement* e = Nc_FirstElement(wr.layer->ncElements); e; e = e->next) {
         const NcElement* owner = ownerOf(wr, e);
-        if (!owner || owner->tool != tool->number || !belongsToPass(owner, pass))
+        if (!owner || owner->tool != tool->number || !belongsToPass(wr, owner, pass))
             continue;
         if (!e->panel)
             run.board.push_back(e);

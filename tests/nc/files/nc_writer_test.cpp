@@ -437,3 +437,60 @@ TEST_F(NcFilesTest, MillCircleOfNoRadiusEnds)
 }
 
 } // namespace
+
+namespace {
+
+// A drill file's rout-mode slot, drilled slot and hits on a tool T0 that its header defines: the
+// drill output writes them all, and reading it back gives the same holes and slots.
+TEST_F(NcFilesTest, DrillOutputKeepsRoutSlotsAndTheHitsOfToolZero)
+{
+    ASSERT_EQ(readExcellonFixture("rout_slot_and_t0.drl"), 0);
+    const std::vector<std::string> wantHits = {hit(0, Mm(10), Mm(10)), hit(1, Mm(20), Mm(10)), hit(2, Mm(40), Mm(10))};
+    ASSERT_EQ(hits(), wantHits) << "the T0 hit is drilled with the header's T0";
+    ASSERT_EQ(elements(kNcMillPath).size(), 1u);
+    const std::vector<std::string> wantPath = pathPoints(elements(kNcMillPath)[0]);
+
+    WsSettings* s = w_->settings;
+    s->machineUnit[1] = 1, s->machineZeros[1] = 0, s->machineIntDigits[1] = 3, s->machineDecDigits[1] = 3;
+    NcExportOptions o = NcExport_OptionsFromSettings(w_, 1);
+    ASSERT_EQ(o.output, kNcOutputDrill);
+    NcExportResult result;
+    const std::string file = NcWriter_Write(w_, layer_, o, &result);
+    EXPECT_EQ(file.find("T00"), std::string::npos) << file;
+    EXPECT_NE(file.find("T03C0.5"), std::string::npos) << "tool 0 under the first free id\n" << file;
+
+    layer_ = Layer_GetOrCreate(w_->layers, 4);
+    layer_->type = 21;
+    if (!layer_->ncElements)
+        layer_->ncElements = Node_NewList();
+    table_ = NcTool_CreateTable(w_, NcTool_GetTableList(w_), 2, kNcTypeEither, "Back");
+    layer_->ncTable = table_;
+    ASSERT_EQ(readExcellon(file), 0) << file;
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Mm(20), Mm(10)), hit(2, Mm(40), Mm(10)), hit(3, Mm(10), Mm(10))}))
+        << file;
+    ASSERT_EQ(elements(kNcDrillSlot).size(), 1u) << file;
+    const int32_t* b = elements(kNcDrillSlot)[0]->values.body;
+    EXPECT_EQ(std::vector<int32_t>(b, b + 4), (std::vector<int32_t>{Mm(21), Mm(11), Mm(24), Mm(11)}));
+    ASSERT_EQ(elements(kNcMillPath).size(), 1u) << file;
+    EXPECT_EQ(pathPoints(elements(kNcMillPath)[0]), wantPath);
+    const NcTool* rout = NcTool_FindTool(table_, elements(kNcMillPath)[0]->tool);
+    ASSERT_NE(rout, nullptr);
+    EXPECT_EQ(rout->id, 2) << "the rout keeps its drill bit";
+}
+
+// A rout of a Mill tool stays out of the drill output; the mill output has it.
+TEST_F(NcFilesTest, RoutOfAMillToolIsNoDrillOutput)
+{
+    NcTool* mill = NcTool_GetOrAddToolBySize(table_, Mm(2), kNcTypeMill);
+    ASSERT_NE(mill, nullptr);
+    mill->type = kNcTypeMill;
+    NcElement* rout = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, mill->number, 0));
+    Nc_AddPoint(rout, kNcPoint, Mm(1), Mm(1));
+    Nc_AddPoint(rout, kNcPoint, Mm(5), Mm(1));
+    NcExportOptions o;
+    EXPECT_EQ(NcWriter_Write(w_, layer_, o, nullptr).find("M15"), std::string::npos);
+    o.output = kNcOutputMill;
+    EXPECT_NE(NcWriter_Write(w_, layer_, o, nullptr).find("M15"), std::string::npos);
+}
+
+} // namespace

@@ -59,6 +59,14 @@ struct Writer {
     std::string pointSuffix; // added to the next point written (the SM pattern start)
     // Stops and messages go where the element they follow (or, first in the list, precede) goes.
     std::unordered_map<const NcElement*, const NcElement*> owners;
+    // The id each used tool is written under where it is no file's tool id (T0 and below).
+    std::unordered_map<const NcTool*, int32_t> ids;
+
+    int32_t idOf(const NcTool* t) const
+    {
+        auto it = ids.find(t);
+        return it == ids.end() ? t->id : it->second;
+    }
 
     // A stop signal ends the writing at the next element or hit, as Cancel would; true once asked.
     bool stopping()
@@ -128,7 +136,7 @@ struct Writer {
 
 bool isMarker(const NcElement* e); // an optional stop or an operator message
 // Whether the element is written in the pass (3 drill, 2 mill); stops and messages are not.
-bool belongsToPass(const NcElement* e, int pass);
+bool belongsToPass(const Writer& wr, const NcElement* e, int pass);
 // One element with the tool, feed and mode lines it needs (Excellon), or as its SM lines.
 void excellonEmit(Writer& wr, const NcElement* e, const NcTool* tool, int pass);
 void smElement(Writer& wr, const NcElement* e, const NcTool* tool);
