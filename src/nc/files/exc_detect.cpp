@@ -29,6 +29,7 @@ struct Sample {
     std::vector<RawPoint> points;
     int leading = 0, trailing = 0;
     int32_t minToolSize = 0;
+    int32_t longest = 0; // digits of the longest coordinate word
 };
 
 int64_t valueOf(const RawWord& w, const NcImportFormat& f)
@@ -76,6 +77,7 @@ void collect(NcTextSource& source, Sample* s, int32_t unit)
             if (*q == '.' || q == start)
                 continue; // decimals read as values whatever the format
             RawWord w {negative, std::string(start, q)};
+            s->longest = std::max(s->longest, static_cast<int32_t>(w.digits.size()));
             if (w.digits.size() > 1) {
                 if (w.digits.front() == '0')
                     ++s->leading;
@@ -145,6 +147,16 @@ void evaluate(const Sample& s, Reading* r, int32_t minSize, bool spacingTest)
         }
 }
 
+// With leading zeros kept and no digits stated, the integer digits are those counted from the
+// left, so the words' length tells them: six digits are the common 2.4 inch and 3.3 mm, seven
+// one decimal more, eight and more four integer digits (4.4, as some CAD tools write).
+NcImportFormat formatOfLength(int32_t units, int32_t length)
+{
+    const int32_t total = std::clamp(length, 6, 10);
+    const int32_t integer = total >= 8 ? total - 4 : units == 1 ? 3 : 2;
+    return NcFile_MakeFormat(units, 1, integer, std::min(total - integer, 6));
+}
+
 bool sameFormat(const NcImportFormat& a, const NcImportFormat& b)
 {
     return a.unit == b.unit && a.scale == b.scale && a.zeros == b.zeros && a.padDigits == b.padDigits;
@@ -200,7 +212,10 @@ bool Exc_DetectFormat(NcTextSource& source, const ExcHeader& h, const NcImportFo
     };
     for (int32_t z : zeros) {
         for (int32_t u : units) {
-            // The header's (or the settings') digits first, then the common ones of the unit.
+            // The header's (or the settings') digits first, then the common ones of the unit;
+            // leading zeros kept without stated digits: first the digits their length tells.
+            if (z == 1 && !h.digitsGiven)
+                add(formatOfLength(u, s.longest));
             if (u == headerUnits)
                 add(NcFile_MakeFormat(u, z, h.format.intDigits, h.format.decDigits));
             if (h.digitsGiven)
@@ -228,6 +243,8 @@ bool Exc_DetectFormat(NcTextSource& source, const ExcHeader& h, const NcImportFo
             plausible.push_back(&r);
     }
     out->candidates = static_cast<int>(plausible.size());
+    out->digitCount = s.longest;
+    out->digitsGuessed = !h.digitsGiven;
     out->ambiguous = false;
     if (plausible.empty()) {
         out->chosen = readings.front().f;

@@ -809,6 +809,13 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
         rep.formatDetected = true;
         if (!same || d.ambiguous)
             NcReport_Add(&rep, Msg_GetText(740, 20), Exc_DescribeFormat(chosen).c_str());
+        if (d.digitsGuessed) {
+            // No digits stated: the guess is said with what it was made from, for the log.
+            char text[kMsgBufferSize];
+            Str_FormatChecked(text, sizeof text, Msg_GetText(740, 24), static_cast<int>(d.digitCount),
+                              Exc_DescribeFormat(chosen).c_str());
+            rep.formatGuess = text;
+        }
     }
     rep.format = h.format;
 

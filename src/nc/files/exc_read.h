@@ -65,6 +65,8 @@ struct ExcDetection {
     NcImportFormat alternative;
     bool ambiguous = false;
     int candidates = 0; // plausible readings found
+    int32_t digitCount = 0;     // digits of the longest coordinate word
+    bool digitsGuessed = false; // no digits were stated: a wrong guess is off by 10 or more
 };
 bool Exc_DetectFormat(NcTextSource& source, const ExcHeader& header, const NcImportFormat& settings,
                       ExcDetection* out);

@@ -1,6 +1,7 @@
 // Import reports and notices.
 #include "nc/files/nc_report.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "core/app_workspace.h"
@@ -82,7 +83,13 @@ void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char
 
 void NcReport_Show(Workspace* w, const NcImportReport& report, int kind)
 {
-    if (report.notices.empty() || !w)
+    if (!w)
+        return;
+    // A guessed number format goes to the log, never into a box of its own: it rides along in
+    // the box of the other notices when there is one.
+    if (!report.formatGuess.empty())
+        std::fprintf(stderr, "[import] %s\n", report.formatGuess.c_str());
+    if (report.notices.empty())
         return;
     if (NcReport_MacroRunning(w)) {
         // What the file lost is said in a macro too (a headless run logs it), as the photoplot
@@ -99,5 +106,7 @@ void NcReport_Show(Workspace* w, const NcImportReport& report, int kind)
     std::string all;
     for (const std::string& n : report.notices)
         all += (all.empty() ? "" : "\n") + n;
+    if (!report.formatGuess.empty())
+        all += "\n" + report.formatGuess;
     Ui_Warn(w, all.c_str(), Msg_GetText(740, kind == 2 ? 3 : 4));
 }

@@ -36,6 +36,7 @@ struct NcImportReport {
     NcCountedLines cutLines;  // lines longer than the kept places whose rest was not comment
     NcCountedLines farBlocks; // blocks left out for a number beyond the coordinate range
     NcCountedLines badSizes;  // tool lines whose size was negative or beyond the range
+    std::string formatGuess;  // the number format guessed without stated digits, for the log
 };
 
 // Formats the catalogue text with one text argument and adds it to the notices.
@@ -51,7 +52,8 @@ void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, c
 // A file that cannot be opened (740/303): reported as an error unless a macro runs, and noted.
 void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char* path);
 // Shows the notices in one warning box (caption 740/3 mill, 740/4 drill); while a macro runs only
-// the counted lines the file lost (cut, far, sizes) are reported, one warning each.
+// the counted lines the file lost (cut, far, sizes) are reported, one warning each. A guessed number
+// format is written to standard error (the log), and added to the box when one is shown.
 void NcReport_Show(Workspace* w, const NcImportReport& report, int kind);
 // Whether a macro is running (questions and reports then keep quiet).
 bool NcReport_MacroRunning(const Workspace* w);

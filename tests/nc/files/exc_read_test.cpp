@@ -602,3 +602,79 @@ TEST_F(NcFilesTest, ToolSizesThatCannotBeAreNoSizeAndSaid)
 }
 
 } // namespace
+namespace {
+
+struct DigitCountCase {
+    const char* name;
+    const char* file;
+    int32_t settingsInt, settingsDec; // the drill import's inch digits in the settings
+    std::vector<std::pair<int32_t, int32_t>> holes;
+    const char* format;
+};
+
+std::vector<DigitCountCase> digitCountCases()
+{
+    const std::vector<std::pair<int32_t, int32_t>> six = {{Inch(1.25), Inch(2.5)}, {Inch(1.3), Inch(2.5)}, {Inch(2), Inch(3)}};
+    const std::vector<std::pair<int32_t, int32_t>> eight = {{Inch(6), Inch(4.5)}, {Inch(6.1), Inch(4.5)}, {Inch(12.5), Inch(25)}};
+    return {
+        {"SixDigitsSettings24", "inch_lz_six_digits.drl", 2, 4, six, "2.4 inch"},
+        {"SixDigitsSettings35", "inch_lz_six_digits.drl", 3, 5, six, "2.4 inch"},
+        {"SixDigitsSettings44", "inch_lz_six_digits.drl", 4, 4, six, "2.4 inch"},
+        {"EightDigitsSettings24", "inch_lz_eight_digits.drl", 2, 4, eight, "4.4 inch"},
+        {"EightDigitsSettings25", "inch_lz_eight_digits.drl", 2, 5, eight, "4.4 inch"},
+        {"EightDigitsSettings35", "inch_lz_eight_digits.drl", 3, 5, eight, "4.4 inch"},
+    };
+}
+
+class DigitCountTest : public NcFilesTest, public testing::WithParamInterface<DigitCountCase> {};
+
+// "INCH,LZ" without digits: the words keep their leading zeros, so their length tells the integer
+// digits whatever the settings hold; the guess is said with what it was made from.
+TEST_P(DigitCountTest, LeadingZerosWithoutDigitsAreReadByTheWordsLength)
+{
+    const DigitCountCase& c = GetParam();
+    WsSettings* s = w_->settings;
+    s->machineUnit[1] = 0, s->machineZeros[1] = 1, s->machineIntDigits[1] = c.settingsInt, s->machineDecDigits[1] = c.settingsDec;
+    NcImportReport report;
+    ASSERT_EQ(readExcellonFixture(c.file, 3, &report), 0);
+    std::vector<std::pair<int32_t, int32_t>> got;
+    for (NcElement* e = Nc_FirstElement(layer_->ncElements); e; e = e->next)
+        for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+            got.emplace_back(p->x, p->y);
+    EXPECT_EQ(got, c.holes);
+    EXPECT_EQ(Exc_DescribeFormat(report.format).rfind(c.format, 0), 0u) << Exc_DescribeFormat(report.format);
+    ASSERT_FALSE(report.formatGuess.empty());
+    EXPECT_NE(report.formatGuess.find(c.format), std::string::npos) << report.formatGuess;
+    EXPECT_EQ(UiResponder_DefaultCount(), 0) << "a notice, no question";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DigitCountTest, testing::ValuesIn(digitCountCases()),
+                         [](const testing::TestParamInfo<DigitCountCase>& info) { return std::string(info.param.name); });
+
+// The guess goes to the log: alone it opens no box; with other notices it rides in their box.
+TEST_F(NcFilesTest, GuessedFormatIsLoggedWithoutABoxOfItsOwn)
+{
+    NcImportReport report;
+    ASSERT_EQ(readExcellonFixture("inch_lz_eight_digits.drl", 3, &report), 0);
+    report.notices.clear(); // the format taken other than the settings' (a box of its own)
+    testing::internal::CaptureStderr();
+    NcReport_Show(w_, report, 3);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(report.formatGuess), std::string::npos) << log;
+    EXPECT_NE(log.find("8 digits"), std::string::npos) << log;
+    EXPECT_EQ(UiResponder_DefaultCount(), 0);
+    report.notices.push_back("another notice");
+    NcReport_Show(w_, report, 3);
+    EXPECT_EQ(UiResponder_DefaultCount(), 1) << "one box for both";
+}
+
+// Stated digits leave nothing to guess: no notice of a guess.
+TEST_F(NcFilesTest, StatedDigitsAreNoGuess)
+{
+    NcImportReport report;
+    ASSERT_EQ(readExcellon("M48\nINCH,LZ,00.0000\nT1C0.04\n%\nT1\nX012500Y025000\nM30\n", 3, &report), 0);
+    EXPECT_TRUE(report.formatGuess.empty()) << report.formatGuess;
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Inch(1.25), Inch(2.5))}));
+}
+
+} // namespace
