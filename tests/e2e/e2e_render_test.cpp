@@ -209,3 +209,26 @@ TEST_F(RenderCommandLine, TextSavedAndOpenedAgainKeepsItsFontAndIsDrawn)
 }
 
 } // namespace
+
+namespace {
+
+// A rout of a drill file (G00 to the start, M15, G01 moves, M16) is pictured as its tool swept
+// along the path: at 254 dpi the 1 mm tool is 10 pixels across, and the path ends half a tool past
+// its last point.
+TEST_F(RenderCommandLine, RoutPathOfADrillFileIsTheToolSweptAlongIt)
+{
+    std::string design = dir_.file("rout.cam");
+    ASSERT_EQ(play("nc_import_drill_pl@ 0,0,\"" + Test_DataPath("/nc/rout_path.drl") + "\"\nsetsaveasfile@ \"" +
+                   design + "\"\n"),
+              0);
+    std::string png = dir_.file("rout.png");
+    ASSERT_EQ(run({"-render", png.c_str(), "-dpi", "254", "-mm", "-window", "0,0,25,15", "-layers", "0"}, design), 0);
+    const int along = darkInRow(png, 100); // y = 5 mm: the first move, 10 mm and the round ends
+    EXPECT_GE(along, 100);
+    EXPECT_LE(along, 112);
+    for (int32_t row : {85, 75, 60}) // y = 6.5, 7.5 and 9 mm: the second move, the tool's width
+        EXPECT_NEAR(darkInRow(png, row), 10, 1) << row;
+    EXPECT_EQ(darkInRow(png, 40), 0) << "nothing past the path's end";
+}
+
+} // namespace
