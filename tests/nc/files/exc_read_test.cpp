@@ -668,6 +668,15 @@ TEST_F(NcFilesTest, GuessedFormatIsLoggedWithoutABoxOfItsOwn)
     EXPECT_EQ(UiResponder_DefaultCount(), 1) << "one box for both";
 }
 
+// Metric with leading zeros and six digits is 3.3 mm, whatever the settings' inch digits.
+TEST_F(NcFilesTest, MetricLeadingZerosWithoutDigitsAreThreeAndThree)
+{
+    NcImportReport report;
+    ASSERT_EQ(readExcellon("M48\nMETRIC,LZ\nT1C0.8\n%\nT1\nX012500Y025000\nX013000Y025000\nM30\n", 3, &report), 0);
+    EXPECT_EQ(hits(), (std::vector<std::string>{hit(1, Mm(12.5), Mm(25)), hit(1, Mm(13), Mm(25))}));
+    EXPECT_NE(report.formatGuess.find("3.3 mm"), std::string::npos) << report.formatGuess;
+}
+
 // Stated digits leave nothing to guess: no notice of a guess.
 TEST_F(NcFilesTest, StatedDigitsAreNoGuess)
 {

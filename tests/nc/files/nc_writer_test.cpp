@@ -478,6 +478,39 @@ TEST_F(NcFilesTest, DrillOutputKeepsRoutSlotsAndTheHitsOfToolZero)
     EXPECT_EQ(rout->id, 2) << "the rout keeps its drill bit";
 }
 
+// The mill output's tool line carries the compensation index where the id does not say it: mill
+// tool 3 with index 3 is T03, with index 5 T0305, tool 20 with none T2020; the drill output of a
+// drill bit's rout never does (a drill file's reader takes the number whole).
+TEST_F(NcFilesTest, MillToolLineCarriesTheCompensationIndexOnlyInMillOutput)
+{
+    struct Row {
+        int32_t id, index;
+        const char* line;
+    };
+    for (const Row& row : {Row {3, 3, "T03"}, Row {3, 5, "T0305"}, Row {20, 0, "T2020"}}) {
+        Nc_FreeElementList(w_, layer_, &layer_->ncElements);
+        layer_->ncElements = Node_NewList();
+        NcTool* mill = NcTool_GetOrAddToolBySize(table_, Mm(1) + row.id, kNcTypeMill);
+        ASSERT_NE(mill, nullptr);
+        mill->id = row.id;
+        NcElement* rout = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, mill->number, 0));
+        rout->values.compIndex = row.index;
+        Nc_AddPoint(rout, kNcPoint, Mm(1), Mm(1));
+        Nc_AddPoint(rout, kNcPoint, Mm(5), Mm(1));
+        NcExportOptions o;
+        o.output = kNcOutputMill;
+        const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
+        EXPECT_NE(file.find("\n" + std::string(row.line) + "\n"), std::string::npos) << row.line << "\n" << file;
+        mill->type = kNcTypeDrill;
+        o.output = kNcOutputDrill;
+        const std::string drill = NcWriter_Write(w_, layer_, o, nullptr);
+        EXPECT_NE(drill.find("\nT" + std::string(row.id < 10 ? "0" : "") + std::to_string(row.id) + "\nG00"),
+                  std::string::npos)
+            << drill;
+        mill->type = kNcTypeMill;
+    }
+}
+
 // A rout of a Mill tool stays out of the drill output; the mill output has it.
 TEST_F(NcFilesTest, RoutOfAMillToolIsNoDrillOutput)
 {
