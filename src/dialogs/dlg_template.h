@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_messages.h"
 
 enum class UiCtlKind : uint8_t {
     Text,        // static text
@@ -142,13 +143,8 @@ constexpr uint32_t kCbnCloseUp = 8;
 constexpr uint32_t kEnSetFocus = 0x0100;
 constexpr uint32_t kEnKillFocus = 0x0200;
 
-// Scroll codes (low 16 bits of kWmHScroll / kWmVScroll's wParam; the thumb position in the high).
-constexpr int kSbLineUp = 0;
-constexpr int kSbLineDown = 1;
-constexpr int kSbPageUp = 2;
-constexpr int kSbPageDown = 3;
-constexpr int kSbThumbPosition = 4;
-constexpr int kSbThumbTrack = 5;
+// The scroll codes (kSbLineUp ...) are the window system's (ui_messages.h); a dialog's bars are
+// scroll-bar controls.
 constexpr int kSbCtl = 2;
 
 // The lParam of kWmDrawItem for owner-drawn buttons and list rows: the device context is the

@@ -4,6 +4,7 @@
 #include "shell/app_about.h"
 #include "shell/app_main.h"
 #include "shell/app_panner.h"
+#include "shell/app_view_scroll.h"
 #include "shell/app_services.h"
 #include "shell/app_render_cmd.h"
 #include "shell/app_layer_bar.h"
@@ -61,6 +62,7 @@ UiResult onPaint(UiWindow* window, Workspace* w)
 {
     if (w) {
         View_Paint(w);
+        App_UpdateViewScroll(w);
         if (UiWindow* panner = Pan_Window(w))
             Pan_Paint(panner);
     }
@@ -219,6 +221,12 @@ UiResult App_MainWndProc(UiWindow* window, uint32_t message, UiWParam wParam, Ui
         return 0;
     case kWmMouseWheel:
         return onWheel(window, wParam, lParam, w);
+    case kWmHScroll:
+    case kWmVScroll:
+        if (!macroRuns(w))
+            App_OnViewScroll(w, (message & 0xFFFFu) == kWmHScroll ? kSbHorz : kSbVert,
+                             static_cast<int>(Ui_ParamLow(wParam)), static_cast<int16_t>(Ui_ParamHigh(wParam)));
+        return 0;
     case kWmLButtonDown:
     case kWmRButtonDown:
     case kWmMButtonDown:

@@ -33,20 +33,8 @@ constexpr int kFileRow0 = 5000;
 constexpr int kExportOk = 1998;
 constexpr int kEmptyRow = 15;
 
-QMenuBar* menuBar()
-{
-    auto* native = static_cast<ui_qt::Native*>(Ui_GetNative(App_MainWindow()));
-    return native && native->frame ? native->frame->menuBar() : nullptr;
-}
-
-// The item of the menu whose text, without its mnemonic mark and shortcut, is `text`.
-QAction* item(const QList<QAction*>& actions, const QString& text)
-{
-    for (QAction* a : actions)
-        if (a->text().section('\t', 0, 0).remove('&') == text)
-            return a;
-    return nullptr;
-}
+QMenuBar* menuBar() { return Desk_MenuBar(); }
+QAction* item(const QList<QAction*>& actions, const QString& text) { return Desk_MenuItem(actions, text); }
 
 QMenu* openMenu(QAction* a) { return a && a->menu() && a->menu()->isVisible() ? a->menu() : nullptr; }
 

@@ -1,5 +1,8 @@
 #include "desktop/desk_steps.h"
 
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <algorithm>
 
@@ -11,6 +14,7 @@
 #include "model/design_data.h"
 #include "model/net_node.h"
 #include "display/input/cur_cursor.h"
+#include "platform/ui/qt/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
@@ -154,4 +158,18 @@ QPoint Desk_ScreenOf(GeomPoint p)
     int32_t x = 0, y = 0;
     Cur_WorldToScreen(App_CurrentWorkspace(), p, &x, &y);
     return QPoint(x, y);
+}
+
+QMenuBar* Desk_MenuBar()
+{
+    auto* native = static_cast<ui_qt::Native*>(Ui_GetNative(App_MainWindow()));
+    return native && native->frame ? native->frame->menuBar() : nullptr;
+}
+
+QAction* Desk_MenuItem(const QList<QAction*>& actions, const QString& text)
+{
+    for (QAction* a : actions)
+        if (a->text().section('\t', 0, 0).remove('&') == text)
+            return a;
+    return nullptr;
 }

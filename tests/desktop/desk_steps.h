@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "model/geom_types.h"
 
 struct UiWindow;
+class QAction;
+class QMenuBar;
+template <typename T> class QList;
 
 // The drawing area: the client area less the bars docked along its edges (the shown child
 // windows that touch an edge), 2 pixels in from each.
@@ -45,3 +49,8 @@ bool Desk_DesignIs(const std::string& path);
 // point lies in the main window's client area.
 std::vector<GeomPoint> Desk_FreeFlashes();
 QPoint Desk_ScreenOf(GeomPoint p);
+
+// The main window's Qt menu bar, and the item of a menu whose text, without its mnemonic mark and
+// shortcut, is `text` (null when none).
+QMenuBar* Desk_MenuBar();
+QAction* Desk_MenuItem(const QList<QAction*>& actions, const QString& text);

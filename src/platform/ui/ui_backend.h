@@ -43,6 +43,8 @@ public:
     virtual void PresentNative(UiWindow* window, const UiRect& rect) = 0;
     virtual void CursorShapeNative(int shape) = 0;
     virtual void CursorPosNative(int32_t x, int32_t y) = 0;
+    // A window's own scroll bar (Ui_SetScrollInfo) changed; a backend without bars ignores it.
+    virtual void ScrollNative(UiWindow*, int /*bar*/) {}
 
     // Events. Poll takes what the display has for us without waiting (it may skip the work when
     // it polled a moment ago). Wait waits up to timeoutMs (negative: no limit) for something to
@@ -90,6 +92,9 @@ void Ui_NativeGeometry(UiWindow* window, const UiRect& outer, const UiRect& clie
 void Ui_NativeShowState(UiWindow* window, uint32_t sizeKind);
 // The display gave it the keyboard focus (kWmSetFocus and kWmKillFocus follow).
 void Ui_NativeFocus(UiWindow* window);
+// The user moved a window's own scroll bar (kSbHorz, kSbVert): the scroll code and the thumb's
+// position, sent to the window as kWmHScroll or kWmVScroll.
+void Ui_NativeScroll(UiWindow* window, int bar, int code, int32_t position);
 // The pointer moved to a screen point (kept for Ui_GetCursorPos).
 void Ui_NativeCursorPos(int32_t x, int32_t y);
 // The window's pixel buffer as it stands, without making one: 0 when there is none.

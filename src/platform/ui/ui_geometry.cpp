@@ -342,11 +342,21 @@ void Ui_NativeGeometry(UiWindow* window, const UiRect& outer, const UiRect& clie
     window = ui_core::live(window);
     if (!window)
         return;
-    window->insets = UiRect {std::max(0, client.left - outer.left), std::max(0, client.top - outer.top),
-                             std::max(0, outer.right - client.right), std::max(0, outer.bottom - client.bottom)};
+    const UiRect insets {std::max(0, client.left - outer.left), std::max(0, client.top - outer.top),
+                         std::max(0, outer.right - client.right), std::max(0, outer.bottom - client.bottom)};
+    // Room taken inside the rectangle (a menu bar, scroll bars shown) changes the client area
+    // without the rectangle changing: the window hears of its new size all the same.
+    const int32_t oldWidth = ui_core::clientWidth(window), oldHeight = ui_core::clientHeight(window);
+    window->insets = insets;
+    const bool resized = ui_core::clientWidth(window) != oldWidth || ui_core::clientHeight(window) != oldHeight;
+    if (resized) {
+        if (!window->pixels.empty())
+            ui_core::fitPixels(window);
+        Ui_InvalidateRect(window, nullptr, true);
+    }
     if (window->showState == kSizeRestored)
         window->normal = outer;
-    ui_core::applyRect(window, outer, window->showState, false);
+    ui_core::applyRect(window, outer, window->showState, resized);
 }
 
 void Ui_NativeShowState(UiWindow* window, uint32_t sizeKind)

@@ -33,6 +33,14 @@ constexpr uint32_t kWmSysCommand = 0x0112;   // wParam: kSc*
 constexpr uint32_t kWmTimer = 0x0113;        // wParam: timer id; lParam: UiTimerProc or 0
 constexpr uint32_t kWmHScroll = 0x0114;
 constexpr uint32_t kWmVScroll = 0x0115;
+// Scroll codes (low 16 bits of kWmHScroll / kWmVScroll's wParam; the thumb position in the high).
+constexpr int kSbLineUp = 0;
+constexpr int kSbLineDown = 1;
+constexpr int kSbPageUp = 2;
+constexpr int kSbPageDown = 3;
+constexpr int kSbThumbPosition = 4;
+constexpr int kSbThumbTrack = 5;
+constexpr int kSbEndScroll = 8;
 constexpr uint32_t kWmInitMenuPopup = 0x0117;
 constexpr uint32_t kWmCtlColorMsgBox = 0x0132;
 constexpr uint32_t kWmCtlColorEdit = 0x0133;

@@ -6,7 +6,9 @@
 
 #include "platform/ui/headless/ui_headless.h"
 #include "platform/ui/internal/ui_core.h"
+#include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_messages.h"
 
 namespace {
 
@@ -477,4 +479,37 @@ UiResult Ui_DefWindowProc(UiWindow* window, uint32_t message, UiWParam wParam, U
     default:
         return 0;
     }
+}
+
+void Ui_SetScrollInfo(UiWindow* window, int bar, const UiScrollInfo& info)
+{
+    UiWindow* w = ui_core::live(window);
+    if (!w || (bar != kSbHorz && bar != kSbVert))
+        return;
+    UiScrollInfo kept = info;
+    kept.max = std::max(kept.max, kept.min);
+    kept.page = std::clamp(kept.page, 0, kept.max - kept.min + 1);
+    kept.pos = std::clamp(kept.pos, kept.min, std::max(kept.min, kept.max - std::max(kept.page - 1, 0)));
+    w->scroll[bar] = kept;
+    w->scrollShown[bar] = true;
+    if (UiBackend* backend = Ui_GetBackend())
+        backend->ScrollNative(w, bar);
+}
+
+int Ui_GetScrollInfo(UiWindow* window, int bar, UiScrollInfo* info)
+{
+    UiWindow* w = ui_core::live(window);
+    if (!w || (bar != kSbHorz && bar != kSbVert) || !w->scrollShown[bar])
+        return 0;
+    if (info)
+        *info = w->scroll[bar];
+    return 1;
+}
+
+void Ui_NativeScroll(UiWindow* window, int bar, int code, int32_t position)
+{
+    if (!ui_core::live(window) || ui_core::inputBlocked(window) || (bar != kSbHorz && bar != kSbVert))
+        return;
+    const UiWParam wParam = (static_cast<UiWParam>(code) & 0xFFFFu) | ((static_cast<UiWParam>(position) & 0xFFFFu) << 16);
+    Ui_SendMessage(window, bar == kSbHorz ? kWmHScroll : kWmVScroll, wParam, 0);
 }

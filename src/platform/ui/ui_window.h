@@ -123,6 +123,22 @@ UiResult Ui_DefWindowProc(UiWindow* window, uint32_t message, UiWParam wParam, U
 UiWndProc Ui_SetWindowProc(UiWindow* window, UiWndProc proc);
 UiResult Ui_CallWindowProc(UiWndProc proc, UiWindow* window, uint32_t message, UiWParam wParam, UiLParam lParam);
 
+// A window's own scroll bars, kSbHorz and kSbVert: a range min..max of which a page shows, from
+// the position on. Setting a bar's numbers shows it. The user's use of a bar comes to the window
+// as kWmHScroll or kWmVScroll: the scroll code (kSbLineUp ... kSbEndScroll) in the low 16 bits of
+// wParam, the thumb's position in the high 16 bits, lParam 0.
+constexpr int kSbHorz = 0;
+constexpr int kSbVert = 1;
+struct UiScrollInfo {
+    int32_t min = 0;
+    int32_t max = 0;
+    int32_t page = 0;
+    int32_t pos = 0;
+};
+void Ui_SetScrollInfo(UiWindow* window, int bar, const UiScrollInfo& info);
+// 1 with the bar's numbers when it is shown, else 0.
+int Ui_GetScrollInfo(UiWindow* window, int bar, UiScrollInfo* info);
+
 // Tree. Ui_GetParent gives a child's parent and a top-level window's owner.
 UiWindow* Ui_GetParent(UiWindow* window);
 UiWindow* Ui_GetTopLevel(UiWindow* window);

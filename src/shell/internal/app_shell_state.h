@@ -158,6 +158,14 @@ struct SymbolDialogs {
     char name[262] = "";
 };
 
+// The main window's scroll bars over the view: a bar's unit is `pixels` screen pixels (so that the
+// range fits the bars' 16-bit positions); while the thumb is dragged the range stays as the drag
+// found it, and the positions count from there.
+struct ViewScroll {
+    int32_t pixels[2] = {1, 1};
+    bool dragging[2] = {};
+};
+
 } // namespace app_shell
 
 struct ShellState {
@@ -174,6 +182,7 @@ struct ShellState {
     app_shell::StatusCancel statusCancel;
     app_shell::LayerBar layerBar;
     PanMapping pannerMapping {}; // the mapping of the panner's last paint, which its clicks use
+    app_shell::ViewScroll viewScroll;
     app_shell::Hover hover;
 
     // The view and the editors.

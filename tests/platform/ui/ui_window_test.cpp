@@ -264,3 +264,50 @@ TEST(BackendChoice, HeadlessWhenAskedOrWithoutDisplay)
 }
 
 } // namespace
+
+namespace {
+
+// A window's own scroll bar keeps its numbers with the position inside the range less the page;
+// a bar never set is not shown; the user's use of a bar comes as kWmHScroll or kWmVScroll with the
+// code low and the thumb's position high in wParam.
+TEST_F(WindowTest, WindowScrollBarsKeepClampedNumbersAndReportTheirUse)
+{
+    UiWindow* w = top();
+    UiScrollInfo info;
+    EXPECT_EQ(Ui_GetScrollInfo(w, kSbHorz, &info), 0) << "not set";
+    struct Row {
+        UiScrollInfo set;
+        int32_t max, page, pos;
+    };
+    const Row rows[] = {
+        {{0, 99, 10, 50}, 99, 10, 50},
+        {{0, 99, 10, 95}, 99, 10, 90},   // the page stays inside the range
+        {{0, 99, 10, -3}, 99, 10, 0},
+        {{0, 9, 30, 4}, 9, 10, 0},       // a page wider than the range
+        {{5, 2, 0, 0}, 5, 0, 5},         // max below min
+    };
+    for (const Row& r : rows) {
+        Ui_SetScrollInfo(w, kSbVert, r.set);
+        ASSERT_EQ(Ui_GetScrollInfo(w, kSbVert, &info), 1);
+        EXPECT_EQ(info.max, r.max);
+        EXPECT_EQ(info.page, r.page);
+        EXPECT_EQ(info.pos, r.pos) << r.set.pos;
+    }
+    EXPECT_EQ(Ui_GetScrollInfo(w, kSbHorz, &info), 0) << "only the bar set shows";
+    Ui_SetScrollInfo(w, 2, UiScrollInfo {0, 9, 1, 1});
+    g_seen.clear();
+    Ui_NativeScroll(w, kSbHorz, kSbThumbTrack, 300);
+    Ui_NativeScroll(w, kSbVert, kSbLineDown, 0);
+    Ui_NativeScroll(w, 2, kSbLineDown, 0);
+    std::vector<Seen> scrolls;
+    for (const Seen& s : g_seen)
+        if (s.message == kWmHScroll || s.message == kWmVScroll)
+            scrolls.push_back(s);
+    ASSERT_EQ(scrolls.size(), 2u);
+    EXPECT_EQ(scrolls[0].message, kWmHScroll);
+    EXPECT_EQ(scrolls[0].wParam, static_cast<UiWParam>(kSbThumbTrack | (300 << 16)));
+    EXPECT_EQ(scrolls[1].message, kWmVScroll);
+    EXPECT_EQ(scrolls[1].wParam, static_cast<UiWParam>(kSbLineDown));
+}
+
+} // namespace

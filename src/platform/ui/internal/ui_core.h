@@ -71,6 +71,8 @@ struct UiWindow {
     int32_t pixelHeight = 0;
     std::unique_ptr<UiDialogState> dialog;
     void* native = nullptr;
+    UiScrollInfo scroll[2] {}; // the window's own bars: horizontal, vertical
+    bool scrollShown[2] {};
 };
 
 struct UiTimer {

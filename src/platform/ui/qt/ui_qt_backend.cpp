@@ -1,3 +1,4 @@
+#include <QSignalBlocker>
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -246,6 +247,20 @@ void Backend::CursorShapeNative(int shape)
 }
 
 void Backend::CursorPosNative(int32_t x, int32_t y) { QCursor::setPos(x, y); }
+
+void Backend::ScrollNative(UiWindow* window, int bar)
+{
+    UiScrollInfo info;
+    QScrollBar* qbar = scrollBar(window, bar);
+    if (!qbar || !Ui_GetScrollInfo(window, bar, &info))
+        return;
+    const QSignalBlocker quiet(qbar);
+    qbar->setRange(info.min, std::max(info.min, info.max - std::max(info.page - 1, 0)));
+    qbar->setPageStep(std::max(info.page, 1));
+    qbar->setSingleStep(std::max(info.page / 10, 1));
+    qbar->setValue(info.pos);
+    qbar->show();
+}
 
 void Backend::watchStopSignal()
 {

@@ -1,8 +1,9 @@
 // Qt menu bars over the window system's menus. The Qt actions mirror the menu items; each keeps
 // the menu and position it stands for, so a change of state in the window system (greying,
 // checking) is copied onto the actions when the bar is drawn again or a pop-up opens, without
-// rebuilding the Qt menus under the user's pointer. A bar whose shape changed is rebuilt once
-// control is back in the event loop.
+// rebuilding the Qt menus under the user's pointer. A pop-up whose shape changed is filled again
+// in place, and a bar whose own items changed is rebuilt, once control is back in the event loop:
+// a rebuilt bar takes away a menu the user has just opened on it.
 #include "platform/ui/qt/ui_qt_menu.h"
 
 #include <QAction>
@@ -55,8 +56,37 @@ bool syncAction(QAction* action)
     return true;
 }
 
-// False when the menu's shape no longer matches its Qt mirror (items added or removed).
-bool syncMenu(QWidget* widget, UiMenu* menu)
+void fill(UiWindow* window, QWidget* into, UiMenu* menu);
+
+// Empties a Qt menu and fills it again from its menu.
+void refill(UiWindow* window, QWidget* widget, UiMenu* menu)
+{
+    for (QMenu* old : widget->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    if (auto* bar = qobject_cast<QMenuBar*>(widget))
+        bar->clear();
+    else if (auto* popup = qobject_cast<QMenu*>(widget))
+        popup->clear();
+    if (menu)
+        fill(window, widget, menu);
+}
+
+bool syncMenu(UiWindow* window, QWidget* widget, UiMenu* menu);
+
+// Once control is back in the event loop: a command chosen from the menu may still be running
+// from one of its actions.
+void refillLater(UiWindow* window, QMenu* sub, UiMenu* popup)
+{
+    QTimer::singleShot(0, sub, [window, sub, popup]() {
+        if (Ui_IsMenu(popup) && !syncMenu(window, sub, popup))
+            refill(window, sub, popup);
+    });
+}
+
+// Copies the items' states onto the Qt mirror. A pop-up whose shape changed (items added or
+// removed) is filled again in place, so that the bar and any menu open on it stay; false when
+// the menu itself no longer matches.
+bool syncMenu(UiWindow* window, QWidget* widget, UiMenu* menu)
 {
     const QList<QAction*> actions = widget->actions();
     if (Ui_GetMenuItemCount(menu) != actions.size())
@@ -65,8 +95,11 @@ bool syncMenu(QWidget* widget, UiMenu* menu)
     for (int position = 0; position < actions.size(); ++position) {
         QAction* action = actions[position];
         whole = syncAction(action) && whole;
-        if (QMenu* sub = action->menu())
-            whole = syncMenu(sub, Ui_GetSubMenu(menu, position)) && whole;
+        if (QMenu* sub = action->menu()) {
+            UiMenu* popup = Ui_GetSubMenu(menu, position);
+            if (!syncMenu(window, sub, popup))
+                refillLater(window, sub, popup);
+        }
     }
     return whole;
 }
@@ -87,8 +120,8 @@ void fill(UiWindow* window, QWidget* into, UiMenu* menu)
             fill(window, sub, popup);
             QObject::connect(sub, &QMenu::aboutToShow, sub, [window, sub, popup, position]() {
                 Ui_NativeMenuPopup(window, popup, position);
-                if (!syncMenu(sub, popup))
-                    QTimer::singleShot(0, [window]() { rebuild(window); });
+                if (!syncMenu(window, sub, popup))
+                    refill(window, sub, popup);
             });
             action = sub->menuAction();
         } else {
@@ -107,14 +140,9 @@ void rebuild(UiWindow* window)
     QMainWindow* frame = frameOf(window);
     if (!frame)
         return;
-    QMenuBar* bar = frame->menuBar();
-    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
-        old->deleteLater();
-    bar->clear();
     UiMenu* menu = Ui_GetMenu(window);
-    bar->setVisible(menu != nullptr);
-    if (menu)
-        fill(window, bar, menu);
+    frame->menuBar()->setVisible(menu != nullptr);
+    refill(window, frame->menuBar(), menu);
 }
 
 void attach(UiWindow* window, UiMenu*) { rebuild(window); }
@@ -122,7 +150,7 @@ void attach(UiWindow* window, UiMenu*) { rebuild(window); }
 void redraw(UiWindow* window, UiMenu*)
 {
     QMainWindow* frame = frameOf(window);
-    if (frame && !syncMenu(frame->menuBar(), Ui_GetMenu(window)))
+    if (frame && !syncMenu(window, frame->menuBar(), Ui_GetMenu(window)))
         QTimer::singleShot(0, [window]() { rebuild(window); });
 }
 

@@ -1,5 +1,6 @@
 // The widgets of the desktop backend: Qt events in, window-system input and messages out.
 #include <QCloseEvent>
+#include <QGridLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,6 +9,8 @@
 
 #include "platform/ui/qt/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_input.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_window.h"
 
 namespace ui_qt {
 
@@ -210,4 +213,74 @@ void Frame::resizeEvent(QResizeEvent* event)
         reportGeometry(window_);
 }
 
+namespace {
+
+// The scroll code of a bar's action; -1 for none.
+int scrollCode(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+        return kSbLineUp;
+    case QAbstractSlider::SliderSingleStepAdd:
+        return kSbLineDown;
+    case QAbstractSlider::SliderPageStepSub:
+        return kSbPageUp;
+    case QAbstractSlider::SliderPageStepAdd:
+        return kSbPageDown;
+    case QAbstractSlider::SliderMove:
+        return kSbThumbTrack;
+    default:
+        return -1;
+    }
+}
+
+// Tells the window what the user did with the bar; the window sets the bar's position itself,
+// and that position, not Qt's own step, is where the thumb stays.
+void scrolled(UiWindow* window, QScrollBar* qbar, int bar, int code, int position)
+{
+    HandlerScope scope;
+    Ui_NativeScroll(window, bar, code, position);
+    UiScrollInfo info;
+    if (Ui_GetScrollInfo(window, bar, &info))
+        qbar->setSliderPosition(info.pos);
+}
+
+} // namespace
+
+QScrollBar* scrollBar(UiWindow* window, int bar)
+{
+    auto* native = static_cast<Native*>(Ui_GetNative(window));
+    if (!native || !native->frame || (bar != kSbHorz && bar != kSbVert))
+        return nullptr;
+    if (!native->bars[kSbHorz]) {
+        auto* box = new QWidget(native->frame);
+        auto* grid = new QGridLayout(box);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(0);
+        native->frame->takeCentralWidget();
+        native->client->setParent(box);
+        grid->addWidget(native->client, 0, 0);
+        for (int b : {kSbHorz, kSbVert}) {
+            auto* qbar = new QScrollBar(b == kSbHorz ? Qt::Horizontal : Qt::Vertical, box);
+            qbar->setFocusPolicy(Qt::NoFocus);
+            qbar->hide();
+            QObject::connect(qbar, &QAbstractSlider::actionTriggered, qbar, [window, qbar, b](int action) {
+                if (int code = scrollCode(action); code >= 0)
+                    scrolled(window, qbar, b, code, qbar->sliderPosition());
+            });
+            QObject::connect(qbar, &QAbstractSlider::sliderReleased, qbar, [window, qbar, b]() {
+                scrolled(window, qbar, b, kSbThumbPosition, qbar->sliderPosition());
+                scrolled(window, qbar, b, kSbEndScroll, qbar->sliderPosition());
+            });
+            native->bars[b] = qbar;
+        }
+        grid->addWidget(native->bars[kSbVert], 0, 1);
+        grid->addWidget(native->bars[kSbHorz], 1, 0);
+        native->frame->setCentralWidget(box);
+        native->client->show();
+    }
+    return native->bars[bar];
+}
+
 } // namespace ui_qt
+

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QScrollBar>
 #include <QWidget>
 #include <chrono>
 #include <memory>
@@ -29,6 +30,7 @@ struct Native {
     Client* client = nullptr;
     QWidget* top = nullptr;   // the frame, or the client of a child window
     bool reporting = false;   // a geometry report of this window is running
+    QScrollBar* bars[2] = {}; // a top-level window's own scroll bars, made when first set
 };
 
 class Client : public QWidget {
@@ -92,6 +94,7 @@ public:
     void PresentNative(UiWindow* window, const UiRect& rect) override;
     void CursorShapeNative(int shape) override;
     void CursorPosNative(int32_t x, int32_t y) override;
+    void ScrollNative(UiWindow* window, int bar) override;
 
     void Poll() override;
     int Wait(int64_t timeoutMs) override;
@@ -127,6 +130,10 @@ QPoint clientOffset(UiWindow* window);
 // button and modifier state.
 uint32_t keyNumber(int key, Qt::KeyboardModifiers modifiers);
 uint32_t mouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+// A top-level window's scroll bar, beside its client area (made on first use, with the client
+// moved into a box with the bars); null for a child window.
+QScrollBar* scrollBar(UiWindow* window, int bar);
 
 // The client widget of a window (tests send it Qt events); null when it has none.
 QWidget* clientWidget(UiWindow* window);
