@@ -284,23 +284,37 @@ std::string longBlockText() { return std::string(kGbrBlockMax + 7, '0') + "*"; }
 
 int Gbr_CoordDigits(int64_t value, GbrDigitsForm form, int32_t width, char* out)
 {
-    const uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-    char reversed[24];
-    int n = 0;
-    uint64_t m = magnitude;
-    do {
-        reversed[n++] = static_cast<char>('0' + m % 10);
-        m /= 10;
-    } while (m);
+    // Two digits a step from a table, written from the end: the export writes every coordinate here.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                     "8081828384858687888990919293949596979899";
+    uint64_t m = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    char digits[24];
+    char* first = digits + sizeof digits;
+    while (m >= 100) {
+        const size_t pair = static_cast<size_t>(m % 100) * 2;
+        m /= 100;
+        first -= 2;
+        std::memcpy(first, kPairs + pair, 2);
+    }
+    if (m >= 10) {
+        first -= 2;
+        std::memcpy(first, kPairs + static_cast<size_t>(m) * 2, 2);
+    } else {
+        *--first = static_cast<char>('0' + m);
+    }
+    int n = static_cast<int>(digits + sizeof digits - first);
     const bool fits = n <= width && width <= kGbrCoordTextMax - 2;
     if (form != kGbrDigitsPlain && fits)
-        while (n < width)
-            reversed[n++] = '0';
+        while (n < width) {
+            *--first = '0';
+            ++n;
+        }
     int len = 0;
     if (value < 0)
         out[len++] = '-';
-    while (n)
-        out[len++] = reversed[--n];
+    std::memcpy(out + len, first, static_cast<size_t>(n));
+    len += n;
     if (form == kGbrDigitsTrailingOmitted && fits)
         while (len > (value < 0 ? 2 : 1) && out[len - 1] == '0')
             --len;

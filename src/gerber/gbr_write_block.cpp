@@ -40,25 +40,87 @@ int32_t clampSetting(int32_t v, int32_t lo, int32_t hi, int32_t fallback) { retu
 
 constexpr size_t kPendingLimit = 64 * 1024;
 
-// Adds the text with every line feed stored as a carriage return and a line feed.
+int flushWhenFull(GbrWriter* g) { return g->pending.size() >= kPendingLimit ? Gbr_FlushWriter(g) : 0; }
+
+// Adds the text with every line feed stored as a carriage return and a line feed. Most blocks
+// hold none and go in whole: the writer spends most of its time here.
 int emit(GbrWriter* g, const char* text)
 {
     if (g->error)
         return 1;
+    const size_t length = std::strlen(text);
+    if (!std::memchr(text, '\n', length)) {
+        g->pending.append(text, length);
+        return flushWhenFull(g);
+    }
     for (const char* p = text; *p; ++p) {
         if (*p == '\n')
             g->pending += '\r';
         g->pending += *p;
     }
-    return g->pending.size() >= kPendingLimit ? Gbr_FlushWriter(g) : 0;
+    return flushWhenFull(g);
 }
 
-int writeFileAxis(GbrWriter* g, char letter, int64_t value)
+// The pieces of a block are put together in a buffer on the stack and handed over at once: the
+// writer spends most of its time on coordinate blocks.
+constexpr size_t kBlockMax = 4 * (kGbrCoordTextMax + 2) + 16;
+
+int appendBlock(GbrWriter* g, const char* text, size_t length)
 {
-    char text[kGbrCoordTextMax + 2];
-    text[0] = letter;
-    Gbr_CoordDigits(value, static_cast<GbrDigitsForm>(g->zeros), g->intDigits + g->decDigits, text + 1);
-    return emit(g, text);
+    if (g->error)
+        return 1;
+    g->pending.append(text, length);
+    return flushWhenFull(g);
+}
+
+size_t putFileAxis(const GbrWriter* g, char letter, int64_t value, char* out)
+{
+    out[0] = letter;
+    return 1 + static_cast<size_t>(
+                   Gbr_CoordDigits(value, static_cast<GbrDigitsForm>(g->zeros), g->intDigits + g->decDigits, out + 1));
+}
+
+// The end of block as it goes to the file (a line feed stored as a carriage return and a line feed).
+size_t putEob(const GbrWriter* g, char* out)
+{
+    size_t n = 0;
+    if (g->eob != '\n')
+        out[n++] = g->eob;
+    if (g->eob == '\n' || g->includeCr) {
+        out[n++] = '\r';
+        out[n++] = '\n';
+    }
+    return n;
+}
+
+size_t putText(const char* text, size_t length, char* out)
+{
+    std::memcpy(out, text, length);
+    return length;
+}
+
+// The coordinate pair in the writer's mode (absolute or incremental, modal or both axes).
+size_t putXY(GbrWriter* g, int32_t x, int32_t y, char* out)
+{
+    const int64_t nx = Fmt_ScaleToFile(g->scale, Geom_Narrow(int64_t{x} + g->shiftX));
+    const int64_t ny = Fmt_ScaleToFile(g->scale, Geom_Narrow(int64_t{y} + g->shiftY));
+    // Incremental values are differences of the file numbers written, so rounding never adds up.
+    const bool relative = g->incremental && !g->firstCoord;
+    const int64_t wx = relative ? nx - g->lastFileX : nx, wy = relative ? ny - g->lastFileY : ny;
+    size_t n = 0;
+    if (!g->modal || g->bothCoords || g->firstCoord) {
+        n += putFileAxis(g, 'X', wx, out + n);
+        n += putFileAxis(g, 'Y', wy, out + n);
+    } else {
+        if (nx != g->lastFileX)
+            n += putFileAxis(g, 'X', wx, out + n);
+        if (ny != g->lastFileY || nx == g->lastFileX)
+            n += putFileAxis(g, 'Y', wy, out + n);
+    }
+    g->lastFileX = nx;
+    g->lastFileY = ny;
+    g->firstCoord = g->bothCoords = false;
+    return n;
 }
 
 int writeAxis(GbrWriter* g, char letter, int32_t value)
@@ -133,24 +195,9 @@ int Gbr_WriteBlock(GbrWriter* g, const char* text) { return emit(g, text) || Gbr
 
 int Gbr_WriteXY(GbrWriter* g, int32_t x, int32_t y)
 {
-    const int64_t nx = Fmt_ScaleToFile(g->scale, Geom_Narrow(int64_t{x} + g->shiftX));
-    const int64_t ny = Fmt_ScaleToFile(g->scale, Geom_Narrow(int64_t{y} + g->shiftY));
-    // Incremental values are differences of the file numbers written, so rounding never adds up.
-    const bool relative = g->incremental && !g->firstCoord;
-    const int64_t wx = relative ? nx - g->lastFileX : nx, wy = relative ? ny - g->lastFileY : ny;
-    if (!g->modal || g->bothCoords || g->firstCoord) {
-        writeFileAxis(g, 'X', wx);
-        writeFileAxis(g, 'Y', wy);
-    } else {
-        if (nx != g->lastFileX)
-            writeFileAxis(g, 'X', wx);
-        if (ny != g->lastFileY || nx == g->lastFileX)
-            writeFileAxis(g, 'Y', wy);
-    }
-    g->lastFileX = nx;
-    g->lastFileY = ny;
-    g->firstCoord = g->bothCoords = false;
-    return g->error;
+    char block[kBlockMax];
+    const size_t n = putXY(g, x, y, block);
+    return appendBlock(g, block, n);
 }
 
 int Gbr_SelectDcode(GbrWriter* g, int32_t index)
@@ -171,16 +218,16 @@ int Gbr_WritePath(GbrWriter* g, const SList* vertices, int32_t index)
     if (n <= 0 || !v)
         return g->error;
     Gbr_SelectDcode(g, index);
+    char block[kBlockMax];
     for (int i = 0; i < n && v && !g->error; ++i, v = v->next) {
-        if (i == 1)
-            emit(g, "G01");
-        Gbr_WriteXY(g, v->x, v->y);
+        size_t length = i == 1 ? putText("G01", 3, block) : 0;
+        length += putXY(g, v->x, v->y, block + length);
         if (i == 0)
-            Gbr_WriteBlock(g, "D02");
+            length += putText("D02", 3, block + length);
         else if (i == 1 || !g->modal)
-            Gbr_WriteBlock(g, "D01");
-        else
-            Gbr_WriteEob(g);
+            length += putText("D01", 3, block + length);
+        length += putEob(g, block + length);
+        appendBlock(g, block, length);
     }
     return g->error;
 }
@@ -252,8 +299,12 @@ int Gbr_WriteFlash(GbrWriter* g, int32_t x, int32_t y, int32_t index)
     Gbr_SelectDcode(g, index);
     if (g->photoExpose && !same)
         Gbr_WriteBlock(g, "G55");
-    Gbr_WriteXY(g, x, y);
-    return g->photoExpose && same ? Gbr_WriteEob(g) : Gbr_WriteBlock(g, "D03");
+    char block[kBlockMax];
+    size_t length = putXY(g, x, y, block);
+    if (!(g->photoExpose && same))
+        length += putText("D03", 3, block + length);
+    length += putEob(g, block + length);
+    return appendBlock(g, block, length);
 }
 
 int Gbr_WriteRegion(GbrWriter* g, const SList* outline)
