@@ -19,6 +19,13 @@
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "model/via.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_element_ops.h"
+#include "nc/data/nc_points.h"
+#include "nc/data/nc_tool_table.h"
 #include "model/units.h"
 #include "platform/os/svc_table.h"
 
@@ -43,9 +50,8 @@ ResultList* listOf(Workspace* w) { return Err_List(w, ErrPanel_Of(w)->kind); }
 
 std::string entryText(Workspace* w, const AnalysisResult& r)
 {
-    const int32_t cx = static_cast<int32_t>((int64_t {r.box.xmin} + r.box.xmax) / 2);
-    const int32_t cy = static_cast<int32_t>((int64_t {r.box.ymin} + r.box.ymax) / 2);
-    return std::to_string(r.number) + ": " + Units_FormatPairCurrentFixed(w, cx, cy).text;
+    return std::to_string(r.number) + ": " +
+           Units_FormatPairCurrentFixed(w, Err_BoxCentreX(r.box), Err_BoxCentreY(r.box)).text;
 }
 
 void fillEntries(Workspace* w)
@@ -115,9 +121,44 @@ bool reverse(Workspace* w, AnalysisResult* r)
         Node_Create(w, list, x, y, layer, r->extra, net, 1);
         return true;
     }
+    case kErrFixObjVia: {
+        Via* via = Pstk_FindViaById(w, r->fixObject);
+        if (!via)
+            return false;
+        via->padstack = Pstk_GetByIndex(Pstk_Table(w), r->extra);
+        via->id = 0;
+        return true;
+    }
+    case kErrFixObjPinPadstack:
+    case kErrFixObjPinAperture: {
+        Pin* pin = Pin_FindById(w, r->fixObject);
+        const int wanted = r->fixKind == kErrFixObjPinPadstack ? kPinPadstack : kPinSinglePad;
+        if (!pin || Pin_GetKind(pin) != wanted)
+            return false;
+        if (wanted == kPinPadstack)
+            Pin_SetPadstack(pin, Pstk_GetByIndex(Pstk_Table(w), r->extra));
+        else
+            Pin_SetSingleAperture(pin, r->extra);
+        pin->id = 0;
+        return true;
+    }
+    case kErrFixObjPlatedHit:
+    case kErrFixObjUnplatedHit: {
+        // The hit the repair removed goes back at the result's centre.
+        Layer* layer = r->place.composite ? nullptr : Layer_Find(Layer_CurrentList(w), r->place.number);
+        if (!layer || !NcTool_FindTool(layer->ncTable, r->extra))
+            return false;
+        if (!layer->ncElements)
+            layer->ncElements = Node_NewList();
+        const int32_t type = r->fixKind == kErrFixObjPlatedHit ? kNcPlatedDrill : kNcUnplatedDrill;
+        NcElement* path = Nc_FindOrAddElementByTool(w, layer->ncElements, type, r->extra, 0);
+        if (!path)
+            return false;
+        const NcPoint* last = path->points ? static_cast<NcPoint*>(path->points->tail) : nullptr;
+        return Nc_InsertPointAfter(w, path->points, const_cast<NcPoint*>(last), kNcHit, Err_BoxCentreX(r->box),
+                                   Err_BoxCentreY(r->box)) != nullptr;
+    }
     default:
-        // STAND-IN: taking back a via's, a pin's or an NC hit's repair waits for those checks.
-        Svc_StandIn("taking back this kind of repair is not built yet");
         return false;
     }
 }

@@ -192,10 +192,9 @@ bool objectPresent(Workspace* w, const AnalysisResult& r, bool* known)
         if (!gLookups.drillHitExists || r.place.composite)
             return false;
         *known = true;
-        const int32_t cx = static_cast<int32_t>((int64_t {r.box.xmin} + r.box.xmax) / 2);
-        const int32_t cy = static_cast<int32_t>((int64_t {r.box.ymin} + r.box.ymax) / 2);
         // The repair is present while no hit of the tool remains at the place.
-        return !gLookups.drillHitExists(w, r.place.number, r.fixKind, r.extra, cx, cy);
+        return !gLookups.drillHitExists(w, r.place.number, r.fixKind, r.extra, Err_BoxCentreX(r.box),
+                                        Err_BoxCentreY(r.box));
     }
     return false;
 }

@@ -83,6 +83,9 @@ struct ErrBox {
     int32_t xmin = 0, ymax = 0, xmax = 0, ymin = 0;
     bool operator==(const ErrBox&) const = default;
 };
+// The centre of a box (64-bit sums: a box over the whole range cannot wrap).
+inline int32_t Err_BoxCentreX(const ErrBox& b) { return static_cast<int32_t>((int64_t {b.xmin} + b.xmax) / 2); }
+inline int32_t Err_BoxCentreY(const ErrBox& b) { return static_cast<int32_t>((int64_t {b.ymin} + b.ymax) / 2); }
 
 struct AnalysisResult {
     ErrBox box;
