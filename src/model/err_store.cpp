@@ -87,14 +87,6 @@ bool inside(const ErrBox& a, const ErrBox& b) // a inside b, edges included
     return a.xmin >= b.xmin && a.xmax <= b.xmax && a.ymin >= b.ymin && a.ymax <= b.ymax;
 }
 
-ErrBox grown(ErrBox b, int32_t by)
-{
-    // 64-bit so that a box at the edge of the coordinate range cannot wrap.
-    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    return ErrBox{clamp(int64_t {b.xmin} - by), clamp(int64_t {b.ymax} + by), clamp(int64_t {b.xmax} + by),
-                  clamp(int64_t {b.ymin} - by)};
-}
-
 double area(const ErrBox& b) { return (double(b.xmax) - b.xmin) * (double(b.ymax) - b.ymin); }
 
 bool overlapsMoreThanHalf(const ErrBox& record, const ErrBox& fresh)
@@ -139,12 +131,12 @@ int addResult(Workspace* w, ErrPlace place, int32_t parameter, int32_t fixState,
     if (!validKind(s->currentKind))
         return 0;
     ResultList* l = &s->lists[s->currentKind];
-    const ErrBox match = tolerance ? grown(box, kErrMarkerGrow) : box;
+    const ErrBox match = tolerance ? Err_GrownBox(box, kErrMarkerGrow) : box;
     for (AnalysisResult& r : l->records) {
         if (r.place != place || r.parameter != parameter || r.fixObject != fixObject || r.fixKind != fixKind ||
             r.extra != extra)
             continue;
-        const ErrBox other = tolerance ? grown(r.box, kErrMarkerGrow) : r.box;
+        const ErrBox other = tolerance ? Err_GrownBox(r.box, kErrMarkerGrow) : r.box;
         if (!inside(match, other) && !inside(other, match) && !(byOverlap && overlapsMoreThanHalf(other, match)))
             continue;
         r.box = ErrBox{std::min(r.box.xmin, box.xmin), std::max(r.box.ymax, box.ymax), std::max(r.box.xmax, box.xmax),
@@ -293,6 +285,13 @@ int writeRecord(const std::function<int(std::string_view)>& put, const KindFile&
 }
 
 } // namespace
+
+ErrBox Err_GrownBox(const ErrBox& b, int64_t by)
+{
+    // 64-bit so that a box at the edge of the coordinate range cannot wrap.
+    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return ErrBox{clamp(b.xmin - by), clamp(b.ymax + by), clamp(b.xmax + by), clamp(b.ymin - by)};
+}
 
 ErrPlace Err_OnLayer(const Layer* layer) { return ErrPlace{layer ? layer->number : -1, 0}; }
 

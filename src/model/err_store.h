@@ -85,6 +85,8 @@ struct ErrBox {
 };
 // The centre of a box (64-bit sums: a box over the whole range cannot wrap).
 inline int32_t Err_BoxCentreX(const ErrBox& b) { return static_cast<int32_t>((int64_t {b.xmin} + b.xmax) / 2); }
+// The box grown by `by` on every side, held to the 32-bit range.
+ErrBox Err_GrownBox(const ErrBox& b, int64_t by);
 inline int32_t Err_BoxCentreY(const ErrBox& b) { return static_cast<int32_t>((int64_t {b.ymin} + b.ymax) / 2); }
 
 struct AnalysisResult {

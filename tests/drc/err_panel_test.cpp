@@ -3,13 +3,18 @@
 // with the undo journal cleared.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/app_workspace.h"
+#include "core/ws_blocks.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_registry.h"
 #include "drc/drc_ops.h"
 #include "drc/err_panel.h"
+#include "drc/err_panel_services.h"
+#include "layers/lyr_services.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -130,9 +135,9 @@ TEST_F(ErrPanelTest, FixOfEachKindRunsItsRepairAndDeleteFixRestoresTheDesign)
                      kErrKindDrillErrors, kErrKindPinHoles}) {
         ErrPanel_RegisterRepair(kind, itemRepair);
         add(kind, top_, 1000 * kind);
-        const std::string before = Dump_Design(w_);
         ASSERT_TRUE(ErrPanel_Open(w_, kind)) << kind;
         ErrPanel_First(w_);
+        const std::string before = Dump_Design(w_); // as the panel shows it
         AnalysisResult* r = ErrPanel_Current(w_);
         ASSERT_NE(r, nullptr);
         Undo_EndStep(w_);
@@ -249,10 +254,10 @@ TEST_F(ErrPanelTest, DeleteFixTakesBackViasPinsAndHits)
         ErrPanel_RegisterRepair(kErrKindDrillErrors, r.repair);
         Err_SetPanelKind(w_, kErrKindDrillErrors);
         Err_AddResult(w_, r.place, 0, kErrFixPossible, 0, 4990, 6010, 5010, 5990, 0, 0, -1);
-        const std::string before = Dump_Design(w_) + hits(plated) + hits(unplated);
         ASSERT_TRUE(ErrPanel_Open(w_, kErrKindDrillErrors)) << r.what;
         ErrPanel_ShowPlace(w_, r.place);
         ErrPanel_First(w_);
+        const std::string before = Dump_Design(w_) + hits(plated) + hits(unplated);
         AnalysisResult* rec = ErrPanel_Current(w_);
         ASSERT_NE(rec, nullptr) << r.what;
         ASSERT_TRUE(ErrPanel_Fix(w_)) << r.what;
@@ -303,10 +308,10 @@ TEST_F(ErrPanelTest, DeleteFixOfWhatIsGoneOrDoesNotFitDoesNothing)
         Err_SetPanelKind(w_, kErrKindDrillErrors);
         Cmpst_GetOrCreate(Cmpst_DesignList(w_), 1);
         Err_AddResult(w_, r.place, 0, kErrFixDone, r.fixObject, 0, 10, 10, 0, 0, r.fixKind, r.extra);
-        const std::string before = Dump_Design(w_);
         ASSERT_TRUE(ErrPanel_Open(w_, kErrKindDrillErrors)) << r.what;
         ErrPanel_ShowPlace(w_, r.place);
         ErrPanel_First(w_);
+        const std::string before = Dump_Design(w_);
         AnalysisResult* rec = ErrPanel_Current(w_);
         ASSERT_NE(rec, nullptr) << r.what;
         rec->fixState = kErrFixDone;
@@ -339,6 +344,143 @@ TEST_F(ErrPanelTest, KindsWithoutARepairWarn)
     ErrPanel_First(w_);
     ErrPanel_Fix(w_);
     EXPECT_EQ(ErrPanel_Current(w_)->fixState, kErrFixNone);
+}
+
+// The zoom rules: one result grown by five times its larger side, at least 10 mil; all results of
+// a place by a fifth of their union's smaller side; none leaves the view.
+TEST_F(ErrPanelTest, ZoomBoxes)
+{
+    const struct {
+        ErrBox box, want;
+    } one[] = {
+        {{0, 50, 100, 0}, {-127000, 127050, 127100, -127000}},           // the 10 mil floor
+        {{0, 25400, 25400, 0}, {-127000, 152400, 152400, -127000}},      // five times is the floor
+        {{0, 25400, 25401, 0}, {-127005, 152405, 152406, -127005}},      // just above it
+        {{0, 20000, 100000, 0}, {-500000, 520000, 600000, -500000}},     // the larger side
+        {{0, 2000000000, 10, 0}, {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}}, // held to the range
+    };
+    for (const auto& r : one)
+        EXPECT_EQ(ErrPanel_ZoomBoxOne(r.box), r.want) << r.box.xmax << "x" << r.box.ymax;
+
+    Err_SetPanelKind(w_, kErrKindSlivers);
+    ErrBox box;
+    EXPECT_FALSE(ErrPanel_ZoomBoxAll(w_, kErrKindSlivers, top_, &box)) << "none";
+    Err_AddResult(w_, top_, 0, 1, 0, 1000, 2000, 2000, 1000, 0, 0, -1);
+    ASSERT_TRUE(ErrPanel_ZoomBoxAll(w_, kErrKindSlivers, top_, &box));
+    EXPECT_EQ(box, ErrPanel_ZoomBoxOne(ErrBox{1000, 2000, 2000, 1000})) << "one as one";
+    Err_AddResult(w_, top_, 0, 1, 0, 51000, 12000, 52000, 11000, 0, 0, -1);
+    Err_AddResult(w_, Err_OnLayer(f_.bottom), 0, 1, 0, -900000, 900000, 900000, -900000, 0, 0, -1);
+    Err_AddResult(w_, top_, 9, 1, 0, -700000, 700000, 700000, -700000, 0, 0, -1); // not merged: another run
+    Err_List(w_, kErrKindSlivers)->records.back().deleted = 1;
+    ASSERT_TRUE(ErrPanel_ZoomBoxAll(w_, kErrKindSlivers, top_, &box));
+    // Union (1000, 12000, 52000, 1000): 51000 by 11000, grown by 2200; deleted and other layers left out.
+    EXPECT_EQ(box, (ErrBox{-1200, 14200, 54200, -1200}));
+    Err_AddResult(w_, top_, 0, 1, 0, 1000, 12004, 1000, 12004, 0, 0, -1);
+    ASSERT_TRUE(ErrPanel_ZoomBoxAll(w_, kErrKindSlivers, top_, &box));
+    EXPECT_EQ(box, (ErrBox{-1200, 14204, 54200, -1200})) << "a fifth, rounded down: 11004 / 5 = 2200";
+}
+
+// Process-wide for the captureless services of the view test.
+ErrBox g_zoomed;
+int g_zooms = 0;
+Layer* g_top = nullptr;
+Layer* g_paired = nullptr;
+
+// Opening picks its first place, shows it alone (with the layer its results were found against)
+// or as the current composite, and zooms: to all results of the place, to one, back to all.
+TEST_F(ErrPanelTest, OpeningShowsAndZoomsThePlace)
+{
+    ErrPanel_Services().zoomToRect = [](Workspace*, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        g_zoomed = ErrBox{x1, y1, x2, y2};
+        ++g_zooms;
+    };
+    ErrPanel_Services().pairedLayer = [](Workspace*, int, int32_t parameter) {
+        return parameter == 7 ? g_paired : nullptr;
+    };
+    LyrCmd_Services().setTopLayer = [](Workspace*, Layer* layer) { g_top = layer; };
+    g_paired = f_.silk;
+    Composite* c = Cmpst_GetOrCreate(Cmpst_DesignList(w_), 4);
+    Cmpst_SetEntryLayer(c, 0, f_.bottom);
+    const ErrPlace comp = Err_OnComposite(c);
+    auto reset = [&] {
+        ErrPanel_Close(w_);
+        Err_ResetAll(w_);
+        for (Layer* l = w_->layers->head; l; l = l->next)
+            Layer_SetState(l, kLayerShown);
+        w_->settings->compositeView = 0;
+        w_->settings->compositeId = 0;
+        w_->drawAttr->layer = f_.top;
+    };
+    const struct {
+        const char* what;
+        std::vector<ErrPlace> places;
+        std::function<void()> setUp;
+        ErrPlace want;
+    } rows[] = {
+        {"the active layer", {Err_OnLayer(f_.inner), top_, comp}, [] {}, top_},
+        {"the current composite while composites show", {top_, comp},
+         [&] { w_->settings->compositeView = 1, w_->settings->compositeId = 4; }, comp},
+        {"composites not shown: the active layer", {top_, comp}, [&] { w_->settings->compositeId = 4; }, top_},
+        {"the first listed layer that is shown", {Err_OnLayer(f_.inner), Err_OnLayer(f_.bottom)},
+         [&] { Layer_SetState(f_.inner, kLayerHidden); }, Err_OnLayer(f_.bottom)},
+        {"the first listed layer when none shows", {Err_OnLayer(f_.inner), Err_OnLayer(f_.bottom)},
+         [&] { Layer_SetState(f_.inner, kLayerHidden), Layer_SetState(f_.bottom, kLayerHidden); },
+         Err_OnLayer(f_.inner)},
+        {"a composite alone", {comp}, [] {}, comp},
+    };
+    for (const auto& r : rows) {
+        reset();
+        r.setUp();
+        Err_SetPanelKind(w_, kErrKindLayerCompare);
+        for (ErrPlace place : r.places)
+            Err_AddResult(w_, place, 7, kErrFixNone, 0, 1000, 2000, 2000, 1000, 0, 0, -1);
+        g_zooms = 0;
+        ASSERT_TRUE(ErrPanel_Open(w_, kErrKindLayerCompare)) << r.what;
+        EXPECT_EQ(ErrPanel_Of(w_)->place, r.want) << r.what;
+        EXPECT_EQ(g_zooms, 1) << r.what;
+        EXPECT_EQ(g_zoomed, ErrPanel_ZoomBoxOne(ErrBox{1000, 2000, 2000, 1000})) << r.what;
+        if (r.want.composite) {
+            EXPECT_EQ(w_->settings->compositeView, 1) << r.what;
+            EXPECT_EQ(w_->settings->compositeId, 4) << r.what;
+            EXPECT_EQ(Layer_GetState(f_.bottom), kLayerShown) << r.what << ": the composite's layer";
+            EXPECT_EQ(g_top, nullptr) << r.what;
+        } else {
+            EXPECT_EQ(w_->settings->compositeView, 0) << r.what;
+            EXPECT_EQ(w_->drawAttr->layer->number, r.want.number) << r.what << ": made active";
+            EXPECT_EQ(g_top, f_.silk) << r.what << ": the layer compare's second layer on top";
+            for (Layer* l = w_->layers->head; l; l = l->next)
+                EXPECT_EQ(Layer_GetState(l), l->number == r.want.number || l == f_.silk ? kLayerShown : kLayerHidden)
+                    << r.what << " L" << l->number;
+        }
+    }
+    // Walking zooms to the result, All back to them all.
+    reset();
+    Err_SetPanelKind(w_, kErrKindSlivers);
+    Err_AddResult(w_, top_, 7, 1, 0, 1000, 2000, 2000, 1000, 0, 0, -1);
+    Err_AddResult(w_, top_, 7, 1, 0, 61000, 2000, 62000, 1000, 0, 0, -1);
+    g_top = f_.nc;
+    ASSERT_TRUE(ErrPanel_Open(w_, kErrKindSlivers));
+    EXPECT_EQ(g_top, nullptr) << "no paired layer for slivers";
+    EXPECT_EQ(Layer_GetState(f_.silk), kLayerHidden);
+    ErrBox all;
+    ASSERT_TRUE(ErrPanel_ZoomBoxAll(w_, kErrKindSlivers, top_, &all));
+    EXPECT_EQ(g_zoomed, all);
+    ErrPanel_Last(w_);
+    EXPECT_EQ(g_zoomed, ErrPanel_ZoomBoxOne(ErrBox{61000, 2000, 62000, 1000}));
+    ErrPanel_All(w_);
+    EXPECT_EQ(g_zoomed, all);
+    // While a command is busy (a macro plays) the panel does not open.
+    reset();
+    Err_SetPanelKind(w_, kErrKindSlivers);
+    Err_AddResult(w_, top_, 7, 1, 0, 1000, 2000, 2000, 1000, 0, 0, -1);
+    w_->command->busy = 1;
+    EXPECT_FALSE(ErrPanel_Open(w_, kErrKindSlivers));
+    w_->command->busy = 0;
+    EXPECT_TRUE(ErrPanel_Open(w_, kErrKindSlivers));
+    ErrPanel_Close(w_);
+    ErrPanel_Services().zoomToRect = nullptr;
+    ErrPanel_Services().pairedLayer = nullptr;
+    LyrCmd_Services().setTopLayer = nullptr;
 }
 
 TEST_F(ErrPanelTest, EachKindsFindCommandOpensItsKind)
