@@ -115,6 +115,7 @@ UiResult panelProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
     if (!w)
         return 0;
     if (message == kWmInitDialog) {
+        Ui_PlaceTopRight(w, d);
         refresh(d, w);
         return 1;
     }
@@ -174,5 +175,9 @@ bool ErrPanel_OpenWindow(Workspace* w, int kind)
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
     if (owner)
         p->window = Ui_CreateModeless(&kTemplate, owner, panelProc);
+    if (p->window) {
+        Ui_RaiseModeless(w, p->window);
+        App_FocusMain(w);
+    }
     return true;
 }
