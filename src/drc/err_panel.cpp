@@ -113,7 +113,6 @@ void showResultPlace(Workspace* w, ErrPlace place)
         }
         Cmpst_ShowLayers(w);
         LyrCmd_Services().setTopLayer(w, nullptr);
-        LyrCmd_Services().refillToolBarLayers(w);
     } else {
         setCompositeDisplay(w, 0);
         Layer* paired = ErrPanel_PairedLayer(w, place);
@@ -124,6 +123,7 @@ void showResultPlace(Workspace* w, ErrPlace place)
         if (layer)
             LyrCmd_SetLayer(w, layer->number);
     }
+    // The layer bar repainted and the tool bar's layer list refilled.
     LyrCmd_UpdateLayerBar(w);
 }
 

@@ -11,6 +11,7 @@
 #include "core/ws_blocks.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_registry.h"
+#include "dispatch/cmd_services.h"
 #include "drc/drc_ops.h"
 #include "drc/err_panel.h"
 #include "drc/err_panel_services.h"
@@ -281,6 +282,59 @@ TEST_F(ErrPanelTest, DeleteFixTakesBackViasPinsAndHits)
     NcTool_DeleteAllTables(w_);
 }
 
+// A removed hit counts as repaired while no hit of its tool stands at the result's centre on a
+// board drill path of its kind; before a save, a tool its layer's table lacks is dropped.
+TEST_F(ErrPanelTest, RemovedHitsAreFoundByToolKindAndPlace)
+{
+    DrcOps_Register();
+    Layer* nc = f_.nc;
+    nc->ncTable = Nc_NewToolTable(w_, nc->number);
+    Nc_AddTool(nc->ncTable, 3, 254000);
+    Nc_AddTool(nc->ncTable, 4, 508000);
+    NcElement* plated = Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, 3, 0));
+    Nc_AddPoint(plated, kNcHit, 100, 100);
+    Nc_AddPoint(plated, kNcPoint, 300, 300);
+    Nc_AddPoint(Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, 4, 0)), kNcHit, 200, 200);
+    NcElement* panel = Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, 3, 1));
+    Nc_AddPoint(panel, kNcHit, 400, 400);
+    NcElement* unplated = Nc_AppendElement(nc, Nc_NewElement(kNcUnplatedDrill, 3, 0));
+    Nc_AddPoint(unplated, kNcHit, 500, 500);
+    const struct {
+        const char* what;
+        int32_t at, fixKind, tool;
+        int32_t want; // the fix state after the refresh of a fixed record
+    } rows[] = {
+        {"the hit is there again", 100, kErrFixObjPlatedHit, 3, kErrFixPossible},
+        {"a hit of another tool", 200, kErrFixObjPlatedHit, 3, kErrFixDone},
+        {"the tool's hit elsewhere", 150, kErrFixObjPlatedHit, 3, kErrFixDone},
+        {"a point that is no hit", 300, kErrFixObjPlatedHit, 3, kErrFixDone},
+        {"a hit of the panel's data", 400, kErrFixObjPlatedHit, 3, kErrFixDone},
+        {"an unplated hit for a plated repair", 500, kErrFixObjPlatedHit, 3, kErrFixDone},
+        {"the unplated hit", 500, kErrFixObjUnplatedHit, 3, kErrFixPossible},
+    };
+    for (const auto& r : rows) {
+        AnalysisResult rec;
+        rec.place = Err_OnLayer(nc);
+        rec.box = ErrBox{r.at - 10, r.at + 10, r.at + 10, r.at - 10};
+        rec.fixState = kErrFixDone;
+        rec.fixObject = r.tool;
+        rec.fixKind = r.fixKind;
+        rec.extra = r.tool;
+        Err_RefreshFixState(w_, &rec);
+        EXPECT_EQ(rec.fixState, r.want) << r.what;
+    }
+    Err_SetPanelKind(w_, kErrKindDrillErrors);
+    Err_AddResult(w_, Err_OnLayer(nc), 0, kErrFixDone, 3, 0, 10, 10, 0, 0, kErrFixObjPlatedHit, 3);
+    Err_AddResult(w_, Err_OnLayer(nc), 0, kErrFixDone, 9, 0, 10, 10, 0, 0, kErrFixObjPlatedHit, 9);
+    Err_ValidateFixObjects(w_);
+    const auto& records = Err_List(w_, kErrKindDrillErrors)->records;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records.front().extra, 3) << "a tool the table has stays";
+    EXPECT_EQ(records.back().extra, 0) << "a tool the table lacks goes";
+    Nc_FreeElementList(w_, nc, &nc->ncElements);
+    NcTool_DeleteAllTables(w_);
+}
+
 // Delete Fix that finds nothing fitting changes nothing and leaves the record fixed.
 TEST_F(ErrPanelTest, DeleteFixOfWhatIsGoneOrDoesNotFitDoesNothing)
 {
@@ -385,6 +439,8 @@ ErrBox g_zoomed;
 int g_zooms = 0;
 Layer* g_top = nullptr;
 Layer* g_paired = nullptr;
+int g_refills = 0;
+std::string g_checks;
 
 // Opening picks its first place, shows it alone (with the layer its results were found against)
 // or as the current composite, and zooms: to all results of the place, to one, back to all.
@@ -398,10 +454,15 @@ TEST_F(ErrPanelTest, OpeningShowsAndZoomsThePlace)
         return parameter == 7 ? g_paired : nullptr;
     };
     LyrCmd_Services().setTopLayer = [](Workspace*, Layer* layer) { g_top = layer; };
+    LyrCmd_Services().refillToolBarLayers = [](Workspace*) { ++g_refills; };
+    Cmd_Services().setMenuCheck = [](Workspace*, int32_t id, int checked) { g_checks += std::to_string(id) + ":" + std::to_string(checked) + " "; };
     g_paired = f_.silk;
     Composite* c = Cmpst_GetOrCreate(Cmpst_DesignList(w_), 4);
     Cmpst_SetEntryLayer(c, 0, f_.bottom);
     const ErrPlace comp = Err_OnComposite(c);
+    Composite* c6 = Cmpst_GetOrCreate(Cmpst_DesignList(w_), 6);
+    Cmpst_SetEntryLayer(c6, 0, f_.inner);
+    const ErrPlace comp6 = Err_OnComposite(c6);
     auto reset = [&] {
         ErrPanel_Close(w_);
         Err_ResetAll(w_);
@@ -427,6 +488,10 @@ TEST_F(ErrPanelTest, OpeningShowsAndZoomsThePlace)
          [&] { Layer_SetState(f_.inner, kLayerHidden), Layer_SetState(f_.bottom, kLayerHidden); },
          Err_OnLayer(f_.inner)},
         {"a composite alone", {comp}, [] {}, comp},
+        {"the current composite before the first", {comp, comp6}, [&] { w_->settings->compositeId = 6; }, comp6},
+        {"the first composite", {comp, comp6}, [] {}, comp},
+        {"composites shown, the current one without results", {top_, comp6},
+         [&] { w_->settings->compositeView = 1, w_->settings->compositeId = 4; }, top_},
     };
     for (const auto& r : rows) {
         reset();
@@ -435,17 +500,24 @@ TEST_F(ErrPanelTest, OpeningShowsAndZoomsThePlace)
         for (ErrPlace place : r.places)
             Err_AddResult(w_, place, 7, kErrFixNone, 0, 1000, 2000, 2000, 1000, 0, 0, -1);
         g_zooms = 0;
+        g_refills = 0;
+        g_checks.clear();
+        const int wasShown = w_->settings->compositeView;
         ASSERT_TRUE(ErrPanel_Open(w_, kErrKindLayerCompare)) << r.what;
         EXPECT_EQ(ErrPanel_Of(w_)->place, r.want) << r.what;
         EXPECT_EQ(g_zooms, 1) << r.what;
         EXPECT_EQ(g_zoomed, ErrPanel_ZoomBoxOne(ErrBox{1000, 2000, 2000, 1000})) << r.what;
         if (r.want.composite) {
             EXPECT_EQ(w_->settings->compositeView, 1) << r.what;
-            EXPECT_EQ(w_->settings->compositeId, 4) << r.what;
-            EXPECT_EQ(Layer_GetState(f_.bottom), kLayerShown) << r.what << ": the composite's layer";
+            EXPECT_EQ(w_->settings->compositeId, r.want.number) << r.what;
+            EXPECT_EQ(Layer_GetState(r.want == comp6 ? f_.inner : f_.bottom), kLayerShown)
+                << r.what << ": the composite's layer";
             EXPECT_EQ(g_top, nullptr) << r.what;
+            EXPECT_GE(g_refills, 1) << r.what << ": the tool bar's layer list";
+            EXPECT_EQ(g_checks, wasShown ? "" : "408:1 ") << r.what;
         } else {
             EXPECT_EQ(w_->settings->compositeView, 0) << r.what;
+            EXPECT_EQ(g_checks, wasShown ? "408:0 " : "") << r.what;
             EXPECT_EQ(w_->drawAttr->layer->number, r.want.number) << r.what << ": made active";
             EXPECT_EQ(g_top, f_.silk) << r.what << ": the layer compare's second layer on top";
             for (Layer* l = w_->layers->head; l; l = l->next)
@@ -481,6 +553,8 @@ TEST_F(ErrPanelTest, OpeningShowsAndZoomsThePlace)
     ErrPanel_Services().zoomToRect = nullptr;
     ErrPanel_Services().pairedLayer = nullptr;
     LyrCmd_Services().setTopLayer = nullptr;
+    LyrCmd_Services().refillToolBarLayers = nullptr;
+    Cmd_Services().setMenuCheck = nullptr;
 }
 
 TEST_F(ErrPanelTest, EachKindsFindCommandOpensItsKind)

@@ -56,6 +56,25 @@ TEST_F(ErrStoreTest, TheSameFindingTwiceKeepsOneRecordAndABiggerBoxGrowsIt)
     EXPECT_EQ(Err_FindNumber(w_, 0, top_, 2)->parameter, 7);
 }
 
+// Growing a box moves every edge out by the amount, held to the 32-bit range.
+TEST_F(ErrStoreTest, GrownBoxes)
+{
+    const struct {
+        ErrBox box;
+        int64_t by;
+        ErrBox want;
+    } rows[] = {
+        {{10, 40, 30, 20}, 5, {5, 45, 35, 15}},
+        {{10, 40, 30, 20}, 0, {10, 40, 30, 20}},
+        {{10, 40, 30, 20}, -5, {15, 35, 25, 25}},
+        {{INT32_MIN + 3, INT32_MAX - 3, INT32_MAX - 3, INT32_MIN + 3}, 63500,
+         {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}},
+        {{0, 0, 0, 0}, int64_t {1} << 40, {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(Err_GrownBox(r.box, r.by), r.want) << r.by;
+}
+
 TEST_F(ErrStoreTest, MatchingRules)
 {
     struct Case {
