@@ -128,6 +128,11 @@ TEST_F(DrcViolCopyTest, EachTypeCopiesItsSides)
         EXPECT_TRUE(onTarget().empty()) << "undo takes the copies back: " << r.type;
         Undo_SetTag(0);
     }
+    DrcViolation past;
+    past.type = 16;
+    past.objects[0].type = kDrcObjDrill;
+    past.objects[0].drill = static_cast<int32_t>(s_->drills.size());
+    EXPECT_EQ(DrcMake_ViolationToLayer(w_, past, target_), 0) << "a drill mark index past the marks";
     DrcViolation none;
     none.type = 4;
     EXPECT_EQ(DrcMake_ViolationToLayer(w_, none, target_), 0) << "sides without objects";

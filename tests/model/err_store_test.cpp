@@ -437,6 +437,17 @@ TEST_F(ErrStoreTest, NothingIsWrittenWithoutLiveResultsOfSavedKinds)
     int calls = 0;
     EXPECT_EQ(Err_WriteResults(w_, [&](std::string_view) { return ++calls == 2; }), 1) << "a failed write stops";
     EXPECT_EQ(calls, 2);
+    // A run list that cannot be written stops the writer too, before the results.
+    Err_Store(w_)->runLists[kErrKindSlivers] = "*SLIVER_ERROR\n*SLIVER_ERROR_END\n";
+    std::string written;
+    EXPECT_EQ(Err_WriteResults(w_, [&](std::string_view t) {
+                  const bool fail = t.substr(0, 13) == "*SLIVER_ERROR";
+                  if (!fail)
+                      written += t;
+                  return fail ? 1 : 0;
+              }),
+              1);
+    EXPECT_EQ(written, "");
 }
 
 } // namespace
