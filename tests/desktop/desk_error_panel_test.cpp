@@ -15,6 +15,7 @@
 #include "core/app_workspace.h"
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_lex.h"
+#include "dialogs/dlg_support.h"
 #include "desktop/desk_session.h"
 #include "desktop/desk_steps.h"
 #include "drc/err_panel.h"
@@ -28,7 +29,7 @@
 namespace {
 
 constexpr uint32_t kCmdFindSlivers = 517;
-constexpr int kFirst = 2002, kNext = 2004, kDelCurrent = 2011, kUndelCurrent = 2013, kClose = 2015;
+constexpr int kFirst = 2002, kNext = 2004, kFix = 2008, kDelCurrent = 2011, kUndelCurrent = 2013, kClose = 2015;
 
 // The results' centres: the two pads of three_bot.gbr and a small one between them.
 constexpr GeomPoint kPadLeft{5000000, 20000000};
@@ -80,7 +81,8 @@ TEST(DesktopErrorPanel, WalksAFixturesResultsOnTheView)
     bool read = false;
     QImage bar, whole, first;
     UiRect barRect {}, mainRect {};
-    bool litAll[3] = {}, litFirst[3] = {}, nextShown = false, undelShown = false;
+    bool litAll[3] = {}, litFirst[3] = {}, nextShown = false, undelShown = false, fixShown = false;
+    char fixLabel[32] = "";
     int32_t current = -1, stored = -1;
     std::string placeholder;
     DeskSession session;
@@ -113,6 +115,8 @@ TEST(DesktopErrorPanel, WalksAFixturesResultsOnTheView)
                       litFirst[i] = lit(first, at[i]);
                   current = ErrPanel_Current(App_CurrentWorkspace())->number;
                   nextShown = shownState(kNext);
+                  fixShown = shownState(kFix);
+                  Ui_GetDlgItemText(panel(), kFix, fixLabel, sizeof fixLabel);
                   Desk_ClickControl(panel(), kDelCurrent);
               })
         .step("deleted", [] { return Desk_Idle(); },
@@ -137,6 +141,8 @@ TEST(DesktopErrorPanel, WalksAFixturesResultsOnTheView)
     EXPECT_TRUE(litFirst[0]) << "the first result's marker over its pad";
     EXPECT_FALSE(litFirst[2]) << "the small result between the pads is off the close-up or unmarked";
     EXPECT_TRUE(nextShown) << "single-result mode shows Next";
+    EXPECT_TRUE(fixShown) << "a result that can be fixed shows Fix";
+    EXPECT_STREQ(fixLabel, "Fix");
     EXPECT_EQ(placeholder, "(deleted)") << "the entry of a deleted result";
     EXPECT_TRUE(undelShown);
     EXPECT_EQ(stored, 2) << "Close purges the deleted result";
