@@ -388,6 +388,12 @@ public:
     std::string_view next() override { return Dsn_ReadProgressStep(L_) ? L_->lex->next() : std::string_view(); }
     bool readInts(int32_t* values, int count) override { return L_->lex->readInts(values, count); }
     std::string rest() override { return std::string(L_->lex->restOfLine()); }
+    size_t tokenStart() override { return L_->lex->tokenStart(); }
+    std::string throughLineEnd(size_t from) override
+    {
+        L_->lex->restOfLine();
+        return L_->lex->failed() ? std::string() : L_->lex->slice(from, L_->lex->position());
+    }
     bool failTruncated() override { return L_->lex->fail(kDsnLexTruncated); }
     bool failMalformed() override { return L_->lex->fail(kDsnLexRange); }
 

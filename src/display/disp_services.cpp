@@ -3,8 +3,7 @@
 DispServices::DispServices()
     : SvcTable("display"),
       highlightCurrent(*this, "highlightCurrent", kSvcRequired, [](Workspace*) { return 0; }),
-      checkResults(*this, "checkResults", kSvcStandIn, [](Workspace*) {},
-                   "the error control panel is not built: a repaint draws no check results"),
+      checkResults(*this, "checkResults", kSvcRequired, [](Workspace*) {}),
       commandOverlays(*this, "commandOverlays", kSvcStandIn, [](Workspace*) {},
                       "the commands' overlays are not drawn by a repaint: a rubber band or a part being placed "
                       "shows again only when the command moves it"),

@@ -12,8 +12,7 @@ struct DispServices : SvcTable {
     // The highlight-current switch (the status-bar button that highlights the current D-code, or
     // the current NC tool in the NC editor); 1 when on. Default: off.
     Service<int(Workspace* w)> highlightCurrent;
-    // The results of the check type shown in the error control panel (stand-in until that panel:
-    // nothing is drawn).
+    // The markers of the results the Error Control Panel shows. Default: nothing is drawn.
     Service<void(Workspace* w)> checkResults;
     // The running command's rubber-band line, the part being placed and the view commands'
     // overlays (stand-in until the commands draw them in a repaint: nothing is drawn).

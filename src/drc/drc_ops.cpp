@@ -14,6 +14,9 @@
 #include "model/layer.h"
 #include "model/net_node.h"
 #include "model/pin.h"
+#include "model/via.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_tool_table.h"
 
 namespace {
 
@@ -211,8 +214,33 @@ bool fixObjectExists(Workspace* w, int32_t fixKind, int32_t id)
     case kErrFixObjPinPadstack:
     case kErrFixObjPinAperture: return Pin_FindById(w, id) != nullptr;
     case kErrFixObjItem: return Item_FindByIdInDesign(w, id) != nullptr;
-    default: return true; // a via's lookup comes with the via checks: the state is left as it is
+    case kErrFixObjVia: return Pstk_FindViaById(w, id) != nullptr;
+    default: return true;
     }
+}
+
+Layer* ncLayer(Workspace* w, int32_t number) { return Layer_Find(Layer_CurrentList(w), number); }
+
+// Whether a hit of the tool stands at the point on a board drill path of the kind (plated for
+// fix kind 6, unplated for 7).
+bool drillHitExists(Workspace* w, int32_t layerNumber, int32_t fixKind, int32_t tool, int32_t x, int32_t y)
+{
+    const Layer* layer = ncLayer(w, layerNumber);
+    const int32_t type = fixKind == kErrFixObjPlatedHit ? kNcPlatedDrill : kNcUnplatedDrill;
+    for (const NcElement* e = Nc_FirstElement(layer ? layer->ncElements : nullptr); e; e = e->next) {
+        if (e->type != type || e->tool != tool || e->panel)
+            continue;
+        for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+            if (p->kind == kNcHit && p->x == x && p->y == y)
+                return true;
+    }
+    return false;
+}
+
+bool toolExists(Workspace* w, int32_t layerNumber, int32_t tool)
+{
+    const Layer* layer = ncLayer(w, layerNumber);
+    return layer && NcTool_FindTool(layer->ncTable, tool) != nullptr;
 }
 
 } // namespace
@@ -221,6 +249,8 @@ void DrcOps_Register()
 {
     ErrFixLookups lookups;
     lookups.objectExists = fixObjectExists;
+    lookups.drillHitExists = drillHitExists;
+    lookups.toolExists = toolExists;
     lookups.closePanels = ErrPanel_Close;
     Err_RegisterFixLookups(lookups);
     // Info > Find: each result kind's command opens the panel on its kind (the route's constant).

@@ -13,6 +13,7 @@
 
 #include "model/err_store.h"
 
+struct Layer;
 struct Workspace;
 
 // A check's repair of one result: 1 repaired (the record's fix object, and for solder bridges its
@@ -54,3 +55,20 @@ struct UiDlgTemplate;
 const UiDlgTemplate* ErrPanel_Template();
 // The current result, null in whole-layer mode.
 AnalysisResult* ErrPanel_Current(Workspace* w);
+
+// The view. A layer is shown alone with its paired layer (the layer its results were found
+// against, for solder bridges, layer compare and the silkscreen checks; null for the other kinds
+// and for a place without live results), which becomes the view's top layer; a composite is shown
+// as the current composite.
+Layer* ErrPanel_PairedLayer(Workspace* w, ErrPlace place);
+// The zoom to one result: its box grown on every side by five times its larger side, but by at
+// least 10 mil.
+constexpr int32_t kErrZoomMargin = 127000;
+ErrBox ErrPanel_ZoomBoxOne(const ErrBox& box);
+// The zoom to all live results of a place: the union of their boxes, grown on every side by a
+// fifth of its smaller side; one result as ErrPanel_ZoomBoxOne; false (the view stays) for none.
+bool ErrPanel_ZoomBoxAll(Workspace* w, int kind, ErrPlace place, ErrBox* out);
+// After every repaint of the main window, while the panel is open: the current result's marker,
+// or in whole-layer mode the markers of every live result of the place shown (each the result's
+// box grown by 5 mil, inverted).
+void ErrPanel_RedrawMarkers(Workspace* w);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_modeless.h"
 #include "dialogs/dlg_support.h"
@@ -21,6 +22,10 @@ enum : int {
     kPlaces = 2001, kFirst, kLast, kNext, kPrev, kAll, kEntries, kFix, kDeleteFix, kUnfixable,
     kDelCurrent, kDeleteAll, kUndelCurrent, kUndeleteAll, kClose
 };
+
+constexpr int kModule = 708;
+constexpr int kFixLabel = 3;
+constexpr int kFixingLabel = 4;
 
 // Buttons that share a place sit on top of each other; the bar shows one of them.
 const UiDlgItem kItems[] = {
@@ -98,6 +103,7 @@ void refresh(UiWindow* d, Workspace* w)
     if (r)
         Err_RefreshFixState(w, r);
     const int state = r ? r->fixState : kErrFixNone;
+    Ui_SetDlgItemText(d, kFix, Msg_GetText(kModule, kFixLabel));
     show(d, kFix, state == kErrFixPossible);
     show(d, kDeleteFix, state == kErrFixDone, r && r->fixObject);
     show(d, kUnfixable, state != kErrFixPossible && state != kErrFixDone, false);
@@ -115,6 +121,7 @@ UiResult panelProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
     if (!w)
         return 0;
     if (message == kWmInitDialog) {
+        Ui_PlaceTopRight(w, d);
         refresh(d, w);
         return 1;
     }
@@ -142,7 +149,12 @@ UiResult panelProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
     case kNext: ErrPanel_Next(w); break;
     case kPrev: ErrPanel_Prev(w); break;
     case kAll: ErrPanel_All(w); break;
-    case kFix: ErrPanel_Fix(w); break;
+    case kFix:
+        // The button says so while the repair runs.
+        Ui_SetDlgItemText(d, kFix, Msg_GetText(kModule, kFixingLabel));
+        Ui_EnableDlgItem(d, kFix, false);
+        ErrPanel_Fix(w);
+        break;
     case kDeleteFix: ErrPanel_DeleteFix(w); break;
     case kDelCurrent: ErrPanel_DeleteCurrent(w); break;
     case kDeleteAll: ErrPanel_DeleteAll(w); break;
@@ -174,5 +186,9 @@ bool ErrPanel_OpenWindow(Workspace* w, int kind)
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
     if (owner)
         p->window = Ui_CreateModeless(&kTemplate, owner, panelProc);
+    if (p->window) {
+        Ui_RaiseModeless(w, p->window);
+        App_FocusMain(w);
+    }
     return true;
 }

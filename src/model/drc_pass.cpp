@@ -294,23 +294,33 @@ bool DrcRef_ResolveOrClear(Workspace* w, DrcLayerRef* ref)
     return false;
 }
 
-std::vector<int32_t> Drc_ExpandLayerRefs(Workspace* w, const std::vector<DrcLayerRef>& refs)
+std::vector<DrcLayerRef> Drc_ExpandLayerRefs(Workspace* w, const std::vector<DrcLayerRef>& refs)
 {
-    std::vector<int32_t> out;
+    std::vector<int32_t> numbers;
     LayerList* list = currentLayers(w);
     for (const DrcLayerRef& r : refs) {
         if (r.layer >= 0) {
+            // A reference keeps a number, not the layer: one whose layer has gone names nothing.
             if (list && Layer_Find(list, r.layer))
-                out.push_back(r.layer);
+                numbers.push_back(r.layer);
             continue;
         }
         for (Layer* l = list ? list->head : nullptr; l; l = l->next)
             if (DrcRef_MatchesLayer(r, l))
-                out.push_back(l->number);
+                numbers.push_back(l->number);
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    std::vector<DrcLayerRef> out;
+    out.reserve(numbers.size());
+    for (int32_t n : numbers)
+        out.push_back(DrcRef_Layer(n));
     return out;
+}
+
+std::vector<DrcLayerRef> Drc_ExpandLayerSlot(Workspace* w, const DrcLayerRef& slot)
+{
+    return Drc_ExpandLayerRefs(w, {slot});
 }
 
 bool Drc_ValidatePass(Workspace* w, DrcPass* p)

@@ -86,8 +86,12 @@ bool DrcRef_MatchesLayer(const DrcLayerRef& ref, const Layer* layer);
 bool DrcRef_Resolves(Workspace* w, const DrcLayerRef& ref);
 // Empties a reference that does not resolve; false then.
 bool DrcRef_ResolveOrClear(Workspace* w, DrcLayerRef* ref);
-// The layer numbers the references name, ascending, each once.
-std::vector<int32_t> Drc_ExpandLayerRefs(Workspace* w, const std::vector<DrcLayerRef>& refs);
+// The layers the references name as concrete references, by ascending layer number, each layer
+// once: a concrete reference gives its layer (none when the layer has gone), a type reference
+// every layer of the current list that matches it, an empty one nothing. A slot is expanded as a
+// list of itself alone.
+std::vector<DrcLayerRef> Drc_ExpandLayerRefs(Workspace* w, const std::vector<DrcLayerRef>& refs);
+std::vector<DrcLayerRef> Drc_ExpandLayerSlot(Workspace* w, const DrcLayerRef& slot);
 // The order of type references.
 bool DrcRef_TypeLess(const DrcLayerRef& a, const DrcLayerRef& b);
 

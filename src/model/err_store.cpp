@@ -24,33 +24,29 @@ ErrFixLookups gLookups;
 constexpr int kUndoKindFix = kUndoKindAnalysisError;
 
 // The saved sections of a kind: result section, record keyword, end keyword, long record form;
-// the run list section with its record and end keyword (null for the kinds without one).
+// the run list section and its end keyword (null for the kinds without one).
 struct KindFile {
     const char* section;
     const char* record;
     const char* end;
     bool longForm;
     const char* runSection;
-    const char* runRecord;
     const char* runEnd;
 };
 
 const KindFile kKindFiles[kErrSavedKindCount] = {
-    {"*ACID_TRAPS2", "ACID_TRAP", "*END_ACID_TRAPS", false, "*ACID_TRAP_ERROR", "ACID_TRAP_ERROR",
-     "*ACID_TRAP_ERROR_END"},
-    {"*SLIVERS2", "SLIVER", "*END_SLIVERS", false, "*SLIVER_ERROR", "SLIVER_ERROR", "*SLIVER_ERROR_END"},
-    {"*BRIDGES2", "BRIDGE", "*END_BRIDGES", true, "*BRIDGE_ERROR", "BRIDGE_ERROR", "*BRIDGE_ERROR_END"},
-    {"*LYR_COMPARE1", "LYR_COMPARE", "*END_LYR_COMPARE", false, "*LYR_COMPARE_ERROR", "LYR_COMPARE_ERROR",
-     "*LYR_COMPARE_ERROR_END"},
+    {"*ACID_TRAPS2", "ACID_TRAP", "*END_ACID_TRAPS", false, "*ACID_TRAP_ERROR", "*ACID_TRAP_ERROR_END"},
+    {"*SLIVERS2", "SLIVER", "*END_SLIVERS", false, "*SLIVER_ERROR", "*SLIVER_ERROR_END"},
+    {"*BRIDGES2", "BRIDGE", "*END_BRIDGES", true, "*BRIDGE_ERROR", "*BRIDGE_ERROR_END"},
+    {"*LYR_COMPARE1", "LYR_COMPARE", "*END_LYR_COMPARE", false, "*LYR_COMPARE_ERROR", "*LYR_COMPARE_ERROR_END"},
     {"*STARVED_THERMALS2", "STARVED_THERMAL", "*END_STARVED_THERMAL", true, "*STARVED_THERMAL_ERROR",
-     "STARVED_THERMAL_ERROR", "*STARVED_THERMAL_ERROR_END"},
-    {"*DRILL_ERRORS1", "DRILL_ERROR", "*END_DRILL_ERRORS", false, nullptr, nullptr, nullptr},
-    {"*MILL_ERRORS1", "MILL_ERROR", "*END_MILL_ERRORS", false, nullptr, nullptr, nullptr},
-    {"*SILKSCR_ERRORS", "SILKSCR_ERROR", "*END_SILKSCR_ERRORS", false, "*LYR_LYRCH_ERROR", "LYR_LYRCH_ERROR",
-     "*LYR_LYRCH_ERROR_END"},
-    {"*ELECSOLD_ERRORS", "ELECSOLD_ERROR", "*END_ELECSOLD_ERRORS", false, nullptr, nullptr, nullptr},
-    {"*PART2PART_ERRORS", "PART2PART_ERROR", "*END_PART2PART_ERRORS", false, nullptr, nullptr, nullptr},
-    {"*PIN_HOLES", "PIN_HOLE", "*END_PIN_HOLES", false, "*PIN_HOLE_ERROR", "PIN_HOLE_ERROR", "*PIN_HOLE_ERROR_END"},
+     "*STARVED_THERMAL_ERROR_END"},
+    {"*DRILL_ERRORS1", "DRILL_ERROR", "*END_DRILL_ERRORS", false, nullptr, nullptr},
+    {"*MILL_ERRORS1", "MILL_ERROR", "*END_MILL_ERRORS", false, nullptr, nullptr},
+    {"*SILKSCR_ERRORS", "SILKSCR_ERROR", "*END_SILKSCR_ERRORS", false, "*LYR_LYRCH_ERROR", "*LYR_LYRCH_ERROR_END"},
+    {"*ELECSOLD_ERRORS", "ELECSOLD_ERROR", "*END_ELECSOLD_ERRORS", false, nullptr, nullptr},
+    {"*PART2PART_ERRORS", "PART2PART_ERROR", "*END_PART2PART_ERRORS", false, nullptr, nullptr},
+    {"*PIN_HOLES", "PIN_HOLE", "*END_PIN_HOLES", false, "*PIN_HOLE_ERROR", "*PIN_HOLE_ERROR_END"},
 };
 
 // Record forms of the sections: the numbers after the record keyword.
@@ -89,14 +85,6 @@ bool sameText(std::string_view a, const char* b)
 bool inside(const ErrBox& a, const ErrBox& b) // a inside b, edges included
 {
     return a.xmin >= b.xmin && a.xmax <= b.xmax && a.ymin >= b.ymin && a.ymax <= b.ymax;
-}
-
-ErrBox grown(ErrBox b, int32_t by)
-{
-    // 64-bit so that a box at the edge of the coordinate range cannot wrap.
-    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
-    return ErrBox{clamp(int64_t {b.xmin} - by), clamp(int64_t {b.ymax} + by), clamp(int64_t {b.xmax} + by),
-                  clamp(int64_t {b.ymin} - by)};
 }
 
 double area(const ErrBox& b) { return (double(b.xmax) - b.xmin) * (double(b.ymax) - b.ymin); }
@@ -143,12 +131,12 @@ int addResult(Workspace* w, ErrPlace place, int32_t parameter, int32_t fixState,
     if (!validKind(s->currentKind))
         return 0;
     ResultList* l = &s->lists[s->currentKind];
-    const ErrBox match = tolerance ? grown(box, kErrMarkerGrow) : box;
+    const ErrBox match = tolerance ? Err_GrownBox(box, kErrMarkerGrow) : box;
     for (AnalysisResult& r : l->records) {
         if (r.place != place || r.parameter != parameter || r.fixObject != fixObject || r.fixKind != fixKind ||
             r.extra != extra)
             continue;
-        const ErrBox other = tolerance ? grown(r.box, kErrMarkerGrow) : r.box;
+        const ErrBox other = tolerance ? Err_GrownBox(r.box, kErrMarkerGrow) : r.box;
         if (!inside(match, other) && !inside(other, match) && !(byOverlap && overlapsMoreThanHalf(other, match)))
             continue;
         r.box = ErrBox{std::min(r.box.xmin, box.xmin), std::max(r.box.ymax, box.ymax), std::max(r.box.xmax, box.xmax),
@@ -196,10 +184,9 @@ bool objectPresent(Workspace* w, const AnalysisResult& r, bool* known)
         if (!gLookups.drillHitExists || r.place.composite)
             return false;
         *known = true;
-        const int32_t cx = static_cast<int32_t>((int64_t {r.box.xmin} + r.box.xmax) / 2);
-        const int32_t cy = static_cast<int32_t>((int64_t {r.box.ymin} + r.box.ymax) / 2);
         // The repair is present while no hit of the tool remains at the place.
-        return !gLookups.drillHitExists(w, r.place.number, r.fixKind, r.extra, cx, cy);
+        return !gLookups.drillHitExists(w, r.place.number, r.fixKind, r.extra, Err_BoxCentreX(r.box),
+                                        Err_BoxCentreY(r.box));
     }
     return false;
 }
@@ -258,28 +245,29 @@ bool readRecords(Workspace* w, ErrTokens* t, int kind, const char* record, int f
 }
 
 // STAND-IN: the checks that own the run lists (acid traps, slivers, bridges, layer compare,
-// starved thermals, silk to solder, pin holes) are not built; their sections are kept as the record
-// lines read, and written back as they were, so that a design keeps them through a save.
+// starved thermals, silk to solder, pin holes) are not built; their sections are kept as the bytes
+// read, from the section keyword through the line of its end keyword, and written back as they
+// were, so that a design keeps them through a save whatever their layout.
 bool readRunList(ErrStore* s, ErrTokens* t, int kind)
 {
     const KindFile& k = kKindFiles[kind];
-    s->runLists[kind].clear();
+    const size_t from = t->tokenStart();
     for (std::string_view tok = t->next();; tok = t->next()) {
         if (tok.empty())
             return t->failTruncated();
-        if (tok != k.runRecord)
-            return true;
-        s->runLists[kind].push_back(t->rest());
+        // The block ends inside the section: its end is missing.
+        if (sameText(tok, "*ERROR_LISTS_END"))
+            return t->failMalformed();
+        if (!sameText(tok, k.runEnd))
+            continue;
+        std::string text = t->throughLineEnd(from);
+        if (text.empty())
+            return t->failTruncated();
+        if (text.back() != '\n')
+            text += '\n';
+        s->runLists[kind] += text;
+        return true;
     }
-}
-
-int writeLine(const std::function<int(std::string_view)>& put, const char* a, const std::string& b = {})
-{
-    std::string line = a;
-    if (!b.empty())
-        line += " " + b;
-    line += "\n";
-    return put(line);
 }
 
 int writeRecord(const std::function<int(std::string_view)>& put, const KindFile& k, const AnalysisResult& r)
@@ -297,6 +285,13 @@ int writeRecord(const std::function<int(std::string_view)>& put, const KindFile&
 }
 
 } // namespace
+
+ErrBox Err_GrownBox(const ErrBox& b, int64_t by)
+{
+    // 64-bit so that a box at the edge of the coordinate range cannot wrap.
+    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return ErrBox{clamp(b.xmin - by), clamp(b.ymax + by), clamp(b.xmax + by), clamp(b.ymin - by)};
+}
 
 ErrPlace Err_OnLayer(const Layer* layer) { return ErrPlace{layer ? layer->number : -1, 0}; }
 
@@ -458,7 +453,7 @@ void Err_ResetAll(Workspace* w)
         gLookups.closePanels(w);
     for (ResultList& l : s->lists)
         l = ResultList{};
-    for (std::vector<std::string>& run : s->runLists)
+    for (std::string& run : s->runLists)
         run.clear();
     s->panel = ErrPanel{};
 }
@@ -767,18 +762,11 @@ int Err_WriteResults(Workspace* w, const std::function<int(std::string_view)>& p
         return 0;
     for (int k = 0; k < kErrSavedKindCount; ++k) {
         const KindFile& f = kKindFiles[k];
-        if (f.runSection && !s->runLists[k].empty()) {
-            if (writeLine(put, f.runSection))
-                return 1;
-            for (const std::string& line : s->runLists[k])
-                if (writeLine(put, f.runRecord, line))
-                    return 1;
-            if (writeLine(put, f.runEnd))
-                return 1;
-        }
+        if (!s->runLists[k].empty() && put(s->runLists[k]))
+            return 1;
         if (!Err_CountResults(w, k))
             continue;
-        if (writeLine(put, f.section))
+        if (put(std::string(f.section) + "\n"))
             return 1;
         for (const AnalysisResult& r : s->lists[k].records)
             if (!r.deleted && writeRecord(put, f, r))

@@ -83,6 +83,11 @@ struct ErrBox {
     int32_t xmin = 0, ymax = 0, xmax = 0, ymin = 0;
     bool operator==(const ErrBox&) const = default;
 };
+// The centre of a box (64-bit sums: a box over the whole range cannot wrap).
+inline int32_t Err_BoxCentreX(const ErrBox& b) { return static_cast<int32_t>((int64_t {b.xmin} + b.xmax) / 2); }
+// The box grown by `by` on every side, held to the 32-bit range.
+ErrBox Err_GrownBox(const ErrBox& b, int64_t by);
+inline int32_t Err_BoxCentreY(const ErrBox& b) { return static_cast<int32_t>((int64_t {b.ymin} + b.ymax) / 2); }
 
 struct AnalysisResult {
     ErrBox box;
@@ -123,9 +128,9 @@ struct ErrStore {
     ErrPanel panel;
     int currentKind = 0;
     // The run lists of the checks, saved in front of their kinds' results (acid traps, slivers,
-    // bridges, layer compare, starved thermals, silk to solder, pin holes): each kept as the record
-    // lines of its section until the check that owns it keeps its own.
-    std::vector<std::string> runLists[kErrSavedKindCount];
+    // bridges, layer compare, starved thermals, silk to solder, pin holes): each kept as the text
+    // of its sections as read (keyword through end line) until the check that owns it keeps its own.
+    std::string runLists[kErrSavedKindCount];
 };
 
 // The workspace's store, made on first use; null only for a null workspace.
@@ -245,6 +250,11 @@ public:
     virtual bool readInts(int32_t* values, int count) = 0;
     // The rest of the current line after the last token, trimmed.
     virtual std::string rest() = 0;
+    // Where the last token began, and the bytes from such a place through the end of the current
+    // line, its line feed included, as they stand in the file (the next token is then the next
+    // line's first); empty when they cannot be had.
+    virtual size_t tokenStart() = 0;
+    virtual std::string throughLineEnd(size_t from) = 0;
     // Records the error at the last token; always false.
     virtual bool failTruncated() = 0;
     virtual bool failMalformed() = 0;
@@ -254,7 +264,7 @@ using ErrMakePlace = bool (*)(Workspace* w, ErrPlace place);
 
 // Reads the block after its "*ERROR_LISTS" keyword up to and with "*ERROR_LISTS_END": section
 // keywords without regard to case, record keywords exactly; "*BRIDGES1" reads as kind 2 in the
-// short form; the run list sections are kept as their lines; every other token is passed over.
+// short form; the run list sections are kept byte for byte; every other token is passed over.
 // A record cut short refuses the block with its line (the tokens' error), and so does the end
 // of the file before the block's end. True when the block was read whole.
 bool Err_ReadResults(Workspace* w, ErrTokens* tokens, ErrMakePlace makePlace);

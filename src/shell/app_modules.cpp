@@ -3,6 +3,8 @@
 
 #include "analysis/ana_module.h"
 #include "drc/drc_ops.h"
+#include "drc/err_panel.h"
+#include "drc/err_panel_services.h"
 #include "apertures/ap_module.h"
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
@@ -206,6 +208,8 @@ void App_RegisterModuleServices()
     Ap_RegisterModule();
     Ana_RegisterModule();
     DrcOps_Register();
+    ErrPanel_Services().zoomToRect = View_ZoomToRect;
+    Disp_Services().checkResults = ErrPanel_RedrawMarkers;
     PadRem_RegisterServices();
     PadRem_RegisterCommands();
     Obj_RegisterChangeOriginOp();

@@ -182,6 +182,19 @@ TEST_F(DsnTest, ResultsOfEveryKindSurviveSaveAndReopen)
               std::string::npos);
 }
 
+// A run list of a check not built yet goes back into the file as it was read, byte for byte.
+TEST_F(DsnTest, RunListsAreSavedAsTheyWereRead)
+{
+    const std::string run = "*SLIVER_ERROR\r\nSLIVER_ERROR  1\t2 \"a b\" \r\n   more of it\n\n*SLIVER_ERROR_END\n";
+    const std::string text = std::string(kHead) + "*ERROR_LISTS\n" + run +
+                             "*SLIVERS2\nSLIVER 0 0 1 3 1 0 1 2 3 4\n*END_SLIVERS\n*ERROR_LISTS_END\n";
+    ASSERT_EQ(read(text).result, 1);
+    const std::string first = save();
+    EXPECT_NE(first.find("*ERROR_LISTS\n" + run + "*SLIVERS2\n"), std::string::npos) << first;
+    ASSERT_EQ(read(first).result, 1);
+    EXPECT_EQ(save(), first);
+}
+
 TEST_F(DsnTest, DevicesAreRecords)
 {
     ASSERT_EQ(read(DsnTest_ReadData("drc_devices.cam")).result, 1);

@@ -3,6 +3,7 @@
 // and the operations build the same pass as the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -88,10 +89,40 @@ TEST_F(DrcRulesTest, ReferencesMatchTheirGroupAndKind)
     };
     for (const Row& r : rows)
         EXPECT_EQ(DrcRef_MatchesLayer(DrcRef_Type(r.type, r.kind), r.layer), r.matches) << r.type << "/" << r.kind;
-    const std::vector<int32_t> layers =
-        Drc_ExpandLayerRefs(w_, {DrcRef_Type(33, 0), DrcRef_Layer(f_.top->number)});
-    ASSERT_EQ(layers.size(), 2u) << "each layer once";
-    EXPECT_LT(layers[0], layers[1]);
+}
+
+// Expanding gives concrete references, by ascending number, each layer once.
+TEST_F(DrcRulesTest, ExpandingGivesEachLayerOnceAsAConcreteReference)
+{
+    const int32_t top = f_.top->number, bottom = f_.bottom->number, inner = f_.inner->number,
+                  plane = f_.plane->number, nc = f_.nc->number;
+    auto sorted = [](std::vector<int32_t> n) {
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    const struct {
+        const char* what;
+        std::vector<DrcLayerRef> refs;
+        std::vector<int32_t> want;
+    } rows[] = {
+        {"group 33 and its own top layer", {DrcRef_Type(33, 0), DrcRef_Layer(top)}, sorted({top, bottom})},
+        {"a concrete layer twice", {DrcRef_Layer(inner), DrcRef_Layer(inner)}, {inner}},
+        {"concrete after type, descending", {DrcRef_Layer(plane), DrcRef_Layer(top)}, sorted({plane, top})},
+        {"an empty reference", {DrcLayerRef{}}, {}},
+        {"a layer that has gone", {DrcRef_Layer(999)}, {}},
+        {"the NC kind of the layer", {DrcRef_Type(21, f_.nc->ncKind)}, {nc}},
+        {"the other NC kind", {DrcRef_Type(21, 1 - f_.nc->ncKind)}, {}},
+        {"nothing", {}, {}},
+    };
+    for (const auto& r : rows) {
+        const std::vector<DrcLayerRef> got = Drc_ExpandLayerRefs(w_, r.refs);
+        std::vector<DrcLayerRef> want;
+        for (int32_t n : r.want)
+            want.push_back(DrcRef_Layer(n));
+        EXPECT_EQ(got, want) << r.what;
+    }
+    EXPECT_EQ(Drc_ExpandLayerSlot(w_, DrcRef_Type(33, 0)), Drc_ExpandLayerRefs(w_, {DrcRef_Type(33, 0)}));
+    EXPECT_TRUE(Drc_ExpandLayerSlot(w_, DrcLayerRef{}).empty());
 }
 
 TEST_F(DrcRulesTest, LayerListsSortConcreteFirstThenTypes)

@@ -1,5 +1,8 @@
 // The DRC pass model: which differences make two passes unequal, the default pass, and fitting
 // the outline check to the design's layers.
+#include <algorithm>
+#include <vector>
+
 #include "design_test_fixture.h"
 #include "model/drc_pass.h"
 #include "model/layer.h"
@@ -8,6 +11,17 @@
 namespace {
 
 using DrcPassTest = DesignTest;
+
+// Expanding [group 33, the top layer] over a design with one type-0 and one type-3 layer gives the
+// two layers once each as concrete references, by ascending number.
+TEST_F(DrcPassTest, ExpandingGivesConcreteReferences)
+{
+    const std::vector<DrcLayerRef> got = Drc_ExpandLayerRefs(w_, {DrcRef_Type(33, 0), DrcRef_Layer(f_.top->number)});
+    const int32_t a = std::min(f_.top->number, f_.bottom->number), b = std::max(f_.top->number, f_.bottom->number);
+    EXPECT_EQ(got, (std::vector<DrcLayerRef>{DrcRef_Layer(a), DrcRef_Layer(b)}));
+    EXPECT_EQ(Drc_ExpandLayerSlot(w_, DrcRef_Layer(f_.inner->number)),
+              (std::vector<DrcLayerRef>{DrcRef_Layer(f_.inner->number)}));
+}
 
 TEST_F(DrcPassTest, EveryFieldTakesPartInEquality)
 {

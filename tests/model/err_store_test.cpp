@@ -56,6 +56,25 @@ TEST_F(ErrStoreTest, TheSameFindingTwiceKeepsOneRecordAndABiggerBoxGrowsIt)
     EXPECT_EQ(Err_FindNumber(w_, 0, top_, 2)->parameter, 7);
 }
 
+// Growing a box moves every edge out by the amount, held to the 32-bit range.
+TEST_F(ErrStoreTest, GrownBoxes)
+{
+    const struct {
+        ErrBox box;
+        int64_t by;
+        ErrBox want;
+    } rows[] = {
+        {{10, 40, 30, 20}, 5, {5, 45, 35, 15}},
+        {{10, 40, 30, 20}, 0, {10, 40, 30, 20}},
+        {{10, 40, 30, 20}, -5, {15, 35, 25, 25}},
+        {{INT32_MIN + 3, INT32_MAX - 3, INT32_MAX - 3, INT32_MIN + 3}, 63500,
+         {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}},
+        {{0, 0, 0, 0}, int64_t {1} << 40, {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN}},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(Err_GrownBox(r.box, r.by), r.want) << r.by;
+}
+
 TEST_F(ErrStoreTest, MatchingRules)
 {
     struct Case {
@@ -213,6 +232,7 @@ public:
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_])))
             ++pos_;
         size_t start = pos_;
+        start_ = pos_;
         while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_])))
             ++pos_;
         return std::string_view(text_).substr(start, pos_ - start);
@@ -239,6 +259,13 @@ public:
         r.erase(0, r.find_first_not_of(' '));
         return r;
     }
+    size_t tokenStart() override { return start_; }
+    std::string throughLineEnd(size_t from) override
+    {
+        size_t end = text_.find('\n', pos_);
+        pos_ = end == std::string::npos ? text_.size() : end + 1;
+        return text_.substr(from, pos_ - from);
+    }
     bool failTruncated() override
     {
         error_ = error_ ? error_ : 1;
@@ -254,6 +281,7 @@ public:
 private:
     std::string text_;
     size_t pos_ = 0;
+    size_t start_ = 0;
 };
 
 TEST_F(ErrStoreTest, BlockOfAllKindsReadsAndWritesTheSame)
@@ -302,6 +330,53 @@ TEST_F(ErrStoreTest, ReaderRefusesShortRecordsAndAMissingEnd)
         {"", 1},
     };
     for (const auto& c : cases) {
+        Err_ResetAll(w_);
+        TextTokens t(c.text);
+        EXPECT_FALSE(Err_ReadResults(w_, &t, nullptr)) << c.text;
+        EXPECT_EQ(t.error_, c.error) << c.text;
+    }
+}
+
+// The run lists of the checks not built yet are kept as the bytes read, whatever their layout:
+// blanks, tabs, carriage returns, lines of another keyword, a record over two lines, two sections
+// of one kind, an end line with more on it, a last line without its line feed.
+TEST_F(ErrStoreTest, RunListsRoundTripByteForByte)
+{
+    const struct {
+        const char* text;
+        const char* saved; // null: the text itself
+    } cases[] = {
+        {"*ACID_TRAP_ERROR\nACID_TRAP_ERROR  4\t0.5   D10  \n*ACID_TRAP_ERROR_END\n", nullptr},
+        {"*SLIVER_ERROR\r\nSLIVER_ERROR 1 2\r\n*SLIVER_ERROR_END\r\n", nullptr},
+        {"*BRIDGE_ERROR\nBRIDGE_ERROR 7 \"two words\"\n  3 4\nNOTE x\n\n*BRIDGE_ERROR_END\n", nullptr},
+        {"*lyr_compare_error\nLYR_COMPARE_ERROR 1 2 5\n*Lyr_Compare_Error_End trailing\n", nullptr},
+        {"*STARVED_THERMAL_ERROR\n*STARVED_THERMAL_ERROR_END\n", nullptr},
+        {"*LYR_LYRCH_ERROR\nA\n*LYR_LYRCH_ERROR_END\n*LYR_LYRCH_ERROR\nB\n*LYR_LYRCH_ERROR_END\n", nullptr},
+        {"  *PIN_HOLE_ERROR\nPIN_HOLE_ERROR 3 2\n*PIN_HOLE_ERROR_END", "*PIN_HOLE_ERROR\nPIN_HOLE_ERROR 3 2\n*PIN_HOLE_ERROR_END\n"},
+    };
+    for (const auto& c : cases) {
+        Err_ResetAll(w_);
+        Err_SetPanelKind(w_, kErrKindPinHoles);
+        Err_AddResult(w_, Err_OnLayer(nullptr), 0, 1, 0, 0, 1, 1, 0, 0, 0, -1); // so that the block is written
+        TextTokens t(std::string(c.text) + "\n*ERROR_LISTS_END\n");
+        ASSERT_TRUE(Err_ReadResults(w_, &t, nullptr)) << c.text;
+        const std::string first = saved();
+        EXPECT_EQ(first.substr(0, first.find("*PIN_HOLES\n")), c.saved ? c.saved : c.text);
+        Err_ResetAll(w_);
+        TextTokens again(first + "*ERROR_LISTS_END\n");
+        ASSERT_TRUE(Err_ReadResults(w_, &again, nullptr));
+        EXPECT_EQ(saved(), first) << "read back, the same again";
+    }
+    // A run list without its end: cut short, or the block ends inside it.
+    const struct {
+        const char* text;
+        int error;
+    } bad[] = {
+        {"*SLIVER_ERROR\nSLIVER_ERROR 1\n", 1},
+        {"*SLIVER_ERROR\nSLIVER_ERROR 1\n*ERROR_LISTS_END\n", 2},
+        {"*SLIVER_ERROR\nSLIVER_ERROR 1\n*ACID_TRAP_ERROR_END\n*ERROR_LISTS_END\n", 2}, // another kind's end is text
+    };
+    for (const auto& c : bad) {
         Err_ResetAll(w_);
         TextTokens t(c.text);
         EXPECT_FALSE(Err_ReadResults(w_, &t, nullptr)) << c.text;
@@ -362,6 +437,17 @@ TEST_F(ErrStoreTest, NothingIsWrittenWithoutLiveResultsOfSavedKinds)
     int calls = 0;
     EXPECT_EQ(Err_WriteResults(w_, [&](std::string_view) { return ++calls == 2; }), 1) << "a failed write stops";
     EXPECT_EQ(calls, 2);
+    // A run list that cannot be written stops the writer too, before the results.
+    Err_Store(w_)->runLists[kErrKindSlivers] = "*SLIVER_ERROR\n*SLIVER_ERROR_END\n";
+    std::string written;
+    EXPECT_EQ(Err_WriteResults(w_, [&](std::string_view t) {
+                  const bool fail = t.substr(0, 13) == "*SLIVER_ERROR";
+                  if (!fail)
+                      written += t;
+                  return fail ? 1 : 0;
+              }),
+              1);
+    EXPECT_EQ(written, "");
 }
 
 } // namespace

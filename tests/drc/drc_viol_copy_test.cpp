@@ -1,0 +1,142 @@
+// Copying a violation's objects onto a layer: which sides each check type copies, an item keeping
+// its shape and width, a flash keeping its aperture, a drill mark taking a round D-code of its
+// width when the table has one, and the copies taken back by undo.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "core/app_workspace.h"
+#include "drc/drc_viol_copy.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/drc_data.h"
+#include "model/drc_viol.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/model_services.h"
+#include "model/net_node.h"
+#include "support/design_fixture.h"
+
+namespace {
+
+class DrcViolCopyTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Ap_RegisterModule();
+        Fixture_Build(&f_);
+        Dcode_RegisterUndoKinds();
+        w_ = f_.w;
+        s_ = Drc_Settings(w_);
+        if (!s_->items)
+            s_->items = Node_NewList();
+        if (!s_->nodes)
+            s_->nodes = Node_NewList();
+        target_ = Layer_GetOrCreate(w_->layers, 9);
+    }
+    void TearDown() override
+    {
+        Drc_ClearViolations(w_);
+        Undo_ResetJournals(w_);
+        Fixture_Destroy(&f_);
+        Model_Services().resetAll();
+    }
+    DrcErrObject item(int32_t x) const
+    {
+        DrawAttr attr{f_.top, 3, 0, 254};
+        DrcErrObject o;
+        o.type = kDrcObjItem;
+        o.layer = f_.top->number;
+        o.item = Item_NewRect(s_->items, x, 0, x + 100, 50, &attr);
+        return o;
+    }
+    DrcErrObject node(int32_t x, int32_t aperture) const
+    {
+        DrcErrObject o;
+        o.type = kDrcObjNode;
+        o.layer = f_.top->number;
+        o.node = Node_CreateBare(w_, s_->nodes, x, 7, f_.top, aperture);
+        return o;
+    }
+    DrcErrObject drill(int32_t x, int32_t width) const
+    {
+        DrcErrObject o;
+        o.type = kDrcObjDrill;
+        o.layer = f_.nc->number;
+        o.drill = Drc_AddDrillMark(w_, DrcDrillMark{x, 9, {width, width}});
+        return o;
+    }
+    // The items and flashes on the target layer, as "i xmin" and "f x aperture".
+    std::vector<std::string> onTarget() const
+    {
+        std::vector<std::string> out;
+        for (const Item* i = Item_First(w_->design->items); i; i = i->next)
+            if (i->layer == target_)
+                out.push_back("i " + std::to_string(i->box.xmin) + (i->aperture == 3 ? "" : " other aperture"));
+        for (const NetNode* n = Node_First(Node_EditorList(w_, nullptr)); n; n = Node_Next(n))
+            if (n->layer == target_ && !Node_IsDeleted(n))
+                out.push_back("f " + std::to_string(n->x) + " a" + std::to_string(n->aperture) +
+                              (n->net ? " net" : ""));
+        return out;
+    }
+    FixtureDesign f_;
+    Workspace* w_ = nullptr;
+    DrcSettings* s_ = nullptr;
+    Layer* target_ = nullptr;
+};
+
+TEST_F(DrcViolCopyTest, EachTypeCopiesItsSides)
+{
+    const int32_t round = Dcode_Define(Dcode_TableOf(w_), 1, 4000, 0, 0, nullptr, nullptr);
+    ASSERT_GE(round, 0);
+    const struct {
+        int32_t type;
+        DrcErrObject a, b;
+        std::vector<std::string> want;
+    } rows[] = {
+        {4, item(100), item(300), {"i 100", "i 300"}},
+        {8, item(100), node(500, 2), {"i 100", "f 500 a2"}},
+        {0x8000, drill(700, 4000), item(300), {"i 300", "f 700 a" + std::to_string(round)}},
+        {16, item(100), item(300), {"i 100"}},
+        {4096, node(500, 2), item(300), {"f 500 a2"}},
+        {2048, drill(700, 3999), DrcErrObject{}, {"f 700 a-1"}},
+        {3, item(100), item(300), {}},
+        {0, item(100), item(300), {}},
+        {0x10000, item(100), item(300), {}},
+    };
+    for (const auto& r : rows) {
+        Undo_ResetJournals(w_);
+        Undo_EndStep(w_);
+        Undo_SetTag(1);
+        DrcViolation v;
+        v.type = r.type;
+        v.objects[0] = r.a;
+        v.objects[1] = r.b;
+        EXPECT_EQ(DrcMake_ViolationToLayer(w_, v, target_), static_cast<int>(r.want.size())) << r.type;
+        std::vector<std::string> got = onTarget();
+        std::sort(got.begin(), got.end());
+        std::vector<std::string> want = r.want;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want) << r.type;
+        Undo_UndoStep(w_);
+        EXPECT_TRUE(onTarget().empty()) << "undo takes the copies back: " << r.type;
+        Undo_SetTag(0);
+    }
+    DrcViolation past;
+    past.type = 16;
+    past.objects[0].type = kDrcObjDrill;
+    past.objects[0].drill = static_cast<int32_t>(s_->drills.size());
+    EXPECT_EQ(DrcMake_ViolationToLayer(w_, past, target_), 0) << "a drill mark index past the marks";
+    DrcViolation none;
+    none.type = 4;
+    EXPECT_EQ(DrcMake_ViolationToLayer(w_, none, target_), 0) << "sides without objects";
+    EXPECT_EQ(DrcMake_ViolationToLayer(w_, none, nullptr), 0);
+}
+
+} // namespace
