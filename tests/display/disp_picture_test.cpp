@@ -1,5 +1,6 @@
 // The batch picture's own rasteriser: pixels whose centres lie inside the objects, agreement with
 // the display's drawing of the same design, and flashes with clear parts.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -185,19 +186,57 @@ TEST_F(PictureRaster, FlashHoleLeavesWhatLiesUnderItDark)
     EXPECT_TRUE(p.at(50, 30)) << "the ring";
 }
 
-// A flash lower than a pixel shows as one row of pixels wherever it lies between two rows of
-// centres, as the display shows it; rows of such flashes (a logo) keep no gaps.
-TEST_F(PictureRaster, FlashLowerThanAPixelShowsAsOneRow)
+// A flash lower or narrower than a pixel shows as one row or column of pixels wherever it lies
+// between two rows of centres, as the display shows it; rows of such flashes (a logo) keep no
+// gaps. A flash smaller than a pixel both ways is one pixel. The display's drawing showed such a
+// flash as one of its own pixels, which its samples missed at three places in four. Along its
+// length the display's drawing may take a pixel more, on the flash's edge.
+TEST_F(PictureRaster, FlashLowerOrNarrowerThanAPixelShowsAsOneRun)
 {
-    int32_t strip = addAperture(kApTypeRectangle, kPictureInch / 2, kPictureInch / 250); // 0.4 pixel at 100 dpi
-    flash(strip, kPictureInch / 2, kPictureInch / 2 + kPictureInch / 400);                      // between two rows of centres
-    PixelPicture p = picture(window(100, Box {0, kPictureInch, kPictureInch, 0}));
-    ASSERT_EQ(p.width, 100);
-    int rows = 0;
-    for (int32_t y = 0; y < p.height; ++y)
-        rows += p.at(50, y);
-    EXPECT_EQ(rows, 1);
-    EXPECT_TRUE(p.at(30, 49));
+    const int32_t pixel = kPictureInch / 100;
+    const int32_t thin = kPictureInch / 250; // 0.4 pixel at 100 dpi
+    struct Row {
+        const char* what;
+        int32_t width, height;
+        int columns, rows; // the dark columns and rows of the picture
+    } rows[] = {{"lower", kPictureInch / 2, thin, 50, 1}, {"narrower", thin, kPictureInch / 2, 1, 50}, {"smaller", thin, thin, 1, 1}};
+    int32_t base = 0; // each flash in an inch of its own
+    for (const Row& r : rows) {
+        const int32_t aperture = addAperture(kApTypeRectangle, r.width, r.height);
+        // The flash's middle an eighth of a pixel further right and up each time, so that it lies
+        // on and between rows and columns of centres.
+        for (int32_t eighth = 0; eighth < 8; ++eighth, base += kPictureInch) {
+            SCOPED_TRACE(std::string(r.what) + " moved by eighths: " + std::to_string(eighth));
+            const int32_t middle = kPictureInch / 2 + eighth * pixel / 8;
+            flash(aperture, base + middle, middle);
+            for (bool engine : {false, true}) {
+                SCOPED_TRACE(engine ? "the display's drawing" : "the rasteriser");
+                RenderOptions o = window(100, Box {base, kPictureInch, base + kPictureInch, 0});
+                o.displayDrawing = engine;
+                PixelPicture p = picture(o);
+                ASSERT_EQ(p.width, 100);
+                int32_t left = p.width, right = -1, top = p.height, bottom = -1;
+                for (int32_t y = 0; y < p.height; ++y)
+                    for (int32_t x = 0; x < p.width; ++x)
+                        if (p.at(x, y))
+                            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                            bottom = std::max(bottom, y);
+                const int columns = right - left + 1, rowsDark = bottom - top + 1;
+                const int longer = engine ? 1 : 0;
+                EXPECT_GE(columns, r.columns);
+                EXPECT_LE(columns, r.columns + (r.columns > 1 ? longer : 0));
+                EXPECT_GE(rowsDark, r.rows);
+                EXPECT_LE(rowsDark, r.rows + (r.rows > 1 ? longer : 0));
+                EXPECT_EQ(p.count(), int64_t {columns} * rowsDark) << "one unbroken run";
+                // The run about the flash's middle: a pixel's edge at most away.
+                const double across = static_cast<double>(middle) / pixel, down = p.height - across;
+                EXPECT_LE(left, across);
+                EXPECT_GE(right + 1, across);
+                EXPECT_LE(top, down);
+                EXPECT_GE(bottom + 1, down);
+            }
+        }
+    }
 }
 
 // A stroke narrower than a pixel showed only where it covered pixel centres: lying between two
