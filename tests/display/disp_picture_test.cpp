@@ -9,6 +9,7 @@
 #include "disp_scene.h"
 #include "model/cmpst.h"
 #include "model/steprpt.h"
+#include "nc/data/nc_data.h"
 #include "platform/gdi/gdi_png.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -237,6 +238,73 @@ TEST_F(PictureRaster, FlashLowerOrNarrowerThanAPixelShowsAsOneRun)
             }
         }
     }
+}
+
+// A drill layer's holes were drawn by the display, a pixel too wide here and there: they are discs
+// of their tool's size, a pixel dark exactly when its centre lies inside, drilled slots strokes of
+// the tool's width with round ends, and a hole smaller than a pixel one pixel.
+TEST_F(PictureRaster, DrillHolesAndSlotsCoverThePixelsWhoseCentresTheyHold)
+{
+    Layer_SetType(layer, kLayerTypeNc);
+    NcToolTable* table = Nc_NewToolTable(w, 1);
+    const int32_t sizes[] = {425450, 474980, 650240, kPictureInch / 10, kPictureInch / 500}; // 0.0335 ... 0.002 in
+    for (int32_t k = 0; k < 5; ++k)
+        Nc_AddTool(table, k + 1, sizes[k]);
+    Layer_SetNcTableQuiet(layer, table);
+    struct FreeNc {
+        Workspace* w;
+        Layer* layer;
+        ~FreeNc()
+        {
+            Nc_FreeElementList(w, layer, &layer->ncElements);
+            Nc_FreeToolTables(w);
+        }
+    } freeNc {w, layer};
+    // Rows of holes of the first three tools, at odd places between the pixels of 500 dpi.
+    struct Hole {
+        double x, y, r; // inches
+    };
+    std::vector<Hole> holes;
+    for (int32_t k = 0; k < 3; ++k) {
+        NcElement* e = Nc_NewElement(kNcPlatedDrill, k + 1, 0);
+        for (int32_t i = 0; i < 8; ++i) {
+            const int32_t x = kPictureInch / 10 + i * kPictureInch / 10 + i * 3119, y = kPictureInch / 10 + k * kPictureInch / 10 + i * 1733;
+            Nc_AddPoint(e, kNcHit, x, y);
+            holes.push_back({double(x) / kPictureInch, double(y) / kPictureInch, sizes[k] / 2.0 / kPictureInch});
+        }
+        Nc_AppendElement(layer, e);
+    }
+    NcElement* slot = Nc_NewElement(kNcDrillSlot, 4, 0);
+    const int32_t slotFrom[2] {kPictureInch / 10 + 1234, kPictureInch * 4 / 10 + 567}, slotTo[2] {kPictureInch * 6 / 10 + 2345, slotFrom[1]};
+    slot->values.body[0] = slotFrom[0];
+    slot->values.body[1] = slotFrom[1];
+    slot->values.body[2] = slotTo[0];
+    slot->values.body[3] = slotTo[1];
+    Nc_AppendElement(layer, slot);
+    NcElement* small = Nc_NewElement(kNcUnplatedDrill, 5, 0);
+    Nc_AddPoint(small, kNcHit, kPictureInch * 8 / 10 + kPictureInch / 1000, kPictureInch * 4 / 10 + kPictureInch / 1000);
+    Nc_AppendElement(layer, small);
+    constexpr int32_t kDpi = 500;
+    PixelPicture p = picture(window(kDpi, Box {0, kPictureInch / 2, kPictureInch, 0}));
+    ASSERT_EQ(p.width, 500);
+    int wrong = 0;
+    for (int32_t y = 0; y < p.height; ++y) {
+        for (int32_t x = 0; x < p.width; ++x) {
+            const double cx = (x + 0.5) / kDpi, cy = 0.5 - (y + 0.5) / kDpi;
+            bool inside = false;
+            for (const Hole& h : holes)
+                inside = inside || (cx - h.x) * (cx - h.x) + (cy - h.y) * (cy - h.y) < h.r * h.r;
+            // The slot: within half the tool of its axis.
+            const double ax = double(slotFrom[0]) / kPictureInch, bx = double(slotTo[0]) / kPictureInch;
+            const double ay = double(slotFrom[1]) / kPictureInch, half = 0.05;
+            const double nx = std::clamp(cx, ax, bx);
+            inside = inside || (cx - nx) * (cx - nx) + (cy - ay) * (cy - ay) < half * half;
+            // The small hole at (0.801, 0.401) inch: the pixel holding that point.
+            inside = inside || (x == 400 && y == 49);
+            wrong += p.at(x, y) != inside;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels other than the holes' and the slot's";
 }
 
 // A stroke narrower than a pixel showed only where it covered pixel centres: lying between two
