@@ -251,15 +251,7 @@ TEST_F(PictureRaster, DrillHolesAndSlotsCoverThePixelsWhoseCentresTheyHold)
     for (int32_t k = 0; k < 5; ++k)
         Nc_AddTool(table, k + 1, sizes[k]);
     Layer_SetNcTableQuiet(layer, table);
-    struct FreeNc {
-        Workspace* w;
-        Layer* layer;
-        ~FreeNc()
-        {
-            Nc_FreeElementList(w, layer, &layer->ncElements);
-            Nc_FreeToolTables(w);
-        }
-    } freeNc {w, layer};
+    SceneNcCleanup freeNc {w, layer};
     // Rows of holes of the first three tools, at odd places between the pixels of 500 dpi.
     struct Hole {
         double x, y, r; // inches
