@@ -354,11 +354,8 @@ struct Painter {
             const int32_t size = roundToolSize(l, e->tool);
             if (e->type == kNcDrillSlot) {
                 const int32_t width = std::max(size, f.hairline);
-                const PicturePoint a = at(e->values.body[0], e->values.body[1], 0, 0);
-                const PicturePoint b = at(e->values.body[2], e->values.body[3], 0, 0);
-                Disp_PicFillDisc(f, band, a, int64_t {width} * (f.scale / 2));
-                Disp_PicFillDisc(f, band, b, int64_t {width} * (f.scale / 2));
-                Disp_PicFillSegment(f, band, a, b, width, false);
+                Disp_PicFillSegment(f, band, at(e->values.body[0], e->values.body[1], 0, 0),
+                                    at(e->values.body[2], e->values.body[3], 0, 0), width, true);
                 continue;
             }
             for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {

@@ -10,6 +10,7 @@
 #include "model/cmpst.h"
 #include "model/steprpt.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_tool_table.h"
 #include "platform/gdi/gdi_png.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -297,6 +298,26 @@ TEST_F(PictureRaster, DrillHolesAndSlotsCoverThePixelsWhoseCentresTheyHold)
         }
     }
     EXPECT_EQ(wrong, 0) << "pixels other than the holes' and the slot's";
+}
+
+// A tool shown as a target is drawn by the display, as on the screen, not as a hole.
+TEST_F(PictureRaster, DrillHitOfATargetToolIsDrawnAsTheDisplayDrawsIt)
+{
+    Layer_SetType(layer, kLayerTypeNc);
+    NcToolTable* table = Nc_NewToolTable(w, 1);
+    Nc_AddTool(table, 1, kPictureInch / 5)->shape = kNcShapeTarget;
+    Layer_SetNcTableQuiet(layer, table);
+    SceneNcCleanup freeNc {w, layer};
+    NcElement* hits = Nc_NewElement(kNcPlatedDrill, 1, 0);
+    Nc_AddPoint(hits, kNcHit, kPictureInch / 2, kPictureInch / 2);
+    Nc_AppendElement(layer, hits);
+    RenderOptions o = window(200, Box {0, kPictureInch, kPictureInch, 0});
+    const PixelPicture rasterised = picture(o);
+    o.displayDrawing = true;
+    const PixelPicture drawn = picture(o);
+    ASSERT_EQ(rasterised.width, 200);
+    EXPECT_GT(drawn.count(), 100);
+    EXPECT_EQ(rasterised.dark, drawn.dark) << "the display's drawing either way";
 }
 
 // A stroke narrower than a pixel showed only where it covered pixel centres: lying between two

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/msg_catalog.h"
 #include "nc/files/nc_build.h"
 #include "nc/files/nc_writer.h"
 #include "support/test_paths.h"
@@ -665,6 +666,7 @@ TEST_F(NcFilesTest, GuessedFormatIsLoggedAndShownInATimedBoxWhenAlone)
     EXPECT_NE(log.find(report.formatGuess), std::string::npos) << log;
     EXPECT_NE(log.find("8 digits"), std::string::npos) << log;
     EXPECT_EQ(UiResponder_DefaultCount(), 1) << "a box of its own" << log;
+    EXPECT_NE(log.find(std::string("\"") + Msg_GetText(740, 4) + "\""), std::string::npos) << "the drill caption: " << log;
 
     UiResponder_Clear();
     w_->command->busy = 1; // a macro runs
