@@ -3,6 +3,7 @@
 #include "core/mem_alloc.h"
 #include "core/str_text.h"
 #include "apertures/ap_names.h"
+#include "apertures/ap_rect.h"
 #include "model/aperture_params.h"
 #include "model/capdef.h"
 #include "model/units.h"
@@ -66,6 +67,16 @@ bool Ap_Mirror(Aperture* ap, Workspace* w, int kind)
     if (!ap)
         return false;
     ap->Mirror(w, kind);
+    return true;
+}
+
+bool Ap_MirrorAcross(Aperture* ap, Workspace* w, bool inX)
+{
+    if (!ap)
+        return false;
+    const int type = ap->GetType();
+    const bool cornered = type == kApTypeRectRounded || type == kApTypeRectChamfered;
+    ap->Mirror(w, inX == cornered ? 1 : 0);
     return true;
 }
 

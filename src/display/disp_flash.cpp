@@ -3,6 +3,7 @@
 #include "display/disp_flash.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "display/disp_draw.h"
@@ -260,9 +261,52 @@ void Disp_MeasureFlash(DrawCtx* ctx, Aperture* ap, FlashRow* row)
         Disp_AddClip(ctx->cull.xmax, ext.xmax, ctx->xf), Disp_AddClip(ctx->cull.ymin, ext.ymin, ctx->xf));
     if (ap->GetType() == kApTypeCustom && !ap->GetCustomDef())
         row->state = kFlashSkipped;
+    else if (ctx->hairline && ap->GetType() != kApTypeNull &&
+             (int64_t {ext.xmax} - ext.xmin < ctx->hairline || int64_t {ext.ymax} - ext.ymin < ctx->hairline))
+        row->state = kFlashThin;
     else if (pxW <= 1 && pxH <= 1)
         row->state = kFlashPixel;
 }
+
+namespace {
+
+int32_t clampWorld(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+// A flash lower or narrower than a pixel of the batch picture: its extents box, made two pixels
+// of the drawing high or wide about its middle (the drawing is at twice the picture's resolution:
+// two of its rows hold one sample), so that it shows as the picture's rasteriser and the screen
+// show it, a run of pixels along it, wherever it lies between the samples.
+void drawThinFlash(DrawCtx* ctx, int32_t x, int32_t y, const FlashRow* row)
+{
+    Box ext = row->aperture->GetExtents();
+    if (ext.xmin > ext.xmax)
+        ext = Box {0, 0, 0, 0};
+    const int64_t left = int64_t {x} + ext.xmin, right = int64_t {x} + ext.xmax;
+    const int64_t bottom = int64_t {y} + ext.ymin, top = int64_t {y} + ext.ymax;
+    GdiPoint low, high, first;
+    Disp_WorldToScreen(clampWorld(left), clampWorld(bottom), &low, ctx->xf);
+    Disp_WorldToScreen(clampWorld(right), clampWorld(top), &high, ctx->xf);
+    // The first of the two drawing pixels: half a drawing pixel (a quarter of a picture pixel)
+    // left of and above the middle, rounded, so that the sample they hold is the one nearest to
+    // the middle, as the rasteriser takes the centre within half a pixel of it.
+    const int64_t quarter = ctx->hairline / 4;
+    Disp_WorldToScreen(clampWorld(left + (right - left) / 2 - quarter), clampWorld(bottom + (top - bottom) / 2 + quarter),
+                       &first, ctx->xf);
+    if (right - left < ctx->hairline)
+        low.x = first.x, high.x = first.x + 2;
+    if (top - bottom < ctx->hairline)
+        high.y = first.y, low.y = first.y + 2;
+    const GdiPoint corners[4] {low, {high.x, low.y}, high, {low.x, high.y}};
+    Disp_FlushBatch(ctx->cache, ctx->target);
+    // Without the pen's outline, which would reach a second sample.
+    GdiPen* pen = Gdi_SelectPen(ctx->target, Gdi_GetStockPen(kGdiNullPen));
+    Gdi_Polygon(ctx->target, corners, 4);
+    Gdi_SelectPen(ctx->target, pen);
+    Disp_CountAndPoll(ctx);
+    ctx->drawn = 1;
+}
+
+} // namespace
 
 void Disp_DrawFlash(DrawCtx* ctx, int32_t x, int32_t y, FlashRow* row)
 {
@@ -277,6 +321,9 @@ void Disp_DrawFlash(DrawCtx* ctx, int32_t x, int32_t y, FlashRow* row)
         ctx->drawn = 1;
         return;
     case kFlashSkipped:
+        return;
+    case kFlashThin:
+        drawThinFlash(ctx, x, y, row);
         return;
     default:
         break;

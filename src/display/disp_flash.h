@@ -22,6 +22,7 @@ enum FlashState : int32_t {
     kFlashPixel = 2,
     kFlashVectors = 3,
     kFlashSkipped = 4,
+    kFlashThin = 5, // batch picture: lower or narrower than a picture pixel (DrawCtx::hairline)
 };
 
 struct FlashRow {

@@ -27,6 +27,7 @@
 #include "model/vertex.h"
 #include "model/via.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_tool_table.h"
 
 namespace {
 
@@ -79,9 +80,36 @@ bool layerItemDrawable(Workspace* w, const Item* item)
     }
 }
 
+// The size a tool's holes are drawn at, as the display draws them; 0 for a tool the rasteriser
+// leaves to the display (a missing one, a target, a custom shape).
+int32_t roundToolSize(const Layer* layer, int32_t tool)
+{
+    const NcTool* t = layer->ncTable && tool != 0 ? Nc_FindTool(layer->ncTable, tool) : nullptr;
+    if (!t || t->shape == kNcShapeTarget || t->shape == kNcShapeCustom)
+        return 0;
+    return t->displaySize > 0 ? t->displaySize : t->size;
+}
+
+// A drill layer whose elements are all hits and drilled slots of round tools: holes and slots
+// are discs and round-ended strokes. Mill paths, drilled text and marks are left to the display.
+bool ncDrawable(const Layer* layer)
+{
+    if (!Nc_ListHasData(layer->ncElements))
+        return true;
+    if (Nc_FirstPanelElement(layer->ncElements))
+        return false;
+    for (const NcElement* e = Nc_FirstBoardElement(layer->ncElements); e; e = Nc_NextBoardElement(e)) {
+        if (e->type != kNcPlatedDrill && e->type != kNcUnplatedDrill && e->type != kNcDrillSlot)
+            return false;
+        if (roundToolSize(layer, e->tool) <= 0)
+            return false;
+    }
+    return true;
+}
+
 bool layerDrawable(Workspace* w, Layer* layer)
 {
-    if (Nc_ListHasData(layer->ncElements))
+    if (!ncDrawable(layer))
         return false;
     if (Layer_GetDrawsShown(layer)) {
         for (const ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
@@ -306,8 +334,41 @@ struct Painter {
             band->add(flashBand);
     }
 
+    // A hole of the tool's size at the point; one smaller than a pixel shows as a pixel, as a
+    // flash does.
+    void hole(GeomPoint c, int32_t size)
+    {
+        const int32_t r = size / 2;
+        const Box ext {-r, r, r, -r};
+        const Box world {Geom_Narrow(int64_t {c.x} - r), Geom_Narrow(int64_t {c.y} + r), Geom_Narrow(int64_t {c.x} + r),
+                         Geom_Narrow(int64_t {c.y} - r)};
+        if (!touches(world, f.hairline) || thinFlash(ext, c.x, c.y))
+            return;
+        Disp_PicFillDisc(f, band, at(c.x, c.y, 0, 0), int64_t {r} * f.scale);
+    }
+
+    // The hits and drilled slots of a drill layer (ncDrawable), as the display draws them.
+    void ncElements(const Layer* l)
+    {
+        for (const NcElement* e = Nc_FirstBoardElement(l->ncElements); e; e = Nc_NextBoardElement(e)) {
+            const int32_t size = roundToolSize(l, e->tool);
+            if (e->type == kNcDrillSlot) {
+                const int32_t width = std::max(size, f.hairline);
+                Disp_PicFillSegment(f, band, at(e->values.body[0], e->values.body[1], 0, 0),
+                                    at(e->values.body[2], e->values.body[3], 0, 0), width, true);
+                continue;
+            }
+            for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
+                if (p->kind == kNcPoint || p->kind == kNcHit || p->kind == kNcLinkedCopy)
+                    hole(Nc_GetPointPos(p), size);
+            }
+        }
+    }
+
     void layer(Layer* l)
     {
+        if (Layer_GetFlashesShown(l))
+            ncElements(l);
         if (Layer_GetFlashesShown(l)) {
             for (const NodeRef* r = Node_RefFirst(l->nodeRefs); r; r = Node_RefNext(r)) {
                 const NetNode* n = r->node;

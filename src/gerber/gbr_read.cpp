@@ -443,12 +443,8 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
     if (!copy)
         return number;
     // Mirror in X turns x into -x: a rotation r becomes 180 - r; in Y: -r; in both: r + 180.
-    // Kind 0 is the one that turns x into -x for every aperture, the definitions of macros and
-    // blocks too (which any kind but 0 mirrors in y).
-    if (ctx->loadMirror == 1)
-        Ap_Mirror(copy, w, 0);
-    else if (ctx->loadMirror == 2)
-        Ap_Mirror(copy, w, 1);
+    if (ctx->loadMirror == 1 || ctx->loadMirror == 2)
+        Ap_MirrorAcross(copy, w, ctx->loadMirror == 1);
     else if (ctx->loadMirror == 3)
         Ap_SetRotation(copy, copy->GetRotation() + 180.0);
     if (ctx->loadRotation + turn != 0.0)

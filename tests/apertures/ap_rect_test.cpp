@@ -282,6 +282,32 @@ TEST_F(ApRect, MirrorSwapsCornerFlagsAndNegatesTheRotation)
     EXPECT_EQ(a.CornerMask(), 4) << "upper right becomes lower right";
 }
 
+// A mirror across an axis takes the kind each type mirrors that axis with: the cornered
+// rectangles' corners move across the axis; any other aperture's rotation r becomes 180 - r
+// across the y axis and -r across the x axis. A null aperture is refused.
+TEST_F(ApRect, MirrorAcrossAnAxisPicksTheKindOfTheType)
+{
+    struct Row {
+        bool inX;
+        int mask;        // the rounded and chamfered rectangle's corners after the mirror
+        double rotation; // the plain rectangle's rotation after it
+    } rows[] = {{true, 1, 150.0}, {false, 3, -30.0}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.inX ? "across the y axis" : "across the x axis");
+        ApRectRounded rounded(635000, 127000, kC, 2); // the upper left corner
+        ApRectChamfered chamfered(635000, 127000, kC, 2);
+        ApRectangle plain;
+        plain.rotation = 30.0;
+        ASSERT_TRUE(Ap_MirrorAcross(&rounded, nullptr, r.inX));
+        ASSERT_TRUE(Ap_MirrorAcross(&chamfered, nullptr, r.inX));
+        ASSERT_TRUE(Ap_MirrorAcross(&plain, nullptr, r.inX));
+        EXPECT_EQ(rounded.CornerMask(), r.mask);
+        EXPECT_EQ(chamfered.CornerMask(), r.mask);
+        EXPECT_DOUBLE_EQ(plain.rotation, r.rotation);
+    }
+    EXPECT_FALSE(Ap_MirrorAcross(nullptr, nullptr, true));
+}
+
 TEST_F(ApRect, VariantConversionKeepsSizesAndCorners)
 {
     Aperture* ap = Ap_NewOfType(kApTypeRectangle);

@@ -67,15 +67,7 @@ TEST_F(DispLayers, MillPathShowsArrowsInCentreLineMode)
     NcElement* drill = Nc_NewElement(kNcPlatedDrill, 1, 0);
     Nc_AddPoint(drill, kNcHit, px(50), px(-40));
     Nc_AppendElement(layer, drill);
-    struct FreeNc {
-        Workspace* w;
-        Layer* layer;
-        ~FreeNc()
-        {
-            Nc_FreeElementList(w, layer, &layer->ncElements);
-            Nc_FreeToolTables(w);
-        }
-    } freeNc {w, layer};
+    SceneNcCleanup freeNc {w, layer};
     w->settings->fillMode = 0;
     render();
     EXPECT_TRUE(MatchesGolden(dc, "disp_millpath"));

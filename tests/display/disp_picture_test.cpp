@@ -1,5 +1,6 @@
 // The batch picture's own rasteriser: pixels whose centres lie inside the objects, agreement with
 // the display's drawing of the same design, and flashes with clear parts.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "disp_scene.h"
 #include "model/cmpst.h"
 #include "model/steprpt.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_tool_table.h"
 #include "platform/gdi/gdi_png.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -185,19 +188,136 @@ TEST_F(PictureRaster, FlashHoleLeavesWhatLiesUnderItDark)
     EXPECT_TRUE(p.at(50, 30)) << "the ring";
 }
 
-// A flash lower than a pixel shows as one row of pixels wherever it lies between two rows of
-// centres, as the display shows it; rows of such flashes (a logo) keep no gaps.
-TEST_F(PictureRaster, FlashLowerThanAPixelShowsAsOneRow)
+// A flash lower or narrower than a pixel shows as one row or column of pixels wherever it lies
+// between two rows of centres, as the display shows it; rows of such flashes (a logo) keep no
+// gaps. A flash smaller than a pixel both ways is one pixel. The display's drawing showed such a
+// flash as one of its own pixels, which its samples missed at three places in four. Along its
+// length the display's drawing may take a pixel more, on the flash's edge.
+TEST_F(PictureRaster, FlashLowerOrNarrowerThanAPixelShowsAsOneRun)
 {
-    int32_t strip = addAperture(kApTypeRectangle, kPictureInch / 2, kPictureInch / 250); // 0.4 pixel at 100 dpi
-    flash(strip, kPictureInch / 2, kPictureInch / 2 + kPictureInch / 400);                      // between two rows of centres
-    PixelPicture p = picture(window(100, Box {0, kPictureInch, kPictureInch, 0}));
-    ASSERT_EQ(p.width, 100);
-    int rows = 0;
-    for (int32_t y = 0; y < p.height; ++y)
-        rows += p.at(50, y);
-    EXPECT_EQ(rows, 1);
-    EXPECT_TRUE(p.at(30, 49));
+    const int32_t pixel = kPictureInch / 100;
+    const int32_t thin = kPictureInch / 250; // 0.4 pixel at 100 dpi
+    struct Row {
+        const char* what;
+        int32_t width, height;
+        int columns, rows; // the dark columns and rows of the picture
+    } rows[] = {{"lower", kPictureInch / 2, thin, 50, 1}, {"narrower", thin, kPictureInch / 2, 1, 50}, {"smaller", thin, thin, 1, 1}};
+    int32_t base = 0; // each flash in an inch of its own
+    for (const Row& r : rows) {
+        const int32_t aperture = addAperture(kApTypeRectangle, r.width, r.height);
+        // The flash's middle an eighth of a pixel further right and up each time, so that it lies
+        // on and between rows and columns of centres.
+        for (int32_t eighth = 0; eighth < 8; ++eighth, base += kPictureInch) {
+            SCOPED_TRACE(std::string(r.what) + " moved by eighths: " + std::to_string(eighth));
+            const int32_t middle = kPictureInch / 2 + eighth * pixel / 8;
+            flash(aperture, base + middle, middle);
+            for (bool engine : {false, true}) {
+                SCOPED_TRACE(engine ? "the display's drawing" : "the rasteriser");
+                RenderOptions o = window(100, Box {base, kPictureInch, base + kPictureInch, 0});
+                o.displayDrawing = engine;
+                PixelPicture p = picture(o);
+                ASSERT_EQ(p.width, 100);
+                int32_t left = p.width, right = -1, top = p.height, bottom = -1;
+                for (int32_t y = 0; y < p.height; ++y)
+                    for (int32_t x = 0; x < p.width; ++x)
+                        if (p.at(x, y))
+                            left = std::min(left, x), right = std::max(right, x), top = std::min(top, y),
+                            bottom = std::max(bottom, y);
+                const int columns = right - left + 1, rowsDark = bottom - top + 1;
+                const int longer = engine ? 1 : 0;
+                EXPECT_GE(columns, r.columns);
+                EXPECT_LE(columns, r.columns + (r.columns > 1 ? longer : 0));
+                EXPECT_GE(rowsDark, r.rows);
+                EXPECT_LE(rowsDark, r.rows + (r.rows > 1 ? longer : 0));
+                EXPECT_EQ(p.count(), int64_t {columns} * rowsDark) << "one unbroken run";
+                // The run about the flash's middle: a pixel's edge at most away.
+                const double across = static_cast<double>(middle) / pixel, down = p.height - across;
+                EXPECT_LE(left, across);
+                EXPECT_GE(right + 1, across);
+                EXPECT_LE(top, down);
+                EXPECT_GE(bottom + 1, down);
+            }
+        }
+    }
+}
+
+// A drill layer's holes were drawn by the display, a pixel too wide here and there: they are discs
+// of their tool's size, a pixel dark exactly when its centre lies inside, drilled slots strokes of
+// the tool's width with round ends, and a hole smaller than a pixel one pixel.
+TEST_F(PictureRaster, DrillHolesAndSlotsCoverThePixelsWhoseCentresTheyHold)
+{
+    Layer_SetType(layer, kLayerTypeNc);
+    NcToolTable* table = Nc_NewToolTable(w, 1);
+    const int32_t sizes[] = {425450, 474980, 650240, kPictureInch / 10, kPictureInch / 500}; // 0.0335 ... 0.002 in
+    for (int32_t k = 0; k < 5; ++k)
+        Nc_AddTool(table, k + 1, sizes[k]);
+    Layer_SetNcTableQuiet(layer, table);
+    SceneNcCleanup freeNc {w, layer};
+    // Rows of holes of the first three tools, at odd places between the pixels of 500 dpi.
+    struct Hole {
+        double x, y, r; // inches
+    };
+    std::vector<Hole> holes;
+    for (int32_t k = 0; k < 3; ++k) {
+        NcElement* e = Nc_NewElement(kNcPlatedDrill, k + 1, 0);
+        for (int32_t i = 0; i < 8; ++i) {
+            const int32_t x = kPictureInch / 10 + i * kPictureInch / 10 + i * 3119, y = kPictureInch / 10 + k * kPictureInch / 10 + i * 1733;
+            Nc_AddPoint(e, kNcHit, x, y);
+            holes.push_back({double(x) / kPictureInch, double(y) / kPictureInch, sizes[k] / 2.0 / kPictureInch});
+        }
+        Nc_AppendElement(layer, e);
+    }
+    NcElement* slot = Nc_NewElement(kNcDrillSlot, 4, 0);
+    const int32_t slotFrom[2] {kPictureInch / 10 + 1234, kPictureInch * 4 / 10 + 567}, slotTo[2] {kPictureInch * 6 / 10 + 2345, slotFrom[1]};
+    slot->values.body[0] = slotFrom[0];
+    slot->values.body[1] = slotFrom[1];
+    slot->values.body[2] = slotTo[0];
+    slot->values.body[3] = slotTo[1];
+    Nc_AppendElement(layer, slot);
+    NcElement* small = Nc_NewElement(kNcUnplatedDrill, 5, 0);
+    Nc_AddPoint(small, kNcHit, kPictureInch * 8 / 10 + kPictureInch / 1000, kPictureInch * 4 / 10 + kPictureInch / 1000);
+    Nc_AppendElement(layer, small);
+    constexpr int32_t kDpi = 500;
+    PixelPicture p = picture(window(kDpi, Box {0, kPictureInch / 2, kPictureInch, 0}));
+    ASSERT_EQ(p.width, 500);
+    int wrong = 0;
+    for (int32_t y = 0; y < p.height; ++y) {
+        for (int32_t x = 0; x < p.width; ++x) {
+            const double cx = (x + 0.5) / kDpi, cy = 0.5 - (y + 0.5) / kDpi;
+            bool inside = false;
+            for (const Hole& h : holes)
+                inside = inside || (cx - h.x) * (cx - h.x) + (cy - h.y) * (cy - h.y) < h.r * h.r;
+            // The slot: within half the tool of its axis.
+            const double ax = double(slotFrom[0]) / kPictureInch, bx = double(slotTo[0]) / kPictureInch;
+            const double ay = double(slotFrom[1]) / kPictureInch, half = 0.05;
+            const double nx = std::clamp(cx, ax, bx);
+            inside = inside || (cx - nx) * (cx - nx) + (cy - ay) * (cy - ay) < half * half;
+            // The small hole at (0.801, 0.401) inch: the pixel holding that point.
+            inside = inside || (x == 400 && y == 49);
+            wrong += p.at(x, y) != inside;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "pixels other than the holes' and the slot's";
+}
+
+// A tool shown as a target is drawn by the display, as on the screen, not as a hole.
+TEST_F(PictureRaster, DrillHitOfATargetToolIsDrawnAsTheDisplayDrawsIt)
+{
+    Layer_SetType(layer, kLayerTypeNc);
+    NcToolTable* table = Nc_NewToolTable(w, 1);
+    Nc_AddTool(table, 1, kPictureInch / 5)->shape = kNcShapeTarget;
+    Layer_SetNcTableQuiet(layer, table);
+    SceneNcCleanup freeNc {w, layer};
+    NcElement* hits = Nc_NewElement(kNcPlatedDrill, 1, 0);
+    Nc_AddPoint(hits, kNcHit, kPictureInch / 2, kPictureInch / 2);
+    Nc_AppendElement(layer, hits);
+    RenderOptions o = window(200, Box {0, kPictureInch, kPictureInch, 0});
+    const PixelPicture rasterised = picture(o);
+    o.displayDrawing = true;
+    const PixelPicture drawn = picture(o);
+    ASSERT_EQ(rasterised.width, 200);
+    EXPECT_GT(drawn.count(), 100);
+    EXPECT_EQ(rasterised.dark, drawn.dark) << "the display's drawing either way";
 }
 
 // A stroke narrower than a pixel showed only where it covered pixel centres: lying between two

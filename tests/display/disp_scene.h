@@ -32,6 +32,17 @@ constexpr int32_t kSceneHeight = 150;
 constexpr GdiColor kSceneBackground = 0x000000;
 constexpr GdiColor kSceneHighlight = 0xFFFFFF;
 
+// Frees the layer's NC elements and the design's tool tables when the test ends.
+struct SceneNcCleanup {
+    Workspace* w;
+    Layer* layer;
+    ~SceneNcCleanup()
+    {
+        Nc_FreeElementList(w, layer, &layer->ncElements);
+        Nc_FreeToolTables(w);
+    }
+};
+
 // A flash shape made of the items of its draw list at the origin; `hole` adds a clear disc.
 class TestAperture : public Aperture {
 public:

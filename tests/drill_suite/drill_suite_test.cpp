@@ -40,6 +40,9 @@ struct DrillCase {
     std::string name; // the test's name
     std::string path; // the Excellon file
     std::string x2;   // KiCad's Gerber X2 drill file of the same holes; empty when there is none
+    // The same holes in the dialect gerbv reads right (KiCad's metric decimal file of the same
+    // kind); empty when there is none.
+    std::string twin;
 };
 
 void PrintTo(const DrillCase& c, std::ostream* os) { *os << c.name; }
@@ -92,8 +95,9 @@ std::vector<DrillCase> kicadCases()
         for (const char* kind : {"PTH", "NPTH"}) {
             const std::string drl = folder + "/video-" + std::string(kind) + ".drl";
             const std::string x2 = folder + "/video-" + std::string(kind) + "-drl.gbr";
+            const std::string twin = kicadFolder() + "/" + kDialects[0] + "/video-" + std::string(kind) + ".drl";
             if (fs::is_regular_file(drl, ec))
-                out.push_back({"kicad_" + nameOf(dialect) + "_" + kind, drl, fs::is_regular_file(x2, ec) ? x2 : ""});
+                out.push_back({"kicad_" + nameOf(dialect) + "_" + kind, drl, fs::is_regular_file(x2, ec) ? x2 : "", twin});
         }
     }
     return out;
@@ -104,7 +108,7 @@ std::vector<DrillCase> cases()
     std::vector<DrillCase> out;
     const std::string root = GerberSuite_Root();
     for (const std::string& file : GerberSuite_List(root).drills) {
-        out.push_back({nameOf(file), root + "/" + file, ""});
+        out.push_back({nameOf(file), root + "/" + file, "", ""});
     }
     for (DrillCase& c : kicadCases())
         out.push_back(c);
@@ -205,13 +209,19 @@ TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
     ASSERT_TRUE(gerbv::renderGerbv(back, w, dir, dir.file("back.png")));
     gerbv::Picture again;
     ASSERT_TRUE(gerbv::readPicture(dir.file("back.png"), &again));
-    const gerbv::Agreement b = gerbv::compare(again, misread ? ours : theirs);
+    // The written file is held to gerbv's picture of the original; where gerbv reads the original
+    // wrong, to its picture of the same holes in the dialect it reads right (so that its faults
+    // of drawing, small holes left out, are in both), else to ours.
+    gerbv::Picture twin;
+    const bool toTwin = misread && !c.twin.empty();
+    if (toTwin) {
+        ASSERT_TRUE(gerbv::renderGerbv(c.twin, w, dir, dir.file("twin.png")));
+        ASSERT_TRUE(gerbv::readPicture(dir.file("twin.png"), &twin));
+    }
+    const gerbv::Agreement b = gerbv::compare(again, toTwin ? twin : misread ? ours : theirs);
     printf("[drill] %s written back: %.3f %% of %lld dark pixels of gerbv's picture agree\n", c.name.c_str(), b.share(),
            static_cast<long long>(b.dark));
-    // A listed file's written-back figure is shown, not held: gerbv's faults with the original
-    // (small holes left out) show in its picture of the written file too.
-    if (!listed)
-        EXPECT_GE(b.share(), gerbv::kRequiredShare) << c.name << " written back";
+    EXPECT_GE(b.share(), gerbv::kRequiredShare) << c.name << " written back";
 
     if (!c.x2.empty())
         EXPECT_EQ(gerberHoles(readText(c.x2)), excellonHoles(original)) << "KiCad's Gerber X2 drill file " << c.x2;

@@ -11,6 +11,8 @@
 #include "journal/undo_journal.h"
 #include "apertures/ap_module.h"
 #include "apertures/ap_plain.h"
+#include "apertures/ap_rect.h"
+#include "apertures/ap_shape.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -363,6 +365,31 @@ TEST_F(ApertureEditTest, FillFlashesOfATurnedPolygonTakeTheTurnedAperture)
     Undo_RedoStep(f.w);
     now = designDump(f.w);
     EXPECT_EQ(now, after) << Dump_Diff(after, now);
+}
+
+// A mirror in X (x to -x) took a rounded rectangle's upper corner to the lower one, as a mirror
+// in Y does.
+TEST_F(ApertureEditTest, MirroredRoundedRectangleMovesItsCornerAcrossTheMirrorAxis)
+{
+    DcodeTable* t = Dcode_TableOf(f.w);
+    ASSERT_NE(t, nullptr);
+    const int32_t at = Dcode_NumberToIndex(612);
+    // Only the upper left corner rounded.
+    Aperture* a = Ap_Make<ApRectRounded>(500000, 300000, 50000, 2);
+    ASSERT_TRUE(t->PutAt(at, &a));
+    struct Row {
+        int32_t mirror;
+        uint8_t upperLeft, upperRight, lowerLeft;
+    };
+    for (const Row r : {Row{1, 0, 1, 0}, Row{2, 0, 0, 1}}) {
+        SCOPED_TRACE(r.mirror);
+        const auto* made = dynamic_cast<const ApRectCornered*>(Dcode_GetAperture(t, Xf_RotatedAperture(f.w, at, 0, r.mirror)));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->upperLeft, r.upperLeft);
+        EXPECT_EQ(made->upperRight, r.upperRight);
+        EXPECT_EQ(made->lowerLeft, r.lowerLeft);
+        EXPECT_EQ(made->lowerRight, 0);
+    }
 }
 
 TEST_F(ApertureEditTest, QuarterTurnOfARectangleFlashFindsTheTurnedDcodeAndUndoesToTheOldOne)

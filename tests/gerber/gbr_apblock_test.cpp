@@ -58,6 +58,28 @@ TEST_F(GbrApBlockTest, NestedBlocksWithRegionsAndClearFlashesBecomeOneCustomAper
     EXPECT_FALSE(darkAt(f[1], 20.2, 0.2));
 }
 
+// A block of one region at the top level, or of one flash, is a custom aperture of that one
+// shape, flashed wherever the file flashes it.
+TEST_F(GbrApBlockTest, BlockOfOneRegionOrOneFlashIsFlashedAsThatShape)
+{
+    ASSERT_EQ(readFixture("ab_one_region.gbr"), kGbrReadOk);
+    std::vector<NetNode*> f = flashes();
+    ASSERT_EQ(f.size(), 2u);
+    for (const NetNode* n : f) {
+        ASSERT_EQ(Dcode_GetAperture(table, n->aperture)->GetType(), kApTypeCustom);
+        const double at = n->x / 500000.0;
+        EXPECT_TRUE(darkAt(n, at + 0.5, 0.5)) << "the square at " << at << " mm";
+        EXPECT_FALSE(darkAt(n, at + 1.5, 0.5));
+    }
+    EXPECT_EQ(f[1]->x - f[0]->x, 1500000);
+
+    ASSERT_EQ(readText("%FSLAX26Y26*%%MOMM*%%ADD10R,1X0.5*%%ABD101*%D10*X0Y0D03*%AB*%D101*X5000000Y0D03*M02*"), kGbrReadOk);
+    f = flashes();
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_TRUE(darkAt(f[2], 5.4, 0.2)) << "the rectangle's corner";
+    EXPECT_FALSE(darkAt(f[2], 5.4, 0.3));
+}
+
 // A block's draws take their aperture's width, and the block's origin is the file's origin
 // wherever the image statements move or turn it: its flashes are placed, not moved twice.
 TEST_F(GbrApBlockTest, BlockOfADrawUnderImageOffsetAndRotation)

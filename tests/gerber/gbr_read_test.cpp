@@ -3,6 +3,8 @@
 // statements that are read but not applied.
 #include <cstring>
 
+#include "apertures/ap_rect.h"
+#include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
 #include "dialogs/dlg_choice.h"
@@ -419,6 +421,42 @@ TEST_F(GbrReadTest, LoadMirrorInXMirrorsMacroAperturesInX)
         EXPECT_EQ(b.ymax, 381000);
     }
     EXPECT_EQ(flashes, 1);
+}
+
+// The rounded and chamfered rectangles mirrored under a load mirror as if its axis were the
+// other one: a corner on the upper left went to the lower left under a mirror in X.
+TEST_F(GbrReadTest, LoadMirrorMovesTheCornersOfRoundedAndChamferedRectangles)
+{
+    struct Row {
+        const char* mirror;
+        uint8_t upperLeft, upperRight, lowerLeft, lowerRight;
+    };
+    const Row rows[] = {{"X", 0, 1, 0, 0}, {"Y", 0, 0, 1, 0}, {"XY", 1, 0, 0, 0}};
+    for (const int type : {kApTypeRectRounded, kApTypeRectChamfered}) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.mirror) + " of type " + std::to_string(type));
+            Dcode_Remove(table, dcodeIndex(11));
+            // 0.04 by 0.02 in, turned by 30 degrees, only the upper left corner cut.
+            Aperture* a = type == kApTypeRectRounded
+                              ? static_cast<Aperture*>(Ap_Make<ApRectRounded>(508000, 254000, 50800, 2))
+                              : Ap_Make<ApRectChamfered>(508000, 254000, 50800, 2);
+            a->SetRotation(30.0);
+            ASSERT_TRUE(table->PutAt(dcodeIndex(11), &a));
+            ASSERT_EQ(readText(("%FSLAX24Y24*%%MOIN*%%LM" + std::string(r.mirror) + "*%D11*X0Y0D03*M02*").c_str()),
+                      kGbrReadOk);
+            NetNode* n = Node_LastLive(Node_DesignList(w));
+            ASSERT_NE(n, nullptr);
+            const auto* made = dynamic_cast<const ApRectCornered*>(Dcode_GetAperture(table, n->aperture));
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->GetType(), type);
+            EXPECT_EQ(made->upperLeft, r.upperLeft);
+            EXPECT_EQ(made->upperRight, r.upperRight);
+            EXPECT_EQ(made->lowerLeft, r.lowerLeft);
+            EXPECT_EQ(made->lowerRight, r.lowerRight);
+            // Mirrored in X or Y the turn is taken back; in both the aperture is turned half round.
+            EXPECT_DOUBLE_EQ(made->GetRotation(), std::string(r.mirror) == "XY" ? 210.0 : -30.0);
+        }
+    }
 }
 
 TEST_F(GbrReadTest, LoadTransformsMakeTransformedApertures)

@@ -196,6 +196,27 @@ TEST_P(JobSuite, EveryLayerImagesItsOwnFileAndIsWrittenBackTheSame)
     }
 }
 
+// The fault the silk layers of the KiCad job are listed for, shown by a file of three flashes
+// that each cover a pixel's centre: gerbv draws none of them at 100 dpi, ours draws each.
+TEST(GerbvFault, FlashesOfAboutAPixelAcrossAreLeftOutAt100Dpi)
+{
+    TempDir dir;
+    const std::string file = Test_DataPath("/gerber/gerbv_small_flashes.gbr");
+    std::ofstream(dir.file("import.mac")) << "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" << file
+                                          << "\"\nsetsaveasfile@ \"" << dir.file("small.cam") << "\"\n";
+    ASSERT_EQ(gerbv::run({Test_BinPath("/trazel32"), "-headless", "-M", dir.file("import.mac")}, dir), 0);
+    const gerbv::Window window {100, 0, 0, 12, 2}; // 0.12 by 0.02 inch from the origin
+    gerbv::Picture theirs, ours;
+    ASSERT_TRUE(gerbv::renderGerbv(file, window, dir, dir.file("gerbv.png")) &&
+                gerbv::readPicture(dir.file("gerbv.png"), &theirs));
+    ASSERT_TRUE(gerbv::renderLayer(dir.file("small.cam"), 0, window, dir, dir.file("ours.png")) &&
+                gerbv::readPicture(dir.file("ours.png"), &ours));
+    auto dark = [](const gerbv::Picture& p) { return std::count(p.dark.begin(), p.dark.end(), 1); };
+    EXPECT_EQ(dark(ours), 3);
+    EXPECT_TRUE(ours.at(0, 1) && ours.at(5, 1) && ours.at(10, 1)) << "the pixels the flashes are centred on";
+    EXPECT_EQ(dark(theirs), 0) << "gerbv draws them now: the silk entries of job_expectations.txt may go";
+}
+
 // A job as a CAD tool of today writes it: KiCad's demo board "video" (22 Gerber X2 layers, two
 // Excellon files) written at start by tools/kicad-job.py through KiCad's own Python module; no
 // board when KiCad or its demos are not installed.

@@ -55,7 +55,7 @@ int32_t turnedAperture(Workspace* w, int32_t index, double angle, int32_t mirror
         Aperture* clone = Ap_Clone(ap);
         if (!clone)
             return -1;
-        Ap_Mirror(clone, w, mirror == 1 ? 0 : 1);
+        Ap_MirrorAcross(clone, w, mirror == 1);
         result = lookUp(w, clone, add);
         ap = result >= 0 ? Dcode_GetAperture(table, result) : nullptr;
         if (!ap)

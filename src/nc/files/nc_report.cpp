@@ -12,6 +12,7 @@
 #include "nc/data/nc_tool_map.h"
 #include "nc/data/nc_tool_table.h"
 #include "platform/os/svc_table.h"
+#include "platform/ui/ui_msgbox.h"
 
 void NcReport_Add(NcImportReport* report, const char* format, const char* argument)
 {
@@ -55,6 +56,12 @@ void NcReport_AddLineNotices(NcImportReport* report)
     addCounted(report, 17, report->badSizes);
 }
 
+namespace {
+
+constexpr int kGuessBoxSeconds = 5;
+
+} // namespace
+
 bool NcReport_MacroRunning(const Workspace* w) { return w && w->command && w->command->busy; }
 
 void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table)
@@ -85,12 +92,18 @@ void NcReport_Show(Workspace* w, const NcImportReport& report, int kind)
 {
     if (!w)
         return;
-    // A guessed number format goes to the log, never into a box of its own: it rides along in
-    // the box of the other notices when there is one.
+    // A guessed number format goes to the log, and is said on the desktop: in the box of the other
+    // notices when there is one, else in a box of its own that closes itself after 5 seconds, as
+    // an import's other information does, so that it never holds an import up. A macro keeps
+    // quiet about it.
     if (!report.formatGuess.empty())
         std::fprintf(stderr, "[import] %s\n", report.formatGuess.c_str());
-    if (report.notices.empty())
+    if (report.notices.empty()) {
+        if (!report.formatGuess.empty() && !NcReport_MacroRunning(w))
+            Ui_TimedMessageBox(w, report.formatGuess.c_str(), Msg_GetText(740, kind == 2 ? 3 : 4), kMbOk | kMbIconInformation,
+                               kGuessBoxSeconds);
         return;
+    }
     if (NcReport_MacroRunning(w)) {
         // What the file lost is said in a macro too (a headless run logs it), as the photoplot
         // reader says it; the other notices keep quiet.

@@ -53,7 +53,8 @@ void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, c
 void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char* path);
 // Shows the notices in one warning box (caption 740/3 mill, 740/4 drill); while a macro runs only
 // the counted lines the file lost (cut, far, sizes) are reported, one warning each. A guessed number
-// format is written to standard error (the log), and added to the box when one is shown.
+// format is written to standard error (the log) and added to the box when one is shown; alone, and
+// outside a macro, it is shown in an information box that closes itself after 5 seconds.
 void NcReport_Show(Workspace* w, const NcImportReport& report, int kind);
 // Whether a macro is running (questions and reports then keep quiet).
 bool NcReport_MacroRunning(const Workspace* w);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/msg_catalog.h"
 #include "nc/files/nc_build.h"
 #include "nc/files/nc_writer.h"
 #include "support/test_paths.h"
@@ -651,21 +652,36 @@ TEST_P(DigitCountTest, LeadingZerosWithoutDigitsAreReadByTheWordsLength)
 INSTANTIATE_TEST_SUITE_P(Files, DigitCountTest, testing::ValuesIn(digitCountCases()),
                          [](const testing::TestParamInfo<DigitCountCase>& info) { return std::string(info.param.name); });
 
-// The guess goes to the log: alone it opens no box; with other notices it rides in their box.
-TEST_F(NcFilesTest, GuessedFormatIsLoggedWithoutABoxOfItsOwn)
+// The guess goes to the log and is said on the desktop: alone in an information box that closes
+// itself (it was said only in the log), with other notices in their box; a macro keeps quiet.
+TEST_F(NcFilesTest, GuessedFormatIsLoggedAndShownInATimedBoxWhenAlone)
 {
     NcImportReport report;
     ASSERT_EQ(readExcellonFixture("inch_lz_eight_digits.drl", 3, &report), 0);
     report.notices.clear(); // the format taken other than the settings' (a box of its own)
+    UiResponder_Clear();
     testing::internal::CaptureStderr();
     NcReport_Show(w_, report, 3);
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find(report.formatGuess), std::string::npos) << log;
     EXPECT_NE(log.find("8 digits"), std::string::npos) << log;
-    EXPECT_EQ(UiResponder_DefaultCount(), 0);
+    EXPECT_EQ(UiResponder_DefaultCount(), 1) << "a box of its own" << log;
+    EXPECT_NE(log.find(std::string("\"") + Msg_GetText(740, 4) + "\""), std::string::npos) << "the drill caption: " << log;
+
+    UiResponder_Clear();
+    w_->command->busy = 1; // a macro runs
+    testing::internal::CaptureStderr();
+    NcReport_Show(w_, report, 3);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(report.formatGuess), std::string::npos) << "still logged";
+    EXPECT_EQ(UiResponder_DefaultCount(), 0) << "no box in a macro";
+    w_->command->busy = 0;
+
     report.notices.push_back("another notice");
     NcReport_Show(w_, report, 3);
     EXPECT_EQ(UiResponder_DefaultCount(), 1) << "one box for both";
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("another notice"), std::string::npos);
+    EXPECT_NE(UiResponder_Boxes()[0].find(report.formatGuess), std::string::npos);
 }
 
 // Metric with leading zeros and six digits is 3.3 mm, whatever the settings' inch digits.

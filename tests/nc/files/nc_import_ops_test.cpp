@@ -39,7 +39,9 @@ TEST_F(NcImportLayerTest, NewLayerBecomesAnNcLayerNamedAfterItsFileWithoutQuesti
     EXPECT_STREQ(layer->name, "top.drl");
     EXPECT_EQ(layer->type, 21);
     ASSERT_NE(layer->ncTable, nullptr);
-    EXPECT_EQ(UiResponder_DefaultCount(), 0);
+    // No question: only the information box of the number format guessed from the coordinates
+    // (the file states no digits), which closes itself.
+    EXPECT_EQ(UiResponder_DefaultCount(), 1);
     int hits = 0;
     for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
         hits += Nc_CountPoints(e);
@@ -69,7 +71,8 @@ TEST_F(NcImportLayerTest, MillToolsWithoutSizeGetTheDefaultAndOneWarning)
     ASSERT_NE(layer->ncTable, nullptr);
     ASSERT_NE(layer->ncTable->first, nullptr);
     EXPECT_EQ(layer->ncTable->first->size, 1181100);
-    EXPECT_EQ(UiResponder_DefaultCount(), 1);
+    // The warning, and the information box of the guessed number format.
+    EXPECT_EQ(UiResponder_DefaultCount(), 2);
 }
 
 TEST_F(NcImportLayerTest, ExportThroughTheLayerNumberReadsBack)
