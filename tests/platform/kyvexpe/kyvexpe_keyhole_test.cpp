@@ -107,6 +107,30 @@ TEST(KyvexPEKeyhole, CutInZonesGiveTheOuterLoopLessItsHoles)
     }
 }
 
+// A zone as large as real copper pours: a fine outer loop of thousands of edges and a hole in
+// every cell of the grid, each placed against the outer loop and the holes near it.
+TEST(KyvexPEKeyhole, LargeZonesWithManyHolesGiveTheOuterLoopLessItsHoles)
+{
+    std::mt19937 rng(20261229);
+    for (int round = 0; round < 3; ++round) {
+        Ring outer;
+        const int n = 3000 + 1000 * round;
+        for (int i = 0; i < n; ++i) {
+            const double a = i * 2 * M_PI / n;
+            outer.push_back({500000 + int32_t(std::lround(470000 * std::cos(a))),
+                             500000 + int32_t(std::lround(470000 * std::sin(a)))});
+        }
+        std::vector<Square> holes = randomHoles(rng, 81);
+        PEGeom chain = cutInChain(outer, holes);
+        PEGeom got = KyvexPE_EnclosedArea(chain);
+        PEGeom want = subtracted(outer, holes);
+        EXPECT_EQ(kpetest::dump(got), kpetest::dump(want)) << "round " << round;
+        KyvexPE_DeleteGeom(got);
+        KyvexPE_DeleteGeom(want);
+        KyvexPE_DeleteGeom(chain);
+    }
+}
+
 struct WindingCase {
     const char* fault;
     std::vector<Square> holes;
