@@ -223,7 +223,7 @@ struct EdgeGrid {
                 entries += uint64_t((b.x1 - x0) / cell - (b.x0 - x0) / cell + 1) *
                            uint64_t((b.y1 - y0) / cell - (b.y0 - y0) / cell + 1);
             }
-            if (entries <= entryLimit || (nx == 1 && ny == 1))
+            if (entries <= entryLimit) // at one cell the entries are the boxes
                 break;
         }
         std::vector<Span> spans(n);
