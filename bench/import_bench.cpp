@@ -7,10 +7,13 @@
 // timed in the same rounds, so the import's own throughput after start-up is the panel's size
 // over (import - start-up). Reported: medians, MB/s and peak resident memory per program.
 // Usage: bench_import [megabytes ...] [-runs N]   (default: 40 160, 3 runs); TRAZEL32_BENCH_PROGRAM
-// names another build of trazel32 to measure (to compare two builds on one machine).
+// names another build of trazel32 to measure (to compare two builds on one machine); with
+// -largest and -drill, TRAZEL32_BENCH_BASELINE names a second build timed in the same rounds.
 //        bench_import -largest N FOLDER [-runs N]: the N largest RS-274-X files under FOLDER (files
 // whose first 4 KB hold a format statement), each imported whole, start-up included, beside
 // gerbv's parse-only path of the same file.
+//        bench_import -drill N FOLDER [-runs N]: the same for the N largest Excellon drill files
+// (a header "M48" in the first 4 KB), imported as a plated drill layer.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -101,8 +104,9 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
                     mb / ownWrite, gerbvWrite, gerbvWrite / ownWrite);
 }
 
-// Files under `folder` that read as RS-274-X (a format or unit statement near the start), largest first.
-std::vector<std::string> largestGerberFiles(const std::string& folder, size_t count)
+// Files under `folder` that read as RS-274-X (a format or unit statement near the start), or with
+// `drill` as Excellon (a header start), largest first.
+std::vector<std::string> largestFiles(const std::string& folder, size_t count, bool drill)
 {
     std::vector<std::pair<uintmax_t, std::string>> found;
     std::error_code error;
@@ -114,7 +118,8 @@ std::vector<std::string> largestGerberFiles(const std::string& folder, size_t co
         std::string head(4096, '\0');
         in.read(head.data(), static_cast<std::streamsize>(head.size()));
         head.resize(static_cast<size_t>(in.gcount()));
-        if (head.find("%FS") != std::string::npos || head.find("%MO") != std::string::npos)
+        const bool gerber = head.find("%FS") != std::string::npos || head.find("%MO") != std::string::npos;
+        if (drill ? head.find("M48") != std::string::npos && !gerber : gerber)
             found.emplace_back(it->file_size(error), it->path().string());
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -125,14 +130,20 @@ std::vector<std::string> largestGerberFiles(const std::string& folder, size_t co
 }
 
 // One real file: trazel32's whole import run (start-up included) beside gerbv's parse-only path.
-void benchFile(const std::string& file, int runs, const std::string& program, const std::string& dir)
+void benchFile(const std::string& file, bool drill, int runs, const std::string& program, const std::string& dir)
 {
     const std::string macro = dir + "/file.mac";
-    std::ofstream(macro) << "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" << file << "\"\n";
+    if (drill)
+        std::ofstream(macro) << "nc_import_drill_pl@ 0,0,\"" << file << "\"\n";
+    else
+        std::ofstream(macro) << "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" << file << "\"\n";
     std::vector<Series> all {
         {"trazel32 import", {program, "-headless", "-M", macro}, {}},
         {"gerbv -x png -D 1", {"gerbv", "-x", "png", "-D", "1", "-o", dir + "/gerbv.png", file}, {}},
     };
+    const char* baseline = std::getenv("TRAZEL32_BENCH_BASELINE");
+    if (baseline && *baseline)
+        all.push_back({"baseline import", {baseline, "-headless", "-M", macro}, {}});
     for (int i = 0; i < runs; ++i) {
         for (Series& s : all) {
             BenchRun r = benchRunProgram(s.args);
@@ -143,11 +154,16 @@ void benchFile(const std::string& file, int runs, const std::string& program, co
     std::error_code error;
     const double mb = static_cast<double>(std::filesystem::file_size(file, error)) / 1e6;
     const double own = benchMedian(all[0].times), gerbv = benchMedian(all[1].times);
-    if (all[0].failed || all[1].failed)
+    if (all[0].failed || all[1].failed) {
         std::printf("%-60s failed\n", file.c_str());
-    else
-        std::printf("%5.2f MB  trazel32 %.3f s  gerbv parse-only %.3f s  gerbv / trazel32 %.2f  %s\n", mb, own,
-                    gerbv, gerbv / own, file.c_str());
+        return;
+    }
+    std::printf("%5.2f MB  trazel32 %.3f s  gerbv parse-only %.3f s  gerbv / trazel32 %.2f", mb, own, gerbv, gerbv / own);
+    if (all.size() > 2 && !all[2].failed) {
+        const double base = benchMedian(all[2].times);
+        std::printf("  baseline %.3f s  gerbv / baseline %.2f", base, gerbv / base);
+    }
+    std::printf("  %s\n", file.c_str());
 }
 
 } // namespace
@@ -157,23 +173,28 @@ int main(int argc, char** argv)
     std::vector<double> sizes;
     int runs = 3;
     size_t largest = 0;
+    bool drill = false;
     std::string folder;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-runs") == 0 && i + 1 < argc)
             runs = std::atoi(argv[++i]);
-        else if (std::strcmp(argv[i], "-largest") == 0 && i + 2 < argc) {
+        else if ((std::strcmp(argv[i], "-largest") == 0 || std::strcmp(argv[i], "-drill") == 0) && i + 2 < argc) {
+            drill = std::strcmp(argv[i], "-drill") == 0;
             largest = static_cast<size_t>(std::max(1, std::atoi(argv[++i])));
             folder = argv[++i];
         } else
             sizes.push_back(std::atof(argv[i]));
     }
     const std::string dir = "/tmp/trazel_import_bench";
-    benchRunProgram({"mkdir", "-p", dir});
+    benchRunProgram({"mkdir", "-p", dir + "/settings"});
+    // A settings folder of the benchmark's own: every run starts from the same settings, and none
+    // writes them for a recent-files list that other runs on the machine changed.
+    setenv("TRAZEL", (dir + "/settings").c_str(), 1);
     const char* other = std::getenv("TRAZEL32_BENCH_PROGRAM");
     const std::string program = other && *other ? other : benchProgramFolder() + "/trazel32";
     if (largest > 0) {
-        for (const std::string& file : largestGerberFiles(folder, largest))
-            benchFile(file, std::max(1, runs), program, dir);
+        for (const std::string& file : largestFiles(folder, largest, drill))
+            benchFile(file, drill, std::max(1, runs), program, dir);
         return 0;
     }
     if (sizes.empty())

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/mem_alloc.h"
 #include "core/pref_settings.h"
@@ -163,10 +164,13 @@ OpenFault readMessages(const Catalogue& c, ModuleEntry& m, int32_t offset, int32
     std::memset(table, 0, count * sizeof(MessageEntry));
     m.messages = table;
     m.count = count;
+    // The whole directory in one read: a seek and a read a record cost thousands of system
+    // calls at every start.
+    std::vector<unsigned char> records(static_cast<size_t>(size));
+    if (!readAt(c.file, offset, records.data(), records.size()))
+        return OpenFault::NotCatalogue;
     for (int32_t k = 0; k < count; ++k) {
-        unsigned char record[kMessageRecordSize];
-        if (!readAt(c.file, offset + int64_t{k} * kMessageRecordSize, record, sizeof record))
-            return OpenFault::NotCatalogue;
+        const unsigned char* record = records.data() + static_cast<size_t>(k) * kMessageRecordSize;
         table[k].number = getInt32(record);
         table[k].offsetOrLength = getInt32(record + 4);
         // Ascending numbers keep the binary search right; the text head must lie in the file.
@@ -192,10 +196,11 @@ OpenFault readModules(Catalogue& c, const Header& h)
     c.modules = table;
     c.moduleCount = count;
     int64_t messageBudget = c.fileSize / kMessageRecordSize;
+    std::vector<unsigned char> records(static_cast<size_t>(h.directorySize));
+    if (!readAt(c.file, h.directoryOffset, records.data(), records.size()))
+        return OpenFault::NotCatalogue;
     for (int32_t i = 0; i < count; ++i) {
-        unsigned char record[kModuleRecordSize];
-        if (!readAt(c.file, h.directoryOffset + int64_t{i} * kModuleRecordSize, record, sizeof record))
-            return OpenFault::NotCatalogue;
+        const unsigned char* record = records.data() + static_cast<size_t>(i) * kModuleRecordSize;
         table[i].module = getInt32(record);
         if (i > 0 && table[i].module <= table[i - 1].module)
             return OpenFault::NotCatalogue;

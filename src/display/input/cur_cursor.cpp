@@ -17,6 +17,7 @@
 #include "model/model_services.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
+#include "platform/ui/ui_window.h"
 
 namespace {
 
@@ -284,13 +285,25 @@ void Cur_NoteRepaint(Workspace* w)
         s->repainted = 1;
 }
 
+namespace {
+
+// A window that nothing was ever drawn in shows no cursor image: hiding and showing draw nothing
+// there (a headless run would make the window's pixels only for the cursor), and a cursor shown
+// so is, for the next hide, as if repainted away.
+bool drawnIn(const Workspace* w, const CursorState* s)
+{
+    return s->target || !w->window || !w->window->mainWindow || Ui_HasPixels(w->window->mainWindow);
+}
+
+} // namespace
+
 void Cur_Hide(Workspace* w)
 {
     CursorState* s = Cur_State(w);
     if (!s || s->shown != 1 || s->enabled != 1)
         return;
     s->shown = 0;
-    if (s->repainted) {
+    if (s->repainted || !drawnIn(w, s)) {
         s->repainted = 0;
         return;
     }
@@ -303,6 +316,10 @@ void Cur_Show(Workspace* w)
     if (!s || s->shown != 0 || s->enabled != 1)
         return;
     s->shown = 1;
+    if (!drawnIn(w, s)) {
+        s->repainted = 1;
+        return;
+    }
     Cur_DrawXor(w);
 }
 

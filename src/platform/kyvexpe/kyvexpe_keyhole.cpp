@@ -11,6 +11,7 @@
 //   loop     a closed run of the outline between cuts, after they are taken out
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -174,85 +175,231 @@ __int128 doubleArea(const CPath& loop)
     return sum;
 }
 
-bool boxesOverlap(const Box64& a, const Box64& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
+// The boxes of the edges on a uniform grid, each listed in every cell it reaches: cells about as
+// large as a typical edge, made coarser while the lists would outgrow a few times the edges.
+struct EdgeGrid {
+    int64_t x0 = 0, y0 = 0, cell = 1, nx = 1, ny = 1;
+    std::vector<uint32_t> start, items;
+    // Per entry, in the cells' order: the box, and the column and row of its lower left corner.
+    std::vector<Box64> entryBoxes;
+    std::vector<uint32_t> column, row;
+
+    // The columns and rows a box reaches.
+    struct Span {
+        uint32_t c0, c1, r0, r1;
+    };
+
+    template <class F>
+    void eachCell(const Span& s, F&& visit) const
+    {
+        for (size_t y = s.r0; y <= s.r1; ++y)
+            for (size_t x = s.c0; x <= s.c1; ++x)
+                visit(y * size_t(nx) + x);
+    }
+
+    explicit EdgeGrid(const std::vector<Box64>& boxes)
+    {
+        const size_t n = boxes.size();
+        Box64 all = boxes[0];
+        std::vector<int64_t> sizes;
+        sizes.reserve(n);
+        for (const Box64& b : boxes) {
+            all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
+            sizes.push_back(std::max(b.x1 - b.x0, b.y1 - b.y0) + 1);
+        }
+        std::nth_element(sizes.begin(), sizes.begin() + static_cast<ptrdiff_t>(n / 2), sizes.end());
+        x0 = all.x0;
+        y0 = all.y0;
+        cell = sizes[n / 2];
+        const uint64_t cellLimit = 4 * uint64_t(n) + 64, entryLimit = 8 * uint64_t(n) + 1024;
+        for (;; cell *= 2) {
+            nx = (all.x1 - all.x0) / cell + 1;
+            ny = (all.y1 - all.y0) / cell + 1;
+            if (static_cast<unsigned __int128>(nx) * uint64_t(ny) > cellLimit)
+                continue;
+            uint64_t entries = 0;
+            for (size_t i = 0; i < n && entries <= entryLimit; ++i) {
+                const Box64& b = boxes[i];
+                entries += uint64_t((b.x1 - x0) / cell - (b.x0 - x0) / cell + 1) *
+                           uint64_t((b.y1 - y0) / cell - (b.y0 - y0) / cell + 1);
+            }
+            if (entries <= entryLimit) // at one cell the entries are the boxes
+                break;
+        }
+        std::vector<Span> spans(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Box64& b = boxes[i];
+            spans[i] = {uint32_t((b.x0 - x0) / cell), uint32_t((b.x1 - x0) / cell), uint32_t((b.y0 - y0) / cell),
+                        uint32_t((b.y1 - y0) / cell)};
+        }
+        // Two passes: the entries of each cell counted, then filled in.
+        start.assign(size_t(nx * ny) + 1, 0);
+        for (const Span& span : spans)
+            eachCell(span, [this](size_t c) { ++start[c + 1]; });
+        for (size_t c = 1; c < start.size(); ++c)
+            start[c] += start[c - 1];
+        items.resize(start.back());
+        entryBoxes.resize(items.size());
+        column.resize(items.size());
+        row.resize(items.size());
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (size_t i = 0; i < n; ++i)
+            eachCell(spans[i], [&](size_t c) {
+                const uint32_t k = fill[c]++;
+                items[k] = uint32_t(i);
+                entryBoxes[k] = boxes[i];
+                column[k] = spans[i].c0;
+                row[k] = spans[i].r0;
+            });
+    }
+};
 
 // No two edges of the loops meet, but an edge and the next one of its own loop at the point they
-// share: every loop is simple and the loops are apart. Edges are taken in order of their left x;
-// each is tested against the later ones whose x range reaches it. False too when that takes more
-// tests than the loops' size justifies (long edges over many others), so the union decides.
+// share: every loop is simple and the loops are apart. Each pair of edges whose boxes overlap is
+// tested once, in the grid cell that holds the lower left corner of the boxes' overlap. False too
+// when there are more such pairs than the loops' size justifies (long edges over many others),
+// so the union decides; the answer does not depend on the order the pairs are met in.
 bool loopsApart(const std::vector<CPath>& loops)
 {
     struct Edge {
-        int64_t x0, x1, y0, y1;
         uint32_t loop, index;
     };
     size_t count = 0;
     for (const CPath& loop : loops)
         count += loop.size();
-    std::vector<Edge> unsorted;
-    unsorted.reserve(count);
+    std::vector<Edge> edges;
+    std::vector<Box64> boxes;
+    edges.reserve(count);
+    boxes.reserve(count);
     for (uint32_t l = 0; l < loops.size(); ++l) {
         const CPath& loop = loops[l];
         for (uint32_t k = 0; k < loop.size(); ++k) {
             const CPt& a = loop[k];
             const CPt& b = loop[k + 1 == loop.size() ? 0 : k + 1];
-            unsorted.push_back({std::min(a.X, b.X), std::max(a.X, b.X), std::min(a.Y, b.Y), std::max(a.Y, b.Y), l, k});
+            edges.push_back({l, k});
+            boxes.push_back({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
         }
     }
-    // Sorted as (left x, place) keys, then laid out once in that order: sorting the records
-    // themselves would move five times the bytes. (The answer does not depend on the order of
-    // edges of one left x.)
-    std::vector<std::pair<int64_t, uint32_t>> order;
-    order.reserve(count);
-    for (uint32_t e = 0; e < count; ++e)
-        order.emplace_back(unsorted[e].x0, e);
-    std::sort(order.begin(), order.end());
-    std::vector<Edge> edges;
-    edges.reserve(count);
-    for (const auto& key : order)
-        edges.push_back(unsorted[key.second]);
+    const EdgeGrid grid(boxes);
     size_t budget = 64 * edges.size() + 1024;
-    for (size_t e = 0; e < edges.size(); ++e) {
-        const Edge& u = edges[e];
-        const CPath& loop = loops[u.loop];
-        const size_t n = loop.size();
-        const CPt& a = loop[u.index];
-        const CPt& b = loop[u.index + 1 == n ? 0 : u.index + 1];
-        for (size_t f = e + 1; f < edges.size() && edges[f].x0 <= u.x1; ++f) {
-            const Edge& v = edges[f];
-            if (v.y0 > u.y1 || v.y1 < u.y0)
-                continue;
-            if (budget-- == 0)
-                return false;
-            if (v.loop == u.loop) {
-                const uint32_t i = std::min(u.index, v.index), j = std::max(u.index, v.index);
-                if (j == i + 1 || (i == 0 && j + 1 == n))
-                    continue; // neighbours: they share their common point only (no spikes are left)
+    // The cells row by row; a pair is taken in the cell of the lower left corner of the boxes'
+    // overlap, the later column and row of their own lower left corners.
+    uint32_t column = 0, row = 0;
+    for (size_t c = 0; c + 1 < grid.start.size(); ++c) {
+        for (uint32_t p = grid.start[c]; p < grid.start[c + 1]; ++p) {
+            const Edge& u = edges[grid.items[p]];
+            const CPath& loop = loops[u.loop];
+            const size_t n = loop.size();
+            const Box64& be = grid.entryBoxes[p];
+            for (uint32_t q = p + 1; q < grid.start[c + 1]; ++q) {
+                if (!be.overlaps(grid.entryBoxes[q]) || std::max(grid.column[p], grid.column[q]) != column ||
+                    std::max(grid.row[p], grid.row[q]) != row)
+                    continue;
+                const uint32_t f = grid.items[q];
+                if (budget-- == 0)
+                    return false;
+                const Edge& v = edges[f];
+                if (v.loop == u.loop) {
+                    const uint32_t i = std::min(u.index, v.index), j = std::max(u.index, v.index);
+                    if (j == i + 1 || (i == 0 && j + 1 == n))
+                        continue; // neighbours: they share their common point only (no spikes are left)
+                }
+                const CPath& other = loops[v.loop];
+                if (segmentsMeet(loop[u.index], loop[u.index + 1 == n ? 0 : u.index + 1], other[v.index],
+                                 other[v.index + 1 == other.size() ? 0 : v.index + 1]))
+                    return false;
             }
-            const CPath& other = loops[v.loop];
-            if (segmentsMeet(a, b, other[v.index], other[v.index + 1 == other.size() ? 0 : v.index + 1]))
-                return false;
+        }
+        if (++column == uint32_t(grid.nx)) {
+            column = 0;
+            ++row;
         }
     }
     return true;
 }
 
-// p lies inside the loop (p is on none of its edges).
-bool inside(const CPath& loop, const CPt& p)
-{
-    bool in = false;
-    for (size_t k = 0, n = loop.size(); k < n; ++k) {
-        const CPt& a = loop[k];
-        const CPt& b = loop[(k + 1) % n];
-        if ((a.Y > p.Y) != (b.Y > p.Y)) {
-            // The edge crosses the horizontal through p: on which side of p, exactly.
-            const int t = turn(a, b, p);
-            if ((b.Y > a.Y) ? t > 0 : t < 0)
-                in = !in;
+// The edges of a loop by horizontal bands, to place many points against one large loop: an edge
+// is listed in every band its y range [low, high) reaches, where alone a horizontal through a
+// point can cross it; a point is tested against the edges of its band only.
+class LoopBands {
+public:
+    explicit LoopBands(const CPath& loop) : loop_(loop)
+    {
+        const size_t n = loop.size();
+        ClipperLib::cInt low = loop[0].Y, high = loop[0].Y;
+        for (const CPt& p : loop) {
+            low = std::min(low, p.Y);
+            high = std::max(high, p.Y);
+        }
+        low_ = low;
+        size_t bands = std::max<size_t>(1, n / 4);
+        // Bands too fine for the edges' lengths (long edges listed in many) are made coarser,
+        // so that the lists stay within a few times the edges.
+        for (;;) {
+            height_ = static_cast<uint64_t>(high - low) / bands + 1;
+            size_t entries = 0;
+            eachEdge([&](size_t, size_t b0, size_t b1) { entries += b1 - b0 + 1; });
+            if (bands == 1 || entries <= 4 * n + 64)
+                break;
+            bands = (bands + 1) / 2;
+        }
+        start_.assign(bands + 1, 0);
+        eachEdge([&](size_t, size_t b0, size_t b1) {
+            for (size_t b = b0; b <= b1; ++b)
+                ++start_[b + 1];
+        });
+        for (size_t b = 1; b <= bands; ++b)
+            start_[b] += start_[b - 1];
+        edges_.resize(start_[bands]);
+        std::vector<uint32_t> fill(start_.begin(), start_.end() - 1);
+        eachEdge([&](size_t k, size_t b0, size_t b1) {
+            for (size_t b = b0; b <= b1; ++b)
+                edges_[fill[b]++] = static_cast<uint32_t>(k);
+        });
+    }
+
+    // p lies inside the loop (p is on none of its edges).
+    bool contains(const CPt& p) const
+    {
+        if (p.Y < low_)
+            return false;
+        const uint64_t b = static_cast<uint64_t>(p.Y - low_) / height_;
+        if (b + 1 >= start_.size())
+            return false;
+        const size_t n = loop_.size();
+        bool in = false;
+        for (uint32_t e = start_[b]; e < start_[b + 1]; ++e) {
+            const CPt& a = loop_[edges_[e]];
+            const CPt& c = loop_[edges_[e] + 1 == n ? 0 : edges_[e] + 1];
+            if ((a.Y > p.Y) != (c.Y > p.Y)) {
+                const int t = turn(a, c, p);
+                if ((c.Y > a.Y) ? t > 0 : t < 0)
+                    in = !in;
+            }
+        }
+        return in;
+    }
+
+private:
+    // visit(edge, first band, last band) for every edge that is not level.
+    template <class F>
+    void eachEdge(F&& visit) const
+    {
+        const size_t n = loop_.size();
+        for (size_t k = 0; k < n; ++k) {
+            const int64_t y0 = loop_[k].Y, y1 = loop_[k + 1 == n ? 0 : k + 1].Y;
+            if (y0 == y1)
+                continue;
+            visit(k, static_cast<size_t>(static_cast<uint64_t>(std::min(y0, y1) - low_) / height_),
+                  static_cast<size_t>(static_cast<uint64_t>(std::max(y0, y1) - 1 - low_) / height_));
         }
     }
-    return in;
-}
+
+    const CPath& loop_;
+    ClipperLib::cInt low_ = 0;
+    uint64_t height_ = 1;
+    std::vector<uint32_t> start_, edges_;
+};
 
 } // namespace
 
@@ -285,19 +432,32 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
             return false;
     if (!loopsApart(loops))
         return false;
-    // Apart loops are inside one another or not at all: one point of each settles it.
+    // Apart loops are inside one another or not at all: one point of each settles it. The holes
+    // are placed in the outer loop, and against one another where their boxes meet, each loop by
+    // its bands (made when first asked).
     std::vector<Box64> boxes;
     for (const CPath& loop : loops)
         boxes.push_back(pathBox(loop));
+    std::vector<std::unique_ptr<LoopBands>> bands(loops.size());
+    auto inside = [&](size_t l, const CPt& p) {
+        if (!bands[l])
+            bands[l] = std::make_unique<LoopBands>(loops[l]);
+        return bands[l]->contains(p);
+    };
+    BoxGrid grid;
+    grid.build(boxes);
+    std::vector<int> near;
     for (size_t l = 0; l < loops.size(); ++l) {
         if (l == outer)
             continue;
-        if (!inside(loops[outer], loops[l][0]))
+        if (!inside(outer, loops[l][0]))
             return false;
-        for (size_t m = l + 1; m < loops.size(); ++m)
-            if (m != outer && boxesOverlap(boxes[l], boxes[m]) &&
-                (inside(loops[m], loops[l][0]) || inside(loops[l], loops[m][0])))
+        grid.query(boxes[l], near);
+        for (int found : near) {
+            const size_t m = size_t(found);
+            if (m > l && m != outer && (inside(m, loops[l][0]) || inside(l, loops[m][0])))
                 return false;
+        }
     }
     Shape shape;
     shape.clean = true;

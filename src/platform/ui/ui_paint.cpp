@@ -173,6 +173,12 @@ int Ui_GetPixels(UiWindow* window, UiPixels* pixels)
     return Ui_PeekPixels(window, pixels);
 }
 
+bool Ui_HasPixels(UiWindow* window)
+{
+    window = ui_core::live(window);
+    return window && !window->pixels.empty();
+}
+
 int Ui_PeekPixels(UiWindow* window, UiPixels* pixels)
 {
     window = ui_core::live(window);

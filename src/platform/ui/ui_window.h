@@ -226,6 +226,8 @@ int Ui_EndPaint(UiWindow* window, const UiPaint* paint);
 // The window's pixel buffer, made on first use (filled with the class background, black when it
 // has none). 0 when the client area is empty or the buffer could not be made.
 int Ui_GetPixels(UiWindow* window, UiPixels* pixels);
+// Whether the window has its pixel buffer yet, that is whether anything was drawn in it.
+bool Ui_HasPixels(UiWindow* window);
 // Shows the changed area of the pixel buffer (drawing outside kWmPaint calls this when done).
 int Ui_PresentPixels(UiWindow* window, const UiRect* rect);
 

@@ -15,6 +15,7 @@
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
+#include "platform/ui/ui_backend.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
 
@@ -367,6 +368,39 @@ struct ArrowRow {
 };
 
 } // namespace
+
+// A window that nothing was drawn in has no image of the cursor: hiding and showing there make no
+// pixels for it, and once the window has pixels the image is drawn and erased as usual.
+TEST_F(CurTest, AWindowNeverDrawnInGetsNoCursorImage)
+{
+    const UiClass windowClass {"CurUndrawnMain", plainWindow, 0, 0, 0x000000u};
+    Ui_RegisterClass(&windowClass);
+    UiWindow* main = Ui_CreateWindow("CurUndrawnMain", "", kWsOverlappedWindow | kWsVisible, 0, 0, 300, 300, nullptr,
+                                     0, nullptr);
+    ASSERT_NE(main, nullptr);
+    Cur_SetTargetDC(w_, nullptr);
+    w_->window->mainWindow = main;
+    placeCursor(GeomPoint {0, 0});
+    Cur_Hide(w_);
+    Cur_Show(w_);
+    EXPECT_FALSE(Ui_HasPixels(main)) << "the cursor alone made the window's pixels";
+    UiPixels made {};
+    ASSERT_TRUE(Ui_GetPixels(main, &made)); // something else draws in the window
+    const std::vector<uint32_t> blank(made.pixels, made.pixels + size_t(made.stride) * size_t(made.height));
+    auto now = [&] {
+        UiPixels p {};
+        Ui_PeekPixels(main, &p);
+        return std::vector<uint32_t>(p.pixels, p.pixels + size_t(p.stride) * size_t(p.height));
+    };
+    Cur_Hide(w_);
+    EXPECT_EQ(now(), blank) << "the hide erased an image that was never drawn";
+    Cur_Show(w_);
+    EXPECT_NE(now(), blank) << "the show drew nothing in a window with pixels";
+    Cur_Hide(w_);
+    EXPECT_EQ(now(), blank);
+    w_->window->mainWindow = nullptr;
+    Ui_DestroyWindow(main);
+}
 
 // An arrow key moves the pointer: 2 pixels without grid snap (or with a grid finer than 2
 // pixels), one grid step with it, `repeat` steps, up the screen for Up, kept inside the client.

@@ -107,6 +107,30 @@ TEST(KyvexPEKeyhole, CutInZonesGiveTheOuterLoopLessItsHoles)
     }
 }
 
+// A zone as large as real copper pours: a fine outer loop of thousands of edges and a hole in
+// every cell of the grid, each placed against the outer loop and the holes near it.
+TEST(KyvexPEKeyhole, LargeZonesWithManyHolesGiveTheOuterLoopLessItsHoles)
+{
+    std::mt19937 rng(20261229);
+    for (int round = 0; round < 3; ++round) {
+        Ring outer;
+        const int n = 3000 + 1000 * round;
+        for (int i = 0; i < n; ++i) {
+            const double a = i * 2 * M_PI / n;
+            outer.push_back({500000 + int32_t(std::lround(470000 * std::cos(a))),
+                             500000 + int32_t(std::lround(470000 * std::sin(a)))});
+        }
+        std::vector<Square> holes = randomHoles(rng, 81);
+        PEGeom chain = cutInChain(outer, holes);
+        PEGeom got = KyvexPE_EnclosedArea(chain);
+        PEGeom want = subtracted(outer, holes);
+        EXPECT_EQ(kpetest::dump(got), kpetest::dump(want)) << "round " << round;
+        KyvexPE_DeleteGeom(got);
+        KyvexPE_DeleteGeom(want);
+        KyvexPE_DeleteGeom(chain);
+    }
+}
+
 struct WindingCase {
     const char* fault;
     std::vector<Square> holes;
@@ -130,17 +154,23 @@ class KeyholeWinding : public ::testing::TestWithParam<WindingCase> {};
 TEST_P(KeyholeWinding, AreaFollowsTheWindingRule)
 {
     const WindingCase& c = GetParam();
-    Ring outer;
-    for (int32_t k = 0; k < 10; ++k)
-        outer.push_back({k * 10, 0});
-    for (cs_POINTREC p : {cs_POINTREC{100, 0}, {100, 100}, {0, 100}})
-        outer.push_back(p);
-    PEGeom chain = cutInChain(outer, c.holes);
-    PEGeom got = KyvexPE_EnclosedArea(chain);
-    EXPECT_EQ(kpetest::area2(got), c.area2);
-    EXPECT_TRUE(kpetest::resultOriented(got));
-    KyvexPE_DeleteGeom(got);
-    KyvexPE_DeleteGeom(chain);
+    // At the origin and far from it: the indexes of the edges count from the outline's corner.
+    for (const cs_POINTREC at : {cs_POINTREC{0, 0}, cs_POINTREC{500000, 700000}}) {
+        Ring outer;
+        for (int32_t k = 0; k < 10; ++k)
+            outer.push_back({at.x + k * 10, at.y});
+        for (cs_POINTREC p : {cs_POINTREC{100, 0}, {100, 100}, {0, 100}})
+            outer.push_back({at.x + p.x, at.y + p.y});
+        std::vector<Square> holes = c.holes;
+        for (Square& s : holes)
+            s = {s.x + at.x, s.y + at.y, s.side};
+        PEGeom chain = cutInChain(outer, holes);
+        PEGeom got = KyvexPE_EnclosedArea(chain);
+        EXPECT_EQ(kpetest::area2(got), c.area2) << "at " << at.x << ", " << at.y;
+        EXPECT_TRUE(kpetest::resultOriented(got));
+        KyvexPE_DeleteGeom(got);
+        KyvexPE_DeleteGeom(chain);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeyholeWinding, ::testing::ValuesIn(kWindingCases));
