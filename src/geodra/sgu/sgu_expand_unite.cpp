@@ -140,7 +140,7 @@ public:
             auto off = [&](const SYS_Point& t) { return std::fabs((t.x - g.px) * g.dy - (t.y - g.py) * g.dx) / l; };
             auto along = [&](const SYS_Point& t) { return ((t.x - g.px) * g.dx + (t.y - g.py) * g.dy) / l; };
             const double ta = along(a), tb = along(b), worst = std::max(off(a), off(b));
-            if (worst <= best && std::max(ta, tb) >= -2 && std::min(ta, tb) <= l + 2)
+            if (worst <= best && std::min(ta, tb) >= -2 && std::max(ta, tb) <= l + 2)
                 best = worst, pick = &g;
         }
         if (pick)
