@@ -5,9 +5,11 @@
 // dealt to the first, second and third in turn) that the three-operand area builder works from.
 // Engine r is the area calculator on the same shapes with true arcs: each octagon's cut corners
 // become quarter arcs of the same size (a rounded pad); the line after it gives its time and its
-// memory per shape beside the polygon mode's (engine a, which then runs too).
+// memory per shape beside the polygon mode's (engine a, which then runs too). Engine s is the same
+// with every chord of the arcs swept on its own (the slow form, whose result the runs must match:
+// compare the result digests).
 //
-//   bench_sas_area [counts...] [-e engines: any of a c b m r]   (default 10000 100000 1000000, a c b r)
+//   bench_sas_area [counts...] [-e engines: any of a c b m r s]   (default 10000 100000 1000000, a c b r)
 #include <boost/polygon/polygon.hpp>
 #include <clipper.hpp>
 
@@ -79,9 +81,10 @@ std::string Figures(size_t polygons, double area)
     return buf;
 }
 
-std::string RunArea(const std::vector<Shape>& in, bool arcs)
+std::string RunArea(const std::vector<Shape>& in, bool arcs, bool runs = true)
 {
     AreaData area;
+    area.SetChordRuns(runs);
     for (const Shape& s : in) {
         SasGeom g;
         if (arcs) {
@@ -104,7 +107,8 @@ std::string RunArea(const std::vector<Shape>& in, bool arcs)
     }
     char digest[40];
     std::snprintf(digest, sizeof digest, ", result %016llx", static_cast<unsigned long long>(hash));
-    return Figures(area.Result().size(), a) + ", " + std::to_string(area.Stats().crossings) + " crossings" + digest;
+    return Figures(area.Result().size(), a) + ", " + std::to_string(area.Stats().inputEdges) + " edges in, " +
+           std::to_string(area.Stats().crossings) + " crossings" + digest;
 }
 
 std::string RunMap(const std::vector<Shape>& in)
@@ -184,6 +188,8 @@ int main(int argc, char** argv)
         if (std::strchr(engines, 'c')) BenchRunChild("Clipper 6", [&] { return RunClipper(in); });
         if (std::strchr(engines, 'b')) BenchRunChild("Boost.Polygon", [&] { return RunBoost(in); });
         if (std::strchr(engines, 'm')) BenchRunChild("three-operand piece map", [&] { return RunMap(in); });
+        if (std::strchr(engines, 's'))
+            BenchRunChild("arcs, every chord", [&] { return RunArea(in, true, false); });
         if (std::strchr(engines, 'r')) {
             const BenchFigures arcs = BenchRunChild("area calculator, arcs", [&] { return RunArea(in, true); });
             if (arcs.peakMB > 0 && poly.peakMB > 0)
