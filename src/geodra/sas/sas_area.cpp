@@ -553,6 +553,12 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         if (takes(input_[i])) items.push_back(int32_t(i));
     sasarea::EdgeList boxes;
     sasarea::CellGrid grid;
+    struct Listed {
+        SYS_Box box;
+        int32_t item; // among items
+    };
+    sasarea::Big<uint32_t> listFirst; // by cell, offsets into listed
+    sasarea::Big<Listed> listed;
     auto boxOf = [&](const InEdge& in) {
         if (in.arc < 0) {
             const SYS_Point ends[2] = {in.p, in.q};
@@ -582,21 +588,36 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             if (e.a == e.b) e.b.x = e.a.x + 1;
             boxes.push_back(e);
         }
-        grid.Frame(boxes, 1.0, 1.0);
-        grid.Fill(boxes, kStandClear + 1);
+        // Cells of about twice an item's extent, listing each item with its box (read in order).
+        grid.Frame(boxes, 2.0, 1.0);
+        listFirst.assign(grid.Cells() + 1, 0);
+        auto eachCell = [&](const sasarea::Edge& e, auto fn) {
+            int64_t cx0, cy0, cx1, cy1;
+            grid.Range(e, 0, cx0, cy0, cx1, cy1);
+            for (int64_t cy = cy0; cy <= cy1; ++cy)
+                for (int64_t cx = cx0; cx <= cx1; ++cx) fn(grid.Index(cx, cy));
+        };
+        for (const sasarea::Edge& e : boxes) eachCell(e, [&](size_t c) { ++listFirst[c + 1]; });
+        std::partial_sum(listFirst.begin(), listFirst.end(), listFirst.begin());
+        listed.resize(listFirst.back());
+        sasarea::Big<uint32_t> fill(listFirst.begin(), listFirst.end() - 1);
+        for (size_t j = 0; j < boxes.size(); ++j)
+            eachCell(boxes[j], [&](size_t c) {
+                listed[fill[c]++] = {SYS_Box(boxes[j].a.x, boxes[j].a.y, boxes[j].b.x, boxes[j].b.y), int32_t(j)};
+            });
     }
-    // Whether anything but item `self` comes near the box (the candidates found by the grid).
-    std::vector<int32_t> near, seen(items.size(), -1);
+    // What comes near the arc being taken (the candidates found by the grid), and whether any of
+    // it comes near a box.
+    std::vector<Listed> near;
     auto clear = [&](const SYS_Box& box) {
-        for (int32_t j : near) {
-            // Another arc's chords lie within its box and within 3 units inside to 1 outside its circle.
-            const sasarea::Edge& ob = boxes[size_t(j)];
-            if (!BoxesMeet(box, SYS_Box(ob.a.x, ob.a.y, ob.b.x, ob.b.y))) continue;
-            const InEdge& o = input_[size_t(items[size_t(j)])];
+        for (const Listed& l : near) {
+            if (!BoxesMeet(box, l.box)) continue;
+            const InEdge& o = input_[size_t(items[size_t(l.item)])];
             if (o.arc < 0) {
                 if (SegmentMeetsBox(o.p, o.q, box)) return false;
                 continue;
             }
+            // Another arc's chords lie within its box and within 3 units inside to 1 outside its circle.
             const Circle& c = arcs_[size_t(o.arc)];
             if (BoxMeetsRing(box, c.centre, double(c.radius) - 3.0, double(c.radius) + 1.0)) return false;
         }
@@ -618,20 +639,23 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         }
         near.clear();
         {
+            // Each item met once: in the cell of the lower-left corner of its box and the arc's
+            // grown box's overlap.
             const sasarea::Edge& b = boxes[t];
+            const SYS_Point corners[2] = {b.a, b.b};
+            const SYS_Box g = GrownBox(corners, 2, kStandClear);
             int64_t cx0, cy0, cx1, cy1;
-            grid.Range(b, kStandClear + 1, cx0, cy0, cx1, cy1);
+            grid.Range(b, kStandClear, cx0, cy0, cx1, cy1);
             for (int64_t cy = cy0; cy <= cy1; ++cy)
-                for (int64_t cx = cx0; cx <= cx1; ++cx)
-                    grid.Listed(grid.Index(cx, cy), [&](int32_t j) {
-                        if (size_t(j) == t || seen[size_t(j)] == int32_t(t)) return;
-                        seen[size_t(j)] = int32_t(t);
-                        // Only what comes near the arc's box can come near a run of its chords.
-                        const sasarea::Edge& o = boxes[size_t(j)];
-                        if (int64_t(o.a.x) - kStandClear <= b.b.x && b.a.x <= int64_t(o.b.x) + kStandClear &&
-                            int64_t(o.a.y) - kStandClear <= b.b.y && b.a.y <= int64_t(o.b.y) + kStandClear)
-                            near.push_back(j);
-                    });
+                for (int64_t cx = cx0; cx <= cx1; ++cx) {
+                    const size_t c = grid.Index(cx, cy);
+                    for (uint32_t i = listFirst[c]; i < listFirst[c + 1]; ++i) {
+                        const Listed& l = listed[i];
+                        if (size_t(l.item) == t || !BoxesMeet(g, l.box)) continue;
+                        if (grid.Col(std::max(g.x0, l.box.x0)) == cx && grid.Row(std::max(g.y0, l.box.y0)) == cy)
+                            near.push_back(l);
+                    }
+                }
         }
         const SYS_Point& centre = arcs_[size_t(in.arc)].centre;
         // A straight item leaving an end of the arc away from its circle's inside (its tangent, or
@@ -639,8 +663,8 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         // else: the end's chord may stand then.
         {
             size_t kept = 0;
-            for (int32_t j : near) {
-                const InEdge& o = input_[size_t(items[size_t(j)])];
+            for (const Listed& l : near) {
+                const InEdge& o = input_[size_t(items[size_t(l.item)])];
                 bool shares = false, outward = o.arc < 0;
                 for (int e = 0; e < 2 && outward; ++e) {
                     const SYS_Point& v = e ? in.q : in.p;
@@ -650,7 +674,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                                             __int128(int64_t(w.y) - v.y) * (int64_t(centre.y) - v.y);
                     shares = true, outward = inward <= 0;
                 }
-                if (!shares || !outward) near[kept++] = j;
+                if (!shares || !outward) near[kept++] = l;
             }
             near.resize(kept);
         }
@@ -772,6 +796,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     }
     grid.Free();
     sasarea::EdgeList().swap(boxes);
+    sasarea::Big<Listed>().swap(listed);
     edges.reserve(size_t(double(made.size()) * sasarea::kPieceRoom) + 16);
     edges.insert(edges.end(), made.begin(), made.end());
 }
