@@ -330,6 +330,15 @@ const LoneArcCase kLoneArcCases[] = {
     {"Circle",        ArcShape(0, 0, 0, 100000, 0, 0), 5},
     // Two halves of 38 chords, one run each but for its last quarter chord, or so.
     {"SmallCircle",   ArcShape(0, 45547, 23196, 2283, 0, 0), 4},
+    // One circle as two half arcs from 30 degrees round: a contour all of one circle, whose
+    // second corner lies half way round its chords (near the ends where the arcs meet, each
+    // other's chords keep the runs off).
+    {"TwoHalves",     [] {
+                          SasGeom g;
+                          const SYS_Point c(1000, 2000), p(87603, 52000), q(-85603, -48000);
+                          g.corners = {{p, c, 100000, true}, {q, c, 100000, true}, {p, {}, 0, false}};
+                          return g;
+                      }(), 18},
     // Four tangent arcs of one quarter each, and four sides.
     {"RoundedSquare", ArcShape(1, 0, 0, 90000, 0, 0), 8},
     // From 0.3 to 2.3 turning, through its top: two runs, a chord at each end, two sides.
@@ -344,6 +353,21 @@ const LoneArcCase kLoneArcCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Runs, LoneArcCases, ::testing::ValuesIn(kLoneArcCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A circle and an arc added as lines cut the operand but cover nothing: the union is the square.
+TEST(AreaData, ArcLinesCoverNothing)
+{
+    AreaData area;
+    area.AddPolygon(Rect(0, 0, 100000, 100000));
+    EXPECT_EQ(area.AddLine(SasGeom::Circle(SYS_Point(100000, 50000), 30000)), 1);
+    SasGeom arc;
+    arc.corners = {{SYS_Point(50000, -20000), SYS_Point(50000, 50000), 70000, true}, {SYS_Point(50000, 120000), {}, 0, false}};
+    EXPECT_EQ(area.AddLine(arc), 1);
+    ASSERT_EQ(area.UniteArea(), 1);
+    ASSERT_EQ(area.Result().size(), 1u);
+    EXPECT_EQ(area.Result()[0].corners.size(), 5u);
+    EXPECT_DOUBLE_EQ(SasDoubleArea(area.Result()[0]), 2e10);
+}
 
 TEST(AreaData, AnArcOfRadiusZeroIsRefused)
 {

@@ -378,7 +378,7 @@ void AreaData::EdgePoints(const InEdge& in, std::vector<SYS_Point>& pts) const
 }
 
 // The arc from p to q about centre (radius > 0 counter-clockwise; p = q the whole circle), kept
-// whole: EachEdge makes its chords.
+// whole: EdgePoints makes its chords.
 void AreaData::AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side)
 {
     const int sense = radius > 0 ? 1 : -1;
