@@ -3,8 +3,13 @@
 // same input. Each engine runs in a child process of its own, so its peak memory is its own; the
 // figures and the load average are printed. Engine m is the piece map of three operands (the shapes
 // dealt to the first, second and third in turn) that the three-operand area builder works from.
+// Engine r is the area calculator on the same shapes with true arcs: each octagon's cut corners
+// become quarter arcs of the same size (a rounded pad); the line after it gives its time and its
+// memory per shape beside the polygon mode's (engine a, which then runs too). Engine s is the same
+// with every chord of the arcs swept on its own (the slow form, whose result the runs must match:
+// compare the result digests).
 //
-//   bench_sas_area [counts...] [-e engines: any of a c b m]   (default 10000 100000 1000000, a c b)
+//   bench_sas_area [counts...] [-e engines: any of a c b m r s]   (default 10000 100000 1000000, a c b r)
 #include <boost/polygon/polygon.hpp>
 #include <clipper.hpp>
 
@@ -12,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +33,25 @@
 namespace {
 
 using Shape = std::vector<SYS_Point>;
+
+// An octagon (eight corners) with its cut corners as quarter arcs about the centres of its
+// bounding box's inset corners; a rectangle stays as it is.
+SasGeom ArcShape(const Shape& s)
+{
+    SasGeom g;
+    if (s.size() != 8) {
+        for (const SYS_Point& p : s) g.corners.push_back({p, {}, 0, false});
+        return g;
+    }
+    // Corners 1-2, 3-4, 5-6, 7-0 are the cut corners, counter-clockwise.
+    const int32_t c = s[2].y - s[1].y;
+    const SYS_Point centres[4] = {{s[1].x, s[2].y}, {s[4].x, s[3].y}, {s[5].x, s[6].y}, {s[0].x, s[7].y}};
+    for (size_t i = 0; i < 8; ++i) {
+        const bool arc = i % 2 == 1;
+        g.corners.push_back({s[i], arc ? centres[i / 2] : SYS_Point(), arc ? c : 0, arc});
+    }
+    return g;
+}
 
 std::vector<Shape> MakeInput(long count)
 {
@@ -56,13 +81,18 @@ std::string Figures(size_t polygons, double area)
     return buf;
 }
 
-std::string RunArea(const std::vector<Shape>& in)
+std::string RunArea(const std::vector<Shape>& in, bool arcs, bool runs = true)
 {
     AreaData area;
+    area.SetChordRuns(runs);
     for (const Shape& s : in) {
         SasGeom g;
-        g.corners.reserve(s.size());
-        for (const SYS_Point& p : s) g.corners.push_back({p, {}, 0, false});
+        if (arcs) {
+            g = ArcShape(s);
+        } else {
+            g.corners.reserve(s.size());
+            for (const SYS_Point& p : s) g.corners.push_back({p, {}, 0, false});
+        }
         area.AddPolygon(g);
     }
     area.UniteArea();
@@ -77,7 +107,8 @@ std::string RunArea(const std::vector<Shape>& in)
     }
     char digest[40];
     std::snprintf(digest, sizeof digest, ", result %016llx", static_cast<unsigned long long>(hash));
-    return Figures(area.Result().size(), a) + ", " + std::to_string(area.Stats().crossings) + " crossings" + digest;
+    return Figures(area.Result().size(), a) + ", " + std::to_string(area.Stats().inputEdges) + " edges in, " +
+           std::to_string(area.Stats().crossings) + " crossings" + digest;
 }
 
 std::string RunMap(const std::vector<Shape>& in)
@@ -137,7 +168,7 @@ std::string RunBoost(const std::vector<Shape>& in)
 int main(int argc, char** argv)
 {
     std::vector<long> counts;
-    const char* engines = "acb";
+    const char* engines = "acbr";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-e") == 0 && i + 1 < argc) engines = argv[++i];
         else counts.push_back(std::atol(argv[i]));
@@ -151,10 +182,20 @@ int main(int argc, char** argv)
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
         std::printf("  (input held by every engine's process: %.1f MB peak before the engines run)\n", double(ru.ru_maxrss) / 1024.0);
-        if (std::strchr(engines, 'a')) BenchRunChild("area calculator", [&] { return RunArea(in); });
+        BenchFigures poly;
+        if (std::strchr(engines, 'a') || std::strchr(engines, 'r'))
+            poly = BenchRunChild("area calculator", [&] { return RunArea(in, false); });
         if (std::strchr(engines, 'c')) BenchRunChild("Clipper 6", [&] { return RunClipper(in); });
         if (std::strchr(engines, 'b')) BenchRunChild("Boost.Polygon", [&] { return RunBoost(in); });
         if (std::strchr(engines, 'm')) BenchRunChild("three-operand piece map", [&] { return RunMap(in); });
+        if (std::strchr(engines, 's'))
+            BenchRunChild("arcs, every chord", [&] { return RunArea(in, true, false); });
+        if (std::strchr(engines, 'r')) {
+            const BenchFigures arcs = BenchRunChild("area calculator, arcs", [&] { return RunArea(in, true); });
+            if (arcs.peakMB > 0 && poly.peakMB > 0)
+                std::printf("  arcs beside polygons: %.2fx the cpu time, %.0f bytes more a shape at the peak\n",
+                            arcs.cpu / std::max(poly.cpu, 1e-9), (arcs.peakMB - poly.peakMB) * 1048576.0 / double(count));
+        }
     }
     return 0;
 }

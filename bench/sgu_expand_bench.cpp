@@ -9,6 +9,7 @@
 #include <clipper.hpp>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -58,11 +59,66 @@ std::vector<Outline> MakeOutlines(long count, bool convex)
     return out;
 }
 
-std::string Figures(long polygons, long corners, double area)
+std::string Figures(long polygons, long corners, double area, double worst = -1)
 {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "%ld polygons, %ld corners, area %.6e", polygons, corners, area);
+    char buf[160];
+    if (worst < 0)
+        std::snprintf(buf, sizeof buf, "%ld polygons, %ld corners, area %.6e", polygons, corners, area);
+    else
+        std::snprintf(buf, sizeof buf, "%ld polygons, %ld corners, area %.6e, worst deviation %.2f", polygons, corners,
+                      area, worst);
     return buf;
+}
+
+// How far a point of a result's boundary lies from the exact offset: every point of the exact
+// offset's boundary lies |d| from the source outline, so the deviation is the point's distance to
+// the outline less |d|.
+double Deviation(const Outline& source, double x, double y, int32_t d)
+{
+    double best = 1e300;
+    for (size_t k = 0; k + 1 < source.size(); ++k) {
+        const double ax = source[k].x, ay = source[k].y;
+        const double dx = double(source[k + 1].x) - ax, dy = double(source[k + 1].y) - ay;
+        const double len2 = dx * dx + dy * dy;
+        double t = len2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / len2 : 0;
+        t = std::clamp(t, 0.0, 1.0);
+        best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+    }
+    return std::fabs(best - std::abs(d));
+}
+
+// The worst deviation along a result polygon: its corners, and points inside each piece (an arc's
+// at eight angles, a straight piece's at its middle and quarters, where a chord sags most).
+double WorstOf(const Outline& source, const SasGeom& g, int32_t d)
+{
+    double worst = 0;
+    const auto& cs = g.corners;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const SasCorner& c = cs[i];
+        worst = std::max(worst, Deviation(source, c.p.x, c.p.y, d));
+        if (i + 1 >= cs.size())
+            break;
+        const SYS_Point& q = cs[i + 1].p;
+        if (c.arc && c.radius != 0) {
+            const double r = std::fabs(double(c.radius));
+            const double a0 = std::atan2(double(c.p.y) - c.centre.y, double(c.p.x) - c.centre.x);
+            double sweep = std::atan2(double(q.y) - c.centre.y, double(q.x) - c.centre.x) - a0;
+            constexpr double kTwoPi = 6.283185307179586;
+            if (c.radius > 0 && sweep <= 0)
+                sweep += kTwoPi;
+            if (c.radius < 0 && sweep >= 0)
+                sweep -= kTwoPi;
+            for (int k = 1; k < 9; ++k) {
+                const double a = a0 + sweep * k / 9;
+                worst = std::max(worst, Deviation(source, c.centre.x + r * std::cos(a), c.centre.y + r * std::sin(a), d));
+            }
+        } else {
+            for (int k = 1; k < 4; ++k)
+                worst = std::max(worst, Deviation(source, c.p.x + (double(q.x) - c.p.x) * k / 4,
+                                                  c.p.y + (double(q.y) - c.p.y) * k / 4, d));
+        }
+    }
+    return worst;
 }
 
 // The offsetter on every outline by d: regions (ExpandPolyGeom) or the raw outlines alone.
@@ -73,7 +129,7 @@ std::string RunOffsetter(const std::vector<Outline>& outlines, int32_t d, bool r
     DB_Poly* poly = DB_Poly::CreateTemp(0, 20);
     SGU_Expand expand;
     long polygons = 0, corners = 0;
-    double area = 0;
+    double area = 0, worst = 0;
     for (const Outline& o : outlines) {
         if (regions) {
             poly->SetTemp(int32_t(o.size()), o.data());
@@ -93,18 +149,22 @@ std::string RunOffsetter(const std::vector<Outline>& outlines, int32_t d, bool r
                 continue;
             ++polygons;
             corners += out.GetPointCount();
-            area += SasDoubleArea(SasGeomOf(out.GetParent())) / 2;
+            const SasGeom g = SasGeomOf(out.GetParent());
+            area += SasDoubleArea(g) / 2;
+            // The raw outline keeps its loops, whose points lie anywhere: only regions are measured.
+            if (regions)
+                worst = std::max(worst, WorstOf(o, g, d));
         }
     }
     poly->Delete();
     SDB::SetDefaultDB(nullptr);
-    return Figures(polygons, corners, area);
+    return Figures(polygons, corners, area, regions ? worst : -1);
 }
 
 std::string RunClipper(const std::vector<Outline>& outlines, int32_t d, double tolerance)
 {
     long polygons = 0, corners = 0;
-    double area = 0;
+    double area = 0, worst = 0;
     for (const Outline& o : outlines) {
         ClipperLib::Path p;
         for (size_t k = 0; k + 1 < o.size(); ++k)
@@ -117,9 +177,15 @@ std::string RunClipper(const std::vector<Outline>& outlines, int32_t d, double t
             ++polygons;
             corners += long(r.size());
             area += ClipperLib::Area(r);
+            SasGeom g;
+            for (const auto& q : r)
+                g.corners.push_back({SYS_Point(int32_t(q.X), int32_t(q.Y)), {}, 0, false});
+            if (!r.empty())
+                g.corners.push_back(g.corners.front());
+            worst = std::max(worst, WorstOf(o, g, d));
         }
     }
-    return Figures(polygons, corners, area);
+    return Figures(polygons, corners, area, worst);
 }
 
 } // namespace

@@ -25,9 +25,10 @@ SasGeom Rect(int x0, int y0, int x1, int y1) { return Poly({{x0, y0}, {x1, y0}, 
 
 enum Op { kUnite, kCross, kSubtr, kXor };
 
-AreaData RunOp(Op op, const std::vector<SasGeom>& a, const std::vector<SasGeom>& b)
+AreaData RunOp(Op op, const std::vector<SasGeom>& a, const std::vector<SasGeom>& b, bool chordRuns = true)
 {
     AreaData area;
+    area.SetChordRuns(chordRuns);
     for (const SasGeom& g : a) area.AddPolygon(g);
     area.SetInput(1);
     for (const SasGeom& g : b) area.AddPolygon(g);
@@ -232,6 +233,140 @@ TEST(AreaData, ArcCornersOfAPolygonSurviveAUnion)
     EXPECT_EQ(arcs, 4);
     double expect2 = 2 * (1e8 - (4 - kPi) * 1e6 + 10000.0 * 2000);
     EXPECT_NEAR(Area2(area.Result()), expect2, 4 * 2 * kPi * 1000);
+}
+
+// Shapes with arcs at any angle: a circle; a rounded rectangle (its arcs meet their straight
+// neighbours tangent); a pie slice, counter-clockwise or clockwise (its straight edges run into
+// the circle); a fan blade (straight edges leave its arc's ends outward).
+SasGeom ArcShape(int kind, int x, int y, int r, double turn, double sweep)
+{
+    auto at = [&](double a, double rr) {
+        return SYS_Point(int32_t(std::lround(x + rr * std::cos(a))), int32_t(std::lround(y + rr * std::sin(a))));
+    };
+    const SYS_Point c(x, y), p0 = at(turn, r), p1 = at(turn + sweep, r);
+    SasGeom g;
+    auto add = [&](const SYS_Point& p, int radius) { g.corners.push_back({p, radius ? c : SYS_Point(), radius, radius != 0}); };
+    switch (kind) {
+    case 0: return SasGeom::Circle(c, r);
+    case 1: {
+        const int h = r / 3;
+        auto corner = [&](int px, int py, int cx, int cy, int radius) {
+            g.corners.push_back({SYS_Point(px, py), SYS_Point(cx, cy), radius, radius != 0});
+        };
+        corner(x + h, y, 0, 0, 0), corner(x + r - h, y, x + r - h, y + h, h), corner(x + r, y + h, 0, 0, 0);
+        corner(x + r, y + 2 * r - h, x + r - h, y + 2 * r - h, h), corner(x + r - h, y + 2 * r, 0, 0, 0);
+        corner(x + h, y + 2 * r, x + h, y + 2 * r - h, h), corner(x, y + 2 * r - h, 0, 0, 0), corner(x, y + h, x + h, y + h, h);
+        return g;
+    }
+    case 2: add(c, 0), add(p0, r), add(p1, 0); return g;
+    case 3: add(c, 0), add(p1, -r), add(p0, 0); return g;
+    default: add(p0, r), add(p1, 0), add(at(turn + sweep, 2 * r), 0), add(at(turn, 2 * r), 0); return g;
+    }
+}
+
+void ExpectSameResult(const std::vector<SasGeom>& u, const std::vector<SasGeom>& v)
+{
+    ASSERT_EQ(u.size(), v.size());
+    for (size_t i = 0; i < u.size(); ++i) {
+        EXPECT_EQ(u[i].flags, v[i].flags);
+        ASSERT_EQ(u[i].corners.size(), v[i].corners.size()) << "polygon " << i;
+        for (size_t k = 0; k < u[i].corners.size(); ++k) {
+            const SasCorner &a = u[i].corners[k], &b = v[i].corners[k];
+            EXPECT_TRUE(a.p == b.p && a.arc == b.arc && a.radius == b.radius && a.centre == b.centre)
+                << "polygon " << i << " corner " << k << ": " << a.p.x << "," << a.p.y << " against " << b.p.x << "," << b.p.y;
+        }
+    }
+}
+
+// Runs of chords swept as one edge give the very result of every chord swept on its own, corner
+// for corner, for every operation on overlapping shapes with arcs (and on lone ones, which keep a
+// whole circle's two halves), with far fewer edges.
+TEST(AreaData, ChordRunsGiveTheResultOfEveryChord)
+{
+    std::mt19937 rng(71);
+    std::uniform_int_distribution<int> at(0, 60000), radius(300, 20000), kind(0, 4);
+    std::uniform_real_distribution<double> turn(0, 2 * kPi), sweep(0.2, 2.8);
+    int64_t runEdges = 0, chordEdges = 0;
+    for (int round = 0; round < 10; ++round) {
+        std::vector<SasGeom> a, b;
+        for (int i = 0; i < 30; ++i) {
+            const int k = kind(rng), x = at(rng), y = at(rng), r = radius(rng);
+            const double t = turn(rng), s = sweep(rng);
+            (i % 3 ? a : b).push_back(ArcShape(k, x, y, r, t, s));
+        }
+        for (Op op : {kUnite, kCross, kSubtr, kXor}) {
+            AreaData runs = RunOp(op, a, b), every = RunOp(op, a, b, false);
+            ExpectSameResult(runs.Result(), every.Result());
+            EXPECT_EQ(runs.Stats().crossings, every.Stats().crossings);
+            runEdges += runs.Stats().inputEdges, chordEdges += every.Stats().inputEdges;
+        }
+    }
+    EXPECT_LT(runEdges * 3, chordEdges);
+}
+
+struct LoneArcCase {
+    const char* name;
+    SasGeom shape;
+    int64_t edges; // at most, with the runs
+};
+
+class LoneArcCases : public ::testing::TestWithParam<LoneArcCase> {};
+
+// A shape alone keeps a few edges for its arcs: a run spans a quarter of the circle at most and
+// passes no extreme in x of it, and an arc's end that a straight edge leaves into the circle keeps
+// its chord.
+TEST_P(LoneArcCases, AreFewEdgesWithTheSameResult)
+{
+    const LoneArcCase& c = GetParam();
+    AreaData runs = RunOp(kUnite, {c.shape}, {}), every = RunOp(kUnite, {c.shape}, {}, false);
+    ExpectSameResult(runs.Result(), every.Result());
+    EXPECT_LE(runs.Stats().inputEdges, c.edges);
+    EXPECT_GT(every.Stats().inputEdges, 4 * c.edges);
+}
+
+// clang-format off
+const LoneArcCase kLoneArcCases[] = {
+    // Four quarter runs and the chord through its left end.
+    {"Circle",        ArcShape(0, 0, 0, 100000, 0, 0), 5},
+    // Two halves of 38 chords, one run each but for its last quarter chord, or so.
+    {"SmallCircle",   ArcShape(0, 45547, 23196, 2283, 0, 0), 4},
+    // One circle as two half arcs from 30 degrees round: a contour all of one circle, whose
+    // second corner lies half way round its chords (near the ends where the arcs meet, each
+    // other's chords keep the runs off).
+    {"TwoHalves",     [] {
+                          SasGeom g;
+                          const SYS_Point c(1000, 2000), p(87603, 52000), q(-85603, -48000);
+                          g.corners = {{p, c, 100000, true}, {q, c, 100000, true}, {p, {}, 0, false}};
+                          return g;
+                      }(), 18},
+    // Four tangent arcs of one quarter each, and four sides.
+    {"RoundedSquare", ArcShape(1, 0, 0, 90000, 0, 0), 8},
+    // From 0.3 to 2.3 turning, through its top: two runs, a chord at each end, two sides.
+    {"PieSlice",      ArcShape(2, 0, 0, 100000, 0.3, 2.0), 6},
+    {"PieSliceCw",    ArcShape(3, 0, 0, 100000, 0.3, 2.0), 6},
+    // Past its circle's left end: two runs and the chord through it.
+    {"PieSlicePast",  ArcShape(2, 0, 0, 100000, 2.5, 1.5), 7},
+    // Its ends are free: two runs and three sides, and a chord at the quarter.
+    {"FanBlade",      ArcShape(4, 0, 0, 100000, 0.3, 2.0), 6},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Runs, LoneArcCases, ::testing::ValuesIn(kLoneArcCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A circle and an arc added as lines cut the operand but cover nothing: the union is the square.
+TEST(AreaData, ArcLinesCoverNothing)
+{
+    AreaData area;
+    area.AddPolygon(Rect(0, 0, 100000, 100000));
+    EXPECT_EQ(area.AddLine(SasGeom::Circle(SYS_Point(100000, 50000), 30000)), 1);
+    SasGeom arc;
+    arc.corners = {{SYS_Point(50000, -20000), SYS_Point(50000, 50000), 70000, true}, {SYS_Point(50000, 120000), {}, 0, false}};
+    EXPECT_EQ(area.AddLine(arc), 1);
+    ASSERT_EQ(area.UniteArea(), 1);
+    ASSERT_EQ(area.Result().size(), 1u);
+    EXPECT_EQ(area.Result()[0].corners.size(), 5u);
+    EXPECT_DOUBLE_EQ(SasDoubleArea(area.Result()[0]), 2e10);
 }
 
 TEST(AreaData, AnArcOfRadiusZeroIsRefused)

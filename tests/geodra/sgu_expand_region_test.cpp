@@ -3,6 +3,7 @@
 // and the single-geometry entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -138,6 +139,41 @@ TEST_F(SguExpandRegion, GrowingAroundAGapLeavesAVoid)
     EXPECT_EQ(DB_Poly::Of(hole.GetParent())->VerticesOrder(), -2);
     // The void: the inner square 2,800 wide shrunk by 500, its corners sharp, and its reach.
     EXPECT_NEAR(SasDoubleArea(SasGeomOf(hole.GetParent())) / 2, -(1800.0 * 1800 + gapBulge(500, 400)), 60.0);
+}
+
+// A slight turn grown round gets a join so shallow that its two x-monotonic halves are written
+// straight; the union of the outline (a narrow slot elsewhere makes it cross itself) keeps the
+// join's middle corner where it lies, on the join, instead of moving it onto the crossing of the
+// two edges' offset lines (1.6 units out): every corner of the region lies 2,000 from the source.
+TEST_F(SguExpandRegion, AShallowJoinKeepsItsMiddleCorner)
+{
+    const std::vector<RegionCorner> c = {{{0, 0}},          {{100000, 0}},      {{100000, 90000}},
+                                         {{50000, 90000}},  {{50000, 90600}},   {{100000, 90600}},
+                                         {{100000, 200000}}, {{0, 200000}},     {{-4000, 100000}},
+                                         {{0, 0}}};
+    SGU_Expand x;
+    expand(x, poly(c), -2000, ExpandMode_Closed);
+    ASSERT_GE(x.GetPolyCount(0), 1);
+    auto distance = [&](double px, double py) {
+        double best = 1e300;
+        for (size_t k = 0; k + 1 < c.size(); ++k) {
+            const double ax = c[k].p.x, ay = c[k].p.y, dx = c[k + 1].p.x - ax, dy = c[k + 1].p.y - ay;
+            const double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+            best = std::min(best, std::hypot(px - ax - t * dx, py - ay - t * dy));
+        }
+        return best;
+    };
+    int nearJoin = 0;
+    for (int k = 0; k < x.GetPolyCount(0); ++k) {
+        ODB_PolyGeomIter it;
+        x.GetPolyGeomIter(&it, 0, k);
+        for (const SYS_Point& p : points(it.GetParent())) {
+            EXPECT_NEAR(distance(p.x, p.y), 2000.0, 1.0) << p.x << "," << p.y;
+            nearJoin += std::abs(p.x + 6000) <= 4 && std::abs(p.y - 100000) <= 200;
+        }
+    }
+    // The join's ends and its middle (the first corner may close the outline there too).
+    EXPECT_GE(nearJoin, 3);
 }
 
 // An output the caller passes keeps the list behind it after the offsetter is gone, linked before

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 #include "geodra/sas/sas_area_edges.h"
@@ -67,12 +68,25 @@ bool Needed(const SYS_Point& p, const SYS_Point& v, const SYS_Point& q)
     return dot <= 0;
 }
 
+// The circles of the boundary's edges: by circle number its centre, radius and the circle it is
+// (a standing run of chords has a number of its own); and of the standing runs (numbers from
+// `first` on) the corners they stand for.
+struct Circles {
+    std::vector<SYS_Point> centres;
+    std::vector<int32_t> radii, same;
+    size_t first = 0;
+    std::vector<int32_t> chords;       // by standing run: its chords
+    std::vector<SYS_Point> start;      // its first corner along its arc
+    std::vector<double> bulge;         // twice the area its chords enclose with it, counter-clockwise round
+    std::function<SYS_Point(size_t, int)> corner; // corner k of standing run s, along its arc
+};
+
 class Assembler {
 public:
     // `next`: by boundary edge, the one its contour goes on by (-1 none).
-    Assembler(sasarea::Big<Directed> dirs, sasarea::Big<int32_t> next, const std::vector<SYS_Point>& centres,
-              const std::vector<int32_t>& radii, SasAreaStats& stats)
-        : dirs_(std::move(dirs)), centres_(centres), radii_(radii), stats_(stats), next_(std::move(next))
+    Assembler(sasarea::Big<Directed> dirs, sasarea::Big<int32_t> next, const Circles& circles, SasAreaStats& stats)
+        : dirs_(std::move(dirs)), centres_(circles.centres), radii_(circles.radii), circles_(circles), stats_(stats),
+          next_(std::move(next))
     {
     }
     void Run(std::vector<SasGeom>& out);
@@ -88,6 +102,7 @@ private:
     sasarea::EdgeList canon_;     // the same edges in canonical order (made for the voids' rays)
     const std::vector<SYS_Point>& centres_;
     const std::vector<int32_t>& radii_;
+    const Circles& circles_;
     SasAreaStats& stats_;
     sasarea::Big<int32_t> next_;
     std::vector<int32_t> contourOf_;  // by canonical edge
@@ -123,6 +138,15 @@ void Assembler::Walk()
             continue;
         }
         __int128 area = DoubleArea128(pts, [](const Corner& u) -> const SYS_Point& { return u.p; });
+        // A standing run's chords bulge beyond its edge: by far more than the doubles' error, so
+        // only a contour without one needs the exact figure (a circle of two runs has none else).
+        double bulge = 0;
+        for (const Corner& u : pts)
+            if (u.arc >= 0 && size_t(u.arc) >= circles_.first) bulge += u.sense * circles_.bulge[size_t(u.arc) - circles_.first];
+        if (bulge != 0) {
+            const double total = double(area) + bulge;
+            area = total > 0 ? 1 : (total < 0 ? -1 : 0);
+        }
         sign_.push_back(area > 0 ? 1 : (area < 0 ? -1 : 0));
         contours_.emplace_back(pts.begin(), pts.end());
     }
@@ -223,7 +247,10 @@ void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out)
         pts.push_back(all[i]);
     }
     const size_t k = pts.size();
-    auto same = [](const Corner& u, const Corner& v) { return u.arc >= 0 && u.arc == v.arc && u.sense == v.sense; };
+    const std::vector<int32_t>& circle = circles_.same;
+    auto same = [&](const Corner& u, const Corner& v) {
+        return u.arc >= 0 && v.arc >= 0 && circle[size_t(u.arc)] == circle[size_t(v.arc)] && u.sense == v.sense;
+    };
     size_t start = 0;
     while (start < k && same(pts[(start + k - 1) % k], pts[start])) ++start;
     SasGeom g;
@@ -237,7 +264,26 @@ void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out)
     if (start == k) {
         if (k < 2) return;
         corner(pts[0]);
-        corner(pts[k / 2]);
+        // The corner half way round the circle's chords: a standing run counts its own.
+        auto weight = [&](const Corner& u) {
+            return size_t(u.arc) >= circles_.first ? size_t(circles_.chords[size_t(u.arc) - circles_.first]) : size_t(1);
+        };
+        size_t total = 0;
+        for (const Corner& u : pts) total += weight(u);
+        size_t at = total / 2;
+        for (const Corner& u : pts) {
+            if (at < weight(u)) {
+                Corner half = u;
+                if (at > 0) {
+                    const size_t s = size_t(u.arc) - circles_.first;
+                    const int chords = circles_.chords[s];
+                    half.p = circles_.corner(s, u.p == circles_.start[s] ? int(at) : chords - int(at));
+                }
+                corner(half);
+                break;
+            }
+            at -= weight(u);
+        }
     } else {
         for (size_t i = 0; i < k; ++i) {
             const Corner& u = pts[(start + i) % k];
@@ -281,6 +327,7 @@ void AreaData::Clear()
     input_.clear();
     input_.shrink_to_fit();
     arcs_.clear();
+    edgeCount_ = 0;
     result_.clear();
     hasSecond_ = false;
     operand_ = 0;
@@ -300,30 +347,46 @@ int32_t AreaData::ArcIndex(const SYS_Point& centre, int32_t radius)
 void AreaData::AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc)
 {
     const int8_t step = int8_t(side < 0 ? -1 : (side > 0 ? 1 : 0));
-    if (p != q) input_.push_back({p, q, int8_t(operand_), step, int8_t(sense), extra_, arc});
+    if (p != q) input_.push_back({p, q, int8_t(operand_), step, int8_t(sense), extra_, arc}), ++edgeCount_;
 }
 
-// The arc from p to q about centre (radius > 0 counter-clockwise; p = q the whole circle) as
-// chords whose middles lie no further than kChordSag from it (at most 4,096 chords).
+int AreaData::ChordCount(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, double r, int sense)
+{
+    const double sweep = Sweep(p, q, centre, sense);
+    const double step = r > kChordSag ? 2.0 * std::acos(1.0 - kChordSag / r) : kTwoPi;
+    return int(std::clamp(std::ceil(sweep / step), p == q ? 3.0 : 1.0, 4096.0));
+}
+
+void AreaData::EdgePoints(const InEdge& in, std::vector<SYS_Point>& pts) const
+{
+    pts.clear();
+    pts.push_back(in.p);
+    if (in.arc >= 0) {
+        const Circle& c = arcs_[size_t(in.arc)];
+        const double r = double(c.radius);
+        const int sense = in.sense;
+        const double sweep = Sweep(in.p, in.q, c.centre, sense);
+        const int n = ChordCount(in.p, in.q, c.centre, r, sense);
+        const double a0 = std::atan2(double(in.p.y) - c.centre.y, double(in.p.x) - c.centre.x);
+        for (int k = 1; k < n; ++k) {
+            double a = a0 + sense * sweep * double(k) / double(n);
+            pts.push_back(SYS_Point(int32_t(std::lround(c.centre.x + r * std::cos(a))),
+                                    int32_t(std::lround(c.centre.y + r * std::sin(a)))));
+        }
+    }
+    pts.push_back(in.q);
+}
+
+// The arc from p to q about centre (radius > 0 counter-clockwise; p = q the whole circle), kept
+// whole: EdgePoints makes its chords.
 void AreaData::AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side)
 {
     const int sense = radius > 0 ? 1 : -1;
     const double r = std::fabs(double(radius));
     const int32_t arc = ArcIndex(centre, int32_t(r));
-    const double sweep = Sweep(p, q, centre, sense);
-    const double step = r > kChordSag ? 2.0 * std::acos(1.0 - kChordSag / r) : kTwoPi;
-    const int n = int(std::clamp(std::ceil(sweep / step), p == q ? 3.0 : 1.0, 4096.0));
-    const double a0 = std::atan2(double(p.y) - centre.y, double(p.x) - centre.x);
-    SYS_Point from = p;
-    for (int k = 1; k <= n; ++k) {
-        SYS_Point to = q;
-        if (k < n) {
-            double a = a0 + sense * sweep * double(k) / double(n);
-            to = SYS_Point(int32_t(std::lround(centre.x + r * std::cos(a))), int32_t(std::lround(centre.y + r * std::sin(a))));
-        }
-        AddEdge(from, to, side, sense, arc);
-        from = to;
-    }
+    const int8_t step = int8_t(side < 0 ? -1 : (side > 0 ? 1 : 0));
+    input_.push_back({p, q, int8_t(operand_), step, int8_t(sense), extra_, arc});
+    edgeCount_ += ChordCount(p, q, centre, r, sense);
 }
 
 int AreaData::AddPolygon(const SasGeom& polygon, int side)
@@ -392,21 +455,350 @@ void Directions(sasarea::EdgeList& edges, const sasarea::Boundary& boundary, sas
 
 } // namespace
 
-void AreaData::ToEdges(sasarea::EdgeList& edges) const
+namespace {
+
+// Arcs of a smaller radius, or of fewer chords, are swept as their chords alone.
+constexpr double kStandRadius = 1000.0;
+constexpr int kStandChords = 6;
+// A run of chords stands as one edge only when nothing else comes within this of the box of its
+// corners (which holds the chords and the edge between their ends): then no crossing, touch or
+// rounded point is near either.
+constexpr int32_t kStandClear = 4;
+
+SYS_Box GrownBox(const SYS_Point* pts, size_t n, int32_t grow)
 {
-    edges.reserve(size_t(double(input_.size()) * sasarea::kPieceRoom) + 16);
-    for (const InEdge& in : input_) {
-        // The third operand and the lines of no operand are only for the piece map.
-        if (in.operand > 1 || in.side == 0) continue;
-        Edge e;
-        bool forward = PtLess(in.p, in.q);
-        e.a = forward ? in.p : in.q;
-        e.b = forward ? in.q : in.p;
+    SYS_Box b(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
+    for (size_t i = 0; i < n; ++i)
+        b.x0 = std::min(b.x0, pts[i].x), b.y0 = std::min(b.y0, pts[i].y), b.x1 = std::max(b.x1, pts[i].x),
+        b.y1 = std::max(b.y1, pts[i].y);
+    return SYS_Box(int32_t(std::max<int64_t>(INT32_MIN, int64_t(b.x0) - grow)),
+                   int32_t(std::max<int64_t>(INT32_MIN, int64_t(b.y0) - grow)),
+                   int32_t(std::min<int64_t>(INT32_MAX, int64_t(b.x1) + grow)),
+                   int32_t(std::min<int64_t>(INT32_MAX, int64_t(b.y1) + grow)));
+}
+
+bool BoxesMeet(const SYS_Box& a, const SYS_Box& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
+
+// Whether the segment pq meets the box (in doubles: the callers' margins are units wide).
+bool SegmentMeetsBox(const SYS_Point& p, const SYS_Point& q, const SYS_Box& b)
+{
+    if (!BoxesMeet(b, SYS_Box(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y))))
+        return false;
+    const double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
+    int sides = 0;
+    for (const double x : {double(b.x0), double(b.x1)})
+        for (const double y : {double(b.y0), double(b.y1)}) {
+            const double c = dx * (y - p.y) - dy * (x - p.x);
+            sides |= c > 0 ? 1 : (c < 0 ? 2 : 3);
+        }
+    return sides == 3;
+}
+
+// Whether the box meets the ring about c from r0 to r1.
+bool BoxMeetsRing(const SYS_Box& b, const SYS_Point& c, double r0, double r1)
+{
+    const double nx = std::clamp(double(c.x), double(b.x0), double(b.x1)) - c.x;
+    const double ny = std::clamp(double(c.y), double(b.y0), double(b.y1)) - c.y;
+    const double fx = std::max(std::fabs(double(b.x0) - c.x), std::fabs(double(b.x1) - c.x));
+    const double fy = std::max(std::fabs(double(b.y0) - c.y), std::fabs(double(b.y1) - c.y));
+    return nx * nx + ny * ny <= r1 * r1 && fx * fx + fy * fy >= r0 * r0;
+}
+
+} // namespace
+
+SYS_Point AreaData::ChordPoint(const InEdge& in, int k) const
+{
+    const Circle& c = arcs_[size_t(in.arc)];
+    const double r = double(c.radius);
+    const int n = ChordCount(in.p, in.q, c.centre, r, in.sense);
+    if (k <= 0) return in.p;
+    if (k >= n) return in.q;
+    const double sweep = Sweep(in.p, in.q, c.centre, in.sense);
+    const double a0 = std::atan2(double(in.p.y) - c.centre.y, double(in.p.x) - c.centre.x);
+    const double a = a0 + in.sense * sweep * double(k) / double(n);
+    return SYS_Point(int32_t(std::lround(c.centre.x + r * std::cos(a))), int32_t(std::lround(c.centre.y + r * std::sin(a))));
+}
+
+void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) const
+{
+    // The third operand and the lines of no operand are only for the piece map.
+    auto takes = [](const InEdge& in) { return in.operand <= 1 && in.side != 0; };
+    std::vector<SYS_Point> pts;
+    auto push = [&](sasarea::EdgeList& out, const InEdge& in, const SYS_Point& p, const SYS_Point& q, int32_t arc) {
+        if (p == q) return;
+        sasarea::Edge e;
+        bool forward = PtLess(p, q);
+        e.a = forward ? p : q;
+        e.b = forward ? q : p;
         int w = forward ? in.side : -in.side;
         (in.operand ? e.wB : e.wA) = w;
-        e.arc = Edge::ArcOf(in.arc, forward ? in.sense : -in.sense);
-        edges.push_back(e);
+        e.arc = Edge::ArcOf(arc, forward ? in.sense : -in.sense);
+        out.push_back(e);
+    };
+    bool standing = false;
+    for (const InEdge& in : input_)
+        standing |= stands && takes(in) && in.arc >= 0 && double(arcs_[size_t(in.arc)].radius) >= kStandRadius;
+    if (!standing) {
+        edges.reserve(size_t(double(edgeCount_) * sasarea::kPieceRoom) + 16);
+        for (const InEdge& in : input_) {
+            if (!takes(in)) continue;
+            EdgePoints(in, pts);
+            for (size_t k = 0; k + 1 < pts.size(); ++k) push(edges, in, pts[k], pts[k + 1], in.arc);
+        }
+        return;
     }
+    // The items that go in, and the boxes of all of them in a grid.
+    std::vector<int32_t> items;
+    for (size_t i = 0; i < input_.size(); ++i)
+        if (takes(input_[i])) items.push_back(int32_t(i));
+    sasarea::EdgeList boxes;
+    sasarea::CellGrid grid;
+    struct Listed {
+        SYS_Box box;
+        int32_t item; // among items
+    };
+    sasarea::Big<uint32_t> listFirst; // by cell, offsets into listed
+    sasarea::Big<Listed> listed;
+    auto boxOf = [&](const InEdge& in) {
+        if (in.arc < 0) {
+            const SYS_Point ends[2] = {in.p, in.q};
+            return GrownBox(ends, 2, 0);
+        }
+        // An arc's ends and the extremes of its circle it passes, a unit more for the rounding.
+        const Circle& c = arcs_[size_t(in.arc)];
+        SYS_Point pts[6] = {in.p, in.q, in.p, in.p, in.p, in.p};
+        const double a0 = std::atan2(double(in.p.y) - c.centre.y, double(in.p.x) - c.centre.x);
+        const double sweep = Sweep(in.p, in.q, c.centre, in.sense);
+        const SYS_Point ext[4] = {{c.centre.x + c.radius, c.centre.y}, {c.centre.x, c.centre.y + c.radius},
+                                  {c.centre.x - c.radius, c.centre.y}, {c.centre.x, c.centre.y - c.radius}};
+        for (int q = 0; q < 4; ++q) {
+            double t = in.sense * (q * kTwoPi / 4 - a0);
+            t -= kTwoPi * std::floor(t / kTwoPi);
+            // A margin for the angles' error: an extreme taken in too many only grows the box.
+            if (t <= sweep + 1e-9 || t >= kTwoPi - 1e-9) pts[2 + q] = ext[q];
+        }
+        return GrownBox(pts, 6, 1);
+    };
+    {
+        boxes.reserve(items.size());
+        for (int32_t i : items) {
+            const SYS_Box b = boxOf(input_[size_t(i)]);
+            sasarea::Edge e;
+            e.a = SYS_Point(b.x0, b.y0), e.b = SYS_Point(b.x1, b.y1);
+            if (e.a == e.b) e.b.x = e.a.x + 1;
+            boxes.push_back(e);
+        }
+        // Cells of about twice an item's extent, listing each item with its box (read in order).
+        grid.Frame(boxes, 2.0, 1.0);
+        listFirst.assign(grid.Cells() + 1, 0);
+        auto eachCell = [&](const sasarea::Edge& e, auto fn) {
+            int64_t cx0, cy0, cx1, cy1;
+            grid.Range(e, 0, cx0, cy0, cx1, cy1);
+            for (int64_t cy = cy0; cy <= cy1; ++cy)
+                for (int64_t cx = cx0; cx <= cx1; ++cx) fn(grid.Index(cx, cy));
+        };
+        for (const sasarea::Edge& e : boxes) eachCell(e, [&](size_t c) { ++listFirst[c + 1]; });
+        std::partial_sum(listFirst.begin(), listFirst.end(), listFirst.begin());
+        listed.resize(listFirst.back());
+        sasarea::Big<uint32_t> fill(listFirst.begin(), listFirst.end() - 1);
+        for (size_t j = 0; j < boxes.size(); ++j)
+            eachCell(boxes[j], [&](size_t c) {
+                listed[fill[c]++] = {SYS_Box(boxes[j].a.x, boxes[j].a.y, boxes[j].b.x, boxes[j].b.y), int32_t(j)};
+            });
+    }
+    // What comes near the arc being taken (the candidates found by the grid), and whether any of
+    // it comes near a box.
+    std::vector<Listed> near;
+    auto clear = [&](const SYS_Box& box) {
+        for (const Listed& l : near) {
+            if (!BoxesMeet(box, l.box)) continue;
+            const InEdge& o = input_[size_t(items[size_t(l.item)])];
+            if (o.arc < 0) {
+                if (SegmentMeetsBox(o.p, o.q, box)) return false;
+                continue;
+            }
+            // Another arc's chords lie within its box and within 3 units inside to 1 outside its circle.
+            const Circle& c = arcs_[size_t(o.arc)];
+            if (BoxMeetsRing(box, c.centre, double(c.radius) - 3.0, double(c.radius) + 1.0)) return false;
+        }
+        return true;
+    };
+
+    // Few edges an item now: made apart, then moved into room for their pieces.
+    sasarea::EdgeList made;
+    made.reserve(items.size() * 4 + 16);
+    std::vector<int> cuts;
+    for (size_t t = 0; t < items.size(); ++t) {
+        const InEdge& in = input_[size_t(items[t])];
+        const double r = in.arc < 0 ? 0.0 : double(arcs_[size_t(in.arc)].radius);
+        const int n = in.arc < 0 ? 1 : ChordCount(in.p, in.q, arcs_[size_t(in.arc)].centre, r, in.sense);
+        if (r < kStandRadius || n < kStandChords) {
+            EdgePoints(in, pts);
+            for (size_t k = 0; k + 1 < pts.size(); ++k) push(made, in, pts[k], pts[k + 1], in.arc);
+            continue;
+        }
+        near.clear();
+        {
+            // Each item met once: in the cell of the lower-left corner of its box and the arc's
+            // grown box's overlap.
+            const sasarea::Edge& b = boxes[t];
+            const SYS_Point corners[2] = {b.a, b.b};
+            const SYS_Box g = GrownBox(corners, 2, kStandClear);
+            int64_t cx0, cy0, cx1, cy1;
+            grid.Range(b, kStandClear, cx0, cy0, cx1, cy1);
+            for (int64_t cy = cy0; cy <= cy1; ++cy)
+                for (int64_t cx = cx0; cx <= cx1; ++cx) {
+                    const size_t c = grid.Index(cx, cy);
+                    for (uint32_t i = listFirst[c]; i < listFirst[c + 1]; ++i) {
+                        const Listed& l = listed[i];
+                        if (size_t(l.item) == t || !BoxesMeet(g, l.box)) continue;
+                        if (grid.Col(std::max(g.x0, l.box.x0)) == cx && grid.Row(std::max(g.y0, l.box.y0)) == cy)
+                            near.push_back(l);
+                    }
+                }
+        }
+        const SYS_Point& centre = arcs_[size_t(in.arc)].centre;
+        // A straight item leaving an end of the arc away from its circle's inside (its tangent, or
+        // turning outward) meets the chords there only at that end and comes near them nowhere
+        // else: the end's chord may stand then.
+        {
+            size_t kept = 0;
+            for (const Listed& l : near) {
+                const InEdge& o = input_[size_t(items[size_t(l.item)])];
+                bool shares = false, outward = o.arc < 0;
+                for (int e = 0; e < 2 && outward; ++e) {
+                    const SYS_Point& v = e ? in.q : in.p;
+                    if (o.p != v && o.q != v) continue;
+                    const SYS_Point& w = o.p == v ? o.q : o.p;
+                    const __int128 inward = __int128(int64_t(w.x) - v.x) * (int64_t(centre.x) - v.x) +
+                                            __int128(int64_t(w.y) - v.y) * (int64_t(centre.y) - v.y);
+                    shares = true, outward = inward <= 0;
+                }
+                if (!shares || !outward) near[kept++] = l;
+            }
+            near.resize(kept);
+        }
+        // Corner k of the chords, as EdgePoints makes it.
+        const double sweep = Sweep(in.p, in.q, centre, in.sense);
+        const double a0 = std::atan2(double(in.p.y) - centre.y, double(in.p.x) - centre.x);
+        auto corner = [&](int k) {
+            if (k <= 0) return in.p;
+            if (k >= n) return in.q;
+            const double a = a0 + in.sense * sweep * double(k) / double(n);
+            return SYS_Point(int32_t(std::lround(centre.x + r * std::cos(a))), int32_t(std::lround(centre.y + r * std::sin(a))));
+        };
+        // Within a half of the circle between its extremes in x the corners run one way in x (the
+        // rounding keeps that, if not strictly), and one way in y but past an extreme in y: so a
+        // run's box is that of its ends and of the extremes in y it passes (the corners lie within
+        // half a unit of the circle). No run passes an extreme in x: a chord holding one never
+        // stands; one at a corner, within the angles' error, ends the runs there.
+        cuts.assign(size_t(n) + 1, 0); // by corner: bit 1 a run ends there, bit 2 the chord from it never stands
+        cuts[0] = cuts[size_t(n)] = 1;
+        double top[2] = {-1.0, -1.0}; // where the arc passes its circle's highest and lowest point
+        for (int q = 0; q < 4; ++q) {
+            double u = in.sense * (q * kTwoPi / 4 - a0);
+            u -= kTwoPi * std::floor(u / kTwoPi);
+            if (u > sweep + 1e-9 && u < kTwoPi - 1e-9) continue;
+            const double at = u >= sweep ? (u - sweep <= 1e-9 ? double(n) : 0.0) : u * n / sweep;
+            if (q % 2) {
+                top[q / 2] = at;
+                continue;
+            }
+            const int corner = int(std::lround(at));
+            if (std::fabs(at - corner) <= 1e-6) {
+                cuts[size_t(std::clamp(corner, 0, n))] |= 1;
+            } else {
+                const int chord = std::clamp(int(std::floor(at)), 0, n - 1);
+                cuts[size_t(chord)] |= 3;
+            }
+        }
+        const int quarter = std::max(2, int(std::floor(double(n) * (kTwoPi / 4) / sweep)));
+        int k = 0;
+        SYS_Point from = in.p;
+        auto chordsTo = [&](int to) {
+            for (; k < to; ++k) {
+                const SYS_Point next = corner(k + 1);
+                push(made, in, from, next, in.arc);
+                from = next;
+            }
+        };
+        auto clearTo = [&](int e, SYS_Point* at) {
+            *at = corner(e);
+            SYS_Point ends[4] = {from, *at, from, from};
+            for (int h = 0; h < 2; ++h)
+                if (top[h] >= 0 && top[h] > k - 1e-6 && top[h] < e + 1e-6)
+                    ends[2 + h] = SYS_Point(centre.x, int32_t(std::clamp<int64_t>(
+                                                           int64_t(centre.y) + (h ? -1 : 1) * (int64_t(r) + 1), INT32_MIN, INT32_MAX)));
+            return clear(GrownBox(ends, 4, kStandClear));
+        };
+        // A run stands for its corners only when its end of least x is its least corner: the
+        // contours start at their least corner, which must be a corner they keep.
+        auto leastAtEnd = [&](int e, const SYS_Point& at) {
+            if (at.x == from.x) return false;
+            return at.x > from.x ? corner(k + 1).x > from.x : corner(e - 1).x > at.x;
+        };
+        for (int s0 = 0; s0 < n;) {
+            if (cuts[size_t(s0)] & 2) {
+                chordsTo(++s0);
+                continue;
+            }
+            // The run of corners s0 .. s1 may stand.
+            int s1 = s0 + 1;
+            while (s1 < n && cuts[size_t(s1)] == 0) ++s1;
+            chordsTo(s0);
+            s0 = s1;
+            while (k + 2 <= s1) {
+                SYS_Point at;
+                // A run spans a quarter of the circle at most, so that its box holds none of the
+                // arc's other chords (but the two next to it) and no two runs share their ends.
+                const int last = std::min(s1, k + quarter);
+                // The farthest end that keeps the run clear: the whole run mostly, else doubling,
+                // then halving.
+                int good = k + 2, bad = last + 1;
+                SYS_Point goodAt;
+                if (last > k + 2 && clearTo(last, &at)) {
+                    good = last, goodAt = at;
+                } else if (!clearTo(k + 2, &goodAt)) {
+                    chordsTo(k + 1);
+                    continue;
+                } else if (last > k + 2) {
+                    bad = last;
+                }
+                for (;;) {
+                    const int next = std::min(bad - 1, k + 2 * (good - k));
+                    if (next <= good) break;
+                    if (!clearTo(next, &at)) {
+                        bad = next;
+                        break;
+                    }
+                    good = next, goodAt = at;
+                }
+                while (bad - good > 1) {
+                    const int mid = good + (bad - good) / 2;
+                    if (clearTo(mid, &at)) good = mid, goodAt = at;
+                    else bad = mid;
+                }
+                while (good >= k + 2 && !leastAtEnd(good, goodAt)) {
+                    if (goodAt.x > from.x || good == k + 2) break;
+                    --good, goodAt = corner(good);
+                }
+                if (good < k + 2 || !leastAtEnd(good, goodAt)) {
+                    chordsTo(k + 1);
+                    continue;
+                }
+                push(made, in, from, goodAt, int32_t(arcs_.size() + stands->size()));
+                stands->push_back({in.arc, items[t], int32_t(k), int32_t(good)});
+                k = good, from = goodAt;
+            }
+            chordsTo(s1);
+        }
+        chordsTo(n);
+    }
+    grid.Free();
+    sasarea::EdgeList().swap(boxes);
+    sasarea::Big<Listed>().swap(listed);
+    edges.reserve(size_t(double(made.size()) * sasarea::kPieceRoom) + 16);
+    edges.insert(edges.end(), made.begin(), made.end());
 }
 
 int AreaData::Run(Mode mode)
@@ -414,7 +806,8 @@ int AreaData::Run(Mode mode)
     stats_ = {};
     result_.clear();
     sasarea::EdgeList edges;
-    ToEdges(edges);
+    std::vector<Stand> stands;
+    ToEdges(edges, chordRuns_ ? &stands : nullptr);
     stats_.inputEdges = int64_t(edges.size());
     sasarea::SplitStats split;
     sasarea::EdgeGroups groups;
@@ -435,10 +828,23 @@ int AreaData::Run(Mode mode)
     // The cut edges are done with: give their memory back before the contours are built.
     sasarea::EdgeList().swap(edges);
     boundary = {};
-    std::vector<SYS_Point> centres;
-    std::vector<int32_t> radii;
-    for (const Circle& c : arcs_) centres.push_back(c.centre), radii.push_back(c.radius);
-    Assembler(std::move(dirs), std::move(next), centres, radii, stats_).Run(result_);
+    Circles circles;
+    for (size_t i = 0; i < arcs_.size(); ++i)
+        circles.centres.push_back(arcs_[i].centre), circles.radii.push_back(arcs_[i].radius), circles.same.push_back(int32_t(i));
+    circles.first = arcs_.size();
+    for (const Stand& st : stands) {
+        const Circle& c = arcs_[size_t(st.arc)];
+        circles.centres.push_back(c.centre), circles.radii.push_back(c.radius), circles.same.push_back(st.arc);
+        circles.chords.push_back(st.k1 - st.k0);
+        const InEdge& in = input_[size_t(st.item)];
+        circles.start.push_back(ChordPoint(in, st.k0));
+        // m chords of angle t / m each, inscribed: r^2 (m sin(t / m) - sin t).
+        const double r = double(c.radius), m = double(st.k1 - st.k0);
+        const double t = Sweep(in.p, in.q, c.centre, in.sense) * m / double(ChordCount(in.p, in.q, c.centre, r, in.sense));
+        circles.bulge.push_back(r * r * (m * std::sin(t / m) - std::sin(t)));
+    }
+    circles.corner = [&](size_t s, int k) { return ChordPoint(input_[size_t(stands[s].item)], stands[s].k0 + k); };
+    Assembler(std::move(dirs), std::move(next), circles, stats_).Run(result_);
     return stats_.unresolved == 0 && stats_.open == 0 ? 1 : 0;
 }
 

@@ -75,6 +75,10 @@ public:
     // the others and step no coverage. 0 for an arc of radius 0 (nothing added), else 1.
     int AddLine(const SasGeom& chain);
     static constexpr double kChordSag = 2.0;
+    // Runs of an arc's chords that nothing else comes near are swept as one edge each (on, the
+    // default); off sweeps every chord on its own. The result is the same either way: off is the
+    // slow form that the tests and benchmarks hold the runs to.
+    void SetChordRuns(bool on) { chordRuns_ = on; }
     // Coverage rule: inside where positive (default) or where not zero.
     void SetFillRule(FillRule rule) { rule_ = rule; }
 
@@ -107,27 +111,48 @@ public:
     // ---- end of the database part ----
 
 private:
+    // A straight edge, or a whole arc (its chords are made when the engine takes its edges: a
+    // million shapes with arcs would otherwise hold hundreds of millions of chords here).
     struct InEdge {
-        SYS_Point p, q;
+        SYS_Point p, q; // an arc's ends: p = q for the whole circle
         int8_t operand;
         int8_t side;  // +-1, 0 for a line's edge
         int8_t sense; // way round the arc from p to q (0 straight)
         uint8_t extra;
-        int32_t arc;
+        int32_t arc;  // circle, -1 straight
     };
     struct Circle {
         SYS_Point centre;
         int32_t radius; // > 0
     };
+    // A run of an arc's chords that nothing else comes near, swept as the one straight edge
+    // between its ends (its circle number past the arc table's names it here): the run's chords
+    // would be cut nowhere and all bound the same, so the result is the same, while a million
+    // shapes with arcs keep a few edges each instead of hundreds of chords.
+    struct Stand {
+        int32_t arc;    // the circle in the arc table
+        int32_t item;   // the input arc
+        int32_t k0, k1; // its chords' corners k0 .. k1 (0 its start)
+    };
     int Run(Mode mode);
-    // The input in the engine's canonical form.
-    void ToEdges(std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges) const;
+    // The input in the engine's canonical form; with `stands`, the runs of chords that nothing
+    // comes near become one edge each, listed there.
+    void ToEdges(std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges,
+                 std::vector<Stand>* stands = nullptr) const;
+    // Corner k of an input arc's chords (k = 0 its start, the chord count its end).
+    SYS_Point ChordPoint(const InEdge& in, int k) const;
     int32_t ArcIndex(const SYS_Point& centre, int32_t radius);
+    // The corners of an input item's edges, in order: an arc's chords, no further than kChordSag
+    // from it (at most 4,096; two corners may repeat), or the straight edge's two ends.
+    void EdgePoints(const InEdge& in, std::vector<SYS_Point>& pts) const;
+    static int ChordCount(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, double r, int sense);
     void AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side);
     void AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc);
 
     std::deque<InEdge> input_; // grows without copying itself: a million shapes' edges are many
     std::vector<Circle> arcs_;
+    int64_t edgeCount_ = 0; // the edges the input makes (an arc's chords counted)
+    bool chordRuns_ = true;
     bool hasSecond_ = false;
     int operand_ = 0;
     uint8_t extra_ = 0;

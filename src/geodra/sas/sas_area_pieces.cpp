@@ -12,6 +12,7 @@
 //     and the cutting passes copy that word to every piece.
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "geodra/sas/sas_area.h"
 #include "geodra/sas/sas_area_edges.h"
@@ -89,17 +90,23 @@ int AreaData::CoverPieces(std::vector<SasPiece>& pieces)
     pieces.clear();
     Attributes attributes;
     sasarea::EdgeList edges;
-    edges.reserve(size_t(double(input_.size()) * sasarea::kPieceRoom) + 16);
+    edges.reserve(size_t(double(edgeCount_) * sasarea::kPieceRoom) + 16);
+    std::vector<SYS_Point> pts;
     for (const InEdge& in : input_) {
-        const bool forward = sasarea::PtLess(in.p, in.q);
-        Edge e;
-        e.a = forward ? in.p : in.q;
-        e.b = forward ? in.q : in.p;
-        const int32_t w = forward ? in.side : -in.side;
-        if (in.operand == 0) e.wA = w;
-        else e.wB = in.operand == 1 ? w : int32_t(w * kThirdUnit);
-        e.arc = Edge::ArcOf(attributes.Of(in.arc, in.extra), forward ? in.sense : -in.sense);
-        edges.push_back(e);
+        EdgePoints(in, pts);
+        for (size_t k = 0; k + 1 < pts.size(); ++k) {
+            const SYS_Point &p = pts[k], &q = pts[k + 1];
+            if (p == q) continue;
+            const bool forward = sasarea::PtLess(p, q);
+            Edge e;
+            e.a = forward ? p : q;
+            e.b = forward ? q : p;
+            const int32_t w = forward ? in.side : -in.side;
+            if (in.operand == 0) e.wA = w;
+            else e.wB = in.operand == 1 ? w : int32_t(w * kThirdUnit);
+            e.arc = Edge::ArcOf(attributes.Of(in.arc, in.extra), forward ? in.sense : -in.sense);
+            edges.push_back(e);
+        }
     }
     stats_.inputEdges = int64_t(edges.size());
     sasarea::SplitStats split;

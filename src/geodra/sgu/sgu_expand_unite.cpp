@@ -128,7 +128,8 @@ public:
     static int64_t key(const SYS_Point& p) { return (int64_t(p.x) << 32) ^ int64_t(uint32_t(p.y)); }
     bool isCorner(const SYS_Point& p) const { return corners_.count(key(p)) != 0; }
     // The line that the union's piece a -> b lies on: of those both ends lie within 2 units of
-    // (the piece overlapping the line's piece), the nearest exact one, else the nearest raw one; 0
+    // (the piece within the exact offset's extent, or overlapping the raw piece), the nearest
+    // exact one, else the nearest raw one; 0
     // when there is none (a bit of chord where two arcs of one circle overlap).
     int lineOf(const SYS_Point& a, const SYS_Point& b, Curve* line) const
     {
@@ -140,7 +141,12 @@ public:
             auto off = [&](const SYS_Point& t) { return std::fabs((t.x - g.px) * g.dy - (t.y - g.py) * g.dx) / l; };
             auto along = [&](const SYS_Point& t) { return ((t.x - g.px) * g.dx + (t.y - g.py) * g.dy) / l; };
             const double ta = along(a), tb = along(b), worst = std::max(off(a), off(b));
-            if (worst <= best && std::max(ta, tb) >= -2 && std::min(ta, tb) <= l + 2)
+            // On an exact offset the piece lies within the offset's extent, give or take its
+            // rounded ends (a join's straight half starts at its end and runs off it); on a raw
+            // piece it overlaps it.
+            const bool fits = k < exact_ ? std::min(ta, tb) >= -5 && std::max(ta, tb) <= l + 5
+                                         : std::max(ta, tb) >= -2 && std::min(ta, tb) <= l + 2;
+            if (worst <= best && fits)
                 best = worst, pick = &g;
         }
         if (pick)
