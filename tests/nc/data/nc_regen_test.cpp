@@ -215,4 +215,33 @@ TEST_F(NcRegenTest, SlotsAndCirclesWithAMissingToolUseAHundredMils)
     EXPECT_EQ(kinds(slot->points), ". . .") << "one 100-mil spacing long: start, middle, end";
 }
 
+TEST_F(NcRegenTest, EngineLinesBecomePointsWithTinyFirstSegmentsDropped)
+{
+    // A line 100 long, shorter than r / 20, then a quarter arc counter-clockwise: the arc's start
+    // moves onto the line's and opens the path, refitted through its old middle, still
+    // counter-clockwise.
+    PEGeom line = KyvexPE_NewPELine();
+    KyvexPE_AddVtx(line, 0, 0);
+    KyvexPE_AddVtx(line, 100, 0);
+    KyvexPE_AddArcToLine(line, 100, 500000, 500000, 100, 0, 500100, 500000, 0);
+    SList* points = Node_NewList();
+    ASSERT_TRUE(NcEd_PEGeomToPoints(w_, points, line, 100000));
+    EXPECT_EQ(kinds(points), "Q X");
+    const NcPoint* first = static_cast<NcPoint*>(points->head);
+    EXPECT_EQ(first->x, 0);
+    EXPECT_EQ(first->clockwise, 0);
+    EXPECT_NEAR(first->cy, 500000, 200) << "the circle through the new start, the old middle and the end";
+    EXPECT_EQ(lastPos(points), (GeomPoint{500100, 500000}));
+    // A list of two geometries is refused.
+    PEGeom two = KyvexPE_NewPEList();
+    KyvexPE_AddGeom(two, KyvexPE_Copy(line));
+    KyvexPE_AddGeom(two, KyvexPE_Copy(line));
+    EXPECT_FALSE(NcEd_PEGeomToPoints(w_, points, two, 100000));
+    EXPECT_EQ(kinds(points), "Q X");
+    KyvexPE_DeleteGeom(two);
+    KyvexPE_DeleteGeom(line);
+    Nc_DeleteAllPoints(w_, nullptr, points);
+    Node_FreeListHeader(points);
+}
+
 } // namespace
