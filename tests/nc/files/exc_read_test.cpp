@@ -618,6 +618,8 @@ std::vector<ToolUpCase> toolUpCases()
          "G01X20000Y10000", 1, {}},
         {"ArcMovesWithoutAnyRoutPath", corpusFile("exc_read/rout-moves-without-m15-arc.drl"), 4, "G02X2500Y2500A2500", 0,
          {}},
+        {"OneMoveIsSaidToo", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nG00X10000Y10000\nG01X20000Y10000\nM30\n", 1,
+         "G01X20000Y10000", 0, {}},
         // A routed slot among hits of its tool, as CAD tools write them: the rapid moves before
         // M15 are no cuts, and no hits.
         {"RapidMovesToARoutPathAreNoCuts",
