@@ -5,14 +5,18 @@
 // picture of the same file under the rule of the Gerber suite (99.9 % of the dark pixels). Its
 // holes are counted against the file's own coordinate lines, it is written back with drill_out@,
 // and gerbv's picture of the written file must agree with gerbv's picture of the original. The
-// Gerber X2 drill file KiCad writes beside its Excellon file gives the same holes.
+// Gerber X2 drill file KiCad writes beside its Excellon file gives the same holes. Rout moves a
+// file makes with the tool up (G01, G02, G03 with no M15 before them) cut nothing; the import
+// says how many it left out.
 //
 // Files whose picture is known to differ, because gerbv is the one that is wrong, are listed with
 // the reason in tests/data/nc/drill_suite_expectations.txt. Without gerbv the program ends with the
 // skip code CTest knows; without the package or KiCad their files are left out.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstring>
@@ -162,6 +166,57 @@ int64_t excellonHoles(const std::string& text)
     return holes;
 }
 
+// The cuts of rout mode an Excellon file makes outside a rout path (M15 ... M16), by its own lines:
+// coordinates after G01, G02 or G03 (not the rapid G00) with the tool up.
+int64_t toolUpMoves(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    bool body = text.find("M48") == std::string::npos, rout = false, down = false;
+    bool cutting = false;
+    int64_t moves = 0;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!body) {
+            body = line == "%" || line.rfind("M95", 0) == 0;
+            continue;
+        }
+        if (line.empty() || line[0] == ';' || line[0] == 'T')
+            continue;
+        if (line.find("G00") != std::string::npos)
+            rout = true, cutting = false;
+        for (const char* cut : {"G01", "G02", "G03"})
+            if (line.find(cut) != std::string::npos)
+                cutting = true;
+        if (line.find("G05") != std::string::npos)
+            rout = false;
+        if (line.find("M15") != std::string::npos)
+            down = true;
+        if (line.find("M16") != std::string::npos || line.find("M17") != std::string::npos)
+            down = false;
+        if (rout && cutting && !down && line.find_first_of("XY") != std::string::npos)
+            ++moves;
+    }
+    return moves;
+}
+
+// Runs the program with its standard error in the file (the headless import's notices).
+int runKeepingErrors(const std::vector<std::string>& args, const TempDir& dir, const std::string& errors)
+{
+    std::fflush(stderr);
+    const int saved = dup(2), fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (saved < 0 || fd < 0)
+        return -1;
+    dup2(fd, 2);
+    close(fd);
+    const int code = gerbv::run(args, dir);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return code;
+}
+
 // The holes of a Gerber X2 drill file: its flashes.
 int64_t gerberHoles(const std::string& text)
 {
@@ -181,7 +236,13 @@ TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
     std::ofstream(dir.file("import.mac")) << "nc_import_drill_pl@ 0,0,\"" << c.path << "\"\nsetsaveasfile@ \"" << design
                                           << "\"\n";
     const std::string program = Test_BinPath("/trazel32");
-    ASSERT_EQ(gerbv::run({program, "-headless", "-M", dir.file("import.mac")}, dir), 0) << "import and save";
+    ASSERT_EQ(runKeepingErrors({program, "-headless", "-M", dir.file("import.mac")}, dir, dir.file("import.err")), 0)
+        << "import and save";
+    const std::string errors = readText(dir.file("import.err")), original = readText(c.path);
+    const int64_t toolUp = toolUpMoves(original);
+    EXPECT_EQ(errors.find("Rout moves of " + c.path + " outside a rout path") != std::string::npos, toolUp > 0) << errors;
+    if (toolUp > 0)
+        EXPECT_NE(errors.find("were left out (" + std::to_string(toolUp) + ")"), std::string::npos) << errors;
     gerbv::Picture ours, theirs;
     gerbv::Window w;
     std::string why;
@@ -203,7 +264,7 @@ TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
     // Written back: the same holes, and gerbv sees the written file as it sees the original.
     std::ofstream(dir.file("export.mac")) << "drill_out@ 0,\"" << back << "\"\n";
     ASSERT_EQ(gerbv::run({program, "-headless", design, "-M", dir.file("export.mac")}, dir), 0) << "drill_out@";
-    const std::string original = readText(c.path), written = readText(back);
+    const std::string written = readText(back);
     ASSERT_FALSE(written.empty()) << "nothing written";
     EXPECT_EQ(excellonHoles(written), excellonHoles(original)) << written;
     ASSERT_TRUE(gerbv::renderGerbv(back, w, dir, dir.file("back.png")));

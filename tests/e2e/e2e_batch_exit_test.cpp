@@ -89,6 +89,9 @@ std::vector<BatchCase> cases()
          "nc_import_drill_pl@ 3,0,\"$D/far.drl\"\n", 0,
          {"Blocks holding a number beyond the coordinate range (1) were left out. The first: X1234567890123456789Y1"},
          "", true},
+        {"RoutMovesWithTheToolUpAreSaid", {"-headless", "-M", "$D/session.mac"},
+         "nc_import_drill_pl@ 3,0,\"$D/route.drl\"\n", 0,
+         {"Rout moves of $D/route.drl outside a rout path", "were left out (2). The first: G01X20000Y10000"}, "", true},
         {"CleanRun", {"-headless", "-M", "$D/session.mac"}, kImport + "exportPCBgbrfile@ 0,-1,\"$D/out.gbr\"\n", 0,
          {}, "", true},
         {"QtOptionsPassOverHeadless", {"-headless", "-platform", "offscreen", "-style=fusion", "-M", "$D/session.mac"},
@@ -145,6 +148,7 @@ TEST_P(BatchExit, ExitCodeAndTheLineThatSaysWhy)
     const BatchCase& c = GetParam();
     write("plain.txt", "a file where the export wants a folder\n");
     write("board.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nM30\n");
+    write("route.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nG00X10000Y10000\nG01X20000Y10000\nG02X30000Y20000A10000\nM30\n");
     write("far.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nX1234567890123456789Y1\nX20000Y10000\nM30\n");
     write("nets.ipc", "P  JOB test\n327NET1       U1    -1         A01X+000000Y+000000X0100Y0100R000S0\n999\n");
     if (!c.macro.empty())

@@ -399,6 +399,7 @@ struct BodyReader {
     bool ended = false;
     NcImportReport* report = nullptr;
     bool toolSelected = false; // a tool word chose a tool: what drill files do before they drill
+    int motion = -1;           // the last of G00-G03: moves after G00 are rapid, after the others cuts
 };
 
 void translateFormatOne(NcWord* word)
@@ -659,6 +660,17 @@ void cutComment(char* line)
     }
 }
 
+// A cut (G01, G02, G03) of rout mode with no rout path open, no M15 before it, moves the tool up:
+// it cuts nothing and is left out, and the file's report says so.
+void noteToolUpMove(BodyReader& r, const char* line)
+{
+    const NcBuildContext& c = r.c;
+    const bool cut = r.motion >= 1 && (c.mode == kNcModeLinear || c.mode == kNcModeArcCw || c.mode == kNcModeArcCcw);
+    const bool open = c.current && c.current->type == kNcMillPath;
+    if (c.machineMode == kNcMachineMill && c.posSet && c.marker == kNcMarkerNone && cut && !open)
+        NcReport_NoteLine(r.report, &NcImportReport::toolUpMoves, line);
+}
+
 void processBlock(BodyReader& r, const char* line)
 {
     NcBuildContext* c = &r.c;
@@ -668,6 +680,8 @@ void processBlock(BodyReader& r, const char* line)
     if (r.words.Has('M', 16) || r.words.Has('M', 17))
         NcBuild_CloseElement(c);
     applyGCode(r, m);
+    if (m.gCode >= 0 && m.gCode <= 3)
+        r.motion = m.gCode;
     if (int64_t t = r.words.TakeTool())
         selectTool(r, t);
     if (r.words.Has('M', 15))
@@ -719,12 +733,12 @@ void processBlock(BodyReader& r, const char* line)
             c->marker = r.words.Has('M', 97) ? kNcMarkerText0 : kNcMarkerText1;
             c->mode = kNcModeText;
         }
+        noteToolUpMove(r, line);
         NcBuild_Flush(c);
         break;
     }
     stepRepeat(r, m);
     NcBuild_ActivateFillet(c);
-    (void)line;
 }
 
 void readBody(BodyReader& r, NcTextSource& source)
@@ -862,8 +876,11 @@ int Exc_ImportFile(Workspace* w, Layer* layer, int kind, NcToolTable* table, SLi
         NcReport_Error(w, report, 303, path);
         return 1;
     }
+    NcImportReport local;
+    NcImportReport& rep = report ? *report : local;
+    rep.file = path;
     NcTextSource source(file);
-    int r = Exc_ImportSource(w, layer, kind, table, elements, plated, source, formatCode, report);
+    int r = Exc_ImportSource(w, layer, kind, table, elements, plated, source, formatCode, &rep);
     std::fclose(file);
     return r;
 }

@@ -490,7 +490,8 @@ void NcBuild_StartMillPath(NcBuildContext* c)
 
 void NcBuild_AddMillPoint(NcBuildContext* c)
 {
-    if (!c || !c->current)
+    // Only a rout path takes mill points: a rapid move after hits is no hit of their drill path.
+    if (!c || !c->current || c->current->type != kNcMillPath)
         return;
     NcBuildPoint p = outputPoint(c);
     NcPoint* last = lastPoint(c->current);

@@ -54,6 +54,12 @@ void NcReport_AddLineNotices(NcImportReport* report)
     addCounted(report, 14, report->cutLines);
     addCounted(report, 15, report->farBlocks);
     addCounted(report, 17, report->badSizes);
+    if (report->toolUpMoves.count > 0) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(740, 25), report->file.c_str(), report->toolUpMoves.count,
+                          report->toolUpMoves.first.c_str());
+        report->notices.emplace_back(text);
+    }
 }
 
 namespace {
@@ -111,6 +117,8 @@ void NcReport_Show(Workspace* w, const NcImportReport& report, int kind)
         lost.cutLines = report.cutLines;
         lost.farBlocks = report.farBlocks;
         lost.badSizes = report.badSizes;
+        lost.toolUpMoves = report.toolUpMoves;
+        lost.file = report.file;
         NcReport_AddLineNotices(&lost);
         for (const std::string& n : lost.notices)
             Msg_Report(n.c_str(), kSevWarning, 0);

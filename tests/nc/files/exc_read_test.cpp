@@ -602,6 +602,76 @@ TEST_F(NcFilesTest, ToolSizesThatCannotBeAreNoSizeAndSaid)
     EXPECT_TRUE(noticeHas(report, "T1C-0.02")) << testing::PrintToString(report.notices);
 }
 
+struct ToolUpCase {
+    const char* name;
+    std::string text;
+    int32_t moves;      // cuts left out for want of an open rout path
+    const char* first;  // the first of them
+    size_t millPaths;   // rout paths made
+    std::vector<std::string> holes;
+};
+
+std::vector<ToolUpCase> toolUpCases()
+{
+    return {
+        {"LinearMovesBeforeAndAfterARoutPath", corpusFile("exc_read/rout-moves-without-m15-linear.drl"), 3,
+         "G01X20000Y10000", 1, {}},
+        {"ArcMovesWithoutAnyRoutPath", corpusFile("exc_read/rout-moves-without-m15-arc.drl"), 4, "G02X2500Y2500A2500", 0,
+         {}},
+        {"OneMoveIsSaidToo", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nG00X10000Y10000\nG01X20000Y10000\nM30\n", 1,
+         "G01X20000Y10000", 0, {}},
+        // A routed slot among hits of its tool, as CAD tools write them: the rapid moves before
+        // M15 are no cuts, and no hits.
+        {"RapidMovesToARoutPathAreNoCuts",
+         "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nG00X20000Y20000\nX25000Y20000\nM15\nG01X30000Y20000\nM16\n"
+         "G05\nX40000Y10000\nM30\n",
+         0, "", 1, {"T1 " + std::to_string(Inch(1)) + "," + std::to_string(Inch(1)),
+                    "T1 " + std::to_string(Inch(4)) + "," + std::to_string(Inch(1))}},
+        // Drilling after G01 drills: the cut moves are those of rout mode only.
+        {"LinearModeOfDrillingDrills", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nG01X10000Y10000\nM30\n", 0, "", 0,
+         {"T1 " + std::to_string(Inch(1)) + "," + std::to_string(Inch(1))}},
+    };
+}
+
+void PrintTo(const ToolUpCase& c, std::ostream* os) { *os << c.name; }
+
+class ToolUpTest : public NcFilesTest, public testing::WithParamInterface<ToolUpCase> {};
+
+// Rout moves with no M15 before them read nothing and said nothing: they still cut nothing, and
+// are counted in a notice that quotes the first.
+TEST_P(ToolUpTest, CutsOutsideARoutPathAreLeftOutAndSaid)
+{
+    const ToolUpCase& c = GetParam();
+    ASSERT_FALSE(c.text.empty());
+    NcImportReport report;
+    ASSERT_EQ(readExcellon(c.text, 3, &report), 0);
+    EXPECT_EQ(report.toolUpMoves.count, c.moves);
+    EXPECT_EQ(report.toolUpMoves.first, c.first);
+    EXPECT_EQ(elements(kNcMillPath).size(), c.millPaths);
+    EXPECT_EQ(hits(), c.holes);
+    EXPECT_EQ(noticeHas(report, "outside a rout path"), c.moves > 0) << testing::PrintToString(report.notices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ToolUpTest, testing::ValuesIn(toolUpCases()),
+                         [](const testing::TestParamInfo<ToolUpCase>& info) { return std::string(info.param.name); });
+
+// The notice names the file, and a macro still says it (what the file lost goes to the log).
+TEST_F(NcFilesTest, CutsOutsideARoutPathAreSaidWithTheFileAlsoInAMacro)
+{
+    const std::string path = Test_SourcePath("/fuzz/corpus/exc_read/rout-moves-without-m15-arc.drl");
+    NcImportReport report;
+    int32_t code = kExcFormat2;
+    ASSERT_EQ(Exc_ImportFile(w_, layer_, 3, table_, layer_->ncElements, 1, path.c_str(), &code, &report), 0);
+    EXPECT_TRUE(noticeHas(report, path + " outside a rout path")) << testing::PrintToString(report.notices);
+    EXPECT_TRUE(noticeHas(report, "(4). The first: G02X2500Y2500A2500")) << testing::PrintToString(report.notices);
+    w_->command->busy = 1;
+    UiResponder_Clear();
+    NcReport_Show(w_, report, 3);
+    w_->command->busy = 0;
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u) << "one warning";
+    EXPECT_NE(UiResponder_Boxes()[0].find(path), std::string::npos) << UiResponder_Boxes()[0];
+}
+
 } // namespace
 namespace {
 
