@@ -16,6 +16,7 @@
 #include "nc/files/nc_import_ops.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
 #include "support/text_file.h"
 #include "model/units.h"
 #include "walk/ext_design.h"
@@ -30,7 +31,7 @@ std::string joined(const std::vector<std::string>& lines)
     return out;
 }
 
-constexpr int kSetAll = 1003, kIntDigits = 1015, kMetric = 1024, kOk = 1026, kCancel = 1027;
+constexpr int kSetAll = 1003, kIncludeDrills = 1006, kIntDigits = 1015, kMetric = 1024, kOk = 1026, kCancel = 1027;
 constexpr int kRowCheck = 2001, kRowEdit = 2201;
 constexpr int32_t kDrillLayer = 40;
 
@@ -188,6 +189,48 @@ TEST_F(DrillExportTest, MetricWithTwoIntegerDigitsAsksAboutAFarBoard)
     EXPECT_TRUE(log_.ops().empty()) << joined(log_.ops());
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_NE(UiResponder_Boxes()[0].find("99.99 mm"), std::string::npos) << UiResponder_Boxes()[0];
+}
+
+// Three integer digits hold the far board: no question.
+TEST_F(DrillExportTest, MetricWithThreeIntegerDigitsAsksNothing)
+{
+    w->settings->machineUnit[1] = 0;
+    const int a = answer();
+    UiResponder_Press(a, kMetric); // 3.3 digits
+    UiResponder_SetCheck(a, kRowCheck + row(), 1);
+    UiResponder_SetText(a, kRowEdit + row(), dir_.file("three.drl").c_str());
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+    EXPECT_TRUE(UiResponder_Boxes().empty()) << joined(UiResponder_Boxes());
+    ASSERT_FALSE(log_.ops().empty());
+    EXPECT_EQ(log_.ops().back().substr(0, 9), "11077 " + std::to_string(kDrillLayer) + " ");
+}
+
+// A mill layer: the mill export offers it, a changed "Include Drill Hits" is a statement, and the
+// mill statement writes the rout and names the layer's file after it.
+TEST_F(DrillExportTest, MillExportWritesTheRoutThroughItsStatement)
+{
+    constexpr int32_t kMillLayer = 41;
+    ASSERT_EQ(NcMillImport_IntoLayer(w, kMillLayer, 0, Test_DataPath("/nc/rout_path.drl").c_str()), 0);
+    int millRow = 0;
+    for (const Layer* l = w->layers->head; l && l->number != kMillLayer; l = l->next)
+        ++millRow;
+    ASSERT_LT(millRow, kDrlExpRows);
+    w->settings->includeDrills = 1;
+    const std::string out = dir_.file("rout.rou");
+    const int a = UiResponder_AnswerDialog("EXPDRL_DLG");
+    UiResponder_SetCheck(a, kIncludeDrills, 0);
+    UiResponder_SetCheck(a, kRowCheck + millRow, 1);
+    UiResponder_SetText(a, kRowEdit + millRow, out.c_str());
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportMill), 1);
+    ASSERT_EQ(log_.ops().size(), 2u) << joined(log_.ops());
+    EXPECT_EQ(log_.ops()[0], "10792 0 0");
+    EXPECT_EQ(log_.ops()[1], "11078 " + std::to_string(kMillLayer) + " 0 \"" + out + "\"");
+    EXPECT_EQ(w->settings->includeDrills, 0);
+    const std::string written = Test_ReadFile(out);
+    EXPECT_NE(written.find("M15"), std::string::npos) << written;
+    EXPECT_EQ(std::string(Layer_Find(w->layers, kMillLayer)->fileName), out);
 }
 
 } // namespace drill_export_test
