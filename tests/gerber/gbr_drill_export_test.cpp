@@ -3,6 +3,8 @@
 // for what changed and one export statement per chosen layer, which writes the file; without NC
 // data of the kind the command says so and opens nothing.
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "gerber/gbr_import.h"
 #include "nc/data/nc_data.h"
 #include "nc/files/nc_import_ops.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -31,6 +35,7 @@ std::string joined(const std::vector<std::string>& lines)
     return out;
 }
 
+constexpr int kPathEdit = 1001, kApply = 1002, kFormatList = 1007, kRowButton = 2101;
 constexpr int kSetAll = 1003, kIncludeDrills = 1006, kIntDigits = 1015, kMetric = 1024, kOk = 1026, kCancel = 1027;
 constexpr int kRowCheck = 2001, kRowEdit = 2201;
 constexpr int32_t kDrillLayer = 40;
@@ -231,6 +236,113 @@ TEST_F(DrillExportTest, MillExportWritesTheRoutThroughItsStatement)
     const std::string written = Test_ReadFile(out);
     EXPECT_NE(written.find("M15"), std::string::npos) << written;
     EXPECT_EQ(std::string(Layer_Find(w->layers, kMillLayer)->fileName), out);
+}
+
+// A format chosen in the list that is not the slot's starts from its usual numbers: SM3000 metric
+// 3.3 with decimals, Excellon inch 2.4 trailing without; each is absolute. OK issues what changed.
+struct FormatRow {
+    const char* name;
+    int steps;           // arrow keys in the format list: down (positive) or up
+    int32_t storedType;  // the slot's type before
+    std::vector<std::string> ops;
+};
+
+class DrillExportFormat : public DrillExportTest, public testing::WithParamInterface<FormatRow> {};
+
+TEST_P(DrillExportFormat, AChosenFormatStartsFromItsUsualNumbers)
+{
+    const FormatRow& r = GetParam();
+    WsSettings* s = w->settings;
+    s->machineType[1] = r.storedType;
+    s->machineMode[1] = 1; // incremental: every new choice is absolute
+    s->machineUnit[1] = r.storedType == 5 ? 0 : 1;
+    s->machineZeros[1] = 2;
+    s->machineIntDigits[1] = 4;
+    s->machineDecDigits[1] = 1;
+    s->exportTools[0].drillTool = r.storedType == 5 ? 0 : 1;
+    const int a = answer();
+    for (int k = 0; k < std::abs(r.steps); ++k)
+        UiResponder_Send(a, kFormatList, kWmKeyDown, r.steps > 0 ? kVkDown : kVkUp, 0);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+    EXPECT_EQ(log_.ops(), r.ops) << joined(log_.ops());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, DrillExportFormat,
+    testing::Values(FormatRow {"sm3000", 2, 5, {"10187 1 7", "10184 1 1", "10188 1 3", "10186 1 0", "10185 1 0", "10789 1 0"}},
+                    FormatRow {"excellon", -2, 7, {"10187 1 5", "10184 1 0", "10188 1 2", "10186 1 0", "10185 1 1", "10789 0 0"}},
+                    FormatRow {"sm1000", 1, 5, {"10187 1 6", "10184 1 1", "10188 1 3", "10186 1 0", "10185 1 0"}}),
+    [](const testing::TestParamInfo<FormatRow>& info) { return std::string(info.param.name); });
+
+// Choosing the slot's own format again shows the slot as it is stored: OK changes nothing.
+TEST_F(DrillExportTest, ChoosingTheStoredFormatAgainShowsTheSlot)
+{
+    WsSettings* s = w->settings;
+    s->machineType[1] = 5;
+    s->machineMode[1] = 1;
+    s->machineZeros[1] = 2;
+    const int a = answer();
+    UiResponder_Send(a, kFormatList, kWmKeyDown, kVkDown, 0);
+    UiResponder_Send(a, kFormatList, kWmKeyDown, kVkUp, 0);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+    EXPECT_TRUE(log_.ops().empty()) << joined(log_.ops());
+}
+
+// An existing file asks first: Cancel Operation exports nothing and ends the command as stopped;
+// overwriting writes it.
+TEST_F(DrillExportTest, AnExistingFileAsksBeforeItIsReplaced)
+{
+    const std::string out = dir_.file("kept.drl");
+    std::ofstream(out) << "old";
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancel" : "overwrite");
+        log_.clear();
+        const int a = answer();
+        UiResponder_SetCheck(a, kRowCheck + row(), 1);
+        UiResponder_SetText(a, kRowEdit + row(), out.c_str());
+        UiResponder_Press(a, kOk);
+        const int ask = UiResponder_AnswerDialog("FILE_OVERWRITE_DLG");
+        if (cancel)
+            UiResponder_Send(ask, 1003, kBmClick, 0, 0);
+        UiResponder_Press(ask, 1998);
+        EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), cancel ? 0 : 1);
+        EXPECT_EQ(UiResponder_Pending(), 0);
+        if (cancel) {
+            EXPECT_TRUE(log_.ops().empty()) << joined(log_.ops());
+            EXPECT_EQ(Test_ReadFile(out), "old");
+        } else {
+            EXPECT_NE(Test_ReadFile(out).find("M30"), std::string::npos) << Test_ReadFile(out);
+        }
+    }
+}
+
+// Apply puts every offered layer's file into the folder of the path field (a separator added);
+// a row's layer button takes the chosen file and chooses the layer.
+TEST_F(DrillExportTest, ApplyMovesTheFilesIntoTheFolderAndTheLayerButtonChoosesAFile)
+{
+    const std::string folder = dir_.file("out");
+    ASSERT_EQ(Path_MakeDirectory(folder.c_str()), 1);
+    int a = answer();
+    UiResponder_SetText(a, kPathEdit, folder.c_str());
+    UiResponder_Press(a, kApply);
+    UiResponder_SetCheck(a, kRowCheck + row(), 1);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+    ASSERT_EQ(log_.ops().size(), 1u);
+    EXPECT_NE(log_.ops()[0].find("\"" + folder + "/board."), std::string::npos) << log_.ops()[0];
+
+    log_.clear();
+    const std::string chosen = dir_.file("chosen.drl");
+    a = answer();
+    UiResponder_Press(a, kRowButton + row());
+    UiResponder_Press(a, kOk);
+    const int chooser = UiResponder_AnswerDialog("FILE_DLG");
+    UiResponder_SetText(chooser, 1152, chosen.c_str());
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+    ASSERT_EQ(log_.ops().size(), 1u) << joined(log_.ops());
+    EXPECT_EQ(log_.ops()[0], "11077 " + std::to_string(kDrillLayer) + " 0 \"" + chosen + "\"");
 }
 
 } // namespace drill_export_test
