@@ -84,7 +84,7 @@ set(TRAZEL_PREFIXES
   "display|Disp Pal View"
   "designfile|Dsn Dsn60 Film NcTblFile"
   "analysis|Ana NetCheck NetEx NetExtract Plane"
-  "gerber|Barco Cont Contour Ctr Gbr GbrFile GbrGuess GbrNames Gx Hpgl Imp Plot ZedeZivi"
+  "gerber|Barco Cont Contour Ctr DrlExp Gbr GbrFile GbrGuess GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas Dbg FKey Mac Script"
   "edit|AFill Add AddComp AddPart AddSym AddTools AddVia AddWire Arcs BridgeRun Chg Edit Explode Join Lyr Marker Org SnapPad TextCmd Trim Txt"
   "nc/tools|DrillAssignTblDlg DrillCreate DrillCreateDlg DrillSortDlg MillTabDlg NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"

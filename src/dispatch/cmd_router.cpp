@@ -103,6 +103,9 @@ void Cmd_OnInputEvent(Workspace* w, uint32_t message, UiWParam wParam)
     case kWmMButtonUp:
         onButtonUp(w, message);
         break;
+    case kWmCaptureChanged: // a press taken over (a pan drag): its release is no click
+        g_router.lastButton = 0;
+        break;
     case kWmMouseWheel:
         cmd_keys::Wheel(w, static_cast<int16_t>(Ui_ParamHigh(wParam)));
         break;

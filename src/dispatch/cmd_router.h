@@ -13,7 +13,7 @@
 struct Workspace;
 
 // Called by the main window procedure for kWmKeyDown, kWmKeyUp, kWmCommand and the button
-// messages. After every message a command left with done = 1 is finished (or the suspended one
+// messages, and kWmCaptureChanged when a press is taken over (its release then clicks nothing). After every message a command left with done = 1 is finished (or the suspended one
 // resumed).
 void Cmd_OnInputEvent(Workspace* w, uint32_t message, UiWParam wParam);
 

@@ -83,6 +83,7 @@
 #include "display/input/inp_services.h"
 #include "display/input/meas_cmd.h"
 #include "display/input/snap_obj.h"
+#include "gerber/gbr_drill_export.h"
 #include "gerber/gbr_export_dialog.h"
 #include "gerber/gbr_export_driver.h"
 #include "gerber/gbr_import.h"
@@ -273,6 +274,7 @@ void App_RegisterModuleServices()
     AutoImp_RegisterOps();
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();
+    DrlExp_Register();
     Gbr_RegisterPlotterSetup();
     Gbr_RegisterMachineSetup();
     Film_RegisterCommands();

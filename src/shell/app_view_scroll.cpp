@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdint>
 
 #include "core/app_workspace.h"
@@ -123,3 +124,53 @@ void App_OnViewScroll(Workspace* w, int bar, int code, int32_t position)
         setBar(w, bar);
 }
 
+
+void App_ViewMiddlePress(Workspace* w, int32_t x, int32_t y)
+{
+    if (!usable(w))
+        return;
+    app_shell::ViewScroll& state = app_shell::Of(w).viewScroll;
+    state.middleHeld = true;
+    state.middlePans = false;
+    state.middleX = state.pressX = x;
+    state.middleY = state.pressY = y;
+}
+
+bool App_ViewMiddleMove(Workspace* w, int32_t x, int32_t y, uint32_t keys)
+{
+    if (!usable(w))
+        return false;
+    app_shell::ViewScroll& state = app_shell::Of(w).viewScroll;
+    if (!state.middleHeld || !(keys & kMkMButton)) {
+        state.middleHeld = state.middlePans = false;
+        return false;
+    }
+    if (!state.middlePans) {
+        if (std::abs(int64_t {x} - state.pressX) < Ui_GetSystemMetrics(kSmCxDrag) &&
+            std::abs(int64_t {y} - state.pressY) < Ui_GetSystemMetrics(kSmCyDrag))
+            return false;
+        state.middlePans = true;
+    }
+    if (x == state.middleX && y == state.middleY)
+        return true;
+    // The world point under the mouse stays under it: the centre moves against the mouse.
+    int32_t fromX = 0, fromY = 0, toX = 0, toY = 0;
+    View_ScreenToWorld(w, state.middleX, state.middleY, &fromX, &fromY);
+    View_ScreenToWorld(w, x, y, &toX, &toY);
+    state.middleX = x;
+    state.middleY = y;
+    const WsXY centre = w->view->centre[w->editorMode & 7];
+    const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    Pan_PanTo(w, clamp(int64_t {centre.x} + fromX - toX), clamp(int64_t {centre.y} + fromY - toY));
+    return true;
+}
+
+bool App_ViewMiddleRelease(Workspace* w)
+{
+    if (!usable(w))
+        return false;
+    app_shell::ViewScroll& state = app_shell::Of(w).viewScroll;
+    const bool panned = state.middleHeld && state.middlePans;
+    state.middleHeld = state.middlePans = false;
+    return panned;
+}

@@ -217,6 +217,9 @@ UiResult App_MainWndProc(UiWindow* window, uint32_t message, UiWParam wParam, Ui
         return App_OnInitMenuPopup(window, wParam, static_cast<int>(Ui_ParamLow(lParam)),
                                    static_cast<int>(Ui_ParamHigh(lParam)));
     case kWmMouseMove:
+        // A middle drag pans first; the cursor then follows the mouse onto the same design point.
+        if (!macroRuns(w))
+            App_ViewMiddleMove(w, Ui_ParamX(lParam), Ui_ParamY(lParam), static_cast<uint32_t>(wParam));
         App_OnMouseMove(window, Ui_ParamX(lParam), Ui_ParamY(lParam), static_cast<uint32_t>(wParam));
         return 0;
     case kWmMouseWheel:
@@ -227,13 +230,22 @@ UiResult App_MainWndProc(UiWindow* window, uint32_t message, UiWParam wParam, Ui
             App_OnViewScroll(w, (message & 0xFFFFu) == kWmHScroll ? kSbHorz : kSbVert,
                              static_cast<int>(Ui_ParamLow(wParam)), static_cast<int16_t>(Ui_ParamHigh(wParam)));
         return 0;
+    case kWmMButtonDown:
+        if (!macroRuns(w))
+            App_ViewMiddlePress(w, Ui_ParamX(lParam), Ui_ParamY(lParam));
+        return onButton(window, message, wParam, lParam, w, true);
     case kWmLButtonDown:
     case kWmRButtonDown:
-    case kWmMButtonDown:
         return onButton(window, message, wParam, lParam, w, true);
+    case kWmMButtonUp:
+        // A middle press that panned is no click: the router hears it was given up.
+        if (!macroRuns(w) && App_ViewMiddleRelease(w)) {
+            routeInput(w, kWmCaptureChanged, 0);
+            return 0;
+        }
+        return onButton(window, message, wParam, lParam, w, false);
     case kWmLButtonUp:
     case kWmRButtonUp:
-    case kWmMButtonUp:
         return onButton(window, message, wParam, lParam, w, false);
     default:
         return Ui_DefWindowProc(window, message, wParam, lParam);

@@ -23,7 +23,10 @@
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
+#include "dispatch/cmd_command.h"
+#include "gerber/gbr_export_names.h"
 #include "gerber/gbr_format_dialog.h"
+#include "model/layer.h"
 #include "nc/tools/nc_tools.h"
 #include "shell/app_color_dlg.h"
 #include "shell/app_main.h"
@@ -49,6 +52,16 @@ void command(uint32_t id) { Ui_PostMessage(App_MainWindow(), kWmCommand, id, 0);
 // which runs the next steps, would not fire again until the dialog ended.
 void later(std::function<void()> run) { QTimer::singleShot(0, std::move(run)); }
 
+// A drill file on layer 1 under a name and an export folder that every checkout shows alike.
+void drillLayer()
+{
+    Workspace* w = App_CurrentWorkspace();
+    Cmd_RunOp(w, 10775, 0, 0, 0, 0, 0, Test_DataPath("/nc/hit_on_end_line.drl").c_str());
+    if (Layer* l = Layer_Find(w->layers, 0))
+        Layer_SetFileName(l, "board.txt");
+    Gbr_NoteExportFolder(w, "/tmp/export/board.drl");
+}
+
 const std::vector<Shot>& shots()
 {
     static const std::vector<Shot> list = {
@@ -63,6 +76,7 @@ const std::vector<Shot>& shots()
         {"toolbar_add_text.png", nullptr, [] { command(205); }},
         {"layer_colour.png", "COLOR_DLG",
          [] { later([] { ColorDlg_Pick(App_CurrentWorkspace(), App_MainWindow(), nullptr, 0, "Layer 1 Draw Color"); }); }},
+        {"export_drill.png", "EXPDRL_DLG", [] { later([] { drillLayer(); command(137); }); }},
         // Last: the tool tables belong to the NC editor, which this one enters.
         {"nc_tool_table.png", "NC_TOOL_TBL_DLG",
          [] { later([] { NcTblDlg_Run(App_CurrentWorkspace(), App_MainWindow(), 0); }); }, "NC_NEW_TOOL_TBL_DLG"},

@@ -28,37 +28,16 @@ constexpr GeomPoint kFlash{5000000, 0};
 TEST(DesktopEdit, MoveDragsAFlashByTheMouseOffset)
 {
     std::vector<GeomPoint> before, after;
-    QPoint from, to;
     GeomPoint target{};
     DeskSession session;
     session.waitFor("the main window", [] { return Desk_Idle(); });
-    Desk_ImportGerber(session, Test_DataPath("/gerber/rs274x_features.gbr"))
-        .act("Edit > Move", [&] {
-            before = Desk_FreeFlashes();
-            from = Desk_ScreenOf(kFlash);
-            to = from + QPoint(60, -40);
-            Ui_PostMessage(App_MainWindow(), kWmCommand, kEditCmdMove, 0);
-        })
-        .waitFor("the command", [] { return Desk_Settled(); })
-        .act("a click on the flash", [&] {
-            Desk_MouseMove(App_MainWindow(), from);
-            Desk_Click(App_MainWindow(), from);
-        })
-        .waitFor("the pick", [] { return Desk_Settled(); })
-        .act("the mouse to the target", [&] { Desk_MouseMove(App_MainWindow(), to); })
-        .step("the drag", [] { return Desk_Settled(); },
-              [&] {
-                  Workspace* w = App_CurrentWorkspace();
-                  target = GeomPoint{w->view->cursorX, w->view->cursorY};
-                  Desk_Click(App_MainWindow(), to);
-              })
-        .waitFor("the move", [] { return Desk_Settled(); })
-        .act("Escape out of the command", [] {
-            Desk_Key(App_MainWindow(), Qt::Key_Escape);
-            Desk_Key(App_MainWindow(), Qt::Key_Escape);
-        })
-        .step("the end", [] { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; },
-              [&] { after = Desk_FreeFlashes(); });
+    Desk_ImportGerber(session, Test_DataPath("/gerber/rs274x_features.gbr")).act("the flashes noted", [&] {
+        before = Desk_FreeFlashes();
+    });
+    Desk_MoveByMouse(session, kFlash, QPoint(60, -40), [&] {
+        Workspace* w = App_CurrentWorkspace();
+        target = GeomPoint{w->view->cursorX, w->view->cursorY};
+    }).act("the flashes after", [&] { after = Desk_FreeFlashes(); });
     EXPECT_EQ(session.run(), 0);
     ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
     for (const std::string& box : session.boxes())

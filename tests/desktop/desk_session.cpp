@@ -1,6 +1,7 @@
 #include "desktop/desk_session.h"
 
 #include <stdlib.h>
+#include <algorithm>
 
 #include <QAbstractButton>
 #include <QPushButton>
@@ -262,6 +263,24 @@ void Desk_Wheel(UiWindow* window, QPoint at, int angleDelta)
     QWheelEvent wheel(local, widget->mapToGlobal(local), QPoint(), QPoint(0, angleDelta), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(widget, &wheel);
+}
+
+void Desk_Drag(UiWindow* window, QPoint from, QPoint to, Qt::MouseButton button, int steps)
+{
+    QWidget* widget = widgetOf(window);
+    if (!widget)
+        return;
+    const auto send = [widget, window, button](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        const QPointF local = widgetPoint(window, at);
+        QMouseEvent event(type, local, widget->mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, from, button);
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i)
+        send(QEvent::MouseMove, from + (to - from) * i / steps, button);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
 
 void Desk_Key(UiWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers)

@@ -100,6 +100,8 @@ void Desk_ClickControl(UiWindow* dialog, int controlId);
 // Moves the pointer and returns once the application has taken the move.
 void Desk_MouseMove(UiWindow* window, QPoint at);
 void Desk_Wheel(UiWindow* window, QPoint at, int angleDelta);
+// Presses the button at `from`, moves with it held to `to` in `steps` equal moves, releases it.
+void Desk_Drag(UiWindow* window, QPoint from, QPoint to, Qt::MouseButton button, int steps = 8);
 void Desk_Key(UiWindow* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void Desk_Type(UiWindow* window, const std::string& text);
 

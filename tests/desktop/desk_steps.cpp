@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <algorithm>
+#include <memory>
 
 #include "shell/app_main.h"
 #include "core/app_workspace.h"
@@ -14,6 +15,7 @@
 #include "model/design_data.h"
 #include "model/net_node.h"
 #include "display/input/cur_cursor.h"
+#include "edit/select/edit_select.h"
 #include "platform/ui/qt/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
@@ -96,6 +98,37 @@ bool Desk_DesignIs(const std::string& path)
 {
     Workspace* w = App_CurrentWorkspace();
     return w && path == w->fileNames[w->editorMode] && Desk_Idle();
+}
+
+DeskSession& Desk_MoveByMouse(DeskSession& session, GeomPoint at, QPoint offset, std::function<void()> atTarget)
+{
+    auto from = std::make_shared<QPoint>();
+    return session
+        .act("Edit > Move",
+             [from, at] {
+                 *from = Desk_ScreenOf(at);
+                 Ui_PostMessage(App_MainWindow(), kWmCommand, kEditCmdMove, 0);
+             })
+        .waitFor("the command", [] { return Desk_Settled(); })
+        .act("a click on the object",
+             [from] {
+                 Desk_MouseMove(App_MainWindow(), *from);
+                 Desk_Click(App_MainWindow(), *from);
+             })
+        .waitFor("the pick", [] { return Desk_Settled(); })
+        .act("the mouse to the target", [from, offset] { Desk_MouseMove(App_MainWindow(), *from + offset); })
+        .step("the drag", [] { return Desk_Settled(); },
+              [from, offset, atTarget] {
+                  atTarget();
+                  Desk_Click(App_MainWindow(), *from + offset);
+              })
+        .waitFor("the move", [] { return Desk_Settled(); })
+        .act("Escape out of the command",
+             [] {
+                 Desk_Key(App_MainWindow(), Qt::Key_Escape);
+                 Desk_Key(App_MainWindow(), Qt::Key_Escape);
+             })
+        .waitFor("no command", [] { return Desk_Settled() && App_CurrentWorkspace()->command->commandId == 0; });
 }
 
 DeskSession& Desk_ImportGerber(DeskSession& session, const std::vector<std::string>& gerbers)

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ inline DeskSession& Desk_ImportGerber(DeskSession& session, const std::string& g
 // window settled.
 DeskSession& Desk_SaveAs(DeskSession& session, const std::string& path);
 DeskSession& Desk_Open(DeskSession& session, const std::string& path);
+// Edit > Move with the mouse: a click on the design point (which picks the object there and takes
+// the base point), the mouse `offset` pixels on, a click there and Escape out of the command, up to
+// no command running. `atTarget` runs with the mouse at the target, before its click.
+DeskSession& Desk_MoveByMouse(DeskSession& session, GeomPoint at, QPoint offset,
+                              std::function<void()> atTarget = [] {});
 // File > New, up to the window settled.
 DeskSession& Desk_New(DeskSession& session);
 // Layer 1 (number 0) holds data.

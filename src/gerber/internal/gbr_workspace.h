@@ -63,6 +63,9 @@ struct GbrWorkspace {
     // before the first export of the design), which its next proposals take.
     std::vector<std::string> readFiles;
     std::string lastExportFolder;
+    // The next "Set All" of the drill and mill export dialog selects (else it deselects); it
+    // survives the dialog's closing.
+    bool drillExportSetAllSelects = true;
 };
 constexpr size_t kGbrReadFilesKept = 4096;
 

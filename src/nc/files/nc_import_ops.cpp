@@ -159,6 +159,7 @@ constexpr int32_t kOpImportDrillPlated = 10775;
 constexpr int32_t kOpImportDrillUnplated = 10776;
 constexpr int32_t kOpImportMill = 10777;
 constexpr int32_t kOpDrillPcbOut = 11077;
+constexpr int32_t kOpMillPcbOut = 11078;
 
 uint8_t importOp(Workspace* w, const CmdOpCall& call)
 {
@@ -179,9 +180,20 @@ uint8_t exportOp(Workspace* w, const CmdOpCall& call)
 {
     if (!w || !call.text)
         return 0;
-    const int kind = call.op == kOpMillOut ? 2 : 1;
-    const int panel = call.op == kOpDrillPcbOut ? 0 : 1;
-    return NcExport_WriteLayer(w, call.a[0], call.text, kind, panel, 0) == 0 ? 1 : 0;
+    const bool mill = call.op == kOpMillOut || call.op == kOpMillPcbOut;
+    const int panel = call.op == kOpDrillPcbOut || call.op == kOpMillPcbOut ? 0 : 1;
+    // A mill export names the layer's file after what it wrote (a drill export does not).
+    if (mill && w->layers)
+        if (Layer* layer = Layer_GetOrCreate(w->layers, call.a[0]))
+            Layer_SetFileName(layer, call.text);
+    const int kind = mill ? 2 : 1;
+    const int written = NcExport_WriteLayer(w, call.a[0], call.text, kind, panel, 0);
+    // The export dialog names the layer's file after the chosen one; a replayed drill export
+    // does the same, so that the macro leaves the design as the session did.
+    if (written == 0 && !mill && call.op != kOpPlateDrillOut && w->layers)
+        if (Layer* layer = Layer_Find(w->layers, call.a[0]))
+            Layer_SetFileName(layer, call.text);
+    return written == 0 ? 1 : 0;
 }
 
 // The NC export options kept per output (index 0 drill, 1 mill): each operation stores its first
@@ -246,7 +258,7 @@ void NcImport_RegisterOps()
     for (int32_t op : {kOpDrillIn, kOpMillIn, kOpDrillInUnplated, kOpImportDrillPlated, kOpImportDrillUnplated,
                        kOpImportMill})
         Cmd_RegisterOp(op, importOp);
-    for (int32_t op : {kOpDrillOut, kOpMillOut, kOpPlateDrillOut, kOpDrillPcbOut})
+    for (int32_t op : {kOpDrillOut, kOpMillOut, kOpPlateDrillOut, kOpDrillPcbOut, kOpMillPcbOut})
         Cmd_RegisterOp(op, exportOp);
     for (const OptionOp& o : kOptionOps)
         Cmd_RegisterOp(o.op, optionOp);

@@ -19,8 +19,9 @@ int NcDrillImport_IntoLayer(Workspace* w, int32_t layerNumber, int32_t tableNumb
 int NcMillImport_IntoLayer(Workspace* w, int32_t layerNumber, int32_t tableNumber, const char* path);
 
 // Registers the operations drill_in@, drill_in_unplated@, mill_in@, nc_import_drill_pl@,
-// nc_import_drill_upl@, nc_import_mill@, drill_out@, drillPCB_out@, plate_drill_out@ and
-// mill_out@, and the NC export option statements (Excellon decimals, DETECT,ON, ATC,ON, the tool
-// fields, generated header and tools, version, T00, tooling offset, include drills, the
-// step-and-repeat image order and the use of step-and-repeat codes).
+// nc_import_drill_upl@, nc_import_mill@, drill_out@, drillPCB_out@, plate_drill_out@, mill_out@
+// and millPCB_out@ (a mill export names the layer's file after its path; a drill export, but the
+// plate drills, does so once written), and the NC export option statements (Excellon decimals,
+// DETECT,ON, ATC,ON, the tool fields, generated header and tools, version, T00, tooling offset,
+// include drills, the step-and-repeat image order and the use of step-and-repeat codes).
 void NcImport_RegisterOps();

@@ -20,6 +20,8 @@ struct UiScreen {
     // rectangles: a top-level window's rectangle is what the program shows (its menu bar and
     // client area), so it holds no frame or caption insets and is placed and reported as such.
     bool framesOutside = false;
+    // How far the mouse moves with a button held before the move is a drag, not a click.
+    int32_t dragDistance = 4;
 };
 
 class UiBackend {

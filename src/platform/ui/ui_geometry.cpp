@@ -332,6 +332,9 @@ int Ui_GetSystemMetrics(int index)
         return screen.frameWidth;
     case kSmCyFrame:
         return screen.frameHeight;
+    case kSmCxDrag:
+    case kSmCyDrag:
+        return screen.dragDistance;
     default:
         return 0;
     }

@@ -189,6 +189,8 @@ constexpr int kSmCxFullScreen = 16; // client width of a full-screen window
 constexpr int kSmCyFullScreen = 17; // client height of a full-screen window
 constexpr int kSmCxFrame = 32;
 constexpr int kSmCyFrame = 33;
+constexpr int kSmCxDrag = 68; // a press moved this far across or down is a drag
+constexpr int kSmCyDrag = 69;
 int Ui_GetSystemMetrics(int index);
 
 // Enabling. A disabled window gets no keyboard or mouse input, loses the focus and the capture.

@@ -164,6 +164,11 @@ struct SymbolDialogs {
 struct ViewScroll {
     int32_t pixels[2] = {1, 1};
     bool dragging[2] = {};
+    // The middle button held in the view: where it was last seen (client pixels), and whether
+    // it has moved past the drag distance, so that its release pans no more and repeats nothing.
+    bool middleHeld = false;
+    bool middlePans = false;
+    int32_t middleX = 0, middleY = 0, pressX = 0, pressY = 0;
 };
 
 } // namespace app_shell

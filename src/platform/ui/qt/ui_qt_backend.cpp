@@ -306,7 +306,8 @@ void Backend::GetScreen(UiScreen* screen)
     QStyle* style = QApplication::style();
     int caption = style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 20;
     int menu = QFontMetrics(QApplication::font()).height() + 8;
-    *screen = UiScreen {whole.width(), whole.height(), toUiRect(work), caption, 4, 4, menu, true};
+    *screen = UiScreen {whole.width(), whole.height(), toUiRect(work), caption, 4, 4, menu, true,
+                        QApplication::startDragDistance()};
 }
 
 } // namespace ui_qt

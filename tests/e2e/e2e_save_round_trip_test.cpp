@@ -1,0 +1,105 @@
+// Save, open, save in the workstation itself: a design holding one object of each Add command
+// (flash, line, rectangle, the circles and arcs of each construction, polygon and its voids,
+// filled ellipse, border, text) saved, opened and saved again gives the first file byte for
+// byte but for its own name. One row per command, so that a loss names the object that lost it,
+// and one design with them all.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_program_session.h"
+#include "support/test_paths.h"
+
+namespace e2e_round_trip {
+
+struct AddRow {
+    const char* name;
+    const char* lines; // after the set-up, in millimetres
+};
+
+const std::vector<AddRow>& rows()
+{
+    static const std::vector<AddRow> list = {
+        {"flash", "add_flash@\naxy@ 40,10\nend@\n"},
+        {"line", "add_line@\naxy@ 40,20\naxy@ 50,20\naxy@ 50,25\nback@\nend@\n"},
+        {"rectangle", "add_rectangle@\naxy@ 40,30\naxy@ 46,34\nend@\n"},
+        {"circle", "add_circle@\naxy@ 60,10\naxy@ 63,10\nend@\n"},
+        {"circle_3_points", "add_circle3pts@\naxy@ 60,20\naxy@ 64,20\naxy@ 62,22\nend@\n"},
+        {"arc_centre_angle", "add_arc@\naxy@ 60,30\naxy@ 63,30\naxy@ 60,33\nend@\n"},
+        {"arc_3_points", "add_arc3pts@\naxy@ 70,10\naxy@ 76,10\naxy@ 73,13\nend@\n"},
+        {"arc_2_points", "add_line@\naxy@ 70,20\naxy@ 74,20\nend@\nadd_arctang@\naxy@ 74,20\naxy@ 78,24\nend@\n"},
+        {"polygon_and_voids", "add_gr_poly@\naxy@ 80,10\naxy@ 100,10\naxy@ 100,30\naxy@ 80,30\nend@\n"
+                              "add_polyvoid@\naxy@ 90,20\naxy@ 84,14\naxy@ 88,14\naxy@ 88,18\naxy@ 84,18\nback@\nend@\n"
+                              "add_polyvoid_cir@\naxy@ 90,20\naxy@ 95,25\naxy@ 96,25\nend@\n"},
+        {"filled_ellipse", "set_filledellipsesize@ 4,2,30\nadd_filledellipse@\naxy@ 110,10\nend@\n"},
+        {"border", "add_border@\naxy@ 0,-10\naxy@ 130,-10\naxy@ 130,50\naxy@ 0,50\nback@\nend@\n"},
+        {"text", "addtext@ 110, 30, 0, 0, \"ROUND TRIP\"\n"},
+    };
+    return list;
+}
+
+class SaveRoundTrip : public ProgramSessionTest, public testing::WithParamInterface<size_t> {
+protected:
+    // The first and the second save of a design made by the lines, each without its own name.
+    std::pair<std::string, std::string> saves(const std::string& lines)
+    {
+        const std::string first = dir_.file("first.cam"), second = dir_.file("second.cam");
+        const std::string macro = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" +
+                                  Test_DataPath("/gerber/rs274x_features.gbr") + "\"\nsetunit@ 1\n" + lines +
+                                  "setsaveasfile@ \"" + first + "\"\nsetopenfile@ \"" + first +
+                                  "\"\nsetsaveasfile@ \"" + second + "\"\n";
+        EXPECT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+        return {withoutName(readFile(first)), withoutName(readFile(second))};
+    }
+    static std::string withoutName(std::string text)
+    {
+        const size_t at = text.find("DATABASE ");
+        if (at != std::string::npos)
+            text.erase(at, text.find('\n', at) - at);
+        return text;
+    }
+    // The first line where the two differ, with its neighbours, for the failure message.
+    static std::string firstDifference(const std::string& a, const std::string& b)
+    {
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at])
+            ++at;
+        const size_t from = a.rfind('\n', at > 200 ? at - 200 : 0);
+        const size_t start = from == std::string::npos ? 0 : from;
+        return "first save:\n" + a.substr(start, 400) + "\nsecond save:\n" + b.substr(start, 400);
+    }
+};
+
+TEST_P(SaveRoundTrip, TheSecondSaveIsTheFirst)
+{
+    const AddRow& row = rows()[GetParam()];
+    const auto [empty, unused] = saves("");
+    const auto [first, second] = saves(row.lines);
+    ASSERT_TRUE(first != empty) << row.name << ": the command added nothing";
+    EXPECT_TRUE(first == second) << row.name << "\n" << firstDifference(first, second);
+    const std::string output = readFile(dir_.file("output.txt"));
+    EXPECT_EQ(output.find("not available"), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Adds, SaveRoundTrip, testing::Range<size_t>(0, rows().size()),
+                         [](const testing::TestParamInfo<size_t>& info) { return std::string(rows()[info.param].name); });
+
+TEST_F(ProgramSessionTest, EveryAddCommandsObjectTogetherSurvivesSaveOpenSave)
+{
+    std::string lines;
+    for (const AddRow& row : rows())
+        lines += row.lines;
+    const std::string first = dir_.file("all1.cam"), second = dir_.file("all2.cam");
+    const std::string macro = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + Test_DataPath("/gerber/rs274x_features.gbr") +
+                              "\"\nsetunit@ 1\n" + lines + "setsaveasfile@ \"" + first + "\"\nsetopenfile@ \"" + first +
+                              "\"\nsetsaveasfile@ \"" + second + "\"\n";
+    EXPECT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    std::string a = readFile(first), b = readFile(second);
+    const size_t at = a.find("all1.cam");
+    ASSERT_NE(at, std::string::npos);
+    a.replace(at, 8, "all2.cam");
+    EXPECT_TRUE(a == b) << "the second save of the design with every object is the first";
+}
+
+} // namespace e2e_round_trip
