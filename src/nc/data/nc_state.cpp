@@ -278,7 +278,9 @@ void Nc_FreeState(NcState* state)
         return;
     freeText(&state->drilledText);
     freeText(&state->messageText);
+    void* running = state->millPathCommand;
     *state = NcState{};
+    state->millPathCommand = running;
 }
 
 void Nc_SetCurrentTable(Workspace* w, NcState* state, NcToolTable* table)

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "nc/tools/internal/nct_register.h"
+#include "nc/tools/nc_mill_ana.h"
 #include "nc/tools/nc_tools.h"
 
 void NcTools_Register()
@@ -13,6 +14,7 @@ void NcTools_Register()
     NcTblDlg_RegisterListCommands();
     NcEd_RegisterSortOp();
     NcEd_RegisterSrOrderCommand();
+    NcAna_RegisterMillOps();
 }
 
 const UiDlgTemplate* NcTools_DialogTemplate(int index)
