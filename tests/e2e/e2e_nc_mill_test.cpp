@@ -40,4 +40,33 @@ TEST_F(NcMillSession, CheckMillRecordsMillErrorsThatSurviveSaveAndReopen)
     EXPECT_EQ(millErrors(readFile(again)), errors) << "the mill errors come back with the design";
 }
 
+// Add Mill Path replayed from its recorded events: a line path of three clicks finished by Back,
+// then in arc mode an arc from two clicks and its through-point; both are saved on the layer with
+// the layer's mill tool, and an unfinished path ended by End leaves nothing.
+TEST_F(NcMillSession, AddMillPathEventsReplayIntoSavedMillPaths)
+{
+    const std::string rout = Test_DataPath("/nc/mill_checks.rout");
+    const std::string saved = dir_.file("drawn.cam");
+    ASSERT_EQ(play("nc_import_mill@ 5,0,\"" + rout + "\"\n"
+                   "setlayer@ 5\nutil_nced@\nset_current_toolref@ 1\nsetunit@ 1\n"
+                   "nc_add_mill_path@\naxy@ 0.0,40.0\naxy@ 10.0,40.0\naxy@ 10.0,50.0\nback@\n"
+                   "axy@ 60.0,60.0\naxy@ 70.0,60.0\nend@\n"
+                   "nc_set_mill_path_seg_type@ 1\n"
+                   "nc_add_mill_path@\naxy@ 30.0,40.0\naxy@ 20.0,40.0\naxy@ 25.0,45.0\nback@\nend@\n"
+                   "setsaveasfile@ \"" + saved + "\"\n"),
+              0)
+        << readFile(dir_.file("output.txt"));
+    const std::string design = readFile(saved);
+    EXPECT_NE(design.find("MILL_PATH1 5 1 0 0 0 0 0 0 0 \nNC_LOCS\nNC_LOC PLUNGE 0 20000000 \n"
+                          "NC_LOC POINT 5000000 20000000 \nNC_LOC EXTRACT 5000000 25000000 \nEND_NC_LOCS\n"),
+              std::string::npos)
+        << design;
+    // Counter-clockwise through the top: centre (25, 40) mm, radius 5 mm.
+    EXPECT_NE(design.find("NC_LOC PLUNGE 15000000 20000000 \nNC_LOC ARC 15000000 20000000 12500000 20000000 2500000 0\n"
+                          "NC_LOC EXTRACT 10000000 20000000 \nEND_NC_LOCS\n"),
+              std::string::npos)
+        << design;
+    EXPECT_EQ(design.find("30000000 30000000"), std::string::npos) << "the path ended by End was dropped";
+}
+
 } // namespace

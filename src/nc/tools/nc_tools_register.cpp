@@ -1,5 +1,8 @@
 #include <vector>
 
+#include "model/model_services.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_state.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_mill_ana.h"
 #include "nc/tools/nc_tools.h"
@@ -15,6 +18,11 @@ void NcTools_Register()
     NcEd_RegisterSortOp();
     NcEd_RegisterSrOrderCommand();
     NcAna_RegisterMillOps();
+    NcEd_RegisterMillPathCommand();
+    // The NC editor's current tool table is the active layer's.
+    Model_Services().ncSetCurrentTable = [](Workspace* w, NcToolTable* table) {
+        Nc_SetCurrentTable(w, Nc_State(w), table);
+    };
 }
 
 const UiDlgTemplate* NcTools_DialogTemplate(int index)
