@@ -1,8 +1,10 @@
-// The NC data's tool-bar, highlight and mark-extent services.
+// The NC data's tool-bar, highlight, element drawing and mark-extent services.
 #include "shell/app_toolbar_nc.h"
 
 #include "core/app_workspace.h"
 #include "display/disp_paint.h"
+#include "display/disp_pass.h"
+#include "display/disp_sel.h"
 #include "display/disp_services.h"
 #include "display/disp_text.h"
 #include "display/disp_view.h"
@@ -62,4 +64,7 @@ void Tb_RegisterNcServices()
     s.refillToolList = [](Workspace* w, int32_t tool) { Tb_RefreshNcTools(w, tool); };
     s.drawToolHighlight = drawHighlight;
     s.markBox = markBox;
+    s.drawElement = [](Workspace* w, const Layer* layer, const NcElement* e, int erase) {
+        Disp_DrawNcElement(w, layer, e, erase ? kModeErase : kModeDraw);
+    };
 }

@@ -7,6 +7,7 @@
 #include "gbr_test_env.h"
 #include "gerber/gbr_import.h"
 #include "model/layer.h"
+#include "model/list.h"
 #include "model/machine_format.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_services.h"
@@ -126,13 +127,8 @@ TEST_F(GbrFormatOps, PolygonDcodeTextsAreSetByTheirStatements)
 }
 
 // The mill's NC geometry is made in its units and decimals: statements that change them for slot 2
-// regenerate every NC layer; the same values again, or another slot, regenerate nothing.
-std::vector<const SList*> g_regenerated;
-int recordRegeneration(Workspace*, NcToolTable*, SList* elements)
-{
-    g_regenerated.push_back(elements);
-    return 1;
-}
+// regenerate every NC layer; the same values again, or another slot, regenerate nothing. Every
+// element is marked stale first: a regenerated list is one whose elements are all fresh again.
 
 struct RegenCase {
     int32_t op;
@@ -147,8 +143,15 @@ protected:
     void SetUp() override
     {
         GbrFormatOps::SetUp();
-        g_regenerated.clear();
-        Nc_Services().regenerateAll = recordRegeneration;
+        for (Layer* l = w->layers->head; l; l = l->next) {
+            if (!l->ncElements)
+                continue;
+            NcElement* path = Nc_AppendToList(l->ncElements, Nc_NewElement(kNcMillPath, 1, 0));
+            Nc_AddPoint(path, kNcPoint, 0, 0);
+            Nc_AddPoint(path, kNcPoint, 1000000, 0);
+            for (NcElement* e = Nc_FirstElement(l->ncElements); e; e = e->next)
+                e->regenerate = 1;
+        }
         WsSettings* s = w->settings;
         s->machineUnit[kMachineMill] = 0;
         s->machineIntDigits[kMachineMill] = 2;
@@ -156,16 +159,39 @@ protected:
     }
     void TearDown() override
     {
+        // The paths this fixture added (and what their regeneration made) go with it.
+        for (Layer* l = w->layers->head; l; l = l->next) {
+            if (!l->ncElements)
+                continue;
+            for (NcElement* e = Nc_FirstElement(l->ncElements); e;) {
+                NcElement* next = e->next;
+                Nc_FreeElement(e);
+                e = next;
+            }
+            *l->ncElements = SList{nullptr, nullptr, 0};
+        }
         Nc_Services().resetAll();
         GbrFormatOps::TearDown();
     }
-    // Every layer's NC element list, in layer order.
+    // Every layer's NC element list (each holds a mill path), in layer order.
     std::vector<const SList*> ncLists() const
     {
         std::vector<const SList*> lists;
         for (Layer* l = w->layers->head; l; l = l->next)
-            if (l->ncElements)
+            if (Nc_FirstElement(l->ncElements))
                 lists.push_back(l->ncElements);
+        return lists;
+    }
+    std::vector<const SList*> regenerated() const
+    {
+        std::vector<const SList*> lists;
+        for (const SList* list : ncLists()) {
+            bool fresh = true;
+            for (const NcElement* e = Nc_FirstElement(list); e; e = e->next)
+                fresh = fresh && e->regenerate == 0;
+            if (fresh)
+                lists.push_back(list);
+        }
         return lists;
     }
 };
@@ -175,7 +201,7 @@ TEST_P(GbrMillRegeneration, RegeneratesOnlyWhenTheMillFormatChanges)
     const RegenCase& c = GetParam();
     ASSERT_FALSE(ncLists().empty());
     EXPECT_EQ(run(c.op, c.slot, c.a2, c.a3), 1);
-    EXPECT_EQ(g_regenerated, c.regenerates ? ncLists() : std::vector<const SList*>{});
+    EXPECT_EQ(regenerated(), c.regenerates ? ncLists() : std::vector<const SList*>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GbrMillRegeneration, testing::Values(

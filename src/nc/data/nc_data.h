@@ -240,8 +240,8 @@ Layer* Nc_FindElementLayer(const Workspace* w, const NcElement* element);
 
 // The entry of a chain of per-layer NC entries for a layer; null when none.
 PartNcEntry* NcEd_FindLayerEntry(PartNcEntry* chain, const Layer* layer);
-// Regenerates the elements of a chain with the tool table in chain order (the NC editor's work,
-// through Nc_Services().regenerateAll); 1 when every element was regenerated, else 0.
+// Regenerates the elements of a chain with the tool table in chain order (NcEd_RegenerateElementList,
+// nc_regen.h); 1 when every element was regenerated, else 0.
 int NcEd_RegenerateAll(Workspace* w, NcToolTable* table, SList* elements);
 // The same for every NC layer of the current list with its own tool table.
 void Nc_RegenerateAllLayers(Workspace* w);

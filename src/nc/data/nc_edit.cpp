@@ -20,6 +20,7 @@
 #include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_mill_tab.h"
 #include "nc/data/nc_points.h"
+#include "nc/data/nc_regen.h"
 
 namespace {
 
@@ -219,10 +220,7 @@ void NcEd_TransformElementBy(Workspace* w, Layer* layer, NcElement* e, const NcX
 
 void NcEd_RegenerateElement(Workspace* w, Layer* layer, NcElement* element)
 {
-    if (!element)
-        return;
-    regenerateBody(w, layer, element);
-    element->regenerate = 1;
+    Nc_RegenerateLayerElement(w, layer, element);
 }
 
 int Nc_PlacePartNcPaths(Workspace* w, const PlacedComp* comp)

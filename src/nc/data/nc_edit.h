@@ -41,8 +41,7 @@ void NcEd_TransformPoint(Workspace* w, NcPoint* point);
 // box. Generated slot and circle points are made again with the layer's tool.
 void NcEd_TransformElementBy(Workspace* w, Layer* layer, NcElement* element, const NcXform& t);
 
-// Makes an element's generated slot or circle points again with the layer's tool (flagged for the
-// NC editor when they cannot be laid out), and flags the rest for regeneration.
+// Regenerates the element with the layer's tool table (Nc_RegenerateLayerElement, nc_regen.h).
 void NcEd_RegenerateElement(Workspace* w, Layer* layer, NcElement* element);
 
 // The NC paths of the component's part definition placed on their NC layers: every element copied

@@ -4,8 +4,6 @@
 
 NcServices::NcServices()
     : SvcTable("nc/data"),
-      regenerateAll(*this, "regenerateAll", kSvcStandIn, [](Workspace*, NcToolTable*, SList*) { return 0; },
-                    "the NC editor is not built: NC elements are not regenerated"),
       colourForNumber(*this, "colourForNumber", kSvcStandIn,
                       [](int32_t n) { return static_cast<int32_t>(n < 0 ? -(int64_t {n}) % 16 : n % 16); },
                       "the display's palette order by weight: NC tools take palette colours in index order"),
@@ -14,7 +12,11 @@ NcServices::NcServices()
       drawToolHighlight(*this, "drawToolHighlight", kSvcRequired, [](Workspace*, int) {}),
       placeInstancePoint(*this, "placeInstancePoint", kSvcRequired, [](const void*, GeomPoint*) {}),
       mapImagePoint(*this, "mapImagePoint", kSvcRequired, [](const Workspace*, const void*, GeomPoint*) {}),
-      markBox(*this, "markBox", kSvcRequired, [](Workspace*, const NcElement*, Box* box) { *box = kGeomEmptyBox; })
+      markBox(*this, "markBox", kSvcRequired, [](Workspace*, const NcElement*, Box* box) { *box = kGeomEmptyBox; }),
+      drawElement(*this, "drawElement", kSvcRequired, [](Workspace*, const Layer*, const NcElement*, int) {}),
+      // STAND-IN: the drilled-text glyphs are not built.
+      drilledTextHits(*this, "drilledTextHits", kSvcStandIn, [](Workspace*, NcElement*, int32_t) { return false; },
+                      "the drilled-text glyphs are not built: drilled texts keep the hits they hold")
 {
 }
 

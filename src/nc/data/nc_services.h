@@ -5,6 +5,7 @@
 
 #include "model/geom_types.h"
 
+struct Layer;
 struct NcElement;
 struct NcToolTable;
 struct SList;
@@ -13,10 +14,6 @@ struct Workspace;
 struct NcServices : SvcTable {
     NcServices();
 
-    // Regenerates the elements of a chain with the tool table in chain order; 1 when every
-    // element was regenerated, else 0 (stand-in until the NC editor: the elements keep the points
-    // they hold and the answer is 0).
-    Service<int(Workspace* w, NcToolTable* table, SList* elements)> regenerateAll;
     // The display colour index (0-15) of the n-th tool: the palette taken by decreasing weight
     // (stand-in until the display offers that order: the palette in index order, |n| mod 16).
     Service<int32_t(int32_t n)> colourForNumber;
@@ -35,6 +32,13 @@ struct NcServices : SvcTable {
     // The drawn box of an optional stop or an operator message at its position (the view's
     // marker size, the message text's drawn extent); the empty box without a view.
     Service<void(Workspace* w, const NcElement* element, Box* box)> markBox;
+    // Draws one NC element of a layer: `erase` nonzero takes it off the view, 0 draws it
+    // (nothing without a view).
+    Service<void(Workspace* w, const Layer* layer, const NcElement* element, int erase)> drawElement;
+    // Lays out the drill hits of a drilled text's glyphs for the tool size; false when they
+    // could not be laid out (STAND-IN until the drilled-text glyphs: the text keeps the hits it
+    // holds and the answer is false).
+    Service<bool(Workspace* w, NcElement* text, int32_t toolSize)> drilledTextHits;
 };
 
 // The NC data's table: filled at start-up.

@@ -24,6 +24,7 @@
 #include "nc/data/nc_state.h"
 #include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_mill_tab.h"
+#include "nc/data/nc_regen.h"
 #include "nc/data/nc_services.h"
 
 namespace {
@@ -312,14 +313,12 @@ PartNcEntry* NcEd_FindLayerEntry(PartNcEntry* chain, const Layer* layer)
 
 int NcEd_RegenerateAll(Workspace* w, NcToolTable* table, SList* elements)
 {
-    return Nc_Services().regenerateAll(w, table, elements);
+    return NcEd_RegenerateElementList(w, table, elements) ? 1 : 0;
 }
 
 void Nc_RegenerateAllLayers(Workspace* w)
 {
-    for (Layer* layer = w && w->layers ? w->layers->head : nullptr; layer; layer = layer->next)
-        if (layer->ncElements)
-            NcEd_RegenerateAll(w, layer->ncTable, layer->ncElements);
+    NcEd_RegenerateAllLayers(w);
 }
 
 int Nc_AnyToolNumberOutOfRange(const Workspace* w)

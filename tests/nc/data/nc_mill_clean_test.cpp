@@ -1,0 +1,106 @@
+// Mill path clean-up: collinear vertices, arcs of one circle, small loops and narrow features.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/list.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_regen.h"
+#include "nc/data/nc_regen_fixture.h"
+
+namespace {
+
+class NcMillCleanTest : public NcRegenFixture {
+protected:
+    NcElement* kindsPath(const std::vector<std::pair<uint8_t, GeomPoint>>& points)
+    {
+        NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, 3, 0));
+        for (auto [k, p] : points)
+            Nc_AddPoint(e, k, p.x, p.y);
+        return e;
+    }
+};
+
+TEST_F(NcMillCleanTest, CollinearMiddleVertexGoesButNotAcrossARunBoundary)
+{
+    NcElement* e = millPath({{0, 0}, {500000, 0}, {1000000, 0}});
+    NcEd_SimplifyPath(w_, e->points);
+    EXPECT_EQ(kinds(e->points), ". .");
+    NcElement* runs = kindsPath({{kNcPlunge, {0, 0}}, {kNcExtract, {500000, 0}}, {kNcPlunge, {1000000, 0}},
+                                 {kNcExtract, {1500000, 0}}});
+    NcEd_SimplifyPath(w_, runs->points);
+    EXPECT_EQ(kinds(runs->points), "P X P X");
+}
+
+TEST_F(NcMillCleanTest, SimplifyKeepsAVertexOffTheLine)
+{
+    NcElement* e = millPath({{0, 0}, {500000, 2000}, {1000000, 0}});
+    NcEd_SimplifyPath(w_, e->points);
+    EXPECT_EQ(kinds(e->points), ". . .") << "2,000 units off is more than the 1,270 tolerance";
+    NcElement* back = millPath({{0, 0}, {1000000, 0}, {500000, 0}});
+    NcEd_SimplifyPath(w_, back->points);
+    EXPECT_EQ(kinds(back->points), ". . .") << "a path that doubles back keeps its turn";
+}
+
+TEST_F(NcMillCleanTest, ArcsOfOneCircleMergeUnlessTheyCloseIt)
+{
+    // Two quarter arcs of one circle become one half arc.
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, 3, 0));
+    Nc_AddArcPoint(e, 1000000, 0, 0, 0, 0);
+    Nc_AddArcPoint(e, 0, 1000000, 0, 0, 0);
+    Nc_AddPoint(e, kNcPoint, -1000000, 0);
+    NcEd_SimplifyPath(w_, e->points);
+    EXPECT_EQ(kinds(e->points), "A .");
+    // Two halves of a full circle stay two arcs.
+    NcElement* full = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, 3, 0));
+    Nc_AddArcPoint(full, 1000000, 0, 0, 0, 0);
+    Nc_AddArcPoint(full, -1000000, 0, 0, 0, 0);
+    Nc_AddPoint(full, kNcPoint, 1000000, 0);
+    NcEd_SimplifyPath(w_, full->points);
+    EXPECT_EQ(kinds(full->points), "A A .");
+}
+
+TEST_F(NcMillCleanTest, SmallLoopIsCutOutButALongerOneStays)
+{
+    // A path that crosses itself in a loop of short segments (all under r = 100,000).
+    NcElement* e = millPath({{0, 0}, {50000, 0}, {50000, 40000}, {20000, 40000}, {20000, -60000}, {0, -60000}});
+    NcEd_RemoveSmallLoops(w_, layer_, e->points, 100000);
+    EXPECT_EQ(kinds(e->points), ". . . .");
+    EXPECT_EQ(pointAt(e->points, 1)->x, 20000);
+    EXPECT_EQ(pointAt(e->points, 1)->y, 0) << "the loop is replaced by its crossing";
+    // The same figure with a loop segment longer than r keeps the loop.
+    NcElement* eight = millPath({{0, 0}, {500000, 0}, {500000, 400000}, {200000, 400000}, {200000, -60000}, {0, -60000}});
+    NcEd_RemoveSmallLoops(w_, layer_, eight->points, 100000);
+    EXPECT_EQ(kinds(eight->points), ". . . . . .");
+}
+
+TEST_F(NcMillCleanTest, TwoPointPathIsNeverChangedByTheNarrowPass)
+{
+    NcElement* e = millPath({{0, 0}, {10, 0}});
+    NcEd_RemoveNarrowFeatures(w_, layer_, e->points, 100000, 0, 1);
+    EXPECT_EQ(kinds(e->points), ". .");
+}
+
+TEST_F(NcMillCleanTest, NotchNarrowerThanTheToolGoesOnlyOnTheToolSide)
+{
+    // A path along +x with a notch 50,000 wide and 300,000 deep dipping to -y: the notch opens
+    // to the left of travel.
+    const std::vector<GeomPoint> notch = {{0, 0},      {500000, 0}, {500000, -300000}, {550000, -300000},
+                                          {550000, 0}, {1000000, 0}};
+    NcElement* left = millPath(notch);
+    NcEd_RemoveNarrowFeatures(w_, layer_, left->points, 100000, 0, 1);
+    EXPECT_LT(Nc_CountPoints(left), 6) << "a tool on the left cannot enter the notch";
+    NcElement* right = millPath(notch);
+    NcEd_RemoveNarrowFeatures(w_, layer_, right->points, 100000, 0, 2);
+    EXPECT_EQ(Nc_CountPoints(right), 6) << "from the right the notch is a wall the tool runs round";
+}
+
+TEST_F(NcMillCleanTest, LoadingCleansLoopsUnderAMilFromEveryMillPath)
+{
+    NcElement* e = millPath({{0, 0}, {5000, 0}, {5000, 4000}, {2000, 4000}, {2000, -6000}, {0, -6000}});
+    NcEd_CleanAllMillPaths(w_);
+    EXPECT_EQ(Nc_CountPoints(e), 4);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// Regeneration of NC elements: compensation offsets, the compensated and output lists of mill
+// paths, the joining of closed paths, pilot holes, and the plain copy without compensation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/machine_format.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_design_fixture.h"
+#include "nc/data/nc_points.h"
+#include "nc/data/nc_regen.h"
+#include "nc/data/nc_regen_fixture.h"
+#include "nc/data/nc_tool_table.h"
+
+namespace {
+
+using NcRegenTest = NcRegenFixture;
+
+struct OffsetRow {
+    int useComp;
+    int32_t index;
+    int32_t toolId;
+    int32_t side;
+    int32_t expected;
+};
+
+TEST_F(NcRegenTest, CompensationOffsetComesFromTheTableOrTheToolSize)
+{
+    // Tool 3 of 200,000 (id 7); compensation value 90,001 at 5, 50,000 at 7.
+    const OffsetRow rows[] = {
+        {0, 5, 7, 1, 100000},  // the table's values unused: half the tool, index or not
+        {0, 0, 7, 2, -100000}, // right compensation is negative
+        {1, 5, 7, 1, 45000},   // the index's value, halved toward zero
+        {1, 0, 7, 1, 25000},   // no index: the value at the tool's id
+        {1, 0, 0, 1, 100000},  // no index, no id: half the tool
+        {1, 100, 7, 1, 25000}, // an index beyond 99 is no index
+        {1, 5, 7, 0, 0},       // no side, no offset
+    };
+    for (const OffsetRow& r : rows) {
+        table_->useComp = r.useComp;
+        table_->comp[5] = 90001;
+        table_->comp[7] = 50000;
+        Nc_FindTool(table_, 3)->id = r.toolId;
+        NcElement* e = millPath({{0, 0}, {1000000, 0}});
+        e->values.compIndex = r.index;
+        e->values.compSide = r.side;
+        EXPECT_EQ(NcEd_GetLayerCompOffset(w_, layer_, e), r.expected)
+            << "use " << r.useComp << " index " << r.index << " id " << r.toolId << " side " << r.side;
+    }
+    NcElement* missing = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, 9, 0));
+    missing->values.compSide = 1;
+    table_->useComp = 0;
+    EXPECT_EQ(NcEd_GetLayerCompOffset(w_, layer_, missing), 0) << "a missing tool has no radius";
+}
+
+TEST_F(NcRegenTest, EmptyNominalListGivesEmptyListsAndFalse)
+{
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, 3, 0));
+    e->values.compSide = 1;
+    e->regenerate = 1;
+    EXPECT_FALSE(Nc_RegenerateLayerElement(w_, layer_, e));
+    EXPECT_EQ(kinds(e->compPoints), "");
+    EXPECT_EQ(kinds(e->outPoints), "");
+    EXPECT_EQ(e->regenerate, 0) << "the stale flag is cleared whatever the result";
+}
+
+TEST_F(NcRegenTest, NullArgumentsAreRefused)
+{
+    NcElement* e = millPath({{0, 0}, {100, 0}});
+    EXPECT_FALSE(NcEd_RegenerateElement(nullptr, table_, layer_->ncElements, e));
+    EXPECT_FALSE(NcEd_RegenerateElement(w_, table_, nullptr, e));
+    EXPECT_FALSE(NcEd_RegenerateElement(w_, table_, layer_->ncElements, nullptr));
+}
+
+TEST_F(NcRegenTest, WithoutCompensationTheNominalListIsCopiedWithPlungeAndExtract)
+{
+    // A path whose tool is missing and which names no index: offset 0, copied.
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, 42, 0));
+    e->values.compSide = 1;
+    Nc_AddPoint(e, kNcPoint, 0, 0);
+    Nc_AddPoint(e, kNcPoint, 1000000, 0);
+    Nc_AddArcPoint(e, 1000000, 500000, 1000000, 750000, 0);
+    Nc_AddArcPoint(e, 1000000, 1000000, 1000000, 1250000, 0); // the path ends on an ARC point
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
+    EXPECT_EQ(kinds(e->compPoints), "P . A X");
+    EXPECT_EQ(lastPos(e->compPoints), (GeomPoint{1000000, 1000000}));
+    EXPECT_EQ(kinds(e->outPoints), "P . A X") << "the tool-centre path goes out";
+}
+
+TEST_F(NcRegenTest, TwoTabsInARowOnAnArcSplitIt)
+{
+    NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, 42, 0));
+    Nc_AddPoint(e, kNcPoint, 0, 0);
+    Nc_AddArcPoint(e, 0, 1000000, 0, 500000, 1);
+    Nc_AddPoint(e, kNcTab, 500000, 500000)->tab = 1;
+    Nc_AddPoint(e, kNcTab, 0, 1000000)->tab = 1;
+    Nc_AddPoint(e, kNcPoint, 0, 1000000);
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
+    // The tab definition does not exist: the tabs stay uncut.
+    EXPECT_EQ(kinds(e->compPoints), "P A T A T X");
+    const NcPoint* split = pointAt(e->compPoints, 3);
+    EXPECT_EQ(split->x, 0);
+    EXPECT_EQ(split->y, 1000000);
+    EXPECT_EQ(split->cx, 0);
+    EXPECT_EQ(split->cy, 500000);
+    EXPECT_EQ(split->clockwise, 1);
+}
+
+TEST_F(NcRegenTest, LeftAndRightCompensationLieOnOppositeSidesAndTheOutputRunsAlongTheNominal)
+{
+    for (int side : {1, 2}) {
+        NcElement* e = millPath({{0, 0}, {2000000, 0}, {2000000, 1000000}});
+        e->values.compSide = side;
+        ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e)) << side;
+        const NcPoint* first = static_cast<NcPoint*>(e->compPoints->head);
+        EXPECT_EQ(first->kind, kNcPlunge);
+        EXPECT_EQ(first->x, 0);
+        EXPECT_EQ(first->y, side == 1 ? 100000 : -100000) << "left of travel is +y here";
+        // The output is the edge the tool cuts: back on the nominal path.
+        const NcPoint* out = static_cast<NcPoint*>(e->outPoints->head);
+        ASSERT_NE(out, nullptr);
+        EXPECT_NEAR(out->x, 0, 1270);
+        EXPECT_NEAR(out->y, 0, 1270);
+        EXPECT_NEAR(lastPos(e->outPoints).x, 2000000, 1270);
+        EXPECT_NEAR(lastPos(e->outPoints).y, 1000000, 1270);
+    }
+}
+
+TEST_F(NcRegenTest, ClosedSquareOutsideIsJoinedAtTheOffsetCorner)
+{
+    // Clockwise (y up), so the left of travel is outside.
+    NcElement* e = millPath({{0, 0}, {0, 1000000}, {1000000, 1000000}, {1000000, 0}, {0, 0}});
+    e->values.compSide = 1;
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
+    EXPECT_EQ(firstPos(e->compPoints), (GeomPoint{-100000, -100000}));
+    EXPECT_EQ(lastPos(e->compPoints), (GeomPoint{-100000, -100000}));
+    EXPECT_EQ(kinds(e->compPoints), "P A . A . A . X") << "convex corners are arcs about the old corner";
+}
+
+TEST_F(NcRegenTest, ClosedSquareInsideMeetsAtTheInnerCorner)
+{
+    NcElement* e = millPath({{0, 0}, {0, 1000000}, {1000000, 1000000}, {1000000, 0}, {0, 0}});
+    e->values.compSide = 2;
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
+    EXPECT_EQ(firstPos(e->compPoints), (GeomPoint{100000, 100000}));
+    EXPECT_EQ(lastPos(e->compPoints), (GeomPoint{100000, 100000}));
+    EXPECT_EQ(kinds(e->compPoints), "P . . . X");
+}
+
+TEST_F(NcRegenTest, PilotHolesLinkToEveryPlunge)
+{
+    Nc_AddTool(table_, 4, 50000);
+    NcElement* e = millPath({{0, 0}, {1000000, 0}});
+    e->values.pilot = 1;
+    e->values.pilotTool = 4;
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
+    NcElement* drill = Nc_NextElementOfType(layer_->ncElements, kNcUnplatedDrill);
+    ASSERT_NE(drill, nullptr);
+    EXPECT_EQ(drill->tool, 4);
+    ASSERT_EQ(kinds(drill->points), "p");
+    const NcPoint* link = static_cast<NcPoint*>(drill->points->head);
+    EXPECT_EQ(link->link, e->compPoints->head) << "the hole follows the plunge";
+    // Regenerating again replaces the hole, never adds a second.
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
+    EXPECT_EQ(kinds(drill->points), "p");
+}
+
+TEST_F(NcRegenTest, OutputListIsRoundedToTheMillResolution)
+{
+    w_->settings->machineUnit[kMachineMill] = 1; // millimetres, 3 decimals: 500 units
+    w_->settings->machineDecDigits[kMachineMill] = 3;
+    NcElement* e = millPath({{249, 751}, {1000251, 751}});
+    table_->first->size = 0; // no compensation radius: the output is the tool-centre path
+    e->values.compSide = 1;
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
+    EXPECT_EQ(firstPos(e->outPoints), (GeomPoint{0, 1000}));
+    EXPECT_EQ(lastPos(e->outPoints), (GeomPoint{1000500, 1000}));
+    EXPECT_EQ(firstPos(e->compPoints), (GeomPoint{249, 751})) << "the compensated list stays exact";
+}
+
+TEST_F(NcRegenTest, AllLayersRegenerateEveryElementAndReportFailures)
+{
+    NcElement* good = millPath({{0, 0}, {1000000, 0}});
+    NcElement* empty = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, 3, 0));
+    NcElement* later = millPath({{0, 0}, {0, 1000000}});
+    good->regenerate = empty->regenerate = later->regenerate = 1;
+    EXPECT_FALSE(NcEd_RegenerateAllLayers(w_)) << "the empty path fails";
+    EXPECT_EQ(later->regenerate, 0) << "elements after a failure are still regenerated";
+    EXPECT_EQ(kinds(later->compPoints), "P X");
+}
+
+TEST_F(NcRegenTest, StaleElementsAloneAreRegenerated)
+{
+    NcElement* stale = millPath({{0, 0}, {1000000, 0}});
+    NcElement* fresh = millPath({{0, 0}, {0, 1000000}});
+    stale->regenerate = 1;
+    fresh->regenerate = 0;
+    EXPECT_TRUE(NcEd_RegenerateStale(w_));
+    EXPECT_EQ(kinds(stale->compPoints), "P X");
+    EXPECT_EQ(fresh->compPoints, nullptr);
+}
+
+TEST_F(NcRegenTest, SlotsAndCirclesWithAMissingToolUseAHundredMils)
+{
+    NcElement* slot = Nc_AppendElement(layer_, Nc_NewElement(kNcDrillSlot, 42, 0));
+    slot->values.body[0] = 0, slot->values.body[2] = 179155;
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, slot));
+    EXPECT_EQ(kinds(slot->points), ". . .") << "one 100-mil spacing long: start, middle, end";
+}
+
+} // namespace
