@@ -12,6 +12,7 @@
 #include "model/vertex.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_points.h"
+#include "nc/data/nc_regen.h"
 
 namespace {
 
@@ -206,22 +207,6 @@ int NcAna_CollectPathCrossings(const SList* list, SList* vertices)
     return n;
 }
 
-int32_t NcAna_PieceLength(const NcPoint* start)
-{
-    const NcPoint* end = startsPiece(start) ? Nc_GetNextNonTabPoint(start) : nullptr;
-    if (!end)
-        return 0;
-    const GeomPoint a = Nc_GetPointPos(start), b = Nc_GetPointPos(end);
-    if (!Nc_IsArcPoint(start))
-        return Geom_Distance(a.x, a.y, b.x, b.y);
-    // A closed arc (start at its end) runs the whole circle.
-    if (samePos(a, b)) {
-        const double r = std::hypot(double(a.x) - start->cx, double(a.y) - start->cy);
-        return int32_t(std::llround(2.0 * M_PI * r));
-    }
-    return int32_t(lengthAlongArc(start, a, b));
-}
-
 int NcAna_TabError(const SList* nominal, const NcPoint* tab, const SList* compensated, int32_t tabSize,
                    int32_t diameter, GeomPoint* at)
 {
@@ -244,7 +229,7 @@ int NcAna_TabError(const SList* nominal, const NcPoint* tab, const SList* compen
     if (nominalOnVertex && compOnVertex) {
         const NcPoint* before = v == firstPoint(compensated) ? lastPieceStart(compensated)
                                                              : Nc_GetPrevNonTabPoint(compensated, v);
-        return NcAna_PieceLength(v) > half && NcAna_PieceLength(before) > half ? 0 : 1;
+        return NcEd_SegmentLength(v) > half && NcEd_SegmentLength(before) > half ? 0 : 1;
     }
     if (nominalOnVertex != compOnVertex)
         return 1;

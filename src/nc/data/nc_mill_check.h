@@ -38,9 +38,6 @@ int NcAna_FindCrossing(const SList* list, const NcPoint* p, const NcPoint** q, G
 // The number appended.
 int NcAna_CollectPathCrossings(const SList* list, SList* vertices);
 
-// The length of the piece that starts at the point (along the arc for an arc piece, to the
-// nearest unit); 0 when it starts none.
-int32_t NcAna_PieceLength(const NcPoint* start);
 // Whether the compensation kept the nominal tab `tab` (of the nominal list) usable in the
 // compensated list: 1 and the error's place when it did not, else 0. `tabSize` is the tab's
 // size for the tool, `diameter` twice the absolute compensation offset.

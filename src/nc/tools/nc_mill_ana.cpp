@@ -21,8 +21,8 @@
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_mill_check.h"
 #include "nc/data/nc_mill_tab.h"
+#include "nc/data/nc_regen.h"
 #include "nc/data/nc_tool_table.h"
-#include "nc/tools/internal/nc_mill_comp.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ int checkImplodedArcs(Run& r)
 SList* freshCompensation(Run& r)
 {
     SList* list = Node_NewList();
-    if (!NcAnaComp_Compensate(r.w, r.layer, r.path, list, r.check.offset)) {
+    if (!NcEd_CompensateMillPath(r.w, r.path, list, r.check.offset)) {
         freePoints(list);
         return nullptr;
     }
@@ -105,7 +105,7 @@ int checkImplodedPath(Run& r)
     if (SList* comp = freshCompensation(r)) {
         SList* crossings = Node_NewList();
         NcAna_CollectPathCrossings(comp, crossings);
-        for (const Vertex* v = static_cast<const Vertex*>(crossings->head); v; v = v->next)
+        for (const Vertex* v = Vtx_First(crossings); v; v = Vtx_Next(v))
             report(r, GeomPoint{v->x, v->y}, r.check.toolSize, ++n, kNcMillImplodedPath);
         Vtx_FreeList(crossings, 1);
         freePoints(comp);
@@ -219,7 +219,7 @@ int NcAna_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool 
     NcMillCheck c;
     c.toolSize = Nc_GetElementToolSize(layer, path);
     c.side = path->values.compSide;
-    c.offset = NcAnaComp_Offset(w, layer, path);
+    c.offset = NcEd_GetLayerCompOffset(w, layer, path);
     c.arcs = arcs;
     c.path = pathCheck;
     c.tabs = tabs;
@@ -259,7 +259,7 @@ int NcAna_AnalyseMillLayer(Workspace* w, int32_t layerNumber, bool arcs, bool pa
         NcMillCheck c;
         c.toolSize = Nc_GetElementToolSize(layer, e);
         c.side = e->values.compSide;
-        c.offset = NcAnaComp_Offset(w, layer, e);
+        c.offset = NcEd_GetLayerCompOffset(w, layer, e);
         c.arcs = arcs;
         c.path = path;
         c.tabs = tabs;

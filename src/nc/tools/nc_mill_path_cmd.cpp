@@ -35,6 +35,7 @@
 #include "nc/data/nc_edit.h"
 #include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_points.h"
+#include "nc/data/nc_regen.h"
 #include "nc/data/nc_state.h"
 #include "nc/tools/internal/nc_mill_path.h"
 #include "nc/tools/internal/nct_register.h"
@@ -569,8 +570,12 @@ bool continueAtVertex(Workspace* w, MillPathCmd* c, const Hit& hit)
         if (ask(w, 6))
             copy = copyOf(w, e);
     } else if (Nc_IsPlungePoint(hit.vertex) && !isClosed(e)) {
-        if (ask(w, 7) && (copy = copyOf(w, e)))
+        if (ask(w, 7) && (copy = copyOf(w, e))) {
             reverse(copy);
+            const Layer* layer = pathLayer(w, c);
+            NcEd_CleanPath(w, pathLayer(w, c), copy->points,
+                           NcEd_GetElementCompRadius(layer ? layer->ncTable : nullptr, copy));
+        }
     } else if (isClosed(e)) {
         if (ask(w, 9) && (copy = copyOf(w, e))) {
             NcPoint* v = counterpart(e, hit.vertex, copy);
@@ -690,7 +695,7 @@ void finishPath(Workspace* w, MillPathCmd* c)
         if (!layer->ncElements)
             layer->ncElements = Node_NewList();
         Nc_InsertElementSorted(w, layer->ncElements, e);
-        NcEd_RegenerateElement(w, layer, e);
+        NcEd_RegenerateLayerMillPath(w, layer, e);
         Disp_DrawNcElement(w, layer, e, kModeDraw);
         App_SetModified(w);
     } else {

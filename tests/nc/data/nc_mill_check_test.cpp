@@ -9,6 +9,7 @@
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_design_fixture.h"
 #include "nc/data/nc_mill_check.h"
+#include "nc/data/nc_regen.h"
 
 namespace {
 
@@ -160,10 +161,10 @@ TEST_F(NcMillCheckTest, PieceLengthsRunAlongTheArcInItsDirection)
 {
     SList* l = list({{kNcPlungeArc, 1000000, 0, 0, 0, 0}, {kNcArc, 0, 1000000, 0, 0, 0},
                      {kNcTab, 500, 500}, {kNcExtract, 1000000, 0}});
-    EXPECT_EQ(NcAna_PieceLength(at(l, 0)), 1570796); // a quarter
-    EXPECT_EQ(NcAna_PieceLength(at(l, 1)), 4712389); // three quarters round, past the tab
-    EXPECT_EQ(NcAna_PieceLength(at(l, 2)), 0);
-    EXPECT_EQ(NcAna_PieceLength(at(l, 3)), 0);
+    EXPECT_EQ(NcEd_SegmentLength(at(l, 0)), 1570796); // a quarter
+    EXPECT_EQ(NcEd_SegmentLength(at(l, 1)), 4712389); // three quarters round, past the tab
+    EXPECT_EQ(NcEd_SegmentLength(at(l, 2)), 0);
+    EXPECT_EQ(NcEd_SegmentLength(at(l, 3)), 0);
 }
 
 TEST_F(NcMillCheckTest, TheTabTestFollowsTheTabIntoTheCompensatedPath)
