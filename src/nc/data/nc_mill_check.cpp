@@ -75,7 +75,7 @@ int64_t lengthAlong(const NcPoint* pieceStart, GeomPoint u, GeomPoint v)
 
 } // namespace
 
-bool NcAna_IsImplodedArc(const NcPoint* point, int32_t side, int32_t absOffset)
+bool Nc_IsImplodedArc(const NcPoint* point, int32_t side, int32_t absOffset)
 {
     if (!point || !Nc_IsArcPoint(point))
         return false;
@@ -86,7 +86,7 @@ bool NcAna_IsImplodedArc(const NcPoint* point, int32_t side, int32_t absOffset)
     return double(std::llabs(absOffset)) >= std::llround(r);
 }
 
-bool NcAna_ArcMiddle(const NcPoint* point, GeomPoint* middle)
+bool Nc_ArcMiddle(const NcPoint* point, GeomPoint* middle)
 {
     GeomPoint s{}, e{}, c{};
     if (!point || !Nc_GetArcGeometry(point, &s, &e, &c))
@@ -96,7 +96,7 @@ bool NcAna_ArcMiddle(const NcPoint* point, GeomPoint* middle)
     return true;
 }
 
-int NcAna_IntersectPieces(const NcPoint* a, const NcPoint* b, GeomPoint out[2])
+int Nc_IntersectPieces(const NcPoint* a, const NcPoint* b, GeomPoint out[2])
 {
     if (!startsPiece(a) || !startsPiece(b))
         return 0;
@@ -117,10 +117,10 @@ int NcAna_IntersectPieces(const NcPoint* a, const NcPoint* b, GeomPoint out[2])
     return Geom_IntersectSegmentArc(a0, a1, cb, sb, eb, &out[0], &out[1]);
 }
 
-int NcAna_PieceCrossingsAt(const SList* list, const NcPoint* a, const NcPoint* b, GeomPoint out[2])
+int Nc_PieceCrossingsAt(const SList* list, const NcPoint* a, const NcPoint* b, GeomPoint out[2])
 {
     GeomPoint found[2]{};
-    const int n = NcAna_IntersectPieces(a, b, found);
+    const int n = Nc_IntersectPieces(a, b, found);
     if (n <= 0)
         return 0;
     bool shared = true;
@@ -150,34 +150,34 @@ int NcAna_PieceCrossingsAt(const SList* list, const NcPoint* a, const NcPoint* b
     return 1;
 }
 
-int NcAna_PieceCrossings(const SList* list, const NcPoint* a, const NcPoint* b, SList* vertices)
+int Nc_PieceCrossings(const SList* list, const NcPoint* a, const NcPoint* b, SList* vertices)
 {
     GeomPoint out[2]{};
-    const int n = NcAna_PieceCrossingsAt(list, a, b, out);
+    const int n = Nc_PieceCrossingsAt(list, a, b, out);
     if (vertices)
         for (int i = 0; i < n; ++i)
             Vtx_Append(vertices, out[i].x, out[i].y, 0);
     return n;
 }
 
-int NcAna_CountSelfCrossings(const SList* list)
+int Nc_CountSelfCrossings(const SList* list)
 {
     int count = 0;
     for (const NcPoint* p = firstNonTab(list); p; p = Nc_GetNextNonTabPoint(p))
         for (const NcPoint* q = Nc_GetNextNonTabPoint(p); q; q = Nc_GetNextNonTabPoint(q)) {
             GeomPoint out[2]{};
-            count += NcAna_PieceCrossingsAt(list, p, q, out);
+            count += Nc_PieceCrossingsAt(list, p, q, out);
         }
     return count;
 }
 
-int NcAna_FindCrossing(const SList* list, const NcPoint* p, const NcPoint** q, GeomPoint* at)
+int Nc_FindCrossing(const SList* list, const NcPoint* p, const NcPoint** q, GeomPoint* at)
 {
     if (!p)
         return 0;
     for (const NcPoint* c = Nc_GetNextNonTabPoint(p); c; c = Nc_GetNextNonTabPoint(c)) {
         GeomPoint out[2]{};
-        if (NcAna_PieceCrossingsAt(list, p, c, out) > 0) {
+        if (Nc_PieceCrossingsAt(list, p, c, out) > 0) {
             if (q)
                 *q = c;
             if (at)
@@ -188,7 +188,7 @@ int NcAna_FindCrossing(const SList* list, const NcPoint* p, const NcPoint** q, G
     return 0;
 }
 
-int NcAna_CollectPathCrossings(const SList* list, SList* vertices)
+int Nc_CollectPathCrossings(const SList* list, SList* vertices)
 {
     if (!list || list->count < 4)
         return 0;
@@ -198,16 +198,16 @@ int NcAna_CollectPathCrossings(const SList* list, SList* vertices)
         return 0;
     int n = 0;
     for (const NcPoint* r = Nc_GetNextNonTabPoint(f); r && r != l; r = Nc_GetNextNonTabPoint(r)) {
-        n += NcAna_PieceCrossings(list, f, r, vertices);
-        n += NcAna_PieceCrossings(list, l, r, vertices);
+        n += Nc_PieceCrossings(list, f, r, vertices);
+        n += Nc_PieceCrossings(list, l, r, vertices);
     }
     for (const NcPoint* p = Nc_GetNextNonTabPoint(f); p && p != l; p = Nc_GetNextNonTabPoint(p))
         for (const NcPoint* s = Nc_GetNextNonTabPoint(p); s && s != l; s = Nc_GetNextNonTabPoint(s))
-            n += NcAna_PieceCrossings(list, p, s, vertices);
+            n += Nc_PieceCrossings(list, p, s, vertices);
     return n;
 }
 
-int NcAna_TabError(const SList* nominal, const NcPoint* tab, const SList* compensated, int32_t tabSize,
+int Nc_TabError(const SList* nominal, const NcPoint* tab, const SList* compensated, int32_t tabSize,
                    int32_t diameter, GeomPoint* at)
 {
     const GeomPoint p = Nc_GetPointPos(tab);

@@ -79,7 +79,7 @@ int checkImplodedArcs(Run& r)
     SList* nominal = Nc_GetMillPathPoints(r.path);
     for (NcPoint* p = nominal ? static_cast<NcPoint*>(nominal->head) : nullptr; p; p = p->next) {
         GeomPoint middle{};
-        if (!NcAna_IsImplodedArc(p, r.check.side, absOffset) || !NcAna_ArcMiddle(p, &middle))
+        if (!Nc_IsImplodedArc(p, r.check.side, absOffset) || !Nc_ArcMiddle(p, &middle))
             continue;
         report(r, middle, r.check.toolSize, ++n, kNcMillImplodedArc);
     }
@@ -104,7 +104,7 @@ int checkImplodedPath(Run& r)
     int n = 0;
     if (SList* comp = freshCompensation(r)) {
         SList* crossings = Node_NewList();
-        NcAna_CollectPathCrossings(comp, crossings);
+        Nc_CollectPathCrossings(comp, crossings);
         for (const Vertex* v = Vtx_First(crossings); v; v = Vtx_Next(v))
             report(r, GeomPoint{v->x, v->y}, r.check.toolSize, ++n, kNcMillImplodedPath);
         Vtx_FreeList(crossings, 1);
@@ -128,7 +128,7 @@ int checkTabs(Run& r)
                 continue;
             const int32_t size = MillTab_ComputeLengthFor(MillTab_Find(tabs, p->tab), r.check.toolSize);
             GeomPoint at{};
-            if (NcAna_TabError(nominal, p, comp, size, d, &at))
+            if (Nc_TabError(nominal, p, comp, size, d, &at))
                 report(r, at, size, ++n, kNcMillTabError);
         }
         freePoints(comp);
@@ -160,7 +160,7 @@ int runChecks(Run& r)
 
 uint8_t analyseOp(Workspace* w, const CmdOpCall& call)
 {
-    NcAna_AnalyseMillLayer(w, call.a[0], call.a[1] != 0, call.a[2] != 0, call.a[3] != 0);
+    NcEd_AnalyseMillLayer(w, call.a[0], call.a[1] != 0, call.a[2] != 0, call.a[3] != 0);
     if (w && w->command)
         w->command->done = 1;
     return 1;
@@ -168,7 +168,7 @@ uint8_t analyseOp(Workspace* w, const CmdOpCall& call)
 
 } // namespace
 
-int32_t NcAna_NextGroup(Workspace* w, const Layer* layer)
+int32_t NcEd_NextMillErrorGroup(Workspace* w, const Layer* layer)
 {
     ErrStore* s = Err_Store(w);
     if (!s || !layer)
@@ -182,7 +182,7 @@ int32_t NcAna_NextGroup(Workspace* w, const Layer* layer)
     return highest + 1;
 }
 
-int NcAna_CheckMillPathCtx(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found,
+int NcEd_CheckMillPathCtx(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found,
                            int32_t group)
 {
     if (!w || !layer || !path || path->type != kNcMillPath)
@@ -194,13 +194,13 @@ int NcAna_CheckMillPathCtx(Workspace* w, Layer* layer, NcElement* path, const Nc
     return n;
 }
 
-int NcAna_CheckMillPath(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found)
+int NcEd_CheckMillPath(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found)
 {
-    const int32_t group = check.record ? NcAna_NextGroup(w, layer) : 0;
-    return NcAna_CheckMillPathCtx(w, layer, path, check, found, group);
+    const int32_t group = check.record ? NcEd_NextMillErrorGroup(w, layer) : 0;
+    return NcEd_CheckMillPathCtx(w, layer, path, check, found, group);
 }
 
-int NcAna_CheckMillPathAll(Workspace* w, Layer* layer, NcElement* path, int32_t toolSize, int32_t side,
+int NcEd_CheckMillPathAll(Workspace* w, Layer* layer, NcElement* path, int32_t toolSize, int32_t side,
                            int32_t offset)
 {
     NcMillCheck c;
@@ -208,11 +208,11 @@ int NcAna_CheckMillPathAll(Workspace* w, Layer* layer, NcElement* path, int32_t 
     c.side = side;
     c.offset = offset;
     int found = 0;
-    NcAna_CheckMillPath(w, layer, path, c, &found);
+    NcEd_CheckMillPath(w, layer, path, c, &found);
     return found;
 }
 
-int NcAna_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool arcs, bool pathCheck, bool tabs)
+int NcEd_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool arcs, bool pathCheck, bool tabs)
 {
     if (!path)
         return 0;
@@ -224,10 +224,10 @@ int NcAna_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool 
     c.path = pathCheck;
     c.tabs = tabs;
     c.record = true;
-    return NcAna_CheckMillPath(w, layer, path, c, nullptr);
+    return NcEd_CheckMillPath(w, layer, path, c, nullptr);
 }
 
-int NcAna_AnalyseMillLayer(Workspace* w, int32_t layerNumber, bool arcs, bool path, bool tabs)
+int NcEd_AnalyseMillLayer(Workspace* w, int32_t layerNumber, bool arcs, bool path, bool tabs)
 {
     NcState* state = Nc_State(w);
     if (!w || !state)
@@ -265,22 +265,22 @@ int NcAna_AnalyseMillLayer(Workspace* w, int32_t layerNumber, bool arcs, bool pa
         c.tabs = tabs;
         c.show = true;
         c.record = true;
-        state->millErrorCount += NcAna_CheckMillPath(w, layer, e, c, nullptr);
+        state->millErrorCount += NcEd_CheckMillPath(w, layer, e, c, nullptr);
     }
     Meter_Update(nullptr, -1);
     return state->millErrorCount;
 }
 
-void NcAna_ResetMillCount(Workspace* w)
+void NcEd_ResetMillCount(Workspace* w)
 {
     if (NcState* s = Nc_State(w))
         s->millErrorCount = 0;
 }
 
-int32_t NcAna_GetMillCount(Workspace* w)
+int32_t NcEd_GetMillCount(Workspace* w)
 {
     const NcState* s = Nc_State(w);
     return s ? s->millErrorCount : 0;
 }
 
-void NcAna_RegisterMillOps() { Cmd_RegisterOp(kOpAnalyseMill, analyseOp); }
+void NcEd_RegisterMillOps() { Cmd_RegisterOp(kOpAnalyseMill, analyseOp); }

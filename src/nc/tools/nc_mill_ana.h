@@ -31,23 +31,23 @@ struct NcMillCheck {
 // The checks switched on, in the order imploded arcs, imploded path, tab errors; the number of
 // errors found (recorded or not). With record set the path's errors share a new group number:
 // one more than the highest group of the layer's results of the current kind.
-int NcAna_CheckMillPath(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found);
+int NcEd_CheckMillPath(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found);
 // The same under a given group number (the repair records a path's errors again under theirs).
-int NcAna_CheckMillPathCtx(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found,
+int NcEd_CheckMillPathCtx(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found,
                            int32_t group);
 // All three checks for the tool size, side and offset given, neither showing nor recording: the
 // found flags.
-int NcAna_CheckMillPathAll(Workspace* w, Layer* layer, NcElement* path, int32_t toolSize, int32_t side,
+int NcEd_CheckMillPathAll(Workspace* w, Layer* layer, NcElement* path, int32_t toolSize, int32_t side,
                            int32_t offset);
 // The chosen checks with the path's own tool size, side and offset, recording without showing.
-int NcAna_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool arcs, bool pathCheck, bool tabs);
+int NcEd_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool arcs, bool pathCheck, bool tabs);
 // The next group number of the layer in the store's current kind.
-int32_t NcAna_NextGroup(Workspace* w, const Layer* layer);
+int32_t NcEd_NextMillErrorGroup(Workspace* w, const Layer* layer);
 
 // Operation "nc_analysis_mill_errors@" (layer number, imploded arcs, imploded path, tab errors):
 // every compensated mill path of the layer checked, showing and recording into the mill errors
 // (the store's current kind becomes 6). The number of errors found since the last reset.
-int NcAna_AnalyseMillLayer(Workspace* w, int32_t layerNumber, bool arcs, bool path, bool tabs);
-void NcAna_ResetMillCount(Workspace* w);
-int32_t NcAna_GetMillCount(Workspace* w);
-void NcAna_RegisterMillOps();
+int NcEd_AnalyseMillLayer(Workspace* w, int32_t layerNumber, bool arcs, bool path, bool tabs);
+void NcEd_ResetMillCount(Workspace* w);
+int32_t NcEd_GetMillCount(Workspace* w);
+void NcEd_RegisterMillOps();

@@ -17,7 +17,7 @@ void NcTools_Register()
     NcTblDlg_RegisterListCommands();
     NcEd_RegisterSortOp();
     NcEd_RegisterSrOrderCommand();
-    NcAna_RegisterMillOps();
+    NcEd_RegisterMillOps();
     NcEd_RegisterMillPathCommand();
     // The NC editor's current tool table is the active layer's.
     Model_Services().ncSetCurrentTable = [](Workspace* w, NcToolTable* table) {

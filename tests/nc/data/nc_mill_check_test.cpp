@@ -67,23 +67,23 @@ TEST_F(NcMillCheckTest, AnArcImplodesWhenItTurnsTowardTheSideWithinTheOffset)
     };
     for (const Row& r : rows) {
         SList* l = list({{kNcPlungeArc, 254000, 0, 0, 0, r.cw}, {kNcExtract, 0, 254000}});
-        EXPECT_EQ(NcAna_IsImplodedArc(at(l, 0), r.side, r.offset), r.imploded)
+        EXPECT_EQ(Nc_IsImplodedArc(at(l, 0), r.side, r.offset), r.imploded)
             << "cw " << int(r.cw) << " side " << r.side << " offset " << r.offset;
     }
     SList* line = list({{kNcPlunge, 0, 0}, {kNcExtract, 10, 0}});
-    EXPECT_FALSE(NcAna_IsImplodedArc(at(line, 0), 1, 1000000)) << "a line never implodes";
+    EXPECT_FALSE(Nc_IsImplodedArc(at(line, 0), 1, 1000000)) << "a line never implodes";
 }
 
 TEST_F(NcMillCheckTest, TheArcMiddleLiesHalfWayAlongTheSweep)
 {
     SList* ccw = list({{kNcPlungeArc, 1000000, 0, 0, 0, 0}, {kNcExtract, 0, 1000000}});
     GeomPoint m{};
-    ASSERT_TRUE(NcAna_ArcMiddle(at(ccw, 0), &m));
+    ASSERT_TRUE(Nc_ArcMiddle(at(ccw, 0), &m));
     EXPECT_NEAR(m.x, 707107, 1);
     EXPECT_NEAR(m.y, 707107, 1);
     // The same ends clockwise: three quarters round, through the lower left.
     SList* cw = list({{kNcPlungeArc, 1000000, 0, 0, 0, 1}, {kNcExtract, 0, 1000000}});
-    ASSERT_TRUE(NcAna_ArcMiddle(at(cw, 0), &m));
+    ASSERT_TRUE(Nc_ArcMiddle(at(cw, 0), &m));
     EXPECT_NEAR(m.x, -707107, 1);
     EXPECT_NEAR(m.y, -707107, 1);
 }
@@ -93,8 +93,8 @@ TEST_F(NcMillCheckTest, AClosedSquareHasNoCrossingEvenWithItsFirstAndLastPieceCo
     SList* l = list({{kNcPlunge, 0, 0}, {kNcPoint, 1000, 0}, {kNcPoint, 1000, 1000}, {kNcPoint, 0, 1000},
                      {kNcExtract, 0, 0}});
     SList* found = Node_NewList();
-    EXPECT_EQ(NcAna_CollectPathCrossings(l, found), 0);
-    EXPECT_EQ(NcAna_CountSelfCrossings(l), 0);
+    EXPECT_EQ(Nc_CollectPathCrossings(l, found), 0);
+    EXPECT_EQ(Nc_CountSelfCrossings(l), 0);
     Vtx_FreeList(found, 1);
 }
 
@@ -108,18 +108,18 @@ TEST_F(NcMillCheckTest, SixPiecesWhoseSecondAndFourthCrossReportThePointOnce)
                      {kNcPoint, 0, 300000},
                      {kNcExtract, 500000, 300000}});
     SList* found = Node_NewList();
-    ASSERT_EQ(NcAna_CollectPathCrossings(l, found), 1);
+    ASSERT_EQ(Nc_CollectPathCrossings(l, found), 1);
     ASSERT_EQ(found->count, 1);
     const Vertex* v = static_cast<const Vertex*>(found->head);
     EXPECT_EQ(v->x, 100000);
     EXPECT_EQ(v->y, 150000);
-    EXPECT_EQ(NcAna_CountSelfCrossings(l), 1);
+    EXPECT_EQ(Nc_CountSelfCrossings(l), 1);
     const NcPoint* q = nullptr;
     GeomPoint p{};
-    ASSERT_EQ(NcAna_FindCrossing(l, at(l, 1), &q, &p), 1);
+    ASSERT_EQ(Nc_FindCrossing(l, at(l, 1), &q, &p), 1);
     EXPECT_EQ(q, at(l, 3));
     EXPECT_EQ(p.x, 100000);
-    EXPECT_EQ(NcAna_FindCrossing(l, at(l, 0), &q, &p), 0) << "the first piece crosses nothing";
+    EXPECT_EQ(Nc_FindCrossing(l, at(l, 0), &q, &p), 0) << "the first piece crosses nothing";
     Vtx_FreeList(found, 1);
 }
 
@@ -127,7 +127,7 @@ TEST_F(NcMillCheckTest, ThreePointsNeverMakeAnImplodedPath)
 {
     SList* l = list({{kNcPlunge, 0, 0}, {kNcPoint, 1000, 1000}, {kNcExtract, 1000, -1000}});
     SList* found = Node_NewList();
-    EXPECT_EQ(NcAna_CollectPathCrossings(l, found), 0);
+    EXPECT_EQ(Nc_CollectPathCrossings(l, found), 0);
     Vtx_FreeList(found, 1);
 }
 
@@ -137,8 +137,8 @@ TEST_F(NcMillCheckTest, TheFirstAndLastPieceAreLeftOutOfThePathCollectionButCoun
     SList* l = list({{kNcPlunge, 0, 0}, {kNcPoint, 1000, 0}, {kNcPoint, 1000, 500}, {kNcPoint, 500, 1000},
                      {kNcExtract, 500, -1000}});
     SList* found = Node_NewList();
-    EXPECT_EQ(NcAna_CollectPathCrossings(l, found), 0);
-    EXPECT_EQ(NcAna_CountSelfCrossings(l), 1);
+    EXPECT_EQ(Nc_CollectPathCrossings(l, found), 0);
+    EXPECT_EQ(Nc_CountSelfCrossings(l), 1);
     Vtx_FreeList(found, 1);
 }
 
@@ -147,13 +147,13 @@ TEST_F(NcMillCheckTest, AnArcAndALineCrossWhereTheyAreNotNeighbours)
     SList* l = list({{kNcPlungeArc, 1000, 0, 0, 0, 0}, {kNcPoint, 0, 1000}, {kNcPoint, 0, 0},
                      {kNcExtract, 1000, 1000}});
     SList* found = Node_NewList();
-    ASSERT_EQ(NcAna_PieceCrossings(l, at(l, 0), at(l, 2), found), 1);
+    ASSERT_EQ(Nc_PieceCrossings(l, at(l, 0), at(l, 2), found), 1);
     const Vertex* v = static_cast<const Vertex*>(found->head);
     EXPECT_NEAR(v->x, 707, 1);
     EXPECT_NEAR(v->y, 707, 1);
-    EXPECT_EQ(NcAna_PieceCrossings(l, at(l, 0), at(l, 1), nullptr), 0) << "neighbours meet only at the vertex";
-    EXPECT_EQ(NcAna_PieceCrossings(l, at(l, 0), at(l, 3), nullptr), 0) << "the last point starts no piece";
-    EXPECT_EQ(NcAna_CountSelfCrossings(l), 1);
+    EXPECT_EQ(Nc_PieceCrossings(l, at(l, 0), at(l, 1), nullptr), 0) << "neighbours meet only at the vertex";
+    EXPECT_EQ(Nc_PieceCrossings(l, at(l, 0), at(l, 3), nullptr), 0) << "the last point starts no piece";
+    EXPECT_EQ(Nc_CountSelfCrossings(l), 1);
     Vtx_FreeList(found, 1);
 }
 
@@ -187,7 +187,7 @@ TEST_F(NcMillCheckTest, TheTabTestFollowsTheTabIntoTheCompensatedPath)
         SList* nominal = list({{kNcPlunge, 0, 0}, {kNcTab, r.nominalX, 0}, {kNcExtract, 1000000, 0}});
         SList* comp = list({{kNcPlunge, 0, 50000}, {kNcTab, r.compX, r.compY}, {kNcExtract, 1000000, 50000}});
         GeomPoint e{};
-        EXPECT_EQ(NcAna_TabError(nominal, at(nominal, 1), comp, r.tabSize, 100000, &e), r.error) << r.nominalX;
+        EXPECT_EQ(Nc_TabError(nominal, at(nominal, 1), comp, r.tabSize, 100000, &e), r.error) << r.nominalX;
         if (r.error) {
             EXPECT_EQ(e.x, r.atX) << r.nominalX;
             EXPECT_EQ(e.y, r.atY) << r.nominalX;
@@ -200,9 +200,9 @@ TEST_F(NcMillCheckTest, TwoTabsCloserThanATabSizeAreAnError)
     SList* nominal = list({{kNcPlunge, 0, 0}, {kNcTab, 300000, 0}, {kNcTab, 500000, 0}, {kNcExtract, 1000000, 0}});
     SList* comp = list({{kNcPlunge, 0, 10}, {kNcTab, 300000, 10}, {kNcTab, 500000, 10}, {kNcExtract, 1000000, 10}});
     GeomPoint e{};
-    EXPECT_EQ(NcAna_TabError(nominal, at(nominal, 1), comp, 254000, 100000, &e), 0);
-    EXPECT_EQ(NcAna_TabError(nominal, at(nominal, 2), comp, 254000, 100000, &e), 1) << "200,000 < 254,000";
-    EXPECT_EQ(NcAna_TabError(nominal, at(nominal, 2), comp, 199999, 100000, &e), 0);
+    EXPECT_EQ(Nc_TabError(nominal, at(nominal, 1), comp, 254000, 100000, &e), 0);
+    EXPECT_EQ(Nc_TabError(nominal, at(nominal, 2), comp, 254000, 100000, &e), 1) << "200,000 < 254,000";
+    EXPECT_EQ(Nc_TabError(nominal, at(nominal, 2), comp, 199999, 100000, &e), 0);
 }
 
 TEST_F(NcMillCheckTest, ATabOnAVertexNeedsBothNeighbouringPiecesLongerThanHalfItsSize)
@@ -219,14 +219,14 @@ TEST_F(NcMillCheckTest, ATabOnAVertexNeedsBothNeighbouringPiecesLongerThanHalfIt
         SList* comp = list({{kNcPlunge, 0, 0}, {kNcPoint, r.cornerX, 0}, {kNcTab, r.cornerX, 0},
                             {kNcExtract, r.cornerX, r.afterY}});
         GeomPoint e{};
-        EXPECT_EQ(NcAna_TabError(nominal, at(nominal, 2), comp, 254000, 100000, &e), r.error)
+        EXPECT_EQ(Nc_TabError(nominal, at(nominal, 2), comp, 254000, 100000, &e), r.error)
             << r.cornerX << " " << r.afterY;
     }
     // Only the nominal tab sits on its vertex.
     SList* nominal = list({{kNcPlunge, 0, 0}, {kNcPoint, 400000, 0}, {kNcTab, 400000, 0}, {kNcExtract, 400000, 900000}});
     SList* comp = list({{kNcPlunge, 0, 0}, {kNcPoint, 400000, 0}, {kNcTab, 400000, 300000}, {kNcExtract, 400000, 900000}});
     GeomPoint e{};
-    EXPECT_EQ(NcAna_TabError(nominal, at(nominal, 2), comp, 254000, 1000000, &e), 1);
+    EXPECT_EQ(Nc_TabError(nominal, at(nominal, 2), comp, 254000, 1000000, &e), 1);
 }
 
 } // namespace
