@@ -105,6 +105,49 @@ TEST_F(NcMillPathTest, LinePointsFollowTheOrthoModeAndBackFinishesThePath)
     }
 }
 
+TEST_F(NcMillPathTest, OrthoLinesAreMeasuredFromTheLastPoint)
+{
+    w_->view->orthoMode = 0;
+    Cmd_Start(w_, kAddMillPath);
+    click(500000, 700000);
+    click(520000, 900000); // more up than across: vertical
+    click(700000, 910000); // more across: horizontal
+    back();
+    ASSERT_EQ(paths().size(), 1u);
+    EXPECT_EQ(points(paths()[0]), (std::vector<P>{{kNcPlunge, 500000, 700000},
+                                                 {kNcPoint, 500000, 900000},
+                                                 {kNcExtract, 700000, 900000}}));
+}
+
+TEST_F(NcMillPathTest, ADrillToolGivesWayToTheFirstMillToolWhileTheCommandRuns)
+{
+    NcToolsTest::addTool(table_, 1, kNcTypeDrill, 50000);
+    Nc_State(w_)->currentTable = table_;
+    Nc_State(w_)->currentTool = 1;
+    Cmd_Start(w_, kAddMillPath);
+    EXPECT_EQ(Nc_State(w_)->currentTool, 2) << "the first tool that mills";
+    click(0, 0);
+    click(1000, 0);
+    back();
+    ASSERT_EQ(paths().size(), 1u);
+    EXPECT_EQ(paths()[0]->tool, 2);
+}
+
+TEST_F(NcMillPathTest, UndoTakesTheTabsBeforeTheLastPointWithIt)
+{
+    existing({{kNcPlunge, 0, 0}, {kNcPoint, 100000, 0}, {kNcTab, 100000, 50000}, {kNcExtract, 100000, 100000}});
+    UiResponder_AnswerBox("*", kIdYes);
+    Cmd_Start(w_, kAddMillPath);
+    click(100000, 100000);
+    click(0, 100000);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventUndo);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventUndo);
+    back();
+    ASSERT_EQ(paths().size(), 1u);
+    EXPECT_EQ(points(paths()[0]), (std::vector<P>{{kNcPlunge, 0, 0}, {kNcExtract, 100000, 0}}))
+        << show(points(paths()[0]));
+}
+
 TEST_F(NcMillPathTest, AnInvalidPathIsDiscardedAndEndingLeavesTheDesignAlone)
 {
     Cmd_Start(w_, kAddMillPath);
@@ -273,6 +316,14 @@ TEST_F(NcMillPathTest, ATangentArcWithTheCursorOnTheTangentKeepsItsArcData)
     // Ortho mode 0 snaps to the nearest axis point of that circle.
     const GeomPoint snapped = NcEd_TangentArcEnd(&q, &p, GeomPoint{190000, 110000}, 0);
     const double radius = std::hypot(double(q.x) - q.cx, double(q.y) - q.cy);
+    // Near the circle's upper right diagonal: mode 0 keeps to the axis points, mode 1 takes it.
+    const GeomPoint nearDiagonal{100000 + 70711, 100000 + 70711};
+    const GeomPoint axis = NcEd_TangentArcEnd(&q, &p, nearDiagonal, 0);
+    EXPECT_TRUE(axis.y == q.cy || axis.x == q.cx) << axis.x << "," << axis.y;
+    const GeomPoint diagonal = NcEd_TangentArcEnd(&q, &p, nearDiagonal, 1);
+    EXPECT_NEAR(diagonal.x, 170710, 2);
+    EXPECT_NEAR(diagonal.y, 170710, 2);
+    NcEd_TangentArcEnd(&q, &p, GeomPoint{190000, 110000}, 2);
     EXPECT_TRUE(snapped.y == q.cy || snapped.x == q.cx) << snapped.x << "," << snapped.y;
     EXPECT_NEAR(std::hypot(double(snapped.x) - q.cx, double(snapped.y) - q.cy), radius, 1);
 }
@@ -325,6 +376,45 @@ TEST_F(NcMillPathTest, WithoutAToolTheFirstClickWarnsAndWaits)
     click(1000, 0);
     back();
     EXPECT_EQ(paths().size(), 1u);
+}
+
+TEST_F(NcMillPathTest, AnotherActiveLayerFinishesThePathAndGoesOnThereFromItsEnd)
+{
+    Layer* other = Layer_GetOrCreate(w_->layers, 4);
+    other->type = kLayerTypeNc;
+    other->ncTable = table_;
+    Cmd_Start(w_, kAddMillPath);
+    click(0, 0);
+    click(1000, 0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->drawAttr->layer = other;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    click(1000, 5000);
+    back();
+    ASSERT_EQ(paths().size(), 1u);
+    EXPECT_EQ(points(paths()[0]), (std::vector<P>{{kNcPlunge, 0, 0}, {kNcExtract, 1000, 0}}));
+    const NcElement* moved = Nc_FirstElement(other->ncElements);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(points(moved), (std::vector<P>{{kNcPlunge, 1000, 0}, {kNcExtract, 1000, 5000}}));
+}
+
+TEST_F(NcMillPathTest, APathNotYetValidTakesANewToolAndArcModeRebuildsTheLastPoint)
+{
+    addTool(table_, 3, kNcTypeMill, 127000);
+    Cmd_Start(w_, kAddMillPath);
+    click(0, 0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    Nc_State(w_)->currentTool = 3;
+    Nc_State(w_)->segmentType = 1;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    w_->view->orthoMode = 0;
+    click(-100000, -30000);
+    back();
+    ASSERT_EQ(paths().size(), 1u);
+    EXPECT_EQ(paths()[0]->tool, 3);
+    const NcPoint* first = Nc_GetElementFirstPoint(paths()[0]);
+    EXPECT_EQ(first->kind, kNcPlungeArc) << "the start became an arc in arc mode";
+    EXPECT_EQ(first->cy, -100000);
 }
 
 TEST_F(NcMillPathTest, ValidityCountsPointsAndPlaces)
