@@ -58,6 +58,7 @@ struct MillPathCmd {
     std::vector<Taken> taken;
     int32_t startLayer = -1;
     GeomPoint arcStart{}, arcEnd{};
+    NcPoint* arcPoint = nullptr; // the point an arc toward a joined path starts at, while it waits
     int32_t savedTool = 0, savedArcMode = 0;
     int32_t savedSnap = 0;
     int32_t savedNominal = 0;
@@ -593,6 +594,30 @@ bool continueAtVertex(Workspace* w, MillPathCmd* c, const Hit& hit)
     return takeCopy(w, c, e, copy);
 }
 
+// A vertex at the segment's nearest point of the copy (an arc point on an arc), and the copy
+// re-opened there; false when the point cannot be made.
+bool insertAndReopen(NcElement* source, const Hit& hit, NcElement* copy)
+{
+    NcPoint* a = counterpart(source, hit.segment, copy);
+    NcPoint* n = a ? static_cast<NcPoint*>(Mem_Alloc(sizeof(NcPoint))) : nullptr;
+    if (!n)
+        return false;
+    *n = NcPoint{};
+    n->x = hit.nearest.x;
+    n->y = hit.nearest.y;
+    n->kind = Nc_IsArcPoint(a) ? kNcArc : kNcPoint;
+    n->cx = a->cx;
+    n->cy = a->cy;
+    n->clockwise = a->clockwise;
+    n->next = a->next;
+    a->next = n;
+    if (copy->points->tail == a)
+        copy->points->tail = n;
+    ++copy->points->count;
+    NcEd_ReopenLoopAt(copy, n);
+    return true;
+}
+
 bool insertVertexInLoop(Workspace* w, MillPathCmd* c, const Hit& hit)
 {
     NcElement* e = hit.path;
@@ -605,28 +630,140 @@ bool insertVertexInLoop(Workspace* w, MillPathCmd* c, const Hit& hit)
     NcElement* copy = copyOf(w, e);
     if (!copy)
         return false;
-    NcPoint* a = counterpart(e, hit.segment, copy);
-    if (!a) {
+    if (!insertAndReopen(e, hit, copy)) {
         Nc_FreeElement(copy);
         return false;
     }
-    NcPoint* n = static_cast<NcPoint*>(Mem_Alloc(sizeof(NcPoint)));
-    if (!n) {
-        Nc_FreeElement(copy);
-        return false;
-    }
-    *n = NcPoint{};
-    n->x = hit.nearest.x;
-    n->y = hit.nearest.y;
-    n->kind = Nc_IsArcPoint(a) ? kNcArc : kNcPoint;
-    n->cx = a->cx;
-    n->cy = a->cy;
-    n->clockwise = a->clockwise;
-    n->next = a->next;
-    a->next = n;
-    ++copy->points->count;
-    NcEd_ReopenLoopAt(copy, n);
     return takeCopy(w, c, e, copy);
+}
+
+void cleanForRadius(Workspace* w, MillPathCmd* c, NcElement* copy)
+{
+    Layer* layer = pathLayer(w, c);
+    NcEd_CleanPath(w, layer, copy->points, NcEd_GetElementCompRadius(layer ? layer->ncTable : nullptr, copy));
+}
+
+// The copy of a path hit while drawing, made ready to join: its start as it is, its end reversed,
+// a closed path re-opened at the vertex or at a new vertex on the segment; null when the user
+// declines or the place cannot join.
+NcElement* joinCopy(Workspace* w, MillPathCmd* c, const Hit& hit)
+{
+    NcElement* e = hit.path;
+    NcElement* copy = nullptr;
+    if (hit.vertex) {
+        if (isClosed(e)) {
+            if (ask(w, 14) && (copy = copyOf(w, e))) {
+                NcPoint* v = counterpart(e, hit.vertex, copy);
+                NcEd_ReopenLoopAt(copy, v == lastOf(copy) ? firstOf(copy) : v);
+            }
+        } else if (Nc_IsPlungePoint(hit.vertex)) {
+            if (ask(w, 12))
+                copy = copyOf(w, e);
+        } else if (hit.vertex->kind == kNcExtract) {
+            if (ask(w, 13) && (copy = copyOf(w, e))) {
+                reverse(copy);
+                cleanForRadius(w, c, copy);
+            }
+        } else {
+            warn(w, 15);
+        }
+    } else if (hit.segment) {
+        if (!isClosed(e))
+            warn(w, 15);
+        else if (ask(w, 17) && (copy = copyOf(w, e)) && !insertAndReopen(e, hit, copy)) {
+            Nc_FreeElement(copy);
+            copy = nullptr;
+        }
+    }
+    return copy;
+}
+
+// The junction arc from the path's last point to the copy's first point, tangent to the path
+// there, or to the copy's first segment when the path gives no direction; a straight junction
+// when neither does.
+void tangentJoinArc(NcElement* path, NcPoint* last, const NcElement* copy)
+{
+    const NcPoint* f = firstOf(copy);
+    const NcPoint* p = Nc_GetPrevNonTabPoint(path->points, last);
+    last->cx = last->x;
+    last->cy = last->y;
+    if (p && !samePos(pos(p), pos(last))) {
+        NcEd_TangentArcEnd(last, p, pos(f), kCurFree);
+    } else if (const NcPoint* fn = Nc_GetNextNonTabPoint(f)) {
+        NcPoint at = *f;
+        at.kind = kNcArc;
+        at.cx = f->x;
+        at.cy = f->y;
+        NcPoint behind{};
+        behind.kind = kNcPoint;
+        behind.x = f->x - (fn->x - f->x);
+        behind.y = f->y - (fn->y - f->y);
+        NcEd_TangentArcEnd(&at, &behind, pos(last), kCurFree);
+        last->cx = at.cx;
+        last->cy = at.cy;
+        // Counter-clockwise when the arc's own tangent at the copy's start runs along its first segment.
+        const double tx = -(double(f->y) - at.cy), ty = double(f->x) - at.cx;
+        last->clockwise = tx * (double(fn->x) - f->x) + ty * (double(fn->y) - f->y) > 0 ? 0 : 1;
+    }
+    const bool straight = last->cx == last->x && last->cy == last->y;
+    const bool only = last == firstOf(path);
+    last->kind = straight ? (only ? kNcPlunge : kNcPoint) : (only ? kNcPlungeArc : kNcArc);
+}
+
+// Moves the copy's points onto the end of the path; with arc mode and Tangential off the
+// junction arc waits for its through-point (state 2).
+void appendJoined(Workspace* w, MillPathCmd* c, NcElement* source, NcElement* copy)
+{
+    NcElement* path = c->path;
+    if (path->values.compSide == 0) {
+        path->values.compSide = copy->values.compSide;
+        path->values.compIndex = copy->values.compIndex;
+    }
+    NcPoint* last = lastOf(path);
+    NcPoint* first = firstOf(copy);
+    bool pending = false;
+    if (!arcMode(w)) {
+        last->kind = last == firstOf(path) ? kNcPlunge : kNcPoint;
+    } else if (tangential(w)) {
+        tangentJoinArc(path, last, copy);
+    } else {
+        last->kind = kNcExtract;
+        c->arcStart = pos(last);
+        c->arcEnd = pos(first);
+        c->arcPoint = last;
+        pending = true;
+    }
+    first->kind = Nc_IsArcPoint(first) ? kNcArc : kNcPoint;
+    last->next = first;
+    path->points->tail = copy->points->tail;
+    path->points->count += copy->points->count;
+    copy->points->head = copy->points->tail = nullptr;
+    copy->points->count = 0;
+    Nc_FreeElement(copy);
+    shapeLast(w, path);
+    c->taken.push_back(Taken{source, first});
+    draw(w, source, kModeErase);
+    if (pending)
+        c->state = 2;
+}
+
+// A click during drawing on another path joins it (true), when the user agrees and the tool
+// rule accepts.
+bool tryJoin(Workspace* w, MillPathCmd* c, GeomPoint at)
+{
+    const Hit hit = findHit(w, c, pathLayer(w, c), at);
+    if (!hit.path)
+        return false;
+    draw(w, hit.path, kModeHighlight);
+    NcElement* copy = joinCopy(w, c, hit);
+    if (!copy || !resolveTool(w, c, copy)) {
+        if (copy)
+            Nc_FreeElement(copy);
+        draw(w, hit.path, kModeDraw);
+        return false;
+    }
+    appendJoined(w, c, hit.path, copy);
+    return true;
 }
 
 void releaseUndoClaim(Workspace* w) { Cmd_WithdrawStepUndo(w); }
@@ -712,6 +849,10 @@ void addNextPoint(Workspace* w, MillPathCmd* c, GeomPoint cursor)
     erasePreview(w, c);
     if (countOf(c->path) == 1)
         shapeLast(w, c->path);
+    if (tryJoin(w, c, cursor)) {
+        preview(w, c);
+        return;
+    }
     bool through = false;
     const GeomPoint p = constrainNext(w, c, cursor, &through);
     if (through) {
@@ -727,7 +868,10 @@ void addNextPoint(Workspace* w, MillPathCmd* c, GeomPoint cursor)
 void completeArc(Workspace* w, MillPathCmd* c, GeomPoint t)
 {
     erasePreview(w, c);
-    NcPoint* s = lastOf(c->path);
+    // Toward a joined path the arc starts at the point the join left waiting; else at the end.
+    NcPoint* s = c->arcPoint ? c->arcPoint : lastOf(c->path);
+    const bool joined = c->arcPoint != nullptr;
+    c->arcPoint = nullptr;
     if (s && samePos(pos(s), c->arcStart)) {
         GeomPoint centre{};
         int32_t radius = 0;
@@ -739,7 +883,8 @@ void completeArc(Workspace* w, MillPathCmd* c, GeomPoint t)
         const double cross = (double(t.x) - c->arcStart.x) * (double(c->arcEnd.y) - t.y) -
                              (double(t.y) - c->arcStart.y) * (double(c->arcEnd.x) - t.x);
         s->clockwise = cross < 0 ? 1 : 0;
-        appendByMode(w, c->path, c->arcEnd);
+        if (!joined)
+            appendByMode(w, c->path, c->arcEnd);
     }
     c->state = 1;
     preview(w, c);
@@ -749,6 +894,11 @@ void undoLastPoint(Workspace* w, MillPathCmd* c)
 {
     if (c->state == 2) {
         c->arcEnd = c->arcStart;
+        if (c->arcPoint) {
+            // The junction toward a joined path becomes straight.
+            c->arcPoint->kind = c->arcPoint == firstOf(c->path) ? kNcPlunge : kNcPoint;
+            c->arcPoint = nullptr;
+        }
         c->state = 1;
         return;
     }

@@ -417,6 +417,89 @@ TEST_F(NcMillPathTest, APathNotYetValidTakesANewToolAndArcModeRebuildsTheLastPoi
     EXPECT_EQ(first->cy, -100000);
 }
 
+TEST_F(NcMillPathTest, AClickOnAnotherPathsStartJoinsItAndUndoGivesItBack)
+{
+    existing({{kNcPlunge, 100000, 0}, {kNcPoint, 200000, 0}, {kNcExtract, 200000, 100000}});
+    UiResponder_AnswerBox("*", kIdYes);
+    Cmd_Start(w_, kAddMillPath);
+    click(0, 0);
+    click(100000, 0); // the other path's start
+    back();
+    ASSERT_EQ(paths().size(), 1u) << "the joined path went into the new one";
+    EXPECT_EQ(points(paths()[0]), (std::vector<P>{{kNcPlunge, 0, 0},
+                                                 {kNcPoint, 100000, 0},
+                                                 {kNcPoint, 200000, 0},
+                                                 {kNcExtract, 200000, 100000}}));
+    // Drawn again: Undo takes the joined points back one by one, then the first of them, and the
+    // joined path stays as it was.
+    for (NcElement* e : paths()) {
+        NcElement* gone = e;
+        Nc_DeleteElement(w_, layer_, layer_->ncElements, &gone);
+    }
+    existing({{kNcPlunge, 100000, 0}, {kNcPoint, 200000, 0}, {kNcExtract, 200000, 100000}});
+    click(0, 0);
+    click(100000, 0);
+    for (int i = 0; i < 3; ++i)
+        Cmd_SendEvent(w_, 0, 0, kCmdEventUndo);
+    click(0, 50000);
+    back();
+    ASSERT_EQ(paths().size(), 2u);
+    EXPECT_EQ(points(paths()[0]).size(), 3u) << "the source path is untouched";
+    EXPECT_EQ(points(paths()[1]), (std::vector<P>{{kNcPlunge, 0, 0}, {kNcExtract, 0, 50000}}));
+}
+
+TEST_F(NcMillPathTest, JoiningAtAnEndReversesThePathAndTakesItsCompensation)
+{
+    NcElement* e = existing({{kNcPlunge, 200000, 100000}, {kNcPoint, 200000, 0}, {kNcExtract, 100000, 0}});
+    e->values.compSide = 2;
+    e->values.compIndex = 4;
+    UiResponder_AnswerBox("*", kIdYes);
+    Cmd_Start(w_, kAddMillPath);
+    click(0, 0);
+    click(100000, 0); // the other path's end
+    back();
+    ASSERT_EQ(paths().size(), 1u);
+    EXPECT_EQ(points(paths()[0]), (std::vector<P>{{kNcPlunge, 0, 0},
+                                                 {kNcPoint, 100000, 0},
+                                                 {kNcPoint, 200000, 0},
+                                                 {kNcExtract, 200000, 100000}}));
+    EXPECT_EQ(paths()[0]->values.compSide, 2);
+    EXPECT_EQ(paths()[0]->values.compIndex, 4);
+}
+
+TEST_F(NcMillPathTest, ANonTangentJunctionArcWaitsForItsThroughPoint)
+{
+    existing({{kNcPlunge, 100000, 0}, {kNcPoint, 200000, 0}, {kNcExtract, 200000, 100000}});
+    UiResponder_AnswerBox("*", kIdYes);
+    Nc_State(w_)->segmentType = 1;
+    w_->view->orthoMode = 2;
+    Cmd_Start(w_, kAddMillPath);
+    click(-100000, 0);
+    click(100000, 0);    // the join: the junction arc waits
+    click(0, -100000);   // its through-point
+    back();
+    ASSERT_EQ(paths().size(), 1u);
+    const NcPoint* first = Nc_GetElementFirstPoint(paths()[0]);
+    EXPECT_EQ(first->kind, kNcPlungeArc);
+    EXPECT_EQ(first->cx, 0);
+    EXPECT_EQ(first->cy, 0);
+    EXPECT_EQ(first->clockwise, 0);
+    EXPECT_EQ(points(paths()[0]).size(), 4u);
+    EXPECT_EQ(points(paths()[0])[1], (P{kNcPoint, 100000, 0}));
+}
+
+TEST_F(NcMillPathTest, AMiddleVertexWhileDrawingWarnsAndTheClickIsAnOrdinaryPoint)
+{
+    existing({{kNcPlunge, 100000, 0}, {kNcPoint, 200000, 0}, {kNcExtract, 200000, 100000}});
+    Cmd_Start(w_, kAddMillPath);
+    click(200000, -100000);
+    click(200000, 0);
+    ASSERT_FALSE(UiResponder_Boxes().empty());
+    back();
+    ASSERT_EQ(paths().size(), 2u);
+    EXPECT_EQ(points(paths()[1]), (std::vector<P>{{kNcPlunge, 200000, -100000}, {kNcExtract, 200000, 0}}));
+}
+
 TEST_F(NcMillPathTest, ValidityCountsPointsAndPlaces)
 {
     struct Row {
