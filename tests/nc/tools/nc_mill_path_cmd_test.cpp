@@ -62,6 +62,8 @@ protected:
     }
     void click(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
     void back() { Cmd_SendEvent(w_, 0, 0, kCmdEventBack); }
+    // An open path from (100000, 0) turning up at (200000, 0).
+    NcElement* corner() { return existing({{kNcPlunge, 100000, 0}, {kNcPoint, 200000, 0}, {kNcExtract, 200000, 100000}}); }
     NcElement* existing(const std::vector<P>& pts, int32_t tool = 2)
     {
         NcElement* e = Nc_NewElement(kNcMillPath, tool, 0);
@@ -419,7 +421,7 @@ TEST_F(NcMillPathTest, APathNotYetValidTakesANewToolAndArcModeRebuildsTheLastPoi
 
 TEST_F(NcMillPathTest, AClickOnAnotherPathsStartJoinsItAndUndoGivesItBack)
 {
-    existing({{kNcPlunge, 100000, 0}, {kNcPoint, 200000, 0}, {kNcExtract, 200000, 100000}});
+    corner();
     UiResponder_AnswerBox("*", kIdYes);
     Cmd_Start(w_, kAddMillPath);
     click(0, 0);
@@ -436,7 +438,7 @@ TEST_F(NcMillPathTest, AClickOnAnotherPathsStartJoinsItAndUndoGivesItBack)
         NcElement* gone = e;
         Nc_DeleteElement(w_, layer_, layer_->ncElements, &gone);
     }
-    existing({{kNcPlunge, 100000, 0}, {kNcPoint, 200000, 0}, {kNcExtract, 200000, 100000}});
+    corner();
     click(0, 0);
     click(100000, 0);
     for (int i = 0; i < 3; ++i)
@@ -469,7 +471,7 @@ TEST_F(NcMillPathTest, JoiningAtAnEndReversesThePathAndTakesItsCompensation)
 
 TEST_F(NcMillPathTest, ANonTangentJunctionArcWaitsForItsThroughPoint)
 {
-    existing({{kNcPlunge, 100000, 0}, {kNcPoint, 200000, 0}, {kNcExtract, 200000, 100000}});
+    corner();
     UiResponder_AnswerBox("*", kIdYes);
     Nc_State(w_)->segmentType = 1;
     w_->view->orthoMode = 2;
@@ -490,7 +492,7 @@ TEST_F(NcMillPathTest, ANonTangentJunctionArcWaitsForItsThroughPoint)
 
 TEST_F(NcMillPathTest, AMiddleVertexWhileDrawingWarnsAndTheClickIsAnOrdinaryPoint)
 {
-    existing({{kNcPlunge, 100000, 0}, {kNcPoint, 200000, 0}, {kNcExtract, 200000, 100000}});
+    corner();
     Cmd_Start(w_, kAddMillPath);
     click(200000, -100000);
     click(200000, 0);
