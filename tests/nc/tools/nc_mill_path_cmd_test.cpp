@@ -11,6 +11,7 @@
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
 #include "journal/undo_journal.h"
+#include "edit/edit_services.h"
 #include "nc/tools/internal/nc_mill_path.h"
 
 namespace {
@@ -500,6 +501,54 @@ TEST_F(NcMillPathTest, AMiddleVertexWhileDrawingWarnsAndTheClickIsAnOrdinaryPoin
     back();
     ASSERT_EQ(paths().size(), 2u);
     EXPECT_EQ(points(paths()[1]), (std::vector<P>{{kNcPlunge, 200000, -100000}, {kNcExtract, 200000, 0}}));
+}
+
+std::vector<int32_t>& barIds()
+{
+    static std::vector<int32_t> ids;
+    return ids;
+}
+
+TEST_F(NcMillPathTest, TheToolBarShowsTheMillControlsWhileTheCommandRuns)
+{
+    barIds().clear();
+    Edit_Services().buildToolBar = [](Workspace*, const EditToolBarEntry* entries, int count) {
+        for (int i = 0; i < count; ++i)
+            barIds().push_back(entries[i].kind == 0 ? entries[i].id : -entries[i].id);
+    };
+    Edit_Services().restoreToolBar = [](Workspace*) { barIds().push_back(0); };
+    Cmd_Start(w_, kAddMillPath);
+    EXPECT_EQ(barIds(), (std::vector<int32_t>{-10, 1185, 1104, -10, 1106, -10, 1197, 1198, 1199}));
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    ASSERT_FALSE(barIds().empty());
+    EXPECT_EQ(barIds().back(), 0) << "the editor's own bar again";
+    Edit_Services().buildToolBar = nullptr;
+    Edit_Services().restoreToolBar = nullptr;
+}
+
+TEST_F(NcMillPathTest, AClickOnAnArcOfAClosedPathReopensItAtANewVertexOnTheArc)
+{
+    // A quarter about (10000, 20000) closed by two lines.
+    NcElement* e = existing({{kNcPlungeArc, 110000, 20000}, {kNcPoint, 10000, 120000}, {kNcPoint, 10000, 20000},
+                             {kNcExtract, 110000, 20000}});
+    NcPoint* arc = Nc_GetElementFirstPoint(e);
+    arc->cx = 10000;
+    arc->cy = 20000;
+    arc->clockwise = 0;
+    UiResponder_AnswerBox("*", kIdYes);
+    Cmd_Start(w_, kAddMillPath);
+    click(70000, 100000); // on the arc
+    back();
+    ASSERT_EQ(paths().size(), 1u);
+    const std::vector<P> pts = points(paths()[0]);
+    ASSERT_EQ(pts.size(), 5u) << show(pts);
+    EXPECT_EQ(pts[0].kind, kNcPlungeArc);
+    EXPECT_EQ(pts[0].x, 70000);
+    EXPECT_EQ(pts[0].y, 100000);
+    EXPECT_EQ(Nc_GetElementFirstPoint(paths()[0])->cx, 10000) << "the new start carries the arc";
+    EXPECT_EQ(pts[1], (P{kNcPoint, 10000, 120000}));
+    EXPECT_EQ(pts[3].kind, kNcArc) << "the old start keeps its arc";
+    EXPECT_EQ(pts[4].kind, kNcExtract);
 }
 
 TEST_F(NcMillPathTest, ValidityCountsPointsAndPlaces)
