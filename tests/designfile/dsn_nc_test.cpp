@@ -225,7 +225,11 @@ TEST_F(DsnNcTest, EveryRecordComesBackIntoTheModel)
                              kNcDrillCircle, kNcOptionalStop, kNcOperatorMessage, kNcPlatedDrill};
     for (int i = 0; i < 8; ++i)
         ASSERT_EQ(ncElementAt(i) ? ncElementAt(i)->type : -1, types[i]) << i;
-    EXPECT_EQ(ncElementAt(8), nullptr);
+    // The load regenerates the NC data: the mill path's pilot holes come in their own drill path.
+    ASSERT_NE(ncElementAt(8), nullptr);
+    EXPECT_EQ(ncElementAt(8)->type, kNcUnplatedDrill);
+    EXPECT_EQ(ncElementAt(8)->tool, 4);
+    EXPECT_EQ(ncElementAt(9), nullptr);
     const NcElement* mill = ncElementAt(0);
     EXPECT_EQ(mill->values.feedRate, 300);
     EXPECT_EQ(mill->values.pilotTool, 4);
@@ -366,7 +370,11 @@ TEST_F(DsnNcTest, OlderFormsAndEdgeCases)
     EXPECT_EQ(ncElementAt(2)->type, kNcMillCircle);
     EXPECT_EQ(ncElementAt(2)->values.pilotTool, 9);
     EXPECT_EQ(ncElementAt(2)->values.body[4], 5);
-    EXPECT_EQ(ncElementAt(3), nullptr);
+    // The mill circle's pilot hole comes with the regeneration of the load.
+    ASSERT_NE(ncElementAt(3), nullptr);
+    EXPECT_EQ(ncElementAt(3)->type, kNcUnplatedDrill);
+    EXPECT_EQ(ncElementAt(3)->tool, 9);
+    EXPECT_EQ(ncElementAt(4), nullptr);
 
     const SymbolInst* inst = Pnl_GetFirstSymbolInst(Pnl_Of(w_));
     ASSERT_NE(inst, nullptr);
@@ -404,7 +412,9 @@ std::string elementText(const NcElement* e)
     for (int32_t x : v.body)
         s += " " + std::to_string(x);
     s += " |";
-    for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+    // The points of slots and circles are made from their bodies when the design is loaded.
+    bool generated = e->type >= kNcMillSlot && e->type <= kNcDrillCircle;
+    for (const NcPoint* p = generated ? nullptr : Nc_GetElementFirstPoint(e); p; p = p->next)
         s += " " + std::to_string(p->kind) + "@" + std::to_string(p->x) + "," + std::to_string(p->y);
     return s + " |" + (e->text ? std::string(" ") + e->text : "");
 }
@@ -419,7 +429,12 @@ TEST_P(DsnOlderRecord, ReadsAsItsType)
     const NcElement* e = ncElementAt(0);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(elementText(e), GetParam().element);
-    EXPECT_EQ(e->next, nullptr);
+    // Only the pilot holes the load's regeneration links to a milled element may follow it.
+    if (e->next) {
+        EXPECT_EQ(e->next->type, kNcUnplatedDrill);
+        EXPECT_EQ(e->next->tool, e->values.pilotTool);
+        EXPECT_EQ(e->next->next, nullptr);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,7 +4,9 @@
 // sideways, an arc to the concentric radius r - d when it turns left, r + d when it turns right).
 // Where neighbours now overlap (a concave joint) both are trimmed to the crossing of their
 // carrier lines or circles nearest the old vertex; where they part (a convex joint) an arc of
-// radius |d| about the old vertex joins them, or their lines are extended to a mitre.
+// radius |d| about the old vertex joins them, or their lines are extended to a mitre. Loops that
+// the trimmed pieces still make further along, where the chain comes closer to the line than the
+// distance, are cut out at their crossing.
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -29,6 +31,7 @@ struct Piece {
     DPt s{0, 0}, e{0, 0}, c{0, 0};
     double r = 0;
     bool cw = false;
+    int src = -1; // the segment it is the offset of; -1 for a joint
 };
 
 DPt toD(cs_POINTREC p)
@@ -160,6 +163,198 @@ void joinPieces(Piece& a, Piece& b, const Seg& sa, const Seg& sb, double d, bool
     between.push_back(link);
 }
 
+// ---- Local loops ------------------------------------------------------------------------------
+// Where pieces of the offset cross further along (segments shorter than the distance, a turn
+// tighter than it, an inside offset of a narrow part), the chain between the crossing points runs
+// closer to the line than the distance: a tool there would cut into the part. Such loops are cut
+// out at the crossing; crossings whose loop keeps the distance (a line that crosses itself) stay.
+
+constexpr double kLoopTolerance = 2.0; // units a loop may come closer by rounding alone
+constexpr double kTwoPi = 6.283185307179586;
+
+double angleAt(DPt c, DPt p) { return std::atan2(p.y - c.y, p.x - c.x); }
+
+// Counter-clockwise sweep of a piece or segment arc from a to b in its own direction.
+double arcSweep(DPt c, DPt a, DPt b, bool cw)
+{
+    double sw = cw ? angleAt(c, a) - angleAt(c, b) : angleAt(c, b) - angleAt(c, a);
+    while (sw < 0)
+        sw += kTwoPi;
+    while (sw >= kTwoPi)
+        sw -= kTwoPi;
+    return sw;
+}
+
+DPt pieceAt(const Piece& p, double t)
+{
+    if (!p.arc || p.r <= 0)
+        return {p.s.x + (p.e.x - p.s.x) * t, p.s.y + (p.e.y - p.s.y) * t};
+    double sw = arcSweep(p.c, p.s, p.e, p.cw), a = angleAt(p.c, p.s) + (p.cw ? -sw * t : sw * t);
+    return {p.c.x + p.r * std::cos(a), p.c.y + p.r * std::sin(a)};
+}
+
+// Where along a piece (0 to 1) a point on its carrier lies; -1 when outside it.
+double paramOn(const Piece& p, DPt x)
+{
+    constexpr double slack = 1e-9;
+    if (!p.arc || p.r <= 0) {
+        double dx = p.e.x - p.s.x, dy = p.e.y - p.s.y, l2 = dx * dx + dy * dy;
+        if (l2 <= 0)
+            return -1;
+        double t = ((x.x - p.s.x) * dx + (x.y - p.s.y) * dy) / l2;
+        return t >= -slack && t <= 1 + slack ? std::clamp(t, 0.0, 1.0) : -1;
+    }
+    double total = arcSweep(p.c, p.s, p.e, p.cw);
+    if (total <= 0)
+        return -1;
+    double part = arcSweep(p.c, p.s, x, p.cw);
+    return part <= total + slack ? std::min(1.0, part / total) : -1;
+}
+
+double distToSeg(const Seg& s, DPt q)
+{
+    DPt a = toD(s.s), b = toD(s.e);
+    if (s.arc) {
+        DPt c = toD(s.c);
+        double l = dist(c, q);
+        if (l > 0) {
+            DPt on{c.x + (q.x - c.x) / l * s.r, c.y + (q.y - c.y) / l * s.r};
+            Piece p;
+            p.arc = true, p.c = c, p.r = s.r, p.s = a, p.e = b, p.cw = s.cw;
+            if (paramOn(p, on) >= 0)
+                return std::fabs(l - s.r);
+        }
+        return std::min(dist(a, q), dist(b, q));
+    }
+    double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
+    return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+}
+
+double distToLine(const std::vector<Seg>& segs, DPt q)
+{
+    double best = 1e300;
+    for (const Seg& s : segs)
+        best = std::min(best, distToSeg(s, q));
+    return best;
+}
+
+struct Extent {
+    double x0, y0, x1, y1;
+};
+
+Extent extentOf(const Piece& p)
+{
+    if (p.arc && p.r > 0)
+        return {p.c.x - p.r, p.c.y - p.r, p.c.x + p.r, p.c.y + p.r};
+    return {std::min(p.s.x, p.e.x), std::min(p.s.y, p.e.y), std::max(p.s.x, p.e.x), std::max(p.s.y, p.e.y)};
+}
+
+bool overlaps(const Extent& a, const Extent& b)
+{
+    return a.x0 <= b.x1 + 1 && b.x0 <= a.x1 + 1 && a.y0 <= b.y1 + 1 && b.y0 <= a.y1 + 1;
+}
+
+// The first crossing of piece i with a later piece j (not its neighbour), as (ti, tj, point).
+bool crossing(const Piece& a, const Piece& b, double* ta, double* tb, DPt* at)
+{
+    DPt pts[2];
+    int n = carrierCrossings(a, b, pts);
+    bool found = false;
+    for (int k = 0; k < n; ++k) {
+        double u = paramOn(a, pts[k]), v = paramOn(b, pts[k]);
+        if (u < 0 || v < 0 || (found && u >= *ta))
+            continue;
+        *ta = u, *tb = v, *at = pts[k];
+        found = true;
+    }
+    return found;
+}
+
+// Whether the chain from (i, ti) to (j, tj) comes closer to the line than the distance.
+bool loopTooClose(const std::vector<Piece>& seq, size_t i, double ti, size_t j, double tj, const std::vector<Seg>& segs,
+                  double d)
+{
+    double limit = d - std::max(kLoopTolerance, d * 1e-4);
+    for (size_t k = i; k <= j; ++k) {
+        double from = k == i ? ti : 0, to = k == j ? tj : 1;
+        for (double f : {0.25, 0.5, 0.75})
+            if (distToLine(segs, pieceAt(seq[k], from + (to - from) * f)) < limit)
+                return true;
+    }
+    return false;
+}
+
+// A piece that its trims turned round (a segment shorter than the distance) or an arc that
+// collapsed: the offset has no place for it.
+bool turnedRound(const Piece& p, const std::vector<Seg>& segs)
+{
+    if (p.src < 0)
+        return false;
+    const Seg& s = segs[size_t(p.src)];
+    if (!p.arc) {
+        DPt a = toD(s.s), b = toD(s.e);
+        return (p.e.x - p.s.x) * (b.x - a.x) + (p.e.y - p.s.y) * (b.y - a.y) < 0;
+    }
+    if (p.r <= 0)
+        return true;
+    Piece whole = p;
+    whole.s = toD(s.s), whole.e = toD(s.e);
+    return arcSweep(p.c, p.s, p.e, p.cw) > arcSweep(whole.c, whole.s, whole.e, whole.cw) + 1e-9;
+}
+
+// Drops the turned-round pieces, joining their neighbours where their carriers cross nearest the
+// dropped piece.
+void dropTurnedRound(std::vector<Piece>& seq, const std::vector<Seg>& segs)
+{
+    for (size_t k = 0; k < seq.size();) {
+        if (!turnedRound(seq[k], segs) || seq.size() < 2) {
+            ++k;
+            continue;
+        }
+        DPt near{(seq[k].s.x + seq[k].e.x) / 2, (seq[k].s.y + seq[k].e.y) / 2};
+        seq.erase(seq.begin() + long(k));
+        if (k == 0 || k >= seq.size())
+            continue;
+        DPt x;
+        if (nearestCrossing(seq[k - 1], seq[k], near, x)) {
+            seq[k - 1].e = seq[k].s = x;
+        } else {
+            Piece link;
+            link.s = seq[k - 1].e, link.e = seq[k].s;
+            seq.insert(seq.begin() + long(k), link);
+        }
+        k = k > 1 ? k - 1 : 0; // the joined neighbours may have turned round in their turn
+    }
+}
+
+void removeLocalLoops(std::vector<Piece>& seq, const std::vector<Seg>& segs, double d)
+{
+    dropTurnedRound(seq, segs);
+    std::vector<Extent> ext;
+    for (const Piece& p : seq)
+        ext.push_back(extentOf(p));
+    for (size_t i = 0; i + 2 < seq.size(); ++i) {
+        for (size_t j = i + 2; j < seq.size(); ++j) {
+            if (!overlaps(ext[i], ext[j]))
+                continue;
+            double ti, tj;
+            DPt x;
+            if (!crossing(seq[i], seq[j], &ti, &tj, &x))
+                continue;
+            if (!loopTooClose(seq, i, ti, j, tj, segs, d))
+                continue;
+            seq[i].e = x;
+            seq[j].s = x;
+            seq.erase(seq.begin() + long(i) + 1, seq.begin() + long(j));
+            ext.erase(ext.begin() + long(i) + 1, ext.begin() + long(j));
+            ext[i] = extentOf(seq[i]);
+            ext[i + 1] = extentOf(seq[i + 1]);
+            j = i + 1; // look again from the cut
+        }
+    }
+}
+
 cs_POINTREC rounded(DPt p)
 {
     return {int32_t(std::llround(p.x)), int32_t(std::llround(p.y))};
@@ -192,11 +387,16 @@ PEGeom offsetLine(PEGeom line, int32_t d, bool round)
         else if (!kpe::samePt(a, b))
             out.push_back(Seg{a, b, {0, 0}, 0, false, false});
     };
+    std::vector<Piece> seq;
     for (size_t i = 0; i < n; ++i) {
-        emit(pieces[i]);
-        for (const Piece& q : joins[i])
-            emit(q);
+        pieces[i].src = int(i);
+        seq.push_back(pieces[i]);
+        seq.insert(seq.end(), joins[i].begin(), joins[i].end());
     }
+    if (!closed)
+        removeLocalLoops(seq, segs, std::fabs(double(d)));
+    for (const Piece& q : seq)
+        emit(q);
     if (out.empty())
         return nullptr;
     PEPathRec* result = kpe::newLineFromSegs(out, closed);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/kyvexpe/kpe_test_util.h"
 #include "platform/kyvexpe/kyvexpe.h"
@@ -91,6 +93,51 @@ TEST(KyvexPEOffset, PositiveDistanceGoesLeftOfTravel)
     EXPECT_EQ(kpetest::vertices(mitred)[1].x, 1100);
     EXPECT_EQ(kpetest::vertices(mitred)[1].y, -100);
     for (PEGeom g : {line, left, right, mitred})
+        KyvexPE_DeleteGeom(g);
+}
+
+PEGeom lineOf(std::initializer_list<std::pair<int32_t, int32_t>> points)
+{
+    PEGeom line = KyvexPE_NewPELine();
+    for (auto [x, y] : points)
+        KyvexPE_AddVtx(line, x, y);
+    return line;
+}
+
+TEST(KyvexPEOffset, PiecesTurnedRoundByShortSegmentsGo)
+{
+    // A notch 50 deep and 150 wide offset 100 towards it: the offsets of its walls are turned
+    // round by their trims and go; the line meets the corner arcs where their carriers cross.
+    PEGeom notch = lineOf({{0, 0}, {1000, 0}, {1000, -50}, {1150, -50}, {1150, 0}, {2000, 0}});
+    PEGeom off = KyvexPE_MillOffsetLine(notch, -100, 1);
+    auto segs = segments(off);
+    ASSERT_EQ(segs.size(), 5u);
+    EXPECT_EQ(segs[0].e.x, 913) << "1000 - sqrt(100^2 - 50^2)";
+    EXPECT_EQ(segs[0].e.y, -100);
+    EXPECT_EQ(segs[1].kind, 2);
+    EXPECT_EQ(segs[2].s.y, -150) << "the notch's floor";
+    EXPECT_EQ(segs[3].kind, 2);
+    EXPECT_EQ(segs[4].s.x, 1237);
+    EXPECT_EQ(segs[4].e.x, 2000);
+    for (PEGeom g : {notch, off})
+        KyvexPE_DeleteGeom(g);
+}
+
+TEST(KyvexPEOffset, LocalLoopsCloserThanTheDistanceAreCutOut)
+{
+    // A slot 50 wide going up from a line, offset 100 towards its inside: the tool cannot enter,
+    // and the loop the pieces make inside the slot (50 from its walls) goes; the corner arcs meet.
+    PEGeom spur = lineOf({{0, 0}, {1000, 0}, {1000, 300}, {1050, 300}, {1050, 0}, {2000, 0}});
+    PEGeom off = KyvexPE_MillOffsetLine(spur, -100, 1);
+    auto segs = segments(off);
+    EXPECT_EQ(segs.size(), 4u) << "line, arc, arc, line";
+    for (const auto& s : segs)
+        EXPECT_LE(s.e.y, 0) << "nothing enters the slot";
+    // A path that crosses itself keeps the crossing of its offset: that loop keeps its distance.
+    PEGeom cross = lineOf({{0, 0}, {2000, 2000}, {2000, 0}, {0, 2000}});
+    PEGeom crossed = KyvexPE_MillOffsetLine(cross, 100, 1);
+    EXPECT_GE(segments(crossed).size(), 3u);
+    for (PEGeom g : {spur, off, cross, crossed})
         KyvexPE_DeleteGeom(g);
 }
 
