@@ -37,9 +37,9 @@ TEST_F(NcMillSession, CheckMillRecordsMillErrorsThatSurviveSaveAndReopen)
     // The imploded arc: type 0, fixable, group 1, the 2 mm tool's box about the middle of the
     // 0.5 mm arc at (10.5, 0.5) mm.
     EXPECT_NE(errors.find("MILL_ERROR 5 0 1 0 1 1 4250000 1250000 6250000 -750000\n"), std::string::npos) << errors;
-    // The zigzag's compensated path crosses itself where its fourth piece comes back to the start
-    // at (0, 21) mm: type 1, the second path's group.
-    EXPECT_NE(errors.find("MILL_ERROR 5 0 2 1 1 2 -1000000 11500000 1000000 9500000\n"), std::string::npos) << errors;
+    // The loop's compensated path crosses itself a tool radius left of both ways, at (111, 41) mm:
+    // type 1, the second path's group.
+    EXPECT_NE(errors.find("MILL_ERROR 5 0 2 1 1 2 54500000 21500000 56500000 19500000\n"), std::string::npos) << errors;
     EXPECT_EQ(millErrors(readFile(again)), errors) << "the mill errors come back with the design";
 }
 

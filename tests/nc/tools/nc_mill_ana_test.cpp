@@ -104,18 +104,25 @@ TEST_F(NcMillAnaTest, RecordingWithTheElementsOwnValuesUsesTheCurrentKind)
 
 TEST_F(NcMillAnaTest, ACrossingCompensationIsAnImplodedPath)
 {
-    // A narrow zigzag: its rows 500,000 apart, closer than the 1,000,000 tool, cross once offset.
+    // A loop whose way down crosses the way in: the compensated path crosses itself there too.
     NcElement* e = Nc_NewElement(kNcMillPath, 2, 0);
-    Nc_AddPoint(e, kNcPlunge, 0, 0);
+    Nc_AddPoint(e, kNcPlunge, -5000000, -2500000);
+    Nc_AddPoint(e, kNcPoint, 0, 0);
     Nc_AddPoint(e, kNcPoint, 10000000, 0);
-    Nc_AddPoint(e, kNcPoint, 10000000, 500000);
-    Nc_AddPoint(e, kNcPoint, 500000, 500000);
-    Nc_AddPoint(e, kNcPoint, 500000, 1000000);
-    Nc_AddPoint(e, kNcExtract, 10000000, 1000000);
+    Nc_AddPoint(e, kNcPoint, 10000000, 5000000);
+    Nc_AddPoint(e, kNcPoint, 5000000, 5000000);
+    Nc_AddPoint(e, kNcPoint, 5000000, -5000000);
+    Nc_AddPoint(e, kNcExtract, 0, -7500000);
     e->values.compSide = 1;
     Nc_AppendElement(layer_, e);
     const int found = NcEd_CheckMillPathAll(w_, layer_, e, 1000000, 1, 500000);
     EXPECT_EQ(found & kNcMillFoundCrossing, kNcMillFoundCrossing) << found;
+    EXPECT_EQ(found & kNcMillFoundArc, 0);
+    EXPECT_EQ(NcEd_AnalyseMillLayer(w_, layer_->number, false, true, false), 1);
+    ASSERT_EQ(mills().size(), 1u);
+    EXPECT_EQ(mills()[0].parameter, kNcMillImplodedPath);
+    // Left of the way in (y 500,000) and left of the way down (x 5,500,000).
+    EXPECT_EQ(mills()[0].box, (ErrBox{5500000 - 1000000, 500000 + 1000000, 5500000 + 1000000, 500000 - 1000000}));
 }
 
 } // namespace
