@@ -1091,6 +1091,11 @@ void millPathCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
         delete c;
         c = new MillPathCmd;
         s->millPathCommand = c;
+        s->freeMillPathCommand = [](void* running) {
+            MillPathCmd* cmd = static_cast<MillPathCmd*>(running);
+            Nc_FreeElement(cmd->path);
+            delete cmd;
+        };
         w->command->done = 0;
         c->savedNominal = s->viewNominal;
         if (!s->viewNominal) {

@@ -58,9 +58,11 @@ protected:
     }
     void TearDown() override
     {
-        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+        if (endAtTearDown_)
+            Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
         NcToolsTest::TearDown();
     }
+    bool endAtTearDown_ = true;
     void click(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
     void back() { Cmd_SendEvent(w_, 0, 0, kCmdEventBack); }
     // An open path from (100000, 0) turning up at (200000, 0).
@@ -549,6 +551,14 @@ TEST_F(NcMillPathTest, AClickOnAnArcOfAClosedPathReopensItAtANewVertexOnTheArc)
     EXPECT_EQ(pts[1], (P{kNcPoint, 10000, 120000}));
     EXPECT_EQ(pts[3].kind, kNcArc) << "the old start keeps its arc";
     EXPECT_EQ(pts[4].kind, kNcExtract);
+}
+
+TEST_F(NcMillPathTest, AWorkspaceThatGoesWhileAPathIsDrawnFreesIt)
+{
+    Cmd_Start(w_, kAddMillPath);
+    click(0, 0);
+    click(1000, 0);
+    endAtTearDown_ = false; // the fixture's memory check sees the path freed with the workspace
 }
 
 TEST_F(NcMillPathTest, ValidityCountsPointsAndPlaces)
