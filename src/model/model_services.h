@@ -94,8 +94,8 @@ struct ModelServices : SvcTable {
     // before the design goes. Defaults: nothing (no symbol can have made any).
     Service<void(Workspace* w)> ncLinkPanelDrills;
     Service<void(Workspace* w)> ncClearPanelDrills;
-    // The NC editor's current tool table follows the active layer's (stand-in until the NC
-    // editor: nothing).
+    // The NC editor's current tool table follows the active layer's (the NC editor's; default:
+    // nothing).
     Service<void(Workspace* w, NcToolTable* table)> ncSetCurrentTable;
 
     // Panel data (required). Defaults: there is no panel data (and the border's panel images are

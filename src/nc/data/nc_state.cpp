@@ -278,7 +278,11 @@ void Nc_FreeState(NcState* state)
         return;
     freeText(&state->drilledText);
     freeText(&state->messageText);
+    void* running = state->millPathCommand;
+    void (*freeRunning)(void*) = state->freeMillPathCommand;
     *state = NcState{};
+    state->millPathCommand = running;
+    state->freeMillPathCommand = freeRunning;
 }
 
 void Nc_SetCurrentTable(Workspace* w, NcState* state, NcToolTable* table)

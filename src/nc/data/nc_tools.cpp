@@ -144,6 +144,9 @@ void stateDestroy(Workspace* w)
     Nc_FreeToolTables(w);
     MillTab_ClearList(MillTab_List(w));
     if (w->nc) {
+        if (w->nc->millPathCommand && w->nc->freeMillPathCommand)
+            w->nc->freeMillPathCommand(w->nc->millPathCommand);
+        w->nc->millPathCommand = nullptr;
         Nc_FreeState(w->nc);
         Mem_Free(w->nc, sizeof(NcState));
     }

@@ -1,6 +1,10 @@
 #include <vector>
 
+#include "model/model_services.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_state.h"
 #include "nc/tools/internal/nct_register.h"
+#include "nc/tools/nc_mill_ana.h"
 #include "nc/tools/nc_tools.h"
 
 void NcTools_Register()
@@ -13,6 +17,12 @@ void NcTools_Register()
     NcTblDlg_RegisterListCommands();
     NcEd_RegisterSortOp();
     NcEd_RegisterSrOrderCommand();
+    NcEd_RegisterMillOps();
+    NcEd_RegisterMillPathCommand();
+    // The NC editor's current tool table is the active layer's.
+    Model_Services().ncSetCurrentTable = [](Workspace* w, NcToolTable* table) {
+        Nc_SetCurrentTable(w, Nc_State(w), table);
+    };
 }
 
 const UiDlgTemplate* NcTools_DialogTemplate(int index)

@@ -13,6 +13,7 @@ void NcTblDlg_RegisterCommands();
 void NcTblDlg_RegisterListCommands();
 void NcEd_RegisterSortOp();
 void NcEd_RegisterSrOrderCommand();
+void NcEd_RegisterMillPathCommand();
 void NcAssign_Templates(std::vector<const UiDlgTemplate*>& out);
 void DrillCreateDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void MillTabDlg_Templates(std::vector<const UiDlgTemplate*>& out);
