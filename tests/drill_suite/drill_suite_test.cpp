@@ -136,14 +136,14 @@ std::map<std::string, std::string> expectations()
     return out;
 }
 
-// The holes an Excellon file drills by its own lines: every body line with a coordinate that is
-// drilled where it stands (not a move or a cut of rout mode, not a slot or a repeat).
-int64_t excellonHoles(const std::string& text)
+// Calls f with each body line of an Excellon text (past its header, without its carriage
+// return), leaving out blank, comment and tool lines.
+template <typename F>
+void forEachBodyLine(const std::string& text, F f)
 {
     std::istringstream in(text);
     std::string line;
-    bool body = text.find("M48") == std::string::npos, rout = false;
-    int64_t holes = 0;
+    bool body = text.find("M48") == std::string::npos;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -151,18 +151,28 @@ int64_t excellonHoles(const std::string& text)
             body = line == "%" || line.rfind("M95", 0) == 0;
             continue;
         }
-        if (line.empty() || line[0] == ';' || line[0] == 'T')
-            continue;
-        if (line.find("G00") != std::string::npos || line.find("M15") != std::string::npos)
+        if (!line.empty() && line[0] != ';' && line[0] != 'T')
+            f(line);
+    }
+}
+
+bool holds(const std::string& line, const char* word) { return line.find(word) != std::string::npos; }
+
+// The holes an Excellon file drills by its own lines: every body line with a coordinate that is
+// drilled where it stands (not a move or a cut of rout mode, not a slot or a repeat).
+int64_t excellonHoles(const std::string& text)
+{
+    bool rout = false;
+    int64_t holes = 0;
+    forEachBodyLine(text, [&](const std::string& line) {
+        if (holds(line, "G00") || holds(line, "M15"))
             rout = true;
-        if (line.find("G05") != std::string::npos || line.find("M16") != std::string::npos ||
-            line.find("M17") != std::string::npos)
+        if (holds(line, "G05") || holds(line, "M16") || holds(line, "M17"))
             rout = false;
         const bool coordinate = line.find_first_of("XY") != std::string::npos;
-        if (coordinate && !rout && line.find("G85") == std::string::npos && line.find('R') == std::string::npos &&
-            line.find("G0") == std::string::npos)
+        if (coordinate && !rout && !holds(line, "G85") && !holds(line, "R") && !holds(line, "G0"))
             ++holes;
-    }
+    });
     return holes;
 }
 
@@ -170,34 +180,23 @@ int64_t excellonHoles(const std::string& text)
 // coordinates after G01, G02 or G03 (not the rapid G00) with the tool up.
 int64_t toolUpMoves(const std::string& text)
 {
-    std::istringstream in(text);
-    std::string line;
-    bool body = text.find("M48") == std::string::npos, rout = false, down = false;
-    bool cutting = false;
+    bool rout = false, down = false, cutting = false;
     int64_t moves = 0;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!body) {
-            body = line == "%" || line.rfind("M95", 0) == 0;
-            continue;
-        }
-        if (line.empty() || line[0] == ';' || line[0] == 'T')
-            continue;
-        if (line.find("G00") != std::string::npos)
+    forEachBodyLine(text, [&](const std::string& line) {
+        if (holds(line, "G00"))
             rout = true, cutting = false;
         for (const char* cut : {"G01", "G02", "G03"})
-            if (line.find(cut) != std::string::npos)
+            if (holds(line, cut))
                 cutting = true;
-        if (line.find("G05") != std::string::npos)
+        if (holds(line, "G05"))
             rout = false;
-        if (line.find("M15") != std::string::npos)
+        if (holds(line, "M15"))
             down = true;
-        if (line.find("M16") != std::string::npos || line.find("M17") != std::string::npos)
+        if (holds(line, "M16") || holds(line, "M17"))
             down = false;
         if (rout && cutting && !down && line.find_first_of("XY") != std::string::npos)
             ++moves;
-    }
+    });
     return moves;
 }
 
@@ -241,8 +240,9 @@ TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
     const std::string errors = readText(dir.file("import.err")), original = readText(c.path);
     const int64_t toolUp = toolUpMoves(original);
     EXPECT_EQ(errors.find("Rout moves of " + c.path + " outside a rout path") != std::string::npos, toolUp > 0) << errors;
-    if (toolUp > 0)
+    if (toolUp > 0) {
         EXPECT_NE(errors.find("were left out (" + std::to_string(toolUp) + ")"), std::string::npos) << errors;
+    }
     gerbv::Picture ours, theirs;
     gerbv::Window w;
     std::string why;
@@ -284,8 +284,9 @@ TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
            static_cast<long long>(b.dark));
     EXPECT_GE(b.share(), gerbv::kRequiredShare) << c.name << " written back";
 
-    if (!c.x2.empty())
+    if (!c.x2.empty()) {
         EXPECT_EQ(gerberHoles(readText(c.x2)), excellonHoles(original)) << "KiCad's Gerber X2 drill file " << c.x2;
+    }
 }
 
 std::string testName(const testing::TestParamInfo<DrillCase>& info) { return info.param.name; }
