@@ -7,6 +7,7 @@
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "core/ws_settings.h"
+#include "dispatch/app_ui.h"
 #include "dispatch/cmd_registry.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"
@@ -21,6 +22,7 @@
 #include "apertures/internal/aplist_template.h"
 #include "model/aperture_base.h"
 #include "platform/os/os_path.h"
+#include "platform/os/os_replace.h"
 
 namespace {
 
@@ -171,17 +173,15 @@ bool writeLog(const char* path, const std::vector<std::string>& log)
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
         errPath.erase(dot);
     errPath += ".err";
-    FILE* f = std::fopen(errPath.c_str(), "wb");
-    if (!f)
-        return false;
     char head[600];
     Str_FormatChecked(head, sizeof head, Msg_GetText(kTmplModule, 1), path);
-    std::fprintf(f, "%s\n", head);
+    std::string text = std::string(head) + "\n";
     for (const std::string& entry : log)
-        std::fputs(entry.c_str(), f);
-    std::fclose(f);
-    // STAND-IN: the log is not opened in the external text editor yet.
-    std::fprintf(stderr, "aperture list log written: %s\n", errPath.c_str());
+        text += entry;
+    // The log replaces the last one whole, then opens in the user's text editor (not headless).
+    if (!Os_ReplaceFile(errPath.c_str(), text.data(), text.size(), nullptr, nullptr))
+        return false;
+    App_EditTextFile(errPath.c_str());
     return true;
 }
 

@@ -1,5 +1,7 @@
 // Template-driven aperture lists: keywords, placeholders, CONCAT, header and skip lines, the
 // logs of problems, the merge rule and the mismatch score.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/internal/aplist_template.h"
 #include "dispatch/cmd_command.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -120,6 +123,33 @@ TEST_F(ApTemplateTest, MismatchScoreCountsUnmatchedLines)
     std::remove(tmplPath.c_str());
     std::remove(listPath.c_str());
     std::remove((dir + "score.err").c_str());
+}
+
+} // namespace
+
+namespace {
+
+std::string readWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The log of a list read with a template goes beside the list as "<list>.err", replacing the last
+// log whole (a longer old one leaves nothing behind).
+TEST_F(ApTemplateTest, TheLogOfAReadReplacesTheLastOneWhole)
+{
+    TempDir dir;
+    const std::string tmpl = dir.file("my.tpl"), listPath = dir.file("list.txt"), errPath = dir.file("list.err");
+    std::ofstream(tmpl) << kMyList;
+    std::ofstream(errPath) << std::string(5000, 'x') << "\nOLD LOG\n";
+    ASSERT_EQ(ApTmpl_ReadListWith(f.w, "D10 RND 0.015\nnonsense here\n", tmpl.c_str(), listPath.c_str()), 1);
+    const std::string text = readWhole(errPath);
+    EXPECT_EQ(text.find("OLD LOG"), std::string::npos);
+    EXPECT_LT(text.size(), 5000u) << "the old log's bytes are gone";
+    EXPECT_NE(text.find(listPath), std::string::npos) << text;
+    EXPECT_NE(text.find("nonsense here"), std::string::npos) << text;
+    EXPECT_EQ(Row(10), "1 190500 190500");
 }
 
 } // namespace
