@@ -164,10 +164,11 @@ size_t skipUntil(const ApTemplate* t, const std::vector<std::string>& lines, siz
     return i;
 }
 
-bool writeLog(const char* path, const std::vector<std::string>& log)
+// Nothing is written for an empty log; a log that cannot be written is not opened.
+void writeLog(const char* path, const std::vector<std::string>& log)
 {
     if (log.empty())
-        return false;
+        return;
     std::string errPath(path);
     const size_t slash = errPath.find_last_of('/'), dot = errPath.find_last_of('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
@@ -179,10 +180,8 @@ bool writeLog(const char* path, const std::vector<std::string>& log)
     for (const std::string& entry : log)
         text += entry;
     // The log replaces the last one whole, then opens in the user's text editor (not headless).
-    if (!Os_ReplaceFile(errPath.c_str(), text.data(), text.size(), nullptr, nullptr))
-        return false;
-    App_EditTextFile(errPath.c_str());
-    return true;
+    if (Os_ReplaceFile(errPath.c_str(), text.data(), text.size(), nullptr, nullptr))
+        App_EditTextFile(errPath.c_str());
 }
 
 ApTemplate* loadTemplate(Workspace* w, const char* templatePath, bool warn)

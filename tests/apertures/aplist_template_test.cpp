@@ -143,13 +143,26 @@ TEST_F(ApTemplateTest, TheLogOfAReadReplacesTheLastOneWhole)
     const std::string tmpl = dir.file("my.tpl"), listPath = dir.file("list.txt"), errPath = dir.file("list.err");
     std::ofstream(tmpl) << kMyList;
     std::ofstream(errPath) << std::string(5000, 'x') << "\nOLD LOG\n";
+    testing::internal::CaptureStderr();
     ASSERT_EQ(ApTmpl_ReadListWith(f.w, "D10 RND 0.015\nnonsense here\n", tmpl.c_str(), listPath.c_str()), 1);
+    // Headless, the request to open the log in the editor is said on standard error.
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(errPath), std::string::npos);
     const std::string text = readWhole(errPath);
     EXPECT_EQ(text.find("OLD LOG"), std::string::npos);
     EXPECT_LT(text.size(), 5000u) << "the old log's bytes are gone";
     EXPECT_NE(text.find(listPath), std::string::npos) << text;
     EXPECT_NE(text.find("nonsense here"), std::string::npos) << text;
     EXPECT_EQ(Row(10), "1 190500 190500");
+}
+
+TEST_F(ApTemplateTest, ALogThatCannotBeWrittenIsNotOpened)
+{
+    TempDir dir;
+    const std::string tmpl = dir.file("my.tpl"), listPath = dir.file("gone/list.txt");
+    std::ofstream(tmpl) << kMyList;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(ApTmpl_ReadListWith(f.w, "nonsense here\n", tmpl.c_str(), listPath.c_str()), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("list.err"), std::string::npos);
 }
 
 } // namespace
