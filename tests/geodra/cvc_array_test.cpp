@@ -62,6 +62,36 @@ TEST(CvcArray, DeleteAtTheEndsAndPastTheEnd)
     EXPECT_EQ(array.Insert(0, &v, 1), array.GetSecPtr(0)) << "insertion at the count appends";
 }
 
+// Delete (index, n) on the items 0..4: a range that ends before the last item closes up over it
+// and gives the item now at index; a negative n or a range reaching the end truncates to index
+// and gives the item before it (null at 0).
+TEST(CvcArray, DeleteRangeBound)
+{
+    const struct {
+        int index, n;
+        std::vector<int32_t> left;
+        int given; // index of the item whose address comes back, -1 for null
+    } cases[] = {
+        {1, 2, {0, 3, 4}, 1},       {3, 1, {0, 1, 2, 4}, 3}, {4, 1, {0, 1, 2, 3}, 3}, {3, 2, {0, 1, 2}, 2},
+        {2, 10, {0, 1}, 1},         {2, 0, {0, 1, 2, 3, 4}, 2}, {0, 0, {0, 1, 2, 3, 4}, 0},
+        {5, 0, {0, 1, 2, 3, 4}, 4}, {2, -1, {0, 1}, 1},      {0, 5, {}, -1},           {0, 4, {4}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "Delete (" << c.index << ", " << c.n << ")");
+        CVC_Array array;
+        array.Init(4, 8);
+        for (int32_t i = 0; i < 5; ++i)
+            array.Create(&i, 1);
+        void* given = array.Delete(c.index, c.n);
+        ASSERT_EQ(array.GetCount(), static_cast<int32_t>(c.left.size()));
+        const auto* data = static_cast<const int32_t*>(array.GetData());
+        EXPECT_EQ(std::vector<int32_t>(data, data + c.left.size()), c.left);
+        EXPECT_EQ(given, c.given < 0 ? nullptr : array.GetSecPtr(c.given));
+        EXPECT_EQ(array.GetMaxCount(), 8) << "the storage is never shrunk";
+        array.Free();
+    }
+}
+
 int compareBySign(const void* a, const void* b)
 {
     // Answers -2 / +2: only the sign may steer the sorted insertion.

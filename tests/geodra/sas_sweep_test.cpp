@@ -284,6 +284,36 @@ TEST(SasOrder, PiecesLeavingOnePoint)
     EXPECT_EQ(CompareSegsAtPoint(v, v2, p), 0);
 }
 
+// A piece's Y band: its lowest Y lowered by 4, so that points a rounding below still meet it; an
+// arc through its extreme reaches to the extreme.
+TEST(SasOrder, PieceBandsReachFourBelow)
+{
+    enum Shape { kLine, kLowerArc, kUpperArc };
+    const struct {
+        const char* what;
+        Shape shape;
+        SYS_Point a, b;
+        int32_t low, high;
+    } cases[] = {
+        {"horizontal", kLine, {0, 10}, {100, 10}, 6, 10},
+        {"rising", kLine, {0, -20}, {50, 30}, -24, 30},
+        {"falling, ends given right to left", kLine, {50, -20}, {0, 30}, -24, 30},
+        {"vertical, ends given top first", kLine, {5, 40}, {5, -10}, -14, 40},
+        {"lower half through its bottom", kLowerArc, {-100, 0}, {100, 0}, -104, 0},
+        {"upper half through its top", kUpperArc, {-100, 0}, {100, 0}, -4, 100},
+        {"lower quarter ending at its bottom", kLowerArc, {-100, 0}, {0, -100}, -104, 0},
+    };
+    for (const auto& c : cases) {
+        GeomSeg s;
+        if (c.shape == kLine)
+            s.SetLine(c.a, c.b, 1);
+        else
+            s.SetArc(c.a, c.b, {0, 0}, 100, c.shape == kLowerArc, 1);
+        EXPECT_EQ(s.low, c.low) << c.what;
+        EXPECT_EQ(s.high, c.high) << c.what;
+    }
+}
+
 TEST(SasOrder, PointAgainstPieces)
 {
     GeomSeg line, arc;

@@ -203,6 +203,43 @@ TEST_F(SdbGroup, DeepCopyAndRelayerKeepGeometry)
     EXPECT_TRUE(Test_RunIntegrity().empty());
 }
 
+// Moving geometry to the layer it already lies on keeps its header and leaves the journal alone;
+// another layer gives a new header and records the change.
+TEST_F(SdbGroup, RelayerToTheSameLayerRecordsNothing)
+{
+    const struct {
+        const char* what;
+        bool group;
+        int32_t layer;
+        bool recorded;
+    } cases[] = {
+        {"polygon, same layer", false, 1, false},
+        {"polygon, another layer", false, 2, true},
+        {"group, same layer", true, 1, false},
+        {"group, another layer", true, 2, true},
+    };
+    db.EnableDBUndo(1);
+    int32_t id = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DBD_GeomParent* own = owner(id++);
+        if (c.group)
+            own->SetGeometry(*tree(1), 1, 0);
+        else
+            own->SetGeometry(*poly(0, 1), 1, 0);
+        db.RecordCheckpoint(SYS_String(c.what));
+        const DBU_Data* end = db.GetUndoCtl().GetJournal().GetEnd();
+        const DBD_GeomHdr* header = own->GetGeometry();
+        own->SetLayerNumber(c.layer);
+        EXPECT_EQ(own->GetLayerNumber(), c.layer);
+        EXPECT_EQ(db.GetUndoCtl().GetJournal().GetEnd() != end, c.recorded);
+        EXPECT_EQ(own->GetGeometry() != header, c.recorded);
+        EXPECT_TRUE(Test_RunIntegrity().empty());
+        own->DeleteGeometry();
+    }
+    db.EnableDBUndo(0);
+}
+
 TEST_F(SdbGroup, TemporaryClockwisePolygonIsAdoptedCounterClockwise)
 {
     DBD_GeomParent* own = owner(1);

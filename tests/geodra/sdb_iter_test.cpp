@@ -427,6 +427,39 @@ TEST_F(SdbIter, MoveAndTransformKeepArcs)
     EXPECT_EQ(poly->GetArc(0)->radius, 100);
 }
 
+// A mirroring transform turns an arc's radius sign round, so that it keeps its side of the chord;
+// a circle keeps its sign.
+TEST_F(SdbIter, MirrorTurnsTheArcRadiusSign)
+{
+    const struct {
+        double angle;
+        int32_t mirror;
+        int32_t radius, converted;
+    } cases[] = {
+        {0.0, 0, 100, 100},   {90.0, 0, -100, -100}, {0.0, 1, 100, -100},
+        {0.0, 1, -100, 100},  {90.0, 1, 100, -100},  {180.0, 1, -100, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle << " mirror " << c.mirror << " radius " << c.radius);
+        const SYS_Transform t(SYS_Point(0, 0), c.angle, c.mirror);
+        DB_Poly* poly = make({{100, 0}, {-100, 0}});
+        poly->InsertArc(0, SYS_Point(0, 0), c.radius);
+        ODB_PolyGeomIter whole(poly->node);
+        whole.LinConvGeom(t);
+        EXPECT_EQ(poly->GetArc(0)->radius, c.converted);
+        DB_Poly* piece = make({{100, 0}, {-100, 0}});
+        piece->InsertArc(0, SYS_Point(0, 0), c.radius);
+        ODB_PolyGeomIter one(piece->node);
+        ASSERT_TRUE(one.GetFirst());
+        one.LinConvSeg(t);
+        EXPECT_EQ(piece->GetArc(0)->radius, c.converted);
+        DB_Circle* circle = DB_Circle::Create(1, SYS_Point(10, 20), c.radius, 0);
+        ODB_PolyGeomIter round(circle->node);
+        round.LinConvGeom(t);
+        EXPECT_EQ(round.GetCircleRadius(), c.radius);
+    }
+}
+
 TEST_F(SdbIter, ApproximationReplacesArcsWithinTheTolerance)
 {
     DB_Poly* poly = make({{1000, 0}, {-1000, 0}});

@@ -237,6 +237,25 @@ TEST_F(GbrWriteTest, ContourShapeTexts)
     EXPECT_EQ(text(Contour_Octagon(f, k100, 30.0)), "O,100,R=30 ");
 }
 
+// The rotation option: whole degrees rounded half away from zero, left out up to 0.001 degree.
+TEST_F(GbrWriteTest, ContourRotationOptionRounding)
+{
+    const ContourFormat f{0, 1};
+    const struct {
+        double rotation;
+        const char* text;
+    } cases[] = {
+        {0.0, "S,60"},          {0.001, "S,60"},        {-0.001, "S,60"},       {0.0011, "S,60,R=0 "},
+        {0.5, "S,60,R=1 "},     {-0.5, "S,60,R=-1 "},   {2.5, "S,60,R=3 "},     {44.49, "S,60,R=44 "},
+        {45.5, "S,60,R=46 "},   {-45.5, "S,60,R=-46 "}, {-90.4, "S,60,R=-90 "}, {359.6, "S,60,R=360 "},
+    };
+    for (const auto& c : cases) {
+        ContourBlock* b = Contour_Square(f, k60, c.rotation);
+        EXPECT_EQ(std::string(Contour_Text(b)), c.text) << c.rotation;
+        Contour_Free(b);
+    }
+}
+
 // The shapes of a file's apertures, as the reader makes them from its definitions and macros:
 // the same points lie inside (a grid over each shape, points close to either outline left out).
 struct RoundTrip {

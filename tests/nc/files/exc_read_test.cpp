@@ -124,6 +124,34 @@ TEST_F(NcFilesTest, DrilledSlotRunsFromTheFirstPairToTheSecond)
     EXPECT_TRUE(hits().empty());
 }
 
+// A slot's start and end both carry the G92 origin; a coordinate the G92 block leaves out keeps
+// its value from the last G92 block.
+struct SlotOriginCase {
+    const char* name;
+    const char* body;
+    std::vector<int32_t> slot; // start x, y, end x, y
+};
+
+TEST_F(NcFilesTest, DrilledSlotStartAndEndCarryTheOrigin)
+{
+    const SlotOriginCase cases[] = {
+        {"NoOrigin", "X0225Y0055G85X0275Y0055\n", {Inch(2.25), Inch(0.55), Inch(2.75), Inch(0.55)}},
+        {"G92Origin", "G92X01Y005\nX0225Y0055G85X0275Y0055\n",
+         {Inch(3.25), Inch(1.05), Inch(3.75), Inch(1.05)}},
+        {"G92KeepsMissingY", "G92X01Y005\nG92X02\nX0225Y0055G85X0275Y0065\n",
+         {Inch(4.25), Inch(1.05), Inch(4.75), Inch(1.15)}},
+    };
+    size_t read = 0; // each file adds its slot to the layer
+    for (const SlotOriginCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(readExcellon(std::string("M48\nINCH,LZ\nT1C0.04\n%\nT1\n") + c.body + "M30\n"), 0);
+        auto slots = elements(kNcDrillSlot);
+        ASSERT_EQ(slots.size(), ++read);
+        const int32_t* b = slots.back()->values.body;
+        EXPECT_EQ(std::vector<int32_t>(b, b + 4), c.slot);
+    }
+}
+
 TEST_F(NcFilesTest, RoutedSlotWithArcsBecomesOneMillPath)
 {
     ASSERT_EQ(readExcellon("M48\nINCH,TZ\nT1C0.0394\n%\nT1\nG00X1.0Y1.0\nM15\nG01X1.5Y1.0\nG03X1.5Y1.2A0.1\n"

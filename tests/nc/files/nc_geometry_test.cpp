@@ -54,6 +54,35 @@ TEST_F(NcFilesTest, BlockFontPitchAndCharactersWithoutGlyphs)
     EXPECT_EQ(p[8], "0:" + std::to_string(1000 + 1828800 + 2 * 152400) + ",0");
 }
 
+// Steps and pitch are truncated products of the tool size; the block font's pitch is six truncated
+// steps. Sizes 3 and 7 make truncation, rounding and trunc(7.2 x size) all differ.
+TEST_F(NcFilesTest, DrilledTextStepsAndPitchTruncate)
+{
+    const struct {
+        int32_t type, size;
+        int vertical;
+        std::vector<std::string> hits; // of "--"
+    } cases[] = {
+        // Narrow: column step 1, row step 3, pitch 18.
+        {5, 3, 0, {"0:1,9", "0:3,9", "0:5,9", "0:19,9", "0:21,9", "0:23,9"}},
+        {5, 3, 1, {"0:-9,1", "0:-9,3", "0:-9,5", "0:-9,19", "0:-9,21", "0:-9,23"}},
+        // Narrow: column step 4, row step 8, pitch 42.
+        {5, 7, 0, {"0:4,24", "0:12,24", "0:20,24", "0:46,24", "0:54,24", "0:62,24"}},
+        // Block: step 3, pitch 18 (not 21).
+        {6, 3, 0, {"0:0,9", "0:3,9", "0:6,9", "0:9,9", "0:12,9", "0:18,9", "0:21,9", "0:24,9", "0:27,9", "0:30,9"}},
+        // Block: step 8, pitch 48 (not 50).
+        {6, 7, 0, {"0:0,24", "0:8,24", "0:16,24", "0:24,24", "0:32,24", "0:48,24", "0:56,24", "0:64,24", "0:72,24",
+                   "0:80,24"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "font " << c.type << " size " << c.size << " vertical " << c.vertical);
+        w_->settings->machineType[1] = c.type;
+        NcElement* e = textElement(layer_, "--", c.vertical);
+        ASSERT_EQ(DrlTxt_GenerateHits(w_, e, 0, 0, c.size), 1);
+        EXPECT_EQ(points(e), c.hits);
+    }
+}
+
 TEST_F(NcFilesTest, GlyphGoldenForEveryCharacterOfBothFonts)
 {
     // The hit count of each glyph of a sample text in both fonts, and the first and last hit of
