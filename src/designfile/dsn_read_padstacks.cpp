@@ -166,9 +166,8 @@ bool Dsn_ReadPadstks(DsnLoad* L)
     PadstackList* table = Pstk_Table(L->w);
     Pstk_ClearAll(table);
     std::string_view t = L->lex->next();
-    // STAND-IN: without PSTK_TOOLTBL the list would take the table named "Drill Tools"; tool tables
-    // have no names until the NC module reads them, so the list then has none.
-    table->drillTable = nullptr;
+    // Files written before the key drilled their padstacks with the design's "Drill Tools".
+    table->drillTable = L->merge ? nullptr : NcTool_FindTableByName(NcTool_GetTableList(L->w), "Drill Tools");
     if (Dsn_IsExact(t, kKwPstkTooltbl)) {
         int32_t number = 0;
         if (!L->lex->readInt(&number))

@@ -6,14 +6,15 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
+#include "model/attr.h"
 #include "model/device.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
 
@@ -206,9 +207,9 @@ UiResult deviceProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
         DevDlg_EditPins(r.w, d, r.current);
     } else if (id == kAttributes) {
         store(d, r);
-        // STAND-IN: the attribute dialog of the design model is not built yet; a device's
-        // attributes are edited by the device operations in macros.
-        Svc_StandIn("the attribute dialog is not built yet: a device's attributes cannot be edited here");
+        // The working copy's attributes: OK of this dialog records what changed.
+        if (r.current && r.current->attrs)
+            Attr_EditListDialog(r.w, d, r.current->attrs, r.current->texts[kDevName]);
     } else if (id == kOk || id == kIdOk) {
         store(d, r);
         Ui_EndDialog(d, kIdOk);

@@ -334,4 +334,5 @@ void LyrCmd_RegisterOps()
     Cmd_RegisterOp(kOpEditSymLayer, opEditSymLayer);
     Cmd_RegisterOpOwnAnswer(kOpSetLayerOrds, opSetLayerOrds); // answers 0 whatever it did
     Model_Services().activateLayer = activateFromModel;
+    Model_Services().findOrAddLayerOfType = LyrCmd_FindOrAddLayerOfType;
 }

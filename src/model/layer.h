@@ -117,7 +117,8 @@ Layer* Layer_FindOfType(const LayerList* list, int32_t type);
 Layer* Layer_FindType0(const LayerList* list);
 Layer* Layer_FindType3(const LayerList* list);
 Layer* Layer_FindType6(const LayerList* list);
-Layer* Layer_FindOrAddType13(LayerList* list);
+// The first layer of type 13, else the layer commands' free layer of type class 2 made type 13.
+Layer* Layer_FindOrAddType13(Workspace* w, LayerList* list);
 Layer* Layer_NextOfType(const LayerList* list, int32_t type, int32_t* cursor);
 Layer* Layer_NextOfTypeAfter(const Layer* layer, int32_t type);
 Layer* Layer_FindTyped(const LayerList* list, int32_t type, int32_t ordinal);

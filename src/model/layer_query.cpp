@@ -105,13 +105,11 @@ Layer* Layer_FindType0(const LayerList* list) { return Layer_FindByType(list, 0)
 Layer* Layer_FindType3(const LayerList* list) { return Layer_FindByType(list, 3); }
 Layer* Layer_FindType6(const LayerList* list) { return Layer_FindByType(list, 6); }
 
-Layer* Layer_FindOrAddType13(LayerList* list)
+Layer* Layer_FindOrAddType13(Workspace* w, LayerList* list)
 {
     if (Layer* found = Layer_FindByType(list, 13))
         return found;
-    // STAND-IN: the layer command's choice is the next layer of type class 2; until the layer
-    // commands exist a new layer numbered after the highest stands for it.
-    Layer* layer = Layer_AppendNew(list);
+    Layer* layer = list ? Model_Services().findOrAddLayerOfType(w, list, 2, nullptr) : nullptr;
     if (layer)
         layer->type = 13;
     return layer;

@@ -12,6 +12,7 @@
 #include "model/err_store.h"
 #include "model/item.h"
 #include "model/item_ops.h"
+#include "model/layer.h"
 #include "model/net.h"
 #include "model/text_style.h"
 #include "model/vertex.h"
@@ -164,6 +165,8 @@ ModelServices::ModelServices()
       fileTypeExtension(*this, "fileTypeExtension", kSvcRequired, [](Workspace*, int) { return ".gbr"; }),
       editTextFile(*this, "editTextFile", kSvcRequired, logTextFileRequest),
       activateLayer(*this, "activateLayer", kSvcRequired, becomeDrawingLayer),
+      findOrAddLayerOfType(*this, "findOrAddLayerOfType", kSvcRequired,
+                           [](Workspace*, LayerList* list, int, Layer*) { return Layer_AppendNew(list); }),
       layerDeleted(*this, "layerDeleted", kSvcRequired, [](Workspace*, const Layer*) {}),
       layerSetDialog(*this, "layerSetDialog", kSvcRequired, [](Workspace*, int32_t, int) { return 0; }),
       chooseDrillLayer(*this, "chooseDrillLayer", kSvcRequired, [](Workspace*, UiWindow*, int32_t) { return -2; }),

@@ -19,6 +19,7 @@ struct DxfWriter;     // the DXF export's output (translators)
 struct FontRec;
 struct GbrMacroNames; // the macro names of one RS-274-X file's apertures (Gerber module)
 struct Layer;
+struct LayerList;
 struct NcToolTable;
 struct Net;
 struct PEGeomRec;
@@ -146,6 +147,9 @@ struct ModelServices : SvcTable {
     // Makes a layer the active one (the layer commands: switched on, the negate switch off, the NC
     // table following). Default: it becomes the layer of the current drawing attribute.
     Service<void(Workspace* w, Layer* layer)> activateLayer;
+    // The layer commands' free layer of a type class after a layer (null: from the start), or a
+    // new one numbered after the highest. Default: always a new one.
+    Service<Layer*(Workspace* w, LayerList* list, int typeClass, Layer* after)> findOrAddLayerOfType;
     // A layer record is about to be freed (`Layer_Delete`, `Layer_FreeAll`): the shell's view
     // settings that remember a layer (the negated top layer) let it go. Default: nothing
     // remembers layers.

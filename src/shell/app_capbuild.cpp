@@ -20,6 +20,7 @@
 #include "display/input/pick.h"
 #include "display/input/sel_current.h"
 #include "display/input/sel_list.h"
+#include "edit/select/edit_select.h"
 #include "model/comp.h"
 #include "model/draw_attr.h"
 #include "model/geom_box.h"
@@ -32,21 +33,13 @@ constexpr int32_t kCmdDrawToCustom = 609;
 constexpr int32_t kOpBuildConvert = 10709;
 constexpr int kBuildModule = 620;
 constexpr int32_t kSizeLimit = 6350000; // 500 mils
-constexpr uint8_t kGroupMode = 0x80;
 constexpr int kDrawNormal = 0, kDrawHighlighted = 4;
 constexpr int32_t kRubberBox = 2;
 // Pick kinds left out of the window: placed parts, objects of nets and the items of the panel,
 // part, custom aperture or symbol being edited.
 constexpr int kSkippedKinds[] = {22, 31, 15, 16, 18, 20, 19, 21, 36};
 
-void groupMode(Workspace* w, bool on)
-{
-    // STAND-IN: the editing module's group selection switch is not built; the view's group bit
-    // stands for it.
-    if (w->view)
-        w->view->cursorMode = static_cast<uint8_t>(on ? (w->view->cursorMode | kGroupMode)
-                                                      : (w->view->cursorMode & ~kGroupMode));
-}
+void groupMode(Workspace* w, bool on) { (on ? Sel_GroupModeOn : Sel_GroupModeOff)(w); }
 
 void clearSelection(Workspace* w)
 {

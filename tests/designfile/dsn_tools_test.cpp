@@ -265,6 +265,10 @@ TEST_F(DsnTest, LegacyToolFormsReadAsTheyDid)
         {"*APERTURES2 1\n14   Oblong w:600 h:200 a:0\n*END_APERTURES\n", 14, "Oblong w:600 h:200 a:0.000000"},
         {d10 + "*PADSTKS\n*PADSTACK 4 2\n0 0 3 11\n*PSTKPARMS 7 8 1\n*END_PADSTKS\n", -1 - 4,
          "Ro 0.0 | 0:0 3:11 | drills 7/8 used 1 np 0 tool 0/0 span -1 table 0"},
+        // Without the key the list drills with the design's "Drill Tools".
+        {"*DRILLTOOLS\n*DRILLTOOL 7 800000 5\n*END_DRILLTOOLS\n" + d10 +
+             "*PADSTKS\n*PADSTACK 4 2\n0 0 3 11\n*PSTKPARMS 7 8 1\n*END_PADSTKS\n",
+         -1 - 4, "Ro 0.0 | 0:0 3:11 | drills 7/8 used 1 np 0 tool 0/0 span -1 table 1"},
         {d10 + "*PADSTKS\nPSTK_TOOLTBL 2\n*PADSTACK1 5 1 \"\"\n0 0\n*PSTKPARMS1 1 0 0 1\n*END_PADSTKS\n", -1 - 5,
          "Ro 0.0 | 0:0 | drills 1/0 used 0 np 1 tool 0/0 span -1 table 2"},
         {"*PADSTKS\n*PADSTACK2 7 1 \"T\" -1\n0 10\n*PSTKPARMS2 0 0 0 0 5 1\n*PADSTACK2 7 1 \"\" 2\n0 10\n"

@@ -218,6 +218,17 @@ TEST_F(LayerCommandsTest, FreeLayerSearchByMode)
     EXPECT_EQ(LyrCmd_FindOrAddLayerOfType(w_, list, 0, nullptr), added);
 }
 
+// A layer of type 13 is the first one there is, else the free layer the layer commands choose.
+TEST_F(LayerCommandsTest, Type13LayerIsTheFirstOrTheFreeLayerOfClass2)
+{
+    LayerList* list = w_->layers;
+    Layer* blank = Layer_GetOrCreate(list, 7); // empty, default name "Layer_8"
+    Layer_SetName(Layer_GetOrCreate(list, 9), "Named");
+    EXPECT_EQ(Layer_FindOrAddType13(w_, list), blank);
+    EXPECT_EQ(Layer_GetType(blank), 13);
+    EXPECT_EQ(Layer_FindOrAddType13(w_, list), blank) << "the first of type 13";
+}
+
 TEST_F(LayerCommandsTest, ShowOrAddLayerOfTypeSwitchesOnOrMakesOne)
 {
     d_.silk->state = kLayerHidden;

@@ -192,6 +192,28 @@ TEST_F(LayerCommandsTest, DeviceDialogRecordsItsEditsAsDeviceOperations)
     EXPECT_EQ(Dump_Devices(Dev_DesignList(w_)), table);
 }
 
+// Attributes... edits the current device's attributes in the Attributes dialog; OK of the device
+// dialog records the new entry as device operations that replay to the same table.
+TEST_F(LayerCommandsTest, DeviceAttributesAreEditedInTheAttributesDialog)
+{
+    int answer = UiResponder_AnswerDialog("DeviceDlg");
+    UiResponder_Press(answer, 1015); // Attributes...
+    UiResponder_Press(answer, 1998);
+    answer = UiResponder_AnswerDialog("AttributeDlg");
+    UiResponder_Press(answer, 1004); // Add
+    UiResponder_Press(answer, 1998);
+    answer = UiResponder_AnswerDialog("AddAttribDlg");
+    UiResponder_SetText(answer, 1001, "Fab");
+    UiResponder_SetText(answer, 1002, "Finish");
+    UiResponder_SetText(answer, 1003, "ENIG");
+    UiResponder_Press(answer, 1998);
+    ASSERT_EQ(DevDlg_Run(w_), 1);
+    const std::string table = Dump_Devices(Dev_DesignList(w_));
+    EXPECT_EQ(table, "Device_1|-|-|-|-|-|-|-|-|-|-| a:Fab`Finish=ENIG\n");
+    replayOnFreshDesign();
+    EXPECT_EQ(Dump_Devices(Dev_DesignList(w_)), table);
+}
+
 TEST_F(LayerCommandsTest, DeletingTheOnlyDeviceLeavesANewOne)
 {
     const int answer = UiResponder_AnswerDialog("DeviceDlg");

@@ -1,6 +1,8 @@
 // Draw To Custom driven by a macro, as a recorded session replays it: the command picks a window
 // of objects, the build operation makes the definition of the selection and the D-code operation
 // gives it a D-code; the back event of a running macro builds nothing by itself.
+#include <string>
+
 #include "apertures/ap_module.h"
 #include "apertures/ap_services.h"
 #include "apertures/aplist_dialog.h"
@@ -9,6 +11,8 @@
 #include "apertures/dcode_table.h"
 #include "shell/app_capbuild.h"
 #include "shell/app_macro_fixture.h"
+#include "dispatch/cmd_services.h"
+#include "edit/select/edit_select.h"
 #include "model/capdef.h"
 #include "model/model_services.h"
 
@@ -62,6 +66,23 @@ TEST_F(CapBuildMacro, BackInAMacroLeavesTheBuildToTheStatement)
     EXPECT_EQ(lib->first->next, nullptr) << "the first Back built nothing";
     EXPECT_EQ(lib->first->items->count, 1);
     EXPECT_EQ(w_->command->commandId, 0) << "Back with nothing selected ended the command";
+}
+
+// The command picks with group selection through the editing module's switch: its menu item is
+// checked as the command starts and unchecked as it ends.
+TEST_F(CapBuildMacro, GroupSelectionIsOnWhileTheCommandRuns)
+{
+    static std::string checks;
+    checks.clear();
+    const SvcTable::Saved saved = Cmd_Services().save();
+    Cmd_Services().setMenuCheck = [](Workspace*, int32_t id, int on) {
+        if (id == kEditCmdGroup)
+            checks += on ? "on " : "off ";
+    };
+    play("group.mac", "setunit@ 2\r\nbegin_draw2custom@\r\nend@\r\n");
+    Cmd_Services().restore(saved);
+    EXPECT_EQ(checks, "on off ");
+    EXPECT_EQ(w_->view->cursorMode & kEditModeGroup, 0);
 }
 
 } // namespace
