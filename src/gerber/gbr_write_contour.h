@@ -25,7 +25,7 @@ ContourBlock* Contour_Square(const ContourFormat& f, int32_t side, double rotati
 ContourBlock* Contour_Rect(const ContourFormat& f, int32_t width, int32_t height, double rotation);   // R,w,h
 ContourBlock* Contour_Oblong(const ContourFormat& f, int32_t width, int32_t height, double rotation); // BO,w,h,R=min/2
 ContourBlock* Contour_Donut(const ContourFormat& f, int32_t outer, int32_t inner);                    // D,o,i
-ContourBlock* Contour_Octagon(const ContourFormat& f, int32_t size, double rotation);                 // BO,s,s,S=cut
+ContourBlock* Contour_Octagon(const ContourFormat& f, int32_t size, double rotation);                 // O,s
 // A custom aperture's items as "block,(" ... ")": round-ended lines, circles and arcs with round
 // symbols 7, square-ended segments and polygons as contours (symbol 3), rectangles flashed.
 ContourBlock* Cont_ItemsToBlock(const ContourFormat& f, const SList* items);

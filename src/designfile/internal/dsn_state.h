@@ -47,8 +47,9 @@ struct DsnKept {
     // kind, and the shown states by DsnBar.
     std::string extensions[kDsnFileKinds];
     int32_t bars[kDsnBarCount] = {1, 1, 1, 0};
-    // STAND-IN: the Gerber module has no Fire photoplotter swap-axes setting yet; the value read
-    // travels with the design until it has one.
+    // STAND-IN: the swap of the Fire photoplotter's axes belongs with the machine settings; until
+    // it moves there, the value read travels with the design, and the Gerber module's format
+    // statement reads and sets it here.
     int32_t fireSwapAxes = 0;
 };
 
