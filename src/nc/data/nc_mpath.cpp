@@ -210,16 +210,13 @@ int carrierCrossings(const Carrier& u, const Carrier& v, DP out[2])
     }
     const Carrier& line = u.circle ? v : u;
     const Carrier& circle = u.circle ? u : v;
-    double dx = line.b.x - line.a.x, dy = line.b.y - line.a.y;
-    double fx = line.a.x - circle.c.x, fy = line.a.y - circle.c.y;
-    double A = dx * dx + dy * dy, B = 2 * (fx * dx + fy * dy), C = fx * fx + fy * fy - circle.r * circle.r;
-    double disc = B * B - 4 * A * C;
-    if (A <= 0 || disc < 0)
+    double xy[4];
+    const int n = KyvexPE_LineCircleCrossings(line.a.x, line.a.y, line.b.x, line.b.y, circle.c.x, circle.c.y, circle.r, xy);
+    if (!n)
         return 0;
-    double root = std::sqrt(disc);
-    out[0] = {line.a.x + (-B - root) / (2 * A) * dx, line.a.y + (-B - root) / (2 * A) * dy};
-    out[1] = {line.a.x + (-B + root) / (2 * A) * dx, line.a.y + (-B + root) / (2 * A) * dy};
-    return root == 0 ? 1 : 2;
+    out[0] = {xy[0], xy[1]};
+    out[1] = {xy[2], xy[3]};
+    return n;
 }
 
 bool onArcSweep(const MPath& p, int i, DP q)

@@ -251,4 +251,10 @@ PEGeom KyvexPE_DeleteVoids(PEGeom g); // a copy without voids
 int32_t KyvexPE_Move(PEGeom g, int32_t dx, int32_t dy);
 int32_t KyvexPE_Rotate(PEGeom g, double degrees); // counter-clockwise about the origin, rounded; 0 for no geometry or an angle that is no number
 int32_t KyvexPE_Reverse(PEGeom g);
+
+// Where the line through (sx, sy) and (ex, ey), taken without ends, meets the circle about (cx, cy)
+// of radius r: x, y pairs in out, in the line's direction. 0 when they miss or the line has no
+// length, 1 when it touches (both pairs the same point), else 2.
+int KyvexPE_LineCircleCrossings(double sx, double sy, double ex, double ey, double cx, double cy, double r,
+                                double out[4]);
 void KyvexPE_DeleteGeom(PEGeom g);

@@ -104,15 +104,11 @@ int carrierCrossings(const Piece& a, const Piece& b, DPt out[2])
     }
     const Piece& line = a.arc ? b : a;
     const Piece& circle = a.arc ? a : b;
-    double dx = line.e.x - line.s.x, dy = line.e.y - line.s.y;
-    double fx = line.s.x - circle.c.x, fy = line.s.y - circle.c.y;
-    double A = dx * dx + dy * dy, B = 2 * (fx * dx + fy * dy), C = fx * fx + fy * fy - circle.r * circle.r;
-    double disc = B * B - 4 * A * C;
-    if (A <= 0 || disc < 0)
+    double xy[4];
+    if (!KyvexPE_LineCircleCrossings(line.s.x, line.s.y, line.e.x, line.e.y, circle.c.x, circle.c.y, circle.r, xy))
         return 0;
-    double root = std::sqrt(disc);
-    out[0] = {line.s.x + (-B - root) / (2 * A) * dx, line.s.y + (-B - root) / (2 * A) * dy};
-    out[1] = {line.s.x + (-B + root) / (2 * A) * dx, line.s.y + (-B + root) / (2 * A) * dy};
+    out[0] = {xy[0], xy[1]};
+    out[1] = {xy[2], xy[3]};
     return 2;
 }
 
@@ -482,4 +478,20 @@ PEGeom KyvexPE_MillOffsetLine(PEGeom line, int32_t d, int32_t flag)
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+int KyvexPE_LineCircleCrossings(double sx, double sy, double ex, double ey, double cx, double cy, double r,
+                                double out[4])
+{
+    const double dx = ex - sx, dy = ey - sy, fx = sx - cx, fy = sy - cy;
+    const double A = dx * dx + dy * dy, B = 2 * (fx * dx + fy * dy), C = fx * fx + fy * fy - r * r;
+    const double disc = B * B - 4 * A * C;
+    if (A <= 0 || disc < 0)
+        return 0;
+    const double root = std::sqrt(disc);
+    out[0] = sx + (-B - root) / (2 * A) * dx;
+    out[1] = sy + (-B - root) / (2 * A) * dy;
+    out[2] = sx + (-B + root) / (2 * A) * dx;
+    out[3] = sy + (-B + root) / (2 * A) * dy;
+    return root == 0 ? 1 : 2;
 }
