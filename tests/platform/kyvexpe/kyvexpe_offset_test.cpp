@@ -195,4 +195,36 @@ TEST(KyvexPEOffset, TooFewVerticesGiveNull)
     KyvexPE_DeleteGeom(line);
 }
 
+struct LineCircleRow {
+    double sx, sy, ex, ey, cx, cy, r;
+    int count;
+    double x0, y0, x1, y1; // the crossings in the line's direction, when there are any
+};
+
+class LineCircleTable : public ::testing::TestWithParam<LineCircleRow> {};
+
+TEST_P(LineCircleTable, CrossingsInTheLinesDirection)
+{
+    const LineCircleRow& row = GetParam();
+    double xy[4] = {};
+    ASSERT_EQ(KyvexPE_LineCircleCrossings(row.sx, row.sy, row.ex, row.ey, row.cx, row.cy, row.r, xy), row.count);
+    if (row.count == 0)
+        return;
+    EXPECT_NEAR(xy[0], row.x0, 1e-9);
+    EXPECT_NEAR(xy[1], row.y0, 1e-9);
+    EXPECT_NEAR(xy[2], row.x1, 1e-9);
+    EXPECT_NEAR(xy[3], row.y1, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineCircleTable,
+    ::testing::Values(LineCircleRow{-10, 0, 10, 0, 0, 0, 5, 2, -5, 0, 5, 0},       // through the middle
+                      LineCircleRow{10, 0, -10, 0, 0, 0, 5, 2, 5, 0, -5, 0},       // the other way
+                      LineCircleRow{0, -1, 0, 1, 3, 4, 5, 2, 0, 0, 0, 8},          // beyond the line's ends
+                      LineCircleRow{-2, -2, 2, 2, 1, 1, 2, 2, 1 - std::sqrt(2.0), 1 - std::sqrt(2.0),
+                                    1 + std::sqrt(2.0), 1 + std::sqrt(2.0)},       // a diagonal, off the origin
+                      LineCircleRow{-10, 5, 10, 5, 0, 0, 5, 1, 0, 5, 0, 5},        // touching
+                      LineCircleRow{-10, 6, 10, 6, 0, 0, 5, 0, 0, 0, 0, 0},        // missing
+                      LineCircleRow{1, 1, 1, 1, 0, 0, 5, 0, 0, 0, 0, 0}));         // no length
+
 } // namespace
