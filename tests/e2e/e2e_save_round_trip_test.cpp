@@ -103,3 +103,35 @@ TEST_F(ProgramSessionTest, EveryAddCommandsObjectTogetherSurvivesSaveOpenSave)
 }
 
 } // namespace e2e_round_trip
+
+namespace e2e_round_trip {
+
+// A drill file read onto the design's first, still empty layer (the row the import dialog offers
+// first) comes back byte for byte. Read onto a layer of its own, it leaves the first layer empty,
+// and the open's repair removes empty layers: then only that layer's line and the renumbered
+// file record differ.
+TEST_F(ProgramSessionTest, ADrillFileOnTheFirstFreeLayerSurvivesSaveOpenSave)
+{
+    for (const char* layer : {"0", "3"}) {
+        const std::string first = dir_.file("drill1.cam"), second = dir_.file("drill2.cam");
+        const std::string macro = std::string("nc_import_drill_pl@ ") + layer + ",0,\"" +
+                                  Test_DataPath("/nc/rout_slot_and_t0.drl") + "\"\nsetsaveasfile@ \"" + first +
+                                  "\"\nsetopenfile@ \"" + first + "\"\nsetsaveasfile@ \"" + second + "\"\n";
+        ASSERT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+        std::string a = readFile(first), b = readFile(second);
+        const size_t at = a.find("drill1.cam");
+        ASSERT_NE(at, std::string::npos);
+        a.replace(at, 10, "drill2.cam");
+        const bool emptyFirstLayer = a.find("\n0 Layer_1 ") != std::string::npos;
+        if (std::string(layer) == "0") {
+            EXPECT_FALSE(emptyFirstLayer) << "the drill data went onto the first layer";
+            EXPECT_TRUE(a == b) << "the second save of the drill design is the first";
+        } else {
+            EXPECT_TRUE(emptyFirstLayer);
+            EXPECT_EQ(b.find("\n0 Layer_1 "), std::string::npos) << "the reopened design dropped the empty layer";
+            EXPECT_NE(b.find("rout_slot_and_t0.drl"), std::string::npos) << "the drill layer stays";
+        }
+    }
+}
+
+} // namespace e2e_round_trip
