@@ -119,7 +119,13 @@ TEST(DesktopErrorPanel, WalksAFixturesResultsOnTheView)
                   Ui_GetDlgItemText(panel(), kFix, fixLabel, sizeof fixLabel);
                   Desk_ClickControl(panel(), kDelCurrent);
               })
-        .step("deleted", [] { return Desk_Idle(); },
+        // The click reaches the panel through the event queue: wait for its entry to change.
+        .step("deleted",
+              [] {
+                  const auto* panelState = ErrPanel_Of(App_CurrentWorkspace());
+                  return Desk_Idle() && panelState && panelState->entries.size() > 1 &&
+                         panelState->entries[1] == "(deleted)";
+              },
               [&] {
                   placeholder = ErrPanel_Of(App_CurrentWorkspace())->entries[1];
                   undelShown = shownState(kUndelCurrent);

@@ -22,11 +22,6 @@ namespace e2e_add {
 
 class AddMacroSession : public e2e_edit::EditMacroSession {
 protected:
-    void registerCommands() override
-    {
-        Add_RegisterCommands();
-        NcData_AddModelServices(); // a symbol frees its drill sequences with it
-    }
     void TearDown() override
     {
         e2e_edit::EditMacroSession::TearDown();

@@ -28,7 +28,6 @@ constexpr int32_t M(int32_t mils) { return mils * 12700; }
 
 class AddToolsMacroSession : public e2e_edit::EditMacroSession {
 protected:
-    void registerCommands() override { AddTools_RegisterCommands(); }
     void TearDown() override
     {
         for (FixtureDesign& d : designs_) {

@@ -27,8 +27,6 @@ class AttributesMacroSession : public E2eMacroSession {
 protected:
     void registerModules() override
     {
-        Attr_RegisterOps();
-        Chg_RegisterAttributeCommands();
         Model_Services().panelAttributes = [](Workspace*) { return g_panelList; };
     }
     void TearDown() override

@@ -17,7 +17,6 @@ namespace {
 
 class DrcRulesMacroSession : public E2eMacroSession {
 protected:
-    void registerModules() override { DrcOps_Register(); }
 
     static void issue(Workspace* w)
     {

@@ -1,7 +1,6 @@
 #pragma once
 // The fixture of the end-to-end sessions of the editing commands: the catalogue, the test clock,
-// the road with the macro commands and the edit session's registrations, default answers to every
-// box; newDesign() builds a fresh fixture design (prepareDesign() lets a test add to it), so that
+// the program's own registration, default answers to every box; newDesign() builds a fresh fixture design (prepareDesign() lets a test add to it), so that
 // a session recorded on one design replays on another.
 #include <gtest/gtest.h>
 
@@ -9,11 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "model/aperture_base.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "edit/edit_services.h"
 #include "journal/undo_journal.h"
+#include "model/model_services.h"
 #include "model/workspace.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_path.h"
@@ -22,11 +26,13 @@
 #include "script/mac_play.h"
 #include "script/mac_record.h"
 #include "script/script_services.h"
+#include "shell/app_main.h"
 #include "shell/app_road.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
 #include "support/edit_session.h"
 #include "support/macro_text.h"
+#include "support/program_registration.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -50,9 +56,10 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Clock_SetTest(1700000000, 0);
         Ui_SetMessageBoxBackend(answerByDefault);
-        App_InstallRoad();
-        Mac_RegisterCommands();
-        EditSession_Register();
+        E2e_RegisterProgram();
+        // The fixture design is not one the program made: its texts carry no font, so their
+        // boxes keep the model's own rule.
+        Model_Services().textExtents = nullptr;
         registerCommands();
         Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
         Bas_SetErrorFolder(dir_.path().c_str());
@@ -61,14 +68,17 @@ protected:
     virtual void registerCommands() {}
     void TearDown() override
     {
-        for (FixtureDesign& d : designs_)
+        // A command may have reached the shell's state of a design: the shell frees it.
+        for (FixtureDesign& d : designs_) {
+            App_FreeShellState(d.w);
             Fixture_Destroy(&d);
+        }
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
         Script_Services().resetAll();
         Edit_Services().resetAll();
         Bas_SetErrorFolder(nullptr);
-        Cmd_ResetHandlers();
+        E2e_UnregisterProgram();
         Cmd_ResetRoad();
         Ui_SetMessageBoxBackend(nullptr);
         Clock_UseSystem();
@@ -81,15 +91,33 @@ protected:
         if (!designs_.empty())
             Undo_ResetJournals(designs_.back().w);
         designs_.emplace_back();
-        Fixture_Build(&designs_.back());
+        Fixture_BuildKeepingKinds(&designs_.back());
         Workspace* w = designs_.back().w;
         EditSession_Prepare(w);
+        defineFixtureApertures(w);
         w->command->macroSwitch808 = 0;
         prepareDesign(designs_.back());
         return w;
     }
 
     virtual void prepareDesign(FixtureDesign&) {}
+
+    // The fixture's objects name D-codes 0 to 15 without defining them; in the program's aperture
+    // table an undefined D-code is no pad, so each becomes a round of (index + 1) mil.
+    static void defineFixtureApertures(Workspace* w)
+    {
+        if (!w->dcodeTable)
+            return;
+        Undo_PushTag(0); // part of the design as built, not an edit
+        for (int32_t index = 0; index < 16; ++index) {
+            if (!Dcode_IsUndefined(w->dcodeTable, index))
+                continue;
+            Aperture* ap = Ap_NewOfType(kApTypeRound);
+            ap->SetSizeX((index + 1) * 12700);
+            Dcode_PutAt(w->dcodeTable, index, &ap);
+        }
+        Undo_PopTag();
+    }
 
     // Records a session step by step (each step a macro of its own, compared with the golden dumps
     // of tests/data/edit/<stem>_<n>.txt), then plays each macro on a fresh design: the replay

@@ -111,11 +111,6 @@ const std::vector<CommandStep>& commandSteps()
 
 class LayerCommandSession : public E2eMacroSession {
 protected:
-    void registerModules() override
-    {
-        Model_RegisterOps();
-        LyrBar_RegisterLayerOps();
-    }
 };
 
 TEST_F(LayerCommandSession, RecordedLayerCommandsReplayHeadlessToTheSameDesign)

@@ -123,11 +123,6 @@ const std::vector<LayerStep>& layerSteps()
 
 class LayerMacroSession : public E2eMacroSession {
 protected:
-    void registerModules() override
-    {
-        Lyr_RegisterAll();
-        Obj_RegisterChangeOriginOp();
-    }
 };
 
 TEST_F(LayerMacroSession, RecordedLayerOperationsReplayHeadlessToTheSameDumps)

@@ -1,8 +1,8 @@
 #pragma once
 // The fixture of the end-to-end tests that record steps as macros on one fixture design and play
-// them headless on a fresh one: the command road with the macro commands and the edit session
-// registered, boxes answered by their default button, a test clock, and a folder for the macros
-// and the error file. A test adds its modules' registrations in registerModules().
+// them headless on a fresh one: the program's own registration, boxes answered by their default
+// button, a test clock, and a folder for the macros and the error file. A test adds its own stubs
+// in registerModules().
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -26,6 +26,7 @@
 #include "shell/app_road.h"
 #include "support/design_fixture.h"
 #include "support/edit_session.h"
+#include "support/program_registration.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 #include "dispatch/cmd_registry.h"
@@ -38,9 +39,7 @@ protected:
         Clock_SetTest(1700000000, 0);
         Ui_SetMessageBoxBackend(
             [](UiWindow*, const char*, const char*, uint32_t type) { return Ui_MessageBoxDefaultAnswer(type); });
-        App_InstallRoad();
-        Mac_RegisterCommands();
-        EditSession_Register();
+        E2e_RegisterProgram();
         registerModules();
         Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
         Bas_SetErrorFolder(dir_.path().c_str());
@@ -59,7 +58,7 @@ protected:
         LyrCmd_Services().resetAll();
         Bas_SetErrorFolder(nullptr);
         Sel_ReleasePool();
-        Cmd_ResetHandlers();
+        E2e_UnregisterProgram();
         Cmd_ResetRoad();
         Ui_SetMessageBoxBackend(nullptr);
         UiResponder_Clear();
@@ -69,13 +68,13 @@ protected:
         Clock_UseSystem();
         Msg_CloseCatalog();
     }
-    virtual void registerModules() = 0;
+    virtual void registerModules() {}
     FixtureDesign& newDesign()
     {
         if (!designs_.empty())
             Undo_ResetJournals(designs_.back().w);
         designs_.emplace_back();
-        Fixture_Build(&designs_.back());
+        Fixture_BuildKeepingKinds(&designs_.back());
         EditSession_Prepare(designs_.back().w);
         designs_.back().w->command->macroSwitch808 = 0;
         return designs_.back();

@@ -26,6 +26,7 @@
 #include "script/bas_run.h"
 #include "script/mac_play.h"
 #include "script/mac_record.h"
+#include "support/program_registration.h"
 #include "support/design_dump.h"
 #include "support/macro_text.h"
 #include "support/temp_dir.h"
@@ -82,8 +83,7 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Clock_SetTest(1700000000, 0);
         Ui_SetMessageBoxBackend(answerQuietly);
-        App_InstallRoad();
-        Mac_RegisterCommands();
+        E2e_RegisterProgram();
         provideStamp();
         Bas_SetErrorFolder(dir_.path().c_str());
         Cmd_ResetNotImplementedCount();
@@ -98,7 +98,7 @@ protected:
         Mac_RemoveRecorder();
         Script_Services().resetAll();
         Bas_SetErrorFolder(nullptr);
-        Cmd_ResetHandlers();
+        E2e_UnregisterProgram();
         Cmd_ResetRoad();
         Ui_SetMessageBoxBackend(nullptr);
         Clock_UseSystem();

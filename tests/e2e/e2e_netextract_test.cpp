@@ -27,12 +27,7 @@ namespace {
 constexpr int32_t kOpNetExtract4 = 10894;
 constexpr int32_t kOpSetNetCheckParms = 10579;
 
-class NetExtractMacroSession : public E2eMacroSession {
-protected:
-    // The apertures' module stays unregistered: its services outlive the session and would
-    // change the sessions that follow. Flashes then have no shape; lines and vias' nets remain.
-    void registerModules() override { Ana_RegisterModule(); }
-};
+class NetExtractMacroSession : public E2eMacroSession {};
 
 std::string netNames(Workspace* w)
 {
@@ -87,7 +82,6 @@ int flashesLike(Workspace* w, const NetNode* like)
 
 TEST_F(NetExtractMacroSession, DuplicateFlashesGoBeforeExtraction)
 {
-    PadRem_RegisterServices();
     designs_.reserve(2);
     auto duplicate = [](FixtureDesign& d) {
         const NetNode* f = d.freeNode;
@@ -134,7 +128,6 @@ std::vector<std::string> reportLines(const std::string& path, const std::string&
 
 TEST_F(NetExtractMacroSession, PickedNetIsCheckedAlone)
 {
-    Chg_RegisterAttributeCommands(); // the pickers
     NetCheck_SetReportFolder(dir_.path().c_str());
     const std::string report = dir_.file("netcheck.err");
     designs_.reserve(3);

@@ -30,13 +30,6 @@ constexpr int32_t M(int32_t mils) { return mils * 12700; }
 
 class PartBuildSession : public e2e_edit::EditMacroSession {
 protected:
-    void registerCommands() override
-    {
-        Add_RegisterCommands();
-        NcData_AddModelServices();
-        BPart_Register();
-        QPart_Register();
-    }
     void TearDown() override
     {
         for (FixtureDesign& d : designs_)
@@ -150,11 +143,6 @@ TEST_F(PartBuildSession, PartsBuiltByPicksAndQuickPartReplayHeadless)
 // so the drilled stack becomes a via and the undrilled one stays.
 class PadsToPadstackSession : public PartBuildSession {
 protected:
-    void registerCommands() override
-    {
-        PartBuildSession::registerCommands();
-        PadsToPstk_Register();
-    }
     void prepareDesign(FixtureDesign& f) override
     {
         Workspace* w = f.w;

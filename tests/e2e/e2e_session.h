@@ -1,7 +1,7 @@
 #pragma once
 // The road of the end-to-end macro sessions: the catalogue, a fixed clock, boxes answered by their
-// default, the command road and the macro commands, and fixture designs made one after another
-// (a recording on the first, its replay on the next). A session registers its own modules in
+// default, the program's own registration, and fixture designs made one after another (a
+// recording on the first, its replay on the next). A session adds its own stubs in
 // registerModules and prepares each design in prepare.
 #include <gtest/gtest.h>
 
@@ -21,8 +21,10 @@
 #include "script/bas_run.h"
 #include "script/mac_record.h"
 #include "script/script_services.h"
+#include "shell/app_main.h"
 #include "shell/app_road.h"
 #include "support/design_fixture.h"
+#include "support/program_registration.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -46,8 +48,7 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Clock_SetTest(1700000000, 0);
         Ui_SetMessageBoxBackend(answerByDefault);
-        App_InstallRoad();
-        Mac_RegisterCommands();
+        E2e_RegisterProgram();
         registerModules();
         Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
         Bas_SetErrorFolder(dir_.path().c_str());
@@ -55,14 +56,17 @@ protected:
     }
     void TearDown() override
     {
-        for (FixtureDesign& d : designs_)
+        // A command may have reached the shell's state of a design: the shell frees it.
+        for (FixtureDesign& d : designs_) {
+            App_FreeShellState(d.w);
             Fixture_Destroy(&d);
+        }
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
         Script_Services().resetAll();
         Edit_Services().resetAll();
         Bas_SetErrorFolder(nullptr);
-        Cmd_ResetHandlers();
+        E2e_UnregisterProgram();
         Cmd_ResetRoad();
         Ui_SetMessageBoxBackend(nullptr);
         Clock_UseSystem();
@@ -75,7 +79,7 @@ protected:
         if (!designs_.empty())
             Undo_ResetJournals(designs_.back().w);
         designs_.emplace_back();
-        Fixture_Build(&designs_.back());
+        Fixture_BuildKeepingKinds(&designs_.back());
         Workspace* w = designs_.back().w;
         prepare(w);
         w->command->macroSwitch808 = 0;

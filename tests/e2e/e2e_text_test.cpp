@@ -66,12 +66,6 @@ std::string withoutEnds(const std::string& texts)
 
 class TextMacro : public MacroSessionTest {
 protected:
-    void registerModules() override
-    {
-        Library_RegisterServices();
-        Txt_RegisterChangeCommands();
-        TextCmd_Register();
-    }
     // The fonts' model services stay with this test: later sessions measure texts as the model
     // does without fonts.
     void TearDown() override

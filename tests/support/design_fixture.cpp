@@ -246,6 +246,11 @@ void Fixture_Build(FixtureDesign* f)
 {
     Undo_ClearKinds();
     Model_RegisterUndoKinds();
+    Fixture_BuildKeepingKinds(f);
+}
+
+void Fixture_BuildKeepingKinds(FixtureDesign* f)
+{
     f->w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(f->w);
     Undo_ResetJournals(f->w);

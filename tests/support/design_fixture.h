@@ -65,4 +65,7 @@ struct FixtureDesign {
 };
 
 void Fixture_Build(FixtureDesign* f);
+// The same design for a session that registered the program's own journal kinds: they are kept
+// (Fixture_Build starts from the model's kinds alone).
+void Fixture_BuildKeepingKinds(FixtureDesign* f);
 void Fixture_Destroy(FixtureDesign* f);
