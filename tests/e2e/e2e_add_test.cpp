@@ -46,8 +46,6 @@ protected:
         PartDef* pair = Part_Add(Dsn_Of(w)->partLibs[0], "PAIR");
         Pin_Create(w, pair->pins, nullptr, 1000, 500, 1, 5, 0, "1");
         Pin_Create(w, pair->pins, nullptr, 3000, 500, 1, 5, 0, "2");
-        // The symbol editor's drill sequences and the part editor's texts need their journal kinds.
-        NcData_RegisterUndoKinds();
     }
 
 };
