@@ -35,6 +35,11 @@ const std::vector<AddRow>& rows()
         {"filled_ellipse", "set_filledellipsesize@ 4,2,30\nadd_filledellipse@\naxy@ 110,10\nend@\n"},
         {"border", "add_border@\naxy@ 0,-10\naxy@ 130,-10\naxy@ 130,50\naxy@ 0,50\nback@\nend@\n"},
         {"text", "addtext@ 110, 30, 0, 0, \"ROUND TRIP\"\n"},
+        // Not an Add command's object, but kept with the design the same way: two composites of
+        // dark and clear layers, one of them mirrored.
+        {"composites", "edit_compo@ 0,-2,-2,-2,\"Top film\"\nedit_compo_bkg@ 0,-1\nedit_compo@ 0,0,0,1\n"
+                       "edit_compo@ 0,1,1,-1\nedit_compo@ 2,-2,-2,-2,\"Second\"\nedit_compo_bkg@ 2,1\n"
+                       "edit_compo@ 2,3,0,-1\nset_compositemirrorstate@ 2,1\n"},
     };
     return list;
 }
