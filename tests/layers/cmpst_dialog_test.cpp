@@ -193,6 +193,17 @@ TEST_F(CompositeDialogTest, TheNameFieldRenamesOnlyOnARealChange)
     }
 }
 
+// A name typed and OK pressed at once (the field never lost the focus) is still taken.
+TEST_F(CompositeDialogTest, ANameTypedJustBeforeOkIsTaken)
+{
+    twoComposites();
+    const int a = UiResponder_AnswerDialog("COMPOSITE_DLG");
+    UiResponder_SetText(a, kName, "Last");
+    UiResponder_Press(a, kIdOk);
+    EXPECT_EQ(LyrCmd_CompositeDialog(w_), 1);
+    EXPECT_STREQ(Cmpst_DesignList(w_)->first->name, "Last");
+}
+
 // OK with a composite whose first layer has the background's polarity asks, naming it: No keeps
 // the dialog open, Yes applies.
 TEST_F(CompositeDialogTest, AFirstLayerThatCannotShowIsQuestioned)
