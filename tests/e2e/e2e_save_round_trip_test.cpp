@@ -1,8 +1,8 @@
 // Save, open, save in the workstation itself: a design holding one object of each Add command
 // (flash, line, rectangle, the circles and arcs of each construction, polygon and its voids,
-// filled ellipse, border, text), a via with the padstack it takes and two composites, saved, opened and saved again gives the first file byte for
-// byte but for its own name. One row per command, so that a loss names the object that lost it,
-// and one design with them all.
+// filled ellipse, border, text), a via with the padstack it takes and two composites, saved,
+// opened and saved again gives the first file byte for byte but for its own name. One row per
+// command, so that a loss names the object that lost it, and one design with them all.
 #include <gtest/gtest.h>
 
 #include <string>
