@@ -1,6 +1,6 @@
 // Tables > Composites as a recorded session: the dialog's OK is recorded as the very statements a
 // user would write by hand, and that hand-written macro played headless on a fresh fixture design
-// makes the same composites. The program registers the command and its operations itself.
+// makes the same composites.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,10 +10,11 @@
 #include "dialogs/dlg_template.h"
 #include "e2e/e2e_macro_session.h"
 #include "model/cmpst.h"
+#include "core/ws_settings.h"
 #include "model/layer.h"
 #include "platform/os/os_path.h"
-#include "shell/app_modules.h"
-#include "shell/app_shell_ui.h"
+#include "model/model_ops.h"
+#include "shell/app_layer_bar.h"
 #include "support/design_dump.h"
 
 namespace {
@@ -23,6 +24,7 @@ constexpr int kBackground = 2003;
 constexpr int kAdd = 2004;
 constexpr int kRow1 = 2010;
 constexpr int kPolarity1 = 2050;
+constexpr int kRedraw = 2006;
 
 const char* const kHandWritten = "edit_compo@ 0,-2,-2,-2,\"Top_film\"\n"
                                  "edit_compo_bkg@ 0,1\n"
@@ -60,10 +62,12 @@ std::string statements(const std::string& text)
 
 class CompositeSession : public E2eMacroSession {
 protected:
+    // The shell's own registration of the layer commands (Tables > Composites among them) and
+    // the model's operations; View > Composite comes with the command road.
     void registerModules() override
     {
-        App_RegisterProgram();
-        App_RegisterShellUi();
+        Model_RegisterOps();
+        LyrBar_RegisterLayerOps();
     }
 };
 
@@ -104,6 +108,35 @@ TEST_F(CompositeSession, TheDialogRecordsWhatAHandWrittenMacroSaysAndItReplays)
     Bas_RunMacro(second.w, hand.c_str(), 0, 0, 0, 0);
     EXPECT_EQ(Bas_LastError(), -1);
     EXPECT_EQ(composites(second.w), made);
+}
+
+// Redraw turns the composite view on over the working composites (View > Composite's own
+// handler): the new composite's layer alone is shown. Cancel then puts back the design's
+// composites and current number; the view stays as Redraw left it.
+TEST_F(CompositeSession, RedrawPreviewsTheWorkingCompositesAndCancelPutsTheDesignsBack)
+{
+    FixtureDesign& d = newDesign();
+    d.w->interactive = 1;
+    Cmd_RunOp(d.w, 10037, 0, -2, -2, -2, 0, "Films");
+    Cmd_RunOp(d.w, 10037, 0, 0, 0, 1, 0, nullptr);
+    const std::string before = composites(d.w);
+    CompositeList* design = Cmpst_DesignList(d.w);
+    const int a = UiResponder_AnswerDialog("COMPOSITE_DLG");
+    UiResponder_Press(a, kAdd);
+    UiResponder_Press(a, kRow1);
+    UiResponder_Press(a, kRedraw);
+    UiResponder_Press(a, kIdCancel);
+    const int c = UiResponder_AnswerDialog("LAYERSELECT_DLG");
+    UiResponder_Send(c, 1997, kLbSetCurSel, 5, 0); // the silk
+    UiResponder_Press(c, 1998);
+    EXPECT_EQ(Cmd_Start(d.w, 704), 0);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_EQ(Cmpst_DesignList(d.w), design);
+    EXPECT_EQ(composites(d.w), before);
+    EXPECT_EQ(d.w->settings->compositeId, 0);
+    EXPECT_EQ(d.w->settings->compositeView, 1);
+    EXPECT_EQ(Layer_GetState(d.silk), kLayerShown);
+    EXPECT_EQ(Layer_GetState(d.top), kLayerHidden);
 }
 
 } // namespace
