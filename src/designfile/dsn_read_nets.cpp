@@ -292,6 +292,21 @@ bool readNetBlocks(DsnLoad* L, Net* net)
     return L->lex->fail(kDsnLexTruncated);
 }
 
+// The net of a "*NET" line, last in the design's list: the pins of the components, read before
+// the nets, have made some nets already, and the list must come back in the order it was saved.
+Net* takeInFileOrder(Workspace* w, const char* name)
+{
+    Net* net = Net_FindByName(w, name);
+    if (!net)
+        return Net_FindOrCreate(w, name);
+    NetList* list = Net_DesignList(w);
+    if (list && list->tail != net) {
+        Net_Unlink(list, net, net->prev, net->next);
+        Net_Link(list, net, list->tail, nullptr);
+    }
+    return net;
+}
+
 bool readNets(DsnLoad* L)
 {
     std::string_view t = L->lex->next();
@@ -311,7 +326,7 @@ bool readNets(DsnLoad* L)
         if (name.empty())
             return L->lex->fail(kDsnLexMalformed);
         raiseAutoNetNumber(L->w, name);
-        Net* net = Net_FindOrCreate(L->w, name.c_str());
+        Net* net = takeInFileOrder(L->w, name.c_str());
         if (!net)
             return L->lex->fail(kDsnLexRange);
         if (!readNetBlocks(L, net))

@@ -86,6 +86,18 @@ int Ui_GetDlgItemText(UiWindow* dialog, int id, char* buffer, int size)
     return Ui_GetWindowText(item, buffer, size);
 }
 
+int Ui_GetListSelection(UiWindow* dialog, int id, char* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return -1;
+    buffer[0] = '\0';
+    const UiResult line = Ui_SendDlgItem(dialog, id, kLbGetCurSel, 0, 0);
+    if (line < 0 || Ui_SendDlgItem(dialog, id, kLbGetTextLen, static_cast<UiWParam>(line), 0) >= size)
+        return -1;
+    Ui_SendDlgItem(dialog, id, kLbGetText, static_cast<UiWParam>(line), reinterpret_cast<UiLParam>(buffer));
+    return static_cast<int>(line);
+}
+
 int Ui_SetDlgItemInt(UiWindow* dialog, int id, int32_t value)
 {
     char text[16];

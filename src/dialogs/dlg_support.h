@@ -33,6 +33,9 @@ int Ui_DispatchDlgCommandMsg(const UiCmdRow* table, UiWindow* dialog, UiWParam w
 UiResult Ui_SendDlgItem(UiWindow* dialog, int id, uint32_t message, UiWParam wParam, UiLParam lParam);
 int Ui_SetDlgItemText(UiWindow* dialog, int id, const char* text);
 int Ui_GetDlgItemText(UiWindow* dialog, int id, char* buffer, int size);
+// The text of a list box's selected line into the buffer: the line's index, or -1 (the buffer
+// emptied) when no line is selected or the line does not fit.
+int Ui_GetListSelection(UiWindow* dialog, int id, char* buffer, int size);
 int Ui_SetDlgItemInt(UiWindow* dialog, int id, int32_t value);
 int Ui_CheckDlgButton(UiWindow* dialog, int id, int state);
 int Ui_IsDlgButtonChecked(UiWindow* dialog, int id);

@@ -273,13 +273,9 @@ bool takeName(UiWindow* d)
 void selectFromList(UiWindow* d)
 {
     LSetRun& run = runOf(d);
-    const UiResult line = Ui_SendDlgItem(d, kList, kLbGetCurSel, 0, 0);
-    if (line < 0)
+    char label[128];
+    if (Ui_GetListSelection(d, kList, label, sizeof label) < 0)
         return;
-    char label[128] = {};
-    if (Ui_SendDlgItem(d, kList, kLbGetTextLen, static_cast<UiWParam>(line), 0) >= static_cast<UiResult>(sizeof label))
-        return;
-    Ui_SendDlgItem(d, kList, kLbGetText, static_cast<UiWParam>(line), reinterpret_cast<UiLParam>(label));
     if (LayerSet* s = LSet_GetOrCreate(&run.work, LSet_ParseLabel(label)))
         makeCurrent(d, s);
 }

@@ -2,6 +2,7 @@
 
 #include "dispatch/cmd_registry.h"
 
+#include "layers/cmpst_dialog.h"
 #include "layers/dev_dialog.h"
 #include "layers/lmap.h"
 #include "layers/lset_dialog.h"
@@ -18,6 +19,7 @@ void LyrCmd_RegisterAll()
     LyrOrd_Register();
     LMap_Register();
     LyrCmd_RegisterLayerSets();
+    LyrCmd_RegisterComposites();
     Cmd_RegisterImmediate(kCmdLayerReorder,
                           [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LyrOrd_Command(w); });
     Cmd_RegisterImmediate(kCmdLayerMap, [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return LMap_Command(w); });

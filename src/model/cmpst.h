@@ -124,3 +124,6 @@ void Cmpst_DeleteOp(Workspace* w, int32_t number);                              
 void Cmpst_MirrorStateOp(Workspace* w, int32_t number, int flag);                // 10901
 void Cmpst_NegativeStateOp(Workspace* w, int32_t number, int flag);              // 10905
 void Cmpst_ShowLayers(Workspace* w);
+// Tables > Composites (command 704): the Composites dialog; afterwards the view and the layer bar
+// show what it changed. 1 when OK changed the design's composites.
+int Cmpst_TableCommand(Workspace* w);

@@ -168,3 +168,18 @@ void Cmpst_ShowLayers(Workspace* w)
         activate(w, first);
     updateLayerBar(w);
 }
+
+int Cmpst_TableCommand(Workspace* w)
+{
+    if (!w || !w->settings)
+        return 0;
+    const int wasOn = Cmpst_ModeActive(w);
+    const int changed = Model_Services().compositeDialog(w);
+    if (changed && Cmpst_ModeActive(w)) {
+        Model_Services().redrawAll(w);
+        updateLayerBar(w);
+    } else if (!wasOn) {
+        updateLayerBar(w);
+    }
+    return changed;
+}

@@ -169,6 +169,7 @@ ModelServices::ModelServices()
                            [](Workspace*, LayerList* list, int, Layer*) { return Layer_AppendNew(list); }),
       layerDeleted(*this, "layerDeleted", kSvcRequired, [](Workspace*, const Layer*) {}),
       layerSetDialog(*this, "layerSetDialog", kSvcRequired, [](Workspace*, int32_t, int) { return 0; }),
+      compositeDialog(*this, "compositeDialog", kSvcRequired, [](Workspace*) { return 0; }),
       chooseDrillLayer(*this, "chooseDrillLayer", kSvcRequired, [](Workspace*, UiWindow*, int32_t) { return -2; }),
       mergePolygonList(*this, "mergePolygonList", kSvcStandIn, [](Workspace*, SList*) {},
                        "the polygon subsystem is not built: polygons are not merged"),

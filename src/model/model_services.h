@@ -157,6 +157,9 @@ struct ModelServices : SvcTable {
     // The layer-set dialog of a type (0-3) under a catalogue title of module 676 (the layer
     // commands); 1 when OK changed the design's sets. Default: nothing opens (0).
     Service<int(Workspace* w, int32_t type, int titleMessage)> layerSetDialog;
+    // The Composites dialog (the layer commands); 1 when OK changed the design's composites.
+    // Default: nothing opens (0).
+    Service<int(Workspace* w)> compositeDialog;
     // The layer chooser over the NC layers that hold drill data, with a no-layer entry first:
     // -2 cancelled, -1 no layer, else the chosen layer's number + 1. Default: cancelled.
     Service<int(Workspace* w, UiWindow* owner, int32_t preselected)> chooseDrillLayer;

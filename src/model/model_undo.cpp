@@ -176,6 +176,7 @@ void Model_RegisterUndoKinds()
     model_undo_detail::registerRecordKinds();
     model_undo_detail::registerHeaderKinds();
     Pstk_RegisterSlotUndoKind();
+    Cmpst_RegisterUndoKind();
 }
 
 void Undo_RecordVoidOutline(Workspace* w, SList* voids, Item* voidItem)

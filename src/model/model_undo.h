@@ -44,6 +44,9 @@ enum ModelUndoKind : int {
     kUndoKindToolPin = 41,
     kUndoKindAnalysisError = 42,
     kUndoKindComponentAttrs = 43,
+    // The design's whole composite list (container: the design's list header): operation 4 with
+    // a copy of the list, exchanged with the design's by undo and redo.
+    kUndoKindComposites = 47,
     kUndoKindNetAttrs = 44,
     kUndoKindPadstackSlot = 55,
     kUndoKindItemSpan = 56,
@@ -78,3 +81,6 @@ struct Padstack;
 // before an edit fills or rewrites the slot; the slot's place and index stay.
 void Undo_RecordPadstackSlot(Workspace* w, Padstack* slot);
 void Pstk_RegisterSlotUndoKind();
+// Kind 47: a copy of the design's composites before a change of many at once; 1 when taken.
+int Cmpst_RecordUndo(Workspace* w);
+void Cmpst_RegisterUndoKind();

@@ -47,7 +47,11 @@ TEST_F(DsnTest, OwnSectionsSurviveTheFirstRoundTrip)
                                {"*NOTES", "*END_NOTES"},       {"*FONTS", "*END_FONTS"},
                                {"*TSTYLE", "*END_TSTYLE"},     {"*LAYERSWID4", "*END_LAYERS"},
                                {"*LAYERMAPS", "*END_LAYERMAPS"}, {"*FILES2", "*END_FILES"},
-                               {"*COMPOSITES", "*END_COMPOSITE_STATES"}, {"*LAYER_SETS", "*END_LAYER_SETS"}};
+                               {"*COMPOSITES", "*END_COMPOSITE_STATES"}, {"*LAYER_SETS", "*END_LAYER_SETS"},
+                               {"*PADSTKS", "*END_PADSTKS"},   {"*VIAS", "*END_VIAS"},
+                               {"*NETS", "*END_NETS"},         {"*CMP", "*END_CMP"},
+                               {"*CMP_LIST", "*END_CMP_LIST"}, {"*FP_LIBRARY", "*END_FP_LIBRARY"},
+                               {"*PINS", "*END_PINS"},         {"*APERTURES", "*END_APERTURES"}};
     for (const auto& b : bounds)
         EXPECT_EQ(section(first, b[0], b[1]), section(second, b[0], b[1])) << b[0];
 }

@@ -62,6 +62,18 @@ void drillLayer()
     Gbr_NoteExportFolder(w, "/tmp/export/board.drl");
 }
 
+// Two composites over the three imported layers, the first with a clear layer between dark ones.
+void twoComposites()
+{
+    Workspace* w = App_CurrentWorkspace();
+    Cmd_RunOp(w, 10037, 0, -2, -2, -2, 0, "Top film");
+    const int32_t entries[][3] = {{0, 0, 1}, {1, 1, -1}, {2, 2, 1}};
+    for (const auto& e : entries)
+        Cmd_RunOp(w, 10037, 0, e[0], e[1], e[2], 0, nullptr);
+    Cmd_RunOp(w, 10037, 1, -2, -2, -2, 0, "Mask");
+    Cmd_RunOp(w, 10037, 1, 0, 2, 1, 0, nullptr);
+}
+
 const std::vector<Shot>& shots()
 {
     static const std::vector<Shot> list = {
@@ -77,6 +89,7 @@ const std::vector<Shot>& shots()
         {"layer_colour.png", "COLOR_DLG",
          [] { later([] { ColorDlg_Pick(App_CurrentWorkspace(), App_MainWindow(), nullptr, 0, "Layer 1 Draw Color"); }); }},
         {"export_drill.png", "EXPDRL_DLG", [] { later([] { drillLayer(); command(137); }); }},
+        {"composites.png", "COMPOSITE_DLG", [] { later([] { twoComposites(); command(704); }); }, nullptr, true},
         // Last: the tool tables belong to the NC editor, which this one enters.
         {"nc_tool_table.png", "NC_TOOL_TBL_DLG",
          [] { later([] { NcTblDlg_Run(App_CurrentWorkspace(), App_MainWindow(), 0); }); }, "NC_NEW_TOOL_TBL_DLG"},

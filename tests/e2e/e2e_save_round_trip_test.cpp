@@ -1,8 +1,8 @@
 // Save, open, save in the workstation itself: a design holding one object of each Add command
 // (flash, line, rectangle, the circles and arcs of each construction, polygon and its voids,
-// filled ellipse, border, text) saved, opened and saved again gives the first file byte for
-// byte but for its own name. One row per command, so that a loss names the object that lost it,
-// and one design with them all.
+// filled ellipse, border, text), a via with the padstack it takes and two composites, saved,
+// opened and saved again gives the first file byte for byte but for its own name. One row per
+// command, so that a loss names the object that lost it, and one design with them all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +35,12 @@ const std::vector<AddRow>& rows()
         {"filled_ellipse", "set_filledellipsesize@ 4,2,30\nadd_filledellipse@\naxy@ 110,10\nend@\n"},
         {"border", "add_border@\naxy@ 0,-10\naxy@ 130,-10\naxy@ 130,50\naxy@ 0,50\nback@\nend@\n"},
         {"text", "addtext@ 110, 30, 0, 0, \"ROUND TRIP\"\n"},
+        {"via_and_padstack", "edit_padstack@ 1,0,10\nsetpadstack@ 1\nadd_via@\naxy@ 40,40\nend@\n"},
+        // Not an Add command's object, but kept with the design the same way: two composites of
+        // dark and clear layers, one of them mirrored.
+        {"composites", "edit_compo@ 0,-2,-2,-2,\"Top film\"\nedit_compo_bkg@ 0,-1\nedit_compo@ 0,0,0,1\n"
+                       "edit_compo@ 0,1,1,-1\nedit_compo@ 2,-2,-2,-2,\"Second\"\nedit_compo_bkg@ 2,1\n"
+                       "edit_compo@ 2,3,0,-1\nset_compositemirrorstate@ 2,1\n"},
     };
     return list;
 }

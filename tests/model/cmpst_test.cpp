@@ -5,7 +5,10 @@
 
 #include "core/ws_settings.h"
 #include "model/cmpst.h"
+#include "journal/undo_journal.h"
 #include "model/design_data.h"
+#include "model/layer.h"
+#include "model/model_undo.h"
 
 namespace {
 
@@ -221,6 +224,50 @@ TEST_F(CompositeTest, ShowLayersSwitchesOnTheCurrentCompositesLayers)
     EXPECT_TRUE(Cmpst_ModeActive(w_));
     Cmpst_SetCurrentOp(w_, -1);
     EXPECT_FALSE(Cmpst_ModeActive(w_));
+}
+
+} // namespace
+
+namespace {
+
+std::string composites(const CompositeList* list)
+{
+    std::string out;
+    for (const Composite* c = list->first; c; c = c->next) {
+        out += std::to_string(c->number) + " " + c->name + " " + std::to_string(c->background) + " " +
+               std::to_string(c->flags) + ":";
+        for (const CompositeEntry* e = c->first; e; e = e->next)
+            out += " " + std::to_string(e->index) + "=" + std::to_string(Layer_GetNumber(e->layer)) + "/" +
+                   std::to_string(e->polarity);
+        out += "\n";
+    }
+    return out;
+}
+
+// A change of many composites at once is one journal entry: undo gives back every composite with
+// its flags and entries, redo the changed list, twice over; the copies the journal held are freed
+// (the fixture counts the design's memory).
+TEST_F(CompositeTest, UndoAndRedoExchangeTheWholeList)
+{
+    Composite* c = Cmpst_GetOrCreate(list(), 1);
+    Cmpst_SetName(c, "Films");
+    Cmpst_SetEntryLayer(c, 0, f_.top);
+    Cmpst_SetEntryLayer(c, 3, f_.bottom);
+    Cmpst_SetMirrored(c, 1);
+    const std::string before = composites(list());
+    Undo_EndStep(w_);
+    ASSERT_EQ(Cmpst_RecordUndo(w_), 1);
+    Cmpst_DeleteOp(w_, 1);
+    Cmpst_SetEntry(w_, 4, 0, 2, -1, "New");
+    const std::string after = composites(list());
+    ASSERT_NE(after, before);
+    for (int round = 0; round < 2; ++round) {
+        Undo_UndoStep(w_);
+        EXPECT_EQ(composites(list()), before);
+        Undo_RedoStep(w_);
+        EXPECT_EQ(composites(list()), after);
+    }
+    Undo_ResetJournals(w_);
 }
 
 } // namespace
