@@ -13,8 +13,6 @@
 #include "core/ws_settings.h"
 #include "model/layer.h"
 #include "platform/os/os_path.h"
-#include "model/model_ops.h"
-#include "shell/app_layer_bar.h"
 #include "support/design_dump.h"
 
 namespace {
@@ -60,16 +58,7 @@ std::string statements(const std::string& text)
     return out;
 }
 
-class CompositeSession : public E2eMacroSession {
-protected:
-    // The shell's own registration of the layer commands (Tables > Composites among them) and
-    // the model's operations; View > Composite comes with the command road.
-    void registerModules() override
-    {
-        Model_RegisterOps();
-        LyrBar_RegisterLayerOps();
-    }
-};
+class CompositeSession : public E2eMacroSession {};
 
 TEST_F(CompositeSession, TheDialogRecordsWhatAHandWrittenMacroSaysAndItReplays)
 {
