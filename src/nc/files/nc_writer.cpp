@@ -391,7 +391,10 @@ void writeArcPart(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, int cw, boo
         ccw += kTwoPi;
     while (ccw > kTwoPi)
         ccw -= kTwoPi;
-    const double sweep = cw ? kTwoPi - ccw : ccw;
+    double sweep = cw ? kTwoPi - ccw : ccw;
+    if (sweep <= 0)
+        sweep = kTwoPi; // start and end coincide: a full circle either way round
+
     const double r = std::hypot(double(s.x) - c.x, double(s.y) - c.y);
     const bool overHalf = sweep > 3.14159265358979 + 1e-9;
     if (!smFormat && overHalf && maySplit) {

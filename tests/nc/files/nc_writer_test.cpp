@@ -557,3 +557,30 @@ TEST_F(NcFilesTest, MillPathIsWrittenAsItsOutputListOneSubPathPerRun)
 }
 
 } // namespace
+
+namespace {
+
+// A full circle (an arc back to its start) goes as two half circles either way round; clockwise,
+// it went as one arc of no chord, which a reader cannot place.
+TEST_F(NcFilesTest, FullCircleIsWrittenAsTwoHalvesEitherWayRound)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.1), kNcTypeMill);
+    for (int cw : {0, 1}) {
+        SCOPED_TRACE(cw);
+        Nc_FreeElementList(w_, layer_, &layer_->ncElements);
+        layer_->ncElements = Node_NewList();
+        NcElement* rout = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, t->number, 0));
+        Nc_AddArcPoint(rout, Inch(2), Inch(1), Inch(1.5), Inch(1), cw);
+        Nc_AddPoint(rout, kNcPoint, Inch(2), Inch(1));
+        NcExportOptions o;
+        o.output = kNcOutputMill;
+        o.zeros = 2;
+        const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
+        const std::string g = cw ? "G02" : "G03";
+        EXPECT_NE(file.find("M15\n" + g + "X010000A005000\n" + g + "X020000A005000\nM16\n"),
+                  std::string::npos)
+            << file;
+    }
+}
+
+} // namespace
