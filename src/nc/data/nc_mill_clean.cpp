@@ -209,9 +209,10 @@ void collapse(MPath& p, int prev, int a, double r)
             to = dist(x[0], A) <= dist(x[1], A) ? x[0] : x[1];
     }
     p[b].x = rnd(to.x), p[b].y = rnd(to.y);
+    erasePoint(p, a);
+    // The segment before now ends at the moved point: an arc there keeps both ends on its circle.
     if (prev >= 0)
         fixArc(p, prev);
-    erasePoint(p, a);
 }
 
 bool threeDifferent(int a, int b, int c)
