@@ -11,6 +11,7 @@
 #include "model/list.h"
 #include "nc/data/internal/nc_mpath.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_mill_check.h"
 #include "nc/data/nc_points.h"
 #include "nc/data/nc_regen.h"
 #include "nc/data/nc_tool_table.h"
@@ -318,47 +319,53 @@ void tidyOffset(MPath& p, int32_t r)
     }
 }
 
+// The path as an element's points, for the mill checks' crossing search; the points in path order.
+NcElement* scratchOf(const MPath& p, std::vector<const NcPoint*>& points)
+{
+    NcElement* e = Nc_NewElement(kNcMillPath, 0, 0);
+    points.clear();
+    for (const MPt& q : p) {
+        NcPoint* n = Nc_AddPoint(e, q.kind, q.x, q.y);
+        n->cx = q.cx, n->cy = q.cy, n->clockwise = q.cw, n->tab = q.tab;
+        points.push_back(n);
+    }
+    return e;
+}
+
 void removeSmallLoops(MPath& p, double r)
 {
     if (r <= 0)
         return;
-    int last = lastNonTab(p);
-    bool closed = last > 0 && p[firstNonTab(p)].x == p[last].x && p[firstNonTab(p)].y == p[last].y;
+    NcElement* scratch = nullptr;
+    std::vector<const NcPoint*> points;
     for (int R = firstNonTab(p); R >= 0 && startsSegment(p, R);) {
-        if (p[R].kind == kNcExtract) {
+        // A start whose own segment is not short cuts out no loop, whatever crosses it.
+        if (p[R].kind == kNcExtract || !(segLength(p, R) < r)) {
             R = nextNonTab(p, R);
             continue;
         }
+        if (!scratch)
+            scratch = scratchOf(p, points);
+        const NcPoint* crossing = nullptr;
+        GeomPoint X {};
         int found = -1;
-        DP X{0, 0};
-        bool allShort = segLength(p, R) < r;
-        for (int j = nextNonTab(p, R); allShort && j >= 0 && startsSegment(p, j); j = nextNonTab(p, j)) {
-            if (p[j].kind == kNcExtract)
-                break; // a loop never spans runs
-            DP x[2];
-            int n = segmentCrossings(p, R, j, x), kept = 0;
-            bool adjacent = j == nextNonTab(p, R);
-            bool wrap = closed && R == firstNonTab(p) && nextNonTab(p, j) == lastNonTab(p);
-            for (int k = 0; k < n; ++k) {
-                if ((adjacent && dist(x[k], dp(p[j])) < 1) || (wrap && dist(x[k], dp(p[R])) < 1))
-                    continue;
-                x[kept++] = x[k];
-            }
-            if (kept > 0) {
-                found = j;
-                X = kept == 2 && dist(x[1], dp(p[R])) < dist(x[0], dp(p[R])) ? x[1] : x[0];
-                break;
-            }
-            allShort = segLength(p, j) < r;
-        }
-        if (found < 0 || !allShort) {
+        if (Nc_FindCrossing(scratch->points, points[size_t(R)], &crossing, &X))
+            found = int(std::find(points.begin(), points.end(), crossing) - points.begin());
+        // Every segment up to the crossing one short, and a loop never spans runs.
+        bool allShort = found > R && found < int(p.size());
+        for (int j = R; allShort && j >= 0 && j < found; j = nextNonTab(p, j))
+            allShort = p[j].kind != kNcExtract && segLength(p, j) < r;
+        if (!allShort) {
             R = nextNonTab(p, R);
             continue;
         }
-        p[found].x = rnd(X.x), p[found].y = rnd(X.y);
+        p[found].x = X.x, p[found].y = X.y;
         p.erase(p.begin() + R + 1, p.begin() + found);
+        Nc_FreeElement(scratch);
+        scratch = nullptr;
         // The same start is looked at again.
     }
+    Nc_FreeElement(scratch);
 }
 
 void removeNarrow(MPath& p, double r, int closure, int side)
