@@ -219,8 +219,8 @@ TEST_F(NcRegenTest, SlotsAndCirclesWithAMissingToolUseAHundredMils)
 
 // An offset path's arcs are tidied for r = 100,000 (a lead-in line first, so each arc is an ARC
 // point): two arcs across a gap of one short line meet at its middle, each refitted through its
-// old middle; a short line leaving an arc along its tangent is taken into the arc, the next line
-// carried back onto the arc's circle.
+// old middle; a short line leaving or entering an arc along its tangent is taken into the arc, the
+// line beyond it carried onto the arc's circle.
 TEST_F(NcRegenTest, OffsetArcsAreTidiedAcrossGapsAndAlongTangentLines)
 {
     struct Case {
@@ -240,6 +240,10 @@ TEST_F(NcRegenTest, OffsetArcsAreTidiedAcrossGapsAndAlongTangentLines)
           {0, 1000000, 300000, 0, 0}},
          "P A . X",
          {{-300000, -500000, 0, 0}, {0, -500000, 0, 0}, {497612, 48806, 0, 0}, {1000000, 300000, 0, 0}}},
+        {"tangent line before",
+         {{0, -500000, -750000, 0, 0}, {0, -50000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}},
+         "P A X",
+         {{-500000, -750000, 0, 0}, {-46157, -497865, 0, 0}, {500000, 0, 0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
