@@ -25,8 +25,12 @@ def main():
         if d.GetShape() == pcbnew.SHAPE_T_SEGMENT:
             print("L %d %d %d %d" % (s.x, -s.y, e.x, -e.y))
         elif d.GetShape() == pcbnew.SHAPE_T_ARC:
-            c, a, b = d.GetCenter(), d.GetStart(), d.GetEnd()
-            # KiCad's arcs run clockwise on screen (y down): counter-clockwise with y up.
+            c, a, b, m = d.GetCenter(), d.GetStart(), d.GetEnd(), d.GetArcMid()
+            # An arc runs either way from its start to its end; its middle tells which. With y
+            # up, a left turn from the start through the middle to the end is counter-clockwise.
+            turn = (m.x - a.x) * (-b.y + a.y) - (-m.y + a.y) * (b.x - a.x)
+            if turn < 0:
+                a, b = b, a
             print("A %d %d %d %d %d %d" % (c.x, -c.y, a.x, -a.y, b.x, -b.y))
 
 

@@ -100,6 +100,7 @@
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_tool_table.h"
 #include "nc/files/nc_import_dialog.h"
+#include "nc/files/drl_txt.h"
 #include "nc/files/nc_import_ops.h"
 #include "nc/nc_sym_drill.h"
 #include "nc/tools/nc_tools.h"
@@ -257,6 +258,7 @@ void App_RegisterModuleServices()
     Gbr_RegisterImportOps();
     // NC files: the drill and mill import and export operations.
     NcImport_RegisterOps();
+    DrlTxt_AddDataServices();
     NcImport_RegisterCommands();
     NcSym_AddModelServices();
     NcTools_Register();

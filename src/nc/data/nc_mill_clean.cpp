@@ -11,6 +11,7 @@
 #include "model/list.h"
 #include "nc/data/internal/nc_mpath.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_mill_check.h"
 #include "nc/data/nc_points.h"
 #include "nc/data/nc_regen.h"
 #include "nc/data/nc_tool_table.h"
@@ -209,9 +210,10 @@ void collapse(MPath& p, int prev, int a, double r)
             to = dist(x[0], A) <= dist(x[1], A) ? x[0] : x[1];
     }
     p[b].x = rnd(to.x), p[b].y = rnd(to.y);
+    erasePoint(p, a);
+    // The segment before now ends at the moved point: an arc there keeps both ends on its circle.
     if (prev >= 0)
         fixArc(p, prev);
-    erasePoint(p, a);
 }
 
 bool threeDifferent(int a, int b, int c)
@@ -281,9 +283,126 @@ void simplify(MPath& p)
     }
 }
 
+} // namespace ncpath
+
+namespace {
+
+bool plainVertex(uint8_t kind) { return kind == kNcPoint || kind == kNcPlunge; }
+
+// A direction taken as a line's, 0 to pi.
+double lineAngle(DP d)
+{
+    double a = std::atan2(d.y, d.x);
+    while (a < 0)
+        a += kPi;
+    while (a >= kPi)
+        a -= kPi;
+    return a;
+}
+
+bool tangentWithin(DP line, DP tangent, double tolerance)
+{
+    double d = std::fabs(lineAngle(line) - lineAngle(tangent));
+    return std::min(d, kPi - d) <= tolerance;
+}
+
+// Where the line from `from` through `through`, carried on r beyond it, meets the circle of arc
+// segment `arc`; of two points the one nearer `through`. False when it does not.
+bool lineMeetsArcCircle(const MPath& p, int arc, DP from, DP through, double r, DP* at)
+{
+    double l = dist(from, through);
+    if (l <= 0)
+        return false;
+    DP end {through.x + (through.x - from.x) / l * r, through.y + (through.y - from.y) / l * r};
+    Carrier line;
+    line.a = from, line.b = end;
+    DP x[2];
+    int n = carrierCrossings(line, carrierOf(p, arc), x), kept = 0;
+    const double len = dist(from, end);
+    for (int k = 0; k < n; ++k) {
+        double t = ((x[k].x - from.x) * (end.x - from.x) + (x[k].y - from.y) * (end.y - from.y)) / (len * len);
+        if (t >= -1e-9 && t <= 1 + 1e-9)
+            x[kept++] = x[k];
+    }
+    if (kept == 0)
+        return false;
+    *at = kept == 2 && dist(x[1], through) < dist(x[0], through) ? x[1] : x[0];
+    return true;
+}
+
+// Arcs across a gap of short lines joined at the gap's middle; short lines tangent to an arc
+// taken into it. (Round the seam of a closed path the lines are not looked for.)
+void tidyArcs(MPath& p, double r)
+{
+    for (int a = 0; a < int(p.size()); ++a) {
+        if (p[a].kind != kNcArc)
+            continue;
+        const int e = nextNonTab(p, a);
+        if (e < 0)
+            continue;
+        // Across a gap: one or more lines, each shorter than r and together shorter than 2r, then
+        // another arc.
+        int b = e;
+        double total = 0;
+        bool shortLines = true;
+        int lines = 0;
+        while (b >= 0 && !isArc(p[b].kind) && p[b].kind == kNcPoint) {
+            const double l = segLength(p, b);
+            int n = nextNonTab(p, b);
+            if (n < 0 || !(l < r)) {
+                shortLines = false;
+                break;
+            }
+            total += l;
+            ++lines;
+            b = n;
+        }
+        if (shortLines && lines > 0 && b >= 0 && p[b].kind == kNcArc && nextNonTab(p, b) >= 0 && total < 2 * r) {
+            const DP midA = segMid(p, a), midB = segMid(p, b);
+            const DP M {(p[e].x + double(p[b].x)) / 2, (p[e].y + double(p[b].y)) / 2};
+            p[b].x = rnd(M.x), p[b].y = rnd(M.y);
+            p.erase(p.begin() + e, p.begin() + b);
+            b = nextNonTab(p, a);
+            refitArc(p, a, midA);
+            refitArc(p, b, midB);
+            continue;
+        }
+        // A short line after the arc along its tangent.
+        const int q = nextNonTab(p, e);
+        if (q >= 0 && plainVertex(p[e].kind) && plainVertex(p[q].kind) && dist(dp(p[e]), dp(p[q])) <= r &&
+            tangentWithin({double(p[q].x - p[e].x), double(p[q].y - p[e].y)}, tangentAt(p, a, true), 0.01)) {
+            const int after = nextNonTab(p, q);
+            DP at;
+            if (after >= 0 && lineMeetsArcCircle(p, a, dp(p[after]), dp(p[q]), r, &at)) {
+                p[q].x = rnd(at.x), p[q].y = rnd(at.y);
+                p.erase(p.begin() + e);
+            }
+        }
+        // A short line before the arc along its tangent.
+        const int pb = prevNonTab(p, a);
+        const int qb = pb >= 0 ? prevNonTab(p, pb) : -1;
+        if (qb >= 0 && plainVertex(p[pb].kind) && plainVertex(p[qb].kind) && dist(dp(p[pb]), dp(p[a])) <= r &&
+            tangentWithin({double(p[a].x - p[pb].x), double(p[a].y - p[pb].y)}, tangentAt(p, a, false), 0.01)) {
+            DP at;
+            if (lineMeetsArcCircle(p, a, dp(p[qb]), dp(p[pb]), r, &at)) {
+                const DP mid = segMid(p, a);
+                p[a].x = rnd(at.x), p[a].y = rnd(at.y);
+                refitArc(p, a, mid);
+                p.erase(p.begin() + pb);
+                a = pb; // the arc moved down one place
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace ncpath {
+
 void tidyOffset(MPath& p, int32_t r)
 {
     simplify(p);
+    tidyArcs(p, r);
     double t = r / 20;
     while (p.size() >= 2) {
         int a = firstNonTab(p);
@@ -317,47 +436,53 @@ void tidyOffset(MPath& p, int32_t r)
     }
 }
 
+// The path as an element's points, for the mill checks' crossing search; the points in path order.
+NcElement* scratchOf(const MPath& p, std::vector<const NcPoint*>& points)
+{
+    NcElement* e = Nc_NewElement(kNcMillPath, 0, 0);
+    points.clear();
+    for (const MPt& q : p) {
+        NcPoint* n = Nc_AddPoint(e, q.kind, q.x, q.y);
+        n->cx = q.cx, n->cy = q.cy, n->clockwise = q.cw, n->tab = q.tab;
+        points.push_back(n);
+    }
+    return e;
+}
+
 void removeSmallLoops(MPath& p, double r)
 {
     if (r <= 0)
         return;
-    int last = lastNonTab(p);
-    bool closed = last > 0 && p[firstNonTab(p)].x == p[last].x && p[firstNonTab(p)].y == p[last].y;
+    NcElement* scratch = nullptr;
+    std::vector<const NcPoint*> points;
     for (int R = firstNonTab(p); R >= 0 && startsSegment(p, R);) {
-        if (p[R].kind == kNcExtract) {
+        // A start whose own segment is not short cuts out no loop, whatever crosses it.
+        if (p[R].kind == kNcExtract || !(segLength(p, R) < r)) {
             R = nextNonTab(p, R);
             continue;
         }
+        if (!scratch)
+            scratch = scratchOf(p, points);
+        const NcPoint* crossing = nullptr;
+        GeomPoint X {};
         int found = -1;
-        DP X{0, 0};
-        bool allShort = segLength(p, R) < r;
-        for (int j = nextNonTab(p, R); allShort && j >= 0 && startsSegment(p, j); j = nextNonTab(p, j)) {
-            if (p[j].kind == kNcExtract)
-                break; // a loop never spans runs
-            DP x[2];
-            int n = segmentCrossings(p, R, j, x), kept = 0;
-            bool adjacent = j == nextNonTab(p, R);
-            bool wrap = closed && R == firstNonTab(p) && nextNonTab(p, j) == lastNonTab(p);
-            for (int k = 0; k < n; ++k) {
-                if ((adjacent && dist(x[k], dp(p[j])) < 1) || (wrap && dist(x[k], dp(p[R])) < 1))
-                    continue;
-                x[kept++] = x[k];
-            }
-            if (kept > 0) {
-                found = j;
-                X = kept == 2 && dist(x[1], dp(p[R])) < dist(x[0], dp(p[R])) ? x[1] : x[0];
-                break;
-            }
-            allShort = segLength(p, j) < r;
-        }
-        if (found < 0 || !allShort) {
+        if (Nc_FindCrossing(scratch->points, points[size_t(R)], &crossing, &X))
+            found = int(std::find(points.begin(), points.end(), crossing) - points.begin());
+        // Every segment up to the crossing one short, and a loop never spans runs.
+        bool allShort = found > R && found < int(p.size());
+        for (int j = R; allShort && j >= 0 && j < found; j = nextNonTab(p, j))
+            allShort = p[j].kind != kNcExtract && segLength(p, j) < r;
+        if (!allShort) {
             R = nextNonTab(p, R);
             continue;
         }
-        p[found].x = rnd(X.x), p[found].y = rnd(X.y);
+        p[found].x = X.x, p[found].y = X.y;
         p.erase(p.begin() + R + 1, p.begin() + found);
+        Nc_FreeElement(scratch);
+        scratch = nullptr;
         // The same start is looked at again.
     }
+    Nc_FreeElement(scratch);
 }
 
 void removeNarrow(MPath& p, double r, int closure, int side)

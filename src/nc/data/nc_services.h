@@ -35,9 +35,8 @@ struct NcServices : SvcTable {
     // Draws one NC element of a layer: `erase` nonzero takes it off the view, 0 draws it
     // (nothing without a view).
     Service<void(Workspace* w, const Layer* layer, const NcElement* element, int erase)> drawElement;
-    // Lays out the drill hits of a drilled text's glyphs for the tool size; false when they
-    // could not be laid out (STAND-IN until the drilled-text glyphs: the text keeps the hits it
-    // holds and the answer is false).
+    // Lays out the drill hits of a drilled text's glyphs for the tool size (the NC files' glyphs);
+    // false when they could not be laid out.
     Service<bool(Workspace* w, NcElement* text, int32_t toolSize)> drilledTextHits;
 };
 

@@ -156,17 +156,19 @@ DP tsAlong(const TabSeg& t, double l, bool fromEnd)
     return rotateAbout(fromEnd ? t.e : t.s, t.c, sign * ang);
 }
 
-DP tsTangent(const TabSeg& t, bool atEnd)
+// The direction of travel at a point of a tab segment (on an arc, its tangent there).
+DP tsTangentAt(const TabSeg& t, DP q)
 {
     if (!t.arc) {
         double l = dist(t.s, t.e);
         return l > 0 ? DP{(t.e.x - t.s.x) / l, (t.e.y - t.s.y) / l} : DP{1, 0};
     }
-    DP q = atEnd ? t.e : t.s;
     double l = dist(t.c, q);
     DP u = l > 0 ? DP{(q.x - t.c.x) / l, (q.y - t.c.y) / l} : DP{1, 0};
     return t.cw ? DP{u.y, -u.x} : DP{-u.y, u.x};
 }
+
+DP tsTangent(const TabSeg& t, bool atEnd) { return tsTangentAt(t, atEnd ? t.e : t.s); }
 
 // Copies a tab segment parallel at distance o on the board side (0 left, else right).
 bool tsParallel(const TabSeg& t, double o, int side, TabSeg* out)
@@ -224,6 +226,33 @@ bool meetLines(TabSeg& a, TabSeg& b)
     DP at = n == 2 && dist(x[1], a.e) < dist(x[0], a.e) ? x[1] : x[0];
     a.e = b.s = at;
     return true;
+}
+
+// The gap a tab leaves along one of its segments, on each side of the tab: half the full gap,
+// except on an arc under an angled tab whose legs lean back (a negative angle), where the arc
+// length is chosen so that the legs end the full gap apart. Not a number when that geometry has
+// no solution (the tab is then left uncut).
+double halfGapAlong(const TabSeg& t, const MillTab* def, double gap)
+{
+    if (!t.arc || !MillTab_IsAngled(def) || def->angle >= 0)
+        return gap / 2;
+    const double R = dist(t.c, t.s), L = def->angleLength;
+    double a = -def->angle * kPi / 180;
+    if ((t.cw && def->side != 0) || (!t.cw && def->side == 0))
+        a = -a;
+    const double b = a + kPi / 2;
+    const double c = (gap - 2 * L * std::cos(a)) / 2;
+    const double m = R * R + L * L - 2 * L * R * std::cos(b);
+    const double u = kPi / 2 - (std::acos(std::sqrt(m - c * c) / std::sqrt(m)) +
+                                std::acos((L * L - R * R - m) / (-2 * R * std::sqrt(m))));
+    double sweepTo = kPi / 2 - u; // counter-clockwise from u to pi/2
+    if (!std::isfinite(sweepTo))
+        return sweepTo;
+    sweepTo = std::fmod(sweepTo, 2 * kPi);
+    if (sweepTo < 0)
+        sweepTo += 2 * kPi;
+    const double len = R * sweepTo;
+    return len < 0 ? std::ceil(len - 0.5) : std::floor(len + 0.5);
 }
 
 struct CutCtx {
@@ -313,12 +342,13 @@ bool cutOne(CutCtx& ctx, MPath& p, int& t, std::vector<MPt>& copies, bool* uncut
     int32_t tabSize = def->tabSize;
     if (MillTab_IsPerforated(def) && ctx.toolSize != def->toolSize)
         tabSize = MillTab_ComputeLengthFor(def, ctx.toolSize);
-    double half = (ctx.toolSize + double(tabSize)) / 2;
-    if (half >= tsLength(before) || half >= tsLength(after)) {
+    const double gap = ctx.toolSize + double(tabSize);
+    const double halfBefore = halfGapAlong(before, def, gap), halfAfter = halfGapAlong(after, def, gap);
+    if (!(halfBefore < tsLength(before)) || !(halfAfter < tsLength(after))) {
         *uncut = true;
         return true;
     }
-    DP gapStart = tsAlong(before, half, true), gapEnd = tsAlong(after, half, false);
+    DP gapStart = tsAlong(before, halfBefore, true), gapEnd = tsAlong(after, halfAfter, false);
 
     if (onVertex && v == first && isPlunge(p[v].kind)) {
         p[lastEnd].x = rnd(gapStart.x), p[lastEnd].y = rnd(gapStart.y);
@@ -338,7 +368,8 @@ bool cutOne(CutCtx& ctx, MPath& p, int& t, std::vector<MPt>& copies, bool* uncut
         }
         if (MillTab_IsAngled(def)) {
             double a = def->angle * kPi / 180;
-            DP fw = tsTangent(before, true), bw = tsTangent(after, false);
+            // The legs leave along the path's direction at the gap's ends, not at the tab.
+            DP fw = tsTangentAt(before, gapStart), bw = tsTangentAt(after, gapEnd);
             double L = def->angleLength;
             DP exitP{gapStart.x + fw.x * L, gapStart.y + fw.y * L};
             exitP = rotateAbout(exitP, gapStart, def->side == 0 ? -a : a);

@@ -8,6 +8,7 @@
 #include "journal/undo_journal.h"
 #include "model/list.h"
 #include "nc/data/nc_circle_points.h"
+#include "nc/data/nc_services.h"
 #include "nc/data/nc_data.h"
 
 namespace {
@@ -169,4 +170,12 @@ int DrlTxt_GenerateHits(Workspace* w, NcElement* element, int32_t x, int32_t y, 
     }
     Undo_PopTag();
     return r;
+}
+
+void DrlTxt_AddDataServices()
+{
+    // Regeneration lays a text out at its own position with its tool's size.
+    Nc_Services().drilledTextHits = [](Workspace* w, NcElement* e, int32_t size) {
+        return e && DrlTxt_GenerateHits(w, e, e->values.body[0], e->values.body[1], size) == 1;
+    };
 }

@@ -12,3 +12,6 @@ struct Workspace;
 // 1 when the text was laid out (an empty text included), 0 when the element has none; the old
 // hits are gone either way.
 int DrlTxt_GenerateHits(Workspace* w, NcElement* element, int32_t x, int32_t y, int32_t size);
+
+// Gives the NC data's regeneration these glyphs (its drilled-text service); at start-up.
+void DrlTxt_AddDataServices();

@@ -21,6 +21,7 @@
 #include "model/model_services.h"
 #include "nc/data/nc_circle_points.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_regen.h"
 #include "nc/files/internal/nc_writer_state.h"
 #include "nc/files/nc_hit_check.h"
 #include "nc/files/nc_report.h"
@@ -390,7 +391,10 @@ void writeArcPart(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, int cw, boo
         ccw += kTwoPi;
     while (ccw > kTwoPi)
         ccw -= kTwoPi;
-    const double sweep = cw ? kTwoPi - ccw : ccw;
+    double sweep = cw ? kTwoPi - ccw : ccw;
+    if (sweep <= 0)
+        sweep = kTwoPi; // start and end coincide: a full circle either way round
+
     const double r = std::hypot(double(s.x) - c.x, double(s.y) - c.y);
     const bool overHalf = sweep > 3.14159265358979 + 1e-9;
     if (!smFormat && overHalf && maySplit) {
@@ -428,11 +432,10 @@ void writeArcPart(Writer& wr, GeomPoint s, GeomPoint e, GeomPoint c, int cw, boo
 }
 
 // The sub-path of a mill path: its points in order, arcs from ARC points to the next point.
-void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
+// One run of a mill path's output list: from its plunge up to its extract (or the list's end).
+// The point after the run; null at the list's end.
+NcPoint* millRun(Writer& wr, const NcElement* e, NcPoint* p, bool smFormat, const NcTool* tool)
 {
-    NcPoint* p = Nc_GetElementFirstPoint(e);
-    if (!p)
-        return;
     const int side = e->values.compSide;
     const char* comp = side == 1 ? (wr.reversed ? "G42" : "G41") : side == 2 ? (wr.reversed ? "G41" : "G42") : "G40";
     GeomPoint start = Nc_GetPointPos(p);
@@ -448,9 +451,10 @@ void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
     }
     bool firstMove = true, afterArc = false; // both straight moves name G01 again
     GeomPoint at = start;
-    for (; p && !wr.stopping(); p = Nc_GetNextNonTabPoint(p)) {
-        NcPoint* next = Nc_GetNextNonTabPoint(p);
-        if (!next)
+    NcPoint* next = nullptr;
+    for (; p && !wr.stopping(); p = next) {
+        next = Nc_GetNextNonTabPoint(p);
+        if (!next || p->kind == kNcExtract)
             break;
         GeomPoint to = Nc_GetPointPos(next);
         if (p->kind == kNcArc || p->kind == kNcPlungeArc) {
@@ -478,6 +482,21 @@ void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
         wr.line("M16");
         if (side == 1 || side == 2)
             wr.line("G40");
+    }
+    return p ? Nc_GetNextNonTabPoint(p) : nullptr;
+}
+
+// A mill path goes as its output list, one sub-path per run: the tool lifts over every tab gap.
+void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
+{
+    NcPoint* p = e->outPoints ? static_cast<NcPoint*>(e->outPoints->head) : nullptr;
+    while (p && p->kind == kNcTab)
+        p = p->next;
+    while (p && !wr.stopping()) {
+        p = millRun(wr, e, p, smFormat, tool);
+        // A run starts at its plunge: whatever lies between an extract and it is no move.
+        while (p && p->kind != kNcPlunge && p->kind != kNcPlungeArc)
+            p = Nc_GetNextNonTabPoint(p);
     }
 }
 
@@ -878,6 +897,11 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
     Writer wr {w, layer, layer ? layer->ncTable : nullptr, options, result ? result : &local};
     if (!layer || !layer->ncElements)
         return {};
+    // A mill path is written as its output list: one never built, or gone stale, is rebuilt
+    // first, before the writing walks the elements.
+    for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
+        if (e->type == kNcMillPath && (e->regenerate || !e->outPoints || !e->outPoints->head))
+            Nc_RegenerateLayerElement(w, const_cast<Layer*>(layer), e);
     wr.sm = options.format == 6 || options.format == 7;
     wr.reversed = !wr.sm && (options.version == 3 || options.version == 4 || options.version == 7 || options.version == 8);
     if (options.panel)

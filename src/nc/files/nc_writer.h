@@ -82,7 +82,8 @@ NcExportOptions NcExport_OptionsFromSettings(const Workspace* w, int kind);
 // offset, 0 none (the point then untouched).
 int NcExport_ToolingOrigin(const Workspace* w, int kind, int32_t* x, int32_t* y);
 // The file text of the layer's elements; a part of it only when a stop signal ended the writing
-// (result->stopped).
+// (result->stopped). A mill path goes as its output list, one sub-path per run; a path without one,
+// or stale, is regenerated first.
 std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptions& options, NcExportResult* result);
 // One coordinate word's number as the format writes it ("005", "5000", "0.5000").
 std::string NcWriter_FormatCoord(const NcExportOptions& o, int32_t value);

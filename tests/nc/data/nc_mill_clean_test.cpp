@@ -1,6 +1,7 @@
 // Mill path clean-up: collinear vertices, arcs of one circle, small loops and narrow features.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,32 @@ TEST_F(NcMillCleanTest, NotchNarrowerThanTheToolGoesOnlyOnTheToolSide)
     NcElement* right = millPath(notch);
     NcEd_RemoveNarrowFeatures(w_, layer_, right->points, 100000, 0, 2);
     EXPECT_EQ(Nc_CountPoints(right), 6) << "from the right the notch is a wall the tool runs round";
+}
+
+// A narrow step after an arc whose circle the next line never meets: the step's end moves to its
+// middle, and the arc before it runs on to that point with both its ends on one circle (before,
+// its end moved off the circle and the file got an arc no machine cuts).
+TEST_F(NcMillCleanTest, CollapseAfterAnArcKeepsTheArcsEndsOnOneCircle)
+{
+    for (int side : {1, 2}) {
+        NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, 3, 0));
+        Nc_AddPoint(e, kNcPoint, -500000, 250000);
+        Nc_AddArcPoint(e, 0, 250000, 0, 0, 1); // clockwise to (250,000, 0)
+        Nc_AddPoint(e, kNcPoint, 250000, 0);
+        Nc_AddPoint(e, kNcPoint, 300000, 0); // the step, 50,000 long
+        Nc_AddPoint(e, kNcPoint, 300000, 1000000); // up again: a pocket 50,000 wide on the left
+        NcEd_RemoveNarrowFeatures(w_, layer_, e->points, 100000, 0, side);
+        SCOPED_TRACE(side);
+        EXPECT_EQ(kinds(e->points), side == 1 ? ". A . ." : ". A . . .");
+        for (const NcPoint* p = static_cast<const NcPoint*>(e->points->head); p; p = p->next) {
+            if (p->kind != kNcArc)
+                continue;
+            const NcPoint* end = p->next;
+            const double r0 = std::hypot(double(p->x) - p->cx, double(p->y) - p->cy);
+            const double r1 = std::hypot(double(end->x) - p->cx, double(end->y) - p->cy);
+            EXPECT_NEAR(r0, r1, 2) << "end (" << end->x << ", " << end->y << ")";
+        }
+    }
 }
 
 TEST_F(NcMillCleanTest, LoadingCleansLoopsUnderAMilFromEveryMillPath)

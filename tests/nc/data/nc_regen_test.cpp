@@ -2,6 +2,8 @@
 // paths, the joining of closed paths, pilot holes, and the plain copy without compensation.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -213,6 +215,64 @@ TEST_F(NcRegenTest, SlotsAndCirclesWithAMissingToolUseAHundredMils)
     slot->values.body[0] = 0, slot->values.body[2] = 179155;
     ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, slot));
     EXPECT_EQ(kinds(slot->points), ". . .") << "one 100-mil spacing long: start, middle, end";
+}
+
+// An offset path's arcs are tidied for r = 100,000 (a lead-in line first, so each arc is an ARC
+// point): two arcs across a gap of one short line meet at its middle, each refitted through its
+// old middle; a short line leaving or entering an arc along its tangent is taken into the arc, the
+// line beyond it carried onto the arc's circle.
+TEST_F(NcRegenTest, OffsetArcsAreTidiedAcrossGapsAndAlongTangentLines)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::array<int32_t, 5>> points; // kind 0 point, 2 arc; x, y, cx, cy (ccw)
+        const char* kinds;
+        std::vector<std::array<int32_t, 4>> want; // x, y, cx, cy
+    };
+    const Case cases[] = {
+        {"gap",
+         {{0, -300000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}, {2, 500000, 20000, 0, 20000},
+          {0, 0, 520000, 0, 0}},
+         "P A A X",
+         {{-300000, -500000, 0, 0}, {0, -500000, -68, 165}, {500000, 10000, -68, 19835}, {0, 520000, 0, 0}}},
+        {"tangent line after",
+         {{0, -300000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}, {0, 500000, 50000, 0, 0},
+          {0, 1000000, 300000, 0, 0}},
+         "P A . X",
+         {{-300000, -500000, 0, 0}, {0, -500000, 0, 0}, {497612, 48806, 0, 0}, {1000000, 300000, 0, 0}}},
+        {"tangent line before",
+         {{0, -500000, -750000, 0, 0}, {0, -50000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}},
+         "P A X",
+         {{-500000, -750000, 0, 0}, {-46157, -497865, 0, 0}, {500000, 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NcElement* e = millPath({});
+        for (const auto& q : c.points) {
+            if (q[0] == 2)
+                Nc_AddArcPoint(e, q[1], q[2], q[3], q[4], 0);
+            else
+                Nc_AddPoint(e, kNcPoint, q[1], q[2]);
+        }
+        PEGeom line = Nc_PointsToPELine(static_cast<NcPoint*>(e->points->head), static_cast<NcPoint*>(e->points->tail));
+        ASSERT_NE(line, nullptr);
+        SList* points = Node_NewList();
+        ASSERT_TRUE(NcEd_PEGeomToPoints(w_, points, line, 100000));
+        EXPECT_EQ(kinds(points), c.kinds);
+        int i = 0;
+        for (const NcPoint* p = static_cast<NcPoint*>(points->head); p && i < int(c.want.size()); p = p->next, ++i) {
+            EXPECT_EQ(p->x, c.want[i][0]) << i;
+            EXPECT_EQ(p->y, c.want[i][1]) << i;
+            if (Nc_IsArcPoint(p)) {
+                EXPECT_EQ(p->cx, c.want[i][2]) << i;
+                EXPECT_EQ(p->cy, c.want[i][3]) << i;
+                EXPECT_EQ(p->clockwise, 0) << i;
+            }
+        }
+        KyvexPE_DeleteGeom(line);
+        Nc_DeleteAllPoints(w_, nullptr, points);
+        Node_FreeListHeader(points);
+    }
 }
 
 TEST_F(NcRegenTest, EngineLinesBecomePointsWithTinyFirstSegmentsDropped)

@@ -146,6 +146,61 @@ TEST_F(NcTabCutTest, AngledTabLeavesAndReentersAlongLegsOffTheBoardSide)
               "(0,0)(350000,0)(385355,-35355)(614645,-35355)(650000,0)(500000,0)(1000000,0)");
 }
 
+// Perforated and angled at once, the legs leaning back to the board side (-45 degrees): the row
+// moves out by the legs' lean, trunc(sin 45 x 50,000) = 35,355, to 125,355; the list is the same
+// after a second regeneration.
+TEST_F(NcTabCutTest, PerforatedAngledTabLeansItsLegsAndItsRowToTheBoardSide)
+{
+    Nc_AddTool(table_, 5, 20000)->type = 3;
+    NcElement* e = tabbedLine(tab(kMillTabPerforatedAngled, 3, -45), 500000);
+    const char* golden = "(0,0)(350000,0)(385355,35355)(614645,35355)(650000,0)(500000,0)"
+                         "(470000,125355)(500000,125355)(530000,125355)(1000000,0)";
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
+        EXPECT_EQ(kinds(e->compPoints), "P . X P . T c c c X") << pass;
+        EXPECT_EQ(positions(e->compPoints), golden) << pass;
+        NcElement* drill = Nc_NextElementOfType(layer_->ncElements, kNcUnplatedDrill);
+        ASSERT_NE(drill, nullptr);
+        EXPECT_EQ(kinds(drill->points), "b b b") << pass;
+    }
+}
+
+// On an arc (radius 1,000,000, counter-clockwise, board side left) legs leaning back at -45
+// degrees take a half gap of 155,683 along the arc instead of 150,000, so that their ends lie
+// as far apart as on a straight path (229,289); each leg leaves along the arc's tangent at its
+// end of the gap.
+TEST_F(NcTabCutTest, AngledTabLeaningBackOnAnArcTakesTheArcsOwnHalfGap)
+{
+    NcElement* e = millPath({});
+    Nc_AddArcPoint(e, 1000000, 0, 0, 0, 0);
+    Nc_AddPoint(e, kNcTab, 707107, 707107)->tab = tab(kMillTabAngled, 0, -45)->number;
+    Nc_AddPoint(e, kNcPoint, 0, 1000000);
+    e->values.compIndex = 1;
+    const char* golden = "(1000000,0)(808196,588915)(758800,596668)(596668,758800)(588915,808196)(707107,707107)"
+                         "(0,1000000)";
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
+        EXPECT_EQ(kinds(e->compPoints), "Q . X P A T X") << pass;
+        EXPECT_EQ(positions(e->compPoints), golden) << pass;
+    }
+    const NcPoint* reentry = pointAt(e->compPoints, 4);
+    EXPECT_EQ(reentry->cx, 0);
+    EXPECT_EQ(reentry->cy, 0);
+    EXPECT_EQ(reentry->clockwise, 0);
+}
+
+// On an arc of radius 100,000 the same legs cannot end the gap apart: the tab stays uncut.
+TEST_F(NcTabCutTest, AngledTabLeaningBackOnTooTightAnArcStaysUncut)
+{
+    NcElement* e = millPath({});
+    Nc_AddArcPoint(e, 100000, 0, 0, 0, 0);
+    Nc_AddPoint(e, kNcTab, 70711, 70711)->tab = tab(kMillTabAngled, 0, -45)->number;
+    Nc_AddPoint(e, kNcPoint, -100000, 0);
+    e->values.compIndex = 1;
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
+    EXPECT_EQ(kinds(e->compPoints), "Q T X");
+}
+
 TEST_F(NcTabCutTest, TabsSurviveRegenerationOfACompensatedPath)
 {
     // Compensated to the left by 100,000: the tab is found across the path and cut there.

@@ -7,6 +7,8 @@
 
 #include "nc/data/nc_circle_points.h"
 #include "nc/data/nc_element_order.h"
+#include "nc/data/nc_regen.h"
+#include "nc/data/nc_services.h"
 #include "nc/files/drl_txt.h"
 #include "nc/files/nc_hit_check.h"
 #include "nc/files/nc_writer.h"
@@ -39,6 +41,24 @@ TEST_F(NcFilesTest, NarrowFontDashHorizontalAndVertical)
     NcElement* v = textElement(layer_, "-", 1);
     ASSERT_EQ(DrlTxt_GenerateHits(w_, v, 0, 0, 127000), 1);
     EXPECT_EQ(points(v), (std::vector<std::string>{"0:-457200,76200", "0:-457200,228600", "0:-457200,381000"}));
+}
+
+// Regeneration lays a drilled text out through the glyphs, at the text's position with its
+// tool's size: the same hits as laying it out directly (it kept its old hits before).
+TEST_F(NcFilesTest, RegenerationLaysADrilledTextOutInItsGlyphs)
+{
+    DrlTxt_AddDataServices();
+    const NcTool* tool = NcTool_GetOrAddToolBySize(table_, 127000, kNcTypeDrill);
+    NcElement* text = textElement(layer_, "AB", 0);
+    text->tool = tool->number;
+    text->values.body[0] = 1000000;
+    text->values.body[1] = -500000;
+    NcElement* twin = textElement(layer_, "AB", 0);
+    ASSERT_EQ(DrlTxt_GenerateHits(w_, twin, 1000000, -500000, 127000), 1);
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, text));
+    EXPECT_FALSE(points(text).empty());
+    EXPECT_EQ(points(text), points(twin));
+    Nc_Services().drilledTextHits = nullptr;
 }
 
 TEST_F(NcFilesTest, BlockFontPitchAndCharactersWithoutGlyphs)

@@ -7,6 +7,7 @@
 
 #include "core/ws_blocks.h"
 #include "model/marker_point.h"
+#include "nc/data/nc_mill_tab.h"
 #include "nc/files/nc_writer.h"
 #include "nc/files/sm_read.h"
 #include "platform/ui/ui_msgbox.h"
@@ -524,6 +525,62 @@ TEST_F(NcFilesTest, RoutOfAMillToolIsNoDrillOutput)
     EXPECT_EQ(NcWriter_Write(w_, layer_, o, nullptr).find("M15"), std::string::npos);
     o.output = kNcOutputMill;
     EXPECT_NE(NcWriter_Write(w_, layer_, o, nullptr).find("M15"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// A mill path goes out as its output list: left compensation writes the edge the tool cuts, and
+// a break tab splits the rout into two sub-paths, the tool lifted over the gap (tool 0.1 inch
+// plus tab 0.1 inch). Before, the nominal list went out whole and the tab was routed through.
+TEST_F(NcFilesTest, MillPathIsWrittenAsItsOutputListOneSubPathPerRun)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.1), kNcTypeMill);
+    MillTab* tab = MillTab_AddNumbered(w_, MillTab_List(w_));
+    tab->style = kMillTabBreak;
+    tab->tabSize = Inch(0.1);
+    tab->toolSize = Inch(0.1);
+    NcElement* rout = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, t->number, 0));
+    rout->values.compSide = 1;
+    Nc_AddPoint(rout, kNcPoint, Inch(1), Inch(1));
+    Nc_AddPoint(rout, kNcTab, Inch(2), Inch(1))->tab = tab->number;
+    Nc_AddPoint(rout, kNcPoint, Inch(3), Inch(1));
+    NcExportOptions o;
+    o.output = kNcOutputMill;
+    o.zeros = 2; // every digit
+    const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
+    const std::string body = file.substr(file.find("\nT01\n") + 5);
+    EXPECT_EQ(body, "G00X010000Y010000\nG41\nM15\nG01X019000\nM16\nG40\n"
+                    "G00X021000Y010000\nG41\nM15\nG01X030000\nM16\nG40\nM30\n")
+        << file;
+}
+
+} // namespace
+
+namespace {
+
+// A full circle (an arc back to its start) goes as two half circles either way round; clockwise,
+// it went as one arc of no chord, which a reader cannot place.
+TEST_F(NcFilesTest, FullCircleIsWrittenAsTwoHalvesEitherWayRound)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Inch(0.1), kNcTypeMill);
+    for (int cw : {0, 1}) {
+        SCOPED_TRACE(cw);
+        Nc_FreeElementList(w_, layer_, &layer_->ncElements);
+        layer_->ncElements = Node_NewList();
+        NcElement* rout = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, t->number, 0));
+        Nc_AddArcPoint(rout, Inch(2), Inch(1), Inch(1.5), Inch(1), cw);
+        Nc_AddPoint(rout, kNcPoint, Inch(2), Inch(1));
+        NcExportOptions o;
+        o.output = kNcOutputMill;
+        o.zeros = 2;
+        const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
+        const std::string g = cw ? "G02" : "G03";
+        EXPECT_NE(file.find("M15\n" + g + "X010000A005000\n" + g + "X020000A005000\nM16\n"),
+                  std::string::npos)
+            << file;
+    }
 }
 
 } // namespace

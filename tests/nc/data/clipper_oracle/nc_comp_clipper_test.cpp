@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -23,7 +22,7 @@
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_regen.h"
 #include "nc/data/nc_regen_fixture.h"
-#include "support/test_paths.h"
+#include "support/kicad_outline.h"
 
 namespace {
 
@@ -202,85 +201,22 @@ INSTANTIATE_TEST_SUITE_P(Sides, NcCompClipperTest, testing::Values(1, 2));
 // Real board outlines: the Edge.Cuts layer of KiCad's demo boards, read through KiCad's own
 // Python module (tools/kicad-outline.py), chained into one closed mill path (the board's outer
 // loop, started in the middle of an edge) and compensated both ways. Skipped without KiCad.
-struct Edge {
-    GeomPoint a, b;
-};
-
-std::vector<Edge> kicadOutline(const std::string& board, bool* ran)
-{
-    std::string cmd = "/usr/bin/python3 " + Test_SourcePath("/tools/kicad-outline.py") + " " + board + " 2>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::vector<Edge> edges;
-    *ran = false;
-    if (!pipe)
-        return edges;
-    char line[256];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::istringstream in(line);
-        char kind = 0;
-        long long x1, y1, x2, y2;
-        // KiCad's nanometres are half our units.
-        if (in >> kind >> x1 >> y1 >> x2 >> y2 && kind == 'L')
-            edges.push_back({{int32_t(x1 / 2), int32_t(y1 / 2)}, {int32_t(x2 / 2), int32_t(y2 / 2)}});
-    }
-    *ran = pclose(pipe) == 0;
-    return edges;
-}
-
-// The loop through the edge that starts at the lowest x, chained by shared end points.
-std::vector<GeomPoint> outerLoop(std::vector<Edge> edges)
-{
-    std::vector<GeomPoint> loop;
-    if (edges.empty())
-        return loop;
-    size_t start = 0;
-    for (size_t i = 1; i < edges.size(); ++i)
-        if (std::min(edges[i].a.x, edges[i].b.x) < std::min(edges[start].a.x, edges[start].b.x))
-            start = i;
-    std::swap(edges[0], edges[start]);
-    GeomPoint first = edges[0].a, at = edges[0].b;
-    loop.push_back(first);
-    loop.push_back(at);
-    std::vector<bool> used(edges.size(), false);
-    used[0] = true;
-    for (bool found = true; found && !(at == first);) {
-        found = false;
-        for (size_t i = 0; i < edges.size() && !found; ++i) {
-            if (used[i] || !(edges[i].a == at || edges[i].b == at))
-                continue;
-            at = edges[i].a == at ? edges[i].b : edges[i].a;
-            used[i] = found = true;
-            loop.push_back(at);
-        }
-    }
-    if (!(at == first))
-        loop.clear();
-    return loop;
-}
-
 class NcKicadOutlineTest : public NcRegenFixture, public testing::WithParamInterface<const char*> {};
 
 TEST_P(NcKicadOutlineTest, BoardOutlineCompensatedBothWaysLiesAtTheToolRadius)
 {
-    const std::string board = std::string("/usr/share/kicad/demos/") + GetParam() + ".kicad_pcb";
+    const std::string board = Kicad_DemoBoard(GetParam());
     if (!std::filesystem::exists(board))
         GTEST_SKIP() << "KiCad's demo boards are not installed";
     bool ran = false;
-    std::vector<GeomPoint> loop = outerLoop(kicadOutline(board, &ran));
+    std::vector<KicadVertex> loop = Kicad_OuterLoop(Kicad_Outline(board, &ran));
     if (!ran)
         GTEST_SKIP() << "KiCad's pcbnew module is not installed";
     ASSERT_GE(loop.size(), 4u) << "no closed outline";
-    // Start in the middle of the first edge: a start on a corner is joined by its edges' meeting.
-    GeomPoint mid{int32_t((int64_t(loop[0].x) + loop[1].x) / 2), int32_t((int64_t(loop[0].y) + loop[1].y) / 2)};
-    std::vector<GeomPoint> path{mid};
-    path.insert(path.end(), loop.begin() + 1, loop.end());
-    path.push_back(mid);
-    double signedArea = 0;
-    for (size_t i = 0; i + 1 < path.size(); ++i)
-        signedArea += double(path[i].x) * path[i + 1].y - double(path[i + 1].x) * path[i].y;
-    const int outside = signedArea < 0 ? 1 : 2; // clockwise: left of travel is outside
+    const int outside = Kicad_LoopTurn(loop) < 0 ? 1 : 2; // clockwise: left of travel is outside
     for (int side : {1, 2}) {
-        NcElement* e = millPath(path);
+        NcElement* e = millPath({});
+        Kicad_AddLoop(e, loop);
         e->values.compSide = side;
         ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e)) << side;
         std::vector<Pt> nominal = sample(e->points);
