@@ -64,8 +64,9 @@ void Dsn_ApplyShellSettings(DsnLoad* L, bool report)
 {
     Workspace* w = L->w;
     DsnShellPending& p = L->shell;
-    applyView(L);
+    // The bars first: showing or hiding one reshapes the view area, and the view read then fits it.
     applyBarsAndExtensions(L);
+    applyView(L);
     // Old files carry default folders; the preferences' own folders win over them.
     if (!p.paths.empty() && !Dsn_Services().prefsDefinePaths())
         for (const auto& [kind, folder] : p.paths)

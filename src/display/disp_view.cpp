@@ -216,8 +216,18 @@ void View_LayoutScreen(Workspace* w, int32_t clientWidth, int32_t clientHeight)
     int32_t e = current(w);
     bool changed = w->view->screenSize[e].x != size.x || w->view->screenSize[e].y != size.y;
     for (int k = 0; k < kWsEditors; ++k) {
+        // A view area that changes shape (a window resized, a bar shown, hidden or widened) keeps
+        // the scale: the world size follows the screen size, so that both axes keep one scale
+        // and a saved view opens as it was.
+        const WsXY old = w->view->screenSize[k];
+        const double oldWidth = old.x > 0 ? old.x : kDefaultScreenWidth;
+        const double oldHeight = old.y > 0 ? old.y : kDefaultScreenHeight;
         w->view->screenCentre[k] = centre;
         w->view->screenSize[k] = size;
+        if ((old.x != size.x || old.y != size.y) && size.x > 0 && size.y > 0) {
+            const double scale = std::min(w->view->worldSize[k].x / oldWidth, w->view->worldSize[k].y / oldHeight);
+            View_SetWorldSize(w, scale * size.x, scale * size.y, k);
+        }
     }
     if (changed)
         Disp_ReleaseFlashBitmaps(w);
@@ -242,15 +252,8 @@ void View_OnResize(Workspace* w, int32_t width, int32_t height)
 {
     if (!w || !w->view)
         return;
-    const DispViewState* v = Disp_ViewState(w);
-    double oldWidth = v->clientWidth ? v->clientWidth : kDefaultScreenWidth;
-    double oldHeight = v->clientHeight ? v->clientHeight : kDefaultScreenHeight;
     View_SetClientSize(w, width, height);
     View_LayoutScreen(w, width, height);
-    for (int e = 0; e < kWsEditors; ++e) {
-        double k = std::min(w->view->worldSize[e].x / oldWidth, w->view->worldSize[e].y / oldHeight);
-        View_SetWorldSize(w, k * width, k * height, e);
-    }
 }
 
 void View_ResetViews(Workspace* w)

@@ -24,6 +24,7 @@
 #include "core/str_text.h"
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_state.h"
+#include "display/disp_view.h"
 #include "gerber/gbr_format_dialog.h"
 #include "journal/undo_journal.h"
 #include "model/workspace.h"
@@ -276,6 +277,9 @@ Next prepareEditing(AppRun& run)
         return Next::Go;
     for (int editor = 0; editor < kEditorCount; ++editor)
         Undo_ClearJournal(run.workspace, editor);
+    // The bars the view preferences made take their room from the view now, not at the first
+    // window message that happens to lay it out again (a headless run gets none).
+    View_Relayout(run.workspace);
     Mem_ReserveEmergency(run.workspace);
     Ui_InvalidateRect(run.mainWindow, nullptr, true);
     Ui_UpdateWindow(run.mainWindow);

@@ -125,12 +125,13 @@ TEST(DesktopMillPath, ThreeClicksDrawAMillPathThroughThem)
         EXPECT_LT(std::abs(made[i].x - world[i].x), 200000) << i;
         EXPECT_LT(std::abs(made[i].y - world[i].y), 200000) << i;
     }
-    // Along both segments the picture now shows the path where the view was black before.
+    // Along both segments the picture now shows the path where the view was black before (but
+    // for a grid dot, one pixel, that may fall there).
     for (QPoint mid : {(clicks[0] + clicks[1]) / 2, (clicks[1] + clicks[2]) / 2}) {
-        EXPECT_EQ(lit(before, mid), 0) << mid.x() << "," << mid.y();
+        EXPECT_LE(lit(before, mid), 1) << mid.x() << "," << mid.y();
         EXPECT_GT(lit(after, mid), 5) << "the path is drawn at " << mid.x() << "," << mid.y();
     }
-    EXPECT_EQ(lit(after, (clicks[0] + clicks[2]) / 2), 0) << "nothing drawn off the path";
+    EXPECT_LE(lit(after, (clicks[0] + clicks[2]) / 2), 1) << "nothing drawn off the path";
 }
 
 } // namespace desk_mill_path

@@ -35,6 +35,9 @@ const std::vector<AddRow>& rows()
         {"filled_ellipse", "set_filledellipsesize@ 4,2,30\nadd_filledellipse@\naxy@ 110,10\nend@\n"},
         {"border", "add_border@\naxy@ 0,-10\naxy@ 130,-10\naxy@ 130,50\naxy@ 0,50\nback@\nend@\n"},
         {"text", "addtext@ 110, 30, 0, 0, \"ROUND TRIP\"\n"},
+        // A layer renamed: the layer bar widens, the view area narrows, and the view keeps its
+        // scale, so the reopened view is the saved one.
+        {"renamed_layer", "edit_layer@ 0,-2,-2,0,0,\"Top\"\n"},
         {"via_and_padstack", "edit_padstack@ 1,0,10\nsetpadstack@ 1\nadd_via@\naxy@ 40,40\nend@\n"},
         // Not an Add command's object, but kept with the design the same way: two composites of
         // dark and clear layers, one of them mirrored.
