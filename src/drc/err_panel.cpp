@@ -482,7 +482,7 @@ Layer* ErrPanel_PairedLayer(Workspace* w, ErrPlace place)
                p->kind != kErrKindSolderToTrace))
         return nullptr;
     const AnalysisResult* first = Err_FirstLive(w, p->kind, place);
-    return first ? ErrPanel_Services().pairedLayer(w, p->kind, first->parameter) : nullptr;
+    return first ? Layer_Find(Layer_CurrentList(w), Err_RunListLayer(w, p->kind, first->parameter)) : nullptr;
 }
 
 ErrBox ErrPanel_ZoomBoxOne(const ErrBox& b)

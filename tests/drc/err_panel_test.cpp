@@ -450,9 +450,6 @@ TEST_F(ErrPanelTest, OpeningShowsAndZoomsThePlace)
         g_zoomed = ErrBox{x1, y1, x2, y2};
         ++g_zooms;
     };
-    ErrPanel_Services().pairedLayer = [](Workspace*, int, int32_t parameter) {
-        return parameter == 7 ? g_paired : nullptr;
-    };
     LyrCmd_Services().setTopLayer = [](Workspace*, Layer* layer) { g_top = layer; };
     LyrCmd_Services().refillToolBarLayers = [](Workspace*) { ++g_refills; };
     Cmd_Services().setMenuCheck = [](Workspace*, int32_t id, int checked) { g_checks += std::to_string(id) + ":" + std::to_string(checked) + " "; };
@@ -496,6 +493,10 @@ TEST_F(ErrPanelTest, OpeningShowsAndZoomsThePlace)
     for (const auto& r : rows) {
         reset();
         r.setUp();
+        // The layer compare's run 7 was made against the silkscreen layer.
+        Err_Store(w_)->runLists[kErrKindLayerCompare] = "*LYR_COMPARE_ERROR\nLYR_COMPARE_ERROR 3 " +
+            std::to_string(f_.nc->number) + " 100\nLYR_COMPARE_ERROR 7 " + std::to_string(g_paired->number) +
+            " 100\n*LYR_COMPARE_ERROR_END\n";
         Err_SetPanelKind(w_, kErrKindLayerCompare);
         for (ErrPlace place : r.places)
             Err_AddResult(w_, place, 7, kErrFixNone, 0, 1000, 2000, 2000, 1000, 0, 0, -1);
@@ -551,7 +552,6 @@ TEST_F(ErrPanelTest, OpeningShowsAndZoomsThePlace)
     EXPECT_TRUE(ErrPanel_Open(w_, kErrKindSlivers));
     ErrPanel_Close(w_);
     ErrPanel_Services().zoomToRect = nullptr;
-    ErrPanel_Services().pairedLayer = nullptr;
     LyrCmd_Services().setTopLayer = nullptr;
     LyrCmd_Services().refillToolBarLayers = nullptr;
     Cmd_Services().setMenuCheck = nullptr;
