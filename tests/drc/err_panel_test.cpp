@@ -305,6 +305,8 @@ TEST_F(ErrPanelTest, RemovedHitsAreFoundByToolKindAndPlace)
         int32_t want; // the fix state after the refresh of a fixed record
     } rows[] = {
         {"the hit is there again", 100, kErrFixObjPlatedHit, 3, kErrFixPossible},
+        {"the hit 1 unit off", 101, kErrFixObjPlatedHit, 3, kErrFixPossible},
+        {"the hit 2 units off", 102, kErrFixObjPlatedHit, 3, kErrFixDone},
         {"a hit of another tool", 200, kErrFixObjPlatedHit, 3, kErrFixDone},
         {"the tool's hit elsewhere", 150, kErrFixObjPlatedHit, 3, kErrFixDone},
         {"a point that is no hit", 300, kErrFixObjPlatedHit, 3, kErrFixDone},
@@ -331,6 +333,84 @@ TEST_F(ErrPanelTest, RemovedHitsAreFoundByToolKindAndPlace)
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records.front().extra, 3) << "a tool the table has stays";
     EXPECT_EQ(records.back().extra, 0) << "a tool the table lacks goes";
+    Nc_FreeElementList(w_, nc, &nc->ncElements);
+    NcTool_DeleteAllTables(w_);
+}
+
+// The drill errors' own repair: Fix removes the hit of the record's tool and path kind within 1
+// unit of the result's centre, journaled; Delete Fix puts a hit back at the centre. A record
+// whose hit is not there cannot be fixed and says so.
+TEST_F(ErrPanelTest, DrillErrorFixRemovesTheHitAtItsCentre)
+{
+    DrcOps_Register();
+    NcData_RegisterUndoKinds();
+    Layer* nc = f_.nc;
+    nc->ncTable = Nc_NewToolTable(w_, nc->number);
+    Nc_AddTool(nc->ncTable, 3, 254000);
+    Nc_AddTool(nc->ncTable, 4, 254000);
+    auto hits = [nc] {
+        std::string out;
+        for (const NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next)
+            for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+                out += std::to_string(e->type) + "/T" + std::to_string(e->tool) + "@" + std::to_string(p->x) + "," +
+                       std::to_string(p->y) + " ";
+        return out;
+    };
+    const struct {
+        const char* what;
+        int32_t hitX;
+        int32_t fixKind, tool;
+        const char* afterFix; // the hits left; null: the record cannot be fixed
+    } rows[] = {
+        {"the plated hit at the centre", 5000, kErrFixObjPlatedHit, 3, "2/T3@10,20 3/T3@5000,6000 "},
+        {"the plated hit 1 unit off", 5001, kErrFixObjPlatedHit, 3, "2/T3@10,20 3/T3@5001,6000 "},
+        {"the unplated hit", 5000, kErrFixObjUnplatedHit, 3, "2/T3@10,20 2/T3@5000,6000 "},
+        {"2 units off", 5002, kErrFixObjPlatedHit, 3, nullptr},
+        {"another tool", 5000, kErrFixObjPlatedHit, 4, nullptr},
+    };
+    for (const auto& r : rows) {
+        Nc_FreeElementList(w_, nc, &nc->ncElements);
+        NcElement* plated = Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, 3, 0));
+        NcElement* unplated = Nc_AppendElement(nc, Nc_NewElement(kNcUnplatedDrill, 3, 0));
+        Nc_AddPoint(plated, kNcHit, 10, 20);
+        Nc_AddPoint(plated, kNcHit, r.hitX, 6000);
+        Nc_AddPoint(unplated, kNcHit, r.hitX, 6000);
+        Err_SetPanelKind(w_, kErrKindDrillErrors);
+        Err_AddResult(w_, Err_OnLayer(nc), 0, kErrFixPossible, 0, 4990, 6010, 5010, 5990, 0, r.fixKind, r.tool);
+        ASSERT_TRUE(ErrPanel_Open(w_, kErrKindDrillErrors)) << r.what;
+        ErrPanel_First(w_);
+        AnalysisResult* rec = ErrPanel_Current(w_);
+        ASSERT_NE(rec, nullptr) << r.what;
+        Undo_ResetJournals(w_);
+        boxes_ = 0;
+        ErrPanel_Fix(w_);
+        if (!r.afterFix) {
+            EXPECT_EQ(rec->fixState, kErrFixNone) << r.what;
+            EXPECT_EQ(boxes_, 1) << r.what << ": the warning that it cannot be fixed";
+            EXPECT_EQ(hits(), "2/T3@10,20 2/T3@" + std::to_string(r.hitX) + ",6000 3/T3@" + std::to_string(r.hitX) +
+                                  ",6000 ")
+                << r.what;
+        } else {
+            EXPECT_EQ(rec->fixState, kErrFixDone) << r.what;
+            EXPECT_EQ(rec->fixObject, r.tool) << r.what;
+            EXPECT_EQ(boxes_, 0) << r.what;
+            EXPECT_EQ(hits(), r.afterFix) << r.what;
+            EXPECT_GE(Undo_JournalInfo(kEditorCam).undoEntries, 2) << r.what << ": the hit's removal and the record";
+            Err_RefreshFixState(w_, rec);
+            EXPECT_EQ(rec->fixState, kErrFixDone) << r.what << ": the hit stays removed";
+            ErrPanel_Of(w_)->deleteWithoutAsking = true;
+            EXPECT_TRUE(ErrPanel_DeleteFix(w_)) << r.what;
+            EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0) << r.what << ": Delete Fix clears the journal";
+            EXPECT_EQ(rec->fixState, kErrFixPossible) << r.what;
+            const std::string back = r.fixKind == kErrFixObjPlatedHit
+                                         ? "2/T3@10,20 2/T3@5000,6000 3/T3@" + std::to_string(r.hitX) + ",6000 "
+                                         : "2/T3@10,20 2/T3@" + std::to_string(r.hitX) + ",6000 3/T3@5000,6000 ";
+            EXPECT_EQ(hits(), back) << r.what << ": a hit at the centre again";
+        }
+        ErrPanel_DeleteAll(w_);
+        ErrPanel_Close(w_);
+        Undo_ResetJournals(w_);
+    }
     Nc_FreeElementList(w_, nc, &nc->ncElements);
     NcTool_DeleteAllTables(w_);
 }
