@@ -471,13 +471,27 @@ TEST_F(ErrPanelTest, KindsWithoutARepairWarn)
         EXPECT_EQ(boxes_, 1) << kind;
         ErrPanel_Close(w_);
     }
-    // A check that is not built says so and leaves its result unfixable.
-    Svc_ForgetReports();
-    add(kErrKindAcidTraps, top_, 0);
-    ASSERT_TRUE(ErrPanel_Open(w_, kErrKindAcidTraps));
-    ErrPanel_First(w_);
-    ErrPanel_Fix(w_);
-    EXPECT_EQ(ErrPanel_Current(w_)->fixState, kErrFixNone);
+    // A check that is not built says so, to the user and on standard error, and changes nothing:
+    // its result stays fixable for when the check is built.
+    for (int kind : {kErrKindAcidTraps, kErrKindSlivers, kErrKindBridges, kErrKindStarvedThermals,
+                     kErrKindMillErrors, kErrKindPinHoles}) {
+        Svc_ForgetReports();
+        Cmd_ResetNotImplementedCount();
+        add(kind, top_, 0);
+        ASSERT_TRUE(ErrPanel_Open(w_, kind)) << kind;
+        ErrPanel_First(w_);
+        const std::string before = Dump_Design(w_);
+        boxes_ = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ErrPanel_Fix(w_)) << kind;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("[stand-in]"), std::string::npos) << kind << said;
+        EXPECT_EQ(Cmd_NotImplementedCount(), 1) << kind;
+        EXPECT_EQ(boxes_, 1) << kind << ": the user reads that it is not available";
+        EXPECT_EQ(ErrPanel_Current(w_)->fixState, kErrFixPossible) << kind;
+        EXPECT_EQ(Dump_Design(w_), before) << kind;
+        ErrPanel_Close(w_);
+    }
 }
 
 // The zoom rules: one result grown by five times its larger side, at least 10 mil; all results of
