@@ -12,6 +12,7 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
 #include "drc/drc_nav.h"
 #include "drc/drc_viol_copy.h"
@@ -24,7 +25,9 @@
 #include "model/list.h"
 #include "model/model_services.h"
 #include "model/net_node.h"
+#include "platform/ui/ui_msgbox.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -231,4 +234,40 @@ TEST_F(DrcViolCopyTest, MakeLayerCopiesTheBrowsedViolationsOntoTheNamedLayer)
     const int layers = Layer_Count(w_->layers);
     EXPECT_EQ(DrcNav_MakeLayerOp(w_, "  "), 1) << "a blank name does nothing";
     EXPECT_EQ(Layer_Count(w_->layers), layers);
+}
+
+// With no free "Layer_" layer and no number left above the highest, the user is told and
+// nothing changes.
+TEST_F(DrcViolCopyTest, MakeLayerWithoutALayerToBeHadSaysSo)
+{
+    DrcViolation v;
+    v.type = 16;
+    v.objects[0] = item(100);
+    Drc_AddViolation(w_, v);
+    for (Layer* l = w_->layers->head; l; l = l->next)
+        Layer_SetName(l, ("Used" + std::to_string(l->number)).c_str());
+    Layer_GetOrCreate(w_->layers, INT32_MAX);
+    Layer_SetName(Layer_Find(w_->layers, INT32_MAX), "Last");
+    Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
+    static std::string said;
+    said.clear();
+    Ui_SetMessageBoxBackend([](UiWindow*, const char* text, const char* caption, uint32_t type) {
+        said += std::string(caption) + ": " + text;
+        return Ui_MessageBoxDefaultAnswer(type);
+    });
+    const int layers = Layer_Count(w_->layers);
+    auto count = [&] {
+        int n = 0;
+        for (const Item* i = Item_First(w_->design->items); i; i = i->next)
+            ++n;
+        return n;
+    };
+    const int items = count();
+    EXPECT_EQ(DrcNav_MakeLayerOp(w_, "NEW"), 0);
+    Ui_SetMessageBoxBackend(nullptr);
+    EXPECT_EQ(said, std::string(Msg_GetText(358, 12)) + ": " + Msg_GetText(358, 11));
+    EXPECT_EQ(Layer_Count(w_->layers), layers);
+    EXPECT_EQ(count(), items);
+    EXPECT_EQ(Layer_FindByName(w_->layers, "NEW"), nullptr);
+    Msg_CloseCatalog();
 }
