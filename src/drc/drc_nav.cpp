@@ -66,8 +66,9 @@ int DrcNav_MakeLayerOp(Workspace* w, const char* name)
         Layer_SetName(layer, cleaned);
         Layer_SetType(layer, kMadeLayerType);
     }
-    Undo_EndStep(w);
+    // Recording on, whatever the caller's state, and a step of its own.
     Undo_PushTag(1);
+    Undo_EndStep(w);
     for (const DrcViolation& v : s->violations)
         if (DrcNav_IsShown(w, v))
             DrcMake_ViolationToLayer(w, v, layer);

@@ -209,7 +209,10 @@ TEST_F(DrcViolCopyTest, MakeLayerCopiesTheBrowsedViolationsOntoTheNamedLayer)
         return out;
     };
     EXPECT_EQ(Layer_FindByName(w_->layers, "VIOLS"), nullptr);
+    Undo_SetTag(0); // the operation records its copies whatever the caller's recording state
     EXPECT_EQ(Cmd_RunOp(w_, kOpDrcMakeLayer, 0, 0, 0, 0, 0, "VIOLS"), 1);
+    EXPECT_EQ(Undo_CurrentTag(), 0) << "and gives it back";
+    Undo_SetTag(1);
     Layer* made = Layer_FindByName(w_->layers, "VIOLS");
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Layer_GetType(made), 4);
