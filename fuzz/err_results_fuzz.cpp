@@ -1,6 +1,7 @@
 // Fuzz target of the analysis results reader: any bytes after "*ERROR_LISTS" are read into a
 // fresh workspace's results store, the block either read whole or refused at a line, never a
-// crash. Whatever was read is written, read back and written again to the same text.
+// crash. Whatever was read is written, read back and written again to the same text. The layers
+// of the runs that the results name are looked up in the run lists as read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Workspace* w = Fuzz_DesignWorkspace();
     DsnLexer lex(reinterpret_cast<const char*>(data), size);
     Dsn_ReadErrorListsHook(w, &lex, "*ERROR_LISTS");
+    for (int kind : {kErrKindBridges, kErrKindLayerCompare, kErrKindSilkToSolder, kErrKindSolderToTrace})
+        for (const AnalysisResult& r : Err_List(w, kind)->records)
+            (void)Err_RunListLayer(w, kind, r.parameter);
     const std::string first = writeBlock(w);
     if (!first.empty()) {
         Err_ResetAll(w);

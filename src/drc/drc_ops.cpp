@@ -6,9 +6,11 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dispatch/cmd_registry.h"
+#include "drc/drc_nav.h"
 #include "drc/drc_rules_file.h"
 #include "drc/err_panel.h"
 #include "model/drc_pass.h"
+#include "model/geom_box.h"
 #include "model/err_store.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
@@ -16,6 +18,7 @@
 #include "model/pin.h"
 #include "model/via.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_points.h"
 #include "nc/data/nc_tool_table.h"
 
 namespace {
@@ -221,20 +224,45 @@ bool fixObjectExists(Workspace* w, int32_t fixKind, int32_t id)
 
 Layer* ncLayer(Workspace* w, int32_t number) { return Layer_Find(Layer_CurrentList(w), number); }
 
-// Whether a hit of the tool stands at the point on a board drill path of the kind (plated for
-// fix kind 6, unplated for 7).
-bool drillHitExists(Workspace* w, int32_t layerNumber, int32_t fixKind, int32_t tool, int32_t x, int32_t y)
+// The first hit of the tool within 1 unit of the point on a board drill path of the kind (plated
+// for fix kind 6, unplated for 7), with its element; null when there is none.
+NcPoint* drillErrorHit(Workspace* w, int32_t layerNumber, int32_t fixKind, int32_t tool, int32_t x, int32_t y,
+                       NcElement** owner)
 {
     const Layer* layer = ncLayer(w, layerNumber);
     const int32_t type = fixKind == kErrFixObjPlatedHit ? kNcPlatedDrill : kNcUnplatedDrill;
-    for (const NcElement* e = Nc_FirstElement(layer ? layer->ncElements : nullptr); e; e = e->next) {
+    for (NcElement* e = Nc_FirstElement(layer ? layer->ncElements : nullptr); e; e = e->next) {
         if (e->type != type || e->tool != tool || e->panel)
             continue;
-        for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
-            if (p->kind == kNcHit && p->x == x && p->y == y)
-                return true;
+        for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+            if (p->kind == kNcHit && Geom_PointsNear(p->x, p->y, x, y, 1)) {
+                *owner = e;
+                return p;
+            }
     }
-    return false;
+    return nullptr;
+}
+
+bool drillHitExists(Workspace* w, int32_t layerNumber, int32_t fixKind, int32_t tool, int32_t x, int32_t y)
+{
+    NcElement* owner = nullptr;
+    return drillErrorHit(w, layerNumber, fixKind, tool, x, y, &owner) != nullptr;
+}
+
+// The repair of a drill error: the offending hit at the result's centre is removed, journaled.
+int removeDrillErrorHit(Workspace* w, AnalysisResult* r)
+{
+    NcElement* owner = nullptr;
+    NcPoint* hit = r->place.composite ? nullptr
+                                      : drillErrorHit(w, r->place.number, r->fixKind, r->extra,
+                                                      Err_BoxCentreX(r->box), Err_BoxCentreY(r->box), &owner);
+    if (!hit)
+        return 0;
+    Layer* layer = ncLayer(w, r->place.number);
+    if (!Nc_DeletePoint(w, layer->ncElements, owner->points, &hit))
+        return 0;
+    r->fixObject = r->extra;
+    return 1;
 }
 
 bool toolExists(Workspace* w, int32_t layerNumber, int32_t tool)
@@ -253,6 +281,8 @@ void DrcOps_Register()
     lookups.toolExists = toolExists;
     lookups.closePanels = ErrPanel_Close;
     Err_RegisterFixLookups(lookups);
+    ErrPanel_RegisterRepair(kErrKindDrillErrors, removeDrillErrorHit);
+    DrcNav_Register();
     // Info > Find: each result kind's command opens the panel on its kind (the route's constant).
     for (int32_t id : {516, 517, 518, 519, 520, 521, 522, 523, 524, 1259, 1277})
         Cmd_RegisterImmediate(id, [](Workspace* w, int32_t, int32_t, const CmdRoute& route) -> int32_t {

@@ -11,6 +11,7 @@
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
 #include "dispatch/app_ui.h"
+#include "dispatch/cmd_registry.h"
 #include "dispatch/cmd_services.h"
 #include "display/disp_rubber.h"
 #include "dialogs/dlg_modeless.h"
@@ -46,11 +47,14 @@ ErrRepairFn gRepairs[kErrKindCount] = {};
 
 const char* msg(int number) { return Msg_GetText(kModule, number); }
 
-// STAND-IN: the check of this kind is not built; its repair reports itself and repairs nothing.
+// STAND-IN: the check of this kind is not built (acid traps, slivers, solder bridges, starved
+// thermals, mill errors, pin holes). Its repair reports itself to the user and on standard error
+// and changes nothing: the record stays fixable, so that a saved design does not keep it as
+// unfixable once the check is built.
 int standInRepair(Workspace*, AnalysisResult*)
 {
-    Svc_StandIn("the check that found this result is not built yet: it cannot be repaired");
-    return 0;
+    Cmd_ReportMissingPart("the repair of this result: the check that found it is not built yet");
+    return -1;
 }
 
 ResultList* listOf(Workspace* w) { return Err_List(w, ErrPanel_Of(w)->kind); }
@@ -482,7 +486,7 @@ Layer* ErrPanel_PairedLayer(Workspace* w, ErrPlace place)
                p->kind != kErrKindSolderToTrace))
         return nullptr;
     const AnalysisResult* first = Err_FirstLive(w, p->kind, place);
-    return first ? ErrPanel_Services().pairedLayer(w, p->kind, first->parameter) : nullptr;
+    return first ? Layer_Find(Layer_CurrentList(w), Err_RunListLayer(w, p->kind, first->parameter)) : nullptr;
 }
 
 ErrBox ErrPanel_ZoomBoxOne(const ErrBox& b)

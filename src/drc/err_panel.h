@@ -5,8 +5,8 @@
 // functions here, so that the bar's buttons and a test drive the same code.
 //
 // The repairs belong to the checks that found the results; each check registers its repair for
-// its kind. A kind whose check is not built has a stand-in repair that reports itself and leaves
-// the result unfixable.
+// its kind. A kind whose check is not built has a stand-in repair that reports itself and changes
+// nothing.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -2,10 +2,7 @@
 
 ErrPanelServices::ErrPanelServices()
     : SvcTable("errpanel"),
-      zoomToRect(*this, "zoomToRect", kSvcRequired, [](Workspace*, int32_t, int32_t, int32_t, int32_t) {}),
-      pairedLayer(*this, "pairedLayer", kSvcStandIn, [](Workspace*, int, int32_t) -> Layer* { return nullptr; },
-                  "the solder-bridge, layer-compare and silkscreen checks are not built: their results show "
-                  "without the layer they were found against")
+      zoomToRect(*this, "zoomToRect", kSvcRequired, [](Workspace*, int32_t, int32_t, int32_t, int32_t) {})
 {
 }
 

@@ -126,6 +126,7 @@ struct DrcSettings {
     int32_t asked = 0;
     std::string errorFile;  // empty: the default error file
     int32_t markerType = 0; // the check type whose markers are drawn, 0 all
+    int32_t browseType = 0; // the check type the violations are browsed by, 0 all
     std::vector<DrcPass> passes;
     std::vector<DrcViolation> violations;
     SList* items = nullptr; // objects of violations, not entered in the layers' reference lists

@@ -3,6 +3,7 @@
 #include "model/err_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 
@@ -270,6 +271,46 @@ bool readRunList(ErrStore* s, ErrTokens* t, int kind)
     }
 }
 
+// The layer of the first (or last) entry of a run list whose key matches: an entry is the record
+// keyword and then "<key> <layer> <value>", read token by token as the list's own reader does.
+int32_t runLayer(const std::string& text, const char* record, int32_t key, bool last)
+{
+    int32_t found = -1;
+    const size_t recordLength = std::strlen(record);
+    const char* p = text.c_str();
+    auto token = [&p](size_t* length) {
+        while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+            ++p;
+        const char* start = p;
+        while (*p && *p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+            ++p;
+        *length = static_cast<size_t>(p - start);
+        return start;
+    };
+    for (size_t length = 0;;) {
+        const char* t = token(&length);
+        if (length == 0)
+            return found;
+        if (length != recordLength || std::strncmp(t, record, length) != 0)
+            continue;
+        // strtoll, not scanf: an out-of-range number is defined, and then matches nothing.
+        char* end = nullptr;
+        const long long lineKey = std::strtoll(p, &end, 10);
+        if (end == p)
+            continue;
+        p = end;
+        const long long layer = std::strtoll(p, &end, 10);
+        if (end == p)
+            continue;
+        p = end;
+        if (lineKey == key && layer >= INT32_MIN && layer <= INT32_MAX) {
+            found = static_cast<int32_t>(layer);
+            if (!last)
+                return found;
+        }
+    }
+}
+
 int writeRecord(const std::function<int(std::string_view)>& put, const KindFile& k, const AnalysisResult& r)
 {
     char line[256];
@@ -296,6 +337,20 @@ ErrBox Err_GrownBox(const ErrBox& b, int64_t by)
 ErrPlace Err_OnLayer(const Layer* layer) { return ErrPlace{layer ? layer->number : -1, 0}; }
 
 ErrPlace Err_OnComposite(const Composite* composite) { return ErrPlace{composite ? composite->number : -1, 1}; }
+
+int32_t Err_RunListLayer(Workspace* w, int kind, int32_t key)
+{
+    const ErrStore* s = Err_Store(w);
+    if (!s)
+        return -1;
+    switch (kind) {
+    case kErrKindBridges: return runLayer(s->runLists[kind], "BRIDGE_ERROR", key, true);
+    case kErrKindLayerCompare: return runLayer(s->runLists[kind], "LYR_COMPARE_ERROR", key, true);
+    case kErrKindSilkToSolder:
+    case kErrKindSolderToTrace: return runLayer(s->runLists[kErrKindSilkToSolder], "LYR_LYRCH_ERROR", key, false);
+    default: return -1;
+    }
+}
 
 ErrStore* Err_Store(Workspace* w)
 {

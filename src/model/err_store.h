@@ -133,6 +133,14 @@ struct ErrStore {
     std::string runLists[kErrSavedKindCount];
 };
 
+// The layer a run was made against, by the key its results keep in their parameter word, read
+// from the run lists the design keeps: the copper layer of a solder-bridge run (kind 2), the
+// second layer of a layer compare (3), the layer of a silkscreen or solder-mask check (7 and 8
+// share one table). Where a key is on several lines, the one a check's own list would find first:
+// the last line for bridges and layer compare (their lists are read head first), the first for
+// the silkscreen table (looked up from its end). -1 for other kinds and for a key not listed.
+int32_t Err_RunListLayer(Workspace* w, int kind, int32_t key);
+
 // The workspace's store, made on first use; null only for a null workspace.
 ErrStore* Err_Store(Workspace* w);
 ResultList* Err_List(Workspace* w, int kind); // null for a kind out of range

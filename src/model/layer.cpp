@@ -182,7 +182,12 @@ void Layer_SpanSetLayerByNumber(Workspace* w, LayerSpan* span, int32_t number)
         span->type = layer->type;
 }
 
-Layer* Layer_AppendNew(LayerList* list) { return Layer_GetOrCreate(list, Layer_MaxNumber(list) + 1); }
+Layer* Layer_AppendNew(LayerList* list)
+{
+    // A design may already hold the highest number: there is none above it.
+    const int32_t highest = Layer_MaxNumber(list);
+    return highest < INT32_MAX ? Layer_GetOrCreate(list, highest + 1) : nullptr;
+}
 
 Layer* Layer_GetOrCreateTyped(LayerList* list, int32_t type, int32_t ordinal)
 {

@@ -89,6 +89,7 @@ int32_t Layer_DefaultColour(int32_t number);
 Layer* Layer_Find(const LayerList* list, int32_t number);
 Layer* Layer_GetOrActive(Workspace* w, Layer** out, int32_t number);
 void Layer_SpanSetLayerByNumber(Workspace* w, LayerSpan* span, int32_t number);
+// A new layer numbered one above the highest; null when the highest is INT32_MAX.
 Layer* Layer_AppendNew(LayerList* list);
 Layer* Layer_GetOrCreateTyped(LayerList* list, int32_t type, int32_t ordinal);
 // Unlinks and frees the layer with its reference lists and NC data; returns the next layer. A

@@ -60,7 +60,8 @@ void Layer_SetName(Layer* layer, const char* name)
 LayerDefaultName Layer_DefaultName(int32_t number)
 {
     LayerDefaultName name{};
-    std::snprintf(name.text, sizeof name.text, "Layer_%d", number + 1);
+    // 64-bit: the highest layer number has a name too.
+    std::snprintf(name.text, sizeof name.text, "Layer_%lld", static_cast<long long>(number) + 1);
     return name;
 }
 

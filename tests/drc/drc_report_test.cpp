@@ -1,15 +1,21 @@
 // The DRC error report: the entries of each check kind, the newest run first in the error file,
-// the error file's path kept as given and the temporary file gone after the close.
+// the error file's path kept as given and the temporary file gone after the close; a report of
+// two runs held whole against its golden text.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "core/msg_catalog.h"
 #include "drc/drc_report.h"
 #include "model/drc_pass.h"
 #include "model/item.h"
+#include "model/net_node.h"
+#include "platform/os/os_clock.h"
 #include "model/model_services.h"
 #include "platform/os/os_path.h"
 #include "support/design_fixture.h"
@@ -105,6 +111,107 @@ TEST_F(DrcReportTest, ErrorFilePathKeepsItsCase)
     EXPECT_EQ(DrcRpt_ErrorFilePath(w_), errorFile_);
     Drc_Settings(w_)->errorFile.clear();
     EXPECT_EQ(DrcRpt_ErrorFilePath(w_), "errors.drc");
+}
+
+// Two runs, each with checks of every layout of the report (spacing, outline, minimum size,
+// redundant pads, mask and drill pairs, drills and pads alone, drill to copper), with items,
+// flashes and drill marks as sides and a net name, written at a set time in UTC: the error file
+// is held whole against tests/data/drc/report_two_runs.txt. With TRAZEL_UPDATE_GOLDENS set the
+// file is written anew (read it before committing).
+TEST_F(DrcReportTest, ReportOfTwoRunsAsAWhole)
+{
+    const char* oldTz = std::getenv("TZ");
+    const std::string keptTz = oldTz ? oldTz : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    Clock_SetTest(1766000000, 0);
+    DrcSettings* s = Drc_Settings(w_);
+    if (!s->items)
+        s->items = Node_NewList();
+    if (!s->nodes)
+        s->nodes = Node_NewList();
+    DrcPass p = DrcPass_New();
+    p.name = "Outer";
+    Drc_AppendPass(s, p);
+    DrawAttr attr{f_.top, 3, 0, 254};
+    auto itemSide = [&](int32_t x, const char* net) {
+        DrcErrObject o;
+        o.type = kDrcObjItem;
+        o.layer = f_.top->number;
+        o.item = Item_NewRect(s->items, x, 0, x + 2540, 1270, &attr);
+        o.text = net;
+        return o;
+    };
+    auto nodeSide = [&](int32_t x, const char* net) {
+        DrcErrObject o;
+        o.type = kDrcObjNode;
+        o.layer = f_.top->number;
+        o.node = Node_CreateBare(w_, s->nodes, x, 25400, f_.top, 2);
+        o.text = net;
+        return o;
+    };
+    auto drillSide = [&](int32_t x) {
+        DrcErrObject o;
+        o.type = kDrcObjDrill;
+        o.layer = f_.nc->number;
+        o.drill = Drc_AddDrillMark(w_, DrcDrillMark{x, 50800, {3810, 3810}});
+        return o;
+    };
+    auto violation = [](int type, int32_t distance, DrcErrObject a, DrcErrObject b) {
+        DrcViolation v;
+        v.type = type;
+        v.distance = distance;
+        v.point1[0] = 12700;
+        v.point1[1] = 25400;
+        v.point2[0] = 38100;
+        v.point2[1] = 25400;
+        v.objects[0] = a;
+        v.objects[1] = b;
+        return v;
+    };
+    struct Check {
+        int bit;
+        std::vector<DrcViolation> found;
+    };
+    auto runOf = [&](const std::vector<Check>& checks) {
+        DrcReport r;
+        ASSERT_TRUE(DrcRpt_Open(w_, &r, "board.cam"));
+        for (const Check& c : checks) {
+            Clock_AdvanceMs(61000);
+            const std::time_t t = DrcRpt_BeginCheck(w_, &r, c.bit, 0, f_.top->number, f_.bottom->number, 127000,
+                                                    "D10", "D11");
+            for (const DrcViolation& v : c.found)
+                DrcRpt_WriteViolation(w_, &r, v);
+            Clock_AdvanceMs(2000);
+            DrcRpt_EndCheck(w_, &r, c.bit, 0, f_.top->number, f_.bottom->number, 127000, t);
+        }
+        ASSERT_TRUE(DrcRpt_Close(w_, &r));
+    };
+    runOf({{kDrcTrackToTrack, {violation(4, 1270, itemSide(0, "GND"), itemSide(5080, "VCC"))}},
+           {kDrcPadToPad, {violation(1, 0, nodeSide(0, "GND"), nodeSide(2540, ""))}},
+           {kDrcMinTrack, {violation(16, 2540, itemSide(0, ""), DrcErrObject{})}}});
+    runOf({{kDrcOutline, {violation(8, 635, itemSide(0, "SIG"), itemSide(7620, ""))}},
+           {kDrcRedundantPad, {violation(64, 0, nodeSide(100, "GND"), DrcErrObject{})}},
+           {kDrcPadMaskTop, {}},
+           {kDrcDrillPad, {violation(1024, 1270, drillSide(0), nodeSide(0, "GND"))}},
+           {kDrcDrillsWithoutPads, {violation(2048, 0, drillSide(25400), DrcErrObject{})}},
+           {kDrcPadsWithoutDrills, {violation(4096, 0, nodeSide(50800, ""), DrcErrObject{})}},
+           {kDrcDrillsToCopper, {violation(0x4000, 254, drillSide(0), itemSide(0, "GND"))}}});
+    Clock_UseSystem();
+    if (oldTz)
+        ::setenv("TZ", keptTz.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(errorFile_.c_str(), text));
+    const std::string goldenPath = Test_DataPath("/drc/report_two_runs.txt");
+    if (std::getenv("TRAZEL_UPDATE_GOLDENS"))
+        std::ofstream(goldenPath, std::ios::binary) << text;
+    std::ifstream in(goldenPath, std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(text, golden.str());
 }
 
 TEST_F(DrcReportTest, ClosedReportDoesNothing)

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
 #include "dispatch/cmd_registry.h"
 #include "drc/drc_ops.h"
 #include "drc/drc_rules_file.h"
@@ -252,6 +257,39 @@ TEST_F(DrcRulesTest, SavedPassReadsBackEqual)
     EXPECT_EQ(DrcRules_Read(w_, (path + ".none").c_str(), &back), kDrcRulesNoFile);
     EXPECT_EQ(DrcRules_Write(w_, "/nonexistent-folder/x.drc", &p), 1);
     std::remove(path.c_str());
+}
+
+// A rules file as the program writes it, checked in for a mil and a millimetre design, reads as
+// the pass it was written from and is written again byte for byte. With TRAZEL_UPDATE_GOLDENS set
+// the files are written anew (read them before committing).
+TEST_F(DrcRulesTest, CheckedInRulesFilesGoRoundByteForByte)
+{
+    const struct {
+        const char* file;
+        int unit;
+    } rows[] = {{"/drc/rules_mil.drc", kUnitsMil}, {"/drc/rules_mm.drc", kUnitsMm}};
+    for (const auto& r : rows) {
+        w_->settings->unit = r.unit;
+        const DrcPass p = samplePass();
+        const std::string golden = Test_DataPath(r.file);
+        if (std::getenv("TRAZEL_UPDATE_GOLDENS"))
+            ASSERT_EQ(DrcRules_Write(w_, golden.c_str(), &p), 0) << r.file;
+        DrcPass read = DrcPass_New();
+        ASSERT_EQ(DrcRules_Read(w_, golden.c_str(), &read), kDrcRulesOk) << r.file;
+        EXPECT_TRUE(DrcPass_Equal(read, p)) << r.file;
+        const std::string again = tempPath("again.drc");
+        ASSERT_EQ(DrcRules_Write(w_, again.c_str(), &read), 0);
+        auto bytes = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            return text.str();
+        };
+        EXPECT_EQ(bytes(again), bytes(golden)) << r.file;
+        EXPECT_EQ(bytes(golden).rfind("DRC_Rules_File_V2\n", 0), 0u) << r.file;
+        std::remove(again.c_str());
+    }
+    w_->settings->unit = kUnitsMil;
 }
 
 TEST_F(DrcRulesTest, OperationsBuildTheSamePassAsTheFile)

@@ -1,6 +1,7 @@
 // Copying a violation's objects onto a layer: which sides each check type copies, an item keeping
 // its shape and width, a flash keeping its aperture, a drill mark taking a round D-code of its
-// width when the table has one, and the copies taken back by undo.
+// width when the table has one, and the copies taken back by undo. "find_drcmakelayer@" copies the
+// violations that take part in browsing onto a layer of the name given.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,9 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
+#include "drc/drc_nav.h"
 #include "drc/drc_viol_copy.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
@@ -21,7 +25,9 @@
 #include "model/list.h"
 #include "model/model_services.h"
 #include "model/net_node.h"
+#include "platform/ui/ui_msgbox.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -140,3 +146,131 @@ TEST_F(DrcViolCopyTest, EachTypeCopiesItsSides)
 }
 
 } // namespace
+
+// A violation takes part while its first layer shows, and for the checks against a second layer
+// while that one shows too, and while it has the browsed type.
+TEST_F(DrcViolCopyTest, ViolationsTakePartByTypeAndTheirLayersShown)
+{
+    const struct {
+        const char* what;
+        int32_t type, browsed;
+        bool firstHidden, secondHidden, want;
+    } rows[] = {
+        {"both shown", 4, 0, false, false, true},
+        {"first hidden", 4, 0, true, false, false},
+        {"track to track: the second layer does not count", 4, 0, false, true, true},
+        {"pad to mask top: the second layer counts", 128, 0, false, true, false},
+        {"pad to mask bottom", 256, 0, false, true, false},
+        {"drill to mask", 512, 0, false, true, false},
+        {"drill to pad", 1024, 0, false, true, false},
+        {"drill to pad, both shown", 1024, 0, false, false, true},
+        {"the browsed type", 4, 4, false, false, true},
+        {"another type than the browsed one", 8, 4, false, false, false},
+    };
+    for (const auto& r : rows) {
+        DrcViolation v;
+        v.type = r.type;
+        v.objects[0].layer = f_.top->number;
+        v.objects[1].layer = f_.bottom->number;
+        Layer_SetState(f_.top, r.firstHidden ? kLayerHidden : kLayerShown);
+        Layer_SetState(f_.bottom, r.secondHidden ? kLayerHidden : kLayerShown);
+        s_->browseType = r.browsed;
+        EXPECT_EQ(DrcNav_IsShown(w_, v), r.want) << r.what;
+    }
+    s_->browseType = 0;
+    Layer_SetState(f_.top, kLayerShown);
+    Layer_SetState(f_.bottom, kLayerShown);
+}
+
+// "find_drcmakelayer@" N: a new layer named N of layer type 4, or the layer named N emptied with
+// its number kept, gets the copies of the violations that take part, as one undo step.
+TEST_F(DrcViolCopyTest, MakeLayerCopiesTheBrowsedViolationsOntoTheNamedLayer)
+{
+    DrcNav_Register();
+    auto violation = [&](int32_t type, DrcErrObject a, DrcErrObject b) {
+        DrcViolation v;
+        v.type = type;
+        v.objects[0] = a;
+        v.objects[1] = b;
+        Drc_AddViolation(w_, v);
+    };
+    violation(4, item(100), item(300));
+    violation(16, item(500), DrcErrObject{});
+    DrcErrObject onBottom = item(700);
+    onBottom.layer = f_.bottom->number;
+    violation(16, onBottom, DrcErrObject{});
+    Layer_SetState(f_.bottom, kLayerHidden);
+    auto onLayer = [&](const Layer* layer) {
+        std::vector<int32_t> out;
+        for (const Item* i = Item_First(w_->design->items); i; i = i->next)
+            if (i->layer == layer)
+                out.push_back(i->box.xmin);
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(Layer_FindByName(w_->layers, "VIOLS"), nullptr);
+    Undo_SetTag(0); // the operation records its copies whatever the caller's recording state
+    EXPECT_EQ(Cmd_RunOp(w_, kOpDrcMakeLayer, 0, 0, 0, 0, 0, "VIOLS"), 1);
+    EXPECT_EQ(Undo_CurrentTag(), 0) << "and gives it back";
+    Undo_SetTag(1);
+    Layer* made = Layer_FindByName(w_->layers, "VIOLS");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(Layer_GetType(made), 4);
+    EXPECT_EQ(Layer_GetState(made), kLayerShown);
+    EXPECT_EQ(onLayer(made), (std::vector<int32_t>{100, 300, 500})) << "the violation on a hidden layer stays out";
+    Undo_UndoStep(w_);
+    EXPECT_TRUE(onLayer(made).empty()) << "one undo step takes the copies back";
+    Undo_RedoStep(w_);
+    EXPECT_EQ(onLayer(made).size(), 3u);
+
+    // Again under the same name: the old copies go, the layer keeps its number.
+    const int32_t number = made->number;
+    s_->browseType = 16;
+    Layer_SetState(f_.bottom, kLayerShown);
+    EXPECT_EQ(DrcNav_MakeLayerOp(w_, "VIOLS"), 1);
+    made = Layer_FindByName(w_->layers, "VIOLS");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->number, number);
+    EXPECT_EQ(onLayer(made), (std::vector<int32_t>{500, 700})) << "the browsed type only";
+    s_->browseType = 0;
+
+    const int layers = Layer_Count(w_->layers);
+    EXPECT_EQ(DrcNav_MakeLayerOp(w_, "  "), 1) << "a blank name does nothing";
+    EXPECT_EQ(Layer_Count(w_->layers), layers);
+}
+
+// With no free "Layer_" layer and no number left above the highest, the user is told and
+// nothing changes.
+TEST_F(DrcViolCopyTest, MakeLayerWithoutALayerToBeHadSaysSo)
+{
+    DrcViolation v;
+    v.type = 16;
+    v.objects[0] = item(100);
+    Drc_AddViolation(w_, v);
+    for (Layer* l = w_->layers->head; l; l = l->next)
+        Layer_SetName(l, ("Used" + std::to_string(l->number)).c_str());
+    Layer_GetOrCreate(w_->layers, INT32_MAX);
+    Layer_SetName(Layer_Find(w_->layers, INT32_MAX), "Last");
+    Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
+    static std::string said;
+    said.clear();
+    Ui_SetMessageBoxBackend([](UiWindow*, const char* text, const char* caption, uint32_t type) {
+        said += std::string(caption) + ": " + text;
+        return Ui_MessageBoxDefaultAnswer(type);
+    });
+    const int layers = Layer_Count(w_->layers);
+    auto count = [&] {
+        int n = 0;
+        for (const Item* i = Item_First(w_->design->items); i; i = i->next)
+            ++n;
+        return n;
+    };
+    const int items = count();
+    EXPECT_EQ(DrcNav_MakeLayerOp(w_, "NEW"), 0);
+    Ui_SetMessageBoxBackend(nullptr);
+    EXPECT_EQ(said, std::string(Msg_GetText(358, 12)) + ": " + Msg_GetText(358, 11));
+    EXPECT_EQ(Layer_Count(w_->layers), layers);
+    EXPECT_EQ(count(), items);
+    EXPECT_EQ(Layer_FindByName(w_->layers, "NEW"), nullptr);
+    Msg_CloseCatalog();
+}

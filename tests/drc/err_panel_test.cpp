@@ -305,6 +305,8 @@ TEST_F(ErrPanelTest, RemovedHitsAreFoundByToolKindAndPlace)
         int32_t want; // the fix state after the refresh of a fixed record
     } rows[] = {
         {"the hit is there again", 100, kErrFixObjPlatedHit, 3, kErrFixPossible},
+        {"the hit 1 unit off", 101, kErrFixObjPlatedHit, 3, kErrFixPossible},
+        {"the hit 2 units off", 102, kErrFixObjPlatedHit, 3, kErrFixDone},
         {"a hit of another tool", 200, kErrFixObjPlatedHit, 3, kErrFixDone},
         {"the tool's hit elsewhere", 150, kErrFixObjPlatedHit, 3, kErrFixDone},
         {"a point that is no hit", 300, kErrFixObjPlatedHit, 3, kErrFixDone},
@@ -331,6 +333,84 @@ TEST_F(ErrPanelTest, RemovedHitsAreFoundByToolKindAndPlace)
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records.front().extra, 3) << "a tool the table has stays";
     EXPECT_EQ(records.back().extra, 0) << "a tool the table lacks goes";
+    Nc_FreeElementList(w_, nc, &nc->ncElements);
+    NcTool_DeleteAllTables(w_);
+}
+
+// The drill errors' own repair: Fix removes the hit of the record's tool and path kind within 1
+// unit of the result's centre, journaled; Delete Fix puts a hit back at the centre. A record
+// whose hit is not there cannot be fixed and says so.
+TEST_F(ErrPanelTest, DrillErrorFixRemovesTheHitAtItsCentre)
+{
+    DrcOps_Register();
+    NcData_RegisterUndoKinds();
+    Layer* nc = f_.nc;
+    nc->ncTable = Nc_NewToolTable(w_, nc->number);
+    Nc_AddTool(nc->ncTable, 3, 254000);
+    Nc_AddTool(nc->ncTable, 4, 254000);
+    auto hits = [nc] {
+        std::string out;
+        for (const NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next)
+            for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+                out += std::to_string(e->type) + "/T" + std::to_string(e->tool) + "@" + std::to_string(p->x) + "," +
+                       std::to_string(p->y) + " ";
+        return out;
+    };
+    const struct {
+        const char* what;
+        int32_t hitX;
+        int32_t fixKind, tool;
+        const char* afterFix; // the hits left; null: the record cannot be fixed
+    } rows[] = {
+        {"the plated hit at the centre", 5000, kErrFixObjPlatedHit, 3, "2/T3@10,20 3/T3@5000,6000 "},
+        {"the plated hit 1 unit off", 5001, kErrFixObjPlatedHit, 3, "2/T3@10,20 3/T3@5001,6000 "},
+        {"the unplated hit", 5000, kErrFixObjUnplatedHit, 3, "2/T3@10,20 2/T3@5000,6000 "},
+        {"2 units off", 5002, kErrFixObjPlatedHit, 3, nullptr},
+        {"another tool", 5000, kErrFixObjPlatedHit, 4, nullptr},
+    };
+    for (const auto& r : rows) {
+        Nc_FreeElementList(w_, nc, &nc->ncElements);
+        NcElement* plated = Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, 3, 0));
+        NcElement* unplated = Nc_AppendElement(nc, Nc_NewElement(kNcUnplatedDrill, 3, 0));
+        Nc_AddPoint(plated, kNcHit, 10, 20);
+        Nc_AddPoint(plated, kNcHit, r.hitX, 6000);
+        Nc_AddPoint(unplated, kNcHit, r.hitX, 6000);
+        Err_SetPanelKind(w_, kErrKindDrillErrors);
+        Err_AddResult(w_, Err_OnLayer(nc), 0, kErrFixPossible, 0, 4990, 6010, 5010, 5990, 0, r.fixKind, r.tool);
+        ASSERT_TRUE(ErrPanel_Open(w_, kErrKindDrillErrors)) << r.what;
+        ErrPanel_First(w_);
+        AnalysisResult* rec = ErrPanel_Current(w_);
+        ASSERT_NE(rec, nullptr) << r.what;
+        Undo_ResetJournals(w_);
+        boxes_ = 0;
+        ErrPanel_Fix(w_);
+        if (!r.afterFix) {
+            EXPECT_EQ(rec->fixState, kErrFixNone) << r.what;
+            EXPECT_EQ(boxes_, 1) << r.what << ": the warning that it cannot be fixed";
+            EXPECT_EQ(hits(), "2/T3@10,20 2/T3@" + std::to_string(r.hitX) + ",6000 3/T3@" + std::to_string(r.hitX) +
+                                  ",6000 ")
+                << r.what;
+        } else {
+            EXPECT_EQ(rec->fixState, kErrFixDone) << r.what;
+            EXPECT_EQ(rec->fixObject, r.tool) << r.what;
+            EXPECT_EQ(boxes_, 0) << r.what;
+            EXPECT_EQ(hits(), r.afterFix) << r.what;
+            EXPECT_GE(Undo_JournalInfo(kEditorCam).undoEntries, 2) << r.what << ": the hit's removal and the record";
+            Err_RefreshFixState(w_, rec);
+            EXPECT_EQ(rec->fixState, kErrFixDone) << r.what << ": the hit stays removed";
+            ErrPanel_Of(w_)->deleteWithoutAsking = true;
+            EXPECT_TRUE(ErrPanel_DeleteFix(w_)) << r.what;
+            EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0) << r.what << ": Delete Fix clears the journal";
+            EXPECT_EQ(rec->fixState, kErrFixPossible) << r.what;
+            const std::string back = r.fixKind == kErrFixObjPlatedHit
+                                         ? "2/T3@10,20 2/T3@5000,6000 3/T3@" + std::to_string(r.hitX) + ",6000 "
+                                         : "2/T3@10,20 2/T3@" + std::to_string(r.hitX) + ",6000 3/T3@5000,6000 ";
+            EXPECT_EQ(hits(), back) << r.what << ": a hit at the centre again";
+        }
+        ErrPanel_DeleteAll(w_);
+        ErrPanel_Close(w_);
+        Undo_ResetJournals(w_);
+    }
     Nc_FreeElementList(w_, nc, &nc->ncElements);
     NcTool_DeleteAllTables(w_);
 }
@@ -391,13 +471,27 @@ TEST_F(ErrPanelTest, KindsWithoutARepairWarn)
         EXPECT_EQ(boxes_, 1) << kind;
         ErrPanel_Close(w_);
     }
-    // A check that is not built says so and leaves its result unfixable.
-    Svc_ForgetReports();
-    add(kErrKindAcidTraps, top_, 0);
-    ASSERT_TRUE(ErrPanel_Open(w_, kErrKindAcidTraps));
-    ErrPanel_First(w_);
-    ErrPanel_Fix(w_);
-    EXPECT_EQ(ErrPanel_Current(w_)->fixState, kErrFixNone);
+    // A check that is not built says so, to the user and on standard error, and changes nothing:
+    // its result stays fixable for when the check is built.
+    for (int kind : {kErrKindAcidTraps, kErrKindSlivers, kErrKindBridges, kErrKindStarvedThermals,
+                     kErrKindMillErrors, kErrKindPinHoles}) {
+        Svc_ForgetReports();
+        Cmd_ResetNotImplementedCount();
+        add(kind, top_, 0);
+        ASSERT_TRUE(ErrPanel_Open(w_, kind)) << kind;
+        ErrPanel_First(w_);
+        const std::string before = Dump_Design(w_);
+        boxes_ = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ErrPanel_Fix(w_)) << kind;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("[stand-in]"), std::string::npos) << kind << said;
+        EXPECT_EQ(Cmd_NotImplementedCount(), 1) << kind;
+        EXPECT_EQ(boxes_, 1) << kind << ": the user reads that it is not available";
+        EXPECT_EQ(ErrPanel_Current(w_)->fixState, kErrFixPossible) << kind;
+        EXPECT_EQ(Dump_Design(w_), before) << kind;
+        ErrPanel_Close(w_);
+    }
 }
 
 // The zoom rules: one result grown by five times its larger side, at least 10 mil; all results of
@@ -450,9 +544,6 @@ TEST_F(ErrPanelTest, OpeningShowsAndZoomsThePlace)
         g_zoomed = ErrBox{x1, y1, x2, y2};
         ++g_zooms;
     };
-    ErrPanel_Services().pairedLayer = [](Workspace*, int, int32_t parameter) {
-        return parameter == 7 ? g_paired : nullptr;
-    };
     LyrCmd_Services().setTopLayer = [](Workspace*, Layer* layer) { g_top = layer; };
     LyrCmd_Services().refillToolBarLayers = [](Workspace*) { ++g_refills; };
     Cmd_Services().setMenuCheck = [](Workspace*, int32_t id, int checked) { g_checks += std::to_string(id) + ":" + std::to_string(checked) + " "; };
@@ -496,6 +587,10 @@ TEST_F(ErrPanelTest, OpeningShowsAndZoomsThePlace)
     for (const auto& r : rows) {
         reset();
         r.setUp();
+        // The layer compare's run 7 was made against the silkscreen layer.
+        Err_Store(w_)->runLists[kErrKindLayerCompare] = "*LYR_COMPARE_ERROR\nLYR_COMPARE_ERROR 3 " +
+            std::to_string(f_.nc->number) + " 100\nLYR_COMPARE_ERROR 7 " + std::to_string(g_paired->number) +
+            " 100\n*LYR_COMPARE_ERROR_END\n";
         Err_SetPanelKind(w_, kErrKindLayerCompare);
         for (ErrPlace place : r.places)
             Err_AddResult(w_, place, 7, kErrFixNone, 0, 1000, 2000, 2000, 1000, 0, 0, -1);
@@ -551,7 +646,6 @@ TEST_F(ErrPanelTest, OpeningShowsAndZoomsThePlace)
     EXPECT_TRUE(ErrPanel_Open(w_, kErrKindSlivers));
     ErrPanel_Close(w_);
     ErrPanel_Services().zoomToRect = nullptr;
-    ErrPanel_Services().pairedLayer = nullptr;
     LyrCmd_Services().setTopLayer = nullptr;
     LyrCmd_Services().refillToolBarLayers = nullptr;
     Cmd_Services().setMenuCheck = nullptr;

@@ -451,3 +451,38 @@ TEST_F(ErrStoreTest, NothingIsWrittenWithoutLiveResultsOfSavedKinds)
 }
 
 } // namespace
+
+// The layer a result's run was made against, read from the run lists as the design keeps them.
+TEST_F(ErrStoreTest, RunListsGiveTheLayerOfARunByItsKey)
+{
+    ErrStore* s = Err_Store(w_);
+    s->runLists[kErrKindBridges] = "*BRIDGE_ERROR\nBRIDGE_ERROR 1 4 2540\nBRIDGE_ERROR 2 6 2540\n"
+                                   "BRIDGE_ERROR 1 9 5080\n*BRIDGE_ERROR_END\n";
+    s->runLists[kErrKindLayerCompare] = "*LYR_COMPARE_ERROR\n  LYR_COMPARE_ERROR   3\t12 20\n"
+                                        "LYR_COMPARE_ERROR 5 x 20\n*LYR_COMPARE_ERROR_END\n";
+    s->runLists[kErrKindSilkToSolder] = "*LYR_LYRCH_ERROR\nLYR_LYRCH_ERROR 2 7 100\nLYR_LYRCH_ERROR 2 8 100\n"
+                                        "LYR_LYRCH_ERROR 99999999999 3 1\n*LYR_LYRCH_ERROR_END\n";
+    s->runLists[kErrKindSlivers] = "*SLIVER_ERROR\nSLIVER_ERROR 1 4 2540\n*SLIVER_ERROR_END\n";
+    const struct {
+        int kind;
+        int32_t key;
+        int32_t layer;
+    } rows[] = {
+        {kErrKindBridges, 2, 6},
+        {kErrKindBridges, 1, 9},          // the later line: the list is read head first
+        {kErrKindBridges, 3, -1},
+        {kErrKindLayerCompare, 3, 12},    // any spacing between the tokens
+        {kErrKindLayerCompare, 5, -1},    // a key without a number for its layer
+        {kErrKindSilkToSolder, 2, 7},     // the first line: the table is looked up from its end
+        {kErrKindSolderToTrace, 2, 7},    // the two silkscreen checks share the table
+        {kErrKindSilkToSolder, 1215752191, -1}, // a key past 32 bits is not cut to match
+        {kErrKindSlivers, 1, -1},         // no layer for the other kinds
+        {kErrKindPinHoles, 1, -1},
+        {kErrKindCount, 1, -1},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(Err_RunListLayer(w_, r.kind, r.key), r.layer) << r.kind << " key " << r.key;
+    s->runLists[kErrKindLayerCompare] = "*LYR_COMPARE_ERROR\nLYR_COMPARE_ERROR 3";
+    EXPECT_EQ(Err_RunListLayer(w_, kErrKindLayerCompare, 3), -1) << "a list cut short";
+    EXPECT_EQ(Err_RunListLayer(nullptr, kErrKindBridges, 2), -1);
+}

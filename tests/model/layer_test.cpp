@@ -79,6 +79,10 @@ TEST_F(LayerTest, AppendNewTakesTheNumberAboveTheHighest)
     Layer_GetOrCreate(list_, 0);
     Layer_GetOrCreate(list_, 7);
     EXPECT_EQ(Layer_GetNumber(Layer_AppendNew(list_)), 8);
+    Layer_GetOrCreate(list_, INT32_MAX);
+    EXPECT_EQ(Layer_AppendNew(list_), nullptr) << "no number above the highest";
+    EXPECT_STREQ(Layer_DefaultName(INT32_MAX).text, "Layer_2147483648");
+    EXPECT_EQ(Layer_Count(list_), 4);
     EXPECT_EQ(Layer_GetOrCreate(list_, 14)->colour, 2);
     EXPECT_EQ(Layer_GetOrCreate(list_, 13)->colour, 15);
 }

@@ -1,6 +1,6 @@
 // The Error Control Panel's bar on the shell's main window, headless: an Info > Find command opens
-// it on its kind, its buttons walk and delete the results and show the buttons of the mode, and
-// Close purges and closes it.
+// it on its kind, its buttons walk and delete the results and show the buttons of the mode, Fix
+// and Delete Fix repair a drill error and take the repair back, and Close purges and closes it.
 #include <string>
 
 #include "app_test_support.h"
@@ -11,6 +11,9 @@
 #include "dispatch/cmd_registry.h"
 #include "drc/drc_ops.h"
 #include "drc/err_panel.h"
+#include "journal/undo_journal.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_tool_table.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "shell/app_road.h"
@@ -87,6 +90,46 @@ TEST_F(ErrPanelBarTest, FindCommandOpensTheBarAndItsButtonsWalkTheResults)
     App_PumpMessages(w_);
     EXPECT_EQ(Err_CountStored(w_, kErrKindSlivers), 1) << "closing purged the deleted result";
     EXPECT_EQ(Ui_ModelessOpenWith(nullptr), 0);
+}
+
+// Info > Find > Drill Errors, First, Fix: the hit at the result is removed and can be undone;
+// Delete Fix (confirmed) puts it back with the journal cleared, and Fix shows again.
+TEST_F(ErrPanelBarTest, FixAndDeleteFixOfADrillErrorFromTheBar)
+{
+    NcData_RegisterUndoKinds();
+    Layer* nc = d_.nc;
+    nc->ncTable = Nc_NewToolTable(w_, nc->number);
+    Nc_AddTool(nc->ncTable, 3, 254000);
+    NcElement* path = Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, 3, 0));
+    Nc_AddPoint(path, kNcHit, 10, 20);
+    Nc_AddPoint(path, kNcHit, 5000, 6000);
+    auto hits = [path] {
+        std::string out;
+        for (const NcPoint* p = Nc_GetElementFirstPoint(path); p; p = p->next)
+            out += std::to_string(p->x) + "," + std::to_string(p->y) + " ";
+        return out;
+    };
+    Err_SetPanelKind(w_, kErrKindDrillErrors);
+    Err_AddResult(w_, Err_OnLayer(nc), 0, kErrFixPossible, 0, 4990, 6010, 5010, 5990, 0, kErrFixObjPlatedHit, 3);
+    Undo_ResetJournals(w_);
+    Cmd_Start(w_, 1259);
+    ASSERT_NE(bar(), nullptr);
+    click(kFirst);
+    ASSERT_TRUE(shown(kFix));
+    EXPECT_TRUE(enabled(kFix));
+    click(kFix);
+    EXPECT_EQ(hits(), "10,20 ");
+    EXPECT_TRUE(shown(kDeleteFix));
+    EXPECT_TRUE(enabled(kDeleteFix));
+    EXPECT_GE(Undo_JournalInfo(kEditorCam).undoEntries, 1) << "the repair can be undone";
+    click(kDeleteFix);
+    EXPECT_EQ(hits(), "10,20 5000,6000 ") << "the hit is back at the result's centre";
+    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0) << "Delete Fix is not undoable";
+    EXPECT_TRUE(shown(kFix));
+    click(kClose);
+    App_PumpMessages(w_);
+    Nc_FreeElementList(w_, nc, &nc->ncElements);
+    NcTool_DeleteAllTables(w_);
 }
 
 } // namespace
