@@ -422,6 +422,33 @@ TEST_F(NcVertexTest, AddVtxOnAVertexIsRefusedAndOnASegmentHoldsTheNewVertex)
     EXPECT_EQ(pointsOf(e)[1], (Pt{kNcPoint, 50 * K, -20 * K})) << "the new vertex was held and moved";
 }
 
+TEST_F(NcVertexTest, DeleteSegSplitsAPathAndRefusesASingleSegment)
+{
+    path({{kNcPlunge, 0, 0}, {kNcPoint, 50 * K, 0}, {kNcPoint, 50 * K, 50 * K}, {kNcExtract, 0, 50 * K}});
+    Cmd_Start(w_, 1255);
+    click(50 * K, 20 * K);
+    ASSERT_EQ(paths().size(), 2u);
+    EXPECT_EQ(pointsOf(paths()[1]), (std::vector<Pt>{{kNcPlunge, 50 * K, 50 * K}, {kNcExtract, 0, 50 * K}}));
+    click(20 * K, 0);
+    EXPECT_TRUE(mentions(boxes(), 17));
+    EXPECT_EQ(paths().size(), 2u);
+    for (int i = 0; i < 3; ++i)
+        click(500 * K, 500 * K);
+    EXPECT_TRUE(mentions(boxes(), 28));
+}
+
+TEST_F(NcVertexTest, AddVtxAtIntersectionGivesTheClickedPathAndItsCrossingPathAVertex)
+{
+    NcElement* a = path({{kNcPlunge, 0, 0}, {kNcExtract, 100 * K, 100 * K}});
+    NcElement* b = path({{kNcPlunge, 0, 100 * K}, {kNcExtract, 100 * K, 0}});
+    Cmd_Start(w_, 1276);
+    click(20 * K, 20 * K);
+    EXPECT_EQ(pointsOf(a).size(), 3u) << show(pointsOf(a));
+    EXPECT_EQ(pointsOf(b)[1], (Pt{kNcPoint, 50 * K, 50 * K})) << show(pointsOf(b));
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w_->command->done, 1);
+}
+
 TEST_F(NcVertexTest, PlungeExtractOnAnOpenPathChangesNothing)
 {
     NcElement* e = path({{kNcPlunge, 0, 0}, {kNcPoint, 100 * K, 0}, {kNcExtract, 100 * K, 100 * K}});
