@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "core/pref_settings.h"
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
 #include "display/input/snap_obj.h"
@@ -17,6 +18,8 @@
 #include "nc/data/nc_points.h"
 #include "model/sel_item.h"
 #include "nc/tools/nc_vertex_edit.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -407,6 +410,52 @@ TEST_F(NcVertexTest, MoveVtxMovesAnArcEndAlongItsCircle)
     click(0, 100 * K);
     click(-50 * K, 0);
     EXPECT_EQ(pointsOf(e)[1], (Pt{kNcExtract, -100 * K, 0})) << show(pointsOf(e));
+}
+
+TEST_F(NcVertexTest, MoveVtxOnASlotMakesTheSlotAnewWithThatEndMoved)
+{
+    NcElement* slot = Nc_NewElement(kNcMillSlot, 2, 0);
+    slot->values.body[2] = 100 * K;
+    slot->values.feedRate = 33;
+    Nc_AppendElement(layer_, slot);
+    NcEd_RegenerateElement(w_, layer_, slot);
+    Cmd_Start(w_, 1253);
+    click(100 * K, 0);
+    click(150 * K, 0);
+    const NcElement* moved = Nc_FirstElement(layer_->ncElements);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->next, nullptr) << "the old slot went";
+    EXPECT_EQ(moved->type, kNcMillSlot);
+    EXPECT_EQ(moved->values.feedRate, 33);
+    EXPECT_EQ(std::vector<int32_t>(moved->values.body, moved->values.body + 4),
+              (std::vector<int32_t>{0, 0, 150 * K, 0}));
+}
+
+TEST_F(NcVertexTest, TheCompensationNoteComesOnlyWithCompensatedPathsInTheCompensatedView)
+{
+    TempDir dir;
+    ScopedSettingsBase base(dir.path());
+    Path_InitStartup(dir.file("trazel32").c_str());
+    NcElement* e = path(square());
+    // The note is the own message box with its check box, a dialog the responder answers.
+    auto noted = [] { return UiResponder_DefaultCount() > 0; };
+    Nc_State(w_)->viewWithComp = 1;
+    Cmd_Start(w_, 1252);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_FALSE(noted()) << "no path has a compensation side";
+    e->values.compSide = 1;
+    Nc_State(w_)->viewWithComp = 0;
+    Cmd_Start(w_, 1252);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_FALSE(noted()) << "the view shows no compensation";
+    Nc_State(w_)->viewWithComp = 1;
+    Cmd_Start(w_, 1252);
+    EXPECT_TRUE(noted());
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    char value[8] = "";
+    Pref_ReadString("Show Messages", "NC_Edit_Compensation_Warning", "", value, sizeof value);
+    EXPECT_STREQ(value, "YES") << "the key is written so that it exists";
+    Path_ResetStartup();
 }
 
 TEST_F(NcVertexTest, AddVtxOnAVertexIsRefusedAndOnASegmentHoldsTheNewVertex)
