@@ -208,19 +208,21 @@ TEST_F(NcVertexTest, MovingTheEndOfALineKeepsItsTabAtTheSameFractionFromTheEnd)
 TEST_F(NcVertexTest, TabsKeepHalfTheirSizeFromTheEndsAndGoWhenTheSegmentIsTooShort)
 {
     struct Row {
-        int32_t to;
+        int32_t tab, to;
         std::vector<Pt> after;
         int removed;
     } rows[] = {
         // 30 long: the tab at 1/4 from the end scales to 7.5, truncated 7, raised to half its size.
-        {30 * K, {{kNcPlunge, 0, 0}, {kNcTab, 20 * K, 0}, {kNcExtract, 30 * K, 0}}, 0},
+        {75 * K, 30 * K, {{kNcPlunge, 0, 0}, {kNcTab, 20 * K, 0}, {kNcExtract, 30 * K, 0}}, 0},
+        // 40 long: the tab near the start scales to 38 from the end, lowered to the length less half its size.
+        {5 * K, 40 * K, {{kNcPlunge, 0, 0}, {kNcTab, 10 * K, 0}, {kNcExtract, 40 * K, 0}}, 0},
         // 15 long: under the tab's size.
-        {15 * K, {{kNcPlunge, 0, 0}, {kNcExtract, 15 * K, 0}}, 1},
+        {75 * K, 15 * K, {{kNcPlunge, 0, 0}, {kNcExtract, 15 * K, 0}}, 1},
         // 9 long: under half of it.
-        {9 * K, {{kNcPlunge, 0, 0}, {kNcExtract, 9 * K, 0}}, 1},
+        {75 * K, 9 * K, {{kNcPlunge, 0, 0}, {kNcExtract, 9 * K, 0}}, 1},
     };
     for (const Row& r : rows) {
-        NcElement* e = path({{kNcPlunge, 0, 0}, {kNcTab, 75 * K, 0}, {kNcExtract, 100 * K, 0}});
+        NcElement* e = path({{kNcPlunge, 0, 0}, {kNcTab, r.tab, 0}, {kNcExtract, 100 * K, 0}});
         NcVertexHold h{layer_, e, at(e, 2), GeomPoint{}, 1, 0};
         ASSERT_TRUE(NcEd_MoveVertexTo(w_, &h, GeomPoint{r.to, 0}));
         EXPECT_EQ(pointsOf(e), r.after) << r.to << ": " << show(pointsOf(e));
@@ -314,6 +316,27 @@ TEST_F(NcVertexTest, CrossingPathsBothGetAVertexAndATouchingEndOnlyTheOther)
     EXPECT_EQ(pointsOf(c), (std::vector<Pt>{{kNcPlunge, 200 * K, 0}, {kNcExtract, 200 * K, 50 * K}})) << "its end touches";
     EXPECT_EQ(pointsOf(d), (std::vector<Pt>{{kNcPlunge, 150 * K, 50 * K}, {kNcPoint, 200 * K, 50 * K},
                                            {kNcExtract, 250 * K, 50 * K}}));
+}
+
+TEST_F(NcVertexTest, ArcsGetArcVerticesWhereTheyCrossLinesAndArcs)
+{
+    // A quarter circle about the origin, a diagonal line through it, and an upper half circle
+    // about (100, 0) that meets the quarter circle at (50, 86.603).
+    NcElement* arc = path({{kNcPlungeArc, 100 * K, 0, 0, 0, 0}, {kNcExtract, 0, 100 * K}});
+    NcElement* line = path({{kNcPlunge, 0, 0}, {kNcExtract, 100 * K, 100 * K}});
+    EXPECT_TRUE(NcEd_IntersectWithLayerPaths(w_, layer_, arc));
+    EXPECT_EQ(pointsOf(arc), (std::vector<Pt>{{kNcPlungeArc, 100 * K, 0, 0, 0, 0}, {kNcArc, 70711, 70711, 0, 0, 0},
+                                             {kNcExtract, 0, 100 * K}}))
+        << show(pointsOf(arc));
+    EXPECT_EQ(pointsOf(line), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcPoint, 70711, 70711}, {kNcExtract, 100 * K, 100 * K}}));
+    NcElement* half = path({{kNcPlungeArc, 200 * K, 0, 100 * K, 0, 0}, {kNcExtract, 0, 0}});
+    EXPECT_TRUE(NcEd_IntersectWithLayerPaths(w_, layer_, half));
+    // It also meets the line's end (100, 100): a vertex on the arc, none on the line.
+    EXPECT_EQ(pointsOf(half), (std::vector<Pt>{{kNcPlungeArc, 200 * K, 0, 100 * K, 0, 0}, {kNcArc, 100 * K, 100 * K, 100 * K, 0, 0},
+                                              {kNcArc, 50 * K, 86603, 100 * K, 0, 0}, {kNcExtract, 0, 0}}))
+        << show(pointsOf(half));
+    EXPECT_EQ(pointsOf(arc)[2], (Pt{kNcArc, 50 * K, 86603, 0, 0, 0})) << show(pointsOf(arc));
+    EXPECT_EQ(pointsOf(line).size(), 3u);
 }
 
 TEST_F(NcVertexTest, APathCrossingItselfGetsAVertexOnBothSegments)
