@@ -1,5 +1,5 @@
 // The interactive commands Plunge/Extract (1275) and Add Vtx at Intersection (1276) of the NC
-// editor's Edit > Change > Mill Path menu.
+// editor's Edit > Change > Mill Path menu; their events come through the vertex commands' handler.
 #include <algorithm>
 #include <cstdio>
 
@@ -7,7 +7,6 @@
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
-#include "dispatch/cmd_registry.h"
 #include "display/disp_pass.h"
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
@@ -194,38 +193,28 @@ void intersectionEvent(Workspace* w, VertexMode* m, int32_t event, GeomPoint at)
         selectAt(w, m, at);
 }
 
-// ---- the handler ----
-
-void plungeCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute& route)
-{
-    if (!Nc_State(w) || !w->command)
-        return;
-    Cur_Hide(w);
-    VertexMode* m = modeOf(w);
-    if (event == kCmdEventStart) {
-        if (route.id == kPlungeExtract)
-            startPlunge(w);
-        else
-            startIntersection(w);
-        m = modeOf(w);
-    } else if (m && (event == kCmdEventEnd || event == kCmdEventBack)) {
-        closeWait(m);
-        endMode(w, m);
-        m = nullptr;
-    } else if (m && m->command == kAddAtIntersection) {
-        intersectionEvent(w, m, event, GeomPoint{x, y});
-    } else if (m && event == kCmdEventPoint) {
-        plungeAt(w, m, GeomPoint{x, y});
-    }
-    if (m && !w->command->done && event != kCmdEventSuspend)
-        prompt(w, m->command == kPlungeExtract ? 19 : 20);
-    Cur_Show(w);
-}
-
 } // namespace
 
-void NcEd_RegisterPlungeCommands()
+namespace ncvtx {
+
+void startPlungeCommand(Workspace* w, int32_t id)
 {
-    Cmd_RegisterInteractive(kPlungeExtract, plungeCommand);
-    Cmd_RegisterInteractive(kAddAtIntersection, plungeCommand);
+    if (id == kPlungeExtract)
+        startPlunge(w);
+    else
+        startIntersection(w);
 }
+
+void plungeEvent(Workspace* w, VertexMode* m, int32_t event, GeomPoint at)
+{
+    if (event == kCmdEventEnd || event == kCmdEventBack) {
+        closeWait(m);
+        endMode(w, m);
+    } else if (m->command == kAddAtIntersection) {
+        intersectionEvent(w, m, event, at);
+    } else if (event == kCmdEventPoint) {
+        plungeAt(w, m, at);
+    }
+}
+
+} // namespace ncvtx

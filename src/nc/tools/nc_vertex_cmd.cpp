@@ -1,5 +1,6 @@
 // The interactive vertex commands of the NC editor: Delete Vtx (1252), Move Vtx (1253), Add Vtx
-// (1254) and Delete Seg (1255). Each event of a command is recorded by the command road, so a
+// (1254) and Delete Seg (1255), and the handler that also serves Plunge/Extract and Add Vtx at
+// Intersection (nc_plunge_cmd.cpp). Each event of a command is recorded by the command road, so a
 // macro replays the edits; every change is one undo step.
 #include <cmath>
 
@@ -31,6 +32,7 @@ using namespace ncvtx;
 namespace {
 
 constexpr int32_t kDeleteVtx = 1252, kMoveVtx = 1253, kAddVtx = 1254, kDeleteSeg = 1255;
+constexpr int32_t kPlungeExtract = 1275, kAddAtIntersection = 1276;
 
 int32_t range(Workspace* w) { return Snap_RangeWorldIfOn(w); }
 
@@ -356,7 +358,8 @@ void showPrompt(Workspace* w, const VertexMode* m)
     case kDeleteVtx: prompt(w, 1); break;
     case kMoveVtx: prompt(w, m->hold.held ? 9 : 8); break;
     case kAddVtx: prompt(w, m->hold.held ? 18 : 11); break;
-    default: prompt(w, 15); break;
+    case kDeleteSeg: prompt(w, 15); break;
+    default: prompt(w, m->command == kPlungeExtract ? 19 : 20); break;
     }
 }
 
@@ -390,7 +393,13 @@ void vertexCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdR
     Cur_Hide(w);
     VertexMode* m = modeOf(w);
     if (event == kCmdEventStart) {
-        start(w, route.id);
+        if (route.id == kPlungeExtract || route.id == kAddAtIntersection)
+            startPlungeCommand(w, route.id);
+        else
+            start(w, route.id);
+        m = modeOf(w);
+    } else if (m && (m->command == kPlungeExtract || m->command == kAddAtIntersection)) {
+        plungeEvent(w, m, event, GeomPoint{x, y});
         m = modeOf(w);
     } else if (m) {
         switch (event) {
@@ -423,11 +432,8 @@ void vertexCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdR
 
 } // namespace
 
-void NcEd_RegisterPlungeCommands(); // nc_plunge_cmd.cpp
-
 void NcEd_RegisterVertexCommands()
 {
-    for (int32_t id : {kDeleteVtx, kMoveVtx, kAddVtx, kDeleteSeg})
+    for (int32_t id : {kDeleteVtx, kMoveVtx, kAddVtx, kDeleteSeg, kPlungeExtract, kAddAtIntersection})
         Cmd_RegisterInteractive(id, vertexCommand);
-    NcEd_RegisterPlungeCommands();
 }

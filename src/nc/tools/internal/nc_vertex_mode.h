@@ -50,4 +50,8 @@ void draw(Workspace* w, const Layer* layer, const NcElement* e, int mode);
 // The element regenerated and drawn.
 void regenerateAndDraw(Workspace* w, Layer* layer, NcElement* e);
 
+// Plunge/Extract (1275) and Add Vtx at Intersection (1276): the start and every later event.
+void startPlungeCommand(Workspace* w, int32_t id);
+void plungeEvent(Workspace* w, VertexMode* m, int32_t event, GeomPoint at);
+
 } // namespace ncvtx
