@@ -205,6 +205,15 @@ TEST_F(NcVertexTest, MovingTheEndOfALineKeepsItsTabAtTheSameFractionFromTheEnd)
     EXPECT_EQ(h.tabsRemoved, 0);
 }
 
+TEST_F(NcVertexTest, AMovedTabKeepsItsDefinitionAndItsSegment)
+{
+    NcElement* e = path({{kNcPlunge, 0, 0}, {kNcTab, 50 * K, 0}, {kNcExtract, 100 * K, 0}});
+    NcVertexHold h{layer_, e, at(e, 1), GeomPoint{50 * K, 0}, 1, 0};
+    ASSERT_TRUE(NcEd_MoveVertexTo(w_, &h, GeomPoint{30 * K, 0}));
+    EXPECT_EQ(pointsOf(e), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcTab, 30 * K, 0}, {kNcExtract, 100 * K, 0}}));
+    EXPECT_EQ(at(e, 1)->tab, tab_->number);
+}
+
 TEST_F(NcVertexTest, TabsKeepHalfTheirSizeFromTheEndsAndGoWhenTheSegmentIsTooShort)
 {
     struct Row {
