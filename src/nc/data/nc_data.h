@@ -129,6 +129,9 @@ struct NcState {
     // and how it is freed when the workspace goes while the command still runs.
     void* millPathCommand = nullptr;
     void (*freeMillPathCommand)(void* command) = nullptr;
+    // The vertex editing commands' state while one runs, and how it is freed with the workspace.
+    void* vertexEditCommand = nullptr;
+    void (*freeVertexEditCommand)(void* command) = nullptr;
 };
 
 // Elements and points.

@@ -314,8 +314,13 @@ int Nc_DeletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point)
     *point = nullptr;
     if (Nc_RecordPointRemoved(w, list, p, before, next))
         return 1;
-    // Freed now: what is linked to it goes with it, without journal entries.
-    Undo_BeginNonUndoable(w);
+    // Freed now: what is linked to it goes with it, without journal entries. A journal that was
+    // recording and could not keep the point is cleared; with recording off (derived lists) the
+    // journal stays as it is.
+    if (Undo_CurrentTag())
+        Undo_BeginNonUndoable(w);
+    else
+        Undo_PushTag(0);
     bool source = p->kind == kNcPlunge || p->kind == kNcPlungeArc || p->kind == kNcTabCopy || p->kind == kNcSymbolDrill;
     if (source && p->link && p->link->link == p) {
         NcPoint* partner = p->link;

@@ -280,9 +280,13 @@ void Nc_FreeState(NcState* state)
     freeText(&state->messageText);
     void* running = state->millPathCommand;
     void (*freeRunning)(void*) = state->freeMillPathCommand;
+    void* editing = state->vertexEditCommand;
+    void (*freeEditing)(void*) = state->freeVertexEditCommand;
     *state = NcState{};
     state->millPathCommand = running;
     state->freeMillPathCommand = freeRunning;
+    state->vertexEditCommand = editing;
+    state->freeVertexEditCommand = freeEditing;
 }
 
 void Nc_SetCurrentTable(Workspace* w, NcState* state, NcToolTable* table)

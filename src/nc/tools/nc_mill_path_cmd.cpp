@@ -194,7 +194,9 @@ void drawTakenNormally(Workspace* w, MillPathCmd* c)
 
 // ---- constraints ----
 
-GeomPoint orthoConstrain(GeomPoint q, GeomPoint p, int32_t mode)
+} // namespace
+
+GeomPoint NcEd_OrthoConstrain(GeomPoint q, GeomPoint p, int32_t mode)
 {
     const int64_t dx = int64_t(p.x) - q.x, dy = int64_t(p.y) - q.y;
     if (mode == kCurOrtho)
@@ -208,8 +210,6 @@ GeomPoint orthoConstrain(GeomPoint q, GeomPoint p, int32_t mode)
     }
     return p;
 }
-
-} // namespace
 
 GeomPoint NcEd_ArcTangentAt(const NcPoint* arc, GeomPoint at)
 {
@@ -332,7 +332,7 @@ GeomPoint constrainNext(Workspace* w, MillPathCmd* c, GeomPoint cursor, bool* th
     }
     if (p && Nc_IsArcPoint(p) && tangential(w))
         return NcEd_LineAlongArcTangent(p, pos(q), cursor);
-    return orthoConstrain(pos(q), cursor, mode);
+    return NcEd_OrthoConstrain(pos(q), cursor, mode);
 }
 
 // ---- hit test ----

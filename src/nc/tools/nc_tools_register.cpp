@@ -6,6 +6,7 @@
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_mill_ana.h"
 #include "nc/tools/nc_tools.h"
+#include "nc/tools/nc_vertex_edit.h"
 
 void NcTools_Register()
 {
@@ -19,6 +20,7 @@ void NcTools_Register()
     NcEd_RegisterSrOrderCommand();
     NcEd_RegisterMillOps();
     NcEd_RegisterMillPathCommand();
+    NcEd_RegisterVertexCommands();
     // The NC editor's current tool table is the active layer's.
     Model_Services().ncSetCurrentTable = [](Workspace* w, NcToolTable* table) {
         Nc_SetCurrentTable(w, Nc_State(w), table);
