@@ -129,6 +129,10 @@ struct NcState {
     // and how it is freed when the workspace goes while the command still runs.
     void* millPathCommand = nullptr;
     void (*freeMillPathCommand)(void* command) = nullptr;
+    // The path editing commands' record (property target, running selection, the values their
+    // dialogs offer again); kept over a reset like the drawing state, freed with the workspace.
+    void* pathEdit = nullptr;
+    void (*freePathEdit)(void* record) = nullptr;
 };
 
 // Elements and points.

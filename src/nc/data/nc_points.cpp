@@ -314,8 +314,9 @@ int Nc_DeletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point)
     *point = nullptr;
     if (Nc_RecordPointRemoved(w, list, p, before, next))
         return 1;
-    // Freed now: what is linked to it goes with it, without journal entries.
-    Undo_BeginNonUndoable(w);
+    // Freed now: what is linked to it goes with it, without journal entries. Recording is only
+    // paused: a point freed while regenerating must not wipe the steps the journal holds.
+    Undo_PushTag(0);
     bool source = p->kind == kNcPlunge || p->kind == kNcPlungeArc || p->kind == kNcTabCopy || p->kind == kNcSymbolDrill;
     if (source && p->link && p->link->link == p) {
         NcPoint* partner = p->link;

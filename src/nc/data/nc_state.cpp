@@ -280,9 +280,13 @@ void Nc_FreeState(NcState* state)
     freeText(&state->messageText);
     void* running = state->millPathCommand;
     void (*freeRunning)(void*) = state->freeMillPathCommand;
+    void* pathEdit = state->pathEdit;
+    void (*freePathEdit)(void*) = state->freePathEdit;
     *state = NcState{};
     state->millPathCommand = running;
     state->freeMillPathCommand = freeRunning;
+    state->pathEdit = pathEdit;
+    state->freePathEdit = freePathEdit;
 }
 
 void Nc_SetCurrentTable(Workspace* w, NcState* state, NcToolTable* table)

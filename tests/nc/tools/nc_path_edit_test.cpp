@@ -1,0 +1,347 @@
+// The NC path editing operations: reversing point lists and selected paths, the path-property
+// operations on the picked target (with their undo), the Path Properties dialogs issuing the same
+// operations a macro would, and the selection changes.
+#include "nc_tools_fixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
+#include "core/ws_settings.h"
+#include "dispatch/cmd_command.h"
+#include "display/input/pick.h"
+#include "display/input/sel_current.h"
+#include "edit/select/edit_select.h"
+#include "journal/undo_journal.h"
+#include "nc/data/nc_points.h"
+#include "nc/tools/nc_path_edit.h"
+#include "support/undo_round_trip.h"
+
+namespace {
+
+struct PathPt {
+    uint8_t kind;
+    int32_t x, y, cx = 0, cy = 0;
+    uint8_t cw = 0;
+};
+
+class NcPathEditTest : public NcToolsTest {
+protected:
+    void SetUp() override
+    {
+        NcToolsTest::SetUp();
+        addTool(table_, 1, kNcTypeDrill, 100000);
+        addTool(table_, 2, kNcTypeMill, 200000);
+        addTool(table_, 3, kNcTypeMill, 300000);
+        addTool(table_, 4, kNcTypeEither, 400000);
+        Undo_ResetJournals(w_);
+        Undo_SetTag(1);
+        Undo_StoreEnabledSetting(1);
+        w_->interactive = 0;
+        layer_->state = kLayerShown;
+        for (SelList*& list : w_->view->selections)
+            if (!list)
+                list = Sel_NewList();
+    }
+    void TearDown() override
+    {
+        Undo_ResetJournals(w_);
+        for (SelList*& list : w_->view->selections) {
+            Sel_FreeList(list);
+            list = nullptr;
+        }
+        Sel_ReleasePool();
+        NcToolsTest::TearDown();
+    }
+    NcElement* path(const std::vector<PathPt>& pts, int32_t tool = 2)
+    {
+        NcElement* e = Nc_NewElement(kNcMillPath, tool, 0);
+        for (const PathPt& p : pts) {
+            NcPoint* n = Nc_AddPoint(e, p.kind, p.x, p.y);
+            n->cx = p.cx;
+            n->cy = p.cy;
+            n->clockwise = p.cw;
+        }
+        return Nc_AppendElement(layer_, e);
+    }
+    NcElement* body(int32_t type, int32_t tool, std::initializer_list<int32_t> values)
+    {
+        NcElement* e = Nc_NewElement(type, tool, 0);
+        int i = 0;
+        for (int32_t v : values)
+            e->values.body[i++] = v;
+        return Nc_AppendElement(layer_, e);
+    }
+    static std::string points(const SList* list)
+    {
+        std::string s;
+        for (const NcPoint* p = list ? static_cast<const NcPoint*>(list->head) : nullptr; p; p = p->next) {
+            s += std::to_string(p->kind) + "(" + std::to_string(p->x) + "," + std::to_string(p->y);
+            if (p->kind == kNcArc || p->kind == kNcPlungeArc)
+                s += " c" + std::to_string(p->cx) + "," + std::to_string(p->cy) + " d" + std::to_string(p->clockwise);
+            if (p->kind == kNcTab)
+                s += " t" + std::to_string(p->tab);
+            s += ") ";
+        }
+        return s;
+    }
+    // Every element of the layer: type, tool, header values, body, text and nominal points.
+    std::string dump() const
+    {
+        std::string s;
+        for (const NcElement* e = Nc_FirstElement(layer_->ncElements); e; e = e->next) {
+            const NcElementValues& v = e->values;
+            s += std::to_string(e->type) + " T" + std::to_string(e->tool) + " f" + std::to_string(v.feedRate) +
+                 " c" + std::to_string(v.compSide) + "/" + std::to_string(v.compIndex) + " p" +
+                 std::to_string(v.pilot) + "/" + std::to_string(v.pilotTool);
+            for (int32_t b : v.body)
+                s += " " + std::to_string(b);
+            s += e->text ? std::string(" '") + e->text + "'" : std::string();
+            s += " [" + (e->type == kNcMillPath || Nc_IsDrillType(e->type) ? points(e->points) : std::string()) + "]\n";
+        }
+        return s;
+    }
+    void select(NcElement* e)
+    {
+        Sel_Append(Sel_CurrentList(w_), Sel_NewItem(kSelNcElement, layer_, e, nullptr, nullptr));
+    }
+    void target(NcElement* e) { NcEd_SetPropertyTarget(w_, layer_, e); }
+};
+
+TEST_F(NcPathEditTest, ReversingAPointListRebuildsArcsOnTheirOtherEnd)
+{
+    struct Row {
+        const char* fault;
+        std::vector<PathPt> in;
+        std::string out;
+    } rows[] = {
+        {"the arc runs the other way from its other end",
+         {{kNcPlunge, 0, 0}, {kNcArc, 10, 0, 20, 0, 0}, {kNcPoint, 30, 0}, {kNcExtract, 40, 0}},
+         "5(40,0) 2(30,0 c20,0 d1) 0(10,0) 4(0,0) "},
+        {"an extract ending an arc becomes a plunge-then-arc",
+         {{kNcPlungeArc, 0, 0, 5, 0, 1}, {kNcExtract, 10, 0}},
+         "6(10,0 c5,0 d0) 4(0,0) "},
+        {"a hit stays a hit, pilot and link points are dropped",
+         {{kNcHit, 1, 1}, {kNcPairA, 2, 2}, {kNcHit, 3, 3}, {kNcLinkedCopy, 4, 4}},
+         "1(3,3) 1(1,1) "},
+        {"a tab within 1 mil of the plunge goes to the head",
+         {{kNcPlunge, 0, 0}, {kNcTab, 12700, 0}, {kNcPoint, 50000, 0}, {kNcExtract, 50000, 50000}},
+         "3(12700,0 t0) 5(50000,50000) 0(50000,0) 4(0,0) "},
+        {"a tab farther than 1 mil stays in its place",
+         {{kNcPlunge, 0, 0}, {kNcTab, 12701, 0}, {kNcPoint, 50000, 0}, {kNcExtract, 50000, 50000}},
+         "5(50000,50000) 0(50000,0) 3(12701,0 t0) 4(0,0) "},
+        {"a tab between the arc and its end does not hide the arc",
+         {{kNcPlunge, 0, 0}, {kNcArc, 10, 0, 20, 0, 1}, {kNcTab, 25, 0}, {kNcExtract, 30, 0}},
+         "6(30,0 c20,0 d0) 3(25,0 t0) 0(10,0) 4(0,0) "},
+    };
+    for (const Row& r : rows) {
+        NcElement* e = path(r.in);
+        NcEd_ReversePointList(w_, e->points);
+        EXPECT_EQ(points(e->points), r.out) << r.fault;
+        EXPECT_EQ(e->points->count, static_cast<int>(std::count(r.out.begin(), r.out.end(), ')'))) << r.fault;
+    }
+}
+
+TEST_F(NcPathEditTest, ReverseOperationTurnsMillPathsSlotsAndCirclesAndUndoes)
+{
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcPoint, 1000000, 0}, {kNcExtract, 1000000, 1000000}});
+    NcElement* slot = body(kNcMillSlot, 2, {0, 0, 2000000, 0});
+    NcElement* circle = body(kNcMillCircle, 2, {5000000, 0, 1000000, 1, 0});
+    NcElement* drill = addElement(kNcPlatedDrill, 1, 2);
+    for (NcElement* e : {mill, slot, circle, drill})
+        select(e);
+    const std::string drillBefore = points(drill->points);
+    Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
+        EXPECT_EQ(Cmd_RunOp(w_, 10766, 0, 0, 0, 0, 0, nullptr), 1);
+    });
+    for (NcElement* e : {mill, slot, circle, drill})
+        select(e);
+    EXPECT_EQ(Cmd_RunOp(w_, 10766, 0, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(points(mill->points), "5(1000000,1000000) 0(1000000,0) 4(0,0) ");
+    EXPECT_EQ(slot->values.body[0], 2000000) << "the slot's ends swap";
+    EXPECT_EQ(slot->values.body[2], 0);
+    EXPECT_EQ(circle->values.body[4], 1) << "the circle's direction flips";
+    EXPECT_EQ(points(drill->points), drillBefore) << "a drill path is not reversed";
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    EXPECT_EQ(Cmd_RunOp(w_, 10766, 0, 0, 0, 0, 0, nullptr), 0) << "nothing selected: nothing to do";
+}
+
+TEST_F(NcPathEditTest, PathPropertyOperationsChangeOnlyWhatDiffersAndUndoTogether)
+{
+    NcElement* e = path({{kNcPlunge, 0, 0}, {kNcPoint, 1000000, 0}, {kNcExtract, 1000000, 1000000}});
+    e->values.compSide = 1;
+    e->values.compIndex = 5;
+    target(e);
+    EXPECT_EQ(NcEd_SetPathTool(w_, 2), 0) << "the same tool changes nothing";
+    Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
+        EXPECT_EQ(Cmd_RunOp(w_, kOpSetPathTool, 3, 0, 0, 0, 0, nullptr), 1);
+        EXPECT_EQ(Cmd_RunOp(w_, kOpSetPathComp, 0, 7, 0, 0, 0, nullptr), 1);
+        EXPECT_EQ(Cmd_RunOp(w_, kOpSetPathFeed, 250000, 0, 0, 0, 0, nullptr), 1);
+    });
+    target(e);
+    Cmd_RunOp(w_, kOpSetPathTool, 3, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(w_, kOpSetPathComp, 0, 7, 0, 0, 0, nullptr);
+    Cmd_RunOp(w_, kOpSetPathFeed, 250000, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(Cmd_RunOp(w_, kOpSetPathPilot, 1, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(e->tool, 3);
+    EXPECT_EQ(e->values.compSide, 0);
+    EXPECT_EQ(e->values.compIndex, 0) << "no side stores index 0 whatever was asked";
+    EXPECT_EQ(e->values.feedRate, 250000);
+    EXPECT_EQ(e->values.pilot, 1);
+    EXPECT_EQ(e->values.pilotTool, 1);
+    EXPECT_EQ(NcEd_SetPathPilotTool(w_, 0), 1);
+    EXPECT_EQ(e->values.pilot, 0) << "pilot tool 0 clears the pilot holes";
+}
+
+TEST_F(NcPathEditTest, TypeChangesOnlyBetweenPairsAndIntoMillPaths)
+{
+    struct Row {
+        int32_t from, to;
+        bool changes;
+    } rows[] = {
+        {kNcPlatedDrill, kNcUnplatedDrill, true}, {kNcUnplatedDrill, kNcPlatedDrill, true},
+        {kNcMillSlot, kNcDrillSlot, true},        {kNcDrillCircle, kNcMillCircle, true},
+        {kNcPlatedDrill, kNcMillPath, false},     {kNcMillSlot, kNcMillCircle, false},
+        {kNcMillPath, kNcMillSlot, false},        {kNcDrilledText, kNcPlatedDrill, false},
+    };
+    for (const Row& r : rows) {
+        const bool drillPath = r.from == kNcPlatedDrill || r.from == kNcUnplatedDrill;
+        NcElement* e = drillPath ? addElement(r.from, 1) : body(r.from, 2, {0, 0, 100000, 0});
+        target(e);
+        EXPECT_EQ(NcEd_SetPathType(w_, r.to) != 0, r.changes) << r.from << " to " << r.to;
+        EXPECT_EQ(e->type, r.changes ? r.to : r.from) << r.from << " to " << r.to;
+    }
+}
+
+TEST_F(NcPathEditTest, ADrillCircleBecomesAClosedMillPathAboutItsLeftmostPoint)
+{
+    struct Row {
+        int32_t side, pathRadius;
+        const char* points;
+    } rows[] = {
+        {1, 1050000, "5(3950000,1000000) 2(3950000,1000000 c5000000,1000000 d0) 4(3950000,1000000) "},
+        {0, 950000, "5(4050000,1000000) 2(4050000,1000000 c5000000,1000000 d0) 4(4050000,1000000) "},
+    };
+    for (const Row& r : rows) {
+        NcElement* circle = body(kNcDrillCircle, 1, {5000000, 1000000, 1000000, r.side, 0});
+        circle->values.feedRate = 333;
+        target(circle);
+        Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
+            EXPECT_EQ(Cmd_RunOp(w_, kOpSetPathType, kNcMillPath, 0, 0, 0, 0, nullptr), 1);
+        });
+        target(circle);
+        Cmd_RunOp(w_, kOpSetPathType, kNcMillPath, 0, 0, 0, 0, nullptr);
+        Layer* layer = nullptr;
+        NcElement* made = NcEd_PropertyTarget(w_, &layer);
+        ASSERT_NE(made, nullptr) << "the new path is the target";
+        EXPECT_EQ(made->type, kNcMillPath);
+        EXPECT_EQ(made->values.feedRate, 333);
+        EXPECT_EQ(points(made->points), r.points) << "tool 100,000: path radius " << r.pathRadius;
+        Nc_DeleteElement(w_, layer_, layer_->ncElements, &made);
+    }
+}
+
+TEST_F(NcPathEditTest, AStaleTargetChangesNothing)
+{
+    NcElement* e = addElement(kNcPlatedDrill, 1);
+    target(e);
+    Nc_DeleteElement(w_, layer_, layer_->ncElements, &e);
+    EXPECT_EQ(NcEd_SetPathTool(w_, 4), 0);
+    EXPECT_EQ(NcEd_PropertyTarget(w_, nullptr), nullptr);
+}
+
+TEST_F(NcPathEditTest, FeedRateTextsReadBackAsTheDialogsShowThem)
+{
+    w_->settings->unit = 1;
+    w_->settings->machineType[2] = 6; // metres per minute
+    struct Row {
+        const char* text;
+        int64_t stored;
+    } rows[] = {
+        {"", 0},       {"1", 8333333}, {"0.060", 500000}, {"-1", -1},
+        {"abc", -1},   {"1x", -1},     {"300000", -2},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(NcEd_ParseFeedRate(w_, r.text), r.stored) << r.text;
+    EXPECT_EQ(NcEd_ParseFeedRate(w_, NcEd_FeedRateText(w_, 0).c_str()), 0) << "the tool's own rate";
+    EXPECT_EQ(NcEd_FeedRateText(w_, 500000), "0.060");
+}
+
+// The mill dialog's OK issues, in its order, the operations a hand-written macro would.
+TEST_F(NcPathEditTest, MillDialogOkIssuesTheOperationsOfTheChangedFields)
+{
+    NcElement* e = path({{kNcPlunge, 0, 0}, {kNcPoint, 5000000, 0}, {kNcExtract, 5000000, 5000000}});
+    const int answer = UiResponder_AnswerDialog("NC_MILL_PATH_PROP_DLG");
+    UiResponder_Send(answer, 1001, kCbSetCurSel, 1, 0); // the second mill tool: 3
+    UiResponder_SetCheck(answer, 1005, 0);
+    UiResponder_SetCheck(answer, 1007, 1); // Left
+    UiResponder_SetText(answer, 1002, "");              // the tool's own rate: unchanged
+    UiResponder_Press(answer, 1021);
+    e->values.feedRate = 0;
+    w_->interactive = 1;
+    Cmd_Start(w_, 1202);
+    Cmd_SendEvent(w_, 2500000, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(opsNumbered(10757), std::vector<std::string>{"10757 3 0 0 0 0"});
+    EXPECT_EQ(opsNumbered(10759), std::vector<std::string>{"10759 1 0 0 0 0"});
+    EXPECT_TRUE(opsNumbered(10760).empty()) << "an unchanged feed rate issues nothing";
+    EXPECT_EQ(e->tool, 3);
+    EXPECT_EQ(e->values.compSide, 1);
+    for (const std::string& b : UiResponder_Boxes())
+        ADD_FAILURE() << b;
+}
+
+TEST_F(NcPathEditTest, SelectionChangesApplyToTheirTypesOnly)
+{
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
+    NcElement* slot = body(kNcMillSlot, 2, {0, 0, 2000000, 0});
+    NcElement* drill = addElement(kNcPlatedDrill, 1, 2);
+    for (NcElement* e : {mill, slot, drill})
+        select(e);
+    Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
+        EXPECT_EQ(Cmd_RunOp(w_, 10885, 0, 9, 0, 0, 0, nullptr), 1);
+    });
+    for (NcElement* e : {mill, slot, drill})
+        select(e);
+    Cmd_RunOp(w_, 10885, 0, 9, 0, 0, 0, nullptr);
+    EXPECT_EQ(mill->values.compIndex, 9) << "side None keeps the index given";
+    EXPECT_EQ(slot->values.compIndex, 0) << "only mill paths take a compensation";
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    for (NcElement* e : {mill, slot, drill})
+        select(e);
+    EXPECT_EQ(Cmd_RunOp(w_, 10886, 1, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(mill->values.pilotTool, 1);
+    EXPECT_EQ(slot->values.pilot, 1);
+    EXPECT_EQ(drill->values.pilot, 0) << "drill paths have no pilot holes";
+    for (NcElement* e : {mill, drill})
+        select(e);
+    EXPECT_EQ(Cmd_RunOp(w_, 10887, 4, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(mill->tool, 4);
+    EXPECT_EQ(drill->tool, 4);
+}
+
+// A mixed selection of mill paths and drill hits lists only the tools of either type.
+TEST_F(NcPathEditTest, ToolDialogOfAMixedSelectionListsEitherTools)
+{
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
+    NcElement* drill = addElement(kNcPlatedDrill, 1, 1);
+    const int answer = UiResponder_AnswerDialog("NC_PATH_TOOL");
+    UiResponder_Press(answer, 1021);
+    w_->interactive = 1;
+    Cmd_Start(w_, 1262);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    Sel_GroupModeOn(w_); // switched while the command is suspended
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    Cmd_SendEvent(w_, -500000, -500000, kCmdEventPoint);
+    Cmd_SendEvent(w_, 3000000, 500000, kCmdEventPoint);
+    EXPECT_EQ(Sel_Count(Sel_CurrentList(w_)), 2) << "the window takes both";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(opsNumbered(10887), std::vector<std::string>{"10887 4 0 0 0 0"});
+    EXPECT_EQ(mill->tool, 4);
+    EXPECT_EQ(drill->tool, 4);
+}
+
+} // namespace
