@@ -63,21 +63,18 @@ void endChange(Workspace* w, const Target& t, bool regenerate = true)
 bool isDrillPath(const NcElement* e) { return e->type == kNcPlatedDrill || e->type == kNcUnplatedDrill; }
 bool isLinked(const NcPoint* p) { return p->kind == kNcPairA || p->kind == kNcPairB || p->kind == kNcLinkedCopy; }
 
-// A point moved from one list to another with its removal and insertion journaled; its partner
-// link survives both.
-void movePoint(Workspace* w, SList* from, NcPoint* p, SList* to)
+// A linked point moved to another list: deleted (journaled) and made again there beside its
+// partner, so that the journal never holds one point in two lists.
+void moveLinkedPoint(Workspace* w, SList* elements, SList* from, NcPoint* p, SList* to)
 {
-    NcPoint* before = Nc_GetPrevPoint(from, p);
-    NcPoint* next = p->next;
-    Nc_UnlinkPointRaw(from, p, before, next);
-    p->next = nullptr;
-    const bool kept = Nc_RecordPointRemoved(w, from, p, before, next) != 0;
-    auto* after = static_cast<NcPoint*>(to->tail);
-    Nc_LinkPointRaw(to, p, after, nullptr);
-    if (kept) {
-        Undo_Record(w, kUndoOpInserted, kUndoKindNcPoint, to, p, after, nullptr);
-        Nc_SetPartnerHeld(p, 0);
-    }
+    NcPoint* partner = p->link;
+    const uint8_t kind = p->kind;
+    const GeomPoint at{p->x, p->y};
+    Nc_DeletePoint(w, elements, from, &p);
+    if (partner)
+        Nc_AppendLinkedPoint(w, to, kind, partner);
+    else
+        Nc_InsertPointAfter(w, to, static_cast<NcPoint*>(to->tail), kind, at.x, at.y);
 }
 
 // The linked points of a drill path stay with the old tool: they go to the drill path of the same
@@ -94,7 +91,7 @@ void keepLinkedPoints(Workspace* w, const Target& t, int32_t oldTool)
                 keep = Nc_FindOrAddElementByTool(w, t.layer->ncElements, t.e->type, oldTool, t.e->panel);
             if (!keep || keep == t.e || !keep->points)
                 return;
-            movePoint(w, t.e->points, p, keep->points);
+            moveLinkedPoint(w, t.layer->ncElements, t.e->points, p, keep->points);
         }
         p = next;
     }

@@ -344,4 +344,83 @@ TEST_F(NcPathEditTest, ToolDialogOfAMixedSelectionListsEitherTools)
     EXPECT_EQ(drill->tool, 4);
 }
 
+// The linked points of a drill path (here a mill path's pilot hole) stay with the old tool.
+TEST_F(NcPathEditTest, ADrillPathsNewToolLeavesItsLinkedPointsWithTheOldTool)
+{
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
+    NcElement* drill = addElement(kNcPlatedDrill, 1, 1);
+    ASSERT_NE(Nc_AppendLinkedPoint(w_, drill->points, kNcPairA, Nc_GetElementFirstPoint(mill)), nullptr);
+    target(drill);
+    Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
+        EXPECT_EQ(Cmd_RunOp(w_, kOpSetPathTool, 4, 0, 0, 0, 0, nullptr), 1);
+        EXPECT_EQ(points(drill->points), "1(0,0) ") << "the hit goes with the new tool";
+        const NcElement* kept = drill->next;
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->type, kNcPlatedDrill);
+        EXPECT_EQ(kept->tool, 1);
+        ASSERT_EQ(Nc_CountPoints(kept), 1);
+        EXPECT_EQ(Nc_GetElementFirstPoint(kept)->kind, kNcPairA);
+        EXPECT_EQ(Nc_GetElementFirstPoint(kept)->link, Nc_GetElementFirstPoint(mill)) << "the link survives";
+    });
+}
+
+// Hits on nothing, in a design without nets, move to the drill path of the new tool and plating
+// without a question; a hit already so stays.
+TEST_F(NcPathEditTest, DrillHitChangeMovesTheHitsToTheirNewPath)
+{
+    NcElement* plated = addElement(kNcPlatedDrill, 1, 2);
+    NcElement* already = addElement(kNcUnplatedDrill, 4, 1);
+    SelList* list = Sel_CurrentList(w_);
+    for (NcPoint* p = Nc_GetElementFirstPoint(plated); p; p = p->next)
+        Sel_Append(list, Sel_NewItem(kSelNcPoint, layer_, plated, p, nullptr));
+    Sel_Append(list, Sel_NewItem(kSelNcPoint, layer_, already, Nc_GetElementFirstPoint(already), nullptr));
+    Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
+        EXPECT_EQ(Cmd_RunOp(w_, 10773, 4, 0, 0, 0, 0, nullptr), 1);
+    });
+    for (NcPoint* p = Nc_GetElementFirstPoint(plated); p; p = p->next)
+        Sel_Append(list, Sel_NewItem(kSelNcPoint, layer_, plated, p, nullptr));
+    Cmd_RunOp(w_, 10773, 4, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(points(plated->points), "");
+    EXPECT_EQ(points(already->points), "1(0,0) 1(0,0) 1(1000,0) ");
+    EXPECT_TRUE(UiResponder_Boxes().empty()) << "no nets: nothing is asked";
+}
+
+TEST_F(NcPathEditTest, PilotHolesDialogWithoutDrillToolsWarnsAndChangesNothing)
+{
+    NcTool* drillTool = NcTool_FindTool(table_, 1);
+    drillTool->type = kNcTypeMill;
+    NcTool_FindTool(table_, 4)->type = kNcTypeMill;
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
+    w_->interactive = 1;
+    Cmd_Start(w_, 1261);
+    Cmd_SendEvent(w_, 500000, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_TRUE(opsNumbered(10886).empty());
+    EXPECT_EQ(mill->values.pilot, 0);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("Mill Path Pilot Holes"), std::string::npos) << UiResponder_Boxes()[0];
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_))) << "the cancelled selection is emptied";
+}
+
+TEST_F(NcPathEditTest, SlotsAndMillCirclesBecomeMillPathsInTheirPlace)
+{
+    NcElement* first = addElement(kNcPlatedDrill, 1, 1);
+    NcElement* slot = body(kNcDrillSlot, 1, {0, 0, 2000000, 500000});
+    NcElement* circle = body(kNcMillCircle, 2, {5000000, 0, 1000000, 1, 0});
+    target(slot);
+    EXPECT_EQ(NcEd_SetPathType(w_, kNcMillPath), 1);
+    NcElement* fromSlot = first->next;
+    EXPECT_EQ(fromSlot->type, kNcMillPath) << "in the slot's place";
+    EXPECT_EQ(points(fromSlot->points), "5(0,0) 4(2000000,500000) ");
+    target(circle);
+    EXPECT_EQ(NcEd_SetPathType(w_, kNcMillPath), 1);
+    NcElement* fromCircle = fromSlot->next;
+    ASSERT_NE(fromCircle, nullptr);
+    EXPECT_EQ(fromCircle->type, kNcMillPath);
+    EXPECT_EQ(points(fromCircle->points),
+              "5(3900000,100000) 2(3900000,0 c5000000,0 d0) 4(3900000,0) ")
+        << "the circle's own outside cut for the 200,000 tool";
+}
+
 } // namespace
+
