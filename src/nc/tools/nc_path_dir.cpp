@@ -247,5 +247,6 @@ int NcEd_ReverseSelectedPaths(Workspace* w)
 void NcEd_RegisterPathDirection()
 {
     Cmd_RegisterInteractive(kCmdPathDirection, pathDirectionCommand);
-    Cmd_RegisterOp(kOpReverse, reverseOp);
+    // An empty selection is nothing to do, not a failure (a click on nothing completes one).
+    Cmd_RegisterOpOwnAnswer(kOpReverse, reverseOp);
 }

@@ -14,6 +14,7 @@
 #include "dispatch/cmd_registry.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
+#include "display/input/filt_filter.h"
 #include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -222,8 +223,10 @@ NcPathEditRecord* NcEd_PathEditRecord(Workspace* w)
         return nullptr;
     if (!s->pathEdit) {
         s->pathEdit = new NcPathEditRecord;
+        // A command still running when the workspace goes leaves its pick filter here.
         s->freePathEdit = [](void* record) {
             auto* r = static_cast<NcPathEditRecord*>(record);
+            Filt_Free(nullptr, r->filter);
             delete r;
         };
     }

@@ -422,5 +422,81 @@ TEST_F(NcPathEditTest, SlotsAndMillCirclesBecomeMillPathsInTheirPlace)
         << "the circle's own outside cut for the 200,000 tool";
 }
 
+// Path Direction: a click completes a single selection, which the recorded operation reverses;
+// the view's NC words are the command's while it runs and back to 511 and 1023 after.
+TEST_F(NcPathEditTest, PathDirectionReversesThePickedPathThroughItsOperation)
+{
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcPoint, 1000000, 0}, {kNcExtract, 1000000, 1000000}});
+    Cmd_Start(w_, 1203);
+    EXPECT_EQ(w_->view->optionMasks[0], 1536);
+    Cmd_SendEvent(w_, 500000, 0, kCmdEventPoint);
+    EXPECT_EQ(opsNumbered(10766), std::vector<std::string>{"10766 0 0 0 0 0"});
+    EXPECT_EQ(points(mill->points), "5(1000000,1000000) 0(1000000,0) 4(0,0) ");
+    Cmd_SendEvent(w_, 9000000, 9000000, kCmdEventPoint);
+    EXPECT_EQ(points(mill->points), "5(1000000,1000000) 0(1000000,0) 4(0,0) ") << "a click on nothing reverses nothing";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(w_->command->done, 1);
+    EXPECT_EQ(w_->view->optionMasks[0], 511);
+    EXPECT_EQ(w_->view->optionMasks[1], 1023);
+}
+
+// The drill dialog: a new tool and the other plating are two operations, in that order.
+TEST_F(NcPathEditTest, DrillDialogOkIssuesToolThenType)
+{
+    addTool(table_, 5, kNcTypeDrill, 150000);
+    NcElement* drill = addElement(kNcPlatedDrill, 1, 1);
+    const int answer = UiResponder_AnswerDialog("NC_DRILL_PATH_PROP_DLG");
+    UiResponder_Send(answer, 1001, kCbSetCurSel, 2, 0); // drill tools 1, 4 (either), 5
+    UiResponder_SetCheck(answer, 1024, 0);
+    UiResponder_SetCheck(answer, 1025, 1);
+    UiResponder_Press(answer, 1021);
+    w_->interactive = 1;
+    Cmd_Start(w_, 1202);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(RecordedOps(), (std::vector<std::string>{"10757 5 0 0 0 0", "10761 3 0 0 0 0"}));
+    EXPECT_EQ(drill->tool, 5);
+    EXPECT_EQ(drill->type, kNcUnplatedDrill);
+}
+
+// An operator message's empty text is refused and the dialog stays open with the old text.
+TEST_F(NcPathEditTest, OperatorMessageDialogRefusesAnEmptyText)
+{
+    NcElement* message = body(kNcOperatorMessage, 0, {0, 0});
+    Nc_SetElementText(message, "CHANGE BIT");
+    const int answer = UiResponder_AnswerDialog("NC_OPMSG_PATH_PROP_DLG");
+    UiResponder_SetText(answer, 1020, "");
+    UiResponder_Press(answer, 1021);
+    UiResponder_SetText(answer, 1020, "TURN BOARD");
+    UiResponder_Press(answer, 1021);
+    w_->interactive = 1;
+    Cmd_Start(w_, 1202);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(RecordedOps(), (std::vector<std::string>{"10825 0 0 0 0 0 \"TURN BOARD\""}));
+    EXPECT_STREQ(message->text, "TURN BOARD");
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("needs a text"), std::string::npos) << UiResponder_Boxes()[0];
+}
+
+// Operation arguments outside their ranges change nothing.
+TEST_F(NcPathEditTest, SelectionOperationsRefuseArgumentsOutOfRange)
+{
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
+    struct Row {
+        int32_t op, a1, a2;
+    } rows[] = {{10885, 3, 0}, {10885, -1, 0}, {10885, 1, 100}, {10885, 1, -1}, {10887, 0, 0}, {10887, 101, 0}};
+    for (const Row& r : rows) {
+        select(mill);
+        EXPECT_EQ(Cmd_RunOp(w_, r.op, r.a1, r.a2, 0, 0, 0, nullptr), 0) << r.op << " " << r.a1 << " " << r.a2;
+        Sel_Clear(Sel_CurrentList(w_));
+    }
+    EXPECT_EQ(mill->values.compSide, 0);
+    EXPECT_EQ(mill->tool, 2);
+    select(mill);
+    EXPECT_EQ(Cmd_RunOp(w_, 10885, 2, 99, 0, 0, 0, nullptr), 1) << "the last index";
+    EXPECT_EQ(mill->values.compIndex, 99);
+}
+
 } // namespace
 
