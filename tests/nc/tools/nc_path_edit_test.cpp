@@ -13,7 +13,9 @@
 #include "dispatch/cmd_command.h"
 #include "display/input/pick.h"
 #include "display/input/sel_current.h"
+#include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
+#include "display/input/snap_obj.h"
 #include "journal/undo_journal.h"
 #include "nc/data/nc_points.h"
 #include "nc/tools/nc_path_edit.h"
@@ -496,6 +498,95 @@ TEST_F(NcPathEditTest, SelectionOperationsRefuseArgumentsOutOfRange)
     select(mill);
     EXPECT_EQ(Cmd_RunOp(w_, 10885, 2, 99, 0, 0, 0, nullptr), 1) << "the last index";
     EXPECT_EQ(mill->values.compIndex, 99);
+}
+
+// Each selection operation is an undo step of its own: one Undo takes back only the last.
+TEST_F(NcPathEditTest, EachSelectionOperationUndoesOnItsOwn)
+{
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
+    NcElement* drill = addElement(kNcPlatedDrill, 1, 1);
+    select(mill);
+    Cmd_RunOp(w_, 10885, 1, 0, 0, 0, 0, nullptr);
+    const std::string compensated = dump();
+    Sel_Append(Sel_CurrentList(w_), Sel_NewItem(kSelNcPoint, layer_, drill, Nc_GetElementFirstPoint(drill), nullptr));
+    Cmd_RunOp(w_, 10773, 4, 1, 0, 0, 0, nullptr);
+    ASSERT_NE(dump(), compensated);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(dump(), compensated) << "the hit's change alone is undone";
+    select(mill);
+    Cmd_RunOp(w_, 10887, 3, 0, 0, 0, 0, nullptr);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(dump(), compensated) << "the tool's change alone is undone";
+}
+
+// Multiple selection: a second pick of a selected path drops it; the tool range leaves out the
+// paths of other tools; the object snap is back as it was when the command ends.
+TEST_F(NcPathEditTest, MultiplePicksToggleAndTheToolRangeFilters)
+{
+    NcElement* two = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}}, 2);
+    NcElement* three = path({{kNcPlunge, 0, 2000000}, {kNcExtract, 1000000, 2000000}}, 3);
+    Snap_SetObjectSnap(w_, 0);
+    Cmd_Start(w_, 1260);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    Sel_MultipleModeOn(w_);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    Cmd_SendEvent(w_, 500000, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 500000, 2000000, kCmdEventPoint);
+    EXPECT_EQ(Sel_Count(Sel_CurrentList(w_)), 2);
+    Cmd_SendEvent(w_, 500000, 0, kCmdEventPoint);
+    ASSERT_EQ(Sel_Count(Sel_CurrentList(w_)), 1) << "the second pick drops the path";
+    EXPECT_EQ(Sel_CurrentList(w_)->first->data[1], three);
+    Sel_Clear(Sel_CurrentList(w_));
+    Edit_SetToolRefText(w_, "3");
+    Cmd_SendEvent(w_, 500000, 0, kCmdEventPoint);
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_))) << "tool 2 is outside the range";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(Snap_IsObjectSnapOn(w_), 0) << "snap as before the command";
+    EXPECT_EQ(two->values.compSide, 0);
+}
+
+// The compensation dialog over a table with compensation values: OK issues the side and the
+// listed index chosen, and remembers them for the next time.
+TEST_F(NcPathEditTest, CompensationDialogIssuesSideAndIndexAndRemembersThem)
+{
+    table_->useComp = 1;
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
+    const int answer = UiResponder_AnswerDialog("NC_COMPENSATION_DLG");
+    UiResponder_SetCheck(answer, 1005, 0);
+    UiResponder_SetCheck(answer, 1006, 1); // Right
+    UiResponder_Send(answer, 1009, kCbSetCurSel, 7, 0);
+    UiResponder_Press(answer, 1021);
+    w_->interactive = 1;
+    Cmd_Start(w_, 1260);
+    Cmd_SendEvent(w_, 500000, 0, kCmdEventPoint);
+    EXPECT_EQ(opsNumbered(10885), std::vector<std::string>{"10885 2 7 0 0 0"});
+    EXPECT_EQ(mill->values.compSide, 2);
+    EXPECT_EQ(mill->values.compIndex, 7);
+    const int again = UiResponder_AnswerDialog("NC_COMPENSATION_DLG");
+    UiResponder_Press(again, 1021);
+    Cmd_SendEvent(w_, 500000, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(opsNumbered(10885), (std::vector<std::string>{"10885 2 7 0 0 0", "10885 2 7 0 0 0"}))
+        << "the dialog offers the values used last";
+}
+
+TEST_F(NcPathEditTest, ToolDialogWithoutAFittingToolWarnsAndChangesNothing)
+{
+    NcTool_FindTool(table_, 4)->type = kNcTypeMill;
+    path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
+    addElement(kNcPlatedDrill, 1, 1);
+    w_->interactive = 1;
+    Cmd_Start(w_, 1262);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    Sel_GroupModeOn(w_);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    Cmd_SendEvent(w_, -500000, -500000, kCmdEventPoint);
+    Cmd_SendEvent(w_, 3000000, 500000, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_TRUE(opsNumbered(10887).empty()) << "a mixed selection and no tool of either type";
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("Path Tool"), std::string::npos) << UiResponder_Boxes()[0];
 }
 
 } // namespace
