@@ -124,7 +124,10 @@ std::string NcEd_FeedRateText(Workspace* w, int32_t rate)
 
 std::string NcEd_FeedUnitText(Workspace* w)
 {
-    return nct::text(736, feedUnit(w) == 0 ? 3 : millFormat(w) == 5 ? 5 : 31);
+    // The unit the rate is shown in, as NcTblDlg_FeedToDisplay converts it.
+    if (feedUnit(w) == 0)
+        return msg(28);
+    return msg(millFormat(w) == 6 || millFormat(w) == 7 ? 30 : 29);
 }
 
 int64_t NcEd_ParseFeedRate(Workspace* w, const char* text)

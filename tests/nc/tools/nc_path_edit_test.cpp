@@ -589,5 +589,56 @@ TEST_F(NcPathEditTest, ToolDialogWithoutAFittingToolWarnsAndChangesNothing)
     EXPECT_NE(UiResponder_Boxes()[0].find("Path Tool"), std::string::npos) << UiResponder_Boxes()[0];
 }
 
+// A property change regenerates the element: the compensated list follows the new side.
+TEST_F(NcPathEditTest, ACompensationChangeRegeneratesTheCompensatedPath)
+{
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
+    target(mill);
+    ASSERT_EQ(NcEd_SetPathCompensation(w_, 1, 0), 1);
+    ASSERT_NE(Nc_GetMillPathCompPoints(mill), nullptr);
+    EXPECT_EQ(points(Nc_GetMillPathCompPoints(mill)), "5(0,100000) 4(1000000,100000) ")
+        << "left of the path by the 200,000 tool's radius";
+    ASSERT_EQ(NcEd_SetPathCompensation(w_, 2, 0), 1);
+    EXPECT_EQ(points(Nc_GetMillPathCompPoints(mill)), "5(0,-100000) 4(1000000,-100000) ");
+}
+
+// A feed rate the field cannot hold gives its own message (not the number-format one) and
+// nothing is applied; the side None clears the compensation.
+TEST_F(NcPathEditTest, MillDialogRefusesAFeedRateTooLargeAndAppliesSideNone)
+{
+    w_->settings->unit = 1;
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 5000000, 0}});
+    mill->values.compSide = 1;
+    const int answer = UiResponder_AnswerDialog("NC_MILL_PATH_PROP_DLG");
+    UiResponder_SetText(answer, 1002, "9999999");
+    UiResponder_Press(answer, 1021);
+    UiResponder_SetText(answer, 1002, "");
+    UiResponder_SetCheck(answer, 1007, 0);
+    UiResponder_SetCheck(answer, 1005, 1);
+    UiResponder_Press(answer, 1021);
+    w_->interactive = 1;
+    Cmd_Start(w_, 1202);
+    Cmd_SendEvent(w_, 2500000, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("too large. The largest feed rate is 4294.967 mm/s"), std::string::npos)
+        << UiResponder_Boxes()[0];
+    EXPECT_EQ(RecordedOps(), std::vector<std::string>{"10759 0 0 0 0 0"});
+    EXPECT_EQ(mill->values.compSide, 0);
+}
+
+TEST_F(NcPathEditTest, TextDirectionStoresVerticalAsOne)
+{
+    NcElement* text = body(kNcDrilledText, 1, {0, 0, 0});
+    Nc_SetElementText(text, "AB");
+    target(text);
+    EXPECT_EQ(NcEd_SetPathTextDirection(w_, 5), 1);
+    EXPECT_EQ(text->values.body[2], 1);
+    EXPECT_EQ(NcEd_SetPathTextDirection(w_, 1), 0) << "already vertical";
+    EXPECT_EQ(NcEd_SetPathText(w_, ""), 0) << "an empty text is refused";
+    EXPECT_EQ(NcEd_SetPathText(w_, "CD"), 1);
+    EXPECT_STREQ(text->text, "CD");
+}
+
 } // namespace
 
