@@ -132,6 +132,10 @@ struct NcState {
     // The vertex editing commands' state while one runs, and how it is freed with the workspace.
     void* vertexEditCommand = nullptr;
     void (*freeVertexEditCommand)(void* command) = nullptr;
+    // The path editing commands' record (property target, running selection, the values their
+    // dialogs offer again); kept over a reset like the drawing state, freed with the workspace.
+    void* pathEdit = nullptr;
+    void (*freePathEdit)(void* record) = nullptr;
 };
 
 // Elements and points.

@@ -282,11 +282,15 @@ void Nc_FreeState(NcState* state)
     void (*freeRunning)(void*) = state->freeMillPathCommand;
     void* editing = state->vertexEditCommand;
     void (*freeEditing)(void*) = state->freeVertexEditCommand;
+    void* pathEdit = state->pathEdit;
+    void (*freePathEdit)(void*) = state->freePathEdit;
     *state = NcState{};
     state->millPathCommand = running;
     state->freeMillPathCommand = freeRunning;
     state->vertexEditCommand = editing;
     state->freeVertexEditCommand = freeEditing;
+    state->pathEdit = pathEdit;
+    state->freePathEdit = freePathEdit;
 }
 
 void Nc_SetCurrentTable(Workspace* w, NcState* state, NcToolTable* table)

@@ -150,6 +150,9 @@ void stateDestroy(Workspace* w)
         if (w->nc->vertexEditCommand && w->nc->freeVertexEditCommand)
             w->nc->freeVertexEditCommand(w->nc->vertexEditCommand);
         w->nc->vertexEditCommand = nullptr;
+        if (w->nc->pathEdit && w->nc->freePathEdit)
+            w->nc->freePathEdit(w->nc->pathEdit);
+        w->nc->pathEdit = nullptr;
         Nc_FreeState(w->nc);
         Mem_Free(w->nc, sizeof(NcState));
     }

@@ -5,6 +5,7 @@
 #include "nc/data/nc_state.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_mill_ana.h"
+#include "nc/tools/nc_path_edit.h"
 #include "nc/tools/nc_tools.h"
 #include "nc/tools/nc_vertex_edit.h"
 
@@ -21,6 +22,7 @@ void NcTools_Register()
     NcEd_RegisterMillOps();
     NcEd_RegisterMillPathCommand();
     NcEd_RegisterVertexCommands();
+    NcEd_RegisterPathEditCommands();
     // The NC editor's current tool table is the active layer's.
     Model_Services().ncSetCurrentTable = [](Workspace* w, NcToolTable* table) {
         Nc_SetCurrentTable(w, Nc_State(w), table);
@@ -39,5 +41,6 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     DrillSortDlg_Templates(all);
     NcTblDlg_CombineTemplates(all);
     NcEd_SrOrderTemplates(all);
+    NcEd_PathEditTemplates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
 }

@@ -1,0 +1,189 @@
+// The operations of the selection changes: drill hits to another tool or plating (10773), and the
+// compensation (10885), pilot holes (10886) and tool (10887) of the selected NC elements. Each
+// applies to the workspace's current selection and empties it.
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_settings.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dispatch/cmd_registry.h"
+#include "display/disp_pass.h"
+#include "display/disp_sel.h"
+#include "display/input/pick.h"
+#include "display/input/sel_current.h"
+#include "journal/undo_journal.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/net.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_element_ops.h"
+#include "nc/data/nc_points.h"
+#include "nc/data/nc_regen.h"
+#include "nc/tools/internal/nc_path_edit_state.h"
+
+namespace {
+
+constexpr int32_t kOpDrillHit = 10773, kOpComp = 10885, kOpPilot = 10886, kOpTool = 10887;
+constexpr int kMsg = 765;
+
+// The selected NC elements of the given types (all types for null), changed, marked stale and
+// regenerated; the selection drawn normally and emptied.
+template <class Change>
+int changeSelected(Workspace* w, bool (*wanted)(int32_t), Change change)
+{
+    SelList* list = Sel_CurrentList(w);
+    if (!list)
+        return 0;
+    Disp_DrawSelList(w, list, kModeErase);
+    Undo_EndStep(w);
+    int changed = 0;
+    for (SelItem* i = list->first; i; i = i->next) {
+        auto* layer = static_cast<Layer*>(i->data[0]);
+        auto* e = static_cast<NcElement*>(i->data[1]);
+        if (i->kind != kSelNcElement || !NcEd_ElementInLayer(layer, e) || (wanted && !wanted(e->type)))
+            continue;
+        Undo_RecordNcElement(w, e);
+        change(e);
+        e->regenerate = 1;
+        ++changed;
+    }
+    if (changed)
+        App_SetModified(w);
+    NcEd_DropSelection(w);
+    NcEd_RegenerateStale(w);
+    return 1;
+}
+
+bool millPath(int32_t type) { return type == kNcMillPath; }
+bool millType(int32_t type) { return type == kNcMillPath || type == kNcMillSlot || type == kNcMillCircle; }
+
+uint8_t compOp(Workspace* w, const CmdOpCall& c)
+{
+    const int32_t side = c.a[0], index = c.a[1];
+    if (side < 0 || side > 2 || index < 0 || index > 99)
+        return 0;
+    return static_cast<uint8_t>(changeSelected(w, millPath, [&](NcElement* e) {
+        e->values.compSide = side;
+        e->values.compIndex = index;
+    }));
+}
+
+uint8_t pilotOp(Workspace* w, const CmdOpCall& c)
+{
+    const int32_t tool = c.a[0];
+    return static_cast<uint8_t>(changeSelected(w, millType, [&](NcElement* e) {
+        e->values.pilot = tool != 0 ? 1 : 0;
+        e->values.pilotTool = tool;
+    }));
+}
+
+uint8_t toolOp(Workspace* w, const CmdOpCall& c)
+{
+    const int32_t tool = c.a[0];
+    if (tool <= 0 || tool > kNcMaxToolNumber)
+        return 0;
+    return static_cast<uint8_t>(changeSelected(w, nullptr, [&](NcElement* e) { e->tool = tool; }));
+}
+
+// ---- drill hits ----
+
+bool designHasNets(Workspace* w)
+{
+    const DesignData* d = Dsn_Of(w);
+    return d && d->nets.head;
+}
+
+bool designHasPinsOrVias(Workspace* w)
+{
+    const DesignData* d = Dsn_Of(w);
+    return d && (d->comps.head || (d->freeVias && d->freeVias->count > 0) || d->nets.head);
+}
+
+// The answers asked at most once per operation: -1 not asked, 1 OK, 0 Cancel.
+struct HitAnswers {
+    int notOnPinOrVia = -1;
+};
+
+// Whether a hit may take the new plating. STAND-IN: the padstack of a pin or via under the hit is
+// not examined (nor replaced, nor the via deleted); the missing examination is reported whenever
+// the design has components or vias, and the hit is judged as one on nothing.
+bool qualifies(Workspace* w, int32_t newType, const NcElement* e, HitAnswers& answers)
+{
+    if (newType == e->type)
+        return true;
+    if (designHasPinsOrVias(w))
+        Cmd_ReportMissingPart("the pins and vias under a drill hit whose plating changes");
+    if (newType == kNcUnplatedDrill)
+        return true;
+    if (!designHasNets(w))
+        return true;
+    if (answers.notOnPinOrVia < 0)
+        answers.notOnPinOrVia = Ui_AskOkCancel(w, Msg_GetText(kMsg, 14), Msg_GetText(kMsg, 3)) == 0 ? 1 : 0;
+    return answers.notOnPinOrVia == 1;
+}
+
+// The hit leaves its element for the drill path of the new type and tool (found or made).
+void moveHit(Workspace* w, SelItem* item, int32_t type, int32_t tool)
+{
+    auto* layer = static_cast<Layer*>(item->data[0]);
+    auto* e = static_cast<NcElement*>(item->data[1]);
+    auto* p = static_cast<NcPoint*>(item->data[2]);
+    const NcElementValues& v = e->values;
+    const NcElementKey key{type, tool, v.feedRate, v.compSide, v.compIndex, v.step, e->panel};
+    NcElement* into = Nc_FindOrAddElement(w, layer->ncElements, key);
+    if (!into || into == e || !into->points)
+        return;
+    Disp_DrawSelItem(w, item, kModeErase);
+    const GeomPoint at = Nc_GetPointPos(p);
+    Nc_DeletePoint(w, layer->ncElements, e->points, &p);
+    NcPoint* hit = Nc_InsertPointAfter(w, into->points, static_cast<NcPoint*>(into->points->tail), kNcHit, at.x, at.y);
+    item->data[1] = into;
+    item->data[2] = hit;
+    NcEd_SetItemLit(item, 1);
+    Disp_DrawSelItem(w, item, kModeHighlight);
+    App_SetModified(w);
+}
+
+bool hitStillThere(const SelItem* i)
+{
+    auto* layer = static_cast<Layer*>(i->data[0]);
+    auto* e = static_cast<NcElement*>(i->data[1]);
+    if (i->kind != kSelNcPoint || !NcEd_ElementInLayer(layer, e))
+        return false;
+    for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+        if (p == i->data[2])
+            return p->kind == kNcHit;
+    return false;
+}
+
+uint8_t drillHitOp(Workspace* w, const CmdOpCall& c)
+{
+    const int32_t tool = c.a[0], type = c.a[1] ? kNcPlatedDrill : kNcUnplatedDrill;
+    SelList* list = Sel_CurrentList(w);
+    if (!list || tool <= 0 || tool > kNcMaxToolNumber)
+        return 0;
+    Undo_EndStep(w);
+    for (SelItem* i = list->first; i; i = i->next)
+        NcEd_SetItemLit(i, 0);
+    HitAnswers answers;
+    for (SelItem* i = list->first; i; i = i->next) {
+        if (!hitStillThere(i))
+            continue;
+        const auto* e = static_cast<const NcElement*>(i->data[1]);
+        if ((e->tool != tool || e->type != type) && qualifies(w, type, e, answers))
+            moveHit(w, i, type, tool);
+    }
+    NcEd_DropSelection(w);
+    return 1;
+}
+
+} // namespace
+
+void NcEd_RegisterSelectionChangeOps()
+{
+    Cmd_RegisterOp(kOpDrillHit, drillHitOp);
+    Cmd_RegisterOp(kOpComp, compOp);
+    Cmd_RegisterOp(kOpPilot, pilotOp);
+    Cmd_RegisterOp(kOpTool, toolOp);
+}
