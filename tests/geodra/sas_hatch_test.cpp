@@ -233,4 +233,120 @@ TEST(Hatch, TurnedHatchPointsLieOnTheirLines)
     }
 }
 
+using Corners = std::vector<SYS_Point>;
+Corners CornersOf(const SasGeom& g)
+{
+    Corners out;
+    for (const SasCorner& k : g.corners) out.push_back(k.p);
+    return out;
+}
+
+TEST(Hatch, CutModeCutsTheContourAtItsHatchPoints)
+{
+    Hatch h;
+    const SYS_Point o(0, 0);
+    h.SetHatch(&o, 500, 90.0);
+    h.SetCutMode(1);
+    SasGeom square;
+    for (SYS_Point p : {SYS_Point(0, 0), SYS_Point(1000, 0), SYS_Point(1000, 1000), SYS_Point(0, 1000), SYS_Point(0, 0)})
+        square.corners.push_back(SasCorner{p, {}, 0, false});
+    h.AddChain(square, 7);
+    ASSERT_EQ(h.CreateHatch(), 4);
+    ASSERT_EQ(h.CutChains().size(), 4u);
+    // The cut at the first corner cuts nothing; the others end one chain and start the next.
+    const std::vector<Corners> want{{{0, 0}, {500, 0}},
+                                    {{500, 0}, {1000, 0}, {1000, 1000}, {500, 1000}},
+                                    {{500, 1000}, {0, 1000}},
+                                    {{0, 1000}, {0, 0}}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(CornersOf(h.CutChains()[i].geom), want[i]) << i;
+        EXPECT_EQ(h.CutChains()[i].value, 7u);
+    }
+    h.SetCutMode(0);
+    EXPECT_EQ(h.CreateHatch(), 4);
+    EXPECT_TRUE(h.CutChains().empty()) << "no cutting without cut mode";
+}
+
+TEST(Hatch, CutChainsOfRandomContoursJoinAgainIntoTheContour)
+{
+    std::mt19937 rng(7);
+    int chains = 0;
+    for (int round = 0; round < 200; ++round) {
+        const SasGeom g = ArcContour(rng);
+        const double angle = round % 2 ? 90.0 : 30.0;
+        Hatch h;
+        const SYS_Point origin(0, 12345);
+        h.SetHatch(&origin, 1000, angle);
+        h.SetCutMode(1);
+        h.AddChain(g, uint32_t(round));
+        const int n = h.CreateHatch();
+        const auto& cut = h.CutChains();
+        ASSERT_FALSE(cut.empty());
+        EXPECT_EQ(cut.front().geom.corners.front().p, g.corners.front().p);
+        EXPECT_EQ(cut.back().geom.corners.back().p, g.corners.back().p);
+        // Between the chains stand the cut points: each near a hatch point (turned back).
+        std::vector<SYS_Point> joined{cut.front().geom.corners.front().p};
+        std::vector<SYS_Point> cuts;
+        for (size_t k = 0; k < cut.size(); ++k) {
+            const SasGeom& c = cut[k].geom;
+            EXPECT_EQ(cut[k].value, uint32_t(round));
+            ASSERT_GE(c.corners.size(), 2u);
+            EXPECT_EQ(c.corners.back().radius, 0);
+            if (k > 0) EXPECT_EQ(c.corners.front().p, cut[k - 1].geom.corners.back().p) << round << " " << k;
+            if (k + 1 < cut.size()) cuts.push_back(c.corners.back().p);
+            for (size_t j = 1; j < c.corners.size(); ++j) joined.push_back(c.corners[j].p);
+            // An arc piece keeps its circle: its ends lie on it.
+            for (size_t j = 0; j + 1 < c.corners.size(); ++j) {
+                const SasCorner& a = c.corners[j];
+                if (a.radius == 0) continue;
+                for (SYS_Point p : {a.p, c.corners[j + 1].p})
+                    EXPECT_NEAR(std::hypot(p.x - a.centre.x, p.y - a.centre.y), std::abs(a.radius), 2.0) << round;
+            }
+        }
+        for (const SYS_Point& q : cuts) {
+            const bool near = std::any_of(h.Points().begin(), h.Points().end(), [&](const SYS_Point& p) {
+                return std::abs(p.x - q.x) <= 1 && std::abs(p.y - q.y) <= 1;
+            });
+            const bool corner = std::any_of(g.corners.begin(), g.corners.end(), [&](const SasCorner& k) { return k.p == q; });
+            EXPECT_TRUE(near || corner) << round;
+        }
+        // Taking the cut points out leaves the contour's corners, in order.
+        Corners rest;
+        for (const SYS_Point& p : joined)
+            if (std::find(cuts.begin(), cuts.end(), p) == cuts.end() || std::any_of(g.corners.begin(), g.corners.end(), [&](const SasCorner& k) { return k.p == p; }))
+                rest.push_back(p);
+        Corners original = CornersOf(g);
+        rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
+        original.erase(std::unique(original.begin(), original.end()), original.end());
+        EXPECT_EQ(rest, original) << round;
+        if (n > 0 && std::none_of(g.corners.begin(), g.corners.end(), [](const SasCorner& k) { return k.p.x % 1000 == 0; }) && angle == 90.0)
+            EXPECT_EQ(int(cuts.size()), n - (h.Points().front() == g.corners.front().p ? 1 : 0)) << round;
+        chains += int(cut.size());
+    }
+    EXPECT_GT(chains, 1000);
+}
+
+TEST(Hatch, CutModeCutsACircleIntoArcs)
+{
+    Hatch h;
+    const SYS_Point o(0, 0);
+    h.SetHatch(&o, 250, 90.0);
+    h.SetCutMode(1);
+    h.AddChain(SasGeom::Circle({10, 20}, 1000), 3);
+    ASSERT_EQ(h.CreateHatch(), 16);
+    // Its two halves from the leftmost point, cut at 16 points: 17 arcs, every one on the circle.
+    ASSERT_EQ(h.CutChains().size(), 17u);
+    int throughRight = 0;
+    for (const Hatch::Chain& c : h.CutChains()) {
+        EXPECT_EQ(c.value, 3u);
+        ASSERT_GE(c.geom.corners.size(), 2u);
+        throughRight += c.geom.corners.size() == 3 && c.geom.corners[1].p == SYS_Point(1010, 20);
+        for (size_t j = 0; j + 1 < c.geom.corners.size(); ++j) {
+            EXPECT_EQ(c.geom.corners[j].radius, 1000);
+            EXPECT_EQ(c.geom.corners[j].centre, SYS_Point(10, 20));
+        }
+    }
+    EXPECT_EQ(throughRight, 1) << "the arc between the last lines keeps the rightmost corner";
+}
+
 } // namespace

@@ -57,11 +57,7 @@ void Hatch::SetHatch(const SYS_Point* origin, int32_t step, double sine, double 
                             int32_t(std::trunc(origin->y * cos_ + origin->x * sin_)));
 }
 
-void Hatch::AddChain(const SasGeom& chain, uint32_t value)
-{
-    (void)value; // the tag of a chain is the caller's; the points do not carry it
-    chains_.push_back(chain);
-}
+void Hatch::AddChain(const SasGeom& chain, uint32_t value) { chains_.push_back(Chain{chain, value}); }
 
 SYS_Point Hatch::turn(const SYS_Point& p, double sine) const
 {
@@ -91,6 +87,20 @@ int64_t Hatch::firstGrid(int64_t x) const
     return origin_.x + k * step_;
 }
 
+void Hatch::PieceHatch(const SasCorner& from, const SYS_Point& Q)
+{
+    const SYS_Point P = from.p;
+    if (from.radius != 0) {
+        ArcHatch(P, Q, from.centre, from.radius);
+        return;
+    }
+    if (P.x == Q.x) return; // a vertical piece lies along a grid line or between two
+    const int64_t lo = std::min(P.x, Q.x), hi = std::max(P.x, Q.x);
+    const double slope = double(int64_t(Q.y) - P.y) / double(int64_t(Q.x) - P.x);
+    for (int64_t x = firstGrid(lo); x < hi; x += step_)
+        WriteHatchPnt(int32_t(x), int32_t(SasRound(P.y + slope * double(x - P.x))));
+}
+
 void Hatch::CreateVertHatch(const SasGeom& chain, const SYS_Point& origin, int32_t step)
 {
     if (step <= 0 || chain.corners.empty()) return;
@@ -98,18 +108,7 @@ void Hatch::CreateVertHatch(const SasGeom& chain, const SYS_Point& origin, int32
     const int32_t keepStep = step_;
     origin_ = origin, step_ = step;
     const auto& c = chain.corners;
-    for (size_t i = 0; i + 1 < c.size(); ++i) {
-        const SYS_Point P = c[i].p, Q = c[i + 1].p;
-        if (c[i].radius != 0) {
-            ArcHatch(P, Q, c[i].centre, c[i].radius);
-            continue;
-        }
-        if (P.x == Q.x) continue; // a vertical piece lies along a grid line or between two
-        const int64_t lo = std::min(P.x, Q.x), hi = std::max(P.x, Q.x);
-        const double slope = double(int64_t(Q.y) - P.y) / double(int64_t(Q.x) - P.x);
-        for (int64_t x = firstGrid(lo); x < hi; x += step)
-            WriteHatchPnt(int32_t(x), int32_t(SasRound(P.y + slope * double(x - P.x))));
-    }
+    for (size_t i = 0; i + 1 < c.size(); ++i) PieceHatch(c[i], c[i + 1].p);
     origin_ = keep, step_ = keepStep;
 }
 
@@ -155,25 +154,99 @@ void Hatch::ArcHatch(const SYS_Point& s, const SYS_Point& e, const SYS_Point& ce
     }
 }
 
+namespace {
+
+// How far along the piece from `from` a point of it lies (the turned frame): for a straight piece
+// along its X, for an arc the angle travelled from its start.
+double travelled(const SasCorner& from, const SYS_Point& to, const SYS_Point& q)
+{
+    if (from.radius == 0) return double(q.x - from.p.x) * (to.x >= from.p.x ? 1.0 : -1.0);
+    const SYS_Point o = from.centre;
+    const double a0 = std::atan2(double(from.p.y) - o.y, double(from.p.x) - o.x);
+    double d = std::atan2(double(q.y) - o.y, double(q.x) - o.x) - a0;
+    if (from.radius < 0) d = -d;
+    while (d < 0) d += 2 * kPi;
+    while (d >= 2 * kPi) d -= 2 * kPi;
+    return d;
+}
+
+// A circle as a closed chain of its two halves, from its leftmost point round in its sense.
+SasGeom circleChain(const SasGeom& circle)
+{
+    const int32_t r = std::abs(circle.radius);
+    const int32_t sense = circle.radius < 0 ? -r : r;
+    const SYS_Point o = circle.centre, left(o.x - r, o.y), right(o.x + r, o.y);
+    SasGeom g;
+    g.width = circle.width, g.flags = circle.flags;
+    g.corners = {SasCorner{left, o, sense, true}, SasCorner{right, o, sense, true}, SasCorner{left, {}, 0, false}};
+    return g;
+}
+
+} // namespace
+
+void Hatch::cutChain(const SasGeom& original, const SasGeom& turned, uint32_t value)
+{
+    const auto& c = original.corners;
+    const auto& t = turned.corners;
+    Chain cur;
+    cur.value = value;
+    cur.geom.width = original.width, cur.geom.flags = original.flags;
+    cur.geom.corners.push_back(c[0]);
+    auto endHere = [&](const SYS_Point& at, const SasCorner& continuing) {
+        if (cur.geom.corners.back().p != at) cur.geom.corners.push_back(SasCorner{at, {}, 0, false});
+        else cur.geom.corners.back().radius = 0, cur.geom.corners.back().arc = false;
+        if (cur.geom.corners.size() >= 2) cut_.push_back(cur);
+        cur.geom.corners.assign(1, SasCorner{at, continuing.centre, continuing.radius, continuing.arc});
+    };
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        const size_t from = points_.size();
+        PieceHatch(t[i], t[i + 1].p);
+        std::vector<SYS_Point> at(points_.begin() + std::ptrdiff_t(from), points_.end());
+        std::stable_sort(at.begin(), at.end(), [&](const SYS_Point& a, const SYS_Point& b) {
+            return travelled(t[i], t[i + 1].p, a) < travelled(t[i], t[i + 1].p, b);
+        });
+        for (const SYS_Point& q : at) {
+            // A point on a corner cuts at the corner itself.
+            const SYS_Point back = q == t[i].p ? c[i].p : q == t[i + 1].p ? c[i + 1].p : turn(q, -sin_);
+            if (back == cur.geom.corners.back().p && cur.geom.corners.size() == 1) continue;
+            endHere(back, c[i]);
+        }
+        if (cur.geom.corners.size() == 1 && cur.geom.corners.back().p == c[i + 1].p) cur.geom.corners.back() = c[i + 1];
+        else cur.geom.corners.push_back(c[i + 1]);
+    }
+    cur.geom.corners.back().radius = 0, cur.geom.corners.back().arc = false;
+    if (cur.geom.corners.size() >= 2) cut_.push_back(cur);
+}
+
 int Hatch::CreateHatch()
 {
     StartVertHatch();
-    for (const SasGeom& chain : chains_) {
-        SasGeom turned = chain;
-        for (SasCorner& k : turned.corners) {
+    cut_.clear();
+    auto turned = [&](const SasGeom& chain) {
+        SasGeom g = chain;
+        for (SasCorner& k : g.corners) {
             k.p = turn(k.p, sin_);
             if (k.radius != 0) k.centre = turn(k.centre, sin_);
         }
-        if (turned.kind == SasGeom::kCircle) {
+        return g;
+    };
+    for (const Chain& entry : chains_) {
+        const SasGeom& chain = entry.geom;
+        if (cutMode_ && step_ > 0) {
+            const SasGeom whole = chain.kind == SasGeom::kCircle ? circleChain(chain) : chain;
+            if (!whole.corners.empty()) cutChain(whole, turned(whole), entry.value);
+            continue;
+        }
+        if (chain.kind == SasGeom::kCircle) {
             // A circle is its two halves from its leftmost point round.
-            const SYS_Point o = turn(turned.centre, sin_);
-            const int32_t r = std::abs(turned.radius);
+            const SYS_Point o = turn(chain.centre, sin_);
+            const int32_t r = std::abs(chain.radius);
             const SYS_Point left(o.x - r, o.y), right(o.x + r, o.y);
             ArcHatch(left, right, o, -r);
             ArcHatch(right, left, o, -r);
             continue;
         }
-        CreateVertHatch(turned, origin_, step_);
+        CreateVertHatch(turned(chain), origin_, step_);
     }
     EndVertHatch();
     if (cos_ != 1.0)

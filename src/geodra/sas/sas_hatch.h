@@ -9,6 +9,11 @@
 // once, whichever way it runs; an arc counts them per X-monotone part. So a contour crosses every
 // grid line an even number of times, and a corner on a grid line counts once where the contour
 // passes it and twice (a hatch piece of no length) where it turns there.
+//
+// In cut mode the contours are also cut at their hatch points: each becomes the chains between
+// consecutive points along it (its first and last chain meet at its first corner), every chain
+// tagged with its contour's value. Corners of the contour keep their coordinates; only the cut
+// points are turned back.
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +22,11 @@
 
 class GEODRA_API Hatch {
 public:
+    struct Chain {
+        SasGeom geom;
+        uint32_t value = 0;
+    };
+
     static constexpr int32_t kDefaultStep = 1'905'000;
 
     // Room for capacity points when positive; step 1,905,000, angle 90 and, until SetHatch, a
@@ -32,7 +42,13 @@ public:
     void SetHatch(const SYS_Point* origin, int32_t step, double sine, double cosine);
     // A contour to hatch: its corners with the arcs that leave them (SasGeom), and a caller's tag.
     void AddChain(const SasGeom& chain, uint32_t value = 0);
-    void ClearChains() { chains_.clear(); }
+    void ClearChains() { chains_.clear(), cut_.clear(); }
+    // Non-zero: CreateHatch also cuts the chains at their hatch points (CutChains).
+    void SetCutMode(int on) { cutMode_ = on; }
+    int CutMode() const { return cutMode_; }
+    // The chains cut at the hatch points, contour after contour, each in its order along the
+    // contour; made anew by every CreateHatch in cut mode.
+    const std::vector<Chain>& CutChains() const { return cut_; }
 
     // The points of the vertical hatch of every chain, turned back; answers their count.
     int CreateHatch();
@@ -42,6 +58,8 @@ public:
     void WriteHatchPnt(int32_t x, int32_t y);
     void EndVertHatch(); // sorts by x, then y
     void CreateVertHatch(const SasGeom& chain, const SYS_Point& origin, int32_t step);
+    // The points of one piece P -> Q (an arc when P's corner carries one).
+    void PieceHatch(const SasCorner& from, const SYS_Point& to);
     void ArcHatch(const SYS_Point& s, const SYS_Point& e, const SYS_Point& centre, int32_t radius);
 
     int GetCount() const { return int(points_.size()); }
@@ -60,9 +78,13 @@ private:
     int64_t firstGrid(int64_t x) const;
     // The point turned by the hatch's cosine and the sine given.
     SYS_Point turn(const SYS_Point& p, double sine) const;
+    // Hatches one turned chain and cuts the original at its points.
+    void cutChain(const SasGeom& original, const SasGeom& turned, uint32_t value);
 
     std::vector<SYS_Point> points_;
-    std::vector<SasGeom> chains_;
+    std::vector<Chain> chains_;
+    std::vector<Chain> cut_;
+    int cutMode_ = 0;
     SYS_Point origin_;
     int32_t step_ = kDefaultStep;
     double angle_ = 90.0;
