@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "geodra/sas/sas_areas.h"
+#include "geodra/sas/sas_geomlist.h"
 #include "geodra/sdb/sdb_group.h"
 #include "sas_area_db_support.h"
 
@@ -312,4 +313,41 @@ TEST_F(Areas, DeletingALinkedListEnds)
     outline->Delete();
     EXPECT_EQ(TempCount(), before - 2);
     area.Clear();
+}
+
+TEST_F(Areas, AScanKnowsItsGeometryAndLetsItsDataGo)
+{
+    DB_Poly* r0 = DbRect(0, 0, 100, 100);
+    DB_Poly* r1 = DbRect(200, 0, 300, 100);
+    DB_Poly* r2 = DbRect(400, 0, 500, 100);
+    DB_Poly* other = DbRect(600, 0, 700, 100);
+    SAS_Areas area;
+    area.list = Link({r0, r1, r2});
+    SAS_Scan scan;
+    ASSERT_EQ(area.InitScan(&scan, 1), 1);
+    for (DB_Poly* g : {r0, r1, r2}) EXPECT_EQ(IsLoadedGeom(&scan, g), 1);
+    EXPECT_EQ(IsLoadedGeom(&scan, other), 0);
+    EXPECT_EQ(IsLoadedGeom(nullptr, r0), 0);
+    EXPECT_EQ(IsLoadedGeom(&scan, nullptr), 0);
+
+    // The scan holds two blocks; one of them is deleted meanwhile and only marked so.
+    r0->data->SetSDBDeleteFlag(0);
+    r1->data->SetSDBDeleteFlag(0);
+    r1->data->DeleteData();
+    ASSERT_NE(r1->data.get(), nullptr);
+    EXPECT_EQ(r1->data->dataFlags & 0x30u, 0x30u);
+    DisconnectNodes(nullptr);
+    SAS_Scan empty;
+    DisconnectNodes(&empty);
+    DisconnectNodes(&scan);
+    EXPECT_EQ(r0->data->dataFlags & DBD_GeomData::kOwned, DBD_GeomData::kOwned);
+    EXPECT_EQ(r0->data->dataFlags & DBD_GeomData::kSasDelete, 0u);
+    EXPECT_EQ(r1->data.get(), nullptr) << "the deleted block is freed";
+    EXPECT_EQ(r2->data->dataFlags & DBD_GeomData::kOwned, DBD_GeomData::kOwned);
+    r1->next = 0;
+    r0->next = Db_ToAddr(r2);
+    area.list = r0;
+    SasDeleteList(area.list);
+    area.Clear();
+    other->Delete();
 }
