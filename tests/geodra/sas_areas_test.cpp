@@ -351,3 +351,33 @@ TEST_F(Areas, AScanKnowsItsGeometryAndLetsItsDataGo)
     area.Clear();
     other->Delete();
 }
+
+TEST_F(Areas, InitScanWithBitTwoLinksTheVoidsAndTakesTheScansOrder)
+{
+    DB_Poly* right = DbRect(1000, 0, 1100, 100);
+    DB_Poly* left = DbRect(0, 0, 300, 300);
+    DB_Poly* hole = DbRectCw(100, 100, 200, 200);
+    hole->flags |= DBD_GeomHdr::kClockwise;
+    SAS_Areas area;
+    area.list = Link({right, left, hole});
+    SAS_Scan simple;
+    ASSERT_EQ(area.InitScan(&simple, 2), 1);
+    EXPECT_EQ(simple.LoadMode(), 1);
+    EXPECT_EQ(right->node.GetLink(), &right->node) << "the void follows the left outline";
+    EXPECT_NE(DB_GeomGroup::OfNode(left->node.GetLink()), nullptr);
+    ASSERT_NE(DB_GeomGroup::OfNode(hole->node.GetLink()), nullptr);
+    EXPECT_EQ(area.list, right) << "the simple load keeps the list's order";
+    area.UnLinkVoids();
+    // The full load with bit 2: the list becomes the scan's geometry in X order.
+    SAS_Scan full;
+    ASSERT_EQ(area.InitScan(&full, 3), 1);
+    EXPECT_EQ(full.LoadMode(), 2);
+    ASSERT_EQ(area.list, left);
+    EXPECT_EQ(SasNextInList(left), hole);
+    EXPECT_EQ(SasNextInList(hole), right);
+    EXPECT_EQ(full.geomList, left);
+    area.UnLinkVoids();
+    EXPECT_EQ(hole->node.GetLink(), &hole->node);
+    SasDeleteList(area.list);
+    area.Clear();
+}
