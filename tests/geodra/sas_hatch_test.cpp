@@ -413,8 +413,21 @@ TEST(HatchVtx, OverlaidAreasGiveThePiecesAllCover)
         EXPECT_EQ(Pieces(c), r.want) << r.b0;
         EXPECT_EQ(c.GetNextVert(&x), 0) << "x = 1000 lies right of both";
     }
+    // Areas side by side share no column: nothing to stand on, no grid point.
+    const std::vector<SasGeom> west{Rect(-550, 0, -50, 500)}, east{Rect(50, 0, 550, 500)};
+    SAS_HatchCrossVtx apart;
+    ASSERT_EQ(apart.SetCrossVtx({&west, &east}, -1000, 100), 1);
+    int32_t at = 0;
+    EXPECT_EQ(apart.GetFirstVert(&at), 0);
+    std::vector<SYS_Point> points;
+    EXPECT_EQ(apart.GetGridPoints(0, 100, points), 0);
+    EXPECT_TRUE(points.empty());
+    SYS_Point p;
+    EXPECT_EQ(apart.GetFirstGridPoint(0, 100, &p), nullptr);
+    EXPECT_EQ(apart.GetNearestGridPoint(0, 100, SYS_Point(0, 0), &p), nullptr);
     SAS_HatchCrossVtx c;
     EXPECT_EQ(c.SetCrossVtx({}, 0, 100), 0);
+    EXPECT_EQ(c.GetFirstVert(&at), 0) << "nothing set";
     const std::vector<SasGeom> one{Rect(0, 0, 10, 10)};
     EXPECT_EQ(c.SetCrossVtx({&one}, 0, 0), 0);
     EXPECT_EQ(c.SetCrossVtx(std::vector<const std::vector<SasGeom>*>(257, &one), 0, 100), 0);
