@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "geodra/sas/sas_areas.h"
+#include "geodra/sas/sas_geomlist.h"
+#include "geodra/sdb/sdb_group.h"
 #include "sas_area_db_support.h"
 
 namespace {
@@ -220,3 +222,162 @@ TEST_F(Areas, GetAreaTakesTheGeometryTheBoxTouches)
 }
 
 } // namespace
+
+TEST_F(Areas, LinkVoidsGroupsEachOutlinesVoidsInListOrder)
+{
+    auto cw = [&](int32_t x) {
+        DB_Poly* v = DbRectCw(x, 10, x + 10, 20);
+        v->flags |= DBD_GeomHdr::kClockwise;
+        return v;
+    };
+    DB_Poly* early = cw(-100); // before any outline: belongs to none
+    DB_Poly* first = DbRect(0, 0, 100, 100);
+    DB_Poly* v1 = cw(10);
+    DB_Poly* v2 = cw(40);
+    DB_Poly* plain = DbRect(200, 0, 300, 100); // no voids: no group
+    DB_Poly* third = DbRect(400, 0, 500, 100);
+    DB_Poly* v3 = cw(410);
+    // The third outline hangs on a ring with another geometry: the group goes in after it.
+    DB_Poly* partner = DbRect(900, 0, 910, 10);
+    third->node.SetLink(&partner->node);
+    partner->node.SetLink(&third->node);
+    SAS_Areas area;
+    area.list = Link({early, first, v1, v2, plain, third, v3});
+    const int32_t before = TempCount();
+
+    DB_GeomGroup* g1 = area.LinkVoids();
+    ASSERT_NE(g1, nullptr);
+    EXPECT_EQ(g1->node.kind, SGN_GROUP);
+    ASSERT_EQ(g1->GetItmCount(), 2);
+    EXPECT_EQ(g1->Item(0).node, Db_ToAddr(&v1->node));
+    EXPECT_EQ(g1->Item(1).node, Db_ToAddr(&v2->node));
+    auto* g3 = Db_To<DB_GeomGroup>(g1->next);
+    ASSERT_NE(g3, nullptr);
+    EXPECT_EQ(g3->next, 0u);
+    ASSERT_EQ(g3->GetItmCount(), 1);
+    EXPECT_EQ(g3->Item(0).node, Db_ToAddr(&v3->node));
+    EXPECT_EQ(TempCount(), before + 2);
+
+    EXPECT_EQ(first->node.GetLink(), &g1->node);
+    EXPECT_EQ(g1->node.GetLink(), &first->node) << "an outline alone makes a ring of two with its group";
+    EXPECT_EQ(v1->node.GetLink(), &g1->node);
+    EXPECT_EQ(v2->node.GetLink(), &g1->node);
+    EXPECT_EQ(third->node.GetLink(), &g3->node);
+    EXPECT_EQ(g3->node.GetLink(), &partner->node);
+    EXPECT_EQ(early->node.GetLink(), &early->node);
+    EXPECT_EQ(plain->node.GetLink(), &plain->node);
+    // A void's ring does not come back to it: the owner walk still ends.
+    EXPECT_EQ(v1->node.GetNextRoot(SGN_GROUP), &g1->node);
+    EXPECT_EQ(v1->node.GetNextRoot(SGN_OWNER), nullptr);
+    EXPECT_EQ(v3->node.GetNextRoot(SGN_OWNER), nullptr);
+
+    EXPECT_EQ(area.UnLinkVoids(), 0);
+    EXPECT_EQ(TempCount(), before);
+    for (DB_Poly* g : {early, first, v1, v2, plain, v3}) EXPECT_EQ(g->node.GetLink(), &g->node);
+    EXPECT_EQ(third->node.GetLink(), &partner->node) << "the outline's ring is as it was";
+    EXPECT_EQ(partner->node.GetLink(), &third->node);
+    EXPECT_NE(v1->data.get(), nullptr) << "the voids outlive their group";
+
+    // A list of outlines only, and no list at all, link nothing.
+    SAS_Areas none;
+    EXPECT_EQ(none.LinkVoids(), nullptr);
+    EXPECT_EQ(none.UnLinkVoids(), 0);
+    DB_GeomGroup* fromPlain = area.LinkVoids(plain);
+    ASSERT_NE(fromPlain, nullptr) << "from the plain outline on: the third outline's group";
+    EXPECT_EQ(fromPlain->next, 0u);
+    area.UnLinkVoids(plain);
+    third->node.SetLink(&third->node);
+    partner->Delete();
+    SasDeleteList(area.list);
+    area.Clear();
+}
+
+TEST_F(Areas, DeletingALinkedListEnds)
+{
+    // The area's list deleted while its voids hang on their group: every owner walk ends.
+    DB_Poly* outline = DbRect(0, 0, 100, 100);
+    DB_Poly* v = DbRectCw(10, 10, 20, 20);
+    v->flags |= DBD_GeomHdr::kClockwise;
+    SAS_Areas area;
+    area.list = Link({outline, v});
+    const int32_t before = TempCount();
+    DB_GeomGroup* group = area.LinkVoids();
+    ASSERT_NE(group, nullptr);
+    v->Delete();
+    EXPECT_EQ(TempCount(), before);
+    outline->node.SetLink(&outline->node);
+    outline->next = 0;
+    group->node.SetLink(&group->node);
+    while (group->GetItmCount() > 0) group->ExcludeItm(0);
+    group->Delete();
+    outline->Delete();
+    EXPECT_EQ(TempCount(), before - 2);
+    area.Clear();
+}
+
+TEST_F(Areas, AScanKnowsItsGeometryAndLetsItsDataGo)
+{
+    DB_Poly* r0 = DbRect(0, 0, 100, 100);
+    DB_Poly* r1 = DbRect(200, 0, 300, 100);
+    DB_Poly* r2 = DbRect(400, 0, 500, 100);
+    DB_Poly* other = DbRect(600, 0, 700, 100);
+    SAS_Areas area;
+    area.list = Link({r0, r1, r2});
+    SAS_Scan scan;
+    ASSERT_EQ(area.InitScan(&scan, 1), 1);
+    for (DB_Poly* g : {r0, r1, r2}) EXPECT_EQ(IsLoadedGeom(&scan, g), 1);
+    EXPECT_EQ(IsLoadedGeom(&scan, other), 0);
+    EXPECT_EQ(IsLoadedGeom(nullptr, r0), 0);
+    EXPECT_EQ(IsLoadedGeom(&scan, nullptr), 0);
+
+    // The scan holds two blocks; one of them is deleted meanwhile and only marked so.
+    r0->data->SetSDBDeleteFlag(0);
+    r1->data->SetSDBDeleteFlag(0);
+    r1->data->DeleteData();
+    ASSERT_NE(r1->data.get(), nullptr);
+    EXPECT_EQ(r1->data->dataFlags & 0x30u, 0x30u);
+    DisconnectNodes(nullptr);
+    SAS_Scan empty;
+    DisconnectNodes(&empty);
+    DisconnectNodes(&scan);
+    EXPECT_EQ(r0->data->dataFlags & DBD_GeomData::kOwned, DBD_GeomData::kOwned);
+    EXPECT_EQ(r0->data->dataFlags & DBD_GeomData::kSasDelete, 0u);
+    EXPECT_EQ(r1->data.get(), nullptr) << "the deleted block is freed";
+    EXPECT_EQ(r2->data->dataFlags & DBD_GeomData::kOwned, DBD_GeomData::kOwned);
+    r1->next = 0;
+    r0->next = Db_ToAddr(r2);
+    area.list = r0;
+    SasDeleteList(area.list);
+    area.Clear();
+    other->Delete();
+}
+
+TEST_F(Areas, InitScanWithBitTwoLinksTheVoidsAndTakesTheScansOrder)
+{
+    DB_Poly* right = DbRect(1000, 0, 1100, 100);
+    DB_Poly* left = DbRect(0, 0, 300, 300);
+    DB_Poly* hole = DbRectCw(100, 100, 200, 200);
+    hole->flags |= DBD_GeomHdr::kClockwise;
+    SAS_Areas area;
+    area.list = Link({right, left, hole});
+    SAS_Scan simple;
+    ASSERT_EQ(area.InitScan(&simple, 2), 1);
+    EXPECT_EQ(simple.LoadMode(), 1);
+    EXPECT_EQ(right->node.GetLink(), &right->node) << "the void follows the left outline";
+    EXPECT_NE(DB_GeomGroup::OfNode(left->node.GetLink()), nullptr);
+    ASSERT_NE(DB_GeomGroup::OfNode(hole->node.GetLink()), nullptr);
+    EXPECT_EQ(area.list, right) << "the simple load keeps the list's order";
+    area.UnLinkVoids();
+    // The full load with bit 2: the list becomes the scan's geometry in X order.
+    SAS_Scan full;
+    ASSERT_EQ(area.InitScan(&full, 3), 1);
+    EXPECT_EQ(full.LoadMode(), 2);
+    ASSERT_EQ(area.list, left);
+    EXPECT_EQ(SasNextInList(left), hole);
+    EXPECT_EQ(SasNextInList(hole), right);
+    EXPECT_EQ(full.geomList, left);
+    area.UnLinkVoids();
+    EXPECT_EQ(hole->node.GetLink(), &hole->node);
+    SasDeleteList(area.list);
+    area.Clear();
+}

@@ -169,6 +169,59 @@ TEST(SasBarJoin, VerticalStripsJoinedHoldTheWholeScansLines)
     EXPECT_EQ(lines(main), lines(whole));
 }
 
+// Geometry of neighbouring strips that meets on their common edge, from both sides and at the
+// same points: the left strip's pieces leave the line there before the right strip's enter.
+TEST(SasBarJoin, VerticalStripsMeetingOnTheirEdgeKeepTheLinesOfTheWholeScan)
+{
+    std::vector<SasGeom> left, right;
+    for (int row = 0; row < 20; ++row) {
+        const int32_t y = row * 5'000;
+        for (int k = 0; k < kBars; k += 2) {
+            const int32_t a = k * kStep, b = a + kStep, c = b + kStep;
+            // Ends on the edge b; the next strip's geometry starts there (some at the same point).
+            left.push_back(SasGeom::Segment({a + 10'000 + row * 100, y}, {b, y + (row % 3) * 700}));
+            if (k + 1 < kBars) {
+                right.push_back(SasGeom::Segment({b, y + (row % 2) * 700}, {c - 20'000, y + 1'500}));
+                if (row % 4 == 0) right.push_back(SasGeom::Circle({b + 1'000, y + 2'500}, 1'000));
+            }
+        }
+    }
+    std::vector<SasGeom> all = left;
+    all.insert(all.end(), right.begin(), right.end());
+    SAS_Scan whole, main, local;
+    whole.Load(all);
+    main.Load(left);
+    local.Load(right);
+    BarHdrs join;
+    alternate(join, true, main, local);
+    ASSERT_EQ(join.BarsJoint(), 1);
+    EXPECT_EQ(CheckScanOrder(main), 0);
+    EXPECT_EQ(main.Items().size(), whole.Items().size());
+    EXPECT_EQ(lines(main), lines(whole));
+}
+
+TEST(SasBarJoin, GetRangeIdIsTheBarOfTheFirstPoint)
+{
+    BarHdrs bars;
+    bars.SetBar(1.0, 0.0, 1'000, SYS_Point(0, 500), 10);
+    struct Row { SasGeom g; int want; };
+    const std::vector<Row> rows{
+        {SasGeom::Segment({0, 500}, {0, 9'000}), 0},    // on the origin
+        {SasGeom::Segment({7, 1'499}, {0, 100}), 0},    // the first point decides
+        {SasGeom::Segment({7, 1'500}, {0, 100}), 1},    // on the next edge
+        {SasGeom::Segment({0, -400}, {0, 9'000}), 0},   // less than a step below: truncated to 0
+        {SasGeom::Segment({0, -600}, {0, 9'000}), -1},
+        {SasGeom::Circle({0, 3'700}, 5'000), 3},        // a circle by its centre
+    };
+    for (const Row& r : rows) EXPECT_EQ(bars.GetRangeID(r.g), r.want) << r.want;
+    BarHdrs vertical;
+    vertical.SetBar(0.0, 1.0, 1'000, SYS_Point(2'000, 0), 10);
+    EXPECT_EQ(vertical.GetRangeID(SasGeom::Segment({4'500, -7}, {0, 0})), 2) << "vertical strips count x";
+    BarHdrs unset;
+    EXPECT_EQ(unset.GetRangeID(SasGeom::Segment({4'500, 0}, {0, 0})), 0) << "no step: no division";
+    EXPECT_EQ(bars.GetRangeID(static_cast<DBD_GeomHdr*>(nullptr)), 0);
+}
+
 // The database headers the scans stand for are joined when both scans have them, else dropped.
 TEST(SasBarJoin, HeadersFollowTheGeometryWhenBothScansHaveThem)
 {

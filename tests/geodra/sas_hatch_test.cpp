@@ -233,4 +233,308 @@ TEST(Hatch, TurnedHatchPointsLieOnTheirLines)
     }
 }
 
+using Corners = std::vector<SYS_Point>;
+Corners CornersOf(const SasGeom& g)
+{
+    Corners out;
+    for (const SasCorner& k : g.corners) out.push_back(k.p);
+    return out;
+}
+
+TEST(Hatch, CutModeCutsTheContourAtItsHatchPoints)
+{
+    Hatch h;
+    const SYS_Point o(0, 0);
+    h.SetHatch(&o, 500, 90.0);
+    h.SetCutMode(1);
+    SasGeom square;
+    for (SYS_Point p : {SYS_Point(0, 0), SYS_Point(1000, 0), SYS_Point(1000, 1000), SYS_Point(0, 1000), SYS_Point(0, 0)})
+        square.corners.push_back(SasCorner{p, {}, 0, false});
+    h.AddChain(square, 7);
+    ASSERT_EQ(h.CreateHatch(), 4);
+    ASSERT_EQ(h.CutChains().size(), 4u);
+    // The cut at the first corner cuts nothing; the others end one chain and start the next.
+    const std::vector<Corners> want{{{0, 0}, {500, 0}},
+                                    {{500, 0}, {1000, 0}, {1000, 1000}, {500, 1000}},
+                                    {{500, 1000}, {0, 1000}},
+                                    {{0, 1000}, {0, 0}}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(CornersOf(h.CutChains()[i].geom), want[i]) << i;
+        EXPECT_EQ(h.CutChains()[i].value, 7u);
+    }
+    h.SetCutMode(0);
+    EXPECT_EQ(h.CreateHatch(), 4);
+    EXPECT_TRUE(h.CutChains().empty()) << "no cutting without cut mode";
+}
+
+TEST(Hatch, CutChainsOfRandomContoursJoinAgainIntoTheContour)
+{
+    std::mt19937 rng(7);
+    int chains = 0;
+    for (int round = 0; round < 200; ++round) {
+        const SasGeom g = ArcContour(rng);
+        const double angle = round % 2 ? 90.0 : 30.0;
+        Hatch h;
+        const SYS_Point origin(0, 12345);
+        h.SetHatch(&origin, 1000, angle);
+        h.SetCutMode(1);
+        h.AddChain(g, uint32_t(round));
+        const int n = h.CreateHatch();
+        const auto& cut = h.CutChains();
+        ASSERT_FALSE(cut.empty());
+        EXPECT_EQ(cut.front().geom.corners.front().p, g.corners.front().p);
+        EXPECT_EQ(cut.back().geom.corners.back().p, g.corners.back().p);
+        // Between the chains stand the cut points: each near a hatch point (turned back).
+        std::vector<SYS_Point> joined{cut.front().geom.corners.front().p};
+        std::vector<SYS_Point> cuts;
+        for (size_t k = 0; k < cut.size(); ++k) {
+            const SasGeom& c = cut[k].geom;
+            EXPECT_EQ(cut[k].value, uint32_t(round));
+            ASSERT_GE(c.corners.size(), 2u);
+            EXPECT_EQ(c.corners.back().radius, 0);
+            if (k > 0) EXPECT_EQ(c.corners.front().p, cut[k - 1].geom.corners.back().p) << round << " " << k;
+            if (k + 1 < cut.size()) cuts.push_back(c.corners.back().p);
+            for (size_t j = 1; j < c.corners.size(); ++j) joined.push_back(c.corners[j].p);
+            // An arc piece keeps its circle: its ends lie on it.
+            for (size_t j = 0; j + 1 < c.corners.size(); ++j) {
+                const SasCorner& a = c.corners[j];
+                if (a.radius == 0) continue;
+                for (SYS_Point p : {a.p, c.corners[j + 1].p})
+                    EXPECT_NEAR(std::hypot(p.x - a.centre.x, p.y - a.centre.y), std::abs(a.radius), 2.0) << round;
+            }
+        }
+        for (const SYS_Point& q : cuts) {
+            const bool near = std::any_of(h.Points().begin(), h.Points().end(), [&](const SYS_Point& p) {
+                return std::abs(p.x - q.x) <= 1 && std::abs(p.y - q.y) <= 1;
+            });
+            const bool corner = std::any_of(g.corners.begin(), g.corners.end(), [&](const SasCorner& k) { return k.p == q; });
+            EXPECT_TRUE(near || corner) << round;
+        }
+        // Taking the cut points out leaves the contour's corners, in order.
+        Corners rest;
+        for (const SYS_Point& p : joined)
+            if (std::find(cuts.begin(), cuts.end(), p) == cuts.end() || std::any_of(g.corners.begin(), g.corners.end(), [&](const SasCorner& k) { return k.p == p; }))
+                rest.push_back(p);
+        Corners original = CornersOf(g);
+        rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
+        original.erase(std::unique(original.begin(), original.end()), original.end());
+        EXPECT_EQ(rest, original) << round;
+        if (n > 0 && std::none_of(g.corners.begin(), g.corners.end(), [](const SasCorner& k) { return k.p.x % 1000 == 0; }) && angle == 90.0)
+            EXPECT_EQ(int(cuts.size()), n - (h.Points().front() == g.corners.front().p ? 1 : 0)) << round;
+        chains += int(cut.size());
+    }
+    EXPECT_GT(chains, 1000);
+}
+
+TEST(Hatch, CutModeCutsACircleIntoArcs)
+{
+    Hatch h;
+    const SYS_Point o(0, 0);
+    h.SetHatch(&o, 250, 90.0);
+    h.SetCutMode(1);
+    h.AddChain(SasGeom::Circle({10, 20}, 1000), 3);
+    ASSERT_EQ(h.CreateHatch(), 16);
+    // Its two halves from the leftmost point, cut at 16 points: 17 arcs, every one on the circle.
+    ASSERT_EQ(h.CutChains().size(), 17u);
+    int throughRight = 0;
+    for (const Hatch::Chain& c : h.CutChains()) {
+        EXPECT_EQ(c.value, 3u);
+        ASSERT_GE(c.geom.corners.size(), 2u);
+        throughRight += c.geom.corners.size() == 3 && c.geom.corners[1].p == SYS_Point(1010, 20);
+        for (size_t j = 0; j + 1 < c.geom.corners.size(); ++j) {
+            EXPECT_EQ(c.geom.corners[j].radius, 1000);
+            EXPECT_EQ(c.geom.corners[j].centre, SYS_Point(10, 20));
+        }
+    }
+    EXPECT_EQ(throughRight, 1) << "the arc between the last lines keeps the rightmost corner";
+}
+
+SasGeom Rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool clockwise = false)
+{
+    SasGeom g;
+    std::vector<SYS_Point> p{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    if (clockwise) std::reverse(p.begin(), p.end());
+    p.push_back(p.front());
+    for (SYS_Point q : p) g.corners.push_back(SasCorner{q, {}, 0, false});
+    return g;
+}
+
+std::vector<std::pair<int32_t, int32_t>> Pieces(SAS_HatchCrossVtx& c)
+{
+    std::vector<std::pair<int32_t, int32_t>> out;
+    int32_t a = 0, b = 0;
+    while (c.GetNextPiece(&a, &b)) out.emplace_back(a, b);
+    return out;
+}
+
+TEST(HatchVtx, ColumnsHoldTheSortedCrossingsAndTheirPieces)
+{
+    // A square with a square hole: columns from the first grid line right of x = 50.
+    const std::vector<SasGeom> area{Rect(50, 0, 1050, 1000), Rect(350, 300, 750, 700, true)};
+    SAS_HatchVtx v(area, 0, 100, 2000);
+    EXPECT_EQ(v.GetX0(), 100);
+    ASSERT_EQ(v.GetCountVert(), 10); // 100 .. 1000: the columns end with the area
+    auto ys = [&](int column) {
+        std::vector<int32_t> out;
+        for (const SAS_HatchVtx::Item& i : v.GetColumn(column)) out.push_back(i.y);
+        return out;
+    };
+    EXPECT_EQ(ys(0), (std::vector<int32_t>{0, 1000}));
+    EXPECT_EQ(ys(4), (std::vector<int32_t>{0, 300, 700, 1000})); // x = 500 through the hole
+    v.PrepareAllForCrossing(3);
+    ASSERT_EQ(v.GetColumn(4).size(), 4u);
+    EXPECT_EQ(v.GetColumn(4)[0].kind, 3);
+    EXPECT_EQ(v.GetColumn(4)[1].kind, -3);
+    EXPECT_EQ(v.GetColumn(4)[2].kind, 3);
+    EXPECT_EQ(v.GetColumn(4)[3].kind, -3);
+    // Left of x0 the columns start at x0; the right limit ends them; no step, no columns.
+    EXPECT_EQ(SAS_HatchVtx(area, 500, 100, 800).GetX0(), 500);
+    EXPECT_EQ(SAS_HatchVtx(area, 500, 100, 800).GetCountVert(), 4);
+    EXPECT_EQ(SAS_HatchVtx(area, 0, 0, 800).GetCountVert(), 0);
+    EXPECT_EQ(SAS_HatchVtx(area, 0, 100, 60).GetCountVert(), 0) << "the limit lies left of the first column";
+}
+
+TEST(HatchVtx, OverlaidAreasGiveThePiecesAllCover)
+{
+    struct Row { int32_t a0, a1, b0, b1; std::vector<std::pair<int32_t, int32_t>> want; };
+    const std::vector<Row> rows{
+        {0, 100, 50, 200, {{50, 100}}},
+        {0, 100, 100, 200, {{100, 100}}}, // touching: a piece of one point
+        {0, 100, 101, 200, {}},
+        {0, 300, 100, 200, {{100, 200}}},
+    };
+    for (const Row& r : rows) {
+        const std::vector<SasGeom> a{Rect(-50, r.a0, 50, r.a1)}, b{Rect(-50, r.b0, 50, r.b1)};
+        SAS_HatchCrossVtx c;
+        ASSERT_EQ(c.SetCrossVtx({&a, &b}, 0, 1000), 1);
+        int32_t x = 7;
+        ASSERT_EQ(c.GetFirstVert(&x), 1);
+        EXPECT_EQ(x, 0);
+        EXPECT_EQ(Pieces(c), r.want) << r.b0;
+        EXPECT_EQ(c.GetNextVert(&x), 0) << "x = 1000 lies right of both";
+    }
+    // Areas side by side share no column: nothing to stand on, no grid point.
+    const std::vector<SasGeom> west{Rect(-550, 0, -50, 500)}, east{Rect(50, 0, 550, 500)};
+    SAS_HatchCrossVtx apart;
+    ASSERT_EQ(apart.SetCrossVtx({&west, &east}, -1000, 100), 1);
+    int32_t at = 0;
+    EXPECT_EQ(apart.GetFirstVert(&at), 0);
+    std::vector<SYS_Point> points;
+    EXPECT_EQ(apart.GetGridPoints(0, 100, points), 0);
+    EXPECT_TRUE(points.empty());
+    SYS_Point p;
+    EXPECT_EQ(apart.GetFirstGridPoint(0, 100, &p), nullptr);
+    EXPECT_EQ(apart.GetNearestGridPoint(0, 100, SYS_Point(0, 0), &p), nullptr);
+    SAS_HatchCrossVtx c;
+    EXPECT_EQ(c.SetCrossVtx({}, 0, 100), 0);
+    EXPECT_EQ(c.GetFirstVert(&at), 0) << "nothing set";
+    const std::vector<SasGeom> one{Rect(0, 0, 10, 10)};
+    EXPECT_EQ(c.SetCrossVtx({&one}, 0, 0), 0);
+    EXPECT_EQ(c.SetCrossVtx(std::vector<const std::vector<SasGeom>*>(257, &one), 0, 100), 0);
+    EXPECT_EQ(c.SetCrossVtx(std::vector<const std::vector<SasGeom>*>(256, &one), 0, 100), 1);
+    int32_t x = 0;
+    EXPECT_EQ(c.GetFirstVert(&x), 1);
+    EXPECT_EQ(Pieces(c), (std::vector<std::pair<int32_t, int32_t>>{{0, 10}}));
+}
+
+// Grid points inside every one of a few random areas (rectangles with holes and circles, their
+// edges off the grid) equal a point-by-point test.
+TEST(HatchVtx, GridPointsEqualBruteForce)
+{
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> at(0, 15), size(20, 50);
+    int total = 0, nearest = 0;
+    for (int round = 0; round < 60; ++round) {
+        struct Shape { bool circle; int32_t x0, y0, x1, y1, hx0, hy0, hx1, hy1; SYS_Point o; int32_t r; };
+        std::vector<Shape> shapes;
+        std::vector<std::vector<SasGeom>> areas;
+        const int n = 2 + int(rng() % 2);
+        for (int k = 0; k < n; ++k) {
+            Shape s{};
+            s.circle = rng() % 3 == 0;
+            if (s.circle) {
+                s.o = SYS_Point(at(rng) * 100 + 37, at(rng) * 100 + 11);
+                s.r = size(rng) * 100 + 33;
+                areas.push_back({SasGeom::Circle(s.o, s.r)});
+            } else {
+                s.x0 = at(rng) * 100 + 50, s.y0 = at(rng) * 100 + 50;
+                s.x1 = s.x0 + size(rng) * 100, s.y1 = s.y0 + size(rng) * 100;
+                s.hx0 = s.x0 + 200, s.hy0 = s.y0 + 200, s.hx1 = s.x1 - 200, s.hy1 = s.y1 - 200;
+                std::vector<SasGeom> a{Rect(s.x0, s.y0, s.x1, s.y1)};
+                if (s.hx1 > s.hx0 && s.hy1 > s.hy0) a.push_back(Rect(s.hx0, s.hy0, s.hx1, s.hy1, true));
+                else s.hx1 = s.hx0 - 1;
+                areas.push_back(a);
+            }
+            shapes.push_back(s);
+        }
+        std::vector<const std::vector<SasGeom>*> ptrs;
+        for (const auto& a : areas) ptrs.push_back(&a);
+        SAS_HatchCrossVtx c;
+        ASSERT_EQ(c.SetCrossVtx(ptrs, 0, 100), 1);
+        std::vector<SYS_Point> got;
+        const int32_t count = c.GetGridPoints(0, 100, got);
+        EXPECT_EQ(count, int32_t(got.size()));
+        auto inside = [&](const Shape& s, int64_t x, int64_t y, bool& unsure) {
+            if (s.circle) {
+                const double d = std::hypot(double(x - s.o.x), double(y - s.o.y));
+                if (std::fabs(d - s.r) < 2) unsure = true;
+                return d <= s.r;
+            }
+            const bool outer = x >= s.x0 && x <= s.x1 && y >= s.y0 && y <= s.y1;
+            const bool hole = x > s.hx0 && x < s.hx1 && y > s.hy0 && y < s.hy1;
+            return outer && !hole;
+        };
+        // A grid point within rounding of a circle is left out of the comparison.
+        std::vector<SYS_Point> want, unsureAt;
+        for (int64_t x = 0; x <= 9'000; x += 100)
+            for (int64_t y = -5'000; y <= 9'000; y += 100) {
+                bool all = true, unsure = false;
+                for (const Shape& s : shapes) all = inside(s, x, y, unsure) && all;
+                if (unsure) unsureAt.emplace_back(int32_t(x), int32_t(y));
+                else if (all) want.emplace_back(int32_t(x), int32_t(y));
+            }
+        std::erase_if(got, [&](const SYS_Point& p) { return std::find(unsureAt.begin(), unsureAt.end(), p) != unsureAt.end(); });
+        EXPECT_EQ(got, want) << round;
+        total += int(want.size());
+        if (!unsureAt.empty()) continue;
+        SYS_Point first;
+        if (want.empty()) {
+            EXPECT_EQ(c.GetFirstGridPoint(0, 100, &first), nullptr);
+        } else {
+            ASSERT_EQ(c.GetFirstGridPoint(0, 100, &first), &first);
+            EXPECT_EQ(first, want.front());
+            // The nearest grid point to a target equals the nearest by brute force.
+            const SYS_Point target(int32_t(rng() % 9000), int32_t(rng() % 9000));
+            SYS_Point near;
+            ASSERT_EQ(c.GetNearestGridPoint(0, 100, target, &near), &near);
+            auto d2 = [&](const SYS_Point& p) {
+                const int64_t dx = p.x - target.x, dy = p.y - target.y;
+                return dx * dx + dy * dy;
+            };
+            int64_t best = INT64_MAX;
+            for (const SYS_Point& p : want) best = std::min(best, d2(p));
+            EXPECT_EQ(d2(near), best) << round;
+            ++nearest;
+        }
+    }
+    EXPECT_GT(nearest, 10);
+    EXPECT_GT(total, 1000);
+}
+
+TEST(HatchVtx, NearestGridPointTakesTheLowerLineOnATie)
+{
+    const std::vector<SasGeom> a{Rect(-50, -1000, 50, 1000)};
+    SAS_HatchCrossVtx c;
+    ASSERT_EQ(c.SetCrossVtx({&a}, 0, 100), 1);
+    SYS_Point near;
+    ASSERT_NE(c.GetNearestGridPoint(0, 100, SYS_Point(0, 150), &near), nullptr);
+    EXPECT_EQ(near, SYS_Point(0, 100));
+    ASSERT_NE(c.GetNearestGridPoint(0, 100, SYS_Point(0, 151), &near), nullptr);
+    EXPECT_EQ(near, SYS_Point(0, 200));
+    ASSERT_NE(c.GetNearestGridPoint(0, 100, SYS_Point(0, 5000), &near), nullptr);
+    EXPECT_EQ(near, SYS_Point(0, 1000)) << "held inside the piece";
+    ASSERT_NE(c.GetNearestGridPoint(0, 100, SYS_Point(0, -149), &near), nullptr);
+    EXPECT_EQ(near, SYS_Point(0, -100));
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geodra/sas/sas_events.h"
 #include "geodra/sas/sas_text.h"
 #include "geodra/sdb/sdb_group.h"
 #include "geodra/sdb/sdb_poly.h"
@@ -268,6 +269,75 @@ TEST(SasTextScan, ScanDumpsItemsAndGeometry)
     EXPECT_EQ(scan.OutPlines(1, "/nonexistent-dir/scan.txt"), 0);
     std::remove(items.c_str());
     std::remove(geometry.c_str());
+}
+
+TEST(SasTextScan, ItemArrayDumpNamesEachItem)
+{
+    SAS_Scan scan;
+    SasGeom a = SasGeom::Segment({0, 0}, {10, 10}), b = SasGeom::Segment({0, 10}, {10, 0});
+    b.flags = 0x400000;
+    scan.Load({a, b});
+    const std::string path = tempPath("sas_text_xarr.txt");
+    const XItem* first = scan.Items().data();
+    EXPECT_EQ(F_Xarr(scan, 0x400000, first, first + scan.Items().size(), path.c_str(), "w", nullptr), 5);
+    EXPECT_EQ(readAll(path), ";//////////////////////////\n"
+                             "0 INS id  0,fl  0 0, 0\n"
+                             "1 INS id  1,fl  1 0, 10\n"
+                             "0 CRS id  0 5, 5\n"
+                             "1 DEL id  1,fl  1 10, 0\n"
+                             "0 DEL id  0,fl  0 10, 10\n");
+    EXPECT_EQ(F_Xarr(scan, 0, first + 3, first + 4, path.c_str(), "a", "title"), 1) << "the mode is the file open's";
+    EXPECT_NE(readAll(path).find("title\n1 DEL id  1,fl  0 10, 0\n"), std::string::npos);
+    EXPECT_EQ(F_Xarr(scan, 0, first, first, path.c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(F_Xarr(scan, 0, first, first + 1, "/nonexistent-dir/x.txt", "w", nullptr), 0);
+    std::remove(path.c_str());
+}
+
+TEST(SasTextScan, ChainDumpWritesCornersAndArcs)
+{
+    SasGeom chain;
+    chain.corners = {SasCorner{{0, 0}, {}, 0, false}, SasCorner{{100, 0}, {150, 0}, -50, true},
+                     SasCorner{{200, 0}, {}, 0, false}, SasCorner{{200, 50}, {9, 9}, 7, true}};
+    const std::string path = tempPath("sas_text_cpt.txt");
+    EXPECT_EQ(F_Cpt(chain, path.c_str(), "w"), 4);
+    EXPECT_EQ(readAll(path), "[\nP 0,0\nP 100,0\nC 150,0,-50\nP 200,0\nP 200,50\n]\n")
+        << "no arc after the last corner";
+    std::vector<SasTextBlock> blocks;
+    const std::string text = readAll(path);
+    SasParseGeomText(text.data(), text.size(), blocks);
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_EQ(blocks[0].geom.corners[1].radius, -50) << "the reader takes the arc back";
+    EXPECT_EQ(F_Cpt(chain, path.c_str(), "a"), 4);
+    EXPECT_EQ(readAll(path).size(), 2 * text.size());
+    EXPECT_EQ(F_Cpt(chain, nullptr, "w"), 0);
+    std::remove(path.c_str());
+}
+
+TEST(SasTextScan, BoundaryChainDump)
+{
+    Bnd_SegArr bag;
+    Bnd_Seg* s1 = bag.NewSeg();
+    Bnd_Seg* s2 = bag.NewSeg();
+    ASSERT_TRUE(s1 && s2);
+    s1->SetLine({0, 0}, {10, 5}, 1);
+    s2->SetArc({10, 5}, {20, 5}, {15, 5}, 5, true, 1);
+    s1->LinkSeg(s2);
+    const std::string path = tempPath("sas_text_bnd.txt");
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    bag.PrintBnd(s1, nullptr, f);
+    bag.PrintBnd(s1, "Low", f);
+    bag.PrintBnd(nullptr, "none", f);
+    std::fclose(f);
+    const std::string one = "[\nP 0,0\nP 10,5\nC 15,5,5\nP 20,5\n]\n";
+    EXPECT_EQ(readAll(path), "LBOUND\n" + one + "LLow\n" + one);
+    // A chain that runs back into itself is written no further than the bag holds.
+    s2->LinkSeg(s1);
+    f = std::fopen(path.c_str(), "w");
+    bag.PrintBnd(s1, "Loop", f);
+    std::fclose(f);
+    EXPECT_EQ(readAll(path), "LLoop\n[\nP 0,0\nP 10,5\nC 15,5,5\nP 20,5\n]\n");
+    std::remove(path.c_str());
 }
 
 TEST(SasTextScan, EngineGeometryKeepsItsSideFlags)

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "geodra/sas/sas_adjust.h"
 #include "geodra/sas/sas_area.h"
 #include "geodra/sas/sas_geomlist.h"
+#include "geodra/sas/sas_proc.h"
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_poly.h"
 #include "geodra/sgu/sgu_expand.h"
@@ -131,6 +133,39 @@ TEST_F(SguHull, TheOffsetDriverWritesBothSides)
     EXPECT_NE(grown.find("1003,1000,0"), std::string::npos) << grown;
     SGU_Expand::ExpandFile(dir.file("none.txt").c_str(), dir.file("a.txt").c_str(), dir.file("b.txt").c_str());
     EXPECT_TRUE(Test_ReadFile(dir.file("a.txt")).empty());
+}
+
+// The driver's own drive-letter names are files of the engine's debug folder: without a folder
+// nothing is read or written, and no file named after a drive letter appears anywhere.
+TEST_F(SguHull, TheOffsetDriversDriveLetterPathsGoToTheDebugFolder)
+{
+    struct Row { const char* path; const char* want; };
+    SAS_Globals::Get().debugFolder = "/dbg";
+    for (const Row& r : {Row{"e:\\out1.txt", "/dbg/out1.txt"}, Row{"d://file.txt", "/dbg/file.txt"},
+                         Row{"E:ord", "/dbg/ord"}, Row{"c:\\a/b\\c.txt", "/dbg/c.txt"},
+                         Row{"rel/e:x.txt", "rel/e:x.txt"}, Row{"/tmp/x.txt", "/tmp/x.txt"}, Row{"e", "e"}})
+        EXPECT_EQ(SAS_Globals::SafeDebugPath(r.path), r.want) << r.path;
+    EXPECT_EQ(SAS_Globals::SafeDebugPath(nullptr), "");
+    SAS_Globals::Get().debugFolder.clear();
+    EXPECT_EQ(SAS_Globals::SafeDebugPath("e:\\out1.txt"), "") << "no folder: no file";
+
+    TempDir dir;
+    std::ofstream(dir.file("file.txt")) << "[ 0,0,0\nP 0,0\nP 1000,0\nP 1000,1000\nP 0,1000\nP 0,0\n]\n";
+    std::ofstream(dir.file("out1.txt")) << std::string(5000, 'x'); // replaced whole
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir.path());
+    SGU_Expand::ExpandFile(); // no debug folder: nothing
+    EXPECT_EQ(Test_ReadFile(dir.file("out1.txt")), std::string(5000, 'x'));
+    SAS_Globals::Get().debugFolder = dir.path();
+    SGU_Expand::ExpandFile();
+    SAS_Globals::Get().debugFolder.clear();
+    std::filesystem::current_path(cwd);
+    const std::string shrunk = Test_ReadFile(dir.file("out1.txt")), grown = Test_ReadFile(dir.file("out2.txt"));
+    EXPECT_NE(shrunk.find("997,997,0"), std::string::npos) << shrunk;
+    EXPECT_EQ(shrunk.find('x'), std::string::npos);
+    EXPECT_NE(grown.find("1003,1000,0"), std::string::npos) << grown;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(':'), std::string::npos) << entry.path();
 }
 
 // Arc repair: a polygon without defects is left alone; a repeated corner goes; an arc whose centre

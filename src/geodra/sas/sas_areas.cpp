@@ -8,6 +8,7 @@
 #include "geodra/sas/sas_geomlist.h"
 #include "geodra/sas/sas_proc.h"
 #include "geodra/sas/sas_scan.h"
+#include "geodra/sdb/sdb_group.h"
 #include "geodra/sdb/sdb_records.h"
 
 namespace {
@@ -223,6 +224,7 @@ int SAS_Areas::InitScan(SAS_Scan* scan, uint32_t mode)
         geoms.push_back(SasGeomOf(g));
         headers.push_back(g);
     }
+    if (mode & 2) LinkVoids(list);
     if (mode & 1) {
         scan->Load(std::move(geoms));
         if (mode & 4) scan->MakeSnapshots(500);
@@ -230,6 +232,11 @@ int SAS_Areas::InitScan(SAS_Scan* scan, uint32_t mode)
         scan->LoadSim(geoms);
     }
     scan->geomHeaders = std::move(headers);
+    scan->geomList = list;
+    if ((mode & 3) == 3) {
+        // The list becomes the scan's order; what the area owned it still owns.
+        if (DBD_GeomHdr* ordered = CreateScanList(scan)) list = ordered;
+    }
     return 1;
 }
 
@@ -253,4 +260,59 @@ DBD_GeomHdr* SAS_Areas::CreateScanList(SAS_Scan* scan)
     }
     scan->geomList = head;
     return head;
+}
+
+DB_GeomGroup* SAS_Areas::LinkVoids(DBD_GeomHdr* from)
+{
+    if (!from) from = list;
+    DB_GeomGroup* head = nullptr;
+    DB_GeomGroup* last = nullptr;
+    DBD_GeomHdr* outline = nullptr;
+    std::vector<DBD_GeomHdr*> voids;
+    auto tie = [&]() {
+        if (!outline || voids.empty()) return;
+        DB_GeomGroup* group = DB_GeomGroup::CreateTemp(0, int32_t(voids.size()));
+        if (!group) return;
+        // Spliced in after the outline: an outline alone makes a ring of the two.
+        group->node.link = outline->node.link;
+        outline->node.SetLink(&group->node);
+        for (DBD_GeomHdr* v : voids) {
+            v->node.SetLink(&group->node);
+            group->AddItm({Db_ToAddr(&v->node), 0, 0});
+        }
+        group->next = 0;
+        if (last) last->next = Db_ToAddr(group);
+        else head = group;
+        last = group;
+    };
+    for (DBD_GeomHdr* g = from; g; g = SasNextInList(g)) {
+        if (!g->IsClockwise()) {
+            tie();
+            outline = g;
+            voids.clear();
+        } else if (outline) {
+            voids.push_back(g);
+        }
+    }
+    tie();
+    return head;
+}
+
+int SAS_Areas::UnLinkVoids(DBD_GeomHdr* from)
+{
+    if (!from) from = list;
+    for (DBD_GeomHdr* g = from; g; g = SasNextInList(g)) {
+        if (g->IsClockwise()) {
+            g->node.SetLink(&g->node);
+            continue;
+        }
+        DB_GeomGroup* group = DB_GeomGroup::OfNode(g->node.GetLink());
+        if (!group || !group->data) continue;
+        while (group->GetItmCount() > 0) group->ExcludeItm(group->GetItmCount() - 1);
+        SYS_GeomNode* rest = group->node.GetLink();
+        g->node.SetLink(!rest || rest == &group->node ? &g->node : rest);
+        group->node.SetLink(&group->node);
+        group->Delete();
+    }
+    return 0;
 }

@@ -19,6 +19,7 @@
 class AreaData;
 class SAS_Scan;
 struct DBD_GeomHdr;
+struct DB_GeomGroup;
 
 class GEODRA_API SAS_Areas {
 public:
@@ -73,11 +74,23 @@ public:
     static int32_t WidthOffset(int32_t offset, int32_t width);
 
     // Loads the area's list into a scan: bit 1 the full load (sweep) with, bit 4, positioning
-    // snapshots; otherwise the simple load. 0 for a null scan or no list.
+    // snapshots; otherwise the simple load. Bit 2 links the voids to their outlines first
+    // (LinkVoids; the caller unlinks them) and, with the full load, the area's list becomes the
+    // scan's geometry in X order (CreateScanList). 0 for a null scan or no list.
     int InitScan(SAS_Scan* scan, uint32_t mode);
     // The scan's loaded geometry relinked in the order of the scan's first insert events (each
     // once; hidden, deleted and marked geometry left out); null for a null or empty scan.
     static DBD_GeomHdr* CreateScanList(SAS_Scan* scan);
+
+    // Ties each outline of the list (null: the area's own) to the voids that follow it: every
+    // outline followed by a clockwise geometry gets a temporary group holding those voids in list
+    // order, spliced into the outline's owner ring after it, and each void's owner link names the
+    // group. Voids before the first outline belong to none. Answers the first group (the others
+    // follow through the headers' next links), null when no outline has voids.
+    DB_GeomGroup* LinkVoids(DBD_GeomHdr* from = nullptr);
+    // Undoes LinkVoids: the voids' owner links are cleared, each outline takes its ring back from
+    // its group and the group (its entries unhooked first) is deleted. Answers 0.
+    int UnLinkVoids(DBD_GeomHdr* from = nullptr);
 
 private:
     AreaData* pick(SAS_Areas* a, SAS_Areas* b);

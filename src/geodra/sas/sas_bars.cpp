@@ -56,6 +56,19 @@ int32_t BarHdrs::Coordinate(const SYS_Point& point) const
     return transform_.Transform(point).y;
 }
 
+int BarHdrs::GetRangeID(const SasGeom& g) const
+{
+    if (step_ == 0) return 0;
+    const SYS_Point* first = g.kind == SasGeom::kCircle ? &g.centre : g.corners.empty() ? nullptr : &g.corners.front().p;
+    return first ? int((int64_t(Coordinate(*first)) - origin_) / step_) : 0;
+}
+
+int BarHdrs::GetRangeID(DBD_GeomHdr* geometry) const
+{
+    if (!geometry || !geometry->data) return 0;
+    return GetRangeID(SasGeomOf(geometry));
+}
+
 int BarHdrs::GetRangeInDir(const SasGeom& g, int32_t& low, int32_t& high) const
 {
     const bool turned = !IsHorizontal() && dirX_ != 0.0;

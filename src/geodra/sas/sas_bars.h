@@ -76,6 +76,11 @@ public:
     // origin; 0 for no geometry or step 0.
     int GetBarsRange(DBD_GeomHdr* geometry, int& first, int& end) const;
     int32_t Coordinate(const SYS_Point& point) const;
+    // The bar a geometry's first point (a circle's centre) lies in: (its coordinate - origin) /
+    // step, truncated toward zero (so a point less than a step below the origin gives bar 0 too).
+    // 0 for no geometry and for step 0.
+    int GetRangeID(DBD_GeomHdr* geometry) const;
+    int GetRangeID(const SasGeom& geometry) const;
     // The same for the engine's own geometry; first is the bar a geometry starts in.
     int GetRangeInDir(const SasGeom& geometry, int32_t& low, int32_t& high) const;
     int GetBarsRange(const SasGeom& geometry, int& first, int& end) const;

@@ -2,6 +2,7 @@
 #include "geodra/sas/sas_events.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 EventIter::EventIter(const SAS_Scan& scan)
@@ -103,6 +104,24 @@ void Bnd_SegArr::DelAll()
         else free_ = s;
         prev = s;
     }
+}
+
+void Bnd_SegArr::PrintBnd(const Bnd_Seg* s, const char* name, std::FILE* file) const
+{
+    if (!s || !file) return;
+    if (name) std::fprintf(file, "L%s\n[\n", name);
+    else std::fputs("LBOUND\n[\n", file);
+    const Bnd_Seg* last = s;
+    for (int guard = bag_.GetCount(); s && guard > 0; s = s->next, --guard) {
+        const SYS_Point p = s->GetStartPoint();
+        std::fprintf(file, "P %ld,%ld\n", long(p.x), long(p.y));
+        if (s->IsArc())
+            std::fprintf(file, "C %ld,%ld,%ld\n", std::lround(s->u), std::lround(s->v), std::lround(s->w));
+        last = s;
+    }
+    const SYS_Point e = last->GetEndPoint();
+    std::fprintf(file, "P %ld,%ld\n]\n", long(e.x), long(e.y));
+    std::fflush(file);
 }
 
 void Bnd_SegArr::MinMaxBox(const Bnd_Seg* s, SYS_Point& min, SYS_Point& max) const

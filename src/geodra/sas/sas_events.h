@@ -3,6 +3,7 @@
 // pieces, and the pieces that carry operand counters (SAS_Seg) or a chain link for the boundary
 // builder (Bnd_Seg, pooled by Bnd_SegArr).
 #include <cstdint>
+#include <cstdio>
 
 #include "geodra/geodra_api.h"
 #include "geodra/sas/sas_scan.h"
@@ -126,6 +127,10 @@ public:
     // The box of a chain: its start, every end and every piece's Y range. A chain that runs back
     // into itself is followed no further than the bag's size.
     void MinMaxBox(const Bnd_Seg* s, SYS_Point& min, SYS_Point& max) const;
+    // The chain as a block of the geometry text: "L<name>" (or "LBOUND"), "[", each piece's start
+    // and, for an arc, its centre and radius, the last piece's end, "]"; flushed. Followed no
+    // further than the bag's size. Nothing for a null chain or file.
+    void PrintBnd(const Bnd_Seg* s, const char* name, std::FILE* file) const;
     Bnd_Seg* FreeHead() const { return free_; }
     Bnd_Seg* LastTaken() const { return last_; }
 

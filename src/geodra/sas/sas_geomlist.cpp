@@ -1,11 +1,13 @@
 // Database geometry for the area engine, and turning a geometry list.
 #include "geodra/sas/sas_geomlist.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_set>
 #include <vector>
 
+#include "geodra/sas/sas_scan.h"
 #include "geodra/sdb/sdb_poly.h"
 
 namespace {
@@ -109,4 +111,31 @@ int RotateGeomList(DBD_GeomHdr* geometry, const double* cos, const double* sin, 
         if (!all) break;
     }
     return turned;
+}
+
+int IsLoadedGeom(const SAS_Scan* scan, const DBD_GeomHdr* header)
+{
+    if (!scan || !header) return 0;
+    const auto& loaded = scan->geomHeaders;
+    return std::find(loaded.begin(), loaded.end(), header) != loaded.end() ? 1 : 0;
+}
+
+void DisconnectNodes(SAS_Scan* scan)
+{
+    if (!scan || scan->Items().empty()) return;
+    std::vector<bool> seen(scan->geomHeaders.size(), false);
+    for (const XItem& e : scan->Items()) {
+        if (e.GetType() != XItem::kInsert || !e.GetSeg()) continue;
+        const int32_t geom = e.GetSeg()->geom;
+        if (geom < 0 || size_t(geom) >= seen.size() || seen[size_t(geom)]) continue;
+        seen[size_t(geom)] = true;
+        DBD_GeomHdr* header = scan->geomHeaders[size_t(geom)];
+        DBD_GeomData* data = header ? header->data.get() : nullptr;
+        if (!data) continue;
+        const bool deleted = data->IsSASDeleteFlag();
+        data->SetSDBDeleteFlag(1);
+        if (!deleted) continue;
+        header->data.addr = 0;
+        data->DeleteData();
+    }
 }

@@ -108,6 +108,17 @@ std::string SAS_Globals::DebugPath(const char* name)
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+std::string SAS_Globals::SafeDebugPath(const char* path)
+{
+    if (!path) return {};
+    const bool drive = ((path[0] | 0x20) >= 'a' && (path[0] | 0x20) <= 'z') && path[1] == ':';
+    if (!drive) return path;
+    const char* name = path + 2;
+    for (const char* c = name; *c; ++c)
+        if (*c == '/' || *c == '\\') name = c + 1;
+    return DebugPath(name);
+}
+
 void SAS_Globals::Destroy()
 {
     SAS_Globals*& g = globals();

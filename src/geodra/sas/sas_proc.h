@@ -154,4 +154,8 @@ struct GEODRA_API SAS_Globals {
     static void Destroy();
     // The path of a debug file of that name in the debug folder; empty while there is none.
     static std::string DebugPath(const char* name);
+    // A debug file's path as the engine may write it: a path that starts with a drive letter
+    // ("e:\\out1.txt", "d://file.txt") names the file of that name in the debug folder (empty
+    // without one); any other path stays as it is.
+    static std::string SafeDebugPath(const char* path);
 };

@@ -216,6 +216,51 @@ int F_XItem(const SAS_Scan& scan, const XItem& item, std::FILE* file)
     return 0;
 }
 
+int F_Cpt(const SasGeom& chain, const char* path, const char* mode)
+{
+    if (!path || !mode) return 0;
+    std::FILE* f = std::fopen(path, mode);
+    if (!f) return 0;
+    std::fputs("[\n", f);
+    const auto& c = chain.corners;
+    for (size_t i = 0; i < c.size(); ++i) {
+        std::fprintf(f, "P %ld,%ld\n", long(c[i].p.x), long(c[i].p.y));
+        if (c[i].radius != 0 && i + 1 < c.size())
+            std::fprintf(f, "C %ld,%ld,%ld\n", long(c[i].centre.x), long(c[i].centre.y), long(c[i].radius));
+    }
+    std::fputs("]\n", f);
+    std::fclose(f);
+    return int(c.size());
+}
+
+int F_Xarr(const SAS_Scan& scan, uint32_t mask, const XItem* first, const XItem* end, const char* path,
+           const char* mode, const char* title)
+{
+    if (!path || !mode) return 0;
+    std::FILE* f = std::fopen(path, mode);
+    if (!f) return 0;
+    if (title) std::fprintf(f, "%s\n", title);
+    else std::fputs(";//////////////////////////\n", f);
+    int n = 0;
+    for (const XItem* it = first; it && it < end; ++it, ++n) {
+        const GeomSeg* s = it->GetSeg();
+        const int32_t geom = s ? s->geom : -1;
+        const SasGeom* g = geom >= 0 && size_t(geom) < scan.Geoms().size() ? &scan.Geoms()[size_t(geom)] : nullptr;
+        const unsigned id = unsigned(geom < 0 ? 0 : geom);
+        const int off = int(it->GetOffSet()), fl = g && (engineFlags(*g) & mask) ? 1 : 0;
+        switch (it->GetType()) {
+        case XItem::kInsert: std::fprintf(f, "%x INS id%3d,fl%3d", id, off, fl); break;
+        case XItem::kDelete: std::fprintf(f, "%x DEL id%3d,fl%3d", id, off, fl); break;
+        case XItem::kSwap: std::fprintf(f, "%x CRS id%3d", id, off); break;
+        default: std::fprintf(f, "%x *** ord%3d,dn%3d,id%3d", id, int(it->ord), it->GetYDwn(), off); break;
+        }
+        const SYS_Point p = it->GetPnt();
+        std::fprintf(f, " %ld, %ld\n", long(p.x), long(p.y));
+    }
+    std::fclose(f);
+    return n;
+}
+
 int F_Scan(const SAS_Scan* scan, const char* path, const char* mode)
 {
     if (!scan || !path || !mode) return 0;

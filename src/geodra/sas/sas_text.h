@@ -42,6 +42,17 @@ GEODRA_API int F_Seg(const SYS_Point& a, const SYS_Point& b, const char* path, c
 // One scan item: an insert item as a block of its piece (answers the pieces written), a delete or
 // crossing item as a comment line (answers 0).
 GEODRA_API int F_XItem(const SAS_Scan& scan, const XItem& item, std::FILE* file);
+// A chain of corners (each with the arc that leaves it) as one block: "[", per corner its P line
+// and, when the step to the next corner is an arc, its C line, "]". The mode goes to the file open
+// as it is. Answers the corners written; 0 when the file cannot be opened.
+GEODRA_API int F_Cpt(const SasGeom& chain, const char* path, const char* mode);
+// The scan's items from first up to end (not included): after the title (or a line of slashes)
+// one line per item, "<geometry> INS id<piece>,fl<0|1>" (1 when mask meets the geometry's flags),
+// "DEL", "CRS", each with the item's point. The geometry is named by its index in hexadecimal
+// (the scan's geometry has no other identity). The mode goes to the file open as it is. Answers
+// the items written; 0 for a null path or mode or a file that cannot be opened.
+GEODRA_API int F_Xarr(const SAS_Scan& scan, uint32_t mask, const XItem* first, const XItem* end, const char* path,
+                      const char* mode, const char* title);
 // A scan: mode 'L' writes the loaded geometry (answers its count); otherwise "L Xi" and every
 // item (answers the item count). 0 for null arguments or a file that cannot be opened.
 GEODRA_API int F_Scan(const SAS_Scan* scan, const char* path, const char* mode);

@@ -20,9 +20,17 @@ int32_t DBD_VirtHdr::GetType() const
 
 SYS_GeomNode* SYS_GeomNode::GetNextRoot(int16_t wantedKind) const
 {
-    for (SYS_GeomNode* node = GetLink(); node && node != this; node = node->GetLink())
+    // A ring a linked void hangs on does not come back to the void: the walk ends where it would
+    // go round again.
+    const SYS_GeomNode* first = GetLink();
+    for (SYS_GeomNode* node = GetLink(); node && node != this;) {
         if (node->kind == wantedKind)
             return node;
+        SYS_GeomNode* next = node->GetLink();
+        if (next == first || next == node)
+            break;
+        node = next;
+    }
     return nullptr;
 }
 

@@ -126,7 +126,8 @@ struct GEODRA_API SYS_GeomNode {
     SYS_GeomNode* GetLink() const { return Db_To<SYS_GeomNode>(link); }
     void SetLink(const SYS_GeomNode* node) { link = Db_ToAddr(node); }
     void InitAlone() { link = Db_ToAddr(this), kind = SGN_NONE, tag = kSgnTagUnset; }
-    // The next node of that kind along the ring after this one; null when the walk comes back here.
+    // The next node of that kind along the ring after this one; null when the walk comes back here
+    // (or to where it began, on a ring that does not hold this node).
     SYS_GeomNode* GetNextRoot(int16_t wantedKind) const;
 };
 

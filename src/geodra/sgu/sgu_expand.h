@@ -96,7 +96,10 @@ public:
     void ExpandPolyGeom(ODB_PolyGeomIter* input, int32_t distance, SGU_ExpandMode mode, ODB_PolyGeomIter* out1,
                         ODB_PolyGeomIter* out2);
     // Debug driver: the polygon of a geometry text file offset by -3 (mode 0x116) into two
-    // regions, written to the two files (side 2 to the first). Nothing when the input is unreadable.
+    // regions, written to the two files (side 2 to the first), each replaced whole. Nothing when
+    // the input is unreadable. A path with a drive letter names that file in the engine's debug
+    // folder (SAS_Globals::SafeDebugPath); without a folder it is neither read nor written. The
+    // form without paths reads file.txt and writes out1.txt and out2.txt there.
     static void ExpandFile(const char* input, const char* side2File, const char* side1File);
     static void ExpandFile();
 

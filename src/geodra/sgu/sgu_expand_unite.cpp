@@ -5,13 +5,16 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <unordered_set>
 
 #include "geodra/sas/sas_adjust.h"
 #include "geodra/sas/sas_area.h"
 #include "geodra/sas/sas_geomlist.h"
+#include "geodra/sas/sas_proc.h"
 #include "geodra/sgu/sgu_chain.h"
 #include "geodra/sgu/sgu_expand_geom.h"
+#include "platform/os/os_replace.h"
 
 using namespace sguexp;
 
@@ -404,26 +407,37 @@ void SGU_ExpandGeomNode(const SYS_GeomNode* source, int32_t distance, int mode, 
 
 namespace {
 
-// Every polygon of a side's result into the file, one after the other.
-void writeResult(SGU_Expand& expand, int side, const char* path)
+// Every polygon of a side's result into the file, one after the other; the file is replaced whole.
+void writeResult(SGU_Expand& expand, int side, const std::string& path)
 {
-    std::FILE* f = std::fopen(path, "w");
-    if (!f)
+    if (path.empty())
         return;
-    for (int k = 0; k < expand.GetPolyCount(side); ++k) {
-        ODB_PolyGeomIter it;
-        expand.GetPolyGeomIter(&it, side, k);
-        if (DBD_GeomHdr* g = it.GetParent(); g && g->GetPointCount() > 0)
-            DB_Poly::Of(g)->OutPoly(f);
-    }
-    std::fclose(f);
+    struct Side {
+        SGU_Expand* expand;
+        int side;
+    } what{&expand, side};
+    Os_ReplaceFileStream(
+        path.c_str(),
+        [](std::FILE* f, void* context) {
+            const Side& w = *static_cast<const Side*>(context);
+            for (int k = 0; k < w.expand->GetPolyCount(w.side); ++k) {
+                ODB_PolyGeomIter it;
+                w.expand->GetPolyGeomIter(&it, w.side, k);
+                if (DBD_GeomHdr* g = it.GetParent(); g && g->GetPointCount() > 0)
+                    DB_Poly::Of(g)->OutPoly(f);
+            }
+            return true;
+        },
+        &what);
 }
 
 } // namespace
 
 void SGU_Expand::ExpandFile(const char* input, const char* side2File, const char* side1File)
 {
-    DBD_GeomHdr* list = SguReadDriverInput(input);
+    // A drive-letter path (the driver's own names) is taken in the engine's debug folder.
+    const std::string from = SAS_Globals::SafeDebugPath(input);
+    DBD_GeomHdr* list = from.empty() ? nullptr : SguReadDriverInput(from.c_str());
     if (!list)
         return;
     ODB_PolyGeomIter in;
@@ -444,8 +458,8 @@ void SGU_Expand::ExpandFile(const char* input, const char* side2File, const char
                 it.Draw();
             }
         }
-    writeResult(expand, 1, side2File);
-    writeResult(expand, 0, side1File);
+    writeResult(expand, 1, SAS_Globals::SafeDebugPath(side2File));
+    writeResult(expand, 0, SAS_Globals::SafeDebugPath(side1File));
     // The results and the input are the driver's own.
     for (int side = 0; side < 2; ++side)
         for (int k = expand.GetPolyCount(side) - 1; k >= 0; --k) {
