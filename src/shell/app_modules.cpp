@@ -99,6 +99,7 @@
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_tool_table.h"
+#include "nc/files/drl_txt.h"
 #include "nc/files/nc_import_dialog.h"
 #include "nc/files/nc_import_ops.h"
 #include "nc/nc_sym_drill.h"
@@ -258,6 +259,7 @@ void App_RegisterModuleServices()
     // NC files: the drill and mill import and export operations.
     NcImport_RegisterOps();
     NcImport_RegisterCommands();
+    DrlTxt_RegisterService();
     NcSym_AddModelServices();
     NcTools_Register();
     NcTools_Services().padsToVias = [](Workspace* w) { return PadsToPstk_ViasMade(w, 0); };

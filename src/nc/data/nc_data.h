@@ -129,6 +129,10 @@ struct NcState {
     // and how it is freed when the workspace goes while the command still runs.
     void* millPathCommand = nullptr;
     void (*freeMillPathCommand)(void* command) = nullptr;
+    // The running slot, drilled-text or mill tab mode's state (kept over a reset like the above),
+    // and how it is freed when the workspace goes while the mode still runs.
+    void* modeCommand = nullptr;
+    void (*freeModeCommand)(void* command) = nullptr;
 };
 
 // Elements and points.

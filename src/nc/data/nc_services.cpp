@@ -14,9 +14,7 @@ NcServices::NcServices()
       mapImagePoint(*this, "mapImagePoint", kSvcRequired, [](const Workspace*, const void*, GeomPoint*) {}),
       markBox(*this, "markBox", kSvcRequired, [](Workspace*, const NcElement*, Box* box) { *box = kGeomEmptyBox; }),
       drawElement(*this, "drawElement", kSvcRequired, [](Workspace*, const Layer*, const NcElement*, int) {}),
-      // STAND-IN: the drilled-text glyphs are not built.
-      drilledTextHits(*this, "drilledTextHits", kSvcStandIn, [](Workspace*, NcElement*, int32_t) { return false; },
-                      "the drilled-text glyphs are not built: drilled texts keep the hits they hold")
+      drilledTextHits(*this, "drilledTextHits", kSvcRequired, [](Workspace*, NcElement*, int32_t) { return false; })
 {
 }
 

@@ -36,8 +36,8 @@ struct NcServices : SvcTable {
     // (nothing without a view).
     Service<void(Workspace* w, const Layer* layer, const NcElement* element, int erase)> drawElement;
     // Lays out the drill hits of a drilled text's glyphs for the tool size; false when they
-    // could not be laid out (STAND-IN until the drilled-text glyphs: the text keeps the hits it
-    // holds and the answer is false).
+    // could not be laid out (the NC files' glyphs; default: the text keeps the hits it holds and
+    // the answer is false).
     Service<bool(Workspace* w, NcElement* text, int32_t toolSize)> drilledTextHits;
 };
 

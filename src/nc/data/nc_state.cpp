@@ -280,9 +280,13 @@ void Nc_FreeState(NcState* state)
     freeText(&state->messageText);
     void* running = state->millPathCommand;
     void (*freeRunning)(void*) = state->freeMillPathCommand;
+    void* mode = state->modeCommand;
+    void (*freeMode)(void*) = state->freeModeCommand;
     *state = NcState{};
     state->millPathCommand = running;
     state->freeMillPathCommand = freeRunning;
+    state->modeCommand = mode;
+    state->freeModeCommand = freeMode;
 }
 
 void Nc_SetCurrentTable(Workspace* w, NcState* state, NcToolTable* table)

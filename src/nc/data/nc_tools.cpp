@@ -147,6 +147,9 @@ void stateDestroy(Workspace* w)
         if (w->nc->millPathCommand && w->nc->freeMillPathCommand)
             w->nc->freeMillPathCommand(w->nc->millPathCommand);
         w->nc->millPathCommand = nullptr;
+        if (w->nc->modeCommand && w->nc->freeModeCommand)
+            w->nc->freeModeCommand(w->nc->modeCommand);
+        w->nc->modeCommand = nullptr;
         Nc_FreeState(w->nc);
         Mem_Free(w->nc, sizeof(NcState));
     }

@@ -9,6 +9,7 @@
 #include "model/list.h"
 #include "nc/data/nc_circle_points.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_services.h"
 
 namespace {
 
@@ -169,4 +170,11 @@ int DrlTxt_GenerateHits(Workspace* w, NcElement* element, int32_t x, int32_t y, 
     }
     Undo_PopTag();
     return r;
+}
+
+void DrlTxt_RegisterService()
+{
+    Nc_Services().drilledTextHits = [](Workspace* w, NcElement* text, int32_t toolSize) {
+        return text && DrlTxt_GenerateHits(w, text, text->values.body[0], text->values.body[1], toolSize) != 0;
+    };
 }

@@ -12,3 +12,5 @@ struct Workspace;
 // 1 when the text was laid out (an empty text included), 0 when the element has none; the old
 // hits are gone either way.
 int DrlTxt_GenerateHits(Workspace* w, NcElement* element, int32_t x, int32_t y, int32_t size);
+// Fills the NC data's drilled-text service with these glyphs (start-up).
+void DrlTxt_RegisterService();

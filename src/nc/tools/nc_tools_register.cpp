@@ -5,6 +5,8 @@
 #include "nc/data/nc_state.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_mill_ana.h"
+#include "nc/tools/nc_mill_tab_cmd.h"
+#include "nc/tools/nc_slot_text.h"
 #include "nc/tools/nc_tools.h"
 
 void NcTools_Register()
@@ -19,6 +21,8 @@ void NcTools_Register()
     NcEd_RegisterSrOrderCommand();
     NcEd_RegisterMillOps();
     NcEd_RegisterMillPathCommand();
+    NcEd_RegisterSlotTextCommands();
+    NcEd_RegisterMillTabCommands();
     // The NC editor's current tool table is the active layer's.
     Model_Services().ncSetCurrentTable = [](Workspace* w, NcToolTable* table) {
         Nc_SetCurrentTable(w, Nc_State(w), table);
