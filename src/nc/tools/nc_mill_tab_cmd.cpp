@@ -39,10 +39,11 @@
 #include "nc/data/nc_mill_tab.h"
 #include "nc/data/nc_points.h"
 #include "nc/data/nc_regen.h"
+#include "nc/data/nc_services.h"
 #include "nc/data/nc_state.h"
 #include "nc/data/nc_tool_table.h"
 #include "nc/tools/internal/nct_dialog.h"
-#include "nc/tools/internal/nct_mode.h"
+#include "nc/tools/internal/nc_tools_mode.h"
 #include "nc/tools/nc_tools.h"
 
 namespace {
@@ -55,6 +56,7 @@ constexpr int kCaptionAdd = 1;
 constexpr int kCaptionMove = 12;
 constexpr int kNotMillPath = 1;
 constexpr int kMissesPerWarning = 3;
+constexpr int32_t kOpCurrentTab = 10889; // "set_current_tabid@"
 
 struct TabCmd {
     Workspace* w = nullptr;
@@ -70,7 +72,7 @@ struct TabCmd {
     int misses = 0;
 };
 
-TabCmd* cmdOf(Workspace* w) { return static_cast<TabCmd*>(Nct_ModeState(w)); }
+TabCmd* cmdOf(Workspace* w) { return static_cast<TabCmd*>(NcTools_ModeState(w)); }
 
 void freeCmd(void* running)
 {
@@ -84,11 +86,11 @@ TabCmd* newCmd(Workspace* w)
 {
     auto* c = new TabCmd;
     c->w = w;
-    Nct_SetModeState(w, c, freeCmd);
+    NcTools_SetModeState(w, c, freeCmd);
     return c;
 }
 
-void dropCmd(Workspace* w) { Nct_SetModeState(w, nullptr, nullptr); }
+void dropCmd(Workspace* w) { NcTools_SetModeState(w, nullptr, nullptr); }
 
 bool macroPlays(const Workspace* w) { return w->command && w->command->busy; }
 const char* text(int number) { return Msg_GetText(kMsg, number); }
@@ -407,6 +409,7 @@ void addRubberBand(Workspace* w, void*, int32_t x, int32_t y)
 void endMode(Workspace* w)
 {
     Cur_SetCallback(w, nullptr, nullptr);
+    Cur_SetRubberBand(w, nullptr, nullptr, 0);
     if (const TabCmd* c = cmdOf(w))
         Snap_SetObjectSnap(w, c->savedSnap);
     dropCmd(w);
@@ -429,6 +432,7 @@ void startAdd(Workspace* w)
     static const EditToolBarEntry kBar[] = {{1, 10, 0}, {0, 1192, 0}, {0, 1104, 0}};
     Edit_Services().buildToolBar(w, kBar, int(sizeof kBar / sizeof kBar[0]));
     Nc_SetCurrentTab(w, s, tab->number);
+    Nc_Services().showToolBarSetting(w, kOpCurrentTab, tab->number); // the bar's tab list, filled
     TabCmd* c = newCmd(w);
     c->tabs = Filt_New(w);
     Filt_SetAllKinds(w, c->tabs, 0);

@@ -32,7 +32,7 @@
 #include "nc/data/nc_state.h"
 #include "nc/data/nc_tool_table.h"
 #include "nc/tools/internal/nct_dialog.h"
-#include "nc/tools/internal/nct_mode.h"
+#include "nc/tools/internal/nc_tools_mode.h"
 #include "nc/tools/nc_tools.h"
 
 namespace {
@@ -55,7 +55,7 @@ struct ModeCmd {
     int32_t savedSnap = 0;
 };
 
-ModeCmd* cmdOf(Workspace* w) { return static_cast<ModeCmd*>(Nct_ModeState(w)); }
+ModeCmd* cmdOf(Workspace* w) { return static_cast<ModeCmd*>(NcTools_ModeState(w)); }
 
 void freeCmd(void* running)
 {
@@ -67,7 +67,7 @@ void freeCmd(void* running)
 ModeCmd* newCmd(Workspace* w)
 {
     auto* c = new ModeCmd;
-    Nct_SetModeState(w, c, freeCmd);
+    NcTools_SetModeState(w, c, freeCmd);
     return c;
 }
 
@@ -99,10 +99,11 @@ void endMode(Workspace* w, ModeCmd* c)
 {
     NcState* s = Nc_State(w);
     Cur_SetCallback(w, nullptr, nullptr);
+    Cur_SetRubberBand(w, nullptr, nullptr, 0);
     Nc_EnsureToolSuits(w, s, 1);
     Edit_Services().restoreToolBar(w);
     Snap_SetObjectSnap(w, c->savedSnap);
-    Nct_SetModeState(w, nullptr, nullptr);
+    NcTools_SetModeState(w, nullptr, nullptr);
     w->command->done = 1;
     App_Redraw(w);
 }

@@ -1,15 +1,15 @@
 // The NC state's slot for the running mode's state.
-#include "nc/tools/internal/nct_mode.h"
+#include "nc/tools/internal/nc_tools_mode.h"
 
 #include "nc/data/nc_data.h"
 
-void* Nct_ModeState(Workspace* w)
+void* NcTools_ModeState(Workspace* w)
 {
     const NcState* s = Nc_State(w);
     return s ? s->modeCommand : nullptr;
 }
 
-void Nct_SetModeState(Workspace* w, void* state, NctModeFree release)
+void NcTools_SetModeState(Workspace* w, void* state, NcToolsModeFree release)
 {
     NcState* s = Nc_State(w);
     if (!s)

@@ -3,9 +3,9 @@
 // while the mode runs (and freed with the workspace when it goes first).
 struct Workspace;
 
-using NctModeFree = void (*)(void* state);
+using NcToolsModeFree = void (*)(void* state);
 
 // The state the slot holds; null when none or without an NC state.
-void* Nct_ModeState(Workspace* w);
+void* NcTools_ModeState(Workspace* w);
 // Frees what the slot holds and makes `state` (with its release) the slot's; null empties it.
-void Nct_SetModeState(Workspace* w, void* state, NctModeFree release);
+void NcTools_SetModeState(Workspace* w, void* state, NcToolsModeFree release);
