@@ -332,7 +332,7 @@ bool usableCharacter(unsigned char ch, bool block)
 {
     if (ch == ' ' || ch == '+' || ch == '-' || ch == '/' || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z'))
         return true;
-    return block && std::strchr("!\"().:=>?,", ch) != nullptr && ch != 0;
+    return block && ch != 0 && std::strchr("!\"().:=>?,", ch) != nullptr;
 }
 
 // Whether the text may be added, after the user's answer when it holds bad characters.

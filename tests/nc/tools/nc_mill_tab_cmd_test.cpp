@@ -233,6 +233,60 @@ TEST_F(NcMillTabTest, DeleteTabDeletesThePickedTabAndRegeneratesAtTheEnd)
     EXPECT_EQ(tabs(e).size(), 1u);
 }
 
+TEST_F(NcMillTabTest, EachModeShowsItsToolBarAndGivesTheEditorsBackAtTheEnd)
+{
+    Edit_RegisterSelStateService();
+    struct Row {
+        int32_t command;
+        const char* bar;
+    } rows[] = {
+        {kAddTab, "s10 1192 1104"},
+        {kMoveTab, "i0.58333 1128"},
+        {kDeleteTab, "i0.58333 1127 1128 1153"},
+    };
+    for (const Row& r : rows) {
+        Cmd_Start(w_, r.command);
+        EXPECT_EQ(ModeBar(), r.bar) << r.command;
+        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(w_->command->done, 1) << r.command;
+    }
+}
+
+struct PerforationRow {
+    int32_t tableType;
+    int answer;
+    const char* asked;
+    int32_t toolType; // of the tool added; 0: none, and the tab is not placed
+};
+
+class NcPerforatedTab : public NcMillTabTest, public ::testing::WithParamInterface<PerforationRow> {};
+
+TEST_P(NcPerforatedTab, AsksForThePerforationToolByTheTablesType)
+{
+    const PerforationRow& r = GetParam();
+    table_->type = r.tableType;
+    tab_->style = kMillTabPerforated;
+    tab_->perfSize = 50000;
+    NcElement* e = open();
+    Cmd_Start(w_, kAddTab);
+    UiResponder_AnswerBox("*", r.answer);
+    click(800000, 0);
+    ASSERT_FALSE(UiResponder_Boxes().empty());
+    EXPECT_NE(UiResponder_Boxes()[0].find(r.asked), std::string::npos) << UiResponder_Boxes()[0];
+    const NcTool* made = NcTool_FindToolBySize(table_, 50000, r.toolType ? r.toolType : kNcTypeDrill);
+    EXPECT_EQ(made != nullptr, r.toolType != 0);
+    EXPECT_EQ(tabs(e).size(), r.toolType ? 1u : 0u);
+    if (!r.toolType) {
+        ASSERT_EQ(UiResponder_Boxes().size(), 2u);
+        EXPECT_NE(UiResponder_Boxes()[1].find("without a tool for its perforations"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NcPerforatedTab, ::testing::Values(
+    PerforationRow{kNcTypeMill,   kIdYes, "mill tool table", kNcTypeMill},
+    PerforationRow{kNcTypeEither, kIdYes, "no such drill",   kNcTypeDrill},
+    PerforationRow{kNcTypeEither, kIdNo,  "no such drill",   0}));
+
 TEST_F(NcMillTabTest, ChangeMillTabChangesEverySelectedTabOfAPath)
 {
     NcElement* e = path({{kNcPlunge, 0, 0}, {kNcTab, 500000, 0}, {kNcTab, 1500000, 0}, {kNcPoint, 2000000, 0},

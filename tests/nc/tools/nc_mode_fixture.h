@@ -3,11 +3,23 @@
 // selection, the layer's table current and the running mode ended before the design goes.
 #include "nc_tools_fixture.h"
 
+#include <cstdio>
+#include <string>
+
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
+#include "edit/edit_services.h"
 #include "display/input/sel_current.h"
 #include "journal/undo_journal.h"
+
+// The tool bar a mode built last ("s10" a space, "i0.58333" an indent, else the control), and
+// " back" once the editor's own bar was asked for again.
+inline std::string& ModeBar()
+{
+    static std::string bar;
+    return bar;
+}
 
 class NcModeTest : public NcToolsTest {
 protected:
@@ -21,6 +33,23 @@ protected:
         if (!selection)
             selection = ownSelection_ = Sel_NewList();
         Nc_State(w_)->currentTable = table_;
+        ModeBar().clear();
+        Edit_Services().buildToolBar = [](Workspace*, const EditToolBarEntry* entries, int count) {
+            std::string& bar = ModeBar();
+            bar.clear();
+            for (int i = 0; i < count; ++i) {
+                const EditToolBarEntry& e = entries[i];
+                char item[32];
+                if (e.kind == 0)
+                    std::snprintf(item, sizeof item, "%d", e.id);
+                else if (e.kind == 1)
+                    std::snprintf(item, sizeof item, "s%d", e.id);
+                else
+                    std::snprintf(item, sizeof item, "i%g", e.fraction);
+                bar += (bar.empty() ? "" : " ") + std::string(item);
+            }
+        };
+        Edit_Services().restoreToolBar = [](Workspace*) { ModeBar() += " back"; };
     }
     void TearDown() override
     {
@@ -31,6 +60,8 @@ protected:
             w_->view->selections[w_->editorMode & 7] = nullptr;
         }
         Sel_ReleasePool();
+        Edit_Services().buildToolBar = nullptr;
+        Edit_Services().restoreToolBar = nullptr;
         NcToolsTest::TearDown();
     }
     void click(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }

@@ -188,6 +188,56 @@ TEST_F(NcSlotTextTest, TextsWithoutDrillableCharactersOrWithBadOnesAsk)
     EXPECT_EQ(UiResponder_Boxes().size(), 2u);
 }
 
+TEST_F(NcSlotTextTest, EachModeShowsItsToolBarAndGivesTheEditorsBackAtTheEnd)
+{
+    struct Row {
+        int32_t command;
+        const char* bar;
+    } rows[] = {
+        {kDrillSlot, "s10 1185 1104 s10 1106"},
+        {kMillSlot, "s10 1185 1104 s10 1106"},
+        {kDrillText, "s10 1185 1104 s10 1187 s10 1188 1189"},
+    };
+    for (const Row& r : rows) {
+        Cmd_Start(w_, r.command);
+        EXPECT_EQ(ModeBar(), r.bar) << r.command;
+        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(ModeBar(), std::string(r.bar) + " back") << r.command;
+    }
+}
+
+TEST_F(NcSlotTextTest, ASlotWithoutItsToolIsLaidOutForAHundredMil)
+{
+    addTool(table_, 5, kNcTypeDrill, 1270000);
+    auto hits = [this](int32_t tool) {
+        NcElement* e = Nc_NewElement(kNcDrillSlot, tool, 0);
+        e->values.body[2] = 3000000;
+        EXPECT_TRUE(NcEd_RegenerateLayerSlot(w_, layer_, e));
+        std::vector<int32_t> xs;
+        for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+            xs.push_back(p->x);
+        Nc_FreeElement(e);
+        return xs;
+    };
+    EXPECT_EQ(hits(9), hits(5)) << "a missing tool drills as the 100 mil one";
+    EXPECT_NE(hits(9), hits(2));
+}
+
+TEST_F(NcSlotTextTest, ResumedOnAnotherLayerTheTextPreviewTakesThatLayersTool)
+{
+    Layer* other = Layer_GetOrCreate(w_->layers, 4);
+    other->type = kLayerTypeNc;
+    other->ncTable = NcTool_CreateTable(w_, NcTool_GetTableList(w_), 2, kNcTypeEither, "Big");
+    addTool(other->ncTable, 2, kNcTypeEither, 500000);
+    Nc_SetDrilledText(Nc_State(w_), "A");
+    Cmd_Start(w_, kDrillText);
+    EXPECT_EQ(g_textToolSize, 254000);
+    Cmd_Suspend(w_);
+    w_->drawAttr->layer = other;
+    Cmd_Resume(w_);
+    EXPECT_EQ(g_textToolSize, 500000);
+}
+
 struct CheckRow {
     int machine;
     const char* text;
