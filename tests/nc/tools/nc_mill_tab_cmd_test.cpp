@@ -236,20 +236,7 @@ TEST_F(NcMillTabTest, DeleteTabDeletesThePickedTabAndRegeneratesAtTheEnd)
 TEST_F(NcMillTabTest, EachModeShowsItsToolBarAndGivesTheEditorsBackAtTheEnd)
 {
     Edit_RegisterSelStateService();
-    struct Row {
-        int32_t command;
-        const char* bar;
-    } rows[] = {
-        {kAddTab, "s10 1192 1104"},
-        {kMoveTab, "i0.58333 1128"},
-        {kDeleteTab, "i0.58333 1127 1128 1153"},
-    };
-    for (const Row& r : rows) {
-        Cmd_Start(w_, r.command);
-        EXPECT_EQ(ModeBar(), r.bar) << r.command;
-        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
-        EXPECT_EQ(w_->command->done, 1) << r.command;
-    }
+    expectBars({{kAddTab, "s10 1192 1104"}, {kMoveTab, "i0.58333 1128"}, {kDeleteTab, "i0.58333 1127 1128 1153"}});
 }
 
 struct PerforationRow {

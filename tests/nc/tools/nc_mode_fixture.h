@@ -4,6 +4,7 @@
 #include "nc_tools_fixture.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "core/app_workspace.h"
@@ -65,6 +66,21 @@ protected:
         NcToolsTest::TearDown();
     }
     void click(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
+    // Each command's start shows its bar; its end gives the editor's own back.
+    struct BarRow {
+        int32_t command;
+        const char* bar;
+    };
+    void expectBars(std::initializer_list<BarRow> rows)
+    {
+        for (const BarRow& r : rows) {
+            Cmd_Start(w_, r.command);
+            EXPECT_EQ(ModeBar(), r.bar) << r.command;
+            Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+            EXPECT_EQ(w_->command->done, 1) << r.command;
+            EXPECT_EQ(ModeBar(), std::string(r.bar) + " back") << r.command;
+        }
+    }
 
     SelList* ownSelection_ = nullptr;
 };

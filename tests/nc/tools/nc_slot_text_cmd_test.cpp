@@ -190,20 +190,9 @@ TEST_F(NcSlotTextTest, TextsWithoutDrillableCharactersOrWithBadOnesAsk)
 
 TEST_F(NcSlotTextTest, EachModeShowsItsToolBarAndGivesTheEditorsBackAtTheEnd)
 {
-    struct Row {
-        int32_t command;
-        const char* bar;
-    } rows[] = {
-        {kDrillSlot, "s10 1185 1104 s10 1106"},
-        {kMillSlot, "s10 1185 1104 s10 1106"},
-        {kDrillText, "s10 1185 1104 s10 1187 s10 1188 1189"},
-    };
-    for (const Row& r : rows) {
-        Cmd_Start(w_, r.command);
-        EXPECT_EQ(ModeBar(), r.bar) << r.command;
-        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
-        EXPECT_EQ(ModeBar(), std::string(r.bar) + " back") << r.command;
-    }
+    expectBars({{kDrillSlot, "s10 1185 1104 s10 1106"},
+                {kMillSlot, "s10 1185 1104 s10 1106"},
+                {kDrillText, "s10 1185 1104 s10 1187 s10 1188 1189"}});
 }
 
 TEST_F(NcSlotTextTest, ASlotWithoutItsToolIsLaidOutForAHundredMil)
