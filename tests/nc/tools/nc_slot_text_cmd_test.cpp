@@ -227,6 +227,43 @@ TEST_F(NcSlotTextTest, ResumedOnAnotherLayerTheTextPreviewTakesThatLayersTool)
     EXPECT_EQ(g_textToolSize, 500000);
 }
 
+TEST_F(NcSlotTextTest, ResumingASlotTakesTheCurrentToolAndDropsAFirstPointOfAnotherLayer)
+{
+    addTool(table_, 5, kNcTypeDrill, 300000);
+    Layer* other = Layer_GetOrCreate(w_->layers, 4);
+    other->type = kLayerTypeNc;
+    other->ncTable = table_;
+    Cmd_Start(w_, kDrillSlot);
+    click(0, 0);
+    Cmd_Suspend(w_);
+    Nc_State(w_)->currentTool = 5;
+    Cmd_Resume(w_);
+    click(100000, 0); // the same layer: the slot's end
+    ASSERT_EQ(ofType(kNcDrillSlot).size(), 1u);
+    EXPECT_EQ(ofType(kNcDrillSlot)[0]->tool, 5) << "the tool chosen meanwhile";
+    click(0, 200000);
+    Cmd_Suspend(w_);
+    w_->drawAttr->layer = other;
+    Cmd_Resume(w_);
+    click(100000, 200000); // another layer: a first point again
+    EXPECT_EQ(ofType(kNcDrillSlot).size(), 1u);
+    EXPECT_EQ(Nc_FirstElement(other->ncElements), nullptr);
+}
+
+TEST_F(NcSlotTextTest, TheTextModeTakesADrillToolAndTheOrientationOfTheState)
+{
+    addTool(table_, 6, kNcTypeDrill, 100000);
+    NcTool_FindTool(table_, 2)->type = kNcTypeMill;
+    Nc_SetDrilledText(Nc_State(w_), "A");
+    Cmd_Start(w_, kDrillText);
+    click(0, 0);
+    Cmd_Suspend(w_);
+    Nc_State(w_)->textOrientation = 1;
+    Cmd_Resume(w_);
+    click(0, 0);
+    EXPECT_EQ(opsNumbered(kNcOpAddDrilledText), (std::vector<std::string>{"10907 0 0 3 6 0 \"A\"", "10907 0 0 3 6 1 \"A\""}));
+}
+
 struct CheckRow {
     int machine;
     const char* text;
