@@ -99,6 +99,7 @@
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_tool_table.h"
+#include "nc/files/drl_txt.h"
 #include "nc/files/nc_import_dialog.h"
 #include "nc/files/drl_txt.h"
 #include "nc/files/nc_import_ops.h"

@@ -23,6 +23,7 @@
 #include "model/part_def.h"
 #include "model/units.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_mill_tab.h"
 #include "panel/data/pnl_data.h"
 #include "platform/ui/ui_window.h"
 
@@ -325,9 +326,18 @@ void Tb_FillTabList(Workspace* w, int32_t)
     if (!bar || w->editorMode != kEditorNc)
         return;
     listReset(bar, 1192);
-    // STAND-IN: the NC tab entries (with their list texts) come with the NC editor; until then
-    // the list stays empty and says so.
-    Svc_StandIn("the NC tab list has no tab records yet: it comes with the NC editor");
+    // The design's mill tab definitions as "nn:name", the current one selected.
+    const NcState* s = Nc_State(w);
+    const SList* tabs = MillTab_List(w);
+    int count = 0, selected = -1;
+    for (auto* t = tabs ? static_cast<const MillTab*>(tabs->head) : nullptr; t; t = t->next, ++count) {
+        char label[64];
+        Mill_FormatTabLabel(t, label, sizeof label);
+        listAdd(bar, 1192, label);
+        selected = s && t->number == s->currentTab ? count : selected;
+    }
+    if (selected >= 0)
+        listSelect(bar, 1192, selected);
 }
 
 void app_toolbar::fillLayerSpecs(Workspace* w)

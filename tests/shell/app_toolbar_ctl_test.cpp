@@ -18,6 +18,8 @@
 #include "model/aperture_base.h"
 #include "model/cmpst.h"
 #include "model/padstack.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_mill_tab.h"
 #include "platform/os/svc_table.h"
 
 namespace {
@@ -260,6 +262,25 @@ INSTANTIATE_TEST_SUITE_P(Lists, ToolBarListTest, testing::Values(
     ListCase {1122, {"GND", "VCC"},        1, {"10169 0 VCC"}},    // net name
     ListCase {1227, {"1", "2"},            1, {"11079 2"}},        // step image
     ListCase {1185, {"3  0.5", "7  1.2"},  1, {"10888 7"}}));      // NC tool
+
+// The mill tab list: the design's definitions by number and name, the current one selected; its
+// choice makes the chosen number current.
+TEST_F(ToolBarCtlTest, TabListShowsTheDefinitionsWithTheCurrentSelected)
+{
+    NcState state; // the NC editor's, for this test
+    state.currentTab = 2;
+    w_->nc = &state;
+    w_->editorMode = kEditorNc;
+    for (const char* name : {"Edge", "Slim"})
+        MillTab_SetName(MillTab_AddNumbered(w_, MillTab_List(w_)), name);
+    Tb_FillTabList(w_, 2);
+    EXPECT_EQ(entries(1192), (std::vector<std::string> {"01:Edge", "02:Slim"}));
+    EXPECT_EQ(selected(1192), 1);
+    choose(1192, 0);
+    EXPECT_EQ(ops(), (Ops {"10889 1"}));
+    MillTab_ClearList(MillTab_List(w_));
+    w_->nc = nullptr;
+}
 
 // The edit commands' fields: Add Wire's net list starts with the new-net entry (without the
 // no-net entry of the pour), and the arc type button shows Segments To Arcs' type.

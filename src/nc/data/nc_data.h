@@ -136,6 +136,10 @@ struct NcState {
     // dialogs offer again); kept over a reset like the drawing state, freed with the workspace.
     void* pathEdit = nullptr;
     void (*freePathEdit)(void* record) = nullptr;
+    // The running slot, drilled-text or mill tab mode's state (kept over a reset like the above),
+    // and how it is freed when the workspace goes while the mode still runs.
+    void* modeCommand = nullptr;
+    void (*freeModeCommand)(void* command) = nullptr;
 };
 
 // Elements and points.

@@ -52,14 +52,22 @@ std::vector<NcPoint*> appendTo(Workspace* w, SList* list, const MPath& path)
     return made;
 }
 
-void clearList(Workspace* w, SList* elements, SList* list)
+namespace {
+
+void clearBy(Workspace* w, SList* elements, SList* list, int (*remove)(Workspace*, SList*, SList*))
 {
     if (!list)
         return;
     Undo_PushTag(0);
-    Nc_DeleteAllPoints(w, elements, list);
+    remove(w, elements, list);
     Undo_PopTag();
 }
+
+} // namespace
+
+void clearList(Workspace* w, SList* elements, SList* list) { clearBy(w, elements, list, Nc_DeleteAllPoints); }
+
+void clearDerived(Workspace* w, SList* elements, SList* list) { clearBy(w, elements, list, Nc_DeleteDerivedPoints); }
 
 int nextNonTab(const MPath& p, int i)
 {

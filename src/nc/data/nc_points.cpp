@@ -301,7 +301,11 @@ NcElement* Nc_FindListOwner(const SList* elements, const SList* points)
     return nullptr;
 }
 
-int Nc_DeletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point)
+namespace {
+
+// `derived`: the list is made outside the journal (a compensated or output list, generated
+// points), so no journal entry can name its points or their partners and the journal stays.
+int deletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point, bool derived)
 {
     if (!list || !point || !*point || !holds(list, *point))
         return 0;
@@ -314,10 +318,10 @@ int Nc_DeletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point)
     *point = nullptr;
     if (Nc_RecordPointRemoved(w, list, p, before, next))
         return 1;
-    // Freed now: what is linked to it goes with it, without journal entries. A journal that was
-    // recording and could not keep the point is cleared; with recording off (derived lists) the
-    // journal stays as it is.
-    if (Undo_CurrentTag())
+    // Freed now: what is linked to it goes with it, without journal entries. A derived list (made
+    // outside the journal) or a journal that is not recording stays as it is; a journal that was
+    // recording and could not keep the point is cleared.
+    if (!derived && Undo_CurrentTag())
         Undo_BeginNonUndoable(w);
     else
         Undo_PushTag(0);
@@ -325,12 +329,29 @@ int Nc_DeletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point)
     if (source && p->link && p->link->link == p) {
         NcPoint* partner = p->link;
         if (SList* holder = drillListHolding(elements, partner))
-            Nc_DeletePoint(w, elements, holder, &partner);
+            deletePoint(w, elements, holder, &partner, derived);
     }
     Undo_PopTag();
     Nc_FreePoint(p);
     if (NcElement* owner = Nc_FindListOwner(elements, list))
         owner->regenerate = 1;
+    return 1;
+}
+
+} // namespace
+
+int Nc_DeletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point)
+{
+    return deletePoint(w, elements, list, point, false);
+}
+
+int Nc_DeleteDerivedPoints(Workspace* w, SList* elements, SList* list)
+{
+    while (list && list->head) {
+        auto* p = static_cast<NcPoint*>(list->head);
+        if (!deletePoint(w, elements, list, &p, true))
+            return 0;
+    }
     return 1;
 }
 

@@ -57,6 +57,9 @@ NcElement* Nc_FindListOwner(const SList* elements, const SList* points);
 int Nc_DeletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point);
 // Every point in list order; stops at the first failure (0).
 int Nc_DeleteAllPoints(Workspace* w, SList* elements, SList* list);
+// The same for a list made outside the journal (derived points): points freed at once leave the
+// undo journal as it is, where Nc_DeletePoint clears it.
+int Nc_DeleteDerivedPoints(Workspace* w, SList* elements, SList* list);
 
 // Re-checks the arc that ends at `point` (the nearest point before it that is not a tab, when an
 // arc): a radius 2 or more off the start distance is set to it; ends whose distances from the

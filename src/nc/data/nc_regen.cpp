@@ -27,6 +27,7 @@ using namespace ncpath;
 namespace {
 
 constexpr int32_t kMissingToolSize = 1270000; // 100 mil
+constexpr int32_t kMissingTextToolSize = 635000; // 50 mil: a drilled text without its tool
 
 struct NoJournal {
     NoJournal() { Undo_PushTag(0); }
@@ -332,7 +333,7 @@ bool regenerateBody(Workspace* w, NcToolTable* table, SList* elements, NcElement
     case kNcMillPath:
         return NcEd_RegenerateMillPath(w, table, elements, e);
     case kNcDrilledText:
-        return Nc_Services().drilledTextHits(w, e, size);
+        return Nc_Services().drilledTextHits(w, e, toolSizeOr(table, e->tool, kMissingTextToolSize));
     case kNcMillSlot:
     case kNcDrillSlot:
     case kNcMillCircle:
@@ -435,7 +436,7 @@ bool NcEd_CompensateMillPath(Workspace* w, NcElement* path, SList* comp, int32_t
 {
     if (!path || path->type != kNcMillPath || !comp)
         return false;
-    clearList(w, nullptr, comp);
+    clearDerived(w, nullptr, comp);
     MPath nominal = fromList(path->points), out;
     if (nominal.empty())
         return false;
@@ -450,7 +451,7 @@ void NcEd_BuildOutputList(Workspace* w, NcElement* path, int32_t offset)
     if (!path || path->type != kNcMillPath)
         return;
     SList* out = ensureList(&path->outPoints);
-    clearList(w, nullptr, out);
+    clearDerived(w, nullptr, out);
     MPath comp = fromList(path->compPoints), result;
     OutRes res = outputResolution(w);
     if (offset == 0) {
@@ -514,9 +515,9 @@ void NcEd_ClearDerived(Workspace* w, SList* elements, NcElement* e)
     if (!e)
         return;
     if (e->type == kNcMillPath)
-        clearList(w, elements, e->compPoints);
+        clearDerived(w, elements, e->compPoints);
     else if (e->type == kNcMillSlot || e->type == kNcMillCircle)
-        clearList(w, elements, e->points);
+        clearDerived(w, elements, e->points);
 }
 
 void NcEd_ClearLayerDerived(Workspace* w, Layer* layer, NcElement* e)
@@ -538,8 +539,8 @@ bool NcEd_RegenerateMillPath(Workspace* w, NcToolTable* table, SList* elements, 
         return false;
     NoJournal quiet;
     SList* comp = ensureList(&path->compPoints);
-    clearList(w, elements, comp);
-    clearList(w, elements, ensureList(&path->outPoints));
+    clearDerived(w, elements, comp);
+    clearDerived(w, elements, ensureList(&path->outPoints));
     bool ok = false;
     int32_t offset = NcEd_GetCompOffset(w, table, path);
     MPath nominal = fromList(path->points);
@@ -563,7 +564,7 @@ bool NcEd_RegenerateMillPath(Workspace* w, NcToolTable* table, SList* elements, 
         if (!out.empty()) {
             removeSmallLoops(out, std::abs(offset));
             removeNarrow(out, std::abs(offset), 0, path->values.compSide == 1 ? 1 : 2);
-            clearList(w, elements, path->outPoints);
+            clearDerived(w, elements, path->outPoints);
             appendTo(w, path->outPoints, out);
         }
     }

@@ -284,6 +284,8 @@ void Nc_FreeState(NcState* state)
     void (*freeEditing)(void*) = state->freeVertexEditCommand;
     void* pathEdit = state->pathEdit;
     void (*freePathEdit)(void*) = state->freePathEdit;
+    void* mode = state->modeCommand;
+    void (*freeMode)(void*) = state->freeModeCommand;
     *state = NcState{};
     state->millPathCommand = running;
     state->freeMillPathCommand = freeRunning;
@@ -291,6 +293,8 @@ void Nc_FreeState(NcState* state)
     state->freeVertexEditCommand = freeEditing;
     state->pathEdit = pathEdit;
     state->freePathEdit = freePathEdit;
+    state->modeCommand = mode;
+    state->freeModeCommand = freeMode;
 }
 
 void Nc_SetCurrentTable(Workspace* w, NcState* state, NcToolTable* table)

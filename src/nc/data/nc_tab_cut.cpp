@@ -506,7 +506,7 @@ void NcEd_TransferTabs(Workspace* w, SList* nominal, SList* comp, int32_t offset
     size_t before = c.size();
     transferTabs(n, c, 2.0 * std::abs(offset), MillTab_List(w));
     if (c.size() != before) {
-        clearList(w, nullptr, comp);
+        clearDerived(w, nullptr, comp);
         appendTo(w, comp, c);
     }
 }
@@ -601,7 +601,7 @@ bool MillTab_CutTabs(Workspace* w, NcToolTable* table, SList* elements, SList* c
     for (MPt& q : p)
         if (q.kind == kNcTab)
             q.cw = 0;
-    clearList(w, elements, comp);
+    clearDerived(w, elements, comp);
     std::vector<NcPoint*> made = appendTo(w, comp, p);
     for (const auto& [i, drill] : links)
         if (i < int(made.size()) && drill)

@@ -153,6 +153,9 @@ void stateDestroy(Workspace* w)
         if (w->nc->pathEdit && w->nc->freePathEdit)
             w->nc->freePathEdit(w->nc->pathEdit);
         w->nc->pathEdit = nullptr;
+        if (w->nc->modeCommand && w->nc->freeModeCommand)
+            w->nc->freeModeCommand(w->nc->modeCommand);
+        w->nc->modeCommand = nullptr;
         Nc_FreeState(w->nc);
         Mem_Free(w->nc, sizeof(NcState));
     }

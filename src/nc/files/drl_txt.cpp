@@ -10,6 +10,7 @@
 #include "nc/data/nc_circle_points.h"
 #include "nc/data/nc_services.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_services.h"
 
 namespace {
 

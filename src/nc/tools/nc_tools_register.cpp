@@ -6,6 +6,8 @@
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_mill_ana.h"
 #include "nc/tools/nc_path_edit.h"
+#include "nc/tools/nc_mill_tab_cmd.h"
+#include "nc/tools/nc_slot_text.h"
 #include "nc/tools/nc_tools.h"
 #include "nc/tools/nc_vertex_edit.h"
 
@@ -23,6 +25,8 @@ void NcTools_Register()
     NcEd_RegisterMillPathCommand();
     NcEd_RegisterVertexCommands();
     NcEd_RegisterPathEditCommands();
+    NcEd_RegisterSlotTextCommands();
+    NcEd_RegisterMillTabCommands();
     // The NC editor's current tool table is the active layer's.
     Model_Services().ncSetCurrentTable = [](Workspace* w, NcToolTable* table) {
         Nc_SetCurrentTable(w, Nc_State(w), table);

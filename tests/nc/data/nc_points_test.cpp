@@ -136,6 +136,32 @@ TEST_F(NcPointsTest, DeletingAPlungeTakesItsPilotHoleUnlessTheJournalKeepsIt)
     }
 }
 
+// A point freed while the journal is paused may be named by older entries: the journal goes with
+// it. A derived list's points are named by none: deleting them keeps the journal.
+TEST_F(NcPointsTest, PointsFreedWhileTheJournalPausesKeepItOnlyForDerivedLists)
+{
+    for (bool derived : {false, true}) {
+        Undo_ResetJournals(w_);
+        Undo_SetTag(1);
+        Undo_StoreEnabledSetting(1);
+        NcElement* mill = path({});
+        Undo_EndStep(w_);
+        ASSERT_NE(Nc_InsertPointAfter(w_, mill->points, nullptr, kNcPlunge, 10, 20), nullptr);
+        Undo_PushTag(0);
+        SList* list = Node_NewList();
+        NcPoint* gone = Nc_InsertPointAfter(w_, list, nullptr, kNcPoint, 1, 2);
+        if (derived)
+            Nc_DeleteDerivedPoints(w_, layer_->ncElements, list);
+        else
+            Nc_DeletePoint(w_, layer_->ncElements, list, &gone);
+        Undo_PopTag();
+        EXPECT_EQ(Undo_CanUndo(w_), derived ? 1 : 0) << "derived " << derived;
+        Node_FreeListHeader(list);
+        Undo_ResetJournals(w_);
+        Undo_StoreEnabledSetting(0);
+    }
+}
+
 TEST_F(NcPointsTest, WrappedNeighboursOfAClosedPath)
 {
     NcElement* e = path({{0, 0}, {10, 0}, {10, 10}, {0, 0}});

@@ -11,6 +11,7 @@
 
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
+#include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/machine_format.h"
@@ -302,6 +303,27 @@ TEST_F(NcRegenTest, EngineLinesBecomePointsWithTinyFirstSegmentsDropped)
     KyvexPE_DeleteGeom(line);
     Nc_DeleteAllPoints(w_, nullptr, points);
     Node_FreeListHeader(points);
+}
+
+// Regeneration frees the derived points of the last build at once, outside the journal: the user's
+// undo steps must survive it (it used to empty the journal on every rebuild of a path that had a
+// compensated list).
+TEST_F(NcRegenTest, RebuildingDerivedListsKeepsTheUndoJournal)
+{
+    Undo_ResetJournals(w_);
+    Undo_SetTag(1);
+    Undo_StoreEnabledSetting(1);
+    NcElement* path = millPath({{0, 0}, {1000000, 0}, {1000000, 1000000}});
+    path->values.compSide = 1;
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, path));
+    Undo_EndStep(w_);
+    NcPoint* added = Nc_InsertPointAfter(w_, path->points, static_cast<NcPoint*>(path->points->head), kNcTab, 500000, 0);
+    ASSERT_NE(added, nullptr);
+    Nc_RegenerateLayerElement(w_, layer_, path); // the compensated list is built again
+    ASSERT_EQ(Undo_CanUndo(w_), 1);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(kinds(path->points), ". . .") << "the tab's insertion was undone";
+    Undo_ResetJournals(w_);
 }
 
 } // namespace

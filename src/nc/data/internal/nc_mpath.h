@@ -47,6 +47,9 @@ MPath fromList(const SList* list);
 std::vector<NcPoint*> appendTo(Workspace* w, SList* list, const MPath& path);
 // Frees every point of a list (outside the journal, partners unlinked) and empties it.
 void clearList(Workspace* w, SList* elements, SList* list);
+// The same for a list the journal never saw (compensated and output lists, generated points): the
+// undo journal stays as it is.
+void clearDerived(Workspace* w, SList* elements, SList* list);
 
 // The next (previous) point that is not a tab; -1 when none.
 int nextNonTab(const MPath& p, int i);
