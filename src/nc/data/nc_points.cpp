@@ -318,13 +318,13 @@ int deletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point, boo
     *point = nullptr;
     if (Nc_RecordPointRemoved(w, list, p, before, next))
         return 1;
-    // Freed now: what is linked to it goes with it, without journal entries. A derived list (made
-    // outside the journal) or a journal that is not recording stays as it is; a journal that was
-    // recording and could not keep the point is cleared.
-    if (!derived && Undo_CurrentTag())
-        Undo_BeginNonUndoable(w);
-    else
+    // Freed now: what is linked to it goes with it, without journal entries. Older entries may
+    // name a point of a list the journal keeps, so the journal goes with it; a derived list (made
+    // outside the journal) is named by none, and the journal stays.
+    if (derived)
         Undo_PushTag(0);
+    else
+        Undo_BeginNonUndoable(w);
     bool source = p->kind == kNcPlunge || p->kind == kNcPlungeArc || p->kind == kNcTabCopy || p->kind == kNcSymbolDrill;
     if (source && p->link && p->link->link == p) {
         NcPoint* partner = p->link;
