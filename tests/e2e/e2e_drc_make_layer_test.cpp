@@ -21,8 +21,6 @@ namespace {
 
 class DrcMakeLayerMacroSession : public E2eMacroSession {
 protected:
-    void registerModules() override { DrcOps_Register(); }
-
     // A track-to-track violation between two rectangles on the top layer and a minimum-track one
     // on the bottom layer, which is hidden.
     static void addViolations(FixtureDesign& d)
