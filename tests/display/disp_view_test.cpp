@@ -171,6 +171,36 @@ TEST_F(DispViewTest, ResizeKeepsEveryEditorsScale)
     EXPECT_EQ(View_PixelsToWorld(w, 7), px(7));
 }
 
+// A view area that changes shape without a window resize (a bar widened, shown or hidden) keeps
+// the scale of both axes; one never laid out counts as the default 640 x 480 screen.
+TEST_F(DispViewTest, AViewAreaThatChangesShapeKeepsTheScale)
+{
+    struct Row {
+        const char* name;
+        WsXY before;
+        WsXY after;
+        WsXY worldAfter; // the world size that keeps kUnitsPerPixel on both axes
+    };
+    const Row rows[] = {
+        {"only narrower", {kSceneWidth, kSceneHeight}, {kSceneWidth - 50, kSceneHeight},
+         {(kSceneWidth - 50) * kUnitsPerPixel, kSceneHeight * kUnitsPerPixel}},
+        {"only lower", {kSceneWidth, kSceneHeight}, {kSceneWidth, kSceneHeight - 40},
+         {kSceneWidth * kUnitsPerPixel, (kSceneHeight - 40) * kUnitsPerPixel}},
+        {"never laid out", {0, 0}, {320, 240}, {320 * kUnitsPerPixel, 240 * kUnitsPerPixel}},
+    };
+    for (const Row& r : rows) {
+        const int e = w->editorMode;
+        for (int k = 0; k < kWsEditors; ++k)
+            w->view->screenSize[k] = r.before;
+        const double width = r.before.x ? r.before.x : 640, height = r.before.y ? r.before.y : 480;
+        w->view->worldSize[e] = WsXY{static_cast<int32_t>(width * kUnitsPerPixel), static_cast<int32_t>(height * kUnitsPerPixel)};
+        View_LayoutScreen(w, r.after.x, r.after.y);
+        EXPECT_EQ(w->view->screenSize[e].x, r.after.x) << r.name;
+        EXPECT_EQ(w->view->worldSize[e].x, r.worldAfter.x) << r.name;
+        EXPECT_EQ(w->view->worldSize[e].y, r.worldAfter.y) << r.name;
+    }
+}
+
 TEST_F(DispViewTest, DroppedRepeatsStartFromTheThirdPoint)
 {
     SList* list = Node_NewList();
