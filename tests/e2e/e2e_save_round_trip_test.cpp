@@ -38,6 +38,8 @@ const std::vector<AddRow>& rows()
         // A layer renamed: the layer bar widens, the view area narrows, and the view keeps its
         // scale, so the reopened view is the saved one.
         {"renamed_layer", "edit_layer@ 0,-2,-2,0,0,\"Top\"\n"},
+        // A wire needs a copper layer: the imported layer becomes one first.
+        {"wire", "edit_layer@ 0,-2,-2,0,0,\"Top\"\nadd_wire@\naxy@ 40,20\naxy@ 50,20\naxy@ 50,30\nend@\n"},
         {"via_and_padstack", "edit_padstack@ 1,0,10\nsetpadstack@ 1\nadd_via@\naxy@ 40,40\nend@\n"},
         // Not an Add command's object, but kept with the design the same way: two composites of
         // dark and clear layers, one of them mirrored.
