@@ -302,25 +302,31 @@ TEST_F(DialogTest, ATextControlWithRoomForLinesBreaksItsTextAtSpaces)
     UiWindow* low = Ui_GetDlgItem(dialog, 111);
     struct Row {
         const char* text;
-        int lines; // lines with ink in the tall control
+        int lines;    // lines with ink in the tall control
+        bool topLine; // the first line has ink
     } rows[] = {
-        {"Keep", 1},
-        {"Keep the path's tool, give it the current one?", 3},
-        {"Keep\nit", 2},
-        {"Averyveryverylongwordwiderthanthecontrol it", 2}, // the wide word alone, cut at the edge
+        {"Keep", 1, true},
+        {"Keep the path's tool, give it the current one?", 3, true},
+        {"Keep\nit", 2, true},
+        {"Keep\nI", 2, true},   // the next line keeps its first letter
+        {"\nKeep", 1, false},   // an empty first line
+        {"Averyveryverylongwordwiderthanthecontrol it", 2, true}, // the wide word alone, cut at the edge
     };
     for (const Row& r : rows) {
         Ui_SetWindowText(tall, r.text);
         Ui_SetWindowText(low, r.text);
         // Runs of pixel rows with ink, one a line.
-        int lines = 0;
+        int lines = 0, firstInk = -1;
         bool inked = false;
         for (int y = 0; y < 60; ++y) {
             const bool ink = darkIn(tall, 0, y, 90, y + 1) > 0;
             lines += ink && !inked;
             inked = ink;
+            if (ink && firstInk < 0)
+                firstInk = y;
         }
         EXPECT_EQ(lines, r.lines) << r.text;
+        EXPECT_EQ(firstInk >= 0 && firstInk < 8, r.topLine) << r.text << ": first ink in row " << firstInk;
         EXPECT_GT(darkIn(low, 0, 0, 90, 18), 0) << r.text << ": the one line";
     }
     Ui_DestroyWindow(dialog);
