@@ -26,6 +26,14 @@ int Ui_ChoiceBox(Workspace* w, const char* caption, const char* text, const char
                  const char* third, uint16_t enabled, uint16_t defaultButton);
 int Ui_ChoiceBox3(Workspace* w, const char* caption, const char* text, const char* first, const char* second,
                   const char* third);
+// A question with three captioned buttons, all enabled, the first the default: 1, 2 or 3 for the
+// button pressed, 3 also when the box is closed or cannot be made.
+inline int Ui_AskThreeButtons(Workspace* w, const char* title, const char* text, const char* first,
+                              const char* second, const char* third)
+{
+    const int answer = Ui_ChoiceBox3(w, title, text, first, second, third);
+    return answer == 1 || answer == 2 ? answer : 3;
+}
 // The button (1 to 3) that gets the focus for an enabled set and a default.
 int Ui_ChoiceFocusButton(uint16_t enabled, uint16_t defaultButton);
 // "OK", "Ignore All", "Cancel": 0, 14 and 12 (Escape and a failed dialog count as "Cancel").

@@ -35,6 +35,47 @@ void text(GdiDC* dc, int32_t x, int32_t y, const char* s)
     Gdi_TextOut(dc, x, y, s, std::strlen(s));
 }
 
+int32_t widthOf(GdiDC* dc, const char* s, size_t length)
+{
+    GdiSize size {};
+    Gdi_GetTextExtent(dc, s, length, &size);
+    return size.cx;
+}
+
+// A text control with room for more than one line breaks its text at spaces (and at line ends)
+// to the control's width, so that a question longer than the box stays readable; a word wider
+// than the control stands on a line of its own. A one-line control keeps its text on one line.
+void wrappedText(GdiDC* dc, const char* s, int32_t width, int32_t height)
+{
+    GdiTextMetrics metrics {};
+    Gdi_GetTextMetrics(dc, &metrics);
+    const int32_t line = metrics.height > 0 ? metrics.height : kRow;
+    if (height < 2 * line) {
+        text(dc, 0, 0, s);
+        return;
+    }
+    int32_t y = 0;
+    const char* at = s;
+    while (*at && y < height) {
+        // The longest run of whole words that fits, at least one word.
+        size_t end = 0, next = 0;
+        for (size_t i = 0;; ++i) {
+            const char ch = at[i];
+            if (ch != ' ' && ch != '\n' && ch != '\0')
+                continue;
+            if (end != 0 && widthOf(dc, at, i) > width)
+                break;
+            end = i;
+            next = ch ? i + 1 : i;
+            if (ch != ' ')
+                break;
+        }
+        Gdi_TextOut(dc, 0, y, at, end);
+        at += next;
+        y += line;
+    }
+}
+
 // A radio button's mark is round (a check box's is square): a white disc in the frame's colour,
 // with a black dot when the button is on.
 void radioMark(GdiDC* dc, int32_t box, bool on)
@@ -220,7 +261,7 @@ void paintKind(UiWindow* control, GdiDC* dc, const dlg_ctl::State& s, const UiRe
         ownerDraw(control, dc, c);
         break;
     case K::Text:
-        text(dc, 0, 0, label);
+        wrappedText(dc, label, c.right, c.bottom);
         break;
     case K::Picture:
         break;

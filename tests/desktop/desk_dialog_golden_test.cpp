@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_choice.h"
 #include "desktop/desk_session.h"
 #include "desktop/desk_steps.h"
 #include "dispatch/cmd_command.h"
@@ -90,6 +92,13 @@ const std::vector<Shot>& shots()
          [] { later([] { ColorDlg_Pick(App_CurrentWorkspace(), App_MainWindow(), nullptr, 0, "Layer 1 Draw Color"); }); }},
         {"export_drill.png", "EXPDRL_DLG", [] { later([] { drillLayer(); command(137); }); }},
         {"composites.png", "COMPOSITE_DLG", [] { later([] { twoComposites(); command(704); }); }, nullptr, true},
+        {"three_buttons.png", "DEV_OKIGNORECANCEL_DLG",
+         [] {
+             later([] {
+                 Ui_AskThreeButtons(App_CurrentWorkspace(), Msg_GetText(773, 1), Msg_GetText(773, 10), "Path Tool",
+                                    "Cur Tool", "Cancel");
+             });
+         }},
         // Last: the tool tables belong to the NC editor, which this one enters.
         {"nc_tool_table.png", "NC_TOOL_TBL_DLG",
          [] { later([] { NcTblDlg_Run(App_CurrentWorkspace(), App_MainWindow(), 0); }); }, "NC_NEW_TOOL_TBL_DLG"},

@@ -285,6 +285,53 @@ TEST_F(ControlsTest, ChecksShowATickAndListRowsKeepTheirColumnsAtTabStops)
     EXPECT_GT(darkIn(list, 36, 1, 80, 17), 0) << "the second column at the tab stop";
 }
 
+// A question longer than its text control ran off the control's right edge and could not be
+// read: a control with room for more lines breaks it at spaces, a one-line control does not.
+constexpr UiDlgItem kTextItems[] = {
+    {110, UiCtlKind::Text, "", 10, 10, 90, 60, 0, 0},
+    {111, UiCtlKind::Text, "", 10, 80, 90, 18, 0, 0},
+};
+const UiDlgTemplate kTextTemplate {"TEXT_TEST_DLG", "Text", 240, 120, 0, kTextItems, 2};
+
+TEST_F(DialogTest, ATextControlWithRoomForLinesBreaksItsTextAtSpaces)
+{
+    UiWindow* dialog = Ui_CreateDialogFrom(&kTextTemplate, main_, plainProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    Ui_ShowWindow(dialog, kSwShow);
+    UiWindow* tall = Ui_GetDlgItem(dialog, 110);
+    UiWindow* low = Ui_GetDlgItem(dialog, 111);
+    struct Row {
+        const char* text;
+        int lines;    // lines with ink in the tall control
+        bool topLine; // the first line has ink
+    } rows[] = {
+        {"Keep", 1, true},
+        {"Keep the path's tool, give it the current one?", 3, true},
+        {"Keep\nit", 2, true},
+        {"Keep\nI", 2, true},   // the next line keeps its first letter
+        {"\nKeep", 1, false},   // an empty first line
+        {"Averyveryverylongwordwiderthanthecontrol it", 2, true}, // the wide word alone, cut at the edge
+    };
+    for (const Row& r : rows) {
+        Ui_SetWindowText(tall, r.text);
+        Ui_SetWindowText(low, r.text);
+        // Runs of pixel rows with ink, one a line.
+        int lines = 0, firstInk = -1;
+        bool inked = false;
+        for (int y = 0; y < 60; ++y) {
+            const bool ink = darkIn(tall, 0, y, 90, y + 1) > 0;
+            lines += ink && !inked;
+            inked = ink;
+            if (ink && firstInk < 0)
+                firstInk = y;
+        }
+        EXPECT_EQ(lines, r.lines) << r.text;
+        EXPECT_EQ(firstInk >= 0 && firstInk < 8, r.topLine) << r.text << ": first ink in row " << firstInk;
+        EXPECT_GT(darkIn(low, 0, 0, 90, 18), 0) << r.text << ": the one line";
+    }
+    Ui_DestroyWindow(dialog);
+}
+
 // The tool bar's D-code list opened inside a bar no higher than its field, so it never showed;
 // closed, it told no one, and the focus stayed in the bar (the view's hot keys were dead).
 TEST_F(DialogTest, ADropDownListInALowBarOpensOverTheWindowAndTellsItsBarWhenItCloses)

@@ -15,6 +15,7 @@
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
+#include "dialogs/dlg_choice.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
@@ -524,11 +525,9 @@ bool resolveTool(Workspace* w, MillPathCmd* c, NcElement* copy)
         return true;
     if (busy(w))
         return false;
-    // STAND-IN: the box's own captions ("Path Tool", "Cur Tool", "Cancel") are not built: the
-    // choices are Yes, No and Cancel in that order.
-    switch (Ui_AskYesNoCancel(w, text(kMsgMill, 10), text(kMsgMill, 1))) {
-    case 10: Nc_SetCurrentTool(w, s, copy->tool); return true;
-    case 11:
+    switch (Ui_AskThreeButtons(w, text(kMsgMill, 1), text(kMsgMill, 10), "Path Tool", "Cur Tool", "Cancel")) {
+    case 1: Nc_SetCurrentTool(w, s, copy->tool); return true;
+    case 2:
         copy->tool = s->currentTool;
         (void)c;
         return true;
@@ -948,14 +947,13 @@ void resume(Workspace* w, MillPathCmd* c)
         if (!NcEd_IsValidMillPath(c->path)) {
             c->path->tool = s->currentTool;
         } else {
-            // STAND-IN: the box's own captions ("Change Tool", "New Path", "Cancel") are not
-            // built: the choices are Yes, No and Cancel in that order.
-            switch (Ui_AskYesNoCancel(w, text(kMsgMill, 5), text(kMsgMill, 1))) {
-            case 10:
+            switch (Ui_AskThreeButtons(w, text(kMsgMill, 1), text(kMsgMill, 5), "Change Tool", "New Path",
+                                       "Cancel")) {
+            case 1:
                 erasePreview(w, c);
                 c->path->tool = s->currentTool;
                 break;
-            case 11: {
+            case 2: {
                 const GeomPoint at = pos(lastOf(c->path));
                 finishPath(w, c);
                 c->state = 0;

@@ -3,12 +3,14 @@
 // existing path, and the constraints of arcs.
 #include "nc_tools_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
+#include "dialogs/dlg_choice.h"
 #include "dispatch/cmd_command.h"
 #include "journal/undo_journal.h"
 #include "edit/edit_services.h"
@@ -559,6 +561,120 @@ TEST_F(NcMillPathTest, AWorkspaceThatGoesWhileAPathIsDrawnFreesIt)
     click(0, 0);
     click(1000, 0);
     endAtTearDown_ = false; // the fixture's memory check sees the path freed with the workspace
+}
+
+// The three-button tool questions. Press 0 leaves the box unanswered: it takes its first button
+// and the log names the question.
+void answerChoice(int press)
+{
+    if (press != 0)
+        UiResponder_Press(UiResponder_AnswerDialog("DEV_OKIGNORECANCEL_DLG"), press);
+}
+
+// Each row its own place, so that the paths of the rows before stay out of the way; the paths
+// there in the order of their texts.
+std::string pathsAt(const std::vector<NcElement*>& all, int32_t y0)
+{
+    std::vector<std::string> found;
+    for (const NcElement* e : all) {
+        const NcPoint* first = Nc_GetElementFirstPoint(e);
+        if (first && first->y >= y0 && first->y < y0 + 500000) {
+            std::string s = "T" + std::to_string(e->tool) + ": ";
+            for (const NcPoint* p = first; p; p = p->next)
+                s += std::to_string(p->kind) + "(" + std::to_string(p->x) + "," + std::to_string(p->y - y0) + ") ";
+            found.push_back(s);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::string s;
+    for (const std::string& f : found)
+        s += f;
+    return s;
+}
+
+// A path of another tool: "Path Tool" makes its tool current, "Cur Tool" gives it the current
+// one, "Cancel" leaves it as it was and the click starts a new path of the current tool.
+TEST_F(NcMillPathTest, TakingAnotherToolsPathAsksWhichToolAndEachButtonDoesItsOwn)
+{
+    addTool(table_, 3, kNcTypeMill, 127000);
+    const std::string p = std::to_string(kNcPlunge), l = std::to_string(kNcPoint), x = std::to_string(kNcExtract);
+    const std::string source = p + "(0,0) " + l + "(100000,0) ";
+    struct Row {
+        int press;
+        int32_t current;
+        std::string paths;
+    } rows[] = {
+        {kChoiceFirst, 3, "T3: " + source + l + "(100000,100000) " + x + "(0,100000) "},
+        {kChoiceSecond, 2, "T2: " + source + l + "(100000,100000) " + x + "(0,100000) "},
+        {kChoiceThird, 2, "T2: " + p + "(100000,100000) " + x + "(0,100000) T3: " + source + x + "(100000,100000) "},
+        {0, 3, "T3: " + source + l + "(100000,100000) " + x + "(0,100000) "},
+    };
+    int32_t y0 = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.press);
+        y0 += 1000000;
+        Nc_State(w_)->currentTool = 2;
+        existing({{kNcPlunge, 0, y0}, {kNcPoint, 100000, y0}, {kNcExtract, 100000, y0 + 100000}}, 3);
+        UiResponder_AnswerBox("*", kIdYes); // continue from its end
+        answerChoice(r.press);
+        testing::internal::CaptureStderr();
+        Cmd_Start(w_, kAddMillPath);
+        click(100000, y0 + 100000);
+        const std::string log = testing::internal::GetCapturedStderr();
+        click(0, y0 + 100000);
+        back();
+        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(UiResponder_Pending(), 0);
+        EXPECT_EQ(Nc_State(w_)->currentTool, r.current);
+        EXPECT_EQ(pathsAt(paths(), y0), r.paths);
+        EXPECT_EQ(log.find("not answered") != std::string::npos, r.press == 0) << log;
+        if (r.press == 0) {
+            EXPECT_NE(log.find("\"Add Mill Path\"] \"The path was made with another tool"), std::string::npos) << log;
+        }
+    }
+}
+
+// The current tool changed while a valid path was drawn: "Change Tool" gives the path the new
+// tool, "New Path" finishes it and goes on from its end with the new tool, "Cancel" makes the
+// path's tool current again.
+TEST_F(NcMillPathTest, ANewToolWhileDrawingAsksAndEachButtonDoesItsOwn)
+{
+    addTool(table_, 3, kNcTypeMill, 127000);
+    const std::string p = std::to_string(kNcPlunge), l = std::to_string(kNcPoint), x = std::to_string(kNcExtract);
+    struct Row {
+        int press;
+        int32_t current;
+        std::string paths;
+    } rows[] = {
+        {kChoiceFirst, 3, "T3: " + p + "(0,0) " + l + "(100000,0) " + x + "(100000,50000) "},
+        {kChoiceSecond, 3, "T2: " + p + "(0,0) " + x + "(100000,0) T3: " + p + "(100000,0) " + x + "(100000,50000) "},
+        {kChoiceThird, 2, "T2: " + p + "(0,0) " + l + "(100000,0) " + x + "(100000,50000) "},
+        {0, 3, "T3: " + p + "(0,0) " + l + "(100000,0) " + x + "(100000,50000) "},
+    };
+    int32_t y0 = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.press);
+        y0 += 1000000;
+        Nc_State(w_)->currentTool = 2;
+        Cmd_Start(w_, kAddMillPath);
+        click(0, y0);
+        click(100000, y0);
+        Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+        Nc_State(w_)->currentTool = 3;
+        answerChoice(r.press);
+        testing::internal::CaptureStderr();
+        Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+        const std::string log = testing::internal::GetCapturedStderr();
+        click(100000, y0 + 50000);
+        back();
+        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(UiResponder_Pending(), 0);
+        EXPECT_EQ(Nc_State(w_)->currentTool, r.current);
+        EXPECT_EQ(pathsAt(paths(), y0), r.paths);
+        if (r.press == 0) {
+            EXPECT_NE(log.find("\"Add Mill Path\"] \"The current tool has changed."), std::string::npos) << log;
+        }
+    }
 }
 
 TEST_F(NcMillPathTest, ValidityCountsPointsAndPlaces)
