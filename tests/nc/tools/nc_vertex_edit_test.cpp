@@ -589,6 +589,61 @@ TEST_F(NcVertexTest, AddVtxAtIntersectionCollectsMultiplePicksUntilBack)
     EXPECT_EQ(w_->command->done, 1);
 }
 
+// On a layer that is no NC layer a point is refused with message 21, and the command still ends.
+TEST_F(NcVertexTest, AddVtxAtIntersectionRefusesPointsOffAnNcLayerButEnds)
+{
+    NcElement* a = path({{kNcPlunge, 0, 0}, {kNcExtract, 100 * K, 100 * K}});
+    path({{kNcPlunge, 0, 100 * K}, {kNcExtract, 100 * K, 0}});
+    Layer* other = Layer_GetOrCreate(w_->layers, 4);
+    other->type = kLayerTypeTop;
+    const auto refused = [this] {
+        for (const std::string& b : boxes())
+            if (b.find("5 Layer_5 (Top)") != std::string::npos)
+                return true;
+        return false;
+    };
+    Cmd_Start(w_, 1276);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->drawAttr->layer = other;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    EXPECT_FALSE(refused()) << "not on resume";
+    click(20 * K, 20 * K);
+    EXPECT_TRUE(refused()) << "the message names the layer and its type";
+    EXPECT_EQ(pointsOf(a).size(), 2u);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->drawAttr->layer = layer_;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    click(20 * K, 20 * K);
+    EXPECT_EQ(pointsOf(a).size(), 3u) << "the filter follows the layer back";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->drawAttr->layer = other;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w_->command->done, 1);
+}
+
+// A selection made before the active layer changed is dropped, so Back adds nothing.
+TEST_F(NcVertexTest, AddVtxAtIntersectionDropsTheSelectionWhenTheLayerChanges)
+{
+    NcElement* a = path({{kNcPlunge, 0, 0}, {kNcExtract, 100 * K, 100 * K}});
+    path({{kNcPlunge, 0, 100 * K}, {kNcExtract, 100 * K, 0}});
+    Layer* other = Layer_GetOrCreate(w_->layers, 4);
+    other->type = kLayerTypeNc;
+    if (!other->ncElements)
+        other->ncElements = Node_NewList();
+    Cmd_Start(w_, 1276);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->view->cursorMode |= kEditModeMultiple;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    click(20 * K, 20 * K);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->drawAttr->layer = other;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(pointsOf(a).size(), 2u) << show(pointsOf(a));
+    EXPECT_EQ(w_->command->done, 1) << "Back on an empty multiple selection ends";
+}
+
 TEST_F(NcVertexTest, PlungeExtractOnAnOpenPathChangesNothing)
 {
     NcElement* e = path({{kNcPlunge, 0, 0}, {kNcPoint, 100 * K, 0}, {kNcExtract, 100 * K, 100 * K}});
