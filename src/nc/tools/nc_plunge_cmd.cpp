@@ -152,7 +152,6 @@ void addAtSelection(Workspace* w, VertexMode* m)
     closeWait(m);
     NcEd_AddIntersectionsOfSelection(w, selection);
     openWait(m);
-    NcEd_DropSelection(w);
     limitToLayer(w, m, currentNcLayer(w));
     NcEd_RegenerateStale(w);
 }

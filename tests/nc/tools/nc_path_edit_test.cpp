@@ -496,6 +496,7 @@ TEST_F(NcPathEditTest, DrilledTextDialogTestsTheTextAsDrillTextDoes)
     UiResponder_Press(answer, 1021);
     UiResponder_SetText(answer, 1020, "a<b");
     UiResponder_Press(answer, 1021);
+    UiResponder_AnswerBox("NC Path Properties", kIdOk); // the warning
     UiResponder_AnswerBox("NC Path Properties", kIdCancel);
     UiResponder_AnswerBox("NC Path Properties", kIdOk);
     w_->interactive = 1;
