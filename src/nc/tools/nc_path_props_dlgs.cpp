@@ -25,6 +25,7 @@
 #include "nc/tools/internal/nc_props_dlg.h"
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/nc_mill_ana.h"
+#include "nc/tools/nc_slot_text.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -220,20 +221,18 @@ bool applyDrill(UiWindow* d, Dlg& s)
 
 // ---- drilled text ----
 
-// Capitals only. STAND-IN: the drilled-text font's character test is not built here; every
-// printable character passes and the missing test is reported.
+// The Drill Text command's test: the text converted in place; false (the caller puts the
+// element's text back) when it has nothing to drill or the user refuses its bad characters.
 bool checkText(Dlg& s, std::string* text)
 {
-    for (char& c : *text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    bool drillable = false;
-    for (char c : *text)
-        drillable |= std::isgraph(static_cast<unsigned char>(c)) != 0;
-    if (!drillable) {
+    std::string bad;
+    const int check = NcEd_CheckDrilledText(s.w, text, &bad);
+    if (check == kNcTextEmpty) {
         Ui_WarningBox(s.w, msg(12).c_str(), msg(1).c_str());
         return false;
     }
-    Cmd_ReportMissingPart("drilled-text font character test");
+    if (check == kNcTextBadChars)
+        return Ui_AskOkCancel(s.w, nct::format(kMsg, 11, bad.c_str()).c_str(), msg(1).c_str()) == kUiOk;
     return true;
 }
 

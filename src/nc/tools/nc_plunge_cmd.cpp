@@ -11,6 +11,8 @@
 #include "display/input/cur_cursor.h"
 #include "display/input/filt_filter.h"
 #include "display/input/pick.h"
+#include "display/input/sel_current.h"
+#include "display/input/sel_list.h"
 #include "display/input/snap_obj.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_options.h"
@@ -21,6 +23,7 @@
 #include "nc/data/nc_regen.h"
 #include "nc/tools/internal/nc_vertex_geom.h"
 #include "nc/tools/internal/nc_vertex_mode.h"
+#include "nc/tools/internal/nc_path_edit_state.h"
 #include "nc/tools/nc_tools.h"
 #include "nc/tools/nc_vertex_edit.h"
 #include "platform/os/svc_table.h"
@@ -139,23 +142,25 @@ void limitToLayer(Workspace* w, VertexMode* m, Layer* layer)
     Filt_ResetIterator(w, f);
 }
 
-// STAND-IN: the NC selection sub-mode (window, multiple and Select All selection) is not built
-// here: a point picks one mill path of the current layer and completes the selection with it.
-void selectAt(Workspace* w, VertexMode* m, GeomPoint at)
+// The selection the sub-mode completed gets its intersection vertices; the journal step of the
+// additions is its own, outside the waiting tag.
+void addAtSelection(Workspace* w, VertexMode* m)
 {
-    Svc_StandIn("Add Vtx at Intersection selects one mill path a click: the NC selection sub-mode is not built");
-    limitToLayer(w, m, currentNcLayer(w));
-    SelItem* item = Pick_FindAtPoint(w, at.x, at.y, Snap_RangeWorldIfOn(w), m->pathFilter);
-    if (!item)
+    SelList* selection = Sel_CurrentList(w);
+    if (Sel_IsEmpty(selection))
         return;
-    SelList* selection = Sel_NewList();
-    Sel_Append(selection, item);
     closeWait(m);
     NcEd_AddIntersectionsOfSelection(w, selection);
     openWait(m);
-    Sel_FreeList(selection);
     limitToLayer(w, m, currentNcLayer(w));
     NcEd_RegenerateStale(w);
+}
+
+void endIntersection(Workspace* w, VertexMode* m)
+{
+    NcEd_EndSelecting(w, &m->select);
+    closeWait(m);
+    endMode(w, m);
 }
 
 void startIntersection(Workspace* w)
@@ -170,6 +175,7 @@ void startIntersection(Workspace* w)
         return;
     limitToLayer(w, m, currentNcLayer(w));
     w->command->done = 0;
+    NcEd_SelectElements(w, &m->select, 0, 0, kCmdEventStart, m->pathFilter, text(20), nullptr);
 }
 
 void intersectionEvent(Workspace* w, VertexMode* m, int32_t event, GeomPoint at)
@@ -177,20 +183,25 @@ void intersectionEvent(Workspace* w, VertexMode* m, int32_t event, GeomPoint at)
     if (event == kCmdEventSuspend) {
         const Layer* l = NcEd_ActiveLayer(w);
         m->suspendedLayer = l ? l->number : -1;
-        return;
-    }
-    if (event == kCmdEventResume) {
+    } else if (event == kCmdEventResume) {
         const Layer* l = NcEd_ActiveLayer(w);
-        if ((l ? l->number : -1) != m->suspendedLayer)
+        if ((l ? l->number : -1) != m->suspendedLayer) {
+            NcEd_DropSelection(w);
             limitToLayer(w, m, currentNcLayer(w));
+        }
+    } else if (!currentNcLayer(w)) {
+        // The command must still end on another layer; every other event is refused.
+        if (event == kCmdEventEnd || event == kCmdEventBack)
+            endIntersection(w, m);
+        else
+            notNcLayer(w);
         return;
     }
-    if (!currentNcLayer(w)) {
-        notNcLayer(w);
-        return;
-    }
-    if (event == kCmdEventPoint)
-        selectAt(w, m, at);
+    bool ended = false;
+    if (NcEd_SelectElements(w, &m->select, at.x, at.y, event, m->pathFilter, text(20), &ended))
+        addAtSelection(w, m);
+    if (ended)
+        endIntersection(w, m);
 }
 
 } // namespace
@@ -207,11 +218,11 @@ void startPlungeCommand(Workspace* w, int32_t id)
 
 void plungeEvent(Workspace* w, VertexMode* m, int32_t event, GeomPoint at)
 {
-    if (event == kCmdEventEnd || event == kCmdEventBack) {
+    if (m->command == kAddAtIntersection) {
+        intersectionEvent(w, m, event, at);
+    } else if (event == kCmdEventEnd || event == kCmdEventBack) {
         closeWait(m);
         endMode(w, m);
-    } else if (m->command == kAddAtIntersection) {
-        intersectionEvent(w, m, event, at);
     } else if (event == kCmdEventPoint) {
         plungeAt(w, m, at);
     }

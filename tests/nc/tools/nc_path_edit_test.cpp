@@ -18,6 +18,7 @@
 #include "display/input/snap_obj.h"
 #include "journal/undo_journal.h"
 #include "nc/data/nc_points.h"
+#include "nc/data/nc_regen.h"
 #include "nc/tools/nc_path_edit.h"
 #include "support/undo_round_trip.h"
 
@@ -479,6 +480,34 @@ TEST_F(NcPathEditTest, OperatorMessageDialogRefusesAnEmptyText)
     EXPECT_STREQ(message->text, "TURN BOARD");
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_NE(UiResponder_Boxes()[0].find("needs a text"), std::string::npos) << UiResponder_Boxes()[0];
+}
+
+// The text dialog tests the text as the Drill Text command does: nothing drillable is refused, a
+// character the font cannot drill asks, and OK keeps the text in capitals.
+TEST_F(NcPathEditTest, DrilledTextDialogTestsTheTextAsDrillTextDoes)
+{
+    NcElement* text = body(kNcDrilledText, 1, {0, 0, 0});
+    Nc_SetElementText(text, "AB");
+    NcEd_RegenerateLayer(w_, layer_);
+    const int answer = UiResponder_AnswerDialog("NC_TEXT_PATH_PROP_DLG");
+    UiResponder_SetText(answer, 1020, "<<");
+    UiResponder_Press(answer, 1021);
+    UiResponder_SetText(answer, 1020, "x<");
+    UiResponder_Press(answer, 1021);
+    UiResponder_SetText(answer, 1020, "a<b");
+    UiResponder_Press(answer, 1021);
+    UiResponder_AnswerBox("NC Path Properties", kIdOk); // the warning
+    UiResponder_AnswerBox("NC Path Properties", kIdCancel);
+    UiResponder_AnswerBox("NC Path Properties", kIdOk);
+    w_->interactive = 1;
+    Cmd_Start(w_, 1202);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    ASSERT_EQ(UiResponder_Boxes().size(), 3u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("no character"), std::string::npos) << UiResponder_Boxes()[0];
+    EXPECT_NE(UiResponder_Boxes()[1].find("'<', "), std::string::npos) << UiResponder_Boxes()[1];
+    EXPECT_EQ(RecordedOps(), (std::vector<std::string>{"10764 0 0 0 0 0 \"A<B\""}));
+    EXPECT_STREQ(text->text, "A<B");
 }
 
 // Operation arguments outside their ranges change nothing.

@@ -12,6 +12,8 @@
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
 #include "display/input/snap_obj.h"
+#include "display/input/sel_list.h"
+#include "edit/select/edit_select.h"
 #include "journal/undo_journal.h"
 #include "nc/data/nc_edit.h"
 #include "nc/data/nc_mill_tab.h"
@@ -69,12 +71,19 @@ protected:
         tab_ = MillTab_AddNumbered(w_, MillTab_List(w_));
         tab_->style = kMillTabBreak;
         tab_->tabSize = 20 * K;
+        for (SelList*& list : w_->view->selections)
+            if (!list)
+                list = Sel_NewList();
     }
     void TearDown() override
     {
         if (w_->command && w_->command->commandId && !w_->command->done)
             Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
         Undo_ResetJournals(w_);
+        for (SelList*& list : w_->view->selections) {
+            Sel_FreeList(list);
+            list = nullptr;
+        }
         Sel_ReleasePool();
         NcToolsTest::TearDown();
     }
@@ -528,6 +537,111 @@ TEST_F(NcVertexTest, AddVtxAtIntersectionGivesTheClickedPathAndItsCrossingPathAV
     EXPECT_EQ(pointsOf(b)[1], (Pt{kNcPoint, 50 * K, 50 * K})) << show(pointsOf(b));
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(w_->command->done, 1);
+}
+
+// With group selection switched on while the command waits, a window selects the paths inside
+// it; Back completes the selection, which gets its vertices, and the command goes on.
+TEST_F(NcVertexTest, AddVtxAtIntersectionTakesTheWindowsPathsOnBack)
+{
+    NcElement* a = path({{kNcPlunge, 0, 0}, {kNcExtract, 100 * K, 100 * K}});
+    NcElement* b = path({{kNcPlunge, 0, 100 * K}, {kNcExtract, 100 * K, 0}});
+    NcElement* c = path({{kNcPlunge, 200 * K, 0}, {kNcExtract, 200 * K, 100 * K}});
+    NcElement* d = path({{kNcPlunge, 150 * K, 50 * K}, {kNcExtract, 250 * K, 50 * K}});
+    Cmd_Start(w_, 1276);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->view->cursorMode |= kEditModeGroup;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    click(-10 * K, -10 * K);
+    click(110 * K, 110 * K);
+    EXPECT_EQ(pointsOf(a).size(), 2u) << "the window only selects";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(pointsOf(a)[1], (Pt{kNcPoint, 50 * K, 50 * K})) << show(pointsOf(a));
+    EXPECT_EQ(pointsOf(b)[1], (Pt{kNcPoint, 50 * K, 50 * K})) << show(pointsOf(b));
+    EXPECT_EQ(pointsOf(a).size(), 3u) << "the second path adds no vertex again";
+    EXPECT_EQ(pointsOf(c).size(), 2u) << "outside the window";
+    EXPECT_EQ(pointsOf(d).size(), 2u);
+    EXPECT_EQ(w_->command->done, 0) << "the command waits for the next selection";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w_->command->done, 1);
+    EXPECT_EQ(w_->view->cursorMode & kEditModeGroup, 0) << "group selection ends with the command";
+}
+
+// Multiple picks accumulate until Back: each picked path meets the other paths of its layer.
+TEST_F(NcVertexTest, AddVtxAtIntersectionCollectsMultiplePicksUntilBack)
+{
+    NcElement* a = path({{kNcPlunge, 0, 0}, {kNcExtract, 100 * K, 100 * K}});
+    NcElement* b = path({{kNcPlunge, 0, 100 * K}, {kNcExtract, 100 * K, 0}});
+    NcElement* c = path({{kNcPlunge, 200 * K, 0}, {kNcExtract, 200 * K, 50 * K}});
+    NcElement* d = path({{kNcPlunge, 150 * K, 50 * K}, {kNcExtract, 250 * K, 50 * K}});
+    Cmd_Start(w_, 1276);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->view->cursorMode |= kEditModeMultiple;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    click(20 * K, 20 * K);
+    click(200 * K, 20 * K);
+    EXPECT_EQ(pointsOf(a).size(), 2u) << "picks only accumulate";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(pointsOf(a).size(), 3u) << show(pointsOf(a));
+    EXPECT_EQ(pointsOf(b).size(), 3u) << show(pointsOf(b));
+    EXPECT_EQ(pointsOf(c).size(), 2u) << "its end touches d";
+    EXPECT_EQ(pointsOf(d)[1], (Pt{kNcPoint, 200 * K, 50 * K})) << show(pointsOf(d));
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w_->command->done, 1);
+}
+
+// On a layer that is no NC layer a point is refused with message 21, and the command still ends.
+TEST_F(NcVertexTest, AddVtxAtIntersectionRefusesPointsOffAnNcLayerButEnds)
+{
+    NcElement* a = path({{kNcPlunge, 0, 0}, {kNcExtract, 100 * K, 100 * K}});
+    path({{kNcPlunge, 0, 100 * K}, {kNcExtract, 100 * K, 0}});
+    Layer* other = Layer_GetOrCreate(w_->layers, 4);
+    other->type = kLayerTypeTop;
+    const auto refused = [this] {
+        for (const std::string& b : boxes())
+            if (b.find("5 Layer_5 (Top)") != std::string::npos)
+                return true;
+        return false;
+    };
+    Cmd_Start(w_, 1276);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->drawAttr->layer = other;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    EXPECT_FALSE(refused()) << "not on resume";
+    click(20 * K, 20 * K);
+    EXPECT_TRUE(refused()) << "the message names the layer and its type";
+    EXPECT_EQ(pointsOf(a).size(), 2u);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->drawAttr->layer = layer_;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    click(20 * K, 20 * K);
+    EXPECT_EQ(pointsOf(a).size(), 3u) << "the filter follows the layer back";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->drawAttr->layer = other;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w_->command->done, 1);
+}
+
+// A selection made before the active layer changed is dropped, so Back adds nothing.
+TEST_F(NcVertexTest, AddVtxAtIntersectionDropsTheSelectionWhenTheLayerChanges)
+{
+    NcElement* a = path({{kNcPlunge, 0, 0}, {kNcExtract, 100 * K, 100 * K}});
+    path({{kNcPlunge, 0, 100 * K}, {kNcExtract, 100 * K, 0}});
+    Layer* other = Layer_GetOrCreate(w_->layers, 4);
+    other->type = kLayerTypeNc;
+    if (!other->ncElements)
+        other->ncElements = Node_NewList();
+    Cmd_Start(w_, 1276);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->view->cursorMode |= kEditModeMultiple;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    click(20 * K, 20 * K);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    w_->drawAttr->layer = other;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(pointsOf(a).size(), 2u) << show(pointsOf(a));
+    EXPECT_EQ(w_->command->done, 1) << "Back on an empty multiple selection ends";
 }
 
 TEST_F(NcVertexTest, PlungeExtractOnAnOpenPathChangesNothing)

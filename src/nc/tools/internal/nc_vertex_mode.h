@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "model/geom_types.h"
+#include "nc/tools/nc_path_edit.h"
 #include "nc/tools/nc_vertex_edit.h"
 
 struct PickFilter;
@@ -23,6 +24,7 @@ struct VertexMode {
     NcVertexHold hold;
     bool waiting = false; // the unrecorded undo tag is open
     int32_t suspendedLayer = -1;
+    NcSelectState select; // Add Vtx at Intersection's selection sub-mode
 };
 
 VertexMode* modeOf(Workspace* w);

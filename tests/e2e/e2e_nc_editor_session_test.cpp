@@ -1,0 +1,96 @@
+// One NC editor session from a macro in the headless workstation: path properties of every kind
+// of element, mill tabs added, moved and deleted, vertex edits, a moved plunge point and a
+// reversed path. Replayed on a fresh design it saves the same file byte for byte, and an Undo then
+// Redo after each of its steps leaves that file as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/e2e_program_session.h"
+#include "support/test_paths.h"
+
+namespace {
+
+class NcEditorSession : public ProgramSessionTest {
+protected:
+    // Layer 5: the drill file's message, hits, slot, circle and text; layer 6: the rout file's
+    // closed square and open path. Millimetres, snap range 0.5 mm.
+    static std::string opened()
+    {
+        return "nc_import_drill_pl@ 5,0,\"" + Test_DataPath("/nc/edit_session.drl") + "\"\n"
+               "nc_import_mill@ 6,0,\"" + Test_DataPath("/nc/vertex_paths.rout") + "\"\n"
+               "setlayer@ 5\nutil_nced@\nsetunit@ 1\nsetsnapdistdb@ 0.5\n";
+    }
+    static std::vector<std::string> steps()
+    {
+        return {
+            "nc_change_path_properties@\naxy@ 10.0,10.0\nnc_set_path_toolref@ 2\nnc_set_path_type@ 3\nend@\n",
+            "nc_change_path_properties@\naxy@ 50.0,52.5\nnc_set_path_circle_radius@ 3.0\n"
+            "nc_set_path_circle_side@ 1\nend@\n",
+            "nc_change_path_properties@\naxy@ 70.0,10.0\nnc_set_path_text@ \"XY\"\n"
+            "nc_set_path_text_direction@ 1\nend@\n",
+            "nc_change_path_properties@\naxy@ 0.0,0.0\nnc_set_path_msg_text@ \"LOOK\"\nend@\n",
+            "setlayer@ 6\nset_current_toolref@ 1\nset_tab@ 1,1.0,2.0,0,0,\"One\"\nset_current_tabid@ 1\n"
+            "nc_change_path_properties@\naxy@ 320.0,110.0\nnc_set_path_pilottoolref@ 1\n"
+            "nc_set_path_compensation@ 1,0\nnc_set_path_feedrate@ 2.5\nend@\n",
+            "nc_add_mill_tab@\naxy@ 210.0,100.0\naxy@ 220.0,110.0\nend@\n",
+            "nc_edit_move_milltab@\naxy@ 210.0,100.0\naxy@ 205.0,100.0\nend@\n",
+            "nc_edit_delete_mill_tab@\naxy@ 220.0,110.0\nend@\n",
+            "nc_edit_move_millvtx@\naxy@ 320.0,120.0\naxy@ 330.0,120.0\nend@\n",
+            "nc_edit_add_millvtx@\naxy@ 310.0,100.0\naxy@ 310.0,95.0\nend@\n",
+            "nc_edit_delete_millvtx@\naxy@ 300.0,120.0\nend@\n",
+            "nc_edit_move_plunge_extract@\naxy@ 210.0,120.0\nend@\n",
+            "nc_edit_change_path_dir@\naxy@ 200.0,110.0\nend@\n",
+        };
+    }
+    // The steps, each followed by the text.
+    static std::string session(const std::string& afterEach = "")
+    {
+        std::string s;
+        for (const std::string& step : steps())
+            s += step + afterEach;
+        return s;
+    }
+    static std::string paths(const std::string& design)
+    {
+        const size_t from = design.find("*NC_PATHS"), to = design.find("*END_NC_PATHS");
+        return from == std::string::npos || to == std::string::npos ? "<none>" : design.substr(from, to - from);
+    }
+    // The design saved after the macro (always under one name: the file holds it).
+    std::string saved(const std::string& body)
+    {
+        const std::string file = dir_.file("design.cam");
+        EXPECT_EQ(play(opened() + body + "setsaveasfile@ \"" + file + "\"\n"), 0) << readFile(dir_.file("output.txt"));
+        return readFile(file);
+    }
+};
+
+TEST_F(NcEditorSession, ReplaySavesTheSameDesignAndUndoRedoOfEachStepGivesItBack)
+{
+    const std::string before = saved("");
+    const std::string first = saved(session());
+    ASSERT_NE(first, "<missing>");
+    const std::string edited = paths(first);
+    ASSERT_NE(edited, paths(before)) << "the session changed the design";
+    for (const char* expected : {
+             "OPERATOR_MSG1 5 1 0 0 0 0 0 0 0 0 0 LOOK\n",                       // 10825
+             "UNPLATED_DRILL_PATH1 5 2 ",                                       // 10757, 10761
+             "DRILL_CIRCLE1 5 1 0 0 0 0 0 0 0 25000000 25000000 1500000 1 0\n", // 10762, 10763
+             "DRILL_TEXT1 5 1 0 0 0 0 0 0 0 35000000 5000000 1 XY\n",           // 10764, 10765
+             "MILL_PATH1 6 2 1250000 1 0 0 1 1 0 \n",                           // 10760, 10759, 10758
+             // The square reversed after its plunge point moved to the middle of its top edge,
+             // with the tab moved to (205, 100) and the other one deleted.
+             "NC_LOC PLUNGE 105000000 60000000 \nNC_LOC POINT 110000000 60000000 \nNC_LOC POINT 110000000 50000000 \n"
+             "NC_LOC TAB 102500000 50000000 1\nNC_LOC POINT 100000000 50000000 \n",
+             // The open path's vertex edits.
+             "NC_LOC PLUNGE 150000000 50000000 \nNC_LOC POINT 155000000 47500000 \nNC_LOC POINT 160000000 50000000 \n"
+             "NC_LOC EXTRACT 165000000 60000000 \n",
+         })
+        EXPECT_NE(edited.find(expected), std::string::npos) << expected << "\nin\n" << edited;
+    EXPECT_TRUE(saved(session()) == first) << "a replay on a fresh design saves the same file";
+    EXPECT_NE(paths(saved(session() + "undo@\n")), edited) << "Undo changes the design";
+    EXPECT_TRUE(saved(session("undo@\nredo@\n")) == first) << "Undo then Redo after every step";
+}
+
+} // namespace
