@@ -240,7 +240,9 @@ TEST_F(ExportStop, SigtermDuringDrillOutEndsSoonAndKeepsTheOldFile)
     const Clock::time_point signalled = Clock::now();
     int status = 0;
     bool ended = false;
-    while (!ended && Clock::now() < signalled + std::chrono::seconds(10)) {
+    // About 3 s under the sanitizers on an idle machine; the bound leaves room for a loaded one
+    // (before, the run wrote the whole file: minutes).
+    while (!ended && Clock::now() < signalled + std::chrono::seconds(30)) {
         ended = waitpid(pid, &status, WNOHANG) == pid;
         if (!ended)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -249,7 +251,7 @@ TEST_F(ExportStop, SigtermDuringDrillOutEndsSoonAndKeepsTheOldFile)
         ::kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
-    ASSERT_TRUE(ended) << "the run did not end within 10 s of the signal";
+    ASSERT_TRUE(ended) << "the run did not end within 30 s of the signal";
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
     const std::string now = fileText(target);
