@@ -5,10 +5,12 @@
 // oracle goes wrong (spikes whose chords turn the other way than their arcs).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "geodra/sas/sas_area.h"
 #include "geodra/sas/sas_geomlist.h"
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_poly.h"
@@ -170,6 +172,153 @@ TEST_F(SguExpandDistance, RegionsLieAtTheDistance)
             wrong += (inside != 0) != want;
         }
         EXPECT_EQ(wrong, 0) << row.what;
+    }
+}
+
+// Straight outlines against their exact offset both ways: every corner and every point along a
+// region's pieces lies within 1.5 of the distance from the source, and every point of the exact
+// offset curve (the source's pieces moved by d, the circles of |d| about its corners, where they
+// lie |d| from the whole source on the region's side) lies within 1.5 of the region's boundary.
+// Doubles throughout: rounding sample points to whole units would use up half the allowance.
+struct ExactRow {
+    const char* what;
+    std::vector<SYS_Point> outline; // closed
+    int32_t d;                      // positive to the left of travel
+};
+
+const ExactRow kExactRows[] = {
+    // A sharp convex corner after a piece about d long, shrunk: the pieces cross a few units from
+    // the short piece's start, where the round join at the concave corner before it ends.
+    {"short piece into a sharp corner, shrunk",
+     {{7124, 15916}, {12552, 10709}, {11038, 9374}, {13347, 6790}, {37102, 2823}, {7124, 15916}},
+     2000},
+    // Clockwise, moved to the right of travel (shrunk): two sharp corners around a piece about d
+    // long; the first cut leaves a few units of that piece, whose line crosses the next piece
+    // well beyond it.
+    {"short piece between sharp corners, clockwise",
+     {{30396, 30510}, {5629, 9420}, {2236, 26307}, {4165, 26723}, {30396, 30510}},
+     -2000},
+    // The same on growing: a concave corner after a piece about d long, where the round join at
+    // the convex corner before it ends across the next piece.
+    {"short piece into a concave corner, grown",
+     {{3944, 46164}, {6339, 40792}, {8781, 42231}, {15493, 7573}, {38077, 38604}, {3944, 46164}},
+     -2000},
+    {"square grown", {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}, {0, 0}}, -2000},
+    {"square shrunk", {{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}, {0, 0}}, 2000},
+};
+
+struct ExactPt {
+    double x, y;
+};
+
+double segDist(ExactPt p, const SYS_Point& a, const SYS_Point& b)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+double outlineDist(ExactPt p, const std::vector<SYS_Point>& o)
+{
+    double best = 1e300;
+    for (size_t k = 0; k + 1 < o.size(); ++k)
+        best = std::min(best, segDist(p, o[k], o[k + 1]));
+    return best;
+}
+
+// Points along a region's piece from corner i: its ends and 15 between (on its arc).
+std::vector<ExactPt> piecePoints(const SasGeom& g, size_t i)
+{
+    const SasCorner& a = g.corners[i];
+    const SYS_Point& b = g.corners[i + 1].p;
+    std::vector<ExactPt> out;
+    double a0 = 0, sweep = 0;
+    if (a.arc) {
+        a0 = std::atan2(double(a.p.y) - a.centre.y, double(a.p.x) - a.centre.x);
+        sweep = std::atan2(double(b.y) - a.centre.y, double(b.x) - a.centre.x) - a0;
+        if (a.radius > 0 && sweep <= 0)
+            sweep += 2 * kDistPi;
+        if (a.radius < 0 && sweep >= 0)
+            sweep -= 2 * kDistPi;
+    }
+    for (int k = 0; k <= 16; ++k) {
+        const double t = k / 16.0;
+        if (!a.arc || k == 0 || k == 16) {
+            out.push_back({a.p.x + (double(b.x) - a.p.x) * t, a.p.y + (double(b.y) - a.p.y) * t});
+        } else {
+            const double R = std::fabs(double(a.radius));
+            out.push_back({a.centre.x + R * std::cos(a0 + sweep * t), a.centre.y + R * std::sin(a0 + sweep * t)});
+        }
+    }
+    return out;
+}
+
+// Distance from p to the region's boundary: to its pieces, an arc's by its circle within its sweep.
+double boundaryDist(ExactPt p, const std::vector<SasGeom>& list)
+{
+    double best = 1e300;
+    for (const SasGeom& g : list)
+        for (size_t i = 0; i + 1 < g.corners.size(); ++i) {
+            const SasCorner& a = g.corners[i];
+            const SYS_Point& b = g.corners[i + 1].p;
+            if (!a.arc) {
+                best = std::min(best, segDist(p, a.p, b));
+                continue;
+            }
+            best = std::min({best, std::hypot(p.x - a.p.x, p.y - a.p.y), std::hypot(p.x - b.x, p.y - b.y)});
+            const double ang = std::atan2(p.y - a.centre.y, p.x - a.centre.x);
+            const double a0 = std::atan2(double(a.p.y) - a.centre.y, double(a.p.x) - a.centre.x);
+            // Within the sweep: the angle from the start, in the arc's sense, short of its end's.
+            double rel = (ang - a0) * (a.radius > 0 ? 1 : -1);
+            while (rel < 0)
+                rel += 2 * kDistPi;
+            double end = (std::atan2(double(b.y) - a.centre.y, double(b.x) - a.centre.x) - a0) * (a.radius > 0 ? 1 : -1);
+            while (end <= 0)
+                end += 2 * kDistPi;
+            if (rel <= end)
+                best = std::min(best, std::fabs(std::hypot(p.x - a.centre.x, p.y - a.centre.y) - std::fabs(double(a.radius))));
+        }
+    return best;
+}
+
+TEST_F(SguExpandDistance, RegionsMatchTheExactOffsetBothWays)
+{
+    constexpr double kTol = 1.5;
+    for (const ExactRow& row : kExactRows) {
+        std::vector<DistCorner> cs;
+        for (const SYS_Point& p : row.outline)
+            cs.push_back(DP(p.x, p.y));
+        const std::vector<SasGeom> list = region(cs, row.d, ExpandMode_Closed);
+        ASSERT_FALSE(list.empty()) << row.what;
+        const double ad = std::fabs(double(row.d));
+        for (const SasGeom& g : list)
+            for (size_t i = 0; i + 1 < g.corners.size(); ++i)
+                for (const ExactPt& p : piecePoints(g, i))
+                    EXPECT_NEAR(outlineDist(p, row.outline), ad, kTol)
+                        << row.what << " piece " << i << " at " << p.x << ", " << p.y;
+        const SasGeom source = distGeom(cs);
+        std::vector<ExactPt> exact;
+        const std::vector<SYS_Point>& o = row.outline;
+        for (size_t k = 0; k + 1 < o.size(); ++k) {
+            const double dx = double(o[k + 1].x) - o[k].x, dy = double(o[k + 1].y) - o[k].y, l = std::hypot(dx, dy);
+            for (int j = 0; j <= 400; ++j) {
+                const double t = j / 400.0;
+                exact.push_back({o[k].x + dx * t - dy / l * row.d, o[k].y + dy * t + dx / l * row.d});
+            }
+            for (int j = 0; j < 720; ++j)
+                exact.push_back({o[k].x + ad * std::cos(j * kDistPi / 360), o[k].y + ad * std::sin(j * kDistPi / 360)});
+        }
+        int checked = 0;
+        for (const ExactPt& p : exact) {
+            if (std::fabs(outlineDist(p, o) - ad) > 1e-6 * ad)
+                continue;
+            const bool in = SGU::PtInPoly(source, SYS_Point(int32_t(std::lround(p.x)), int32_t(std::lround(p.y)))) != 0;
+            if (in != ((row.d > 0) == (SasDoubleArea(source) > 0)))
+                continue;
+            ++checked;
+            EXPECT_LE(boundaryDist(p, list), kTol) << row.what << " exact point " << p.x << ", " << p.y;
+        }
+        EXPECT_GT(checked, 100) << row.what;
     }
 }
 

@@ -67,12 +67,14 @@ public:
         *pc = {a.p, out_.back().p, a.c, a.r};
         return true;
     }
-    // The last piece now ends at x (on it); within 4 units of its start it goes.
+    // The last piece now ends at x (on it). However near its start x lies, the piece stays: its
+    // start (a join's end) may lie across the next piece's line, and dropping the bit up to x
+    // would join that start to the next piece's end by a chord, off the offset by the overlap.
     void cutLast(const SYS_Point& x)
     {
         out_.back().p = x;
         const size_t n = out_.size();
-        if (n >= 2 && near1(out_[n - 2].p, x, 5)) {
+        if (n >= 2 && out_[n - 2].p == x) {
             out_.pop_back();
             out_.back().r = 0;
         }
@@ -206,6 +208,18 @@ private:
         return dot > 0 && r > 0 && std::fabs(cross) <= dot * std::fabs(double(d_)) / r;
     }
 
+    // Whether a crossing lies on a straight piece, give or take 2 units: the crossing of two
+    // segments' lines is taken up to 50 units beyond them, and past a piece a few units long
+    // (rounded ends) its line points anywhere. An arc's crossings lie on it.
+    static bool onPiece(const SGU_Expand::Elem& e, const SYS_Point& x)
+    {
+        if (e.r != 0)
+            return true;
+        const double dx = double(e.e.x) - e.s.x, dy = double(e.e.y) - e.s.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((double(x.x) - e.s.x) * dx + (double(x.y) - e.s.y) * dy) / l2, 0.0, 1.0) : 0;
+        return std::hypot(double(x.x) - e.s.x - t * dx, double(x.y) - e.s.y - t * dy) <= 2;
+    }
+
     // Inner side: cut the two pieces where they cross, else pass through the corner. Only a
     // crossing near the corner closes the small loop there; pieces that meet far away (arcs
     // turning back) would cut off real area.
@@ -213,8 +227,8 @@ private:
     {
         SGU_Expand::Elem last, first{ch[0].p, ch[1].p, ch[0].c, ch[0].r};
         SYS_Point x;
-        if (side_.lastPiece(&last) && SGU_Expand::GetCross(last, first, d_, &x) &&
-            std::hypot(double(x.x) - v.x, double(x.y) - v.y) <= 2 * std::fabs(double(d_)) + 4) {
+        if (side_.lastPiece(&last) && SGU_Expand::GetCross(last, first, d_, &x) && onPiece(last, x) &&
+            onPiece(first, x) && std::hypot(double(x.x) - v.x, double(x.y) - v.y) <= 2 * std::fabs(double(d_)) + 4) {
             side_.cutLast(x);
             ch.front().p = x;
             if (near1(x, ch[1].p, 5)) {
