@@ -99,7 +99,7 @@ PolyFillBlock patternBlock(BarcoReader* r, const BarcoSymbol* s)
     PolyFillBlock b{};
     int32_t* word = b.word;
     word[0] = s->pattern <= 5 ? 1 : 2; // hatched, or flashes of a D-code
-    word[1] = Layer_GetNumber(r->w->drawAttr->layer);
+    word[1] = Layer_GetNumber(r->plot->attr->layer);
     word[4] = 2; // vector fill
     word[6] = d;
     word[15] = word[16] = spacing;
@@ -124,9 +124,9 @@ PolyFillBlock patternBlock(BarcoReader* r, const BarcoSymbol* s)
 void emitHatched(BarcoReader* r, const BarcoSymbol* s, PEGeom g)
 {
     SList* made = Node_NewList();
-    if (!made || !r->w->drawAttr)
+    if (!made || !r->plot->attr)
         return;
-    DrawAttr attr = *r->w->drawAttr;
+    DrawAttr attr = *r->plot->attr;
     attr.aperture = -1;
     attr.width = 0;
     const int count = Poly_GeomToItemsFine(g, &attr, 0, made);
@@ -168,7 +168,7 @@ int placeText(BarcoReader* r, const BarcoSymbol* s, GeomPoint p, const BarcoPlac
     const GeomPoint q = Barco_TransformPoint(p, placement);
     const TextStyle style = textStyleOf(r->w, s, placement);
     // The strokes are drawn with a round pen of a sixth of the height (at least 1 mil).
-    DrawAttr* attr = r->w->drawAttr;
+    DrawAttr* attr = r->plot->attr;
     DcodeTable* table = Dcode_TableOf(r->w);
     const int32_t pen = table ? Dcode_Define(table, 1, std::max(s->size[0] / 6, kBarcoOneMil), 0, 0, nullptr, nullptr) : -1;
     const int32_t saved = attr ? attr->aperture : -1;
@@ -412,16 +412,16 @@ int Barco_DrawContours(BarcoReader* r, BarcoScope* scope)
     }
     std::erase_if(scope->symbols, [](const std::unique_ptr<BarcoSymbol>& s) { return s->kind == kBarcoContour; });
     scope->currentSymbol = currentDrawn ? nullptr : before;
-    if (layerBefore < r->layers.size() && r->w->drawAttr) {
+    if (layerBefore < r->layers.size() && r->plot->attr) {
         r->currentLayer = layerBefore;
-        r->w->drawAttr->layer = r->layers[layerBefore].layer;
+        r->plot->attr->layer = r->layers[layerBefore].layer;
     }
     return 0;
 }
 
 int Barco_SelectPolarityLayer(BarcoReader* r, BarcoScope* scope, BarcoSymbol* current)
 {
-    if (r->test || !r->w || !r->w->drawAttr)
+    if (r->test || !r->w || !r->plot->attr)
         return 0;
     Plot_Flush(r->plot, r->w, 0);
     int reverses = 0;
@@ -450,6 +450,6 @@ int Barco_SelectPolarityLayer(BarcoReader* r, BarcoScope* scope, BarcoSymbol* cu
         }
     }
     r->currentLayer = chosen;
-    r->w->drawAttr->layer = r->layers[chosen].layer;
+    r->plot->attr->layer = r->layers[chosen].layer;
     return 0;
 }

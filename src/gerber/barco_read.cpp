@@ -288,6 +288,8 @@ void finishLayers(BarcoReader* r)
     for (size_t i = 0; i < r->layers.size(); i++) {
         BarcoLayerNode& n = r->layers[i];
         if (i > 0 && n.count == 0) {
+            if (r->plot && r->plot->attr && r->plot->attr->layer == n.layer)
+                r->plot->attr->layer = nullptr;
             Layer_Delete(r->w, r->w->layers, n.layer);
             continue;
         }
@@ -408,6 +410,7 @@ int Barco_ReadFileIn(GbrRun* run, Workspace* w, FILE* file)
     GbrWorkspace* g = Gbr_WorkspaceOf(w);
     if (!run || !w || !file || !w->drawAttr || !w->layers || !g)
         return 2;
+    GbrRunAttrHold hold(run, w);
     BarcoReader r;
     r.w = w;
     r.plot = &run->plot;
@@ -415,8 +418,8 @@ int Barco_ReadFileIn(GbrRun* run, Workspace* w, FILE* file)
     if (!r.sc)
         return 2;
     r.unit = g->barcoUnit;
-    Layer* first = w->drawAttr->layer ? w->drawAttr->layer : Layer_AppendNew(w->layers);
-    w->drawAttr->layer = first;
+    Layer* first = run->attr.layer ? run->attr.layer : Layer_AppendNew(w->layers);
+    run->attr.layer = first;
     r.layers.push_back({first, 1, 0});
     r.nextCapNumber = nextCapNumber(w);
     r.segmentsPerQuarter = segmentsPerQuarter(w);

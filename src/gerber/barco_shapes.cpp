@@ -9,6 +9,7 @@
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "gerber/internal/barco_types.h"
+#include "gerber/plot_interp.h"
 #include "model/aperture_base.h"
 #include "model/cap_build.h"
 #include "model/capdef.h"
@@ -369,7 +370,7 @@ void blockItems(BarcoReader* r, const BarcoSymbol* s, SList* items)
                 for (const BarcoPath& p : n.symbol->area)
                     area.push_back({p, 0});
                 PEGeom g = shapeGeom(area);
-                const DrawAttr solid{r->w->drawAttr ? r->w->drawAttr->layer : nullptr, 0, kFillFilled, 0};
+                const DrawAttr solid{r->plot->attr ? r->plot->attr->layer : nullptr, 0, kFillFilled, 0};
                 if (g)
                     Poly_GeomToItemsFine(g, &solid, 1, items);
                 Poly_DeleteGeom(g);

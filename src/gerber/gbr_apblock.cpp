@@ -136,7 +136,7 @@ void openBlock(Workspace* w, GbrParseContext* ctx, int32_t number)
         return;
     GbrApertureBlock b;
     b.number = number;
-    b.outerLayer = w->drawAttr->layer;
+    b.outerLayer = run->attr.layer;
     b.scratch = scratch;
     b.outerPolarity = ctx->layerPolarity;
     b.outerDataMade = ps->dataMade;
@@ -146,7 +146,7 @@ void openBlock(Workspace* w, GbrParseContext* ctx, int32_t number)
     run->blocks.push_back(b);
     ctx->layerPolarity = 1;
     ps->namePending = 0;
-    w->drawAttr->layer = scratch;
+    run->attr.layer = scratch;
 }
 
 // The innermost block becomes its D-code; the layer and polarity before it are in force again.
@@ -156,8 +156,8 @@ void closeBlock(GbrRun* run, Workspace* w, GbrParseContext* ctx)
     run->blocks.pop_back();
     takeScratch(w, b);
     Plot_ForgetLastArea(&run->plot);
+    run->attr.layer = b.outerLayer;
     Layer_Delete(w, w->layers, b.scratch);
-    w->drawAttr->layer = b.outerLayer;
     ctx->layerPolarity = b.outerPolarity;
     run->plot.dataMade = b.outerDataMade;
     run->plot.namePending = b.outerNamePending;
@@ -169,7 +169,7 @@ void closeBlock(GbrRun* run, Workspace* w, GbrParseContext* ctx)
 
 int Gbr_ParamAB(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
-    if (!w || !w->drawAttr || !w->layers)
+    if (!w || !w->layers)
         return 0;
     Gbr_Flush(ctx->run, w, ctx->srIndex);
     GbrBlockStatement ab;

@@ -317,7 +317,7 @@ int chainNext(GbrRun* run, Workspace* w, const std::string& path, int32_t compos
     layer->type = 5;
     copyBounded(layer->name, sizeof layer->name, fire.nextFile);
     copyBounded(layer->fileName, sizeof layer->fileName, next);
-    w->drawAttr->layer = layer;
+    run->attr.layer = layer;
     ++fire.chainDepth;
     int r = Gbr_ReadFileIn(run, w, next.c_str(), composite, srIndex, ox, oy, nullptr);
     --fire.chainDepth;

@@ -35,8 +35,8 @@ constexpr int32_t kOpImportGerber = 10017;
 int readAgain(Workspace* w, Layer* layer, const char* path, int32_t ox, int32_t oy, const int32_t* shift)
 {
     Gbr_EmptyLayer(w, layer);
-    w->drawAttr->layer = layer;
     GbrRun run;
+    run.target = layer;
     if (shift)
         Gbr_SetRawOffset(&run.rawOffset, -shift[0], -shift[1]);
     return Gbr_ImportFileIn(&run, w, path, ox, oy);
@@ -52,6 +52,7 @@ int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, in
     // the file is read again whatever follows. The layer ends as a full read and its retry leave
     // it: shifted when the pre-scan finds a fit, and otherwise as the file stands.
     GbrRun first;
+    first.target = layer;
     first.stopAtOutOfRange = Layer_IsUnused(w, layer) != 0;
     int r = Gbr_ImportFileIn(&first, w, path, ox, oy);
     if (!first.stopAtOutOfRange || !first.outOfRange)
@@ -119,7 +120,6 @@ uint8_t importGerberOp(Workspace* w, const CmdOpCall& call)
         g->lastImportStatus = kGbrReadCannotOpen;
         return 0;
     }
-    w->drawAttr->layer = layer;
     Layer_SetFileName(layer, call.text);
     const bool own = openDcodeBracket(w);
     g->lastImportStatus = importWithRetry(w, layer, call.text, call.a[1], call.a[2]);
@@ -142,12 +142,12 @@ int Gbr_ImportFileIn(GbrRun* run, Workspace* w, const char* path, int32_t origin
     // The settings the import reads (for every region, every aperture) are read from the file once.
     PrefHold settings;
     MemBulkLoad bulk(path ? static_cast<size_t>(Path_FileSize(path)) : 0);
+    GbrRunAttrHold hold(run, w); // over the file and the sub-files it places
     int r = Gbr_ReadFileIn(run, w, path, -1, 0, originX, originY, nullptr);
-    Layer* layer = w && w->drawAttr ? w->drawAttr->layer : nullptr;
+    Layer* layer = run ? run->attr.layer : nullptr;
     if (r == kGbrReadOk && Gbr_CountFileApertures(run) > 0) {
         Gbr_PlaceFileApertures(run, w);
-        if (w && w->drawAttr)
-            w->drawAttr->layer = layer;
+        run->attr.layer = layer;
     }
     return r;
 }
@@ -169,7 +169,6 @@ int Gbr_ImportToLayer(Workspace* w, Layer* layer, const char* path)
 {
     if (!w || !w->drawAttr || !layer || !path)
         return kGbrReadCannotOpen;
-    w->drawAttr->layer = layer;
     const bool own = openDcodeBracket(w);
     const int r = importWithRetry(w, layer, path, 0, 0);
     closeDcodeBracket(w, own);

@@ -70,8 +70,9 @@ void Gbr_RegisterImportOps();
 // mode, digits of a slot); a value out of range is refused and changes nothing. Registered by
 // Gbr_RegisterImportOps.
 void Gbr_RegisterFormatOps();
-// The file read onto the layer (made current) at the origin, with the retry of "importgbrfile@"
-// for data beyond the coordinate range; the read's result.
+// The file read onto the layer at the origin, with the retry of "importgbrfile@" for data beyond
+// the coordinate range; the read's result. The layer is the current one afterwards, as after a
+// read into it.
 int Gbr_ImportToLayer(Workspace* w, Layer* layer, const char* path);
 // The read result of the last "importgbrfile@" on the workspace (0 when it read completely, and
 // before the first).

@@ -13,12 +13,35 @@
 #include "gerber/gbr_statements.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
-#include "model/geom_item.h"
+#include "model/draw_attr.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/item_ref.h"
+#include "model/list.h"
+#include "model/vertex.h"
+#include "model/design_data.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
 #include "walk/ext_design.h"
 
 namespace {
+
+// The box's closed outline (flags 1) as a polygon of the design on the layer with the number
+// (made when missing; the run's layer when that fails), drawn with the run's attribute.
+void addBox(GbrRun* run, Workspace* w, Box box, int32_t layerNumber)
+{
+    SList* outline = Node_NewList();
+    const GeomPoint corners[5] = {
+        {box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax}, {box.xmin, box.ymin}};
+    for (const GeomPoint& p : corners)
+        Vtx_Append(outline, p.x, p.y, 1);
+    DrawAttr attr = run->attr;
+    if (Layer* layer = Layer_GetOrCreate(Layer_CurrentList(w), layerNumber))
+        attr.layer = layer;
+    if (Item* item = Item_AddPolygonIfValid(w, Dsn_Items(w), outline, &attr, 0))
+        item->refLink = Item_EnterRef(w, item, item->layer, nullptr);
+}
 
 // Polarity switches go through the LP handler, so that layers and composite entries follow the
 // same rules as for an LP statement.
@@ -40,7 +63,7 @@ void knockoutBox(Workspace* w, const GbrKnockoutStatement& ko, GbrParseContext* 
     Plot_TransformPoint(&ctx->run->plot, &b);
     switchPolarity(w, ctx, ko.polarity);
     Box box{a.x < b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.x > b.x ? a.x : b.x, a.y < b.y ? a.y : b.y};
-    Geom_AddBoxOutline(w, box, Layer_GetNumber(ctx->layer));
+    addBox(ctx->run, w, box, Layer_GetNumber(ctx->layer));
     Plot_SetDataMade(&ctx->run->plot);
     switchPolarity(w, ctx, keep);
 }
@@ -69,7 +92,7 @@ int Gbr_ParamKO(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
     ctx->knockoutPending = 0;
     GbrKnockoutStatement ko;
-    if (!w || !w->drawAttr || !Gbr_DecodeKnockoutStatement(c.p, c.reader, &ko))
+    if (!w || !Gbr_DecodeKnockoutStatement(c.p, c.reader, &ko))
         return 0;
     if (ko.kind == kGbrKnockoutPending) {
         ctx->knockoutPending = ko.polarity; // %KOC*K0.1*%: the body is the section's next block
@@ -82,7 +105,7 @@ int Gbr_KnockoutFollowOn(Workspace* w, const GbrRecord& rec, GbrParseContext* ct
 {
     const int32_t polarity = ctx->knockoutPending;
     ctx->knockoutPending = 0;
-    if (polarity == 0 || !w || !w->drawAttr)
+    if (polarity == 0 || !w)
         return 0;
     // The block whole: its first two characters were taken for a keyword.
     const std::string block = std::string(rec.keyword) + rec.text;
@@ -92,12 +115,14 @@ int Gbr_KnockoutFollowOn(Workspace* w, const GbrRecord& rec, GbrParseContext* ct
     return knockoutBody(w, ko, ctx);
 }
 
-void Gbr_FinishKnockout(Workspace* w, const GbrParseContext* ctx)
+void Gbr_FinishKnockout(GbrRun* run, Workspace* w, const GbrParseContext* ctx)
 {
     if (!ctx->knockoutLayer || ctx->formatType != kPlotRs274X)
         return;
     Box box{};
     Ext_OfDesign(w, &box);
-    if (box.xmin <= box.xmax && box.ymin <= box.ymax) // an empty design has no extents
-        Geom_AddBoxOutlineInflated(w, Layer_GetNumber(ctx->knockoutLayer), ctx->knockoutWidth, box);
+    if (box.xmin > box.xmax || box.ymin > box.ymax) // an empty design has no extents
+        return;
+    Geom_InflateBox(&box, ctx->knockoutWidth, ctx->knockoutWidth);
+    addBox(run, w, box, Layer_GetNumber(ctx->knockoutLayer));
 }

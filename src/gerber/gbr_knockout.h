@@ -4,6 +4,7 @@
 #include "gerber/internal/gbr_param_scan.h"
 
 struct GbrParseContext;
+struct GbrRun;
 struct GbrRecord;
 struct Workspace;
 
@@ -13,4 +14,4 @@ int Gbr_ParamKO(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
 int Gbr_KnockoutFollowOn(Workspace* w, const GbrRecord& rec, GbrParseContext* ctx);
 // At the end of a read that made its context, before the composite is tidied: the border box of a
 // K statement of that context, on its knockout layer.
-void Gbr_FinishKnockout(Workspace* w, const GbrParseContext* ctx);
+void Gbr_FinishKnockout(GbrRun* run, Workspace* w, const GbrParseContext* ctx);

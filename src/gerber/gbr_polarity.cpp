@@ -53,7 +53,7 @@ void takeNewLayer(Workspace* w, GbrParseContext* ctx, int32_t entry)
                       entry + 1);
     Layer_SetName(layer, name);
     ctx->layer = layer;
-    w->drawAttr->layer = layer;
+    ctx->run->attr.layer = layer;
     Plot_ClearDataMade(&ctx->run->plot);
 }
 
@@ -104,7 +104,7 @@ int Gbr_ParamLP(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
 {
     Gbr_Flush(ctx->run, w, ctx->srIndex);
     const int32_t p = Gbr_DecodeLayerPolarity(c.p, c.reader);
-    if (!w || !w->drawAttr)
+    if (!w)
         return 0;
     const bool changed = p != ctx->layerPolarity;
     const bool drawn = Plot_DataMade(&ctx->run->plot) != 0;

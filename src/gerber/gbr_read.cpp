@@ -20,6 +20,7 @@
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_meter.h"
 #include "apertures/ap_plain.h"
+#include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
 #include "journal/undo_journal.h"
@@ -246,12 +247,12 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
     Gbr_Flush(run, w, ctx->srIndex);
     if (top) {
         Gbr_CloseOpenBlocks(run, w, ctx);
-        w->drawAttr->layer = startLayer;
+        run->attr.layer = startLayer;
         Plot_ForgetLastArea(&run->plot);
     }
     if (own) {
         Gbr_FreeReadMacros(w);
-        Gbr_FinishKnockout(w, ctx);
+        Gbr_FinishKnockout(run, w, ctx);
         Gbr_TidyComposite(w, ctx->composite, startLayer);
         Gbr_DropPlainComposite(w, ctx);
         Gbr_FinishImage(w, ctx, startLayer, m.originX, m.originY);
@@ -286,6 +287,7 @@ int readBarco(GbrRun* run, Workspace* w, GbrFile* file)
 int buildRead(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* source, const char* name,
               int32_t composite, int srIndex, GeomPoint origin, GbrParseContext* ctx)
 {
+    GbrRunAttrHold hold(run, w);
     const bool top = !ctx || ctx->includeDepth == 0;
     if (top && srIndex == 0)
         Gbr_ClearNotices(w);
@@ -294,7 +296,7 @@ int buildRead(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* s
         return readBarco(run, w, file);
     if (file && type == kPlotFire9xxx && !Gbr_FireReading(run))
         return Gbr_FireReadSource(run, w, file, name, composite, srIndex, origin.x, origin.y, ctx);
-    Layer* startLayer = w->drawAttr->layer;
+    Layer* startLayer = run->attr.layer;
     Undo_BeginNonUndoable(w);
     const bool own = ctx == nullptr;
     if (own) {
@@ -319,6 +321,31 @@ int buildRead(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* s
 }
 
 } // namespace
+
+GbrRunAttrHold::GbrRunAttrHold(GbrRun* run, Workspace* w) : run_(run), w_(w)
+{
+    if (!run_ || run_->attrDepth++ > 0)
+        return;
+    if (w_ && w_->drawAttr) {
+        Layer* const target = run_->target;
+        run_->attr = *w_->drawAttr;
+        if (target)
+            run_->attr.layer = target;
+    }
+    run_->target = run_->attr.layer;
+}
+
+GbrRunAttrHold::~GbrRunAttrHold()
+{
+    if (!run_ || --run_->attrDepth > 0)
+        return;
+    // The current D-code of the symbol editor's attribute follows the selection as well.
+    if (run_->plot.selectedDcode != kPlotNoDcode)
+        Dcode_SetCurrent(w_, run_->plot.selectedDcode);
+    run_->plot.selectedDcode = kPlotNoDcode;
+    if (w_ && w_->drawAttr)
+        *w_->drawAttr = run_->attr;
+}
 
 int Gbr_ReadSource(Workspace* w, GbrFile* file, const char* name, int32_t composite, int srIndex, int32_t originX,
                    int32_t originY, GbrParseContext* ctx)

@@ -13,10 +13,12 @@
 #include "gerber/gbr_fire.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/plot_interp.h"
+#include "model/draw_attr.h"
 
 struct Aperture;
 struct Layer;
 struct SList;
+struct Workspace;
 
 // Owns an aperture copy of the run's (frees it with Ap_Delete).
 struct GbrApertureDeleter {
@@ -58,6 +60,16 @@ struct GbrApertureBlock {
 enum GbrReadAheadUse : int { kGbrReadAheadLargeFiles, kGbrReadAheadAlways, kGbrReadAheadNever };
 
 struct GbrRun {
+    GbrRun() { plot.attr = &attr; }
+    GbrRun(const GbrRun&) = delete;
+    GbrRun& operator=(const GbrRun&) = delete;
+
+    // The layer the import reads into: the one its caller names, else the user's current layer.
+    Layer* target = nullptr;
+    // What the run draws with; its layer is the layer being filled (a polarity layer, a block's
+    // scratch layer, a chained file's layer). The user's attribute is not touched meanwhile.
+    DrawAttr attr{nullptr, -1, 0, -1};
+    int attrDepth = 0; // the reads of the run that hold the attribute (GbrRunAttrHold)
     PlotState plot;         // the interpreter
     GbrRawOffset rawOffset; // added to every file point of the run before conversion
     GbrPointCache lastPoint; // the run's last conversion
@@ -83,4 +95,19 @@ struct GbrRun {
     // Whether the run's files are read ahead of the builder on a second thread: files of some
     // size (where it pays for the thread), always, or never. Either way the design is the same.
     GbrReadAheadUse readAhead = kGbrReadAheadLargeFiles;
+};
+
+// Holds the run's drawing attribute over a read. The outermost hold takes it from the user's
+// current attribute, its layer the run's target when the caller named one, and gives the result
+// back when the read ends: the layer read into current again, the D-code selected last current.
+class GbrRunAttrHold {
+public:
+    GbrRunAttrHold(GbrRun* run, Workspace* w);
+    ~GbrRunAttrHold();
+    GbrRunAttrHold(const GbrRunAttrHold&) = delete;
+    GbrRunAttrHold& operator=(const GbrRunAttrHold&) = delete;
+
+private:
+    GbrRun* run_;
+    Workspace* w_;
 };

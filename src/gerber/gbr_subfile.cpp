@@ -81,7 +81,7 @@ int Gbr_PlaceFileApertureFlash(GbrRun* run, Workspace* w, int32_t dcode, int32_t
 {
     *first = false;
     FileAperture* f = Gbr_FindFileApertureByDcode(run, dcode);
-    if (!f || !w || !w->drawAttr)
+    if (!f || !w)
         return 0;
     if (f->index < 0) {
         const int found = StepRpt_FindFreeAfter(w, highestIndex(run));
@@ -89,7 +89,7 @@ int Gbr_PlaceFileApertureFlash(GbrRun* run, Workspace* w, int32_t dcode, int32_t
     }
     GeomPoint p{point[0], point[1]};
     Plot_TransformPoint(&run->plot, &p);
-    const int32_t layer = Layer_GetNumber(w->drawAttr->layer);
+    const int32_t layer = Layer_GetNumber(run->attr.layer);
     for (const FileAperture::Placement& at : f->placements)
         if (at.layer == layer) {
             point[0] = static_cast<int32_t>(int64_t(p.x) - at.x);

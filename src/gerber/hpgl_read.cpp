@@ -409,6 +409,7 @@ void startReader(Reader* r, Workspace* w, GbrRun* run)
 bool truncatedSource(Workspace* w, GbrFile* file)
 {
     GbrRun run;
+    GbrRunAttrHold hold(&run, w);
     Reader probe;
     startReader(&probe, w, &run);
     probe.scanOnly = 1;
@@ -424,8 +425,8 @@ int readAgainRecentred(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
     Workspace* w = r->workspace;
     r->scaleMode = true;
     Undo_BeginNonUndoable(w);
-    if (w->drawAttr && w->drawAttr->layer)
-        Gbr_EmptyLayer(w, w->drawAttr->layer);
+    if (r->run->attr.layer)
+        Gbr_EmptyLayer(w, r->run->attr.layer);
     r->outOfRange = r->scanOnly = 0;
     GbrFile_Seek(file, 0);
     const int result = readPass(r, file, ox, oy);
@@ -456,6 +457,7 @@ int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy, bool scaleMo
     SavedFormat format{};
     saveFormat(w, &format);
     GbrRun run;
+    GbrRunAttrHold hold(&run, w);
     startReader(r, w, &run);
     r->scaleMode = scaleMode;
     int result = 0;
@@ -516,6 +518,7 @@ int Hpgl_ProbeSource(Workspace* w, GbrFile* file, HpglProbeResult* out)
         return 0;
     Undo_BeginNonUndoable(w);
     GbrRun run;
+    GbrRunAttrHold hold(&run, w);
     startReader(r, w, &run);
     const int cancelled = scanPass(r, file, 1001);
     if (hasMeter(w))

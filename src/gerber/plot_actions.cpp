@@ -6,9 +6,11 @@
 #include "core/app_workspace.h"
 #include "core/pref_settings.h"
 #include "core/ws_blocks.h"
-#include "apertures/dcode_number.h"
+#include "apertures/dcode_remap.h"
+#include "apertures/dcode_table.h"
 #include "gerber/internal/plot_settle.h"
 #include "gerber/internal/plot_state.h"
+#include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/geom_box.h"
@@ -22,7 +24,17 @@
 
 namespace {
 
-DrawAttr* attrOf(Workspace* w) { return w ? w->drawAttr : nullptr; }
+// The D-code (through the load-time remap when one is active) becomes the aperture the run draws
+// with, and the workspace's current one when the run ends.
+void selectDcode(PlotState* ps, Workspace* w, int32_t number)
+{
+    const int32_t index = Dcode_MapIndex(Dcode_TableOf(w), Dcode_NumberToIndex(number));
+    ps->selectedDcode = index;
+    if (ps->attr) {
+        ps->attr->aperture = index;
+        ps->attr->width = -1;
+    }
+}
 
 // Starts a pending vertex list holding the current point.
 void startPending(PlotState* ps)
@@ -45,7 +57,7 @@ int moveCurrent(PlotState* ps, int32_t x, int32_t y)
 
 void addFlashNode(PlotState* ps, Workspace* w, GeomPoint at, int32_t tag)
 {
-    DrawAttr* a = attrOf(w);
+    DrawAttr* a = ps->attr;
     if (!a)
         return;
     Plot_NoteCreated(ps, w);
@@ -66,11 +78,11 @@ void flushPath(PlotState* ps, Workspace* w, int32_t tag)
         addFlashNode(ps, w, p, tag);
         return;
     }
-    if (!attrOf(w)) {
+    if (!ps->attr) {
         Vtx_FreeList(path, 1);
         return;
     }
-    Item* line = Item_CreateLine(w, Dsn_Items(w), path, attrOf(w), nullptr, 1);
+    Item* line = Item_CreateLine(w, Dsn_Items(w), path, ps->attr, nullptr, 1);
     Item_SetTag(line, tag);
 }
 
@@ -104,7 +116,7 @@ int extendPending(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dco
 {
     if (restart || !ps->pending)
         startPending(ps);
-    Plot_SelectAperture(w, dcode, width);
+    Plot_SelectAperture(ps, w, dcode, width);
     int r = moveCurrent(ps, x, y);
     if (ps->pending)
         Vtx_Append(ps->pending, ps->current.x, ps->current.y, 0);
@@ -124,19 +136,19 @@ void PlotSettlerDeleter::operator()(PlotAreaSettler* settler) const { delete set
 
 void Plot_NoteCreated(PlotState* ps, Workspace* w)
 {
-    if (ps->namePending && w && w->drawAttr)
-        Layer_SetName(w->drawAttr->layer, ps->layerName);
+    if (ps->namePending && w && ps->attr)
+        Layer_SetName(ps->attr->layer, ps->layerName);
     ps->namePending = 0;
     ps->dataMade = 1;
 }
 
-void Plot_SelectAperture(Workspace* w, int32_t dcode, int32_t width)
+void Plot_SelectAperture(PlotState* ps, Workspace* w, int32_t dcode, int32_t width)
 {
-    DrawAttr* a = attrOf(w);
+    DrawAttr* a = ps->attr;
     if (!a)
         return;
     if (dcode >= 10) {
-        Dcode_SetCurrentNumber(w, dcode);
+        selectDcode(ps, w, dcode);
         return;
     }
     a->aperture = dcode < 0 ? dcode : -1;
@@ -158,7 +170,7 @@ int Plot_Flush(PlotState* ps, Workspace* w, int32_t tag)
 int Plot_Move(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t width, int32_t tag)
 {
     Plot_Flush(ps, w, tag);
-    Plot_SelectAperture(w, dcode, width);
+    Plot_SelectAperture(ps, w, dcode, width);
     int r = moveCurrent(ps, x, y);
     ps->mode = kPlotModeNone;
     return r;
@@ -172,7 +184,7 @@ int Plot_Draw(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dcode, 
 int Plot_Flash(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dcode, int32_t tag)
 {
     Plot_Flush(ps, w, tag);
-    Dcode_SetCurrentNumber(w, dcode);
+    selectDcode(ps, w, dcode);
     int r = moveCurrent(ps, x, y);
     addFlashNode(ps, w, ps->current, tag);
     ps->mode = kPlotModeFlash;
@@ -183,7 +195,7 @@ int Plot_Arc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start, Geo
              int32_t dcode, int32_t width, int32_t tag)
 {
     Plot_Flush(ps, w, tag);
-    Plot_SelectAperture(w, dcode, width);
+    Plot_SelectAperture(ps, w, dcode, width);
     const bool circle = start.x == end.x && start.y == end.y;
     int r = transformArc(ps, &centre, &start, &end);
     if (Plot_ArcMirrored(ps))
@@ -201,7 +213,7 @@ int Plot_Arc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start, Geo
         return kPlotOutOfRange;
     }
     Item* item = nullptr;
-    DrawAttr* a = attrOf(w);
+    DrawAttr* a = ps->attr;
     if (a && w->settings && w->settings->sectorize) {
         SList* chords = Node_NewList();
         Poly_ArcToChords(start, end, centre, sectorAngle(w), 0, chords);
@@ -224,7 +236,7 @@ int Plot_Arc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start, Geo
 int Plot_BeginArea(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t tag, int areaKind)
 {
     Plot_Flush(ps, w, tag);
-    Plot_SelectAperture(w, -1, 0);
+    Plot_SelectAperture(ps, w, -1, 0);
     int r = moveCurrent(ps, x, y);
     ps->areaKind = areaKind;
     ps->mode = kPlotModeAreaBegun;
@@ -241,7 +253,7 @@ int Plot_AreaArc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start,
 {
     if (ps->mode == kPlotModeAreaBegun || ps->mode == kPlotModeNone)
         startPending(ps);
-    Plot_SelectAperture(w, -1, 0);
+    Plot_SelectAperture(ps, w, -1, 0);
     int r = transformArc(ps, &centre, &start, &end);
     double angle = sectorAngle(w) * (direction == 5 ? -1.0 : 1.0);
     if (Plot_ArcMirrored(ps))
@@ -272,7 +284,7 @@ int Plot_TextStyled(PlotState* ps, Workspace* w, int32_t x, int32_t y, const cha
                     const TextStyle* style)
 {
     Plot_Flush(ps, w, tag);
-    DrawAttr* a = attrOf(w);
+    DrawAttr* a = ps->attr;
     int made = 0;
     if (a && style && text) {
         Item* item = Item_CreateText(w, Dsn_Items(w), text, x, y, x, y, style, a, nullptr, 1);

@@ -141,10 +141,10 @@ Points closed(Points p)
 
 // Polygons of the design list are entered in their layer's references; a void belongs to its
 // polygon alone (a reference to it would outlive the polygon that frees it).
-Item* newPolygon(Workspace* w, SList* target, SList* outline, int32_t option)
+Item* newPolygon(PlotState* ps, Workspace* w, SList* target, SList* outline, int32_t option)
 {
     const int enter = target == Dsn_Items(w) ? 1 : 0;
-    return Item_CreatePolygon(w, target, outline, w->drawAttr, option, kPolyPlain, nullptr, enter);
+    return Item_CreatePolygon(w, target, outline, ps->attr, option, kPolyPlain, nullptr, enter);
 }
 
 // The list an area of the current kind goes into: voids into the last filled area.
@@ -166,14 +166,14 @@ void becomeLastArea(PlotState* ps, Item* area)
 void simpleArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
     if (ps->areaKind == 1) {
-        Item* p = newPolygon(w, Dsn_Items(w), outline, 1);
+        Item* p = newPolygon(ps, w, Dsn_Items(w), outline, 1);
         if (p) {
             Item_SetTag(p, tag);
             becomeLastArea(ps, p);
         }
         return;
     }
-    newPolygon(w, areaTarget(ps, w), outline, ps->areaKind);
+    newPolygon(ps, w, areaTarget(ps, w), outline, ps->areaKind);
 }
 
 void plainArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
@@ -190,7 +190,7 @@ void attachPiece(PlotState* ps, Workspace* w, SList* outline, int32_t tag, bool*
 {
     bool filled = ps->areaKind == 1 || !ps->lastArea;
     SList* target = filled ? Dsn_Items(w) : ps->lastArea->poly.voids;
-    Item* p = newPolygon(w, target, outline, filled ? 1 : ps->areaKind);
+    Item* p = newPolygon(ps, w, target, outline, filled ? 1 : ps->areaKind);
     if (!p || !filled)
         return;
     Item_SetTag(p, tag);
@@ -202,7 +202,7 @@ void attachPiece(PlotState* ps, Workspace* w, SList* outline, int32_t tag, bool*
 void attachCleaned(PlotState* ps, Workspace* w, SList* items, int32_t tag)
 {
     for (Item* it = Item_First(items); it; it = it->next)
-        Item_SetLayerDeep(it, w->drawAttr->layer);
+        Item_SetLayerDeep(it, ps->attr->layer);
     if (ps->areaKind == 1 || !ps->lastArea) {
         Plot_TagItems(items, tag);
         becomeLastArea(ps, Item_First(items));
@@ -275,10 +275,10 @@ void settleAside(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
     area.chain = Poly_ChainOfOutline(outline);
     const bool large = Vtx_ListCount(outline) >= kLargeArea;
     Vtx_FreeList(outline, 1);
-    area.attr = *w->drawAttr;
+    area.attr = *ps->attr;
     area.tag = tag;
     area.after = Item_Last(Dsn_Items(w));
-    Layer* layer = w->drawAttr->layer;
+    Layer* layer = ps->attr->layer;
     area.refAfter = layer && layer->itemRefs ? layer->itemRefs->tail : nullptr;
     area.serial = ++ps->areasAside;
     ps->lastAreaAside = area.serial;
@@ -303,7 +303,7 @@ void filledArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
         return;
     }
     SList* pieces = Node_NewList();
-    if (pieces && Poly_EnclosedAreaItems(outline, w->drawAttr, pieces) > 0)
+    if (pieces && Poly_EnclosedAreaItems(outline, ps->attr, pieces) > 0)
         attachCleaned(ps, w, pieces, tag);
     Vtx_FreeList(outline, 1);
     if (pieces) {
@@ -388,7 +388,7 @@ int Plot_SplitSelfCrossing(SList* outline, std::vector<SList*>* loops)
 
 void Plot_ThinLine(PlotState* ps, Workspace* w, SList* vertices, int32_t tag)
 {
-    if (!w || !w->drawAttr || Vtx_ListCount(vertices) < 2) {
+    if (!w || !ps->attr || Vtx_ListCount(vertices) < 2) {
         Vtx_FreeList(vertices, 1);
         return;
     }
@@ -400,7 +400,7 @@ void Plot_ThinLine(PlotState* ps, Workspace* w, SList* vertices, int32_t tag)
         ps->thinPoint = Vtx_GetPoint(Vtx_First(vertices));
         ps->thinUsed = 1;
     }
-    DrawAttr attr = *w->drawAttr;
+    DrawAttr attr = *ps->attr;
     attr.aperture = ps->thinIndex;
     attr.width = -1;
     Item* line = Item_CreateLine(w, Dsn_Items(w), vertices, &attr, nullptr, 1);
@@ -415,7 +415,7 @@ void Plot_FlushArea(PlotState* ps, Workspace* w, int32_t tag)
     ps->pending = nullptr;
     if (!outline)
         return;
-    if (!w || !w->drawAttr || !Poly_CloseVertexList(outline) || Vtx_ListCount(outline) < 4) {
+    if (!w || !ps->attr || !Poly_CloseVertexList(outline) || Vtx_ListCount(outline) < 4) {
         Vtx_FreeList(outline, 1);
         return;
     }

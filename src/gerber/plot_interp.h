@@ -29,6 +29,7 @@
 
 #include "model/geom_types.h"
 
+struct DrawAttr;
 struct Item;
 struct SList;
 struct TextStyle;
@@ -74,12 +75,18 @@ struct PlotSettlerDeleter {
 };
 
 // The interpreter state of one import. It owns the pending outline and frees it when it goes.
+constexpr int32_t kPlotNoDcode = -2;
+
 struct PlotState {
     PlotState() = default;
     PlotState(const PlotState&) = delete;
     PlotState& operator=(const PlotState&) = delete;
     ~PlotState();
 
+    DrawAttr* attr = nullptr; // what the actions draw with: the run's (GbrRun::attr)
+    // The table index of the D-code selected last (10 and above, or flashed): the workspace's
+    // current D-code once the run ends. kPlotNoDcode while none was.
+    int32_t selectedDcode = kPlotNoDcode;
     int mode = kPlotModeNone;
     GeomPoint current{0, 0};
     PlotXform xf;
@@ -153,7 +160,9 @@ int Plot_Flush(PlotState* ps, Workspace* w, int32_t tag);
 // is then as if every area had been settled where it ended. Readers call it before anything but a
 // plain data block, and at the end of a read.
 void Plot_SettleAreas(PlotState* ps, Workspace* w);
-void Plot_SelectAperture(Workspace* w, int32_t dcode, int32_t width);
+// D-code 10 and above: the run draws with its aperture, which becomes the workspace's current D-code;
+// below 10 a round tool of the width (a negative D-code kept as the aperture index).
+void Plot_SelectAperture(PlotState* ps, Workspace* w, int32_t dcode, int32_t width);
 // The current layer takes the name (at most 15 characters) when the next object is made.
 void Plot_SetLayerName(PlotState* ps, const char* name);
 

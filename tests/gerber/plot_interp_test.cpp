@@ -155,6 +155,11 @@ TEST_F(PlotTransform, NestedPlacementKeepsTheOuterPlacement)
 
 class PlotActionTest : public GbrDesignTest {
 protected:
+    void SetUp() override
+    {
+        GbrDesignTest::SetUp();
+        run.attr = *w->drawAttr; // the actions draw with the run's attribute, here the user's
+    }
     void TearDown() override
     {
         Plot_Flush(ps, w, 0);
