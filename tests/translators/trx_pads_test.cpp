@@ -174,6 +174,20 @@ TEST_F(TrxPadsTest, PadSizesAboveTheLimitAreCutAndFlaggedInTheirOwnRun)
     EXPECT_EQ(Vtr_LimitPad(nullptr, 6350001), 6350000) << "without an output the size is still limited";
 }
 
+// The finger forms the table's shapes do not reach: GenCAD's upright finger (arcs about the top
+// and bottom centres) and Voltrace's finger of equal sizes (rotation 0, x is not the smaller).
+TEST_F(TrxPadsTest, UprightAndSquareFingers)
+{
+    GencadPadOut gencad;
+    EXPECT_EQ(written([&](FILE* f) { Gencad_WriteFingerPad(gencadOn(f, &gencad), "P", k40, k100); }),
+              "PAD P FINGER  0\nLINE  -20.000   -30.000   -20.000   30.000\nARC  -20.000   30.000   20.000   "
+              "30.000   0.000   30.000\nLINE  20.000   30.000   20.000   -30.000\nARC  20.000   -30.000   -20.000   "
+              "-30.000   0.000   -30.000\n");
+    VtrPadOut vtr;
+    EXPECT_EQ(written([&](FILE* f) { Vtr_WriteFingerPad(voltraceOn(f, &vtr), k50, k50, "OF"); }),
+              " 1905000 OF 0  1905000  0 ");
+}
+
 // The lengths follow each run's own format: runs on different units, precisions and indentations.
 TEST_F(TrxPadsTest, EachRunWritesInItsOwnFormat)
 {
