@@ -15,16 +15,17 @@ struct Layer;
 struct Net;
 struct Workspace;
 
-// The check's switches (Process-wide: the command keeps them while the program runs, unsaved).
+// The check's switches: the workspace keeps them while the program runs (across designs, unsaved).
 struct NetCheckParams {
     int32_t centreLine; // 1 centre line, 0 true shape
     int32_t allNets;
     int32_t shorts;
     int32_t antennas;
 };
-NetCheckParams& NetCheck_Params();
-// Where "netcheck.err" and "negshort.err" are written (the working folder; empty: the current one).
-void NetCheck_SetReportFolder(const char* folder);
+NetCheckParams& NetCheck_Params(Workspace* w); // w not null
+// Where the workspace's "netcheck.err" and "negshort.err" are written (the working folder; empty:
+// the current one), kept across designs.
+void NetCheck_SetReportFolder(Workspace* w, const char* folder);
 
 constexpr int32_t kNetCheckMarkerSize = 317500;   // 25 mil
 constexpr int32_t kNetCheckErrorWidth = 25400;    // 2 mil
@@ -64,7 +65,7 @@ int Plane_SplitLayer(Workspace* w, FabDb* db, Layer* plane);
 // negative plane layer, listed in "negshort.err"; their number (also the query's answer), -1
 // when the file cannot be written.
 int Net_ThermalConflictsCmd(Workspace* w);
-int32_t NetCheck_LastConflictCount();
+int32_t NetCheck_LastConflictCount(Workspace* w);
 
 // The macro operations and commands of the check.
 void NetCheck_Register();

@@ -41,9 +41,9 @@ bool designHasNets(Workspace* w)
     return false;
 }
 
-uint8_t setMethod(Workspace*, const CmdOpCall& call)
+uint8_t setMethod(Workspace* w, const CmdOpCall& call)
 {
-    NetCheck_Params().centreLine = call.a[0] == 1 ? 1 : 0;
+    NetCheck_Params(w).centreLine = call.a[0] == 1 ? 1 : 0;
     return 1;
 }
 
@@ -51,7 +51,7 @@ uint8_t setSwitches(Workspace* w, const CmdOpCall& call)
 {
     if (macroPlays(w) && !designHasNets(w))
         return 0;
-    NetCheckParams& p = NetCheck_Params();
+    NetCheckParams& p = NetCheck_Params(w);
     p.allNets = call.a[0] != 0;
     p.shorts = call.a[1] != 0;
     if (call.op == kOpSetSwitches3)
@@ -71,7 +71,7 @@ void endPicking(Workspace* w)
 
 void pickEvent(Workspace* w, int32_t x, int32_t y, int32_t event)
 {
-    const NetCheckParams& p = NetCheck_Params();
+    const NetCheckParams& p = NetCheck_Params(w);
     if (event == kEventPoint) {
         if (!NetCheck_PickNet(w, x, y, p.shorts, p.antennas, p.centreLine))
             endPicking(w);
@@ -83,7 +83,7 @@ void pickEvent(Workspace* w, int32_t x, int32_t y, int32_t event)
 void netCheckCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
 {
     if (event != kEventStart) {
-        if (NetCheck_Params().allNets)
+        if (NetCheck_Params(w).allNets)
             finish(w);
         else
             pickEvent(w, x, y, event);
@@ -98,7 +98,7 @@ void netCheckCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
         finish(w);
         return;
     }
-    const NetCheckParams& p = NetCheck_Params();
+    const NetCheckParams& p = NetCheck_Params(w);
     if (!p.allNets) {
         Layer_SetAllWorkMarks(Layer_CurrentList(w), 0);
         w->command->done = 0; // the points pick the nets

@@ -24,24 +24,34 @@
 #include "model/pin.h"
 #include "model/vertex.h"
 #include "model/via.h"
+#include "model/workspace.h"
 #include "platform/kyvexpe/kyvexpe.h"
 #include "platform/os/os_path.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
+// The check's record of the workspace: the switches and the report folder are settings of the
+// program's run, kept across designs; the conflict count is what the last conflicts run found,
+// for the macro query.
+struct NetCheckWsState {
+    NetCheckParams params{0, 1, 0, 1};
+    char folder[kPathMax] = "";
+    int32_t conflicts = 0;
+};
+
 namespace {
 
-// Process-wide: the switches and the report folder are settings of the program's run; the
-// conflict count is what the last conflicts run found, for the macro query.
-NetCheckParams g_params{0, 1, 0, 1};
-char g_folder[kPathMax] = "";
-int32_t g_conflicts = 0;
+NetCheckWsState* stateOf(Workspace* w)
+{
+    return WsRunRecord<NetCheckWsState, &Workspace::netCheck>::of(w, kWsSlotNetCheck);
+}
 
-std::string reportPath(const char* name)
+std::string reportPath(Workspace* w, const char* name)
 {
     char path[kPathMax];
-    if (g_folder[0])
-        Path_Join(g_folder, name, path, sizeof path);
+    const NetCheckWsState* s = stateOf(w);
+    if (s && s->folder[0])
+        Path_Join(s->folder, name, path, sizeof path);
     else
         Str_CopyN(path, name, sizeof path);
     return path;
@@ -140,11 +150,19 @@ bool splitPlanesOf(Workspace* w, Net* net)
 
 } // namespace
 
-NetCheckParams& NetCheck_Params() { return g_params; }
+NetCheckParams& NetCheck_Params(Workspace* w) { return stateOf(w)->params; }
 
-void NetCheck_SetReportFolder(const char* folder) { Str_CopyN(g_folder, folder ? folder : "", sizeof g_folder); }
+void NetCheck_SetReportFolder(Workspace* w, const char* folder)
+{
+    if (NetCheckWsState* s = stateOf(w))
+        Str_CopyN(s->folder, folder ? folder : "", sizeof s->folder);
+}
 
-int32_t NetCheck_LastConflictCount() { return g_conflicts; }
+int32_t NetCheck_LastConflictCount(Workspace* w)
+{
+    const NetCheckWsState* s = stateOf(w);
+    return s ? s->conflicts : 0;
+}
 
 int NetCheck_Antennas(NetCheckRun* run, Net* net)
 {
@@ -195,7 +213,7 @@ int NetCheck_Run(Workspace* w, int shorts, int antennas, int centreLine)
 {
     if (!w)
         return -1;
-    std::string path = reportPath("netcheck.err");
+    std::string path = reportPath(w, "netcheck.err");
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
         Ui_MessageBoxFlags(w, Msg_GetText(760, 21), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
@@ -235,7 +253,7 @@ int NetCheck_PickNet(Workspace* w, int32_t x, int32_t y, int shorts, int antenna
             Ui_MessageBoxFlags(w, Msg_GetText(760, 2), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
         return 0;
     }
-    std::string path = reportPath("netcheck.err");
+    std::string path = reportPath(w, "netcheck.err");
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
         Ui_MessageBoxFlags(w, Msg_GetText(760, 21), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
@@ -256,7 +274,11 @@ int NetCheck_PickNet(Workspace* w, int32_t x, int32_t y, int shorts, int antenna
 
 int Net_ThermalConflictsCmd(Workspace* w)
 {
-    g_conflicts = 0;
+    NetCheckWsState* state = stateOf(w);
+    if (!state)
+        return -1;
+    int32_t& conflicts = state->conflicts;
+    conflicts = 0;
     std::vector<Layer*> planes;
     for (Layer* layer = Layer_CurrentList(w)->head; layer; layer = layer->next)
         if (Layer_GetType(layer) == kLayerTypePlane)
@@ -276,7 +298,7 @@ int Net_ThermalConflictsCmd(Workspace* w)
         Ui_MessageBoxFlags(w, Msg_GetText(760, anyPads ? 22 : 15), Msg_GetText(760, 13), kMbOk | kMbIconExclamation);
         return 0;
     }
-    std::string path = reportPath("negshort.err");
+    std::string path = reportPath(w, "negshort.err");
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) {
         Ui_MessageBoxFlags(w, Msg_GetText(760, 21), Msg_GetText(760, 13), kMbOk | kMbIconExclamation);
@@ -300,10 +322,10 @@ int Net_ThermalConflictsCmd(Workspace* w)
             std::fprintf(f, ", %s", Layer_FormatLabel(plane, label, sizeof label));
         }
         std::fprintf(f, "\n");
-        ++g_conflicts;
+        ++conflicts;
     }
     std::fprintf(f, "%s\n", Msg_GetText(760, 20));
     std::fclose(f);
     Model_Services().editTextFile(w, path.c_str());
-    return g_conflicts;
+    return conflicts;
 }

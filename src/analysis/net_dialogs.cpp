@@ -109,7 +109,7 @@ UiResult checkProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
 {
     if (message == kWmInitDialog) {
         Ui_SetUserData(d, lParam);
-        const NetCheckParams& p = NetCheck_Params();
+        const NetCheckParams& p = NetCheck_Params(reinterpret_cast<CheckRun*>(lParam)->w);
         Ui_CheckDlgButton(d, kTrueShape, 1);
         Ui_CheckDlgButton(d, kShorts, p.shorts ? 1 : 0);
         Ui_CheckDlgButton(d, kAntennas, p.antennas ? 1 : 0);

@@ -69,7 +69,7 @@ public:
                         GeomPoint* onThis) const override;
     // A point inside the upper left lobe (before rotation).
     GeomPoint GetContactPoint(int32_t x, int32_t y) const override;
-    int WriteZarnoc(FILE* f, int kind, double angle) const override;
+    int WriteZarnoc(ZrnPadOut* out, int kind, double angle) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApButterfly)); }
 
     int32_t diameter = kApButterflyDefault;

@@ -74,8 +74,8 @@ public:
     int LongName(char* out, int size, int unit, int precision) const override;
     GeomPoint GetContactPoint(int32_t x, int32_t y) const override;
     int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
-    int WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const override;
-    int WriteZarnoc(FILE* f, int kind, double angle) const override;
+    int WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const override;
+    int WriteZarnoc(ZrnPadOut* out, int kind, double angle) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApCustom)); }
 
     // The definition's name, or "Custom" when it is blank or there is none.

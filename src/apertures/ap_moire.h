@@ -85,7 +85,7 @@ public:
     int32_t ClearanceTo(const Aperture* other, int32_t ox, int32_t oy, int32_t x, int32_t y, GeomPoint* onOther,
                         GeomPoint* onThis) const override;
     int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
-    int WriteZarnoc(FILE* f, int kind, double angle) const override;
+    int WriteZarnoc(ZrnPadOut* out, int kind, double angle) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApMoire)); }
 
     int32_t ringWidth = 127000;
@@ -147,7 +147,7 @@ public:
     int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
     int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
     char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size) override;
-    int WriteZarnoc(FILE* f, int kind, double angle) const override;
+    int WriteZarnoc(ZrnPadOut* out, int kind, double angle) const override;
     int WriteDxf(DxfWriter* writer) const override;
     int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApTarget)); }

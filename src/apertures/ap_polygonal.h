@@ -92,7 +92,7 @@ public:
     Aperture* ConvertToVariant(int index) override;
 
     int ShortName(char* out, int size, int unit, int precision) const override;
-    int WriteGencad(FILE* f, const char* name, int* approximated, double angle) const override;
+    int WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApHexagon)); }
 
 protected:
@@ -168,7 +168,7 @@ public:
     void UpdateShape() override;
     bool Validate(char* error, int size) const override;
     Aperture* Clone() const override;
-    int WriteGencad(FILE* f, const char* name, int* approximated, double angle) const override;
+    int WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApHexagonHoriz)); }
 
 protected:
@@ -226,7 +226,7 @@ public:
     char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size) override;
     ContourBlock* WriteContour(ContourBlock** out) const override;
     int WriteVorlax(FILE* f, int number, int indent, int angle) const override;
-    int WriteGencad(FILE* f, const char* name, int* approximated, double angle) const override;
+    int WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const override;
     int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApOctagon)); }
 
@@ -257,7 +257,7 @@ public:
     int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
     char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size) override;
     ContourBlock* WriteContour(ContourBlock** out) const override;
-    int WriteGencad(FILE* f, const char* name, int* approximated, double angle) const override;
+    int WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const override;
     int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const override;
     int ObjectSize() const override { return static_cast<int>(sizeof(ApOctagonIrregular)); }
 

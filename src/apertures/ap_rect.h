@@ -81,11 +81,11 @@ public:
     int WriteGerberX(Workspace* w, FILE* f, int32_t index) const override;
     int WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* error) override;
     char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size) override;
-    int WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const override;
-    int WriteVoltrace2(FILE* f, int angle) const override;
+    int WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const override;
+    int WriteVoltrace2(VtrPadOut* out, int angle) const override;
     int WriteVorlax(FILE* f, int number, int indent, int angle) const override;
-    int WriteZarnoc(FILE* f, int kind, double angle) const override;
-    int WriteGencad(FILE* f, const char* name, int* approximated, double angle) const override;
+    int WriteZarnoc(ZrnPadOut* out, int kind, double angle) const override;
+    int WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const override;
     int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const override;
     int WriteDxf(DxfWriter* writer) const override;
     ContourBlock* WriteContour(ContourBlock** out) const override;

@@ -19,26 +19,26 @@ char* Ap_TakeMacroName(Aperture* ap, Workspace* w, GbrMacroNames* names, char* o
     return out;
 }
 
-int Ap_WriteVoltrace(const Aperture* ap, FILE* f, double angleOffset, int mode, const VtrPadArgs* args)
+int Ap_WriteVoltrace(const Aperture* ap, VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args)
 {
-    return ap ? ap->WriteVoltrace(f, angleOffset, mode, args) : 1;
+    return ap ? ap->WriteVoltrace(out, angleOffset, mode, args) : 1;
 }
 
-int Ap_WriteVoltrace2(const Aperture* ap, FILE* f, int angle) { return ap ? ap->WriteVoltrace2(f, angle) : 1; }
+int Ap_WriteVoltrace2(const Aperture* ap, VtrPadOut* out, int angle) { return ap ? ap->WriteVoltrace2(out, angle) : 1; }
 
 int Ap_WriteVorlax(const Aperture* ap, FILE* f, int number, int indent, int angle)
 {
     return ap ? ap->WriteVorlax(f, number, indent, angle) : 1;
 }
 
-int Ap_WriteZarnoc(const Aperture* ap, FILE* f, int kind, double angle)
+int Ap_WriteZarnoc(const Aperture* ap, ZrnPadOut* out, int kind, double angle)
 {
-    return ap ? ap->WriteZarnoc(f, kind, angle) : 1;
+    return ap ? ap->WriteZarnoc(out, kind, angle) : 1;
 }
 
-int Ap_WriteGencad(const Aperture* ap, FILE* f, const char* name, int* approximated, double angle)
+int Ap_WriteGencad(const Aperture* ap, GencadPadOut* out, const char* name, int* approximated, double angle)
 {
-    return ap ? ap->WriteGencad(f, name, approximated, angle) : 1;
+    return ap ? ap->WriteGencad(out, name, approximated, angle) : 1;
 }
 
 int Ap_WriteIpc350(const Aperture* ap, Workspace* w, FILE* f, int32_t dcode, int extra)

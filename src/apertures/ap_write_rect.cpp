@@ -32,14 +32,14 @@ char* ApRound::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
     return Model_Services().gbrRoundText(w, diameter, out, size);
 }
 
-int ApRound::WriteVoltrace(FILE* f, double, int, const VtrPadArgs*) const
+int ApRound::WriteVoltrace(VtrPadOut* out, double, int, const VtrPadArgs*) const
 {
-    return Model_Services().vtrRoundPadLimited(f, diameter);
+    return Model_Services().vtrRoundPadLimited(out, diameter);
 }
 
-int ApRound::WriteVoltrace2(FILE* f, int) const
+int ApRound::WriteVoltrace2(VtrPadOut* out, int) const
 {
-    return Model_Services().vtrRoundPadLimited(f, diameter);
+    return Model_Services().vtrRoundPadLimited(out, diameter);
 }
 
 int ApRound::WriteVorlax(FILE* f, int number, int indent, int) const
@@ -47,14 +47,14 @@ int ApRound::WriteVorlax(FILE* f, int number, int indent, int) const
     return Model_Services().vlxRoundPad(f, number, indent, diameter);
 }
 
-int ApRound::WriteZarnoc(FILE* f, int kind, double) const
+int ApRound::WriteZarnoc(ZrnPadOut* out, int kind, double) const
 {
-    return Model_Services().zrnRoundPad(f, kind, diameter);
+    return Model_Services().zrnRoundPad(out, kind, diameter);
 }
 
-int ApRound::WriteGencad(FILE* f, const char* name, int*, double) const
+int ApRound::WriteGencad(GencadPadOut* out, const char* name, int*, double) const
 {
-    return Model_Services().gencadRoundPad(f, name, diameter);
+    return Model_Services().gencadRoundPad(out, name, diameter);
 }
 
 int ApRound::WriteIpc350(Workspace*, FILE*, int32_t, int) const { return 0; }
@@ -90,18 +90,18 @@ char* ApSquare::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
     return Model_Services().gbrRectText(w, side, side, out, size);
 }
 
-int ApSquare::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+int ApSquare::WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const
 {
     if (Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 90 != 0)
-        return Aperture::WriteVoltrace(f, angleOffset, mode, args);
-    return Model_Services().vtrRectPad(f, side, side);
+        return Aperture::WriteVoltrace(out, angleOffset, mode, args);
+    return Model_Services().vtrRectPad(out, side, side);
 }
 
-int ApSquare::WriteVoltrace2(FILE* f, int angle) const
+int ApSquare::WriteVoltrace2(VtrPadOut* out, int angle) const
 {
     if ((Geom_Round(rotation) - angle) % 90 != 0)
-        return Model_Services().vtrOtherPad(f, side);
-    return Model_Services().vtrRectPad(f, side, side);
+        return Model_Services().vtrOtherPad(out, side);
+    return Model_Services().vtrRectPad(out, side, side);
 }
 
 int ApSquare::WriteVorlax(FILE* f, int number, int indent, int angle) const
@@ -112,18 +112,18 @@ int ApSquare::WriteVorlax(FILE* f, int number, int indent, int angle) const
     return Model_Services().vlxOblongPad(f, number, indent, side, side, c);
 }
 
-int ApSquare::WriteZarnoc(FILE* f, int kind, double angle) const
+int ApSquare::WriteZarnoc(ZrnPadOut* out, int kind, double angle) const
 {
     if (RelativeAngle(rotation, angle) % 90 != 0)
-        return Aperture::WriteZarnoc(f, kind, angle);
-    return Model_Services().zrnRectPad(f, kind, side, side);
+        return Aperture::WriteZarnoc(out, kind, angle);
+    return Model_Services().zrnRectPad(out, kind, side, side);
 }
 
-int ApSquare::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+int ApSquare::WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const
 {
     if (RelativeAngle(rotation, angle) % 90 != 0)
-        return Aperture::WriteGencad(f, name, approximated, angle);
-    return Model_Services().gencadRectPad(f, name, side, side);
+        return Aperture::WriteGencad(out, name, approximated, angle);
+    return Model_Services().gencadRectPad(out, name, side, side);
 }
 
 int ApSquare::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
@@ -164,21 +164,21 @@ char* ApRectangle::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int si
     return apwrite::SizedMacroName(this, Model_Services().gbrRectText, out, size, w, rotation, width, height);
 }
 
-int ApRectangle::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+int ApRectangle::WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const
 {
     int a = Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 360;
     return BySide(
         TurnOf(a), width, height,
-        [&](int32_t x, int32_t y) { return Model_Services().vtrRectPad(f, x, y); },
-        [&] { return Aperture::WriteVoltrace(f, angleOffset, mode, args); });
+        [&](int32_t x, int32_t y) { return Model_Services().vtrRectPad(out, x, y); },
+        [&] { return Aperture::WriteVoltrace(out, angleOffset, mode, args); });
 }
 
-int ApRectangle::WriteVoltrace2(FILE* f, int angle) const
+int ApRectangle::WriteVoltrace2(VtrPadOut* out, int angle) const
 {
     return BySide(
         ViaTurn(Geom_Round(rotation) - angle), width, height,
-        [&](int32_t x, int32_t y) { return Model_Services().vtrRectPad(f, x, y); },
-        [&] { return Model_Services().vtrOtherPad(f, GetMaxSize()); });
+        [&](int32_t x, int32_t y) { return Model_Services().vtrRectPad(out, x, y); },
+        [&] { return Model_Services().vtrOtherPad(out, GetMaxSize()); });
 }
 
 int ApRectangle::WriteVorlax(FILE* f, int number, int indent, int angle) const
@@ -186,20 +186,20 @@ int ApRectangle::WriteVorlax(FILE* f, int number, int indent, int angle) const
     return Model_Services().vlxOblongPad(f, number, indent, width, height, Geom_Round(rotation) - angle);
 }
 
-int ApRectangle::WriteZarnoc(FILE* f, int kind, double angle) const
+int ApRectangle::WriteZarnoc(ZrnPadOut* out, int kind, double angle) const
 {
     return BySide(
         TurnOf(RelativeAngle(rotation, angle)), width, height,
-        [&](int32_t x, int32_t y) { return Model_Services().zrnRectPad(f, kind, x, y); },
-        [&] { return Aperture::WriteZarnoc(f, kind, angle); });
+        [&](int32_t x, int32_t y) { return Model_Services().zrnRectPad(out, kind, x, y); },
+        [&] { return Aperture::WriteZarnoc(out, kind, angle); });
 }
 
-int ApRectangle::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+int ApRectangle::WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const
 {
     return BySide(
         TurnOf(RelativeAngle(rotation, angle)), width, height,
-        [&](int32_t x, int32_t y) { return Model_Services().gencadRectPad(f, name, x, y); },
-        [&] { return Aperture::WriteGencad(f, name, approximated, angle); });
+        [&](int32_t x, int32_t y) { return Model_Services().gencadRectPad(out, name, x, y); },
+        [&] { return Aperture::WriteGencad(out, name, approximated, angle); });
 }
 
 int ApRectangle::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const

@@ -42,21 +42,21 @@ char* ApOblong::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
     return apwrite::SizedMacroName(this, Model_Services().gbrOblongText, out, size, w, rotation, width, height);
 }
 
-int ApOblong::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+int ApOblong::WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const
 {
     int a = Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 360;
     return BySide(
         TurnOf(a), width, height,
-        [&](int32_t x, int32_t y) { return Model_Services().vtrOblongPad(f, x, y); },
-        [&] { return Aperture::WriteVoltrace(f, angleOffset, mode, args); });
+        [&](int32_t x, int32_t y) { return Model_Services().vtrOblongPad(out, x, y); },
+        [&] { return Aperture::WriteVoltrace(out, angleOffset, mode, args); });
 }
 
-int ApOblong::WriteVoltrace2(FILE* f, int angle) const
+int ApOblong::WriteVoltrace2(VtrPadOut* out, int angle) const
 {
     return BySide(
         ViaTurn(Geom_Round(rotation) - angle), width, height,
-        [&](int32_t x, int32_t y) { return Model_Services().vtrOblongPad(f, x, y); },
-        [&] { return Model_Services().vtrOtherPad(f, GetMaxSize()); });
+        [&](int32_t x, int32_t y) { return Model_Services().vtrOblongPad(out, x, y); },
+        [&] { return Model_Services().vtrOtherPad(out, GetMaxSize()); });
 }
 
 int ApOblong::WriteVorlax(FILE* f, int number, int indent, int angle) const
@@ -65,12 +65,12 @@ int ApOblong::WriteVorlax(FILE* f, int number, int indent, int angle) const
 }
 
 // At other angles the oblong's own outline (arcs as chords) turned by the relative angle.
-int ApOblong::WriteZarnoc(FILE* f, int kind, double angle) const
+int ApOblong::WriteZarnoc(ZrnPadOut* out, int kind, double angle) const
 {
     int a = RelativeAngle(rotation, angle);
     return BySide(
         TurnOf(a), width, height,
-        [&](int32_t x, int32_t y) { return Model_Services().zrnOvalPad(f, kind, x, y); },
+        [&](int32_t x, int32_t y) { return Model_Services().zrnOvalPad(out, kind, x, y); },
         [&] {
             SList* outline = Obj_OblongVertices(width, height, 0, 0);
             if (!outline)
@@ -80,20 +80,20 @@ int ApOblong::WriteZarnoc(FILE* f, int kind, double angle) const
                 Vtx_SetPoint(v, p.x, p.y);
             }
             const SList* turned = outline;
-            int r = Model_Services().zrnOutlinePad(f, kind, turned);
+            int r = Model_Services().zrnOutlinePad(out, kind, turned);
             Vtx_FreeList(outline, 1);
             return r;
         });
 }
 
-int ApOblong::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+int ApOblong::WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const
 {
     return BySide(
         TurnOf(RelativeAngle(rotation, angle)), width, height,
         [&](int32_t x, int32_t y) {
-            return Model_Services().gencadFingerPad(f, name, x, y);
+            return Model_Services().gencadFingerPad(out, name, x, y);
         },
-        [&] { return Aperture::WriteGencad(f, name, approximated, angle); });
+        [&] { return Aperture::WriteGencad(out, name, approximated, angle); });
 }
 
 int ApOblong::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
@@ -113,12 +113,12 @@ ContourBlock* ApOblong::WriteContour(ContourBlock** out) const
     return Ap_StoreBlock(out, Model_Services().contourOblong(width, height, rotation));
 }
 
-int ApEllipse::WriteZarnoc(FILE* f, int kind, double angle) const
+int ApEllipse::WriteZarnoc(ZrnPadOut* out, int kind, double angle) const
 {
     return BySide(
         TurnOf(RelativeAngle(rotation, angle)), width, height,
-        [&](int32_t x, int32_t y) { return Model_Services().zrnEllipsePad(f, kind, x, y); },
-        [&] { return Aperture::WriteZarnoc(f, kind, angle); });
+        [&](int32_t x, int32_t y) { return Model_Services().zrnEllipsePad(out, kind, x, y); },
+        [&] { return Aperture::WriteZarnoc(out, kind, angle); });
 }
 
 // Donuts: the CAD exports know only a round annulus, so the square donut is written as one of the
@@ -136,14 +136,14 @@ char* ApDonut::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int size)
     return Model_Services().gbrDonutText(w, outer, inner, out, size);
 }
 
-int ApDonut::WriteVoltrace(FILE* f, double, int, const VtrPadArgs*) const
+int ApDonut::WriteVoltrace(VtrPadOut* out, double, int, const VtrPadArgs*) const
 {
-    return Model_Services().vtrAnnularPad(f, outer, inner);
+    return Model_Services().vtrAnnularPad(out, outer, inner);
 }
 
-int ApDonut::WriteVoltrace2(FILE* f, int) const
+int ApDonut::WriteVoltrace2(VtrPadOut* out, int) const
 {
-    return Model_Services().vtrAnnularPad(f, outer, inner);
+    return Model_Services().vtrAnnularPad(out, outer, inner);
 }
 
 int ApDonut::WriteVorlax(FILE* f, int number, int indent, int) const
@@ -151,14 +151,14 @@ int ApDonut::WriteVorlax(FILE* f, int number, int indent, int) const
     return Model_Services().vlxAnnularPad(f, number, indent, outer, inner);
 }
 
-int ApDonut::WriteZarnoc(FILE* f, int kind, double) const
+int ApDonut::WriteZarnoc(ZrnPadOut* out, int kind, double) const
 {
-    return Model_Services().zrnTargetPad(f, kind, GetSizeX());
+    return Model_Services().zrnTargetPad(out, kind, GetSizeX());
 }
 
-int ApDonut::WriteGencad(FILE* f, const char* name, int*, double) const
+int ApDonut::WriteGencad(GencadPadOut* out, const char* name, int*, double) const
 {
-    return Model_Services().gencadAnnularPad(f, name, GetSizeX());
+    return Model_Services().gencadAnnularPad(out, name, GetSizeX());
 }
 
 int ApDonut::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int) const
@@ -198,9 +198,9 @@ ContourBlock* ApDonutSquare::WriteContour(ContourBlock** out) const { return Ape
 // Butterflies: a square pad of their size in the Zarnoc export, whatever the angle. Diamond: a
 // solid of its four corners in the DXF export.
 
-int ApButterfly::WriteZarnoc(FILE* f, int kind, double) const
+int ApButterfly::WriteZarnoc(ZrnPadOut* out, int kind, double) const
 {
-    return Model_Services().zrnRectPad(f, kind, GetSizeX(), GetSizeY());
+    return Model_Services().zrnRectPad(out, kind, GetSizeX(), GetSizeY());
 }
 
 int ApDiamond::WriteDxf(DxfWriter* writer) const

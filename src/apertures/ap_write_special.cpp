@@ -61,41 +61,41 @@ int ApCustom::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int*
 }
 
 // Outline mode: the geometry's items turned back by the pad's angle as the pad's pieces.
-int ApCustom::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+int ApCustom::WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const
 {
     if (mode == 0)
-        return Model_Services().vtrOtherPad(f, GetMaxSize());
+        return Model_Services().vtrOtherPad(out, GetMaxSize());
     Undo_PushTag(0);
     SList* items = GeometryItems(kFillFilled);
     if (items && angleOffset != 0.0)
         Item_RotateList(items, 0, 0, -angleOffset);
-    int r = items ? Model_Services().vtrOutlinePad(f, items, args)
+    int r = items ? Model_Services().vtrOutlinePad(out, items, args)
                   : 2;
     Item_FreeList(items);
     Undo_PopTag();
     return r;
 }
 
-int ApCustom::WriteZarnoc(FILE* f, int kind, double) const
+int ApCustom::WriteZarnoc(ZrnPadOut* out, int kind, double) const
 {
-    return Model_Services().zrnTargetPad(f, kind, GetSizeX());
+    return Model_Services().zrnTargetPad(out, kind, GetSizeX());
 }
 
 // Hexagon: a HEXAGON pad at right angles in the GenCAD export; the stretched hexagons keep the
 // default.
 
-int ApHexagon::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+int ApHexagon::WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const
 {
     if (RelativeAngle(rotation, angle) % 90 != 0)
-        return Aperture::WriteGencad(f, name, approximated, angle);
+        return Aperture::WriteGencad(out, name, approximated, angle);
     return outlinePad(this, angle, [&](const SList* outline) {
-        return Model_Services().gencadHexagonPad(f, name, outline);
+        return Model_Services().gencadHexagonPad(out, name, outline);
     });
 }
 
-int ApHexagonHoriz::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+int ApHexagonHoriz::WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const
 {
-    return Aperture::WriteGencad(f, name, approximated, angle);
+    return Aperture::WriteGencad(out, name, approximated, angle);
 }
 
 // Octagon: the formats' octagon forms; the irregular octagon keeps the defaults except in the
@@ -128,12 +128,12 @@ int ApOctagon::WriteVorlax(FILE* f, int number, int indent, int angle) const
     return Model_Services().vlxOctagonPad(f, number, indent, GetSizeX(), Geom_Round(rotation) - angle);
 }
 
-int ApOctagon::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+int ApOctagon::WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const
 {
     if (RelativeAngle(rotation, angle) % 45 != 0)
-        return Aperture::WriteGencad(f, name, approximated, angle);
+        return Aperture::WriteGencad(out, name, approximated, angle);
     return outlinePad(this, angle, [&](const SList* outline) {
-        return Model_Services().gencadOctagonPad(f, name, outline);
+        return Model_Services().gencadOctagonPad(out, name, outline);
     });
 }
 
@@ -161,9 +161,9 @@ char* ApOctagonIrregular::TakeMacroName(Workspace* w, GbrMacroNames* names, char
 
 ContourBlock* ApOctagonIrregular::WriteContour(ContourBlock** out) const { return Aperture::WriteContour(out); }
 
-int ApOctagonIrregular::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+int ApOctagonIrregular::WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const
 {
-    return Aperture::WriteGencad(f, name, approximated, angle);
+    return Aperture::WriteGencad(out, name, approximated, angle);
 }
 
 int ApOctagonIrregular::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const
@@ -183,9 +183,9 @@ int ApMoire::WriteGerberMacro(Workspace* w, FILE* f, GbrMacroNames* names, int* 
                                           macroName, names, error);
 }
 
-int ApMoire::WriteZarnoc(FILE* f, int kind, double) const
+int ApMoire::WriteZarnoc(ZrnPadOut* out, int kind, double) const
 {
-    return Model_Services().zrnRoundPad(f, kind, GetSizeX());
+    return Model_Services().zrnRoundPad(out, kind, GetSizeX());
 }
 
 // Target: named after its size; its own forms unturned, the draw list when turned.
@@ -218,9 +218,9 @@ char* ApTarget::TakeMacroName(Workspace* w, GbrMacroNames*, char* out, int outSi
     return Model_Services().gbrTargetMacroName(w, size, out, outSize);
 }
 
-int ApTarget::WriteZarnoc(FILE* f, int kind, double) const
+int ApTarget::WriteZarnoc(ZrnPadOut* out, int kind, double) const
 {
-    return Model_Services().zrnTargetPad(f, kind, size);
+    return Model_Services().zrnTargetPad(out, kind, size);
 }
 
 int ApTarget::WriteDxf(DxfWriter* writer) const
@@ -264,21 +264,21 @@ char* ApThermal::TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, in
     return out;
 }
 
-int ApThermal::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+int ApThermal::WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const
 {
     if (Geom_Round(Geom_NormalizeAngle(rotation - angleOffset, 360.0)) % 90 != 0)
-        return Aperture::WriteVoltrace(f, angleOffset, mode, args);
-    return Model_Services().vtrRoundPad(f, GetSizeX());
+        return Aperture::WriteVoltrace(out, angleOffset, mode, args);
+    return Model_Services().vtrRoundPad(out, GetSizeX());
 }
 
-int ApThermal::WriteVoltrace2(FILE* f, int angle) const
+int ApThermal::WriteVoltrace2(VtrPadOut* out, int angle) const
 {
     if (angle == Geom_Round(rotation))
-        return Model_Services().vtrRoundPad(f, GetSizeX());
-    return Model_Services().vtrOtherPad(f, GetMaxSize());
+        return Model_Services().vtrRoundPad(out, GetSizeX());
+    return Model_Services().vtrOtherPad(out, GetMaxSize());
 }
 
-int ApThermal::WriteZarnoc(FILE* f, int kind, double angle) const
+int ApThermal::WriteZarnoc(ZrnPadOut* out, int kind, double angle) const
 {
     constexpr int kThrm4 = 136;   // spokes at 45 degrees
     constexpr int kThrm4At0 = 137; // "THRM4_45": spokes at 0 and 90 degrees
@@ -286,15 +286,15 @@ int ApThermal::WriteZarnoc(FILE* f, int kind, double angle) const
     int32_t x = GetSizeX();
     int32_t y = GetSizeY();
     if (a == 0 || a == 45)
-        return Model_Services().zrnThermalPad(f, kind, a == 0 ? kThrm4At0 : kThrm4, x, y, x - y);
-    return Model_Services().zrnRoundPad(f, kind, x);
+        return Model_Services().zrnThermalPad(out, kind, a == 0 ? kThrm4At0 : kThrm4, x, y, x - y);
+    return Model_Services().zrnRoundPad(out, kind, x);
 }
 
-int ApThermal::WriteGencad(FILE* f, const char* name, int* approximated, double) const
+int ApThermal::WriteGencad(GencadPadOut* out, const char* name, int* approximated, double) const
 {
     if (approximated)
         *approximated = 1;
-    return Model_Services().gencadRoundPad(f, name, GetSizeX());
+    return Model_Services().gencadRoundPad(out, name, GetSizeX());
 }
 
 int ApThermal::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const

@@ -45,6 +45,9 @@ struct SpatialIndex;
 struct StepRptTable;
 struct AttrEntry;
 struct DsnDesignState;
+struct NlWsState;
+struct NetCheckWsState;
+struct PadRemWsState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -120,6 +123,11 @@ struct Workspace {
     // What the design file module keeps for the design: the sections and settings it read and
     // writes back, and the load-time layer maps (designfile/internal/dsn_state.h); null until used.
     DsnDesignState* designFile;
+    // The run's choices of the netlist import, the net check and the redundant pad removal, made
+    // on first use through their slots and kept across designs.
+    NlWsState* netlistImport;
+    NetCheckWsState* netCheck;
+    PadRemWsState* padRemove;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -28,6 +28,9 @@ struct ContourBlock;
 struct DxfWriter;
 struct GbrMacroNames;
 struct VtrPadArgs;
+struct VtrPadOut;    // one Voltrace export's pad output (translators)
+struct ZrnPadOut;    // one Zarnoc export's pad output (translators)
+struct GencadPadOut; // one GenCAD export's pad output (translators)
 struct DrawAttr;
 struct Layer;
 struct PEGeomRec;
@@ -162,13 +165,13 @@ public:
     virtual char* TakeMacroName(Workspace* w, GbrMacroNames* names, char* out, int size);
     // The Voltrace pad shape for a pad turned by the angle offset: mode 0 its size, any other mode
     // its outline as pieces (args).
-    virtual int WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const;
-    virtual int WriteVoltrace2(FILE* f, int angle) const; // a via pad
+    virtual int WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const;
+    virtual int WriteVoltrace2(VtrPadOut* out, int angle) const; // a via pad
     virtual int WriteVorlax(FILE* f, int number, int indent, int angle) const;
     // Zarnoc pad shape; kind is the shape-type keyword, angle the pad's rotation.
-    virtual int WriteZarnoc(FILE* f, int kind, double angle) const;
+    virtual int WriteZarnoc(ZrnPadOut* out, int kind, double angle) const;
     // GenCAD pad of the name; *approximated is set to 1 when the shape is not exact.
-    virtual int WriteGencad(FILE* f, const char* name, int* approximated, double angle) const;
+    virtual int WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const;
     virtual int WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int extra) const;
     virtual int WriteDxf(DxfWriter* writer) const;
     // The contour block of the shape, also stored in *out (when given); null on failure.

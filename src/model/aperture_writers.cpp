@@ -104,18 +104,18 @@ char* ApNull::TakeMacroName(Workspace*, GbrMacroNames*, char* out, int size)
     return out;
 }
 
-int Aperture::WriteVoltrace(FILE* f, double angleOffset, int mode, const VtrPadArgs* args) const
+int Aperture::WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const VtrPadArgs* args) const
 {
     if (mode == 0)
-        return Model_Services().vtrOtherPad(f, GetMaxSize());
+        return Model_Services().vtrOtherPad(out, GetMaxSize());
     return onTurnedCopy(this, angleOffset, [&](const Aperture* a) {
-        return Model_Services().vtrOutlinePad(f, a->GetDrawList(), args);
+        return Model_Services().vtrOutlinePad(out, a->GetDrawList(), args);
     });
 }
 
-int Aperture::WriteVoltrace2(FILE* f, int) const
+int Aperture::WriteVoltrace2(VtrPadOut* out, int) const
 {
-    return Model_Services().vtrOtherPad(f, GetMaxSize());
+    return Model_Services().vtrOtherPad(out, GetMaxSize());
 }
 
 int Aperture::WriteVorlax(FILE* f, int number, int indent, int angle) const
@@ -125,24 +125,24 @@ int Aperture::WriteVorlax(FILE* f, int number, int indent, int angle) const
     });
 }
 
-int Aperture::WriteZarnoc(FILE* f, int kind, double angle) const
+int Aperture::WriteZarnoc(ZrnPadOut* out, int kind, double angle) const
 {
     SList* outline = GetOutlineRotated(-angle);
     if (!outline)
-        return Model_Services().zrnRoundPad(f, kind, GetSizeX());
-    int r = Model_Services().zrnOutlinePad(f, kind, outline);
+        return Model_Services().zrnRoundPad(out, kind, GetSizeX());
+    int r = Model_Services().zrnOutlinePad(out, kind, outline);
     Vtx_FreeList(outline, 1);
     return r;
 }
 
-int Aperture::WriteGencad(FILE* f, const char* name, int* approximated, double angle) const
+int Aperture::WriteGencad(GencadPadOut* out, const char* name, int* approximated, double angle) const
 {
     if (approximated)
         *approximated = 1;
     SList* outline = GetOutlineRotated(-angle);
     if (!outline)
-        return Model_Services().gencadRoundPad(f, name, GetSizeX());
-    int r = Model_Services().gencadPolygonPad(f, name, outline);
+        return Model_Services().gencadRoundPad(out, name, GetSizeX());
+    int r = Model_Services().gencadPolygonPad(out, name, outline);
     Vtx_FreeList(outline, 1);
     return r;
 }

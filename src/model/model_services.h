@@ -29,6 +29,10 @@ struct SList;
 struct SymbolDef;
 struct TextStyle;
 struct VtrPadArgs; // where a Voltrace outline pad adds its pieces (translators)
+// One export's pad output: its file and the state its pad writers keep over the run (translators).
+struct VtrPadOut;
+struct ZrnPadOut;
+struct GencadPadOut;
 struct UiWindow;
 struct Workspace;
 typedef PEGeomRec* PEGeom;
@@ -262,13 +266,13 @@ struct ModelServices : SvcTable {
     Service<ContourBlock*(const SList* items)> contourItems;
 
     // Voltrace ASCII pad shapes (fields after a pad line's layer).
-    Service<int(FILE* f, int32_t size)> vtrRoundPadLimited;
-    Service<int(FILE* f, int32_t size)> vtrRoundPad; // not limited to the largest pad size
-    Service<int(FILE* f, int32_t x, int32_t y)> vtrRectPad;
-    Service<int(FILE* f, int32_t x, int32_t y)> vtrOblongPad;
-    Service<int(FILE* f, int32_t outer, int32_t inner)> vtrAnnularPad;
-    Service<int(FILE* f, int32_t size)> vtrOtherPad;
-    Service<int(FILE* f, const SList* items, const VtrPadArgs* args)> vtrOutlinePad;
+    Service<int(VtrPadOut* out, int32_t size)> vtrRoundPadLimited;
+    Service<int(VtrPadOut* out, int32_t size)> vtrRoundPad; // not limited to the largest pad size
+    Service<int(VtrPadOut* out, int32_t x, int32_t y)> vtrRectPad;
+    Service<int(VtrPadOut* out, int32_t x, int32_t y)> vtrOblongPad;
+    Service<int(VtrPadOut* out, int32_t outer, int32_t inner)> vtrAnnularPad;
+    Service<int(VtrPadOut* out, int32_t size)> vtrOtherPad;
+    Service<int(VtrPadOut* out, const SList* items, const VtrPadArgs* args)> vtrOutlinePad;
 
     // Vorlax 4.0 pad shapes: the PADSHAPE form of shape number n at the indentation.
     Service<int(FILE* f, int n, int indent, int32_t diameter)> vlxRoundPad;
@@ -280,23 +284,23 @@ struct ModelServices : SvcTable {
     Service<int(FILE* f, int n, int indent, const SList* items)> vlxCustomPad;
 
     // Zarnoc ASCII pad shapes; kind is the shape-type object keyword (pad or via).
-    Service<int(FILE* f, int kind, int32_t size)> zrnRoundPad;
-    Service<int(FILE* f, int kind, int32_t x, int32_t y)> zrnRectPad;
-    Service<int(FILE* f, int kind, int32_t x, int32_t y)> zrnOvalPad;
-    Service<int(FILE* f, int kind, int32_t x, int32_t y)> zrnEllipsePad;
-    Service<int(FILE* f, int kind, int32_t size)> zrnTargetPad;
+    Service<int(ZrnPadOut* out, int kind, int32_t size)> zrnRoundPad;
+    Service<int(ZrnPadOut* out, int kind, int32_t x, int32_t y)> zrnRectPad;
+    Service<int(ZrnPadOut* out, int kind, int32_t x, int32_t y)> zrnOvalPad;
+    Service<int(ZrnPadOut* out, int kind, int32_t x, int32_t y)> zrnEllipsePad;
+    Service<int(ZrnPadOut* out, int kind, int32_t size)> zrnTargetPad;
     // shape is the value keyword of the thermal form (136 four spokes at 45 degrees, 137 at 0).
-    Service<int(FILE* f, int kind, int shape, int32_t outer, int32_t inner, int32_t spoke)> zrnThermalPad;
-    Service<int(FILE* f, int kind, const SList* vertices)> zrnOutlinePad;
+    Service<int(ZrnPadOut* out, int kind, int shape, int32_t outer, int32_t inner, int32_t spoke)> zrnThermalPad;
+    Service<int(ZrnPadOut* out, int kind, const SList* vertices)> zrnOutlinePad;
 
     // GenCAD pads under the name.
-    Service<int(FILE* f, const char* name, int32_t size)> gencadRoundPad;
-    Service<int(FILE* f, const char* name, int32_t size)> gencadAnnularPad;
-    Service<int(FILE* f, const char* name, int32_t x, int32_t y)> gencadRectPad;
-    Service<int(FILE* f, const char* name, int32_t x, int32_t y)> gencadFingerPad;
-    Service<int(FILE* f, const char* name, const SList* vertices)> gencadOctagonPad;
-    Service<int(FILE* f, const char* name, const SList* vertices)> gencadHexagonPad;
-    Service<int(FILE* f, const char* name, const SList* vertices)> gencadPolygonPad;
+    Service<int(GencadPadOut* out, const char* name, int32_t size)> gencadRoundPad;
+    Service<int(GencadPadOut* out, const char* name, int32_t size)> gencadAnnularPad;
+    Service<int(GencadPadOut* out, const char* name, int32_t x, int32_t y)> gencadRectPad;
+    Service<int(GencadPadOut* out, const char* name, int32_t x, int32_t y)> gencadFingerPad;
+    Service<int(GencadPadOut* out, const char* name, const SList* vertices)> gencadOctagonPad;
+    Service<int(GencadPadOut* out, const char* name, const SList* vertices)> gencadHexagonPad;
+    Service<int(GencadPadOut* out, const char* name, const SList* vertices)> gencadPolygonPad;
 
     // IPC-D-350 feature records of a D-code.
     Service<int(Workspace* w, FILE* f, int32_t dcode, const SList* items)> ipcItems;

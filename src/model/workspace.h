@@ -37,6 +37,9 @@ enum WsServiceSlot : int {
     kWsSlotDesignFile,      // the design file's record: kept sections and settings, load-time layer maps
     kWsSlotEditSelect,      // the editing commands' record: previous selections, edit options
     kWsSlotLayerCommands,   // the layer commands' record: the kept layer order list
+    kWsSlotNetlistImport,   // the netlist import's record: the user format and the format file
+    kWsSlotNetCheck,        // the net check's record: the report folder
+    kWsSlotPadRemove,       // the redundant pad removal's record: the dialog's last filter and tolerance
     kWsSlotCount
 };
 
@@ -60,6 +63,24 @@ template <class T> T* Ws_SlotRecord(Workspace* w, T* Workspace::*field, int slot
         Ws_EnsureSlot(w, slot, service);
     return w ? w->*field : nullptr;
 }
+// A module's record kept for the whole run (a new design leaves it as it is): made on first use
+// through its slot, deleted with the workspace. T must be complete where `of` is used.
+template <class T, T* Workspace::*field> struct WsRunRecord {
+    static void construct(Workspace* w)
+    {
+        if (!(w->*field))
+            w->*field = new T();
+    }
+    static void destroy(Workspace* w)
+    {
+        delete (w->*field);
+        w->*field = nullptr;
+    }
+    static T* of(Workspace* w, int slot)
+    {
+        return Ws_SlotRecord(w, field, slot, WsService{construct, nullptr, destroy});
+    }
+};
 // Reset hooks of other subsystems that a new design runs, in the order registered. A hook already
 // registered is not added again, so a module's registration may run more than once (tests, and
 // again after Ws_ClearRegistry) and its hook still runs once per new design.

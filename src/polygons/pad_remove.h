@@ -40,7 +40,7 @@ void PadRem_RegisterServices();
 // "padrem_redund@" (10416: D-code filter, tolerance 0) and "padrem_redund2@" (10541: tolerance,
 // D-code filter).
 void PadRem_RegisterCommands();
-// The dialog's remembered values (the program's run): the filter text and the tolerance.
-const char* PadRem_RememberedFilter();
-int32_t PadRem_RememberedTolerance();
-void PadRem_ResetRemembered(); // tests
+// The dialog's remembered values, the workspace's for the program's run (kept across designs): the
+// filter text and the tolerance.
+const char* PadRem_RememberedFilter(Workspace* w);
+int32_t PadRem_RememberedTolerance(Workspace* w);

@@ -12,6 +12,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "model/units.h"
+#include "model/workspace.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -46,10 +47,21 @@ const UiDlgItem kItems[] = {
 const UiDlgTemplate kTemplate{"PAD_REMOVE_DLG", "Redundant Pad Removal", 350, 172, kOk, kItems,
                               static_cast<int>(sizeof kItems / sizeof kItems[0])};
 
-// Process-wide: the dialog's remembered filter and tolerance are the program run's, kept across
-// designs as the user typed them last.
-char g_filter[kFilterSize] = "";
-int32_t g_tolerance = 0;
+} // namespace
+
+// The command's record of the workspace: the dialog's remembered filter and tolerance are the
+// program run's, kept across designs as the user typed them last.
+struct PadRemWsState {
+    char filter[kFilterSize] = "";
+    int32_t tolerance = 0;
+};
+
+namespace {
+
+PadRemWsState* stateOf(Workspace* w)
+{
+    return WsRunRecord<PadRemWsState, &Workspace::padRemove>::of(w, kWsSlotPadRemove);
+}
 
 struct DialogRun {
     Workspace* w;
@@ -64,7 +76,8 @@ void showTolerance(UiWindow* d, Workspace* w, int32_t tolerance)
 // and the dialog stays); otherwise the dialog ends and the command runs the operation.
 void accept(UiWindow* d, Workspace* w)
 {
-    Ui_GetDlgItemText(d, kFilter, g_filter, sizeof g_filter);
+    PadRemWsState* s = stateOf(w);
+    Ui_GetDlgItemText(d, kFilter, s->filter, sizeof s->filter);
     int32_t tolerance = 0;
     if (Ui_GetDlgCoord(d, kTolerance, Units_CurrentUnit(w), &tolerance) != kUiFieldOk)
         return; // the reader has marked the field
@@ -74,7 +87,7 @@ void accept(UiWindow* d, Workspace* w)
         showTolerance(d, w, 0);
         return;
     }
-    g_tolerance = tolerance;
+    s->tolerance = tolerance;
     Ui_EndDialog(d, 1);
 }
 
@@ -83,8 +96,9 @@ UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
     if (message == kWmInitDialog) {
         Ui_SetUserData(d, lParam);
         Workspace* w = reinterpret_cast<DialogRun*>(lParam)->w;
-        Ui_SetDlgItemText(d, kFilter, g_filter);
-        showTolerance(d, w, g_tolerance);
+        const PadRemWsState* s = stateOf(w);
+        Ui_SetDlgItemText(d, kFilter, s->filter);
+        showTolerance(d, w, s->tolerance);
         Ui_SetDlgItemText(d, kUnitLabel, Units_NameCurrent(w));
         Ui_CenterWindow(d);
         return 1;
@@ -109,8 +123,10 @@ void removeRedundantCommand(Workspace* w, int32_t, int32_t, int32_t event, const
         return;
     if (w->interactive) {
         DialogRun run{w};
-        if (Ui_DialogBoxParam(&kTemplate, ownerOf(w), dialogProc, reinterpret_cast<UiLParam>(&run)) == 1)
-            Cmd_RunOp(w, kOpRedundant2, g_tolerance, 0, 0, 0, 0, g_filter);
+        if (Ui_DialogBoxParam(&kTemplate, ownerOf(w), dialogProc, reinterpret_cast<UiLParam>(&run)) == 1) {
+            const PadRemWsState* s = stateOf(w);
+            Cmd_RunOp(w, kOpRedundant2, s->tolerance, 0, 0, 0, 0, s->filter);
+        }
     }
     w->command->done = 1;
 }
@@ -133,11 +149,14 @@ void PadRem_RegisterCommands()
     Cmd_RegisterOp(kOpRedundant2, redundantOp);
 }
 
-const char* PadRem_RememberedFilter() { return g_filter; }
-int32_t PadRem_RememberedTolerance() { return g_tolerance; }
-
-void PadRem_ResetRemembered()
+const char* PadRem_RememberedFilter(Workspace* w)
 {
-    g_filter[0] = '\0';
-    g_tolerance = 0;
+    const PadRemWsState* s = stateOf(w);
+    return s ? s->filter : "";
+}
+
+int32_t PadRem_RememberedTolerance(Workspace* w)
+{
+    const PadRemWsState* s = stateOf(w);
+    return s ? s->tolerance : 0;
 }

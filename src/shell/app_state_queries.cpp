@@ -135,7 +135,7 @@ void markerY(Workspace* w, BasValue* r)
 }
 
 // The last Negative Plane Thermal Conflicts check's count (-1 when its file could not be written).
-void thermalConflicts(Workspace*, BasValue* r) { Bas_SetLong(r, NetCheck_LastConflictCount()); }
+void thermalConflicts(Workspace* w, BasValue* r) { Bas_SetLong(r, NetCheck_LastConflictCount(w)); }
 
 } // namespace
 

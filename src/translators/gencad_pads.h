@@ -10,17 +10,23 @@
 
 struct SList;
 
-// 0: THOU, 1: MM100 (the export chooses it from the design's unit); THOU until set.
-void Gencad_SetFileUnit(int hundredthsOfMm);
-double Gencad_Length(int32_t v); // in the file unit
+// One export's pad output, which the export makes for its run and passes to every pad: the file
+// and its unit, 0 THOU or 1 MM100 (the export chooses it from the design's unit). A null output
+// or file is a failed write.
+struct GencadPadOut {
+    FILE* f = nullptr;
+    int mm100 = 0;
+};
 
-int Gencad_WriteRoundPad(FILE* f, const char* name, int32_t size);   // ROUND, CIRCLE r = size / 2
-int Gencad_WriteAnnularPad(FILE* f, const char* name, int32_t size); // ANNULAR, the same circle
+double Gencad_Length(const GencadPadOut* out, int32_t v); // in the file unit (THOU without an output)
+
+int Gencad_WriteRoundPad(GencadPadOut* out, const char* name, int32_t size);   // ROUND, CIRCLE r = size / 2
+int Gencad_WriteAnnularPad(GencadPadOut* out, const char* name, int32_t size); // ANNULAR, the same circle
 // RECTANGULAR: RECTANGLE at (x / -2, y / -2) of x / 2 - x / -2 by y / 2 - y / -2.
-int Gencad_WriteRectPad(FILE* f, const char* name, int32_t x, int32_t y);
+int Gencad_WriteRectPad(GencadPadOut* out, const char* name, int32_t x, int32_t y);
 // FINGER: LINE, ARC, LINE, ARC around the obround.
-int Gencad_WriteFingerPad(FILE* f, const char* name, int32_t x, int32_t y);
+int Gencad_WriteFingerPad(GencadPadOut* out, const char* name, int32_t x, int32_t y);
 // OCTAGON, HEXAGON or POLYGON: one LINE per pair of consecutive vertices.
-int Gencad_WriteOctagonPad(FILE* f, const char* name, const SList* vertices);
-int Gencad_WriteHexagonPad(FILE* f, const char* name, const SList* vertices);
-int Gencad_WritePolygonPad(FILE* f, const char* name, const SList* vertices);
+int Gencad_WriteOctagonPad(GencadPadOut* out, const char* name, const SList* vertices);
+int Gencad_WriteHexagonPad(GencadPadOut* out, const char* name, const SList* vertices);
+int Gencad_WritePolygonPad(GencadPadOut* out, const char* name, const SList* vertices);

@@ -3,29 +3,34 @@
 //
 // Glossary. Coordinate field: " <value x 3> " (38,100 file units a mil), the value first clamped
 // to plus or minus 700,000,000. Integer and long fields: " <n> ". Pad sizes are limited to
-// 6,350,000 (500 mil) where stated; a limited size sets the pad-size flag, which the export
-// reports at its end. A failed write reports catalogue message 215/1 and answers 1.
+// 6,350,000 (500 mil) where stated; a limited size sets the pad-size flag of the export's output,
+// which the export reports at its end. A failed write reports catalogue message 215/1 and answers
+// 1; a null output or file is a failed write.
 #include <cstdint>
 #include <cstdio>
 
 struct SList;
 struct VtrPadArgs;
 
-int32_t Vtr_LimitPad(int32_t size); // sets the pad-size flag when it limits
-int Vtr_PadSizeFlag();
-void Vtr_ClearPadSizeFlag();
+// One export's pad output, which the export makes for its run and passes to every pad.
+struct VtrPadOut {
+    FILE* f = nullptr;
+    int padSizeLimited = 0; // the pad-size flag: a pad of the run was cut to the limit
+};
 
-int Vtr_WriteRoundPadLimited(FILE* f, int32_t size); // size (limited), "R"
-int Vtr_WriteRoundPad(FILE* f, int32_t size);        // size as it is, "R"
+int32_t Vtr_LimitPad(VtrPadOut* out, int32_t size); // sets the output's pad-size flag when it limits
+
+int Vtr_WriteRoundPadLimited(VtrPadOut* out, int32_t size); // size (limited), "R"
+int Vtr_WriteRoundPad(VtrPadOut* out, int32_t size);        // size as it is, "R"
 // Both sizes limited: equal sizes give size, "S"; otherwise a finger pad "RF".
-int Vtr_WriteRectPad(FILE* f, int32_t x, int32_t y);
-int Vtr_WriteOblongPad(FILE* f, int32_t x, int32_t y); // both limited, finger pad "OF"
+int Vtr_WriteRectPad(VtrPadOut* out, int32_t x, int32_t y);
+int Vtr_WriteOblongPad(VtrPadOut* out, int32_t x, int32_t y); // both limited, finger pad "OF"
 // The smaller size, the letters, the rotation (90 when x is the smaller, else 0), the larger size
 // and 0.
-int Vtr_WriteFingerPad(FILE* f, int32_t x, int32_t y, const char* letters);
+int Vtr_WriteFingerPad(VtrPadOut* out, int32_t x, int32_t y, const char* letters);
 // Outer size (limited), "A", inner size (scaled as the outer one when that was limited).
-int Vtr_WriteAnnularPad(FILE* f, int32_t outer, int32_t inner);
-int Vtr_WriteOtherPad(FILE* f, int32_t size); // size (limited), "O"
+int Vtr_WriteAnnularPad(VtrPadOut* out, int32_t outer, int32_t inner);
+int Vtr_WriteOtherPad(VtrPadOut* out, int32_t size); // size (limited), "O"
 // STAND-IN: the outline pad adds the items as decal pieces of the pin, which the Voltrace export
 // writes; until it exists nothing is written and the answer is 1.
-int Vtr_WriteOutlinePad(FILE* f, const SList* items, const VtrPadArgs* args);
+int Vtr_WriteOutlinePad(VtrPadOut* out, const SList* items, const VtrPadArgs* args);

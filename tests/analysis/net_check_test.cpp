@@ -10,6 +10,7 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/model_services.h"
+#include "model/workspace.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
@@ -25,13 +26,8 @@ protected:
     void SetUp() override
     {
         AnaBoardTest::SetUp();
-        NetCheck_SetReportFolder(::testing::TempDir().c_str());
+        NetCheck_SetReportFolder(w, ::testing::TempDir().c_str());
         net = Net_Create(w, Net_DesignList(w), "SIG");
-    }
-    void TearDown() override
-    {
-        NetCheck_SetReportFolder("");
-        AnaBoardTest::TearDown();
     }
     NetNode* netFlash(Layer* layer, int32_t x, int32_t y, int32_t aperture)
     {
@@ -114,6 +110,28 @@ TEST_F(NetCheckTest, OpenIsReportedOnceWithAnErrorLine)
     EXPECT_EQ(errorItems(), 1);
 }
 
+// The switches and the report folder are the workspace's: a second one starts from the defaults
+// and its folder does not move this one's report.
+TEST_F(NetCheckTest, EachWorkspaceKeepsItsOwnSwitchesAndReportFolder)
+{
+    Workspace* other = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    NetCheck_Params(w) = NetCheckParams{1, 0, 1, 0};
+    NetCheck_SetReportFolder(other, "no-such-folder/deeper");
+    const NetCheckParams fresh = NetCheck_Params(other);
+    EXPECT_EQ(fresh.centreLine, 0);
+    EXPECT_EQ(fresh.allNets, 1);
+    EXPECT_EQ(fresh.shorts, 0);
+    EXPECT_EQ(fresh.antennas, 1);
+    EXPECT_EQ(NetCheck_LastConflictCount(other), 0);
+    Ws_Destroy(other);
+    EXPECT_EQ(NetCheck_Params(w).centreLine, 1);
+    EXPECT_EQ(NetCheck_Params(w).antennas, 0);
+    netFlash(top, 0, 0, pad);
+    netFlash(top, 200 * M, 0, pad);
+    EXPECT_EQ(NetCheck_Run(w, 0, 0, 0), 1);
+    EXPECT_EQ(lines(report("netcheck.err")), 1);
+}
+
 // A trace from a pad whose far end touches nothing is an antenna: an X of two error lines.
 TEST_F(NetCheckTest, AntennaGivesAnX)
 {
@@ -159,7 +177,7 @@ TEST_F(NetCheckTest, ThermalConflictAcrossTwoPlanes)
     Pstk_AddVia(w, net->vias, 0, 0, thermalVia, net);
     Pstk_AddVia(w, net->vias, 100 * M, 0, clearVia, net);
     EXPECT_EQ(Net_ThermalConflictsCmd(w), 1);
-    EXPECT_EQ(NetCheck_LastConflictCount(), 1);
+    EXPECT_EQ(NetCheck_LastConflictCount(w), 1);
     std::string text = report("negshort.err");
     EXPECT_NE(text.find("2 "), std::string::npos) << text; // the thermal padstack, index 1
 }

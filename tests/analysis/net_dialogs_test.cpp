@@ -26,11 +26,11 @@ protected:
     {
         AnaBoardTest::SetUp();
         Ana_RegisterModule();
-        saved = NetCheck_Params();
+        saved = NetCheck_Params(w);
     }
     void TearDown() override
     {
-        NetCheck_Params() = saved;
+        NetCheck_Params(w) = saved;
         UiResponder_Clear();
         Cmd_ResetHandlers();
         Ui_Shutdown();
@@ -44,7 +44,7 @@ protected:
 // through their macro operations.
 TEST_F(NetDialogsTest, NetCheckCentreLineClearsShorts)
 {
-    NetCheck_Params() = NetCheckParams{0, 0, 1, 1};
+    NetCheck_Params(w) = NetCheckParams{0, 0, 1, 1};
     const int a = UiResponder_AnswerDialog("NET_CHECK_DLG");
     UiResponder_SetCheck(a, 3022, 0);
     UiResponder_SetCheck(a, 3021, 1);    // Center Line
@@ -52,7 +52,7 @@ TEST_F(NetDialogsTest, NetCheckCentreLineClearsShorts)
     UiResponder_SetCheck(a, 3026, 0);    // no antennas
     UiResponder_Press(a, 1998);
     EXPECT_EQ(NetCheck_Dialog(w), 1);
-    const NetCheckParams& p = NetCheck_Params();
+    const NetCheckParams& p = NetCheck_Params(w);
     EXPECT_EQ(p.centreLine, 1);
     EXPECT_EQ(p.shorts, 0);
     EXPECT_EQ(p.antennas, 0);
@@ -61,15 +61,15 @@ TEST_F(NetDialogsTest, NetCheckCentreLineClearsShorts)
 
 TEST_F(NetDialogsTest, NetCheckCancelChangesNothing)
 {
-    NetCheck_Params() = NetCheckParams{0, 0, 1, 1};
+    NetCheck_Params(w) = NetCheckParams{0, 0, 1, 1};
     const int a = UiResponder_AnswerDialog("NET_CHECK_DLG");
     UiResponder_SetCheck(a, 3022, 0);
     UiResponder_SetCheck(a, 3021, 1);
     UiResponder_Press(a, 3021);
     UiResponder_Press(a, 1999);
     EXPECT_EQ(NetCheck_Dialog(w), 0);
-    EXPECT_EQ(NetCheck_Params().centreLine, 0);
-    EXPECT_EQ(NetCheck_Params().shorts, 1);
+    EXPECT_EQ(NetCheck_Params(w).centreLine, 0);
+    EXPECT_EQ(NetCheck_Params(w).shorts, 1);
 }
 
 // A design without nets offers no treatment: the result is Explode Nets and Extract.

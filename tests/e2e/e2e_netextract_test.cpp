@@ -54,12 +54,12 @@ TEST_F(NetExtractMacroSession, RecordedExtractionReplaysHeadless)
     const std::string nets = netNames(first.w);
     EXPECT_NE(nets, "");
 
-    NetCheck_Params().antennas = 1;
     FixtureDesign& second = newDesign();
+    NetCheck_Params(second.w).antennas = 1;
     second.w->interactive = 0;
     Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
     EXPECT_EQ(Bas_LastError(), -1);
-    EXPECT_EQ(NetCheck_Params().antennas, 0);
+    EXPECT_EQ(NetCheck_Params(second.w).antennas, 0);
     EXPECT_EQ(netNames(second.w), nets);
     EXPECT_TRUE(Dump_Design(second.w) == dump) << Dump_Diff(dump, Dump_Design(second.w));
 }
@@ -128,15 +128,16 @@ std::vector<std::string> reportLines(const std::string& path, const std::string&
 
 TEST_F(NetExtractMacroSession, PickedNetIsCheckedAlone)
 {
-    NetCheck_SetReportFolder(dir_.path().c_str());
     const std::string report = dir_.file("netcheck.err");
     designs_.reserve(3);
     FixtureDesign& whole = newDesign();
+    NetCheck_SetReportFolder(whole.w, dir_.path().c_str());
     ASSERT_GE(NetCheck_Run(whole.w, 0, 1, 0), 0);
     const std::vector<std::string> expected = reportLines(report, "GND");
     ASSERT_FALSE(expected.empty()) << "the fixture's GND falls apart";
 
     FixtureDesign& picked = newDesign();
+    NetCheck_SetReportFolder(picked.w, dir_.path().c_str());
     Snap_SetPixelRange(picked.w, 4);
     GeomPoint at{picked.r1->pins->first->x, picked.r1->pins->first->y};
     Xf_ComponentPointToWorld(picked.r1, &at);
@@ -158,11 +159,11 @@ TEST_F(NetExtractMacroSession, PickedNetIsCheckedAlone)
 
     std::remove(report.c_str());
     FixtureDesign& replay = newDesign();
+    NetCheck_SetReportFolder(replay.w, dir_.path().c_str());
     replay.w->interactive = 0;
     Bas_RunMacro(replay.w, macro.c_str(), 0, 0, 0, 0);
     EXPECT_EQ(Bas_LastError(), -1);
     EXPECT_EQ(reportLines(report, "GND"), expected);
-    NetCheck_SetReportFolder("");
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "model/padstack.h"
 #include "model/pin.h"
 #include "model/via.h"
+#include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_window.h"
@@ -59,7 +60,6 @@ protected:
         EXPECT_EQ(chdir(savedCwd_), 0);
         UiResponder_Clear();
         Cmd_ResetHandlers();
-        PadRem_ResetRemembered();
         Ui_Shutdown();
         Gdi_Shutdown();
         DesignTest::TearDown();
@@ -246,15 +246,15 @@ TEST_P(PadRemoveDialogTest, ToleranceBounds)
         EXPECT_EQ(g_call.calls, 0);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("between 0 and 10 mil"), std::string::npos) << boxes[0];
-        EXPECT_EQ(PadRem_RememberedTolerance(), 0);
+        EXPECT_EQ(PadRem_RememberedTolerance(w_), 0);
     } else {
         EXPECT_EQ(g_call.calls, 1);
         EXPECT_EQ(g_call.tolerance, c.tolerance);
         EXPECT_EQ(g_call.filter, "10:20");
         EXPECT_TRUE(boxes.empty());
-        EXPECT_EQ(PadRem_RememberedTolerance(), c.tolerance);
+        EXPECT_EQ(PadRem_RememberedTolerance(w_), c.tolerance);
     }
-    EXPECT_STREQ(PadRem_RememberedFilter(), "10:20") << "OK keeps the filter";
+    EXPECT_STREQ(PadRem_RememberedFilter(w_), "10:20") << "OK keeps the filter";
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, PadRemoveDialogTest,
@@ -262,6 +262,29 @@ INSTANTIATE_TEST_SUITE_P(Typed, PadRemoveDialogTest,
                     ToleranceCase{"10.0001", true, 0}, ToleranceCase{"-1", true, 0}));
 
 // While a macro plays the command opens nothing: the recorded operation follows it.
+// The remembered filter and tolerance are the workspace's: a second workspace in the same run
+// keeps its own, and a new design keeps them.
+TEST_F(RedundantPadsTest, EachWorkspaceRemembersItsOwnChoice)
+{
+    PadRem_RegisterCommands();
+    Cmd_RegisterOp(10541, [](Workspace*, const CmdOpCall&) -> uint8_t { return 1; });
+    Workspace* other = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    w_->interactive = 1;
+    const int a = UiResponder_AnswerDialog("PAD_REMOVE_DLG");
+    UiResponder_SetText(a, 104, "10:20");
+    UiResponder_SetText(a, 100, "5");
+    UiResponder_Press(a, 102);
+    Cmd_Start(w_, 644);
+    EXPECT_STREQ(PadRem_RememberedFilter(w_), "10:20");
+    EXPECT_EQ(PadRem_RememberedTolerance(w_), 63500);
+    EXPECT_STREQ(PadRem_RememberedFilter(other), "");
+    EXPECT_EQ(PadRem_RememberedTolerance(other), 0);
+    Ws_Destroy(other);
+    ASSERT_EQ(Ws_NewDesign(w_), 1);
+    EXPECT_STREQ(PadRem_RememberedFilter(w_), "10:20");
+    EXPECT_EQ(PadRem_RememberedTolerance(w_), 63500);
+}
+
 TEST_F(RedundantPadsTest, PlayingMacroOpensNoDialog)
 {
     PadRem_RegisterCommands();

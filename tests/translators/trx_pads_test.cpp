@@ -18,6 +18,7 @@
 #include "apertures/ap_write_test_util.h"
 #include "model/aperture_writers.h"
 #include "model/model_services.h"
+#include "model/vertex.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/temp_dir.h"
@@ -40,9 +41,6 @@ protected:
         ApDesignTest::SetUp();
         saved_ = Model_Services().save();
         Trx_RegisterApertureWriters();
-        Zrn_SetOutputFormat(0, 1, 4); // mil, no decimals unless the length has them
-        Gencad_SetFileUnit(0);
-        Vtr_ClearPadSizeFlag();
         UiResponder_Clear();
     }
     void TearDown() override
@@ -54,6 +52,11 @@ protected:
 
     SvcTable::Saved saved_;
 };
+
+// The outputs of one export run on the file: mil, no Zarnoc decimals unless the length has them.
+VtrPadOut* voltraceOn(FILE* f, VtrPadOut* out) { return &(*out = VtrPadOut{f}); }
+ZrnPadOut* zarnocOn(FILE* f, ZrnPadOut* out) { return &(*out = ZrnPadOut{f, 0, 1, 4}); }
+GencadPadOut* gencadOn(FILE* f, GencadPadOut* out) { return &(*out = GencadPadOut{f, 0}); }
 
 // One shape at one rotation and the pads it writes for pads at angle 0.
 struct PadRow {
@@ -75,12 +78,23 @@ TEST_P(TrxPadTable, WritesTheExactPad)
     const PadRow& r = GetParam();
     Owned a(newShape(r.type, r.x, r.y, r.rotation));
     ASSERT_NE(a.ap, nullptr);
-    EXPECT_EQ(written([&](FILE* f) { EXPECT_EQ(Ap_WriteVoltrace(a.ap, f, 0.0, 0, nullptr), 0); }), r.voltrace)
+    VtrPadOut vtr;
+    ZrnPadOut zrn;
+    GencadPadOut gencad;
+    EXPECT_EQ(written([&](FILE* f) { EXPECT_EQ(Ap_WriteVoltrace(a.ap, voltraceOn(f, &vtr), 0.0, 0, nullptr), 0); }),
+              r.voltrace)
         << r.what;
-    EXPECT_EQ(written([&](FILE* f) { EXPECT_EQ(Ap_WriteZarnoc(a.ap, f, kZascPadShapeType, 0.0), 0); }), r.zarnoc)
+    EXPECT_EQ(vtr.padSizeLimited, 0) << r.what;
+    EXPECT_EQ(written([&](FILE* f) {
+                  EXPECT_EQ(Ap_WriteZarnoc(a.ap, zarnocOn(f, &zrn), kZascPadShapeType, 0.0), 0);
+              }),
+              r.zarnoc)
         << r.what;
     int approximated = 0;
-    EXPECT_EQ(written([&](FILE* f) { EXPECT_EQ(Ap_WriteGencad(a.ap, f, "P", &approximated, 0.0), 0); }), r.gencad)
+    EXPECT_EQ(written([&](FILE* f) {
+                  EXPECT_EQ(Ap_WriteGencad(a.ap, gencadOn(f, &gencad), "P", &approximated, 0.0), 0);
+              }),
+              r.gencad)
         << r.what;
     std::string vorlax = written([&](FILE* f) { Ap_WriteVorlax(a.ap, f, 1, 4, 0); });
     EXPECT_EQ(vorlax, r.vorlax) << r.what;
@@ -131,21 +145,78 @@ TEST_F(TrxPadsTest, SquareAt45DegreesIsAnOutlineWhereTheFormatHasNoTurnedSquare)
 {
     Owned a(Ap_NewOfType(kApTypeSquare));
     Ap_SetRotation(a.ap, 45.0);
-    EXPECT_EQ(written([&](FILE* f) { Ap_WriteVoltrace(a.ap, f, 0.0, 0, nullptr); }), " 2286000 O");
-    EXPECT_EQ(written([&](FILE* f) { Ap_WriteZarnoc(a.ap, f, kZascPadShapeType, 0.0); }),
+    VtrPadOut vtr;
+    ZrnPadOut zrn;
+    GencadPadOut gencad;
+    EXPECT_EQ(written([&](FILE* f) { Ap_WriteVoltrace(a.ap, voltraceOn(f, &vtr), 0.0, 0, nullptr); }), " 2286000 O");
+    EXPECT_EQ(written([&](FILE* f) { Ap_WriteZarnoc(a.ap, zarnocOn(f, &zrn), kZascPadShapeType, 0.0); }),
               " (PADSHAPETYPE POLYGON) (SHAPEOUTLINE\n        (PT -42.426378 0)\n        (PT 0 42.426378)\n"
               "        (PT 42.426378 0)\n        (PT 0 -42.426378)\n    ))\n");
     int approximated = 0;
-    EXPECT_EQ(written([&](FILE* f) { Ap_WriteGencad(a.ap, f, "P", &approximated, 0.0); }),
+    EXPECT_EQ(written([&](FILE* f) { Ap_WriteGencad(a.ap, gencadOn(f, &gencad), "P", &approximated, 0.0); }),
               "PAD P POLYGON  0\nLINE  -42.426   0.000   0.000   42.426\nLINE  0.000   42.426   42.426   0.000\n"
               "LINE  42.426   0.000   0.000   -42.426\nLINE  0.000   -42.426   -42.426   0.000\n");
     EXPECT_EQ(approximated, 1);
 }
 
-TEST_F(TrxPadsTest, PadSizesAboveTheLimitAreCutAndFlagged)
+// The pad-size flag is the output's: a pad cut in one export's run leaves another's unflagged.
+TEST_F(TrxPadsTest, PadSizesAboveTheLimitAreCutAndFlaggedInTheirOwnRun)
 {
-    EXPECT_EQ(written([](FILE* f) { Vtr_WriteAnnularPad(f, 8890000, 4445000); }), " 19050000 A 9525000 ");
-    EXPECT_EQ(Vtr_PadSizeFlag(), 1);
+    VtrPadOut cut;
+    VtrPadOut whole;
+    EXPECT_EQ(written([&](FILE* f) { Vtr_WriteAnnularPad(voltraceOn(f, &cut), 8890000, 4445000); }),
+              " 19050000 A 9525000 ");
+    EXPECT_EQ(written([&](FILE* f) { Vtr_WriteAnnularPad(voltraceOn(f, &whole), 6350000, 4445000); }),
+              " 19050000 A 13335000 ")
+        << "a size at the limit is not cut";
+    EXPECT_EQ(cut.padSizeLimited, 1);
+    EXPECT_EQ(whole.padSizeLimited, 0);
+    EXPECT_EQ(Vtr_LimitPad(nullptr, 6350001), 6350000) << "without an output the size is still limited";
+}
+
+// The finger forms the table's shapes do not reach: GenCAD's upright finger (arcs about the top
+// and bottom centres) and Voltrace's finger of equal sizes (rotation 0, x is not the smaller).
+TEST_F(TrxPadsTest, UprightAndSquareFingers)
+{
+    GencadPadOut gencad;
+    EXPECT_EQ(written([&](FILE* f) { Gencad_WriteFingerPad(gencadOn(f, &gencad), "P", k40, k100); }),
+              "PAD P FINGER  0\nLINE  -20.000   -30.000   -20.000   30.000\nARC  -20.000   30.000   20.000   "
+              "30.000   0.000   30.000\nLINE  20.000   30.000   20.000   -30.000\nARC  20.000   -30.000   -20.000   "
+              "-30.000   0.000   -30.000\n");
+    VtrPadOut vtr;
+    EXPECT_EQ(written([&](FILE* f) { Vtr_WriteFingerPad(voltraceOn(f, &vtr), k50, k50, "OF"); }),
+              " 1905000 OF 0  1905000  0 ");
+}
+
+// The lengths follow each run's own format: runs on different units, precisions and indentations.
+TEST_F(TrxPadsTest, EachRunWritesInItsOwnFormat)
+{
+    GencadPadOut thou;
+    GencadPadOut mm100{nullptr, 1};
+    EXPECT_EQ(written([&](FILE* f) { Gencad_WriteRoundPad(gencadOn(f, &thou), "P", 508000); }),
+              "PAD P ROUND  0\nCIRCLE  0.000   0.000   20.000\n");
+    EXPECT_EQ(written([&](FILE* f) {
+                  mm100.f = f;
+                  Gencad_WriteRoundPad(&mm100, "P", 508000);
+              }),
+              "PAD P ROUND  0\nCIRCLE  0.000   0.000   50.800\n");
+    ZrnPadOut mm{nullptr, 1, 1000, 2};
+    ZrnPadOut mil;
+    SList* outline = Vtx_NewTempList();
+    for (int32_t x : {0, 254000, 0})
+        Vtx_AppendTemp(outline, x, 0, 0);
+    EXPECT_EQ(written([&](FILE* f) {
+                  mm.f = f;
+                  Zrn_WriteOutlinePad(&mm, kZascPadShapeType, outline);
+              }),
+              " (PADSHAPETYPE POLYGON) (SHAPEOUTLINE\n      (PT 0.000 0.000)\n      (PT 0.508 0.000)\n  ))\n");
+    EXPECT_EQ(written([&](FILE* f) {
+                  mil.f = f;
+                  Zrn_WriteRectPad(&mil, kZascPadShapeType, 254000, 127000);
+              }),
+              " (PADSHAPETYPE RECT) (SHAPEWIDTH 20.000) (SHAPEHEIGHT 10.000))\n")
+        << "a new output writes mil at three decimals";
+    Vtx_FreeTempList(outline);
 }
 
 TEST_F(TrxPadsTest, AFailedWriteIsReportedAndAnswersOne)
@@ -157,10 +228,12 @@ TEST_F(TrxPadsTest, AFailedWriteIsReportedAndAnswersOne)
     ASSERT_NE(f, nullptr);
     Owned a(Ap_NewOfType(kApTypeRound));
     UiResponder_AnswerBox(Msg_GetText(753, 1), kIdOk);
-    EXPECT_EQ(Ap_WriteGencad(a.ap, f, "P", nullptr, 0.0), 1);
+    GencadPadOut gencad{f};
+    EXPECT_EQ(Ap_WriteGencad(a.ap, &gencad, "P", nullptr, 0.0), 1);
     EXPECT_EQ(UiResponder_Pending(), 0);
     UiResponder_AnswerBox(Msg_GetText(215, 1), kIdOk);
-    EXPECT_EQ(Ap_WriteVoltrace(a.ap, f, 0.0, 0, nullptr), 1);
+    VtrPadOut vtr{f};
+    EXPECT_EQ(Ap_WriteVoltrace(a.ap, &vtr, 0.0, 0, nullptr), 1);
     EXPECT_EQ(UiResponder_Pending(), 0);
     std::fclose(f);
 }
@@ -172,7 +245,8 @@ TEST_F(TrxPadsTest, WritersOfExportsNotYetBuiltFail)
     EXPECT_EQ(Ap_WriteDxf(rounded.ap, nullptr), 1);
     Owned triangle(Ap_NewOfType(kApTypeTriangle));
     EXPECT_EQ(written([&](FILE* out) {
-                  EXPECT_EQ(Ap_WriteVoltrace(triangle.ap, out, 0.0, 1, nullptr), 1); // outline mode
+                  VtrPadOut vtr{out};
+                  EXPECT_EQ(Ap_WriteVoltrace(triangle.ap, &vtr, 0.0, 1, nullptr), 1); // outline mode
                   EXPECT_EQ(Ap_WriteVorlax(triangle.ap, out, 1, 4, 0), 1);           // a custom pad
               }),
               "");

@@ -65,19 +65,21 @@ int Net_ImportNetlist(Workspace* w, const char* path, int format);
 // (Trx_Services().ipcReader); while none is provided those formats report the missing reader
 // as a stand-in (Cmd_ReportMissingPart), answer -1 and do nothing.
 // Keeps the name of the user format for the next import (fewer than 36 characters; a longer one
-// is refused with a message and the kept name cleared). 1 when kept.
+// is refused with a message and the kept name cleared). 1 when kept. The name is the workspace's,
+// kept across designs.
 int Net_ImportUserFormat(Workspace* w, const char* name);
-const char* Net_UserFormatName();
+const char* Net_UserFormatName(Workspace* w);
 // The coordinate reader's point tolerance in internal units: settings file section "NetParams",
 // key "NetlImpTolerance", default 0.
 void Net_SetImportTolerance(int32_t tolerance);
 int32_t Net_GetImportTolerance();
 
-// Where report files are written ("" the working folder) and where the user format file is read
-// ("" the program folder's "trazel.nrl"). Process-wide settings.
+// Where report files are written ("" the working folder): a process-wide setting.
 void Net_SetReportFolder(const char* folder);
 const char* Net_ReportFolder();
-void Net_SetFormatFile(const char* path);
+// Where the workspace's imports read the user format file ("" the program folder's "trazel.nrl"),
+// kept across designs.
+void Net_SetFormatFile(Workspace* w, const char* path);
 
 // The companion file of an NCF netlist: the path with the extension of its file name replaced by
 // ".NCF" (added when the name has none).

@@ -12,6 +12,7 @@
 #include "core/str_text.h"
 #include "dispatch/cmd_registry.h"
 #include "model/geom_types.h"
+#include "model/workspace.h"
 #include "translators/netlist/internal/nl_build.h"
 #include "translators/netlist/internal/nl_convert.h"
 #include "translators/netlist/internal/nl_records.h"
@@ -29,10 +30,22 @@ constexpr const char* kParamsSection = "NetParams";
 constexpr const char* kToleranceKey = "NetlImpTolerance";
 constexpr int kToleranceBuffer = 25;
 
-// Process-wide: the user format that a macro statement names for the imports that follow it.
-char g_userFormat[kUserFormatNameSize] = "";
-// Process-wide: where the user format file is read, a setting of the whole run.
-char g_formatFile[kPathMax] = "";
+} // namespace
+
+// The import's record of the workspace: the user format a macro statement names for the imports
+// that follow it, and where the user format file is read. Both are the run's: a new design keeps
+// them.
+struct NlWsState {
+    char userFormat[kUserFormatNameSize] = "";
+    char formatFile[kPathMax] = "";
+};
+
+namespace {
+
+NlWsState* stateOf(Workspace* w)
+{
+    return WsRunRecord<NlWsState, &Workspace::netlistImport>::of(w, kWsSlotNetlistImport);
+}
 
 int importPins(Workspace* w, NlImport& im, const std::string& text)
 {
@@ -73,10 +86,11 @@ int importNcf(Workspace* w, NlImport& im, const char* path, const std::string& t
     return importPins(w, im, NlNcf_Rewrite(text, tables));
 }
 
-void formatFilePath(char* out, size_t size)
+void formatFilePath(Workspace* w, char* out, size_t size)
 {
-    if (g_formatFile[0])
-        Str_CopyN(out, g_formatFile, static_cast<int>(size));
+    const NlWsState* s = stateOf(w);
+    if (s && s->formatFile[0])
+        Str_CopyN(out, s->formatFile, static_cast<int>(size));
     else
         Path_Join(Path_ProgramDir(), kFormatFileName, out, size);
 }
@@ -85,7 +99,7 @@ void formatFilePath(char* out, size_t size)
 bool readFormatFile(Workspace* w, std::vector<UfDescription>* out, int* tokenFault)
 {
     char path[kPathMax];
-    formatFilePath(path, sizeof path);
+    formatFilePath(w, path, sizeof path);
     std::string text;
     if (!NlLex_ReadFile(path, &text)) {
         Nl_ShowMessage(w, kNlMsgFormat, 11, 10, kSevWarning);
@@ -114,7 +128,7 @@ int importUser(Workspace* w, NlImport& im, const std::string& text)
     int tokenFault = 0;
     if (!readFormatFile(w, &all, &tokenFault))
         return kNlUnreadable;
-    const UfDescription* d = findDescription(all, g_userFormat);
+    const UfDescription* d = findDescription(all, Net_UserFormatName(w));
     int fault = tokenFault ? tokenFault : !d ? 17 : Uf_DescriptionFault(*d);
     if (fault) {
         reportFault(im, fault);
@@ -207,16 +221,23 @@ int Net_ImportNetlist(Workspace* w, const char* path, int format)
 
 int Net_ImportUserFormat(Workspace* w, const char* name)
 {
+    NlWsState* s = stateOf(w);
+    if (!s)
+        return 0;
     if (!name || std::strlen(name) >= kUserFormatNameSize) {
         Nl_ShowMessage(w, kNlMsgFormat, 25, 26, kSevWarning);
-        g_userFormat[0] = '\0';
+        s->userFormat[0] = '\0';
         return 0;
     }
-    Str_CopyN(g_userFormat, name, sizeof g_userFormat);
+    Str_CopyN(s->userFormat, name, sizeof s->userFormat);
     return 1;
 }
 
-const char* Net_UserFormatName() { return g_userFormat; }
+const char* Net_UserFormatName(Workspace* w)
+{
+    const NlWsState* s = stateOf(w);
+    return s ? s->userFormat : "";
+}
 
 void Net_SetImportTolerance(int32_t tolerance)
 {
@@ -233,7 +254,11 @@ int32_t Net_GetImportTolerance()
     return value < 0 || value > kGeomLimit ? 0 : static_cast<int32_t>(value);
 }
 
-void Net_SetFormatFile(const char* path) { Str_CopyN(g_formatFile, path ? path : "", sizeof g_formatFile); }
+void Net_SetFormatFile(Workspace* w, const char* path)
+{
+    if (NlWsState* s = stateOf(w))
+        Str_CopyN(s->formatFile, path ? path : "", sizeof s->formatFile);
+}
 
 void Net_CompanionPath(const char* path, char* out, int size)
 {

@@ -99,7 +99,6 @@ protected:
     void TearDown() override
     {
         Net_SetReportFolder("");
-        Net_SetFormatFile("");
         Ws_Destroy(w_);
         PanelFixture_ClearServices();
         Msg_CloseCatalog();

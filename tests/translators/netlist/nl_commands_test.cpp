@@ -40,7 +40,7 @@ protected:
         for (const char* name : {"brevik", "wendrel", "dolvix"})
             formats += std::string("\n@format ") + name + "\n@netname \"N=@netname\"\n@refdes @pinno\n";
         nltest::writeText(dir_.file("trazel.nrl"), formats);
-        Net_SetFormatFile(dir_.file("trazel.nrl").c_str());
+        Net_SetFormatFile(w_, dir_.file("trazel.nrl").c_str());
     }
     void TearDown() override
     {

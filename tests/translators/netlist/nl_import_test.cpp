@@ -123,7 +123,7 @@ class ConvertedImport : public NetlistTest, public testing::WithParamInterface<C
 
 TEST_P(ConvertedImport, ForeignNetlistNamesEveryNet)
 {
-    Net_SetFormatFile(dataFile("trazel.nrl").c_str());
+    Net_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
     if (GetParam().format == kNlUserFormat) {
         ASSERT_TRUE(Net_ImportUserFormat(w_, std::strstr(GetParam().file, "dotpin") ? "dotpin" : "TwoToken"));
     }
@@ -179,7 +179,7 @@ class UserFormatFault : public NetlistTest, public testing::WithParamInterface<F
 
 TEST_P(UserFormatFault, InvalidDescriptionIsReportedAndNothingIsRead)
 {
-    Net_SetFormatFile(dataFile("trazel.nrl").c_str());
+    Net_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
     ASSERT_TRUE(Net_ImportUserFormat(w_, GetParam().format));
     EXPECT_EQ(Net_ImportNetlist(w_, dataFile("user_twotoken.net").c_str(), kNlUserFormat), kNlUnreadable);
     EXPECT_NE(report().find(Msg_GetText(617, GetParam().message)), std::string::npos) << report();
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, UserFormatFault,
 
 TEST_F(NetlistTest, UserFormatFindingsAreReportedWithTheirLines)
 {
-    Net_SetFormatFile(dataFile("trazel.nrl").c_str());
+    Net_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
     ASSERT_TRUE(Net_ImportUserFormat(w_, "SKIPMANY"));
     nltest::writeText(dir_.file("short.net"), "N=GND U1.1\nN=MID R1.2\n");
     EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("short.net").c_str(), kNlUserFormat), kNlErrors);
@@ -207,8 +207,23 @@ TEST_F(NetlistTest, UserFormatNameOf36CharactersIsRefused)
 {
     EXPECT_TRUE(Net_ImportUserFormat(w_, std::string(35, 'F').c_str()));
     EXPECT_FALSE(Net_ImportUserFormat(w_, std::string(36, 'F').c_str()));
-    EXPECT_STREQ(Net_UserFormatName(), "");
+    EXPECT_STREQ(Net_UserFormatName(w_), "");
     EXPECT_EQ(nltest::boxes(), 1);
+}
+
+TEST_F(NetlistTest, EachWorkspaceKeepsItsOwnUserFormatAcrossANewDesign)
+{
+    Workspace* other = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    Net_SetFormatFile(w_, dataFile("trazel.nrl").c_str());
+    ASSERT_TRUE(Net_ImportUserFormat(w_, "dotpin"));
+    ASSERT_TRUE(Net_ImportUserFormat(other, "TwoToken"));
+    EXPECT_STREQ(Net_UserFormatName(w_), "dotpin");
+    EXPECT_STREQ(Net_UserFormatName(other), "TwoToken");
+    Ws_Destroy(other);
+    EXPECT_EQ(Net_ImportNetlist(w_, dataFile("user_dotpin.net").c_str(), kNlUserFormat), kNlClean) << report();
+    EXPECT_EQ(names(), kImported) << "the other workspace's format file and format are not this one's";
+    ASSERT_EQ(Ws_NewDesign(w_), 1);
+    EXPECT_STREQ(Net_UserFormatName(w_), "dotpin") << "the choice is the run's, not the design's";
 }
 
 TEST_F(NetlistTest, LongNetNamesAreCutAndKeptApartByACounter)

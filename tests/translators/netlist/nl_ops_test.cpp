@@ -37,7 +37,7 @@ TEST_F(NetlistOps, ImportStatementsReadTheirFormats)
 TEST_F(NetlistOps, FormatAndToleranceStatementsKeepTheirValues)
 {
     EXPECT_EQ(Cmd_DispatchOp(w_, 10422, 0, 0, 0, 0, 0, "DOTPIN"), 1);
-    EXPECT_STREQ(Net_UserFormatName(), "DOTPIN");
+    EXPECT_STREQ(Net_UserFormatName(w_), "DOTPIN");
     EXPECT_EQ(Cmd_DispatchOp(w_, 10534, 2540, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(Net_GetImportTolerance(), 2540);
     EXPECT_EQ(Cmd_DispatchOp(w_, 10086, 0, 0, 0, 0, 0, nltest::dataFile("no_such.net").c_str()), 0)
