@@ -38,6 +38,7 @@
 #include "nc/data/nc_points.h"
 #include "nc/data/nc_regen.h"
 #include "nc/data/nc_state.h"
+#include "nc/tools/nc_vertex_edit.h"
 #include "nc/tools/internal/nc_mill_path.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
@@ -62,7 +63,6 @@ struct MillPathCmd {
     NcPoint* arcPoint = nullptr; // the point an arc toward a joined path starts at, while it waits
     int32_t savedTool = 0, savedArcMode = 0;
     int32_t savedSnap = 0;
-    int32_t savedNominal = 0;
     bool paused = false; // journaling paused while the path is drawn
 };
 
@@ -1067,7 +1067,7 @@ void endCommand(Workspace* w, MillPathCmd* c)
     }
     drawTakenNormally(w, c);
     c->taken.clear();
-    s->viewNominal = c->savedNominal;
+    NcEd_LeaveNominalView(w);
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     Cur_SetCallback(w, nullptr, nullptr);
     Nc_EnsureToolSuits(w, s, 1);
@@ -1095,11 +1095,7 @@ void millPathCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const Cm
             delete cmd;
         };
         w->command->done = 0;
-        c->savedNominal = s->viewNominal;
-        if (!s->viewNominal) {
-            s->viewNominal = 1;
-            App_Redraw(w);
-        }
+        NcEd_EnterNominalView(w, Msg_GetText(773, 1));
         c->savedSnap = Snap_IsObjectSnapOn(w);
         Snap_SetObjectSnap(w, 1);
         c->startLayer = activeLayerNumber(w);

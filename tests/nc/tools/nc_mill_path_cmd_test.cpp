@@ -158,6 +158,7 @@ TEST_F(NcMillPathTest, UndoTakesTheTabsBeforeTheLastPointWithIt)
 TEST_F(NcMillPathTest, AnInvalidPathIsDiscardedAndEndingLeavesTheDesignAlone)
 {
     Cmd_Start(w_, kAddMillPath);
+    EXPECT_EQ(Nc_State(w_)->viewNominal, 1) << "the command shows the drawn (nominal) lists";
     click(1000, 1000);
     click(1000, 1000);
     back();
@@ -167,6 +168,7 @@ TEST_F(NcMillPathTest, AnInvalidPathIsDiscardedAndEndingLeavesTheDesignAlone)
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_TRUE(paths().empty()) << "an unfinished path is dropped";
     EXPECT_EQ(w_->command->done, 1);
+    EXPECT_EQ(Nc_State(w_)->viewNominal, 0) << "the end leaves the nominal view";
 }
 
 TEST_F(NcMillPathTest, UndoTakesBackTheLastPointUntilNoneIsLeft)
