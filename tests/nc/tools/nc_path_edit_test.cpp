@@ -51,11 +51,7 @@ protected:
     void TearDown() override
     {
         Undo_ResetJournals(w_);
-        for (SelList*& list : w_->view->selections) {
-            Sel_FreeList(list);
-            list = nullptr;
-        }
-        Sel_ReleasePool();
+        freeSelections();
         NcToolsTest::TearDown();
     }
     NcElement* path(const std::vector<PathPt>& pts, int32_t tool = 2)

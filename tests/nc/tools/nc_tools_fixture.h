@@ -11,6 +11,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
+#include "model/sel_item.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -81,6 +82,17 @@ protected:
         UiResponder_Clear();
         Gdi_Shutdown();
         NcDesignTest::TearDown();
+    }
+
+    // The view's selection lists a test's commands made, and the selection pool, freed before
+    // the design goes.
+    void freeSelections()
+    {
+        for (SelList*& list : w_->view->selections) {
+            Sel_FreeList(list);
+            list = nullptr;
+        }
+        Sel_ReleasePool();
     }
 
     NcTool* addTool(NcToolTable* table, int32_t number, int32_t type, int32_t size)

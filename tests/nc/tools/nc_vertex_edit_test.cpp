@@ -80,11 +80,7 @@ protected:
         if (w_->command && w_->command->commandId && !w_->command->done)
             Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
         Undo_ResetJournals(w_);
-        for (SelList*& list : w_->view->selections) {
-            Sel_FreeList(list);
-            list = nullptr;
-        }
-        Sel_ReleasePool();
+        freeSelections();
         NcToolsTest::TearDown();
     }
     NcElement* path(const std::vector<Pt>& pts, int32_t tool = 2)
