@@ -32,7 +32,7 @@ inline Workspace* benchNewDesign()
 {
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(w);
-    Undo_SetTag(0);
+    Undo_SetTag(w, 0);
     w->drawAttr->layer = Layer_GetOrCreate(w->layers, 0);
     Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
     return w;

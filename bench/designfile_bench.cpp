@@ -36,7 +36,7 @@ Workspace* emptyDesign()
     NcData_RegisterServices();
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(w);
-    Undo_SetTag(0);
+    Undo_SetTag(w, 0);
     return w;
 }
 

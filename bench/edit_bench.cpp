@@ -39,7 +39,7 @@ struct Scene {
         DesignData* d = Dsn_Of(w);
         DrawAttr line{layer, -1, 0, kPitch / 10};
         selection = Sel_NewList();
-        Undo_PushTag(0);
+        Undo_PushTag(w, 0);
         for (int32_t i = 0; i < kGrid; ++i) {
             for (int32_t j = 0; j < kGrid; ++j) {
                 int32_t x = i * kPitch, y = j * kPitch;
@@ -52,7 +52,7 @@ struct Scene {
                 Sel_Append(selection, Sel_NewItem(1, d->items, item, nullptr, layer));
             }
         }
-        Undo_PopTag();
+        Undo_PopTag(w);
         Undo_SetEnabled(w, 1);
     }
 };
@@ -69,14 +69,14 @@ void runStep(benchmark::State& state, const XfTransform& t, int code)
     double journalBytes = 0;
     for (auto _ : state) {
         Undo_ResetJournals(s.w);
-        Undo_PushTag(1);
+        Undo_PushTag(s.w, 1);
         Xf_SetTransform(s.w, t);
         int before = Mem_DataTotal();
         Xf_EditList(s.w, s.selection, kXfDrawNone, code);
         journalBytes = static_cast<double>(Mem_DataTotal() - before) / kObjects;
         state.PauseTiming();
         Undo_UndoStep(s.w);
-        Undo_PopTag();
+        Undo_PopTag(s.w);
         state.ResumeTiming();
     }
     state.counters["journal_bytes_per_object"] = journalBytes;
@@ -88,13 +88,13 @@ void runUndo(benchmark::State& state, const XfTransform& t, int code)
     for (auto _ : state) {
         state.PauseTiming();
         Undo_ResetJournals(s.w);
-        Undo_PushTag(1);
+        Undo_PushTag(s.w, 1);
         Xf_SetTransform(s.w, t);
         Xf_EditList(s.w, s.selection, kXfDrawNone, code);
         state.ResumeTiming();
         Undo_UndoStep(s.w);
         state.PauseTiming();
-        Undo_PopTag();
+        Undo_PopTag(s.w);
         state.ResumeTiming();
     }
 }

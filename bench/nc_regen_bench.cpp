@@ -97,8 +97,8 @@ void BM_RegenerateMillLayer(benchmark::State& state)
     Mem_Init();
     NcData_AddModelServices();
     NcData_RegisterServices();
-    Undo_SetTag(0);
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    Undo_SetTag(w, 0);
     Ws_CreateDesignData(w);
     Layer* layer = Layer_GetOrCreate(w->layers, 0);
     layer->type = kLayerTypeNc;

@@ -58,7 +58,7 @@ Board makeBoard()
 {
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(w);
-    Undo_SetTag(0);
+    Undo_SetTag(w, 0);
     Layer* layers[4];
     for (int i = 0; i < 4; ++i) {
         layers[i] = Layer_GetOrCreate(w->layers, i);

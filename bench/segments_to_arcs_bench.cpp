@@ -90,7 +90,7 @@ void BM_SegmentsToArcs(benchmark::State& state)
         Layer* layer = Layer_GetOrCreate(w->layers, 0);
         DrawAttr attr{layer, 10, 0, 10000};
         SelList* selection = Sel_NewList();
-        Undo_PushTag(0);
+        Undo_PushTag(w, 0);
         for (const auto& p : all)
             for (size_t k = 0; k + 1 < p.size(); ++k) {
                 SList* v = Node_NewList();
@@ -99,7 +99,7 @@ void BM_SegmentsToArcs(benchmark::State& state)
                 Item* it = Item_CreateLine(w, Dsn_Of(w)->items, v, &attr, nullptr, 1);
                 Sel_Append(selection, Sel_NewItem(1, Dsn_Of(w)->items, it, nullptr, layer));
             }
-        Undo_PopTag();
+        Undo_PopTag(w);
         Undo_SetEnabled(w, 1);
         state.ResumeTiming();
         Undo_EndStep(w);

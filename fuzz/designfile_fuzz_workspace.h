@@ -41,7 +41,7 @@ inline Workspace* Fuzz_DesignWorkspace()
 
 inline void Fuzz_DoneDesignWorkspace(Workspace* w)
 {
-    Undo_SetTag(1);
+    Undo_SetTag(w, 1);
     if (Fuzz_WantsResult()) {
         DsnOut out;
         Dsn_Write(w, &out, "fuzz");

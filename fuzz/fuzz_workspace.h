@@ -58,7 +58,7 @@ inline Workspace* Fuzz_ResetWorkspace(Workspace*& w)
     // the design's); an input starts with them as a new workspace has them.
     if (DrcSettings* drc = w->drcSettings)
         drc->deleteAll = drc->deleteFile = 0;
-    Undo_SetTag(0);
+    Undo_SetTag(w, 0);
     return w;
 }
 
@@ -76,7 +76,7 @@ inline Workspace* Fuzz_ApertureWorkspace()
 
 inline void Fuzz_DoneWorkspace(Workspace* w)
 {
-    Undo_SetTag(1);
+    Undo_SetTag(w, 1);
     if (!Fuzz_WantsResult())
         return;
     std::string table;

@@ -47,10 +47,10 @@ Workspace* NetlistFuzz_Workspace()
     ModelServices& s = Model_Services();
     s.resetAll();
     s.editTextFile = quietEditor;
-    Undo_SetTag(0);
+    Undo_SetTag(w, 0);
     w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(w);
-    Undo_SetTag(0);
+    Undo_SetTag(w, 0);
     buildDesign(w);
     return w;
 }

@@ -26,6 +26,8 @@ NetCheckParams& NetCheck_Params(Workspace* w); // w not null
 // Where the workspace's "netcheck.err" and "negshort.err" are written (the working folder; empty:
 // the current one), kept across designs.
 void NetCheck_SetReportFolder(Workspace* w, const char* folder);
+// The Netlist Extract dialog's last "planes as one net" choice, kept for the run; w not null.
+int& NetEx_PlanesAsOneChoice(Workspace* w);
 
 constexpr int32_t kNetCheckMarkerSize = 317500;   // 25 mil
 constexpr int32_t kNetCheckErrorWidth = 25400;    // 2 mil

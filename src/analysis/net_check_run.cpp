@@ -32,11 +32,12 @@
 
 // The check's record of the workspace: the switches and the report folder are settings of the
 // program's run, kept across designs; the conflict count is what the last conflicts run found,
-// for the macro query.
+// for the macro query. The Netlist Extract dialog keeps its planes switch here too, for the run.
 struct NetCheckWsState {
     NetCheckParams params{0, 1, 0, 1};
     char folder[kPathMax] = "";
     int32_t conflicts = 0;
+    int extractPlanesAsOne = 0;
 };
 
 namespace {
@@ -158,6 +159,8 @@ void NetCheck_SetReportFolder(Workspace* w, const char* folder)
         Str_CopyN(s->folder, folder ? folder : "", sizeof s->folder);
 }
 
+int& NetEx_PlanesAsOneChoice(Workspace* w) { return stateOf(w)->extractPlanesAsOne; }
+
 int32_t NetCheck_LastConflictCount(Workspace* w)
 {
     const NetCheckWsState* s = stateOf(w);
@@ -201,7 +204,7 @@ int Plane_SplitLayer(Workspace* w, FabDb* db, Layer* plane)
     // meet freed memory on undo, so the journals go first.
     Undo_StopAndClearShared(w);
     int status = Plane_ResplitLayer(w, db, plane);
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (status != kExtractDone) {
         Ui_MessageBoxFlags(w, Msg_GetText(760, 26), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
         return 0;

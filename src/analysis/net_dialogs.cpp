@@ -89,9 +89,6 @@ const UiDlgItem kExtractItems[] = {
 const UiDlgTemplate kExtractTemplate{"NETL_EXTRACT_DLG", "Netlist Extract", 346, 328, kOk, kExtractItems,
                                      static_cast<int>(sizeof kExtractItems / sizeof kExtractItems[0])};
 
-// Process-wide: the extract dialog keeps its treatment and planes switch while the program runs.
-int g_planesAsOne = 0;
-
 struct CheckRun {
     Workspace* w;
 };
@@ -203,7 +200,7 @@ void initExtract(UiWindow* d, Workspace* w)
         Ui_EnableDlgItem(d, id, nets);
     Ui_CheckDlgButton(d, kAllow, std::atoi(text) ? 1 : 0);
     Ui_CheckDlgButton(d, kSingle, 0);
-    Ui_CheckDlgButton(d, kPlanesAsOne, g_planesAsOne);
+    Ui_CheckDlgButton(d, kPlanesAsOne, NetEx_PlanesAsOneChoice(w));
 }
 
 UiResult extractProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
@@ -227,7 +224,7 @@ UiResult extractProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lP
         c.treatment = Ui_IsDlgButtonChecked(d, kExplode)              ? kExtractExplode
                       : Ui_IsDlgButtonChecked(d, kExplodeKeepPlanes) ? kExtractExplodeKeepPlanes
                                                                       : kExtractAugment;
-        c.planesAsOneNet = g_planesAsOne = Ui_IsDlgButtonChecked(d, kPlanesAsOne) ? 1 : 0;
+        c.planesAsOneNet = NetEx_PlanesAsOneChoice(run->w) = Ui_IsDlgButtonChecked(d, kPlanesAsOne) ? 1 : 0;
         char text[10];
         std::snprintf(text, sizeof text, "%d", c.allow);
         Pref_WriteString("NetParams", "DanglingWires", text);

@@ -376,7 +376,7 @@ int Net_Extract(Workspace* w, int32_t, int allow, int single, int treatment, int
             Ui_MessageBoxFlags(w, text, Msg_GetText(759, 8), kMbOk | kMbIconExclamation);
         }
     Fab_CloseAnalysisDb(db);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return status;
 }
 
@@ -403,5 +403,5 @@ void Net_ExtractSingle(Workspace* w)
                     Pin_SetNet(pin, net);
                     List_Append(w, net->pins, comp, pin);
                 }
-    Undo_PopTag();
+    Undo_PopTag(w);
 }

@@ -115,7 +115,6 @@ PEGeom ApCustom::GetGeometry() const
         return geometry;
     int factor = scaleFactorOf(items);
     SList* scaled = nullptr;
-    Undo_PushTag(0);
     if (factor > 1) {
         Item_CopyListNoUndo(nullptr, items, &scaled);
         Obj_ScaleItems(scaled, factor);
@@ -130,7 +129,6 @@ PEGeom ApCustom::GetGeometry() const
     }
     geometry = chords ? Fab_ItemsToGeom(chords) : nullptr;
     Item_FreeList(chords);
-    Undo_PopTag();
     Fab_DeleteGeom(area);
     return geometry;
 }
@@ -172,13 +170,11 @@ SList* ApCustom::GetDrawList() const
         return drawList;
     }
     SList* copy = Node_NewList();
-    Undo_PushTag(0);
     Item_CopyListNoUndo(nullptr, items, &copy);
     // Items turn one by one only where the item rotation can turn them: polygons with voids or
     // fills (what aperture blocks and merged definitions hold) and rectangles are left as they
     // are, so a turned definition holding them is drawn from its turned area instead.
     const bool allTurned = !turned(rotation) || Item_RotateList(copy, 0, 0, rotation);
-    Undo_PopTag();
     if (!allTurned) {
         Item_FreeList(copy);
         drawList = GeometryItems(kFillFilled);

@@ -176,11 +176,11 @@ int ApCustom::LongName(char* out, int size, int unit, int precision) const
 
 void ApCustom::TakeDerived(Workspace* w, const char* name, const std::function<void(CapDef*)>& change)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     CapDef* def = copyDefinition(w, definition, name);
     change(def);
     CapDef* added = addToDesign(w, def);
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (added)
         definition = added;
 }
@@ -240,15 +240,15 @@ Aperture* ApCustom::NewGrown(int32_t delta) const
         const char* source = definition->name;
         char name[kCapDefNameSize];
         Str_Format(name, sizeof name, "Over%s", Str_Length(source) < kGrownNameCut ? source : source + kGrownNameSkip);
-        Undo_PushTag(0);
+        Undo_PushTag(w, 0);
         def = Obj_NewCapDef(name);
         takeGrownPolygons(grown, def);
         def = addToDesign(w, def);
-        Undo_PopTag();
+        Undo_PopTag(w);
     }
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Item_FreeList(grown);
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (def) {
         ApCustom* made = Ap_Make<ApCustom>(def);
         if (made)
@@ -307,15 +307,15 @@ int Obj_FlattenCapDef(Workspace* w, CapDef* def)
 {
     if (!def || !def->items || def->items->count == 0)
         return 0;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     SList* polygons = Obj_ItemsToPolygonsWithVoids(w, def->items);
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (!polygons)
         return 0;
     Item_DeleteAll(w, def->items, 0);
     Item_CopyList(w, polygons, def->items);
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Item_FreeList(polygons);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }

@@ -44,12 +44,10 @@ SList* outlineItems(const GeomPoint* points, int last, int32_t circleRadius)
 {
     SList* list = Node_NewList();
     DrawAttr attr = {nullptr, -1, 0, 0};
-    Undo_PushTag(0);
     if (points)
         Item_AddLine(list, Ap_VerticesFromPoints(points, last), &attr);
     else
         Item_AddCircle(list, 0, 0, circleRadius, &attr);
-    Undo_PopTag();
     return list;
 }
 

@@ -212,9 +212,7 @@ SList* Fab_GeomToItems(PEGeom g, int32_t deviation)
         return nullptr;
     SList* items = Node_NewList();
     DrawAttr attr = {nullptr, -1, kFillFilled, 0};
-    Undo_PushTag(0);
     addPolygonItems(chords, &attr, items);
-    Undo_PopTag();
     KyvexPE_DeleteGeom(chords);
     if (items->count == 0) {
         Item_FreeList(items);

@@ -153,10 +153,8 @@ bool Ap_MarkTouchesBoxOutline(const ApMarkShape& m, int32_t px, int32_t py, int3
 void Ap_MarkAddCircle(SList* items, int32_t r, int32_t width)
 {
     DrawAttr attr = {nullptr, -1, kFillFilled | kFillRoundEnds, width};
-    Undo_PushTag(0);
     Item_AddArc(items, 0, 0, r, -r, 0, r, 0, &attr);
     Item_AddArc(items, 0, 0, r, r, 0, -r, 0, &attr);
-    Undo_PopTag();
 }
 
 void Ap_MarkAddCross(SList* items, int32_t half, int32_t width, double angle)
@@ -164,14 +162,12 @@ void Ap_MarkAddCross(SList* items, int32_t half, int32_t width, double angle)
     DrawAttr attr = {nullptr, -1, kFillFilled | kFillRoundEnds, width};
     GeomPoint p[4] = {{0, half}, {0, -half}, {half, 0}, {-half, 0}};
     Ap_RotatePoints(p, 4, angle);
-    Undo_PushTag(0);
     for (int i = 0; i < 4; i += 2) {
         SList* vertices = Node_NewList();
         Vtx_Append(vertices, p[i].x, p[i].y, 0);
         Vtx_Append(vertices, p[i + 1].x, p[i + 1].y, 0);
         Item_AddLine(items, vertices, &attr);
     }
-    Undo_PopTag();
 }
 
 SList* Ap_MarkOutlineItems(PEGeom g)
@@ -179,10 +175,8 @@ SList* Ap_MarkOutlineItems(PEGeom g)
     SList* list = Node_NewList();
     PEGeom solid = Ap_MarkCopyWithoutVoids(g);
     DrawAttr attr = {nullptr, -1, 0, 0};
-    Undo_PushTag(0);
     if (solid)
         Model_Services().geomToItemsFine(solid, &attr, 1, list);
-    Undo_PopTag();
     Poly_DeleteGeom(solid);
     return list;
 }

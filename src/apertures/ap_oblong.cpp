@@ -28,7 +28,6 @@ SList* ApOblong::GetDrawList() const
     if (drawList)
         return drawList;
     drawList = Node_NewList();
-    Undo_PushTag(0);
     if (width == height) {
         DrawAttr attr = {nullptr, -1, kFillFilled, 0};
         Item_AddCircle(drawList, 0, 0, height / 2, &attr);
@@ -38,7 +37,6 @@ SList* ApOblong::GetDrawList() const
         DrawAttr attr = {nullptr, -1, kFillRoundEnds, GetMinSize()};
         Item_AddLine(drawList, Ap_VerticesFromPoints(ends, 1), &attr);
     }
-    Undo_PopTag();
     return drawList;
 }
 

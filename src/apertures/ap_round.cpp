@@ -36,9 +36,7 @@ SList* ApRound::GetDrawList() const
         return drawList;
     drawList = Node_NewList();
     DrawAttr attr = {nullptr, -1, kFillFilled, 0};
-    Undo_PushTag(0);
     Item_AddCircle(drawList, 0, 0, diameter / 2, &attr);
-    Undo_PopTag();
     return drawList;
 }
 

@@ -195,10 +195,8 @@ int32_t Ap_CornerClearance(const Aperture* self, const GeomPoint* corners, int c
 SList* Ap_VerticesFromPoints(const GeomPoint* points, int last)
 {
     SList* list = Node_NewList();
-    Undo_PushTag(0);
     for (int i = 0; points && i <= last; ++i)
         Vtx_Append(list, points[i].x, points[i].y, 0);
-    Undo_PopTag();
     return list;
 }
 
@@ -218,9 +216,7 @@ SList* Ap_PolygonItemsFromPoints(const GeomPoint* points, int last)
     if (last < 0)
         return items;
     DrawAttr attr = {nullptr, -1, kFillFilled, 0};
-    Undo_PushTag(0);
     Item_AddPolygon(items, Ap_VerticesFromPoints(points, last), &attr, 0, kPolyPlain);
-    Undo_PopTag();
     return items;
 }
 

@@ -138,7 +138,6 @@ SList* ApThermalRound::NewItemList(Workspace*) const
     double step = ApThermal_Step(spokeCount);
     double first = GetSpokeAngle() + rotation;
     int32_t count = spokeCount > kApThermalMaxSpokes ? kApThermalMaxSpokes : spokeCount;
-    Undo_PushTag(0);
     if (spokeStyle != 0) {
         Item_AddCircle(items, 0, 0, outerSize / 2, &attr);
         attr.fill = kFillFilled | kFillClear;
@@ -159,7 +158,6 @@ SList* ApThermalRound::NewItemList(Workspace*) const
             Item_AddArc(items, 0, 0, arc.m, p.x, p.y, q.x, q.y, &attr);
         }
     }
-    Undo_PopTag();
     return items;
 }
 

@@ -65,14 +65,12 @@ int ApCustom::WriteVoltrace(VtrPadOut* out, double angleOffset, int mode, const 
 {
     if (mode == 0)
         return Model_Services().vtrOtherPad(out, GetMaxSize());
-    Undo_PushTag(0);
     SList* items = GeometryItems(kFillFilled);
     if (items && angleOffset != 0.0)
         Item_RotateList(items, 0, 0, -angleOffset);
     int r = items ? Model_Services().vtrOutlinePad(out, items, args)
                   : 2;
     Item_FreeList(items);
-    Undo_PopTag();
     return r;
 }
 

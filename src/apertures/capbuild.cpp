@@ -355,10 +355,10 @@ int CapBuild_AddFlash(Workspace* w, CapDef* def, int32_t index, int32_t x, int32
     if (!def || !outline || !outline->head)
         return 0;
     SList* copy = Item_CopyListMoved(w, outline, x - centre.x, y - centre.y);
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     const int before = def->items->count;
     Item_SpliceListUndo(w, copy, def->items);
-    Undo_PopTag();
+    Undo_PopTag(w);
     Item_DeleteList(w, copy, 0);
     return def->items->count - before;
 }
@@ -386,11 +386,11 @@ uint8_t CapBuild_Build(Workspace* w, int convert, const char* name)
         }
         warnRenamed(w, usable);
     }
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     CapDef* def = Obj_AddCapDef(Obj_DesignCapDefs(w, 0), usable);
     if (def)
         fillDefinition(w, def, selection, centre, convert);
-    Undo_PopTag();
+    Undo_PopTag(w);
     Ap_Services().clearSelection(w);
     return def ? 1 : 0;
 }

@@ -83,7 +83,7 @@ void freePadSave(Workspace*, const UndoEntry* e)
 
 bool DcodeUndo_RecordChange(DcodeTable* table, int32_t index, Aperture* old)
 {
-    if (!table || !table->owner || !Undo_CurrentTag())
+    if (!table || !table->owner || !Undo_CurrentTag(table->owner))
         return false;
     auto* save = static_cast<EntrySave*>(Mem_TryAlloc(sizeof(EntrySave)));
     if (!save)
@@ -94,7 +94,7 @@ bool DcodeUndo_RecordChange(DcodeTable* table, int32_t index, Aperture* old)
 
 bool DcodeUndo_RecordMove(DcodeTable* table, int32_t from, int32_t to)
 {
-    if (!table || !table->owner || !Undo_CurrentTag())
+    if (!table || !table->owner || !Undo_CurrentTag(table->owner))
         return false;
     auto* save = static_cast<EntrySave*>(Mem_TryAlloc(sizeof(EntrySave)));
     if (!save)
@@ -105,7 +105,7 @@ bool DcodeUndo_RecordMove(DcodeTable* table, int32_t from, int32_t to)
 
 bool DcodeUndo_RecordPad(Workspace* w, Padstack* padstack, Layer* layer)
 {
-    if (!padstack || !Undo_CurrentTag())
+    if (!padstack || !Undo_CurrentTag(w))
         return false;
     auto* save = static_cast<PadSave*>(Mem_TryAlloc(sizeof(PadSave)));
     if (!save)

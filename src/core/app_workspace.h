@@ -48,6 +48,7 @@ struct DsnDesignState;
 struct NlWsState;
 struct NetCheckWsState;
 struct PadRemWsState;
+struct UndoState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -128,6 +129,9 @@ struct Workspace {
     NlWsState* netlistImport;
     NetCheckWsState* netCheck;
     PadRemWsState* padRemove;
+    // The editors' undo journals, the recording tag with its stack and the undo-enabled setting
+    // (journal/internal/undo_state.h): made on first use, freed with the workspace.
+    UndoState* undo;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -250,7 +250,7 @@ int runWriter(Workspace* w, DsnOut* out, const char* dbName, int (*sections)(Wor
     out->leftOut.clear();
     Undo_BeginNonUndoable(w);
     int result = sections(w, out, dbName);
-    Undo_PopTag();
+    Undo_PopTag(w);
     Dsn_ResetItemState(out);
     Dsn_SetRecordForm(out, kDsnFormCurrent);
     return result;

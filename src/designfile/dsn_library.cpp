@@ -323,12 +323,12 @@ DsnReadResult Dsn_ReadLibraryBuffer(Workspace* w, int kind, int index, const cha
     DsnLexer lex(data, size);
     ReadLists lists = newLists(kind);
     // Library records are never journalled.
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     const bool ok = readText(w, &lex, kind, index, &lists);
     if (ok)
         joinLists(w, kind, index, flags, &lists);
     freeLists(w, &lists);
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (!ok)
         return refused(lex, name, quiet);
     r.result = 1;

@@ -44,7 +44,7 @@ int Dsn_OpenFileLayers(Workspace* w, const char* path)
     }
     Undo_BeginNonUndoable(w);
     LayerList* list = Dsn_ReadFileLayerList(w, data.data(), data.size());
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (!list)
         return 1;
     Dsn_SetFileLayers(w, list);

@@ -429,14 +429,14 @@ int Dsn_ReadAsBlock(Workspace* w, PartDef* part, const char* data, size_t size, 
         Dsn_FreeLoadMaps(w);
         return 1;
     }
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Part_Destroy(w, part, 0);
     bool ok = readBlock(w, part, data, size);
     Dsn_FreeLoadMaps(w);
     Box box{};
     if (Ext_OfPart(w, part, -1, &box))
         Part_SetBox(part, box);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return ok ? 0 : 1;
 }
 

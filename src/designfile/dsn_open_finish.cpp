@@ -173,19 +173,19 @@ void Dsn_DropUnused(Workspace* w)
 {
     if (!w || !w->design)
         return;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Part_PurgeUnused(w);
     removeUnusedLayers(w);
     // As the open does after the same removal: a current composite left empty gives way.
     Dsn_CheckCurrentComposite(w);
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 void Dsn_FinishOpen(Workspace* w, bool report)
 {
     if (!w || !w->design)
         return;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     finishNc(w, report);
     nameUnnamedPadstacks(w);
     Part_PurgeUnused(w);
@@ -200,7 +200,7 @@ void Dsn_FinishOpen(Workspace* w, bool report)
     if (PanelContext* panel = Pnl_Of(w))
         Pnl_RefreshImages(panel);
     Model_Services().ncLinkPanelDrills(w);
-    Undo_PopTag();
+    Undo_PopTag(w);
     // Recording resumes as the file's set-up says.
-    Undo_SetTag(Undo_EnabledSetting());
+    Undo_SetTag(w, Undo_EnabledSetting(w));
 }

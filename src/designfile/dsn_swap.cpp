@@ -103,7 +103,7 @@ void freeTables(DcodeTable* dcodes, PadstackList* padstacks)
 
 void Dsn_FreeDesign(Workspace* w)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Font_FreeAll(w);
     Note_FreeAll(w);
     Nc_FreeToolTables(w);
@@ -114,7 +114,7 @@ void Dsn_FreeDesign(Workspace* w)
     Layer_FreeListHeader(w->mainLayers);
     Layer_FreeListHeader(w->altLayers);
     w->mainLayers = w->altLayers = w->layers = nullptr;
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 void DsnSwapDeleter::operator()(DsnSwap* swap) const { delete swap; }
@@ -143,13 +143,13 @@ DsnSwapPtr Dsn_BeginSwap(Workspace* w)
     Ws_InitDrawAttr(w);
     Ws_InitLayerSpan(w);
     // Nothing the read makes is recorded for undo.
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     return swap;
 }
 
 void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
 {
-    Undo_PopTag();
+    Undo_PopTag(w);
     DesignData* fresh = w->design;
     LayerList* freshMain = w->mainLayers;
     LayerList* freshAlt = w->altLayers;

@@ -158,7 +158,7 @@ int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName)
     Undo_BeginNonUndoable(w);
     int result = writeSections(w, out, dbName);
     Dsn_Services().showPrompt(w, Msg_GetPrompt(kReadyPrompt));
-    Undo_PopTag();
+    Undo_PopTag(w);
     return result;
 }
 

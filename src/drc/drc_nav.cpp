@@ -67,12 +67,12 @@ int DrcNav_MakeLayerOp(Workspace* w, const char* name)
         Layer_SetType(layer, kMadeLayerType);
     }
     // Recording on, whatever the caller's state, and a step of its own.
-    Undo_PushTag(1);
+    Undo_PushTag(w, 1);
     Undo_EndStep(w);
     for (const DrcViolation& v : s->violations)
         if (DrcNav_IsShown(w, v))
             DrcMake_ViolationToLayer(w, v, layer);
-    Undo_PopTag();
+    Undo_PopTag(w);
     Layer_SetState(layer, kLayerShown);
     LyrCmd_UpdateLayerBar(w);
     App_Redraw(w);

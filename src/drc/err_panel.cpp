@@ -474,7 +474,7 @@ bool ErrPanel_DeleteFix(Workspace* w)
         Err_ResetFix(r);
         App_SetModified(w);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
     App_Redraw(w);
     return done;
 }

@@ -94,7 +94,7 @@ void orientPolygon(Item* polygon, bool isVoid)
 void takeScratch(Workspace* w, GbrApertureBlock& b)
 {
     const DcodeTable* table = Dcode_TableOf(w);
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     SList* objects = Node_NewList();
     const DrawAttr solid{nullptr, -1, kFillFilled, 0};
     for (ItemRef* r = Item_FirstRef(b.scratch->itemRefs); r; r = r->next) {
@@ -123,7 +123,7 @@ void takeScratch(Workspace* w, GbrApertureBlock& b)
         Node_FreeListHeader(made);
     }
     Item_FreeList(objects);
-    Undo_PopTag();
+    Undo_PopTag(w);
     Gbr_EmptyLayer(w, b.scratch);
 }
 

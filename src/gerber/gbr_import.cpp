@@ -158,11 +158,11 @@ void Gbr_EmptyLayer(Workspace* w, Layer* layer)
         return;
     // Without recording: an import cannot be undone, and objects the journal kept would be freed
     // by the read that follows (it clears the journal) while lists still named them.
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Item_DeleteLayerItems(w, layer->itemRefs);
     Node_RefFreeList(w, layer->nodeRefs); // the node deletion below leaves the entries alone
     Node_DeleteAllOnLayer(w, layer);
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 int Gbr_ImportToLayer(Workspace* w, Layer* layer, const char* path)

@@ -25,12 +25,12 @@ int32_t spanOf(int32_t low, int32_t high) { return Geom_Narrow(int64_t{high} - l
 // the same name is used instead, another of that name makes this one "<name>_<n>".
 CapDef* addDefinition(Workspace* w, CapDefList* list, const char* name, SList* items)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     CapDef* def = Obj_NewCapDef(name);
     Item_SpliceList(items, def->items);
     Node_FreeListHeader(items);
     def = Obj_AddCapDefUnique(w, list, def);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return def;
 }
 

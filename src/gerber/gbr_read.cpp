@@ -259,7 +259,7 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
         Gbr_ShowClearComposite(w, ctx);
         Gbr_FreeParseContext(ctx);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 // A Barco DPF file: the reader scans a stream of its own, from the start of the file or of the

@@ -333,7 +333,7 @@ int ZedeZivi_PanelizationOp(Workspace* w)
     const int32_t margin = p->spacingMode == kZzSpaceBetween && p->outline ? p->outlineMargin : 0;
     Undo_BeginNonUndoable(w);
     const int placed = p->spread ? place(w, *p, margin) : 0;
-    Undo_PopTag();
+    Undo_PopTag(w);
     return placed;
 }
 

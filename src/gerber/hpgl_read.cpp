@@ -430,7 +430,7 @@ int readAgainRecentred(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
     r->outOfRange = r->scanOnly = 0;
     GbrFile_Seek(file, 0);
     const int result = readPass(r, file, ox, oy);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return result;
 }
 
@@ -474,7 +474,7 @@ int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy, bool scaleMo
         r->outOfRange = r->scanOnly = 0;
         result = readPass(r, file, ox, oy);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (result == 0 && r->outOfRange)
         result = checkSize(r) == 0 ? readAgainRecentred(r, file, ox, oy) : kHpglCancelled;
     restoreFormat(w, &format);
@@ -523,7 +523,7 @@ int Hpgl_ProbeSource(Workspace* w, GbrFile* file, HpglProbeResult* out)
     const int cancelled = scanPass(r, file, 1001);
     if (hasMeter(w))
         Meter_Update(nullptr, -1); // the scan's meter closes with the probe, as after a read's scan
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (!r->foreign && r->drew && r->moved && r->coordinatesSeen) {
         out->kind = r->pclEntered ? 2 : 1;
         out->needsSheetSize = r->scaled && !r->p1p2Given;

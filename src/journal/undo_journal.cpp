@@ -1,6 +1,7 @@
 #include "journal/undo_journal.h"
 
 #include <initializer_list>
+#include <new>
 
 #include "core/mem_alloc.h"
 #include "core/ws_blocks.h"
@@ -12,9 +13,6 @@ using undo_detail::currentEditor;
 using undo_detail::journalOf;
 
 namespace {
-
-// Process-wide: the editors' journals; a null workspace reaches the CAM editor's.
-UndoJournal g_journals[kEditorCount] = {};
 
 // The editors that share the CAM design: a change in one invalidates what the others could undo.
 constexpr int kSharedEditors[] = {kEditorCam, kEditorFlyingProbe, kEditorBedOfNails, kEditorNc, kEditorPanel};
@@ -37,7 +35,7 @@ void clearSharedOthers(Workspace* w, int editor)
     if (!isShared(editor))
         return;
     for (int other : kSharedEditors) {
-        UndoJournal* j = journalOf(other);
+        UndoJournal* j = journalOf(w, other);
         if (other != editor && holdsAnything(j))
             Undo_ClearJournal(w, other);
     }
@@ -73,14 +71,36 @@ void trimToLimit(Workspace* w, UndoJournal* j)
 
 } // namespace
 
-UndoJournal* undo_detail::journalOf(int editor)
+UndoState* undo_detail::stateOf(Workspace* w)
+{
+    if (!w)
+        return nullptr;
+    if (!w->undo) {
+        // Bookkeeping of the run, outside the design's memory accounting (as the cells' owner).
+        w->undo = new (std::nothrow) UndoState();
+        if (!w->undo)
+            return nullptr;
+        for (UndoJournal& j : w->undo->journals)
+            j.cursor = &j.base;
+    }
+    return w->undo;
+}
+
+const UndoState* undo_detail::existingStateOf(const Workspace* w) { return w ? w->undo : nullptr; }
+
+UndoJournal* undo_detail::journalOf(Workspace* w, int editor)
 {
     if (editor < 0 || editor >= kEditorCount)
         return nullptr;
-    UndoJournal* j = &g_journals[editor];
-    if (!j->cursor)
-        j->cursor = &j->base;
-    return j;
+    UndoState* s = stateOf(w);
+    return s ? &s->journals[editor] : nullptr;
+}
+
+const UndoJournal* undo_detail::existingJournal(const Workspace* w)
+{
+    const UndoState* s = existingStateOf(w);
+    const int editor = currentEditor(w);
+    return s && editor >= 0 ? &s->journals[editor] : nullptr;
 }
 
 int undo_detail::currentEditor(const Workspace* w)
@@ -89,7 +109,7 @@ int undo_detail::currentEditor(const Workspace* w)
     return editor >= 0 && editor < kEditorCount ? editor : -1;
 }
 
-UndoJournal* undo_detail::currentJournal(const Workspace* w) { return journalOf(currentEditor(w)); }
+UndoJournal* undo_detail::currentJournal(Workspace* w) { return journalOf(w, currentEditor(w)); }
 
 void undo_detail::releaseCell(Workspace* w, UndoCell* cell, UndoPart part)
 {
@@ -132,7 +152,7 @@ void undo_detail::releaseNewer(Workspace* w, UndoJournal* j, UndoPart part)
 int Undo_Record(Workspace* w, int operation, int kind, void* container, void* object, void* first,
                 void* second)
 {
-    if (!Undo_CurrentTag())
+    if (!Undo_CurrentTag(w))
         return 0;
     int editor = currentEditor(w);
     if (editor < 0)
@@ -145,7 +165,11 @@ int Undo_Record(Workspace* w, int operation, int kind, void* container, void* ob
     auto* cell = static_cast<UndoCell*>(Mem_TryAlloc(sizeof(UndoCell)));
     if (!cell)
         return 0;
-    UndoJournal* j = journalOf(editor);
+    UndoJournal* j = journalOf(w, editor);
+    if (!j) {
+        Mem_Free(cell, sizeof(UndoCell));
+        return 0;
+    }
     if (j->cursor->newer) {
         undo_detail::releaseNewer(w, j, UndoPart::Redo);
         j->redoAvailable = 0;
@@ -161,7 +185,7 @@ int Undo_Record(Workspace* w, int operation, int kind, void* container, void* ob
 void Undo_EndStep(Workspace* w)
 {
     UndoJournal* j = undo_detail::currentJournal(w);
-    if (!Undo_CurrentTag() || !j)
+    if (!Undo_CurrentTag(w) || !j)
         return;
     j->undoAvailable = 1;
     Undo_Record(w, kUndoOpSeparator, 0, nullptr, nullptr, nullptr, nullptr);
@@ -170,7 +194,7 @@ void Undo_EndStep(Workspace* w)
 
 int Undo_RecordEditState(Workspace* w)
 {
-    if (!Undo_CurrentTag() || !w || !w->view)
+    if (!Undo_CurrentTag(w) || !w || !w->view)
         return 0;
     auto* state = static_cast<UndoEditState*>(Mem_TryAlloc(sizeof(UndoEditState)));
     if (!state)
@@ -185,8 +209,10 @@ int Undo_RecordEditState(Workspace* w)
 
 void Undo_ResetJournals(Workspace* w)
 {
+    if (!w || !w->undo)
+        return;
     for (int editor = 0; editor < kEditorCount; ++editor) {
-        UndoJournal* j = journalOf(editor);
+        UndoJournal* j = journalOf(w, editor);
         // Whatever an earlier run left is given back first: its redo part by the redo rules.
         undo_detail::releaseNewer(w, j, UndoPart::Redo);
         j->cursor = &j->base;
@@ -196,15 +222,24 @@ void Undo_ResetJournals(Workspace* w)
         j->undoAvailable = 0;
         j->redoAvailable = 0;
     }
-    while (Undo_PopTag()) {
+    while (Undo_PopTag(w)) {
     }
+}
+
+void Undo_FreeState(Workspace* w)
+{
+    if (!w || !w->undo)
+        return;
+    Undo_ResetJournals(w);
+    delete w->undo;
+    w->undo = nullptr;
 }
 
 void Undo_SwitchEditor(Workspace*, int, int) {}
 
 void Undo_ClearJournal(Workspace* w, int editor)
 {
-    UndoJournal* j = journalOf(editor);
+    UndoJournal* j = journalOf(w, editor);
     if (!j)
         return;
     setMenuItem(w, editor, kUndoCommand, 0);
@@ -233,12 +268,13 @@ void Undo_EnableUndoItem(Workspace* w) { setMenuItem(w, currentEditor(w), kUndoC
 void Undo_GreyUndoItem(Workspace* w) { setMenuItem(w, currentEditor(w), kUndoCommand, 0); }
 void Undo_GreyRedoItem(Workspace* w) { setMenuItem(w, currentEditor(w), kUndoRedoCommand, 0); }
 
-UndoJournalInfo Undo_JournalInfo(int editor)
+UndoJournalInfo Undo_JournalInfo(const Workspace* w, int editor)
 {
     UndoJournalInfo info = {};
-    const UndoJournal* j = journalOf(editor);
-    if (!j)
+    const UndoState* s = undo_detail::existingStateOf(w);
+    if (!s || editor < 0 || editor >= kEditorCount)
         return info;
+    const UndoJournal* j = &s->journals[editor];
     for (const UndoCell* cell = j->cursor; cell && cell != &j->base; cell = cell->older) {
         ++info.undoEntries;
         if (cell->entry.operation == kUndoOpSeparator)

@@ -77,16 +77,18 @@ void Undo_EndStep(Workspace* w);
 int Undo_RecordEditState(Workspace* w);
 
 // Recording state.
-UndoTag Undo_PushTag(UndoTag value); // value, or 0 with nothing changed when out of memory
-int Undo_PopTag();                   // 1 restored, 0 when the stack is empty
-UndoTag Undo_CurrentTag();
-void Undo_SetTag(UndoTag value);
+// Recording state of the workspace (its own tag and stack: two workspaces record apart). Without a
+// workspace nothing records: the tag reads 0 and a push changes nothing.
+UndoTag Undo_PushTag(Workspace* w, UndoTag value); // value, or 0 with nothing changed when out of memory
+int Undo_PopTag(Workspace* w);                     // 1 restored, 0 when the stack is empty
+UndoTag Undo_CurrentTag(const Workspace* w);
+void Undo_SetTag(Workspace* w, UndoTag value);
 
 // The undo-enabled setting ("Undo enabled" of the preferences; written to the design file as
 // "UNDO"). Reading a design stores it here without side effects; Undo_SetEnabled is the
 // operation behind "set_undostat@".
-int Undo_EnabledSetting();
-void Undo_StoreEnabledSetting(int value);
+int Undo_EnabledSetting(const Workspace* w);
+void Undo_StoreEnabledSetting(Workspace* w, int value);
 void Undo_SetEnabled(Workspace* w, int value);
 
 // Brackets for work that cannot be undone; the caller pops the tag afterwards.
@@ -97,6 +99,7 @@ void Undo_DisableAndClear(Workspace* w);     // recording off without a push, cl
 
 // Journals.
 void Undo_ResetJournals(Workspace* w); // every journal empty, flags 0, tag stack emptied
+void Undo_FreeState(Workspace* w);     // the journals emptied and the workspace's undo freed (shut-down)
 // Journals are kept per editor and chosen by the workspace's editor mode, so a switch has nothing
 // to move; the call stays for the mode switch that the shell makes.
 void Undo_SwitchEditor(Workspace* w, int oldEditor, int newEditor);
@@ -128,4 +131,4 @@ struct UndoJournalInfo {
     int undoAvailable;
     int redoAvailable;
 };
-UndoJournalInfo Undo_JournalInfo(int editor);
+UndoJournalInfo Undo_JournalInfo(const Workspace* w, int editor);

@@ -137,10 +137,10 @@ void replayTransform(Workspace* w, const UndoEntry* e, bool drawn)
     if (!ops->transform)
         return;
     draw(w, e, drawn, kUndoDrawErase);
-    UndoTag saved = Undo_CurrentTag();
-    Undo_SetTag(0);
+    UndoTag saved = Undo_CurrentTag(w);
+    Undo_SetTag(w, 0);
     ops->transform(w, e, e->operation - 10);
-    Undo_SetTag(saved);
+    Undo_SetTag(w, saved);
     draw(w, e, drawn, kUndoDrawShow);
 }
 
@@ -170,9 +170,9 @@ void replay(Workspace* w, UndoEntry* e, bool backwards, bool drawn)
     }
 }
 
-bool replayAllowed(const UndoJournal* j)
+bool replayAllowed(const Workspace* w, const UndoJournal* j)
 {
-    return j && Undo_CurrentTag() && undo_detail::enabledSetting();
+    return j && Undo_CurrentTag(w) && undo_detail::enabledSetting(w);
 }
 
 } // namespace
@@ -180,7 +180,7 @@ bool replayAllowed(const UndoJournal* j)
 void Undo_UndoStep(Workspace* w)
 {
     UndoJournal* j = undo_detail::currentJournal(w);
-    if (!replayAllowed(j)) {
+    if (!replayAllowed(w, j)) {
         setCommandDone(w);
         return;
     }
@@ -212,7 +212,7 @@ void Undo_UndoStep(Workspace* w)
 void Undo_RedoStep(Workspace* w)
 {
     UndoJournal* j = undo_detail::currentJournal(w);
-    if (!replayAllowed(j)) {
+    if (!replayAllowed(w, j)) {
         setCommandDone(w);
         return;
     }
@@ -277,12 +277,12 @@ void Undo_DropLastStep(Workspace* w)
 
 int Undo_CanUndo(const Workspace* w)
 {
-    const UndoJournal* j = undo_detail::currentJournal(w);
-    return replayAllowed(j) && j->undoAvailable ? 1 : 0;
+    const UndoJournal* j = undo_detail::existingJournal(w);
+    return replayAllowed(w, j) && j->undoAvailable ? 1 : 0;
 }
 
 int Undo_CanRedo(const Workspace* w)
 {
-    const UndoJournal* j = undo_detail::currentJournal(w);
-    return replayAllowed(j) && j->redoAvailable ? 1 : 0;
+    const UndoJournal* j = undo_detail::existingJournal(w);
+    return replayAllowed(w, j) && j->redoAvailable ? 1 : 0;
 }

@@ -6,75 +6,88 @@
 #include "core/ws_settings.h"
 #include "journal/internal/undo_state.h"
 
-namespace {
+using undo_detail::existingStateOf;
+using undo_detail::stateOf;
 
-struct UndoTagCell {
-    UndoTag saved;
-    UndoTagCell* next;
-};
-
-// The program starts recording; a design load sets the state from the design's setting.
-// Process-wide: the recording tag; Undo_PushTag, PopTag, CurrentTag and SetTag take no workspace.
-UndoTag g_tag = 1;
-// Process-wide: the stack of saved recording tags, beside the tag it saves.
-UndoTagCell* g_stack = nullptr;
-// Process-wide: the undo-enabled setting, read by callers that have no workspace.
-int g_enabled = 1;
-
-} // namespace
-
-UndoTag Undo_PushTag(UndoTag value)
+UndoTag Undo_PushTag(Workspace* w, UndoTag value)
 {
+    UndoState* s = stateOf(w);
+    if (!s)
+        return w ? 0 : value;
     auto* cell = static_cast<UndoTagCell*>(Mem_TryAlloc(sizeof(UndoTagCell)));
     if (!cell)
         return 0;
-    cell->saved = g_tag;
-    cell->next = g_stack;
-    g_stack = cell;
-    g_tag = value;
+    cell->saved = s->tag;
+    cell->next = s->tagStack;
+    s->tagStack = cell;
+    s->tag = value;
     return value;
 }
 
-int Undo_PopTag()
+int Undo_PopTag(Workspace* w)
 {
-    UndoTagCell* cell = g_stack;
+    UndoState* s = w ? w->undo : nullptr;
+    UndoTagCell* cell = s ? s->tagStack : nullptr;
     if (!cell)
         return 0;
-    g_tag = cell->saved;
-    g_stack = cell->next;
+    s->tag = cell->saved;
+    s->tagStack = cell->next;
     Mem_Free(cell, sizeof(UndoTagCell));
     return 1;
 }
 
-UndoTag Undo_CurrentTag() { return g_tag; }
-void Undo_SetTag(UndoTag value) { g_tag = value; }
+// Without a workspace nothing records.
+UndoTag Undo_CurrentTag(const Workspace* w)
+{
+    const UndoState* s = existingStateOf(w);
+    return s ? s->tag : (w ? kUndoStartTag : 0);
+}
 
-int Undo_EnabledSetting() { return g_enabled; }
-void Undo_StoreEnabledSetting(int value) { g_enabled = value; }
-int undo_detail::enabledSetting() { return g_enabled; }
+void Undo_SetTag(Workspace* w, UndoTag value)
+{
+    if (UndoState* s = stateOf(w))
+        s->tag = value;
+}
+
+int Undo_EnabledSetting(const Workspace* w)
+{
+    const UndoState* s = existingStateOf(w);
+    return s ? s->enabled : kUndoStartEnabled;
+}
+
+void Undo_StoreEnabledSetting(Workspace* w, int value)
+{
+    if (UndoState* s = stateOf(w))
+        s->enabled = value;
+}
+
+int undo_detail::enabledSetting(const Workspace* w) { return Undo_EnabledSetting(w); }
 
 void Undo_SetEnabled(Workspace* w, int value)
 {
-    while (Undo_PopTag()) {
+    UndoState* s = stateOf(w);
+    if (!s)
+        return;
+    while (Undo_PopTag(w)) {
     }
-    g_enabled = value;
-    g_tag = 0;
+    s->enabled = value;
+    s->tag = 0;
     Undo_ClearJournal(w, undo_detail::currentEditor(w));
     for (int editor : {kEditorPart, kEditorSymbol, kEditorCustomAperture, kEditorFlyingProbe, kEditorBedOfNails})
         Undo_ClearJournal(w, editor);
-    g_tag = value;
+    s->tag = value;
     App_SetModified(w);
 }
 
 void Undo_BeginNonUndoable(Workspace* w)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Undo_ClearJournal(w, undo_detail::currentEditor(w));
 }
 
 void Undo_StopAndClearShared(Workspace* w)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     for (int editor : {kEditorCam, kEditorFlyingProbe, kEditorBedOfNails, kEditorNc, kEditorPanel})
         Undo_ClearJournal(w, editor);
 }
@@ -83,6 +96,6 @@ void Undo_BeginNonUndoableAll(Workspace* w) { Undo_StopAndClearShared(w); }
 
 void Undo_DisableAndClear(Workspace* w)
 {
-    g_tag = 0;
+    Undo_SetTag(w, 0);
     Undo_ClearJournal(w, undo_detail::currentEditor(w));
 }

@@ -202,7 +202,7 @@ int LyrOrd_ApplyOrder(Workspace* w)
     }
     makeIncreasing(list);
     finishRenumbering(w, s);
-    Undo_PopTag();
+    Undo_PopTag(w);
     LyrOrd_FreeList(kept);
     return 1;
 }
@@ -218,7 +218,7 @@ int LyrOrd_RenumberAll(Workspace* w)
     for (Layer* l = list->head; l; l = l->next)
         Layer_SetNumberQuiet(l, next++);
     finishRenumbering(w, s);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 
@@ -241,7 +241,7 @@ int LyrOrd_MoveActive(Workspace* w, int32_t position)
     Layer_InsertAfter(list, after, active);
     makeIncreasing(list);
     finishRenumbering(w, s);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 

@@ -35,10 +35,8 @@ SList* itemsOfGeometry(PEGeom g, int32_t fill)
 {
     SList* list = Node_NewList();
     DrawAttr attr = {nullptr, -1, fill, 0};
-    Undo_PushTag(0);
     if (g)
         Model_Services().geomToItemsFine(g, &attr, 1, list);
-    Undo_PopTag();
     return list;
 }
 
@@ -113,7 +111,6 @@ SList* Aperture::GetOutlineDrawList() const
 
 SList* Aperture::GetOutline() const
 {
-    Undo_PushTag(0);
     SList* list;
     if (GetCornerCount() > 0 && GetCornerPoints()) {
         list = outlineOfCorners(GetCornerPoints(), GetCornerCount());
@@ -124,7 +121,6 @@ SList* Aperture::GetOutline() const
         if (list->count > 0)
             Model_Services().closeVertexList(list);
     }
-    Undo_PopTag();
     if (list->count > 0)
         return list;
     Vtx_FreeList(list, 1);
@@ -192,9 +188,7 @@ SList* ApNull::GetDrawList() const
         return drawList;
     drawList = Node_NewList();
     DrawAttr attr = {nullptr, -1, kFillFilled, 0};
-    Undo_PushTag(0);
     Item_AddCircle(drawList, 0, 0, kApNullRadius, &attr);
-    Undo_PopTag();
     return drawList;
 }
 

@@ -16,9 +16,9 @@ namespace {
 // names the list.
 void freeItemsKeepList(Workspace* w, SList* items)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Item_DeleteAll(w, items, 0);
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 void freeItems(Workspace* w, SList* items)

@@ -50,7 +50,7 @@ void freeHeld(Workspace*, const UndoEntry* e) { Cmpst_DestroyList(static_cast<Co
 int Cmpst_RecordUndo(Workspace* w)
 {
     CompositeList* design = Cmpst_DesignList(w);
-    if (!design || !Undo_CurrentTag())
+    if (!design || !Undo_CurrentTag(w))
         return 0;
     CompositeList* held = copyList(design);
     if (!held)

@@ -278,9 +278,9 @@ PlacedComp* Comp_Create(Workspace* w, CompList* list, PartDef* part, int32_t x, 
 PlacedComp* Comp_New(Workspace* w, PartDef* part, int32_t x, int32_t y, double rotation, int32_t mirror,
                      const PinList* pins, const SList* items)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     PlacedComp* c = build(w, part, x, y, rotation, mirror, pins, items, false);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return c;
 }
 
@@ -350,7 +350,7 @@ void Comp_Destroy(Workspace* w, PlacedComp* c)
 {
     if (!c)
         return;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Item_DeleteList(w, c->items, 1);
     Pin_DeleteAll(w, c->pins);
     Pin_FreeListHeader(c->pins);
@@ -360,7 +360,7 @@ void Comp_Destroy(Workspace* w, PlacedComp* c)
     c->items = c->refdesTexts = c->devnameTexts = nullptr;
     c->pins = nullptr;
     c->attrs = nullptr;
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (c->part)
         --c->part->useCount;
     Comp_Free(w, c);

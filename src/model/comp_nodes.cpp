@@ -74,20 +74,20 @@ int Comp_RotatedBox(Workspace* w, const PlacedComp* c, const Item* item, Box* ou
 
 void Comp_DropOwnNodes(Workspace* w, PlacedComp* c)
 {
-    Undo_PushTag(Undo_CurrentTag());
+    Undo_PushTag(w, Undo_CurrentTag(w));
     if (Comp_SharesPartNodes(c) && Comp_HasOwnNodes(c))
         Node_DeleteAll(w, c->nodes, 1);
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 void Comp_CopyPartNodes(Workspace* w, PlacedComp* c)
 {
-    Undo_PushTag(Undo_CurrentTag());
+    Undo_PushTag(w, Undo_CurrentTag(w));
     if (Comp_SharesPartNodes(c)) {
         Comp_DropOwnNodes(w, c);
         Node_CopyList(w, c->nodes, Part_Nodes(c->part), 0);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 void Comp_RefreshPartNodes(Workspace* w, PartDef* part)

@@ -73,7 +73,7 @@ void Dsn_DestroyDesignData(Workspace* w)
     DesignData* d = Dsn_Of(w);
     if (!d)
         return;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Comp_DeleteAll(w, &d->comps);
     Net_DeleteAll(w, &d->nets, 1);
     Item_DeleteList(w, d->items, 1);
@@ -100,7 +100,7 @@ void Dsn_DestroyDesignData(Workspace* w)
     Cmpst_DestroyList(d->composites);
     LSet_FreeList(&d->layerSets);
     Dev_FreeList(d->devices);
-    Undo_PopTag();
+    Undo_PopTag(w);
     List_Free(w->checkList);
     w->checkList = nullptr;
     Mem_Free(d, sizeof(DesignData));

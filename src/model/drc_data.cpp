@@ -13,7 +13,7 @@ namespace {
 
 void freeObjects(Workspace* w, DrcSettings* s)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     if (s->items) {
         Item_DeleteList(w, s->items, 0);
         s->items = nullptr;
@@ -22,7 +22,7 @@ void freeObjects(Workspace* w, DrcSettings* s)
         Node_FreeList(w, s->nodes, 0);
         s->nodes = nullptr;
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
     s->drills.clear();
 }
 

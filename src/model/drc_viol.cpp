@@ -109,10 +109,10 @@ void DrcViol_Delete(Workspace* w, size_t index)
     DrcSettings* s = w ? w->drcSettings : nullptr;
     if (!s || index >= s->violations.size())
         return;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     for (DrcErrObject& o : s->violations[index].objects)
         DrcViol_FreeSideObject(w, &o);
-    Undo_PopTag();
+    Undo_PopTag(w);
     s->violations.erase(s->violations.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

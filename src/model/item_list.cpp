@@ -63,7 +63,7 @@ Item* Item_AppendUndo(Workspace* w, SList* list, Item* item)
         return nullptr;
     Item* last = Item_AppendRaw(list, item);
     // An open appends every item of the file with nothing journalled: it skips the call.
-    if (Undo_CurrentTag())
+    if (Undo_CurrentTag(w))
         Undo_Record(w, kUndoOpInserted, kUndoKindItem, list, item, last, nullptr);
     return last;
 }
@@ -185,7 +185,7 @@ void destroyAllUnrecorded(Workspace* w, SList* list, int dropReference)
 
 void Item_DeleteAll(Workspace* w, SList* list, int dropReference)
 {
-    if (list && !Undo_CurrentTag()) {
+    if (list && !Undo_CurrentTag(w)) {
         destroyAllUnrecorded(w, list, dropReference);
         return;
     }

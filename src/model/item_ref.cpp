@@ -70,7 +70,7 @@ ItemRef* Item_InsertRef(Workspace* w, ItemRefList* list, ItemRef* before, Item* 
         setBackLink(after, entry);
     else
         list->tail = entry;
-    if (Undo_CurrentTag()) // nothing journalled (an open): no call
+    if (Undo_CurrentTag(w)) // nothing journalled (an open): no call
         Undo_Record(w, kUndoOpInserted, kUndoKindItemRef, list, entry, before, after);
     return before;
 }
@@ -89,7 +89,7 @@ ItemRef* Item_RemoveRef(Workspace* w, ItemRefList* list, ItemRef* entry)
     if (!before || before->next != entry || (!after && list->tail != entry))
         return nullptr; // not in this list: nothing to remove
     Item_RefUnlink(list, entry, before, after);
-    if (!Undo_CurrentTag() || !Undo_Record(w, kUndoOpRemoved, kUndoKindItemRef, list, entry, before, after))
+    if (!Undo_CurrentTag(w) || !Undo_Record(w, kUndoOpRemoved, kUndoKindItemRef, list, entry, before, after))
         Item_FreeRef(entry);
     return after;
 }

@@ -180,5 +180,5 @@ void Net_ExplodeAll(Workspace* w)
 {
     Undo_BeginNonUndoableAll(w);
     Net_ExplodeEach(w, 1);
-    Undo_PopTag();
+    Undo_PopTag(w);
 }

@@ -43,7 +43,7 @@ void freeSlotSave(Workspace*, const UndoEntry* e)
 
 void Undo_RecordPadstackSlot(Workspace* w, Padstack* slot)
 {
-    if (!w || !slot || !Undo_CurrentTag())
+    if (!w || !slot || !Undo_CurrentTag(w))
         return;
     auto* save = static_cast<SlotSave*>(Mem_TryAlloc(sizeof(SlotSave)));
     if (!save)

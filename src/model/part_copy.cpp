@@ -78,7 +78,7 @@ void Part_Copy(Workspace* w, const PartDef* from, PartDef* to)
 {
     if (!from || !to || from == to)
         return;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     std::memcpy(to->name, from->name, sizeof to->name);
     Part_SetAnchor(to, from->anchorX, from->anchorY);
     Item_CopyList(w, from->graphics, to->graphics);
@@ -95,14 +95,14 @@ void Part_Copy(Workspace* w, const PartDef* from, PartDef* to)
     Attr_CopyList(to->attrs, from->attrs);
     for (const PartNcEntry* e = from->ncFirst; e; e = e->next)
         Model_Services().ncCopyElementList(w, e->elements, ncEntryOn(to, e->layer)->elements);
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 PartDef* Part_Delete(Workspace* w, PartLib* list, PartDef* part, int unlink)
 {
     if (!part)
         return nullptr;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     PartDef* result = part;
     if (unlink) {
         result = part->next;
@@ -111,7 +111,7 @@ PartDef* Part_Delete(Workspace* w, PartLib* list, PartDef* part, int unlink)
     } else {
         Part_Destroy(w, part, 0);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
     return result;
 }
 
@@ -119,9 +119,9 @@ void Part_ClearEditPart(Workspace* w)
 {
     DesignData* d = Dsn_Of(w);
     if (d && d->editPart) {
-        Undo_PushTag(0);
+        Undo_PushTag(w, 0);
         Part_Destroy(w, d->editPart, 0);
-        Undo_PopTag();
+        Undo_PopTag(w);
     }
 }
 
@@ -189,7 +189,7 @@ void Sym_Copy(Workspace* w, const SymbolDef* from, SymbolDef* to)
 {
     if (!from || !to || from == to)
         return;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Sym_SetName(to, from->name);
     Sym_SetAnchor(to, from->anchorX, from->anchorY);
     to->outline = from->outline;
@@ -197,7 +197,7 @@ void Sym_Copy(Workspace* w, const SymbolDef* from, SymbolDef* to)
     Item_CopyList(w, from->graphics, to->graphics);
     Node_CopyList(w, to->pads, from->pads, 0);
     Model_Services().ncCopySymbolDrills(from, to);
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 SymbolDef* Sym_Delete(Workspace* w, SymbolLib* list, SymbolDef* symbol)
@@ -207,9 +207,9 @@ SymbolDef* Sym_Delete(Workspace* w, SymbolLib* list, SymbolDef* symbol)
     SymbolDef* next = symbol->next;
     if (!unlinkFrom(list, symbol))
         return nullptr;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Sym_Destroy(w, symbol);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return next;
 }
 

@@ -248,7 +248,7 @@ int Part_PurgeUnused(Workspace* w)
         p = next;
     }
     if (deleted)
-        Undo_PopTag();
+        Undo_PopTag(w);
     return deleted;
 }
 

@@ -206,7 +206,7 @@ Workspace* Ws_Construct(UiWindow* mainWindow, void* instance, void* deviceContex
     construct(w, kWsSlotDcodeTable);
     w->drawAsYouGo = 1;
     w->interactive = 1;
-    Undo_SetTag(0);
+    Undo_SetTag(w, 0);
     Pstk_ClearAll(w->padstacksA);
     w->stepRepeat = StepRpt_NewTable();
     construct(w, kWsSlotGerber);
@@ -225,7 +225,7 @@ Workspace* Ws_Create(UiWindow* mainWindow, void* instance, void* deviceContext, 
     if (!w)
         return nullptr;
     Ws_ResetMouse(w);
-    Undo_SetTag(1);
+    Undo_SetTag(w, 1);
     construct(w, kWsSlotMacroKeys);
     construct(w, kWsSlotEditNames);
     return w;
@@ -264,7 +264,7 @@ void Ws_ClearDesign(Workspace* w)
         clearSlot(w, slot);
     w->settings->resetInProgress = 0;
     Model_Services().updateLayerBar(w);
-    Undo_SetTag(Undo_EnabledSetting());
+    Undo_SetTag(w, Undo_EnabledSetting(w));
 }
 
 int Ws_NewDesign(Workspace* w)
@@ -298,6 +298,7 @@ void Ws_Destroy(Workspace* w)
     if (!w)
         return;
     Undo_ResetJournals(w);
+    Undo_SetTag(w, 0); // nothing the shut-down frees is recorded
     Attr_ClearSelected(w);
     for (int slot = kWsSlotCount - 1; slot >= 0; --slot)
         if (g_services[slot].destroy)
@@ -317,5 +318,6 @@ void Ws_Destroy(Workspace* w)
     Mem_Free(w->view, sizeof(WsView));
     Mem_Free(w->mouse, sizeof(WsMouse));
     Mem_Free(w->command, sizeof(WsCommandState));
+    Undo_FreeState(w);
     Mem_Free(w, sizeof(Workspace));
 }

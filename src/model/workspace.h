@@ -38,7 +38,7 @@ enum WsServiceSlot : int {
     kWsSlotEditSelect,      // the editing commands' record: previous selections, edit options
     kWsSlotLayerCommands,   // the layer commands' record: the kept layer order list
     kWsSlotNetlistImport,   // the netlist import's record: the user format and the format file
-    kWsSlotNetCheck,        // the net check's record: the report folder
+    kWsSlotNetCheck,        // the net commands' record: the check's switches and report folder, the extract dialog's planes switch
     kWsSlotPadRemove,       // the redundant pad removal's record: the dialog's last filter and tolerance
     kWsSlotCount
 };

@@ -224,12 +224,12 @@ void NcSym_BuildDrills(Workspace* w, Layer* layer, SymbolInst* inst)
         b->counts[t] = NcSym_ToolList(layer, t, b->lists[t], kMaxTools);
     // The hits belong to the instance and come and go with it: nothing of them is journalled, and
     // the journal keeps what it holds (the instance's own placement among it).
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     for (auto* d = static_cast<const NcSymbolDrill*>(inst->symbol->drillFirst); d; d = d->next)
         b->drill(d);
     for (auto* q = static_cast<const NcDrillSequence*>(inst->symbol->drillSeqFirst); q; q = q->next)
         b->sequence(q);
-    Undo_PopTag();
+    Undo_PopTag(w);
     Mem_Free(b, sizeof(Builder));
 }
 
@@ -294,7 +294,7 @@ int NcSym_ClearInstance(Workspace* w, SymbolInst* inst, Layer** layers, int size
         entry = next;
     }
     inst->ncFirst = inst->ncLast = nullptr;
-    Undo_PopTag();
+    Undo_PopTag(w);
     return noted;
 }
 
@@ -303,11 +303,11 @@ void NcSym_RebuildInstance(Workspace* w, SymbolInst* inst)
     Layer* layers[kMaxLayers];
     int count = NcSym_ClearInstance(w, inst, layers, kMaxLayers);
     // A rebuild cannot be undone (the clear emptied the journal): the new copies are not recorded.
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     for (int i = 0; i < count; ++i)
         NcSym_BuildDrills(w, layers[i], inst);
     NcSym_LinkInstance(w, inst);
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 namespace {
@@ -334,9 +334,9 @@ void NcSym_ClearAll(Workspace* w)
 
 void NcSym_LinkAll(Workspace* w)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     eachInstance(w, [w](SymbolInst* i) { NcSym_LinkInstance(w, i); });
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 void NcSym_AddModelServices()

@@ -96,7 +96,7 @@ int deletePart(Workspace* w, PartLib* lib, PartDef* part)
     for (PlacedComp* c = comps->head; c;)
         c = c->part == part ? Comp_Delete(w, comps, c) : c->next;
     Part_Delete(w, lib, part, 1);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 
@@ -112,7 +112,7 @@ int deleteSymbol(Workspace* w, SymbolLib* lib, SymbolDef* symbol)
     for (SymbolInst* i = Pnl_GetFirstSymbolInst(panel); i;)
         i = i->symbol == symbol ? Sym_InstDelete(w, panel, i) : i->next;
     Sym_Delete(w, lib, symbol);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 
@@ -127,7 +127,7 @@ int deleteCap(Workspace* w, CapDefList* lib, CapDef* def)
     // The delete releases the D-code entries made from the definition with it.
     Undo_BeginNonUndoable(w);
     Obj_DeleteCapDef(w, lib, def, 1);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 

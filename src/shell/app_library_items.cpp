@@ -141,7 +141,7 @@ int Lib_SaveItem(Workspace* w, const char* name)
         return 0;
     Undo_BeginNonUndoable(w);
     const bool project = editor == kEditorPart ? savePart(w, name) : editor == kEditorSymbol ? saveSymbol(w, name) : saveCap(w, name);
-    Undo_PopTag();
+    Undo_PopTag(w);
     Str_CopyN(w->fileNames[editor], name, kWsPathSize);
     App_ClearModified(w, editor);
     if (project) {
@@ -175,7 +175,7 @@ int Lib_NewItem(Workspace* w)
         Line_SetEndCap(w, 1);
         Line_SetWidth(w, kNewCapLineWidth);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
     w->fileNames[w->editorMode][0] = '\0';
     App_ClearModified(w, w->editorMode);
     return 1;

@@ -85,7 +85,7 @@ int openPart(Workspace* w, const char* name)
     Part_ClearEditPart(w);
     Part_SetName(d->editPart, name);
     Part_Copy(w, part, d->editPart);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 
@@ -99,7 +99,7 @@ int openCap(Workspace* w, const char* name)
     Obj_ClearCapEd(w);
     Obj_SetCapDefName(d->editCap, name);
     Obj_CopyCapDef(w, def, d->editCap);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 
@@ -113,7 +113,7 @@ int openSymbol(Workspace* w, const char* name)
     Sym_ClearEditSymbol(w);
     Sym_SetName(d->editSymbol, name);
     Sym_Copy(w, symbol, d->editSymbol);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 

@@ -641,7 +641,7 @@ int PadsToPstk_RunMode(Workspace* w, int netlistMode, int* made)
         for (Flash& f : layer.flashes)
             if (f.used)
                 Node_Delete(w, f.node->net ? f.node->net->nodes : f.owner, f.node, 1);
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (made)
         *made = run.made;
     return run.cancelled ? kPadsToPstkCancelled : 0;

@@ -272,7 +272,7 @@ PartDef* BPart_Build(Workspace* w, const char* name, GeomPoint anchor, const SLi
     trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
     if (!d || trimmed.empty() || Part_Find(d->partLibs[0], trimmed.c_str()))
         return nullptr;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     PartDef* part = Part_Add(d->partLibs[0], trimmed.c_str());
     PinLbl_MakePins(w, part, &anchor, 1);
     if (outline) {
@@ -283,7 +283,7 @@ PartDef* BPart_Build(Workspace* w, const char* name, GeomPoint anchor, const SLi
     Box box{};
     if (Ext_OfPart(w, part, -1, &box))
         Part_SetBox(part, box);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return part;
 }
 
@@ -309,13 +309,13 @@ PartDef* QPart_NewPattern(Workspace* w, const char* name, GeomPoint anchor)
     DesignData* d = Dsn_Of(w);
     if (!d || !name || !name[0])
         return nullptr;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     PartDef* part = Part_Add(d->partLibs[0], name);
     PinLbl_MakePins(w, part, &anchor, 1);
     Box box{};
     if (Ext_OfPart(w, part, -1, &box))
         Part_SetBox(part, box);
-    Undo_PopTag();
+    Undo_PopTag(w);
     PinLbl_FreeAll(w);
     return part;
 }

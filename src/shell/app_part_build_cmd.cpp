@@ -541,7 +541,7 @@ PartDef* BPart_MakePart(Workspace* w, const char* name)
     if (!part)
         return nullptr;
     s.anchorDefined = 1;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     if (!part->graphics)
         part->graphics = Node_NewList();
     for (const SelItem* i = s.outline ? s.outline->first : nullptr; i; i = i->next)
@@ -554,7 +554,7 @@ PartDef* BPart_MakePart(Workspace* w, const char* name)
     Box box{};
     if (Ext_OfPart(w, part, -1, &box))
         Part_SetBox(part, box);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return part;
 }
 

@@ -116,9 +116,9 @@ void copyHit(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, Layer* la
         Item_AddArc(list, hit->cx, hit->cy, hit->radius, hit->sx, hit->sy, hit->ex, hit->ey, &attr);
         break;
     case kItemText:
-        Undo_PushTag(0);
+        Undo_PushTag(w, 0);
         Item_CreateText(w, list, hit->text, hit->tsx, hit->tsy, hit->tex, hit->tey, &hit->style, &attr, nullptr, 0);
-        Undo_PopTag();
+        Undo_PopTag(w);
         break;
     case kItemPolygon:
         copyPolygon(w, list, hit, k, layer);

@@ -51,8 +51,8 @@ void AnaBoardTest::SetUp()
     Ws_CreateDesignData(w);
     Dcode_RegisterUndoKinds();
     Undo_ResetJournals(w);
-    Undo_StoreEnabledSetting(1);
-    Undo_SetTag(0);
+    Undo_StoreEnabledSetting(w, 1);
+    Undo_SetTag(w, 0);
     table = Dcode_TableOf(w);
     ASSERT_NE(table, nullptr);
     Layer** outs[] = {&top, &inner, &plane, &bottom};
@@ -89,9 +89,7 @@ void AnaBoardTest::SetUp()
 
 void AnaBoardTest::TearDown()
 {
-    Undo_SetTag(0);
     Ws_Destroy(w);
-    Undo_SetTag(1);
 }
 
 Item* AnaBoardTest::line(const char* label, Layer* layer, std::vector<GeomPoint> points, int32_t width, bool round)

@@ -191,7 +191,7 @@ TEST_F(NetExtractTest, ClearLineCutsATrace)
 // The extraction cannot be undone: it leaves no journal entry behind.
 TEST_F(NetExtractTest, ExtractionClearsTheJournal)
 {
-    Undo_SetTag(1);
+    Undo_SetTag(w, 1);
     Undo_EndStep(w); // opens the step
     flash("F1", top, 0, 0, pad);
     line("T1", top, {{0, 0}, {100 * M, 0}}, 10 * M);
@@ -239,7 +239,7 @@ TEST_F(PlaneResplitTest, UndoAndRedoOfAResplit)
     via("V3", 5000 * kMil, 1000 * kMil, thermalVia);
     ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     ASSERT_EQ(netTable(), "{V2 V3 plane}");
-    Undo_SetTag(1);
+    Undo_SetTag(w, 1);
     Undo_EndStep(w); // opens the step
     Item* ring = rect("RING", plane, 3000 * kMil, 500 * kMil, 4000 * kMil, 1500 * kMil, 20 * kMil, false);
     (void)ring;

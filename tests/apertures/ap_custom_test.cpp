@@ -278,9 +278,9 @@ TEST_F(ApCustomTest, DeletingADefinitionDeletesTheDcodesThatFlashIt)
     int32_t index = Dcode_Add(table, ap.ap);
     ASSERT_GE(index, 0);
     ASSERT_EQ(Dcode_FindCustom(table, def), index);
-    Undo_PushTag(0);
+    Undo_PushTag(f.w, 0);
     Obj_DeleteCapDef(f.w, own, def, 1);
-    Undo_PopTag();
+    Undo_PopTag(f.w);
     EXPECT_EQ(Dcode_FindCustom(table, def), -1);
     EXPECT_EQ(Obj_FindCapDef(own, "GONE"), nullptr);
 }
@@ -323,9 +323,9 @@ TEST_F(ApCustomTest, FlatteningLeavesPolygonsAndClearVoids)
     Item_AddCircle(def->items, 0, 0, 20000, &clear);
     Owned before(make(def));
     Box was = before.ap->GetExtents();
-    Undo_PushTag(0);
+    Undo_PushTag(f.w, 0);
     ASSERT_EQ(Obj_FlattenCapDef(f.w, def), 1);
-    Undo_PopTag();
+    Undo_PopTag(f.w);
     ASSERT_EQ(def->items->count, 2);
     EXPECT_EQ(Item_GetKind(Item_First(def->items)), kItemPolygon);
     EXPECT_EQ(Item_First(def->items)->fill, kFillFilled);

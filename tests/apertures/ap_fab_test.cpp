@@ -13,14 +13,12 @@ protected:
     void SetUp() override
     {
         ApTest_OpenCatalogue();
-        Undo_PushTag(0);
         items = Node_NewList();
     }
     void TearDown() override
     {
         Item_FreeList(items);
         Fab_DeleteGeom(g);
-        Undo_PopTag();
     }
     void circle(int32_t r, int fill)
     {

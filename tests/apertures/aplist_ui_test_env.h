@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         ApListTest::SetUp();
-        Undo_SetTag(0);
+        Undo_SetTag(f.w, 0);
         ops.clear();
         UiResponder_Clear();
         MacJournal journal{};
@@ -31,7 +31,7 @@ protected:
     {
         Mac_SetJournal(nullptr);
         UiResponder_Clear();
-        Undo_SetTag(1);
+        Undo_SetTag(f.w, 1);
         Gdi_Shutdown(); // the boxes and dialogs load the fonts
         ApListTest::TearDown();
     }

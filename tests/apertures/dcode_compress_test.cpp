@@ -126,10 +126,10 @@ protected:
         const int32_t targets[] = {0, 2, 5};
         for (size_t k = 0; k < used.size(); ++k)
             map[used[k]] = targets[k % 3];
-        Undo_SetTag(0);
+        Undo_SetTag(f.w, 0);
         pointDesignItemsAtZero(f.w);
         Obj_RemapDcodes(f.w, map.data());
-        Undo_SetTag(1);
+        Undo_SetTag(f.w, 1);
         for (int32_t i : {0, 1, 2, 3, 5})
             putRound(i, 1000 * (i + 1));
         Undo_ResetJournals(f.w);
@@ -217,7 +217,7 @@ TEST_F(DcodeCompress, RemapTouchesOnlyRecordsDrawnWithTheirAperture)
 // its padstack, while the flash pin beside it follows its aperture.
 TEST_F(DcodeCompress, RemapPassesOverPadstackPins)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(f.w, 0);
     PinList* pins = Pin_NewList();
     Pin* flash = Pin_Create(f.w, pins, nullptr, 0, 0, kPinSinglePad, 7, 1, "1");
     Pin* stack = Pin_Create(f.w, pins, f.pinPad, 2540, 0, kPinPadstack, 7, 0, "2");
@@ -235,7 +235,7 @@ TEST_F(DcodeCompress, RemapPassesOverPadstackPins)
         pin = next;
     }
     Pin_FreeListHeader(pins);
-    Undo_SetTag(1);
+    Undo_SetTag(f.w, 1);
 }
 
 } // namespace

@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         DsnTest::SetUp();
-        Undo_SetTag(0);
+        Undo_SetTag(w_, 0);
         lib_ = Obj_DesignCapDefs(w_, 0);
         CapDef* tear = Obj_AddCapDef(lib_, "TEARDROP");
         DrawAttr attr{w_->mainLayers->head, 0, 1, 1000};
@@ -35,7 +35,7 @@ protected:
     // Reads run unrecorded, as the file operations do: the fixture keeps no journal.
     void TearDown() override
     {
-        Undo_SetTag(1);
+        Undo_SetTag(w_, 1);
         DsnTest::TearDown();
     }
     std::string gap()

@@ -24,14 +24,14 @@ namespace {
 // name), and an oblong as it stands.
 void addApertures(Workspace* w)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(w, 0);
     DcodeTable* t = Dcode_TableOf(w);
     const CapDefList* defs = Obj_DesignCapDefs(w, 0);
     Dcode_DefineAt(t, Dcode_NumberToIndex(10), 1, 254000, 0, 33.0, nullptr, defs);
     Dcode_DefineAt(t, Dcode_NumberToIndex(11), 3, 508000, 254000, 90.0, nullptr, defs);
     Dcode_DefineAt(t, Dcode_NumberToIndex(12), 2, 381000, 0, 45.0, nullptr, defs);
     Dcode_DefineAt(t, Dcode_NumberToIndex(13), 9, 600000, 200000, 0.0, nullptr, defs);
-    Undo_SetTag(1);
+    Undo_SetTag(w, 1);
 }
 
 std::string export60(Workspace* w, DsnOut* keep = nullptr)
@@ -101,13 +101,13 @@ TEST_F(DsnTest, Export60NamesAperturesAsTheOlderRevisionDoes)
 // of its own.
 TEST_F(DsnTest, Export60GivesEveryCustomDrawingItsOwnName)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     DcodeTable* t = Dcode_TableOf(w_);
     CapDefList* defs = Obj_DesignCapDefs(w_, 0);
     Dcode_DefineAt(t, Dcode_NumberToIndex(10), 2, 381000, 0, 45.0, nullptr, defs);
     Dcode_DefineAt(t, Dcode_NumberToIndex(11), 2, 381100, 0, 45.0, nullptr, defs);
     Dcode_DefineAt(t, Dcode_NumberToIndex(12), 2, 381200, 0, 45.0, nullptr, defs);
-    Undo_SetTag(1);
+    Undo_SetTag(w_, 1);
     std::vector<Dsn60Aperture> names = Dsn60_ApertureNames(w_);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(names[0].name, "s0.8_45");

@@ -41,11 +41,11 @@ protected:
     {
         DsnTest::SetUp();
         NcData_AddModelServices();
-        Undo_SetTag(0);
+        Undo_SetTag(w_, 0);
     }
     void TearDown() override
     {
-        Undo_SetTag(1);
+        Undo_SetTag(w_, 1);
         DsnTest::TearDown();
     }
     SymbolDef* addSymbol(const char* name)

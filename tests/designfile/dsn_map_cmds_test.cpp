@@ -158,9 +158,9 @@ TEST_F(DsnMapCmdsTest, MapsOfOneWorkspaceAreNotAnothers)
     EXPECT_EQ(Dsn_FileLayers(other), nullptr);
     EXPECT_EQ(Dsn_MappedLayer(other, 0), nullptr);
     EXPECT_EQ(Dsn_LayerByNumber(other, 0), Layer_Find(other->layers, 0)) << "a file number means itself";
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     Ws_Destroy(other);
-    Undo_SetTag(1);
+    Undo_SetTag(w_, 1);
     EXPECT_EQ(Dsn_LoadMapCount(w_), 1);
     EXPECT_NE(Dsn_FileLayers(w_), nullptr);
 }

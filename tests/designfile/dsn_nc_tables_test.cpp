@@ -29,7 +29,7 @@ protected:
     {
         DsnTest::SetUp();
         DsnTest_AddNcServices();
-        Undo_SetTag(0);
+        Undo_SetTag(w_, 0);
         CapDef* star = Obj_AddCapDef(Obj_DesignCapDefs(w_, 0), "STAR");
         DrawAttr attr {w_->mainLayers->head, 0, 1, 1000};
         Item_CreateCircle(w_, star->items, 0, 0, 3000, &attr, nullptr, 0);
@@ -49,7 +49,7 @@ protected:
         mill_ = NcTool_CreateTable(w_, list, 9, kNcTypeMill, "");
         NcTool_GetOrAddToolBySize(mill_, 1000000, kNcTypeMill)->feedRate = 333;
         f_.nc->ncTable = drills_;
-        Undo_SetTag(1);
+        Undo_SetTag(w_, 1);
     }
 
     NcToolTable* drills_ = nullptr;

@@ -64,7 +64,7 @@ protected:
         DsnTest_AddNcServices();
         PnlData_RegisterServices();
         Pnl_Create(w_);
-        Undo_SetTag(0);
+        Undo_SetTag(w_, 0);
         SList* tabs = MillTab_List(w_);
         MillTab_New(w_, tabs, 1016000, 0, "One");
         MillTab_New(w_, tabs, 1016000, 1, "Two"); // the TAB point's definition
@@ -73,7 +73,7 @@ protected:
         Mark_Add(&w_->markers[kEditorCam], 2, 1, 1, 100, 200);
         Mark_Add(&w_->markers[kEditorCam], 3, 1, 2, -5, 7);
         addPlacedSymbol();
-        Undo_SetTag(1);
+        Undo_SetTag(w_, 1);
     }
 
     void addLayerElements()
@@ -167,7 +167,7 @@ TEST_F(DsnNcTest, SecondAndThirdSavesAreByteIdentical)
 // sequences. Saved, opened and saved again, the text is the same, with every section in it.
 TEST_F(DsnNcTest, ADesignWithEveryNcRecordSavesTheSameAfterOpening)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     SList** list = &f_.nc->ncElements;
     Nc_AddPoint(addElement(list, kNcUnplatedDrill, 1), kNcHit, 70, 80);
     addElement(list, kNcDrillSlot, 2)->values.body[2] = 300;
@@ -199,7 +199,7 @@ TEST_F(DsnNcTest, ADesignWithEveryNcRecordSavesTheSameAfterOpening)
     NcDrillSequence* seq = Nc_AddDrillSequence(&fid->drillSeqFirst, &fid->drillSeqLast, 1, 2, 300, 4);
     for (int i = 0; i < 14; ++i)
         seq->words[i] = 20 + i;
-    Undo_SetTag(1);
+    Undo_SetTag(w_, 1);
 
     ASSERT_EQ(read(save()).result, 1);
     const std::string second = save();
@@ -498,7 +498,7 @@ TEST_F(DsnTest, OldToolTablesGiveTheirTools)
 
 TEST_F(DsnTest, OldMillToolFeedConversion)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     NcToolTable* table = Dsn_ToolTableByName(w_, 2, "Mill Tools");
     EXPECT_EQ(Dsn_ToolTableByName(w_, 2, "Mill Tools"), table) << "found again by its name";
     struct Row {
@@ -526,7 +526,7 @@ TEST_F(DsnTest, OldMillToolFeedConversion)
         EXPECT_EQ(tool->inFeed, r.expected) << r.feed;
         EXPECT_EQ(tool->id, 9);
     }
-    Undo_SetTag(1);
+    Undo_SetTag(w_, 1);
 }
 
 TEST_F(DsnTest, GarbledOldToolRecordIsRefusedWithItsLine)

@@ -178,11 +178,11 @@ TEST_F(DsnSaveFlow, SaveLeavesNothingToUndoOrRedo)
     Undo_UndoStep(w_);
     ASSERT_TRUE(Undo_CanUndo(w_));
     ASSERT_TRUE(Undo_CanRedo(w_));
-    UndoTag tag = Undo_CurrentTag();
+    UndoTag tag = Undo_CurrentTag(w_);
     save();
     EXPECT_FALSE(Undo_CanUndo(w_));
     EXPECT_FALSE(Undo_CanRedo(w_));
-    EXPECT_EQ(Undo_CurrentTag(), tag) << "recording is back as it was";
+    EXPECT_EQ(Undo_CurrentTag(w_), tag) << "recording is back as it was";
 }
 
 // The CAM, Flying Probe, Bed of Nails, NC and Panel editors share the CAM editor's view; the

@@ -49,7 +49,7 @@ void addSymbols(Workspace* w)
 {
     // Symbol drills belong to the NC data, which frees them with their symbol.
     NcData_AddModelServices();
-    Undo_SetTag(0);
+    Undo_SetTag(w, 0);
     std::snprintf(Dsn_Of(w)->symbolLibs[0]->name, kLibNameSize, "%s", "fiducials");
     Layer* top = Layer_GetOrCreateTyped(w->altLayers, 0, 0);
     Layer* bottom = Layer_GetOrCreateTyped(w->altLayers, 3, 0);
@@ -74,7 +74,7 @@ void addSymbols(Workspace* w)
     for (int i = 0; i < 14; ++i)
         seq->words[i] = 200 + i;
     addSymbol(w, "UNUSED");
-    Undo_SetTag(1);
+    Undo_SetTag(w, 1);
 }
 
 void keepPanel(Workspace* w, const char* text)

@@ -109,12 +109,12 @@ void addSettings(Workspace* w, FixtureDesign* f)
 void DsnTest_AddFileRecords(FixtureDesign* f)
 {
     Workspace* w = f->w;
-    Undo_SetTag(0);
+    Undo_SetTag(w, 0);
     addComposites(w, f);
     addLayerSets(w, f);
     addTextRecords(w);
     addSettings(w, f);
-    Undo_SetTag(1);
+    Undo_SetTag(w, 1);
 }
 
 std::string DsnTest_Save(Workspace* w)

@@ -22,7 +22,7 @@ namespace {
 void addTools(FixtureDesign* f)
 {
     Workspace* w = f->w;
-    Undo_SetTag(0);
+    Undo_SetTag(w, 0);
     CapDefList* lib = Obj_DesignCapDefs(w, 0);
     Str_CopyN(lib->name, "board caps", kCapListNameSize);
     CapDef* tear = Obj_AddCapDef(lib, "TEARDROP");
@@ -56,7 +56,7 @@ void addTools(FixtureDesign* f)
     Pstk_SetToolNumber(many, 17);
     Attr_Add(many->attrs, "Fab", "note", "say \"hi\" \\ bye");
     Attr_Add(many->attrs, "Fab", "empty", nullptr);
-    Undo_SetTag(1);
+    Undo_SetTag(w, 1);
 }
 
 std::string toolSections(const std::string& text)
@@ -297,10 +297,10 @@ TEST_F(DsnTest, LegacyToolFormsReadAsTheyDid)
 TEST_F(DsnTest, AperturesWriteOnlyDefinedEntriesInIndexOrder)
 {
     DcodeTable* t = Dcode_TableOf(w_);
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     Dcode_DefineAt(t, Dcode_NumberToIndex(11), 2, 100, 0, 0.0, nullptr, nullptr);
     Dcode_DefineAt(t, Dcode_NumberToIndex(10), 1, 50, 0, 0.0, nullptr, nullptr);
-    Undo_SetTag(1);
+    Undo_SetTag(w_, 1);
     DsnOut out;
     ASSERT_EQ(Dsn_WriteApertures(w_, &out, 3, 0), 0);
     EXPECT_EQ(out.text, "*APERTURES2 2\n10  Round d:50\n11  Square s:100 a:0.000000\n*END_APERTURES\n\n");

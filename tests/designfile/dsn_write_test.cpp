@@ -82,14 +82,14 @@ TEST(DsnOut, LongVertexLinesBreakOnlyAfterTheirCount)
 // A fresh design: status header, the always-written sections in order, one inch of extents.
 TEST_F(DsnTest, TinyDesignMatchesItsGoldenText)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     Ws_ClearDesign(w_);
     DrawAttr attr{Layer_GetOrCreate(w_->layers, 0), 3, 0, 250};
     SList* v = Node_NewList();
     for (int i = 0; i < 9; ++i)
         Vtx_Append(v, i * 1000, (i % 2) * 500, 0);
     Item_CreateLine(w_, Dsn_Items(w_), v, &attr, nullptr, 1);
-    Undo_SetTag(1);
+    Undo_SetTag(w_, 1);
     std::string text = save();
     std::string golden = DsnTest_ReadData("tiny_golden.cam");
     EXPECT_EQ(text, golden);
@@ -101,9 +101,9 @@ TEST_F(DsnTest, TinyDesignMatchesItsGoldenText)
 
 TEST_F(DsnTest, EmptyDesignWritesDefaultExtents)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     Ws_ClearDesign(w_);
-    Undo_SetTag(1);
+    Undo_SetTag(w_, 1);
     std::string text = save();
     EXPECT_NE(text.find("DB_EXT -12700000 -12700000 12700000 12700000\n*END_STATUS\n\n"), std::string::npos);
     const char* order[] = {"*SETTINGS", "*DB_SETTINGS", "*NOTES", "*FONTS", "*TSTYLE", "*LAYERSWID4",

@@ -119,7 +119,7 @@ TEST_F(DrcViolCopyTest, EachTypeCopiesItsSides)
     for (const auto& r : rows) {
         Undo_ResetJournals(w_);
         Undo_EndStep(w_);
-        Undo_SetTag(1);
+        Undo_SetTag(w_, 1);
         DrcViolation v;
         v.type = r.type;
         v.objects[0] = r.a;
@@ -132,7 +132,7 @@ TEST_F(DrcViolCopyTest, EachTypeCopiesItsSides)
         EXPECT_EQ(got, want) << r.type;
         Undo_UndoStep(w_);
         EXPECT_TRUE(onTarget().empty()) << "undo takes the copies back: " << r.type;
-        Undo_SetTag(0);
+        Undo_SetTag(w_, 0);
     }
     DrcViolation past;
     past.type = 16;
@@ -209,10 +209,10 @@ TEST_F(DrcViolCopyTest, MakeLayerCopiesTheBrowsedViolationsOntoTheNamedLayer)
         return out;
     };
     EXPECT_EQ(Layer_FindByName(w_->layers, "VIOLS"), nullptr);
-    Undo_SetTag(0); // the operation records its copies whatever the caller's recording state
+    Undo_SetTag(w_, 0); // the operation records its copies whatever the caller's recording state
     EXPECT_EQ(Cmd_RunOp(w_, kOpDrcMakeLayer, 0, 0, 0, 0, 0, "VIOLS"), 1);
-    EXPECT_EQ(Undo_CurrentTag(), 0) << "and gives it back";
-    Undo_SetTag(1);
+    EXPECT_EQ(Undo_CurrentTag(w_), 0) << "and gives it back";
+    Undo_SetTag(w_, 1);
     Layer* made = Layer_FindByName(w_->layers, "VIOLS");
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Layer_GetType(made), 4);

@@ -147,12 +147,12 @@ TEST_F(ErrPanelTest, FixOfEachKindRunsItsRepairAndDeleteFixRestoresTheDesign)
         EXPECT_EQ(g_repaired, kind);
         EXPECT_EQ(r->fixState, kErrFixDone) << kind;
         EXPECT_NE(Item_FindByIdInDesign(w_, r->fixObject), nullptr);
-        EXPECT_GE(Undo_JournalInfo(kEditorCam).undoEntries, 1) << "the fix can be undone";
+        EXPECT_GE(Undo_JournalInfo(w_, kEditorCam).undoEntries, 1) << "the fix can be undone";
         ErrPanel_Of(w_)->deleteWithoutAsking = true;
         EXPECT_TRUE(ErrPanel_DeleteFix(w_)) << kind;
         EXPECT_EQ(r->fixState, kErrFixPossible);
         EXPECT_EQ(r->fixObject, 0);
-        EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0) << "Delete Fix clears the journal";
+        EXPECT_EQ(Undo_JournalInfo(w_, kEditorCam).undoEntries, 0) << "Delete Fix clears the journal";
         // The design as it was, but for the id counter, which never gives an id twice.
         auto withoutIds = [](std::string d) { return d.substr(d.find('\n')); };
         EXPECT_TRUE(withoutIds(Dump_Design(w_)) == withoutIds(before)) << kind << Dump_Diff(before, Dump_Design(w_));
@@ -395,12 +395,12 @@ TEST_F(ErrPanelTest, DrillErrorFixRemovesTheHitAtItsCentre)
             EXPECT_EQ(rec->fixObject, r.tool) << r.what;
             EXPECT_EQ(boxes_, 0) << r.what;
             EXPECT_EQ(hits(), r.afterFix) << r.what;
-            EXPECT_GE(Undo_JournalInfo(kEditorCam).undoEntries, 2) << r.what << ": the hit's removal and the record";
+            EXPECT_GE(Undo_JournalInfo(w_, kEditorCam).undoEntries, 2) << r.what << ": the hit's removal and the record";
             Err_RefreshFixState(w_, rec);
             EXPECT_EQ(rec->fixState, kErrFixDone) << r.what << ": the hit stays removed";
             ErrPanel_Of(w_)->deleteWithoutAsking = true;
             EXPECT_TRUE(ErrPanel_DeleteFix(w_)) << r.what;
-            EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0) << r.what << ": Delete Fix clears the journal";
+            EXPECT_EQ(Undo_JournalInfo(w_, kEditorCam).undoEntries, 0) << r.what << ": Delete Fix clears the journal";
             EXPECT_EQ(rec->fixState, kErrFixPossible) << r.what;
             const std::string back = r.fixKind == kErrFixObjPlatedHit
                                          ? "2/T3@10,20 2/T3@5000,6000 3/T3@" + std::to_string(r.hitX) + ",6000 "

@@ -45,7 +45,7 @@ protected:
     void prepareDesign(FixtureDesign& f) override
     {
         Workspace* w = f.w;
-        Undo_PushTag(0);
+        Undo_PushTag(w, 0);
         if (!w->dcodeTable) {
             w->dcodeTable = Dcode_NewTable();
             w->dcodeTable->SetCapacity(64);
@@ -65,7 +65,7 @@ protected:
             Node_Create(w, Dsn_Of(w)->freeNodes, M(x), M(700), master, 10, nullptr, 1);
             Node_Create(w, Dsn_Of(w)->freeNodes, M(x) + M(3), M(700), slave, 10, nullptr, 1);
         }
-        Undo_PopTag();
+        Undo_PopTag(w);
     }
     static void track(Workspace* w, Layer* layer, const char* name, std::vector<GeomPoint> pts)
     {
@@ -136,9 +136,9 @@ protected:
     void prepareDesign(FixtureDesign& f) override
     {
         AddToolsMacroSession::prepareDesign(f);
-        Undo_PushTag(0);
+        Undo_PushTag(f.w, 0);
         Node_Create(f.w, Dsn_Of(f.w)->freeNodes, M(850), M(1000), f.top, 10, nullptr, 1);
-        Undo_PopTag();
+        Undo_PopTag(f.w);
         f.w->drawAttr->layer = f.top;
         f.w->drawAttr->aperture = 13;
         f.w->drawAttr->width = M(1);

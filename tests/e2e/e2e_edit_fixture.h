@@ -108,7 +108,7 @@ protected:
     {
         if (!w->dcodeTable)
             return;
-        Undo_PushTag(0); // part of the design as built, not an edit
+        Undo_PushTag(w, 0); // part of the design as built, not an edit
         for (int32_t index = 0; index < 16; ++index) {
             if (!Dcode_IsUndefined(w->dcodeTable, index))
                 continue;
@@ -116,7 +116,7 @@ protected:
             ap->SetSizeX((index + 1) * 12700);
             Dcode_PutAt(w->dcodeTable, index, &ap);
         }
-        Undo_PopTag();
+        Undo_PopTag(w);
     }
 
     // Records a session step by step (each step a macro of its own, compared with the golden dumps

@@ -224,9 +224,9 @@ protected:
         if (DcodeTable* table = Dcode_TableOf(w_)) {
             Aperture* ap = Ap_NewOfType(kApTypeRound);
             ASSERT_TRUE(ap->SetSizeX(1000));
-            Undo_PushTag(0);
+            Undo_PushTag(w_, 0);
             EXPECT_EQ(Dcode_PutAt(table, 7, &ap), 1);
-            Undo_PopTag();
+            Undo_PopTag(w_);
         }
         tri_ = Part_Add(Dsn_Of(w_)->partLibs[0], "TWO");
         Pin_Create(w_, tri_->pins, nullptr, -1000, 0, 1, 5, 0, "1");

@@ -334,9 +334,9 @@ TEST_F(AddTest, PartOverTwoFlashesAndAViaTakesThemOver)
     if (DcodeTable* table = Dcode_TableOf(w_)) {
         Aperture* ap = Ap_NewOfType(kApTypeRound);
         ASSERT_TRUE(ap->SetSizeX(1000));
-        Undo_PushTag(0); // set up, not an edit
+        Undo_PushTag(w_, 0); // set up, not an edit
         EXPECT_EQ(Dcode_PutAt(table, 7, &ap), 1);
-        Undo_PopTag();
+        Undo_PopTag(w_);
     }
     PartDef* part = Part_Add(Dsn_Of(w_)->partLibs[0], "TRI");
     Pin_Create(w_, part->pins, nullptr, -1000, 0, 1, 5, 0, "1");

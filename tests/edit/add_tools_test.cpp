@@ -71,13 +71,13 @@ protected:
             ASSERT_TRUE(ownTable_->SetCapacity(64));
             w_->dcodeTable = ownTable_;
         }
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         for (int32_t index : {10, 11, 12, 13}) {
             Aperture* ap = Ap_NewOfType(kApTypeRound);
             ASSERT_TRUE(ap->SetSizeX(50000));
             Dcode_PutAt(w_->dcodeTable, index, &ap);
         }
-        Undo_PopTag();
+        Undo_PopTag(w_);
     }
     DcodeTable* ownTable_ = nullptr;
     void pt(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
@@ -137,9 +137,9 @@ TEST_F(AddToolsTest, AnAlignmentPointSnapsToAFlashNearThePickAndTheToolBarShowsI
             checked->push_back(id);
     };
     roundPads();
-    Undo_PushTag(0);
+    Undo_PushTag(w_, 0);
     Node_Create(w_, Dsn_Of(w_)->freeNodes, 7000000, 7000000, d_.top, 10, nullptr, 1);
-    Undo_PopTag();
+    Undo_PopTag(w_);
     Cmd_Start(w_, 1168);
     const int32_t range = Snap_RangeWorld(w_);
     ASSERT_GT(range, 4);
@@ -243,13 +243,13 @@ protected:
     {
         master_ = Layer_GetOrCreate(w_->layers, 30);
         slave_ = Layer_GetOrCreate(w_->layers, 31);
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         for (int32_t x : {0, 1000000, 2000000})
             Node_Create(w_, Dsn_Of(w_)->freeNodes, x, 0, master_, 7, nullptr, 1);
         slaves_.push_back(Node_Create(w_, Dsn_Of(w_)->freeNodes, 3 * kMil, 0, slave_, 7, nullptr, 1));
         slaves_.push_back(Node_Create(w_, Dsn_Of(w_)->freeNodes, 1000000, 3 * kMil, slave_, 7, nullptr, 1));
         slaves_.push_back(Node_Create(w_, Dsn_Of(w_)->freeNodes, 2000000, 0, slave_, 7, nullptr, 1)); // exactly on
-        Undo_PopTag();
+        Undo_PopTag(w_);
         Undo_EndStep(w_);
     }
     std::string positions()
@@ -339,9 +339,9 @@ TEST_F(PadSnapDialogTest, TheSavedToleranceIsUsedWholeAndSavedAgain)
 {
     ASSERT_EQ(Pref_WriteString("Preferences", "SnapPadTolerance", "12.5"), 1);
     // 12.3 mil off a pad: moved by 12.5 mil, left by a tolerance cut to 12.
-    Undo_PushTag(0);
+    Undo_PushTag(w_, 0);
     NetNode* far = Node_Create(w_, Dsn_Of(w_)->freeNodes, 1000000 + 156210, 0, slave_, 7, nullptr, 1);
-    Undo_PopTag();
+    Undo_PopTag(w_);
     const int a = answerWithMaster30();
     UiResponder_SetCheck(a, kRow31, 1);
     UiResponder_Press(a, kOkButton);
@@ -484,14 +484,14 @@ protected:
     }
     Net* makeNet(const char* name, std::vector<GeomPoint> points)
     {
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         Net* n = Net_FindOrCreate(w_, name);
         SList* v = Node_NewList();
         for (GeomPoint p : points)
             Vtx_Append(v, p.x, p.y, 0);
         DrawAttr attr{d_.top, 13, 0, 20000};
         Item_CreateLine(w_, n->objects, v, &attr, n, 1);
-        Undo_PopTag();
+        Undo_PopTag(w_);
         return n;
     }
     int vias(const Net* n) { return n->vias->count; }
@@ -513,9 +513,9 @@ TEST_F(AddViaTest, AViaOnOneNetJoinsItAndOneOnNoneIsFree)
 
 TEST_F(AddViaTest, AViaJoiningTwoNetsMergesThemIntoTheLastFoundAsOneUndoStep)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w_, 0);
     makeNet("NETA", {{0, 1000000}, {-1000000, 1000000}}); // NETA reaches (-500,000, 1,000,000)
-    Undo_PopTag();
+    Undo_PopTag(w_);
     UiResponder_AnswerDialog("ADDVIA_DLG"); // OK
     Cmd_Start(w_, 202);
     pt(-1000000, 1000000); // the end of NETB's track on NETA's new track
@@ -538,9 +538,9 @@ TEST_F(AddViaTest, AViaJoiningTwoNetsMergesThemIntoTheLastFoundAsOneUndoStep)
 
 TEST_F(AddViaTest, TheMergeDialogRefusesTheNameOfANetNotInItsList)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w_, 0);
     makeNet("NETA", {{0, 1000000}, {-1000000, 1000000}});
-    Undo_PopTag();
+    Undo_PopTag(w_);
     const int a = UiResponder_AnswerDialog("ADDVIA_DLG");
     UiResponder_SetText(a, 10169, "NETC");
     UiResponder_Press(a, kIdOk); // refused: NETC is not merged here
@@ -558,9 +558,9 @@ TEST_F(AddViaTest, TheMergeDialogRefusesTheNameOfANetNotInItsList)
 
 TEST_F(AddViaTest, CancelInTheMergeDialogAddsNothing)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w_, 0);
     makeNet("NETC", {{-1000000, 1500000}, {1000000, 1500000}});
-    Undo_PopTag();
+    Undo_PopTag(w_);
     UiResponder_Press(UiResponder_AnswerDialog("ADDVIA_DLG"), kIdCancel);
     Cmd_Start(w_, 202);
     pt(-1000000, 1500000);
@@ -575,12 +575,12 @@ TEST_F(AddViaTest, CancelInTheMergeDialogAddsNothing)
 // (a thermal or a custom one); a plain pad there is a clearance and joins nothing.
 TEST_F(AddViaTest, AViaOnANegativePlaneJoinsThePlaneAreaOnlyWithoutAPlainPad)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w_, 0);
     Net* plane = Net_FindOrCreate(w_, "PL");
     DrawAttr attr{d_.plane, 10, 0, 0};
     Item_CreatePolygon(w_, plane->objects, Vtx_ListFromBox(Box{5000000, 6000000, 6000000, 5000000}), &attr, 0,
                        kPolyType2, plane, 1);
-    Undo_PopTag();
+    Undo_PopTag(w_);
     const struct {
         int32_t planePad; // -1: none
         int32_t at;
@@ -598,11 +598,11 @@ TEST_F(AddViaTest, AViaOnANegativePlaneJoinsThePlaneAreaOnlyWithoutAPlainPad)
 
 TEST_F(AddViaTest, AViaTouchingAPinsPadstackJoinsThePinsNet)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w_, 0);
     Net* pins = Net_FindOrCreate(w_, "PN");
     Pin* a1 = d_.block->pins->first;
     List_Append(w_, pins->pins, d_.u2, a1);
-    Undo_PopTag();
+    Undo_PopTag(w_);
     GeomPoint at{a1->x, a1->y};
     Xf_ComponentPointToWorld(d_.u2, &at);
     Cmd_Start(w_, 202);
@@ -959,10 +959,10 @@ protected:
         w_->drawAttr->layer = layer_;
         w_->drawAttr->aperture = -1;
         w_->drawAttr->width = 1000;
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         x_ = net("X", {{0, 0}, {1000000, 0}});
         y_ = net("Y", {{0, 200000}, {1000000, 200000}});
-        Undo_PopTag();
+        Undo_PopTag(w_);
     }
     Net* net(const char* name, std::vector<GeomPoint> pts)
     {
@@ -1099,11 +1099,11 @@ namespace add_tools_test {
 
 TEST_F(AddWireTest, AWireCrossingAnArcGetsAJunctionAtEachCrossingInOrder)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w_, 0);
     DrawAttr a{layer_, -1, 0, 1000};
     // A half circle of Y above (500000, 500000): the wire from left to right crosses it twice.
     Item_CreateArc(w_, y_->objects, 500000, 500000, 100000, 600000, 500000, 400000, 500000, &a, y_, 1);
-    Undo_PopTag();
+    Undo_PopTag(w_);
     UiResponder_SetCheck(UiResponder_AnswerDialog("MERGE_NET_DLG"), 1001, 1);
     Cmd_Start(w_, 200);
     pt(300000, 550000);
@@ -1118,12 +1118,12 @@ TEST_F(AddWireTest, AWireCrossingAnArcGetsAJunctionAtEachCrossingInOrder)
 
 TEST_F(AddWireTest, AWireTouchingAPolygonOfAnotherNetMergesIt)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w_, 0);
     Net* pour = Net_FindOrCreate(w_, "POUR");
     DrawAttr a{layer_, -1, 0, 0};
     Item_CreatePolygon(w_, pour->objects, Vtx_ListFromBox(Box{2000000, 2100000, 2100000, 2000000}), &a, 0, kPolyPlain,
                        pour, 1);
-    Undo_PopTag();
+    Undo_PopTag(w_);
     UiResponder_SetCheck(UiResponder_AnswerDialog("MERGE_NET_DLG"), 1001, 1);
     Cmd_Start(w_, 200);
     pt(1900000, 2050000);
@@ -1141,7 +1141,7 @@ TEST_F(AddWireTest, FreeFlashesAndViasOnTheWayJoinTheWiresNet)
         int32_t y;
     } cases[] = {{false, 3000000}, {true, 3200000}};
     for (const auto& c : cases) {
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         NetNode* node = nullptr;
         Via* via = nullptr;
         if (c.via) {
@@ -1151,7 +1151,7 @@ TEST_F(AddWireTest, FreeFlashesAndViasOnTheWayJoinTheWiresNet)
         } else {
             node = Node_Create(w_, d->freeNodes, 3500000, c.y, layer_, 7, nullptr, 1);
         }
-        Undo_PopTag();
+        Undo_PopTag(w_);
         Cmd_Start(w_, 200);
         pt(3000000, c.y);
         pt(4000000, c.y);
@@ -1170,14 +1170,14 @@ TEST_F(AddWireTest, APinOfAnotherNetWithoutAPadHereDropsTheSegment)
 {
     // R1's first pin (GND) is a single pad on the top layer, not on this one: ignored; a padstack
     // pin without a pad on the layer drops the segment.
-    Undo_PushTag(0);
+    Undo_PushTag(w_, 0);
     Pin* pin = d_.r2->pins->first->next;
     Pin_SetPadstack(pin, d_.pinPad);
     pin->kind = kPinPadstack;
     Net* other = Net_FindOrCreate(w_, "OTHER");
     List_Append(w_, other->pins, d_.r2, pin);
     Pin_SetNet(pin, other);
-    Undo_PopTag();
+    Undo_PopTag(w_);
     GeomPoint at{pin->x, pin->y};
     Xf_ComponentPointToWorld(d_.r2, &at);
     UiResponder_AnswerBox("*", kIdOk);

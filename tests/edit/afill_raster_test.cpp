@@ -79,13 +79,13 @@ protected:
     void prepare() override
     {
         layer_ = Layer_GetOrCreate(w_->layers, 40);
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         wall_ = Net_FindOrCreate(w_, "WALL");
         track({{0, 0}, {1000000, 0}});
         track({{1000000, 0}, {1000000, 1000000}});
         track({{1000000, 1000000}, {0, 1000000}});
         track({{0, 1000000}, {0, 0}});
-        Undo_PopTag();
+        Undo_PopTag(w_);
     }
     void track(std::vector<GeomPoint> pts)
     {

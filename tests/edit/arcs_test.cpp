@@ -347,9 +347,9 @@ protected:
         }
         Aperture* ap = Ap_NewOfType(kApTypeRound);
         ASSERT_TRUE(ap->SetSizeX(40000)); // tolerance 1,000
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         Dcode_PutAt(w_->dcodeTable, 77, &ap);
-        Undo_PopTag();
+        Undo_PopTag(w_);
     }
     void TearDown() override
     {

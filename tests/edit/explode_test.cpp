@@ -124,8 +124,8 @@ TEST_P(ExplodeTest, ExplodeChangesWhatItsGoldenSaysUndoesAndRedoes)
     } else {
         explode();
         after = dump();
-        EXPECT_EQ(Undo_JournalInfo(f_.w->editorMode).undoEntries, 0) << "a journal that names freed records";
-        EXPECT_EQ(Undo_JournalInfo(f_.w->editorMode).redoEntries, 0);
+        EXPECT_EQ(Undo_JournalInfo(f_.w, f_.w->editorMode).undoEntries, 0) << "a journal that names freed records";
+        EXPECT_EQ(Undo_JournalInfo(f_.w, f_.w->editorMode).redoEntries, 0);
     }
     EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(f_.w)));
     EXPECT_EQ(Dump_Diff(before, after), Golden_Read(std::string("explode_") + c.name)) << Dump_Diff(before, after);

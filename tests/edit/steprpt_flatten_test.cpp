@@ -109,7 +109,7 @@ TEST_F(StepRptFlattenTest, FlatteningCopiesEachSortAndCannotBeUndone)
     EXPECT_NE(diff.find("+ comp5 part=BLOCK (162000,0)"), std::string::npos) << diff;
     EXPECT_NE(diff.find("- steprpt[1] (1000,0) (2000,0)"), std::string::npos) << diff;
     EXPECT_EQ(after.find("step=1"), std::string::npos) << "a source kept its index";
-    EXPECT_EQ(Undo_JournalInfo(f_.w->editorMode).undoEntries, 0);
+    EXPECT_EQ(Undo_JournalInfo(f_.w, f_.w->editorMode).undoEntries, 0);
     Undo_UndoStep(f_.w);
     EXPECT_EQ(Dump_Design(f_.w), after);
 }

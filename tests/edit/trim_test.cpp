@@ -243,7 +243,7 @@ TEST_F(TrimTest, WindowTrimsEveryLineItCrosses)
 // The cutting line's own undo takes back its last vertex; the design's journal is not touched.
 TEST_F(TrimTest, UndoWhileDrawingTheCuttingLineTakesBackItsLastVertex)
 {
-    const UndoJournalInfo journal = Undo_JournalInfo(w_->editorMode);
+    const UndoJournalInfo journal = Undo_JournalInfo(w_, w_->editorMode);
     Cmd_Start(w_, kTrimCmdLine);
     point(4000, -2000);
     point(4000, 2000);
@@ -253,7 +253,7 @@ TEST_F(TrimTest, UndoWhileDrawingTheCuttingLineTakesBackItsLastVertex)
     point(2000, 0);
     end();
     EXPECT_NE(dump().find("n=3 [(4000,0)(10000,0)(10000,5000)]"), std::string::npos) << dump();
-    EXPECT_EQ(Undo_JournalInfo(w_->editorMode).undoEntries > journal.undoEntries, true);
+    EXPECT_EQ(Undo_JournalInfo(w_, w_->editorMode).undoEntries > journal.undoEntries, true);
 }
 
 } // namespace

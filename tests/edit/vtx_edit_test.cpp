@@ -264,7 +264,7 @@ TEST_F(VertexEditTest, TrialCopyNamesTheSameVoidAndVertexOfTheCopy)
     v->flag |= kVtxMark;
     SelItem* item = Sel_NewItem(kSelVoidVertex, items, f.polygon, voidItem, v);
     std::string before = unmarkedDump(f.w);
-    const int entries = Undo_JournalInfo(0).undoEntries;
+    const int entries = Undo_JournalInfo(f.w, 0).undoEntries;
     VtxTrial trial;
     ASSERT_EQ(Sel_CopyForTrial(f.w, item, &trial), 1);
     ASSERT_NE(trial.item, nullptr);
@@ -277,7 +277,7 @@ TEST_F(VertexEditTest, TrialCopyNamesTheSameVoidAndVertexOfTheCopy)
     EXPECT_TRUE(p.vertex->flag & kVtxMark) << "the copy keeps the highlight the trial edits by";
     Sel_ReleaseTrial(f.w, &trial);
     EXPECT_EQ(unmarkedDump(f.w), before);
-    EXPECT_EQ(Undo_JournalInfo(0).undoEntries, entries) << "nothing of the copy is journalled";
+    EXPECT_EQ(Undo_JournalInfo(f.w, 0).undoEntries, entries) << "nothing of the copy is journalled";
     Sel_ReleaseItem(item);
 
     SelItem* line = Sel_NewItem(kSelVertex, items, f.line, VertexAt(f.line->line.vertices, 0), nullptr);

@@ -161,14 +161,14 @@ TEST_F(VertexMoveTest, AMoveThatWouldBreakThePolygonIsRefusedAndTheDesignStays)
 
 TEST_F(VertexMoveTest, DeletingASegmentInTheMiddleSplitsTheLineInTwo)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(f.w, 0);
     SList* path = Node_NewList();
     for (GeomPoint p : {GeomPoint{0, -90000}, GeomPoint{1000, -90000}, GeomPoint{2000, -90000}, GeomPoint{3000, -90000}})
         Vtx_Append(path, p.x, p.y, 0);
     DrawAttr attr;
     Item_GetDrawAttr(f.line, &attr);
     Item* line = Item_CreateLine(f.w, items, path, &attr, nullptr, 1);
-    Undo_SetTag(1);
+    Undo_SetTag(f.w, 1);
     pick(kSelSegment, line, nullptr, {1, 2});
     Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
         Xf_EditList(f.w, sel, kXfDrawNone, kXfDeleteSegment);

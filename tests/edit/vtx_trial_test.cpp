@@ -50,10 +50,10 @@ protected:
     int trial(int (*run)(Workspace*, GeomPoint), GeomPoint at)
     {
         std::string before = Dump_Design(f.w);
-        int entries = Undo_JournalInfo(0).undoEntries;
+        int entries = Undo_JournalInfo(f.w, 0).undoEntries;
         int result = run(f.w, at);
         EXPECT_EQ(Dump_Design(f.w), before) << "a trial changes nothing of the design";
-        EXPECT_EQ(Undo_JournalInfo(0).undoEntries, entries) << "nothing of a trial is journalled";
+        EXPECT_EQ(Undo_JournalInfo(f.w, 0).undoEntries, entries) << "nothing of a trial is journalled";
         return result;
     }
     static int deleteTrial(Workspace* w, GeomPoint) { return Vtx_TryDeleteOnCopy(w); }

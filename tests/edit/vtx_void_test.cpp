@@ -109,12 +109,12 @@ TEST_F(VoidEditTest, AVoidThatWouldLeaveTheOutlineIsRefusedAndNothingIsJournalle
 {
     selectVoid(voidItem);
     const std::string before = Dump_Design(f.w);
-    const int entries = Undo_JournalInfo(0).undoEntries;
+    const int entries = Undo_JournalInfo(f.w, 0).undoEntries;
     Xf_SetMove(f.w, 12000, 0);
     Undo_EndStep(f.w);
     Xf_EditListQuiet(f.w, sel, kXfDrawNone, kXfMove);
     EXPECT_EQ(Dump_Design(f.w), before);
-    EXPECT_EQ(Undo_JournalInfo(0).undoEntries, entries + 1) << "only the step's separator";
+    EXPECT_EQ(Undo_JournalInfo(f.w, 0).undoEntries, entries + 1) << "only the step's separator";
     EXPECT_FALSE(UiResponder_Boxes().empty()) << "the void outside the outline is reported";
 }
 

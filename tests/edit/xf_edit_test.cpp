@@ -113,18 +113,18 @@ TEST_F(EditListTest, UndoAndRedoOfEveryStepRestoreTheDumpExactly)
 TEST_F(EditListTest, EachOperationIsOneUndoStep)
 {
     selectMixture();
-    int before = Undo_JournalInfo(kEditorCam).steps;
+    int before = Undo_JournalInfo(f.w, kEditorCam).steps;
     Xf_SetMove(f.w, 10, 10);
     Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).steps, before + 1);
+    EXPECT_EQ(Undo_JournalInfo(f.w, kEditorCam).steps, before + 1);
 }
 
 TEST_F(EditListTest, EmptySelectionOpensNoStep)
 {
-    int before = Undo_JournalInfo(kEditorCam).undoEntries;
+    int before = Undo_JournalInfo(f.w, kEditorCam).undoEntries;
     EXPECT_EQ(Xf_EditList(f.w, sel, kXfDrawNone, kXfNothing), 0);
     EXPECT_EQ(Xf_EditList(f.w, sel, kXfDrawNone, kXfMove), 0);
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, before);
+    EXPECT_EQ(Undo_JournalInfo(f.w, kEditorCam).undoEntries, before);
 }
 
 TEST_F(EditListTest, QuarterTurnsAndMirrorsRecordReplaysNotCopies)
@@ -133,7 +133,7 @@ TEST_F(EditListTest, QuarterTurnsAndMirrorsRecordReplaysNotCopies)
     selectItem(f.line);
     Xf_SetRotation(f.w, 0, 0, 90);
     Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
-    UndoJournalInfo info = Undo_JournalInfo(kEditorCam);
+    UndoJournalInfo info = Undo_JournalInfo(f.w, kEditorCam);
     EXPECT_EQ(info.undoEntries, 4) << "separator, edit state, one replay, edit state";
 }
 
@@ -214,7 +214,7 @@ TEST_F(EditListTest, DeletingMoreThan500FlashesStaysFullyUndoable)
         Undo_UndoStep(f.w);
         Node_DeleteAll(f.w, f.gnd->nodes, 1);
         Undo_ResetJournals(f.w);
-        Undo_PushTag(1);
+        Undo_PushTag(f.w, 1);
     }
 }
 
@@ -223,7 +223,7 @@ TEST_F(EditListTest, StepAndRepeatCopiesAtEachOffsetInOneStep)
     selectItem(f.circle);
     int32_t cx = f.circle->circle.cx;
     SelList* copies = Sel_NewList();
-    int steps = Undo_JournalInfo(kEditorCam).steps;
+    int steps = Undo_JournalInfo(f.w, kEditorCam).steps;
     SelList* saved = f.w->view->selections[kEditorCam];
     f.w->view->selections[kEditorCam] = sel;
     EXPECT_EQ(Xf_StepRepeatCopy(f.w, copies, 100, 0, 3), 1);
@@ -235,7 +235,7 @@ TEST_F(EditListTest, StepAndRepeatCopiesAtEachOffsetInOneStep)
         expected += 100;
         EXPECT_EQ(static_cast<Item*>(s->data[1])->circle.cx, expected);
     }
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).steps, steps + 1);
+    EXPECT_EQ(Undo_JournalInfo(f.w, kEditorCam).steps, steps + 1);
     Sel_FreeList(copies);
 }
 
@@ -267,7 +267,7 @@ TEST_F(EditListTest, ShiftDesignMovesWithoutUndoAndResetsTheOffset)
     EXPECT_EQ(f.freeNode->x, node.x + 100);
     EXPECT_EQ(f.freeNode->y, node.y + 200);
     EXPECT_EQ(Xf_CurrentTransform(f.w).offsetX, 0);
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0);
+    EXPECT_EQ(Undo_JournalInfo(f.w, kEditorCam).undoEntries, 0);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ protected:
     // line from (0, 0) to (0, 1000000) of width 0, placed at (x, y).
     PlacedComp* placeProbePart(int32_t ax, int32_t ay, int32_t x, int32_t y, double rotation, int32_t mirror)
     {
-        Undo_SetTag(0);
+        Undo_SetTag(f.w, 0);
         PartDef* part = Part_Add(Dsn_Of(f.w)->partLibs[0], "PROBE");
         Part_SetAnchor(part, ax, ay);
         Pin_Create(f.w, Part_Pins(part), nullptr, 100000, 0, kPinSinglePad, -1, 0, "1");
@@ -52,7 +52,7 @@ protected:
         Item_CreateLine(f.w, Part_Graphic(part), twoPoints(0, 0, 0, 1000000), &attr, nullptr, 0);
         PlacedComp* c =
             Comp_Create(f.w, Comp_DesignList(f.w), part, x, y, rotation, mirror, Part_Pins(part), Part_Graphic(part));
-        Undo_SetTag(1);
+        Undo_SetTag(f.w, 1);
         return c;
     }
 
@@ -162,11 +162,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComponentExtentsTest, ::testing::ValuesIn(kExten
 
 TEST_F(PlacementTest, ListExtentsPlaceAllFourCornersUnderAnOddAngle)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(f.w, 0);
     SList* items = Node_NewList();
     DrawAttr attr{f.silk, 0, 0, 0};
     Item_CreateLine(f.w, items, twoPoints(0, 0, 1000, 1000), &attr, nullptr, 0);
-    Undo_SetTag(1);
+    Undo_SetTag(f.w, 1);
     Xf_Placement p{0, 0, 0, 0, 45.0, 0};
     Box b{};
     ASSERT_EQ(Xf_ListExtentsPlaced(f.w, items, &p, &b), 1);

@@ -90,7 +90,7 @@ void toyDraw(Workspace*, const UndoEntry*, int mode) { ++(mode == kUndoDrawShow 
 void toyTransform(Workspace* w, const UndoEntry* e, int op)
 {
     ++g.transforms;
-    g.tagDuringTransform = static_cast<int>(Undo_CurrentTag());
+    g.tagDuringTransform = static_cast<int>(Undo_CurrentTag(w));
     g.recordDuringTransform = Undo_Record(w, kUndoOpInserted, kToyKind, e->container, e->object, nullptr, nullptr);
     static_cast<Toy*>(e->object)->value += op == 2 ? 1 : 100;
 }
@@ -169,8 +169,8 @@ protected:
         services.endReplay = [](Workspace*, int repaint) { g.repaint = repaint; };
         services.refreshNcData = [](Workspace*) {};
         Undo_ResetJournals(&ws_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        Undo_SetTag(&ws_, 1);
+        Undo_StoreEnabledSetting(&ws_, 1);
         dataBefore_ = Mem_DataTotal();
     }
     void TearDown() override
@@ -180,7 +180,7 @@ protected:
         EXPECT_EQ(Mem_DataTotal(), dataBefore_) << "the journal or the test leaked design memory";
         Undo_Services().resetAll();
         Undo_ClearKinds();
-        Undo_SetTag(1);
+        Undo_FreeState(&ws_);
         Mem_FailAllocationAfter(0);
     }
 
@@ -193,11 +193,11 @@ protected:
 
 TEST_F(UndoJournal, RecordingOffTakesNothingAndTheRemoverFrees)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(&ws_, 0);
     Toy* t = append(&ws_, &list_, 1);
     remove(&ws_, &list_, t);
     EXPECT_EQ(g.freed, 1);
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).undoEntries, 0);
 }
 
 // A kind whose owner is not built says so when a change of it is recorded, and takes nothing:
@@ -214,8 +214,8 @@ TEST_F(UndoJournal, StandInKindReportsAndTakesNothing)
     EXPECT_EQ(Undo_Record(&ws_, kUndoOpRemoved, kUnbuiltKind, &list_, t, nullptr, nullptr), 0);
     EXPECT_TRUE(Svc_StandInReported(text));
     Mem_Free(t, sizeof(Toy));
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 2) << "the step and the toy's insert, nothing more";
-    Undo_SetTag(0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).undoEntries, 2) << "the step and the toy's insert, nothing more";
+    Undo_SetTag(&ws_, 0);
     Svc_ForgetReports();
     Undo_Record(&ws_, kUndoOpRemoved, kUnbuiltKind, &list_, nullptr, nullptr, nullptr);
     EXPECT_FALSE(Svc_StandInReported(text)) << "with recording off nothing would be recorded anyway";
@@ -261,7 +261,7 @@ TEST_F(UndoJournal, SeventeenStepsKeepSixteenAndFreeWhatTheOldestRemoved)
         Undo_EndStep(&ws_);
         remove(&ws_, &list_, list_.head);
     }
-    UndoJournalInfo info = Undo_JournalInfo(kEditorCam);
+    UndoJournalInfo info = Undo_JournalInfo(&ws_, kEditorCam);
     EXPECT_EQ(info.steps, kUndoStepLimit);
     EXPECT_EQ(g.freed, 1) << "only the record removed by the dropped oldest step is freed";
     for (int i = 0; i < 20; ++i)
@@ -277,7 +277,7 @@ TEST_F(UndoJournal, NewEntryAfterUndoFreesUndoneInsertsButNotUndoneRemovals)
     remove(&ws_, &list_, kept);
     Undo_UndoStep(&ws_);
     EXPECT_EQ(ids(list_), (std::vector<int>{1}));
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).redoEntries, 3);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).redoEntries, 3);
 
     Undo_EndStep(&ws_);
     EXPECT_EQ(g.freed, 1) << "record 2 was out of the design; record 1 is back in it";
@@ -327,7 +327,7 @@ TEST_F(UndoJournal, TransformReplaySuspendsRecordingAndErasesBeforeDrawing)
     Toy* t = append(&ws_, &list_, 1);
     Undo_EndStep(&ws_);
     Undo_Record(&ws_, kUndoOpMove, kToyKind, &list_, t, nullptr, nullptr);
-    int entries = Undo_JournalInfo(kEditorCam).undoEntries;
+    int entries = Undo_JournalInfo(&ws_, kEditorCam).undoEntries;
     Undo_UndoStep(&ws_);
     EXPECT_EQ(g.transforms, 1);
     EXPECT_EQ(g.tagDuringTransform, 0);
@@ -335,9 +335,9 @@ TEST_F(UndoJournal, TransformReplaySuspendsRecordingAndErasesBeforeDrawing)
     EXPECT_EQ(t->value, 1) << "edit operation 2 (move) reached the transform";
     EXPECT_EQ(g.erased, 1);
     EXPECT_EQ(g.drawn, 1);
-    EXPECT_EQ(Undo_CurrentTag(), 1);
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 1);
     Undo_RedoStep(&ws_);
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, entries) << "the replay recorded nothing";
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).undoEntries, entries) << "the replay recorded nothing";
 }
 
 TEST_F(UndoJournal, StepOfMoreThanElevenEntriesRepaintsOnceInsteadOfDrawing)
@@ -368,10 +368,10 @@ TEST_F(UndoJournal, ChangeInNcEditorClearsSharedEditorsButNotPartEditor)
     }
     ws_.editorMode = kEditorNc;
     Undo_EndStep(&ws_);
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0);
-    EXPECT_EQ(Undo_JournalInfo(kEditorPanel).undoEntries, 0);
-    EXPECT_EQ(Undo_JournalInfo(kEditorPart).undoEntries, 2);
-    EXPECT_EQ(Undo_JournalInfo(kEditorNc).steps, 1);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).undoEntries, 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorPanel).undoEntries, 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorPart).undoEntries, 2);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorNc).steps, 1);
 }
 
 TEST_F(UndoJournal, ClearingFreesRemovedInUndoPartAndInsertedInRedoPart)
@@ -388,7 +388,7 @@ TEST_F(UndoJournal, ClearingFreesRemovedInUndoPartAndInsertedInRedoPart)
     EXPECT_EQ(g.freed, 2);
     EXPECT_EQ(ids(list_), (std::vector<int>{2}));
     EXPECT_EQ(g.menu, (std::vector<int>{3000, 3010})) << "Undo and Redo greyed";
-    UndoJournalInfo info = Undo_JournalInfo(kEditorCam);
+    UndoJournalInfo info = Undo_JournalInfo(&ws_, kEditorCam);
     EXPECT_EQ(info.undoEntries + info.redoEntries + info.undoAvailable + info.redoAvailable, 0);
 }
 
@@ -400,7 +400,7 @@ TEST_F(UndoJournal, UndoAndForgetLeavesNoRedo)
     EXPECT_EQ(ids(list_), (std::vector<int>{}));
     EXPECT_EQ(g.freed, 1);
     EXPECT_FALSE(Undo_CanRedo(&ws_));
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).redoEntries, 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).redoEntries, 0);
 }
 
 TEST_F(UndoJournal, DropLastStepKeepsChangesAndFreesWhatItRemoved)
@@ -450,14 +450,14 @@ TEST_F(UndoJournal, DisabledUndoDoesNothingAndSwitchingClearsTheEditorsItNames)
     }
     ws_.editorMode = kEditorNc;
     Undo_SetEnabled(&ws_, 0);
-    EXPECT_EQ(Undo_CurrentTag(), 0);
-    EXPECT_EQ(Undo_JournalInfo(kEditorNc).steps, 0);
-    EXPECT_EQ(Undo_JournalInfo(kEditorPart).steps, 0);
-    EXPECT_EQ(Undo_JournalInfo(kEditorSymbol).steps, 0);
-    EXPECT_EQ(Undo_JournalInfo(kEditorCustomAperture).steps, 0);
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorNc).steps, 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorPart).steps, 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorSymbol).steps, 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCustomAperture).steps, 0);
     EXPECT_EQ(settings_.modified[kEditorNc], 1);
     Undo_SetEnabled(&ws_, 1);
-    Undo_StoreEnabledSetting(0);
+    Undo_StoreEnabledSetting(&ws_, 0);
     Undo_EndStep(&ws_);
     append(&ws_, &list_, 1);
     Undo_UndoStep(&ws_);
@@ -473,24 +473,24 @@ TEST_F(UndoJournal, OutOfMemoryRecordsNothingAndTheCallerKeepsOwnership)
     remove(&ws_, &list_, a);
     EXPECT_EQ(g.freed, 1);
     Mem_FailAllocationAfter(1);
-    EXPECT_EQ(Undo_PushTag(0), 0);
-    EXPECT_EQ(Undo_CurrentTag(), 1) << "a push that could not be stored leaves the state";
-    EXPECT_EQ(Undo_PopTag(), 0);
+    EXPECT_EQ(Undo_PushTag(&ws_, 0), 0);
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 1) << "a push that could not be stored leaves the state";
+    EXPECT_EQ(Undo_PopTag(&ws_), 0);
 }
 
 TEST_F(UndoJournal, TagsNestAndPopRestoresEachLevel)
 {
-    EXPECT_EQ(Undo_PushTag(0), 0);
-    EXPECT_EQ(Undo_PushTag(1), 1);
+    EXPECT_EQ(Undo_PushTag(&ws_, 0), 0);
+    EXPECT_EQ(Undo_PushTag(&ws_, 1), 1);
     Toy* a = append(&ws_, &list_, 1);
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 1);
-    EXPECT_EQ(Undo_PopTag(), 1);
-    EXPECT_EQ(Undo_CurrentTag(), 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).undoEntries, 1);
+    EXPECT_EQ(Undo_PopTag(&ws_), 1);
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 0);
     remove(&ws_, &list_, a);
     EXPECT_EQ(g.freed, 1);
-    EXPECT_EQ(Undo_PopTag(), 1);
-    EXPECT_EQ(Undo_CurrentTag(), 1);
-    EXPECT_EQ(Undo_PopTag(), 0);
+    EXPECT_EQ(Undo_PopTag(&ws_), 1);
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 1);
+    EXPECT_EQ(Undo_PopTag(&ws_), 0);
 }
 
 TEST_F(UndoJournal, NonUndoableBracketsClearAndStopRecording)
@@ -500,17 +500,17 @@ TEST_F(UndoJournal, NonUndoableBracketsClearAndStopRecording)
     ws_.editorMode = kEditorPart;
     Undo_EndStep(&ws_);
     Undo_StopAndClearShared(&ws_);
-    EXPECT_EQ(Undo_CurrentTag(), 0);
-    EXPECT_EQ(Undo_JournalInfo(kEditorFlyingProbe).steps, 0);
-    EXPECT_EQ(Undo_JournalInfo(kEditorPart).steps, 1);
-    Undo_PopTag();
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorFlyingProbe).steps, 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorPart).steps, 1);
+    Undo_PopTag(&ws_);
     Undo_BeginNonUndoable(&ws_);
-    EXPECT_EQ(Undo_JournalInfo(kEditorPart).steps, 0);
-    Undo_PopTag();
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorPart).steps, 0);
+    Undo_PopTag(&ws_);
     Undo_EndStep(&ws_);
     Undo_ClearForOutOfMemory(&ws_);
-    EXPECT_EQ(Undo_CurrentTag(), 0);
-    EXPECT_EQ(Undo_JournalInfo(kEditorPart).steps, 0);
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorPart).steps, 0);
 }
 
 TEST_F(UndoJournal, UnknownKindsArePassedOverAndTheStepStillRuns)

@@ -17,13 +17,13 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         def = Obj_NewCapDef("B");
     }
     void TearDown() override
     {
         Obj_FreeCapDef(w_, def);
-        Undo_PopTag();
+        Undo_PopTag(w_);
         DesignTest::TearDown();
     }
     int recognise(GeomPoint* c, int32_t sizes[2]) { return Obj_RecognizeShape(w_, def->items, c, sizes); }

@@ -74,13 +74,11 @@ protected:
     void SetUp() override
     {
         Mem_Init();
-        Undo_PushTag(0);
         items_ = Node_NewList();
     }
     void TearDown() override
     {
         Item_FreeList(items_);
-        Undo_PopTag();
     }
     SList* items_ = nullptr;
 };

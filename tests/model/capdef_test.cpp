@@ -23,13 +23,13 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         own_ = Obj_DesignCapDefs(w_, 0);
         ASSERT_NE(own_, nullptr);
     }
     void TearDown() override
     {
-        Undo_PopTag();
+        Undo_PopTag(w_);
         DesignTest::TearDown();
     }
     CapDef* add(CapDefList* list, const char* name, int32_t length)

@@ -88,7 +88,7 @@ TEST_F(DesignTest, DeletionKeepsTheUseCountOfThePart)
     EXPECT_EQ(f_.gnd->pins->head, nullptr) << "the pin left its net";
     Undo_UndoStep(w_);
     EXPECT_EQ(f_.resistor->useCount, 2);
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     int before = Mem_DataTotal();
     Comp_Delete(w_, Comp_DesignList(w_), f_.r2);
     EXPECT_LT(Mem_DataTotal(), before) << "without a journal the component is freed at once";
@@ -97,7 +97,7 @@ TEST_F(DesignTest, DeletionKeepsTheUseCountOfThePart)
 
 TEST_F(DesignTest, RefreshedPartNodesReplaceTheOwnCopies)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     Node_SetDeleted(Node_First(f_.u1->nodes), 1);
     Comp_RefreshPartNodes(w_, f_.block);
     EXPECT_EQ(Node_First(f_.u1->nodes)->x, -3000);

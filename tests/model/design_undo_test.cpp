@@ -193,11 +193,11 @@ INSTANTIATE_TEST_SUITE_P(Model, JournalledOperation, testing::ValuesIn(kOperatio
 // A deletion flags nodes and purges them in one step: undo brings them back as they were.
 TEST_F(DesignTest, FlagAndPurgeUndoesToTheLiveNodes)
 {
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     for (SList* list : {Node_DesignList(w_), f_.flagged->nodes})
         for (NetNode* n = static_cast<NetNode*>(list->head); n; n = n->next)
             Node_SetDeleted(n, 0);
-    Undo_SetTag(1);
+    Undo_SetTag(w_, 1);
     std::string after = roundTrip([&] {
         Node_SetDeleted(f_.freeNode, 1);
         Node_SetDeleted(f_.gndNode, 1);

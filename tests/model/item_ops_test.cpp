@@ -43,7 +43,7 @@ TEST_F(ItemOpsTest, SplicingThreeItemsRecordsTheirPredecessors)
     Item_SpliceListUndo(&ws_, a_, b_);
     EXPECT_EQ(b_->count, 3);
     EXPECT_EQ(a_->head, nullptr);
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 4) << "a separator and three inserts";
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).undoEntries, 4) << "a separator and three inserts";
     Undo_UndoStep(&ws_);
     EXPECT_EQ(b_->count, 0);
     EXPECT_EQ(b_->head, nullptr);

@@ -131,7 +131,7 @@ TEST_F(ItemTest, DeletingAllItemsWithTheJournalOffFreesThemAndTheirReferences)
             Item_CreateLine(&ws_, list_, MakeList({{i, 0}, {i + 50, 20}}), &attr, nullptr, 1);
         Item_AddCircle(list_, 0, 0, 10, &attr); // never entered: nothing to drop
         Undo_EndStep(&ws_);
-        Undo_SetTag(recording ? 1 : 0);
+        Undo_SetTag(&ws_, recording ? 1 : 0);
         Item_DeleteAll(&ws_, list_, 1);
         EXPECT_EQ(list_->head, nullptr);
         EXPECT_EQ(list_->tail, nullptr);
@@ -145,11 +145,11 @@ TEST_F(ItemTest, DeletingAllItemsWithTheJournalOffFreesThemAndTheirReferences)
             for (ItemRef* e = Item_FirstRef(layer.itemRefs); e; e = e->next, ++entered)
                 EXPECT_EQ(Item_GetRefEntry(e->item), e);
             EXPECT_EQ(entered, 4);
-            Undo_SetTag(0);
+            Undo_SetTag(&ws_, 0);
             Item_DeleteAll(&ws_, list_, 1);
         }
         Undo_ResetJournals(&ws_);
-        Undo_SetTag(1);
+        Undo_SetTag(&ws_, 1);
         Item_DeleteRefList(layer.itemRefs);
     }
 }

@@ -21,21 +21,22 @@ protected:
         Undo_ClearKinds();
         Model_RegisterUndoKinds();
         Undo_ResetJournals(&ws_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        Undo_SetTag(&ws_, 1);
+        Undo_StoreEnabledSetting(&ws_, 1);
         dataBefore_ = Mem_DataTotal();
         fontBefore_ = Mem_FontTotal();
     }
     void TearDown() override
     {
         Undo_ResetJournals(&ws_);
-        Undo_SetTag(1);
+        Undo_SetTag(&ws_, 1);
         Mem_FailAllocationAfter(0);
         EXPECT_EQ(Mem_DataTotal(), dataBefore_) << "design memory left allocated or freed twice";
         EXPECT_EQ(Mem_FontTotal(), fontBefore_) << "temporary memory left allocated or freed twice";
+        Undo_FreeState(&ws_);
     }
     // Records nothing from here on (a journal that is off frees removed records at once).
-    void recordingOff() { Undo_SetTag(0); }
+    void recordingOff() { Undo_SetTag(&ws_, 0); }
 
     WsSettings settings_ = {};
     Workspace ws_ = {};

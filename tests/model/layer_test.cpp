@@ -22,7 +22,6 @@ protected:
         Mem_Init();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         before_ = Mem_DataTotal();
-        Undo_PushTag(0); // layers are not journalled; nothing here records
         list_ = Layer_NewList();
     }
     void TearDown() override
@@ -30,7 +29,6 @@ protected:
         Layer_FreeAll(nullptr, list_);
         Layer_FreeListHeader(list_);
         Model_Services().resetAll();
-        Undo_PopTag();
         Msg_CloseCatalog();
         EXPECT_EQ(Mem_DataTotal(), before_);
     }

@@ -101,12 +101,12 @@ TEST_F(ListTest, RemovingTheOnlyNodeEmptiesTheListAndRecordsNoNeighbours)
 TEST_F(ListTest, RemovedNodesAreFreedAtOnceOnlyWithoutAJournal)
 {
     const int node = int(sizeof(ListNode));
-    Undo_SetTag(0);
+    Undo_SetTag(&ws_, 0);
     int before = Mem_DataTotal();
     List_Remove(&ws_, list_, add(1));
     EXPECT_EQ(Mem_DataTotal(), before) << "without a journal the node goes at once";
 
-    Undo_SetTag(1);
+    Undo_SetTag(&ws_, 1);
     ListNode* n = add(2);
     Undo_ResetJournals(&ws_);
     before = Mem_DataTotal();

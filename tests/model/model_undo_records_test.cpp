@@ -16,7 +16,7 @@ TEST_F(JournalTest, UnbuiltOwnersKindsReportAndAreNotRecorded)
         EXPECT_EQ(Undo_Record(&ws_, kUndoOpRemoved, kind, nullptr, &record, nullptr, nullptr), 0) << kind;
         EXPECT_TRUE(Svc_StandInReported(Undo_KindOps(kind)->standIn)) << kind;
     }
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).undoEntries, 0);
 }
 
 } // namespace

@@ -22,9 +22,9 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        Undo_SetTag(0);
+        Undo_SetTag(w_, 0);
         Net_DeleteAll(w_, Net_DesignList(w_), 1);
-        Undo_SetTag(1);
+        Undo_SetTag(w_, 1);
     }
 };
 
@@ -136,7 +136,7 @@ TEST_F(DesignTest, EmptinessAndSingleConnection)
     EXPECT_EQ(Net_IsSingleConnection(f_.pinNet), 1);
     EXPECT_EQ(Net_IsSingleConnection(f_.lone), 1);
     EXPECT_EQ(Net_IsSingleConnection(f_.flagged), 0) << "a flagged node is no connection";
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     DrawAttr attr = {f_.top, 1, 0, 10};
     Item_AddCircle(f_.pinNet->objects, 0, 0, 5, &attr);
     EXPECT_EQ(Net_IsSingleConnection(f_.pinNet), 0);

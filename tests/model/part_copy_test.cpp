@@ -43,12 +43,12 @@ protected:
     void SetUp() override
     {
         DesignTest::SetUp();
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         ext_ = Dsn_Of(w_)->partLibs[1];
     }
     void TearDown() override
     {
-        Undo_PopTag();
+        Undo_PopTag(w_);
         DesignTest::TearDown();
     }
     PartLib* ext_ = nullptr;

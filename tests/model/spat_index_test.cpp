@@ -175,7 +175,6 @@ TEST_F(SpatialTest, EachWorkspaceHasAnIndexOfItsOwn)
     EXPECT_EQ(Spat_FirstInBox(b, 0, 0, 8000, 8000, 0, &cursor), other);
     Ws_Destroy(b);
     Ws_ClearRegistry();
-    Undo_SetTag(1);
 }
 
 } // namespace

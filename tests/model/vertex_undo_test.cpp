@@ -98,7 +98,7 @@ TEST_F(VertexUndoTest, PlacingOntoACoincidingVertexRecordsNothing)
     EXPECT_EQ(v->flag, 5);
     EXPECT_EQ(Vtx_PlaceNear(&ws_, nullptr, &line, nullptr, l, At(l, 2), 21, 1, 0), At(l, 2));
     EXPECT_EQ(l->count, 3);
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0);
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).undoEntries, 0);
     Vtx_FreeList(l, 1);
 }
 
@@ -109,7 +109,7 @@ TEST_F(VertexUndoTest, VerticesOfOtherItemKindsAreNotJournalled)
     Vtx_DeleteFromItem(&ws_, nullptr, &rect, nullptr, l, At(l, 1));
     Vtx_PlaceNear(&ws_, nullptr, nullptr, nullptr, l, At(l, 0), 5, 5, 0);
     EXPECT_TRUE(VertexRingValid(l));
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0) << "nothing the journal could not give back";
+    EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorCam).undoEntries, 0) << "nothing the journal could not give back";
     EXPECT_EQ(Vtx_DeleteFromItem(&ws_, nullptr, &rect, nullptr, l, nullptr), nullptr);
     Vtx_FreeList(l, 1);
 }

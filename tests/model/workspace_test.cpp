@@ -26,7 +26,6 @@ protected:
     void TearDown() override
     {
         Ws_ClearRegistry();
-        Undo_SetTag(1);
         EXPECT_EQ(Mem_DataTotal(), before_);
     }
     int before_ = 0;

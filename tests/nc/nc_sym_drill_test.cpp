@@ -67,8 +67,8 @@ protected:
     {
         PnlData_RegisterUndoKinds();
         Undo_ResetJournals(w_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        Undo_SetTag(w_, 1);
+        Undo_StoreEnabledSetting(w_, 1);
         Undo_EndStep(w_);
     }
     // "tool:x,y" of every hit of the instance's NC data.

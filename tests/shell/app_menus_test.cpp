@@ -127,8 +127,8 @@ TEST_F(MenuTest, UndoAndRedoFollowTheJournalAndTheRunningCommandsClaim)
 {
     everyCommandBuilt();
     Undo_ResetJournals(w_);
-    UndoTag saved = Undo_CurrentTag();
-    Undo_SetTag(1);
+    UndoTag saved = Undo_CurrentTag(w_);
+    Undo_SetTag(w_, 1);
     EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 300)));
     EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 301)));
     w_->command->stepUndoOffered = 1;
@@ -142,10 +142,10 @@ TEST_F(MenuTest, UndoAndRedoFollowTheJournalAndTheRunningCommandsClaim)
     EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, 300))) << "a step to undo";
     Undo_UndoStep(w_);
     EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 300))) << "the only step undone";
-    Undo_SetTag(0);
+    Undo_SetTag(w_, 0);
     EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 300))) << "recording off";
     Undo_ResetJournals(w_);
-    Undo_SetTag(saved);
+    Undo_SetTag(w_, saved);
 }
 
 // With the program's own registration, Tables > NC Tool Tables of the CAM editor and Delete NC

@@ -434,9 +434,9 @@ protected:
     {
         Aperture* ap = makeAperture(shape).release();
         ASSERT_NE(ap, nullptr);
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         Dcode_PutAt(w_->dcodeTable, index, &ap);
-        Undo_PopTag();
+        Undo_PopTag(w_);
     }
     static constexpr int32_t kRect = 10, kRound = 11, kDonut = 12;
     DcodeTable* ownTable_ = nullptr;
@@ -520,7 +520,7 @@ TEST_P(PadsToPadstackCancelTest, CancelEndsTheRunWithNineAndAWholeDesign)
 {
     twoGroups(GetParam());
     const int flashesBefore = count(Dsn_Of(w_)->freeNodes);
-    Undo_PushTag(1);
+    Undo_PushTag(w_, 1);
     UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
     int made = -1;
     EXPECT_EQ(PadsToPstk_Run(w_, &made), kPadsToPstkCancelled);
@@ -530,7 +530,7 @@ TEST_P(PadsToPadstackCancelTest, CancelEndsTheRunWithNineAndAWholeDesign)
     for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
         EXPECT_EQ(n->x, 12700000) << "the second group is untouched";
     EXPECT_EQ(w_->window->progressMeter, nullptr) << "the meter is closed";
-    EXPECT_EQ(Undo_CurrentTag(), 1) << "the run's tag is taken off again";
+    EXPECT_EQ(Undo_CurrentTag(w_), 1) << "the run's tag is taken off again";
     EXPECT_FALSE(Undo_CanUndo(w_)) << "nothing to undo into a half-made run";
     // The next edit is journaled and undone as always.
     Undo_EndStep(w_);
@@ -539,7 +539,7 @@ TEST_P(PadsToPadstackCancelTest, CancelEndsTheRunWithNineAndAWholeDesign)
     Undo_UndoStep(w_);
     EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), flashesBefore / 2);
     EXPECT_EQ(vias(), 1);
-    Undo_PopTag();
+    Undo_PopTag(w_);
 }
 
 std::string passName(const testing::TestParamInfo<PassKind>& info)

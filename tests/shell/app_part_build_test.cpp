@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         ShellWindowTest::SetUp();
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         top_ = Layer_GetOrCreateTyped(w_->layers, 0, 0);
         Layer_GetOrCreateTyped(w_->layers, 3, 0);
         lib_ = Dsn_Of(w_)->partLibs[0];
@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         PinLbl_FreeAll(w_);
-        Undo_PopTag();
+        Undo_PopTag(w_);
         ShellWindowTest::TearDown();
     }
     // A row of pads 1000 apart along x from (10000, 5000).

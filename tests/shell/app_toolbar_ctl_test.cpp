@@ -286,10 +286,10 @@ TEST_F(ToolBarCtlTest, TabListShowsTheDefinitionsWithTheCurrentSelected)
 // no-net entry of the pour), and the arc type button shows Segments To Arcs' type.
 TEST_F(ToolBarCtlTest, EditFieldsFillTheWiresNetListAndShowTheArcType)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w_, 0);
     Net_Create(w_, Net_DesignList(w_), "GND");
     Net_Create(w_, Net_DesignList(w_), "VCC");
-    Undo_PopTag();
+    Undo_PopTag(w_);
     Tb_RefreshEditField(w_, 1122);
     EXPECT_EQ(entries(1122), (std::vector<std::string>{Msg_GetText(313, 15), "GND", "VCC"}));
     Tb_FillNetList(w_, 1);

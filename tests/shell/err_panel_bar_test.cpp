@@ -121,10 +121,10 @@ TEST_F(ErrPanelBarTest, FixAndDeleteFixOfADrillErrorFromTheBar)
     EXPECT_EQ(hits(), "10,20 ");
     EXPECT_TRUE(shown(kDeleteFix));
     EXPECT_TRUE(enabled(kDeleteFix));
-    EXPECT_GE(Undo_JournalInfo(kEditorCam).undoEntries, 1) << "the repair can be undone";
+    EXPECT_GE(Undo_JournalInfo(w_, kEditorCam).undoEntries, 1) << "the repair can be undone";
     click(kDeleteFix);
     EXPECT_EQ(hits(), "10,20 5000,6000 ") << "the hit is back at the result's centre";
-    EXPECT_EQ(Undo_JournalInfo(kEditorCam).undoEntries, 0) << "Delete Fix is not undoable";
+    EXPECT_EQ(Undo_JournalInfo(w_, kEditorCam).undoEntries, 0) << "Delete Fix is not undoable";
     EXPECT_TRUE(shown(kFix));
     click(kClose);
     App_PumpMessages(w_);

@@ -254,8 +254,8 @@ void Fixture_BuildKeepingKinds(FixtureDesign* f)
     f->w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
     Ws_CreateDesignData(f->w);
     Undo_ResetJournals(f->w);
-    Undo_StoreEnabledSetting(1);
-    Undo_SetTag(0);
+    Undo_StoreEnabledSetting(f->w, 1);
+    Undo_SetTag(f->w, 0);
     buildLayers(f);
     buildPadstacks(f);
     buildItems(f);
@@ -267,13 +267,11 @@ void Fixture_BuildKeepingKinds(FixtureDesign* f)
     StepRpt_AddOffset(f->w, 1, 1000, 0);
     StepRpt_AddOffset(f->w, 1, 2000, 0);
     Undo_ResetJournals(f->w);
-    Undo_SetTag(1);
+    Undo_SetTag(f->w, 1);
 }
 
 void Fixture_Destroy(FixtureDesign* f)
 {
-    Undo_SetTag(0);
     Ws_Destroy(f->w);
     f->w = nullptr;
-    Undo_SetTag(1);
 }

@@ -174,12 +174,12 @@ void PanelFixture_Build(PanelFixture* f)
     PnlData_RegisterUndoKinds();
     f->w = f->d.w;
     f->panel = Pnl_Of(f->w);
-    Undo_SetTag(0);
+    Undo_SetTag(f->w, 0);
     buildPanelRecords(f);
     buildSymbol(f);
     buildNc(f);
     Undo_ResetJournals(f->w);
-    Undo_SetTag(1);
+    Undo_SetTag(f->w, 1);
 }
 
 void PanelFixture_Destroy(PanelFixture* f)

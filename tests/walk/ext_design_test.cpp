@@ -39,7 +39,7 @@ protected:
         PanelFixture_RegisterServices();
         w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
         Ws_CreateDesignData(w_);
-        Undo_SetTag(0);
+        Undo_SetTag(w_, 0);
         top_ = Layer_GetOrCreate(w_->layers, 0);
         Layer_SetType(top_, kLayerTypeTop);
     }

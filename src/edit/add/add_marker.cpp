@@ -141,7 +141,7 @@ int Marker_ClearAlignPoints(Workspace* w)
     Undo_BeginNonUndoable(w);
     for (MarkerPoint* m = Mark_First(*list); m;)
         m = m->kind == kMarkerAlign ? Mark_Delete(w, list, m) : m->next;
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 

@@ -392,11 +392,11 @@ int AddPart_CreateComponent(Workspace* w, const PlacedComp* ghost, const char* r
                              Comp_GetPins(ghost), nullptr);
     if (!c)
         return 0;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Item_CopyList(w, Comp_GetDevnameTexts(ghost), Comp_GetDevnameTexts(c));
     Item_CopyList(w, Comp_GetRefdesTexts(ghost), Comp_GetRefdesTexts(c));
     Item_CopyList(w, Comp_GetItems(ghost), Comp_GetItems(c));
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (!AddPart_ConnectPins(w, c, refdes, devname, interactive)) {
         Comp_Destroy(w, c);
         return 0;

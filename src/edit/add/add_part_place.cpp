@@ -95,9 +95,9 @@ void renewSpare(Workspace* w)
     AddRun* r = runOf(w);
     if (r->spare)
         Comp_Destroy(w, r->spare);
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     r->spare = r->ghost ? Comp_Copy(w, r->ghost) : nullptr;
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 void freeGhost(Workspace* w)
@@ -123,10 +123,10 @@ void makeGhost(Workspace* w, GeomPoint at)
     r->ghost = Comp_New(w, part, at.x, at.y, e.angle, e.mirror, part->pins, part->graphics);
     if (!r->ghost)
         return;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Item_CopyList(w, part->devnameTexts, Comp_GetDevnameTexts(r->ghost));
     Item_CopyList(w, part->refdesTexts, Comp_GetRefdesTexts(r->ghost));
-    Undo_PopTag();
+    Undo_PopTag(w);
     AddPart_SetTexts(r->ghost, r->refdes, r->devname);
     editOf(w).centreX = part->anchorX;
     editOf(w).centreY = part->anchorY;
@@ -557,7 +557,7 @@ void AddPart_End(Workspace* w)
         Edit_Services().partPlacementBar(w, 0);
         if (!r->snapWasOn)
             Snap_Enable(w, 0);
-        Undo_PopTag();
+        Undo_PopTag(w);
         r->recordingOff = 0;
     } else {
         restoreEditorToolbar(w);

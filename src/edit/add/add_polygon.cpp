@@ -36,7 +36,7 @@ int outlineAcceptable(Workspace* w, const SList* outline)
 {
     SList scratch{};
     const DrawAttr none{};
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Item* trial = Item_AddPolygonNoUndoIfValid(&scratch, Item_CopyVertices(outline), &none, 0);
     int ok = 0;
     if (trial) {
@@ -47,7 +47,7 @@ int outlineAcceptable(Workspace* w, const SList* outline)
             Xf_ReportPolygonCheck(w, check, at);
         Item_FreeAll(&scratch);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
     return ok;
 }
 

@@ -137,7 +137,7 @@ void deselect(Workspace* w)
 // check's problem. 1 when it may be inserted.
 int tryVoid(Workspace* w, Item* polygon, SList* outline)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     SList scratch{};
     Item* copy = Item_CopyOffset(w, polygon, &scratch, nullptr, 0, 0, 0);
     int result = 1;
@@ -163,7 +163,7 @@ int tryVoid(Workspace* w, Item* polygon, SList* outline)
         }
         Item_FreeAll(&scratch);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
     return result;
 }
 
@@ -178,9 +178,9 @@ void insertVoid(Workspace* w, Item* polygon, SList* outline)
     Item_GetDrawAttr(polygon, &attr);
     Item* tail = Item_Last(voids);
     orientOutline(outline, -1);
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Item* hole = Item_AddPolygonNoUndoIfValid(voids, outline, &attr, 0);
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (hole) {
         Undo_Record(w, kUndoOpInserted, kUndoKindVoid, voids, hole, tail, nullptr);
         App_SetModified(w);

@@ -522,7 +522,7 @@ void endCommand(Workspace* w, AddToolsRun* r)
 {
     finishWire(w, r);
     w->command->done = 1;
-    Undo_PopTag();
+    Undo_PopTag(w);
     Edit_Services().restoreToolBar(w);
 }
 

@@ -95,7 +95,7 @@ bool isDelete(int subCommand) { return subCommand == kEditSubDelete; }
 
 } // namespace
 
-int Edit_HasNonUndoableParts(Workspace* w) { return w && Undo_CurrentTag() && selectsTypeOnePart(w) ? 1 : 0; }
+int Edit_HasNonUndoableParts(Workspace* w) { return w && Undo_CurrentTag(w) && selectsTypeOnePart(w) ? 1 : 0; }
 
 void edit_cmd::deleteSingle(Workspace* w, int subCommand)
 {
@@ -114,9 +114,9 @@ void edit_cmd::deleteSingle(Workspace* w, int subCommand)
     if (nonUndoable)
         Undo_BeginNonUndoable(w);
     else
-        Undo_PushTag(Undo_CurrentTag());
+        Undo_PushTag(w, Undo_CurrentTag(w));
     deleteSelection(w);
-    Undo_PopTag();
+    Undo_PopTag(w);
     if (nonUndoable)
         Part_PurgeUnused(w);
 }
@@ -133,11 +133,11 @@ void Edit_ConfirmDelete(Workspace* w, PickFilter* filter, int subCommand)
     } else {
         ok = askOk(w, 4, 5, Sel_Count(Sel_CurrentList(w)));
         if (ok)
-            Undo_PushTag(Undo_CurrentTag());
+            Undo_PushTag(w, Undo_CurrentTag(w));
     }
     Cmd_RunOp(w, kOpDeleteEdits, subCommand, ok ? 1 : 0, 0, 0, 0, nullptr);
     if (ok) {
-        Undo_PopTag();
+        Undo_PopTag(w);
         Filt_ResetIterator(w, filter);
     }
 }
@@ -155,7 +155,7 @@ int Edit_DeleteOp(Workspace* w, int subCommand, int doIt)
         if (group && nonUndoable)
             Undo_BeginNonUndoable(w);
         else if (group)
-            Undo_PushTag(Undo_CurrentTag());
+            Undo_PushTag(w, Undo_CurrentTag(w));
         Xf_EditSelection(w, kXfDrawErase, kXfDelete);
         drawVoids(w, kXfDrawNormal);
         clearViaMarks(w);
@@ -163,7 +163,7 @@ int Edit_DeleteOp(Workspace* w, int subCommand, int doIt)
         if (nonUndoable)
             Part_PurgeUnused(w);
         if (group)
-            Undo_PopTag();
+            Undo_PopTag(w);
         App_SetModified(w);
     } else if (doIt && subCommand == kEditSubDeleteVertex) {
         Xf_EditSelection(w, kXfDrawErase, kXfDeleteVertex);

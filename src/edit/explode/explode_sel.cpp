@@ -266,7 +266,7 @@ int Explode_Selection(Workspace* w, int32_t)
         Sel_ReleaseItem(s);
     }
     if (nonUndoable)
-        Undo_PopTag();
+        Undo_PopTag(w);
     return 1;
 }
 

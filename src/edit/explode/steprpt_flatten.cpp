@@ -129,7 +129,7 @@ int StepRpt_ExplodeAll(Workspace* w)
     StepRpt_ExplodeNc(w);
     StepRpt_FreeAll(w);
     App_SetModified(w);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 

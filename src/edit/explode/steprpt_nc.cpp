@@ -135,7 +135,7 @@ int StepRpt_ExplodeNc(Workspace* w)
             }
     }
     App_SetModified(w);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 
@@ -157,7 +157,7 @@ int Explode_NcMergedParts(Workspace* w)
     for (PartDef* part : parts)
         while (part->ncFirst)
             Part_RemoveNcEntriesOn(w, part, part->ncFirst->layer);
-    Undo_PopTag();
+    Undo_PopTag(w);
     App_SetModified(w);
     return 1;
 }
@@ -188,7 +188,7 @@ int StepRpt_FlattenLayer(Workspace* w, Layer* layer, int kept)
     }
     Sel_FreeList(list);
     App_SetModified(w);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 

@@ -260,7 +260,7 @@ int removeLayer(Workspace* w, int32_t n, int keep, bool quiet)
     }
     App_SetModified(w);
     Ui_SetCursorShape(kUiCursorArrow);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 

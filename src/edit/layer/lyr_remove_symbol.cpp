@@ -96,5 +96,5 @@ void Lyr_RemoveSymbolLayer(Workspace* w, Layer* layer, int keep)
     }
     App_SetModified(w);
     Ui_SetCursorShape(kUiCursorArrow);
-    Undo_PopTag();
+    Undo_PopTag(w);
 }

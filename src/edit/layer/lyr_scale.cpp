@@ -332,7 +332,7 @@ int copyScaled(Workspace* w, int32_t from, int32_t to, Scaler s)
         Ui_TimedMessageBox(w, Msg_GetText(kMsgLayerEdit, 21), Msg_GetText(kMsgLayerEdit, 22), kMbOk | kMbIconExclamation,
                            30);
     App_SetModified(w);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return target ? 1 : 0;
 }
 
@@ -375,7 +375,7 @@ int Edit_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t target
     std::vector<ItemRef*> refs;
     for (ItemRef* r = Item_FirstRef(target ? target->itemRefs : nullptr); r; r = r->next)
         refs.push_back(r);
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     for (ItemRef* r : refs) {
         Item* item = r->item;
         if (Item_GetKind(item) == kItemText) {
@@ -392,7 +392,7 @@ int Edit_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t target
         Item_Delete(w, list, item, 1);
         Item_CreateLine(w, list, chords, &attr, owner, 1);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
     return 1;
 }
 

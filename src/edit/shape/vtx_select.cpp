@@ -172,9 +172,9 @@ int Sel_CopyForTrial(Workspace* w, const SelItem* item, VtxTrial* trial)
     const auto* source = static_cast<const Item*>(item->data[1]);
     SList* list = Node_NewList();
     // The copy is scratch: nothing of it may reach the journal whoever calls.
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     Item* copy = Item_CopyOffset(w, source, list, nullptr, 0, 0, 0);
-    Undo_PopTag();
+    Undo_PopTag(w);
     SelItem* copied = copy ? Sel_NewItem(item->kind, list, copy, nullptr, nullptr) : nullptr;
     if (!copied || !mapWords(item, source, copy, copied)) {
         Sel_ReleaseItem(copied);

@@ -14,7 +14,7 @@ namespace {
 template <class Edit>
 int tryOnCopy(Workspace* w, const SelItem* first, Edit edit)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     VtxTrial trial;
     int passed = 1;
     if (Sel_CopyForTrial(w, first, &trial) && trial.item && edit(trial.item)) {
@@ -26,7 +26,7 @@ int tryOnCopy(Workspace* w, const SelItem* first, Edit edit)
         }
     }
     Sel_ReleaseTrial(w, &trial);
-    Undo_PopTag();
+    Undo_PopTag(w);
     return passed;
 }
 

@@ -264,7 +264,7 @@ void firstPoint(Workspace* w, TrimContext* c, GeomPoint p)
     w->command->step = kTrimStateLine;
     Filt_ResetIterator(w, c->snapFilter);
     Cmd_OfferStepUndo(w);
-    c->tagPushed = Undo_PushTag(1) != 0;
+    c->tagPushed = Undo_PushTag(w, 1) != 0;
 }
 
 void secondPoint(Workspace* w, TrimContext* c, GeomPoint p)
@@ -315,7 +315,7 @@ void endLineUndo(Workspace* w, TrimContext* c)
 {
     Cmd_WithdrawStepUndo(w);
     if (c->tagPushed)
-        Undo_PopTag();
+        Undo_PopTag(w);
     c->tagPushed = 0;
 }
 
@@ -461,7 +461,7 @@ void suspend(Workspace* w, TrimContext* c)
 {
     c->groupWasOn = (w->view->cursorMode & kEditModeGroup) != 0;
     if (stateOf(w) == kTrimStateLine && c->tagPushed) {
-        Undo_PopTag();
+        Undo_PopTag(w);
         c->tagPushed = 0;
     }
     restoreAttrAndSnap(w, c);
@@ -474,7 +474,7 @@ void resume(Workspace* w, TrimContext* c)
     resetModes(w);
     const int state = stateOf(w);
     if (state == kTrimStateLine) {
-        c->tagPushed = Undo_PushTag(1) != 0;
+        c->tagPushed = Undo_PushTag(w, 1) != 0;
     } else if (state == kTrimStatePick && group) {
         Sel_GroupModeOn(w);
         w->command->step = kTrimStateWindow1;

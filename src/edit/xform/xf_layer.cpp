@@ -54,7 +54,7 @@ int Xf_ShiftDesign(Workspace* w, int32_t dx, int32_t dy)
     // geometry would otherwise bring back positions from before the shift.
     Undo_BeginNonUndoable(w);
     int moved = Xf_MoveAll(w, dx, dy);
-    Undo_PopTag();
+    Undo_PopTag(w);
     XfTransform t = Xf_CurrentTransform(w);
     t.offsetX = 0;
     t.offsetY = 0;

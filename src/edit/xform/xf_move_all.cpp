@@ -126,7 +126,7 @@ int Obj_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy)
         shift(design->originY, Geom_Narrow(-int64_t{dy}));
     }
     Xf_ShiftDesign(w, Geom_Narrow(-int64_t{dx}), Geom_Narrow(-int64_t{dy}));
-    Undo_PopTag();
+    Undo_PopTag(w);
     Edit_Services().zoomExtents(w);
     Ui_SetCursorShape(kUiCursorArrow);
     return 1;

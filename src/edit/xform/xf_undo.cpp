@@ -198,7 +198,7 @@ void swapItem(Workspace* w, Item* item, ItemSaved& s)
 
 void saveItem(Workspace* w, Item* item)
 {
-    if (!item || !Undo_CurrentTag())
+    if (!item || !Undo_CurrentTag(w))
         return;
     Saved* s = newSaved(kSavedItem);
     if (!s)
@@ -374,7 +374,7 @@ void Xf_RecordItemGeometry(Workspace* w, Item* item) { saveItem(w, item); }
 
 void xf_detail::recordOldImagePlace(Workspace* w, PanelImage* image)
 {
-    if (!image || !Undo_CurrentTag())
+    if (!image || !Undo_CurrentTag(w))
         return;
     if (Saved* s = newSaved(kSavedImage)) {
         s->place = PlaceSaved{image->x, image->y, image->angle, 0};
@@ -384,7 +384,7 @@ void xf_detail::recordOldImagePlace(Workspace* w, PanelImage* image)
 
 void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void* object, void* link1, void* link2)
 {
-    if (!w || !object || !Undo_CurrentTag())
+    if (!w || !object || !Undo_CurrentTag(w))
         return;
     if (code != kXfMove && code != kXfRotate && code != kXfMirror1 && code != kXfMirror2)
         return;

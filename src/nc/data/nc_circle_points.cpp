@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "core/app_workspace.h"
-#include "journal/undo_journal.h"
 #include "model/list.h"
 #include "nc/data/nc_data.h"
 
@@ -50,10 +49,6 @@ void rotate(double px, double py, double mx, double my, double degrees, double* 
     *y = my + (px - mx) * std::sin(a) + (py - my) * std::cos(a);
 }
 
-struct NoJournal {
-    NoJournal() { Undo_PushTag(0); }
-    ~NoJournal() { Undo_PopTag(); }
-};
 
 } // namespace
 
@@ -82,7 +77,6 @@ bool NcEd_DrillCircleHits(Workspace*, NcElement* e, int32_t t)
 {
     if (!e)
         return false;
-    NoJournal quiet;
     NcEd_ClearPoints(e);
     const int32_t cx = e->values.body[0], cy = e->values.body[1], r = e->values.body[2];
     const int64_t p = int64_t {r} - t / 2;
@@ -109,7 +103,6 @@ bool NcEd_DrillSlotHits(Workspace*, NcElement* e, int32_t t)
 {
     if (!e)
         return false;
-    NoJournal quiet;
     NcEd_ClearPoints(e);
     const double sx = e->values.body[0], sy = e->values.body[1], ex = e->values.body[2], ey = e->values.body[3];
     if (sx == ex && sy == ey)
@@ -130,7 +123,6 @@ bool NcEd_MillSlotPath(Workspace*, NcElement* e)
 {
     if (!e)
         return false;
-    NoJournal quiet;
     NcEd_ClearPoints(e);
     return add(e, kNcPlunge, e->values.body[0], e->values.body[1]) && add(e, kNcExtract, e->values.body[2], e->values.body[3]);
 }
@@ -139,7 +131,6 @@ bool NcEd_MillCirclePath(Workspace* w, NcElement* e, int32_t t)
 {
     if (!e)
         return false;
-    NoJournal quiet;
     NcEd_ClearPoints(e);
     const double cx = e->values.body[0], cy = e->values.body[1], r = e->values.body[2];
     const int cw = e->values.body[4] == 1 ? 1 : 0;

@@ -373,7 +373,7 @@ NcPoint* NcEd_CopyPointToLayer(Workspace* w, Layer* from, NcElement* element, Nc
 
 void Undo_RecordNcGeometry(Workspace* w, Layer* layer, NcElement* element)
 {
-    if (!element || !Undo_CurrentTag())
+    if (!element || !Undo_CurrentTag(w))
         return;
     auto* saved = new (std::nothrow) SavedGeometry{element->values, {}};
     if (!saved)
@@ -385,7 +385,7 @@ void Undo_RecordNcGeometry(Workspace* w, Layer* layer, NcElement* element)
 
 void Undo_RecordNcPointPos(Workspace* w, NcPoint* point)
 {
-    if (!point || !Undo_CurrentTag())
+    if (!point || !Undo_CurrentTag(w))
         return;
     auto* saved = new (std::nothrow) PointGeom(geomOf(point));
     if (saved && !Undo_Record(w, kUndoOpChanged, kUndoKindNcPointPos, nullptr, point, saved, nullptr))

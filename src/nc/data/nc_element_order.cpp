@@ -64,7 +64,7 @@ void NcEd_SortElementsByTool(Workspace* w, const NcToolTable* table, SList* elem
     previous->next = nullptr;
     elements->tail = previous;
     if (w)
-        Undo_PopTag();
+        Undo_PopTag(w);
 }
 
 void NcEd_SortAllLayers(Workspace* w)

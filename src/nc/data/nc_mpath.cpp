@@ -40,7 +40,7 @@ std::vector<NcPoint*> appendTo(Workspace* w, SList* list, const MPath& path)
     std::vector<NcPoint*> made;
     if (!list)
         return made;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     for (const MPt& q : path) {
         NcPoint* p = Nc_InsertPointAfter(w, list, static_cast<NcPoint*>(list->tail), q.kind, q.x, q.y);
         if (!p)
@@ -48,7 +48,7 @@ std::vector<NcPoint*> appendTo(Workspace* w, SList* list, const MPath& path)
         p->cx = q.cx, p->cy = q.cy, p->clockwise = q.cw, p->tab = q.tab;
         made.push_back(p);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
     return made;
 }
 
@@ -58,9 +58,9 @@ void clearBy(Workspace* w, SList* elements, SList* list, int (*remove)(Workspace
 {
     if (!list)
         return;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     remove(w, elements, list);
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 } // namespace

@@ -322,7 +322,7 @@ int deletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point, boo
     // name a point of a list the journal keeps, so the journal goes with it; a derived list (made
     // outside the journal) is named by none, and the journal stays.
     if (derived)
-        Undo_PushTag(0);
+        Undo_PushTag(w, 0);
     else
         Undo_BeginNonUndoable(w);
     bool source = p->kind == kNcPlunge || p->kind == kNcPlungeArc || p->kind == kNcTabCopy || p->kind == kNcSymbolDrill;
@@ -331,7 +331,7 @@ int deletePoint(Workspace* w, SList* elements, SList* list, NcPoint** point, boo
         if (SList* holder = drillListHolding(elements, partner))
             deletePoint(w, elements, holder, &partner, derived);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
     Nc_FreePoint(p);
     if (NcElement* owner = Nc_FindListOwner(elements, list))
         owner->regenerate = 1;

@@ -30,8 +30,9 @@ constexpr int32_t kMissingToolSize = 1270000; // 100 mil
 constexpr int32_t kMissingTextToolSize = 635000; // 50 mil: a drilled text without its tool
 
 struct NoJournal {
-    NoJournal() { Undo_PushTag(0); }
-    ~NoJournal() { Undo_PopTag(); }
+    explicit NoJournal(Workspace* w) : w(w) { Undo_PushTag(w, 0); }
+    ~NoJournal() { Undo_PopTag(w); }
+    Workspace* w;
     NoJournal(const NoJournal&) = delete;
     NoJournal& operator=(const NoJournal&) = delete;
 };
@@ -340,7 +341,7 @@ bool regenerateBody(Workspace* w, NcToolTable* table, SList* elements, NcElement
     case kNcDrillCircle: {
         bool ok = NcEd_RegenerateCircleOrSlot(w, e, size);
         if (ok && e->values.pilot && (e->type == kNcMillSlot || e->type == kNcMillCircle)) {
-            NoJournal quiet;
+            NoJournal quiet(w);
             NcEd_AddPilotHoles(w, elements, e->points, e->values.pilotTool, e->values.step, e->panel);
         }
         return ok;
@@ -537,7 +538,7 @@ bool NcEd_RegenerateMillPath(Workspace* w, NcToolTable* table, SList* elements, 
 {
     if (!w || !path || path->type != kNcMillPath)
         return false;
-    NoJournal quiet;
+    NoJournal quiet(w);
     SList* comp = ensureList(&path->compPoints);
     clearDerived(w, elements, comp);
     clearDerived(w, elements, ensureList(&path->outPoints));

@@ -187,7 +187,7 @@ void Nc_InsertElement(Workspace* w, SList* list, NcElement* after, NcElement* el
 
 void Undo_RecordNcElement(Workspace* w, NcElement* element)
 {
-    if (!element || !Undo_CurrentTag())
+    if (!element || !Undo_CurrentTag(w))
         return;
     NcElement* copy = Nc_NewElement(element->type, element->tool, element->panel);
     copy->values = element->values;

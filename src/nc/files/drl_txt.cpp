@@ -157,7 +157,7 @@ int DrlTxt_GenerateHits(Workspace* w, NcElement* element, int32_t x, int32_t y, 
 {
     if (!element || !element->points)
         return 0;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     const int32_t type = w && w->settings ? w->settings->machineType[1] : 5;
     const int vertical = element->values.body[2] != 0;
     int r;
@@ -169,7 +169,7 @@ int DrlTxt_GenerateHits(Workspace* w, NcElement* element, int32_t x, int32_t y, 
         const int32_t step = static_cast<int32_t>(1.2 * size);
         r = layOut(element, kBlock, sizeof kBlock / sizeof kBlock[0], Steps {step, step, 6 * step}, x, y, vertical);
     }
-    Undo_PopTag();
+    Undo_PopTag(w);
     return r;
 }
 

@@ -864,7 +864,7 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
         *formatCode = h.formatCode;
     NcToolMap_Free(&map);
     if (w)
-        Undo_PopTag();
+        Undo_PopTag(w);
     return 0;
 }
 

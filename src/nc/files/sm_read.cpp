@@ -657,7 +657,7 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
     rep.bytes = source.Consumed();
     NcToolMap_Free(&map);
     if (w)
-        Undo_PopTag();
+        Undo_PopTag(w);
     return 0;
 }
 

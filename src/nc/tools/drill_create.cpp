@@ -232,7 +232,7 @@ int NcEd_CreateDrillOnLayer(Workspace* w, int32_t layerNumber, const char* name,
     Undo_BeginNonUndoable(w);
     Nc_FreeElementList(w, layer, &layer->ncElements);
     layer->ncElements = Node_NewList();
-    Undo_PopTag();
+    Undo_PopTag(w);
     const PadstackList* padstacks = Pstk_Table(w);
     Layer_SetNcToolTable(w, layer, padstacks ? padstacks->drillTable : nullptr);
     addDesignHits(w, layer, plated ? 1 : 0);

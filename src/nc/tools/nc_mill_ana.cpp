@@ -100,7 +100,7 @@ SList* freshCompensation(Run& r)
 
 int checkImplodedPath(Run& r)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(r.w, 0);
     int n = 0;
     if (SList* comp = freshCompensation(r)) {
         SList* crossings = Node_NewList();
@@ -110,13 +110,13 @@ int checkImplodedPath(Run& r)
         Vtx_FreeList(crossings, 1);
         freePoints(comp);
     }
-    Undo_PopTag();
+    Undo_PopTag(r.w);
     return n;
 }
 
 int checkTabs(Run& r)
 {
-    Undo_PushTag(0);
+    Undo_PushTag(r.w, 0);
     int n = 0;
     if (SList* comp = freshCompensation(r)) {
         const int64_t diameter = 2 * int64_t(std::abs(r.check.offset));
@@ -133,7 +133,7 @@ int checkTabs(Run& r)
         }
         freePoints(comp);
     }
-    Undo_PopTag();
+    Undo_PopTag(r.w);
     return n;
 }
 

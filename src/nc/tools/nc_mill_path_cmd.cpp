@@ -767,10 +767,10 @@ bool tryJoin(Workspace* w, MillPathCmd* c, GeomPoint at)
 
 void releaseUndoClaim(Workspace* w) { Cmd_WithdrawStepUndo(w); }
 
-void endPause(MillPathCmd* c)
+void endPause(Workspace* w, MillPathCmd* c)
 {
     if (c->paused) {
-        Undo_PopTag();
+        Undo_PopTag(w);
         c->paused = false;
     }
 }
@@ -786,7 +786,7 @@ bool beginPath(Workspace* w, MillPathCmd* c, GeomPoint at, bool hitTest)
         return false;
     c->startLayer = layer->number;
     Cmd_OfferStepUndo(w);
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     c->paused = true;
     if (hitTest) {
         const Hit hit = findHit(w, c, layer, at);
@@ -798,7 +798,7 @@ bool beginPath(Workspace* w, MillPathCmd* c, GeomPoint at, bool hitTest)
     NcElement* e = Nc_NewElement(kNcMillPath, Nc_State(w)->currentTool, Nc_IsPanelNcMode(w));
     if (!e) {
         releaseUndoClaim(w);
-        endPause(c);
+        endPause(w, c);
         return false;
     }
     c->path = e;
@@ -812,7 +812,7 @@ void finishPath(Workspace* w, MillPathCmd* c)
     NcElement* e = c->path;
     c->path = nullptr;
     if (!e) {
-        endPause(c);
+        endPause(w, c);
         releaseUndoClaim(w);
         return;
     }
@@ -820,7 +820,7 @@ void finishPath(Workspace* w, MillPathCmd* c)
     if (layer && NcEd_IsValidMillPath(e)) {
         Disp_DrawNcElement(w, layer, e, kModeErase);
         lastOf(e)->kind = kNcExtract;
-        endPause(c);
+        endPause(w, c);
         Undo_EndStep(w);
         for (Taken& t : c->taken) {
             if (Layer* from = Nc_FindElementLayer(w, t.source)) {
@@ -837,7 +837,7 @@ void finishPath(Workspace* w, MillPathCmd* c)
     } else {
         Nc_FreeElement(e);
         drawTakenNormally(w, c);
-        endPause(c);
+        endPause(w, c);
     }
     c->taken.clear();
     releaseUndoClaim(w);
@@ -920,7 +920,7 @@ void undoLastPoint(Workspace* w, MillPathCmd* c)
     drawTakenNormally(w, c);
     c->taken.clear();
     releaseUndoClaim(w);
-    endPause(c);
+    endPause(w, c);
     c->state = 0;
 }
 
@@ -1058,7 +1058,7 @@ void endCommand(Workspace* w, MillPathCmd* c)
 {
     NcState* s = Nc_State(w);
     releaseUndoClaim(w);
-    endPause(c);
+    endPause(w, c);
     Snap_SetObjectSnap(w, c->savedSnap);
     if (c->path) {
         erasePreview(w, c);

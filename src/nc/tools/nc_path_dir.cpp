@@ -218,9 +218,9 @@ void NcEd_ReversePointList(Workspace* w, SList* points)
     }
     points->head = points->tail = nullptr;
     points->count = 0;
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     appendValues(w, points, values);
-    Undo_PopTag();
+    Undo_PopTag(w);
 }
 
 int NcEd_ReverseSelectedPaths(Workspace* w)

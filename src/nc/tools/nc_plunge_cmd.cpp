@@ -151,7 +151,7 @@ void addAtSelection(Workspace* w, VertexMode* m)
         return;
     closeWait(m);
     NcEd_AddIntersectionsOfSelection(w, selection);
-    openWait(m);
+    openWait(w, m);
     limitToLayer(w, m, currentNcLayer(w));
     NcEd_RegenerateStale(w);
 }
@@ -168,7 +168,7 @@ void startIntersection(Workspace* w)
     VertexMode* m = newMode(w, kAddAtIntersection);
     if (!m)
         return;
-    openWait(m);
+    openWait(w, m);
     static const EditToolBarEntry kBar[] = {{1, 10, 0}, {0, 1128, 0}, {1, 10, 0}, {0, 1153, 0}};
     Edit_Services().buildToolBar(w, kBar, 4);
     if (!startMode(w, m, text(22), false))

@@ -189,7 +189,7 @@ void moveHeld(Workspace* w, VertexMode* m, GeomPoint cursor)
     Undo_EndStep(w);
     draw(w, h.layer, h.element, kModeErase);
     const bool moved = NcEd_MoveVertexTo(w, &h, at);
-    openWait(m);
+    openWait(w, m);
     if (!moved)
         return;
     regenerateAndDraw(w, h.layer, h.element);
@@ -307,7 +307,7 @@ void addVertexAt(Workspace* w, VertexMode* m, GeomPoint cursor)
     Undo_EndStep(w);
     draw(w, c.layer, c.element, kModeErase);
     NcPoint* n = NcEd_InsertVertex(w, c.layer, c.element, c.start, c.on);
-    openWait(m);
+    openWait(w, m);
     regenerateAndDraw(w, c.layer, c.element);
     if (n) {
         m->hold = NcVertexHold{c.layer, c.element, n, c.on, 1, 0};
@@ -371,7 +371,7 @@ void start(Workspace* w, int32_t id)
     buildToolBar(w, id);
     w->command->done = 0;
     if (id == kMoveVtx || id == kAddVtx) {
-        openWait(m);
+        openWait(w, m);
         Cur_SetCallback(w, rubberBand, m);
     }
 }

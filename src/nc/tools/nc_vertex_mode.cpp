@@ -43,7 +43,7 @@ void freeMode(void* running)
     Filt_Free(nullptr, m->vertexFilter);
     Filt_Free(nullptr, m->pathFilter);
     if (m->waiting)
-        Undo_PopTag();
+        Undo_PopTag(m->waiting);
     delete m;
 }
 
@@ -131,19 +131,19 @@ void countMiss(Workspace* w, VertexMode* m, int number, int title)
     warn(w, number, title);
 }
 
-void openWait(VertexMode* m)
+void openWait(Workspace* w, VertexMode* m)
 {
     if (!m->waiting) {
-        Undo_PushTag(0);
-        m->waiting = true;
+        Undo_PushTag(w, 0);
+        m->waiting = w;
     }
 }
 
 void closeWait(VertexMode* m)
 {
     if (m->waiting) {
-        Undo_PopTag();
-        m->waiting = false;
+        Undo_PopTag(m->waiting);
+        m->waiting = nullptr;
     }
 }
 

@@ -86,10 +86,10 @@ void freeSymbols(Workspace* w, PanelContext* p)
 void freeRecords(Workspace* w, PanelContext* p)
 {
     Item_FreeAll(p->items);
-    Undo_PushTag(0);
+    Undo_PushTag(w, 0);
     while (p->nodes->head)
         Node_Delete(w, p->nodes, static_cast<NetNode*>(p->nodes->head), 0);
-    Undo_PopTag();
+    Undo_PopTag(w);
     for (PanelImage* i = p->images.first; i;) {
         PanelImage* next = i->next;
         Mem_Free(i, sizeof(PanelImage));

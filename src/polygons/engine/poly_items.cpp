@@ -168,9 +168,7 @@ int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList*
 {
     if (!g || !attr || !items)
         return 0;
-    Undo_PushTag(0);
     int added = addMembers(g, attr, polygonFlag, Poly_ApertureArcDeviation(), items);
-    Undo_PopTag();
     return added;
 }
 

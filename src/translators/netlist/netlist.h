@@ -74,9 +74,9 @@ const char* Net_UserFormatName(Workspace* w);
 void Net_SetImportTolerance(int32_t tolerance);
 int32_t Net_GetImportTolerance();
 
-// Where report files are written ("" the working folder): a process-wide setting.
-void Net_SetReportFolder(const char* folder);
-const char* Net_ReportFolder();
+// Where the workspace's report files are written ("" the working folder), kept across designs.
+void Net_SetReportFolder(Workspace* w, const char* folder);
+const char* Net_ReportFolder(Workspace* w);
 // Where the workspace's imports read the user format file ("" the program folder's "trazel.nrl"),
 // kept across designs.
 void Net_SetFormatFile(Workspace* w, const char* path);

@@ -12,6 +12,7 @@
 #include "model/comp.h"
 #include "model/net.h"
 #include "translators/netlist/internal/nl_cmd_support.h"
+#include "translators/netlist/internal/nl_ws_state.h"
 #include "translators/netlist/netlist.h"
 #include "translators/netlist/nl_commands.h"
 #include "platform/ui/ui_messages.h"
@@ -62,9 +63,6 @@ struct ExportChoice {
     char filter[kNlExportFilterSize + 1];
 };
 
-// Process-wide: the D-code filter text is kept from one export to the next while the program runs.
-char g_filterText[kNlExportFilterSize + 1] = "";
-
 void initOptions(UiWindow* dialog, Workspace* w)
 {
     bool parts = Comp_DesignList(w)->head != nullptr;
@@ -74,7 +72,8 @@ void initOptions(UiWindow* dialog, Workspace* w)
     Ui_EnableDlgItem(dialog, kNlExportRefdesPinXYRadio, parts);
     Ui_CheckRadioButton(dialog, kNlExportEndsOnly, kNlExportAllPoints, kNlExportAllPoints);
     Ui_CheckRadioButton(dialog, kNlExportBothSides, kNlExportBottomOnly, kNlExportBothSides);
-    Ui_SetDlgItemText(dialog, kNlExportFilter, g_filterText);
+    const NlWsState* s = Nl_WsState(w);
+    Ui_SetDlgItemText(dialog, kNlExportFilter, s ? s->exportFilter : "");
     Ui_CheckDlgButton(dialog, kNlExportAssignUnused, 0);
 }
 
@@ -92,7 +91,8 @@ void readOptions(UiWindow* dialog, ExportChoice* c)
         c->side = 2;
     c->assignUnused = Ui_IsDlgButtonChecked(dialog, kNlExportAssignUnused) ? 1 : 0;
     Ui_GetDlgItemText(dialog, kNlExportFilter, c->filter, sizeof c->filter);
-    std::memcpy(g_filterText, c->filter, sizeof g_filterText);
+    if (NlWsState* s = Nl_WsState(c->w))
+        std::memcpy(s->exportFilter, c->filter, sizeof s->exportFilter);
 }
 
 UiResult optionsProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)

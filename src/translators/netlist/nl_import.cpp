@@ -18,13 +18,13 @@
 #include "translators/netlist/internal/nl_records.h"
 #include "translators/netlist/internal/nl_report.h"
 #include "translators/netlist/internal/nl_userfmt.h"
+#include "translators/netlist/internal/nl_ws_state.h"
 #include "translators/netlist/netlist.h"
 #include "translators/netlist/nl_names.h"
 #include "platform/os/os_path.h"
 
 namespace {
 
-constexpr int kUserFormatNameSize = 36;
 constexpr const char* kFormatFileName = "trazel.nrl";
 constexpr const char* kParamsSection = "NetParams";
 constexpr const char* kToleranceKey = "NetlImpTolerance";
@@ -32,20 +32,14 @@ constexpr int kToleranceBuffer = 25;
 
 } // namespace
 
-// The import's record of the workspace: the user format a macro statement names for the imports
-// that follow it, and where the user format file is read. Both are the run's: a new design keeps
-// them.
-struct NlWsState {
-    char userFormat[kUserFormatNameSize] = "";
-    char formatFile[kPathMax] = "";
-};
-
-namespace {
-
-NlWsState* stateOf(Workspace* w)
+NlWsState* Nl_WsState(Workspace* w)
 {
     return WsRunRecord<NlWsState, &Workspace::netlistImport>::of(w, kWsSlotNetlistImport);
 }
+
+namespace {
+
+NlWsState* stateOf(Workspace* w) { return Nl_WsState(w); }
 
 int importPins(Workspace* w, NlImport& im, const std::string& text)
 {
@@ -211,7 +205,7 @@ int Net_ImportNetlist(Workspace* w, const char* path, int format)
     NlNames_Clear(&im.names);
     if (opened) {
         char report[kPathMax];
-        NlReport_Path(report, sizeof report);
+        NlReport_Path(w, report, sizeof report);
         NlReport_Close(&im.report);
         if (result >= kNlErrors)
             Nl_OpenInEditor(w, report);

@@ -8,21 +8,25 @@
 #include "translators/netlist/netlist.h"
 #include "model/units.h"
 #include "platform/os/os_path.h"
+#include "translators/netlist/internal/nl_ws_state.h"
 
-namespace {
-
-// Process-wide: where report files are written, a setting of the whole run.
-char g_folder[kPathMax] = "";
-
-} // namespace
-
-void Net_SetReportFolder(const char* folder) { Str_CopyN(g_folder, folder ? folder : "", sizeof g_folder); }
-const char* Net_ReportFolder() { return g_folder; }
-
-void NlReport_Path(char* out, int size)
+void Net_SetReportFolder(Workspace* w, const char* folder)
 {
-    if (g_folder[0])
-        Path_Join(g_folder, kNlReportName, out, static_cast<size_t>(size));
+    if (NlWsState* s = Nl_WsState(w))
+        Str_CopyN(s->reportFolder, folder ? folder : "", sizeof s->reportFolder);
+}
+
+const char* Net_ReportFolder(Workspace* w)
+{
+    const NlWsState* s = Nl_WsState(w);
+    return s ? s->reportFolder : "";
+}
+
+void NlReport_Path(Workspace* w, char* out, int size)
+{
+    const char* folder = Net_ReportFolder(w);
+    if (folder[0])
+        Path_Join(folder, kNlReportName, out, static_cast<size_t>(size));
     else
         Str_CopyN(out, kNlReportName, size);
 }
@@ -32,7 +36,7 @@ bool NlReport_Open(NlReport* report, Workspace* w, const char* netlistPath)
     if (!report || report->file)
         return false;
     char path[kPathMax];
-    NlReport_Path(path, sizeof path);
+    NlReport_Path(w, path, sizeof path);
     FILE* f = std::fopen(path, "w");
     if (!f)
         return false;

@@ -63,8 +63,8 @@ protected:
     void startJournal()
     {
         Undo_ResetJournals(w_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        Undo_SetTag(w_, 1);
+        Undo_StoreEnabledSetting(w_, 1);
     }
     void TearDown() override
     {

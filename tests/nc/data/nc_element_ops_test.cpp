@@ -184,7 +184,7 @@ TEST_F(NcElementOpsTest, MergedPlungeHandsItsPilotHoleOn)
     EXPECT_EQ(pilot->link, arc);
     Undo_BeginNonUndoable(w_); // freed at once
     EXPECT_EQ(Nc_DeletePoint(w_, list_, drill->points, &pilot), 1);
-    Undo_PopTag();
+    Undo_PopTag(w_);
     EXPECT_EQ(arc->link, nullptr);
 }
 

@@ -114,14 +114,14 @@ TEST_F(NcPointsTest, DeletingAPlungeTakesItsPilotHoleUnlessTheJournalKeepsIt)
         EXPECT_EQ(Nc_GetPointPos(pilot).x, 10) << "a pilot hole stands at its plunge point";
         if (journal) {
             Undo_ResetJournals(w_);
-            Undo_SetTag(1);
-            Undo_StoreEnabledSetting(1);
+            Undo_SetTag(w_, 1);
+            Undo_StoreEnabledSetting(w_, 1);
         }
         if (!journal)
             Undo_BeginNonUndoable(w_); // an unnamed group: nothing is kept
         EXPECT_EQ(Nc_DeletePoint(w_, layer_->ncElements, mill->points, &plunge), 1);
         if (!journal)
-            Undo_PopTag();
+            Undo_PopTag(w_);
         EXPECT_EQ(plunge, nullptr);
         EXPECT_EQ(Nc_CountPoints(mill), 1);
         EXPECT_EQ(Nc_CountPoints(drill), journal ? 1 : 0) << "journal " << journal;
@@ -131,7 +131,7 @@ TEST_F(NcPointsTest, DeletingAPlungeTakesItsPilotHoleUnlessTheJournalKeepsIt)
         if (journal) {
             Undo_ResetJournals(w_); // frees the kept plunge: the pilot hole's link is cleared
             EXPECT_EQ(static_cast<NcPoint*>(drill->points->head)->link, nullptr);
-            Undo_StoreEnabledSetting(0);
+            Undo_StoreEnabledSetting(w_, 0);
         }
     }
 }
@@ -142,23 +142,23 @@ TEST_F(NcPointsTest, PointsFreedWhileTheJournalPausesKeepItOnlyForDerivedLists)
 {
     for (bool derived : {false, true}) {
         Undo_ResetJournals(w_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        Undo_SetTag(w_, 1);
+        Undo_StoreEnabledSetting(w_, 1);
         NcElement* mill = path({});
         Undo_EndStep(w_);
         ASSERT_NE(Nc_InsertPointAfter(w_, mill->points, nullptr, kNcPlunge, 10, 20), nullptr);
-        Undo_PushTag(0);
+        Undo_PushTag(w_, 0);
         SList* list = Node_NewList();
         NcPoint* gone = Nc_InsertPointAfter(w_, list, nullptr, kNcPoint, 1, 2);
         if (derived)
             Nc_DeleteDerivedPoints(w_, layer_->ncElements, list);
         else
             Nc_DeletePoint(w_, layer_->ncElements, list, &gone);
-        Undo_PopTag();
+        Undo_PopTag(w_);
         EXPECT_EQ(Undo_CanUndo(w_), derived ? 1 : 0) << "derived " << derived;
         Node_FreeListHeader(list);
         Undo_ResetJournals(w_);
-        Undo_StoreEnabledSetting(0);
+        Undo_StoreEnabledSetting(w_, 0);
     }
 }
 

@@ -311,8 +311,8 @@ TEST_F(NcRegenTest, EngineLinesBecomePointsWithTinyFirstSegmentsDropped)
 TEST_F(NcRegenTest, RebuildingDerivedListsKeepsTheUndoJournal)
 {
     Undo_ResetJournals(w_);
-    Undo_SetTag(1);
-    Undo_StoreEnabledSetting(1);
+    Undo_SetTag(w_, 1);
+    Undo_StoreEnabledSetting(w_, 1);
     NcElement* path = millPath({{0, 0}, {1000000, 0}, {1000000, 1000000}});
     path->values.compSide = 1;
     ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, path));

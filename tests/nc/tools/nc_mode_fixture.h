@@ -28,8 +28,8 @@ protected:
     {
         NcToolsTest::SetUp();
         Undo_ResetJournals(w_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        Undo_SetTag(w_, 1);
+        Undo_StoreEnabledSetting(w_, 1);
         SelList*& selection = w_->view->selections[w_->editorMode & 7];
         if (!selection)
             selection = ownSelection_ = Sel_NewList();

@@ -40,8 +40,8 @@ protected:
         addTool(table_, 3, kNcTypeMill, 300000);
         addTool(table_, 4, kNcTypeEither, 400000);
         Undo_ResetJournals(w_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        Undo_SetTag(w_, 1);
+        Undo_StoreEnabledSetting(w_, 1);
         w_->interactive = 0;
         layer_->state = kLayerShown;
         for (SelList*& list : w_->view->selections)

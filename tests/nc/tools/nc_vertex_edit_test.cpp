@@ -114,8 +114,8 @@ protected:
         Undo_ClearKinds();
         NcData_RegisterServices();
         Undo_ResetJournals(w_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        Undo_SetTag(w_, 1);
+        Undo_StoreEnabledSetting(w_, 1);
         Undo_EndStep(w_);
     }
     void click(int32_t x, int32_t y) { Cmd_SendEvent(w_, x, y, kCmdEventPoint); }
@@ -418,10 +418,10 @@ TEST_F(NcVertexTest, RegeneratingAMillPathKeepsTheUndoJournal)
     NcEd_RegenerateElement(w_, layer_, e);
     ASSERT_NE(Nc_GetMillPathCompPoints(e), nullptr);
     Nc_InsertPointAfter(w_, e->points, at(e, 0), kNcPoint, 50 * K, 0);
-    const int entries = Undo_JournalInfo(w_->editorMode).undoEntries;
+    const int entries = Undo_JournalInfo(w_, w_->editorMode).undoEntries;
     ASSERT_GT(entries, 0);
     NcEd_RegenerateElement(w_, layer_, e);
-    EXPECT_EQ(Undo_JournalInfo(w_->editorMode).undoEntries, entries);
+    EXPECT_EQ(Undo_JournalInfo(w_, w_->editorMode).undoEntries, entries);
 }
 
 TEST_F(NcVertexTest, MoveVtxPicksPlacesAndReleasesWithBack)

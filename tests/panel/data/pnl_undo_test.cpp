@@ -112,8 +112,8 @@ protected:
                     kNcHit, 0, 0);
         Pnl_AddSymbolInst(f_.p, nullptr, 200, 0, 0.0);
         Undo_ResetJournals(f_.w);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        Undo_SetTag(f_.w, 1);
+        Undo_StoreEnabledSetting(f_.w, 1);
     }
     void TearDown() override
     {

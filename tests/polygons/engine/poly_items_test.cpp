@@ -145,9 +145,7 @@ TEST(PolyItems, GeometryBecomesPolygonItemsWithVoids)
 
     SList* items = Node_NewList();
     DrawAttr attr = {nullptr, -1, kFillFilled, 0};
-    UndoTag tag = Undo_CurrentTag();
     EXPECT_EQ(Poly_GeomToItemsFine(list, &attr, 1, items), 3);
-    EXPECT_EQ(Undo_CurrentTag(), tag) << "the journal's tag is restored";
     ASSERT_EQ(items->count, 3);
     const Item* first = Item_First(items);
     EXPECT_EQ(Item_GetKind(first), kItemPolygon);

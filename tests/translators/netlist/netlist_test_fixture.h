@@ -90,19 +90,17 @@ protected:
         UiResponder_Clear();
         w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
         Ws_CreateDesignData(w_);
-        Undo_SetTag(0);
+        Undo_SetTag(w_, 0);
         w_->settings->unit = kUnitsMil;
         w_->settings->precision = 1; // whole mils in written coordinates
         build();
-        Net_SetReportFolder(dir_.path().c_str());
+        Net_SetReportFolder(w_, dir_.path().c_str());
     }
     void TearDown() override
     {
-        Net_SetReportFolder("");
         Ws_Destroy(w_);
         PanelFixture_ClearServices();
         Msg_CloseCatalog();
-        Undo_SetTag(1);
         Path_ResetStartup();
         unsetenv(kPrefEnvironment);
         EXPECT_EQ(Mem_DataTotal(), before_) << "design memory left allocated";

@@ -22,7 +22,7 @@ struct VertexMode {
     int32_t savedSnap = 0;
     int misses = 0;
     NcVertexHold hold;
-    bool waiting = false; // the unrecorded undo tag is open
+    Workspace* waiting = nullptr; // the workspace whose unrecorded undo tag is open; null none
     int32_t suspendedLayer = -1;
     NcSelectState select; // Add Vtx at Intersection's selection sub-mode
 };
@@ -46,7 +46,7 @@ void prompt(Workspace* w, int number);
 // The third miss in a row shows the message and starts the count again.
 void countMiss(Workspace* w, VertexMode* m, int number, int title);
 // The open unrecorded tag of Move Vtx and Add Vtx while they wait.
-void openWait(VertexMode* m);
+void openWait(Workspace* w, VertexMode* m);
 void closeWait(VertexMode* m);
 void draw(Workspace* w, const Layer* layer, const NcElement* e, int mode);
 // The element regenerated and drawn.

@@ -25,7 +25,7 @@ struct NlReport {
 // already or cannot be made).
 bool NlReport_Open(NlReport* report, Workspace* w, const char* netlistPath);
 void NlReport_Close(NlReport* report);
-void NlReport_Path(char* out, int size);                  // the report folder and "netlist.err"
+void NlReport_Path(Workspace* w, char* out, int size);    // the workspace's report folder and "netlist.err"
 void NlReport_Text(NlReport* report, const char* text);   // the text and a line end; nothing without a report
 
 template <class... Args>
