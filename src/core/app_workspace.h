@@ -48,6 +48,7 @@ struct DsnDesignState;
 struct NlWsState;
 struct NetCheckWsState;
 struct PadRemWsState;
+struct MacRunState;
 struct UndoState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
@@ -129,6 +130,8 @@ struct Workspace {
     NlWsState* netlistImport;
     NetCheckWsState* netCheck;
     PadRemWsState* padRemove;
+    // The macro commands' state between events and queries (script/internal/mac_run_state.h).
+    MacRunState* macroRun;
     // The editors' undo journals, the recording tag with its stack and the undo-enabled setting
     // (journal/internal/undo_state.h): made on first use, freed with the workspace.
     UndoState* undo;

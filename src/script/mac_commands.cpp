@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "script/internal/mac_run_state.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dispatch/app_ui.h"
@@ -27,13 +28,6 @@ constexpr int kMissingCaptionModule = 2;
 constexpr int kMissingCaptionNumber = 13;
 // The comment box's text: room for many lines of a comment.
 constexpr size_t kMacCommentBoxSize = 8192;
-
-struct PlayState {
-    std::string path;
-    bool armed = false;
-};
-// Process-wide: the play command's macro between its start and point events; command handlers get no run record.
-PlayState g_play;
 
 void setDone(Workspace* w, int done)
 {
@@ -67,7 +61,8 @@ bool chooseFile(Workspace* w, int save, std::string* path)
 
 void rubberBand(Workspace* w, bool arm, int32_t x, int32_t y)
 {
-    g_play.armed = arm;
+    if (MacRunState* s = Mac_RunState(w))
+        s->playArmed = arm;
     Script_Services().originRubberBand(w, arm ? 1 : 0, x, y);
 }
 
@@ -121,22 +116,26 @@ bool startPath(Workspace* w, int32_t id, int arg, std::string* path)
 
 void playEvent(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute& route)
 {
+    MacRunState* s = Mac_RunState(w);
+    if (!s)
+        return;
+    std::string& path = s->playPath;
     cursor(w, false);
     switch (event) {
     case 0:
         setDone(w, 0);
-        g_play.path.clear();
-        if (!startPath(w, route.id, route.arg1, &g_play.path))
+        path.clear();
+        if (!startPath(w, route.id, route.arg1, &path))
             setDone(w, 1);
         else if (relativeMode(w))
             rubberBand(w, true, x, y);
         else
-            Mac_RequestPlay(w, g_play.path.c_str(), 0, x, y);
+            Mac_RequestPlay(w, path.c_str(), 0, x, y);
         break;
     case 1:
         rubberBand(w, false, x, y);
-        if (relativeMode(w) && !g_play.path.empty())
-            Mac_RequestPlay(w, g_play.path.c_str(), 1, x, y);
+        if (relativeMode(w) && !path.empty())
+            Mac_RequestPlay(w, path.c_str(), 1, x, y);
         break;
     case 3:
     case 4:

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "model/workspace.h"
+#include "script/internal/mac_run_state.h"
 #include "core/mem_alloc.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
@@ -23,13 +25,17 @@ constexpr int32_t kEmptyMin = 715000000;
 constexpr int32_t kEmptyMax = -715000000;
 constexpr int32_t kClocksPerSecond = 1000;
 
-struct QueryContext {
-    int32_t table = 0;
-    int32_t tool = 0;
-    int32_t hit = 0;
-};
-// Process-wide: set by macro operations and read by later queries; query handlers get no macro-run record.
-QueryContext g_context;
+int32_t contextValue(Workspace* w, int32_t MacRunState::*field)
+{
+    const MacRunState* s = Mac_RunState(w);
+    return s ? s->*field : 0;
+}
+
+void setContextValue(Workspace* w, int32_t MacRunState::*field, int32_t value)
+{
+    if (MacRunState* s = Mac_RunState(w))
+        s->*field = value;
+}
 
 const WsSettings* settingsOf(const Workspace* w) { return w ? w->settings : nullptr; }
 
@@ -57,8 +63,8 @@ void qPrecision(Workspace* w, BasValue* r) { Bas_SetLong(r, settingsOf(w) ? sett
 void qSystemMemory(Workspace*, BasValue* r) { Bas_SetLong(r, Mem_SystemTotal()); }
 void qDataMemory(Workspace*, BasValue* r) { Bas_SetLong(r, Mem_DataTotal()); }
 void qFontMemory(Workspace*, BasValue* r) { Bas_SetLong(r, Mem_FontTotal()); }
-void qQueryTable(Workspace*, BasValue* r) { Bas_SetLong(r, g_context.table); }
-void qQueryTool(Workspace*, BasValue* r) { Bas_SetLong(r, g_context.tool); }
+void qQueryTable(Workspace* w, BasValue* r) { Bas_SetLong(r, Mac_QueryTable(w)); }
+void qQueryTool(Workspace* w, BasValue* r) { Bas_SetLong(r, Mac_QueryTool(w)); }
 
 // The film box corner: axis 0 x, 1 y; the empty box when there are no settings.
 void filmEdge(Workspace* w, BasValue* r, int axis, bool max)
@@ -265,9 +271,14 @@ int Mac_SetQueryHandler(const char* name, MacQueryFn handler)
     return 1;
 }
 
-void Mac_SetQueryTable(int32_t table) { g_context.table = table; }
-void Mac_SetQueryTool(int32_t tool) { g_context.tool = tool; }
-void Mac_SetQueryHit(int32_t hit) { g_context.hit = hit; }
-int32_t Mac_QueryTable() { return g_context.table; }
-int32_t Mac_QueryTool() { return g_context.tool; }
-int32_t Mac_QueryHit() { return g_context.hit; }
+MacRunState* Mac_RunState(Workspace* w)
+{
+    return WsRunRecord<MacRunState, &Workspace::macroRun>::of(w, kWsSlotMacroRun);
+}
+
+void Mac_SetQueryTable(Workspace* w, int32_t table) { setContextValue(w, &MacRunState::queryTable, table); }
+void Mac_SetQueryTool(Workspace* w, int32_t tool) { setContextValue(w, &MacRunState::queryTool, tool); }
+void Mac_SetQueryHit(Workspace* w, int32_t hit) { setContextValue(w, &MacRunState::queryHit, hit); }
+int32_t Mac_QueryTable(Workspace* w) { return contextValue(w, &MacRunState::queryTable); }
+int32_t Mac_QueryTool(Workspace* w) { return contextValue(w, &MacRunState::queryTool); }
+int32_t Mac_QueryHit(Workspace* w) { return contextValue(w, &MacRunState::queryHit); }

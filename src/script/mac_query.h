@@ -37,13 +37,14 @@ int Mac_QueryType(int row);         // -1 outside the table
 int Mac_SetQueryHandler(const char* name, MacQueryFn handler);
 
 // The composite cursor of "first_composite!" and its kin back to none (a new session or test).
-void Mac_ResetCompositeCursor();
+void Mac_ResetCompositeCursor(Workspace* w);
 
 // The query context that operations 10822, 10958 and 11189 set: the NC tool table number, the tool
-// number and the 1-based hit number that the "dbq_" queries read. 0 at start.
-void Mac_SetQueryTable(int32_t table);
-void Mac_SetQueryTool(int32_t tool);
-void Mac_SetQueryHit(int32_t hit);
-int32_t Mac_QueryTable();
-int32_t Mac_QueryTool();
-int32_t Mac_QueryHit();
+// number and the 1-based hit number that the "dbq_" queries read; the workspace's, 0 at start
+// (and without a workspace).
+void Mac_SetQueryTable(Workspace* w, int32_t table);
+void Mac_SetQueryTool(Workspace* w, int32_t tool);
+void Mac_SetQueryHit(Workspace* w, int32_t hit);
+int32_t Mac_QueryTable(Workspace* w);
+int32_t Mac_QueryTool(Workspace* w);
+int32_t Mac_QueryHit(Workspace* w);

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "core/app_workspace.h"
+#include "script/internal/mac_run_state.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
@@ -58,40 +59,43 @@ void qBlankLayer(Workspace* w, BasValue* r) { Bas_SetLong(r, Layer_GetNumber(Scr
 // The first border layer, switched on; -1 when the design has none.
 void qBorderLayer(Workspace* w, BasValue* r) { Bas_SetLong(r, Script_Services().showLayerOfType(w, kLayerTypeBorder)); }
 
-struct CompositeCursor {
-    int32_t composite = kNone; // number of the current composite
-    int32_t entry = kNone;     // index of the current entry
-};
-// Process-wide: walked by successive macro queries; query handlers get no macro-run record.
-CompositeCursor g_cursor;
-
 Composite* currentComposite(Workspace* w)
 {
-    return g_cursor.composite == kNone ? nullptr : Cmpst_Find(Cmpst_DesignList(w), g_cursor.composite);
+    const MacRunState* s = Mac_RunState(w);
+    return !s || s->composite == kNone ? nullptr : Cmpst_Find(Cmpst_DesignList(w), s->composite);
 }
 
 CompositeEntry* currentEntry(Workspace* w)
 {
-    return g_cursor.entry == kNone ? nullptr : Cmpst_FindEntry(currentComposite(w), g_cursor.entry);
+    const MacRunState* s = Mac_RunState(w);
+    return !s || s->entry == kNone ? nullptr : Cmpst_FindEntry(currentComposite(w), s->entry);
 }
 
 // The first composite numbered above `after` (any when after is kNone) becomes current.
 void moveToComposite(Workspace* w, int32_t after, BasValue* r)
 {
-    g_cursor.entry = kNone;
+    MacRunState* s = Mac_RunState(w);
     const CompositeList* list = Cmpst_DesignList(w);
-    const Composite* c = list ? list->first : nullptr;
+    const Composite* c = list && s ? list->first : nullptr;
     while (c && after != kNone && c->number <= after)
         c = c->next;
-    g_cursor.composite = c ? c->number : kNone;
-    Bas_SetLong(r, g_cursor.composite);
+    const int32_t number = c ? c->number : kNone;
+    if (s) {
+        s->entry = kNone;
+        s->composite = number;
+    }
+    Bas_SetLong(r, number);
 }
 
 void qFirstComposite(Workspace* w, BasValue* r) { moveToComposite(w, kNone, r); }
 
 // Before any first_composite! (or after the end, or when the current one was deleted and none
 // follows it) the walk starts again at the first composite.
-void qNextComposite(Workspace* w, BasValue* r) { moveToComposite(w, g_cursor.composite, r); }
+void qNextComposite(Workspace* w, BasValue* r)
+{
+    const MacRunState* s = Mac_RunState(w);
+    moveToComposite(w, s ? s->composite : kNone, r);
+}
 
 void qCompositeName(Workspace* w, BasValue* r)
 {
@@ -125,12 +129,17 @@ void moveToEntry(Workspace* w, int32_t after, BasValue* r)
     const CompositeEntry* e = c ? c->first : nullptr;
     while (e && ((after != kNone && e->index <= after) || !e->layer))
         e = e->next;
-    g_cursor.entry = e ? e->index : kNone;
+    if (MacRunState* s = Mac_RunState(w))
+        s->entry = e ? e->index : kNone;
     Bas_SetLong(r, e ? Layer_GetNumber(e->layer) : kNone);
 }
 
 void qFirstCompositeLayer(Workspace* w, BasValue* r) { moveToEntry(w, kNone, r); }
-void qNextCompositeLayer(Workspace* w, BasValue* r) { moveToEntry(w, g_cursor.entry, r); }
+void qNextCompositeLayer(Workspace* w, BasValue* r)
+{
+    const MacRunState* s = Mac_RunState(w);
+    moveToEntry(w, s ? s->entry : kNone, r);
+}
 
 void qCompositeLayerPolarity(Workspace* w, BasValue* r)
 {
@@ -161,4 +170,10 @@ const MacQueryBuiltIn kMacDesignQueries[] = {
 };
 const int kMacDesignQueryCount = sizeof kMacDesignQueries / sizeof kMacDesignQueries[0];
 
-void Mac_ResetCompositeCursor() { g_cursor = CompositeCursor {}; }
+void Mac_ResetCompositeCursor(Workspace* w)
+{
+    if (MacRunState* s = Mac_RunState(w)) {
+        s->composite = kNone;
+        s->entry = kNone;
+    }
+}

@@ -169,7 +169,7 @@ void forQueryLayers(Workspace* w, Visit visit)
 {
     const LayerList* list = w ? Layer_CurrentList(w) : nullptr;
     for (Layer* layer = list ? list->head : nullptr; layer; layer = layer->next) {
-        if (layer->ncTable && layer->ncTable->number == Mac_QueryTable() && !visit(layer))
+        if (layer->ncTable && layer->ncTable->number == Mac_QueryTable(w) && !visit(layer))
             return;
     }
 }
@@ -178,7 +178,7 @@ int64_t queryCount(Workspace* w, Usage usage)
 {
     int64_t n = 0;
     forQueryLayers(w, [&](Layer* layer) {
-        n += layerCount(w, layer, Mac_QueryTool(), usage);
+        n += layerCount(w, layer, Mac_QueryTool(w), usage);
         return true;
     });
     return n;
@@ -187,7 +187,7 @@ int64_t queryCount(Workspace* w, Usage usage)
 HitFound plainHit(Workspace* w)
 {
     HitFound found;
-    int64_t n = Mac_QueryHit();
+    int64_t n = Mac_QueryHit(w);
     if (n >= 1)
         findOnLayer(w, currentLayer(w), editorTool(w), &n, &found);
     return found;
@@ -197,14 +197,14 @@ HitFound plainHit(Workspace* w)
 HitFound queryHit(Workspace* w)
 {
     HitFound found;
-    int64_t n = Mac_QueryHit();
+    int64_t n = Mac_QueryHit(w);
     forQueryLayers(w, [&](Layer* layer) {
         if (n < 1)
             return false;
         int64_t left = n;
-        if (findOnLayer(w, layer, Mac_QueryTool(), &left, &found))
+        if (findOnLayer(w, layer, Mac_QueryTool(w), &left, &found))
             return false;
-        n -= layerCount(w, layer, Mac_QueryTool(), Usage::Any);
+        n -= layerCount(w, layer, Mac_QueryTool(w), Usage::Any);
         return true;
     });
     return found;
@@ -257,7 +257,7 @@ void qDbqHitCount(Workspace* w, BasValue* r)
 {
     int64_t n = 0;
     forQueryLayers(w, [&](Layer* layer) {
-        n += layerHits(w, layer, Mac_QueryTool());
+        n += layerHits(w, layer, Mac_QueryTool(w));
         return true;
     });
     Bas_SetLong(r, saturated(n));

@@ -77,11 +77,11 @@ void qToolTable(Workspace* w, BasValue* r)
 }
 
 void qHighestToolRef(Workspace* w, BasValue* r) { Bas_SetLong(r, highestTool(editorTable(w))); }
-void qDbqHighestToolRef(Workspace* w, BasValue* r) { Bas_SetLong(r, highestTool(tableNumbered(w, Mac_QueryTable()))); }
+void qDbqHighestToolRef(Workspace* w, BasValue* r) { Bas_SetLong(r, highestTool(tableNumbered(w, Mac_QueryTable(w)))); }
 
 void qDbqToolSize(Workspace* w, BasValue* r)
 {
-    const NcTool* tool = Nc_FindTool(tableNumbered(w, Mac_QueryTable()), Mac_QueryTool());
+    const NcTool* tool = Nc_FindTool(tableNumbered(w, Mac_QueryTable(w)), Mac_QueryTool(w));
     Bas_SetDouble(r, tool ? Units_ToUserCurrent(w, tool->size) : 0.0);
 }
 

@@ -30,7 +30,7 @@ const NcToolTable* editorTable(Workspace* w)
 const NcToolTable* queryTable(Workspace* w)
 {
     const DesignData* d = Dsn_Of(w);
-    return NcTool_FindTable(d ? d->ncToolTables : nullptr, Mac_QueryTable());
+    return NcTool_FindTable(d ? d->ncToolTables : nullptr, Mac_QueryTable(w));
 }
 
 const NcTool* editorTool(Workspace* w)
@@ -39,7 +39,7 @@ const NcTool* editorTool(Workspace* w)
     return s ? NcTool_FindTool(s->currentTable, s->currentTool) : nullptr;
 }
 
-const NcTool* queryTool(Workspace* w) { return NcTool_FindTool(queryTable(w), Mac_QueryTool()); }
+const NcTool* queryTool(Workspace* w) { return NcTool_FindTool(queryTable(w), Mac_QueryTool(w)); }
 
 // A rate stored in internal units per second as the rate unit the dialogs show: millimetres per
 // second in millimetre units, inch per minute otherwise.

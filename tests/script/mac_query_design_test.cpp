@@ -41,14 +41,14 @@ protected:
         w_->settings->precision = 10000;
         list_ = Layer_CurrentList(w_);
         ASSERT_NE(list_, nullptr);
-        Mac_ResetCompositeCursor();
+        Mac_ResetCompositeCursor(w_);
     }
 
     void TearDown() override
     {
-        Mac_ResetCompositeCursor();
-        Mac_SetQueryTable(0);
-        Mac_SetQueryTool(0);
+        Mac_ResetCompositeCursor(w_);
+        Mac_SetQueryTable(w_, 0);
+        Mac_SetQueryTool(w_, 0);
         Ws_Destroy(w_);
         Ws_ClearRegistry();
         Model_Services().resetAll();
@@ -255,8 +255,8 @@ TEST_F(DesignQueryTest, ToolTablesOfTheEditorAndTheQueryContext)
     ASSERT_NE(Nc_State(w_), nullptr);
     for (const Case& c : cases) {
         Nc_State(w_)->currentTable = c.editor;
-        Mac_SetQueryTable(c.table);
-        Mac_SetQueryTool(c.tool);
+        Mac_SetQueryTable(w_, c.table);
+        Mac_SetQueryTool(w_, c.tool);
         ScriptRun r = play(macro);
         EXPECT_EQ(r.error, -1);
         EXPECT_EQ(r.out, c.expected) << c.table << "/" << c.tool;
@@ -298,8 +298,8 @@ TEST_F(DesignQueryTest, ToolQueriesAnswerFromTheToolRecords)
     Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, 3, 0)); // an element of tool 3 without a point
     Nc_State(w_)->currentTable = drills;
     Nc_State(w_)->currentTool = 7;
-    Mac_SetQueryTable(4);
-    Mac_SetQueryTool(3);
+    Mac_SetQueryTable(w_, 4);
+    Mac_SetQueryTool(w_, 3);
     struct Row {
         const char* query;
         const char* answer;
@@ -342,7 +342,7 @@ TEST_F(DesignQueryTest, ToolQueriesAnswerFromTheToolRecords)
     EXPECT_EQ(play("PRINT toolinfeed!\n").out, "0.254000|");
     // Without an NC editor tool and a query tool every tool answers its empty value.
     Nc_State(w_)->currentTool = 0;
-    Mac_SetQueryTool(0);
+    Mac_SetQueryTool(w_, 0);
     EXPECT_EQ(play("PRINT toolnum!; toolshape!; dbq_toolusesize!; toolused!; tooldisplaysize!\n").out,
               "01100.000000|");
 }
@@ -453,8 +453,8 @@ TEST_F(DesignQueryTest, DrillCountsAndHitsOfATool)
 
     makeCurrent(one);
     Nc_State(w_)->currentTool = 1;
-    Mac_SetQueryTable(4);
-    Mac_SetQueryTool(1);
+    Mac_SetQueryTable(w_, 4);
+    Mac_SetQueryTool(w_, 1);
     const char* counts = "PRINT lyrdrillcount!; \"/\"; lyrdrillcount_plated!; \"/\"; lyrdrillcount_unplated!; \"/\"; "
                          "drillcount!; \"/\"; dbq_drillcount!; \"/\"; dbq_drillcount_plated!; \"/\"; "
                          "dbq_drillcount_unplated!; \"/\"; drillhitcount!; \"/\"; dbq_drillhitcount!\n";
@@ -479,7 +479,7 @@ TEST_F(DesignQueryTest, DrillCountsAndHitsOfATool)
         {0,  "0/0.000000/0/-1",  "0/0.000000/0/-1/-1"},
     };
     for (const Row& row : rows) {
-        Mac_SetQueryHit(row.hit);
+        Mac_SetQueryHit(w_, row.hit);
         EXPECT_EQ(play("PRINT drillhitvalid!; \"/\"; drillhitx!; \"/\"; drillhitplated!; \"/\"; drillhittype!\n").out,
                   std::string(row.plain) + "|")
             << row.hit;
@@ -489,7 +489,7 @@ TEST_F(DesignQueryTest, DrillCountsAndHitsOfATool)
                   std::string(row.query) + "|")
             << row.hit;
     }
-    Mac_SetQueryHit(0);
+    Mac_SetQueryHit(w_, 0);
 }
 
 } // namespace

@@ -61,13 +61,12 @@ TEST_F(QueryTest, BuiltInQueriesAnswerFromTheProgramState)
     ws.settings.textStyle.justification = kTextJustRight | kTextJustTop | kTextJustFit;
     ws.settings.textStyle.flags = kTextMirrored;
     Str_CopyN(ws.w.fileNames[0], "board.cam", sizeof ws.w.fileNames[0]);
-    Mac_SetQueryTable(7);
+    Mac_SetQueryTable(&ws.w, 7);
     ScriptRun r = run("PRINT \"a\" + Quote! + \"b\"; LEN(CR!); units!; precision!; dbname!\n"
                       "PRINT filmminx!; \"/\"; filmmaxx!; \"/\"; text_height!; \"/\"; text_angle!\n"
                       "PRINT text_horizontal_justification!; text_vertical_justification!; text_mirror!; text_fitted!; "
                       "text_vertical!; dbq_tooltable!; clocks_per_sec!\n",
                       &ws.w);
-    Mac_SetQueryTable(0);
     EXPECT_EQ(r.error, -1);
     EXPECT_EQ(r.out, "a\"b121000board.cam|1.000000/2.000000/0.500000/45.500000|3411071000|");
 }
@@ -113,6 +112,24 @@ TEST_F(QueryTest, EveryRowAnswersOrRefuses)
         EXPECT_EQ(v.type, type) << Mac_QueryName(row);
     }
     EXPECT_EQ(answered, 173);
+}
+
+} // namespace
+
+namespace {
+
+TEST(QueryContextTest, EachWorkspaceKeepsItsOwnQueryContext)
+{
+    TestWorkspace a;
+    TestWorkspace b;
+    Mac_SetQueryTable(&a.w, 3);
+    Mac_SetQueryTool(&b.w, 9);
+    EXPECT_EQ(Mac_QueryTable(&a.w), 3);
+    EXPECT_EQ(Mac_QueryTable(&b.w), 0);
+    EXPECT_EQ(Mac_QueryTool(&a.w), 0);
+    EXPECT_EQ(Mac_QueryTool(&b.w), 9);
+    Mac_SetQueryHit(nullptr, 5);
+    EXPECT_EQ(Mac_QueryHit(nullptr), 0) << "without a workspace there is no context";
 }
 
 } // namespace

@@ -12,10 +12,12 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "journal/undo_journal.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_temp.h"
+#include "script/internal/mac_run_state.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -35,6 +37,12 @@ struct TestWorkspace {
         w.interactive = 1;
         settings.unit = 0;
         settings.precision = 10000;
+    }
+    // A workspace outside Ws_Create: the records its runs made on first use are freed here.
+    ~TestWorkspace()
+    {
+        delete w.macroRun;
+        Undo_FreeState(&w);
     }
     TestWorkspace(const TestWorkspace&) = delete;
     TestWorkspace& operator=(const TestWorkspace&) = delete;
