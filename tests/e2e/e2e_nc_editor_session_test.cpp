@@ -4,10 +4,12 @@
 // Redo after each of its steps leaves that file as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "e2e/e2e_program_session.h"
+#include "support/gerbv_compare.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -99,6 +101,46 @@ TEST_F(NcEditorSession, ReplaySavesTheSameDesignAndUndoRedoOfEachStepGivesItBack
     EXPECT_TRUE(saved(session()) == first) << "a replay on a fresh design saves the same file";
     EXPECT_NE(paths(saved(session() + "undo@\n")), edited) << "Undo changes the design";
     EXPECT_TRUE(saved(session("undo@\nredo@\n")) == first) << "Undo then Redo after every step";
+}
+
+// Blanks the pixels of the picture over a box in millimetres (left, bottom, right, top).
+void blank(gerbv::Picture& p, const gerbv::Window& w, double x0, double y0, double x1, double y1)
+{
+    const double perMm = w.dpi / 25.4;
+    for (int64_t y = std::llround(y0 * perMm) - w.bottom; y <= std::llround(y1 * perMm) - w.bottom; ++y)
+        for (int64_t x = std::llround(x0 * perMm) - w.left; x <= std::llround(x1 * perMm) - w.left; ++x)
+            if (p.at(x, p.height - 1 - y))
+                p.dark[static_cast<size_t>((p.height - 1 - y) * p.width + x)] = 0;
+}
+
+// The edited drill layer written as Excellon: gerbv's picture of the file is our picture of the
+// layer. gerbv drills neither a canned circle (G84) nor a canned text (M97, M98) and marks no
+// operator message: those places are left out of both pictures, the hits and the slot are compared.
+TEST_F(NcEditorSession, TheEditedDrillLayerWrittenAsExcellonIsPicturedByGerbvAsByUs)
+{
+    if (gerbv::program().empty())
+        GTEST_SKIP() << "gerbv is not installed";
+    const std::string design = dir_.file("drill.cam"), excellon = dir_.file("drill.drl");
+    ASSERT_EQ(play(opened() + session() + "setsaveasfile@ \"" + design + "\"\ndrill_out@ 5,\"" + excellon + "\"\n"), 0)
+        << readFile(dir_.file("output.txt"));
+    // The drill layer's own corner of the design (0 to 75 mm by 0 to 60 mm), pictured finely
+    // enough that a 1 mm hole is more than a few pixels.
+    const int64_t box[4] = {0, 0, 37500000, 30000000};
+    const gerbv::Window w = gerbv::windowOf(box);
+    TempDir pictures;
+    ASSERT_TRUE(gerbv::renderLayer(design, 5, w, pictures, dir_.file("ours.png")));
+    ASSERT_TRUE(gerbv::renderGerbv(excellon, w, pictures, dir_.file("gerbv.png")));
+    gerbv::Picture ours, theirs;
+    ASSERT_TRUE(gerbv::readPicture(dir_.file("ours.png"), &ours));
+    ASSERT_TRUE(gerbv::readPicture(dir_.file("gerbv.png"), &theirs));
+    for (gerbv::Picture* p : {&ours, &theirs}) {
+        blank(*p, w, -5, -5, 5, 5);   // the message at the origin
+        blank(*p, w, 45, 45, 55, 55); // the circle of radius 3 round (50, 50)
+        blank(*p, w, 55, 5, 75, 25);  // the text ending at (70, 10)
+    }
+    const gerbv::Agreement a = gerbv::compare(ours, theirs);
+    EXPECT_GT(a.dark, 0);
+    EXPECT_GE(a.share(), gerbv::kRequiredShare) << a.agree << " of " << a.dark << " dark pixels agree";
 }
 
 } // namespace
