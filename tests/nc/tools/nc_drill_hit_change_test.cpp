@@ -4,8 +4,10 @@
 #include "nc_tools_fixture.h"
 
 #include <string>
+#include <vector>
 
 #include "core/app_workspace.h"
+#include "dispatch/cmd_command.h"
 #include "display/input/pick.h"
 #include "display/input/sel_current.h"
 #include "journal/undo_journal.h"
@@ -241,6 +243,32 @@ TEST_F(DrillHitChangeTest, HitsOnViasAskOnceAndTheDeletedViasUndo)
         EXPECT_EQ(Cmd_RunOp(w_, 10773, kNewTool, 0, 0, 0, 0, nullptr), 1);
     });
     EXPECT_EQ(UiResponder_Boxes().size(), 1u) << "the answer serves both hits";
+}
+
+// The Drill Hit command: a click selects the hit, and OK in its dialog issues the operation a
+// macro writes as "nc_change_drill_hit@ 1,1" (tools listed: 1, then 4 of either type).
+TEST_F(DrillHitChangeTest, DialogOkIssuesTheOperationTheMacroWrites)
+{
+    layer_->state = kLayerShown;
+    NcElement* e = Nc_NewElement(kNcUnplatedDrill, kNewTool, 0);
+    Nc_AddPoint(e, kNcHit, 0, 0);
+    Nc_AppendElement(layer_, e);
+    const int answer = UiResponder_AnswerDialog("NC_DRILL_PATH_PROP_DLG");
+    UiResponder_Send(answer, 1001, kCbSetCurSel, 0, 0);
+    UiResponder_SetCheck(answer, 1025, 0);
+    UiResponder_SetCheck(answer, 1024, 1);
+    UiResponder_Press(answer, 1021);
+    w_->interactive = 1;
+    Cmd_Start(w_, 1204);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(opsNumbered(10773), std::vector<std::string>{"10773 1 1 0 0 0"});
+    const NcElement* plated = Nc_FirstElement(layer_->ncElements)->next;
+    ASSERT_NE(plated, nullptr);
+    EXPECT_EQ(plated->type, kNcPlatedDrill);
+    EXPECT_EQ(plated->tool, 1);
+    EXPECT_EQ(Nc_CountPoints(plated), 1);
+    EXPECT_EQ(Nc_CountPoints(e), 0) << "the hit left its path";
 }
 
 } // namespace
