@@ -12,6 +12,7 @@
 #include "display/input/sel_current.h"
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
+#include "model/aperture_base.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/model_undo.h"
@@ -243,6 +244,31 @@ TEST_F(DrillHitChangeTest, HitsOnViasAskOnceAndTheDeletedViasUndo)
         EXPECT_EQ(Cmd_RunOp(w_, 10773, kNewTool, 0, 0, 0, 0, nullptr), 1);
     });
     EXPECT_EQ(UiResponder_Boxes().size(), 1u) << "the answer serves both hits";
+}
+
+// A pad 2 mm wide (1,000,000 either way of its centre).
+class WidePad : public Aperture {
+public:
+    int GetType() const override { return kApTypeCustom; }
+    int GetBaseShape() const override { return 1; }
+    int32_t GetSizeX() const override { return 2000000; }
+    int32_t GetSizeY() const override { return 2000000; }
+    Box GetExtents() const override { return Box{-1000000, 1000000, 1000000, -1000000}; }
+};
+
+// A pin covers the hit with its padstack's pads, also with their copper layer hidden (the NC
+// editor shows the NC layers): a hit beyond the 30-mil square but on the pad is on the pin.
+TEST_F(DrillHitChangeTest, APinsPadOnAHiddenLayerCoversTheHit)
+{
+    static WidePad pad;
+    Model_Services().getAperture = [](Workspace*, int32_t index) -> Aperture* { return index == 7 ? &pad : nullptr; };
+    Layer* copper = Layer_GetOrCreate(w_->layers, 1);
+    copper->state = kLayerHidden;
+    Pstk_SetPad(pinStack_, copper, 7);
+    buildDesign(false);
+    selectHit(kNcUnplatedDrill, kPinX + 900000);
+    EXPECT_EQ(Cmd_RunOp(w_, 10773, kNewTool, 1, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Pstk_IsPlated(pin()->padstack), 1);
 }
 
 // The Drill Hit command: a click selects the hit, and OK in its dialog issues the operation a
