@@ -128,11 +128,9 @@ TEST_F(NcEditorSession, TheEditedDrillLayerWrittenAsExcellonIsPicturedByGerbvAsB
     const int64_t box[4] = {0, 0, 37500000, 30000000};
     const gerbv::Window w = gerbv::windowOf(box);
     TempDir pictures;
-    ASSERT_TRUE(gerbv::renderLayer(design, 5, w, pictures, dir_.file("ours.png")));
-    ASSERT_TRUE(gerbv::renderGerbv(excellon, w, pictures, dir_.file("gerbv.png")));
     gerbv::Picture ours, theirs;
-    ASSERT_TRUE(gerbv::readPicture(dir_.file("ours.png"), &ours));
-    ASSERT_TRUE(gerbv::readPicture(dir_.file("gerbv.png"), &theirs));
+    std::string why;
+    ASSERT_TRUE(gerbv::renderLayerBoth(design, 5, excellon, w, pictures, &ours, &theirs, &why)) << why;
     for (gerbv::Picture* p : {&ours, &theirs}) {
         blank(*p, w, -5, -5, 5, 5);   // the message at the origin
         blank(*p, w, 45, 45, 55, 55); // the circle of radius 3 round (50, 50)
