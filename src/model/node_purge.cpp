@@ -101,19 +101,7 @@ Padstack* Pstk_WithoutLayerPad(Workspace* w, const Padstack* padstack, Layer* la
     Pstk_Init(&work);
     Pstk_Copy(&work, padstack);
     Pstk_SetPad(&work, layer, -1);
-    Padstack* found = Pstk_FindEqualPads(table, &work);
-    if (found) {
-        if (!found->used || !found->name[0])
-            Undo_RecordPadstackSlot(w, found);
-        Pstk_SetUsed(found, 1);
-        if (!found->name[0])
-            Pstk_AutoName(w, found);
-    } else if ((found = Pstk_FindFreeSlot(table)) != nullptr) {
-        Undo_RecordPadstackSlot(w, found);
-        Pstk_Copy(found, &work);
-        Pstk_SetUsed(found, 1);
-        Pstk_AutoName(w, found);
-    }
+    Padstack* found = Pstk_FindOrRegister(w, &work, 1);
     Pstk_Free(&work);
     return found;
 }

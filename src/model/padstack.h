@@ -128,6 +128,14 @@ void Pstk_AutoName(Workspace* w, Padstack* p);
 // The padstack with every pad on its paired layer: an equal one of the table, else a free record
 // filled with it (its former contents journalled, kind 55); null when the table is full.
 Padstack* Pstk_FindOrCreateMirrored(Workspace* w, const Padstack* p);
+// The table's record equal to the working padstack (by layer span, tool flag and pads alone when
+// padsOnly), marked used and named when it is not; else a free record filled with it, marked used
+// and named. A record it fills, marks or names keeps its former contents in the journal (kind 55).
+// Null when the table has no free record.
+Padstack* Pstk_FindOrRegister(Workspace* w, const Padstack* work, int padsOnly);
+// The padstack equal to the given one but plated: the given one when it is plated, else found or
+// registered as Pstk_FindOrRegister does; null when the table has no free record.
+Padstack* Pstk_PlatedVariant(Workspace* w, const Padstack* p);
 PadstackList* Pstk_Table(const Workspace* w); // the workspace's table (A)
 
 // Layer span.

@@ -345,6 +345,42 @@ Padstack* Pstk_FindOrCreateMirrored(Workspace* w, const Padstack* p)
     return found;
 }
 
+Padstack* Pstk_FindOrRegister(Workspace* w, const Padstack* work, int padsOnly)
+{
+    PadstackList* table = Pstk_Table(w);
+    if (!work || !table)
+        return nullptr;
+    Padstack* found = padsOnly ? Pstk_FindEqualPads(table, work) : Pstk_FindEqual(table, work);
+    if (found) {
+        if (!found->used || !found->name[0])
+            Undo_RecordPadstackSlot(w, found);
+        Pstk_SetUsed(found, 1);
+        if (!found->name[0])
+            Pstk_AutoName(w, found);
+    } else if ((found = Pstk_FindFreeSlot(table)) != nullptr) {
+        Undo_RecordPadstackSlot(w, found);
+        Pstk_Copy(found, work);
+        Pstk_SetUsed(found, 1);
+        Pstk_AutoName(w, found);
+    }
+    return found;
+}
+
+Padstack* Pstk_PlatedVariant(Workspace* w, const Padstack* p)
+{
+    if (!p)
+        return nullptr;
+    if (Pstk_IsPlated(p))
+        return const_cast<Padstack*>(p);
+    Padstack work;
+    Pstk_Init(&work);
+    Pstk_Copy(&work, p);
+    Pstk_SetPlated(&work);
+    Padstack* found = Pstk_FindOrRegister(w, &work, 0);
+    Pstk_Free(&work);
+    return found;
+}
+
 int Pstk_SpansLayer(Workspace* w, const Padstack* p, const Layer* layer)
 {
     int32_t span = Pstk_GetLayerSpan(p);

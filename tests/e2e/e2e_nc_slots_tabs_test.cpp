@@ -73,11 +73,9 @@ TEST_F(NcSlotsTabsSession, TheEditedDrillLayerWrittenAsExcellonIsPicturedByGerbv
     ASSERT_TRUE(gerbv::designExtents(design, box));
     const gerbv::Window w = gerbv::windowOf(box);
     TempDir pictures;
-    ASSERT_TRUE(gerbv::renderLayer(design, 5, w, pictures, dir_.file("ours.png")));
-    ASSERT_TRUE(gerbv::renderGerbv(excellon, w, pictures, dir_.file("gerbv.png")));
     gerbv::Picture ours, theirs;
-    ASSERT_TRUE(gerbv::readPicture(dir_.file("ours.png"), &ours));
-    ASSERT_TRUE(gerbv::readPicture(dir_.file("gerbv.png"), &theirs));
+    std::string why;
+    ASSERT_TRUE(gerbv::renderLayerBoth(design, 5, excellon, w, pictures, &ours, &theirs, &why)) << why;
     const gerbv::Agreement a = gerbv::compare(ours, theirs);
     EXPECT_GT(a.dark, 0);
     EXPECT_GE(a.share(), gerbv::kRequiredShare) << a.agree << " of " << a.dark << " dark pixels agree";

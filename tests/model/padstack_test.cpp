@@ -176,6 +176,35 @@ TEST_F(PadstackTest, FreeRecordsFilledByMirrorImagesAndReducedPadstacksAreUndone
     roundTrip([&] { EXPECT_NE(Pstk_WithoutLayerPad(w_, f_.viaPad, f_.inner), nullptr); });
 }
 
+// The plated padstack equal to an unplated one: an equal plated record of the table (marked used,
+// undone with the step), else a plated copy in a free record; a plated padstack is its own.
+TEST_F(PadstackTest, PlatedVariantReusesAnEqualPlatedRecordOrRegistersACopy)
+{
+    EXPECT_EQ(Pstk_PlatedVariant(w_, f_.viaPad), f_.viaPad);
+    EXPECT_EQ(Pstk_PlatedVariant(w_, nullptr), nullptr);
+    Padstack* twin = record(32);
+    Pstk_Copy(twin, f_.viaPad);
+    twin->tool1 = 77;
+    Pstk_SetUsed(twin, 0);
+    Padstack* hole = record(33);
+    Pstk_Copy(hole, twin);
+    Pstk_SetNonPlated(hole);
+    roundTrip([&] { EXPECT_EQ(Pstk_PlatedVariant(w_, hole), twin) << "the equal plated record, not a copy"; });
+    EXPECT_EQ(twin->used, 1);
+    Padstack* other = record(34);
+    Pstk_Copy(other, hole);
+    other->tool1 = 78;
+    Padstack* copy = nullptr;
+    roundTrip([&] { copy = Pstk_PlatedVariant(w_, other); });
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, other);
+    EXPECT_EQ(Pstk_IsPlated(copy), 1);
+    EXPECT_EQ(copy->tool1, 78);
+    EXPECT_EQ(Pstk_EqualPads(copy, other), 1);
+    EXPECT_EQ(copy->used, 1);
+    EXPECT_EQ(Pstk_IsNonPlated(other), 1) << "the unplated record stays as it was";
+}
+
 TEST_F(PadstackTest, DrillOperationsSetToolsAndPlating)
 {
     Pstk_SetToolsNonPlated(w_, 5, 3, 4);

@@ -169,22 +169,27 @@ bool renderGerbv(const std::string& file, const Window& w, const TempDir& dir, c
     return fs::is_regular_file(png, ec);
 }
 
+bool renderLayerBoth(const std::string& design, int layer, const std::string& file, const Window& w,
+                     const TempDir& dir, Picture* ours, Picture* theirs, std::string* why)
+{
+    if (!renderLayer(design, layer, w, dir, dir.file("ours.png")))
+        return *why = "the picture of the reopened design failed", false;
+    renderGerbv(file, w, dir, dir.file("gerbv.png"));
+    if (!readPicture(dir.file("ours.png"), ours))
+        return *why = "our picture cannot be read", false;
+    if (!readPicture(dir.file("gerbv.png"), theirs))
+        return *why = "gerbv made no picture", false;
+    return true;
+}
+
 bool renderBoth(const std::string& design, const std::string& gerber, const TempDir& dir, Picture* ours,
                 Picture* theirs, Window* window, std::string* why)
 {
     int64_t box[4];
     if (!designExtents(design, box))
         return *why = "the saved design has no extents", false;
-    const Window w = windowOf(box);
-    *window = w;
-    if (!renderLayer(design, 0, w, dir, dir.file("ours.png")))
-        return *why = "the picture of the reopened design failed", false;
-    renderGerbv(gerber, w, dir, dir.file("gerbv.png"));
-    if (!readPicture(dir.file("ours.png"), ours))
-        return *why = "our picture cannot be read", false;
-    if (!readPicture(dir.file("gerbv.png"), theirs))
-        return *why = "gerbv made no picture", false;
-    return true;
+    *window = windowOf(box);
+    return renderLayerBoth(design, 0, gerber, *window, dir, ours, theirs, why);
 }
 
 } // namespace gerbv

@@ -60,6 +60,10 @@ int run(const std::vector<std::string>& args, const TempDir& dir);
 bool renderLayer(const std::string& design, int layer, const Window& w, const TempDir& dir, const std::string& png);
 bool renderGerbv(const std::string& file, const Window& w, const TempDir& dir, const std::string& png);
 
+// Our picture of one layer of the saved design and gerbv's of the file over the window, both read;
+// false with the reason in *why when a step fails.
+bool renderLayerBoth(const std::string& design, int layer, const std::string& file, const Window& w,
+                     const TempDir& dir, Picture* ours, Picture* theirs, std::string* why);
 // Our picture of the saved design (trazel32 -render, layer 0) and gerbv's of the Gerber file over
 // the design's window; false with the reason in *why when a step fails.
 bool renderBoth(const std::string& design, const std::string& gerber, const TempDir& dir, Picture* ours,

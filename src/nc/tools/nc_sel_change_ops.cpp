@@ -11,11 +11,17 @@
 #include "display/input/pick.h"
 #include "display/input/sel_current.h"
 #include "journal/undo_journal.h"
+#include "edit/shape/xf_place.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/geom_box.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/net.h"
+#include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "model/via.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_points.h"
@@ -94,33 +100,107 @@ bool designHasNets(Workspace* w)
     return d && d->nets.head;
 }
 
-bool designHasPinsOrVias(Workspace* w)
-{
-    const DesignData* d = Dsn_Of(w);
-    return d && (d->comps.head || (d->freeVias && d->freeVias->count > 0) || d->nets.head);
-}
-
 // The answers asked at most once per operation: -1 not asked, 1 OK, 0 Cancel.
 struct HitAnswers {
-    int notOnPinOrVia = -1;
+    int onPin = -1;
+    int onVia = -1;
+    int onNothing = -1;
 };
 
-// Whether a hit may take the new plating. STAND-IN: the padstack of a pin or via under the hit is
-// not examined (nor replaced, nor the via deleted); the missing examination is reported whenever
-// the design has components or vias, and the hit is judged as one on nothing.
-bool qualifies(Workspace* w, int32_t newType, const NcElement* e, HitAnswers& answers)
+bool ask(Workspace* w, int& answer, int text)
+{
+    if (answer < 0)
+        answer = Ui_AskOkCancel(w, Msg_GetText(kMsg, text), Msg_GetText(kMsg, 3)) == 0 ? 1 : 0;
+    return answer == 1;
+}
+
+// Pins and vias within 2 mils of a hit are the ones it drills.
+constexpr int32_t kHitSearchHalf = 25400;
+
+struct PinUnderHit {
+    PinList* pins;
+    Pin* pin;
+};
+
+// The first padstack pin of a placed component whose extents meet the search box.
+PinUnderHit pinUnder(Workspace* w, const Box& search)
+{
+    DesignData* d = Dsn_Of(w);
+    for (PlacedComp* c = d ? d->comps.head : nullptr; c; c = c->next) {
+        Xf_Placement placement;
+        Xf_ComponentPlacement(c, &placement);
+        PinList* pins = Comp_GetPins(c);
+        for (Pin* p = pins ? pins->first : nullptr; p; p = p->next) {
+            Box extents;
+            if (p->kind == kPinPadstack && Xf_PinExtents(w, p, 0, &placement, &extents) &&
+                Geom_BoxesOverlap(extents, search))
+                return {pins, p};
+        }
+    }
+    return {nullptr, nullptr};
+}
+
+struct ViaUnderHit {
+    SList* list;
+    Via* via;
+};
+
+// The first via, free ones before those of the nets, located in the search box.
+ViaUnderHit viaUnder(Workspace* w, const Box& search)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d)
+        return {nullptr, nullptr};
+    for (Via* v = Via_First(d->freeVias); v; v = v->next)
+        if (Geom_PointInBox(v->x, v->y, search))
+            return {d->freeVias, v};
+    for (Net* n = d->nets.head; n; n = n->next)
+        for (Via* v = Via_First(n->vias); v; v = v->next)
+            if (Geom_PointInBox(v->x, v->y, search))
+                return {n->vias, v};
+    return {nullptr, nullptr};
+}
+
+// Whether a hit may take the new plating. A plated hit makes the padstack under it plated; an
+// unplated one on a pin asks, on a via asks and deletes the via. Without nets the via and free
+// hit questions count as OK.
+bool qualifies(Workspace* w, int32_t newType, const NcElement* e, const NcPoint* hit, HitAnswers& answers)
 {
     if (newType == e->type)
         return true;
-    if (designHasPinsOrVias(w))
-        Cmd_ReportMissingPart("the pins and vias under a drill hit whose plating changes");
-    if (newType == kNcUnplatedDrill)
+    const bool plated = newType == kNcPlatedDrill;
+    const GeomPoint at = Nc_GetPointPos(hit);
+    Box search;
+    Geom_BoxAroundPoint(&search, at.x, at.y, kHitSearchHalf);
+    if (const PinUnderHit on = pinUnder(w, search); on.pin) {
+        if (!plated)
+            return ask(w, answers.onPin, 12);
+        Padstack* to = Pstk_PlatedVariant(w, on.pin->padstack);
+        if (!to)
+            return false;
+        if (to != on.pin->padstack) {
+            Pin_RecordPadUndo(w, on.pins, on.pin);
+            Pin_SetPadstack(on.pin, to);
+        }
         return true;
-    if (!designHasNets(w))
+    }
+    if (const ViaUnderHit on = viaUnder(w, search); on.via) {
+        if (plated) {
+            Padstack* to = Pstk_PlatedVariant(w, on.via->padstack);
+            if (!to)
+                return false;
+            if (to != on.via->padstack) {
+                Via_RecordPadstackUndo(w, on.via);
+                on.via->padstack = to;
+            }
+            return true;
+        }
+        if (designHasNets(w) && !ask(w, answers.onVia, 13))
+            return false;
+        Pstk_DeleteVia(w, on.list, on.via);
         return true;
-    if (answers.notOnPinOrVia < 0)
-        answers.notOnPinOrVia = Ui_AskOkCancel(w, Msg_GetText(kMsg, 14), Msg_GetText(kMsg, 3)) == 0 ? 1 : 0;
-    return answers.notOnPinOrVia == 1;
+    }
+    return !plated || !designHasNets(w) || ask(w, answers.onNothing, 14);
 }
 
 // The hit leaves its element for the drill path of the new type and tool (found or made).
@@ -171,7 +251,8 @@ uint8_t drillHitOp(Workspace* w, const CmdOpCall& c)
         if (!hitStillThere(i))
             continue;
         const auto* e = static_cast<const NcElement*>(i->data[1]);
-        if ((e->tool != tool || e->type != type) && qualifies(w, type, e, answers))
+        if ((e->tool != tool || e->type != type) &&
+            qualifies(w, type, e, static_cast<const NcPoint*>(i->data[2]), answers))
             moveHit(w, i, type, tool);
     }
     NcEd_DropSelection(w);
