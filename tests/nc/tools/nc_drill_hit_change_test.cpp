@@ -43,8 +43,8 @@ protected:
         NcData_RegisterServices();
         Model_RegisterUndoKinds();
         Undo_ResetJournals(w_);
-        Undo_SetTag(1);
-        Undo_StoreEnabledSetting(1);
+        Undo_SetTag(w_, 1);
+        Undo_StoreEnabledSetting(w_, 1);
         w_->interactive = 0;
         for (SelList*& list : w_->view->selections)
             if (!list)
