@@ -312,4 +312,63 @@ TEST_F(NcToGerberTest, AMissingSourceMakesNoLayer)
     EXPECT_EQ(Layer_Find(w_->layers, 4), nullptr);
 }
 
+// ---- The dialogs --------------------------------------------------------------------------
+
+constexpr int kDcodeEdit = 1004, kRedundantBox = 1005, kUnplatedRadio = 1012, kOkButton = 1020, kCancelButton = 1021;
+
+TEST_F(G2NcTest, TheDrillDialogRunsItsStatementWithTheChoices)
+{
+    flash(source_, round(10, 40 * kMil), 3, 4);
+    const int answer = UiResponder_AnswerDialog("GERBER_TO_NCDRILL");
+    UiResponder_SetText(answer, kDcodeEdit, "10:20");
+    UiResponder_SetCheck(answer, kRedundantBox, 0);
+    UiResponder_Press(answer, kUnplatedRadio);
+    UiResponder_Press(answer, kOkButton);
+    EXPECT_EQ(G2Nc_DrillDialog(w_), 1);
+    // The source is the first layer with photoplot data, the target a new layer, the table new.
+    EXPECT_EQ(opsNumbered(10770), (std::vector<std::string> {"10770 0 -1 0 0 0 \"10:20\""}));
+    Layer* made = Layer_Find(w_->layers, 4);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(hits(made), (std::vector<std::string> {"3 508000: 3,4"}));
+}
+
+TEST_F(G2NcTest, TheDrillDialogUnansweredTakesItsDefaultsAndCancelRunsNothing)
+{
+    flash(source_, round(10, 40 * kMil), 3, 4);
+    const int answer = UiResponder_AnswerDialog("GERBER_TO_NCDRILL");
+    UiResponder_Press(answer, kCancelButton);
+    EXPECT_EQ(G2Nc_DrillDialog(w_), 0);
+    EXPECT_TRUE(opsNumbered(10770).empty());
+    EXPECT_EQ(G2Nc_DrillDialog(w_), 1) << "headless: OK with the defaults";
+    EXPECT_EQ(opsNumbered(10770), (std::vector<std::string> {"10770 0 -1 0 1 1 \"\""}));
+}
+
+TEST_F(G2NcTest, TheDrillDialogWithoutPhotoplotLayersSaysSoAndRunsNothing)
+{
+    source_->type = kLayerTypeNc;
+    EXPECT_EQ(G2Nc_DrillDialog(w_), 0);
+    EXPECT_TRUE(opsNumbered(10770).empty());
+    const std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find(Msg_GetText(770, 3)), std::string::npos) << boxes.back();
+}
+
+TEST_F(G2NcTest, TheNcDataToGerberDialogRunsItsStatementOnTheActiveNcLayer)
+{
+    addTool(table_, 1, kNcTypeEither, 20 * kMil);
+    addElement(kNcPlatedDrill, 1, 1);
+    EXPECT_EQ(NcEd_NcDataToGerberDialog(w_), 1);
+    EXPECT_EQ(opsNumbered(10772), (std::vector<std::string> {"10772 3 -1 0 0 0"}));
+}
+
+TEST_F(G2NcTest, TheNcDataToGerberDialogWithoutNcDataWarns)
+{
+    layer_->type = 0;
+    EXPECT_EQ(NcEd_NcDataToGerberDialog(w_), 0);
+    EXPECT_TRUE(opsNumbered(10772).empty());
+    const std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find(Msg_GetText(771, 2)), std::string::npos) << boxes.back();
+}
+
 } // namespace
