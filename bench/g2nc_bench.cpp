@@ -77,9 +77,12 @@ int main(int argc, char** argv)
     }
     const long hits = flashes(file);
     {
-        std::ofstream(dir + "/import.mac") << "importgbrfile@ 0,0,0,\"" << file << "\"\n";
+        // RS-274-X with the file's own format statements, as the conversion tests read it.
+        const std::string import = "setup_fmtype@ 0,1\nsetup_fmtunit@ 0,0\nsetup_fmtdigits@ 0,2,6\nimportgbrfile@ 0,0,0,\"" +
+                                   file + "\"\n";
+        std::ofstream(dir + "/import.mac") << import;
         std::ofstream convert(dir + "/convert.mac");
-        convert << "importgbrfile@ 0,0,0,\"" << file << "\"\n";
+        convert << import;
         for (int i = 0; i < repeat; ++i)
             convert << "nc_gerber_to_drill@ 0,-1,0,1,1,\"\"\n";
     }
