@@ -95,7 +95,7 @@ TEST_F(G2NcTest, DrillsTheSelectedFlashesOnANewLayerWithOneToolPerApertureSize)
     EXPECT_EQ(made->type, kLayerTypeNc);
     ASSERT_NE(made->ncTable, nullptr);
     EXPECT_EQ(made->ncTable->type, kNcTypeDrill);
-    EXPECT_NE(std::string(made->fileName).find(".drl"), std::string::npos) << made->fileName;
+    EXPECT_EQ(std::string(made->fileName), std::string(made->name) + ".drl") << "named after the layer";
     EXPECT_EQ(hits(made), (std::vector<std::string> {"2 508000: 0,0 1000,0", "2 254000: 5000,5000"}));
     EXPECT_EQ(flashesOn(made), 0) << "the copied flashes are removed";
     EXPECT_EQ(flashesOn(source_), 4) << "the source keeps its flashes";
@@ -125,6 +125,19 @@ TEST_F(G2NcTest, RedundantFlashesWithinATenthOfAMilOnBothAxesCountOnce)
     flash(source_, d11, 0, 0);        // another aperture of the same size
     G2Nc_GerberToDrill(w_, 0, layer_->number, 0, 1, 1, "");
     EXPECT_EQ(hits(layer_), (std::vector<std::string> {"2 508000: 0,0 1271,0 0,0"}));
+}
+
+TEST_F(G2NcTest, APadWithoutApertureIsDrilledWithARoundHundredMilTool)
+{
+    flash(source_, Dcode_NumberToIndex(13), 5, 6); // D13 is not defined
+    G2Nc_GerberToDrill(w_, 0, layer_->number, 0, 1, 0, "");
+    EXPECT_EQ(hits(layer_), (std::vector<std::string> {"2 1270000: 5,6"}));
+    const NcElement* e = Nc_FirstElement(layer_->ncElements);
+    ASSERT_NE(e, nullptr);
+    const NcTool* tool = NcTool_FindTool(table_, e->tool);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->shape, 1);
+    EXPECT_EQ(tool->displayAperture, nullptr);
 }
 
 TEST_F(G2NcTest, WithoutRedundantRemovalEveryFlashIsDrilled)
