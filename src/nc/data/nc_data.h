@@ -125,6 +125,10 @@ struct NcState {
     int32_t viewNominal = 0;      // mill paths shown by their nominal list (wins)
     int32_t toolFilter = 0;       // the tool bar lists tools suiting this type (1 either, 0 all)
     int32_t millErrorCount = 0;   // mill path errors found since the mill analysis last started
+    // The Gerber to Mill switches (kept over a reset): compensated paths trimmed for their tool,
+    // and the arc tolerance taken from each draw's aperture.
+    int32_t g2ncFixErrors = 0;
+    int32_t g2ncUseDataTolerance = 0;
     // Add Mill Path's drawing state while that command runs (the NC editor's; kept over a reset),
     // and how it is freed when the workspace goes while the command still runs.
     void* millPathCommand = nullptr;

@@ -286,7 +286,10 @@ void Nc_FreeState(NcState* state)
     void (*freePathEdit)(void*) = state->freePathEdit;
     void* mode = state->modeCommand;
     void (*freeMode)(void*) = state->freeModeCommand;
+    const int32_t fixErrors = state->g2ncFixErrors, useDataTolerance = state->g2ncUseDataTolerance;
     *state = NcState{};
+    state->g2ncFixErrors = fixErrors;
+    state->g2ncUseDataTolerance = useDataTolerance;
     state->millPathCommand = running;
     state->freeMillPathCommand = freeRunning;
     state->vertexEditCommand = editing;

@@ -27,6 +27,9 @@ void NcTools_Register()
     NcEd_RegisterPathEditCommands();
     NcEd_RegisterSlotTextCommands();
     NcEd_RegisterMillTabCommands();
+    G2Nc_RegisterOps();
+    G2Nc_RegisterCommands();
+    NcEd_RegisterNcToGerberOp();
     // The NC editor's current tool table is the active layer's.
     Model_Services().ncSetCurrentTable = [](Workspace* w, NcToolTable* table) {
         Nc_SetCurrentTable(w, Nc_State(w), table);
@@ -46,5 +49,6 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     NcTblDlg_CombineTemplates(all);
     NcEd_SrOrderTemplates(all);
     NcEd_PathEditTemplates(all);
+    G2Nc_Templates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
 }
