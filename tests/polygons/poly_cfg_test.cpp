@@ -153,6 +153,24 @@ TEST_F(PolyCfgTest, EffectiveBorderIsTheWidestDrawnDcode)
     EXPECT_EQ(widest, 0);
 }
 
+// D10 is the first D-code a hatch row may name: rows below it are no D-codes and do not count.
+TEST_F(PolyCfgTest, LargestHatchSizeCountsRowsFromD10)
+{
+    ASSERT_GE(Dcode_DefineAt(Dcode_TableOf(w), Dcode_NumberToIndex(10), 1, 40000, 0, 0, nullptr, nullptr), 0);
+    PolyFillParams b{};
+    Poly_InitFillParams(&b, kPolyMethodVector, 1);
+    b.word[kPwPattern] = kPolyPatternHatched;
+    b.word[kPwBorderDcode] = 0;
+    b.word[kPwRowDcode] = 10;
+    b.word[kPwRowDcode + 1] = b.word[kPwRowDcode + 2] = 9;
+    int32_t widest = -1;
+    EXPECT_EQ(Poly_LargestHatchSize(w, &b, &widest), 40000);
+    EXPECT_EQ(widest, 10);
+    b.word[kPwRowDcode] = 0;
+    EXPECT_EQ(Poly_LargestHatchSize(w, &b, &widest), kPolyDefaultLineSize);
+    EXPECT_EQ(widest, 0);
+}
+
 TEST_F(PolyCfgTest, SizesOfUndefinedDcodesFallBack)
 {
     PolyFillParams b{};
