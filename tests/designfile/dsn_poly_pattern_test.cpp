@@ -85,6 +85,15 @@ TEST_F(PolyPatTest, DcodeFileDefinesItsRowAperturesAndComesBackByteForByte)
     EXPECT_EQ(read(renumbered).word[kPwRowDcode], 57) << "the row takes the aperture its line defined";
 }
 
+// The aperture lines start on the line after the table's keyword, whatever stands beside it.
+TEST_F(PolyPatTest, ApertureTableKeywordLineIsPassedOver)
+{
+    const PolyFillParams b = read("FillPattern 1.00\nFillType Dcode\nOutline 0\nRow 1 33 0 30000\n"
+                                  "APTABLE2 61  Round d:99999\n58  Round d:20320\nEND_APTABLE\n");
+    EXPECT_EQ(b.word[kPwRowDcode], 58);
+    EXPECT_EQ(sizeOf(58), 20320);
+}
+
 TEST_F(PolyPatTest, NewerVersionIsReadNoFurtherYetReported)
 {
     const PolyFillParams b = read("FillPattern 1.50\nFillType Hatch\nOutline 25400\nRow 1 12700 7 50800\n");

@@ -86,6 +86,19 @@ TEST(ArcToOuterChordsByStep, SectorsFollowTheLargestStep)
     EXPECT_EQ(chordPoints(Poly_ArcToOuterChordsByStep(kChordR, 0, ex, ey, 0, 0, 45.0, 0, nullptr)).size(), 5u) << "3 sectors";
 }
 
+// Away from the origin the sectors' points lie on r / cos(step / 2) about the centre.
+TEST(ArcToOuterChordsByStep, PointsLieOnTheEnlargedRadiusAboutTheCentre)
+{
+    const int32_t cx = 300000, cy = -700000;
+    const std::vector<GeomPoint> p =
+        chordPoints(Poly_ArcToOuterChordsByStep(cx + kChordR, cy, cx, cy + kChordR, cx, cy, 45.0, 1, nullptr));
+    ASSERT_EQ(p.size(), 3u);
+    const double big = std::trunc(kChordR / std::cos(M_PI / 8));
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_NEAR(std::hypot(double(p[i].x) - cx, double(p[i].y) - cy), big, 1.5) << i;
+    EXPECT_TRUE(samePoint(p[2], GeomPoint{cx, cy + kChordR}));
+}
+
 TEST(EllipseOutline, StepOfTenGivesThirtySixPoints)
 {
     const std::vector<GeomPoint> p = chordPoints(Poly_EllipseOutline(2000, 1000, 10.0));
