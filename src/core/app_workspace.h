@@ -50,6 +50,7 @@ struct NetCheckWsState;
 struct PadRemWsState;
 struct MacRunState;
 struct UndoState;
+struct PolyWsState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -135,6 +136,8 @@ struct Workspace {
     // The editors' undo journals, the recording tag with its stack and the undo-enabled setting
     // (journal/internal/undo_state.h): made on first use, freed with the workspace.
     UndoState* undo;
+    // The polygon commands' current fill settings (polygons/poly_cfg.h), kept for the whole run.
+    PolyWsState* polygons;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -16,7 +16,7 @@
 #include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/net_node.h"
-#include "model/poly_fill_params.h"
+#include "model/poly_params.h"
 #include "model/steprpt.h"
 #include "model/vertex.h"
 
@@ -174,8 +174,6 @@ bool readPolygon(DsnLoad* L, GraphicState* g)
         voidAttr.layer = g->polygon->layer;
         item = Item_CreatePolygon(L->w, g->polygon->poly.voids, v, &voidAttr, -1, g->polyType, nullptr, 0);
         finish(L, item, image, false);
-        if (item)
-            Poly_Finish(L->w, item);
         g->typeTarget = item;
         return true;
     }
@@ -183,8 +181,6 @@ bool readPolygon(DsnLoad* L, GraphicState* g)
     item = L->spanMode ? Item_CreatePolygonSpan(L->w, g->items, v, 1, g->polyType, &span)
                        : Item_CreatePolygon(L->w, g->items, v, itemAttr(L, g), 1, g->polyType, L->owner, enterRefs(L));
     finish(L, item, image, true);
-    if (item)
-        Poly_Finish(L->w, item);
     g->polygon = g->typeTarget = item;
     return true;
 }
@@ -194,14 +190,17 @@ bool readPolygon(DsnLoad* L, GraphicState* g)
 bool readPolyParams(DsnLoad* L, GraphicState* g, bool old)
 {
     constexpr int kOldPolyParamCount = 19;
-    PolyFillParams params{};
-    if (!L->lex->readInts(params.values, old ? kOldPolyParamCount : kPolyFillParamCount))
+    int32_t stored[kPolyFillParamCount] = {};
+    if (!L->lex->readInts(stored, old ? kOldPolyParamCount : kPolyFillParamCount))
         return false;
+    PolyFillParams params{};
+    for (int i = 0; i < kPolyFillParamCount; ++i)
+        params.word[Poly_StoredWord(i)] = stored[i];
     if (old)
-        Poly_DefaultFillParams(&params, kPolyMethodVector);
+        Poly_InitFillParams(&params, kPolyMethodVector, 1);
     if (Item* target = g->typeTarget) {
-        if (!target->poly.params)
-            target->poly.params = static_cast<PolyFillParams*>(Mem_Alloc(sizeof(PolyFillParams)));
+        if (!target->poly.params && !Poly_CloneFillParams(&target->poly.params, &params))
+            return L->lex->fail(kDsnLexNoMemory);
         *target->poly.params = params;
     }
     return true;
@@ -372,12 +371,6 @@ bool readTextAttr(DsnLoad* L, std::string_view t)
     return true;
 }
 
-void finishPolygon(DsnLoad* L, GraphicState* g)
-{
-    if (g->polygon)
-        Poly_Finish(L->w, g->polygon);
-}
-
 bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* handled)
 {
     *handled = true;
@@ -402,11 +395,11 @@ bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* h
     if (Dsn_Is(t, kKwPolyvoids))
         g->inVoids = 1;
     else if (Dsn_Is(t, kKwEndpolyvoids))
-        g->inVoids = 0, g->typeTarget = g->polygon, finishPolygon(L, g);
+        g->inVoids = 0, g->typeTarget = g->polygon;
     else if (Dsn_Is(t, kKwPolyfills))
         g->inFills = 1;
     else if (Dsn_Is(t, kKwEndpolyfills))
-        g->inFills = 0, finishPolygon(L, g);
+        g->inFills = 0;
     else if (Dsn_Is(t, kKwEndpolydcodes))
         ;
     else

@@ -6,6 +6,7 @@
 #include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/internal/dsn_state.h"
+#include "model/poly_params.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_ops.h"
@@ -231,7 +232,7 @@ int writePolygonAt(Workspace* w, const Item* item, int depth, DsnOut* out)
         if (Dsn_Put(out, "%s", Dsn_Keyword(kKwPolyparms1)))
             return 1;
         for (int i = 0; i < kPolyFillParamCount; ++i)
-            if (Dsn_Put(out, " %d", p.params->values[i]))
+            if (Dsn_Put(out, " %d", p.params->word[Poly_StoredWord(i)]))
                 return 1;
         if (Dsn_Put(out, "\n"))
             return 1;

@@ -90,13 +90,13 @@ void emitGeom(BarcoReader* r, PEGeom g)
 // The fill-parameter block of a DPF fill pattern: vector hatch rows at the pattern's angles (HV,
 // V, H, L, R, LR), or a grid of dots (B) or of staggered dots with a border (C, C45, C90), all with
 // a round pen of the pattern width (at least 1 mil) and the pattern spacing.
-PolyFillBlock patternBlock(BarcoReader* r, const BarcoSymbol* s)
+PolyFillParams patternBlock(BarcoReader* r, const BarcoSymbol* s)
 {
     DcodeTable* table = Dcode_TableOf(r->w);
     const int32_t pen = table ? Dcode_Define(table, 1, std::max(s->patternWidth, kBarcoOneMil), 0, 0, nullptr, nullptr)
                               : -1;
     const int32_t d = pen < 0 ? 0 : Dcode_IndexToNumber(pen), spacing = s->spacing;
-    PolyFillBlock b{};
+    PolyFillParams b{};
     int32_t* word = b.word;
     word[0] = s->pattern <= 5 ? 1 : 2; // hatched, or flashes of a D-code
     word[1] = Layer_GetNumber(r->plot->attr->layer);

@@ -46,11 +46,12 @@ constexpr int32_t kPolyPlain = 0;
 constexpr int32_t kPolyFilled = 1;
 constexpr int32_t kPolyType2 = 2;
 
-// The fill-parameter block of a polygon: 21 integers whose meaning belongs to the polygon fill
-// code; the model only copies and frees it.
-constexpr int kPolyFillParamCount = 21;
+// The fill-parameter block of a polygon: 22 words (model/poly_params.h names them). Design files
+// store 21 of them, leaving out the derived word 3.
+constexpr int kPolyFillWords = 22;
+constexpr int kPolyFillParamCount = 21; // the stored values
 struct PolyFillParams {
-    int32_t values[kPolyFillParamCount];
+    int32_t word[kPolyFillWords];
 };
 
 struct ItemLineTail {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/mem_alloc.h"
+#include "model/poly_params.h"
 #include "model/comp.h"
 #include "model/item_ops.h"
 #include "model/net_node.h"
@@ -136,10 +137,7 @@ void copyFillsAndFlashes(const CopyPlan& plan, const Item* source, Item* copy)
         else
             Node_AddBare(copy->poly.nodes, p.x, p.y, copy->layer, n->aperture);
     }
-    if (source->poly.params) {
-        copy->poly.params = static_cast<PolyFillParams*>(Mem_Alloc(sizeof(PolyFillParams)));
-        *copy->poly.params = *source->poly.params;
-    }
+    Poly_CloneFillParams(&copy->poly.params, source->poly.params);
 }
 
 Item* copyPolygon(const CopyPlan& plan, const Item* item, const DrawAttr& attr, SList* to)

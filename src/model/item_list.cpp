@@ -4,6 +4,7 @@
 #include "core/mem_alloc.h"
 #include "core/mem_record.h"
 #include "journal/undo_journal.h"
+#include "model/poly_params.h"
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
@@ -29,8 +30,7 @@ void freeNodeChain(SList* nodes)
 void freePolygonParts(Item* item)
 {
     ItemPolygonTail& p = item->poly;
-    if (p.params)
-        Mem_Free(p.params, sizeof(PolyFillParams));
+    Poly_FreeFillParams(p.params);
     Item_FreeList(p.fills);
     freeNodeChain(p.nodes);
     Item_FreeList(p.voids);

@@ -41,6 +41,7 @@ enum WsServiceSlot : int {
     kWsSlotNetCheck,        // the net commands' record: the check's switches and report folder, the extract dialog's planes switch
     kWsSlotPadRemove,       // the redundant pad removal's record: the dialog's last filter and tolerance
     kWsSlotMacroRun,        // the macro commands' record: the play command's macro, the query context, the composite walk
+    kWsSlotPolygons,        // the polygon commands' current fill settings
     kWsSlotCount
 };
 

@@ -15,6 +15,7 @@
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/net_node.h"
+#include "model/poly_params.h"
 #include "model/vertex.h"
 
 namespace {
@@ -200,23 +201,6 @@ int32_t rowAngle(int32_t a)
 
 } // namespace
 
-PolyFillBlock PolyFill_FromParams(const PolyFillParams& params)
-{
-    PolyFillBlock b{};
-    for (int i = 0; i < 22; ++i)
-        b.word[i] = i < 3 ? params.values[i] : i == 3 ? 0 : params.values[i - 1];
-    return b;
-}
-
-PolyFillParams PolyFill_ToParams(const PolyFillBlock& block)
-{
-    PolyFillParams p{};
-    for (int i = 0; i < 22; ++i)
-        if (i != 3)
-            p.values[i < 3 ? i : i - 1] = block.word[i];
-    return p;
-}
-
 void PolyFill_ScanSpans(const std::vector<PolyFillRing>& rings, GeomPoint p0, GeomPoint p1,
                         std::vector<PolyFillSpan>* out)
 {
@@ -296,7 +280,7 @@ std::vector<PolyFillRing> PolyFill_RingsOf(const Item* polygon)
 
 namespace {
 
-int border(FillRun* run, const PolyFillBlock& block)
+int border(FillRun* run, const PolyFillParams& block)
 {
     Item* polygon = run->polygon;
     const int32_t dcode = block.word[2];
@@ -318,7 +302,7 @@ int border(FillRun* run, const PolyFillBlock& block)
     return kPolyFillDone;
 }
 
-int vectorSolid(FillRun* run, const PolyFillBlock& block)
+int vectorSolid(FillRun* run, const PolyFillParams& block)
 {
     Item* polygon = run->polygon;
     const int32_t dcode = block.word[2];
@@ -335,7 +319,7 @@ int vectorSolid(FillRun* run, const PolyFillBlock& block)
     return kPolyFillDone;
 }
 
-int hatch(FillRun* run, const PolyFillBlock& block, const Box& box)
+int hatch(FillRun* run, const PolyFillParams& block, const Box& box)
 {
     const std::vector<PolyFillRing> rings = PolyFill_RingsOf(run->polygon);
     const bool origin = (block.word[5] & 8) != 0;
@@ -354,7 +338,7 @@ int hatch(FillRun* run, const PolyFillBlock& block, const Box& box)
     return kPolyFillDone;
 }
 
-int dcodeGrid(FillRun* run, const PolyFillBlock& block, const Box& box)
+int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
 {
     Item* polygon = run->polygon;
     const int32_t ystep = block.word[17];
@@ -399,7 +383,7 @@ int dcodeGrid(FillRun* run, const PolyFillBlock& block, const Box& box)
     return kPolyFillDone;
 }
 
-int fillList(Workspace* w, SList* items, const PolyFillBlock& block, bool record)
+int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool record)
 {
     const Box box = commonBox(items);
     const int32_t pattern = block.word[0], method = block.word[4];
@@ -413,11 +397,10 @@ int fillList(Workspace* w, SList* items, const PolyFillBlock& block, bool record
         const bool stroked = method != 1 && block.word[2] != 0;
         polygon->aperture = stroked ? Dcode_NumberToIndex(block.word[2]) : -1;
         polygon->width = stroked ? -1 : 0;
-        if (!polygon->poly.params)
-            polygon->poly.params = static_cast<PolyFillParams*>(Mem_Alloc(sizeof(PolyFillParams)));
-        if (!polygon->poly.params)
+        if (!polygon->poly.params && !Poly_CloneFillParams(&polygon->poly.params, &block))
             return kPolyFillNoMemory;
-        *polygon->poly.params = PolyFill_ToParams(block);
+        *polygon->poly.params = block;
+        polygon->poly.params->word[kPwEffBorder] = 0;
         polygon->poly.polyType = method == 1 ? kPolyPlain : kPolyFilled;
         FillRun run{w, polygon, record};
         int result = kPolyFillDone;
@@ -439,35 +422,35 @@ int fillList(Workspace* w, SList* items, const PolyFillBlock& block, bool record
 
 } // namespace
 
-int PolyFill_ApplyToList(Workspace* w, SList* items, const PolyFillBlock& block)
+int PolyFill_ApplyToList(Workspace* w, SList* items, const PolyFillParams& block)
 {
     return fillList(w, items, block, true);
 }
 
-int PolyFill_ApplyForImport(Workspace* w, SList* items, const PolyFillBlock& block)
+int PolyFill_ApplyForImport(Workspace* w, SList* items, const PolyFillParams& block)
 {
     return fillList(w, items, block, false);
 }
 
-int PolyFill_Border(Workspace* w, Item* polygon, const PolyFillBlock& block)
+int PolyFill_Border(Workspace* w, Item* polygon, const PolyFillParams& block)
 {
     FillRun run{w, polygon, true};
     return border(&run, block);
 }
 
-int PolyFill_VectorSolid(Workspace* w, Item* polygon, const PolyFillBlock& block)
+int PolyFill_VectorSolid(Workspace* w, Item* polygon, const PolyFillParams& block)
 {
     FillRun run{w, polygon, true};
     return vectorSolid(&run, block);
 }
 
-int PolyFill_Hatch(Workspace* w, Item* polygon, const PolyFillBlock& block, const Box& box)
+int PolyFill_Hatch(Workspace* w, Item* polygon, const PolyFillParams& block, const Box& box)
 {
     FillRun run{w, polygon, true};
     return hatch(&run, block, box);
 }
 
-int PolyFill_DcodeGrid(Workspace* w, Item* polygon, const PolyFillBlock& block, const Box& box)
+int PolyFill_DcodeGrid(Workspace* w, Item* polygon, const PolyFillParams& block, const Box& box)
 {
     FillRun run{w, polygon, true};
     return dcodeGrid(&run, block, box);
@@ -477,6 +460,6 @@ void PolyFill_RegisterServices()
 {
     Model_Services().fillPolygonList = [](Workspace* w, SList* items, const PolyFillParams* params) {
         if (params)
-            PolyFill_ApplyForImport(w, items, PolyFill_FromParams(*params));
+            PolyFill_ApplyForImport(w, items, *params);
     };
 }

@@ -6,11 +6,7 @@
 // exact 64-bit cross product and every crossing point is the exact one rounded to the unit, so a
 // line through a vertex or along an edge is classified without tolerance.
 //
-// Fill-parameter words (the 22-word block; the polygon's stored block leaves out word 3):
-//   0 pattern (0 SOLID, 1 HATCHED, 2 DCODE)   1 layer number       2 border D-code (0 none)
-//   4 method (0 OUTLINE, 1 RASTER, 2 VECTOR)  5 flags (2 no border, 8 origin words apply)
-//   6-8 row D-codes   9-11 row angles   12-14 row offsets   15-17 row steps (17: a D-code fill's
-//   row pitch)   19 clearance   20, 21 pattern origin
+// The fill-parameter block and its words: model/poly_params.h.
 #include <cstdint>
 #include <vector>
 
@@ -32,12 +28,6 @@ constexpr int kPolyFillNoMemory = -1;
 constexpr int64_t kPolyFillMaxLines = 250000;
 constexpr int64_t kPolyFillMaxItems = 1000000;
 
-// The 22-word block as the fill code reads it.
-struct PolyFillBlock {
-    int32_t word[22];
-};
-PolyFillBlock PolyFill_FromParams(const PolyFillParams& params);
-PolyFillParams PolyFill_ToParams(const PolyFillBlock& block);
 
 struct PolyFillSpan {
     GeomPoint a;
@@ -65,16 +55,16 @@ std::vector<PolyFillRing> PolyFill_RingsOf(const Item* polygon);
 // Fills every polygon of the list with the block (a copy becomes each polygon's own block): the
 // common box of the list grown by 2 units sets the phase of hatch lines and flash grids, so the
 // pieces of one area share one pattern. 0, or the first error.
-int PolyFill_ApplyToList(Workspace* w, SList* items, const PolyFillBlock& block);
+int PolyFill_ApplyToList(Workspace* w, SList* items, const PolyFillParams& block);
 // The same fill as the importers use it.
-int PolyFill_ApplyForImport(Workspace* w, SList* items, const PolyFillBlock& block);
+int PolyFill_ApplyForImport(Workspace* w, SList* items, const PolyFillParams& block);
 
 // The parts of one polygon's fill, over the common box. Fill lines and flashes are added to the
 // polygon with undo.
-int PolyFill_Border(Workspace* w, Item* polygon, const PolyFillBlock& block);
-int PolyFill_VectorSolid(Workspace* w, Item* polygon, const PolyFillBlock& block);
-int PolyFill_Hatch(Workspace* w, Item* polygon, const PolyFillBlock& block, const Box& box);
-int PolyFill_DcodeGrid(Workspace* w, Item* polygon, const PolyFillBlock& block, const Box& box);
+int PolyFill_Border(Workspace* w, Item* polygon, const PolyFillParams& block);
+int PolyFill_VectorSolid(Workspace* w, Item* polygon, const PolyFillParams& block);
+int PolyFill_Hatch(Workspace* w, Item* polygon, const PolyFillParams& block, const Box& box);
+int PolyFill_DcodeGrid(Workspace* w, Item* polygon, const PolyFillParams& block, const Box& box);
 
 // Registers the model's polygon fill service: the polygons of a list that is not yet in the
 // design (their insertion records their fill) are filled by the block.

@@ -109,6 +109,7 @@
 #include "shell/app_nc_table_menu.h"
 #include "panel/data/pnl_data.h"
 #include "polygons/engine/poly_items.h"
+#include "polygons/poly_cfg.h"
 #include "polygons/poly_fill.h"
 #include "polygons/pad_remove.h"
 #include "translators/trx_services.h"
@@ -295,6 +296,7 @@ void App_RegisterModuleServices()
     Trx_RegisterApertureWriters();
     PolyEng_RegisterApertureServices();
     PolyFill_RegisterServices();
+    PolyCfg_RegisterOps();
     Dsn_RegisterServices();
     // Fonts and text layout for the model; start-up loads the default font.
     Library_RegisterServices();

@@ -2,6 +2,7 @@
 // rotated apertures.
 #include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
+#include "model/poly_params.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
@@ -24,8 +25,7 @@ void copyParams(Item* to, const Item* from)
     const PolyFillParams* params = Item_GetPolyParms(from);
     if (!params || !to)
         return;
-    to->poly.params = static_cast<PolyFillParams*>(Mem_Alloc(sizeof(PolyFillParams)));
-    *to->poly.params = *params;
+    Poly_CloneFillParams(&to->poly.params, params);
 }
 
 void addVoids(Workspace* w, ObjWalk* k, Item* poly, const DrawAttr* attr)

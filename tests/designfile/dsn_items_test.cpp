@@ -10,6 +10,7 @@
 #include "designfile/dsn_symbols.h"
 #include "designfile/dsn_test_fixture.h"
 #include "designfile/internal/dsn_state.h"
+#include "model/poly_params.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/drc_data.h"
@@ -374,11 +375,11 @@ TEST_F(DsnTest, OldPolygonFillParametersBecomeTheDefaults)
     const int32_t expected[kPolyFillParamCount] = {0,  0,  10, 2,      0,      10,     10,     10,     0, 45, 90,
                                                    254000, 254000, 254000, 254000, 254000, 254000, 0,  254000, 0, 0};
     for (int i = 0; i < kPolyFillParamCount; ++i)
-        EXPECT_EQ(old->values[i], expected[i]) << i;
+        EXPECT_EQ(old->word[Poly_StoredWord(i)], expected[i]) << i;
     const PolyFillParams* current = nth(Dsn_Items(w_), 1)->poly.params;
     ASSERT_NE(current, nullptr);
     for (int i = 0; i < kPolyFillParamCount; ++i)
-        EXPECT_EQ(current->values[i], i + 1) << i;
+        EXPECT_EQ(current->word[Poly_StoredWord(i)], i + 1) << i;
 }
 
 // GR_ID on a normal load: the items after it take the id, and the design's counter rises to it.

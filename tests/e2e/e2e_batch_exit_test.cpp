@@ -92,6 +92,12 @@ std::vector<BatchCase> cases()
         {"RoutMovesWithTheToolUpAreSaid", {"-headless", "-M", "$D/session.mac"},
          "nc_import_drill_pl@ 3,0,\"$D/route.drl\"\n", 0,
          {"Rout moves of $D/route.drl outside a rout path", "were left out (2). The first: G01X20000Y10000"}, "", true},
+        // The polygon commands' fill settings are real operations, not stand-ins that fail.
+        {"PolygonFillSettings", {"-headless", "-M", "$D/session.mac"},
+         "polyfillmethod@ \"VECTOR\"\npolyfillpattern@ \"HATCHED\"\npolylayer@ 1\npolyfilldcode@ 10\n"
+         "polyclearance@ 0.0200\npolypatdcode@ 2,10\npolypatangle@ 1,45\npolypatoffset@ 0,0.0100\n"
+         "polypatstep@ 0,0.0200\npolyaddtype@ \"AreaFill\"\npolyfilltoborder@ \"Yes\"\npolydeleteislands@ \"No\"\n",
+         0, {}, "", true},
         {"CleanRun", {"-headless", "-M", "$D/session.mac"}, kImport + "exportPCBgbrfile@ 0,-1,\"$D/out.gbr\"\n", 0,
          {}, "", true},
         {"QtOptionsPassOverHeadless", {"-headless", "-platform", "offscreen", "-style=fusion", "-M", "$D/session.mac"},

@@ -309,6 +309,26 @@ TEST_F(ChgSectorTest, ArcStyleSettingsRunOnlyTheOperationsOfChangedValues)
     EXPECT_EQ(w_->command->done, 1);
 }
 
+// Hundredths are typed and compared without binary noise: 0.57 times 100 is 56.999..., which a
+// plain truncation takes for 56, storing less than was typed or running an unchanged value again.
+TEST_F(ChgSectorTest, ArcStyleTakesTypedHundredthsExactlyAndSkipsTheStoredOnes)
+{
+    w_->settings->sectorize = 1;
+    w_->settings->sectorAngle = 10.0;
+    w_->settings->secondAngle = 57 / 100.0;
+    const int a = UiResponder_AnswerDialog("SECTORIZE_DLG");
+    UiResponder_SetCheck(a, 1002, 1);
+    UiResponder_SetText(a, 1003, "0.57");
+    UiResponder_SetText(a, 1004, "0.57");
+    UiResponder_Press(a, kArcStyleOk);
+    Cmd_Start(w_, kCmdArcStyle);
+    std::vector<std::vector<int32_t>> ops;
+    for (const LyrRecordedOp& r : Lyr_RecordedOps())
+        if (r.op == kOpSetSectorize || r.op == kOpSetVoidSectorAngle)
+            ops.push_back({r.op, r.a[0], r.a[1]});
+    EXPECT_EQ(ops, (std::vector<std::vector<int32_t>>{{kOpSetSectorize, 1, 57}})) << "the voids' angle is unchanged";
+}
+
 TEST_F(ChgSectorTest, BreakAtAnInnerVertexGivesTwoLinesSharingItAsOneStep)
 {
     const std::string before = dump();

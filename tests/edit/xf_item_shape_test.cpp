@@ -15,23 +15,16 @@
 #include "model/vertex.h"
 #include "support/design_fixture.h"
 #include "support/vertex_check.h"
+#include "support/vertex_ring.h"
 #include "support/test_paths.h"
 
 namespace {
-
-SList* ring(std::initializer_list<GeomPoint> points)
-{
-    SList* list = Node_NewList();
-    for (GeomPoint p : points)
-        Vtx_Append(list, p.x, p.y, 0);
-    return list;
-}
 
 const DrawAttr kAttr{nullptr, 0, 0, 0};
 
 TEST(ItemShapeTest, ScalingRoundsHalfAwayFromZero)
 {
-    Item* line = Item_NewLine(ring({{3, -3}, {100, 7}}), &kAttr);
+    Item* line = Item_NewLine(Test_Ring({{3, -3}, {100, 7}}), &kAttr);
     Xf_ScaleItem(line, 0.5);
     EXPECT_EQ(VertexPointsText(line->line.vertices), "2,-2 50,4");
     Item* circle = Item_NewCircle(-3, 5, 3, &kAttr);
@@ -70,9 +63,9 @@ TEST(ItemShapeTest, MirroringAnArcTwiceRestoresItExactly)
 
 TEST(ItemShapeTest, MirroringAPolygonKeepsItsOrientationAndMirrorsItsVoids)
 {
-    Item* polygon = Item_NewPolygon(ring({{0, 0}, {0, 10}, {20, 10}, {20, 0}, {0, 0}}), &kAttr, 0, kPolyPlain);
+    Item* polygon = Item_NewPolygon(Test_Ring({{0, 0}, {0, 10}, {20, 10}, {20, 0}, {0, 0}}), &kAttr, 0, kPolyPlain);
     ASSERT_NE(polygon, nullptr);
-    Item_AddPolygon(polygon->poly.voids, ring({{5, 2}, {5, 4}, {8, 4}, {8, 2}, {5, 2}}), &kAttr, 0, kPolyPlain);
+    Item_AddPolygon(polygon->poly.voids, Test_Ring({{5, 2}, {5, 4}, {8, 4}, {8, 2}, {5, 2}}), &kAttr, 0, kPolyPlain);
     Xf_MirrorItemY(polygon);
     EXPECT_EQ(VertexPointsText(polygon->poly.outline), "0,0 20,0 20,-10 0,-10 0,0") << "reversed: still clockwise";
     EXPECT_EQ(VertexPointsText(Item_First(polygon->poly.voids)->poly.outline), "5,-2 8,-2 8,-4 5,-4 5,-2");
@@ -83,7 +76,7 @@ TEST(ItemShapeTest, MirroringAPolygonKeepsItsOrientationAndMirrorsItsVoids)
 
 TEST(ItemShapeTest, RotatingByQuarterTurnsIsExactAndARectangleStaysTheBoxItSpans)
 {
-    Item* line = Item_NewLine(ring({{1000, 0}, {1000, 333}}), &kAttr);
+    Item* line = Item_NewLine(Test_Ring({{1000, 0}, {1000, 333}}), &kAttr);
     Xf_RotateItem(line, 90.0);
     EXPECT_EQ(VertexPointsText(line->line.vertices), "0,1000 -333,1000");
     Item* rect = Item_NewRect(nullptr, 10, 20, 30, 60, &kAttr);
@@ -106,15 +99,15 @@ TEST(ItemShapeTest, RotatingByQuarterTurnsIsExactAndARectangleStaysTheBoxItSpans
 
 TEST(ItemShapeTest, PolygonCountsCountTheOutlineAndEveryVoid)
 {
-    Item* polygon = Item_NewPolygon(ring({{0, 0}, {0, 10}, {20, 10}, {20, 0}, {0, 0}}), &kAttr, 0, kPolyPlain);
-    Item_AddPolygon(polygon->poly.voids, ring({{5, 2}, {5, 4}, {6, 5}, {8, 4}, {8, 2}, {5, 2}}), &kAttr, 0, kPolyPlain);
-    Item_AddPolygon(polygon->poly.voids, ring({{11, 2}, {11, 4}, {14, 4}, {11, 2}}), &kAttr, 0, kPolyPlain);
+    Item* polygon = Item_NewPolygon(Test_Ring({{0, 0}, {0, 10}, {20, 10}, {20, 0}, {0, 0}}), &kAttr, 0, kPolyPlain);
+    Item_AddPolygon(polygon->poly.voids, Test_Ring({{5, 2}, {5, 4}, {6, 5}, {8, 4}, {8, 2}, {5, 2}}), &kAttr, 0, kPolyPlain);
+    Item_AddPolygon(polygon->poly.voids, Test_Ring({{11, 2}, {11, 4}, {14, 4}, {11, 2}}), &kAttr, 0, kPolyPlain);
     int32_t total = -1, rings = -1, largest = -1;
     Xf_PolygonCounts(polygon, &total, &rings, &largest);
     EXPECT_EQ(total, 5 + 6 + 4);
     EXPECT_EQ(rings, 3);
     EXPECT_EQ(largest, 6);
-    Item* line = Item_NewLine(ring({{0, 0}, {1, 1}}), &kAttr);
+    Item* line = Item_NewLine(Test_Ring({{0, 0}, {1, 1}}), &kAttr);
     Xf_PolygonCounts(line, &total, &rings, &largest);
     EXPECT_EQ(total + rings + largest, 0);
     Xf_PolygonCounts(nullptr, nullptr, nullptr, nullptr);

@@ -201,7 +201,7 @@ TEST_F(DesignTest, CopyOffsetMovesEveryPartOfAFilledPolygon)
     EXPECT_EQ(flash->layer, copy->layer);
     ASSERT_NE(copy->poly.params, nullptr);
     EXPECT_NE(copy->poly.params, f_.filled->poly.params);
-    EXPECT_EQ(copy->poly.params->values[20], 60);
+    EXPECT_EQ(copy->poly.params->word[21], 60);
     Item* voided = Item_CopyOffset(w_, f_.polygon, Dsn_Items(w_), nullptr, 0, 100, 0);
     EXPECT_EQ(Item_First(voided->poly.voids)->box.ymin, Item_First(f_.polygon->poly.voids)->box.ymin - 100);
 }

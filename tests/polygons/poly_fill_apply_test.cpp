@@ -11,6 +11,7 @@
 #include "model/design_data.h"
 #include "model/model_services.h"
 #include "model/vertex.h"
+#include "model/poly_params.h"
 #include "polygons/poly_fill.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
@@ -50,9 +51,9 @@ protected:
             Item_AddPolygon(p->poly.voids, ring((side - hole) / 2, (side + hole) / 2), &attr, 2, kPolyPlain);
         return p;
     }
-    PolyFillBlock block(int32_t pattern) const
+    PolyFillParams block(int32_t pattern) const
     {
-        PolyFillBlock b{};
+        PolyFillParams b{};
         b.word[0] = pattern;
         b.word[1] = Layer_GetNumber(f.top);
         b.word[4] = 2;
@@ -71,15 +72,14 @@ TEST_F(PolyFillApply, TheModelsServiceHatchesTheList)
     PolyFill_RegisterServices();
     Item* p = squareWithHole(1000000, 400000);
     ASSERT_NE(p, nullptr);
-    PolyFillBlock b = block(1);
+    PolyFillParams b = block(1);
     b.word[6] = pen;
     b.word[9] = 0;
     b.word[15] = 100000;
-    const PolyFillParams params = PolyFill_ToParams(b);
-    Model_Services().fillPolygonList(w, list, &params);
+    Model_Services().fillPolygonList(w, list, &b);
     EXPECT_EQ(p->poly.polyType, kPolyFilled);
     ASSERT_NE(p->poly.params, nullptr);
-    EXPECT_EQ(p->poly.params->values[0], 1);
+    EXPECT_EQ(p->poly.params->word[0], 1);
     int pieces = 0, cut = 0;
     for (const Item* l = Item_First(p->poly.fills); l; l = l->next, ++pieces) {
         const GeomPoint a = Vtx_GetPoint(Vtx_First(l->line.vertices)), e = Vtx_GetPoint(Vtx_Last(l->line.vertices));
@@ -101,7 +101,7 @@ TEST_F(PolyFillApply, VectorSolidStartsOnTheBottomEdge)
 {
     const int32_t wide = Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(w), 1, 5 * 12700, 0, 0, nullptr, nullptr));
     Item* p = squareWithHole(250000, 0);
-    PolyFillBlock b = block(0);
+    PolyFillParams b = block(0);
     b.word[2] = wide;
     ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
     std::vector<int32_t> rows;
@@ -121,7 +121,7 @@ TEST_F(PolyFillApply, VectorSolidStartsOnTheBottomEdge)
 TEST_F(PolyFillApply, DcodeGridStaggersItsRows)
 {
     Item* p = squareWithHole(1000000, 400000);
-    PolyFillBlock b = block(2);
+    PolyFillParams b = block(2);
     b.word[6] = b.word[7] = pen;
     b.word[12] = 0;
     b.word[13] = 50000;
@@ -138,9 +138,67 @@ TEST_F(PolyFillApply, DcodeGridStaggersItsRows)
         EXPECT_EQ(node->aperture, Dcode_NumberToIndex(pen));
     }
     EXPECT_GT(n, 60);
-    PolyFillBlock zero = b;
+    PolyFillParams zero = b;
     zero.word[17] = 0;
     EXPECT_EQ(PolyFill_ApplyForImport(w, list, zero), kPolyFillZeroStep);
+}
+
+struct MethodRow {
+    int32_t method, pattern;
+    bool border;    // a border D-code given
+    int32_t type;   // the polygon type afterwards
+    bool fillLines; // any fill line made
+};
+
+class FillMethods : public PolyFillApply, public ::testing::WithParamInterface<MethodRow> {};
+
+// OUTLINE gives border lines only (none without a border D-code), RASTER a plain polygon with
+// nothing generated, VECTOR the fill and its border.
+TEST_P(FillMethods, GenerateWhatTheMethodDraws)
+{
+    const MethodRow& r = GetParam();
+    Item* p = squareWithHole(250000, 0);
+    PolyFillParams b = block(r.pattern);
+    b.word[kPwMethod] = r.method;
+    b.word[kPwBorderDcode] = r.border ? pen : 0;
+    b.word[kPwRowDcode] = pen;
+    ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
+    EXPECT_EQ(p->poly.polyType, r.type);
+    EXPECT_EQ(Item_First(p->poly.fills) != nullptr, r.fillLines);
+    EXPECT_EQ(Node_First(p->poly.nodes), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FillMethods, ::testing::Values(
+    MethodRow{kPolyMethodOutline, kPolyPatternHatched, true, kPolyFilled, true},
+    MethodRow{kPolyMethodOutline, kPolyPatternSolid, false, kPolyFilled, false},
+    MethodRow{kPolyMethodRaster, kPolyPatternHatched, true, kPolyPlain, false},
+    MethodRow{kPolyMethodVector, kPolyPatternSolid, true, kPolyFilled, true}));
+
+// Two pieces of one pour share the grown box of the list, so their hatch lines are in phase.
+TEST_F(PolyFillApply, PiecesOfOnePourHatchInPhase)
+{
+    const DrawAttr attr{f.top, -1, kFillFilled, 0};
+    auto square = [](int32_t x0, int32_t y0, int32_t side) {
+        SList* r = Node_NewList();
+        for (GeomPoint q : {GeomPoint{x0, y0}, GeomPoint{x0 + side, y0}, GeomPoint{x0 + side, y0 + side},
+                            GeomPoint{x0, y0 + side}, GeomPoint{x0, y0}})
+            Vtx_Append(r, q.x, q.y, 0);
+        return r;
+    };
+    Item* a = Item_AddPolygon(list, square(0, 0, 300000), &attr, 1, kPolyPlain);
+    Item* c = Item_AddPolygon(list, square(500000, 123457, 300000), &attr, 1, kPolyPlain);
+    PolyFillParams b = block(kPolyPatternHatched);
+    b.word[kPwBorderDcode] = 0;
+    b.word[kPwRowDcode] = pen;
+    b.word[kPwRowDcode + 1] = b.word[kPwRowDcode + 2] = 0;
+    b.word[kPwRowAngle] = 0;
+    b.word[kPwRowStep] = 100000;
+    ASSERT_EQ(PolyFill_ApplyForImport(w, list, b), kPolyFillDone);
+    for (const Item* piece : {a, c}) {
+        ASSERT_NE(Item_First(piece->poly.fills), nullptr);
+        for (const Item* l = Item_First(piece->poly.fills); l; l = l->next)
+            EXPECT_EQ((Vtx_GetPoint(Vtx_First(l->line.vertices)).y + 2) % 100000, 0) << "lines from ymin - 2 on";
+    }
 }
 
 } // namespace

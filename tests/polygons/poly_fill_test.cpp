@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "polygons/poly_fill.h"
+#include "model/poly_params.h"
 
 namespace {
 
@@ -220,15 +221,9 @@ TEST(HatchLines, AHopelessPitchIsRefused)
 
 TEST(FillBlock, StoredParametersLeaveOutTheDerivedWord)
 {
-    PolyFillBlock b{};
-    for (int i = 0; i < 22; ++i)
-        b.word[i] = 100 + i;
-    const PolyFillParams p = PolyFill_ToParams(b);
-    EXPECT_EQ(p.values[2], 102);
-    EXPECT_EQ(p.values[3], 104);
-    const PolyFillBlock back = PolyFill_FromParams(p);
-    EXPECT_EQ(back.word[3], 0);
-    EXPECT_EQ(back.word[21], 121);
+    EXPECT_EQ(Poly_StoredWord(2), 2);
+    EXPECT_EQ(Poly_StoredWord(3), 4);
+    EXPECT_EQ(Poly_StoredWord(kPolyFillParamCount - 1), 21);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "model/poly_params.h"
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/device.h"
@@ -201,8 +202,8 @@ struct Dumper {
             out << " type=" << item->poly.polyType << " option=" << item->poly.option << " flags=" << item->poly.flags;
             if (item->poly.params) {
                 out << " params=";
-                for (int v : item->poly.params->values)
-                    out << v << ",";
+                for (int i = 0; i < kPolyFillParamCount; ++i)
+                    out << item->poly.params->word[Poly_StoredWord(i)] << ",";
             }
             vertices(item->poly.outline);
             break;

@@ -5,6 +5,7 @@
 #include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
+#include "model/poly_params.h"
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/item_ops.h"
@@ -90,8 +91,9 @@ void buildPolygons(FixtureDesign* f, SList* items)
     Node_CreateBare(w, f->filled->poly.nodes, 35000, 40000, f->top, 6);
     Node_CreateBare(w, f->filled->poly.nodes, 45000, 40000, f->top, 6);
     f->filled->poly.params = static_cast<PolyFillParams*>(Mem_Alloc(sizeof(PolyFillParams)));
+    *f->filled->poly.params = PolyFillParams{};
     for (int i = 0; i < kPolyFillParamCount; ++i)
-        f->filled->poly.params->values[i] = i * 3;
+        f->filled->poly.params->word[Poly_StoredWord(i)] = i * 3;
 }
 
 void buildItems(FixtureDesign* f)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "nc/data/nc_data.h"
@@ -76,6 +77,21 @@ std::vector<KicadVertex> Kicad_OuterLoop(std::vector<KicadEdge> edges)
         return {};
     loop.push_back({first});
     loop.push_back({mid});
+    return loop;
+}
+
+std::vector<KicadVertex> Kicad_DemoOuterLoop(const std::string& name, std::string* skip)
+{
+    skip->clear();
+    const std::string board = Kicad_DemoBoard(name);
+    if (!std::filesystem::exists(board)) {
+        *skip = "KiCad's demo boards are not installed";
+        return {};
+    }
+    bool ran = false;
+    std::vector<KicadVertex> loop = Kicad_OuterLoop(Kicad_Outline(board, &ran));
+    if (!ran)
+        *skip = "KiCad's pcbnew module is not installed";
     return loop;
 }
 

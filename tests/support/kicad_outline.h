@@ -32,6 +32,9 @@ struct KicadVertex {
 // and closed in that edge's middle (a start on a corner is joined by its edges' meeting); empty
 // when the edges close no loop.
 std::vector<KicadVertex> Kicad_OuterLoop(std::vector<KicadEdge> edges);
+// The outer loop of a demo board ("video/video"); *skip says why there is none when KiCad's demo
+// boards or its Python module are not installed (empty otherwise).
+std::vector<KicadVertex> Kicad_DemoOuterLoop(const std::string& name, std::string* skip);
 // Twice the loop's signed area by its vertices: negative for a clockwise loop.
 double Kicad_LoopTurn(const std::vector<KicadVertex>& loop);
 // Appends the loop to the mill path's nominal list: points, and arc points where an arc starts.

@@ -88,7 +88,7 @@ TEST_F(FlattenTest, PolygonCopyKeepsItsVoidFillsNodesAndFillParameters)
     EXPECT_EQ(copy->poly.fills->count, 2);
     EXPECT_EQ(copy->poly.nodes->count, 2);
     ASSERT_NE(copy->poly.params, nullptr);
-    EXPECT_EQ(copy->poly.params->values[4], 12);
+    EXPECT_EQ(copy->poly.params->word[5], 12);
 }
 
 TEST_F(FlattenTest, PolygonWhoseOutlineShrinksToThreeVerticesIsNotCopied)

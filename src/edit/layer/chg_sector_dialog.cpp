@@ -73,10 +73,11 @@ void enableAngle(UiWindow* d, bool on)
         Ui_EnableDlgItem(d, id, on);
 }
 
-// Degrees times 100, truncated; held in range so that a huge entry is refused, not wrapped.
+// Degrees times 100, truncated; held in range so that a huge entry is refused, not wrapped. The
+// product of a typed 0.57 is 56.999...: the hair added keeps it at the 57 hundredths typed.
 int32_t hundredthsOf(double degrees)
 {
-    const double v = std::trunc(degrees * 100.0);
+    const double v = std::trunc(degrees * 100.0 + 1e-7);
     return v >= INT32_MAX ? INT32_MAX : v <= INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 
@@ -90,6 +91,14 @@ int readHundredths(UiWindow* d, int field, int32_t* out)
         return 0;
     *out = hundredthsOf(value);
     return 1;
+}
+
+// A stored angle in hundredths, rounded: 29 hundredths are stored as 0.29 degrees, which times 100
+// is 28.999..., and must still match the 29 they came from.
+int32_t storedHundredths(double degrees)
+{
+    const double v = std::round(degrees * 100.0);
+    return v >= INT32_MAX ? INT32_MAX : v <= INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 
 bool inRange(int32_t hundredths) { return hundredths >= kLeastHundredths && hundredths <= kMostHundredths; }
@@ -135,13 +144,13 @@ void pressOk(UiWindow* d)
         return;
     }
     const int32_t sw = run.inSectorize ? 1 : (Ui_IsDlgButtonChecked(d, kSectorizeBox) ? 1 : 0);
-    const bool sameAngle = angle == hundredthsOf(s->sectorAngle) && (run.inSectorize || sw == s->sectorize);
+    const bool sameAngle = angle == storedHundredths(s->sectorAngle) && (run.inSectorize || sw == s->sectorize);
     int changed = 0;
     if (haveAngle && !sameAngle) {
         Cmd_RunOp(w, kOpSetSectorize, sw, angle, 0, 0, 0, nullptr);
         changed = 1;
     }
-    if (haveVoid && voidAngle != hundredthsOf(s->secondAngle))
+    if (haveVoid && voidAngle != storedHundredths(s->secondAngle))
         Cmd_RunOp(w, kOpSetVoidSectorAngle, voidAngle, 0, 0, 0, 0, nullptr);
     Cmd_RunOp(w, kOpSectorize, 0, 0, 0, 0, 0, nullptr);
     Cur_ShowPosition(w);

@@ -16,6 +16,7 @@
 #include "edit/explode/explode.h"
 #include "edit/layer/internal/lyr_chords.h"
 #include "journal/undo_journal.h"
+#include "model/poly_params.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_ops.h"
@@ -182,10 +183,7 @@ Item* copyPolygon(Target& t, Scaler& s, const Item* i)
         return nullptr;
     if (copy) {
         copy->poly.flags = i->poly.flags;
-        if (i->poly.params) {
-            copy->poly.params = static_cast<PolyFillParams*>(Mem_Alloc(sizeof(PolyFillParams)));
-            *copy->poly.params = *i->poly.params;
-        }
+        Poly_CloneFillParams(&copy->poly.params, i->poly.params);
     }
     copyPolygonParts(s, i, copy);
     return copy;

@@ -7,6 +7,7 @@
 #include "edit/shape/xf_poly_check.h"
 #include "edit/xform/internal/xf_detail.h"
 #include "edit/xform/xf_transform.h"
+#include "model/poly_params.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/item_ref.h"
@@ -140,8 +141,7 @@ Item* copyPolygon(Workspace* w, SList* list, const Item* item, const XfTransform
         GeomPoint p = moved(t, n->x, n->y);
         Node_AddBare(copy->poly.nodes, p.x, p.y, n->layer == item->layer ? attr.layer : n->layer, n->aperture);
     }
-    if (item->poly.params)
-        copy->poly.params = xf_detail::cloneFillParams(item->poly.params);
+    Poly_CloneFillParams(&copy->poly.params, item->poly.params);
     return adoptCopy(w, list, item, copy);
 }
 

@@ -21,7 +21,7 @@
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/pin.h"
-#include "model/poly_fill_params.h"
+#include "model/poly_params.h"
 #include "model/text_style.h"
 #include "model/via.h"
 
@@ -141,13 +141,6 @@ void xf_detail::refreshTextBox(Item* item)
 {
     ItemTextTail& t = item->text;
     item->box = Text_Extents(t.sx, t.sy, t.ex, t.ey, t.style, t.string);
-}
-
-PolyFillParams* xf_detail::cloneFillParams(const PolyFillParams* params)
-{
-    auto* copy = static_cast<PolyFillParams*>(Mem_Alloc(sizeof(PolyFillParams)));
-    *copy = *params;
-    return copy;
 }
 
 void xf_detail::transformNodeInPlace(Workspace*, NetNode* node, const XfTransform& t, int)

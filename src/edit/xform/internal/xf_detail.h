@@ -34,7 +34,6 @@ void refreshTextBox(Item* item);
 void recordOldItemGeometry(Workspace* w, Item* item);
 // Records a panel image's place and angle for undo (when recording).
 void recordOldImagePlace(Workspace* w, PanelImage* image);
-PolyFillParams* cloneFillParams(const PolyFillParams* params);
 // Move to layer (13) or Copy to layer (14) of each item of the list onto the edit target layer,
 // under the caller's undo step: 0 when there is no target layer (nothing done), else 1.
 int editToLayer(Workspace* w, SelList* list, int code);

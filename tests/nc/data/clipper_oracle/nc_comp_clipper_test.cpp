@@ -205,13 +205,10 @@ class NcKicadOutlineTest : public NcRegenFixture, public testing::WithParamInter
 
 TEST_P(NcKicadOutlineTest, BoardOutlineCompensatedBothWaysLiesAtTheToolRadius)
 {
-    const std::string board = Kicad_DemoBoard(GetParam());
-    if (!std::filesystem::exists(board))
-        GTEST_SKIP() << "KiCad's demo boards are not installed";
-    bool ran = false;
-    std::vector<KicadVertex> loop = Kicad_OuterLoop(Kicad_Outline(board, &ran));
-    if (!ran)
-        GTEST_SKIP() << "KiCad's pcbnew module is not installed";
+    std::string skip;
+    std::vector<KicadVertex> loop = Kicad_DemoOuterLoop(GetParam(), &skip);
+    if (!skip.empty())
+        GTEST_SKIP() << skip;
     ASSERT_GE(loop.size(), 4u) << "no closed outline";
     const int outside = Kicad_LoopTurn(loop) < 0 ? 1 : 2; // clockwise: left of travel is outside
     for (int side : {1, 2}) {

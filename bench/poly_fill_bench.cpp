@@ -1,0 +1,73 @@
+// Hatch fill of a drilled plane: a 10 x 10 inch polygon with 10,000 round voids (100 x 100 holes of
+// 40 mils, each a 16-gon), hatched in three rows (0, 45 and 90 degrees) at a 20-mil pitch, as
+// the pour of a ground plane does it. Reports the fill lines made and the peak resident memory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cmath>
+
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/poly_params.h"
+#include "model/vertex.h"
+#include "polygons/poly_fill.h"
+
+namespace {
+
+constexpr int32_t kMil = 12700;
+constexpr int32_t kSide = 10000 * kMil;
+
+SList* squareRing(int32_t side)
+{
+    SList* r = Node_NewList();
+    for (GeomPoint p : {GeomPoint{0, 0}, GeomPoint{side, 0}, GeomPoint{side, side}, GeomPoint{0, side}, GeomPoint{0, 0}})
+        Vtx_Append(r, p.x, p.y, 0);
+    return r;
+}
+
+SList* holeRing(int32_t cx, int32_t cy, int32_t r)
+{
+    SList* ring = Node_NewList();
+    for (int k = 0; k <= 16; ++k) {
+        const double a = (k % 16) * M_PI / 8;
+        Vtx_Append(ring, cx + static_cast<int32_t>(std::lround(r * std::cos(a))),
+                   cy + static_cast<int32_t>(std::lround(r * std::sin(a))), 0);
+    }
+    return ring;
+}
+
+void BM_HatchDrilledPlane(benchmark::State& state)
+{
+    const DrawAttr attr{nullptr, -1, 1, 0};
+    PolyFillParams block{};
+    Poly_InitFillParams(&block, kPolyMethodVector, 1);
+    block.word[kPwPattern] = kPolyPatternHatched;
+    block.word[kPwBorderDcode] = 0;
+    for (int row = 0; row < 3; ++row)
+        block.word[kPwRowStep + row] = 20 * kMil;
+    int64_t lines = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        SList* list = Node_NewList();
+        Item* plane = Item_AddPolygon(list, squareRing(kSide), &attr, 1, kPolyPlain);
+        for (int i = 0; i < 100; ++i)
+            for (int j = 0; j < 100; ++j)
+                Item_AddPolygon(plane->poly.voids, holeRing((i * 100 + 50) * kMil, (j * 100 + 50) * kMil, 20 * kMil),
+                                &attr, -1, kPolyPlain);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(PolyFill_ApplyForImport(nullptr, list, block));
+        state.PauseTiming();
+        lines = plane->poly.fills->count;
+        Item_FreeList(list);
+        state.ResumeTiming();
+    }
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    state.counters["fill_lines"] = static_cast<double>(lines);
+    state.counters["peak_rss_MB"] = static_cast<double>(use.ru_maxrss) / 1024.0;
+}
+
+BENCHMARK(BM_HatchDrilledPlane)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,4 @@
+FillPattern 0.99
+FillType Dcode
+Outline 1
+*CAP

@@ -1,0 +1,11 @@
+FillPattern 1.00
+FillType Dcode
+Outline 0
+YStep 40000
+Row 1 10 100 30000
+Row 2 11 200 31000
+
+APTABLE2
+57  Round d:15240
+58  Rectangle Sq w:500000 h:300000 a:0.000000
+END_APTABLE

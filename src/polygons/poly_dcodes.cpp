@@ -1,0 +1,83 @@
+#include "polygons/poly_dcodes.h"
+
+#include <algorithm>
+
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "model/aperture_base.h"
+#include "model/poly_params.h"
+
+int32_t Poly_DcodeSize(Workspace* w, int32_t dcode)
+{
+    const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(dcode));
+    return a ? std::max(a->GetSizeX(), a->GetSizeY()) : 0;
+}
+
+int32_t Poly_DcodeSizeY(Workspace* w, int32_t dcode)
+{
+    const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(dcode));
+    const int32_t y = a ? a->GetSizeY() : 0;
+    return y > 0 ? y : kPolyDefaultLineSize;
+}
+
+int32_t Poly_ChooseBorderDcode(Workspace* w, PolyFillParams* block)
+{
+    if (!block)
+        return 0;
+    int32_t* word = block->word;
+    if (word[kPwMethod] == kPolyMethodRaster)
+        return word[kPwEffBorder] = 0;
+    int32_t best = word[kPwBorderDcode];
+    const int rows = word[kPwPattern] == kPolyPatternHatched ? 3 : word[kPwPattern] == kPolyPatternDcode ? 2 : 0;
+    int32_t size = Poly_DcodeSize(w, best);
+    for (int row = 0; row < rows; ++row) {
+        const int32_t d = word[kPwRowDcode + row], s = Poly_DcodeSize(w, d);
+        if (s > size)
+            best = d, size = s;
+    }
+    return word[kPwEffBorder] = best;
+}
+
+int32_t Poly_BorderWidth(Workspace* w, PolyFillParams* block)
+{
+    if (!block || block->word[kPwMethod] == kPolyMethodRaster)
+        return 0;
+    const int32_t size = Poly_DcodeSize(w, Poly_ChooseBorderDcode(w, block));
+    return size > 0 ? size : kPolyDefaultLineSize;
+}
+
+int32_t Poly_LargestHatchSize(Workspace* w, const PolyFillParams* block, int32_t* dcode)
+{
+    if (dcode)
+        *dcode = 0;
+    if (!block || block->word[kPwMethod] == kPolyMethodRaster || block->word[kPwPattern] != kPolyPatternHatched)
+        return 0;
+    int32_t best = block->word[kPwBorderDcode], size = Poly_DcodeSize(w, best);
+    for (int row = 0; row < 3; ++row) {
+        const int32_t d = block->word[kPwRowDcode + row];
+        if (d < 10)
+            continue;
+        if (const int32_t s = Poly_DcodeSize(w, d); s > size)
+            best = d, size = s;
+    }
+    if (dcode)
+        *dcode = best;
+    return size > 0 ? size : kPolyDefaultLineSize;
+}
+
+void Poly_SetBorderDcode(Workspace* w, Item* item, int32_t dcode)
+{
+    if (PolyFillParams* b = Poly_GetParams(item)) {
+        b->word[kPwBorderDcode] = dcode;
+        Poly_ChooseBorderDcode(w, b);
+    }
+}
+
+void Poly_SetRowDcode(Workspace* w, Item* item, int row, int32_t dcode)
+{
+    PolyFillParams* b = Poly_GetParams(item);
+    if (!b || row < 0 || row > 2)
+        return;
+    b->word[kPwRowDcode + row] = dcode;
+    Poly_ChooseBorderDcode(w, b);
+}
