@@ -286,7 +286,9 @@ void Nc_FreeState(NcState* state)
     void (*freePathEdit)(void*) = state->freePathEdit;
     void* mode = state->modeCommand;
     void (*freeMode)(void*) = state->freeModeCommand;
+    const NcState::DrillSortSettings sort = state->drillSort;
     *state = NcState{};
+    state->drillSort = sort;
     state->millPathCommand = running;
     state->freeMillPathCommand = freeRunning;
     state->vertexEditCommand = editing;

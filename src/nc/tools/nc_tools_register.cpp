@@ -20,6 +20,7 @@ void NcTools_Register()
     NcTblDlg_RegisterCommands();
     NcTblDlg_RegisterListCommands();
     NcEd_RegisterSortOp();
+    NcEd_RegisterSortCommands();
     NcEd_RegisterSrOrderCommand();
     NcEd_RegisterMillOps();
     NcEd_RegisterMillPathCommand();

@@ -12,6 +12,8 @@ void MillTabDlg_RegisterOps();
 void NcTblDlg_RegisterCommands();
 void NcTblDlg_RegisterListCommands();
 void NcEd_RegisterSortOp();
+// Sort Drill Hits, Sort Mill Paths and the drill sort's operations.
+void NcEd_RegisterSortCommands();
 void NcEd_RegisterSrOrderCommand();
 void NcEd_RegisterMillPathCommand();
 void NcAssign_Templates(std::vector<const UiDlgTemplate*>& out);
