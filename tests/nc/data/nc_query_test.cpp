@@ -64,7 +64,7 @@ TEST_F(NcQueryTest, LayerCountsTakeTheImagesAndHitCountsDoNot)
     w_->drawAttr->layer = layer;
     struct Row {
         int32_t images, layerCount, hitCount;
-    } rows[] = {{0, 10, 10}, {1, 10, 10}, {4, 40, 10}};
+    } rows[] = {{0, 10, 10}, {1, 10, 10}, {2, 20, 10}, {4, 40, 10}};
     for (const Row& r : rows) {
         setImages(r.images);
         EXPECT_EQ(NcEd_CountActiveLayerHits(w_, 3, 0), r.layerCount) << r.images << " images";

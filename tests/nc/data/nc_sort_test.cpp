@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/app_workspace.h"
 #include "model/list.h"
+#include "nc/data/nc_services.h"
 #include "nc_design_fixture.h"
 
 namespace {
@@ -125,6 +127,78 @@ TEST_F(NcSortTest, FirstAndLastHitsEndTheToolsWalk)
     EXPECT_EQ(NcEd_SortDrillFirstLast(w_, layer, 1, 10000, 30000, 0, 30000, 0, 0, 0, kNcSortClosest, 0), 6)
         << "the same hit for both";
     EXPECT_EQ(order(layer), "2/1:30,20,40,10") << "unchanged after a failure";
+}
+
+TEST_F(NcSortTest, TheNearerCircleIsTakenFirst)
+{
+    Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
+    NcElement* far = path(layer, kNcDrillCircle, 1, {{800000, 0}, {900000, 0}});
+    NcElement* near = path(layer, kNcDrillCircle, 1, {{100000, 0}, {200000, 0}});
+    NcEd_SortDrillElements(w_, layer, 0, 0, kNcSortClosest, 0);
+    EXPECT_EQ(Nc_FirstElement(layer->ncElements), near);
+    EXPECT_EQ(near->next, far);
+}
+
+TEST_F(NcSortTest, AReversedSlotIsRegenerated)
+{
+    Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
+    NcElement* slot = bodyElement(layer, kNcDrillSlot, 1, 90000, 0, 10000, 0);
+    NcEd_SortDrillElements(w_, layer, 0, 0, kNcSortClosest, 0);
+    EXPECT_EQ(slot->regenerate, 0) << "regenerated after the sort";
+    ASSERT_NE(slot->points->head, nullptr);
+    EXPECT_LT(static_cast<const NcPoint*>(slot->points->head)->x, 50000) << "its hits now start at the near end";
+}
+
+TEST_F(NcSortTest, ALastHitAloneInItsPathLeavesNoEmptyElement)
+{
+    Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
+    path(layer, kNcPlatedDrill, 1, {{10000, 0}, {20000, 0}});
+    path(layer, kNcUnplatedDrill, 1, {{30000, 0}});
+    EXPECT_EQ(NcEd_SortDrillFirstLast(w_, layer, 1, 10000, 20000, 0, 30000, 0, 0, 0, kNcSortClosest, 0), 0);
+    EXPECT_EQ(order(layer), "2/1:20,10 3/1:30");
+    EXPECT_FALSE(NcEd_DeleteIfNoHits(w_, nullptr, Nc_FirstElement(layer->ncElements)));
+}
+
+TEST_F(NcSortTest, MillSortLeavesDrillElementsOfTheSameToolNumber)
+{
+    Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
+    NcElement* drill = path(layer, kNcPlatedDrill, 1, {{5000, 0}});
+    NcElement* path2 = path(layer, kNcMillPath, 1, {{700000, 0}, {800000, 0}});
+    NcElement* circle = path(layer, kNcMillCircle, 1, {{100000, 0}, {100000, 0}});
+    NcEd_SortMillElements(w_, layer, 0, 0);
+    EXPECT_EQ(Nc_FirstElement(layer->ncElements), drill) << "not a mill element";
+    EXPECT_EQ(drill->next, circle) << "the mill circle's entry is nearer";
+    EXPECT_EQ(circle->next, path2);
+}
+
+// Panel NC mode with two images (the second 1,000,000 to the right): the board's drill path moves
+// as one block, entered where the first image places its first hit.
+TEST_F(NcSortTest, PanelModeMovesTheBoardElementsAsOneBlock)
+{
+    static const int32_t offsets[] = {0, 1000000};
+    Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {2}; };
+    Nc_Services().panelImageAt = [](const Workspace*, int32_t i) -> const void* {
+        return i >= 0 && i < 2 ? &offsets[i] : nullptr;
+    };
+    Nc_Services().mapImagePoint = [](const Workspace*, const void* image, GeomPoint* p) {
+        p->x += *static_cast<const int32_t*>(image);
+    };
+    w_->editorMode = kEditorNc;
+    Nc_State(w_)->enteredFromPanel = 1;
+    Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
+    NcElement* panelFar = Nc_AppendElement(layer, Nc_NewElement(kNcPlatedDrill, 1, 1));
+    Nc_AddPoint(panelFar, kNcHit, 3000000, 0);
+    NcElement* board = path(layer, kNcPlatedDrill, 1, {{400000, 0}, {100000, 0}});
+    NcElement* panelNear = Nc_AppendElement(layer, Nc_NewElement(kNcPlatedDrill, 1, 1));
+    Nc_AddPoint(panelNear, kNcHit, 200000, 0);
+    NcEd_SortDrillElements(w_, layer, 0, 0, kNcSortClosest, 0);
+    // From 0: the block's entry (400,000 in the first image) is farther than the panel hit at
+    // 200,000; after it the block, whose exit is 1,100,000 in the last image; then 3,000,000.
+    EXPECT_EQ(order(layer), "2/1:200 2/1:400,100 2/1:3000");
+    EXPECT_EQ(Nc_FirstElement(layer->ncElements)->next, board) << "the board's element itself, unchanged";
+    Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {0}; };
+    Nc_Services().panelImageAt = [](const Workspace*, int32_t) -> const void* { return nullptr; };
+    Nc_Services().mapImagePoint = [](const Workspace*, const void*, GeomPoint*) {};
 }
 
 TEST_F(NcSortTest, MillSortFollowsEntryAndExitPointsWithoutReversing)
