@@ -21,6 +21,7 @@ void NcTools_Register()
     NcTblDlg_RegisterListCommands();
     NcEd_RegisterSortOp();
     NcEd_RegisterSortCommands();
+    NcEd_RegisterParkDialog();
     NcEd_RegisterSrOrderCommand();
     NcEd_RegisterMillOps();
     NcEd_RegisterMillPathCommand();
@@ -46,6 +47,7 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     DrillSortDlg_Templates(all);
     NcTblDlg_CombineTemplates(all);
     NcEd_SrOrderTemplates(all);
+    NcEd_ParkTemplates(all);
     NcEd_PathEditTemplates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
 }

@@ -14,6 +14,9 @@ void NcTblDlg_RegisterListCommands();
 void NcEd_RegisterSortOp();
 // Sort Drill Hits, Sort Mill Paths and the drill sort's operations.
 void NcEd_RegisterSortCommands();
+// Set Park Locations (MACHINE_PARK_DLG) and its template.
+void NcEd_RegisterParkDialog();
+void NcEd_ParkTemplates(std::vector<const UiDlgTemplate*>& out);
 void NcEd_RegisterSrOrderCommand();
 void NcEd_RegisterMillPathCommand();
 void NcAssign_Templates(std::vector<const UiDlgTemplate*>& out);
