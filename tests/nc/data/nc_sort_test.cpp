@@ -132,10 +132,12 @@ TEST_F(NcSortTest, FirstAndLastHitsEndTheToolsWalk)
 TEST_F(NcSortTest, TheNearerCircleIsTakenFirst)
 {
     Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
-    NcElement* far = path(layer, kNcDrillCircle, 1, {{800000, 0}, {900000, 0}});
     NcElement* near = path(layer, kNcDrillCircle, 1, {{100000, 0}, {200000, 0}});
+    NcElement* far = path(layer, kNcDrillCircle, 1, {{800000, 0}, {900000, 0}});
+    NcElement* nearer = path(layer, kNcDrillCircle, 1, {{50000, 0}, {60000, 0}});
     NcEd_SortDrillElements(w_, layer, 0, 0, kNcSortClosest, 0);
-    EXPECT_EQ(Nc_FirstElement(layer->ncElements), near);
+    EXPECT_EQ(Nc_FirstElement(layer->ncElements), nearer);
+    EXPECT_EQ(nearer->next, near);
     EXPECT_EQ(near->next, far);
 }
 
@@ -157,6 +159,10 @@ TEST_F(NcSortTest, ALastHitAloneInItsPathLeavesNoEmptyElement)
     EXPECT_EQ(NcEd_SortDrillFirstLast(w_, layer, 1, 10000, 20000, 0, 30000, 0, 0, 0, kNcSortClosest, 0), 0);
     EXPECT_EQ(order(layer), "2/1:20,10 3/1:30");
     EXPECT_FALSE(NcEd_DeleteIfNoHits(w_, nullptr, Nc_FirstElement(layer->ncElements)));
+    EXPECT_FALSE(NcEd_DeleteIfNoHits(w_, layer->ncElements, Nc_FirstElement(layer->ncElements))) << "it has hits";
+    NcElement* empty = Nc_AppendElement(layer, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    EXPECT_TRUE(NcEd_DeleteIfNoHits(w_, layer->ncElements, empty));
+    EXPECT_EQ(order(layer), "2/1:20,10 3/1:30");
 }
 
 TEST_F(NcSortTest, MillSortLeavesDrillElementsOfTheSameToolNumber)
