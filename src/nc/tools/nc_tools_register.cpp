@@ -22,6 +22,7 @@ void NcTools_Register()
     NcEd_RegisterSortOp();
     NcEd_RegisterSortCommands();
     NcEd_RegisterParkDialog();
+    NcEd_RegisterViewWithComp();
     NcEd_RegisterSrOrderCommand();
     NcEd_RegisterMillOps();
     NcEd_RegisterMillPathCommand();

@@ -16,6 +16,8 @@ void NcEd_RegisterSortOp();
 void NcEd_RegisterSortCommands();
 // Set Park Locations (MACHINE_PARK_DLG) and its template.
 void NcEd_RegisterParkDialog();
+// View > With Compensation.
+void NcEd_RegisterViewWithComp();
 void NcEd_ParkTemplates(std::vector<const UiDlgTemplate*>& out);
 void NcEd_RegisterSrOrderCommand();
 void NcEd_RegisterMillPathCommand();
