@@ -494,6 +494,10 @@ TEST_F(DesignQueryTest, DrillCountsAndHitsOfATool)
                   std::string(row.query) + "|")
             << row.hit;
     }
+    Mac_SetQueryHit(4);
+    EXPECT_EQ(play("PRINT drillhity!; \"/\"; dbq_drillhity!\n").out, "0.000000/0.000000|") << "the slot's hit at y 0";
+    Mac_SetQueryHit(1);
+    EXPECT_EQ(play("PRINT drillhity!; \"/\"; dbq_drillhity!\n").out, "10.000000/10.000000|");
     Mac_SetQueryHit(0);
 }
 

@@ -29,6 +29,14 @@ TEST_F(NcParkDlgTest, OkIssuesTheChangedPairsOnly)
     EXPECT_EQ(end.y, 2 * end.x);
     EXPECT_EQ(NcEd_GetParkPosition(w_, 0, 2).x, 127000) << "shown and read back unchanged";
 
+    RecordedOps().clear();
+    const int again = UiResponder_AnswerDialog("MACHINE_PARK_DLG");
+    UiResponder_SetText(again, 1006, "3"); // mill start y alone
+    UiResponder_Press(again, kParkOk);
+    EXPECT_EQ(Cmd_Start(w_, 1258), 1);
+    EXPECT_EQ(opsNumbered(10866).size(), 1u) << "a pair with one changed value is issued";
+    EXPECT_EQ(NcEd_GetParkPosition(w_, 0, 2).x, 127000);
+
     Dsn_Of(w_)->park[0][1] = GeomPoint {0, 0};
     Cmd_RunOp(w_, 10865, end.x, end.y, 0, 0, 0, nullptr);
     EXPECT_EQ(NcEd_GetParkPosition(w_, 0, 1).y, end.y) << "the replayed operation sets the same point";
