@@ -12,33 +12,20 @@
 #include "model/layer.h"
 #include "model/units.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_query.h"
 #include "script/internal/mac_query_rows.h"
 
 namespace {
 
-// Element types that the enumeration of nc_data.h does not name.
-constexpr int32_t kNcMillSlot = 5;
-constexpr int32_t kNcMillCircle = 7;
-
-// The number of the first layer of the current list with an element of the type; -1 when none.
-int32_t firstLayerWith(Workspace* w, int32_t type)
-{
-    const LayerList* list = w ? Layer_CurrentList(w) : nullptr;
-    for (const Layer* layer = list ? list->head : nullptr; layer; layer = layer->next)
-        if (Nc_NextElementOfType(layer->ncElements, type))
-            return Layer_GetNumber(layer);
-    return -1;
-}
-
-void qDrillLayer(Workspace* w, BasValue* r) { Bas_SetLong(r, firstLayerWith(w, kNcPlatedDrill)); }
-void qDrillLayerUnplated(Workspace* w, BasValue* r) { Bas_SetLong(r, firstLayerWith(w, kNcUnplatedDrill)); }
+void qDrillLayer(Workspace* w, BasValue* r) { Bas_SetLong(r, NcEd_FirstNcLayerWith(w, kNcPlatedDrill)); }
+void qDrillLayerUnplated(Workspace* w, BasValue* r) { Bas_SetLong(r, NcEd_FirstNcLayerWith(w, kNcUnplatedDrill)); }
 
 // Mill paths first, then mill slots, then mill circles, each over the whole list.
 void qMillLayer(Workspace* w, BasValue* r)
 {
     int32_t number = -1;
-    for (int32_t type : {static_cast<int32_t>(kNcMillPath), kNcMillSlot, kNcMillCircle}) {
-        number = firstLayerWith(w, type);
+    for (int32_t type : {static_cast<int32_t>(kNcMillPath), static_cast<int32_t>(kNcMillSlot), static_cast<int32_t>(kNcMillCircle)}) {
+        number = NcEd_FirstNcLayerWith(w, type);
         if (number >= 0)
             break;
     }

@@ -7,11 +7,9 @@
 #include "core/app_workspace.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
-#include "model/layer.h"
-#include "model/list.h"
-#include "model/part_def.h"
 #include "model/units.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_query.h"
 #include "script/internal/mac_query_rows.h"
 
 namespace {
@@ -50,74 +48,22 @@ double feedToDisplay(Workspace* w, int32_t rate)
     return rate * kPerMinute / kInternalPerInch;
 }
 
-// Whether an element list holds an element of the tool with at least one point.
-bool listUses(const SList* elements, int32_t tool)
-{
-    for (auto* e = static_cast<const NcElement*>(elements ? elements->head : nullptr); e; e = e->next) {
-        if (e->tool == tool && e->points && e->points->head)
-            return true;
-    }
-    return false;
-}
+enum class Kind : int32_t { Drill = kNcTypeDrill, Mill = kNcTypeMill, Any = kNcTypeEither };
 
-// A tool is used when a layer of its table, or the NC data of a part that a placed component
-// uses, holds an element of it with a point.
-bool toolUsed(Workspace* w, const NcToolTable* table, int32_t tool)
-{
-    if (!table || tool <= 0)
-        return false;
-    const LayerList* list = w ? Layer_CurrentList(w) : nullptr;
-    for (const Layer* layer = list ? list->head : nullptr; layer; layer = layer->next) {
-        if (layer->ncTable == table && listUses(layer->ncElements, tool))
-            return true;
-    }
-    const DesignData* d = Dsn_Of(w);
-    const PartLib* parts = d ? d->partLibs[0] : nullptr;
-    for (const PartDef* part = parts ? parts->first : nullptr; part; part = part->next) {
-        if (part->useCount <= 0)
-            continue;
-        for (const PartNcEntry* e = part->ncFirst; e; e = e->next) {
-            if (e->layer && e->layer->ncTable == table && listUses(e->elements, tool))
-                return true;
-        }
-    }
-    return false;
-}
-
-enum class Kind { Drill, Mill, Any };
-
-bool ofKind(const NcTool* t, Kind kind)
-{
-    switch (kind) {
-    case Kind::Drill:
-        return t->type == kNcTypeDrill || t->type == kNcTypeEither;
-    case Kind::Mill:
-        return t->type == kNcTypeMill || t->type == kNcTypeEither;
-    default:
-        return true;
-    }
-}
-
-// The tool of the kind with the greatest id, used ones only when asked; null when none.
-const NcTool* highestTool(Workspace* w, const NcToolTable* table, Kind kind, bool used)
-{
-    const NcTool* best = nullptr;
-    for (const NcTool* t = table ? table->first : nullptr; t; t = t->next) {
-        if (!ofKind(t, kind) || (used && !toolUsed(w, table, t->number)))
-            continue;
-        if (!best || t->id > best->id)
-            best = t;
-    }
-    return best;
-}
+bool toolUsed(Workspace* w, const NcToolTable* table, int32_t tool) { return NcTool_IsToolUsed(w, table, tool); }
 
 using TableFn = const NcToolTable* (*)(Workspace*);
 using ToolFn = const NcTool* (*)(Workspace*);
 
+// The highest tool of the kind (used ones only when asked), as its number or its id.
 template <TableFn Table, Kind K, bool Used, bool Id>
 void qHighest(Workspace* w, BasValue* r)
 {
-    const NcTool* t = highestTool(w, Table(w), K, Used);
+    const NcToolTable* table = Table(w);
+    const int32_t number = !table ? 0
+                           : Used ? NcEd_HighestUsedTool(w, table->number, static_cast<int32_t>(K))
+                                  : NcEd_HighestDefinedTool(w, table->number, static_cast<int32_t>(K));
+    const NcTool* t = number ? NcTool_FindTool(table, number) : nullptr;
     Bas_SetLong(r, t ? (Id ? t->id : t->number) : 0);
 }
 

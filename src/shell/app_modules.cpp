@@ -25,6 +25,7 @@
 #include "edit/change/txt_change.h"
 #include "edit/change/chg_rename.h"
 #include "edit/layer/lyr_dialogs.h"
+#include "layers/lyr_commands.h"
 #include "edit/layer/lyr_scale.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/command/edit_spin.h"
@@ -267,6 +268,7 @@ void App_RegisterModuleServices()
     NcTools_Services().padsToVias = [](Workspace* w) { return PadsToPstk_ViasMade(w, 0); };
     Model_Services().buildPadstacksFromPads = PadsToPstk_ViasMade;
     NcTools_Services().rebuildTableMenu = NcTblMenu_Rebuild;
+    NcTools_Services().activateLayer = LyrCmd_ActivateLayer;
     // Tables > NC Tool Tables and Delete NC Tool Table grey while the design has no tool table.
     App_ShellServices().ncToolTableCount = [](Workspace* w) {
         int count = 0;

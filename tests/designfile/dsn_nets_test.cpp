@@ -252,4 +252,21 @@ TEST_F(DsnTest, ParkPositionsAreRecords)
     EXPECT_EQ(read(boardWith("*PARK_POSITIONS\nPARK_POSITION 10 11\n")).result, 0) << "the file ends inside";
 }
 
+// The step-and-repeat order setting and the park positions come back byte for byte.
+TEST_F(DsnTest, StepRepeatOrderAndParkPositionsRoundTripByteForByte)
+{
+    std::string text = save();
+    const size_t at = text.find("EXP_NC_SR 1 1\n");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 14, "EXP_NC_SR 6 0\n");
+    const std::string park = "*PARK_POSITIONS\nPARK_POSITION -5 7\nPARK_POSITION 2147483647 -2147483648\n"
+                             "PARK_POSITION 0 3\nPARK_POSITION 9 9\n*END_PARK_POSITIONS\n";
+    ASSERT_EQ(read(text + park).result, 1);
+    const std::string saved = save();
+    EXPECT_NE(saved.find("EXP_NC_SR 6 0\n"), std::string::npos);
+    EXPECT_NE(saved.find(park), std::string::npos);
+    ASSERT_EQ(read(saved).result, 1);
+    EXPECT_EQ(save(), saved);
+}
+
 } // namespace

@@ -19,10 +19,12 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,7 +80,7 @@ std::string& kicadFolder()
 
 // The drill files of KiCad's demo board in each dialect, with the Gerber X2 drill files beside
 // them; none without KiCad's Python module or the demo board.
-std::vector<DrillCase> kicadCases()
+std::vector<DrillCase> makeKicadCases()
 {
     std::vector<DrillCase> out;
     const char* board = "/usr/share/kicad/demos/video/video.kicad_pcb";
@@ -107,6 +109,13 @@ std::vector<DrillCase> kicadCases()
     return out;
 }
 
+// Process-wide: KiCad writes the files once for every test of the run.
+const std::vector<DrillCase>& kicadCases()
+{
+    static const std::vector<DrillCase> made = makeKicadCases();
+    return made;
+}
+
 std::vector<DrillCase> cases()
 {
     std::vector<DrillCase> out;
@@ -114,7 +123,7 @@ std::vector<DrillCase> cases()
     for (const std::string& file : GerberSuite_List(root).drills) {
         out.push_back({nameOf(file), root + "/" + file, "", ""});
     }
-    for (DrillCase& c : kicadCases())
+    for (const DrillCase& c : kicadCases())
         out.push_back(c);
     return out;
 }
@@ -288,6 +297,142 @@ TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
         EXPECT_EQ(gerberHoles(readText(c.x2)), excellonHoles(original)) << "KiCad's Gerber X2 drill file " << c.x2;
     }
 }
+
+// The drill sort on KiCad's files (metric decimal): the sorted file holds the same hits, tool by
+// tool, in the golden order of tests/data/nc/drill_sort (TRAZEL_GOLDEN_OUT names a folder to write
+// new ones to), gerbv pictures it as it pictures the unsorted file, and the path is reported
+// against the input order.
+struct SortCase {
+    DrillCase file;
+    int scheme; // the dialog's: 0 ScanX, 1 ScanY, 2 Closest
+};
+
+void PrintTo(const SortCase& c, std::ostream* os) { *os << c.file.name << " " << c.scheme; }
+
+// Besides the video board's files, the plated drill files of two more of KiCad's demo boards,
+// written into the same folder.
+std::vector<DrillCase> moreKicadBoards()
+{
+    std::vector<DrillCase> out;
+    if (kicadFolder().empty())
+        return out;
+    const std::string script = Test_SourcePath("/tools/kicad-job.py");
+    for (const char* board : {"pic_programmer", "interf_u"}) {
+        const std::string pcb = std::string("/usr/share/kicad/demos/") + board + "/" + board + ".kicad_pcb";
+        const std::string folder = kicadFolder() + "/" + board;
+        const std::string command = "/usr/bin/python3 '" + script + "' '" + pcb + "' '" + folder +
+                                    "' --excellon metric-decimal > /dev/null 2>&1";
+        const std::string drl = folder + "/" + board + "-PTH.drl";
+        std::error_code ec;
+        if (fs::is_regular_file(pcb, ec) && std::system(command.c_str()) == 0 && fs::is_regular_file(drl, ec))
+            out.push_back({"kicad_" + std::string(board) + "_metric_decimal_PTH", drl, "", ""});
+    }
+    return out;
+}
+
+std::vector<SortCase> sortCases()
+{
+    std::vector<DrillCase> files;
+    for (const DrillCase& c : kicadCases())
+        if (c.name.find("metric_decimal_PTH") != std::string::npos)
+            files.push_back(c);
+    for (const DrillCase& c : moreKicadBoards())
+        files.push_back(c);
+    std::vector<SortCase> out;
+    for (const DrillCase& c : files)
+        for (int scheme : {0, 1, 2})
+            out.push_back({c, scheme});
+    return out;
+}
+
+// The hits of the body in file order as "T1 X..Y..", a coordinate a line leaves out (modal)
+// taken from the line before.
+std::vector<std::string> hitsByTool(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line, tool, x, y;
+    bool body = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!body) {
+            body = line == "%" || line.rfind("M95", 0) == 0;
+            continue;
+        }
+        if (line.rfind("T", 0) == 0)
+            tool = line;
+        else if (!line.empty() && (line[0] == 'X' || line[0] == 'Y')) {
+            const size_t ys = line.find('Y');
+            if (line[0] == 'X')
+                x = line.substr(1, ys == std::string::npos ? std::string::npos : ys - 1);
+            if (ys != std::string::npos)
+                y = line.substr(ys + 1);
+            out.push_back(tool + " X" + x + "Y" + y);
+        }
+    }
+    return out;
+}
+
+double pathLength(const std::vector<std::string>& hits)
+{
+    double length = 0, x0 = 0, y0 = 0;
+    for (const std::string& h : hits) {
+        double x = x0, y = y0;
+        const size_t xs = h.find('X'), ys = h.find('Y');
+        if (xs != std::string::npos)
+            x = std::atof(h.c_str() + xs + 1);
+        if (ys != std::string::npos)
+            y = std::atof(h.c_str() + ys + 1);
+        length += std::hypot(x - x0, y - y0);
+        x0 = x;
+        y0 = y;
+    }
+    return length;
+}
+
+class DrillSort : public testing::TestWithParam<SortCase> {};
+
+TEST_P(DrillSort, SortedFileHoldsTheSameHitsInTheGoldenOrder)
+{
+    const SortCase& c = GetParam();
+    TempDir dir;
+    const std::string plain = dir.file("plain.drl"), sorted = dir.file("sorted.drl"), design = dir.file("board.cam");
+    std::ofstream(dir.file("sort.mac")) << "nc_import_drill_pl@ 0,0,\"" << c.file.path << "\"\nsetsaveasfile@ \"" << design
+                                        << "\"\ndrill_out@ 0,\"" << plain << "\"\ndrill_firstlast@ 0\ndrill_sort_set@ "
+                                        << c.scheme << ",0,0.0500,0\ndrill_sort@ 0,0,0,0\ndrill_out@ 0,\"" << sorted << "\"\n";
+    const std::string program = Test_BinPath("/trazel32");
+    ASSERT_EQ(gerbv::run({program, "-headless", "-M", dir.file("sort.mac")}, dir), 0) << "import, sort, export";
+    const std::vector<std::string> before = hitsByTool(readText(plain)), after = hitsByTool(readText(sorted));
+    ASSERT_FALSE(before.empty());
+    std::multiset<std::string> a(before.begin(), before.end()), b(after.begin(), after.end());
+    EXPECT_TRUE(a == b) << "the sorted file drills the same hits with the same tools";
+    std::string text;
+    for (const std::string& h : after)
+        text += h + "\n";
+    const std::string golden = "drill_sort/" + c.file.name + "_" + std::to_string(c.scheme) + ".txt";
+    if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT"))
+        std::ofstream(std::string(out) + "/" + fs::path(golden).filename().string()) << text;
+    EXPECT_EQ(text, readText(Test_DataPath("/nc/" + golden))) << golden;
+    printf("[drill sort] %s scheme %d: path %.1f in input order, %.1f sorted\n", c.file.name.c_str(), c.scheme,
+           pathLength(before), pathLength(after));
+
+    gerbv::Window w;
+    gerbv::Picture ours, theirs, again;
+    std::string why;
+    ASSERT_TRUE(gerbv::renderBoth(design, plain, dir, &ours, &theirs, &w, &why)) << why;
+    ASSERT_TRUE(gerbv::renderGerbv(sorted, w, dir, dir.file("sorted.png")));
+    ASSERT_TRUE(gerbv::readPicture(dir.file("sorted.png"), &again));
+    EXPECT_TRUE(again.dark == theirs.dark) << "gerbv's picture of the sorted file differs from the unsorted one's";
+}
+
+std::string sortName(const testing::TestParamInfo<SortCase>& info)
+{
+    return info.param.file.name + "_" + std::to_string(info.param.scheme);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kicad, DrillSort, testing::ValuesIn(sortCases()), sortName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DrillSort);
 
 std::string testName(const testing::TestParamInfo<DrillCase>& info) { return info.param.name; }
 

@@ -1,6 +1,7 @@
 // The queries of the design's border, blank and border layers, composites, NC layers and tool
 // tables and the text style's font, run by macros over a small design built here.
 #include "model/cmpst.h"
+#include "model/comp.h"
 #include "model/drc_data.h"
 #include "model/err_store.h"
 #include "model/design_data.h"
@@ -409,11 +410,13 @@ TEST_F(DesignQueryTest, QueryFoundReadsTheWorkspaceFlag)
 
 // Drill counts and hits of a tool: two layers of query table 4 and one of table 5; layer 1 holds a
 // plated path of three points (the third a pair point), a drill slot of two, an element of another
-// tool, and a shared part placed twice adds one plated hit per component; layer 2 a path of two
-// board points and a panel element. The counts take the images of the panel, the hits do not.
+// tool, and a shared part placed by two components adds one plated hit per component; layer 2 a
+// path of two board points and a panel element. Counts take board and panel elements alike and the
+// panel's images; the hit counts and the hits take the mode's elements (board here) without them.
 TEST_F(DesignQueryTest, DrillCountsAndHitsOfATool)
 {
     PnlData_RegisterServices();
+    PnlData_AddModelServices();
     NcToolTable* drills = Nc_NewToolTable(w_, 4);
     Nc_AddTool(drills, 1, 10 * kMil);
     Nc_AddTool(drills, 2, 20 * kMil);
@@ -444,7 +447,8 @@ TEST_F(DesignQueryTest, DrillCountsAndHitsOfATool)
     PartDef* part = Part_Add(Dsn_Of(w_)->partLibs[0], "P1");
     ASSERT_NE(part, nullptr);
     part->type = kPartShared;
-    part->useCount = 2;
+    for (int i = 0; i < 2; ++i)
+        ASSERT_NE(Comp_Create(w_, Comp_DesignList(w_), part, i * kMil, 0, 0.0, 0, nullptr, nullptr), nullptr);
     auto* entry = static_cast<PartNcEntry*>(Mem_Alloc(sizeof(PartNcEntry)));
     *entry = PartNcEntry {one, Node_NewList(), nullptr};
     part->ncFirst = part->ncLast = entry;
@@ -458,12 +462,12 @@ TEST_F(DesignQueryTest, DrillCountsAndHitsOfATool)
     const char* counts = "PRINT lyrdrillcount!; \"/\"; lyrdrillcount_plated!; \"/\"; lyrdrillcount_unplated!; \"/\"; "
                          "drillcount!; \"/\"; dbq_drillcount!; \"/\"; dbq_drillcount_plated!; \"/\"; "
                          "dbq_drillcount_unplated!; \"/\"; drillhitcount!; \"/\"; dbq_drillhitcount!\n";
-    EXPECT_EQ(play(counts).out, "7/5/2/9/9/7/2/7/9|");
+    EXPECT_EQ(play(counts).out, "7/5/2/14/14/12/2/7/9|");
     PanelContext* pnl = Pnl_Create(w_);
     ASSERT_NE(pnl, nullptr);
     for (int i = 0; i < 4; ++i)
         Pnl_AddImage(pnl, i * 1000 * kMil, 0, 0.0);
-    EXPECT_EQ(play(counts).out, "28/20/8/36/36/28/8/7/9|") << "four images: counts four times, hits once";
+    EXPECT_EQ(play(counts).out, "28/20/8/56/56/48/8/7/9|") << "four images: counts four times, hits once";
 
     struct Row {
         int32_t hit;
@@ -474,9 +478,10 @@ TEST_F(DesignQueryTest, DrillCountsAndHitsOfATool)
         {3,  "1/30.000000/1/5",  "1/30.000000/1/5/1"},   // a pair point
         {4,  "1/40.000000/0/1",  "1/40.000000/0/1/1"},   // a drill slot's hit
         {7,  "1/5.000000/1/0",   "1/5.000000/1/0/1"},    // the second placed component's
-        {8,  "0/0.000000/0/-1",  "0/0.000000/0/-1/-1"},  // past layer 1; layer 2 starts after its count (28)
+        // Past layer 1's hits but within its count (28): layer 2 is asked with 8 and has 2 board hits.
+        {8,  "0/0.000000/0/-1",  "0/0.000000/0/-1/-1"},
         {30, "0/0.000000/0/-1",  "1/70.000000/1/0/2"},   // 30 - 28: layer 2's second hit
-        {0,  "0/0.000000/0/-1",  "0/0.000000/0/-1/-1"},
+        {0,  "1/10.000000/1/0",  "1/10.000000/1/0/1"},   // 0 answers the first hit
     };
     for (const Row& row : rows) {
         Mac_SetQueryHit(w_, row.hit);
@@ -489,6 +494,10 @@ TEST_F(DesignQueryTest, DrillCountsAndHitsOfATool)
                   std::string(row.query) + "|")
             << row.hit;
     }
+    Mac_SetQueryHit(w_, 4);
+    EXPECT_EQ(play("PRINT drillhity!; \"/\"; dbq_drillhity!\n").out, "0.000000/0.000000|") << "the slot's hit at y 0";
+    Mac_SetQueryHit(w_, 1);
+    EXPECT_EQ(play("PRINT drillhity!; \"/\"; dbq_drillhity!\n").out, "10.000000/10.000000|");
     Mac_SetQueryHit(w_, 0);
 }
 

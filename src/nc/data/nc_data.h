@@ -129,6 +129,17 @@ struct NcState {
     // and the arc tolerance taken from each draw's aperture.
     int32_t g2ncFixErrors = 0;
     int32_t g2ncUseDataTolerance = 0;
+    // The drill sort's settings as "drill_sort_set@" and "drill_firstlast@" left them (kept over
+    // a reset: they live for the program's run): scheme 0 ScanX, 1 ScanY, 2 Closest; the scan
+    // width; the sorted layer's number; sort between a picked first and last hit. `sortTool` is
+    // the tool the interactive pick leaves for the next "drill_sort@" (0 none).
+    struct DrillSortSettings {
+        int32_t scheme = 0;
+        int32_t width = 635000;
+        int32_t layer = -1;
+        int32_t firstLast = 0;
+        int32_t tool = 0;
+    } drillSort;
     // Add Mill Path's drawing state while that command runs (the NC editor's; kept over a reset),
     // and how it is freed when the workspace goes while the command still runs.
     void* millPathCommand = nullptr;

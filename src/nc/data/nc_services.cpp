@@ -12,6 +12,9 @@ NcServices::NcServices()
       drawToolHighlight(*this, "drawToolHighlight", kSvcRequired, [](Workspace*, int) {}),
       placeInstancePoint(*this, "placeInstancePoint", kSvcRequired, [](const void*, GeomPoint*) {}),
       mapImagePoint(*this, "mapImagePoint", kSvcRequired, [](const Workspace*, const void*, GeomPoint*) {}),
+      panelImageCount(*this, "panelImageCount", kSvcRequired, [](const Workspace*) { return int32_t {0}; }),
+      panelImageAt(*this, "panelImageAt", kSvcRequired, [](const Workspace*, int32_t) -> const void* { return nullptr; }),
+      panelImageLocation(*this, "panelImageLocation", kSvcRequired, [](const void*) { return GeomPoint {0, 0}; }),
       markBox(*this, "markBox", kSvcRequired, [](Workspace*, const NcElement*, Box* box) { *box = kGeomEmptyBox; }),
       drawElement(*this, "drawElement", kSvcRequired, [](Workspace*, const Layer*, const NcElement*, int) {}),
       drilledTextHits(*this, "drilledTextHits", kSvcRequired, [](Workspace*, NcElement*, int32_t) { return false; })

@@ -29,6 +29,12 @@ struct NcServices : SvcTable {
     Service<void(const void* instance, GeomPoint* point)> placeInstancePoint;
     // A point placed by a panel image (a PanelImage) of the workspace's panel.
     Service<void(const Workspace* w, const void* image, GeomPoint* point)> mapImagePoint;
+    // The number of the panel's step images, and the image at an index of their list order (a
+    // PanelImage; null outside 0 to count - 1). No panel: 0 and null.
+    Service<int32_t(const Workspace* w)> panelImageCount;
+    Service<const void*(const Workspace* w, int32_t index)> panelImageAt;
+    // An image's location (IMAGELOC); (0, 0) for null.
+    Service<GeomPoint(const void* image)> panelImageLocation;
     // The drawn box of an optional stop or an operator message at its position (the view's
     // marker size, the message text's drawn extent); the empty box without a view.
     Service<void(Workspace* w, const NcElement* element, Box* box)> markBox;

@@ -170,11 +170,11 @@ int G2Nc_GerberToDrill(Workspace* w, int32_t source, int32_t target, int32_t tab
     LayerList* list = Layer_CurrentList(w);
     Layer* from = list ? Layer_Find(list, source) : nullptr;
     if (!from)
-        return Undo_PopTag();
+        return Undo_PopTag(w);
     Layer* to = Layer_Find(list, target);
     const bool made = !to;
     if (made && !(to = newNcLayer(w, list)))
-        return Undo_PopTag();
+        return Undo_PopTag(w);
     if (!to->ncTable) {
         SList* tables = NcTool_GetTableList(w);
         NcToolTable* table = NcTool_FindTable(tables, tableNumber);
@@ -184,7 +184,7 @@ int G2Nc_GerberToDrill(Workspace* w, int32_t source, int32_t target, int32_t tab
             Layer_SetNcToolTable(w, to, table);
         } else if (made) {
             Layer_Delete(w, list, to);
-            return Undo_PopTag();
+            return Undo_PopTag(w);
         }
     }
     to->type = kLayerTypeNc;
@@ -205,7 +205,7 @@ int G2Nc_GerberToDrill(Workspace* w, int32_t source, int32_t target, int32_t tab
         Node_RefFreeList(w, to->nodeRefs);
     }
     Node_PurgeDeletedInList(w, nodes);
-    return Undo_PopTag();
+    return Undo_PopTag(w);
 }
 
 int G2Nc_SetFixErrors(Workspace* w, int value)

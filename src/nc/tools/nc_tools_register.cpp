@@ -20,6 +20,9 @@ void NcTools_Register()
     NcTblDlg_RegisterCommands();
     NcTblDlg_RegisterListCommands();
     NcEd_RegisterSortOp();
+    NcEd_RegisterSortCommands();
+    NcEd_RegisterParkDialog();
+    NcEd_RegisterViewWithComp();
     NcEd_RegisterSrOrderCommand();
     NcEd_RegisterMillOps();
     NcEd_RegisterMillPathCommand();
@@ -48,6 +51,7 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     DrillSortDlg_Templates(all);
     NcTblDlg_CombineTemplates(all);
     NcEd_SrOrderTemplates(all);
+    NcEd_ParkTemplates(all);
     NcEd_PathEditTemplates(all);
     G2Nc_Templates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;

@@ -3,6 +3,9 @@
 // table (see platform/os/svc_table.h); every entry's comment says what its default does.
 #include "platform/os/svc_table.h"
 
+#include <cstdint>
+
+struct Layer;
 struct Workspace;
 
 struct NcToolsServices : SvcTable {
@@ -15,6 +18,9 @@ struct NcToolsServices : SvcTable {
     // The table entries of the NC editor's menu follow the design's tables (after every NC Tool
     // Table dialog and every table deletion). Default: the menu is left as it is.
     Service<void(Workspace* w)> rebuildTableMenu;
+    // The layer of that number becomes the active layer (the layer commands' activation); the
+    // layer, null when there is none. Default: nothing changes, null.
+    Service<Layer*(Workspace* w, int32_t number)> activateLayer;
 };
 
 NcToolsServices& NcTools_Services();

@@ -322,6 +322,21 @@ void PnlData_AddModelServices()
     Nc_Services().mapImagePoint = [](const Workspace* w, const void* image, GeomPoint* p) {
         Pnl_ImageMapPoint(w, static_cast<const PanelImage*>(image), p);
     };
+    Nc_Services().panelImageCount = [](const Workspace* w) {
+        const PanelContext* panel = Pnl_Of(w);
+        return panel ? panel->images.count : 0;
+    };
+    Nc_Services().panelImageAt = [](const Workspace* w, int32_t index) -> const void* {
+        const PanelContext* panel = Pnl_Of(w);
+        const PanelImage* image = panel && index >= 0 ? panel->images.first : nullptr;
+        for (; image && index > 0; --index)
+            image = image->next;
+        return image;
+    };
+    Nc_Services().panelImageLocation = [](const void* image) {
+        auto* i = static_cast<const PanelImage*>(image);
+        return i ? GeomPoint {i->x, i->y} : GeomPoint {0, 0};
+    };
 }
 
 void PnlData_RegisterServices()

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/app_workspace.h"
-#include "journal/undo_journal.h"
 #include "model/draw_attr.h"
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"
@@ -375,7 +374,6 @@ int Poly_MergeItemList(Workspace*, SList* items)
         return 0;
     }
     const DrawAttr attr{first->layer, first->aperture, first->fill, first->width};
-    Undo_PushTag(0);
     for (Item* it = Item_First(items); it;)
         it = Item_GetKind(it) == kItemPolygon ? Item_RemoveNoUndo(items, it) : it->next;
     SList* fresh = Node_NewList();
@@ -388,6 +386,5 @@ int Poly_MergeItemList(Workspace*, SList* items)
         Item_Append(items, it);
     }
     Item_FreeList(fresh);
-    Undo_PopTag();
     return 1;
 }

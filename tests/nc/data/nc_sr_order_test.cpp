@@ -39,6 +39,35 @@ TEST(NcSrOrder, EachPatternRunsThePanelAsItsPictureShows)
         EXPECT_EQ(order(c.pattern), c.want) << "pattern " << c.pattern;
 }
 
+// A 3 x 2 panel listed out of order; each image named by its column and row.
+std::string order3x2(int32_t pattern)
+{
+    static const char* names[] = {"x1y0", "x2y1", "x0y0", "x1y1", "x2y0", "x0y1"};
+    std::vector<SrImageNode> nodes;
+    for (const char* n : names)
+        nodes.push_back({n, (n[1] - '0') * 2000 * kSrMil, (n[3] - '0') * 1500 * kSrMil});
+    std::string out;
+    for (const SrImageNode& n : NcEd_OrderSrNodes(nodes, pattern))
+        out += std::string(out.empty() ? "" : " ") + static_cast<const char*>(n.image);
+    return out;
+}
+
+TEST(NcSrOrder, EachPatternRunsAThreeByTwoPanelInItsSequence)
+{
+    const char* want[] = {
+        "x0y1 x0y0 x1y1 x1y0 x2y1 x2y0", // columns left to right, each from the top
+        "x0y0 x0y1 x1y0 x1y1 x2y0 x2y1", // each from the bottom
+        "x2y1 x2y0 x1y1 x1y0 x0y1 x0y0", // columns right to left
+        "x2y0 x2y1 x1y0 x1y1 x0y0 x0y1",
+        "x0y1 x1y1 x2y1 x0y0 x1y0 x2y0", // rows from the top, each left to right
+        "x2y1 x1y1 x0y1 x2y0 x1y0 x0y0",
+        "x0y0 x1y0 x2y0 x0y1 x1y1 x2y1", // rows from the bottom
+        "x2y0 x1y0 x0y0 x2y1 x1y1 x0y1",
+    };
+    for (int32_t p = 0; p < 8; ++p)
+        EXPECT_EQ(order3x2(p), want[p]) << "pattern " << p;
+}
+
 TEST(NcSrOrder, ImagesLessThanAMilApartShareAColumn)
 {
     EXPECT_TRUE(NcEd_SameBand(0, 10000));

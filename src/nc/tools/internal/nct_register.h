@@ -12,6 +12,13 @@ void MillTabDlg_RegisterOps();
 void NcTblDlg_RegisterCommands();
 void NcTblDlg_RegisterListCommands();
 void NcEd_RegisterSortOp();
+// Sort Drill Hits, Sort Mill Paths and the drill sort's operations.
+void NcEd_RegisterSortCommands();
+// Set Park Locations (MACHINE_PARK_DLG) and its template.
+void NcEd_RegisterParkDialog();
+// View > With Compensation.
+void NcEd_RegisterViewWithComp();
+void NcEd_ParkTemplates(std::vector<const UiDlgTemplate*>& out);
 void NcEd_RegisterSrOrderCommand();
 void NcEd_RegisterMillPathCommand();
 void G2Nc_RegisterOps();
