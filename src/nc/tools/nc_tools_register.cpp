@@ -4,6 +4,7 @@
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_state.h"
 #include "nc/tools/internal/nct_register.h"
+#include "nc/tools/nc_analysis.h"
 #include "nc/tools/nc_mill_ana.h"
 #include "nc/tools/nc_path_edit.h"
 #include "nc/tools/nc_mill_tab_cmd.h"
@@ -22,6 +23,8 @@ void NcTools_Register()
     NcEd_RegisterSortOp();
     NcEd_RegisterSrOrderCommand();
     NcEd_RegisterMillOps();
+    NcAna_RegisterDrillCommand();
+    NcAna_RegisterMillCommand();
     NcEd_RegisterMillPathCommand();
     NcEd_RegisterVertexCommands();
     NcEd_RegisterPathEditCommands();
@@ -46,5 +49,7 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     NcTblDlg_CombineTemplates(all);
     NcEd_SrOrderTemplates(all);
     NcEd_PathEditTemplates(all);
+    NcAna_DrillTemplates(all);
+    NcAna_MillTemplates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
 }

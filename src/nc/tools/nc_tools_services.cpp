@@ -2,7 +2,8 @@
 
 NcToolsServices::NcToolsServices()
     : SvcTable("nc/tools"), padsToVias(*this, "padsToVias", kSvcRequired, [](Workspace*) { return 0; }),
-      rebuildTableMenu(*this, "rebuildTableMenu", kSvcRequired, [](Workspace*) {})
+      rebuildTableMenu(*this, "rebuildTableMenu", kSvcRequired, [](Workspace*) {}),
+      openErrorPanel(*this, "openErrorPanel", kSvcRequired, [](Workspace*, int) {})
 {
 }
 

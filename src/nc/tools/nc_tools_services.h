@@ -15,6 +15,9 @@ struct NcToolsServices : SvcTable {
     // The table entries of the NC editor's menu follow the design's tables (after every NC Tool
     // Table dialog and every table deletion). Default: the menu is left as it is.
     Service<void(Workspace* w)> rebuildTableMenu;
+    // The Error Control Panel opens on a result kind (5 drill errors, 6 mill errors) after a
+    // drill or mill analysis. Default: no panel opens.
+    Service<void(Workspace* w, int kind)> openErrorPanel;
 };
 
 NcToolsServices& NcTools_Services();
