@@ -7,6 +7,7 @@
 #include "nc/tools/nc_analysis.h"
 #include "nc/tools/nc_mill_ana.h"
 #include "nc/tools/nc_path_edit.h"
+#include "nc/tools/nc_seg_arcs.h"
 #include "nc/tools/nc_mill_tab_cmd.h"
 #include "nc/tools/nc_slot_text.h"
 #include "nc/tools/nc_tools.h"
@@ -25,6 +26,7 @@ void NcTools_Register()
     NcEd_RegisterMillOps();
     NcAna_RegisterDrillCommand();
     NcAna_RegisterMillCommand();
+    NcEd_RegisterSegmentsToArcs();
     NcEd_RegisterMillPathCommand();
     NcEd_RegisterVertexCommands();
     NcEd_RegisterPathEditCommands();
