@@ -19,6 +19,7 @@
 #include "nc/data/nc_mill_tab.h"
 #include "nc/data/nc_points.h"
 #include "nc/data/nc_regen.h"
+#include "nc/tools/internal/nc_path_edit_state.h"
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/nc_analysis.h"
 #include "nc/tools/nc_mill_ana.h"
@@ -33,14 +34,8 @@ constexpr const char* kWarningKey = "NC_Mill_Analysis_Fix_Warning";
 PickFilter* millPathFilter(Workspace* w, Layer* layer)
 {
     PickFilter* f = Filt_New(w);
-    if (!f)
-        return nullptr;
-    Filt_SetAllLayers(w, f, 0);
-    Filt_SetLayer(f, layer, 1);
-    Filt_SetAllKinds(w, f, 0);
-    Filt_SetMillKinds(w, f, 1);
-    Filt_SetKind(w, f, 47, 0);
-    Filt_SetKind(w, f, 48, 0);
+    if (f)
+        NcEd_FilterMillPaths(w, f, layer);
     return f;
 }
 
@@ -101,16 +96,6 @@ void fixWarning(Workspace* w)
         Pref_WriteString("Show Messages", kWarningKey, "NO");
 }
 
-void freePoints(SList* list)
-{
-    for (NcPoint* p = list ? static_cast<NcPoint*>(list->head) : nullptr; p;) {
-        NcPoint* next = p->next;
-        Nc_FreePoint(p);
-        p = next;
-    }
-    Node_FreeListHeader(list);
-}
-
 } // namespace
 
 NcElement* NcAna_FindMillPathAtBox(Workspace* w, Layer* layer, const ErrBox& box)
@@ -156,7 +141,7 @@ int NcEd_RemoveTabsAtErrors(Workspace* w, Layer* layer, NcElement* path)
             ++removed;
         p = next;
     }
-    freePoints(comp);
+    NcEd_FreeLooseList(comp);
     return removed;
 }
 

@@ -186,16 +186,6 @@ int NcEd_ConvertSelectionToArcs(Workspace* w, SelList* selection, int type)
 
 namespace {
 
-// The filter of the command: mill paths (pick kind 46) of the active layer.
-void targetFilter(Workspace* w, PickFilter* f, Layer* active)
-{
-    Filt_SetAllKinds(w, f, 0);
-    Filt_SetKind(w, f, 46, 1);
-    Filt_SetAllLayers(w, f, 0);
-    Filt_SetLayer(f, active, 1);
-    Filt_ResetIterator(w, f);
-}
-
 void endCommand(Workspace* w, NcPathEditRecord* r)
 {
     NcEd_EndSelecting(w, &r->select);
@@ -212,7 +202,7 @@ void start(Workspace* w, NcPathEditRecord* r)
 {
     if (!NcEd_BeginFilteredCommand(w, r))
         return;
-    targetFilter(w, r->filter, NcEd_ActiveLayer(w));
+    NcEd_FilterMillPaths(w, r->filter, NcEd_ActiveLayer(w));
     NcEd_EnterNominalView(w, Msg_GetText(kMsg, 2));
     r->savedSnap = Snap_IsObjectSnapOn(w);
     Snap_SetObjectSnap(w, 1);
@@ -249,7 +239,7 @@ void segmentsToArcsCommand(Workspace* w, int32_t x, int32_t y, int32_t event, co
     if (event == kCmdEventResume) {
         if (!active || active->number != r->suspendedLayer) {
             NcEd_DropSelection(w);
-            targetFilter(w, r->filter, active);
+            NcEd_FilterMillPaths(w, r->filter, active);
         }
         return;
     }

@@ -6,6 +6,7 @@
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_analysis.h"
 #include "nc/tools/nc_mill_ana.h"
+#include "nc/tools/nc_offset_path.h"
 #include "nc/tools/nc_path_edit.h"
 #include "nc/tools/nc_seg_arcs.h"
 #include "nc/tools/nc_mill_tab_cmd.h"
@@ -27,6 +28,8 @@ void NcTools_Register()
     NcAna_RegisterDrillCommand();
     NcAna_RegisterMillCommand();
     NcEd_RegisterSegmentsToArcs();
+    NcEd_RegisterOffsetOps();
+    NcEd_RegisterOffsetCommand();
     NcEd_RegisterMillPathCommand();
     NcEd_RegisterVertexCommands();
     NcEd_RegisterPathEditCommands();
@@ -53,5 +56,6 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     NcEd_PathEditTemplates(all);
     NcAna_DrillTemplates(all);
     NcAna_MillTemplates(all);
+    NcEd_OffsetTemplates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
 }
