@@ -109,6 +109,10 @@ UiResult offsetProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
     } else if (id == kAsk || id == kUseParams) {
         Ui_CheckRadioButton(d, kAsk, kUseParams, id);
         enableGroups(d);
+    } else if (id == kAssigned || id == kToolRadius) {
+        Ui_CheckRadioButton(d, kAssigned, kToolRadius, id);
+    } else if (id >= kAssignedSide && id <= kRight) {
+        Ui_CheckRadioButton(d, kAssignedSide, kRight, id);
     } else if (id == kOk || id == kIdOk) {
         s.individually = Ui_IsDlgButtonChecked(d, kIndividually) ? 1 : 0;
         s.useParameters = Ui_IsDlgButtonChecked(d, kUseParams) ? 1 : 0;

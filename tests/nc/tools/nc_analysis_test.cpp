@@ -15,6 +15,7 @@
 #include "nc/tools/nc_analysis.h"
 #include "nc/tools/nc_mill_ana.h"
 #include "nc/tools/nc_tools_services.h"
+#include "dialogs/dlg_msgbox.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -302,12 +303,23 @@ TEST_F(NcAnalysisTest, TheFixNoteIsShownOnlyForTheValueYes)
     const AnalysisResult r = results(kErrKindMillErrors).front();
     w_->interactive = 1;
     Pref_WriteString("Show Messages", "NC_Mill_Analysis_Fix_Warning", "yes");
-    const int answer = UiResponder_AnswerDialog("*");
+    UiResponder_AnswerDialog("OwnMessageBox");
     NcAna_RepairMillError(w_, layer_, r.fixObject, r.box);
     EXPECT_EQ(UiResponder_Pending(), 1) << "no note for \"yes\"";
     UiResponder_Clear();
-    (void)answer;
     w_->interactive = 0;
+}
+
+TEST_F(NcAnalysisTest, CheckMillWithoutFindingsOpensNoPanel)
+{
+    NcElement* e = uTurn(layer_, 0);
+    e->values.compSide = 2; // turning away from the right side: no imploded arc
+    const int answer = UiResponder_AnswerDialog("NC_MILL_ANALYSIS");
+    UiResponder_Press(answer, 1010);
+    UiResponder_Press(answer, kMillOk);
+    NcAna_OpenMillAnalysis(w_);
+    EXPECT_NE(lastBox().find("] 0 mill path errors found"), std::string::npos) << lastBox();
+    EXPECT_EQ(g_panelOpened, -1);
 }
 
 } // namespace

@@ -123,4 +123,32 @@ TEST_F(NcOffsetPathTest, AMacroReplayOffsetsByTheKeptDistance)
     EXPECT_EQ(now[0]->values.compSide, 0);
 }
 
+// The first dialog: all paths issue the offset of the whole layer and end; paths one by one with
+// the parameters issue the parameters and go on picking.
+TEST_F(NcOffsetPathTest, TheDialogIssuesTheOperationOfItsChoice)
+{
+    w_->drawAttr->layer = layer_;
+    w_->interactive = 1;
+    int answer = UiResponder_AnswerDialog("OFFSET_MILL_PATH");
+    UiResponder_Press(answer, 1002); // All Mill Paths on Active Layer
+    UiResponder_Press(answer, 1006); // Use Tool Radius
+    UiResponder_Press(answer, 1009); // Right
+    UiResponder_Press(answer, 1011);
+    Cmd_Start(w_, 1230);
+    EXPECT_EQ(opsNumbered(10859), (std::vector<std::string> {"10859 0 2 0 0 0"}));
+    EXPECT_EQ(w_->command->done, 1);
+    answer = UiResponder_AnswerDialog("OFFSET_MILL_PATH");
+    UiResponder_Press(answer, 1001); // one by one
+    UiResponder_Press(answer, 1004); // by the parameters
+    UiResponder_Press(answer, 1005); // the assigned compensation
+    UiResponder_Press(answer, 1007); // its side
+    UiResponder_Press(answer, 1011);
+    Cmd_Start(w_, 1230);
+    EXPECT_EQ(opsNumbered(10860), (std::vector<std::string> {"10860 1 1 0 0 0"}));
+    EXPECT_EQ(w_->command->done, 0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w_->command->done, 1);
+    w_->interactive = 0;
+}
+
 } // namespace

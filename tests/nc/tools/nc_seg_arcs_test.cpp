@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ws_settings.h"
+#include "dispatch/cmd_command.h"
 #include "display/input/pick.h"
 #include "model/sel_item.h"
 #include "nc/tools/nc_seg_arcs.h"
@@ -113,6 +114,26 @@ TEST_F(NcSegArcsTest, ShortRunsChangeNothingAndLeaveTheDesignUnmodified)
     EXPECT_EQ(NcEd_ConvertSelectionToArcs(w_, list, 0), 1);
     EXPECT_NE(App_IsModified(w_, 0), 0);
     Sel_FreeList(list);
+    freeSelections();
+}
+
+// On a layer that is not an NC layer every event but suspend and resume warns; End still ends.
+TEST_F(NcSegArcsTest, TheCommandWarnsOffAnNcLayerAndEndsOnEnd)
+{
+    Layer* other = Layer_GetOrCreate(w_->layers, 1);
+    w_->drawAttr->layer = other;
+    Cmd_Start(w_, 1278);
+    EXPECT_EQ(w_->command->done, 0);
+    UiResponder_Clear();
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    EXPECT_TRUE(UiResponder_Boxes().empty()) << "no warning for suspend and resume";
+    Cmd_SendEvent(w_, 10, 10, kCmdEventPoint);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("Make an NC layer active"), std::string::npos) << UiResponder_Boxes()[0];
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w_->command->done, 1);
+    w_->drawAttr->layer = layer_;
     freeSelections();
 }
 
