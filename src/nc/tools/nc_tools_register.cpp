@@ -9,6 +9,7 @@
 #include "nc/tools/nc_offset_path.h"
 #include "nc/tools/nc_path_edit.h"
 #include "nc/tools/nc_seg_arcs.h"
+#include "nc/tools/nc_segregate.h"
 #include "nc/tools/nc_mill_tab_cmd.h"
 #include "nc/tools/nc_slot_text.h"
 #include "nc/tools/nc_tools.h"
@@ -30,6 +31,7 @@ void NcTools_Register()
     NcEd_RegisterSegmentsToArcs();
     NcEd_RegisterOffsetOps();
     NcEd_RegisterOffsetCommand();
+    NcEd_RegisterSegregateOp();
     NcEd_RegisterMillPathCommand();
     NcEd_RegisterVertexCommands();
     NcEd_RegisterPathEditCommands();
