@@ -123,6 +123,17 @@ TEST_F(NcOffsetPathTest, AMacroReplayOffsetsByTheKeptDistance)
     EXPECT_EQ(now[0]->values.compSide, 0);
 }
 
+// The parameters' operation keeps a direction of 0 to 2 only; any other means the assigned side.
+TEST_F(NcOffsetPathTest, TheParametersOperationKeepsKnownDirections)
+{
+    for (int32_t direction : {2, 3, -1}) {
+        EXPECT_EQ(Cmd_RunOp(w_, 10860, 1, 0, direction, 0, 0, nullptr), 1);
+        EXPECT_EQ(NcEd_OffsetSettings().direction, direction == 2 ? 2 : 0) << direction;
+        EXPECT_EQ(NcEd_OffsetSettings().useParameters, 1);
+        EXPECT_EQ(NcEd_OffsetSettings().assigned, 0);
+    }
+}
+
 // The first dialog: all paths issue the offset of the whole layer and end; paths one by one with
 // the parameters issue the parameters and go on picking.
 TEST_F(NcOffsetPathTest, TheDialogIssuesTheOperationOfItsChoice)
