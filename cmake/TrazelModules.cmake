@@ -87,7 +87,7 @@ set(TRAZEL_PREFIXES
   "gerber|Barco Cont Contour Ctr DrlExp Gbr GbrFile GbrGuess GbrNames Gx Hpgl Imp Plot ZedeZivi"
   "script|Bas Dbg FKey Mac Script"
   "edit|AFill Add AddComp AddPart AddSym AddTools AddVia AddWire Arcs BridgeRun Chg Edit Explode Join Lyr Marker Org SnapPad TextCmd Trim Txt"
-  "nc/tools|DrillAssignTblDlg DrillCreate DrillCreateDlg DrillSortDlg G2Nc MillTabDlg NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"
+  "nc/tools|DrillAssignTblDlg DrillCreate DrillCreateDlg DrillSortDlg G2Nc MillTabDlg NcAna NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"
   "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
   "drc|DrcMake DrcNav DrcOps DrcRpt DrcRules ErrPanel"

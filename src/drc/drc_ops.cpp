@@ -290,6 +290,12 @@ void DrcOps_Register()
         });
     for (const Field& f : kFields)
         Cmd_RegisterOp(f.op, opField);
+    // "delete_error_list@" (kind, layer number or -1 for every layer): the results go, whatever
+    // was there; the statement succeeds.
+    Cmd_RegisterOp(10890, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        Err_DeleteErrorListOp(w, c.a[0], c.a[1]);
+        return 1;
+    });
     Cmd_RegisterOp(11141, opPassName);
     for (int32_t op = 11149; op <= 11154; ++op)
         Cmd_RegisterOp(op, opSlot);

@@ -105,6 +105,7 @@
 #include "nc/files/drl_txt.h"
 #include "nc/files/nc_import_ops.h"
 #include "nc/nc_sym_drill.h"
+#include "nc/tools/nc_analysis.h"
 #include "nc/tools/nc_tools.h"
 #include "nc/tools/nc_tools_services.h"
 #include "shell/app_nc_table_menu.h"
@@ -269,6 +270,8 @@ void App_RegisterModuleServices()
     Model_Services().buildPadstacksFromPads = PadsToPstk_ViasMade;
     NcTools_Services().rebuildTableMenu = NcTblMenu_Rebuild;
     NcTools_Services().activateLayer = LyrCmd_ActivateLayer;
+    NcTools_Services().openErrorPanel = [](Workspace* w, int kind) { ErrPanel_OpenWindow(w, kind); };
+    ErrPanel_RegisterRepair(kErrKindMillErrors, NcAna_RepairMillErrorResult);
     // Tables > NC Tool Tables and Delete NC Tool Table grey while the design has no tool table.
     App_ShellServices().ncToolTableCount = [](Workspace* w) {
         int count = 0;

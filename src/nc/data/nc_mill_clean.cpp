@@ -665,7 +665,13 @@ bool NcEd_TrimMillPathForTool(Workspace* w, Layer* layer, NcElement* path)
 {
     if (!path || path->type != kNcMillPath || !path->values.compSide || !layer)
         return false;
-    int32_t d = NcEd_GetLayerCompOffset(w, layer, path);
+    return NcEd_TrimMillPathByOffset(w, layer, path, NcEd_GetLayerCompOffset(w, layer, path));
+}
+
+bool NcEd_TrimMillPathByOffset(Workspace* w, Layer* layer, NcElement* path, int32_t d)
+{
+    if (!path || path->type != kNcMillPath || !path->values.compSide || !layer)
+        return false;
     if (!NcEd_OffsetOutAndBack(w, layer, path, d))
         return false;
     NcEd_RoundPointList(w, path->points);

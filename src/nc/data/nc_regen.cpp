@@ -491,6 +491,12 @@ void NcEd_BuildOutputList(Workspace* w, NcElement* path, int32_t offset)
     appendTo(w, out, result);
 }
 
+int32_t NcEd_OutputStep(const Workspace* w)
+{
+    const OutRes res = outputResolution(w);
+    return static_cast<int32_t>(std::ceil(res.unit / res.scale));
+}
+
 void NcEd_RoundPointList(Workspace* w, SList* points)
 {
     OutRes res = outputResolution(w);

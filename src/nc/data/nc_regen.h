@@ -66,6 +66,8 @@ PEGeom Nc_PointsToPELine(const NcPoint* first, const NcPoint* last);
 bool NcEd_PEGeomToPoints(Workspace* w, SList* points, PEGeom geom, int32_t r);
 // Rebuilds the path's output list from its compensated list.
 void NcEd_BuildOutputList(Workspace* w, NcElement* path, int32_t offset);
+// The step of the NC mill output resolution in internal units (rounded up).
+int32_t NcEd_OutputStep(const Workspace* w);
 // Rounds every position to the NC mill output resolution (arcs re-checked afterwards).
 void NcEd_RoundPointList(Workspace* w, SList* points);
 void NcEd_RoundElementNominals(Workspace* w, SList* elements);
@@ -114,6 +116,8 @@ void NcEd_CleanAllMillPaths(Workspace* w); // after a design load: r = 1 mil
 // rounded away); false when either offset fails (the list is then left as it was).
 bool NcEd_OffsetOutAndBack(Workspace* w, Layer* layer, NcElement* path, int32_t offset);
 bool NcEd_TrimMillPathForTool(Workspace* w, Layer* layer, NcElement* path);
+// The same trim by a signed offset of the caller's (the tool's compensation offset above).
+bool NcEd_TrimMillPathByOffset(Workspace* w, Layer* layer, NcElement* path, int32_t offset);
 
 // ---- Outlines and lengths -------------------------------------------------------------------
 

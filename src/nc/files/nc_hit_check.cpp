@@ -140,6 +140,9 @@ NcHitResult NcHit_Check(Workspace* w, Layer* layer, const NcHitCheck& check)
         }
     };
 
+    // A pair of drill-path hits is one finding: once a hit's comparisons ran to their end, a later
+    // hit does not record the pair again.
+    std::vector<bool> compared(points.size(), false);
     for (size_t i = 0; i < points.size(); ++i) {
         // A stop signal ends the check as Cancel would: the hits not yet checked stay as they are.
         if ((i & 4095) == 0 && Os_StopSignal())
@@ -158,7 +161,7 @@ NcHitResult NcHit_Check(Workspace* w, Layer* layer, const NcHitCheck& check)
                 const size_t* members = liveMembers(it->second, points, &count);
                 for (size_t m = 0; m < count; ++m) {
                     const size_t j = members[m];
-                    if (j == i || points[j].gone)
+                    if (j == i || points[j].gone || (j < i && compared[j]))
                         continue;
                     Candidate& q = points[j];
                     const double d = std::hypot(double(p.x) - q.x, double(p.y) - q.y);
@@ -200,6 +203,7 @@ NcHitResult NcHit_Check(Workspace* w, Layer* layer, const NcHitCheck& check)
                     }
                 }
             }
+        compared[i] = !done;
     }
     return result;
 }

@@ -38,18 +38,6 @@ struct Run {
     int found = 0;
 };
 
-void freePoints(SList* list)
-{
-    if (!list)
-        return;
-    for (NcPoint* p = static_cast<NcPoint*>(list->head); p;) {
-        NcPoint* next = p->next;
-        Nc_FreePoint(p);
-        p = next;
-    }
-    Node_FreeListHeader(list);
-}
-
 // One error: recorded (a merge into a live record already there shows nothing), then shown.
 void report(Run& r, GeomPoint at, int32_t half, int ordinal, int32_t type)
 {
@@ -92,7 +80,7 @@ SList* freshCompensation(Run& r)
 {
     SList* list = Node_NewList();
     if (!NcEd_CompensateMillPath(r.w, r.path, list, r.check.offset)) {
-        freePoints(list);
+        NcEd_FreeLooseList(list);
         return nullptr;
     }
     return list;
@@ -108,7 +96,7 @@ int checkImplodedPath(Run& r)
         for (const Vertex* v = Vtx_First(crossings); v; v = Vtx_Next(v))
             report(r, GeomPoint{v->x, v->y}, r.check.toolSize, ++n, kNcMillImplodedPath);
         Vtx_FreeList(crossings, 1);
-        freePoints(comp);
+        NcEd_FreeLooseList(comp);
     }
     Undo_PopTag(r.w);
     return n;
@@ -131,7 +119,7 @@ int checkTabs(Run& r)
             if (Nc_TabError(nominal, p, comp, size, d, &at))
                 report(r, at, size, ++n, kNcMillTabError);
         }
-        freePoints(comp);
+        NcEd_FreeLooseList(comp);
     }
     Undo_PopTag(r.w);
     return n;
@@ -167,6 +155,18 @@ uint8_t analyseOp(Workspace* w, const CmdOpCall& call)
 }
 
 } // namespace
+
+void NcEd_FreeLooseList(SList* list)
+{
+    if (!list)
+        return;
+    for (NcPoint* p = static_cast<NcPoint*>(list->head); p;) {
+        NcPoint* next = p->next;
+        Nc_FreePoint(p);
+        p = next;
+    }
+    Node_FreeListHeader(list);
+}
 
 int32_t NcEd_NextMillErrorGroup(Workspace* w, const Layer* layer)
 {

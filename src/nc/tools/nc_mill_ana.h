@@ -12,6 +12,7 @@
 
 struct Layer;
 struct NcElement;
+struct SList;
 struct Workspace;
 
 enum NcMillErrorType : int32_t { kNcMillImplodedArc = 0, kNcMillImplodedPath = 1, kNcMillTabError = 2 };
@@ -41,6 +42,8 @@ int NcEd_CheckMillPathAll(Workspace* w, Layer* layer, NcElement* path, int32_t t
                            int32_t offset);
 // The chosen checks with the path's own tool size, side and offset, recording without showing.
 int NcEd_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool arcs, bool pathCheck, bool tabs);
+// Frees a point list made outside the journal (a compensation built for a check) with its header.
+void NcEd_FreeLooseList(SList* list);
 // The next group number of the layer in the store's current kind.
 int32_t NcEd_NextMillErrorGroup(Workspace* w, const Layer* layer);
 

@@ -10,6 +10,7 @@
 #include "dispatch/cmd_command.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
+#include "display/input/filt_filter.h"
 #include "display/input/pick.h"
 #include "display/input/sel_current.h"
 #include "display/input/sel_list.h"
@@ -222,6 +223,17 @@ bool NcEd_BeginFilteredCommand(Workspace* w, NcPathEditRecord* r)
         return true;
     w->command->done = 1;
     return false;
+}
+
+void NcEd_FilterMillPaths(Workspace* w, PickFilter* f, Layer* layer)
+{
+    Filt_SetAllLayers(w, f, 0);
+    Filt_SetLayer(f, layer, 1);
+    Filt_SetAllKinds(w, f, 0);
+    Filt_SetMillKinds(w, f, 1);
+    Filt_SetKind(w, f, 47, 0);
+    Filt_SetKind(w, f, 48, 0);
+    Filt_ResetIterator(w, f);
 }
 
 bool NcEd_ElementInLayer(const Layer* layer, const NcElement* element)

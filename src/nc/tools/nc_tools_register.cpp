@@ -4,8 +4,12 @@
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_state.h"
 #include "nc/tools/internal/nct_register.h"
+#include "nc/tools/nc_analysis.h"
 #include "nc/tools/nc_mill_ana.h"
+#include "nc/tools/nc_offset_path.h"
 #include "nc/tools/nc_path_edit.h"
+#include "nc/tools/nc_seg_arcs.h"
+#include "nc/tools/nc_segregate.h"
 #include "nc/tools/nc_mill_tab_cmd.h"
 #include "nc/tools/nc_slot_text.h"
 #include "nc/tools/nc_tools.h"
@@ -25,6 +29,12 @@ void NcTools_Register()
     NcEd_RegisterViewWithComp();
     NcEd_RegisterSrOrderCommand();
     NcEd_RegisterMillOps();
+    NcAna_RegisterDrillCommand();
+    NcAna_RegisterMillCommand();
+    NcEd_RegisterSegmentsToArcs();
+    NcEd_RegisterOffsetOps();
+    NcEd_RegisterOffsetCommand();
+    NcEd_RegisterSegregateOp();
     NcEd_RegisterMillPathCommand();
     NcEd_RegisterVertexCommands();
     NcEd_RegisterPathEditCommands();
@@ -54,5 +64,8 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     NcEd_ParkTemplates(all);
     NcEd_PathEditTemplates(all);
     G2Nc_Templates(all);
+    NcAna_DrillTemplates(all);
+    NcAna_MillTemplates(all);
+    NcEd_OffsetTemplates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
 }

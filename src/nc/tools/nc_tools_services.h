@@ -21,6 +21,9 @@ struct NcToolsServices : SvcTable {
     // The layer of that number becomes the active layer (the layer commands' activation); the
     // layer, null when there is none. Default: nothing changes, null.
     Service<Layer*(Workspace* w, int32_t number)> activateLayer;
+    // The Error Control Panel opens on a result kind (5 drill errors, 6 mill errors) after a
+    // drill or mill analysis. Default: no panel opens.
+    Service<void(Workspace* w, int kind)> openErrorPanel;
 };
 
 NcToolsServices& NcTools_Services();

@@ -204,7 +204,7 @@ TEST_F(NcHitCheckTest, NeighboursThatDoNotTouchAreNoError)
     check.coincident = check.redundant = 1;
     EXPECT_TRUE(NcHit_Check(w_, layer_, check).errors.empty());
     check.clearance = Inch(0.01);
-    EXPECT_EQ(NcHit_Check(w_, layer_, check).errors.size(), 2u); // each hit finds the other
+    EXPECT_EQ(NcHit_Check(w_, layer_, check).errors.size(), 1u); // one finding for the pair, not one per hit
 }
 
 TEST_F(NcHitCheckTest, RedundantHitOnTwoPathsIsDeletedOnce)
@@ -226,7 +226,7 @@ TEST_F(NcHitCheckTest, CoincidentSmallerToolIsDeletedWithTheFlag)
     NcElement* large = path(Inch(0.04), {{Inch(1), Inch(1)}});
     NcHitCheck check;
     check.coincident = 1;
-    EXPECT_EQ(NcHit_Check(w_, layer_, check).errors.size(), 2u);
+    EXPECT_EQ(NcHit_Check(w_, layer_, check).errors.size(), 1u) << "one finding for the pair";
     check.deleteSmaller = 1;
     const NcHitResult r = NcHit_Check(w_, layer_, check);
     EXPECT_EQ(r.deleted, 1);
@@ -245,7 +245,7 @@ TEST_F(NcHitCheckTest, AnalysisOperationsUseTheProgramsDeleteOptions)
     NcElement* large = path(Inch(0.04), {{Inch(1), Inch(1)}});
     EXPECT_EQ(Cmd_RunOp(w_, 10969, 1, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(Cmd_RunOp(w_, 10884, layer_->number, 0, 1, 1, 0, nullptr), 1);
-    EXPECT_EQ(NcHit_Program().errors, 2);
+    EXPECT_EQ(NcHit_Program().errors, 1);
     EXPECT_EQ(NcHit_Program().deleted, 0) << "the smaller tool's hit is kept with its option off";
     EXPECT_EQ(Cmd_RunOp(w_, 10969, 1, 1, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(Cmd_RunOp(w_, 10884, layer_->number, 0, 1, 1, 0, nullptr), 1);

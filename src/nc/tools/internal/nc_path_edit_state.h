@@ -30,6 +30,9 @@ NcPathEditRecord* NcEd_PathEditRecord(Workspace* w);
 // The start of a picking command: a new pick filter in the record (the old one freed); false,
 // with the command finished, when none could be had.
 bool NcEd_BeginFilteredCommand(Workspace* w, NcPathEditRecord* r);
+// The filter picks mill paths (pick kind 46; not slots or circles) of that layer only, from the
+// start of its iteration.
+void NcEd_FilterMillPaths(Workspace* w, PickFilter* f, Layer* layer);
 // Whether the element is still in the layer's list.
 bool NcEd_ElementInLayer(const Layer* layer, const NcElement* element);
 // The view's NC selection switches to their defaults (drill and mill on, every NC kind on, the

@@ -1,0 +1,15 @@
+#pragma once
+// Moving drill hits between NC layers by tool and plating ("nc_segregate_drills@").
+#include <cstdint>
+
+struct Workspace;
+
+// Operation 11092: every drill element of the tool on the source layer whose kind fits the
+// selection (0 plated and unplated, 1 plated drill paths only, 2 unplated: unplated drill paths,
+// drilled texts, drill slots and drill circles) moves, as a copy with the target tool number
+// inserted sorted, to the target layer; the source layer's mill elements whose pilot holes or
+// perforations that tool drills are cleared and regenerated. Journaled. 0 (nothing changed) when
+// either layer is missing or the target is not an NC layer.
+int NcEd_SegregateDrills(Workspace* w, int32_t source, int32_t tool, int32_t target, int32_t targetTool,
+                         int32_t selection);
+void NcEd_RegisterSegregateOp();
