@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -160,6 +161,16 @@ TEST(AreaSplit, PiecesOfAnEdgeJoinEndToEnd)
         }
     }
     EXPECT_EQ(pieces, 7u);
+}
+
+// Chord corners are rounded as std::lround rounds: halves away from zero on both sides, the
+// doubles just short of a half down, whole numbers and the ends of the coordinate range kept.
+TEST(AreaSplit, ChordCornersRoundAsLround)
+{
+    const double cases[] = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                            1e9 + 0.5, -1e9 - 0.5, 1e9 + 0.4999999, -1e9 - 0.4999999, 2147483647.0, -2147483648.0,
+                            2147483646.5, -2147483647.5, 123456.75, -123456.25, 7.0, -7.0};
+    for (const double x : cases) EXPECT_EQ(sasarea::RoundHalfAway(x), std::lround(x)) << x;
 }
 
 } // namespace

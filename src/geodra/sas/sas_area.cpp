@@ -8,6 +8,7 @@
 #include "geodra/sas/sas_area.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <numeric>
@@ -58,6 +59,12 @@ double Sweep(const SYS_Point& p, const SYS_Point& q, const SYS_Point& c, int sen
     while (d <= 0) d += kTwoPi;
     while (d > kTwoPi) d -= kTwoPi;
     return d;
+}
+
+// The point at angle a on the circle about c of radius r, rounded: every chord corner is made so.
+SYS_Point OnCircle(const SYS_Point& c, double r, double a)
+{
+    return SYS_Point(int32_t(sasarea::RoundHalfAway(c.x + r * std::cos(a))), int32_t(sasarea::RoundHalfAway(c.y + r * std::sin(a))));
 }
 
 // Of the corners p -> v -> q, v is needed unless the three run straight on.
@@ -370,8 +377,7 @@ void AreaData::EdgePoints(const InEdge& in, std::vector<SYS_Point>& pts) const
         const double a0 = std::atan2(double(in.p.y) - c.centre.y, double(in.p.x) - c.centre.x);
         for (int k = 1; k < n; ++k) {
             double a = a0 + sense * sweep * double(k) / double(n);
-            pts.push_back(SYS_Point(int32_t(std::lround(c.centre.x + r * std::cos(a))),
-                                    int32_t(std::lround(c.centre.y + r * std::sin(a)))));
+            pts.push_back(OnCircle(c.centre, r, a));
         }
     }
     pts.push_back(in.q);
@@ -516,7 +522,7 @@ SYS_Point AreaData::ChordPoint(const InEdge& in, int k) const
     const double sweep = Sweep(in.p, in.q, c.centre, in.sense);
     const double a0 = std::atan2(double(in.p.y) - c.centre.y, double(in.p.x) - c.centre.x);
     const double a = a0 + in.sense * sweep * double(k) / double(n);
-    return SYS_Point(int32_t(std::lround(c.centre.x + r * std::cos(a))), int32_t(std::lround(c.centre.y + r * std::sin(a))));
+    return OnCircle(c.centre, r, a);
 }
 
 void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) const
@@ -559,6 +565,13 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     };
     sasarea::Big<uint32_t> listFirst; // by cell, offsets into listed
     sasarea::Big<Listed> listed;
+    // What the tests read of a neighbour, by item: a copy in one array, where the input's own
+    // record lies behind the item list and the input's blocks (three reads that mostly miss).
+    struct Packed {
+        SYS_Point p, q;
+        int32_t arc;
+    };
+    sasarea::Big<Packed> packed;
     auto boxOf = [&](const InEdge& in) {
         if (in.arc < 0) {
             const SYS_Point ends[2] = {in.p, in.q};
@@ -581,8 +594,11 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     };
     {
         boxes.reserve(items.size());
+        packed.reserve(items.size());
         for (int32_t i : items) {
-            const SYS_Box b = boxOf(input_[size_t(i)]);
+            const InEdge& in = input_[size_t(i)];
+            packed.push_back({in.p, in.q, in.arc});
+            const SYS_Box b = boxOf(in);
             sasarea::Edge e;
             e.a = SYS_Point(b.x0, b.y0), e.b = SYS_Point(b.x1, b.y1);
             if (e.a == e.b) e.b.x = e.a.x + 1;
@@ -607,12 +623,12 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             });
     }
     // What comes near the arc being taken (the candidates found by the grid), and whether any of
-    // it comes near a box.
-    std::vector<Listed> near;
-    auto clear = [&](const SYS_Box& box) {
-        for (const Listed& l : near) {
+    // them comes near a box.
+    std::vector<Listed> near, blockers;
+    auto clear = [&](const SYS_Box& box, const std::vector<Listed>& candidates) {
+        for (const Listed& l : candidates) {
             if (!BoxesMeet(box, l.box)) continue;
-            const InEdge& o = input_[size_t(items[size_t(l.item)])];
+            const Packed& o = packed[size_t(l.item)];
             if (o.arc < 0) {
                 if (SegmentMeetsBox(o.p, o.q, box)) return false;
                 continue;
@@ -627,7 +643,20 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     // Few edges an item now: made apart, then moved into room for their pieces.
     sasarea::EdgeList made;
     made.reserve(items.size() * 4 + 16);
-    std::vector<int> cuts;
+    // By corner: bit 1 a run ends there, bit 2 the chord from it never stands. A handful of marks
+    // an arc (its ends and its circle's extremes), kept by corner (the arc has a hundred or more).
+    std::vector<std::pair<int, int>> cuts;
+    auto mark = [&](int at, int bits) {
+        auto it = std::lower_bound(cuts.begin(), cuts.end(), std::pair<int, int>(at, 0));
+        if (it != cuts.end() && it->first == at) it->second |= bits;
+        else cuts.insert(it, {at, bits});
+    };
+    auto marked = [&](int at) {
+        auto it = std::lower_bound(cuts.begin(), cuts.end(), std::pair<int, int>(at, 0));
+        return it != cuts.end() && it->first == at ? it->second : 0;
+    };
+    // The first marked corner past `at`.
+    auto nextMark = [&](int at) { return std::upper_bound(cuts.begin(), cuts.end(), std::pair<int, int>(at, INT_MAX))->first; };
     for (size_t t = 0; t < items.size(); ++t) {
         const InEdge& in = input_[size_t(items[t])];
         const double r = in.arc < 0 ? 0.0 : double(arcs_[size_t(in.arc)].radius);
@@ -646,16 +675,23 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             const SYS_Box g = GrownBox(corners, 2, kStandClear);
             int64_t cx0, cy0, cx1, cy1;
             grid.Range(b, kStandClear, cx0, cy0, cx1, cy1);
-            for (int64_t cy = cy0; cy <= cy1; ++cy)
+            // The cell's bounds (the outer cells reach out to whatever the clamping gives them):
+            // a point lies in the cell exactly when Col and Row give it.
+            auto lowAt = [&](int64_t c, int64_t o) { return c == 0 ? INT64_MIN : o + c * grid.size; };
+            auto highAt = [&](int64_t c, int64_t o, int64_t cells) { return c == cells - 1 ? INT64_MAX : o + (c + 1) * grid.size; };
+            for (int64_t cy = cy0; cy <= cy1; ++cy) {
+                const int64_t y0 = lowAt(cy, grid.oy), y1 = highAt(cy, grid.oy, grid.ny);
                 for (int64_t cx = cx0; cx <= cx1; ++cx) {
+                    const int64_t x0 = lowAt(cx, grid.ox), x1 = highAt(cx, grid.ox, grid.nx);
                     const size_t c = grid.Index(cx, cy);
                     for (uint32_t i = listFirst[c]; i < listFirst[c + 1]; ++i) {
                         const Listed& l = listed[i];
                         if (size_t(l.item) == t || !BoxesMeet(g, l.box)) continue;
-                        if (grid.Col(std::max(g.x0, l.box.x0)) == cx && grid.Row(std::max(g.y0, l.box.y0)) == cy)
-                            near.push_back(l);
+                        const int64_t mx = std::max(g.x0, l.box.x0), my = std::max(g.y0, l.box.y0);
+                        if (mx >= x0 && mx < x1 && my >= y0 && my < y1) near.push_back(l);
                     }
                 }
+            }
         }
         const SYS_Point& centre = arcs_[size_t(in.arc)].centre;
         // A straight item leaving an end of the arc away from its circle's inside (its tangent, or
@@ -664,7 +700,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         {
             size_t kept = 0;
             for (const Listed& l : near) {
-                const InEdge& o = input_[size_t(items[size_t(l.item)])];
+                const Packed& o = packed[size_t(l.item)];
                 bool shares = false, outward = o.arc < 0;
                 for (int e = 0; e < 2 && outward; ++e) {
                     const SYS_Point& v = e ? in.q : in.p;
@@ -685,15 +721,14 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             if (k <= 0) return in.p;
             if (k >= n) return in.q;
             const double a = a0 + in.sense * sweep * double(k) / double(n);
-            return SYS_Point(int32_t(std::lround(centre.x + r * std::cos(a))), int32_t(std::lround(centre.y + r * std::sin(a))));
+            return OnCircle(centre, r, a);
         };
         // Within a half of the circle between its extremes in x the corners run one way in x (the
         // rounding keeps that, if not strictly), and one way in y but past an extreme in y: so a
         // run's box is that of its ends and of the extremes in y it passes (the corners lie within
         // half a unit of the circle). No run passes an extreme in x: a chord holding one never
         // stands; one at a corner, within the angles' error, ends the runs there.
-        cuts.assign(size_t(n) + 1, 0); // by corner: bit 1 a run ends there, bit 2 the chord from it never stands
-        cuts[0] = cuts[size_t(n)] = 1;
+        cuts.assign({{0, 1}, {n, 1}});
         double top[2] = {-1.0, -1.0}; // where the arc passes its circle's highest and lowest point
         for (int q = 0; q < 4; ++q) {
             double u = in.sense * (q * kTwoPi / 4 - a0);
@@ -706,10 +741,10 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             }
             const int corner = int(std::lround(at));
             if (std::fabs(at - corner) <= 1e-6) {
-                cuts[size_t(std::clamp(corner, 0, n))] |= 1;
+                mark(std::clamp(corner, 0, n), 1);
             } else {
                 const int chord = std::clamp(int(std::floor(at)), 0, n - 1);
-                cuts[size_t(chord)] |= 3;
+                mark(chord, 3);
             }
         }
         const int quarter = std::max(2, int(std::floor(double(n) * (kTwoPi / 4) / sweep)));
@@ -722,14 +757,20 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                 from = next;
             }
         };
-        auto clearTo = [&](int e, SYS_Point* at) {
-            *at = corner(e);
-            SYS_Point ends[4] = {from, *at, from, from};
+        // The box a run from here to corner e (at `at`) must keep clear.
+        auto runBox = [&](int e, const SYS_Point& at) {
+            SYS_Point ends[4] = {from, at, from, from};
             for (int h = 0; h < 2; ++h)
                 if (top[h] >= 0 && top[h] > k - 1e-6 && top[h] < e + 1e-6)
                     ends[2 + h] = SYS_Point(centre.x, int32_t(std::clamp<int64_t>(
                                                            int64_t(centre.y) + (h ? -1 : 1) * (int64_t(r) + 1), INT32_MIN, INT32_MAX)));
-            return clear(GrownBox(ends, 4, kStandClear));
+            return GrownBox(ends, 4, kStandClear);
+        };
+        // Only what meets the longest run's box can block a shorter one (a run's box grows with
+        // its end): those are the blockers the search tests.
+        auto clearTo = [&](int e, SYS_Point* at) {
+            *at = corner(e);
+            return clear(runBox(e, *at), blockers);
         };
         // A run stands for its corners only when its end of least x is its least corner: the
         // contours start at their least corner, which must be a corner they keep.
@@ -738,13 +779,12 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             return at.x > from.x ? corner(k + 1).x > from.x : corner(e - 1).x > at.x;
         };
         for (int s0 = 0; s0 < n;) {
-            if (cuts[size_t(s0)] & 2) {
+            if (marked(s0) & 2) {
                 chordsTo(++s0);
                 continue;
             }
             // The run of corners s0 .. s1 may stand.
-            int s1 = s0 + 1;
-            while (s1 < n && cuts[size_t(s1)] == 0) ++s1;
+            const int s1 = std::min(n, nextMark(s0));
             chordsTo(s0);
             s0 = s1;
             while (k + 2 <= s1) {
@@ -756,8 +796,13 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                 // then halving.
                 int good = k + 2, bad = last + 1;
                 SYS_Point goodAt;
-                if (last > k + 2 && clearTo(last, &at)) {
-                    good = last, goodAt = at;
+                const SYS_Point lastAt = corner(last);
+                const SYS_Box reach = runBox(last, lastAt);
+                blockers.clear();
+                for (const Listed& l : near)
+                    if (BoxesMeet(reach, l.box)) blockers.push_back(l);
+                if (last > k + 2 && clear(reach, blockers)) {
+                    good = last, goodAt = lastAt;
                 } else if (!clearTo(k + 2, &goodAt)) {
                     chordsTo(k + 1);
                     continue;
@@ -782,12 +827,16 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                     if (goodAt.x > from.x || good == k + 2) break;
                     --good, goodAt = corner(good);
                 }
-                if (good < k + 2 || !leastAtEnd(good, goodAt)) {
+                // The run found is held to everything near the arc before it stands.
+                if (good < k + 2 || !leastAtEnd(good, goodAt) || !clear(runBox(good, goodAt), near)) {
                     chordsTo(k + 1);
                     continue;
                 }
                 push(made, in, from, goodAt, int32_t(arcs_.size() + stands->size()));
-                stands->push_back({in.arc, items[t], int32_t(k), int32_t(good)});
+                // m chords of angle t / m each, inscribed: r^2 (m sin(t / m) - sin t).
+                const double m = double(good - k), angle = sweep * m / double(n);
+                stands->push_back({in.arc, items[t], int32_t(k), int32_t(good), from,
+                                   r * r * (m * std::sin(angle / m) - std::sin(angle))});
                 k = good, from = goodAt;
             }
             chordsTo(s1);
@@ -797,6 +846,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     grid.Free();
     sasarea::EdgeList().swap(boxes);
     sasarea::Big<Listed>().swap(listed);
+    sasarea::Big<Packed>().swap(packed);
     edges.reserve(size_t(double(made.size()) * sasarea::kPieceRoom) + 16);
     edges.insert(edges.end(), made.begin(), made.end());
 }
@@ -836,12 +886,8 @@ int AreaData::Run(Mode mode)
         const Circle& c = arcs_[size_t(st.arc)];
         circles.centres.push_back(c.centre), circles.radii.push_back(c.radius), circles.same.push_back(st.arc);
         circles.chords.push_back(st.k1 - st.k0);
-        const InEdge& in = input_[size_t(st.item)];
-        circles.start.push_back(ChordPoint(in, st.k0));
-        // m chords of angle t / m each, inscribed: r^2 (m sin(t / m) - sin t).
-        const double r = double(c.radius), m = double(st.k1 - st.k0);
-        const double t = Sweep(in.p, in.q, c.centre, in.sense) * m / double(ChordCount(in.p, in.q, c.centre, r, in.sense));
-        circles.bulge.push_back(r * r * (m * std::sin(t / m) - std::sin(t)));
+        circles.start.push_back(st.start);
+        circles.bulge.push_back(st.bulge);
     }
     circles.corner = [&](size_t s, int k) { return ChordPoint(input_[size_t(stands[s].item)], stands[s].k0 + k); };
     Assembler(std::move(dirs), std::move(next), circles, stats_).Run(result_);

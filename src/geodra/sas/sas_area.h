@@ -133,6 +133,8 @@ private:
         int32_t arc;    // the circle in the arc table
         int32_t item;   // the input arc
         int32_t k0, k1; // its chords' corners k0 .. k1 (0 its start)
+        SYS_Point start; // corner k0
+        double bulge;    // twice the area its chords enclose with its arc, counter-clockwise round
     };
     int Run(Mode mode);
     // The input in the engine's canonical form; with `stands`, the runs of chords that nothing

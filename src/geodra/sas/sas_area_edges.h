@@ -58,6 +58,15 @@ struct Edge {
 
 using EdgeList = Big<Edge>;
 
+// The nearest whole number, halves away from zero, as std::lround gives it but without its call
+// (x - trunc(x) is exact in doubles); for |x| below 2^62.
+inline int64_t RoundHalfAway(double x)
+{
+    const int64_t i = int64_t(x);
+    const double f = x - double(i);
+    return f >= 0.5 ? i + 1 : (f <= -0.5 ? i - 1 : i);
+}
+
 inline bool PtLess(const SYS_Point& p, const SYS_Point& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); }
 
 // The sign of the turn a -> b -> c: +1 left (counter-clockwise), -1 right, 0 on one line (exact).
