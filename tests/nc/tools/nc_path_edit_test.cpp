@@ -401,6 +401,23 @@ TEST_F(NcPathEditTest, PilotHolesDialogWithoutDrillToolsWarnsAndChangesNothing)
     EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_))) << "the cancelled selection is emptied";
 }
 
+// The Pilot Holes command with a drill tool to choose: a click selects the mill path, and OK in its
+// dialog issues the operation a macro writes, which gives the path its pilot holes.
+TEST_F(NcPathEditTest, PilotHolesDialogOkIssuesTheOperationTheMacroWrites)
+{
+    NcElement* mill = path({{kNcPlunge, 0, 0}, {kNcExtract, 1000000, 0}});
+    const int answer = UiResponder_AnswerDialog("NC_PILOT_HOLES");
+    UiResponder_Send(answer, 1004, kCbSetCurSel, 1, 0);
+    UiResponder_Press(answer, 1021);
+    w_->interactive = 1;
+    Cmd_Start(w_, 1261);
+    Cmd_SendEvent(w_, 500000, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(opsNumbered(10886), std::vector<std::string>{"10886 1 0 0 0 0"});
+    EXPECT_EQ(mill->values.pilot, 1);
+    EXPECT_EQ(mill->values.pilotTool, 1);
+}
+
 TEST_F(NcPathEditTest, SlotsAndMillCirclesBecomeMillPathsInTheirPlace)
 {
     NcElement* first = addElement(kNcPlatedDrill, 1, 1);
