@@ -48,6 +48,7 @@ struct DsnDesignState;
 struct NlWsState;
 struct NetCheckWsState;
 struct PadRemWsState;
+struct DrcRunState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -128,6 +129,7 @@ struct Workspace {
     NlWsState* netlistImport;
     NetCheckWsState* netCheck;
     PadRemWsState* padRemove;
+    DrcRunState* drcRun;
 };
 
 // The defaults of a new settings block (no settings file is read).

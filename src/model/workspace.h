@@ -40,6 +40,7 @@ enum WsServiceSlot : int {
     kWsSlotNetlistImport,   // the netlist import's record: the user format and the format file
     kWsSlotNetCheck,        // the net check's record: the report folder
     kWsSlotPadRemove,       // the redundant pad removal's record: the dialog's last filter and tolerance
+    kWsSlotDrcRun,          // the design rule run's record: its window, error report and extraction flag
     kWsSlotCount
 };
 
