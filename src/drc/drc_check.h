@@ -5,9 +5,9 @@
 // list), the checks themselves (pad to pad, track to pad, track to track, outline, minimum track
 // width, minimum pad size, redundant pads) and the recorded pass operations.
 //
-// Candidates are found through spatial index 0 of the workspace, which a check owns from its build
-// to its reset; each unordered pair of a self-pair search is met once, by the earlier of the two
-// in index order. Values are internal units; check kinds are the check values 1 << bit of
+// Candidates are found through the check's own candidate index (drc_index.h), whose work grows
+// with the number of candidates; each unordered pair of a self-pair search is met once, by the
+// earlier of the two in candidate order. Values are internal units; check kinds are the check values 1 << bit of
 // model/drc_pass.h.
 //
 // Pass ids: a pass's id; -1 histogram mode (nothing is recorded; the histogram is not built, the

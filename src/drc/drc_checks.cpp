@@ -11,6 +11,7 @@
 #include "dialogs/dlg_meter.h"
 #include "display/input/pick.h"
 #include "drc/drc_check.h"
+#include "drc/drc_index.h"
 #include "journal/undo_journal.h"
 #include "model/drc_pass.h"
 #include "model/drc_viol.h"
@@ -19,14 +20,12 @@
 #include "model/item_extents.h"
 #include "model/layer.h"
 #include "model/sel_item.h"
-#include "model/spat_index.h"
 #include "model/vertex.h"
 #include "platform/os/svc_table.h"
 
 namespace {
 
 constexpr int kProgressModule = 362;
-constexpr int kCandidateIndex = 0;
 
 int bitOf(int32_t kind)
 {
@@ -55,13 +54,11 @@ public:
         started_ = DrcRpt_BeginCheck(w, &DrcRun_State(w)->report, bitOf(kind), pass, layer1, layer2, value,
                                      filter ? filter : "", "");
         DrcViol_DeleteInArea(w, kind, window_.xmin, window_.ymax, window_.xmax, window_.ymin, layer1, deleteLayer2);
-        Spat_Init(w);
     }
     ~CheckFrame()
     {
         if (meterOpen_)
             Meter_Update(nullptr, -1);
-        Spat_SetBounds(w_, kCandidateIndex, window_.xmin, window_.ymax, window_.xmax, window_.ymin);
         if (pass_ != kDrcPassHistogram)
             DrcRpt_EndCheck(w_, &DrcRun_State(w_)->report, bitOf(kind_), pass_, l1_, l2_, value_, started_);
         Undo_PopTag();
@@ -133,56 +130,45 @@ void storeValue(Workspace* w, int32_t pass, int bit, int32_t value)
 
 Box grown(Box b, int32_t by) { return *Geom_InflateBox(&b, by, by); }
 
-// The list's objects filed in the index under their boxes grown by the margin; the list is empty
-// afterwards. False when the run was cancelled.
-bool buildIndex(Workspace* w, CheckFrame& frame, SelList* list, const Layer* layer, int32_t margin, bool items)
+// The list's objects with their shapes, filed under their boxes grown by the margin; the list is
+// empty afterwards. False when the run was cancelled.
+bool buildIndex(Workspace* w, DrcIndex* index, SelList* list, const Layer* layer, int32_t margin, bool items)
 {
-    const Box& win = frame.window();
-    Spat_SetBounds(w, kCandidateIndex, win.xmin, win.ymax, win.xmax, win.ymin);
     SelItem* next = nullptr;
-    bool going = true;
+    bool going = !Drc_IsCancelled(w);
     for (SelItem* s = list->first; s; s = next) {
         next = s->next;
         s->next = nullptr;
         DrcShape shape;
-        const bool ok = going && (items ? Drc_ItemGeometry(w, s, &shape) : Drc_PadGeometry(w, s, layer, &shape));
-        going = going && !Drc_IsCancelled(w);
-        if (!ok) {
-            Sel_ReleaseItem(s);
-            continue;
-        }
-        const Box b = grown(shape.box, margin);
-        if (!Spat_Insert(w, kCandidateIndex, s, b.xmin, b.ymax, b.xmax, b.ymin))
+        if (going && (items ? Drc_ItemGeometry(w, s, &shape) : Drc_PadGeometry(w, s, layer, &shape)))
+            index->add(s, shape, grown(shape.box, margin));
+        else
             Sel_ReleaseItem(s);
     }
     list->first = list->last = nullptr;
+    index->build();
     return going;
 }
 
-// Every unordered pair of the index whose boxes come within the distance, each once; the test
-// answers false to stop.
-template <class Read, class Test>
-void selfPairs(Workspace* w, CheckFrame& frame, int32_t distance, Read read, Test test)
+// Every unordered pair of the index whose boxes come within the distance, each once.
+template <class Test>
+void selfPairs(CheckFrame& frame, DrcIndex& index, int32_t distance, Test test)
 {
-    const Box& win = frame.window();
-    SpatialCell* outer = nullptr;
-    for (SelItem* p = Spat_FirstInBox(w, kCandidateIndex, win.xmin, win.ymax, win.xmax, win.ymin, &outer); p;
-         p = Spat_NextInBox(w, kCandidateIndex, win.xmin, win.ymax, win.xmax, win.ymin, p, &outer)) {
+    for (size_t i = 0; i < index.size(); ++i) {
         if (!frame.step())
             return;
-        DrcShape a;
-        if (!read(p, &a))
-            continue;
+        const DrcShape& a = index.shape(i);
         const Box q = grown(a.box, distance);
-        SpatialCell* inner = outer;
-        for (SelItem* o = Spat_NextInBox(w, kCandidateIndex, q.xmin, q.ymax, q.xmax, q.ymin, p, &inner); o;
-             o = Spat_NextInBox(w, kCandidateIndex, q.xmin, q.ymax, q.xmax, q.ymin, o, &inner)) {
+        const bool going = index.search(q, static_cast<int64_t>(i), [&](size_t j) {
             if (!frame.show())
-                return;
-            DrcShape b;
-            if (read(o, &b) && Geom_BoxesOverlap(q, b.box))
+                return false;
+            const DrcShape& b = index.shape(j);
+            if (Geom_BoxesOverlap(q, b.box))
                 test(a, b);
-        }
+            return true;
+        });
+        if (!going)
+            return;
     }
 }
 
@@ -207,13 +193,9 @@ void selfPairCheck(Workspace* w, int32_t kind, int32_t pass, int32_t layerNumber
         return;
     frame.openMeter(title(pass, items ? 2 : 3, layerNumber), Sel_Count(list));
     // Tracks are filed under half the clearance, pads under the whole.
-    if (buildIndex(w, frame, list, layer, items ? (v + 1) / 2 : v, items))
-        selfPairs(
-            w, frame, v,
-            [&](const SelItem* s, DrcShape* out) {
-                return items ? Drc_ItemGeometry(w, s, out) : Drc_PadGeometry(w, s, layer, out);
-            },
-            [&](const DrcShape& a, const DrcShape& b) {
+    DrcIndex index;
+    if (buildIndex(w, &index, list, layer, items ? (v + 1) / 2 : v, items))
+        selfPairs(frame, index, v, [&](const DrcShape& a, const DrcShape& b) {
                 if (Drc_NetsMayConflict(a.net, b.net))
                     Drc_CheckPair(w, kind, pass, layerNumber, layerNumber, v, a, b);
             });
@@ -243,7 +225,8 @@ void Drc_CheckTrackToPad(Workspace* w, int32_t pass, int32_t layerNumber, int32_
     SelList* tracks = pads ? Drc_CollectCandidates(w, frame.window(), layerNumber, 4, 1, filter) : nullptr;
     if (pads && tracks) {
         frame.openMeter(title(pass, 4, layerNumber), Sel_Count(tracks));
-        if (buildIndex(w, frame, pads, layer, v, false)) {
+        DrcIndex index;
+        if (buildIndex(w, &index, pads, layer, v, false)) {
             for (SelItem* t = tracks->first; t; t = t->next) {
                 if (!frame.step())
                     break;
@@ -251,16 +234,14 @@ void Drc_CheckTrackToPad(Workspace* w, int32_t pass, int32_t layerNumber, int32_
                 if (!Drc_ItemGeometry(w, t, &track))
                     continue;
                 const Box q = grown(track.box, v);
-                SpatialCell* cell = nullptr;
-                for (SelItem* p = Spat_FirstInBox(w, kCandidateIndex, q.xmin, q.ymax, q.xmax, q.ymin, &cell); p;
-                     p = Spat_NextInBox(w, kCandidateIndex, q.xmin, q.ymax, q.xmax, q.ymin, p, &cell)) {
+                index.search(q, -1, [&](size_t j) {
                     if (!frame.show())
-                        break;
-                    DrcShape pad;
-                    if (Drc_PadGeometry(w, p, layer, &pad) && Drc_NetsMayConflict(track.net, pad.net) &&
-                        Geom_BoxesOverlap(q, pad.box))
+                        return false;
+                    const DrcShape& pad = index.shape(j);
+                    if (Drc_NetsMayConflict(track.net, pad.net) && Geom_BoxesOverlap(q, pad.box))
                         Drc_CheckPair(w, 2, pass, layerNumber, layerNumber, v, track, pad);
-                }
+                    return true;
+                });
             }
         }
     }
@@ -388,10 +369,9 @@ void Drc_CheckRedundantPads(Workspace* w, int32_t pass, int32_t layerNumber, con
     if (!pads)
         return;
     frame.openMeter(sizeTitle(12, pass, layerNumber), Sel_Count(pads));
-    if (buildIndex(w, frame, pads, layer, 0, false))
-        selfPairs(
-            w, frame, 0, [&](const SelItem* s, DrcShape* out) { return Drc_PadGeometry(w, s, layer, out); },
-            [&](const DrcShape& a, const DrcShape& b) {
+    DrcIndex index;
+    if (buildIndex(w, &index, pads, layer, 0, false))
+        selfPairs(frame, index, 0, [&](const DrcShape& a, const DrcShape& b) {
                 if (a.at.x == b.at.x && a.at.y == b.at.y && a.aperture == b.aperture)
                     Drc_RecordViolation(w, 64, pass, layerNumber, -1, 0, 0, GeomPoint{}, GeomPoint{}, &a, nullptr);
             });

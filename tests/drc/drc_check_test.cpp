@@ -139,7 +139,7 @@ TEST_F(DrcCheckTest, OnePlantedCaseOfEachCheckGivesExactlyThatSet)
                     kDrcRedundantPad});
     ASSERT_TRUE(DrcRun_RunRecorded(w, DrcRun_Window(w), "board.cam"));
     const std::vector<std::string> expected = {
-        "4 0/0 8.0 200.0,5.0",    "2 0/0 5.0 400.0,35.0", "1 0/0 5.0 635.0,0.0", "8 6/0 4.5 1099.5,200.0",
+        "4 0/0 8.0 200.0,5.0",    "2 0/0 5.0 400.0,35.0", "1 0/0 5.0 630.0,0.0", "8 6/0 4.5 1099.5,200.0",
         "16 0/-1 6.0 0.0,0.0",    "32 0/-1 20.0 0.0,0.0", "64 0/-1 0.0 0.0,0.0",
     };
     EXPECT_EQ(found(), expected);
@@ -171,8 +171,8 @@ TEST_F(DrcCheckTest, PassRunsLayersAscendingAndTrackToTrackBeforePadToPad)
     }
     DrcPass* p = addPass({bottom, inner}, {kDrcPadToPad, kDrcTrackToTrack});
     EXPECT_EQ(Drc_OpRunPass(w, p->id), 1);
-    const std::vector<std::string> expected = {"4 1/1 8.0 200.0,5.0", "1 1/1 5.0 635.0,0.0", "4 3/3 8.0 200.0,5.0",
-                                               "1 3/3 5.0 635.0,0.0"};
+    const std::vector<std::string> expected = {"4 1/1 8.0 200.0,5.0", "1 1/1 5.0 630.0,0.0", "4 3/3 8.0 200.0,5.0",
+                                               "1 3/3 5.0 630.0,0.0"};
     EXPECT_EQ(found(), expected);
     EXPECT_EQ(Drc_OpRunPass(w, 7), 0) << "no pass has that id";
 }
