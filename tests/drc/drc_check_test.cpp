@@ -19,6 +19,7 @@
 #include "dispatch/cmd_command.h"
 #include "drc/drc_check.h"
 #include "drc/drc_ops.h"
+#include "drc/drc_touch.h"
 #include "model/design_data.h"
 #include "model/drc_pass.h"
 #include "model/drc_viol.h"
@@ -319,6 +320,118 @@ TEST_F(DrcCheckTest, ErrorFileNameOfAnyLengthAndDeleteFile)
     EXPECT_EQ(Drc_OpDeleteFile(file.c_str()), 1);
     EXPECT_NE(::access(file.c_str(), F_OK), 0);
     EXPECT_EQ(Drc_OpDeleteFile(file.c_str()), 1) << "a file that does not exist changes nothing";
+}
+
+TEST(DrcTouchFormulas, OctagonRingOfWidth100)
+{
+    GeomPoint ring[9];
+    Drc_OctagonRing(1000, 2000, 100, ring);
+    EXPECT_EQ(ring[0].x, 980);
+    EXPECT_EQ(ring[0].y, 1950);
+    EXPECT_EQ(ring[1].x, 950);
+    EXPECT_EQ(ring[1].y, 1980);
+    EXPECT_EQ(ring[4].x, 1020);
+    EXPECT_EQ(ring[4].y, 2050);
+    EXPECT_EQ(ring[8].x, ring[0].x);
+    EXPECT_EQ(ring[8].y, ring[0].y);
+    Drc_OctagonRing(0, 0, 478, ring);
+    EXPECT_EQ(ring[0].x, -99) << "h = 239 times 0.41428571428571426; tan 22.5 degrees would give 98";
+}
+
+TEST(DrcTouchFormulas, KeepNearestAndBoxesDistance)
+{
+    int32_t best = 5;
+    GeomPoint a{}, b{};
+    EXPECT_EQ(Drc_KeepNearest(-3, GeomPoint{1, 2}, GeomPoint{3, 4}, &best, &a, &b), 1);
+    EXPECT_EQ(best, -3);
+    EXPECT_EQ(a.x, 1);
+    EXPECT_EQ(Drc_KeepNearest(3, GeomPoint{9, 9}, GeomPoint{9, 9}, &best, &a, &b), 0) << "not smaller in value";
+    EXPECT_EQ(a.x, 1);
+    struct Row {
+        Box a, b;
+        int32_t expected;
+    };
+    const Row rows[] = {
+        {{0, 10, 10, 0}, {5, 20, 20, 5}, 0},      // overlap
+        {{0, 100, 100, 0}, {10, 20, 20, 10}, 0},  // one holds the other
+        {{0, 10, 10, 0}, {10, 10, 20, 0}, 0},     // touching edges
+        {{0, 10, 10, 0}, {20, 10, 30, 0}, 10},    // side by side
+        {{0, 10, 10, 0}, {13, 24, 20, 14}, 5},    // corner to corner: 3, 4, 5
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Drc_BoxesDistance(r.a, r.b), r.expected);
+}
+
+TEST(DrcTouchFormulas, CirclesTouchByTheirOwnFormula)
+{
+    EXPECT_EQ(Drc_CirclesTouch({0, 0}, 100, 10, {0, 0}, 5000, 10, 1), 1) << "concentric circles always touch";
+    EXPECT_EQ(Drc_CirclesTouch({0, 0}, 100, 10, {300, 0}, 100, 10, 1), 0);
+    EXPECT_EQ(Drc_CirclesTouch({0, 0}, 100, 10, {209, 0}, 100, 20, 0), 1) << "gap 9 below 15";
+    EXPECT_EQ(Drc_CirclesTouch({0, 0}, 100, 10, {215, 0}, 100, 20, 0), 0) << "gap 15 is not below 15";
+    EXPECT_EQ(Drc_CirclesTouch({0, 0}, 100, 10, {10, 0}, 50, 10, 0), 0) << "inside: gap 100 - 10 - 50";
+}
+
+TEST_F(DrcCheckTest, ParallelLinesTouchAtTheSumOfTheirHalfWidthsNotOneUnitFurther)
+{
+    Item* a = track(top, {{0, 0}, {100, 0}}, 10);
+    DrawAttr attr{top, pen, kFillRoundEnds, 10 * M};
+    SList* v = Node_NewList();
+    Vtx_Append(v, 0, 10 * M, 0);
+    Vtx_Append(v, 100 * M, 10 * M, 0);
+    Item* b = Item_CreateLine(w, Dsn_Items(w), v, &attr, nullptr, 1);
+    SList* v2 = Node_NewList();
+    Vtx_Append(v2, 0, 10 * M + 1, 0);
+    Vtx_Append(v2, 100 * M, 10 * M + 1, 0);
+    Item* c = Item_CreateLine(w, Dsn_Items(w), v2, &attr, nullptr, 1);
+    EXPECT_EQ(Drc_ItemsTouch(w, a, b, 0), 1);
+    EXPECT_EQ(Drc_ItemsTouch(w, a, c, 0), 0);
+    EXPECT_EQ(Drc_ItemsTouch(w, a, b, 1), 0) << "crossing only: the centre lines do not cross";
+    Item* cross = track(top, {{50, -50}, {50, 50}}, 10);
+    EXPECT_EQ(Drc_ItemsTouch(w, a, cross, 1), 1);
+    EXPECT_EQ(Drc_PathsCross(a->line.vertices, cross->line.vertices), 1);
+    EXPECT_EQ(Drc_PathsCross(a->line.vertices, b->line.vertices), 0);
+    Item* r = rect("r", top, 0, 0, 100 * M, 100 * M, 10 * M, true);
+    EXPECT_EQ(Drc_ItemsTouch(w, a, r, 0), 0) << "a RECT never touches";
+}
+
+TEST_F(DrcCheckTest, FlashAndPointTouchTests)
+{
+    const int32_t r = 30 * M;
+    Item* line = track(top, {{0, 0}, {0, 100}}, 10);
+    // The pad's edge on the pen's edge: touching; one unit further: not.
+    EXPECT_EQ(Drc_FlashTouchesItem(w, r + 5 * M, 50 * M, pad_, line), 1);
+    EXPECT_EQ(Drc_FlashTouchesItem(w, r + 5 * M + 1, 50 * M, pad_, line), 0);
+    EXPECT_EQ(Drc_RoundTouchesItem(w, 10 * M, 50 * M, 10 * M, line), 1);
+    EXPECT_EQ(Drc_RoundTouchesItem(w, 10 * M + 1, 50 * M, 10 * M, line), 0);
+    NetNode* n = padAt(top, 500, 0, pad_);
+    EXPECT_EQ(Drc_PointTouchesNode(w, 500 * M + r + 5, 0, n), 1) << "a 10-unit flash";
+    EXPECT_EQ(Drc_PointTouchesNode(w, 500 * M + r + 6, 0, n), 0);
+    EXPECT_EQ(Drc_PointTouchesItem(w, 5 * M + 5, 50 * M, line), 1);
+    EXPECT_EQ(Drc_PointTouchesItem(w, 5 * M + 6, 50 * M, line), 0);
+    Box e = Drc_PadExtents(w, n);
+    EXPECT_EQ(e.xmin, 500 * M - r);
+    EXPECT_EQ(e.xmax, 500 * M + r);
+}
+
+TEST_F(DrcCheckTest, DcodeTests)
+{
+    EXPECT_EQ(Drc_IsRealDcode(w, pad_), 1);
+    EXPECT_EQ(Drc_IsRealDcode(w, -1), 0);
+    EXPECT_EQ(Drc_IsRealDcode(w, 9000), 0);
+    EXPECT_EQ(Drc_IsNoPadOrCustom(table, pad_), 0);
+    EXPECT_EQ(Drc_IsNoPadOrCustom(table, custom), 1);
+    EXPECT_EQ(Drc_IsNoPadOrCustom(table, 9000), 1);
+    EXPECT_EQ(Drc_IsPadBelowSize(table, pad_, 60 * M + 1), 1);
+    EXPECT_EQ(Drc_IsPadBelowSize(table, pad_, 60 * M), 0);
+}
+
+TEST_F(DrcCheckTest, TeardropLines)
+{
+    Item* line = track(top, {{0, 0}, {100, 0}}, 10);
+    EXPECT_EQ(Drc_IsTeardropLine(line), 0);
+    Vtx_SetTeardrop(Vtx_First(line->line.vertices));
+    EXPECT_EQ(Drc_IsTeardropLine(line), 1);
+    EXPECT_EQ(Drc_IsTeardropLine(nullptr), 0);
 }
 
 } // namespace
