@@ -71,7 +71,7 @@ void doubleBoard(Workspace* w, const std::vector<Layer*>& layers, int32_t dx)
         Node_Create(w, Node_DesignList(w), n->x + dx, n->y, n->layer, n->aperture, nullptr, 1);
 }
 
-// The pass over the layers at 6 mil; the time of the pass alone (the nets are extracted first).
+// The pass over the layers at 6 mil; the time of the pass alone.
 double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violations)
 {
     Drc_InitSettings(w);
@@ -87,12 +87,21 @@ double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violatio
     Box box{};
     Ext_OfDesign(w, &box);
     DrcRun_SetWindow(w, box);
+    // Without nets: the extraction of this board takes minutes of its own; the checks then measure
+    // every pair of free objects that the pair rules do not take as connected.
     Net_ExplodeAll(w);
-    Drc_NetlistExtractOp(w);
     const auto t = std::chrono::steady_clock::now();
     Drc_OpRunPass(w, pass->id);
     const double s = seconds(t);
     *violations = Drc_Settings(w)->violations.size();
+    size_t objects = 0;
+    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        for (Layer* l : layers)
+            objects += i->layer == l ? 1 : 0;
+    for (const NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
+        for (Layer* l : layers)
+            objects += n->layer == l ? 1 : 0;
+    std::printf("checked %zu objects\n", objects);
     Drc_ClearViolations(w);
     return s;
 }

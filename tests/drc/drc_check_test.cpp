@@ -297,6 +297,19 @@ TEST_F(DrcCheckTest, OutlineOnTheOnlyOutlineLayerItselfChecksNothing)
     EXPECT_TRUE(found().empty());
 }
 
+TEST_F(DrcCheckTest, AnOutlineObjectCrossingTheWindowEdgeIsNotChecked)
+{
+    track(top, {{500, 100}, {500, 200}}, 10);
+    track(outline, {{510, -300}, {510, 300}}, 1); // crosses the window's bottom edge
+    Drc_CheckOutline(w, 0, top->number, outline->number, 10 * M, "");
+    EXPECT_TRUE(found().empty());
+    track(outline, {{490, 0}, {490, 300}}, 1); // wholly inside
+    Drc_CheckOutline(w, 0, top->number, outline->number, 10 * M, "");
+    ASSERT_EQ(found().size(), 1u);
+    EXPECT_EQ(Drc_Settings(w)->violations[0].objects[0].layer, outline->number) << "the outline on side 1";
+    EXPECT_EQ(Drc_Settings(w)->violations[0].objects[1].layer, top->number);
+}
+
 TEST_F(DrcCheckTest, DeleteAllTurnsTheFlagOnAndEmptiesTheList)
 {
     Drc_Settings(w)->deleteAll = 0;
