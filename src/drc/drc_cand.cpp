@@ -237,7 +237,7 @@ void Drc_RecordViolation(Workspace* w, int32_t checkKind, int32_t passId, int32_
     if (!twoObjectKind(checkKind) && !oneObjectKind(checkKind))
         return;
     if (passId == kDrcPassHistogram)
-        return; // STAND-IN territory: the histogram run is not built, so nothing reaches here yet
+        return; // the histogram is not built: its checks have said so
     if (measured < 0)
         measured = 0;
     const DrcErrObject side1 = copySide(w, s, layer1, *a);

@@ -10,8 +10,9 @@
 // earlier of the two in candidate order. Values are internal units; check kinds are the check values 1 << bit of
 // model/drc_pass.h.
 //
-// Pass ids: a pass's id; -1 histogram mode (nothing is recorded; the histogram is not built, the
-// violations are dropped); -2 test only (nothing is recorded, the rule still answers).
+// Pass ids: a pass's id; -1 histogram mode (no pass is touched, no section written, no old
+// violation deleted; the histogram itself is not built: such a check says so and records
+// nothing); -2 test only (nothing is recorded, the rule still answers).
 #include <cstdint>
 #include <string>
 

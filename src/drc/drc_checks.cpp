@@ -9,6 +9,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_meter.h"
+#include "dispatch/cmd_registry.h"
 #include "display/input/pick.h"
 #include "drc/drc_check.h"
 #include "drc/drc_index.h"
@@ -21,7 +22,6 @@
 #include "model/layer.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ public:
         Undo_PushTag(0);
         window_ = DrcRun_Window(w);
         if (pass_ == kDrcPassHistogram) {
-            Svc_StandIn("the DRC histogram is not built: a histogram-mode check records nothing");
+            // STAND-IN: the histogram run is not built; a histogram-mode check says so and records nothing.
+            Cmd_ReportMissingPart("the DRC histogram is not built: a histogram-mode check records nothing");
             return;
         }
         started_ = DrcRpt_BeginCheck(w, &DrcRun_State(w)->report, bitOf(kind), pass, layer1, layer2, value,

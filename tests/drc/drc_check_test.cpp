@@ -17,6 +17,7 @@
 #include "apertures/dcode_ops.h"
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "drc/drc_check.h"
 #include "drc/drc_ops.h"
 #include "drc/drc_touch.h"
@@ -308,6 +309,19 @@ TEST_F(DrcCheckTest, AnOutlineObjectCrossingTheWindowEdgeIsNotChecked)
     ASSERT_EQ(found().size(), 1u);
     EXPECT_EQ(Drc_Settings(w)->violations[0].objects[0].layer, outline->number) << "the outline on side 1";
     EXPECT_EQ(Drc_Settings(w)->violations[0].objects[1].layer, top->number);
+}
+
+TEST_F(DrcCheckTest, HistogramModeTouchesNoPassAndSaysItIsNotBuilt)
+{
+    padAt(top, 0, 0, pad_, net("A"));
+    padAt(top, 65, 0, pad_, net("B"));
+    DrcPass* p = addPass({top}, {kDrcPadToPad});
+    const int32_t id = p->id;
+    Cmd_ResetNotImplementedCount();
+    Drc_CheckPadToPad(w, kDrcPassHistogram, top->number, 3 * M, "");
+    EXPECT_TRUE(found().empty());
+    EXPECT_EQ(Drc_FindPass(Drc_Settings(w), id)->values[kDrcPadToPad], 10 * M);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
 }
 
 TEST_F(DrcCheckTest, DeleteAllTurnsTheFlagOnAndEmptiesTheList)
