@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,9 +91,14 @@ double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violatio
     // Without nets: the extraction of this board takes minutes of its own; the checks then measure
     // every pair of free objects that the pair rules do not take as connected.
     Net_ExplodeAll(w);
-    const auto t = std::chrono::steady_clock::now();
-    Drc_OpRunPass(w, pass->id);
-    const double s = seconds(t);
+    // The least of five runs: the machine's other work shows less.
+    double s = 1e30;
+    for (int run = 0; run < 5; ++run) {
+        Drc_ClearViolations(w);
+        const auto t = std::chrono::steady_clock::now();
+        Drc_OpRunPass(w, pass->id);
+        s = std::min(s, seconds(t));
+    }
     *violations = Drc_Settings(w)->violations.size();
     size_t objects = 0;
     for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
