@@ -224,6 +224,25 @@ TEST_F(DrcCheckTest, OnlyTheSegmentsNearAPadAreReportedEachOnce)
     EXPECT_EQ(Vtx_ListCount(v.objects[0].item->line.vertices), 2) << "the violation keeps the segment alone";
 }
 
+TEST_F(DrcCheckTest, APairOnOneNetIsNotAViolation)
+{
+    Net* n = net("N");
+    DrcShape p, l;
+    NetNode* node = padAt(top, 0, 0, pad_, n);
+    p.selKind = 6;
+    p.at = GeomPoint{node->x, node->y};
+    p.aperture = node->aperture;
+    p.net = n;
+    p.box = Drc_PadExtents(w, node);
+    l.item = track(top, {{40, -100}, {40, 100}}, 10, n);
+    l.selKind = 1;
+    l.net = n;
+    Item_Extents(&l.box, w, l.item);
+    EXPECT_FALSE(Drc_CheckPair(w, 2, 0, 0, 0, 10 * M, p, l));
+    l.net = nullptr;
+    EXPECT_TRUE(Drc_CheckPair(w, 2, kDrcPassTestOnly, 0, 0, 10 * M, p, l)) << "5 mil from a pad of a net";
+}
+
 TEST_F(DrcCheckTest, SameNetIsNeverMeasuredAndFreePadsAreNotReportedByPadToPad)
 {
     Net* n = net("N");
@@ -285,8 +304,10 @@ TEST_F(DrcCheckTest, RedundantPadsGiveOneViolationPerStackedPairOfOneDcode)
         padAt(top, 0, 0, pad_);
     padAt(top, 300, 0, pad_);
     padAt(top, 300, 0, small);
+    padAt(top, 600, 0, pen); // the table's first D-code (index 0) is a pad like any other
+    padAt(top, 600, 0, pen);
     Drc_CheckRedundantPads(w, 0, top->number, "");
-    EXPECT_EQ(found().size(), 3u) << "three flashes of one D-code at one point: three pairs";
+    EXPECT_EQ(found().size(), 4u) << "three flashes of one D-code at one point: three pairs; and one more";
 }
 
 TEST_F(DrcCheckTest, OutlineOnTheOnlyOutlineLayerItselfChecksNothing)
