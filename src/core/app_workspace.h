@@ -51,6 +51,7 @@ struct PadRemWsState;
 struct MacRunState;
 struct UndoState;
 struct PolyWsState;
+struct DrcRunState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -138,6 +139,7 @@ struct Workspace {
     UndoState* undo;
     // The polygon commands' current fill settings (polygons/poly_cfg.h), kept for the whole run.
     PolyWsState* polygons;
+    DrcRunState* drcRun;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -6,6 +6,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dispatch/cmd_registry.h"
+#include "drc/drc_check.h"
 #include "drc/drc_nav.h"
 #include "drc/drc_rules_file.h"
 #include "drc/err_panel.h"
@@ -283,6 +284,7 @@ void DrcOps_Register()
     Err_RegisterFixLookups(lookups);
     ErrPanel_RegisterRepair(kErrKindDrillErrors, removeDrillErrorHit);
     DrcNav_Register();
+    DrcRun_Register();
     // Info > Find: each result kind's command opens the panel on its kind (the route's constant).
     for (int32_t id : {516, 517, 518, 519, 520, 521, 522, 523, 524, 1259, 1277})
         Cmd_RegisterImmediate(id, [](Workspace* w, int32_t, int32_t, const CmdRoute& route) -> int32_t {

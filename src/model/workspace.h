@@ -42,6 +42,7 @@ enum WsServiceSlot : int {
     kWsSlotPadRemove,       // the redundant pad removal's record: the dialog's last filter and tolerance
     kWsSlotMacroRun,        // the macro commands' record: the play command's macro, the query context, the composite walk
     kWsSlotPolygons,        // the polygon commands' current fill settings
+    kWsSlotDrcRun,          // the design rule run's record: its window, error report and extraction flag
     kWsSlotCount
 };
 

@@ -1,0 +1,187 @@
+// A full DRC pass (track to track, track to pad, pad to pad at 6 mil on every copper layer) on
+// KiCad's demo board "video", its four copper layers written through KiCad's own Python module
+// (tools/kicad-job.py) and read by "importgbrfile@"; then the same on the board doubled (a copy
+// beside it), which must take at most about 2.2 times as long: the candidate search is not
+// quadratic. KiCad's own DRC of the board (pcbnew.WriteDRCReport) is timed beside it. Prints time
+// and peak memory. Own main; says why and ends with 0 when KiCad or its demos are missing.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "analysis/net_extract.h"
+#include "apertures/ap_module.h"
+#include "apertures/dcode_table.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
+#include "drc/drc_check.h"
+#include "drc/drc_ops.h"
+#include "gerber/gbr_import.h"
+#include "model/design_data.h"
+#include "model/drc_pass.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "polygons/engine/poly_items.h"
+#include "support/design_fixture.h"
+#include "walk/ext_design.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int32_t kOpImportGerberFile = 10017;
+constexpr int32_t kMil = 12700;
+
+double seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// A copy of every item and flash of the layers, moved right by dx.
+void doubleBoard(Workspace* w, const std::vector<Layer*>& layers, int32_t dx)
+{
+    std::vector<Item*> items;
+    for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        for (Layer* l : layers)
+            if (i->layer == l)
+                items.push_back(i);
+    for (Item* i : items)
+        Item_CopyOffset(w, i, Dsn_Items(w), nullptr, -dx, 0, 1);
+    std::vector<NetNode*> nodes;
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
+        for (Layer* l : layers)
+            if (n->layer == l)
+                nodes.push_back(n);
+    for (NetNode* n : nodes)
+        Node_Create(w, Node_DesignList(w), n->x + dx, n->y, n->layer, n->aperture, nullptr, 1);
+}
+
+// The pass over the layers at 6 mil; the time of the pass alone.
+double runPass(Workspace* w, const std::vector<Layer*>& layers, size_t* violations)
+{
+    Drc_InitSettings(w);
+    DrcPass p = DrcPass_New();
+    p.name = "bench";
+    for (Layer* l : layers)
+        DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
+    for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad}) {
+        Drc_SwitchCheck(&p, bit, 1);
+        p.values[bit] = 6 * kMil;
+    }
+    const DrcPass* pass = Drc_AppendPass(Drc_Settings(w), p);
+    Box box{};
+    Ext_OfDesign(w, &box);
+    DrcRun_SetWindow(w, box);
+    // Without nets: the extraction of this board takes minutes of its own; the checks then measure
+    // every pair of free objects that the pair rules do not take as connected.
+    Net_ExplodeAll(w);
+    // The least of five runs: the machine's other work shows less.
+    double s = 1e30;
+    for (int run = 0; run < 5; ++run) {
+        Drc_ClearViolations(w);
+        const auto t = std::chrono::steady_clock::now();
+        Drc_OpRunPass(w, pass->id);
+        s = std::min(s, seconds(t));
+    }
+    *violations = Drc_Settings(w)->violations.size();
+    size_t objects = 0;
+    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        for (Layer* l : layers)
+            objects += i->layer == l ? 1 : 0;
+    for (const NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
+        for (Layer* l : layers)
+            objects += n->layer == l ? 1 : 0;
+    std::printf("checked %zu objects\n", objects);
+    Drc_ClearViolations(w);
+    return s;
+}
+
+} // namespace
+
+int main()
+{
+    const char* board = "/usr/share/kicad/demos/video/video.kicad_pcb";
+    if (!fs::is_regular_file(board) || !fs::is_regular_file("/usr/bin/python3")) {
+        std::printf("drc: KiCad's demo board %s is not installed\n", board);
+        return 0;
+    }
+    const fs::path dir = fs::temp_directory_path() / ("trazel_drc_bench_" + std::to_string(getpid()));
+    const std::string command = std::string("/usr/bin/python3 ") + TRAZEL_SOURCE_DIR + "/tools/kicad-job.py " + board +
+                                " " + (dir / "video").string() + " > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+        std::printf("drc: KiCad's pcbnew module could not write the board\n");
+        return 0;
+    }
+    if (Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision) != 0) {
+        std::printf("drc: no message catalogue in %s\n", TRAZEL_BIN_DIR);
+        return 1;
+    }
+    PolyEng_RegisterApertureServices();
+    Ap_RegisterModule();
+    FixtureDesign f;
+    Fixture_Build(&f);
+    Workspace* w = f.w;
+    Dcode_RegisterUndoKinds();
+    Gbr_RegisterImportOps();
+    Net_RegisterExtractOps();
+    DrcOps_Register();
+    // The fixture's own objects go: the board alone is checked.
+    Net_ExplodeAll(w);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+    std::vector<Layer*> layers;
+    int32_t number = 70;
+    for (const char* name : {"top_copper", "GND_layer", "VCC_layer", "bottom_copper"}) {
+        Layer* l = Layer_GetOrCreate(w->layers, number++);
+        Layer_SetName(l, name);
+        Layer_SetType(l, 1);
+        Cmd_RunOp(w, kOpImportGerberFile, l->number, 0, 0, 0, 0,
+                  (dir / "video" / (std::string("video-") + name + ".gbr")).string().c_str());
+        layers.push_back(l);
+    }
+    fs::remove_all(dir);
+    Box box{};
+    Ext_OfDesign(w, &box);
+    size_t once = 0, twice = 0;
+    const double t1 = runPass(w, layers, &once);
+    const long kb1 = peakKb();
+    doubleBoard(w, layers, box.xmax - box.xmin + 1000 * kMil);
+    const double t2 = runPass(w, layers, &twice);
+    const long kb2 = peakKb();
+
+    const fs::path report = fs::temp_directory_path() / ("trazel_drc_bench_kicad_" + std::to_string(getpid()));
+    const std::string kicad = std::string("/usr/bin/python3 -c \"import pcbnew; b = pcbnew.LoadBoard('") + board +
+                              "'); pcbnew.WriteDRCReport(b, '" + report.string() +
+                              "', pcbnew.EDA_UNITS_MILLIMETRES, True)\" > /dev/null 2>&1";
+    const auto tk = std::chrono::steady_clock::now();
+    const int kicadRan = std::system(kicad.c_str());
+    const double kicadSeconds = seconds(tk);
+    fs::remove(report);
+
+    std::printf("full DRC pass at 6 mil (track to track, track to pad, pad to pad), 4 copper layers\n");
+    std::printf("%-28s %10s %12s %12s\n", "", "seconds", "violations", "peak MB");
+    std::printf("%-28s %10.3f %12zu %12.1f\n", "video", t1, once, kb1 / 1024.0);
+    std::printf("%-28s %10.3f %12zu %12.1f\n", "video doubled", t2, twice, kb2 / 1024.0);
+    std::printf("%-28s %10.2f   (at most about 2.2: not quadratic)\n", "ratio doubled / once", t1 > 0 ? t2 / t1 : 0.0);
+    if (kicadRan == 0)
+        std::printf("%-28s %10.3f   (its whole DRC, load included, own rules)\n", "KiCad 6 DRC of video", kicadSeconds);
+    else
+        std::printf("KiCad's DRC could not be run\n");
+    Fixture_Destroy(&f);
+    return 0;
+}

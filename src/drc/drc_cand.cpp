@@ -1,0 +1,250 @@
+// The run's record, the candidates of a check, the geometry of pads and items, and recording.
+#include <string>
+
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/app_workspace.h"
+#include "display/input/filt_filter.h"
+#include "display/input/pick.h"
+#include "drc/drc_check.h"
+#include "model/drc_data.h"
+#include "model/drc_viol.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/item_extents.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/sel_item.h"
+#include "model/via.h"
+#include "model/workspace.h"
+#include "walk/ext_design.h"
+
+DrcRunState* DrcRun_State(Workspace* w)
+{
+    return WsRunRecord<DrcRunState, &Workspace::drcRun>::of(w, kWsSlotDrcRun);
+}
+
+Box DrcRun_Window(Workspace* w)
+{
+    DrcRunState* s = DrcRun_State(w);
+    if (s && s->hasWindow)
+        return s->window;
+    Box b{};
+    if (!Ext_OfDesign(w, &b))
+        return Box{0, 0, 0, 0};
+    return b;
+}
+
+void DrcRun_SetWindow(Workspace* w, Box window)
+{
+    if (DrcRunState* s = DrcRun_State(w)) {
+        s->window = window;
+        s->hasWindow = true;
+    }
+}
+
+bool Drc_IsCancelled(Workspace* w)
+{
+    DrcSettings* s = Drc_Settings(w);
+    return s && s->cancelled != 0;
+}
+
+bool Drc_NoteCancel(Workspace* w, bool cancelled)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s)
+        return true;
+    if (!s->cancelled && cancelled)
+        s->cancelled = 1;
+    return s->cancelled != 0;
+}
+
+namespace {
+
+constexpr int kPickSortOutline = 10;
+constexpr int kPickSortPolygon = 7;
+
+void padKinds(Workspace* w, PickFilter* f)
+{
+    Filt_SetPadKinds(w, f, 1);
+    // Component pins and vias are not checked as pads.
+    for (int k : {kPickVia, kPickPin, kPickNetVia})
+        Filt_SetKind(w, f, k, 0);
+}
+
+void itemKinds(Workspace* w, PickFilter* f, int without)
+{
+    Filt_SetKind(w, f, kPickObject, 1);
+    Filt_SetKind(w, f, kPickNetObject, 1);
+    Filt_SetKind(w, f, without, 0);
+}
+
+PickFilter* makeCheckFilter(Workspace* w, int32_t checkKind, int32_t layerNumber, const char* text)
+{
+    PickFilter* f = Filt_New(w);
+    if (!f)
+        return nullptr;
+    Filt_SetAllLayers(w, f, 0);
+    Layer* layer = Layer_GetOrCreate(Layer_CurrentList(w), layerNumber);
+    if (layer)
+        Filt_SetLayer(f, layer, 1);
+    else
+        Filt_SetAllLayers(w, f, 1);
+    bool dcodes = true;
+    switch (checkKind) {
+    case 1:
+    case 32:
+    case 64:
+    case 128:
+    case 256:
+        Filt_SetAllKinds(w, f, 0);
+        padKinds(w, f);
+        break;
+    case 4:
+        Filt_SetAllKinds(w, f, 0);
+        itemKinds(w, f, kPickSortOutline);
+        break;
+    case 8:
+        Filt_SetAllKinds(w, f, 0);
+        itemKinds(w, f, kPickSortOutline);
+        padKinds(w, f);
+        break;
+    case 16:
+        Filt_SetAllKinds(w, f, 0);
+        itemKinds(w, f, kPickSortPolygon);
+        break;
+    default: dcodes = false; break;
+    }
+    if (dcodes && text && *text)
+        Filt_SetDcodesFromText(w, f, text);
+    return f;
+}
+
+} // namespace
+
+SelList* Drc_CollectCandidates(Workspace* w, Box window, int32_t layer, int32_t checkKind, int crossing,
+                               const char* filterText)
+{
+    PickFilter* f = makeCheckFilter(w, checkKind, layer, filterText);
+    if (!f)
+        return nullptr;
+    SelList* list = Pick_CollectInWindow(w, window.xmin, window.ymin, window.xmax, window.ymax, crossing, f);
+    Filt_Free(w, f);
+    if (list && Sel_IsEmpty(list)) {
+        Sel_FreeList(list);
+        return nullptr;
+    }
+    return list;
+}
+
+bool Drc_PadGeometry(Workspace* w, const SelItem* sel, const Layer* layer, DrcShape* out)
+{
+    if (!sel || !out)
+        return false;
+    *out = DrcShape{};
+    out->selKind = sel->kind;
+    out->layer = layer;
+    if (sel->kind == kSelNode) {
+        const auto* n = static_cast<const NetNode*>(sel->data[0]);
+        if (!n)
+            return false;
+        out->at = GeomPoint{n->x, n->y};
+        out->aperture = n->aperture;
+        out->net = n->net;
+    } else if (sel->kind == kSelVia) {
+        const auto* v = static_cast<const Via*>(sel->data[1]);
+        if (!v || !layer)
+            return false;
+        out->at = GeomPoint{v->x, v->y};
+        out->aperture = Pstk_PadAperture(v->padstack, layer);
+        out->net = v->net;
+    } else {
+        return false;
+    }
+    if (out->aperture < 0 || !Dcode_GetAperture(Dcode_TableOf(w), out->aperture))
+        return false;
+    out->box = Box{out->at.x, out->at.y, out->at.x, out->at.y};
+    Item_AddApertureExtentsAt(w, out->aperture, &out->box);
+    return true;
+}
+
+bool Drc_ItemGeometry(Workspace* w, const SelItem* sel, DrcShape* out)
+{
+    if (!sel || !out || sel->kind != kSelObject || !sel->data[1])
+        return false;
+    *out = DrcShape{};
+    out->selKind = kSelObject;
+    out->item = static_cast<const Item*>(sel->data[1]);
+    out->net = Item_GetOwner(out->item);
+    out->layer = out->item->layer;
+    Item_Extents(&out->box, w, out->item);
+    return true;
+}
+
+bool Drc_ObjectGeometry(Workspace* w, const SelItem* sel, const Layer* layer, DrcShape* out)
+{
+    return sel && sel->kind == kSelObject ? Drc_ItemGeometry(w, sel, out) : Drc_PadGeometry(w, sel, layer, out);
+}
+
+bool Drc_NetsMayConflict(const Net* a, const Net* b) { return !(a && a == b); }
+bool Drc_NetsDiffer(const Net* a, const Net* b) { return a != b; }
+
+namespace {
+
+bool twoObjectKind(int32_t k)
+{
+    return k == 1 || k == 2 || k == 4 || k == 8 || k == 128 || k == 256 || k == 512 || k == 1024 || k == 0x4000 ||
+           k == 0x8000;
+}
+
+bool oneObjectKind(int32_t k) { return k == 16 || k == 32 || k == 64 || k == 8192; }
+
+// A copy of the side's object owned by the violation; an empty side when it cannot be made.
+DrcErrObject copySide(Workspace* w, DrcSettings* s, int32_t layerNumber, const DrcShape& shape)
+{
+    DrcErrObject o;
+    o.layer = layerNumber;
+    Layer* layer = Layer_Find(Layer_CurrentList(w), layerNumber);
+    if (shape.item) {
+        if (!s->items)
+            s->items = Node_NewList();
+        o.item = Item_CopyOffset(w, shape.item, s->items, nullptr, 0, 0, 0);
+        o.type = o.item ? kDrcObjItem : 0;
+    } else if (shape.aperture >= 0) {
+        if (!s->nodes)
+            s->nodes = Node_NewList();
+        o.node = Node_AddBare(s->nodes, shape.at.x, shape.at.y, layer, shape.aperture);
+        o.type = o.node ? kDrcObjNode : 0;
+    }
+    if (o.type && shape.net)
+        o.text = shape.net->name;
+    return o;
+}
+
+} // namespace
+
+void Drc_RecordViolation(Workspace* w, int32_t checkKind, int32_t passId, int32_t layer1, int32_t layer2,
+                         int32_t rule, int32_t measured, GeomPoint p1, GeomPoint p2, const DrcShape* a,
+                         const DrcShape* b)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s || !a || passId == kDrcPassTestOnly)
+        return;
+    if (!twoObjectKind(checkKind) && !oneObjectKind(checkKind))
+        return;
+    if (passId == kDrcPassHistogram)
+        return; // the histogram is not built: its checks have said so
+    if (measured < 0)
+        measured = 0;
+    const DrcErrObject side1 = copySide(w, s, layer1, *a);
+    DrcErrObject side2;
+    if (twoObjectKind(checkKind) && b)
+        side2 = copySide(w, s, layer2, *b);
+    DrcViolation* v = DrcViol_Create(w, checkKind, passId, rule, measured, p1.x, p1.y, p2.x, p2.y, side1, side2);
+    if (v)
+        DrcRpt_WriteViolation(w, &DrcRun_State(w)->report, *v);
+}

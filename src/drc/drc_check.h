@@ -1,0 +1,116 @@
+#pragma once
+// The design rule checks of one layer and the run that drives them: the candidates of a check,
+// the geometry of pads and drawn items, the pair rules that measure two objects against a rule
+// value, the recording of a violation (copies of its objects, the error report, the violation
+// list), the checks themselves (pad to pad, track to pad, track to track, outline, minimum track
+// width, minimum pad size, redundant pads) and the recorded pass operations.
+//
+// Candidates are found through the check's own candidate index (drc_index.h), whose work grows
+// with the number of candidates; each unordered pair of a self-pair search is met once, by the
+// earlier of the two in candidate order. Values are internal units; check kinds are the check values 1 << bit of
+// model/drc_pass.h.
+//
+// Pass ids: a pass's id; -1 histogram mode (no pass is touched, no section written, no old
+// violation deleted; the histogram itself is not built: such a check says so and records
+// nothing); -2 test only (nothing is recorded, the rule still answers).
+#include <cstdint>
+#include <string>
+
+#include "drc/drc_report.h"
+#include "model/geom_types.h"
+
+struct Item;
+struct Layer;
+struct Net;
+struct SelItem;
+struct SelList;
+struct Workspace;
+
+constexpr int32_t kDrcPassHistogram = -1;
+constexpr int32_t kDrcPassTestOnly = -2;
+
+// The run's record: the window every check reads, the error report while the command's run
+// writes it, and whether the run extracted the nets itself.
+struct DrcRunState {
+    Box window{};
+    bool hasWindow = false;
+    DrcReport report;
+    int32_t netsExtracted = 0;
+};
+
+DrcRunState* DrcRun_State(Workspace* w); // made on first use; null without a workspace
+// The run's window: the one set, else the design's extents (the window of a script that runs a
+// check before any run set one).
+Box DrcRun_Window(Workspace* w);
+void DrcRun_SetWindow(Workspace* w, Box window);
+bool Drc_IsCancelled(Workspace* w);
+// Sets the run's cancel flag when it is not set yet and `cancelled` is; answers the flag.
+bool Drc_NoteCancel(Workspace* w, bool cancelled);
+
+// One side of a measured pair: a pad (flash of an aperture at a point) or a drawn item (a scratch
+// segment of a LINE among them).
+struct DrcShape {
+    int32_t selKind = 0;      // 1 item, 3 pin, 6 node, 7 via
+    const Item* item = nullptr;
+    GeomPoint at{};           // a pad's position
+    int32_t aperture = -1;    // a pad's D-code table index
+    Box box{};                // extents with the pen or aperture
+    const Net* net = nullptr;
+    const Layer* layer = nullptr;
+};
+
+// The pick filter of a check kind on a layer with its filter text (D-code ranges); the
+// objects of the layer in the window (crossing 1: touching the edge counts), null when none.
+SelList* Drc_CollectCandidates(Workspace* w, Box window, int32_t layer, int32_t checkKind, int crossing,
+                               const char* filterText);
+// The geometry of a selected pad on a layer (nodes and vias; pins have none here) or of a drawn
+// item; false when it has none (a pad without a pad on the layer).
+bool Drc_PadGeometry(Workspace* w, const SelItem* sel, const Layer* layer, DrcShape* out);
+bool Drc_ItemGeometry(Workspace* w, const SelItem* sel, DrcShape* out);
+bool Drc_ObjectGeometry(Workspace* w, const SelItem* sel, const Layer* layer, DrcShape* out);
+
+bool Drc_NetsMayConflict(const Net* a, const Net* b); // false only for one net on both
+bool Drc_NetsDiffer(const Net* a, const Net* b);      // two objects without a net do not differ
+
+// Shape classes: 0 pad, 1 LINE, 2 POLYGON, 3 CIRC, 4 ARC, 5 TEXT, 6 NC hit, -1 never measured.
+int Drc_ShapeClass(const DrcShape& s);
+// Measures the pair by the rule of its two shape classes and records what violates; true when a
+// violation was found (in test-only mode: would have been recorded).
+bool Drc_CheckPair(Workspace* w, int32_t checkKind, int32_t passId, int32_t layer1, int32_t layer2, int32_t rule,
+                   const DrcShape& a, const DrcShape& b);
+
+// A scratch LINE of two vertices with the line's drawing attribute (null for no LINE), freed with
+// Item_Free; Drc_SetSegment gives it one segment and its box.
+Item* Drc_MakeSegmentItem(const Item* line);
+void Drc_SetSegment(Item* scratch, GeomPoint a, GeomPoint b);
+
+// Records one violation: copies of the sides into the rule set's object lists, the violation, its
+// line in the open error report. One-object kinds leave side 2 empty.
+void Drc_RecordViolation(Workspace* w, int32_t checkKind, int32_t passId, int32_t layer1, int32_t layer2,
+                         int32_t rule, int32_t measured, GeomPoint p1, GeomPoint p2, const DrcShape* a,
+                         const DrcShape* b);
+
+// The checks. Clearance checks store their value into the pass (not in histogram mode).
+void Drc_CheckPadToPad(Workspace* w, int32_t passId, int32_t layer, int32_t clearance, const char* filter);
+void Drc_CheckTrackToPad(Workspace* w, int32_t passId, int32_t layer, int32_t clearance, const char* filter);
+void Drc_CheckTrackToTrack(Workspace* w, int32_t passId, int32_t layer, int32_t clearance, const char* filter);
+void Drc_CheckOutline(Workspace* w, int32_t passId, int32_t layer, int32_t outlineLayer, int32_t clearance,
+                      const char* filter);
+void Drc_CheckMinTrack(Workspace* w, int32_t passId, int32_t layer, int32_t minimum, const char* filter);
+void Drc_CheckMinPad(Workspace* w, int32_t passId, int32_t layer, int32_t minimum, const char* filter);
+void Drc_CheckRedundantPads(Workspace* w, int32_t passId, int32_t layer, const char* filter);
+
+// The recorded pass operations.
+int Drc_OpDeleteAll(Workspace* w);                      // 1 when there were violations to delete
+void Drc_OpSetErrorFile(Workspace* w, const char* text); // any length
+int Drc_OpDeleteFile(const char* path);                 // 1 deleted or absent
+int Drc_OpRunPass(Workspace* w, int32_t passId);        // 0 when no pass has the id
+int Drc_NetlistExtractOp(Workspace* w);
+// The run of the command after its window is picked: the error report opened on the run's error
+// file, the recorded operations issued (delete all when the delete flag is on, the net
+// extraction, every pass in list order, the end comment, the nets exploded or only recorded as a
+// comment), the report closed. False when the error file could not be written.
+bool DrcRun_RunRecorded(Workspace* w, Box window, const char* designName);
+
+// Registers the checks' and the run's operations (start-up).
+void DrcRun_Register();

@@ -1,0 +1,263 @@
+// The DRC run: the pass driver, the recorded pass operations, the run's net extraction and the
+// check operations a macro or script calls one by one.
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "analysis/fab_regions.h"
+#include "analysis/net_extract.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "dispatch/mac_journal.h"
+#include "drc/drc_check.h"
+#include "drc/drc_nav.h"
+#include "edit/shape/xf_item_shape.h"
+#include "journal/undo_journal.h"
+#include "model/drc_pass.h"
+#include "model/drc_viol.h"
+#include "model/layer.h"
+#include "model/net.h"
+
+namespace {
+
+constexpr int kRunModule = 358;
+constexpr int32_t kOpDeleteAll = 10207;
+constexpr int32_t kOpSetErrorFile = 10466;
+constexpr int32_t kOpDeleteFile = 10467;
+constexpr int32_t kOpRunPass = 11157;
+constexpr int32_t kOpNetlistExtract = 11191;
+constexpr int32_t kOpExplodeAllNets = 11192;
+constexpr int32_t kOutlineLayerType = 6;
+constexpr int kEraseMarkers = 6;
+
+DrcPass* passOf(Workspace* w, int32_t id) { return Drc_FindPass(Drc_Settings(w), id); }
+
+// The rows of the per-layer checks, in the order they run on each layer.
+using RowFn = void (*)(Workspace* w, int32_t pass, int32_t layer);
+
+template <int Bit, int Filter, void (*Check)(Workspace*, int32_t, int32_t, int32_t, const char*)>
+void clearanceRow(Workspace* w, int32_t id, int32_t layer)
+{
+    if (Drc_IsCancelled(w))
+        return;
+    if (DrcPass* p = passOf(w, id))
+        Check(w, id, layer, p->values[Bit], p->filters[Filter].c_str());
+}
+
+void outlineRow(Workspace* w, int32_t id, int32_t layer)
+{
+    DrcPass* p = passOf(w, id);
+    if (!p)
+        return;
+    const Layer* outline = nullptr;
+    for (const Layer* l = Layer_CurrentList(w)->head; l && !outline; l = l->next)
+        if (Layer_GetType(l) == kOutlineLayerType)
+            outline = l;
+    if (!outline || outline->number == layer) {
+        Ui_MessageBoxFlags(w, Msg_GetText(kRunModule, 7), Msg_GetText(kRunModule, 8), kMbOk | kMbIconExclamation);
+        return;
+    }
+    Drc_CheckOutline(w, id, layer, outline->number, p->values[kDrcOutline], "");
+}
+
+void redundantRow(Workspace* w, int32_t id, int32_t layer)
+{
+    if (!Drc_IsCancelled(w) && passOf(w, id))
+        Drc_CheckRedundantPads(w, id, layer, "");
+}
+
+struct Row {
+    int bit;
+    RowFn run;
+};
+
+const Row kLayerChecks[] = {
+    {kDrcTrackToTrack, clearanceRow<kDrcTrackToTrack, kDrcFilterT2T, Drc_CheckTrackToTrack>},
+    {kDrcTrackToPad, clearanceRow<kDrcTrackToPad, kDrcFilterT2P, Drc_CheckTrackToPad>},
+    {kDrcPadToPad, clearanceRow<kDrcPadToPad, kDrcFilterP2P, Drc_CheckPadToPad>},
+    {kDrcOutline, outlineRow},
+    {kDrcMinTrack, clearanceRow<kDrcMinTrack, kDrcFilterMinTrk, Drc_CheckMinTrack>},
+    {kDrcMinPad, clearanceRow<kDrcMinPad, kDrcFilterMinPad, Drc_CheckMinPad>},
+    {kDrcRedundantPad, redundantRow},
+};
+
+} // namespace
+
+int Drc_OpDeleteAll(Workspace* w)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s)
+        return 0;
+    s->deleteAll = 1;
+    Drc_DrawErrorMarkers(w, kEraseMarkers);
+    return DrcViol_DeleteAll(w);
+}
+
+void Drc_OpSetErrorFile(Workspace* w, const char* text)
+{
+    if (DrcSettings* s = Drc_Settings(w))
+        s->errorFile = text ? text : "";
+}
+
+int Drc_OpDeleteFile(const char* path)
+{
+    if (!path || !*path)
+        return 0;
+    return ::unlink(path) == 0 || errno == ENOENT ? 1 : 0;
+}
+
+int Drc_OpRunPass(Workspace* w, int32_t id)
+{
+    DrcPass* p = passOf(w, id);
+    if (!p)
+        return 0;
+    const std::vector<DrcLayerRef> layers = Drc_ExpandLayerRefs(w, p->layers);
+    for (const DrcLayerRef& layer : layers)
+        for (const Row& row : kLayerChecks)
+            if ((p = passOf(w, id)) && Drc_CheckOn(p, row.bit))
+                row.run(w, id, layer.layer);
+    p = passOf(w, id);
+    bool unbuilt = false;
+    for (int bit = kDrcPadMaskTop; p && bit <= kDrcUnplatedToCopper; ++bit)
+        unbuilt = unbuilt || Drc_CheckOn(p, bit);
+    // STAND-IN: the annular-ring and drill checks are not built; a pass that asks for them says so.
+    if (unbuilt && !Drc_IsCancelled(w))
+        Cmd_ReportMissingPart("the annular-ring and drill checks of a DRC pass are not built: they were not run");
+    return 1;
+}
+
+int Drc_NetlistExtractOp(Workspace* w)
+{
+    DrcRunState* run = DrcRun_State(w);
+    DrcSettings* s = Drc_Settings(w);
+    if (!run || !s)
+        return 0;
+    if (Net_DesignList(w)->head) {
+        run->netsExtracted = 0;
+        return 1;
+    }
+    run->netsExtracted = 1;
+    std::vector<int32_t> done;
+    Undo_StopAndClearShared(w);
+    FabDb* db = Fab_OpenAnalysisDb(w);
+    int status = db ? kExtractDone : kExtractDbFailure;
+    for (const DrcPass& pass : s->passes)
+        for (const DrcLayerRef& ref : Drc_ExpandLayerRefs(w, pass.layers)) {
+            Layer* layer = Layer_Find(Layer_CurrentList(w), ref.layer);
+            bool seen = false;
+            for (int32_t n : done)
+                seen = seen || n == ref.layer;
+            if (!layer || seen || status != kExtractDone)
+                continue;
+            done.push_back(ref.layer);
+            if (Layer_GetType(layer) != kLayerTypePlane)
+                status = Net_ExtractLayer(w, db, layer, nullptr, 0);
+        }
+    if (db)
+        Fab_CloseAnalysisDb(db);
+    Undo_PopTag(w);
+    return status == kExtractDone ? 1 : 0;
+}
+
+bool DrcRun_RunRecorded(Workspace* w, Box window, const char* designName)
+{
+    DrcRunState* run = DrcRun_State(w);
+    DrcSettings* s = Drc_Settings(w);
+    if (!run || !s)
+        return false;
+    DrcRun_SetWindow(w, window);
+    s->cancelled = 0;
+    s->asked = 0;
+    DrcRpt_Open(w, &run->report, designName ? designName : "");
+    if (s->deleteAll)
+        Cmd_RunOp(w, kOpDeleteAll, 0, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(w, kOpNetlistExtract, 0, 0, 0, 0, 0, nullptr);
+    run->report.netsExtracted = run->netsExtracted != 0;
+    std::vector<int32_t> ids;
+    for (const DrcPass& p : s->passes)
+        ids.push_back(p.id);
+    for (int32_t id : ids)
+        Cmd_RunOp(w, kOpRunPass, id, 0, 0, 0, 0, nullptr);
+    Mac_RecordText(w, Msg_GetText(kRunModule, 22));
+    if (run->netsExtracted)
+        Cmd_RunOp(w, kOpExplodeAllNets, 0, 0, 0, 0, 0, nullptr);
+    else
+        Mac_RecordComment(w, kOpExplodeAllNets, 0, 0, 0, 0, 0, nullptr);
+    return DrcRpt_Close(w, &run->report);
+}
+
+namespace {
+
+const char* filterOf(const CmdOpCall& c) { return c.text ? c.text : ""; }
+
+uint8_t opDeleteAll(Workspace* w, const CmdOpCall&)
+{
+    Drc_OpDeleteAll(w);
+    return 1;
+}
+
+uint8_t opSetErrorFile(Workspace* w, const CmdOpCall& c)
+{
+    Drc_OpSetErrorFile(w, c.text);
+    return 1;
+}
+
+uint8_t opDeleteFile(Workspace*, const CmdOpCall& c) { return static_cast<uint8_t>(Drc_OpDeleteFile(c.text)); }
+uint8_t opRunPass(Workspace* w, const CmdOpCall& c)
+{
+    Drc_OpRunPass(w, c.a[0]);
+    return 1;
+}
+uint8_t opNetlistExtract(Workspace* w, const CmdOpCall&) { return static_cast<uint8_t>(Drc_NetlistExtractOp(w)); }
+
+// The single checks of a macro: pass id, layer, value and filter text.
+using LayerCheckFn = void (*)(Workspace*, int32_t, int32_t, int32_t, const char*);
+
+struct LayerCheckOp {
+    int32_t op;
+    LayerCheckFn check;
+};
+
+const LayerCheckOp kLayerCheckOps[] = {
+    {10133, Drc_CheckTrackToTrack}, {10134, Drc_CheckTrackToPad}, {10135, Drc_CheckPadToPad},
+    {10137, Drc_CheckMinTrack},     {10138, Drc_CheckMinPad},
+};
+
+uint8_t opLayerCheck(Workspace* w, const CmdOpCall& c)
+{
+    for (const LayerCheckOp& o : kLayerCheckOps)
+        if (o.op == c.op)
+            o.check(w, c.a[0], c.a[1], c.a[2], filterOf(c));
+    return 1;
+}
+
+uint8_t opOutline(Workspace* w, const CmdOpCall& c)
+{
+    Drc_CheckOutline(w, c.a[0], c.a[1], c.a[2], c.a[3], filterOf(c));
+    return 1;
+}
+
+uint8_t opRedunPad(Workspace* w, const CmdOpCall& c)
+{
+    Drc_CheckRedundantPads(w, c.a[0], c.a[1], filterOf(c));
+    return 1;
+}
+
+} // namespace
+
+void DrcRun_Register()
+{
+    Cmd_RegisterOp(kOpDeleteAll, opDeleteAll);
+    Cmd_RegisterOp(kOpSetErrorFile, opSetErrorFile);
+    Cmd_RegisterOpOwnAnswer(kOpDeleteFile, opDeleteFile);
+    Cmd_RegisterOp(kOpRunPass, opRunPass);
+    Cmd_RegisterOp(kOpNetlistExtract, opNetlistExtract);
+    for (const LayerCheckOp& o : kLayerCheckOps)
+        Cmd_RegisterOp(o.op, opLayerCheck);
+    Cmd_RegisterOp(10136, opOutline);
+    Cmd_RegisterOp(10145, opRedunPad);
+}

@@ -1,0 +1,485 @@
+// The design rule checks on boards built in code: one planted case of each check gives exactly
+// that set of violations at its place; the pair rules' net and touching rules; a pass runs its
+// layers in ascending order and each layer's checks in table order; the error file of a run
+// against its golden text (times masked); the recorded pass operations.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/ana_board.h"
+#include "analysis/net_extract.h"
+#include "apertures/dcode_ops.h"
+#include "core/app_workspace.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "drc/drc_check.h"
+#include "drc/drc_ops.h"
+#include "drc/drc_touch.h"
+#include "model/design_data.h"
+#include "model/drc_pass.h"
+#include "model/drc_viol.h"
+#include "model/item.h"
+#include "model/item_extents.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/sel_item.h"
+#include "model/spat_index.h"
+#include "model/vertex.h"
+#include "platform/os/os_path.h"
+#include "support/test_paths.h"
+
+namespace {
+
+class DrcCheckTest : public AnaBoardTest {
+protected:
+    void SetUp() override
+    {
+        Spat_RegisterService();
+        AnaBoardTest::SetUp();
+        Net_RegisterExtractOps();
+        DrcOps_Register();
+        Drc_InitSettings(w);
+        small = Dcode_Define(table, 1, 20 * M, 0, 0.0, nullptr, nullptr);
+        outline = Layer_GetOrCreate(w->layers, 6);
+        Layer_SetType(outline, 6);
+        Layer_AutoName(outline);
+        DrcRun_SetWindow(w, Box{-200 * M, 600 * M, 1400 * M, -200 * M});
+        errorFile = testing::TempDir() + "drc_check_errors.drc";
+        ::unlink(errorFile.c_str());
+        Drc_OpSetErrorFile(w, errorFile.c_str());
+    }
+    void TearDown() override
+    {
+        ::unlink(errorFile.c_str());
+        Drc_ClearViolations(w);
+        AnaBoardTest::TearDown();
+    }
+
+    SList* path(const std::vector<GeomPoint>& points)
+    {
+        SList* v = Node_NewList();
+        for (const GeomPoint& p : points)
+            Vtx_Append(v, p.x * M, p.y * M, 0);
+        return v;
+    }
+    // A line of the width in mils, free or in the net.
+    Item* track(Layer* layer, std::vector<GeomPoint> points, int32_t width, Net* net = nullptr)
+    {
+        DrawAttr attr{layer, pen, kFillRoundEnds, width * M};
+        return Item_CreateLine(w, net ? net->objects : Dsn_Items(w), path(points), &attr, net, 1);
+    }
+    NetNode* padAt(Layer* layer, int32_t x, int32_t y, int32_t aperture, Net* net = nullptr)
+    {
+        return Node_Create(w, net ? net->nodes : Node_DesignList(w), x * M, y * M, layer, aperture, net, 1);
+    }
+    Net* net(const std::string& name) { return Net_Create(w, Net_DesignList(w), name.c_str()); }
+
+    DrcPass* addPass(std::vector<Layer*> layers, std::vector<int> bits)
+    {
+        DrcPass p = DrcPass_New();
+        p.name = "P" + std::to_string(Drc_Settings(w)->passes.size());
+        for (Layer* l : layers)
+            DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
+        for (int b : bits)
+            Drc_SwitchCheck(&p, b, 1);
+        for (int b = 0; b < 4; ++b)
+            p.values[b] = 10 * M;
+        p.values[kDrcMinTrack] = 8 * M;
+        p.values[kDrcMinPad] = 30 * M;
+        return Drc_AppendPass(Drc_Settings(w), p);
+    }
+
+    // Each violation as "type layer1/layer2 measured(mil) x1,y1" in list order.
+    std::vector<std::string> found() const
+    {
+        std::vector<std::string> out;
+        for (const DrcViolation& v : Drc_Settings(w)->violations) {
+            char line[160];
+            std::snprintf(line, sizeof line, "%d %d/%d %.1f %.1f,%.1f", v.type, v.objects[0].layer, v.objects[1].layer,
+                          v.distance / double(M), v.point1[0] / double(M), v.point1[1] / double(M));
+            out.push_back(line);
+        }
+        return out;
+    }
+
+    // One planted case of each built check on the top layer; the outline a rectangle of lines.
+    void plantOneOfEach()
+    {
+        track(top, {{0, 0}, {200, 0}}, 10);               // track to track: 8 mil
+        track(top, {{0, 18}, {200, 18}}, 10);
+        padAt(top, 400, 0, pad_);                            // track to pad: 5 mil
+        track(top, {{350, 40}, {450, 40}}, 10);
+        padAt(top, 600, 0, pad_);                            // pad to pad: 5 mil
+        padAt(top, 665, 0, pad_);
+        track(top, {{1090, 100}, {1090, 200}}, 10);        // outline: 4.5 mil from x = 1100
+        track(top, {{800, 200}, {900, 200}}, 6);           // minimum track: 6 mil
+        padAt(top, 800, 100, small);                         // minimum pad: 20 mil
+        padAt(top, 200, 200, pad_);                          // redundant pads
+        padAt(top, 200, 200, pad_);
+        track(outline, {{-100, -100}, {1100, -100}, {1100, 300}, {-100, 300}, {-100, -100}}, 1);
+    }
+
+    int32_t small = -1;
+    int32_t& pad_ = AnaBoardTest::pad;
+    Layer* outline = nullptr;
+    std::string errorFile;
+};
+
+TEST_F(DrcCheckTest, OnePlantedCaseOfEachCheckGivesExactlyThatSet)
+{
+    plantOneOfEach();
+    addPass({top}, {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad, kDrcOutline, kDrcMinTrack, kDrcMinPad,
+                    kDrcRedundantPad});
+    ASSERT_TRUE(DrcRun_RunRecorded(w, DrcRun_Window(w), "board.cam"));
+    const std::vector<std::string> expected = {
+        "4 0/0 8.0 200.0,5.0",    "2 0/0 5.0 400.0,35.0", "1 0/0 5.0 630.0,0.0", "8 6/0 4.5 1099.5,200.0",
+        "16 0/-1 6.0 0.0,0.0",    "32 0/-1 20.0 0.0,0.0", "64 0/-1 0.0 0.0,0.0",
+    };
+    EXPECT_EQ(found(), expected);
+    EXPECT_EQ(Net_DesignList(w)->head, nullptr) << "the nets the run extracted are exploded again";
+}
+
+TEST_F(DrcCheckTest, ErrorFileOfARunEqualsItsGolden)
+{
+    plantOneOfEach();
+    addPass({top}, {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad, kDrcOutline, kDrcMinTrack, kDrcMinPad,
+                    kDrcRedundantPad});
+    ASSERT_TRUE(DrcRun_RunRecorded(w, DrcRun_Window(w), "board.cam"));
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(errorFile.c_str(), text));
+    // Dates and run times vary: they are masked.
+    text = std::regex_replace(text, std::regex("(Started|Finished|Run time|Check started|Time used) *:[^\n]*"), "$1: *");
+    std::string golden;
+    ASSERT_TRUE(Os_ReadFile(Test_DataPath("/drc/run_errors.txt").c_str(), golden));
+    EXPECT_EQ(text, golden);
+}
+
+TEST_F(DrcCheckTest, PassRunsLayersAscendingAndTrackToTrackBeforePadToPad)
+{
+    for (Layer* l : {bottom, inner}) {
+        track(l, {{0, 0}, {200, 0}}, 10, net("A" + std::to_string(l->number)));
+        track(l, {{0, 18}, {200, 18}}, 10, net("B" + std::to_string(l->number)));
+        padAt(l, 600, 0, pad_, net("C" + std::to_string(l->number)));
+        padAt(l, 665, 0, pad_, net("D" + std::to_string(l->number)));
+    }
+    DrcPass* p = addPass({bottom, inner}, {kDrcPadToPad, kDrcTrackToTrack});
+    EXPECT_EQ(Drc_OpRunPass(w, p->id), 1);
+    const std::vector<std::string> expected = {"4 1/1 8.0 200.0,5.0", "1 1/1 5.0 630.0,0.0", "4 3/3 8.0 200.0,5.0",
+                                               "1 3/3 5.0 630.0,0.0"};
+    EXPECT_EQ(found(), expected);
+    EXPECT_EQ(Drc_OpRunPass(w, 7), 0) << "no pass has that id";
+}
+
+TEST_F(DrcCheckTest, PadAndLineWithoutNetsTouchingAreConnectedOneUnitApartTheyViolate)
+{
+    const int32_t r = 30 * M; // the 60 mil pad
+    padAt(top, 0, 0, pad_);
+    DrawAttr attr{top, pen, kFillRoundEnds, 10 * M};
+    SList* v = Node_NewList();
+    Vtx_Append(v, r + 5 * M, -100 * M, 0); // touching: the pen's edge on the pad's edge
+    Vtx_Append(v, r + 5 * M, 100 * M, 0);
+    Item_CreateLine(w, Dsn_Items(w), v, &attr, nullptr, 1);
+    Drc_CheckTrackToPad(w, -1000, top->number, 5, "");
+    EXPECT_TRUE(found().empty());
+    SList* moved = Node_NewList();
+    Vtx_Append(moved, r + 5 * M + 1, -100 * M, 0);
+    Vtx_Append(moved, r + 5 * M + 1, 100 * M, 0);
+    Item_CreateLine(w, Dsn_Items(w), moved, &attr, nullptr, 1);
+    Drc_CheckTrackToPad(w, -1000, top->number, 5, "");
+    EXPECT_EQ(found().size(), 1u) << "one unit away, with a clearance of 5 units";
+}
+
+TEST_F(DrcCheckTest, CrossingLinesWithoutNetsAreOnePieceOfDifferentNetsAViolationAtZero)
+{
+    track(top, {{0, 0}, {100, 100}}, 10);
+    track(top, {{0, 100}, {100, 0}}, 10);
+    Drc_CheckTrackToTrack(w, 0, top->number, 10 * M, "");
+    EXPECT_TRUE(found().empty());
+    track(top, {{300, 0}, {400, 100}}, 10, net("N1"));
+    track(top, {{300, 100}, {400, 0}}, 10, net("N2"));
+    Drc_CheckTrackToTrack(w, 0, top->number, 10 * M, "");
+    ASSERT_EQ(found().size(), 1u);
+    EXPECT_EQ(Drc_Settings(w)->violations[0].distance, 0);
+}
+
+TEST_F(DrcCheckTest, OnlyTheSegmentsNearAPadAreReportedEachOnce)
+{
+    padAt(top, 100, 40, pad_, net("P"));
+    // Three segments: the middle one passes 5 mil from the pad's edge, the others far away.
+    track(top, {{0, 300}, {0, 0}, {200, 0}, {200, 300}}, 10, net("L"));
+    Drc_CheckTrackToPad(w, 0, top->number, 10 * M, "");
+    ASSERT_EQ(found().size(), 1u);
+    const DrcViolation& v = Drc_Settings(w)->violations[0];
+    EXPECT_EQ(v.distance, 5 * M);
+    ASSERT_NE(v.objects[0].item, nullptr);
+    EXPECT_EQ(Vtx_ListCount(v.objects[0].item->line.vertices), 2) << "the violation keeps the segment alone";
+}
+
+TEST_F(DrcCheckTest, APairOnOneNetIsNotAViolation)
+{
+    Net* n = net("N");
+    DrcShape p, l;
+    NetNode* node = padAt(top, 0, 0, pad_, n);
+    p.selKind = 6;
+    p.at = GeomPoint{node->x, node->y};
+    p.aperture = node->aperture;
+    p.net = n;
+    p.box = Drc_PadExtents(w, node);
+    l.item = track(top, {{40, -100}, {40, 100}}, 10, n);
+    l.selKind = 1;
+    l.net = n;
+    Item_Extents(&l.box, w, l.item);
+    EXPECT_FALSE(Drc_CheckPair(w, 2, 0, 0, 0, 10 * M, p, l));
+    l.net = nullptr;
+    EXPECT_TRUE(Drc_CheckPair(w, 2, kDrcPassTestOnly, 0, 0, 10 * M, p, l)) << "5 mil from a pad of a net";
+}
+
+TEST_F(DrcCheckTest, SameNetIsNeverMeasuredAndFreePadsAreNotReportedByPadToPad)
+{
+    Net* n = net("N");
+    padAt(top, 0, 0, pad_, n);
+    padAt(top, 65, 0, pad_, n);
+    padAt(top, 300, 0, pad_);
+    padAt(top, 365, 0, pad_);
+    Drc_CheckPadToPad(w, 0, top->number, 10 * M, "");
+    EXPECT_TRUE(found().empty());
+}
+
+TEST_F(DrcCheckTest, DcodeFilterOfPadToPadExaminesOnlyTheNamedDcodes)
+{
+    padAt(top, 0, 0, pad_, net("A"));
+    padAt(top, 65, 0, pad_, net("B"));
+    Drc_CheckPadToPad(w, 0, top->number, 10 * M, "-11");
+    EXPECT_TRUE(found().empty()) << "D11 (the 60 mil pad) is excluded";
+    Drc_CheckPadToPad(w, 0, top->number, 10 * M, "11");
+    EXPECT_EQ(found().size(), 1u);
+}
+
+TEST_F(DrcCheckTest, ARectIsNeverMeasuredAndTestOnlyRecordsNothing)
+{
+    rect("r", top, 0, 0, 100 * M, 100 * M, 10 * M, true);
+    track(top, {{0, 105}, {100, 105}}, 10, net("L"));
+    Drc_CheckTrackToTrack(w, 0, top->number, 10 * M, "");
+    EXPECT_TRUE(found().empty());
+
+    DrcShape a, b;
+    a.item = track(top, {{500, 0}, {600, 0}}, 10, net("X"));
+    b.item = track(top, {{500, 15}, {600, 15}}, 10, net("Y"));
+    a.selKind = b.selKind = 1;
+    a.net = Item_GetOwner(a.item);
+    b.net = Item_GetOwner(b.item);
+    Item_Extents(&a.box, w, a.item);
+    Item_Extents(&b.box, w, b.item);
+    EXPECT_TRUE(Drc_CheckPair(w, 4, kDrcPassTestOnly, 0, 0, 10 * M, a, b));
+    EXPECT_TRUE(found().empty()) << "a test-only request records nothing";
+    EXPECT_TRUE(Drc_CheckPair(w, 4, 3, 0, 0, 10 * M, a, b));
+    EXPECT_EQ(found().size(), 1u);
+}
+
+TEST_F(DrcCheckTest, ClearanceChecksStoreTheirValueIntoThePass)
+{
+    DrcPass* p = addPass({top}, {});
+    const int32_t id = p->id;
+    Cmd_RunOp(w, 10133, id, top->number, 8 * M, 0, 0, "");
+    Cmd_RunOp(w, 10135, id, top->number, 7 * M, 0, 0, "");
+    Cmd_RunOp(w, 10137, id, top->number, 3 * M, 0, 0, "");
+    p = Drc_FindPass(Drc_Settings(w), id);
+    EXPECT_EQ(p->values[kDrcTrackToTrack], 8 * M);
+    EXPECT_EQ(p->values[kDrcPadToPad], 7 * M);
+    EXPECT_EQ(p->values[kDrcMinTrack], 8 * M) << "size checks never store their value";
+}
+
+TEST_F(DrcCheckTest, RedundantPadsGiveOneViolationPerStackedPairOfOneDcode)
+{
+    for (int i = 0; i < 3; ++i)
+        padAt(top, 0, 0, pad_);
+    padAt(top, 300, 0, pad_);
+    padAt(top, 300, 0, small);
+    padAt(top, 600, 0, pen); // the table's first D-code (index 0) is a pad like any other
+    padAt(top, 600, 0, pen);
+    Drc_CheckRedundantPads(w, 0, top->number, "");
+    EXPECT_EQ(found().size(), 4u) << "three flashes of one D-code at one point: three pairs; and one more";
+}
+
+TEST_F(DrcCheckTest, OutlineOnTheOnlyOutlineLayerItselfChecksNothing)
+{
+    track(outline, {{0, 0}, {100, 0}}, 1);
+    track(outline, {{0, 5}, {100, 5}}, 1);
+    DrcPass* p = addPass({outline}, {kDrcOutline});
+    Drc_OpRunPass(w, p->id);
+    EXPECT_TRUE(found().empty());
+}
+
+TEST_F(DrcCheckTest, AnOutlineObjectCrossingTheWindowEdgeIsNotChecked)
+{
+    track(top, {{500, 100}, {500, 200}}, 10);
+    track(outline, {{510, -300}, {510, 300}}, 1); // crosses the window's bottom edge
+    Drc_CheckOutline(w, 0, top->number, outline->number, 10 * M, "");
+    EXPECT_TRUE(found().empty());
+    track(outline, {{490, 0}, {490, 300}}, 1); // wholly inside
+    Drc_CheckOutline(w, 0, top->number, outline->number, 10 * M, "");
+    ASSERT_EQ(found().size(), 1u);
+    EXPECT_EQ(Drc_Settings(w)->violations[0].objects[0].layer, outline->number) << "the outline on side 1";
+    EXPECT_EQ(Drc_Settings(w)->violations[0].objects[1].layer, top->number);
+}
+
+TEST_F(DrcCheckTest, HistogramModeTouchesNoPassAndSaysItIsNotBuilt)
+{
+    padAt(top, 0, 0, pad_, net("A"));
+    padAt(top, 65, 0, pad_, net("B"));
+    DrcPass* p = addPass({top}, {kDrcPadToPad});
+    const int32_t id = p->id;
+    Cmd_ResetNotImplementedCount();
+    Drc_CheckPadToPad(w, kDrcPassHistogram, top->number, 3 * M, "");
+    EXPECT_TRUE(found().empty());
+    EXPECT_EQ(Drc_FindPass(Drc_Settings(w), id)->values[kDrcPadToPad], 10 * M);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
+}
+
+TEST_F(DrcCheckTest, DeleteAllTurnsTheFlagOnAndEmptiesTheList)
+{
+    Drc_Settings(w)->deleteAll = 0;
+    EXPECT_EQ(Drc_OpDeleteAll(w), 0) << "no violations";
+    EXPECT_EQ(Drc_Settings(w)->deleteAll, 1);
+    padAt(top, 0, 0, pad_);
+    padAt(top, 0, 0, pad_);
+    Drc_CheckRedundantPads(w, 0, top->number, "");
+    ASSERT_EQ(found().size(), 1u);
+    Cmd_RunOp(w, 10207, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_TRUE(found().empty());
+}
+
+TEST_F(DrcCheckTest, ErrorFileNameOfAnyLengthAndDeleteFile)
+{
+    const std::string longName = testing::TempDir() + std::string(300, 'e') + ".drc";
+    Cmd_RunOp(w, 10466, 0, 0, 0, 0, 0, longName.c_str());
+    EXPECT_EQ(Drc_Settings(w)->errorFile, longName) << "not cut at 259 characters";
+    const std::string file = testing::TempDir() + "drc_delete_me.drc";
+    std::ofstream(file) << "x";
+    EXPECT_EQ(Drc_OpDeleteFile(file.c_str()), 1);
+    EXPECT_NE(::access(file.c_str(), F_OK), 0);
+    EXPECT_EQ(Drc_OpDeleteFile(file.c_str()), 1) << "a file that does not exist changes nothing";
+}
+
+TEST(DrcTouchFormulas, OctagonRingOfWidth100)
+{
+    GeomPoint ring[9];
+    Drc_OctagonRing(1000, 2000, 100, ring);
+    EXPECT_EQ(ring[0].x, 980);
+    EXPECT_EQ(ring[0].y, 1950);
+    EXPECT_EQ(ring[1].x, 950);
+    EXPECT_EQ(ring[1].y, 1980);
+    EXPECT_EQ(ring[4].x, 1020);
+    EXPECT_EQ(ring[4].y, 2050);
+    EXPECT_EQ(ring[8].x, ring[0].x);
+    EXPECT_EQ(ring[8].y, ring[0].y);
+    Drc_OctagonRing(0, 0, 478, ring);
+    EXPECT_EQ(ring[0].x, -99) << "h = 239 times 0.41428571428571426; tan 22.5 degrees would give 98";
+}
+
+TEST(DrcTouchFormulas, KeepNearestAndBoxesDistance)
+{
+    int32_t best = 5;
+    GeomPoint a{}, b{};
+    EXPECT_EQ(Drc_KeepNearest(-3, GeomPoint{1, 2}, GeomPoint{3, 4}, &best, &a, &b), 1);
+    EXPECT_EQ(best, -3);
+    EXPECT_EQ(a.x, 1);
+    EXPECT_EQ(Drc_KeepNearest(3, GeomPoint{9, 9}, GeomPoint{9, 9}, &best, &a, &b), 0) << "not smaller in value";
+    EXPECT_EQ(a.x, 1);
+    struct Row {
+        Box a, b;
+        int32_t expected;
+    };
+    const Row rows[] = {
+        {{0, 10, 10, 0}, {5, 20, 20, 5}, 0},      // overlap
+        {{0, 100, 100, 0}, {10, 20, 20, 10}, 0},  // one holds the other
+        {{0, 10, 10, 0}, {10, 10, 20, 0}, 0},     // touching edges
+        {{0, 10, 10, 0}, {20, 10, 30, 0}, 10},    // side by side
+        {{0, 10, 10, 0}, {13, 24, 20, 14}, 5},    // corner to corner: 3, 4, 5
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Drc_BoxesDistance(r.a, r.b), r.expected);
+}
+
+TEST(DrcTouchFormulas, CirclesTouchByTheirOwnFormula)
+{
+    EXPECT_EQ(Drc_CirclesTouch({0, 0}, 100, 10, {0, 0}, 5000, 10, 1), 1) << "concentric circles always touch";
+    EXPECT_EQ(Drc_CirclesTouch({0, 0}, 100, 10, {300, 0}, 100, 10, 1), 0);
+    EXPECT_EQ(Drc_CirclesTouch({0, 0}, 100, 10, {209, 0}, 100, 20, 0), 1) << "gap 9 below 15";
+    EXPECT_EQ(Drc_CirclesTouch({0, 0}, 100, 10, {215, 0}, 100, 20, 0), 0) << "gap 15 is not below 15";
+    EXPECT_EQ(Drc_CirclesTouch({0, 0}, 100, 10, {10, 0}, 50, 10, 0), 0) << "inside: gap 100 - 10 - 50";
+}
+
+TEST_F(DrcCheckTest, ParallelLinesTouchAtTheSumOfTheirHalfWidthsNotOneUnitFurther)
+{
+    Item* a = track(top, {{0, 0}, {100, 0}}, 10);
+    DrawAttr attr{top, pen, kFillRoundEnds, 10 * M};
+    SList* v = Node_NewList();
+    Vtx_Append(v, 0, 10 * M, 0);
+    Vtx_Append(v, 100 * M, 10 * M, 0);
+    Item* b = Item_CreateLine(w, Dsn_Items(w), v, &attr, nullptr, 1);
+    SList* v2 = Node_NewList();
+    Vtx_Append(v2, 0, 10 * M + 1, 0);
+    Vtx_Append(v2, 100 * M, 10 * M + 1, 0);
+    Item* c = Item_CreateLine(w, Dsn_Items(w), v2, &attr, nullptr, 1);
+    EXPECT_EQ(Drc_ItemsTouch(w, a, b, 0), 1);
+    EXPECT_EQ(Drc_ItemsTouch(w, a, c, 0), 0);
+    EXPECT_EQ(Drc_ItemsTouch(w, a, b, 1), 0) << "crossing only: the centre lines do not cross";
+    Item* cross = track(top, {{50, -50}, {50, 50}}, 10);
+    EXPECT_EQ(Drc_ItemsTouch(w, a, cross, 1), 1);
+    EXPECT_EQ(Drc_PathsCross(a->line.vertices, cross->line.vertices), 1);
+    EXPECT_EQ(Drc_PathsCross(a->line.vertices, b->line.vertices), 0);
+    Item* r = rect("r", top, 0, 0, 100 * M, 100 * M, 10 * M, true);
+    EXPECT_EQ(Drc_ItemsTouch(w, a, r, 0), 0) << "a RECT never touches";
+}
+
+TEST_F(DrcCheckTest, FlashAndPointTouchTests)
+{
+    const int32_t r = 30 * M;
+    Item* line = track(top, {{0, 0}, {0, 100}}, 10);
+    // The pad's edge on the pen's edge: touching; one unit further: not.
+    EXPECT_EQ(Drc_FlashTouchesItem(w, r + 5 * M, 50 * M, pad_, line), 1);
+    EXPECT_EQ(Drc_FlashTouchesItem(w, r + 5 * M + 1, 50 * M, pad_, line), 0);
+    EXPECT_EQ(Drc_RoundTouchesItem(w, 10 * M, 50 * M, 10 * M, line), 1);
+    EXPECT_EQ(Drc_RoundTouchesItem(w, 10 * M + 1, 50 * M, 10 * M, line), 0);
+    NetNode* n = padAt(top, 500, 0, pad_);
+    EXPECT_EQ(Drc_PointTouchesNode(w, 500 * M + r + 5, 0, n), 1) << "a 10-unit flash";
+    EXPECT_EQ(Drc_PointTouchesNode(w, 500 * M + r + 6, 0, n), 0);
+    EXPECT_EQ(Drc_PointTouchesItem(w, 5 * M + 5, 50 * M, line), 1);
+    EXPECT_EQ(Drc_PointTouchesItem(w, 5 * M + 6, 50 * M, line), 0);
+    Box e = Drc_PadExtents(w, n);
+    EXPECT_EQ(e.xmin, 500 * M - r);
+    EXPECT_EQ(e.xmax, 500 * M + r);
+}
+
+TEST_F(DrcCheckTest, DcodeTests)
+{
+    EXPECT_EQ(Drc_IsRealDcode(w, pad_), 1);
+    EXPECT_EQ(Drc_IsRealDcode(w, -1), 0);
+    EXPECT_EQ(Drc_IsRealDcode(w, 9000), 0);
+    EXPECT_EQ(Drc_IsNoPadOrCustom(table, pad_), 0);
+    EXPECT_EQ(Drc_IsNoPadOrCustom(table, custom), 1);
+    EXPECT_EQ(Drc_IsNoPadOrCustom(table, 9000), 1);
+    EXPECT_EQ(Drc_IsPadBelowSize(table, pad_, 60 * M + 1), 1);
+    EXPECT_EQ(Drc_IsPadBelowSize(table, pad_, 60 * M), 0);
+}
+
+TEST_F(DrcCheckTest, TeardropLines)
+{
+    Item* line = track(top, {{0, 0}, {100, 0}}, 10);
+    EXPECT_EQ(Drc_IsTeardropLine(line), 0);
+    Vtx_SetTeardrop(Vtx_First(line->line.vertices));
+    EXPECT_EQ(Drc_IsTeardropLine(line), 1);
+    EXPECT_EQ(Drc_IsTeardropLine(nullptr), 0);
+}
+
+} // namespace

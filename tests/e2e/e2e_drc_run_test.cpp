@@ -1,0 +1,79 @@
+// A DRC run recorded on the fixture design and its macro played headless on a second copy of it:
+// the macro carries the run's operations (the net extraction, one pass after the other, the end
+// comment, the nets left alone because the design had its own), and the replay finds the same
+// violations as the run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dispatch/cmd_command.h"
+#include "drc/drc_check.h"
+#include "e2e/e2e_macro_session.h"
+#include "model/drc_pass.h"
+#include "model/units.h"
+#include "platform/os/os_path.h"
+#include "walk/ext_design.h"
+
+namespace {
+
+class DrcRunMacroSession : public E2eMacroSession {
+protected:
+    // One pass with every built check on the fixture's copper, at a clearance wide enough to meet
+    // its objects.
+    static void setUpPass(Workspace* w, const FixtureDesign& d)
+    {
+        Drc_InitSettings(w);
+        DrcPass p = DrcPass_New();
+        p.name = "All";
+        for (const Layer* l : {d.top, d.inner, d.bottom})
+            DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
+        for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad, kDrcMinTrack, kDrcMinPad, kDrcRedundantPad})
+            Drc_SwitchCheck(&p, bit, 1);
+        for (int bit = 0; bit < 6; ++bit)
+            p.values[bit] = Units_FromUser(50, kUnitsMil);
+        Drc_AppendPass(Drc_Settings(w), p);
+    }
+    static std::vector<std::string> violations(Workspace* w)
+    {
+        std::vector<std::string> out;
+        for (const DrcViolation& v : Drc_Settings(w)->violations)
+            out.push_back(std::to_string(v.type) + " " + std::to_string(v.objects[0].layer) + " " +
+                          std::to_string(v.distance));
+        return out;
+    }
+};
+
+TEST_F(DrcRunMacroSession, RecordedRunReplaysToTheSameViolations)
+{
+    designs_.reserve(2);
+    FixtureDesign& first = newDesign();
+    setUpPass(first.w, first);
+    const std::string macro = dir_.file("run.mac");
+    Drc_OpSetErrorFile(first.w, dir_.file("first.drc").c_str());
+    Box window{};
+    ASSERT_TRUE(Ext_OfDesign(first.w, &window));
+    ASSERT_EQ(Mac_OpenRecording(first.w, macro.c_str()), 1);
+    ASSERT_TRUE(DrcRun_RunRecorded(first.w, window, "first.cam"));
+    Mac_CloseRecording(first.w);
+    const std::vector<std::string> found = violations(first.w);
+    EXPECT_FALSE(found.empty());
+    std::string text;
+    Os_ReadFile(macro.c_str(), text);
+    const size_t extract = text.find("drc_NetlistExtract@");
+    const size_t pass = text.find("drc_Run_Pass@");
+    EXPECT_NE(extract, std::string::npos) << text;
+    EXPECT_NE(pass, std::string::npos) << text;
+    EXPECT_LT(extract, pass) << text;
+    EXPECT_NE(text.find("explode_allnets@"), std::string::npos) << "as a comment: the design had its nets";
+
+    FixtureDesign& second = newDesign();
+    setUpPass(second.w, second);
+    second.w->interactive = 0;
+    Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(violations(second.w), found);
+    EXPECT_NE(Net_DesignList(second.w)->head, nullptr) << "the design's own nets survive the replay";
+}
+
+} // namespace
