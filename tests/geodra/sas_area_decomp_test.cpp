@@ -108,6 +108,7 @@ class AreaDecompModes : public AreaDecomp, public ::testing::WithParamInterface<
 TEST_P(AreaDecompModes, SplitsGoTheModesWaysToTheNearestBoundary)
 {
     const ModeRow& row = GetParam();
+    area.SetStaticSl(4);
     ASSERT_GT(Decompose(kNotch, row.mode), 0);
     EXPECT_EQ(Splits(), row.splits) << Dump();
     int top = 0, lowerTop = 0;
@@ -121,6 +122,9 @@ TEST_P(AreaDecompModes, SplitsGoTheModesWaysToTheNearestBoundary)
     EXPECT_EQ(lowerTop, row.lowerTopPieces) << Dump();
     EXPECT_EQ(CheckScanOrder(out), 0);
     EXPECT_EQ(area.decMode, row.mode);
+    // The rebuilt scan keeps the positioning snapshots the calculator asked for.
+    EXPECT_EQ(out.SnapshotSpacing(), 4);
+    EXPECT_GT(out.SnapshotCount(), 0);
 }
 
 // The vertical sides' ends split only along their side's way (the upper end of the lower shape's
@@ -258,6 +262,42 @@ TEST_F(AreaDecomp, NothingIsDoneWithoutAScanOfDatabaseGeometryOrAMode)
     SAS_Scan engineOnly;
     engineOnly.Load({SasGeom::Segment({0, 0}, {100, 0}), SasGeom::Segment({0, 100}, {100, 100})});
     EXPECT_EQ(AreaDecomposition(&engineOnly, 2), 0);
+}
+
+// Bars off the origin: a vertex splits down from the top to the bar edge below it and up from the
+// bottom to the one above; the first corner of a chain is moved like any other.
+TEST_F(AreaDecomp, SplitsStopAtTheEdgesOfBarsAwayFromTheOrigin)
+{
+    BarHdrs bars;
+    bars.SetBar(1.0, 0.0, 1000, SYS_Point(0, 300), 0);
+    SAS_Globals::Get().bars = &bars;
+    LoadChains({{{{0, 0}}, {{100, 1294}}, {{2000, 0}}},
+                {{{0, 0}}, {{0, 3000}}, {{1000, 2506}}, {{2000, 3000}}},
+                {{{2000, 0}}, {{2000, 3000}}},
+                {{{3000, 1297}}, {{4000, 1200}}}});
+    EXPECT_EQ(AreaDecomposition(&out, 2), 4); // (100, 1294), (1000, 2506), (0, 3000), (4000, 1200)
+    SAS_Globals::Get().bars = nullptr;
+    EXPECT_EQ(Splits(), (std::multiset<SplitSeg>{{100, 1294, 100, 1300}, {1000, 2300, 1000, 2506}})) << Dump();
+    EXPECT_EQ(Boundary().count({3000, 1300, 4000, 1200}), 1u) << Dump();
+}
+
+// A piece of another chain that passes through a vertex (without a corner there) leaves nothing
+// to split either way.
+TEST_F(AreaDecomp, APieceThroughAVertexLeavesItWithoutSplits)
+{
+    LoadChains({{{{0, 0}}, {{100, 50}}, {{200, 0}}}, {{{0, 0}}, {{200, 100}}}, {{{200, 0}}, {{200, 100}}}});
+    EXPECT_EQ(AreaDecomposition(&out, 2), 1);
+    EXPECT_TRUE(Splits().empty()) << Dump();
+    EXPECT_EQ(Boundary().size(), 3u) << Dump();
+}
+
+// A chain whose first step runs straight up: its first corner splits only down, its last only up
+// (nothing lies either way here).
+TEST_F(AreaDecomp, ALoneChainStartingUpwardSplitsNotAlongItsStep)
+{
+    LoadChains({{{{3000, 0}}, {{3000, 100}}, {{3100, 200}}}});
+    EXPECT_EQ(AreaDecomposition(&out, 2), 3);
+    EXPECT_TRUE(Splits().empty()) << Dump();
 }
 
 } // namespace
