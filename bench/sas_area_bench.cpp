@@ -7,9 +7,11 @@
 // become quarter arcs of the same size (a rounded pad); the line after it gives its time and its
 // memory per shape beside the polygon mode's (engine a, which then runs too). Engine s is the same
 // with every chord of the arcs swept on its own (the slow form, whose result the runs must match:
-// compare the result digests).
+// compare the result digests). Engine d is the boundary map of the shapes' union (Area3, the shapes as
+// database polygons) as it is and cut into strips with vertical sides (the decomposition mode);
+// the line after it gives the cut's share of the time.
 //
-//   bench_sas_area [counts...] [-e engines: any of a c b m r s]   (default 10000 100000 1000000, a c b r)
+//   bench_sas_area [counts...] [-e engines: any of a c b m r s d]   (default 10000 100000 1000000, a c b r)
 #include <boost/polygon/polygon.hpp>
 #include <clipper.hpp>
 
@@ -29,6 +31,11 @@
 
 #include "bench_child.h"
 #include "geodra/sas/sas_area.h"
+#include "geodra/sas/sas_geomlist.h"
+#include "geodra/sas/sas_proc.h"
+#include "geodra/sas/sas_scan.h"
+#include "geodra/sdb/sdb_database.h"
+#include "geodra/sdb/sdb_poly.h"
 
 namespace {
 
@@ -126,6 +133,41 @@ std::string RunMap(const std::vector<Shape>& in)
            (ok ? "" : ", defects");
 }
 
+class BenchDatabase : public DBS_Database {
+public:
+    BenchDatabase() : DBS_Database(3, 3, 1) {}
+    DBS_Database* GetDB() override { return this; }
+};
+
+// The boundary map of the union, cut into strips when mode != 0.
+std::string RunStrips(const std::vector<Shape>& in, int mode)
+{
+    BenchDatabase db;
+    SDB::SetDefaultDB(&db);
+    SAS_Scan out;
+    long chains = 0, splits = 0;
+    int events = 0;
+    {
+        AreaData area;
+        area.outScan = &out;
+        for (const Shape& s : in) {
+            DB_PolyBuffer b;
+            for (const SYS_Point& p : s) b.AddPoint(p);
+            b.AddPoint(s[0]);
+            area.AddGeom(DB_Poly::CreateTemp(b), 0, -1, 0);
+        }
+        area.decMode = mode;
+        events = area.CalculateArea3();
+        for (DBD_GeomHdr* g = out.geomList; g; g = SasNextInList(g))
+            ++((g->data->dataFlags & 0x600000u) == 0x600000u ? splits : chains);
+        area.ClearLists();
+        area.outScan = nullptr;
+    }
+    SDB::SetDefaultDB(nullptr);
+    return std::to_string(chains) + " boundary pieces, " + std::to_string(splits) + " splits, " +
+           std::to_string(events) + " events";
+}
+
 std::string RunClipper(const std::vector<Shape>& in)
 {
     ClipperLib::Paths paths;
@@ -190,6 +232,11 @@ int main(int argc, char** argv)
         if (std::strchr(engines, 'm')) BenchRunChild("three-operand piece map", [&] { return RunMap(in); });
         if (std::strchr(engines, 's'))
             BenchRunChild("arcs, every chord", [&] { return RunArea(in, true, false); });
+        if (std::strchr(engines, 'd')) {
+            const BenchFigures map = BenchRunChild("boundary map", [&] { return RunStrips(in, 0); });
+            const BenchFigures strips = BenchRunChild("boundary map cut into strips", [&] { return RunStrips(in, 2); });
+            if (map.cpu > 0) std::printf("  cutting into strips: %.2fx the map's cpu time\n", strips.cpu / map.cpu);
+        }
         if (std::strchr(engines, 'r')) {
             const BenchFigures arcs = BenchRunChild("area calculator, arcs", [&] { return RunArea(in, true); });
             if (arcs.peakMB > 0 && poly.peakMB > 0)

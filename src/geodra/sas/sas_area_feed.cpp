@@ -114,9 +114,8 @@ void AddBase(AreaData& engine, int operand, int32_t base, const SYS_Box& box)
     for (int32_t k = std::abs(base); k > 0; --k) engine.AddPolygon(frame, base > 0 ? 1 : -1);
 }
 
-DB_Poly* ToPolygon(const SasGeom& chain, bool contour)
+DB_Poly* ToPolygonAsIs(const SasGeom& chain)
 {
-    // Arcs cut at their leftmost and rightmost points stay cut there when straightened.
     SasGeom g = chain;
     SasMakeMonoArcs(g);
     const size_t n = g.corners.size();
@@ -128,10 +127,16 @@ DB_Poly* ToPolygon(const SasGeom& chain, bool contour)
         if (from.radius != 0) buffer.AddArc(g.corners[i].p, from.centre, from.radius);
         else buffer.AddPoint(g.corners[i].p);
     }
-    DB_Poly* poly = DB_Poly::CreateTemp(buffer);
+    return DB_Poly::CreateTemp(buffer);
+}
+
+DB_Poly* ToPolygon(const SasGeom& chain, bool contour)
+{
+    // Arcs cut at their leftmost and rightmost points stay cut there when straightened.
+    DB_Poly* poly = ToPolygonAsIs(chain);
     if (!poly) return nullptr;
     if (StraightenPoly(poly, 5.0) && contour) {
-        const double before = SasDoubleArea(g), after = SasDoubleArea(SasGeomOf(poly));
+        const double before = SasDoubleArea(chain), after = SasDoubleArea(SasGeomOf(poly));
         if (after == 0 || (after > 0) != (before > 0)) {
             poly->Delete();
             return nullptr;

@@ -51,6 +51,8 @@ DBD_GeomHdr* LinkGroups(const PolygonGroups& groups);
 // than the longest points. A contour that straightening flattened (no area left, or its winding
 // turned) is dropped too: it was thinner than the tolerance.
 DB_Poly* ToPolygon(const SasGeom& chain, bool contour = false);
+// The same without straightening: every corner stays where it is.
+DB_Poly* ToPolygonAsIs(const SasGeom& chain);
 
 // One piece of a contour in the contour's own order, arcs cut at their leftmost and rightmost
 // points. forward: the contour runs along it towards larger x (upward on a vertical), so the

@@ -137,7 +137,9 @@ public:
     // The boundary of the union of both operands, cut into X-monotone chains flagged with the
     // operand and side they separate, in the output scan; with third-operand geometry among the
     // lists (thirdCount != 0) the map of all three operands instead (UPD_Proc::BuildSWAreas).
-    // Consumes the operand and temporary lists. Answers the output scan's events.
+    // decMode != 0 then cuts the map into strips with vertical sides (AreaDecomposition, with
+    // the calculator's bars). Consumes the operand and temporary lists. Answers the output
+    // scan's events.
     int CalculateArea3();
     int MultiAreas() { return CalculateArea3(); }
     // Runs the processor's area builder with this calculator as the receiver of the chains: the
@@ -216,6 +218,13 @@ GEODRA_API int LoadSweepItems(DBD_GeomHdr* list, int onlyFirst);
 // Removes the redundant middle corners of axis-parallel runs (no arcs, the run going on in one
 // direction); nothing for circles or polygons of three corners or fewer. Answers the corners removed.
 GEODRA_API int DropRunCorners(DBD_GeomHdr* geometry);
+// Loads a scan from its geometry list (the headers' next links) with the full load, the list's
+// polygons known not to cross; positioning snapshots every snapshotSpacing events (0: none); each
+// polygon's Y-cell mask over the scan's Y range. Answers the scan's events; 0 for no scan.
+GEODRA_API int SasIndexScanList(SAS_Scan* scan, int snapshotSpacing);
+// Cuts the area that a scan's boundary geometry bounds into strips with vertical sides
+// (sas_area_decomp.cpp). Answers the number of vertices examined; 0 for no scan or mode 0.
+GEODRA_API int AreaDecomposition(SAS_Scan* scan, int mode);
 // The next geometry of a list; null at its end.
 GEODRA_API DBD_GeomHdr* SasNextInList(const DBD_GeomHdr* geometry);
 // Deletes every geometry of a list; answers how many.

@@ -11,7 +11,6 @@
 #include "geodra/sas/sas_proc.h"
 #include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_poly.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -78,31 +77,34 @@ void SasAreaLists::SnapToBars(SasGeom& chain) const
     }
 }
 
-int SasAreaLists::IndexOutput()
+int SasIndexScanList(SAS_Scan* scan, int snapshotSpacing)
 {
+    if (!scan) return 0;
     std::vector<SasGeom> geoms;
     std::vector<DBD_GeomHdr*> headers;
-    for (DBD_GeomHdr* g = outScan->geomList; g; g = SasNextInList(g)) {
+    for (DBD_GeomHdr* g = scan->geomList; g; g = SasNextInList(g)) {
         if (!g->data) continue;
         SasGeom s = SasGeomOf(g);
         s.flags = int32_t(g->data->dataFlags);
         geoms.push_back(std::move(s));
         headers.push_back(g);
     }
-    outScan->Load(std::move(geoms));
-    outScan->geomHeaders = std::move(headers);
-    outScan->modeWord = 1;
-    if (sliderStep != 0) outScan->MakeSnapshots(sliderStep);
-    const SYS_Box& range = outScan->Box();
-    for (DBD_GeomHdr* g : outScan->geomHeaders) {
+    scan->Load(std::move(geoms));
+    scan->geomHeaders = std::move(headers);
+    scan->modeWord = 1;
+    if (snapshotSpacing != 0) scan->MakeSnapshots(snapshotSpacing);
+    const SYS_Box& range = scan->Box();
+    for (DBD_GeomHdr* g : scan->geomHeaders) {
         SYS_Box box;
         ODB_PolyGeomIter(g->node).GetExtents(&box, 1);
         const int64_t half = g->node.kind == SGN_POLY ? std::abs(g->GetWidth()) / 2 : 0;
         if (!box.IsEmpty() && !range.IsEmpty())
             g->data->ybandMask = cellMask(range.y0, range.y1, box.y0 - half, box.y1 + half);
     }
-    return int(outScan->Items().size());
+    return int(scan->Items().size());
 }
+
+int SasAreaLists::IndexOutput() { return SasIndexScanList(outScan, sliderStep); }
 
 int SasAreaLists::Init()
 {
@@ -282,10 +284,16 @@ int SasAreaLists::CalculateArea3()
     }
     appendTail(outScan->geomList, written_);
     written_.clear();
-    // STAND-IN: cutting the output into vertical strips (the decomposition modes) is not built;
-    // the output scan holds the boundary chains uncut.
-    if (decMode != 0) Svc_StandIn("Decomposition of an area into strips is not available");
-    const int items = IndexOutput();
+    int items = IndexOutput();
+    if (decMode != 0) {
+        // The decomposition reads the bars where the engine keeps the current ones.
+        SAS_Globals& globals = SAS_Globals::Get();
+        BarHdrs* const previous = globals.bars;
+        globals.bars = bars;
+        AreaDecomposition(outScan, decMode);
+        globals.bars = previous;
+        items = int(outScan->Items().size());
+    }
     takenCount = 0, writtenCount = 0;
     if (ownsBars_ && bars && bars->Count() == 0) {
         delete bars;
