@@ -505,8 +505,10 @@ TEST_F(UndoJournal, NonUndoableBracketsClearAndStopRecording)
     EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorPart).steps, 1);
     Undo_PopTag(&ws_);
     Undo_BeginNonUndoable(&ws_);
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 0);
     EXPECT_EQ(Undo_JournalInfo(&ws_, kEditorPart).steps, 0);
-    Undo_PopTag(&ws_);
+    EXPECT_EQ(Undo_PopTag(&ws_), 1);
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 1) << "the bracket's pop gives the recording back";
     Undo_EndStep(&ws_);
     Undo_ClearForOutOfMemory(&ws_);
     EXPECT_EQ(Undo_CurrentTag(&ws_), 0);
