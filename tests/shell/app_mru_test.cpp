@@ -206,4 +206,17 @@ TEST_F(MruTest, PlayedMacrosLeadTheMacroMenuAndTheSettings)
     Mac_FreeRequestSlot(w_);
 }
 
+// The macro menu's first recent entry is a play command: starting it requests that macro.
+TEST_F(MruTest, TheRecentMacroEntryRequestsItsMacro)
+{
+    std::string m1 = file("one.mac");
+    Pref_WriteString("MacroMruFiles", "mrumacro1", m1.c_str());
+    Mru_InitMacros(w_);
+    ASSERT_EQ(Mac_NewRequestSlot(w_), 1);
+    Mac_RegisterCommands();
+    Cmd_Start(w_, kMacCmdRecent1);
+    EXPECT_EQ(Mac_RequestCommand(w_), kMacCmdPlay);
+    Mac_FreeRequestSlot(w_);
+}
+
 } // namespace
