@@ -49,6 +49,7 @@ struct NlWsState;
 struct NetCheckWsState;
 struct PadRemWsState;
 struct MacRunState;
+struct NcToolsRunState;
 struct UndoState;
 struct PolyWsState;
 struct DrcRunState;
@@ -134,6 +135,8 @@ struct Workspace {
     PadRemWsState* padRemove;
     // The macro commands' state between events and queries (script/internal/mac_run_state.h).
     MacRunState* macroRun;
+    // The NC tool dialogs' kept choices (nc/tools/nc_tools_run.cpp).
+    NcToolsRunState* ncToolsRun;
     // The editors' undo journals, the recording tag with its stack and the undo-enabled setting
     // (journal/internal/undo_state.h): made on first use, freed with the workspace.
     UndoState* undo;

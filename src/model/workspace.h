@@ -40,6 +40,7 @@ enum WsServiceSlot : int {
     kWsSlotNetlistImport,   // the netlist import's record: the user format and the format file
     kWsSlotNetCheck,        // the net commands' record: the check's switches and report folder, the extract dialog's planes switch
     kWsSlotPadRemove,       // the redundant pad removal's record: the dialog's last filter and tolerance
+    kWsSlotNcToolsRun,      // the NC tool dialogs' kept choices: drill and mill analysis, mill path offset
     kWsSlotMacroRun,        // the macro commands' record: the play command's macro, the query context, the composite walk
     kWsSlotPolygons,        // the polygon commands' current fill settings
     kWsSlotDrcRun,          // the design rule run's record: its window, error report and extraction flag

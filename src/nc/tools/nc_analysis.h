@@ -14,7 +14,7 @@ struct NcElement;
 struct UiDlgTemplate;
 struct Workspace;
 
-// What the Drill Analysis dialog keeps for the program's run (its state when last left with OK).
+// What the Drill Analysis dialog keeps for the workspace's run (its state when last left with OK).
 // The two delete options are the drill hit check's own (NcHit_Program).
 struct NcDrillAnalysisSettings {
     int deleteExisting = 1;
@@ -24,7 +24,7 @@ struct NcDrillAnalysisSettings {
     int clearanceOn = 1;
     int32_t clearance = 127000; // 10 mil
 };
-NcDrillAnalysisSettings& NcAna_DrillSettings();
+NcDrillAnalysisSettings& NcAna_DrillSettings(Workspace* w); // w not null
 
 struct NcMillAnalysisSettings {
     int arcs = 1;
@@ -32,7 +32,7 @@ struct NcMillAnalysisSettings {
     int tabs = 1;
     int deleteExisting = 1;
 };
-NcMillAnalysisSettings& NcAna_MillSettings();
+NcMillAnalysisSettings& NcAna_MillSettings(Workspace* w); // w not null
 
 // The commands: the warning (790/3, 797/2) and 0 when no layer can be checked, else the dialog's
 // result.

@@ -33,11 +33,11 @@ enum : int { kOverlapped = 1000, kCoincident = 1001, kDeleteSmaller = 1002, kDel
              kCancel = 1022, kControlPanel = 1023 };
 constexpr NcAnaRows kRows {kRow0, kScroll, kSelectAll, kClearAll, kCancel, kControlPanel, kErrKindDrillErrors};
 
-// Process-wide: the dialog's choices are kept for the program's run, as the user last left them
-// with OK; the design does not hold them.
-NcDrillAnalysisSettings g_settings;
-
 using State = NcAnaDialog;
+
+// The dialog's choices, kept for the workspace's run as the user last left them with OK; the
+// design does not hold them.
+NcDrillAnalysisSettings& kept(const State& s) { return NcAna_DrillSettings(s.w); }
 
 const UiDlgItem kItems[] = {
     {kDeleteExisting, UiCtlKind::Check, "Delete Existing Drill Errors", 8, 8, 260, 20, kUiDlgTabStop},
@@ -84,14 +84,14 @@ void enableClearance(UiWindow* dialog)
 
 void init(UiWindow* dialog, State& s)
 {
-    Ui_CheckDlgButton(dialog, kOverlapped, g_settings.overlapped);
-    Ui_CheckDlgButton(dialog, kCoincident, g_settings.coincident);
-    Ui_CheckDlgButton(dialog, kRedundant, g_settings.redundant);
-    Ui_CheckDlgButton(dialog, kClearanceOn, g_settings.clearanceOn);
-    Ui_CheckDlgButton(dialog, kDeleteExisting, g_settings.deleteExisting);
+    Ui_CheckDlgButton(dialog, kOverlapped, kept(s).overlapped);
+    Ui_CheckDlgButton(dialog, kCoincident, kept(s).coincident);
+    Ui_CheckDlgButton(dialog, kRedundant, kept(s).redundant);
+    Ui_CheckDlgButton(dialog, kClearanceOn, kept(s).clearanceOn);
+    Ui_CheckDlgButton(dialog, kDeleteExisting, kept(s).deleteExisting);
     followTest(dialog, kCoincident, kDeleteSmaller, NcHit_Program().deleteSmaller);
     followTest(dialog, kRedundant, kDeleteRedundant, NcHit_Program().deleteRedundant);
-    Ui_SetDlgItemText(dialog, kClearance, Units_FormatCurrent(s.w, g_settings.clearance).text);
+    Ui_SetDlgItemText(dialog, kClearance, Units_FormatCurrent(s.w, kept(s).clearance).text);
     Ui_SetDlgItemText(dialog, kUnitName, Units_NameCurrent(s.w));
     enableClearance(dialog);
     Ui_EnableDlgItem(dialog, kControlPanel, Err_CountResults(s.w, kErrKindDrillErrors) > 0);
@@ -106,7 +106,7 @@ bool readClearance(UiWindow* dialog, State& s)
     const int read = Ui_GetDlgCoord(dialog, kClearance, Units_CurrentUnit(s.w), &value);
     bool good = read == kUiFieldOk && value > 0;
     if (good) {
-        g_settings.clearance = value;
+        kept(s).clearance = value;
         Ui_SetDlgItemText(dialog, kClearance, Units_FormatCurrent(s.w, value).text);
     } else {
         if (read != kUiFieldNoNumber)
@@ -130,18 +130,18 @@ void summarise(Workspace* w, bool deleting)
 
 void ok(UiWindow* dialog, State& s)
 {
-    g_settings.deleteExisting = Ui_IsDlgButtonChecked(dialog, kDeleteExisting) ? 1 : 0;
-    g_settings.overlapped = Ui_IsDlgButtonChecked(dialog, kOverlapped) ? 1 : 0;
-    g_settings.coincident = Ui_IsDlgButtonChecked(dialog, kCoincident) ? 1 : 0;
-    g_settings.redundant = Ui_IsDlgButtonChecked(dialog, kRedundant) ? 1 : 0;
-    g_settings.clearanceOn = Ui_IsDlgButtonChecked(dialog, kClearanceOn) ? 1 : 0;
+    kept(s).deleteExisting = Ui_IsDlgButtonChecked(dialog, kDeleteExisting) ? 1 : 0;
+    kept(s).overlapped = Ui_IsDlgButtonChecked(dialog, kOverlapped) ? 1 : 0;
+    kept(s).coincident = Ui_IsDlgButtonChecked(dialog, kCoincident) ? 1 : 0;
+    kept(s).redundant = Ui_IsDlgButtonChecked(dialog, kRedundant) ? 1 : 0;
+    kept(s).clearanceOn = Ui_IsDlgButtonChecked(dialog, kClearanceOn) ? 1 : 0;
     readClearance(dialog, s);
-    NcHitProgram& kept = NcHit_Program();
-    const int smaller = g_settings.coincident ? (Ui_IsDlgButtonChecked(dialog, kDeleteSmaller) ? 1 : 0)
-                                              : kept.deleteSmaller;
-    const int redundant = g_settings.redundant ? (Ui_IsDlgButtonChecked(dialog, kDeleteRedundant) ? 1 : 0)
-                                               : kept.deleteRedundant;
-    if (smaller != kept.deleteSmaller || redundant != kept.deleteRedundant)
+    NcHitProgram& program = NcHit_Program();
+    const int smaller = kept(s).coincident ? (Ui_IsDlgButtonChecked(dialog, kDeleteSmaller) ? 1 : 0)
+                                              : program.deleteSmaller;
+    const int redundant = kept(s).redundant ? (Ui_IsDlgButtonChecked(dialog, kDeleteRedundant) ? 1 : 0)
+                                               : program.deleteRedundant;
+    if (smaller != program.deleteSmaller || redundant != program.deleteRedundant)
         Cmd_RunOp(s.w, kOpSetFix, redundant, smaller, 0, 0, 0, nullptr);
     NcHit_ResetTotals();
     const std::vector<int32_t> layers = NcAna_TickedLayers(s.layers);
@@ -151,10 +151,10 @@ void ok(UiWindow* dialog, State& s)
     }
     Ui_EndDialog(dialog, kOk);
     for (int32_t layer : layers) {
-        if (g_settings.deleteExisting)
+        if (kept(s).deleteExisting)
             Cmd_RunOp(s.w, kOpDeleteErrors, kErrKindDrillErrors, layer, 0, 0, 0, nullptr);
-        Cmd_RunOp(s.w, kOpAnalyse, layer, g_settings.overlapped, g_settings.coincident, g_settings.redundant,
-                  g_settings.clearanceOn ? g_settings.clearance : 0, nullptr);
+        Cmd_RunOp(s.w, kOpAnalyse, layer, kept(s).overlapped, kept(s).coincident, kept(s).redundant,
+                  kept(s).clearanceOn ? kept(s).clearance : 0, nullptr);
     }
     summarise(s.w, smaller || redundant);
 }
@@ -178,8 +178,6 @@ void command(UiWindow* dialog, State& s, int id, uint32_t code)
 int32_t checkDrillCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return NcAna_OpenDrillAnalysis(w); }
 
 } // namespace
-
-NcDrillAnalysisSettings& NcAna_DrillSettings() { return g_settings; }
 
 int32_t NcAna_OpenDrillAnalysis(Workspace* w)
 {

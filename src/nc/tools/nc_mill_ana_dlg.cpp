@@ -28,11 +28,10 @@ enum : int { kArcs = 1001, kPath = 1002, kTabs = 1003, kRow0 = 1004, kScroll = 1
              kClearAll = 1011, kDeleteExisting = 1012, kOk = 1013, kCancel = 1014, kControlPanel = 1015 };
 constexpr NcAnaRows kRows {kRow0, kScroll, kSelectAll, kClearAll, kCancel, kControlPanel, kErrKindMillErrors};
 
-// Process-wide: the dialog's choices are kept for the program's run, as the user last left them
-// with OK; the design does not hold them.
-NcMillAnalysisSettings g_settings;
-
 using State = NcAnaDialog;
+
+// The dialog's choices, kept for the workspace's run as the user last left them with OK.
+NcMillAnalysisSettings& kept(const State& s) { return NcAna_MillSettings(s.w); }
 
 const UiDlgItem kItems[] = {
     {kArcs, UiCtlKind::Check, "Imploded Arcs - arc radius less than compensation.", 8, 8, 380, 20, kUiDlgTabStop},
@@ -66,19 +65,19 @@ bool hasCompensatedPath(const Layer* layer)
 
 void init(UiWindow* dialog, State& s)
 {
-    Ui_CheckDlgButton(dialog, kArcs, g_settings.arcs);
-    Ui_CheckDlgButton(dialog, kPath, g_settings.path);
-    Ui_CheckDlgButton(dialog, kTabs, g_settings.tabs);
-    Ui_CheckDlgButton(dialog, kDeleteExisting, g_settings.deleteExisting);
+    Ui_CheckDlgButton(dialog, kArcs, kept(s).arcs);
+    Ui_CheckDlgButton(dialog, kPath, kept(s).path);
+    Ui_CheckDlgButton(dialog, kTabs, kept(s).tabs);
+    Ui_CheckDlgButton(dialog, kDeleteExisting, kept(s).deleteExisting);
     Ui_EnableDlgItem(dialog, kControlPanel, Err_CountResults(s.w, kErrKindMillErrors) > 0);
 }
 
 void ok(UiWindow* dialog, State& s)
 {
-    g_settings.arcs = Ui_IsDlgButtonChecked(dialog, kArcs) ? 1 : 0;
-    g_settings.path = Ui_IsDlgButtonChecked(dialog, kPath) ? 1 : 0;
-    g_settings.tabs = Ui_IsDlgButtonChecked(dialog, kTabs) ? 1 : 0;
-    g_settings.deleteExisting = Ui_IsDlgButtonChecked(dialog, kDeleteExisting) ? 1 : 0;
+    kept(s).arcs = Ui_IsDlgButtonChecked(dialog, kArcs) ? 1 : 0;
+    kept(s).path = Ui_IsDlgButtonChecked(dialog, kPath) ? 1 : 0;
+    kept(s).tabs = Ui_IsDlgButtonChecked(dialog, kTabs) ? 1 : 0;
+    kept(s).deleteExisting = Ui_IsDlgButtonChecked(dialog, kDeleteExisting) ? 1 : 0;
     NcEd_ResetMillCount(s.w);
     const std::vector<int32_t> layers = NcAna_TickedLayers(s.layers);
     if (layers.empty()) {
@@ -87,9 +86,9 @@ void ok(UiWindow* dialog, State& s)
     }
     Ui_EndDialog(dialog, kOk);
     for (int32_t layer : layers) {
-        if (g_settings.deleteExisting)
+        if (kept(s).deleteExisting)
             Cmd_RunOp(s.w, kOpDeleteErrors, kErrKindMillErrors, layer, 0, 0, 0, nullptr);
-        Cmd_RunOp(s.w, kOpAnalyse, layer, g_settings.arcs, g_settings.path, g_settings.tabs, 0, nullptr);
+        Cmd_RunOp(s.w, kOpAnalyse, layer, kept(s).arcs, kept(s).path, kept(s).tabs, 0, nullptr);
     }
     const int32_t count = NcEd_GetMillCount(s.w);
     Ui_WarningBox(s.w, nct::format(kMsg, 4, int(count)).c_str(), nct::text(kMsg, 1).c_str());
@@ -109,8 +108,6 @@ void command(UiWindow* dialog, State& s, int id, uint32_t)
 int32_t checkMillCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return NcAna_OpenMillAnalysis(w); }
 
 } // namespace
-
-NcMillAnalysisSettings& NcAna_MillSettings() { return g_settings; }
 
 int32_t NcAna_OpenMillAnalysis(Workspace* w)
 {

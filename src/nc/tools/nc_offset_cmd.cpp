@@ -81,23 +81,27 @@ void enableGroups(UiWindow* d)
         Ui_EnableDlgItem(d, id, params);
 }
 
-void chooseAll(UiWindow* d, bool all)
+void chooseAll(UiWindow* d, const NcOffsetSettings& s, bool all)
 {
-    const NcOffsetSettings& s = NcEd_OffsetSettings();
     Ui_EnableDlgItem(d, kAsk, !all);
     Ui_CheckRadioButton(d, kAsk, kUseParams, all || s.useParameters ? kUseParams : kAsk);
     enableGroups(d);
 }
 
-UiResult offsetProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
+UiResult offsetProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    NcOffsetSettings& s = NcEd_OffsetSettings();
+    if (message == kWmInitDialog)
+        Ui_SetUserData(d, lParam);
+    auto* w = reinterpret_cast<Workspace*>(Ui_GetUserData(d));
+    if (!w)
+        return 0;
+    NcOffsetSettings& s = NcEd_OffsetSettings(w);
     if (message == kWmInitDialog) {
         Ui_CenterWindow(d);
         Ui_CheckRadioButton(d, kIndividually, kAll, s.individually ? kIndividually : kAll);
         Ui_CheckRadioButton(d, kAssigned, kToolRadius, s.assigned ? kAssigned : kToolRadius);
         Ui_CheckRadioButton(d, kAssignedSide, kRight, kAssignedSide + s.direction);
-        chooseAll(d, !s.individually);
+        chooseAll(d, s, !s.individually);
         return 1;
     }
     if (message != kWmCommand)
@@ -105,7 +109,7 @@ UiResult offsetProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
     const int id = static_cast<int>(Ui_ParamLow(wParam));
     if (id == kIndividually || id == kAll) {
         Ui_CheckRadioButton(d, kIndividually, kAll, id);
-        chooseAll(d, id == kAll);
+        chooseAll(d, s, id == kAll);
     } else if (id == kAsk || id == kUseParams) {
         Ui_CheckRadioButton(d, kAsk, kUseParams, id);
         enableGroups(d);
@@ -181,7 +185,7 @@ UiResult dataProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPara
         const int32_t direction = Ui_IsDlgButtonChecked(d, kLeft) ? 1 : 2;
         Mac_RecordText(s->w, "Execute the following command before the AXY@");
         Mac_RecordComment(s->w, kOpOffsetData, distance, direction, 0, 0, 0, nullptr);
-        NcEd_SetOffsetData(distance, direction);
+        NcEd_SetOffsetData(s->w, distance, direction);
         Ui_EndDialog(d, kIdOk);
     } else if (id == kCancel || id == kIdCancel) {
         Ui_EndDialog(d, 0);
@@ -208,7 +212,7 @@ void pickAndOffset(Workspace* w, NcPathEditRecord* r, int32_t x, int32_t y)
     Sel_ReleaseItem(item);
     if (!path || path->type != kNcMillPath)
         return;
-    const NcOffsetSettings& s = NcEd_OffsetSettings();
+    const NcOffsetSettings& s = NcEd_OffsetSettings(w);
     if (s.useParameters) {
         Undo_EndStep(w);
         NcEd_OffsetByParameters(w, layer, path, s.assigned != 0, s.direction);
@@ -220,15 +224,15 @@ void pickAndOffset(Workspace* w, NcPathEditRecord* r, int32_t x, int32_t y)
     if (!ok)
         return;
     Undo_EndStep(w);
-    NcEd_OffsetMillPath(w, layer, path, NcEd_OffsetSettings().signedDistance);
+    NcEd_OffsetMillPath(w, layer, path, NcEd_OffsetSettings(w).signedDistance);
     Filt_ResetIterator(w, r->filter);
 }
 
 bool start(Workspace* w, NcPathEditRecord* r)
 {
     if (w->interactive) {
-        const UiResult answer = Ui_DialogBoxParam(&kTemplate, nullptr, offsetProc, 0);
-        const NcOffsetSettings& s = NcEd_OffsetSettings();
+        const UiResult answer = Ui_DialogBoxParam(&kTemplate, nullptr, offsetProc, reinterpret_cast<UiLParam>(w));
+        const NcOffsetSettings& s = NcEd_OffsetSettings(w);
         if (answer == kIdCancel) {
             Cmd_RunOp(w, kOpOffsetAll, s.assigned, s.direction, 0, 0, 0, nullptr);
             return false;

@@ -20,9 +20,6 @@ namespace {
 
 constexpr int32_t kOpOffsetAll = 10859, kOpOffsetParams = 10860, kOpOffsetData = 10861;
 
-// Process-wide: the offset choices are kept for the program's run; only the dialogs and the
-// operations 10860 and 10861 change them.
-NcOffsetSettings g_settings;
 
 NcElement* predecessor(SList* list, const NcElement* e)
 {
@@ -38,27 +35,32 @@ uint8_t offsetAllOp(Workspace* w, const CmdOpCall& c)
     return 1;
 }
 
-uint8_t paramsOp(Workspace*, const CmdOpCall& c)
+// The offset choices are the workspace's, kept for its run; only the dialogs and the operations
+// 10860 and 10861 change them.
+uint8_t paramsOp(Workspace* w, const CmdOpCall& c)
 {
-    g_settings.useParameters = c.a[0] ? 1 : 0;
-    g_settings.assigned = c.a[1] ? 1 : 0;
-    g_settings.direction = c.a[2] >= 0 && c.a[2] <= 2 ? c.a[2] : 0;
+    if (!w)
+        return 0;
+    NcOffsetSettings& s = NcEd_OffsetSettings(w);
+    s.useParameters = c.a[0] ? 1 : 0;
+    s.assigned = c.a[1] ? 1 : 0;
+    s.direction = c.a[2] >= 0 && c.a[2] <= 2 ? c.a[2] : 0;
     return 1;
 }
 
-uint8_t dataOp(Workspace*, const CmdOpCall& c)
+uint8_t dataOp(Workspace* w, const CmdOpCall& c)
 {
-    NcEd_SetOffsetData(c.a[0], c.a[1]);
+    if (!w)
+        return 0;
+    NcEd_SetOffsetData(w, c.a[0], c.a[1]);
     return 1;
 }
 
 } // namespace
 
-NcOffsetSettings& NcEd_OffsetSettings() { return g_settings; }
-
-void NcEd_SetOffsetData(int32_t distance, int32_t direction)
+void NcEd_SetOffsetData(Workspace* w, int32_t distance, int32_t direction)
 {
-    g_settings.signedDistance = direction == 1 ? distance : -distance;
+    NcEd_OffsetSettings(w).signedDistance = direction == 1 ? distance : -distance;
 }
 
 NcElement* NcEd_OffsetMillPath(Workspace* w, Layer* layer, NcElement* path, int32_t signedDistance)

@@ -9,7 +9,7 @@ struct Layer;
 struct NcElement;
 struct Workspace;
 
-// Kept for the program's run (the initial values the user first sees).
+// Kept for the workspace's run (the initial values the user first sees).
 struct NcOffsetSettings {
     int individually = 1;  // pick paths one by one (else every mill path of the active layer)
     int useParameters = 0; // per picked path: offset by the parameters (else ask for the data)
@@ -17,7 +17,7 @@ struct NcOffsetSettings {
     int32_t direction = 0; // 0 the assigned compensation side, 1 left, 2 right
     int32_t signedDistance = 0; // the data dialog's distance: positive left, negative right
 };
-NcOffsetSettings& NcEd_OffsetSettings();
+NcOffsetSettings& NcEd_OffsetSettings(Workspace* w); // w not null
 
 // The path replaced by a new mill path along its offset line (the same tool, feed rate, order key,
 // panel flag, pilot-hole flag and pilot tool; no compensation), in the old one's place, journaled
@@ -31,7 +31,7 @@ NcElement* NcEd_OffsetByParameters(Workspace* w, Layer* layer, NcElement* path, 
 // under one undo step; the number offset.
 int NcEd_OffsetAllMillPaths(Workspace* w, bool assigned, int32_t direction);
 // Operation 10861: the signed distance := distance for the left (1), minus it otherwise.
-void NcEd_SetOffsetData(int32_t distance, int32_t direction);
+void NcEd_SetOffsetData(Workspace* w, int32_t distance, int32_t direction);
 
 // The operations 10859 to 10861 and the interactive command 1230 "nc_utils_offset_mill_path@".
 void NcEd_RegisterOffsetOps();

@@ -113,7 +113,7 @@ TEST_P(NcAnalysisKicad, CheckDrillAndCheckMillReportNothing)
     int32_t layer = 10;
     NcHitCheck check; // the dialog's defaults: every test, 10 mil clearance
     check.overlapped = check.coincident = check.redundant = 1;
-    check.clearance = NcAna_DrillSettings().clearance;
+    check.clearance = NcAna_DrillSettings(w_).clearance;
     for (const std::string& file : drills) {
         const bool plated = file.find("-NPTH") == std::string::npos;
         ASSERT_EQ(NcDrillImport_IntoLayer(w_, layer, 0, plated ? 1 : 0, file.c_str()), 0) << file;

@@ -40,8 +40,8 @@ protected:
             return 1;
         });
         NcHit_Program() = NcHitProgram {};
-        NcAna_DrillSettings() = NcDrillAnalysisSettings {};
-        NcAna_MillSettings() = NcMillAnalysisSettings {};
+        NcAna_DrillSettings(w_) = NcDrillAnalysisSettings {};
+        NcAna_MillSettings(w_) = NcMillAnalysisSettings {};
         g_panelOpened = -1;
         NcTools_Services().openErrorPanel = [](Workspace*, int kind) { g_panelOpened = kind; };
         addTool(table_, 1, kNcTypeDrill, 1000000);
@@ -207,7 +207,7 @@ TEST_F(NcAnalysisTest, DeleteOptionsFollowTheirTestsAndTheClearanceMustBePositiv
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.front().find("greater than 0"), std::string::npos) << boxes.front();
-    EXPECT_EQ(NcAna_DrillSettings().clearance, 20 * 12700) << "20 mil, kept";
+    EXPECT_EQ(NcAna_DrillSettings(w_).clearance, 20 * 12700) << "20 mil, kept";
 }
 
 // Five layers with drill hits leave the scroll bar hidden, six show it; a sixth row's tick is

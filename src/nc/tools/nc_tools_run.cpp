@@ -1,0 +1,24 @@
+// The NC tool dialogs' choices that the workspace keeps for its run: the drill and mill analyses'
+// and the mill path offset's.
+#include "model/workspace.h"
+#include "nc/tools/nc_analysis.h"
+#include "nc/tools/nc_offset_path.h"
+
+struct NcToolsRunState {
+    NcDrillAnalysisSettings drill;
+    NcMillAnalysisSettings mill;
+    NcOffsetSettings offset;
+};
+
+namespace {
+
+NcToolsRunState& stateOf(Workspace* w)
+{
+    return *WsRunRecord<NcToolsRunState, &Workspace::ncToolsRun>::of(w, kWsSlotNcToolsRun);
+}
+
+} // namespace
+
+NcDrillAnalysisSettings& NcAna_DrillSettings(Workspace* w) { return stateOf(w).drill; }
+NcMillAnalysisSettings& NcAna_MillSettings(Workspace* w) { return stateOf(w).mill; }
+NcOffsetSettings& NcEd_OffsetSettings(Workspace* w) { return stateOf(w).offset; }
