@@ -9,6 +9,8 @@
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"
+#include "model/item.h"
+#include "model/item_ops.h"
 #include "model/list.h"
 #include "model/vertex.h"
 #include "polygons/engine/poly_build.h"
@@ -410,4 +412,130 @@ SList* PolyUnion_Walk(Workspace* w, SList* records, SList* a, SList* b, int subt
     clearFlags(a, kUnionMeeting | kUnionWalked);
     clearFlags(b, kUnionMeeting | kUnionWalked);
     return result;
+}
+
+namespace {
+
+SList* copyOriented(const SList* list, int orientation)
+{
+    SList* c = copyCleared(list);
+    if (Poly_GetOrientation(c) != orientation)
+        Vtx_Reverse(c);
+    return c;
+}
+
+bool firstInside(const SList* of, const SList* in)
+{
+    const Vertex* f = Vtx_First(of);
+    return f && Poly_PointLocation(f->x, f->y, in) == 1;
+}
+
+void dropItem(SList* list, Item* item)
+{
+    Item_Unlink(list, item, nullptr, nullptr);
+    Item_Free(item);
+}
+
+// The voids of the working list go to the pieces: all to a single piece; else each to the piece
+// whose outline strictly holds its first vertex, the last piece taking the rest.
+void sharePieces(SList* voids, SList* pieces)
+{
+    Item* last = static_cast<Item*>(pieces->tail);
+    if (pieces->count > 1) {
+        for (Item* piece = Item_First(pieces); piece; piece = piece->next) {
+            piece->poly.polyType = kPolyPlain;
+            for (Item* v = Item_First(voids); v;) {
+                Item* next = v->next;
+                if (Geom_BoxesOverlap(v->box, piece->box) && firstInside(v->poly.outline, piece->poly.outline))
+                    Item_MoveToList(v, voids, piece->poly.voids);
+                v = next;
+            }
+        }
+    }
+    while (Item* v = Item_First(voids))
+        Item_MoveToList(v, voids, last->poly.voids);
+}
+
+} // namespace
+
+// The polygon's own voids are never touched: the pieces get copies, so that undoing the caller's
+// delete of the polygon gives it back whole.
+int PolyUnion_CutOut(Workspace* w, Item* polygon, SList* v, Box vbox, SList* out)
+{
+    if (!w || !w->drawAttr || !polygon || Item_GetKind(polygon) != kItemPolygon || !ringUsable(v) || !out)
+        return 0;
+    const SList* outline = polygon->poly.outline;
+    if (!Geom_BoxesOverlap(vbox, polygon->box))
+        return 0;
+    const bool crossesP = PolyUnion_Crosses(v, outline);
+    if (!crossesP && !firstInside(v, outline))
+        return 0;
+    SList* voids = Node_NewList();
+    for (const Item* it = Item_First(polygon->poly.voids); it; it = it->next)
+        if (Item_GetKind(it) == kItemPolygon && ringUsable(it->poly.outline))
+            Poly_AddPolygonFromVerticesNoUndo(voids, copyOriented(it->poly.outline, -1), w->drawAttr, -1);
+    SList* pieces = Node_NewList();
+    SList* cut = copyOriented(v, -1);
+    bool merged = false;
+    for (Item* it = Item_First(voids); it;) {
+        Item* next = it->next;
+        SList* hole = it->poly.outline;
+        SList* records = nullptr;
+        if (Geom_BoxesOverlap(it->box, vbox) && PolyUnion_MarkMeetings(hole, cut, &records)) {
+            int changed = 0;
+            if (SList* u = PolyUnion_Walk(w, records, hole, cut, 0, nullptr, &changed, 0)) {
+                Vtx_FreeList(cut, 1);
+                cut = u;
+                dropItem(voids, it);
+                merged = true;
+            }
+        }
+        if (records)
+            Vtx_CrossFreeList(records);
+        it = next;
+    }
+    if (!merged) {
+        bool removed = false;
+        for (Item* it = Item_First(voids); it;) {
+            Item* next = it->next;
+            if (Geom_BoxesOverlap(it->box, vbox)) {
+                if (!crossesP && !removed && firstInside(cut, it->poly.outline)) {
+                    // Inside an existing hole: nothing to cut.
+                    Vtx_FreeList(cut, 1);
+                    Item_FreeList(voids);
+                    Item_FreeList(pieces);
+                    return 0;
+                }
+                if (firstInside(it->poly.outline, cut)) {
+                    dropItem(voids, it);
+                    removed = true;
+                }
+            }
+            it = next;
+        }
+    }
+    if (crossesP) {
+        SList* a = copyOriented(outline, 1);
+        SList* records = nullptr;
+        int changed = 0;
+        if (PolyUnion_MarkMeetings(a, cut, &records))
+            Vtx_FreeList(PolyUnion_Walk(w, records, a, cut, 1, pieces, &changed, 0), 1);
+        if (records)
+            Vtx_CrossFreeList(records);
+        Vtx_FreeList(a, 1);
+        Vtx_FreeList(cut, 1);
+        if (!changed || pieces->count == 0) {
+            Item_FreeList(voids);
+            Item_FreeList(pieces);
+            return 0;
+        }
+    } else {
+        Poly_AddPolygonFromVerticesNoUndo(pieces, copyOriented(outline, 1), w->drawAttr, 1);
+        Poly_AddPolygonFromVerticesNoUndo(voids, cut, w->drawAttr, -1);
+    }
+    sharePieces(voids, pieces);
+    Item_FreeList(voids);
+    Item_SpliceListUndo(w, pieces, out);
+    Item_FreeList(pieces);
+    return 1;
 }
