@@ -11,7 +11,7 @@
 #include "model/list.h"
 #include "model/vertex.h"
 #include "polygons/engine/poly_build.h"
-#include "polygons/engine/poly_union.h"
+#include "polygons/poly_union.h"
 #include "support/design_fixture.h"
 #include "support/vertex_ring.h"
 

@@ -1,4 +1,4 @@
-#include "polygons/engine/poly_union.h"
+#include "polygons/poly_union.h"
 
 #include <algorithm>
 #include <cmath>
