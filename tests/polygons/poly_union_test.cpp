@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "model/item.h"
 #include "model/list.h"
@@ -57,6 +58,23 @@ INSTANTIATE_TEST_SUITE_P(
                       OverlapRow{{0, 0}, {1000, 1000}, {0, 0}, {1000, 1050}, 0, "slope ratio 1.05"},
                       OverlapRow{{0, 0}, {1000, 1000}, {0, 0}, {1000, 1009}, 1, "slope ratio 1.009"},
                       OverlapRow{{0, 0}, {1000, 1000}, {500, 500}, {500, 900}, 0, "slanted against vertical"}));
+
+TEST(RemoveCollinear, MiddlesOfStraightRunsGoAndTheListStaysClosed)
+{
+    SList* list = Test_Ring({{0, 0}, {500, 0}, {1000, 0}, {1000, 400}, {1000, 1000}, {500, 1000}, {0, 1000}, {0, 0}});
+    Poly_RemoveCollinear(list);
+    std::vector<GeomPoint> got;
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        got.push_back(Vtx_GetPoint(v));
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[1].x, 1000);
+    EXPECT_EQ(got[1].y, 0);
+    EXPECT_EQ(got[2].x, 1000);
+    EXPECT_EQ(got[2].y, 1000);
+    EXPECT_EQ(got[4].x, got[0].x);
+    EXPECT_EQ(got[4].y, got[0].y);
+    Vtx_FreeList(list, 1);
+}
 
 TEST(PolyUnionCrosses, NeedsTwoMeetingsApart)
 {
