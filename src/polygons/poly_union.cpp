@@ -1,0 +1,541 @@
+#include "polygons/poly_union.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "model/geom_arc.h"
+#include "model/geom_box.h"
+#include "model/geom_intersect.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/list.h"
+#include "model/vertex.h"
+#include "polygons/engine/poly_build.h"
+#include "polygons/engine/poly_items.h"
+
+namespace {
+
+constexpr double kAngleEps = 0.01;
+
+Vertex* ringNext(const SList* list, const Vertex* v)
+{
+    Vertex* n = Vtx_Next(v);
+    return (!n || n == Vtx_Last(list)) ? Vtx_First(list) : n;
+}
+
+Vertex* ringPrev(const SList* list, const Vertex* v)
+{
+    if (v == Vtx_First(list))
+        return Vtx_Prev(Vtx_Last(list));
+    return Vtx_Prev(v);
+}
+
+Box listBox(const SList* list)
+{
+    Box b = kGeomEmptyBox;
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v)) {
+        b.xmin = std::min(b.xmin, v->x), b.xmax = std::max(b.xmax, v->x);
+        b.ymin = std::min(b.ymin, v->y), b.ymax = std::max(b.ymax, v->y);
+    }
+    return b;
+}
+
+Box edgeBox(GeomPoint p, GeomPoint q)
+{
+    return Box{std::min(p.x, q.x), std::max(p.y, q.y), std::max(p.x, q.x), std::min(p.y, q.y)};
+}
+
+bool inBox(GeomPoint p, const Box& b) { return p.x >= b.xmin && p.x <= b.xmax && p.y >= b.ymin && p.y <= b.ymax; }
+
+bool near1(GeomPoint p, GeomPoint q) { return std::abs(p.x - q.x) <= 1 && std::abs(p.y - q.y) <= 1; }
+
+// Edges are walked up to the closing vertex; lists with fewer than three vertices have none.
+bool ringUsable(const SList* list) { return list && list->count >= 4; }
+
+void clearFlags(SList* list, uint8_t bits)
+{
+    for (Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        v->flag &= uint8_t(~bits);
+}
+
+// The vertex a point was inserted as: the closing vertex stands for the first, which takes it.
+Vertex* settleInserted(SList* list, Vertex* v)
+{
+    if (v && v == Vtx_Last(list)) {
+        Vertex* first = Vtx_First(list);
+        first->x = v->x, first->y = v->y;
+        first->flag |= kUnionMeeting;
+        return first;
+    }
+    if (v == Vtx_First(list))
+        Vtx_SetPoint(Vtx_Last(list), v->x, v->y);
+    return v;
+}
+
+bool recordedNear(const SList* records, GeomPoint p)
+{
+    for (auto* r = static_cast<VtxCross*>(records->head); r; r = r->next)
+        if (std::abs(r->x - p.x) <= 1 && std::abs(r->y - p.y) < 2)
+            return true;
+    return false;
+}
+
+bool withinRange(GeomPoint p, GeomPoint e1, GeomPoint e2)
+{
+    return p.x >= std::min(e1.x, e2.x) && p.x <= std::max(e1.x, e2.x) && p.y >= std::min(e1.y, e2.y) &&
+           p.y <= std::max(e1.y, e2.y);
+}
+
+// End points of the overlapping edge q1-q2 that lie inside p's edge go into p's list after ps
+// (and are flagged in their own list), in their order along p's edge.
+void insertOverlapEnds(SList* pList, Vertex* ps, SList* qList, Vertex* qs, bool pIsA, SList* records)
+{
+    const GeomPoint p1 = Vtx_GetPoint(ps), p2 = Vtx_GetPoint(ringNext(pList, ps));
+    Vertex* q[2] = {qs, ringNext(qList, qs)};
+    auto dist = [&](const Vertex* v) { return std::llabs(int64_t(v->x) - p1.x) + std::llabs(int64_t(v->y) - p1.y); };
+    if (dist(q[1]) < dist(q[0]))
+        std::swap(q[0], q[1]);
+    Vertex* after = ps;
+    for (Vertex* qv : q) {
+        const GeomPoint pt = Vtx_GetPoint(qv);
+        if (!withinRange(pt, p1, p2) || near1(pt, p1) || near1(pt, p2))
+            continue;
+        Vertex* inserted = settleInserted(pList, Vtx_InsertNear(pList, after, pt.x, pt.y, kUnionMeeting));
+        Vertex* own = settleInserted(qList, qv);
+        own->flag |= kUnionMeeting;
+        if (!recordedNear(records, pt))
+            Vtx_CrossAppend(records, 0, pt.x, pt.y, pIsA ? inserted : own, pIsA ? own : inserted);
+        after = inserted;
+    }
+}
+
+// A meeting point of two edges that share no end: an end of one strictly inside the other's range
+// (and, for a slanted edge, within half a unit in x of its line), else a proper crossing.
+bool meetingPoint(GeomPoint a1, GeomPoint a2, GeomPoint b1, GeomPoint b2, GeomPoint* out)
+{
+    auto endOn = [](GeomPoint p, GeomPoint e1, GeomPoint e2) {
+        if (!(p.x > std::min(e1.x, e2.x) && p.x < std::max(e1.x, e2.x) && p.y > std::min(e1.y, e2.y) &&
+              p.y < std::max(e1.y, e2.y)))
+            return false;
+        const double lineX = e1.x + (double(e2.x) - e1.x) * (double(p.y) - e1.y) / (double(e2.y) - e1.y);
+        return std::fabs(lineX - p.x) <= 0.5;
+    };
+    struct EndCase {
+        GeomPoint p, e1, e2;
+    };
+    for (const EndCase& c : {EndCase{b1, a1, a2}, EndCase{b2, a1, a2}, EndCase{a1, b1, b2}, EndCase{a2, b1, b2}})
+        if (endOn(c.p, c.e1, c.e2)) {
+            *out = c.p;
+            return true;
+        }
+    return Geom_IntersectSegments(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y, 1, out) == 1;
+}
+
+VtxCross* findRecord(const SList* records, const Vertex* v, bool inA)
+{
+    for (auto* r = static_cast<VtxCross*>(records->head); r; r = r->next)
+        if (std::abs(r->x - v->x) <= 1 && std::abs(r->y - v->y) <= 1 && (inA ? r->vertexA : r->vertexB) == v)
+            return r;
+    return nullptr;
+}
+
+bool nearFullTurn(double angle) { return angle < kAngleEps || angle > 360.0 - kAngleEps; }
+
+// Whether the walk leaves the current list at the meeting vertex v.
+bool switchesAt(const SList* k, const Vertex* v, const SList* o, const Vertex* ov)
+{
+    const GeomPoint at = Vtx_GetPoint(v);
+    const GeomPoint kp = Vtx_GetPoint(ringPrev(k, v)), kn = Vtx_GetPoint(ringNext(k, v));
+    const GeomPoint op = Vtx_GetPoint(ringPrev(o, ov)), on = Vtx_GetPoint(ringNext(o, ov));
+    const double alpha = Geom_AngleAtVertexV(kp, at, kn);
+    const double beta = Geom_AngleAtVertexV(kp, at, on);
+    const double gamma = Geom_AngleAtVertexV(kp, at, op);
+    const double ba = beta - alpha, ga = gamma - alpha;
+    if (!nearFullTurn(beta) && !nearFullTurn(gamma) &&
+        ((ba >= kAngleEps && ba > kAngleEps && ga > kAngleEps) || (ba < kAngleEps && ga < -kAngleEps)))
+        return false;
+    return std::fabs(ba) > kAngleEps && (!nearFullTurn(gamma) || ba < kAngleEps);
+}
+
+struct Trace {
+    SList* loop = nullptr;
+    std::vector<SList*> split;
+};
+
+Trace traceLoop(const SList* records, SList* a, SList* b, Vertex* start, bool startInA)
+{
+    Trace t;
+    SList* out = Node_NewList();
+    const GeomPoint s = Vtx_GetPoint(start);
+    const Box bBox = listBox(b);
+    Vtx_Append(out, s.x, s.y, 0);
+    start->flag |= kUnionWalked;
+    SList* k = startInA ? a : b;
+    bool inA = startInA, switched = false;
+    Vertex* v = ringNext(k, start);
+    // Each step marks a vertex walked or ends, so the two lists bound it.
+    for (int guard = a->count + b->count + 2; guard > 0; --guard) {
+        if (v == start || near1(Vtx_GetPoint(v), s))
+            break;
+        if (v->flag & kUnionMeeting) {
+            SList* o = inA ? b : a;
+            if (VtxCross* r = findRecord(records, v, inA)) {
+                Vertex* ov = inA ? r->vertexB : r->vertexA;
+                if (ov && switchesAt(k, v, o, ov)) {
+                    v = ov, k = o, inA = !inA, switched = true;
+                    if (v == start || near1(Vtx_GetPoint(v), s))
+                        break;
+                }
+            }
+        }
+        if (v->flag & kUnionWalked)
+            break;
+        if (SList* loop = Vtx_AppendOrSplitLoop(out, v->x, v->y, inBox(Vtx_GetPoint(v), bBox))) {
+            Vtx_Append(loop, v->x, v->y, 0);
+            t.split.push_back(loop);
+        }
+        v->flag |= kUnionWalked;
+        v = ringNext(k, v);
+    }
+    if (!switched) {
+        Vtx_FreeList(out, 1);
+        for (SList* l : t.split)
+            Vtx_FreeList(l, 1);
+        t.split.clear();
+        return t;
+    }
+    t.loop = out;
+    return t;
+}
+
+Vertex* lowestCandidate(const SList* list, const SList* other, uint8_t excluded, int wantLocation)
+{
+    Vertex* best = nullptr;
+    for (Vertex* v = Vtx_First(list); v && v != Vtx_Last(list); v = Vtx_Next(v)) {
+        if (v->flag & excluded)
+            continue;
+        if (best && (v->x > best->x || (v->x == best->x && v->y >= best->y)))
+            continue;
+        if (Poly_PointLocation(v->x, v->y, other) == wantLocation)
+            best = v;
+    }
+    return best;
+}
+
+SList* copyCleared(const SList* list)
+{
+    SList* c = Node_NewList();
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        Vtx_Append(c, v->x, v->y, 0);
+    return c;
+}
+
+void keepOrFree(Workspace* w, SList* loop, SList* items, bool keep)
+{
+    if (keep && items && w && w->drawAttr && loop->count >= 4)
+        Poly_AddPolygonFromVerticesNoUndo(items, loop, w->drawAttr, 1);
+    else
+        Vtx_FreeList(loop, 1);
+}
+
+} // namespace
+
+void Poly_RemoveCollinear(SList* list)
+{
+    if (!list || list->count < 4)
+        return;
+    std::vector<Vertex*> ring;
+    for (Vertex* v = Vtx_First(list); v && v != Vtx_Last(list); v = Vtx_Next(v))
+        ring.push_back(v);
+    bool removed = true;
+    while (removed && ring.size() > 3) {
+        removed = false;
+        for (size_t i = 0; i < ring.size() && ring.size() > 3; ++i) {
+            const GeomPoint p = Vtx_GetPoint(ring[(i + ring.size() - 1) % ring.size()]);
+            const GeomPoint c = Vtx_GetPoint(ring[i]), n = Vtx_GetPoint(ring[(i + 1) % ring.size()]);
+            if (Geom_Side(p, c, n) != 0 && !(c.x == p.x && c.y == p.y))
+                continue;
+            Vtx_Remove(list, ring[i], 0);
+            ring.erase(ring.begin() + long(i));
+            removed = true;
+            --i;
+        }
+    }
+    Vtx_CloseRing(list);
+}
+
+int PolyUnion_EdgesOverlap(GeomPoint a1, GeomPoint a2, GeomPoint b1, GeomPoint b2)
+{
+    if (std::abs(a1.x - a2.x) <= 1)
+        return std::abs(b1.x - a1.x) <= 1 && std::abs(b2.x - a1.x) <= 1;
+    if (std::abs(a1.y - a2.y) <= 1)
+        return std::abs(b1.y - a1.y) <= 1 && std::abs(b2.y - a1.y) <= 1;
+    if (std::abs(b1.x - b2.x) <= 1 || std::abs(b1.y - b2.y) <= 1)
+        return 0;
+    const double sa = (double(a2.y) - a1.y) / (double(a2.x) - a1.x);
+    const double sb = (double(b2.y) - b1.y) / (double(b2.x) - b1.x);
+    const bool alike = ((sa < 0) != (sb < 0)) ? (std::fabs(sa) <= 0.01 && std::fabs(sb) <= 0.01)
+                                              : (sa / sb >= 0.99 && sa / sb <= 1.01);
+    if (!alike)
+        return 0;
+    GeomPoint o1{}, o2{};
+    return Geom_SegmentsDistance(a1, a2, b1, b2, &o1, &o2) < 127;
+}
+
+int PolyUnion_Crosses(const SList* a, const SList* b)
+{
+    if (!ringUsable(a) || !ringUsable(b))
+        return 0;
+    if (a->count < b->count)
+        std::swap(a, b);
+    const Box bBox = listBox(b);
+    bool haveFirst = false;
+    GeomPoint first{};
+    for (const Vertex* va = Vtx_First(a); va != Vtx_Last(a); va = Vtx_Next(va)) {
+        const GeomPoint a1 = Vtx_GetPoint(va), a2 = Vtx_GetPoint(ringNext(a, va));
+        if (!Geom_BoxesOverlap(edgeBox(a1, a2), bBox))
+            continue;
+        for (const Vertex* vb = Vtx_First(b); vb != Vtx_Last(b); vb = Vtx_Next(vb)) {
+            const GeomPoint b1 = Vtx_GetPoint(vb), b2 = Vtx_GetPoint(ringNext(b, vb));
+            GeomPoint p{};
+            const int r = Geom_IntersectSegments(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y, 1, &p);
+            if (r != 1 && r != 2)
+                continue;
+            if (!haveFirst) {
+                haveFirst = true, first = p;
+                continue;
+            }
+            if (!near1(p, first))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+int PolyUnion_MarkMeetings(SList* a, SList* b, SList** records)
+{
+    SList* rec = Node_NewList();
+    *records = rec;
+    if (!ringUsable(a) || !ringUsable(b))
+        return 0;
+    Poly_RemoveCollinear(a);
+    Poly_RemoveCollinear(b);
+    const Box bBox = listBox(b);
+    for (Vertex* va = Vtx_First(a); va != Vtx_Last(a); va = Vtx_Next(va)) {
+        if (!inBox(Vtx_GetPoint(va), Box{bBox.xmin - 1, bBox.ymax + 1, bBox.xmax + 1, bBox.ymin - 1}))
+            continue;
+        for (Vertex* vb = Vtx_First(b); vb != Vtx_Last(b); vb = Vtx_Next(vb)) {
+            if (!near1(Vtx_GetPoint(va), Vtx_GetPoint(vb)))
+                continue;
+            Vtx_SetPoint(vb, va->x, va->y);
+            settleInserted(b, vb);
+            settleInserted(a, va);
+            va->flag |= kUnionMeeting, vb->flag |= kUnionMeeting;
+            Vtx_CrossAppend(rec, 0, va->x, va->y, va, vb);
+            break;
+        }
+    }
+    for (Vertex* va = Vtx_First(a); va != Vtx_Last(a); va = Vtx_Next(va)) {
+        if (!Geom_BoxesOverlap(edgeBox(Vtx_GetPoint(va), Vtx_GetPoint(ringNext(a, va))), bBox))
+            continue;
+        for (Vertex* vb = Vtx_First(b); vb != Vtx_Last(b); vb = Vtx_Next(vb)) {
+            // The edges shrink as points go into them; their rests are walked later.
+            const GeomPoint a1 = Vtx_GetPoint(va), a2 = Vtx_GetPoint(ringNext(a, va));
+            const GeomPoint b1 = Vtx_GetPoint(vb), b2 = Vtx_GetPoint(ringNext(b, vb));
+            if (!Geom_BoxesOverlap(edgeBox(b1, b2), edgeBox(a1, a2)))
+                continue;
+            if (PolyUnion_EdgesOverlap(a1, a2, b1, b2)) {
+                insertOverlapEnds(a, va, b, vb, true, rec);
+                insertOverlapEnds(b, vb, a, va, false, rec);
+                continue;
+            }
+            if (near1(a1, b1) || near1(a1, b2) || near1(a2, b1) || near1(a2, b2))
+                continue;
+            GeomPoint p{};
+            if (!meetingPoint(a1, a2, b1, b2, &p) || recordedNear(rec, p))
+                continue;
+            Vertex* ia = settleInserted(a, Vtx_InsertNear(a, va, p.x, p.y, kUnionMeeting));
+            Vertex* ib = settleInserted(b, Vtx_InsertNear(b, vb, p.x, p.y, kUnionMeeting));
+            Vtx_CrossAppend(rec, 0, p.x, p.y, ia, ib);
+        }
+    }
+    return rec->count >= 2;
+}
+
+SList* PolyUnion_Walk(Workspace* w, SList* records, SList* a, SList* b, int subtract, SList* items, int* changed,
+                      int create)
+{
+    if (changed)
+        *changed = 0;
+    if (!ringUsable(a) || !ringUsable(b) || !records)
+        return nullptr;
+    SList* result = nullptr;
+    const bool keep = subtract || create;
+    bool firstTrace = true;
+    for (int guard = a->count + b->count + 2; guard > 0; --guard) {
+        bool inA = true;
+        Vertex* start = lowestCandidate(a, b, kUnionMeeting | kUnionWalked, 0);
+        if (!start && subtract) {
+            start = lowestCandidate(b, a, 0x0F, 1);
+            inA = false;
+        }
+        if (!start)
+            break;
+        Trace t = traceLoop(records, a, b, start, inA);
+        if (t.loop) {
+            if (changed)
+                *changed = 1;
+        } else if (firstTrace) {
+            t.loop = copyCleared(inA ? a : b);
+            if (changed && Poly_GetOrientation(a) != Poly_GetOrientation(b))
+                *changed = 1;
+        }
+        firstTrace = false;
+        if (t.loop) {
+            Poly_CloseVertexList(t.loop);
+            if (Poly_GetOrientation(t.loop) == -1) {
+                if (result)
+                    Vtx_FreeList(result, 1);
+                result = t.loop;
+            } else {
+                keepOrFree(w, t.loop, items, keep);
+            }
+        }
+        for (SList* l : t.split) {
+            Poly_CloseVertexList(l);
+            keepOrFree(w, l, items, keep);
+        }
+    }
+    clearFlags(a, kUnionMeeting | kUnionWalked);
+    clearFlags(b, kUnionMeeting | kUnionWalked);
+    return result;
+}
+
+namespace {
+
+SList* copyOriented(const SList* list, int orientation)
+{
+    SList* c = copyCleared(list);
+    if (Poly_GetOrientation(c) != orientation)
+        Vtx_Reverse(c);
+    return c;
+}
+
+bool firstInside(const SList* of, const SList* in)
+{
+    const Vertex* f = Vtx_First(of);
+    return f && Poly_PointLocation(f->x, f->y, in) == 1;
+}
+
+void dropItem(SList* list, Item* item)
+{
+    Item_Unlink(list, item, nullptr, nullptr);
+    Item_Free(item);
+}
+
+// The voids of the working list go to the pieces: all to a single piece; else each to the piece
+// whose outline strictly holds its first vertex, the last piece taking the rest.
+void sharePieces(SList* voids, SList* pieces)
+{
+    Item* last = static_cast<Item*>(pieces->tail);
+    if (pieces->count > 1) {
+        for (Item* piece = Item_First(pieces); piece; piece = piece->next) {
+            piece->poly.polyType = kPolyPlain;
+            for (Item* v = Item_First(voids); v;) {
+                Item* next = v->next;
+                if (Geom_BoxesOverlap(v->box, piece->box) && firstInside(v->poly.outline, piece->poly.outline))
+                    Item_MoveToList(v, voids, piece->poly.voids);
+                v = next;
+            }
+        }
+    }
+    while (Item* v = Item_First(voids))
+        Item_MoveToList(v, voids, last->poly.voids);
+}
+
+} // namespace
+
+// The polygon's own voids are never touched: the pieces get copies, so that undoing the caller's
+// delete of the polygon gives it back whole.
+int PolyUnion_CutOut(Workspace* w, Item* polygon, SList* v, Box vbox, SList* out)
+{
+    if (!w || !w->drawAttr || !polygon || Item_GetKind(polygon) != kItemPolygon || !ringUsable(v) || !out)
+        return 0;
+    const SList* outline = polygon->poly.outline;
+    if (!Geom_BoxesOverlap(vbox, polygon->box))
+        return 0;
+    const bool crossesP = PolyUnion_Crosses(v, outline);
+    if (!crossesP && !firstInside(v, outline))
+        return 0;
+    SList* voids = Node_NewList();
+    for (const Item* it = Item_First(polygon->poly.voids); it; it = it->next)
+        if (Item_GetKind(it) == kItemPolygon && ringUsable(it->poly.outline))
+            Poly_AddPolygonFromVerticesNoUndo(voids, copyOriented(it->poly.outline, -1), w->drawAttr, -1);
+    SList* pieces = Node_NewList();
+    SList* cut = copyOriented(v, -1);
+    bool merged = false;
+    for (Item* it = Item_First(voids); it;) {
+        Item* next = it->next;
+        SList* hole = it->poly.outline;
+        SList* records = nullptr;
+        if (Geom_BoxesOverlap(it->box, vbox) && PolyUnion_MarkMeetings(hole, cut, &records)) {
+            int changed = 0;
+            if (SList* u = PolyUnion_Walk(w, records, hole, cut, 0, nullptr, &changed, 0)) {
+                Vtx_FreeList(cut, 1);
+                cut = u;
+                dropItem(voids, it);
+                merged = true;
+            }
+        }
+        if (records)
+            Vtx_CrossFreeList(records);
+        it = next;
+    }
+    if (!merged) {
+        bool removed = false;
+        for (Item* it = Item_First(voids); it;) {
+            Item* next = it->next;
+            if (Geom_BoxesOverlap(it->box, vbox)) {
+                if (!crossesP && !removed && firstInside(cut, it->poly.outline)) {
+                    // Inside an existing hole: nothing to cut.
+                    Vtx_FreeList(cut, 1);
+                    Item_FreeList(voids);
+                    Item_FreeList(pieces);
+                    return 0;
+                }
+                if (firstInside(it->poly.outline, cut)) {
+                    dropItem(voids, it);
+                    removed = true;
+                }
+            }
+            it = next;
+        }
+    }
+    if (crossesP) {
+        SList* a = copyOriented(outline, 1);
+        SList* records = nullptr;
+        int changed = 0;
+        if (PolyUnion_MarkMeetings(a, cut, &records))
+            Vtx_FreeList(PolyUnion_Walk(w, records, a, cut, 1, pieces, &changed, 0), 1);
+        if (records)
+            Vtx_CrossFreeList(records);
+        Vtx_FreeList(a, 1);
+        Vtx_FreeList(cut, 1);
+        if (!changed || pieces->count == 0) {
+            Item_FreeList(voids);
+            Item_FreeList(pieces);
+            return 0;
+        }
+    } else {
+        Poly_AddPolygonFromVerticesNoUndo(pieces, copyOriented(outline, 1), w->drawAttr, 1);
+        Poly_AddPolygonFromVerticesNoUndo(voids, cut, w->drawAttr, -1);
+    }
+    sharePieces(voids, pieces);
+    Item_FreeList(voids);
+    Item_SpliceListUndo(w, pieces, out);
+    Item_FreeList(pieces);
+    return 1;
+}

@@ -1,0 +1,155 @@
+// The own boundary walk: meetings of two outlines, their union and subtraction.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "model/item.h"
+#include "model/list.h"
+#include "model/vertex.h"
+#include "polygons/engine/poly_build.h"
+#include "polygons/poly_union.h"
+#include "support/vertex_ring.h"
+
+namespace {
+
+// Counter-clockwise, as a union wants it.
+SList* ccwSquare(int32_t x0, int32_t y0, int32_t side)
+{
+    return Test_Ring({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}});
+}
+
+
+struct Pair {
+    SList* a;
+    SList* b;
+    SList* records = nullptr;
+    ~Pair()
+    {
+        Vtx_FreeList(a, 1);
+        Vtx_FreeList(b, 1);
+        if (records)
+            Vtx_CrossFreeList(records);
+    }
+};
+
+struct OverlapRow {
+    GeomPoint a1, a2, b1, b2;
+    int expected;
+    const char* what;
+};
+
+class EdgesOverlap : public ::testing::TestWithParam<OverlapRow> {};
+
+TEST_P(EdgesOverlap, Table)
+{
+    const OverlapRow& r = GetParam();
+    EXPECT_EQ(PolyUnion_EdgesOverlap(r.a1, r.a2, r.b1, r.b2), r.expected) << r.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, EdgesOverlap,
+    ::testing::Values(OverlapRow{{0, 0}, {0, 100}, {1, 50}, {-1, 200}, 1, "vertical, ends within a unit"},
+                      OverlapRow{{0, 0}, {0, 100}, {2, 50}, {0, 200}, 0, "vertical, an end 2 units off"},
+                      OverlapRow{{0, 0}, {100, 1}, {50, -1}, {300, 1}, 1, "horizontal within a unit"},
+                      OverlapRow{{0, 0}, {100, 0}, {50, 2}, {300, 0}, 0, "horizontal, an end 2 units off"},
+                      OverlapRow{{0, 0}, {1000, 1000}, {500, 600}, {1500, 1600}, 1, "same slope, 70 apart"},
+                      OverlapRow{{0, 0}, {1000, 1000}, {500, 700}, {1500, 1700}, 0, "same slope, 141 apart"},
+                      OverlapRow{{0, 0}, {1000, 1000}, {0, 0}, {1000, 1050}, 0, "slope ratio 1.05"},
+                      OverlapRow{{0, 0}, {1000, 1000}, {0, 0}, {1000, 1009}, 1, "slope ratio 1.009"},
+                      OverlapRow{{0, 0}, {1000, 1000}, {500, 500}, {500, 900}, 0, "slanted against vertical"}));
+
+TEST(RemoveCollinear, MiddlesOfStraightRunsGoAndTheListStaysClosed)
+{
+    SList* list = Test_Ring({{0, 0}, {500, 0}, {1000, 0}, {1000, 400}, {1000, 1000}, {500, 1000}, {0, 1000}, {0, 0}});
+    Poly_RemoveCollinear(list);
+    std::vector<GeomPoint> got;
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        got.push_back(Vtx_GetPoint(v));
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got[1].x, 1000);
+    EXPECT_EQ(got[1].y, 0);
+    EXPECT_EQ(got[2].x, 1000);
+    EXPECT_EQ(got[2].y, 1000);
+    EXPECT_EQ(got[4].x, got[0].x);
+    EXPECT_EQ(got[4].y, got[0].y);
+    Vtx_FreeList(list, 1);
+}
+
+TEST(PolyUnionCrosses, NeedsTwoMeetingsApart)
+{
+    Pair overlap{ccwSquare(0, 0, 1000), ccwSquare(500, 500, 1000)};
+    EXPECT_EQ(PolyUnion_Crosses(overlap.a, overlap.b), 1);
+    Pair corner{ccwSquare(0, 0, 1000), ccwSquare(1000, 1000, 1000)};
+    EXPECT_EQ(PolyUnion_Crosses(corner.a, corner.b), 0);
+    Pair apart{ccwSquare(0, 0, 1000), ccwSquare(3000, 0, 1000)};
+    EXPECT_EQ(PolyUnion_Crosses(apart.a, apart.b), 0);
+    Pair inside{ccwSquare(0, 0, 1000), ccwSquare(200, 200, 100)};
+    EXPECT_EQ(PolyUnion_Crosses(inside.a, inside.b), 0);
+}
+
+TEST(PolyUnionMeetings, CornerOnlyIsOneMeeting)
+{
+    Pair p{ccwSquare(0, 0, 1000), ccwSquare(1000, 1000, 1000)};
+    EXPECT_EQ(PolyUnion_MarkMeetings(p.a, p.b, &p.records), 0);
+    EXPECT_EQ(p.records->count, 1);
+}
+
+TEST(PolyUnionMeetings, CrossingEdgesGoIntoBothLists)
+{
+    Pair p{ccwSquare(0, 0, 1000), ccwSquare(500, 500, 1000)};
+    ASSERT_EQ(PolyUnion_MarkMeetings(p.a, p.b, &p.records), 1);
+    EXPECT_EQ(p.records->count, 2);
+    EXPECT_EQ(p.a->count, 7);
+    EXPECT_EQ(p.b->count, 7);
+}
+
+struct WalkRow {
+    SList* (*a)();
+    SList* (*b)();
+    int subtract;
+    int changed;
+    double area; // of the result loop; 0 for none
+    int extraLoops;
+    double extraArea; // the extra loops together
+    const char* what;
+};
+
+class PolyUnionWalk : public ::testing::TestWithParam<WalkRow> {};
+
+
+TEST_P(PolyUnionWalk, Table)
+{
+    const WalkRow& r = GetParam();
+    Pair p{r.a(), r.b()};
+    PolyUnion_MarkMeetings(p.a, p.b, &p.records);
+    SList* loops = Node_NewList();
+    int changed = -1;
+    SList* out = PolyUnion_Walk(nullptr, p.records, p.a, p.b, r.subtract, nullptr, &changed, 0);
+    EXPECT_EQ(changed, r.changed) << r.what;
+    if (r.area == 0) {
+        EXPECT_EQ(out, nullptr) << r.what;
+    } else {
+        ASSERT_NE(out, nullptr) << r.what;
+        EXPECT_DOUBLE_EQ(std::fabs(Poly_SignedArea(out)), r.area) << r.what;
+        EXPECT_EQ(Poly_GetOrientation(out), -1) << r.what;
+    }
+    for (const Vertex* v = Vtx_First(p.a); v; v = Vtx_Next(v))
+        EXPECT_EQ(v->flag & (kUnionMeeting | kUnionWalked), 0) << r.what;
+    Vtx_FreeList(out, 1);
+    Item_FreeList(loops);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PolyUnionWalk,
+    ::testing::Values(
+        WalkRow{[] { return ccwSquare(0, 0, 1000); }, [] { return ccwSquare(1000, 0, 1000); }, 0, 1, 2e6, 0, 0,
+                "two squares sharing an edge give one rectangle"},
+        WalkRow{[] { return ccwSquare(0, 0, 1000); }, [] { return ccwSquare(500, 500, 1000); }, 0, 1, 1.75e6, 0, 0,
+                "overlapping squares"},
+        WalkRow{[] { return ccwSquare(0, 0, 1000); }, [] { return ccwSquare(1000, 1000, 1000); }, 0, 0, 1e6, 0, 0,
+                "touching at a corner only: A unchanged"},
+        WalkRow{[] { return ccwSquare(0, 0, 1000); }, [] { return ccwSquare(5000, 0, 1000); }, 0, 0, 1e6, 0, 0,
+                "apart: A unchanged"}));
+
+} // namespace
