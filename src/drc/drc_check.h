@@ -131,7 +131,7 @@ void Drc_AnRingMaskDataOp(Workspace* w, int32_t layer, const char* text);
 void Drc_AnRingDrillDataOp(Workspace* w, int32_t layer, const char* text);
 // Runs the pass's ring and drill checks (after its per-layer checks) over its slots.
 void Drc_RunPassRingsAndDrills(Workspace* w, int32_t passId);
-void DrcRing_Register();
+void DrcRun_RegisterRings();
 
 // The recorded pass operations.
 int Drc_OpDeleteAll(Workspace* w);                      // 1 when there were violations to delete

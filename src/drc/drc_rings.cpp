@@ -412,7 +412,7 @@ uint8_t opPadWoDrill(Workspace* w, const CmdOpCall& c)
 
 } // namespace
 
-void DrcRing_Register()
+void DrcRun_RegisterRings()
 {
     Cmd_RegisterOp(10139, opPadMask);
     Cmd_RegisterOp(10140, opDrillMask);

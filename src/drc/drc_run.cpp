@@ -254,5 +254,5 @@ void DrcRun_Register()
         Cmd_RegisterOp(o.op, opLayerCheck);
     Cmd_RegisterOp(10136, opOutline);
     Cmd_RegisterOp(10145, opRedunPad);
-    DrcRing_Register();
+    DrcRun_RegisterRings();
 }
