@@ -635,3 +635,15 @@ TEST_F(DrcCheckTest, RingDataOperationsNameTheLayersAndFiltersOfTheFirstPass)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrcCheckTest, APassRunsOnlyTheRingAndDrillChecksItHasOn)
+{
+    plantOneOfEach();
+    ringSlots(addPass({top}, {kDrcTrackToTrack}));
+    ASSERT_TRUE(DrcRun_RunRecorded(w, DrcRun_Window(w), "board.cam"));
+    EXPECT_EQ(found(), (std::vector<std::string>{"4 0/0 8.0 200.0,5.0"}));
+}
+
+} // namespace
