@@ -78,3 +78,38 @@ bool Ap_Overlap(const Aperture* a, const Aperture* b, int32_t ax, int32_t ay, in
     Poly_DeleteGeom(gb);
     return overlap;
 }
+
+bool Ap_RingWidth(const Aperture* a, const Aperture* b, int32_t ax, int32_t ay, int32_t bx, int32_t by, GeomPoint* onA,
+                  GeomPoint* onB, int32_t* spacing)
+{
+    int32_t local = kGeomFar;
+    int32_t* gap = spacing ? spacing : &local;
+    *gap = kGeomFar;
+    if (!Ap_Overlap(a, b, ax, ay, bx, by, onA, onB, gap))
+        return false;
+    PEGeom ga = a->NewGeometryAt(ax, ay);
+    PEGeom gb = b->NewGeometryAt(bx, by);
+    if (!ga || !gb) {
+        Poly_DeleteGeom(ga);
+        Poly_DeleteGeom(gb);
+        return true;
+    }
+    // Everything around a within a circle that holds both: its distance to b is the ring.
+    const double reach = 2.0 * (a->GetMaxSize() + b->GetMaxSize()) + std::fabs(double(bx) - ax) +
+                         std::fabs(double(by) - ay) + 10.0;
+    PEGeom around = Poly_NewCircle(ax, ay, reach > 1e9 ? 1000000000 : static_cast<int32_t>(reach), 1);
+    PEGeom outside = around ? Poly_Subtract(around, ga) : nullptr;
+    if (outside) {
+        cs_POINTREC pa = {0, 0};
+        cs_POINTREC pb = {0, 0};
+        const int32_t d = Poly_Distance(outside, gb, &pa, &pb);
+        *gap = d < 0 ? 0 : d;
+        put(onA, pa.x, pa.y);
+        put(onB, pb.x, pb.y);
+    }
+    Poly_DeleteGeom(outside);
+    Poly_DeleteGeom(around);
+    Poly_DeleteGeom(ga);
+    Poly_DeleteGeom(gb);
+    return true;
+}

@@ -73,6 +73,11 @@ int32_t Ap_ClearanceTo(const Aperture* a, const Aperture* b, int32_t ax, int32_t
 // when one covers the other.
 bool Ap_Overlap(const Aperture* a, const Aperture* b, int32_t ax, int32_t ay, int32_t bx, int32_t by, GeomPoint* onA,
                 GeomPoint* onB, int32_t* spacing);
+// The spacing between the outline of b flashed at (bx, by) lying within a flashed at (ax, ay)
+// and a's outline: the width of the ring a leaves around b, with a point on each outline; false
+// (spacing 715,000,000) for a null aperture or when b does not lie within a.
+bool Ap_RingWidth(const Aperture* a, const Aperture* b, int32_t ax, int32_t ay, int32_t bx, int32_t by, GeomPoint* onA,
+                  GeomPoint* onB, int32_t* spacing);
 GeomPoint Ap_GetContactPoint(const Aperture* ap, int32_t x, int32_t y); // (x, y)
 
 // Nothing happens for null.

@@ -1,6 +1,7 @@
 // The run's record, the candidates of a check, the geometry of pads and items, and recording.
 #include <string>
 
+#include "apertures/ap_temp.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
@@ -21,6 +22,7 @@
 #include "model/sel_item.h"
 #include "model/via.h"
 #include "model/workspace.h"
+#include "nc/data/nc_data.h"
 #include "walk/ext_design.h"
 
 DrcRunState* DrcRun_State(Workspace* w)
@@ -66,6 +68,7 @@ bool Drc_NoteCancel(Workspace* w, bool cancelled)
 namespace {
 
 constexpr int kPickSortOutline = 10;
+constexpr int32_t kDrcMissingToolSize = 762000;
 constexpr int kPickSortPolygon = 7;
 
 void padKinds(Workspace* w, PickFilter* f)
@@ -95,12 +98,25 @@ PickFilter* makeCheckFilter(Workspace* w, int32_t checkKind, int32_t layerNumber
     else
         Filt_SetAllLayers(w, f, 1);
     bool dcodes = true;
+    const bool drills = checkKind == 512 || checkKind == 1024 || checkKind == 2048 || checkKind == 4096 ||
+                        checkKind == 0x4000 || checkKind == 0x8000;
+    if (drills && layer && Layer_GetType(layer) == kLayerTypeNc) {
+        Filt_SetAllKinds(w, f, 0);
+        Filt_SetKinds56And66(w, f, 1);
+        if (text && *text)
+            Filt_SetToolRefsFromText(w, f, text);
+        return f;
+    }
     switch (checkKind) {
     case 1:
     case 32:
     case 64:
     case 128:
     case 256:
+    case 512:
+    case 1024:
+    case 2048:
+    case 4096:
         Filt_SetAllKinds(w, f, 0);
         padKinds(w, f);
         break;
@@ -185,6 +201,25 @@ bool Drc_ItemGeometry(Workspace* w, const SelItem* sel, DrcShape* out)
     return true;
 }
 
+bool Drc_DrillHitGeometry(Workspace* w, const SelItem* sel, DrcShape* out)
+{
+    if (!sel || !out || sel->kind != kSelNcPoint || !sel->data[0] || !sel->data[1] || !sel->data[2])
+        return false;
+    const auto* layer = static_cast<const Layer*>(sel->data[0]);
+    const auto* e = static_cast<const NcElement*>(sel->data[1]);
+    *out = DrcShape{};
+    out->selKind = kSelNcPoint;
+    out->layer = layer;
+    out->at = Nc_GetPointPos(static_cast<const NcPoint*>(sel->data[2]));
+    out->ncType = e->type;
+    const int32_t size = Nc_GetElementToolSize(layer, e);
+    out->holeSize = size > 0 ? size : kDrcMissingToolSize;
+    out->hole = Ap_TempRound(TempAp_Of(w), out->holeSize);
+    const int32_t half = out->holeSize / 2 > 0 ? out->holeSize / 2 : 1;
+    out->box = Box{out->at.x - half, out->at.y - half, out->at.x + half, out->at.y + half};
+    return out->hole != nullptr;
+}
+
 bool Drc_ObjectGeometry(Workspace* w, const SelItem* sel, const Layer* layer, DrcShape* out)
 {
     return sel && sel->kind == kSelObject ? Drc_ItemGeometry(w, sel, out) : Drc_PadGeometry(w, sel, layer, out);
@@ -201,7 +236,7 @@ bool twoObjectKind(int32_t k)
            k == 0x8000;
 }
 
-bool oneObjectKind(int32_t k) { return k == 16 || k == 32 || k == 64 || k == 8192; }
+bool oneObjectKind(int32_t k) { return k == 16 || k == 32 || k == 64 || k == 2048 || k == 4096 || k == 8192; }
 
 // A copy of the side's object owned by the violation; an empty side when it cannot be made.
 DrcErrObject copySide(Workspace* w, DrcSettings* s, int32_t layerNumber, const DrcShape& shape)
@@ -209,7 +244,10 @@ DrcErrObject copySide(Workspace* w, DrcSettings* s, int32_t layerNumber, const D
     DrcErrObject o;
     o.layer = layerNumber;
     Layer* layer = Layer_Find(Layer_CurrentList(w), layerNumber);
-    if (shape.item) {
+    if (shape.selKind == kSelNcPoint) {
+        o.drill = Drc_AddDrillMark(w, DrcDrillMark{shape.at.x, shape.at.y, {shape.holeSize, shape.holeSize}});
+        o.type = o.drill >= 0 ? kDrcObjDrill : 0;
+    } else if (shape.item) {
         if (!s->items)
             s->items = Node_NewList();
         o.item = Item_CopyOffset(w, shape.item, s->items, nullptr, 0, 0, 0);

@@ -19,6 +19,7 @@
 #include "drc/drc_report.h"
 #include "model/geom_types.h"
 
+class Aperture;
 struct Item;
 struct Layer;
 struct Net;
@@ -50,13 +51,16 @@ bool Drc_NoteCancel(Workspace* w, bool cancelled);
 // One side of a measured pair: a pad (flash of an aperture at a point) or a drawn item (a scratch
 // segment of a LINE among them).
 struct DrcShape {
-    int32_t selKind = 0;      // 1 item, 3 pin, 6 node, 7 via
+    int32_t selKind = 0;      // 1 item, 3 pin, 6 node, 7 via, 46 NC hit
     const Item* item = nullptr;
     GeomPoint at{};           // a pad's position
     int32_t aperture = -1;    // a pad's D-code table index
     Box box{};                // extents with the pen or aperture
     const Net* net = nullptr;
     const Layer* layer = nullptr;
+    const Aperture* hole = nullptr; // an NC hit's round aperture of its tool's size
+    int32_t holeSize = 0;
+    int32_t ncType = 0;             // an NC hit's element type
 };
 
 // The pick filter of a check kind on a layer with its filter text (D-code ranges); the
@@ -67,6 +71,9 @@ SelList* Drc_CollectCandidates(Workspace* w, Box window, int32_t layer, int32_t 
 // item; false when it has none (a pad without a pad on the layer).
 bool Drc_PadGeometry(Workspace* w, const SelItem* sel, const Layer* layer, DrcShape* out);
 bool Drc_ItemGeometry(Workspace* w, const SelItem* sel, DrcShape* out);
+// An NC hit (selection kind 46): its position, a round aperture of its tool's size (30 mil when
+// the tool is missing) and the box of half that size around it.
+bool Drc_DrillHitGeometry(Workspace* w, const SelItem* sel, DrcShape* out);
 bool Drc_ObjectGeometry(Workspace* w, const SelItem* sel, const Layer* layer, DrcShape* out);
 
 bool Drc_NetsMayConflict(const Net* a, const Net* b); // false only for one net on both
@@ -99,6 +106,32 @@ void Drc_CheckOutline(Workspace* w, int32_t passId, int32_t layer, int32_t outli
 void Drc_CheckMinTrack(Workspace* w, int32_t passId, int32_t layer, int32_t minimum, const char* filter);
 void Drc_CheckMinPad(Workspace* w, int32_t passId, int32_t layer, int32_t minimum, const char* filter);
 void Drc_CheckRedundantPads(Workspace* w, int32_t passId, int32_t layer, const char* filter);
+
+// The annular rings: pad to mask top and bottom (by the first layers of the pad and mask
+// types), drill to mask and drill to pad (by layer number). Their violations carry pass id 0.
+// True when the check ran to its end (its layers existed and it was not cancelled).
+bool Drc_CheckPadMaskTop(Workspace* w, int32_t minimum, const char* dcodeFilter);
+bool Drc_CheckPadMaskBottom(Workspace* w, int32_t minimum, const char* dcodeFilter);
+bool Drc_CheckDrillMask(Workspace* w, int32_t minimum, int32_t drillLayer, int32_t maskLayer, const char* dcodeFilter,
+                        const char* toolFilter);
+bool Drc_CheckDrillPad(Workspace* w, int32_t minimum, int32_t drillLayer, int32_t padLayer, const char* dcodeFilter,
+                       const char* toolFilter);
+// The drill checks: plated drills without pads, pads that need a drill without one. Both answer
+// the run's cancel flag.
+bool Drc_CheckDrillsWithoutPads(Workspace* w, int32_t drillLayer, int32_t padLayer);
+bool Drc_CheckPadsWithoutDrills(Workspace* w, int32_t padLayer, int32_t drillLayer);
+
+// The ring operations of a macro: the checks with the first pass's slots and filters, and the
+// settings of those slots and filters (nothing without a pass).
+void Drc_AnRingPadMaskOp(Workspace* w, int32_t minimum);
+void Drc_AnRingDrillMaskOp(Workspace* w, int32_t minimum);
+void Drc_AnRingDrillPadOp(Workspace* w, int32_t minimum);
+void Drc_AnRingPadDataOp(Workspace* w, int32_t layer, const char* text);
+void Drc_AnRingMaskDataOp(Workspace* w, int32_t layer, const char* text);
+void Drc_AnRingDrillDataOp(Workspace* w, int32_t layer, const char* text);
+// Runs the pass's ring and drill checks (after its per-layer checks) over its slots.
+void Drc_RunPassRingsAndDrills(Workspace* w, int32_t passId);
+void DrcRun_RegisterRings();
 
 // The recorded pass operations.
 int Drc_OpDeleteAll(Workspace* w);                      // 1 when there were violations to delete

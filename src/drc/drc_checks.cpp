@@ -12,6 +12,7 @@
 #include "dispatch/cmd_registry.h"
 #include "display/input/pick.h"
 #include "drc/drc_check.h"
+#include "drc/drc_frame.h"
 #include "drc/drc_index.h"
 #include "journal/undo_journal.h"
 #include "model/drc_pass.h"
@@ -25,80 +26,7 @@
 
 namespace {
 
-constexpr int kProgressModule = 362;
-
-int bitOf(int32_t kind)
-{
-    int bit = 0;
-    while (bit < 16 && (1 << bit) != kind)
-        ++bit;
-    return bit;
-}
-
-const char* text(int n) { return Msg_GetText(kProgressModule, n); }
-
-// The frame every check runs in: an unnamed undo tag, the error-report section and the old
-// violations of the check in the window deleted (neither in histogram mode), the meter.
-class CheckFrame {
-public:
-    CheckFrame(Workspace* w, int32_t kind, int32_t pass, int32_t layer1, int32_t layer2, int32_t value,
-               const char* filter, int32_t deleteLayer2)
-        : w_(w), kind_(kind), pass_(pass), l1_(layer1), l2_(layer2), value_(value)
-    {
-        Undo_PushTag(w, 0);
-        window_ = DrcRun_Window(w);
-        if (pass_ == kDrcPassHistogram) {
-            // STAND-IN: the histogram run is not built; a histogram-mode check says so and records nothing.
-            Cmd_ReportMissingPart("the DRC histogram is not built: a histogram-mode check records nothing");
-            return;
-        }
-        started_ = DrcRpt_BeginCheck(w, &DrcRun_State(w)->report, bitOf(kind), pass, layer1, layer2, value,
-                                     filter ? filter : "", "");
-        DrcViol_DeleteInArea(w, kind, window_.xmin, window_.ymax, window_.xmax, window_.ymin, layer1, deleteLayer2);
-    }
-    ~CheckFrame()
-    {
-        if (meterOpen_)
-            Meter_Update(nullptr, -1);
-        if (pass_ != kDrcPassHistogram)
-            DrcRpt_EndCheck(w_, &DrcRun_State(w_)->report, bitOf(kind_), pass_, l1_, l2_, value_, started_);
-        Undo_PopTag(w_);
-    }
-    CheckFrame(const CheckFrame&) = delete;
-    CheckFrame& operator=(const CheckFrame&) = delete;
-
-    const Box& window() const { return window_; }
-    void openMeter(const std::string& title, int total)
-    {
-        Meter_Update(title.c_str(), 0);
-        meterOpen_ = true;
-        total_ = total > 0 ? total : 1;
-    }
-    // One outer object done; false once the run is cancelled.
-    bool step()
-    {
-        counter_ += 100;
-        return show();
-    }
-    bool show()
-    {
-        if (meterOpen_) {
-            const int64_t percent = counter_ / total_;
-            if (!Meter_Update(nullptr, static_cast<int>(percent > 100 ? 100 : percent)))
-                Drc_NoteCancel(w_, true);
-        }
-        return !Drc_IsCancelled(w_);
-    }
-
-private:
-    Workspace* w_;
-    int32_t kind_, pass_, l1_, l2_, value_;
-    Box window_{};
-    std::time_t started_ = 0;
-    bool meterOpen_ = false;
-    int64_t counter_ = 0;
-    int64_t total_ = 1;
-};
+using namespace drc_frame;
 
 std::string title(int32_t pass, int checkText, int32_t layer)
 {
@@ -129,28 +57,6 @@ void storeValue(Workspace* w, int32_t pass, int bit, int32_t value)
         p->values[bit] = value;
 }
 
-Box grown(Box b, int32_t by) { return *Geom_InflateBox(&b, by, by); }
-
-// The list's objects with their shapes, filed under their boxes grown by the margin; the list is
-// empty afterwards. False when the run was cancelled.
-bool buildIndex(Workspace* w, DrcIndex* index, SelList* list, const Layer* layer, int32_t margin, bool items)
-{
-    SelItem* next = nullptr;
-    bool going = !Drc_IsCancelled(w);
-    for (SelItem* s = list->first; s; s = next) {
-        next = s->next;
-        s->next = nullptr;
-        DrcShape shape;
-        if (going && (items ? Drc_ItemGeometry(w, s, &shape) : Drc_PadGeometry(w, s, layer, &shape)))
-            index->add(s, shape, grown(shape.box, margin));
-        else
-            Sel_ReleaseItem(s);
-    }
-    list->first = list->last = nullptr;
-    index->build();
-    return going;
-}
-
 // Every unordered pair of the index whose boxes come within the distance, each once.
 template <class Test>
 void selfPairs(CheckFrame& frame, DrcIndex& index, int32_t distance, Test test)
@@ -172,8 +78,6 @@ void selfPairs(CheckFrame& frame, DrcIndex& index, int32_t distance, Test test)
             return;
     }
 }
-
-Layer* layerOf(Workspace* w, int32_t number) { return Layer_Find(Layer_CurrentList(w), number); }
 
 } // namespace
 

@@ -120,13 +120,7 @@ int Drc_OpRunPass(Workspace* w, int32_t id)
         for (const Row& row : kLayerChecks)
             if ((p = passOf(w, id)) && Drc_CheckOn(p, row.bit))
                 row.run(w, id, layer.layer);
-    p = passOf(w, id);
-    bool unbuilt = false;
-    for (int bit = kDrcPadMaskTop; p && bit <= kDrcUnplatedToCopper; ++bit)
-        unbuilt = unbuilt || Drc_CheckOn(p, bit);
-    // STAND-IN: the annular-ring and drill checks are not built; a pass that asks for them says so.
-    if (unbuilt && !Drc_IsCancelled(w))
-        Cmd_ReportMissingPart("the annular-ring and drill checks of a DRC pass are not built: they were not run");
+    Drc_RunPassRingsAndDrills(w, id);
     return 1;
 }
 
@@ -260,4 +254,5 @@ void DrcRun_Register()
         Cmd_RegisterOp(o.op, opLayerCheck);
     Cmd_RegisterOp(10136, opOutline);
     Cmd_RegisterOp(10145, opRedunPad);
+    DrcRun_RegisterRings();
 }

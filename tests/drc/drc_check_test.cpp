@@ -34,6 +34,9 @@
 #include "model/sel_item.h"
 #include "model/spat_index.h"
 #include "model/vertex.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_element_ops.h"
+#include "nc/data/nc_tool_table.h"
 #include "platform/os/os_path.h"
 #include "support/test_paths.h"
 
@@ -49,6 +52,7 @@ protected:
         DrcOps_Register();
         Drc_InitSettings(w);
         small = Dcode_Define(table, 1, 20 * M, 0, 0.0, nullptr, nullptr);
+        opening = Dcode_Define(table, 1, 64 * M, 0, 0.0, nullptr, nullptr);
         outline = Layer_GetOrCreate(w->layers, 6);
         Layer_SetType(outline, 6);
         Layer_AutoName(outline);
@@ -56,6 +60,8 @@ protected:
         errorFile = testing::TempDir() + "drc_check_errors.drc";
         ::unlink(errorFile.c_str());
         Drc_OpSetErrorFile(w, errorFile.c_str());
+        NcData_AddModelServices();
+        NcData_RegisterServices();
     }
     void TearDown() override
     {
@@ -80,6 +86,54 @@ protected:
     NetNode* padAt(Layer* layer, int32_t x, int32_t y, int32_t aperture, Net* net = nullptr)
     {
         return Node_Create(w, net ? net->nodes : Node_DesignList(w), x * M, y * M, layer, aperture, net, 1);
+    }
+    // The drill layer (NC, number 20) with its drill table, made on first use.
+    Layer* drills()
+    {
+        if (!drillLayer) {
+            drillLayer = Layer_GetOrCreate(w->layers, 20);
+            Layer_SetType(drillLayer, kLayerTypeNc);
+            Layer_AutoName(drillLayer);
+            Layer_SetNcTableQuiet(drillLayer, NcTool_AddTable(w, NcTool_GetTableList(w), 3));
+            if (!drillLayer->ncElements)
+                drillLayer->ncElements = Node_NewList();
+        }
+        return drillLayer;
+    }
+    // A hit of a tool of the size in mils on the drill layer's plated or unplated drill path.
+    void hitAt(int32_t x, int32_t y, int32_t size, int32_t type = kNcPlatedDrill)
+    {
+        NcToolTable* t = drills()->ncTable;
+        NcTool* tool = NcTool_FindToolBySize(t, size * M, 0);
+        if (!tool) {
+            tool = NcTool_AddToolNextNumber(t);
+            tool->size = size * M;
+        }
+        NcElement* e = Nc_FindOrAddElementByTool(w, drillLayer->ncElements, type, tool->number, 0);
+        Nc_AddPoint(e, kNcHit, x * M, y * M);
+    }
+    Layer* maskTop()
+    {
+        if (!mask) {
+            mask = Layer_GetOrCreate(w->layers, 12);
+            Layer_SetType(mask, 11);
+            Layer_AutoName(mask);
+        }
+        return mask;
+    }
+    // The ring and drill slots of the pass: drill to mask and to pad, and the special checks'
+    // drill layer against the bottom layer.
+    void ringSlots(DrcPass* p)
+    {
+        p->entries[kDrcDrill2MaskDrill] = DrcRef_Layer(drills()->number);
+        p->entries[kDrcDrill2MaskMask] = DrcRef_Layer(maskTop()->number);
+        p->entries[kDrcDrill2PadDrill] = DrcRef_Layer(drills()->number);
+        p->entries[kDrcDrill2PadPad] = DrcRef_Layer(top->number);
+        p->entries[kDrcSpacingDrill] = DrcRef_Layer(drills()->number);
+        p->entries[kDrcSpacingCopper] = DrcRef_Layer(bottom->number);
+        p->values[kDrcPadMaskTop] = 5 * M;
+        p->values[kDrcDrillMask] = 16 * M;
+        p->values[kDrcDrillPad] = 16 * M;
     }
     Net* net(const std::string& name) { return Net_Create(w, Net_DesignList(w), name.c_str()); }
 
@@ -126,9 +180,26 @@ protected:
         padAt(top, 200, 200, pad_);                          // redundant pads
         padAt(top, 200, 200, pad_);
         track(outline, {{-100, -100}, {1100, -100}, {1100, 300}, {-100, 300}, {-100, -100}}, 1);
+        padAt(top, 1000, 400, pad_);                         // pad to mask: ring 2 mil
+        padAt(maskTop(), 1000, 400, opening);
+        hitAt(600, 0, 30);                                    // drill to pad: ring 15 mil
+        padAt(maskTop(), 1200, 400, opening);                // drill to mask: ring 12 mil, no pad
+        hitAt(1200, 400, 40);
+        padAt(bottom, 600, 0, pad_);                          // the first hit's pad on the bottom
+        padAt(bottom, 100, 400, pad_);                        // a pad without a drill
+    }
+    void allChecks()
+    {
+        DrcPass* p = addPass({top}, {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad, kDrcOutline, kDrcMinTrack,
+                                     kDrcMinPad, kDrcRedundantPad, kDrcPadMaskTop, kDrcPadMaskBottom, kDrcDrillMask,
+                                     kDrcDrillPad, kDrcDrillsWithoutPads, kDrcPadsWithoutDrills});
+        ringSlots(p);
     }
 
     int32_t small = -1;
+    int32_t opening = -1; // round 64 mil, the mask openings
+    Layer* drillLayer = nullptr;
+    Layer* mask = nullptr;
     int32_t& pad_ = AnaBoardTest::pad;
     Layer* outline = nullptr;
     std::string errorFile;
@@ -137,12 +208,13 @@ protected:
 TEST_F(DrcCheckTest, OnePlantedCaseOfEachCheckGivesExactlyThatSet)
 {
     plantOneOfEach();
-    addPass({top}, {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad, kDrcOutline, kDrcMinTrack, kDrcMinPad,
-                    kDrcRedundantPad});
+    allChecks();
     ASSERT_TRUE(DrcRun_RunRecorded(w, DrcRun_Window(w), "board.cam"));
     const std::vector<std::string> expected = {
         "4 0/0 8.0 200.0,5.0",    "2 0/0 5.0 400.0,35.0", "1 0/0 5.0 630.0,0.0", "8 6/0 4.5 1099.5,200.0",
         "16 0/-1 6.0 0.0,0.0",    "32 0/-1 20.0 0.0,0.0", "64 0/-1 0.0 0.0,0.0",
+        "128 0/12 2.0 1030.0,400.0", "512 20/12 12.0 1220.0,400.0", "1024 20/0 15.0 615.0,0.0",
+        "2048 20/-1 0.0 1200.0,400.0", "4096 3/-1 0.0 100.0,400.0",
     };
     EXPECT_EQ(found(), expected);
     EXPECT_EQ(Net_DesignList(w)->head, nullptr) << "the nets the run extracted are exploded again";
@@ -151,8 +223,7 @@ TEST_F(DrcCheckTest, OnePlantedCaseOfEachCheckGivesExactlyThatSet)
 TEST_F(DrcCheckTest, ErrorFileOfARunEqualsItsGolden)
 {
     plantOneOfEach();
-    addPass({top}, {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad, kDrcOutline, kDrcMinTrack, kDrcMinPad,
-                    kDrcRedundantPad});
+    allChecks();
     ASSERT_TRUE(DrcRun_RunRecorded(w, DrcRun_Window(w), "board.cam"));
     std::string text;
     ASSERT_TRUE(Os_ReadFile(errorFile.c_str(), text));
@@ -480,6 +551,99 @@ TEST_F(DrcCheckTest, TeardropLines)
     Vtx_SetTeardrop(Vtx_First(line->line.vertices));
     EXPECT_EQ(Drc_IsTeardropLine(line), 1);
     EXPECT_EQ(Drc_IsTeardropLine(nullptr), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrcCheckTest, DrillToPadRingIsReportedOnlyUnderTheMinimumAndOnlyForOverlappingBoxes)
+{
+    const int32_t fifty = Dcode_Define(table, 1, 50 * M, 0, 0.0, nullptr, nullptr);
+    padAt(top, 0, 0, fifty);
+    hitAt(0, 0, 30);     // ring 10 mil
+    hitAt(300, 300, 30); // wholly outside every pad: not judged
+    struct Row {
+        int32_t minimum;
+        std::vector<std::string> expected;
+    };
+    for (const Row& r : {Row{12 * M, {"1024 20/0 10.0 15.0,0.0"}}, Row{8 * M, {}}}) {
+        Drc_ClearViolations(w);
+        EXPECT_TRUE(Drc_CheckDrillPad(w, r.minimum, drills()->number, top->number, "", ""));
+        EXPECT_EQ(found(), r.expected) << r.minimum / M;
+    }
+}
+
+TEST_F(DrcCheckTest, PadTouchingTheMaskEdgeFromInsideIsJudgedWithRingZeroAndPassIdZero)
+{
+    padAt(top, 0, 0, pad_);             // 60 mil: its left edge at -30
+    padAt(maskTop(), 2, 0, opening);    // 64 mil: its left edge at -30 too
+    addPass({top}, {});
+    Drc_AnRingPadMaskOp(w, 1 * M);
+    ASSERT_EQ(found().size(), 1u);
+    EXPECT_EQ(found()[0].substr(0, 12), "128 0/12 0.0");
+    EXPECT_EQ(Drc_Settings(w)->violations[0].passId, 0);
+}
+
+TEST_F(DrcCheckTest, APlatedHitBelongsToAPadWithinItsReachOneUnitBeyondItIsReported)
+{
+    // A 30 mil hit reaches (381,000 + 1) / 2 = 190,500 units.
+    const int32_t reach = (30 * M + 1) / 2;
+    padAt(bottom, 0, 0, pad_);
+    padAt(bottom, 1000, 0, pad_);
+    hitAt(0, 0, 30);
+    NcElement* e = drills()->ncElements ? static_cast<NcElement*>(drills()->ncElements->head) : nullptr;
+    ASSERT_NE(e, nullptr);
+    Nc_AddPoint(e, kNcHit, reach, 1);             // its distance rounds to the reach: it belongs
+    Nc_AddPoint(e, kNcHit, 1000 * M + reach - 1, 0); // one unit inside
+    Nc_AddPoint(e, kNcHit, 1000 * M - reach - 1, 0); // one unit beyond
+    hitAt(500, 0, 30, kNcUnplatedDrill);          // unplated: never reported
+    EXPECT_FALSE(Drc_CheckDrillsWithoutPads(w, drills()->number, bottom->number));
+    ASSERT_EQ(found().size(), 1u);
+    EXPECT_EQ(Drc_Settings(w)->violations[0].point1[0], 1000 * M - reach - 1);
+}
+
+TEST_F(DrcCheckTest, PadsWithoutDrillsSkipsSurfaceMountFlashesUnlessTheWindowHasNoHit)
+{
+    const int32_t smd = Dcode_Define(table, 3, 20 * M, 60 * M, 0.0, nullptr, nullptr);
+    padAt(bottom, 0, 0, smd);
+    padAt(bottom, 300, 0, pad_);
+    EXPECT_FALSE(Drc_CheckPadsWithoutDrills(w, bottom->number, drills()->number));
+    EXPECT_EQ(found(), (std::vector<std::string>{"4096 3/-1 0.0 0.0,0.0", "4096 3/-1 0.0 300.0,0.0"}))
+        << "no hit in the window: every pad";
+    Drc_ClearViolations(w);
+    hitAt(900, 0, 30);
+    EXPECT_FALSE(Drc_CheckPadsWithoutDrills(w, bottom->number, drills()->number));
+    EXPECT_EQ(found(), (std::vector<std::string>{"4096 3/-1 0.0 300.0,0.0"}));
+}
+
+TEST_F(DrcCheckTest, RingDataOperationsNameTheLayersAndFiltersOfTheFirstPass)
+{
+    Drc_AnRingDrillDataOp(w, 20, "T1");
+    EXPECT_TRUE(Drc_Settings(w)->passes.empty()) << "nothing without a pass";
+    DrcPass* p = addPass({top}, {});
+    Drc_AnRingDrillDataOp(w, 20, "T1");
+    Drc_AnRingPadDataOp(w, top->number, "D10");
+    Drc_AnRingMaskDataOp(w, 12, "D11");
+    EXPECT_EQ(p->entries[kDrcDrill2MaskDrill].layer, 20);
+    EXPECT_EQ(p->entries[kDrcDrill2PadDrill].layer, 20);
+    EXPECT_EQ(p->entries[kDrcDrill2PadPad].layer, top->number);
+    EXPECT_EQ(p->entries[kDrcDrill2MaskMask].layer, 12);
+    EXPECT_NE(Layer_Find(w->layers, 12), nullptr) << "the named layer is made";
+    EXPECT_EQ(p->filters[kDrcFilterArDrill], "T1");
+    EXPECT_EQ(p->filters[kDrcFilterArDcode], "D11");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrcCheckTest, APassRunsOnlyTheRingAndDrillChecksItHasOn)
+{
+    plantOneOfEach();
+    ringSlots(addPass({top}, {kDrcTrackToTrack}));
+    ASSERT_TRUE(DrcRun_RunRecorded(w, DrcRun_Window(w), "board.cam"));
+    EXPECT_EQ(found(), (std::vector<std::string>{"4 0/0 8.0 200.0,5.0"}));
 }
 
 } // namespace
