@@ -25,7 +25,6 @@
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/nc_segregate.h"
 #include "nc/tools/nc_tools.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -33,7 +32,7 @@
 namespace {
 
 constexpr int32_t kCmdSegregate = 1279;
-constexpr int32_t kOpEditLayer = 10024, kOpAssignTable = 10748, kOpSetRank = 11091, kOpSegregate = 11092;
+constexpr int32_t kOpEditLayer = 10024, kOpAddTable = 10744, kOpAssignTable = 10748, kOpSetRank = 11091, kOpSegregate = 11092;
 constexpr int kMsg = 874;
 constexpr int kRows = 7;
 constexpr int32_t kDefaultSize = 3175000; // 250 mil
@@ -86,6 +85,7 @@ const UiDlgTemplate kTemplate {"NC_SEG_DRL_DLG", "Segregate Drill Hits By Layer"
 
 struct Row {
     int32_t tool, id, size;
+    int32_t targetTool; // filled on OK
     bool hasPlated, plated, hasUnplated, unplated;
 };
 
@@ -125,7 +125,7 @@ void buildRows(SegState& s, const Layer* source)
         const bool drill = t->type != kNcTypeMill;
         const bool plated = drill && NcEd_LayerToolHasPlainHits(source, t->number);
         const bool unplated = drill && NcEd_LayerToolHasUnplatedHits(source, t->number);
-        s.rows.push_back(Row {t->number, t->id, t->size, plated, false, unplated, unplated});
+        s.rows.push_back(Row {t->number, t->id, t->size, 0, plated, false, unplated, unplated});
     }
 }
 
@@ -252,10 +252,36 @@ void chooseAll(UiWindow* d, SegState& s, int how)
     showRows(d, s);
 }
 
+const NcToolTable* lastTable(Workspace* w)
+{
+    const SList* list = NcTool_GetTableList(w);
+    return list ? static_cast<const NcToolTable*>(list->tail) : nullptr;
+}
+
+// The target table's tool equal to the source tool in all but number and plating; else a copy
+// of it under the number above the table's highest, with a fresh id when its id is taken.
+int32_t mergedTool(Workspace* w, const NcToolTable* target, const NcTool* source, int32_t fallback)
+{
+    if (!source)
+        return fallback;
+    if (const NcTool* same = NcTool_FindMatchingTool(target, source))
+        return same->number;
+    int32_t number = 0, id = 0;
+    bool idTaken = false;
+    for (const NcTool* t = target->first; t; t = t->next) {
+        number = std::max(number, t->number);
+        id = std::max(id, t->id);
+        const bool clash = t->type == kNcTypeEither || source->type == kNcTypeEither || t->type == source->type;
+        idTaken = idTaken || (clash && t->id == source->id);
+    }
+    NcTool_CopyToolByOps(w, target->number, source, number + 1, idTaken ? id + 1 : source->id);
+    return number + 1;
+}
+
 int selectionOf(const Row& r) { return r.plated && r.unplated ? 0 : r.plated ? 1 : 2; }
 
-// Runs the moves; false (the dialog stays) when the chosen table handling is not available.
-bool confirm(UiWindow* d, SegState& s)
+// Creates the target and its tools as chosen and issues the moves.
+void confirm(UiWindow* d, SegState& s)
 {
     bool any = false, unplated = false;
     for (const Row& r : s.rows) {
@@ -263,18 +289,11 @@ bool confirm(UiWindow* d, SegState& s)
         unplated = unplated || r.unplated;
     }
     if (!any)
-        return true;
+        return;
     showRadios(d, s); // the target's table decides which handling applies
     Layer* source = sourceLayer(d, s);
     if (!source)
-        return true;
-    if (!Ui_IsDlgButtonChecked(d, kSame)) {
-        // STAND-IN: merging tools into the target's table and copying them into a new table need
-        // the tool-copying operations, which are not built; nothing moves and the box says so.
-        Svc_StandIn("Segregate Drills: Merge/Append Tools and New Table are not built");
-        Ui_WarningBox(s.w, nct::text(kMsg, 5).c_str(), nct::text(kMsg, 1).c_str());
-        return false;
-    }
+        return;
     const Layer* target = targetLayer(d, s);
     int32_t number = target ? target->number : -1;
     if (!target) {
@@ -286,14 +305,35 @@ bool confirm(UiWindow* d, SegState& s)
         if (unplated)
             Cmd_RunOp(s.w, kOpSetRank, number, 1, 0, 0, 0, nullptr);
     }
-    if (source->ncTable)
-        Cmd_RunOp(s.w, kOpAssignTable, number, source->ncTable->number, 0, 0, 0, nullptr);
+    if (Ui_IsDlgButtonChecked(d, kSame)) {
+        if (source->ncTable)
+            Cmd_RunOp(s.w, kOpAssignTable, number, source->ncTable->number, 0, 0, 0, nullptr);
+        for (Row& r : s.rows)
+            r.targetTool = r.tool;
+    } else if (Ui_IsDlgButtonChecked(d, kNewTable)) {
+        Cmd_RunOp(s.w, kOpAddTable, kNcTypeDrill, 0, 0, 0, 0, nullptr);
+        const NcToolTable* made = lastTable(s.w);
+        if (!made)
+            return;
+        Cmd_RunOp(s.w, kOpAssignTable, number, made->number, 0, 0, 0, nullptr);
+        for (Row& r : s.rows)
+            if (r.plated || r.unplated) {
+                if (const NcTool* t = NcTool_FindTool(source->ncTable, r.tool))
+                    NcTool_CopyToolByOps(s.w, made->number, t, t->number, t->id);
+                r.targetTool = r.tool;
+            }
+    } else if (target && target->ncTable) {
+        for (Row& r : s.rows)
+            if (r.plated || r.unplated)
+                r.targetTool = mergedTool(s.w, target->ncTable, NcTool_FindTool(source->ncTable, r.tool), r.tool);
+    } else {
+        return;
+    }
     for (const Row& r : s.rows)
         if (r.plated || r.unplated)
-            Cmd_RunOp(s.w, kOpSegregate, source->number, r.tool, number, r.tool, selectionOf(r), nullptr);
+            Cmd_RunOp(s.w, kOpSegregate, source->number, r.tool, number, r.targetTool, selectionOf(r), nullptr);
     App_SetModified(s.w);
     App_Redraw(s.w);
-    return true;
 }
 
 void init(UiWindow* d, SegState& s)
@@ -353,8 +393,8 @@ UiResult proc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
     } else if ((id == kSmallerSize || id == kLargerSize) && code == kEnKillFocus) {
         readSize(d, *s, id, &size);
     } else if (id == kOk || id == kIdOk) {
-        if (confirm(d, *s))
-            Ui_EndDialog(d, kOk);
+        confirm(d, *s);
+        Ui_EndDialog(d, kOk);
     } else if (id == kCancel || id == kIdCancel) {
         Ui_EndDialog(d, kCancel);
     }

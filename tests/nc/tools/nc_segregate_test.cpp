@@ -201,17 +201,53 @@ INSTANTIATE_TEST_SUITE_P(Texts, NcSegregateSize,
                                          SizeCase {"0", "greater than 0"}, SizeCase {"-5", "greater than 0"},
                                          SizeCase {"99999999", "at most"}, SizeCase {"500", nullptr}));
 
-TEST_F(NcSegregateDlgTest, MergingIntoAnotherTableSaysItIsNotBuiltAndMovesNothing)
+// Merging: a tool equal in all but number and plating is reused; another is copied under the
+// number above the table's highest, with an id above the highest when its own is taken.
+TEST_F(NcSegregateDlgTest, MergingReusesAnEqualToolAndAppendsTheOthers)
 {
-    target_->ncTable = NcTool_CreateTable(w_, NcTool_GetTableList(w_), 2, kNcTypeDrill, "Other");
+    NcToolTable* other = NcTool_CreateTable(w_, NcTool_GetTableList(w_), 2, kNcTypeDrill, "Other");
+    NcTool* same = addTool(other, 7, kNcTypeDrill, 5000000);
+    NcTool* next = same->next;
+    *same = *NcTool_FindTool(table_, 3); // equal to tool 3 of the source table but for its number
+    same->next = next;
+    same->number = 7;
+    same->plating = 2;
+    addTool(other, 4, kNcTypeDrill, 900000)->id = 1; // takes tool 1's id
+    target_->ncTable = other;
     const int answer = UiResponder_AnswerDialog("NC_SEG_DRL_DLG");
     UiResponder_Send(answer, kTargetCombo, kCbSetCurSel, 1, 0);
     UiResponder_Press(answer, kOk);
-    UiResponder_Press(answer, kCancel);
     Cmd_Start(w_, 1279);
-    EXPECT_TRUE(RecordedOps().empty());
-    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
-    EXPECT_EQ(kinds(layer_).size(), 4u);
+    EXPECT_EQ(opsNumbered(11092), (std::vector<std::string> {"11092 3 1 6 8 2", "11092 3 3 6 7 2"}));
+    EXPECT_EQ(opsNumbered(10737), (std::vector<std::string> {"10737 2 8 0 0 0"}));
+    EXPECT_TRUE(opsNumbered(10748).empty()) << "the target keeps its table";
+    const NcTool* copy = NcTool_FindTool(other, 8);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->size, 200000);
+    EXPECT_EQ(copy->id, 4) << "one above the highest id";
+    EXPECT_EQ(NcTool_FindTool(table_, 1)->id, 1) << "the source tool keeps its id";
+    EXPECT_EQ(kinds(target_), (std::vector<std::string> {"3:8", "6:7"}));
+}
+
+TEST_F(NcSegregateDlgTest, ANewTableGetsCopiesOfTheChosenToolsUnderTheirNumbers)
+{
+    const int answer = UiResponder_AnswerDialog("NC_SEG_DRL_DLG");
+    UiResponder_Press(answer, 1007);
+    UiResponder_Press(answer, kOk);
+    Cmd_Start(w_, 1279);
+    ASSERT_EQ(opsNumbered(10744).size(), 1u);
+    const SList* tables = NcTool_GetTableList(w_);
+    const auto* made = static_cast<const NcToolTable*>(tables->tail);
+    ASSERT_NE(made, table_);
+    EXPECT_EQ(made->type, kNcTypeDrill);
+    ASSERT_EQ(opsNumbered(10748).size(), 1u);
+    const std::string n = std::to_string(Layer_MaxNumber(w_->layers));
+    EXPECT_EQ(opsNumbered(10748)[0], "10748 " + n + " " + std::to_string(made->number) + " 0 0 0");
+    EXPECT_EQ(made->toolCount, 2);
+    ASSERT_NE(NcTool_FindTool(made, 3), nullptr);
+    EXPECT_EQ(NcTool_FindTool(made, 3)->size, 5000000);
+    EXPECT_EQ(NcTool_FindTool(made, 2), nullptr) << "tool 2 chooses nothing";
+    EXPECT_EQ(opsNumbered(11092), (std::vector<std::string> {"11092 3 1 " + n + " 1 2", "11092 3 3 " + n + " 3 2"}));
 }
 
 } // namespace
