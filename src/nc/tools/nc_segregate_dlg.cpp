@@ -274,7 +274,7 @@ int32_t mergedTool(Workspace* w, const NcToolTable* target, const NcTool* source
         const bool clash = t->type == kNcTypeEither || source->type == kNcTypeEither || t->type == source->type;
         idTaken = idTaken || (clash && t->id == source->id);
     }
-    NcTool_CopyToolByOps(w, target->number, source, number + 1, idTaken ? id + 1 : source->id);
+    NcTblDlg_CopyToolByOps(w, target->number, source, number + 1, idTaken ? id + 1 : source->id);
     return number + 1;
 }
 
@@ -319,7 +319,7 @@ void confirm(UiWindow* d, SegState& s)
         for (Row& r : s.rows)
             if (r.plated || r.unplated) {
                 if (const NcTool* t = NcTool_FindTool(source->ncTable, r.tool))
-                    NcTool_CopyToolByOps(s.w, made->number, t, t->number, t->id);
+                    NcTblDlg_CopyToolByOps(s.w, made->number, t, t->number, t->id);
                 r.targetTool = r.tool;
             }
     } else if (target && target->ncTable) {

@@ -108,7 +108,7 @@ void sendTool(Sender& s, const NcTool* t, const NcTool* old)
 
 } // namespace
 
-void NcTool_CopyToolByOps(Workspace* w, int32_t table, const NcTool* source, int32_t number, int32_t id)
+void NcTblDlg_CopyToolByOps(Workspace* w, int32_t table, const NcTool* source, int32_t number, int32_t id)
 {
     Sender s {w, table};
     s.run(kOpAddTool, number, 0);
