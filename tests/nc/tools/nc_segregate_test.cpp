@@ -141,6 +141,22 @@ TEST_F(NcSegregateDlgTest, AllPlatedToAnExistingLayerOfTheSameTableMovesPlatedOn
     EXPECT_EQ(kinds(layer_), (std::vector<std::string> {"3:1", "6:3"}));
 }
 
+TEST_F(NcSegregateDlgTest, TheSourceIsTheFirstLayerWithPlatedAndOtherHits)
+{
+    Layer* unplatedOnly = Layer_GetOrCreate(w_->layers, 2); // listed before layer 3
+    unplatedOnly->type = kLayerTypeNc;
+    unplatedOnly->ncTable = table_;
+    if (!unplatedOnly->ncElements)
+        unplatedOnly->ncElements = Node_NewList();
+    NcElement* e = Nc_NewElement(kNcUnplatedDrill, 1, 0);
+    Nc_AddPoint(e, kNcHit, 0, 0);
+    Nc_AppendElement(unplatedOnly, e);
+    UiResponder_Press(UiResponder_AnswerDialog("NC_SEG_DRL_DLG"), kOk);
+    Cmd_Start(w_, 1279);
+    ASSERT_FALSE(opsNumbered(11092).empty());
+    EXPECT_EQ(opsNumbered(11092)[0].rfind("11092 3 1 ", 0), 0u) << opsNumbered(11092)[0];
+}
+
 TEST_F(NcSegregateDlgTest, CancelAndAnEmptyChoiceIssueNothing)
 {
     const int answer = UiResponder_AnswerDialog("NC_SEG_DRL_DLG");
