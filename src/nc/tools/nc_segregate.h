@@ -1,7 +1,9 @@
 #pragma once
 // Moving drill hits between NC layers by tool and plating ("nc_segregate_drills@").
 #include <cstdint>
+#include <vector>
 
+struct UiDlgTemplate;
 struct Workspace;
 
 // Operation 11092: every drill element of the tool on the source layer whose kind fits the
@@ -13,3 +15,6 @@ struct Workspace;
 int NcEd_SegregateDrills(Workspace* w, int32_t source, int32_t tool, int32_t target, int32_t targetTool,
                          int32_t selection);
 void NcEd_RegisterSegregateOp();
+// Utilities > Segregate Drills (1279): the NC_SEG_DRL_DLG dialog, which issues the moves above.
+void NcEd_RegisterSegregateDialog();
+void NcEd_SegregateTemplates(std::vector<const UiDlgTemplate*>& out);

@@ -108,6 +108,18 @@ void sendTool(Sender& s, const NcTool* t, const NcTool* old)
 
 } // namespace
 
+void NcTblDlg_CopyToolByOps(Workspace* w, int32_t table, const NcTool* source, int32_t number, int32_t id)
+{
+    Sender s {w, table};
+    s.run(kOpAddTool, number, 0);
+    const NcTool* added = NcTool_FindTool(NcTool_FindTable(NcTool_GetTableList(w), table), number);
+    const NcTool before = added ? *added : NcTool {};
+    NcTool copy = *source;
+    copy.number = number;
+    copy.id = id;
+    sendTool(s, &copy, &before);
+}
+
 void NcTblDlg_SortTools(NcToolTable* table, const NcTblOrder& order) { NcEd_SortTools(table, order); }
 
 NcTblOrder NcTblDlg_FindOrder(const NcToolTable* table)

@@ -87,6 +87,9 @@ std::string NcTblDlg_Validate(Workspace* w, const NcToolTable* copy, int32_t* fi
 // the copy's number (made when missing); the sort operation when the design's table is not in the
 // order. 1 when anything was sent.
 int NcTblDlg_Apply(Workspace* w, const NcToolTable* copy, const NcTblOrder& order);
+// Copies the tool into the design's table numbered `table` under `number` and `id`: "nc_add_tool@"
+// and the tool-field operations for the fields in which it differs from the added tool.
+void NcTblDlg_CopyToolByOps(Workspace* w, int32_t table, const NcTool* source, int32_t number, int32_t id);
 // Commands 1239 (new table: number 0), 1263 and 1242-1247: the dialog NC_TOOL_TBL_DLG on the
 // table. 1 when anything was applied.
 int NcTblDlg_Run(Workspace* w, UiWindow* parent, int32_t tableNumber);

@@ -35,6 +35,7 @@ void NcTools_Register()
     NcEd_RegisterOffsetOps();
     NcEd_RegisterOffsetCommand();
     NcEd_RegisterSegregateOp();
+    NcEd_RegisterSegregateDialog();
     NcEd_RegisterMillPathCommand();
     NcEd_RegisterVertexCommands();
     NcEd_RegisterPathEditCommands();
@@ -67,5 +68,6 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     NcAna_DrillTemplates(all);
     NcAna_MillTemplates(all);
     NcEd_OffsetTemplates(all);
+    NcEd_SegregateTemplates(all);
     return index >= 0 && index < static_cast<int>(all.size()) ? all[static_cast<size_t>(index)] : nullptr;
 }
