@@ -94,6 +94,9 @@ TEST_F(FileMenuTest, TwoWorkspacesKeepTheirOwnDialogFolders)
     ASSERT_NE(other, nullptr);
     Ws_CreateDesignData(other);
     other->interactive = 1;
+    for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind)
+        if (kind != kPathKindSymbols)
+            EXPECT_EQ(Path_TypeDirectory(other, kind), Path_DefaultDirectory(kind)) << "starts at the default " << kind;
 
     const std::string first = choose(w_, 1001, kFileDlgOpen, import + "/Top.gbr");
     const char* kept = Ui_FileDialog(w_, 1000, 7); // the same workspace's next dialog empties it
@@ -117,6 +120,21 @@ TEST_F(FileMenuTest, TwoWorkspacesKeepTheirOwnDialogFolders)
     ASSERT_EQ(Ws_NewDesign(w_), 1);
     EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), import) << "kept across designs";
     Ws_Destroy(other);
+}
+
+// A path chosen for a type outside 1000 to 1045 is returned and leaves every folder as it was.
+TEST_F(FileMenuTest, UnknownTypeRecordsNoFolder)
+{
+    write(file("any.txt"), "x");
+    EXPECT_EQ(choose(w_, 999, kFileDlgOpen, file("any.txt")), file("any.txt"));
+    EXPECT_STREQ(Path_LastDirectory(w_), "");
+}
+
+TEST_F(FileMenuTest, SymbolFolderKeyIsStoredWithoutItsTrailingSlash)
+{
+    Path_SetDefaultDirectory(kPathKindSymbols, "/lib/symbols/");
+    EXPECT_EQ(Path_DefaultDirectory(kPathKindSymbols), "/lib/symbols");
+    EXPECT_STREQ(Path_TypeDirectory(w_, kPathKindSymbols), "/lib/symbols");
 }
 
 TEST_F(FileMenuTest, NoWorkspaceGivesNoFolderAndNoPath)
