@@ -38,7 +38,7 @@ ApServices::ApServices()
       clearSelection(*this, "clearSelection", kSvcRequired, CapBuild_EmptySelection),
       fileDialog(*this, "fileDialog", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; }),
       setExtensionInEffect(*this, "setExtensionInEffect", kSvcRequired, [](int, const char*) {}),
-      typeDirectory(*this, "typeDirectory", kSvcRequired, [](int) -> const char* { return nullptr; }),
+      typeDirectory(*this, "typeDirectory", kSvcRequired, [](Workspace*, int) -> const char* { return nullptr; }),
       arcDeviation(*this, "arcDeviation", kSvcRequired, []() { return kDefaultArcDeviation; })
 {
 }

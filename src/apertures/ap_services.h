@@ -79,7 +79,7 @@ struct ApServices : SvcTable {
     // working folder with the one extension asked for), nothing, and no folder.
     Service<const char*(Workspace* w, int fileType, int mode)> fileDialog;
     Service<void(int fileType, const char* extension)> setExtensionInEffect;
-    Service<const char*(int kind)> typeDirectory;
+    Service<const char*(Workspace* w, int kind)> typeDirectory;
 
     // The chord deviation of aperture shapes ("Aper_Arc_Deviation"; required, the polygon
     // engine). Default: 635 units (0.05 mil).

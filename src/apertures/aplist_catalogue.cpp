@@ -110,12 +110,12 @@ ArlEntry* ApFile_ScanFolder(const char* pattern, ArlEntry* list)
     return list;
 }
 
-ArlEntry* Ap_FindListFiles(const char* folder)
+ArlEntry* Ap_FindListFiles(Workspace* w, const char* folder)
 {
     constexpr int kPathKindTemplates = 1002; // "ARL Files..."
     ArlEntry* list = scanIn(folder, nullptr);
     list = scanIn(Path_StartDir(), list);
-    list = scanIn(Ap_Services().typeDirectory(kPathKindTemplates), list);
+    list = scanIn(Ap_Services().typeDirectory(w, kPathKindTemplates), list);
     return scanIn(Path_ProgramDir(), list);
 }
 

@@ -5,6 +5,8 @@
 // Entries come from data memory; Ap_FreeListFileNames frees them all.
 constexpr int kArlTextSize = 261;
 
+struct Workspace;
+
 struct ArlEntry {
     int listPosition; // position in the dialog's list; -1 until the dialog fills it
     char name[kArlTextSize];
@@ -15,7 +17,7 @@ struct ArlEntry {
 
 // Searches the given folder (when not null or empty), the start-up folder, the folder of path
 // kind 1002 (when the shell gives it, aplist_dialog.h) and the program folder.
-ArlEntry* Ap_FindListFiles(const char* folder);
+ArlEntry* Ap_FindListFiles(Workspace* w, const char* folder);
 void Ap_FreeListFileNames(ArlEntry* first);
 // Adds the templates that match one folder pattern ("<folder>/*.arl").
 ArlEntry* ApFile_ScanFolder(const char* pattern, ArlEntry* list);

@@ -125,7 +125,7 @@ void openDialog(UiWindow* d)
     } else {
         Str_CopyN(run.file, file.name, sizeof run.file);
     }
-    run.catalogue = Ap_FindListFiles(nullptr);
+    run.catalogue = Ap_FindListFiles(run.w, nullptr);
     fillTemplates(d);
     Ui_SetDlgItemText(d, kFileField, file.name);
     showTemplates(d, run.importFlag || file.kind == 0);

@@ -286,7 +286,7 @@ void readSettings(AutoImpJob* job)
 void collectFlavours(AutoImpJob* job)
 {
     job->flavours.clear();
-    ArlEntry* list = Ap_FindListFiles(job->directory.c_str());
+    ArlEntry* list = Ap_FindListFiles(job->workspace, job->directory.c_str());
     for (ArlEntry* e = list; e; e = e->next)
         job->flavours.push_back({e->name, e->path, e->extension});
     Ap_FreeListFileNames(list);

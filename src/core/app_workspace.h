@@ -53,6 +53,7 @@ struct NcToolsRunState;
 struct UndoState;
 struct PolyWsState;
 struct DrcRunState;
+struct FextWsState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -143,6 +144,8 @@ struct Workspace {
     // The polygon commands' current fill settings (polygons/poly_cfg.h), kept for the whole run.
     PolyWsState* polygons;
     DrcRunState* drcRun;
+    // The file dialogs' current and last folders (shell/app_filetypes.h), kept for the whole run.
+    FextWsState* fileDialogs;
 };
 
 // The defaults of a new settings block (no settings file is read).

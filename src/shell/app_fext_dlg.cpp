@@ -163,7 +163,7 @@ void loadDesignDefaults(Workspace* w)
     if (!Path_AnyFolderKeySet())
         Path_SaveFolderKeys();
     Fext_ApplyAll();
-    Path_ApplyDefaultDirectories();
+    Path_ApplyDefaultDirectories(w);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_msgbox.h"
 #include "platform/os/os_path.h"
+#include "model/workspace.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
@@ -20,7 +21,6 @@ namespace {
 constexpr int kTypeCount = kFileTypeLast - kFileTypeFirst + 1;
 constexpr int kKindCount = kPathKindLast - kPathKindFirst + 1;
 constexpr int kLastFolder = 0; // a type without a path kind
-constexpr int kResultSize = 5220;
 constexpr int kTypeWithoutCopy = 1038;
 
 struct FileType {
@@ -73,15 +73,10 @@ struct TypeState {
 struct State {
     TypeState types[kTypeCount];
     char defaults[kKindCount][kPathFolderSize];
-    char current[kKindCount][kPathFolderSize];
-    char last[kPathFolderSize];
-    char result[kResultSize];
-    char symbols[kPathFolderSize]; // the last read of the settings key of kind 1008
     bool initialised = false;
 };
-// Process-wide: the design file's and the aperture module's services reach the file types and
-// folders without a workspace (the design file's and the apertures' services tables), and the file dialog's result and
-// the symbol folder are returned to them as pointers into this state.
+// Process-wide: the design file's services set the design extensions and default folders without
+// a workspace (their signatures carry none); the folders in use are the workspace's own.
 State g_state;
 
 bool validType(int type) { return type >= kFileTypeFirst && type <= kFileTypeLast; }
@@ -94,9 +89,32 @@ State& state()
         Fext_InitTypes();
         Fext_ApplyAll();
         Path_InitDefaultDirectories();
-        Path_ApplyDefaultDirectories();
     }
     return g_state;
+}
+
+void seedFolders(FextWsState& f)
+{
+    for (int i = 0; i < kKindCount; ++i)
+        Str_CopyN(f.current[i], state().defaults[i], kPathFolderSize);
+    f.last[0] = '\0';
+}
+
+// The workspace's folders, result and symbol folder: made on first use from the default folders
+// and kept for the whole run (a new design keeps the folders last chosen).
+void constructFolders(Workspace* w)
+{
+    if (!w->fileDialogs) {
+        w->fileDialogs = new FextWsState();
+        seedFolders(*w->fileDialogs);
+    }
+}
+void destroyFolders(Workspace* w) { WsRunRecord<FextWsState, &Workspace::fileDialogs>::destroy(w); }
+
+FextWsState* folders(Workspace* w)
+{
+    return Ws_SlotRecord(w, &Workspace::fileDialogs, kWsSlotFileTypes,
+                         WsService{constructFolders, nullptr, destroyFolders});
 }
 
 void copyExtension(char* out, const char* text) { Str_CopyN(out, text ? text : "", kFextSize); }
@@ -186,9 +204,10 @@ void splitFilter(const std::string& filter, std::string* label, std::string* pat
 }
 
 // Records the chosen file: its extension (for most types) and its folder.
-void recordChoice(int type, int mode, const char* path)
+void recordChoice(Workspace* w, int type, int mode, const char* path)
 {
-    if (!validType(type))
+    FextWsState* f = folders(w);
+    if (!validType(type) || !f)
         return;
     bool keepsExtension = type == kFileTypeDesign || (type == kFileTypePaf && isOpen(mode));
     char ext[kPathMax] = "";
@@ -199,9 +218,9 @@ void recordChoice(int type, int mode, const char* path)
     Path_GetDirectory(path, folder, sizeof folder);
     int kind = kindFor(type, mode);
     if (kind == kLastFolder)
-        copyFolder(state().last, folder);
+        copyFolder(f->last, folder);
     else
-        Path_SetTypeDirectory(kind, folder);
+        Path_SetTypeDirectory(w, kind, folder);
 }
 
 } // namespace
@@ -255,20 +274,22 @@ const char* Fext_Description(int fileType)
 
 const char* Path_FolderKey(int kind) { return validKind(kind) ? kFolderKeys[kind - kPathKindFirst] : nullptr; }
 
-const char* Path_TypeDirectory(int kind)
+const char* Path_TypeDirectory(Workspace* w, int kind)
 {
-    if (!validKind(kind))
+    FextWsState* f = folders(w);
+    if (!validKind(kind) || !f)
         return "";
     if (kind == kPathKindSymbols) {
-        Pref_ReadString(kSection, Path_FolderKey(kind), "", g_state.symbols, sizeof g_state.symbols);
-        return g_state.symbols;
+        Pref_ReadString(kSection, Path_FolderKey(kind), "", f->symbols, sizeof f->symbols);
+        return f->symbols;
     }
-    return state().current[kind - kPathKindFirst];
+    return f->current[kind - kPathKindFirst];
 }
 
-void Path_SetTypeDirectory(int kind, const char* folder)
+void Path_SetTypeDirectory(Workspace* w, int kind, const char* folder)
 {
-    if (!validKind(kind))
+    FextWsState* f = folders(w);
+    if (!validKind(kind) || !f)
         return;
     if (kind == kPathKindSymbols) {
         char copy[kPathFolderSize];
@@ -277,22 +298,29 @@ void Path_SetTypeDirectory(int kind, const char* folder)
             Pref_WriteString(kSection, Path_FolderKey(kind), copy);
         return;
     }
-    copyFolder(state().current[kind - kPathKindFirst], folder);
+    copyFolder(f->current[kind - kPathKindFirst], folder);
 }
 
-const char* Path_DefaultDirectory(int kind)
+std::string Path_DefaultDirectory(int kind)
 {
-    if (kind == kPathKindSymbols)
-        return Path_TypeDirectory(kind);
+    if (kind == kPathKindSymbols) {
+        char symbols[kPathFolderSize] = "";
+        Pref_ReadString(kSection, Path_FolderKey(kind), "", symbols, sizeof symbols);
+        return symbols;
+    }
     return validKind(kind) ? state().defaults[kind - kPathKindFirst] : "";
 }
 
 void Path_SetDefaultDirectory(int kind, const char* folder)
 {
-    if (kind == kPathKindSymbols)
-        Path_SetTypeDirectory(kind, folder);
-    else if (validKind(kind))
+    if (kind == kPathKindSymbols) {
+        char copy[kPathFolderSize];
+        copyFolder(copy, folder);
+        if (copy[0])
+            Pref_WriteString(kSection, Path_FolderKey(kind), copy);
+    } else if (validKind(kind)) {
         copyFolder(state().defaults[kind - kPathKindFirst], folder);
+    }
 }
 
 void Path_InitDefaultDirectories()
@@ -306,14 +334,17 @@ void Path_InitDefaultDirectories()
             copyFolder(g_state.defaults[kind - kPathKindFirst], kind == 1002 ? program : working);
 }
 
-void Path_ApplyDefaultDirectories()
+void Path_ApplyDefaultDirectories(Workspace* w)
 {
-    for (int i = 0; i < kKindCount; ++i)
-        Str_CopyN(g_state.current[i], g_state.defaults[i], kPathFolderSize);
-    g_state.last[0] = '\0';
+    if (FextWsState* f = folders(w))
+        seedFolders(*f);
 }
 
-const char* Path_LastDirectory() { return state().last; }
+const char* Path_LastDirectory(Workspace* w)
+{
+    FextWsState* f = folders(w);
+    return f ? f->last : "";
+}
 
 int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* extensions, size_t extensionsSize)
 {
@@ -344,17 +375,20 @@ int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* ext
     return 1;
 }
 
-const char* Fext_DialogFolder(int fileType, int mode)
+const char* Fext_DialogFolder(Workspace* w, int fileType, int mode)
 {
     if (!validType(fileType))
-        return state().last;
+        return Path_LastDirectory(w);
     int kind = kindFor(fileType, mode);
-    return kind == kLastFolder ? state().last : Path_TypeDirectory(kind);
+    return kind == kLastFolder ? Path_LastDirectory(w) : Path_TypeDirectory(w, kind);
 }
 
 const char* Ui_FileDialog(Workspace* w, int fileType, int mode)
 {
-    State& s = state();
+    FextWsState* f = folders(w);
+    if (!f)
+        return "";
+    FextWsState& s = *f;
     s.result[0] = '\0';
     if (mode < kFileDlgOpen || mode > kFileDlgOpenMany)
         return s.result;
@@ -362,17 +396,17 @@ const char* Ui_FileDialog(Workspace* w, int fileType, int mode)
     char extensions[256];
     Fext_Filter(fileType, mode, label, sizeof label, extensions, sizeof extensions);
     UiFileRequest request;
-    std::string folder = Fext_DialogFolder(fileType, mode);
+    std::string folder = Fext_DialogFolder(w, fileType, mode);
     request.folder = folder.c_str();
     request.description = label;
     request.extensions = extensions;
     request.mode = isOpen(mode) ? kUiFileOpen : (mode == kFileDlgSaveAsk ? kUiFileSave : kUiFileSaveNoAsk);
     UiWindow* owner = w && w->window ? w->window->mainWindow : nullptr;
-    char chosen[kResultSize] = "";
+    char chosen[kFextResultSize] = "";
     int ok = Ui_ChooseFile(owner, request, chosen, sizeof chosen);
     if (!ok || !chosen[0] || std::strlen(chosen) >= kPathFolderSize)
         return s.result;
-    recordChoice(fileType, mode, chosen);
+    recordChoice(w, fileType, mode, chosen);
     if (!isOpen(mode)) {
         if (!Path_DirExists(chosen)) {
             Ui_Warn(w, Msg_GetText(389, 1), Msg_GetText(389, 2));

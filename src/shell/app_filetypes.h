@@ -9,6 +9,7 @@
 // case and are stored without a trailing slash.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct UiDlgTemplate;
 struct UiWindow;
@@ -30,6 +31,17 @@ constexpr int kPathKindImport = 1003;
 constexpr int kPathKindExport = 1004;
 constexpr int kPathKindSymbols = 1008; // kept in the settings key, read at each use
 constexpr int kPathFolderSize = 261;
+constexpr int kFextResultSize = 5220;
+
+// A workspace's file-dialog folders (slot kWsSlotFileTypes): the current folder of each path kind
+// and the last folder of the types without one, seeded from the default folders and kept across
+// designs; the dialog's result and the symbol folder are handed out as pointers into it.
+struct FextWsState {
+    char current[kPathKindLast - kPathKindFirst + 1][kPathFolderSize] = {};
+    char last[kPathFolderSize] = "";
+    char result[kFextResultSize] = "";
+    char symbols[kPathFolderSize] = ""; // the last read of the settings key of kind 1008
+};
 
 // The dialog's modes.
 enum FileDialogMode : int {
@@ -39,7 +51,7 @@ enum FileDialogMode : int {
     kFileDlgOpenMany = 3, // the chooser offers one file; the result is that file's path
 };
 
-// The common dialog: the chosen path (valid until the next dialog), "" when cancelled, for any
+// The common dialog: the chosen path (valid until the workspace's next dialog), "" when cancelled, for any
 // other mode, for a path of 261 characters or more and, when saving, for a folder that does not
 // exist (warning 389/1).
 const char* Ui_FileDialog(Workspace* w, int fileType, int mode);
@@ -51,7 +63,7 @@ const char* Ui_FileDialogDisabling(Workspace* w, UiWindow* window, int fileType,
 // extensions "*").
 int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* extensions, size_t extensionsSize);
 // The folder the dialog starts in for the type and mode ("" for the working folder).
-const char* Fext_DialogFolder(int fileType, int mode);
+const char* Fext_DialogFolder(Workspace* w, int fileType, int mode);
 
 const char* Path_TypeExtension(int fileType); // "" outside 1000 to 1045
 // The extension in effect with its point (".gbr"; "" for none or outside 1000 to 1045). Each type
@@ -65,14 +77,15 @@ void Fext_InitTypes(); // default design extensions
 const char* Fext_Description(int fileType); // catalogue text; "" for none
 
 // Path kinds. 1008 reads and writes the settings key "Panel_Settings_Lib_Path" (an empty value is
-// not written).
-const char* Path_TypeDirectory(int kind);
-void Path_SetTypeDirectory(int kind, const char* folder);
-const char* Path_DefaultDirectory(int kind);
+// not written). The current and last folders are the workspace's ("" and nothing done without one).
+const char* Path_TypeDirectory(Workspace* w, int kind);
+void Path_SetTypeDirectory(Workspace* w, int kind, const char* folder);
+std::string Path_DefaultDirectory(int kind);
 void Path_SetDefaultDirectory(int kind, const char* folder);
 void Path_InitDefaultDirectories(); // working folder, 1002 the program folder
-void Path_ApplyDefaultDirectories(); // defaults into the current folders; the last folder empties
-const char* Path_LastDirectory();
+// The defaults into the workspace's current folders; its last folder empties.
+void Path_ApplyDefaultDirectories(Workspace* w);
+const char* Path_LastDirectory(Workspace* w);
 const char* Path_FolderKey(int kind); // settings key of a kind, null outside 1001 to 1009
 
 // Registers operations 10171 "setup_fext@" and 10172 "setup_path@", command 164 and the
@@ -83,4 +96,4 @@ int32_t Fext_SetupCommand(Workspace* w);
 int Fext_Dialog(Workspace* w, UiWindow* owner);
 const UiDlgTemplate* Fext_Template();
 
-void Fext_ResetForTests(); // types and folders back to their start
+void Fext_ResetForTests(); // types and default folders back to their start

@@ -81,15 +81,15 @@ std::string acadFolder()
 // The folder a field falls back on: its kind's default, or the AutoCAD setting.
 std::string fieldDefault(int field)
 {
-    return field == kPathFieldAcad ? acadFolder() : std::string(Path_DefaultDirectory(field));
+    return field == kPathFieldAcad ? acadFolder() : Path_DefaultDirectory(field);
 }
 
 void initDialog(UiWindow* dialog)
 {
     Ui_CenterWindow(dialog);
     for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind) {
-        const char* folder = Path_DefaultDirectory(kind);
-        Ui_SetDlgItemText(dialog, kind, Str_CompareNoCase(folder, "PATH") == 0 ? "." : folder);
+        std::string folder = Path_DefaultDirectory(kind);
+        Ui_SetDlgItemText(dialog, kind, Str_CompareNoCase(folder.c_str(), "PATH") == 0 ? "." : folder.c_str());
     }
     Ui_SetDlgItemText(dialog, kPathFieldAcad, acadFolder().c_str());
 }
@@ -124,7 +124,7 @@ void apply(UiWindow* dialog, Workspace* w)
         char text[kPathFolderSize] = "";
         Ui_GetDlgItemText(dialog, kind, text, sizeof text);
         Cmd_RunOp(w, kOpSetupPath, kind, 0, 0, 0, 0, text);
-        Path_SetTypeDirectory(kind, text);
+        Path_SetTypeDirectory(w, kind, text);
     }
     Path_SaveFolderKeys();
     char acad[kPathFolderSize] = "";
@@ -165,7 +165,7 @@ UiResult pathProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
             w->command->done = 1;
         Ui_EndDialog(dialog, 0);
     } else if (id == kPathApply) {
-        Path_ApplyDefaultDirectories();
+        Path_ApplyDefaultDirectories(w);
         Ui_MessageBoxFlags(w, Msg_GetText(496, 1), Msg_GetText(496, 2), kMbOk | kMbIconInformation);
     }
     return 1; // Enter (id 1) closes nothing
@@ -205,8 +205,8 @@ int Path_AnyFolderKeySet()
 void Path_SaveFolderKeys()
 {
     for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind) {
-        const char* folder = Path_DefaultDirectory(kind);
-        Pref_WriteString(kSection, Path_FolderKey(kind), folder[0] ? folder : ".");
+        std::string folder = Path_DefaultDirectory(kind);
+        Pref_WriteString(kSection, Path_FolderKey(kind), folder.empty() ? "." : folder.c_str());
     }
 }
 

@@ -40,7 +40,7 @@ char* Path_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size)
 {
     if (!buffer || size == 0)
         return nullptr;
-    Str_CopyN(buffer, Path_TypeDirectory(kPathKindSymbols), static_cast<int>(size));
+    Str_CopyN(buffer, Path_DefaultDirectory(kPathKindSymbols).c_str(), static_cast<int>(size));
     if (buffer[0])
         return buffer;
     if (Ui_SystemMessageBox(window, Msg_GetText(389, 71), "", kMbOkCancel | kMbIconInformation) != kIdOk)
@@ -49,7 +49,7 @@ char* Path_PanelSettingsLibrary(UiWindow* window, char* buffer, size_t size)
     Path_GetCurrentDir(folder, sizeof folder);
     if (!Ui_ChooseFolderSimple(window, folder) || !folder[0])
         return nullptr;
-    Path_SetTypeDirectory(kPathKindSymbols, folder);
+    Path_SetDefaultDirectory(kPathKindSymbols, folder);
     Str_CopyN(buffer, folder, static_cast<int>(size));
     return buffer;
 }

@@ -60,8 +60,8 @@ TEST_F(FileMenuTest, ChosenGerberFileSetsTheExtensionInEffectAndKeepsItsCase)
     EXPECT_EQ(Ui_FileMatchesExtensions("Top.PHO", "gbr;pho"), 1);
     EXPECT_EQ(choose(w_, 1001, kFileDlgOpen, folder + "/Top.PHO"), folder + "/Top.PHO");
     EXPECT_STREQ(Path_TypeExtension(1001), "PHO");
-    EXPECT_EQ(std::string(Path_TypeDirectory(kPathKindImport)), folder);
-    EXPECT_EQ(std::string(Fext_DialogFolder(1001, kFileDlgOpen)), folder);
+    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), folder);
+    EXPECT_EQ(std::string(Fext_DialogFolder(w_, 1001, kFileDlgOpen)), folder);
 }
 
 TEST_F(FileMenuTest, ChosenDesignFileNeverChangesTheDesignExtension)
@@ -77,8 +77,72 @@ TEST_F(FileMenuTest, KindlessTypesShareTheLastFolder)
     std::string folder = file("reports");
     ASSERT_EQ(Path_MakeDirectory(folder.c_str()), 1);
     EXPECT_EQ(choose(w_, 1005, kFileDlgSaveNoAsk, folder + "/board.net"), folder + "/board.net");
-    EXPECT_EQ(std::string(Fext_DialogFolder(1006, kFileDlgSaveAsk)), folder);
-    EXPECT_EQ(std::string(Path_LastDirectory()), folder);
+    EXPECT_EQ(std::string(Fext_DialogFolder(w_, 1006, kFileDlgSaveAsk)), folder);
+    EXPECT_EQ(std::string(Path_LastDirectory(w_)), folder);
+}
+
+// Each workspace keeps its own folders and dialog result; a new design keeps the folders chosen.
+TEST_F(FileMenuTest, TwoWorkspacesKeepTheirOwnDialogFolders)
+{
+    std::string import = file("Import");
+    std::string reports = file("reports");
+    ASSERT_EQ(Path_MakeDirectory(import.c_str()), 1);
+    ASSERT_EQ(Path_MakeDirectory(reports.c_str()), 1);
+    write(import + "/Top.gbr", "G04*\n");
+    std::string start = Path_TypeDirectory(w_, kPathKindImport);
+    Workspace* other = Ws_Create(main_, nullptr, nullptr, 0, 0xFFFFFF);
+    ASSERT_NE(other, nullptr);
+    Ws_CreateDesignData(other);
+    other->interactive = 1;
+    for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind)
+        if (kind != kPathKindSymbols)
+            EXPECT_EQ(Path_TypeDirectory(other, kind), Path_DefaultDirectory(kind)) << "starts at the default " << kind;
+
+    const std::string first = choose(w_, 1001, kFileDlgOpen, import + "/Top.gbr");
+    const char* kept = Ui_FileDialog(w_, 1000, 7); // the same workspace's next dialog empties it
+    EXPECT_EQ(first, import + "/Top.gbr");
+    EXPECT_STREQ(kept, "");
+    EXPECT_EQ(choose(other, 1005, kFileDlgSaveNoAsk, reports + "/board.net"), reports + "/board.net");
+
+    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), import);
+    EXPECT_EQ(std::string(Path_TypeDirectory(other, kPathKindImport)), start);
+    EXPECT_EQ(std::string(Fext_DialogFolder(other, 1001, kFileDlgOpen)), start);
+    EXPECT_STREQ(Path_LastDirectory(w_), "");
+    EXPECT_EQ(std::string(Path_LastDirectory(other)), reports);
+
+    Path_SetTypeDirectory(other, kPathKindExport, "/elsewhere");
+    EXPECT_STRNE(Path_TypeDirectory(w_, kPathKindExport), "/elsewhere");
+    Path_ApplyDefaultDirectories(other);
+    EXPECT_STREQ(Path_LastDirectory(other), "");
+    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), import) << "the other's reset leaves it";
+
+    w_->editorMode = kEditorCam;
+    ASSERT_EQ(Ws_NewDesign(w_), 1);
+    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), import) << "kept across designs";
+    Ws_Destroy(other);
+}
+
+// A path chosen for a type outside 1000 to 1045 is returned and leaves every folder as it was.
+TEST_F(FileMenuTest, UnknownTypeRecordsNoFolder)
+{
+    write(file("any.txt"), "x");
+    EXPECT_EQ(choose(w_, 999, kFileDlgOpen, file("any.txt")), file("any.txt"));
+    EXPECT_STREQ(Path_LastDirectory(w_), "");
+}
+
+TEST_F(FileMenuTest, SymbolFolderKeyIsStoredWithoutItsTrailingSlash)
+{
+    Path_SetDefaultDirectory(kPathKindSymbols, "/lib/symbols/");
+    EXPECT_EQ(Path_DefaultDirectory(kPathKindSymbols), "/lib/symbols");
+    EXPECT_STREQ(Path_TypeDirectory(w_, kPathKindSymbols), "/lib/symbols");
+}
+
+TEST_F(FileMenuTest, NoWorkspaceGivesNoFolderAndNoPath)
+{
+    EXPECT_STREQ(Ui_FileDialog(nullptr, 1000, kFileDlgOpen), "");
+    EXPECT_STREQ(Path_TypeDirectory(nullptr, kPathKindImport), "");
+    EXPECT_STREQ(Path_LastDirectory(nullptr), "");
+    Path_SetTypeDirectory(nullptr, kPathKindImport, "/x"); // nothing to change, no crash
 }
 
 TEST_F(FileMenuTest, OtherModesAndCancelGiveNoPath)
@@ -129,7 +193,7 @@ TEST_F(FileMenuTest, SetupOperationsChangeDesignExtensionsAndDefaultFolders)
     EXPECT_EQ(Cmd_RunOp(w_, 10171, 1013, 0, 0, 0, 0, "apl"), 1);
     EXPECT_STREQ(Fext_DesignExtension(1013), "apl");
     EXPECT_EQ(Cmd_RunOp(w_, 10172, 1004, 0, 0, 0, 0, "/out/Gerbers/"), 1);
-    EXPECT_STREQ(Path_DefaultDirectory(1004), "/out/Gerbers");
+    EXPECT_EQ(Path_DefaultDirectory(1004), "/out/Gerbers");
     EXPECT_EQ(Cmd_RunOp(w_, 10171, 999, 0, 0, 0, 0, "x"), 0);
 }
 
@@ -156,7 +220,7 @@ TEST_F(FileMenuTest, FolderKeysBecomeTheDefaults)
     Pref_WriteString("Preferences", "Import_Path", folder.c_str());
     App_ShellServices().loadDesignDefaults(w_);
     EXPECT_EQ(std::string(Path_DefaultDirectory(kPathKindImport)), folder);
-    EXPECT_EQ(std::string(Path_TypeDirectory(kPathKindImport)), folder);
+    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), folder);
     EXPECT_EQ(setting("Preferences", "Export_Path"), "<none>") << "keys set: nothing is written";
 }
 
@@ -176,7 +240,7 @@ TEST_F(FileMenuTest, PathsDialogPutsTheDefaultBackForAMissingFolder)
     EXPECT_EQ(Cmd_Start(w_, 163), 1);
     EXPECT_EQ(std::string(Path_DefaultDirectory(kPathKindImport)), import);
     EXPECT_EQ(std::string(Path_DefaultDirectory(kPathKindExport)), import) << "without its trailing slash";
-    EXPECT_EQ(std::string(Path_TypeDirectory(kPathKindExport)), import);
+    EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindExport)), import);
     EXPECT_EQ(setting("Preferences", "Export_Path"), import);
 }
 
@@ -184,13 +248,13 @@ TEST_F(FileMenuTest, PathsDialogPutsTheDefaultBackForAMissingFolder)
 TEST_F(FileMenuTest, PathsApplyUsesTheStoredDefaults)
 {
     Path_SetDefaultDirectory(kPathKindExport, file("").c_str());
-    Path_SetTypeDirectory(kPathKindExport, "/elsewhere");
+    Path_SetTypeDirectory(w_, kPathKindExport, "/elsewhere");
     int a = UiResponder_AnswerDialog("PATH_DLG");
     UiResponder_SetText(a, kPathKindExport, "/tmp");
     UiResponder_Press(a, kPathApply);
     UiResponder_Press(a, kPathCancel);
     EXPECT_EQ(Cmd_Start(w_, 163), 1);
-    EXPECT_STREQ(Path_TypeDirectory(kPathKindExport), Path_DefaultDirectory(kPathKindExport));
+    EXPECT_EQ(Path_TypeDirectory(w_, kPathKindExport), Path_DefaultDirectory(kPathKindExport));
     EXPECT_EQ(std::string(Path_DefaultDirectory(kPathKindExport)), root_.path());
     EXPECT_TRUE(boxWithCaption(Msg_GetText(496, 2)));
 }
