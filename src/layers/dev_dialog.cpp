@@ -14,6 +14,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "model/attr.h"
+#include "designdlg/design_dialogs.h"
 #include "model/device.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"

@@ -96,18 +96,4 @@ constexpr AttrOpNumbers kAttrPadstackOps{10852, 10853, 10854, 10855}; // a padst
 // `now` that `was` lacks is added and given its value. `index` is the operations' first argument
 // (the padstack's). Neither list is changed here: the operations change the list they name.
 void Attr_ApplyAsOps(Workspace* w, const AttrList* was, const AttrList* now, const AttrOpNumbers& ops, int32_t index);
-// The Attributes dialog on a copy of the list (owned by the main window); on OK the differences
-// run as the operations 10848-10851, which change the running command's current list: 1. Cancel,
-// or no memory for the copy: 0 and nothing changes.
-int Attr_EditWithOps(Workspace* w, AttrList* list, const char* title);
 
-// The Attributes dialog ("AttributeDlg") on a copy of the list, titled from message 777/6 with
-// the title text: entries listed by category and key, the current entry's texts checked when the
-// user leaves it (empty texts, a category and key another entry has), Add through the New
-// Attribute dialog ("AddAttribDlg"), Delete. On OK the list is cleared and takes copies of the
-// edited entries (no operations, no undo): 1; Cancel, or no memory for the copy: 0 and the list as
-// it was.
-struct UiWindow;
-struct UiDlgTemplate;
-int Attr_EditListDialog(Workspace* w, UiWindow* parent, AttrList* list, const char* title);
-const UiDlgTemplate* Attr_EditListTemplate();

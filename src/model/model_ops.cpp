@@ -104,7 +104,6 @@ int Model_RegisterOps()
     for (int32_t op = kOpAddDevice; op <= kOpChangeDeviceAttrValue; ++op)
         registered += Cmd_RegisterOp(op, deviceOp);
     Pstk_RegisterOps();
-    Pstk_RegisterEditCommand();
     Note_RegisterOps();
     return registered;
 }

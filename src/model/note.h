@@ -72,10 +72,7 @@ int Note_PrintToFile(Workspace* w, const std::vector<const Note*>& notes, const 
 // The PDF file a print job writes: its name ("Note NOTE0001", "All notes") with ".pdf".
 std::string Note_PrintPath(const char* jobName);
 
-// The Info > Notes dialog (command 561).
-int Note_TableCommand(Workspace* w);
-// Registers the operations 10432 to 10439 and command 561.
+// Registers the operations 10432 to 10439.
 void Note_RegisterOps();
 void Note_RegisterFileOp();
 void Note_RegisterPrintOps();
-void Note_RegisterDialogCommand();

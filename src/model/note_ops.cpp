@@ -182,5 +182,4 @@ void Note_RegisterOps()
         Cmd_RegisterOp(op, textOp);
     Note_RegisterFileOp();
     Note_RegisterPrintOps();
-    Note_RegisterDialogCommand();
 }

@@ -34,20 +34,6 @@ int32_t Pstk_EditDeleteUnused(Workspace* w, int32_t current);
 // pad, tool or name changed (the view is to be redrawn), else 0.
 int Pstk_EditCommit(Workspace* w, int32_t current);
 
-// The editor's modal dialog "PADSTACK_EDIT_DLG": 1 when OK changed pads, tools or names (the view
-// is to be redrawn), else 0. Cancel, Escape and a dialog that cannot open leave the real table.
-int Pstk_EditDialog(Workspace* w);
-const UiDlgTemplate* Pstk_EditDialogTemplate();
-// The padstack list "PINSELECT_DLG" (modeless, "Padstack List"): a line "%d: %s" (index + 1, name;
-// "[Undefined]" for a nameless empty one) for every padstack that is used, has pads or is the
-// view's current one, which is selected. Choosing a line makes that padstack the view's current
-// one (10002) and then runs the follow-up operation, unless it is 0 or 10002, without arguments.
-// Close and Escape send the end event to the running command (which closes the list), or close it
-// when no command runs. Null when it cannot be made.
-UiWindow* Pstk_ListDialog(Workspace* w, int32_t followUp);
-const UiDlgTemplate* Pstk_ListTemplate();
-// Command 701: the dialog, and the view redrawn when it changed something.
-void Pstk_RegisterEditCommand();
 
 // Registers the padstack operations of the macro language (10002, 10025, 10026, 10110, 10468,
 // 10494).

@@ -26,6 +26,7 @@
 #include "display/input/sel_current.h"
 #include "model/comp.h"
 #include "model/pstk_edit.h"
+#include "designdlg/design_dialogs.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"

@@ -64,6 +64,7 @@
 #include "shell/app_view.h"
 #include "shell/app_view_opts.h"
 #include "shell/app_window.h"
+#include "designdlg/design_dialogs.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_services.h"
 #include "dialogs/dlg_meter.h"
@@ -207,6 +208,7 @@ void App_RegisterModuleServices()
     Spat_RegisterService();
     PnlData_RegisterServices();
     Model_RegisterOps();
+    DesignDlg_RegisterCommands();
     Model_RegisterUndoKinds();
     Net_RegisterOps();
     Net_RegisterNetlistCommands();

@@ -1,4 +1,4 @@
-// Notes text files, note printing as pages, and the Notes dialog answered headless.
+// Notes text files and note printing as pages.
 #include <string>
 #include <vector>
 
@@ -108,56 +108,6 @@ TEST_F(NoteFileTest, PrintedPagesBreakUnderTheHeader)
     EXPECT_EQ(pages[1][0], "line 56");
     EXPECT_EQ(pages[2].size(), 5u) << "an empty note line prints as an empty line";
     EXPECT_EQ(pages[0][1].size(), std::string("Printed ").size() + 24) << "the date in its 24-character form";
-}
-
-// Add names a new note (the free name offered), the editor fills it; Rename keeps the lines and
-// appends the note at the end; Delete asks first.
-TEST_F(NoteFileTest, DialogAddsRenamesAndDeletesThroughTheStatements)
-{
-    int table = UiResponder_AnswerDialog("NOTES_DLG");
-    UiResponder_Press(table, 501); // Add
-    UiResponder_Press(table, 508);
-    UiResponder_AnswerDialog("NOTE_NAME_DLG"); // the offered name, OK
-    const int editor = UiResponder_AnswerDialog("EDIT_NOTE_DLG");
-    UiResponder_SetText(editor, 1013, "first\r\nsecond\r\n");
-    EXPECT_EQ(Note_TableCommand(w_), 1);
-    EXPECT_EQ(lines("NOTE0001"), (std::vector<std::string>{"first", "second"}));
-
-    ASSERT_EQ(Note_StartOp(w_, "Other"), 1);
-    table = UiResponder_AnswerDialog("NOTES_DLG");
-    UiResponder_Press(table, 503); // Rename the selected (first in sorted order: NOTE0001)
-    UiResponder_Press(table, 508);
-    const int name = UiResponder_AnswerDialog("NOTE_NAME_DLG");
-    UiResponder_SetText(name, 504, "Fab");
-    EXPECT_EQ(Note_TableCommand(w_), 1);
-    EXPECT_EQ(Note_FindNoCase(w_, "NOTE0001", nullptr), nullptr);
-    EXPECT_EQ(lines("Fab"), (std::vector<std::string>{"first", "second"}));
-    EXPECT_STREQ(static_cast<Note*>(Dsn_Of(w_)->notes.last)->name, "Fab");
-
-    for (int answer : {kIdNo, kIdYes}) {
-        UiResponder_AnswerBox(Msg_GetText(619, 10), answer);
-        table = UiResponder_AnswerDialog("NOTES_DLG");
-        UiResponder_Press(table, 502); // Delete the selected: Fab
-        UiResponder_Press(table, 508);
-        Note_TableCommand(w_);
-        EXPECT_EQ(Note_FindNoCase(w_, "Fab", nullptr) != nullptr, answer == kIdNo);
-    }
-    EXPECT_NE(Note_FindNoCase(w_, "Other", nullptr), nullptr);
-}
-
-// Editing a note to an empty text leaves it without lines.
-TEST_F(NoteFileTest, EditorWithEmptyTextEmptiesTheNote)
-{
-    ASSERT_EQ(Note_StartOp(w_, "Only"), 1);
-    Note_ReadLine(w_, "gone");
-    const int table = UiResponder_AnswerDialog("NOTES_DLG");
-    UiResponder_Press(table, 505); // Edit
-    UiResponder_Press(table, 508);
-    const int editor = UiResponder_AnswerDialog("EDIT_NOTE_DLG");
-    UiResponder_SetText(editor, 1013, "");
-    EXPECT_EQ(Note_TableCommand(w_), 1);
-    EXPECT_TRUE(lines("Only").empty());
-    EXPECT_NE(Note_FindNoCase(w_, "Only", nullptr), nullptr);
 }
 
 } // namespace note_file_test

@@ -19,6 +19,7 @@
 #include "edit/select/edit_sel_state.h"
 #include "edit/select/edit_select.h"
 #include "model/attr.h"
+#include "designdlg/design_dialogs.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/model_services.h"

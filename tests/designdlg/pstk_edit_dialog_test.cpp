@@ -3,11 +3,12 @@
 #include <string>
 
 #include "core/msg_catalog.h"
-#include "design_test_fixture.h"
+#include "model/design_test_fixture.h"
 #include "dispatch/cmd_registry.h"
 #include "model/aperture_base.h"
 #include "model/padstack.h"
 #include "model/pstk_edit.h"
+#include "designdlg/design_dialogs.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "design_test_fixture.h"
+#include "model/design_test_fixture.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
 #include "model/design_data.h"
 #include "model/attr.h"
 #include "model/padstack.h"
 #include "model/pstk_edit.h"
+#include "designdlg/design_dialogs.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"

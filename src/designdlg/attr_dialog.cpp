@@ -5,6 +5,7 @@
 #include <strings.h>
 #include <string>
 
+#include "designdlg/design_dialogs.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"

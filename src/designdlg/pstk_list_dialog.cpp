@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "designdlg/design_dialogs.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_modeless.h"
 #include "dialogs/dlg_support.h"

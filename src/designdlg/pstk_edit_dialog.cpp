@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "designdlg/design_dialogs.h"
+#include "designdlg/internal/designdlg_register.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "designdlg/design_dialogs.h"
+#include "designdlg/internal/designdlg_register.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"

@@ -1,0 +1,8 @@
+#include "designdlg/design_dialogs.h"
+#include "designdlg/internal/designdlg_register.h"
+
+void DesignDlg_RegisterCommands()
+{
+    Pstk_RegisterEditCommand();
+    Note_RegisterDialogCommand();
+}
