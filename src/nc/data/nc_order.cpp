@@ -285,6 +285,14 @@ int NcEd_MoveToFirstOrLast(Workspace* w, const SelItem* item, int first, int kin
     return changed;
 }
 
+bool NcEd_LayerHasKindData(const Layer* layer, int kind)
+{
+    for (const NcElement* e = layer ? Nc_FirstElement(layer->ncElements) : nullptr; e; e = e->next)
+        if (ofKind(e, kind))
+            return true;
+    return false;
+}
+
 void NcEd_RegisterOrderUndoKind()
 {
     UndoKindOps ops {};

@@ -10,6 +10,7 @@
 // (kind 48) that hold both places, so the record always stays the design's.
 #include <cstdint>
 
+struct Layer;
 struct SelItem;
 struct Workspace;
 
@@ -23,5 +24,8 @@ int NcEd_MoveAfter(Workspace* w, const SelItem* held, const SelItem* target);
 // of the kind (2 mill, 3 drill) in its layer: a drill path's first or last hit, else the element.
 // 1 when the layer changed.
 int NcEd_MoveToFirstOrLast(Workspace* w, const SelItem* item, int first, int kind);
+
+// Whether the layer holds an element of the kind (2 mill, 3 drill).
+bool NcEd_LayerHasKindData(const Layer* layer, int kind);
 
 void NcEd_RegisterOrderUndoKind();
