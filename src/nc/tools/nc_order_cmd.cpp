@@ -110,8 +110,8 @@ void orderPoint(Workspace* w, NcOrderState* s, int32_t x, int32_t y)
         NcEd_MoveBefore(w, held, pick);
     else
         NcEd_MoveAfter(w, held, pick);
-    NcEd_DropPick(w, pick);
-    NcEd_DropPick(w, held);
+    NcEd_DropMovedPick(w, s->layer, pick);
+    NcEd_DropMovedPick(w, s->layer, held);
     NcEd_ToggleOrderMoves(w, s);
     Filt_ResetIterator(w, s->filter);
 }
@@ -186,7 +186,7 @@ void firstLastPoint(Workspace* w, NcOrderState* s, int32_t x, int32_t y)
     NcEd_ToggleOrderMoves(w, s);
     Sel_SetRecordHighlight(pick, 0);
     NcEd_MoveToFirstOrLast(w, pick, Nc_State(w)->firstOrLast, s->kind);
-    NcEd_DropPick(w, pick);
+    NcEd_DropMovedPick(w, s->layer, pick);
     NcEd_ToggleOrderMoves(w, s);
     Filt_ResetIterator(w, s->filter);
 }

@@ -141,6 +141,23 @@ void NcEd_DropPick(Workspace* w, SelItem* item)
     Sel_ReleaseItem(item);
 }
 
+void NcEd_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item)
+{
+    if (!item)
+        return;
+    Sel_SetRecordHighlight(item, 0);
+    if (item->kind == kSelNcPoint) {
+        item->data[1] = nullptr;
+        for (NcElement* e = layer ? Nc_FirstElement(layer->ncElements) : nullptr; e && !item->data[1]; e = e->next)
+            for (auto* p = static_cast<NcPoint*>(e->points->head); p; p = p->next)
+                if (p == item->data[2])
+                    item->data[1] = e;
+    }
+    if (item->data[1])
+        draw(w, item, kModeDraw);
+    Sel_ReleaseItem(item);
+}
+
 void NcEd_DropHeldPick(Workspace* w, NcOrderState* s)
 {
     if (!s)

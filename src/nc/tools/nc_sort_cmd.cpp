@@ -150,21 +150,6 @@ void startPicking(Workspace* w)
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
 }
 
-// Both picked hits drawn normally in the elements that now hold them (the sort may have made
-// and deleted elements).
-void redrawHit(Workspace* w, const Layer* layer, const NcPoint* hit)
-{
-    for (const NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
-        for (auto* p = static_cast<const NcPoint*>(e->points->head); p; p = p->next)
-            if (p == hit) {
-                SelItem* item = Sel_NewItem(kSelNcPoint, const_cast<Layer*>(layer), const_cast<NcElement*>(e),
-                                            const_cast<NcPoint*>(p), nullptr);
-                Disp_DrawSelItem(w, item, kModeDraw);
-                Sel_ReleaseItem(item);
-                return;
-            }
-}
-
 // The first pick is held; with the second the tool's hits are sorted between the two.
 void pickHit(Workspace* w, NcOrderState* o, int32_t x, int32_t y)
 {
@@ -178,16 +163,16 @@ void pickHit(Workspace* w, NcOrderState* o, int32_t x, int32_t y)
     }
     SelItem* first = o->held;
     o->held = nullptr;
-    auto* a = static_cast<NcPoint*>(first->data[2]);
-    auto* b = static_cast<NcPoint*>(pick->data[2]);
-    a->flag = b->flag = 0;
+    const auto* a = static_cast<const NcPoint*>(first->data[2]);
+    const auto* b = static_cast<const NcPoint*>(pick->data[2]);
+    Sel_SetRecordHighlight(first, 0);
+    Sel_SetRecordHighlight(pick, 0);
     if (NcState::DrillSortSettings* s = settingsOf(w))
         s->tool = NcEd_SelItemTool(first);
-    Sel_ReleaseItem(first);
-    Sel_ReleaseItem(pick);
     Cmd_RunOp(w, kOpDrillSort, a->x, a->y, b->x, b->y, 0, nullptr);
-    redrawHit(w, o->layer, a);
-    redrawHit(w, o->layer, b);
+    // Both hits drawn normally in the elements that now hold them.
+    NcEd_DropMovedPick(w, o->layer, first);
+    NcEd_DropMovedPick(w, o->layer, pick);
     Filt_ResetIterator(w, o->filter);
 }
 

@@ -65,6 +65,19 @@ TEST_F(NcOrderCommandTest, DrillOrderMovesTheHeldHitBeforeTheSecondPick)
     EXPECT_EQ(w_->command->done, 1);
 }
 
+// The held hit alone in its drill path: the path goes with the move (freed, with the journal off),
+// and the hit is drawn where it now lies.
+TEST_F(NcOrderCommandTest, AHitLeavingItsPathEmptyIsDrawnInItsNewElement)
+{
+    Nc_AddPoint(addElement(kNcUnplatedDrill, 1, 0), kNcHit, 600000, 0);
+    Nc_SetMessagePosition(w_, Nc_State(w_), 1);
+    Cmd_Start(w_, kDrillOrder);
+    click(600000);
+    click(200000);
+    EXPECT_EQ(order(), "1:1 1:6 1:2,3,4 2:5");
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+}
+
 TEST_F(NcOrderCommandTest, BackDropsTheHeldPickThenEnds)
 {
     Cmd_Start(w_, kDrillOrder);

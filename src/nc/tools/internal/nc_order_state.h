@@ -40,6 +40,9 @@ int32_t NcEd_SelItemTool(const SelItem* item);
 // Draws the item normally, unhighlighted, and releases it.
 void NcEd_DropPick(Workspace* w, SelItem* item);
 void NcEd_DropHeldPick(Workspace* w, NcOrderState* s);
+// After a move or a sort: the item unhighlighted, drawn normally where it now lies (a hit in the
+// element of the layer that now holds it: its old one may be gone) and released.
+void NcEd_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item);
 // The current tool's machine moves on the command's layer drawn or erased (XOR: a second call
 // erases them).
 void NcEd_ToggleOrderMoves(Workspace* w, NcOrderState* s);
