@@ -6,6 +6,8 @@
 
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
+#include "display/input/snap_obj.h"
+#include "edit/edit_services.h"
 #include "nc/data/nc_state.h"
 
 namespace {
@@ -76,6 +78,38 @@ TEST_F(NcOrderCommandTest, AHitLeavingItsPathEmptyIsDrawnInItsNewElement)
     click(200000);
     EXPECT_EQ(order(), "1:1 1:6 1:2,3,4 2:5");
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+}
+
+// The tool bar each command shows (its controls in order, spacers as 0), and the object snap
+// switch given back at the end.
+std::vector<int32_t>& shownBar()
+{
+    static std::vector<int32_t> ids;
+    return ids;
+}
+
+TEST_F(NcOrderCommandTest, EachCommandShowsItsSwitchesAndGivesBackObjectSnap)
+{
+    Edit_Services().buildToolBar = [](Workspace*, const EditToolBarEntry* entries, int count) {
+        shownBar().clear();
+        for (int i = 0; i < count; ++i)
+            shownBar().push_back(entries[i].kind == 0 ? entries[i].id : 0);
+    };
+    Nc_SetCurrentTool(w_, Nc_State(w_), 1);
+    const struct {
+        int32_t command;
+        std::vector<int32_t> bar;
+    } rows[] = {{kDrillOrder, {0, 1185, 1104, 0, 1200, 1201}}, {kDrillFirstLast, {0, 1185, 1104, 0, 1206, 1207}}};
+    for (const auto& r : rows) {
+        Snap_SetObjectSnap(w_, 0);
+        shownBar().clear();
+        Cmd_Start(w_, r.command);
+        EXPECT_EQ(shownBar(), r.bar) << r.command;
+        EXPECT_EQ(Snap_IsObjectSnapOn(w_), 1) << "object snap on while it runs";
+        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(Snap_IsObjectSnapOn(w_), 0) << "and given back";
+    }
+    Edit_Services().buildToolBar.reset();
 }
 
 TEST_F(NcOrderCommandTest, BackDropsTheHeldPickThenEnds)
