@@ -112,6 +112,39 @@ TEST_F(NcOrderCommandTest, EachCommandShowsItsSwitchesAndGivesBackObjectSnap)
     Edit_Services().buildToolBar.reset();
 }
 
+// Resume after the active layer changed: another NC layer is followed (the held pick dropped),
+// any other layer is warned about and the command keeps its own.
+TEST_F(NcOrderCommandTest, ResumeFollowsAnotherNcLayerAndWarnsOfAnyOther)
+{
+    Layer* other = Layer_GetOrCreate(w_->layers, 4);
+    other->type = kLayerTypeNc;
+    other->ncTable = table_;
+    NcElement* path = Nc_AppendElement(other, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    Nc_AddPoint(path, kNcHit, 100000, 0);
+    Nc_AddPoint(path, kNcHit, 900000, 0);
+    Nc_SetMessagePosition(w_, Nc_State(w_), 1);
+    Cmd_Start(w_, kDrillOrder);
+    click(100000);
+    const NcPoint* held = static_cast<const NcPoint*>(Nc_FirstElement(layer_->ncElements)->points->head);
+    ASSERT_EQ(held->flag, 1);
+    w_->drawAttr->layer = Layer_GetOrCreate(w_->layers, 0);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("not an NC layer"), std::string::npos) << UiResponder_Boxes()[0];
+    EXPECT_EQ(held->flag, 1) << "the pick stays with the command's layer";
+    w_->drawAttr->layer = other;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    EXPECT_EQ(held->flag, 0) << "dropped on following another NC layer";
+    click(900000);
+    click(100000);
+    EXPECT_EQ(static_cast<const NcPoint*>(path->points->head)->x, 900000) << "the new layer's hits are picked";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    Nc_FreeElementList(w_, other, &other->ncElements);
+    other->ncTable = nullptr;
+}
+
 TEST_F(NcOrderCommandTest, BackDropsTheHeldPickThenEnds)
 {
     Cmd_Start(w_, kDrillOrder);
