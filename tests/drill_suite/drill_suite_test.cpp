@@ -438,11 +438,11 @@ std::vector<std::string> firstToolHits(const std::vector<std::string>& hits)
 
 // The sort between a first and a last hit on the same files: the first tool's second hit of the
 // input taken first and its first hit last, every hit still drilled once with its tool.
-TEST_P(DrillSort, FirstAndLastPickedHitsEndTheirToolsWalk)
+class DrillSortFirstLast : public testing::TestWithParam<SortCase> {};
+
+TEST_P(DrillSortFirstLast, PickedHitsEndTheirToolsWalk)
 {
     const SortCase& c = GetParam();
-    if (c.scheme != 2)
-        GTEST_SKIP() << "one scheme is enough here";
     const std::vector<std::string> input = firstToolHits(hitsByTool(readText(c.file.path)));
     ASSERT_GE(input.size(), 2u);
     auto at = [](const std::string& h) {
@@ -472,6 +472,19 @@ std::string sortName(const testing::TestParamInfo<SortCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Kicad, DrillSort, testing::ValuesIn(sortCases()), sortName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DrillSort);
+
+// Closest only: one scheme is enough for the two ends.
+std::vector<SortCase> closestCases()
+{
+    std::vector<SortCase> out;
+    for (const SortCase& c : sortCases())
+        if (c.scheme == 2)
+            out.push_back(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kicad, DrillSortFirstLast, testing::ValuesIn(closestCases()), sortName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DrillSortFirstLast);
 
 std::string testName(const testing::TestParamInfo<DrillCase>& info) { return info.param.name; }
 
