@@ -1,7 +1,9 @@
 // The drill sort of 50,000 hits of one tool scattered over a 300 mm board, by each method (0
 // closest, 1 scan X, 2 scan Y, scan width 1.27 mm): the time of one sort and the drill path
-// length of the input order and of the sorted order (metres; the walk starts at the origin). No
-// peer program sorts drill hits, so none stands beside it.
+// length of the input order and of the sorted order (metres; the walk starts at the origin).
+// Each method runs with the cheapest-hit search by k-d tree (search 1, the sort's own) beside the
+// scan of every remaining hit (search 0, the rule as stated, quadratic); both give the same order.
+// No peer program sorts drill hits.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/workspace.h"
+#include "nc/data/internal/nc_sort_hits.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_sort.h"
 #include "nc/data/nc_tool_table.h"
@@ -60,7 +63,8 @@ void BM_DrillSort(benchmark::State& state)
         fill(layer);
         input = pathMetres(layer);
         state.ResumeTiming();
-        NcEd_SortDrillElements(w, layer, 0, 0, static_cast<int>(state.range(0)), 635000);
+        const auto search = state.range(1) ? NcHitSearchKind::Tree : NcHitSearchKind::Scan;
+        NcEd_SortDrillElementsBy(w, layer, 0, 0, static_cast<int>(state.range(0)), 635000, search);
         state.PauseTiming();
         sorted = pathMetres(layer);
         state.ResumeTiming();
@@ -73,4 +77,8 @@ void BM_DrillSort(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DrillSort)->Arg(kNcSortClosest)->Arg(kNcSortScanX)->Arg(kNcSortScanY)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DrillSort)
+    ->ArgNames({"method", "search"})
+    ->ArgsProduct({{kNcSortClosest, kNcSortScanX, kNcSortScanY}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

@@ -219,12 +219,12 @@ const CommandToken kCommandTokens[kMacTokenRows + 1] = {
     {"nc_edit_change_tool@",              "000000", 205,  1262,  0,  1, 0, "NCED|Edit|Change|Tool"},                                       // 210
     {"nc_show_mill_moves@",               "000000", 1108, 1256,  -1, 0, 0, ""},                                                            // 211
     {"nc_show_drill_moves@",              "000000", 1109, 1257,  -1, 0, 0, ""},                                                            // 212
-    {"nc_change_drill_order@",            "000000", 1110, 1233,  -1, 0, 0, ""},                                                            // 213
-    {"nc_change_drill_first_last@",       "000000", 1111, 1264,  -1, 0, 0, ""},                                                            // 214
-    {"nc_change_mill_first_last@",        "000000", 1112, 1280,  -1, 0, 0, ""},                                                            // 215
+    {"nc_change_drill_order@",            "000000", 1110, 1233,  0,  0, 0, "NCED|Edit|Change|Drill Order"},                                // 213
+    {"nc_change_drill_first_last@",       "000000", 1111, 1264,  0,  0, 0, "NCED|Edit|Change|Drill First/Last"},                           // 214
+    {"nc_change_mill_first_last@",        "000000", 1112, 1280,  0,  0, 0, "NCED|Edit|Change|Mill First/Last"},                            // 215
     {"nc_change_explode_SR@",             "000000", 1113, 1265,  0,  1, 0, "NCED|Edit|Change|Explode|Step and Repeated NC Data"},          // 216
     {"nc_change_explode_Merge@",          "000000", 1114, 1266,  -1, 0, 0, ""},                                                            // 217
-    {"nc_change_mill_order@",             "000000", 1115, 1234,  -1, 0, 0, ""},                                                            // 218
+    {"nc_change_mill_order@",             "000000", 1115, 1234,  0,  0, 0, "NCED|Edit|Change|Mill Order"},                                 // 218
     {"nc_sort_mill_paths@",               "000000", 1060, 1232,  0,  0, 0, "NCED|Utilities|Sort Mill Paths"},                              // 219
     {"mill_tabs@",                        "000000", 1015, 1213,  0,  1, 0, "NCED|Add|Mill Tab"},                                           // 220
     {"file_print@",                       "000000", 463,  150,   0,  1, 0, "CAM|File|Print|Print Display"},                                // 221

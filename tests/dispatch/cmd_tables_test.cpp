@@ -110,10 +110,12 @@ TEST(TokenTable, CountsByKind)
             ++inert;
         }
     }
-    EXPECT_EQ(menuCommands, 273);
-    EXPECT_EQ(commandNames.size(), 259u);
+    // The order edits' four statements start their commands (Drill Order, Mill Order and the two
+    // First/Last), so that a recorded session of them replays; six rows stay inert.
+    EXPECT_EQ(menuCommands, 277);
+    EXPECT_EQ(commandNames.size(), 263u);
     EXPECT_EQ(operations, 1045);
-    EXPECT_EQ(inert, 10);
+    EXPECT_EQ(inert, 6);
     EXPECT_EQ(menuOnly, 324);
     EXPECT_EQ(tokens.size(), 1311u);
     EXPECT_EQ(obsolete, 28);

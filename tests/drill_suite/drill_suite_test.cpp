@@ -426,6 +426,45 @@ TEST_P(DrillSort, SortedFileHoldsTheSameHitsInTheGoldenOrder)
     EXPECT_TRUE(again.dark == theirs.dark) << "gerbv's picture of the sorted file differs from the unsorted one's";
 }
 
+// The hits of the body's first tool.
+std::vector<std::string> firstToolHits(const std::vector<std::string>& hits)
+{
+    std::vector<std::string> out;
+    for (const std::string& h : hits)
+        if (h.substr(0, h.find(' ')) == hits.front().substr(0, hits.front().find(' ')))
+            out.push_back(h);
+    return out;
+}
+
+// The sort between a first and a last hit on the same files: the first tool's second hit of the
+// input taken first and its first hit last, every hit still drilled once with its tool.
+class DrillSortFirstLast : public testing::TestWithParam<SortCase> {};
+
+TEST_P(DrillSortFirstLast, PickedHitsEndTheirToolsWalk)
+{
+    const SortCase& c = GetParam();
+    const std::vector<std::string> input = firstToolHits(hitsByTool(readText(c.file.path)));
+    ASSERT_GE(input.size(), 2u);
+    auto at = [](const std::string& h) {
+        const size_t xs = h.find('X'), ys = h.find('Y');
+        return h.substr(xs + 1, ys - xs - 1) + "," + h.substr(ys + 1);
+    };
+    TempDir dir;
+    const std::string plain = dir.file("plain.drl"), sorted = dir.file("sorted.drl");
+    std::ofstream(dir.file("sort.mac")) << "nc_import_drill_pl@ 0,0,\"" << c.file.path << "\"\ndrill_out@ 0,\"" << plain
+                                        << "\"\nsetunit@ 1\ndrill_firstlast@ 1\ndrill_sort_set@ 2,0,1.27,0\ndrill_sort@ "
+                                        << at(input[1]) << "," << at(input[0]) << "\ndrill_out@ 0,\"" << sorted << "\"\n";
+    ASSERT_EQ(gerbv::run({Test_BinPath("/trazel32"), "-headless", "-M", dir.file("sort.mac")}, dir), 0);
+    const std::vector<std::string> before = hitsByTool(readText(plain)), after = hitsByTool(readText(sorted));
+    std::multiset<std::string> a(before.begin(), before.end()), b(after.begin(), after.end());
+    EXPECT_TRUE(a == b) << "the sorted file drills the same hits with the same tools";
+    const std::vector<std::string> was = firstToolHits(before), now = firstToolHits(after);
+    ASSERT_EQ(was.size(), input.size());
+    ASSERT_EQ(now.size(), was.size());
+    EXPECT_EQ(now.front(), was[1]) << "the picked first hit";
+    EXPECT_EQ(now.back(), was[0]) << "the picked last hit";
+}
+
 std::string sortName(const testing::TestParamInfo<SortCase>& info)
 {
     return info.param.file.name + "_" + std::to_string(info.param.scheme);
@@ -433,6 +472,19 @@ std::string sortName(const testing::TestParamInfo<SortCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Kicad, DrillSort, testing::ValuesIn(sortCases()), sortName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DrillSort);
+
+// Closest only: one scheme is enough for the two ends.
+std::vector<SortCase> closestCases()
+{
+    std::vector<SortCase> out;
+    for (const SortCase& c : sortCases())
+        if (c.scheme == 2)
+            out.push_back(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kicad, DrillSortFirstLast, testing::ValuesIn(closestCases()), sortName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DrillSortFirstLast);
 
 std::string testName(const testing::TestParamInfo<DrillCase>& info) { return info.param.name; }
 

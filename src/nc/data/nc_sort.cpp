@@ -17,6 +17,7 @@
 #include "model/geom_box.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "nc/data/internal/nc_sort_hits.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_regen.h"
 #include "nc/data/nc_services.h"
@@ -88,7 +89,6 @@ struct HitCand {
 struct Candidates {
     std::vector<NcElement*> paths; // drill path headers, their points moved into `hits`
     std::vector<HitCand> hits;
-    size_t hitsLeft = 0;
     std::vector<NcElement*> texts, slots, circles, mills;
     std::vector<NcElement*> block;
     NcElement* proxy = nullptr;
@@ -159,6 +159,7 @@ struct Walk {
     GeomPoint pos;
     NcSortParams params;
     NcElement* hitElement = nullptr; // the element the last hit went into, while it is `prev`
+    NcHitSearchKind search = NcHitSearchKind::Tree;
 };
 
 void place(Walk& k, NcElement* e)
@@ -180,7 +181,7 @@ void takeHit(Walk& k, HitCand& h)
 {
     NcElement* target = k.hitElement && k.hitElement == k.prev && NcEd_SameElementKind(k.prev, h.path)
                             ? k.prev
-                            : NcEd_NextOrNewElementLike(k.list, h.path, k.prev);
+                            : NcEd_NextOrNewElementLike(k.w, k.list, h.path, k.prev);
     appendPoint(target, h.point);
     k.prev = k.hitElement = target;
     k.pos = h.at;
@@ -191,10 +192,15 @@ enum class Pick { None, Hit, Text, Slot, Circle };
 
 // The cheapest candidate: hits, texts, slots (start, then end, which reverses the slot when
 // strictly cheaper), circles; ties go to the earlier group and element.
-Pick cheapest(Walk& k, Candidates& c, size_t* index)
+Pick cheapest(Walk& k, Candidates& c, const NcHitSearch& hits, size_t* index)
 {
     int64_t best = kNcSortBound;
     Pick pick = Pick::None;
+    const size_t hit = hits.cheapest(k.params, k.pos, &best);
+    if (hit != NcHitSearch::kNone) {
+        pick = Pick::Hit;
+        *index = hit;
+    }
     auto offer = [&](GeomPoint at, Pick what, size_t i) {
         const int64_t cost = NcEd_SortCost(k.params, k.pos.x, k.pos.y, at.x, at.y);
         if (cost < best) {
@@ -205,9 +211,6 @@ Pick cheapest(Walk& k, Candidates& c, size_t* index)
         }
         return false;
     };
-    for (size_t i = 0; i < c.hits.size(); ++i)
-        if (c.hits[i].point)
-            offer(c.hits[i].at, Pick::Hit, i);
     for (size_t i = 0; i < c.texts.size(); ++i)
         if (c.texts[i])
             offer(bodyPoint(c.texts[i], 0), Pick::Text, i);
@@ -228,28 +231,30 @@ Pick cheapest(Walk& k, Candidates& c, size_t* index)
     return pick;
 }
 
-void compactHits(Candidates& c)
+// The hits still to place (a hit taken before the walk, the first of a first/last sort, is out).
+NcHitSearch hitSearch(const Walk& k, const Candidates& c)
 {
-    if (c.hitsLeft * 2 >= c.hits.size())
-        return;
-    size_t out = 0;
+    std::vector<GeomPoint> at;
+    at.reserve(c.hits.size());
     for (const HitCand& h : c.hits)
-        if (h.point)
-            c.hits[out++] = h;
-    c.hits.resize(out);
+        at.push_back(h.at);
+    NcHitSearch search(std::move(at), k.search);
+    for (size_t i = 0; i < c.hits.size(); ++i)
+        if (!c.hits[i].point)
+            search.take(i);
+    return search;
 }
 
 void walkDrill(Walk& k, Candidates& c)
 {
-    c.hitsLeft = c.hits.size();
+    NcHitSearch hits = hitSearch(k, c);
     for (size_t i = 0;;) {
-        const Pick pick = cheapest(k, c, &i);
+        const Pick pick = cheapest(k, c, hits, &i);
         if (pick == Pick::None)
             return;
         if (pick == Pick::Hit) {
             takeHit(k, c.hits[i]);
-            --c.hitsLeft;
-            compactHits(c);
+            hits.take(i);
             continue;
         }
         std::vector<NcElement*>& from = pick == Pick::Text ? c.texts : pick == Pick::Slot ? c.slots : c.circles;
@@ -409,7 +414,7 @@ bool NcEd_SameElementKind(const NcElement* a, const NcElement* b)
     return a && b && a->type == b->type && a->tool == b->tool && a->panel == b->panel;
 }
 
-NcElement* NcEd_NewElementLike(SList* list, const NcElement* model, NcElement* after)
+NcElement* NcEd_NewElementLike(Workspace* w, SList* list, const NcElement* model, NcElement* after)
 {
     if (!list || !model)
         return nullptr;
@@ -417,36 +422,40 @@ NcElement* NcEd_NewElementLike(SList* list, const NcElement* model, NcElement* a
     e->values.feedRate = model->values.feedRate;
     e->values.compSide = model->values.compSide;
     e->values.compIndex = model->values.compIndex;
-    Nc_LinkElementAfter(list, after, e);
+    Nc_InsertElement(w, list, after, e);
     return e;
 }
 
-NcElement* NcEd_NextOrNewElementLike(SList* list, const NcElement* model, NcElement* given)
+NcElement* NcEd_NextOrNewElementLike(Workspace* w, SList* list, const NcElement* model, NcElement* given)
 {
     NcElement* next = given ? given->next : Nc_FirstElement(list);
-    return next && NcEd_SameElementKind(next, model) ? next : NcEd_NewElementLike(list, model, given);
+    return next && NcEd_SameElementKind(next, model) ? next : NcEd_NewElementLike(w, list, model, given);
 }
 
-bool NcEd_DeleteIfNoHits(Workspace*, SList* list, NcElement* element)
+bool NcEd_DeleteIfNoHits(Workspace* w, SList* list, NcElement* element)
 {
     if (!list || !element || (element->points && element->points->count > 0))
         return false;
     NcElement* before = nullptr;
-    for (NcElement* e = Nc_FirstElement(list); e && e != element; e = e->next)
-        before = e;
-    if ((before ? before->next : Nc_FirstElement(list)) != element)
+    if (!List_ChainFind(Nc_FirstElement(list), element, &before))
         return false;
-    Nc_UnlinkElementAfter(list, before, element);
-    Nc_FreeElement(element);
+    Nc_DeleteElement(w, nullptr, list, &element);
     return true;
 }
 
 void NcEd_SortDrillElements(Workspace* w, Layer* layer, int32_t startX, int32_t startY, int method, int32_t scanWidth)
 {
+    NcEd_SortDrillElementsBy(w, layer, startX, startY, method, scanWidth, NcHitSearchKind::Tree);
+}
+
+void NcEd_SortDrillElementsBy(Workspace* w, Layer* layer, int32_t startX, int32_t startY, int method,
+                              int32_t scanWidth, NcHitSearchKind search)
+{
     if (!sortable(w, layer))
         return;
     Undo_BeginNonUndoable(w);
     Walk k {w, layer->ncElements, nullptr, {startX, startY}, NcSortParams {method, scanWidth / 2}};
+    k.search = search;
     for (const NcTool* t = layer->ncTable->first; t; t = t->next)
         sortDrillTool(w, layer, t->number, GeomPoint {startX, startY}, k);
     done(w, layer);
@@ -488,7 +497,7 @@ int NcEd_SortDrillFirstLast(Workspace* w, Layer* layer, int32_t tool, int32_t to
     walkDrill(k, c);
     finish(k, c);
     NcElement* tail = lastOfTool(list, tool);
-    NcElement* into = tail && NcEd_SameElementKind(tail, &header) ? tail : NcEd_NewElementLike(list, &header, tail);
+    NcElement* into = tail && NcEd_SameElementKind(tail, &header) ? tail : NcEd_NewElementLike(w, list, &header, tail);
     appendPoint(into, last.point);
     done(w, layer);
     Undo_PopTag(w);

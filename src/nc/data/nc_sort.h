@@ -8,7 +8,8 @@
 // type, tool and panel flag. Mode: the panel flag of the elements worked on (1 in panel NC
 // mode); in panel NC mode the board's elements of a tool (the board block) move as one, stood
 // for during the walk by a proxy slot from the block's first point in the first image to its last
-// point in the last image. The walks are greedy and quadratic, without a spatial index.
+// point in the last image. The walks are greedy; the drill walk finds its cheapest hit through a
+// k-d tree that answers as a scan of every hit would, ties included.
 //
 // The sorts are not undoable: they clear the editor's journal. Coordinates are internal units.
 #include <cstdint>
@@ -38,11 +39,12 @@ int64_t NcEd_SortCost(const NcSortParams& params, int32_t x, int32_t y, int32_t 
 
 bool NcEd_SameElementKind(const NcElement* a, const NcElement* b);
 // A new element with the model's type, tool, feed rate, compensation and panel flag and no
-// points, linked (without journal) directly after `after`, at the head for null.
-NcElement* NcEd_NewElementLike(SList* list, const NcElement* model, NcElement* after);
+// points, linked directly after `after` (at the head for null); journaled while recording.
+NcElement* NcEd_NewElementLike(Workspace* w, SList* list, const NcElement* model, NcElement* after);
 // The element after `given` when alike the model, else a new one like it after `given`.
-NcElement* NcEd_NextOrNewElementLike(SList* list, const NcElement* model, NcElement* given);
-// Deletes (without journal) an element left without points; true when it was deleted.
+NcElement* NcEd_NextOrNewElementLike(Workspace* w, SList* list, const NcElement* model, NcElement* given);
+// Deletes an element of the list left without points (journaled while recording, else freed);
+// true when it was deleted.
 bool NcEd_DeleteIfNoHits(Workspace* w, SList* list, NcElement* element);
 
 // Sorts the drill elements of every tool of the layer's table, in table order, from the start.

@@ -14,6 +14,7 @@
 #include "model/list.h"
 #include "model/part_def.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_order.h"
 #include "nc/data/nc_points.h"
 #include "nc/data/nc_tool_combine.h"
 
@@ -245,4 +246,5 @@ void NcData_RegisterUndoKinds()
     registerDrillSeqKind();
     registerSymbolDrillKind();
     NcTool_RegisterCombineKinds();
+    NcEd_RegisterOrderUndoKind();
 }

@@ -1,6 +1,8 @@
 // Sort Drill Hits and Sort Mill Paths, and the drill sort's operations: "drill_sort_set@" and
 // "drill_firstlast@" store the settings the dialog chose, "drill_sort@" sorts the active layer's
-// drill data with them, so that a macro that replays the three sorts as the user did.
+// drill data with them, so that a macro that replays the three sorts as the user did. With "Pick
+// First And Last Drill" Sort Drill Hits waits for two picked hits of one tool and sorts that tool
+// between them ("drill_sort@" with their positions), then waits for the next pair.
 #include <cstdint>
 #include <string_view>
 
@@ -11,15 +13,21 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "display/disp_pass.h"
+#include "display/disp_sel.h"
+#include "display/input/cur_cursor.h"
+#include "display/input/filt_filter.h"
+#include "display/input/pick.h"
+#include "display/input/snap_obj.h"
 #include "model/layer.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_query.h"
 #include "nc/data/nc_sort.h"
 #include "nc/data/nc_state.h"
+#include "nc/tools/internal/nc_order_state.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
 #include "nc/tools/nc_tools_services.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -128,10 +136,49 @@ uint8_t drillSortOp(Workspace* w, const CmdOpCall& c)
     return ok;
 }
 
-void sortDrillCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)
+// Pick mode: hits of the command's layer, object snap on.
+void startPicking(Workspace* w)
 {
-    if (event != kCmdEventStart || !w->command)
+    Layer* layer = NcEd_ActiveLayer(w);
+    PickFilter* f = isDrillLayer(layer) ? NcEd_DrillHitFilter(w, false) : nullptr;
+    if (!f)
+        return endCommand(w);
+    NcOrderState* o = NcEd_NewOrderState(w, 3);
+    o->filter = f;
+    o->layer = layer;
+    NcEd_FilterToLayer(w, f, layer);
+    Cur_SetRubberBand(w, nullptr, nullptr, 0);
+}
+
+// The first pick is held; with the second the tool's hits are sorted between the two.
+void pickHit(Workspace* w, NcOrderState* o, int32_t x, int32_t y)
+{
+    o->savedSnap = Snap_IsObjectSnapOn(w);
+    SelItem* pick = NcEd_PickOrderItem(w, x, y, Snap_RangeWorldIfOn(w), NcEd_SelItemTool(o->held), o->filter);
+    if (!pick)
         return;
+    if (!o->held) {
+        o->held = pick;
+        return;
+    }
+    SelItem* first = o->held;
+    o->held = nullptr;
+    const auto* a = static_cast<const NcPoint*>(first->data[2]);
+    const auto* b = static_cast<const NcPoint*>(pick->data[2]);
+    Sel_SetRecordHighlight(first, 0);
+    Sel_SetRecordHighlight(pick, 0);
+    if (NcState::DrillSortSettings* s = settingsOf(w))
+        s->tool = NcEd_SelItemTool(first);
+    Cmd_RunOp(w, kOpDrillSort, a->x, a->y, b->x, b->y, 0, nullptr);
+    // Both hits drawn normally in the elements that now hold them.
+    NcEd_DropMovedPick(w, o->layer, first);
+    NcEd_DropMovedPick(w, o->layer, pick);
+    Filt_ResetIterator(w, o->filter);
+}
+
+// After the dialog: with the first/last switch the command waits for two picks, else it sorts.
+void startSortDrill(Workspace* w)
+{
     w->command->done = 0;
     if (macroPlaying(w))
         return; // the replayed operations set the parameters and sort
@@ -140,15 +187,50 @@ void sortDrillCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRo
     if (DrillSortDlg_Run(w) != 1 || w->command->done)
         return endCommand(w);
     const NcState::DrillSortSettings* s = settingsOf(w);
-    if (s && s->firstLast) {
-        // STAND-IN: picking the first and the last hit on the view is not built; the operation
-        // "drill_sort@" with the two positions sorts between them.
-        Svc_StandIn("Sort Drill Hits: picking the first and the last hit is not built");
-        warn(w, 24);
-        return endCommand(w);
-    }
+    if (s && s->firstLast)
+        return startPicking(w);
     Cmd_RunOp(w, kOpDrillSort, 0, 0, 0, 0, 0, nullptr);
     endCommand(w);
+}
+
+void pickEvent(Workspace* w, NcOrderState* o, int32_t x, int32_t y, int32_t event)
+{
+    switch (event) {
+    case kCmdEventPoint: pickHit(w, o, x, y); break;
+    case kCmdEventBack:
+        if (o->held)
+            NcEd_DropHeldPick(w, o);
+        else
+            NcEd_EndOrderCommand(w);
+        break;
+    case kCmdEventEnd: NcEd_EndOrderCommand(w); break;
+    case kCmdEventSuspend:
+        if (o->held)
+            Disp_DrawSelItem(w, o->held, kModeDraw);
+        break;
+    case kCmdEventResume:
+        NcEd_FollowLayer(w, o, 10);
+        if (o->held)
+            Disp_DrawSelItem(w, o->held, kModeHighlight);
+        break;
+    default: break;
+    }
+}
+
+void sortDrillCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
+{
+    if (!w->command)
+        return;
+    if (event == kCmdEventStart)
+        startSortDrill(w);
+    NcOrderState* o = NcEd_OrderState(w);
+    if (!o || w->command->done)
+        return;
+    Cur_Hide(w);
+    pickEvent(w, o, x, y, event);
+    if (event != kCmdEventSuspend && !w->command->done)
+        NcEd_OrderPrompt(w, NcEd_OrderState(w) && NcEd_OrderState(w)->held ? 12 : 11);
+    Cur_Show(w);
 }
 
 void sortMillCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)

@@ -12,6 +12,7 @@
 #include "nc/tools/nc_segregate.h"
 #include "nc/tools/nc_mill_tab_cmd.h"
 #include "nc/tools/nc_slot_text.h"
+#include "nc/tools/internal/nc_order_state.h"
 #include "nc/tools/nc_tools.h"
 #include "nc/tools/nc_vertex_edit.h"
 
@@ -25,6 +26,7 @@ void NcTools_Register()
     NcTblDlg_RegisterListCommands();
     NcEd_RegisterSortOp();
     NcEd_RegisterSortCommands();
+    NcEd_RegisterOrderCommands();
     NcEd_RegisterParkDialog();
     NcEd_RegisterViewWithComp();
     NcEd_RegisterSrOrderCommand();

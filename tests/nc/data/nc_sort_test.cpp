@@ -4,12 +4,15 @@
 #include "nc/data/nc_sort.h"
 
 #include <algorithm>
+#include <climits>
+#include <sstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/app_workspace.h"
 #include "model/list.h"
+#include "nc/data/internal/nc_sort_hits.h"
 #include "nc/data/nc_services.h"
 #include "nc_design_fixture.h"
 
@@ -250,6 +253,83 @@ TEST_F(NcSortTest, EverySchemeKeepsEveryHitOnce)
             }
         EXPECT_EQ(runs, 2) << "each tool's elements stand together";
     }
+}
+
+// Every element in order with its type, tool, body ends and points: what two sorts must agree on.
+std::string dump(const Layer* layer)
+{
+    std::ostringstream out;
+    for (const NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next) {
+        out << e->type << "/" << e->tool << " " << e->values.body[0] << "," << e->values.body[1] << ">"
+            << e->values.body[2] << "," << e->values.body[3] << ":";
+        for (auto* p = static_cast<const NcPoint*>(e->points->head); p; p = p->next)
+            out << " " << p->x << "," << p->y;
+        out << "\n";
+    }
+    return out.str();
+}
+
+// The k-d tree search must take the same hit as the scan of every hit at every step, ties (equal
+// costs, even equal positions) settled by list order, beside texts, slots and circles. Positions
+// on a coarse lattice make ties frequent; a second set spreads over the whole 32-bit range, where
+// distances saturate.
+TEST_F(NcSortTest, TheTreeSearchWalksAsTheScanOfEveryHit)
+{
+    struct Set {
+        int32_t step, span; // lattice step and half extent
+    } sets[] = {{100000, 10}, {7, 40}, {50000000, 42}};
+    int compared = 0;
+    for (const Set& set : sets)
+        for (int seed = 1; seed <= 6; ++seed) {
+            std::mt19937 random;
+            std::uniform_int_distribution<int32_t> lattice(-set.span, set.span);
+            auto at = [&] { return int32_t(std::clamp<int64_t>(int64_t {lattice(random)} * set.step, INT32_MIN, INT32_MAX)); };
+            const int method = seed % 3;
+            const int32_t width = seed % 2 ? 635000 : set.step * 3 + 1;
+            const int32_t sx = set.step * (seed - 3), sy = -set.step * seed;
+            std::string sorted[2];
+            for (int kind = 0; kind < 2; ++kind) {
+                random.seed(seed * 31 + set.step); // the same design for both searches
+                Layer* layer = NcTest_AddNcLayer(w_, 10 + compared * 2 + kind, {10000, 20000});
+                for (int i = 0; i < 400; ++i) {
+                    const int32_t tool = 1 + i % 2, x = at(), y = at();
+                    if (i % 37 == 5)
+                        bodyElement(layer, kNcDrilledText, tool, x, y);
+                    else if (i % 41 == 7)
+                        bodyElement(layer, kNcDrillSlot, tool, x, y, at(), at());
+                    else
+                        path(layer, i % 3 ? kNcPlatedDrill : kNcUnplatedDrill, tool, {{x, y}, {at(), at()}});
+                }
+                NcEd_SortDrillElementsBy(w_, layer, sx, sy, method, width,
+                                         kind ? NcHitSearchKind::Tree : NcHitSearchKind::Scan);
+                sorted[kind] = dump(layer);
+            }
+            EXPECT_EQ(sorted[1], sorted[0]) << "step " << set.step << " seed " << seed << " method " << method;
+            ++compared;
+        }
+    EXPECT_EQ(compared, 18);
+}
+
+TEST(NcHitSearch, TakesTheCheapestRemainingHitAndTheEarlierOnATie)
+{
+    const std::vector<GeomPoint> hits {{30, 0}, {-10, 0}, {10, 0}, {0, 10}, {10, 0}};
+    for (NcHitSearchKind kind : {NcHitSearchKind::Scan, NcHitSearchKind::Tree}) {
+        NcHitSearch search(hits, kind);
+        std::vector<size_t> walk;
+        int64_t cost = 0;
+        for (size_t i; (i = search.cheapest(NcSortParams {}, {0, 0}, &cost)) != NcHitSearch::kNone;) {
+            walk.push_back(i);
+            search.take(i);
+        }
+        // All at 10 from the origin except the first: list order among them.
+        EXPECT_EQ(walk, (std::vector<size_t> {1, 2, 3, 4, 0}));
+        EXPECT_EQ(search.remaining(), 0u);
+    }
+    NcHitSearch far({{715000000, 0}, {0, 714999999}}, NcHitSearchKind::Tree);
+    int64_t cost = 0;
+    EXPECT_EQ(far.cheapest(NcSortParams {}, {0, 0}, &cost), 1u) << "only a cost below the bound is taken";
+    far.take(1);
+    EXPECT_EQ(far.cheapest(NcSortParams {}, {0, 0}, &cost), NcHitSearch::kNone);
 }
 
 } // namespace
