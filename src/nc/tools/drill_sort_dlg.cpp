@@ -26,9 +26,6 @@ constexpr int32_t kOpFirstLast = 10146, kOpSortSet = 10093;
 enum : int { kScanX = 1000, kScanY = 1001, kClosest = 1002, kWidth = 1005, kUnitCaption = 1104, kLayers = 8003,
              kFirstLast = 10000, kOk = 1998, kCancel = 1999 };
 
-// Process-wide: the sort options are kept for the program's run, as the user left them.
-DrillSortOptions g_options;
-
 const UiDlgItem kItems[] = {
     {kLayers, UiCtlKind::ComboList, "", 8, 8, 220, 160, kUiDlgTabStop},
     {kScanX, UiCtlKind::Radio, "ScanX", 8, 40, 80, 20, kUiDlgGroup | kUiDlgTabStop},
@@ -61,14 +58,15 @@ void init(UiWindow* dialog, Workspace* w)
             labels.emplace_back(Layer_FormatLabel(l, label, sizeof label));
         }
     nct::fillList(dialog, kLayers, true, labels, selection);
-    Ui_CheckRadioButton(dialog, kScanX, kClosest, kScanX + g_options.scheme);
+    const DrillSortOptions& options = DrillSortDlg_Options(w);
+    Ui_CheckRadioButton(dialog, kScanX, kClosest, kScanX + options.scheme);
     char width[64];
-    std::snprintf(width, sizeof width, "%.2lf", g_options.width / Units_PerUserUnit(unitOf(w)));
+    std::snprintf(width, sizeof width, "%.2lf", options.width / Units_PerUserUnit(unitOf(w)));
     Ui_SetDlgItemText(dialog, kWidth, width);
-    Ui_EnableDlgItem(dialog, kWidth, g_options.scheme != 2);
+    Ui_EnableDlgItem(dialog, kWidth, options.scheme != 2);
     const char* caption = Msg_GetPrompt(unitOf(w) == 0 ? 11 : 10);
     Ui_SetDlgItemText(dialog, kUnitCaption, caption ? caption : "");
-    Ui_CheckDlgButton(dialog, kFirstLast, g_options.firstLast);
+    Ui_CheckDlgButton(dialog, kFirstLast, options.firstLast);
 }
 
 UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
@@ -84,21 +82,22 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
     if (id >= kScanX && id <= kClosest) {
         Ui_CheckRadioButton(dialog, kScanX, kClosest, id);
         Ui_EnableDlgItem(dialog, kWidth, id != kClosest);
-    } else if (id == kFirstLast) {
-        g_options.firstLast = Ui_IsDlgButtonChecked(dialog, kFirstLast) ? 1 : 0;
     } else if (id == kOk || id == kIdOk) {
+        // The choices are kept on OK only: Cancel leaves the options as they were.
+        DrillSortOptions& options = DrillSortDlg_Options(w);
+        options.firstLast = Ui_IsDlgButtonChecked(dialog, kFirstLast) ? 1 : 0;
         char text[64] = "";
         Ui_GetDlgItemText(dialog, kWidth, text, sizeof text);
         double width = 0;
         if (std::sscanf(text, "%lf", &width) == 1 && width > 0 && width * Units_PerUserUnit(unitOf(w)) < 715000000.0)
-            g_options.width = static_cast<int32_t>(width * Units_PerUserUnit(unitOf(w)));
+            options.width = static_cast<int32_t>(width * Units_PerUserUnit(unitOf(w)));
         for (int r = kScanX; r <= kClosest; ++r)
             if (Ui_IsDlgButtonChecked(dialog, r))
-                g_options.scheme = r - kScanX;
+                options.scheme = r - kScanX;
         int32_t layer = -1;
         Cmpst_ParseLabelNumber(nct::selectedText(dialog, kLayers, true).c_str(), &layer);
-        Cmd_RunOp(w, kOpFirstLast, g_options.firstLast, 0, 0, 0, 0, nullptr);
-        Cmd_RunOp(w, kOpSortSet, g_options.scheme, 0, g_options.width, layer, 0, nullptr);
+        Cmd_RunOp(w, kOpFirstLast, options.firstLast, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, kOpSortSet, options.scheme, 0, options.width, layer, 0, nullptr);
         Ui_EndDialog(dialog, kIdOk);
     } else if (id == kCancel || id == kIdCancel) {
         w->command->done = 1;
@@ -108,8 +107,6 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
 }
 
 } // namespace
-
-DrillSortOptions DrillSortDlg_Options() { return g_options; }
 
 int DrillSortDlg_Run(Workspace* w)
 {

@@ -1,13 +1,15 @@
 // The NC tool dialogs' choices that the workspace keeps for its run: the drill and mill analyses'
-// and the mill path offset's.
+// and the mill path offset's, and the drill sort dialog's options.
 #include "model/workspace.h"
 #include "nc/tools/nc_analysis.h"
 #include "nc/tools/nc_offset_path.h"
+#include "nc/tools/nc_tools.h"
 
 struct NcToolsRunState {
     NcDrillAnalysisSettings drill;
     NcMillAnalysisSettings mill;
     NcOffsetSettings offset;
+    DrillSortOptions drillSort;
 };
 
 namespace {
@@ -22,3 +24,4 @@ NcToolsRunState& stateOf(Workspace* w)
 NcDrillAnalysisSettings& NcAna_DrillSettings(Workspace* w) { return stateOf(w).drill; }
 NcMillAnalysisSettings& NcAna_MillSettings(Workspace* w) { return stateOf(w).mill; }
 NcOffsetSettings& NcEd_OffsetSettings(Workspace* w) { return stateOf(w).offset; }
+DrillSortOptions& DrillSortDlg_Options(Workspace* w) { return stateOf(w).drillSort; }

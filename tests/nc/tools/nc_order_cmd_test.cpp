@@ -208,12 +208,12 @@ TEST_F(NcOrderCommandTest, SortDrillHitsSortsBetweenThePickedHits)
     EXPECT_EQ(w_->command->done, 0) << "waiting for the next pair";
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(w_->command->done, 1);
-    // The dialog keeps its choices for the program's run: the box cleared again for other tests.
+    // The workspace keeps the dialog's choices; clearing the box again on OK clears them.
     const int reset = UiResponder_AnswerDialog("DRILL_SORT_DLG");
     UiResponder_SetCheck(reset, kFirstLastBox, 0);
     UiResponder_Press(reset, kSortOkButton);
     Cmd_Start(w_, kSortDrill);
-    EXPECT_EQ(DrillSortDlg_Options().firstLast, 0);
+    EXPECT_EQ(DrillSortDlg_Options(w_).firstLast, 0);
 }
 
 } // namespace
