@@ -217,6 +217,8 @@ TEST_F(ExplodeFailureTest, HatchedPolygonSetsItsFillLinesFree)
     for (Item* i = Item_First(d->items); i; i = i->next)
         lines += i->layer == f_.top && Item_GetKind(i) == kItemLine && i->refLink ? 1 : 0;
     EXPECT_GE(lines, fills) << "the freed lines are entered in their layer";
+    EXPECT_EQ(Explode_Polygon(f_.w, d->items, f_.polygon), 0) << "a solid polygon has no fill to set free";
+    EXPECT_EQ(Explode_Polygon(f_.w, d->items, nullptr), 0);
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "apertures/ap_module.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
+#include "core/msg_catalog.h"
 #include "edit/xform/xf_edit.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
@@ -180,13 +182,16 @@ struct OriginCase {
     bool startOn, endOn;
     int answer;
     bool moved;
+    int text; // the question's catalogue text (module 149); 0 for none
 };
 
 TEST_F(XfMarksTest, OriginMarkerTakesTheMachinePointsOnItWhenTheUserAgrees)
 {
     const OriginCase cases[] = {
-        {"start on, yes", true, false, kIdYes, true}, {"end on, yes", false, true, kIdYes, true},
-        {"both on, no", true, true, kIdNo, false},    {"none on", false, false, kIdYes, false},
+        {"start on, yes", true, false, kIdYes, true, 27},
+        {"end on, yes", false, true, kIdYes, true, 28},
+        {"both on, no", true, true, kIdNo, false, 29},
+        {"none on", false, false, kIdYes, false, 0},
     };
     DesignData* d = Dsn_Of(f.w);
     for (const OriginCase& c : cases) {
@@ -203,7 +208,10 @@ TEST_F(XfMarksTest, OriginMarkerTakesTheMachinePointsOnItWhenTheUserAgrees)
         UiResponder_Clear();
         UiResponder_AnswerBox("*", c.answer);
         edit(kXfMove, {100, 0, 0, 0, 0.0, 0});
-        EXPECT_EQ(UiResponder_Boxes().size(), c.startOn || c.endOn ? 1u : 0u);
+        const std::vector<std::string> boxes = UiResponder_Boxes();
+        ASSERT_EQ(boxes.size(), c.text ? 1u : 0u);
+        if (c.text)
+            EXPECT_EQ(boxes[0], std::string("[") + Msg_GetText(149, 33) + "] " + Msg_GetText(149, c.text));
         auto at = [](GeomPoint p, int32_t x) { return p.x == x && p.y == 600; };
         EXPECT_EQ(at(d->park[0][2], 600), c.moved && c.startOn);
         EXPECT_EQ(at(d->park[0][3], 600), c.moved && c.endOn);

@@ -242,6 +242,9 @@ TEST_F(DrillSeqTest, RulesTravelBetweenTheWorkspaceAndAnEntry)
     NcSymbolDrill* d = DrillSym_New(nullptr, symbol_, 1, 2, nullptr);
     for (int i = 0; i < 8; ++i)
         d->words[i] = 200 + i;
+    DrillSpec_TakeDrill(rules, nullptr);
+    DrillSpec_TakeSequence(rules, nullptr);
+    EXPECT_EQ(rules->first[0], 4) << "nothing taken from no record";
     DrillSpec_TakeDrill(rules, d);
     EXPECT_EQ(rules->drill[5], 205);
     EXPECT_EQ(rules->drillType, 206);
