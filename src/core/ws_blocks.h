@@ -193,6 +193,7 @@ struct WsSettings {
     WsNcOrigin ncOriginPanel[kWsNcOriginKinds];
     int32_t prevEditor;
     int32_t fireNextEqual; // 1: the Fire 9XXX export writes NEXT== instead of NEXT=
+    int32_t fireSwapAxes;  // 1: the Fire 9XXX export includes the command that swaps the axes
     int32_t reportOption;
     int32_t netNextNumber; // the next automatic net number ("$Net%d")
     char pinName[8];       // the tool bar's pin-name field: 7 characters and the terminator

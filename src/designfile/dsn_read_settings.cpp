@@ -70,7 +70,7 @@ const IntRecord kIntRecords[] = {
     {kKwImpDefaultpolarity, 1, [](DsnLoad* L) { return &settingsOf(L)->defaultImportPolarity; }, false},
     {kKwDrcDelall, 1, [](DsnLoad* L) { return &Drc_Settings(L->w)->deleteAll; }, false},
     {kKwDrcDelfile, 1, [](DsnLoad* L) { return &Drc_Settings(L->w)->deleteFile; }, false},
-    {kKwExpFireswapaxes, 1, [](DsnLoad* L) { return &Dsn_KeptOf(L->w)->fireSwapAxes; }, false},
+    {kKwExpFireswapaxes, 1, [](DsnLoad* L) { return &settingsOf(L)->fireSwapAxes; }, false},
     {kKwGerberModal, 1, [](DsnLoad* L) { return settingsOf(L)->exportModal; }, false}, // older form of MACHINE_MODAL
 };
 

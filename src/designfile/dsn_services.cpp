@@ -19,10 +19,6 @@
 
 namespace {
 
-void freeNotes(Workspace* w) { Note_FreeAll(w); }
-
-void construct(Workspace*) {}
-
 void makeDesignState(Workspace* w)
 {
     if (!w->designFile)
@@ -58,14 +54,6 @@ int keepWorldSize(Workspace* w, double width, double height, int editor)
 
 // Process-wide: the design file's one services table, filled once at start-up.
 DsnServices g_services;
-
-void freeDesignMarkers(Workspace* w) { Mark_FreeList(&w->markers[kEditorCam]); }
-
-void freeAllMarkers(Workspace* w)
-{
-    for (WsMarkerList& list : w->markers)
-        Mark_FreeList(&list);
-}
 
 } // namespace
 
@@ -121,13 +109,10 @@ void Dsn_RegisterServices()
     NcTblFile_RegisterOperations();
     // The fonts the design reads belong to the font registry: a new design keeps the default font.
     Ws_RegisterService(kWsSlotFonts, Font_SlotService());
-    // STAND-IN: the note module is not built yet; until it registers its own service, this module
-    // frees the notes it reads.
-    Ws_RegisterService(kWsSlotNotes, WsService{construct, freeNotes, freeNotes});
+    // The notes and markers the design file reads are freed by their own modules' slots.
+    Note_RegisterService();
     Ws_RegisterService(kWsSlotDesignFile, kDesignStateService);
-    // STAND-IN: the editing commands own the marker lists; until they register their service,
-    // this module frees the design markers it reads.
-    Ws_RegisterService(kWsSlotEditNames, WsService{construct, freeDesignMarkers, freeAllMarkers});
+    Mark_RegisterService();
     Dsn_RegisterApListHooks();
     DrcData_RegisterServices();
 }

@@ -108,10 +108,3 @@ const DsnFilmEntry* Film_Setting(Workspace* w, int index)
     return &Dsn_KeptOf(w)->filmBox[index];
 }
 
-int32_t Dsn_FireSwapAxes(const Workspace* w) { return Dsn_Kept(w).fireSwapAxes; }
-
-void Dsn_SetFireSwapAxes(Workspace* w, int32_t value)
-{
-    if (DsnKept* kept = Dsn_KeptOf(w))
-        kept->fireSwapAxes = value ? 1 : 0;
-}

@@ -26,6 +26,3 @@ int Film_SettingCount(Workspace* w);
 // Entry i (0 to count - 1); null outside.
 const DsnFilmEntry* Film_Setting(Workspace* w, int index);
 
-// The Fire 9XXX swap-axes option of the export, kept with the design's settings (0 or 1).
-int32_t Dsn_FireSwapAxes(const Workspace* w);
-void Dsn_SetFireSwapAxes(Workspace* w, int32_t value);

@@ -38,6 +38,7 @@ struct DsnSwap {
     LayerList* mainLayers;
     LayerList* altLayers;
     bool altCurrent;
+    SelList* pickList;
     List* checkList;
     DsnBlocks blocks;
     StepRptSaved steps; // the open design's step-and-repeat table while the read fills a fresh one
@@ -66,12 +67,14 @@ void putBlocks(Workspace* w, DsnBlocks* b)
     *Dsn_KeptOf(w) = std::move(b->kept);
 }
 
-void install(Workspace* w, DesignData* design, LayerList* main, LayerList* alt, bool altCurrent, List* checkList)
+void install(Workspace* w, DesignData* design, LayerList* main, LayerList* alt, bool altCurrent, SelList* pickList,
+             List* checkList)
 {
     w->design = design;
     w->mainLayers = main;
     w->altLayers = alt;
     w->layers = altCurrent ? alt : main;
+    w->pickList = pickList;
     w->checkList = checkList;
 }
 
@@ -126,13 +129,14 @@ DsnSwapPtr Dsn_BeginSwap(Workspace* w)
     swap->mainLayers = w->mainLayers;
     swap->altLayers = w->altLayers;
     swap->altCurrent = w->layers == w->altLayers;
+    swap->pickList = w->pickList;
     swap->checkList = w->checkList;
     swap->drc = w->drcSettings;
     w->drcSettings = nullptr;
     takeBlocks(w, &swap->blocks);
     StepRpt_TakeAll(w, &swap->steps);
     installFreshTables(w, swap.get());
-    install(w, nullptr, Layer_NewList(), Layer_NewList(), false, nullptr);
+    install(w, nullptr, Layer_NewList(), Layer_NewList(), false, nullptr, nullptr);
     Dsn_CreateDesignData(w);
     Ws_InitSettings(w);
     Ws_InitView(w);
@@ -153,6 +157,7 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
     DesignData* fresh = w->design;
     LayerList* freshMain = w->mainLayers;
     LayerList* freshAlt = w->altLayers;
+    SelList* freshPick = w->pickList;
     List* freshCheck = w->checkList;
     DcodeTable* freshDcodes = w->dcodeTable;
     PadstackList* freshPadstacks = w->padstacksA;
@@ -164,7 +169,7 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         auto readSteps = std::make_unique<StepRptSaved>();
         StepRpt_TakeAll(w, readSteps.get());
         StepRpt_PutAll(w, &swap->steps);
-        install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->checkList);
+        install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->pickList, swap->checkList);
         w->dcodeTable = swap->dcodes;
         w->padstacksA = swap->padstacks;
         // The old violations' objects go while the layers they name are still there.
@@ -175,7 +180,7 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
         Dsn_FreeDesign(w);
         // A fresh table that could not be made leaves the old one, cleared, in its place.
         freeTables(freshDcodes ? swap->dcodes : nullptr, freshPadstacks ? swap->padstacks : nullptr);
-        install(w, fresh, freshMain, freshAlt, false, freshCheck);
+        install(w, fresh, freshMain, freshAlt, false, freshPick, freshCheck);
         w->dcodeTable = freshDcodes ? freshDcodes : swap->dcodes;
         w->padstacksA = freshPadstacks ? freshPadstacks : swap->padstacks;
         if (w->dcodeTable)
@@ -193,6 +198,6 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
     freeTables(freshDcodes, freshPadstacks);
     w->dcodeTable = swap->dcodes;
     w->padstacksA = swap->padstacks;
-    install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->checkList);
+    install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->pickList, swap->checkList);
     putBlocks(w, &swap->blocks);
 }

@@ -172,7 +172,7 @@ int Dsn_WriteImportOptions(Workspace*, const WsSettings* s, DsnOut* out)
              putInt(out, kKwImpDefaultpolarity, s->defaultImportPolarity));
 }
 
-int Dsn_WriteExportOptions(Workspace* w, const WsSettings* s, DsnOut* out)
+int Dsn_WriteExportOptions(Workspace*, const WsSettings* s, DsnOut* out)
 {
     int32_t drill[7], mill[7];
     for (int i = 0; i < 7; ++i) {
@@ -187,7 +187,7 @@ int Dsn_WriteExportOptions(Workspace* w, const WsSettings* s, DsnOut* out)
              putInt(out, kKwExpIncludeDrills, s->includeDrills) ||
              putInts(out, kKwExpNcSr, s->ncStepRepeat, 2, false) ||
              putInts(out, kKwExpExcOffset, s->excellonOffset, 2, false) ||
-             putInt(out, kKwExpFireswapaxes, Dsn_Kept(w).fireSwapAxes) ||
+             putInt(out, kKwExpFireswapaxes, s->fireSwapAxes) ||
              putInt(out, kKwExpFirenextequalequal, s->fireNextEqual));
 }
 

@@ -14,7 +14,7 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "dispatch/app_ui.h"
-#include "designfile/dsn_shell.h"
+#include "core/ws_settings.h"
 #include "dispatch/cmd_registry.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_export_checks.h"
@@ -276,7 +276,7 @@ int Gbr_SetSwapAxesOp(Workspace* w, int32_t value)
 {
     if (!w || (value != 0 && value != 1))
         return 0;
-    Dsn_SetFireSwapAxes(w, value);
+    Ws_SetFireSwapAxes(w, value);
     return 1;
 }
 

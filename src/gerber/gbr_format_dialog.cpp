@@ -8,7 +8,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
-#include "designfile/dsn_shell.h"
+#include "core/ws_settings.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
@@ -238,7 +238,7 @@ UiResult Gbr_FormatDialogProc(UiWindow* dialog, uint32_t message, UiWParam wPara
 
 const UiDlgTemplate* Gbr_FormatDialogTemplate() { return &kTemplate; }
 
-int Gbr_GetSwapAxes(const Workspace* w) { return w ? Dsn_FireSwapAxes(w) : 0; }
+int Gbr_GetSwapAxes(const Workspace* w) { return Ws_FireSwapAxes(w); }
 int Gbr_GetFilmSizeFlag(const Workspace* w) { return w && w->gerber ? w->gerber->fireFilmSize : 0; }
 
 int Gbr_FormatDialog(Workspace* w, UiWindow* parent)

@@ -11,6 +11,7 @@
 #include "model/item.h"
 #include "model/lset.h"
 #include "model/net_node.h"
+#include "model/sel_item.h"
 #include "model/via.h"
 #include "model/vertex.h"
 
@@ -62,8 +63,7 @@ DesignData* Dsn_CreateDesignData(Workspace* w)
         Mem_OutOfMemory();
     d->styles.prev = d->styles.next = &d->styles;
     w->design = d;
-    // STAND-IN: the pick list is the selection module's SelList; it stays null until that module
-    // makes it through its workspace service.
+    w->pickList = Sel_NewList();
     w->checkList = List_Create();
     return d;
 }
@@ -101,6 +101,8 @@ void Dsn_DestroyDesignData(Workspace* w)
     LSet_FreeList(&d->layerSets);
     Dev_FreeList(d->devices);
     Undo_PopTag(w);
+    Sel_FreeList(w->pickList);
+    w->pickList = nullptr;
     List_Free(w->checkList);
     w->checkList = nullptr;
     Mem_Free(d, sizeof(DesignData));

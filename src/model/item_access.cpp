@@ -1,5 +1,6 @@
 // Item accessors: drawing attribute, layer span, box and the kind-checked geometry readers.
 #include "core/app_workspace.h"
+#include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
@@ -330,7 +331,7 @@ SList* Item_EditorItemList(Workspace* w, int* isDesign)
         list = d ? Part_Graphic(d->editPart) : nullptr;
         break;
     case kEditorCustomAperture:
-        // STAND-IN: custom aperture definitions do not exist yet; the editor has no item list.
+        list = d && d->editCap ? d->editCap->items : nullptr;
         break;
     case kEditorNc:
         design = 1;

@@ -5,6 +5,7 @@
 #include "journal/undo_journal.h"
 #include "model/list.h"
 #include "model/model_undo.h"
+#include "model/workspace.h"
 
 MarkerPoint* Mark_Add(WsMarkerList* list, int32_t kind, int32_t group, int32_t sequence, int32_t x, int32_t y)
 {
@@ -60,4 +61,16 @@ void Mark_Unlink(WsMarkerList* list, MarkerPoint* marker, MarkerPoint* before, M
 {
     if (list && marker)
         List_ChainUnlink(list->head, list->tail, before, after);
+}
+
+void Mark_RegisterService()
+{
+    // A new design drops the design's markers (the CAM editor's list); the other editors' lists
+    // live as long as the workspace.
+    auto clearDesign = [](Workspace* w) { Mark_FreeList(&w->markers[kEditorCam]); };
+    auto destroy = [](Workspace* w) {
+        for (WsMarkerList& list : w->markers)
+            Mark_FreeList(&list);
+    };
+    Ws_RegisterService(kWsSlotEditNames, WsService{[](Workspace*) {}, clearDesign, destroy});
 }

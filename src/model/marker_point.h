@@ -25,6 +25,9 @@ inline MarkerPoint* Mark_First(const WsMarkerList& list) { return static_cast<Ma
 MarkerPoint* Mark_Add(WsMarkerList* list, int32_t kind, int32_t group, int32_t sequence, int32_t x, int32_t y);
 // Frees every marker of the list and empties it; nothing for null.
 void Mark_FreeList(WsMarkerList* list);
+// Registers the marker lists' workspace slot: a new design frees the design's (CAM) markers, the
+// workspace's end every editor's.
+void Mark_RegisterService();
 void Mark_Free(MarkerPoint* marker);
 // Unlinks the marker, records an undo removal (kind 36, with its neighbours) and frees it unless
 // the journal took it; returns the marker that followed. A marker that is not in the list (or a

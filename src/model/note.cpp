@@ -6,6 +6,7 @@
 
 #include "core/mem_alloc.h"
 #include "model/design_data.h"
+#include "model/workspace.h"
 
 namespace {
 
@@ -95,4 +96,11 @@ void Note_FreeAll(Workspace* w)
         n = next;
     }
     d->notes = NoteListHead{nullptr, nullptr, 0};
+}
+
+void Note_RegisterService()
+{
+    // A new design starts without notes; the workspace's end frees them. The list itself is the
+    // design container's.
+    Ws_RegisterService(kWsSlotNotes, WsService{[](Workspace*) {}, Note_FreeAll, Note_FreeAll});
 }

@@ -28,6 +28,8 @@ void Note_AddLine(Note* note, const char* text);
 Note* Note_Find(Workspace* w, const char* name);
 Note* Note_First(Workspace* w);
 void Note_FreeAll(Workspace* w);
+// Registers the notes' workspace slot: a new design and the workspace's end free the notes.
+void Note_RegisterService();
 
 // Notes by macro operation. Names are unique ignoring case; each operation that changes a note
 // marks the design modified.

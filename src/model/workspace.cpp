@@ -18,6 +18,7 @@
 #include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
+#include "model/sel_item.h"
 #include "model/steprpt.h"
 #include "model/via.h"
 #include "model/vertex.h"
@@ -258,6 +259,7 @@ void Ws_ClearDesign(Workspace* w)
     initBlocks(w);
     StepRpt_FreeAll(w);
     clearSlot(w, kWsSlotSelections);
+    Sel_Clear(w->pickList); // the objects it named are gone
     clearSlot(w, kWsSlotGerber);
     clearSlot(w, kWsSlotPanel);
     for (int slot : {kWsSlotRaster, kWsSlotDisplayInput, kWsSlotDisplay, kWsSlotEditSelect, kWsSlotLayerCommands})

@@ -213,6 +213,7 @@ TEST_F(DsnTest, OlderRecordsAndMaskedModals)
     EXPECT_EQ(w_->settings->importModal[0], 1);
     EXPECT_EQ(w_->settings->importModal[2], 255);
     EXPECT_TRUE(has(save(), "EXP_FIRESWAPAXES 1\n"));
+    EXPECT_EQ(w_->settings->fireSwapAxes, 1) << "the Fire swap-axes option is a machine setting";
     ASSERT_EQ(read(settingsFile("GERBER_MODAL 3 \nMACHINE_EOB 1 2 3\n")).result, 1);
     EXPECT_EQ(w_->settings->exportModal[0], 3);
 }

@@ -4,6 +4,8 @@
 // reference-designator and device-name texts and the symbol editor's drill sequences.
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
@@ -214,6 +216,44 @@ TEST_F(AddPartTest, MacroLinesPlaceAMirroredPart)
     EXPECT_EQ(Comp_GetMirror(c), 2);
     EXPECT_EQ(pinAt(c, "B1").x, 50000);
     EXPECT_EQ(pinAt(c, "A2").x, 48000); // mirrored: the row runs left
+}
+
+// Seen from the bottom, a new ghost comes mirrored by the mirror axis option, but only when a layer
+// pairs with another for the far side.
+TEST_F(AddPartTest, NewGhostIsMirroredOnlyForABoardSeenFromTheBottomWithPairedLayers)
+{
+    const struct {
+        int backSide;
+        bool paired;
+        int32_t mirror;
+    } cases[] = {{0, true, 0}, {1, false, 0}, {1, true, 2}};
+    std::vector<std::pair<Layer*, Layer*>> kept;
+    for (Layer* l = w_->layers->head; l; l = l->next) {
+        kept.emplace_back(l, l->paired);
+        l->paired = l;
+    }
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(n);
+        w_->settings->backSideShown = c.backSide;
+        d_.top->paired = c.paired ? d_.bottom : d_.top;
+        w_->interactive = 0;
+        const std::string refdes = "G" + std::to_string(++n);
+        Cmd_Start(w_, kAddCmdPart);
+        Cmd_RunOp(w_, kOpOpenLibItem, 2, 0, 0, 0, 0, "QFP");
+        Cmd_RunOp(w_, kOpAddCompRefdes, 0, 0, 0, 0, 0, refdes.c_str());
+        Cmd_RunOp(w_, kOpAddPartBegin, 0, 0, 0, 0, 0, nullptr);
+        pt(50000 + 20000 * n, 50000);
+        back();
+        back();
+        end();
+        PlacedComp* placed = comp(refdes.c_str());
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(Comp_GetMirror(placed), c.mirror);
+    }
+    w_->settings->backSideShown = 0;
+    for (auto& [layer, paired] : kept)
+        layer->paired = paired;
 }
 
 class AddPartMatchTest : public AddPartTest {

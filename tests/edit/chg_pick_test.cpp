@@ -16,7 +16,14 @@
 #include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/net.h"
+#include "model/part_def.h"
 #include "model/pin.h"
+#include "model/sel_item.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_drill_spec.h"
+#include "display/input/sel_current.h"
+#include "model/design_data.h"
+#include "support/undo_round_trip.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/design_dump.h"
 
@@ -129,6 +136,41 @@ TEST_F(ChgPickTest, WhileAMacroPlaysNoDialogOpensAndTheRecordedRenameApplies)
     EXPECT_EQ(UiResponder_DefaultCount(), 0);
     Cmd_RunOp(w_, kOpRenameDevname, 0, 0, 0, 0, 0, "RES10K");
     EXPECT_STREQ(Comp_GetDevname(w_, d_.r1), "RES10K");
+}
+
+} // namespace
+
+namespace {
+
+// "DrillSeqEditDo@" gives the first selected drill sequence the symbol editor's current rules in a
+// step of its own (its link word kept) and lets the selection go; undo gives the old words back.
+TEST_F(ChgPickTest, DrillSequenceEditTakesTheCurrentRulesWithUndo)
+{
+    NcData_AddModelServices();
+    NcData_RegisterUndoKinds();
+    SymbolDef* symbol = Dsn_Of(w_)->editSymbol;
+    int32_t words[15];
+    for (int32_t& word : words)
+        word = 9;
+    NcDrillSequence* mark = DrillSeq_New(w_, symbol, 0, 0, 100, 0, words);
+    int32_t expected[15];
+    DrillSpec_SequenceWords(DrillSpec_Of(w_), expected);
+    expected[14] = 9;
+    ASSERT_NE(expected[0], 9);
+    auto text = [](const int32_t* w) {
+        std::string out;
+        for (int i = 0; i < 15; ++i)
+            out += std::to_string(w[i]) + " ";
+        return out;
+    };
+    auto wordsOf = [&] { return text(mark->words); };
+    Undo_ExpectRoundTrip(w_, wordsOf, [&] {
+        Sel_Append(Sel_CurrentList(w_), Sel_NewItem(51, &symbol->drillSeqFirst, mark, nullptr, nullptr));
+        EXPECT_EQ(Cmd_RunOp(w_, kOpDrillSeqEdit, 0, 0, 0, 0, 0, nullptr), 1);
+        EXPECT_EQ(Sel_CurrentList(w_)->first, nullptr) << "the selection is let go";
+        EXPECT_EQ(wordsOf(), text(expected));
+    });
+    EXPECT_EQ(Cmd_RunOp(w_, kOpDrillSeqEdit, 0, 0, 0, 0, 0, nullptr), 0) << "nothing selected";
 }
 
 } // namespace

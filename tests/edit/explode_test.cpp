@@ -16,6 +16,7 @@
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
+#include "model/item.h"
 #include "model/pin.h"
 #include "model/sel_item.h"
 #include "model/via.h"
@@ -192,6 +193,32 @@ TEST_F(ExplodeFailureTest, ComponentThatCannotBeExplodedLeavesTheDesignAsItWas)
     Sel_Append(Sel_CurrentList(f_.w), Sel_NewItem(kSelComponent, f_.r2, nullptr, nullptr, nullptr));
     EXPECT_EQ(Explode_Selection(f_.w, -1), 1);
     EXPECT_EQ(Dump_Design(f_.w), before) << Dump_Diff(before, Dump_Design(f_.w));
+}
+
+} // namespace
+
+namespace {
+
+int count(const SList* list) { return list ? list->count : -1; }
+
+// A hatched polygon sets its fill lines free into the design's items and goes; a polygon of
+// another fill kind stays as it is.
+TEST_F(ExplodeFailureTest, HatchedPolygonSetsItsFillLinesFree)
+{
+    DesignData* d = Dsn_Of(f_.w);
+    const int items = count(d->items);
+    const int fills = count(f_.filled->poly.fills);
+    ASSERT_EQ(fills, 2);
+    Sel_Append(Sel_CurrentList(f_.w), Sel_NewItem(1, d->items, f_.filled, nullptr, f_.filled->layer));
+    Sel_Append(Sel_CurrentList(f_.w), Sel_NewItem(1, d->items, f_.polygon, nullptr, f_.polygon->layer));
+    EXPECT_EQ(Explode_Selection(f_.w, -1), 1);
+    EXPECT_EQ(count(d->items), items - 1 + fills) << "the hatched polygon gave its lines; the solid one stays";
+    int lines = 0;
+    for (Item* i = Item_First(d->items); i; i = i->next)
+        lines += i->layer == f_.top && Item_GetKind(i) == kItemLine && i->refLink ? 1 : 0;
+    EXPECT_GE(lines, fills) << "the freed lines are entered in their layer";
+    EXPECT_EQ(Explode_Polygon(f_.w, d->items, f_.polygon), 0) << "a solid polygon has no fill to set free";
+    EXPECT_EQ(Explode_Polygon(f_.w, d->items, nullptr), 0);
 }
 
 } // namespace

@@ -152,6 +152,39 @@ TEST(SasEvents, PointPoolIsLastInFirstOut)
     EXPECT_EQ(segs.NewSeg(), s);
 }
 
+// A piece's y range reaches 4 units below its lowest point (the sweep's margin) and not above its
+// highest; an arc whose centre lies strictly inside its x range reaches its circle's bottom (a lower
+// arc) or top (an upper one).
+TEST(SasEvents, PieceYRangeKeepsTheMarginOfFourBelow)
+{
+    const struct {
+        const char* what;
+        bool arc, lower;
+        SYS_Point a, b, centre;
+        int32_t low, high;
+    } cases[] = {
+        {"rising line", false, false, {0, 0}, {10, 5}, {}, -4, 5},
+        {"falling line", false, false, {0, 7}, {10, 3}, {}, -1, 7},
+        {"horizontal", false, false, {0, 3}, {10, 3}, {}, -1, 3},
+        {"vertical", false, false, {5, 9}, {5, 2}, {}, -2, 9},
+        {"lower arc", true, true, {10, 5}, {30, 5}, {20, 5}, -9, 5},
+        {"upper arc", true, false, {10, 5}, {30, 5}, {20, 5}, 1, 15},
+        {"quarter, centre at an end", true, true, {10, 5}, {20, 15}, {20, 5}, 1, 15},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bnd_SegArr arr;
+        Bnd_Seg* s = arr.NewSeg();
+        ASSERT_NE(s, nullptr);
+        if (c.arc)
+            s->SetArc(c.a, c.b, c.centre, 10, c.lower, 1);
+        else
+            s->SetLine(c.a, c.b, 1);
+        EXPECT_EQ(s->low, c.low);
+        EXPECT_EQ(s->high, c.high);
+    }
+}
+
 TEST(SasEvents, BoundaryPiecesChainsAndBox)
 {
     Bnd_SegArr arr;

@@ -2,6 +2,7 @@
 // dump's own checks.
 #include "design_test_fixture.h"
 #include "core/ws_settings.h"
+#include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/geom_item.h"
 #include "model/item_ops.h"
@@ -50,6 +51,10 @@ TEST_F(DesignTest, EditorListsByEditorMode)
     EXPECT_EQ(Item_EditorItemList(w_, &design), Part_Graphic(Dsn_Of(w_)->editPart));
     EXPECT_EQ(design, 0);
     EXPECT_EQ(Node_EditorList(w_, &design), Part_Nodes(Dsn_Of(w_)->editPart));
+    w_->editorMode = kEditorCustomAperture;
+    EXPECT_EQ(Item_EditorItemList(w_, &design), Dsn_Of(w_)->editCap->items) << "the definition being edited";
+    ASSERT_NE(Dsn_Of(w_)->editCap->items, nullptr);
+    EXPECT_EQ(design, 0);
     w_->editorMode = kEditorPanel;
     EXPECT_EQ(Item_EditorItemList(w_, &design), nullptr) << "no panel data";
     w_->editorMode = 9;

@@ -5,6 +5,8 @@
 
 #include "design_test_fixture.h"
 #include "model/design_data.h"
+#include "model/marker_point.h"
+#include "model/note.h"
 #include "core/ws_settings.h"
 #include "model/steprpt.h"
 #include "model/workspace.h"
@@ -138,6 +140,27 @@ TEST_F(WorkspaceTest, RecordMadeOnFirstUseIsFreedWithTheWorkspace)
 // A second workspace starts with a step-and-repeat table of its own: making it leaves the first
 // workspace's offsets where they were (a table shared by the process was emptied by every new
 // workspace, and the first design lost its offsets).
+// The notes and the markers are freed by their own modules' slots: a new design drops the notes
+// and the CAM editor's markers but keeps the other editors' markers, which the workspace's end
+// frees (the memory check sees it); the design container makes the pick list.
+TEST_F(WorkspaceTest, NotesAndMarkersFollowTheirSlotsAndTheDesignMakesThePickList)
+{
+    Note_RegisterService();
+    Mark_RegisterService();
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0);
+    Ws_CreateDesignData(w);
+    EXPECT_NE(w->pickList, nullptr);
+    Note_AddLine(Note_Begin(w, "A"), "line");
+    Mark_Add(&w->markers[kEditorCam], 2, 0, 0, 1, 2);
+    Mark_Add(&w->markers[kEditorPanel], 2, 0, 0, 3, 4);
+    ASSERT_EQ(Ws_NewDesign(w), 1);
+    EXPECT_EQ(Note_First(w), nullptr);
+    EXPECT_EQ(w->markers[kEditorCam].head, nullptr);
+    EXPECT_NE(w->markers[kEditorPanel].head, nullptr);
+    EXPECT_NE(w->pickList, nullptr);
+    Ws_Destroy(w);
+}
+
 TEST_F(WorkspaceTest, SecondWorkspaceKeepsTheFirstsStepAndRepeatOffsets)
 {
     Workspace* first = Ws_Create(nullptr, nullptr, nullptr, 0, 0);

@@ -47,10 +47,6 @@ struct DsnKept {
     // kind, and the shown states by DsnBar.
     std::string extensions[kDsnFileKinds];
     int32_t bars[kDsnBarCount] = {1, 1, 1, 0};
-    // STAND-IN: the swap of the Fire photoplotter's axes belongs with the machine settings; until
-    // it moves there, the value read travels with the design, and the Gerber module's format
-    // statement reads and sets it here.
-    int32_t fireSwapAxes = 0;
 };
 
 // What this module keeps for a workspace's design (Workspace::designFile): the kept texts and

@@ -38,7 +38,6 @@
 #include "model/pin.h"
 #include "model/sel_item.h"
 #include "model/xf_point.h"
-#include "platform/os/svc_table.h"
 
 using namespace add;
 
@@ -65,11 +64,9 @@ bool pairedLayers(Workspace* w)
 
 void setGhostMirror(Workspace* w)
 {
-    // STAND-IN: the view has no bottom-side flag yet (the board is always seen from the top), so
-    // a new ghost is never mirrored for the view; Mirror still mirrors it.
-    Svc_StandIn("the view cannot show the board from the bottom: new ghosts are not mirrored for it");
+    // Seen from the bottom, a new ghost comes mirrored when the layers pair for the other side.
     if (AddRun* r = runOf(w); r->ghost)
-        r->ghost->mirror = 0;
+        r->ghost->mirror = w->settings->backSideShown && pairedLayers(w) ? editOf(w).mirrorAxis : 0;
 }
 
 void placeGhostAt(Workspace* w, GeomPoint p)

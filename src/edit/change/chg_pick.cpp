@@ -7,6 +7,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
+#include "core/ws_settings.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
@@ -20,17 +21,20 @@
 #include "display/input/sel_current.h"
 #include "display/input/sel_list.h"
 #include "display/input/snap_obj.h"
+#include "edit/add/add_tools.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_part_pins.h"
 #include "edit/change/chg_rename.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/select/edit_select.h"
+#include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/net.h"
 #include "model/part_def.h"
 #include "model/via.h"
-#include "platform/os/svc_table.h"
+#include "nc/data/nc_data.h"
+#include "nc/data/nc_drill_spec.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
@@ -263,12 +267,28 @@ bool pickCounts(Workspace* w)
     }
 }
 
+// The drill hit (kind 52) or drill sequence (kind 51) picked first; null when the first pick is
+// of another kind.
+template <class T>
+T* pickedMark(Workspace* w, int32_t kind)
+{
+    const SelItem* s = firstSelected(w);
+    return s && s->kind == kind ? static_cast<T*>(s->data[1]) : nullptr;
+}
+
+// The picked mark's rules become the symbol editor's current ones, which the drill symbol (index
+// 4) or drill sequence (index 5) size dialog shows and sets; OK gives them to the mark, Cancel
+// lets the pick go.
 void drillStyleDialog(Workspace* w, int index)
 {
-    // STAND-IN: the symbol editor's drill-style record and its drill symbol and drill sequence
-    // size dialogs are not built; the pick is reported and let go as the dialogs' Cancel does.
-    Svc_StandIn("the drill symbol and drill sequence size dialogs are not built: the pick is let go");
-    Cmd_RunOp(w, index == 4 ? kOpSymDrillCancel : kOpDrillSeqCancel, 0, 0, 0, 0, 0, nullptr);
+    const bool sequence = index != 4;
+    if (sequence)
+        DrillSpec_TakeSequence(DrillSpec_Of(w), pickedMark<NcDrillSequence>(w, kSelDrillSeq));
+    else
+        DrillSpec_TakeDrill(DrillSpec_Of(w), pickedMark<NcSymbolDrill>(w, kSelDrill));
+    const bool ok = AddTools_DrillSpecDialog(w, sequence ? 1 : 0) != 0;
+    const int32_t op = sequence ? (ok ? kOpDrillSeqEdit : kOpDrillSeqCancel) : (ok ? kOpSymDrillEdit : kOpSymDrillCancel);
+    Cmd_RunOp(w, op, 0, 0, 0, 0, 0, nullptr);
 }
 
 void point(Workspace* w, int32_t x, int32_t y, int index)
@@ -305,13 +325,21 @@ void end(Workspace* w, int index)
 
 uint8_t partPinsOp(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Chg_CopyPinPadsOp(w, call.a[0])); }
 
-uint8_t drillEditOp(Workspace* w, const CmdOpCall&)
+// "SymDrillEditDo@" and "DrillSeqEditDo@": the first selected drill hit or drill sequence takes the
+// symbol editor's current rules in an undo step of its own; then the selection is let go.
+uint8_t drillEditOp(Workspace* w, const CmdOpCall& c)
 {
-    // STAND-IN: the NC edit state's drill-style values and the drill records' journal kinds are
-    // not built; the selection is let go and nothing changes.
-    Svc_StandIn("the drill symbol and drill sequence edits are not built: nothing changed");
+    const bool sequence = c.op == kOpDrillSeqEdit;
+    auto* mark = sequence ? nullptr : pickedMark<NcSymbolDrill>(w, kSelDrill);
+    auto* run = sequence ? pickedMark<NcDrillSequence>(w, kSelDrillSeq) : nullptr;
+    int changed = 0;
+    if (mark || run) {
+        Undo_EndStep(w);
+        changed = sequence ? DrillSeq_ApplyRules(w, run) : DrillSym_ApplyRules(w, mark);
+        App_SetModified(w);
+    }
     Chg_ClearSelectionOp(w);
-    return 0;
+    return static_cast<uint8_t>(changed);
 }
 
 uint8_t clearOp(Workspace* w, const CmdOpCall&) { return static_cast<uint8_t>(Chg_ClearSelectionOp(w)); }

@@ -29,6 +29,11 @@ constexpr int32_t kOpExplode = 10079;
 // text whose font is not loaded (the font's message says so), one that draws nothing, or not a
 // text. Journalled as the caller records.
 int Explode_Text(Workspace* w, SList* list, Item* text);
+// A polygon of the list sets its fill free: the fill lines of a hatched polygon (fill kinds 1 and
+// 2) go to the editor's item list, the fill flashes of a flashed one (kind 3) to the editor's node
+// list (entered on the polygon's layer when the editor works on the design), and the polygon is
+// deleted. 1 when it was exploded; 0 for other fill kinds, which stay as they are.
+int Explode_Polygon(Workspace* w, SList* list, Item* polygon);
 // One flash per pad of the via's padstack at the via's location, with the pad's aperture on the
 // pad's layer, in `nodes`, owned by `owner` (null for free flashes) and carrying the via's image.
 // With `enter` the flashes are entered in their layers' reference lists. The number of flashes

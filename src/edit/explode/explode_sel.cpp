@@ -21,6 +21,7 @@
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
+#include "model/poly_params.h"
 #include "model/via.h"
 #include "platform/os/svc_table.h"
 
@@ -104,8 +105,7 @@ void explodeObject(Workspace* w, const SelItem* s)
         explodeText(w, s);
         break;
     case kItemPolygon:
-        // STAND-IN: the fill lines and fill flashes of a polygon are not set free yet.
-        Svc_StandIn("explode: a polygon's fill is not set free yet");
+        Explode_Polygon(w, static_cast<SList*>(s->data[0]), static_cast<Item*>(s->data[1]));
         break;
     default:
         break;
@@ -116,8 +116,9 @@ void explodeFlash(Workspace* w, const SelItem* s)
 {
     const NetNode* node = static_cast<const NetNode*>(s->data[0]);
     const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), node->aperture);
-    // STAND-IN: custom-aperture flashes need the custom definition's conversion into standard
-    // flashes and polygons, which is not built.
+    // STAND-IN: custom-aperture flashes need the custom definition's recognition as a standard
+    // shape and its conversion into flashes and filled polygons (per aperture, cached), neither
+    // of which is built; the flash is reported and left as it is.
     if (Ap_GetType(ap) == kApTypeCustom)
         Svc_StandIn("explode: custom-aperture flashes are not converted yet");
 }
@@ -208,6 +209,34 @@ int Explode_Text(Workspace* w, SList* list, Item* text)
         Item_SpliceListAuto(w, strokes, list, entry);
     Node_FreeListHeader(strokes);
     Item_Delete(w, list, text, 1);
+    return 1;
+}
+
+int Explode_Polygon(Workspace* w, SList* list, Item* polygon)
+{
+    int32_t kind = -1;
+    if (!w || !list || Poly_GetFillKind(polygon, &kind) != kPolyAccessOk)
+        return 0;
+    int design = 0;
+    if (kind == 1 || kind == 2) {
+        SList* fills = nullptr;
+        SList* to = Item_EditorItemList(w, &design);
+        if (Poly_GetChildItems(polygon, &fills) != kPolyAccessOk || !fills || !to)
+            return 0;
+        Item_SpliceListAuto(w, fills, to, design ? to : nullptr);
+    } else if (kind == 3) {
+        SList* flashes = nullptr;
+        SList* to = Node_EditorList(w, &design);
+        if (Poly_GetFillFlashes(polygon, &flashes) != kPolyAccessOk || !flashes || !to)
+            return 0;
+        if (design)
+            Node_MoveListToLayer(w, flashes, to, polygon->layer, nullptr);
+        else
+            Node_MoveList(flashes, to, nullptr);
+    } else {
+        return 0;
+    }
+    Item_Delete(w, list, polygon, 1);
     return 1;
 }
 

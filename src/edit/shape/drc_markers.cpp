@@ -9,11 +9,10 @@
 
 namespace {
 
-// STAND-IN: the design-rule check is not built: nothing keeps its current check type or the
-// violation being browsed, so every violation is drawn and none is highlighted.
+// STAND-IN: the browsing of the violations (find_drcfirst@ and the rest) is not built, so nothing
+// keeps the violation being browsed and none is highlighted.
 constexpr const char* kNoCheckState =
-    "design-rule markers: the rule check's current check type and current violation are not built; every "
-    "violation is drawn and none highlighted";
+    "design-rule markers: the current violation of the browsing is not built; none is highlighted";
 
 DispCheckObject viewOf(const DrcErrObject& o, const std::vector<DrcDrillMark>& drills,
                        std::vector<GeomPoint>& points, std::vector<int32_t>& pointOf, size_t self)
@@ -63,7 +62,6 @@ int Drc_DrawErrorMarkers(Workspace* w, int drawMode)
     for (size_t j = 0; j < pointOf.size(); ++j)
         if (pointOf[j] >= 0)
             errors[j / 2].objects[j % 2].object = &points[static_cast<size_t>(pointOf[j])];
-    const int32_t currentType = 0;
-    Disp_DrawErrorMarkers(w, currentType, errors.empty() ? nullptr : errors.data(), drawMode);
+    Disp_DrawErrorMarkers(w, s->markerType, errors.empty() ? nullptr : errors.data(), drawMode);
     return 1;
 }

@@ -18,6 +18,7 @@
 #include "display/disp_sel.h"
 #include "display/input/sel_access.h"
 #include "display/input/sel_current.h"
+#include "edit/add/add_tools.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/shape/vtx_move.h"
 #include "edit/shape/vtx_void.h"
@@ -65,8 +66,12 @@ enum SelKindCode : int32_t {
     kSelVoidVertex = 32,
     kSelVoidSegment = 33,
     kSelVoid = 34,
+    kSelMarkerCode = 36,
+    kSelTestPointCode = 37,
     kSelNcElement = 45,
     kSelNcPoint = 46,
+    kSelDrillSeqCode = 51,
+    kSelDrillCode = 52,
     kSelPanelImage = 58,
 };
 
@@ -111,9 +116,10 @@ void editVertexItem(Workspace* w, SelItem* s, int code) { Edit_VertexItem(w, s, 
 
 void standInKind(int kind)
 {
-    // STAND-IN: markers, test points, fixture pins, placed symbols, drill-sequence marks, drill
-    // symbols, and panel images other than moved or turned, are not transformed over a selection
-    // yet; they are reported and left as they are.
+    // STAND-IN: fixture pins and tool pins (the fixture editors keep no pin lists yet), placed
+    // symbols (their drills on the NC layers would have to follow under undo), and panel images
+    // other than moved or turned, are not transformed over a selection yet; they are reported and
+    // left as they are.
     std::string text = "transforming selection kind " + std::to_string(kind) + " is not built yet: left as it is";
     Svc_StandIn(text.c_str());
 }
@@ -219,6 +225,15 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
         Edit_VoidItem(w, s, code, &copy);
         return copy;
     }
+    case kSelMarkerCode:
+        Xf_TransformMarker(w, Edit_MarkerList(w), static_cast<MarkerPoint*>(s->data[0]), code);
+        return nullptr;
+    case kSelTestPointCode:
+        Xf_TransformTestPoint(w, static_cast<Net*>(s->data[1]), static_cast<TestPoint*>(s->data[0]), code);
+        return nullptr;
+    case kSelDrillSeqCode:
+    case kSelDrillCode:
+        return xf_detail::transformSymbolMark(w, s, code);
     default:
         if (isVertexKind(s->kind))
             editVertexItem(w, s, code);

@@ -95,6 +95,25 @@ void Xf_TransformComponentTexts(Workspace* w, PlacedComp* comp, Item* text, int 
 // A net's objects, nodes and vias (codes 1 to 7; 3 does nothing, 4 deletes the net).
 void Xf_TransformNet(Workspace* w, Net* net, int code);
 
+struct WsMarkerList;
+struct MarkerPoint;
+struct TestPoint;
+struct SymbolDef;
+struct NcDrillSequence;
+struct NcSymbolDrill;
+// Markers and alignment points (kind 36) of an editor's marker list: 2 moves the marker by the
+// transform (a mill or drill origin marker asks whether the NC machine's start and end points that
+// lie on it go along), 4 deletes it; other codes do nothing.
+void Xf_TransformMarker(Workspace* w, WsMarkerList* list, MarkerPoint* marker, int code);
+// Test points (kind 37) of a net: 2 moves the test point, but only to a place within its pad's
+// aperture extents at the pad (else a warning box and nothing moves); 4 deletes it.
+void Xf_TransformTestPoint(Workspace* w, Net* net, TestPoint* point, int code);
+// Drill-sequence marks (kind 51) and drill hits (kind 52) of a symbol definition: 2, 5, 6, 7 and
+// 15 transform their points in place (a change entry keeps the old ones), 3 appends a transformed
+// copy with the same rule words (returned), 4 deletes; all with undo.
+NcDrillSequence* Xf_TransformDrillSeq(Workspace* w, SymbolDef* symbol, NcDrillSequence* mark, int code);
+NcSymbolDrill* Xf_TransformDrillSymbol(Workspace* w, SymbolDef* symbol, NcSymbolDrill* drill, int code);
+
 // The D-code index of the aperture mirrored (mirror type 1 or 2) and then turned by the angle,
 // found in or added to the D-code table; -1 when the index has no aperture. The find-only variant
 // answers -1 when no equal aperture is defined.

@@ -20,9 +20,11 @@
 #include "model/comp.h"
 #include "model/item.h"
 #include "model/list.h"
+#include "model/marker_point.h"
 #include "model/model_undo.h"
 #include "model/net_node.h"
 #include "model/pin.h"
+#include "model/test_point.h"
 #include "model/text_style.h"
 #include "model/vertex.h"
 #include "model/via.h"
@@ -33,7 +35,7 @@ namespace {
 // Journal kind of saved geometry: free among the selection kinds the journal numbers.
 constexpr int kUndoKindXfSaved = 61;
 
-enum SavedType : int32_t { kSavedItem, kSavedNode, kSavedVia, kSavedPin, kSavedComp, kSavedImage };
+enum SavedType : int32_t { kSavedItem, kSavedNode, kSavedVia, kSavedPin, kSavedComp, kSavedImage, kSavedMarker, kSavedTestPoint };
 
 // Old geometry, kept as small as the kind allows (a million turned objects keep a million of
 // these): the item's box, attribute and vertex flags do not change under a transform and are
@@ -288,6 +290,12 @@ void exchangeSaved(Workspace* w, UndoEntry* e)
     case kSavedPin:
         swapPoint(static_cast<Pin*>(e->object), s);
         break;
+    case kSavedMarker:
+        swapPoint(static_cast<MarkerPoint*>(e->object), s);
+        break;
+    case kSavedTestPoint:
+        swapPoint(static_cast<TestPoint*>(e->object), s);
+        break;
     case kSavedComp: {
         auto* c = static_cast<PlacedComp*>(e->object);
         std::swap(c->x, s->place.x);
@@ -380,6 +388,18 @@ void xf_detail::recordOldImagePlace(Workspace* w, PanelImage* image)
         s->place = PlaceSaved{image->x, image->y, image->angle, 0};
         record(w, s, image);
     }
+}
+
+void xf_detail::recordOldPoint(Workspace* w, MarkerPoint* marker)
+{
+    if (marker && Undo_CurrentTag(w))
+        savePoint(w, kSavedMarker, marker);
+}
+
+void xf_detail::recordOldPoint(Workspace* w, TestPoint* point)
+{
+    if (point && Undo_CurrentTag(w))
+        savePoint(w, kSavedTestPoint, point);
 }
 
 void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void* object, void* link1, void* link2)

@@ -319,6 +319,12 @@ NcSymbolDrill* DrillSym_New(Workspace* w, SymbolDef* symbol, int32_t x, int32_t 
 // Unlinks the entry (its highlight cleared) with an undo removal (kind 51), freed unless the
 // journal keeps it; the next entry, null when it is not in the symbol's list.
 NcDrillSequence* DrillSeq_Delete(Workspace* w, SymbolDef* symbol, NcDrillSequence* entry);
+// The same for a drill hit (kind 52).
+NcSymbolDrill* DrillSym_Delete(Workspace* w, SymbolDef* symbol, NcSymbolDrill* entry);
+// Records the entry's present points and words before they change (change entry of kind 51 or
+// 52, exchanged on undo and redo); nothing for null or while the journal does not record.
+void DrillSeq_RecordChange(Workspace* w, NcDrillSequence* entry);
+void DrillSym_RecordChange(Workspace* w, NcSymbolDrill* entry);
 void DrillSeq_DeleteAll(Workspace* w, SymbolDef* symbol);
 // Appends a copy of every entry of `from` to `to` (with undo).
 void DrillSeq_CopyList(Workspace* w, const SymbolDef* from, SymbolDef* to);

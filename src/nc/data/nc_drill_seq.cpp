@@ -1,5 +1,7 @@
-// Drill sequences of a symbol definition: deletion with undo, copies, the highlight bit, and the
-// setters of their drill rules.
+// Drill sequences and drill hits of a symbol definition: deletion and change entries with undo,
+// copies, the highlight bit, and the setters of their drill rules.
+#include <cstring>
+
 #include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
 #include "model/list.h"
@@ -16,7 +18,44 @@ NcDrillSequence* firstOf(const SymbolDef* symbol)
     return symbol ? static_cast<NcDrillSequence*>(symbol->drillSeqFirst) : nullptr;
 }
 
+NcSymbolDrill* firstDrillOf(const SymbolDef* symbol)
+{
+    return symbol ? static_cast<NcSymbolDrill*>(symbol->drillFirst) : nullptr;
+}
+
+// A change entry keeps a copy of the record's points and words (its link and flags are not part
+// of it), exchanged with the record on undo and redo.
+template <class T>
+void recordChange(Workspace* w, int kind, T* record)
+{
+    if (!record || !Undo_CurrentTag(w))
+        return;
+    auto* saved = static_cast<T*>(Mem_TryAlloc(sizeof(T)));
+    if (!saved)
+        return;
+    std::memcpy(static_cast<void*>(saved), record, sizeof(T));
+    if (!Undo_Record(w, kUndoOpChanged, kind, nullptr, record, saved, nullptr))
+        Mem_Free(saved, sizeof(T));
+}
+
 } // namespace
+
+void DrillSeq_RecordChange(Workspace* w, NcDrillSequence* record) { recordChange(w, kUndoKindDrillSeq, record); }
+
+void DrillSym_RecordChange(Workspace* w, NcSymbolDrill* record) { recordChange(w, kUndoKindSymbolDrill, record); }
+
+NcSymbolDrill* DrillSym_Delete(Workspace* w, SymbolDef* symbol, NcSymbolDrill* entry)
+{
+    NcSymbolDrill* before = nullptr;
+    if (!entry || !List_ChainFind(firstDrillOf(symbol), entry, &before))
+        return nullptr;
+    NcSymbolDrill* next = entry->next;
+    entry->flags &= static_cast<uint8_t>(~kHighlightBit);
+    List_ChainUnlink(symbol->drillFirst, symbol->drillLast, before, next);
+    if (!Undo_Record(w, kUndoOpRemoved, kUndoKindSymbolDrill, symbol, entry, before, nullptr))
+        Mem_Free(entry, sizeof(NcSymbolDrill));
+    return next;
+}
 
 NcDrillSequence* DrillSeq_Delete(Workspace* w, SymbolDef* symbol, NcDrillSequence* entry)
 {

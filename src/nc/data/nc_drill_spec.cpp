@@ -55,3 +55,43 @@ int DrillSpec_SameRule(const int32_t* a, const int32_t* b)
     }
     }
 }
+
+void DrillSpec_TakeDrill(SymDrillSpec* rules, const NcSymbolDrill* drill)
+{
+    if (!rules || !drill)
+        return;
+    std::copy(drill->words, drill->words + kDrillSpecWords, rules->drill);
+    rules->drillType = drill->words[6];
+}
+
+void DrillSpec_TakeSequence(SymDrillSpec* rules, const NcDrillSequence* mark)
+{
+    if (!rules || !mark)
+        return;
+    std::copy(mark->words, mark->words + kDrillSpecWords, rules->first);
+    std::copy(mark->words + kDrillSpecWords, mark->words + 2 * kDrillSpecWords, rules->last);
+    rules->drillType = mark->words[12];
+    rules->numHits = mark->words[13];
+}
+
+int DrillSym_ApplyRules(Workspace* w, NcSymbolDrill* drill)
+{
+    if (!drill)
+        return 0;
+    int32_t words[8];
+    DrillSpec_DrillWords(DrillSpec_Of(w), words);
+    DrillSym_RecordChange(w, drill);
+    std::copy(words, words + 7, drill->words); // the rule and the drill type; the flag stays
+    return 1;
+}
+
+int DrillSeq_ApplyRules(Workspace* w, NcDrillSequence* mark)
+{
+    if (!mark)
+        return 0;
+    int32_t words[15];
+    DrillSpec_SequenceWords(DrillSpec_Of(w), words);
+    DrillSeq_RecordChange(w, mark);
+    std::copy(words, words + 14, mark->words); // both rules, the drill type, the hits; the link stays
+    return 1;
+}

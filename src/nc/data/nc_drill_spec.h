@@ -9,6 +9,8 @@
 #include <cstdint>
 
 struct Workspace;
+struct NcSymbolDrill;
+struct NcDrillSequence;
 
 constexpr int kDrillSpecWords = 6;
 
@@ -34,3 +36,11 @@ void DrillSpec_SequenceWords(const SymDrillSpec* rules, int32_t words[15]);
 // counts): the same mode, and equal valid sizes, equal valid numbers, or the same limit state,
 // limit when set and rank.
 int DrillSpec_SameRule(const int32_t* a, const int32_t* b);
+// The rules of a picked drill hit (its rule and drill type) or drill sequence (both rules, the
+// drill type and the number of hits) become the workspace's; nothing for null.
+void DrillSpec_TakeDrill(SymDrillSpec* rules, const NcSymbolDrill* drill);
+void DrillSpec_TakeSequence(SymDrillSpec* rules, const NcDrillSequence* mark);
+// The reverse, with undo (a change entry of kind 52 or 51): the record takes the workspace's
+// rules; a drill hit keeps its flag word and a sequence its link word. 0 for null.
+int DrillSym_ApplyRules(Workspace* w, NcSymbolDrill* drill);
+int DrillSeq_ApplyRules(Workspace* w, NcDrillSequence* mark);

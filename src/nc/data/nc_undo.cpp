@@ -94,6 +94,28 @@ void registerPointKinds()
     Undo_RegisterKind(kUndoKindNcTab, tab);
 }
 
+// A change entry of a drill sequence or drill hit holds a copy of the record's points and words.
+template <class T>
+void exchangeDrillRecord(Workspace*, UndoEntry* e)
+{
+    auto* record = as<T>(e->object);
+    auto* saved = as<T>(e->first);
+    if (!record || !saved)
+        return;
+    T* next = record->next;
+    const uint8_t flags = record->flags;
+    std::swap(*record, *saved);
+    record->next = next;
+    record->flags = flags;
+}
+
+template <class T>
+void freeDrillRecordCopy(Workspace*, const UndoEntry* e)
+{
+    if (isChange(e))
+        Mem_Free(e->first, sizeof(T));
+}
+
 // Drill sequences (kind 51) of a symbol: the container is the symbol, first the record before.
 void registerDrillSeqKind()
 {
@@ -111,6 +133,8 @@ void registerDrillSeqKind()
         List_ChainUnlink(s->drillSeqFirst, s->drillSeqLast, before, as<NcDrillSequence>(e->object)->next);
     };
     ops.freeObject = [](Workspace*, const UndoEntry* e) { Mem_Free(e->object, sizeof(NcDrillSequence)); };
+    ops.exchange = exchangeDrillRecord<NcDrillSequence>;
+    ops.freeSaved = freeDrillRecordCopy<NcDrillSequence>;
     Undo_RegisterKind(kUndoKindDrillSeq, ops);
 }
 
@@ -129,6 +153,8 @@ void registerSymbolDrillKind()
         List_ChainUnlink(s->drillFirst, s->drillLast, as<NcSymbolDrill>(e->first), as<NcSymbolDrill>(e->object)->next);
     };
     ops.freeObject = [](Workspace*, const UndoEntry* e) { Mem_Free(e->object, sizeof(NcSymbolDrill)); };
+    ops.exchange = exchangeDrillRecord<NcSymbolDrill>;
+    ops.freeSaved = freeDrillRecordCopy<NcSymbolDrill>;
     Undo_RegisterKind(kUndoKindSymbolDrill, ops);
 }
 

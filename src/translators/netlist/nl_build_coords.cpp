@@ -39,7 +39,7 @@ struct Probe {
     int32_t tolerance;
 };
 
-// STAND-IN until the shape classes: the aperture's extents box placed at the flash.
+// The point's distance from the aperture's own shape placed at the flash.
 int32_t distanceToFlash(Workspace* w, int32_t aperture, GeomPoint p, GeomPoint at)
 {
     if (aperture < 0)

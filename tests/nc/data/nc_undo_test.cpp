@@ -19,6 +19,7 @@
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "nc/data/nc_data.h"
+#include "nc/data/nc_drill_spec.h"
 #include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_points.h"
 #include "support/undo_round_trip.h"
@@ -157,9 +158,9 @@ INSTANTIATE_TEST_SUITE_P(NcData, NcUndo, testing::ValuesIn(kOperations),
 
 namespace {
 
-// Drill sequences of a symbol (kind 51): adding, deleting the first, the middle or the last entry
-// and deleting them all are undone and redone exactly.
-class DrillSeqUndo : public NcJournalTest<testing::TestWithParam<int>> {
+// Drill sequences of a symbol (kind 51): adding, deleting the first, the middle or the last entry,
+// deleting them all, taking the workspace's rules and a moved entry are undone and redone exactly.
+class DrillSeqTest : public NcJournalTest<> {
 protected:
     void SetUp() override
     {
@@ -191,20 +192,70 @@ protected:
     SymbolDef* symbol_ = nullptr;
 };
 
+class DrillSeqUndo : public DrillSeqTest, public testing::WithParamInterface<int> {};
+
 TEST_P(DrillSeqUndo, UndoAndRedoGiveBackTheListExactly)
 {
     int which = GetParam();
     Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
-        if (which == 3)
+        if (which == 3) {
             DrillSeq_DeleteAll(w_, symbol_);
-        else if (which == 4)
+        } else if (which == 4) {
             DrillSeq_New(w_, symbol_, 9, 9, 9, 9, at(0)->words);
-        else
+        } else if (which == 5) {
+            ASSERT_NE(DrillSpec_Of(w_), nullptr);
+            DrillSpec_Of(w_)->first[4] = 4321;
+            EXPECT_EQ(DrillSeq_ApplyRules(w_, at(1)), 1);
+        } else if (which == 6) {
+            DrillSeq_RecordChange(w_, at(2));
+            at(2)->x1 = 77;
+        } else {
             DrillSeq_Delete(w_, symbol_, at(which));
+        }
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(NcData, DrillSeqUndo, testing::Values(0, 1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(NcData, DrillSeqUndo, testing::Values(0, 1, 2, 3, 4, 5, 6));
+
+// Taking the workspace's rules copies both rule blocks, the drill type and the number of hits; the
+// link word stays. A picked entry's rules become the workspace's the other way round.
+TEST_F(DrillSeqTest, RulesTravelBetweenTheWorkspaceAndAnEntry)
+{
+    SymDrillSpec* rules = DrillSpec_Of(w_);
+    ASSERT_NE(rules, nullptr);
+    NcDrillSequence* s = at(0);
+    for (int i = 0; i < 15; ++i)
+        s->words[i] = 100 + i;
+    DrillSpec_TakeSequence(rules, s);
+    EXPECT_EQ(rules->first[0], 100);
+    EXPECT_EQ(rules->last[5], 111);
+    EXPECT_EQ(rules->drillType, 112);
+    EXPECT_EQ(rules->numHits, 113);
+    rules->first[0] = 4;
+    rules->numHits = 7;
+    EXPECT_EQ(DrillSeq_ApplyRules(w_, s), 1);
+    EXPECT_EQ(s->words[0], 4);
+    EXPECT_EQ(s->words[13], 7);
+    EXPECT_EQ(s->words[14], 114) << "the link word stays";
+    EXPECT_EQ(DrillSeq_ApplyRules(w_, nullptr), 0);
+
+    NcSymbolDrill* d = DrillSym_New(nullptr, symbol_, 1, 2, nullptr);
+    for (int i = 0; i < 8; ++i)
+        d->words[i] = 200 + i;
+    DrillSpec_TakeDrill(rules, nullptr);
+    DrillSpec_TakeSequence(rules, nullptr);
+    EXPECT_EQ(rules->first[0], 4) << "nothing taken from no record";
+    DrillSpec_TakeDrill(rules, d);
+    EXPECT_EQ(rules->drill[5], 205);
+    EXPECT_EQ(rules->drillType, 206);
+    rules->drill[1] = 9999;
+    rules->drillType = 3;
+    Undo_ExpectRoundTrip(w_, [&] { return std::to_string(d->words[1]) + "/" + std::to_string(d->words[6]); },
+                         [&] { EXPECT_EQ(DrillSym_ApplyRules(w_, d), 1); });
+    EXPECT_EQ(d->words[7], 207) << "the flag word stays";
+    Undo_ExpectRoundTrip(w_, [&] { return std::to_string(symbol_->drillFirst != nullptr); },
+                         [&] { DrillSym_Delete(w_, symbol_, d); });
+}
 
 TEST(DrillSpec, LimitsWithoutTheFlag)
 {

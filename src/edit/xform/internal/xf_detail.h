@@ -5,8 +5,11 @@
 #include "edit/xform/xf_transform.h"
 
 struct DrawAttr;
+struct MarkerPoint;
+struct TestPoint;
 struct PanelImage;
 struct PolyFillParams;
+struct SelItem;
 struct SelList;
 
 namespace xf_detail {
@@ -34,6 +37,12 @@ void refreshTextBox(Item* item);
 void recordOldItemGeometry(Workspace* w, Item* item);
 // Records a panel image's place and angle for undo (when recording).
 void recordOldImagePlace(Workspace* w, PanelImage* image);
+// Records a marker's or test point's place for undo (when recording).
+void recordOldPoint(Workspace* w, MarkerPoint* marker);
+void recordOldPoint(Workspace* w, TestPoint* point);
+// A drill-sequence mark (51) or drill hit (52) of the symbol being edited to its transform; the
+// copy's selection item for code 3, else null (also for a mark of another symbol).
+SelItem* transformSymbolMark(Workspace* w, const SelItem* s, int code);
 // Move to layer (13) or Copy to layer (14) of each item of the list onto the edit target layer,
 // under the caller's undo step: 0 when there is no target layer (nothing done), else 1.
 int editToLayer(Workspace* w, SelList* list, int code);
