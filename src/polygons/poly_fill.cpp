@@ -9,6 +9,8 @@
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_meter.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/item_ops.h"
@@ -127,7 +129,22 @@ struct FillRun {
     Item* polygon;
     bool record;
     int64_t made = 0;
+    int64_t lines = 0; // scan lines counted beforehand for the meter
+    int64_t done = 0;
 };
+
+// The meter's texts: the step of a D-code grid, a hatch, a vector solid fill; the title of a grid.
+constexpr int kMsgFill = 507;
+constexpr int kMsgGridStep = 1, kMsgHatchStep = 2, kMsgSolidStep = 3, kMsgGridTitle = 4;
+
+// Counts a scan line; every tenth one reports the share done, and a cancelled meter ends the fill.
+int meterLine(FillRun* run, int message)
+{
+    if (++run->done % 10 != 0 || run->lines <= 0)
+        return kPolyFillDone;
+    const int percent = static_cast<int>(std::clamp<int64_t>(run->done * 100 / run->lines, 1, 100));
+    return Meter_Update(Msg_GetText(kMsgFill, message), percent) ? kPolyFillDone : kPolyFillCancelled;
+}
 
 void appendFill(FillRun* run, Item* line)
 {
@@ -313,9 +330,13 @@ int vectorSolid(FillRun* run, const PolyFillParams& block)
     const Box& b = polygon->box;
     if ((int64_t{b.ymax} - b.ymin) / step > kPolyFillMaxLines)
         return kPolyFillTooMany;
-    for (int64_t y = b.ymin; y < b.ymax; y += step)
+    run->lines = (int64_t{b.ymax} - b.ymin + step - 1) / step;
+    for (int64_t y = b.ymin; y < b.ymax; y += step) {
         if (int r = linesAlong(run, rings, {{kFarLeft, narrow(y)}, {kFarRight, narrow(y)}}, dcode))
             return r;
+        if (int r = meterLine(run, kMsgSolidStep))
+            return r;
+    }
     return kPolyFillDone;
 }
 
@@ -323,18 +344,22 @@ int hatch(FillRun* run, const PolyFillParams& block, const Box& box)
 {
     const std::vector<PolyFillRing> rings = PolyFill_RingsOf(run->polygon);
     const bool origin = (block.word[5] & 8) != 0;
-    std::vector<PolyFillSpan> lines;
+    std::vector<PolyFillSpan> lines[3];
     for (int row = 0; row < 3; ++row) {
-        const int32_t dcode = block.word[6 + row];
-        if (dcode == 0)
+        if (block.word[6 + row] == 0)
             continue;
         if (int r = PolyFill_HatchLines(box, block.word[9 + row], block.word[15 + row], origin, block.word[20],
-                                        block.word[21], &lines))
+                                        block.word[21], &lines[row]))
             return r;
-        for (const PolyFillSpan& line : lines)
-            if (int r = linesAlong(run, rings, line, dcode))
-                return r;
+        run->lines += static_cast<int64_t>(lines[row].size());
     }
+    for (int row = 0; row < 3; ++row)
+        for (const PolyFillSpan& line : lines[row]) {
+            if (int r = linesAlong(run, rings, line, block.word[6 + row]))
+                return r;
+            if (int r = meterLine(run, kMsgHatchStep))
+                return r;
+        }
     return kPolyFillDone;
 }
 
@@ -350,9 +375,13 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
         y = int64_t{box.ymin} + block.word[21] - ystep;
     if ((int64_t{box.ymax} - y) / ystep > kPolyFillMaxLines)
         return kPolyFillTooMany;
+    run->lines = y < box.ymax ? (int64_t{box.ymax} - y + ystep - 1) / ystep : 0;
     const std::vector<PolyFillRing> rings = PolyFill_RingsOf(polygon);
     std::vector<PolyFillSpan> spans;
     for (int row = 0; y < box.ymax; y += ystep, row ^= 1) {
+        // A skipped row still counts for the meter.
+        if (int r = meterLine(run, kMsgGridStep))
+            return r;
         const int32_t dcode = block.word[6 + row];
         if (dcode == 0)
             continue;
@@ -404,13 +433,16 @@ int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool recor
         polygon->poly.polyType = method == 1 ? kPolyPlain : kPolyFilled;
         FillRun run{w, polygon, record};
         int result = kPolyFillDone;
-        if (method == 2) {
+        if (method == 2 && pattern >= 0 && pattern <= 2) {
+            static constexpr int kTitles[3] = {kMsgSolidStep, kMsgHatchStep, kMsgGridTitle};
+            Meter_Update(Msg_GetText(kMsgFill, kTitles[pattern]), 0);
             if (pattern == 0)
                 result = vectorSolid(&run, block);
             else if (pattern == 1)
                 result = hatch(&run, block, box);
-            else if (pattern == 2)
+            else
                 result = dcodeGrid(&run, block, box);
+            Meter_Update(nullptr, -1);
         }
         if (result == kPolyFillDone && method != 1 && !(block.word[5] & 2) && pattern != 2)
             border(&run, block);
