@@ -129,3 +129,86 @@ TEST_F(CutOutTest, UndoingTheCutGivesThePolygonBack)
 }
 
 } // namespace
+
+namespace {
+
+constexpr int32_t kGrid = 127;
+
+// A border path stroked with its aperture: the outline of the stroke and the areas it encloses.
+class PathOutlineTest : public CutOutTest {
+protected:
+    SList* path(std::initializer_list<GeomPoint> pts) { return Test_Ring(pts); }
+    void stroke(SList* p, int32_t aperture, int32_t width)
+    {
+        ASSERT_EQ(PolyUnion_PathOutline(w, p, &outline, items, aperture, width), 1);
+        ASSERT_NE(outline, nullptr);
+        Vtx_FreeList(p, 1);
+    }
+    void TearDown() override
+    {
+        Vtx_FreeList(outline, 1);
+        CutOutTest::TearDown();
+    }
+    SList* outline = nullptr;
+};
+
+TEST_F(PathOutlineTest, AClosedSquareBorderGivesTheRingsOuterOutlineAndTheAreaInside)
+{
+    const int32_t side = 800 * kGrid, width = 100 * kGrid, r = width / 2;
+    stroke(path({{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}}), -1, width);
+    EXPECT_EQ(Poly_GetOrientation(outline), -1);
+    const Vertex* f = Vtx_First(outline);
+    const Vertex* l = Vtx_Last(outline);
+    EXPECT_TRUE(f->x == l->x && f->y == l->y) << "closed";
+    for (const Vertex* v = f; v; v = Vtx_Next(v)) {
+        EXPECT_EQ(v->x % kGrid, 0);
+        EXPECT_EQ(v->y % kGrid, 0);
+        EXPECT_FALSE(Poly_IsPointInside(v->x, v->y, outline)) << "no loop left inside the outer outline";
+    }
+    // The outer square of side + width, its corners rounded by outer chords of 45 degrees at most.
+    const double outer = double(side + width) * (side + width);
+    const double area = std::fabs(Poly_SignedArea(outline));
+    EXPECT_LT(area, outer);
+    EXPECT_GT(area, outer - (4 - M_PI) * double(r) * r);
+    ASSERT_EQ(items->count, 1) << "one enclosed area";
+    const Item* inside = Item_First(items);
+    EXPECT_DOUBLE_EQ(std::fabs(Poly_SignedArea(inside->poly.outline)), double(side - width) * (side - width));
+    EXPECT_EQ(inside->poly.option, 1);
+    EXPECT_EQ(Poly_GetOrientation(inside->poly.outline), 1);
+}
+
+TEST_F(PathOutlineTest, AnOpenSegmentIsAStadiumEnclosingNothing)
+{
+    const int32_t len = 1000 * kGrid, width = 100 * kGrid, r = width / 2;
+    stroke(path({{0, 0}, {len, 0}}), -1, width);
+    EXPECT_EQ(items->count, 0);
+    const double area = std::fabs(Poly_SignedArea(outline));
+    EXPECT_GT(area, double(len) * width + M_PI * r * r * 0.99);
+    EXPECT_LT(area, double(len) * width + 4.0 * r * r);
+    EXPECT_TRUE(Poly_IsPointInside(len + r - kGrid, 0, outline)) << "the cap reaches past the end";
+    EXPECT_FALSE(Poly_IsPointInside(len + r + kGrid, 0, outline));
+}
+
+TEST_F(PathOutlineTest, AnLShapedPathIsOneOutline)
+{
+    const int32_t len = 1000 * kGrid, width = 100 * kGrid;
+    stroke(path({{0, 0}, {len, 0}, {len, len}}), -1, width);
+    EXPECT_EQ(items->count, 0);
+    EXPECT_TRUE(Poly_IsPointInside(len / 2, 0, outline));
+    EXPECT_TRUE(Poly_IsPointInside(len, len / 2, outline));
+    EXPECT_TRUE(Poly_IsPointInside(len + 4000, -4000, outline)) << "the corner is round";
+    EXPECT_FALSE(Poly_IsPointInside(len + width / 2 - kGrid, -width / 2 + kGrid, outline)) << "not square";
+    EXPECT_FALSE(Poly_IsPointInside(len / 2, len / 2, outline));
+}
+
+TEST_F(PathOutlineTest, WithoutAWidthThePathItselfIsTheOutline)
+{
+    stroke(path({{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}), -1, 0);
+    EXPECT_EQ(Poly_GetOrientation(outline), -1);
+    EXPECT_DOUBLE_EQ(std::fabs(Poly_SignedArea(outline)), 1e6);
+    ASSERT_EQ(items->count, 1);
+    EXPECT_EQ(Poly_GetOrientation(Item_First(items)->poly.outline), 1);
+    EXPECT_EQ(Item_First(items)->layer, f.top);
+}
+
+} // namespace
