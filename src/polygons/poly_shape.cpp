@@ -11,6 +11,7 @@
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"
 #include "model/item.h"
+#include "model/item_extents.h"
 #include "model/list.h"
 #include "model/poly_params.h"
 #include "model/vertex.h"
@@ -123,6 +124,14 @@ void cleanRing(SList* list)
     Poly_RemoveCollinear(list);
 }
 
+// A polygon's outline cleaned, its box following (a spike's tip may have set it).
+void cleanOutline(Item* polygon)
+{
+    cleanRing(polygon->poly.outline);
+    if (polygon->poly.outline->count > 0)
+        Item_VertexBox(polygon->poly.outline, &polygon->box);
+}
+
 bool isClosed(const SList* list)
 {
     const Vertex* f = Vtx_First(list);
@@ -209,13 +218,13 @@ void Poly_CleanItem(Workspace* w, Item* item)
     if (!item || Item_GetKind(item) != kItemPolygon || Poly_GetFillKind(item, &kind) != kPolyAccessOk)
         return;
     if (kind == 0) {
-        cleanRing(item->poly.outline);
+        cleanOutline(item);
         for (Item* v = Item_First(item->poly.voids); v;) {
             if (Item_GetKind(v) != kItemPolygon) {
                 v = v->next;
                 continue;
             }
-            cleanRing(v->poly.outline);
+            cleanOutline(v);
             v = v->poly.outline->count < 3 ? Item_Delete(w, item->poly.voids, v, 0) : v->next;
         }
     } else if (kind == 1 || kind == 2) {

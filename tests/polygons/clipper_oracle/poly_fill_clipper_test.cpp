@@ -58,6 +58,7 @@ protected:
     {
         Ap_RegisterModule();
         Fixture_Build(&f);
+        Dcode_RegisterUndoKinds();
         items = Node_NewList();
     }
     void TearDown() override
