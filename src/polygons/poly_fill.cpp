@@ -131,6 +131,7 @@ struct FillRun {
     int64_t made = 0;
     int64_t lines = 0; // scan lines counted beforehand for the meter
     int64_t done = 0;
+    bool ownMeter = true; // inside another operation's meter only its Cancel is heeded
 };
 
 // The meter's texts: the step of a D-code grid, a hatch, a vector solid fill; the title of a grid.
@@ -142,6 +143,8 @@ int meterLine(FillRun* run, int message)
 {
     if (++run->done % 10 != 0 || run->lines <= 0)
         return kPolyFillDone;
+    if (!run->ownMeter)
+        return Meter_Poll() ? kPolyFillDone : kPolyFillCancelled;
     const int percent = static_cast<int>(std::clamp<int64_t>(run->done * 100 / run->lines, 1, 100));
     return Meter_Update(Msg_GetText(kMsgFill, message), percent) ? kPolyFillDone : kPolyFillCancelled;
 }
@@ -434,15 +437,19 @@ int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool recor
         FillRun run{w, polygon, record};
         int result = kPolyFillDone;
         if (method == 2 && pattern >= 0 && pattern <= 2) {
+            // An importer's or editor's meter already open stays theirs: neither retitled nor closed.
             static constexpr int kTitles[3] = {kMsgSolidStep, kMsgHatchStep, kMsgGridTitle};
-            Meter_Update(Msg_GetText(kMsgFill, kTitles[pattern]), 0);
+            run.ownMeter = !Meter_IsOpen();
+            if (run.ownMeter)
+                Meter_Update(Msg_GetText(kMsgFill, kTitles[pattern]), 0);
             if (pattern == 0)
                 result = vectorSolid(&run, block);
             else if (pattern == 1)
                 result = hatch(&run, block, box);
             else
                 result = dcodeGrid(&run, block, box);
-            Meter_Update(nullptr, -1);
+            if (run.ownMeter)
+                Meter_Update(nullptr, -1);
         }
         if (result == kPolyFillDone && method != 1 && !(block.word[5] & 2) && pattern != 2)
             border(&run, block);

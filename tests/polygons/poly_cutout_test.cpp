@@ -4,8 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "journal/undo_journal.h"
+#include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/list.h"
@@ -13,6 +18,7 @@
 #include "polygons/engine/poly_build.h"
 #include "polygons/poly_union.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 #include "support/vertex_ring.h"
 
 namespace {
@@ -199,6 +205,29 @@ TEST_F(PathOutlineTest, AnLShapedPathIsOneOutline)
     EXPECT_TRUE(Poly_IsPointInside(len + 4000, -4000, outline)) << "the corner is round";
     EXPECT_FALSE(Poly_IsPointInside(len + width / 2 - kGrid, -width / 2 + kGrid, outline)) << "not square";
     EXPECT_FALSE(Poly_IsPointInside(len / 2, len / 2, outline));
+}
+
+// The design's D-code table holds the apertures a border is drawn with.
+class PathApertureTest : public PathOutlineTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Ap_RegisterModule();
+        PathOutlineTest::SetUp();
+        Dcode_RegisterUndoKinds();
+    }
+};
+
+TEST_F(PathApertureTest, ASquareApertureSweepsARectangle)
+{
+    const int32_t side = 100 * kGrid, len = 1000 * kGrid;
+    const int32_t index = Dcode_Define(Dcode_TableOf(w), kApTypeSquare, side, 0, 0, nullptr, nullptr);
+    ASSERT_GE(index, 0);
+    stroke(path({{0, 0}, {len, 0}}), index, 0);
+    EXPECT_EQ(items->count, 0);
+    EXPECT_DOUBLE_EQ(std::fabs(Poly_SignedArea(outline)), double(len + side) * side) << "square ends, no caps";
+    EXPECT_EQ(Poly_GetOrientation(outline), -1);
 }
 
 TEST_F(PathOutlineTest, WithoutAWidthThePathItselfIsTheOutline)

@@ -1,5 +1,7 @@
 // The progress meter of a fill: shown while the lines are made, and its Cancel ends the fill with
 // the polygons filled so far keeping their fill.
+#include <string>
+
 #include "dialogs/dlg_fixture.h"
 #include "model/draw_attr.h"
 #include "platform/ui/ui_msgbox.h"
@@ -62,8 +64,23 @@ TEST_F(PolyFillMeter, CancelEndsTheFillAtTheTenthLine)
     // The box grown by 2 puts the first line below the polygons: lines 2 to 10 made spans.
     EXPECT_EQ(fills(0), 9);
     EXPECT_EQ(fills(1), 0) << "the next polygon is not filled";
+    EXPECT_NE(std::string(Meter_TitleText()).find(Msg_GetText(507, 2)), std::string::npos) << Meter_TitleText();
     pump();
     EXPECT_EQ(window_.progressMeter, nullptr);
+}
+
+TEST_F(PolyFillMeter, AMeterAlreadyOpenStaysOpenAndItsCancelStopsTheFill)
+{
+    ASSERT_EQ(Meter_Update("Import", 0), 1);
+    ASSERT_NE(window_.progressMeter, nullptr);
+    EXPECT_EQ(PolyFill_ApplyForImport(&w_, list, block), kPolyFillDone);
+    EXPECT_NE(window_.progressMeter, nullptr) << "the importer's meter is not closed";
+    EXPECT_EQ(std::string(Meter_TitleText()).find(Msg_GetText(507, 2)), std::string::npos) << "nor retitled";
+    Item_ClearPolyFill(Item_First(list));
+    Item_ClearPolyFill(Item_First(list)->next);
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    EXPECT_EQ(PolyFill_ApplyForImport(&w_, list, block), kPolyFillCancelled);
+    EXPECT_EQ(fills(1), 0);
 }
 
 } // namespace

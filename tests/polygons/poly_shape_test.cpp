@@ -86,6 +86,9 @@ TEST(MinDistance, SquaresApartGiveTheGapAndTheFacingEdges)
     b = Test_Ring({{0, 2000}, {1000, 2000}});
     EXPECT_EQ(Poly_MinDistance(nullptr, a, b, nullptr, nullptr), 1000) << "a path of two vertices";
     Vtx_FreeList(b, 1);
+    b = Test_Ring({{500, 3000}});
+    EXPECT_EQ(Poly_MinDistance(nullptr, b, a, nullptr, nullptr), 2000) << "a single point";
+    Vtx_FreeList(b, 1);
     b = Node_NewList();
     EXPECT_EQ(Poly_MinDistance(nullptr, a, b, &ea, &eb), kPolyNoDistance);
     EXPECT_EQ(ea, nullptr);
@@ -209,10 +212,11 @@ TEST_F(CleanItemTest, AnOutlinePolygonCleansItsClosedFillLinesOnly)
     Item_Append(p->poly.fills, Item_NewLine(Test_Ring({{0, 0}, {500, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}),
                                             &pen));
     Item_Append(p->poly.fills, Item_NewLine(Test_Ring({{0, 500}, {500, 500}, {1000, 500}}), &pen));
+    Item_Append(p->poly.fills, Item_NewLine(Test_Ring({{0, 700}, {1000, 700}}), &pen));
     Poly_CleanItem(f.w, p);
-    ASSERT_EQ(p->poly.fills->count, 2);
+    ASSERT_EQ(p->poly.fills->count, 3) << "a hatch line of two vertices stays";
     EXPECT_EQ(Item_First(p->poly.fills)->line.vertices->count, 5) << "the border loses its collinear vertex";
-    EXPECT_EQ(Item_Last(p->poly.fills)->line.vertices->count, 3) << "an open line is not closed into a ring";
+    EXPECT_EQ(Item_First(p->poly.fills)->next->line.vertices->count, 3) << "an open line is not closed into a ring";
 }
 
 TEST_F(CleanItemTest, AVectorPolygonCountsAsPlainForItsArea)

@@ -198,6 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SelfRow{{{0, 0}, {1000, 0}, {500, 500}, {1000, 1000}, {0, 1000}, {500, 500}, {0, 0}}, 1, 7, 2,
                               "touching itself at a vertex flags both visits"},
                       SelfRow{{{0, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}, {1000, 0}, {500, -500}, {0, -500}, {0, 0}},
-                              1, 9, 2, "a vertex on another edge goes into it"}));
+                              1, 9, 2, "a vertex on another edge goes into it"},
+                      SelfRow{{{0, 0}, {1000, 0}, {1500, 0}, {1500, 1000}, {3000, 1000}, {3000, 0}, {500, 0}, {500, -1000},
+                               {0, -1000}, {0, 0}},
+                              1, 13, 6, "edges along one line take each other's ends, a straight-through vertex too"}));
 
 } // namespace
