@@ -176,11 +176,61 @@ int addFillLine(FillRun* run, GeomPoint a, GeomPoint b, int32_t dcode)
     return kPolyFillDone;
 }
 
+// The rings of a polygon with their boxes, made once for all the scan lines of a fill: a ring
+// whose box lies wholly on one side of a line has no crossing with it, which a plane of many
+// small voids makes the common case.
+struct RingSet {
+    const std::vector<PolyFillRing>& rings;
+    std::vector<Box> boxes;
+    explicit RingSet(const std::vector<PolyFillRing>& r) : rings(r)
+    {
+        boxes.reserve(r.size());
+        for (const PolyFillRing& ring : r) {
+            Box b = kGeomEmptyBox;
+            for (GeomPoint p : ring) {
+                b.xmin = std::min(b.xmin, p.x), b.xmax = std::max(b.xmax, p.x);
+                b.ymin = std::min(b.ymin, p.y), b.ymax = std::max(b.ymax, p.y);
+            }
+            boxes.push_back(b);
+        }
+    }
+};
+
+bool whollyOnOneSide(const Line& line, const Box& b)
+{
+    const int s = sign(line.side({b.xmin, b.ymin}));
+    if (s == 0)
+        return false;
+    for (GeomPoint c : {GeomPoint{b.xmax, b.ymin}, GeomPoint{b.xmax, b.ymax}, GeomPoint{b.xmin, b.ymax}})
+        if (sign(line.side(c)) != s)
+            return false;
+    return true;
+}
+
+void scanSpans(const RingSet& set, GeomPoint p0, GeomPoint p1, std::vector<PolyFillSpan>* out)
+{
+    out->clear();
+    const Line line{p0, int64_t{p1.x} - p0.x, int64_t{p1.y} - p0.y};
+    if (line.dx == 0 && line.dy == 0)
+        return;
+    std::vector<Crossing> crossings;
+    for (size_t i = 0; i < set.rings.size(); ++i)
+        if (!whollyOnOneSide(line, set.boxes[i]))
+            ringCrossings(set.rings[i], line, &crossings);
+    std::stable_sort(crossings.begin(), crossings.end(),
+                     [](const Crossing& l, const Crossing& r) { return l.along < r.along; });
+    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        const GeomPoint a = crossings[i].at, b = crossings[i + 1].at;
+        if (a.x != b.x || a.y != b.y)
+            out->push_back({a, b});
+    }
+}
+
 // Every piece of the scan line inside the polygon becomes a fill line.
-int linesAlong(FillRun* run, const std::vector<PolyFillRing>& rings, const PolyFillSpan& scan, int32_t dcode)
+int linesAlong(FillRun* run, const RingSet& rings, const PolyFillSpan& scan, int32_t dcode)
 {
     std::vector<PolyFillSpan> spans;
-    PolyFill_ScanSpans(rings, scan.a, scan.b, &spans);
+    scanSpans(rings, scan.a, scan.b, &spans);
     for (const PolyFillSpan& s : spans)
         if (int r = addFillLine(run, s.a, s.b, dcode))
             return r;
@@ -224,20 +274,7 @@ int32_t rowAngle(int32_t a)
 void PolyFill_ScanSpans(const std::vector<PolyFillRing>& rings, GeomPoint p0, GeomPoint p1,
                         std::vector<PolyFillSpan>* out)
 {
-    out->clear();
-    const Line line{p0, int64_t{p1.x} - p0.x, int64_t{p1.y} - p0.y};
-    if (line.dx == 0 && line.dy == 0)
-        return;
-    std::vector<Crossing> crossings;
-    for (const PolyFillRing& ring : rings)
-        ringCrossings(ring, line, &crossings);
-    std::stable_sort(crossings.begin(), crossings.end(),
-                     [](const Crossing& l, const Crossing& r) { return l.along < r.along; });
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-        const GeomPoint a = crossings[i].at, b = crossings[i + 1].at;
-        if (a.x != b.x || a.y != b.y)
-            out->push_back({a, b});
-    }
+    scanSpans(RingSet(rings), p0, p1, out);
 }
 
 int PolyFill_HatchLines(const Box& box, int32_t angle, int32_t step, bool useOrigin, int32_t ox, int32_t oy,
@@ -329,7 +366,8 @@ int vectorSolid(FillRun* run, const PolyFillParams& block)
     int32_t step = dcodeSizeY(run->w, dcode);
     if (step > kVectorOverlap)
         step -= kVectorOverlap;
-    const std::vector<PolyFillRing> rings = PolyFill_RingsOf(polygon);
+    const std::vector<PolyFillRing> ringList = PolyFill_RingsOf(polygon);
+    const RingSet rings(ringList);
     const Box& b = polygon->box;
     if ((int64_t{b.ymax} - b.ymin) / step > kPolyFillMaxLines)
         return kPolyFillTooMany;
@@ -345,7 +383,8 @@ int vectorSolid(FillRun* run, const PolyFillParams& block)
 
 int hatch(FillRun* run, const PolyFillParams& block, const Box& box)
 {
-    const std::vector<PolyFillRing> rings = PolyFill_RingsOf(run->polygon);
+    const std::vector<PolyFillRing> ringList = PolyFill_RingsOf(run->polygon);
+    const RingSet rings(ringList);
     const bool origin = (block.word[5] & 8) != 0;
     std::vector<PolyFillSpan> lines[3];
     for (int row = 0; row < 3; ++row) {
@@ -379,7 +418,8 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
     if ((int64_t{box.ymax} - y) / ystep > kPolyFillMaxLines)
         return kPolyFillTooMany;
     run->lines = y < box.ymax ? (int64_t{box.ymax} - y + ystep - 1) / ystep : 0;
-    const std::vector<PolyFillRing> rings = PolyFill_RingsOf(polygon);
+    const std::vector<PolyFillRing> ringList = PolyFill_RingsOf(polygon);
+    const RingSet rings(ringList);
     std::vector<PolyFillSpan> spans;
     for (int row = 0; y < box.ymax; y += ystep, row ^= 1) {
         // A skipped row still counts for the meter.
@@ -395,7 +435,7 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
         if (origin && block.word[20] >= 1)
             x0 = int64_t{box.xmin} + block.word[20] - xstep;
         int64_t c = x0 + block.word[12 + row];
-        PolyFill_ScanSpans(rings, {box.xmin, narrow(y)}, {box.xmax, narrow(y)}, &spans);
+        scanSpans(rings, {box.xmin, narrow(y)}, {box.xmax, narrow(y)}, &spans);
         for (const PolyFillSpan& s : spans) {
             const int64_t left = std::min(s.a.x, s.b.x), right = std::max(s.a.x, s.b.x);
             if (c < left)
