@@ -1,7 +1,10 @@
 // Hatch fill of a drilled plane: a 10 x 10 inch polygon with 10,000 round voids (100 x 100 holes of
 // 40 mils, each a 16-gon), hatched in three rows (0, 45 and 90 degrees) at a 20-mil pitch, as
 // the pour of a ground plane does it. Reports the fill lines made and the peak resident memory.
+// Beside it, the peer: the same scan lines clipped to the same plane by Clipper's open-path
+// intersection (even-odd over the outline and the voids).
 #include <benchmark/benchmark.h>
+#include <clipper.hpp>
 #include <sys/resource.h>
 
 #include <cmath>
@@ -69,5 +72,51 @@ void BM_HatchDrilledPlane(benchmark::State& state)
 }
 
 BENCHMARK(BM_HatchDrilledPlane)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+ClipperLib::Path pathOf(const SList* list)
+{
+    ClipperLib::Path p;
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        p.push_back(ClipperLib::IntPoint(v->x, v->y));
+    return p;
+}
+
+void BM_ClipperHatchDrilledPlane(benchmark::State& state)
+{
+    SList* outline = squareRing(kSide);
+    ClipperLib::Paths region{pathOf(outline)};
+    Vtx_FreeList(outline, 1);
+    for (int i = 0; i < 100; ++i)
+        for (int j = 0; j < 100; ++j) {
+            SList* hole = holeRing((i * 100 + 50) * kMil, (j * 100 + 50) * kMil, 20 * kMil);
+            region.push_back(pathOf(hole));
+            Vtx_FreeList(hole, 1);
+        }
+    const Box box{-2, kSide + 2, kSide + 2, -2};
+    ClipperLib::Paths scans;
+    for (int32_t angle : {0, 45, 90}) {
+        std::vector<PolyFillSpan> lines;
+        PolyFill_HatchLines(box, angle, 20 * kMil, false, 0, 0, &lines);
+        for (const PolyFillSpan& l : lines)
+            scans.push_back({ClipperLib::IntPoint(l.a.x, l.a.y), ClipperLib::IntPoint(l.b.x, l.b.y)});
+    }
+    size_t pieces = 0;
+    for (auto _ : state) {
+        ClipperLib::Clipper c;
+        c.AddPaths(scans, ClipperLib::ptSubject, false);
+        c.AddPaths(region, ClipperLib::ptClip, true);
+        ClipperLib::PolyTree tree;
+        c.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+        ClipperLib::Paths kept;
+        ClipperLib::OpenPathsFromPolyTree(tree, kept);
+        pieces = kept.size();
+    }
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    state.counters["fill_lines"] = static_cast<double>(pieces);
+    state.counters["peak_rss_MB"] = static_cast<double>(use.ru_maxrss) / 1024.0;
+}
+
+BENCHMARK(BM_ClipperHatchDrilledPlane)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -363,6 +363,8 @@ void Meter_SetText(const char* text)
     refreshTitle();
 }
 
+bool Meter_IsOpen() { return meterWindow() != nullptr; }
+
 int Meter_Percent() { return g_meter.percent; }
 
 int Meter_Blocks() { return g_meter.blocks; }

@@ -20,6 +20,7 @@ int Meter_UpdateNoCancel(const char* title, int percent);
 // so that an earlier meter's Cancel does not stop an operation nobody can see.
 int32_t Meter_Report(int32_t percent);
 int Meter_Poll();
+bool Meter_IsOpen(); // a meter is shown
 void Meter_Close();
 void Meter_SetTitle(const char* text); // at most 79 characters kept
 void Meter_SetText(const char* text);  // at most 428 characters kept

@@ -9,6 +9,8 @@
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "dialogs/dlg_meter.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/item_ops.h"
@@ -127,7 +129,25 @@ struct FillRun {
     Item* polygon;
     bool record;
     int64_t made = 0;
+    int64_t lines = 0; // scan lines counted beforehand for the meter
+    int64_t done = 0;
+    bool ownMeter = true; // inside another operation's meter only its Cancel is heeded
 };
+
+// The meter's texts: the step of a D-code grid, a hatch, a vector solid fill; the title of a grid.
+constexpr int kMsgFill = 507;
+constexpr int kMsgGridStep = 1, kMsgHatchStep = 2, kMsgSolidStep = 3, kMsgGridTitle = 4;
+
+// Counts a scan line; every tenth one reports the share done, and a cancelled meter ends the fill.
+int meterLine(FillRun* run, int message)
+{
+    if (++run->done % 10 != 0 || run->lines <= 0)
+        return kPolyFillDone;
+    if (!run->ownMeter)
+        return Meter_Poll() ? kPolyFillDone : kPolyFillCancelled;
+    const int percent = static_cast<int>(std::clamp<int64_t>(run->done * 100 / run->lines, 1, 100));
+    return Meter_Update(Msg_GetText(kMsgFill, message), percent) ? kPolyFillDone : kPolyFillCancelled;
+}
 
 void appendFill(FillRun* run, Item* line)
 {
@@ -156,11 +176,61 @@ int addFillLine(FillRun* run, GeomPoint a, GeomPoint b, int32_t dcode)
     return kPolyFillDone;
 }
 
+// The rings of a polygon with their boxes, made once for all the scan lines of a fill: a ring
+// whose box lies wholly on one side of a line has no crossing with it, which a plane of many
+// small voids makes the common case.
+struct RingSet {
+    const std::vector<PolyFillRing>& rings;
+    std::vector<Box> boxes;
+    explicit RingSet(const std::vector<PolyFillRing>& r) : rings(r)
+    {
+        boxes.reserve(r.size());
+        for (const PolyFillRing& ring : r) {
+            Box b = kGeomEmptyBox;
+            for (GeomPoint p : ring) {
+                b.xmin = std::min(b.xmin, p.x), b.xmax = std::max(b.xmax, p.x);
+                b.ymin = std::min(b.ymin, p.y), b.ymax = std::max(b.ymax, p.y);
+            }
+            boxes.push_back(b);
+        }
+    }
+};
+
+bool whollyOnOneSide(const Line& line, const Box& b)
+{
+    const int s = sign(line.side({b.xmin, b.ymin}));
+    if (s == 0)
+        return false;
+    for (GeomPoint c : {GeomPoint{b.xmax, b.ymin}, GeomPoint{b.xmax, b.ymax}, GeomPoint{b.xmin, b.ymax}})
+        if (sign(line.side(c)) != s)
+            return false;
+    return true;
+}
+
+void scanSpans(const RingSet& set, GeomPoint p0, GeomPoint p1, std::vector<PolyFillSpan>* out)
+{
+    out->clear();
+    const Line line{p0, int64_t{p1.x} - p0.x, int64_t{p1.y} - p0.y};
+    if (line.dx == 0 && line.dy == 0)
+        return;
+    std::vector<Crossing> crossings;
+    for (size_t i = 0; i < set.rings.size(); ++i)
+        if (!whollyOnOneSide(line, set.boxes[i]))
+            ringCrossings(set.rings[i], line, &crossings);
+    std::stable_sort(crossings.begin(), crossings.end(),
+                     [](const Crossing& l, const Crossing& r) { return l.along < r.along; });
+    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+        const GeomPoint a = crossings[i].at, b = crossings[i + 1].at;
+        if (a.x != b.x || a.y != b.y)
+            out->push_back({a, b});
+    }
+}
+
 // Every piece of the scan line inside the polygon becomes a fill line.
-int linesAlong(FillRun* run, const std::vector<PolyFillRing>& rings, const PolyFillSpan& scan, int32_t dcode)
+int linesAlong(FillRun* run, const RingSet& rings, const PolyFillSpan& scan, int32_t dcode)
 {
     std::vector<PolyFillSpan> spans;
-    PolyFill_ScanSpans(rings, scan.a, scan.b, &spans);
+    scanSpans(rings, scan.a, scan.b, &spans);
     for (const PolyFillSpan& s : spans)
         if (int r = addFillLine(run, s.a, s.b, dcode))
             return r;
@@ -204,20 +274,7 @@ int32_t rowAngle(int32_t a)
 void PolyFill_ScanSpans(const std::vector<PolyFillRing>& rings, GeomPoint p0, GeomPoint p1,
                         std::vector<PolyFillSpan>* out)
 {
-    out->clear();
-    const Line line{p0, int64_t{p1.x} - p0.x, int64_t{p1.y} - p0.y};
-    if (line.dx == 0 && line.dy == 0)
-        return;
-    std::vector<Crossing> crossings;
-    for (const PolyFillRing& ring : rings)
-        ringCrossings(ring, line, &crossings);
-    std::stable_sort(crossings.begin(), crossings.end(),
-                     [](const Crossing& l, const Crossing& r) { return l.along < r.along; });
-    for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-        const GeomPoint a = crossings[i].at, b = crossings[i + 1].at;
-        if (a.x != b.x || a.y != b.y)
-            out->push_back({a, b});
-    }
+    scanSpans(RingSet(rings), p0, p1, out);
 }
 
 int PolyFill_HatchLines(const Box& box, int32_t angle, int32_t step, bool useOrigin, int32_t ox, int32_t oy,
@@ -309,32 +366,42 @@ int vectorSolid(FillRun* run, const PolyFillParams& block)
     int32_t step = dcodeSizeY(run->w, dcode);
     if (step > kVectorOverlap)
         step -= kVectorOverlap;
-    const std::vector<PolyFillRing> rings = PolyFill_RingsOf(polygon);
+    const std::vector<PolyFillRing> ringList = PolyFill_RingsOf(polygon);
+    const RingSet rings(ringList);
     const Box& b = polygon->box;
     if ((int64_t{b.ymax} - b.ymin) / step > kPolyFillMaxLines)
         return kPolyFillTooMany;
-    for (int64_t y = b.ymin; y < b.ymax; y += step)
+    run->lines = (int64_t{b.ymax} - b.ymin + step - 1) / step;
+    for (int64_t y = b.ymin; y < b.ymax; y += step) {
         if (int r = linesAlong(run, rings, {{kFarLeft, narrow(y)}, {kFarRight, narrow(y)}}, dcode))
             return r;
+        if (int r = meterLine(run, kMsgSolidStep))
+            return r;
+    }
     return kPolyFillDone;
 }
 
 int hatch(FillRun* run, const PolyFillParams& block, const Box& box)
 {
-    const std::vector<PolyFillRing> rings = PolyFill_RingsOf(run->polygon);
+    const std::vector<PolyFillRing> ringList = PolyFill_RingsOf(run->polygon);
+    const RingSet rings(ringList);
     const bool origin = (block.word[5] & 8) != 0;
-    std::vector<PolyFillSpan> lines;
+    std::vector<PolyFillSpan> lines[3];
     for (int row = 0; row < 3; ++row) {
-        const int32_t dcode = block.word[6 + row];
-        if (dcode == 0)
+        if (block.word[6 + row] == 0)
             continue;
         if (int r = PolyFill_HatchLines(box, block.word[9 + row], block.word[15 + row], origin, block.word[20],
-                                        block.word[21], &lines))
+                                        block.word[21], &lines[row]))
             return r;
-        for (const PolyFillSpan& line : lines)
-            if (int r = linesAlong(run, rings, line, dcode))
-                return r;
+        run->lines += static_cast<int64_t>(lines[row].size());
     }
+    for (int row = 0; row < 3; ++row)
+        for (const PolyFillSpan& line : lines[row]) {
+            if (int r = linesAlong(run, rings, line, block.word[6 + row]))
+                return r;
+            if (int r = meterLine(run, kMsgHatchStep))
+                return r;
+        }
     return kPolyFillDone;
 }
 
@@ -350,9 +417,14 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
         y = int64_t{box.ymin} + block.word[21] - ystep;
     if ((int64_t{box.ymax} - y) / ystep > kPolyFillMaxLines)
         return kPolyFillTooMany;
-    const std::vector<PolyFillRing> rings = PolyFill_RingsOf(polygon);
+    run->lines = y < box.ymax ? (int64_t{box.ymax} - y + ystep - 1) / ystep : 0;
+    const std::vector<PolyFillRing> ringList = PolyFill_RingsOf(polygon);
+    const RingSet rings(ringList);
     std::vector<PolyFillSpan> spans;
     for (int row = 0; y < box.ymax; y += ystep, row ^= 1) {
+        // A skipped row still counts for the meter.
+        if (int r = meterLine(run, kMsgGridStep))
+            return r;
         const int32_t dcode = block.word[6 + row];
         if (dcode == 0)
             continue;
@@ -363,7 +435,7 @@ int dcodeGrid(FillRun* run, const PolyFillParams& block, const Box& box)
         if (origin && block.word[20] >= 1)
             x0 = int64_t{box.xmin} + block.word[20] - xstep;
         int64_t c = x0 + block.word[12 + row];
-        PolyFill_ScanSpans(rings, {box.xmin, narrow(y)}, {box.xmax, narrow(y)}, &spans);
+        scanSpans(rings, {box.xmin, narrow(y)}, {box.xmax, narrow(y)}, &spans);
         for (const PolyFillSpan& s : spans) {
             const int64_t left = std::min(s.a.x, s.b.x), right = std::max(s.a.x, s.b.x);
             if (c < left)
@@ -404,13 +476,20 @@ int fillList(Workspace* w, SList* items, const PolyFillParams& block, bool recor
         polygon->poly.polyType = method == 1 ? kPolyPlain : kPolyFilled;
         FillRun run{w, polygon, record};
         int result = kPolyFillDone;
-        if (method == 2) {
+        if (method == 2 && pattern >= 0 && pattern <= 2) {
+            // An importer's or editor's meter already open stays theirs: neither retitled nor closed.
+            static constexpr int kTitles[3] = {kMsgSolidStep, kMsgHatchStep, kMsgGridTitle};
+            run.ownMeter = !Meter_IsOpen();
+            if (run.ownMeter)
+                Meter_Update(Msg_GetText(kMsgFill, kTitles[pattern]), 0);
             if (pattern == 0)
                 result = vectorSolid(&run, block);
             else if (pattern == 1)
                 result = hatch(&run, block, box);
-            else if (pattern == 2)
+            else
                 result = dcodeGrid(&run, block, box);
+            if (run.ownMeter)
+                Meter_Update(nullptr, -1);
         }
         if (result == kPolyFillDone && method != 1 && !(block.word[5] & 2) && pattern != 2)
             border(&run, block);

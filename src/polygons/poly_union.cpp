@@ -12,8 +12,14 @@
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/list.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "dispatch/app_ui.h"
+#include "model/aperture_base.h"
+#include "model/item_extents.h"
 #include "model/vertex.h"
 #include "polygons/engine/poly_build.h"
+#include "polygons/engine/poly_chords.h"
 #include "polygons/engine/poly_items.h"
 
 namespace {
@@ -538,4 +544,194 @@ int PolyUnion_CutOut(Workspace* w, Item* polygon, SList* v, Box vbox, SList* out
     Item_SpliceListUndo(w, pieces, out);
     Item_FreeList(pieces);
     return 1;
+}
+
+namespace {
+
+struct Insertion {
+    int64_t along; // distance from the edge's start, to insert in order
+    GeomPoint at;
+};
+
+int64_t manhattan(GeomPoint a, GeomPoint b) { return std::llabs(int64_t{a.x} - b.x) + std::llabs(int64_t{a.y} - b.y); }
+
+} // namespace
+
+int Poly_InsertSelfCrossings(SList* list)
+{
+    if (!ringUsable(list))
+        return 0;
+    std::vector<Vertex*> starts;
+    for (Vertex* v = Vtx_First(list); v != Vtx_Last(list); v = Vtx_Next(v))
+        starts.push_back(v);
+    const size_t n = starts.size();
+    auto ends = [&](size_t i) {
+        return std::pair{Vtx_GetPoint(starts[i]), Vtx_GetPoint(i + 1 < n ? starts[i + 1] : Vtx_Last(list))};
+    };
+    std::vector<std::vector<Insertion>> inserts(n);
+    bool found = false;
+    auto mark = [&](size_t i, GeomPoint p) {
+        for (Vertex* v : {starts[i], i + 1 < n ? starts[i + 1] : Vtx_First(list)})
+            if (near1(Vtx_GetPoint(v), p))
+                v->flag |= kUnionMeeting, found = true;
+    };
+    auto insertInto = [&](size_t i, GeomPoint p) {
+        inserts[i].push_back({manhattan(ends(i).first, p), p});
+        found = true;
+    };
+    // Ends of edge j lying inside edge i (not within a unit of its ends) go into edge i.
+    auto overlapEnds = [&](size_t i, size_t j) {
+        const auto [p1, p2] = ends(i);
+        const auto [q1, q2] = ends(j);
+        for (GeomPoint q : {q1, q2})
+            if (withinRange(q, p1, p2) && !near1(q, p1) && !near1(q, p2)) {
+                insertInto(i, q);
+                mark(j, q);
+            }
+    };
+    std::vector<Box> boxes(n);
+    for (size_t i = 0; i < n; ++i)
+        boxes[i] = edgeBox(ends(i).first, ends(i).second);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j) {
+            if (!Geom_BoxesOverlap(boxes[i], boxes[j]))
+                continue;
+            const bool neighbours = j == i + 1 || (i == 0 && j == n - 1);
+            const auto [a1, a2] = ends(i);
+            const auto [b1, b2] = ends(j);
+            if (PolyUnion_EdgesOverlap(a1, a2, b1, b2)) {
+                overlapEnds(i, j);
+                overlapEnds(j, i);
+                continue;
+            }
+            GeomPoint p{};
+            const int r = Geom_IntersectSegments(a1.x, a1.y, a2.x, a2.y, b1.x, b1.y, b2.x, b2.y, 1, &p);
+            if (neighbours)
+                continue;
+            if (r == 1) {
+                insertInto(i, p);
+                insertInto(j, p);
+            } else if (r == 2) {
+                mark(i, p);
+                mark(j, p);
+            }
+        }
+    for (size_t i = 0; i < n; ++i) {
+        std::stable_sort(inserts[i].begin(), inserts[i].end(),
+                         [](const Insertion& x, const Insertion& y) { return x.along < y.along; });
+        Vertex* after = starts[i];
+        for (const Insertion& in : inserts[i])
+            after = settleInserted(list, Vtx_InsertNear(list, after, in.at.x, in.at.y, kUnionMeeting));
+    }
+    return found ? 1 : 0;
+}
+
+namespace {
+
+constexpr int32_t kStrokeGrid = 127;
+constexpr double kCapStep = 45.0;
+
+int32_t toGrid(int32_t v)
+{
+    const int64_t q = (std::llabs(int64_t{v}) + kStrokeGrid / 2) / kStrokeGrid * kStrokeGrid;
+    return static_cast<int32_t>(v < 0 ? -q : q);
+}
+
+// The points on the grid, consecutive repeats dropped, closed.
+SList* gridded(SList* raw)
+{
+    SList* out = Node_NewList();
+    for (const Vertex* v = Vtx_First(raw); v; v = Vtx_Next(v)) {
+        const int32_t x = toGrid(v->x), y = toGrid(v->y);
+        const Vertex* last = Vtx_Last(out);
+        if (!last || last->x != x || last->y != y)
+            Vtx_Append(out, x, y, 0);
+    }
+    Vtx_FreeList(raw, 1);
+    Poly_CloseVertexList(out);
+    return out;
+}
+
+// Counter-clockwise: the right side forward, the cap round the end, the left side back, the cap
+// round the start. A segment of no length is the circle.
+SList* roundStroke(GeomPoint a, GeomPoint b, int32_t half)
+{
+    SList* raw = Node_NewList();
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double len = std::hypot(dx, dy);
+    if (len < 0.5) {
+        Poly_ArcToOuterChordsByStep(a.x + half, a.y, a.x + half, a.y, a.x, a.y, kCapStep, 0, raw);
+        return gridded(raw);
+    }
+    const int32_t nx = static_cast<int32_t>(std::lround(-dy / len * half));
+    const int32_t ny = static_cast<int32_t>(std::lround(dx / len * half));
+    const GeomPoint ar{a.x - nx, a.y - ny}, al{a.x + nx, a.y + ny};
+    const GeomPoint br{b.x - nx, b.y - ny}, bl{b.x + nx, b.y + ny};
+    Vtx_Append(raw, ar.x, ar.y, 0);
+    Poly_ArcToOuterChordsByStep(br.x, br.y, bl.x, bl.y, b.x, b.y, kCapStep, 0, raw);
+    Poly_ArcToOuterChordsByStep(al.x, al.y, ar.x, ar.y, a.x, a.y, kCapStep, 0, raw);
+    return gridded(raw);
+}
+
+SList* segmentStroke(GeomPoint a, GeomPoint b, int type, int32_t sx, int32_t sy)
+{
+    if (type == kApTypeSquare || type == kApTypeRectangle) {
+        SList* raw = Item_SegmentOutline(a.x, a.y, b.x, b.y, sx / 2, sy / 2, 1);
+        if (!raw)
+            return nullptr;
+        Vtx_Reverse(raw);
+        return gridded(raw);
+    }
+    return roundStroke(a, b, sx / 2);
+}
+
+} // namespace
+
+int PolyUnion_PathOutline(Workspace* w, const SList* path, SList** outline, SList* items, int32_t aperture,
+                          int32_t width)
+{
+    if (outline)
+        *outline = nullptr;
+    if (!w || !w->drawAttr || !path || !outline || !items || path->count < 2)
+        return 0;
+    int type = kApTypeRound;
+    int32_t sx = width, sy = width;
+    if (aperture != -1) {
+        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
+        if (!ap)
+            return 0;
+        type = Ap_GetType(ap), sx = Ap_GetSizeX(ap), sy = Ap_GetSizeY(ap);
+    }
+    Ui_WaitCursor();
+    if (sx == 0 || sy == 0) {
+        Poly_AddPolygonFromVerticesNoUndo(items, copyCleared(path), w->drawAttr, 1);
+        *outline = copyOriented(path, -1);
+        Ui_ArrowCursor();
+        return 1;
+    }
+    SList* result = nullptr;
+    for (const Vertex* v = Vtx_First(path); v && Vtx_Next(v); v = Vtx_Next(v)) {
+        SList* stroke = segmentStroke(Vtx_GetPoint(v), Vtx_GetPoint(Vtx_Next(v)), type, sx, sy);
+        if (!stroke)
+            continue;
+        if (!result) {
+            result = stroke;
+            continue;
+        }
+        SList* records = nullptr;
+        if (PolyUnion_MarkMeetings(result, stroke, &records)) {
+            int changed = 0;
+            SList* united = PolyUnion_Walk(w, records, result, stroke, 0, items, &changed, 1);
+            if (united && changed)
+                std::swap(result, united);
+            if (united)
+                Vtx_FreeList(united, 1);
+        }
+        if (records)
+            Vtx_CrossFreeList(records);
+        Vtx_FreeList(stroke, 1);
+    }
+    Ui_ArrowCursor();
+    *outline = result;
+    return result ? 1 : 0;
 }

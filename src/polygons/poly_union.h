@@ -45,6 +45,20 @@ int PolyUnion_MarkMeetings(SList* a, SList* b, SList** records);
 SList* PolyUnion_Walk(Workspace* w, SList* records, SList* a, SList* b, int subtract, SList* items, int* changed,
                       int create);
 
+// Inserts, into the closed list itself, the points where it crosses or touches itself, as vertices
+// with flag bit 2; ends of edges lying on another edge go into that edge, and vertices where two
+// edges that are not neighbours meet take the flag. 1 when anything was inserted or flagged.
+int Poly_InsertSelfCrossings(SList* list);
+
+// The outline of the path stroked with the aperture (index -1: round, of the width) in
+// *outline, a new counter-clockwise closed list, and the areas the stroke encloses appended to
+// the item list as polygons (unrecorded; the first is the area inside a closed border). Each
+// segment's stroke, its points on the 127-unit grid, is united with the strokes before it. With
+// a size of 0 the path itself is the outline and its inside the one area. 1 when an outline was
+// made.
+int PolyUnion_PathOutline(Workspace* w, const SList* path, SList** outline, SList* items, int32_t aperture,
+                          int32_t width);
+
 // Cuts the counter-clockwise outline v (its box given) out of the polygon: 1 when the polygon was
 // replaced by pieces appended (with undo) to the output list, the caller then deleting it; 0 when
 // it is unchanged (v misses it, or lies in one of its voids). A cut-out overlapping voids merges

@@ -4,8 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "journal/undo_journal.h"
+#include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/list.h"
@@ -13,6 +18,7 @@
 #include "polygons/engine/poly_build.h"
 #include "polygons/poly_union.h"
 #include "support/design_fixture.h"
+#include "support/test_paths.h"
 #include "support/vertex_ring.h"
 
 namespace {
@@ -126,6 +132,112 @@ TEST_F(CutOutTest, UndoingTheCutGivesThePolygonBack)
     EXPECT_EQ(Item_First(items), p);
     EXPECT_EQ(p->poly.voids->count, 1);
     EXPECT_NEAR(Poly_NetArea(p), 99, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+constexpr int32_t kGrid = 127;
+
+// A border path stroked with its aperture: the outline of the stroke and the areas it encloses.
+class PathOutlineTest : public CutOutTest {
+protected:
+    SList* path(std::initializer_list<GeomPoint> pts) { return Test_Ring(pts); }
+    void stroke(SList* p, int32_t aperture, int32_t width)
+    {
+        ASSERT_EQ(PolyUnion_PathOutline(w, p, &outline, items, aperture, width), 1);
+        ASSERT_NE(outline, nullptr);
+        Vtx_FreeList(p, 1);
+    }
+    void TearDown() override
+    {
+        Vtx_FreeList(outline, 1);
+        CutOutTest::TearDown();
+    }
+    SList* outline = nullptr;
+};
+
+TEST_F(PathOutlineTest, AClosedSquareBorderGivesTheRingsOuterOutlineAndTheAreaInside)
+{
+    const int32_t side = 800 * kGrid, width = 100 * kGrid, r = width / 2;
+    stroke(path({{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}}), -1, width);
+    EXPECT_EQ(Poly_GetOrientation(outline), -1);
+    const Vertex* f = Vtx_First(outline);
+    const Vertex* l = Vtx_Last(outline);
+    EXPECT_TRUE(f->x == l->x && f->y == l->y) << "closed";
+    for (const Vertex* v = f; v; v = Vtx_Next(v)) {
+        EXPECT_EQ(v->x % kGrid, 0);
+        EXPECT_EQ(v->y % kGrid, 0);
+        EXPECT_FALSE(Poly_IsPointInside(v->x, v->y, outline)) << "no loop left inside the outer outline";
+    }
+    // The outer square of side + width, its corners rounded by outer chords of 45 degrees at most.
+    const double outer = double(side + width) * (side + width);
+    const double area = std::fabs(Poly_SignedArea(outline));
+    EXPECT_LT(area, outer);
+    EXPECT_GT(area, outer - (4 - M_PI) * double(r) * r);
+    ASSERT_EQ(items->count, 1) << "one enclosed area";
+    const Item* inside = Item_First(items);
+    EXPECT_DOUBLE_EQ(std::fabs(Poly_SignedArea(inside->poly.outline)), double(side - width) * (side - width));
+    EXPECT_EQ(inside->poly.option, 1);
+    EXPECT_EQ(Poly_GetOrientation(inside->poly.outline), 1);
+}
+
+TEST_F(PathOutlineTest, AnOpenSegmentIsAStadiumEnclosingNothing)
+{
+    const int32_t len = 1000 * kGrid, width = 100 * kGrid, r = width / 2;
+    stroke(path({{0, 0}, {len, 0}}), -1, width);
+    EXPECT_EQ(items->count, 0);
+    const double area = std::fabs(Poly_SignedArea(outline));
+    EXPECT_GT(area, double(len) * width + M_PI * r * r * 0.99);
+    EXPECT_LT(area, double(len) * width + 4.0 * r * r);
+    EXPECT_TRUE(Poly_IsPointInside(len + r - kGrid, 0, outline)) << "the cap reaches past the end";
+    EXPECT_FALSE(Poly_IsPointInside(len + r + kGrid, 0, outline));
+}
+
+TEST_F(PathOutlineTest, AnLShapedPathIsOneOutline)
+{
+    const int32_t len = 1000 * kGrid, width = 100 * kGrid;
+    stroke(path({{0, 0}, {len, 0}, {len, len}}), -1, width);
+    EXPECT_EQ(items->count, 0);
+    EXPECT_TRUE(Poly_IsPointInside(len / 2, 0, outline));
+    EXPECT_TRUE(Poly_IsPointInside(len, len / 2, outline));
+    EXPECT_TRUE(Poly_IsPointInside(len + 4000, -4000, outline)) << "the corner is round";
+    EXPECT_FALSE(Poly_IsPointInside(len + width / 2 - kGrid, -width / 2 + kGrid, outline)) << "not square";
+    EXPECT_FALSE(Poly_IsPointInside(len / 2, len / 2, outline));
+}
+
+// The design's D-code table holds the apertures a border is drawn with.
+class PathApertureTest : public PathOutlineTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Ap_RegisterModule();
+        PathOutlineTest::SetUp();
+        Dcode_RegisterUndoKinds();
+    }
+};
+
+TEST_F(PathApertureTest, ASquareApertureSweepsARectangle)
+{
+    const int32_t side = 100 * kGrid, len = 1000 * kGrid;
+    const int32_t index = Dcode_Define(Dcode_TableOf(w), kApTypeSquare, side, 0, 0, nullptr, nullptr);
+    ASSERT_GE(index, 0);
+    stroke(path({{0, 0}, {len, 0}}), index, 0);
+    EXPECT_EQ(items->count, 0);
+    EXPECT_DOUBLE_EQ(std::fabs(Poly_SignedArea(outline)), double(len + side) * side) << "square ends, no caps";
+    EXPECT_EQ(Poly_GetOrientation(outline), -1);
+}
+
+TEST_F(PathOutlineTest, WithoutAWidthThePathItselfIsTheOutline)
+{
+    stroke(path({{0, 0}, {0, 1000}, {1000, 1000}, {1000, 0}, {0, 0}}), -1, 0);
+    EXPECT_EQ(Poly_GetOrientation(outline), -1);
+    EXPECT_DOUBLE_EQ(std::fabs(Poly_SignedArea(outline)), 1e6);
+    ASSERT_EQ(items->count, 1);
+    EXPECT_EQ(Poly_GetOrientation(Item_First(items)->poly.outline), 1);
+    EXPECT_EQ(Item_First(items)->layer, f.top);
 }
 
 } // namespace

@@ -153,3 +153,54 @@ INSTANTIATE_TEST_SUITE_P(
                 "apart: A unchanged"}));
 
 } // namespace
+
+namespace {
+
+// The outlines meet only where one's vertices lie on the other's: the diagonal of b runs from
+// corner to corner of a, every meeting an end point of both edges.
+TEST(PolyUnionCrosses, MeetingsAtEndPointsCount)
+{
+    Pair p{ccwSquare(0, 0, 1000), Test_Ring({{0, 0}, {1000, 1000}, {2000, 0}, {0, 0}})};
+    EXPECT_EQ(PolyUnion_Crosses(p.a, p.b), 1);
+    EXPECT_EQ(PolyUnion_Crosses(p.b, p.a), 1);
+}
+
+struct SelfRow {
+    std::vector<GeomPoint> in;
+    int found;
+    int count;   // vertices afterwards
+    int flagged; // vertices with the meeting flag
+    const char* what;
+};
+
+class InsertSelfCrossings : public ::testing::TestWithParam<SelfRow> {};
+
+TEST_P(InsertSelfCrossings, Table)
+{
+    const SelfRow& r = GetParam();
+    SList* list = Node_NewList();
+    for (GeomPoint q : r.in)
+        Vtx_Append(list, q.x, q.y, 0);
+    EXPECT_EQ(Poly_InsertSelfCrossings(list), r.found) << r.what;
+    EXPECT_EQ(list->count, r.count) << r.what;
+    int flagged = 0;
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        flagged += (v->flag & kUnionMeeting) != 0;
+    EXPECT_EQ(flagged, r.flagged) << r.what;
+    Vtx_FreeList(list, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, InsertSelfCrossings,
+    ::testing::Values(SelfRow{{{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}, {0, 0}}, 1, 7, 2,
+                              "a bow-tie gets its crossing in both edges"},
+                      SelfRow{{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}, 0, 5, 0, "a square has none"},
+                      SelfRow{{{0, 0}, {1000, 0}, {500, 500}, {1000, 1000}, {0, 1000}, {500, 500}, {0, 0}}, 1, 7, 2,
+                              "touching itself at a vertex flags both visits"},
+                      SelfRow{{{0, 0}, {2000, 0}, {2000, 1000}, {1000, 1000}, {1000, 0}, {500, -500}, {0, -500}, {0, 0}},
+                              1, 9, 2, "a vertex on another edge goes into it"},
+                      SelfRow{{{0, 0}, {1000, 0}, {1500, 0}, {1500, 1000}, {3000, 1000}, {3000, 0}, {500, 0}, {500, -1000},
+                               {0, -1000}, {0, 0}},
+                              1, 13, 6, "edges along one line take each other's ends, a straight-through vertex too"}));
+
+} // namespace

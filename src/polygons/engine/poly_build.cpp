@@ -247,6 +247,13 @@ Item* addPolygon(Workspace* w, SList* items, SList* list, const DrawAttr* attr, 
         Vtx_FreeList(list, 1);
         return nullptr;
     }
+    // The item constructors free a list of three vertices or fewer themselves; refused here, the
+    // list is freed once.
+    Vtx_DropRepeats(list);
+    if (list->count <= 3) {
+        Vtx_FreeList(list, 1);
+        return nullptr;
+    }
     if (Poly_GetOrientation(list) != orientation)
         Vtx_Reverse(list);
     const DrawAttr a{attr->layer, -1, attr->fill | 1, 0};

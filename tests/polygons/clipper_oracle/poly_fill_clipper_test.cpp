@@ -1,8 +1,9 @@
-// Hatch fills of real board outlines against Clipper (test-only oracle): the Edge.Cuts outline of
-// KiCad's demo boards (read through KiCad's own Python module), drilled with about a thousand
-// round voids, hatched in three rows; every hatch line must lie inside the outline and outside
-// every void, which Clipper's open-path clipping measures: the length of the lines outside the
-// area (even-odd over outline and voids) must vanish, up to the unit each crossing is rounded to.
+// Hatch and vector fills of real board outlines against Clipper (test-only oracle): the Edge.Cuts
+// outline of KiCad's demo boards (read through KiCad's own Python module), drilled with about a
+// thousand round voids, hatched in three rows or filled with horizontal vector lines; every fill
+// line must lie inside the outline and outside every void, which Clipper's open-path clipping
+// measures: the length of the lines outside the area (even-odd over outline and voids) must
+// vanish, up to the unit each crossing is rounded to.
 #include <gtest/gtest.h>
 
 #include <clipper.hpp>
@@ -12,15 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "model/draw_attr.h"
-#include "model/item.h"
-#include "model/list.h"
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "model/poly_params.h"
-#include "model/vertex.h"
-#include "polygons/engine/poly_build.h"
-#include "polygons/engine/poly_chords.h"
+#include "polygons/kicad/kicad_plane.h"
 #include "polygons/poly_fill.h"
-#include "support/kicad_outline.h"
+#include "support/design_fixture.h"
 
 namespace {
 
@@ -29,38 +29,6 @@ using ClipperLib::Path;
 using ClipperLib::Paths;
 
 constexpr int32_t kMil = 12700;
-
-SList* loopVertices(const std::vector<KicadVertex>& loop)
-{
-    SList* list = Node_NewList();
-    for (size_t i = 0; i < loop.size(); ++i) {
-        const KicadVertex& v = loop[i];
-        const KicadVertex& next = loop[(i + 1) % loop.size()];
-        if (v.arc)
-            Poly_ArcToChords(v.p.x, v.p.y, next.p.x, next.p.y, v.c.x, v.c.y, v.cw ? -5.0 : 5.0, 0, list, 0);
-        else
-            Vtx_Append(list, v.p.x, v.p.y, 0);
-    }
-    Vtx_Append(list, loop[0].p.x, loop[0].p.y, 0); // the loop ends where it began
-    return list;
-}
-
-SList* roundVoid(int32_t cx, int32_t cy, int32_t r)
-{
-    SList* ring = Node_NewList();
-    for (int k = 0; k <= 16; ++k)
-        Vtx_Append(ring, cx + static_cast<int32_t>(std::lround(r * std::cos((k % 16) * M_PI / 8))),
-                   cy + static_cast<int32_t>(std::lround(r * std::sin((k % 16) * M_PI / 8))), 0);
-    return ring;
-}
-
-bool ringInside(const SList* ring, const SList* outline)
-{
-    for (const Vertex* v = Vtx_First(ring); v; v = Vtx_Next(v))
-        if (!Poly_IsPointInside(v->x, v->y, outline))
-            return false;
-    return true;
-}
 
 Path pathOf(const SList* list)
 {
@@ -79,46 +47,78 @@ double length(const Paths& paths)
     return sum;
 }
 
-class PolyFillKicadTest : public testing::TestWithParam<const char*> {};
+struct KicadFill {
+    const char* board;
+    int32_t pattern;
+};
 
-TEST_P(PolyFillKicadTest, HatchLinesLieInsideTheOutlineAndOutsideEveryVoid)
+class PolyFillKicadTest : public testing::TestWithParam<KicadFill> {
+protected:
+    void SetUp() override
+    {
+        Ap_RegisterModule();
+        Fixture_Build(&f);
+        Dcode_RegisterUndoKinds();
+        items = Node_NewList();
+    }
+    void TearDown() override
+    {
+        Item_FreeList(items);
+        Fixture_Destroy(&f);
+    }
+    FixtureDesign f;
+    SList* items = nullptr;
+};
+
+TEST_P(PolyFillKicadTest, FillLinesLieInsideTheOutlineAndOutsideEveryVoid)
 {
+    const KicadFill& k = GetParam();
     std::string skip;
-    std::vector<KicadVertex> loop = Kicad_DemoOuterLoop(GetParam(), &skip);
+    int voids = 0;
+    const DrawAttr attr{nullptr, -1, 1, 0};
+    Item* plane = KicadPlane_Make(k.board, items, attr, &voids, &skip);
     if (!skip.empty())
         GTEST_SKIP() << skip;
-    ASSERT_GE(loop.size(), 4u) << "no closed outline";
-    SList* items = Node_NewList();
-    const DrawAttr attr{nullptr, -1, 1, 0};
-    Item* plane = Poly_AddPolygonFromVerticesNoUndo(items, loopVertices(loop), &attr, 1);
-    ASSERT_NE(plane, nullptr);
-    const Box& b = plane->box;
-    const double pitch = std::sqrt((double(b.xmax) - b.xmin) * (double(b.ymax) - b.ymin) / 1000.0);
-    const int32_t r = static_cast<int32_t>(pitch / 4);
-    int voids = 0;
-    for (double x = b.xmin + pitch / 2; x < b.xmax; x += pitch)
-        for (double y = b.ymin + pitch / 2; y < b.ymax; y += pitch) {
-            SList* hole = roundVoid(static_cast<int32_t>(x), static_cast<int32_t>(y), r);
-            if (ringInside(hole, plane->poly.outline) && Item_AddPolygon(plane->poly.voids, hole, &attr, -1, kPolyPlain))
-                ++voids;
-            else
-                Vtx_FreeList(hole, 1);
-        }
-    EXPECT_GT(voids, 500) << GetParam();
+    ASSERT_NE(plane, nullptr) << "no closed outline";
+    EXPECT_GT(voids, 500) << k.board;
     PolyFillParams block{};
     Poly_InitFillParams(&block, kPolyMethodVector, 1);
-    block.word[kPwPattern] = kPolyPatternHatched;
-    block.word[kPwBorderDcode] = 0;
-    for (int row = 0; row < 3; ++row)
-        block.word[kPwRowStep + row] = 10 * kMil + row * 1000;
-    block.word[kPwRowAngle + 2] = 120;
-    ASSERT_EQ(PolyFill_ApplyForImport(nullptr, items, block), kPolyFillDone);
+    block.word[kPwPattern] = k.pattern;
+    block.word[1] = -1;
+    if (k.pattern == kPolyPatternHatched) {
+        block.word[kPwBorderDcode] = 0;
+        for (int row = 0; row < 3; ++row)
+            block.word[kPwRowStep + row] = 10 * kMil + row * 1000;
+        block.word[kPwRowAngle + 2] = 120;
+    } else {
+        // Vector lines a 25-mil pen apart less their 1-mil overlap; no border lines, which lie on
+        // the outline itself.
+        block.word[kPwBorderDcode] =
+            Dcode_IndexToNumber(Dcode_Define(Dcode_TableOf(f.w), 1, 25 * kMil, 0, 0, nullptr, nullptr));
+        block.word[kPwFlags] |= kPolyFlagNoBorder;
+    }
+    ASSERT_EQ(PolyFill_ApplyForImport(f.w, items, block), kPolyFillDone);
     Paths region{pathOf(plane->poly.outline)};
     for (const Item* v = Item_First(plane->poly.voids); v; v = v->next)
         region.push_back(pathOf(v->poly.outline));
     Paths lines;
-    for (const Item* l = Item_First(plane->poly.fills); l; l = l->next)
+    int onBottomEdge = 0;
+    for (const Item* l = Item_First(plane->poly.fills); l; l = l->next) {
+        ASSERT_EQ(l->line.vertices->count, 2);
+        if (k.pattern == kPolyPatternSolid) {
+            const int32_t y = Vtx_First(l->line.vertices)->y;
+            EXPECT_EQ(y, Vtx_Last(l->line.vertices)->y) << "vector lines are level";
+            // The first vector line runs along the outline's lowest edge, neither inside nor
+            // outside for Clipper.
+            if (y == plane->box.ymin) {
+                ++onBottomEdge;
+                continue;
+            }
+        }
         lines.push_back(pathOf(l->line.vertices));
+    }
+    if (k.pattern == kPolyPatternSolid)
+        EXPECT_GE(onBottomEdge, 1) << "the fill starts on the bottom edge";
     ASSERT_GT(lines.size(), 100u);
     ClipperLib::Clipper c;
     c.AddPaths(lines, ClipperLib::ptSubject, false);
@@ -127,19 +127,23 @@ TEST_P(PolyFillKicadTest, HatchLinesLieInsideTheOutlineAndOutsideEveryVoid)
     ASSERT_TRUE(c.Execute(ClipperLib::ctDifference, outside, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd));
     Paths stray;
     ClipperLib::OpenPathsFromPolyTree(outside, stray);
-    EXPECT_LE(length(stray), 2.0 * lines.size()) << GetParam() << ": " << stray.size() << " pieces outside";
+    EXPECT_LE(length(stray), 2.0 * lines.size()) << k.board << ": " << stray.size() << " pieces outside";
     ClipperLib::PolyTree inside;
     ASSERT_TRUE(c.Execute(ClipperLib::ctIntersection, inside, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd));
     Paths kept;
     ClipperLib::OpenPathsFromPolyTree(inside, kept);
-    EXPECT_NEAR(length(kept), length(lines), 2.0 * lines.size()) << GetParam();
-    Item_FreeList(items);
+    EXPECT_NEAR(length(kept), length(lines), 2.0 * lines.size()) << k.board;
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, PolyFillKicadTest, testing::Values("video/video", "pic_programmer/pic_programmer"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             const std::string n = info.param;
-                             return n.substr(n.find('/') + 1);
+INSTANTIATE_TEST_SUITE_P(Boards, PolyFillKicadTest,
+                         testing::Values(KicadFill{"video/video", kPolyPatternHatched},
+                                         KicadFill{"pic_programmer/pic_programmer", kPolyPatternHatched},
+                                         KicadFill{"video/video", kPolyPatternSolid},
+                                         KicadFill{"pic_programmer/pic_programmer", kPolyPatternSolid}),
+                         [](const testing::TestParamInfo<KicadFill>& info) {
+                             const std::string n = info.param.board;
+                             return n.substr(n.find('/') + 1) +
+                                    (info.param.pattern == kPolyPatternHatched ? "_hatched" : "_vector");
                          });
 
 } // namespace

@@ -107,6 +107,17 @@ TEST_F(AddPolygon, BowTieIsRefusedAndItsListFreed)
     EXPECT_EQ(Poly_AddPolygonFromVerticesNoUndo(items, buildSquare(0, 0, 10), &attr, 0), nullptr) << "orientation 0";
 }
 
+// The item constructor frees a list of three vertices or fewer: refused, it is freed once.
+TEST_F(AddPolygon, AListOfThreeVerticesOrFewerIsRefusedAndFreedOnce)
+{
+    EXPECT_EQ(Poly_AddPolygonFromVerticesNoUndo(items, Test_Ring({{0, 0}, {100, 0}, {0, 0}}), &attr, 1), nullptr);
+    EXPECT_EQ(Poly_AddPolygonFromVerticesNoUndo(items, Test_Ring({{0, 0}, {100, 0}, {100, 0}, {100, 100}, {100, 100}}),
+                                                &attr, -1),
+              nullptr)
+        << "repeats do not count";
+    EXPECT_EQ(items->count, 0);
+}
+
 TEST_F(AddPolygon, ListTurnsToTheRequestedOrientation)
 {
     Item* p = Poly_AddPolygonIfValidNoUndo(items, buildSquare(0, 0, 100), &attr, 1);

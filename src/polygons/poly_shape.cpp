@@ -1,0 +1,260 @@
+// Outline tests against rectangles, the distance between outlines, cleaning after reading, and an
+// item's area as polygons.
+#include "polygons/poly_shape.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "apertures/ap_fab.h"
+#include "model/draw_attr.h"
+#include "model/geom_box.h"
+#include "model/geom_intersect.h"
+#include "model/item.h"
+#include "model/item_extents.h"
+#include "model/list.h"
+#include "model/poly_params.h"
+#include "model/vertex.h"
+#include "platform/kyvexpe/poly_wrap.h"
+#include "polygons/engine/poly_build.h"
+#include "polygons/engine/poly_items.h"
+#include "polygons/poly_union.h"
+
+namespace {
+
+constexpr int kChunkSize = 45;
+
+Box rectOf(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    return Box{std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)};
+}
+
+bool anyEdgeCrosses(const Box& r, const SList* list)
+{
+    for (const Vertex* v = Vtx_First(list); v && Vtx_Next(v); v = Vtx_Next(v)) {
+        const Vertex* n = Vtx_Next(v);
+        if (Geom_SegmentCrossesRect(v->x, v->y, n->x, n->y, r))
+            return true;
+    }
+    return false;
+}
+
+void grow(Box* b, GeomPoint p)
+{
+    b->xmin = std::min(b->xmin, p.x), b->xmax = std::max(b->xmax, p.x);
+    b->ymin = std::min(b->ymin, p.y), b->ymax = std::max(b->ymax, p.y);
+}
+
+// Gap between two boxes (0 when they overlap), the larger of the x and y gaps as a lower bound of
+// the distance of anything inside them.
+int64_t boxGap(const Box& a, const Box& b)
+{
+    const int64_t dx = std::max<int64_t>({0, int64_t{b.xmin} - a.xmax, int64_t{a.xmin} - b.xmax});
+    const int64_t dy = std::max<int64_t>({0, int64_t{b.ymin} - a.ymax, int64_t{a.ymin} - b.ymax});
+    return std::max(dx, dy);
+}
+
+struct Edge {
+    Vertex* start;
+    GeomPoint p, q;
+    Box box;
+};
+
+struct Chunk {
+    std::vector<Edge> edges;
+    Box box = kGeomEmptyBox;
+};
+
+// Chunks of 45 edges. A chunk's box also covers the end of its last edge, which lies in the next
+// chunk, so that no edge reaches out of its chunk's box.
+std::vector<Chunk> chunksOf(const SList* list, bool closedPath)
+{
+    std::vector<Chunk> chunks;
+    for (Vertex* v = Vtx_First(list); v; v = Vtx_Next(v)) {
+        const Vertex* n = Vtx_Next(v);
+        if (!n && !(closedPath || v == Vtx_First(list)))
+            break;
+        if (chunks.empty() || chunks.back().edges.size() == kChunkSize)
+            chunks.emplace_back();
+        Chunk& c = chunks.back();
+        Edge e{v, Vtx_GetPoint(v), n ? Vtx_GetPoint(n) : Vtx_GetPoint(v), kGeomEmptyBox};
+        grow(&e.box, e.p), grow(&e.box, e.q);
+        grow(&c.box, e.p), grow(&c.box, e.q);
+        c.edges.push_back(e);
+        if (!n)
+            break;
+    }
+    return chunks;
+}
+
+bool near1(const Vertex* a, const Vertex* b) { return Geom_PointsNear(a->x, a->y, b->x, b->y, 1); }
+
+// Marks spikes for removal as the three-vertex window p, r, s walks the ring.
+std::vector<Vertex*> spikeVertices(const SList* list)
+{
+    Vertex* first = Vtx_First(list);
+    Vertex* last = Vtx_Last(list);
+    auto step = [&](Vertex* v) {
+        Vertex* n = Vtx_Next(v);
+        return n ? n : Vtx_Next(first);
+    };
+    std::vector<Vertex*> marked;
+    Vertex* p = first;
+    Vertex* r = step(p);
+    Vertex* s = step(r);
+    bool skip = false;
+    for (int guard = list->count + 1; guard > 0; --guard) {
+        if (!skip && near1(p, s)) {
+            marked.push_back(p);
+            marked.push_back(r);
+            skip = true; // the next window would start at the tip just taken
+        } else {
+            skip = false;
+        }
+        if (r == last)
+            break;
+        p = r, r = s, s = step(s);
+    }
+    return marked;
+}
+
+void cleanRing(SList* list)
+{
+    Vtx_RemoveSpikes(list);
+    Poly_RemoveCollinear(list);
+}
+
+// A polygon's outline cleaned, its box following (a spike's tip may have set it).
+void cleanOutline(Item* polygon)
+{
+    cleanRing(polygon->poly.outline);
+    if (polygon->poly.outline->count > 0)
+        Item_VertexBox(polygon->poly.outline, &polygon->box);
+}
+
+bool isClosed(const SList* list)
+{
+    const Vertex* f = Vtx_First(list);
+    const Vertex* l = Vtx_Last(list);
+    return f && l && f != l && f->x == l->x && f->y == l->y;
+}
+
+} // namespace
+
+int Poly_ContainsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SList* list)
+{
+    if (!list)
+        return 0;
+    for (GeomPoint c : {GeomPoint{x1, y1}, GeomPoint{x1, y2}, GeomPoint{x2, y2}, GeomPoint{x2, y1}})
+        if (!Poly_IsPointInside(c.x, c.y, list))
+            return 0;
+    return !anyEdgeCrosses(rectOf(x1, y1, x2, y2), list);
+}
+
+int Poly_CrossesRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SList* list)
+{
+    return list && anyEdgeCrosses(rectOf(x1, y1, x2, y2), list);
+}
+
+int32_t Poly_MinDistance(Workspace*, const SList* a, const SList* b, Vertex** edgeA, Vertex** edgeB)
+{
+    if (edgeA)
+        *edgeA = nullptr;
+    if (edgeB)
+        *edgeB = nullptr;
+    if (!a || !b || a->count < 1 || b->count < 1)
+        return kPolyNoDistance;
+    // A list of fewer than three vertices is a path: its single edge (or point) is measured.
+    const std::vector<Chunk> ca = chunksOf(a, a->count >= 3), cb = chunksOf(b, b->count >= 3);
+    int64_t best = kPolyNoDistance;
+    for (const Chunk& x : ca)
+        for (const Chunk& y : cb) {
+            if (best <= 0)
+                return 0;
+            if (boxGap(x.box, y.box) >= best)
+                continue;
+            for (const Edge& e : x.edges)
+                for (const Edge& f : y.edges) {
+                    if (boxGap(e.box, f.box) >= best)
+                        continue;
+                    GeomPoint o1{}, o2{};
+                    const int32_t d = Geom_SegmentsDistance(e.p, e.q, f.p, f.q, &o1, &o2);
+                    if (d < best) {
+                        best = d;
+                        if (edgeA)
+                            *edgeA = e.start;
+                        if (edgeB)
+                            *edgeB = f.start;
+                    }
+                }
+        }
+    return static_cast<int32_t>(best);
+}
+
+void Vtx_RemoveSpikes(SList* list)
+{
+    if (!list || list->count < 5)
+        return;
+    const std::vector<Vertex*> marked = spikeVertices(list);
+    bool firstGone = false;
+    for (Vertex* v : marked) {
+        if (v == Vtx_Last(list)) {
+            Vtx_Remove(list, Vtx_Last(list), 0);
+            Vtx_Remove(list, Vtx_First(list), 0);
+            Poly_CloseVertexList(list);
+            return;
+        }
+        firstGone = firstGone || v == Vtx_First(list);
+        Vtx_Remove(list, v, 0);
+    }
+    // The closing vertex stood for the first one removed: it stands for the new first.
+    if (firstGone && list->count >= 2)
+        Vtx_CloseRing(list);
+}
+
+void Poly_CleanItem(Workspace* w, Item* item)
+{
+    int32_t kind = -1;
+    if (!item || Item_GetKind(item) != kItemPolygon || Poly_GetFillKind(item, &kind) != kPolyAccessOk)
+        return;
+    if (kind == 0) {
+        cleanOutline(item);
+        for (Item* v = Item_First(item->poly.voids); v;) {
+            if (Item_GetKind(v) != kItemPolygon) {
+                v = v->next;
+                continue;
+            }
+            cleanOutline(v);
+            v = v->poly.outline->count < 3 ? Item_Delete(w, item->poly.voids, v, 0) : v->next;
+        }
+    } else if (kind == 1 || kind == 2) {
+        for (Item* line = Item_First(item->poly.fills); line;) {
+            SList* path = Item_GetKind(line) == kItemLine ? line->line.vertices : nullptr;
+            if (path && isClosed(path))
+                cleanRing(path);
+            line = path && path->count < 2 ? Item_Delete(w, item->poly.fills, line, 0) : line->next;
+        }
+    }
+}
+
+int Poly_ItemToPolygons(Workspace*, Item* item, SList* list)
+{
+    if (!item || !list)
+        return 0;
+    while (Item* it = Item_First(list))
+        Item_RemoveNoUndo(list, it);
+    const bool polygon = Item_GetKind(item) == kItemPolygon;
+    const int32_t type = polygon ? item->poly.polyType : 0;
+    if (polygon && (type == 1 || type == 2))
+        item->poly.polyType = kPolyPlain;
+    PEGeom area = Fab_ItemArea(item);
+    if (polygon)
+        item->poly.polyType = type;
+    PEGeom merged = area ? Poly_Merge(area, 1) : nullptr;
+    if (!merged)
+        return 0;
+    const DrawAttr attr{item->layer, item->aperture, item->fill, item->width};
+    Poly_GeomToItemsFine(merged, &attr, 0, list);
+    Poly_DeleteGeom(merged);
+    return list->count > 0;
+}

@@ -1,0 +1,237 @@
+// Outlines against rectangles, the distance between two outlines, spikes, the cleaning of a polygon
+// after reading, and an item's area as polygons.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "journal/undo_journal.h"
+#include "model/draw_attr.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/poly_params.h"
+#include "model/vertex.h"
+#include "polygons/engine/poly_build.h"
+#include "polygons/poly_shape.h"
+#include "support/design_fixture.h"
+#include "support/vertex_ring.h"
+
+namespace {
+
+SList* square(int32_t x0, int32_t y0, int32_t side)
+{
+    return Test_Ring({{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}});
+}
+
+using Pt = std::pair<int32_t, int32_t>;
+
+std::vector<Pt> points(const SList* list)
+{
+    std::vector<Pt> out;
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        out.emplace_back(v->x, v->y);
+    return out;
+}
+
+struct RectRow {
+    GeomPoint c1, c2;
+    int contains, crosses;
+    const char* what;
+};
+
+class RectAgainstOutline : public ::testing::TestWithParam<RectRow> {};
+
+TEST_P(RectAgainstOutline, Table)
+{
+    const RectRow& r = GetParam();
+    // A U: two arms 1000 wide joined at the bottom, the gap between them 1000 wide.
+    SList* u = Test_Ring({{0, 0}, {3000, 0}, {3000, 3000}, {2000, 3000}, {2000, 1000}, {1000, 1000}, {1000, 3000},
+                          {0, 3000}, {0, 0}});
+    EXPECT_EQ(Poly_ContainsRect(r.c1.x, r.c1.y, r.c2.x, r.c2.y, u), r.contains) << r.what;
+    EXPECT_EQ(Poly_CrossesRect(r.c1.x, r.c1.y, r.c2.x, r.c2.y, u), r.crosses) << r.what;
+    Vtx_FreeList(u, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RectAgainstOutline,
+    ::testing::Values(RectRow{{100, 100}, {900, 900}, 1, 0, "inside the base"},
+                      RectRow{{900, 900}, {100, 100}, 1, 0, "corners in the other order"},
+                      RectRow{{2500, 500}, {3500, 700}, 0, 1, "across the right side"},
+                      RectRow{{500, 1500}, {2500, 2500}, 0, 1, "corners in both arms, the gap crosses it"},
+                      RectRow{{1200, 1500}, {1800, 2500}, 0, 0, "in the gap"},
+                      RectRow{{-100, -100}, {3100, 3100}, 0, 0, "around the whole outline"},
+                      RectRow{{0, 100}, {500, 500}, 0, 1, "a corner on the outline"}));
+
+TEST(MinDistance, SquaresApartGiveTheGapAndTheFacingEdges)
+{
+    SList* a = square(0, 0, 1000);
+    SList* b = square(1500, 0, 1000);
+    Vertex* ea = nullptr;
+    Vertex* eb = nullptr;
+    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, &ea, &eb), 500);
+    ASSERT_NE(ea, nullptr);
+    ASSERT_NE(eb, nullptr);
+    // The first edge pair measured at 500 is kept: a's bottom edge reaches its right side.
+    EXPECT_TRUE(ea->x == 1000 || Vtx_Next(ea)->x == 1000);
+    EXPECT_TRUE(eb->x == 1500 || Vtx_Next(eb)->x == 1500);
+    Vtx_FreeList(b, 1);
+    b = square(1300, 1400, 1000);
+    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, nullptr, nullptr), 500) << "corner to corner, 300 by 400";
+    Vtx_FreeList(b, 1);
+    b = square(500, 500, 1000);
+    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, nullptr, nullptr), 0);
+    Vtx_FreeList(b, 1);
+    b = Test_Ring({{0, 2000}, {1000, 2000}});
+    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, nullptr, nullptr), 1000) << "a path of two vertices";
+    Vtx_FreeList(b, 1);
+    b = Test_Ring({{500, 3000}});
+    EXPECT_EQ(Poly_MinDistance(nullptr, b, a, nullptr, nullptr), 2000) << "a single point";
+    Vtx_FreeList(b, 1);
+    b = Node_NewList();
+    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, &ea, &eb), kPolyNoDistance);
+    EXPECT_EQ(ea, nullptr);
+    Vtx_FreeList(b, 1);
+    Vtx_FreeList(a, 1);
+}
+
+// The nearest edge is the one that joins the second chunk of 45 vertices to the third: both of its
+// ends lie far from b, and a nearer chunk is measured first.
+TEST(MinDistance, TheEdgeBetweenTwoChunksIsMeasured)
+{
+    SList* a = Node_NewList();
+    for (int k = 0; k < 45; ++k)
+        Vtx_Append(a, 2000 - k * 100, 400, 0); // 300 above b
+    const GeomPoint from{-2400, 500}, to{-5000, 5341};
+    for (int k = 0; k < 45; ++k)
+        Vtx_Append(a, from.x + (to.x - from.x) * k / 44, from.y + (to.y - from.y) * k / 44, 0);
+    Vtx_Append(a, 5341, -5000, 0); // the edge from (-5000, 5341) runs along x + y = 341
+    Vtx_Append(a, 3000, -1000, 0);
+    Vtx_Append(a, 2000, 400, 0);
+    SList* b = square(0, 0, 100);
+    int32_t brute = kPolyNoDistance;
+    for (const Vertex* u = Vtx_First(a); Vtx_Next(u); u = Vtx_Next(u))
+        for (const Vertex* v = Vtx_First(b); Vtx_Next(v); v = Vtx_Next(v)) {
+            GeomPoint o1{}, o2{};
+            brute = std::min(brute, Geom_SegmentsDistance(Vtx_GetPoint(u), Vtx_GetPoint(Vtx_Next(u)), Vtx_GetPoint(v),
+                                                          Vtx_GetPoint(Vtx_Next(v)), &o1, &o2));
+        }
+    ASSERT_LT(brute, 300);
+    Vertex* ea = nullptr;
+    EXPECT_EQ(Poly_MinDistance(nullptr, a, b, &ea, nullptr), brute);
+    ASSERT_NE(ea, nullptr);
+    EXPECT_EQ(Pt(ea->x, ea->y), Pt(to.x, to.y));
+    Vtx_FreeList(a, 1);
+    Vtx_FreeList(b, 1);
+}
+
+struct SpikeRow {
+    std::vector<GeomPoint> in;
+    std::vector<Pt> out;
+    const char* what;
+};
+
+class RemoveSpikes : public ::testing::TestWithParam<SpikeRow> {};
+
+TEST_P(RemoveSpikes, Table)
+{
+    const SpikeRow& r = GetParam();
+    SList* list = Node_NewList();
+    for (GeomPoint p : r.in)
+        Vtx_Append(list, p.x, p.y, 0);
+    Vtx_RemoveSpikes(list);
+    EXPECT_EQ(points(list), r.out) << r.what;
+    Vtx_FreeList(list, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RemoveSpikes,
+    ::testing::Values(
+        SpikeRow{{{0, 0}, {1000, 0}, {1000, 500}, {2000, 500}, {1000, 500}, {1000, 1000}, {0, 1000}, {0, 0}},
+                 {{0, 0}, {1000, 0}, {1000, 500}, {1000, 1000}, {0, 1000}, {0, 0}},
+                 "a spike out of the right side"},
+        SpikeRow{{{0, 0}, {1000, 0}, {1000, 500}, {2000, 500}, {1001, 501}, {1000, 1000}, {0, 1000}, {0, 0}},
+                 {{0, 0}, {1000, 0}, {1001, 501}, {1000, 1000}, {0, 1000}, {0, 0}},
+                 "its two feet a unit apart"},
+        SpikeRow{{{0, 0}, {1000, 0}, {1000, 500}, {2000, 500}, {1002, 500}, {1000, 1000}, {0, 1000}, {0, 0}},
+                 {{0, 0}, {1000, 0}, {1000, 500}, {2000, 500}, {1002, 500}, {1000, 1000}, {0, 1000}, {0, 0}},
+                 "two units apart: kept"},
+        SpikeRow{{{2000, 500}, {1000, 500}, {1000, 1000}, {0, 1000}, {0, 0}, {1000, 0}, {1000, 500}, {2000, 500}},
+                 {{1000, 500}, {1000, 1000}, {0, 1000}, {0, 0}, {1000, 0}, {1000, 500}},
+                 "the tip is the first vertex: the list is closed again"},
+        SpikeRow{{{0, 0}, {1000, 0}, {2000, 0}, {1000, 0}}, {{0, 0}, {1000, 0}, {2000, 0}, {1000, 0}},
+                 "fewer than five vertices are left alone"}));
+
+class CleanItemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Fixture_Build(&f);
+        items = Node_NewList();
+        attr = DrawAttr{f.top, -1, 1, 0};
+    }
+    void TearDown() override
+    {
+        Item_FreeList(items);
+        Fixture_Destroy(&f);
+    }
+    FixtureDesign f;
+    SList* items = nullptr;
+    DrawAttr attr{};
+};
+
+TEST_F(CleanItemTest, APlainPolygonLosesSpikesAndCollinearVerticesAndACollapsedVoid)
+{
+    Item* p = Item_AddPolygon(items,
+                              Test_Ring({{0, 0}, {500, 0}, {1000, 0}, {1000, 500}, {2000, 500}, {1000, 500},
+                                         {1000, 1000}, {0, 1000}, {0, 0}}),
+                              &attr, 1, kPolyPlain);
+    Item_AddPolygon(p->poly.voids, Test_Ring({{100, 100}, {200, 100}, {200, 200}, {200, 100}, {100, 100}}), &attr, -1,
+                    kPolyPlain);
+    Item_AddPolygon(p->poly.voids, square(300, 300, 100), &attr, -1, kPolyPlain);
+    Poly_CleanItem(f.w, p);
+    EXPECT_EQ(points(p->poly.outline),
+              (std::vector<Pt>{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}));
+    ASSERT_EQ(p->poly.voids->count, 1) << "the void that was a spike and back is gone";
+    EXPECT_EQ(points(Item_First(p->poly.voids)->poly.outline),
+              (std::vector<Pt>{{300, 300}, {400, 300}, {400, 400}, {300, 400}, {300, 300}}));
+    Undo_EndStep(f.w);
+}
+
+TEST_F(CleanItemTest, AnOutlinePolygonCleansItsClosedFillLinesOnly)
+{
+    Item* p = Item_AddPolygon(items, square(0, 0, 1000), &attr, 1, kPolyFilled);
+    PolyFillParams block{};
+    Poly_InitFillParams(&block, kPolyMethodOutline, 1);
+    ASSERT_NE(Poly_CloneFillParams(&p->poly.params, &block), nullptr);
+    int32_t kind = -1;
+    ASSERT_EQ(Poly_GetFillKind(p, &kind), kPolyAccessOk);
+    ASSERT_EQ(kind, 2);
+    const DrawAttr pen{f.top, -1, 0, 100};
+    Item_Append(p->poly.fills, Item_NewLine(Test_Ring({{0, 0}, {500, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}),
+                                            &pen));
+    Item_Append(p->poly.fills, Item_NewLine(Test_Ring({{0, 500}, {500, 500}, {1000, 500}}), &pen));
+    Item_Append(p->poly.fills, Item_NewLine(Test_Ring({{0, 700}, {1000, 700}}), &pen));
+    Poly_CleanItem(f.w, p);
+    ASSERT_EQ(p->poly.fills->count, 3) << "a hatch line of two vertices stays";
+    EXPECT_EQ(Item_First(p->poly.fills)->line.vertices->count, 5) << "the border loses its collinear vertex";
+    EXPECT_EQ(Item_First(p->poly.fills)->next->line.vertices->count, 3) << "an open line is not closed into a ring";
+}
+
+TEST_F(CleanItemTest, AVectorPolygonCountsAsPlainForItsArea)
+{
+    Item* p = Item_AddPolygon(items, square(0, 0, 1000), &attr, 1, kPolyFilled);
+    Item_AddPolygon(p->poly.voids, square(250, 250, 500), &attr, -1, kPolyPlain);
+    SList* out = Node_NewList();
+    Item_AddPolygon(out, square(5000, 5000, 10), &attr, 1, kPolyPlain);
+    ASSERT_EQ(Poly_ItemToPolygons(f.w, p, out), 1);
+    EXPECT_EQ(p->poly.polyType, kPolyFilled) << "the type comes back";
+    ASSERT_EQ(out->count, 1) << "the earlier content is gone";
+    Item* got = Item_First(out);
+    EXPECT_EQ(got->layer, f.top);
+    EXPECT_NEAR(Poly_NetArea(got), 0.75, 1e-9) << "a million square units less the quarter of the hole";
+    Item_FreeList(out);
+}
+
+} // namespace
