@@ -27,6 +27,10 @@ void NcTools_Register()
     NcEd_RegisterSortCommands();
     NcEd_RegisterParkDialog();
     NcEd_RegisterViewWithComp();
+    NcEd_RegisterUtilityCommands();
+    NcEd_RegisterFindCommands();
+    NcEd_RegisterMarkCommands();
+    NcEd_RegisterMovesCommands();
     NcEd_RegisterSrOrderCommand();
     NcEd_RegisterMillOps();
     NcAna_RegisterDrillCommand();
