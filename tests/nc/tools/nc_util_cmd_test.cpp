@@ -183,7 +183,7 @@ TEST_F(NcUtilTest, FindToolWarnsByWhatTheActiveLayerLacks)
     struct Row {
         int case_;
         const char* says;
-    } rows[] = {{0, "uses tool"}, {1, "holds no tool"}, {2, "has no tool table"}};
+    } rows[] = {{0, "uses tool 2:T2:"}, {1, "holds no tool"}, {2, "has no tool table"}};
     NcToolTable* empty = NcTool_CreateTable(w_, NcTool_GetTableList(w_), 7, kNcTypeEither, "Empty");
     for (const Row& r : rows) {
         UiResponder_Clear();
@@ -327,13 +327,18 @@ TEST_F(NcUtilTest, DrillMovesRunFromStartParkThroughEveryHitToEndPark)
     NcEd_SetParkPosition(w_, 1, -200, 0);
     at(kNcPlatedDrill, 2, {{0, 0}, {10, 0}});
     mark(kNcOptionalStop, 20, 20);
-    at(kNcPlatedDrill, 3, {{99, 99}}); // another tool ends the run
+    at(kNcMillPath, 2, {{77, 77}});    // a mill element of the tool is no drill move; it ends the run
+    mark(kNcOptionalStop, 88, 88);
+    at(kNcPlatedDrill, 3, {{99, 99}});
     mark(kNcOperatorMessage, 30, 30);  // after another tool: not of the chain
     EXPECT_EQ(describe(NcEd_MachineMoves(w_, layer_, 3, 2)),
               "S(-100,0>-100,0) L(-100,0>0,0) A(-100,0>0,0) L(0,0>10,0) A(0,0>10,0) L(10,0>20,20) A(10,0>20,20) "
               "L(20,20>-200,0) A(20,20>-200,0) E(-200,0>-200,0) ");
     EXPECT_TRUE(NcEd_MachineMoves(w_, layer_, 3, 0).empty()) << "nothing without a tool";
-    EXPECT_EQ(describe(NcEd_MachineMoves(w_, layer_, 2, 2)), "S(0,0>0,0) ") << "no mill chain; the mill park";
+    EXPECT_EQ(describe(NcEd_MachineMoves(w_, layer_, 2, 2)),
+              "S(0,0>0,0) L(0,0>20,20) A(0,0>20,20) L(20,20>77,77) A(20,20>77,77) L(77,77>88,88) A(77,77>88,88) "
+              "L(88,88>0,0) A(88,88>0,0) ")
+        << "the mill chain from the mill park: the stop before the path and the one after it";
 }
 
 TEST_F(NcUtilTest, EqualParkPositionsWithAnEmptyChainDrawOnlyTheStartMarker)
@@ -362,15 +367,50 @@ TEST_F(NcUtilTest, NoLineHomeWhenTheParksAgreeAndTheMachineEndsAtTheChainsFirstP
 
 TEST_F(NcUtilTest, TheMovesCommandPicksAnotherToolAndDrawsItsMoves)
 {
+    static std::string prompt;
+    Edit_Services().showPrompt = [](Workspace*, const char* text) { prompt = text; };
     at(kNcPlatedDrill, 2, {{0, 0}});
     at(kNcPlatedDrill, 3, {{500000, 0}});
+    Nc_State(w_)->currentTool = 4;
     Cmd_Start(w_, 1257);
     EXPECT_EQ(w_->command->done, 0);
+    EXPECT_EQ(Nc_State(w_)->toolFilter, 3) << "the tool bar lists drill tools";
+    EXPECT_NE(prompt.find("Drill Machine Moves: the current tool has no moves"), std::string::npos) << prompt;
     click(500000, 0);
     EXPECT_EQ(Nc_State(w_)->currentTool, 3);
+    EXPECT_NE(prompt.find("the moves of the current tool are shown"), std::string::npos) << prompt;
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(w_->command->done, 1);
     EXPECT_EQ(ModeBar(), " back");
+    EXPECT_EQ(Nc_State(w_)->toolFilter, 1);
+    Edit_Services().showPrompt = nullptr;
+}
+
+TEST_F(NcUtilTest, AMessageCanBePickedAndAnotherActiveLayerDropsThePick)
+{
+    NcElement* message = mark(kNcOperatorMessage, 0, 0);
+    Nc_SetElementText(message, "X");
+    Cmd_Start(w_, 1214);
+    click(0, 0);
+    EXPECT_EQ(message->highlight, 1) << "operator messages are picked too";
+    Cmd_SendEvent(w_, 0, 0, kCmdEventSuspend);
+    Layer* other = Layer_GetOrCreate(w_->layers, 6);
+    other->type = kLayerTypeNc;
+    w_->drawAttr->layer = other;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventResume);
+    EXPECT_EQ(message->highlight, 0) << "the pick was dropped";
+    w_->drawAttr->layer = layer_;
+    click(100000, 100000);
+    EXPECT_EQ(elements().size(), 1u) << "no pick: the click was a miss";
+}
+
+TEST_F(NcUtilTest, TheMessageCommandGivesTheToolBarBackWithEveryTool)
+{
+    Cmd_Start(w_, 1215);
+    Nc_State(w_)->toolFilter = 3;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(Nc_State(w_)->toolFilter, 1);
+    EXPECT_EQ(ModeBar(), "s10 1185 1104 s10 1200 1201 s10 1202 1203 back");
 }
 
 } // namespace
