@@ -3,6 +3,7 @@
 #include "nc_mode_fixture.h"
 
 #include "core/ws_settings.h"
+#include "display/input/cur_cursor.h"
 #include "display/input/pick.h"
 #include "display/input/sel_list.h"
 #include "nc/data/nc_mill_tab.h"
@@ -239,7 +240,9 @@ TEST_F(NcUtilTest, AStopGoesRightAfterThePickedElementWithItsOrderKey)
     NcElement* b = at(kNcPlatedDrill, 3, {{900000, 0}});
     Cmd_Start(w_, 1214);
     click(0, 0);
+    EXPECT_NE(Cur_State(w_)->callback, nullptr) << "the stop follows the cursor once an element is picked";
     click(300000, 300000);
+    EXPECT_EQ(Cur_State(w_)->callback, nullptr);
     const std::vector<const NcElement*> list = elements();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0], a);
