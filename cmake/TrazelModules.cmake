@@ -101,6 +101,7 @@ set(TRAZEL_PREFIX_GUESTS
   "dialogs|Bas Gdi Msg Ui"
   "model|Ap Dcode Dsn Mem Poly Sel Undo"
   "nc/data|Undo"
+  "nc|NcEd"
   "panel/data|Sym Xf"
   "walk|Item Layer Nc Node Vtx"
   "apertures|Geom Layer Obj Poly"
