@@ -175,8 +175,11 @@ TEST_F(NcUtilTest, FindToolPassesOverShownLayersOfAnotherTable)
     Nc_AppendElement(other, e);
     at(kNcPlatedDrill, 2, {{5, 5}});
     EXPECT_EQ(NcEd_FindTool(w_, 2), 1);
+    EXPECT_LE(fitted().xmin, 5) << "the view fitted over the drill path";
+    EXPECT_GE(fitted().xmax, 5);
     other->ncTable = table_;
     EXPECT_EQ(NcEd_FindTool(w_, 2), 2);
+    EXPECT_EQ(selected(), 2) << "each search starts from an empty selection";
 }
 
 TEST_F(NcUtilTest, FindToolWarnsByWhatTheActiveLayerLacks)
@@ -226,9 +229,19 @@ TEST_F(NcUtilTest, FindTabsSelectsTheTabPointsOfTheNumber)
     EXPECT_EQ(NcEd_FindTabs(w_, 99), 0);
     EXPECT_EQ(UiResponder_Boxes().size(), 1u);
     Nc_State(w_)->currentTab = two->number;
+    static std::string prompt;
+    Edit_Services().showPrompt = [](Workspace*, const char* text) { prompt = text; };
     Cmd_Start(w_, 1224);
     EXPECT_EQ(ModeBar(), "s10 1192 1104");
     EXPECT_EQ(selected(), 1);
+    EXPECT_EQ(prompt.rfind("Find Tabs:", 0), 0u) << prompt;
+    Nc_State(w_)->toolFilter = 3;
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(Nc_State(w_)->toolFilter, 1) << "the tool bar lists every tool again";
+    EXPECT_EQ(selected(), 0);
+    Cmd_Start(w_, 1225);
+    EXPECT_EQ(prompt.rfind("Find Tool:", 0), 0u) << prompt;
+    Edit_Services().showPrompt = nullptr;
 }
 
 // ---- Optional stops and operator messages ----
