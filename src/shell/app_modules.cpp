@@ -1,6 +1,9 @@
 // Start-up registration of the lower modules' services (they declare, the program provides).
 #include "shell/app_modules.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "analysis/ana_module.h"
 #include "drc/drc_ops.h"
 #include "drc/err_panel.h"
@@ -273,6 +276,17 @@ void App_RegisterModuleServices()
     NcTools_Services().rebuildTableMenu = NcTblMenu_Rebuild;
     NcTools_Services().activateLayer = LyrCmd_ActivateLayer;
     NcTools_Services().openErrorPanel = [](Workspace* w, int kind) { ErrPanel_OpenWindow(w, kind); };
+    NcTools_Services().fitView = [](Workspace* w, const Box& box) {
+        ViewRect view {};
+        View_GetView(w, &view);
+        const int64_t width = int64_t {box.xmax} - box.xmin, height = int64_t {box.ymax} - box.ymin;
+        view.width = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(view.width, width), INT32_MAX));
+        view.height = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(view.height, height), INT32_MAX));
+        view.centreX = static_cast<int32_t>((int64_t {box.xmin} + box.xmax) / 2);
+        view.centreY = static_cast<int32_t>((int64_t {box.ymin} + box.ymax) / 2);
+        View_SetView(w, view);
+        return 1;
+    };
     ErrPanel_RegisterRepair(kErrKindMillErrors, NcAna_RepairMillErrorResult);
     // Tables > NC Tool Tables and Delete NC Tool Table grey while the design has no tool table.
     App_ShellServices().ncToolTableCount = [](Workspace* w) {

@@ -24,6 +24,7 @@
 #include "nc/data/nc_data.h"
 #include "core/msg_catalog.h"
 #include "nc/data/nc_drill_spec.h"
+#include "nc/data/nc_state.h"
 #include "panel/data/pnl_data.h"
 #include "edit/add/add_part.h"
 #include "edit/add/add_tools.h"
@@ -206,6 +207,26 @@ TEST_F(AddToolsTest, ASecondMillOriginIsRefused)
     Cmd_Start(w_, 256);
     pt(1, 2);
     EXPECT_EQ(dump(design()), "2:3:0 3:3:0 ");
+}
+
+TEST_F(AddToolsTest, YesParksTheMachineAtItsNewOrigin)
+{
+    struct Row {
+        int32_t command;
+        int answer;
+        int start; // the machine's start park index
+        GeomPoint park;
+    } rows[] = {{255, kIdNo, 2, {0, 0}}, {256, kIdYes, 0, {2540000, 5080000}}};
+    for (const Row& r : rows) {
+        UiResponder_AnswerBox("*", r.answer);
+        Cmd_Start(w_, r.command);
+        pt(2540000, 5080000);
+        for (int i : {r.start, r.start + 1}) {
+            EXPECT_EQ(NcEd_GetParkPosition(w_, 0, i).x, r.park.x) << r.command << " " << i;
+            EXPECT_EQ(NcEd_GetParkPosition(w_, 0, i).y, r.park.y) << r.command << " " << i;
+        }
+    }
+    EXPECT_EQ(NcEd_GetParkPosition(w_, 0, 2).x, 0) << "the drill origin leaves the mill parked";
 }
 
 TEST_F(AddToolsTest, MacroMarkersStaySortedAndMoveInPlace)

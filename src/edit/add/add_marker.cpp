@@ -23,6 +23,7 @@
 #include "model/layer.h"
 #include "model/marker_point.h"
 #include "model/model_undo.h"
+#include "nc/data/nc_state.h"
 #include "platform/os/svc_table.h"
 
 namespace {
@@ -236,11 +237,13 @@ void addAt(Workspace* w, int kind, GeomPoint p, AddToolsRun* r)
     drawMarker(w, m, 0);
     if (kind == kMarkerAlign)
         return;
+    // The machine may park at its new origin: Yes makes it both its start and its end park.
     const int text = kind == kMarkerMillOrigin ? 4 : 2, caption = kind == kMarkerMillOrigin ? 3 : 1;
-    if (Ui_AskYesNo(w, Msg_GetText(788, text), Msg_GetText(788, caption)) == kUiYes)
-        // STAND-IN: the NC editor's tooling offsets (G93) are not built; applying the new origin
-        // to the NC data reports itself instead.
-        Svc_StandIn("the NC tooling offsets are not built: the origin is not applied to the NC data");
+    if (Ui_AskYesNo(w, Msg_GetText(788, text), Msg_GetText(788, caption)) == kUiYes) {
+        const int start = kind == kMarkerMillOrigin ? 2 : 0;
+        NcEd_SetParkPosition(w, start, p.x, p.y);
+        NcEd_SetParkPosition(w, start + 1, p.x, p.y);
+    }
     endAlignment(w, r);
 }
 

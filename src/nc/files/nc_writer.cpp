@@ -500,6 +500,13 @@ void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
     }
 }
 
+// A text the readers take whole: the line reader drops blanks outside double quotes.
+std::string quotedText(const char* text)
+{
+    const std::string t = text ? text : "";
+    return t.find(' ') == std::string::npos ? t : "\"" + t + "\"";
+}
+
 void excellonElement(Writer& wr, const NcElement* e, const NcTool* tool)
 {
     const int32_t* b = e->values.body;
@@ -513,10 +520,7 @@ void excellonElement(Writer& wr, const NcElement* e, const NcTool* tool)
         break;
     case kNcDrilledText:
         if (e->text && *e->text) {
-            std::string t = e->text;
-            if (t.find(' ') != std::string::npos)
-                t = "\"" + t + "\"";
-            wr.line((b[2] ? "M98," : "M97,") + t);
+            wr.line((b[2] ? "M98," : "M97,") + quotedText(e->text));
             wr.force = true;
             wr.line(wr.point(b[0], b[1]));
             wr.force = true;
@@ -578,7 +582,7 @@ void excellonElement(Writer& wr, const NcElement* e, const NcTool* tool)
         wr.force = true;
         break;
     case kNcOperatorMessage:
-        wr.line(std::string("M47,") + (e->text ? e->text : ""));
+        wr.line("M47," + quotedText(e->text));
         break;
     default:
         break;
@@ -694,7 +698,7 @@ void smElement(Writer& wr, const NcElement* e, const NcTool* tool)
         wr.line(wr.point(b[0], b[1]) + "M20T0");
         break;
     case kNcOperatorMessage:
-        wr.line(std::string("M47,") + (e->text ? e->text : ""));
+        wr.line("M47," + quotedText(e->text));
         break;
     default:
         break;

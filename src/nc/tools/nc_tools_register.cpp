@@ -29,6 +29,10 @@ void NcTools_Register()
     NcEd_RegisterOrderCommands();
     NcEd_RegisterParkDialog();
     NcEd_RegisterViewWithComp();
+    NcEd_RegisterUtilityCommands();
+    NcEd_RegisterFindCommands();
+    NcEd_RegisterMarkCommands();
+    NcEd_RegisterMovesCommands();
     NcEd_RegisterSrOrderCommand();
     NcEd_RegisterMillOps();
     NcAna_RegisterDrillCommand();

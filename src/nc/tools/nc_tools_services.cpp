@@ -4,7 +4,8 @@ NcToolsServices::NcToolsServices()
     : SvcTable("nc/tools"), padsToVias(*this, "padsToVias", kSvcRequired, [](Workspace*) { return 0; }),
       rebuildTableMenu(*this, "rebuildTableMenu", kSvcRequired, [](Workspace*) {}),
       activateLayer(*this, "activateLayer", kSvcRequired, [](Workspace*, int32_t) -> Layer* { return nullptr; }),
-      openErrorPanel(*this, "openErrorPanel", kSvcRequired, [](Workspace*, int) {})
+      openErrorPanel(*this, "openErrorPanel", kSvcRequired, [](Workspace*, int) {}),
+      fitView(*this, "fitView", kSvcRequired, [](Workspace*, const Box&) { return 0; })
 {
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct Box;
 struct Layer;
 struct Workspace;
 
@@ -24,6 +25,9 @@ struct NcToolsServices : SvcTable {
     // The Error Control Panel opens on a result kind (5 drill errors, 6 mill errors) after a
     // drill or mill analysis. Default: no panel opens.
     Service<void(Workspace* w, int kind)> openErrorPanel;
+    // The view fitted to a box of the design (the shell's view): widened when the box exceeds
+    // it, centred on the box and repainted; 1 when it repainted. Default: the view stays, 0.
+    Service<int(Workspace* w, const Box& box)> fitView;
 };
 
 NcToolsServices& NcTools_Services();

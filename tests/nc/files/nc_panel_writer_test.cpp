@@ -447,7 +447,7 @@ TEST_F(NcPanelTest, StopsAndMessagesGoWithTheElementBeforeThem)
     NcElement* millStop = Nc_AppendElement(layer_, Nc_NewElement(kNcOptionalStop, 0, 0));
     millStop->values.body[0] = Inch(7);
     const std::string text = NcWriter_Write(w_, layer_, NcExport_OptionsFromSettings(w_, 1), nullptr);
-    const size_t said = text.find("M47,CHECK PINS"), drilled = text.find("X01Y01"), stopped = text.find("M06X02Y03");
+    const size_t said = text.find("M47,\"CHECK PINS\""), drilled = text.find("X01Y01"), stopped = text.find("M06X02Y03");
     EXPECT_NE(said, std::string::npos) << text;
     EXPECT_LT(said, drilled) << text;
     EXPECT_LT(drilled, stopped) << text;

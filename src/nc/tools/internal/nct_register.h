@@ -18,6 +18,12 @@ void NcEd_RegisterSortCommands();
 void NcEd_RegisterParkDialog();
 // View > With Compensation.
 void NcEd_RegisterViewWithComp();
+// Add Drill Hit and the mill annotation switch; Find Tool and Find Tabs; Add Optional Stop and
+// Add Operator Message; the machine moves.
+void NcEd_RegisterUtilityCommands();
+void NcEd_RegisterFindCommands();
+void NcEd_RegisterMarkCommands();
+void NcEd_RegisterMovesCommands();
 void NcEd_ParkTemplates(std::vector<const UiDlgTemplate*>& out);
 void NcEd_RegisterSrOrderCommand();
 void NcEd_RegisterMillPathCommand();
