@@ -851,6 +851,29 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     edges.insert(edges.end(), made.begin(), made.end());
 }
 
+void AreaData::KeepPassing(const sasarea::EdgeList& edges, const sasarea::Coverage& coverage,
+                           const sasarea::InsideRule& inside)
+{
+    // Opposite signs on the two sides, the other operand 0 on both.
+    auto flips = [](int64_t above, int64_t below, int64_t other, int64_t otherBelow) {
+        return above * below < 0 && other == 0 && otherBelow == 0;
+    };
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const sasarea::Edge& g = edges[i];
+        if (sasarea::Dead(g)) continue;
+        const int32_t a = coverage.a[i], b = coverage.b[i], a0 = a - g.wA, b0 = b - g.wB;
+        if (!inside(a, b) || !inside(a0, b0) || !(flips(a, a0, b, b0) || flips(b, b0, a, a0))) continue;
+        SasPiece p;
+        p.from = g.a, p.to = g.b;
+        // A chord of an input circle keeps it; a chord run that stood for its chords is one edge.
+        if (const int32_t c = g.Circle(); c >= 0 && size_t(c) < arcs_.size())
+            p.centre = arcs_[size_t(c)].centre, p.radius = g.Sense() * arcs_[size_t(c)].radius;
+        p.step[0] = g.wA, p.step[1] = g.wB;
+        p.above[0] = a, p.above[1] = b;
+        passing_.push_back(p);
+    }
+}
+
 int AreaData::Run(Mode mode)
 {
     stats_ = {};
@@ -867,8 +890,11 @@ int AreaData::Run(Mode mode)
     stats_.unresolved = split.unresolved;
     const sasarea::InsideRule inside{int(mode), rule_ == kNonZero, hasSecond_};
     sasarea::Boundary boundary;
+    sasarea::Coverage coverage;
     // An edge below that leads back to itself means edges still cross: counted as unresolved.
-    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary);
+    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary, keepPassing_ ? &coverage : nullptr);
+    passing_.clear();
+    if (keepPassing_) KeepPassing(edges, coverage, inside);
     stats_.edges = boundary.live;
     stats_.open = boundary.open;
     groups.Free();
