@@ -884,7 +884,7 @@ int AreaData::Run(Mode mode)
     stats_.inputEdges = int64_t(edges.size());
     sasarea::SplitStats split;
     sasarea::EdgeGroups groups;
-    sasarea::SplitEdges(edges, split, groups);
+    sasarea::SplitEdges(edges, split, groups, false, threads_);
     stats_.crossings = split.crossings;
     stats_.passes = split.passes;
     stats_.unresolved = split.unresolved;

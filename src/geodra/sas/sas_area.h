@@ -81,6 +81,9 @@ public:
     // default); off sweeps every chord on its own. The result is the same either way: off is the
     // slow form that the tests and benchmarks hold the runs to.
     void SetChordRuns(bool on) { chordRuns_ = on; }
+    // The threads the cutting pass may use: 0 (the default) as many as the machine and the input
+    // are worth; the result is the same on any count.
+    void SetThreads(unsigned threads) { threads_ = threads; }
     // Coverage rule: inside where positive (default) or where not zero.
     void SetFillRule(FillRule rule) { rule_ = rule; }
     // With it on, the operations also list the pieces across which one operand's coverage changes
@@ -168,6 +171,7 @@ private:
     int64_t edgeCount_ = 0; // the edges the input makes (an arc's chords counted)
     bool chordRuns_ = true;
     bool keepPassing_ = false;
+    unsigned threads_ = 0;
     std::vector<SasPiece> passing_;
     bool hasSecond_ = false;
     int operand_ = 0;
