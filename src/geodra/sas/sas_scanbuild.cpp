@@ -322,7 +322,7 @@ KeyedPieces keyedPieces(const std::vector<ChainPiece>& contour, const EdgeIndex&
             stretch.to = cuts[i];
             const int64_t key = keyOf(stretch, index);
             const bool end = joints.Ends(stretch.from);
-            const bool joint = end || (i > 0 && std::find(inside.begin(), inside.end(), stretch.from) != inside.end());
+            const bool joint = end || std::find(inside.begin(), inside.end(), stretch.from) != inside.end();
             if (end) stops.push_back(stretch.from);
             if (i > 0 && out.keys.back() == key && !joint) out.pieces.back().to = stretch.to;
             else out.pieces.push_back(stretch), out.keys.push_back(key), out.breaks.push_back(joint ? 1 : 0);
