@@ -4,8 +4,8 @@
 // figures and the load average are printed. Engine m is the piece map of three operands (the shapes
 // dealt to the first, second and third in turn) that the three-operand area builder works from.
 // Engine r is the area calculator on the same shapes with true arcs: each octagon's cut corners
-// become quarter arcs of the same size (a rounded pad); the line after it gives its time and its
-// memory per shape beside the polygon mode's (engine a, which then runs too). Engine s is the same
+// become quarter arcs of the same size (a rounded pad); the line after it gives its wall and cpu
+// time and its memory per shape beside the polygon mode's (engine a, which then runs too). Engine s is the same
 // with every chord of the arcs swept on its own (the slow form, whose result the runs must match:
 // compare the result digests). Engine d is the boundary map of the shapes' union (Area3, the shapes as
 // database polygons) as it is and cut into strips with vertical sides (the decomposition mode);
@@ -240,8 +240,10 @@ int main(int argc, char** argv)
         if (std::strchr(engines, 'r')) {
             const BenchFigures arcs = BenchRunChild("area calculator, arcs", [&] { return RunArea(in, true); });
             if (arcs.peakMB > 0 && poly.peakMB > 0)
-                std::printf("  arcs beside polygons: %.2fx the cpu time, %.0f bytes more a shape at the peak\n",
-                            arcs.cpu / std::max(poly.cpu, 1e-9), (arcs.peakMB - poly.peakMB) * 1048576.0 / double(count));
+                std::printf("  arcs beside polygons: %.2fx the wall time, %.2fx the cpu time (both run on several threads), "
+                            "%.0f bytes more a shape at the peak\n",
+                            arcs.wall / std::max(poly.wall, 1e-9), arcs.cpu / std::max(poly.cpu, 1e-9),
+                            (arcs.peakMB - poly.peakMB) * 1048576.0 / double(count));
         }
     }
     return 0;

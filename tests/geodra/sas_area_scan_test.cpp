@@ -185,6 +185,35 @@ TEST_F(AreaScan, Area3TellsFirstOperandEdgesFromSecondOperandEdges)
     EXPECT_EQ(OutputFlags(out), (std::multiset<uint32_t>{0x1400002u, 0x9000002u, 0x6000002u}));
 }
 
+// The straight pieces of the output chains, each from its lower end by x, then y.
+std::multiset<std::vector<int32_t>> ChainSegments(const SAS_Scan& scan)
+{
+    std::multiset<std::vector<int32_t>> segs;
+    for (DBD_GeomHdr* g = scan.geomList; g; g = SasNextInList(g)) {
+        const SasGeom s = SasGeomOf(g);
+        for (size_t i = 0; i + 1 < s.corners.size(); ++i) {
+            SYS_Point a = s.corners[i].p, b = s.corners[i + 1].p;
+            if (b.x < a.x || (b.x == a.x && b.y < a.y)) std::swap(a, b);
+            segs.insert({a.x, a.y, b.x, b.y});
+        }
+    }
+    return segs;
+}
+
+// Where two shapes' edges lie on one line over the shapes' overlap, the second operand's coverage
+// steps from -1 below to 1 above: the stretch bounds the overlap all the same, once.
+TEST_F(AreaScan, Area3KeepsTheStretchWhereTwoShapesEdgesCoincide)
+{
+    area.AddGeom(DbRect(43000, 12000, 50000, 17000), 0, -1, 0);
+    area.AddGeom(DbRect(48000, 9000, 58000, 17000), 0, -1, 0);
+    ASSERT_GT(area.CalculateArea3(), 0);
+    const std::multiset<std::vector<int32_t>> segs = ChainSegments(out);
+    EXPECT_EQ(segs.count({48000, 17000, 50000, 17000}), 1u);
+    EXPECT_EQ(segs.count({43000, 17000, 48000, 17000}), 1u);
+    EXPECT_EQ(segs.count({50000, 17000, 58000, 17000}), 1u);
+    EXPECT_EQ(FlagsBelow(out, {49000, 17500}) & 0xFFF00003u, 0x9000002u);
+}
+
 TEST_F(AreaScan, Area3WithAHigherSecondBaseLeavesNothingToBound)
 {
     area.AddGeom(DbRect(0, 0, 100, 100), 0, -1, 0);

@@ -136,6 +136,40 @@ TEST(AreaSplit, SnapRoundedPiecesNeverCrossAgain)
     }
 }
 
+// The cut on several threads is the cut on one, piece for piece and group for group, and still
+// leaves nothing crossing.
+TEST(AreaSplit, SeveralThreadsCutAsOneDoes)
+{
+    std::mt19937_64 rng(20261230);
+    std::uniform_int_distribution<int32_t> at(0, 20000), len(-400, 400);
+    sasarea::EdgeList input;
+    for (int i = 0; i < 6000; ++i) {
+        Edge e;
+        e.a = SYS_Point(at(rng), at(rng));
+        // Some edges on a coarse grid, so that touches and overlaps come with the crossings.
+        if (i % 3 == 0) e.a = SYS_Point(e.a.x / 100 * 100, e.a.y / 100 * 100);
+        e.b = SYS_Point(e.a.x + (i % 3 == 0 ? len(rng) / 100 * 100 : len(rng)), e.a.y + (i % 5 == 0 ? 0 : len(rng)));
+        if (e.a == e.b) continue;
+        if (sasarea::PtLess(e.b, e.a)) std::swap(e.a, e.b);
+        (i % 2 ? e.wA : e.wB) = 1;
+        input.push_back(e);
+    }
+    sasarea::EdgeList one = input, four = input;
+    sasarea::SplitStats s1, s4;
+    sasarea::EdgeGroups g1, g4;
+    sasarea::SplitEdges(one, s1, g1, false, 1);
+    sasarea::SplitEdges(four, s4, g4, true, 4);
+    EXPECT_GT(s1.crossings, 1000);
+    EXPECT_EQ(s4.crossings, s1.crossings);
+    EXPECT_EQ(s4.unresolved, 0);
+    ASSERT_EQ(four.size(), one.size());
+    EXPECT_TRUE(std::equal(g1.start.begin(), g1.start.end(), g4.start.begin(), g4.start.end()));
+    size_t differ = 0;
+    for (size_t i = 0; i < one.size(); ++i)
+        differ += one[i].a != four[i].a || one[i].b != four[i].b || one[i].wA != four[i].wA || one[i].wB != four[i].wB;
+    EXPECT_EQ(differ, 0u);
+}
+
 // The pieces of one cut edge keep its steps and join up end to end along it.
 TEST(AreaSplit, PiecesOfAnEdgeJoinEndToEnd)
 {

@@ -304,6 +304,37 @@ TEST(AreaData, ChordRunsGiveTheResultOfEveryChord)
     EXPECT_LT(runEdges * 3, chordEdges);
 }
 
+// The calculator on several threads gives the result of one thread, corner for corner: the items'
+// chord runs and the cut are made in runs of their own and joined in order.
+TEST(AreaData, SeveralThreadsGiveTheResultOfOne)
+{
+    std::mt19937 rng(7101);
+    std::uniform_int_distribution<int> at(0, 200000), radius(1000, 20000), kind(0, 4);
+    std::uniform_real_distribution<double> turn(0, 2 * kPi), sweep(0.2, 2.8);
+    std::vector<SasGeom> a, b;
+    for (int i = 0; i < 400; ++i) {
+        const int k = kind(rng), x = at(rng), y = at(rng), r = radius(rng);
+        (i % 3 ? a : b).push_back(ArcShape(k, x, y, r, turn(rng), sweep(rng)));
+    }
+    for (Op op : {kUnite, kXor}) {
+        std::vector<SasGeom> results[2];
+        SasAreaStats stats[2];
+        for (int run = 0; run < 2; ++run) {
+            AreaData area;
+            area.SetThreads(run ? 5 : 1);
+            for (const SasGeom& g : a) area.AddPolygon(g);
+            area.SetInput(1);
+            for (const SasGeom& g : b) area.AddPolygon(g);
+            EXPECT_EQ(op == kUnite ? area.UniteArea() : area.CalculateAreas(), 1);
+            results[run] = area.Result(), stats[run] = area.Stats();
+        }
+        EXPECT_GT(stats[0].crossings, 100);
+        EXPECT_EQ(stats[1].crossings, stats[0].crossings);
+        EXPECT_EQ(stats[1].inputEdges, stats[0].inputEdges);
+        ExpectSameResult(results[1], results[0]);
+    }
+}
+
 struct LoneArcCase {
     const char* name;
     SasGeom shape;

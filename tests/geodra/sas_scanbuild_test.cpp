@@ -70,7 +70,7 @@ TEST_F(AreaBuildTest, AnArcRunsRoundFromOneOperandIntoTheOther)
 }
 
 // Random rectangles of both operands on a small grid against a count of coverage cell by cell:
-// every unit of the union's outline is written once, with the flags of the operands whose edges it
+// every unit of the union's outline (and of the lines where the coverage passes 0) is written once, with the flags of the operands whose edges it
 // runs along and of the first's coverage on its side of the union.
 TEST_F(AreaBuildTest, TheOutlineAgreesWithACountOfCoverageCellByCell)
 {
@@ -95,7 +95,10 @@ TEST_F(AreaBuildTest, TheOutlineAgreesWithACountOfCoverageCellByCell)
         auto unit = [&](int x, int y, bool vertical, int ai, int aj, int bi, int bj) {
             const int a = cover[0][ai + 1][aj + 1], c = cover[1][ai + 1][aj + 1];
             const int a2 = cover[0][bi + 1][bj + 1], c2 = cover[1][bi + 1][bj + 1];
-            if ((a != 0 || c != 0) == (a2 != 0 || c2 != 0)) return;
+            // A unit bounds the union, or parts coverage of one sign from the other where the
+            // other operand's is 0 on both sides (the coverage passes 0 across it).
+            const bool passes = (a * a2 < 0 && c == 0 && c2 == 0) || (c * c2 < 0 && a == 0 && a2 == 0);
+            if ((a != 0 || c != 0) == (a2 != 0 || c2 != 0) && !passes) return;
             SAS_Seg up;
             up.step1 = int16_t(a - a2), up.step2 = int16_t(c - c2), up.sum1 = int16_t(a), up.sum2 = int16_t(c);
             expected[GridUnitKey(x, y, vertical)] = SasAreaLists::ChainFlags(up, 0);

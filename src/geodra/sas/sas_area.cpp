@@ -624,7 +624,6 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     }
     // What comes near the arc being taken (the candidates found by the grid), and whether any of
     // them comes near a box.
-    std::vector<Listed> near, blockers;
     auto clear = [&](const SYS_Box& box, const std::vector<Listed>& candidates) {
         for (const Listed& l : candidates) {
             if (!BoxesMeet(box, l.box)) continue;
@@ -639,34 +638,43 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         }
         return true;
     };
-
-    // Few edges an item now: made apart, then moved into room for their pieces.
-    sasarea::EdgeList made;
-    made.reserve(items.size() * 4 + 16);
-    // By corner: bit 1 a run ends there, bit 2 the chord from it never stands. A handful of marks
-    // an arc (its ends and its circle's extremes), kept by corner (the arc has a hundred or more).
-    std::vector<std::pair<int, int>> cuts;
-    auto mark = [&](int at, int bits) {
-        auto it = std::lower_bound(cuts.begin(), cuts.end(), std::pair<int, int>(at, 0));
-        if (it != cuts.end() && it->first == at) it->second |= bits;
-        else cuts.insert(it, {at, bits});
+    // The items are taken in runs on several threads, each run with its own scratch and its own
+    // edges and standing runs; joined in item order, they are what one thread would have made.
+    struct Scratch {
+        std::vector<SYS_Point> pts;
+        // What comes near the arc being taken (the candidates found by the grid), and what of
+        // that can block its runs.
+        std::vector<Listed> near, blockers;
+        // By corner: bit 1 a run ends there, bit 2 the chord from it never stands. A handful of
+        // marks an arc (its ends and its circle's extremes), kept by corner (the arc has a hundred
+        // or more).
+        std::vector<std::pair<int, int>> cuts;
+        sasarea::EdgeList made; // few edges an item now: moved into room for their pieces at the end
+        std::vector<Stand> stands; // numbered from the run's first
     };
-    auto marked = [&](int at) {
-        auto it = std::lower_bound(cuts.begin(), cuts.end(), std::pair<int, int>(at, 0));
-        return it != cuts.end() && it->first == at ? it->second : 0;
-    };
-    // The first marked corner past `at`.
-    auto nextMark = [&](int at) { return std::upper_bound(cuts.begin(), cuts.end(), std::pair<int, int>(at, INT_MAX))->first; };
-    for (size_t t = 0; t < items.size(); ++t) {
+    auto take = [&](size_t t, Scratch& sc) {
+        auto mark = [&](int at, int bits) {
+            auto it = std::lower_bound(sc.cuts.begin(), sc.cuts.end(), std::pair<int, int>(at, 0));
+            if (it != sc.cuts.end() && it->first == at) it->second |= bits;
+            else sc.cuts.insert(it, {at, bits});
+        };
+        auto marked = [&](int at) {
+            auto it = std::lower_bound(sc.cuts.begin(), sc.cuts.end(), std::pair<int, int>(at, 0));
+            return it != sc.cuts.end() && it->first == at ? it->second : 0;
+        };
+        // The first marked corner past `at`.
+        auto nextMark = [&](int at) {
+            return std::upper_bound(sc.cuts.begin(), sc.cuts.end(), std::pair<int, int>(at, INT_MAX))->first;
+        };
         const InEdge& in = input_[size_t(items[t])];
         const double r = in.arc < 0 ? 0.0 : double(arcs_[size_t(in.arc)].radius);
         const int n = in.arc < 0 ? 1 : ChordCount(in.p, in.q, arcs_[size_t(in.arc)].centre, r, in.sense);
         if (r < kStandRadius || n < kStandChords) {
-            EdgePoints(in, pts);
-            for (size_t k = 0; k + 1 < pts.size(); ++k) push(made, in, pts[k], pts[k + 1], in.arc);
-            continue;
+            EdgePoints(in, sc.pts);
+            for (size_t k = 0; k + 1 < sc.pts.size(); ++k) push(sc.made, in, sc.pts[k], sc.pts[k + 1], in.arc);
+            return;
         }
-        near.clear();
+        sc.near.clear();
         {
             // Each item met once: in the cell of the lower-left corner of its box and the arc's
             // grown box's overlap.
@@ -688,7 +696,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                         const Listed& l = listed[i];
                         if (size_t(l.item) == t || !BoxesMeet(g, l.box)) continue;
                         const int64_t mx = std::max(g.x0, l.box.x0), my = std::max(g.y0, l.box.y0);
-                        if (mx >= x0 && mx < x1 && my >= y0 && my < y1) near.push_back(l);
+                        if (mx >= x0 && mx < x1 && my >= y0 && my < y1) sc.near.push_back(l);
                     }
                 }
             }
@@ -699,7 +707,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         // else: the end's chord may stand then.
         {
             size_t kept = 0;
-            for (const Listed& l : near) {
+            for (const Listed& l : sc.near) {
                 const Packed& o = packed[size_t(l.item)];
                 bool shares = false, outward = o.arc < 0;
                 for (int e = 0; e < 2 && outward; ++e) {
@@ -710,9 +718,9 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                                             __int128(int64_t(w.y) - v.y) * (int64_t(centre.y) - v.y);
                     shares = true, outward = inward <= 0;
                 }
-                if (!shares || !outward) near[kept++] = l;
+                if (!shares || !outward) sc.near[kept++] = l;
             }
-            near.resize(kept);
+            sc.near.resize(kept);
         }
         // Corner k of the chords, as EdgePoints makes it.
         const double sweep = Sweep(in.p, in.q, centre, in.sense);
@@ -728,7 +736,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         // run's box is that of its ends and of the extremes in y it passes (the corners lie within
         // half a unit of the circle). No run passes an extreme in x: a chord holding one never
         // stands; one at a corner, within the angles' error, ends the runs there.
-        cuts.assign({{0, 1}, {n, 1}});
+        sc.cuts.assign({{0, 1}, {n, 1}});
         double top[2] = {-1.0, -1.0}; // where the arc passes its circle's highest and lowest point
         for (int q = 0; q < 4; ++q) {
             double u = in.sense * (q * kTwoPi / 4 - a0);
@@ -753,7 +761,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         auto chordsTo = [&](int to) {
             for (; k < to; ++k) {
                 const SYS_Point next = corner(k + 1);
-                push(made, in, from, next, in.arc);
+                push(sc.made, in, from, next, in.arc);
                 from = next;
             }
         };
@@ -770,7 +778,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         // its end): those are the blockers the search tests.
         auto clearTo = [&](int e, SYS_Point* at) {
             *at = corner(e);
-            return clear(runBox(e, *at), blockers);
+            return clear(runBox(e, *at), sc.blockers);
         };
         // A run stands for its corners only when its end of least x is its least corner: the
         // contours start at their least corner, which must be a corner they keep.
@@ -798,10 +806,10 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                 SYS_Point goodAt;
                 const SYS_Point lastAt = corner(last);
                 const SYS_Box reach = runBox(last, lastAt);
-                blockers.clear();
-                for (const Listed& l : near)
-                    if (BoxesMeet(reach, l.box)) blockers.push_back(l);
-                if (last > k + 2 && clear(reach, blockers)) {
+                sc.blockers.clear();
+                for (const Listed& l : sc.near)
+                    if (BoxesMeet(reach, l.box)) sc.blockers.push_back(l);
+                if (last > k + 2 && clear(reach, sc.blockers)) {
                     good = last, goodAt = lastAt;
                 } else if (!clearTo(k + 2, &goodAt)) {
                     chordsTo(k + 1);
@@ -828,27 +836,68 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                     --good, goodAt = corner(good);
                 }
                 // The run found is held to everything near the arc before it stands.
-                if (good < k + 2 || !leastAtEnd(good, goodAt) || !clear(runBox(good, goodAt), near)) {
+                if (good < k + 2 || !leastAtEnd(good, goodAt) || !clear(runBox(good, goodAt), sc.near)) {
                     chordsTo(k + 1);
                     continue;
                 }
-                push(made, in, from, goodAt, int32_t(arcs_.size() + stands->size()));
+                push(sc.made, in, from, goodAt, int32_t(arcs_.size() + sc.stands.size()));
                 // m chords of angle t / m each, inscribed: r^2 (m sin(t / m) - sin t).
                 const double m = double(good - k), angle = sweep * m / double(n);
-                stands->push_back({in.arc, items[t], int32_t(k), int32_t(good), from,
+                sc.stands.push_back({in.arc, items[t], int32_t(k), int32_t(good), from,
                                    r * r * (m * std::sin(angle / m) - std::sin(angle))});
                 k = good, from = goodAt;
             }
             chordsTo(s1);
         }
         chordsTo(n);
-    }
+    };
+    constexpr size_t kRuns = 64;
+    std::vector<Scratch> runs(kRuns);
+    sasarea::ForEachPart(kRuns, items.size(), threads_, [&](size_t run) {
+        Scratch& sc = runs[run];
+        const size_t t0 = items.size() * run / kRuns, t1 = items.size() * (run + 1) / kRuns;
+        sc.made.reserve((t1 - t0) * 4 + 16);
+        for (size_t t = t0; t < t1; ++t) take(t, sc);
+    });
     grid.Free();
     sasarea::EdgeList().swap(boxes);
     sasarea::Big<Listed>().swap(listed);
     sasarea::Big<Packed>().swap(packed);
-    edges.reserve(size_t(double(made.size()) * sasarea::kPieceRoom) + 16);
-    edges.insert(edges.end(), made.begin(), made.end());
+    size_t total = 0;
+    for (const Scratch& sc : runs) total += sc.made.size();
+    edges.reserve(size_t(double(total) * sasarea::kPieceRoom) + 16);
+    for (Scratch& sc : runs) {
+        // A run's standing runs follow those of the runs before it.
+        const int32_t first = int32_t(arcs_.size()), shift = 2 * int32_t(stands->size());
+        for (sasarea::Edge& e : sc.made)
+            if (e.arc >= 0 && e.Circle() >= first) e.arc += shift;
+        edges.insert(edges.end(), sc.made.begin(), sc.made.end());
+        stands->insert(stands->end(), sc.stands.begin(), sc.stands.end());
+        sc = Scratch();
+    }
+}
+
+void AreaData::KeepPassing(const sasarea::EdgeList& edges, const sasarea::Coverage& coverage,
+                           const sasarea::InsideRule& inside)
+{
+    // Opposite signs on the two sides, the other operand 0 on both.
+    auto flips = [](int64_t above, int64_t below, int64_t other, int64_t otherBelow) {
+        return above * below < 0 && other == 0 && otherBelow == 0;
+    };
+    for (size_t i = 0; i < edges.size(); ++i) {
+        const sasarea::Edge& g = edges[i];
+        if (sasarea::Dead(g)) continue;
+        const int32_t a = coverage.a[i], b = coverage.b[i], a0 = a - g.wA, b0 = b - g.wB;
+        if (!inside(a, b) || !inside(a0, b0) || !(flips(a, a0, b, b0) || flips(b, b0, a, a0))) continue;
+        SasPiece p;
+        p.from = g.a, p.to = g.b;
+        // A chord of an input circle keeps it; a chord run that stood for its chords is one edge.
+        if (const int32_t c = g.Circle(); c >= 0 && size_t(c) < arcs_.size())
+            p.centre = arcs_[size_t(c)].centre, p.radius = g.Sense() * arcs_[size_t(c)].radius;
+        p.step[0] = g.wA, p.step[1] = g.wB;
+        p.above[0] = a, p.above[1] = b;
+        passing_.push_back(p);
+    }
 }
 
 int AreaData::Run(Mode mode)
@@ -861,14 +910,17 @@ int AreaData::Run(Mode mode)
     stats_.inputEdges = int64_t(edges.size());
     sasarea::SplitStats split;
     sasarea::EdgeGroups groups;
-    sasarea::SplitEdges(edges, split, groups);
+    sasarea::SplitEdges(edges, split, groups, false, threads_);
     stats_.crossings = split.crossings;
     stats_.passes = split.passes;
     stats_.unresolved = split.unresolved;
     const sasarea::InsideRule inside{int(mode), rule_ == kNonZero, hasSecond_};
     sasarea::Boundary boundary;
+    sasarea::Coverage coverage;
     // An edge below that leads back to itself means edges still cross: counted as unresolved.
-    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary);
+    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary, keepPassing_ ? &coverage : nullptr);
+    passing_.clear();
+    if (keepPassing_) KeepPassing(edges, coverage, inside);
     stats_.edges = boundary.live;
     stats_.open = boundary.open;
     groups.Free();

@@ -35,6 +35,8 @@ struct GEODRA_API SasAreaStats {
 
 namespace sasarea {
 struct Edge;
+struct Coverage;
+struct InsideRule;
 template <class T> struct BigAlloc;
 }
 
@@ -79,8 +81,18 @@ public:
     // default); off sweeps every chord on its own. The result is the same either way: off is the
     // slow form that the tests and benchmarks hold the runs to.
     void SetChordRuns(bool on) { chordRuns_ = on; }
+    // The threads the cutting pass may use: 0 (the default) as many as the machine and the input
+    // are worth; the result is the same on any count.
+    void SetThreads(unsigned threads) { threads_ = threads; }
     // Coverage rule: inside where positive (default) or where not zero.
     void SetFillRule(FillRule rule) { rule_ = rule; }
+    // With it on, the operations also list the pieces across which one operand's coverage changes
+    // sign while the other's is 0 on both sides (Passing(), from the last run): the result lies on
+    // both sides of such a piece under the non-zero rule, so no contour holds it, yet it parts a
+    // region of negative coverage from one of positive (two shapes' edges on one line over their
+    // overlap, where a piece map must keep the line).
+    void SetKeepPassing(bool on) { keepPassing_ = on; }
+    const std::vector<SasPiece>& Passing() const { return passing_; }
 
     // The operations answer 1, or 0 when they found a defect (see Stats()); the result is made
     // either way. An empty second operand counts as covering everything for CrossArea, so that
@@ -137,6 +149,9 @@ private:
         double bulge;    // twice the area its chords enclose with its arc, counter-clockwise round
     };
     int Run(Mode mode);
+    // Lists the passing pieces (SetKeepPassing) from the covered edges.
+    void KeepPassing(const std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges,
+                     const sasarea::Coverage& coverage, const sasarea::InsideRule& inside);
     // The input in the engine's canonical form; with `stands`, the runs of chords that nothing
     // comes near become one edge each, listed there.
     void ToEdges(std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges,
@@ -155,6 +170,9 @@ private:
     std::vector<Circle> arcs_;
     int64_t edgeCount_ = 0; // the edges the input makes (an arc's chords counted)
     bool chordRuns_ = true;
+    bool keepPassing_ = false;
+    unsigned threads_ = 0;
+    std::vector<SasPiece> passing_;
     bool hasSecond_ = false;
     int operand_ = 0;
     uint8_t extra_ = 0;

@@ -17,6 +17,7 @@
 // each other in memory, which is what keeps a million shapes' passes in the caches.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,15 @@ struct Edge {
 };
 
 using EdgeList = Big<Edge>;
+
+// Runs fn(part) for every part 0 .. parts - 1, on as many threads as the machine offers (at most
+// kMaxThreads, the caller's among them, and one for each kItemsPerThread of the `items` the
+// parts hold: a small input is not worth a thread), or on exactly `threads` when that is not 0.
+// The parts must write nothing they share: a pass that keeps its parts' output apart and joins it
+// in part order gives the same result on any count of threads.
+constexpr unsigned kMaxThreads = 8;
+constexpr size_t kItemsPerThread = 100'000;
+GEODRA_API void ForEachPart(size_t parts, size_t items, unsigned threads, const std::function<void(size_t)>& fn);
 
 // The nearest whole number, halves away from zero, as std::lround gives it but without its call
 // (x - trunc(x) is exact in doubles); for |x| below 2^62.
@@ -219,7 +229,9 @@ constexpr double kPieceRoom = 3.0;
 // result may hold dead edges, and equal edges are not merged yet; `groups` lists the pieces by the
 // edge they were cut from. `verify` runs one more exact pass over the result and counts what it
 // would still cut (the tests' check).
-GEODRA_API void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify = false);
+// `threads`: as ForEachPart takes it (0 the machine's choice); the result is the same on any.
+GEODRA_API void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify = false,
+                           unsigned threads = 0);
 
 // Vertical ray shooting through the grid: the live non-vertical edge directly below edge e, -1
 // none. For a non-vertical e it is the one below it just right of its left end (an edge through

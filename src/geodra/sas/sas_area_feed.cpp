@@ -221,19 +221,21 @@ SasGeom chainOf(const std::vector<ChainPiece>& pieces, size_t b, size_t e, bool 
 
 } // namespace
 
-std::vector<KeyedChain> SplitChains(const std::vector<ChainPiece>& pieces, const std::vector<int64_t>& keys)
+std::vector<KeyedChain> SplitChains(const std::vector<ChainPiece>& pieces, const std::vector<int64_t>& keys,
+                                    const std::vector<char>* breaks)
 {
     std::vector<KeyedChain> out;
     const size_t n = pieces.size();
     if (n == 0) return out;
-    // Start where the key changes, so that no run is cut at the contour's first corner.
+    auto startsRun = [&](size_t k) { return keys[k % n] != keys[(k + n - 1) % n] || (breaks && (*breaks)[k % n]); };
+    // Start where a run starts, so that no run is cut at the contour's first corner.
     size_t start = 0;
-    while (start < n && keys[start] == keys[(start + n - 1) % n]) ++start;
+    while (start < n && !startsRun(start)) ++start;
     if (start == n) start = 0;
     size_t b = start;
     while (b < start + n) {
         size_t e = b + 1;
-        while (e < start + n && keys[e % n] == keys[b % n]) ++e;
+        while (e < start + n && !startsRun(e)) ++e;
         if (keys[b % n] >= 0) out.push_back({chainOf(pieces, b, e, pieces[b % n].forward), keys[b % n]});
         b = e;
     }

@@ -14,7 +14,9 @@
 #include "geodra/sas/sas_seg.h"
 
 class AreaData;
+class SasAreaLists;
 class UPD_Proc;
+struct SasPiece;
 struct DB_Poly;
 struct DBD_GeomHdr;
 
@@ -66,12 +68,21 @@ struct ChainPiece {
 std::vector<ChainPiece> ContourPieces(const SasGeom& contour);
 // Runs of consecutive pieces (cyclically) of one key, each turned to run towards larger x, as
 // open chains with their keys; pieces keyed -1 are left out. Keys should tell forward pieces from
-// the others, so that every chain is X-monotone.
+// the others, so that every chain is X-monotone. With `breaks`, a chain also starts at each piece
+// k whose breaks[k] is set.
 struct KeyedChain {
     SasGeom chain;
     int64_t key;
 };
-std::vector<KeyedChain> SplitChains(const std::vector<ChainPiece>& pieces, const std::vector<int64_t>& keys);
+std::vector<KeyedChain> SplitChains(const std::vector<ChainPiece>& pieces, const std::vector<int64_t>& keys,
+                                    const std::vector<char>* breaks = nullptr);
+
+// Pieces of a map (towards larger x) with their chain flags, handed to the receiver as
+// X-monotone chains: a chain goes on at a point only where it is the one piece ending there, one
+// piece starts there and the two have the same flags (sas_scanbuild_sw.cpp).
+// Chains also end at the `stops` (sorted by x, then y).
+void WritePieceChains(const std::vector<SasPiece>& pieces, const std::vector<uint32_t>& flags, SasAreaLists& receiver,
+                      const std::vector<SYS_Point>& stops = {});
 
 // The result of one boolean sweep over a calculator's lists.
 struct BooleanRun {

@@ -1,8 +1,12 @@
 // The area calculator's cell grid: uniform square cells over the edges' box, each listing the
 // edges whose grown box meets it, in a compact offsets-and-items form (no allocation per cell).
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <numeric>
+#include <thread>
 
 #include "geodra/sas/sas_area_edges.h"
 
@@ -34,6 +38,36 @@ void BigFree(void* block, size_t bytes)
     if (!block) return;
     if (bytes < kBigBlock) ::operator delete(block);
     else Os_ReleaseRegion(block, bytes);
+}
+
+void ForEachPart(size_t parts, size_t items, unsigned wanted, const std::function<void(size_t)>& fn)
+{
+    const size_t machine = std::max(1u, std::min(kMaxThreads, std::thread::hardware_concurrency()));
+    const size_t threads = std::min<size_t>(parts, wanted ? wanted : std::min(items / kItemsPerThread + 1, machine));
+    if (threads <= 1) {
+        for (size_t k = 0; k < parts; ++k) fn(k);
+        return;
+    }
+    // Each thread takes the next part not yet taken: parts of uneven work even out. A part that
+    // throws (out of memory) stops the others; the first failure is passed on once all have ended.
+    std::atomic<size_t> next{0};
+    std::exception_ptr failed;
+    std::mutex failing;
+    auto work = [&] {
+        try {
+            for (size_t k; (k = next.fetch_add(1)) < parts;) fn(k);
+        } catch (...) {
+            next = parts;
+            const std::lock_guard<std::mutex> hold(failing);
+            if (!failed) failed = std::current_exception();
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    if (failed) std::rethrow_exception(failed);
 }
 
 void CellGrid::Frame(const EdgeList& edges, double share, double perEdge)

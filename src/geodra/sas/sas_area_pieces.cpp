@@ -111,7 +111,7 @@ int AreaData::CoverPieces(std::vector<SasPiece>& pieces)
     stats_.inputEdges = int64_t(edges.size());
     sasarea::SplitStats split;
     sasarea::EdgeGroups groups;
-    sasarea::SplitEdges(edges, split, groups);
+    sasarea::SplitEdges(edges, split, groups, false, threads_);
     stats_.crossings = split.crossings, stats_.passes = split.passes, stats_.unresolved = split.unresolved;
     mergeEqual(edges, attributes);
     sasarea::Boundary boundary;

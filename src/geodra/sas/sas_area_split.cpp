@@ -133,9 +133,29 @@ private:
     Big<Node> nodes_;
 };
 
+// A rounded crossing and the two edges that made it.
+struct Hot {
+    SYS_Point p;
+    int32_t e0, e1;
+};
+
+using CutList = std::vector<std::pair<int32_t, SYS_Point>>;
+
+// The cells are judged in runs on several threads; what a run finds is kept apart and joined in
+// the cells' order, which is the order one thread would have found it in.
+constexpr size_t kRuns = 64;
+
+struct Found {
+    CutList cuts;       // touches
+    Big<Hot> hot;
+    CutList near;       // corners' pixels an edge passes through off its line
+    std::vector<Boxed> local;
+    int64_t counted = 0, crossings = 0;
+};
+
 class Splitter {
 public:
-    Splitter(EdgeList& edges, SplitStats& stats) : edges_(edges), stats_(stats) {}
+    Splitter(EdgeList& edges, SplitStats& stats, unsigned threads) : edges_(edges), stats_(stats), threads_(threads) {}
     // Cuts the edges; `groups` gets the grid and each input edge's pieces.
     void Cut(EdgeGroups& groups);
     // What one more exact pass over the edges would still cut.
@@ -143,41 +163,49 @@ public:
 
 private:
     void JudgeAll(CellGrid& grid, int32_t grow);
-    void JudgeCell(size_t cell, int64_t cx, int64_t cy, int32_t grow);
-    void Judge(const Boxed& p, const Boxed& q);
-    void Touches(const Boxed& p, const Boxed& q, int o1, int o2, int o3, int o4);
+    void JudgeCell(Found& found, size_t cell, int64_t cx, int64_t cy, int32_t grow) const;
+    void Judge(Found& found, const Boxed& p, const Boxed& q) const;
+    void Touches(Found& found, const Boxed& p, const Boxed& q, int o1, int o2, int o3, int o4) const;
     void Snap(CutLists& cuts);
     void Apply(const CutLists& cuts, Big<uint32_t>& start);
 
     EdgeList& edges_;
     SplitStats& stats_;
+    const unsigned threads_;
     const CellGrid* grid_ = nullptr; // the grid being judged
     CutLists* cuts_ = nullptr;  // null: only count (verifying)
     int64_t counted_ = 0;
-    // A rounded crossing and the two edges that made it.
-    struct Hot {
-        SYS_Point p;
-        int32_t e0, e1;
-    };
     Big<Hot> hot_;
-    std::vector<std::pair<int32_t, SYS_Point>> near_; // corners' pixels an edge passes through off its line
-    std::vector<Boxed> local_;
+    CutList near_;
 };
 
 void Splitter::JudgeAll(CellGrid& grid, int32_t grow)
 {
     grid_ = &grid;
     grid.Fill(edges_, grow);
-    for (size_t c = 0; c < grid.Cells(); ++c) {
-        if (grid.Count(c) < 2) continue;
-        int64_t cx, cy;
-        grid.Place(c, cx, cy);
-        JudgeCell(c, cx, cy, grow);
+    const size_t cells = grid.Cells();
+    std::vector<Found> found(kRuns);
+    ForEachPart(kRuns, edges_.size(), threads_, [&](size_t run) {
+        for (size_t c = cells * run / kRuns, end = cells * (run + 1) / kRuns; c < end; ++c) {
+            if (grid.Count(c) < 2) continue;
+            int64_t cx, cy;
+            grid.Place(c, cx, cy);
+            JudgeCell(found[run], c, cx, cy, grow);
+        }
+    });
+    for (Found& f : found) {
+        counted_ += f.counted, stats_.crossings += f.crossings;
+        if (cuts_)
+            for (const auto& [edge, p] : f.cuts) cuts_->Add(edge, p);
+        hot_.insert(hot_.end(), f.hot.begin(), f.hot.end());
+        near_.insert(near_.end(), f.near.begin(), f.near.end());
+        f = Found();
     }
 }
 
-void Splitter::JudgeCell(size_t cell, int64_t cx, int64_t cy, int32_t grow)
+void Splitter::JudgeCell(Found& found, size_t cell, int64_t cx, int64_t cy, int32_t grow) const
 {
+    std::vector<Boxed>& local_ = found.local;
     local_.clear();
     grid_->Listed(cell, [&](int32_t e) { local_.push_back(BoxOf(edges_[size_t(e)], e)); });
     // The cell's bounds; the outer cells reach out to whatever the clamping gives them.
@@ -198,18 +226,18 @@ void Splitter::JudgeCell(size_t cell, int64_t cx, int64_t cy, int32_t grow)
             // (q starts no left of p).
             const int64_t mx = int64_t(q.a.x) - grow, my = int64_t(std::max(p.y0, q.y0)) - grow;
             if ((mx < x0) | (my < y0) | (my >= y1)) continue;
-            if (!(q.a.x > p.b.x || p.a.x > q.b.x || q.y0 > p.y1 || p.y0 > q.y1)) Judge(p, q);
+            if (!(q.a.x > p.b.x || p.a.x > q.b.x || q.y0 > p.y1 || p.y0 > q.y1)) Judge(found, p, q);
             if (grow == 0) continue;
             // A corner on the other edge's line is a touch, cut above whether anything is rounded.
             for (const SYS_Point& h : {q.a, q.b})
-                if (NearBox(p, h) && BendsNear(p, h, true)) near_.push_back({p.index, h});
+                if (NearBox(p, h) && BendsNear(p, h, true)) found.near.push_back({p.index, h});
             for (const SYS_Point& h : {p.a, p.b})
-                if (NearBox(q, h) && BendsNear(q, h, true)) near_.push_back({q.index, h});
+                if (NearBox(q, h) && BendsNear(q, h, true)) found.near.push_back({q.index, h});
         }
     }
 }
 
-void Splitter::Judge(const Boxed& p, const Boxed& q)
+void Splitter::Judge(Found& found, const Boxed& p, const Boxed& q) const
 {
     // With both ends of one edge strictly on one side of the other's line they cannot meet.
     const int o1 = Orient(p.a, p.b, q.a), o2 = Orient(p.a, p.b, q.b);
@@ -218,7 +246,7 @@ void Splitter::Judge(const Boxed& p, const Boxed& q)
     if (o3 * o4 > 0) return;
     if (o1 * o2 < 0 && o3 * o4 < 0) {
         if (!cuts_) {
-            ++counted_;
+            ++found.counted;
             return;
         }
         // A proper crossing: p.a + t (p.b - p.a) with t = cross(q, p.a) / (cross(q, p.a) - cross(q, p.b)).
@@ -230,19 +258,19 @@ void Splitter::Judge(const Boxed& p, const Boxed& q)
         // Rounded as a whole coordinate, so the point does not depend on which edge is which.
         SYS_Point x(int32_t(RoundHalfUp(__int128(p.a.x) * den + __int128(int64_t(p.b.x) - p.a.x) * ca, den)),
                     int32_t(RoundHalfUp(__int128(p.a.y) * den + __int128(int64_t(p.b.y) - p.a.y) * ca, den)));
-        ++stats_.crossings;
-        hot_.push_back({x, p.index, q.index});
+        ++found.crossings;
+        found.hot.push_back({x, p.index, q.index});
         return;
     }
-    Touches(p, q, o1, o2, o3, o4);
+    Touches(found, p, q, o1, o2, o3, o4);
 }
 
 // Touches and collinear overlaps: an end of one strictly inside the other cuts it there.
-void Splitter::Touches(const Boxed& p, const Boxed& q, int o1, int o2, int o3, int o4)
+void Splitter::Touches(Found& found, const Boxed& p, const Boxed& q, int o1, int o2, int o3, int o4) const
 {
     auto cut = [&](int32_t edge, const SYS_Point& at) {
-        if (cuts_) cuts_->Add(edge, at);
-        else ++counted_;
+        if (cuts_) found.cuts.push_back({edge, at});
+        else ++found.counted;
     };
     if (o1 == 0 && StrictlyInside(q.a, p.a, p.b)) cut(p.index, q.a);
     if (o2 == 0 && StrictlyInside(q.b, p.a, p.b)) cut(p.index, q.b);
@@ -278,22 +306,30 @@ void Splitter::Snap(CutLists& cuts)
         SYS_Point h;
         uint32_t from, to; // its crossings in pix
     };
-    std::vector<Pixel> pixels;
-    for (size_t c = 0; c + 1 < first.size(); ++c) {
-        if (first[c] == first[c + 1]) continue;
-        pixels.clear();
-        for (uint32_t k = first[c]; k < first[c + 1]; ++k)
-            if (pixels.empty() || pixels.back().h != pix[k].p) pixels.push_back({pix[k].p, k, k + 1});
-            else pixels.back().to = k + 1;
-        grid.Listed(c, [&](int32_t self) {
-            const Boxed e = BoxOf(edges_[size_t(self)], self);
-            for (const Pixel& x : pixels) {
-                if (!NearBox(e, x.h)) continue;
-                bool own = false;
-                for (uint32_t k = x.from; k < x.to && !own; ++k) own = pix[k].e0 == self || pix[k].e1 == self;
-                if (own || BendsNear(e, x.h, false)) cuts.Add(self, x.h);
-            }
-        });
+    const size_t cells = first.size() - 1;
+    std::vector<CutList> found(kRuns);
+    ForEachPart(kRuns, edges_.size(), threads_, [&](size_t run) {
+        std::vector<Pixel> pixels;
+        for (size_t c = cells * run / kRuns, end = cells * (run + 1) / kRuns; c < end; ++c) {
+            if (first[c] == first[c + 1]) continue;
+            pixels.clear();
+            for (uint32_t k = first[c]; k < first[c + 1]; ++k)
+                if (pixels.empty() || pixels.back().h != pix[k].p) pixels.push_back({pix[k].p, k, k + 1});
+                else pixels.back().to = k + 1;
+            grid.Listed(c, [&](int32_t self) {
+                const Boxed e = BoxOf(edges_[size_t(self)], self);
+                for (const Pixel& x : pixels) {
+                    if (!NearBox(e, x.h)) continue;
+                    bool own = false;
+                    for (uint32_t k = x.from; k < x.to && !own; ++k) own = pix[k].e0 == self || pix[k].e1 == self;
+                    if (own || BendsNear(e, x.h, false)) found[run].push_back({self, x.h});
+                }
+            });
+        }
+    });
+    for (CutList& f : found) {
+        for (const auto& [edge, p] : f) cuts.Add(edge, p);
+        CutList().swap(f);
     }
 }
 
@@ -367,7 +403,7 @@ void Splitter::Cut(EdgeGroups& groups)
         for (const auto& [edge, p] : near_) cuts.Add(edge, p);
         Snap(cuts);
     }
-    std::vector<std::pair<int32_t, SYS_Point>>().swap(near_);
+    CutList().swap(near_);
     cuts_ = nullptr;
     Apply(cuts, groups.start);
 }
@@ -384,9 +420,9 @@ int64_t Splitter::Verify()
 
 } // namespace
 
-void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify)
+void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify, unsigned threads)
 {
-    Splitter splitter(edges, stats);
+    Splitter splitter(edges, stats, threads);
     splitter.Cut(groups);
     if (verify) stats.unresolved = splitter.Verify();
 }

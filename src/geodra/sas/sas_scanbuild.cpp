@@ -57,6 +57,8 @@ int orient(const SYS_Point& a, const SYS_Point& b, const SYS_Point& c)
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
 
+bool ptLess(const SYS_Point& p, const SYS_Point& q) { return p.x < q.x || (p.x == q.x && p.y < q.y); }
+
 double angleOf(const SYS_Point& p, const SYS_Point& c) { return std::atan2(double(p.y) - c.y, double(p.x) - c.x); }
 
 // The sweep of an arc from angle a0 to a1 the given way round, in (0, 2 pi].
@@ -239,30 +241,91 @@ int64_t keyOf(const ChainPiece& travel, const EdgeIndex& index)
     return int64_t(flags) * 2 + (travel.forward ? 1 : 0);
 }
 
-// The pieces of a contour, each cut where the operands along it change, keyed by their chain flags
-// and way (pieces on the frame -1).
+// Where pieces of the map meet besides the contours' own corners: the ends of the passing pieces
+// (AreaData::Passing), and the corners of contours that touch another one where it runs straight
+// on (the engine keeps no corner there). Chains end there, so that the map's pieces meet only at
+// their ends.
+class Joints {
+public:
+    Joints(const std::vector<SasPiece>& passing, const std::vector<SasGeom>& contours)
+    {
+        for (const SasPiece& p : passing) ends_.push_back(p.from), ends_.push_back(p.to);
+        sortedSet(ends_);
+        byX_ = ends_;
+        for (const SasGeom& g : contours)
+            for (const SasCorner& c : g.corners) byX_.push_back(c.p);
+        sortedSet(byX_);
+        for (const SYS_Point& p : byX_) byY_.push_back({p.y, p.x});
+        std::sort(byY_.begin(), byY_.end(), ptLess);
+    }
+    // An end of a passing piece.
+    bool Ends(const SYS_Point& p) const { return std::binary_search(ends_.begin(), ends_.end(), p, ptLess); }
+    // The joints strictly inside a straight piece, searched along the axis the piece spans less of.
+    void Inside(const ChainPiece& s, std::vector<SYS_Point>& out) const
+    {
+        if (s.radius != 0) return;
+        const int32_t x0 = std::min(s.from.x, s.to.x), x1 = std::max(s.from.x, s.to.x);
+        const int32_t y0 = std::min(s.from.y, s.to.y), y1 = std::max(s.from.y, s.to.y);
+        const bool alongX = int64_t(x1) - x0 <= int64_t(y1) - y0;
+        const std::vector<SYS_Point>& list = alongX ? byX_ : byY_;
+        const SYS_Point lo = alongX ? SYS_Point(x0, y0) : SYS_Point(y0, x0), hi = alongX ? SYS_Point(x1, y1) : SYS_Point(y1, x1);
+        for (auto it = std::lower_bound(list.begin(), list.end(), lo, ptLess); it != list.end() && !ptLess(hi, *it); ++it) {
+            const SYS_Point p = alongX ? *it : SYS_Point(it->y, it->x);
+            if (p.y < y0 || p.y > y1 || p.x < x0 || p.x > x1 || p == s.from || p == s.to) continue;
+            if (orient(s.from, s.to, p) == 0) out.push_back(p);
+        }
+    }
+
+private:
+    static void sortedSet(std::vector<SYS_Point>& v)
+    {
+        std::sort(v.begin(), v.end(), ptLess);
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+    }
+    std::vector<SYS_Point> ends_, byX_, byY_;
+};
+
+// The pieces of a contour, each cut where the operands along it change and at the joints inside
+// it, keyed by their chain flags and way (pieces on the frame -1); breaks where a chain must start
+// (a joint). The ends of passing pieces met go to `stops`.
 struct KeyedPieces {
     std::vector<ChainPiece> pieces;
     std::vector<int64_t> keys;
+    std::vector<char> breaks;
 };
 
-KeyedPieces keyedPieces(const std::vector<ChainPiece>& contour, const EdgeIndex& index, const SYS_Box& frame)
+KeyedPieces keyedPieces(const std::vector<ChainPiece>& contour, const EdgeIndex& index, const SYS_Box& frame,
+                        const Joints& joints, std::vector<SYS_Point>& stops)
 {
     KeyedPieces out;
-    std::vector<SYS_Point> cuts;
+    std::vector<SYS_Point> cuts, inside;
     for (const ChainPiece& travel : contour) {
         if (sasfeed::OnFrame(travel.from, travel.to, frame)) {
-            out.pieces.push_back(travel), out.keys.push_back(-1);
+            out.pieces.push_back(travel), out.keys.push_back(-1), out.breaks.push_back(0);
             continue;
         }
         index.Cuts(travel, cuts);
+        inside.clear();
+        joints.Inside(travel, inside);
+        if (!inside.empty()) {
+            auto along = [&](const SYS_Point& t) {
+                return __int128(int64_t(t.x) - travel.from.x) * (int64_t(travel.to.x) - travel.from.x) +
+                       __int128(int64_t(t.y) - travel.from.y) * (int64_t(travel.to.y) - travel.from.y);
+            };
+            cuts.insert(cuts.end(), inside.begin(), inside.end());
+            std::sort(cuts.begin(), cuts.end(), [&](const SYS_Point& a, const SYS_Point& b) { return along(a) < along(b); });
+            cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        }
         cuts.push_back(travel.to);
         ChainPiece stretch = travel;
         for (size_t i = 0; i < cuts.size(); ++i) {
             stretch.to = cuts[i];
             const int64_t key = keyOf(stretch, index);
-            if (i > 0 && out.keys.back() == key) out.pieces.back().to = stretch.to;
-            else out.pieces.push_back(stretch), out.keys.push_back(key);
+            const bool end = joints.Ends(stretch.from);
+            const bool joint = end || std::find(inside.begin(), inside.end(), stretch.from) != inside.end();
+            if (end) stops.push_back(stretch.from);
+            if (i > 0 && out.keys.back() == key && !joint) out.pieces.back().to = stretch.to;
+            else out.pieces.push_back(stretch), out.keys.push_back(key), out.breaks.push_back(joint ? 1 : 0);
             stretch.from = stretch.to;
         }
     }
@@ -279,6 +342,7 @@ int UPD_Proc::BuildAreas()
     std::vector<SasGeom> geoms;
     AreaData engine;
     engine.SetFillRule(AreaData::kNonZero);
+    engine.SetKeepPassing(true);
     EdgeIndex index;
     for (DBD_GeomHdr* h : sasfeed::TakeInput(*this)) {
         int operand = 0, side = 0;
@@ -296,11 +360,19 @@ int UPD_Proc::BuildAreas()
     }
     index.Finish();
     engine.UniteArea();
+    const Joints joints(engine.Passing(), engine.Result());
+    std::vector<SYS_Point> stops;
     for (const SasGeom& contour : engine.Result()) {
-        const KeyedPieces keyed = keyedPieces(sasfeed::ContourPieces(contour), index, frame);
-        for (const sasfeed::KeyedChain& c : sasfeed::SplitChains(keyed.pieces, keyed.keys))
+        const KeyedPieces keyed = keyedPieces(sasfeed::ContourPieces(contour), index, frame, joints, stops);
+        for (const sasfeed::KeyedChain& c : sasfeed::SplitChains(keyed.pieces, keyed.keys, &keyed.breaks))
             receiver->WriteChain3(c.chain, uint32_t(c.key / 2));
     }
+    // Where the coverage passes 0 between two regions of the result (both sides inside), the map
+    // keeps the piece that parts them; its chains end where they meet the contours.
+    std::vector<uint32_t> flags;
+    for (const SasPiece& p : engine.Passing()) flags.push_back(chainFlags(p.step[0], p.step[1], p.above[0]));
+    std::sort(stops.begin(), stops.end(), ptLess);
+    sasfeed::WritePieceChains(engine.Passing(), flags, *receiver, stops);
     input.clear();
     output.clear();
     scan = nullptr;

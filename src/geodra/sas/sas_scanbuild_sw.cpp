@@ -49,14 +49,12 @@ std::vector<Marked> markPieces(const std::vector<SasPiece>& pieces, const int32_
         if (UPD_Proc::MarkedSW(below, piece, pieces[i].extra))
             marked.push_back({int32_t(i), SasAreaLists::ChainFlags(piece, pieces[i].extra)});
     }
-    std::stable_sort(marked.begin(), marked.end(), [&](const Marked& u, const Marked& v) {
-        return ptLess(pieces[size_t(u.piece)].from, pieces[size_t(v.piece)].from);
-    });
     return marked;
 }
 
 // By marked piece, the one its chain goes on by; -1 where the chain ends.
-std::vector<int32_t> chainLinks(const std::vector<SasPiece>& pieces, const std::vector<Marked>& marked)
+std::vector<int32_t> chainLinks(const std::vector<SasPiece>& pieces, const std::vector<Marked>& marked,
+                                const std::vector<SYS_Point>& stops)
 {
     std::vector<SYS_Point> ends;
     ends.reserve(marked.size());
@@ -68,7 +66,7 @@ std::vector<int32_t> chainLinks(const std::vector<SasPiece>& pieces, const std::
     for (size_t i = 0; i < marked.size(); ++i) {
         const SYS_Point& at = pieces[size_t(marked[i].piece)].to;
         const auto arriving = std::equal_range(ends.begin(), ends.end(), at, ptLess);
-        if (arriving.second - arriving.first != 1) continue;
+        if (arriving.second - arriving.first != 1 || std::binary_search(stops.begin(), stops.end(), at, ptLess)) continue;
         const auto s0 = std::lower_bound(marked.begin(), marked.end(), at, startsBefore);
         const auto s1 = std::upper_bound(s0, marked.end(), at, startsAfter);
         if (s1 - s0 == 1 && s0->flags == marked[i].flags) next[i] = int32_t(s0 - marked.begin());
@@ -124,9 +122,10 @@ SasGeom chainOf(const std::vector<const SasPiece*>& run)
     return chain;
 }
 
-void writeChains(const std::vector<SasPiece>& pieces, const std::vector<Marked>& marked, SasAreaLists& receiver)
+void writeChains(const std::vector<SasPiece>& pieces, const std::vector<Marked>& marked, SasAreaLists& receiver,
+                 const std::vector<SYS_Point>& stops = {})
 {
-    const std::vector<int32_t> next = chainLinks(pieces, marked);
+    const std::vector<int32_t> next = chainLinks(pieces, marked, stops);
     std::vector<char> continues(marked.size(), 0);
     for (int32_t k : next)
         if (k >= 0) continues[size_t(k)] = 1;
@@ -137,6 +136,14 @@ void writeChains(const std::vector<SasPiece>& pieces, const std::vector<Marked>&
         for (int32_t k = int32_t(i); k >= 0; k = next[size_t(k)]) run.push_back(&pieces[size_t(marked[size_t(k)].piece)]);
         receiver.WriteChain3(chainOf(run), marked[i].flags);
     }
+}
+
+std::vector<Marked> byStart(const std::vector<SasPiece>& pieces, std::vector<Marked> marked)
+{
+    std::stable_sort(marked.begin(), marked.end(), [&](const Marked& u, const Marked& v) {
+        return ptLess(pieces[size_t(u.piece)].from, pieces[size_t(v.piece)].from);
+    });
+    return marked;
 }
 
 // A swept geometry into the engine: by its marks the second, else the first, else the third
@@ -181,9 +188,17 @@ int UPD_Proc::BuildSWAreas()
     std::vector<SasPiece> pieces;
     engine.CoverPieces(pieces);
     const int32_t bases[3] = {guard.sum1, guard.sum2, guard.sum3};
-    writeChains(pieces, markPieces(pieces, bases), *receiver);
+    writeChains(pieces, byStart(pieces, markPieces(pieces, bases)), *receiver);
     input.clear();
     output.clear();
     scan = nullptr;
     return 1;
+}
+
+void sasfeed::WritePieceChains(const std::vector<SasPiece>& pieces, const std::vector<uint32_t>& flags,
+                               SasAreaLists& receiver, const std::vector<SYS_Point>& stops)
+{
+    std::vector<Marked> marked;
+    for (size_t i = 0; i < pieces.size(); ++i) marked.push_back({int32_t(i), flags[i]});
+    writeChains(pieces, byStart(pieces, std::move(marked)), receiver, stops);
 }

@@ -22,14 +22,11 @@ namespace {
 
 constexpr int kGrid = 500;
 
-// Shape k is moved off the grid by (10 k, 20 k), so that no two shapes' edges lie on one line:
-// the area builder loses the boundary where two shapes' edges coincide, which is no matter of
-// the decomposition.
-std::vector<SYS_Point> RandomShape(std::mt19937& rng, bool octagon, int span, int k)
+// On a grid of 2 kGrid units: the smaller the span, the more shapes' edges lie on one line.
+std::vector<SYS_Point> RandomShape(std::mt19937& rng, bool octagon, int span)
 {
-    std::uniform_int_distribution<int> at(0, span), size(3, span / 6);
-    const int x = 2 * kGrid * at(rng) + 10 * k, y = 2 * kGrid * at(rng) + 20 * k, w = 2 * kGrid * size(rng),
-              h = 2 * kGrid * size(rng);
+    std::uniform_int_distribution<int> at(0, span), size(3, std::max(span / 6, 3));
+    const int x = 2 * kGrid * at(rng), y = 2 * kGrid * at(rng), w = 2 * kGrid * size(rng), h = 2 * kGrid * size(rng);
     if (!octagon) return {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
     const int c = 2 * kGrid * std::max(std::min(w, h) / (6 * kGrid), 1);
     return {{x + c, y}, {x + w - c, y}, {x + w, y + c}, {x + w, y + h - c},
@@ -178,13 +175,14 @@ class AreaDecompAgainstClipper : public AreaDbTest {};
 TEST_F(AreaDecompAgainstClipper, StripsCoverTheUnionExactlyWithoutOverlap)
 {
     std::mt19937 rng(20261230);
-    for (int round = 0; round < 6; ++round) {
+    // The later rounds on a coarse grid: many shapes' edges coincide there.
+    for (int round = 0; round < 12; ++round) {
         SAS_Scan out;
         AreaData area;
         area.outScan = &out;
         ClipperLib::Paths shapes;
         for (int k = 0; k < 40; ++k) {
-            const std::vector<SYS_Point> s = RandomShape(rng, k % 2 == 0, 60, k);
+            const std::vector<SYS_Point> s = RandomShape(rng, k % 2 == 0, round < 6 ? 60 : 18);
             shapes.push_back(ToPath(s));
             std::vector<DbCorner> cs(s.begin(), s.end());
             area.AddGeom(DbPoly(cs), 0, -1, 0);
