@@ -2,12 +2,14 @@
 // and the mill path offset's.
 #include "model/workspace.h"
 #include "nc/tools/nc_analysis.h"
+#include "nc/tools/nc_convert.h"
 #include "nc/tools/nc_offset_path.h"
 
 struct NcToolsRunState {
     NcDrillAnalysisSettings drill;
     NcMillAnalysisSettings mill;
     NcOffsetSettings offset;
+    G2NcReviewSettings review;
 };
 
 namespace {
@@ -22,3 +24,4 @@ NcToolsRunState& stateOf(Workspace* w)
 NcDrillAnalysisSettings& NcAna_DrillSettings(Workspace* w) { return stateOf(w).drill; }
 NcMillAnalysisSettings& NcAna_MillSettings(Workspace* w) { return stateOf(w).mill; }
 NcOffsetSettings& NcEd_OffsetSettings(Workspace* w) { return stateOf(w).offset; }
+G2NcReviewSettings& G2Nc_ReviewSettings(Workspace* w) { return stateOf(w).review; }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/cmd_command.h"
 #include "nc/tools/nc_segregate.h"
 
 namespace {
