@@ -7,6 +7,7 @@
 #include "core/app_workspace.h"
 #include "core/ws_settings.h"
 #include "dialogs/dlg_msgbox.h"
+#include "journal/undo_journal.h"
 #include "core/msg_catalog.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
@@ -249,18 +250,23 @@ void NcEd_NcLayerToGerber(Workspace* w, Layer* layer, const char* caption)
         NcEd_ApertureCreationWarning(w, caption);
         state->gerberWarningPending = 0;
     }
+    // Data that lives only while the layer is written is no edit to undo.
+    Undo_PushTag(w, 0);
     for (const NcElement* e = layer->ncElements ? Nc_FirstElement(layer->ncElements) : nullptr; e; e = e->next)
         NcEd_ElementToGerber(w, nullptr, layer, e, layer);
+    Undo_PopTag(w);
 }
 
 void NcEd_ClearNcLayerGerber(Workspace* w, Layer* layer)
 {
     if (!w || !layer || layer->type != kLayerTypeNc)
         return;
+    Undo_PushTag(w, 0);
     Item_DeleteLayerItems(w, layer->itemRefs);
     Node_DeleteAllOnLayer(w, layer);
     if (layer->nodeRefs)
         Node_RefFreeList(w, layer->nodeRefs);
+    Undo_PopTag(w);
     if (NcState* state = Nc_State(w))
         state->gerberWarningPending = 1;
 }

@@ -2,6 +2,7 @@
 // paths and milled circles of an NC layer; operation 10771. The draws are copied onto the target
 // layer, cleaned there, built into a working list of elements (one tool per aperture size, in a
 // temporary table), joined end to end and reviewed one by one before they are kept.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -153,9 +154,11 @@ bool removeRedundantDraws(Workspace* w, Layer* layer)
     for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
         if (r->item && !r->owner)
             items.push_back(r->item);
+    // By the left edge of their boxes: a repeat lies within the tolerance of it, so no pair search.
+    std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->box.xmin < b->box.xmin; });
     std::vector<bool> gone(items.size(), false);
     for (size_t i = 0; i < items.size(); ++i)
-        for (size_t j = i + 1; j < items.size(); ++j)
+        for (size_t j = i + 1; j < items.size() && int64_t {items[j]->box.xmin} - items[i]->box.xmin <= kRedundantTolerance; ++j)
             if (!gone[j] && !gone[i] && sameDraw(items[i], items[j]))
                 gone[j] = true;
     for (size_t i = 0; i < items.size(); ++i)
@@ -583,7 +586,6 @@ int G2Nc_GerberToMill(Workspace* w, int32_t source, int32_t target, int32_t tabl
             if (!requested)
                 requested = temp;
             Layer_SetNcToolTable(w, to, temp);
-            to->type = kLayerTypeNc;
             if (SList* work = buildElements(w, to, temp, on)) {
                 G2Nc_ResetReviewSettings(w);
                 if (requested != temp && !G2Nc_HasMillTool(requested))

@@ -10,6 +10,8 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
+#include "core/pref_settings.h"
+#include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
@@ -17,6 +19,9 @@
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "nc/tools/nc_convert.h"
+#include "platform/ui/ui_msgbox.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
 #include "g2nc_fixture.h"
 
 namespace {
@@ -264,6 +269,51 @@ TEST_F(NcToGerberTest, AMissingSourceMakesNoLayer)
 {
     EXPECT_EQ(NcEd_NcDataToGerber(w_, 9, -1), 0);
     EXPECT_EQ(Layer_Find(w_->layers, 4), nullptr);
+}
+
+TEST_F(NcToGerberTest, AnExportedNcLayerHoldsItsPhotoplotDataOnlyWhileItIsWritten)
+{
+    addTool(table_, 1, kNcTypeEither, 20 * kMil);
+    addElement(kNcPlatedDrill, 1, 2);
+    TempDir dir;
+    ScopedSettingsBase base(dir.path());
+    Path_InitStartup(dir.file("trazel32").c_str());
+    // The note is the own box with its show-again check box; a queued answer is taken when it shows.
+    UiResponder_AnswerDialog("OwnMessageBox");
+    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    EXPECT_EQ(flashes(layer_).size(), 2u);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the note came";
+    UiResponder_AnswerDialog("OwnMessageBox");
+    NcEd_ClearNcLayerGerber(w_, layer_);
+    EXPECT_TRUE(flashes(layer_).empty());
+    EXPECT_TRUE(items(layer_).empty());
+    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    EXPECT_EQ(UiResponder_Pending(), 0) << "after an export the note comes again";
+    NcEd_ClearNcLayerGerber(w_, layer_);
+    w_->interactive = 0;
+    UiResponder_AnswerDialog("OwnMessageBox");
+    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    EXPECT_EQ(UiResponder_Pending(), 1) << "no note while a macro plays";
+    EXPECT_EQ(flashes(layer_).size(), 2u);
+    NcEd_ClearNcLayerGerber(w_, layer_);
+    UiResponder_Clear();
+    // Unticked, the note stays away from then on.
+    w_->interactive = 1;
+    const int answer = UiResponder_AnswerDialog("OwnMessageBox");
+    UiResponder_SetCheck(answer, kOwnBoxShowAgain, 0);
+    UiResponder_Press(answer, kIdOk);
+    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    NcEd_ClearNcLayerGerber(w_, layer_);
+    UiResponder_AnswerDialog("OwnMessageBox");
+    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    EXPECT_EQ(UiResponder_Pending(), 1) << "turned off";
+    NcEd_ClearNcLayerGerber(w_, layer_);
+    UiResponder_Clear();
+    Path_ResetStartup();
+
+    Layer* plain = Layer_GetOrCreate(w_->layers, 1);
+    NcEd_NcLayerToGerber(w_, plain, "NC Data Export");
+    EXPECT_TRUE(flashes(plain).empty()) << "only NC layers convert";
 }
 
 // ---- The dialogs --------------------------------------------------------------------------
