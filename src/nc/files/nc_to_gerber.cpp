@@ -222,7 +222,7 @@ int NcEd_SelItemToGerber(Workspace* w, SelList* made, SelItem* item, Layer* targ
     if (target->state == kLayerHidden)
         target->state = kLayerShown;
     if (item->kind == kSelNcElement)
-        return NcEd_ElementToGerber(w, made, source, element, target);
+        return NcEd_ElementToGerber(w, made, source, element, target) == 0 ? 1 : 0;
     const auto* point = static_cast<const NcPoint*>(item->data[2]);
     if (!point || (point->kind != kNcHit && point->kind != kNcLinkedCopy))
         return 0;

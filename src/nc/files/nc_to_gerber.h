@@ -25,7 +25,8 @@ int NcEd_ElementToGerber(Workspace* w, SelList* made, Layer* source, const NcEle
 int NcEd_NcDataToGerber(Workspace* w, int32_t source, int32_t target);
 // One selected NC element (kind 45) or drill hit (kind 46) onto the target layer, shown first
 // when hidden; the new objects go into `made`. Other kinds and points that are not hits make
-// nothing. 0 when the list, the item or the layer is missing.
+// nothing. 1 when converted; 0 when the list, the item or the layer is missing, or nothing could be
+// converted.
 int NcEd_SelItemToGerber(Workspace* w, SelList* made, SelItem* item, Layer* target);
 // Before an NC layer is written as photoplot data: the note that apertures will be made (once per
 // export while the setting says so), then every element onto the layer itself. Other layers are

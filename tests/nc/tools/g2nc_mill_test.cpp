@@ -220,6 +220,16 @@ TEST_F(G2MillTest, RedundantDrawsCountOnceAndAMissingSourceChangesNothing)
     EXPECT_EQ(Layer_Find(w_->layers, 4), nullptr);
 }
 
+TEST_F(G2MillTest, DifferentDrawsFromOnePlaceAreNoRepeats)
+{
+    line(source_, d10_, {{0, 0}, {k, 0}});
+    line(source_, d10_, {{0, 0}, {0, k}});
+    G2Nc_GerberToMill(w_, 0, layer_->number, 1, 1, 0, "");
+    const std::vector<std::string> got = paths(layer_);
+    ASSERT_EQ(got.size(), 1u) << "joined at their common start";
+    EXPECT_EQ(Nc_CountPoints(Nc_FirstElement(layer_->ncElements)), 3) << got[0];
+}
+
 TEST_F(G2MillTest, TheStatementRunsTheConversion)
 {
     line(source_, d10_, {{0, 0}, {k, 0}});
@@ -295,6 +305,7 @@ TEST(G2NcReview, TheMillEdgeChoosesAmongTheThreeRadii)
         EXPECT_EQ(G2Nc_CircleRadius(1000000, 100001, r.edge, r.outside), r.want) << r.edge << " " << r.outside;
 }
 
+constexpr int kSideLeft = 1043, kCorrect = 1062;
 constexpr int kCentreLine = 1064, kOutside = 1037, kClockwise = 1038, kForAll = 1047, kOk = 1020, kCancel = 1021;
 
 class G2ReviewTest : public G2MillTest {
@@ -353,7 +364,6 @@ TEST_F(G2ReviewTest, CancelWithUseForAllDropsEveryRemainingCircle)
     EXPECT_EQ(Layer_Find(w_->layers, 4), nullptr) << "nothing kept: the new layer goes";
 }
 
-constexpr int kSideLeft = 1043, kCorrect = 1062;
 
 TEST_F(G2MillTest, APathWithoutCompensationShowsCorrectErrorsDisabledAndUnchecked)
 {
@@ -371,6 +381,51 @@ TEST_F(G2MillTest, APathWithoutCompensationShowsCorrectErrorsDisabledAndUnchecke
         [&] { G2Nc_GerberToMill(w_, 0, layer_->number, 1, 0, 0, ""); });
     EXPECT_FALSE(enabled);
     EXPECT_EQ(checked, 0);
+}
+
+struct CorrectionRow {
+    const char* what;
+    std::vector<GeomPoint> path;
+    int side; // pressed before looking: 0 none
+    bool correctShown, correctEnabled, cannotShown;
+};
+
+TEST_F(G2MillTest, TheCorrectionControlsFollowTheSideAndTheCrossings)
+{
+    w_->interactive = 1;
+    addTool(table_, 5, kNcTypeDrill, 5 * kMil);
+    const CorrectionRow rows[] = {
+        {"no side", {{0, 0}, {2 * k, 0}, {2 * k, 2 * k}}, 0, true, false, false},
+        {"a side, no crossing", {{0, 0}, {2 * k, 0}, {2 * k, 2 * k}}, kSideLeft, true, true, false},
+        {"a side, the path crosses itself", {{0, 0}, {2 * k, 2 * k}, {2 * k, 0}, {0, 2 * k}}, kSideLeft, false, false, true},
+    };
+    int32_t number = 20;
+    for (const CorrectionRow& r : rows) {
+        Layer* source = Layer_GetOrCreate(w_->layers, ++number);
+        source->type = 0;
+        line(source, d10_, r.path);
+        bool shown = false, enabled = false, cannot = false, errors = true, pilot = false, pilotOn = true;
+        runActing(
+            "NC_G2M_MILL_PROP_DLG",
+            [&](UiWindow* d) {
+                if (r.side)
+                    Ui_SendMessage(d, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(r.side), kBnClicked), 0);
+                shown = Ui_IsWindowVisible(Ui_GetDlgItem(d, kCorrect));
+                enabled = Ui_IsWindowEnabled(Ui_GetDlgItem(d, kCorrect));
+                cannot = Ui_IsWindowVisible(Ui_GetDlgItem(d, 1063));
+                errors = Ui_IsWindowVisible(Ui_GetDlgItem(d, 1058));
+                pilotOn = Ui_IsDlgButtonChecked(d, 1032) != 0;
+                pilot = Ui_IsWindowEnabled(Ui_GetDlgItem(d, 1032));
+            },
+            [&] { G2Nc_GerberToMill(w_, number, layer_->number, 1, 0, 0, ""); });
+        EXPECT_EQ(shown, r.correctShown) << r.what;
+        EXPECT_EQ(enabled, r.correctEnabled) << r.what;
+        EXPECT_EQ(cannot, r.cannotShown) << r.what;
+        if (!r.side)
+            EXPECT_FALSE(errors) << "no mill-check results without compensation";
+        EXPECT_TRUE(pilot) << "the table has a drill tool";
+        EXPECT_FALSE(pilotOn) << r.what;
+    }
 }
 
 TEST_F(G2MillTest, AcceptingACompensatedPathWithAnotherCorrectionRecordsTheSwitch)

@@ -251,6 +251,37 @@ TEST_F(NcToGerberTest, MillCutsBecomeLinesAndArcsAndHitsBecomeFlashesOfOneDcodeP
     EXPECT_EQ(flashes(made), (std::vector<std::string> {d + " 5: 0,0", d + " 5: 1000,0"}));
 }
 
+TEST_F(NcToGerberTest, ASelectedElementOrHitBecomesPhotoplotDataInTheList)
+{
+    addTool(table_, 1, kNcTypeEither, 20 * kMil);
+    NcElement* drill = addElement(kNcPlatedDrill, 1, 2);
+    NcElement* path = Nc_NewElement(kNcMillPath, 1, 0);
+    NcPoint* plunge = Nc_AddPoint(path, kNcPlunge, 0, 0);
+    Nc_AddPoint(path, kNcExtract, 1000, 0);
+    Nc_AppendElement(layer_, path);
+    Layer* target = Layer_GetOrCreate(w_->layers, 1);
+    SelList* made = Sel_NewList();
+    SelItem* element = Sel_NewItem(45, layer_, path, nullptr, nullptr);
+    SelItem* hit = Sel_NewItem(46, layer_, drill, drill->points->head, nullptr);
+    SelItem* notHit = Sel_NewItem(46, layer_, path, plunge, nullptr);
+    SelItem* other = Sel_NewItem(1, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, nullptr, element, target), 0) << "no list";
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, nullptr, target), 0);
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, element, nullptr), 0);
+    EXPECT_TRUE(items(target).empty());
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, element, target), 1);
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, hit, target), 1);
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, notHit, target), 0);
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, other, target), 0);
+    EXPECT_EQ(Sel_Count(made), 2) << "one line and one flash";
+    EXPECT_EQ(items(target).size(), 1u);
+    EXPECT_EQ(flashes(target).size(), 1u);
+    for (SelItem* i : {element, hit, notHit, other})
+        Sel_ReleaseItem(i);
+    Sel_FreeList(made);
+    freeSelections();
+}
+
 TEST_F(NcToGerberTest, AClockwiseArcIsDrawnCounterClockwiseFromItsEnd)
 {
     addTool(table_, 1, kNcTypeMill, 10 * kMil);
@@ -314,6 +345,9 @@ TEST_F(NcToGerberTest, AnExportedNcLayerHoldsItsPhotoplotDataOnlyWhileItIsWritte
     Layer* plain = Layer_GetOrCreate(w_->layers, 1);
     NcEd_NcLayerToGerber(w_, plain, "NC Data Export");
     EXPECT_TRUE(flashes(plain).empty()) << "only NC layers convert";
+    NcEd_NcLayerToGerber(w_, nullptr, "NC Data Export");
+    NcEd_ClearNcLayerGerber(w_, nullptr);
+    NcEd_ClearNcLayerGerber(nullptr, layer_);
 }
 
 // ---- The dialogs --------------------------------------------------------------------------
