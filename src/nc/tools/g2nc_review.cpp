@@ -288,7 +288,7 @@ void zoomHome(Review& r)
     const double f = r.element->type == kNcMillCircle ? 1.5 : 0.1;
     const int64_t gx = static_cast<int64_t>((int64_t {b.xmax} - b.xmin) * f), gy = static_cast<int64_t>((int64_t {b.ymax} - b.ymin) * f);
     const int64_t t = toolSize(r, r.element);
-    zoomTo(r, b.xmin - gx - t, b.ymin - gy - t, int64_t {b.xmax} + gx + t, int64_t {b.ymax} + gy + t);
+    zoomTo(r, b.xmin - gx + t, b.ymin - gy - t, int64_t {b.xmax} + gx + t, int64_t {b.ymax} + gy + t);
 }
 
 void zoomAround(Review& r, GeomPoint p)

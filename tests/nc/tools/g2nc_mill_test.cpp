@@ -444,6 +444,35 @@ TEST_F(G2MillTest, AcceptingACompensatedPathWithAnotherCorrectionRecordsTheSwitc
     EXPECT_EQ(e->values.compSide, 1);
 }
 
+struct FeedRow {
+    const char* typed;
+    int32_t stored;
+};
+
+TEST_F(G2MillTest, TheFeedRateIsTypedInInchesPerMinute)
+{
+    w_->interactive = 1;
+    // 60 in/min is an inch a second: 12,700,000 units; "0" and the default text are no rate.
+    const FeedRow rows[] = {{"60", 12700000}, {"0", 0}, {"", 0}, {"Default", 0}};
+    int32_t number = 30;
+    for (const FeedRow& r : rows) {
+        Layer* source = Layer_GetOrCreate(w_->layers, ++number);
+        source->type = 0;
+        line(source, d10_, {{0, 0}, {k, 0}});
+        const int answer = UiResponder_AnswerDialog("NC_G2M_MILL_PROP_DLG");
+        UiResponder_SetText(answer, 1034, r.typed);
+        UiResponder_Press(answer, kOk);
+        Nc_FreeElementList(w_, layer_, &layer_->ncElements);
+        G2Nc_GerberToMill(w_, number, layer_->number, 1, 0, 0, "");
+        const NcElement* e = Nc_FirstElement(layer_->ncElements);
+        ASSERT_NE(e, nullptr) << r.typed;
+        EXPECT_EQ(e->values.feedRate, r.stored) << r.typed;
+    }
+    EXPECT_EQ(G2Nc_ReviewCircle(w_, source_, nullptr, nullptr), 0);
+    EXPECT_EQ(G2Nc_ReviewCircle(nullptr, source_, layer_, nullptr), 0);
+    EXPECT_EQ(G2Nc_ReviewMillPath(w_, source_, nullptr, nullptr), 0);
+}
+
 // ---- The dialog --------------------------------------------------------------------------
 
 constexpr int kDcodeEdit = 1004, kConvertArcs = 1006, kDataTolerance = 1007;
