@@ -1,7 +1,10 @@
 // The system-box wrappers and the entry points of the timed and the script box.
 #include "dialogs/dlg_msgbox.h"
 
+#include <cstring>
+
 #include "core/app_workspace.h"
+#include "core/pref_settings.h"
 #include "core/ws_blocks.h"
 #include "dialogs/internal/dlg_box.h"
 
@@ -88,6 +91,15 @@ int Ui_NoteBox(Workspace* w, const char* text, const char* caption)
     int flag = 1;
     Ui_ShowAgainBox(mainOf(w), text, caption, kMbTaskModal | kMbOk, &flag);
     return flag;
+}
+
+void Ui_NoteBoxUnlessOff(Workspace* w, const char* key, const char* text, const char* caption)
+{
+    char value[16] = "";
+    Pref_ReadString("Show Messages", key, "YES", value, sizeof value);
+    Pref_WriteString("Show Messages", key, value);
+    if (std::strcmp(value, "YES") == 0 && !Ui_NoteBox(w, text ? text : "", caption ? caption : ""))
+        Pref_WriteString("Show Messages", key, "NO");
 }
 
 int Bas_ScriptMessageBox(UiWindow* owner, const char* text, const char* caption, uint32_t type, int* escaped)

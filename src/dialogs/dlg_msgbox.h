@@ -42,6 +42,10 @@ int Ui_ShowAgainBox(UiWindow* owner, const char* text, const char* caption, uint
 int Ui_YesNoBox(Workspace* w, const char* text, const char* caption, int* showAgain);
 int Ui_OkCancelBox(Workspace* w, const char* text, const char* caption, int* showAgain);
 int Ui_NoteBox(Workspace* w, const char* text, const char* caption);
+// The note box of a key of the settings' "Show Messages" section (default "YES", written back so
+// that the key always exists): shown only while the key is exactly "YES"; unticking its check box
+// sets the key to "NO".
+void Ui_NoteBoxUnlessOff(Workspace* w, const char* key, const char* text, const char* caption);
 
 // The script language's own message box "SBMessageBox": the layout, icon,
 // button sets, default button and answers of the own box, without the check box, with the button

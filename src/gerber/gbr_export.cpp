@@ -16,6 +16,7 @@
 #include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_write_macro.h"
 #include "gerber/gbr_write_out.h"
+#include "gerber/internal/gbr_nc_layers.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -264,6 +265,7 @@ int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compo
         Msg_ReportMessage(kSevError, kExportModule, kNothingToExport);
         return 2;
     }
+    const GbrNcLayers nc(w, plan.layers);
     markUsedApertures(&g, plan.layers);
     Gbr_WriteHeaderComments(&g, plan.composite ? nullptr : plan.layers.front(),
                             plan.composite ? plan.composite->name : nullptr);

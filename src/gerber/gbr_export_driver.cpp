@@ -20,6 +20,7 @@
 #include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_fire_write.h"
 #include "gerber/gbr_write_out.h"
+#include "gerber/internal/gbr_nc_layers.h"
 #include "gerber/internal/gbr_workspace.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
@@ -159,6 +160,7 @@ bool planSet(Workspace* w, int32_t layerNumber, int32_t compositeNumber, ExportS
 int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fire)
 {
     // Every file of the set writes its width-drawn objects with the same apertures, found once.
+    const GbrNcLayers nc(w, set.layers);
     GbrWriter marks;
     marks.w = w;
     Gbr_MarkUsedApertures(&marks, set.layers);

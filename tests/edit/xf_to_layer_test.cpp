@@ -270,4 +270,38 @@ TEST_F(ToLayerTest, NcElementMovesOntoAnNcLayerKeepingItsToolSize)
     NcTool_DeleteAllTables(w_);
 }
 
+// NC data onto a photoplot layer becomes the flashes and draws it makes there, drawn with its
+// tool's D-code; a hidden target is shown. A mill path's points that are not hits make nothing
+// when picked alone.
+TEST_F(ToLayerTest, NcDataCopiedOntoAPhotoplotLayerBecomesFlashesAndDraws)
+{
+    NcData_RegisterUndoKinds();
+    Layer* from = Layer_GetOrCreate(w_->layers, 42);
+    Layer_SetType(from, kLayerTypeNc);
+    from->ncTable = Nc_NewToolTable(w_, from->number);
+    from->ncTable->type = kNcTypeEither;
+    Nc_AddTool(from->ncTable, 1, 254000)->type = kNcTypeEither;
+    NcElement* drill = Nc_AppendElement(from, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    NcPoint* hit = Nc_AddPoint(drill, kNcHit, 10, 20);
+    Nc_AddPoint(drill, kNcHit, 30, 40);
+    NcElement* path = Nc_AppendElement(from, Nc_NewElement(kNcMillPath, 1, 0));
+    NcPoint* plunge = Nc_AddPoint(path, kNcPlunge, 0, 0);
+    Nc_AddPoint(path, kNcExtract, 1000, 0);
+    Layer* to = Layer_GetOrCreate(w_->layers, 43);
+    to->state = kLayerHidden;
+    Sel_Append(current(), Sel_NewItem(46, from, drill, hit, nullptr));
+    Sel_Append(current(), Sel_NewItem(45, from, path, nullptr, nullptr));
+    Sel_Append(current(), Sel_NewItem(46, from, path, plunge, nullptr));
+    Edit_SetTargetLayer(w_, to);
+    Xf_EditSelection(w_, kXfDrawNone, kXfCopyToLayer);
+    Edit_SetTargetLayer(w_, nullptr);
+    EXPECT_EQ(to->state, kLayerShown);
+    EXPECT_EQ(onLayer(to), 2) << "one flash for the hit, one line for the path";
+    EXPECT_EQ(Nc_CountPoints(drill), 2) << "the source keeps its data";
+    Sel_Clear(current());
+    Undo_ResetJournals(w_);
+    Nc_FreeElementList(w_, from, &from->ncElements);
+    NcTool_DeleteAllTables(w_);
+}
+
 } // namespace

@@ -110,7 +110,7 @@ TEST_F(NcToolsOnQt, EveryTemplateOpensWithEveryControl)
                     << t->name << " control " << t->items[c].id;
         Ui_DestroyWindow(dialog);
     }
-    EXPECT_EQ(count, 31);
+    EXPECT_EQ(count, 34);
 }
 
 TEST_F(NcToolsOnQt, ToolTableEditThroughTheQtControlsRecordsTheOperations)

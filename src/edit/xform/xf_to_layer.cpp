@@ -22,6 +22,7 @@
 #include "model/sel_item.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_edit.h"
+#include "nc/files/nc_to_gerber.h"
 
 namespace {
 
@@ -177,6 +178,7 @@ int xf_detail::editToLayer(Workspace* w, SelList* list, int code)
         return 0;
     if (target->type == kLayerTypeNc)
         return ncToLayer(w, list, target, code);
+    SelList* made = Sel_NewList();
     Xf_Progress(w, list, 0);
     for (SelItem* s = list->first; s; s = s->next) {
         switch (s->kind) {
@@ -208,8 +210,8 @@ int xf_detail::editToLayer(Workspace* w, SelList* list, int code)
             break;
         case kKindNcElement:
         case kKindNcPoint:
-            if (!ncOnto(w, s, target, code))
-                Edit_SetSkippedItems(w, 1);
+            // Onto a photoplot layer NC data goes as the flashes and draws it makes.
+            NcEd_SelItemToGerber(w, made, s, target);
             break;
         default:
             break;
@@ -217,6 +219,7 @@ int xf_detail::editToLayer(Workspace* w, SelList* list, int code)
         if (!Xf_Progress(w, list, 1))
             break;
     }
+    Sel_FreeList(made);
     return 1;
 }
 

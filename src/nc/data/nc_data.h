@@ -129,6 +129,9 @@ struct NcState {
     // and the arc tolerance taken from each draw's aperture.
     int32_t g2ncFixErrors = 0;
     int32_t g2ncUseDataTolerance = 0;
+    // The photoplot export of an NC layer shows its aperture note first (set at start and after
+    // every export of converted NC data; kept over a reset).
+    int32_t gerberWarningPending = 1;
     // The drill sort's settings as "drill_sort_set@" and "drill_firstlast@" left them (kept over
     // a reset: they live for the program's run): scheme 0 ScanX, 1 ScanY, 2 Closest; the scan
     // width; the sorted layer's number; sort between a picked first and last hit. `sortTool` is

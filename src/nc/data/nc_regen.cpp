@@ -497,6 +497,8 @@ int32_t NcEd_OutputStep(const Workspace* w)
     return static_cast<int32_t>(std::ceil(res.unit / res.scale));
 }
 
+int32_t NcEd_RoundToOutput(const Workspace* w, int32_t value) { return roundOut(outputResolution(w), value); }
+
 void NcEd_RoundPointList(Workspace* w, SList* points)
 {
     OutRes res = outputResolution(w);

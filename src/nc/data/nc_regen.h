@@ -70,6 +70,8 @@ void NcEd_BuildOutputList(Workspace* w, NcElement* path, int32_t offset);
 int32_t NcEd_OutputStep(const Workspace* w);
 // Rounds every position to the NC mill output resolution (arcs re-checked afterwards).
 void NcEd_RoundPointList(Workspace* w, SList* points);
+// One coordinate rounded to the NC output resolution.
+int32_t NcEd_RoundToOutput(const Workspace* w, int32_t value);
 void NcEd_RoundElementNominals(Workspace* w, SList* elements);
 // Empties a mill path's compensated list, or a mill slot's or mill circle's points.
 void NcEd_ClearDerived(Workspace* w, SList* elements, NcElement* element);

@@ -287,10 +287,12 @@ void Nc_FreeState(NcState* state)
     void* mode = state->modeCommand;
     void (*freeMode)(void*) = state->freeModeCommand;
     const int32_t fixErrors = state->g2ncFixErrors, useDataTolerance = state->g2ncUseDataTolerance;
+    const int32_t warning = state->gerberWarningPending;
     const NcState::DrillSortSettings sort = state->drillSort;
     *state = NcState{};
     state->g2ncFixErrors = fixErrors;
     state->g2ncUseDataTolerance = useDataTolerance;
+    state->gerberWarningPending = warning;
     state->drillSort = sort;
     state->millPathCommand = running;
     state->freeMillPathCommand = freeRunning;

@@ -1,6 +1,6 @@
-// The dialogs of Utilities > Gerber to Drill (GERBER_TO_NCDRILL) and NC Data to Gerber
-// (NCDATA_TO_GERBER): they collect the layers, the tool table and the D-code filter and run the
-// conversion as its statement, so that the macro recorder writes it.
+// The dialogs of Utilities > Gerber to Drill (GERBER_TO_NCDRILL), Gerber to Mill (GERBER_TO_NCMILL)
+// and NC Data to Gerber (NCDATA_TO_GERBER): they collect the layers, the tool table and the D-code
+// filter and run the conversion as its statement, so that the macro recorder writes it.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,9 +16,11 @@
 #include "model/layer.h"
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_tool_table.h"
+#include "nc/tools/internal/g2nc_common.h"
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_convert.h"
+#include "nc/tools/nc_tools.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
@@ -26,33 +28,41 @@
 namespace {
 
 constexpr int32_t kCmdGerberToDrill = 1227;
+constexpr int32_t kCmdGerberToMill = 1228;
 constexpr int32_t kCmdNcDataToGerber = 1229;
 constexpr int32_t kOpGerberToDrill = 10770;
+constexpr int32_t kOpGerberToMill = 10771;
+constexpr int32_t kOpUseDataTolerance = 11193;
 constexpr int32_t kOpNcDataToGerber = 10772;
 constexpr int32_t kLayerTypeComposite = 13;
 constexpr size_t kDcodeTextMax = 79;
 
 enum : int {
-    kSource = 1000, kTarget = 1001, kTable = 1002, kDcodes = 1004, kRedundant = 1005, kPlated = 1011,
+    kSource = 1000, kTarget = 1001, kTable = 1002, kToolTables = 1003, kDcodes = 1004, kRedundant = 1005,
+    kConvertArcs = 1006, kDataTolerance = 1007, kPlated = 1011,
     kUnplated = 1012, kOk = 1020, kCancel = 1021,
 };
 
+// The rows the two Gerber to NC dialogs share: the layer and table lists and the D-code filter.
+#define G2NC_FILTER_ITEMS                                                                          \
+    {0, UiCtlKind::Text, "Source Layer:", 8, 10, 90, 16},                                          \
+    {kSource, UiCtlKind::ComboList, "", 100, 8, 200, 160, kUiDlgTabStop},                          \
+    {0, UiCtlKind::Text, "Target Layer:", 8, 38, 90, 16},                                          \
+    {kTarget, UiCtlKind::ComboList, "", 100, 36, 200, 160, kUiDlgTabStop},                         \
+    {0, UiCtlKind::Text, "Tool Table:", 8, 66, 90, 16},                                            \
+    {kTable, UiCtlKind::ComboList, "", 100, 64, 200, 160, kUiDlgTabStop},                          \
+    {0, UiCtlKind::Group, "Dcode Filter", 8, 94, 292, 132},                                        \
+    {0, UiCtlKind::Text, "0 or BLANK = All", 16, 112, 276, 14},                                    \
+    {0, UiCtlKind::Text, "#, #,...  Include", 16, 126, 276, 14},                                   \
+    {0, UiCtlKind::Text, "#:#,...  Range", 16, 140, 276, 14},                                      \
+    {0, UiCtlKind::Text, "-#, -#:#,...  Exclude", 16, 154, 276, 14},                               \
+    {0, UiCtlKind::Text, "70, 11:20, -15, 22", 16, 168, 276, 14},                                  \
+    {0, UiCtlKind::Text, "-20:30, 25", 16, 182, 276, 14},                                          \
+    {0, UiCtlKind::Text, "Dcodes:", 16, 200, 60, 16},                                              \
+    {kDcodes, UiCtlKind::Edit, "", 80, 198, 212, 20, kUiDlgTabStop}
+
 const UiDlgItem kDrillItems[] = {
-    {0, UiCtlKind::Text, "Source Layer:", 8, 10, 90, 16},
-    {kSource, UiCtlKind::ComboList, "", 100, 8, 200, 160, kUiDlgTabStop},
-    {0, UiCtlKind::Text, "Target Layer:", 8, 38, 90, 16},
-    {kTarget, UiCtlKind::ComboList, "", 100, 36, 200, 160, kUiDlgTabStop},
-    {0, UiCtlKind::Text, "Tool Table:", 8, 66, 90, 16},
-    {kTable, UiCtlKind::ComboList, "", 100, 64, 200, 160, kUiDlgTabStop},
-    {0, UiCtlKind::Group, "Dcode Filter", 8, 94, 292, 132},
-    {0, UiCtlKind::Text, "0 or BLANK = All", 16, 112, 276, 14},
-    {0, UiCtlKind::Text, "#, #,...  Include", 16, 126, 276, 14},
-    {0, UiCtlKind::Text, "#:#,...  Range", 16, 140, 276, 14},
-    {0, UiCtlKind::Text, "-#, -#:#,...  Exclude", 16, 154, 276, 14},
-    {0, UiCtlKind::Text, "70, 11:20, -15, 22", 16, 168, 276, 14},
-    {0, UiCtlKind::Text, "-20:30, 25", 16, 182, 276, 14},
-    {0, UiCtlKind::Text, "Dcodes:", 16, 200, 60, 16},
-    {kDcodes, UiCtlKind::Edit, "", 80, 198, 212, 20, kUiDlgTabStop},
+    G2NC_FILTER_ITEMS,
     {kRedundant, UiCtlKind::Check, "Remove Redundant Data", 8, 234, 200, 20, kUiDlgTabStop},
     {kPlated, UiCtlKind::Radio, "Plated", 8, 258, 90, 20, kUiDlgGroup | kUiDlgTabStop},
     {kUnplated, UiCtlKind::Radio, "Unplated", 100, 258, 90, 20},
@@ -61,6 +71,21 @@ const UiDlgItem kDrillItems[] = {
 };
 const UiDlgTemplate kDrillTemplate {"GERBER_TO_NCDRILL", "Gerber to NC Drill", 308, 320, kOk, kDrillItems,
                                     static_cast<int>(sizeof kDrillItems / sizeof kDrillItems[0])};
+
+const UiDlgItem kMillItems[] = {
+    G2NC_FILTER_ITEMS,
+    {kToolTables, UiCtlKind::Button, "Tool Tables", 308, 64, 84, 22, kUiDlgTabStop},
+    {kRedundant, UiCtlKind::Check, "Remove Redundant Data", 8, 234, 300, 20, kUiDlgTabStop},
+    {kConvertArcs, UiCtlKind::Check, "Convert Sectorized Arcs to True Arcs", 8, 256, 300, 20, kUiDlgTabStop},
+    {kDataTolerance, UiCtlKind::Check, "Use data aperture size as tolerance for arc conversion", 24, 278, 370, 20,
+     kUiDlgTabStop},
+    {kOk, UiCtlKind::Button, "OK", 100, 308, 80, 24, kUiDlgGroup | kUiDlgTabStop},
+    {kCancel, UiCtlKind::Button, "Cancel", 200, 308, 80, 24, kUiDlgTabStop},
+};
+const UiDlgTemplate kMillTemplate {"GERBER_TO_NCMILL", "Gerber to NC Mill", 400, 340, kOk, kMillItems,
+                                   static_cast<int>(sizeof kMillItems / sizeof kMillItems[0])};
+
+#undef G2NC_FILTER_ITEMS
 
 const UiDlgItem kToGerberItems[] = {
     {0, UiCtlKind::Text, "Source Layer:", 8, 10, 90, 16},
@@ -88,12 +113,13 @@ int32_t chosenLayer(UiWindow* dialog, int id)
     return Cmpst_ParseLabelNumber(nct::selectedText(dialog, id, true).c_str(), &number) < 0 ? -1 : number;
 }
 
-struct DrillState {
+struct ConvState {
     Workspace* w;
     std::string tableLabel; // the table chosen last, kept over rebuilds of the list
+    int32_t tableType = kNcTypeDrill; // the tables listed: this type and Either
 };
 
-void fillTables(UiWindow* dialog, DrillState& s)
+void fillTables(UiWindow* dialog, ConvState& s)
 {
     const LayerList* list = Layer_CurrentList(s.w);
     const Layer* target = Layer_Find(list, chosenLayer(dialog, kTarget));
@@ -109,7 +135,7 @@ void fillTables(UiWindow* dialog, DrillState& s)
     int selection = 0;
     const SList* tables = NcTool_GetTableList(s.w);
     for (const NcToolTable* t = tables ? static_cast<const NcToolTable*>(tables->head) : nullptr; t; t = t->next) {
-        if (t->type != kNcTypeDrill && t->type != kNcTypeEither)
+        if (t->type != s.tableType && t->type != kNcTypeEither)
             continue;
         NcTool_FormatTableLabel(t, label, sizeof label);
         if (strcasecmp(label, s.tableLabel.c_str()) == 0)
@@ -120,7 +146,7 @@ void fillTables(UiWindow* dialog, DrillState& s)
     Ui_EnableDlgItem(dialog, kTable, true);
 }
 
-void fillTargets(UiWindow* dialog, DrillState& s)
+void fillTargets(UiWindow* dialog, ConvState& s)
 {
     std::vector<std::string> labels {nct::text(770, 4)};
     const LayerList* list = Layer_CurrentList(s.w);
@@ -153,7 +179,7 @@ bool fillSources(UiWindow* dialog, Workspace* w)
     return true;
 }
 
-void runDrill(UiWindow* dialog, DrillState& s)
+void runDrill(UiWindow* dialog, ConvState& s)
 {
     const int32_t source = chosenLayer(dialog, kSource), target = chosenLayer(dialog, kTarget);
     const int32_t table = NcTool_ParseTableLabel(nct::selectedText(dialog, kTable, true).c_str());
@@ -166,37 +192,96 @@ void runDrill(UiWindow* dialog, DrillState& s)
     App_Redraw(s.w);
 }
 
-UiResult drillProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
+
+// The table the conversion will use: the existing target layer's, else the chosen one.
+NcToolTable* millTable(UiWindow* dialog, ConvState& s, int32_t* number)
+{
+    const Layer* target = Layer_Find(Layer_CurrentList(s.w), chosenLayer(dialog, kTarget));
+    *number = NcTool_ParseTableLabel(nct::selectedText(dialog, kTable, true).c_str());
+    if (target && target->ncTable)
+        *number = target->ncTable->number;
+    return *number > 0 ? NcTool_FindTable(NcTool_GetTableList(s.w), *number) : nullptr;
+}
+
+void runMill(UiWindow* dialog, ConvState& s)
+{
+    int32_t table = 0;
+    const NcToolTable* chosen = millTable(dialog, s, &table);
+    if (!G2Nc_HasMillTool(chosen)) {
+        char text[1024];
+        std::snprintf(text, sizeof text, "%s\n\n%s", nct::text(770, chosen ? 13 : 11).c_str(), nct::text(770, 12).c_str());
+        if (Ui_AskOkCancel(s.w, text, nct::text(770, 2).c_str()) != 0) {
+            Ui_SetFocus(Ui_GetDlgItem(dialog, kToolTables));
+            return;
+        }
+    }
+    const int32_t source = chosenLayer(dialog, kSource), target = chosenLayer(dialog, kTarget);
+    char text[kDcodeTextMax + 1] = {};
+    Ui_GetDlgItemText(dialog, kDcodes, text, sizeof text);
+    const int redundant = Ui_IsDlgButtonChecked(dialog, kRedundant) ? 1 : 0;
+    const int arcs = Ui_IsDlgButtonChecked(dialog, kConvertArcs) ? 1 : 0;
+    const int dataTolerance = arcs && Ui_IsDlgButtonChecked(dialog, kDataTolerance) ? 1 : 0;
+    Ui_EndDialog(dialog, kOk);
+    Cmd_RunOp(s.w, kOpUseDataTolerance, dataTolerance, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(s.w, kOpGerberToMill, source, target, table > 0 ? table : 0, redundant, arcs, text);
+    App_Redraw(s.w);
+}
+
+// The dialog of either conversion: the table type of its state says which.
+UiResult conversionProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
-        auto* s = reinterpret_cast<DrillState*>(lParam);
+        auto* s = reinterpret_cast<ConvState*>(lParam);
+        const bool mill = s->tableType == kNcTypeMill;
         Ui_SetUserData(dialog, lParam);
         Ui_CenterWindow(dialog);
         if (!fillSources(dialog, s->w)) {
             Ui_EndDialog(dialog, kCancel);
-            Ui_MessageBoxFlags(s->w, nct::text(770, 3).c_str(), nct::text(770, 1).c_str(), 0);
+            if (mill)
+                Ui_WarningBox(s->w, nct::text(770, 3).c_str(), nct::text(770, 2).c_str());
+            else
+                Ui_MessageBoxFlags(s->w, nct::text(770, 3).c_str(), nct::text(770, 1).c_str(), 0);
             return 1;
         }
-        Ui_CheckRadioButton(dialog, kPlated, kUnplated, kPlated);
+        if (mill) {
+            Ui_CheckDlgButton(dialog, kConvertArcs, 1);
+            Ui_CheckDlgButton(dialog, kDataTolerance, 0);
+        } else {
+            Ui_CheckRadioButton(dialog, kPlated, kUnplated, kPlated);
+        }
         Ui_CheckDlgButton(dialog, kRedundant, 1);
         Ui_SetDlgItemText(dialog, kDcodes, "");
         fillTargets(dialog, *s);
         return 1;
     }
-    auto* s = reinterpret_cast<DrillState*>(Ui_GetUserData(dialog));
+    auto* s = reinterpret_cast<ConvState*>(Ui_GetUserData(dialog));
     if (!s || message != kWmCommand)
         return 0;
+    const bool mill = s->tableType == kNcTypeMill;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
     const uint32_t code = Ui_ParamHigh(wParam);
     if (id == kTarget && code == kCbnSelChange) {
         fillTables(dialog, *s);
     } else if (id == kTable && code == kCbnSelChange) {
         s->tableLabel = nct::selectedText(dialog, kTable, true);
-    } else if (id == kPlated || id == kUnplated) {
+    } else if (!mill && (id == kPlated || id == kUnplated)) {
         Ui_CheckRadioButton(dialog, kPlated, kUnplated, id);
         fillTargets(dialog, *s);
+    } else if (mill && id == kToolTables) {
+        int32_t number = 0;
+        const NcToolTable* chosen = millTable(dialog, *s, &number);
+        const SList* tables = NcTool_GetTableList(s->w);
+        const NcToolTable* first = tables ? static_cast<const NcToolTable*>(tables->head) : nullptr;
+        if (chosen || first)
+            NcTblDlg_Run(s->w, dialog, chosen ? chosen->number : first->number);
+        fillTables(dialog, *s);
+    } else if (mill && id == kConvertArcs) {
+        const bool on = Ui_IsDlgButtonChecked(dialog, kConvertArcs) != 0;
+        if (!on)
+            Ui_CheckDlgButton(dialog, kDataTolerance, 0);
+        Ui_EnableDlgItem(dialog, kDataTolerance, on);
     } else if (id == kOk || id == kIdOk) {
-        runDrill(dialog, *s);
+        (mill ? runMill : runDrill)(dialog, *s);
     } else if (id == kCancel || id == kIdCancel) {
         Ui_EndDialog(dialog, kCancel);
     }
@@ -254,6 +339,14 @@ int32_t drillCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     return 1;
 }
 
+int32_t millCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    G2Nc_MillDialog(w);
+    if (w && w->command)
+        w->command->done = 1;
+    return 1;
+}
+
 int32_t toGerberCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
     NcEd_NcDataToGerberDialog(w);
@@ -268,9 +361,18 @@ int G2Nc_DrillDialog(Workspace* w)
 {
     if (!w)
         return 0;
-    DrillState s {w, {}};
+    ConvState s {w, {}};
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
-    return Ui_DialogBoxParam(&kDrillTemplate, owner, drillProc, reinterpret_cast<UiLParam>(&s)) == kOk ? 1 : 0;
+    return Ui_DialogBoxParam(&kDrillTemplate, owner, conversionProc, reinterpret_cast<UiLParam>(&s)) == kOk ? 1 : 0;
+}
+
+int G2Nc_MillDialog(Workspace* w)
+{
+    if (!w)
+        return 0;
+    ConvState s {w, {}, kNcTypeMill};
+    UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
+    return Ui_DialogBoxParam(&kMillTemplate, owner, conversionProc, reinterpret_cast<UiLParam>(&s)) == kOk ? 1 : 0;
 }
 
 int NcEd_NcDataToGerberDialog(Workspace* w)
@@ -284,11 +386,13 @@ int NcEd_NcDataToGerberDialog(Workspace* w)
 void G2Nc_RegisterCommands()
 {
     Cmd_RegisterImmediate(kCmdGerberToDrill, drillCommand);
+    Cmd_RegisterImmediate(kCmdGerberToMill, millCommand);
     Cmd_RegisterImmediate(kCmdNcDataToGerber, toGerberCommand);
 }
 
 void G2Nc_Templates(std::vector<const UiDlgTemplate*>& out)
 {
     out.push_back(&kDrillTemplate);
+    out.push_back(&kMillTemplate);
     out.push_back(&kToGerberTemplate);
 }

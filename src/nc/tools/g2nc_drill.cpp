@@ -21,6 +21,7 @@
 #include "nc/data/nc_data.h"
 #include "nc/data/nc_element_ops.h"
 #include "nc/data/nc_tool_table.h"
+#include "nc/tools/internal/g2nc_common.h"
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_convert.h"
@@ -48,25 +49,6 @@ std::vector<PadHit> layerPads(Workspace* w, Layer* layer)
     for (int r = Walk_PadFirst(w, layer, &walker, &hit); r == kWalkFound; r = Walk_PadNext(w, walker, &hit))
         out.push_back(hit);
     return out;
-}
-
-bool selected(const DcodeTable* t, const std::vector<uint8_t>& on, int32_t index)
-{
-    return Dcode_IsValidIndex(t, index) && index >= 0 && static_cast<size_t>(index) < on.size() && on[index];
-}
-
-// A new NC layer numbered above the highest, its file named after it with the drill extension.
-Layer* newNcLayer(Workspace* w, LayerList* list)
-{
-    Layer* layer = Layer_GetOrCreate(list, Layer_MaxNumber(list) + 1);
-    if (!layer)
-        return nullptr;
-    layer->type = kLayerTypeNc;
-    char name[kPathMax];
-    std::snprintf(name, sizeof name, "%s", layer->name);
-    Path_AddExtension(name, ("." + nct::extension(w, kFileTypeDrill, "drl")).c_str());
-    Layer_SetFileName(layer, name);
-    return layer;
 }
 
 // Duplicate flashes of the layer (same aperture, within the tolerance on both axes) are flagged
@@ -124,7 +106,7 @@ void drillPads(Workspace* w, Layer* layer, const std::vector<uint8_t>& on, int p
     const NcState* state = Nc_State(w);
     const int panel = state && state->enteredFromPanel ? 1 : 0;
     for (const PadHit& pad : layerPads(w, layer)) {
-        if (!selected(dcodes, on, pad.aperture))
+        if (!G2Nc_Selected(dcodes, on, pad.aperture))
             continue;
         const int32_t tool = padTool(table, dcodes, pad.aperture);
         if (tool <= 0)
@@ -154,6 +136,32 @@ uint8_t switchOp(Workspace* w, const CmdOpCall& call)
 
 } // namespace
 
+bool G2Nc_Selected(const DcodeTable* t, const std::vector<uint8_t>& on, int32_t index)
+{
+    return Dcode_IsValidIndex(t, index) && index >= 0 && static_cast<size_t>(index) < on.size() && on[index];
+}
+
+bool G2Nc_HasMillTool(const NcToolTable* table)
+{
+    for (const NcTool* t = table ? table->first : nullptr; t; t = t->next)
+        if (t->type == kNcTypeMill || t->type == kNcTypeEither)
+            return true;
+    return false;
+}
+
+Layer* G2Nc_NewNcLayer(Workspace* w, LayerList* list, int fileType, const char* fallback)
+{
+    Layer* layer = Layer_GetOrCreate(list, Layer_MaxNumber(list) + 1);
+    if (!layer)
+        return nullptr;
+    layer->type = kLayerTypeNc;
+    char name[kPathMax];
+    std::snprintf(name, sizeof name, "%s", layer->name);
+    Path_AddExtension(name, ("." + nct::extension(w, fileType, fallback)).c_str());
+    Layer_SetFileName(layer, name);
+    return layer;
+}
+
 std::vector<uint8_t> G2Nc_ParseDcodes(const char* text)
 {
     std::vector<uint8_t> on(kDcodeCapacity, 0);
@@ -173,7 +181,7 @@ int G2Nc_GerberToDrill(Workspace* w, int32_t source, int32_t target, int32_t tab
         return Undo_PopTag(w);
     Layer* to = Layer_Find(list, target);
     const bool made = !to;
-    if (made && !(to = newNcLayer(w, list)))
+    if (made && !(to = G2Nc_NewNcLayer(w, list, kFileTypeDrill, "drl")))
         return Undo_PopTag(w);
     if (!to->ncTable) {
         SList* tables = NcTool_GetTableList(w);
@@ -193,7 +201,7 @@ int G2Nc_GerberToDrill(Workspace* w, int32_t source, int32_t target, int32_t tab
     int isDesign = 0;
     SList* nodes = Node_EditorList(w, &isDesign);
     for (const PadHit& pad : layerPads(w, from))
-        if (selected(table, on, pad.aperture))
+        if (G2Nc_Selected(table, on, pad.aperture))
             Node_Create(w, nodes, pad.x, pad.y, to, pad.aperture, nullptr, 1);
     if (removeRedundant)
         removeRedundantFlashes(w, to);

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "core/app_workspace.h"
-#include "core/pref_settings.h"
 #include "dialogs/dlg_msgbox.h"
 #include "display/input/filt_filter.h"
 #include "display/input/pick.h"
@@ -87,13 +86,7 @@ void fixWarning(Workspace* w)
 {
     if (!w->interactive)
         return;
-    char value[16] = "";
-    Pref_ReadString("Show Messages", kWarningKey, "YES", value, sizeof value);
-    Pref_WriteString("Show Messages", kWarningKey, value);
-    if (std::string(value) != "YES")
-        return;
-    if (!Ui_NoteBox(w, nct::text(kMsg, 5).c_str(), nct::text(kMsg, 4).c_str()))
-        Pref_WriteString("Show Messages", kWarningKey, "NO");
+    Ui_NoteBoxUnlessOff(w, kWarningKey, nct::text(kMsg, 5).c_str(), nct::text(kMsg, 4).c_str());
 }
 
 } // namespace

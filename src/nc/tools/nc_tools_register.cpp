@@ -48,6 +48,7 @@ void NcTools_Register()
     NcEd_RegisterSlotTextCommands();
     NcEd_RegisterMillTabCommands();
     G2Nc_RegisterOps();
+    G2Nc_RegisterMillOps();
     G2Nc_RegisterCommands();
     NcEd_RegisterNcToGerberOp();
     // The NC editor's current tool table is the active layer's.
@@ -71,6 +72,7 @@ const UiDlgTemplate* NcTools_DialogTemplate(int index)
     NcEd_ParkTemplates(all);
     NcEd_PathEditTemplates(all);
     G2Nc_Templates(all);
+    G2Nc_ReviewTemplates(all);
     NcAna_DrillTemplates(all);
     NcAna_MillTemplates(all);
     NcEd_OffsetTemplates(all);

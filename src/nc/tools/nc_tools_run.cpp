@@ -1,7 +1,8 @@
 // The NC tool dialogs' choices that the workspace keeps for its run: the drill and mill analyses'
-// and the mill path offset's, and the drill sort dialog's options.
+// and the mill path offset's, the drill sort dialog's options and the Gerber to NC review's.
 #include "model/workspace.h"
 #include "nc/tools/nc_analysis.h"
+#include "nc/tools/nc_convert.h"
 #include "nc/tools/nc_offset_path.h"
 #include "nc/tools/nc_tools.h"
 
@@ -10,6 +11,7 @@ struct NcToolsRunState {
     NcMillAnalysisSettings mill;
     NcOffsetSettings offset;
     DrillSortOptions drillSort;
+    G2NcReviewSettings review;
 };
 
 namespace {
@@ -25,3 +27,4 @@ NcDrillAnalysisSettings& NcAna_DrillSettings(Workspace* w) { return stateOf(w).d
 NcMillAnalysisSettings& NcAna_MillSettings(Workspace* w) { return stateOf(w).mill; }
 NcOffsetSettings& NcEd_OffsetSettings(Workspace* w) { return stateOf(w).offset; }
 DrillSortOptions& DrillSortDlg_Options(Workspace* w) { return stateOf(w).drillSort; }
+G2NcReviewSettings& G2Nc_ReviewSettings(Workspace* w) { return stateOf(w).review; }

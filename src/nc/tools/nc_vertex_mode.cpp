@@ -1,10 +1,8 @@
 // The nominal editing view and what the vertex editing commands share: their state, start and
 // end, pick filters and messages.
-#include <cstring>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
-#include "core/pref_settings.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/app_ui.h"
@@ -80,13 +78,7 @@ void NcEd_CompensationWarning(Workspace* w, const char* title)
     NcState* s = Nc_State(w);
     if (ncvtx::macroPlays(w) || !s || !s->viewWithComp)
         return;
-    char value[16] = "";
-    Pref_ReadString("Show Messages", kWarningKey, "YES", value, sizeof value);
-    Pref_WriteString("Show Messages", kWarningKey, value);
-    if (std::strcmp(value, "YES") != 0)
-        return;
-    if (!Ui_NoteBox(w, Msg_GetText(735, 23), title))
-        Pref_WriteString("Show Messages", kWarningKey, "NO");
+    Ui_NoteBoxUnlessOff(w, kWarningKey, Msg_GetText(735, 23), title);
 }
 
 void NcEd_EnterNominalView(Workspace* w, const char* title)

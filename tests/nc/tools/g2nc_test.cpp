@@ -10,6 +10,8 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
+#include "core/pref_settings.h"
+#include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
@@ -17,68 +19,12 @@
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "nc/tools/nc_convert.h"
-#include "nc_tools_fixture.h"
+#include "platform/ui/ui_msgbox.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
+#include "g2nc_fixture.h"
 
 namespace {
-
-constexpr int32_t kMil = 12700;
-
-class G2NcTest : public NcToolsTest {
-protected:
-    void SetUp() override
-    {
-        NcToolsTest::SetUp();
-        if (!w_->dcodeTable) {
-            w_->dcodeTable = Dcode_NewTable();
-            ownTable_ = true;
-        }
-        ASSERT_TRUE(Dcode_SetCapacity(w_->dcodeTable, kDcodeCapacity));
-        source_ = Layer_GetOrCreate(w_->layers, 0);
-        source_->type = 0;
-    }
-    void TearDown() override
-    {
-        if (ownTable_) {
-            Dcode_FreeTable(w_->dcodeTable);
-            w_->dcodeTable = nullptr;
-        }
-        NcToolsTest::TearDown();
-    }
-    // The D-code number's table index, defined as a round aperture of that size.
-    int32_t round(int32_t number, int32_t size)
-    {
-        const int32_t index = Dcode_NumberToIndex(number);
-        EXPECT_EQ(Dcode_DefineAt(w_->dcodeTable, index, 1, size, size, 0.0, "", nullptr), index);
-        return index;
-    }
-    void flash(Layer* layer, int32_t index, int32_t x, int32_t y)
-    {
-        ASSERT_NE(Node_Create(w_, Dsn_Of(w_)->freeNodes, x, y, layer, index, nullptr, 1), nullptr);
-    }
-    int flashesOn(const Layer* layer) const
-    {
-        int n = 0;
-        for (const NetNode* node = Node_FirstOnLayer(Dsn_Of(w_)->freeNodes, layer); node;
-             node = Node_NextOnLayer(node, layer))
-            ++n;
-        return n;
-    }
-    // "type tool-size: x,y x,y ..." per element of the layer, in list order.
-    std::vector<std::string> hits(const Layer* layer) const
-    {
-        std::vector<std::string> out;
-        for (const NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next) {
-            std::string s = std::to_string(e->type) + " " + std::to_string(Nc_GetLayerToolSize(layer, e->tool)) + ":";
-            for (const NcPoint* p = static_cast<const NcPoint*>(e->points->head); p; p = p->next)
-                s += " " + std::to_string(p->x) + "," + std::to_string(p->y);
-            out.push_back(s);
-        }
-        return out;
-    }
-
-    Layer* source_ = nullptr;
-    bool ownTable_ = false;
-};
 
 TEST_F(G2NcTest, DrillsTheSelectedFlashesOnANewLayerWithOneToolPerApertureSize)
 {
@@ -305,6 +251,37 @@ TEST_F(NcToGerberTest, MillCutsBecomeLinesAndArcsAndHitsBecomeFlashesOfOneDcodeP
     EXPECT_EQ(flashes(made), (std::vector<std::string> {d + " 5: 0,0", d + " 5: 1000,0"}));
 }
 
+TEST_F(NcToGerberTest, ASelectedElementOrHitBecomesPhotoplotDataInTheList)
+{
+    addTool(table_, 1, kNcTypeEither, 20 * kMil);
+    NcElement* drill = addElement(kNcPlatedDrill, 1, 2);
+    NcElement* path = Nc_NewElement(kNcMillPath, 1, 0);
+    NcPoint* plunge = Nc_AddPoint(path, kNcPlunge, 0, 0);
+    Nc_AddPoint(path, kNcExtract, 1000, 0);
+    Nc_AppendElement(layer_, path);
+    Layer* target = Layer_GetOrCreate(w_->layers, 1);
+    SelList* made = Sel_NewList();
+    SelItem* element = Sel_NewItem(45, layer_, path, nullptr, nullptr);
+    SelItem* hit = Sel_NewItem(46, layer_, drill, drill->points->head, nullptr);
+    SelItem* notHit = Sel_NewItem(46, layer_, path, plunge, nullptr);
+    SelItem* other = Sel_NewItem(1, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, nullptr, element, target), 0) << "no list";
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, nullptr, target), 0);
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, element, nullptr), 0);
+    EXPECT_TRUE(items(target).empty());
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, element, target), 1);
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, hit, target), 1);
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, notHit, target), 0);
+    EXPECT_EQ(NcEd_SelItemToGerber(w_, made, other, target), 0);
+    EXPECT_EQ(Sel_Count(made), 2) << "one line and one flash";
+    EXPECT_EQ(items(target).size(), 1u);
+    EXPECT_EQ(flashes(target).size(), 1u);
+    for (SelItem* i : {element, hit, notHit, other})
+        Sel_ReleaseItem(i);
+    Sel_FreeList(made);
+    freeSelections();
+}
+
 TEST_F(NcToGerberTest, AClockwiseArcIsDrawnCounterClockwiseFromItsEnd)
 {
     addTool(table_, 1, kNcTypeMill, 10 * kMil);
@@ -323,6 +300,54 @@ TEST_F(NcToGerberTest, AMissingSourceMakesNoLayer)
 {
     EXPECT_EQ(NcEd_NcDataToGerber(w_, 9, -1), 0);
     EXPECT_EQ(Layer_Find(w_->layers, 4), nullptr);
+}
+
+TEST_F(NcToGerberTest, AnExportedNcLayerHoldsItsPhotoplotDataOnlyWhileItIsWritten)
+{
+    addTool(table_, 1, kNcTypeEither, 20 * kMil);
+    addElement(kNcPlatedDrill, 1, 2);
+    TempDir dir;
+    ScopedSettingsBase base(dir.path());
+    Path_InitStartup(dir.file("trazel32").c_str());
+    // The note is the own box with its show-again check box; a queued answer is taken when it shows.
+    UiResponder_AnswerDialog("OwnMessageBox");
+    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    EXPECT_EQ(flashes(layer_).size(), 2u);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the note came";
+    UiResponder_AnswerDialog("OwnMessageBox");
+    NcEd_ClearNcLayerGerber(w_, layer_);
+    EXPECT_TRUE(flashes(layer_).empty());
+    EXPECT_TRUE(items(layer_).empty());
+    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    EXPECT_EQ(UiResponder_Pending(), 0) << "after an export the note comes again";
+    NcEd_ClearNcLayerGerber(w_, layer_);
+    w_->interactive = 0;
+    UiResponder_AnswerDialog("OwnMessageBox");
+    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    EXPECT_EQ(UiResponder_Pending(), 1) << "no note while a macro plays";
+    EXPECT_EQ(flashes(layer_).size(), 2u);
+    NcEd_ClearNcLayerGerber(w_, layer_);
+    UiResponder_Clear();
+    // Unticked, the note stays away from then on.
+    w_->interactive = 1;
+    const int answer = UiResponder_AnswerDialog("OwnMessageBox");
+    UiResponder_SetCheck(answer, kOwnBoxShowAgain, 0);
+    UiResponder_Press(answer, kIdOk);
+    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    NcEd_ClearNcLayerGerber(w_, layer_);
+    UiResponder_AnswerDialog("OwnMessageBox");
+    NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
+    EXPECT_EQ(UiResponder_Pending(), 1) << "turned off";
+    NcEd_ClearNcLayerGerber(w_, layer_);
+    UiResponder_Clear();
+    Path_ResetStartup();
+
+    Layer* plain = Layer_GetOrCreate(w_->layers, 1);
+    NcEd_NcLayerToGerber(w_, plain, "NC Data Export");
+    EXPECT_TRUE(flashes(plain).empty()) << "only NC layers convert";
+    NcEd_NcLayerToGerber(w_, nullptr, "NC Data Export");
+    NcEd_ClearNcLayerGerber(w_, nullptr);
+    NcEd_ClearNcLayerGerber(nullptr, layer_);
 }
 
 // ---- The dialogs --------------------------------------------------------------------------

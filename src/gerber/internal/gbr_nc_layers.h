@@ -1,0 +1,32 @@
+#pragma once
+// NC layers in a photoplot export: while the guard lives, every NC layer of the export holds the
+// photoplot data its elements make (the note about new apertures first, while the setting says
+// so); the guard removes that data again when it goes.
+#include <vector>
+
+#include "core/msg_catalog.h"
+#include "model/layer.h"
+#include "nc/files/nc_to_gerber.h"
+
+class GbrNcLayers {
+public:
+    GbrNcLayers(Workspace* w, const std::vector<Layer*>& layers) : w_(w)
+    {
+        for (Layer* l : layers)
+            if (l && l->type == kLayerTypeNc) {
+                NcEd_NcLayerToGerber(w, l, Msg_GetText(413, 11));
+                converted_.push_back(l);
+            }
+    }
+    ~GbrNcLayers()
+    {
+        for (Layer* l : converted_)
+            NcEd_ClearNcLayerGerber(w_, l);
+    }
+    GbrNcLayers(const GbrNcLayers&) = delete;
+    GbrNcLayers& operator=(const GbrNcLayers&) = delete;
+
+private:
+    Workspace* w_;
+    std::vector<Layer*> converted_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// NC data as photoplot data: the elements of an NC layer become flashes (hits, pilot and
+// perforation holes) and lines and arcs along the tool path of mill paths, slots and circles,
+// drawn with one D-code per tool look. Used by "nc_ncdata_to_gerber@", by the copy and move of
+// selected NC data onto a photoplot layer, and by the photoplot export of NC layers, which
+// converts a layer onto itself before it writes it and removes the converted data afterwards.
+#include <cstdint>
+
+struct Layer;
+struct NcElement;
+struct NcTool;
+struct SelItem;
+struct SelList;
+struct Workspace;
+
+// The D-code table index of a tool's look (round, or its custom aperture, at its display size),
+// found or added; -1 without a tool or when none can be had.
+int32_t NcEd_ToolDcode(Workspace* w, const NcTool* tool);
+// One element of the source layer as photoplot data on the target layer, the new objects added
+// to `made` when given. 0 done (also when the element's tool is missing from the source layer's
+// table and nothing was made), -1 when the tool has no D-code.
+int NcEd_ElementToGerber(Workspace* w, SelList* made, Layer* source, const NcElement* element, Layer* target);
+// "nc_ncdata_to_gerber@": every element of the source layer onto the target layer (-1: a new
+// layer above the highest), which is shown. 0 in all cases.
+int NcEd_NcDataToGerber(Workspace* w, int32_t source, int32_t target);
+// One selected NC element (kind 45) or drill hit (kind 46) onto the target layer, shown first
+// when hidden; the new objects go into `made`. Other kinds and points that are not hits make
+// nothing. 1 when converted; 0 when the list, the item or the layer is missing, or nothing could be
+// converted.
+int NcEd_SelItemToGerber(Workspace* w, SelList* made, SelItem* item, Layer* target);
+// Before an NC layer is written as photoplot data: the note that apertures will be made (once per
+// export while the setting says so), then every element onto the layer itself. Other layers are
+// left alone.
+void NcEd_NcLayerToGerber(Workspace* w, Layer* layer, const char* caption);
+// After the write: the converted items and flashes of the NC layer go again.
+void NcEd_ClearNcLayerGerber(Workspace* w, Layer* layer);
+// The note of the export (not while a macro plays), unless the user turned it off in it.
+void NcEd_ApertureCreationWarning(Workspace* w, const char* caption);
