@@ -81,6 +81,9 @@ bool Drc_NetsDiffer(const Net* a, const Net* b);      // two objects without a n
 
 // Shape classes: 0 pad, 1 LINE, 2 POLYGON, 3 CIRC, 4 ARC, 5 TEXT, 6 NC hit, -1 never measured.
 int Drc_ShapeClass(const DrcShape& s);
+// The clearance of two shapes with its nearest points (kMeasFar when one cannot be described);
+// where they touch or overlap the points are the middle of the two boxes' common part.
+int32_t Drc_MeasureShapes(Workspace* w, const DrcShape& a, const DrcShape& b, GeomPoint* p1, GeomPoint* p2);
 // Measures the pair by the rule of its two shape classes and records what violates; true when a
 // violation was found (in test-only mode: would have been recorded).
 bool Drc_CheckPair(Workspace* w, int32_t checkKind, int32_t passId, int32_t layer1, int32_t layer2, int32_t rule,
@@ -120,6 +123,18 @@ bool Drc_CheckDrillPad(Workspace* w, int32_t minimum, int32_t drillLayer, int32_
 // the run's cancel flag.
 bool Drc_CheckDrillsWithoutPads(Workspace* w, int32_t drillLayer, int32_t padLayer);
 bool Drc_CheckPadsWithoutDrills(Workspace* w, int32_t padLayer, int32_t drillLayer);
+
+// The drill-to-copper clearances with the meter's title: plated hits not connected to the
+// copper layer (by a pad that holds the hole or a copper area around it), and every unplated
+// hit, against the nearest copper object. Violations carry pass id 0. Both answer the run's
+// cancel flag; the operations title the meter themselves and make missing layers.
+bool Drc_CheckPlatedDrillToCopper(Workspace* w, int32_t drillLayer, int32_t copperLayer, int32_t clearance,
+                                  const char* meterTitle);
+bool Drc_CheckUnplatedDrillToCopper(Workspace* w, int32_t drillLayer, int32_t copperLayer, int32_t clearance,
+                                    const char* meterTitle);
+bool Drc_PlatedDrillToCopperOp(Workspace* w, int32_t drillLayer, int32_t copperLayer, int32_t clearance);
+bool Drc_UnplatedDrillToCopperOp(Workspace* w, int32_t drillLayer, int32_t copperLayer, int32_t clearance);
+void DrcRun_RegisterDrills();
 
 // The ring operations of a macro: the checks with the first pass's slots and filters, and the
 // settings of those slots and filters (nothing without a pass).

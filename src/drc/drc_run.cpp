@@ -124,6 +124,29 @@ int Drc_OpRunPass(Workspace* w, int32_t id)
     return 1;
 }
 
+namespace {
+
+// The layers a pass needs nets on: its own, the mask slot of its drill rings and the copper slot
+// of its drill checks (duplicates are met once by the caller).
+std::vector<DrcLayerRef> passNetLayers(Workspace* w, const DrcPass& pass)
+{
+    std::vector<DrcLayerRef> layers = Drc_ExpandLayerRefs(w, pass.layers);
+    auto merge = [&](int slot) {
+        for (const DrcLayerRef& r : Drc_ExpandLayerSlot(w, pass.entries[slot]))
+            layers.push_back(r);
+    };
+    if (Drc_CheckOn(&pass, kDrcDrillMask) || Drc_CheckOn(&pass, kDrcDrillPad))
+        merge(kDrcDrill2MaskMask);
+    for (int bit : {kDrcDrillsWithoutPads, kDrcPadsWithoutDrills, kDrcDrillsToCopper, kDrcUnplatedToCopper})
+        if (Drc_CheckOn(&pass, bit)) {
+            merge(kDrcSpacingCopper);
+            break;
+        }
+    return layers;
+}
+
+} // namespace
+
 int Drc_NetlistExtractOp(Workspace* w)
 {
     DrcRunState* run = DrcRun_State(w);
@@ -140,7 +163,7 @@ int Drc_NetlistExtractOp(Workspace* w)
     FabDb* db = Fab_OpenAnalysisDb(w);
     int status = db ? kExtractDone : kExtractDbFailure;
     for (const DrcPass& pass : s->passes)
-        for (const DrcLayerRef& ref : Drc_ExpandLayerRefs(w, pass.layers)) {
+        for (const DrcLayerRef& ref : passNetLayers(w, pass)) {
             Layer* layer = Layer_Find(Layer_CurrentList(w), ref.layer);
             bool seen = false;
             for (int32_t n : done)
@@ -255,4 +278,5 @@ void DrcRun_Register()
     Cmd_RegisterOp(10136, opOutline);
     Cmd_RegisterOp(10145, opRedunPad);
     DrcRun_RegisterRings();
+    DrcRun_RegisterDrills();
 }

@@ -27,6 +27,9 @@
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
+#include "model/pin.h"
+#include "model/poly_params.h"
+#include "platform/ui/ui_msgbox.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/net.h"
@@ -632,6 +635,129 @@ TEST_F(DrcCheckTest, RingDataOperationsNameTheLayersAndFiltersOfTheFirstPass)
     EXPECT_NE(Layer_Find(w->layers, 12), nullptr) << "the named layer is made";
     EXPECT_EQ(p->filters[kDrcFilterArDrill], "T1");
     EXPECT_EQ(p->filters[kDrcFilterArDcode], "D11");
+}
+
+
+// Drills to copper: each row plants one hit of 30 mil near or in copper of the top (or plane)
+// layer and checks it with the plated or unplated check at 5 mil.
+struct DrillToCopperCase {
+    const char* name;
+    int type;          // kNcPlatedDrill or kNcUnplatedDrill
+    bool platedCheck;
+    int copper;        // 0 pad at the hit, 1 track 2 mil off, 2 plain polygon holding it, 3 outline-only
+                       // polygon of the plane holding it, 4 track 6 mil off, 5 pad at the hit and the
+                       // track 2 mil off, 6 track 5 mil off, 7 track 4 mil off
+    std::vector<std::string> expected;
+};
+
+class DrillToCopperTest : public DrcCheckTest, public testing::WithParamInterface<DrillToCopperCase> {};
+
+TEST_P(DrillToCopperTest, FindsTheNearestUnconnectedCopperUnderTheClearance)
+{
+    const DrillToCopperCase& c = GetParam();
+    Layer* copper = c.copper == 3 ? plane : top;
+    hitAt(0, 0, 30, c.type);
+    // The track's box lies outside the hit's box (15 mil): found through the grown copper boxes.
+    if (c.copper == 1 || c.copper == 5)
+        track(top, {{-50, 22}, {50, 22}}, 10, net("T"));
+    if (c.copper == 4 || c.copper == 6 || c.copper == 7)
+        {
+        const int32_t y = c.copper == 4 ? 26 : c.copper == 6 ? 25 : 24;
+        track(top, {{-50, y}, {50, y}}, 10, net("T"));
+    }
+    if (c.copper == 0 || c.copper == 5)
+        padAt(top, 0, 0, pad_, net("P"));
+    if (c.copper == 2 || c.copper == 3) {
+        Item* area = polygon("area", copper, Box{-100 * M, 100 * M, 100 * M, -100 * M}, Box{});
+        if (c.copper == 3)
+            area->poly.polyType = kPolyType2;
+    }
+    const bool plated = c.platedCheck;
+    Cmd_ResetNotImplementedCount();
+    EXPECT_FALSE((plated ? Drc_PlatedDrillToCopperOp : Drc_UnplatedDrillToCopperOp)(w, drills()->number,
+                                                                                     copper->number, 5 * M));
+    EXPECT_EQ(found(), c.expected) << c.name;
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DrillToCopperTest,
+    testing::Values(
+        DrillToCopperCase{"plated in its pad", kNcPlatedDrill, true, 0, {}},
+        DrillToCopperCase{"plated 2 mil from a track", kNcPlatedDrill, true, 1, {"16384 20/0 2.0 0.0,15.0"}},
+        DrillToCopperCase{"plated 6 mil from a track", kNcPlatedDrill, true, 4, {}},
+        DrillToCopperCase{"plated at the clearance", kNcPlatedDrill, true, 6, {}},
+        DrillToCopperCase{"plated 1 mil inside the clearance", kNcPlatedDrill, true, 7, {"16384 20/0 4.0 0.0,15.0"}},
+        DrillToCopperCase{"plated in a plain polygon", kNcPlatedDrill, true, 2, {}},
+        DrillToCopperCase{"plated in an outline-only polygon of a plane", kNcPlatedDrill, true, 3, {}},
+        DrillToCopperCase{"plated in its pad near a track", kNcPlatedDrill, true, 5, {}},
+        DrillToCopperCase{"unplated in a pad", kNcUnplatedDrill, false, 0, {"32768 20/0 0.0 0.0,0.0"}},
+        DrillToCopperCase{"unplated 2 mil from a track", kNcUnplatedDrill, false, 1, {"32768 20/0 2.0 0.0,15.0"}},
+        DrillToCopperCase{"unplated in a plain polygon", kNcUnplatedDrill, false, 2, {"32768 20/0 0.0 0.0,-15.0"}},
+        DrillToCopperCase{"a plated check skips unplated hits", kNcUnplatedDrill, true, 1, {}}),
+    [](const testing::TestParamInfo<DrillToCopperCase>& i) { return "Row" + std::to_string(i.index); });
+
+TEST_F(DrcCheckTest, APassRunsItsDrillToCopperChecksOverTheSpecialSlots)
+{
+    hitAt(0, 0, 30);
+    hitAt(300, 0, 30, kNcUnplatedDrill);
+    track(bottom, {{-50, 22}, {350, 22}}, 10);
+    DrcPass* p = addPass({top}, {kDrcDrillsToCopper, kDrcUnplatedToCopper});
+    ringSlots(p);
+    p->values[kDrcDrillsToCopper] = 5 * M;
+    p->values[kDrcUnplatedToCopper] = 3 * M;
+    Cmd_ResetNotImplementedCount();
+    ASSERT_TRUE(DrcRun_RunRecorded(w, DrcRun_Window(w), "board.cam"));
+    EXPECT_EQ(found(), (std::vector<std::string>{"16384 20/3 2.0 0.0,15.0", "32768 20/3 2.0 300.0,15.0"}))
+        << "plated before unplated, each with its own value";
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0) << "no check of the pass reports itself unbuilt";
+}
+
+TEST_F(DrcCheckTest, AHitWithoutItsToolIsMeasuredWithTheAssumedSizeAndAsksOncePerRun)
+{
+    // A hit of tool 99, which the layer's table does not have.
+    NcElement* e = Nc_FindOrAddElementByTool(w, drills()->ncElements, kNcPlatedDrill, 99, 0);
+    Nc_AddPoint(e, kNcHit, 0, 0);
+    // The assumed 762,000 units reach 30 mil from the centre: the track's edge is 2 mil beyond.
+    track(top, {{-50, 37}, {50, 37}}, 10, net("T"));
+    Drc_Settings(w)->asked = 0;
+    const int before = Ui_MessageBoxesShown();
+    EXPECT_FALSE(Drc_PlatedDrillToCopperOp(w, drills()->number, top->number, 5 * M));
+    EXPECT_EQ(found(), (std::vector<std::string>{"16384 20/0 2.0 0.0,30.0"}));
+    EXPECT_EQ(Ui_MessageBoxesShown() - before, 1);
+    Drc_ClearViolations(w);
+    EXPECT_FALSE(Drc_UnplatedDrillToCopperOp(w, drills()->number, top->number, 5 * M));
+    EXPECT_FALSE(Drc_PlatedDrillToCopperOp(w, drills()->number, top->number, 5 * M));
+    EXPECT_EQ(Ui_MessageBoxesShown() - before, 1) << "asked once per run";
+}
+
+TEST_F(DrcCheckTest, ComponentPinsHaveTheirPadstacksPadOnTheLayer)
+{
+    PinList* pins = Pin_NewList();
+    Pin* pin = Pin_Create(w, pins, thermalVia, 100 * M, 50 * M, kPinPadstack, -1, 0, nullptr);
+    Pin* single = Pin_Create(w, pins, nullptr, 10 * M, 0, kPinSinglePad, pad_, 0, nullptr);
+    ASSERT_NE(pin, nullptr);
+    ASSERT_NE(single, nullptr);
+    struct Row {
+        Pin* pin;
+        Layer* named;
+        Layer* layer;
+        bool has;
+    };
+    for (const Row& r : {Row{pin, top, bottom, true}, Row{pin, nullptr, bottom, true}, Row{single, top, bottom, true},
+                         Row{single, nullptr, top, false}}) {
+        SelItem* s = Sel_NewItem(kSelPin, nullptr, r.pin, r.named, nullptr);
+        DrcShape shape;
+        EXPECT_EQ(Drc_PadGeometry(w, s, r.layer, &shape), r.has);
+        if (r.has) {
+            EXPECT_EQ(shape.at.x, r.pin->x);
+            EXPECT_EQ(shape.aperture, r.pin == single ? pad_ : Pin_PadApertureOnLayer(r.pin, r.named ? r.named : r.layer));
+            EXPECT_EQ(Drc_ShapeClass(shape), 0);
+        }
+        Sel_ReleaseItem(s);
+    }
+    Pin_DeleteAll(w, pins);
+    Pin_FreeListHeader(pins);
 }
 
 } // namespace
