@@ -333,14 +333,16 @@ void Drc_RecordViolation(Workspace* w, int32_t checkKind, int32_t passId, int32_
         return;
     if (!twoObjectKind(checkKind) && !oneObjectKind(checkKind))
         return;
-    if (passId == kDrcPassHistogram)
-        return; // the histogram is not built: its checks have said so
     if (measured < 0)
         measured = 0;
-    const DrcErrObject side1 = copySide(w, s, layer1, *a);
+    DrcErrObject side1 = copySide(w, s, layer1, *a);
     DrcErrObject side2;
     if (twoObjectKind(checkKind) && b)
         side2 = copySide(w, s, layer2, *b);
+    if (passId == kDrcPassHistogram) {
+        DrcHisto_Record(w, measured, &side1, &side2);
+        return;
+    }
     DrcViolation* v = DrcViol_Create(w, checkKind, passId, rule, measured, p1.x, p1.y, p2.x, p2.y, side1, side2);
     if (v)
         DrcRpt_WriteViolation(w, &DrcRun_State(w)->report, *v);

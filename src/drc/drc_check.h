@@ -11,8 +11,8 @@
 // model/drc_pass.h.
 //
 // Pass ids: a pass's id; -1 histogram mode (no pass is touched, no section written, no old
-// violation deleted; the histogram itself is not built: such a check says so and records
-// nothing); -2 test only (nothing is recorded, the rule still answers).
+// violation deleted; each close pair is sorted into a histogram band instead of becoming a
+// violation); -2 test only (nothing is recorded, the rule still answers).
 #include <cstdint>
 #include <string>
 
@@ -30,6 +30,9 @@ struct Workspace;
 constexpr int32_t kDrcPassHistogram = -1;
 constexpr int32_t kDrcPassTestOnly = -2;
 
+struct DrcErrObject;
+struct DrcSettings;
+
 // The run's record: the window every check reads, the error report while the command's run
 // writes it, and whether the run extracted the nets itself.
 struct DrcRunState {
@@ -37,6 +40,7 @@ struct DrcRunState {
     bool hasWindow = false;
     DrcReport report;
     int32_t netsExtracted = 0;
+    int32_t histoCount[4] = {0, 0, 0, 0}; // close pairs per histogram band
 };
 
 DrcRunState* DrcRun_State(Workspace* w); // made on first use; null without a workspace
@@ -99,6 +103,17 @@ void Drc_SetSegment(Item* scratch, GeomPoint a, GeomPoint b);
 void Drc_RecordViolation(Workspace* w, int32_t checkKind, int32_t passId, int32_t layer1, int32_t layer2,
                          int32_t rule, int32_t measured, GeomPoint p1, GeomPoint p2, const DrcShape* a,
                          const DrcShape* b);
+
+// The histogram bands' counters (bands 0 to 3; others are ignored and read as 0), the band of a
+// distance (the first enabled one holding it, bounds included; -1 none), and the sorting of one
+// close pair: both copies moved onto the band's result layer (made when missing, type 4, the
+// band's colour) and the band counted, or both copies deleted when no band holds the distance
+// (a negative distance counts as 0).
+void DrcHisto_ResetCount(Workspace* w);
+void DrcHisto_AddCount(Workspace* w, int band);
+int32_t DrcHisto_GetCount(Workspace* w, int band);
+int DrcHisto_FindRow(const DrcSettings* s, int32_t distance);
+void DrcHisto_Record(Workspace* w, int32_t distance, DrcErrObject* a, DrcErrObject* b);
 
 // The checks. Clearance checks store their value into the pass (not in histogram mode).
 void Drc_CheckPadToPad(Workspace* w, int32_t passId, int32_t layer, int32_t clearance, const char* filter);

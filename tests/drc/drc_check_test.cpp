@@ -406,17 +406,63 @@ TEST_F(DrcCheckTest, AnOutlineObjectCrossingTheWindowEdgeIsNotChecked)
     EXPECT_EQ(Drc_Settings(w)->violations[0].objects[1].layer, top->number);
 }
 
-TEST_F(DrcCheckTest, HistogramModeTouchesNoPassAndSaysItIsNotBuilt)
+TEST_F(DrcCheckTest, HistogramModeSortsEachClosePairIntoTheFirstBandHoldingItAndTouchesNoPass)
 {
-    padAt(top, 0, 0, pad_, net("A"));
-    padAt(top, 65, 0, pad_, net("B"));
+    // Pad pairs of two nets 5, 7 and 12 mil apart, and one overlapping pair (distance 0).
+    int32_t y = 0;
+    for (int32_t gap : {5, 7, 12, -10}) {
+        y += 100;
+        padAt(top, 0, y, pad_, net("A" + std::to_string(gap)));
+        padAt(top, 60 + gap, y, pad_, net("B" + std::to_string(gap)));
+    }
+    DrcSettings* s = Drc_Settings(w);
+    s->histo[0] = DrcHistoRow{1, 0, 5 * M, 3};
+    s->histo[1] = DrcHistoRow{1, 5 * M, 10 * M, 4};
+    s->histo[2] = DrcHistoRow{0, 0, 15 * M, 5}; // disabled: the 12 mil pair falls in no band
     DrcPass* p = addPass({top}, {kDrcPadToPad});
     const int32_t id = p->id;
     Cmd_ResetNotImplementedCount();
-    Drc_CheckPadToPad(w, kDrcPassHistogram, top->number, 3 * M, "");
-    EXPECT_TRUE(found().empty());
-    EXPECT_EQ(Drc_FindPass(Drc_Settings(w), id)->values[kDrcPadToPad], 10 * M);
-    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
+    DrcHisto_ResetCount(w);
+    Drc_CheckPadToPad(w, kDrcPassHistogram, top->number, 15 * M, "");
+    EXPECT_TRUE(found().empty()) << "no violation in histogram mode";
+    EXPECT_EQ(Drc_FindPass(s, id)->values[kDrcPadToPad], 10 * M);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+    EXPECT_EQ(DrcHisto_GetCount(w, 0), 2) << "5 mil (bounds included, first band wins) and the overlap";
+    EXPECT_EQ(DrcHisto_GetCount(w, 1), 1);
+    EXPECT_EQ(DrcHisto_GetCount(w, 2), 0);
+    EXPECT_EQ(DrcHisto_GetCount(w, 4), 0);
+    const Layer* band1 = Layer_FindByName(w->layers, "Histogram_1");
+    const Layer* band2 = Layer_FindByName(w->layers, "Histogram_2");
+    ASSERT_NE(band1, nullptr);
+    ASSERT_NE(band2, nullptr);
+    EXPECT_EQ(Layer_FindByName(w->layers, "Histogram_3"), nullptr);
+    EXPECT_EQ(Layer_GetType(band1), 4);
+    EXPECT_EQ(band1->colour, 3);
+    int on1 = 0, on2 = 0;
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n)) {
+        on1 += n->layer == band1;
+        on2 += n->layer == band2;
+    }
+    EXPECT_EQ(on1, 4) << "both pads of each pair of band 1 copied onto its layer";
+    EXPECT_EQ(on2, 2);
+    EXPECT_EQ(Node_First(s->nodes), nullptr) << "the DRC's own copies are deleted";
+}
+
+TEST(DrcHistoBands, FindRowTakesTheFirstEnabledBandWithInclusiveBounds)
+{
+    DrcSettings s;
+    s.histo[0] = DrcHistoRow{1, 0, 5 * M, 2};
+    s.histo[1] = DrcHistoRow{1, 5 * M, 10 * M, 3};
+    s.histo[2] = DrcHistoRow{0, 10 * M, 20 * M, 4};
+    s.histo[3] = DrcHistoRow{1, 12 * M, 20 * M, 5};
+    struct Row {
+        int32_t distance;
+        int band;
+    } rows[] = {{0, 0}, {5 * M, 0}, {5 * M + 1, 1}, {10 * M, 1}, {10 * M + 1, -1}, {12 * M, 3}, {20 * M, 3},
+                {20 * M + 1, -1}, {-1, -1}};
+    for (const Row& r : rows)
+        EXPECT_EQ(DrcHisto_FindRow(&s, r.distance), r.band) << r.distance;
+    EXPECT_EQ(DrcHisto_FindRow(nullptr, 0), -1);
 }
 
 TEST_F(DrcCheckTest, DeleteAllTurnsTheFlagOnAndEmptiesTheList)
