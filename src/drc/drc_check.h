@@ -23,6 +23,7 @@ class Aperture;
 struct Item;
 struct Layer;
 struct Net;
+struct NetNode;
 struct SelItem;
 struct SelList;
 struct Workspace;
@@ -92,6 +93,17 @@ int32_t Drc_MeasureShapes(Workspace* w, const DrcShape& a, const DrcShape& b, Ge
 // violation was found (in test-only mode: would have been recorded).
 bool Drc_CheckPair(Workspace* w, int32_t checkKind, int32_t passId, int32_t layer1, int32_t layer2, int32_t rule,
                    const DrcShape& a, const DrcShape& b);
+
+// Drc_CheckPair of the object with each object of the list in order (read on the layer; the object
+// itself is passed over), stopping at the first violation; true then.
+bool Drc_CheckAgainstList(Workspace* w, int32_t checkKind, int32_t passId, int32_t layer1, int32_t layer2,
+                          int32_t rule, const DrcShape& object, const SelList* list, const Layer* layer);
+// Test-only checks of one new object on a layer by the first pass's values; true when it would
+// violate. An item is checked against the pads (track-to-pad value) and then the tracks
+// (track-to-track value) near it; a flash against the tracks (track-to-pad value) and then the pads
+// (pad-to-pad value). Nothing is recorded; false without a pass.
+bool Drc_TestNewItem(Workspace* w, const Item* item, int32_t layer);
+bool Drc_TestNewNode(Workspace* w, const NetNode* node, int32_t layer);
 
 // A scratch LINE of two vertices with the line's drawing attribute (null for no LINE), freed with
 // Item_Free; Drc_SetSegment gives it one segment and its box.

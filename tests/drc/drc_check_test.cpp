@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -804,6 +805,74 @@ TEST_F(DrcCheckTest, ComponentPinsHaveTheirPadstacksPadOnTheLayer)
     }
     Pin_DeleteAll(w, pins);
     Pin_FreeListHeader(pins);
+}
+
+
+TEST_F(DrcCheckTest, AnOblongPadIsMeasuredByItsRoundEndsNotByItsBox)
+{
+    // A track's end diagonally off the pad: the box corner lies nearer than the round outline.
+    struct Row {
+        int32_t w, h;
+        GeomPoint end;
+        double mil;
+    } rows[] = {{60, 60, {40, 40}, std::hypot(40.0, 40.0) - 30 - 5}, {100, 40, {60, 40}, 50.0 - 20 - 5},
+                {40, 100, {40, 60}, 50.0 - 20 - 5}};
+    for (const Row& r : rows) {
+        const int32_t oblong = Dcode_Define(table, kApTypeOblong, r.w * M, r.h * M, 0.0, nullptr, nullptr);
+        DrcShape pad;
+        pad.selKind = kSelNode;
+        pad.aperture = oblong;
+        pad.box = Drc_FlashExtents(w, 0, 0, oblong);
+        DrcShape line;
+        line.selKind = 1;
+        line.item = track(top, {r.end, {r.end.x + 60, r.end.y + 60}}, 10);
+        Item_Extents(&line.box, w, line.item);
+        GeomPoint p1{}, p2{};
+        EXPECT_NEAR(Drc_MeasureShapes(w, pad, line, &p1, &p2) / double(M), r.mil, 0.01) << r.w << "x" << r.h;
+        EXPECT_NEAR(Drc_MeasureShapes(w, line, pad, &p1, &p2) / double(M), r.mil, 0.01) << r.w << "x" << r.h;
+    }
+}
+
+
+TEST_F(DrcCheckTest, ANewObjectIsTestedAgainstThePadsAndTracksNearItByTheFirstPassRecordingNothing)
+{
+    Net* a = net("A");
+    Net* b = net("B");
+    padAt(top, 0, 0, pad_, a);                  // 60 mil pad: its edge at x = 30
+    track(top, {{0, 200}, {200, 200}}, 10, a);  // a track: its edge at y = 195
+    DrcPass* p = addPass({top}, {});
+    p->values[kDrcTrackToPad] = 8 * M;
+    p->values[kDrcTrackToTrack] = 6 * M;
+    p->values[kDrcPadToPad] = 12 * M;
+    struct Row {
+        const char* what;
+        std::vector<GeomPoint> points;
+        Net* net;
+        bool violates;
+    } rows[] = {
+        {"7 mil from the pad", {{42, -50}, {42, 50}}, b, true},     // 42 - 5 - 30 = 7 < 8
+        {"8 mil from the pad", {{43, -50}, {43, 50}}, b, false},
+        {"5 mil from the track", {{300, 185}, {300, 0}}, b, false}, // beyond the track's end: 100 mil
+        {"5 mil under the track", {{50, 185}, {150, 185}}, b, true}, // 195 - 185 - 5 = 5 < 6
+        {"6 mil under the track", {{50, 184}, {150, 184}}, b, false},
+        {"of the pad's own net", {{42, -50}, {42, 50}}, a, false},
+    };
+    for (const Row& r : rows) {
+        Item* item = track(top, r.points, 10, r.net);
+        EXPECT_EQ(Drc_TestNewItem(w, item, top->number), r.violates) << r.what;
+        Item_Delete(w, r.net->objects, item, 1);
+    }
+    NetNode* near = padAt(top, 0, 130, pad_, b);   // pad edges 130 - 60 = 70 mil apart, track 35 away
+    EXPECT_FALSE(Drc_TestNewNode(w, near, top->number));
+    NetNode* close = padAt(top, 71, 0, pad_, b);   // 71 - 60 = 11 < 12 mil from the pad
+    EXPECT_TRUE(Drc_TestNewNode(w, close, top->number));
+    NetNode* underTrack = padAt(top, 400, 158, pad_, b); // 195 - 188 = 7 < 8 from the track's edge
+    EXPECT_FALSE(Drc_TestNewNode(w, underTrack, top->number)) << "beyond the track's end";
+    NetNode* onTrack = padAt(top, 100, 158, pad_, b);
+    EXPECT_TRUE(Drc_TestNewNode(w, onTrack, top->number));
+    EXPECT_TRUE(found().empty()) << "test only: nothing recorded";
+    Drc_Settings(w)->passes.clear();
+    EXPECT_FALSE(Drc_TestNewNode(w, onTrack, top->number)) << "no pass: no test";
 }
 
 } // namespace
