@@ -181,6 +181,9 @@ void Drc_OpSetErrorFile(Workspace* w, const char* text); // any length
 int Drc_OpDeleteFile(const char* path);                 // 1 deleted or absent
 int Drc_OpRunPass(Workspace* w, int32_t passId);        // 0 when no pass has the id
 int Drc_NetlistExtractOp(Workspace* w);
+// Every copper layer of the drill-to-copper checks' slots of the passes that run them gets its
+// negative plane image renewed, each once.
+void Drc_RefreshNegPlanesOp(Workspace* w);
 // The run of the command after its window is picked: the error report opened on the run's error
 // file, the recorded operations issued (delete all when the delete flag is on, the net
 // extraction, every pass in list order, the end comment, the nets exploded or only recorded as a

@@ -180,6 +180,47 @@ int Drc_NetlistExtractOp(Workspace* w)
     return status == kExtractDone ? 1 : 0;
 }
 
+void Drc_RefreshNegPlanesOp(Workspace* w)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s)
+        return;
+    std::vector<int32_t> done;
+    for (const DrcPass& pass : s->passes) {
+        if (!Drc_CheckOn(&pass, kDrcDrillsToCopper) && !Drc_CheckOn(&pass, kDrcUnplatedToCopper))
+            continue;
+        for (const DrcLayerRef& ref : Drc_ExpandLayerSlot(w, pass.entries[kDrcSpacingCopper])) {
+            Layer* layer = Layer_Find(Layer_CurrentList(w), ref.layer);
+            bool seen = false;
+            for (int32_t n : done)
+                seen = seen || n == ref.layer;
+            if (!layer || seen)
+                continue;
+            done.push_back(ref.layer);
+            Net_RefreshPlaneImage(w, layer);
+        }
+    }
+}
+
+namespace {
+
+// STAND-IN: the DRC dialog and the DRC results bar are not built: Analysis > DRC says so and runs
+// nothing; the recorded operations (drc_Run_Pass@ and the checks' own) run the passes.
+void drcCommand(Workspace*, int32_t, int32_t, int32_t event, const CmdRoute&)
+{
+    if (event == 0)
+        Cmd_ReportMissingPart("the DRC dialog and the DRC results bar are not built: Analysis > DRC cannot run; "
+                              "drc_Run_Pass@ runs a pass");
+}
+
+uint8_t opRefreshNegPlanes(Workspace* w, const CmdOpCall&)
+{
+    Drc_RefreshNegPlanesOp(w);
+    return 1;
+}
+
+} // namespace
+
 bool DrcRun_RunRecorded(Workspace* w, Box window, const char* designName)
 {
     DrcRunState* run = DrcRun_State(w);
@@ -279,4 +320,6 @@ void DrcRun_Register()
     Cmd_RegisterOp(10145, opRedunPad);
     DrcRun_RegisterRings();
     DrcRun_RegisterDrills();
+    Cmd_RegisterOp(11177, opRefreshNegPlanes);
+    Cmd_RegisterInteractive(1020, drcCommand);
 }

@@ -28,6 +28,8 @@
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
+#include "model/lset.h"
+#include "model/padstack.h"
 #include "model/pin.h"
 #include "model/poly_params.h"
 #include "platform/ui/ui_msgbox.h"
@@ -873,6 +875,73 @@ TEST_F(DrcCheckTest, ANewObjectIsTestedAgainstThePadsAndTracksNearItByTheFirstPa
     EXPECT_TRUE(found().empty()) << "test only: nothing recorded";
     Drc_Settings(w)->passes.clear();
     EXPECT_FALSE(Drc_TestNewNode(w, onTrack, top->number)) << "no pass: no test";
+}
+
+
+TEST_F(DrcCheckTest, RefreshingNegativePlanesAsksEachCopperLayerOfTheDrillToCopperPassesOnce)
+{
+    DrcPass* p = addPass({top}, {kDrcDrillsToCopper});
+    p->entries[kDrcSpacingCopper] = DrcRef_Layer(plane->number);
+    DrcPass* q = addPass({top}, {kDrcUnplatedToCopper});
+    q->entries[kDrcSpacingCopper] = DrcRef_Layer(plane->number);
+    DrcPass* r = addPass({top}, {kDrcTrackToTrack});
+    r->entries[kDrcSpacingCopper] = DrcRef_Layer(bottom->number);
+    Cmd_ResetNotImplementedCount();
+    Drc_RefreshNegPlanesOp(w);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 1) << "the plane once; the pass without drill checks names none";
+}
+
+TEST_F(DrcCheckTest, TheDrcCommandSaysWhatIsMissing)
+{
+    DrcRun_Register();
+    Cmd_ResetNotImplementedCount();
+    Cmd_Start(w, 1020);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
+}
+
+
+TEST_F(DrcCheckTest, APadstackReachesTheLayersOfItsSpanOrStackAndConnectsToAPlaneByNoPadOrACustomOne)
+{
+    Padstack* bare = Pstk_Append(w->padstacksA);
+    ASSERT_NE(bare, nullptr);
+    for (Layer* l : {top, inner, bottom})
+        Pstk_SetPad(bare, l, pad_); // no pad on the plane
+    bare->layerSpan = -1;
+    EXPECT_EQ(Drc_PlaneLayerPadIsThermal(w, bare, plane), 1) << "no pad on the plane";
+    EXPECT_EQ(Drc_PlaneLayerPadIsThermal(w, bare, top), 0) << "not a plane layer";
+    EXPECT_EQ(Drc_PlaneLayerPadIsThermal(w, thermalVia, plane), 0) << "a thermal aperture is neither none nor custom";
+    Pstk_SetPad(clearVia, plane, custom);
+    EXPECT_EQ(Drc_PlaneLayerPadIsThermal(w, clearVia, plane), 1) << "a custom pad";
+    EXPECT_EQ(Drc_HasPlaneConnection(w, bare), 1);
+    EXPECT_EQ(Drc_HasPlaneConnection(w, thermalVia), 0);
+    EXPECT_EQ(Drc_HasPlaneConnection(w, nullptr), 0);
+
+    LayerSetHead* sets = &Dsn_Of(w)->layerSets;
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, inner), 1) << "no stack, no span: every layer";
+    LayerSet* span = LSet_GetOrCreate(sets, 1);
+    span->type = 1;
+    LSet_SetMember(span, 1, top);
+    LSet_SetMember(span, 2, bottom);
+    bare->layerSpan = 1;
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, top), 1);
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, inner), 0) << "not of its span";
+    EXPECT_EQ(Drc_HasPlaneConnection(w, bare), 0) << "the span's layers only: no plane among them";
+
+    Layer* mark = Layer_GetOrCreate(w->layers, 30);
+    Layer_SetType(mark, 18);
+    LayerSet* stack = LSet_GetOrCreate(sets, 2);
+    stack->type = 0;
+    LSet_SetMember(stack, 1, top);
+    LSet_SetMember(stack, 2, mark);
+    LSet_SetMember(stack, 3, bottom);
+    LSet_SetMember(stack, 4, inner);
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, top), 0) << "no pad on the mark layer";
+    Pstk_SetPad(bare, mark, pad_);
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, top), 1) << "the member after carries a pad";
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, bottom), 1) << "the member before carries a pad";
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, inner), 0) << "neither neighbour is a marked pad";
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, plane), 0) << "not in the stack";
+    EXPECT_EQ(Drc_PadstackOnLayer(w, nullptr, top), 0);
 }
 
 } // namespace
