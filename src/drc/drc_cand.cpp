@@ -19,6 +19,13 @@
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
+#include "model/units.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_msgbox.h"
+#include "model/pin.h"
+#include "model/comp.h"
 #include "model/sel_item.h"
 #include "model/via.h"
 #include "model/workspace.h"
@@ -133,11 +140,43 @@ PickFilter* makeCheckFilter(Workspace* w, int32_t checkKind, int32_t layerNumber
         Filt_SetAllKinds(w, f, 0);
         itemKinds(w, f, kPickSortPolygon);
         break;
+    case 0x4000:
+    case 0x8000:
+        Filt_SetAllKinds(w, f, 0);
+        if (layer && Layer_GetType(layer) == kLayerTypePlane) {
+            // A plane's copper is its arcs and outline-only polygons.
+            itemKinds(w, f, 1);
+            for (int k : {2, 3, 5, 6, 8, 9, 27, 28})
+                Filt_SetKind(w, f, k, 0);
+            dcodes = false;
+        } else {
+            itemKinds(w, f, kPickSortOutline);
+            padKinds(w, f);
+        }
+        break;
     default: dcodes = false; break;
     }
     if (dcodes && text && *text)
         Filt_SetDcodesFromText(w, f, text);
     return f;
+}
+
+// The first hit of a run without its tool asks once whether to go on with a 30-mil tool
+// (not while a macro runs); Cancel cancels the run.
+void warnMissingTool(Workspace* w)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s || s->asked)
+        return;
+    s->asked = 1;
+    if (w->command && w->command->busy)
+        return;
+    char text[512];
+    const UnitsText size = Units_FormatCurrent(w, kDrcMissingToolSize);
+    if (Str_FormatChecked(text, sizeof text, Msg_GetText(362, 22), size.text, Units_NameCurrent(w)) < 0)
+        return;
+    if (Ui_AskOkCancel(w, text, Msg_GetText(362, 21)) != 0)
+        Drc_NoteCancel(w, true);
 }
 
 } // namespace
@@ -164,7 +203,25 @@ bool Drc_PadGeometry(Workspace* w, const SelItem* sel, const Layer* layer, DrcSh
     *out = DrcShape{};
     out->selKind = sel->kind;
     out->layer = layer;
-    if (sel->kind == kSelNode) {
+    if (sel->kind == kSelPin || sel->kind == kSelPartPin) {
+        const auto* comp = static_cast<const PlacedComp*>(sel->data[0]);
+        const auto* pin = static_cast<const Pin*>(sel->data[1]);
+        if (!pin)
+            return false;
+        auto* named = sel->kind == kSelPin ? static_cast<Layer*>(sel->data[2]) : nullptr;
+        out->aperture = -1;
+        if (Pin_GetKind(pin) == kPinSinglePad)
+            out->aperture = named || sel->kind == kSelPartPin ? Pin_GetAperture(pin) : -1;
+        else if (Pin_GetKind(pin) == kPinPadstack && named)
+            out->aperture = Pin_PadApertureOnLayer(pin, named);
+        else if (Pin_GetKind(pin) == kPinPadstack)
+            out->aperture = comp ? Pin_PadApertureOnLayerMapped(w, comp, pin, const_cast<Layer*>(layer))
+                                 : Pin_PadApertureOnLayer(pin, layer);
+        out->at = GeomPoint{pin->x, pin->y};
+        if (comp)
+            Xf_ComponentPointToWorld(comp, &out->at);
+        out->net = Pin_GetNet(pin);
+    } else if (sel->kind == kSelNode) {
         const auto* n = static_cast<const NetNode*>(sel->data[0]);
         if (!n)
             return false;
@@ -213,10 +270,12 @@ bool Drc_DrillHitGeometry(Workspace* w, const SelItem* sel, DrcShape* out)
     out->at = Nc_GetPointPos(static_cast<const NcPoint*>(sel->data[2]));
     out->ncType = e->type;
     const int32_t size = Nc_GetElementToolSize(layer, e);
+    if (size <= 0)
+        warnMissingTool(w);
     out->holeSize = size > 0 ? size : kDrcMissingToolSize;
     out->hole = Ap_TempRound(TempAp_Of(w), out->holeSize);
     const int32_t half = out->holeSize / 2 > 0 ? out->holeSize / 2 : 1;
-    out->box = Box{out->at.x - half, out->at.y - half, out->at.x + half, out->at.y + half};
+    out->box = Box{out->at.x - half, out->at.y + half, out->at.x + half, out->at.y - half};
     return out->hole != nullptr;
 }
 
@@ -274,14 +333,16 @@ void Drc_RecordViolation(Workspace* w, int32_t checkKind, int32_t passId, int32_
         return;
     if (!twoObjectKind(checkKind) && !oneObjectKind(checkKind))
         return;
-    if (passId == kDrcPassHistogram)
-        return; // the histogram is not built: its checks have said so
     if (measured < 0)
         measured = 0;
-    const DrcErrObject side1 = copySide(w, s, layer1, *a);
+    DrcErrObject side1 = copySide(w, s, layer1, *a);
     DrcErrObject side2;
     if (twoObjectKind(checkKind) && b)
         side2 = copySide(w, s, layer2, *b);
+    if (passId == kDrcPassHistogram) {
+        DrcHisto_Record(w, measured, &side1, &side2);
+        return;
+    }
     DrcViolation* v = DrcViol_Create(w, checkKind, passId, rule, measured, p1.x, p1.y, p2.x, p2.y, side1, side2);
     if (v)
         DrcRpt_WriteViolation(w, &DrcRun_State(w)->report, *v);

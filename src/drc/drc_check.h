@@ -11,8 +11,8 @@
 // model/drc_pass.h.
 //
 // Pass ids: a pass's id; -1 histogram mode (no pass is touched, no section written, no old
-// violation deleted; the histogram itself is not built: such a check says so and records
-// nothing); -2 test only (nothing is recorded, the rule still answers).
+// violation deleted; each close pair is sorted into a histogram band instead of becoming a
+// violation); -2 test only (nothing is recorded, the rule still answers).
 #include <cstdint>
 #include <string>
 
@@ -23,12 +23,16 @@ class Aperture;
 struct Item;
 struct Layer;
 struct Net;
+struct NetNode;
 struct SelItem;
 struct SelList;
 struct Workspace;
 
 constexpr int32_t kDrcPassHistogram = -1;
 constexpr int32_t kDrcPassTestOnly = -2;
+
+struct DrcErrObject;
+struct DrcSettings;
 
 // The run's record: the window every check reads, the error report while the command's run
 // writes it, and whether the run extracted the nets itself.
@@ -37,6 +41,7 @@ struct DrcRunState {
     bool hasWindow = false;
     DrcReport report;
     int32_t netsExtracted = 0;
+    int32_t histoCount[4] = {0, 0, 0, 0}; // close pairs per histogram band
 };
 
 DrcRunState* DrcRun_State(Workspace* w); // made on first use; null without a workspace
@@ -81,10 +86,24 @@ bool Drc_NetsDiffer(const Net* a, const Net* b);      // two objects without a n
 
 // Shape classes: 0 pad, 1 LINE, 2 POLYGON, 3 CIRC, 4 ARC, 5 TEXT, 6 NC hit, -1 never measured.
 int Drc_ShapeClass(const DrcShape& s);
+// The clearance of two shapes with its nearest points (kMeasFar when one cannot be described);
+// where they touch or overlap the points are the middle of the two boxes' common part.
+int32_t Drc_MeasureShapes(Workspace* w, const DrcShape& a, const DrcShape& b, GeomPoint* p1, GeomPoint* p2);
 // Measures the pair by the rule of its two shape classes and records what violates; true when a
 // violation was found (in test-only mode: would have been recorded).
 bool Drc_CheckPair(Workspace* w, int32_t checkKind, int32_t passId, int32_t layer1, int32_t layer2, int32_t rule,
                    const DrcShape& a, const DrcShape& b);
+
+// Drc_CheckPair of the object with each object of the list in order (read on the layer; the object
+// itself is passed over), stopping at the first violation; true then.
+bool Drc_CheckAgainstList(Workspace* w, int32_t checkKind, int32_t passId, int32_t layer1, int32_t layer2,
+                          int32_t rule, const DrcShape& object, const SelList* list, const Layer* layer);
+// Test-only checks of one new object on a layer by the first pass's values; true when it would
+// violate. An item is checked against the pads (track-to-pad value) and then the tracks
+// (track-to-track value) near it; a flash against the tracks (track-to-pad value) and then the pads
+// (pad-to-pad value). Nothing is recorded; false without a pass.
+bool Drc_TestNewItem(Workspace* w, const Item* item, int32_t layer);
+bool Drc_TestNewNode(Workspace* w, const NetNode* node, int32_t layer);
 
 // A scratch LINE of two vertices with the line's drawing attribute (null for no LINE), freed with
 // Item_Free; Drc_SetSegment gives it one segment and its box.
@@ -96,6 +115,17 @@ void Drc_SetSegment(Item* scratch, GeomPoint a, GeomPoint b);
 void Drc_RecordViolation(Workspace* w, int32_t checkKind, int32_t passId, int32_t layer1, int32_t layer2,
                          int32_t rule, int32_t measured, GeomPoint p1, GeomPoint p2, const DrcShape* a,
                          const DrcShape* b);
+
+// The histogram bands' counters (bands 0 to 3; others are ignored and read as 0), the band of a
+// distance (the first enabled one holding it, bounds included; -1 none), and the sorting of one
+// close pair: both copies moved onto the band's result layer (made when missing, type 4, the
+// band's colour) and the band counted, or both copies deleted when no band holds the distance
+// (a negative distance counts as 0).
+void DrcHisto_ResetCount(Workspace* w);
+void DrcHisto_AddCount(Workspace* w, int band);
+int32_t DrcHisto_GetCount(Workspace* w, int band);
+int DrcHisto_FindRow(const DrcSettings* s, int32_t distance);
+void DrcHisto_Record(Workspace* w, int32_t distance, DrcErrObject* a, DrcErrObject* b);
 
 // The checks. Clearance checks store their value into the pass (not in histogram mode).
 void Drc_CheckPadToPad(Workspace* w, int32_t passId, int32_t layer, int32_t clearance, const char* filter);
@@ -121,6 +151,18 @@ bool Drc_CheckDrillPad(Workspace* w, int32_t minimum, int32_t drillLayer, int32_
 bool Drc_CheckDrillsWithoutPads(Workspace* w, int32_t drillLayer, int32_t padLayer);
 bool Drc_CheckPadsWithoutDrills(Workspace* w, int32_t padLayer, int32_t drillLayer);
 
+// The drill-to-copper clearances with the meter's title: plated hits not connected to the
+// copper layer (by a pad that holds the hole or a copper area around it), and every unplated
+// hit, against the nearest copper object. Violations carry pass id 0. Both answer the run's
+// cancel flag; the operations title the meter themselves and make missing layers.
+bool Drc_CheckPlatedDrillToCopper(Workspace* w, int32_t drillLayer, int32_t copperLayer, int32_t clearance,
+                                  const char* meterTitle);
+bool Drc_CheckUnplatedDrillToCopper(Workspace* w, int32_t drillLayer, int32_t copperLayer, int32_t clearance,
+                                    const char* meterTitle);
+bool Drc_PlatedDrillToCopperOp(Workspace* w, int32_t drillLayer, int32_t copperLayer, int32_t clearance);
+bool Drc_UnplatedDrillToCopperOp(Workspace* w, int32_t drillLayer, int32_t copperLayer, int32_t clearance);
+void DrcRun_RegisterDrills();
+
 // The ring operations of a macro: the checks with the first pass's slots and filters, and the
 // settings of those slots and filters (nothing without a pass).
 void Drc_AnRingPadMaskOp(Workspace* w, int32_t minimum);
@@ -139,6 +181,9 @@ void Drc_OpSetErrorFile(Workspace* w, const char* text); // any length
 int Drc_OpDeleteFile(const char* path);                 // 1 deleted or absent
 int Drc_OpRunPass(Workspace* w, int32_t passId);        // 0 when no pass has the id
 int Drc_NetlistExtractOp(Workspace* w);
+// Every copper layer of the drill-to-copper checks' slots of the passes that run them gets its
+// negative plane image renewed, each once.
+void Drc_RefreshNegPlanesOp(Workspace* w);
 // The run of the command after its window is picked: the error report opened on the run's error
 // file, the recorded operations issued (delete all when the delete flag is on, the net
 // extraction, every pass in list order, the end comment, the nets exploded or only recorded as a

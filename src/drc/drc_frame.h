@@ -40,11 +40,8 @@ public:
     {
         Undo_PushTag(w, 0);
         window_ = DrcRun_Window(w);
-        if (pass_ == kDrcPassHistogram) {
-            // STAND-IN: the histogram run is not built; a histogram-mode check says so and records nothing.
-            Cmd_ReportMissingPart("the DRC histogram is not built: a histogram-mode check records nothing");
+        if (pass_ == kDrcPassHistogram)
             return;
-        }
         started_ = DrcRpt_BeginCheck(w, &DrcRun_State(w)->report, bitOf(kind), pass, layer1, layer2, value,
                                      filter ? filter : "", filter2 ? filter2 : "");
         DrcViol_DeleteInArea(w, kind, window_.xmin, window_.ymax, window_.xmax, window_.ymin, layer1, deleteLayer2);
@@ -111,10 +108,12 @@ inline bool shapeOf(Workspace* w, const SelItem* s, const Layer* layer, int shap
 {
     if (shapes == 2)
         return Drc_DrillHitGeometry(w, s, out);
+    if (shapes == 3)
+        return Drc_ObjectGeometry(w, s, layer, out);
     return shapes == 1 ? Drc_ItemGeometry(w, s, out) : Drc_PadGeometry(w, s, layer, out);
 }
 
-// The list's objects with their shapes (0 pads on the layer, 1 drawn items, 2 drill hits), filed under their boxes grown by the margin; the list is
+// The list's objects with their shapes (0 pads on the layer, 1 drawn items, 2 drill hits, 3 either of the first two), filed under their boxes grown by the margin; the list is
 // empty afterwards. False when the run was cancelled.
 inline bool buildIndex(Workspace* w, DrcIndex* index, SelList* list, const Layer* layer, int32_t margin, int shapes)
 {
@@ -132,6 +131,35 @@ inline bool buildIndex(Workspace* w, DrcIndex* index, SelList* list, const Layer
     list->first = list->last = nullptr;
     index->build();
     return going;
+}
+
+// Drops the hits of the list that are no drill hits or that keep(hit) refuses; null when none is
+// left.
+template <class Keep>
+SelList* keepHits(Workspace* w, SelList* list, Keep keep)
+{
+    if (!list)
+        return nullptr;
+    SelItem* prev = nullptr;
+    for (SelItem* s = list->first; s;) {
+        SelItem* next = s->next;
+        DrcShape hit;
+        if (Drc_DrillHitGeometry(w, s, &hit) && keep(hit)) {
+            prev = s;
+        } else {
+            (prev ? prev->next : list->first) = next;
+            if (list->last == s)
+                list->last = prev;
+            s->next = nullptr;
+            Sel_ReleaseItem(s);
+        }
+        s = next;
+    }
+    if (!list->first) {
+        Sel_FreeList(list);
+        return nullptr;
+    }
+    return list;
 }
 
 } // namespace drc_frame

@@ -33,7 +33,7 @@ void Drc_SetSegment(Item* scratch, GeomPoint a, GeomPoint b)
 int Drc_ShapeClass(const DrcShape& s)
 {
     if (!s.item)
-        return s.selKind == 3 || s.selKind == 6 || s.selKind == 7 ? 0 : -1;
+        return s.selKind == 2 || s.selKind == 3 || s.selKind == 6 || s.selKind == 7 ? 0 : -1;
     switch (s.item->kind & kItemKindMask) {
     case kItemLine: return 1;
     case kItemPolygon: return 2;
@@ -42,6 +42,33 @@ int Drc_ShapeClass(const DrcShape& s)
     case kItemText: return 5;
     default: return -1;
     }
+}
+
+namespace {
+
+bool describe(Workspace* w, const DrcShape& s, MeasDesc* d)
+{
+    if (s.item)
+        return Meas_DescribeItem(w, s.item, d) && d->cls != kMeasNone;
+    if (s.hole) {
+        *d = Meas_FlashDesc(s.at, s.holeSize);
+        return true;
+    }
+    *d = Meas_ApertureFlashDesc(w, s.at, s.aperture);
+    return d->cls != kMeasNone;
+}
+
+} // namespace
+
+int32_t Drc_MeasureShapes(Workspace* w, const DrcShape& a, const DrcShape& b, GeomPoint* p1, GeomPoint* p2)
+{
+    MeasDesc da{}, db{};
+    if (!describe(w, a, &da) || !describe(w, b, &db))
+        return kMeasFar;
+    const int64_t cx = (int64_t{std::max(a.box.xmin, b.box.xmin)} + std::min(a.box.xmax, b.box.xmax)) / 2;
+    const int64_t cy = (int64_t{std::max(a.box.ymin, b.box.ymin)} + std::min(a.box.ymax, b.box.ymax)) / 2;
+    *p1 = *p2 = GeomPoint{static_cast<int32_t>(cx), static_cast<int32_t>(cy)};
+    return Meas_Clearance(&da, &db, p1, p2);
 }
 
 namespace {
@@ -61,25 +88,9 @@ struct Pair {
     int32_t kind, pass, l1, l2, rule;
 };
 
-bool describe(Workspace* w, const DrcShape& s, MeasDesc* d)
-{
-    if (s.item)
-        return Meas_DescribeItem(w, s.item, d) && d->cls != kMeasNone;
-    *d = Meas_ApertureFlashDesc(w, s.at, s.aperture);
-    return d->cls != kMeasNone;
-}
-
-// The measure of two shapes with its nearest points; where they touch or overlap the points are
-// the middle of the two boxes' common part.
 int32_t measure(Workspace* w, const DrcShape& a, const DrcShape& b, GeomPoint* p1, GeomPoint* p2)
 {
-    MeasDesc da{}, db{};
-    if (!describe(w, a, &da) || !describe(w, b, &db))
-        return kMeasFar;
-    const int64_t cx = (int64_t{std::max(a.box.xmin, b.box.xmin)} + std::min(a.box.xmax, b.box.xmax)) / 2;
-    const int64_t cy = (int64_t{std::max(a.box.ymin, b.box.ymin)} + std::min(a.box.ymax, b.box.ymax)) / 2;
-    *p1 = *p2 = GeomPoint{static_cast<int32_t>(cx), static_cast<int32_t>(cy)};
-    return Meas_Clearance(&da, &db, p1, p2);
+    return Drc_MeasureShapes(w, a, b, p1, p2);
 }
 
 bool judge(const Pair& p, const DrcShape& a, const DrcShape& b)

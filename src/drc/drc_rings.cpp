@@ -118,35 +118,6 @@ bool drillRing(Workspace* w, int32_t kind, int32_t minimum, int32_t drill, int32
     return annularRing(w, kind, minimum, drill, outer, tools, dcodes);
 }
 
-// Drops the hits of the list whose path is not (plated) or is (unplated) a plated drill path;
-// null when none is left.
-SelList* keepHits(Workspace* w, SelList* list, bool plated)
-{
-    if (!list)
-        return nullptr;
-    SelItem* prev = nullptr;
-    for (SelItem* s = list->first; s;) {
-        SelItem* next = s->next;
-        DrcShape hit;
-        const bool keep = Drc_DrillHitGeometry(w, s, &hit) && (hit.ncType == kNcPlatedDrill) == plated;
-        if (keep) {
-            prev = s;
-        } else {
-            (prev ? prev->next : list->first) = next;
-            if (list->last == s)
-                list->last = prev;
-            s->next = nullptr;
-            Sel_ReleaseItem(s);
-        }
-        s = next;
-    }
-    if (!list->first) {
-        Sel_FreeList(list);
-        return nullptr;
-    }
-    return list;
-}
-
 // A pad and a hit belong together when their centres are within the hit's reach.
 bool belong(const DrcShape& pad, const DrcShape& hit)
 {
@@ -201,7 +172,7 @@ bool Drc_CheckDrillsWithoutPads(Workspace* w, int32_t drillLayer, int32_t padLay
     if (Drc_IsCancelled(w))
         return true;
     CheckFrame frame(w, 2048, 0, drillLayer, padLayer, 0, "", padLayer);
-    SelList* hits = keepHits(w, Drc_CollectCandidates(w, frame.window(), drillLayer, 2048, 1, ""), true);
+    SelList* hits = keepHits(w, Drc_CollectCandidates(w, frame.window(), drillLayer, 2048, 1, ""), [](const DrcShape& h) { return h.ncType == kNcPlatedDrill; });
     SelList* pads = hits ? Drc_CollectCandidates(w, frame.window(), padLayer, 2048, 1, "") : nullptr;
     if (hits) {
         DrcIndex index;
@@ -357,12 +328,14 @@ void Drc_RunPassRingsAndDrills(Workspace* w, int32_t id)
         for (const DrcLayerRef& c : copper)
             if (on(kDrcPadsWithoutDrills))
                 Drc_CheckPadsWithoutDrills(w, c.layer, d.layer);
-    bool unbuilt = false;
     for (int bit : {kDrcDrillsToCopper, kDrcUnplatedToCopper})
-        unbuilt = unbuilt || on(bit);
-    // STAND-IN: the drill-to-copper clearances are not built; a pass that asks for them says so.
-    if (unbuilt)
-        Cmd_ReportMissingPart("the drill-to-copper checks of a DRC pass are not built: they were not run");
+        for (const DrcLayerRef& d : drills)
+            for (const DrcLayerRef& c : copper)
+                if (on(bit)) {
+                    const std::string meter = twoLayerTitle(w, 20, nullptr, d.layer, c.layer);
+                    (bit == kDrcDrillsToCopper ? Drc_CheckPlatedDrillToCopper : Drc_CheckUnplatedDrillToCopper)(
+                        w, d.layer, c.layer, pass()->values[bit], meter.c_str());
+                }
 }
 
 namespace {

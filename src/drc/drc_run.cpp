@@ -124,6 +124,29 @@ int Drc_OpRunPass(Workspace* w, int32_t id)
     return 1;
 }
 
+namespace {
+
+// The layers a pass needs nets on: its own, the mask slot of its drill rings and the copper slot
+// of its drill checks (duplicates are met once by the caller).
+std::vector<DrcLayerRef> passNetLayers(Workspace* w, const DrcPass& pass)
+{
+    std::vector<DrcLayerRef> layers = Drc_ExpandLayerRefs(w, pass.layers);
+    auto merge = [&](int slot) {
+        for (const DrcLayerRef& r : Drc_ExpandLayerSlot(w, pass.entries[slot]))
+            layers.push_back(r);
+    };
+    if (Drc_CheckOn(&pass, kDrcDrillMask) || Drc_CheckOn(&pass, kDrcDrillPad))
+        merge(kDrcDrill2MaskMask);
+    for (int bit : {kDrcDrillsWithoutPads, kDrcPadsWithoutDrills, kDrcDrillsToCopper, kDrcUnplatedToCopper})
+        if (Drc_CheckOn(&pass, bit)) {
+            merge(kDrcSpacingCopper);
+            break;
+        }
+    return layers;
+}
+
+} // namespace
+
 int Drc_NetlistExtractOp(Workspace* w)
 {
     DrcRunState* run = DrcRun_State(w);
@@ -140,7 +163,7 @@ int Drc_NetlistExtractOp(Workspace* w)
     FabDb* db = Fab_OpenAnalysisDb(w);
     int status = db ? kExtractDone : kExtractDbFailure;
     for (const DrcPass& pass : s->passes)
-        for (const DrcLayerRef& ref : Drc_ExpandLayerRefs(w, pass.layers)) {
+        for (const DrcLayerRef& ref : passNetLayers(w, pass)) {
             Layer* layer = Layer_Find(Layer_CurrentList(w), ref.layer);
             bool seen = false;
             for (int32_t n : done)
@@ -156,6 +179,47 @@ int Drc_NetlistExtractOp(Workspace* w)
     Undo_PopTag(w);
     return status == kExtractDone ? 1 : 0;
 }
+
+void Drc_RefreshNegPlanesOp(Workspace* w)
+{
+    DrcSettings* s = Drc_Settings(w);
+    if (!s)
+        return;
+    std::vector<int32_t> done;
+    for (const DrcPass& pass : s->passes) {
+        if (!Drc_CheckOn(&pass, kDrcDrillsToCopper) && !Drc_CheckOn(&pass, kDrcUnplatedToCopper))
+            continue;
+        for (const DrcLayerRef& ref : Drc_ExpandLayerSlot(w, pass.entries[kDrcSpacingCopper])) {
+            Layer* layer = Layer_Find(Layer_CurrentList(w), ref.layer);
+            bool seen = false;
+            for (int32_t n : done)
+                seen = seen || n == ref.layer;
+            if (!layer || seen)
+                continue;
+            done.push_back(ref.layer);
+            Net_RefreshPlaneImage(w, layer);
+        }
+    }
+}
+
+namespace {
+
+// STAND-IN: the DRC dialog and the DRC results bar are not built: Analysis > DRC says so and runs
+// nothing; the recorded operations (drc_Run_Pass@ and the checks' own) run the passes.
+void drcCommand(Workspace*, int32_t, int32_t, int32_t event, const CmdRoute&)
+{
+    if (event == 0)
+        Cmd_ReportMissingPart("the DRC dialog and the DRC results bar are not built: Analysis > DRC cannot run; "
+                              "drc_Run_Pass@ runs a pass");
+}
+
+uint8_t opRefreshNegPlanes(Workspace* w, const CmdOpCall&)
+{
+    Drc_RefreshNegPlanesOp(w);
+    return 1;
+}
+
+} // namespace
 
 bool DrcRun_RunRecorded(Workspace* w, Box window, const char* designName)
 {
@@ -255,4 +319,7 @@ void DrcRun_Register()
     Cmd_RegisterOp(10136, opOutline);
     Cmd_RegisterOp(10145, opRedunPad);
     DrcRun_RegisterRings();
+    DrcRun_RegisterDrills();
+    Cmd_RegisterOp(11177, opRefreshNegPlanes);
+    Cmd_RegisterInteractive(1020, drcCommand);
 }

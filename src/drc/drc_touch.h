@@ -11,6 +11,9 @@
 class Aperture;
 struct DcodeTable;
 struct Item;
+struct Layer;
+struct LayerSetMember;
+struct Padstack;
 struct NetNode;
 struct SList;
 struct Workspace;
@@ -51,5 +54,16 @@ int Drc_ItemsTouch(Workspace* w, const Item* a, const Item* b, int crossingOnly)
 
 // 0 when the boxes overlap or one holds the other, else the least distance between them.
 int32_t Drc_BoxesDistance(Box a, Box b);
+// Which layers a padstack reaches: without a layer stack (a used layer set of type 0) the
+// members of its span, or every layer without a span; with one, the stack's members next to which
+// (after, or before when it is not the first) a type-18 member carries a pad of the padstack.
+int Drc_SpanMemberHasPad(const LayerSetMember* member, const Padstack* padstack);
+int Drc_PadstackOnLayer(Workspace* w, const Padstack* padstack, const Layer* layer);
+// A plane layer (type 2) on which the padstack has no pad or a custom one: its thermal.
+int Drc_PlaneLayerPadIsThermal(Workspace* w, const Padstack* padstack, const Layer* layer);
+// Some layer of the padstack's span (in order), or of the current layer list when the span is not
+// found, passes the thermal test.
+int Drc_HasPlaneConnection(Workspace* w, const Padstack* padstack);
+
 // A LINE whose first vertex carries the teardrop flag.
 int Drc_IsTeardropLine(const Item* item);

@@ -2,8 +2,10 @@
 #include "model/net.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/app_workspace.h"
+#include "dispatch/cmd_registry.h"
 #include "core/mem_alloc.h"
 #include "core/str_text.h"
 #include "journal/undo_journal.h"
@@ -11,6 +13,7 @@
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/layer.h"
 #include "model/model_services.h"
 #include "model/model_undo.h"
 #include "model/net_node.h"
@@ -252,4 +255,12 @@ void Net_Unmark(Net* net)
 {
     if (net)
         net->flags &= static_cast<uint8_t>(~kNetMark);
+}
+
+void Net_RefreshPlaneImage(Workspace*, Layer* layer)
+{
+    // STAND-IN: negative plane images are not built; the layer keeps the image it has.
+    const std::string what = std::string("the image of a negative plane is not built: layer ") +
+                             Layer_GetName(layer) + " is not refreshed";
+    Cmd_ReportMissingPart(what.c_str());
 }

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -27,6 +28,11 @@
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
+#include "model/lset.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "model/poly_params.h"
+#include "platform/ui/ui_msgbox.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/net.h"
@@ -403,17 +409,63 @@ TEST_F(DrcCheckTest, AnOutlineObjectCrossingTheWindowEdgeIsNotChecked)
     EXPECT_EQ(Drc_Settings(w)->violations[0].objects[1].layer, top->number);
 }
 
-TEST_F(DrcCheckTest, HistogramModeTouchesNoPassAndSaysItIsNotBuilt)
+TEST_F(DrcCheckTest, HistogramModeSortsEachClosePairIntoTheFirstBandHoldingItAndTouchesNoPass)
 {
-    padAt(top, 0, 0, pad_, net("A"));
-    padAt(top, 65, 0, pad_, net("B"));
+    // Pad pairs of two nets 5, 7 and 12 mil apart, and one overlapping pair (distance 0).
+    int32_t y = 0;
+    for (int32_t gap : {5, 7, 12, -10}) {
+        y += 100;
+        padAt(top, 0, y, pad_, net("A" + std::to_string(gap)));
+        padAt(top, 60 + gap, y, pad_, net("B" + std::to_string(gap)));
+    }
+    DrcSettings* s = Drc_Settings(w);
+    s->histo[0] = DrcHistoRow{1, 0, 5 * M, 3};
+    s->histo[1] = DrcHistoRow{1, 5 * M, 10 * M, 4};
+    s->histo[2] = DrcHistoRow{0, 0, 15 * M, 5}; // disabled: the 12 mil pair falls in no band
     DrcPass* p = addPass({top}, {kDrcPadToPad});
     const int32_t id = p->id;
     Cmd_ResetNotImplementedCount();
-    Drc_CheckPadToPad(w, kDrcPassHistogram, top->number, 3 * M, "");
-    EXPECT_TRUE(found().empty());
-    EXPECT_EQ(Drc_FindPass(Drc_Settings(w), id)->values[kDrcPadToPad], 10 * M);
-    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
+    DrcHisto_ResetCount(w);
+    Drc_CheckPadToPad(w, kDrcPassHistogram, top->number, 15 * M, "");
+    EXPECT_TRUE(found().empty()) << "no violation in histogram mode";
+    EXPECT_EQ(Drc_FindPass(s, id)->values[kDrcPadToPad], 10 * M);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+    EXPECT_EQ(DrcHisto_GetCount(w, 0), 2) << "5 mil (bounds included, first band wins) and the overlap";
+    EXPECT_EQ(DrcHisto_GetCount(w, 1), 1);
+    EXPECT_EQ(DrcHisto_GetCount(w, 2), 0);
+    EXPECT_EQ(DrcHisto_GetCount(w, 4), 0);
+    const Layer* band1 = Layer_FindByName(w->layers, "Histogram_1");
+    const Layer* band2 = Layer_FindByName(w->layers, "Histogram_2");
+    ASSERT_NE(band1, nullptr);
+    ASSERT_NE(band2, nullptr);
+    EXPECT_EQ(Layer_FindByName(w->layers, "Histogram_3"), nullptr);
+    EXPECT_EQ(Layer_GetType(band1), 4);
+    EXPECT_EQ(band1->colour, 3);
+    int on1 = 0, on2 = 0;
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n)) {
+        on1 += n->layer == band1;
+        on2 += n->layer == band2;
+    }
+    EXPECT_EQ(on1, 4) << "both pads of each pair of band 1 copied onto its layer";
+    EXPECT_EQ(on2, 2);
+    EXPECT_EQ(Node_First(s->nodes), nullptr) << "the DRC's own copies are deleted";
+}
+
+TEST(DrcHistoBands, FindRowTakesTheFirstEnabledBandWithInclusiveBounds)
+{
+    DrcSettings s;
+    s.histo[0] = DrcHistoRow{1, 0, 5 * M, 2};
+    s.histo[1] = DrcHistoRow{1, 5 * M, 10 * M, 3};
+    s.histo[2] = DrcHistoRow{0, 10 * M, 20 * M, 4};
+    s.histo[3] = DrcHistoRow{1, 12 * M, 20 * M, 5};
+    struct Row {
+        int32_t distance;
+        int band;
+    } rows[] = {{0, 0}, {5 * M, 0}, {5 * M + 1, 1}, {10 * M, 1}, {10 * M + 1, -1}, {12 * M, 3}, {20 * M, 3},
+                {20 * M + 1, -1}, {-1, -1}};
+    for (const Row& r : rows)
+        EXPECT_EQ(DrcHisto_FindRow(&s, r.distance), r.band) << r.distance;
+    EXPECT_EQ(DrcHisto_FindRow(nullptr, 0), -1);
 }
 
 TEST_F(DrcCheckTest, DeleteAllTurnsTheFlagOnAndEmptiesTheList)
@@ -632,6 +684,264 @@ TEST_F(DrcCheckTest, RingDataOperationsNameTheLayersAndFiltersOfTheFirstPass)
     EXPECT_NE(Layer_Find(w->layers, 12), nullptr) << "the named layer is made";
     EXPECT_EQ(p->filters[kDrcFilterArDrill], "T1");
     EXPECT_EQ(p->filters[kDrcFilterArDcode], "D11");
+}
+
+
+// Drills to copper: each row plants one hit of 30 mil near or in copper of the top (or plane)
+// layer and checks it with the plated or unplated check at 5 mil.
+struct DrillToCopperCase {
+    const char* name;
+    int type;          // kNcPlatedDrill or kNcUnplatedDrill
+    bool platedCheck;
+    int copper;        // 0 pad at the hit, 1 track 2 mil off, 2 plain polygon holding it, 3 outline-only
+                       // polygon of the plane holding it, 4 track 6 mil off, 5 pad at the hit and the
+                       // track 2 mil off, 6 track 5 mil off, 7 track 4 mil off
+    std::vector<std::string> expected;
+};
+
+class DrillToCopperTest : public DrcCheckTest, public testing::WithParamInterface<DrillToCopperCase> {};
+
+TEST_P(DrillToCopperTest, FindsTheNearestUnconnectedCopperUnderTheClearance)
+{
+    const DrillToCopperCase& c = GetParam();
+    Layer* copper = c.copper == 3 ? plane : top;
+    hitAt(0, 0, 30, c.type);
+    // The track's box lies outside the hit's box (15 mil): found through the grown copper boxes.
+    if (c.copper == 1 || c.copper == 5)
+        track(top, {{-50, 22}, {50, 22}}, 10, net("T"));
+    if (c.copper == 4 || c.copper == 6 || c.copper == 7)
+        {
+        const int32_t y = c.copper == 4 ? 26 : c.copper == 6 ? 25 : 24;
+        track(top, {{-50, y}, {50, y}}, 10, net("T"));
+    }
+    if (c.copper == 0 || c.copper == 5)
+        padAt(top, 0, 0, pad_, net("P"));
+    if (c.copper == 2 || c.copper == 3) {
+        Item* area = polygon("area", copper, Box{-100 * M, 100 * M, 100 * M, -100 * M}, Box{});
+        if (c.copper == 3)
+            area->poly.polyType = kPolyType2;
+    }
+    const bool plated = c.platedCheck;
+    Cmd_ResetNotImplementedCount();
+    EXPECT_FALSE((plated ? Drc_PlatedDrillToCopperOp : Drc_UnplatedDrillToCopperOp)(w, drills()->number,
+                                                                                     copper->number, 5 * M));
+    EXPECT_EQ(found(), c.expected) << c.name;
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DrillToCopperTest,
+    testing::Values(
+        DrillToCopperCase{"plated in its pad", kNcPlatedDrill, true, 0, {}},
+        DrillToCopperCase{"plated 2 mil from a track", kNcPlatedDrill, true, 1, {"16384 20/0 2.0 0.0,15.0"}},
+        DrillToCopperCase{"plated 6 mil from a track", kNcPlatedDrill, true, 4, {}},
+        DrillToCopperCase{"plated at the clearance", kNcPlatedDrill, true, 6, {}},
+        DrillToCopperCase{"plated 1 mil inside the clearance", kNcPlatedDrill, true, 7, {"16384 20/0 4.0 0.0,15.0"}},
+        DrillToCopperCase{"plated in a plain polygon", kNcPlatedDrill, true, 2, {}},
+        DrillToCopperCase{"plated in an outline-only polygon of a plane", kNcPlatedDrill, true, 3, {}},
+        DrillToCopperCase{"plated in its pad near a track", kNcPlatedDrill, true, 5, {}},
+        DrillToCopperCase{"unplated in a pad", kNcUnplatedDrill, false, 0, {"32768 20/0 0.0 0.0,0.0"}},
+        DrillToCopperCase{"unplated 2 mil from a track", kNcUnplatedDrill, false, 1, {"32768 20/0 2.0 0.0,15.0"}},
+        DrillToCopperCase{"unplated in a plain polygon", kNcUnplatedDrill, false, 2, {"32768 20/0 0.0 0.0,-15.0"}},
+        DrillToCopperCase{"a plated check skips unplated hits", kNcUnplatedDrill, true, 1, {}}),
+    [](const testing::TestParamInfo<DrillToCopperCase>& i) { return "Row" + std::to_string(i.index); });
+
+TEST_F(DrcCheckTest, APassRunsItsDrillToCopperChecksOverTheSpecialSlots)
+{
+    hitAt(0, 0, 30);
+    hitAt(300, 0, 30, kNcUnplatedDrill);
+    track(bottom, {{-50, 22}, {350, 22}}, 10);
+    DrcPass* p = addPass({top}, {kDrcDrillsToCopper, kDrcUnplatedToCopper});
+    ringSlots(p);
+    p->values[kDrcDrillsToCopper] = 5 * M;
+    p->values[kDrcUnplatedToCopper] = 3 * M;
+    Cmd_ResetNotImplementedCount();
+    ASSERT_TRUE(DrcRun_RunRecorded(w, DrcRun_Window(w), "board.cam"));
+    EXPECT_EQ(found(), (std::vector<std::string>{"16384 20/3 2.0 0.0,15.0", "32768 20/3 2.0 300.0,15.0"}))
+        << "plated before unplated, each with its own value";
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0) << "no check of the pass reports itself unbuilt";
+}
+
+TEST_F(DrcCheckTest, AHitWithoutItsToolIsMeasuredWithTheAssumedSizeAndAsksOncePerRun)
+{
+    // A hit of tool 99, which the layer's table does not have.
+    NcElement* e = Nc_FindOrAddElementByTool(w, drills()->ncElements, kNcPlatedDrill, 99, 0);
+    Nc_AddPoint(e, kNcHit, 0, 0);
+    // The assumed 762,000 units reach 30 mil from the centre: the track's edge is 2 mil beyond.
+    track(top, {{-50, 37}, {50, 37}}, 10, net("T"));
+    Drc_Settings(w)->asked = 0;
+    const int before = Ui_MessageBoxesShown();
+    EXPECT_FALSE(Drc_PlatedDrillToCopperOp(w, drills()->number, top->number, 5 * M));
+    EXPECT_EQ(found(), (std::vector<std::string>{"16384 20/0 2.0 0.0,30.0"}));
+    EXPECT_EQ(Ui_MessageBoxesShown() - before, 1);
+    Drc_ClearViolations(w);
+    EXPECT_FALSE(Drc_UnplatedDrillToCopperOp(w, drills()->number, top->number, 5 * M));
+    EXPECT_FALSE(Drc_PlatedDrillToCopperOp(w, drills()->number, top->number, 5 * M));
+    EXPECT_EQ(Ui_MessageBoxesShown() - before, 1) << "asked once per run";
+}
+
+TEST_F(DrcCheckTest, ComponentPinsHaveTheirPadstacksPadOnTheLayer)
+{
+    PinList* pins = Pin_NewList();
+    Pin* pin = Pin_Create(w, pins, thermalVia, 100 * M, 50 * M, kPinPadstack, -1, 0, nullptr);
+    Pin* single = Pin_Create(w, pins, nullptr, 10 * M, 0, kPinSinglePad, pad_, 0, nullptr);
+    ASSERT_NE(pin, nullptr);
+    ASSERT_NE(single, nullptr);
+    struct Row {
+        Pin* pin;
+        Layer* named;
+        Layer* layer;
+        bool has;
+    };
+    for (const Row& r : {Row{pin, top, bottom, true}, Row{pin, nullptr, bottom, true}, Row{single, top, bottom, true},
+                         Row{single, nullptr, top, false}}) {
+        SelItem* s = Sel_NewItem(kSelPin, nullptr, r.pin, r.named, nullptr);
+        DrcShape shape;
+        EXPECT_EQ(Drc_PadGeometry(w, s, r.layer, &shape), r.has);
+        if (r.has) {
+            EXPECT_EQ(shape.at.x, r.pin->x);
+            EXPECT_EQ(shape.aperture, r.pin == single ? pad_ : Pin_PadApertureOnLayer(r.pin, r.named ? r.named : r.layer));
+            EXPECT_EQ(Drc_ShapeClass(shape), 0);
+        }
+        Sel_ReleaseItem(s);
+    }
+    Pin_DeleteAll(w, pins);
+    Pin_FreeListHeader(pins);
+}
+
+
+TEST_F(DrcCheckTest, AnOblongPadIsMeasuredByItsRoundEndsNotByItsBox)
+{
+    // A track's end diagonally off the pad: the box corner lies nearer than the round outline.
+    struct Row {
+        int32_t w, h;
+        GeomPoint end;
+        double mil;
+    } rows[] = {{60, 60, {40, 40}, std::hypot(40.0, 40.0) - 30 - 5}, {100, 40, {60, 40}, 50.0 - 20 - 5},
+                {40, 100, {40, 60}, 50.0 - 20 - 5}};
+    for (const Row& r : rows) {
+        const int32_t oblong = Dcode_Define(table, kApTypeOblong, r.w * M, r.h * M, 0.0, nullptr, nullptr);
+        DrcShape pad;
+        pad.selKind = kSelNode;
+        pad.aperture = oblong;
+        pad.box = Drc_FlashExtents(w, 0, 0, oblong);
+        DrcShape line;
+        line.selKind = 1;
+        line.item = track(top, {r.end, {r.end.x + 60, r.end.y + 60}}, 10);
+        Item_Extents(&line.box, w, line.item);
+        GeomPoint p1{}, p2{};
+        EXPECT_NEAR(Drc_MeasureShapes(w, pad, line, &p1, &p2) / double(M), r.mil, 0.01) << r.w << "x" << r.h;
+        EXPECT_NEAR(Drc_MeasureShapes(w, line, pad, &p1, &p2) / double(M), r.mil, 0.01) << r.w << "x" << r.h;
+    }
+}
+
+
+TEST_F(DrcCheckTest, ANewObjectIsTestedAgainstThePadsAndTracksNearItByTheFirstPassRecordingNothing)
+{
+    Net* a = net("A");
+    Net* b = net("B");
+    padAt(top, 0, 0, pad_, a);                  // 60 mil pad: its edge at x = 30
+    track(top, {{0, 200}, {200, 200}}, 10, a);  // a track: its edge at y = 195
+    DrcPass* p = addPass({top}, {});
+    p->values[kDrcTrackToPad] = 8 * M;
+    p->values[kDrcTrackToTrack] = 6 * M;
+    p->values[kDrcPadToPad] = 12 * M;
+    struct Row {
+        const char* what;
+        std::vector<GeomPoint> points;
+        Net* net;
+        bool violates;
+    } rows[] = {
+        {"7 mil from the pad", {{42, -50}, {42, 50}}, b, true},     // 42 - 5 - 30 = 7 < 8
+        {"8 mil from the pad", {{43, -50}, {43, 50}}, b, false},
+        {"5 mil from the track", {{300, 185}, {300, 0}}, b, false}, // beyond the track's end: 100 mil
+        {"5 mil under the track", {{50, 185}, {150, 185}}, b, true}, // 195 - 185 - 5 = 5 < 6
+        {"6 mil under the track", {{50, 184}, {150, 184}}, b, false},
+        {"of the pad's own net", {{42, -50}, {42, 50}}, a, false},
+    };
+    for (const Row& r : rows) {
+        Item* item = track(top, r.points, 10, r.net);
+        EXPECT_EQ(Drc_TestNewItem(w, item, top->number), r.violates) << r.what;
+        Item_Delete(w, r.net->objects, item, 1);
+    }
+    NetNode* near = padAt(top, 0, 130, pad_, b);   // pad edges 130 - 60 = 70 mil apart, track 35 away
+    EXPECT_FALSE(Drc_TestNewNode(w, near, top->number));
+    NetNode* close = padAt(top, 71, 0, pad_, b);   // 71 - 60 = 11 < 12 mil from the pad
+    EXPECT_TRUE(Drc_TestNewNode(w, close, top->number));
+    NetNode* underTrack = padAt(top, 400, 158, pad_, b); // 195 - 188 = 7 < 8 from the track's edge
+    EXPECT_FALSE(Drc_TestNewNode(w, underTrack, top->number)) << "beyond the track's end";
+    NetNode* onTrack = padAt(top, 100, 158, pad_, b);
+    EXPECT_TRUE(Drc_TestNewNode(w, onTrack, top->number));
+    EXPECT_TRUE(found().empty()) << "test only: nothing recorded";
+    Drc_Settings(w)->passes.clear();
+    EXPECT_FALSE(Drc_TestNewNode(w, onTrack, top->number)) << "no pass: no test";
+}
+
+
+TEST_F(DrcCheckTest, RefreshingNegativePlanesAsksEachCopperLayerOfTheDrillToCopperPassesOnce)
+{
+    DrcPass* p = addPass({top}, {kDrcDrillsToCopper});
+    p->entries[kDrcSpacingCopper] = DrcRef_Layer(plane->number);
+    DrcPass* q = addPass({top}, {kDrcUnplatedToCopper});
+    q->entries[kDrcSpacingCopper] = DrcRef_Layer(plane->number);
+    DrcPass* r = addPass({top}, {kDrcTrackToTrack});
+    r->entries[kDrcSpacingCopper] = DrcRef_Layer(bottom->number);
+    Cmd_ResetNotImplementedCount();
+    Drc_RefreshNegPlanesOp(w);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 1) << "the plane once; the pass without drill checks names none";
+}
+
+TEST_F(DrcCheckTest, TheDrcCommandSaysWhatIsMissing)
+{
+    DrcRun_Register();
+    Cmd_ResetNotImplementedCount();
+    Cmd_Start(w, 1020);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
+}
+
+
+TEST_F(DrcCheckTest, APadstackReachesTheLayersOfItsSpanOrStackAndConnectsToAPlaneByNoPadOrACustomOne)
+{
+    Padstack* bare = Pstk_Append(w->padstacksA);
+    ASSERT_NE(bare, nullptr);
+    for (Layer* l : {top, inner, bottom})
+        Pstk_SetPad(bare, l, pad_); // no pad on the plane
+    bare->layerSpan = -1;
+    EXPECT_EQ(Drc_PlaneLayerPadIsThermal(w, bare, plane), 1) << "no pad on the plane";
+    EXPECT_EQ(Drc_PlaneLayerPadIsThermal(w, bare, top), 0) << "not a plane layer";
+    EXPECT_EQ(Drc_PlaneLayerPadIsThermal(w, thermalVia, plane), 0) << "a thermal aperture is neither none nor custom";
+    Pstk_SetPad(clearVia, plane, custom);
+    EXPECT_EQ(Drc_PlaneLayerPadIsThermal(w, clearVia, plane), 1) << "a custom pad";
+    EXPECT_EQ(Drc_HasPlaneConnection(w, bare), 1);
+    EXPECT_EQ(Drc_HasPlaneConnection(w, thermalVia), 0);
+    EXPECT_EQ(Drc_HasPlaneConnection(w, nullptr), 0);
+
+    LayerSetHead* sets = &Dsn_Of(w)->layerSets;
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, inner), 1) << "no stack, no span: every layer";
+    LayerSet* span = LSet_GetOrCreate(sets, 1);
+    span->type = 1;
+    LSet_SetMember(span, 1, top);
+    LSet_SetMember(span, 2, bottom);
+    bare->layerSpan = 1;
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, top), 1);
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, inner), 0) << "not of its span";
+    EXPECT_EQ(Drc_HasPlaneConnection(w, bare), 0) << "the span's layers only: no plane among them";
+
+    Layer* mark = Layer_GetOrCreate(w->layers, 30);
+    Layer_SetType(mark, 18);
+    LayerSet* stack = LSet_GetOrCreate(sets, 2);
+    stack->type = 0;
+    LSet_SetMember(stack, 1, top);
+    LSet_SetMember(stack, 2, mark);
+    LSet_SetMember(stack, 3, bottom);
+    LSet_SetMember(stack, 4, inner);
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, top), 0) << "no pad on the mark layer";
+    Pstk_SetPad(bare, mark, pad_);
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, top), 1) << "the member after carries a pad";
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, bottom), 1) << "the member before carries a pad";
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, inner), 0) << "neither neighbour is a marked pad";
+    EXPECT_EQ(Drc_PadstackOnLayer(w, bare, plane), 0) << "not in the stack";
+    EXPECT_EQ(Drc_PadstackOnLayer(w, nullptr, top), 0);
 }
 
 } // namespace

@@ -113,6 +113,53 @@ bool primitive(const MeasDesc& a, const MeasDesc& b, GeomPoint* p1, GeomPoint* p
     return true;
 }
 
+bool oblongFlash(const MeasDesc& d)
+{
+    return d.cls == kMeasFlash && !d.boxFlash && d.aperture && d.aperture->GetType() == kApTypeOblong;
+}
+
+// An oblong flash as what it is, not its extents box: a round flash for equal sizes, else the
+// segment between its end centres (its draw list's line) drawn with its smaller size. The path's
+// vertices are the caller's (Vtx_FreeList); false when the draw list has no line.
+bool oblongAsShape(const MeasDesc& d, MeasDesc* out, SList** vertices)
+{
+    *vertices = nullptr;
+    if (d.aperture->GetSizeX() == d.aperture->GetSizeY()) {
+        *out = Meas_FlashDesc(d.at, d.aperture->GetSizeX());
+        return true;
+    }
+    const SList* draw = d.aperture->GetDrawList();
+    const Item* line = draw ? Item_First(draw) : nullptr;
+    const SList* ends = line && (line->kind & kItemKindMask) == kItemLine ? Item_GetVertices(line) : nullptr;
+    if (!ends || !Vtx_First(ends))
+        return false;
+    *vertices = Node_NewList();
+    for (const Vertex* v = Vtx_First(ends); v; v = Vtx_Next(v)) {
+        const GeomPoint q = Vtx_GetPoint(v);
+        Vtx_Append(*vertices, Geom_Narrow(int64_t{q.x} + d.at.x), Geom_Narrow(int64_t{q.y} + d.at.y), 0);
+    }
+    *out = Meas_PathDesc(*vertices, d.aperture->GetMinSize());
+    return true;
+}
+
+// The clearance with an oblong flash on one side measured by its shape; false when neither side
+// is one (or the other side is an aperture flash too, which the apertures measure themselves).
+bool oblongClearance(const MeasDesc& a, const MeasDesc& b, GeomPoint* p1, GeomPoint* p2, int32_t* r)
+{
+    const bool flashes = a.cls == kMeasFlash && b.cls == kMeasFlash && a.aperture && b.aperture;
+    const bool first = oblongFlash(a);
+    if (flashes || (!first && !oblongFlash(b)))
+        return false;
+    MeasDesc shape{};
+    SList* vertices = nullptr;
+    if (!oblongAsShape(first ? a : b, &shape, &vertices))
+        return false;
+    *r = first ? Meas_Clearance(&shape, &b, p1, p2) : Meas_Clearance(&a, &shape, p1, p2);
+    if (vertices)
+        Vtx_FreeList(vertices, 1);
+    return true;
+}
+
 bool byChildren(const MeasDesc& d)
 {
     return d.cls == kMeasPolygon && d.item && d.item->poly.polyType == kPolyFilled;
@@ -250,6 +297,8 @@ int32_t Meas_Clearance(const MeasDesc* a, const MeasDesc* b, GeomPoint* p1, Geom
         r = childrenClearance(*b, *a, &q1, &q2);
         return swapped(r, p1, p2, q1, q2);
     }
+    if (oblongClearance(*a, *b, p1, p2, &r))
+        return r;
     if (primitive(*a, *b, p1, p2, &r))
         return r;
     if (primitive(*b, *a, &q1, &q2, &r))

@@ -1,0 +1,232 @@
+// The peer comparison of the DRC with KiCad's own: KiCad's demo board "video" with one uniform
+// clearance of 6 mil and three tracks moved to 3 mil from a track of another net (KiCad's Python
+// module, tools/kicad-drc.py, which also writes KiCad's DRC report and every copper item with its
+// net), its copper written as Gerber (tools/kicad-job.py) and read here by "importgbrfile@", then
+// one pass (track to track, track to pad, pad to pad at 6 mil on the four copper layers).
+//
+// Gerber carries no nets and the board's extraction takes minutes, so the pass runs on free
+// objects, as the benchmark does: two objects without nets are measured unless they touch. Each
+// violation's two objects are named by KiCad's items at their places (a track by its ends, a pad
+// or via by its centre, a zone's area by its layer). The agreement pinned: every clearance
+// violation KiCad reports between copper items is found between the same two objects; every
+// other violation found is between two pieces of one KiCad net, which only nets could excuse.
+// Skipped without KiCad and its demos.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dispatch/cmd_command.h"
+#include "drc/drc_check.h"
+#include "drc/drc_ops.h"
+#include "e2e/e2e_macro_session.h"
+#include "model/drc_pass.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
+#include "support/gerbv_compare.h"
+#include "walk/ext_design.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kOpImportGerberFile = 10017;
+constexpr int32_t kMil = 12700;
+constexpr const char* kBoard = "/usr/share/kicad/demos/video/video.kicad_pcb";
+constexpr const char* kCopper[] = {"top_copper", "GND_layer", "VCC_layer", "bottom_copper"};
+
+GeomPoint fromNm(long long x, long long y) { return {int32_t(x / 2), int32_t(y / 2)}; }
+bool near(GeomPoint p, GeomPoint q) { return std::abs(p.x - q.x) <= kMil && std::abs(p.y - q.y) <= kMil; }
+
+// Within a mil of the segment a-b.
+bool onSegment(GeomPoint p, GeomPoint a, GeomPoint b)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / len2 : 0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y) <= kMil;
+}
+
+struct KicadItems {
+    struct Track {
+        std::string layer, net;
+        GeomPoint a, b;
+    };
+    struct Flash {
+        std::string net;
+        GeomPoint at;
+    };
+    std::vector<Track> tracks;
+    std::vector<Flash> flashes; // pads and vias
+    std::map<std::string, std::string> zones; // layer: net
+
+    // The KiCad net of a violation's side on the layer; "" when no item is there.
+    std::string netOf(const DrcErrObject& o, const std::string& layer) const
+    {
+        if (o.node) {
+            for (const Flash& f : flashes)
+                if (near(f.at, {o.node->x, o.node->y}))
+                    return f.net;
+            return "";
+        }
+        if (!o.item)
+            return "";
+        if ((o.item->kind & kItemKindMask) == kItemPolygon) {
+            auto z = zones.find(layer);
+            return z == zones.end() ? "" : z->second;
+        }
+        const SList* v = Item_GetVertices(o.item);
+        if (!v)
+            return "";
+        const GeomPoint a = Vtx_GetPoint(Vtx_First(v)), b = Vtx_GetPoint(Vtx_Last(v));
+        for (const Track& t : tracks)
+            if (t.layer == layer && onSegment(a, t.a, t.b) && onSegment(b, t.a, t.b))
+                return t.net;
+        return "";
+    }
+};
+
+KicadItems readItems(const std::string& path)
+{
+    KicadItems k;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream s(line);
+        std::string kind, layer, net;
+        long long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        s >> kind >> layer >> net >> x1 >> y1 >> x2 >> y2;
+        if (kind == "track")
+            k.tracks.push_back({layer, net, fromNm(x1, y1), fromNm(x2, y2)});
+        else if (kind == "pad" || kind == "via")
+            k.flashes.push_back({net, fromNm(x1, y1)});
+        else if (kind == "zone")
+            k.zones[layer] = net;
+    }
+    return k;
+}
+
+struct KicadViolation {
+    std::string layer;
+    GeomPoint a, b; // the two items' positions
+};
+
+std::vector<KicadViolation> readViolations(const std::string& path)
+{
+    std::vector<KicadViolation> out;
+    std::ifstream in(path);
+    std::string kind, layer;
+    long long x1, y1, x2, y2;
+    while (in >> kind >> layer >> x1 >> y1 >> x2 >> y2)
+        out.push_back({layer, fromNm(x1, y1), fromNm(x2, y2)});
+    return out;
+}
+
+// Whether the side's object sits at the item position: a line by one of its ends, a pad by its
+// centre.
+bool sideAt(const DrcErrObject& o, GeomPoint p)
+{
+    if (o.node)
+        return near({o.node->x, o.node->y}, p);
+    const SList* v = o.item ? Item_GetVertices(o.item) : nullptr;
+    return v && (near(Vtx_GetPoint(Vtx_First(v)), p) || near(Vtx_GetPoint(Vtx_Last(v)), p));
+}
+
+std::string describe(const DrcViolation& v, const std::string& layer)
+{
+    std::ostringstream s;
+    s << "type " << v.type << " on " << layer << " at " << v.point1[0] * 2 << "," << v.point1[1] * 2 << " nm, "
+      << v.distance / double(kMil) << " mil";
+    return s.str();
+}
+
+class DrcKicadPeer : public E2eMacroSession {};
+
+TEST_F(DrcKicadPeer, PlantedClearanceViolationsOfVideoAreKiCadsAndTheRestAreOneNet)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(kBoard, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
+        GTEST_SKIP() << "KiCad's demo boards are not installed";
+    const std::string kicad = dir_.file("kicad");
+    if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-drc.py"), kBoard, kicad, "--plant", "3"}, dir_) !=
+        0)
+        GTEST_SKIP() << "KiCad's pcbnew module is not installed";
+    ASSERT_EQ(gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), kicad + "/planted.kicad_pcb",
+                          dir_.file("gbr")},
+                         dir_),
+              0);
+    const std::vector<KicadViolation> expected = readViolations(kicad + "/kicad-clearance.txt");
+    const KicadItems items = readItems(kicad + "/kicad-items.txt");
+    ASSERT_EQ(expected.size(), 9u) << "three planted tracks, each 3 mil from other nets' copper in three places";
+
+    FixtureDesign& d = newDesign();
+    Workspace* w = d.w;
+    Net_ExplodeAll(w);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+    Drc_InitSettings(w);
+    DrcPass p = DrcPass_New();
+    p.name = "peer";
+    std::vector<std::string> names;
+    int32_t number = 70;
+    for (const char* name : kCopper) {
+        Layer* l = Layer_GetOrCreate(w->layers, number++);
+        Layer_SetName(l, name);
+        Layer_SetType(l, 1);
+        Cmd_RunOp(w, kOpImportGerberFile, l->number, 0, 0, 0, 0,
+                  (dir_.file("gbr") + "/planted-" + name + ".gbr").c_str());
+        DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
+        names.push_back(name);
+    }
+    for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad}) {
+        Drc_SwitchCheck(&p, bit, 1);
+        p.values[bit] = 6 * kMil;
+    }
+    const int32_t id = Drc_AppendPass(Drc_Settings(w), p)->id;
+    Box window{};
+    ASSERT_TRUE(Ext_OfDesign(w, &window));
+    DrcRun_SetWindow(w, window);
+    Drc_OpRunPass(w, id);
+
+    const std::vector<DrcViolation>& found = Drc_Settings(w)->violations;
+    auto layerName = [&](int32_t n) { return n >= 70 && n < 74 ? names[size_t(n - 70)] : std::to_string(n); };
+    std::vector<bool> kicads(found.size(), false);
+    for (const KicadViolation& k : expected) {
+        bool hit = false;
+        for (size_t i = 0; i < found.size(); ++i) {
+            const DrcViolation& v = found[i];
+            const bool same = layerName(v.objects[0].layer) == k.layer &&
+                              ((sideAt(v.objects[0], k.a) && sideAt(v.objects[1], k.b)) ||
+                               (sideAt(v.objects[0], k.b) && sideAt(v.objects[1], k.a)));
+            if (same && !hit)
+                EXPECT_NEAR(v.distance, 3 * kMil, kMil / 10) << describe(v, k.layer);
+            hit = hit || same;
+            kicads[i] = kicads[i] || same;
+        }
+        EXPECT_TRUE(hit) << "KiCad's violation on " << k.layer << " between " << k.a.x * 2 << "," << k.a.y * 2
+                         << " and " << k.b.x * 2 << "," << k.b.y * 2 << " nm is not found";
+    }
+    size_t oneNet = 0;
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (kicads[i])
+            continue;
+        const std::string layer = layerName(found[i].objects[0].layer);
+        const std::string a = items.netOf(found[i].objects[0], layer);
+        const std::string b = items.netOf(found[i].objects[1], layer);
+        const bool same = !a.empty() && a == b && a != "-";
+        oneNet += same ? 1 : 0;
+        EXPECT_TRUE(same) << "not KiCad's and not of one net (" << a << ", " << b << "): " << describe(found[i], layer);
+    }
+    RecordProperty("one_net_pairs", std::to_string(oneNet));
+}
+
+} // namespace
