@@ -130,7 +130,7 @@ TEST_F(BoxTest, SuspendHandsControlBackUntilResumeOrEnd)
     std::string other = write("other.mac", "PRINT \"other\"\n");
     std::string main = write("main.mac", "SUSPEND \"" + other + "\"\nPRINT 3\n");
     boxes_.clear();
-    Bas_RunMacro(&ws->w, main.c_str(), 0, 0, 0, 0);
+    Bas_RunMacro(ready(*ws), main.c_str(), 0, 0, 0, 0);
     EXPECT_EQ(seenBusy, 0);
     EXPECT_EQ(seenInteractive, 1);
     ASSERT_EQ(boxes_.size(), 1u);

@@ -13,6 +13,7 @@
 #include "model/layer.h"
 #include "model/units.h"
 #include "nc/data/nc_data.h"
+#include "nc/tools/internal/nc_tools_kept.h"
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
@@ -26,8 +27,6 @@ constexpr int32_t kOpFirstLast = 10146, kOpSortSet = 10093;
 enum : int { kScanX = 1000, kScanY = 1001, kClosest = 1002, kWidth = 1005, kUnitCaption = 1104, kLayers = 8003,
              kFirstLast = 10000, kOk = 1998, kCancel = 1999 };
 
-// Process-wide: the sort options are kept for the program's run, as the user left them.
-DrillSortOptions g_options;
 
 const UiDlgItem kItems[] = {
     {kLayers, UiCtlKind::ComboList, "", 8, 8, 220, 160, kUiDlgTabStop},
@@ -61,14 +60,14 @@ void init(UiWindow* dialog, Workspace* w)
             labels.emplace_back(Layer_FormatLabel(l, label, sizeof label));
         }
     nct::fillList(dialog, kLayers, true, labels, selection);
-    Ui_CheckRadioButton(dialog, kScanX, kClosest, kScanX + g_options.scheme);
+    Ui_CheckRadioButton(dialog, kScanX, kClosest, kScanX + NcTools_Kept(w).drillSort.scheme);
     char width[64];
-    std::snprintf(width, sizeof width, "%.2lf", g_options.width / Units_PerUserUnit(unitOf(w)));
+    std::snprintf(width, sizeof width, "%.2lf", NcTools_Kept(w).drillSort.width / Units_PerUserUnit(unitOf(w)));
     Ui_SetDlgItemText(dialog, kWidth, width);
-    Ui_EnableDlgItem(dialog, kWidth, g_options.scheme != 2);
+    Ui_EnableDlgItem(dialog, kWidth, NcTools_Kept(w).drillSort.scheme != 2);
     const char* caption = Msg_GetPrompt(unitOf(w) == 0 ? 11 : 10);
     Ui_SetDlgItemText(dialog, kUnitCaption, caption ? caption : "");
-    Ui_CheckDlgButton(dialog, kFirstLast, g_options.firstLast);
+    Ui_CheckDlgButton(dialog, kFirstLast, NcTools_Kept(w).drillSort.firstLast);
 }
 
 UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
@@ -85,20 +84,20 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
         Ui_CheckRadioButton(dialog, kScanX, kClosest, id);
         Ui_EnableDlgItem(dialog, kWidth, id != kClosest);
     } else if (id == kFirstLast) {
-        g_options.firstLast = Ui_IsDlgButtonChecked(dialog, kFirstLast) ? 1 : 0;
+        NcTools_Kept(w).drillSort.firstLast = Ui_IsDlgButtonChecked(dialog, kFirstLast) ? 1 : 0;
     } else if (id == kOk || id == kIdOk) {
         char text[64] = "";
         Ui_GetDlgItemText(dialog, kWidth, text, sizeof text);
         double width = 0;
         if (std::sscanf(text, "%lf", &width) == 1 && width > 0 && width * Units_PerUserUnit(unitOf(w)) < 715000000.0)
-            g_options.width = static_cast<int32_t>(width * Units_PerUserUnit(unitOf(w)));
+            NcTools_Kept(w).drillSort.width = static_cast<int32_t>(width * Units_PerUserUnit(unitOf(w)));
         for (int r = kScanX; r <= kClosest; ++r)
             if (Ui_IsDlgButtonChecked(dialog, r))
-                g_options.scheme = r - kScanX;
+                NcTools_Kept(w).drillSort.scheme = r - kScanX;
         int32_t layer = -1;
         Cmpst_ParseLabelNumber(nct::selectedText(dialog, kLayers, true).c_str(), &layer);
-        Cmd_RunOp(w, kOpFirstLast, g_options.firstLast, 0, 0, 0, 0, nullptr);
-        Cmd_RunOp(w, kOpSortSet, g_options.scheme, 0, g_options.width, layer, 0, nullptr);
+        Cmd_RunOp(w, kOpFirstLast, NcTools_Kept(w).drillSort.firstLast, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, kOpSortSet, NcTools_Kept(w).drillSort.scheme, 0, NcTools_Kept(w).drillSort.width, layer, 0, nullptr);
         Ui_EndDialog(dialog, kIdOk);
     } else if (id == kCancel || id == kIdCancel) {
         w->command->done = 1;
@@ -109,7 +108,7 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
 
 } // namespace
 
-DrillSortOptions DrillSortDlg_Options() { return g_options; }
+DrillSortOptions DrillSortDlg_Options(Workspace* w) { return w ? NcTools_Kept(w).drillSort : DrillSortOptions{}; }
 
 int DrillSortDlg_Run(Workspace* w)
 {

@@ -1,13 +1,15 @@
 // The NC tool dialogs' choices that the workspace keeps for its run: the drill and mill analyses'
-// and the mill path offset's.
+// and the mill path offset's, and what the other tool dialogs keep.
 #include "model/workspace.h"
 #include "nc/tools/nc_analysis.h"
 #include "nc/tools/nc_offset_path.h"
+#include "nc/tools/internal/nc_tools_kept.h"
 
 struct NcToolsRunState {
     NcDrillAnalysisSettings drill;
     NcMillAnalysisSettings mill;
     NcOffsetSettings offset;
+    NcToolsKept kept;
 };
 
 namespace {
@@ -22,3 +24,4 @@ NcToolsRunState& stateOf(Workspace* w)
 NcDrillAnalysisSettings& NcAna_DrillSettings(Workspace* w) { return stateOf(w).drill; }
 NcMillAnalysisSettings& NcAna_MillSettings(Workspace* w) { return stateOf(w).mill; }
 NcOffsetSettings& NcEd_OffsetSettings(Workspace* w) { return stateOf(w).offset; }
+NcToolsKept& NcTools_Kept(Workspace* w) { return stateOf(w).kept; }

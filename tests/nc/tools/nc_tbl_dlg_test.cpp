@@ -251,7 +251,7 @@ TEST_F(NcTblDlgTest, DrillSortRecordsTheOptionsForTheChosenLayer)
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
 
     addElement(kNcPlatedDrill, 1);
-    const DrillSortOptions before = DrillSortDlg_Options();
+    const DrillSortOptions before = DrillSortDlg_Options(w_);
     const int answer = UiResponder_AnswerDialog("DRILL_SORT_DLG");
     UiResponder_Press(answer, 1002);
     UiResponder_SetText(answer, 1005, "77");
@@ -260,7 +260,7 @@ TEST_F(NcTblDlgTest, DrillSortRecordsTheOptionsForTheChosenLayer)
     EXPECT_EQ(DrillSortDlg_Run(w_), 1);
     const std::string width = std::to_string(77 * 12700);
     EXPECT_EQ(RecordedOps(), (std::vector<std::string>{"10146 1 0 0 0 0", "10093 2 0 " + width + " 3 0"}));
-    EXPECT_EQ(DrillSortDlg_Options().scheme, 2);
+    EXPECT_EQ(DrillSortDlg_Options(w_).scheme, 2);
     (void)before;
 }
 

@@ -18,7 +18,7 @@ protected:
     }
     std::string write(int format, int side = 0, const char* filter = "", int assignUnused = 0)
     {
-        Net_ExportNetlistParams(format, 0, assignUnused, side, filter);
+        Net_ExportNetlistParams(w_, format, 0, assignUnused, side, filter);
         std::string path = dir_.file("out.net");
         EXPECT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
         return readText(path);
@@ -49,7 +49,7 @@ TEST_F(NetlistExport, BoardNetlistIsWrittenAndReadBackNamingEveryNet)
 TEST_F(NetlistExport, NcfNetlistWritesItsCompanionBesideAndReadsBack)
 {
     nameNets();
-    Net_ExportNetlistParams(kNlExportNcf, 0, 0, 0, "");
+    Net_ExportNetlistParams(w_, kNlExportNcf, 0, 0, 0, "");
     std::string path = dir_.file("board.v2.net");
     ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
     std::string companion = readText(dir_.file("board.v2.NCF"));
@@ -129,12 +129,12 @@ TEST_F(NetlistExport, ParametersGoBackToTheirDefaultsAfterWriting)
 // The fault caught: the file that could not be made was not told of.
 TEST_F(NetlistExport, FileThatCannotBeMadeGivesZeroAndSaysSo)
 {
-    Net_ExportNetlistParams(kNlExportRefdesPin, 0, 0, 0, "");
+    Net_ExportNetlistParams(w_, kNlExportRefdesPin, 0, 0, 0, "");
     const int boxes = UiResponder_DefaultCount();
     EXPECT_EQ(Net_ExportNetlistWrite(w_, dir_.file("no/such/folder/x.net").c_str()), 0);
     EXPECT_EQ(UiResponder_DefaultCount(), boxes + 1);
     for (const char* none : {static_cast<const char*>(nullptr), ""}) {
-        Net_ExportNetlistParams(kNlExportRefdesPin, 0, 0, 0, "");
+        Net_ExportNetlistParams(w_, kNlExportRefdesPin, 0, 0, 0, "");
         EXPECT_EQ(Net_ExportNetlistWrite(w_, none), 0) << "no file named";
     }
 }
@@ -143,7 +143,7 @@ TEST_F(NetlistExport, FileThatCannotBeMadeGivesZeroAndSaysSo)
 TEST_F(NetlistExport, IpcExportWithoutTheTranslatorsWriterSaysSo)
 {
     Cmd_ResetNotImplementedCount();
-    Net_ExportNetlistParams(kNlIpc356, 0, 0, 0, "");
+    Net_ExportNetlistParams(w_, kNlIpc356, 0, 0, 0, "");
     EXPECT_EQ(Net_ExportNetlistWrite(w_, dir_.file("x.ipc").c_str()), 0);
     EXPECT_EQ(Cmd_NotImplementedCount(), 1);
     EXPECT_FALSE(Path_Exists(dir_.file("x.ipc").c_str()));
