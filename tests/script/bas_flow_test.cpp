@@ -144,6 +144,10 @@ TEST_F(FlowTest, StatementLimitEndsAnEndlessLoopAsAborted)
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.aborted, 1);
     EXPECT_EQ(r.error, -1);
+    options_.stepLimit = 1; // the smallest limit is a limit too
+    r = run("PRINT 1\nPRINT 2\n");
+    EXPECT_NE(r.out, "1|2|");
+    EXPECT_EQ(r.aborted, 1);
 }
 
 // SIGTERM while an endless macro runs (a GOTO to itself, a macro that links itself) ends the run

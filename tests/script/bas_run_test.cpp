@@ -178,6 +178,9 @@ TEST_F(RunTest, TwoWorkspacesPlayTheirMacrosApart)
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(Bas_LastError(&a.w), -1);
     EXPECT_EQ(Bas_LastError(&b.w), 66);
+    TestWorkspace idle;
+    EXPECT_EQ(Bas_LastError(&idle.w), -1) << "a workspace that ran nothing";
+    EXPECT_EQ(Bas_LastError(nullptr), -1);
     EXPECT_EQ(Bas_IsRunning(&a.w), 0);
     EXPECT_EQ(UiResponder_Pending(), 0) << "the first run was asked whether to stop";
 }

@@ -124,6 +124,7 @@ TEST_F(NetlistExport, ParametersGoBackToTheirDefaultsAfterWriting)
     std::string text = readText(dir_.file("again.net"));
     EXPECT_EQ(text.find("% COORDINATES\n"), 0u) << "the format went back to 0";
     EXPECT_EQ(text.find("T("), std::string::npos) << "the side stays bottom only: " << text;
+    EXPECT_EQ(text.find("\nZZ"), std::string::npos) << "unused nets are not assigned again: " << text;
 }
 
 // The fault caught: the file that could not be made was not told of.
