@@ -91,6 +91,9 @@ TEST_F(NetlistExport, UnusedPinsBecomeNetsOfTheirOwn)
     comp("J1", "CONN", 400, 0, 0, {{0, 0}, {0, 10}, {0, 20}});
     std::string text = write(kNlExportRefdesPin, 0, "", 1);
     EXPECT_NE(text.find("\nZZ1 J1-1\nZZ2 J1-2\nZZ3 J1-3\n% END\n"), std::string::npos) << text;
+    Net_ExportNetlistWrite(w_, dir_.file("again.net").c_str());
+    text = readText(dir_.file("again.net"));
+    EXPECT_EQ(text.find("\nZZ"), std::string::npos) << "the option went back after the write: " << text;
 }
 
 TEST_F(NetlistExport, LongNetWrapsBeforeColumn72AndComponentsShareLines)
