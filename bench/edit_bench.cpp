@@ -70,9 +70,8 @@ void runStep(benchmark::State& state, const XfTransform& t, int code)
     for (auto _ : state) {
         Undo_ResetJournals(s.w);
         Undo_PushTag(s.w, 1);
-        Xf_SetTransform(s.w, t);
         int before = Mem_DataTotal();
-        Xf_EditList(s.w, s.selection, kXfDrawNone, code);
+        Xf_EditList(s.w, s.selection, t, kXfDrawNone, code);
         journalBytes = static_cast<double>(Mem_DataTotal() - before) / kObjects;
         state.PauseTiming();
         Undo_UndoStep(s.w);
@@ -89,8 +88,7 @@ void runUndo(benchmark::State& state, const XfTransform& t, int code)
         state.PauseTiming();
         Undo_ResetJournals(s.w);
         Undo_PushTag(s.w, 1);
-        Xf_SetTransform(s.w, t);
-        Xf_EditList(s.w, s.selection, kXfDrawNone, code);
+        Xf_EditList(s.w, s.selection, t, kXfDrawNone, code);
         state.ResumeTiming();
         Undo_UndoStep(s.w);
         state.PauseTiming();

@@ -47,10 +47,7 @@ void setUpOnce(const std::string& folder)
     script.messageBox = scriptBoxQuietly;
     script.noteBox = noteBoxQuietly;
     script.suspendBox = resumeQuietly;
-    Bas_SetSandbox(1);
-    Bas_SetStepLimit(20000);
     Clock_SetTest(1700000000, 0);
-    Bas_SetErrorFolder(folder.c_str());
     // The input box measured its text: the font engine lets its resources go at the end.
     std::atexit(Gdi_Shutdown);
 }
@@ -72,7 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     close(fd);
     if (written) {
         int aborted = 0;
-        Bas_RunFile(nullptr, pattern.c_str(), 0, 0, 0, &aborted, 0);
+        BasRun run; // untrusted text: no changes on disk, a bounded number of statements
+        run.options.sandbox = 1;
+        run.options.stepLimit = 20000;
+        run.options.errorFolder = folder;
+        Bas_RunFile(&run, pattern.c_str(), 0, 0, 0, &aborted, 0);
     }
     unlink(pattern.c_str());
     return 0;

@@ -87,8 +87,8 @@ void init(State* s)
     }
     const int32_t chosen = Dcode_Current(s->w);
     s->current = s->work->IsValidIndex(chosen) ? chosen : 0;
-    selectCurrent(s, g_filter);
-    Ui_CheckRadioButton(s->d, kFilterFirst, kFilterLast, kFilterFirst + g_filter);
+    selectCurrent(s, s->filter);
+    Ui_CheckRadioButton(s->d, kFilterFirst, kFilterLast, kFilterFirst + s->filter);
     Ui_CheckRadioButton(s->d, kMil, kMm, s->unit == kUnitsMm ? kMm : kMil);
     buildRows(s);
     Ui_CenterWindow(s->d);
@@ -298,7 +298,7 @@ void shapeTyped(State* s)
 
 void enter(State* s)
 {
-    if (!applyEdit(s, g_filter))
+    if (!applyEdit(s, s->filter))
         return;
     Ui_EnableDlgItem(s->d, kNextUndefined, s->work->FirstUsedUndefined() >= 0);
     refresh(s);
@@ -313,7 +313,7 @@ void ok(State* s)
     if (Ap_Differs(s->work->GetAperture(s->current), s->edit)) {
         char question[256];
         Str_Format(question, sizeof question, text(13), Dcode_IndexToNumber(s->current));
-        if (Ap_Services().askYesNo(s->w, question, text(14)) == kYes && !applyEdit(s, g_filter))
+        if (Ap_Services().askYesNo(s->w, question, text(14)) == kYes && !applyEdit(s, s->filter))
             return;
     }
     commit(s);
@@ -338,8 +338,8 @@ void command(State* s, int id, uint32_t code)
 {
     const bool leaving = code == kEnKillFocus || code == kCbnKillFocus;
     if (id >= kFilterFirst && id <= kFilterLast && code == kBnClicked) {
-        g_filter = id - kFilterFirst;
-        selectCurrent(s, g_filter);
+        s->filter = id - kFilterFirst;
+        selectCurrent(s, s->filter);
         buildRows(s);
         refresh(s);
     } else if ((id == kMil || id == kMm) && code == kBnClicked) {
@@ -425,6 +425,17 @@ uint8_t updateDcodeBarOp(Workspace* w, const CmdOpCall&)
 
 } // namespace
 
+// The list filter survives between openings of the dialog, as users expect.
+struct ApTableKept {
+    int filter = kUsedOrDefined;
+};
+
+namespace {
+
+ApTableKept* keptOf(Workspace* w) { return WsRunRecord<ApTableKept, &Workspace::apertureTable>::of(w, kWsSlotApertureTable); }
+
+} // namespace
+
 int Ap_TableDialog(Workspace* w)
 {
     DcodeTable* table = Dcode_TableOf(w);
@@ -439,8 +450,11 @@ int Ap_TableDialog(Workspace* w)
     s.unit = Units_CurrentUnit(w) == kUnitsMm ? kUnitsMm : kUnitsMil;
     s.precision = Units_CurrentPrecision(w);
     s.edit = Ap_NullAperture();
+    ApTableKept* kept = keptOf(w);
+    s.filter = kept->filter;
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
     const UiResult r = Ui_DialogBoxParam(Ap_TableDialogTemplate(), owner, dialogProc, reinterpret_cast<UiLParam>(&s));
+    kept->filter = s.filter;
     Ap_Delete(s.edit);
     Dcode_FreeTable(s.work);
     return r == 1 ? 1 : r < 0 ? -1 : 0;

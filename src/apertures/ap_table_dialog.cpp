@@ -90,9 +90,6 @@ const UiDlgTemplate kFindTemplate{"CUSTSEL_DLG", "Find Custom", 240, 80, kOk, kF
 
 namespace aptable {
 
-// Process-wide: the list filter survives between openings of the dialog, as users expect.
-int g_filter = kUsedOrDefined;
-
 namespace {
 bool isUsed(const State* s, int32_t i) { return s->work->IsUsed(i); }
 
@@ -104,19 +101,19 @@ void buildRows(State* s)
 {
     const DcodeTable* t = s->work;
     s->rows.clear();
-    if (g_filter == kEntireTable) {
+    if (s->filter == kEntireTable) {
         for (int32_t i = 0; i <= t->capacity - 2; ++i)
             s->rows.push_back(i);
         return;
     }
-    const int32_t last = g_filter == kUsedOnly ? t->highestUsed
+    const int32_t last = s->filter == kUsedOnly ? t->highestUsed
                          : t->highestDefined > t->highestUsed ? t->highestDefined : t->highestUsed;
     for (int32_t i = 0; i <= last; ++i) {
         const bool defined = !isUndefined(t->GetAperture(i));
-        if (g_filter == kUsedOnly ? isUsed(s, i) : defined || isUsed(s, i))
+        if (s->filter == kUsedOnly ? isUsed(s, i) : defined || isUsed(s, i))
             s->rows.push_back(i);
     }
-    if (g_filter == kUsedOrDefined) {
+    if (s->filter == kUsedOrDefined) {
         const int32_t extra = s->current > last ? s->current : last + 1;
         if (extra < t->capacity - 1)
             s->rows.push_back(extra);
@@ -257,8 +254,8 @@ void refresh(State* s)
 void makeCurrent(State* s, int32_t index)
 {
     s->current = index;
-    if (g_filter == kUsedOnly && !isUsed(s, index)) {
-        g_filter = kUsedOrDefined;
+    if (s->filter == kUsedOnly && !isUsed(s, index)) {
+        s->filter = kUsedOrDefined;
         Ui_CheckRadioButton(s->d, kFilterFirst, kFilterLast, kFilterFirst);
     }
     takeEditFromWork(s);

@@ -111,12 +111,12 @@ int AutoImp_RunOp(Workspace* w, const char* directory, int ncOnly);
 int AutoImp_Op(Workspace* w, const char* directory);
 int AutoImp_NcOp(Workspace* w, const char* directory);
 
-// The choices of the directory page that the operations use for the rest of the program run.
+// The choices of the directory page that the operations use for the rest of the workspace's run.
 struct AutoImpChoices {
     int32_t scanEachGerber = 0;
     int32_t english = 0;
 };
-AutoImpChoices& AutoImp_RememberedChoices();
+AutoImpChoices& AutoImp_RememberedChoices(Workspace* w); // w not null
 
 // Registers operations 10431 "Auto_Import@" and 10954 "Auto_Import_NCData@" and the commands 111
 // and 1200.

@@ -11,6 +11,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "model/layer.h"
+#include "model/workspace.h"
 #include "nc/data/nc_tool_table.h"
 #include "nc/files/nc_import_ops.h"
 #include "platform/os/os_path.h"
@@ -23,9 +24,6 @@ constexpr int32_t kCmdAutoImport = 111;
 constexpr int32_t kCmdAutoImportNc = 1200;
 constexpr int kMsgGroup = 319;
 
-// The directory page's choices outlive the wizard for the program run (they are the user's
-// answer, not the design's); the operations read them.
-AutoImpChoices g_choices;
 
 uint8_t autoImportOp(Workspace* w, const CmdOpCall& call) { return AutoImp_Op(w, call.text) == 1 ? 1 : 0; }
 uint8_t autoImportNcOp(Workspace* w, const CmdOpCall& call) { return AutoImp_NcOp(w, call.text) == 1 ? 1 : 0; }
@@ -84,7 +82,12 @@ int32_t autoImportNcCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-AutoImpChoices& AutoImp_RememberedChoices() { return g_choices; }
+// The directory page's choices outlive the wizard for the workspace's run (they are the user's
+// answer, not the design's); the operations read them.
+AutoImpChoices& AutoImp_RememberedChoices(Workspace* w)
+{
+    return *WsRunRecord<AutoImpChoices, &Workspace::autoImport>::of(w, kWsSlotAutoImport);
+}
 
 int AutoImp_Run(Workspace* w, int ncOnly)
 {
@@ -93,14 +96,15 @@ int AutoImp_Run(Workspace* w, int ncOnly)
     UiWindow* parent = w->window ? w->window->mainWindow : nullptr;
     AutoImpDirRecord rec;
     Path_GetCurrentDir(rec.directory, sizeof rec.directory);
-    rec.scanEachGerber = g_choices.scanEachGerber;
+    AutoImpChoices& choices = AutoImp_RememberedChoices(w);
+    rec.scanEachGerber = choices.scanEachGerber;
     rec.english = w->settings && w->settings->unit != 1;
     for (;;) {
         if (!AutoImp_DirectoryDialog(parent, &rec) || !rec.directory[0])
             return 0;
         if (rec.button == 2) {
-            g_choices.scanEachGerber = rec.scanEachGerber;
-            g_choices.english = rec.english;
+            choices.scanEachGerber = rec.scanEachGerber;
+            choices.english = rec.english;
             Cmd_RunOp(w, ncOnly ? kOpAutoImportNc : kOpAutoImport, 0, 0, 0, 0, 0, rec.directory);
             return 0;
         }
@@ -120,8 +124,9 @@ int AutoImp_RunOp(Workspace* w, const char* directory, int ncOnly)
     job.workspace = w;
     job.directory = directory;
     job.importDefaults = ncOnly ? static_cast<uint32_t>(kAiBitNc) : 0xffu;
-    job.perFileScan = g_choices.scanEachGerber;
-    job.defaultFormat.units = g_choices.english ? 0 : 1;
+    const AutoImpChoices& choices = AutoImp_RememberedChoices(w);
+    job.perFileScan = choices.scanEachGerber;
+    job.defaultFormat.units = choices.english ? 0 : 1;
     if (!AutoImp_ListFiles(&job) || AutoImp_RecogniseAll(&job) != 0) {
         Msg_ReportMessage(kSevWarning, kMsgGroup, 3);
         return 2;

@@ -54,6 +54,9 @@ struct UndoState;
 struct PolyWsState;
 struct DrcRunState;
 struct FextWsState;
+struct BasWsState;
+struct ApTableKept;
+struct AutoImpChoices;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -146,6 +149,12 @@ struct Workspace {
     DrcRunState* drcRun;
     // The file dialogs' current and last folders (shell/app_filetypes.h), kept for the whole run.
     FextWsState* fileDialogs;
+    // The script runs' settings and the run going on (script/internal/bas_state.h).
+    BasWsState* scriptRun;
+    // The aperture table dialog's list filter, kept between its openings (apertures/ap_table_actions.cpp).
+    ApTableKept* apertureTable;
+    // The AutoImport directory page's choices, kept for the run (autoimp/autoimp_job.h).
+    AutoImpChoices* autoImport;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -10,9 +10,6 @@ using cmd_tables::kCommandTokens;
 
 constexpr const char* kNoToken = "<no token>";
 
-// Process-wide: the last text-height statement looked up; the token services carry no macro-run context.
-int32_t g_lastTextHeight = 0;
-
 char foldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool equalNoCase(const char* a, const char* b)
@@ -68,8 +65,6 @@ int Mac_TokenTarget(int32_t token, int32_t* id)
     int index = Mac_TokenIndex(token);
     if (index == kMacTokenRows)
         return kMacTokenKindNone;
-    if (token == kMacTokenTextFullHeight || token == kMacTokenTextCapHeight || token == kMacTokenTextHeight)
-        g_lastTextHeight = token;
     if (id)
         *id = kCommandTokens[index].target;
     return kCommandTokens[index].kind;
@@ -119,6 +114,7 @@ const char* Mac_MenuPathOfCommand(int32_t commandId)
     return "";
 }
 
-int32_t Mac_LastTextHeightToken() { return g_lastTextHeight; }
-
-void Mac_SetLastTextHeightToken(int32_t token) { g_lastTextHeight = token; }
+bool Mac_IsTextHeightToken(int32_t token)
+{
+    return token == kMacTokenTextFullHeight || token == kMacTokenTextCapHeight || token == kMacTokenTextHeight;
+}

@@ -52,8 +52,7 @@ int32_t Mac_TokenByName(const char* name);
 // The index of the first row with that token; kMacTokenRows (the end row) when there is none.
 int Mac_TokenIndex(int32_t token);
 // The kind of the first row with that token, its target stored in *id; -1 with *id untouched when
-// there is none. Tokens 231 to 233 (the text-height statements) are also remembered as the last
-// text-height statement (Mac_LastTextHeightToken).
+// there is none.
 int Mac_TokenTarget(int32_t token, int32_t* id);
 // The token of the first kind-0 row that starts the command (0 when that row is a menu-only row or
 // there is none); of the first kind-1 row that runs the operation.
@@ -67,7 +66,5 @@ bool Mac_TokenIsObsolete(int32_t token);
 // The menu path of the first kind-0 row (named or menu-only) that targets the command; "" when none.
 const char* Mac_MenuPathOfCommand(int32_t commandId);
 
-// The last text-height statement looked up by Mac_TokenTarget (231, 232 or 233; 0 before any):
-// while a macro runs, a height given by "textheight@" for a stroke font is scaled by the text module.
-int32_t Mac_LastTextHeightToken();
-void Mac_SetLastTextHeightToken(int32_t token);
+// Whether the token is one of the text-height statements (231 to 233).
+bool Mac_IsTextHeightToken(int32_t token);

@@ -42,7 +42,8 @@ namespace {
 constexpr int kModule = 708;
 constexpr const char* kWarningKey = "Error_Control_Panel_Delete_Warning";
 
-// Filled once at start-up by the checks that own the repairs, as the dispatcher's handlers are.
+// Process-wide: filled once at start-up by the checks that own the repairs, as the dispatcher's
+// handlers are.
 ErrRepairFn gRepairs[kErrKindCount] = {};
 
 const char* msg(int number) { return Msg_GetText(kModule, number); }

@@ -6,18 +6,19 @@
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/plot_interp.h"
 
-namespace {
-
-GbrMacroStore* g_store = nullptr;
-
-} // namespace
-
 int Gbr_ReadMacroStatementOfRead(Workspace*, GbrFile* file, const char* firstBlock, GbrParseContext* ctx)
 {
-    if (!g_store)
-        g_store = Gbr_NewMacroStore();
-    if (g_store)
-        Gbr_ReadMacroStatement(g_store, firstBlock, ctx ? ctx->endOfBlock : '*', file);
+    GbrRun* run = ctx ? ctx->run : nullptr;
+    // Outside a run the statement is read and its macro let go: no AD of a run can name it.
+    GbrMacroStore* store = run ? run->macros : nullptr;
+    if (!store)
+        store = Gbr_NewMacroStore();
+    if (store)
+        Gbr_ReadMacroStatement(store, firstBlock, ctx ? ctx->endOfBlock : '*', file);
+    if (run)
+        run->macros = store;
+    else
+        Gbr_FreeMacroStore(store);
     return 0;
 }
 
@@ -30,13 +31,16 @@ int Gbr_DefineFromReadMacro(Workspace* w, int32_t dcode, const char* name, const
         };
         options.transformContext = &ctx->run->plot;
     }
-    return Gbr_DefineFromMacro(w, g_store, dcode, name, modifiers, ctx ? ctx->endOfBlock : '*', &options, nullptr, 0);
+    GbrMacroStore* store = ctx && ctx->run ? ctx->run->macros : nullptr;
+    return Gbr_DefineFromMacro(w, store, dcode, name, modifiers, ctx ? ctx->endOfBlock : '*', &options, nullptr, 0);
 }
 
-void Gbr_FreeReadMacros(Workspace*)
+void Gbr_FreeReadMacros(GbrRun* run)
 {
-    Gbr_FreeMacroStore(g_store);
-    g_store = nullptr;
+    if (!run)
+        return;
+    Gbr_FreeMacroStore(run->macros);
+    run->macros = nullptr;
 }
 
-bool Gbr_MacroStoreOpen() { return g_store != nullptr; }
+bool Gbr_MacroStoreOpen(const GbrRun* run) { return run && run->macros; }

@@ -251,7 +251,7 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
         Plot_ForgetLastArea(&run->plot);
     }
     if (own) {
-        Gbr_FreeReadMacros(w);
+        Gbr_FreeReadMacros(run);
         Gbr_FinishKnockout(run, w, ctx);
         Gbr_TidyComposite(w, ctx->composite, startLayer);
         Gbr_DropPlainComposite(w, ctx);
@@ -408,6 +408,8 @@ int Gbr_ReadFileIn(GbrRun* run, Workspace* w, const char* path, int32_t composit
 }
 
 void GbrApertureDeleter::operator()(Aperture* ap) const { Ap_Delete(ap); }
+
+GbrRun::~GbrRun() { Gbr_FreeReadMacros(this); }
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "model/draw_attr.h"
 
 struct Aperture;
+struct GbrMacroStore;
 struct Layer;
 struct SList;
 struct Workspace;
@@ -61,6 +62,7 @@ enum GbrReadAheadUse : int { kGbrReadAheadLargeFiles, kGbrReadAheadAlways, kGbrR
 
 struct GbrRun {
     GbrRun() { plot.attr = &attr; }
+    ~GbrRun();
     GbrRun(const GbrRun&) = delete;
     GbrRun& operator=(const GbrRun&) = delete;
 
@@ -92,6 +94,7 @@ struct GbrRun {
     std::vector<GbrApertureBlock> blocks; // the blocks open now, the innermost last
     std::vector<int32_t> blockDcodes;     // the D-codes blocks defined
     std::vector<GbrLoadedAperture> loadedApertures; // the latest few, oldest first
+    GbrMacroStore* macros = nullptr; // the aperture macros of the top-level read going on
     // Whether the run's files are read ahead of the builder on a second thread: files of some
     // size (where it pays for the thread), always, or never. Either way the design is the same.
     GbrReadAheadUse readAhead = kGbrReadAheadLargeFiles;

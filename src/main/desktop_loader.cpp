@@ -27,6 +27,7 @@ struct LoadedBackend {
     bool printingInstalled = false;
 };
 
+// Process-wide: the desktop backend's library, mapped once per process.
 LoadedBackend& loaded()
 {
     static LoadedBackend backend;

@@ -18,8 +18,8 @@
 
 namespace {
 
-// Filled once at start-up by the modules that own the fix objects; one table for the process,
-// as the journal's kinds are.
+// Process-wide: filled once at start-up by the modules that own the fix objects, as the journal's
+// kinds are.
 ErrFixLookups gLookups;
 
 constexpr int kUndoKindFix = kUndoKindAnalysisError;

@@ -44,6 +44,9 @@ enum WsServiceSlot : int {
     kWsSlotMacroRun,        // the macro commands' record: the play command's macro, the query context, the composite walk
     kWsSlotPolygons,        // the polygon commands' current fill settings
     kWsSlotDrcRun,          // the design rule run's record: its window, error report and extraction flag
+    kWsSlotScriptRun,       // the script runs' settings, the run going on and its last error
+    kWsSlotApertureTable,   // the aperture table dialog's kept list filter
+    kWsSlotAutoImport,      // the AutoImport directory page's kept choices
     kWsSlotCount
 };
 

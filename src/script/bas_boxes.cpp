@@ -78,7 +78,7 @@ void execMessageBox(BasInterp* s)
         }
     }
     BasValue answer {};
-    Bas_SetLong(&answer, Bas_MessageBox(s->w, text.s, caption.s, static_cast<uint32_t>(style)));
+    Bas_SetLong(&answer, Bas_MessageBox(s, text.s, caption.s, static_cast<uint32_t>(style)));
     if (hasVar)
         Bas_WriteVar(s, &ref, &answer);
 }
@@ -93,7 +93,7 @@ void execOkCancel(BasInterp* s)
     if (ref.type != kBasLong)
         Bas_RaiseError(s, 15);
     BasValue answer {};
-    Bas_SetLong(&answer, Bas_MessageBox(s->w, prompt.s, Msg_GetText(557, 2), kQuestionStyle) == kIdYes ? 1 : 0);
+    Bas_SetLong(&answer, Bas_MessageBox(s, prompt.s, Msg_GetText(557, 2), kQuestionStyle) == kIdYes ? 1 : 0);
     Bas_WriteVar(s, &ref, &answer);
 }
 
@@ -105,7 +105,7 @@ void askInput(BasInterp* s, const char* prompt, char* answer)
     answer[kBasValueSize - 1] = '\0';
     if (!ok) {
         answer[0] = '\0';
-        Bas_SetStopRequest();
+        s->run->stop = 1;
     }
 }
 
@@ -135,10 +135,9 @@ void execSuspend(BasInterp* s, const char* text)
 {
     Meter_HideNotice(s->w);
     Bas_PrepareRun(s->w, false);
-    BasGlobals& g = Bas_Globals();
-    g.suspendShowing = 1;
+    s->run->suspendShowing = 1;
     int resume = Script_Services().suspendBox(s->w, text);
-    g.suspendShowing = 0;
+    s->run->suspendShowing = 0;
     Bas_PrepareRun(s->w, true);
     if (!resume)
         Bas_EndRun(s);
@@ -146,17 +145,17 @@ void execSuspend(BasInterp* s, const char* text)
 
 } // namespace
 
-int Bas_MessageBox(Workspace* w, const char* text, const char* caption, uint32_t style)
+int Bas_MessageBox(BasInterp* s, const char* text, const char* caption, uint32_t style)
 {
     uint32_t set = style & 0x0F;
     if (set > kMbRetryCancel)
         set = kMbOk;
     uint32_t type = set | (style & 0xF0) | (style & 0xF00);
     int escaped = 0;
-    int answer = Script_Services().messageBox(w, text, caption, type, &escaped);
+    int answer = Script_Services().messageBox(s->w, text, caption, type, &escaped);
     // Left with Escape: the user wants the macro to stop.
     if (escaped)
-        Bas_SetStopRequest();
+        s->run->stop = 1;
     return answer;
 }
 
@@ -166,7 +165,7 @@ void Bas_ExecBox(BasInterp* s, int code)
     switch (code) {
     case kKwPrint:
         Bas_BuildPrintText(s, text);
-        Bas_MessageBox(s->w, text, Msg_GetText(557, 1), kPrintStyle);
+        Bas_MessageBox(s, text, Msg_GetText(557, 1), kPrintStyle);
         break;
     case kKwPrintMsg:
         Bas_BuildPrintText(s, text);
@@ -207,7 +206,7 @@ void Bas_ExecDelay(BasInterp* s)
         return;
     }
     int64_t until = Clock_TickMs() + v.l;
-    for (int64_t now = Clock_TickMs(); now < until && !Bas_StopRequested(); now = Clock_TickMs()) {
+    for (int64_t now = Clock_TickMs(); now < until && !Bas_StopRequested(s->run); now = Clock_TickMs()) {
         if (!Ui_IsHeadless())
             Bas_PumpMessages(s->w);
         std::this_thread::sleep_for(std::chrono::milliseconds(std::min(until - now, kDelaySliceMs)));

@@ -78,7 +78,7 @@ int32_t clampAdd(int32_t a, int32_t b)
 // Captures the relative-placement offset at the first point of a run played at an origin.
 void captureOffset(BasInterp* s, int32_t x, int32_t y)
 {
-    BasGlobals& g = Bas_Globals();
+    BasRun& g = *s->run;
     if (s->relative != 1 || !g.pendingCapture)
         return;
     g.pendingCapture = 0;
@@ -97,7 +97,7 @@ void runPoint(BasInterp* s, Pieces* pieces)
     int32_t x = lengthOf(s, px);
     int32_t y = lengthOf(s, py);
     captureOffset(s, x, y);
-    BasGlobals& g = Bas_Globals();
+    BasRun& g = *s->run;
     x = clampAdd(x, g.offsetX);
     y = clampAdd(y, g.offsetY);
     Workspace* w = s->w;
@@ -140,6 +140,8 @@ bool runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string&
 {
     int32_t id = 0;
     int kind = Mac_TokenTarget(token, &id);
+    if (Mac_IsTextHeightToken(token) && s->w)
+        Bas_SetLastTextHeightToken(s->w, token);
     if (kind == 0) {
         Cmd_Start(s->w, id);
         return true;
@@ -173,7 +175,7 @@ bool runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string&
     std::string text = hasText ? operationText(id, readNumbers, pieces, line) : std::string();
     if (id == kOpAddText) {
         captureOffset(s, args[0], args[1]);
-        const BasGlobals& g = Bas_Globals();
+        const BasRun& g = *s->run;
         for (int i = 0; i < 4; ++i)
             args[i] = clampAdd(args[i], i % 2 == 0 ? g.offsetX : g.offsetY);
     }
@@ -202,7 +204,7 @@ bool checkObsolete(BasInterp* s, int token)
         int showAgain = 1;
         int answer = Script_Services().noteBox(s->w, text.data(), caption, type, &showAgain);
         if (answer != kIdYes)
-            Bas_SetStopRequest();
+            s->run->stop = 1;
         writeYesNo("Obsolete_Macro_Warning", showAgain != 0);
         writeYesNo("Obsolete_Macro_Warning_Continue", answer == kIdYes);
         return false;
@@ -210,7 +212,7 @@ bool checkObsolete(BasInterp* s, int token)
     char goOn[16];
     Bas_ReadSetting("Show Messages", "Obsolete_Macro_Warning_Continue", "Yes", goOn, sizeof goOn);
     if (Str_CompareNoCase(goOn, "No") == 0)
-        Bas_SetStopRequest();
+        s->run->stop = 1;
     return false;
 }
 
@@ -218,7 +220,7 @@ bool checkObsolete(BasInterp* s, int token)
 // told to the shell with its file and line.
 void execCommandLine(BasInterp* s, const std::string& line, int32_t at)
 {
-    BasGlobals& g = Bas_Globals();
+    BasRun& g = *s->run;
     if (g.firstCommand)
         g.pendingCapture = 1;
     Pieces pieces(line);
@@ -295,5 +297,5 @@ void Bas_BuildCommandLine(BasInterp* s)
     if (line.size() > kCommandLineMax)
         line.resize(kCommandLineMax);
     execCommandLine(s, line, at);
-    Bas_Globals().firstCommand = 0;
+    s->run->firstCommand = 0;
 }

@@ -79,7 +79,7 @@ int wordOf(const std::string& command, std::string* rest)
 
 void warnAtEnd(BasInterp* s)
 {
-    Bas_MessageBox(s->w, Msg_GetText(kDebugMessages, 2), Msg_GetText(kDebugMessages, 1), kMbIconExclamation);
+    Bas_MessageBox(s, Msg_GetText(kDebugMessages, 2), Msg_GetText(kDebugMessages, 1), kMbIconExclamation);
 }
 
 // LIST, LIST n, LIST n TO m: lines n (1) to m (n when only n is given, all without n).

@@ -111,19 +111,15 @@ std::string Bas_LineAt(const std::string& text, int32_t start)
     return line;
 }
 
-const char* Bas_ErrorFilePath()
+std::string Bas_ErrorFilePath(const BasOptions& options)
 {
-    BasGlobals& g = Bas_Globals();
     char path[kPathMax];
-    if (g.errorFolder.empty())
+    if (options.errorFolder.empty())
         Str_CopyN(path, "basic.err", sizeof path);
     else
-        Path_Join(g.errorFolder.c_str(), "basic.err", path, sizeof path);
-    g.errorPath = path;
-    return g.errorPath.c_str();
+        Path_Join(options.errorFolder.c_str(), "basic.err", path, sizeof path);
+    return path;
 }
-
-void Bas_SetErrorFolder(const char* folder) { Bas_Globals().errorFolder = folder ? folder : ""; }
 
 const char* Bas_ErrorText(int n)
 {
@@ -133,8 +129,6 @@ const char* Bas_ErrorText(int n)
         return Msg_GetText(910, n - kLanguageErrors + 1);
     return kMsgNotAvailable;
 }
-
-int Bas_LastError() { return Bas_Globals().lastError; }
 
 BasLineInfo Bas_LineOfPosition(const BasInterp* s, int32_t pos)
 {
@@ -175,16 +169,15 @@ BasLineInfo Bas_LineOfPosition(const BasInterp* s, int32_t pos)
 
 void Bas_ReportError(BasInterp* s, int n)
 {
-    BasGlobals& g = Bas_Globals();
     s->prescan = 0;
     s->lastError = n;
-    g.lastError = n;
+    s->run->lastError = n;
     BasLineInfo where = Bas_LineOfPosition(s, s->pos);
     s->pos = where.start;
     std::string text = statementText(s, where.start);
     tellFailure(s->w, where, text, format(910, 8, std::string(Bas_ErrorText(n)), Bas_ErrorText(n), n));
-    const char* path = Bas_ErrorFilePath();
-    FILE* file = std::fopen(path, "w");
+    const std::string path = Bas_ErrorFilePath(s->run->options);
+    FILE* file = std::fopen(path.c_str(), "w");
     if (!file)
         return;
     std::string report = s->typed ? format(494, 6, std::string(), n) + "\n"
@@ -193,7 +186,7 @@ void Bas_ReportError(BasInterp* s, int n)
     report += format(494, 5, text, static_cast<int>(where.line), text.c_str()) + "\n";
     std::fputs(report.c_str(), file);
     std::fclose(file);
-    App_EditTextFile(path);
+    App_EditTextFile(path.c_str());
 }
 
 BasStepWatch Bas_WatchStep()

@@ -25,7 +25,7 @@ void expectComma(BasInterp* s)
 
 void refuseInSandbox(BasInterp* s)
 {
-    if (Bas_Globals().sandbox)
+    if (s->run->options.sandbox)
         Bas_RaiseError(s, 58);
 }
 

@@ -285,7 +285,7 @@ UiResult formProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
     int id = static_cast<int>(Ui_ParamLow(wParam));
     uint32_t code = Ui_ParamHigh(wParam);
     if (id == kIdCancel) { // Escape or the close box
-        Bas_SetStopRequest();
+        run->s->run->stop = 1;
         Ui_EndDialog(dialog, 2);
         return 1;
     }

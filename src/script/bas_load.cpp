@@ -97,7 +97,7 @@ void rewind(BasInterp* s)
 bool enterInclude(BasInterp* s, const std::string& name, std::vector<IncludeFrame>* stack, std::string* out)
 {
     std::string found;
-    if (Bas_Globals().sandbox || !Bas_FindScriptFile(s, name.c_str(), &found))
+    if (s->run->options.sandbox || !Bas_FindScriptFile(s, name.c_str(), &found))
         return false;
     if (onStack(*stack, canonicalOf(found)) || stack->size() >= kMaxIncludeDepth) {
         s->cycleLines.push_back(static_cast<int32_t>(out->size()));

@@ -102,7 +102,7 @@ int startError(int reason)
 // Starts the program of a split command line; its process id. Raises the start error.
 int startProgram(BasInterp* s, const std::vector<std::string>& args)
 {
-    if (Bas_Globals().sandbox)
+    if (s->run->options.sandbox)
         Bas_RaiseError(s, 58);
     if (args.empty() || args[0].empty())
         Bas_RaiseError(s, 45);
@@ -111,7 +111,7 @@ int startProgram(BasInterp* s, const std::vector<std::string>& args)
         argv.push_back(arg.c_str());
     argv.push_back(nullptr);
     OsStartOptions options;
-    const std::string& output = Bas_Globals().programOutput;
+    const std::string& output = s->run->options.programOutput;
     if (!output.empty()) {
         options.stdoutPath = output.c_str();
         options.appendOutput = true;
@@ -227,23 +227,23 @@ void Bas_ExecPlay(BasInterp* s, bool link)
 {
     BasValue path {};
     Bas_EvalString(s, &path);
-    if (Bas_Globals().sandbox)
+    if (s->run->options.sandbox)
         Bas_RaiseError(s, 58);
     std::string found;
     bool exists = Bas_FindScriptFile(s, path.s, &found);
     if (link) {
         // Sought like a played file, so that a name relative to the script's folder chains too; a
         // file found nowhere is chained as written (and fails to load after this file's end).
-        Bas_ChainTo(exists ? found.c_str() : path.s);
+        Bas_ChainTo(s->run, exists ? found.c_str() : path.s);
         Bas_EndRun(s);
         return;
     }
     if (!exists)
         Bas_RaiseError(s, 45);
-    if (Bas_Globals().runDepth > kBasMaxPlayDepth)
+    if (s->run->runDepth > kBasMaxPlayDepth)
         Bas_RaiseError(s, kBasErrPlayTooDeep);
     int aborted = 0;
-    int failed = Bas_RunFile(s->w, found.c_str(), s->relative, s->originX, s->originY, &aborted, s->debugMode != 0);
+    int failed = Bas_RunFile(s->run, found.c_str(), s->relative, s->originX, s->originY, &aborted, s->debugMode != 0);
     if (failed || aborted) {
         s->abort = aborted;
         Bas_EndRun(s);

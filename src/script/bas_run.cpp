@@ -13,6 +13,7 @@
 #include "dialogs/dlg_meter.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_services.h"
+#include "model/workspace.h"
 #include "platform/os/os_signal.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -80,7 +81,7 @@ bool reachedEnd(BasInterp* s) { return s->abort || s->debugMode == 0 || Dbg_AtEn
 
 void statementLoop(BasInterp* s)
 {
-    BasGlobals& g = Bas_Globals();
+    BasRun& g = *s->run;
     for (;;) {
         Bas_PumpMessages(s->w);
         // A stop signal ends the run without the question: the program is ending.
@@ -93,7 +94,7 @@ void statementLoop(BasInterp* s)
             s->abort = 1;
             return;
         }
-        if (g.stepLimit > 0 && ++g.steps > g.stepLimit) {
+        if (g.options.stepLimit > 0 && ++g.steps > g.options.stepLimit) {
             s->abort = 1;
             return;
         }
@@ -152,34 +153,93 @@ void finishRun(BasInterp* s)
 
 } // namespace
 
-BasGlobals& Bas_Globals()
+BasWsState* Bas_WsState(Workspace* w)
 {
-    // Process-wide: the interpreter state that nested and chained script runs share.
-    static BasGlobals globals;
-    return globals;
+    return WsRunRecord<BasWsState, &Workspace::scriptRun>::of(w, kWsSlotScriptRun);
 }
 
-void Bas_SetStopRequest() { Bas_Globals().stop = 1; }
-void Bas_ClearStopRequest() { Bas_Globals().stop = 0; }
-int Bas_StopRequested() { return Bas_Globals().stop || Os_StopSignal() ? 1 : 0; }
-
-void Bas_ChainTo(const char* name)
+BasOptions* Bas_OptionsOf(Workspace* w)
 {
-    std::string& chained = Bas_Globals().chained;
+    BasWsState* state = Bas_WsState(w);
+    return state ? &state->options : nullptr;
+}
+
+namespace {
+
+const BasRun* currentRun(const Workspace* w) { return w && w->scriptRun ? w->scriptRun->current : nullptr; }
+
+// Makes the run the workspace's current one while it lasts (unless another one is); the outermost
+// run leaves its last error with the workspace.
+class CurrentRunScope {
+public:
+    explicit CurrentRunScope(BasRun* run) : state_(Bas_WsState(run->w))
+    {
+        if (state_ && !state_->current) {
+            state_->current = run;
+            run_ = run;
+        }
+    }
+    ~CurrentRunScope()
+    {
+        if (!run_)
+            return;
+        state_->current = nullptr;
+        state_->lastError = run_->lastError;
+    }
+    CurrentRunScope(const CurrentRunScope&) = delete;
+    CurrentRunScope& operator=(const CurrentRunScope&) = delete;
+
+private:
+    BasWsState* state_;
+    BasRun* run_ = nullptr;
+};
+
+void startOutermost(BasRun* run)
+{
+    if (run->runDepth == 0 && run->macroDepth == 0) {
+        run->lastError = -1;
+        run->steps = 0;
+    }
+}
+
+} // namespace
+
+void Bas_SetStopRequest(Workspace* w)
+{
+    if (w && w->scriptRun && w->scriptRun->current)
+        w->scriptRun->current->stop = 1;
+}
+
+int Bas_StopRequested(const BasRun* run) { return (run && run->stop) || Os_StopSignal() ? 1 : 0; }
+
+void Bas_ChainTo(BasRun* run, const char* name)
+{
+    std::string& chained = run->chained;
     chained = name ? name : "";
     if (chained.size() > kChainedNameMax)
         chained.resize(kChainedNameMax);
 }
 
-const char* Bas_ChainedName() { return Bas_Globals().chained.c_str(); }
+int Bas_SuspendBoxShowing(const Workspace* w)
+{
+    const BasRun* run = currentRun(w);
+    return run && run->suspendShowing ? 1 : 0;
+}
 
-int Bas_SuspendBoxShowing() { return Bas_Globals().suspendShowing; }
+int32_t Bas_LastTextHeightToken(const Workspace* w) { return w && w->scriptRun ? w->scriptRun->lastTextHeight : 0; }
 
-void Bas_SetStepLimit(int64_t statements) { Bas_Globals().stepLimit = statements > 0 ? statements : 0; }
+void Bas_SetLastTextHeightToken(Workspace* w, int32_t token)
+{
+    if (BasWsState* state = Bas_WsState(w))
+        state->lastTextHeight = token;
+}
 
-void Bas_SetProgramOutput(const char* path) { Bas_Globals().programOutput = path ? path : ""; }
-
-void Bas_SetSandbox(int on) { Bas_Globals().sandbox = on ? 1 : 0; }
+int Bas_LastError(const Workspace* w)
+{
+    if (const BasRun* run = currentRun(w))
+        return run->lastError;
+    return w && w->scriptRun ? w->scriptRun->lastError : -1;
+}
 
 void Bas_ReadSetting(const char* section, const char* key, const char* defaultValue, char* buffer, int size)
 {
@@ -191,7 +251,7 @@ void Bas_PumpMessages(Workspace* w) { Script_Services().pumpMessages(w); }
 
 bool Bas_AskInterrupt(BasInterp* s)
 {
-    Bas_ClearStopRequest();
+    s->run->stop = 0;
     char key[16];
     Bas_ReadSetting("Show Messages", "Macro Interrupt", "Yes", key, sizeof key);
     bool stop = true;
@@ -216,29 +276,27 @@ void Bas_EndRun(BasInterp* s)
     s->tok.text[0] = '\0';
 }
 
-int Bas_RunFile(Workspace* w, const char* path, int relative, int32_t originX, int32_t originY, int* result,
+int Bas_RunFile(BasRun* run, const char* path, int relative, int32_t originX, int32_t originY, int* result,
                 int debug)
 {
-    BasGlobals& g = Bas_Globals();
     if (result)
         *result = 0;
-    if (!path)
+    if (!run || !path)
         return 1;
-    if (g.runDepth == 0 && g.macroDepth == 0) {
-        g.lastError = -1;
-        g.steps = 0;
-    }
+    CurrentRunScope current(run);
+    startOutermost(run);
     std::unique_ptr<BasInterp> s(new (std::nothrow) BasInterp);
     if (!s)
         return 1;
-    s->w = w;
+    s->run = run;
+    s->w = run->w;
     s->originX = originX;
     s->originY = originY;
     s->relative = relative;
     s->debugMode = debug ? 1 : 0;
     for (int8_t& d : s->letterDefault)
         d = -1;
-    Bas_ClearStopRequest();
+    run->stop = 0;
     bool loaded = false;
     try {
         loaded = Bas_LoadText(s.get(), path);
@@ -246,55 +304,65 @@ int Bas_RunFile(Workspace* w, const char* path, int relative, int32_t originX, i
         loaded = false;
     }
     if (!loaded) {
-        Bas_ReportUnreadableMacro(w, path);
+        Bas_ReportUnreadableMacro(run->w, path);
         return 1;
     }
-    ++g.runDepth;
+    ++run->runDepth;
     runLoop(s.get());
-    --g.runDepth;
+    --run->runDepth;
     finishRun(s.get());
     if (result)
         *result = s->abort;
     if (!s->abort)
-        g.firstCommand = 1;
+        run->firstCommand = 1;
     return 0;
 }
 
-int Bas_IsRunning()
+int Bas_IsRunning(const Workspace* w)
 {
-    const BasGlobals& g = Bas_Globals();
-    return g.runDepth > 0 || g.macroDepth > 0 ? 1 : 0;
+    const BasRun* run = currentRun(w);
+    return run && (run->runDepth > 0 || run->macroDepth > 0) ? 1 : 0;
 }
 
-int Bas_RunMacro(Workspace* w, const char* path, int relative, int32_t originX, int32_t originY, int debug)
+int Bas_RunMacroIn(BasRun* run, const char* path, int relative, int32_t originX, int32_t originY, int debug)
 {
-    BasGlobals& g = Bas_Globals();
-    if (g.suspendShowing || !path)
+    if (!run || run->suspendShowing || !path)
         return 0;
-    if (g.runDepth == 0 && g.macroDepth == 0) {
-        g.lastError = -1;
-        g.steps = 0;
-    }
-    ++g.macroDepth;
+    CurrentRunScope current(run);
+    startOutermost(run);
+    Workspace* w = run->w;
+    ++run->macroDepth;
     Bas_PrepareRun(w, true);
-    g.offsetX = 0;
-    g.offsetY = 0;
+    run->offsetX = 0;
+    run->offsetY = 0;
     std::string next = path;
     bool loaded = true;
     int aborted = 0;
     while (!next.empty() && loaded && !Os_StopSignal()) {
-        g.chained.clear();
+        run->chained.clear();
         aborted = 0;
-        loaded = Bas_RunFile(w, next.c_str(), relative, originX, originY, &aborted, debug) == 0;
-        next = loaded ? g.chained : std::string();
+        loaded = Bas_RunFile(run, next.c_str(), relative, originX, originY, &aborted, debug) == 0;
+        next = loaded ? run->chained : std::string();
     }
-    g.chained.clear();
+    run->chained.clear();
     if (!aborted) {
         endActiveCommand(w);
         if (w && w->command)
             w->command->done = 1;
     }
     Bas_PrepareRun(w, false);
-    --g.macroDepth;
+    --run->macroDepth;
     return 0;
+}
+
+int Bas_RunMacro(Workspace* w, const char* path, int relative, int32_t originX, int32_t originY, int debug)
+{
+    BasWsState* state = Bas_WsState(w);
+    if (state && state->current)
+        return Bas_RunMacroIn(state->current, path, relative, originX, originY, debug);
+    BasRun run;
+    run.w = w;
+    if (state)
+        run.options = state->options;
+    return Bas_RunMacroIn(&run, path, relative, originX, originY, debug);
 }

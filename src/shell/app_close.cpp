@@ -77,7 +77,7 @@ int CloseRequest(Workspace* w)
     call(services().stopMacroRecording, w);
     if (w && w->command->busy)
         return 0;
-    if (Bas_SuspendBoxShowing())
+    if (Bas_SuspendBoxShowing(w))
         return 0;
     return App_ConfirmClose(w);
 }

@@ -112,7 +112,7 @@ bool Menu_CommandGreyed(Workspace* w, int32_t id)
         return true;
     if (greyedById(w, id))
         return true;
-    return greyedWhileMacroSuspended(id) && Bas_SuspendBoxShowing();
+    return greyedWhileMacroSuspended(id) && Bas_SuspendBoxShowing(w);
 }
 
 int Menu_CommandCheckState(Workspace* w, int32_t id)

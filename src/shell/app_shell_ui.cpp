@@ -73,7 +73,7 @@ void registerShellServices()
     };
     // Escape while a macro plays asks the script engine to stop; it asks the user at its next
     // statement.
-    s.requestMacroInterrupt = [](Workspace*) { Bas_SetStopRequest(); };
+    s.requestMacroInterrupt = [](Workspace* w) { Bas_SetStopRequest(w); };
 }
 
 void registerCommandHooks()

@@ -49,7 +49,7 @@ TEST_F(AutoImpDialogTest, FinishOnTheFolderPageRunsTheOperationAndKeepsTheChoice
     UiResponder_SetCheck(answer, 1200, 1);
     UiResponder_Press(answer, 1204);
     EXPECT_EQ(AutoImp_Run(w, 0), 0);
-    EXPECT_EQ(AutoImp_RememberedChoices().scanEachGerber, 1);
+    EXPECT_EQ(AutoImp_RememberedChoices(w).scanEachGerber, 1);
     EXPECT_NE(Layer_FindByName(w->layers, "top"), nullptr);
     EXPECT_NE(Layer_FindByName(w->layers, "art"), nullptr);
 }

@@ -121,7 +121,7 @@ TEST_F(AutoImpTest, OneApertureFileIsLoadedBeforeEveryGerberFile)
 TEST_F(AutoImpTest, OperationImportsEveryMarkedFileOntoALayerNamedAfterIt)
 {
     AutoImp_RegisterOps();
-    AutoImp_RememberedChoices().scanEachGerber = 1;
+    AutoImp_RememberedChoices(w).scanEachGerber = 1;
     ASSERT_EQ(Cmd_RunOp(w, 10431, 0, 0, 0, 0, 0, jobDir().c_str()), 1);
     // Each layer is named after its file without the extension.
     for (const char* name : {"top.gbr", "bot.gbr", "inner1.gbr", "inner2.gbr", "small.gbr", "outline.gbx", "art.dpf"}) {
@@ -151,7 +151,7 @@ TEST_F(AutoImpTest, ImportFormatSlotIsKeptFromTheLastFileOrPutBack)
     Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
     Fmt_SetDigits(w, kMachinePhotoplotter, 3, 5);
     Pref_WriteString("AutoImport", "Preserve_Import_Format_Settings", "no");
-    AutoImp_RememberedChoices().scanEachGerber = 1;
+    AutoImp_RememberedChoices(w).scanEachGerber = 1;
     ASSERT_EQ(AutoImp_Op(w, jobDir().c_str()), 1);
     EXPECT_EQ(w->settings->machineType[kMachinePhotoplotter], kPlotRs274D);
     EXPECT_EQ(w->settings->machineIntDigits[kMachinePhotoplotter], 3);

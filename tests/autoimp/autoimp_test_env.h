@@ -35,7 +35,7 @@ protected:
         Fixture_Build(&f);
         Dcode_RegisterUndoKinds(); // the journal frees the table's change records
         w = f.w;
-        AutoImp_RememberedChoices() = AutoImpChoices{};
+        AutoImp_RememberedChoices(w) = AutoImpChoices{};
     }
     void TearDown() override
     {

@@ -177,15 +177,17 @@ TEST(TokenTable, LookupsStopAtTheFirstRow)
     EXPECT_STREQ(Mac_TokenName(Mac_TokenByName("report_drill@")), "report_nctool@");
 }
 
-TEST(TokenTable, TextHeightLookupIsRemembered)
+TEST(TokenTable, TextHeightStatementsAreKnown)
 {
-    Mac_SetLastTextHeightToken(0);
     int32_t id = 0;
-    Mac_TokenTarget(Mac_TokenByName("textheight@"), &id);
-    EXPECT_EQ(Mac_LastTextHeightToken(), 233);
+    const int32_t token = Mac_TokenByName("textheight@");
+    Mac_TokenTarget(token, &id);
+    EXPECT_EQ(token, 233);
     EXPECT_EQ(id, 10031);
-    Mac_TokenTarget(175, &id);
-    EXPECT_EQ(Mac_LastTextHeightToken(), 233);
+    for (int32_t t : {231, 232, 233})
+        EXPECT_TRUE(Mac_IsTextHeightToken(t)) << t;
+    for (int32_t t : {0, 175, 230, 234})
+        EXPECT_FALSE(Mac_IsTextHeightToken(t)) << t;
 }
 
 } // namespace

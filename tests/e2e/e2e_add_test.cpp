@@ -195,7 +195,7 @@ TEST_F(AddMacroSession, RecordedAddSessionReplaysHeadlessToTheSameDumps)
         Bas_RunMacro(second, macros[i].c_str(), 0, 0, 0, 0);
         Mac_CloseRecording(second);
         second->editorMode = kEditorCam;
-        EXPECT_EQ(Bas_LastError(), -1) << "step " << i + 1;
+        EXPECT_EQ(Bas_LastError(second), -1) << "step " << i + 1;
         EXPECT_EQ(MacroText_Statements(e2e_edit::fileText(again)), MacroText_Statements(e2e_edit::fileText(macros[i]))) << "step " << i + 1;
         EXPECT_TRUE(Dump_Design(second) == dumps[i]) << "replay, step " << i + 1 << "\n"
                                                      << Dump_Diff(dumps[i], Dump_Design(second));

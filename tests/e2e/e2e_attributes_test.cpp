@@ -126,7 +126,7 @@ TEST_F(AttributesMacroSession, RecordedAttributeEditsReplayHeadless)
     UiResponder_Clear();
     second.w->interactive = 0;
     Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(second.w), -1);
     EXPECT_EQ(UiResponder_DefaultCount(), 0) << "the replay opened no dialog";
     EXPECT_TRUE(state(second.w) == after) << Dump_Diff(after, state(second.w));
 }

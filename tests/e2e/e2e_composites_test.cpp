@@ -95,7 +95,7 @@ TEST_F(CompositeSession, TheDialogRecordsWhatAHandWrittenMacroSaysAndItReplays)
     const std::string hand = dir_.file("hand.mac");
     ASSERT_TRUE(Os_WriteFileAtomic(hand.c_str(), kHandWritten, std::strlen(kHandWritten)));
     Bas_RunMacro(second.w, hand.c_str(), 0, 0, 0, 0);
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(second.w), -1);
     EXPECT_EQ(composites(second.w), made);
 }
 

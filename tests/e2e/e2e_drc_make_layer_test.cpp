@@ -82,7 +82,7 @@ TEST_F(DrcMakeLayerMacroSession, RecordedMakeLayerReplaysToTheSameLayer)
     addViolations(second);
     second.w->interactive = 0;
     Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(second.w), -1);
     EXPECT_EQ(onLayer(second, "VIOLS"), made);
     const int32_t number = Layer_FindByName(second.w->layers, "VIOLS")->number;
     Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);

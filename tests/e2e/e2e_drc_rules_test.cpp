@@ -58,7 +58,7 @@ TEST_F(DrcRulesMacroSession, RecordedRuleOperationsReplayToTheFilesPass)
     FixtureDesign& second = newDesign();
     second.w->interactive = 0;
     Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(second.w), -1);
     DrcSettings* s2 = Drc_Settings(second.w);
     ASSERT_EQ(s2->passes.size(), 1u);
     EXPECT_TRUE(DrcPass_Equal(s1->passes[0], s2->passes[0]))

@@ -71,7 +71,7 @@ TEST_F(DrcRunMacroSession, RecordedRunReplaysToTheSameViolations)
     setUpPass(second.w, second);
     second.w->interactive = 0;
     Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(second.w), -1);
     EXPECT_EQ(violations(second.w), found);
     EXPECT_NE(Net_DesignList(second.w)->head, nullptr) << "the design's own nets survive the replay";
 }

@@ -62,7 +62,6 @@ protected:
         Model_Services().textExtents = nullptr;
         registerCommands();
         Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
-        Bas_SetErrorFolder(dir_.path().c_str());
         Cmd_ResetNotImplementedCount();
     }
     virtual void registerCommands() {}
@@ -77,7 +76,6 @@ protected:
         Mac_RemoveRecorder();
         Script_Services().resetAll();
         Edit_Services().resetAll();
-        Bas_SetErrorFolder(nullptr);
         E2e_UnregisterProgram();
         Cmd_ResetRoad();
         Ui_SetMessageBoxBackend(nullptr);
@@ -94,6 +92,7 @@ protected:
         Fixture_BuildKeepingKinds(&designs_.back());
         Workspace* w = designs_.back().w;
         EditSession_Prepare(w);
+        Bas_OptionsOf(w)->errorFolder = dir_.path();
         defineFixtureApertures(w);
         w->command->macroSwitch808 = 0;
         prepareDesign(designs_.back());
@@ -152,7 +151,7 @@ protected:
             ASSERT_EQ(Mac_OpenRecording(second, again.c_str()), 1);
             Bas_RunMacro(second, macros[i].c_str(), 0, 0, 0, 0);
             Mac_CloseRecording(second);
-            EXPECT_EQ(Bas_LastError(), -1) << "step " << i + 1;
+            EXPECT_EQ(Bas_LastError(second), -1) << "step " << i + 1;
             EXPECT_EQ(MacroText_Statements(fileText(again)), MacroText_Statements(fileText(macros[i])))
                 << "step " << i + 1;
             EXPECT_TRUE(dump(second) == dumps[i]) << "replay, step " << i + 1 << "\n" << Dump_Diff(dumps[i], dump(second));

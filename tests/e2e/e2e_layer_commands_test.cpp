@@ -134,7 +134,7 @@ TEST_F(LayerCommandSession, RecordedLayerCommandsReplayHeadlessToTheSameDesign)
     for (size_t i = 0; i < commandSteps().size(); ++i) {
         const CommandStep& s = commandSteps()[i];
         Bas_RunMacro(second.w, dir_.file(std::string(s.name) + ".mac").c_str(), 0, 0, 0, 0);
-        EXPECT_EQ(Bas_LastError(), -1) << s.name;
+        EXPECT_EQ(Bas_LastError(second.w), -1) << s.name;
         const std::string now = Dump_Design(second.w) + deviceTableText(second.w);
         EXPECT_TRUE(now == dumps[i]) << s.name << "\n" << Dump_Diff(dumps[i], now);
     }

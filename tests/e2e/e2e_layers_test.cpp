@@ -148,7 +148,7 @@ TEST_F(LayerMacroSession, RecordedLayerOperationsReplayHeadlessToTheSameDumps)
         if (s.select)
             s.select(second.w, second);
         Bas_RunMacro(second.w, dir_.file(std::string(s.name) + ".mac").c_str(), 0, 0, 0, 0);
-        EXPECT_EQ(Bas_LastError(), -1) << s.name;
+        EXPECT_EQ(Bas_LastError(second.w), -1) << s.name;
         EXPECT_TRUE(Dump_Design(second.w) == dumps[i]) << s.name << "\n" << Dump_Diff(dumps[i], Dump_Design(second.w));
     }
 }

@@ -42,7 +42,6 @@ protected:
         E2e_RegisterProgram();
         registerModules();
         Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
-        Bas_SetErrorFolder(dir_.path().c_str());
     }
     void TearDown() override
     {
@@ -56,7 +55,6 @@ protected:
         Script_Services().resetAll();
         Edit_Services().resetAll();
         LyrCmd_Services().resetAll();
-        Bas_SetErrorFolder(nullptr);
         Sel_ReleasePool();
         E2e_UnregisterProgram();
         Cmd_ResetRoad();
@@ -76,6 +74,7 @@ protected:
         designs_.emplace_back();
         Fixture_BuildKeepingKinds(&designs_.back());
         EditSession_Prepare(designs_.back().w);
+        Bas_OptionsOf(designs_.back().w)->errorFolder = dir_.path();
         designs_.back().w->command->macroSwitch808 = 0;
         return designs_.back();
     }

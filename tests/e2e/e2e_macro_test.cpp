@@ -85,7 +85,6 @@ protected:
         Ui_SetMessageBoxBackend(answerQuietly);
         E2e_RegisterProgram();
         provideStamp();
-        Bas_SetErrorFolder(dir_.path().c_str());
         Cmd_ResetNotImplementedCount();
     }
     void TearDown() override
@@ -97,7 +96,6 @@ protected:
         Mac_ResetRecorder();
         Mac_RemoveRecorder();
         Script_Services().resetAll();
-        Bas_SetErrorFolder(nullptr);
         E2e_UnregisterProgram();
         Cmd_ResetRoad();
         Ui_SetMessageBoxBackend(nullptr);
@@ -109,6 +107,7 @@ protected:
     {
         Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0x000000u, 0xFFFFFFu);
         Ws_CreateDesignData(w);
+        Bas_OptionsOf(w)->errorFolder = dir_.path();
         // The editor-state lines replay statements of subsystems not built yet; these sessions
         // start without them.
         w->command->macroSwitch808 = 0;
@@ -184,7 +183,7 @@ TEST_F(MacroSession, ReplayRecordsTheSameLinesAndReachesTheSameState)
     std::string again = record(second, "replay.mac", [](Workspace* w) {
         Bas_RunMacro(w, macro.c_str(), 0, 0, 0, 0);
     });
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(second), -1);
     EXPECT_EQ(statements(readFile(again)), statements(readFile(macro)));
     EXPECT_EQ(statements(readFile(macro)).size(), 8u);
     EXPECT_EQ(stateOf(second), stateOf(first));
@@ -206,9 +205,33 @@ TEST_F(MacroSession, ViewCommandSessionReplaysToTheSameView)
     std::string again = record(second, "replay.mac", [](Workspace* w) {
         Bas_RunMacro(w, macro.c_str(), 0, 0, 0, 0);
     });
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(second), -1);
     EXPECT_EQ(statements(readFile(again)), statements(readFile(macro)));
     EXPECT_EQ(stateOf(second), stateOf(first));
+}
+
+// Two designs of one program each play their macro: the script error of one and a stop request
+// sent to the other stay with their own workspace, and neither run leaves the other busy.
+TEST_F(MacroSession, TwoWorkspacesKeepTheirRunsApart)
+{
+    Workspace* a = newWorkspace();
+    Workspace* b = newWorkspace();
+    const std::string bad = dir_.file("bad.mac");
+    const std::string good = dir_.file("good.mac");
+    const std::string badText = "x = 1\ny = x / 0\n";
+    const std::string goodText = "x = 1\n";
+    ASSERT_TRUE(Os_WriteFileAtomic(bad.c_str(), badText.data(), badText.size()));
+    ASSERT_TRUE(Os_WriteFileAtomic(good.c_str(), goodText.data(), goodText.size()));
+    Bas_RunMacro(a, bad.c_str(), 0, 0, 0, 0);
+    Bas_SetStopRequest(a); // nothing runs in a: nothing to stop, in a or in b
+    Bas_RunMacro(b, good.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(Bas_LastError(a), 66);
+    EXPECT_EQ(Bas_LastError(b), -1);
+    EXPECT_EQ(b->command->done, 1) << "b's run was not aborted";
+    EXPECT_EQ(Bas_IsRunning(a) + Bas_IsRunning(b), 0);
+    EXPECT_EQ(a->command->busy + b->command->busy, 0);
+    Bas_RunMacro(a, good.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(Bas_LastError(a), -1) << "each outermost run starts without an error";
 }
 
 // The Macro menu on the road: Record asks for a file and records until Stop; Play asks for a file

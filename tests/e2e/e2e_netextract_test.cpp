@@ -58,7 +58,7 @@ TEST_F(NetExtractMacroSession, RecordedExtractionReplaysHeadless)
     NetCheck_Params(second.w).antennas = 1;
     second.w->interactive = 0;
     Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(second.w), -1);
     EXPECT_EQ(NetCheck_Params(second.w).antennas, 0);
     EXPECT_EQ(netNames(second.w), nets);
     EXPECT_TRUE(Dump_Design(second.w) == dump) << Dump_Diff(dump, Dump_Design(second.w));
@@ -102,7 +102,7 @@ TEST_F(NetExtractMacroSession, DuplicateFlashesGoBeforeExtraction)
     duplicate(second);
     second.w->interactive = 0;
     Bas_RunMacro(second.w, macro.c_str(), 0, 0, 0, 0);
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(second.w), -1);
     EXPECT_TRUE(Dump_Design(second.w) == dump) << Dump_Diff(dump, Dump_Design(second.w));
     Model_Services().removeRedundantPads = nullptr;
 }
@@ -162,7 +162,7 @@ TEST_F(NetExtractMacroSession, PickedNetIsCheckedAlone)
     NetCheck_SetReportFolder(replay.w, dir_.path().c_str());
     replay.w->interactive = 0;
     Bas_RunMacro(replay.w, macro.c_str(), 0, 0, 0, 0);
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(replay.w), -1);
     EXPECT_EQ(reportLines(report, "GND"), expected);
 }
 

@@ -51,7 +51,6 @@ protected:
         E2e_RegisterProgram();
         registerModules();
         Script_Services().editorTitle = [](Workspace*) { return "CAM Editor"; };
-        Bas_SetErrorFolder(dir_.path().c_str());
         Cmd_ResetNotImplementedCount();
     }
     void TearDown() override
@@ -65,7 +64,6 @@ protected:
         Mac_RemoveRecorder();
         Script_Services().resetAll();
         Edit_Services().resetAll();
-        Bas_SetErrorFolder(nullptr);
         E2e_UnregisterProgram();
         Cmd_ResetRoad();
         Ui_SetMessageBoxBackend(nullptr);
@@ -81,6 +79,7 @@ protected:
         designs_.emplace_back();
         Fixture_BuildKeepingKinds(&designs_.back());
         Workspace* w = designs_.back().w;
+        Bas_OptionsOf(w)->errorFolder = dir_.path();
         prepare(w);
         w->command->macroSwitch808 = 0;
         return w;

@@ -107,7 +107,7 @@ TEST_F(TextMacro, RecordedTextsReplayHeadless)
     ASSERT_EQ(Mac_OpenRecording(second, again.c_str()), 1);
     Bas_RunMacro(second, macro.c_str(), 0, 0, 0, 0);
     Mac_CloseRecording(second);
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(second), -1);
     EXPECT_EQ(MacroText_Statements(fileText(again)), MacroText_Statements(fileText(macro)));
     EXPECT_EQ(texts(second), made);
 }
@@ -142,7 +142,7 @@ TEST_F(TextMacro, TypedTextSessionReplaysHeadless)
 
     Workspace* second = newDesign();
     Bas_RunMacro(second, macro.c_str(), 0, 0, 0, 0);
-    EXPECT_EQ(Bas_LastError(), -1);
+    EXPECT_EQ(Bas_LastError(second), -1);
     // The end point of a text that is not fitted is where the caret stopped; the macro holds it
     // to the unit's precision, so it may come back a unit off.
     EXPECT_EQ(withoutEnds(texts(second)), withoutEnds(made)) << fileText(macro);
@@ -162,7 +162,7 @@ TEST_F(TextMacro, TextHeightStatementOfAMacroGivesTheCapitalHeight)
         const std::string text = statements + "addtext@ 0, 0, 0, 0, \"MADE\"\n";
         EXPECT_TRUE(Os_WriteFileAtomic(macro.c_str(), text.data(), text.size()));
         Bas_RunMacro(w, macro.c_str(), 0, 0, 0, 0);
-        EXPECT_EQ(Bas_LastError(), -1);
+        EXPECT_EQ(Bas_LastError(w), -1);
         const Item* made = Item_First(Dsn_Items(w));
         while (made && (Item_GetKind(made) != kItemText || std::string(Item_TextGetRaw(made)) != "MADE"))
             made = made->next;
@@ -178,10 +178,10 @@ TEST_F(TextMacro, TextHeightStatementOfAMacroGivesTheCapitalHeight)
     EXPECT_EQ(heights("textheight@ 0.5\ntextfullheight@ 0.5\n").second, set);
     // Outside a macro the remembered statement does not count.
     Workspace* w = newDesign();
-    Mac_SetLastTextHeightToken(kMacTokenTextHeight);
+    Bas_SetLastTextHeightToken(w, kMacTokenTextHeight);
     Cmd_RunOp(w, kOpTextAdd, 0, 0, 0, 0, 0, "H");
     EXPECT_NE(texts(w).find("h500000 "), std::string::npos) << texts(w);
-    Mac_SetLastTextHeightToken(0);
+    Bas_SetLastTextHeightToken(w, 0);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_P(VoidEditCases, EditsTheWholeVoidAndUndoRestoresItExactly)
             Xf_SetRotation(f.w, 7500, 37500, c.angle);
         else
             Xf_SetMirror(f.w, 6000, 37500, 2);
-        Xf_EditList(f.w, sel, kXfDrawNone, c.code);
+        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, c.code);
         EXPECT_EQ(voidRings(f.polygon), c.expected);
         for (const Item* v = Item_First(f.polygon->poly.voids); v; v = v->next)
             EXPECT_TRUE(VertexRingValid(v->poly.outline));
@@ -112,7 +112,7 @@ TEST_F(VoidEditTest, AVoidThatWouldLeaveTheOutlineIsRefusedAndNothingIsJournalle
     const int entries = Undo_JournalInfo(f.w, 0).undoEntries;
     Xf_SetMove(f.w, 12000, 0);
     Undo_EndStep(f.w);
-    Xf_EditListQuiet(f.w, sel, kXfDrawNone, kXfMove);
+    Xf_EditListQuiet(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
     EXPECT_EQ(Dump_Design(f.w), before);
     EXPECT_EQ(Undo_JournalInfo(f.w, 0).undoEntries, entries + 1) << "only the step's separator";
     EXPECT_FALSE(UiResponder_Boxes().empty()) << "the void outside the outline is reported";
@@ -125,7 +125,7 @@ TEST_F(VoidEditTest, AVoidMovedOntoAnotherIsMergedWithItAndUndoBringsBothBack)
     Edit_SelState(f.w)->run.consumed = 0;
     Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
         Xf_SetMove(f.w, 4000, 1000);
-        Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
+        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
         // (9000,36000)-(14000,41000) united with (12000,35000)-(16000,40000).
         ASSERT_EQ(f.polygon->poly.voids->count, 1);
         const Item* merged = Item_First(f.polygon->poly.voids);
@@ -149,7 +149,7 @@ TEST_F(VoidEditTest, AVoidVertexMovedIntoAnotherVoidMergesTheVoids)
     Sel_Append(sel, Sel_NewItem(kSelVoidVertex, items, f.polygon, voidItem, VertexAt(voidItem->poly.outline, 2)));
     Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
         Xf_SetMove(f.w, 3000, -1000);
-        Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
+        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
         ASSERT_EQ(f.polygon->poly.voids->count, 1);
         Box box{};
         Item_GetBox(&box, Item_First(f.polygon->poly.voids));

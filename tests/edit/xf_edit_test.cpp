@@ -94,7 +94,7 @@ TEST_F(EditListTest, UndoAndRedoOfEveryStepRestoreTheDumpExactly)
     std::vector<std::string> dumps{designDump(f.w)};
     for (const Step& s : kSteps) {
         Xf_SetTransform(f.w, s.transform);
-        Xf_EditList(f.w, sel, kXfDrawNone, s.code);
+        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, s.code);
         dumps.push_back(designDump(f.w));
         EXPECT_NE(dumps.back(), dumps[dumps.size() - 2]) << s.name << " changed nothing";
     }
@@ -110,20 +110,54 @@ TEST_F(EditListTest, UndoAndRedoOfEveryStepRestoreTheDumpExactly)
     }
 }
 
+// The operation runs under the transform passed, whatever the view's edit state holds, and the
+// view's edit state is the user's again afterwards; undo and redo restore every step.
+TEST_F(EditListTest, PassedTransformIsTheOperationsAndTheViewKeepsItsOwn)
+{
+    selectMixture();
+    const XfTransform decoy{7, 9, 11, 13, 15.0, 0};
+    const GeomPoint node{f.freeNode->x, f.freeNode->y};
+    std::vector<std::string> dumps{designDump(f.w)};
+    for (const Step& s : kSteps) {
+        Xf_SetTransform(f.w, decoy);
+        Xf_EditList(f.w, sel, s.transform, kXfDrawNone, s.code);
+        if (dumps.size() == 1) {
+            EXPECT_EQ(f.freeNode->x, node.x + 12345) << "moved by the passed offset";
+            EXPECT_EQ(f.freeNode->y, node.y - 6789);
+        }
+        dumps.push_back(designDump(f.w));
+        const XfTransform view = Xf_CurrentTransform(f.w);
+        EXPECT_EQ(view.offsetX, decoy.offsetX) << s.name;
+        EXPECT_EQ(view.offsetY, decoy.offsetY) << s.name;
+        EXPECT_EQ(view.centreX, decoy.centreX) << s.name;
+        EXPECT_EQ(view.centreY, decoy.centreY) << s.name;
+        EXPECT_EQ(view.angle, decoy.angle) << s.name;
+        EXPECT_EQ(view.mirror, decoy.mirror) << s.name;
+    }
+    for (size_t i = dumps.size() - 1; i > 0; --i) {
+        Undo_UndoStep(f.w);
+        EXPECT_EQ(designDump(f.w), dumps[i - 1]) << "undo of " << kSteps[i - 1].name;
+    }
+    for (size_t i = 1; i < dumps.size(); ++i) {
+        Undo_RedoStep(f.w);
+        EXPECT_EQ(designDump(f.w), dumps[i]) << "redo of " << kSteps[i - 1].name;
+    }
+}
+
 TEST_F(EditListTest, EachOperationIsOneUndoStep)
 {
     selectMixture();
     int before = Undo_JournalInfo(f.w, kEditorCam).steps;
     Xf_SetMove(f.w, 10, 10);
-    Xf_EditList(f.w, sel, kXfDrawNone, kXfMove);
+    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
     EXPECT_EQ(Undo_JournalInfo(f.w, kEditorCam).steps, before + 1);
 }
 
 TEST_F(EditListTest, EmptySelectionOpensNoStep)
 {
     int before = Undo_JournalInfo(f.w, kEditorCam).undoEntries;
-    EXPECT_EQ(Xf_EditList(f.w, sel, kXfDrawNone, kXfNothing), 0);
-    EXPECT_EQ(Xf_EditList(f.w, sel, kXfDrawNone, kXfMove), 0);
+    EXPECT_EQ(Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfNothing), 0);
+    EXPECT_EQ(Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove), 0);
     EXPECT_EQ(Undo_JournalInfo(f.w, kEditorCam).undoEntries, before);
 }
 
@@ -132,7 +166,7 @@ TEST_F(EditListTest, QuarterTurnsAndMirrorsRecordReplaysNotCopies)
     // Replays keep the journal small: one entry per object, nothing saved beside it.
     selectItem(f.line);
     Xf_SetRotation(f.w, 0, 0, 90);
-    Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     UndoJournalInfo info = Undo_JournalInfo(f.w, kEditorCam);
     EXPECT_EQ(info.undoEntries, 4) << "separator, edit state, one replay, edit state";
 }
@@ -148,7 +182,7 @@ TEST_F(EditListTest, TurnByThirtyDegreesUndoesWithoutDrift)
     std::string before = designDump(f.w);
     for (int i = 0; i < 5; ++i) {
         Xf_SetRotation(f.w, 777, -333, 30);
-        Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     }
     for (int i = 0; i < 5; ++i)
         Undo_UndoStep(f.w);
@@ -163,9 +197,9 @@ TEST_F(EditListTest, MirrorTwiceRestoresArcEndsAndKeepsPolygonOrientation)
     ItemArcTail arc = f.arc->arc;
     int orientation = Item_OutlineOrientation(f.polygon->poly.outline);
     Xf_SetMirror(f.w, 100, 200, 2);
-    Xf_EditList(f.w, sel, kXfDrawNone, kXfMirror2);
+    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
     EXPECT_EQ(Item_OutlineOrientation(f.polygon->poly.outline), orientation);
-    Xf_EditList(f.w, sel, kXfDrawNone, kXfMirror2);
+    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
     EXPECT_EQ(f.arc->arc.sx, arc.sx);
     EXPECT_EQ(f.arc->arc.sy, arc.sy);
     EXPECT_EQ(f.arc->arc.ex, arc.ex);
@@ -177,10 +211,10 @@ TEST_F(EditListTest, ComponentMirrorType2FlipsCodeAndRotation)
     Sel_Append(sel, Sel_NewItem(4, f.u2, nullptr, nullptr, nullptr));
     f.u2->rotation = 30;
     Xf_SetMirror(f.w, 0, 0, 2);
-    Xf_EditList(f.w, sel, kXfDrawNone, kXfMirror2);
+    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
     EXPECT_EQ(f.u2->mirror, 2);
     EXPECT_DOUBLE_EQ(f.u2->rotation, 330);
-    Xf_EditList(f.w, sel, kXfDrawNone, kXfMirror2);
+    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
     EXPECT_EQ(f.u2->mirror, 0);
     EXPECT_DOUBLE_EQ(f.u2->rotation, 30);
 }
@@ -202,7 +236,7 @@ TEST_F(EditListTest, DeletingMoreThan500FlashesStaysFullyUndoable)
         addFlashes(f, sel, count);
         std::string before = Dump_Design(f.w);
         int nodes = f.gnd->nodes->count;
-        Xf_EditList(f.w, sel, kXfDrawNone, kXfDelete);
+        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfDelete);
         std::string deleted = Dump_Design(f.w);
         EXPECT_EQ(f.gnd->nodes->count, nodes - count);
         Undo_UndoStep(f.w);
@@ -297,7 +331,7 @@ TEST_F(ApertureEditTest, ViaTurnIntoAFreePadstackSlotIsUndoneWithTheSlot)
     Sel_Append(sel, Sel_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
     const std::string before = designDump(f.w);
     Xf_SetRotation(f.w, 0, 0, 30);
-    Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     const std::string after = designDump(f.w);
     ASSERT_NE(f.freeVia->padstack, f.viaPad) << "the turned pads make a new padstack";
     for (int round = 0; round < 2; ++round) {
@@ -322,7 +356,7 @@ TEST_F(ApertureEditTest, TurnedMergedPartComponentTakesTurnedCopiesOfItsPartsPad
     Sel_Append(sel, Sel_NewItem(4, f.u2, nullptr, nullptr, nullptr));
     Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
         Xf_SetRotation(f.w, f.u2->x, f.u2->y, 90);
-        Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
         ASSERT_EQ(f.u2->nodes->count, 2);
         for (NetNode* n = Node_First(f.u2->nodes); n; n = Node_Next(n)) {
             EXPECT_NE(n->aperture, rect);
@@ -332,11 +366,11 @@ TEST_F(ApertureEditTest, TurnedMergedPartComponentTakesTurnedCopiesOfItsPartsPad
     });
     Undo_EndStep(f.w);
     Xf_SetRotation(f.w, f.u2->x, f.u2->y, 90);
-    Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     const NetNode* own = Node_First(f.u2->nodes);
     Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
         Xf_SetMirror(f.w, f.u2->x, f.u2->y, 1);
-        Xf_EditList(f.w, sel, kXfDrawNone, kXfMirror1);
+        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMirror1);
         EXPECT_EQ(f.u2->nodes->count, 2);
         EXPECT_EQ(Node_First(f.u2->nodes), own) << "the component's own pads are mirrored, not copied again";
     });
@@ -354,7 +388,7 @@ TEST_F(ApertureEditTest, FillFlashesOfATurnedPolygonTakeTheTurnedAperture)
     selectItem(f.filled);
     const std::string before = designDump(f.w);
     Xf_SetRotation(f.w, 40000, 40000, 90);
-    Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     const std::string after = designDump(f.w);
     ASSERT_NE(flash->aperture, rect);
     EXPECT_DOUBLE_EQ(Ap_GetRotation(Dcode_GetAperture(t, flash->aperture)), 90.0);
@@ -410,7 +444,7 @@ TEST_F(ApertureEditTest, QuarterTurnOfARectangleFlashFindsTheTurnedDcodeAndUndoe
     Sel_Append(sel, Sel_NewItem(6, f.freeNode, nullptr, f.freeNode->layer, nullptr));
     std::string before = Dump_Design(f.w);
     Xf_SetRotation(f.w, 0, 0, 90);
-    Xf_EditList(f.w, sel, kXfDrawNone, kXfRotate);
+    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     EXPECT_EQ(f.freeNode->aperture, turned);
     Undo_UndoStep(f.w);
     EXPECT_EQ(f.freeNode->aperture, rect);

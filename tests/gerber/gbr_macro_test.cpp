@@ -681,7 +681,8 @@ TEST_F(GbrMacroReadTest, FileWithMacrosFlashesCustomApertures)
                              "%ADD20DONUT,0.1X0.05*%\n"
                              "%ADD21DONUT,0.1X0.05*%\n"
                              "D20*X0Y0D03*D21*X10000Y0D03*M02*";
-    ASSERT_EQ(readText(file), kGbrReadOk);
+    GbrRun run;
+    ASSERT_EQ(readTextIn(&run, file), kGbrReadOk);
     for (int32_t dcode : {20, 21}) {
         const Aperture* ap = Dcode_GetAperture(table, Dcode_NumberToIndex(dcode));
         ASSERT_NE(ap, nullptr) << dcode;
@@ -691,7 +692,7 @@ TEST_F(GbrMacroReadTest, FileWithMacrosFlashesCustomApertures)
                   (std::vector<std::string>{"CIRC d 0,0 r635000", "CIRC c 0,0 r317500"}));
     }
     EXPECT_EQ(objectsOn(layer).size(), 2u);
-    EXPECT_FALSE(Gbr_MacroStoreOpen()) << "freed at the end of the read";
+    EXPECT_FALSE(Gbr_MacroStoreOpen(&run)) << "freed at the end of the read";
 }
 
 // 48 bytes that took minutes: a moire of 999 rings 1/100 mil thick with gaps as thin, each ring

@@ -8,6 +8,7 @@
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_modeless.h"
 #include "platform/gdi/gdi_dc.h"
+#include "script/mac_query.h"
 
 namespace {
 
@@ -119,20 +120,30 @@ TEST_F(BoxTest, SuspendHandsControlBackUntilResumeOrEnd)
     static TestWorkspace* ws = nullptr;
     static int seenBusy = -1;
     static int seenInteractive = -1;
+    static int seenShowing = -1;
+    static int showingAfter = -1;
     TestWorkspace workspace;
     ws = &workspace;
     Script_Services().suspendBox = [](Workspace* w, const char* text) {
         seenBusy = w->command->busy;
         seenInteractive = w->interactive;
+        seenShowing = Bas_SuspendBoxShowing(w);
         Bas_RunMacro(w, text, 0, 0, 0, 0); // refused while the box shows
         return 1;
     };
     std::string other = write("other.mac", "PRINT \"other\"\n");
-    std::string main = write("main.mac", "SUSPEND \"" + other + "\"\nPRINT 3\n");
+    Mac_SetQueryHandler("button!", [](Workspace* w, BasValue* v) {
+        showingAfter = Bas_SuspendBoxShowing(w);
+        Bas_SetLong(v, 0);
+    });
+    std::string main = write("main.mac", "SUSPEND \"" + other + "\"\nx = button!\nPRINT 3\n");
     boxes_.clear();
-    Bas_RunMacro(&ws->w, main.c_str(), 0, 0, 0, 0);
+    Bas_RunMacro(ready(*ws), main.c_str(), 0, 0, 0, 0);
+    Mac_SetQueryHandler("button!", nullptr);
     EXPECT_EQ(seenBusy, 0);
     EXPECT_EQ(seenInteractive, 1);
+    EXPECT_EQ(seenShowing, 1);
+    EXPECT_EQ(showingAfter, 0) << "the box is gone once resumed";
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, "3");
 }

@@ -173,7 +173,7 @@ TEST_F(CommandLineTest, RelativePlayShiftsPointsByTheFirstPointsOffset)
     TestWorkspace ws;
     ws.command.commandId = kAddTextCommand; // the points go to the running command
     std::string path = write("rel.mac", "axy@ 1, 1\naxy@ 3, 2\nhpgl_in@ 1, 1, 1, \"t\"\naddtext@ 1, 1, 2, 2, \"x\"\n");
-    Bas_RunMacro(&ws.w, path.c_str(), 1, 1000, 2000, 0);
+    Bas_RunMacro(ready(ws), path.c_str(), 1, 1000, 2000, 0);
     ASSERT_EQ(calls().size(), 5u) << "four lines and the command's end when the run ends";
     EXPECT_EQ(calls()[0].args[0], 1000);
     EXPECT_EQ(calls()[0].args[1], 2000);
@@ -253,6 +253,24 @@ TEST_F(CommandLineTest, ObsoleteCommandWithTheWarningOffFollowsTheRememberedAnsw
     EXPECT_EQ(goesOn.out, "1|");
     EXPECT_EQ(stops.out, "");
     EXPECT_TRUE(calls().empty());
+}
+
+// The text-height statement a macro of the workspace ran last is the workspace's, for the text
+// module's scaling: later runs keep it, another workspace has none.
+TEST_F(CommandLineTest, TextHeightStatementIsRememberedByItsWorkspace)
+{
+    ASSERT_EQ(Cmd_RegisterOp(10031, captureOp), 1);
+    TestWorkspace ws;
+    TestWorkspace other;
+    EXPECT_EQ(Bas_LastTextHeightToken(&ws.w), 0);
+    EXPECT_EQ(run("textheight@ 0.5\n", &ws.w).error, -1);
+    EXPECT_EQ(Bas_LastTextHeightToken(&ws.w), 233);
+    run("setlayer@ 3\n", &ws.w);
+    EXPECT_EQ(Bas_LastTextHeightToken(&ws.w), 233) << "other statements leave it";
+    run("textfullheight@ 0.5\n", &ws.w);
+    EXPECT_EQ(Bas_LastTextHeightToken(&ws.w), 231);
+    EXPECT_EQ(Bas_LastTextHeightToken(&other.w), 0);
+    EXPECT_EQ(Bas_LastTextHeightToken(nullptr), 0);
 }
 
 } // namespace

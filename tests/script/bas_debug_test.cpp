@@ -43,8 +43,9 @@ protected:
     {
         boxes_.clear();
         ScriptRun r;
-        r.rc = Bas_RunFile(nullptr, write("debug.mac", source).c_str(), 0, 0, 0, &r.aborted, 1);
-        r.error = Bas_LastError();
+        BasRun run = newRun();
+        r.rc = Bas_RunFile(&run, write("debug.mac", source).c_str(), 0, 0, 0, &r.aborted, 1);
+        r.error = run.lastError;
         for (const ScriptBox& box : boxes_) {
             if (box.caption == Msg_GetText(557, 1))
                 r.out += box.text + "|";

@@ -34,7 +34,7 @@ TEST_F(ErrorFileTest, ErrorInTheMainFileNamesItsLine)
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(r.error, 66);
     EXPECT_EQ(read("basic.err"), report(66, 3, main, "b = a / 0"));
-    EXPECT_EQ(editorRequests(log, Bas_ErrorFilePath()), 1u) << "the report is shown once: " << log;
+    EXPECT_EQ(editorRequests(log, Bas_ErrorFilePath(options_)), 1u) << "the report is shown once: " << log;
 }
 
 // An error in line 3 of an included file names that file and line 3, not a line of the script.
@@ -124,7 +124,7 @@ TEST_F(ErrorFileTest, ReportIsHandedToTheTextEditor)
     testing::internal::CaptureStderr();
     run("ERROR\n");
     std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(editorRequests(log, Bas_ErrorFilePath()), 1u) << log;
+    EXPECT_EQ(editorRequests(log, Bas_ErrorFilePath(options_)), 1u) << log;
     EXPECT_NE(read("basic.err").find("Macro error 65 in line 1"), std::string::npos);
 }
 

@@ -90,7 +90,7 @@ TEST_F(FileTest, RunEndClosesOpenFiles)
 // In the sandbox nothing on disk changes and no program or macro starts.
 TEST_F(FileTest, SandboxRefusesEveryChange)
 {
-    Bas_SetSandbox(1);
+    options_.sandbox = 1;
     const std::string rows[] = {
         "OPEN \"" + path("s.txt") + "\" FOR OUTPUT AS 1\n", "KILL \"" + path("s.txt") + "\"\n",
         "MKDIR \"" + path("d") + "\"\n", "CHDIR \"/\"\n", "WINEXEC \"true\"\n", "MACRO_PLAY \"x.mac\"\n",
@@ -98,7 +98,6 @@ TEST_F(FileTest, SandboxRefusesEveryChange)
     };
     for (const std::string& row : rows)
         EXPECT_EQ(run(row).error, 58) << row;
-    Bas_SetSandbox(0);
     EXPECT_FALSE(Path_Exists(path("s.txt").c_str()));
 }
 

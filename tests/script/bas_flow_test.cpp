@@ -139,11 +139,15 @@ TEST_F(FlowTest, TwentyOneNestedForLoopsAreRefused)
 // A loop that never ends is cut by the statement limit, and the run counts as aborted.
 TEST_F(FlowTest, StatementLimitEndsAnEndlessLoopAsAborted)
 {
-    Bas_SetStepLimit(500);
+    options_.stepLimit = 500;
     ScriptRun r = run("10 GOTO 10\n");
     EXPECT_EQ(r.rc, 0);
     EXPECT_EQ(r.aborted, 1);
     EXPECT_EQ(r.error, -1);
+    options_.stepLimit = 1; // the smallest limit is a limit too
+    r = run("PRINT 1\nPRINT 2\n");
+    EXPECT_NE(r.out, "1|2|");
+    EXPECT_EQ(r.aborted, 1);
 }
 
 // SIGTERM while an endless macro runs (a GOTO to itself, a macro that links itself) ends the run
@@ -155,7 +159,7 @@ TEST_F(FlowTest, StopSignalEndsAnEndlessMacroUnasked)
     const char* sources[] = {"10 GOTO 10\n", "PRINT \"once\"\nMACRO_LINK \"main.mac\"\n"};
     for (const char* source : sources) {
         SCOPED_TRACE(source);
-        Bas_SetStepLimit(0);
+        options_.stepLimit = 0;
         ASSERT_TRUE(Os_InstallStopSignals());
         pumps = 0;
         Script_Services().pumpMessages = [](Workspace*) {
@@ -164,14 +168,15 @@ TEST_F(FlowTest, StopSignalEndsAnEndlessMacroUnasked)
         };
         std::string path = write("main.mac", source);
         boxes_.clear();
-        Bas_RunMacro(nullptr, path.c_str(), 0, 0, 0, 0);
+        BasRun run = newRun();
+        Bas_RunMacroIn(&run, path.c_str(), 0, 0, 0, 0);
         Os_RemoveStopSignals();
         Os_ClearStopSignal();
         EXPECT_GE(pumps, 1000);
         EXPECT_LT(pumps, 1010) << "the run went on after the signal";
         for (const ScriptBox& box : boxes_)
             EXPECT_NE(box.caption, Msg_GetText(533, 2)) << "the interrupt was asked";
-        EXPECT_EQ(Bas_LastError(), -1);
+        EXPECT_EQ(run.lastError, -1);
     }
 }
 

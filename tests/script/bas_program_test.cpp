@@ -16,17 +16,11 @@ namespace {
 
 class ProgramTest : public ScriptTest {
 protected:
-    void TearDown() override
-    {
-        Bas_SetProgramOutput(nullptr);
-        ScriptTest::TearDown();
-    }
-
     // Collects the started programs' output in a file of the private folder.
     std::string collectOutput()
     {
         std::string path = folder_ + "/programs.out";
-        Bas_SetProgramOutput(path.c_str());
+        options_.programOutput = path;
         return path;
     }
 
@@ -183,10 +177,9 @@ TEST_F(ProgramTest, WinCallGivesTheMainWindowBack)
 // Scripts in the sandbox start nothing.
 TEST_F(ProgramTest, SandboxStartsNoProgram)
 {
-    Bas_SetSandbox(1);
+    options_.sandbox = 1;
     EXPECT_EQ(run("WINEXEC \"/bin/true\"\n").error, 58);
     EXPECT_EQ(run("WINCALL \"/bin/true\"\n").error, 58);
-    Bas_SetSandbox(0);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST_F(RunTest, MacroMarksTheProgramBusyWhileItRuns)
         Bas_SetLong(v, 0);
     });
     std::string path = write("m.mac", "x = button!\n");
-    EXPECT_EQ(Bas_RunMacro(&ws.w, path.c_str(), 0, 0, 0, 0), 0);
+    EXPECT_EQ(Bas_RunMacro(ready(ws), path.c_str(), 0, 0, 0, 0), 0);
     Mac_SetQueryHandler("button!", nullptr);
     EXPECT_EQ(seen().busy, 1);
     EXPECT_EQ(seen().interactive, 0);
@@ -50,11 +50,12 @@ TEST_F(RunTest, ChainedMacroStartsWithoutVariables)
     write("b.mac", "PRINT \"b\"; x\n");
     std::string a = write("a.mac", "x = 5\nPRINT \"a\"; x\nMACRO_LINK \"b.mac\"\nPRINT \"not\"\n");
     boxes_.clear();
-    Bas_RunMacro(nullptr, a.c_str(), 0, 0, 0, 0);
+    BasRun run = newRun();
+    Bas_RunMacroIn(&run, a.c_str(), 0, 0, 0, 0);
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(boxes_[0].text, "a5");
     EXPECT_EQ(boxes_[1].text, "b0");
-    EXPECT_STREQ(Bas_ChainedName(), "");
+    EXPECT_EQ(run.chained, "");
 }
 
 // MACRO_PLAY runs a file inside the statement and comes back; a MACRO_LINK in the played file
@@ -65,7 +66,8 @@ TEST_F(RunTest, PlayedMacroReturnsAndItsLinkWaitsForTheOuterFile)
     write("sub.mac", "PRINT \"sub\"\nMACRO_LINK \"" + c + "\"\nPRINT \"not\"\n");
     std::string main = write("main.mac", "PRINT \"1\"\nMACRO_PLAY \"sub.mac\"\nPRINT \"2\"\n");
     boxes_.clear();
-    Bas_RunMacro(nullptr, main.c_str(), 0, 0, 0, 0);
+    BasRun run = newRun();
+    Bas_RunMacroIn(&run, main.c_str(), 0, 0, 0, 0);
     std::string out;
     for (const ScriptBox& box : boxes_)
         out += box.text + "|";
@@ -92,10 +94,12 @@ TEST_F(RunTest, MacroPlayingItselfStopsAtTheNestingLimit)
 TEST_F(RunTest, FileThatCannotBeLoadedIsReported)
 {
     int aborted = 5;
-    EXPECT_EQ(Bas_RunFile(nullptr, (folder_ + "/missing.mac").c_str(), 0, 0, 0, &aborted, 0), 1);
+    BasRun run = newRun();
+    EXPECT_EQ(Bas_RunFile(&run, (folder_ + "/missing.mac").c_str(), 0, 0, 0, &aborted, 0), 1);
     EXPECT_EQ(aborted, 0);
-    EXPECT_EQ(Bas_RunFile(nullptr, folder_.c_str(), 0, 0, 0, &aborted, 0), 1) << "a folder is no script";
-    EXPECT_EQ(Bas_RunFile(nullptr, nullptr, 0, 0, 0, &aborted, 0), 1);
+    EXPECT_EQ(Bas_RunFile(&run, folder_.c_str(), 0, 0, 0, &aborted, 0), 1) << "a folder is no script";
+    EXPECT_EQ(Bas_RunFile(&run, nullptr, 0, 0, 0, &aborted, 0), 1);
+    EXPECT_EQ(Bas_RunFile(nullptr, (folder_ + "/missing.mac").c_str(), 0, 0, 0, &aborted, 0), 1) << "no run";
 }
 
 // After a macro that was not aborted the active command gets its end event at the cursor.
@@ -113,7 +117,7 @@ TEST_F(RunTest, ActiveCommandEndsAfterTheMacroUnlessItWasAborted)
     ws.view.cursorX = 42;
     std::string done = write("done.mac", "x = 1\n");
     std::string aborted = write("aborted.mac", "EXIT\n");
-    Bas_RunMacro(&ws.w, done.c_str(), 0, 0, 0, 0);
+    Bas_RunMacro(ready(ws), done.c_str(), 0, 0, 0, 0);
     Bas_RunMacro(&ws.w, aborted.c_str(), 0, 0, 0, 0);
     Cmd_ResetHandlers();
     const std::vector<int32_t> expected {3, 42};
@@ -122,10 +126,63 @@ TEST_F(RunTest, ActiveCommandEndsAfterTheMacroUnlessItWasAborted)
 
 TEST_F(RunTest, ChainedNameIsCutToItsField)
 {
-    Bas_ChainTo(std::string(400, 'x').c_str());
-    EXPECT_EQ(std::string(Bas_ChainedName()).size(), 263u);
-    Bas_ChainTo(nullptr);
-    EXPECT_STREQ(Bas_ChainedName(), "");
+    BasRun run;
+    Bas_ChainTo(&run, std::string(400, 'x').c_str());
+    EXPECT_EQ(run.chained.size(), 263u);
+    Bas_ChainTo(&run, nullptr);
+    EXPECT_EQ(run.chained, "");
+}
+
+// Two workspaces each play a macro, the second inside a query of the first's run: a stop request
+// reaches the run of its own workspace only, and each workspace keeps its own last error.
+TEST_F(RunTest, TwoWorkspacesPlayTheirMacrosApart)
+{
+    static TestWorkspace* first = nullptr;
+    static TestWorkspace* second = nullptr;
+    static std::string inner;
+    static std::vector<int> seen;
+    TestWorkspace a;
+    TestWorkspace b;
+    first = &a;
+    second = &b;
+    seen.clear();
+    ready(b);
+    inner = write("b.mac", "PRINT \"b1\"\nx = markerX!\nPRINT \"b2\"\nz = 1 / 0\n");
+    Mac_SetQueryHandler("button!", [](Workspace* w, BasValue* v) {
+        Bas_SetStopRequest(&second->w); // nothing runs there yet: nothing to stop
+        Bas_RunMacro(&second->w, inner.c_str(), 0, 0, 0, 0);
+        seen.push_back(Bas_LastError(&second->w));
+        seen.push_back(Bas_LastError(w));
+        seen.push_back(Bas_IsRunning(&second->w));
+        Bas_SetLong(v, 0);
+    });
+    Mac_SetQueryHandler("markerX!", [](Workspace* w, BasValue* v) {
+        seen.push_back(Bas_IsRunning(&first->w));
+        seen.push_back(Bas_IsRunning(w));
+        Bas_SetStopRequest(&first->w);
+        Bas_SetLong(v, 0);
+    });
+    UiResponder_AnswerBox(Msg_GetText(533, 2), kIdOk);
+    std::string outer = write("a.mac", "PRINT \"a1\"\nx = button!\nPRINT \"a2\"\n");
+    boxes_.clear();
+    Bas_RunMacro(ready(a), outer.c_str(), 0, 0, 0, 0);
+    Mac_SetQueryHandler("button!", nullptr);
+    Mac_SetQueryHandler("markerX!", nullptr);
+    std::string out;
+    for (const ScriptBox& box : boxes_) {
+        if (box.caption == Msg_GetText(557, 1))
+            out += box.text + "|";
+    }
+    EXPECT_EQ(out, "a1|b1|b2|") << "the second run went on; the first stopped";
+    const std::vector<int> expected {1, 1, 66, -1, 0};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Bas_LastError(&a.w), -1);
+    EXPECT_EQ(Bas_LastError(&b.w), 66);
+    TestWorkspace idle;
+    EXPECT_EQ(Bas_LastError(&idle.w), -1) << "a workspace that ran nothing";
+    EXPECT_EQ(Bas_LastError(nullptr), -1);
+    EXPECT_EQ(Bas_IsRunning(&a.w), 0);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the first run was asked whether to stop";
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "platform/os/os_clock.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_temp.h"
+#include "script/internal/bas_state.h"
 #include "script/internal/mac_run_state.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
@@ -42,6 +43,7 @@ struct TestWorkspace {
     ~TestWorkspace()
     {
         delete w.macroRun;
+        delete w.scriptRun;
         Undo_FreeState(&w);
     }
     TestWorkspace(const TestWorkspace&) = delete;
@@ -62,7 +64,7 @@ struct ScriptBox {
 struct ScriptRun {
     int rc = 0;       // Bas_RunFile: 0 ran, 1 not loaded
     int aborted = 0;
-    int error = -1;   // Bas_LastError after the run
+    int error = -1;   // the run's last error
     std::string out;  // the PRINT boxes' texts, each followed by '|'
 };
 
@@ -79,19 +81,15 @@ protected:
         UiResponder_Clear();
         Script_Services().messageBox = systemScriptBox;
         Script_Services().noteBox = systemNoteBox;
-        Bas_SetErrorFolder(folder_.c_str());
-        Bas_SetSandbox(0);
-        Bas_SetStepLimit(200000); // a fault that loops for ever fails the test instead of hanging it
-        Bas_ClearStopRequest();
+        options_.errorFolder = folder_;
+        options_.sandbox = 0;
+        options_.stepLimit = 200000; // a fault that loops for ever fails the test instead of hanging it
     }
 
     void TearDown() override
     {
         Ui_SetMessageBoxBackend(nullptr);
         Script_Services().resetAll();
-        Bas_SetErrorFolder(nullptr);
-        Bas_SetStepLimit(0);
-        Bas_ClearStopRequest();
         UiResponder_Clear();
         Clock_UseSystem();
         Os_RemoveTree(folder_.c_str());
@@ -118,8 +116,9 @@ protected:
     {
         boxes_.clear();
         ScriptRun run;
-        run.rc = Bas_RunFile(w, path.c_str(), 0, 0, 0, &run.aborted, 0);
-        run.error = Bas_LastError();
+        BasRun basRun = newRun(w);
+        run.rc = Bas_RunFile(&basRun, path.c_str(), 0, 0, 0, &run.aborted, 0);
+        run.error = basRun.lastError;
         for (const ScriptBox& box : boxes_) {
             if (box.caption == Msg_GetText(557, 1))
                 run.out += box.text + "|";
@@ -128,6 +127,22 @@ protected:
     }
 
     ScriptRun run(const std::string& source, Workspace* w = nullptr) { return runFile(write("main.mac", source), w); }
+
+    // A run under the test's options, of the workspace or of none.
+    BasRun newRun(Workspace* w = nullptr) const
+    {
+        BasRun run;
+        run.w = w;
+        run.options = options_;
+        return run;
+    }
+
+    // The workspace with the test's options for the runs it plays itself.
+    Workspace* ready(TestWorkspace& ws) const
+    {
+        *Bas_OptionsOf(&ws.w) = options_;
+        return &ws.w;
+    }
 
     static ScriptTest*& current()
     {
@@ -177,5 +192,6 @@ protected:
     }
 
     std::string folder_;
+    BasOptions options_;
     std::vector<ScriptBox> boxes_;
 };

@@ -350,7 +350,7 @@ TEST_F(FindTest, MacroRunsTheSearchesWithoutTheChooser)
         std::string text = "' Tolvane Technologies Macro Revision: 1.0\r\n" + statements;
         ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), text.data(), text.size()));
         Bas_RunMacro(w_, path.c_str(), 0, 0, 0, 0);
-        EXPECT_EQ(Bas_LastError(), -1) << name;
+        EXPECT_EQ(Bas_LastError(w_), -1) << name;
     };
     play("find.mac", "findpart@ 0,\"res\"\r\n");
     EXPECT_EQ(selection(), (V{"4:R1", "4:R2"}));

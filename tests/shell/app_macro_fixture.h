@@ -73,7 +73,7 @@ protected:
         std::string text = "' Tolvane Technologies Macro Revision: 1.0\r\n" + statements;
         ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), text.data(), text.size()));
         Bas_RunMacro(w_, path.c_str(), 0, 0, 0, 0);
-        EXPECT_EQ(Bas_LastError(), -1) << name;
+        EXPECT_EQ(Bas_LastError(w_), -1) << name;
     }
     // A line 0.1 inch long and 0.01 inch wide from (0, y) on the current layer.
     void line(int32_t y)

@@ -49,8 +49,7 @@ protected:
         App_RegisterDcodeQueries();
         App_RegisterStateQueries();
         App_RegisterDcodeUsageQueries();
-        Bas_SetErrorFolder(root_.path().c_str());
-        Bas_ClearStopRequest();
+        Bas_OptionsOf(w_)->errorFolder = root_.path();
     }
 
     void TearDown() override
@@ -58,8 +57,6 @@ protected:
         App_FreeShellState(w_);
         Ws_Destroy(w_);
         Ap_Services().resetAll();
-        Bas_SetErrorFolder(nullptr);
-        Bas_ClearStopRequest();
         AppTest::TearDown();
     }
 
@@ -71,9 +68,12 @@ protected:
         std::string macro = root_.path() + "/query.mac";
         std::ofstream(macro) << "OPEN \"" << out << "\" FOR OUTPUT AS #1\n" << statements << "CLOSE #1\n";
         int aborted = 0;
-        EXPECT_EQ(Bas_RunFile(w_, macro.c_str(), 0, 0, 0, &aborted, 0), 0);
+        BasRun run;
+        run.w = w_;
+        run.options = *Bas_OptionsOf(w_);
+        EXPECT_EQ(Bas_RunFile(&run, macro.c_str(), 0, 0, 0, &aborted, 0), 0);
         aborted_ = aborted;
-        error_ = Bas_LastError();
+        error_ = run.lastError;
         std::ifstream in(out);
         std::string line, joined;
         while (std::getline(in, line))

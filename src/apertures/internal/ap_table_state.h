@@ -47,13 +47,12 @@ struct State {
     int library = 0;              // 0 project, 1 external
     char libraryPath[kPathSize] = "";
     int filling = 0;              // controls are being filled: their notifications are not edits
+    int filter = kUsedOrDefined;  // the list filter, kept by the workspace between openings
 };
 
 // Messages of catalogue module 324.
 const char* text(int number);
 void warn(State* s, int number, int focusId);
-
-extern int g_filter;
 
 // The view: the row map, the list, the fields of the current aperture.
 void buildRows(State* s);

@@ -376,7 +376,7 @@ int AddPart_ConnectPins(Workspace* w, PlacedComp* c, const char* refdes, const c
     if (!AddPart_MatchPins(w, c, interactive) && interactive)
         return 0;
     if (selection(w) && selection(w)->first)
-        Xf_EditSelectionQuiet(w, 6, 4);
+        Xf_EditSelectionQuiet(w, Xf_CurrentTransform(w), 6, 4);
     Sel_ClearCurrent(w, 0);
     AddPart_SetTexts(c, refdes, devname);
     moveToRefLayers(w, c);

@@ -82,7 +82,7 @@ Item* Txt_AddText(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
     }
     // Macros that set the height with textheight@ gave it as the stroke fonts' capital height,
     // 11/16 of the total height: their texts are made at the total height.
-    if (Bas_IsRunning() && Mac_LastTextHeightToken() == kMacTokenTextHeight &&
+    if (Bas_IsRunning(w) && Bas_LastTextHeightToken(w) == kMacTokenTextHeight &&
         Font_TypeFromExtension(style.font->fileName) == kFontKindEfn)
         style.height = static_cast<int32_t>(style.height * kMacroCapToTotalHeight);
     // The current editor's items: the symbol being edited takes the text with its span record.

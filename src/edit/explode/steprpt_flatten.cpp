@@ -104,15 +104,12 @@ void StepRpt_ApplyImage(Workspace* w, int image, SelList* list)
 {
     if (!w || Sel_IsEmpty(list))
         return;
-    const XfTransform saved = Xf_CurrentTransform(w);
     int32_t dx = 0;
     int32_t dy = 0;
     for (const StepRptOffset* o = StepRpt_NextOffset(w, image, &dx, &dy, nullptr); o;
          o = StepRpt_NextOffset(w, image, &dx, &dy, o)) {
-        Xf_SetTransform(w, XfTransform{dx, dy, 0, 0, 0.0, 0});
-        Xf_EditListQuiet(w, list, kXfDrawNone, kXfCopy);
+        Xf_EditListQuiet(w, list, XfTransform{dx, dy, 0, 0, 0.0, 0}, kXfDrawNone, kXfCopy);
     }
-    Xf_SetTransform(w, saved);
     Sel_Clear(list);
 }
 

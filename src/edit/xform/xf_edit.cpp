@@ -376,10 +376,32 @@ int Xf_Progress(Workspace* w, const SelList* list, int step)
     }
 }
 
-int Xf_EditList(Workspace* w, SelList* list, int drawMode, int code)
+namespace {
+
+// The operation's transform in force while it runs: the per-kind operations and the journal's
+// edit-state records read it where the view keeps it, which has the user's again afterwards.
+class TransformInForce {
+public:
+    TransformInForce(Workspace* w, const XfTransform& t) : w_(w), saved_(Xf_CurrentTransform(w))
+    {
+        Xf_SetTransform(w_, t);
+    }
+    ~TransformInForce() { Xf_SetTransform(w_, saved_); }
+    TransformInForce(const TransformInForce&) = delete;
+    TransformInForce& operator=(const TransformInForce&) = delete;
+
+private:
+    Workspace* w_;
+    XfTransform saved_;
+};
+
+} // namespace
+
+int Xf_EditList(Workspace* w, SelList* list, const XfTransform& t, int drawMode, int code)
 {
     if (!w || Sel_IsEmpty(list))
         return 0;
+    TransformInForce inForce(w, t);
     int finalMode = drawMode;
     if ((code == kXfDelete && drawMode == kXfDrawErase) || code == kXfDeleteVertex || code == kXfDeleteSegment) {
         if (graphicsOn(w))
@@ -409,15 +431,16 @@ int Xf_EditList(Workspace* w, SelList* list, int drawMode, int code)
     return 0;
 }
 
-int Xf_EditSelection(Workspace* w, int drawMode, int code)
+int Xf_EditSelection(Workspace* w, const XfTransform& t, int drawMode, int code)
 {
-    return Xf_EditList(w, Sel_CurrentList(w), drawMode, code);
+    return Xf_EditList(w, Sel_CurrentList(w), t, drawMode, code);
 }
 
-int Xf_EditListQuiet(Workspace* w, SelList* list, int drawMode, int code)
+int Xf_EditListQuiet(Workspace* w, SelList* list, const XfTransform& t, int drawMode, int code)
 {
     if (!w || Sel_IsEmpty(list))
         return 0;
+    TransformInForce inForce(w, t);
     if (isChanging(code) && code != kXfMoveToLayer && code != kXfCopyToLayer)
         runList(w, list, code, false, nullptr);
     if (drawMode != kXfDrawNone && graphicsOn(w))
@@ -425,9 +448,9 @@ int Xf_EditListQuiet(Workspace* w, SelList* list, int drawMode, int code)
     return 0;
 }
 
-int Xf_EditSelectionQuiet(Workspace* w, int drawMode, int code)
+int Xf_EditSelectionQuiet(Workspace* w, const XfTransform& t, int drawMode, int code)
 {
-    return Xf_EditListQuiet(w, Sel_CurrentList(w), drawMode, code);
+    return Xf_EditListQuiet(w, Sel_CurrentList(w), t, drawMode, code);
 }
 
 int Xf_StepRepeatCopy(Workspace* w, SelList* newList, int32_t dx, int32_t dy, int32_t count)

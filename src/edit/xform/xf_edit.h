@@ -8,6 +8,8 @@
 // Drawing modes: 0 draw, 2 XOR, 4 highlight, 6 erase, 15 nothing is drawn.
 #include <cstdint>
 
+#include "edit/xform/xf_transform.h"
+
 struct Workspace;
 struct SelList;
 
@@ -20,14 +22,18 @@ constexpr int kXfDrawNone = 15;
 // Above this many selected flashes a delete purges them in one pass.
 constexpr int kXfBulkDeleteFlashes = 500;
 
+// The transform `t` is the operation's (offset, centre, angle, mirror; the edit commands pass the
+// edit state they built, Xf_CurrentTransform): it is in force while the operation runs and is
+// what its undo step records; the view's edit state is as it was afterwards.
+//
 // The operation over the workspace's current selection.
-int Xf_EditSelection(Workspace* w, int drawMode, int code);
+int Xf_EditSelection(Workspace* w, const XfTransform& t, int drawMode, int code);
 // The operation over a list; 0 always (an empty list does nothing).
-int Xf_EditList(Workspace* w, SelList* list, int drawMode, int code);
+int Xf_EditList(Workspace* w, SelList* list, const XfTransform& t, int drawMode, int code);
 // The same dispatch without undo step, edit-state records, progress meter, NC warnings or layer
 // moves, for callers that bracket undo themselves.
-int Xf_EditListQuiet(Workspace* w, SelList* list, int drawMode, int code);
-int Xf_EditSelectionQuiet(Workspace* w, int drawMode, int code);
+int Xf_EditListQuiet(Workspace* w, SelList* list, const XfTransform& t, int drawMode, int code);
+int Xf_EditSelectionQuiet(Workspace* w, const XfTransform& t, int drawMode, int code);
 // Count transformed copies of the current selection at offsets (i dx, i dy), i = 1..count, in one
 // undo step; each copy is appended to newList as a selection item. 1 done, 0 for a null list, an
 // empty selection or a count below 1.

@@ -4,6 +4,7 @@
 #include "geodra/sas/sas_bars.h"
 #include "geodra/sas/sas_scan.h"
 
+// Process-wide: the library's one table of saved positions; scans of any run keep slot numbers in it.
 ScanOrds& ScanOrds::Shared()
 {
     static ScanOrds table;

@@ -14,8 +14,8 @@
 
 namespace {
 
-// The point-location tolerance. The area engine's maps set it and read it back between calls on
-// the one thread the library runs on.
+// Process-wide: the library's point-location tolerance; the area engine's maps set it and read it
+// back between calls on the one thread the library runs on.
 int32_t g_eps = 0;
 
 struct P64 {

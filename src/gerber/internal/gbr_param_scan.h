@@ -6,6 +6,7 @@
 
 struct GbrFile;
 struct GbrParseContext;
+struct GbrRun;
 struct GbrReader;
 struct GbrRecord;
 struct SList;
@@ -31,7 +32,7 @@ int32_t Gbr_FileLength(const Workspace* w, double value);
 // The aperture definition statement after "AD"; 0, or 18 for a D-code outside the table.
 int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
 
-// Aperture macros: one store for each top-level read. The AM statement: its first block's text
+// Aperture macros: one store for each top-level read, held by its run. The AM statement: its first block's text
 // after "AM", and the file positioned after it (null when the statement ends in its first block);
 // the rest of the section is read up to the closing '%'. Always 0.
 int Gbr_ReadMacroStatementOfRead(Workspace* w, GbrFile* file, const char* firstBlock, GbrParseContext* ctx);
@@ -39,8 +40,8 @@ int Gbr_ReadMacroStatementOfRead(Workspace* w, GbrFile* file, const char* firstB
 int Gbr_DefineFromReadMacro(Workspace* w, int32_t dcode, const char* name, const char* modifiers,
                             GbrParseContext* ctx);
 // Frees the read's macros (at the end of a top-level read).
-void Gbr_FreeReadMacros(Workspace* w);
-bool Gbr_MacroStoreOpen(); // a read holds macros (tests: every read frees them at its end)
+void Gbr_FreeReadMacros(GbrRun* run);
+bool Gbr_MacroStoreOpen(const GbrRun* run); // the run holds macros (tests: every read frees them at its end)
 
 // Custom apertures (a named definition of dark and clear items), the default of
 // Gbr_Services().customAperture: the items (taken over) become a definition of the design's own

@@ -16,6 +16,7 @@
 #include "model/model_services.h"
 #include "model/padstack.h"
 #include "nc/data/nc_data.h"
+#include "nc/tools/internal/nc_tools_kept.h"
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
@@ -49,9 +50,6 @@ struct Row {
     int32_t tool1 = 0;
     int32_t tool2 = 0;
 };
-
-// Process-wide: the first padstack shown is kept between runs of the dialog, as the user left it.
-int32_t g_firstShown = 1;
 
 std::vector<UiDlgItem> makeItems()
 {
@@ -114,7 +112,7 @@ bool anyUsedWithDrill(const std::vector<Row>& rows, bool plated)
 
 void showRow(UiWindow* dialog, const State& s, int r)
 {
-    const int32_t index = g_firstShown - 1 + (r - 1);
+    const int32_t index = NcTools_Kept(s.w).drillCreateFirstShown - 1 + (r - 1);
     const Row none;
     const Row& row = index < static_cast<int32_t>(s.rows.size()) ? s.rows[static_cast<size_t>(index)] : none;
     char text[32];
@@ -135,7 +133,7 @@ void showRows(UiWindow* dialog, State& s)
 {
     for (int r = 1; r <= kRows; ++r)
         showRow(dialog, s, r);
-    Ui_SendDlgItem(dialog, kScroll, kSbmSetPos, static_cast<UiWParam>(g_firstShown), 1);
+    Ui_SendDlgItem(dialog, kScroll, kSbmSetPos, static_cast<UiWParam>(NcTools_Kept(s.w).drillCreateFirstShown), 1);
     Ui_EnableDlgItem(dialog, kPlatedCombo, anyUsedWithDrill(s.rows, true));
     Ui_EnableDlgItem(dialog, kUnplatedCombo, anyUsedWithDrill(s.rows, false));
 }
@@ -257,7 +255,7 @@ bool onOk(UiWindow* dialog, State& s)
 
 void setTool(UiWindow* dialog, State& s, int r, bool second)
 {
-    const size_t index = static_cast<size_t>(g_firstShown - 1 + (r - 1));
+    const size_t index = static_cast<size_t>(NcTools_Kept(s.w).drillCreateFirstShown - 1 + (r - 1));
     if (index >= s.rows.size())
         return;
     char text[160] = "";
@@ -276,7 +274,8 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
     if (!s)
         return 0;
     if (message == kWmVScroll) {
-        g_firstShown = nct::scrolled(wParam, g_firstShown, kRows, 1, kLastFirstShown);
+        int32_t& first = NcTools_Kept(s->w).drillCreateFirstShown;
+        first = nct::scrolled(wParam, first, kRows, 1, kLastFirstShown);
         showRows(dialog, *s);
         return 1;
     }
@@ -288,7 +287,7 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
     if (id == kToolList && Ui_ParamHigh(wParam) == kLbnSelChange) {
         Ui_SetDlgItemText(dialog, kActiveTool, nct::selectedText(dialog, kToolList, false).c_str());
     } else if (id > kPlating && id <= kPlating + kRows) {
-        const size_t index = static_cast<size_t>(g_firstShown - 1 + (id - kPlating - 1));
+        const size_t index = static_cast<size_t>(NcTools_Kept(s->w).drillCreateFirstShown - 1 + (id - kPlating - 1));
         if (index < s->rows.size()) {
             s->rows[index].nonPlated = !s->rows[index].nonPlated;
             showRows(dialog, *s);

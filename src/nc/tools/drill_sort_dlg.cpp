@@ -13,6 +13,7 @@
 #include "model/layer.h"
 #include "model/units.h"
 #include "nc/data/nc_data.h"
+#include "nc/tools/internal/nc_tools_kept.h"
 #include "nc/tools/internal/nct_dialog.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
@@ -58,7 +59,7 @@ void init(UiWindow* dialog, Workspace* w)
             labels.emplace_back(Layer_FormatLabel(l, label, sizeof label));
         }
     nct::fillList(dialog, kLayers, true, labels, selection);
-    const DrillSortOptions& options = DrillSortDlg_Options(w);
+    const DrillSortOptions& options = NcTools_Kept(w).drillSort;
     Ui_CheckRadioButton(dialog, kScanX, kClosest, kScanX + options.scheme);
     char width[64];
     std::snprintf(width, sizeof width, "%.2lf", options.width / Units_PerUserUnit(unitOf(w)));
@@ -84,7 +85,7 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
         Ui_EnableDlgItem(dialog, kWidth, id != kClosest);
     } else if (id == kOk || id == kIdOk) {
         // The choices are kept on OK only: Cancel leaves the options as they were.
-        DrillSortOptions& options = DrillSortDlg_Options(w);
+        DrillSortOptions& options = NcTools_Kept(w).drillSort;
         options.firstLast = Ui_IsDlgButtonChecked(dialog, kFirstLast) ? 1 : 0;
         char text[64] = "";
         Ui_GetDlgItemText(dialog, kWidth, text, sizeof text);
@@ -107,6 +108,8 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
 }
 
 } // namespace
+
+DrillSortOptions DrillSortDlg_Options(Workspace* w) { return w ? NcTools_Kept(w).drillSort : DrillSortOptions{}; }
 
 int DrillSortDlg_Run(Workspace* w)
 {

@@ -1,7 +1,6 @@
 // The recorded operations on the design's mill tab definitions (10240-10246) and the dialog's
 // commit of its working list into them.
 #include <cstring>
-#include <map>
 #include <string>
 
 #include "core/app_workspace.h"
@@ -16,6 +15,7 @@
 #include "nc/data/nc_mill_tab.h"
 #include "nc/data/nc_tool_fit.h"
 #include "nc/tools/internal/nct_dialog.h"
+#include "nc/tools/internal/nc_tools_kept.h"
 #include "nc/tools/internal/nct_mill_tab.h"
 #include "nc/tools/internal/nct_register.h"
 #include "nc/tools/nc_tools.h"
@@ -25,9 +25,6 @@ namespace {
 constexpr int32_t kOpSet = 10240, kOpPerforation1 = 10241, kOpPerforation2 = 10242, kOpAngle = 10243,
                   kOpDelete = 10244, kOpLoad = 10245, kOpSave = 10246;
 
-// Process-wide: the working list of the Mill Tab Create dialog open over each workspace (one
-// dialog at a time per workspace), which load_tab@ and save_tab@ use outside macros.
-std::map<const Workspace*, SList*> g_workingLists;
 
 // The definition of that number, made by MillTab_New with the tool size when missing; the made
 // definition takes the number.
@@ -57,9 +54,9 @@ void setPerforated(MillTab* tab, bool on)
 
 uint8_t tabOp(Workspace* w, const CmdOpCall& call)
 {
-    const auto it = g_workingLists.find(w);
-    const bool dialogList = w->interactive && it != g_workingLists.end();
-    SList* list = dialogList && (call.op == kOpLoad || call.op == kOpSave) ? it->second : MillTab_List(w);
+    SList* working = NcTools_Kept(w).millTabWorkingList;
+    const bool dialogList = w->interactive && working;
+    SList* list = dialogList && (call.op == kOpLoad || call.op == kOpSave) ? working : MillTab_List(w);
     if (!list)
         return 0;
     const int32_t n = call.a[0];
@@ -209,12 +206,10 @@ int MillTabDlg_Apply(Workspace* w, SList* working)
     return sent;
 }
 
-void MillTabDlg_SetWorkingList(const Workspace* w, SList* list)
+void MillTabDlg_SetWorkingList(Workspace* w, SList* list)
 {
-    if (list)
-        g_workingLists[w] = list;
-    else
-        g_workingLists.erase(w);
+    if (w)
+        NcTools_Kept(w).millTabWorkingList = list;
 }
 
 void MillTabDlg_RegisterOps()

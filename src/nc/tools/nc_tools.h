@@ -120,8 +120,7 @@ struct DrillSortOptions {
     int32_t width = 635000; // scan width (50 mil)
     int32_t firstLast = 0;  // pick the first and the last drill
 };
-// The options as the user last left them in this workspace.
-DrillSortOptions& DrillSortDlg_Options(Workspace* w);
+DrillSortOptions DrillSortDlg_Options(Workspace* w); // the workspace's, kept as the user left them
 // The dialog DRILL_SORT_DLG: OK records "drill_firstlast@" and "drill_sort_set@". kIdOk (1) after
 // OK and when no NC layer holds drill data (warning 791/23), else 0.
 int DrillSortDlg_Run(Workspace* w);

@@ -1,16 +1,16 @@
 // The NC tool dialogs' choices that the workspace keeps for its run: the drill and mill analyses'
-// and the mill path offset's, the drill sort dialog's options and the Gerber to NC review's.
+// and the mill path offset's, the Gerber to NC review's, and what the other tool dialogs keep.
 #include "model/workspace.h"
 #include "nc/tools/nc_analysis.h"
 #include "nc/tools/nc_convert.h"
 #include "nc/tools/nc_offset_path.h"
-#include "nc/tools/nc_tools.h"
+#include "nc/tools/internal/nc_tools_kept.h"
 
 struct NcToolsRunState {
     NcDrillAnalysisSettings drill;
     NcMillAnalysisSettings mill;
     NcOffsetSettings offset;
-    DrillSortOptions drillSort;
+    NcToolsKept kept;
     G2NcReviewSettings review;
 };
 
@@ -26,5 +26,5 @@ NcToolsRunState& stateOf(Workspace* w)
 NcDrillAnalysisSettings& NcAna_DrillSettings(Workspace* w) { return stateOf(w).drill; }
 NcMillAnalysisSettings& NcAna_MillSettings(Workspace* w) { return stateOf(w).mill; }
 NcOffsetSettings& NcEd_OffsetSettings(Workspace* w) { return stateOf(w).offset; }
-DrillSortOptions& DrillSortDlg_Options(Workspace* w) { return stateOf(w).drillSort; }
 G2NcReviewSettings& G2Nc_ReviewSettings(Workspace* w) { return stateOf(w).review; }
+NcToolsKept& NcTools_Kept(Workspace* w) { return stateOf(w).kept; }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "script/bas_run.h"
 #include "script/bas_value.h"
 
 struct Workspace;
@@ -176,6 +177,7 @@ struct BasPrintJob {
 };
 
 struct BasInterp {
+    BasRun* run = nullptr; // the run the file belongs to; never null while it runs
     Workspace* w = nullptr;
     std::string text;
     int32_t pos = 0;
@@ -270,26 +272,15 @@ struct BasUnwind {
     int error;
 };
 
-// Process-wide values of the interpreter.
-struct BasGlobals {
-    int stop = 0;
-    int firstCommand = 1;
-    int pendingCapture = 0;
-    int32_t offsetX = 0;
-    int32_t offsetY = 0;
-    std::string chained;
+// The script module's record of a workspace: its run settings, the run going on in it and the
+// last error of its last outermost run.
+struct BasWsState {
+    BasOptions options;
+    BasRun* current = nullptr;
     int lastError = -1;
-    int runDepth = 0;
-    int macroDepth = 0;
-    int64_t stepLimit = 0;
-    int64_t steps = 0;
-    int sandbox = 0;
-    int suspendShowing = 0;
-    std::string errorFolder;
-    std::string errorPath;
-    std::string programOutput; // where started programs write their output; "" the program's own
+    int32_t lastTextHeight = 0; // the last text-height statement a run of the workspace ran
 };
-BasGlobals& Bas_Globals();
+BasWsState* Bas_WsState(Workspace* w); // null for a null workspace
 // A setting of the settings file; the default when there is none (or no settings file).
 void Bas_ReadSetting(const char* section, const char* key, const char* defaultValue, char* buffer, int size);
 
@@ -440,8 +431,8 @@ void Bas_CallBuiltin(BasInterp* s, int index, BasValue* out);
 void Bas_BuildCommandLine(BasInterp* s);
 
 // The script message box: a system message box whose Escape (any answer that is none of its
-// buttons) sets the stop request and gives the Escape button's result.
-int Bas_MessageBox(Workspace* w, const char* text, const char* caption, uint32_t style);
+// buttons) sets the run's stop request and gives the Escape button's result.
+int Bas_MessageBox(BasInterp* s, const char* text, const char* caption, uint32_t style);
 
 // Marks the program busy while a macro runs (or interactive again, around SUSPEND).
 void Bas_PrepareRun(Workspace* w, bool busy);

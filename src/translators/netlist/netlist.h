@@ -95,7 +95,8 @@ void Net_CompanionPath(const char* path, char* out, int size);
 int Net_RegisterOps();
 
 // Export.
-void Net_ExportNetlistParams(int format, int endsOnly, int assignUnused, int side, const char* filterText);
+// The workspace keeps them for its next write; a write resets them.
+void Net_ExportNetlistParams(Workspace* w, int format, int endsOnly, int assignUnused, int side, const char* filterText);
 int Net_ExportNetlistWrite(Workspace* w, const char* path); // 0 when the file cannot be made
 // Formats 2, 8, 9 and 10 go through the CAD translators' IPC-D-356 writer
 // (Trx_Services().ipcWriter); while none is provided they write nothing and answer 0.

@@ -17,6 +17,7 @@
 #include "translators/netlist/internal/nl_access.h"
 #include "translators/netlist/internal/nl_convert.h"
 #include "translators/netlist/internal/nl_report.h"
+#include "translators/netlist/internal/nl_ws_state.h"
 #include "translators/netlist/netlist.h"
 #include "model/pin.h"
 #include "model/units.h"
@@ -26,23 +27,19 @@
 
 namespace {
 
-constexpr int kFilterSize = 81;
 constexpr size_t kComponentWrap = 76;
 constexpr size_t kSignalWrap = 72;
 constexpr size_t kBoardWrap = 79;
 constexpr const char* kIndent = ",\n        ";
 constexpr const char* kNoDevice = "NODEVNAME";
 
-struct Params {
-    int format = kNlExportRefdesPin;
-    int endsOnly = 0;
-    int assignUnused = 0;
-    int side = 0;
-    char filter[kFilterSize] = "";
-};
-
-// Process-wide: the options that one macro statement sets for the write that follows it.
-Params g_params;
+// The export options of the workspace; a write without a workspace has the defaults.
+const NlExportParams& paramsOf(Workspace* w)
+{
+    static const NlExportParams none;
+    const NlWsState* s = Nl_WsState(w);
+    return s ? s->exportParams : none;
+}
 
 std::string deviceOf(Workspace* w, const PlacedComp* c)
 {
@@ -87,7 +84,7 @@ void writeComponents(Workspace* w, std::string* out)
 std::string pinText(Workspace* w, const PlacedComp* c, const Pin* pin)
 {
     std::string text = refdesOf(w, c) + "-" + Pin_GetName(pin);
-    if (g_params.format == kNlExportRefdesPinXY) {
+    if (paramsOf(w).format == kNlExportRefdesPinXY) {
         GeomPoint p = Nl_PinLocation(c, pin);
         text += std::string(" (") + Units_FormatPairCurrent(w, p.x, p.y).text + ")";
     }
@@ -110,7 +107,7 @@ void appendElement(std::string* out, size_t* length, bool first, size_t wrap, co
 
 void writeSignals(Workspace* w, std::string* out)
 {
-    const Params& p = g_params;
+    const NlExportParams& p = paramsOf(w);
     *out += "% SIGNALS";
     for (Net* net = Net_DesignList(w)->head; net; net = net->next) {
         ListNode* e = Net_ExportFirstPin(w, net, p.endsOnly, p.side, p.filter);
@@ -152,7 +149,7 @@ std::string pinElement(Workspace* w, const PlacedComp* c, const Pin* pin)
 
 std::vector<std::string> netElements(Workspace* w, Net* net)
 {
-    const Params& p = g_params;
+    const NlExportParams& p = paramsOf(w);
     std::vector<std::string> all;
     for (Via* v = Net_ExportFirstVia(w, net, p.endsOnly, p.side, p.filter); v;
          v = Net_ExportNextVia(w, net, v, p.endsOnly, p.side, p.filter))
@@ -168,7 +165,7 @@ std::vector<std::string> netElements(Workspace* w, Net* net)
 
 std::vector<std::string> unusedElements(Workspace* w)
 {
-    const Params& p = g_params;
+    const NlExportParams& p = paramsOf(w);
     std::vector<std::string> all;
     PlacedComp* c = nullptr;
     for (Pin* pin = Net_ExportFirstPartPin(w, p.side, p.filter, &c); pin;
@@ -200,7 +197,7 @@ void writeBoard(Workspace* w, std::string* out)
         }
     }
     long zz = 1;
-    if (g_params.assignUnused)
+    if (paramsOf(w).assignUnused)
         for (const std::string& element : unusedElements(w))
             if (!element.empty())
                 *out += "\nZZ" + std::to_string(zz++) + " " + element;
@@ -221,7 +218,7 @@ bool writeFile(const char* path, const std::string& text)
 std::string nativeText(Workspace* w)
 {
     std::string text;
-    if (g_params.format == kNlExportBoard) {
+    if (paramsOf(w).format == kNlExportBoard) {
         writeBoard(w, &text);
     } else {
         writeComponents(w, &text);
@@ -230,12 +227,15 @@ std::string nativeText(Workspace* w)
     return text + "% END\n";
 }
 
-void resetParams()
+void resetParams(Workspace* w)
 {
-    g_params.format = kNlExportBoard;
-    g_params.endsOnly = 0;
-    g_params.assignUnused = 0;
-    g_params.filter[0] = '\0';
+    if (NlWsState* s = Nl_WsState(w)) {
+        NlExportParams& p = s->exportParams;
+        p.format = kNlExportBoard;
+        p.endsOnly = 0;
+        p.assignUnused = 0;
+        p.filter[0] = '\0';
+    }
 }
 
 bool isNative(int format)
@@ -248,19 +248,23 @@ bool isIpc(int format) { return format == 2 || format == 8 || format == 9 || for
 
 } // namespace
 
-void Net_ExportNetlistParams(int format, int endsOnly, int assignUnused, int side, const char* filterText)
+void Net_ExportNetlistParams(Workspace* w, int format, int endsOnly, int assignUnused, int side, const char* filterText)
 {
-    g_params.format = format;
-    g_params.endsOnly = endsOnly ? 1 : 0;
-    g_params.assignUnused = assignUnused ? 1 : 0;
-    g_params.side = side >= 0 && side <= 2 ? side : 0;
-    Str_CopyN(g_params.filter, filterText ? filterText : "", kFilterSize);
+    NlWsState* s = Nl_WsState(w);
+    if (!s)
+        return;
+    NlExportParams& p = s->exportParams;
+    p.format = format;
+    p.endsOnly = endsOnly ? 1 : 0;
+    p.assignUnused = assignUnused ? 1 : 0;
+    p.side = side >= 0 && side <= 2 ? side : 0;
+    Str_CopyN(p.filter, filterText ? filterText : "", kNlExportFilterTextSize);
 }
 
 int Net_ExportNetlistWrite(Workspace* w, const char* path)
 {
     int result = 0;
-    const Params& p = g_params;
+    const NlExportParams& p = paramsOf(w);
     try {
         if (isIpc(p.format) && !Trx_Services().ipcWriter.provided())
             Cmd_ReportMissingPart("the CAD translators' IPC-D-356 writer is not built: IPC-D-356 netlists cannot be "
@@ -277,6 +281,6 @@ int Net_ExportNetlistWrite(Workspace* w, const char* path)
     } catch (const std::bad_alloc&) {
         result = 0;
     }
-    resetParams();
+    resetParams(w);
     return result;
 }

@@ -33,9 +33,9 @@ uint8_t importTolerance(Workspace*, const CmdOpCall& c)
 }
 
 // "export_nl_setparms@": format, ends only, assign unused nets, side and the D-code filter text.
-uint8_t exportParams(Workspace*, const CmdOpCall& c)
+uint8_t exportParams(Workspace* w, const CmdOpCall& c)
 {
-    Net_ExportNetlistParams(c.a[0], c.a[1], c.a[2], c.a[3], c.text ? c.text : "");
+    Net_ExportNetlistParams(w, c.a[0], c.a[1], c.a[2], c.a[3], c.text ? c.text : "");
     return 1;
 }
 

@@ -276,7 +276,7 @@ TEST_F(NetlistCommands, ExportOptionsReachTheWriter)
         UiResponder_Press(answer, kIdOk);
         std::string viaCommand = dir_.file("command.net");
         ASSERT_EQ(Net_ExportNetlistCmd(w_, viaCommand.c_str()), 1) << r.formatRadio;
-        Net_ExportNetlistParams(r.format, r.endsOnly, r.assign, r.side, "");
+        Net_ExportNetlistParams(w_, r.format, r.endsOnly, r.assign, r.side, "");
         std::string direct = dir_.file("direct.net");
         ASSERT_EQ(Net_ExportNetlistWrite(w_, direct.c_str()), 1);
         EXPECT_EQ(nltest::readText(viaCommand), nltest::readText(direct)) << r.formatRadio << " side " << r.side;

@@ -18,7 +18,7 @@ protected:
     }
     std::string write(int format, int side = 0, const char* filter = "", int assignUnused = 0)
     {
-        Net_ExportNetlistParams(format, 0, assignUnused, side, filter);
+        Net_ExportNetlistParams(w_, format, 0, assignUnused, side, filter);
         std::string path = dir_.file("out.net");
         EXPECT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
         return readText(path);
@@ -49,7 +49,7 @@ TEST_F(NetlistExport, BoardNetlistIsWrittenAndReadBackNamingEveryNet)
 TEST_F(NetlistExport, NcfNetlistWritesItsCompanionBesideAndReadsBack)
 {
     nameNets();
-    Net_ExportNetlistParams(kNlExportNcf, 0, 0, 0, "");
+    Net_ExportNetlistParams(w_, kNlExportNcf, 0, 0, 0, "");
     std::string path = dir_.file("board.v2.net");
     ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
     std::string companion = readText(dir_.file("board.v2.NCF"));
@@ -91,6 +91,9 @@ TEST_F(NetlistExport, UnusedPinsBecomeNetsOfTheirOwn)
     comp("J1", "CONN", 400, 0, 0, {{0, 0}, {0, 10}, {0, 20}});
     std::string text = write(kNlExportRefdesPin, 0, "", 1);
     EXPECT_NE(text.find("\nZZ1 J1-1\nZZ2 J1-2\nZZ3 J1-3\n% END\n"), std::string::npos) << text;
+    Net_ExportNetlistWrite(w_, dir_.file("again.net").c_str());
+    text = readText(dir_.file("again.net"));
+    EXPECT_EQ(text.find("\nZZ"), std::string::npos) << "the option went back after the write: " << text;
 }
 
 TEST_F(NetlistExport, LongNetWrapsBeforeColumn72AndComponentsShareLines)
@@ -124,17 +127,18 @@ TEST_F(NetlistExport, ParametersGoBackToTheirDefaultsAfterWriting)
     std::string text = readText(dir_.file("again.net"));
     EXPECT_EQ(text.find("% COORDINATES\n"), 0u) << "the format went back to 0";
     EXPECT_EQ(text.find("T("), std::string::npos) << "the side stays bottom only: " << text;
+    EXPECT_EQ(text.find("\nZZ"), std::string::npos) << "unused nets are not assigned again: " << text;
 }
 
 // The fault caught: the file that could not be made was not told of.
 TEST_F(NetlistExport, FileThatCannotBeMadeGivesZeroAndSaysSo)
 {
-    Net_ExportNetlistParams(kNlExportRefdesPin, 0, 0, 0, "");
+    Net_ExportNetlistParams(w_, kNlExportRefdesPin, 0, 0, 0, "");
     const int boxes = UiResponder_DefaultCount();
     EXPECT_EQ(Net_ExportNetlistWrite(w_, dir_.file("no/such/folder/x.net").c_str()), 0);
     EXPECT_EQ(UiResponder_DefaultCount(), boxes + 1);
     for (const char* none : {static_cast<const char*>(nullptr), ""}) {
-        Net_ExportNetlistParams(kNlExportRefdesPin, 0, 0, 0, "");
+        Net_ExportNetlistParams(w_, kNlExportRefdesPin, 0, 0, 0, "");
         EXPECT_EQ(Net_ExportNetlistWrite(w_, none), 0) << "no file named";
     }
 }
@@ -143,7 +147,7 @@ TEST_F(NetlistExport, FileThatCannotBeMadeGivesZeroAndSaysSo)
 TEST_F(NetlistExport, IpcExportWithoutTheTranslatorsWriterSaysSo)
 {
     Cmd_ResetNotImplementedCount();
-    Net_ExportNetlistParams(kNlIpc356, 0, 0, 0, "");
+    Net_ExportNetlistParams(w_, kNlIpc356, 0, 0, 0, "");
     EXPECT_EQ(Net_ExportNetlistWrite(w_, dir_.file("x.ipc").c_str()), 0);
     EXPECT_EQ(Cmd_NotImplementedCount(), 1);
     EXPECT_FALSE(Path_Exists(dir_.file("x.ipc").c_str()));

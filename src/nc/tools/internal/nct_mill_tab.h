@@ -10,4 +10,4 @@ struct Workspace;
 int MillTabDlg_ConfirmPerforationTools(Workspace* w, const MillTab* now, const MillTab* old);
 // The open dialog's working list over the workspace (null: the dialog closed), which load_tab@
 // and save_tab@ use outside macros.
-void MillTabDlg_SetWorkingList(const Workspace* w, SList* list);
+void MillTabDlg_SetWorkingList(Workspace* w, SList* list);

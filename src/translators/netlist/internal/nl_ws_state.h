@@ -4,12 +4,24 @@
 
 #include "core/app_workspace.h"
 #include "platform/os/os_path.h"
+#include "translators/netlist/netlist.h"
 #include "translators/netlist/nl_commands.h"
 #include "translators/netlist/internal/nl_userfmt.h"
 
 constexpr int kUserFormatNameSize = 36; // a user format name with its terminator
 
+// The options that one "export_nl_setparms@" statement sets for the write that follows it.
+constexpr int kNlExportFilterTextSize = 81;
+struct NlExportParams {
+    int format = kNlExportRefdesPin; // until the first write; each write leaves kNlExportBoard
+    int endsOnly = 0;
+    int assignUnused = 0;
+    int side = 0;
+    char filter[kNlExportFilterTextSize] = "";
+};
+
 struct NlWsState {
+    NlExportParams exportParams;
     char userFormat[kUserFormatNameSize] = ""; // the user format a macro statement names for the imports that follow
     char formatFile[kPathMax] = "";            // where the user format file is read ("" the program folder's)
     char reportFolder[kPathMax] = "";          // where report files are written ("" the working folder)
