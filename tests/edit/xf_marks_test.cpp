@@ -58,11 +58,7 @@ protected:
         Fixture_Destroy(&f);
     }
 
-    void edit(int code, XfTransform t)
-    {
-        Xf_SetTransform(f.w, t);
-        Xf_EditList(f.w, sel, kXfDrawNone, code);
-    }
+    void edit(int code, XfTransform t) { Xf_EditList(f.w, sel, t, kXfDrawNone, code); }
 
     NcDrillSequence* addSequence()
     {

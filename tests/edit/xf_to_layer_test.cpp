@@ -293,7 +293,7 @@ TEST_F(ToLayerTest, NcDataCopiedOntoAPhotoplotLayerBecomesFlashesAndDraws)
     Sel_Append(current(), Sel_NewItem(45, from, path, nullptr, nullptr));
     Sel_Append(current(), Sel_NewItem(46, from, path, plunge, nullptr));
     Edit_SetTargetLayer(w_, to);
-    Xf_EditSelection(w_, kXfDrawNone, kXfCopyToLayer);
+    Xf_EditSelection(w_, Xf_CurrentTransform(w_), kXfDrawNone, kXfCopyToLayer);
     Edit_SetTargetLayer(w_, nullptr);
     EXPECT_EQ(to->state, kLayerShown);
     EXPECT_EQ(onLayer(to), 2) << "one flash for the hit, one line for the path";
