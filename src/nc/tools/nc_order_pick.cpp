@@ -21,8 +21,8 @@
 #include "nc/data/nc_state.h"
 #include "nc/tools/internal/nc_tools_mode.h"
 #include "nc/tools/nc_tools.h"
+#include "nc/tools/nc_util.h"
 #include "nc/tools/nc_tools_services.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -166,13 +166,23 @@ void NcEd_DropHeldPick(Workspace* w, NcOrderState* s)
     s->held = nullptr;
 }
 
-void NcEd_ToggleOrderMoves(Workspace*, NcOrderState* s)
+void NcEd_ToggleOrderMoves(Workspace* w, NcOrderState* s)
 {
-    if (!s || !s->layer)
+    if (!s)
         return;
-    // STAND-IN: the machine moves display is not built; the new order shows in the view alone.
-    Svc_StandIn("NC order editing: the machine moves of the current tool are not drawn");
-    s->movesShown = !s->movesShown;
+    if (s->movesShown) {
+        // Drawn in exclusive-or: drawing the same moves again erases them.
+        NcEd_DrawMachineMoves(w, s->movesLayer, s->kind, s->movesTool);
+        s->movesShown = false;
+        return;
+    }
+    if (!s->layer)
+        return;
+    const NcState* nc = Nc_State(w);
+    s->movesLayer = s->layer;
+    s->movesTool = nc ? nc->currentTool : 0;
+    NcEd_DrawMachineMoves(w, s->movesLayer, s->kind, s->movesTool);
+    s->movesShown = true;
 }
 
 void NcEd_EndOrderCommand(Workspace* w)

@@ -9,6 +9,7 @@
 #include "display/input/snap_obj.h"
 #include "edit/edit_services.h"
 #include "nc/data/nc_state.h"
+#include "nc/tools/internal/nc_order_state.h"
 
 namespace {
 
@@ -65,6 +66,25 @@ TEST_F(NcOrderCommandTest, DrillOrderMovesTheHeldHitBeforeTheSecondPick)
     EXPECT_EQ(order(), "1:1,2,3,4 2:5") << "after";
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(w_->command->done, 1);
+}
+
+// The order commands show the current tool's machine moves while they run: the first pick's tool
+// once it becomes current, again after each move, and none once the command ends.
+TEST_F(NcOrderCommandTest, DrillOrderShowsTheCurrentToolsMachineMoves)
+{
+    Cmd_Start(w_, kDrillOrder);
+    const NcOrderState* s = NcEd_OrderState(w_);
+    ASSERT_NE(s, nullptr);
+    click(400000);
+    EXPECT_TRUE(s->movesShown);
+    EXPECT_EQ(s->movesTool, 1);
+    EXPECT_EQ(s->movesLayer, layer_);
+    click(100000);
+    EXPECT_TRUE(s->movesShown) << "drawn again in the new order";
+    EXPECT_EQ(s->movesTool, 1);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(w_->command->done, 1);
+    EXPECT_EQ(NcEd_OrderState(w_), nullptr) << "the command's state goes with it, the moves erased first";
 }
 
 // The held hit alone in its drill path: the path goes with the move (freed, with the journal off),

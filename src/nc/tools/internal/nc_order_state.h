@@ -19,6 +19,8 @@ struct NcOrderState {
     int32_t savedSnap = 0;
     bool drawsMoves = false; // the order commands show the current tool's machine moves
     bool movesShown = false; // they are drawn (XOR)
+    const Layer* movesLayer = nullptr; // what the drawn moves are of, to erase them by drawing again
+    int32_t movesTool = 0;
 };
 
 // The running command's state; null when none runs.
