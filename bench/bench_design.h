@@ -15,7 +15,7 @@
 #include "model/layer.h"
 #include "model/machine_format.h"
 #include "model/workspace.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 inline void benchSetUp()
 {

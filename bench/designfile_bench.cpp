@@ -22,7 +22,7 @@
 #include "model/layer.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/os/os_path.h"
 
 namespace {

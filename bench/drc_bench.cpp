@@ -31,7 +31,7 @@
 #include "model/machine_format.h"
 #include "model/net.h"
 #include "model/net_node.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 #include "support/design_fixture.h"
 #include "walk/ext_design.h"
 

@@ -14,7 +14,7 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "nc/files/nc_hit_check.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "model/net_node.h"
 #include "model/units.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "nc/files/nc_hit_check.h"
 #include "nc/files/sm_read.h"
 #include "platform/os/os_path.h"

@@ -19,9 +19,9 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_regen.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_regen.h"
+#include "ncdata/nc_tool_table.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/workspace.h"
-#include "nc/data/internal/nc_sort_hits.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_sort.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/internal/nc_sort_hits.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_sort.h"
+#include "ncdata/nc_tool_table.h"
 
 namespace {
 

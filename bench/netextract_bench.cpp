@@ -24,7 +24,7 @@
 #include "model/vertex.h"
 #include "model/via.h"
 #include "model/workspace.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 #include "polygons/pad_remove.h"
 #include "shell/app_pads_to_padstack.h"
 

@@ -24,7 +24,7 @@
 #include "gerber/gbr_import.h"
 #include "model/machine_format.h"
 #include <unistd.h>
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 #include "support/copper_geometry.h"
 #include "support/design_fixture.h"
 

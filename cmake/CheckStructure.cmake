@@ -5,6 +5,8 @@
 #    any other way compiles today and breaks the day the dependency it leans on goes.
 # 2. The README's module map is the one cmake/TrazelModules.cmake and src/CMakeLists.txt give.
 #    With UPDATE=ON the README's map is rewritten instead of checked.
+# 3. No module folder lies inside another module's folder, and every function a module defines
+#    carries one of its prefixes.
 cmake_minimum_required(VERSION 3.20)
 include("${MANIFEST}")
 
@@ -22,8 +24,8 @@ function(owner_of rel out)
   set(${out} "${best}" PARENT_SCOPE)
 endfunction()
 
-# The files under src/ of a module (paths relative to src/), without those of modules inside its
-# folder (display/raster inside display).
+# The files under src/ of a module (paths relative to src/), without those of a module inside its
+# folder (the check below reports such a module).
 function(module_files module patterns out)
   set(globs "")
   foreach(pattern IN LISTS patterns)
@@ -57,6 +59,15 @@ function(reach_of module out)
 endfunction()
 
 set(failures "")
+# One folder a module: no module's folder lies inside another's, so the tree reads as the tier table.
+foreach(outer IN LISTS TRAZEL_MODULES)
+  foreach(inner IN LISTS TRAZEL_MODULES)
+    string(FIND "${inner}" "${outer}/" at)
+    if(at EQUAL 0)
+      string(APPEND failures "  the module ${inner} lies inside the folder of the module ${outer}\n")
+    endif()
+  endforeach()
+endforeach()
 foreach(m IN LISTS TRAZEL_MODULES)
   reach_of("${m}" reach)
   module_files("${m}" "*.h;*.cpp" files)

@@ -10,8 +10,8 @@
 #include "model/design_data.h"
 #include "model/model_services.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 
 // The services a design file's read and write need, registered once for the process.
 inline void Fuzz_RegisterDesignServices()

@@ -20,7 +20,7 @@
 #include "model/list.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 inline Workspace* Fuzz_NewWorkspace()
 {

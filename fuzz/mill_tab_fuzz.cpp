@@ -8,7 +8,7 @@
 #include "model/design_data.h"
 #include "model/list.h"
 #include "model/workspace.h"
-#include "nc/data/nc_mill_tab.h"
+#include "ncdata/nc_mill_tab.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "model/list.h"
 #include "model/marker_point.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/gdi/gdi_dc.h"
 
 struct FuzzNcDesign {

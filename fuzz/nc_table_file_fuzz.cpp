@@ -7,7 +7,7 @@
 
 #include "designfile/dsn_nc_table_file.h"
 #include "designfile_fuzz_workspace.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

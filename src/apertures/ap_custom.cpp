@@ -18,7 +18,7 @@
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/kyvexpe/poly_wrap.h"
 #include "platform/os/svc_table.h"
 

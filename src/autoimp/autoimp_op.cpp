@@ -12,7 +12,7 @@
 #include "dispatch/cmd_registry.h"
 #include "model/layer.h"
 #include "model/workspace.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_tool_table.h"
 #include "nc/files/nc_import_ops.h"
 #include "platform/os/os_path.h"
 

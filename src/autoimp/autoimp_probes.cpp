@@ -7,7 +7,7 @@
 #include <string>
 
 #include "autoimp/internal/autoimp_internal.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_tool_table.h"
 #include "nc/files/exc_read.h"
 
 namespace {

@@ -108,7 +108,7 @@ struct Workspace {
     // The shell's record of this workspace (its windows', commands' and dialogs' state): made by
     // the shell on first use, freed by it before the workspace is (App_FreeShellState).
     ShellState* shell;
-    // The display modules' records of this workspace (display/raster, display/input, display),
+    // The display modules' records of this workspace (raster, picking, display),
     // made and freed through their service slots.
     RasWsState* raster;
     InpWsState* displayInput;
@@ -139,7 +139,7 @@ struct Workspace {
     PadRemWsState* padRemove;
     // The macro commands' state between events and queries (script/internal/mac_run_state.h).
     MacRunState* macroRun;
-    // The NC tool dialogs' kept choices (nc/tools/nc_tools_run.cpp).
+    // The NC tool dialogs' kept choices (nctools/nc_tools_run.cpp).
     NcToolsRunState* ncToolsRun;
     // The editors' undo journals, the recording tag with its stack and the undo-enabled setting
     // (journal/internal/undo_state.h): made on first use, freed with the workspace.

@@ -19,7 +19,7 @@
 #include "designfile/internal/dsn_state.h"
 #include "designfile/internal/dsn_swap.h"
 #include "model/list.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/os/os_path.h"
 
 namespace {

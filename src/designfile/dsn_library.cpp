@@ -24,7 +24,7 @@
 #include "model/design_data.h"
 #include "model/part_def.h"
 #include "model/pin.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/os/os_path.h"
 
 namespace {

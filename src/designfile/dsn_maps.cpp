@@ -12,9 +12,9 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_tool_map.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_map.h"
+#include "ncdata/nc_tool_table.h"
 
 struct DsnLayerMapEntry {
     DsnLayerMapEntry* next;

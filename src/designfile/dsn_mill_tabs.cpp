@@ -10,7 +10,7 @@
 #include "designfile/dsn_nc.h"
 #include "designfile/dsn_write.h"
 #include "model/list.h"
-#include "nc/data/nc_mill_tab.h"
+#include "ncdata/nc_mill_tab.h"
 
 namespace {
 

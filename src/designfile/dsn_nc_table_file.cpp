@@ -18,8 +18,8 @@
 #include "designfile/internal/dsn_read_nc.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/list.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_tool_map.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_map.h"
 #include "platform/os/os_path.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "designfile/internal/dsn_state.h"
 #include "model/capdef.h"
 #include "model/list.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

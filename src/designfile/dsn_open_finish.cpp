@@ -21,8 +21,8 @@
 #include "model/lset.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "designfile/internal/dsn_swap.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/os/os_path.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "model/cmpst.h"
 #include "model/layer.h"
 #include "model/lset.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "model/net_node.h"
 #include "model/model_services.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_element_ops.h"
-#include "nc/data/nc_mill_tab.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_element_ops.h"
+#include "ncdata/nc_mill_tab.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_nc.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
 
 namespace {
 

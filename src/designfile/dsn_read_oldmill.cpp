@@ -14,7 +14,7 @@
 #include "model/list.h"
 #include "model/model_services.h"
 #include "model/vertex.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/padstack.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/design_data.h"
 #include "model/marker_point.h"
 #include "model/part_def.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 struct DsnPending {
     Workspace* w = nullptr;

@@ -21,7 +21,7 @@
 #include "model/layer.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

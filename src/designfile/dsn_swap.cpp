@@ -19,8 +19,8 @@
 #include "model/padstack.h"
 #include "model/steprpt.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_mill_tab.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_mill_tab.h"
 
 // The workspace blocks a read fills, by value.
 struct DsnBlocks {

@@ -15,7 +15,7 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/padstack.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

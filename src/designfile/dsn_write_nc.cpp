@@ -13,9 +13,9 @@
 #include "model/list.h"
 #include "model/marker_point.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_element_ops.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_element_ops.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "model/layer.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

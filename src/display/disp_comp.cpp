@@ -8,7 +8,7 @@
 #include "display/disp_flash.h"
 #include "display/disp_sel.h"
 #include "display/internal/disp_order.h"
-#include "display/input/pick.h"
+#include "picking/pick.h"
 #include "model/comp.h"
 #include "model/geom_box.h"
 #include "model/item.h"

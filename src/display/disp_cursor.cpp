@@ -9,7 +9,7 @@
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
-#include "display/input/inp_services.h"
+#include "picking/inp_services.h"
 #include "core/text_style_rec.h"
 #include "core/ws_blocks.h"
 #include "library/font_load.h"

@@ -7,7 +7,7 @@
 #include "display/disp_pass.h"
 #include "display/disp_symbol.h"
 #include "display/disp_sel.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/item.h"

@@ -4,7 +4,7 @@
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
-#include "display/input/pick.h"
+#include "picking/pick.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"

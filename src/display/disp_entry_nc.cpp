@@ -14,7 +14,7 @@
 #include "model/net_node.h"
 #include "model/part_def.h"
 #include "model/pin.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/gdi/gdi_draw.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "model/fixture_rec.h"
 #include "model/geom_box.h"
 #include "model/layer.h"
-#include "display/input/pick.h"
+#include "picking/pick.h"
 #include "model/marker_point.h"
 #include "model/net.h"
 #include "model/test_point.h"

@@ -8,7 +8,7 @@
 #include "core/app_workspace.h"
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_draw.h"
 

@@ -29,7 +29,7 @@
 #include "model/steprpt.h"
 #include "model/via.h"
 #include "walk/ext_design.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/gdi/gdi_blit.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "model/layer.h"
 #include "model/part_def.h"
 #include "model/vertex.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_points.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_points.h"
 #include "platform/gdi/gdi_draw.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "model/geom_box.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/gdi/gdi_draw.h"
 
 namespace {

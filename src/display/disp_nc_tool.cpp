@@ -7,7 +7,7 @@
 #include "apertures/ap_shape.h"
 #include "display/disp_flash.h"
 #include "model/layer.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/gdi/gdi_dc.h"
 
 struct NcToolRow {

@@ -8,7 +8,7 @@
 #include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_view.h"
-#include "display/input/pick.h"
+#include "picking/pick.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"

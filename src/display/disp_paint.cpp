@@ -13,8 +13,8 @@
 #include "display/disp_services.h"
 #include "display/disp_view.h"
 #include "model/draw_attr.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/gdi/gdi_blit.h"
 
 namespace {

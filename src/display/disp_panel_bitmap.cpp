@@ -7,7 +7,7 @@
 #include "display/disp_pass.h"
 #include "display/internal/disp_order.h"
 #include "model/geom_box.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_draw.h"
 

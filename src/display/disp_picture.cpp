@@ -26,8 +26,8 @@
 #include "model/test_point.h"
 #include "model/vertex.h"
 #include "model/via.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/layer.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/gdi/gdi_blit.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
-#include "display/raster/ras_region.h"
+#include "raster/ras_region.h"
 #include "model/draw_attr.h"
 #include "model/geom_box.h"
 #include "platform/gdi/gdi_draw.h"

@@ -9,8 +9,8 @@
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
 #include "display/disp_symbol.h"
-#include "display/input/cur_cursor.h"
-#include "display/input/pick.h"
+#include "picking/cur_cursor.h"
+#include "picking/pick.h"
 #include "model/cmpst.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -22,8 +22,8 @@
 #include "model/net.h"
 #include "model/pin.h"
 #include "model/test_point.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
-#include "display/input/inp_service.h"
-#include "display/raster/ras_bmp.h"
+#include "picking/inp_service.h"
+#include "raster/ras_bmp.h"
 #include "model/workspace.h"
 
 namespace {

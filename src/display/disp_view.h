@@ -69,7 +69,7 @@ struct DispViewState {
     int32_t paintingFinished;
 };
 DispViewState* Disp_ViewState(Workspace* w); // null without a workspace
-// The display modules' workspace slots (display/raster, display/input, display), registered at
+// The display modules' workspace slots (raster, picking, display), registered at
 // start-up; a workspace made before registers each on first use.
 void Disp_RegisterWorkspaceServices();
 

@@ -5,8 +5,8 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
-#include "display/input/filt_filter.h"
-#include "display/input/pick.h"
+#include "picking/filt_filter.h"
+#include "picking/pick.h"
 #include "drc/drc_check.h"
 #include "model/drc_data.h"
 #include "model/drc_viol.h"
@@ -29,7 +29,7 @@
 #include "model/sel_item.h"
 #include "model/via.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "walk/ext_design.h"
 
 DrcRunState* DrcRun_State(Workspace* w)

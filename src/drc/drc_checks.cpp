@@ -10,7 +10,7 @@
 #include "core/str_text.h"
 #include "dialogs/dlg_meter.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/pick.h"
+#include "picking/pick.h"
 #include "drc/drc_check.h"
 #include "drc/drc_frame.h"
 #include "drc/drc_index.h"

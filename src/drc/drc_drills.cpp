@@ -7,15 +7,15 @@
 #include "apertures/dcode_table.h"
 #include "core/str_text.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/filt_filter.h"
-#include "display/input/meas_clear.h"
-#include "display/input/pick.h"
+#include "picking/filt_filter.h"
+#include "picking/meas_clear.h"
+#include "picking/pick.h"
 #include "drc/drc_check.h"
 #include "drc/drc_frame.h"
 #include "drc/drc_index.h"
 #include "model/item.h"
 #include "model/sel_item.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "model/net_node.h"
 #include "model/pin.h"
 #include "model/via.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_points.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_points.h"
+#include "ncdata/nc_tool_table.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "display/input/meas_clear.h"
+#include "picking/meas_clear.h"
 #include "drc/drc_check.h"
 #include "model/geom_box.h"
 #include "model/item.h"

@@ -14,7 +14,7 @@
 #include "drc/drc_index.h"
 #include "model/drc_pass.h"
 #include "model/sel_item.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

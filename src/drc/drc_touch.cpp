@@ -6,7 +6,7 @@
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
-#include "display/input/meas_clear.h"
+#include "picking/meas_clear.h"
 #include "model/aperture_base.h"
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"

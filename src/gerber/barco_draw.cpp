@@ -13,7 +13,7 @@
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "platform/kyvexpe/poly_wrap.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 #include "polygons/poly_fill.h"
 #include "model/design_data.h"
 #include "model/item_ops.h"

@@ -20,7 +20,7 @@
 #include "model/draw_attr.h"
 #include "model/geom_types.h"
 #include "platform/kyvexpe/poly_wrap.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "model/net_node.h"
 #include "model/units.h"
 #include "model/vertex.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/os/os_replace.h"
 
 namespace {

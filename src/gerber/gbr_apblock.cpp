@@ -31,7 +31,7 @@
 #include "model/net_node.h"
 #include "model/node_ref.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/units.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "nc/files/nc_writer.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_messages.h"

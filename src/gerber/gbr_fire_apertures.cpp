@@ -25,7 +25,7 @@
 #include "model/item.h"
 #include "model/list.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 

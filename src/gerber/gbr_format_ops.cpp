@@ -9,7 +9,7 @@
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_registry.h"
 #include "model/machine_format.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

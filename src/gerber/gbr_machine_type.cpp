@@ -3,7 +3,7 @@
 
 #include "core/app_workspace.h"
 #include "core/ws_settings.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 int Fmt_SetMachineType(Workspace* w, int machine, int32_t type)
 {

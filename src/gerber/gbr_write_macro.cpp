@@ -25,7 +25,7 @@
 #include "model/vertex.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 

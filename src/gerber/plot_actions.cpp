@@ -20,7 +20,7 @@
 #include "model/layer.h"
 #include "model/net_node.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "model/vertex.h"
 #include "platform/os/svc_table.h"
 #include "platform/kyvexpe/poly_wrap.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "layers/internal/cmpst_run.h"
 #include "layers/lyr_chooser.h"
 #include "layers/lyr_services.h"

@@ -24,7 +24,7 @@
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/padstack.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"

@@ -25,7 +25,7 @@
 #include "model/layer.h"
 #include "model/lset.h"
 #include "model/model_services.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
 

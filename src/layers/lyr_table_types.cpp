@@ -12,7 +12,7 @@
 #include "layers/lyr_table.h"
 #include "model/design_data.h"
 #include "model/layer.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"

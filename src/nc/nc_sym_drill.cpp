@@ -12,11 +12,11 @@
 #include "model/list.h"
 #include "model/model_services.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_element_ops.h"
-#include "nc/data/nc_points.h"
-#include "nc/data/nc_tool_table.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_element_ops.h"
+#include "ncdata/nc_points.h"
+#include "ncdata/nc_tool_table.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_element_ops.h"
-#include "nc/data/nc_regen.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_element_ops.h"
+#include "ncdata/nc_regen.h"
+#include "paneldata/pnl_data.h"
 
 PartNcEntry* NcEd_GetOrAddLayerEntry(PartNcEntry** first, PartNcEntry** last, Layer* layer)
 {

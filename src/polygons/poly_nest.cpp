@@ -6,7 +6,7 @@
 #include "model/item.h"
 #include "model/list.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_build.h"
+#include "polyengine/poly_build.h"
 
 namespace {
 

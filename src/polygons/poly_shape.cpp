@@ -16,8 +16,8 @@
 #include "model/poly_params.h"
 #include "model/vertex.h"
 #include "platform/kyvexpe/poly_wrap.h"
-#include "polygons/engine/poly_build.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_build.h"
+#include "polyengine/poly_items.h"
 #include "polygons/poly_union.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "model/aperture_base.h"
 #include "model/item_extents.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_build.h"
-#include "polygons/engine/poly_chords.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_build.h"
+#include "polyengine/poly_chords.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 

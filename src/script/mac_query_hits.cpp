@@ -1,13 +1,13 @@
 // The drill counts and drill hits of the query built-ins, answered by the NC data's queries
-// (nc/data/nc_query.h). Plain forms ask the active layer with the NC editor's current tool;
+// (ncdata/nc_query.h). Plain forms ask the active layer with the NC editor's current tool;
 // "dbq_" forms the query table and tool. Hit queries find the query hit number's hit.
 #include <cstdint>
 
 #include "core/app_workspace.h"
 #include "model/layer.h"
 #include "model/units.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_query.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_query.h"
 #include "script/internal/mac_query_rows.h"
 
 namespace {

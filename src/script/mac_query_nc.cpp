@@ -11,8 +11,8 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/units.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_query.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_query.h"
 #include "script/internal/mac_query_rows.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "display/disp_sel.h"
-#include "display/input/cur_cursor.h"
-#include "display/input/filt_area.h"
-#include "display/input/inp_services.h"
+#include "picking/cur_cursor.h"
+#include "picking/filt_area.h"
+#include "picking/inp_services.h"
 #include "model/workspace.h"
 #include "platform/ui/ui_window.h"
 

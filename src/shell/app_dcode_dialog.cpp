@@ -20,7 +20,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_registry.h"
 #include "shell/internal/app_view_state.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "model/aperture_base.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"

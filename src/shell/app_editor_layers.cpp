@@ -16,7 +16,7 @@
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "display/disp_view.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "journal/undo_journal.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"

@@ -28,7 +28,7 @@
 #include "designfile/dsn_probe.h"
 #include "model/design_data.h"
 #include "model/workspace.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_window.h"
 

@@ -24,7 +24,7 @@
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_merge.h"
 #include "designfile/dsn_probe.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/geom_types.h"

@@ -23,7 +23,7 @@
 #include "dispatch/cmd_registry.h"
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "model/comp.h"
 #include "model/pstk_edit.h"
 #include "designdlg/design_dialogs.h"

@@ -13,7 +13,7 @@
 #include "dispatch/cmd_registry.h"
 #include "core/ws_settings.h"
 #include "model/design_data.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "model/layer.h"
 
 namespace {

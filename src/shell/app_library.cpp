@@ -19,7 +19,7 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/os/os_path.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"

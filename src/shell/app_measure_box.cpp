@@ -3,7 +3,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
-#include "display/input/meas_cmd.h"
+#include "picking/meas_cmd.h"
 #include "model/units.h"
 #include "platform/ui/ui_msgbox.h"
 #include "shell/app_window.h"

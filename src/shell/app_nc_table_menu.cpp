@@ -7,7 +7,7 @@
 #include "core/msg_catalog.h"
 #include "model/list.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_menu.h"
 #include "shell/app_menus.h"
 

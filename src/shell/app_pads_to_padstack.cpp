@@ -27,7 +27,7 @@
 #include "model/padstack.h"
 #include "model/units.h"
 #include "model/via.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

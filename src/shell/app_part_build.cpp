@@ -14,7 +14,7 @@
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
 #include "core/ws_blocks.h"
-#include "display/input/snap_obj.h"
+#include "picking/snap_obj.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item.h"

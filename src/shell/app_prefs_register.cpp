@@ -13,7 +13,7 @@
 #include "core/app_workspace.h"
 #include "shell/internal/app_setup_command.h"
 #include "shell/internal/app_view_state.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 
 void App_RegisterPreferenceShell()
 {

@@ -1,6 +1,6 @@
 // Start-up registration of the dialog framework, status bar and tool bar.
 #include "display/disp_view.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_shell_ui.h"
 #include "shell/app_about.h"

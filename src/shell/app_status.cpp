@@ -24,7 +24,7 @@
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "apertures/ap_temp.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "model/units.h"
 #include "platform/ui/ui_window.h"
 

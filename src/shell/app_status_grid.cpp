@@ -13,7 +13,7 @@
 #include "dialogs/dlg_services.h"
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"

@@ -19,7 +19,7 @@
 #include "dispatch/app_ui.h"
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_toolbar_state.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 

@@ -13,7 +13,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "shell/internal/app_toolbar_state.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/units.h"

@@ -22,9 +22,9 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/units.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_mill_tab.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_mill_tab.h"
+#include "paneldata/pnl_data.h"
 #include "platform/ui/ui_window.h"
 
 namespace app_toolbar {

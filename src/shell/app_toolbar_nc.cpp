@@ -9,8 +9,8 @@
 #include "display/disp_text.h"
 #include "display/disp_view.h"
 #include "model/geom_box.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_services.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_services.h"
 #include "shell/app_toolbar.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "dispatch/units_display.h"
 #include "shell/internal/app_dialog.h"
 #include "shell/internal/app_view_state.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {

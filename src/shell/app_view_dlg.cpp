@@ -16,8 +16,8 @@
 #include "dispatch/cmd_registry.h"
 #include "shell/internal/app_setup_command.h"
 #include "shell/internal/app_view_state.h"
-#include "display/input/pick.h"
-#include "panel/data/pnl_data.h"
+#include "picking/pick.h"
+#include "paneldata/pnl_data.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 

@@ -14,7 +14,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "display/disp_view.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "shell/internal/app_shell_state.h"
 #include "shell/internal/app_view_state.h"
 #include "platform/ui/ui_msgbox.h"

@@ -8,7 +8,7 @@
 #include "model/layer.h"
 #include "model/net_node.h"
 #include "model/node_ref.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "walk/ext_design.h"
 #include "walk/walk_obj.h"
 #include "walk/walk_services.h"

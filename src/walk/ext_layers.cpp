@@ -14,8 +14,8 @@
 #include "model/steprpt.h"
 #include "walk/ext_design.h"
 #include "walk/walk_obj.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "model/pin.h"
 #include "walk/ext_design.h"
 #include "walk/walk_obj.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "walk/walk_services.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "walk/internal/walk_common.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

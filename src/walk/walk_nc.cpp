@@ -6,8 +6,8 @@
 #include "model/part_def.h"
 #include "walk/internal/walk_common.h"
 #include "walk/walk_nc.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

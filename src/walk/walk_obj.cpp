@@ -9,7 +9,7 @@
 #include "model/part_def.h"
 #include "walk/internal/walk_common.h"
 #include "walk/internal/walk_obj_place.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "model/text_style.h"
 #include "model/vertex.h"
 #include "walk/internal/walk_obj_place.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

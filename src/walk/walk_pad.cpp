@@ -13,7 +13,7 @@
 #include "model/pin.h"
 #include "model/via.h"
 #include "walk/internal/walk_common.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

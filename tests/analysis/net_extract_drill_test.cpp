@@ -8,8 +8,8 @@
 #include "model/lset.h"
 #include "model/model_services.h"
 #include "model/net.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_services.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_services.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "apertures/ap_fab_geom.h"
 #include "apertures/ap_module.h"
 #include "apertures/dcode_table.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
 

@@ -21,7 +21,7 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/net_node.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/os/os_process.h"
 #include "platform/os/svc_table.h"
 #include "support/temp_dir.h"

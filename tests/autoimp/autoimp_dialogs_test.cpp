@@ -17,7 +17,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 #include "support/design_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"

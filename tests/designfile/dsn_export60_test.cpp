@@ -12,8 +12,8 @@
 #include "model/drc_data.h"
 #include "model/layer.h"
 #include "model/model_services.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/os/os_path.h"
 #include "support/temp_dir.h"
 

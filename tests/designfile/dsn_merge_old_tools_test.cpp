@@ -15,8 +15,8 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
 #include "platform/os/os_path.h"
 
 namespace dsn_merge_old_tools {

@@ -26,7 +26,7 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/os/os_path.h"
 #include "support/temp_dir.h"
 

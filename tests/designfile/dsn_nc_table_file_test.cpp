@@ -8,7 +8,7 @@
 #include "support/temp_dir.h"
 #include "designfile/dsn_test_fixture.h"
 #include "model/list.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/os/os_path.h"
 
 namespace {

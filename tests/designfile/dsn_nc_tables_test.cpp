@@ -12,7 +12,7 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
-#include "nc/data/nc_mill_tab.h"
+#include "ncdata/nc_mill_tab.h"
 #include "platform/os/os_path.h"
 #include "support/temp_dir.h"
 

@@ -16,8 +16,8 @@
 #include "model/list.h"
 #include "model/marker_point.h"
 #include "model/part_def.h"
-#include "nc/data/nc_mill_tab.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_mill_tab.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "model/net.h"
 #include "model/net_node.h"

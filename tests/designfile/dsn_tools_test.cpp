@@ -13,7 +13,7 @@
 #include "model/design_data.h"
 #include "model/item_ref.h"
 #include "model/vertex.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app_workspace.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "edit/add/add_frame.h"
 #include "model/design_data.h"
 #include "model/item.h"

@@ -29,7 +29,7 @@
 #include "gerber/gbr_export_names.h"
 #include "gerber/gbr_format_dialog.h"
 #include "model/layer.h"
-#include "nc/tools/nc_tools.h"
+#include "nctools/nc_tools.h"
 #include "shell/app_color_dlg.h"
 #include "shell/app_main.h"
 #include "support/test_paths.h"

@@ -11,7 +11,7 @@
 
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "edit/select/edit_select.h"
 #include "model/design_data.h"
 #include "model/net_node.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/app_workspace.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "edit/select/edit_select.h"
 #include "model/design_data.h"
 #include "model/net_node.h"

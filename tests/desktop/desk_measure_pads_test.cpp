@@ -9,8 +9,8 @@
 
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/meas_cmd.h"
-#include "display/input/snap_obj.h"
+#include "picking/meas_cmd.h"
+#include "picking/snap_obj.h"
 #include "model/units.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"

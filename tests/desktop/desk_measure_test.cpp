@@ -13,8 +13,8 @@
 
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/cur_cursor.h"
-#include "display/input/meas_cmd.h"
+#include "picking/cur_cursor.h"
+#include "picking/meas_cmd.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "shell/app_main.h"

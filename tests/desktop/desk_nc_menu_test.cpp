@@ -13,8 +13,8 @@
 #include "core/ws_blocks.h"
 #include "desktop/desk_session.h"
 #include "desktop/desk_steps.h"
-#include "nc/data/nc_tool_table.h"
-#include "platform/ui/qt/internal/ui_qt_widgets.h"
+#include "ncdata/nc_tool_table.h"
+#include "platform/qt/internal/ui_qt_widgets.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_main.h"
 

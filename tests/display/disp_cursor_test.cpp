@@ -5,9 +5,9 @@
 #include "dispatch/cmd_services.h"
 #include "display/disp_scene.h"
 #include "display/disp_sel.h"
-#include "display/input/cur_cursor.h"
-#include "display/input/inp_services.h"
-#include "display/input/pick.h"
+#include "picking/cur_cursor.h"
+#include "picking/inp_services.h"
+#include "picking/pick.h"
 #include "model/padstack.h"
 #include "support/simple_font.h"
 

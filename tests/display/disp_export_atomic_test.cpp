@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "display/disp_palette.h"
-#include "display/raster/ras_bitmap.h"
-#include "display/raster/ras_bmp.h"
+#include "raster/ras_bitmap.h"
+#include "raster/ras_bmp.h"
 #include "platform/gdi/gdi_png.h"
 #include "platform/gdi/gdi_types.h"
 #include "platform/os/os_path.h"

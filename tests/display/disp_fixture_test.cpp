@@ -7,7 +7,7 @@
 #include "model/marker_point.h"
 #include "model/net.h"
 #include "model/test_point.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

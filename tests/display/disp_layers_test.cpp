@@ -3,7 +3,7 @@
 #include "display/disp_scene.h"
 #include "model/cmpst.h"
 #include "walk/ext_design.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "support/design_fixture.h"
 #include "support/gdi_golden.h"
 

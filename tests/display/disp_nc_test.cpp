@@ -4,8 +4,8 @@
 #include "display/disp_draw.h"
 #include "display/disp_scene.h"
 #include "display/disp_text.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_mill_tab.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_mill_tab.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "display/disp_panel.h"
 #include "model/comp.h"
 #include "model/part_def.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

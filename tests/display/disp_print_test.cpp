@@ -5,7 +5,7 @@
 #include "disp_scene.h"
 #include "display/disp_print.h"
 #include "model/cmpst.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/gdi/gdi_page.h"
 #include "support/gdi_golden.h"
 #include "support/test_paths.h"

@@ -2,7 +2,7 @@
 // cover, and a region grown or shrunk by a brush along its outline before it is shown.
 #include "display/disp_raster.h"
 #include "display/disp_scene.h"
-#include "display/raster/ras_region.h"
+#include "raster/ras_region.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"

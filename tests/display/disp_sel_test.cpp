@@ -5,9 +5,9 @@
 #include "display/disp_services.h"
 #include "display/disp_scene.h"
 #include "display/disp_sel.h"
-#include "display/input/cur_cursor.h"
-#include "display/input/inp_services.h"
-#include "display/input/pick.h"
+#include "picking/cur_cursor.h"
+#include "picking/inp_services.h"
+#include "picking/pick.h"
 #include "model/cmpst.h"
 #include "model/comp.h"
 #include "model/marker_point.h"
@@ -15,8 +15,8 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "model/via.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/ui/ui_window.h"
 
 namespace {

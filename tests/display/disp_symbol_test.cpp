@@ -5,8 +5,8 @@
 #include "display/disp_scene.h"
 #include "display/disp_symbol.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -40,9 +40,9 @@
 #include "model/sel_item.h"
 #include "model/spat_index.h"
 #include "model/vertex.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_element_ops.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_element_ops.h"
+#include "ncdata/nc_tool_table.h"
 #include "platform/os/os_path.h"
 #include "support/test_paths.h"
 

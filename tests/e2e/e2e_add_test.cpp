@@ -14,7 +14,7 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "model/via.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 

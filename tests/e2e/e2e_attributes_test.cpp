@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "display/input/snap_obj.h"
+#include "picking/snap_obj.h"
 #include "e2e/e2e_macro_session.h"
 #include "edit/change/chg_attributes.h"
 #include "model/attr.h"

@@ -68,7 +68,7 @@ protected:
     std::string base_;
 };
 
-constexpr char kBackend[] = "libtrazel_platform_ui_qt.so";
+constexpr char kBackend[] = "libtrazel_platform_qt.so";
 
 TEST_F(DesktopBackendRun, HeadlessRunThatPrintsNothingMapsNoQt)
 {

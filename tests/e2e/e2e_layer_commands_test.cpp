@@ -12,7 +12,7 @@
 #include "e2e/e2e_macro_session.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/edit_services.h"
 #include "journal/undo_journal.h"
 #include "layers/lmap.h"

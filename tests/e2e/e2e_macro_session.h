@@ -9,7 +9,7 @@
 
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/edit_services.h"
 #include "journal/undo_journal.h"
 #include "layers/lyr_services.h"

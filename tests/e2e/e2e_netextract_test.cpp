@@ -8,7 +8,7 @@
 
 #include "analysis/ana_module.h"
 #include "analysis/net_check.h"
-#include "display/input/snap_obj.h"
+#include "picking/snap_obj.h"
 #include "edit/change/chg_attributes.h"
 #include "model/comp.h"
 #include "model/pin.h"

@@ -16,7 +16,7 @@
 #include "model/pin.h"
 #include "model/vertex.h"
 #include "model/via.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "shell/app_main.h"

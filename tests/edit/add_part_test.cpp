@@ -14,7 +14,7 @@
 #include "core/ws_settings.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/snap_obj.h"
+#include "picking/snap_obj.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_part.h"
 #include "journal/undo_journal.h"
@@ -29,7 +29,7 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "model/via.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "edit_road_fixture.h"
 

@@ -14,7 +14,7 @@
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/change/chg_apply.h"
 #include "edit/xform/xf_transform.h"
 #include "edit_change_fixture.h"

@@ -11,7 +11,7 @@
 #include "apertures/dcode_table.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/snap_obj.h"
+#include "picking/snap_obj.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_frame.h"
 #include "edit/select/edit_select.h"

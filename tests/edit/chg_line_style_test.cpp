@@ -7,7 +7,7 @@
 
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/snap_obj.h"
+#include "picking/snap_obj.h"
 #include "edit/change/chg_line_style.h"
 #include "edit_road_fixture.h"
 #include "journal/undo_journal.h"

@@ -9,7 +9,7 @@
 
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/change/chg_rename.h"
 #include "edit/xform/xf_transform.h"
 #include "edit_change_fixture.h"

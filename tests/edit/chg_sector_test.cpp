@@ -14,7 +14,7 @@
 #include "lyr_fixture.h"
 
 #include "core/ws_blocks.h"
-#include "display/input/sel_access.h"
+#include "picking/sel_access.h"
 #include "edit/select/edit_select.h"
 #include "model/design_data.h"
 #include "model/item.h"

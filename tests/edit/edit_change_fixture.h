@@ -7,7 +7,7 @@
 
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/xform/xf_transform.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_fixture.h"

@@ -8,7 +8,7 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/edit_services.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"

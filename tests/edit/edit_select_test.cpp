@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "dispatch/cmd_services.h"
-#include "display/input/sel_access.h"
-#include "display/input/sel_list.h"
+#include "picking/sel_access.h"
+#include "picking/sel_list.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit_select_fixture.h"
 #include "model/comp.h"

@@ -8,7 +8,7 @@
 
 #include "dispatch/cmd_command.h"
 #include "dispatch/mac_journal.h"
-#include "display/input/snap_obj.h"
+#include "picking/snap_obj.h"
 #include "edit/explode/explode.h"
 #include "edit/explode/explode_cmd.h"
 #include "edit/xform/xf_transform.h"

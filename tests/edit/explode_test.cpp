@@ -11,7 +11,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/explode/explode.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"

@@ -16,7 +16,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/edit_services.h"
 #include "edit/layer/chg_sector.h"
 #include "edit/layer/lyr_align.h"

@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "library/library.h"
 #include "model/model_services.h"
 #include "model/item_extents.h"
@@ -26,7 +26,7 @@
 #include "model/vertex.h"
 #include "model/comp.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {

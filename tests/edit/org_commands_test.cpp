@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "model/design_data.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"

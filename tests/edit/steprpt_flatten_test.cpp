@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dispatch/cmd_registry.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/explode/steprpt_flatten.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
@@ -20,7 +20,7 @@
 #include "model/item.h"
 #include "model/steprpt.h"
 #include "model/vertex.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/snap_obj.h"
+#include "picking/snap_obj.h"
 #include "edit/change/txt_change.h"
 #include "dialogs/dlg_template.h"
 #include "edit_road_fixture.h"

@@ -17,7 +17,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/ws_blocks.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/item_ops.h"

@@ -22,7 +22,7 @@
 #include "model/part_def.h"
 #include "model/sel_item.h"
 #include "model/test_point.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/design_fixture.h"

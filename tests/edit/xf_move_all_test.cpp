@@ -17,7 +17,7 @@
 #include "model/vertex.h"
 #include "walk/walk_obj.h"
 #include "walk/walk_pad.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"

@@ -6,14 +6,14 @@
 
 #include "edit/shape/xf_place.h"
 #include "journal/undo_journal.h"
-#include "display/input/pick.h"
+#include "picking/pick.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "model/vertex.h"
 #include "model/xf_point.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "support/design_fixture.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "model/design_data.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_dump.h"
 

@@ -16,7 +16,7 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/model_services.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "model/text_style.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "dialogs/dlg_template.h"
 #include "gerber/gbr_drill_export.h"
 #include "gerber/gbr_import.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "nc/files/nc_import_ops.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_messages.h"

@@ -9,8 +9,8 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/machine_format.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_services.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_services.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "gerber/gbr_import.h"
 #include "gerber/imp_cam.h"
 #include "model/model_services.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
 #include "nc/files/nc_import_ops.h"
 #include "support/gerber_suite_files.h"
 

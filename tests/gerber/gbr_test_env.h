@@ -29,7 +29,7 @@
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "platform/gdi/gdi_dc.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 #include "support/design_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"

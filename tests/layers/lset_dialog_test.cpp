@@ -12,7 +12,7 @@
 #include "lyr_fixture.h"
 #include "model/design_data.h"
 #include "model/lset.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 

@@ -17,7 +17,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/edit_services.h"
 #include "journal/undo_journal.h"
 #include "layers/layers.h"

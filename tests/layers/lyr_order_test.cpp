@@ -22,8 +22,8 @@
 #include "model/layer.h"
 #include "model/lset.h"
 #include "model/model_services.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_services.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_services.h"
 #include "support/temp_dir.h"
 
 namespace {

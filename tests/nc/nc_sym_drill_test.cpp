@@ -8,12 +8,12 @@
 #include "model/model_services.h"
 #include "model/list.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_design_fixture.h"
-#include "nc/data/nc_drill_spec.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_design_fixture.h"
+#include "ncdata/nc_drill_spec.h"
+#include "ncdata/nc_tool_table.h"
 #include "nc/nc_sym_drill.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

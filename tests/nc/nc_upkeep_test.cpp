@@ -9,11 +9,11 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_design_fixture.h"
-#include "nc/data/nc_points.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_design_fixture.h"
+#include "ncdata/nc_points.h"
 #include "nc/nc_upkeep.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "model/item.h"
 #include "model/list.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_build.h"
+#include "polyengine/poly_build.h"
 #include "polygons/poly_nest.h"
 #include "polygons/poly_outline.h"
 #include "support/design_fixture.h"

@@ -13,7 +13,7 @@
 #include "model/list.h"
 #include "model/poly_params.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_build.h"
+#include "polyengine/poly_build.h"
 #include "polygons/poly_shape.h"
 #include "support/design_fixture.h"
 #include "support/vertex_ring.h"

@@ -5,8 +5,8 @@
 
 #include "dispatch/cmd_services.h"
 #include "app_toolbar_test_support.h"
-#include "display/input/filt_area.h"
-#include "display/input/inp_services.h"
+#include "picking/filt_area.h"
+#include "picking/inp_services.h"
 #include "model/workspace.h"
 #include "shell/app_main.h"
 

@@ -9,7 +9,7 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/layer.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "model/part_def.h"
 #include "model/text_style.h"
 #include "app_file_test_support.h"

@@ -20,7 +20,7 @@
 #include "designfile/dsn_file.h"
 #include "model/layer.h"
 #include "model/model_services.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "support/test_paths.h"
 
 struct RecordedBox {

@@ -4,7 +4,7 @@
 #include "shell/app_find.h"
 #include "shell/app_main.h"
 #include "display/disp_scene.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "display/input/snap_obj.h"
+#include "picking/snap_obj.h"
 #include "model/model_services.h"
 #include "model/padstack.h"
 #include "model/pstk_edit.h"
@@ -20,7 +20,7 @@
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"
 #include "display/disp_view.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "platform/ui/ui_messages.h"
 #include "script/bas_run.h"
 #include "script/mac_play.h"

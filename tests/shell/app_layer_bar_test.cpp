@@ -16,7 +16,7 @@
 #include "display/disp_palette.h"
 #include "model/layer.h"
 #include "model/model_services.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_input.h"
 #include "platform/ui/ui_menu.h"

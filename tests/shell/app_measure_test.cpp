@@ -2,10 +2,10 @@
 // points and Object-Object's clearance between two picked lines, each ended by the macro.
 #include <string>
 
-#include "display/input/inp_services.h"
+#include "picking/inp_services.h"
 #include "shell/app_macro_fixture.h"
-#include "display/input/meas_cmd.h"
-#include "display/input/sel_list.h"
+#include "picking/meas_cmd.h"
+#include "picking/sel_list.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "model/design_data.h"
 #include "model/part_def.h"
 #include "journal/undo_journal.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_tool_table.h"
 #include "platform/os/svc_table.h"
 #include "shell/app_modules.h"
 #include "platform/ui/ui_menu.h"

@@ -8,8 +8,8 @@
 #include "apertures/dcode_table.h"
 #include "journal/undo_registry.h"
 #include "model/model_undo.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 #include "shell/app_modules.h"
 
 namespace {

@@ -38,8 +38,8 @@
 #include "model/padstack.h"
 #include "model/units.h"
 #include "model/via.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
 #include "shell/app_pads_to_padstack.h"
 
 namespace {

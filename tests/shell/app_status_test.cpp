@@ -14,7 +14,7 @@
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
 #include "support/test_paths.h"

@@ -14,7 +14,7 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "display/disp_flash.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "model/workspace.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_clock.h"

@@ -18,8 +18,8 @@
 #include "model/aperture_base.h"
 #include "model/cmpst.h"
 #include "model/padstack.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_mill_tab.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_mill_tab.h"
 #include "platform/os/svc_table.h"
 
 namespace {

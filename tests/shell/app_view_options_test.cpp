@@ -18,7 +18,7 @@
 #include "app_test_support.h"
 #include "model/aperture_base.h"
 #include "model/model_services.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/ui/ui_messages.h"
 #include "support/test_paths.h"
 

@@ -31,7 +31,7 @@ TEST(AppWiringTest, EveryBoundaryHasATable)
     std::vector<std::string> boundaries;
     for (const SvcTable* t : Svc_Tables())
         boundaries.push_back(t->boundary());
-    for (const char* expected : {"model", "core", "journal", "dispatch", "nc/data", "display", "display/input", "gerber",
+    for (const char* expected : {"model", "core", "journal", "dispatch", "ncdata", "display", "picking", "gerber",
                                  "script", "designfile", "shell", "platform/kyvexpe", "platform/ui", "walk", "edit",
                                  "translators", "apertures", "dialogs"})
         EXPECT_NE(std::find(boundaries.begin(), boundaries.end(), expected), boundaries.end()) << expected;

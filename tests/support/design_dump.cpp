@@ -23,7 +23,7 @@
 #include "model/test_point.h"
 #include "model/via.h"
 #include "model/vertex.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/cur_cursor.h"
-#include "display/input/sel_current.h"
-#include "display/input/snap_obj.h"
+#include "picking/cur_cursor.h"
+#include "picking/sel_current.h"
+#include "picking/snap_obj.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "support/test_paths.h"
 
 namespace {

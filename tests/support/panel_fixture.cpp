@@ -11,8 +11,8 @@
 #include "model/part_def.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 #include "core/ws_settings.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "walk/walk_services.h"
 #include "model/comp.h"
 #include "model/workspace.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "walk/walk_flatten.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

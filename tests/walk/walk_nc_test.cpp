@@ -5,8 +5,8 @@
 #include "model/design_data.h"
 #include "model/list.h"
 #include "walk/walk_nc.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 #include "support/design_dump.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "model/model_services.h"
 #include "model/part_def.h"
 #include "model/vertex.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/ui/headless/ui_responder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "model/padstack.h"
 #include "model/pin.h"
 #include "model/via.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
 #include "display/disp_sel.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/internal/add_run.h"
 #include "model/design_data.h"

@@ -12,7 +12,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "display/disp_sel.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "edit/add/add_frame.h"
 #include "edit/edit_services.h"
 #include "edit/add/add_part.h"

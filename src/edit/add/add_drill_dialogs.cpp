@@ -14,7 +14,7 @@
 #include "dispatch/cmd_registry.h"
 #include "edit/add/add_tools.h"
 #include "model/units.h"
-#include "nc/data/nc_drill_spec.h"
+#include "ncdata/nc_drill_spec.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"

@@ -8,8 +8,8 @@
 #include "edit/add/add_tools.h"
 #include "model/design_data.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_drill_spec.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_drill_spec.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "dispatch/cmd_command.h"
 #include "display/disp_sel.h"
 #include "edit/add/add_guard.h"
-#include "display/input/cur_cursor.h"
-#include "display/input/filt_filter.h"
+#include "picking/cur_cursor.h"
+#include "picking/filt_filter.h"
 #include "edit/add/add_part.h"
 #include "edit/add/internal/add_run.h"
 #include "edit/edit_services.h"
@@ -27,7 +27,7 @@
 #include "model/item.h"
 #include "model/list.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 namespace add {
 

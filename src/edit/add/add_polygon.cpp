@@ -4,7 +4,7 @@
 
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/internal/add_poly.h"
 #include "edit/add/internal/add_run.h"
@@ -14,7 +14,7 @@
 #include "model/item_ops.h"
 #include "model/list.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 using namespace add;
 

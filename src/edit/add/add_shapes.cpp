@@ -6,7 +6,7 @@
 
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/internal/add_run.h"
 #include "model/geom_arc.h"

@@ -14,7 +14,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "display/disp_sel.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/internal/add_run.h"
 #include "edit/change/txt_add.h"

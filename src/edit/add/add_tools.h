@@ -80,7 +80,7 @@ void BridgeRun_FreeAll(Workspace* w);
 
 // Registers the commands and operations of this header's files.
 void AddTools_RegisterCommands();
-// The operations that set the drill rules (nc/data/nc_drill_spec.h) and the edited
+// The operations that set the drill rules (ncdata/nc_drill_spec.h) and the edited
 // symbol's type.
 void AddTools_RegisterDrillSpecOps();
 // The drill rules dialogs (SYM_DRILL_SIZE_DLG, or DRILL_SEQ_SIZE_DLG with `sequence`): they show

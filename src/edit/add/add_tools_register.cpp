@@ -6,7 +6,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/filt_filter.h"
+#include "picking/filt_filter.h"
 #include "edit/add/add_tools.h"
 #include "edit/add/internal/add_tools_run.h"
 #include "edit/layer/lyr_padsnap.h"

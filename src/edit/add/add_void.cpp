@@ -8,10 +8,10 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "display/disp_sel.h"
-#include "display/input/cur_cursor.h"
-#include "display/input/filt_filter.h"
-#include "display/input/sel_access.h"
-#include "display/input/sel_current.h"
+#include "picking/cur_cursor.h"
+#include "picking/filt_filter.h"
+#include "picking/sel_access.h"
+#include "picking/sel_current.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/internal/add_poly.h"
 #include "edit/add/internal/add_run.h"
@@ -27,7 +27,7 @@
 #include "model/model_undo.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 using namespace add;
 

@@ -17,7 +17,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/internal/add_tools_run.h"
 #include "edit/edit_services.h"

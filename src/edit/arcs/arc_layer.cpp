@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "apertures/dcode_plain.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/arcs/arcs.h"
 #include "edit/arcs/internal/arcs_run.h"
 #include "model/aperture_base.h"

@@ -5,8 +5,8 @@
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "display/disp_sel.h"
-#include "display/input/filt_filter.h"
-#include "display/input/pick.h"
+#include "picking/filt_filter.h"
+#include "picking/pick.h"
 #include "edit/arcs/internal/arcs_run.h"
 #include "edit/select/edit_sel_state.h"
 #include "model/aperture_base.h"
@@ -16,7 +16,7 @@
 #include "model/net.h"
 #include "model/list.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 

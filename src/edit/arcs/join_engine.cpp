@@ -12,9 +12,9 @@
 
 #include "core/ws_settings.h"
 #include "display/disp_sel.h"
-#include "display/input/pick.h"
-#include "display/input/sel_access.h"
-#include "display/input/sel_list.h"
+#include "picking/pick.h"
+#include "picking/sel_access.h"
+#include "picking/sel_list.h"
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_meter.h"
 #include "edit/arcs/arcs.h"
@@ -27,7 +27,7 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "model/text_style.h"
 #include "model/vertex.h"
 #include "model/via.h"
-#include "nc/data/nc_edit.h"
+#include "ncdata/nc_edit.h"
 
 namespace {
 

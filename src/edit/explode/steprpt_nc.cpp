@@ -21,8 +21,8 @@
 #include "model/part_def.h"
 #include "model/sel_item.h"
 #include "model/steprpt.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_edit.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_edit.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 

@@ -12,7 +12,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "edit/edit_services.h"
 #include "edit/layer/chg_sector.h"
 #include "platform/ui/ui_messages.h"

@@ -9,11 +9,11 @@
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/filt_filter.h"
-#include "display/input/pick.h"
-#include "display/input/sel_access.h"
-#include "display/input/sel_current.h"
-#include "display/input/snap_obj.h"
+#include "picking/filt_filter.h"
+#include "picking/pick.h"
+#include "picking/sel_access.h"
+#include "picking/sel_current.h"
+#include "picking/snap_obj.h"
 #include "display/disp_rubber.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_sel_state.h"
@@ -25,7 +25,7 @@
 #include "model/layer.h"
 #include "model/units.h"
 #include "model/vertex.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_msgbox.h"
 #include "dialogs/dlg_msgbox.h"
 
@@ -70,7 +70,7 @@ void moveLayer(Workspace* w, Layer* layer, int32_t dx, int32_t dy)
     Undo_RecordEditState(w);
 }
 
-// Pick kinds of the target and of the reference objects (display/input/pick.h).
+// Pick kinds of the target and of the reference objects (picking/pick.h).
 void setupFilter(Workspace* w, LyrAlignRun* r, bool target)
 {
     PickFilter* f = r->filter;

@@ -6,7 +6,7 @@
 #include "model/geom_box.h"
 #include "model/item.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 

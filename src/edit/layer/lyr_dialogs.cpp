@@ -30,7 +30,7 @@
 #include "model/lset.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"

@@ -16,7 +16,7 @@
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
 #include "dispatch/cmd_registry.h"
-#include "display/input/pick.h"
+#include "picking/pick.h"
 #include "edit/edit_services.h"
 #include "edit/xform/xf_edit.h"
 #include "journal/undo_journal.h"
@@ -25,7 +25,7 @@
 #include "model/net_node.h"
 #include "model/node_ref.h"
 #include "model/sel_item.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "walk/walk_pad.h"
 
 namespace {

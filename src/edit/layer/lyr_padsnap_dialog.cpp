@@ -23,7 +23,7 @@
 #include "edit/layer/lyr_padsnap.h"
 #include "model/layer.h"
 #include "model/units.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"

@@ -26,7 +26,7 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/via.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_window.h"
 

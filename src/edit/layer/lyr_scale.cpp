@@ -28,9 +28,9 @@
 #include "model/vertex.h"
 #include "model/comp.h"
 #include "model/part_def.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_edit.h"
-#include "nc/data/nc_element_ops.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_edit.h"
+#include "ncdata/nc_element_ops.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "edit/layer/org_commands.h"
 #include "edit/select/edit_sel_state.h"
 #include "model/layer.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"

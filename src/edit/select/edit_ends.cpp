@@ -3,8 +3,8 @@
 // net node and a via are their own pad.
 #include "edit/select/edit_select.h"
 
-#include "display/input/pick.h"
-#include "display/input/sel_list.h"
+#include "picking/pick.h"
+#include "picking/sel_list.h"
 #include "model/comp.h"
 #include "model/item.h"
 #include "model/net.h"

@@ -4,7 +4,7 @@
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/cmd_services.h"
-#include "display/input/cur_cursor.h"
+#include "picking/cur_cursor.h"
 #include "edit/select/edit_select.h"
 
 namespace {

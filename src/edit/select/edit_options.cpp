@@ -19,7 +19,7 @@
 #include "edit/xform/xf_edit.h"
 #include "edit/xform/xf_transform.h"
 #include "core/ws_settings.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "model/layer.h"
 #include "model/sel_item.h"
 

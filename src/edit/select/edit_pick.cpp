@@ -5,12 +5,12 @@
 #include <functional>
 #include <unordered_set>
 
-#include "display/input/cur_cursor.h"
-#include "display/input/pick.h"
-#include "display/input/sel_access.h"
-#include "display/input/sel_current.h"
-#include "display/input/sel_list.h"
-#include "display/input/snap_obj.h"
+#include "picking/cur_cursor.h"
+#include "picking/pick.h"
+#include "picking/sel_access.h"
+#include "picking/sel_current.h"
+#include "picking/sel_list.h"
+#include "picking/snap_obj.h"
 #include "edit/select/edit_filters.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/select/edit_select.h"

@@ -9,10 +9,10 @@
 #include <unordered_set>
 
 #include "core/app_workspace.h"
-#include "display/input/pick.h"
-#include "display/input/sel_access.h"
-#include "display/input/sel_current.h"
-#include "display/input/sel_list.h"
+#include "picking/pick.h"
+#include "picking/sel_access.h"
+#include "picking/sel_current.h"
+#include "picking/sel_list.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"

@@ -2,12 +2,12 @@
 // the pads and apertures behind items, and the per-editor previous selection.
 #include "edit/select/edit_select.h"
 
-#include "display/input/filt_filter.h"
-#include "display/input/pick.h"
-#include "display/input/sel_access.h"
-#include "display/input/sel_current.h"
-#include "display/input/sel_list.h"
-#include "display/input/snap_obj.h"
+#include "picking/filt_filter.h"
+#include "picking/pick.h"
+#include "picking/sel_access.h"
+#include "picking/sel_current.h"
+#include "picking/sel_list.h"
+#include "picking/snap_obj.h"
 #include "edit/select/edit_sel_state.h"
 #include "model/comp.h"
 #include "model/item.h"

@@ -2,7 +2,7 @@
 #include "edit/select/edit_sel_state.h"
 
 #include "core/mem_alloc.h"
-#include "display/input/filt_filter.h"
+#include "picking/filt_filter.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_tools.h"
 #include "edit/arcs/arcs.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The edit selection layer: what the editing commands put over the selection lists of
-// display/input (sel_item.h, sel_list.h) and the object finder (pick.h).
+// picking (sel_item.h, sel_list.h) and the object finder (pick.h).
 //
 // Highlight    bit 7 (0x80) of an object's first flag byte, and of a vertex's flag byte, marks it
 //              selected.

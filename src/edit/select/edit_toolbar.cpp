@@ -2,9 +2,9 @@
 #include "edit/select/edit_toolbar.h"
 
 #include "core/app_workspace.h"
-#include "display/input/cur_cursor.h"
-#include "display/input/filt_filter.h"
-#include "display/input/snap_obj.h"
+#include "picking/cur_cursor.h"
+#include "picking/filt_filter.h"
+#include "picking/snap_obj.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
 #include "model/comp.h"

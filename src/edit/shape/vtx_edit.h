@@ -20,7 +20,7 @@
 //   34 whole void            list, polygon, void
 #include <cstdint>
 
-#include "display/input/pick.h"
+#include "picking/pick.h"
 #include "model/geom_types.h"
 
 struct Item;

@@ -1,6 +1,6 @@
 // The vertex and segment items of a selection: what they name, their normalisation before a move
 // and the trial copies of the polygons they name.
-#include "display/input/sel_list.h"
+#include "picking/sel_list.h"
 #include "edit/shape/vtx_edit.h"
 #include "journal/undo_journal.h"
 #include "model/item.h"

@@ -1,6 +1,6 @@
 // The trials of a vertex delete and a vertex add on a throw-away copy of the polygon: the real
 // edit goes ahead only when the copy passes the polygon validity check.
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/shape/vtx_edit.h"
 #include "edit/shape/xf_poly_check.h"
 #include "journal/undo_journal.h"

@@ -16,7 +16,7 @@
 #include "model/sel_item.h"
 #include "model/vertex.h"
 #include "platform/kyvexpe/kyvexpe.h"
-#include "polygons/engine/poly_items.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 

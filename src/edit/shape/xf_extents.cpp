@@ -1,8 +1,8 @@
 // Extents of selections, nets, the editor's data and layer lists.
 #include "core/app_workspace.h"
-#include "display/input/pick.h"
-#include "display/input/sel_current.h"
-#include "display/input/sel_list.h"
+#include "picking/pick.h"
+#include "picking/sel_current.h"
+#include "picking/sel_list.h"
 #include "edit/shape/xf_place.h"
 #include "model/comp.h"
 #include "model/fixture_rec.h"
@@ -17,8 +17,8 @@
 #include "model/pin.h"
 #include "model/test_point.h"
 #include "model/via.h"
-#include "nc/data/nc_data.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 #include "walk/ext_design.h"
 
 namespace {

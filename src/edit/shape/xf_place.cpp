@@ -12,7 +12,7 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "walk/ext_design.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "display/disp_sel.h"
-#include "display/input/filt_filter.h"
+#include "picking/filt_filter.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/trim/internal/trim_context.h"
 #include "edit/trim/trim.h"

@@ -16,8 +16,8 @@
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "display/disp_sel.h"
-#include "display/input/sel_access.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_access.h"
+#include "picking/sel_current.h"
 #include "edit/add/add_tools.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/shape/vtx_move.h"
@@ -35,9 +35,9 @@
 #include "model/sel_item.h"
 #include "model/vertex.h"
 #include "model/via.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_edit.h"
-#include "panel/data/pnl_data.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_edit.h"
+#include "paneldata/pnl_data.h"
 #include "platform/os/svc_table.h"
 
 namespace {

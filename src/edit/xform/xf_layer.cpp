@@ -13,8 +13,8 @@
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/node_ref.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_edit.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_edit.h"
 
 void Xf_TransformLayer(Workspace* w, Layer* layer, int code)
 {

@@ -18,7 +18,7 @@
 #include "model/part_def.h"
 #include "model/sel_item.h"
 #include "model/test_point.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 
 namespace {
 

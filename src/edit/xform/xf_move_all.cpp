@@ -21,7 +21,7 @@
 #include "model/test_point.h"
 #include "model/vertex.h"
 #include "model/via.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
 

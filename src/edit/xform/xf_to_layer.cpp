@@ -9,7 +9,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
-#include "display/input/sel_current.h"
+#include "picking/sel_current.h"
 #include "edit/select/edit_options.h"
 #include "edit/shape/xf_poly_check.h"
 #include "edit/xform/internal/xf_detail.h"
@@ -20,8 +20,8 @@
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/sel_item.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_edit.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_edit.h"
 #include "nc/files/nc_to_gerber.h"
 
 namespace {

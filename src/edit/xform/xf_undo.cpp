@@ -28,7 +28,7 @@
 #include "model/text_style.h"
 #include "model/vertex.h"
 #include "model/via.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

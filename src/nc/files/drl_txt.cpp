@@ -7,10 +7,10 @@
 #include "core/app_workspace.h"
 #include "journal/undo_journal.h"
 #include "model/list.h"
-#include "nc/data/nc_circle_points.h"
-#include "nc/data/nc_services.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_services.h"
+#include "ncdata/nc_circle_points.h"
+#include "ncdata/nc_services.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_services.h"
 
 namespace {
 

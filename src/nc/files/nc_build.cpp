@@ -13,9 +13,9 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/marker_point.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_element_ops.h"
-#include "nc/data/nc_tool_map.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_element_ops.h"
+#include "ncdata/nc_tool_map.h"
 #include "nc/files/nc_scan.h"
 #include "platform/os/svc_table.h"
 

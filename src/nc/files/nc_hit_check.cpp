@@ -11,8 +11,8 @@
 #include "model/err_store.h"
 #include "model/layer.h"
 #include "model/list.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_points.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_points.h"
 #include "platform/os/os_signal.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // delete options it runs with.
 #include "dispatch/cmd_registry.h"
 #include "model/layer.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "nc/files/nc_hit_check.h"
 
 namespace {

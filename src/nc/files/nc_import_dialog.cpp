@@ -17,7 +17,7 @@
 #include "dispatch/cmd_registry.h"
 #include "model/layer.h"
 #include "model/list.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
 

@@ -9,8 +9,8 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_msgbox.h"
-#include "nc/data/nc_tool_map.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_tool_map.h"
+#include "ncdata/nc_tool_table.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 

@@ -19,14 +19,14 @@
 #include "model/list.h"
 #include "model/net_node.h"
 #include "model/vertex.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_mill_tab.h"
-#include "nc/data/nc_regen.h"
-#include "nc/data/nc_tool_table.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_mill_tab.h"
+#include "ncdata/nc_regen.h"
+#include "ncdata/nc_tool_table.h"
 #include "model/node_ref.h"
 #include "model/sel_item.h"
 #include "nc/files/nc_to_gerber.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 

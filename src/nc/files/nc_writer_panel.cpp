@@ -12,8 +12,8 @@
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/xf_point.h"
-#include "nc/data/nc_data.h"
-#include "nc/data/nc_sr_order.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_sr_order.h"
 #include "nc/files/internal/nc_writer_state.h"
 
 namespace {

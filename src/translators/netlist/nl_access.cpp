@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "display/input/filt_filter.h"
+#include "picking/filt_filter.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
 #include "model/layer.h"

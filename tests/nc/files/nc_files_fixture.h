@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "model/layer.h"
-#include "nc/data/nc_design_fixture.h"
+#include "ncdata/nc_design_fixture.h"
 #include "model/list.h"
 #include "model/marker_point.h"
-#include "nc/data/nc_data.h"
+#include "ncdata/nc_data.h"
 #include "nc/files/exc_read.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"

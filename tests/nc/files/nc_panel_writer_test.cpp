@@ -15,7 +15,7 @@
 #include "nc/files/nc_import_ops.h"
 #include "nc/files/nc_writer.h"
 #include "nc/files/sm_read.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/os/os_process.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"

@@ -7,7 +7,7 @@
 
 #include "core/ws_blocks.h"
 #include "model/marker_point.h"
-#include "nc/data/nc_mill_tab.h"
+#include "ncdata/nc_mill_tab.h"
 #include "nc/files/nc_writer.h"
 #include "nc/files/sm_read.h"
 #include "platform/ui/ui_msgbox.h"

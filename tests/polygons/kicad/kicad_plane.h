@@ -10,8 +10,8 @@
 #include "model/item.h"
 #include "model/list.h"
 #include "model/vertex.h"
-#include "polygons/engine/poly_build.h"
-#include "polygons/engine/poly_chords.h"
+#include "polyengine/poly_build.h"
+#include "polyengine/poly_chords.h"
 #include "support/kicad_outline.h"
 
 inline SList* KicadPlane_LoopVertices(const std::vector<KicadVertex>& loop)

@@ -11,7 +11,7 @@
 #include "model/geom_types.h"
 #include "nc/files/nc_scan.h"
 #include "nc/files/nc_writer.h"
-#include "panel/data/pnl_data.h"
+#include "paneldata/pnl_data.h"
 #include "platform/os/os_signal.h"
 
 struct NcElement;

@@ -1,0 +1,54 @@
+#pragma once
+// The path editing commands' record in the workspace's NC state, and what their files share.
+#include <cstdint>
+#include <vector>
+
+#include "nctools/nc_path_edit.h"
+
+struct Layer;
+struct NcElement;
+struct PickFilter;
+struct Workspace;
+
+struct NcPathEditRecord {
+    int32_t targetLayer = -1; // Path Properties' target: the layer's number and the element
+    NcElement* target = nullptr;
+    bool stepOpen = false; // the target's changes since its pick share one undo step
+    // The running command's pick filter and selection state (one command runs at a time).
+    PickFilter* filter = nullptr;
+    NcSelectState select{};
+    int32_t savedSnap = 0;
+    int32_t suspendedLayer = -1;
+    int emptyCount = 0;
+    // What the Compensation, Pilot Holes and Tool dialogs offer next.
+    int32_t compSide = 0, compIndex = 0, pilotTool = 0, tool = 0;
+};
+
+// The record, made on first use; null without an NC state.
+NcPathEditRecord* NcEd_PathEditRecord(Workspace* w);
+
+// The start of a picking command: a new pick filter in the record (the old one freed); false,
+// with the command finished, when none could be had.
+bool NcEd_BeginFilteredCommand(Workspace* w, NcPathEditRecord* r);
+// The filter picks mill paths (pick kind 46; not slots or circles) of that layer only, from the
+// start of its iteration.
+void NcEd_FilterMillPaths(Workspace* w, PickFilter* f, Layer* layer);
+// Whether the element is still in the layer's list.
+bool NcEd_ElementInLayer(const Layer* layer, const NcElement* element);
+// The view's NC selection switches to their defaults (drill and mill on, every NC kind on, the
+// range texts empty).
+void NcEd_ResetNcSelectionSwitches(Workspace* w);
+// NC elements and points keep their highlight in the record, other kinds in the object.
+void NcEd_SetItemLit(struct SelItem* item, int on);
+// The current selection drawn normally, unhighlighted and emptied.
+void NcEd_DropSelection(Workspace* w);
+// The layer's tool size of the tool, 0 when missing.
+int32_t NcEd_ToolSizeOf(const Layer* layer, int32_t tool);
+
+void NcEd_RegisterPathPropertyOps();
+void NcEd_RegisterPathPropertyCommand();
+void NcEd_RegisterPathDirection();
+void NcEd_RegisterSelectionChanges();
+void NcEd_RegisterSelectionChangeOps();
+void NcEd_PathPropertyTemplates(std::vector<const struct UiDlgTemplate*>& out);
+void NcEd_SelectionChangeTemplates(std::vector<const struct UiDlgTemplate*>& out);

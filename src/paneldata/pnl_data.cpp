@@ -1,0 +1,346 @@
+// The panel context: making, emptying and freeing it, its readers and the records it holds.
+#include "paneldata/pnl_data.h"
+
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
+#include "model/attr.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/model_services.h"
+#include "model/net_node.h"
+#include "model/part_def.h"
+#include "model/workspace.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_services.h"
+
+namespace {
+
+template <class T>
+T* make(const T& value)
+{
+    auto* record = static_cast<T*>(Mem_Alloc(sizeof(T)));
+    *record = value;
+    return record;
+}
+
+void freeCells(PanelLayerCell* cell)
+{
+    while (cell) {
+        PanelLayerCell* next = cell->next;
+        Mem_Free(cell, sizeof(PanelLayerCell));
+        cell = next;
+    }
+}
+
+void addCell(PanelLayerCell** head, Layer* layer)
+{
+    PanelLayerCell** at = head;
+    while (*at)
+        at = &(*at)->next;
+    *at = make(PanelLayerCell{layer, nullptr});
+}
+
+bool hasCell(const PanelLayerCell* cell, const Layer* layer)
+{
+    for (; cell; cell = cell->next)
+        if (cell->layer == layer)
+            return true;
+    return false;
+}
+
+void freeNcEntries(Workspace* w, SymbolInst* inst)
+{
+    for (PartNcEntry* e = inst->ncFirst; e;) {
+        PartNcEntry* next = e->next;
+        Nc_FreeElementList(w, e->layer, &e->elements);
+        Mem_Free(e, sizeof(PartNcEntry));
+        e = next;
+    }
+    inst->ncFirst = inst->ncLast = nullptr;
+}
+
+void freeVents(PanelContext* p)
+{
+    for (VentPattern* v = p->firstVent; v;) {
+        VentPattern* next = v->next;
+        freeCells(v->layers);
+        Item_FreeList(v->ventItems);
+        Item_FreeList(v->outlineItems);
+        Mem_Free(v, sizeof(VentPattern));
+        v = next;
+    }
+    p->firstVent = p->lastVent = nullptr;
+}
+
+void freeSymbols(Workspace* w, PanelContext* p)
+{
+    for (SymbolInst* s = p->firstSymbol; s;) {
+        SymbolInst* next = s->next;
+        Sym_InstFree(w, s);
+        s = next;
+    }
+    p->firstSymbol = p->lastSymbol = nullptr;
+}
+
+void freeRecords(Workspace* w, PanelContext* p)
+{
+    Item_FreeAll(p->items);
+    Undo_PushTag(w, 0);
+    while (p->nodes->head)
+        Node_Delete(w, p->nodes, static_cast<NetNode*>(p->nodes->head), 0);
+    Undo_PopTag(w);
+    for (PanelImage* i = p->images.first; i;) {
+        PanelImage* next = i->next;
+        Mem_Free(i, sizeof(PanelImage));
+        i = next;
+    }
+    p->images = PanelImageList{p, nullptr, nullptr, 0, 1};
+    freeVents(p);
+    freeSymbols(w, p);
+    for (PanelBorder* b = p->firstBorder; b;) {
+        PanelBorder* next = b->next;
+        freeCells(b->layers);
+        Mem_Free(b, sizeof(PanelBorder));
+        b = next;
+    }
+    p->firstBorder = nullptr;
+    if (p->size)
+        Mem_Free(p->size, sizeof(PanelSize));
+    p->size = nullptr;
+    Attr_ClearList(p->attrs);
+}
+
+void refreshImages(Workspace* w) { Pnl_RefreshImages(Pnl_Of(w)); }
+void construct(Workspace* w) { Pnl_Create(w); }
+
+} // namespace
+
+PanelContext* Pnl_Create(Workspace* w)
+{
+    if (!w)
+        return nullptr;
+    if (w->panel)
+        return w->panel;
+    PanelContext* p = make(PanelContext{});
+    p->workspace = w;
+    p->items = Node_NewList();
+    p->nodes = Node_NewList();
+    p->images = PanelImageList{p, nullptr, nullptr, 0, 1};
+    p->attrs = Attr_NewList();
+    if (!p->attrs)
+        Mem_OutOfMemory();
+    w->panel = p;
+    return p;
+}
+
+void Pnl_Clear(Workspace* w)
+{
+    if (PanelContext* p = Pnl_Of(w))
+        freeRecords(w, p);
+}
+
+void Pnl_Destroy(Workspace* w)
+{
+    PanelContext* p = Pnl_Of(w);
+    if (!p)
+        return;
+    freeRecords(w, p);
+    Node_FreeListHeader(p->items);
+    Node_FreeListHeader(p->nodes);
+    Attr_FreeList(p->attrs);
+    Mem_Free(p, sizeof(PanelContext));
+    w->panel = nullptr;
+}
+
+PanelContext* Pnl_Of(const Workspace* w) { return w ? w->panel : nullptr; }
+SList* Pnl_GetItemList(Workspace* w) { return Pnl_Of(w) ? Pnl_Of(w)->items : nullptr; }
+SList* Pnl_GetNodeList(Workspace* w) { return Pnl_Of(w) ? Pnl_Of(w)->nodes : nullptr; }
+AttrList* Pnl_GetAttributes(Workspace* w) { return Pnl_Of(w) ? Pnl_Of(w)->attrs : nullptr; }
+PanelImageList* Pnl_GetImageList(PanelContext* panel) { return panel ? &panel->images : nullptr; }
+PanelImage* Pnl_GetFirstImage(const PanelContext* panel) { return panel ? panel->images.first : nullptr; }
+GeomPoint Pnl_ImageGetLoc(const PanelImage* image) { return image ? GeomPoint{image->x, image->y} : GeomPoint{0, 0}; }
+double Pnl_ImageGetAngle(const PanelImage* image) { return image ? image->angle : 0.0; }
+VentPattern* Pnl_GetFirstVentPattern(const PanelContext* panel) { return panel ? panel->firstVent : nullptr; }
+SymbolInst* Pnl_GetFirstSymbolInst(const PanelContext* panel) { return panel ? panel->firstSymbol : nullptr; }
+
+PanelImage* Pnl_AddImage(PanelContext* panel, int32_t x, int32_t y, double angle)
+{
+    if (!panel)
+        return nullptr;
+    PanelImageList& list = panel->images;
+    PanelImage* image = make(PanelImage{nullptr, x, y, angle, list.nextId++, Box{0, 0, 0, 0}});
+    if (list.last)
+        list.last->next = image;
+    else
+        list.first = image;
+    list.last = image;
+    ++list.count;
+    return image;
+}
+
+SymbolInst* Pnl_AddSymbolInst(PanelContext* panel, SymbolDef* symbol, int32_t x, int32_t y, double rotation)
+{
+    if (!panel)
+        return nullptr;
+    SymbolInst* inst = make(SymbolInst{symbol, x, y, rotation, nullptr, nullptr, nullptr});
+    if (panel->lastSymbol)
+        panel->lastSymbol->next = inst;
+    else
+        panel->firstSymbol = inst;
+    panel->lastSymbol = inst;
+    return inst;
+}
+
+void Pnl_FreeSymbolInsts(Workspace* w, PanelContext* panel)
+{
+    if (panel)
+        freeSymbols(w, panel);
+}
+
+void Sym_InstFree(Workspace* w, SymbolInst* inst)
+{
+    if (!inst)
+        return;
+    freeNcEntries(w, inst);
+    Mem_Free(inst, sizeof(SymbolInst));
+}
+
+PartNcEntry* Sym_InstAddNcEntry(SymbolInst* inst, Layer* layer)
+{
+    if (!inst)
+        return nullptr;
+    PartNcEntry* e = make(PartNcEntry{layer, Node_NewList(), nullptr});
+    if (inst->ncLast)
+        inst->ncLast->next = e;
+    else
+        inst->ncFirst = e;
+    inst->ncLast = e;
+    return e;
+}
+
+VentPattern* Pnl_AddVentPattern(PanelContext* panel)
+{
+    if (!panel)
+        return nullptr;
+    VentPattern* v = make(VentPattern{nullptr, nullptr, nullptr, nullptr});
+    if (panel->lastVent)
+        panel->lastVent->next = v;
+    else
+        panel->firstVent = v;
+    panel->lastVent = v;
+    return v;
+}
+
+void Vent_AddLayer(VentPattern* pattern, Layer* layer)
+{
+    if (pattern && layer)
+        addCell(&pattern->layers, layer);
+}
+
+PanelBorder* Pnl_AddBorder(PanelContext* panel)
+{
+    if (!panel)
+        return nullptr;
+    PanelBorder** at = &panel->firstBorder;
+    while (*at)
+        at = &(*at)->next;
+    *at = make(PanelBorder{nullptr, nullptr});
+    return *at;
+}
+
+void Border_AddLayer(PanelBorder* border, Layer* layer)
+{
+    if (border && layer)
+        addCell(&border->layers, layer);
+}
+
+void Pnl_SetSize(PanelContext* panel, int32_t width, int32_t height)
+{
+    if (!panel)
+        return;
+    if (!panel->size)
+        panel->size = make(PanelSize{});
+    *panel->size = PanelSize{width, height};
+}
+
+int Vent_HasLayer(const VentPattern* pattern, const Layer* layer)
+{
+    return pattern && layer && hasCell(pattern->layers, layer) ? 1 : 0;
+}
+
+SList* Pnl_VentItems(PanelContext* panel, VentPattern* pattern)
+{
+    if (!panel || !pattern)
+        return nullptr;
+    if (!pattern->ventItems)
+        pattern->ventItems = Node_NewList();
+    return pattern->ventItems;
+}
+
+SList* Vent_OutlineItems(VentPattern* pattern)
+{
+    if (!pattern)
+        return nullptr;
+    if (!pattern->outlineItems)
+        pattern->outlineItems = Node_NewList();
+    return pattern->outlineItems;
+}
+
+int Pnl_BorderOnLayer(const PanelContext* panel, const Layer* layer)
+{
+    if (!panel || !layer)
+        return 0;
+    for (const PanelBorder* b = panel->firstBorder; b; b = b->next)
+        if (hasCell(b->layers, layer))
+            return 1;
+    return 0;
+}
+
+namespace {
+
+void visitSymbolDefs(Workspace* w, void (*visit)(const SymbolDef* symbol, void* context), void* context)
+{
+    for (const SymbolInst* i = Pnl_GetFirstSymbolInst(Pnl_Of(w)); i; i = i->next)
+        visit(i->symbol, context);
+}
+
+} // namespace
+
+void PnlData_AddModelServices()
+{
+    ModelServices& s = Model_Services();
+    s.panelItems = Pnl_GetItemList;
+    s.panelNodes = Pnl_GetNodeList;
+    s.panelAttributes = Pnl_GetAttributes;
+    s.panelRefreshImages = refreshImages;
+    s.panelSymbolDefs = visitSymbolDefs;
+    // Linked symbol-drill copies and NC copies through a step image are placed here.
+    Nc_Services().placeInstancePoint = [](const void* inst, GeomPoint* p) {
+        Xf_SymbolPointToWorld(static_cast<const SymbolInst*>(inst), p);
+    };
+    Nc_Services().mapImagePoint = [](const Workspace* w, const void* image, GeomPoint* p) {
+        Pnl_ImageMapPoint(w, static_cast<const PanelImage*>(image), p);
+    };
+    Nc_Services().panelImageCount = [](const Workspace* w) {
+        const PanelContext* panel = Pnl_Of(w);
+        return panel ? panel->images.count : 0;
+    };
+    Nc_Services().panelImageAt = [](const Workspace* w, int32_t index) -> const void* {
+        const PanelContext* panel = Pnl_Of(w);
+        const PanelImage* image = panel && index >= 0 ? panel->images.first : nullptr;
+        for (; image && index > 0; --index)
+            image = image->next;
+        return image;
+    };
+    Nc_Services().panelImageLocation = [](const void* image) {
+        auto* i = static_cast<const PanelImage*>(image);
+        return i ? GeomPoint {i->x, i->y} : GeomPoint {0, 0};
+    };
+}
+
+void PnlData_RegisterServices()
+{
+    Ws_RegisterService(kWsSlotPanel, WsService{construct, Pnl_Clear, Pnl_Destroy});
+    PnlData_RegisterUndoKinds();
+}

@@ -1,0 +1,135 @@
+// Placement by step images and symbol instances, and the boxes of the panel's records.
+#include <cmath>
+
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/lset.h"
+#include "model/net_node.h"
+#include "model/part_def.h"
+#include "model/vertex.h"
+#include "paneldata/pnl_data.h"
+
+namespace {
+
+// An image angle at or below this many degrees leaves the board unturned.
+constexpr double kAngleTolerance = 1e-6;
+
+GeomPoint boardOrigin(const Workspace* w)
+{
+    const DesignData* d = Dsn_Of(w);
+    return d ? GeomPoint{d->originX, d->originY} : GeomPoint{0, 0};
+}
+
+template <class Place>
+void mapBox(Box* box, Place place)
+{
+    GeomPoint corners[4] = {{box->xmin, box->ymin}, {box->xmax, box->ymin}, {box->xmax, box->ymax}, {box->xmin, box->ymax}};
+    Box out = kGeomEmptyBox;
+    for (GeomPoint& p : corners) {
+        place(&p);
+        Geom_BoxAddPoint(&out, p);
+    }
+    *box = out;
+}
+
+} // namespace
+
+void Pnl_ImageMapPoint(const Workspace* w, const PanelImage* image, GeomPoint* point)
+{
+    if (!image || !point)
+        return;
+    GeomPoint origin = boardOrigin(w);
+    double angle = std::fabs(image->angle) > kAngleTolerance ? image->angle : 0.0;
+    point->x = Geom_Narrow(int64_t{point->x} - origin.x);
+    point->y = Geom_Narrow(int64_t{point->y} - origin.y);
+    Xf_TransformPoint(image->x, image->y, 0, 0, angle, 0, point);
+}
+
+void Pnl_ImageMapBox(const Workspace* w, const PanelImage* image, Box* box)
+{
+    if (image && box)
+        mapBox(box, [&](GeomPoint* p) { Pnl_ImageMapPoint(w, image, p); });
+}
+
+void Pnl_ImagesBox(const PanelContext* panel, Box* out)
+{
+    if (!panel || !out)
+        return;
+    *out = kGeomEmptyBox;
+    for (const PanelImage* i = panel->images.first; i; i = i->next)
+        Geom_BoxUnion(out, &i->box);
+}
+
+void Pnl_PanelSizeBox(Box* out, const PanelContext* panel)
+{
+    if (!out)
+        return;
+    if (!panel || !panel->size) {
+        *out = Box{0, 0, 0, 0};
+        return;
+    }
+    int32_t w = panel->size->width;
+    int32_t h = panel->size->height;
+    if (w < kGeomLimit && h < kGeomLimit)
+        *out = Box{0, h, w, 0};
+    else
+        *out = Box{-w / 2, h / 2, w / 2, -h / 2};
+}
+
+void Pnl_RefreshImages(PanelContext* panel)
+{
+    if (!panel)
+        return;
+    const DesignData* d = Dsn_Of(panel->workspace);
+    Box border = Box{0, 0, 0, 0};
+    if (d && d->border && Vtx_ListCount(d->border) >= 2)
+        Vtx_ListExtents(&border, d->border, nullptr);
+    for (PanelImage* i = panel->images.first; i; i = i->next) {
+        i->box = border;
+        Pnl_ImageMapBox(panel->workspace, i, &i->box);
+    }
+}
+
+void Xf_SymbolPointToWorld(const SymbolInst* inst, GeomPoint* point)
+{
+    if (!inst || !point)
+        return;
+    int32_t ax = inst->symbol ? inst->symbol->anchorX : 0;
+    int32_t ay = inst->symbol ? inst->symbol->anchorY : 0;
+    point->x = Geom_Narrow(int64_t{point->x} - ax);
+    point->y = Geom_Narrow(int64_t{point->y} - ay);
+    Xf_TransformPoint(inst->x, inst->y, 0, 0, inst->rotation, 0, point);
+}
+
+Box* Sym_InstanceBox(Box* out, Workspace*, const SymbolInst* inst)
+{
+    if (!out)
+        return out;
+    if (!inst) {
+        *out = Box{0, 0, 0, 0};
+        return out;
+    }
+    *out = Sym_GetBox(inst->symbol);
+    mapBox(out, [&](GeomPoint* p) { Xf_SymbolPointToWorld(inst, p); });
+    return out;
+}
+
+int Sym_InstanceOnLayer(const SymbolInst* inst, const Layer* layer)
+{
+    const SymbolDef* s = inst ? inst->symbol : nullptr;
+    if (!s || !layer)
+        return 0;
+    if (Item_FindOnLayer(s->graphics, layer))
+        return 1;
+    for (const NetNode* n = Node_First(s->pads); n; n = n->next)
+        if (!Node_IsDeleted(n) && Node_LiesOnLayer(n, layer))
+            return 1;
+    return 0;
+}
+
+double Sym_InstRotation(const SymbolInst* inst) { return inst ? inst->rotation : 0.0; }
+
+int Pnl_EnsureSymbolLayers(Workspace* w) { return Sym_EnsureDrillLayerSet(w); }

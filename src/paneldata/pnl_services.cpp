@@ -1,0 +1,18 @@
+#include "paneldata/pnl_services.h"
+
+PnlServices::PnlServices()
+    : SvcTable("paneldata"),
+      ventExtraItems(*this, "ventExtraItems", kSvcStandIn,
+                     [](Workspace*, PanelContext*, VentPattern*) -> SList* { return nullptr; },
+                     "the panel editor's vent generation is not built: vent patterns have no second item list")
+{
+}
+
+namespace {
+
+// Process-wide: the panel data's one services table, filled once at start-up.
+PnlServices g_services;
+
+} // namespace
+
+PnlServices& Pnl_Services() { return g_services; }

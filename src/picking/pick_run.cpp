@@ -1,0 +1,198 @@
+// Picking at a point and in a window over the pick table, the filter's acceptance callback, and
+// the object snap of the cursor.
+#include "core/app_workspace.h"
+#include "picking/cur_cursor.h"
+#include "picking/pick.h"
+#include "picking/snap_obj.h"
+#include "model/geom_box.h"
+
+namespace {
+
+int rowOf(int32_t kind)
+{
+    const PickKindEntry* t = Pick_Table();
+    for (int i = 0; t[i].kind; ++i)
+        if (t[i].kind == kind)
+            return i;
+    return -1;
+}
+
+// A window from two corners in any order.
+Box windowOf(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    return Geom_MakeBox(GeomPoint{x1, y1}, GeomPoint{x2, y2});
+}
+
+// The row's find, its answer put to the callback; a rejected candidate is released.
+SelItem* tryRow(Workspace* w, const PickKindEntry& row, Box box, PickFilter* f)
+{
+    if (!Filt_AcceptsKind(f, row.kind)) {
+        if (f->iteration.kind == row.kind)
+            Filt_ResetIterator(w, f);
+        return nullptr;
+    }
+    SelItem* item = row.find(w, box, f);
+    if (item && !Filt_RunCallback(w, f, item)) {
+        Sel_ReleaseItem(item);
+        return nullptr;
+    }
+    return item;
+}
+
+} // namespace
+
+int Filt_RunCallback(Workspace*, const PickFilter* f, SelItem* item)
+{
+    if (!f || !f->callback || f->callbackEnabled != 1)
+        return 1;
+    return f->callback(item, f->userData) ? 1 : 0;
+}
+
+int Filt_ApplyCallback(Workspace* w, const PickFilter* f, int count, SelList* list)
+{
+    if (!f || !list || !f->callback || f->callbackEnabled != 1)
+        return count;
+    SelItem* i = list->first;
+    while (i) {
+        SelItem* next = i->next;
+        if (!Filt_RunCallback(w, f, i)) {
+            Sel_Unlink(list, i);
+            Sel_ReleaseItem(i);
+            if (count > 0)
+                --count;
+        }
+        i = next;
+    }
+    return count;
+}
+
+// Starts at the row of the kind in progress (the first row when none), goes round the table once
+// when a kind was in progress, and ends after trying the start row again.
+SelItem* Pick_FindAtPoint(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilter* f)
+{
+    if (!f)
+        return nullptr;
+    const PickKindEntry* t = Pick_Table();
+    int32_t startKind = f->iteration.kind;
+    int start = startKind ? rowOf(startKind) : 0;
+    if (start < 0) {
+        Filt_ResetIterator(w, f);
+        start = 0;
+        startKind = 0;
+    }
+    Box box{};
+    Geom_BoxAroundPoint(&box, x, y, range);
+    int row = start;
+    bool wrapped = false;
+    for (;;) {
+        if (SelItem* item = tryRow(w, t[row], box, f))
+            return item;
+        if (wrapped && row == start)
+            return nullptr;
+        ++row;
+        if (!t[row].kind) {
+            if (!startKind)
+                return nullptr;
+            row = 0;
+            wrapped = true;
+        }
+        if (row == start && !wrapped)
+            return nullptr;
+    }
+}
+
+SelList* Pick_CollectInWindowEx(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int crossing,
+                                int outside, PickFilter* f)
+{
+    if (!f)
+        return nullptr;
+    SelList* list = Sel_NewList();
+    Box box = windowOf(x1, y1, x2, y2);
+    int count = 0;
+    for (const PickKindEntry* row = Pick_Table(); row->kind; ++row)
+        if (Filt_AcceptsKind(f, row->kind))
+            count += row->collect(w, box, crossing, outside, f, list);
+    count = Filt_ApplyCallback(w, f, count, list);
+    if (count > 0 && !Sel_IsEmpty(list))
+        return list;
+    Sel_FreeList(list);
+    return nullptr;
+}
+
+SelList* Pick_CollectInWindow(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int crossing,
+                              PickFilter* f)
+{
+    return Pick_CollectInWindowEx(w, x1, y1, x2, y2, crossing, 0, f);
+}
+
+int Pick_ToggleAtPoint(Workspace* w, int32_t x, int32_t y, int32_t range, int snap, int highlight, PickFilter* f,
+                       SelList* list)
+{
+    if (!list)
+        return 0;
+    SelItem* item = Pick_FindAtPoint(w, x, y, range, f);
+    if (!item)
+        return 0;
+    if (snap)
+        Sel_SnapCursorToItem(w, x, y, range, item);
+    if (SelItem* held = Sel_FindItem(list, item)) {
+        Sel_MarkItem(held);
+        Sel_ReleaseItem(item);
+        return 1;
+    }
+    Sel_Append(list, item);
+    if (highlight)
+        Sel_HighlightItem(item);
+    return 1;
+}
+
+int Pick_AddAtPoint(Workspace* w, int32_t x, int32_t y, int32_t range, int snap, PickFilter* f, SelList* list)
+{
+    return Pick_ToggleAtPoint(w, x, y, range, snap, 1, f, list);
+}
+
+int Pick_AddInWindowEx(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int crossing, int outside,
+                       PickFilter* f, SelList* list)
+{
+    if (!list)
+        return 0;
+    SelList* found = Pick_CollectInWindowEx(w, x1, y1, x2, y2, crossing, outside, f);
+    if (!found)
+        return 0;
+    Sel_HighlightAll(found);
+    Sel_MoveAll(found, list);
+    Sel_FreeList(found);
+    return 1;
+}
+
+int Pick_AddInWindow(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int crossing, PickFilter* f,
+                     SelList* list)
+{
+    return Pick_AddInWindowEx(w, x1, y1, x2, y2, crossing, 0, f, list);
+}
+
+int Pick_SnapPointAt(Workspace* w, int32_t x, int32_t y, int32_t range, PickFilter* f, GeomPoint* out)
+{
+    SelItem* item = Pick_FindAtPoint(w, x, y, range, f);
+    if (!item)
+        return 0;
+    GeomPoint p{};
+    int r = Sel_NearestPoint(w, x, y, range, item, &p);
+    Sel_ReleaseItem(item);
+    if (r != kSelSnapped && r != kSelSnappedLit)
+        return 0;
+    if (out)
+        *out = p;
+    return 1;
+}
+
+int Pick_SnapPointInView(Workspace* w, int32_t x, int32_t y, GeomPoint* out)
+{
+    if (!w || !w->view || !w->view->pickFilter)
+        return 0;
+    PickFilter* f = w->view->pickFilter;
+    if ((w->editorMode & 7) != kEditorCustomAperture)
+        Filt_LayersFromView(w, f);
+    Filt_ResetIterator(w, f);
+    return Pick_SnapPointAt(w, x, y, Snap_IsObjectSnapOn(w) ? Snap_RangeWorld(w) : 0, f, out);
+}

@@ -1,0 +1,75 @@
+// The per-editor current selections of the workspace.
+#include "picking/sel_current.h"
+
+#include "core/app_workspace.h"
+#include "picking/sel_list.h"
+#include "model/workspace.h"
+
+namespace {
+
+void construct(Workspace* w)
+{
+    if (!w->view)
+        return;
+    for (SelList*& list : w->view->selections)
+        if (!list)
+            list = Sel_NewList();
+}
+
+// A new design leaves every editor with an empty selection: the objects named are gone.
+void clearAll(Workspace* w)
+{
+    if (!w->view)
+        return;
+    for (SelList* list : w->view->selections)
+        Sel_Clear(list);
+}
+
+void destroy(Workspace* w)
+{
+    if (!w->view)
+        return;
+    for (SelList*& list : w->view->selections) {
+        Sel_FreeList(list);
+        list = nullptr;
+    }
+}
+
+} // namespace
+
+SelList* Sel_CurrentList(Workspace* w)
+{
+    if (!w || !w->view)
+        return nullptr;
+    return w->view->selections[w->editorMode & 7];
+}
+
+int Sel_EmptyCurrent(Workspace* w)
+{
+    SelList* list = Sel_CurrentList(w);
+    if (Sel_IsEmpty(list))
+        return 0;
+    for (SelItem* i = list->first; i; i = i->next)
+        Sel_UnhighlightItem(i); // every item, also after one whose kind has no highlight
+    Sel_Clear(list);
+    return 1;
+}
+
+int Sel_AddCurrentUnique(Workspace* w, SelItem* item)
+{
+    SelList* list = Sel_CurrentList(w);
+    if (!item)
+        return 0;
+    if (!list || Sel_FindItem(list, item)) {
+        Sel_ReleaseItem(item);
+        return 0;
+    }
+    Sel_HighlightItem(item);
+    Sel_Append(list, item);
+    return 1;
+}
+
+void Sel_RegisterSelectionsService()
+{
+    Ws_RegisterService(kWsSlotSelections, WsService{construct, clearAll, destroy});
+}

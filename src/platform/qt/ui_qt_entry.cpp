@@ -1,0 +1,14 @@
+// The table the program finds when it loads the desktop backend's library.
+#include "platform/qt/ui_qt_entry.h"
+
+#include "platform/qt/ui_qt.h"
+#include "platform/qt/ui_qt_menu.h"
+#include "platform/qt/ui_qt_pdf.h"
+#include "platform/qt/ui_qt_print.h"
+
+extern "C" const UiQtEntry* UiQt_Entry()
+{
+    static const UiQtEntry entry {kUiQtEntryVersion, UiQt_Install,          UiQt_Uninstall,      UiQt_IsInstalled,
+                                  UiQt_InstallMenus, UiQt_InstallPdfWriter, UiQt_InstallPrinting};
+    return &entry;
+}

@@ -1,0 +1,30 @@
+// The geometry services of the apertures' shared bodies, provided by this module.
+#include "apertures/ap_fab.h"
+#include "apertures/ap_services.h"
+#include "model/model_services.h"
+#include "polyengine/poly_items.h"
+
+namespace {
+
+void geomToItems(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items)
+{
+    Poly_GeomToItemsFine(g, attr, polygonFlag, items);
+}
+
+// Outlines of apertures cut their arcs within the aperture deviation.
+void arcToChords(SList* vertices, GeomPoint start, GeomPoint end, GeomPoint centre, int32_t r, int32_t cw)
+{
+    double sector = Poly_SectorAngle(r, Poly_ApertureArcDeviation());
+    Poly_ArcToChords(start, end, centre, cw ? -sector : sector, 0, vertices);
+}
+
+} // namespace
+
+void PolyEng_RegisterApertureServices()
+{
+    ModelServices& model = Model_Services();
+    model.geomToItemsFine = geomToItems;
+    model.arcToChords = arcToChords;
+    model.closeVertexList = Poly_CloseVertexList;
+    Ap_Services().arcDeviation = Poly_ApertureArcDeviation;
+}

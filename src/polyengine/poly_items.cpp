@@ -1,0 +1,197 @@
+// Engine geometry into design records: bounds, chords of arcs, outlines and polygon items.
+#include "polyengine/poly_items.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/pref_settings.h"
+#include "journal/undo_journal.h"
+#include "model/aperture_base.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/list.h"
+#include "model/vertex.h"
+#include "platform/kyvexpe/poly_wrap.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kRadPerDeg = kPi / 180.0;
+constexpr int32_t kDefaultDeviation = 635;     // 0.00005 inch
+constexpr double kUnitsPerInch = 12700000.0;
+constexpr double kMaxSector = 90.0;
+constexpr double kMinSector = 0.5;             // 720 chords on a full circle at most
+constexpr int kGeomArc = 1;
+constexpr int kGeomList = 7;
+constexpr int kGeomLine = 6;
+
+// Sweep of an arc in degrees, in (0, 360]; start equal to end is the full circle.
+double sweepOf(double a0, double a1, bool clockwise)
+{
+    double sweep = clockwise ? a0 - a1 : a1 - a0;
+    while (sweep <= 1e-9)
+        sweep += 360.0;
+    while (sweep > 360.0)
+        sweep -= 360.0;
+    return sweep;
+}
+
+// Appends the segments of one scanned chain; answers the number of points appended.
+int appendScan(PEGeom g, int32_t deviation, SList* vertices)
+{
+    PESegScan scan = Poly_StartSegScan(g);
+    if (!scan)
+        return 0;
+    cs_POINTREC s, e, c;
+    int32_t r = 0;
+    int32_t cw = 0;
+    int32_t kind;
+    while ((kind = Poly_NextSegment(scan, &s, &e, &c, &r, &cw)) != 0) {
+        if (kind == 2) {
+            double sector = Poly_SectorAngle(r, deviation);
+            Poly_ArcToChords(GeomPoint{s.x, s.y}, GeomPoint{e.x, e.y}, GeomPoint{c.x, c.y}, cw ? -sector : sector, 0,
+                             vertices);
+        } else {
+            Vtx_Append(vertices, s.x, s.y, 0);
+        }
+    }
+    Poly_CloseSegScan(scan);
+    return vertices->count;
+}
+
+int addPolygonOf(PEGeom g, const DrawAttr* attr, int polygonFlag, int32_t deviation, SList* items)
+{
+    int type = KyvexPE_GetGeomType(g);
+    if (type == kGeomArc || (type == kGeomLine))
+        return 0;
+    SList* outline = Poly_OutlineVertices(g, deviation);
+    if (!outline)
+        return 0;
+    bool hasVoids = KyvexPE_HasVoids(g) != 0;
+    int32_t polyType = polygonFlag == 1 && hasVoids ? kPolyType2 : kPolyPlain;
+    Item* item = Item_AddPolygonNoUndoIfValid(items, outline, attr, 0);
+    if (!item)
+        return 0;
+    item->poly.polyType = polyType;
+    for (PEGeom v = KyvexPE_FirstVoid(g); v; v = KyvexPE_NextVoid(v)) {
+        SList* hole = Poly_OutlineVertices(v, deviation);
+        if (hole)
+            Item_AddPolygonNoUndoIfValid(item->poly.voids, hole, attr, 0);
+    }
+    return 1;
+}
+
+int addMembers(PEGeom g, const DrawAttr* attr, int polygonFlag, int32_t deviation, SList* items)
+{
+    if (KyvexPE_GetGeomType(g) != kGeomList)
+        return addPolygonOf(g, attr, polygonFlag, deviation, items);
+    int added = 0;
+    for (PEGeom m = Poly_FirstGeom(g); m; m = Poly_NextGeom(m))
+        added += addMembers(m, attr, polygonFlag, deviation, items);
+    return added;
+}
+
+} // namespace
+
+int Poly_GetBounds(PEGeom g, Box* out)
+{
+    cs_POINTREC least = {0, 0};
+    cs_POINTREC greatest = {0, 0};
+    if (!g || !out || !KyvexPE_GetBounds(g, &least, &greatest))
+        return 0;
+    *out = Box{least.x, greatest.y, greatest.x, least.y};
+    return 1;
+}
+
+int32_t Poly_ApertureArcDeviation()
+{
+    char text[64] = {};
+    Pref_ReadString("Preferences", "Aper_Arc_Deviation", "0.00005", text, static_cast<int>(sizeof text));
+    char* end = nullptr;
+    double inches = std::strtod(text, &end);
+    if (end == text || !(inches > 0.0) || inches * kUnitsPerInch >= static_cast<double>(kGeomLimit))
+        return kDefaultDeviation;
+    int32_t units = Geom_Round(inches * kUnitsPerInch);
+    return units > 0 ? units : kDefaultDeviation;
+}
+
+double Poly_SectorAngle(int32_t radius, int32_t deviation)
+{
+    if (radius <= 0 || deviation <= 0 || deviation >= radius)
+        return kMaxSector;
+    double angle = 2.0 * std::acos(1.0 - static_cast<double>(deviation) / radius) / kRadPerDeg;
+    if (angle > kMaxSector)
+        return kMaxSector;
+    return angle < kMinSector ? kMinSector : angle;
+}
+
+void Poly_ArcToChords(GeomPoint start, GeomPoint end, GeomPoint centre, double sectorAngle, int outer,
+                      SList* vertices)
+{
+    if (!vertices || sectorAngle == 0.0 || !std::isfinite(sectorAngle))
+        return;
+    bool clockwise = sectorAngle < 0.0;
+    double dx = static_cast<double>(start.x) - centre.x;
+    double dy = static_cast<double>(start.y) - centre.y;
+    double r = std::hypot(dx, dy);
+    double a0 = std::atan2(dy, dx) / kRadPerDeg;
+    double a1 = std::atan2(static_cast<double>(end.y) - centre.y, static_cast<double>(end.x) - centre.x) / kRadPerDeg;
+    double sweep = (start.x == end.x && start.y == end.y) ? 360.0 : sweepOf(a0, a1, clockwise);
+    int n = static_cast<int>(std::ceil(sweep / std::fabs(sectorAngle) - 1e-9));
+    if (n < 1)
+        n = 1;
+    double step = sweep / n * (clockwise ? -1.0 : 1.0);
+    double radius = outer ? r / std::cos(std::fabs(step) / 2.0 * kRadPerDeg) : r;
+    Vtx_Append(vertices, start.x, start.y, 0);
+    for (int i = 1; i < n; ++i) {
+        double a = (a0 + i * step) * kRadPerDeg;
+        Vtx_Append(vertices, Geom_Round(centre.x + radius * std::cos(a)), Geom_Round(centre.y + radius * std::sin(a)), 0);
+    }
+}
+
+int Poly_CloseVertexList(SList* vertices) { return Item_CloseVertexList(vertices); }
+
+SList* Poly_OutlineVertices(PEGeom g, int32_t deviation)
+{
+    if (!g)
+        return nullptr;
+    SList* vertices = Node_NewList();
+    if (appendScan(g, deviation, vertices) < 3 || !Poly_CloseVertexList(vertices)) {
+        Vtx_FreeList(vertices, 1);
+        return nullptr;
+    }
+    return vertices;
+}
+
+int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items)
+{
+    if (!g || !attr || !items)
+        return 0;
+    int added = addMembers(g, attr, polygonFlag, Poly_ApertureArcDeviation(), items);
+    return added;
+}
+
+PEGeom Poly_ChainOfOutline(const SList* outline)
+{
+    PEGeom chain = KyvexPE_NewPELine();
+    const int n = outline ? outline->count : 0;
+    Vertex* v = outline ? Vtx_First(outline) : nullptr;
+    for (int i = 0; i < n && v; ++i, v = v->next)
+        Poly_AddVtx(chain, v->x, v->y);
+    return chain;
+}
+
+int Poly_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* items)
+{
+    if (!outline || !attr || !items)
+        return 0;
+    PEGeom chain = Poly_ChainOfOutline(outline);
+    PEGeom area = Poly_EnclosedArea(chain);
+    Poly_DeleteGeom(chain);
+    int added = area ? Poly_GeomToItemsFine(area, attr, 0, items) : 0;
+    Poly_DeleteGeom(area);
+    return added;
+}
+
+PEGeom Poly_ApertureGeomAt(const Aperture* ap, int32_t x, int32_t y) { return ap ? ap->NewGeometryAt(x, y) : nullptr; }

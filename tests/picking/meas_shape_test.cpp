@@ -1,0 +1,198 @@
+// Exact measures over pieces: arcs against arcs, paths, boxes and flashes; polygons with voids
+// against everything; filled polygons by their children. Every row is measured both ways round.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/mem_alloc.h"
+#include "picking/meas_clear.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/vertex.h"
+
+namespace {
+
+class MeasShapeTest : public testing::Test {
+protected:
+    void SetUp() override { Mem_Init(); }
+    void TearDown() override
+    {
+        for (SList* l : paths_)
+            Vtx_FreeList(l, 1);
+        for (Item* i : items_)
+            Item_Free(i);
+    }
+    SList* vertices(std::initializer_list<GeomPoint> points)
+    {
+        SList* l = Node_NewList();
+        for (GeomPoint p : points)
+            Vtx_Append(l, p.x, p.y, 0);
+        return l;
+    }
+    const SList* path(std::initializer_list<GeomPoint> points)
+    {
+        paths_.push_back(vertices(points));
+        return paths_.back();
+    }
+    SList* square(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        return vertices({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+    }
+    // A plain polygon of the square with square voids.
+    const Item* polygon(Box outer, std::initializer_list<Box> voids = {}, int32_t type = kPolyPlain)
+    {
+        DrawAttr attr = *Item_DefaultDrawAttr();
+        attr.width = 0;
+        Item* p = Item_NewPolygon(square(outer.xmin, outer.ymin, outer.xmax, outer.ymax), &attr, 0, type);
+        for (Box v : voids)
+            Item_AddPolygon(p->poly.voids, square(v.xmin, v.ymin, v.xmax, v.ymax), &attr, 0, kPolyPlain);
+        items_.push_back(p);
+        return p;
+    }
+    std::vector<SList*> paths_;
+    std::vector<Item*> items_;
+};
+
+Box box(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return Box{x1, y2, x2, y1}; }
+
+struct Row {
+    const char* what;
+    MeasDesc a, b;
+    int32_t clearance;
+};
+
+void expectRows(const std::vector<Row>& rows)
+{
+    for (const Row& r : rows) {
+        GeomPoint p1{}, p2{}, q1{}, q2{};
+        int32_t ab = Meas_Clearance(&r.a, &r.b, &p1, &p2);
+        int32_t ba = Meas_Clearance(&r.b, &r.a, &q2, &q1);
+        EXPECT_EQ(ab, r.clearance) << r.what;
+        EXPECT_EQ(ba, r.clearance) << r.what << " (swapped)";
+        if (ab != 0 && ab == ba) {
+            EXPECT_EQ(p1.x, q1.x) << r.what << ": the point of A goes with A";
+            EXPECT_EQ(p1.y, q1.y) << r.what;
+            EXPECT_EQ(p2.x, q2.x) << r.what << ": the point of B goes with B";
+            EXPECT_EQ(p2.y, q2.y) << r.what;
+        }
+    }
+}
+
+// A quarter arc of radius 1000 about the origin, in the first quadrant.
+MeasDesc quarter(int32_t width) { return Meas_ArcDesc({0, 0}, {1000, 0}, {0, 1000}, width); }
+
+TEST_F(MeasShapeTest, ArcsAgainstEverything)
+{
+    const SList* above = path({{-5000, 3000}, {5000, 3000}});
+    const SList* crossing = path({{500, -500}, {500, 5000}});
+    const SList* belowRight = path({{3000, -5000}, {3000, -1000}});
+    std::vector<Row> rows = {
+        {"arc and the facing half circle", quarter(200), Meas_ArcDesc({5000, 0}, {5000, 1000}, {5000, -1000}, 200),
+         2800},
+        {"concentric arcs", quarter(0), Meas_ArcDesc({0, 0}, {3000, 0}, {0, 3000}, 0), 2000},
+        {"concentric arcs with pens", quarter(400), Meas_ArcDesc({0, 0}, {3000, 0}, {0, 3000}, 1000), 1300},
+        {"arcs crossing", quarter(0), Meas_ArcDesc({1000, 1000}, {0, 1000}, {1000, 0}, 0), 0},
+        {"arcs whose pens overlap", quarter(2000), Meas_ArcDesc({0, 0}, {2500, 0}, {0, 2500}, 2000), 0},
+        // The circles cross but the arcs do not: the nearest pair is the end (1500, 1000) of the
+        // right half circle and its radial point on the quarter arc.
+        {"arcs on crossing circles", quarter(0), Meas_ArcDesc({1500, 0}, {1500, -1000}, {1500, 1000}, 0), 802},
+        {"full circle and arc", Meas_ArcDesc({10000, 0}, {9000, 0}, {9000, 0}, 0), quarter(0), 8000},
+        {"arc below a line", quarter(200), Meas_PathDesc(above, 400), 1700},
+        {"line crossing the arc", quarter(0), Meas_PathDesc(crossing, 0), 0},
+        {"arc end to segment end", quarter(0), Meas_PathDesc(belowRight, 0), 2236},
+        {"arc and rectangle", quarter(0), Meas_BoxDesc(box(3000, -500, 4000, 500), kMeasRect), 2000},
+        {"arc inside a text box", quarter(0), Meas_BoxDesc(box(-3000, -3000, 3000, 3000), kMeasTextBox), -2000},
+        {"arc and round flash", quarter(200), Meas_FlashDesc({5000, 0}, 2000), 2900},
+        {"arc and flash on its centre", quarter(0), Meas_FlashDesc({0, 0}, 1000), 500},
+    };
+    expectRows(rows);
+}
+
+// The square polygon (0, 0)-(10000, 10000) with the void (4000, 4000)-(6000, 6000).
+TEST_F(MeasShapeTest, PolygonsWithVoids)
+{
+    MeasDesc holed = Meas_PolygonDesc(nullptr, polygon(box(0, 0, 10000, 10000), {box(4000, 4000, 6000, 6000)}), 0);
+    const SList* through = path({{-1000, 5000}, {3000, 5000}});
+    const SList* inVoid = path({{4500, 5000}, {5500, 5000}});
+    std::vector<Row> rows = {
+        {"flash in the void", holed, Meas_FlashDesc({5000, 5000}, 1000), 500},
+        {"flash in the filled area", holed, Meas_FlashDesc({2000, 5000}, 1000), -1500},
+        {"flash outside", holed, Meas_FlashDesc({12000, 5000}, 1000), 1500},
+        {"flash over the edge", holed, Meas_FlashDesc({10200, 5000}, 1000), 0},
+        {"flash touching the edge", holed, Meas_FlashDesc({10500, 5000}, 1000), 0},
+        {"line crossing the outline", holed, Meas_PathDesc(through, 200), 0},
+        {"line in the void", holed, Meas_PathDesc(inVoid, 200), 400},
+        {"polygon apart", holed, Meas_PolygonDesc(nullptr, polygon(box(13000, 0, 15000, 2000)), 0), 3000},
+        {"polygon in the void", holed, Meas_PolygonDesc(nullptr, polygon(box(4500, 4500, 5500, 5500)), 0), 500},
+        {"polygon in the filled area", holed, Meas_PolygonDesc(nullptr, polygon(box(1000, 1000, 2000, 2000)), 0),
+         -1000},
+        {"polygons overlapping", holed, Meas_PolygonDesc(nullptr, polygon(box(9000, 9000, 12000, 12000)), 0), 0},
+        {"rectangle in the void", holed, Meas_BoxDesc(box(4800, 4800, 5200, 5200), kMeasRect), 800},
+        {"part box around the polygon", holed, Meas_BoxDesc(box(-2000, -2000, 12000, 12000), kMeasPartBox), -2000},
+        {"arc in the void", holed, Meas_ArcDesc({5000, 5000}, {5500, 5000}, {5500, 5000}, 0), 500},
+        {"pin point outside", holed, [] {
+             MeasDesc pin = Meas_FlashDesc({10000, 13000}, 0);
+             pin.cls = kMeasPartPin;
+             return pin;
+         }(), 3000},
+    };
+    expectRows(rows);
+}
+
+// Rectangles and text boxes are measured, never reported as touching.
+TEST_F(MeasShapeTest, BoxesAreMeasured)
+{
+    std::vector<Row> rows = {
+        {"rectangles apart diagonally", Meas_BoxDesc(box(0, 0, 1000, 1000), kMeasRect),
+         Meas_BoxDesc(box(4000, 5000, 6000, 7000), kMeasRect), 5000},
+        {"rectangle and part box overlapping", Meas_BoxDesc(box(0, 0, 1000, 1000), kMeasRect),
+         Meas_BoxDesc(box(500, 500, 3000, 3000), kMeasPartBox), 0},
+        {"rectangle and text box touching", Meas_BoxDesc(box(0, 0, 1000, 1000), kMeasRect),
+         Meas_BoxDesc(box(1000, 0, 2000, 1000), kMeasTextBox), 0},
+    };
+    expectRows(rows);
+}
+
+// A polygon filled by lines and flashes is measured by its children, not by its outline.
+TEST_F(MeasShapeTest, FilledPolygonMeasuredByItsChildren)
+{
+    const Item* filled = polygon(box(0, 0, 10000, 10000), {}, kPolyFilled);
+    DrawAttr pen = *Item_DefaultDrawAttr();
+    pen.width = 500;
+    Item_AddLine(filled->poly.fills, vertices({{0, 5000}, {10000, 5000}}), &pen);
+    MeasDesc poly = Meas_PolygonDesc(nullptr, filled, 0);
+    std::vector<Row> rows = {
+        {"flash below the fill line", poly, Meas_FlashDesc({5000, -2000}, 1000), 6250},
+        {"flash on the fill line", poly, Meas_FlashDesc({5000, 5000}, 200), -150},
+        {"other polygon", poly, Meas_PolygonDesc(nullptr, polygon(box(0, 8000, 10000, 9000)), 0), 2750},
+    };
+    expectRows(rows);
+}
+
+TEST_F(MeasShapeTest, ExactPointsOnTheOutlines)
+{
+    MeasDesc a = quarter(200), b = Meas_ArcDesc({5000, 0}, {5000, 1000}, {5000, -1000}, 200);
+    GeomPoint p1{}, p2{};
+    ASSERT_EQ(Meas_Clearance(&a, &b, &p1, &p2), 2800);
+    EXPECT_EQ(p1.x, 1100);
+    EXPECT_EQ(p1.y, 0);
+    EXPECT_EQ(p2.x, 3900);
+    EXPECT_EQ(p2.y, 0);
+}
+
+// Coordinates near the limits: the squared distances need 64 bits.
+TEST_F(MeasShapeTest, FarApartCoordinatesDoNotOverflow)
+{
+    const SList* left = path({{-700000000, -700000000}, {-700000000, 700000000}});
+    const SList* right = path({{700000000, -700000000}, {700000000, 700000000}});
+    std::vector<Row> rows = {
+        {"two far lines", Meas_PathDesc(left, 0), Meas_PathDesc(right, 0), kMeasFar},
+        {"far circle and line", Meas_ArcDesc({600000000, 0}, {650000000, 0}, {650000000, 0}, 0),
+         Meas_PathDesc(left, 0), kMeasFar},
+        {"far circle and near line", Meas_ArcDesc({600000000, 0}, {650000000, 0}, {650000000, 0}, 0),
+         Meas_PathDesc(right, 0), 50000000},
+    };
+    expectRows(rows);
+}
+
+} // namespace

@@ -1,0 +1,518 @@
+// Picking over the fixture design: finds at a point in the table's order, window collects, the
+// filter's kinds, layers and callback, the selection list operations and object snap.
+#include "picking/pick.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_services.h"
+#include "dispatch/cmd_registry.h"
+#include "picking/cur_cursor.h"
+#include "picking/meas_clear.h"
+#include "picking/snap_obj.h"
+#include "model/design_data.h"
+#include "model/geom_box.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/model_services.h"
+#include "model/vertex.h"
+#include "picking/pick_test_util.h"
+#include "support/design_fixture.h"
+#include "support/test_paths.h"
+
+namespace {
+
+class PickTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Mem_Init();
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
+        Fixture_Build(&d_);
+        w_ = d_.w;
+        f_ = Filt_New(w_);
+        ASSERT_NE(f_, nullptr);
+        Filt_SetAllLayers(w_, f_, 0);
+        for (Layer* l : {d_.top, d_.inner, d_.bottom}) {
+            Filt_SetDrawLayer(f_, l, 1);
+            Filt_SetFlashLayer(f_, l, 1);
+        }
+    }
+    void TearDown() override
+    {
+        Filt_Free(w_, f_);
+        Fixture_Destroy(&d_);
+        Sel_ReleasePool();
+        Msg_CloseCatalog();
+    }
+    void only(std::initializer_list<int> kinds) { PickTest_Only(w_, f_, kinds); }
+    // "kind:object" of a found item, the object named after the fixture's records.
+    std::string name(const SelItem* i) const
+    {
+        if (!i)
+            return "none";
+        const void* o = i->kind == kSelNode || i->kind == kSelNet || i->kind == kSelComponent ? i->data[0] : i->data[1];
+        const std::pair<const void*, const char*> names[] = {
+            {d_.line, "line"},       {d_.rect, "rect"},       {d_.circle, "circle"}, {d_.polygon, "polygon"},
+            {d_.gndLine, "gndLine"}, {d_.gndNode, "gndNode"}, {d_.gnd, "gnd"},       {d_.freeVia, "freeVia"},
+            {d_.freeNode, "freeNode"}, {d_.u2, "u2"},           {d_.gndVia, "gndVia"}};
+        std::string s = std::to_string(i->kind) + ":";
+        for (auto& [p, n] : names)
+            if (p == o)
+                return s + n;
+        for (auto& [p, n] : extraNames_)
+            if (p == o)
+                return s + n;
+        return s + "?";
+    }
+    PickNameFn namer() const
+    {
+        return [this](const SelItem* i) { return name(i); };
+    }
+    PickNames finds(int32_t x, int32_t y, int32_t range, int count)
+    {
+        return PickTest_Finds(w_, f_, x, y, range, count, namer());
+    }
+    PickNames rowFinds(PickFindFn find, int32_t x, int32_t y, int32_t range, int count)
+    {
+        return PickTest_RowFinds(w_, f_, find, x, y, range, count, namer());
+    }
+    PickNames names(SelList* list) const { return PickTest_Names(list, namer()); }
+
+    FixtureDesign d_;
+    Workspace* w_ = nullptr;
+    PickFilter* f_ = nullptr;
+    std::vector<std::pair<const void*, const char*>> extraNames_; // records a test adds
+};
+
+using V = std::vector<std::string>;
+
+// Overlapping objects of several kinds come in table order (pads before layer objects before
+// nets) and the pick wraps back to the first.
+TEST_F(PickTest, RepeatedPicksCycleThroughKindsInTableOrder)
+{
+    for (int k : {15, 16, 18, 19, 20, 21})
+        Filt_SetKind(w_, f_, k, 0);
+    EXPECT_EQ(finds(0, -10000, 10, 4), (V{"6:gndNode", "1:gndLine", "5:gnd", "6:gndNode"}));
+}
+
+// A row's find returns each object once, then null with the state cleared, then starts again;
+// the pick at a point wraps round the table back to the same object.
+// A line, a pad, a via, a polygon whose void's edge runs through the point and a component, all
+// over one point: the picks come in the table's order and wrap; with the void switch off the void
+// is passed over and the polygon itself is still found.
+TEST_F(PickTest, FiveKindsOverOnePointInTableOrderWithAndWithoutVoids)
+{
+    for (int k : {15, 16, 18, 19, 20, 21})
+        Filt_SetKind(w_, f_, k, 0);
+    Filt_SetKind(w_, f_, kPickVoid, 1);
+    const int32_t x = 160000, y = 0; // the unturned block U2 sits here
+    auto square = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        SList* v = Node_NewList();
+        for (GeomPoint p : {GeomPoint{x1, y1}, GeomPoint{x1, y2}, GeomPoint{x2, y2}, GeomPoint{x2, y1}, GeomPoint{x1, y1}})
+            Vtx_Append(v, p.x, p.y, 0);
+        return v;
+    };
+    DrawAttr top{d_.top, 1, 0, 1000};
+    SList* linePath = Node_NewList();
+    Vtx_Append(linePath, x - 10000, y, 0);
+    Vtx_Append(linePath, x + 10000, y, 0);
+    Item* line = Item_CreateLine(w_, Dsn_Items(w_), linePath, &top, nullptr, 1);
+    DrawAttr area{d_.top, 7, 0, 0};
+    Item* poly = Item_CreatePolygon(w_, Dsn_Items(w_), square(x - 20000, y - 20000, x + 20000, y + 20000), &area, 7,
+                                    kPolyPlain, nullptr, 1);
+    ASSERT_NE(poly, nullptr);
+    Item_AddPolygonIfValid(w_, poly->poly.voids, square(x, y - 5000, x + 5000, y + 5000), &area, 0);
+    NetNode* pad = Node_Create(w_, Node_DesignList(w_), x, y, d_.top, 8, nullptr, 1);
+    Via* via = Pstk_AddVia(w_, Via_DesignList(w_), x, y, d_.viaPad, nullptr);
+    extraNames_ = {{line, "line"}, {poly, "poly"}, {pad, "pad"}, {via, "via"}};
+    const V withVoids = finds(x, y, 10, 7);
+    ASSERT_EQ(withVoids.size(), 7u);
+    const V expected{"6:pad", "7:via", "1:line", "34:poly", "1:poly", "4:u2", "6:pad"};
+    EXPECT_EQ(withVoids, expected);
+    Filt_SetKind(w_, f_, kPickVoid, 0);
+    Filt_ResetIterator(w_, f_);
+    EXPECT_EQ(finds(x, y, 10, 6), (V{"6:pad", "7:via", "1:line", "1:poly", "4:u2", "6:pad"}));
+}
+
+TEST_F(PickTest, OneKindEndsWithNullThenStartsAgain)
+{
+    only({kPickObject});
+    EXPECT_EQ(rowFinds(Pick_FindObject, 5000, 0, 100, 3), (V{"1:line", "none", "1:line"}));
+    Filt_ResetIterator(w_, f_);
+    EXPECT_EQ(finds(5000, 0, 100, 2), (V{"1:line", "1:line"}));
+}
+
+// A find while the state holds another kind answers null; the pad finder clears the state, the
+// net-pad finder keeps it.
+TEST_F(PickTest, FindUnderAnotherKindClearsOrKeepsTheState)
+{
+    f_->iteration.kind = kPickObject;
+    EXPECT_EQ(rowFinds(Pick_FindNetPad, 0, -10000, 10, 1), (V{"none"}));
+    EXPECT_EQ(f_->iteration.kind, kPickObject);
+    EXPECT_EQ(rowFinds(Pick_FindPad, 60000, 0, 10, 1), (V{"none"}));
+    EXPECT_EQ(f_->iteration.kind, 0);
+}
+
+TEST_F(PickTest, PadsOfNetsAndFreePadsAreApart)
+{
+    EXPECT_EQ(rowFinds(Pick_FindPad, 0, -10000, 10, 1), (V{"none"}));
+    EXPECT_EQ(rowFinds(Pick_FindNetPad, 60000, 0, 10, 1), (V{"none"}));
+    EXPECT_EQ(rowFinds(Pick_FindNetPad, 0, -10000, 10, 2), (V{"6:gndNode", "none"}));
+}
+
+// A net whose objects lie away from the box is still found by its via.
+TEST_F(PickTest, NetFoundThroughItsVia)
+{
+    EXPECT_EQ(rowFinds(Pick_FindNet, 10000, -10000, 10, 2), (V{"5:gnd", "none"}));
+}
+
+TEST_F(PickTest, NothingNearAnswersNullAfterOnePass)
+{
+    EXPECT_EQ(finds(-500000, -500000, 10, 1), (V{"none"}));
+    EXPECT_EQ(f_->iteration.kind, 0);
+}
+
+// The width plays no part: the box lies on the drawn line but off its centre line.
+TEST_F(PickTest, LineFoundOnlyOnItsCentreLine)
+{
+    only({kPickObject});
+    EXPECT_EQ(finds(5000, 800, 100, 1), (V{"none"}));
+}
+
+TEST_F(PickTest, FilterByKindAndLayer)
+{
+    only({kPickPad});
+    EXPECT_EQ(finds(5000, 0, 100, 1), (V{"none"}));
+    EXPECT_EQ(finds(60000, 0, 0, 1), (V{"6:freeNode"})) << "a pad on the box edge is found";
+    only({kPickObject});
+    Filt_SetDrawLayer(f_, d_.top, 0);
+    EXPECT_EQ(finds(5000, 0, 100, 1), (V{"none"}));
+}
+
+TEST_F(PickTest, VoidComesBeforeItsPolygonWhenSwitchedOn)
+{
+    only({kPickObject, kPickVoid});
+    EXPECT_EQ(rowFinds(Pick_FindObject, 5000, 37000, 100, 3), (V{"34:polygon", "1:polygon", "none"}));
+    Filt_SetKind(w_, f_, kPickVoid, 0);
+    EXPECT_EQ(rowFinds(Pick_FindObject, 5000, 37000, 100, 2), (V{"1:polygon", "none"}));
+    EXPECT_EQ(rowFinds(Pick_FindObject, 7000, 37000, 100, 1), (V{"none"})) << "a box inside the void touches nothing";
+}
+
+TEST_F(PickTest, ViaPerPadLayerOrWhole)
+{
+    only({14});
+    std::vector<const void*> layers;
+    Box box{};
+    Geom_BoxAroundPoint(&box, 70000, 0, 10);
+    while (SelItem* i = Pick_FindVia(w_, box, f_)) {
+        layers.push_back(i->data[2]);
+        Sel_ReleaseItem(i);
+    }
+    EXPECT_EQ(layers, (std::vector<const void*>{d_.top, d_.inner, d_.bottom})) << "one result per pad layer";
+    only({kPickVia});
+    EXPECT_EQ(rowFinds(Pick_FindVia, 70000, 0, 10, 2), (V{"7:freeVia", "none"}));
+}
+
+TEST_F(PickTest, CallbackVetoesCandidates)
+{
+    Filt_SetCallback(f_, [](void*, void*) { return 0; }, nullptr, 1);
+    EXPECT_EQ(finds(0, -10000, 10, 1), (V{"none"}));
+    EXPECT_EQ(Pick_CollectInWindow(w_, -2000, -11000, 31000, 6000, 1, f_), nullptr);
+    f_->callbackEnabled = 2;
+    Filt_ResetIterator(w_, f_);
+    EXPECT_EQ(finds(0, -10000, 10, 1), (V{"6:gndNode"})) << "a callback not enabled with 1 accepts all";
+}
+
+struct WindowCase {
+    int32_t x1, y1, x2, y2;
+    int crossing, outside;
+    V expected;
+};
+
+class PickWindowTest : public PickTest, public testing::WithParamInterface<WindowCase> {};
+
+TEST_P(PickWindowTest, CollectsTheObjectsTheFlagsSelect)
+{
+    only({kPickObject});
+    const WindowCase& c = GetParam();
+    SelList* list = Pick_CollectInWindowEx(w_, c.x1, c.y1, c.x2, c.y2, c.crossing, c.outside, f_);
+    V got = names(list);
+    Sel_FreeList(list);
+    // The outside mode also selects the fixture's far objects; keep the three of the first row.
+    if (c.outside)
+        std::erase_if(got, [](const std::string& s) { return s != "1:line" && s != "1:rect" && s != "1:circle"; });
+    EXPECT_EQ(got, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PickWindowTest,
+                         testing::Values(
+                             //         window                    cross out expected
+                             WindowCase{-2000, -2000, 31000, 6000,   0, 0, {"1:line", "1:rect"}},
+                             WindowCase{-2000, -2000, 38000, 6000,   0, 0, {"1:line", "1:rect"}},
+                             WindowCase{-2000, -2000, 38000, 6000,   1, 0, {"1:line", "1:rect", "1:circle"}},
+                             WindowCase{39000, -1000, 41000, 1000,   1, 0, {}},  // inside an unfilled circle
+                             WindowCase{-2000, -2000, 38000, 6000,   0, 1, {}},  // circle's shape touches
+                             WindowCase{-2000, -2000, 38000, 6000,   1, 1, {"1:circle"}},
+                             WindowCase{-2000, -2000, 25000, 6000,   1, 0, {"1:line", "1:rect"}}));
+
+TEST_F(PickTest, SelectionListAddToggleDropAndClear)
+{
+    only({kPickObject});
+    SelList* list = Sel_NewList();
+    EXPECT_EQ(Pick_AddAtPoint(w_, 5000, 0, 100, 0, f_, list), 1);
+    EXPECT_TRUE(d_.line->kind & kItemMark) << "an added object is highlighted";
+    Filt_ResetIterator(w_, f_);
+    EXPECT_EQ(Pick_ToggleAtPoint(w_, 5000, 0, 100, 0, 1, f_, list), 1);
+    EXPECT_EQ(Sel_Count(list), 1) << "a toggle on a selected object marks it instead of adding";
+    EXPECT_EQ(list->first->mark, 1);
+    EXPECT_EQ(Sel_DropMarked(list), 1);
+    EXPECT_EQ(Sel_Count(list), 0);
+    EXPECT_FALSE(d_.line->kind & kItemMark) << "a dropped item is unhighlighted";
+
+    EXPECT_EQ(Pick_AddInWindow(w_, -2000, -2000, 31000, 6000, 0, f_, list), 1);
+    EXPECT_EQ(names(list), (V{"1:line", "1:rect"}));
+    EXPECT_EQ(Pick_AddInWindow(w_, -900000, -900000, -800000, -800000, 0, f_, list), 0);
+    EXPECT_EQ(Sel_Count(list), 2) << "an empty window pick leaves the list alone";
+    SelItem* probe = Sel_NewItem(kSelObject, list->first->data[0], d_.rect, nullptr, nullptr);
+    SelItem* held = Sel_FindItem(list, probe);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(Sel_Unlink(list, held), 1);
+    Sel_ReleaseItem(held);
+    Sel_ReleaseItem(probe);
+    EXPECT_EQ(names(list), (V{"1:line"}));
+    SelList* other = Sel_NewList();
+    EXPECT_EQ(Sel_MoveAll(list, other), 1);
+    EXPECT_EQ(Sel_MoveAll(other, nullptr), 0);
+    EXPECT_TRUE(Sel_IsEmpty(list));
+    EXPECT_EQ(Sel_UnhighlightAll(other), 1);
+    EXPECT_EQ(Sel_HighlightAll(list), 0) << "an empty list answers 0";
+    Sel_Clear(other);
+    EXPECT_TRUE(Sel_IsEmpty(other));
+    Sel_FreeList(other);
+    Sel_FreeList(list);
+}
+
+struct SnapCase {
+    int32_t x, y, range;
+    int32_t sx, sy;
+    int answer;
+};
+
+TEST_F(PickTest, NearestPointOfTheLineTable)
+{
+    SelItem* item = Sel_NewItem(kSelObject, nullptr, d_.line, nullptr, nullptr);
+    const SnapCase cases[] = {
+        {9950, 100, 200, 10000, 0, kSelSnapped},      // a vertex in range
+        {9900, 2500, 200, 10000, 2500, kSelSnapped},  // the nearest point of a segment
+        {5000, 3000, 200, 0, 0, kSelNoSnap},          // nothing in range
+    };
+    for (const SnapCase& c : cases) {
+        GeomPoint p{};
+        EXPECT_EQ(Sel_NearestPoint(w_, c.x, c.y, c.range, item, &p), c.answer) << c.x << "," << c.y;
+        if (c.answer != kSelNoSnap) {
+            EXPECT_EQ(p.x, c.sx);
+            EXPECT_EQ(p.y, c.sy);
+        }
+    }
+    GeomPoint p{};
+    item->data[1] = d_.rect;
+    EXPECT_EQ(Sel_NearestPoint(w_, 20000, 0, 100, item, &p), kSelNoSnap) << "a rectangle offers no snap point";
+    Sel_ReleaseItem(item);
+}
+
+TEST_F(PickTest, ObjectSnapMovesTheCursorToTheNearestObjectPoint)
+{
+    Filt_Free(w_, f_);
+    f_ = nullptr;
+    ASSERT_NE(w_->view, nullptr);
+    PickFilter* saved = w_->view->pickFilter;
+    PickFilter* view = Filt_New(w_);
+    w_->view->pickFilter = view;
+    Filt_SetAllKinds(w_, view, 0);
+    Filt_SetKind(w_, view, kPickObject, 1);
+    for (Layer* l = w_->layers->head; l; l = l->next)
+        l->drawsShown = l->flashesShown = l == d_.top ? 1 : 0;
+    w_->settings->objectSnap[0] = 1;
+    w_->settings->snapDistance[0] = 5;
+    w_->view->worldSize[0] = WsXY{100000, 100000};
+    w_->view->screenSize[0] = WsXY{1000, 1000};
+    w_->view->cursorX = 9800;
+    w_->view->cursorY = 2500;
+    Cur_HookSnapToObject(w_);
+    EXPECT_EQ(w_->view->cursorX, 10000);
+    EXPECT_EQ(w_->view->cursorY, 2500);
+    w_->view->cursorX = -300000;
+    Cur_HookSnapToObject(w_);
+    EXPECT_EQ(w_->view->cursorX, -300000) << "nothing near: the cursor stays";
+    w_->view->pickFilter = saved;
+    Filt_Free(w_, view);
+}
+
+// "setsnapdist@" takes 2 to 100 only; "setsnap@" stores the switch.
+TEST_F(PickTest, SnapOperationsThroughTheCommandRoad)
+{
+    Snap_RegisterServices();
+    w_->settings->snapDistance[0] = 10;
+    for (int32_t v : {1, 101})
+        Cmd_DispatchOp(w_, kOpSetSnapPixels, v, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(Snap_PixelRange(w_), 10);
+    for (int32_t v : {2, 100}) {
+        Cmd_DispatchOp(w_, kOpSetSnapPixels, v, 0, 0, 0, 0, nullptr);
+        EXPECT_EQ(Snap_PixelRange(w_), v);
+    }
+    Cmd_DispatchOp(w_, kOpSetObjectSnap, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(Snap_PixelRangeIfOn(w_), 1) << "with object snap off the range is one pixel";
+    Cmd_DispatchOp(w_, kOpSetObjectSnap, 1, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(Snap_IsObjectSnapOn(w_), 1);
+    Cmd_ResetHandlers();
+    Model_Services().itemExtents = nullptr;
+}
+
+TEST_F(PickTest, ListExtentsStopAtAnItemWithout)
+{
+    SelList* list = Sel_NewList();
+    Sel_Append(list, Sel_NewItem(kSelObject, nullptr, d_.line, nullptr, nullptr));
+    Sel_Append(list, Sel_NewItem(kSelObject, nullptr, d_.rect, nullptr, nullptr));
+    Box b{};
+    ASSERT_EQ(Sel_ListExtents(w_, list, &b), 1);
+    EXPECT_EQ(b.xmin, -1000);
+    EXPECT_EQ(b.xmax, 30000);
+    Sel_Append(list, Sel_NewItem(kSelNet, d_.gnd, nullptr, nullptr, nullptr));
+    EXPECT_EQ(Sel_ListExtents(w_, list, &b), 0) << "a net has no extents";
+    Sel_FreeList(list);
+}
+
+// The fixture's line (width 2000, its last segment at x = 10000) against its rectangle at x = 20000.
+TEST_F(PickTest, ClearanceOfDescribedFixtureObjects)
+{
+    MeasDesc line{}, rect{};
+    ASSERT_EQ(Meas_DescribeItem(w_, d_.line, &line), 1);
+    ASSERT_EQ(Meas_DescribeItem(w_, d_.rect, &rect), 1);
+    EXPECT_EQ(rect.cls, kMeasRect);
+    GeomPoint p1{}, p2{};
+    EXPECT_EQ(Meas_Clearance(&line, &rect, &p1, &p2), 9000);
+    EXPECT_EQ(p1.x, 11000);
+    EXPECT_EQ(p2.x, 20000);
+    SelItem* net = Sel_NewItem(kSelNet, d_.gnd, nullptr, nullptr, nullptr);
+    MeasDesc none{};
+    EXPECT_EQ(Meas_Describe(w_, net, &none), 0);
+    EXPECT_EQ(none.cls, kMeasNone);
+    EXPECT_EQ(Meas_Clearance(&line, &none, &p1, &p2), kMeasFar) << "a net is not measurable";
+    Sel_ReleaseItem(net);
+    SelItem* comp = Sel_NewItem(kSelComponent, d_.u2, nullptr, nullptr, nullptr);
+    MeasDesc part{};
+    EXPECT_EQ(Meas_Describe(w_, comp, &part), 1);
+    EXPECT_EQ(part.cls, kMeasPartBox);
+    EXPECT_GT(Meas_Clearance(&part, &rect, &p1, &p2), 0) << "a part far from the rectangle is measured";
+    Sel_ReleaseItem(comp);
+}
+
+// Vertices of one line in the box one after the other; a segment wholly inside the box is not a
+// segment hit (only boundary crossings count).
+TEST_F(PickTest, VerticesStepThroughOneLine)
+{
+    only({15});
+    Box box{};
+    Geom_BoxAroundPoint(&box, 5000, 0, 6000);
+    std::vector<std::pair<int32_t, int32_t>> at;
+    while (SelItem* i = Pick_FindVertex(w_, box, f_)) {
+        const Vertex* v = static_cast<const Vertex*>(i->data[2]);
+        at.emplace_back(v->x, v->y);
+        Sel_ReleaseItem(i);
+    }
+    EXPECT_EQ(at, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {10000, 0}, {10000, 5000}}));
+    only({16});
+    EXPECT_EQ(rowFinds(Pick_FindSegment, 5000, 0, 6000, 1), (V{"none"}));
+}
+
+TEST_F(PickTest, SegmentEndReportedAsVertexWhenVertexKindOn)
+{
+    only({16});
+    EXPECT_EQ(rowFinds(Pick_FindSegment, 10000, 100, 200, 1), (V{"10:line"}));
+    Filt_ResetIterator(w_, f_);
+    only({15, 16});
+    EXPECT_EQ(rowFinds(Pick_FindSegment, 10000, 100, 200, 1), (V{"9:line"}));
+    EXPECT_EQ(f_->iteration.kind, 15);
+}
+
+TEST_F(PickTest, WindowCollectsSegmentsAndOutlineVertices)
+{
+    only({16});
+    SelList* list = Pick_CollectInWindow(w_, -100, -100, 10100, 5100, 0, f_);
+    EXPECT_EQ(names(list), (V{"10:line", "10:line"}));
+    Sel_FreeList(list);
+    only({18});
+    list = Pick_CollectInWindow(w_, -100, 29900, 100, 50100, 1, f_);
+    EXPECT_EQ(Sel_Count(list), 3) << "the outline's left corners and its closing vertex";
+    Sel_FreeList(list);
+}
+
+// The fixture polygon's void is the square (5000, 35000)-(10000, 40000).
+TEST_F(PickTest, VoidVerticesAndSegments)
+{
+    only({19});
+    Box box{};
+    Geom_BoxAroundPoint(&box, 5000, 35000, 100);
+    SelItem* i = Pick_FindVoidVertex(w_, box, f_);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->kind, kSelVoidVertex);
+    EXPECT_EQ(i->data[1], d_.polygon);
+    EXPECT_EQ(i->data[2], Item_First(d_.polygon->poly.voids));
+    Sel_ReleaseItem(i);
+    only({21});
+    Filt_ResetIterator(w_, f_);
+    EXPECT_EQ(rowFinds(Pick_FindVoidSegment, 7500, 35000, 100, 2), (V{"33:polygon", "none"}));
+    only({19});
+    SelList* list = Pick_CollectInWindow(w_, 4000, 34000, 11000, 36000, 1, f_);
+    EXPECT_EQ(Sel_Count(list), 3) << "two corners and the closing vertex of the void";
+    Sel_FreeList(list);
+}
+
+struct KindWindowCase {
+    std::vector<int> kinds;
+    int32_t x1, y1, x2, y2;
+    int crossing, outside;
+    V expected;
+};
+
+TEST_F(PickTest, WindowCollectsOfConnectionObjects)
+{
+    const KindWindowCase cases[] = {
+        {{12}, 59000, -1000, 61000, 1000, 0, 0, {"6:freeNode"}},
+        {{32}, 59000, -1000, 61000, 1000, 0, 0, {}},                   // a free pad is no net pad
+        {{13}, 69000, -1000, 71000, 1000, 0, 0, {"7:freeVia"}},        // whole via once
+        {{14}, 69000, -1000, 71000, 1000, 0, 0, {"7:freeVia", "7:freeVia", "7:freeVia"}}, // per pad layer
+        {{33}, 9000, -11000, 11000, -9000, 0, 0, {"7:gndVia"}},
+        {{31}, -1000, -11000, 1000, -9000, 1, 0, {"5:gnd"}},
+        {{22}, 159900, -100, 160100, 100, 1, 0, {"4:u2"}},             // a part covering the window
+        {{22}, 159900, -100, 160100, 100, 0, 0, {}},
+    };
+    for (const KindWindowCase& c : cases) {
+        only({});
+        for (int k : c.kinds)
+            Filt_SetKind(w_, f_, k, 1);
+        SelList* list = Pick_CollectInWindowEx(w_, c.x1, c.y1, c.x2, c.y2, c.crossing, c.outside, f_);
+        EXPECT_EQ(names(list), c.expected) << "kind " << c.kinds.front();
+        Sel_FreeList(list);
+    }
+}
+
+// The part editor searches the part being edited, not the design's layers; net objects exist in
+// the layer editors only.
+TEST_F(PickTest, OtherEditorsDoNotSearchTheDesignLayers)
+{
+    w_->editorMode = kEditorPart;
+    f_->iteration.kind = kPickObject;
+    EXPECT_EQ(rowFinds(Pick_FindObject, 5000, 0, 100, 1), (V{"none"}));
+    EXPECT_EQ(f_->iteration.kind, 0);
+    EXPECT_EQ(rowFinds(Pick_FindNetObject, 0, -10000, 10, 1), (V{"none"}));
+    w_->editorMode = kEditorCam;
+    EXPECT_EQ(rowFinds(Pick_FindNetObject, 0, -10000, 10, 1), (V{"1:gndLine"}));
+}
+
+} // namespace
