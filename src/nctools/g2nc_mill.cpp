@@ -41,6 +41,7 @@
 #include "nctools/nc_convert.h"
 #include "nctools/nc_path_edit.h"
 #include "platform/os/os_path.h"
+#include "platform/os/svc_table.h"
 #include "walk/walk_obj.h"
 
 namespace {
@@ -147,6 +148,7 @@ bool sameDraw(const Item* a, const Item* b)
 // collinear overlaps cut away) is not built; only draws that repeat another draw of the layer go.
 bool removeRedundantDraws(Workspace* w, Layer* layer)
 {
+    Svc_StandIn("Gerber to Mill: only draws that repeat another are removed; overlapping draws are not merged");
     DesignData* d = Dsn_Of(w);
     if (!d || !layer->itemRefs)
         return false;
