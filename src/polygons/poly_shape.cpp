@@ -132,6 +132,15 @@ void cleanOutline(Item* polygon)
         Item_VertexBox(polygon->poly.outline, &polygon->box);
 }
 
+// The outline of the item itself is cleaned only when a polygon is left: a degenerate one read
+// from a file stays as it was, since an emptied outline would not be written again and the item
+// would be lost on the next save.
+void cleanOwnOutline(Item* polygon)
+{
+    if (Poly_CleanRing(polygon->poly.outline) && polygon->poly.outline->count > 0)
+        Item_VertexBox(polygon->poly.outline, &polygon->box);
+}
+
 bool isClosed(const SList* list)
 {
     const Vertex* f = Vtx_First(list);
@@ -140,6 +149,26 @@ bool isClosed(const SList* list)
 }
 
 } // namespace
+
+int Poly_CleanRing(SList* list)
+{
+    if (!list)
+        return 0;
+    SList* trial = Node_NewList();
+    if (!trial)
+        return 0;
+    const Vertex* v = Vtx_First(list);
+    for (int32_t i = 0; v && i < list->count; ++i, v = v->next)
+        Vtx_Append(trial, v->x, v->y, v->flag);
+    cleanRing(trial);
+    // Three corners at least, the closing repeat of the first not counted.
+    const bool keepsAPolygon = trial->count - (isClosed(trial) ? 1 : 0) >= 3;
+    Vtx_FreeList(trial, 1);
+    if (!keepsAPolygon)
+        return 0;
+    cleanRing(list);
+    return 1;
+}
 
 int Poly_ContainsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SList* list)
 {
@@ -218,7 +247,7 @@ void Poly_CleanItem(Workspace* w, Item* item)
     if (!item || Item_GetKind(item) != kItemPolygon || Poly_GetFillKind(item, &kind) != kPolyAccessOk)
         return;
     if (kind == 0) {
-        cleanOutline(item);
+        cleanOwnOutline(item);
         for (Item* v = Item_First(item->poly.voids); v;) {
             if (Item_GetKind(v) != kItemPolygon) {
                 v = v->next;

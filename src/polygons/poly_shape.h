@@ -25,6 +25,9 @@ int32_t Poly_MinDistance(Workspace* w, const SList* a, const SList* b, Vertex** 
 // Removes the spikes of a closed list of five vertices or more: wherever a vertex p and the one
 // two on (s) lie within a unit of each other, p and the tip between them go.
 void Vtx_RemoveSpikes(SList* list);
+// The ring without its spikes and collinear vertices, as a read polygon is cleaned, unless fewer
+// than three vertices would be left (then it stays as it was): 1 when it was cleaned.
+int Poly_CleanRing(SList* list);
 // A polygon after reading: a plain one (fill kind 0) loses spikes and collinear vertices on its
 // outline and voids, a void left with fewer than three vertices is deleted with undo; a vector or
 // outline polygon (kinds 1 and 2) cleans its closed fill lines the same way and deletes a fill

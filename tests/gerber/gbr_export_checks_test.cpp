@@ -52,14 +52,15 @@ bool shown(const char* words)
     return std::any_of(boxes.begin(), boxes.end(), [&](const std::string& b) { return b.find(words) != std::string::npos; });
 }
 
-// A region of n points on a circle of 10 inch about (20, 20) inch, in 2.6 inch format.
+// A region of n points about (20, 20) inch, at 10 and 9 inch from it in turn, in 2.6 inch format.
 std::string regionOfPoints(int n)
 {
     std::string text = "%FSLAX26Y26*%%MOIN*%G36*";
+    // A star of two radii: no three vertices in a row lie on one line, so the import keeps them all.
     for (int k = 0; k <= n; ++k) {
-        const double a = 2.0 * M_PI * (k % n) / n;
-        text += "X" + std::to_string(std::lround(20e6 + 10e6 * std::cos(a))) + "Y" +
-                std::to_string(std::lround(20e6 + 10e6 * std::sin(a))) + (k ? "D01*" : "D02*");
+        const double a = 2.0 * M_PI * (k % n) / n, r = (k % n) % 2 ? 9e6 : 10e6;
+        text += "X" + std::to_string(std::lround(20e6 + r * std::cos(a))) + "Y" +
+                std::to_string(std::lround(20e6 + r * std::sin(a))) + (k ? "D01*" : "D02*");
     }
     return text + "G37*M02*";
 }

@@ -199,6 +199,25 @@ TEST_F(CleanItemTest, APlainPolygonLosesSpikesAndCollinearVerticesAndACollapsedV
     Undo_EndStep(f.w);
 }
 
+// A polygon's own outline that cleaning would leave with fewer than three vertices stays as read:
+// emptied, it would not be written again and the item would be lost on the next save.
+TEST_F(CleanItemTest, ADegenerateOutlineStaysAsItWas)
+{
+    // A square of one unit: each corner is a spike with feet a unit apart.
+    Item* p = Item_AddPolygon(items, Test_Ring({{1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1}}), &attr, 1, kPolyPlain);
+    Poly_CleanItem(f.w, p);
+    EXPECT_EQ(points(p->poly.outline), (std::vector<Pt>{{1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1}}));
+    SList* tiny = Test_Ring({{1, 1}, {1, 2}, {2, 2}, {2, 1}, {1, 1}});
+    EXPECT_EQ(Poly_CleanRing(tiny), 0);
+    EXPECT_EQ(tiny->count, 5) << "left as it was";
+    Vtx_FreeList(tiny, 1);
+    SList* ring = Test_Ring({{0, 0}, {500, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}});
+    EXPECT_EQ(Poly_CleanRing(ring), 1);
+    EXPECT_EQ(points(ring), (std::vector<Pt>{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}}));
+    Vtx_FreeList(ring, 1);
+    EXPECT_EQ(Poly_CleanRing(nullptr), 0);
+}
+
 TEST_F(CleanItemTest, AnOutlinePolygonCleansItsClosedFillLinesOnly)
 {
     Item* p = Item_AddPolygon(items, square(0, 0, 1000), &attr, 1, kPolyFilled);
