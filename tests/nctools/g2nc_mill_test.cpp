@@ -9,6 +9,8 @@
 
 #include "dispatch/cmd_command.h"
 #include "dialogs/dlg_support.h"
+#include "core/ws_blocks.h"
+#include "platform/ui/ui_window.h"
 #include "model/item_ops.h"
 #include "platform/ui/ui_msgbox.h"
 #include "model/item.h"
@@ -511,6 +513,166 @@ TEST_F(G2MillTest, TheMillDialogWithoutPhotoplotLayersWarns)
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find(Msg_GetText(770, 3)), std::string::npos) << boxes.back();
+}
+
+// A view command the review starts, as the view would take it: its id, event and point.
+std::vector<std::string>& ViewEvents()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+void RecordViewEvent(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute& route)
+{
+    if (event == kCmdEventPoint || event == kCmdEventEnd)
+        ViewEvents().push_back(std::to_string(route.id) + (event == kCmdEventPoint ? " point " : " end ") +
+                               std::to_string(x) + "," + std::to_string(y));
+    w->command->done = event == kCmdEventEnd ? 1 : 0;
+}
+
+// The review over a main window with a tool bar 30 pixels high and a layer bar 40 wide, the view
+// commands recorded instead of run.
+class G2ReviewViewTest : public G2MillTest {
+protected:
+    void SetUp() override
+    {
+        G2MillTest::SetUp();
+        w_->interactive = 1;
+        UiClass mainClass {"G2NCTESTMAIN", Ui_DefWindowProc, 0, 0, 0x000000u};
+        Ui_RegisterClass(&mainClass);
+        main_ = Ui_CreateWindow("G2NCTESTMAIN", "", kWsPopup | kWsVisible, 100, 50, 900, 700, nullptr, 0, nullptr);
+        ASSERT_NE(main_, nullptr);
+        toolBar_ = Ui_CreateWindow("G2NCTESTMAIN", "", kWsChild | kWsVisible, 0, 0, 900, 30, main_, 0, nullptr);
+        layerBar_ = Ui_CreateWindow("G2NCTESTMAIN", "", kWsChild | kWsVisible, 0, 30, 40, 670, main_, 0, nullptr);
+        w_->window->mainWindow = main_;
+        w_->window->toolBar = toolBar_;
+        w_->window->layerBar = layerBar_;
+        ViewEvents().clear();
+        for (int32_t id : {401, 402, 403})
+            Cmd_RegisterInteractive(id, RecordViewEvent);
+    }
+    void TearDown() override
+    {
+        w_->window->mainWindow = w_->window->toolBar = w_->window->layerBar = nullptr;
+        Ui_DestroyWindow(main_);
+        G2MillTest::TearDown();
+    }
+    GeomPoint centre() const
+    {
+        const int e = w_->editorMode >= 0 ? w_->editorMode : 0;
+        return GeomPoint {w_->view->centre[e].x, w_->view->centre[e].y};
+    }
+    UiWindow* main_ = nullptr;
+    UiWindow* toolBar_ = nullptr;
+    UiWindow* layerBar_ = nullptr;
+};
+
+TEST_F(G2ReviewViewTest, ThePathDialogOpensUnderTheToolBarRightOfTheLayerBarAndZoomsPastItself)
+{
+    // The zoom box grows 0.1 a side, then to the left by its width times the part of the area
+    // right of the dialog's left edge that the dialog covers.
+    line(source_, d10_, {{0, 0}, {4 * k, 4 * k}, {4 * k, 0}});
+    UiRect dialog {};
+    GeomPoint seen {};
+    runActing(
+        "NC_G2M_MILL_PROP_DLG",
+        [&](UiWindow* d) {
+            Ui_GetWindowRect(d, &dialog);
+            seen = centre();
+        },
+        [&] { G2Nc_GerberToMill(w_, 0, layer_->number, 1, 0, 0, ""); });
+    EXPECT_EQ(dialog.left, 100 + 40);
+    EXPECT_EQ(dialog.top, 50 + 30);
+    // The extents take in half the 10 mil tool: -5 mil .. 4k + 5 mil, 0.1 of that more a side.
+    const int64_t lo = -5 * kMil, hi = 4 * k + 5 * kMil, g = (hi - lo) / 10;
+    const double covered = double(dialog.right - dialog.left) / double(100 + 900 - dialog.left);
+    const int64_t grow = static_cast<int64_t>(double(hi - lo + 2 * g) * covered);
+    EXPECT_GT(grow, 0);
+    EXPECT_EQ(seen.x, static_cast<int32_t>((lo - g - grow + hi + g) / 2)) << "grown to the left only";
+    EXPECT_EQ(seen.y, 2 * k);
+}
+
+struct ViewStepRow {
+    std::vector<int> pressed;
+    std::vector<std::string> events; // of the last press
+};
+
+TEST_F(G2ReviewViewTest, ZoomAndStepButtonsDriveTheViewCommandsAtTheViewCentreAndTheNextPointFar)
+{
+    // A 10 mil tool: Next goes on to the first point at least 50 mil away, Prev back the same way.
+    const std::string far = std::to_string(6 * k) + ",0";
+    const ViewStepRow rows[] = {
+        {{1050}, {}},
+        {{1051}, {}},
+        {{1054, 1055}, {"403 point " + far, "403 end " + far}},
+        {{1054, 1055, 1057}, {"403 point 0,0", "403 end 0,0"}},
+        {{1056, 1057}, {"403 point " + far, "403 end " + far}},
+    };
+    int32_t number = 40;
+    for (const ViewStepRow& r : rows) {
+        Layer* source = Layer_GetOrCreate(w_->layers, ++number);
+        source->type = 0;
+        line(source, d10_, {{0, 0}, {2 * k, k}, {6 * k, 0}, {6 * k, 6 * k}});
+        std::vector<std::string> events;
+        GeomPoint at {};
+        UiPoint cursor {};
+        UiRect button {};
+        runActing(
+            "NC_G2M_MILL_PROP_DLG",
+            [&](UiWindow* d) {
+                for (int id : r.pressed) {
+                    at = centre();
+                    ViewEvents().clear();
+                    Ui_SendMessage(d, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(id), kBnClicked), 0);
+                }
+                events = ViewEvents();
+                Ui_GetCursorPos(&cursor);
+                Ui_GetWindowRect(Ui_GetDlgItem(d, r.pressed.back()), &button);
+            },
+            [&] { G2Nc_GerberToMill(w_, number, layer_->number, 1, 0, 0, ""); });
+        std::vector<std::string> want = r.events;
+        if (want.empty()) {
+            const std::string c = std::to_string(at.x) + "," + std::to_string(at.y);
+            const std::string id = r.pressed.back() == 1050 ? "401" : "402";
+            want = {id + " point " + c, id + " end " + c};
+        }
+        EXPECT_EQ(events, want) << r.pressed.back();
+        if (r.pressed.back() != 1054 && r.pressed.back() != 1056) {
+            EXPECT_EQ(cursor.x, (button.left + button.right) / 2) << "the cursor on the button";
+            EXPECT_EQ(cursor.y, (button.top + button.bottom) / 2);
+        }
+    }
+}
+
+TEST_F(G2ReviewViewTest, TheErrorBoxIsShownOnTheErrorsAndTakenOffByHomeAndClosing)
+{
+    // Compensated left, a loop whose way down crosses its way in is an imploded path.
+    line(source_, d10_, {{-5 * k, -3 * k}, {0, 0}, {10 * k, 0}, {10 * k, 5 * k}, {5 * k, 5 * k}, {5 * k, -5 * k}, {0, -8 * k}});
+    const G2NcReviewSettings& s = G2Nc_ReviewSettings(w_);
+    bool errors = false;
+    std::vector<int> shown;
+    ErrBox first {};
+    runActing(
+        "NC_G2M_MILL_PROP_DLG",
+        [&](UiWindow* d) {
+            auto press = [&](int id) {
+                Ui_SendMessage(d, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(id), kBnClicked), 0);
+                shown.push_back(s.errorBoxShown);
+            };
+            press(kSideLeft);
+            errors = Ui_IsWindowVisible(Ui_GetDlgItem(d, 1058));
+            press(1058);
+            first = s.errorBox;
+            press(1060);
+            press(1052);
+            press(1058);
+            Ui_SendMessage(d, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(kOk), kBnClicked), 0);
+        },
+        [&] { G2Nc_GerberToMill(w_, 0, layer_->number, 1, 0, 0, ""); });
+    ASSERT_TRUE(errors) << "the crossing path has errors to step through";
+    EXPECT_EQ(shown, (std::vector<int> {0, 1, 1, 0, 1}));
+    EXPECT_NE(first, ErrBox {}) << "the first error's box";
+    EXPECT_EQ(s.errorBoxShown, 0) << "taken off when the dialog closes";
 }
 
 } // namespace
