@@ -433,6 +433,7 @@ bool commonCommand(UiWindow* d, Review& r, int id, uint32_t code, void (*changed
         return true;
     case kToolTable:
         if (r.target->ncTable && NcTblDlg_Run(r.w, d, r.target->ncTable->number) == 1) {
+            draw(r, 6); // with the error box, which the path's refresh then forgets
             NcEd_FillMillToolCombo(d, kTool, r.target, r.element->tool);
             fillPilot(d, r);
             changed(d, r);

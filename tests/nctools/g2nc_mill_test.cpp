@@ -562,6 +562,18 @@ protected:
         const int e = w_->editorMode >= 0 ? w_->editorMode : 0;
         return GeomPoint {w_->view->centre[e].x, w_->view->centre[e].y};
     }
+    // Converts layer 0, seeing where the first review dialog of the name is and the view centre it
+    // opened on.
+    void convertSeeing(const char* dialog, UiRect* rect, GeomPoint* seen)
+    {
+        runActing(
+            dialog,
+            [&](UiWindow* d) {
+                Ui_GetWindowRect(d, rect);
+                *seen = centre();
+            },
+            [&] { G2Nc_GerberToMill(w_, 0, layer_->number, 1, 0, 0, ""); });
+    }
     UiWindow* main_ = nullptr;
     UiWindow* toolBar_ = nullptr;
     UiWindow* layerBar_ = nullptr;
@@ -574,13 +586,7 @@ TEST_F(G2ReviewViewTest, ThePathDialogOpensUnderTheToolBarRightOfTheLayerBarAndZ
     line(source_, d10_, {{0, 0}, {4 * k, 4 * k}, {4 * k, 0}});
     UiRect dialog {};
     GeomPoint seen {};
-    runActing(
-        "NC_G2M_MILL_PROP_DLG",
-        [&](UiWindow* d) {
-            Ui_GetWindowRect(d, &dialog);
-            seen = centre();
-        },
-        [&] { G2Nc_GerberToMill(w_, 0, layer_->number, 1, 0, 0, ""); });
+    convertSeeing("NC_G2M_MILL_PROP_DLG", &dialog, &seen);
     EXPECT_EQ(dialog.left, 100 + 40);
     EXPECT_EQ(dialog.top, 50 + 30);
     // The extents take in half the 10 mil tool: -5 mil .. 4k + 5 mil, 0.1 of that more a side.
@@ -652,6 +658,8 @@ TEST_F(G2ReviewViewTest, TheErrorBoxIsShownOnTheErrorsAndTakenOffByHomeAndClosin
     bool errors = false;
     std::vector<int> shown;
     ErrBox first {};
+    UiPoint cursor {};
+    UiRect next {};
     runActing(
         "NC_G2M_MILL_PROP_DLG",
         [&](UiWindow* d) {
@@ -664,6 +672,8 @@ TEST_F(G2ReviewViewTest, TheErrorBoxIsShownOnTheErrorsAndTakenOffByHomeAndClosin
             press(1058);
             first = s.errorBox;
             press(1060);
+            Ui_GetCursorPos(&cursor);
+            Ui_GetWindowRect(Ui_GetDlgItem(d, 1060), &next);
             press(1052);
             press(1058);
             Ui_SendMessage(d, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(kOk), kBnClicked), 0);
@@ -673,6 +683,69 @@ TEST_F(G2ReviewViewTest, TheErrorBoxIsShownOnTheErrorsAndTakenOffByHomeAndClosin
     EXPECT_EQ(shown, (std::vector<int> {0, 1, 1, 0, 1}));
     EXPECT_NE(first, ErrBox {}) << "the first error's box";
     EXPECT_EQ(s.errorBoxShown, 0) << "taken off when the dialog closes";
+    EXPECT_EQ(cursor.x, (next.left + next.right) / 2) << "the cursor on Next Error";
+    EXPECT_EQ(cursor.y, (next.top + next.bottom) / 2);
+}
+
+struct HomeRow {
+    int32_t left; // the dialog's left edge, screen pixels; the area runs from 140 to 1000
+    int side;     // the side the zoom box grows to: -1 left, 0 neither, 1 right
+};
+
+TEST_F(G2ReviewViewTest, HomeGrowsTheZoomToTheSideTheDialogCoversWithinFivePixelsOfTheAreasEdge)
+{
+    line(source_, d10_, {{0, 0}, {4 * k, 4 * k}, {4 * k, 0}});
+    int32_t width = 0; // the dialog's, seen once
+    runActing(
+        "NC_G2M_MILL_PROP_DLG",
+        [&](UiWindow* d) {
+            UiRect r {};
+            Ui_GetWindowRect(d, &r);
+            width = r.right - r.left;
+        },
+        [&] { G2Nc_GerberToMill(w_, 0, layer_->number, 1, 0, 0, ""); });
+    ASSERT_GT(width, 0);
+    const HomeRow rows[] = {{140, -1}, {145, -1}, {146, 0}, {1000 - width, 1}, {995 - width, 1}, {994 - width, 0}};
+    const int64_t lo = -5 * kMil, hi = 4 * k + 5 * kMil, g = (hi - lo) / 10;
+    int32_t number = 50;
+    for (const HomeRow& row : rows) {
+        Layer* source = Layer_GetOrCreate(w_->layers, ++number);
+        source->type = 0;
+        line(source, d10_, {{0, 0}, {4 * k, 4 * k}, {4 * k, 0}});
+        GeomPoint seen {};
+        runActing(
+            "NC_G2M_MILL_PROP_DLG",
+            [&](UiWindow* d) {
+                UiRect r {};
+                Ui_GetWindowRect(d, &r);
+                Ui_MoveWindow(d, row.left, r.top, r.right - r.left, r.bottom - r.top, false);
+                Ui_SendMessage(d, kWmCommand, Ui_MakeParam(1052u, kBnClicked), 0);
+                seen = centre();
+            },
+            [&] { G2Nc_GerberToMill(w_, number, layer_->number, 1, 0, 0, ""); });
+        const int64_t grow = static_cast<int64_t>(double(hi - lo + 2 * g) * double(width) / double(1000 - row.left));
+        const int64_t xmin = lo - g - (row.side < 0 ? grow : 0), xmax = hi + g + (row.side > 0 ? grow : 0);
+        EXPECT_EQ(seen.x, static_cast<int32_t>((xmin + xmax) / 2)) << row.left;
+    }
+}
+
+TEST_F(G2ReviewViewTest, TheCircleDialogZoomsToTheCircleGrownByHalfAgainEachSide)
+{
+    const DrawAttr attr {source_, d10_, 0, -1};
+    Item_CreateCircle(w_, Dsn_Of(w_)->items, 0, 0, 100 * kMil, &attr, nullptr, 1);
+    GeomPoint seen {};
+    UiRect dialog {};
+    convertSeeing("NC_G2M_CIRCLE_PROP_DLG", &dialog, &seen);
+    const NcElement* e = Nc_FirstElement(layer_->ncElements);
+    ASSERT_NE(e, nullptr);
+    Box b {};
+    ASSERT_NE(Nc_GetElementExtents(&b, w_, layer_, e, 0), nullptr);
+    const int64_t g = static_cast<int64_t>((int64_t {b.xmax} - b.xmin) * 1.5);
+    const int64_t grow = static_cast<int64_t>(double(int64_t {b.xmax} - b.xmin + 2 * g) * double(dialog.right - dialog.left) /
+                                              double(1000 - dialog.left));
+    EXPECT_EQ(dialog.left, 140);
+    EXPECT_EQ(seen.x, static_cast<int32_t>((int64_t {b.xmin} - g - grow + b.xmax + g) / 2));
+    EXPECT_EQ(seen.y, 0);
 }
 
 } // namespace
