@@ -11,6 +11,8 @@
 #include "dialogs/dlg_support.h"
 #include "core/ws_blocks.h"
 #include "platform/ui/ui_window.h"
+#include "platform/gdi/gdi_draw.h"
+#include "display/disp_view.h"
 #include "model/item_ops.h"
 #include "platform/ui/ui_msgbox.h"
 #include "model/item.h"
@@ -746,6 +748,45 @@ TEST_F(G2ReviewViewTest, TheCircleDialogZoomsToTheCircleGrownByHalfAgainEachSide
     EXPECT_EQ(dialog.left, 140);
     EXPECT_EQ(seen.x, static_cast<int32_t>((int64_t {b.xmin} - g - grow + b.xmax + g) / 2));
     EXPECT_EQ(seen.y, 0);
+}
+
+// The error box in the view's pixels: drawn in XOR over what is there, and taken off exactly.
+TEST_F(G2ReviewViewTest, TheErrorBoxIsDrawnInXorAndHomeRestoresThePixels)
+{
+    constexpr int32_t kWidth = 900, kHeight = 700;
+    GdiDC* dc = Gdi_CreateMemoryDC(nullptr);
+    GdiBitmap* bitmap = Gdi_CreateBitmap(kWidth, kHeight, 32);
+    GdiBitmap* old = Gdi_SelectBitmap(dc, bitmap);
+    w_->window->deviceContext = dc;
+    View_LayoutScreen(w_, kWidth, kHeight);
+    auto pixels = [&] {
+        std::vector<GdiColor> out;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+                out.push_back(Gdi_GetPixel(dc, x, y));
+        return out;
+    };
+    line(source_, d10_, {{-5 * k, -3 * k}, {0, 0}, {10 * k, 0}, {10 * k, 5 * k}, {5 * k, 5 * k}, {5 * k, -5 * k}, {0, -8 * k}});
+    std::vector<GdiColor> before, shown, home;
+    runActing(
+        "NC_G2M_MILL_PROP_DLG",
+        [&](UiWindow* d) {
+            auto press = [&](int id) { Ui_SendMessage(d, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(id), kBnClicked), 0); };
+            press(kSideLeft);
+            before = pixels();
+            press(1058);
+            shown = pixels();
+            press(1052);
+            home = pixels();
+        },
+        [&] { G2Nc_GerberToMill(w_, 0, layer_->number, 1, 0, 0, ""); });
+    w_->window->deviceContext = nullptr;
+    Gdi_SelectBitmap(dc, old);
+    Gdi_DeleteBitmap(bitmap);
+    Gdi_DeleteDC(dc);
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(shown, before) << "the box drawn";
+    EXPECT_EQ(home, before) << "Home takes it off again";
 }
 
 } // namespace
