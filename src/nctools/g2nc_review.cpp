@@ -768,7 +768,6 @@ void pathCommand(UiWindow* d, Review& r, int id, uint32_t code)
     case kNextError:
     case kPrevError:
         showError(r, id == kNextError ? Err_GoNextBox(r.w) : Err_GoPrevBox(r.w), false);
-        cursorToButton(d, id);
         break;
     case kOk:
     case kIdOk:

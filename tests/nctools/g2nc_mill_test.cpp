@@ -673,9 +673,9 @@ TEST_F(G2ReviewViewTest, TheErrorBoxIsShownOnTheErrorsAndTakenOffByHomeAndClosin
             errors = Ui_IsWindowVisible(Ui_GetDlgItem(d, 1058));
             press(1058);
             first = s.errorBox;
-            press(1060);
             Ui_GetCursorPos(&cursor);
             Ui_GetWindowRect(Ui_GetDlgItem(d, 1060), &next);
+            press(1060);
             press(1052);
             press(1058);
             Ui_SendMessage(d, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(kOk), kBnClicked), 0);
@@ -685,7 +685,7 @@ TEST_F(G2ReviewViewTest, TheErrorBoxIsShownOnTheErrorsAndTakenOffByHomeAndClosin
     EXPECT_EQ(shown, (std::vector<int> {0, 1, 1, 0, 1}));
     EXPECT_NE(first, ErrBox {}) << "the first error's box";
     EXPECT_EQ(s.errorBoxShown, 0) << "taken off when the dialog closes";
-    EXPECT_EQ(cursor.x, (next.left + next.right) / 2) << "the cursor on Next Error";
+    EXPECT_EQ(cursor.x, (next.left + next.right) / 2) << "First Error leaves the cursor on Next Error";
     EXPECT_EQ(cursor.y, (next.top + next.bottom) / 2);
 }
 
