@@ -7,6 +7,7 @@
 // while the dialog is open.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -20,9 +21,11 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "display/disp_pass.h"
+#include "display/disp_rubber.h"
 #include "display/disp_sel.h"
 #include "display/disp_view.h"
 #include "model/err_store.h"
+#include "model/draw_attr.h"
 #include "model/geom_box.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -51,6 +54,7 @@ namespace {
 constexpr int kMsg = 770;
 constexpr int kErrorKind = 11;
 constexpr int32_t kOpFixErrors = 10968;
+constexpr int32_t kCmdZoomIn = 401, kCmdZoomOut = 402, kCmdPan = 403;
 
 enum : int {
     kOk = 1020, kCancel = 1021, kTool = 1030, kToolTable = 1031, kPilot = 1032, kPilotTool = 1033, kFeed = 1034,
@@ -136,8 +140,6 @@ struct Review {
     int32_t radii[3] = {0, 0, 0}; // a circle's r, r + h, r - h
     GeomPoint viewCentre {};
     int correct = 0;
-    ErrBox errorBox {};
-    bool errorShown = false;
     const struct ReviewKind* kind = nullptr;
 };
 
@@ -172,12 +174,39 @@ void regenerate(Review& r)
 
 // Draws the element in the mode (4 highlighted, 6 erased), the source layer normally and the
 // error box when shown.
+void xorErrorBox(Review& r)
+{
+    const ErrBox& b = settings(r).errorBox;
+    const DrawAttr attr {r.target, 0, 0, -1};
+    Disp_DrawBox(r.w, &attr, b.xmin, b.ymin, b.xmax, b.ymax, kModeDrag);
+}
+
+// The error box is drawn in XOR: drawing it again takes it off.
+void hideErrorBox(Review& r)
+{
+    G2NcReviewSettings& s = settings(r);
+    if (!s.errorBoxShown)
+        return;
+    xorErrorBox(r);
+    s.errorBoxShown = 0;
+}
+
+void showErrorBox(Review& r, const ErrBox& box)
+{
+    G2NcReviewSettings& s = settings(r);
+    s.errorBox = box;
+    s.errorBoxShown = 1;
+    xorErrorBox(r);
+}
+
 void draw(Review& r, int mode)
 {
     if (mode != 6)
         regenerate(r);
     Disp_DrawNcElement(r.w, r.target, r.element, mode);
     Disp_DrawLayer(r.w, r.source, 0);
+    if (settings(r).errorBoxShown)
+        xorErrorBox(r);
 }
 
 void setCircleRadius(Review& r)
@@ -278,17 +307,63 @@ void zoomTo(Review& r, int64_t xmin, int64_t ymin, int64_t xmax, int64_t ymax)
     App_Redraw(r.w);
 }
 
-// The element's extents grown by a part of their size (1.5 for a circle, 0.1 otherwise) and by
-// the tool size.
-void zoomHome(Review& r)
+// The drawing area (right of the layer bar, under the tool bar) and the dialog, in screen pixels.
+bool viewAndDialog(Review& r, UiWindow* d, UiRect* area, UiRect* dialog)
+{
+    Ui_GetFreeClientRect(r.w, area);
+    if (area->right <= area->left || !Ui_GetWindowRect(d, dialog))
+        return false;
+    UiPoint a {area->left, area->top}, b {area->right, area->bottom};
+    Ui_ToScreenIfPopup(r.w, d, &a.x, &a.y);
+    Ui_ToScreenIfPopup(r.w, d, &b.x, &b.y);
+    *area = UiRect {a.x, a.y, b.x, b.y};
+    return true;
+}
+
+// The element's extents grown by a part of their size (1.5 for a circle, 0.1 otherwise), on the
+// side the dialog covers by the covered part of the area, and by the tool size.
+void zoomHome(UiWindow* d, Review& r)
 {
     Box b {};
     if (!Nc_GetElementExtents(&b, r.w, r.target, r.element, 0))
         return;
     const double f = r.element->type == kNcMillCircle ? 1.5 : 0.1;
-    const int64_t gx = static_cast<int64_t>((int64_t {b.xmax} - b.xmin) * f), gy = static_cast<int64_t>((int64_t {b.ymax} - b.ymin) * f);
+    int64_t xmin = b.xmin, ymin = b.ymin, xmax = b.xmax, ymax = b.ymax;
+    const int64_t gx = static_cast<int64_t>((xmax - xmin) * f), gy = static_cast<int64_t>((ymax - ymin) * f);
+    xmin -= gx, xmax += gx, ymin -= gy, ymax += gy;
+    UiRect area {}, dialog {};
+    if (viewAndDialog(r, d, &area, &dialog) && area.right > dialog.left) {
+        const double covered = double(dialog.right - dialog.left) / double(area.right - dialog.left);
+        const int64_t grow = static_cast<int64_t>(double(xmax - xmin) * covered);
+        if (dialog.left - area.left > 5 && std::abs(area.right - dialog.right) <= 5)
+            xmax += grow;
+        else if (std::abs(dialog.left - area.left) <= 5)
+            xmin -= grow;
+    }
     const int64_t t = toolSize(r, r.element);
-    zoomTo(r, b.xmin - gx + t, b.ymin - gy - t, int64_t {b.xmax} + gx + t, int64_t {b.ymax} + gy + t);
+    zoomTo(r, xmin - t, ymin - t, xmax + t, ymax + t);
+}
+
+// The mouse cursor onto the button pressed, so that the next press is where the last was.
+void cursorToButton(UiWindow* d, int id)
+{
+    UiRect b {};
+    if (Ui_GetWindowRect(Ui_GetDlgItem(d, id), &b))
+        Ui_SetCursorPos((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+}
+
+// A view command given one point and ended, as a click in the view would.
+void viewCommandAt(Review& r, int32_t command, GeomPoint p)
+{
+    Cmd_Start(r.w, command);
+    Cmd_SendEvent(r.w, p.x, p.y, kCmdEventPoint);
+    Cmd_SendEvent(r.w, p.x, p.y, kCmdEventEnd);
+}
+
+void panTo(Review& r, GeomPoint p)
+{
+    r.viewCentre = p;
+    viewCommandAt(r, kCmdPan, p);
 }
 
 void zoomAround(Review& r, GeomPoint p)
@@ -325,9 +400,7 @@ void zoomStep(Review& r, bool forward)
     do {
         i = forward ? (i + 1) % pts.size() : (i + pts.size() - 1) % pts.size();
     } while (i != start && Geom_Distance(pts[i].x, pts[i].y, pts[start].x, pts[start].y) < away);
-    r.viewCentre = pts[i];
-    View_SetCentre(r.w, pts[i].x, pts[i].y);
-    App_Redraw(r.w);
+    panTo(r, pts[i]);
 }
 
 void showZoomPair(UiWindow* d, bool stepping)
@@ -338,12 +411,13 @@ void showZoomPair(UiWindow* d, bool stepping)
     Ui_ShowDlgItem(d, kZoomPrev, stepping);
 }
 
-void zoomBy(Review& r, double factor)
+void zoomAtCentre(Review& r, int32_t command)
 {
     const int e = r.w->editorMode >= 0 && r.w->editorMode < kWsEditors ? r.w->editorMode : 0;
-    View_SetWorldSize(r.w, r.w->view->worldSize[e].x * factor, r.w->view->worldSize[e].y * factor, e);
-    App_Redraw(r.w);
+    viewCommandAt(r, command, GeomPoint {r.w->view->centre[e].x, r.w->view->centre[e].y});
 }
+
+void showErrorButtons(UiWindow* d, Review& r, bool stepping);
 
 // The controls every review dialog shares; true when the command was one of them.
 bool commonCommand(UiWindow* d, Review& r, int id, uint32_t code, void (*changed)(UiWindow*, Review&))
@@ -359,6 +433,7 @@ bool commonCommand(UiWindow* d, Review& r, int id, uint32_t code, void (*changed
         return true;
     case kToolTable:
         if (r.target->ncTable && NcTblDlg_Run(r.w, d, r.target->ncTable->number) == 1) {
+            draw(r, 6); // with the error box, which the path's refresh then forgets
             NcEd_FillMillToolCombo(d, kTool, r.target, r.element->tool);
             fillPilot(d, r);
             changed(d, r);
@@ -380,11 +455,15 @@ bool commonCommand(UiWindow* d, Review& r, int id, uint32_t code, void (*changed
         return true;
     case kZoomIn:
     case kZoomOut:
-        zoomBy(r, id == kZoomIn ? 0.5 : 2.0);
+        zoomAtCentre(r, id == kZoomIn ? kCmdZoomIn : kCmdZoomOut);
+        cursorToButton(d, id);
         return true;
     case kHome:
-        zoomHome(r);
+        hideErrorBox(r);
+        zoomHome(d, r);
         showZoomPair(d, false);
+        if (r.reviewed)
+            showErrorButtons(d, r, false);
         return true;
     case kRefresh:
         App_Redraw(r.w);
@@ -400,6 +479,7 @@ bool commonCommand(UiWindow* d, Review& r, int id, uint32_t code, void (*changed
     case kZoomNext:
     case kZoomPrev:
         zoomStep(r, id == kZoomNext);
+        cursorToButton(d, id);
         return true;
     default:
         return false;
@@ -450,7 +530,7 @@ void openCircle(UiWindow* d, Review& r)
     r.element->tool = s.circleTool;
     setCircleRadius(r);
     showZoomPair(d, false);
-    zoomHome(r);
+    zoomHome(d, r);
     draw(r, 4);
 }
 
@@ -550,7 +630,7 @@ void refreshPreview(UiWindow* d, Review& r)
     regenerate(r);
     Err_DeleteCurrentKindOnLayer(r.w, Err_OnLayer(r.target));
     NcEd_CheckMillPathRecord(r.w, r.target, r.element, true, true, false);
-    r.errorShown = false;
+    settings(r).errorBoxShown = 0;
     showErrorButtons(d, r, false);
 }
 
@@ -614,18 +694,18 @@ void givePathSettings(Review& r, NcElement* e)
     e->values.compIndex = s.index;
 }
 
+// The view moves to the error (zoomed round it, or panned to its centre) and its box is drawn
+// there; the box of the error before is taken off first.
 void showError(Review& r, const ErrBox& box, bool zoom)
 {
-    r.errorBox = box;
-    r.errorShown = true;
+    hideErrorBox(r);
     if (zoom) {
         const int64_t gx = 5 * (int64_t {box.xmax} - box.xmin), gy = 5 * (int64_t {box.ymax} - box.ymin);
         zoomTo(r, box.xmin - gx, box.ymin - gy, box.xmax + gx, box.ymax + gy);
     } else {
-        r.viewCentre = GeomPoint {Err_BoxCentreX(box), Err_BoxCentreY(box)};
-        View_SetCentre(r.w, r.viewCentre.x, r.viewCentre.y);
-        App_Redraw(r.w);
+        panTo(r, GeomPoint {Err_BoxCentreX(box), Err_BoxCentreY(box)});
     }
+    showErrorBox(r, box);
 }
 
 void openPath(UiWindow* d, Review& r)
@@ -640,7 +720,7 @@ void openPath(UiWindow* d, Review& r)
     fillIndex(d, r);
     NcEd_RegenerateLayerMillPath(r.w, r.target, r.reviewed);
     showZoomPair(d, false);
-    zoomHome(r);
+    zoomHome(d, r);
     correctionControls(d, r);
     pathChanged(d, r);
 }
@@ -683,6 +763,7 @@ void pathCommand(UiWindow* d, Review& r, int id, uint32_t code)
         showError(r, id == kFirstError ? Err_GoFirstBox(r.w, Err_OnLayer(r.target)) : Err_GoLastBox(r.w, Err_OnLayer(r.target)),
                   true);
         showErrorButtons(d, r, true);
+        cursorToButton(d, id == kFirstError ? kNextError : kPrevError);
         break;
     case kNextError:
     case kPrevError:
@@ -727,6 +808,7 @@ UiResult reviewProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
     if (message == kWmInitDialog) {
         Ui_SetUserData(d, lParam);
         Review& r = *reinterpret_cast<Review*>(lParam);
+        Ui_PlaceTopLeft(r.w, d);
         r.kind->open(d, r);
         return 1;
     }
@@ -807,9 +889,11 @@ int G2Nc_ReviewMillPath(Workspace* w, Layer* source, Layer* target, NcElement* p
     if (!preview)
         return 0;
     Review r {w, source, target, preview, path};
+    s.errorBoxShown = 0;
     regenerate(r);
     r.kind = &kPathReview;
     s.pathLast = Ui_DialogBoxParam(&kPathTemplate, owner(w), reviewProc, reinterpret_cast<UiLParam>(&r)) == 1 ? 1 : 0;
+    hideErrorBox(r);
     Disp_DrawNcElement(w, target, preview, 6);
     givePathSettings(r, path);
     closeReview(r);

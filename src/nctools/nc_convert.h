@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/err_store.h"
 #include "nc/files/nc_to_gerber.h"
 
 struct Layer;
@@ -77,6 +78,9 @@ struct G2NcReviewSettings {
     int32_t index = 0;
     int pathForAll = 0;
     int pathLast = 0;
+    // The part of the path with the current error, drawn over the view while a path dialog is open.
+    ErrBox errorBox {};
+    int errorBoxShown = 0;
 };
 // The workspace's review settings.
 G2NcReviewSettings& G2Nc_ReviewSettings(Workspace* w);

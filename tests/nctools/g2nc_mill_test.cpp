@@ -9,6 +9,10 @@
 
 #include "dispatch/cmd_command.h"
 #include "dialogs/dlg_support.h"
+#include "core/ws_blocks.h"
+#include "platform/ui/ui_window.h"
+#include "platform/gdi/gdi_draw.h"
+#include "display/disp_view.h"
 #include "model/item_ops.h"
 #include "platform/ui/ui_msgbox.h"
 #include "model/item.h"
@@ -511,6 +515,278 @@ TEST_F(G2MillTest, TheMillDialogWithoutPhotoplotLayersWarns)
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find(Msg_GetText(770, 3)), std::string::npos) << boxes.back();
+}
+
+// A view command the review starts, as the view would take it: its id, event and point.
+std::vector<std::string>& ViewEvents()
+{
+    static std::vector<std::string> events;
+    return events;
+}
+
+void RecordViewEvent(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute& route)
+{
+    if (event == kCmdEventPoint || event == kCmdEventEnd)
+        ViewEvents().push_back(std::to_string(route.id) + (event == kCmdEventPoint ? " point " : " end ") +
+                               std::to_string(x) + "," + std::to_string(y));
+    w->command->done = event == kCmdEventEnd ? 1 : 0;
+}
+
+// The review over a main window with a tool bar 30 pixels high and a layer bar 40 wide, the view
+// commands recorded instead of run.
+class G2ReviewViewTest : public G2MillTest {
+protected:
+    void SetUp() override
+    {
+        G2MillTest::SetUp();
+        w_->interactive = 1;
+        UiClass mainClass {"G2NCTESTMAIN", Ui_DefWindowProc, 0, 0, 0x000000u};
+        Ui_RegisterClass(&mainClass);
+        main_ = Ui_CreateWindow("G2NCTESTMAIN", "", kWsPopup | kWsVisible, 100, 50, 900, 700, nullptr, 0, nullptr);
+        ASSERT_NE(main_, nullptr);
+        toolBar_ = Ui_CreateWindow("G2NCTESTMAIN", "", kWsChild | kWsVisible, 0, 0, 900, 30, main_, 0, nullptr);
+        layerBar_ = Ui_CreateWindow("G2NCTESTMAIN", "", kWsChild | kWsVisible, 0, 30, 40, 670, main_, 0, nullptr);
+        w_->window->mainWindow = main_;
+        w_->window->toolBar = toolBar_;
+        w_->window->layerBar = layerBar_;
+        ViewEvents().clear();
+        for (int32_t id : {401, 402, 403})
+            Cmd_RegisterInteractive(id, RecordViewEvent);
+    }
+    void TearDown() override
+    {
+        w_->window->mainWindow = w_->window->toolBar = w_->window->layerBar = nullptr;
+        Ui_DestroyWindow(main_);
+        G2MillTest::TearDown();
+    }
+    GeomPoint centre() const
+    {
+        const int e = w_->editorMode >= 0 ? w_->editorMode : 0;
+        return GeomPoint {w_->view->centre[e].x, w_->view->centre[e].y};
+    }
+    // Converts layer 0, seeing where the first review dialog of the name is and the view centre it
+    // opened on.
+    void convertSeeing(const char* dialog, UiRect* rect, GeomPoint* seen)
+    {
+        runActing(
+            dialog,
+            [&](UiWindow* d) {
+                Ui_GetWindowRect(d, rect);
+                *seen = centre();
+            },
+            [&] { G2Nc_GerberToMill(w_, 0, layer_->number, 1, 0, 0, ""); });
+    }
+    UiWindow* main_ = nullptr;
+    UiWindow* toolBar_ = nullptr;
+    UiWindow* layerBar_ = nullptr;
+};
+
+TEST_F(G2ReviewViewTest, ThePathDialogOpensUnderTheToolBarRightOfTheLayerBarAndZoomsPastItself)
+{
+    // The zoom box grows 0.1 a side, then to the left by its width times the part of the area
+    // right of the dialog's left edge that the dialog covers.
+    line(source_, d10_, {{0, 0}, {4 * k, 4 * k}, {4 * k, 0}});
+    UiRect dialog {};
+    GeomPoint seen {};
+    convertSeeing("NC_G2M_MILL_PROP_DLG", &dialog, &seen);
+    EXPECT_EQ(dialog.left, 100 + 40);
+    EXPECT_EQ(dialog.top, 50 + 30);
+    // The extents take in half the 10 mil tool: -5 mil .. 4k + 5 mil, 0.1 of that more a side.
+    const int64_t lo = -5 * kMil, hi = 4 * k + 5 * kMil, g = (hi - lo) / 10;
+    const double covered = double(dialog.right - dialog.left) / double(100 + 900 - dialog.left);
+    const int64_t grow = static_cast<int64_t>(double(hi - lo + 2 * g) * covered);
+    EXPECT_GT(grow, 0);
+    EXPECT_EQ(seen.x, static_cast<int32_t>((lo - g - grow + hi + g) / 2)) << "grown to the left only";
+    EXPECT_EQ(seen.y, 2 * k);
+}
+
+struct ViewStepRow {
+    std::vector<int> pressed;
+    std::vector<std::string> events; // of the last press
+};
+
+TEST_F(G2ReviewViewTest, ZoomAndStepButtonsDriveTheViewCommandsAtTheViewCentreAndTheNextPointFar)
+{
+    // A 10 mil tool: Next goes on to the first point at least 50 mil away, Prev back the same way.
+    const std::string far = std::to_string(6 * k) + ",0";
+    const ViewStepRow rows[] = {
+        {{1050}, {}},
+        {{1051}, {}},
+        {{1054, 1055}, {"403 point " + far, "403 end " + far}},
+        {{1054, 1055, 1057}, {"403 point 0,0", "403 end 0,0"}},
+        {{1056, 1057}, {"403 point " + far, "403 end " + far}},
+    };
+    int32_t number = 40;
+    for (const ViewStepRow& r : rows) {
+        Layer* source = Layer_GetOrCreate(w_->layers, ++number);
+        source->type = 0;
+        line(source, d10_, {{0, 0}, {2 * k, k}, {6 * k, 0}, {6 * k, 6 * k}});
+        std::vector<std::string> events;
+        GeomPoint at {};
+        UiPoint cursor {};
+        UiRect button {};
+        runActing(
+            "NC_G2M_MILL_PROP_DLG",
+            [&](UiWindow* d) {
+                for (int id : r.pressed) {
+                    at = centre();
+                    ViewEvents().clear();
+                    Ui_SendMessage(d, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(id), kBnClicked), 0);
+                }
+                events = ViewEvents();
+                Ui_GetCursorPos(&cursor);
+                Ui_GetWindowRect(Ui_GetDlgItem(d, r.pressed.back()), &button);
+            },
+            [&] { G2Nc_GerberToMill(w_, number, layer_->number, 1, 0, 0, ""); });
+        std::vector<std::string> want = r.events;
+        if (want.empty()) {
+            const std::string c = std::to_string(at.x) + "," + std::to_string(at.y);
+            const std::string id = r.pressed.back() == 1050 ? "401" : "402";
+            want = {id + " point " + c, id + " end " + c};
+        }
+        EXPECT_EQ(events, want) << r.pressed.back();
+        if (r.pressed.back() != 1054 && r.pressed.back() != 1056) {
+            EXPECT_EQ(cursor.x, (button.left + button.right) / 2) << "the cursor on the button";
+            EXPECT_EQ(cursor.y, (button.top + button.bottom) / 2);
+        }
+    }
+}
+
+TEST_F(G2ReviewViewTest, TheErrorBoxIsShownOnTheErrorsAndTakenOffByHomeAndClosing)
+{
+    // Compensated left, a loop whose way down crosses its way in is an imploded path.
+    line(source_, d10_, {{-5 * k, -3 * k}, {0, 0}, {10 * k, 0}, {10 * k, 5 * k}, {5 * k, 5 * k}, {5 * k, -5 * k}, {0, -8 * k}});
+    const G2NcReviewSettings& s = G2Nc_ReviewSettings(w_);
+    bool errors = false;
+    std::vector<int> shown;
+    ErrBox first {};
+    UiPoint cursor {};
+    UiRect next {};
+    runActing(
+        "NC_G2M_MILL_PROP_DLG",
+        [&](UiWindow* d) {
+            auto press = [&](int id) {
+                Ui_SendMessage(d, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(id), kBnClicked), 0);
+                shown.push_back(s.errorBoxShown);
+            };
+            press(kSideLeft);
+            errors = Ui_IsWindowVisible(Ui_GetDlgItem(d, 1058));
+            press(1058);
+            first = s.errorBox;
+            Ui_GetCursorPos(&cursor);
+            Ui_GetWindowRect(Ui_GetDlgItem(d, 1060), &next);
+            press(1060);
+            press(1052);
+            press(1058);
+            Ui_SendMessage(d, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(kOk), kBnClicked), 0);
+        },
+        [&] { G2Nc_GerberToMill(w_, 0, layer_->number, 1, 0, 0, ""); });
+    ASSERT_TRUE(errors) << "the crossing path has errors to step through";
+    EXPECT_EQ(shown, (std::vector<int> {0, 1, 1, 0, 1}));
+    EXPECT_NE(first, ErrBox {}) << "the first error's box";
+    EXPECT_EQ(s.errorBoxShown, 0) << "taken off when the dialog closes";
+    EXPECT_EQ(cursor.x, (next.left + next.right) / 2) << "First Error leaves the cursor on Next Error";
+    EXPECT_EQ(cursor.y, (next.top + next.bottom) / 2);
+}
+
+struct HomeRow {
+    int32_t left; // the dialog's left edge, screen pixels; the area runs from 140 to 1000
+    int side;     // the side the zoom box grows to: -1 left, 0 neither, 1 right
+};
+
+TEST_F(G2ReviewViewTest, HomeGrowsTheZoomToTheSideTheDialogCoversWithinFivePixelsOfTheAreasEdge)
+{
+    line(source_, d10_, {{0, 0}, {4 * k, 4 * k}, {4 * k, 0}});
+    int32_t width = 0; // the dialog's, seen once
+    runActing(
+        "NC_G2M_MILL_PROP_DLG",
+        [&](UiWindow* d) {
+            UiRect r {};
+            Ui_GetWindowRect(d, &r);
+            width = r.right - r.left;
+        },
+        [&] { G2Nc_GerberToMill(w_, 0, layer_->number, 1, 0, 0, ""); });
+    ASSERT_GT(width, 0);
+    const HomeRow rows[] = {{140, -1}, {145, -1}, {146, 0}, {1000 - width, 1}, {995 - width, 1}, {994 - width, 0}};
+    const int64_t lo = -5 * kMil, hi = 4 * k + 5 * kMil, g = (hi - lo) / 10;
+    int32_t number = 50;
+    for (const HomeRow& row : rows) {
+        Layer* source = Layer_GetOrCreate(w_->layers, ++number);
+        source->type = 0;
+        line(source, d10_, {{0, 0}, {4 * k, 4 * k}, {4 * k, 0}});
+        GeomPoint seen {};
+        runActing(
+            "NC_G2M_MILL_PROP_DLG",
+            [&](UiWindow* d) {
+                UiRect r {};
+                Ui_GetWindowRect(d, &r);
+                Ui_MoveWindow(d, row.left, r.top, r.right - r.left, r.bottom - r.top, false);
+                Ui_SendMessage(d, kWmCommand, Ui_MakeParam(1052u, kBnClicked), 0);
+                seen = centre();
+            },
+            [&] { G2Nc_GerberToMill(w_, number, layer_->number, 1, 0, 0, ""); });
+        const int64_t grow = static_cast<int64_t>(double(hi - lo + 2 * g) * double(width) / double(1000 - row.left));
+        const int64_t xmin = lo - g - (row.side < 0 ? grow : 0), xmax = hi + g + (row.side > 0 ? grow : 0);
+        EXPECT_EQ(seen.x, static_cast<int32_t>((xmin + xmax) / 2)) << row.left;
+    }
+}
+
+TEST_F(G2ReviewViewTest, TheCircleDialogZoomsToTheCircleGrownByHalfAgainEachSide)
+{
+    const DrawAttr attr {source_, d10_, 0, -1};
+    Item_CreateCircle(w_, Dsn_Of(w_)->items, 0, 0, 100 * kMil, &attr, nullptr, 1);
+    GeomPoint seen {};
+    UiRect dialog {};
+    convertSeeing("NC_G2M_CIRCLE_PROP_DLG", &dialog, &seen);
+    const NcElement* e = Nc_FirstElement(layer_->ncElements);
+    ASSERT_NE(e, nullptr);
+    Box b {};
+    ASSERT_NE(Nc_GetElementExtents(&b, w_, layer_, e, 0), nullptr);
+    const int64_t g = static_cast<int64_t>((int64_t {b.xmax} - b.xmin) * 1.5);
+    const int64_t grow = static_cast<int64_t>(double(int64_t {b.xmax} - b.xmin + 2 * g) * double(dialog.right - dialog.left) /
+                                              double(1000 - dialog.left));
+    EXPECT_EQ(dialog.left, 140);
+    EXPECT_EQ(seen.x, static_cast<int32_t>((int64_t {b.xmin} - g - grow + b.xmax + g) / 2));
+    EXPECT_EQ(seen.y, 0);
+}
+
+// The error box in the view's pixels: drawn in XOR over what is there, and taken off exactly.
+TEST_F(G2ReviewViewTest, TheErrorBoxIsDrawnInXorAndHomeRestoresThePixels)
+{
+    constexpr int32_t kWidth = 900, kHeight = 700;
+    GdiDC* dc = Gdi_CreateMemoryDC(nullptr);
+    GdiBitmap* bitmap = Gdi_CreateBitmap(kWidth, kHeight, 32);
+    GdiBitmap* old = Gdi_SelectBitmap(dc, bitmap);
+    w_->window->deviceContext = dc;
+    View_LayoutScreen(w_, kWidth, kHeight);
+    auto pixels = [&] {
+        std::vector<GdiColor> out;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+                out.push_back(Gdi_GetPixel(dc, x, y));
+        return out;
+    };
+    line(source_, d10_, {{-5 * k, -3 * k}, {0, 0}, {10 * k, 0}, {10 * k, 5 * k}, {5 * k, 5 * k}, {5 * k, -5 * k}, {0, -8 * k}});
+    std::vector<GdiColor> before, shown, home;
+    runActing(
+        "NC_G2M_MILL_PROP_DLG",
+        [&](UiWindow* d) {
+            auto press = [&](int id) { Ui_SendMessage(d, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(id), kBnClicked), 0); };
+            press(kSideLeft);
+            before = pixels();
+            press(1058);
+            shown = pixels();
+            press(1052);
+            home = pixels();
+        },
+        [&] { G2Nc_GerberToMill(w_, 0, layer_->number, 1, 0, 0, ""); });
+    w_->window->deviceContext = nullptr;
+    Gdi_SelectBitmap(dc, old);
+    Gdi_DeleteBitmap(bitmap);
+    Gdi_DeleteDC(dc);
+    ASSERT_FALSE(before.empty());
+    EXPECT_NE(shown, before) << "the box drawn";
+    EXPECT_EQ(home, before) << "Home takes it off again";
 }
 
 } // namespace
