@@ -250,6 +250,9 @@ TEST_F(DrcPadsTest, AnItemPassesAPadWhenItRunsThroughIt)
     for (const Row& r : rows)
         EXPECT_EQ(Drc_ItemPassesPad(w, r.item, r.aperture, 0, 0), r.passes) << r.what;
     EXPECT_EQ(Drc_ItemPassesPad(w, bent, pad, 0, 200 * M), 0) << "the pad is placed at the point";
+    Item* away = track(top, {{100, 0}, {500, 0}});
+    EXPECT_EQ(Drc_ItemPassesPad(w, away, square, 300 * M, 0), 1) << "the square's outline is placed at the point";
+    EXPECT_EQ(Drc_ItemPassesPad(w, away, square, 300 * M, 200 * M), 0);
 }
 
 TEST_F(DrcPadsTest, APadCountsTheSeparatePiecesOfCopperItJoins)
