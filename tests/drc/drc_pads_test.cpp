@@ -42,8 +42,10 @@ protected:
         for (GeomPoint& p : points)
             p = {p.x * M, p.y * M};
         Item* item = line("t", layer, points, 10 * M);
-        if (aperture >= 0)
+        if (aperture >= 0) {
             item->aperture = aperture;
+            item->width = -1; // drawn with the aperture's own size
+        }
         return item;
     }
     // Takes every item out of every layer: the next case starts without copper.
@@ -276,8 +278,9 @@ TEST_F(DrcPadsTest, APadCountsTheSeparatePiecesOfCopperItJoins)
         {"a track through, wider than the pad", {{{-200, 0}, {0, 0}, {200, 0}}}, {wide}, 2},
         {"a wide track ending at the pad alone", {{{0, 0}, {200, 0}}}, {wide}, 1},
         {"a second track wider than the pad", {{{0, 0}, {0, 200}}, {{0, 0}, {200, 0}}}, {-1, wide}, 2},
-        // The first track is the widest: its own flash, a tenth larger (44 mil), cuts the pad
-        // out and parts the thin track from it; without the growth they would overlap.
+        // The first track is the widest: its flash, grown by a tenth (to 44 mil), cuts the pad
+        // out with the track's round end and parts the thin track from it; the bare flash,
+        // the size of that end, would leave slivers of it as pieces.
         {"the widest track's flash grown by a tenth", {{{0, 0}, {200, 0}}, {{0, 0}, {0, 200}}}, {wide, -1}, 2},
         {"a far track", {{{500, 500}, {700, 500}}}, {-1}, 0},
         {"a track 36 mil from the pad's edge", {{{0, 36}, {200, 36}}}, {-1}, 0},
