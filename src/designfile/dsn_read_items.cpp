@@ -19,7 +19,6 @@
 #include "model/poly_params.h"
 #include "model/steprpt.h"
 #include "model/vertex.h"
-#include "polygons/poly_shape.h"
 
 namespace {
 
@@ -183,10 +182,6 @@ bool readPolygon(DsnLoad* L, GraphicState* g)
                        : Item_CreatePolygon(L->w, g->items, v, itemAttr(L, g), 1, g->polyType, L->owner, enterRefs(L));
     finish(L, item, image, true);
     g->polygon = g->typeTarget = item;
-    // A read polygon loses its spikes and collinear vertices, as its voids and fill lines do
-    // once they are read.
-    if (item && !L->spanMode)
-        Poly_CleanItem(L->w, item);
     return true;
 }
 
@@ -397,21 +392,18 @@ bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* h
         return readPolyParams(L, g, Dsn_Is(t, kKwPolyparms));
     if (Dsn_Is(t, kKwPolydcodes))
         return readPolyNodes(L, g);
-    if (Dsn_Is(t, kKwPolyvoids)) {
+    if (Dsn_Is(t, kKwPolyvoids))
         g->inVoids = 1;
-    } else if (Dsn_Is(t, kKwEndpolyvoids)) {
+    else if (Dsn_Is(t, kKwEndpolyvoids))
         g->inVoids = 0, g->typeTarget = g->polygon;
-        if (g->polygon && !L->spanMode)
-            Poly_CleanItem(L->w, g->polygon);
-    } else if (Dsn_Is(t, kKwPolyfills)) {
+    else if (Dsn_Is(t, kKwPolyfills))
         g->inFills = 1;
-    } else if (Dsn_Is(t, kKwEndpolyfills)) {
+    else if (Dsn_Is(t, kKwEndpolyfills))
         g->inFills = 0;
-        if (g->polygon && !L->spanMode)
-            Poly_CleanItem(L->w, g->polygon);
-    } else if (!Dsn_Is(t, kKwEndpolydcodes)) {
+    else if (Dsn_Is(t, kKwEndpolydcodes))
+        ;
+    else
         *handled = false;
-    }
     return true;
 }
 

@@ -34,7 +34,6 @@
 #include "platform/os/svc_table.h"
 #include "platform/kyvexpe/poly_wrap.h"
 #include "polyengine/poly_items.h"
-#include "polygons/poly_shape.h"
 
 namespace {
 
@@ -144,8 +143,6 @@ Points closed(Points p)
 // polygon alone (a reference to it would outlive the polygon that frees it).
 Item* newPolygon(PlotState* ps, Workspace* w, SList* target, SList* outline, int32_t option)
 {
-    // As the design file's reader cleans the polygons it reads, so that a save opens as it was.
-    Poly_CleanRing(outline);
     const int enter = target == Dsn_Items(w) ? 1 : 0;
     return Item_CreatePolygon(w, target, outline, ps->attr, option, kPolyPlain, nullptr, enter);
 }

@@ -306,29 +306,6 @@ TEST_F(DsnTest, PolygonSubRecordsGoToTheCurrentPolygon)
     EXPECT_EQ(a->poly.polyType, 2) << "and no earlier one";
 }
 
-// A read polygon is cleaned: its outline and its voids lose their collinear vertices (here one in
-// the middle of an edge each), and a void that was a spike out and back is gone. An outline that
-// cleaning would leave degenerate (a square of one unit) stays as it was.
-TEST_F(DsnTest, ReadPolygonsLoseCollinearVerticesAndCollapsedVoids)
-{
-    const std::string body = std::string("LAYER 0\nWIDTH 0\nAPERID 1\nFILL 0\n") +
-                             "POLYGON 6 0 0 500 0 1000 0 1000 1000 0 1000\n0 0 0\nPOLYTYPE 0\n\nPOLYVOIDS\n" +
-                             "POLYGON 6 200 200 300 200 400 200 400 400 200 400\n200 200 0\nPOLYTYPE 0\n" +
-                             "POLYGON 5 600 600 700 600 800 600 700 600\n600 600 0\nPOLYTYPE 0\n\nENDPOLYVOIDS\n" +
-                             "POLYGON 5 1 1 1 2 2 2 2 1\n1 1 0\nPOLYTYPE 0\n";
-    ASSERT_EQ(read(graphic(body)).result, 1);
-    SList* items = Dsn_Items(w_);
-    ASSERT_EQ(count(items), 2);
-    Item* square = nth(items, 0);
-    EXPECT_EQ(square->poly.outline->count, 5) << "four corners and the closing one";
-    ASSERT_EQ(count(square->poly.voids), 1) << "the spike out and back is gone";
-    EXPECT_EQ(nth(square->poly.voids, 0)->poly.outline->count, 5);
-    EXPECT_EQ(nth(items, 1)->poly.outline->count, 5) << "the one-unit square stays as read";
-    const std::string saved = save();
-    ASSERT_EQ(read(saved).result, 1);
-    EXPECT_EQ(save(), saved) << "a cleaned design opens from its save as it was";
-}
-
 // A plain polygon's save leaves its fill lines and fill flashes out, so its read drops them: kept,
 // they held a layer that nothing in the saved file used, and the reopen of that save lost it. Fill
 // lines before any polygon make no item either.

@@ -681,15 +681,6 @@ TEST_F(GbrReadTest, FileCutBeforeItsEndKeepsWhatWasReadAndSaysSo)
     EXPECT_FALSE(noticed(kGbrOwnModule, 48)) << "an included file needs no end of its own";
 }
 
-// A region's outline comes in without the vertices that lie on the line through their neighbours,
-// as the design file's reader cleans what it reads, so that a save of the import opens as it was.
-TEST_F(GbrReadTest, RegionsComeInWithoutCollinearVertices)
-{
-    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%G36*X0Y0D02*X500Y0D01*X1000Y0D01*X1000Y1000D01*X0Y1000D01*X0Y0D01*G37*M02*"),
-              kGbrReadOk);
-    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0"}));
-}
-
 TEST_F(GbrReadTest, MissingFileCannotBeOpened)
 {
     EXPECT_EQ(Gbr_ReadFile(w, "/nonexistent/none.gbr", -1, 0, 0, 0, nullptr), kGbrReadCannotOpen);
