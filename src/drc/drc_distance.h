@@ -1,0 +1,47 @@
+#pragma once
+// Point-on and point-in tests, the crossing tests (some of which can cut the paths they test at
+// the crossings) and the circle touch formulas of the design rule checks. Pure computations,
+// except that a set split flag inserts the crossing points into the tested paths as vertices.
+#include <cstdint>
+
+#include "model/geom_types.h"
+
+struct Item;
+struct SList;
+struct Workspace;
+
+// The point on a LINE's centre line (segments whose box meets the query box; a set insert flag
+// puts the point into the path after the hit segment's first vertex), on an ARC, or in a POLYGON
+// (fill kinds 0 and 1 inside the outline and out of the voids, 2 on a child item).
+int Drc_PointOnItem(int32_t x, int32_t y, Box query, Item* item, int insert);
+// The point in the area a LINE or ARC covers with its pen, or in a POLYGON as above.
+int Drc_PointInDrawnItem(Workspace* w, int32_t x, int32_t y, const Item* item);
+
+// Crossing tests. A set split flag inserts each crossing point into both paths.
+int Drc_PathsCrossSplit(SList* a, SList* b, int split);
+int Drc_PathsCrossAt(const SList* a, const SList* b, GeomPoint* at); // the first crossing
+int Drc_PathCrossesArc(const Item* arc, SList* path, Box box, int split);
+int Drc_PathCrossesArcIn(const Item* arc, const SList* path, Box box, GeomPoint* at);
+// 1 when a segment crosses an edge of the box; the crossing points of that segment.
+int Drc_PathCrossesBox(const SList* path, Box box, GeomPoint* out1, GeomPoint* out2);
+// Segments (box meeting the given box) that cross the circle, counted up to the limit.
+int Drc_CountPathCircleCrossings(int32_t cx, int32_t cy, int32_t r, SList* path, Box box, int split, int limit);
+int Drc_PathCrossesCircle(int32_t cx, int32_t cy, int32_t r, SList* path, Box box, int split);
+int Drc_PathMeetsPolygon(Workspace* w, const SList* path, const Item* polygon);
+int Drc_ArcMeetsPolygon(const Item* arc, Box arcBox, const Item* polygon);
+int Drc_ChildrenMeetPolygon(Workspace* w, const SList* children, const Item* polygon);
+int Drc_PolygonsMeet(Workspace* w, const Item* a, const Item* b);
+// The circle crosses the outline (fill kind 0), the hatch outline (1) or a child (2); voids
+// are not tested.
+int Drc_CircleCrossesPolygon(int32_t cx, int32_t cy, int32_t r, Box box, const Item* polygon);
+
+// Circle formulas: a circle (centre, radius r, pen width w) against a path, an arc or a polygon.
+int Drc_CircleTouchesPath(int32_t cx, int32_t cy, int32_t r, int32_t w, Box box, SList* path, int32_t pathWidth,
+                          int split, int crossingOnly);
+int Drc_CircleTouchesArc(int32_t cx, int32_t cy, int32_t r, int32_t w, GeomPoint centre, GeomPoint start,
+                         GeomPoint end, int32_t arcWidth, int crossingOnly);
+int Drc_CircleTouchesPolygon(int32_t cx, int32_t cy, int32_t r, int32_t w, Box box, const Item* polygon,
+                             int crossingOnly);
+// The point of a fill kind 0 polygon's circle test: 0 at the first void the circle crosses, 1 at
+// the first that holds the point.
+int Drc_CirclePointInVoid(int32_t cx, int32_t cy, int32_t r, int32_t px, int32_t py, const Item* polygon);
