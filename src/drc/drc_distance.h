@@ -45,3 +45,16 @@ int Drc_CircleTouchesPolygon(int32_t cx, int32_t cy, int32_t r, int32_t w, Box b
 // The point of a fill kind 0 polygon's circle test: 0 at the first void the circle crosses, 1 at
 // the first that holds the point.
 int Drc_CirclePointInVoid(int32_t cx, int32_t cy, int32_t r, int32_t px, int32_t py, const Item* polygon);
+
+class Aperture;
+
+// The flash at (x, y) against the segment drawn with its pen (the band, or the box moved along
+// it): 0 inside, else the flash's distance from the nearest outline point; 715,000,000 without
+// an outline.
+int32_t Drc_FlashPenSegmentDistance(int32_t x, int32_t y, const Aperture* flash, GeomPoint s1, GeomPoint s2,
+                                    const Aperture* pen);
+// Two drawn paths whose centre lines do not cross: 1 and a touching point when their pens meet.
+int Drc_PathsTouch(const SList* a, const Aperture* penA, const SList* b, const Aperture* penB, GeomPoint* at);
+// A path of more than two vertices whose end flashes reach its own far segments: 1 the start, 2
+// the end, 3 both (or the two end flashes touching each other), 0 neither.
+int Drc_PathEndsTouch(const Aperture* pen, const SList* path);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/ana_board.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
 #include "drc/drc_distance.h"
 #include "drc/drc_touch.h"
 #include "model/geom_box.h"
@@ -36,6 +38,7 @@ struct PathHolder {
     PathHolder& operator=(const PathHolder&) = delete;
 };
 
+constexpr int32_t kMeasFarTest = 715000000;
 constexpr Box kAll{-1000000, 1000000, 1000000, -1000000};
 
 class DrcDistanceTest : public AnaBoardTest {
@@ -386,6 +389,66 @@ TEST_F(DrcDistanceTest, CircleFormulasUseTheInnerOrOuterPenEdge)
     EXPECT_EQ(Drc_CircleTouchesPolygon(1100, 500, 94, 10, big, p, 0), 0);
     EXPECT_EQ(Drc_CircleTouchesPolygon(1100, 500, 100, 10, big, p, 1), 1) << "crossing the outline";
     EXPECT_EQ(Drc_CircleTouchesPolygon(-1000, 500, 50, 10, big, p, 1), 0);
+}
+
+TEST_F(DrcDistanceTest, DrawnPathsTouchAtTheSumOfTheirPens)
+{
+    const Aperture* round = Dcode_GetAperture(table, pen); // 10 mil
+    const Aperture* square = Dcode_GetAperture(table, Dcode_Define(table, 2, 10 * M, 0, 0.0, nullptr, nullptr));
+    ASSERT_NE(round, nullptr);
+    ASSERT_NE(square, nullptr);
+    PathHolder a({{0, 0}, {100 * M, 0}});
+    struct Row {
+        std::vector<GeomPoint> b;
+        bool squarePens;
+        int touches;
+    } rows[] = {
+        {{{0, 10 * M}, {100 * M, 10 * M}}, false, 1},          // 2 h apart: touching
+        {{{0, 10 * M + 1}, {100 * M, 10 * M + 1}}, false, 0},  // one unit further
+        {{{0, 10 * M}, {100 * M, 10 * M}}, true, 1},
+        {{{0, 10 * M + 1}, {100 * M, 10 * M + 1}}, true, 0},
+        {{{110 * M, 10 * M}, {200 * M, 100 * M}}, true, 1},   // the square corners meet
+        {{{110 * M, 10 * M}, {200 * M, 100 * M}}, false, 0},  // round ends 14.1 mil apart
+        {{{50 * M, 200 * M}, {50 * M, 11 * M}}, true, 0},
+        {{{50 * M, 200 * M}, {50 * M, 10 * M}}, true, 1},     // end flash on the other's pen
+    };
+    for (const Row& r : rows) {
+        PathHolder b(r.b);
+        const Aperture* p = r.squarePens ? square : round;
+        GeomPoint at{-1, -1};
+        EXPECT_EQ(Drc_PathsTouch(a.list, p, b.list, p, &at), r.touches) << r.b[0].x << "," << r.b[0].y;
+        EXPECT_EQ(Drc_PathsTouch(b.list, p, a.list, p, &at), r.touches) << "swapped";
+    }
+    GeomPoint at{};
+    PathHolder above({{0, 10 * M}, {100 * M, 10 * M}});
+    ASSERT_EQ(Drc_PathsTouch(a.list, round, above.list, round, &at), 1);
+    EXPECT_EQ(at.x, 0) << "the first touching vertex of A";
+    EXPECT_EQ(at.y, 0);
+    PathHolder single({{0, 0}});
+    EXPECT_EQ(Drc_PathsTouch(single.list, round, above.list, round, &at), 0);
+
+    EXPECT_EQ(Drc_FlashPenSegmentDistance(0, 20 * M, round, {-50 * M, 0}, {50 * M, 0}, round), 10 * M);
+    EXPECT_EQ(Drc_FlashPenSegmentDistance(0, 1 * M, round, {-50 * M, 0}, {50 * M, 0}, round), 0);
+    EXPECT_EQ(Drc_FlashPenSegmentDistance(0, 20 * M, round, {-50 * M, 0}, {50 * M, 0}, nullptr), kMeasFarTest);
+}
+
+TEST_F(DrcDistanceTest, PathEndsTouchTheirOwnFarSegments)
+{
+    const Aperture* round = Dcode_GetAperture(table, pen); // 10 mil
+    struct Row {
+        std::vector<GeomPoint> path;
+        int result;
+    } rows[] = {
+        {{{0, 0}, {100 * M, 0}, {100 * M, 100 * M}, {0, 100 * M}, {0, 10 * M}}, 3},      // the end flashes touch
+        {{{0, 0}, {100 * M, 0}, {100 * M, 100 * M}, {0, 100 * M}, {0, 10 * M + 1}}, 0},  // one unit apart
+        {{{0, 0}, {100 * M, 0}, {100 * M, 100 * M}, {50 * M, 100 * M}, {50 * M, 10 * M}}, 2},
+        {{{50 * M, 10 * M}, {50 * M, 100 * M}, {100 * M, 100 * M}, {100 * M, 0}, {0, 0}}, 1},
+        {{{50 * M, 10 * M + 1}, {50 * M, 100 * M}, {100 * M, 100 * M}, {100 * M, 0}, {0, 0}}, 0},
+    };
+    for (const Row& r : rows) {
+        PathHolder h(r.path);
+        EXPECT_EQ(Drc_PathEndsTouch(round, h.list), r.result) << r.path.back().y;
+    }
 }
 
 } // namespace
