@@ -58,3 +58,27 @@ int Drc_PathsTouch(const SList* a, const Aperture* penA, const SList* b, const A
 // A path of more than two vertices whose end flashes reach its own far segments: 1 the start, 2
 // the end, 3 both (or the two end flashes touching each other), 0 neither.
 int Drc_PathEndsTouch(const Aperture* pen, const SList* path);
+
+// Pen and box distances (signed; 0 or below touching; 715,000,000 unknown). Out points may be
+// null. A rectangular pen is the axis-aligned box of the half sizes; a round one the half width.
+// From P to the pen placed at Q: the circle of the half width, or the rectangle Q +- the halves.
+int32_t Drc_PointPenAtDistance(GeomPoint p, GeomPoint q, int rect, int32_t halfWidth, int32_t halfHeight,
+                               GeomPoint* out);
+// From P to the outline of the segment A-B drawn with the pen of the X and Y sizes.
+int32_t Drc_PointPenDistance(GeomPoint p, GeomPoint a, GeomPoint b, int rect, int32_t sx, int32_t sy, GeomPoint* out);
+int32_t Drc_PointRectPenDistance(GeomPoint p, GeomPoint a, GeomPoint b, const Aperture* ap);
+int32_t Drc_BoxSegmentPenDistance(Box box, GeomPoint a, GeomPoint b, const Aperture* ap, GeomPoint* onBox,
+                                  GeomPoint* onPen);
+int32_t Drc_PenSegmentsDistance(GeomPoint a1, GeomPoint a2, const Aperture* ap1, GeomPoint b1, GeomPoint b2,
+                                const Aperture* ap2);
+// 0 when the circle crosses an edge of the box, else the least gap between the edges and the
+// pen's two edge circles.
+int32_t Drc_BoxCircleDistance(Box box, int32_t cx, int32_t cy, int32_t r, int32_t width);
+// 0 when a segment crosses the box or starts in it, else the box's distance from the pen placed
+// at the path's nearest point.
+int32_t Drc_BoxPathDistance(Box box, const SList* path, int rect, int32_t sx, int32_t sy);
+// By kind with the item's own width as its pen; other kinds give the current best.
+int32_t Drc_BoxItemDistance(Box box, const Item* item, int32_t best);
+int32_t Drc_BoxItemsDistance(Box box, const SList* items); // stops at 0 or below
+// The box against a custom aperture's draw list placed at (x, y).
+int32_t Drc_BoxCustomApDistance(Box box, int32_t x, int32_t y, const Aperture* ap);

@@ -451,4 +451,72 @@ TEST_F(DrcDistanceTest, PathEndsTouchTheirOwnFarSegments)
     }
 }
 
+TEST_F(DrcDistanceTest, PenAndBoxDistances)
+{
+    const Aperture* round20 = Dcode_GetAperture(table, Dcode_Define(table, 1, 20, 0, 0.0, nullptr, nullptr));
+    const Aperture* square20 = Dcode_GetAperture(table, Dcode_Define(table, 2, 20, 0, 0.0, nullptr, nullptr));
+    ASSERT_NE(round20, nullptr);
+    ASSERT_NE(square20, nullptr);
+    GeomPoint o{};
+    EXPECT_EQ(Drc_PointPenAtDistance({100, 0}, {0, 0}, 0, 10, 20, &o), 90);
+    EXPECT_EQ(o.x, 10);
+    EXPECT_EQ(Drc_PointPenAtDistance({0, 100}, {0, 0}, 0, 10, 20, &o), 90) << "round: the half width only";
+    EXPECT_EQ(Drc_PointPenAtDistance({0, 100}, {0, 0}, 1, 10, 20, &o), 80) << "rectangle: the half height";
+    EXPECT_EQ(o.y, 20);
+
+    struct Row {
+        GeomPoint p;
+        int rect;
+        int32_t d;
+    } rows[] = {
+        {{500, 100}, 0, 90}, {{500, 100}, 1, 80},  // the band's edge at 10, the box's at 20
+        {{500, 15}, 1, 0},                         // inside the box around the nearest point
+        {{1100, 0}, 1, 90}, {{1100, 0}, 0, 90},    // beyond the end
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Drc_PointPenDistance(r.p, {0, 0}, {1000, 0}, r.rect, 20, 40, &o), r.d) << r.p.x << "," << r.p.y;
+    EXPECT_EQ(Drc_PointRectPenDistance({500, 100}, {0, 0}, {1000, 0}, square20), 90);
+
+    const Box box{0, 100, 100, 0};
+    GeomPoint onBox{}, onPen{};
+    EXPECT_EQ(Drc_BoxSegmentPenDistance(box, {200, -500}, {200, 500}, round20, &onBox, &onPen), 90);
+    EXPECT_EQ(onBox.x, 100);
+    EXPECT_EQ(onPen.x, 190);
+    EXPECT_EQ(Drc_BoxSegmentPenDistance(box, {200, -500}, {200, 500}, square20, &onBox, &onPen), 90);
+    EXPECT_EQ(Drc_BoxSegmentPenDistance(box, {50, -500}, {50, 500}, round20, &onBox, &onPen), 0);
+    EXPECT_EQ(Drc_PenSegmentsDistance({0, 0}, {1000, 0}, round20, {0, 100}, {1000, 100}, round20), 80);
+    EXPECT_EQ(Drc_PenSegmentsDistance({0, 0}, {1000, 0}, round20, {0, 20}, {1000, 20}, round20), 0);
+    EXPECT_EQ(Drc_PenSegmentsDistance({0, 0}, {1000, 0}, round20, {0, 21}, {1000, 21}, round20), 1);
+
+    EXPECT_EQ(Drc_BoxCircleDistance(box, 300, 50, 100, 20), 90) << "the outer pen edge at 110";
+    EXPECT_EQ(Drc_BoxCircleDistance(box, 150, 50, 60, 20), 0) << "the circle crosses an edge";
+    PathHolder beside({{200, 0}, {200, 100}}), from({{50, 50}, {500, 50}}), single({{200, 0}});
+    EXPECT_EQ(Drc_BoxPathDistance(box, beside.list, 0, 20, 20), 90);
+    EXPECT_EQ(Drc_BoxPathDistance(box, beside.list, 0, 0, 0), 100);
+    EXPECT_EQ(Drc_BoxPathDistance(box, from.list, 0, 20, 20), 0) << "starts inside";
+    EXPECT_EQ(Drc_BoxPathDistance(box, single.list, 0, 20, 20), kMeasFarTest);
+
+    Item* l = line("l", top, {{200, 0}, {200, 100}}, 20);
+    Item* a = arc("a", top, {300, 50}, 100, {400, 50}, {400, 50}, 20);
+    Item* r = rect("r", top, 200, 0, 300, 100, 20, false);
+    Item* p = polygon("p", top, Box{200, 100, 300, 0}, Box{0, 0, 0, 0});
+    EXPECT_EQ(Drc_BoxItemDistance(box, l, 7), 90);
+    EXPECT_EQ(Drc_BoxItemDistance(box, a, 7), 90) << "the arc's nearest point less half the width";
+    EXPECT_EQ(Drc_BoxItemDistance(box, r, 7), 90) << "the corners grown by half the width";
+    EXPECT_EQ(Drc_BoxItemDistance(box, p, 7), 100) << "a polygon's outline without a pen";
+    SList* none = Node_NewList();
+    EXPECT_EQ(Drc_BoxItemsDistance(box, none), kMeasFarTest);
+    Node_FreeListHeader(none);
+    EXPECT_EQ(Drc_BoxItemDistance(box, nullptr, 7), 7);
+
+    const Aperture* c = Dcode_GetAperture(table, custom);
+    ASSERT_NE(c, nullptr);
+    if (c->GetDrawList()) {
+        const int32_t d0 = Drc_BoxCustomApDistance(Box{100 * M, 110 * M, 110 * M, 100 * M}, 0, 0, c);
+        EXPECT_GT(d0, 0);
+        EXPECT_EQ(Drc_BoxCustomApDistance(Box{100 * M + 500, 110 * M + 700, 110 * M + 500, 100 * M + 700}, 500, 700, c), d0) << "placed at (x, y)";
+    }
+    EXPECT_EQ(Drc_BoxCustomApDistance(box, 0, 0, round20->GetDrawList() ? nullptr : round20), kMeasFarTest);
+}
+
 } // namespace
