@@ -60,6 +60,16 @@ protected:
         Item_AddLine(p->poly.fills, path({{0, 900}, {1000, 900}}), &attr);
         return p;
     }
+    // Fill kind 2 with one child: the full circle of radius 200 about (500, 500).
+    Item* hatchedArc()
+    {
+        Item* p = hatched();
+        Item_FreeList(p->poly.fills);
+        p->poly.fills = Node_NewList();
+        DrawAttr attr{top, pen, 0, 10};
+        Item_AddArc(p->poly.fills, 500, 500, 200, 700, 500, 700, 500, &attr);
+        return p;
+    }
 };
 
 TEST_F(DrcDistanceTest, PointOnItemFollowsTheCentreLineWithinOneUnit)
@@ -332,6 +342,17 @@ TEST_F(DrcDistanceTest, PathsAndArcsMeetPolygonsInsideTheOutlineAndOutOfTheVoids
     EXPECT_EQ(Drc_ArcMeetsPolygon(overChild, overChild->box, h), 1);
     EXPECT_EQ(Drc_ArcMeetsPolygon(inVoid, inVoid->box, h), 0);
 
+    Item* ha = hatchedArc();
+    PathHolder acrossChildArc({{500, 650}, {500, 800}}), clearOfIt({{500, 450}, {500, 550}});
+    EXPECT_EQ(Drc_PathMeetsPolygon(w, acrossChildArc.list, ha), 1);
+    EXPECT_EQ(Drc_PathMeetsPolygon(w, clearOfIt.list, ha), 0);
+    Item* once = arc("a5", top, {700, 500}, 100, {800, 500}, {600, 500}, 10);
+    EXPECT_EQ(Drc_ArcMeetsPolygon(once, once->box, ha), 1) << "one crossing with the child arc";
+    EXPECT_EQ(Drc_ArcMeetsPolygon(inVoid, inVoid->box, ha), 0);
+    EXPECT_EQ(Drc_CircleCrossesPolygon(1000, 500, 50, kAll, h), 0) << "fill kind 2: the outline does not count";
+    EXPECT_EQ(Drc_CircleCrossesPolygon(500, 100, 50, kAll, h), 1);
+    EXPECT_EQ(Drc_CircleCrossesPolygon(1000, 500, 50, kAll, p), 1);
+
     Item* far = polygon("far", top, Box{5000, 6000, 6000, 5000}, Box{0, 0, 0, 0});
     Item* over = polygon("over", top, Box{800, 700, 1100, 300}, Box{0, 0, 0, 0});
     EXPECT_EQ(Drc_PolygonsMeet(w, p, far), 0);
@@ -508,6 +529,8 @@ TEST_F(DrcDistanceTest, PenAndBoxDistances)
     EXPECT_EQ(Drc_BoxItemsDistance(box, none), kMeasFarTest);
     Node_FreeListHeader(none);
     EXPECT_EQ(Drc_BoxItemDistance(box, nullptr, 7), 7);
+    Item* byAperture = line("la", top, {{200, 0}, {200, 100}}, -1);
+    EXPECT_EQ(Drc_BoxItemDistance(box, byAperture, 7), 100) << "a negative width gives no pen";
 
     const Aperture* c = Dcode_GetAperture(table, custom);
     ASSERT_NE(c, nullptr);
