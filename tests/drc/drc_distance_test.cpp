@@ -270,6 +270,10 @@ TEST(DrcCrossings, PathAgainstArcCircleAndBox)
     EXPECT_EQ(chordCut[1].x, -1000);
     EXPECT_EQ(chordCut[2].x, 1000);
 
+    PathHolder corner({{-2000, 0}, {0, 0}, {0, 2000}});
+    EXPECT_EQ(Drc_PathCrossesCircle(0, 0, 1000, corner.list, kAll, 1), 1);
+    EXPECT_EQ(points(corner.list).size(), 4u) << "only the first crossing segment is cut";
+
     GeomPoint p1{}, p2{};
     PathHolder into({{-50, 50}, {50, 50}});
     EXPECT_EQ(Drc_PathCrossesBox(into.list, Box{0, 100, 100, 0}, &p1, &p2), 1);
@@ -352,6 +356,16 @@ TEST_F(DrcDistanceTest, PathsAndArcsMeetPolygonsInsideTheOutlineAndOutOfTheVoids
     EXPECT_EQ(Drc_CircleCrossesPolygon(1000, 500, 50, kAll, h), 0) << "fill kind 2: the outline does not count";
     EXPECT_EQ(Drc_CircleCrossesPolygon(500, 100, 50, kAll, h), 1);
     EXPECT_EQ(Drc_CircleCrossesPolygon(1000, 500, 50, kAll, p), 1);
+    Item* solid = polygon("s", top, Box{0, 1000, 1000, 0}, Box{0, 0, 0, 0});
+    PolyFillParams block{};
+    Poly_InitFillParams(&block, 1, 1);
+    Poly_CloneFillParams(&solid->poly.params, &block);
+    solid->poly.polyType = kPolyFilled;
+    int32_t kind = -1;
+    ASSERT_EQ(Poly_GetFillKind(solid, &kind), kPolyAccessOk);
+    ASSERT_EQ(kind, 1);
+    EXPECT_EQ(Drc_CircleCrossesPolygon(1000, 500, 50, kAll, solid), 1) << "fill kind 1: the hatch outline";
+    EXPECT_EQ(Drc_CircleCrossesPolygon(500, 500, 50, kAll, solid), 0);
 
     Item* far = polygon("far", top, Box{5000, 6000, 6000, 5000}, Box{0, 0, 0, 0});
     Item* over = polygon("over", top, Box{800, 700, 1100, 300}, Box{0, 0, 0, 0});
@@ -430,6 +444,8 @@ TEST_F(DrcDistanceTest, DrawnPathsTouchAtTheSumOfTheirPens)
         {{{0, 10 * M + 1}, {100 * M, 10 * M + 1}}, true, 0},
         {{{110 * M, 10 * M}, {200 * M, 100 * M}}, true, 1},   // the square corners meet
         {{{110 * M, 10 * M}, {200 * M, 100 * M}}, false, 0},  // round ends 14.1 mil apart
+        {{{110 * M, -100 * M}, {110 * M, 100 * M}}, false, 1},  // A's end vertex against B's middle
+        {{{110 * M + 1, -100 * M}, {110 * M + 1, 100 * M}}, false, 0},
         {{{50 * M, 200 * M}, {50 * M, 11 * M}}, true, 0},
         {{{50 * M, 200 * M}, {50 * M, 10 * M}}, true, 1},     // end flash on the other's pen
     };
