@@ -366,6 +366,9 @@ TEST_F(DrcDistanceTest, PathsAndArcsMeetPolygonsInsideTheOutlineAndOutOfTheVoids
     ASSERT_EQ(kind, 1);
     EXPECT_EQ(Drc_CircleCrossesPolygon(1000, 500, 50, kAll, solid), 1) << "fill kind 1: the hatch outline";
     EXPECT_EQ(Drc_CircleCrossesPolygon(500, 500, 50, kAll, solid), 0);
+    PathHolder overEdge({{-100, 200}, {200, 200}}), within({{100, 100}, {200, 200}});
+    EXPECT_EQ(Drc_PathMeetsPolygon(w, overEdge.list, solid), 1) << "fill kind 1 crosses its hatch outline";
+    EXPECT_EQ(Drc_PathMeetsPolygon(w, within.list, solid), 0) << "inside, it goes on with the children: none";
 
     Item* far = polygon("far", top, Box{5000, 6000, 6000, 5000}, Box{0, 0, 0, 0});
     Item* over = polygon("over", top, Box{800, 700, 1100, 300}, Box{0, 0, 0, 0});
