@@ -41,6 +41,8 @@ SList* boxOutline(const Box& b)
 
 } // namespace
 
+SList* Ana_TestPath(const std::vector<GeomPoint>& points) { return pathOf(points); }
+
 void AnaBoardTest::SetUp()
 {
     ApTest_OpenCatalogue();

@@ -13,6 +13,7 @@
 #include "model/geom_types.h"
 
 struct Aperture;
+struct SList;
 struct Item;
 struct Layer;
 struct NetNode;
@@ -23,6 +24,9 @@ struct DcodeTable;
 
 constexpr int32_t kMil = 12700;
 constexpr int32_t M = kMil; // short for the tables of the tests
+
+// A new vertex list of the points (flags 0); the caller frees it.
+SList* Ana_TestPath(const std::vector<GeomPoint>& points);
 
 class AnaBoardTest : public ::testing::Test {
 protected:
