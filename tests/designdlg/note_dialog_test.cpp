@@ -6,8 +6,8 @@
 #include "designdlg/design_dialogs.h"
 #include "dispatch/cmd_registry.h"
 #include "model/design_data.h"
-#include "model/design_test_fixture.h"
 #include "model/note.h"
+#include "model/note_test_fixture.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_clock.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -17,34 +17,7 @@
 
 namespace note_dialog_test {
 
-class NoteDialogTest : public DesignTest {
-protected:
-    void SetUp() override
-    {
-        DesignTest::SetUp();
-        Note_FreeAll(w_);
-        Note_RegisterOps();
-    }
-    void TearDown() override
-    {
-        Note_FreeAll(w_);
-        UiResponder_Clear();
-        Cmd_ResetHandlers();
-        Clock_UseSystem();
-        Ui_Shutdown();
-        Gdi_Shutdown();
-        DesignTest::TearDown();
-    }
-    std::vector<std::string> lines(const char* name)
-    {
-        std::vector<std::string> out;
-        const Note* n = Note_FindNoCase(w_, name, nullptr);
-        for (const NoteLine* l = n ? n->first : nullptr; l; l = l->next)
-            out.push_back(l->text ? l->text : "");
-        return out;
-    }
-    TempDir dir_;
-};
+class NoteDialogTest : public NoteTest {};
 
 // Add names a new note (the free name offered), the editor fills it; Rename keeps the lines and
 // appends the note at the end; Delete asks first.

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "design_test_fixture.h"
 #include "dispatch/cmd_registry.h"
 #include "model/design_data.h"
 #include "model/note.h"
+#include "model/note_test_fixture.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/os/os_clock.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -15,34 +15,7 @@
 
 namespace note_file_test {
 
-class NoteFileTest : public DesignTest {
-protected:
-    void SetUp() override
-    {
-        DesignTest::SetUp();
-        Note_FreeAll(w_);
-        Note_RegisterOps();
-    }
-    void TearDown() override
-    {
-        Note_FreeAll(w_);
-        UiResponder_Clear();
-        Cmd_ResetHandlers();
-        Clock_UseSystem();
-        Ui_Shutdown();
-        Gdi_Shutdown();
-        DesignTest::TearDown();
-    }
-    std::vector<std::string> lines(const char* name)
-    {
-        std::vector<std::string> out;
-        const Note* n = Note_FindNoCase(w_, name, nullptr);
-        for (const NoteLine* l = n ? n->first : nullptr; l; l = l->next)
-            out.push_back(l->text ? l->text : "");
-        return out;
-    }
-    TempDir dir_;
-};
+class NoteFileTest : public NoteTest {};
 
 struct FileRow {
     const char* what;
