@@ -23,6 +23,7 @@
 
 #include "core/pref_settings.h"
 #include "support/gerbv_compare.h"
+#include "support/kicad_demos.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -41,22 +42,6 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-std::string readText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string nameOf(std::string text)
-{
-    for (char& c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return text;
-}
-
 // Process-wide: the folder the drill files are written to for the whole run.
 std::string& kicadFolder()
 {
@@ -68,32 +53,24 @@ std::string& kicadFolder()
 std::vector<Case> cases()
 {
     std::vector<Case> out;
-    std::error_code ec;
-    const fs::path demos = "/usr/share/kicad/demos";
-    if (!fs::is_directory(demos, ec))
-        return out;
+    const std::vector<fs::path> boards = kicad::demoBoards();
     char pattern[] = "/tmp/trazel-nc-convert-XXXXXX";
-    if (!mkdtemp(pattern))
+    if (boards.empty() || !mkdtemp(pattern))
         return out;
     kicadFolder() = pattern;
-    std::vector<fs::path> boards;
-    for (const auto& dir : fs::directory_iterator(demos, ec))
-        for (const auto& f : fs::directory_iterator(dir.path(), ec))
-            if (f.path().extension() == ".kicad_pcb")
-                boards.push_back(f.path());
-    std::sort(boards.begin(), boards.end());
+    std::error_code ec;
     const std::string script = Test_SourcePath("/tools/kicad-drill.py");
     for (const fs::path& board : boards) {
         const std::string stem = board.stem().string();
-        const std::string folder = kicadFolder() + "/" + nameOf(stem);
+        const std::string folder = kicadFolder() + "/" + kicad::nameOf(stem);
         const std::string command = "/usr/bin/python3 '" + script + "' '" + board.string() + "' '" + folder + "' > /dev/null 2>&1";
         if (std::system(command.c_str()) != 0)
             continue;
         for (const char* kind : {"PTH", "NPTH"}) {
             const std::string drl = folder + "/" + stem + "-" + kind + ".drl";
             const std::string x2 = folder + "/" + stem + "-" + kind + "-drl.gbr";
-            if (fs::is_regular_file(drl, ec) && fs::is_regular_file(x2, ec) && readText(x2).find("D03*") != std::string::npos)
-                out.push_back({nameOf(stem) + "_" + kind, drl, x2});
+            if (fs::is_regular_file(drl, ec) && fs::is_regular_file(x2, ec) && kicad::readText(x2).find("D03*") != std::string::npos)
+                out.push_back({kicad::nameOf(stem) + "_" + kind, drl, x2});
         }
     }
     return out;
@@ -262,14 +239,14 @@ TEST_P(NcConvertSuite, GerberDrillGivesKiCadsHolesAndComesBackAsTheSamePicture)
         << "exportPCBgbrfile@ 2,-1,\"" << back << "\"\n";
     const std::string program = Test_BinPath("/trazel32");
     ASSERT_EQ(gerbv::run({program, "-headless", "-M", dir.file("convert.mac")}, dir), 0)
-        << readText(dir.file("stdout.txt"));
+        << kicad::readText(dir.file("stdout.txt"));
 
     Holes theirs, ours;
     std::string why;
-    ASSERT_TRUE(readExcellon(readText(c.excellon), &theirs, &why)) << c.excellon << ": " << why;
-    ASSERT_TRUE(readExcellon(readText(drilled), &ours, &why)) << "drilled: " << why << "\n" << readText(drilled);
+    ASSERT_TRUE(readExcellon(kicad::readText(c.excellon), &theirs, &why)) << c.excellon << ": " << why;
+    ASSERT_TRUE(readExcellon(kicad::readText(drilled), &ours, &why)) << "drilled: " << why << "\n" << kicad::readText(drilled);
     ASSERT_FALSE(theirs.byTool.empty() && theirs.slots.empty());
-    EXPECT_EQ(differences(theirs, ours), "") << readText(drilled).substr(0, 2000);
+    EXPECT_EQ(differences(theirs, ours), "") << kicad::readText(drilled).substr(0, 2000);
 
     // A slot of KiCad's Excellon file is an oblong flash of the Gerber file, drilled as one hole:
     // the pictures differ there by design.
@@ -290,7 +267,7 @@ TEST_P(NcConvertSuite, GerberDrillGivesKiCadsHolesAndComesBackAsTheSamePicture)
     const gerbv::Window w = gerbv::windowOf(box);
     gerbv::Picture kicad, converted;
     ASSERT_TRUE(gerbv::renderGerbv(c.excellon, w, dir, dir.file("kicad.png")));
-    ASSERT_TRUE(gerbv::renderGerbv(back, w, dir, dir.file("back.png"))) << readText(back).substr(0, 2000);
+    ASSERT_TRUE(gerbv::renderGerbv(back, w, dir, dir.file("back.png"))) << kicad::readText(back).substr(0, 2000);
     ASSERT_TRUE(gerbv::readPicture(dir.file("kicad.png"), &kicad));
     ASSERT_TRUE(gerbv::readPicture(dir.file("back.png"), &converted));
     const gerbv::Agreement a = gerbv::compare(converted, kicad);
