@@ -6,6 +6,7 @@
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
+#include "drc/drc_distance.h"
 #include "drc/drc_touch.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
@@ -43,18 +44,6 @@ bool spansCopper(const Layer* layer)
 {
     const int32_t t = Layer_GetType(layer);
     return t == 0 || t == 1 || t == 2 || t == 3 || t == 14;
-}
-
-// The segments of the path that cross the circle, counted up to the limit.
-int pathCircleCrossings(const SList* path, int32_t cx, int32_t cy, int32_t r, int limit)
-{
-    int count = 0;
-    for (const Vertex* v = Vtx_First(path); v && Vtx_Next(v) && count < limit; v = Vtx_Next(v)) {
-        GeomPoint a{}, b{};
-        if (Geom_IntersectSegmentCircle(v->x, v->y, v->next->x, v->next->y, cx, cy, r, &a, &b) > 0)
-            ++count;
-    }
-    return count;
 }
 
 constexpr int kPadStateNone = 0;
@@ -199,8 +188,11 @@ int Drc_ItemPassesPad(Workspace* w, const Item* item, int32_t padAperture, int32
         return touches == 1 ? 1 : 0;
     }
     case kItemLine: {
-        if (Ap_GetType(pad) == kApTypeRound)
-            return pathCircleCrossings(item->line.vertices, x, y, Ap_GetSizeX(pad) / 2, 2) >= 2 ? 1 : 0;
+        if (Ap_GetType(pad) == kApTypeRound) {
+            Box all{};
+            Vtx_ListExtents(&all, item->line.vertices, nullptr);
+            return Drc_CountPathCircleCrossings(x, y, Ap_GetSizeX(pad) / 2, item->line.vertices, all, 0, 2) >= 2 ? 1 : 0;
+        }
         SList* outline = Ap_GetOutline(pad);
         if (!outline)
             return 1;
