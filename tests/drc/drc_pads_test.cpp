@@ -255,6 +255,8 @@ TEST_F(DrcPadsTest, AnItemPassesAPadWhenItRunsThroughIt)
     Item* away = track(top, {{100, 0}, {500, 0}});
     EXPECT_EQ(Drc_ItemPassesPad(w, away, square, 300 * M, 0), 1) << "the square's outline is placed at the point";
     EXPECT_EQ(Drc_ItemPassesPad(w, away, square, 300 * M, 200 * M), 0);
+    Item* bentAway = track(top, {{100, 0}, {300, 10}, {500, 0}});
+    EXPECT_EQ(Drc_ItemPassesPad(w, bentAway, pad, 300 * M, 0), 1) << "a round pad away from the origin";
 }
 
 TEST_F(DrcPadsTest, APadCountsTheSeparatePiecesOfCopperItJoins)
