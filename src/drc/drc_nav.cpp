@@ -7,7 +7,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_registry.h"
 #include "drc/drc_viol_copy.h"
-#include "edit/layer/lyr_remove.h"
+#include "layers/lyr_remove.h"
 #include "journal/undo_journal.h"
 #include "layers/lyr_commands.h"
 #include "model/drc_data.h"

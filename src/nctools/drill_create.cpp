@@ -16,7 +16,7 @@
 #include "dispatch/cmd_registry.h"
 #include "picking/cur_cursor.h"
 #include "edit/edit_services.h"
-#include "edit/layer/lyr_remove.h"
+#include "layers/lyr_remove.h"
 #include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/design_data.h"

@@ -6,7 +6,7 @@
 #include "core/app_workspace.h"
 #include "dispatch/app_ui.h"
 #include "edit/edit_services.h"
-#include "edit/layer/lyr_dialogs.h"
+#include "layers/lyr_dialogs.h"
 #include "layers/layers.h"
 #include "layers/lyr_chooser.h"
 #include "layers/lyr_commands.h"

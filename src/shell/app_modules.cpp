@@ -27,9 +27,11 @@
 #include "edit/change/chg_pick.h"
 #include "edit/change/txt_change.h"
 #include "edit/change/chg_rename.h"
-#include "edit/layer/lyr_dialogs.h"
+#include "layers/lyr_dialogs.h"
 #include "layers/lyr_commands.h"
-#include "edit/layer/lyr_scale.h"
+#include "layers/lyr_scale.h"
+#include "edit/change/chg_sector.h"
+#include "edit/xform/org_commands.h"
 #include "edit/command/edit_cmd.h"
 #include "edit/command/edit_spin.h"
 #include "edit/command/edit_undo.h"
@@ -241,8 +243,11 @@ void App_RegisterModuleServices()
     StepRpt_RegisterFlattenCommand();
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
-    // The layer operations, Sectorize and Break at Vertex, and the origin and anchor commands.
+    // The layer operations (removal, scaled copies, align) and their dialogs; Sectorize and Break at
+    // Vertex; the origin and anchor commands.
     Lyr_RegisterAll();
+    Chg_RegisterSectorize();
+    Org_RegisterCommands();
     Chg_RegisterSelectionCommands();
     Chg_RegisterLineStyle();
     Chg_RegisterPickCommands();

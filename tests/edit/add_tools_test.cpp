@@ -28,7 +28,7 @@
 #include "paneldata/pnl_data.h"
 #include "edit/add/add_part.h"
 #include "edit/add/add_tools.h"
-#include "edit/layer/lyr_padsnap.h"
+#include "edit/add/snap_pad.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/layer.h"

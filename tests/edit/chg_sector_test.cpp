@@ -11,7 +11,7 @@
 // recorded events), refuses a line's end vertices with its warning, and while it shows the line it
 // keeps handling the program's messages. With group selection the command picks the arcs and
 // circles of a window; its prompt names the selection mode and what the phase waits for.
-#include "lyr_fixture.h"
+#include "edit_ops_fixture.h"
 
 #include "core/ws_blocks.h"
 #include "picking/sel_access.h"
@@ -32,7 +32,7 @@ constexpr int32_t kObject = 1;
 constexpr int kArcStyleOk = 1998;
 constexpr int kArcStyleCancel = 2;
 
-class ChgSectorTest : public LayerOpsTest {
+class ChgSectorTest : public EditOpsTest {
 protected:
     void selectObject(SList* list, Item* item)
     {
@@ -76,13 +76,13 @@ TEST_F(ChgSectorTest, SectorizeReplaysFromItsOperationOnAFreshDesign)
     selectCurves();
     runOp(kOpSectorize);
     const std::string done = dump();
-    Lyr_RecordedOps().clear();
+    EditOps_RecordedOps().clear();
     Cmd_RunOp(w_, kOpSectorize, 0, 0, 0, 0, 0, nullptr);
-    const std::vector<LyrRecordedOp> ops = Lyr_RecordedOps();
+    const std::vector<EditRecordedOp> ops = EditOps_RecordedOps();
     rebuild();
     w_->settings->sectorAngle = 30.0;
     selectCurves();
-    for (const LyrRecordedOp& r : ops)
+    for (const EditRecordedOp& r : ops)
         Cmd_DispatchOp(w_, r.op, r.a[0], r.a[1], r.a[2], r.a[3], r.a[4], nullptr);
     EXPECT_EQ(dump(), done);
 }
@@ -143,7 +143,7 @@ TEST_F(ChgSectorTest, SinglePickAsksTheAngleAndSectorizesTheCircleWithItForThisC
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(w_->settings->sectorAngle, 30.0) << "the angle typed for the command does not outlast it";
     std::vector<std::vector<int32_t>> ops;
-    for (const LyrRecordedOp& r : Lyr_RecordedOps())
+    for (const EditRecordedOp& r : EditOps_RecordedOps())
         if (r.op == kOpSetSectorize || r.op == kOpSetVoidSectorAngle || r.op == kOpSectorize)
             ops.push_back({r.op, r.a[0], r.a[1]});
     EXPECT_EQ(ops, (std::vector<std::vector<int32_t>>{{kOpSetSectorize, 1, 1500}, {kOpSectorize, 0, 0}}));
@@ -165,7 +165,7 @@ TEST_F(ChgSectorTest, AngleOfAHalfTurnIsRefusedAndCancelDropsThePick)
     EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_EQ(UiResponder_Boxes()[0], std::string("[") + Msg_GetText(535, 1) + "] " + Msg_GetText(535, 2));
-    for (const LyrRecordedOp& r : Lyr_RecordedOps())
+    for (const EditRecordedOp& r : EditOps_RecordedOps())
         EXPECT_TRUE(r.op != kOpSetSectorize && r.op != kOpSectorize) << "no arc style operation ran";
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
 }
@@ -300,7 +300,7 @@ TEST_F(ChgSectorTest, ArcStyleSettingsRunOnlyTheOperationsOfChangedValues)
     UiResponder_Press(a, kArcStyleOk);
     Cmd_Start(w_, kCmdArcStyle);
     std::vector<std::vector<int32_t>> ops;
-    for (const LyrRecordedOp& r : Lyr_RecordedOps())
+    for (const EditRecordedOp& r : EditOps_RecordedOps())
         if (r.op == kOpSetSectorize || r.op == kOpSetVoidSectorAngle || r.op == kOpSectorize)
             ops.push_back({r.op, r.a[0], r.a[1]});
     EXPECT_EQ(ops, (std::vector<std::vector<int32_t>>{{kOpSetSectorize, 1, 1000}, {kOpSectorize, 0, 0}}))
@@ -323,7 +323,7 @@ TEST_F(ChgSectorTest, ArcStyleTakesTypedHundredthsExactlyAndSkipsTheStoredOnes)
     UiResponder_Press(a, kArcStyleOk);
     Cmd_Start(w_, kCmdArcStyle);
     std::vector<std::vector<int32_t>> ops;
-    for (const LyrRecordedOp& r : Lyr_RecordedOps())
+    for (const EditRecordedOp& r : EditOps_RecordedOps())
         if (r.op == kOpSetSectorize || r.op == kOpSetVoidSectorAngle)
             ops.push_back({r.op, r.a[0], r.a[1]});
     EXPECT_EQ(ops, (std::vector<std::vector<int32_t>>{{kOpSetSectorize, 1, 57}})) << "the voids' angle is unchanged";

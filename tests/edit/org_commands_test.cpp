@@ -6,7 +6,7 @@
 // before moving the anchor of a part that placed components use. The grid-origin marker is on the
 // screen while its command runs; an anchor click moves the editor's own
 // anchor marker point and draws the marker there in green.
-#include "lyr_fixture.h"
+#include "edit_ops_fixture.h"
 
 #include <cstdio>
 
@@ -22,7 +22,7 @@ namespace {
 
 constexpr int32_t kMil = 12700; // internal units of 2 nm
 
-class OrgCommandTest : public LayerOpsTest {
+class OrgCommandTest : public EditOpsTest {
 protected:
     void click(int32_t command, int32_t x, int32_t y)
     {
@@ -126,10 +126,10 @@ TEST_F(OrgCommandTest, DatumAtZeroIsTheSpaceOriginAndAnEnteredPointShiftsByTheDi
 
     rebuild();
     w_->interactive = 1;
-    Lyr_RecordedOps().clear();
+    EditOps_RecordedOps().clear();
     datum(100 * kMil, 200 * kMil, Units_FormatPairCurrent(w_, 10 * kMil, 10 * kMil).text, kIdOk);
-    const LyrRecordedOp* shift = nullptr;
-    for (const LyrRecordedOp& r : Lyr_RecordedOps())
+    const EditRecordedOp* shift = nullptr;
+    for (const EditRecordedOp& r : EditOps_RecordedOps())
         if (r.op == 10081)
             shift = &r;
     ASSERT_NE(shift, nullptr);

@@ -7,7 +7,7 @@
 
 #include "apertures/dcode_table.h"
 #include "apertures/dcode_usage.h"
-#include "edit/layer/lyr_remove.h"
+#include "layers/lyr_remove.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_registry.h"
 #include "layers/lmap.h"

@@ -9,7 +9,7 @@
 #include "picking/filt_filter.h"
 #include "edit/add/add_tools.h"
 #include "edit/add/internal/add_tools_run.h"
-#include "edit/layer/lyr_padsnap.h"
+#include "edit/add/snap_pad.h"
 #include "edit/select/edit_sel_state.h"
 #include "core/mem_alloc.h"
 #include "model/marker_point.h"

@@ -6,7 +6,7 @@
 // circles and arcs into chord lines with the timed warning; a text keeps its character size. The
 // flattened copy turns circles, arcs and texts into lines (golden), a text whose font is not
 // loaded staying with the font's message.
-#include "lyr_fixture.h"
+#include "lyr_ops_fixture.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // The layer copy engine. Every copy runs twice over the template layer: a checking pass that
 // computes every scaled point and makes nothing, then, when all of them fit, the making pass.
-#include "edit/layer/lyr_scale.h"
+#include "layers/lyr_scale.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
 #include "edit/explode/explode.h"
-#include "edit/layer/internal/lyr_chords.h"
+#include "edit/change/chg_chords.h"
 #include "journal/undo_journal.h"
 #include "model/poly_params.h"
 #include "model/design_data.h"
@@ -108,7 +108,7 @@ Item* lineFrom(Target& t, SList* vertices)
 
 Item* curveAsChords(Target& t, Scaler& s, GeomPoint start, GeomPoint end, GeomPoint centre)
 {
-    SList* chords = Lyr_Chords(t.w, start, end, centre);
+    SList* chords = Chg_Chords(t.w, start, end, centre);
     SList* scaled = scaledVertices(chords, s);
     Vtx_FreeList(chords, 1);
     s.chords = true;
@@ -380,7 +380,7 @@ int Edit_CopyLayerFlattened(Workspace* w, int32_t templateNumber, int32_t target
             Explode_Text(w, Item_OwnerItemList(w, r), item);
             continue;
         }
-        SList* chords = Lyr_ChordLineOf(w, item);
+        SList* chords = Chg_ChordLineOf(w, item);
         if (!chords)
             continue;
         SList* list = Item_OwnerItemList(w, r);

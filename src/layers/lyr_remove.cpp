@@ -1,6 +1,6 @@
 // Removing a layer: its contents first (each group announced by a notice), then the layer record
 // with every record that names it.
-#include "edit/layer/lyr_remove.h"
+#include "layers/lyr_remove.h"
 
 #include <vector>
 
@@ -9,7 +9,7 @@
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_meter.h"
 #include "dispatch/cmd_registry.h"
-#include "edit/layer/internal/lyr_remove_symbol.h"
+#include "layers/internal/lyr_remove_symbol.h"
 #include "journal/undo_journal.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"

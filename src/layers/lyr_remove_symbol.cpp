@@ -1,5 +1,5 @@
 // The Symbol editor's layer removal.
-#include "edit/layer/internal/lyr_remove_symbol.h"
+#include "layers/internal/lyr_remove_symbol.h"
 
 #include "core/app_workspace.h"
 #include "core/ws_settings.h"

@@ -5,7 +5,7 @@
 // layer changes nothing and removing every layer leaves a new layer 0 and no components. The check
 // records drop what names the layer (violations and results with its contents, rule entries with
 // the layer itself), and the model announces the layer before its record is freed.
-#include "lyr_fixture.h"
+#include "lyr_ops_fixture.h"
 
 #include "model/comp.h"
 #include "model/drc_data.h"

@@ -10,13 +10,11 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
-#include "edit/layer/chg_sector.h"
-#include "edit/layer/lyr_align.h"
-#include "edit/layer/lyr_dialogs.h"
-#include "edit/layer/lyr_remove.h"
+#include "layers/lyr_align.h"
+#include "layers/lyr_dialogs.h"
+#include "layers/lyr_remove.h"
 #include "edit/edit_services.h"
-#include "edit/layer/lyr_scale.h"
-#include "edit/layer/org_commands.h"
+#include "layers/lyr_scale.h"
 #include "edit/select/edit_sel_state.h"
 #include "model/layer.h"
 #include "ncdata/nc_data.h"
@@ -241,6 +239,4 @@ void Lyr_RegisterAll()
     Lyr_RegisterScaleOp();
     Lyr_RegisterAlign();
     Lyr_RegisterLayerDialogs();
-    Chg_RegisterSectorize();
-    Org_RegisterCommands();
 }

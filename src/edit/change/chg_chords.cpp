@@ -1,5 +1,5 @@
 // Arcs and circles cut into chords.
-#include "edit/layer/internal/lyr_chords.h"
+#include "edit/change/chg_chords.h"
 
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
@@ -14,26 +14,26 @@ constexpr double kDefaultSector = 10.0;
 
 } // namespace
 
-double Lyr_SectorAngle(Workspace* w)
+double Chg_SectorAngle(Workspace* w)
 {
     const double a = w && w->settings ? w->settings->sectorAngle : 0.0;
     return a < 1.0 ? kDefaultSector : a;
 }
 
-SList* Lyr_Chords(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre)
+SList* Chg_Chords(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre)
 {
     SList* chords = Node_NewList();
-    Poly_ArcToChords(start, end, centre, Lyr_SectorAngle(w), 0, chords);
+    Poly_ArcToChords(start, end, centre, Chg_SectorAngle(w), 0, chords);
     Vtx_Append(chords, end.x, end.y, 0);
     return chords;
 }
 
-SList* Lyr_ChordLineOf(Workspace* w, const Item* item)
+SList* Chg_ChordLineOf(Workspace* w, const Item* item)
 {
     if (Item_GetKind(item) == kItemCircle) {
         const GeomPoint centre{item->circle.cx, item->circle.cy};
         const GeomPoint right{Geom_Narrow(int64_t{centre.x} + item->circle.radius), centre.y};
-        return Lyr_Chords(w, right, right, centre);
+        return Chg_Chords(w, right, right, centre);
     }
     if (Item_GetKind(item) != kItemArc)
         return nullptr;
@@ -41,5 +41,5 @@ SList* Lyr_ChordLineOf(Workspace* w, const Item* item)
     GeomPoint end{a.ex, a.ey};
     if (a.ex != a.cx || a.ey != a.cy)
         Geom_PointTowards(a.ex, a.ey, a.cx, a.cy, a.radius, &end);
-    return Lyr_Chords(w, {a.sx, a.sy}, end, {a.cx, a.cy});
+    return Chg_Chords(w, {a.sx, a.sy}, end, {a.cx, a.cy});
 }

@@ -4,7 +4,7 @@
 //              (number 5000 + i, name 2601 + i, type 2700 + i, Remove Layers' disabled Data box
 //              4500 + i, the row's check box 2630 + i) over scroll bar 2002, with the all-rows
 //              button 2651, OK 1998 and Cancel 1999.
-#include "edit/layer/lyr_dialogs.h"
+#include "layers/lyr_dialogs.h"
 
 #include <cstdio>
 #include <string>
@@ -19,8 +19,8 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
-#include "edit/layer/lyr_remove.h"
-#include "edit/layer/lyr_scale.h"
+#include "layers/lyr_remove.h"
+#include "layers/lyr_scale.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_sel_state.h"
 #include "model/cmpst.h"

@@ -20,7 +20,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
-#include "edit/layer/lyr_padsnap.h"
+#include "edit/add/snap_pad.h"
 #include "model/layer.h"
 #include "model/units.h"
 #include "ncdata/nc_data.h"

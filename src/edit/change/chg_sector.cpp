@@ -1,5 +1,5 @@
 // Sectorize and Break at Vertex: the operations and their interactive commands.
-#include "edit/layer/chg_sector.h"
+#include "edit/change/chg_sector.h"
 
 #include <algorithm>
 #include <string>
@@ -20,7 +20,7 @@
 #include "picking/snap_obj.h"
 #include "edit/edit_services.h"
 #include "edit/command/edit_cmd.h"
-#include "edit/layer/internal/lyr_chords.h"
+#include "edit/change/chg_chords.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/select/edit_select.h"
 #include "edit/xform/xf_edit.h"
@@ -178,7 +178,7 @@ int Chg_SectorizeOp(Workspace* w)
         auto* item = static_cast<Item*>(Sel_ItemObject(s));
         if (!list || !item)
             continue;
-        SList* chords = Lyr_ChordLineOf(w, item);
+        SList* chords = Chg_ChordLineOf(w, item);
         if (!chords)
             continue;
         DrawAttr attr;

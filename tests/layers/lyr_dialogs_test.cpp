@@ -4,9 +4,9 @@
 // the typed factors (percent times 1,000,000), keeps them for the next use and refuses a target
 // equal to the template; Copy To Layers names each checked layer for the copy in list order. The
 // removals are followed by a started redraw command, so that a recorded macro redraws too.
-#include "lyr_fixture.h"
+#include "lyr_ops_fixture.h"
 
-#include "edit/layer/lyr_dialogs.h"
+#include "layers/lyr_dialogs.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_sel_state.h"
 #include "model/layer.h"
@@ -25,7 +25,7 @@ protected:
     std::vector<std::vector<int32_t>> ops(int32_t op)
     {
         std::vector<std::vector<int32_t>> found;
-        for (const LyrRecordedOp& r : Lyr_RecordedOps())
+        for (const EditRecordedOp& r : EditOps_RecordedOps())
             if (r.op == op)
                 found.push_back({r.a[0], r.a[1], r.a[2], r.a[3]});
         return found;
@@ -61,7 +61,7 @@ TEST_F(LyrDialogsTest, ThreeWayButtonMarksEmptyLayersThenAllThenNone)
         {3, {}},
     };
     for (const auto& c : cases) {
-        Lyr_RecordedOps().clear();
+        EditOps_RecordedOps().clear();
         const int a = UiResponder_AnswerDialog("LAYERREMOVE_DLG");
         for (int i = 0; i < c.presses; ++i)
             UiResponder_Press(a, kAllButton);
@@ -71,7 +71,7 @@ TEST_F(LyrDialogsTest, ThreeWayButtonMarksEmptyLayersThenAllThenNone)
         EXPECT_EQ(ops(kOpRemoveLayer), c.removed) << c.presses;
         UiResponder_Clear();
     }
-    Lyr_RecordedOps().clear();
+    EditOps_RecordedOps().clear();
     const int a = UiResponder_AnswerDialog("LAYERREMOVE_DLG");
     UiResponder_Press(a, kAllButton);
     UiResponder_Press(a, kAllButton);
@@ -142,7 +142,7 @@ TEST_F(LyrDialogsTest, RemoveLayersRedrawsTheViewAfterItsRemovals)
 {
     removeLayer4ThroughTheCommand();
     std::vector<int32_t> order; // operations, and the commands started (negated)
-    for (const LyrRecordedOp& r : Lyr_RecordedOps())
+    for (const EditRecordedOp& r : EditOps_RecordedOps())
         if (r.op != 0)
             order.push_back(r.op);
         else if (r.a[2] == kCmdEventStart)

@@ -32,6 +32,6 @@ const UiDlgTemplate* Lyr_CopyToTemplate();
 // Registers commands 325 and 327 (start-up).
 void Lyr_RegisterLayerDialogs();
 
-// Registers every operation and command of the layer folder: removal, scaled copies, align, the
-// layer dialogs' commands, Sectorize and Break at Vertex, the origin and anchor commands.
+// Registers the layer editing operations and commands: removal, scaled copies, align and the layer
+// dialogs' commands.
 void Lyr_RegisterAll();

@@ -14,7 +14,7 @@
 #include "dispatch/cmd_registry.h"
 #include "picking/cur_cursor.h"
 #include "edit/edit_services.h"
-#include "edit/layer/chg_sector.h"
+#include "edit/change/chg_sector.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
 

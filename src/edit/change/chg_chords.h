@@ -8,10 +8,10 @@ struct SList;
 struct Workspace;
 
 // The settings' sector angle in degrees; 10 when it is below 1 degree.
-double Lyr_SectorAngle(Workspace* w);
+double Chg_SectorAngle(Workspace* w);
 // The chords of the arc from start to end about the centre, counter-clockwise (a full turn when
 // they are equal), both ends included, as a new vertex list.
-SList* Lyr_Chords(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre);
+SList* Chg_Chords(Workspace* w, GeomPoint start, GeomPoint end, GeomPoint centre);
 // The chord line of a circle (a full turn from and to its rightmost point) or an arc (from its
 // start to the point on the circle towards its stored end); null for other objects.
-SList* Lyr_ChordLineOf(Workspace* w, const Item* item);
+SList* Chg_ChordLineOf(Workspace* w, const Item* item);

@@ -1,5 +1,5 @@
 // The origin, datum, grid-origin and anchor commands, and the datum dialog.
-#include "edit/layer/org_commands.h"
+#include "edit/xform/org_commands.h"
 
 #include <cstring>
 

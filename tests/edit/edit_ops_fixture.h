@@ -1,6 +1,6 @@
 #pragma once
-// The fixture of the layer operations' tests: the fixture design with the editing commands, the
-// layer operations, Sectorize, Break at Vertex and the origin commands registered, object snap
+// The fixture of the editing operations' tests: the fixture design with the editing commands,
+// Sectorize, Break at Vertex and the origin commands registered (a derived fixture adds more), object snap
 // off and the view of the edit session. The operations a test runs through the road are captured
 // as the macro journal receives them (Cmd_RunOp writes every operation there before it acts), so
 // that a test can replay exactly those records on a fresh design.
@@ -18,12 +18,8 @@
 #include "dispatch/mac_journal.h"
 #include "picking/sel_current.h"
 #include "edit/edit_services.h"
-#include "edit/layer/chg_sector.h"
-#include "edit/layer/lyr_align.h"
-#include "edit/layer/lyr_dialogs.h"
-#include "edit/layer/lyr_remove.h"
-#include "edit/layer/lyr_scale.h"
-#include "edit/layer/org_commands.h"
+#include "edit/change/chg_sector.h"
+#include "edit/xform/org_commands.h"
 #include "edit/xform/xf_move_all.h"
 #include "edit_golden.h"
 #include "journal/undo_journal.h"
@@ -36,35 +32,35 @@
 #include "support/test_paths.h"
 
 // An operation (op and its arguments) or, with op 0, an event of command `a[3]` (x, y, event).
-struct LyrRecordedOp {
+struct EditRecordedOp {
     int32_t op;
     int32_t a[5];
 };
 
 // Process-wide: the macro journal takes plain function pointers, so the records of the running
 // test are kept here; each test starts with an empty list.
-inline std::vector<LyrRecordedOp>& Lyr_RecordedOps()
+inline std::vector<EditRecordedOp>& EditOps_RecordedOps()
 {
-    static std::vector<LyrRecordedOp> ops;
+    static std::vector<EditRecordedOp> ops;
     return ops;
 }
 
-class LayerOpsTest : public testing::Test {
+class EditOpsTest : public testing::Test {
 protected:
     void SetUp() override
     {
         Mem_Init();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         EditSession_Register();
-        Lyr_RegisterAll();
+        registerCommands();
         Obj_RegisterChangeOriginOp();
         build();
-        Lyr_RecordedOps().clear();
+        EditOps_RecordedOps().clear();
         MacJournal journal{};
         journal.recordOp = [](Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
-                              const char*) { Lyr_RecordedOps().push_back({op, {a1, a2, a3, a4, a5}}); };
+                              const char*) { EditOps_RecordedOps().push_back({op, {a1, a2, a3, a4, a5}}); };
         journal.recordEvent = [](Workspace* w, int32_t x, int32_t y, int32_t event) {
-            Lyr_RecordedOps().push_back({0, {x, y, event, w->command->commandId, 0}});
+            EditOps_RecordedOps().push_back({0, {x, y, event, w->command->commandId, 0}});
         };
         Mac_SetJournal(&journal);
         UiResponder_Clear();
@@ -80,6 +76,12 @@ protected:
         Ui_Shutdown();
         Gdi_Shutdown();
         Msg_CloseCatalog();
+    }
+    // The commands under test; a derived fixture adds its module's.
+    virtual void registerCommands()
+    {
+        Chg_RegisterSectorize();
+        Org_RegisterCommands();
     }
     void build()
     {
@@ -98,9 +100,9 @@ protected:
     // Replays the operations recorded so far on a fresh design; answers the dump afterwards.
     std::string replayOnFreshDesign()
     {
-        const std::vector<LyrRecordedOp> ops = Lyr_RecordedOps();
+        const std::vector<EditRecordedOp> ops = EditOps_RecordedOps();
         rebuild();
-        for (const LyrRecordedOp& r : ops) {
+        for (const EditRecordedOp& r : ops) {
             if (r.op != 0)
                 Cmd_DispatchOp(w_, r.op, r.a[0], r.a[1], r.a[2], r.a[3], r.a[4], nullptr);
             else if (r.a[2] == kCmdEventStart)

@@ -3,7 +3,7 @@
 // as one undo step (golden difference, undo and redo), and the recorded events and operation
 // replay on a fresh design. Cancelling moves nothing; an earlier step's journal entries still undo
 // after the align; the reference point of each selection kind.
-#include "lyr_fixture.h"
+#include "lyr_ops_fixture.h"
 
 #include "edit/select/edit_select.h"
 #include "edit/xform/xf_edit.h"

@@ -1,6 +1,6 @@
 // Layer align: the accepting operation and the interactive command that fixes the target and
 // picks one reference object on each layer to be moved.
-#include "edit/layer/lyr_align.h"
+#include "layers/lyr_align.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Pad snap: the run over one slave layer and the saved tolerance. Each moved object is moved by
 // the generic move (edit operation 2) with the edit state recorded around it, so undo and redo
 // replay exactly what the editor's Move would.
-#include "edit/layer/lyr_padsnap.h"
+#include "edit/add/snap_pad.h"
 
 #include <cmath>
 #include <cstdio>
