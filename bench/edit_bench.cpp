@@ -33,7 +33,7 @@ struct Scene {
         w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xFFFFFF);
         Ws_CreateDesignData(w);
         Model_RegisterUndoKinds();
-        Xf_RegisterUndoKinds();
+        Edit_RegisterUndoKinds();
         w->settings->suppressGraphics = 1;
         Layer* layer = Layer_GetOrCreate(w->layers, 0);
         DesignData* d = Dsn_Of(w);

@@ -33,6 +33,6 @@ inline void FuzzFont_LayOut(FontRec* font, const char* text)
         s.flags = static_cast<uint8_t>(just & 0x03);
         SList* items = Text_ToStrokes(nullptr, &attr, text, &s, -5, 7, 900000, 40000, nullptr, nullptr, 1);
         Text_FreeStrokes(nullptr, items);
-        Text_LayoutExtents(-5, 7, 900000, 40000, &s, text);
+        Library_TextLayoutExtents(-5, 7, 900000, 40000, &s, text);
     }
 }

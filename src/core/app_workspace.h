@@ -158,4 +158,4 @@ struct Workspace {
 };
 
 // The defaults of a new settings block (no settings file is read).
-void Ws_InitSettingsDefaults(WsSettings* s);
+void Core_InitSettingsDefaults(WsSettings* s);

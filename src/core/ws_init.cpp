@@ -135,7 +135,7 @@ int32_t readMils(const char* key, int32_t fallback)
 
 } // namespace
 
-void Ws_InitSettingsDefaults(WsSettings* s)
+void Core_InitSettingsDefaults(WsSettings* s)
 {
     if (!s)
         return;
@@ -153,7 +153,7 @@ void Ws_InitSettings(Workspace* w)
     if (!w || !w->settings)
         return;
     WsSettings* s = w->settings;
-    Ws_InitSettingsDefaults(s);
+    Core_InitSettingsDefaults(s);
     char text[64] = "";
     Pref_ReadString("Preferences", "ExplodeCustomsMode", "1", text, sizeof text);
     s->explodeCustomsMode = text[0] == '0' ? 0 : 1;
@@ -221,7 +221,7 @@ void Ws_InitCommandState(Workspace* w)
     w->command->word = 1;
 }
 
-void Ws_InitWindowBlock(WsWindowBlock* block, UiWindow* mainWindow, void* instance, void* deviceContext,
+void Core_InitWindowBlock(WsWindowBlock* block, UiWindow* mainWindow, void* instance, void* deviceContext,
                         uint32_t background, uint32_t foreground)
 {
     if (!block)

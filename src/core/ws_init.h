@@ -16,5 +16,5 @@ void Ws_InitView(Workspace* w);
 void Ws_ResetMouse(Workspace* w);
 void Ws_InitCommandState(Workspace* w);
 // Window block: the handles and colours given, every other handle null.
-void Ws_InitWindowBlock(WsWindowBlock* block, UiWindow* mainWindow, void* instance, void* deviceContext,
+void Core_InitWindowBlock(WsWindowBlock* block, UiWindow* mainWindow, void* instance, void* deviceContext,
                         uint32_t background, uint32_t foreground);

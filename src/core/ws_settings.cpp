@@ -139,8 +139,8 @@ void Ws_SetPrevEditor(Workspace* w, int mode) { setField<&WsSettings::prevEditor
 int Ws_PrevEditor(const Workspace* w) { return getField<&WsSettings::prevEditor>(w, 0); }
 void Ws_SetFireNextEqual(Workspace* w, int flag) { setField<&WsSettings::fireNextEqual>(w, flag); }
 int Ws_FireNextEqual(const Workspace* w) { return getField<&WsSettings::fireNextEqual>(w, 1); }
-void Ws_SetFireSwapAxes(Workspace* w, int flag) { setField<&WsSettings::fireSwapAxes>(w, flag ? 1 : 0); }
-int Ws_FireSwapAxes(const Workspace* w) { return getField<&WsSettings::fireSwapAxes>(w, 0); }
+void Core_SetFireSwapAxes(Workspace* w, int flag) { setField<&WsSettings::fireSwapAxes>(w, flag ? 1 : 0); }
+int Core_FireSwapAxes(const Workspace* w) { return getField<&WsSettings::fireSwapAxes>(w, 0); }
 void Ws_SetReportOption(Workspace* w, int value) { setField<&WsSettings::reportOption>(w, value); }
 
 void Ws_SetNcOriginCam(Workspace* w, int kind, int32_t x, int32_t y) { storePoint(w, kind, false, x, y); }

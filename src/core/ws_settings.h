@@ -27,8 +27,8 @@ void Ws_SetPrevEditor(Workspace* w, int mode);
 int Ws_PrevEditor(const Workspace* w);
 void Ws_SetFireNextEqual(Workspace* w, int flag);
 int Ws_FireNextEqual(const Workspace* w); // default 1
-void Ws_SetFireSwapAxes(Workspace* w, int flag); // stored as 0 or 1
-int Ws_FireSwapAxes(const Workspace* w);        // default 0
+void Core_SetFireSwapAxes(Workspace* w, int flag); // stored as 0 or 1
+int Core_FireSwapAxes(const Workspace* w);        // default 0
 void Ws_SetReportOption(Workspace* w, int value);
 
 // NC export origins: a CAM set and a panel set, per kind (1 drill, 2 mill). The unqualified forms

@@ -341,4 +341,4 @@ int Attr_EditWithOps(Workspace* w, AttrList* list, const char* title)
     return ok;
 }
 
-const UiDlgTemplate* Attr_EditListTemplate() { return &kTemplate; }
+const UiDlgTemplate* DesignDlg_AttrEditListTemplate() { return &kTemplate; }

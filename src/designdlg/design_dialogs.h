@@ -24,7 +24,7 @@ int Attr_EditWithOps(Workspace* w, AttrList* list, const char* title);
 // edited entries (no operations, no undo): 1; Cancel, or no memory for the copy: 0 and the list as
 // it was.
 int Attr_EditListDialog(Workspace* w, UiWindow* parent, AttrList* list, const char* title);
-const UiDlgTemplate* Attr_EditListTemplate();
+const UiDlgTemplate* DesignDlg_AttrEditListTemplate();
 
 // The Info > Notes dialog (command 561).
 int Note_TableCommand(Workspace* w);
@@ -32,7 +32,7 @@ int Note_TableCommand(Workspace* w);
 // The editor's modal dialog "PADSTACK_EDIT_DLG": 1 when OK changed pads, tools or names (the view
 // is to be redrawn), else 0. Cancel, Escape and a dialog that cannot open leave the real table.
 int Pstk_EditDialog(Workspace* w);
-const UiDlgTemplate* Pstk_EditDialogTemplate();
+const UiDlgTemplate* DesignDlg_PstkEditDialogTemplate();
 // The padstack list "PINSELECT_DLG" (modeless, "Padstack List"): a line "%d: %s" (index + 1, name;
 // "[Undefined]" for a nameless empty one) for every padstack that is used, has pads or is the
 // view's current one, which is selected. Choosing a line makes that padstack the view's current
@@ -40,4 +40,4 @@ const UiDlgTemplate* Pstk_EditDialogTemplate();
 // Close and Escape send the end event to the running command (which closes the list), or close it
 // when no command runs. Null when it cannot be made.
 UiWindow* Pstk_ListDialog(Workspace* w, int32_t followUp);
-const UiDlgTemplate* Pstk_ListTemplate();
+const UiDlgTemplate* DesignDlg_PstkListTemplate();

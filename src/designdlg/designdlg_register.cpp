@@ -3,6 +3,6 @@
 
 void DesignDlg_RegisterCommands()
 {
-    Pstk_RegisterEditCommand();
-    Note_RegisterDialogCommand();
+    DesignDlg_PstkRegisterEditCommand();
+    DesignDlg_NoteRegisterDialogCommand();
 }

@@ -365,4 +365,4 @@ int Note_TableCommand(Workspace* w)
     return Ui_DialogBoxParam(&kTableTemplate, owner, tableProc, reinterpret_cast<UiLParam>(&run)) >= 0 ? 1 : 0;
 }
 
-void Note_RegisterDialogCommand() { Cmd_RegisterImmediate(kCmdNotes, notesCommand); }
+void DesignDlg_NoteRegisterDialogCommand() { Cmd_RegisterImmediate(kCmdNotes, notesCommand); }

@@ -319,6 +319,6 @@ int Pstk_EditDialog(Workspace* w)
     return r == 1 ? 1 : 0;
 }
 
-const UiDlgTemplate* Pstk_EditDialogTemplate() { return &kTemplate; }
+const UiDlgTemplate* DesignDlg_PstkEditDialogTemplate() { return &kTemplate; }
 
-void Pstk_RegisterEditCommand() { Cmd_RegisterImmediate(kCmdPadstacks, editCommand); }
+void DesignDlg_PstkRegisterEditCommand() { Cmd_RegisterImmediate(kCmdPadstacks, editCommand); }

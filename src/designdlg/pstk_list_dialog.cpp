@@ -108,4 +108,4 @@ UiWindow* Pstk_ListDialog(Workspace* w, int32_t followUp)
                                   static_cast<UiLParam>(followUp));
 }
 
-const UiDlgTemplate* Pstk_ListTemplate() { return &kTemplate; }
+const UiDlgTemplate* DesignDlg_PstkListTemplate() { return &kTemplate; }

@@ -194,7 +194,7 @@ void place(const NcSink& sink, Layer* layer, NcElement* e)
                 if (p->kind == kNcSymbolDrill)
                     p->owner = sink.inst;
             PartNcEntry* entry = NcEd_FindLayerEntry(sink.inst->ncFirst, layer);
-            Nc_AppendToList((entry ? entry : Sym_InstAddNcEntry(sink.inst, layer))->elements, e);
+            Nc_AppendToList((entry ? entry : Pnl_InstAddNcEntry(sink.inst, layer))->elements, e);
             return;
         }
         break; // a symbol instance holds drill paths only: the others are read and dropped

@@ -288,8 +288,8 @@ bool readView(DsnLoad* L, std::string_view t, bool* handled)
         L->w->settings->gridSnap[e] = g[1];
         return true;
     }
-    if (int form = View_OldOptionsForm(t); form >= 0) {
-        View_ReadOldOptions(L->w, L->lex, form);
+    if (int form = Dsn_ViewOldOptionsForm(t); form >= 0) {
+        Dsn_ViewReadOldOptions(L->w, L->lex, form);
         return !L->lex->failed();
     }
     if (Dsn_Is(t, kSecViewoptions4)) {

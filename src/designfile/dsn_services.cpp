@@ -108,7 +108,7 @@ void Dsn_RegisterServices()
 {
     NcTblFile_RegisterOperations();
     // The fonts the design reads belong to the font registry: a new design keeps the default font.
-    Ws_RegisterService(kWsSlotFonts, Font_SlotService());
+    Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
     // The notes and markers the design file reads are freed by their own modules' slots.
     Note_RegisterService();
     Ws_RegisterService(kWsSlotDesignFile, kDesignStateService);

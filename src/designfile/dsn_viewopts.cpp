@@ -174,7 +174,7 @@ void View_ReadOptions(Workspace* w, DsnLexer* lex)
     }
 }
 
-int View_OldOptionsForm(std::string_view token)
+int Dsn_ViewOldOptionsForm(std::string_view token)
 {
     const int keys[] = {kKwViewoptions, kKwViewoptions1, kKwViewoptions2, kKwViewoptions3};
     for (int form = 0; form < 4; ++form)
@@ -183,7 +183,7 @@ int View_OldOptionsForm(std::string_view token)
     return -1;
 }
 
-void View_ReadOldOptions(Workspace* w, DsnLexer* lex, int form)
+void Dsn_ViewReadOldOptions(Workspace* w, DsnLexer* lex, int form)
 {
     // The CAM editor's values in record order; -1 marks a value read and not used.
     static const int kOrders[4][11] = {

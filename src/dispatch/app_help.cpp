@@ -73,7 +73,7 @@ void App_HelpForId(Workspace* w, int32_t id)
     Ui_SystemMessageBox(mainWindow(w), Msg_GetText(356, 9), Msg_GetText(356, 8), kMbOk | kMbIconExclamation);
 }
 
-void App_HelpOfContext(Workspace* w)
+void Cmd_HelpOfContext(Workspace* w)
 {
     const int32_t id = App_HelpId(w);
     if (id > 0)
@@ -102,9 +102,9 @@ void App_HelpQuit(Workspace* w)
 
 void App_HtmlHelp(Workspace* w, const char* file, const char* topic) { show(w, file, topic); }
 
-void App_SetTextEditor(const char* name) { Str_CopyN(g_editorOverride, name ? name : "", sizeof g_editorOverride); }
+void Cmd_SetTextEditor(const char* name) { Str_CopyN(g_editorOverride, name ? name : "", sizeof g_editorOverride); }
 
-std::string App_TextEditor()
+std::string Cmd_TextEditor()
 {
     if (g_editorOverride[0])
         return g_editorOverride;
@@ -119,18 +119,18 @@ std::string App_TextEditor()
         }
     }
     if (!editor[0])
-        Str_CopyN(editor, App_DesktopOpener(), sizeof editor);
+        Str_CopyN(editor, Cmd_DesktopOpener(), sizeof editor);
     return editor;
 }
 
-void App_SetDesktopOpener(const char* program)
+void Cmd_SetDesktopOpener(const char* program)
 {
     Str_CopyN(g_openerOverride, program ? program : "", sizeof g_openerOverride);
 }
 
-const char* App_DesktopOpener() { return g_openerOverride[0] ? g_openerOverride : kDesktopOpener; }
+const char* Cmd_DesktopOpener() { return g_openerOverride[0] ? g_openerOverride : kDesktopOpener; }
 
-int App_RunOnFile(const char* program, const char* file)
+int Cmd_RunOnFile(const char* program, const char* file)
 {
     // The search along PATH with the executable bit tells a missing program from one that fails.
     if (!program || !file || !Path_FindProgram(program))
@@ -152,12 +152,12 @@ int App_EditTextFile(const char* path)
     if (!std::strchr(file, '.'))
         std::strcat(file, ".");
     char editor[kEditorNameSize];
-    Str_CopyN(editor, App_TextEditor().c_str(), sizeof editor);
+    Str_CopyN(editor, Cmd_TextEditor().c_str(), sizeof editor);
     if (Ui_IsHeadless()) {
         std::fprintf(stderr, "[editor] not started without a display: %s %s\n", editor, file);
         return 0;
     }
-    if (!App_RunOnFile(editor, file)) {
+    if (!Cmd_RunOnFile(editor, file)) {
         editorFailed(editor);
         return 0;
     }

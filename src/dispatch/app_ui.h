@@ -54,30 +54,30 @@ int32_t App_HelpId(Workspace* w);
 void App_HelpForId(Workspace* w, int32_t id);
 void App_HelpContents(Workspace* w); // command 900: the contents at the topic of id 900
 // F1: the topic of the help context (the running command's), the contents when there is none.
-void App_HelpOfContext(Workspace* w);
+void Cmd_HelpOfContext(Workspace* w);
 void App_HelpSearch(Workspace* w);   // command 902 with nothing suspended: the index
 void App_HelpQuit(Workspace* w);     // at shut-down
 void App_HtmlHelp(Workspace* w, const char* file, const char* topic);
 
 // Opens a text file in the editor program of the preferences ("Preferences" "Editor"; when empty
-// $VISUAL, else $EDITOR, else the desktop's handler "xdg-open"; App_SetTextEditor overrides it). A path without a "." gets one appended. The editor is
+// $VISUAL, else $EDITOR, else the desktop's handler "xdg-open"; Cmd_SetTextEditor overrides it). A path without a "." gets one appended. The editor is
 // started with the argument vector {editor, path}, never through a shell, after a search along
 // PATH that also asks for the executable bit; the call returns when the editor ends. When the
 // program cannot be found or started, a task-modal error box (catalogue message 356/3 with the
 // editor's name, caption "Editor!") says so and the answer is 0. Headless nothing is started (the
 // request goes to standard error) and the answer is 0. 1 when the editor ran.
 int App_EditTextFile(const char* path);
-void App_SetTextEditor(const char* name); // null or "": back to the preference
-std::string App_TextEditor();
+void Cmd_SetTextEditor(const char* name); // null or "": back to the preference
+std::string Cmd_TextEditor();
 
 // Runs `program` on one file with the argument vector {program, file}, never through a shell,
 // after a search along PATH that also asks for the executable bit, and waits until it ends. 1 when
 // it ran, 0 when it could not be found or started (nothing is shown: the caller says so).
-int App_RunOnFile(const char* program, const char* file);
+int Cmd_RunOnFile(const char* program, const char* file);
 // The desktop's handler that opens a file with the program the desktop chose for its type
-// ("xdg-open"; App_SetDesktopOpener names another for the whole run, null or "" goes back).
-const char* App_DesktopOpener();
-void App_SetDesktopOpener(const char* program);
+// ("xdg-open"; Cmd_SetDesktopOpener names another for the whole run, null or "" goes back).
+const char* Cmd_DesktopOpener();
+void Cmd_SetDesktopOpener(const char* program);
 
 // The operating system's version (the kernel's major and minor release numbers; 0 when unknown)
 // and whether it is of the family with long file names, security and preemptive tasks (always 1

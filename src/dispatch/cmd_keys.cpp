@@ -187,7 +187,7 @@ void functionKey(Workspace* w, uint32_t key, bool ctrl)
 {
     int n = static_cast<int>(key - kVkF1) + (Ui_IsKeyDown(kVkShift) ? 12 : 0) + (ctrl ? 24 : 0);
     if (n == 0) {
-        App_HelpOfContext(w);
+        Cmd_HelpOfContext(w);
         return;
     }
     int kind = 0;

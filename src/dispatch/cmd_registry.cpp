@@ -68,7 +68,7 @@ void ensureShellHandlers()
         return;
     g_shellRegistered = true;
     cmd_shell::RegisterHandlers();
-    Units_RegisterOperations();
+    Cmd_UnitsRegisterOperations();
 }
 
 const CmdRoute* routeOf(int32_t id, uint8_t dispatcher)
@@ -280,7 +280,7 @@ void Cmd_MenuLabelOfCommand(int32_t id, char* out, int size)
 {
     if (!out || size <= 0)
         return;
-    const char* path = Mac_MenuPathOfCommand(id);
+    const char* path = Cmd_MacMenuPathOfCommand(id);
     const char* item = std::strchr(path, '|'); // the editor's menu comes first
     if (!item || !item[1]) {
         Str_CopyN(out, Msg_GetText(930, 4), size);

@@ -9,7 +9,7 @@ MacJournal g_journal = {};
 
 } // namespace
 
-void Mac_SetJournal(const MacJournal* journal) { g_journal = journal ? *journal : MacJournal {}; }
+void Cmd_MacSetJournal(const MacJournal* journal) { g_journal = journal ? *journal : MacJournal {}; }
 
 void Mac_RecordEvent(Workspace* w, int32_t x, int32_t y, int32_t event)
 {

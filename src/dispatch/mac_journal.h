@@ -30,7 +30,7 @@ struct MacJournal {
 };
 
 // Registers the journal (copied); null removes it.
-void Mac_SetJournal(const MacJournal* journal);
+void Cmd_MacSetJournal(const MacJournal* journal);
 void Mac_RecordEvent(Workspace* w, int32_t x, int32_t y, int32_t event);
 void Mac_RecordOp(Workspace* w, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                   const char* text);

@@ -32,7 +32,7 @@ const CommandToken& rowOfToken(int32_t token) { return kCommandTokens[Mac_TokenI
 
 } // namespace
 
-const CommandToken* Mac_TokenRow(int index)
+const CommandToken* Cmd_MacTokenRow(int index)
 {
     if (index < 0 || index > kMacTokenRows)
         index = kMacTokenRows;
@@ -104,7 +104,7 @@ const char* Mac_TokenArgFormat(int32_t token)
 
 bool Mac_TokenIsObsolete(int32_t token) { return token != 0 && rowOfToken(token).obsolete != 0; }
 
-const char* Mac_MenuPathOfCommand(int32_t commandId)
+const char* Cmd_MacMenuPathOfCommand(int32_t commandId)
 {
     for (int i = 0; kCommandTokens[i].name; ++i) {
         const CommandToken& row = kCommandTokens[i];
@@ -114,7 +114,7 @@ const char* Mac_MenuPathOfCommand(int32_t commandId)
     return "";
 }
 
-bool Mac_IsTextHeightToken(int32_t token)
+bool Cmd_MacIsTextHeightToken(int32_t token)
 {
     return token == kMacTokenTextFullHeight || token == kMacTokenTextCapHeight || token == kMacTokenTextHeight;
 }

@@ -44,7 +44,7 @@ constexpr int32_t kMacTokenTextCapHeight = 232;
 constexpr int32_t kMacTokenTextHeight = 233;
 
 // Row access: 0 to kMacTokenRows (the end row); any other index gives the end row.
-const CommandToken* Mac_TokenRow(int index);
+const CommandToken* Cmd_MacTokenRow(int index);
 
 // The token of the first row whose name equals `name` without regard to ASCII case; 0 for null, an
 // unknown name and "<no token>".
@@ -64,7 +64,7 @@ const char* Mac_TokenName(int32_t token);
 const char* Mac_TokenArgFormat(int32_t token);
 bool Mac_TokenIsObsolete(int32_t token);
 // The menu path of the first kind-0 row (named or menu-only) that targets the command; "" when none.
-const char* Mac_MenuPathOfCommand(int32_t commandId);
+const char* Cmd_MacMenuPathOfCommand(int32_t commandId);
 
 // Whether the token is one of the text-height statements (231 to 233).
-bool Mac_IsTextHeightToken(int32_t token);
+bool Cmd_MacIsTextHeightToken(int32_t token);

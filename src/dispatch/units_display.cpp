@@ -70,7 +70,7 @@ void Units_SetDecimals(Workspace* w, int32_t precision)
 
 int32_t Units_DefaultPrecision(int isMetric) { return isMetric ? 100 : 10; }
 
-void Units_RegisterOperations()
+void Cmd_UnitsRegisterOperations()
 {
     Cmd_RegisterOp(kOpSetUnit, setUnitOp);
     Cmd_RegisterOp(kOpSetResolution, setDecimalsOp);

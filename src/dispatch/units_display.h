@@ -29,4 +29,4 @@ void Units_SetDecimals(Workspace* w, int32_t precision);
 int32_t Units_DefaultPrecision(int isMetric);
 
 // Registers the two operations with the dispatcher (done by the registry itself at its start).
-void Units_RegisterOperations();
+void Cmd_UnitsRegisterOperations();

@@ -51,7 +51,7 @@ PEGeom foldOutlines(const std::vector<BarcoPath>& paths)
 
 void emitLoop(BarcoReader* r, PEGeom g, int areaKind)
 {
-    SList* vertices = Poly_OutlineVertices(g, Poly_ApertureArcDeviation());
+    SList* vertices = PolyEng_OutlineVertices(g, Poly_ApertureArcDeviation());
     if (!vertices)
         return;
     bool first = true;

@@ -278,7 +278,7 @@ int Gbr_SetSwapAxesOp(Workspace* w, int32_t value)
 {
     if (!w || (value != 0 && value != 1))
         return 0;
-    Ws_SetFireSwapAxes(w, value);
+    Core_SetFireSwapAxes(w, value);
     return 1;
 }
 

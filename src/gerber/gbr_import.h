@@ -25,8 +25,8 @@ struct GbrFileScale {
     bool metric;
     double power;
 };
-GbrFileScale Fmt_FileScale(const Workspace* w, int slot);
-int32_t Fmt_ScaleToFile(const GbrFileScale& scale, int32_t value);
+GbrFileScale Gbr_FileScale(const Workspace* w, int slot);
+int32_t Gbr_ScaleToFile(const GbrFileScale& scale, int32_t value);
 
 // The extents of a file's coordinates in file units, as the pre-scan finds them: absolute values
 // and accumulated incremental values.

@@ -161,7 +161,7 @@ bool fitAxis(int64_t lo, int64_t hi, int64_t lower, int64_t upper, int32_t* offs
 
 } // namespace
 
-GbrFileScale Fmt_FileScale(const Workspace* w, int slot)
+GbrFileScale Gbr_FileScale(const Workspace* w, int slot)
 {
     const WsSettings* s = w && slot >= 0 && slot <= 2 ? w->settings : nullptr;
     int32_t decimals = s ? s->machineDecDigits[slot] : 4;
@@ -171,7 +171,7 @@ GbrFileScale Fmt_FileScale(const Workspace* w, int slot)
     return {metric, std::pow(10.0, metric ? decimals : decimals - 3)};
 }
 
-int32_t Fmt_ScaleToFile(const GbrFileScale& scale, int32_t value)
+int32_t Gbr_ScaleToFile(const GbrFileScale& scale, int32_t value)
 {
     double x = scale.metric ? value * scale.power * 0.000002 : value * scale.power / 12700.0;
     x = std::round(x); // half away from zero
@@ -184,7 +184,7 @@ int32_t Fmt_ScaleToFile(const GbrFileScale& scale, int32_t value)
 
 int32_t Fmt_InternalToFile(const Workspace* w, int32_t value, int slot)
 {
-    return Fmt_ScaleToFile(Fmt_FileScale(w, slot), value);
+    return Gbr_ScaleToFile(Gbr_FileScale(w, slot), value);
 }
 
 void Imp_ScanRecordInit(GbrScanRecord* r)

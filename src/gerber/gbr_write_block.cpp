@@ -102,8 +102,8 @@ size_t putText(const char* text, size_t length, char* out)
 // The coordinate pair in the writer's mode (absolute or incremental, modal or both axes).
 size_t putXY(GbrWriter* g, int32_t x, int32_t y, char* out)
 {
-    const int64_t nx = Fmt_ScaleToFile(g->scale, Geom_Narrow(int64_t{x} + g->shiftX));
-    const int64_t ny = Fmt_ScaleToFile(g->scale, Geom_Narrow(int64_t{y} + g->shiftY));
+    const int64_t nx = Gbr_ScaleToFile(g->scale, Geom_Narrow(int64_t{x} + g->shiftX));
+    const int64_t ny = Gbr_ScaleToFile(g->scale, Geom_Narrow(int64_t{y} + g->shiftY));
     // Incremental values are differences of the file numbers written, so rounding never adds up.
     const bool relative = g->incremental && !g->firstCoord;
     const int64_t wx = relative ? nx - g->lastFileX : nx, wy = relative ? ny - g->lastFileY : ny;
@@ -139,7 +139,7 @@ void Gbr_StartWriter(GbrWriter* g, Workspace* w, FILE* f)
     g->w = w;
     g->f = f;
     g->stamp = versionStamp();
-    g->scale = Fmt_FileScale(w, kMachinePhotoplotter);
+    g->scale = Gbr_FileScale(w, kMachinePhotoplotter);
     g->pending.reserve(kPendingLimit + 1024);
     const WsSettings* s = w ? w->settings : nullptr;
     if (!s)
@@ -174,13 +174,13 @@ int Gbr_FlushWriter(GbrWriter* g)
 
 int Gbr_FormatCoord(const GbrWriter* g, int32_t value, char* out)
 {
-    const int32_t n = Fmt_ScaleToFile(g->scale, value);
+    const int32_t n = Gbr_ScaleToFile(g->scale, value);
     return Gbr_CoordDigits(n, static_cast<GbrDigitsForm>(g->zeros), g->intDigits + g->decDigits, out);
 }
 
 int32_t Gbr_RoundValue(const GbrWriter* g, int32_t value)
 {
-    return Fmt_FileToInternal(g->w, Fmt_ScaleToFile(g->scale, value), kMachinePhotoplotter);
+    return Fmt_FileToInternal(g->w, Gbr_ScaleToFile(g->scale, value), kMachinePhotoplotter);
 }
 
 int Gbr_WriteEob(GbrWriter* g)
@@ -262,7 +262,7 @@ int checkArcCollapse(GbrWriter* g, int32_t sx, int32_t sy, int32_t ex, int32_t e
     if (g->arcQuestionsOff || (sx == ex && sy == ey))
         return 0;
     const bool onY = sx == ex || (sy != ey && (i < 0 ? -i : i) > (j < 0 ? -j : j));
-    const int32_t a = Fmt_ScaleToFile(g->scale, onY ? sy : sx), b = Fmt_ScaleToFile(g->scale, onY ? ey : ex);
+    const int32_t a = Gbr_ScaleToFile(g->scale, onY ? sy : sx), b = Gbr_ScaleToFile(g->scale, onY ? ey : ex);
     if (a != b)
         return 0;
     char text[512];

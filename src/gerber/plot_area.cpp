@@ -272,7 +272,7 @@ bool hasSettler(PlotState* ps)
 void settleAside(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
     PlotSettledArea area;
-    area.chain = Poly_ChainOfOutline(outline);
+    area.chain = PolyEng_ChainOfOutline(outline);
     const bool large = Vtx_ListCount(outline) >= kLargeArea;
     Vtx_FreeList(outline, 1);
     area.attr = *ps->attr;
@@ -303,7 +303,7 @@ void filledArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
         return;
     }
     SList* pieces = Node_NewList();
-    if (pieces && Poly_EnclosedAreaItems(outline, ps->attr, pieces) > 0)
+    if (pieces && PolyEng_EnclosedAreaItems(outline, ps->attr, pieces) > 0)
         attachCleaned(ps, w, pieces, tag);
     Vtx_FreeList(outline, 1);
     if (pieces) {

@@ -53,12 +53,12 @@ LyrAlignRun* runOf(Workspace* w)
 
 void setOffset(Workspace* w, int32_t dx, int32_t dy)
 {
-    XfTransform t = Xf_CurrentTransform(w);
+    XfTransform t = Edit_CurrentTransform(w);
     t.offsetX = dx;
     t.offsetY = dy;
     t.angle = 0.0;
     t.mirror = 0;
-    Xf_SetTransform(w, t);
+    Edit_SetTransform(w, t);
 }
 
 // One layer moved by (dx, dy) inside the running step, its moves bracketed by its edit state.

@@ -233,18 +233,18 @@ int Efn_Parse(const char* data, size_t size, FontRec* out, EfnError* error)
         Font_Unload(out);
         return 0;
     }
-    Font_FinishRead(out);
+    Efn_FinishRead(out);
     return 1;
 }
 
-void Font_FinishRead(FontRec* font)
+void Efn_FinishRead(FontRec* font)
 {
     font->flags = static_cast<uint8_t>(kFontUsual | kFontLoaded);
     Font_ComputeMaxAdvance(font);
     Font_MeasureCapHeight(font);
 }
 
-std::vector<std::string> Font_ListFolder(const char* folder, const char* pattern)
+std::vector<std::string> Efn_ListFolder(const char* folder, const char* pattern)
 {
     std::vector<std::string> names;
     char bare[kPathMax];
@@ -296,7 +296,7 @@ static bool openable(const char* path)
     return f != nullptr;
 }
 
-int Font_FindInFolder(const char* folder, const char* name, char* path, size_t size)
+int Efn_FindInFolder(const char* folder, const char* name, char* path, size_t size)
 {
     if (!folder || !folder[0])
         return 0;
@@ -324,7 +324,7 @@ int Efn_FindFile(const char* fileName, char* path, size_t size)
     if (!name[0] || !path || size == 0)
         return 0;
     for (const char* folder : {Path_ProgramDir(), Path_StartDir(), Path_BaseDir()})
-        if (Font_FindInFolder(folder, name, path, size))
+        if (Efn_FindInFolder(folder, name, path, size))
             return 1;
     return 0;
 }

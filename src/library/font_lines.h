@@ -40,14 +40,14 @@ private:
 // The path of a font file in one folder: the name with its case, else the first file listed in
 // the folder whose name equals it without regard to case (names holding wildcard characters are
 // only taken as they are). 0 when the folder is empty or holds no such file.
-int Font_FindInFolder(const char* folder, const char* name, char* path, size_t size);
+int Efn_FindInFolder(const char* folder, const char* name, char* path, size_t size);
 
 struct FontRec;
 
 // A stroke or shape font read whole: flags kFontUsual | kFontLoaded, its widest advance and its
 // cap gap measured.
-void Font_FinishRead(FontRec* font);
+void Efn_FinishRead(FontRec* font);
 
 // The names of the files of a folder that match the pattern ("*.efn"), in listing order; none
 // when the folder does not exist.
-std::vector<std::string> Font_ListFolder(const char* folder, const char* pattern);
+std::vector<std::string> Efn_ListFolder(const char* folder, const char* pattern);

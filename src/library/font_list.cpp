@@ -94,7 +94,7 @@ void Efn_ScanFolders(Workspace* w)
     for (int i = 0; i < 3; ++i) {
         if (i > 0 && folders[i] && folders[i - 1] && std::strcmp(folders[i], folders[i - 1]) == 0)
             continue;
-        for (const std::string& name : Font_ListFolder(folders[i], "*.efn")) {
+        for (const std::string& name : Efn_ListFolder(folders[i], "*.efn")) {
             FontRec* font = Font_GetByFile(w, name.c_str());
             if (!font)
                 return;
@@ -229,14 +229,14 @@ void paintPreview(UiWindow* dialog, SelectState* s, GdiDC* dc)
     attr.aperture = 0;
     attr.width = 5 * kMil;
     SList* items = Text_ToStrokes(s->w, &attr, kPreviewText, &style, 0, 0, 0, 0, nullptr, nullptr, kTextAdvance);
-    Box box = Text_LayoutExtents(0, 0, 0, 0, &style, kPreviewText);
+    Box box = Library_TextLayoutExtents(0, 0, 0, 0, &style, kPreviewText);
     const int32_t dx = (box.xmax - box.xmin) / 8, dy = (box.ymax - box.ymin) / 8;
     box = Box{box.xmin - dx, box.ymax + dy, box.xmax + dx, box.ymin - dy};
     const GdiRect inside{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
     GdiBrush* white = Gdi_CreateSolidBrush(kGdiWhite);
     Gdi_FillRect(dc, &inside, white);
     Gdi_DeleteBrush(white);
-    Text_PaintItems(dc, items, box, r.left + 2, r.top + 2, r.right - r.left - 4, r.bottom - r.top - 4, kGdiBlack);
+    Library_TextPaintItems(dc, items, box, r.left + 2, r.top + 2, r.right - r.left - 4, r.bottom - r.top - 4, kGdiBlack);
     Text_FreeStrokes(s->w, items);
 }
 

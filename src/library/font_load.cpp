@@ -134,7 +134,7 @@ void Font_Remove(Workspace* w, FontRec* font)
         Font_Free(font);
 }
 
-int Font_LoadDefault(Workspace* w)
+int Efn_LoadDefault(Workspace* w)
 {
     if (!w || !w->settings)
         return 0;
@@ -153,7 +153,7 @@ int Font_LoadDefault(Workspace* w)
     return 1;
 }
 
-void Font_ResetForNewDesign(Workspace* w)
+void Efn_ResetForNewDesign(Workspace* w)
 {
     DesignData* d = Dsn_Of(w);
     if (!d)
@@ -180,4 +180,4 @@ void Font_ResetForNewDesign(Workspace* w)
     }
 }
 
-WsService Font_SlotService() { return WsService{emptyDesignFonts, Font_ResetForNewDesign, freeEveryFont}; }
+WsService Efn_SlotService() { return WsService{emptyDesignFonts, Efn_ResetForNewDesign, freeEveryFont}; }

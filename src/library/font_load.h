@@ -47,11 +47,11 @@ void Font_ReleaseIfUnused(Workspace* w, FontRec* font);
 
 // Registers SIMPLE.EFN as "Simple" and loads it; it becomes the settings' stroke font, and the
 // current style's font unless that one is set and loads. 0 when the default cannot be loaded.
-int Font_LoadDefault(Workspace* w);
+int Efn_LoadDefault(Workspace* w);
 
 // A new design: every font but the default one is freed, the default is loaded again from its
 // file, and the settings' fonts that were freed become the default.
-void Font_ResetForNewDesign(Workspace* w);
+void Efn_ResetForNewDesign(Workspace* w);
 
 // The workspace service of the fonts slot: new designs as above, every font freed at shut-down.
-WsService Font_SlotService();
+WsService Efn_SlotService();

@@ -716,7 +716,7 @@ int Shx_Parse(const char* data, size_t size, int kind, FontRec* out, ShxResult* 
         Font_Unload(out);
         return 0;
     }
-    Font_FinishRead(out);
+    Efn_FinishRead(out);
     return 1;
 }
 
@@ -888,7 +888,7 @@ int Shx_FindFile(const char* fileName, char* path, size_t size)
     if (!name[0] || !path || size == 0)
         return 0;
     for (const std::string& folder : shapeFolders(true))
-        if (Font_FindInFolder(folder.c_str(), name, path, size))
+        if (Efn_FindInFolder(folder.c_str(), name, path, size))
             return 1;
     return 0;
 }
@@ -953,7 +953,7 @@ int Shx_ReadName(Workspace*, FontRec* font, const char* folder)
 void Shx_ScanFolders(Workspace* w)
 {
     for (const std::string& folder : shapeFolders(false))
-        for (const std::string& name : Font_ListFolder(folder.c_str(), "*.shx")) {
+        for (const std::string& name : Efn_ListFolder(folder.c_str(), "*.shx")) {
             FontRec* font = Font_GetByFile(w, name.c_str());
             if (font && !font->name[0] && !Shx_ReadName(w, font, folder.c_str()))
                 Font_Remove(w, font);

@@ -28,7 +28,7 @@ void newSystemFileName(Workspace* w, char* out, int size, int kind) { Font_NewSy
 void Library_RegisterServices()
 {
     ModelServices& s = Model_Services();
-    s.textExtents = Text_LayoutExtents;
+    s.textExtents = Library_TextLayoutExtents;
     s.fontGetByFile = Font_GetByFile;
     s.fontFindByName = Font_FindByName;
     s.fontGetByName = Font_GetByName;
@@ -36,10 +36,10 @@ void Library_RegisterServices()
     s.fontSetFileName = setFileName;
     s.fontLoad = Font_Load;
     s.fontRelease = Font_ReleaseIfUnused;
-    Ws_RegisterService(kWsSlotFonts, Font_SlotService());
-    TextStyle_RegisterOps();
+    Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
+    Library_TextStyleRegisterOps();
     FontList_RegisterOps();
     TextDlg_RegisterCommands();
-    TextVar_RegisterOps();
-    TextVar_RegisterCommands();
+    Library_TextVarRegisterOps();
+    Library_TextVarRegisterCommands();
 }

@@ -509,7 +509,7 @@ int32_t Text_BlockWidth(const char* text, const TextStyle* style, int32_t* lines
     return Geom_Narrow(widest);
 }
 
-Box Text_LayoutExtents(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TextStyle* style, const char* text)
+Box Library_TextLayoutExtents(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TextStyle* style, const char* text)
 {
     Metrics m {};
     if (!text || !metricsOf(style, &m))

@@ -65,7 +65,7 @@ int32_t Text_StringWidth(const char* text, const TextStyle* style);
 // (1 + carriage returns). lines may be null.
 int32_t Text_BlockWidth(const char* text, const TextStyle* style, int32_t* lines);
 // The normalised box the text covers (all zero when the font is not loaded).
-Box Text_LayoutExtents(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TextStyle* style, const char* text);
+Box Library_TextLayoutExtents(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TextStyle* style, const char* text);
 // Degrees in (-180, 180] of the vector from (x1, y1) to (x2, y2).
 double Text_AngleOfVector(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // Turns the point by the angle (radians) about the origin; the results truncated.

@@ -47,7 +47,7 @@ void arcPoints(const Frame& f, const ItemArcTail& a, std::vector<GdiPoint>* poin
 
 } // namespace
 
-void Text_PaintItems(GdiDC* dc, const SList* items, Box world, int32_t left, int32_t top, int32_t width, int32_t height,
+void Library_TextPaintItems(GdiDC* dc, const SList* items, Box world, int32_t left, int32_t top, int32_t width, int32_t height,
                      GdiColor color)
 {
     if (!dc || width <= 0 || height <= 0)

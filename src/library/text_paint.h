@@ -13,5 +13,5 @@ struct SList;
 
 // Paints the items so that the world box fills the frame (left, top, width, height pixels) with
 // one scale for x and y, centred, y growing upwards; lines at least one pixel wide.
-void Text_PaintItems(GdiDC* dc, const SList* items, Box world, int32_t left, int32_t top, int32_t width,
+void Library_TextPaintItems(GdiDC* dc, const SList* items, Box world, int32_t left, int32_t top, int32_t width,
                      int32_t height, GdiColor color);

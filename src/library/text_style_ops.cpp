@@ -195,7 +195,7 @@ int TextStyle_SetFit(TextStyle* style, int on) { return style ? setBit(&style->j
 int TextStyle_SetMirror(TextStyle* style, int on) { return style ? setBit(&style->flags, kTextMirrored, on) : 0; }
 int TextStyle_SetVertical(TextStyle* style, int on) { return style ? setBit(&style->flags, kTextVertical, on) : 0; }
 
-void TextStyle_RegisterOps()
+void Library_TextStyleRegisterOps()
 {
     Cmd_RegisterOp(kOpTextHeight, heightOp);
     Cmd_RegisterOp(kOpTextCapHeight, capHeightOp);

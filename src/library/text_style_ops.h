@@ -56,4 +56,4 @@ int TextStyle_SetVertical(TextStyle* style, int on);
 // textcapheight@, textangle@, textslant@, textxscale@, textmirror@, textvertical@, textfitting@,
 // textjust@, textcspace@, textlspace@, textfont@, textfontface@); each marks the current
 // editor's data modified when its value changes.
-void TextStyle_RegisterOps();
+void Library_TextStyleRegisterOps();

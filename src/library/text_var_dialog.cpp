@@ -265,12 +265,12 @@ void variableTextCommand(Workspace* w, int32_t, int32_t, int32_t event, const Cm
         return;
     if (w && w->command)
         w->command->done = 1;
-    TextVar_Dialog(w);
+    Library_TextVarDialog(w);
 }
 
 } // namespace
 
-int TextVar_Dialog(Workspace* w)
+int Library_TextVarDialog(Workspace* w)
 {
     if (!w)
         return 0;
@@ -283,4 +283,4 @@ int TextVar_Dialog(Workspace* w)
     return ok ? 1 : 0;
 }
 
-void TextVar_RegisterCommands() { Cmd_RegisterInteractive(kCmdVariableText, variableTextCommand); }
+void Library_TextVarRegisterCommands() { Cmd_RegisterInteractive(kCmdVariableText, variableTextCommand); }

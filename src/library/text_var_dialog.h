@@ -16,6 +16,6 @@ constexpr int kTextVarDlgOk = 1998;
 constexpr int kTextVarDlgCancel = 1999;
 
 // 1 when OK was pressed, 0 for Cancel.
-int TextVar_Dialog(Workspace* w);
+int Library_TextVarDialog(Workspace* w);
 
-void TextVar_RegisterCommands();
+void Library_TextVarRegisterCommands();

@@ -40,14 +40,14 @@ uint8_t variableOp(Workspace* w, const CmdOpCall& call)
         select(w, named);
         break;
     case kOpChange:
-        if (TextVar* selected = TextVar_Selected(w)) {
+        if (TextVar* selected = Library_TextVarSelected(w)) {
             TextVar_SetValue(selected, text);
             App_SetModified(w);
         }
         break;
     case kOpDelete:
         if (named) {
-            if (named == TextVar_Selected(w))
+            if (named == Library_TextVarSelected(w))
                 select(w, nullptr);
             TextVar_Remove(&d->textVars, named);
             App_SetModified(w);
@@ -61,7 +61,7 @@ uint8_t variableOp(Workspace* w, const CmdOpCall& call)
 
 } // namespace
 
-TextVar* TextVar_Selected(Workspace* w)
+TextVar* Library_TextVarSelected(Workspace* w)
 {
     DesignData* d = Dsn_Of(w);
     if (!d || !w->settings || !w->settings->textVarSelected[0])
@@ -69,7 +69,7 @@ TextVar* TextVar_Selected(Workspace* w)
     return TextVar_Find(&d->textVars, w->settings->textVarSelected);
 }
 
-void TextVar_RegisterOps()
+void Library_TextVarRegisterOps()
 {
     for (int32_t op : {kOpAdd, kOpEdit, kOpChange, kOpDelete})
         Cmd_RegisterOp(op, variableOp);

@@ -16,6 +16,6 @@ constexpr int32_t kTextVarOpEdit = 11087;
 constexpr int32_t kTextVarOpChange = 11088;
 constexpr int32_t kTextVarOpDelete = 11113;
 
-void TextVar_RegisterOps();
+void Library_TextVarRegisterOps();
 // The selected variable of the design's table; null when none is selected or it is gone.
-TextVar* TextVar_Selected(Workspace* w);
+TextVar* Library_TextVarSelected(Workspace* w);

@@ -128,7 +128,7 @@ struct ModelServices : SvcTable {
 
     // Editing: the transform of an item list with the edit state (operations 6 and 7 mirror;
     // stand-in) and of a node list's apertures (5 rotate, 6 and 7 mirror; filled by the transform
-    // engine, Xf_RegisterModelServices). Defaults: items are mirrored by the model's own geometry
+    // engine, Edit_RegisterModelServices). Defaults: items are mirrored by the model's own geometry
     // (points, arcs, texts' points) and node apertures are left as they are.
     Service<void(Workspace* w, SList* items, int operation)> transformItemList;
     Service<void(Workspace* w, SList* nodes, int operation, double rotation, int mirror)> transformNodeList;

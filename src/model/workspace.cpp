@@ -198,7 +198,7 @@ Workspace* Ws_Construct(UiWindow* mainWindow, void* instance, void* deviceContex
 {
     auto* w = allocBlock<Workspace>();
     allocateBlocks(w);
-    Ws_InitWindowBlock(w->window, mainWindow, instance, deviceContext, background, foreground);
+    Core_InitWindowBlock(w->window, mainWindow, instance, deviceContext, background, foreground);
     makeLayerListsAndTables(w);
     initBlocks(w);
     Ws_InitCommandState(w);

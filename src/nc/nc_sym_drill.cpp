@@ -58,7 +58,7 @@ int64_t lengthOf(GeomPoint a, GeomPoint b) { return static_cast<int64_t>(std::hy
 PartNcEntry* findOrAddEntry(SymbolInst* inst, Layer* layer)
 {
     PartNcEntry* e = NcEd_FindLayerEntry(inst->ncFirst, layer);
-    return e ? e : Sym_InstAddNcEntry(inst, layer);
+    return e ? e : Pnl_InstAddNcEntry(inst, layer);
 }
 
 struct Builder {

@@ -248,7 +248,7 @@ NcElement* NcEd_EditElement(Workspace* w, Layer* layer, NcElement* element, int 
     if (!layer || !element)
         return nullptr;
     if (changesInPlace(code)) {
-        Undo_RecordNcGeometry(w, layer, element);
+        NcData_RecordNcGeometry(w, layer, element);
         NcEd_TransformElementBy(w, layer, element, NcEd_CurrentXform(w));
         return element;
     }
@@ -283,7 +283,7 @@ NcPoint* NcEd_EditPoint(Workspace* w, Layer* layer, NcElement* element, NcPoint*
     if (point->kind != kNcHit)
         return nullptr;
     if (changesInPlace(code)) {
-        Undo_RecordNcPointPos(w, point);
+        NcData_RecordNcPointPos(w, point);
         NcEd_TransformPoint(w, point);
         return point;
     }
@@ -371,7 +371,7 @@ NcPoint* NcEd_CopyPointToLayer(Workspace* w, Layer* from, NcElement* element, Nc
     return copy;
 }
 
-void Undo_RecordNcGeometry(Workspace* w, Layer* layer, NcElement* element)
+void NcData_RecordNcGeometry(Workspace* w, Layer* layer, NcElement* element)
 {
     if (!element || !Undo_CurrentTag(w))
         return;
@@ -383,7 +383,7 @@ void Undo_RecordNcGeometry(Workspace* w, Layer* layer, NcElement* element)
         delete saved;
 }
 
-void Undo_RecordNcPointPos(Workspace* w, NcPoint* point)
+void NcData_RecordNcPointPos(Workspace* w, NcPoint* point)
 {
     if (!point || !Undo_CurrentTag(w))
         return;

@@ -69,6 +69,6 @@ NcPoint* NcEd_CopyPointToLayer(Workspace* w, Layer* from, NcElement* element, Nc
                                NcElement** into);
 
 // Change entries of the two kinds, recorded before the change; nothing without recording.
-void Undo_RecordNcGeometry(Workspace* w, Layer* layer, NcElement* element);
-void Undo_RecordNcPointPos(Workspace* w, NcPoint* point);
+void NcData_RecordNcGeometry(Workspace* w, Layer* layer, NcElement* element);
+void NcData_RecordNcPointPos(Workspace* w, NcPoint* point);
 void NcEd_RegisterUndoKinds();

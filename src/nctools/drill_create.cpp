@@ -157,7 +157,7 @@ int32_t createCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-std::string NcEd_DrillReportPath(Workspace* w)
+std::string NcTools_DrillReportPath(Workspace* w)
 {
     std::string base;
     if (w && w->editorMode >= 0 && w->editorMode < kEditorCount) {
@@ -174,13 +174,13 @@ std::string NcEd_DrillReportPath(Workspace* w)
     return base + "." + nct::extension(w, kFileTypeReport, "rpt");
 }
 
-int NcEd_NewDrillReport(Workspace* w) { return std::remove(NcEd_DrillReportPath(w).c_str()) == 0 ? 0 : 1; }
+int NcEd_NewDrillReport(Workspace* w) { return std::remove(NcTools_DrillReportPath(w).c_str()) == 0 ? 0 : 1; }
 
 int NcEd_WriteDrillReport(Workspace* w, Layer* layer)
 {
     if (!w || !layer)
         return 0;
-    const std::string path = NcEd_DrillReportPath(w);
+    const std::string path = NcTools_DrillReportPath(w);
     std::FILE* f = std::fopen(path.c_str(), "a+");
     if (!f)
         return showResult(w, nct::format(748, 13, path.c_str()));

@@ -258,13 +258,13 @@ void fillPilot(UiWindow* d, Review& r)
 
 std::string feedText(Workspace* w, int32_t rate)
 {
-    return rate == 0 ? nct::text(kMsg, 6) : NcEd_FeedRateText(w, rate);
+    return rate == 0 ? nct::text(kMsg, 6) : NcTools_FeedRateText(w, rate);
 }
 
 void showFeed(UiWindow* d, Review& r)
 {
     Ui_SetDlgItemText(d, kFeed, feedText(r.w, r.element->values.feedRate).c_str());
-    Ui_SetDlgItemText(d, kFeedUnit, NcEd_FeedUnitText(r.w).c_str());
+    Ui_SetDlgItemText(d, kFeedUnit, NcTools_FeedUnitText(r.w).c_str());
 }
 
 // The feed-rate field read into the element: empty or the default text is 0; a bad number or a
@@ -280,12 +280,12 @@ bool readFeed(UiWindow* d, Review& r)
     }
     if (feedText(r.w, r.element->values.feedRate) == text)
         return true;
-    const int64_t v = NcEd_ParseFeedRate(r.w, text);
+    const int64_t v = NcTools_ParseFeedRate(r.w, text);
     if (v == -1) {
         Ui_MarkBadReal(d, kFeed);
     } else if (v < 0) {
-        const double shown = std::stod(NcEd_FeedRateText(r.w, 2147483647));
-        const std::string line = nct::format(kMsg, 7, shown, NcEd_FeedUnitText(r.w).c_str());
+        const double shown = std::stod(NcTools_FeedRateText(r.w, 2147483647));
+        const std::string line = nct::format(kMsg, 7, shown, NcTools_FeedUnitText(r.w).c_str());
         Ui_WarningBox(r.w, line.c_str(), nct::text(kMsg, 2).c_str());
     } else {
         r.element->values.feedRate = static_cast<int32_t>(v);
@@ -427,7 +427,7 @@ bool commonCommand(UiWindow* d, Review& r, int id, uint32_t code, void (*changed
         if (code != kCbnSelChange)
             return true;
         draw(r, 6);
-        if (const int32_t tool = NcEd_ReadToolCombo(d, kTool))
+        if (const int32_t tool = NcTools_ReadToolCombo(d, kTool))
             r.element->tool = tool;
         changed(d, r);
         return true;
@@ -443,13 +443,13 @@ bool commonCommand(UiWindow* d, Review& r, int id, uint32_t code, void (*changed
         draw(r, 6);
         r.element->values.pilot = Ui_IsDlgButtonChecked(d, kPilot) ? 1 : 0;
         fillPilot(d, r);
-        r.element->values.pilotTool = r.element->values.pilot ? NcEd_ReadToolCombo(d, kPilotTool) : 0;
+        r.element->values.pilotTool = r.element->values.pilot ? NcTools_ReadToolCombo(d, kPilotTool) : 0;
         draw(r, 4);
         return true;
     case kPilotTool:
         if (code == kCbnSelChange) {
             draw(r, 6);
-            r.element->values.pilotTool = NcEd_ReadToolCombo(d, kPilotTool);
+            r.element->values.pilotTool = NcTools_ReadToolCombo(d, kPilotTool);
             draw(r, 4);
         }
         return true;
@@ -629,7 +629,7 @@ void refreshPreview(UiWindow* d, Review& r)
     }
     regenerate(r);
     Err_DeleteCurrentKindOnLayer(r.w, Err_OnLayer(r.target));
-    NcEd_CheckMillPathRecord(r.w, r.target, r.element, true, true, false);
+    NcTools_CheckMillPathRecord(r.w, r.target, r.element, true, true, false);
     settings(r).errorBoxShown = 0;
     showErrorButtons(d, r, false);
 }

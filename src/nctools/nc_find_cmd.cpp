@@ -59,7 +59,7 @@ struct Found {
     {
         if (!item)
             return;
-        NcEd_SetItemLit(item, 1);
+        NcTools_SetItemLit(item, 1);
         Sel_Append(list, item);
         Geom_BoxUnion(&box, &b);
         ++count;
@@ -111,7 +111,7 @@ int32_t currentTableNumber(Workspace* w)
 
 void endFind(Workspace* w, bool restoreBar)
 {
-    NcEd_DropSelection(w);
+    NcTools_DropSelection(w);
     if (restoreBar) {
         Nc_EnsureToolSuits(w, Nc_State(w), 1);
         Edit_Services().restoreToolBar(w);
@@ -176,7 +176,7 @@ void findTabsCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRou
 
 int NcEd_FindTool(Workspace* w, int32_t tool)
 {
-    NcEd_DropSelection(w);
+    NcTools_DropSelection(w);
     SelList* list = Sel_CurrentList(w);
     Layer* active = NcEd_ActiveLayer(w);
     if (!list || !active)
@@ -216,7 +216,7 @@ int NcEd_FindTool(Workspace* w, int32_t tool)
 
 int NcEd_FindTabs(Workspace* w, int32_t tab)
 {
-    NcEd_DropSelection(w);
+    NcTools_DropSelection(w);
     SelList* list = Sel_CurrentList(w);
     if (!list)
         return 0;
@@ -234,7 +234,7 @@ int NcEd_FindTabs(Workspace* w, int32_t tab)
     return found.count;
 }
 
-void NcEd_RegisterFindCommands()
+void NcTools_RegisterFindCommands()
 {
     Cmd_RegisterInteractive(kCmdFindTool, findToolCommand);
     Cmd_RegisterInteractive(kCmdFindTabs, findTabsCommand);

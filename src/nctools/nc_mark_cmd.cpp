@@ -283,7 +283,7 @@ NcElement* NcEd_InsertOperatorMessage(Workspace* w, Layer* layer, NcElement* pic
     return e;
 }
 
-void NcEd_RegisterMarkCommands()
+void NcTools_RegisterMarkCommands()
 {
     Cmd_RegisterInteractive(kCmdOptionalStop, markCommand);
     Cmd_RegisterInteractive(kCmdOperatorMessage, markCommand);

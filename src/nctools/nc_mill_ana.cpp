@@ -80,7 +80,7 @@ SList* freshCompensation(Run& r)
 {
     SList* list = Node_NewList();
     if (!NcEd_CompensateMillPath(r.w, r.path, list, r.check.offset)) {
-        NcEd_FreeLooseList(list);
+        NcTools_FreeLooseList(list);
         return nullptr;
     }
     return list;
@@ -96,7 +96,7 @@ int checkImplodedPath(Run& r)
         for (const Vertex* v = Vtx_First(crossings); v; v = Vtx_Next(v))
             report(r, GeomPoint{v->x, v->y}, r.check.toolSize, ++n, kNcMillImplodedPath);
         Vtx_FreeList(crossings, 1);
-        NcEd_FreeLooseList(comp);
+        NcTools_FreeLooseList(comp);
     }
     Undo_PopTag(r.w);
     return n;
@@ -119,7 +119,7 @@ int checkTabs(Run& r)
             if (Nc_TabError(nominal, p, comp, size, d, &at))
                 report(r, at, size, ++n, kNcMillTabError);
         }
-        NcEd_FreeLooseList(comp);
+        NcTools_FreeLooseList(comp);
     }
     Undo_PopTag(r.w);
     return n;
@@ -148,7 +148,7 @@ int runChecks(Run& r)
 
 uint8_t analyseOp(Workspace* w, const CmdOpCall& call)
 {
-    NcEd_AnalyseMillLayer(w, call.a[0], call.a[1] != 0, call.a[2] != 0, call.a[3] != 0);
+    NcTools_AnalyseMillLayer(w, call.a[0], call.a[1] != 0, call.a[2] != 0, call.a[3] != 0);
     if (w && w->command)
         w->command->done = 1;
     return 1;
@@ -156,7 +156,7 @@ uint8_t analyseOp(Workspace* w, const CmdOpCall& call)
 
 } // namespace
 
-void NcEd_FreeLooseList(SList* list)
+void NcTools_FreeLooseList(SList* list)
 {
     if (!list)
         return;
@@ -168,7 +168,7 @@ void NcEd_FreeLooseList(SList* list)
     Node_FreeListHeader(list);
 }
 
-int32_t NcEd_NextMillErrorGroup(Workspace* w, const Layer* layer)
+int32_t NcTools_NextMillErrorGroup(Workspace* w, const Layer* layer)
 {
     ErrStore* s = Err_Store(w);
     if (!s || !layer)
@@ -182,7 +182,7 @@ int32_t NcEd_NextMillErrorGroup(Workspace* w, const Layer* layer)
     return highest + 1;
 }
 
-int NcEd_CheckMillPathCtx(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found,
+int NcTools_CheckMillPathCtx(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found,
                            int32_t group)
 {
     if (!w || !layer || !path || path->type != kNcMillPath)
@@ -194,13 +194,13 @@ int NcEd_CheckMillPathCtx(Workspace* w, Layer* layer, NcElement* path, const NcM
     return n;
 }
 
-int NcEd_CheckMillPath(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found)
+int NcTools_CheckMillPath(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found)
 {
-    const int32_t group = check.record ? NcEd_NextMillErrorGroup(w, layer) : 0;
-    return NcEd_CheckMillPathCtx(w, layer, path, check, found, group);
+    const int32_t group = check.record ? NcTools_NextMillErrorGroup(w, layer) : 0;
+    return NcTools_CheckMillPathCtx(w, layer, path, check, found, group);
 }
 
-int NcEd_CheckMillPathAll(Workspace* w, Layer* layer, NcElement* path, int32_t toolSize, int32_t side,
+int NcTools_CheckMillPathAll(Workspace* w, Layer* layer, NcElement* path, int32_t toolSize, int32_t side,
                            int32_t offset)
 {
     NcMillCheck c;
@@ -208,11 +208,11 @@ int NcEd_CheckMillPathAll(Workspace* w, Layer* layer, NcElement* path, int32_t t
     c.side = side;
     c.offset = offset;
     int found = 0;
-    NcEd_CheckMillPath(w, layer, path, c, &found);
+    NcTools_CheckMillPath(w, layer, path, c, &found);
     return found;
 }
 
-int NcEd_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool arcs, bool pathCheck, bool tabs)
+int NcTools_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool arcs, bool pathCheck, bool tabs)
 {
     if (!path)
         return 0;
@@ -224,10 +224,10 @@ int NcEd_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool a
     c.path = pathCheck;
     c.tabs = tabs;
     c.record = true;
-    return NcEd_CheckMillPath(w, layer, path, c, nullptr);
+    return NcTools_CheckMillPath(w, layer, path, c, nullptr);
 }
 
-int NcEd_AnalyseMillLayer(Workspace* w, int32_t layerNumber, bool arcs, bool path, bool tabs)
+int NcTools_AnalyseMillLayer(Workspace* w, int32_t layerNumber, bool arcs, bool path, bool tabs)
 {
     NcState* state = Nc_State(w);
     if (!w || !state)
@@ -265,22 +265,22 @@ int NcEd_AnalyseMillLayer(Workspace* w, int32_t layerNumber, bool arcs, bool pat
         c.tabs = tabs;
         c.show = true;
         c.record = true;
-        state->millErrorCount += NcEd_CheckMillPath(w, layer, e, c, nullptr);
+        state->millErrorCount += NcTools_CheckMillPath(w, layer, e, c, nullptr);
     }
     Meter_Update(nullptr, -1);
     return state->millErrorCount;
 }
 
-void NcEd_ResetMillCount(Workspace* w)
+void NcTools_ResetMillCount(Workspace* w)
 {
     if (NcState* s = Nc_State(w))
         s->millErrorCount = 0;
 }
 
-int32_t NcEd_GetMillCount(Workspace* w)
+int32_t NcTools_GetMillCount(Workspace* w)
 {
     const NcState* s = Nc_State(w);
     return s ? s->millErrorCount : 0;
 }
 
-void NcEd_RegisterMillOps() { Cmd_RegisterOp(kOpAnalyseMill, analyseOp); }
+void NcTools_RegisterMillOps() { Cmd_RegisterOp(kOpAnalyseMill, analyseOp); }

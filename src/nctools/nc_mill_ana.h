@@ -32,25 +32,25 @@ struct NcMillCheck {
 // The checks switched on, in the order imploded arcs, imploded path, tab errors; the number of
 // errors found (recorded or not). With record set the path's errors share a new group number:
 // one more than the highest group of the layer's results of the current kind.
-int NcEd_CheckMillPath(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found);
+int NcTools_CheckMillPath(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found);
 // The same under a given group number (the repair records a path's errors again under theirs).
-int NcEd_CheckMillPathCtx(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found,
+int NcTools_CheckMillPathCtx(Workspace* w, Layer* layer, NcElement* path, const NcMillCheck& check, int* found,
                            int32_t group);
 // All three checks for the tool size, side and offset given, neither showing nor recording: the
 // found flags.
-int NcEd_CheckMillPathAll(Workspace* w, Layer* layer, NcElement* path, int32_t toolSize, int32_t side,
+int NcTools_CheckMillPathAll(Workspace* w, Layer* layer, NcElement* path, int32_t toolSize, int32_t side,
                            int32_t offset);
 // The chosen checks with the path's own tool size, side and offset, recording without showing.
-int NcEd_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool arcs, bool pathCheck, bool tabs);
+int NcTools_CheckMillPathRecord(Workspace* w, Layer* layer, NcElement* path, bool arcs, bool pathCheck, bool tabs);
 // Frees a point list made outside the journal (a compensation built for a check) with its header.
-void NcEd_FreeLooseList(SList* list);
+void NcTools_FreeLooseList(SList* list);
 // The next group number of the layer in the store's current kind.
-int32_t NcEd_NextMillErrorGroup(Workspace* w, const Layer* layer);
+int32_t NcTools_NextMillErrorGroup(Workspace* w, const Layer* layer);
 
 // Operation "nc_analysis_mill_errors@" (layer number, imploded arcs, imploded path, tab errors):
 // every compensated mill path of the layer checked, showing and recording into the mill errors
 // (the store's current kind becomes 6). The number of errors found since the last reset.
-int NcEd_AnalyseMillLayer(Workspace* w, int32_t layerNumber, bool arcs, bool path, bool tabs);
-void NcEd_ResetMillCount(Workspace* w);
-int32_t NcEd_GetMillCount(Workspace* w);
-void NcEd_RegisterMillOps();
+int NcTools_AnalyseMillLayer(Workspace* w, int32_t layerNumber, bool arcs, bool path, bool tabs);
+void NcTools_ResetMillCount(Workspace* w);
+int32_t NcTools_GetMillCount(Workspace* w);
+void NcTools_RegisterMillOps();

@@ -78,7 +78,7 @@ void ok(UiWindow* dialog, State& s)
     kept(s).path = Ui_IsDlgButtonChecked(dialog, kPath) ? 1 : 0;
     kept(s).tabs = Ui_IsDlgButtonChecked(dialog, kTabs) ? 1 : 0;
     kept(s).deleteExisting = Ui_IsDlgButtonChecked(dialog, kDeleteExisting) ? 1 : 0;
-    NcEd_ResetMillCount(s.w);
+    NcTools_ResetMillCount(s.w);
     const std::vector<int32_t> layers = NcAna_TickedLayers(s.layers);
     if (layers.empty()) {
         Ui_WarningBox(s.w, nct::text(kMsg, 3).c_str(), nct::text(kMsg, 1).c_str());
@@ -90,7 +90,7 @@ void ok(UiWindow* dialog, State& s)
             Cmd_RunOp(s.w, kOpDeleteErrors, kErrKindMillErrors, layer, 0, 0, 0, nullptr);
         Cmd_RunOp(s.w, kOpAnalyse, layer, kept(s).arcs, kept(s).path, kept(s).tabs, 0, nullptr);
     }
-    const int32_t count = NcEd_GetMillCount(s.w);
+    const int32_t count = NcTools_GetMillCount(s.w);
     Ui_WarningBox(s.w, nct::format(kMsg, 4, int(count)).c_str(), nct::text(kMsg, 1).c_str());
     if (count != 0)
         NcTools_Services().openErrorPanel(s.w, kErrKindMillErrors);

@@ -197,7 +197,7 @@ void drawTakenNormally(Workspace* w, MillPathCmd* c)
 
 } // namespace
 
-GeomPoint NcEd_OrthoConstrain(GeomPoint q, GeomPoint p, int32_t mode)
+GeomPoint NcTools_OrthoConstrain(GeomPoint q, GeomPoint p, int32_t mode)
 {
     const int64_t dx = int64_t(p.x) - q.x, dy = int64_t(p.y) - q.y;
     if (mode == kCurOrtho)
@@ -212,7 +212,7 @@ GeomPoint NcEd_OrthoConstrain(GeomPoint q, GeomPoint p, int32_t mode)
     return p;
 }
 
-GeomPoint NcEd_ArcTangentAt(const NcPoint* arc, GeomPoint at)
+GeomPoint NcTools_ArcTangentAt(const NcPoint* arc, GeomPoint at)
 {
     // The centre turned about the point by a quarter (back for clockwise arcs), toward the point.
     const GeomPoint r = Geom_RotatePointAbout(at.x, at.y, arc->cx, arc->cy, arc->clockwise ? -90.0 : 90.0);
@@ -224,7 +224,7 @@ GeomPoint NcEd_TangentArcEnd(NcPoint* q, const NcPoint* p, GeomPoint cursor, int
     const GeomPoint qp = pos(q);
     GeomPoint d{};
     if (Nc_IsArcPoint(p))
-        d = NcEd_ArcTangentAt(p, qp);
+        d = NcTools_ArcTangentAt(p, qp);
     else
         d = GeomPoint{qp.x - p->x, qp.y - p->y};
     if (d.x == 0 && d.y == 0)
@@ -305,7 +305,7 @@ GeomPoint NcEd_QuarterArcEnd(NcPoint* q, GeomPoint cursor, int32_t mode, bool* t
 
 GeomPoint NcEd_LineAlongArcTangent(const NcPoint* p, GeomPoint q, GeomPoint cursor)
 {
-    const GeomPoint d = NcEd_ArcTangentAt(p, q);
+    const GeomPoint d = NcTools_ArcTangentAt(p, q);
     const double len2 = double(d.x) * d.x + double(d.y) * d.y;
     if (len2 == 0.0)
         return q;
@@ -333,7 +333,7 @@ GeomPoint constrainNext(Workspace* w, MillPathCmd* c, GeomPoint cursor, bool* th
     }
     if (p && Nc_IsArcPoint(p) && tangential(w))
         return NcEd_LineAlongArcTangent(p, pos(q), cursor);
-    return NcEd_OrthoConstrain(pos(q), cursor, mode);
+    return NcTools_OrthoConstrain(pos(q), cursor, mode);
 }
 
 // ---- hit test ----
@@ -1165,4 +1165,4 @@ bool NcEd_IsValidMillPath(const NcElement* e)
     return Nc_IsArcPoint(f) || !samePos(pos(f), pos(f->next));
 }
 
-void NcEd_RegisterMillPathCommand() { Cmd_RegisterInteractive(kCmdAddMillPath, millPathCommand); }
+void NcTools_RegisterMillPathCommand() { Cmd_RegisterInteractive(kCmdAddMillPath, millPathCommand); }

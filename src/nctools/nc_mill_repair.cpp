@@ -34,7 +34,7 @@ PickFilter* millPathFilter(Workspace* w, Layer* layer)
 {
     PickFilter* f = Filt_New(w);
     if (f)
-        NcEd_FilterMillPaths(w, f, layer);
+        NcTools_FilterMillPaths(w, f, layer);
     return f;
 }
 
@@ -134,7 +134,7 @@ int NcEd_RemoveTabsAtErrors(Workspace* w, Layer* layer, NcElement* path)
             ++removed;
         p = next;
     }
-    NcEd_FreeLooseList(comp);
+    NcTools_FreeLooseList(comp);
     return removed;
 }
 
@@ -162,7 +162,7 @@ void NcAna_RepairMillError(Workspace* w, Layer* layer, int32_t group, const ErrB
     c.side = path->values.compSide;
     c.offset = NcEd_GetLayerCompOffset(w, layer, path);
     c.record = true;
-    if (NcEd_CheckMillPathCtx(w, layer, path, c, nullptr, group) > 0)
+    if (NcTools_CheckMillPathCtx(w, layer, path, c, nullptr, group) > 0)
         Ui_WarningBox(w, nct::text(kMsg, 6).c_str(), nct::text(kMsg, 4).c_str());
     Err_TransferResults(w, place, group, kErrKindWorking, kErrKindMillErrors);
     Err_DeleteCurrentKindOnLayer(w, place);

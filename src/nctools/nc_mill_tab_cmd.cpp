@@ -695,7 +695,7 @@ uint8_t changeTabOp(Workspace* w, const CmdOpCall& call) { return static_cast<ui
 
 } // namespace
 
-void NcEd_RegisterMillTabCommands()
+void NcTools_RegisterMillTabCommands()
 {
     Cmd_RegisterInteractive(kCmdAddTab, addTabCommand);
     Cmd_RegisterInteractive(kCmdDeleteTab, deleteTabCommand);

@@ -39,4 +39,4 @@ void NcEd_DeleteNearestTab(Workspace* w, Layer* layer, NcElement* path, const Nc
 int NcEd_ChangeMillTab(Workspace* w, int32_t tabNumber);
 
 // Registers the three modes and operation 10774.
-void NcEd_RegisterMillTabCommands();
+void NcTools_RegisterMillTabCommands();

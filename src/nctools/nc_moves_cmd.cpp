@@ -294,7 +294,7 @@ void movesCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRo
 
 } // namespace
 
-std::vector<NcMovePiece> NcEd_MachineMoves(Workspace* w, const Layer* layer, int kind, int32_t tool)
+std::vector<NcMovePiece> NcTools_MachineMoves(Workspace* w, const Layer* layer, int kind, int32_t tool)
 {
     std::vector<NcMovePiece> out;
     if (!layer || !tool)
@@ -330,14 +330,14 @@ std::vector<NcMovePiece> NcEd_MachineMoves(Workspace* w, const Layer* layer, int
 int NcEd_DrawMachineMoves(Workspace* w, const Layer* layer, int kind, int32_t tool)
 {
     int moves = 0;
-    for (const NcMovePiece& p : NcEd_MachineMoves(w, layer, kind, tool)) {
+    for (const NcMovePiece& p : NcTools_MachineMoves(w, layer, kind, tool)) {
         drawPiece(w, p);
         moves += p.kind == NcMovePiece::Line ? 1 : 0;
     }
     return moves;
 }
 
-void NcEd_RegisterMovesCommands()
+void NcTools_RegisterMovesCommands()
 {
     Cmd_RegisterInteractive(kCmdMillMoves, movesCommand);
     Cmd_RegisterInteractive(kCmdDrillMoves, movesCommand);

@@ -95,7 +95,7 @@ UiResult offsetProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
     auto* w = reinterpret_cast<Workspace*>(Ui_GetUserData(d));
     if (!w)
         return 0;
-    NcOffsetSettings& s = NcEd_OffsetSettings(w);
+    NcOffsetSettings& s = NcTools_OffsetSettings(w);
     if (message == kWmInitDialog) {
         Ui_CenterWindow(d);
         Ui_CheckRadioButton(d, kIndividually, kAll, s.individually ? kIndividually : kAll);
@@ -206,13 +206,13 @@ void endCommand(Workspace* w, NcPathEditRecord* r)
 void pickAndOffset(Workspace* w, NcPathEditRecord* r, int32_t x, int32_t y)
 {
     Layer* layer = NcEd_ActiveLayer(w);
-    NcEd_FilterMillPaths(w, r->filter, layer);
+    NcTools_FilterMillPaths(w, r->filter, layer);
     SelItem* item = layer ? Pick_FindAtPoint(w, x, y, Snap_RangeWorldIfOn(w), r->filter) : nullptr;
     auto* path = item && item->kind == kSelNcElement ? static_cast<NcElement*>(item->data[1]) : nullptr;
     Sel_ReleaseItem(item);
     if (!path || path->type != kNcMillPath)
         return;
-    const NcOffsetSettings& s = NcEd_OffsetSettings(w);
+    const NcOffsetSettings& s = NcTools_OffsetSettings(w);
     if (s.useParameters) {
         Undo_EndStep(w);
         NcEd_OffsetByParameters(w, layer, path, s.assigned != 0, s.direction);
@@ -224,7 +224,7 @@ void pickAndOffset(Workspace* w, NcPathEditRecord* r, int32_t x, int32_t y)
     if (!ok)
         return;
     Undo_EndStep(w);
-    NcEd_OffsetMillPath(w, layer, path, NcEd_OffsetSettings(w).signedDistance);
+    NcEd_OffsetMillPath(w, layer, path, NcTools_OffsetSettings(w).signedDistance);
     Filt_ResetIterator(w, r->filter);
 }
 
@@ -232,7 +232,7 @@ bool start(Workspace* w, NcPathEditRecord* r)
 {
     if (w->interactive) {
         const UiResult answer = Ui_DialogBoxParam(&kTemplate, nullptr, offsetProc, reinterpret_cast<UiLParam>(w));
-        const NcOffsetSettings& s = NcEd_OffsetSettings(w);
+        const NcOffsetSettings& s = NcTools_OffsetSettings(w);
         if (answer == kIdCancel) {
             Cmd_RunOp(w, kOpOffsetAll, s.assigned, s.direction, 0, 0, 0, nullptr);
             return false;
@@ -241,7 +241,7 @@ bool start(Workspace* w, NcPathEditRecord* r)
             return false;
         Cmd_RunOp(w, kOpOffsetParams, s.useParameters, s.assigned, s.direction, 0, 0, nullptr);
     }
-    if (!NcEd_BeginFilteredCommand(w, r))
+    if (!NcTools_BeginFilteredCommand(w, r))
         return false;
     r->savedSnap = Snap_IsObjectSnapOn(w);
     Snap_SetObjectSnap(w, 1);
@@ -251,7 +251,7 @@ bool start(Workspace* w, NcPathEditRecord* r)
 
 void offsetCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
 {
-    NcPathEditRecord* r = NcEd_PathEditRecord(w);
+    NcPathEditRecord* r = NcTools_PathEditRecord(w);
     if (!r || !w->command)
         return;
     if (event == kCmdEventStart) {
@@ -269,9 +269,9 @@ void offsetCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdR
 
 } // namespace
 
-void NcEd_RegisterOffsetCommand() { Cmd_RegisterInteractive(kCmdOffset, offsetCommand); }
+void NcTools_RegisterOffsetCommand() { Cmd_RegisterInteractive(kCmdOffset, offsetCommand); }
 
-void NcEd_OffsetTemplates(std::vector<const UiDlgTemplate*>& out)
+void NcTools_OffsetTemplates(std::vector<const UiDlgTemplate*>& out)
 {
     out.push_back(&kTemplate);
     out.push_back(&kDataTemplate);

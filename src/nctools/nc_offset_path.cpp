@@ -41,7 +41,7 @@ uint8_t paramsOp(Workspace* w, const CmdOpCall& c)
 {
     if (!w)
         return 0;
-    NcOffsetSettings& s = NcEd_OffsetSettings(w);
+    NcOffsetSettings& s = NcTools_OffsetSettings(w);
     s.useParameters = c.a[0] ? 1 : 0;
     s.assigned = c.a[1] ? 1 : 0;
     s.direction = c.a[2] >= 0 && c.a[2] <= 2 ? c.a[2] : 0;
@@ -60,7 +60,7 @@ uint8_t dataOp(Workspace* w, const CmdOpCall& c)
 
 void NcEd_SetOffsetData(Workspace* w, int32_t distance, int32_t direction)
 {
-    NcEd_OffsetSettings(w).signedDistance = direction == 1 ? distance : -distance;
+    NcTools_OffsetSettings(w).signedDistance = direction == 1 ? distance : -distance;
 }
 
 NcElement* NcEd_OffsetMillPath(Workspace* w, Layer* layer, NcElement* path, int32_t signedDistance)
@@ -73,7 +73,7 @@ NcElement* NcEd_OffsetMillPath(Workspace* w, Layer* layer, NcElement* path, int3
     const bool built = NcEd_CompensateMillPath(w, path, line, signedDistance) && line->head;
     Undo_PopTag(w);
     if (!built) {
-        NcEd_FreeLooseList(line);
+        NcTools_FreeLooseList(line);
         return nullptr;
     }
     NcElement* fresh = Nc_NewElement(kNcMillPath, path->tool, path->panel);
@@ -91,7 +91,7 @@ NcElement* NcEd_OffsetMillPath(Workspace* w, Layer* layer, NcElement* path, int3
     return fresh;
 }
 
-int32_t NcEd_OffsetDistance(Workspace*, Layer* layer, const NcElement* path, bool assigned, int32_t direction)
+int32_t NcTools_OffsetDistance(Workspace*, Layer* layer, const NcElement* path, bool assigned, int32_t direction)
 {
     if (!path)
         return 0;
@@ -103,7 +103,7 @@ int32_t NcEd_OffsetDistance(Workspace*, Layer* layer, const NcElement* path, boo
 
 NcElement* NcEd_OffsetByParameters(Workspace* w, Layer* layer, NcElement* path, bool assigned, int32_t direction)
 {
-    return NcEd_OffsetMillPath(w, layer, path, NcEd_OffsetDistance(w, layer, path, assigned, direction));
+    return NcEd_OffsetMillPath(w, layer, path, NcTools_OffsetDistance(w, layer, path, assigned, direction));
 }
 
 int NcEd_OffsetAllMillPaths(Workspace* w, bool assigned, int32_t direction)
@@ -122,7 +122,7 @@ int NcEd_OffsetAllMillPaths(Workspace* w, bool assigned, int32_t direction)
     return done;
 }
 
-void NcEd_RegisterOffsetOps()
+void NcTools_RegisterOffsetOps()
 {
     Cmd_RegisterOp(kOpOffsetAll, offsetAllOp);
     Cmd_RegisterOp(kOpOffsetParams, paramsOp);

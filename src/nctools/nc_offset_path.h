@@ -17,7 +17,7 @@ struct NcOffsetSettings {
     int32_t direction = 0; // 0 the assigned compensation side, 1 left, 2 right
     int32_t signedDistance = 0; // the data dialog's distance: positive left, negative right
 };
-NcOffsetSettings& NcEd_OffsetSettings(Workspace* w); // w not null
+NcOffsetSettings& NcTools_OffsetSettings(Workspace* w); // w not null
 
 // The path replaced by a new mill path along its offset line (the same tool, feed rate, order key,
 // panel flag, pilot-hole flag and pilot tool; no compensation), in the old one's place, journaled
@@ -25,7 +25,7 @@ NcOffsetSettings& NcEd_OffsetSettings(Workspace* w); // w not null
 NcElement* NcEd_OffsetMillPath(Workspace* w, Layer* layer, NcElement* path, int32_t signedDistance);
 // The signed distance of the parameters: the path's compensation radius (assigned) or half its
 // tool size, plus for the left side (direction 1, or 0 with a left-compensated path), minus else.
-int32_t NcEd_OffsetDistance(Workspace* w, Layer* layer, const NcElement* path, bool assigned, int32_t direction);
+int32_t NcTools_OffsetDistance(Workspace* w, Layer* layer, const NcElement* path, bool assigned, int32_t direction);
 NcElement* NcEd_OffsetByParameters(Workspace* w, Layer* layer, NcElement* path, bool assigned, int32_t direction);
 // Operation 10859: every mill path of the active layer offset by the parameters, in list order,
 // under one undo step; the number offset.
@@ -34,6 +34,6 @@ int NcEd_OffsetAllMillPaths(Workspace* w, bool assigned, int32_t direction);
 void NcEd_SetOffsetData(Workspace* w, int32_t distance, int32_t direction);
 
 // The operations 10859 to 10861 and the interactive command 1230 "nc_utils_offset_mill_path@".
-void NcEd_RegisterOffsetOps();
-void NcEd_RegisterOffsetCommand();
-void NcEd_OffsetTemplates(std::vector<const struct UiDlgTemplate*>& out);
+void NcTools_RegisterOffsetOps();
+void NcTools_RegisterOffsetCommand();
+void NcTools_OffsetTemplates(std::vector<const struct UiDlgTemplate*>& out);

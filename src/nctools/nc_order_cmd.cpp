@@ -54,7 +54,7 @@ NcOrderState* start(Workspace* w, int kind, bool hitsOnly, Layer* layer)
     PickFilter* f = orderFilter(w, kind, hitsOnly);
     if (!f)
         return nullptr;
-    NcOrderState* s = NcEd_NewOrderState(w, kind);
+    NcOrderState* s = NcTools_NewOrderState(w, kind);
     s->filter = f;
     s->layer = layer;
     s->drawsMoves = true;
@@ -75,11 +75,11 @@ void startOrder(Workspace* w, int kind)
     w->command->done = 1;
     Layer* layer = NcEd_ActiveLayer(w);
     if (!layer || layer->type != kLayerTypeNc) {
-        NcEd_OrderWarning(w, 8, 1);
+        NcTools_OrderWarning(w, 8, 1);
         return;
     }
-    if (!NcEd_MacroPlays(w) && partsCarry(w, kind))
-        NcEd_OrderWarning(w, 19, 1);
+    if (!NcTools_MacroPlays(w) && partsCarry(w, kind))
+        NcTools_OrderWarning(w, 19, 1);
     if (start(w, kind, false, layer))
         buildToolBar(w, 1200, 1201, kOpInsertBefore, Nc_State(w)->messagePosition);
 }
@@ -110,8 +110,8 @@ void orderPoint(Workspace* w, NcOrderState* s, int32_t x, int32_t y)
         NcEd_MoveBefore(w, held, pick);
     else
         NcEd_MoveAfter(w, held, pick);
-    NcEd_DropMovedPick(w, s->layer, pick);
-    NcEd_DropMovedPick(w, s->layer, held);
+    NcTools_DropMovedPick(w, s->layer, pick);
+    NcTools_DropMovedPick(w, s->layer, held);
     NcEd_ToggleOrderMoves(w, s);
     Filt_ResetIterator(w, s->filter);
 }
@@ -133,13 +133,13 @@ void orderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRo
     Cur_Hide(w);
     if (event == kCmdEventStart)
         startOrder(w, route.arg1 == kMill ? kMill : kDrill);
-    NcOrderState* s = NcEd_OrderState(w);
+    NcOrderState* s = NcTools_OrderState(w);
     if (s && !w->command->done) {
         switch (event) {
         case kCmdEventPoint: orderPoint(w, s, x, y); break;
         case kCmdEventBack:
             if (s->held)
-                NcEd_DropHeldPick(w, s);
+                NcTools_DropHeldPick(w, s);
             else
                 NcEd_EndOrderCommand(w);
             break;
@@ -156,7 +156,7 @@ void orderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRo
         default: break;
         }
         if (event != kCmdEventSuspend && !w->command->done)
-            NcEd_OrderPrompt(w, orderPrompt(s, w));
+            NcTools_OrderPrompt(w, orderPrompt(s, w));
     }
     Cur_Show(w);
 }
@@ -169,11 +169,11 @@ void startFirstLast(Workspace* w, int kind)
     const int warning = kind == kMill ? 20 : 10, title = kind == kMill ? 21 : 18;
     Layer* layer = NcEd_ActiveLayer(w);
     if (!layer || layer->type != kLayerTypeNc || !NcEd_LayerHasKindData(layer, kind)) {
-        NcEd_OrderWarning(w, warning, title);
+        NcTools_OrderWarning(w, warning, title);
         return;
     }
-    if (!NcEd_MacroPlays(w) && partsCarry(w, kind))
-        NcEd_OrderWarning(w, 19, title);
+    if (!NcTools_MacroPlays(w) && partsCarry(w, kind))
+        NcTools_OrderWarning(w, 19, title);
     if (start(w, kind, true, layer))
         buildToolBar(w, 1206, 1207, kOpFirstOrLast, Nc_State(w)->firstOrLast);
 }
@@ -186,7 +186,7 @@ void firstLastPoint(Workspace* w, NcOrderState* s, int32_t x, int32_t y)
     NcEd_ToggleOrderMoves(w, s);
     Sel_SetRecordHighlight(pick, 0);
     NcEd_MoveToFirstOrLast(w, pick, Nc_State(w)->firstOrLast, s->kind);
-    NcEd_DropMovedPick(w, s->layer, pick);
+    NcTools_DropMovedPick(w, s->layer, pick);
     NcEd_ToggleOrderMoves(w, s);
     Filt_ResetIterator(w, s->filter);
 }
@@ -198,7 +198,7 @@ void firstLastCommand(Workspace* w, int32_t x, int32_t y, int32_t event, int kin
     Cur_Hide(w);
     if (event == kCmdEventStart)
         startFirstLast(w, kind);
-    NcOrderState* s = NcEd_OrderState(w);
+    NcOrderState* s = NcTools_OrderState(w);
     if (s && !w->command->done) {
         switch (event) {
         case kCmdEventPoint: firstLastPoint(w, s, x, y); break;
@@ -213,7 +213,7 @@ void firstLastCommand(Workspace* w, int32_t x, int32_t y, int32_t event, int kin
         }
         const bool first = Nc_State(w)->firstOrLast != 0;
         if (event != kCmdEventSuspend && !w->command->done)
-            NcEd_OrderPrompt(w, kind == kMill ? (first ? 22 : 23) : (first ? 15 : 16));
+            NcTools_OrderPrompt(w, kind == kMill ? (first ? 22 : 23) : (first ? 15 : 16));
     }
     Cur_Show(w);
 }
@@ -230,7 +230,7 @@ void millFirstLastCommand(Workspace* w, int32_t x, int32_t y, int32_t event, con
 
 } // namespace
 
-void NcEd_RegisterOrderCommands()
+void NcTools_RegisterOrderCommands()
 {
     Cmd_RegisterInteractive(kCmdDrillOrder, orderCommand);
     Cmd_RegisterInteractive(kCmdMillOrder, orderCommand);

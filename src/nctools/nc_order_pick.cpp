@@ -54,9 +54,9 @@ void draw(Workspace* w, const SelItem* item, int mode)
 
 } // namespace
 
-NcOrderState* NcEd_OrderState(Workspace* w) { return static_cast<NcOrderState*>(NcTools_ModeState(w)); }
+NcOrderState* NcTools_OrderState(Workspace* w) { return static_cast<NcOrderState*>(NcTools_ModeState(w)); }
 
-NcOrderState* NcEd_NewOrderState(Workspace* w, int kind)
+NcOrderState* NcTools_NewOrderState(Workspace* w, int kind)
 {
     auto* s = new NcOrderState;
     s->w = w;
@@ -67,7 +67,7 @@ NcOrderState* NcEd_NewOrderState(Workspace* w, int kind)
     return s;
 }
 
-bool NcEd_MacroPlays(const Workspace* w) { return w->command && w->command->busy; }
+bool NcTools_MacroPlays(const Workspace* w) { return w->command && w->command->busy; }
 
 PickFilter* NcEd_DrillHitFilter(Workspace* w, bool wholeElements)
 {
@@ -122,7 +122,7 @@ SelItem* NcEd_PickOrderItem(Workspace* w, int32_t x, int32_t y, int32_t range, i
     if (requiredTool && tool != requiredTool) {
         char text[256];
         Str_FormatChecked(text, sizeof text, Msg_GetText(kMsg, 9), tool, requiredTool);
-        if (!NcEd_MacroPlays(w))
+        if (!NcTools_MacroPlays(w))
             Ui_WarningBox(w, text, Msg_GetText(kMsg, 1));
         Sel_ReleaseItem(item);
         return nullptr;
@@ -132,7 +132,7 @@ SelItem* NcEd_PickOrderItem(Workspace* w, int32_t x, int32_t y, int32_t range, i
     return item;
 }
 
-void NcEd_DropPick(Workspace* w, SelItem* item)
+void NcTools_DropPick(Workspace* w, SelItem* item)
 {
     if (!item)
         return;
@@ -141,7 +141,7 @@ void NcEd_DropPick(Workspace* w, SelItem* item)
     Sel_ReleaseItem(item);
 }
 
-void NcEd_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item)
+void NcTools_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item)
 {
     if (!item)
         return;
@@ -158,11 +158,11 @@ void NcEd_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item)
     Sel_ReleaseItem(item);
 }
 
-void NcEd_DropHeldPick(Workspace* w, NcOrderState* s)
+void NcTools_DropHeldPick(Workspace* w, NcOrderState* s)
 {
     if (!s)
         return;
-    NcEd_DropPick(w, s->held);
+    NcTools_DropPick(w, s->held);
     s->held = nullptr;
 }
 
@@ -189,13 +189,13 @@ void NcEd_EndOrderCommand(Workspace* w)
 {
     if (w->command)
         w->command->done = 1;
-    NcOrderState* s = NcEd_OrderState(w);
+    NcOrderState* s = NcTools_OrderState(w);
     if (!s)
         return;
     if (s->movesShown)
         NcEd_ToggleOrderMoves(w, s);
     Snap_SetObjectSnap(w, s->savedSnap);
-    NcEd_DropHeldPick(w, s);
+    NcTools_DropHeldPick(w, s);
     NcTools_SetModeState(w, nullptr, nullptr);
     Nc_EnsureToolSuits(w, Nc_State(w), 1);
     Edit_Services().restoreToolBar(w);
@@ -206,11 +206,11 @@ void NcEd_FollowLayer(Workspace* w, NcOrderState* s, int warning)
     Layer* active = NcEd_ActiveLayer(w);
     if (active != s->layer) {
         if (active && active->type == kLayerTypeNc) {
-            NcEd_DropHeldPick(w, s);
+            NcTools_DropHeldPick(w, s);
             s->layer = active;
             NcEd_FilterToLayer(w, s->filter, active);
         } else {
-            NcEd_OrderWarning(w, warning, 1);
+            NcTools_OrderWarning(w, warning, 1);
             if (s->layer)
                 NcTools_Services().activateLayer(w, s->layer->number);
         }
@@ -219,10 +219,10 @@ void NcEd_FollowLayer(Workspace* w, NcOrderState* s, int warning)
         NcEd_ToggleOrderMoves(w, s);
 }
 
-void NcEd_OrderPrompt(Workspace* w, int number) { Edit_Services().showPrompt(w, Msg_GetText(kMsg, number)); }
+void NcTools_OrderPrompt(Workspace* w, int number) { Edit_Services().showPrompt(w, Msg_GetText(kMsg, number)); }
 
-void NcEd_OrderWarning(Workspace* w, int number, int title)
+void NcTools_OrderWarning(Workspace* w, int number, int title)
 {
-    if (!NcEd_MacroPlays(w))
+    if (!NcTools_MacroPlays(w))
         Ui_WarningBox(w, Msg_GetText(kMsg, number), Msg_GetText(kMsg, title));
 }

@@ -127,6 +127,6 @@ int32_t parkCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-void NcEd_RegisterParkDialog() { Cmd_RegisterImmediate(kCmdParkDialog, parkCommand); }
+void NcTools_RegisterParkDialog() { Cmd_RegisterImmediate(kCmdParkDialog, parkCommand); }
 
-void NcEd_ParkTemplates(std::vector<const UiDlgTemplate*>& out) { out.push_back(&kTemplate); }
+void NcTools_ParkTemplates(std::vector<const UiDlgTemplate*>& out) { out.push_back(&kTemplate); }

@@ -169,7 +169,7 @@ void setMasks(Workspace* w, int32_t first)
 
 void endCommand(Workspace* w, NcPathEditRecord* r)
 {
-    NcEd_EndSelecting(w, &r->select);
+    NcTools_EndSelecting(w, &r->select);
     Filt_Free(w, r->filter);
     r->filter = nullptr;
     setMasks(w, kDirEndMask);
@@ -180,11 +180,11 @@ void endCommand(Workspace* w, NcPathEditRecord* r)
 
 void pathDirectionCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
 {
-    NcPathEditRecord* r = NcEd_PathEditRecord(w);
+    NcPathEditRecord* r = NcTools_PathEditRecord(w);
     if (!r || !w->command)
         return;
     if (event == kCmdEventStart) {
-        if (!NcEd_BeginFilteredCommand(w, r))
+        if (!NcTools_BeginFilteredCommand(w, r))
             return;
         buildFilter(w, r->filter);
         static const EditToolBarEntry kBar[] = {{2, 0, 0.5833333333333334}, {0, 1128, 0}, {0, 1153, 0}};
@@ -230,13 +230,13 @@ int NcEd_ReverseSelectedPaths(Workspace* w)
         return 0;
     Undo_EndStep(w);
     for (SelItem* i = list->first; i; i = i->next)
-        NcEd_SetItemLit(i, 0);
+        NcTools_SetItemLit(i, 0);
     for (SelItem* i = list->first; i; i = i->next) {
         if (i->kind != kSelNcElement)
             continue;
         auto* layer = static_cast<Layer*>(i->data[0]);
         auto* e = static_cast<NcElement*>(i->data[1]);
-        if (NcEd_ElementInLayer(layer, e))
+        if (NcTools_ElementInLayer(layer, e))
             reverseElement(w, layer, e);
     }
     Sel_Clear(list);
@@ -244,7 +244,7 @@ int NcEd_ReverseSelectedPaths(Workspace* w)
     return 1;
 }
 
-void NcEd_RegisterPathDirection()
+void NcTools_RegisterPathDirection()
 {
     Cmd_RegisterInteractive(kCmdPathDirection, pathDirectionCommand);
     // An empty selection is nothing to do, not a failure (a click on nothing completes one).

@@ -50,7 +50,7 @@ int NcEd_SelectElements(Workspace* w, NcSelectState* s, int32_t x, int32_t y, in
                         const char* prompt, bool* ended);
 // The end of a selecting command: selection modes off, snap restored, selection emptied and the
 // stale elements regenerated.
-void NcEd_EndSelecting(Workspace* w, NcSelectState* s);
+void NcTools_EndSelecting(Workspace* w, NcSelectState* s);
 
 // ---- Path properties ----
 constexpr int32_t kOpSetPathTool = 10757;
@@ -66,8 +66,8 @@ constexpr int32_t kOpSetPathMsgText = 10825;
 
 // The target of the path-property operations; null (and *layer null) when there is none or the
 // element left its layer's list.
-NcElement* NcEd_PropertyTarget(Workspace* w, Layer** layer);
-void NcEd_SetPropertyTarget(Workspace* w, Layer* layer, NcElement* element);
+NcElement* NcTools_PropertyTarget(Workspace* w, Layer** layer);
+void NcTools_SetPropertyTarget(Workspace* w, Layer* layer, NcElement* element);
 // The operations on the target; each answers 1 when it changed the element. A type change allows
 // only 2 <-> 3, 5 <-> 6, 7 <-> 8, and 5 to 8 into a mill path (1), which replaces the element.
 int NcEd_SetPathTool(Workspace* w, int32_t tool);
@@ -91,17 +91,17 @@ NcElement* NcEd_DrillCircleToMillPath(Workspace* w, const NcElement* circle, int
 int NcEd_FillMillToolCombo(UiWindow* dialog, int control, const Layer* layer, int32_t tool);
 int NcEd_FillDrillToolCombo(UiWindow* dialog, int control, const Layer* layer, int32_t tool, int withNone);
 // The tool of the selected label; 0 for one that does not parse (the "none" entry).
-int32_t NcEd_ReadToolCombo(UiWindow* dialog, int control);
+int32_t NcTools_ReadToolCombo(UiWindow* dialog, int control);
 // The compensation index list (controls 1008, 1009, text 1010), the index selected.
 void NcEd_FillCompIndexCombo(UiWindow* dialog, Workspace* w, const NcToolTable* table, int32_t index, int32_t side);
 // A feed rate as the dialogs show it: "%1.3f" in the preferences' feed unit, the catalogue's
 // "tool's own" text for 0. Reading: that text or "" is 0; -1 for a text that is no non-negative
 // number; -2 for a rate of 2,147,483,647 units or more.
-std::string NcEd_FeedRateText(Workspace* w, int32_t rate);
-int64_t NcEd_ParseFeedRate(Workspace* w, const char* text);
+std::string NcTools_FeedRateText(Workspace* w, int32_t rate);
+int64_t NcTools_ParseFeedRate(Workspace* w, const char* text);
 
 // ---- Commands ----
 // Command 1202 (Path Properties), 1203 (Path Direction), the selection changes 1204, 1205,
 // 1260 to 1262 and their operations.
-void NcEd_RegisterPathEditCommands();
-void NcEd_PathEditTemplates(std::vector<const struct UiDlgTemplate*>& out);
+void NcTools_RegisterPathEditCommands();
+void NcTools_PathEditTemplates(std::vector<const struct UiDlgTemplate*>& out);

@@ -2,16 +2,16 @@
 #include "nctools/internal/nc_path_edit_state.h"
 #include "nctools/nc_path_edit.h"
 
-void NcEd_RegisterPathEditCommands()
+void NcTools_RegisterPathEditCommands()
 {
-    NcEd_RegisterPathPropertyOps();
-    NcEd_RegisterPathPropertyCommand();
-    NcEd_RegisterPathDirection();
-    NcEd_RegisterSelectionChanges();
+    NcTools_RegisterPathPropertyOps();
+    NcTools_RegisterPathPropertyCommand();
+    NcTools_RegisterPathDirection();
+    NcTools_RegisterSelectionChanges();
 }
 
-void NcEd_PathEditTemplates(std::vector<const UiDlgTemplate*>& out)
+void NcTools_PathEditTemplates(std::vector<const UiDlgTemplate*>& out)
 {
-    NcEd_PathPropertyTemplates(out);
-    NcEd_SelectionChangeTemplates(out);
+    NcTools_PathPropertyTemplates(out);
+    NcTools_SelectionChangeTemplates(out);
 }

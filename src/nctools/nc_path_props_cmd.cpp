@@ -76,19 +76,19 @@ void pick(Workspace* w, NcPathEditRecord* r, int32_t x, int32_t y)
     auto* layer = static_cast<Layer*>(item->data[0]);
     auto* e = static_cast<NcElement*>(item->data[1]);
     Sel_ReleaseItem(item);
-    NcEd_SetPropertyTarget(w, layer, e);
+    NcTools_SetPropertyTarget(w, layer, e);
     if (!w->interactive)
         return;
     e->highlight = 1;
     Disp_DrawNcElement(w, layer, e, kModeHighlight);
-    NcEd_ShowPropertiesDialog(w, layer, e);
+    NcTools_ShowPropertiesDialog(w, layer, e);
     // The dialog may have replaced the element by a mill path: the target is the one shown.
     Layer* shownLayer = nullptr;
-    if (NcElement* shown = NcEd_PropertyTarget(w, &shownLayer)) {
+    if (NcElement* shown = NcTools_PropertyTarget(w, &shownLayer)) {
         shown->highlight = 0;
         Disp_DrawNcElement(w, shownLayer, shown, kModeDraw);
     }
-    if (NcEd_ElementInLayer(layer, e))
+    if (NcTools_ElementInLayer(layer, e))
         e->highlight = 0;
 }
 
@@ -97,7 +97,7 @@ void endCommand(Workspace* w, NcPathEditRecord* r)
     Filt_Free(w, r->filter);
     r->filter = nullptr;
     Snap_SetObjectSnap(w, r->savedSnap);
-    NcEd_ResetNcSelectionSwitches(w);
+    NcTools_ResetNcSelectionSwitches(w);
     if (NcState* s = Nc_State(w))
         s->toolFilter = 1;
     Edit_Services().restoreToolBar(w);
@@ -106,16 +106,16 @@ void endCommand(Workspace* w, NcPathEditRecord* r)
 
 void pathPropertiesCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
 {
-    NcPathEditRecord* r = NcEd_PathEditRecord(w);
+    NcPathEditRecord* r = NcTools_PathEditRecord(w);
     if (!r || !w->command)
         return;
     if (event == kCmdEventStart) {
-        if (!NcEd_BeginFilteredCommand(w, r))
+        if (!NcTools_BeginFilteredCommand(w, r))
             return;
         static const EditToolBarEntry kBar[] = {
             {2, 0, 0.5833333333333334}, {0, 1193, 0}, {0, 1194, 0}, {0, 1128, 0}};
         Edit_Services().buildToolBar(w, kBar, 4);
-        NcEd_ResetNcSelectionSwitches(w);
+        NcTools_ResetNcSelectionSwitches(w);
         showSwitches(w);
         buildFilter(w, r->filter);
         r->savedSnap = Snap_IsObjectSnapOn(w);
@@ -134,4 +134,4 @@ void pathPropertiesCommand(Workspace* w, int32_t x, int32_t y, int32_t event, co
 
 } // namespace
 
-void NcEd_RegisterPathPropertyCommand() { Cmd_RegisterInteractive(kCmdPathProperties, pathPropertiesCommand); }
+void NcTools_RegisterPathPropertyCommand() { Cmd_RegisterInteractive(kCmdPathProperties, pathPropertiesCommand); }

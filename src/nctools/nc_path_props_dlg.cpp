@@ -77,7 +77,7 @@ int NcEd_FillDrillToolCombo(UiWindow* dialog, int control, const Layer* layer, i
     return fillTools(dialog, control, layer, tool, kNcTypeDrill, withNone);
 }
 
-int32_t NcEd_ReadToolCombo(UiWindow* dialog, int control)
+int32_t NcTools_ReadToolCombo(UiWindow* dialog, int control)
 {
     const std::string label = nct::selectedText(dialog, control, true);
     int number = 0, id = 0;
@@ -103,17 +103,17 @@ void NcEd_FillCompIndexCombo(UiWindow* dialog, Workspace* w, const NcToolTable* 
     } else {
         Ui_SetDlgItemText(dialog, 1010, msg(6).c_str());
     }
-    NcEd_EnableCompIndex(dialog, side != 0);
+    NcTools_EnableCompIndex(dialog, side != 0);
 }
 
-void NcEd_EnableCompIndex(UiWindow* dialog, bool sided)
+void NcTools_EnableCompIndex(UiWindow* dialog, bool sided)
 {
     Ui_EnableDlgItem(dialog, 1008, sided);
     Ui_EnableDlgItem(dialog, 1009, sided);
     Ui_EnableDlgItem(dialog, 1010, sided);
 }
 
-std::string NcEd_FeedRateText(Workspace* w, int32_t rate)
+std::string NcTools_FeedRateText(Workspace* w, int32_t rate)
 {
     if (rate == 0)
         return msg(4);
@@ -122,7 +122,7 @@ std::string NcEd_FeedRateText(Workspace* w, int32_t rate)
     return text;
 }
 
-std::string NcEd_FeedUnitText(Workspace* w)
+std::string NcTools_FeedUnitText(Workspace* w)
 {
     // The unit the rate is shown in, as NcTblDlg_FeedToDisplay converts it.
     if (feedUnit(w) == 0)
@@ -130,7 +130,7 @@ std::string NcEd_FeedUnitText(Workspace* w)
     return msg(millFormat(w) == 6 || millFormat(w) == 7 ? 30 : 29);
 }
 
-int64_t NcEd_ParseFeedRate(Workspace* w, const char* text)
+int64_t NcTools_ParseFeedRate(Workspace* w, const char* text)
 {
     if (!text || !*text || msg(4) == text)
         return 0;
@@ -150,15 +150,15 @@ int64_t NcEd_ParseFeedRate(Workspace* w, const char* text)
 
 // The field's value: the element's own when the text shows it unchanged (so a rounded display
 // never moves the stored rate); false after the field's message (the focus is back in it).
-bool NcEd_ReadFeedField(UiWindow* dialog, Workspace* w, int control, int32_t current, int32_t* out)
+bool NcTools_ReadFeedField(UiWindow* dialog, Workspace* w, int control, int32_t current, int32_t* out)
 {
     char text[128] = {};
     Ui_GetDlgItemText(dialog, control, text, sizeof text);
-    if (NcEd_FeedRateText(w, current) == text) {
+    if (NcTools_FeedRateText(w, current) == text) {
         *out = current;
         return true;
     }
-    const int64_t v = NcEd_ParseFeedRate(w, text);
+    const int64_t v = NcTools_ParseFeedRate(w, text);
     if (v >= 0) {
         *out = static_cast<int32_t>(v);
         return true;
@@ -169,7 +169,7 @@ bool NcEd_ReadFeedField(UiWindow* dialog, Workspace* w, int control, int32_t cur
         char line[512];
         std::snprintf(line, sizeof line, msg(5).c_str(), NcTblDlg_FeedToDisplay(int32_t(kFeedLimit), feedUnit(w),
                                                                                 millFormat(w)),
-                      NcEd_FeedUnitText(w).c_str());
+                      NcTools_FeedUnitText(w).c_str());
         Ui_WarningBox(w, line, msg(1).c_str());
     }
     Ui_SetFocus(Ui_GetDlgItem(dialog, control));
@@ -178,13 +178,13 @@ bool NcEd_ReadFeedField(UiWindow* dialog, Workspace* w, int control, int32_t cur
 
 void NcEd_ShowFeedRate(UiWindow* dialog, Workspace* w, int control, int unitControl, int32_t rate, bool enabled)
 {
-    Ui_SetDlgItemText(dialog, control, enabled ? NcEd_FeedRateText(w, rate).c_str() : "");
+    Ui_SetDlgItemText(dialog, control, enabled ? NcTools_FeedRateText(w, rate).c_str() : "");
     Ui_EnableDlgItem(dialog, control, enabled);
     if (unitControl)
-        Ui_SetDlgItemText(dialog, unitControl, NcEd_FeedUnitText(w).c_str());
+        Ui_SetDlgItemText(dialog, unitControl, NcTools_FeedUnitText(w).c_str());
 }
 
-void NcEd_RunOpIf(Workspace* w, bool changed, int32_t op, int32_t a1, int32_t a2, const char* text)
+void NcTools_RunOpIf(Workspace* w, bool changed, int32_t op, int32_t a1, int32_t a2, const char* text)
 {
     if (changed)
         Cmd_RunOp(w, op, a1, a2, 0, 0, 0, text);

@@ -151,7 +151,7 @@ bool millCheckAccepted(Dlg& s, int32_t tool, int32_t side, int32_t index)
     if (!t)
         return true;
     const int32_t offset = NcEd_GetSidedCompRadius(s.layer->ncTable, tool, index, side);
-    const int found = NcEd_CheckMillPathAll(s.w, s.layer, s.e, t->size, side, offset);
+    const int found = NcTools_CheckMillPathAll(s.w, s.layer, s.e, t->size, side, offset);
     std::vector<std::string> problems;
     if (found & kNcMillFoundCrossing)
         problems.push_back(msg(15));
@@ -177,20 +177,20 @@ bool applyMill(UiWindow* d, Dlg& s)
     const NcElementValues old = s.e->values;
     const int32_t oldTool = s.e->tool;
     int32_t feed = 0;
-    if (!NcEd_ReadFeedField(d, s.w, kFeed, old.feedRate, &feed))
+    if (!NcTools_ReadFeedField(d, s.w, kFeed, old.feedRate, &feed))
         return false;
-    const int32_t tool = NcEd_ReadToolCombo(d, kTool);
+    const int32_t tool = NcTools_ReadToolCombo(d, kTool);
     const int32_t side = checked(d, kLeft) ? 1 : checked(d, kRight) ? 2 : 0;
     const int listed = s.layer->ncTable && s.layer->ncTable->useComp ? nct::selectedIndex(d, kIndex, true) : 0;
     const int32_t index = side == 0 || listed < 0 ? 0 : listed;
     const bool accepted = millCheckAccepted(s, tool, side, index);
     if (accepted) {
-        NcEd_RunOpIf(s.w, tool != 0 && tool != oldTool, kOpSetPathTool, tool);
-        NcEd_RunOpIf(s.w, side != old.compSide || index != old.compIndex, kOpSetPathComp, side, index);
+        NcTools_RunOpIf(s.w, tool != 0 && tool != oldTool, kOpSetPathTool, tool);
+        NcTools_RunOpIf(s.w, side != old.compSide || index != old.compIndex, kOpSetPathComp, side, index);
     }
-    const int32_t pilot = NcEd_ReadToolCombo(d, kPilot);
-    NcEd_RunOpIf(s.w, pilot != (old.pilot ? old.pilotTool : 0), kOpSetPathPilot, pilot);
-    NcEd_RunOpIf(s.w, feed != old.feedRate, kOpSetPathFeed, feed);
+    const int32_t pilot = NcTools_ReadToolCombo(d, kPilot);
+    NcTools_RunOpIf(s.w, pilot != (old.pilot ? old.pilotTool : 0), kOpSetPathPilot, pilot);
+    NcTools_RunOpIf(s.w, feed != old.feedRate, kOpSetPathFeed, feed);
     return accepted;
 }
 
@@ -212,10 +212,10 @@ void initDrill(UiWindow* d, Dlg& s)
 
 bool applyDrill(UiWindow* d, Dlg& s)
 {
-    const int32_t tool = NcEd_ReadToolCombo(d, kTool), oldType = s.e->type;
-    NcEd_RunOpIf(s.w, tool != 0 && tool != s.e->tool, kOpSetPathTool, tool);
+    const int32_t tool = NcTools_ReadToolCombo(d, kTool), oldType = s.e->type;
+    NcTools_RunOpIf(s.w, tool != 0 && tool != s.e->tool, kOpSetPathTool, tool);
     const int32_t type = checked(d, kPlated) ? kNcPlatedDrill : kNcUnplatedDrill;
-    NcEd_RunOpIf(s.w, type != oldType, kOpSetPathType, type);
+    NcTools_RunOpIf(s.w, type != oldType, kOpSetPathType, type);
     return true;
 }
 
@@ -251,11 +251,11 @@ bool applyText(UiWindow* d, Dlg& s)
         Ui_SetDlgItemText(d, kText, s.e->text ? s.e->text : "");
         return false;
     }
-    const int32_t tool = NcEd_ReadToolCombo(d, kTool);
+    const int32_t tool = NcTools_ReadToolCombo(d, kTool);
     const int32_t orientation = checked(d, kVertical) ? 1 : 0, old = s.e->values.body[2] ? 1 : 0;
-    NcEd_RunOpIf(s.w, tool != 0 && tool != s.e->tool, kOpSetPathTool, tool);
-    NcEd_RunOpIf(s.w, orientation != old, kOpSetPathTextDir, orientation);
-    NcEd_RunOpIf(s.w, textChanged && !sameText(s.e, text), kOpSetPathText, 0, 0, text.c_str());
+    NcTools_RunOpIf(s.w, tool != 0 && tool != s.e->tool, kOpSetPathTool, tool);
+    NcTools_RunOpIf(s.w, orientation != old, kOpSetPathTextDir, orientation);
+    NcTools_RunOpIf(s.w, textChanged && !sameText(s.e, text), kOpSetPathText, 0, 0, text.c_str());
     return true;
 }
 
@@ -330,28 +330,28 @@ bool applyForm(UiWindow* d, Dlg& s)
     const int32_t oldTool = s.e->tool, oldType = s.e->type;
     const bool drilled = checked(d, kFormDrill);
     int32_t feed = old.feedRate;
-    if (!drilled && !NcEd_ReadFeedField(d, s.w, kFeed, old.feedRate, &feed))
+    if (!drilled && !NcTools_ReadFeedField(d, s.w, kFeed, old.feedRate, &feed))
         return false;
     int32_t radius = old.body[2];
     if (isCircle(s.e) && Ui_GetDlgCoord(d, kRadius, Units_CurrentUnit(s.w), &radius) != kUiFieldOk)
         radius = old.body[2];
-    const int32_t tool = NcEd_ReadToolCombo(d, kTool);
-    NcEd_RunOpIf(s.w, tool != 0 && tool != oldTool, kOpSetPathTool, tool);
+    const int32_t tool = NcTools_ReadToolCombo(d, kTool);
+    NcTools_RunOpIf(s.w, tool != 0 && tool != oldTool, kOpSetPathTool, tool);
     if (!drilled) {
-        const int32_t pilot = NcEd_ReadToolCombo(d, kPilot);
-        NcEd_RunOpIf(s.w, pilot != (old.pilot ? old.pilotTool : 0), kOpSetPathPilot, pilot);
-        NcEd_RunOpIf(s.w, feed != old.feedRate, kOpSetPathFeed, feed);
+        const int32_t pilot = NcTools_ReadToolCombo(d, kPilot);
+        NcTools_RunOpIf(s.w, pilot != (old.pilot ? old.pilotTool : 0), kOpSetPathPilot, pilot);
+        NcTools_RunOpIf(s.w, feed != old.feedRate, kOpSetPathFeed, feed);
     }
     const bool circle = oldType == kNcMillCircle || oldType == kNcDrillCircle;
     if (circle) {
-        NcEd_RunOpIf(s.w, radius > 0 && radius != old.body[2], kOpSetPathRadius, radius);
+        NcTools_RunOpIf(s.w, radius > 0 && radius != old.body[2], kOpSetPathRadius, radius);
         const int32_t side = checked(d, kOutside) ? 1 : 0;
-        NcEd_RunOpIf(s.w, side != (old.body[3] ? 1 : 0), kOpSetPathSide, side);
+        NcTools_RunOpIf(s.w, side != (old.body[3] ? 1 : 0), kOpSetPathSide, side);
     }
     const int32_t type = checked(d, kFormPath) ? kNcMillPath
                        : drilled               ? (circle ? kNcDrillCircle : kNcDrillSlot)
                                                : (circle ? kNcMillCircle : kNcMillSlot);
-    NcEd_RunOpIf(s.w, type != oldType, kOpSetPathType, type);
+    NcTools_RunOpIf(s.w, type != oldType, kOpSetPathType, type);
     return true;
 }
 
@@ -367,7 +367,7 @@ bool applyMessage(UiWindow* d, Dlg& s)
         Ui_SetDlgItemText(d, kText, s.e->text ? s.e->text : "");
         return false;
     }
-    NcEd_RunOpIf(s.w, !sameText(s.e, text), kOpSetPathMsgText, 0, 0, text.c_str());
+    NcTools_RunOpIf(s.w, !sameText(s.e, text), kOpSetPathMsgText, 0, 0, text.c_str());
     return true;
 }
 
@@ -411,7 +411,7 @@ UiResult proc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
     if (id == kNone || id == kLeft || id == kRight) {
-        NcEd_EnableCompIndex(d, id != kNone);
+        NcTools_EnableCompIndex(d, id != kNone);
     } else if (id == kFormDrill || id == kFormMill || id == kFormPath) {
         showForm(d, *s);
     } else if (id == kOk || id == kIdOk) {
@@ -443,7 +443,7 @@ const UiDlgTemplate* templateOf(int32_t type)
 
 } // namespace
 
-void NcEd_ShowPropertiesDialog(Workspace* w, Layer* layer, NcElement* element)
+void NcTools_ShowPropertiesDialog(Workspace* w, Layer* layer, NcElement* element)
 {
     if (!w || !layer || !element)
         return;
@@ -459,7 +459,7 @@ void NcEd_ShowPropertiesDialog(Workspace* w, Layer* layer, NcElement* element)
     Ui_DialogBoxParam(t, owner, proc, reinterpret_cast<UiLParam>(&s));
 }
 
-void NcEd_PathPropertyTemplates(std::vector<const UiDlgTemplate*>& out)
+void NcTools_PathPropertyTemplates(std::vector<const UiDlgTemplate*>& out)
 {
     out.insert(out.end(), {&kMill, &kDrill, &kText_, &kSlot, &kCircle, &kMessage});
 }

@@ -37,14 +37,14 @@ struct Target {
 Target target(Workspace* w)
 {
     Target t;
-    t.e = NcEd_PropertyTarget(w, &t.layer);
+    t.e = NcTools_PropertyTarget(w, &t.layer);
     return t;
 }
 
 // The header journaled (the step opened by the first change after a pick) and the element erased.
 void beginChange(Workspace* w, const Target& t)
 {
-    NcPathEditRecord* r = NcEd_PathEditRecord(w);
+    NcPathEditRecord* r = NcTools_PathEditRecord(w);
     if (r && !r->stepOpen) {
         Undo_EndStep(w);
         r->stepOpen = true;
@@ -173,7 +173,7 @@ int replaceByMillPath(Workspace* w, const Target& t, NcElement* path)
 {
     if (!path)
         return 0;
-    NcPathEditRecord* r = NcEd_PathEditRecord(w);
+    NcPathEditRecord* r = NcTools_PathEditRecord(w);
     if (r && !r->stepOpen) {
         Undo_EndStep(w);
         r->stepOpen = true;
@@ -188,7 +188,7 @@ int replaceByMillPath(Workspace* w, const Target& t, NcElement* path)
     Nc_InsertElement(w, list, before, path);
     Nc_RegenerateLayerElement(w, t.layer, path);
     Disp_DrawNcElement(w, t.layer, path, kModeDraw);
-    NcEd_SetPropertyTarget(w, t.layer, path);
+    NcTools_SetPropertyTarget(w, t.layer, path);
     if (r)
         r->stepOpen = true;
     App_SetModified(w);
@@ -216,7 +216,7 @@ int setElementText(Workspace* w, int32_t type, const char* text)
 
 } // namespace
 
-NcPathEditRecord* NcEd_PathEditRecord(Workspace* w)
+NcPathEditRecord* NcTools_PathEditRecord(Workspace* w)
 {
     NcState* s = Nc_State(w);
     if (!s)
@@ -233,22 +233,22 @@ NcPathEditRecord* NcEd_PathEditRecord(Workspace* w)
     return static_cast<NcPathEditRecord*>(s->pathEdit);
 }
 
-NcElement* NcEd_PropertyTarget(Workspace* w, Layer** layer)
+NcElement* NcTools_PropertyTarget(Workspace* w, Layer** layer)
 {
     if (layer)
         *layer = nullptr;
-    NcPathEditRecord* r = NcEd_PathEditRecord(w);
+    NcPathEditRecord* r = NcTools_PathEditRecord(w);
     Layer* l = r ? Layer_Find(w->layers, r->targetLayer) : nullptr;
-    if (!l || !NcEd_ElementInLayer(l, r->target))
+    if (!l || !NcTools_ElementInLayer(l, r->target))
         return nullptr;
     if (layer)
         *layer = l;
     return r->target;
 }
 
-void NcEd_SetPropertyTarget(Workspace* w, Layer* layer, NcElement* element)
+void NcTools_SetPropertyTarget(Workspace* w, Layer* layer, NcElement* element)
 {
-    NcPathEditRecord* r = NcEd_PathEditRecord(w);
+    NcPathEditRecord* r = NcTools_PathEditRecord(w);
     if (!r)
         return;
     r->targetLayer = layer ? layer->number : -1;
@@ -321,7 +321,7 @@ int NcEd_SetPathType(Workspace* w, int32_t type)
     }
     if (type != kNcMillPath)
         return 0;
-    const int32_t size = NcEd_ToolSizeOf(t.layer, t.e->tool);
+    const int32_t size = NcTools_ToolSizeOf(t.layer, t.e->tool);
     switch (t.e->type) {
     case kNcMillSlot:
     case kNcDrillSlot: return replaceByMillPath(w, t, slotToMillPath(t.e));
@@ -398,7 +398,7 @@ int NcEd_SetPathTextDirection(Workspace* w, int32_t orientation)
 
 int NcEd_SetPathMessageText(Workspace* w, const char* text) { return setElementText(w, kNcOperatorMessage, text); }
 
-void NcEd_RegisterPathPropertyOps()
+void NcTools_RegisterPathPropertyOps()
 {
     Cmd_RegisterOpOwnAnswer(kOpSetPathTool, setTool);
     Cmd_RegisterOpOwnAnswer(kOpSetPathPilot, setPilot);

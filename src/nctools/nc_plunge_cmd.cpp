@@ -56,7 +56,7 @@ Choice choose(Workspace* w, SelList* found, GeomPoint at, int* message)
         c.kind = NcEd_ClosureKind(w, c.element->points);
         if (c.kind == 0)
             continue;
-        c.start = NcEd_NearestPathPoint(w, c.layer, c.element, at, &c.at);
+        c.start = NcTools_NearestPathPoint(w, c.layer, c.element, at, &c.at);
         if (!c.start)
             continue;
         const bool first = c.start == firstNonTab(c.element->points);
@@ -158,7 +158,7 @@ void addAtSelection(Workspace* w, VertexMode* m)
 
 void endIntersection(Workspace* w, VertexMode* m)
 {
-    NcEd_EndSelecting(w, &m->select);
+    NcTools_EndSelecting(w, &m->select);
     closeWait(m);
     endMode(w, m);
 }
@@ -186,7 +186,7 @@ void intersectionEvent(Workspace* w, VertexMode* m, int32_t event, GeomPoint at)
     } else if (event == kCmdEventResume) {
         const Layer* l = NcEd_ActiveLayer(w);
         if ((l ? l->number : -1) != m->suspendedLayer) {
-            NcEd_DropSelection(w);
+            NcTools_DropSelection(w);
             limitToLayer(w, m, currentNcLayer(w));
         }
     } else if (!currentNcLayer(w)) {

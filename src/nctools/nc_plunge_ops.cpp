@@ -145,7 +145,7 @@ int NcEd_ClosureKind(Workspace*, const SList* list)
     if (!f || !l || f == l)
         return 0;
     const NcPoint* first = firstNonTab(list);
-    if (NcEd_SegmentCount(list) == 1 && !Nc_IsArcPoint(first))
+    if (NcTools_SegmentCount(list) == 1 && !Nc_IsArcPoint(first))
         return 0;
     if (same(pos(f), pos(l)))
         return 1;
@@ -154,7 +154,7 @@ int NcEd_ClosureKind(Workspace*, const SList* list)
     return lastOnFirst && firstOnLast ? 4 : lastOnFirst ? 2 : firstOnLast ? 3 : 0;
 }
 
-NcPoint* NcEd_NearestPathPoint(Workspace* w, const Layer* layer, const NcElement* e, GeomPoint at, GeomPoint* nearest)
+NcPoint* NcTools_NearestPathPoint(Workspace* w, const Layer* layer, const NcElement* e, GeomPoint at, GeomPoint* nearest)
 {
     const SList* list = e ? e->points : nullptr;
     const int32_t tool = layer ? Nc_GetLayerToolSize(layer, e->tool) : 0;
@@ -182,7 +182,7 @@ NcPoint* NcEd_NearestPathPoint(Workspace* w, const Layer* layer, const NcElement
         if (!Nc_GetNextNonTabPoint(p))
             continue;
         GeomPoint on{};
-        const double d = NcEd_NearestOnSegment(p, at, &on);
+        const double d = NcTools_NearestOnSegment(p, at, &on);
         if (!best || d <= bestD)
             best = p, bestD = d, *nearest = on;
     }

@@ -170,7 +170,7 @@ int NcEd_ConvertSelectionToArcs(Workspace* w, SelList* selection, int type)
         ++done;
         auto* layer = i->kind == kSelNcElement ? static_cast<Layer*>(i->data[0]) : nullptr;
         auto* e = layer ? static_cast<NcElement*>(i->data[1]) : nullptr;
-        const int arcs = e && NcEd_ElementInLayer(layer, e) ? NcEd_ConvertPathToArcs(w, layer, e, type) : 0;
+        const int arcs = e && NcTools_ElementInLayer(layer, e) ? NcEd_ConvertPathToArcs(w, layer, e, type) : 0;
         if (arcs > 0) {
             made += arcs;
             App_SetModified(w);
@@ -188,7 +188,7 @@ namespace {
 
 void endCommand(Workspace* w, NcPathEditRecord* r)
 {
-    NcEd_EndSelecting(w, &r->select);
+    NcTools_EndSelecting(w, &r->select);
     Filt_Free(w, r->filter);
     r->filter = nullptr;
     Snap_SetObjectSnap(w, r->savedSnap);
@@ -200,9 +200,9 @@ void endCommand(Workspace* w, NcPathEditRecord* r)
 
 void start(Workspace* w, NcPathEditRecord* r)
 {
-    if (!NcEd_BeginFilteredCommand(w, r))
+    if (!NcTools_BeginFilteredCommand(w, r))
         return;
-    NcEd_FilterMillPaths(w, r->filter, NcEd_ActiveLayer(w));
+    NcTools_FilterMillPaths(w, r->filter, NcEd_ActiveLayer(w));
     NcEd_EnterNominalView(w, Msg_GetText(kMsg, 2));
     r->savedSnap = Snap_IsObjectSnapOn(w);
     Snap_SetObjectSnap(w, 1);
@@ -221,7 +221,7 @@ void notNcLayer(Workspace* w)
 
 void segmentsToArcsCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
 {
-    NcPathEditRecord* r = NcEd_PathEditRecord(w);
+    NcPathEditRecord* r = NcTools_PathEditRecord(w);
     if (!r || !w->command)
         return;
     if (event == kCmdEventStart) {
@@ -238,8 +238,8 @@ void segmentsToArcsCommand(Workspace* w, int32_t x, int32_t y, int32_t event, co
     }
     if (event == kCmdEventResume) {
         if (!active || active->number != r->suspendedLayer) {
-            NcEd_DropSelection(w);
-            NcEd_FilterMillPaths(w, r->filter, active);
+            NcTools_DropSelection(w);
+            NcTools_FilterMillPaths(w, r->filter, active);
         }
         return;
     }
@@ -255,10 +255,10 @@ void segmentsToArcsCommand(Workspace* w, int32_t x, int32_t y, int32_t event, co
         SelList* selection = Sel_CurrentList(w);
         if (!Sel_IsEmpty(selection)) {
             for (SelItem* i = selection->first; i; i = i->next)
-                NcEd_SetItemLit(i, 0);
+                NcTools_SetItemLit(i, 0);
             if (NcEd_ConvertSelectionToArcs(w, selection, Arcs_ConvType(w)) > 0)
                 Filt_ResetIterator(w, r->filter);
-            NcEd_DropSelection(w);
+            NcTools_DropSelection(w);
         }
     }
     if (ended)
@@ -267,4 +267,4 @@ void segmentsToArcsCommand(Workspace* w, int32_t x, int32_t y, int32_t event, co
 
 } // namespace
 
-void NcEd_RegisterSegmentsToArcs() { Cmd_RegisterInteractive(kCmdSegmentsToArcs, segmentsToArcsCommand); }
+void NcTools_RegisterSegmentsToArcs() { Cmd_RegisterInteractive(kCmdSegmentsToArcs, segmentsToArcsCommand); }

@@ -13,4 +13,4 @@ int NcEd_ConvertPathToArcs(Workspace* w, Layer* layer, NcElement* path, int type
 // converted paths are regenerated and mark the design modified. The number of arcs made.
 int NcEd_ConvertSelectionToArcs(Workspace* w, SelList* selection, int type);
 // The interactive command 1278 "nc_edit_segments_to_arcs@".
-void NcEd_RegisterSegmentsToArcs();
+void NcTools_RegisterSegmentsToArcs();

@@ -81,4 +81,4 @@ int NcEd_SegregateDrills(Workspace* w, int32_t source, int32_t tool, int32_t tar
     return 1;
 }
 
-void NcEd_RegisterSegregateOp() { Cmd_RegisterOp(kOpSegregate, segregateOp); }
+void NcTools_RegisterSegregateOp() { Cmd_RegisterOp(kOpSegregate, segregateOp); }

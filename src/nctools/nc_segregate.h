@@ -14,7 +14,7 @@ struct Workspace;
 // either layer is missing or the target is not an NC layer.
 int NcEd_SegregateDrills(Workspace* w, int32_t source, int32_t tool, int32_t target, int32_t targetTool,
                          int32_t selection);
-void NcEd_RegisterSegregateOp();
+void NcTools_RegisterSegregateOp();
 // Utilities > Segregate Drills (1279): the NC_SEG_DRL_DLG dialog, which issues the moves above.
-void NcEd_RegisterSegregateDialog();
-void NcEd_SegregateTemplates(std::vector<const UiDlgTemplate*>& out);
+void NcTools_RegisterSegregateDialog();
+void NcTools_SegregateTemplates(std::vector<const UiDlgTemplate*>& out);

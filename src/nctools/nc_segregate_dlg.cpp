@@ -414,6 +414,6 @@ void segregateCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRo
 
 } // namespace
 
-void NcEd_RegisterSegregateDialog() { Cmd_RegisterInteractive(kCmdSegregate, segregateCommand); }
+void NcTools_RegisterSegregateDialog() { Cmd_RegisterInteractive(kCmdSegregate, segregateCommand); }
 
-void NcEd_SegregateTemplates(std::vector<const UiDlgTemplate*>& out) { out.push_back(&kTemplate); }
+void NcTools_SegregateTemplates(std::vector<const UiDlgTemplate*>& out) { out.push_back(&kTemplate); }

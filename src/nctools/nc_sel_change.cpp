@@ -123,7 +123,7 @@ void applyHit(UiWindow* d, Dlg& s)
 {
     SelItem* first = firstOfKind(s.w, kSelNcPoint);
     const auto* e = first ? static_cast<const NcElement*>(first->data[1]) : nullptr;
-    const int32_t tool = NcEd_ReadToolCombo(d, kTool);
+    const int32_t tool = NcTools_ReadToolCombo(d, kTool);
     const int32_t plated = Ui_IsDlgButtonChecked(d, kPlated) ? 1 : 0;
     if (tool && (!e || e->tool != tool || (e->type == kNcPlatedDrill) != (plated == 1)))
         Cmd_RunOp(s.w, kOpDrillHit, tool, plated, 0, 0, 0, nullptr);
@@ -182,7 +182,7 @@ bool initPilot(UiWindow* d, Dlg& s)
 
 void applyPilot(UiWindow* d, Dlg& s)
 {
-    s.r->pilotTool = NcEd_ReadToolCombo(d, kPilot);
+    s.r->pilotTool = NcTools_ReadToolCombo(d, kPilot);
     Cmd_RunOp(s.w, kOpPilot, s.r->pilotTool, 0, 0, 0, 0, nullptr);
 }
 
@@ -233,7 +233,7 @@ bool initTool(UiWindow* d, Dlg& s)
 
 void applyTool(UiWindow* d, Dlg& s)
 {
-    s.r->tool = NcEd_ReadToolCombo(d, kTool);
+    s.r->tool = NcTools_ReadToolCombo(d, kTool);
     if (s.r->tool)
         Cmd_RunOp(s.w, kOpTool, s.r->tool, 0, 0, 0, 0, nullptr);
 }
@@ -275,7 +275,7 @@ UiResult proc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
     if (id == kNone || id == kLeft || id == kRight) {
-        NcEd_EnableCompIndex(d, id != kNone);
+        NcTools_EnableCompIndex(d, id != kNone);
     } else if (id == kOk || id == kIdOk) {
         applyOf(d, *s);
         Ui_EndDialog(d, kOk);
@@ -301,7 +301,7 @@ const UiDlgTemplate* templateOf(int32_t command)
 // The dialog over the selection; true after OK, when the command's operation has run.
 bool runDialog(Workspace* w, Layer* layer, int32_t command)
 {
-    Dlg s{w, layer, command, NcEd_PathEditRecord(w)};
+    Dlg s{w, layer, command, NcTools_PathEditRecord(w)};
     if (!layer || !s.r)
         return false;
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
@@ -376,7 +376,7 @@ void buildToolBar(Workspace* w, int32_t command)
         Edit_Services().buildToolBar(w, kBar, 3);
         return;
     }
-    NcEd_ResetNcSelectionSwitches(w);
+    NcTools_ResetNcSelectionSwitches(w);
     Edit_Services().buildToolBar(w, kToolBar, 5);
     Edit_Services().checkToolBarBox(w, 1193, 1);
     Edit_Services().checkToolBarBox(w, 1194, 1);
@@ -384,10 +384,10 @@ void buildToolBar(Workspace* w, int32_t command)
 
 void endCommand(Workspace* w, NcPathEditRecord* r)
 {
-    NcEd_EndSelecting(w, &r->select);
+    NcTools_EndSelecting(w, &r->select);
     Filt_Free(w, r->filter);
     r->filter = nullptr;
-    NcEd_ResetNcSelectionSwitches(w);
+    NcTools_ResetNcSelectionSwitches(w);
     Edit_Services().restoreToolBar(w);
     w->command->done = 1;
 }
@@ -410,9 +410,9 @@ void completed(Workspace* w, NcPathEditRecord* r, Layer* layer, int32_t command)
     r->emptyCount = 0;
     SelList* list = Sel_CurrentList(w);
     for (SelItem* i = list->first; i; i = i->next)
-        NcEd_SetItemLit(i, 0);
+        NcTools_SetItemLit(i, 0);
     if (!runDialog(w, layer, command))
-        NcEd_DropSelection(w);
+        NcTools_DropSelection(w);
 }
 
 // Outside an NC layer only Back and End act; other events give the layer warning.
@@ -448,12 +448,12 @@ bool retarget(Workspace* w, NcPathEditRecord* r, int32_t command, Layer** layer)
 
 void selectionCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute& route)
 {
-    NcPathEditRecord* r = NcEd_PathEditRecord(w);
+    NcPathEditRecord* r = NcTools_PathEditRecord(w);
     if (!r || !w->command)
         return;
     const int32_t command = route.id;
     if (event == kCmdEventStart) {
-        if (!NcEd_BeginFilteredCommand(w, r))
+        if (!NcTools_BeginFilteredCommand(w, r))
             return;
         r->emptyCount = 0;
         buildToolBar(w, command);
@@ -466,7 +466,7 @@ void selectionCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
     } else if (event == kCmdEventResume) {
         const Layer* l = NcEd_ActiveLayer(w);
         if ((l ? l->number : -1) != r->suspendedLayer)
-            NcEd_DropSelection(w);
+            NcTools_DropSelection(w);
     }
     Layer* layer = nullptr;
     if (!retarget(w, r, command, &layer) && event != kCmdEventStart) {
@@ -485,14 +485,14 @@ void selectionCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
 
 } // namespace
 
-void NcEd_RegisterSelectionChanges()
+void NcTools_RegisterSelectionChanges()
 {
     for (int32_t id : {kCmdDrillHit, kCmdMillTab, kCmdComp, kCmdPilot, kCmdTool})
         Cmd_RegisterInteractive(id, selectionCommand);
-    NcEd_RegisterSelectionChangeOps();
+    NcTools_RegisterSelectionChangeOps();
 }
 
-void NcEd_SelectionChangeTemplates(std::vector<const UiDlgTemplate*>& out)
+void NcTools_SelectionChangeTemplates(std::vector<const UiDlgTemplate*>& out)
 {
     out.insert(out.end(), {&kTabDlg, &kComp, &kPilotDlg, &kToolDlg});
 }

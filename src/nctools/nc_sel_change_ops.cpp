@@ -47,7 +47,7 @@ int changeSelected(Workspace* w, bool (*wanted)(int32_t), Change change)
     for (SelItem* i = list->first; i; i = i->next) {
         auto* layer = static_cast<Layer*>(i->data[0]);
         auto* e = static_cast<NcElement*>(i->data[1]);
-        if (i->kind != kSelNcElement || !NcEd_ElementInLayer(layer, e) || (wanted && !wanted(e->type)))
+        if (i->kind != kSelNcElement || !NcTools_ElementInLayer(layer, e) || (wanted && !wanted(e->type)))
             continue;
         Undo_RecordNcElement(w, e);
         change(e);
@@ -56,7 +56,7 @@ int changeSelected(Workspace* w, bool (*wanted)(int32_t), Change change)
     }
     if (changed)
         App_SetModified(w);
-    NcEd_DropSelection(w);
+    NcTools_DropSelection(w);
     NcEd_RegenerateStale(w);
     return 1;
 }
@@ -220,7 +220,7 @@ void moveHit(Workspace* w, SelItem* item, int32_t type, int32_t tool)
     NcPoint* hit = Nc_InsertPointAfter(w, into->points, static_cast<NcPoint*>(into->points->tail), kNcHit, at.x, at.y);
     item->data[1] = into;
     item->data[2] = hit;
-    NcEd_SetItemLit(item, 1);
+    NcTools_SetItemLit(item, 1);
     Disp_DrawSelItem(w, item, kModeHighlight);
     App_SetModified(w);
 }
@@ -229,7 +229,7 @@ bool hitStillThere(const SelItem* i)
 {
     auto* layer = static_cast<Layer*>(i->data[0]);
     auto* e = static_cast<NcElement*>(i->data[1]);
-    if (i->kind != kSelNcPoint || !NcEd_ElementInLayer(layer, e))
+    if (i->kind != kSelNcPoint || !NcTools_ElementInLayer(layer, e))
         return false;
     for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
         if (p == i->data[2])
@@ -245,7 +245,7 @@ uint8_t drillHitOp(Workspace* w, const CmdOpCall& c)
         return 0;
     Undo_EndStep(w);
     for (SelItem* i = list->first; i; i = i->next)
-        NcEd_SetItemLit(i, 0);
+        NcTools_SetItemLit(i, 0);
     HitAnswers answers;
     for (SelItem* i = list->first; i; i = i->next) {
         if (!hitStillThere(i))
@@ -255,13 +255,13 @@ uint8_t drillHitOp(Workspace* w, const CmdOpCall& c)
             qualifies(w, type, e, static_cast<const NcPoint*>(i->data[2]), answers))
             moveHit(w, i, type, tool);
     }
-    NcEd_DropSelection(w);
+    NcTools_DropSelection(w);
     return 1;
 }
 
 } // namespace
 
-void NcEd_RegisterSelectionChangeOps()
+void NcTools_RegisterSelectionChangeOps()
 {
     Cmd_RegisterOp(kOpDrillHit, drillHitOp);
     Cmd_RegisterOp(kOpComp, compOp);

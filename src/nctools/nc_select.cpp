@@ -43,7 +43,7 @@ void drawList(Workspace* w, int mode)
 
 } // namespace
 
-void NcEd_SetItemLit(SelItem* item, int on)
+void NcTools_SetItemLit(SelItem* item, int on)
 {
     if (!item)
         return;
@@ -53,13 +53,13 @@ void NcEd_SetItemLit(SelItem* item, int on)
         Sel_SetItemHighlight(item, on);
 }
 
-void NcEd_DropSelection(Workspace* w)
+void NcTools_DropSelection(Workspace* w)
 {
     SelList* list = Sel_CurrentList(w);
     if (!list)
         return;
     for (SelItem* i = list->first; i; i = i->next)
-        NcEd_SetItemLit(i, 0);
+        NcTools_SetItemLit(i, 0);
     Disp_DrawSelList(w, list, kModeDraw);
     Sel_Clear(list);
 }
@@ -81,13 +81,13 @@ int pickAt(Workspace* w, int32_t x, int32_t y, PickFilter* f)
         Sel_SnapCursorToItem(w, x, y, range, item);
     if (SelItem* held = Sel_FindItem(list, item)) {
         Sel_ReleaseItem(item);
-        NcEd_SetItemLit(held, 0);
+        NcTools_SetItemLit(held, 0);
         Disp_DrawSelItem(w, held, kModeDraw);
         Sel_Unlink(list, held);
         Sel_ReleaseItem(held);
         return 1;
     }
-    NcEd_SetItemLit(item, 1);
+    NcTools_SetItemLit(item, 1);
     Sel_Append(list, item);
     Disp_DrawSelItem(w, item, kModeHighlight);
     return 1;
@@ -101,7 +101,7 @@ void collectWindow(Workspace* w, NcSelectState* s, int32_t x, int32_t y, PickFil
     if (!found)
         return;
     for (SelItem* i = found->first; i; i = i->next)
-        NcEd_SetItemLit(i, 1);
+        NcTools_SetItemLit(i, 1);
     if (list)
         Sel_MoveAll(found, list);
     Sel_FreeList(found);
@@ -170,7 +170,7 @@ int NcEd_SelectElements(Workspace* w, NcSelectState* s, int32_t x, int32_t y, in
     int complete = 0;
     switch (event) {
     case kCmdEventStart:
-        NcEd_DropSelection(w);
+        NcTools_DropSelection(w);
         w->view->cursorMode = static_cast<uint8_t>(w->view->cursorMode & ~kEditModeOutside);
         s->sub = 0;
         s->group = groupOn(w);
@@ -201,7 +201,7 @@ int NcEd_SelectElements(Workspace* w, NcSelectState* s, int32_t x, int32_t y, in
     return complete;
 }
 
-void NcEd_EndSelecting(Workspace* w, NcSelectState* s)
+void NcTools_EndSelecting(Workspace* w, NcSelectState* s)
 {
     if (!w || !s)
         return;
@@ -210,11 +210,11 @@ void NcEd_EndSelecting(Workspace* w, NcSelectState* s)
     if (w->view)
         w->view->cursorMode = static_cast<uint8_t>(w->view->cursorMode & ~kEditModeOutside);
     Snap_SetObjectSnap(w, s->savedSnap);
-    NcEd_DropSelection(w);
+    NcTools_DropSelection(w);
     NcEd_RegenerateStale(w);
 }
 
-bool NcEd_BeginFilteredCommand(Workspace* w, NcPathEditRecord* r)
+bool NcTools_BeginFilteredCommand(Workspace* w, NcPathEditRecord* r)
 {
     w->command->done = 0;
     Filt_Free(w, r->filter);
@@ -225,7 +225,7 @@ bool NcEd_BeginFilteredCommand(Workspace* w, NcPathEditRecord* r)
     return false;
 }
 
-void NcEd_FilterMillPaths(Workspace* w, PickFilter* f, Layer* layer)
+void NcTools_FilterMillPaths(Workspace* w, PickFilter* f, Layer* layer)
 {
     Filt_SetAllLayers(w, f, 0);
     Filt_SetLayer(f, layer, 1);
@@ -236,7 +236,7 @@ void NcEd_FilterMillPaths(Workspace* w, PickFilter* f, Layer* layer)
     Filt_ResetIterator(w, f);
 }
 
-bool NcEd_ElementInLayer(const Layer* layer, const NcElement* element)
+bool NcTools_ElementInLayer(const Layer* layer, const NcElement* element)
 {
     if (!layer || !element)
         return false;
@@ -246,7 +246,7 @@ bool NcEd_ElementInLayer(const Layer* layer, const NcElement* element)
     return false;
 }
 
-void NcEd_ResetNcSelectionSwitches(Workspace* w)
+void NcTools_ResetNcSelectionSwitches(Workspace* w)
 {
     if (!w || !w->view)
         return;
@@ -255,4 +255,4 @@ void NcEd_ResetNcSelectionSwitches(Workspace* w)
     Edit_ClearRangeTexts(w);
 }
 
-int32_t NcEd_ToolSizeOf(const Layer* layer, int32_t tool) { return layer ? Nc_GetLayerToolSize(layer, tool) : 0; }
+int32_t NcTools_ToolSizeOf(const Layer* layer, int32_t tool) { return layer ? Nc_GetLayerToolSize(layer, tool) : 0; }

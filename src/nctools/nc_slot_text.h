@@ -32,4 +32,4 @@ int NcEd_AddDrilledText(Workspace* w, int32_t x, int32_t y, int32_t layerNumber,
 bool NcEd_RegenerateLayerSlot(Workspace* w, Layer* layer, NcElement* slot);
 
 // Registers the three modes and operation 10907.
-void NcEd_RegisterSlotTextCommands();
+void NcTools_RegisterSlotTextCommands();

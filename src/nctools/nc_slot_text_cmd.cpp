@@ -414,7 +414,7 @@ bool NcEd_RegenerateLayerSlot(Workspace* w, Layer* layer, NcElement* slot)
     return slot && NcEd_RegenerateCircleOrSlot(w, slot, toolSizeOn(layer, slot->tool, kSlotMissingTool));
 }
 
-void NcEd_RegisterSlotTextCommands()
+void NcTools_RegisterSlotTextCommands()
 {
     Cmd_RegisterInteractive(kCmdDrillSlot, slotCommand);
     Cmd_RegisterInteractive(kCmdMillSlot, slotCommand);

@@ -143,7 +143,7 @@ void startPicking(Workspace* w)
     PickFilter* f = isDrillLayer(layer) ? NcEd_DrillHitFilter(w, false) : nullptr;
     if (!f)
         return endCommand(w);
-    NcOrderState* o = NcEd_NewOrderState(w, 3);
+    NcOrderState* o = NcTools_NewOrderState(w, 3);
     o->filter = f;
     o->layer = layer;
     NcEd_FilterToLayer(w, f, layer);
@@ -171,8 +171,8 @@ void pickHit(Workspace* w, NcOrderState* o, int32_t x, int32_t y)
         s->tool = NcEd_SelItemTool(first);
     Cmd_RunOp(w, kOpDrillSort, a->x, a->y, b->x, b->y, 0, nullptr);
     // Both hits drawn normally in the elements that now hold them.
-    NcEd_DropMovedPick(w, o->layer, first);
-    NcEd_DropMovedPick(w, o->layer, pick);
+    NcTools_DropMovedPick(w, o->layer, first);
+    NcTools_DropMovedPick(w, o->layer, pick);
     Filt_ResetIterator(w, o->filter);
 }
 
@@ -199,7 +199,7 @@ void pickEvent(Workspace* w, NcOrderState* o, int32_t x, int32_t y, int32_t even
     case kCmdEventPoint: pickHit(w, o, x, y); break;
     case kCmdEventBack:
         if (o->held)
-            NcEd_DropHeldPick(w, o);
+            NcTools_DropHeldPick(w, o);
         else
             NcEd_EndOrderCommand(w);
         break;
@@ -223,13 +223,13 @@ void sortDrillCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
         return;
     if (event == kCmdEventStart)
         startSortDrill(w);
-    NcOrderState* o = NcEd_OrderState(w);
+    NcOrderState* o = NcTools_OrderState(w);
     if (!o || w->command->done)
         return;
     Cur_Hide(w);
     pickEvent(w, o, x, y, event);
     if (event != kCmdEventSuspend && !w->command->done)
-        NcEd_OrderPrompt(w, NcEd_OrderState(w) && NcEd_OrderState(w)->held ? 12 : 11);
+        NcTools_OrderPrompt(w, NcTools_OrderState(w) && NcTools_OrderState(w)->held ? 12 : 11);
     Cur_Show(w);
 }
 
@@ -253,7 +253,7 @@ void sortMillCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRou
 
 } // namespace
 
-void NcEd_RegisterSortCommands()
+void NcTools_RegisterSortCommands()
 {
     Cmd_RegisterInteractive(kCmdSortDrill, sortDrillCommand);
     Cmd_RegisterInteractive(kCmdSortMill, sortMillCommand);

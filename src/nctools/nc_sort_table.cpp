@@ -90,4 +90,4 @@ int NcEd_GetTableOrder(const NcToolTable* table, int* key, int* ascending)
     return 0;
 }
 
-void NcEd_RegisterSortOp() { Cmd_RegisterOp(kOpSortTable, sortTableOp); }
+void NcTools_RegisterSortOp() { Cmd_RegisterOp(kOpSortTable, sortTableOp); }

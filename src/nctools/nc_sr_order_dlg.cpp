@@ -127,6 +127,6 @@ int NcEd_SrOrderCommand(Workspace* w)
     return Ui_DialogBoxParam(&kTemplate, owner, proc, reinterpret_cast<UiLParam>(w)) == kOk ? 1 : 0;
 }
 
-void NcEd_RegisterSrOrderCommand() { Cmd_RegisterImmediate(kCmdSrOrder, srOrderCommand); }
+void NcTools_RegisterSrOrderCommand() { Cmd_RegisterImmediate(kCmdSrOrder, srOrderCommand); }
 
-void NcEd_SrOrderTemplates(std::vector<const UiDlgTemplate*>& out) { out.push_back(&kTemplate); }
+void NcTools_SrOrderTemplates(std::vector<const UiDlgTemplate*>& out) { out.push_back(&kTemplate); }

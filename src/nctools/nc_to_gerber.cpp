@@ -16,4 +16,4 @@ uint8_t ncDataToGerberOp(Workspace* w, const CmdOpCall& call)
 
 } // namespace
 
-void NcEd_RegisterNcToGerberOp() { Cmd_RegisterOp(kOpNcDataToGerber, ncDataToGerberOp); }
+void NcTools_RegisterNcToGerberOp() { Cmd_RegisterOp(kOpNcDataToGerber, ncDataToGerberOp); }

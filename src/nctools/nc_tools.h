@@ -159,7 +159,7 @@ int NcEd_CreateDrillOnLayer(Workspace* w, int32_t layerNumber, const char* name,
 int NcEd_NewDrillReport(Workspace* w);
 int NcEd_WriteDrillReport(Workspace* w, Layer* layer);
 // The report file's path: "<current file's base name or drill>.<report extension>".
-std::string NcEd_DrillReportPath(Workspace* w);
+std::string NcTools_DrillReportPath(Workspace* w);
 // The dialog DRILL_ASSIGN_PSTBL_DLG: the chosen table's number, 0 when none.
 int32_t DrillAssignTblDlg_Run(Workspace* w, UiWindow* parent);
 // The dialog DRILL_CREATE_DLG (command 622). 1 after OK, else 0.

@@ -25,6 +25,6 @@ NcToolsRunState& stateOf(Workspace* w)
 
 NcDrillAnalysisSettings& NcAna_DrillSettings(Workspace* w) { return stateOf(w).drill; }
 NcMillAnalysisSettings& NcAna_MillSettings(Workspace* w) { return stateOf(w).mill; }
-NcOffsetSettings& NcEd_OffsetSettings(Workspace* w) { return stateOf(w).offset; }
+NcOffsetSettings& NcTools_OffsetSettings(Workspace* w) { return stateOf(w).offset; }
 G2NcReviewSettings& G2Nc_ReviewSettings(Workspace* w) { return stateOf(w).review; }
 NcToolsKept& NcTools_Kept(Workspace* w) { return stateOf(w).kept; }

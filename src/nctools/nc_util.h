@@ -18,7 +18,7 @@ struct Workspace;
 NcElement* NcEd_AddDrillHitAt(Workspace* w, int32_t x, int32_t y, int32_t tool, int panel);
 // The radius of the rubber-band circle: half the current tool's size on the active layer, 25 mil
 // when that is 0.
-int32_t NcEd_DrillHitRadius(Workspace* w);
+int32_t NcTools_DrillHitRadius(Workspace* w);
 
 // ---- Find ----
 // The current selection emptied, then every element of the tool on the shown layers sharing the
@@ -49,6 +49,6 @@ constexpr int32_t kNcMoveArrowPixels = 12;
 // The pieces for the layer's elements of the kind (2 mill: types 1, 5, 7; 3 drill: types 2, 3,
 // 4, 6, 8) and the tool, from the start to the end park position of that machine; nothing
 // without a tool.
-std::vector<NcMovePiece> NcEd_MachineMoves(Workspace* w, const Layer* layer, int kind, int32_t tool);
+std::vector<NcMovePiece> NcTools_MachineMoves(Workspace* w, const Layer* layer, int kind, int32_t tool);
 // The pieces drawn in exclusive-or (drawing twice erases); how many moves (lines) were drawn.
 int NcEd_DrawMachineMoves(Workspace* w, const Layer* layer, int kind, int32_t tool);

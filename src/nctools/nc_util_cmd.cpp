@@ -42,7 +42,7 @@ constexpr int32_t kAnyToolFilter = 1;
 
 void drillHitRubberBand(Workspace* w, void*, int32_t x, int32_t y)
 {
-    const int32_t r = NcEd_DrillHitRadius(w);
+    const int32_t r = NcTools_DrillHitRadius(w);
     const GeomPoint left {static_cast<int32_t>(int64_t {x} - r), y};
     Cur_XorArc(w, left, left, GeomPoint {x, y}, r);
 }
@@ -103,7 +103,7 @@ int32_t toggleMillAnnotation(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-int32_t NcEd_DrillHitRadius(Workspace* w)
+int32_t NcTools_DrillHitRadius(Workspace* w)
 {
     const NcState* s = Nc_State(w);
     const int32_t size = Nc_GetLayerToolSize(NcEd_ActiveLayer(w), s ? s->currentTool : 0);
@@ -141,7 +141,7 @@ NcElement* NcEd_AddDrillHitAt(Workspace* w, int32_t x, int32_t y, int32_t tool, 
     return path;
 }
 
-void NcEd_RegisterUtilityCommands()
+void NcTools_RegisterUtilityCommands()
 {
     Cmd_RegisterInteractive(kCmdAddDrillHit, drillHitCommand);
     Cmd_RegisterImmediate(kCmdMillAnnotation, toggleMillAnnotation);

@@ -117,7 +117,7 @@ GeomPoint constrain(Workspace* w, const NcVertexHold& h, GeomPoint cursor)
         arc = Nc_IsArcPoint(before) ? before : Nc_IsArcPoint(v) && Nc_GetNextNonTabPoint(v) ? v : nullptr;
     }
     if (!arc)
-        return NcEd_OrthoConstrain(pos(v), cursor, w->view ? w->view->orthoMode : kCurFree);
+        return NcTools_OrthoConstrain(pos(v), cursor, w->view ? w->view->orthoMode : kCurFree);
     const GeomPoint c{arc->cx, arc->cy};
     const double r = radius(arc), d = dist(c, cursor);
     if (d == 0)
@@ -210,13 +210,13 @@ void deleteVertexAt(Workspace* w, VertexMode* m, GeomPoint at)
         return;
     }
     m->misses = 0;
-    if (NcEd_SegmentCount(p.element->points) < 2) {
+    if (NcTools_SegmentCount(p.element->points) < 2) {
         warn(w, 3, 2);
         return;
     }
     draw(w, p.layer, p.element, kModeErase);
     Undo_EndStep(w);
-    NcEd_RemoveVertex(w, p.layer, p.element, p.point);
+    NcTools_RemoveVertex(w, p.layer, p.element, p.point);
     regenerateAndDraw(w, p.layer, p.element);
     refreshFilters(w, m);
 }
@@ -276,7 +276,7 @@ Candidate bestCandidate(Workspace* w, VertexMode* m, GeomPoint at)
         Candidate c;
         c.layer = static_cast<Layer*>(i->data[0]);
         c.element = static_cast<NcElement*>(i->data[1]);
-        c.start = NcEd_NearestSegment(c.element->points, at, &c.on, &c.distance);
+        c.start = NcTools_NearestSegment(c.element->points, at, &c.on, &c.distance);
         if (!c.start)
             continue;
         c.refusal = refusalOf(w, c);
@@ -325,11 +325,11 @@ void deleteSegmentAt(Workspace* w, VertexMode* m, GeomPoint at)
         return;
     }
     m->misses = 0;
-    if (NcEd_SegmentCount(p.element->points) < 2) {
+    if (NcTools_SegmentCount(p.element->points) < 2) {
         warn(w, 17, 16);
         return;
     }
-    NcPoint* s = NcEd_NearestSegment(p.element->points, at, nullptr, nullptr);
+    NcPoint* s = NcTools_NearestSegment(p.element->points, at, nullptr, nullptr);
     Undo_EndStep(w);
     draw(w, p.layer, p.element, kModeErase);
     if (NcEd_DeleteSegment(w, p.layer, p.element, s))
@@ -432,7 +432,7 @@ void vertexCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdR
 
 } // namespace
 
-void NcEd_RegisterVertexCommands()
+void NcTools_RegisterVertexCommands()
 {
     for (int32_t id : {kDeleteVtx, kMoveVtx, kAddVtx, kDeleteSeg, kPlungeExtract, kAddAtIntersection})
         Cmd_RegisterInteractive(id, vertexCommand);

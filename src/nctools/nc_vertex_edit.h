@@ -30,13 +30,13 @@ void NcEd_LeaveNominalView(Workspace* w);
 void NcEd_CompensationWarning(Workspace* w, const char* title);
 
 // ---- Segments ----
-int NcEd_SegmentCount(const SList* list);
+int NcTools_SegmentCount(const SList* list);
 // The segment nearest the position over the non-TAB points from the first to the one before the
 // last (a later one must be strictly nearer): its start, and the nearest point on it. Null for a
 // list without a segment.
-NcPoint* NcEd_NearestSegment(const SList* list, GeomPoint at, GeomPoint* nearest, double* distance);
+NcPoint* NcTools_NearestSegment(const SList* list, GeomPoint at, GeomPoint* nearest, double* distance);
 // The nearest point of the segment that starts at `start` (point to line segment, point to arc).
-double NcEd_NearestOnSegment(const NcPoint* start, GeomPoint at, GeomPoint* nearest);
+double NcTools_NearestOnSegment(const NcPoint* start, GeomPoint at, GeomPoint* nearest);
 
 // ---- Vertex changes (the caller has ended the journal step) ----
 // 1 when changed; a list of fewer than two segments is left alone (0).
@@ -44,7 +44,7 @@ int NcEd_RemoveFirstVertex(Workspace* w, Layer* layer, SList* list);
 int NcEd_RemoveLastVertex(Workspace* w, Layer* layer, SList* list);
 int NcEd_RemoveMiddleVertex(Workspace* w, Layer* layer, SList* list, NcPoint* vertex);
 // By the vertex's place: first, last or middle.
-int NcEd_RemoveVertex(Workspace* w, Layer* layer, NcElement* element, NcPoint* vertex);
+int NcTools_RemoveVertex(Workspace* w, Layer* layer, NcElement* element, NcPoint* vertex);
 
 // A held vertex of Move Vtx and Add Vtx.
 struct NcVertexHold {
@@ -68,7 +68,7 @@ NcPoint* NcEd_InsertVertex(Workspace* w, Layer* layer, NcElement* element, NcPoi
 bool NcEd_DeleteSegment(Workspace* w, Layer* layer, NcElement* element, NcPoint* start);
 // Re-places the TABs of the segment from `a` whose ends moved from (oldA, oldB) to (newA, newB);
 // the number of TABs removed.
-int NcEd_ReplaceSegmentTabs(Workspace* w, Layer* layer, NcElement* element, NcPoint* a, GeomPoint oldA,
+int NcTools_ReplaceSegmentTabs(Workspace* w, Layer* layer, NcElement* element, NcPoint* a, GeomPoint oldA,
                             GeomPoint oldB, GeomPoint newA, GeomPoint newB);
 
 // ---- Plunge point ----
@@ -77,7 +77,7 @@ int NcEd_ReplaceSegmentTabs(Workspace* w, Layer* layer, NcElement* element, NcPo
 int NcEd_ClosureKind(Workspace* w, const SList* list);
 // The path's nearest point to the position and its segment start (a TAB's box takes its position
 // and segment at once); null for a list without a segment.
-NcPoint* NcEd_NearestPathPoint(Workspace* w, const Layer* layer, const NcElement* element, GeomPoint at,
+NcPoint* NcTools_NearestPathPoint(Workspace* w, const Layer* layer, const NcElement* element, GeomPoint at,
                                GeomPoint* nearest);
 // Rotates the closed path so that it plunges and extracts at (x, y) on the segment that starts at
 // `start`. False when nothing changed.
@@ -91,4 +91,4 @@ bool NcEd_IntersectWithLayerPaths(Workspace* w, Layer* layer, NcElement* element
 bool NcEd_AddIntersectionsOfSelection(Workspace* w, SelList* selection);
 
 // Registers the six commands (NcTools_Register).
-void NcEd_RegisterVertexCommands();
+void NcTools_RegisterVertexCommands();

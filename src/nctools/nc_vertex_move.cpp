@@ -46,7 +46,7 @@ bool moveSlotEnd(Workspace* w, NcVertexHold* h, GeomPoint at)
 
 } // namespace
 
-int NcEd_ReplaceSegmentTabs(Workspace* w, Layer* layer, NcElement* e, NcPoint* a, GeomPoint oldA, GeomPoint oldB,
+int NcTools_ReplaceSegmentTabs(Workspace* w, Layer* layer, NcElement* e, NcPoint* a, GeomPoint oldA, GeomPoint oldB,
                             GeomPoint newA, GeomPoint newB)
 {
     NcPoint* end = a ? Nc_GetNextNonTabPoint(a) : nullptr;
@@ -133,9 +133,9 @@ bool NcEd_MoveVertexTo(Workspace* w, NcVertexHold* h, GeomPoint at)
     if (like.kind == kNcPoint || like.kind == kNcHit || like.kind == kNcExtract)
         fixArcBefore(w, list, n);
     if (prevV)
-        h->tabsRemoved += NcEd_ReplaceSegmentTabs(w, h->layer, e, prevV, pos(prevV), old, pos(prevV), at);
+        h->tabsRemoved += NcTools_ReplaceSegmentTabs(w, h->layer, e, prevV, pos(prevV), old, pos(prevV), at);
     if (nextV)
-        h->tabsRemoved += NcEd_ReplaceSegmentTabs(w, h->layer, e, n, old, pos(nextV), at, pos(nextV));
+        h->tabsRemoved += NcTools_ReplaceSegmentTabs(w, h->layer, e, n, old, pos(nextV), at, pos(nextV));
     markChanged(w, e);
     return true;
 }

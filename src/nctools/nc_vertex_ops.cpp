@@ -120,9 +120,9 @@ void fixArcBefore(Workspace* w, SList* list, NcPoint* p)
     NcPoint* arc = Nc_GetPrevNonTabPoint(list, p);
     if (!Nc_IsArcPoint(arc))
         return;
-    Undo_RecordNcPointPos(w, arc);
+    NcData_RecordNcPointPos(w, arc);
     if (NcPoint* end = Nc_GetNextNonTabPoint(arc))
-        Undo_RecordNcPointPos(w, end);
+        NcData_RecordNcPointPos(w, end);
     Nc_FixArcAfter(list, p);
 }
 
@@ -167,7 +167,7 @@ NcElement* ownerOf(Layer* layer, const SList* list)
 
 } // namespace
 
-int NcEd_SegmentCount(const SList* list)
+int NcTools_SegmentCount(const SList* list)
 {
     int n = 0;
     for (const NcPoint* p = firstOf(list); p; p = p->next)
@@ -175,7 +175,7 @@ int NcEd_SegmentCount(const SList* list)
     return n > 0 ? n - 1 : 0;
 }
 
-double NcEd_NearestOnSegment(const NcPoint* a, GeomPoint at, GeomPoint* nearest)
+double NcTools_NearestOnSegment(const NcPoint* a, GeomPoint at, GeomPoint* nearest)
 {
     const NcPoint* b = Nc_GetNextNonTabPoint(a);
     if (!b) {
@@ -200,13 +200,13 @@ double NcEd_NearestOnSegment(const NcPoint* a, GeomPoint at, GeomPoint* nearest)
     return dist(*nearest, at);
 }
 
-NcPoint* NcEd_NearestSegment(const SList* list, GeomPoint at, GeomPoint* nearest, double* distance)
+NcPoint* NcTools_NearestSegment(const SList* list, GeomPoint at, GeomPoint* nearest, double* distance)
 {
     NcPoint* best = nullptr;
     double bestD = 0;
     for (NcPoint* a = firstNonTab(list); a && Nc_GetNextNonTabPoint(a); a = Nc_GetNextNonTabPoint(a)) {
         GeomPoint on{};
-        const double d = NcEd_NearestOnSegment(a, at, &on);
+        const double d = NcTools_NearestOnSegment(a, at, &on);
         if (!best || d < bestD) {
             best = a, bestD = d;
             if (nearest)
@@ -220,7 +220,7 @@ NcPoint* NcEd_NearestSegment(const SList* list, GeomPoint at, GeomPoint* nearest
 
 int NcEd_RemoveFirstVertex(Workspace* w, Layer* layer, SList* list)
 {
-    if (NcEd_SegmentCount(list) < 2)
+    if (NcTools_SegmentCount(list) < 2)
         return 0;
     NcPoint* first = firstNonTab(list);
     NcPoint* n = Nc_GetNextNonTabPoint(first);
@@ -234,7 +234,7 @@ int NcEd_RemoveFirstVertex(Workspace* w, Layer* layer, SList* list)
 
 int NcEd_RemoveLastVertex(Workspace* w, Layer* layer, SList* list)
 {
-    if (NcEd_SegmentCount(list) < 2)
+    if (NcTools_SegmentCount(list) < 2)
         return 0;
     NcPoint* s = Nc_GetPrevNonTabPoint(list, lastNonTab(list));
     removeBetween(w, layer, list, s, nullptr);
@@ -245,7 +245,7 @@ int NcEd_RemoveLastVertex(Workspace* w, Layer* layer, SList* list)
 
 int NcEd_RemoveMiddleVertex(Workspace* w, Layer* layer, SList* list, NcPoint* v)
 {
-    if (NcEd_SegmentCount(list) < 2 || !v)
+    if (NcTools_SegmentCount(list) < 2 || !v)
         return 0;
     NcPoint* a = Nc_GetPrevNonTabPoint(list, v);
     NcPoint* b = Nc_GetNextNonTabPoint(v);
@@ -264,7 +264,7 @@ int NcEd_RemoveMiddleVertex(Workspace* w, Layer* layer, SList* list, NcPoint* v)
     return 1;
 }
 
-int NcEd_RemoveVertex(Workspace* w, Layer* layer, NcElement* e, NcPoint* v)
+int NcTools_RemoveVertex(Workspace* w, Layer* layer, NcElement* e, NcPoint* v)
 {
     SList* list = e ? e->points : nullptr;
     if (!list || !v || isTab(v))
@@ -308,7 +308,7 @@ void startCopyAt(NcElement* copy, GeomPoint at)
     SList* l = copy->points;
     while (firstOf(l) && !same(pos(firstOf(l)), at))
         dropHead(l);
-    if (NcEd_SegmentCount(l) < 1)
+    if (NcTools_SegmentCount(l) < 1)
         return;
     NcPoint* n = Nc_GetNextNonTabPoint(firstOf(l));
     while (firstOf(l) != n)
@@ -329,7 +329,7 @@ void startCopyAt(NcElement* copy, GeomPoint at)
 bool NcEd_DeleteSegment(Workspace* w, Layer* layer, NcElement* e, NcPoint* s)
 {
     SList* list = e ? e->points : nullptr;
-    if (!list || !s || NcEd_SegmentCount(list) < 2)
+    if (!list || !s || NcTools_SegmentCount(list) < 2)
         return false;
     if (s == firstNonTab(list))
         return NcEd_RemoveFirstVertex(w, layer, list) != 0;

@@ -31,4 +31,4 @@ int32_t toggleViewWithComp(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-void NcEd_RegisterViewWithComp() { Cmd_RegisterImmediate(kCmdViewWithComp, toggleViewWithComp); }
+void NcTools_RegisterViewWithComp() { Cmd_RegisterImmediate(kCmdViewWithComp, toggleViewWithComp); }

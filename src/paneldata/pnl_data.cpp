@@ -206,7 +206,7 @@ void Sym_InstFree(Workspace* w, SymbolInst* inst)
     Mem_Free(inst, sizeof(SymbolInst));
 }
 
-PartNcEntry* Sym_InstAddNcEntry(SymbolInst* inst, Layer* layer)
+PartNcEntry* Pnl_InstAddNcEntry(SymbolInst* inst, Layer* layer)
 {
     if (!inst)
         return nullptr;

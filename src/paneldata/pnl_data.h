@@ -116,7 +116,7 @@ SymbolInst* Pnl_GetFirstSymbolInst(const PanelContext* panel);
 // Building (the panel editor and the readers of panel data).
 PanelImage* Pnl_AddImage(PanelContext* panel, int32_t x, int32_t y, double angle);
 SymbolInst* Pnl_AddSymbolInst(PanelContext* panel, SymbolDef* symbol, int32_t x, int32_t y, double rotation);
-PartNcEntry* Sym_InstAddNcEntry(SymbolInst* inst, Layer* layer); // with an empty element list
+PartNcEntry* Pnl_InstAddNcEntry(SymbolInst* inst, Layer* layer); // with an empty element list
 // Frees the panel's symbol instances with their NC data; the list becomes empty.
 void Pnl_FreeSymbolInsts(Workspace* w, PanelContext* panel);
 // Frees one instance that is in no list, with its NC data.

@@ -65,7 +65,7 @@ int addPolygonOf(PEGeom g, const DrawAttr* attr, int polygonFlag, int32_t deviat
     int type = KyvexPE_GetGeomType(g);
     if (type == kGeomArc || (type == kGeomLine))
         return 0;
-    SList* outline = Poly_OutlineVertices(g, deviation);
+    SList* outline = PolyEng_OutlineVertices(g, deviation);
     if (!outline)
         return 0;
     bool hasVoids = KyvexPE_HasVoids(g) != 0;
@@ -75,7 +75,7 @@ int addPolygonOf(PEGeom g, const DrawAttr* attr, int polygonFlag, int32_t deviat
         return 0;
     item->poly.polyType = polyType;
     for (PEGeom v = KyvexPE_FirstVoid(g); v; v = KyvexPE_NextVoid(v)) {
-        SList* hole = Poly_OutlineVertices(v, deviation);
+        SList* hole = PolyEng_OutlineVertices(v, deviation);
         if (hole)
             Item_AddPolygonNoUndoIfValid(item->poly.voids, hole, attr, 0);
     }
@@ -152,7 +152,7 @@ void Poly_ArcToChords(GeomPoint start, GeomPoint end, GeomPoint centre, double s
 
 int Poly_CloseVertexList(SList* vertices) { return Item_CloseVertexList(vertices); }
 
-SList* Poly_OutlineVertices(PEGeom g, int32_t deviation)
+SList* PolyEng_OutlineVertices(PEGeom g, int32_t deviation)
 {
     if (!g)
         return nullptr;
@@ -172,7 +172,7 @@ int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList*
     return added;
 }
 
-PEGeom Poly_ChainOfOutline(const SList* outline)
+PEGeom PolyEng_ChainOfOutline(const SList* outline)
 {
     PEGeom chain = KyvexPE_NewPELine();
     const int n = outline ? outline->count : 0;
@@ -182,11 +182,11 @@ PEGeom Poly_ChainOfOutline(const SList* outline)
     return chain;
 }
 
-int Poly_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* items)
+int PolyEng_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* items)
 {
     if (!outline || !attr || !items)
         return 0;
-    PEGeom chain = Poly_ChainOfOutline(outline);
+    PEGeom chain = PolyEng_ChainOfOutline(outline);
     PEGeom area = Poly_EnclosedArea(chain);
     Poly_DeleteGeom(chain);
     int added = area ? Poly_GeomToItemsFine(area, attr, 0, items) : 0;
@@ -194,4 +194,4 @@ int Poly_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* it
     return added;
 }
 
-PEGeom Poly_ApertureGeomAt(const Aperture* ap, int32_t x, int32_t y) { return ap ? ap->NewGeometryAt(x, y) : nullptr; }
+PEGeom PolyEng_ApertureGeomAt(const Aperture* ap, int32_t x, int32_t y) { return ap ? ap->NewGeometryAt(x, y) : nullptr; }

@@ -45,7 +45,7 @@ int Poly_CloseVertexList(SList* vertices);
 
 // The outline of one engine line, polygon, rectangle or circle (voids excluded) as a new closed
 // vertex list, arcs cut within the deviation; null when it has fewer than three points.
-SList* Poly_OutlineVertices(PEGeom g, int32_t deviation);
+SList* PolyEng_OutlineVertices(PEGeom g, int32_t deviation);
 // Appends the geometry as polygon items with the attribute: each polygon, rectangle or circle
 // (members of lists in order, nested lists flattened) becomes one polygon item with its voids as
 // void items; arcs within the aperture deviation. polygonFlag 1 gives the polygons the type with
@@ -58,15 +58,15 @@ int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList*
 // that a cut-in run out to a hole and back along itself, or an edge the outline doubles back
 // over, encloses nothing and the hole stays a void. The list stays the caller's. Answers the
 // number of items appended (0 when the outline encloses no area).
-int Poly_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* items);
-// Poly_EnclosedAreaItems in its three steps, for a caller that settles the area elsewhere: the
+int PolyEng_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* items);
+// PolyEng_EnclosedAreaItems in its three steps, for a caller that settles the area elsewhere: the
 // outline as the engine's closed chain (a new line; the list stays the caller's), the area that
 // chain encloses (Poly_EnclosedArea), and that area's items (Poly_GeomToItemsFine, polygonFlag 0).
-PEGeom Poly_ChainOfOutline(const SList* outline);
+PEGeom PolyEng_ChainOfOutline(const SList* outline);
 
 // A new engine geometry of the aperture flashed at (x, y); null for a null aperture or one
 // without area.
-PEGeom Poly_ApertureGeomAt(const Aperture* ap, int32_t x, int32_t y);
+PEGeom PolyEng_ApertureGeomAt(const Aperture* ap, int32_t x, int32_t y);
 
 // Enters the conversions above in the model's services table, for the apertures' shared bodies
 // (draw lists, outlines), and the aperture deviation in the apertures' table. Called at start-up,

@@ -140,7 +140,7 @@ bool runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string&
 {
     int32_t id = 0;
     int kind = Mac_TokenTarget(token, &id);
-    if (Mac_IsTextHeightToken(token) && s->w)
+    if (Cmd_MacIsTextHeightToken(token) && s->w)
         Bas_SetLastTextHeightToken(s->w, token);
     if (kind == 0) {
         Cmd_Start(s->w, id);

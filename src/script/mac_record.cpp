@@ -128,10 +128,10 @@ void Mac_InstallRecorder()
 {
     static const MacJournal journal {journalEvent,       journalOp,          journalComment,
                                      Mac_RecordTextLine, Mac_SaveRecordingFlag, Mac_RestoreRecordingFlag};
-    Mac_SetJournal(&journal);
+    Cmd_MacSetJournal(&journal);
 }
 
-void Mac_RemoveRecorder() { Mac_SetJournal(nullptr); }
+void Mac_RemoveRecorder() { Cmd_MacSetJournal(nullptr); }
 
 int Mac_OpenRecording(Workspace* w, const char* path)
 {

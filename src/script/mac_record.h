@@ -37,7 +37,7 @@ constexpr size_t kMacCommentWidth = 75;
 // What the shell supplies for the header and the editor-state lines are entries of the script
 // module's services (script/script_services.h).
 
-// Registers the recorder as the command road's macro journal (Mac_SetJournal): events, operations,
+// Registers the recorder as the command road's macro journal (Cmd_MacSetJournal): events, operations,
 // comment and text lines and the suspension entries, so that the journal's forwarders
 // (Mac_RecordComment, Mac_RecordText, Mac_PushRecording, Mac_PopRecording) reach it. Remove takes
 // it away again (tests).

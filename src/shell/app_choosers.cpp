@@ -20,7 +20,7 @@ int choose(Workspace* w, char* out, size_t size, const char* description, const 
     char label[300];
     std::snprintf(label, sizeof label, "%s (%s)", description, pattern);
     char extensions[128];
-    Ui_PatternExtensions(pattern, extensions, sizeof extensions);
+    App_PatternExtensions(pattern, extensions, sizeof extensions);
     UiFileRequest request;
     request.description = label;
     request.extensions = extensions;
@@ -31,7 +31,7 @@ int choose(Workspace* w, char* out, size_t size, const char* description, const 
 
 } // namespace
 
-void Ui_PatternExtensions(const char* pattern, char* out, size_t size)
+void App_PatternExtensions(const char* pattern, char* out, size_t size)
 {
     std::string list;
     for (const char* p = pattern ? pattern : ""; *p;) {

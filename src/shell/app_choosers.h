@@ -12,4 +12,4 @@ int Ui_ChooseOpenFile(Workspace* w, char* out, size_t size, const char* descript
 // Save: asks before an existing file is replaced; otherwise as Ui_ChooseOpenFile.
 int Ui_ChooseSaveFile(Workspace* w, char* out, size_t size, const char* description, const char* pattern);
 // The extensions of a pattern ("*.exe;*.pif" gives "exe;pif"), for the file chooser's filter.
-void Ui_PatternExtensions(const char* pattern, char* out, size_t size);
+void App_PatternExtensions(const char* pattern, char* out, size_t size);

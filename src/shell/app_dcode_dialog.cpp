@@ -153,7 +153,7 @@ int32_t chooseCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-const UiDlgTemplate* Dcode_ChooserTemplate() { return &kTemplate; }
+const UiDlgTemplate* DcodeDlg_ChooserTemplate() { return &kTemplate; }
 
 void App_RegisterDcodeChooser()
 {

@@ -6,4 +6,4 @@ struct UiDlgTemplate;
 // current workspace; entries already filled are kept) and registers command 850, which makes the
 // chosen D-code current.
 void App_RegisterDcodeChooser();
-const UiDlgTemplate* Dcode_ChooserTemplate();
+const UiDlgTemplate* DcodeDlg_ChooserTemplate();

@@ -272,7 +272,7 @@ const char* Fext_Description(int fileType)
     return Msg_GetText(389, kTypes[fileType - kFileTypeFirst].description);
 }
 
-const char* Path_FolderKey(int kind) { return validKind(kind) ? kFolderKeys[kind - kPathKindFirst] : nullptr; }
+const char* PathDlg_FolderKey(int kind) { return validKind(kind) ? kFolderKeys[kind - kPathKindFirst] : nullptr; }
 
 const char* Path_TypeDirectory(Workspace* w, int kind)
 {
@@ -280,7 +280,7 @@ const char* Path_TypeDirectory(Workspace* w, int kind)
     if (!validKind(kind) || !f)
         return "";
     if (kind == kPathKindSymbols) {
-        Pref_ReadString(kSection, Path_FolderKey(kind), "", f->symbols, sizeof f->symbols);
+        Pref_ReadString(kSection, PathDlg_FolderKey(kind), "", f->symbols, sizeof f->symbols);
         return f->symbols;
     }
     return f->current[kind - kPathKindFirst];
@@ -295,7 +295,7 @@ void Path_SetTypeDirectory(Workspace* w, int kind, const char* folder)
         char copy[kPathFolderSize];
         copyFolder(copy, folder);
         if (copy[0])
-            Pref_WriteString(kSection, Path_FolderKey(kind), copy);
+            Pref_WriteString(kSection, PathDlg_FolderKey(kind), copy);
         return;
     }
     copyFolder(f->current[kind - kPathKindFirst], folder);
@@ -305,7 +305,7 @@ std::string Path_DefaultDirectory(int kind)
 {
     if (kind == kPathKindSymbols) {
         char symbols[kPathFolderSize] = "";
-        Pref_ReadString(kSection, Path_FolderKey(kind), "", symbols, sizeof symbols);
+        Pref_ReadString(kSection, PathDlg_FolderKey(kind), "", symbols, sizeof symbols);
         return symbols;
     }
     return validKind(kind) ? state().defaults[kind - kPathKindFirst] : "";
@@ -317,7 +317,7 @@ void Path_SetDefaultDirectory(int kind, const char* folder)
         char copy[kPathFolderSize];
         copyFolder(copy, folder);
         if (copy[0])
-            Pref_WriteString(kSection, Path_FolderKey(kind), copy);
+            Pref_WriteString(kSection, PathDlg_FolderKey(kind), copy);
     } else if (validKind(kind)) {
         copyFolder(state().defaults[kind - kPathKindFirst], folder);
     }
@@ -340,7 +340,7 @@ void Path_ApplyDefaultDirectories(Workspace* w)
         seedFolders(*f);
 }
 
-const char* Path_LastDirectory(Workspace* w)
+const char* PathDlg_LastDirectory(Workspace* w)
 {
     FextWsState* f = folders(w);
     return f ? f->last : "";
@@ -378,9 +378,9 @@ int Fext_Filter(int fileType, int mode, char* label, size_t labelSize, char* ext
 const char* Fext_DialogFolder(Workspace* w, int fileType, int mode)
 {
     if (!validType(fileType))
-        return Path_LastDirectory(w);
+        return PathDlg_LastDirectory(w);
     int kind = kindFor(fileType, mode);
-    return kind == kLastFolder ? Path_LastDirectory(w) : Path_TypeDirectory(w, kind);
+    return kind == kLastFolder ? PathDlg_LastDirectory(w) : Path_TypeDirectory(w, kind);
 }
 
 const char* Ui_FileDialog(Workspace* w, int fileType, int mode)

@@ -85,8 +85,8 @@ void Path_SetDefaultDirectory(int kind, const char* folder);
 void Path_InitDefaultDirectories(); // working folder, 1002 the program folder
 // The defaults into the workspace's current folders; its last folder empties.
 void Path_ApplyDefaultDirectories(Workspace* w);
-const char* Path_LastDirectory(Workspace* w);
-const char* Path_FolderKey(int kind); // settings key of a kind, null outside 1001 to 1009
+const char* PathDlg_LastDirectory(Workspace* w);
+const char* PathDlg_FolderKey(int kind); // settings key of a kind, null outside 1001 to 1009
 
 // Registers operations 10171 "setup_fext@" and 10172 "setup_path@", command 164 and the
 // Model's file-type extension service.

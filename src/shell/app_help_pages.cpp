@@ -83,7 +83,7 @@ void showPage(Workspace* w, const char* file, const char* topic)
     if (!path.empty() && path.back() != '/')
         path += '/';
     path += page;
-    if (Ui_IsHeadless() || !Path_Exists(path.c_str()) || !App_RunOnFile(App_DesktopOpener(), path.c_str()))
+    if (Ui_IsHeadless() || !Path_Exists(path.c_str()) || !Cmd_RunOnFile(Cmd_DesktopOpener(), path.c_str()))
         sayWhere(w, folder, page);
 }
 

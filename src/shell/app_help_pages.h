@@ -1,6 +1,6 @@
 #pragma once
 // The help: HTML pages installed in the program folder's help/ folder (index.html the contents),
-// opened with the desktop's handler for web pages (App_DesktopOpener). Help requests (F1, Help >
+// opened with the desktop's handler for web pages (Cmd_DesktopOpener). Help requests (F1, Help >
 // Contents, Help > Hot Keys, the help of a suspended command) name a page by a help id; an id the
 // pages do not cover has no topic. Headless, when a page is missing, or when the handler cannot be
 // started, a message box says where the help pages are instead.

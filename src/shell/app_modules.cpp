@@ -162,7 +162,7 @@ void registerModelShell()
 {
     ModelServices& model = Model_Services();
     model.updateLayerBar = [](Workspace* w) { LyrBar_PostRepaint(w ? w : App_CurrentWorkspace()); };
-    model.layerDeleted = View_ForgetLayer;
+    model.layerDeleted = ViewCmd_ForgetLayer;
     model.drawVertexList = [](Workspace* w, const SList* vertices, const DrawAttr* attr, int mode) {
         Disp_DrawVertexListWithAttr(w, vertices, attr, mode);
     };
@@ -225,11 +225,11 @@ void App_RegisterModuleServices()
     Disp_Services().checkResults = ErrPanel_RedrawMarkers;
     PadRem_RegisterServices();
     PadRem_RegisterCommands();
-    Obj_RegisterChangeOriginOp();
+    Org_RegisterChangeOriginOp();
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
-    Xf_RegisterUndoKinds();
+    Edit_RegisterUndoKinds();
     Edit_RegisterVertexUndo();
-    Xf_RegisterModelServices();
+    Edit_RegisterModelServices();
     Edit_Services().zoomExtents = View_ZoomExtents;
     Edit_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
     // The edit selection modes and options, and the tool bar they show.
@@ -240,7 +240,7 @@ void App_RegisterModuleServices()
     Explode_RegisterOps();
     Explode_RegisterPartCommands();
     Chg_RegisterAttributeCommands();
-    StepRpt_RegisterFlattenCommand();
+    Explode_RegisterFlattenCommand();
     Chg_RegisterApplyOps();
     Chg_RegisterRenameOps();
     // The layer operations (removal, scaled copies, align) and their dialogs; Sectorize and Break at
@@ -326,7 +326,7 @@ void App_RegisterModuleServices()
     Dsn_RegisterServices();
     // Fonts and text layout for the model; start-up loads the default font.
     Library_RegisterServices();
-    App_ShellServices().loadDefaultFont = Font_LoadDefault;
+    App_ShellServices().loadDefaultFont = Efn_LoadDefault;
     Dsn_Services().meter = Meter_Update;
     KyvexPE_Services().meter = Meter_Report;
     App_RegisterDesignFileShell();

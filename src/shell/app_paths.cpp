@@ -181,7 +181,7 @@ void Path_LoadFolderKeys()
         if (kind == kPathKindSymbols)
             continue; // read from its key at each use
         char folder[kPathFolderSize] = "";
-        Pref_ReadString(kSection, Path_FolderKey(kind), "", folder, sizeof folder);
+        Pref_ReadString(kSection, PathDlg_FolderKey(kind), "", folder, sizeof folder);
         if (folder[0])
             Path_SetDefaultDirectory(kind, folder);
     }
@@ -193,7 +193,7 @@ int Path_AnyFolderKeySet()
         return 1;
     for (int kind : kKeyOrder) {
         char folder[kPathFolderSize] = "";
-        Pref_ReadString(kSection, Path_FolderKey(kind), "", folder, sizeof folder);
+        Pref_ReadString(kSection, PathDlg_FolderKey(kind), "", folder, sizeof folder);
         if (folder[0]) {
             g_anyKeySet = true;
             return 1;
@@ -206,21 +206,21 @@ void Path_SaveFolderKeys()
 {
     for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind) {
         std::string folder = Path_DefaultDirectory(kind);
-        Pref_WriteString(kSection, Path_FolderKey(kind), folder.empty() ? "." : folder.c_str());
+        Pref_WriteString(kSection, PathDlg_FolderKey(kind), folder.empty() ? "." : folder.c_str());
     }
 }
 
-int Path_Dialog(Workspace* w, UiWindow* owner)
+int PathDlg_Dialog(Workspace* w, UiWindow* owner)
 {
     if (!w)
         return 0;
     return Ui_DialogBoxParam(&kTemplate, owner, pathProc, reinterpret_cast<UiLParam>(w)) == 1 ? 1 : 0;
 }
 
-int32_t Path_Command(Workspace* w) { return App_RunSetupDialog(w, Msg_GetText(495, 1), Path_Dialog); }
+int32_t Path_Command(Workspace* w) { return App_RunSetupDialog(w, Msg_GetText(495, 1), PathDlg_Dialog); }
 
-const UiDlgTemplate* Path_Template() { return &kTemplate; }
+const UiDlgTemplate* PathDlg_Template() { return &kTemplate; }
 
-void Path_Register() { Cmd_RegisterImmediate(163, pathCommand); }
+void PathDlg_Register() { Cmd_RegisterImmediate(163, pathCommand); }
 
-void Path_ResetForTests() { g_anyKeySet = false; }
+void PathDlg_ResetForTests() { g_anyKeySet = false; }

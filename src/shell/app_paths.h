@@ -15,13 +15,13 @@ int Path_AnyFolderKeySet();
 // Writes the nine default folders to their keys ("." for an empty one).
 void Path_SaveFolderKeys();
 
-int Path_Dialog(Workspace* w, UiWindow* owner); // 1 OK, 0 cancelled
+int PathDlg_Dialog(Workspace* w, UiWindow* owner); // 1 OK, 0 cancelled
 int32_t Path_Command(Workspace* w);
-const UiDlgTemplate* Path_Template();
+const UiDlgTemplate* PathDlg_Template();
 
 // Registers command 163.
-void Path_Register();
-void Path_ResetForTests();
+void PathDlg_Register();
+void PathDlg_ResetForTests();
 
 constexpr int kPathFieldFirst = 1001; // fields 1001 to 1009 by kind, 1010 the AutoCAD fonts
 constexpr int kPathFieldAcad = 1010;

@@ -30,7 +30,7 @@
 namespace {
 
 constexpr char kSection[] = "Preferences";
-constexpr char kDefaultEditor[] = ""; // the environment's or the desktop's (App_TextEditor)
+constexpr char kDefaultEditor[] = ""; // the environment's or the desktop's (Cmd_TextEditor)
 
 constexpr int32_t kOpSetUndo = 10175;
 constexpr int32_t kOpSetIpcCr = 10176;
@@ -274,10 +274,10 @@ const char* Pref_Editor(const Workspace* w)
     const ShellState* s = app_shell::Find(w);
     return s ? s->editor : kDefaultEditor;
 }
-int Pref_BackupEnabled() { return Bak_IsEnabled(); }
-const char* Pref_BackupFolder() { return Bak_GetDirectory(); }
-void Pref_SetBackupEnabled(int enabled) { Bak_SetEnabled(enabled); }
-void Pref_SetBackupFolder(const char* folder) { Bak_SetDirectory(folder); }
+int AppPref_BackupEnabled() { return Bak_IsEnabled(); }
+const char* AppPref_BackupFolder() { return Bak_GetDirectory(); }
+void AppPref_SetBackupEnabled(int enabled) { Bak_SetEnabled(enabled); }
+void AppPref_SetBackupFolder(const char* folder) { Bak_SetDirectory(folder); }
 
 void Pref_SetEditor(Workspace* w, const char* program)
 {
@@ -306,7 +306,7 @@ void Pref_SetAutoSaveMinutes(Workspace* w, int32_t minutes)
     restartAutoSave(w);
 }
 
-int Pref_Dialog(Workspace* w, UiWindow* owner)
+int AppPref_Dialog(Workspace* w, UiWindow* owner)
 {
     if (!w || !w->settings)
         return 0;
@@ -316,12 +316,12 @@ int Pref_Dialog(Workspace* w, UiWindow* owner)
 
 int32_t Pref_Command(Workspace* w)
 {
-    return App_RunSetupDialog(w, Msg_GetText(513, 1), Pref_Dialog);
+    return App_RunSetupDialog(w, Msg_GetText(513, 1), AppPref_Dialog);
 }
 
-const UiDlgTemplate* Pref_Template() { return &kTemplate; }
+const UiDlgTemplate* AppPref_Template() { return &kTemplate; }
 
-void Pref_Register()
+void AppPref_Register()
 {
     Cmd_RegisterOp(kOpSetEditor, opSetEditor);
     Cmd_RegisterOp(kOpAutoSave, opAutoSave);

@@ -23,11 +23,11 @@ void Pref_SaveGeneral(Workspace* w);
 // hover help ("ViewSettings"), the general preferences above and the palette ("Colors").
 void App_LoadViewPreferences(Workspace* w);
 
-const char* Pref_Editor(const Workspace* w); // "" (App_TextEditor's choice) until one is read or set
-int Pref_BackupEnabled();
-const char* Pref_BackupFolder();
-void Pref_SetBackupEnabled(int enabled);
-void Pref_SetBackupFolder(const char* folder);
+const char* Pref_Editor(const Workspace* w); // "" (Cmd_TextEditor's choice) until one is read or set
+int AppPref_BackupEnabled();
+const char* AppPref_BackupFolder();
+void AppPref_SetBackupEnabled(int enabled);
+void AppPref_SetBackupFolder(const char* folder);
 
 // The operations' work. SetEditor writes the "Editor" key as well while a macro plays.
 void Pref_SetEditor(Workspace* w, const char* program);
@@ -36,13 +36,13 @@ void Pref_SetAutoSave(Workspace* w, int32_t on);
 void Pref_SetAutoSaveMinutes(Workspace* w, int32_t minutes);
 
 // The Preferences dialog "PREF_DLG": 1 when OK applied it, 0 when cancelled.
-int Pref_Dialog(Workspace* w, UiWindow* owner);
+int AppPref_Dialog(Workspace* w, UiWindow* owner);
 // Command 161: the dialog between hiding the cursor and showing it at the view centre.
 int32_t Pref_Command(Workspace* w);
-const UiDlgTemplate* Pref_Template();
+const UiDlgTemplate* AppPref_Template();
 
 // Registers the operations, command 161 and the start-up load of the preferences.
-void Pref_Register();
+void AppPref_Register();
 
 // Registers the preferences, the recent-file lists, the line style, the layer bar's operations and
 // the palette file operations (start-up).

@@ -17,11 +17,11 @@
 
 void App_RegisterPreferenceShell()
 {
-    Pref_Register();
+    AppPref_Register();
     File_Register();
     LayerMaps_Register();
     Fext_Register();
-    Path_Register();
+    PathDlg_Register();
     Mru_Register();
     Line_Register();
     LyrBar_Register();

@@ -66,8 +66,8 @@ void App_InstallRoad()
 {
     installServices();
     installHooks();
-    View_RegisterCommands();
+    ViewCmd_RegisterCommands();
     Ed_RegisterCommands();
-    Units_RegisterCommand();
+    UnitsDlg_RegisterCommand();
     App_RegisterUiOps();
 }

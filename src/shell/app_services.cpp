@@ -76,7 +76,7 @@ AppShellServices::AppShellServices()
       moveCursorByArrowKey(*this, "moveCursorByArrowKey", kSvcRequired, [](Workspace*, uint32_t, int) {}),
       cursorFollowMouse(*this, "cursorFollowMouse", kSvcRequired, [](Workspace*, int32_t, int32_t) {}),
       destroyModeless(*this, "destroyModeless", kSvcRequired, [](Workspace*, UiWindow*) { return 0; }),
-      showHelp(*this, "showHelp", kSvcOwn, App_HelpOfContext),
+      showHelp(*this, "showHelp", kSvcOwn, Cmd_HelpOfContext),
       autosaveDesign(*this, "autosaveDesign", kSvcRequired, [](Workspace*) { return 0; }),
       rubberBandOff(*this, "rubberBandOff", kSvcRequired, nothing),
       hideCursor(*this, "hideCursor", kSvcRequired, nothing),

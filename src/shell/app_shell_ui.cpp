@@ -161,9 +161,9 @@ void App_RegisterShellUi()
 const UiDlgTemplate* App_ShellTemplate(int index)
 {
     const UiDlgTemplate* all[] = {Sb_Template(),       Sb_StatusCancelTemplate(), Tb_Template(),
-                                  Tb_FilterTemplate(), Dcode_ChooserTemplate(),   Units_Template(), Pref_Template(),
-                                  Gbr_FormatDialogTemplate(), LyrBar_Template(), Fext_Template(), Path_Template(),
-                                  Coord_Template(), Find_PartsTemplate(), Snap_Template(),
+                                  Tb_FilterTemplate(), DcodeDlg_ChooserTemplate(),   UnitsDlg_Template(), AppPref_Template(),
+                                  Gbr_FormatDialogTemplate(), LyrBar_Template(), Fext_Template(), PathDlg_Template(),
+                                  Coord_Template(), Find_PartsTemplate(), SnapSelect_Template(),
                                   ApFile_DialogTemplate(), CapBuild_DialogTemplate(), CapBuild_ChooseTemplate()};
     int count = static_cast<int>(sizeof all / sizeof all[0]);
     return index >= 0 && index < count ? all[index] : MacDlg_Template(index - count);

@@ -136,7 +136,7 @@ void Snap_Dialog(Workspace* w)
     app_view::ShowCursor(w);
 }
 
-const UiDlgTemplate* Snap_Template() { return &kTemplate; }
+const UiDlgTemplate* SnapSelect_Template() { return &kTemplate; }
 
 void Sel_SelectAllByWindow(Workspace* w)
 {

@@ -17,7 +17,7 @@ constexpr int kSnapCancel = 1999;
 // "SNAP_DLG": the current editor's object-snap switch and pixel range; OK runs "setsnapdist@" and
 // "setsnap@" for what changed, so that a macro records them.
 void Snap_Dialog(Workspace* w);
-const UiDlgTemplate* Snap_Template();
+const UiDlgTemplate* SnapSelect_Template();
 
 // Sends the current command a window pick over the whole coordinate range, with group (window)
 // selection on for it and the macro playing and recording flags cleared meanwhile: neither the

@@ -160,9 +160,9 @@ int32_t Units_UnitsCommand(Workspace* w)
     return changed == 1;
 }
 
-const UiDlgTemplate* Units_Template() { return &kUnitDialog; }
+const UiDlgTemplate* UnitsDlg_Template() { return &kUnitDialog; }
 
-void Units_RegisterCommand()
+void UnitsDlg_RegisterCommand()
 {
     Cmd_RegisterImmediate(kCmdUnits, unitsCommand);
     Cmd_RegisterOp(kOpUpdateDcodeBar, opUpdateDcodeBar);

@@ -18,5 +18,5 @@ void Units_ShowPrecision(UiWindow* dialog, int32_t precision);
 // The command and the operations that bring the bars up to date after a change: 10061
 // "update_dcodebar@" (the tool bar's D-code list) and 10482 "update_buttonbars@" (the status bar's
 // unit, the tool bar's grid list and width).
-void Units_RegisterCommand();
-const UiDlgTemplate* Units_Template(); // "UNIT_DLG"
+void UnitsDlg_RegisterCommand();
+const UiDlgTemplate* UnitsDlg_Template(); // "UNIT_DLG"

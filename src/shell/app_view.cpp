@@ -43,7 +43,7 @@ void indicator(Workspace* w, int shown)
 
 } // namespace
 
-int32_t View_NormaliseRotation(int32_t degrees)
+int32_t ViewCmd_NormaliseRotation(int32_t degrees)
 {
     int64_t a = degrees;
     if (a < 0)
@@ -65,7 +65,7 @@ void View_SetRotation(Workspace* w, int32_t degrees)
 {
     if (!usable(w))
         return;
-    int32_t snapped = View_NormaliseRotation(degrees);
+    int32_t snapped = ViewCmd_NormaliseRotation(degrees);
     if (static_cast<int32_t>(w->settings->viewRotation) == snapped)
         return;
     w->settings->viewRotation = snapped;
@@ -87,7 +87,7 @@ void View_SetBackSide(Workspace* w, int32_t on)
     if (!usable(w))
         return;
     w->settings->backSideShown = on;
-    View_ReleaseDcodeDisplayObjects(w);
+    ViewCmd_ReleaseDcodeDisplayObjects(w);
     if (!macroRuns(w))
         View_Redraw(w);
 }
@@ -115,7 +115,7 @@ int View_IsNegateActiveLayer(Workspace* w)
     return s ? s->view.negateActiveLayer : 0;
 }
 
-void View_ForgetLayer(Workspace* w, const Layer* layer)
+void ViewCmd_ForgetLayer(Workspace* w, const Layer* layer)
 {
     ShellState* s = layer ? app_shell::Find(w) : nullptr;
     if (s && s->view.topLayer == layer)

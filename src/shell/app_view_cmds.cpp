@@ -57,7 +57,7 @@ int32_t filmBox(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 int32_t previous(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    View_PreviousView(w);
+    ViewCmd_PreviousView(w);
     return 1;
 }
 
@@ -138,7 +138,7 @@ uint8_t rotateOp(Workspace* w, const CmdOpCall& call)
 
 } // namespace
 
-void View_RegisterCommands()
+void ViewCmd_RegisterCommands()
 {
     CmdInteractiveFn in = nullptr, out = nullptr, pan = nullptr, window = nullptr;
     app_view::InteractiveHandlers(&in, &out, &pan, &window);
@@ -163,6 +163,6 @@ void View_RegisterCommands()
     Cmd_RegisterOp(10480, backSideOp);
     Cmd_RegisterOp(10483, partOutlineOp);
     Cmd_RegisterOp(10487, rotateOp);
-    View_RegisterOptionOps();
-    View_RegisterOptionDialogs();
+    ViewCmd_RegisterOptionOps();
+    ViewCmd_RegisterOptionDialogs();
 }

@@ -324,17 +324,17 @@ int View_OptionsDialog(Workspace* w)
         return 0;
     OptionsArgs args {w, Pick_IsPanelContext(w)};
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
-    const UiDlgTemplate* t = View_OptionsTemplate(args.panel);
+    const UiDlgTemplate* t = ViewCmd_OptionsTemplate(args.panel);
     return Ui_DialogBoxParam(t, owner, optionsProc, reinterpret_cast<UiLParam>(&args)) >= 0;
 }
 
-const UiDlgTemplate* View_ModeTemplate() { return &kModeTemplate; }
-const UiDlgTemplate* View_OptionsTemplate(int panelForm)
+const UiDlgTemplate* ViewCmd_ModeTemplate() { return &kModeTemplate; }
+const UiDlgTemplate* ViewCmd_OptionsTemplate(int panelForm)
 {
     return panelForm ? &kPanelOptionsTemplate : &kOptionsTemplate;
 }
 
-void View_RegisterOptionDialogs()
+void ViewCmd_RegisterOptionDialogs()
 {
     Cmd_RegisterImmediate(kCmdViewMode, viewModeCommand);
     Cmd_RegisterImmediate(kCmdViewOptions, viewOptionsCommand);

@@ -181,10 +181,10 @@ void View_SetFillMode(Workspace* w, int32_t value)
     if (!usable(w))
         return;
     w->settings->fillMode = value;
-    View_ReleaseDcodeDisplayObjects(w);
+    ViewCmd_ReleaseDcodeDisplayObjects(w);
 }
 
-void View_ReleaseDcodeDisplayObjects(Workspace* w)
+void ViewCmd_ReleaseDcodeDisplayObjects(Workspace* w)
 {
     if (w && w->dcodeTable)
         Dcode_ReleaseDisplayObjects(w->dcodeTable);
@@ -225,7 +225,7 @@ void View_PopTransparent(Workspace* w)
     w->settings->transparentMode = stack.slots[slot];
 }
 
-void View_RegisterOptionOps()
+void ViewCmd_RegisterOptionOps()
 {
     for (const OpEntry& entry : kOps)
         Cmd_RegisterOp(entry.op, entry.fn);

@@ -54,7 +54,7 @@ void View_SetDrillAnnotation(Workspace* w, int32_t value);
 // repainted, waiting messages handled, and the answer is 1.
 void View_SetFillMode(Workspace* w, int32_t value);
 // Drops the flashes' cached display pictures (a change of fill mode or board side draws them anew).
-void View_ReleaseDcodeDisplayObjects(Workspace* w);
+void ViewCmd_ReleaseDcodeDisplayObjects(Workspace* w);
 int View_SetTransparent(Workspace* w, int32_t value);
 // Saves the transparency switch in slots 1 to 8 of the workspace's stack; a ninth push starts again
 // at slot 1. Pop restores the switch from the latest slot (slot 1 when none is left) without message
@@ -71,10 +71,10 @@ int32_t View_ModeDialog(Workspace* w);
 // "Apply settings to all editors" the all-editors operation of every option, and repaints when
 // any ran. 1 when the dialog was shown, 0 when it could not be.
 int View_OptionsDialog(Workspace* w);
-const UiDlgTemplate* View_ModeTemplate();
-const UiDlgTemplate* View_OptionsTemplate(int panelForm);
+const UiDlgTemplate* ViewCmd_ModeTemplate();
+const UiDlgTemplate* ViewCmd_OptionsTemplate(int panelForm);
 
-// Registration with the command road (View_RegisterCommands calls both): the option operations,
+// Registration with the command road (ViewCmd_RegisterCommands calls both): the option operations,
 // and the two dialog commands.
-void View_RegisterOptionOps();
-void View_RegisterOptionDialogs();
+void ViewCmd_RegisterOptionOps();
+void ViewCmd_RegisterOptionDialogs();

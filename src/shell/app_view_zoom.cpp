@@ -80,7 +80,7 @@ void windowSecondCorner(Workspace* w, int32_t x, int32_t y)
     int32_t dx = x - first.x;
     int32_t dy = y - first.y;
     if (dx != 0 && dy != 0)
-        View_ZoomToRectQuiet(w, first.x, first.y, x, y);
+        ViewCmd_ZoomToRectQuiet(w, first.x, first.y, x, y);
     rubberBand(w, 0, 0, 0);
     w->command->step = 0;
 }
@@ -221,7 +221,7 @@ void View_ZoomExtents(Workspace* w)
     app_view::RefreshAtCentre(w);
 }
 
-void View_ZoomToRectQuiet(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+void ViewCmd_ZoomToRectQuiet(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     pushHistory(w);
     View_SuspendGraphicsOff(w);
@@ -236,7 +236,7 @@ void View_ZoomToRect(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y
 {
     if (!w || !w->settings || !w->view)
         return;
-    View_ZoomToRectQuiet(w, x1, y1, x2, y2);
+    ViewCmd_ZoomToRectQuiet(w, x1, y1, x2, y2);
     App_ShowStatusText(w, "");
 }
 
@@ -260,7 +260,7 @@ void View_SetView(Workspace* w, const ViewRect& view)
     App_ShowStatusText(w, "");
 }
 
-void View_PreviousView(Workspace* w)
+void ViewCmd_PreviousView(Workspace* w)
 {
     if (View_ZoomBack(w) != 0) {
         UiWindow* owner = w->window ? w->window->mainWindow : nullptr;

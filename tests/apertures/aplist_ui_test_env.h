@@ -25,11 +25,11 @@ protected:
             ops.push_back(std::to_string(op) + " " + std::to_string(a1) + " " + std::to_string(a2) +
                           (text ? std::string(" ") + text : std::string()));
         };
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         UiResponder_Clear();
         Undo_SetTag(f.w, 1);
         Gdi_Shutdown(); // the boxes and dialogs load the fonts

@@ -29,7 +29,7 @@ TEST(WsInit, SettingsDefaultsOfANewBlock)
 {
     WsSettings s;
     s.unit = 3;
-    Ws_InitSettingsDefaults(&s);
+    Core_InitSettingsDefaults(&s);
     EXPECT_EQ(s.unit, 0);
     EXPECT_EQ(s.precision, 10);
     EXPECT_EQ(s.gridPreset[kEditorCam], 2);

@@ -14,7 +14,7 @@ class WsAccessors : public testing::Test {
 protected:
     void SetUp() override
     {
-        Ws_InitSettingsDefaults(&settings_);
+        Core_InitSettingsDefaults(&settings_);
         w_.settings = &settings_;
     }
     void TearDown() override { Core_Services().panelNcMode = nullptr; }

@@ -138,7 +138,7 @@ TEST_F(AttrDialogTest, EditWithOpsRunsOnlyTheDifferences)
     journal.recordOp = [](Workspace*, int32_t op, int32_t, int32_t, int32_t, int32_t, int32_t, const char* text) {
         g_ops->push_back(std::to_string(op) + " " + (text ? text : ""));
     };
-    Mac_SetJournal(&journal);
+    Cmd_MacSetJournal(&journal);
     w_->command->commandId = 711;
     AttrList* board = Dsn_Of(w_)->boardAttrs;
     Attr_Add(board, "Fab", "Colour", "green");
@@ -158,7 +158,7 @@ TEST_F(AttrDialogTest, EditWithOpsRunsOnlyTheDifferences)
     EXPECT_EQ(Attr_EditWithOps(w_, board, "the Board"), 1);
     EXPECT_EQ(texts(board), "BOARD`thickness=1.6;Fab`Colour=green;Fab`Finish=ENIG;");
     EXPECT_EQ(Attr_EditWithOps(w_, board, "the Board"), 1);
-    Mac_SetJournal(nullptr);
+    Cmd_MacSetJournal(nullptr);
     g_ops = nullptr;
     EXPECT_EQ(texts(board), "BOARD`thickness=2.4;Fab`Colour=green;Fab`Finish=ENIG;");
     const std::vector<std::string> expected{"10848 Fab`Finish", "10851 ENIG", "10850 BOARD`thickness", "10851 2.4"};

@@ -44,12 +44,12 @@ protected:
         issued().clear();
         MacJournal journal{};
         journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         s = w_->settings;
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         UiResponder_Clear();
         Cmd_ResetHandlers();
         DsnTest::TearDown();

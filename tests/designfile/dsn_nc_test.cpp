@@ -119,7 +119,7 @@ protected:
         lib->first = lib->last = fid;
         SymbolInst* inst = Pnl_AddSymbolInst(Pnl_Of(w_), fid, 1000, 2000, 90.0);
         inst->context = 3;
-        PartNcEntry* entry = Sym_InstAddNcEntry(inst, f_.nc);
+        PartNcEntry* entry = Pnl_InstAddNcEntry(inst, f_.nc);
         NcElement* drill = addElement(&entry->elements, kNcPlatedDrill, 1);
         Nc_AddPoint(drill, kNcHit, 5, 5);
         Nc_AddPoint(drill, kNcSymbolDrill, 6, 6);

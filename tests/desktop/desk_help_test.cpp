@@ -43,8 +43,8 @@ std::string writeRecordingHandler(const DeskSession& session, const std::string&
 }
 
 struct OpenerGuard {
-    explicit OpenerGuard(const std::string& program) { App_SetDesktopOpener(program.c_str()); }
-    ~OpenerGuard() { App_SetDesktopOpener(nullptr); }
+    explicit OpenerGuard(const std::string& program) { Cmd_SetDesktopOpener(program.c_str()); }
+    ~OpenerGuard() { Cmd_SetDesktopOpener(nullptr); }
 };
 
 TEST(DesktopHelp, HotKeysAndContentsOpenTheirPageWithTheDesktopsHandler)

@@ -31,7 +31,7 @@ protected:
         main_ = Ui_CreateWindow("DialogTestMain", "Main", kWsOverlappedWindow | kWsVisible, 0, 0, 800, 600, nullptr, 0,
                                 nullptr);
         ASSERT_NE(main_, nullptr);
-        Ws_InitSettingsDefaults(&settings_);
+        Core_InitSettingsDefaults(&settings_);
         window_.mainWindow = main_;
         w_.window = &window_;
         w_.settings = &settings_;

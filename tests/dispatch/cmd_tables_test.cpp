@@ -79,7 +79,7 @@ TEST(OpTable, RoutedOperationsByOwnerAreTheListedOnes)
 TEST(OpTable, EveryOperationStatementHasACase)
 {
     for (int row = 0; row < kMacTokenRows; ++row) {
-        const CommandToken* t = Mac_TokenRow(row);
+        const CommandToken* t = Cmd_MacTokenRow(row);
         if (t->kind == kMacTokenKindOperation) {
             EXPECT_NE(Cmd_OpRoute(t->target), nullptr) << t->name;
         }
@@ -92,7 +92,7 @@ TEST(TokenTable, CountsByKind)
     std::set<std::string> commandNames;
     std::set<int32_t> tokens;
     for (int row = 0; row < kMacTokenRows; ++row) {
-        const CommandToken* t = Mac_TokenRow(row);
+        const CommandToken* t = Cmd_MacTokenRow(row);
         bool named = std::strcmp(t->name, "<no token>") != 0;
         obsolete += t->obsolete;
         if (!named) {
@@ -120,14 +120,14 @@ TEST(TokenTable, CountsByKind)
     EXPECT_EQ(tokens.size(), 1311u);
     EXPECT_EQ(obsolete, 28);
     EXPECT_EQ(inactiveNamed, 8);
-    EXPECT_EQ(Mac_TokenRow(kMacTokenRows)->name, nullptr);
+    EXPECT_EQ(Cmd_MacTokenRow(kMacTokenRows)->name, nullptr);
 }
 
 TEST(TokenTable, OperationRowsByArgumentFormat)
 {
     std::map<std::string, int> formats;
     for (int row = 0; row < kMacTokenRows; ++row) {
-        const CommandToken* t = Mac_TokenRow(row);
+        const CommandToken* t = Cmd_MacTokenRow(row);
         if (t->kind == kMacTokenKindOperation)
             ++formats[t->format];
     }
@@ -185,9 +185,9 @@ TEST(TokenTable, TextHeightStatementsAreKnown)
     EXPECT_EQ(token, 233);
     EXPECT_EQ(id, 10031);
     for (int32_t t : {231, 232, 233})
-        EXPECT_TRUE(Mac_IsTextHeightToken(t)) << t;
+        EXPECT_TRUE(Cmd_MacIsTextHeightToken(t)) << t;
     for (int32_t t : {0, 175, 230, 234})
-        EXPECT_FALSE(Mac_IsTextHeightToken(t)) << t;
+        EXPECT_FALSE(Cmd_MacIsTextHeightToken(t)) << t;
 }
 
 } // namespace

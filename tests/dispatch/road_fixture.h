@@ -142,7 +142,7 @@ protected:
         MacJournal j {};
         j.recordEvent = recordEvent;
         j.recordOp = recordOp;
-        Mac_SetJournal(&j);
+        Cmd_MacSetJournal(&j);
         for (int32_t id : {211, 302, 401, 402, 403, 404})
             Cmd_RegisterInteractive(id, id >= 401 ? zoomCommand : pointCommand);
         for (int32_t id : {300, 301})
@@ -160,7 +160,7 @@ protected:
 
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Cmd_ResetHandlers();
         Cmd_Services().resetAll();
         Cmd_ResetRoad();

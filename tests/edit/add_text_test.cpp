@@ -144,7 +144,7 @@ TEST_F(AddTextTest, ACentredLineStaysCentredOnTheFirstPoint)
     type("WIDE");
     TextStyle left = style();
     left.justification = kTextJustLeft | kTextJustBaseline;
-    const int32_t width = Text_LayoutExtents(0, 0, 0, 0, &left, "WIDE").xmax;
+    const int32_t width = Library_TextLayoutExtents(0, 0, 0, 0, &left, "WIDE").xmax;
     EXPECT_NEAR(TextCmd_Caret(w_).x, width / 2, 2);
     end();
 }

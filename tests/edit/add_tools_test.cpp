@@ -324,12 +324,12 @@ protected:
         MacJournal journal{};
         journal.recordOp = [](Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t, int32_t,
                               const char*) { recorded().push_back({op, a1, a2, a3}); };
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         recorded().clear();
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Path_ResetStartup();
         base_.reset();
         PadSnapTest::TearDown();

@@ -35,7 +35,7 @@ protected:
         if (f_.w)
             Fixture_Destroy(&f_);
         Fixture_Build(&f_);
-        Xf_RegisterUndoKinds();
+        Edit_RegisterUndoKinds();
         prepare();
         f_.w->interactive = 1;
     }

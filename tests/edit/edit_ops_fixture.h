@@ -53,7 +53,7 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         EditSession_Register();
         registerCommands();
-        Obj_RegisterChangeOriginOp();
+        Org_RegisterChangeOriginOp();
         build();
         EditOps_RecordedOps().clear();
         MacJournal journal{};
@@ -62,12 +62,12 @@ protected:
         journal.recordEvent = [](Workspace* w, int32_t x, int32_t y, int32_t event) {
             EditOps_RecordedOps().push_back({0, {x, y, event, w->command->commandId, 0}});
         };
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         UiResponder_Clear();
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Fixture_Destroy(&d_);
         Sel_ReleasePool();
         Cmd_ResetHandlers();

@@ -34,7 +34,7 @@ protected:
     }
     void prepare() override
     {
-        Xf_RegisterUndoKinds();
+        Edit_RegisterUndoKinds();
         Snap_SetPixelRange(w_, 4);
     }
     void SetUp() override
@@ -48,13 +48,13 @@ protected:
             if (gLines)
                 gLines->push_back({true, {op, a1, 0}});
         };
-        Mac_SetJournal(&journal_);
+        Cmd_MacSetJournal(&journal_);
         gLines = &lines_;
     }
     void TearDown() override
     {
         gLines = nullptr;
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         EditRoadTest::TearDown();
     }
     bool placed(const PlacedComp* c)

@@ -57,13 +57,13 @@ protected:
         Explode_RegisterOps();
         build();
         journal_.recordOp = recordOp;
-        Mac_SetJournal(&journal_);
+        Cmd_MacSetJournal(&journal_);
         gRecorded = &recorded_;
     }
     void TearDown() override
     {
         gRecorded = nullptr;
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Fixture_Destroy(&f_);
         Sel_ReleasePool();
         Cmd_ResetHandlers();
@@ -71,7 +71,7 @@ protected:
     void build()
     {
         Fixture_Build(&f_);
-        Xf_RegisterUndoKinds();
+        Edit_RegisterUndoKinds();
     }
     void select(ExplodePick pick)
     {

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         Fixture_Build(&f_);
-        Xf_RegisterUndoKinds();
+        Edit_RegisterUndoKinds();
     }
     void TearDown() override
     {
@@ -199,7 +199,7 @@ TEST_F(StepRptFlattenTest, LayerFlatteningCopiesOnlyThatLayerAndSkipsTheKeptImag
 // The NC command played from a macro asks nothing and flattens the NC data only.
 TEST_F(StepRptFlattenTest, NcCommandPlayedFromAMacroFlattensTheNcDataWithoutAsking)
 {
-    StepRpt_RegisterFlattenCommand();
+    Explode_RegisterFlattenCommand();
     const int image = addGridImage();
     ASSERT_TRUE(addDrillHit(image));
     f_.w->interactive = 0;
@@ -216,7 +216,7 @@ TEST_F(StepRptFlattenTest, NcCommandPlayedFromAMacroFlattensTheNcDataWithoutAski
 // The command replays from its macro statement: while a macro plays it asks nothing.
 TEST_F(StepRptFlattenTest, CommandPlayedFromAMacroFlattensWithoutAsking)
 {
-    StepRpt_RegisterFlattenCommand();
+    Explode_RegisterFlattenCommand();
     f_.w->interactive = 0;
     f_.w->command->commandId = kCmdExplodePanel;
     Cmd_DispatchImmediate(f_.w, 0, 0);

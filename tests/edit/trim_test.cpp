@@ -74,13 +74,13 @@ protected:
         EditRoadTest::SetUp();
         journal_.recordEvent = trimRecordEvent;
         journal_.recordOp = trimRecordOp;
-        Mac_SetJournal(&journal_);
+        Cmd_MacSetJournal(&journal_);
         gJournal = &recorded_;
     }
     void TearDown() override
     {
         gJournal = nullptr;
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         EditRoadTest::TearDown();
     }
     void registerCommands() override { Trim_RegisterCommands(); }

@@ -178,8 +178,8 @@ TEST_F(TxtChangeTest, FittingSetsTheEndAtTheLengthTheFontLaysTheStringOut)
         if (c.rotation == 0.0) {
             TextStyle left = current();
             left.justification = kTextJustLeft | kTextJustBaseline;
-            const Box fitted = Text_LayoutExtents(start.x, start.y, end.x, end.y, Item_TextGetStyle(f_.text), "REV A");
-            const Box unfitted = Text_LayoutExtents(start.x, start.y, start.x, start.y, &left, "REV A");
+            const Box fitted = Library_TextLayoutExtents(start.x, start.y, end.x, end.y, Item_TextGetStyle(f_.text), "REV A");
+            const Box unfitted = Library_TextLayoutExtents(start.x, start.y, start.x, start.y, &left, "REV A");
             EXPECT_NEAR(fitted.xmin, unfitted.xmin, 2);
             EXPECT_NEAR(fitted.xmax, unfitted.xmax, 2);
             EXPECT_NEAR(fitted.ymax - fitted.ymin, unfitted.ymax - unfitted.ymin, 2) << "the height kept";

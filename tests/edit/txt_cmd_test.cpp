@@ -25,7 +25,7 @@ class TxtCommandTest : public EditRoadTest {
 protected:
     void registerCommands() override
     {
-        TextStyle_RegisterOps();
+        Library_TextStyleRegisterOps();
         Txt_RegisterChangeCommands();
     }
     void prepare() override { Snap_SetPixelRange(w_, 4); }

@@ -275,7 +275,7 @@ TEST_F(VertexEditTest, TrialCopyNamesTheSameVoidAndVertexOfTheCopy)
     EXPECT_EQ(VertexPointsText(p.vertices), VertexPointsText(voidOutline()));
     EXPECT_EQ(p.vertex, VertexAt(p.vertices, 2));
     EXPECT_TRUE(p.vertex->flag & kVtxMark) << "the copy keeps the highlight the trial edits by";
-    Sel_ReleaseTrial(f.w, &trial);
+    Edit_ReleaseTrial(f.w, &trial);
     EXPECT_EQ(unmarkedDump(f.w), before);
     EXPECT_EQ(Undo_JournalInfo(f.w, 0).undoEntries, entries) << "nothing of the copy is journalled";
     Sel_ReleaseItem(item);

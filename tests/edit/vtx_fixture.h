@@ -30,7 +30,7 @@ protected:
     {
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Fixture_Build(&f);
-        Xf_RegisterUndoKinds();
+        Edit_RegisterUndoKinds();
         Edit_RegisterVertexUndo();
         items = Dsn_Of(f.w)->items;
         voidItem = Item_First(f.polygon->poly.voids);

@@ -62,8 +62,8 @@ TEST_P(VertexMoveCases, MovesTheHighlightedVerticesAndUndoRestoresThem)
     pick(c.kind, object, hole, c.indexes);
     Sel_NormalizeForMove(sel);
     Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
-        Xf_SetMove(f.w, 1000, 2000);
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
+        Edit_SetMove(f.w, 1000, 2000);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
         EXPECT_EQ(VertexPointsText(list), c.expected);
         EXPECT_TRUE(VertexRingValid(list));
     });
@@ -103,8 +103,8 @@ TEST_P(VertexTurnCases, UndoOfRepeatedTurnsRestoresTheExactCoordinates)
     Sel_NormalizeForMove(sel);
     std::vector<std::string> dumps{VertexDumpWithoutHighlights(f.w)};
     for (int i = 0; i < 3; ++i) {
-        Xf_SetRotation(f.w, c.centre.x, c.centre.y, c.angle);
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
+        Edit_SetRotation(f.w, c.centre.x, c.centre.y, c.angle);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
         dumps.push_back(VertexDumpWithoutHighlights(f.w));
         ASSERT_NE(dumps.back(), dumps[dumps.size() - 2]) << "turn " << i << " changed nothing";
     }
@@ -137,8 +137,8 @@ TEST_F(VertexMoveTest, TwoVerticesOfOneLineMoveTogetherAfterTheSelectionIsNormal
     pick(kSelVertex, f.line, nullptr, {2});
     Sel_NormalizeForMove(sel);
     EXPECT_EQ(Sel_Count(sel), 1);
-    Xf_SetMove(f.w, 10, 20);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
+    Edit_SetMove(f.w, 10, 20);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
     EXPECT_EQ(VertexPointsText(f.line->line.vertices), "10,20 10000,0 10010,5020");
 }
 
@@ -147,15 +147,15 @@ TEST_F(VertexMoveTest, AMoveThatWouldBreakThePolygonIsRefusedAndTheDesignStays)
     // The void's corner (10000, 40000) moved past the outline's right edge at x = 20000.
     pick(kSelVoidVertex, f.polygon, voidItem, {2});
     const std::string before = VertexDumpWithoutHighlights(f.w);
-    Xf_SetMove(f.w, 15000, 0);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
+    Edit_SetMove(f.w, 15000, 0);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
     EXPECT_EQ(VertexDumpWithoutHighlights(f.w), before);
     EXPECT_FALSE(UiResponder_Boxes().empty()) << "the validity error is reported";
     // An outline vertex pulled across the opposite edge makes the outline cross itself.
     Sel_Clear(sel);
     pick(kSelPolyVertex, f.polygon, nullptr, {1});
-    Xf_SetMove(f.w, 30000, -10000);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
+    Edit_SetMove(f.w, 30000, -10000);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
     EXPECT_EQ(VertexDumpWithoutHighlights(f.w), before);
 }
 
@@ -171,7 +171,7 @@ TEST_F(VertexMoveTest, DeletingASegmentInTheMiddleSplitsTheLineInTwo)
     Undo_SetTag(f.w, 1);
     pick(kSelSegment, line, nullptr, {1, 2});
     Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfDeleteSegment);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfDeleteSegment);
         std::vector<std::string> parts;
         for (Item* i = Item_First(items); i; i = i->next)
             if (Item_GetKind(i) == kItemLine && Vtx_First(i->line.vertices)->y == -90000)
@@ -183,7 +183,7 @@ TEST_F(VertexMoveTest, DeletingASegmentInTheMiddleSplitsTheLineInTwo)
 TEST_F(VertexMoveTest, DeletingTheFirstSegmentDropsTheFirstVertex)
 {
     pick(kSelSegment, f.line, nullptr, {0, 1});
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfDeleteSegment);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfDeleteSegment);
     EXPECT_EQ(VertexPointsText(f.line->line.vertices), "10000,0 10000,5000");
 }
 
@@ -192,7 +192,7 @@ TEST_F(VertexMoveTest, DeletingOutlineVerticesDownToTheMinimumIsRefused)
     pick(kSelPolyVertex, f.polygon, nullptr, {1});
     VertexAt(f.polygon->poly.outline, 2)->flag |= kVtxMark;
     const std::string before = VertexDumpWithoutHighlights(f.w);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfDeleteVertex);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfDeleteVertex);
     EXPECT_EQ(VertexDumpWithoutHighlights(f.w), before);
     EXPECT_FALSE(UiResponder_Boxes().empty());
 
@@ -202,7 +202,7 @@ TEST_F(VertexMoveTest, DeletingOutlineVerticesDownToTheMinimumIsRefused)
     Item* plane = Item_First(items);
     pick(kSelPolyVertex, plane, nullptr, {2});
     Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfDeleteVertex);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfDeleteVertex);
         EXPECT_EQ(VertexPointsText(plane->poly.outline), "30000,-50000 30000,-40000 40000,-50000 30000,-50000");
     });
 }
@@ -216,7 +216,7 @@ TEST_F(VertexMoveTest, DeletingACornerThatWouldUncoverTheVoidIsRefused)
             v->flag = 0;
         pick(kSelPolyVertex, f.polygon, nullptr, {corner});
         const std::string before = VertexDumpWithoutHighlights(f.w);
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfDeleteVertex);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfDeleteVertex);
         EXPECT_EQ(VertexDumpWithoutHighlights(f.w), before) << "corner " << corner;
     }
 }

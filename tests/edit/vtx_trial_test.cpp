@@ -147,7 +147,7 @@ TEST_P(PolygonCheckTest, GivesTheFirstFaultInItsOrder)
         EXPECT_EQ(at.y, c.crossing.y);
     }
     if (c.expected != kXfPolygonShortOutline && c.expected != kXfPolygonShortVoid)
-        EXPECT_EQ(Xf_PolygonCrossing(polygon), crosses ? c.expected : 0) << "the layer moves' crossing check agrees";
+        EXPECT_EQ(Edit_PolygonCrossing(polygon), crosses ? c.expected : 0) << "the layer moves' crossing check agrees";
     Item_Free(polygon);
 }
 

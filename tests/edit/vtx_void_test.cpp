@@ -74,12 +74,12 @@ TEST_P(VoidEditCases, EditsTheWholeVoidAndUndoRestoresItExactly)
     selectVoid(voidItem);
     Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
         if (c.transform == 0 || c.transform == 3)
-            Xf_SetMove(f.w, c.transform == 0 ? 1000 : 6000, c.transform == 0 ? 2000 : 0);
+            Edit_SetMove(f.w, c.transform == 0 ? 1000 : 6000, c.transform == 0 ? 2000 : 0);
         else if (c.transform == 1)
-            Xf_SetRotation(f.w, 7500, 37500, c.angle);
+            Edit_SetRotation(f.w, 7500, 37500, c.angle);
         else
-            Xf_SetMirror(f.w, 6000, 37500, 2);
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, c.code);
+            Edit_SetMirror(f.w, 6000, 37500, 2);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, c.code);
         EXPECT_EQ(voidRings(f.polygon), c.expected);
         for (const Item* v = Item_First(f.polygon->poly.voids); v; v = v->next)
             EXPECT_TRUE(VertexRingValid(v->poly.outline));
@@ -110,9 +110,9 @@ TEST_F(VoidEditTest, AVoidThatWouldLeaveTheOutlineIsRefusedAndNothingIsJournalle
     selectVoid(voidItem);
     const std::string before = Dump_Design(f.w);
     const int entries = Undo_JournalInfo(f.w, 0).undoEntries;
-    Xf_SetMove(f.w, 12000, 0);
+    Edit_SetMove(f.w, 12000, 0);
     Undo_EndStep(f.w);
-    Xf_EditListQuiet(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
+    Xf_EditListQuiet(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
     EXPECT_EQ(Dump_Design(f.w), before);
     EXPECT_EQ(Undo_JournalInfo(f.w, 0).undoEntries, entries + 1) << "only the step's separator";
     EXPECT_FALSE(UiResponder_Boxes().empty()) << "the void outside the outline is reported";
@@ -124,8 +124,8 @@ TEST_F(VoidEditTest, AVoidMovedOntoAnotherIsMergedWithItAndUndoBringsBothBack)
     selectVoid(voidItem);
     Edit_SelState(f.w)->run.consumed = 0;
     Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
-        Xf_SetMove(f.w, 4000, 1000);
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
+        Edit_SetMove(f.w, 4000, 1000);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
         // (9000,36000)-(14000,41000) united with (12000,35000)-(16000,40000).
         ASSERT_EQ(f.polygon->poly.voids->count, 1);
         const Item* merged = Item_First(f.polygon->poly.voids);
@@ -148,8 +148,8 @@ TEST_F(VoidEditTest, AVoidVertexMovedIntoAnotherVoidMergesTheVoids)
     VertexAt(voidItem->poly.outline, 2)->flag |= kVtxMark;
     Sel_Append(sel, Sel_NewItem(kSelVoidVertex, items, f.polygon, voidItem, VertexAt(voidItem->poly.outline, 2)));
     Undo_ExpectRoundTrip(f.w, [&] { return VertexDumpWithoutHighlights(f.w); }, [&] {
-        Xf_SetMove(f.w, 3000, -1000);
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
+        Edit_SetMove(f.w, 3000, -1000);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
         ASSERT_EQ(f.polygon->poly.voids->count, 1);
         Box box{};
         Item_GetBox(&box, Item_First(f.polygon->poly.voids));
@@ -173,7 +173,7 @@ TEST_F(VoidEditTest, AStepAndRepeatCopyOfAVoidGivesEachCopyItsItem)
     *slot = sel;
     selectVoid(voidItem);
     SelList* copies = Sel_NewList();
-    Xf_SetMove(f.w, 0, 0);
+    Edit_SetMove(f.w, 0, 0);
     ASSERT_EQ(Xf_StepRepeatCopy(f.w, copies, 0, 6000, 2), 1);
     EXPECT_EQ(Sel_Count(copies), 1) << "the second copy reaches past the outline and is refused";
     EXPECT_EQ(voidRings(f.polygon), "5000,35000 5000,40000 10000,40000 10000,35000 5000,35000\n"

@@ -40,7 +40,7 @@ protected:
         // The fixture starts the journal's kinds afresh: the D-code table's changes, when an
         // earlier test gave the workspace a table, must be journalled too.
         Dcode_RegisterUndoKinds();
-        Xf_RegisterUndoKinds();
+        Edit_RegisterUndoKinds();
         sel = Sel_NewList();
     }
     void TearDown() override
@@ -93,8 +93,8 @@ TEST_F(EditListTest, UndoAndRedoOfEveryStepRestoreTheDumpExactly)
     selectMixture();
     std::vector<std::string> dumps{designDump(f.w)};
     for (const Step& s : kSteps) {
-        Xf_SetTransform(f.w, s.transform);
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, s.code);
+        Edit_SetTransform(f.w, s.transform);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, s.code);
         dumps.push_back(designDump(f.w));
         EXPECT_NE(dumps.back(), dumps[dumps.size() - 2]) << s.name << " changed nothing";
     }
@@ -119,14 +119,14 @@ TEST_F(EditListTest, PassedTransformIsTheOperationsAndTheViewKeepsItsOwn)
     const GeomPoint node{f.freeNode->x, f.freeNode->y};
     std::vector<std::string> dumps{designDump(f.w)};
     for (const Step& s : kSteps) {
-        Xf_SetTransform(f.w, decoy);
+        Edit_SetTransform(f.w, decoy);
         Xf_EditList(f.w, sel, s.transform, kXfDrawNone, s.code);
         if (dumps.size() == 1) {
             EXPECT_EQ(f.freeNode->x, node.x + 12345) << "moved by the passed offset";
             EXPECT_EQ(f.freeNode->y, node.y - 6789);
         }
         dumps.push_back(designDump(f.w));
-        const XfTransform view = Xf_CurrentTransform(f.w);
+        const XfTransform view = Edit_CurrentTransform(f.w);
         EXPECT_EQ(view.offsetX, decoy.offsetX) << s.name;
         EXPECT_EQ(view.offsetY, decoy.offsetY) << s.name;
         EXPECT_EQ(view.centreX, decoy.centreX) << s.name;
@@ -148,16 +148,16 @@ TEST_F(EditListTest, EachOperationIsOneUndoStep)
 {
     selectMixture();
     int before = Undo_JournalInfo(f.w, kEditorCam).steps;
-    Xf_SetMove(f.w, 10, 10);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove);
+    Edit_SetMove(f.w, 10, 10);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove);
     EXPECT_EQ(Undo_JournalInfo(f.w, kEditorCam).steps, before + 1);
 }
 
 TEST_F(EditListTest, EmptySelectionOpensNoStep)
 {
     int before = Undo_JournalInfo(f.w, kEditorCam).undoEntries;
-    EXPECT_EQ(Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfNothing), 0);
-    EXPECT_EQ(Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMove), 0);
+    EXPECT_EQ(Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfNothing), 0);
+    EXPECT_EQ(Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMove), 0);
     EXPECT_EQ(Undo_JournalInfo(f.w, kEditorCam).undoEntries, before);
 }
 
@@ -165,8 +165,8 @@ TEST_F(EditListTest, QuarterTurnsAndMirrorsRecordReplaysNotCopies)
 {
     // Replays keep the journal small: one entry per object, nothing saved beside it.
     selectItem(f.line);
-    Xf_SetRotation(f.w, 0, 0, 90);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
+    Edit_SetRotation(f.w, 0, 0, 90);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     UndoJournalInfo info = Undo_JournalInfo(f.w, kEditorCam);
     EXPECT_EQ(info.undoEntries, 4) << "separator, edit state, one replay, edit state";
 }
@@ -181,8 +181,8 @@ TEST_F(EditListTest, TurnByThirtyDegreesUndoesWithoutDrift)
     Sel_Append(sel, Sel_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
     std::string before = designDump(f.w);
     for (int i = 0; i < 5; ++i) {
-        Xf_SetRotation(f.w, 777, -333, 30);
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
+        Edit_SetRotation(f.w, 777, -333, 30);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     }
     for (int i = 0; i < 5; ++i)
         Undo_UndoStep(f.w);
@@ -196,10 +196,10 @@ TEST_F(EditListTest, MirrorTwiceRestoresArcEndsAndKeepsPolygonOrientation)
     selectItem(f.polygon);
     ItemArcTail arc = f.arc->arc;
     int orientation = Item_OutlineOrientation(f.polygon->poly.outline);
-    Xf_SetMirror(f.w, 100, 200, 2);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
+    Edit_SetMirror(f.w, 100, 200, 2);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
     EXPECT_EQ(Item_OutlineOrientation(f.polygon->poly.outline), orientation);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
     EXPECT_EQ(f.arc->arc.sx, arc.sx);
     EXPECT_EQ(f.arc->arc.sy, arc.sy);
     EXPECT_EQ(f.arc->arc.ex, arc.ex);
@@ -210,11 +210,11 @@ TEST_F(EditListTest, ComponentMirrorType2FlipsCodeAndRotation)
 {
     Sel_Append(sel, Sel_NewItem(4, f.u2, nullptr, nullptr, nullptr));
     f.u2->rotation = 30;
-    Xf_SetMirror(f.w, 0, 0, 2);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
+    Edit_SetMirror(f.w, 0, 0, 2);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
     EXPECT_EQ(f.u2->mirror, 2);
     EXPECT_DOUBLE_EQ(f.u2->rotation, 330);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMirror2);
     EXPECT_EQ(f.u2->mirror, 0);
     EXPECT_DOUBLE_EQ(f.u2->rotation, 30);
 }
@@ -236,7 +236,7 @@ TEST_F(EditListTest, DeletingMoreThan500FlashesStaysFullyUndoable)
         addFlashes(f, sel, count);
         std::string before = Dump_Design(f.w);
         int nodes = f.gnd->nodes->count;
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfDelete);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfDelete);
         std::string deleted = Dump_Design(f.w);
         EXPECT_EQ(f.gnd->nodes->count, nodes - count);
         Undo_UndoStep(f.w);
@@ -282,7 +282,7 @@ TEST_F(EditListTest, LayerTransformMovesItsObjectsAndUndoes)
     std::string before = Dump_Design(f.w);
     GeomPoint node{f.freeNode->x, f.freeNode->y};
     Undo_EndStep(f.w);
-    Xf_SetMove(f.w, 1000, -2000);
+    Edit_SetMove(f.w, 1000, -2000);
     Undo_RecordEditState(f.w);
     Xf_TransformLayer(f.w, f.freeNode->layer, kXfMove);
     Undo_RecordEditState(f.w);
@@ -296,11 +296,11 @@ TEST_F(EditListTest, LayerTransformMovesItsObjectsAndUndoes)
 TEST_F(EditListTest, ShiftDesignMovesWithoutUndoAndResetsTheOffset)
 {
     GeomPoint node{f.freeNode->x, f.freeNode->y};
-    Xf_SetMove(f.w, 5, 5);
+    Edit_SetMove(f.w, 5, 5);
     EXPECT_EQ(Xf_ShiftDesign(f.w, 100, 200), 1);
     EXPECT_EQ(f.freeNode->x, node.x + 100);
     EXPECT_EQ(f.freeNode->y, node.y + 200);
-    EXPECT_EQ(Xf_CurrentTransform(f.w).offsetX, 0);
+    EXPECT_EQ(Edit_CurrentTransform(f.w).offsetX, 0);
     EXPECT_EQ(Undo_JournalInfo(f.w, kEditorCam).undoEntries, 0);
 }
 
@@ -330,8 +330,8 @@ TEST_F(ApertureEditTest, ViaTurnIntoAFreePadstackSlotIsUndoneWithTheSlot)
     Undo_EndStep(f.w);
     Sel_Append(sel, Sel_NewItem(7, design->freeVias, f.freeVia, nullptr, nullptr));
     const std::string before = designDump(f.w);
-    Xf_SetRotation(f.w, 0, 0, 30);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
+    Edit_SetRotation(f.w, 0, 0, 30);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     const std::string after = designDump(f.w);
     ASSERT_NE(f.freeVia->padstack, f.viaPad) << "the turned pads make a new padstack";
     for (int round = 0; round < 2; ++round) {
@@ -355,8 +355,8 @@ TEST_F(ApertureEditTest, TurnedMergedPartComponentTakesTurnedCopiesOfItsPartsPad
     ASSERT_EQ(Node_First(f.u2->nodes), nullptr) << "the unturned component shows the part's pads";
     Sel_Append(sel, Sel_NewItem(4, f.u2, nullptr, nullptr, nullptr));
     Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
-        Xf_SetRotation(f.w, f.u2->x, f.u2->y, 90);
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
+        Edit_SetRotation(f.w, f.u2->x, f.u2->y, 90);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
         ASSERT_EQ(f.u2->nodes->count, 2);
         for (NetNode* n = Node_First(f.u2->nodes); n; n = Node_Next(n)) {
             EXPECT_NE(n->aperture, rect);
@@ -365,12 +365,12 @@ TEST_F(ApertureEditTest, TurnedMergedPartComponentTakesTurnedCopiesOfItsPartsPad
         EXPECT_EQ(Node_First(f.u2->nodes)->x, -3000) << "the pads keep their places in the part";
     });
     Undo_EndStep(f.w);
-    Xf_SetRotation(f.w, f.u2->x, f.u2->y, 90);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
+    Edit_SetRotation(f.w, f.u2->x, f.u2->y, 90);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     const NetNode* own = Node_First(f.u2->nodes);
     Undo_ExpectRoundTrip(f.w, [&] { return designDump(f.w); }, [&] {
-        Xf_SetMirror(f.w, f.u2->x, f.u2->y, 1);
-        Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfMirror1);
+        Edit_SetMirror(f.w, f.u2->x, f.u2->y, 1);
+        Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfMirror1);
         EXPECT_EQ(f.u2->nodes->count, 2);
         EXPECT_EQ(Node_First(f.u2->nodes), own) << "the component's own pads are mirrored, not copied again";
     });
@@ -387,8 +387,8 @@ TEST_F(ApertureEditTest, FillFlashesOfATurnedPolygonTakeTheTurnedAperture)
     Undo_EndStep(f.w);
     selectItem(f.filled);
     const std::string before = designDump(f.w);
-    Xf_SetRotation(f.w, 40000, 40000, 90);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
+    Edit_SetRotation(f.w, 40000, 40000, 90);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     const std::string after = designDump(f.w);
     ASSERT_NE(flash->aperture, rect);
     EXPECT_DOUBLE_EQ(Ap_GetRotation(Dcode_GetAperture(t, flash->aperture)), 90.0);
@@ -443,8 +443,8 @@ TEST_F(ApertureEditTest, QuarterTurnOfARectangleFlashFindsTheTurnedDcodeAndUndoe
     f.freeNode->aperture = rect;
     Sel_Append(sel, Sel_NewItem(6, f.freeNode, nullptr, f.freeNode->layer, nullptr));
     std::string before = Dump_Design(f.w);
-    Xf_SetRotation(f.w, 0, 0, 90);
-    Xf_EditList(f.w, sel, Xf_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
+    Edit_SetRotation(f.w, 0, 0, 90);
+    Xf_EditList(f.w, sel, Edit_CurrentTransform(f.w), kXfDrawNone, kXfRotate);
     EXPECT_EQ(f.freeNode->aperture, turned);
     Undo_UndoStep(f.w);
     EXPECT_EQ(f.freeNode->aperture, rect);

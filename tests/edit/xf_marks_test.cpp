@@ -43,7 +43,7 @@ protected:
         Fixture_Build(&f);
         Dcode_RegisterUndoKinds();
         NcData_RegisterUndoKinds();
-        Xf_RegisterUndoKinds();
+        Edit_RegisterUndoKinds();
         symbol = Dsn_Of(f.w)->editSymbol;
         ASSERT_NE(symbol, nullptr);
         sel = Sel_NewList();

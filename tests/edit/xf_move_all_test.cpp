@@ -80,7 +80,7 @@ protected:
         Fixture_Build(&f);
         design = Dsn_Of(f.w);
         ASSERT_NE(design, nullptr);
-        Obj_RegisterChangeOriginOp();
+        Org_RegisterChangeOriginOp();
         // What the fixture lacks: a marker, a board NC drill and a border outline.
         Mark_Add(&f.w->markers[kEditorCam], 1, 0, 0, 100000, 200000);
         Mark_Add(&f.w->markers[kEditorNc], 1, 0, 0, 300000, 400000);
@@ -120,12 +120,12 @@ TEST_F(ChangeOriginTest, EveryObjectOfTheCamEditorMovesAgainstTheOffset)
     GeomPoint probe = {tp->x, tp->y};
     GeomPoint pad = {tp->objX, tp->objY};
 
-    Xf_SetMove(f.w, 7, 9);
+    Edit_SetMove(f.w, 7, 9);
     ASSERT_EQ(Cmd_RunOp(f.w, kOpChangeOrigin, kDx, kDy, 0, 0, 0, nullptr), 1);
 
     EXPECT_EQ(walkAll(f.w), moved(walked, -kDx, -kDy)) << "every item, flash, via, pin and NC hit moves";
-    EXPECT_EQ(Xf_CurrentTransform(f.w).offsetX, 0) << "the design shift leaves no edit offset behind";
-    EXPECT_EQ(Xf_CurrentTransform(f.w).offsetY, 0);
+    EXPECT_EQ(Edit_CurrentTransform(f.w).offsetX, 0) << "the design shift leaves no edit offset behind";
+    EXPECT_EQ(Edit_CurrentTransform(f.w).offsetY, 0);
     EXPECT_NE(Dump_Design(f.w), dump);
     EXPECT_EQ(f.r1->x, comp.x - kDx);
     EXPECT_EQ(f.r1->y, comp.y - kDy);

@@ -31,7 +31,7 @@ protected:
         Ap_RegisterModule(); // the workspace gets a D-code table
         EditSelectTest::SetUp();
         Dcode_RegisterUndoKinds();
-        Xf_RegisterUndoKinds();
+        Edit_RegisterUndoKinds();
         design_ = Dsn_Of(w_);
     }
 
@@ -142,7 +142,7 @@ TEST_F(ToLayerTest, PinsComponentsViasAndVoidsRaiseTheSkippedFlag)
     other(7, design_->freeVias, d_.freeVia);
     const std::string before = toLayerDump(w_);
     Edit_SetTargetLayer(w_, d_.inner);
-    Xf_EditSelection(w_, Xf_CurrentTransform(w_), kXfDrawNone, kXfMoveToLayer);
+    Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, kXfMoveToLayer);
     EXPECT_EQ(Edit_SkippedItems(w_), 1);
     EXPECT_EQ(toLayerDump(w_), before);
     Edit_SetTargetLayer(w_, nullptr);
@@ -152,7 +152,7 @@ TEST_F(ToLayerTest, CopyOfAWidthDrawnLineTakesARoundAperture)
 {
     item(d_.line); // width 2000, aperture 1
     Edit_SetTargetLayer(w_, d_.inner);
-    Xf_EditSelection(w_, Xf_CurrentTransform(w_), kXfDrawNone, kXfCopyToLayer);
+    Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, kXfCopyToLayer);
     Edit_SetTargetLayer(w_, nullptr);
     const Item* copy = nullptr;
     for (const Item* i = Item_First(design_->items); i; i = i->next)
@@ -195,7 +195,7 @@ TEST_F(ToLayerTest, PolygonsThatCrossThemselvesStayAndAreWarnedAbout)
         const int inner = onLayer(d_.inner);
         const std::string before = toLayerDump(w_);
         Edit_SetTargetLayer(w_, d_.inner);
-        Xf_EditSelection(w_, Xf_CurrentTransform(w_), kXfDrawNone, c.copy ? kXfCopyToLayer : kXfMoveToLayer);
+        Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, c.copy ? kXfCopyToLayer : kXfMoveToLayer);
         Edit_SetTargetLayer(w_, nullptr);
         EXPECT_EQ(toLayerDump(w_), before);
         EXPECT_EQ(onLayer(d_.inner), inner);
@@ -212,10 +212,10 @@ TEST_F(ToLayerTest, ObjectAlreadyOnTheTargetAndNoTargetChangeNothing)
 {
     item(d_.line);
     const std::string before = toLayerDump(w_);
-    Xf_EditSelection(w_, Xf_CurrentTransform(w_), kXfDrawNone, kXfMoveToLayer); // no target layer
+    Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, kXfMoveToLayer); // no target layer
     EXPECT_EQ(toLayerDump(w_), before);
     Edit_SetTargetLayer(w_, d_.top);
-    Xf_EditSelection(w_, Xf_CurrentTransform(w_), kXfDrawNone, kXfMoveToLayer);
+    Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, kXfMoveToLayer);
     Edit_SetTargetLayer(w_, nullptr);
     EXPECT_EQ(toLayerDump(w_), before);
     EXPECT_EQ(Cmd_DispatchOp(w_, kOpMoveToLayer, -1, 0, 0, 0, 0, nullptr), 0) << "a negative layer is refused";
@@ -244,7 +244,7 @@ TEST_F(ToLayerTest, NcElementMovesOntoAnNcLayerKeepingItsToolSize)
     Nc_AddPoint(e, kNcHit, 10, 20);
     Sel_Append(current(), Sel_NewItem(45, from, e, nullptr, nullptr));
     Edit_SetTargetLayer(w_, to);
-    Xf_EditSelection(w_, Xf_CurrentTransform(w_), kXfDrawNone, kXfMoveToLayer);
+    Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, kXfMoveToLayer);
     Edit_SetTargetLayer(w_, nullptr);
     const NcElement* moved = Nc_FirstElement(to->ncElements);
     ASSERT_NE(moved, nullptr);
@@ -260,7 +260,7 @@ TEST_F(ToLayerTest, NcElementMovesOntoAnNcLayerKeepingItsToolSize)
     item(d_.line);
     const std::string before = toLayerDump(w_);
     Edit_SetTargetLayer(w_, to);
-    Xf_EditSelection(w_, Xf_CurrentTransform(w_), kXfDrawNone, kXfCopyToLayer);
+    Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, kXfCopyToLayer);
     Edit_SetTargetLayer(w_, nullptr);
     EXPECT_EQ(toLayerDump(w_), before);
     EXPECT_EQ(UiResponder_Boxes().size(), 1u);
@@ -293,7 +293,7 @@ TEST_F(ToLayerTest, NcDataCopiedOntoAPhotoplotLayerBecomesFlashesAndDraws)
     Sel_Append(current(), Sel_NewItem(45, from, path, nullptr, nullptr));
     Sel_Append(current(), Sel_NewItem(46, from, path, plunge, nullptr));
     Edit_SetTargetLayer(w_, to);
-    Xf_EditSelection(w_, Xf_CurrentTransform(w_), kXfDrawNone, kXfCopyToLayer);
+    Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, kXfCopyToLayer);
     Edit_SetTargetLayer(w_, nullptr);
     EXPECT_EQ(to->state, kLayerShown);
     EXPECT_EQ(onLayer(to), 2) << "one flash for the hit, one line for the path";

@@ -39,7 +39,7 @@ protected:
         UiResponder_Clear();
         MacJournal journal{};
         journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         Fmt_SetUnits(w, kMachinePhotoplotter, 0);
         Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4);
         std::strcpy(w->settings->excellonPointEx, "50,51");
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         UiResponder_Clear();
         GbrDesignTest::TearDown();
     }

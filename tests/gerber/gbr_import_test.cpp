@@ -61,7 +61,7 @@ protected:
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         GbrDesignTest::TearDown();
     }
 
@@ -462,7 +462,7 @@ TEST_F(GbrImportTest, RecordedImportStatementsReplayToTheSameDesign)
     MacJournal journal{};
     journal.recordOp = recordOp;
     g_recorded.clear();
-    Mac_SetJournal(&journal);
+    Cmd_MacSetJournal(&journal);
     // Merged at (0, 0) into empty layers: the layers keep their names, so the statements alone
     // make the whole change (the layer set-up of a fresh import has no registered statement yet).
     const int32_t base = freshLayerNumber();
@@ -471,7 +471,7 @@ TEST_F(GbrImportTest, RecordedImportStatementsReplayToTheSameDesign)
     setDFormat();
     defineToolList();
     ASSERT_EQ(Imp_CamImport(w, {{base + 5, dataPath("beyond_range.gbr"), -1, ""}}, kImpMerge, 0, 0), kGbrReadOk);
-    Mac_SetJournal(nullptr);
+    Cmd_MacSetJournal(nullptr);
     const std::string imported = Dump_Design(w);
     int imports = 0;
     for (const RecordedOp& op : g_recorded)

@@ -14,9 +14,9 @@ public:
         entries().clear();
         MacJournal journal{};
         journal.recordOp = record;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
     }
-    ~GbrOpLog() { Mac_SetJournal(nullptr); }
+    ~GbrOpLog() { Cmd_MacSetJournal(nullptr); }
     GbrOpLog(const GbrOpLog&) = delete;
     GbrOpLog& operator=(const GbrOpLog&) = delete;
 

@@ -51,7 +51,7 @@ protected:
         UiResponder_Clear();
         MacJournal journal{};
         journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         w->command->done = 1;
         w->command->commandId = 0;
         // The design's unit is that of the data: no unit question.
@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         UiResponder_Clear();
         GbrDesignTest::TearDown();
     }

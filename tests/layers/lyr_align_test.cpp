@@ -72,8 +72,8 @@ TEST_F(LyrAlignTest, AnEarlierStepStillUndoesAfterTheAlign)
 {
     const std::string start = dump();
     Sel_Append(Sel_CurrentList(w_), Sel_NewItem(1, Dsn_Items(w_), d_.line, nullptr, d_.top));
-    Xf_SetMove(w_, 0, 3000);
-    Xf_EditSelection(w_, Xf_CurrentTransform(w_), kXfDrawNone, kXfMove);
+    Edit_SetMove(w_, 0, 3000);
+    Xf_EditSelection(w_, Edit_CurrentTransform(w_), kXfDrawNone, kXfMove);
     Sel_ClearCurrent(w_, 1);
     align(kIdOk);
     Undo_UndoStep(w_);

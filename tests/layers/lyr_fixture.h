@@ -72,12 +72,12 @@ protected:
                               const char* text) {
             LyrTest_Ops().push_back({op, {a1, a2, a3, a4, a5}, text ? text : "", text != nullptr});
         };
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         UiResponder_Clear();
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Fixture_Destroy(&d_);
         Sel_ReleasePool();
         Cmd_ResetHandlers();

@@ -30,7 +30,7 @@ protected:
     {
         FontWorkspaceTest::SetUp();
         FontList_RegisterOps();
-        ASSERT_EQ(Font_LoadDefault(w), 1);
+        ASSERT_EQ(Efn_LoadDefault(w), 1);
     }
     // The registry without a scan of the folders and the system.
     void noScan() { Dsn_Of(w)->fontListing |= kFontListScanned; }

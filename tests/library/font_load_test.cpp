@@ -61,7 +61,7 @@ TEST_F(FontLoad, NameFromFileNameIsTheCapitalisedStem)
 // style's font, and is found by its file name in any case.
 TEST_F(FontLoad, DefaultFontLoadsAndBecomesCurrent)
 {
-    ASSERT_EQ(Font_LoadDefault(w), 1);
+    ASSERT_EQ(Efn_LoadDefault(w), 1);
     FontRec* simple = Font_FindDefault(w);
     ASSERT_NE(simple, nullptr);
     EXPECT_STREQ(simple->name, "Simple");
@@ -124,12 +124,12 @@ TEST_F(FontLoad, DamagedFileIsReportedAndLoadsOnceRepaired)
 // were freed become the default.
 TEST_F(FontLoad, NewDesignKeepsOnlyTheDefaultFont)
 {
-    ASSERT_EQ(Font_LoadDefault(w), 1);
+    ASSERT_EQ(Efn_LoadDefault(w), 1);
     FontRec* simple = Font_FindDefault(w);
     FontRec* other = Font_GetByFile(w, "OTHER.EFN");
     w->settings->textStyle.font = other;
     Font_Unload(simple);
-    Font_ResetForNewDesign(w);
+    Efn_ResetForNewDesign(w);
     EXPECT_EQ(fontCount(), 1);
     EXPECT_EQ(Dsn_Of(w)->fonts, simple);
     EXPECT_TRUE(simple->flags & kFontLoaded);
@@ -138,7 +138,7 @@ TEST_F(FontLoad, NewDesignKeepsOnlyTheDefaultFont)
 
 TEST_F(FontLoad, UnusedFontIsUnloadedButTheDefaultStays)
 {
-    ASSERT_EQ(Font_LoadDefault(w), 1);
+    ASSERT_EQ(Efn_LoadDefault(w), 1);
     FontRec* copy = Font_Add(w, "Simple.efn", "", 0, 0);
     ASSERT_EQ(Font_Load(w, copy), 1);
     Font_ReleaseIfUnused(w, copy);

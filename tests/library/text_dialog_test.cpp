@@ -22,7 +22,7 @@ protected:
     {
         FontWorkspaceTest::SetUp();
         Library_RegisterServices();
-        ASSERT_EQ(Font_LoadDefault(w), 1);
+        ASSERT_EQ(Efn_LoadDefault(w), 1);
         w->settings->unit = 0;
         w->settings->precision = 1000;
         style() = TextStyle_Default();

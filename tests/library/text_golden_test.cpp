@@ -35,7 +35,7 @@ namespace {
 
 TEST(TextGolden, SimpleShapeFontAndDejaVuAtThreeSizesAndTwoRotations)
 {
-    Ws_RegisterService(kWsSlotFonts, Font_SlotService());
+    Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
     Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xFFFFFF);
     Ws_CreateDesignData(w);
     FontRec* simple = Test_LoadSimpleFont(w);
@@ -70,7 +70,7 @@ TEST(TextGolden, SimpleShapeFontAndDejaVuAtThreeSizesAndTwoRotations)
                 s.justification = 0x01 | 0x20; // left, baseline
                 SList* items = Text_ToStrokes(w, &attr, line.text, &s, x, rowY, 0, 0, nullptr, nullptr, kTextAdvance);
                 ASSERT_NE(items, nullptr);
-                const Box b = Text_LayoutExtents(x, rowY, 0, 0, &s, line.text);
+                const Box b = Library_TextLayoutExtents(x, rowY, 0, 0, &s, line.text);
                 world = Box{std::min(world.xmin, b.xmin), std::max(world.ymax, b.ymax), std::max(world.xmax, b.xmax),
                             std::min(world.ymin, b.ymin)};
                 // Move the items into the one list.
@@ -94,7 +94,7 @@ TEST(TextGolden, SimpleShapeFontAndDejaVuAtThreeSizesAndTwoRotations)
     GdiBrush* white = Gdi_CreateSolidBrush(kGdiWhite);
     Gdi_FillRect(dc, &page, white);
     Gdi_DeleteBrush(white);
-    Text_PaintItems(dc, all, world, 8, 8, 944, 464, kGdiBlack);
+    Library_TextPaintItems(dc, all, world, 8, 8, 944, 464, kGdiBlack);
     EXPECT_TRUE(MatchesGolden(dc, "text_fonts"));
     Gdi_SelectBitmap(dc, old);
     Gdi_DeleteBitmap(bitmap);

@@ -174,7 +174,7 @@ TEST_P(TextExtents, Box)
     const ExtentsCase& c = GetParam();
     TextStyle s = styleOf(font.get(), c.justification, c.flags, c.rotation);
     s.lineSpacing = 5;
-    Box b = Text_LayoutExtents(kX, kY, kX, kY, &s, c.text);
+    Box b = Library_TextLayoutExtents(kX, kY, kX, kY, &s, c.text);
     EXPECT_EQ(b.xmin, c.box.xmin);
     EXPECT_EQ(b.ymax, c.box.ymax);
     EXPECT_EQ(b.xmax, c.box.xmax);
@@ -195,7 +195,7 @@ TEST(TextLayoutGuards, FontWithoutCellLaysOutNothing)
     SList* items = Text_ToStrokes(nullptr, &attr, "AB", &s, 0, 0, 0, 0, nullptr, nullptr, kTextAdvance);
     EXPECT_EQ(Item_First(items), nullptr);
     Text_FreeStrokes(nullptr, items);
-    Box b = Text_LayoutExtents(5, 5, 5, 5, &s, "AB");
+    Box b = Library_TextLayoutExtents(5, 5, 5, 5, &s, "AB");
     EXPECT_EQ(b.xmin | b.xmax | b.ymin | b.ymax, 0);
     EXPECT_EQ(Text_StringWidth("AB", &s), 0);
 }

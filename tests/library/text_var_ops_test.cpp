@@ -69,7 +69,7 @@ TEST_F(TextVarOps, AddChangeEditAndDeleteAsAMacroRecordsThem)
     run(11087, "DATE");
     run(11088, "lost");
     EXPECT_EQ(count(), 1) << "nothing is selected after the edit of a missing name";
-    EXPECT_EQ(TextVar_Selected(w), nullptr);
+    EXPECT_EQ(Library_TextVarSelected(w), nullptr);
 }
 
 // The selected variable is deleted, then the design is reset: a later change finds nothing
@@ -183,7 +183,7 @@ TEST_F(TextVarDialog, EditsOnTheCopyBecomeTheTablesOperations)
     const int name = UiResponder_AnswerDialog("ADD_VARIABLE_TEXT_DLG");
     UiResponder_SetText(name, kTextVarDlgName, " R E V ");
     UiResponder_Press(name, kTextVarDlgOk);
-    EXPECT_EQ(TextVar_Dialog(w), 1);
+    EXPECT_EQ(Library_TextVarDialog(w), 1);
     EXPECT_EQ(table(), "job=A-1234;REV=B;");
     EXPECT_EQ(redraws, 1);
     EXPECT_EQ(UiResponder_Pending(), 0);
@@ -202,7 +202,7 @@ TEST_F(TextVarDialog, DeletingAUsedVariableOnlyEmptiesItsValue)
     UiResponder_Press(answer, kTextVarDlgDelete);
     UiResponder_Press(answer, kTextVarDlgDeleteUnused);
     UiResponder_Press(answer, kTextVarDlgOk);
-    EXPECT_EQ(TextVar_Dialog(w), 1);
+    EXPECT_EQ(Library_TextVarDialog(w), 1);
     EXPECT_EQ(table(), "JOB=(none);");
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_NE(UiResponder_Boxes()[0].find("panel symbol"), std::string::npos) << UiResponder_Boxes()[0];
@@ -212,7 +212,7 @@ TEST_F(TextVarDialog, DeletingAUsedVariableOnlyEmptiesItsValue)
     pickLine(answer, 0);
     UiResponder_Press(answer, kTextVarDlgDelete);
     UiResponder_Press(answer, kTextVarDlgCancel);
-    EXPECT_EQ(TextVar_Dialog(w), 0);
+    EXPECT_EQ(Library_TextVarDialog(w), 0);
     EXPECT_EQ(table(), "JOB=A-2;");
 
     EXPECT_EQ(Cmd_CommandImplemented(713), 1) << "Panel > Tables > Variable Text opens it";
@@ -222,7 +222,7 @@ TEST_F(TextVarDialog, DeletingAUsedVariableOnlyEmptiesItsValue)
     redraws = 0;
     answer = UiResponder_AnswerDialog("VARIABLE_TEXT_DLG");
     UiResponder_Press(answer, kTextVarDlgOk);
-    EXPECT_EQ(TextVar_Dialog(w), 1);
+    EXPECT_EQ(Library_TextVarDialog(w), 1);
     EXPECT_EQ(table(), "JOB=A-2;EMPTY=(none);");
     EXPECT_EQ(redraws, 1);
 }

@@ -76,11 +76,11 @@ protected:
         g_ops.clear();
         MacJournal journal {};
         journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Cmd_ResetHandlers();
         Ws_Destroy(w_);
         Model_Services().resetAll();

@@ -43,12 +43,12 @@ protected:
         journal.recordOp = [](Workspace*, int32_t op, int32_t, int32_t, int32_t, int32_t, int32_t, const char* text) {
             recorded().push_back({op, text ? text : ""});
         };
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         UiResponder_Clear();
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Cmd_ResetHandlers();
         UiResponder_Clear();
         DesignTest::TearDown();

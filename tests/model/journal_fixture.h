@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         Mem_Init();
-        Ws_InitSettingsDefaults(&settings_);
+        Core_InitSettingsDefaults(&settings_);
         ws_.editorMode = kEditorCam;
         ws_.settings = &settings_;
         Undo_ClearKinds();

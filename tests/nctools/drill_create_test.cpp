@@ -157,9 +157,9 @@ TEST_F(DrillCreateTest, ARunReplacesTheLayersHitsAndAppendsAReportSection)
 TEST_F(DrillCreateTest, ReportIsNamedAfterTheCurrentFile)
 {
     std::snprintf(w_->fileNames[w_->editorMode], sizeof w_->fileNames[0], "/jobs/board.cam");
-    EXPECT_EQ(NcEd_DrillReportPath(w_), "board.rpt");
+    EXPECT_EQ(NcTools_DrillReportPath(w_), "board.rpt");
     w_->fileNames[w_->editorMode][0] = '\0';
-    EXPECT_EQ(NcEd_DrillReportPath(w_), "drill.rpt");
+    EXPECT_EQ(NcTools_DrillReportPath(w_), "drill.rpt");
 }
 
 TEST_F(DrillCreateTest, DialogRecordsTheChangedPadstacksThenCreatesOnNewLayers)

@@ -128,8 +128,8 @@ TEST_P(NcAnalysisKicad, CheckDrillAndCheckMillReportNothing)
 
     if (!outline(GetParam(), 400000)) // 0.8 mm
         return; // a board without a closed outline has no mill path to check
-    NcEd_ResetMillCount(w_);
-    EXPECT_EQ(NcEd_AnalyseMillLayer(w_, layer_->number, true, true, true), 0);
+    NcTools_ResetMillCount(w_);
+    EXPECT_EQ(NcTools_AnalyseMillLayer(w_, layer_->number, true, true, true), 0);
     EXPECT_EQ(millErrors(), std::vector<std::string> {});
 }
 
@@ -146,8 +146,8 @@ TEST_F(NcAnalysisKicadNotch, ATwoMillimetreRouterImplodesTheNotchCornersOfStickH
         GTEST_SKIP() << "KiCad's pcbnew module or the demo board is not installed";
     NcElement* path = outline(board, 1000000);
     ASSERT_NE(path, nullptr);
-    NcEd_ResetMillCount(w_);
-    EXPECT_EQ(NcEd_AnalyseMillLayer(w_, layer_->number, true, true, true), 2);
+    NcTools_ResetMillCount(w_);
+    EXPECT_EQ(NcTools_AnalyseMillLayer(w_, layer_->number, true, true, true), 2);
     // The middles of the two 0.5 mm arcs at the notch's bottom, (148.5, -80.5) and (151.5, -80.5) mm.
     EXPECT_EQ(millErrors(), (std::vector<std::string> {"0 at 74073223,-40426777", "0 at 75926777,-40426777"}));
     // Fix trims the outline for the router: both corners of the path's group are repaired.
@@ -155,7 +155,7 @@ TEST_F(NcAnalysisKicadNotch, ATwoMillimetreRouterImplodesTheNotchCornersOfStickH
     NcAna_RepairMillError(w_, layer_, first.fixObject, first.box);
     for (const AnalysisResult& r : Err_List(w_, kErrKindMillErrors)->records)
         EXPECT_EQ(r.fixState, kErrFixDone) << r.number;
-    EXPECT_EQ(NcEd_CheckMillPathAll(w_, layer_, path, 1000000, path->values.compSide,
+    EXPECT_EQ(NcTools_CheckMillPathAll(w_, layer_, path, 1000000, path->values.compSide,
                                     NcEd_GetLayerCompOffset(w_, layer_, path)),
               0);
 }

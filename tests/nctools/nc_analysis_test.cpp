@@ -278,7 +278,7 @@ TEST_F(NcAnalysisTest, CheckMillRunsTheTickedLayersAndOpensThePanelOnErrors)
 TEST_F(NcAnalysisTest, RepairingAnImplodedArcMarksTheGroupRepaired)
 {
     tightCorner(layer_);
-    ASSERT_EQ(NcEd_AnalyseMillLayer(w_, layer_->number, true, true, true), 1);
+    ASSERT_EQ(NcTools_AnalyseMillLayer(w_, layer_->number, true, true, true), 1);
     AnalysisResult r = results(kErrKindMillErrors).front();
     NcAna_RepairMillError(w_, layer_, r.fixObject, ErrBox {90000000, 91000000, 91000000, 90000000});
     EXPECT_EQ(results(kErrKindMillErrors).front().fixState, kErrFixPossible) << "no path in that box";
@@ -293,13 +293,13 @@ TEST_F(NcAnalysisTest, RepairingAnImplodedArcMarksTheGroupRepaired)
     c.toolSize = 1000000;
     c.side = 1;
     c.offset = NcEd_GetLayerCompOffset(w_, layer_, path);
-    EXPECT_EQ(NcEd_CheckMillPathCtx(w_, layer_, path, c, nullptr, 0), 0) << "the path no longer implodes";
+    EXPECT_EQ(NcTools_CheckMillPathCtx(w_, layer_, path, c, nullptr, 0), 0) << "the path no longer implodes";
 }
 
 TEST_F(NcAnalysisTest, TheFixNoteIsShownOnlyForTheValueYes)
 {
     uTurn(layer_, 0);
-    NcEd_AnalyseMillLayer(w_, layer_->number, true, false, false);
+    NcTools_AnalyseMillLayer(w_, layer_->number, true, false, false);
     const AnalysisResult r = results(kErrKindMillErrors).front();
     w_->interactive = 1;
     Pref_WriteString("Show Messages", "NC_Mill_Analysis_Fix_Warning", "yes");

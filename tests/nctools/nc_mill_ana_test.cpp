@@ -42,7 +42,7 @@ protected:
 TEST_F(NcMillAnaTest, AnImplodedArcIsRecordedAtTheArcsMiddleWithTheToolsBox)
 {
     uTurn(1);
-    EXPECT_EQ(NcEd_AnalyseMillLayer(w_, layer_->number, true, false, false), 1);
+    EXPECT_EQ(NcTools_AnalyseMillLayer(w_, layer_->number, true, false, false), 1);
     const std::vector<AnalysisResult> r = mills();
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].parameter, kNcMillImplodedArc);
@@ -52,7 +52,7 @@ TEST_F(NcMillAnaTest, AnImplodedArcIsRecordedAtTheArcsMiddleWithTheToolsBox)
     EXPECT_EQ(r[0].box, (ErrBox{5250000 - 1000000, 250000 + 1000000, 5250000 + 1000000, 250000 - 1000000}));
     EXPECT_EQ(r[0].place, Err_OnLayer(layer_));
     EXPECT_EQ(Err_PanelKind(w_), kErrKindMillErrors);
-    EXPECT_EQ(NcEd_GetMillCount(w_), 1);
+    EXPECT_EQ(NcTools_GetMillCount(w_), 1);
 }
 
 TEST_F(NcMillAnaTest, EachAnalysedPathGetsItsOwnGroupAndUncompensatedPathsAreSkipped)
@@ -61,25 +61,25 @@ TEST_F(NcMillAnaTest, EachAnalysedPathGetsItsOwnGroupAndUncompensatedPathsAreSki
     uTurn(0, 2000000);
     uTurn(1, 4000000);
     uTurn(2, 6000000); // turning away from the right side: no imploded arc
-    NcEd_ResetMillCount(w_);
-    EXPECT_EQ(NcEd_AnalyseMillLayer(w_, layer_->number, true, false, false), 2);
+    NcTools_ResetMillCount(w_);
+    EXPECT_EQ(NcTools_AnalyseMillLayer(w_, layer_->number, true, false, false), 2);
     const std::vector<AnalysisResult> r = mills();
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[0].fixObject, 1);
     EXPECT_EQ(r[1].fixObject, 2);
     EXPECT_EQ(r[1].box.ymin, 4250000 - 1000000);
     // The run count goes on over layers until it is reset.
-    EXPECT_EQ(NcEd_AnalyseMillLayer(w_, 99, true, true, true), 2) << "no such layer";
-    NcEd_ResetMillCount(w_);
-    EXPECT_EQ(NcEd_GetMillCount(w_), 0);
+    EXPECT_EQ(NcTools_AnalyseMillLayer(w_, 99, true, true, true), 2) << "no such layer";
+    NcTools_ResetMillCount(w_);
+    EXPECT_EQ(NcTools_GetMillCount(w_), 0);
 }
 
 TEST_F(NcMillAnaTest, TheFlagsOnlyCheckNeitherRecordsNorShows)
 {
     NcElement* e = uTurn(1);
-    EXPECT_EQ(NcEd_CheckMillPathAll(w_, layer_, e, 1000000, 1, 500000) & kNcMillFoundArc, kNcMillFoundArc);
-    EXPECT_EQ(NcEd_CheckMillPathAll(w_, layer_, e, 400000, 1, 200000) & kNcMillFoundArc, 0);
-    EXPECT_EQ(NcEd_CheckMillPathAll(w_, layer_, e, 1000000, 2, -500000) & kNcMillFoundArc, 0);
+    EXPECT_EQ(NcTools_CheckMillPathAll(w_, layer_, e, 1000000, 1, 500000) & kNcMillFoundArc, kNcMillFoundArc);
+    EXPECT_EQ(NcTools_CheckMillPathAll(w_, layer_, e, 400000, 1, 200000) & kNcMillFoundArc, 0);
+    EXPECT_EQ(NcTools_CheckMillPathAll(w_, layer_, e, 1000000, 2, -500000) & kNcMillFoundArc, 0);
     EXPECT_TRUE(mills().empty());
 }
 
@@ -87,7 +87,7 @@ TEST_F(NcMillAnaTest, RecordingWithTheElementsOwnValuesUsesTheCurrentKind)
 {
     NcElement* e = uTurn(1);
     Err_SetPanelKind(w_, kErrKindWorking);
-    EXPECT_EQ(NcEd_CheckMillPathRecord(w_, layer_, e, true, false, false), 1);
+    EXPECT_EQ(NcTools_CheckMillPathRecord(w_, layer_, e, true, false, false), 1);
     ASSERT_EQ(Err_CountResults(w_, kErrKindWorking), 1);
     EXPECT_TRUE(mills().empty());
     // Under a given group number, as the repair records a path again.
@@ -97,7 +97,7 @@ TEST_F(NcMillAnaTest, RecordingWithTheElementsOwnValuesUsesTheCurrentKind)
     c.offset = 500000;
     c.record = true;
     int found = 0;
-    EXPECT_EQ(NcEd_CheckMillPathCtx(w_, layer_, e, c, &found, 7), 1);
+    EXPECT_EQ(NcTools_CheckMillPathCtx(w_, layer_, e, c, &found, 7), 1);
     EXPECT_EQ(found & kNcMillFoundArc, kNcMillFoundArc);
     EXPECT_EQ(Err_List(w_, kErrKindWorking)->records.back().fixObject, 7);
 }
@@ -115,10 +115,10 @@ TEST_F(NcMillAnaTest, ACrossingCompensationIsAnImplodedPath)
     Nc_AddPoint(e, kNcExtract, 0, -7500000);
     e->values.compSide = 1;
     Nc_AppendElement(layer_, e);
-    const int found = NcEd_CheckMillPathAll(w_, layer_, e, 1000000, 1, 500000);
+    const int found = NcTools_CheckMillPathAll(w_, layer_, e, 1000000, 1, 500000);
     EXPECT_EQ(found & kNcMillFoundCrossing, kNcMillFoundCrossing) << found;
     EXPECT_EQ(found & kNcMillFoundArc, 0);
-    EXPECT_EQ(NcEd_AnalyseMillLayer(w_, layer_->number, false, true, false), 1);
+    EXPECT_EQ(NcTools_AnalyseMillLayer(w_, layer_->number, false, true, false), 1);
     ASSERT_EQ(mills().size(), 1u);
     EXPECT_EQ(mills()[0].parameter, kNcMillImplodedPath);
     // Left of the way in (y 500,000) and left of the way down (x 5,500,000).

@@ -17,11 +17,11 @@ protected:
     {
         NcToolsTest::SetUp();
         addTool(table_, 2, kNcTypeMill, 1000000); // radius 500,000
-        NcEd_OffsetSettings(w_) = NcOffsetSettings {};
+        NcTools_OffsetSettings(w_) = NcOffsetSettings {};
     }
     void TearDown() override
     {
-        NcEd_OffsetSettings(w_) = NcOffsetSettings {};
+        NcTools_OffsetSettings(w_) = NcOffsetSettings {};
         freeSelections();
         NcToolsTest::TearDown();
     }
@@ -60,7 +60,7 @@ TEST_P(NcOffsetDistance, SignedDistanceOfTheParameters)
 {
     const DistanceCase c = GetParam();
     NcElement* e = line(0, c.side);
-    EXPECT_EQ(NcEd_OffsetDistance(w_, layer_, e, c.assigned, c.direction), c.expected);
+    EXPECT_EQ(NcTools_OffsetDistance(w_, layer_, e, c.assigned, c.direction), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, NcOffsetDistance,
@@ -108,9 +108,9 @@ TEST_F(NcOffsetPathTest, AMacroReplayOffsetsByTheKeptDistance)
     line(0, 1);
     w_->drawAttr->layer = layer_;
     EXPECT_EQ(Cmd_RunOp(w_, 10861, 200000, 2, 0, 0, 0, nullptr), 1);
-    EXPECT_EQ(NcEd_OffsetSettings(w_).signedDistance, -200000) << "right is negative";
+    EXPECT_EQ(NcTools_OffsetSettings(w_).signedDistance, -200000) << "right is negative";
     EXPECT_EQ(Cmd_RunOp(w_, 10861, 300000, 1, 0, 0, 0, nullptr), 1);
-    EXPECT_EQ(NcEd_OffsetSettings(w_).signedDistance, 300000);
+    EXPECT_EQ(NcTools_OffsetSettings(w_).signedDistance, 300000);
     w_->interactive = 0;
     layer_->state = kLayerShown;
     w_->view->optionMasks[0] |= 0x200 | 0x400; // the view shows NC data, so the pick sees the path
@@ -128,9 +128,9 @@ TEST_F(NcOffsetPathTest, TheParametersOperationKeepsKnownDirections)
 {
     for (int32_t direction : {2, 3, -1}) {
         EXPECT_EQ(Cmd_RunOp(w_, 10860, 1, 0, direction, 0, 0, nullptr), 1);
-        EXPECT_EQ(NcEd_OffsetSettings(w_).direction, direction == 2 ? 2 : 0) << direction;
-        EXPECT_EQ(NcEd_OffsetSettings(w_).useParameters, 1);
-        EXPECT_EQ(NcEd_OffsetSettings(w_).assigned, 0);
+        EXPECT_EQ(NcTools_OffsetSettings(w_).direction, direction == 2 ? 2 : 0) << direction;
+        EXPECT_EQ(NcTools_OffsetSettings(w_).useParameters, 1);
+        EXPECT_EQ(NcTools_OffsetSettings(w_).assigned, 0);
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(NcOrderCommandTest, DrillOrderMovesTheHeldHitBeforeTheSecondPick)
 TEST_F(NcOrderCommandTest, DrillOrderShowsTheCurrentToolsMachineMoves)
 {
     Cmd_Start(w_, kDrillOrder);
-    const NcOrderState* s = NcEd_OrderState(w_);
+    const NcOrderState* s = NcTools_OrderState(w_);
     ASSERT_NE(s, nullptr);
     click(400000);
     EXPECT_TRUE(s->movesShown);
@@ -84,7 +84,7 @@ TEST_F(NcOrderCommandTest, DrillOrderShowsTheCurrentToolsMachineMoves)
     EXPECT_EQ(s->movesTool, 1);
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
     EXPECT_EQ(w_->command->done, 1);
-    EXPECT_EQ(NcEd_OrderState(w_), nullptr) << "the command's state goes with it, the moves erased first";
+    EXPECT_EQ(NcTools_OrderState(w_), nullptr) << "the command's state goes with it, the moves erased first";
 }
 
 // The held hit alone in its drill path: the path goes with the move (freed, with the journal off),

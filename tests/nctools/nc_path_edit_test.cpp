@@ -106,7 +106,7 @@ protected:
     {
         Sel_Append(Sel_CurrentList(w_), Sel_NewItem(kSelNcElement, layer_, e, nullptr, nullptr));
     }
-    void target(NcElement* e) { NcEd_SetPropertyTarget(w_, layer_, e); }
+    void target(NcElement* e) { NcTools_SetPropertyTarget(w_, layer_, e); }
 };
 
 TEST_F(NcPathEditTest, ReversingAPointListRebuildsArcsOnTheirOtherEnd)
@@ -233,7 +233,7 @@ TEST_F(NcPathEditTest, ADrillCircleBecomesAClosedMillPathAboutItsLeftmostPoint)
         target(circle);
         Cmd_RunOp(w_, kOpSetPathType, kNcMillPath, 0, 0, 0, 0, nullptr);
         Layer* layer = nullptr;
-        NcElement* made = NcEd_PropertyTarget(w_, &layer);
+        NcElement* made = NcTools_PropertyTarget(w_, &layer);
         ASSERT_NE(made, nullptr) << "the new path is the target";
         EXPECT_EQ(made->type, kNcMillPath);
         EXPECT_EQ(made->values.feedRate, 333);
@@ -248,7 +248,7 @@ TEST_F(NcPathEditTest, AStaleTargetChangesNothing)
     target(e);
     Nc_DeleteElement(w_, layer_, layer_->ncElements, &e);
     EXPECT_EQ(NcEd_SetPathTool(w_, 4), 0);
-    EXPECT_EQ(NcEd_PropertyTarget(w_, nullptr), nullptr);
+    EXPECT_EQ(NcTools_PropertyTarget(w_, nullptr), nullptr);
 }
 
 TEST_F(NcPathEditTest, FeedRateTextsReadBackAsTheDialogsShowThem)
@@ -263,9 +263,9 @@ TEST_F(NcPathEditTest, FeedRateTextsReadBackAsTheDialogsShowThem)
         {"abc", -1},   {"1x", -1},     {"300000", -2},
     };
     for (const Row& r : rows)
-        EXPECT_EQ(NcEd_ParseFeedRate(w_, r.text), r.stored) << r.text;
-    EXPECT_EQ(NcEd_ParseFeedRate(w_, NcEd_FeedRateText(w_, 0).c_str()), 0) << "the tool's own rate";
-    EXPECT_EQ(NcEd_FeedRateText(w_, 500000), "0.060");
+        EXPECT_EQ(NcTools_ParseFeedRate(w_, r.text), r.stored) << r.text;
+    EXPECT_EQ(NcTools_ParseFeedRate(w_, NcTools_FeedRateText(w_, 0).c_str()), 0) << "the tool's own rate";
+    EXPECT_EQ(NcTools_FeedRateText(w_, 500000), "0.060");
 }
 
 // The mill dialog's OK issues, in its order, the operations a hand-written macro would.

@@ -65,7 +65,7 @@ protected:
         RecordedOps().clear();
         MacJournal journal {};
         journal.recordOp = RecordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         Model_Services().fileTypeExtension = [](Workspace*, int type) { return type == 1006 ? ".rpt" : ".drl"; };
         layer_ = Layer_GetOrCreate(w_->layers, 3);
         layer_->type = kLayerTypeNc;
@@ -77,7 +77,7 @@ protected:
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Cmd_ResetHandlers();
         UiResponder_Clear();
         Gdi_Shutdown();

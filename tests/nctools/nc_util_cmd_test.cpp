@@ -122,10 +122,10 @@ TEST_F(NcUtilTest, WithoutATableOrAToolNothingIsAddedAndTheWarningSaysWhy)
 
 TEST_F(NcUtilTest, RubberBandRadiusIsHalfTheToolElseTwentyFiveMil)
 {
-    EXPECT_EQ(NcEd_DrillHitRadius(w_), 127000);
+    EXPECT_EQ(NcTools_DrillHitRadius(w_), 127000);
     addTool(table_, 4, kNcTypeDrill, 0);
     Nc_State(w_)->currentTool = 4;
-    EXPECT_EQ(NcEd_DrillHitRadius(w_), 635000);
+    EXPECT_EQ(NcTools_DrillHitRadius(w_), 635000);
 }
 
 // ---- Mill annotation ----
@@ -347,11 +347,11 @@ TEST_F(NcUtilTest, DrillMovesRunFromStartParkThroughEveryHitToEndPark)
     mark(kNcOptionalStop, 88, 88);
     at(kNcPlatedDrill, 3, {{99, 99}});
     mark(kNcOperatorMessage, 30, 30);  // after another tool: not of the chain
-    EXPECT_EQ(describe(NcEd_MachineMoves(w_, layer_, 3, 2)),
+    EXPECT_EQ(describe(NcTools_MachineMoves(w_, layer_, 3, 2)),
               "S(-100,0>-100,0) L(-100,0>0,0) A(-100,0>0,0) L(0,0>10,0) A(0,0>10,0) L(10,0>20,20) A(10,0>20,20) "
               "L(20,20>-200,0) A(20,20>-200,0) E(-200,0>-200,0) ");
-    EXPECT_TRUE(NcEd_MachineMoves(w_, layer_, 3, 0).empty()) << "nothing without a tool";
-    EXPECT_EQ(describe(NcEd_MachineMoves(w_, layer_, 2, 2)),
+    EXPECT_TRUE(NcTools_MachineMoves(w_, layer_, 3, 0).empty()) << "nothing without a tool";
+    EXPECT_EQ(describe(NcTools_MachineMoves(w_, layer_, 2, 2)),
               "S(0,0>0,0) L(0,0>20,20) A(0,0>20,20) L(20,20>77,77) A(20,20>77,77) L(77,77>88,88) A(77,77>88,88) "
               "L(88,88>0,0) A(88,88>0,0) ")
         << "the mill chain from the mill park: the stop before the path and the one after it";
@@ -359,14 +359,14 @@ TEST_F(NcUtilTest, DrillMovesRunFromStartParkThroughEveryHitToEndPark)
 
 TEST_F(NcUtilTest, EqualParkPositionsWithAnEmptyChainDrawOnlyTheStartMarker)
 {
-    EXPECT_EQ(describe(NcEd_MachineMoves(w_, layer_, 3, 2)), "S(0,0>0,0) ");
+    EXPECT_EQ(describe(NcTools_MachineMoves(w_, layer_, 3, 2)), "S(0,0>0,0) ");
 }
 
 TEST_F(NcUtilTest, MarksDirectlyBeforeTheFirstElementStartTheChain)
 {
     mark(kNcOptionalStop, 5, 5);
     at(kNcPlatedDrill, 2, {{7, 7}});
-    EXPECT_EQ(describe(NcEd_MachineMoves(w_, layer_, 3, 2)),
+    EXPECT_EQ(describe(NcTools_MachineMoves(w_, layer_, 3, 2)),
               "S(0,0>0,0) L(0,0>5,5) A(0,0>5,5) L(5,5>7,7) A(5,5>7,7) L(7,7>0,0) A(7,7>0,0) ");
 }
 
@@ -375,9 +375,9 @@ TEST_F(NcUtilTest, NoLineHomeWhenTheParksAgreeAndTheMachineEndsAtTheChainsFirstP
     at(kNcPlatedDrill, 2, {{7, 7}});
     NcEd_SetParkPosition(w_, 0, 7, 7);
     NcEd_SetParkPosition(w_, 1, 7, 7);
-    EXPECT_EQ(describe(NcEd_MachineMoves(w_, layer_, 3, 2)), "S(7,7>7,7) L(7,7>7,7) A(7,7>7,7) ");
+    EXPECT_EQ(describe(NcTools_MachineMoves(w_, layer_, 3, 2)), "S(7,7>7,7) L(7,7>7,7) A(7,7>7,7) ");
     NcEd_SetParkPosition(w_, 1, 8, 8);
-    EXPECT_EQ(describe(NcEd_MachineMoves(w_, layer_, 3, 2)),
+    EXPECT_EQ(describe(NcTools_MachineMoves(w_, layer_, 3, 2)),
               "S(7,7>7,7) L(7,7>7,7) A(7,7>7,7) L(7,7>8,8) A(7,7>8,8) E(8,8>8,8) ");
 }
 

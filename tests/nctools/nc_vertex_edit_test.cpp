@@ -151,7 +151,7 @@ TEST_P(NcRemoveVertex, LeavesTheExpectedNominalList)
 {
     const RemoveCase& c = GetParam();
     NcElement* e = path(c.before);
-    ASSERT_EQ(NcEd_RemoveVertex(w_, layer_, e, at(e, c.vertex)), 1);
+    ASSERT_EQ(NcTools_RemoveVertex(w_, layer_, e, at(e, c.vertex)), 1);
     EXPECT_EQ(pointsOf(e), c.after) << c.fault << ": " << show(pointsOf(e));
     EXPECT_EQ(e->regenerate, 1) << "the element is stale";
 }
@@ -191,10 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(NcVertexTest, APathOfOneSegmentKeepsItsVertices)
 {
     NcElement* e = path({{kNcPlunge, 0, 0}, {kNcPoint, 50 * K, 0}, {kNcExtract, 50 * K, 50 * K}});
-    ASSERT_EQ(NcEd_RemoveVertex(w_, layer_, e, at(e, 1)), 1);
-    EXPECT_EQ(NcEd_SegmentCount(e->points), 1);
+    ASSERT_EQ(NcTools_RemoveVertex(w_, layer_, e, at(e, 1)), 1);
+    EXPECT_EQ(NcTools_SegmentCount(e->points), 1);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(NcEd_RemoveVertex(w_, layer_, e, at(e, i)), 0) << "vertex " << i;
+        EXPECT_EQ(NcTools_RemoveVertex(w_, layer_, e, at(e, i)), 0) << "vertex " << i;
     EXPECT_EQ(pointsOf(e), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcExtract, 50 * K, 50 * K}}));
 }
 
@@ -387,7 +387,7 @@ TEST_F(NcVertexTest, DeleteVtxDeletesUntilOneSegmentIsLeftThenRefuses)
     EXPECT_EQ(pointsOf(e), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcExtract, 50 * K, 50 * K}}));
     click(0, 0);
     EXPECT_TRUE(mentions(boxes(), 3));
-    EXPECT_EQ(NcEd_SegmentCount(e->points), 1);
+    EXPECT_EQ(NcTools_SegmentCount(e->points), 1);
 }
 
 TEST_F(NcVertexTest, EachDeletionIsOneUndoStep)
@@ -657,7 +657,7 @@ TEST_F(NcVertexTest, PlungeExtractClicksGiveTheRecordedEvents)
         RecordedOps().push_back(std::to_string(event) + " " + std::to_string(x) + "," + std::to_string(y));
     };
     journal.recordOp = RecordOp;
-    Mac_SetJournal(&journal);
+    Cmd_MacSetJournal(&journal);
     NcElement* e = path(square());
     Cmd_Start(w_, 1275);
     click(50 * K, 100 * K);

@@ -155,7 +155,7 @@ TEST_F(PanelDataTest, ClearingFreesEveryRecordAndKeepsTheContext)
     Node_AddBare(panel_->nodes, 0, 0, top_, 1);
     SymbolInst* inst = Pnl_AddSymbolInst(panel_, nullptr, 0, 0, 0.0);
     Nc_AddPoint(Nc_AppendElement(top_, Nc_NewElement(kNcPlatedDrill, 1, 0)), kNcHit, 0, 0);
-    PartNcEntry* entry = Sym_InstAddNcEntry(inst, top_);
+    PartNcEntry* entry = Pnl_InstAddNcEntry(inst, top_);
     EXPECT_NE(entry->elements, nullptr);
     Pnl_Clear(w_);
     EXPECT_EQ(Pnl_Of(w_), panel_);

@@ -108,7 +108,7 @@ protected:
             Pnl_AddImage(f_.p, x, 0, 0.0);
         Layer* nc = Layer_GetOrCreate(f_.w->layers, 3);
         SymbolInst* drilled = Pnl_AddSymbolInst(f_.p, nullptr, 100, 0, 0.0);
-        Nc_AddPoint(Nc_AppendToList(Sym_InstAddNcEntry(drilled, nc)->elements, Nc_NewElement(kNcPlatedDrill, 1, 1)),
+        Nc_AddPoint(Nc_AppendToList(Pnl_InstAddNcEntry(drilled, nc)->elements, Nc_NewElement(kNcPlatedDrill, 1, 1)),
                     kNcHit, 0, 0);
         Pnl_AddSymbolInst(f_.p, nullptr, 200, 0, 0.0);
         Undo_ResetJournals(f_.w);

@@ -110,7 +110,7 @@ TEST(PolyChords, OuterChordsEncloseTheArc)
 TEST(PolyOutline, PolygonAndCircleOutlinesAreClosedVertexLists)
 {
     PEGeom sq = square(0, 0, 100);
-    SList* outline = Poly_OutlineVertices(sq, 635);
+    SList* outline = PolyEng_OutlineVertices(sq, 635);
     ASSERT_NE(outline, nullptr);
     std::vector<GeomPoint> pts = pointsOf(outline);
     ASSERT_EQ(pts.size(), 5u);
@@ -120,7 +120,7 @@ TEST(PolyOutline, PolygonAndCircleOutlinesAreClosedVertexLists)
     Poly_DeleteGeom(sq);
 
     PEGeom c = Poly_NewCircle(0, 0, 10000, 1);
-    outline = Poly_OutlineVertices(c, 10);
+    outline = PolyEng_OutlineVertices(c, 10);
     ASSERT_NE(outline, nullptr);
     double sector = Poly_SectorAngle(10000, 10);
     int expected = static_cast<int>(std::ceil(180.0 / sector)) * 2 + 1;
@@ -129,7 +129,7 @@ TEST(PolyOutline, PolygonAndCircleOutlinesAreClosedVertexLists)
         EXPECT_NEAR(std::hypot(v->x, v->y), 10000.0, 1.0);
     Vtx_FreeList(outline, 1);
     Poly_DeleteGeom(c);
-    EXPECT_EQ(Poly_OutlineVertices(nullptr, 10), nullptr);
+    EXPECT_EQ(PolyEng_OutlineVertices(nullptr, 10), nullptr);
 }
 
 TEST(PolyItems, GeometryBecomesPolygonItemsWithVoids)

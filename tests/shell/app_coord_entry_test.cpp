@@ -100,7 +100,7 @@ protected:
         App_RegisterFindAndEntry();
         App_ShellServices().destroyModeless = Ui_DestroyModeless; // the main loop closes modeless dialogs
         Snap_RegisterServices();
-        View_RegisterCommands();
+        ViewCmd_RegisterCommands();
         Cmd_RegisterInteractive(kCmdTakesPoints, takePoints);
         g_points = 0;
         w_->settings->unit = kUnitMilForTest; // typed in inches
@@ -197,7 +197,7 @@ TEST_F(CoordEntryTest, TypedTargetMovesTheEditSelectionByTheTypedOffset)
     Edit_RegisterSelectionModes();
     Edit_RegisterOptionOps();
     Edit_RegisterGenericCommand();
-    Xf_RegisterUndoKinds();
+    Edit_RegisterUndoKinds();
     Layer* top = Layer_GetOrCreate(Layer_CurrentList(w_), 1);
     ASSERT_NE(top, nullptr);
     DrawAttr attr{top, 1, 0, 100};

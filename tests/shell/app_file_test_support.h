@@ -41,11 +41,11 @@ protected:
         NcData_RegisterServices();
         Bak_ResetForTests();
         Fext_ResetForTests();
-        Path_ResetForTests();
-        Pref_Register();
+        PathDlg_ResetForTests();
+        AppPref_Register();
         File_Register();
         Fext_Register();
-        Path_Register();
+        PathDlg_Register();
         w_->interactive = 1;
         boxes().clear();
         answers().clear();
@@ -56,7 +56,7 @@ protected:
     {
         Bak_ResetForTests();
         Fext_ResetForTests();
-        Path_ResetForTests();
+        PathDlg_ResetForTests();
         Cmd_ResetHandlers();
         ShellWindowTest::TearDown();
         Model_Services().resetAll();

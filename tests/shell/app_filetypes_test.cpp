@@ -78,7 +78,7 @@ TEST_F(FileMenuTest, KindlessTypesShareTheLastFolder)
     ASSERT_EQ(Path_MakeDirectory(folder.c_str()), 1);
     EXPECT_EQ(choose(w_, 1005, kFileDlgSaveNoAsk, folder + "/board.net"), folder + "/board.net");
     EXPECT_EQ(std::string(Fext_DialogFolder(w_, 1006, kFileDlgSaveAsk)), folder);
-    EXPECT_EQ(std::string(Path_LastDirectory(w_)), folder);
+    EXPECT_EQ(std::string(PathDlg_LastDirectory(w_)), folder);
 }
 
 // Each workspace keeps its own folders and dialog result; a new design keeps the folders chosen.
@@ -107,13 +107,13 @@ TEST_F(FileMenuTest, TwoWorkspacesKeepTheirOwnDialogFolders)
     EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), import);
     EXPECT_EQ(std::string(Path_TypeDirectory(other, kPathKindImport)), start);
     EXPECT_EQ(std::string(Fext_DialogFolder(other, 1001, kFileDlgOpen)), start);
-    EXPECT_STREQ(Path_LastDirectory(w_), "");
-    EXPECT_EQ(std::string(Path_LastDirectory(other)), reports);
+    EXPECT_STREQ(PathDlg_LastDirectory(w_), "");
+    EXPECT_EQ(std::string(PathDlg_LastDirectory(other)), reports);
 
     Path_SetTypeDirectory(other, kPathKindExport, "/elsewhere");
     EXPECT_STRNE(Path_TypeDirectory(w_, kPathKindExport), "/elsewhere");
     Path_ApplyDefaultDirectories(other);
-    EXPECT_STREQ(Path_LastDirectory(other), "");
+    EXPECT_STREQ(PathDlg_LastDirectory(other), "");
     EXPECT_EQ(std::string(Path_TypeDirectory(w_, kPathKindImport)), import) << "the other's reset leaves it";
 
     w_->editorMode = kEditorCam;
@@ -127,7 +127,7 @@ TEST_F(FileMenuTest, UnknownTypeRecordsNoFolder)
 {
     write(file("any.txt"), "x");
     EXPECT_EQ(choose(w_, 999, kFileDlgOpen, file("any.txt")), file("any.txt"));
-    EXPECT_STREQ(Path_LastDirectory(w_), "");
+    EXPECT_STREQ(PathDlg_LastDirectory(w_), "");
 }
 
 TEST_F(FileMenuTest, SymbolFolderKeyIsStoredWithoutItsTrailingSlash)
@@ -141,7 +141,7 @@ TEST_F(FileMenuTest, NoWorkspaceGivesNoFolderAndNoPath)
 {
     EXPECT_STREQ(Ui_FileDialog(nullptr, 1000, kFileDlgOpen), "");
     EXPECT_STREQ(Path_TypeDirectory(nullptr, kPathKindImport), "");
-    EXPECT_STREQ(Path_LastDirectory(nullptr), "");
+    EXPECT_STREQ(PathDlg_LastDirectory(nullptr), "");
     Path_SetTypeDirectory(nullptr, kPathKindImport, "/x"); // nothing to change, no crash
 }
 
@@ -209,7 +209,7 @@ TEST_F(FileMenuTest, FirstStartWritesEveryFolderKey)
         std::string expected = kind == kPathKindSymbols ? "." : kind == 1002 ? "" : working;
         if (kind == 1002)
             continue; // the program folder
-        EXPECT_EQ(setting("Preferences", Path_FolderKey(kind)), expected) << kind;
+        EXPECT_EQ(setting("Preferences", PathDlg_FolderKey(kind)), expected) << kind;
     }
     EXPECT_EQ(Path_AnyFolderKeySet(), 1);
 }

@@ -30,9 +30,9 @@ protected:
         // The window's own drawing context, as start-up gives the workspace one.
         w_->window->deviceContext = Gdi_GetDC(main_);
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Ws_RegisterService(kWsSlotFonts, Font_SlotService());
+        Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
         Path_InitStartup(kTestProgram);
-        ASSERT_EQ(Font_LoadDefault(w_), 1);
+        ASSERT_EQ(Efn_LoadDefault(w_), 1);
         layer_ = w_->layers->head;
         ASSERT_NE(layer_, nullptr);
         UiRect client {};

@@ -68,14 +68,14 @@ protected:
         g_boxes.clear();
         MacJournal journal{};
         journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         Ui_SetMessageBoxBackend(captureBox);
         Comp_SetDevname(d_.r1, "RES");
         Comp_SetDevname(d_.r2, "res");
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Model_Services().itemExtents = nullptr;
         Ui_DestroyWindow(main_);
         App_FreeShellState(w_);
@@ -340,7 +340,7 @@ TEST_F(FindTest, HighlightSwitchFollowsItsOperationsAndEndsWithFind)
 // macro's end) empties the selection again.
 TEST_F(FindTest, MacroRunsTheSearchesWithoutTheChooser)
 {
-    Mac_SetJournal(nullptr);
+    Cmd_MacSetJournal(nullptr);
     App_InstallRoad();
     Mac_RegisterCommands();
     w_->command->macroSwitch808 = 0;

@@ -69,7 +69,7 @@ protected:
 TEST_F(LayerBarTest, DeletedLayerStopsBeingTheTopLayer)
 {
     SvcTable::Saved saved = Model_Services().save();
-    Model_Services().layerDeleted = View_ForgetLayer; // as the shell's start-up fills it
+    Model_Services().layerDeleted = ViewCmd_ForgetLayer; // as the shell's start-up fills it
     layer(0);
     Layer* kept = layer(2);
     app_view::State(w_).topLayer = kept;

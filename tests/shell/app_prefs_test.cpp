@@ -39,7 +39,7 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram);
         Bak_ResetForTests();
-        Pref_Register();
+        AppPref_Register();
         for (int32_t op : {10175, 10176, 10376})
             Cmd_RegisterOp(op, recordOp);
         g_ops.clear();
@@ -72,7 +72,7 @@ TEST_P(PrefBackupTest, BackupFilesValue)
 {
     Pref_WriteString("Preferences", "BackupFiles", GetParam().value);
     Pref_LoadGeneral(w_);
-    EXPECT_EQ(Pref_BackupEnabled(), GetParam().enabled);
+    EXPECT_EQ(AppPref_BackupEnabled(), GetParam().enabled);
 }
 INSTANTIATE_TEST_SUITE_P(Values, PrefBackupTest,
                          testing::Values(BackupCase {"off", 0}, BackupCase {"OFF", 0}, BackupCase {"no", 1},
@@ -98,7 +98,7 @@ TEST_F(PrefTest, LoadAndSaveKeepTheCaseOfPaths)
     Pref_WriteString("Preferences", "BackupDirectory", "/Data/Backups/CAM");
     Pref_WriteString("Preferences", "Editor", "/usr/bin/MyEdit");
     Pref_LoadGeneral(w_);
-    EXPECT_STREQ(Pref_BackupFolder(), "/Data/Backups/CAM");
+    EXPECT_STREQ(AppPref_BackupFolder(), "/Data/Backups/CAM");
     EXPECT_STREQ(Pref_Editor(w_), "/usr/bin/MyEdit");
     Pref_SaveGeneral(w_);
     EXPECT_EQ(setting("Preferences", "BackupDirectory"), "/Data/Backups/CAM");
@@ -135,7 +135,7 @@ TEST_F(PrefTest, TextEditorIsTheSettingsElseTheEnvironmentsElseTheDesktops)
         const char* values[2] = {row.visual, row.editor};
         for (int i = 0; i < 2; ++i)
             values[i] ? setenv(names[i], values[i], 1) : unsetenv(names[i]);
-        EXPECT_EQ(App_TextEditor(), row.expected) << row.setting;
+        EXPECT_EQ(Cmd_TextEditor(), row.expected) << row.setting;
     }
     for (int i = 0; i < 2; ++i)
         had[i] ? setenv(names[i], saved[i].c_str(), 1) : unsetenv(names[i]);
@@ -157,7 +157,7 @@ TEST_F(PrefTest, DialogTurnsAutoSaveOff)
     int a = UiResponder_AnswerDialog("PREF_DLG");
     UiResponder_SetCheck(a, kAutoSave, 0);
     UiResponder_Press(a, kOk);
-    EXPECT_EQ(Pref_Dialog(w_, main_), 1);
+    EXPECT_EQ(AppPref_Dialog(w_, main_), 1);
     EXPECT_EQ(w_->settings->autosave, 0);
     EXPECT_EQ(w_->settings->autosaveMinutes, 10);
     EXPECT_TRUE(App_IsModified(w_, w_->editorMode));
@@ -178,7 +178,7 @@ TEST_P(PrefIntervalTest, IntervalTypedWithAutoBackupTicked)
     int a = UiResponder_AnswerDialog("PREF_DLG");
     UiResponder_SetText(a, kInterval, GetParam().typed);
     UiResponder_Press(a, kOk);
-    EXPECT_EQ(Pref_Dialog(w_, main_), 1);
+    EXPECT_EQ(AppPref_Dialog(w_, main_), 1);
     EXPECT_EQ(w_->settings->autosave, GetParam().autosave);
     EXPECT_EQ(w_->settings->autosaveMinutes, GetParam().minutes);
 }
@@ -196,9 +196,9 @@ TEST_F(PrefTest, DialogAppliesSwitchesBackupsEditorAndExplodeMode)
     UiResponder_SetCheck(a, kExplodeIntrinsics, 1);
     UiResponder_SetText(a, kEditor, "/bin/sh");
     UiResponder_Press(a, kOk);
-    EXPECT_EQ(Pref_Dialog(w_, main_), 1);
+    EXPECT_EQ(AppPref_Dialog(w_, main_), 1);
     EXPECT_EQ(g_ops, (std::vector<std::pair<int32_t, int32_t>> {{10175, 1}}));
-    EXPECT_EQ(Pref_BackupEnabled(), 0);
+    EXPECT_EQ(AppPref_BackupEnabled(), 0);
     EXPECT_EQ(setting("Preferences", "BackupFiles"), "Off");
     EXPECT_STREQ(Pref_Editor(w_), "/bin/sh");
     EXPECT_EQ(setting("Preferences", "ExplodeCustomsMode"), "1");
@@ -215,9 +215,9 @@ TEST_F(PrefTest, MissingEditorKeepsTheDialogOpen)
     UiResponder_Press(a, kCancel);
     int box = UiResponder_AnswerBox("Setup Preferences", kIdOk);
     EXPECT_GT(box, 0);
-    EXPECT_EQ(Pref_Dialog(w_, main_), 0);
+    EXPECT_EQ(AppPref_Dialog(w_, main_), 0);
     EXPECT_EQ(UiResponder_Pending(), 0) << "the error box was shown";
-    EXPECT_EQ(Pref_BackupEnabled(), 1);
+    EXPECT_EQ(AppPref_BackupEnabled(), 1);
     EXPECT_STREQ(Pref_Editor(w_), "sh");
 }
 
@@ -244,7 +244,7 @@ TEST_F(PrefTest, ViewPreferencesReadHelpBackupsTabAndColours)
     w_->settings->toolBarHelp = 1;
     App_ShellServices().loadViewPreferences(w_);
     EXPECT_EQ(w_->settings->toolBarHelp, 0);
-    EXPECT_EQ(Pref_BackupEnabled(), 0);
+    EXPECT_EQ(AppPref_BackupEnabled(), 0);
     EXPECT_EQ(Ws_SpacesPerTab(w_), 8);
     EXPECT_EQ(Disp_PaletteColor(w_, 4), 0x00FF00u);
     EXPECT_EQ(Disp_PaletteColor(w_, 0), 0x0000FFu) << "a missing key keeps its entry";

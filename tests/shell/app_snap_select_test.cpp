@@ -34,13 +34,13 @@ protected:
         g_ops.clear();
         MacJournal journal{};
         journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         w_->settings->snapDistance[0] = 10;
         w_->settings->objectSnap[0] = 0;
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         ShellWindowTest::TearDown();
     }
     void answer(const char* size, int check, int button)
@@ -155,12 +155,12 @@ protected:
         MacJournal journal{};
         journal.push = [](int flag) { g_recording = flag; };
         journal.pop = [] { g_recording = 1; };
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         w_->view->cursorMode = 1;
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Cmd_RegisterInteractive(kCmdSelecting, nullptr);
         App_FreeShellState(w_);
         Fixture_Destroy(&d_);

@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Cmd_ResetHandlers();
         Cmd_ResetRoad();
         ShellWindowTest::TearDown();
@@ -72,7 +72,7 @@ TEST_F(StatusBarTest, GridSnapClickDuringACommandIsJournaledBetweenSuspendAndRes
     Cmd_RegisterInteractive(211, lineCommand);
     MacJournal journal {};
     journal.recordOp = recordOp;
-    Mac_SetJournal(&journal);
+    Cmd_MacSetJournal(&journal);
     Cmd_Start(w_, 211);
     int before = w_->settings->gridSnap[w_->editorMode];
     log().clear();

@@ -41,7 +41,7 @@ protected:
         tbOps().clear();
         MacJournal journal {};
         journal.recordOp = tbRecordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         App_ShellServices().resetAll();
         Tb_Toggle(w_, 0);
         bar_ = Tb_Window(w_);
@@ -55,7 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Cmd_ResetHandlers();
         Cmd_ResetRoad();
         App_ShellServices().resetAll();

@@ -28,17 +28,17 @@ protected:
     {
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Units_RegisterCommand();
+        UnitsDlg_RegisterCommand();
         g_lines.clear();
         MacJournal journal {};
         journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         w_->settings->unit = 0;
         w_->settings->precision = 10;
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         ShellWindowTest::TearDown();
     }
     // Answers the dialog by pressing the buttons in order, then runs the Unit command.
@@ -94,7 +94,7 @@ TEST_F(UnitsTest, MetricWarnsOfNothingAndTheStatusBarSaysMillimetres)
     char unit[32] = {};
     Ui_GetDlgItemText(Sb_Window(w_), kSbUnitText, unit, sizeof unit);
     EXPECT_STREQ(unit, Units_Name(kUnitsInch));
-    const UiDlgTemplate* dialog = Units_Template();
+    const UiDlgTemplate* dialog = UnitsDlg_Template();
     EXPECT_NE(std::string(dialog->items[1].text).find(unit), std::string::npos) << dialog->items[1].text;
 
     UiResponder_Clear();

@@ -39,17 +39,17 @@ protected:
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Path_InitStartup(kTestProgram); // the settings file in the test's base folder
-        View_RegisterCommands();
+        ViewCmd_RegisterCommands();
         MacJournal journal {};
         journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         g_ops.clear();
         App_ClearAllModified(w_);
     }
     void TearDown() override
     {
         View_SetNegateActiveLayer(w_, 0);
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Cmd_ResetHandlers();
         ShellWindowTest::TearDown();
     }
@@ -396,8 +396,8 @@ TEST_F(ViewOptionsTest, PanelFormRunsCircuitImagesAndStoresTheImageCopyFlag)
 
 TEST_F(ViewOptionsTest, TemplatesCarryTheControlsTheProceduresUse)
 {
-    const UiDlgTemplate* plain = View_OptionsTemplate(0);
-    const UiDlgTemplate* panel = View_OptionsTemplate(1);
+    const UiDlgTemplate* plain = ViewCmd_OptionsTemplate(0);
+    const UiDlgTemplate* panel = ViewCmd_OptionsTemplate(1);
     EXPECT_STREQ(plain->name, "VOPTION_DLG");
     EXPECT_STREQ(panel->name, "VOPTION_PANEL_DLG");
     auto has = [](const UiDlgTemplate* t, int id) {
@@ -410,7 +410,7 @@ TEST_F(ViewOptionsTest, TemplatesCarryTheControlsTheProceduresUse)
         EXPECT_TRUE(has(plain, id) && has(panel, id)) << id;
     EXPECT_FALSE(has(plain, 1001) || has(plain, 1006));
     EXPECT_TRUE(has(panel, 1001) && has(panel, 1006));
-    EXPECT_STREQ(View_ModeTemplate()->name, "VMODE_DLG");
+    EXPECT_STREQ(ViewCmd_ModeTemplate()->name, "VMODE_DLG");
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST(ViewRotation, AnglesSnapToTheNearestQuarterWithBoundariesGoingDown)
     } rows[] = {{-90, 270}, {405, 0}, {136, 180}, {316, 0}, {360, 0}, {45, 0}, {46, 90}, {135, 90},
                 {225, 180}, {315, 270}, {-1, 0}, {-360, 0}, {361, 0}, {720, 0}, {0, 0}, {-46, 270}};
     for (const auto& row : rows)
-        EXPECT_EQ(View_NormaliseRotation(row.given), row.stored) << row.given;
+        EXPECT_EQ(ViewCmd_NormaliseRotation(row.given), row.stored) << row.given;
 }
 
 std::vector<int32_t> g_ops;
@@ -40,17 +40,17 @@ protected:
     {
         ShellWindowTest::SetUp();
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        View_RegisterCommands();
+        ViewCmd_RegisterCommands();
         g_ops.clear();
         g_indicatorShown = 0;
         MacJournal journal {};
         journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         App_ShellServices().showGraphicsOffIndicator = indicator;
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         App_ShellServices().resetAll();
         ShellWindowTest::TearDown();
     }
@@ -172,7 +172,7 @@ protected:
         main_ = App_TestFixtureWindow(&d_);
         ASSERT_NE(main_, nullptr);
         w_ = d_.w;
-        View_RegisterCommands();
+        ViewCmd_RegisterCommands();
     }
     void TearDown() override
     {

@@ -40,7 +40,7 @@ void EditSession_Register()
 
 void EditSession_Prepare(Workspace* w)
 {
-    Xf_RegisterUndoKinds();
+    Edit_RegisterUndoKinds();
     Edit_RegisterVertexUndo();
     for (int32_t& on : w->settings->objectSnap)
         on = 0;

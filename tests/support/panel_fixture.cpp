@@ -75,7 +75,7 @@ void buildSymbol(PanelFixture* f)
     Node_AddBare(f->symbol->pads, 1000, 0, d.top, 3);
     Nc_AddSymbolDrill(&f->symbol->drillFirst, &f->symbol->drillLast, 0, 0);
     f->inst = Pnl_AddSymbolInst(f->panel, f->symbol, 2500000, 500000, 90.0);
-    PartNcEntry* entry = Sym_InstAddNcEntry(f->inst, d.nc);
+    PartNcEntry* entry = Pnl_InstAddNcEntry(f->inst, d.nc);
     f->symbolDrill = Nc_NewElement(kNcPlatedDrill, 1, 0);
     Nc_AddPoint(f->symbolDrill, kNcHit, 2500000, 510000);
     SList* list = entry->elements;

@@ -37,5 +37,5 @@ void View_ReadOptions(Workspace* w, DsnLexer* lex);
 
 // The older VIEWOPTIONS, VIEWOPTIONS1, 2 and 3 records (form 0 to 3; -1 for another token), which
 // carry the CAM editor's values only.
-int View_OldOptionsForm(std::string_view token);
-void View_ReadOldOptions(Workspace* w, DsnLexer* lex, int form);
+int Dsn_ViewOldOptionsForm(std::string_view token);
+void Dsn_ViewReadOldOptions(Workspace* w, DsnLexer* lex, int form);

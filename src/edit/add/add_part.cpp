@@ -137,7 +137,7 @@ bool padExact(Workspace* w, const PlacedComp* c, int32_t pinAperture, int32_t no
         return pinAperture == nodeAperture;
     if (pinAperture == -1 || nodeAperture == -1)
         return true;
-    return Xf_RotatedApertureFind(w, pinAperture, padTurn(c), 0) == nodeAperture;
+    return Edit_RotatedApertureFind(w, pinAperture, padTurn(c), 0) == nodeAperture;
 }
 
 // Layer by layer the pads of the two padstacks (the via's on the paired layer of a mirrored part);
@@ -376,7 +376,7 @@ int AddPart_ConnectPins(Workspace* w, PlacedComp* c, const char* refdes, const c
     if (!AddPart_MatchPins(w, c, interactive) && interactive)
         return 0;
     if (selection(w) && selection(w)->first)
-        Xf_EditSelectionQuiet(w, Xf_CurrentTransform(w), 6, 4);
+        Xf_EditSelectionQuiet(w, Edit_CurrentTransform(w), 6, 4);
     Sel_ClearCurrent(w, 0);
     AddPart_SetTexts(c, refdes, devname);
     moveToRefLayers(w, c);

@@ -394,13 +394,13 @@ void textPick(Workspace* w, GeomPoint p)
     WsEditState& e = editOf(w);
     Disp_DrawSelList(w, Sel_CurrentList(w), 6);
     if (std::fabs(e.angle) > 0.001 && std::fabs(e.angle - 360.0) > 0.001) {
-        Xf_EditSelection(w, Xf_CurrentTransform(w), 4, kXfRotate);
+        Xf_EditSelection(w, Edit_CurrentTransform(w), 4, kXfRotate);
     } else if (e.mirror) {
-        Xf_EditSelection(w, Xf_CurrentTransform(w), 4, kXfMirror2);
+        Xf_EditSelection(w, Edit_CurrentTransform(w), 4, kXfMirror2);
     } else {
         e.offsetX = p.x - e.centreX;
         e.offsetY = p.y - e.centreY;
-        Xf_EditSelection(w, Xf_CurrentTransform(w), 4, kXfMove);
+        Xf_EditSelection(w, Edit_CurrentTransform(w), 4, kXfMove);
     }
     e.angle = 0;
     e.mirror = 0;

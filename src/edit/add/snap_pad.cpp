@@ -96,7 +96,7 @@ void moveBy(Workspace* w, const Slave& s, int32_t dx, int32_t dy)
     Sel_Append(one, s.kind == kSelNode ? Sel_NewItem(kSelNode, s.words[0], nullptr, s.words[2], nullptr)
                                        : Sel_NewItem(kSelNcPointKind, s.words[0], s.words[1], s.words[2], nullptr));
     Undo_RecordEditState(w);
-    Xf_EditListQuiet(w, one, Xf_CurrentTransform(w), w->drawAsYouGo ? kXfDrawNormal : kXfDrawNone, 2);
+    Xf_EditListQuiet(w, one, Edit_CurrentTransform(w), w->drawAsYouGo ? kXfDrawNormal : kXfDrawNone, 2);
     Undo_RecordEditState(w);
     Sel_FreeList(one);
     e = saved;

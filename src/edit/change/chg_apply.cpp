@@ -41,14 +41,14 @@ struct ApplyRun {
 SelList* beginApply(Workspace* w)
 {
     SelList* sel = Sel_CurrentList(w);
-    Xf_EditListQuiet(w, sel, Xf_CurrentTransform(w), kXfDrawErase, kXfNothing);
+    Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawErase, kXfNothing);
     Undo_EndStep(w);
     return sel;
 }
 
 void endApply(Workspace* w, SelList* sel)
 {
-    Xf_EditListQuiet(w, sel, Xf_CurrentTransform(w), kXfDrawNormal, kXfNothing);
+    Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
     Sel_Clear(sel);
     App_SetModified(w);
@@ -257,7 +257,7 @@ int Chg_ClearSelectionOp(Workspace* w)
     SelList* sel = w ? Sel_CurrentList(w) : nullptr;
     if (!sel)
         return 0;
-    Xf_EditListQuiet(w, sel, Xf_CurrentTransform(w), kXfDrawNormal, kXfNothing);
+    Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
     Sel_Clear(sel);
     return 1;

@@ -205,7 +205,7 @@ int Edit_ApplyAttrToSelectionOp(Workspace* w, int property)
     int changed = 0;
     if (property >= 1 && property <= 3) {
         Undo_EndStep(w);
-        Xf_EditListQuiet(w, sel, Xf_CurrentTransform(w), kXfDrawErase, kXfNothing);
+        Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawErase, kXfNothing);
         for (SelItem* s = sel->first; s; s = s->next) {
             if (s->kind != kSelObject || !s->data[1])
                 continue;
@@ -225,7 +225,7 @@ int Edit_ApplyAttrToSelectionOp(Workspace* w, int property)
         if (changed)
             App_SetModified(w);
     }
-    Xf_EditListQuiet(w, sel, Xf_CurrentTransform(w), kXfDrawNormal, kXfNothing);
+    Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
     Sel_Clear(sel);
     return changed ? 1 : 0;

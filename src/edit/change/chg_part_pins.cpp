@@ -76,7 +76,7 @@ int Chg_CopyPinPadsOp(Workspace* w, int32_t source)
     else
         Chg_CopyPinPadsToPart(w, part, c, Comp_GetPins(c), isMirrored(c) ? 0 : 1);
     App_SetModified(w);
-    Xf_EditListQuiet(w, sel, Xf_CurrentTransform(w), kXfDrawNormal, kXfNothing);
+    Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
     Sel_Clear(sel);
     return 1;

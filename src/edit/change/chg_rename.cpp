@@ -84,7 +84,7 @@ const SelItem* firstSelected(Workspace* w, int32_t kind)
 void finish(Workspace* w)
 {
     SelList* sel = Sel_CurrentList(w);
-    Xf_EditListQuiet(w, sel, Xf_CurrentTransform(w), kXfDrawNormal, kXfNothing);
+    Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     Sel_UnhighlightAll(sel);
     Sel_Clear(sel);
 }

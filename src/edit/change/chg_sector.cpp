@@ -167,7 +167,7 @@ int Chg_SectorizeOp(Workspace* w)
     SelList* sel = Sel_CurrentList(w);
     if (!w || Sel_IsEmpty(sel))
         return 0;
-    Xf_EditListQuiet(w, sel, Xf_CurrentTransform(w), kXfDrawErase, kXfNothing);
+    Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawErase, kXfNothing);
     Undo_EndStep(w);
     SelList* replaced = Sel_NewList();
     int count = 0;
@@ -190,7 +190,7 @@ int Chg_SectorizeOp(Workspace* w)
             ++count;
         }
     }
-    Xf_EditListQuiet(w, replaced, Xf_CurrentTransform(w), kXfDrawNone, kXfDelete);
+    Xf_EditListQuiet(w, replaced, Edit_CurrentTransform(w), kXfDrawNone, kXfDelete);
     Sel_FreeList(replaced);
     Sel_Clear(sel);
     if (count)

@@ -66,7 +66,7 @@ int32_t stringLength(Workspace* w, const TextStyle& style, const char* text)
 
 void finish(Workspace* w, SelList* sel, bool empty)
 {
-    Xf_EditListQuiet(w, sel, Xf_CurrentTransform(w), kXfDrawNormal, kXfNothing);
+    Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawNormal, kXfNothing);
     if (empty) {
         Sel_UnhighlightAll(sel);
         Sel_Clear(sel);
@@ -76,13 +76,13 @@ void finish(Workspace* w, SelList* sel, bool empty)
 // The texts of the selection are erased and their old state recorded in one step.
 void begin(Workspace* w, SelList* sel)
 {
-    Xf_EditListQuiet(w, sel, Xf_CurrentTransform(w), kXfDrawErase, kXfNothing);
+    Xf_EditListQuiet(w, sel, Edit_CurrentTransform(w), kXfDrawErase, kXfNothing);
     Undo_EndStep(w);
 }
 
 void record(Workspace* w, SList* list, Item* text)
 {
-    Xf_RecordItemGeometry(w, text);
+    Edit_RecordItemGeometry(w, text);
     Undo_RecordDrawAttr(w, list, text);
 }
 

@@ -67,7 +67,7 @@ void rotateSelection(Workspace* w)
     setAngle(w, Edit_RotationAngle(w));
     draw(w, kXfDrawErase);
     setOffset(w, 0, 0);
-    Xf_EditSelection(w, Xf_CurrentTransform(w), kXfDrawHighlight, kXfRotate);
+    Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawHighlight, kXfRotate);
     setAngle(w, 0);
     App_SetModified(w);
 }
@@ -103,16 +103,16 @@ bool vertexPick(Workspace* w, int sub, GeomPoint at)
     case kEditSubAddVertex:
         draw(w, kXfDrawErase);
         setPoint(w, at);
-        Xf_EditSelection(w, Xf_CurrentTransform(w), kXfDrawHighlight, kXfMoveVertex);
+        Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawHighlight, kXfMoveVertex);
         stopOutlineDrag(w);
         w->command->step = kEditStateBase;
         return true;
     case kEditSubDeleteVertex:
     case kEditSubDeleteSegment:
         if (sub == kEditSubDeleteVertex)
-            Xf_EditSelection(w, Xf_CurrentTransform(w), kXfDrawErase, kXfDeleteVertex);
+            Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawErase, kXfDeleteVertex);
         else
-            Xf_EditSelection(w, Xf_CurrentTransform(w), kXfDrawNormal, kXfDeleteSegment);
+            Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawNormal, kXfDeleteSegment);
         dropSelection(w, false);
         App_SetModified(w);
         return true;
@@ -265,7 +265,7 @@ void pointTarget(Workspace* w, int sub, int32_t x, int32_t y)
     resetEditFilter(w);
     draw(w, kXfDrawErase);
     setPoint(w, p);
-    Xf_EditSelection(w, Xf_CurrentTransform(w), kXfDrawHighlight, kXfMove);
+    Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawHighlight, kXfMove);
     restartOutlineDrag(w);
     if (r->consumed) {
         draw(w, kXfDrawNormal);
@@ -290,7 +290,7 @@ void pointAxis(Workspace* w, int sub, int32_t x, int32_t y)
     setCentre(w, p);
     setOffset(w, 0, 0);
     const int code = sub == kEditSubMirrorY && mirror == 1 ? kXfMirror1 : sub;
-    Xf_EditSelection(w, Xf_CurrentTransform(w), kXfDrawHighlight, code);
+    Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawHighlight, code);
     w->view->editState.mirror = 0;
     App_SetModified(w);
 }

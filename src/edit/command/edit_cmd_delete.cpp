@@ -49,7 +49,7 @@ void clearViaMarks(Workspace* w)
 // The delete itself, inside the undo group the caller opened.
 void deleteSelection(Workspace* w)
 {
-    Xf_EditSelection(w, Xf_CurrentTransform(w), kXfDrawErase, kXfDelete);
+    Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawErase, kXfDelete);
     drawVoids(w, kXfDrawNormal);
     clearViaMarks(w);
     Sel_ClearCurrent(w, 0);
@@ -156,7 +156,7 @@ int Edit_DeleteOp(Workspace* w, int subCommand, int doIt)
             Undo_BeginNonUndoable(w);
         else if (group)
             Undo_PushTag(w, Undo_CurrentTag(w));
-        Xf_EditSelection(w, Xf_CurrentTransform(w), kXfDrawErase, kXfDelete);
+        Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawErase, kXfDelete);
         drawVoids(w, kXfDrawNormal);
         clearViaMarks(w);
         Sel_ClearCurrent(w, 0);
@@ -166,7 +166,7 @@ int Edit_DeleteOp(Workspace* w, int subCommand, int doIt)
             Undo_PopTag(w);
         App_SetModified(w);
     } else if (doIt && subCommand == kEditSubDeleteVertex) {
-        Xf_EditSelection(w, Xf_CurrentTransform(w), kXfDrawErase, kXfDeleteVertex);
+        Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawErase, kXfDeleteVertex);
         Sel_ClearCurrent(w, 1);
         App_SetModified(w);
     } else if (!doIt && (isDelete(subCommand) || subCommand == kEditSubDeleteVertex)) {

@@ -74,7 +74,7 @@ void spinAt(Workspace* w, EditCmdRun* r, int32_t x, int32_t y)
         edit_cmd::draw(w, kXfDrawErase);
     const int32_t none[4] = {};
     Edit_SetEditState(w, 90.0, 0, 0, 0, none, 0, 0);
-    Xf_EditSelection(w, Xf_CurrentTransform(w), kXfDrawNormal, kXfRotate);
+    Xf_EditSelection(w, Edit_CurrentTransform(w), kXfDrawNormal, kXfRotate);
     Sel_ClearCurrent(w, 1);
     Edit_SetEditState(w, 0.0, 0, 0, 0, none, 0, 0);
     App_SetModified(w);

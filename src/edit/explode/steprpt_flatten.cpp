@@ -130,8 +130,8 @@ int StepRpt_ExplodeAll(Workspace* w)
     return 1;
 }
 
-void StepRpt_RegisterFlattenCommand()
+void Explode_RegisterFlattenCommand()
 {
     Cmd_RegisterImmediate(kCmdExplodePanel, explodePanelCommand);
-    StepRpt_RegisterNcFlattenCommands();
+    Explode_RegisterNcFlattenCommands();
 }

@@ -36,5 +36,5 @@ int StepRpt_FlattenPanel(Workspace* w, int kept);
 int Explode_NcMergedParts(Workspace* w);
 
 // Registers command 337 with the command dispatcher (start-up); and commands 1265 and 1266.
-void StepRpt_RegisterFlattenCommand();
-void StepRpt_RegisterNcFlattenCommands();
+void Explode_RegisterFlattenCommand();
+void Explode_RegisterNcFlattenCommands();

@@ -203,7 +203,7 @@ int StepRpt_FlattenPanel(Workspace* w, int kept)
     return 0;
 }
 
-void StepRpt_RegisterNcFlattenCommands()
+void Explode_RegisterNcFlattenCommands()
 {
     Cmd_RegisterImmediate(kCmdExplodeNcStepRepeat, explodeNcCommand);
     Cmd_RegisterImmediate(kCmdExplodeNcMerged, explodeMergedCommand);

@@ -163,7 +163,7 @@ uint8_t setCopyLayerOp(Workspace* w, const CmdOpCall& call)
 uint8_t selectionToLayers(Workspace* w, int code, Layer* const* targets, int count)
 {
     Edit_SetSkippedItems(w, 0);
-    Xf_EditSelectionToLayers(w, code, targets, count);
+    Edit_SelectionToLayers(w, code, targets, count);
     Edit_SetTargetLayer(w, nullptr);
     App_SetModified(w);
     SelList* current = Sel_CurrentList(w);

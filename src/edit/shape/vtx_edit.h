@@ -50,7 +50,7 @@ int Sel_IsPolygonPart(const SelItem* item);
 // A trial copy: a counted list holding a copy of the polygon (same drawing attribute, no offset,
 // vertex flags kept) and an item of the same kind naming the copy's void and vertex at the same
 // positions. Nothing of the copy is journalled, whatever the recording state. Release it with
-// Sel_ReleaseTrial.
+// Edit_ReleaseTrial.
 struct VtxTrial {
     SList* list;   // null when nothing was copied
     SelItem* item; // null when nothing was copied
@@ -58,7 +58,7 @@ struct VtxTrial {
 // 1 when copied, and 1 with an empty trial when the item is no polygon part; 0 when the item
 // names a void or vertex the polygon does not hold.
 int Sel_CopyForTrial(Workspace* w, const SelItem* item, VtxTrial* trial);
-void Sel_ReleaseTrial(Workspace* w, VtxTrial* trial);
+void Edit_ReleaseTrial(Workspace* w, VtxTrial* trial);
 
 // Normalises a selection before a move: items of a component that is itself selected (kinds 3,
 // 15, 16, 17, 35) are dropped; segment kinds become vertex kinds (10 -> 9, 31 -> 30, 33 -> 32);

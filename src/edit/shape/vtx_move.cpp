@@ -123,7 +123,7 @@ int moveTrial(Workspace* w, const SelItem* item, int code, const XfTransform& t,
     moveHighlighted(nullptr, p.voidItem ? p.voidItem : p.object, p.voidItem ? p.object : nullptr, p.vertices, code, t);
     GeomPoint crossing{};
     int check = Xf_PolygonCheck(w, p.object, &crossing);
-    Sel_ReleaseTrial(w, &trial);
+    Edit_ReleaseTrial(w, &trial);
     if (check > 0) {
         Xf_ReportPolygonCheck(w, check, crossing);
         return 0;

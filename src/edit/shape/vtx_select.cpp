@@ -185,7 +185,7 @@ int Sel_CopyForTrial(Workspace* w, const SelItem* item, VtxTrial* trial)
     return 1;
 }
 
-void Sel_ReleaseTrial(Workspace*, VtxTrial* trial)
+void Edit_ReleaseTrial(Workspace*, VtxTrial* trial)
 {
     if (!trial)
         return;

@@ -25,7 +25,7 @@ int tryOnCopy(Workspace* w, const SelItem* first, Edit edit)
             passed = 0;
         }
     }
-    Sel_ReleaseTrial(w, &trial);
+    Edit_ReleaseTrial(w, &trial);
     Undo_PopTag(w);
     return passed;
 }

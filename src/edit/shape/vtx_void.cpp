@@ -75,7 +75,7 @@ SList* unitedRing(const std::vector<const SList*>& rings)
     PEGeom united = KyvexPE_Merge(list, 1);
     SList* out = nullptr;
     if (united && KyvexPE_GetListSize(united) == 1)
-        out = Poly_OutlineVertices(KyvexPE_FirstGeom(united), KyvexPE_GetDeviation());
+        out = PolyEng_OutlineVertices(KyvexPE_FirstGeom(united), KyvexPE_GetDeviation());
     KyvexPE_DeleteGeom(united);
     if (out && (ringArea(out) > 0) != (ringArea(rings.front()) > 0))
         Vtx_Reverse(out);
@@ -128,7 +128,7 @@ int voidTrial(Workspace* w, const SelItem* item, int code, const XfTransform& t,
     }
     GeomPoint crossing{};
     *result = Xf_PolygonCheck(w, p.object, &crossing);
-    Sel_ReleaseTrial(w, &trial);
+    Edit_ReleaseTrial(w, &trial);
     if (*result > 0) {
         Xf_ReportPolygonCheck(w, *result, crossing);
         return 0;
@@ -146,7 +146,7 @@ void setConsumed(Workspace* w)
 
 XfTransform Edit_VertexTransform(const Workspace* w)
 {
-    XfTransform t = Xf_CurrentTransform(w);
+    XfTransform t = Edit_CurrentTransform(w);
     t.angle = std::trunc(t.angle);
     return t;
 }
@@ -158,7 +158,7 @@ int Edit_MergeVoid(Workspace* w, Item* polygon, Item* hole)
         return 0;
     std::vector<Item*> met;
     for (Item* other = Item_First(voids); other; other = other->next)
-        if (other != hole && Xf_VoidsMeet(hole, other))
+        if (other != hole && Edit_VoidsMeet(hole, other))
             met.push_back(other);
     if (met.empty())
         return 0;

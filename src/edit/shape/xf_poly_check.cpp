@@ -93,7 +93,7 @@ Box ringBox(const SList* ring)
 
 } // namespace
 
-int Xf_PolygonCrossing(const Item* polygon, GeomPoint* crossing)
+int Edit_PolygonCrossing(const Item* polygon, GeomPoint* crossing)
 {
     if (Item_GetKind(polygon) != kItemPolygon)
         return kXfPolygonValid;
@@ -105,10 +105,10 @@ int Xf_PolygonCrossing(const Item* polygon, GeomPoint* crossing)
     return kXfPolygonValid;
 }
 
-int Xf_PolygonFitsLayerMove(Workspace* w, const Item* item)
+int Edit_PolygonFitsLayerMove(Workspace* w, const Item* item)
 {
     GeomPoint at{};
-    const int crossing = Xf_PolygonCrossing(item, &at);
+    const int crossing = Edit_PolygonCrossing(item, &at);
     if (crossing == kXfPolygonValid)
         return 1;
     const UnitsText x = Units_FormatCurrent(w, at.x);
@@ -135,7 +135,7 @@ int Xf_PolygonCheck(Workspace*, const Item* polygon, GeomPoint* crossing)
     for (const Item* v = Item_First(voids); v; v = v->next)
         if (Vtx_ListCount(v->poly.outline) < kMinimumRing)
             return kXfPolygonShortVoid;
-    if (const int crossed = Xf_PolygonCrossing(polygon, crossing))
+    if (const int crossed = Edit_PolygonCrossing(polygon, crossing))
         return crossed;
     const Box outer = ringBox(outline);
     for (const Item* v = Item_First(voids); v; v = v->next)
@@ -143,12 +143,12 @@ int Xf_PolygonCheck(Workspace*, const Item* polygon, GeomPoint* crossing)
             return kXfPolygonVoidOutside;
     for (const Item* a = Item_First(voids); a; a = a->next)
         for (const Item* b = a->next; b; b = b->next)
-            if (Xf_VoidsMeet(a, b))
+            if (Edit_VoidsMeet(a, b))
                 return kXfPolygonVoidsOverlap;
     return kXfPolygonValid;
 }
 
-bool Xf_VoidsMeet(const Item* a, const Item* b)
+bool Edit_VoidsMeet(const Item* a, const Item* b)
 {
     const SList* ringA = a ? a->poly.outline : nullptr;
     const SList* ringB = b ? b->poly.outline : nullptr;

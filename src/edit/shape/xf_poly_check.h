@@ -23,13 +23,13 @@ enum XfPolygonCheck : int {
 int Xf_PolygonCheck(Workspace* w, const Item* polygon, GeomPoint* crossing = nullptr);
 // The crossing part of the check alone: 4 when the outline crosses itself, 5 when a void does
 // (the crossing point written when asked for), 0 otherwise or for anything but a polygon.
-int Xf_PolygonCrossing(const Item* polygon, GeomPoint* crossing = nullptr);
+int Edit_PolygonCrossing(const Item* polygon, GeomPoint* crossing = nullptr);
 // The layer moves' and copies' check of a polygon: a crossing outline or void is warned about
 // (catalogue module 149, text 41 or 42 with the crossing point in the current unit, caption 43)
 // and answers 0; 1 for a polygon without crossings and for any other object.
-int Xf_PolygonFitsLayerMove(Workspace* w, const Item* item);
+int Edit_PolygonFitsLayerMove(Workspace* w, const Item* item);
 // Whether the outlines of two voids meet: they cross or touch, or one lies inside the other.
-bool Xf_VoidsMeet(const Item* a, const Item* b);
+bool Edit_VoidsMeet(const Item* a, const Item* b);
 // Shows a result above 0 as a warning (catalogue module 149, message = result), the crossing
 // point formatted in the current unit for 4 and 5; nothing for 0 and -1.
 void Xf_ReportPolygonCheck(Workspace* w, int result, GeomPoint crossing = GeomPoint{0, 0});

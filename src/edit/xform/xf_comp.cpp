@@ -113,17 +113,17 @@ void transformSharedNodes(Workspace* w, PlacedComp* c, int code)
         return;
     if (code == kXfRotate) {
         Comp_CopyPartNodes(w, c);
-        Xf_TransformNodeApertures(w, c->nodes, kXfRotate, c->rotation, c->mirror);
+        Edit_TransformNodeApertures(w, c->nodes, kXfRotate, c->rotation, c->mirror);
     } else if (code == kXfMirror1 || code == kXfMirror2) {
         if (!Comp_HasOwnNodes(c))
             Comp_CopyPartNodes(w, c);
-        Xf_TransformNodeApertures(w, c->nodes, code, 0, 0);
+        Edit_TransformNodeApertures(w, c->nodes, code, 0, 0);
     }
 }
 
 } // namespace
 
-void Xf_TransformNodeApertures(Workspace* w, SList* nodes, int code, double rotation, int32_t mirror)
+void Edit_TransformNodeApertures(Workspace* w, SList* nodes, int code, double rotation, int32_t mirror)
 {
     for (NetNode* n = Node_First(nodes); n; n = Node_Next(n)) {
         int32_t changed = -1;
@@ -138,10 +138,10 @@ void Xf_TransformNodeApertures(Workspace* w, SList* nodes, int code, double rota
     }
 }
 
-void Xf_RegisterModelServices()
+void Edit_RegisterModelServices()
 {
     Model_Services().transformNodeList = [](Workspace* w, SList* nodes, int operation, double rotation, int mirror) {
-        Xf_TransformNodeApertures(w, nodes, operation, rotation, mirror);
+        Edit_TransformNodeApertures(w, nodes, operation, rotation, mirror);
     };
 }
 
@@ -161,7 +161,7 @@ PlacedComp* Xf_TransformComponent(Workspace* w, PlacedComp* c, int code)
 {
     if (!w || !c || code == kXfNothing)
         return nullptr;
-    XfTransform t = Xf_CurrentTransform(w);
+    XfTransform t = Edit_CurrentTransform(w);
     switch (code) {
     case kXfCopy: {
         GeomPoint p{c->x, c->y};
@@ -200,7 +200,7 @@ void Xf_TransformComponentTexts(Workspace* w, PlacedComp* c, Item* from, int cod
         return;
     if (code != kXfDraw && code != kXfMove && !xf_detail::turnsOrFlips(code))
         return;
-    XfTransform t = Xf_CurrentTransform(w);
+    XfTransform t = Edit_CurrentTransform(w);
     GeomPoint anchor = Part_GetAnchor(c->part);
     for (Item* text = from; text; text = text->next) {
         if (Item_GetKind(text) != kItemText || !(text->kind & kItemMark))

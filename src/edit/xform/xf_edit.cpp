@@ -131,7 +131,7 @@ void transformImage(Workspace* w, PanelImage* image, int code)
     if (!image)
         return;
     xf_detail::recordOldImagePlace(w, image);
-    const XfTransform t = Xf_CurrentTransform(w);
+    const XfTransform t = Edit_CurrentTransform(w);
     if (code == kXfMove) {
         image->x = Geom_Narrow(int64_t{image->x} + t.offsetX);
         image->y = Geom_Narrow(int64_t{image->y} + t.offsetY);
@@ -303,7 +303,7 @@ void warnDrilledText(Workspace* w, const SelList* list, int code)
         return;
     int text = 38, caption = 36;
     if (code == kXfRotate) {
-        double a = Xf_CurrentTransform(w).angle;
+        double a = Edit_CurrentTransform(w).angle;
         bool quarter = std::fabs(a - 90) <= 0.001 || std::fabs(a + 270) <= 0.001 || std::fabs(a - 270) <= 0.001 ||
                        std::fabs(a + 90) <= 0.001;
         text = quarter ? 39 : 40;
@@ -382,11 +382,11 @@ namespace {
 // edit-state records read it where the view keeps it, which has the user's again afterwards.
 class TransformInForce {
 public:
-    TransformInForce(Workspace* w, const XfTransform& t) : w_(w), saved_(Xf_CurrentTransform(w))
+    TransformInForce(Workspace* w, const XfTransform& t) : w_(w), saved_(Edit_CurrentTransform(w))
     {
-        Xf_SetTransform(w_, t);
+        Edit_SetTransform(w_, t);
     }
-    ~TransformInForce() { Xf_SetTransform(w_, saved_); }
+    ~TransformInForce() { Edit_SetTransform(w_, saved_); }
     TransformInForce(const TransformInForce&) = delete;
     TransformInForce& operator=(const TransformInForce&) = delete;
 
@@ -461,7 +461,7 @@ int Xf_StepRepeatCopy(Workspace* w, SelList* newList, int32_t dx, int32_t dy, in
     Undo_EndStep(w);
     Undo_RecordEditState(w);
     Xf_Progress(w, list, 0);
-    WsEditState* e = Xf_EditState(w);
+    WsEditState* e = Edit_TransformState(w);
     for (SelItem* s = list->first; s; s = s->next) {
         for (int32_t i = 1; i <= count && e; ++i) {
             e->offsetX = static_cast<int32_t>(std::clamp<int64_t>(int64_t{i} * dx, INT32_MIN, INT32_MAX));

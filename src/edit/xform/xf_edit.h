@@ -23,7 +23,7 @@ constexpr int kXfDrawNone = 15;
 constexpr int kXfBulkDeleteFlashes = 500;
 
 // The transform `t` is the operation's (offset, centre, angle, mirror; the edit commands pass the
-// edit state they built, Xf_CurrentTransform): it is in force while the operation runs and is
+// edit state they built, Edit_CurrentTransform): it is in force while the operation runs and is
 // what its undo step records; the view's edit state is as it was afterwards.
 //
 // The operation over the workspace's current selection.
@@ -43,7 +43,7 @@ struct Layer;
 // Move to layer (code 13, the first target) or Copy to layer (code 14, onto each target in turn)
 // of the current selection as one undo step, whatever the number of targets; the edit target
 // layer is as it was afterwards. 0 for an empty selection or no target, else 1.
-int Xf_EditSelectionToLayers(Workspace* w, int code, Layer* const* targets, int count);
+int Edit_SelectionToLayers(Workspace* w, int code, Layer* const* targets, int count);
 
 // The progress meter of one operation: step 0 starts, 1 advances (0 when the user cancelled),
 // 2 ends.

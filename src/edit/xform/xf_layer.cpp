@@ -55,9 +55,9 @@ int Xf_ShiftDesign(Workspace* w, int32_t dx, int32_t dy)
     Undo_BeginNonUndoable(w);
     int moved = Xf_MoveAll(w, dx, dy);
     Undo_PopTag(w);
-    XfTransform t = Xf_CurrentTransform(w);
+    XfTransform t = Edit_CurrentTransform(w);
     t.offsetX = 0;
     t.offsetY = 0;
-    Xf_SetTransform(w, t);
+    Edit_SetTransform(w, t);
     return moved == 1 ? 1 : 0;
 }

@@ -37,7 +37,7 @@ bool movesInPlace(int code)
 GeomPoint transformed(const Workspace* w, int32_t x, int32_t y)
 {
     GeomPoint p{x, y};
-    Xf_TransformPoint(Xf_CurrentTransform(w), &p);
+    Xf_TransformPoint(Edit_CurrentTransform(w), &p);
     return p;
 }
 

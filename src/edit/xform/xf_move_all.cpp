@@ -132,7 +132,7 @@ int Obj_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy)
     return 1;
 }
 
-void Obj_RegisterChangeOriginOp()
+void Org_RegisterChangeOriginOp()
 {
     Cmd_RegisterOp(kOpChangeOrigin, changeOriginOp);
 }

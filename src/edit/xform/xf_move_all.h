@@ -29,4 +29,4 @@ int Obj_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy);
 
 // Registers operation 10081 "change_origin@" (dx, dy). The view's zoom to the extents belongs to
 // the shell (Edit_Services().zoomExtents).
-void Obj_RegisterChangeOriginOp();
+void Org_RegisterChangeOriginOp();

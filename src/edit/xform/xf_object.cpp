@@ -258,7 +258,7 @@ void xf_detail::transformItemGeometry(Workspace* w, Item* item, const XfTransfor
 
 void xf_detail::transformItemsInPlace(Workspace* w, SList* list, int code)
 {
-    XfTransform t = Xf_CurrentTransform(w);
+    XfTransform t = Edit_CurrentTransform(w);
     for (Item* i = Item_First(list); i; i = i->next)
         transformItemGeometry(w, i, t, code);
 }
@@ -267,7 +267,7 @@ Item* Xf_TransformObject(Workspace* w, SList* list, Item* item, int code)
 {
     if (!w || !list || !item)
         return nullptr;
-    XfTransform t = Xf_CurrentTransform(w);
+    XfTransform t = Edit_CurrentTransform(w);
     if (code == kXfDelete) {
         Item_Delete(w, list, item, 1);
         return nullptr;

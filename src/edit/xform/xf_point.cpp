@@ -20,9 +20,9 @@ void Xf_TransformVertices(SList* vertices, const XfTransform& t)
     }
 }
 
-WsEditState* Xf_EditState(Workspace* w) { return w && w->view ? &w->view->editState : nullptr; }
+WsEditState* Edit_TransformState(Workspace* w) { return w && w->view ? &w->view->editState : nullptr; }
 
-XfTransform Xf_CurrentTransform(const Workspace* w)
+XfTransform Edit_CurrentTransform(const Workspace* w)
 {
     if (!w || !w->view)
         return XfTransform{};
@@ -30,9 +30,9 @@ XfTransform Xf_CurrentTransform(const Workspace* w)
     return XfTransform{e.offsetX, e.offsetY, e.centreX, e.centreY, e.angle, e.mirror};
 }
 
-void Xf_SetTransform(Workspace* w, const XfTransform& t)
+void Edit_SetTransform(Workspace* w, const XfTransform& t)
 {
-    WsEditState* e = Xf_EditState(w);
+    WsEditState* e = Edit_TransformState(w);
     if (!e)
         return;
     e->offsetX = t.offsetX;
@@ -43,18 +43,18 @@ void Xf_SetTransform(Workspace* w, const XfTransform& t)
     e->mirror = t.mirror;
 }
 
-void Xf_SetMove(Workspace* w, int32_t dx, int32_t dy)
+void Edit_SetMove(Workspace* w, int32_t dx, int32_t dy)
 {
-    XfTransform t = Xf_CurrentTransform(w);
-    Xf_SetTransform(w, XfTransform{dx, dy, t.centreX, t.centreY, 0.0, 0});
+    XfTransform t = Edit_CurrentTransform(w);
+    Edit_SetTransform(w, XfTransform{dx, dy, t.centreX, t.centreY, 0.0, 0});
 }
 
-void Xf_SetRotation(Workspace* w, int32_t centreX, int32_t centreY, double angle)
+void Edit_SetRotation(Workspace* w, int32_t centreX, int32_t centreY, double angle)
 {
-    Xf_SetTransform(w, XfTransform{0, 0, centreX, centreY, angle, 0});
+    Edit_SetTransform(w, XfTransform{0, 0, centreX, centreY, angle, 0});
 }
 
-void Xf_SetMirror(Workspace* w, int32_t centreX, int32_t centreY, int32_t mirrorType)
+void Edit_SetMirror(Workspace* w, int32_t centreX, int32_t centreY, int32_t mirrorType)
 {
-    Xf_SetTransform(w, XfTransform{0, 0, centreX, centreY, 0.0, mirrorType});
+    Edit_SetTransform(w, XfTransform{0, 0, centreX, centreY, 0.0, mirrorType});
 }

@@ -87,7 +87,7 @@ int32_t Xf_RotatedAperture(Workspace* w, int32_t index, double angle, int32_t mi
     return turnedAperture(w, index, angle, mirror, true);
 }
 
-int32_t Xf_RotatedApertureFind(Workspace* w, int32_t index, double angle, int32_t mirror)
+int32_t Edit_RotatedApertureFind(Workspace* w, int32_t index, double angle, int32_t mirror)
 {
     return turnedAperture(w, index, angle, mirror, false);
 }
@@ -154,7 +154,7 @@ NetNode* Xf_TransformNode(Workspace* w, SList* list, NetNode* node, int code)
 {
     if (!w || !list || !node || code == kXfNothing)
         return nullptr;
-    XfTransform t = Xf_CurrentTransform(w);
+    XfTransform t = Edit_CurrentTransform(w);
     switch (code) {
     case kXfMove:
     case kXfMoveQuiet:
@@ -198,7 +198,7 @@ Via* Xf_TransformVia(Workspace* w, SList* list, Via* via, Layer* layer, int code
 {
     if (!w || !list || !via || code == kXfNothing)
         return nullptr;
-    XfTransform t = Xf_CurrentTransform(w);
+    XfTransform t = Edit_CurrentTransform(w);
     GeomPoint p = moved(t, via->x, via->y);
     switch (code) {
     case kXfCopy: {
@@ -243,7 +243,7 @@ Pin* Xf_TransformPin(Workspace* w, PinList* list, Pin* pin, int code)
 {
     if (!w || !list || !pin || code == kXfNothing || code > kXfMirror2)
         return nullptr;
-    XfTransform t = Xf_CurrentTransform(w);
+    XfTransform t = Edit_CurrentTransform(w);
     GeomPoint p = moved(t, pin->x, pin->y);
     switch (code) {
     case kXfCopy:

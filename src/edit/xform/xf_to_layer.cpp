@@ -67,7 +67,7 @@ void widthToAperture(Workspace* w, DrawAttr* attr)
 // warned about and left where it is).
 Item* objectOnto(Workspace* w, SList* list, Item* item, Layer* target, int code)
 {
-    if (!list || !item || item->layer == target || !Xf_PolygonFitsLayerMove(w, item))
+    if (!list || !item || item->layer == target || !Edit_PolygonFitsLayerMove(w, item))
         return nullptr;
     showLayer(target);
     DrawAttr attr;
@@ -223,7 +223,7 @@ int xf_detail::editToLayer(Workspace* w, SelList* list, int code)
     return 1;
 }
 
-int Xf_EditSelectionToLayers(Workspace* w, int code, Layer* const* targets, int count)
+int Edit_SelectionToLayers(Workspace* w, int code, Layer* const* targets, int count)
 {
     SelList* list = Sel_CurrentList(w);
     if (!w || Sel_IsEmpty(list) || count < 1 || (code != kXfMoveToLayer && code != kXfCopyToLayer))

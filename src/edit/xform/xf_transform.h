@@ -51,13 +51,13 @@ void Xf_TransformVertices(SList* vertices, const XfTransform& t);
 
 // The edit state of the workspace's view (the engine reads it; the edit commands set it). Null
 // for a workspace without a view.
-WsEditState* Xf_EditState(Workspace* w);
-XfTransform Xf_CurrentTransform(const Workspace* w);
-void Xf_SetTransform(Workspace* w, const XfTransform& t);
+WsEditState* Edit_TransformState(Workspace* w);
+XfTransform Edit_CurrentTransform(const Workspace* w);
+void Edit_SetTransform(Workspace* w, const XfTransform& t);
 // A plain move: offset (dx, dy), angle 0, mirror 0, centre kept.
-void Xf_SetMove(Workspace* w, int32_t dx, int32_t dy);
-void Xf_SetRotation(Workspace* w, int32_t centreX, int32_t centreY, double angle);
-void Xf_SetMirror(Workspace* w, int32_t centreX, int32_t centreY, int32_t mirrorType);
+void Edit_SetMove(Workspace* w, int32_t dx, int32_t dy);
+void Edit_SetRotation(Workspace* w, int32_t centreX, int32_t centreY, double angle);
+void Edit_SetMirror(Workspace* w, int32_t centreX, int32_t centreY, int32_t mirrorType);
 
 // The per-kind transform of a layer object in its list under the edit state: the copy for code 3,
 // else null. A null workspace, list or item changes nothing.
@@ -118,14 +118,14 @@ NcSymbolDrill* Xf_TransformDrillSymbol(Workspace* w, SymbolDef* symbol, NcSymbol
 // found in or added to the D-code table; -1 when the index has no aperture. The find-only variant
 // answers -1 when no equal aperture is defined.
 int32_t Xf_RotatedAperture(Workspace* w, int32_t index, double angle, int32_t mirror);
-int32_t Xf_RotatedApertureFind(Workspace* w, int32_t index, double angle, int32_t mirror);
+int32_t Edit_RotatedApertureFind(Workspace* w, int32_t index, double angle, int32_t mirror);
 // Code 6 or 7: the mirrored aperture's index; the index itself for other codes.
 int32_t Xf_MirroredAperture(Workspace* w, int32_t index, int code);
 // The apertures of a node list, each journalled before it changes: code 5 turns them by the
 // rotation after mirroring them by the mirror type, codes 6 and 7 mirror them; the nodes keep
-// their places. Fills the model's node-list transform (Xf_RegisterModelServices).
-void Xf_TransformNodeApertures(Workspace* w, SList* nodes, int code, double rotation, int32_t mirror);
-void Xf_RegisterModelServices();
+// their places. Fills the model's node-list transform (Edit_RegisterModelServices).
+void Edit_TransformNodeApertures(Workspace* w, SList* nodes, int code, double rotation, int32_t mirror);
+void Edit_RegisterModelServices();
 // The padstack with every pad turned by the angle, from the padstack table; the padstack itself
 // for no turn or when no pad changed; null when the table has no free slot.
 Padstack* Xf_RotatedPadstack(Workspace* w, Padstack* padstack, double angle);
@@ -145,6 +145,6 @@ void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void*
 // Records an item's present geometry (a text's points and style too) as the transform engine's
 // saved geometry, exchanged on undo and redo: for edits other than transforms that move or restyle
 // an item in place. Nothing while the journal does not record.
-void Xf_RecordItemGeometry(Workspace* w, Item* item);
+void Edit_RecordItemGeometry(Workspace* w, Item* item);
 // Registers the replays of the kinds above with the journal (start-up).
-void Xf_RegisterUndoKinds();
+void Edit_RegisterUndoKinds();

@@ -348,13 +348,13 @@ void saveOldGeometry(Workspace* w, int kind, void* object)
 void replayItem(Workspace* w, const UndoEntry* e, int code)
 {
     if (auto* item = static_cast<Item*>(e->object))
-        xf_detail::transformItemGeometry(w, item, Xf_CurrentTransform(w), code);
+        xf_detail::transformItemGeometry(w, item, Edit_CurrentTransform(w), code);
 }
 
 void replayNode(Workspace* w, const UndoEntry* e, int code)
 {
     if (auto* node = static_cast<NetNode*>(e->object))
-        xf_detail::transformNodeInPlace(w, node, Xf_CurrentTransform(w), code);
+        xf_detail::transformNodeInPlace(w, node, Edit_CurrentTransform(w), code);
 }
 
 template <class T>
@@ -362,7 +362,7 @@ void replayPoint(Workspace* w, const UndoEntry* e, int)
 {
     if (auto* o = static_cast<T*>(e->object)) {
         GeomPoint p{o->x, o->y};
-        Xf_TransformPoint(Xf_CurrentTransform(w), &p);
+        Xf_TransformPoint(Edit_CurrentTransform(w), &p);
         o->x = p.x;
         o->y = p.y;
     }
@@ -371,14 +371,14 @@ void replayPoint(Workspace* w, const UndoEntry* e, int)
 void replayComponent(Workspace* w, const UndoEntry* e, int code)
 {
     if (auto* c = static_cast<PlacedComp*>(e->object))
-        xf_detail::transformComponentInPlace(w, c, Xf_CurrentTransform(w), code);
+        xf_detail::transformComponentInPlace(w, c, Edit_CurrentTransform(w), code);
 }
 
 } // namespace
 
 void xf_detail::recordOldItemGeometry(Workspace* w, Item* item) { saveItem(w, item); }
 
-void Xf_RecordItemGeometry(Workspace* w, Item* item) { saveItem(w, item); }
+void Edit_RecordItemGeometry(Workspace* w, Item* item) { saveItem(w, item); }
 
 void xf_detail::recordOldImagePlace(Workspace* w, PanelImage* image)
 {
@@ -410,7 +410,7 @@ void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void*
         return;
     // A component's mirror does not undo itself when its mirror code differs from the edit's, and
     // its rotation is a double: its old placement is always kept.
-    bool general = code == kXfRotate && !Xf_IsQuarterTurn(Xf_CurrentTransform(w).angle);
+    bool general = code == kXfRotate && !Xf_IsQuarterTurn(Edit_CurrentTransform(w).angle);
     if (general || kind == kUndoKindComponent) {
         saveOldGeometry(w, kind, object);
         return;
@@ -418,7 +418,7 @@ void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void*
     Undo_Record(w, code + 10, kind, container, object, link1, link2);
 }
 
-void Xf_RegisterUndoKinds()
+void Edit_RegisterUndoKinds()
 {
     UndoKindOps saved = {};
     saved.exchange = exchangeSaved;

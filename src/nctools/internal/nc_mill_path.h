@@ -9,9 +9,9 @@ struct NcElement;
 struct NcPoint;
 
 // The cursor taken from q by the ortho mode: 0 along an axis, 1 also at 45 degrees, 2 free.
-GeomPoint NcEd_OrthoConstrain(GeomPoint q, GeomPoint cursor, int32_t mode);
+GeomPoint NcTools_OrthoConstrain(GeomPoint q, GeomPoint cursor, int32_t mode);
 // The direction of the arc starting at `arc` where it reaches `at` (its tangent there).
-GeomPoint NcEd_ArcTangentAt(const NcPoint* arc, GeomPoint at);
+GeomPoint NcTools_ArcTangentAt(const NcPoint* arc, GeomPoint at);
 // Tangent arc from Q (arc data of q set) continuing the direction from p; the end point by the
 // ortho mode (0 axis points, 1 also 45-degree points, 2 the cursor). Q itself when the incoming
 // direction is undefined, the cursor (q unchanged) when it lies on the tangent or at Q.

@@ -24,10 +24,10 @@ struct NcOrderState {
 };
 
 // The running command's state; null when none runs.
-NcOrderState* NcEd_OrderState(Workspace* w);
+NcOrderState* NcTools_OrderState(Workspace* w);
 // A new state in the mode slot (what was there freed), object snap saved and turned on.
-NcOrderState* NcEd_NewOrderState(Workspace* w, int kind);
-bool NcEd_MacroPlays(const Workspace* w);
+NcOrderState* NcTools_NewOrderState(Workspace* w, int kind);
+bool NcTools_MacroPlays(const Workspace* w);
 
 // A filter of drill hits (pick kinds 56, 66, 64, 65); the drill kinds 49 and 50 stay off, and
 // with `wholeElements` texts, slots and circles (51 to 53) are picked whole. Null without memory.
@@ -40,11 +40,11 @@ SelItem* NcEd_PickOrderItem(Workspace* w, int32_t x, int32_t y, int32_t range, i
 // The tool of the item's element; 0 for none.
 int32_t NcEd_SelItemTool(const SelItem* item);
 // Draws the item normally, unhighlighted, and releases it.
-void NcEd_DropPick(Workspace* w, SelItem* item);
-void NcEd_DropHeldPick(Workspace* w, NcOrderState* s);
+void NcTools_DropPick(Workspace* w, SelItem* item);
+void NcTools_DropHeldPick(Workspace* w, NcOrderState* s);
 // After a move or a sort: the item unhighlighted, drawn normally where it now lies (a hit in the
 // element of the layer that now holds it: its old one may be gone) and released.
-void NcEd_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item);
+void NcTools_DropMovedPick(Workspace* w, const Layer* layer, SelItem* item);
 // The current tool's machine moves on the command's layer drawn or erased (XOR: a second call
 // erases them).
 void NcEd_ToggleOrderMoves(Workspace* w, NcOrderState* s);
@@ -55,7 +55,7 @@ void NcEd_EndOrderCommand(Workspace* w);
 // any other layer gets the warning (782, `warning`) and the command's layer is made active again.
 void NcEd_FollowLayer(Workspace* w, NcOrderState* s, int warning);
 // The catalogue text (782, n) as prompt and as warning, titled (782, title).
-void NcEd_OrderPrompt(Workspace* w, int number);
-void NcEd_OrderWarning(Workspace* w, int number, int title);
+void NcTools_OrderPrompt(Workspace* w, int number);
+void NcTools_OrderWarning(Workspace* w, int number, int title);
 
-void NcEd_RegisterOrderCommands();
+void NcTools_RegisterOrderCommands();

@@ -25,30 +25,30 @@ struct NcPathEditRecord {
 };
 
 // The record, made on first use; null without an NC state.
-NcPathEditRecord* NcEd_PathEditRecord(Workspace* w);
+NcPathEditRecord* NcTools_PathEditRecord(Workspace* w);
 
 // The start of a picking command: a new pick filter in the record (the old one freed); false,
 // with the command finished, when none could be had.
-bool NcEd_BeginFilteredCommand(Workspace* w, NcPathEditRecord* r);
+bool NcTools_BeginFilteredCommand(Workspace* w, NcPathEditRecord* r);
 // The filter picks mill paths (pick kind 46; not slots or circles) of that layer only, from the
 // start of its iteration.
-void NcEd_FilterMillPaths(Workspace* w, PickFilter* f, Layer* layer);
+void NcTools_FilterMillPaths(Workspace* w, PickFilter* f, Layer* layer);
 // Whether the element is still in the layer's list.
-bool NcEd_ElementInLayer(const Layer* layer, const NcElement* element);
+bool NcTools_ElementInLayer(const Layer* layer, const NcElement* element);
 // The view's NC selection switches to their defaults (drill and mill on, every NC kind on, the
 // range texts empty).
-void NcEd_ResetNcSelectionSwitches(Workspace* w);
+void NcTools_ResetNcSelectionSwitches(Workspace* w);
 // NC elements and points keep their highlight in the record, other kinds in the object.
-void NcEd_SetItemLit(struct SelItem* item, int on);
+void NcTools_SetItemLit(struct SelItem* item, int on);
 // The current selection drawn normally, unhighlighted and emptied.
-void NcEd_DropSelection(Workspace* w);
+void NcTools_DropSelection(Workspace* w);
 // The layer's tool size of the tool, 0 when missing.
-int32_t NcEd_ToolSizeOf(const Layer* layer, int32_t tool);
+int32_t NcTools_ToolSizeOf(const Layer* layer, int32_t tool);
 
-void NcEd_RegisterPathPropertyOps();
-void NcEd_RegisterPathPropertyCommand();
-void NcEd_RegisterPathDirection();
-void NcEd_RegisterSelectionChanges();
-void NcEd_RegisterSelectionChangeOps();
-void NcEd_PathPropertyTemplates(std::vector<const struct UiDlgTemplate*>& out);
-void NcEd_SelectionChangeTemplates(std::vector<const struct UiDlgTemplate*>& out);
+void NcTools_RegisterPathPropertyOps();
+void NcTools_RegisterPathPropertyCommand();
+void NcTools_RegisterPathDirection();
+void NcTools_RegisterSelectionChanges();
+void NcTools_RegisterSelectionChangeOps();
+void NcTools_PathPropertyTemplates(std::vector<const struct UiDlgTemplate*>& out);
+void NcTools_SelectionChangeTemplates(std::vector<const struct UiDlgTemplate*>& out);

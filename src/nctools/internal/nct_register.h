@@ -11,26 +11,26 @@ void NcCircle_RegisterCommands();
 void MillTabDlg_RegisterOps();
 void NcTblDlg_RegisterCommands();
 void NcTblDlg_RegisterListCommands();
-void NcEd_RegisterSortOp();
+void NcTools_RegisterSortOp();
 // Sort Drill Hits, Sort Mill Paths and the drill sort's operations.
-void NcEd_RegisterSortCommands();
+void NcTools_RegisterSortCommands();
 // Set Park Locations (MACHINE_PARK_DLG) and its template.
-void NcEd_RegisterParkDialog();
+void NcTools_RegisterParkDialog();
 // View > With Compensation.
-void NcEd_RegisterViewWithComp();
+void NcTools_RegisterViewWithComp();
 // Add Drill Hit and the mill annotation switch; Find Tool and Find Tabs; Add Optional Stop and
 // Add Operator Message; the machine moves.
-void NcEd_RegisterUtilityCommands();
-void NcEd_RegisterFindCommands();
-void NcEd_RegisterMarkCommands();
-void NcEd_RegisterMovesCommands();
-void NcEd_ParkTemplates(std::vector<const UiDlgTemplate*>& out);
-void NcEd_RegisterSrOrderCommand();
-void NcEd_RegisterMillPathCommand();
+void NcTools_RegisterUtilityCommands();
+void NcTools_RegisterFindCommands();
+void NcTools_RegisterMarkCommands();
+void NcTools_RegisterMovesCommands();
+void NcTools_ParkTemplates(std::vector<const UiDlgTemplate*>& out);
+void NcTools_RegisterSrOrderCommand();
+void NcTools_RegisterMillPathCommand();
 void G2Nc_RegisterOps();
 void G2Nc_RegisterMillOps();
 void G2Nc_RegisterCommands();
-void NcEd_RegisterNcToGerberOp();
+void NcTools_RegisterNcToGerberOp();
 void NcAssign_Templates(std::vector<const UiDlgTemplate*>& out);
 void DrillCreateDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void MillTabDlg_Templates(std::vector<const UiDlgTemplate*>& out);
@@ -39,6 +39,6 @@ void NcTblDlg_TableTemplates(std::vector<const UiDlgTemplate*>& out);
 void NcCompTblDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void DrillSortDlg_Templates(std::vector<const UiDlgTemplate*>& out);
 void NcTblDlg_CombineTemplates(std::vector<const UiDlgTemplate*>& out);
-void NcEd_SrOrderTemplates(std::vector<const UiDlgTemplate*>& out);
+void NcTools_SrOrderTemplates(std::vector<const UiDlgTemplate*>& out);
 void G2Nc_Templates(std::vector<const UiDlgTemplate*>& out);
 void G2Nc_ReviewTemplates(std::vector<const UiDlgTemplate*>& out);

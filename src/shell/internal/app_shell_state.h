@@ -213,7 +213,7 @@ struct ShellState {
     // Files and preferences.
     app_shell::RecentFiles recentDesigns;
     app_shell::RecentFiles recentMacros;
-    char editor[kPrefEditorSize] = ""; // the external text editor; empty: App_TextEditor's choice
+    char editor[kPrefEditorSize] = ""; // the external text editor; empty: Cmd_TextEditor's choice
 };
 
 namespace app_shell {

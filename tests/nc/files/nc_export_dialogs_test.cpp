@@ -31,12 +31,12 @@ protected:
         g_ops.clear();
         MacJournal journal{};
         journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
         s_ = w_->settings;
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         Cmd_ResetHandlers();
         NcFilesTest::TearDown();
     }

@@ -29,11 +29,11 @@ protected:
         g_ops.clear();
         MacJournal journal {};
         journal.recordOp = recordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         NcFilesTest::TearDown();
     }
     TempDir dir_;
