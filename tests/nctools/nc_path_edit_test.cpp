@@ -684,3 +684,51 @@ TEST_F(NcPathEditTest, TextDirectionStoresVerticalAsOne)
 
 } // namespace
 
+
+// The slot dialog's OK issues exactly the operations of the fields that changed: an untouched OK
+// issues nothing, a feed rate its operation, another form its type; a drilled slot's tool comes
+// before its type.
+TEST_F(NcPathEditTest, SlotDialogOkIssuesOnlyTheChangedFields)
+{
+    w_->settings->unit = 1;
+    w_->settings->machineType[2] = 6; // metres per minute
+    addTool(table_, 5, kNcTypeDrill, 150000);
+    struct Row {
+        const char* fault;
+        const char* feed; // null: the field as shown
+        int form;         // 0: the form as shown
+        int toolIndex;    // -1: the tool as shown
+        std::vector<std::string> ops;
+    } rows[] = {
+        {"an untouched OK issues nothing", nullptr, 0, -1, {}},
+        {"a new feed rate is one operation", "0.060", 0, -1, {"10760 500000 0 0 0 0"}},
+        {"the path form is a type change", nullptr, 1013, -1, {"10761 " + std::to_string(kNcMillPath) + " 0 0 0 0"}},
+        {"a drilled slot: the drill tool, then the type", nullptr, 1012, 2,
+         {"10757 5 0 0 0 0", "10761 " + std::to_string(kNcDrillSlot) + " 0 0 0 0"}},
+    };
+    int32_t y = 0;
+    for (const Row& r : rows) {
+        y += 5000000; // each row picks its own slot
+        body(kNcMillSlot, 2, {0, y, 2000000, y});
+        const int answer = UiResponder_AnswerDialog("NC_SLOT_PATH_PROP_DLG");
+        if (r.feed)
+            UiResponder_SetText(answer, 1002, r.feed);
+        if (r.form) {
+            UiResponder_SetCheck(answer, 1011, 0);
+            UiResponder_SetCheck(answer, r.form, 1);
+            UiResponder_Press(answer, r.form); // the form's controls follow it
+        }
+        if (r.toolIndex >= 0)
+            UiResponder_Send(answer, 1001, kCbSetCurSel, r.toolIndex, 0);
+        UiResponder_Press(answer, 1021);
+        RecordedOps().clear();
+        w_->interactive = 1;
+        Cmd_Start(w_, 1202);
+        Cmd_SendEvent(w_, 1000000, y, kCmdEventPoint);
+        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(RecordedOps(), r.ops) << r.fault;
+        for (const std::string& b : UiResponder_Boxes())
+            ADD_FAILURE() << r.fault << ": " << b;
+        UiResponder_Clear();
+    }
+}
