@@ -196,6 +196,9 @@ TEST_F(NcVertexTest, APathOfOneSegmentKeepsItsVertices)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(NcTools_RemoveVertex(w_, layer_, e, at(e, i)), 0) << "vertex " << i;
     EXPECT_EQ(pointsOf(e), (std::vector<Pt>{{kNcPlunge, 0, 0}, {kNcExtract, 50 * K, 50 * K}}));
+    NcElement* two = path({{kNcPlunge, 0, 0}, {kNcPoint, 50 * K, 0}, {kNcExtract, 50 * K, 50 * K}});
+    EXPECT_EQ(NcEd_RemoveMiddleVertex(w_, layer_, two->points, nullptr), 0) << "no vertex: nothing to remove";
+    EXPECT_EQ(NcTools_SegmentCount(two->points), 2);
 }
 
 TEST_F(NcVertexTest, MovingTheEndOfALineKeepsItsTabAtTheSameFractionFromTheEnd)
