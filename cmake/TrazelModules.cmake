@@ -94,7 +94,7 @@ set(TRAZEL_PREFIXES
   "autoimp|AutoImp"
   "drc|DrcHisto DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun ErrPanel"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
-  "shell|About App AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg ViewCmd"
+  "shell|About App AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg ViewCmd"
   "platform/qt|UiQt"
 )
 set(TRAZEL_PREFIX_GUESTS

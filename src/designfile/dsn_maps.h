@@ -94,3 +94,7 @@ int Dsn_MapFileLayerTo(Workspace* w, int32_t fileLayer, int32_t designLayer);
 int Dsn_MapFileLayerAs(Workspace* w, int32_t fileLayer, int32_t type, int removeAfterMerge);
 int Dsn_MapFileLayerNew(Workspace* w, int32_t fileLayer, int32_t type);
 int Dsn_MapFileLayerDefault(Workspace* w, int32_t fileLayer);
+
+// The macro operations that set up the layer maps of the next merge: read the file's layers, send
+// each file layer to a design layer, a new layer or a layer that goes again, or drop the maps.
+void Dsn_RegisterLayerMapOps();

@@ -4,7 +4,7 @@
 #include "shell/app_file_menu.h"
 #include "shell/app_filetypes.h"
 #include "shell/app_layer_bar.h"
-#include "shell/app_layer_maps.h"
+#include "designfile/dsn_maps.h"
 #include "shell/app_line_style.h"
 #include "shell/app_mru.h"
 #include "shell/app_paths.h"
@@ -19,7 +19,7 @@ void App_RegisterPreferenceShell()
 {
     AppPref_Register();
     File_Register();
-    LayerMaps_Register();
+    Dsn_RegisterLayerMapOps();
     Fext_Register();
     PathDlg_Register();
     Mru_Register();

@@ -1,6 +1,5 @@
 // The layer-map macro operations: the file's layers read before a merge, a file layer sent to a
 // design layer, and the merge that follows putting the file's items there.
-#include "shell/app_layer_maps.h"
 #include "designfile/dsn_maps.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -20,7 +19,7 @@ protected:
     void SetUp() override
     {
         FileMenuTest::SetUp();
-        LayerMaps_Register();
+        Dsn_RegisterLayerMapOps();
     }
     uint8_t run(int32_t op, const char* text, int32_t a = 0, int32_t b = 0)
     {

@@ -1,8 +1,7 @@
 // The layer-map macro operations. Layer numbers are those the design file writes (0-based).
-#include "shell/app_layer_maps.h"
+#include "designfile/dsn_maps.h"
 
 #include "dispatch/cmd_registry.h"
-#include "designfile/dsn_maps.h"
 
 namespace {
 
@@ -24,7 +23,7 @@ uint8_t opCancel(Workspace* w, const CmdOpCall&)
 
 } // namespace
 
-void LayerMaps_Register()
+void Dsn_RegisterLayerMapOps()
 {
     Cmd_RegisterOp(10544, opStart);
     Cmd_RegisterOp(10545, opToLayer);
