@@ -379,6 +379,7 @@ TEST_F(DrcDistanceTest, PathsAndArcsMeetPolygonsInsideTheOutlineAndOutOfTheVoids
     Item* band = polygon("band", top, Box{400, 950, 600, 850}, Box{0, 0, 0, 0});
     EXPECT_EQ(Drc_PolygonsMeet(w, h, band), 1) << "the child at y 900 runs through band";
     EXPECT_EQ(Drc_PolygonsMeet(w, band, h), 1);
+    EXPECT_EQ(Drc_PolygonsMeet(w, hatchedArc(), band), 0) << "the child arc stays below band";
 }
 
 TEST_F(DrcDistanceTest, CircleFormulasUseTheInnerOrOuterPenEdge)

@@ -191,6 +191,11 @@ TEST_F(DrcTouchItemsTest, TheNetVariantTakesATextByItsBoxAndReportsThePlace)
     EXPECT_EQ(Drc_ItemsTouchNet(w, across, pen, t, pen, milBox({40, 30, 60, 10}), 1, nullptr), 1)
         << "the arc runs through the box";
     EXPECT_EQ(Drc_ItemsTouchNet(w, across, pen, t, pen, milBox({40, 40, 60, 26}), 1, nullptr), 0);
+    const Box oneUnitAbove{40 * M, 40 * M, 60 * M, 20 * M + 1};
+    EXPECT_EQ(Drc_ItemsTouchNet(w, across, pen, t, pen, oneUnitAbove, 1, nullptr), 0)
+        << "the box 1 unit from the arc's top is not crossed";
+    const Box onTheTop{40 * M, 40 * M, 60 * M, 20 * M};
+    EXPECT_EQ(Drc_ItemsTouchNet(w, across, pen, t, pen, onTheTop, 1, nullptr), 1);
     EXPECT_EQ(Drc_ItemsTouchNet(w, across, pen, t, pen, milBox({40, 40, 60, 24}), 0, nullptr), 1)
         << "within the arc's pen";
     EXPECT_EQ(Drc_ItemsTouchNet(w, across, pen, t, pen, milBox({40, 40, 60, 26}), 0, nullptr), 0);
@@ -200,7 +205,13 @@ TEST_F(DrcTouchItemsTest, TheNetVariantTakesATextByItsBoxAndReportsThePlace)
     EXPECT_EQ(Drc_ItemsTouchNet(w, p, pen, t, pen, milBox({40, 50, 60, 10}), 1, nullptr), 1)
         << "a polygon and a text by distance, whatever the flag";
 
+    Item* above = track({{0, 10}, {100, 10}});
+    EXPECT_EQ(Drc_ItemsTouchNet(w, a, pen, above, pen, extentsOf(above), 1, nullptr), 0) << "no crossing";
+    EXPECT_EQ(Drc_ItemsTouchNet(w, a, pen, above, pen, extentsOf(above), 0, nullptr), 1) << "the pens meet";
     GeomPoint at{};
+    ASSERT_EQ(Drc_ItemsTouchNet(w, across, pen, a, pen, extentsOf(a), 1, &at), 1) << "an arc across a line";
+    EXPECT_NEAR(at.x, 70 * M, 1);
+    EXPECT_EQ(at.y, 0);
     Item* b = track({{50, -50}, {50, 50}});
     ASSERT_EQ(Drc_ItemsTouchNet(w, a, pen, b, pen, extentsOf(b), 1, &at), 1);
     EXPECT_EQ(at.x, 50 * M) << "the crossing";
@@ -218,7 +229,14 @@ TEST_F(DrcTouchItemsTest, ABoxFlashIsOneUnitLargerThanTheBox)
     const Aperture* round = penOf(track({{0, 0}, {1, 0}}));
     // The line's pen edge at y = 5 mil; the rectangle's lower edge half a unit below the box.
     EXPECT_EQ(Drc_BoxTouchesPath(w, Box{40 * M, 20 * M, 60 * M, 5 * M}, path, round, nullptr), 1);
+    EXPECT_EQ(Drc_BoxTouchesPath(w, Box{40 * M, 20 * M, 60 * M, 5 * M + 1}, path, round, nullptr), 1)
+        << "an odd span: the flash is the box's own height";
     EXPECT_EQ(Drc_BoxTouchesPath(w, Box{40 * M, 20 * M, 60 * M, 5 * M + 2}, path, round, nullptr), 0);
+    EXPECT_EQ(Drc_BoxTouchesPath(w, Box{40 * M, 20 * M, 60 * M, 0}, path, nullptr, nullptr), 0) << "no pen";
+    Item* l = track({{0, 0}, {10, 0}});
+    EXPECT_EQ(Drc_BoxTouchesArc(w, Box{0, 10, 10, 0}, l, round, nullptr), 0) << "not an arc";
+    EXPECT_EQ(Drc_FlashTouchesPath(w, 0, 0, nullptr, path, round), 0);
+    EXPECT_EQ(Drc_FlashTouchesPath(w, 0, 0, round, path, nullptr), 0);
     SList* single = Ana_TestPath({{0, 0}});
     EXPECT_EQ(Drc_BoxTouchesPath(w, Box{-10, 10, 10, -10}, single, round, nullptr), 0)
         << "a path of one vertex never touches";
