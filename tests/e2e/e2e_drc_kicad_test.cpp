@@ -170,23 +170,37 @@ std::string describe(const DrcViolation& v, const std::string& layer)
     return s.str();
 }
 
-class DrcKicadPeer : public E2eMacroSession {};
+class DrcKicadPeer : public E2eMacroSession {
+protected:
+    // KiCad's board with planted violations, its clearance violations and items, and its Gerber
+    // files in the session folder; the reason when KiCad is not there (a failure when its job
+    // fails).
+    std::string plant(std::vector<KicadViolation>* expected, KicadItems* items)
+    {
+        std::error_code ec;
+        if (!fs::is_regular_file(kBoard, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
+            return "KiCad's demo boards are not installed";
+        const std::string kicad = dir_.file("kicad");
+        if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-drc.py"), kBoard, kicad, "--plant", "3"},
+                       dir_) != 0)
+            return "KiCad's pcbnew module is not installed";
+        EXPECT_EQ(gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"),
+                              kicad + "/planted.kicad_pcb", dir_.file("gbr")},
+                             dir_),
+                  0);
+        *expected = readViolations(kicad + "/kicad-clearance.txt");
+        *items = readItems(kicad + "/kicad-items.txt");
+        return "";
+    }
+};
 
 TEST_F(DrcKicadPeer, PlantedClearanceViolationsOfVideoAreKiCadsAndTheRestAreOneNet)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(kBoard, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
-        GTEST_SKIP() << "KiCad's demo boards are not installed";
-    const std::string kicad = dir_.file("kicad");
-    if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-drc.py"), kBoard, kicad, "--plant", "3"}, dir_) !=
-        0)
-        GTEST_SKIP() << "KiCad's pcbnew module is not installed";
-    ASSERT_EQ(gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), kicad + "/planted.kicad_pcb",
-                          dir_.file("gbr")},
-                         dir_),
-              0);
-    const std::vector<KicadViolation> expected = readViolations(kicad + "/kicad-clearance.txt");
-    const KicadItems items = readItems(kicad + "/kicad-items.txt");
+    std::vector<KicadViolation> expected;
+    KicadItems items;
+    if (const std::string why = plant(&expected, &items); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(expected.size(), 9u) << "three planted tracks, each 3 mil from other nets' copper in three places";
 
     FixtureDesign& d = newDesign();
@@ -255,19 +269,11 @@ TEST_F(DrcKicadPeer, PlantedClearanceViolationsOfVideoAreKiCadsAndTheRestAreOneN
 // with the pad, so it is not asked for, but a touch there must still be KiCad's).
 TEST_F(DrcKicadPeer, LinesWithAPenGrownByTheClearanceTouchWhereKiCadReportsTheirViolations)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(kBoard, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
-        GTEST_SKIP() << "KiCad's demo boards are not installed";
-    const std::string kicad = dir_.file("kicad");
-    if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-drc.py"), kBoard, kicad, "--plant", "3"}, dir_) !=
-        0)
-        GTEST_SKIP() << "KiCad's pcbnew module is not installed";
-    ASSERT_EQ(gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), kicad + "/planted.kicad_pcb",
-                          dir_.file("gbr")},
-                         dir_),
-              0);
-    const std::vector<KicadViolation> expected = readViolations(kicad + "/kicad-clearance.txt");
-    const KicadItems items = readItems(kicad + "/kicad-items.txt");
+    std::vector<KicadViolation> expected;
+    KicadItems items;
+    if (const std::string why = plant(&expected, &items); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_FALSE(HasFailure());
 
     FixtureDesign& d = newDesign();
     Workspace* w = d.w;
