@@ -209,6 +209,10 @@ TEST_F(DrcTouchItemsTest, TheNetVariantTakesATextByItsBoxAndReportsThePlace)
     EXPECT_EQ(Drc_ItemsTouchNet(w, a, pen, above, pen, extentsOf(above), 1, nullptr), 0) << "no crossing";
     EXPECT_EQ(Drc_ItemsTouchNet(w, a, pen, above, pen, extentsOf(above), 0, nullptr), 1) << "the pens meet";
     GeomPoint at{};
+    Item* below = solid({0, 100, 100, 24});
+    ASSERT_EQ(Drc_ItemsTouchNet(w, across, pen, below, pen, extentsOf(below), 0, &at), 1) << "the pens overlap";
+    EXPECT_EQ(at.x, 70 * M) << "an overlap is reported at the arc's start";
+    EXPECT_EQ(at.y, 0);
     ASSERT_EQ(Drc_ItemsTouchNet(w, across, pen, a, pen, extentsOf(a), 1, &at), 1) << "an arc across a line";
     EXPECT_NEAR(at.x, 70 * M, 1);
     EXPECT_EQ(at.y, 0);
@@ -233,6 +237,11 @@ TEST_F(DrcTouchItemsTest, ABoxFlashIsOneUnitLargerThanTheBox)
         << "an odd span: the flash is the box's own height";
     EXPECT_EQ(Drc_BoxTouchesPath(w, Box{40 * M, 20 * M, 60 * M, 5 * M + 2}, path, round, nullptr), 0);
     EXPECT_EQ(Drc_BoxTouchesPath(w, Box{40 * M, 20 * M, 60 * M, 0}, path, nullptr, nullptr), 0) << "no pen";
+    SList* shortPath = Ana_TestPath({{0, 0}, {30 * M, 0}});
+    EXPECT_EQ(Drc_BoxTouchesPath(w, Box{40 * M, 5 * M, 60 * M, -5 * M}, shortPath, round, nullptr), 0)
+        << "the flash spans the box's width: 5 mil clear of the pen's end";
+    EXPECT_EQ(Drc_BoxTouchesPath(w, Box{35 * M, 5 * M, 60 * M, -5 * M}, shortPath, round, nullptr), 1);
+    Vtx_FreeList(shortPath, 1);
     Item* l = track({{0, 0}, {10, 0}});
     EXPECT_EQ(Drc_BoxTouchesArc(w, Box{0, 10, 10, 0}, l, round, nullptr), 0) << "not an arc";
     EXPECT_EQ(Drc_FlashTouchesPath(w, 0, 0, nullptr, path, round), 0);
