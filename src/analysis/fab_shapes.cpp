@@ -20,20 +20,6 @@
 #include "model/via.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
-// An item drawn with its aperture's size (negative width) is drawn with that aperture's pen:
-// round ends for a round aperture.
-PEGeom Fab_ItemShape(Workspace* w, const Item* item)
-{
-    if (item->width >= 0)
-        return Fab_ItemArea(item);
-    Item pen = *item;
-    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture);
-    pen.width = ap ? ap->GetMinSize() : 0;
-    if (ap && ap->IsRoundShape())
-        pen.fill |= kFillRoundEnds;
-    return Fab_ItemArea(&pen);
-}
-
 namespace {
 
 void forVias(Workspace* w, const std::function<void(const Via*)>& fn)
@@ -46,25 +32,6 @@ void forVias(Workspace* w, const std::function<void(const Via*)>& fn)
 }
 
 } // namespace
-
-PEGeom Fab_FlashShape(Workspace* w, int32_t aperture, int32_t x, int32_t y, double extraRotation)
-{
-    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
-    if (!ap || Ap_IsSharedNull(ap))
-        return nullptr;
-    // The cached geometry keeps the shape's voids (a thermal's centre, a custom shape's holes),
-    // which some shapes' copies leave out; a shape without one has its draw list's area.
-    PEGeom cached = ap->GetGeometry();
-    PEGeom g = cached ? KyvexPE_Copy(cached) : nullptr;
-    if (!g)
-        g = Fab_ItemsToGeom(ap->GetDrawList());
-    if (!g)
-        return nullptr;
-    if (std::fabs(std::fmod(extraRotation, 360.0)) > 0.001)
-        KyvexPE_Rotate(g, extraRotation);
-    KyvexPE_Move(g, x, y);
-    return g;
-}
 
 GeomPoint Fab_PinLocation(const PlacedComp* comp, const Pin* pin)
 {
@@ -98,10 +65,4 @@ void Fab_CollectShapes(Workspace* w, Layer* layer, const std::function<void(PEGe
             continue; // the plane's own areas are what is being computed
         else if (PEGeom g = Fab_ItemShape(w, ref->item))
             add(g, ref->item, (ref->item->fill & kFillClear) != 0);
-}
-
-int32_t Fab_ApertureMaxSize(Workspace* w, int32_t aperture)
-{
-    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
-    return ap && !Ap_IsSharedNull(ap) ? ap->GetMaxSize() : 0;
 }

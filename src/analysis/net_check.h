@@ -62,6 +62,10 @@ int NetCheck_CountIslands(Workspace* w, Net* net, int centreLine);
 // Splits the negative plane layer into its areas for the check; the journals are cleared first,
 // so no entry is left that names an area the split frees. 1 done, 0 failed (message shown).
 int Plane_SplitLayer(Workspace* w, FabDb* db, Layer* plane);
+// Renews the image of a negative plane layer from its drawn data (its areas split again, with a
+// database of its own), so that the checks that read a plane's areas see its present state. 1
+// done; 0 for a layer that is not a negative plane (nothing done) or a failed split (said so).
+int Net_RefreshPlaneImage(Workspace* w, Layer* layer);
 
 // Negative Plane Thermal Conflicts: the used padstacks whose pads connect to more than one
 // negative plane layer, listed in "negshort.err"; their number (also the query's answer), -1

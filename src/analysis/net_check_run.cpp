@@ -212,6 +212,20 @@ int Plane_SplitLayer(Workspace* w, FabDb* db, Layer* plane)
     return 1;
 }
 
+int Net_RefreshPlaneImage(Workspace* w, Layer* layer)
+{
+    if (!w || !layer || Layer_GetType(layer) != kLayerTypePlane || !Layer_GetNegative(layer))
+        return 0;
+    FabDb* db = Fab_OpenAnalysisDb(w);
+    if (!db) {
+        Ui_MessageBoxFlags(w, Msg_GetText(760, 26), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
+        return 0;
+    }
+    const int done = Plane_SplitLayer(w, db, layer);
+    Fab_CloseAnalysisDb(db);
+    return done;
+}
+
 int NetCheck_Run(Workspace* w, int shorts, int antennas, int centreLine)
 {
     if (!w)

@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "apertures/ap_services.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "journal/undo_journal.h"
+#include "model/aperture_base.h"
 #include "model/draw_attr.h"
 #include "model/geom_arc.h"
 #include "model/item.h"
@@ -244,3 +247,42 @@ void Fab_DeleteGeom(PEGeom g)
 }
 
 int32_t Fab_ArcDeviation() { return Ap_Services().arcDeviation(); }
+
+// An item drawn with its aperture's size (negative width) is drawn with that aperture's pen:
+// round ends for a round aperture.
+PEGeom Fab_ItemShape(Workspace* w, const Item* item)
+{
+    if (item->width >= 0)
+        return Fab_ItemArea(item);
+    Item pen = *item;
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), item->aperture);
+    pen.width = ap ? ap->GetMinSize() : 0;
+    if (ap && ap->IsRoundShape())
+        pen.fill |= kFillRoundEnds;
+    return Fab_ItemArea(&pen);
+}
+
+PEGeom Fab_FlashShape(Workspace* w, int32_t aperture, int32_t x, int32_t y, double extraRotation)
+{
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
+    if (!ap || Ap_IsSharedNull(ap))
+        return nullptr;
+    // The cached geometry keeps the shape's voids (a thermal's centre, a custom shape's holes),
+    // which some shapes' copies leave out; a shape without one has its draw list's area.
+    PEGeom cached = ap->GetGeometry();
+    PEGeom g = cached ? KyvexPE_Copy(cached) : nullptr;
+    if (!g)
+        g = Fab_ItemsToGeom(ap->GetDrawList());
+    if (!g)
+        return nullptr;
+    if (std::fabs(std::fmod(extraRotation, 360.0)) > 0.001)
+        KyvexPE_Rotate(g, extraRotation);
+    KyvexPE_Move(g, x, y);
+    return g;
+}
+
+int32_t Fab_ApertureMaxSize(Workspace* w, int32_t aperture)
+{
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), aperture);
+    return ap && !Ap_IsSharedNull(ap) ? ap->GetMaxSize() : 0;
+}

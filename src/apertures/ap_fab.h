@@ -21,6 +21,7 @@
 struct DrawAttr;
 struct Item;
 struct SList;
+struct Workspace;
 
 // The area of the items as a new engine geometry (polygons with voids); null for an empty list,
 // a list without area or when the engine fails.
@@ -39,6 +40,15 @@ PEGeom Fab_ExpandGeom(PEGeom g, int32_t distance);
 // degree); 1 when done, 0 for null.
 int Fab_RotateGeom(PEGeom g, double angle);
 void Fab_DeleteGeom(PEGeom g);
+
+// The shapes of the design's copper, with the workspace's D-code table:
+// the area of a copper item, drawn with its aperture's pen when its width is the aperture's
+// (round ends for a round aperture); null for an item without area.
+PEGeom Fab_ItemShape(Workspace* w, const Item* item);
+// The flash of the D-code at the point, turned by extra degrees about it; null without a shape.
+PEGeom Fab_FlashShape(Workspace* w, int32_t aperture, int32_t x, int32_t y, double extraRotation);
+// The aperture's largest size; 0 for an invalid index or the null aperture.
+int32_t Fab_ApertureMaxSize(Workspace* w, int32_t aperture);
 
 // The chord deviation of aperture shapes ("Aper_Arc_Deviation"): the apertures' arcDeviation
 // service.

@@ -123,9 +123,10 @@ int pathsCross(SList* a, SList* b, int split, GeomPoint* at)
 
 const SList* outlineOf(const Item* polygon) { return polygon->poly.outline; }
 
-int arcCrosses(const Item* arc, const SList* path, Box box)
+void put(GeomPoint* at, GeomPoint p)
 {
-    return Drc_PathCrossesArc(arc, const_cast<SList*>(path), box, 0);
+    if (at)
+        *at = p;
 }
 
 int circleCrosses(int32_t cx, int32_t cy, int32_t r, const SList* path, Box box)
@@ -155,8 +156,10 @@ bool insideSegmentPen(int32_t x, int32_t y, const Vertex* v, const Vertex* n, co
 }
 
 // Polygon with outline and voids (or a hatch outline): 1 crossing, 0 start outside, else voids.
+// A start inside the filled area is the touching point.
 template <class Crosses>
-int meetsOutlineAndVoids(const Item* polygon, GeomPoint start, bool withVoids, Crosses crosses, int* decided)
+int meetsOutlineAndVoids(const Item* polygon, GeomPoint start, bool withVoids, Crosses crosses, int* decided,
+                         GeomPoint* at)
 {
     *decided = 1;
     if (crosses(outlineOf(polygon)))
@@ -173,6 +176,7 @@ int meetsOutlineAndVoids(const Item* polygon, GeomPoint start, bool withVoids, C
                 return 0;
         }
     *decided = 0;
+    put(at, start);
     return 1;
 }
 
@@ -257,7 +261,7 @@ int Drc_PointInDrawnItem(Workspace* w, int32_t x, int32_t y, const Item* item)
     return 0;
 }
 
-int Drc_PathsCrossSplit(SList* a, SList* b, int split) { return pathsCross(a, b, split, nullptr); }
+int Drc_PathsCross(SList* a, SList* b, int split) { return pathsCross(a, b, split, nullptr); }
 
 int Drc_PathsCrossAt(const SList* a, const SList* b, GeomPoint* at)
 {
@@ -320,17 +324,18 @@ int Drc_PathCrossesCircle(int32_t cx, int32_t cy, int32_t r, SList* path, Box bo
     return Drc_CountPathCircleCrossings(cx, cy, r, path, box, split, 1) > 0 ? 1 : 0;
 }
 
-int Drc_PathMeetsPolygon(Workspace* w, const SList* path, const Item* polygon)
+namespace {
+
+int pathMeetsPolygon(const SList* path, const Item* polygon, GeomPoint* at)
 {
-    (void)w;
     const Vertex* first = Vtx_First(path);
     if (!first || !Vtx_Next(first))
         return 0;
     const int32_t k = fillKind(polygon);
-    auto crosses = [&](const SList* outline) { return Drc_PathsCrossAt(path, outline, nullptr) != 0; };
+    auto crosses = [&](const SList* outline) { return Drc_PathsCrossAt(path, outline, at) != 0; };
     if (k == 0 || k == 1) {
         int decided = 0;
-        const int r = meetsOutlineAndVoids(polygon, pointOf(first), k == 0, crosses, &decided);
+        const int r = meetsOutlineAndVoids(polygon, pointOf(first), k == 0, crosses, &decided, at);
         if (decided || k == 0)
             return r;
     }
@@ -339,63 +344,107 @@ int Drc_PathMeetsPolygon(Workspace* w, const SList* path, const Item* polygon)
     for (const Item* c = Item_First(polygon->poly.fills); c; c = c->next) {
         if (kindOf(c) == kItemLine && crosses(c->line.vertices))
             return 1;
-        if (kindOf(c) == kItemArc && Drc_PathCrossesArcIn(c, path, c->box, nullptr))
+        if (kindOf(c) == kItemArc && Drc_PathCrossesArcIn(c, path, c->box, at))
             return 1;
     }
     return 0;
 }
 
-int Drc_ArcMeetsPolygon(const Item* arc, Box arcBox, const Item* polygon)
+int arcMeetsPolygon(const Item* arc, Box arcBox, const Item* polygon, GeomPoint* at)
 {
     if (kindOf(arc) != kItemArc)
         return 0;
     const int32_t k = fillKind(polygon);
     if (k == 0 || k == 1) {
         int decided = 0;
-        auto crosses = [&](const SList* outline) { return arcCrosses(arc, outline, arcBox) != 0; };
-        return meetsOutlineAndVoids(polygon, arcStart(arc), k == 0, crosses, &decided);
+        auto crosses = [&](const SList* outline) { return Drc_PathCrossesArcIn(arc, outline, arcBox, at) != 0; };
+        return meetsOutlineAndVoids(polygon, arcStart(arc), k == 0, crosses, &decided, at);
     }
     if (k != 2)
         return 0;
     for (const Item* c = Item_First(polygon->poly.fills); c; c = c->next) {
-        if (kindOf(c) == kItemLine && arcCrosses(arc, c->line.vertices, arcBox))
+        if (kindOf(c) == kItemLine && Drc_PathCrossesArcIn(arc, c->line.vertices, arcBox, at))
             return 1;
         GeomPoint o1{}, o2{};
         if (kindOf(c) == kItemArc && Geom_IntersectArcs(arcCentre(arc), arcStart(arc), arcEnd(arc), arcCentre(c),
-                                                        arcStart(c), arcEnd(c), &o1, &o2) != 0)
+                                                        arcStart(c), arcEnd(c), &o1, &o2) != 0) {
+            put(at, o1);
             return 1;
+        }
     }
     return 0;
 }
 
-int Drc_ChildrenMeetPolygon(Workspace* w, const SList* children, const Item* polygon)
+int childrenMeetPolygon(const SList* children, const Item* polygon, GeomPoint* at)
 {
     for (const Item* c = Item_First(children); c; c = c->next) {
-        if (kindOf(c) == kItemLine && Drc_PathMeetsPolygon(w, c->line.vertices, polygon))
+        if (kindOf(c) == kItemLine && pathMeetsPolygon(c->line.vertices, polygon, at))
             return 1;
-        if (kindOf(c) == kItemArc && Drc_ArcMeetsPolygon(c, c->box, polygon))
+        if (kindOf(c) == kItemArc && arcMeetsPolygon(c, c->box, polygon, at))
             return 1;
     }
     return 0;
 }
 
-int Drc_PolygonsMeet(Workspace* w, const Item* a, const Item* b)
+// The measure leaves its points alone when the areas overlap; the first outline vertex of A
+// stands for the place then.
+int polygonsMeet(Workspace* w, const Item* a, const Item* b, GeomPoint* at)
 {
     const int32_t ka = fillKind(a), kb = fillKind(b);
     if (ka < 0 || kb < 0 || !meets(a->box, b->box))
         return 0;
     if (ka == 2)
-        return Drc_ChildrenMeetPolygon(w, a->poly.fills, b);
+        return childrenMeetPolygon(a->poly.fills, b, at);
     if (ka != 0 && ka != 1)
         return 0;
     if (kb == 2)
-        return Drc_ChildrenMeetPolygon(w, b->poly.fills, a);
+        return childrenMeetPolygon(b->poly.fills, a, at);
     if (kb != 0 && kb != 1)
         return 0;
     const MeasDesc da = Meas_PolygonDesc(w, a, 0), db = Meas_PolygonDesc(w, b, 0);
-    GeomPoint p1{}, p2{};
-    return Meas_Clearance(&da, &db, &p1, &p2) <= 0 ? 1 : 0;
+    const Vertex* first = Vtx_First(outlineOf(a));
+    GeomPoint p1 = first ? pointOf(first) : GeomPoint{a->box.xmin, a->box.ymin}, p2{};
+    if (Meas_Clearance(&da, &db, &p1, &p2) > 0)
+        return 0;
+    put(at, p1);
+    return 1;
 }
+
+} // namespace
+
+int Drc_PathMeetsPolygon(Workspace*, const SList* path, const Item* polygon)
+{
+    return pathMeetsPolygon(path, polygon, nullptr);
+}
+
+int Drc_PathMeetsPolygonNet(Workspace*, const SList* path, const Item* polygon, GeomPoint* at)
+{
+    return pathMeetsPolygon(path, polygon, at);
+}
+
+int Drc_ArcMeetsPolygon(const Item* arc, Box arcBox, const Item* polygon)
+{
+    return arcMeetsPolygon(arc, arcBox, polygon, nullptr);
+}
+
+int Drc_ArcMeetsPolygonNet(const Item* arc, Box arcBox, const Item* polygon, GeomPoint* at)
+{
+    return arcMeetsPolygon(arc, arcBox, polygon, at);
+}
+
+int Drc_ChildrenMeetPolygon(Workspace*, const SList* children, const Item* polygon)
+{
+    return childrenMeetPolygon(children, polygon, nullptr);
+}
+
+int Drc_ChildrenMeetPolygonNet(Workspace*, const SList* children, const Item* polygon, GeomPoint* at)
+{
+    return childrenMeetPolygon(children, polygon, at);
+}
+
+int Drc_PolygonsMeet(Workspace* w, const Item* a, const Item* b) { return polygonsMeet(w, a, b, nullptr); }
+
+int Drc_PolygonsMeetNet(Workspace* w, const Item* a, const Item* b, GeomPoint* at) { return polygonsMeet(w, a, b, at); }
 
 int Drc_CircleCrossesPolygon(int32_t cx, int32_t cy, int32_t r, Box box, const Item* polygon)
 {

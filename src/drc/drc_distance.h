@@ -17,8 +17,9 @@ int Drc_PointOnItem(int32_t x, int32_t y, Box query, Item* item, int insert);
 // The point in the area a LINE or ARC covers with its pen, or in a POLYGON as above.
 int Drc_PointInDrawnItem(Workspace* w, int32_t x, int32_t y, const Item* item);
 
-// Crossing tests. A set split flag inserts each crossing point into both paths.
-int Drc_PathsCrossSplit(SList* a, SList* b, int split);
+// Crossing tests. A set split flag inserts each crossing point into both paths; segments whose end
+// points lie within 1 unit on both axes cross there.
+int Drc_PathsCross(SList* a, SList* b, int split);
 int Drc_PathsCrossAt(const SList* a, const SList* b, GeomPoint* at); // the first crossing
 int Drc_PathCrossesArc(const Item* arc, SList* path, Box box, int split);
 int Drc_PathCrossesArcIn(const Item* arc, const SList* path, Box box, GeomPoint* at);
@@ -27,10 +28,18 @@ int Drc_PathCrossesBox(const SList* path, Box box, GeomPoint* out1, GeomPoint* o
 // Segments (box meeting the given box) that cross the circle, counted up to the limit.
 int Drc_CountPathCircleCrossings(int32_t cx, int32_t cy, int32_t r, SList* path, Box box, int split, int limit);
 int Drc_PathCrossesCircle(int32_t cx, int32_t cy, int32_t r, SList* path, Box box, int split);
+// A path or arc meets a polygon when it crosses the outline (or a child, fill kind 2) or lies in
+// the filled area (its first point inside the outline and out of the voids).
 int Drc_PathMeetsPolygon(Workspace* w, const SList* path, const Item* polygon);
 int Drc_ArcMeetsPolygon(const Item* arc, Box arcBox, const Item* polygon);
 int Drc_ChildrenMeetPolygon(Workspace* w, const SList* children, const Item* polygon);
 int Drc_PolygonsMeet(Workspace* w, const Item* a, const Item* b);
+// The same for the net check, with the place they meet: the crossing, the first point that lies
+// in the area, or the measure's point on A.
+int Drc_PathMeetsPolygonNet(Workspace* w, const SList* path, const Item* polygon, GeomPoint* at);
+int Drc_ArcMeetsPolygonNet(const Item* arc, Box arcBox, const Item* polygon, GeomPoint* at);
+int Drc_ChildrenMeetPolygonNet(Workspace* w, const SList* children, const Item* polygon, GeomPoint* at);
+int Drc_PolygonsMeetNet(Workspace* w, const Item* a, const Item* b, GeomPoint* at);
 // The circle crosses the outline (fill kind 0), the hatch outline (1) or a child (2); voids
 // are not tested.
 int Drc_CircleCrossesPolygon(int32_t cx, int32_t cy, int32_t r, Box box, const Item* polygon);

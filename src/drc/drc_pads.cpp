@@ -2,7 +2,7 @@
 // drill size, and how many pieces of copper a pad joins.
 #include "drc/drc_pads.h"
 
-#include "analysis/internal/fab_shapes.h"
+#include "apertures/ap_fab.h"
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -284,4 +284,9 @@ int Drc_IsEndPoint(Workspace* w, const SList* items, const Padstack* padstack, i
             count += Drc_CountPadConnections(w, items, l, x, y, aperture);
     }
     return count < 2 ? 1 : 0;
+}
+
+int Drc_IsTeardropLine(const Item* item)
+{
+    return item && (item->kind & kItemKindMask) == kItemLine && Vtx_HasTeardrop(Vtx_First(item->line.vertices)) ? 1 : 0;
 }

@@ -1,17 +1,30 @@
 #pragma once
-// Pad connections and end points: whether a pin reaches a layer, a padstack seen on a mirrored
-// component, a padstack's drill size, and how many separate pieces of copper a pad joins (a pad
-// that joins fewer than two ends its copper). The layer and plane tests these build on are in
-// drc_touch.h.
+// Pad connections and end points: whether a padstack or a pin reaches a layer, a padstack seen on
+// a mirrored component, a padstack's drill size, plane connections, and how many separate pieces
+// of copper a pad joins (a pad that joins fewer than two ends its copper).
 #include <cstdint>
 
 struct Item;
 struct Layer;
+struct LayerSetMember;
 struct Padstack;
 struct PlacedComp;
 struct Pin;
 struct SList;
 struct Workspace;
+
+// Which layers a padstack reaches: without a layer stack (a used layer set of type 0) the
+// members of its span, or every layer without a span; with one, the stack's members next to which
+// (after, or before when it is not the first) a type-18 member carries a pad of the padstack.
+int Drc_SpanMemberHasPad(const LayerSetMember* member, const Padstack* padstack);
+int Drc_PadstackOnLayer(Workspace* w, const Padstack* padstack, const Layer* layer);
+// A plane layer (type 2) on which the padstack has no pad or a custom one: its thermal.
+int Drc_PlaneLayerPadIsThermal(Workspace* w, const Padstack* padstack, const Layer* layer);
+// Some layer of the padstack's span (in order), or of the current layer list when the span is not
+// found, passes the thermal test.
+int Drc_HasPlaneConnection(Workspace* w, const Padstack* padstack);
+// A LINE whose first vertex carries the teardrop flag.
+int Drc_IsTeardropLine(const Item* item);
 
 // Fills the copy (made with Pstk_Init, freed with Pstk_Free by the caller) with the padstack as a
 // mirrored component shows it: the drills, plating and explicit drill value, each pad moved to

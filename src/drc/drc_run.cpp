@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/fab_regions.h"
+#include "analysis/net_check.h"
 #include "analysis/net_extract.h"
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_msgbox.h"

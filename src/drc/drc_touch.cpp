@@ -13,7 +13,8 @@
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/net_node.h"
-#include "model/vertex.h"
+#include "model/padstack.h"
+#include "model/via.h"
 
 namespace {
 
@@ -55,6 +56,23 @@ Box Drc_FlashExtents(Workspace* w, int32_t x, int32_t y, int32_t aperture)
 Box Drc_PadExtents(Workspace* w, const NetNode* node)
 {
     return node ? Drc_FlashExtents(w, node->x, node->y, node->aperture) : Box{0, 0, 0, 0};
+}
+
+Box Drc_PadstackExtents(Workspace* w, const Padstack* padstack, int32_t x, int32_t y)
+{
+    Box all{x, y, x, y};
+    bool any = false;
+    for (const PadstackPad* pad = padstack ? padstack->firstPad : nullptr; pad; pad = pad->next) {
+        if (!Drc_IsRealDcode(w, pad->aperture))
+            continue;
+        const Box e = Drc_FlashExtents(w, x, y, pad->aperture);
+        if (any)
+            Geom_BoxUnion(&all, &e);
+        else
+            all = e;
+        any = true;
+    }
+    return all;
 }
 
 void Drc_OctagonRing(int32_t x, int32_t y, int32_t width, GeomPoint out[9])
@@ -138,18 +156,11 @@ int Drc_PointTouchesNode(Workspace* w, int32_t x, int32_t y, const NetNode* node
     return node ? Drc_RoundTouchesFlash(w, x, y, kPointFlash, node->x, node->y, node->aperture) : 0;
 }
 
-int Drc_PathsCross(const SList* a, const SList* b)
+int Drc_PointTouchesViaPad(Workspace* w, const Layer* layer, int32_t x, int32_t y, const Via* via)
 {
-    for (const Vertex* p = Vtx_First(a); p && Vtx_Next(p); p = Vtx_Next(p)) {
-        const Vertex* p2 = Vtx_Next(p);
-        for (const Vertex* q = Vtx_First(b); q && Vtx_Next(q); q = Vtx_Next(q)) {
-            const Vertex* q2 = Vtx_Next(q);
-            int32_t x = 0, y = 0;
-            if (Geom_IntersectSegmentsF(p->x, p->y, p2->x, p2->y, q->x, q->y, q2->x, q2->y, 1, &x, &y))
-                return 1;
-        }
-    }
-    return 0;
+    if (!via || !layer)
+        return 0;
+    return Drc_RoundTouchesFlash(w, x, y, kPointFlash, via->x, via->y, Pstk_PadAperture(via->padstack, layer));
 }
 
 int Drc_CirclesTouch(GeomPoint c1, int32_t r1, int32_t w1, GeomPoint c2, int32_t r2, int32_t w2, int crossingOnly)
@@ -163,37 +174,10 @@ int Drc_CirclesTouch(GeomPoint c1, int32_t r1, int32_t w1, GeomPoint c2, int32_t
     return gap < (int64_t{w1} + w2) / 2 ? 1 : 0;
 }
 
-int Drc_ItemsTouch(Workspace* w, const Item* a, const Item* b, int crossingOnly)
-{
-    if (!measurable(a) || !measurable(b))
-        return 0;
-    const int ka = a->kind & kItemKindMask, kb = b->kind & kItemKindMask;
-    if (ka == kItemCircle && kb == kItemCircle) {
-        MeasDesc da{}, db{};
-        Meas_DescribeItem(w, a, &da);
-        Meas_DescribeItem(w, b, &db);
-        return Drc_CirclesTouch(GeomPoint{b->circle.cx, b->circle.cy}, b->circle.radius, db.width,
-                                GeomPoint{a->circle.cx, a->circle.cy}, a->circle.radius, da.width, crossingOnly);
-    }
-    if (ka == kItemLine && kb == kItemLine && Drc_PathsCross(a->line.vertices, b->line.vertices))
-        return 1;
-    if (crossingOnly && ka == kItemLine && kb == kItemLine)
-        return 0;
-    MeasDesc da{}, db{};
-    if (!Meas_DescribeItem(w, a, &da) || !Meas_DescribeItem(w, b, &db))
-        return 0;
-    return touches(da, db);
-}
-
 int32_t Drc_BoxesDistance(Box a, Box b)
 {
     if (Geom_BoxesOverlap(a, b))
         return 0;
     GeomPoint p1{}, p2{};
     return Meas_BoxBox(a, b, &p1, &p2);
-}
-
-int Drc_IsTeardropLine(const Item* item)
-{
-    return item && (item->kind & kItemKindMask) == kItemLine && Vtx_HasTeardrop(Vtx_First(item->line.vertices)) ? 1 : 0;
 }

@@ -12,14 +12,16 @@ class Aperture;
 struct DcodeTable;
 struct Item;
 struct Layer;
-struct LayerSetMember;
 struct Padstack;
 struct NetNode;
 struct SList;
+struct Via;
 struct Workspace;
 
 Box Drc_FlashExtents(Workspace* w, int32_t x, int32_t y, int32_t aperture); // the point grown by the aperture
 Box Drc_PadExtents(Workspace* w, const NetNode* node);
+// The union of the flash extents of the padstack's real pads at (x, y); the point without one.
+Box Drc_PadstackExtents(Workspace* w, const Padstack* padstack, int32_t x, int32_t y);
 // The nine points of a closed octagon of the width about (x, y): h = width / 2, k = h times
 // 0.41428571428571426 truncated.
 void Drc_OctagonRing(int32_t x, int32_t y, int32_t width, GeomPoint out[9]);
@@ -42,28 +44,31 @@ int Drc_FlashTouchesItem(Workspace* w, int32_t x, int32_t y, int32_t aperture, c
 int Drc_RoundTouchesItem(Workspace* w, int32_t x, int32_t y, int32_t width, const Item* item);
 int Drc_PointTouchesItem(Workspace* w, int32_t x, int32_t y, const Item* item); // a 10-unit flash
 int Drc_PointTouchesNode(Workspace* w, int32_t x, int32_t y, const NetNode* node);
-// 1 when a segment of path A crosses a segment of path B (end points within 1 unit count).
-int Drc_PathsCross(const SList* a, const SList* b);
+// A 10-unit flash at the point and the via's pad on the layer; 0 without a pad there.
+int Drc_PointTouchesViaPad(Workspace* w, const Layer* layer, int32_t x, int32_t y, const Via* via);
+// The flash at (x, y) and the path drawn with the pen (a path of fewer than two vertices never).
+int Drc_FlashTouchesPath(Workspace* w, int32_t x, int32_t y, const Aperture* flash, const SList* path,
+                         const Aperture* pen);
+// A rectangle flash of the box (one unit wider and higher, about its centre in integer halves)
+// against the path or the ARC item drawn with the pen; the touching point goes out.
+int Drc_BoxTouchesPath(Workspace* w, Box box, const SList* path, const Aperture* pen, GeomPoint* at);
+int Drc_BoxTouchesArc(Workspace* w, Box box, const Item* arc, const Aperture* pen, GeomPoint* at);
 // Two circles (centre, radius, pen width): concentric circles always touch; with the
 // crossing-only flag only those; otherwise the gap between the rings below half the two widths.
 int Drc_CirclesTouch(GeomPoint c1, int32_t r1, int32_t w1, GeomPoint c2, int32_t r2, int32_t w2, int crossingOnly);
-// Two drawn items of kinds LINE, CIRC, ARC and POLYGON: crossing centre lines touch; with the
-// crossing-only flag nothing else does (two circles by their own formula); otherwise the drawn
-// shapes touch when their distance is below 1. RECT and TEXT items never touch.
-int Drc_ItemsTouch(Workspace* w, const Item* a, const Item* b, int crossingOnly);
+// Two drawn items of kinds LINE, CIRC, ARC and POLYGON, each with its pen (the aperture of its
+// record): a crossing test first (centre lines, or a line in a polygon's area), which decides with
+// the crossing-only flag; else the drawn shapes touch when their distance is below 1; the circle
+// formulas take the flag themselves. boxB is B's extents. A set split flag cuts paths at the
+// crossings the line tests find. RECT and TEXT items, and a missing pen, never touch.
+int Drc_ItemsTouch(Workspace* w, Item* a, const Aperture* penA, Item* b, const Aperture* penB, Box boxB,
+                   int crossingOnly, int split);
+// The net check's variant of kinds LINE, ARC and POLYGON, and TEXT as the second item (by its
+// box, boxB): never splits, reports where the items touch. Pens are D-code indices resolved
+// through each item's record (an item with its own width draws with the round of that width).
+// CIRC items and a first TEXT item never touch; a polygon and a text compare by distance alone.
+int Drc_ItemsTouchNet(Workspace* w, const Item* a, int32_t apertureA, const Item* b, int32_t apertureB, Box boxB,
+                      int crossingOnly, GeomPoint* at);
 
 // 0 when the boxes overlap or one holds the other, else the least distance between them.
 int32_t Drc_BoxesDistance(Box a, Box b);
-// Which layers a padstack reaches: without a layer stack (a used layer set of type 0) the
-// members of its span, or every layer without a span; with one, the stack's members next to which
-// (after, or before when it is not the first) a type-18 member carries a pad of the padstack.
-int Drc_SpanMemberHasPad(const LayerSetMember* member, const Padstack* padstack);
-int Drc_PadstackOnLayer(Workspace* w, const Padstack* padstack, const Layer* layer);
-// A plane layer (type 2) on which the padstack has no pad or a custom one: its thermal.
-int Drc_PlaneLayerPadIsThermal(Workspace* w, const Padstack* padstack, const Layer* layer);
-// Some layer of the padstack's span (in order), or of the current layer list when the span is not
-// found, passes the thermal test.
-int Drc_HasPlaneConnection(Workspace* w, const Padstack* padstack);
-
-// A LINE whose first vertex carries the teardrop flag.
-int Drc_IsTeardropLine(const Item* item);

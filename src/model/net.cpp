@@ -2,10 +2,8 @@
 #include "model/net.h"
 
 #include <cstdio>
-#include <string>
 
 #include "core/app_workspace.h"
-#include "dispatch/cmd_registry.h"
 #include "core/mem_alloc.h"
 #include "core/str_text.h"
 #include "journal/undo_journal.h"
@@ -255,12 +253,4 @@ void Net_Unmark(Net* net)
 {
     if (net)
         net->flags &= static_cast<uint8_t>(~kNetMark);
-}
-
-void Net_RefreshPlaneImage(Workspace*, Layer* layer)
-{
-    // STAND-IN: negative plane images are not built; the layer keeps the image it has.
-    const std::string what = std::string("the image of a negative plane is not built: layer ") +
-                             Layer_GetName(layer) + " is not refreshed";
-    Cmd_ReportMissingPart(what.c_str());
 }

@@ -88,9 +88,6 @@ int Net_IsNetLayerType(const Layer* layer);
 void Net_DissolveTrivial(Workspace* w, int keepWires);
 void Net_ExplodeEach(Workspace* w, int deletePlaneAreas);
 void Net_ExplodeAll(Workspace* w);
-// Renews the image of a negative plane layer from its drawn data, so that the checks that read a
-// plane's areas see its present state. STAND-IN: the plane image is not built; the call says so.
-void Net_RefreshPlaneImage(Workspace* w, Layer* layer);
 // The explode-net operation: owners cleared (plane-area polygons deleted when asked), objects to
 // the editor's item list, vias copied as loose flashes, nodes to the editor's node list; then the
 // net is deleted (deep). Returns the next net.

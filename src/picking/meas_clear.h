@@ -90,6 +90,7 @@ MeasDesc Meas_FlashDesc(GeomPoint at, int32_t diameter);
 // non-round flash is measured against paths and boxes by its extents box (exact for an unrotated
 // rectangle) and against another flash by the apertures' own clearance.
 MeasDesc Meas_ApertureFlashDesc(Workspace* w, GeomPoint at, int32_t index);
+MeasDesc Meas_FlashOfAperture(GeomPoint at, const Aperture* ap); // kMeasNone for no aperture
 // By the selection kind: layer objects (1), pins of the part being edited (2: d[1] the pin), pins
 // of placed parts (3: the pad on layer d[2], else on the current drawing layer), placed parts (4),
 // net nodes (6), vias (7: on layer d[2], else the current one), items of placed parts (15 to 17:

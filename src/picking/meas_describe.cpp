@@ -145,7 +145,11 @@ MeasDesc Meas_FlashDesc(GeomPoint at, int32_t diameter)
 
 MeasDesc Meas_ApertureFlashDesc(Workspace* w, GeomPoint at, int32_t index)
 {
-    const Aperture* ap = apertureAt(w, index);
+    return Meas_FlashOfAperture(at, apertureAt(w, index));
+}
+
+MeasDesc Meas_FlashOfAperture(GeomPoint at, const Aperture* ap)
+{
     if (!ap)
         return none();
     MeasDesc d = Meas_FlashDesc(at, ap->GetType() == kApTypeRound ? ap->GetSizeX() : ap->GetMinSize());

@@ -8,6 +8,7 @@
 #include "analysis/net_check.h"
 #include "analysis/net_extract.h"
 #include "model/item.h"
+#include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/workspace.h"
@@ -180,6 +181,31 @@ TEST_F(NetCheckTest, ThermalConflictAcrossTwoPlanes)
     EXPECT_EQ(NetCheck_LastConflictCount(w), 1);
     std::string text = report("negshort.err");
     EXPECT_NE(text.find("2 "), std::string::npos) << text; // the thermal padstack, index 1
+}
+
+// The plane image the design rule checks read is the plane's areas: renewed by a split of negative
+// planes only, the old areas replaced.
+TEST_F(NetCheckTest, RefreshingAPlaneImageSplitsOnlyANegativePlane)
+{
+    line("T0", top, {{0, 0}, {3000 * M, 0}}, 10 * M);
+    flash("F", plane, 500 * M, 0, clearance);
+    auto areas = [&](const Layer* layer) {
+        int n = 0;
+        for (ItemRef* ref = Item_FirstRef(layer->itemRefs); ref; ref = ref->next)
+            n += Net_IsPlaneArea(ref->item) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(Net_RefreshPlaneImage(w, top), 0);
+    EXPECT_EQ(Net_RefreshPlaneImage(w, nullptr), 0);
+    Layer_SetNegative(plane, 0);
+    EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 0) << "a positive plane has no image to renew";
+    EXPECT_EQ(areas(plane), 0);
+    Layer_SetNegative(plane, 1);
+    EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 1);
+    EXPECT_EQ(areas(plane), 1);
+    EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 1);
+    EXPECT_EQ(areas(plane), 1) << "the old area replaced";
+    EXPECT_EQ(areas(top), 0);
 }
 
 // Net Check of a picked net splits the negative plane of the net's area once while the command

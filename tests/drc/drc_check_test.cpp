@@ -14,19 +14,25 @@
 #include <vector>
 
 #include "analysis/ana_board.h"
+#include "analysis/net_check.h"
 #include "analysis/net_extract.h"
 #include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "drc/drc_check.h"
+#include "drc/drc_distance.h"
 #include "drc/drc_ops.h"
+#include "drc/drc_pads.h"
 #include "drc/drc_touch.h"
 #include "model/design_data.h"
 #include "model/drc_pass.h"
 #include "model/drc_viol.h"
+#include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/item_extents.h"
+#include "model/item_ref.h"
 #include "model/item_ops.h"
 #include "model/lset.h"
 #include "model/padstack.h"
@@ -554,15 +560,24 @@ TEST_F(DrcCheckTest, ParallelLinesTouchAtTheSumOfTheirHalfWidthsNotOneUnitFurthe
     Vtx_Append(v2, 0, 10 * M + 1, 0);
     Vtx_Append(v2, 100 * M, 10 * M + 1, 0);
     Item* c = Item_CreateLine(w, Dsn_Items(w), v2, &attr, nullptr, 1);
-    EXPECT_EQ(Drc_ItemsTouch(w, a, b, 0), 1);
-    EXPECT_EQ(Drc_ItemsTouch(w, a, c, 0), 0);
-    EXPECT_EQ(Drc_ItemsTouch(w, a, b, 1), 0) << "crossing only: the centre lines do not cross";
+    auto touch = [&](Item* x, Item* y, int crossingOnly) {
+        DrawAttr ax{}, ay{};
+        Item_DrawAttrOf(&ax, x);
+        Item_DrawAttrOf(&ay, y);
+        Box by{};
+        Item_Extents(&by, w, y);
+        return Drc_ItemsTouch(w, x, Dcode_ApertureOfRecord(w, &ax), y, Dcode_ApertureOfRecord(w, &ay), by,
+                              crossingOnly, 0);
+    };
+    EXPECT_EQ(touch(a, b, 0), 1);
+    EXPECT_EQ(touch(a, c, 0), 0);
+    EXPECT_EQ(touch(a, b, 1), 0) << "crossing only: the centre lines do not cross";
     Item* cross = track(top, {{50, -50}, {50, 50}}, 10);
-    EXPECT_EQ(Drc_ItemsTouch(w, a, cross, 1), 1);
-    EXPECT_EQ(Drc_PathsCross(a->line.vertices, cross->line.vertices), 1);
-    EXPECT_EQ(Drc_PathsCross(a->line.vertices, b->line.vertices), 0);
+    EXPECT_EQ(touch(a, cross, 1), 1);
+    EXPECT_EQ(Drc_PathsCross(a->line.vertices, cross->line.vertices, 0), 1);
+    EXPECT_EQ(Drc_PathsCross(a->line.vertices, b->line.vertices, 0), 0);
     Item* r = rect("r", top, 0, 0, 100 * M, 100 * M, 10 * M, true);
-    EXPECT_EQ(Drc_ItemsTouch(w, a, r, 0), 0) << "a RECT never touches";
+    EXPECT_EQ(touch(a, r, 0), 0) << "a RECT never touches";
 }
 
 TEST_F(DrcCheckTest, FlashAndPointTouchTests)
@@ -878,7 +893,7 @@ TEST_F(DrcCheckTest, ANewObjectIsTestedAgainstThePadsAndTracksNearItByTheFirstPa
 }
 
 
-TEST_F(DrcCheckTest, RefreshingNegativePlanesAsksEachCopperLayerOfTheDrillToCopperPassesOnce)
+TEST_F(DrcCheckTest, RefreshingNegativePlanesSplitsThePlanesOfTheDrillToCopperPassesAgain)
 {
     DrcPass* p = addPass({top}, {kDrcDrillsToCopper});
     p->entries[kDrcSpacingCopper] = DrcRef_Layer(plane->number);
@@ -886,9 +901,23 @@ TEST_F(DrcCheckTest, RefreshingNegativePlanesAsksEachCopperLayerOfTheDrillToCopp
     q->entries[kDrcSpacingCopper] = DrcRef_Layer(plane->number);
     DrcPass* r = addPass({top}, {kDrcTrackToTrack});
     r->entries[kDrcSpacingCopper] = DrcRef_Layer(bottom->number);
+    flash("f", plane, 100 * M, 100 * M, clearance);
+    line("t", bottom, {{0, 0}, {300 * M, 300 * M}}, 10 * M);
+    auto areas = [&](const Layer* layer) {
+        int n = 0;
+        for (ItemRef* ref = Item_FirstRef(layer->itemRefs); ref; ref = ref->next)
+            n += Net_IsPlaneArea(ref->item) ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(areas(plane), 0);
     Cmd_ResetNotImplementedCount();
     Drc_RefreshNegPlanesOp(w);
-    EXPECT_EQ(Cmd_NotImplementedCount(), 1) << "the plane once; the pass without drill checks names none";
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+    EXPECT_EQ(areas(plane), 1) << "the plane split into its one area";
+    EXPECT_EQ(areas(bottom), 0) << "the pass without drill checks names no layer";
+    EXPECT_EQ(Net_RefreshPlaneImage(w, bottom), 0) << "not a negative plane: nothing to renew";
+    EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 1);
+    EXPECT_EQ(areas(plane), 1) << "the old area replaced, not added to";
 }
 
 TEST_F(DrcCheckTest, TheDrcCommandSaysWhatIsMissing)

@@ -135,9 +135,9 @@ TEST_F(DrcDistanceTest, PointInDrawnItemCoversThePenAndItsCaps)
 TEST(DrcCrossings, SplittingTwoCrossingLinesPutsOneVertexIntoEach)
 {
     PathHolder a({{0, 0}, {100, 0}}), b({{50, -50}, {50, 50}});
-    EXPECT_EQ(Drc_PathsCrossSplit(a.list, b.list, 0), 1);
+    EXPECT_EQ(Drc_PathsCross(a.list, b.list, 0), 1);
     EXPECT_EQ(points(a.list).size(), 2u);
-    EXPECT_EQ(Drc_PathsCrossSplit(a.list, b.list, 1), 1);
+    EXPECT_EQ(Drc_PathsCross(a.list, b.list, 1), 1);
     ASSERT_EQ(points(a.list).size(), 3u);
     ASSERT_EQ(points(b.list).size(), 3u);
     EXPECT_EQ(points(a.list)[1].x, 50);
@@ -145,14 +145,14 @@ TEST(DrcCrossings, SplittingTwoCrossingLinesPutsOneVertexIntoEach)
     EXPECT_EQ(Vtx_Next(Vtx_First(a.list))->flag, 1);
 
     PathHolder c({{0, 0}, {100, 0}}), d({{1, -50}, {1, 50}});
-    EXPECT_EQ(Drc_PathsCrossSplit(c.list, d.list, 1), 1);
+    EXPECT_EQ(Drc_PathsCross(c.list, d.list, 1), 1);
     EXPECT_EQ(points(c.list).size(), 2u) << "a crossing within 1 unit of a vertex adds no vertex";
     EXPECT_EQ(Vtx_First(c.list)->flag, 1) << "the vertex takes the flag";
     EXPECT_EQ(points(d.list).size(), 3u);
 
     // One A segment crossed by three B segments: every crossing is put in, in order.
     PathHolder zig({{0, 0}, {300, 0}}), zag({{50, -50}, {100, 50}, {150, -50}, {200, 50}});
-    EXPECT_EQ(Drc_PathsCrossSplit(zig.list, zag.list, 1), 1);
+    EXPECT_EQ(Drc_PathsCross(zig.list, zag.list, 1), 1);
     const std::vector<GeomPoint> z = points(zig.list);
     ASSERT_EQ(z.size(), 5u);
     for (size_t i = 1; i < z.size(); ++i)
@@ -206,7 +206,7 @@ TEST(DrcCrossings, PathsCrossAgreesWithExactOrientationsOnRandomPaths)
             continue;
         ++decided;
         PathHolder a(pa), b(pb);
-        ASSERT_EQ(Drc_PathsCrossSplit(a.list, b.list, 0), cross ? 1 : 0) << "run " << run;
+        ASSERT_EQ(Drc_PathsCross(a.list, b.list, 0), cross ? 1 : 0) << "run " << run;
         GeomPoint at{};
         ASSERT_EQ(Drc_PathsCrossAt(a.list, b.list, &at), cross ? 1 : 0);
         if (cross) {
@@ -215,7 +215,7 @@ TEST(DrcCrossings, PathsCrossAgreesWithExactOrientationsOnRandomPaths)
         }
         // Cutting: each crossing adds at most one vertex to each path, at least one in all,
         // and every new vertex lies on the other path.
-        ASSERT_EQ(Drc_PathsCrossSplit(a.list, b.list, 1), cross ? 1 : 0);
+        ASSERT_EQ(Drc_PathsCross(a.list, b.list, 1), cross ? 1 : 0);
         const size_t grownA = points(a.list).size() - pa.size(), grownB = points(b.list).size() - pb.size();
         EXPECT_LE(grownA, size_t(crossings));
         EXPECT_LE(grownB, size_t(crossings));
@@ -379,6 +379,7 @@ TEST_F(DrcDistanceTest, PathsAndArcsMeetPolygonsInsideTheOutlineAndOutOfTheVoids
     Item* band = polygon("band", top, Box{400, 950, 600, 850}, Box{0, 0, 0, 0});
     EXPECT_EQ(Drc_PolygonsMeet(w, h, band), 1) << "the child at y 900 runs through band";
     EXPECT_EQ(Drc_PolygonsMeet(w, band, h), 1);
+    EXPECT_EQ(Drc_PolygonsMeet(w, hatchedArc(), band), 0) << "the child arc stays below band";
 }
 
 TEST_F(DrcDistanceTest, CircleFormulasUseTheInnerOrOuterPenEdge)

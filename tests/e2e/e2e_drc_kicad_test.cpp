@@ -24,6 +24,14 @@
 #include "dispatch/cmd_command.h"
 #include "drc/drc_check.h"
 #include "drc/drc_ops.h"
+#include "drc/drc_touch.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_temp.h"
+#include "apertures/dcode_plain.h"
+#include "model/draw_attr.h"
+#include "model/geom_box.h"
+#include "model/item_extents.h"
+#include "model/item_ref.h"
 #include "e2e/e2e_macro_session.h"
 #include "model/drc_pass.h"
 #include "model/item.h"
@@ -85,7 +93,12 @@ struct KicadItems {
             auto z = zones.find(layer);
             return z == zones.end() ? "" : z->second;
         }
-        const SList* v = Item_GetVertices(o.item);
+        return trackNetOf(o.item, layer);
+    }
+    // The net of the KiCad track on the layer that holds both ends of the line; "" when none does.
+    std::string trackNetOf(const Item* line, const std::string& layer) const
+    {
+        const SList* v = Item_GetVertices(line);
         if (!v)
             return "";
         const GeomPoint a = Vtx_GetPoint(Vtx_First(v)), b = Vtx_GetPoint(Vtx_Last(v));
@@ -93,6 +106,13 @@ struct KicadItems {
             if (t.layer == layer && onSegment(a, t.a, t.b) && onSegment(b, t.a, t.b))
                 return t.net;
         return "";
+    }
+    bool padAt(GeomPoint p) const
+    {
+        for (const Flash& f : flashes)
+            if (near(f.at, p))
+                return true;
+        return false;
     }
 };
 
@@ -150,23 +170,37 @@ std::string describe(const DrcViolation& v, const std::string& layer)
     return s.str();
 }
 
-class DrcKicadPeer : public E2eMacroSession {};
+class DrcKicadPeer : public E2eMacroSession {
+protected:
+    // KiCad's board with planted violations, its clearance violations and items, and its Gerber
+    // files in the session folder; the reason when KiCad is not there (a failure when its job
+    // fails).
+    std::string plant(std::vector<KicadViolation>* expected, KicadItems* items)
+    {
+        std::error_code ec;
+        if (!fs::is_regular_file(kBoard, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
+            return "KiCad's demo boards are not installed";
+        const std::string kicad = dir_.file("kicad");
+        if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-drc.py"), kBoard, kicad, "--plant", "3"},
+                       dir_) != 0)
+            return "KiCad's pcbnew module is not installed";
+        EXPECT_EQ(gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"),
+                              kicad + "/planted.kicad_pcb", dir_.file("gbr")},
+                             dir_),
+                  0);
+        *expected = readViolations(kicad + "/kicad-clearance.txt");
+        *items = readItems(kicad + "/kicad-items.txt");
+        return "";
+    }
+};
 
 TEST_F(DrcKicadPeer, PlantedClearanceViolationsOfVideoAreKiCadsAndTheRestAreOneNet)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(kBoard, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
-        GTEST_SKIP() << "KiCad's demo boards are not installed";
-    const std::string kicad = dir_.file("kicad");
-    if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-drc.py"), kBoard, kicad, "--plant", "3"}, dir_) !=
-        0)
-        GTEST_SKIP() << "KiCad's pcbnew module is not installed";
-    ASSERT_EQ(gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), kicad + "/planted.kicad_pcb",
-                          dir_.file("gbr")},
-                         dir_),
-              0);
-    const std::vector<KicadViolation> expected = readViolations(kicad + "/kicad-clearance.txt");
-    const KicadItems items = readItems(kicad + "/kicad-items.txt");
+    std::vector<KicadViolation> expected;
+    KicadItems items;
+    if (const std::string why = plant(&expected, &items); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(expected.size(), 9u) << "three planted tracks, each 3 mil from other nets' copper in three places";
 
     FixtureDesign& d = newDesign();
@@ -227,6 +261,84 @@ TEST_F(DrcKicadPeer, PlantedClearanceViolationsOfVideoAreKiCadsAndTheRestAreOneN
         EXPECT_TRUE(same) << "not KiCad's and not of one net (" << a << ", " << b << "): " << describe(found[i], layer);
     }
     RecordProperty("one_net_pairs", std::to_string(oneNet));
+}
+
+// The touch test on KiCad's board: with one line's pen grown by the clearance on each side, two
+// lines of different KiCad nets on top copper touch exactly where KiCad reports a clearance
+// violation between them (the planted ones; a violation whose place is also a pad's centre may be
+// with the pad, so it is not asked for, but a touch there must still be KiCad's).
+TEST_F(DrcKicadPeer, LinesWithAPenGrownByTheClearanceTouchWhereKiCadReportsTheirViolations)
+{
+    std::vector<KicadViolation> expected;
+    KicadItems items;
+    if (const std::string why = plant(&expected, &items); !why.empty())
+        GTEST_SKIP() << why;
+    ASSERT_FALSE(HasFailure());
+
+    FixtureDesign& d = newDesign();
+    Workspace* w = d.w;
+    Net_ExplodeAll(w);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+    Layer* top = Layer_GetOrCreate(w->layers, 70);
+    Layer_SetName(top, "top_copper");
+    Layer_SetType(top, 1);
+    Cmd_RunOp(w, kOpImportGerberFile, top->number, 0, 0, 0, 0, (dir_.file("gbr") + "/planted-top_copper.gbr").c_str());
+
+    struct Line {
+        Item* item;
+        std::string net;
+        Box box;
+        const Aperture *pen, *grown;
+    };
+    const int32_t clearance = 6 * kMil;
+    std::vector<Line> lines;
+    for (ItemRef* ref = Item_FirstRef(top->itemRefs); ref; ref = ref->next) {
+        Item* item = ref->item;
+        if ((item->kind & kItemKindMask) != kItemLine)
+            continue;
+        DrawAttr attr{};
+        Item_DrawAttrOf(&attr, item);
+        const Aperture* pen = Dcode_ApertureOfRecord(w, &attr);
+        ASSERT_NE(pen, nullptr);
+        Box box{};
+        Item_Extents(&box, w, item);
+        lines.push_back({item, items.trackNetOf(item, "top_copper"), box, pen,
+                         Ap_TempRound(TempAp_Of(w), Ap_GetWidth(pen) + 2 * clearance)});
+    }
+    ASSERT_GT(lines.size(), 100u);
+
+    std::vector<bool> seen(expected.size(), false);
+    int touching = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t j = 0; j < lines.size(); ++j) {
+            const Line& a = lines[i];
+            const Line& b = lines[j];
+            Box reach = a.box;
+            Geom_InflateBox(&reach, clearance, clearance);
+            if (i == j || a.net.empty() || b.net.empty() || a.net == b.net || !Geom_BoxesOverlap(reach, b.box))
+                continue;
+            if (!Drc_ItemsTouch(w, a.item, a.grown, b.item, b.pen, b.box, 0, 0))
+                continue;
+            ++touching;
+            DrcErrObject oa{}, ob{};
+            oa.item = a.item;
+            ob.item = b.item;
+            bool kicads = false;
+            for (size_t k = 0; k < expected.size(); ++k)
+                if ((sideAt(oa, expected[k].a) && sideAt(ob, expected[k].b)) ||
+                    (sideAt(oa, expected[k].b) && sideAt(ob, expected[k].a))) {
+                    seen[k] = true;
+                    kicads = true;
+                }
+            const SList* v = Item_GetVertices(a.item);
+            EXPECT_TRUE(kicads) << a.net << " and " << b.net << " touch, not a KiCad violation, at "
+                                << Vtx_GetPoint(Vtx_First(v)).x * 2 << "," << Vtx_GetPoint(Vtx_First(v)).y * 2 << " nm";
+        }
+    for (size_t k = 0; k < expected.size(); ++k)
+        if (!items.padAt(expected[k].a) && !items.padAt(expected[k].b))
+            EXPECT_TRUE(seen[k]) << "KiCad's violation between tracks at " << expected[k].a.x * 2 << ","
+                                 << expected[k].a.y * 2 << " nm is not a touch";
+    RecordProperty("touching_pairs", std::to_string(touching));
 }
 
 } // namespace

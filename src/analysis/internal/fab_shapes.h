@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "apertures/ap_fab.h"
 #include "model/geom_types.h"
 
 struct SList;
@@ -21,8 +22,6 @@ typedef PEGeomRec* PEGeom;
 // item of clear polarity). Texts and items without area add nothing.
 void Fab_CollectShapes(Workspace* w, Layer* layer, const std::function<void(PEGeom, const void*, bool)>& add);
 
-// The flash of the D-code at the point, turned by extra degrees about it; null without a shape.
-PEGeom Fab_FlashShape(Workspace* w, int32_t aperture, int32_t x, int32_t y, double extraRotation);
 // The world location of a component's pin.
 GeomPoint Fab_PinLocation(const PlacedComp* comp, const Pin* pin);
 
@@ -41,8 +40,3 @@ int Fab_ShapesMeet(PEGeom a, PEGeom b);
 // tested.
 std::vector<int32_t> Fab_ConnectPieces(const std::vector<PEGeom>& pieces,
                                        const std::function<bool(int32_t, int32_t)>& allow);
-// The area of a copper item, drawn with its aperture's pen when its width is the aperture's;
-// null for an item without area.
-PEGeom Fab_ItemShape(Workspace* w, const Item* item);
-// The aperture's largest size; 0 for an invalid index or the null aperture.
-int32_t Fab_ApertureMaxSize(Workspace* w, int32_t aperture);
