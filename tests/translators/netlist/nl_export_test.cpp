@@ -1,6 +1,13 @@
 #include "netlist_test_fixture.h"
 
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "model/aperture_base.h"
 #include "dispatch/cmd_registry.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/vertex.h"
 #include "platform/ui/headless/ui_responder.h"
 
 namespace {
@@ -24,6 +31,52 @@ protected:
         return readText(path);
     }
 };
+
+// The design with real apertures in its D-code table: the end test measures pads and tracks.
+class NetlistEnds : public NetlistExport {
+protected:
+    void SetUp() override
+    {
+        Ap_RegisterModule(); // the workspace gets its D-code table
+        NetlistExport::SetUp();
+        Ap_RegisterModule(); // and its apertures are the table's, not the fixture's stand-ins
+        Dcode_DefineAt(Dcode_TableOf(w_), 9, kApTypeRound, 10 * nltest::kMil, 0, 0.0, nullptr, nullptr);
+    }
+};
+
+// With "Ends Only" a flash is taken when its pad joins fewer than two pieces of its net's copper:
+// alone, at a track's end, or on a straight track through it without a vertex there; not where
+// two tracks meet, nor on a track with a vertex at the pad.
+TEST_F(NetlistEnds, EndsOnlyTakesFlashesThatJoinFewerThanTwoPiecesOfTheirNet)
+{
+    SList* tracks = nets_[4]->objects;
+    NetNode* flash = Node_First(nets_[4]->nodes); // at (300, 0) on the top
+    ASSERT_NE(flash, nullptr);
+    struct Row {
+        std::vector<std::vector<int32_t>> tracks; // x of each vertex along y 0, in mil
+        bool end;
+        const char* what;
+    } rows[] = {
+        {{}, true, "nothing joins it"},
+        {{{300, 400}}, true, "a track ends at it"},
+        {{{200, 400}}, true, "a straight track runs through it"},
+        {{{200, 300, 400}}, false, "a track with a vertex at it"},
+        {{{200, 300}, {300, 400}}, false, "two tracks meet at it"},
+    };
+    for (const Row& r : rows) {
+        while (Item* old = Item_First(tracks))
+            Item_Delete(w_, tracks, old, 1);
+        for (const std::vector<int32_t>& xs : r.tracks) {
+            SList* v = Node_NewList();
+            for (int32_t x : xs)
+                Vtx_Append(v, x * nltest::kMil, 0, 0);
+            const DrawAttr attr{top_, -1, kFillRoundEnds, 2 * nltest::kMil};
+            ASSERT_NE(Item_CreateLine(w_, tracks, v, &attr, nets_[4], 1), nullptr);
+        }
+        EXPECT_EQ(Net_ExportFirstNetNode(w_, nets_[4], 1, 0, "") == flash, r.end) << r.what;
+        EXPECT_EQ(Net_ExportFirstNetNode(w_, nets_[4], 0, 0, ""), flash) << r.what << ": all points take it";
+    }
+}
 
 TEST_F(NetlistExport, RefdesPinNetlistIsWrittenAndReadBackNamingEveryNet)
 {
