@@ -332,7 +332,6 @@ bool isPolygon(const Item* item) { return Item_GetKind(item) == kItemPolygon; }
 void notePolygonsBefore(GbrRun* run, Workspace* w)
 {
     std::vector<const Item*>& before = run->polygonsBefore;
-    before.clear();
     for (const Item* it = w ? Item_First(Dsn_Items(w)) : nullptr; it; it = it->next)
         if (isPolygon(it))
             before.push_back(it);

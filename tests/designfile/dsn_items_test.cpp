@@ -330,6 +330,23 @@ TEST_F(DsnTest, ReadPolygonsLoseCollinearVerticesAndCollapsedVoids)
     EXPECT_EQ(save(), saved) << "a cleaned design opens from its save as it was";
 }
 
+// A filled polygon's closed fill lines are cleaned once they are read: here a triangle's line with
+// a vertex halfway along its first side.
+TEST_F(DsnTest, ReadFillLinesLoseTheirCollinearVertices)
+{
+    const std::string body = std::string("LAYER 0\nPOLYTYPE 1\n") + kSquare +
+                             "POLYTYPE 1\nPOLYPARMS 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                             "POLYFILLS\nLINE 5 0 0 500 0 1000 0 1000 1000\n0 0 0\n\nENDPOLYFILLS\n";
+    ASSERT_EQ(read(graphic(body)).result, 1);
+    const Item* polygon = nth(Dsn_Items(w_), 0);
+    ASSERT_NE(polygon, nullptr);
+    int32_t kind = -1;
+    ASSERT_EQ(Poly_GetFillKind(polygon, &kind), kPolyAccessOk);
+    ASSERT_TRUE(kind == 1 || kind == 2) << kind;
+    ASSERT_EQ(count(polygon->poly.fills), 1);
+    EXPECT_EQ(nth(polygon->poly.fills, 0)->line.vertices->count, 4);
+}
+
 // A custom aperture's polygon stays as defined: apertures are matched by equality, and the same
 // definition read again from a plot file would no longer match one cleaned on open.
 TEST_F(DsnTest, CustomAperturePolygonsStayAsRead)

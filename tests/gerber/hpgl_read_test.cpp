@@ -350,6 +350,9 @@ TEST_F(HpglReadTest, ImportOperationReadsIntoItsLayerAndKeepsTheCurrentOne)
     EXPECT_EQ(Hpgl_ReadFileInto(w, other, path.c_str(), 0, 0), kHpglReadOk);
     EXPECT_EQ(objectsOn(other).size(), 6u);
     EXPECT_EQ(w->drawAttr->layer, other);
+    // Without a file nothing is read and the layer keeps its name.
+    EXPECT_EQ(Hpgl_ReadIntoCurrentLayer(w, nullptr, 0, 0), 1);
+    EXPECT_STREQ(other->name, "pen_moves.plt");
 }
 
 // Scaling and rotation: where a line from the first to the second point lands, in plotter units.

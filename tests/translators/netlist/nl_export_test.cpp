@@ -44,37 +44,56 @@ protected:
     }
 };
 
-// With "Ends Only" a flash is taken when its pad joins fewer than two pieces of its net's copper:
-// alone, at a track's end, or on a straight track through it without a vertex there; not where
-// two tracks meet, nor on a track with a vertex at the pad.
-TEST_F(NetlistEnds, EndsOnlyTakesFlashesThatJoinFewerThanTwoPiecesOfTheirNet)
+// With "Ends Only" a flash or via is taken when its pads join fewer than two pieces of its net's
+// copper: alone, at a track's end, or on a straight track through it without a vertex there; not
+// where two tracks meet, nor on a track with a vertex at the pad. A via's pads are counted over
+// the layers together.
+TEST_F(NetlistEnds, EndsOnlyTakesFlashesAndViasThatJoinFewerThanTwoPiecesOfTheirNet)
 {
-    SList* tracks = nets_[4]->objects;
     NetNode* flash = Node_First(nets_[4]->nodes); // at (300, 0) on the top
+    Via* via = Via_First(nets_[0]->vias);         // at (150, 50), pads on the top and the bottom
     ASSERT_NE(flash, nullptr);
+    ASSERT_NE(via, nullptr);
+    struct Track {
+        Layer* layer;
+        std::vector<int32_t> xs; // x of each vertex, in mil, relative to the pad's
+    };
     struct Row {
-        std::vector<std::vector<int32_t>> tracks; // x of each vertex along y 0, in mil
+        std::vector<Track> tracks;
         bool end;
         const char* what;
     } rows[] = {
         {{}, true, "nothing joins it"},
-        {{{300, 400}}, true, "a track ends at it"},
-        {{{200, 400}}, true, "a straight track runs through it"},
-        {{{200, 300, 400}}, false, "a track with a vertex at it"},
-        {{{200, 300}, {300, 400}}, false, "two tracks meet at it"},
+        {{{top_, {0, 100}}}, true, "a track ends at it"},
+        {{{top_, {-100, 100}}}, true, "a straight track runs through it"},
+        {{{top_, {-100, 0, 100}}}, false, "a track with a vertex at it"},
+        {{{top_, {-100, 0}}, {top_, {0, 100}}}, false, "two tracks meet at it"},
+        {{{top_, {0, 100}}, {bottom_, {0, 100}}}, false, "a track ends at it on each side"},
     };
     for (const Row& r : rows) {
-        while (Item* old = Item_First(tracks))
-            Item_Delete(w_, tracks, old, 1);
-        for (const std::vector<int32_t>& xs : r.tracks) {
-            SList* v = Node_NewList();
-            for (int32_t x : xs)
-                Vtx_Append(v, x * nltest::kMil, 0, 0);
-            const DrawAttr attr{top_, -1, kFillRoundEnds, 2 * nltest::kMil};
-            ASSERT_NE(Item_CreateLine(w_, tracks, v, &attr, nets_[4], 1), nullptr);
+        for (Net* net : {nets_[4], nets_[0]}) {
+            const bool isVia = net == nets_[0];
+            const GeomPoint at = isVia ? GeomPoint{via->x, via->y} : GeomPoint{flash->x, flash->y};
+            while (Item* old = Item_First(net->objects))
+                Item_Delete(w_, net->objects, old, 1);
+            for (const Track& t : r.tracks) {
+                SList* v = Node_NewList();
+                for (int32_t x : t.xs)
+                    Vtx_Append(v, at.x + x * nltest::kMil, at.y, 0);
+                const DrawAttr attr{t.layer, -1, kFillRoundEnds, 2 * nltest::kMil};
+                ASSERT_NE(Item_CreateLine(w_, net->objects, v, &attr, net, 1), nullptr);
+            }
+            if (isVia) {
+                EXPECT_EQ(Net_ExportFirstVia(w_, net, 1, 0, "") == via, r.end) << r.what << " (via)";
+                EXPECT_EQ(Net_ExportFirstVia(w_, net, 0, 0, ""), via) << r.what << ": all points take it";
+            } else if (r.tracks.size() < 2 || r.tracks[1].layer == top_) {
+                // The flash lies on the top alone: a bottom track does not join it.
+                EXPECT_EQ(Net_ExportFirstNetNode(w_, net, 1, 0, "") == flash, r.end) << r.what;
+                EXPECT_EQ(Net_ExportFirstNetNode(w_, net, 0, 0, ""), flash) << r.what << ": all points take it";
+            } else {
+                EXPECT_EQ(Net_ExportFirstNetNode(w_, net, 1, 0, ""), flash) << r.what << ": only the top one joins it";
+            }
         }
-        EXPECT_EQ(Net_ExportFirstNetNode(w_, nets_[4], 1, 0, "") == flash, r.end) << r.what;
-        EXPECT_EQ(Net_ExportFirstNetNode(w_, nets_[4], 0, 0, ""), flash) << r.what << ": all points take it";
     }
 }
 
