@@ -316,10 +316,12 @@ TEST_F(DsnTest, ReadPolygonsLoseCollinearVerticesAndCollapsedVoids)
                              "POLYGON 6 0 0 500 0 1000 0 1000 1000 0 1000\n0 0 0\nPOLYTYPE 0\n\nPOLYVOIDS\n" +
                              "POLYGON 6 200 200 300 200 400 200 400 400 200 400\n200 200 0\nPOLYTYPE 0\n" +
                              "POLYGON 5 600 600 700 600 800 600 700 600\n600 600 0\nPOLYTYPE 0\n\nENDPOLYVOIDS\n" +
-                             "POLYGON 5 1 1 1 2 2 2 2 1\n1 1 0\nPOLYTYPE 0\n";
+                             "POLYGON 5 1 1 1 2 2 2 2 1\n1 1 0\nPOLYTYPE 0\n"
+                             "POLYGON 6 2000 0 2500 0 3000 0 3000 1000 2000 1000\n2000 0 0\nPOLYTYPE 0\n";
     ASSERT_EQ(read(graphic(body)).result, 1);
     SList* items = Dsn_Items(w_);
-    ASSERT_EQ(count(items), 2);
+    ASSERT_EQ(count(items), 3);
+    EXPECT_EQ(nth(items, 2)->poly.outline->count, 5) << "a polygon without voids or fills is cleaned too";
     Item* square = nth(items, 0);
     EXPECT_EQ(square->poly.outline->count, 5) << "four corners and the closing one";
     ASSERT_EQ(count(square->poly.voids), 1) << "the spike out and back is gone";
