@@ -164,9 +164,10 @@ int importOther(AutoImpJob* job, const AutoImpFile& file, const SavedFormat& sav
     }
     case kAiHpgl:
     case kAiHpgl2: {
-        if (!layerForFile(w, file))
+        Layer* layer = layerForFile(w, file);
+        if (!layer)
             return kGbrReadChainNoLayer;
-        return Hpgl_ReadFile(w, file.path.c_str(), 0, 0) == kHpglCancelled ? kGbrReadCancelled : 0;
+        return Hpgl_ReadFileInto(w, layer, file.path.c_str(), 0, 0) == kHpglCancelled ? kGbrReadCancelled : 0;
     }
     case kAiDxf: return AutoImp_Services().importDxf(w, file.path.c_str());
     case kAiNcData: return importNc(job, file);

@@ -19,6 +19,7 @@
 #include "model/poly_params.h"
 #include "model/steprpt.h"
 #include "model/vertex.h"
+#include "polygons/poly_shape.h"
 
 namespace {
 
@@ -155,6 +156,14 @@ bool readArc(DsnLoad* L, GraphicState* g)
     return true;
 }
 
+// A custom aperture's shape stays as defined: apertures are found again by equality, and one
+// cleaned on open would no longer match the same definition read from a plot file.
+void cleanRead(DsnLoad* L, Item* polygon)
+{
+    if (polygon && !L->spanMode && !L->capItems)
+        Poly_CleanItem(L->w, polygon);
+}
+
 bool readPolygon(DsnLoad* L, GraphicState* g)
 {
     SList* v = Dsn_ReadVertices(L, 0);
@@ -182,6 +191,9 @@ bool readPolygon(DsnLoad* L, GraphicState* g)
                        : Item_CreatePolygon(L->w, g->items, v, itemAttr(L, g), 1, g->polyType, L->owner, enterRefs(L));
     finish(L, item, image, true);
     g->polygon = g->typeTarget = item;
+    // A read polygon loses its spikes and collinear vertices, as its voids and fill lines do
+    // once they are read.
+    cleanRead(L, item);
     return true;
 }
 
@@ -392,18 +404,19 @@ bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* h
         return readPolyParams(L, g, Dsn_Is(t, kKwPolyparms));
     if (Dsn_Is(t, kKwPolydcodes))
         return readPolyNodes(L, g);
-    if (Dsn_Is(t, kKwPolyvoids))
+    if (Dsn_Is(t, kKwPolyvoids)) {
         g->inVoids = 1;
-    else if (Dsn_Is(t, kKwEndpolyvoids))
+    } else if (Dsn_Is(t, kKwEndpolyvoids)) {
         g->inVoids = 0, g->typeTarget = g->polygon;
-    else if (Dsn_Is(t, kKwPolyfills))
+        cleanRead(L, g->polygon);
+    } else if (Dsn_Is(t, kKwPolyfills)) {
         g->inFills = 1;
-    else if (Dsn_Is(t, kKwEndpolyfills))
+    } else if (Dsn_Is(t, kKwEndpolyfills)) {
         g->inFills = 0;
-    else if (Dsn_Is(t, kKwEndpolydcodes))
-        ;
-    else
+        cleanRead(L, g->polygon);
+    } else if (!Dsn_Is(t, kKwEndpolydcodes)) {
         *handled = false;
+    }
     return true;
 }
 

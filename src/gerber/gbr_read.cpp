@@ -39,9 +39,12 @@
 #include "gerber/internal/gbr_read_ahead.h"
 #include "gerber/internal/gbr_sections.h"
 #include "gerber/plot_interp.h"
+#include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "model/item.h"
 #include "model/machine_format.h"
 #include "model/units.h"
+#include "polygons/poly_shape.h"
 
 namespace {
 
@@ -322,10 +325,39 @@ int buildRead(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSource* s
 
 } // namespace
 
+namespace {
+
+bool isPolygon(const Item* item) { return Item_GetKind(item) == kItemPolygon; }
+
+void notePolygonsBefore(GbrRun* run, Workspace* w)
+{
+    std::vector<const Item*>& before = run->polygonsBefore;
+    for (const Item* it = w ? Item_First(Dsn_Items(w)) : nullptr; it; it = it->next)
+        if (isPolygon(it))
+            before.push_back(it);
+    std::sort(before.begin(), before.end());
+}
+
+// Without recording: an import cannot be undone (its read cleared the journal).
+void cleanAddedPolygons(GbrRun* run, Workspace* w)
+{
+    const std::vector<const Item*>& before = run->polygonsBefore;
+    Undo_PushTag(w, 0);
+    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        if (isPolygon(it) && !std::binary_search(before.begin(), before.end(), it))
+            Poly_CleanItem(w, it);
+    Undo_PopTag(w);
+    run->polygonsBefore.clear();
+    run->polygonsBefore.shrink_to_fit();
+}
+
+} // namespace
+
 GbrRunAttrHold::GbrRunAttrHold(GbrRun* run, Workspace* w) : run_(run), w_(w)
 {
     if (!run_ || run_->attrDepth++ > 0)
         return;
+    notePolygonsBefore(run_, w_);
     if (w_ && w_->drawAttr) {
         Layer* const target = run_->target;
         run_->attr = *w_->drawAttr;
@@ -339,6 +371,8 @@ GbrRunAttrHold::~GbrRunAttrHold()
 {
     if (!run_ || --run_->attrDepth > 0)
         return;
+    if (w_)
+        cleanAddedPolygons(run_, w_);
     // The current D-code of the symbol editor's attribute follows the selection as well.
     if (run_->plot.selectedDcode != kPlotNoDcode)
         Dcode_SetCurrent(w_, run_->plot.selectedDcode);

@@ -17,6 +17,7 @@
 
 struct Aperture;
 struct GbrMacroStore;
+struct Item;
 struct Layer;
 struct SList;
 struct Workspace;
@@ -98,6 +99,11 @@ struct GbrRun {
     // Whether the run's files are read ahead of the builder on a second thread: files of some
     // size (where it pays for the thread), always, or never. Either way the design is the same.
     GbrReadAheadUse readAhead = kGbrReadAheadLargeFiles;
+    // The design's polygons before the run's outermost read, in address order: those the run adds
+    // are cleaned when it ends, as the design file's reader cleans what it reads, so that a save
+    // of the import opens as it was. The import's regions reach the design by several roads
+    // (simple outlines, areas settled aside, knockouts, folded voids); the end sees them all.
+    std::vector<const Item*> polygonsBefore;
 };
 
 // Holds the run's drawing attribute over a read. The outermost hold takes it from the user's

@@ -23,12 +23,15 @@ const char* fileNameOf(const char* path)
     return slash ? slash + 1 : path;
 }
 
-// The read into the current layer, which is named after the file; the read's result.
-int readIntoCurrentLayer(Workspace* w, const char* path, int32_t originX, int32_t originY)
+// The read into the layer (the current one when null), which is named after the file; the
+// read's result.
+int readInto(Workspace* w, Layer* layer, const char* path, int32_t originX, int32_t originY)
 {
-    const int result = Hpgl_ReadFile(w, path, originX, originY);
-    if (w && w->drawAttr && w->drawAttr->layer && path)
-        Layer_SetName(w->drawAttr->layer, fileNameOf(path));
+    const int result = Hpgl_ReadFileInto(w, layer, path, originX, originY);
+    if (!layer && w && w->drawAttr)
+        layer = w->drawAttr->layer;
+    if (layer && path)
+        Layer_SetName(layer, fileNameOf(path));
     if (GbrWorkspace* g = Gbr_WorkspaceOf(w))
         g->lastHpglResult = result;
     return result;
@@ -38,7 +41,7 @@ int readIntoCurrentLayer(Workspace* w, const char* path, int32_t originX, int32_
 
 int Hpgl_ReadIntoCurrentLayer(Workspace* w, const char* path, int32_t originX, int32_t originY)
 {
-    readIntoCurrentLayer(w, path, originX, originY);
+    readInto(w, nullptr, path, originX, originY);
     return 1;
 }
 
@@ -65,15 +68,15 @@ uint8_t importOp(Workspace* w, const CmdOpCall& call)
     }
     Layer_SetFileName(layer, call.text);
     Layer_SetName(layer, fileNameOf(call.text));
-    Layer* previous = w->drawAttr->layer;
-    w->drawAttr->layer = layer;
+    // The user's current layer stays current: the read makes the layer it read into current.
+    Layer* const current = w->drawAttr->layer;
     char notice[600] = "";
     const char* format = Msg_GetText(429, 1);
     Str_FormatChecked(notice, sizeof notice, format ? format : "", static_cast<int>(call.a[0] + 1), call.text);
     Meter_ShowNotice(w, "%s", notice);
-    const int result = readIntoCurrentLayer(w, call.text, call.a[1], call.a[2]);
+    const int result = readInto(w, layer, call.text, call.a[1], call.a[2]);
     Meter_HideNotice(w);
-    w->drawAttr->layer = previous;
+    w->drawAttr->layer = current;
     return result == kHpglReadOk ? 1 : 0;
 }
 

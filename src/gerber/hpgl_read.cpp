@@ -444,7 +444,7 @@ bool takeScaleRequest(Workspace* w)
     return request;
 }
 
-int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy, bool scaleMode)
+int readSource(Workspace* w, Layer* target, GbrFile* file, int32_t ox, int32_t oy, bool scaleMode)
 {
     if (truncatedSource(w, file)) {
         Gbr_Notice(w, kHpglModule, 1, nullptr);
@@ -457,6 +457,7 @@ int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy, bool scaleMo
     SavedFormat format{};
     saveFormat(w, &format);
     GbrRun run;
+    run.target = target;
     GbrRunAttrHold hold(&run, w);
     startReader(r, w, &run);
     r->scaleMode = scaleMode;
@@ -487,13 +488,23 @@ int readSource(Workspace* w, GbrFile* file, int32_t ox, int32_t oy, bool scaleMo
 
 int Hpgl_ReadSource(Workspace* w, GbrFile* file, int32_t originX, int32_t originY)
 {
+    return Hpgl_ReadSourceInto(w, nullptr, file, originX, originY);
+}
+
+int Hpgl_ReadSourceInto(Workspace* w, Layer* layer, GbrFile* file, int32_t originX, int32_t originY)
+{
     if (!w || !w->drawAttr || !file)
         return kHpglReadOk;
     Gbr_ClearNotices(w);
-    return readSource(w, file, originX, originY, takeScaleRequest(w));
+    return readSource(w, layer, file, originX, originY, takeScaleRequest(w));
 }
 
 int Hpgl_ReadFile(Workspace* w, const char* path, int32_t originX, int32_t originY)
+{
+    return Hpgl_ReadFileInto(w, nullptr, path, originX, originY);
+}
+
+int Hpgl_ReadFileInto(Workspace* w, Layer* layer, const char* path, int32_t originX, int32_t originY)
 {
     GbrFile* file = path ? GbrFile_Open(path) : nullptr;
     if (!file) {
@@ -501,7 +512,7 @@ int Hpgl_ReadFile(Workspace* w, const char* path, int32_t originX, int32_t origi
         Msg_ReportMessage(kSevError, kHpglModule, 2, path ? path : "");
         return kHpglCannotOpen;
     }
-    int r = Hpgl_ReadSource(w, file, originX, originY);
+    int r = Hpgl_ReadSourceInto(w, layer, file, originX, originY);
     GbrFile_Close(file);
     return r;
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 struct GbrFile;
+struct Layer;
 struct UiWindow;
 struct Workspace;
 
@@ -29,6 +30,9 @@ enum HpglReadResult : int {
 // check and the scale workflow. The origin (internal units) is the interpreter's absolute offset.
 int Hpgl_ReadFile(Workspace* w, const char* path, int32_t originX, int32_t originY);
 int Hpgl_ReadSource(Workspace* w, GbrFile* file, int32_t originX, int32_t originY);
+// The same into the layer given (the current one when null); the layer read into is current after.
+int Hpgl_ReadFileInto(Workspace* w, Layer* layer, const char* path, int32_t originX, int32_t originY);
+int Hpgl_ReadSourceInto(Workspace* w, Layer* layer, GbrFile* file, int32_t originX, int32_t originY);
 
 // Reads the file into the current layer and names the layer after it; returns 1.
 int Hpgl_ReadIntoCurrentLayer(Workspace* w, const char* path, int32_t originX, int32_t originY);

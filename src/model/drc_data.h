@@ -3,8 +3,8 @@
 // layer lists, check switches, distances and filters), the violations the last check found, and
 // the result lists of the fabrication analyses.
 //
-// STAND-IN: the rule checks and the analyses themselves are not built yet. These are the records
-// they fill and the design file saves and reads; nothing here checks a design.
+// The rule checks (drc) and the fabrication analyses fill these records and the design file
+// saves and reads them; nothing here checks a design.
 //
 // Glossary:
 //   check bit   one check of a pass, numbered 0 to 15 over three check words: bits 0 to 6 in the

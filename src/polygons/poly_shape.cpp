@@ -118,10 +118,16 @@ std::vector<Vertex*> spikeVertices(const SList* list)
     return marked;
 }
 
+// Until nothing more goes: dropping a collinear vertex can leave a spike, whose removal can leave
+// another collinear vertex, and a ring cleaned once must come through a second clean unchanged (a
+// saved design is cleaned again when it is opened).
 void cleanRing(SList* list)
 {
-    Vtx_RemoveSpikes(list);
-    Poly_RemoveCollinear(list);
+    for (int32_t before = list ? list->count + 1 : 0; list && list->count < before && list->count > 0;) {
+        before = list->count;
+        Vtx_RemoveSpikes(list);
+        Poly_RemoveCollinear(list);
+    }
 }
 
 // A polygon's outline cleaned, its box following (a spike's tip may have set it).

@@ -12,6 +12,7 @@
 #include "designfile/internal/dsn_state.h"
 #include "model/poly_params.h"
 #include "model/aperture_base.h"
+#include "model/capdef.h"
 #include "model/design_data.h"
 #include "model/drc_data.h"
 #include "model/font_rec.h"
@@ -304,6 +305,62 @@ TEST_F(DsnTest, PolygonSubRecordsGoToTheCurrentPolygon)
     EXPECT_EQ(n->aperture, 2);
     EXPECT_EQ(c->poly.polyType, 0) << "a POLYTYPE after a polygon changes that one";
     EXPECT_EQ(a->poly.polyType, 2) << "and no earlier one";
+}
+
+// A read polygon is cleaned: its outline and its voids lose their collinear vertices (here one in
+// the middle of an edge each), and a void that was a spike out and back is gone. An outline that
+// cleaning would leave degenerate (a square of one unit) stays as it was.
+TEST_F(DsnTest, ReadPolygonsLoseCollinearVerticesAndCollapsedVoids)
+{
+    const std::string body = std::string("LAYER 0\nWIDTH 0\nAPERID 1\nFILL 0\n") +
+                             "POLYGON 6 0 0 500 0 1000 0 1000 1000 0 1000\n0 0 0\nPOLYTYPE 0\n\nPOLYVOIDS\n" +
+                             "POLYGON 6 200 200 300 200 400 200 400 400 200 400\n200 200 0\nPOLYTYPE 0\n" +
+                             "POLYGON 5 600 600 700 600 800 600 700 600\n600 600 0\nPOLYTYPE 0\n\nENDPOLYVOIDS\n" +
+                             "POLYGON 5 1 1 1 2 2 2 2 1\n1 1 0\nPOLYTYPE 0\n"
+                             "POLYGON 6 2000 0 2500 0 3000 0 3000 1000 2000 1000\n2000 0 0\nPOLYTYPE 0\n";
+    ASSERT_EQ(read(graphic(body)).result, 1);
+    SList* items = Dsn_Items(w_);
+    ASSERT_EQ(count(items), 3);
+    EXPECT_EQ(nth(items, 2)->poly.outline->count, 5) << "a polygon without voids or fills is cleaned too";
+    Item* square = nth(items, 0);
+    EXPECT_EQ(square->poly.outline->count, 5) << "four corners and the closing one";
+    ASSERT_EQ(count(square->poly.voids), 1) << "the spike out and back is gone";
+    EXPECT_EQ(nth(square->poly.voids, 0)->poly.outline->count, 5);
+    EXPECT_EQ(nth(items, 1)->poly.outline->count, 5) << "the one-unit square stays as read";
+    const std::string saved = save();
+    ASSERT_EQ(read(saved).result, 1);
+    EXPECT_EQ(save(), saved) << "a cleaned design opens from its save as it was";
+}
+
+// A filled polygon's closed fill lines are cleaned once they are read: here a triangle's line with
+// a vertex halfway along its first side.
+TEST_F(DsnTest, ReadFillLinesLoseTheirCollinearVertices)
+{
+    const std::string body = std::string("LAYER 0\nPOLYTYPE 1\n") + kSquare +
+                             "POLYTYPE 1\nPOLYPARMS 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                             "POLYFILLS\nLINE 5 0 0 500 0 1000 0 1000 1000\n0 0 0\n\nENDPOLYFILLS\n";
+    ASSERT_EQ(read(graphic(body)).result, 1);
+    const Item* polygon = nth(Dsn_Items(w_), 0);
+    ASSERT_NE(polygon, nullptr);
+    int32_t kind = -1;
+    ASSERT_EQ(Poly_GetFillKind(polygon, &kind), kPolyAccessOk);
+    ASSERT_TRUE(kind == 1 || kind == 2) << kind;
+    ASSERT_EQ(count(polygon->poly.fills), 1);
+    EXPECT_EQ(nth(polygon->poly.fills, 0)->line.vertices->count, 4);
+}
+
+// A custom aperture's polygon stays as defined: apertures are matched by equality, and the same
+// definition read again from a plot file would no longer match one cleaned on open.
+TEST_F(DsnTest, CustomAperturePolygonsStayAsRead)
+{
+    const std::string cap = "*CAP_LIBRARY lib\n*CAP A\nANCHOR 0 0\n*GRAPHIC\nLAYER 0\nWIDTH 0\nAPERID -1\nFILL 1\n"
+                            "POLYGON 6 0 0 500 0 1000 0 1000 1000 0 1000\n0 0 0\nPOLYTYPE 0\n*END_GRAPHIC\n*END_CAP\n"
+                            "*END_CAP_LIBRARY\n";
+    ASSERT_EQ(read(kHead + cap).result, 1);
+    const CapDef* a = Obj_FindCapDef(Obj_DesignCapDefs(w_, 0), "A");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(count(a->items), 1);
+    EXPECT_EQ(nth(a->items, 0)->poly.outline->count, 6);
 }
 
 // A plain polygon's save leaves its fill lines and fill flashes out, so its read drops them: kept,

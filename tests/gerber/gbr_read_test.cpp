@@ -1,6 +1,7 @@
 // The Gerber reader over RS-274-X fixtures and small texts: D-code table, objects and their
 // coordinates in internal units, step and repeat, regions, arcs, polarity and the notices of
 // statements that are read but not applied.
+#include <algorithm>
 #include <cstring>
 
 #include "apertures/ap_rect.h"
@@ -10,6 +11,8 @@
 #include "dialogs/dlg_choice.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_composite.h"
+#include "gerber/gbr_import.h"
+#include "gerber/gbr_run.h"
 #include "gerber/gbr_services.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "model/capdef.h"
@@ -679,6 +682,50 @@ TEST_F(GbrReadTest, FileCutBeforeItsEndKeepsWhatWasReadAndSaysSo)
     EXPECT_TRUE(noticed(kGbrOwnModule, 48)) << "an optional stop is no end";
     ASSERT_EQ(readFixture("include_parent.gbr"), kGbrReadOk);
     EXPECT_FALSE(noticed(kGbrOwnModule, 48)) << "an included file needs no end of its own";
+}
+
+// A region's outline comes in without the vertices that lie on the line through their neighbours,
+// as the design file's reader cleans what it reads, so that a save of the import opens as it was:
+// whichever way the region reaches the design (a simple outline as it stands, a cut-in one through
+// the polygon engine, here or settled on the second thread of a read ahead). A polygon the design
+// held before the import stays as it was.
+TEST_F(GbrReadTest, RegionsComeInWithoutCollinearVertices)
+{
+    const std::string head = "%FSLAX24Y24*%%MOIN*%G36*X0Y0D02*X500Y0D01*X1000Y0D01*X1000Y1000D01*";
+    // Out to a hole of (200, 200) - (400, 400), with a vertex halfway along its first side, and back.
+    const std::string cutIn = head + "X0Y1000D01*X0Y200D01*X200Y200D01*X200Y300D01*X200Y400D01*X400Y400D01*"
+                                     "X400Y200D01*X200Y200D01*X0Y200D01*X0Y0D01*G37*M02*";
+    const struct {
+        const char* name;
+        std::string text;
+        GbrReadAheadUse readAhead;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"simple", head + "X0Y1000D01*X0Y0D01*G37*M02*", kGbrReadAheadNever, {"ap-1 tag0 POLY n5 voids0"}},
+        {"cut in", cutIn, kGbrReadAheadNever, {"ap-1 tag0 POLY n5 voids1"}},
+        {"cut in, read ahead", cutIn, kGbrReadAheadAlways, {"ap-1 tag0 POLY n5 voids1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gbr_EmptyLayer(w, layer);
+        // A polygon of the design before the import, with a vertex halfway along its bottom edge.
+        SList* before = Node_NewList();
+        for (GeomPoint p : {GeomPoint{5000, 0}, {5500, 0}, {6000, 0}, {6000, 1000}, {5000, 1000}, {5000, 0}})
+            Vtx_Append(before, p.x, p.y, 0);
+        const DrawAttr attr{layer, -1, kFillFilled, 0};
+        Item* old = Item_CreatePolygon(w, Dsn_Items(w), before, &attr, 1, kPolyPlain, nullptr, 1);
+        ASSERT_NE(old, nullptr);
+        GbrRun run;
+        run.readAhead = c.readAhead;
+        ASSERT_EQ(readTextIn(&run, c.text), kGbrReadOk);
+        std::vector<std::string> want = c.want;
+        want.push_back("ap-1 tag0 POLY n6 voids0");
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(objectsOn(layer), want);
+        for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+            for (Item* v = Item_First(it->layer == layer && it != old ? it->poly.voids : nullptr); v; v = v->next)
+                EXPECT_EQ(Vtx_ListCount(v->poly.outline), 5) << "the void's collinear vertex goes too";
+    }
 }
 
 TEST_F(GbrReadTest, MissingFileCannotBeOpened)

@@ -332,6 +332,29 @@ TEST_F(HpglReadTest, ImportOperationNamesTheLayerAfterTheFile)
     EXPECT_EQ(objects().size(), 3u);
 }
 
+// The operation reads into the layer it names, whichever layer is current, and leaves the current
+// one current.
+TEST_F(HpglReadTest, ImportOperationReadsIntoItsLayerAndKeepsTheCurrentOne)
+{
+    Gbr_RegisterImportOps();
+    Layer* other = Layer_GetOrCreate(w->layers, layer->number + 1);
+    ASSERT_NE(other, nullptr);
+    const std::string path = hpglPath("pen_moves.plt");
+    EXPECT_EQ(Cmd_DispatchOp(w, 10036, other->number, 0, 0, 0, 0, path.c_str()), 1);
+    EXPECT_EQ(objectsOn(other).size(), 3u);
+    EXPECT_TRUE(objects().empty()) << "nothing on the current layer";
+    EXPECT_EQ(w->drawAttr->layer, layer);
+    EXPECT_STREQ(other->name, "pen_moves.plt");
+    EXPECT_STRNE(layer->name, "pen_moves.plt");
+    // Read alone, into a layer given or else the current one, the layer read into is current after.
+    EXPECT_EQ(Hpgl_ReadFileInto(w, other, path.c_str(), 0, 0), kHpglReadOk);
+    EXPECT_EQ(objectsOn(other).size(), 6u);
+    EXPECT_EQ(w->drawAttr->layer, other);
+    // Without a file nothing is read and the layer keeps its name.
+    EXPECT_EQ(Hpgl_ReadIntoCurrentLayer(w, nullptr, 0, 0), 1);
+    EXPECT_STREQ(other->name, "pen_moves.plt");
+}
+
 // Scaling and rotation: where a line from the first to the second point lands, in plotter units.
 struct ScaleCase {
     const char* text;

@@ -199,6 +199,28 @@ TEST_F(CleanItemTest, APlainPolygonLosesSpikesAndCollinearVerticesAndACollapsedV
     Undo_EndStep(f.w);
 }
 
+// A spike with a vertex partway up one side shows as a spike only once that vertex is gone, and
+// its removal leaves another collinear vertex: the clean goes on until nothing more goes, so that
+// a polygon cleaned once (an import's) comes through the clean of the next open unchanged.
+TEST_F(CleanItemTest, ACleanLeavesNothingForASecondClean)
+{
+    auto spiked = [] {
+        return Test_Ring({{0, 0}, {1000, 0}, {1000, 1000}, {600, 1000}, {600, 1500}, {600, 2000}, {601, 1000},
+                          {0, 1000}, {0, 0}});
+    };
+    Item* p = Item_AddPolygon(items, spiked(), &attr, 1, kPolyPlain);
+    Poly_CleanItem(f.w, p);
+    const std::vector<Pt> square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
+    EXPECT_EQ(points(p->poly.outline), square);
+    EXPECT_EQ(p->box.ymax, 1000) << "the box follows the outline";
+    Poly_CleanItem(f.w, p);
+    EXPECT_EQ(points(p->poly.outline), square);
+    SList* ring = spiked();
+    EXPECT_EQ(Poly_CleanRing(ring), 1);
+    EXPECT_EQ(points(ring), square);
+    Vtx_FreeList(ring, 1);
+}
+
 // A polygon's own outline that cleaning would leave with fewer than three vertices stays as read:
 // emptied, it would not be written again and the item would be lost on the next save.
 TEST_F(CleanItemTest, ADegenerateOutlineStaysAsItWas)

@@ -116,10 +116,11 @@ void editVertexItem(Workspace* w, SelItem* s, int code) { Edit_VertexItem(w, s, 
 
 void standInKind(int kind)
 {
-    // STAND-IN: fixture pins and tool pins (the fixture editors keep no pin lists yet), placed
-    // symbols (their drills on the NC layers would have to follow under undo), and panel images
-    // other than moved or turned, are not transformed over a selection yet; they are reported and
-    // left as they are.
+    // STAND-IN: fixture pins and tool pins (their records carry no plates to sort into, and
+    // their undo kinds record nothing yet), placed symbols (the drills an instance owns on the
+    // NC layers, and their links, would have to follow under undo), and panel images other than
+    // moved or turned, are not transformed over a selection yet; they are reported and left as
+    // they are.
     std::string text = "transforming selection kind " + std::to_string(kind) + " is not built yet: left as it is";
     Svc_StandIn(text.c_str());
 }

@@ -1,6 +1,6 @@
 // The element enumerators of the netlist export: which nodes, vias and pins of a net (and which
 // unconnected pins and free flashes) are written, by side, D-code filter and end points.
-#include "platform/os/svc_table.h"
+#include "drc/drc_pads.h"
 #include "model/comp.h"
 #include "model/geom_box.h"
 #include "model/item.h"
@@ -18,31 +18,15 @@
 
 namespace {
 
-constexpr int32_t kEndTolerance = 1;
-
-bool atEnd(GeomPoint p, int32_t x, int32_t y) { return Geom_PointsNear(p.x, p.y, x, y, kEndTolerance) != 0; }
-
-// STAND-IN: the design rules' end test (which also knows pads and padstacks) is not built; until
-// it is, an end point of a line or arc of the net.
-bool endPointOfNet(const Net* net, const Layer* layer, int32_t x, int32_t y)
+// An end of the net: the pad joins fewer than two pieces of the net's copper, a flash or
+// single-pad pin on its layer, a via or padstack pin over the layers its pads reach.
+bool isEndPoint(Workspace* w, const Net* net, const Layer* layer, GeomPoint p, int32_t aperture,
+                const Padstack* padstack)
 {
-    for (const Item* i = Item_First(net ? net->objects : nullptr); i; i = i->next) {
-        if (layer && i->layer != layer)
-            continue;
-        int kind = Item_GetKind(i);
-        if (kind == kItemLine && (atEnd(Vtx_GetPoint(Vtx_First(i->line.vertices)), x, y) ||
-                                  atEnd(Vtx_GetPoint(Vtx_Last(i->line.vertices)), x, y)))
-            return true;
-        if (kind == kItemArc && (atEnd(GeomPoint{i->arc.sx, i->arc.sy}, x, y) || atEnd(GeomPoint{i->arc.ex, i->arc.ey}, x, y)))
-            return true;
-    }
-    return false;
-}
-
-bool isEndPoint(Workspace*, const Net* net, const Layer* layer, GeomPoint p, int32_t, const Padstack*)
-{
-    Svc_StandIn("the design rules' end-point test is not built: a netlist end is an end of a line or arc");
-    return endPointOfNet(net, layer, p.x, p.y);
+    const SList* conductors = net ? net->objects : nullptr;
+    if (padstack)
+        return Drc_IsEndPoint(w, conductors, padstack, p.x, p.y) != 0;
+    return Drc_IsEndPointOnLayer(w, conductors, layer, p.x, p.y, aperture) != 0;
 }
 
 bool nodePasses(Workspace* w, const Net* net, const NetNode* n, int endsOnly, int side, const char* filter)

@@ -1,6 +1,13 @@
 #include "netlist_test_fixture.h"
 
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "model/aperture_base.h"
 #include "dispatch/cmd_registry.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/vertex.h"
 #include "platform/ui/headless/ui_responder.h"
 
 namespace {
@@ -24,6 +31,71 @@ protected:
         return readText(path);
     }
 };
+
+// The design with real apertures in its D-code table: the end test measures pads and tracks.
+class NetlistEnds : public NetlistExport {
+protected:
+    void SetUp() override
+    {
+        Ap_RegisterModule(); // the workspace gets its D-code table
+        NetlistExport::SetUp();
+        Ap_RegisterModule(); // and its apertures are the table's, not the fixture's stand-ins
+        Dcode_DefineAt(Dcode_TableOf(w_), 9, kApTypeRound, 10 * nltest::kMil, 0, 0.0, nullptr, nullptr);
+    }
+};
+
+// With "Ends Only" a flash or via is taken when its pads join fewer than two pieces of its net's
+// copper: alone, at a track's end, or on a straight track through it without a vertex there; not
+// where two tracks meet, nor on a track with a vertex at the pad. A via's pads are counted over
+// the layers together.
+TEST_F(NetlistEnds, EndsOnlyTakesFlashesAndViasThatJoinFewerThanTwoPiecesOfTheirNet)
+{
+    NetNode* flash = Node_First(nets_[4]->nodes); // at (300, 0) on the top
+    Via* via = Via_First(nets_[0]->vias);         // at (150, 50), pads on the top and the bottom
+    ASSERT_NE(flash, nullptr);
+    ASSERT_NE(via, nullptr);
+    struct Track {
+        Layer* layer;
+        std::vector<int32_t> xs; // x of each vertex, in mil, relative to the pad's
+    };
+    struct Row {
+        std::vector<Track> tracks;
+        bool end;
+        const char* what;
+    } rows[] = {
+        {{}, true, "nothing joins it"},
+        {{{top_, {0, 100}}}, true, "a track ends at it"},
+        {{{top_, {-100, 100}}}, true, "a straight track runs through it"},
+        {{{top_, {-100, 0, 100}}}, false, "a track with a vertex at it"},
+        {{{top_, {-100, 0}}, {top_, {0, 100}}}, false, "two tracks meet at it"},
+        {{{top_, {0, 100}}, {bottom_, {0, 100}}}, false, "a track ends at it on each side"},
+    };
+    for (const Row& r : rows) {
+        for (Net* net : {nets_[4], nets_[0]}) {
+            const bool isVia = net == nets_[0];
+            const GeomPoint at = isVia ? GeomPoint{via->x, via->y} : GeomPoint{flash->x, flash->y};
+            while (Item* old = Item_First(net->objects))
+                Item_Delete(w_, net->objects, old, 1);
+            for (const Track& t : r.tracks) {
+                SList* v = Node_NewList();
+                for (int32_t x : t.xs)
+                    Vtx_Append(v, at.x + x * nltest::kMil, at.y, 0);
+                const DrawAttr attr{t.layer, -1, kFillRoundEnds, 2 * nltest::kMil};
+                ASSERT_NE(Item_CreateLine(w_, net->objects, v, &attr, net, 1), nullptr);
+            }
+            if (isVia) {
+                EXPECT_EQ(Net_ExportFirstVia(w_, net, 1, 0, "") == via, r.end) << r.what << " (via)";
+                EXPECT_EQ(Net_ExportFirstVia(w_, net, 0, 0, ""), via) << r.what << ": all points take it";
+            } else if (r.tracks.size() < 2 || r.tracks[1].layer == top_) {
+                // The flash lies on the top alone: a bottom track does not join it.
+                EXPECT_EQ(Net_ExportFirstNetNode(w_, net, 1, 0, "") == flash, r.end) << r.what;
+                EXPECT_EQ(Net_ExportFirstNetNode(w_, net, 0, 0, ""), flash) << r.what << ": all points take it";
+            } else {
+                EXPECT_EQ(Net_ExportFirstNetNode(w_, net, 1, 0, ""), flash) << r.what << ": only the top one joins it";
+            }
+        }
+    }
+}
 
 TEST_F(NetlistExport, RefdesPinNetlistIsWrittenAndReadBackNamingEveryNet)
 {
