@@ -63,7 +63,9 @@ TrxServices::TrxServices()
       ipcWriter(*this, "ipcWriter", kSvcStandIn,
                 [](Workspace*, const char*, int, int, int, int, const char*) { return 0; },
                 "the CAD translators' IPC-D-356 writer is not built: IPC-D-356 netlists cannot be exported"),
-      chooseFile(*this, "chooseFile", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; })
+      chooseFile(*this, "chooseFile", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; }),
+      showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
+      askSaveChanges(*this, "askSaveChanges", kSvcRequired, [](Workspace*, const char*) { return 1; })
 {
 }
 

@@ -27,6 +27,11 @@ struct TrxServices : SvcTable {
     // The shell's open and save dialog of a file type (required): the chosen path, "" when the
     // user cancelled. Default: null, and the netlist commands report that no chooser is there.
     Service<const char*(Workspace* w, int fileType, int mode)> chooseFile;
+    // The status-line prompt (required). Default: nothing is shown.
+    Service<void(Workspace* w, const char* text)> showPrompt;
+    // Offers to save the modified design before an import replaces it, with the caption given
+    // (required): 1 go on, 0 the user cancelled. Default: 1.
+    Service<int(Workspace* w, const char* caption)> askSaveChanges;
 };
 
 // The translators' table: filled at start-up.
