@@ -19,6 +19,7 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "model/via.h"
 #include "model/xf_point.h"
 #include "translators/cadcore/cadx_geom.h"
 #include "translators/cadcore/cadx_padstack.h"
@@ -339,13 +340,14 @@ bool Cadx_PadDefsEqual(const CadxPadDef& a, const CadxPadDef& b)
     return true;
 }
 
-const CadxViaDef* Cadx_ViaDefOfPadstack(CadxExportModel* m, int32_t x, int32_t y, const Padstack* p, const Net* net,
-                                        int* counter)
+namespace {
+
+// The via definition of the padstack p (null for a flash, the pads then come from `pads`).
+const CadxViaDef* findOrAddViaDef(CadxExportModel* m, const Padstack* p, const Padstack* pads, int32_t x, int32_t y,
+                                  const Net* net, int* counter)
 {
-    if (!m || !p)
-        return nullptr;
     auto def = std::make_unique<CadxPadDef>();
-    if (Cadx_FillPadDef(m, p, net, x, y, 0, 0, def.get()))
+    if (Cadx_FillPadDef(m, pads, net, x, y, 0, 0, def.get()))
         return nullptr;
     for (const CadxViaDef& v : m->vias)
         if (v.padstack == p && Cadx_PadDefsEqual(*v.def, *def))
@@ -354,6 +356,33 @@ const CadxViaDef* Cadx_ViaDefOfPadstack(CadxExportModel* m, int32_t x, int32_t y
     int* n = counter ? counter : &local;
     m->vias.push_front({p, "VIA:" + std::to_string((*n)++), joinModel(m, std::move(def))});
     return &m->vias.front();
+}
+
+} // namespace
+
+const CadxViaDef* Cadx_ViaDefOfPadstack(CadxExportModel* m, int32_t x, int32_t y, const Padstack* p, const Net* net,
+                                        int* counter)
+{
+    return m && p ? findOrAddViaDef(m, p, p, x, y, net, counter) : nullptr;
+}
+
+const CadxViaDef* Cadx_ViaDefOfVia(CadxExportModel* m, const Via* via, int* counter)
+{
+    return via ? Cadx_ViaDefOfPadstack(m, via->x, via->y, via->padstack, via->net, counter) : nullptr;
+}
+
+const char* Cadx_ViaNameOfVia(CadxExportModel* m, const Via* via, int* counter)
+{
+    const CadxViaDef* v = Cadx_ViaDefOfVia(m, via, counter);
+    return v ? v->name.c_str() : nullptr;
+}
+
+const CadxViaDef* Cadx_ViaDefOfFlash(CadxExportModel* m, const NetNode* flash, const Net* net, int* counter)
+{
+    if (!m || !flash)
+        return nullptr;
+    OnePad pad(flash->layer, flash->aperture);
+    return findOrAddViaDef(m, nullptr, &pad.p, flash->x, flash->y, net, counter);
 }
 
 void Cadx_LayerNameListAdd(const CadxExportModel* model, std::vector<CadxLayerName>* list, const char* name,

@@ -160,6 +160,14 @@ bool Cadx_PadDefsEqual(const CadxPadDef& a, const CadxPadDef& b);
 const CadxViaDef* Cadx_ViaDefOfPadstack(CadxExportModel* model, int32_t x, int32_t y, const Padstack* p,
                                         const Net* net, int* counter);
 
+// A design via's definition and its name (null when there is none); a free flash's: its aperture
+// on its layer, with the given net and no padstack.
+struct Via;
+struct NetNode;
+const CadxViaDef* Cadx_ViaDefOfVia(CadxExportModel* model, const Via* via, int* counter);
+const char* Cadx_ViaNameOfVia(CadxExportModel* model, const Via* via, int* counter);
+const CadxViaDef* Cadx_ViaDefOfFlash(CadxExportModel* model, const NetNode* flash, const Net* net, int* counter);
+
 // Layer names of a writer, in order of addition: a name past the model's length is cut to one
 // less; a cut name already in the list takes "Layer_<number + 1>".
 struct CadxLayerName {

@@ -19,7 +19,12 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "model/via.h"
 #include "model/workspace.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
+#include "core/msg_catalog.h"
+#include "support/test_paths.h"
 #include "translators/cadcore/cadx_export_model.h"
 
 namespace {
@@ -28,6 +33,7 @@ class CadxExportModelTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         Ap_RegisterModule();
         w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
         Ws_CreateDesignData(w_);
@@ -46,6 +52,7 @@ protected:
     {
         Cadx_FreeExportModel(&model_);
         Ws_Destroy(w_);
+        Msg_CloseCatalog();
     }
     PlacedComp* place(PartDef* part, double rotation, const char* refdes)
     {
@@ -169,6 +176,43 @@ TEST_F(CadxExportModelTest, ViaDefinitionsAreSharedAndNumbered)
     EXPECT_EQ(counter, 2);
     EXPECT_EQ(a->def->number, 0);
     EXPECT_EQ(Cadx_ViaDefOfPadstack(&model_, 0, 0, nullptr, nullptr, &counter), nullptr);
+}
+
+TEST_F(CadxExportModelTest, DeviceNamesSharedAcrossPartsAreAskedAbout)
+{
+    PlacedComp* a = place(part_, 0.0, "R1");
+    PlacedComp* b = place(part_, 0.0, "R2");
+    Comp_SetDevname(a, "RES10K");
+    Comp_SetDevname(b, "RES10K");
+    EXPECT_EQ(Cadx_CheckDeviceNames(w_), 0) << "one part: nothing to ask";
+    PartDef* other = Part_Add(Dsn_Of(w_)->partLibs[0], "RES0603");
+    PlacedComp* c = place(other, 0.0, "R3");
+    Comp_SetDevname(c, "res10k");
+    UiResponder_Clear();
+    UiResponder_AnswerBox("Device Names", kIdNo);
+    EXPECT_EQ(Cadx_CheckDeviceNames(w_), 1);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u) << "No ends the check";
+    EXPECT_NE(UiResponder_Boxes()[0].find("R1 and R3"), std::string::npos) << UiResponder_Boxes()[0];
+    UiResponder_Clear();
+}
+
+TEST_F(CadxExportModelTest, ViaOfTheDesignTakesItsPadstacksDefinition)
+{
+    Padstack* p = Pstk_GetByIndex(Pstk_Table(w_), 3);
+    Pstk_SetPad(p, top_, rect_);
+    Via via {};
+    via.x = 0;
+    via.padstack = p;
+    Cadx_BeginExportModel(w_, &model_, kCadxVoltrace, 21);
+    int counter = 7;
+    EXPECT_STREQ(Cadx_ViaNameOfVia(&model_, &via, &counter), "VIA:7");
+    NetNode flash {};
+    flash.layer = top_;
+    flash.aperture = rect_;
+    const CadxViaDef* f = Cadx_ViaDefOfFlash(&model_, &flash, nullptr, &counter);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->padstack, nullptr);
+    EXPECT_EQ(f->name, "VIA:8") << "a flash's definition is its own even with equal pads";
 }
 
 } // namespace
