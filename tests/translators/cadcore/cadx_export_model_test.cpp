@@ -215,4 +215,23 @@ TEST_F(CadxExportModelTest, ViaOfTheDesignTakesItsPadstacksDefinition)
     EXPECT_EQ(f->name, "VIA:8") << "a flash's definition is its own even with equal pads";
 }
 
+TEST_F(CadxExportModelTest, MirroredPadsTakeThePairedLayerExceptForVoltrace)
+{
+    Layer* bottom = Layer_GetOrCreate(w_->layers, 2);
+    Layer_SetType(bottom, kLayerTypeBottom);
+    Layer_SetPairedLayer(top_, bottom);
+    Layer_SetPairedLayer(bottom, top_);
+    Padstack* p = Pstk_GetByIndex(Pstk_Table(w_), 4);
+    Pstk_SetPad(p, top_, rect_);
+    PlacedComp* c = Comp_Create(w_, Comp_DesignList(w_), part_, 0, 0, 0.0, 1, nullptr, nullptr);
+    Pin* pin = Pin_Create(w_, c->pins, p, 0, 0, kPinPadstack, -1, 0, "1");
+    for (int kind : {kCadxGencad, kCadxVoltrace}) {
+        Cadx_BeginExportModel(w_, &model_, kind, 21);
+        const CadxPinDefEntry* e = Cadx_PinPadDef(&model_, c, pin);
+        ASSERT_NE(e, nullptr);
+        ASSERT_EQ(e->def->layers.size(), 1u) << kind;
+        EXPECT_EQ(e->def->layers[0].layer, kind == kCadxGencad ? bottom : top_) << kind;
+    }
+}
+
 } // namespace
