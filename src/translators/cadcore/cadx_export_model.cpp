@@ -18,7 +18,9 @@
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
+#include "core/text_style_rec.h"
 #include "model/pin.h"
+#include "model/units.h"
 #include "model/via.h"
 #include "model/xf_point.h"
 #include "translators/cadcore/cadx_geom.h"
@@ -383,6 +385,36 @@ const CadxViaDef* Cadx_ViaDefOfFlash(CadxExportModel* m, const NetNode* flash, c
         return nullptr;
     OnePad pad(flash->layer, flash->aperture);
     return findOrAddViaDef(m, nullptr, &pad.p, flash->x, flash->y, net, counter);
+}
+
+namespace {
+
+// A length in the user unit up to its decimal point.
+std::string wholeUnits(int32_t length, int unit)
+{
+    std::string text = Units_FormatValue(length, unit, 1).text;
+    const size_t point = text.find('.');
+    return point == std::string::npos ? text : text.substr(0, point);
+}
+
+} // namespace
+
+const CadxTextStyleName* Cadx_TextStyleName(std::deque<CadxTextStyleName>* list, const TextStyle* style,
+                                            int32_t width, int32_t value, int unit)
+{
+    if (!list || !style || !style->font)
+        return nullptr;
+    int same = 0;
+    for (const CadxTextStyleName& e : *list) {
+        if (e.style == style && e.width == width)
+            return &e;
+        same += e.height == style->height && e.width == width;
+    }
+    std::string name = "T:H" + wholeUnits(style->height, unit) + "W" + wholeUnits(width, unit);
+    if (same)
+        name += "_" + std::to_string(same);
+    list->push_front({style, width, style->height, value, name});
+    return &list->front();
 }
 
 void Cadx_LayerNameListAdd(const CadxExportModel* model, std::vector<CadxLayerName>* list, const char* name,

@@ -168,6 +168,20 @@ const CadxViaDef* Cadx_ViaDefOfVia(CadxExportModel* model, const Via* via, int* 
 const char* Cadx_ViaNameOfVia(CadxExportModel* model, const Via* via, int* counter);
 const CadxViaDef* Cadx_ViaDefOfFlash(CadxExportModel* model, const NetNode* flash, const Net* net, int* counter);
 
+// Text-style names of a writer, newest first: "T:H<height>W<width>" in the user unit cut at the
+// decimal point, "_<n>" added for the n entries of that height and width before it.
+struct TextStyle;
+struct CadxTextStyleName {
+    const TextStyle* style;
+    int32_t width;
+    int32_t height;
+    int32_t value;
+    std::string name;
+};
+// The entry of (style, width), found or added; null for a null style or one without its font.
+const CadxTextStyleName* Cadx_TextStyleName(std::deque<CadxTextStyleName>* list, const TextStyle* style,
+                                            int32_t width, int32_t value, int unit);
+
 // Layer names of a writer, in order of addition: a name past the model's length is cut to one
 // less; a cut name already in the list takes "Layer_<number + 1>".
 struct CadxLayerName {

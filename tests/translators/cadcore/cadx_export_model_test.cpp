@@ -11,7 +11,9 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "journal/undo_journal.h"
+#include "core/text_style_rec.h"
 #include "model/comp.h"
+#include "model/units.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/net.h"
@@ -232,6 +234,27 @@ TEST_F(CadxExportModelTest, MirroredPadsTakeThePairedLayerExceptForVoltrace)
         ASSERT_EQ(e->def->layers.size(), 1u) << kind;
         EXPECT_EQ(e->def->layers[0].layer, kind == kCadxGencad ? bottom : top_) << kind;
     }
+}
+
+TEST_F(CadxExportModelTest, TextStylesOfOneHeightAndWidthAreNumbered)
+{
+    int fontStandIn = 0; // only whether the style has its font counts
+    TextStyle a {};
+    a.font = reinterpret_cast<FontRec*>(&fontStandIn);
+    a.height = 12700 * 60; // 60 mil
+    TextStyle b = a;
+    TextStyle none {};
+    std::deque<CadxTextStyleName> names;
+    const CadxTextStyleName* first = Cadx_TextStyleName(&names, &a, 12700 * 8, 0, kUnitsMil);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->name, "T:H60W8");
+    EXPECT_EQ(Cadx_TextStyleName(&names, &a, 12700 * 8, 0, kUnitsMil), first);
+    const CadxTextStyleName* second = Cadx_TextStyleName(&names, &b, 12700 * 8, 0, kUnitsMil);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->name, "T:H60W8_1");
+    EXPECT_EQ(Cadx_TextStyleName(&names, &none, 100, 0, kUnitsMil), nullptr) << "a style without its font";
+    EXPECT_EQ(Cadx_TextStyleName(&names, &a, 12700 * 8 + 6350, 0, kUnitsMil)->name, "T:H60W8")
+        << "cut at the decimal point; another width is another entry";
 }
 
 } // namespace
