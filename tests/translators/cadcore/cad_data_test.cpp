@@ -226,6 +226,14 @@ TEST_F(CadData, OkWithoutASelectedFormatKeepsTheDialogOpen)
     EXPECT_EQ(Cad_RunExportDialog(f_.w), kCadButtonBase + 9) << "WendrelPRO is selected when the dialog opens";
 }
 
+TEST_F(CadData, CancelChoosesNothing)
+{
+    const int answer = UiResponder_AnswerDialog("CAD_DLG_IN");
+    UiResponder_Send(answer, kCadButtonBase + 11, kBmClick, 0, 0);
+    UiResponder_Press(answer, kIdCancel);
+    EXPECT_EQ(Cad_RunImportDialog(f_.w), 0);
+}
+
 TEST_F(CadData, MentorCannotBeChosenForExport)
 {
     answerFormat("CAD_DLG_OUT", 6);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "apertures/ap_module.h"
 #include "apertures/ap_plain.h"
@@ -111,6 +112,56 @@ TEST_F(CadxCustom, SquareIsOneSquareEndedLineAlongY)
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(a->x == 100 && a->y == 200 - 15000) << a->x << "," << a->y;
     EXPECT_TRUE(b->x == 100 && b->y == 200 + 15001) << "the odd unit goes to the far end: " << b->y;
+}
+
+// The items of a built shape: kind, width, round ends, end points (lines) or centre and radius.
+struct ShapeItem {
+    int kind;
+    int32_t width;
+    int round;
+    int32_t x1, y1, x2, y2;
+    bool operator==(const ShapeItem&) const = default;
+};
+
+std::vector<ShapeItem> itemsOf(Workspace* w, int32_t d)
+{
+    std::vector<ShapeItem> out;
+    const CapDef* def = Ap_GetCustomDef(Dcode_GetAperture(Dcode_TableOf(w), d));
+    for (const Item* it = Item_First(Obj_CapDefItems(def)); it; it = it->next) {
+        const int kind = it->kind & kItemKindMask;
+        if (kind == kItemLine) {
+            const Vertex* a = Vtx_First(it->line.vertices);
+            const Vertex* b = Vtx_Next(a);
+            out.push_back({kind, it->width, (it->fill & kFillRoundEnds) != 0, a->x, a->y, b->x, b->y});
+        } else if (kind == kItemCircle) {
+            out.push_back({kind, 0, (it->fill & kFillClear) != 0, it->circle.cx, it->circle.cy, it->circle.radius, 0});
+        }
+    }
+    return out;
+}
+
+TEST_F(CadxCustom, ShapesDrawTheirItems)
+{
+    struct Row {
+        const char* shape;
+        int code;
+        int32_t s1, s2, x, y;
+        std::vector<ShapeItem> items;
+    } rows[] = {
+        {"rectangle along x", 3, 40000, 20000, 1000, 2000, {{kItemLine, 20000, 0, -19000, 2000, 21000, 2000}}},
+        {"oval along x", 9, 40000, 20000, 0, 0, {{kItemLine, 20000, 1, -10000, 0, 10000, 0}}},
+        {"oval along y", 9, 20000, 40000, 0, 500, {{kItemLine, 20000, 1, 0, -9500, 0, 10500}}},
+        {"target about the origin", 4, 48000, 0, 7000, 7000,
+         {{kItemCircle, 0, 0, 0, 0, 12000, 0},
+          {kItemCircle, 0, 1, 0, 0, 8000, 0},
+          {kItemLine, 4000, 0, -22000, 0, 22000, 0},
+          {kItemLine, 4000, 0, 0, -22000, 0, 22000}}},
+    };
+    for (const Row& r : rows) {
+        const int32_t d = Cadx_BuildShapeAperture(f_.w, &cache_, r.code, r.s1, r.s2, nullptr, r.x, r.y, 0.0, 0);
+        ASSERT_GE(d, 0) << r.shape;
+        EXPECT_EQ(itemsOf(f_.w, d), r.items) << r.shape;
+    }
 }
 
 } // namespace
