@@ -32,7 +32,7 @@ TEST_F(CadDataSession, UnbuiltTranslatorsFailTheRunNamingTheirFormat)
     EXPECT_NE(playLogged(m, &log), 0) << "a run whose imports were not done must not pass";
     for (const char* translator : {"GenCAD import", "Voltrace ASCII import with the power-layer pass",
                                    "WendrelPRO export", "Brevik export"}) {
-        const std::string text = std::string("The ") + translator + " translator is not built in this version";
+        const std::string text = std::string(translator) + ": this translator is not built in this version";
         EXPECT_NE(log.find("[not built] " + text), std::string::npos) << translator << "\n" << log;
     }
     EXPECT_NE(log.find("line 5: export_cad@ 6,"), std::string::npos) << "Mentor has no export: nothing runs\n" << log;

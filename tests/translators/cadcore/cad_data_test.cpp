@@ -80,8 +80,8 @@ protected:
     // The not-built message of a translator, as the box shows it.
     static std::string notBuilt(const char* translator)
     {
-        return std::string("[CAD Data] The ") + translator +
-               " translator is not built in this version: nothing was read or written.";
+        return std::string("[CAD Data] ") + translator +
+               ": this translator is not built in this version; nothing was read or written.";
     }
     static std::vector<std::string> boxes() { return UiResponder_Boxes(); }
 
@@ -188,6 +188,20 @@ TEST_F(CadData, ImportCommandRecordsTheChosenFormatFlagAndPath)
     EXPECT_EQ(chooser().modes, std::vector<int> {0});
     EXPECT_EQ(boxes().back(), notBuilt("Voltrace ASCII import with the power-layer pass"));
     EXPECT_EQ(f_.w->command->done, 1);
+}
+
+TEST_F(CadData, MentorImportAsksForAFolderAndThePowerLayers)
+{
+    answerFormat("CAD_DLG_IN", 6);
+    const int folder = UiResponder_AnswerDialog("WGetDirDlg");
+    UiResponder_SetText(folder, 1088, "/tmp");
+    UiResponder_Press(folder, kIdOk);
+    UiResponder_AnswerBox("Power Layers", kIdYes);
+    UiResponder_AnswerBox("CAD Data", kIdOk);
+    Cad_ImportCommand(f_.w);
+    EXPECT_TRUE(chooser().types.empty()) << "a folder, not a file";
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back(), notBuilt("Mentor Board Station import with the power-layer pass"));
 }
 
 TEST_F(CadData, CancelledSavePromptEndsTheImportCommand)
