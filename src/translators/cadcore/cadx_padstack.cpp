@@ -9,7 +9,9 @@
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_msgbox.h"
 #include "model/comp.h"
+#include "model/design_data.h"
 #include "model/layer.h"
+#include "model/lset.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
@@ -89,7 +91,38 @@ void pinsToApertures(PinList* pins, Workspace* w, const PlacedComp* c)
     }
 }
 
+bool sameMembers(const LayerSet* a, const LayerSet* b)
+{
+    const LayerSetMember* m = a->first;
+    const LayerSetMember* n = b->first;
+    for (; m && n; m = m->next, n = n->next)
+        if ((m->layer ? m->layer->number : -1) != (n->layer ? n->layer->number : -1))
+            return false;
+    return !m && !n;
+}
+
 } // namespace
+
+LayerSet* Cadx_FindOrAddLayerSet(Workspace* w, LayerSet* set)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!set || !d)
+        return nullptr;
+    for (LayerSet* s = d->layerSets.first; s; s = s->next)
+        if (s != set && s->type == set->type && s->drillLayer == set->drillLayer && sameMembers(s, set)) {
+            LSet_Free(set);
+            return s;
+        }
+    LayerSet* made = LSet_GetOrCreate(&d->layerSets, LSet_FirstFreeNumber(&d->layerSets));
+    if (made) {
+        made->type = set->type;
+        made->drillLayer = set->drillLayer;
+        for (const LayerSetMember* m = set->first; m; m = m->next)
+            LSet_SetMember(made, m->position, m->layer);
+    }
+    LSet_Free(set);
+    return made;
+}
 
 bool Cadx_IsNoAngle(double degrees)
 {

@@ -42,6 +42,12 @@ void Cadx_SetPadstackDrillTool(Workspace* w, int32_t size, Padstack* p);
 // The size of the padstack's drill tool in that table; 0 when it has none.
 int32_t Cadx_PadstackDrillSize(Workspace* w, const Padstack* p);
 
+// The design's layer set equal to the given one (type, drill layer, member layers by number in
+// order), else a new set with the first free number and its default name holding a copy; the
+// given set is freed either way. Null when no set can be made.
+struct LayerSet;
+LayerSet* Cadx_FindOrAddLayerSet(Workspace* w, LayerSet* set);
+
 // 1 when the padstack is a one-sided surface pad: no drill, no pad on inner copper (types 1, 2,
 // 14) and a pad on at most one of top (type 0) and bottom (type 3); *top and *bottom get those
 // pads' apertures, -1 where there is none. A null padstack gives 1 with both -1.

@@ -10,6 +10,8 @@
 #include "apertures/dcode_plain.h"
 #include "core/msg_catalog.h"
 #include "model/comp.h"
+#include "model/design_data.h"
+#include "model/lset.h"
 #include "model/net_node.h"
 #include "model/xf_point.h"
 #include "model/padstack.h"
@@ -228,6 +230,26 @@ TEST_F(CadxPadstack, ComponentSurfacePinKeepsItsMaskPadAsAFlash)
     for (const NetNode* n = Node_First(nodes); n; n = Node_Next(n))
         flashes += n->layer == f_.silk && n->aperture == rect_ && n->x == at.x && n->y == at.y;
     EXPECT_EQ(flashes, 1) << "the silk pad stays as a free flash at the pin";
+}
+
+TEST_F(CadxPadstack, LayerSetsAreFoundOrAddedByTheirMembers)
+{
+    auto spanOf = [&](std::initializer_list<Layer*> layers) {
+        LayerSet* s = LSet_New();
+        s->type = kLSetBlindBuried;
+        int position = 1;
+        for (Layer* l : layers)
+            LSet_SetMember(s, position++, l);
+        return s;
+    };
+    LayerSetHead* sets = &Dsn_Of(f_.w)->layerSets;
+    const int32_t expected = LSet_FirstFreeNumber(sets);
+    LayerSet* added = Cadx_FindOrAddLayerSet(f_.w, spanOf({f_.top, f_.inner}));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->number, expected);
+    EXPECT_EQ(added->type, kLSetBlindBuried);
+    EXPECT_EQ(Cadx_FindOrAddLayerSet(f_.w, spanOf({f_.top, f_.inner})), added) << "equal members";
+    EXPECT_NE(Cadx_FindOrAddLayerSet(f_.w, spanOf({f_.inner, f_.top})), added) << "the order counts";
 }
 
 } // namespace
