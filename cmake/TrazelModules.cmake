@@ -45,7 +45,7 @@ set(TRAZEL_MODULE_DOCS
   "script|script/mac_play.h|macros (record and play, queries) and the script language"
   "autoimp|autoimp/autoimp_job.h|AutoImport: the recognition of every file of a job folder, the format guesses, the pairing of aperture files and the import of the whole job"
   "drc|drc/drc_ops.h|the design rule checks: the rule operations, the DRC rules file, the checks of a pass (clearances, sizes, redundant pads, annular rings, drills without pads, pads without drills and drills to copper) with their histogram mode and the recorded pass operations, the test-only checks of a new object, the padstack layer tests, the DRC error report, copying violations onto a layer, the Error Control Panel"
-  "translators|translators/trx_services.h|CAD translators' pad and flash writers, netlist formats and their commands"
+  "translators|translators/trx_services.h|CAD translators' pad and flash writers, netlist formats and their commands, the CAD Data commands and the translation core"
   "edit|edit/xform/xf_edit.h|the editing commands: transform engine and edit operations over a selection, placement and extents of parts and selections, item shape operations, vertex and segment editing, the edit selection layer, selection modes, pick filters and edit options, explode and step-and-repeat flattening, the Change commands' operations, Sectorize and Break at Vertex, the origin and anchor commands, trimming lines to a drawn cutting edge, the Add commands, markers and tooling origins, pad snap, the area fill's raster phase, vias and wires, symbol and panel placement, joining segments and fitting arcs into polylines"
   "nctools|nctools/nc_tools.h|NC tool services: assigning a tool table to a layer, the NC tool table, compensation and mill tab dialogs with their operations, combining tools and sorting tool tables, Create Drill and its report, the Add NC circle command, the current NC layer checks, the NC editor's utility commands (Add Drill Hit, Find Tool and Tabs, optional stops, operator messages, machine moves) and the conversions between photoplot and NC data"
   "layers|layers/lyr_commands.h|the layer commands: active and top layer, layer attributes by operation, Set and Kill Layer, the layer chooser and type walker, the layer map, the layer order and renumbering, the Layer Table, the import layer mapping, and layer removal, scaled layer copies and layer align"
@@ -93,7 +93,7 @@ set(TRAZEL_PREFIXES
   "layers|DevDlg LMap Lyr LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
   "drc|DrcHisto DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun ErrPanel"
-  "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
+  "translators|Cad Cadx Corrin Dxf Gencad Ipc350 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vorlax Vtr Zarnoc Zrn"
   "shell|About App AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg ViewCmd"
   "platform/qt|UiQt"
 )

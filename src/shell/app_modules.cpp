@@ -62,6 +62,7 @@
 #include "shell/app_panner.h"
 #include "shell/app_road.h"
 #include "shell/app_services.h"
+#include "shell/app_file_menu.h"
 #include "shell/app_status.h"
 #include "shell/app_toolbar_edit.h"
 #include "shell/app_toolbar_nc.h"
@@ -100,6 +101,7 @@
 #include "model/model_ops.h"
 #include "model/model_services.h"
 #include "model/model_undo.h"
+#include "translators/cadcore/cad_data.h"
 #include "translators/netlist/netlist.h"
 #include "translators/netlist/nl_commands.h"
 #include "model/spat_index.h"
@@ -218,6 +220,10 @@ void App_RegisterModuleServices()
     Net_RegisterOps();
     Net_RegisterNetlistCommands();
     Trx_Services().chooseFile = Ui_FileDialog;
+    Trx_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
+    Trx_Services().askSaveChanges = [](Workspace* w, const char* caption) { return File_AskSave(w, caption, kFileAskOpen); };
+    Cad_RegisterOps();
+    Cad_RegisterCommands();
     Ap_RegisterModule();
     Ana_RegisterModule();
     DrcOps_Register();

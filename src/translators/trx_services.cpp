@@ -63,7 +63,12 @@ TrxServices::TrxServices()
       ipcWriter(*this, "ipcWriter", kSvcStandIn,
                 [](Workspace*, const char*, int, int, int, int, const char*) { return 0; },
                 "the CAD translators' IPC-D-356 writer is not built: IPC-D-356 netlists cannot be exported"),
-      chooseFile(*this, "chooseFile", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; })
+      chooseFile(*this, "chooseFile", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; }),
+      showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
+      askSaveChanges(*this, "askSaveChanges", kSvcRequired, [](Workspace*, const char*) { return 1; }),
+      rebuildPowerIslands(*this, "rebuildPowerIslands", kSvcStandIn, [](Workspace*, Layer*) { return 0; },
+                          "the design model's power islands are not built: plane layer polygons keep the nets they "
+                          "had when the power-layer pass runs")
 {
 }
 

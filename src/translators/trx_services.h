@@ -4,6 +4,7 @@
 // does.
 #include "platform/os/svc_table.h"
 
+struct Layer;
 struct Workspace;
 
 // Enters the CAD exports' pad and flash writers in the model's services table, where the
@@ -27,6 +28,15 @@ struct TrxServices : SvcTable {
     // The shell's open and save dialog of a file type (required): the chosen path, "" when the
     // user cancelled. Default: null, and the netlist commands report that no chooser is there.
     Service<const char*(Workspace* w, int fileType, int mode)> chooseFile;
+    // The status-line prompt (required). Default: nothing is shown.
+    Service<void(Workspace* w, const char* text)> showPrompt;
+    // Offers to save the modified design before an import replaces it, with the caption given
+    // (required): 1 go on, 0 the user cancelled. Default: 1.
+    Service<int(Workspace* w, const char* caption)> askSaveChanges;
+    // Rebuilds a plane layer's polygons into copper islands with their nets (the design model's
+    // power islands, over the analysis database); 1 done. Stand-in until they are built: the
+    // polygons stay as they were and the answer is 0.
+    Service<int(Workspace* w, Layer* layer)> rebuildPowerIslands;
 };
 
 // The translators' table: filled at start-up.

@@ -112,9 +112,11 @@ TEST(NlNames, LegalNamesStayUniqueThroughTheIndex)
     EXPECT_STREQ(NlNames_Legal(&table, "VERY_LONG_NET_NAME_B"), "VERY_LONG_NET_0");
     EXPECT_STREQ(NlNames_Legal(&table, "VERY_LONG_NET_NAME_C"), "VERY_LONG_NET_1");
     EXPECT_STREQ(NlNames_Legal(&table, "VERY_LONG_NET_NAME_A"), "VERY_LONG_NET_N");
+    EXPECT_STREQ(NlNames_Legal(&table, "VERY_LONG_NET_0"), "VERY_LONG_NET_2")
+        << "a net of the file named like a made name must not join the other net";
     for (int i = 0; i < 200000; ++i)
         ASSERT_NE(NlNames_Legal(&table, ("N" + std::to_string(i)).c_str()), nullptr);
-    EXPECT_EQ(NlNames_Count(&table), 200004);
+    EXPECT_EQ(NlNames_Count(&table), 200005);
     NlNames_Clear(&table);
     EXPECT_EQ(NlNames_Count(&table), 0);
     EXPECT_STREQ(NlNames_Legal(&table, "VERY_LONG_NET_NAME_B"), "VERY_LONG_NET_N") << "an emptied table forgets";

@@ -1,0 +1,31 @@
+#pragma once
+// The CAD translators that the CAD Data statements dispatch to, one entry each. Every entry
+// answers 1 when it read or wrote the file, 0 when it could not (it reports why itself).
+//
+// A translator that is not built yet answers 0 after saying so in a warning box and on standard
+// error (catalogue 332/40 with the translator's name), so that a macro run never takes a skipped
+// import for a done one.
+struct Workspace;
+
+// Voltrace ASCII (and Brevik): one reader for every version; mode 2 is the CAD Data import; a
+// flag of 1 runs the power-layer pass after a good read. The writer's flavour: 0 Brevik,
+// 1 Voltrace 2.0, 2 Voltrace 2.1, 3 Voltrace 3.0.
+int Vtr_ImportFile(Workspace* w, int flag, int mode, const char* path);
+int Vtr_ExportFile(Workspace* w, int flavour, const char* path);
+// Norrel-Corrin: the design converted by the converter program, whose command line carries the
+// path (refused with white space by the command before it gets here); Vorlax 4.0 on export.
+int Corrin_ImportViaTessel(Workspace* w, const char* path);
+int Vorlax_ExportFile(Workspace* w, const char* path);
+// Mentor Board Station: a design folder; the flag as for Voltrace.
+int Mentor_Import(Workspace* w, int flag, const char* folder);
+// Zarnoc ASCII and WendrelPRO: one reader, which receives the flag; flavour 0 WendrelPRO,
+// 1 Zarnoc EDA on export.
+int Zarnoc_ImportFile(Workspace* w, int flag, const char* path);
+int Zarnoc_ExportFile(Workspace* w, const char* path, int flavour);
+// GenCAD 1.4.
+int Gencad_ImportFile(Workspace* w, const char* path);
+int Gencad_ExportFile(Workspace* w, const char* path);
+// The GenCAD export's pre-check: 1 when every net has a pin (or there are no nets); otherwise the
+// nets without pins, in net order and cut at 80 characters, are reported (746/42, severity 2)
+// and the answer is 0.
+int Gencad_CheckNetsHavePins(Workspace* w);

@@ -1,0 +1,52 @@
+// STAND-IN: the Voltrace ASCII, Norrel-Corrin (with its Vorlax export), Mentor Board Station,
+// Zarnoc ASCII and GenCAD translators are not built yet. Each entry says so in a warning box and
+// on standard error and answers 0; the design and the file are left as they were.
+#include <cstdio>
+
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_msgbox.h"
+#include "translators/cadcore/cad_translators.h"
+
+namespace {
+
+int notBuilt(Workspace* w, const char* translator)
+{
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(332, 40), translator);
+    std::fprintf(stderr, "[not built] %s\n", text);
+    Ui_WarningBox(w, text, Msg_GetText(332, 41));
+    return 0;
+}
+
+} // namespace
+
+int Vtr_ImportFile(Workspace* w, int flag, int, const char*)
+{
+    return notBuilt(w, flag ? "Voltrace ASCII import with the power-layer pass" : "Voltrace ASCII import");
+}
+
+int Vtr_ExportFile(Workspace* w, int flavour, const char*)
+{
+    static constexpr const char* kFlavours[] = {"Brevik export", "Voltrace 2.0 export", "Voltrace 2.1 export",
+                                                "Voltrace 3.0 export"};
+    return notBuilt(w, flavour >= 0 && flavour <= 3 ? kFlavours[flavour] : "Voltrace ASCII export");
+}
+
+int Corrin_ImportViaTessel(Workspace* w, const char*) { return notBuilt(w, "Norrel-Corrin import"); }
+int Vorlax_ExportFile(Workspace* w, const char*) { return notBuilt(w, "Vorlax 4.0 export"); }
+
+int Mentor_Import(Workspace* w, int flag, const char*)
+{
+    return notBuilt(w, flag ? "Mentor Board Station import with the power-layer pass" : "Mentor Board Station import");
+}
+
+int Zarnoc_ImportFile(Workspace* w, int, const char*) { return notBuilt(w, "Zarnoc ASCII import"); }
+
+int Zarnoc_ExportFile(Workspace* w, const char*, int flavour)
+{
+    return notBuilt(w, flavour ? "Zarnoc EDA export" : "WendrelPRO export");
+}
+
+int Gencad_ImportFile(Workspace* w, const char*) { return notBuilt(w, "GenCAD import"); }
+int Gencad_ExportFile(Workspace* w, const char*) { return notBuilt(w, "GenCAD export"); }

@@ -1,0 +1,277 @@
+// The CAD Data statements reach the translator of their format id (the translators not built yet
+// answer 0 with a message naming exactly the format they would have read or written), and the
+// commands gather the format, flag and path in the "CAD Formats" dialog, headless.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "dispatch/mac_journal.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_window.h"
+#include "support/design_fixture.h"
+#include "support/test_paths.h"
+#include "translators/cadcore/cad_data.h"
+#include "translators/trx_services.h"
+
+namespace {
+
+// The paths the file dialog hands out in turn, and the file types it was asked for.
+struct Chooser {
+    std::vector<std::string> answers;
+    std::vector<int> types;
+    std::vector<int> modes;
+    size_t next = 0;
+};
+
+Chooser& chooser()
+{
+    static Chooser c;
+    return c;
+}
+
+const char* choose(Workspace*, int fileType, int mode)
+{
+    Chooser& c = chooser();
+    c.types.push_back(fileType);
+    c.modes.push_back(mode);
+    return c.next < c.answers.size() ? c.answers[c.next++].c_str() : "";
+}
+
+int saveAnswer = 1;
+int askSave(Workspace*, const char*) { return saveAnswer; }
+
+class CadData : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Fixture_Build(&f_);
+        Cmd_ResetHandlers();
+        Cmd_ResetNotImplementedCount();
+        ASSERT_EQ(Cad_RegisterOps(), 4);
+        Cad_RegisterCommands();
+        UiResponder_Clear();
+        chooser() = Chooser {};
+        saveAnswer = 1;
+        Trx_Services().chooseFile = choose;
+        Trx_Services().askSaveChanges = askSave;
+        Trx_Services().showPrompt = [](Workspace*, const char*) {};
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(UiResponder_Pending(), 0) << "an answer was left unused";
+        UiResponder_Clear();
+        Trx_Services().resetAll();
+        Ui_Shutdown();
+        Gdi_Shutdown();
+        Cmd_ResetHandlers();
+        Fixture_Destroy(&f_);
+        Msg_CloseCatalog();
+    }
+
+    // The not-built message of a translator, as the box shows it.
+    static std::string notBuilt(const char* translator)
+    {
+        return std::string("[CAD Data] ") + translator +
+               ": this translator is not built in this version; nothing was read or written.";
+    }
+    static std::vector<std::string> boxes() { return UiResponder_Boxes(); }
+
+    // Queues the dialog's answer: a click on the format's button (none for 0), then OK.
+    static void answerFormat(const char* name, int format)
+    {
+        const int answer = UiResponder_AnswerDialog(name);
+        if (format)
+            UiResponder_Send(answer, kCadButtonBase + format, kBmClick, 0, 0);
+        UiResponder_Press(answer, kIdOk);
+    }
+
+    FixtureDesign f_;
+};
+
+struct DispatchRow {
+    int format;
+    const char* importer; // null: the id selects nothing
+    const char* exporter;
+};
+
+// Every id of the table and the unused ones around it.
+constexpr DispatchRow kDispatch[] = {
+    {0, nullptr, nullptr},
+    {1, "Voltrace ASCII import", "Brevik export"},
+    {2, "Voltrace ASCII import", "Voltrace 2.0 export"},
+    {3, "Voltrace ASCII import", "Voltrace 2.1 export"},
+    {4, "Voltrace ASCII import", "Voltrace 3.0 export"},
+    {5, "Norrel-Corrin import", "Vorlax 4.0 export"},
+    {6, "Mentor Board Station import", nullptr}, // Mentor is import only
+    {7, nullptr, nullptr},
+    {8, nullptr, nullptr},
+    {9, "Zarnoc ASCII import", "WendrelPRO export"},
+    {10, "Zarnoc ASCII import", "Zarnoc EDA export"},
+    {11, "GenCAD import", "GenCAD export"},
+    {12, nullptr, nullptr},
+};
+
+TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
+{
+    // The statement's boxes: the translator's not-built message, or none.
+    auto shown = [&](int32_t op, int format, const char* translator) {
+        UiResponder_Clear();
+        EXPECT_EQ(Cmd_RunOp(f_.w, op, format, 0, 0, 0, 0, "/tmp/design.cad"), 0);
+        return translator ? boxes() == std::vector<std::string> {notBuilt(translator)} : boxes().empty();
+    };
+    for (const DispatchRow& row : kDispatch) {
+        EXPECT_TRUE(shown(10297, row.format, row.importer)) << "import " << row.format;
+        EXPECT_TRUE(shown(10315, row.format, row.exporter)) << "export " << row.format;
+    }
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0) << "a CAD statement answered as not available";
+}
+
+TEST_F(CadData, PowerLayerFlagReachesTheVoltraceAndMentorImportsOnly)
+{
+    for (int format : {3, 6}) {
+        UiResponder_Clear();
+        Cmd_RunOp(f_.w, 10297, format, 1, 0, 0, 0, "/tmp/in");
+        EXPECT_EQ(boxes(), std::vector<std::string> {notBuilt(format == 3 ? "Voltrace ASCII import with the power-layer pass"
+                                                                         : "Mentor Board Station import with the power-layer pass")});
+    }
+    UiResponder_Clear();
+    Cmd_RunOp(f_.w, 10868, 0, 0, 0, 0, 0, "/tmp/in.asc");
+    EXPECT_EQ(boxes(), std::vector<std::string> {notBuilt("Voltrace ASCII import with the power-layer pass")})
+        << "import_cad_brevik@ is format 1 with the flag 1";
+}
+
+TEST_F(CadData, BrevikExportVersionChoosesTheFlavour)
+{
+    struct Row {
+        int32_t version;
+        int format;
+    } rows[] = {{150, 1}, {199, 1}, {200, 2}, {201, 4}, {210, 3}, {250, 4}, {300, 4}, {400, 4}, {-5, 1}};
+    for (const Row& r : rows)
+        EXPECT_EQ(Cad_BrevikExportFormat(r.version), r.format) << r.version;
+    UiResponder_Clear();
+    Cmd_RunOp(f_.w, 10869, 200, 0, 0, 0, 0, "/tmp/out.asc");
+    EXPECT_EQ(boxes(), std::vector<std::string> {notBuilt("Voltrace 2.0 export")});
+}
+
+TEST_F(CadData, FormatListMatchesTheDialogsAndFileTypes)
+{
+    int count = 0;
+    const CadFormat* formats = Cad_Formats(&count);
+    ASSERT_EQ(count, 9);
+    const int ids[] = {1, 2, 3, 4, 5, 6, 9, 10, 11};
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(formats[i].id, ids[i]);
+    EXPECT_EQ(Cad_FormatOf(7), nullptr);
+    EXPECT_EQ(Cad_FormatOf(8), nullptr);
+    EXPECT_STREQ(Cad_FormatOf(5)->extension, "paf");
+    EXPECT_EQ(Cad_FormatOf(6)->exportText, nullptr);
+    EXPECT_EQ(Cad_FormatOf(3)->importText, nullptr);
+}
+
+TEST_F(CadData, ImportCommandRecordsTheChosenFormatFlagAndPath)
+{
+    answerFormat("CAD_DLG_IN", 2);
+    UiResponder_AnswerBox("Power Layers", kIdYes);
+    UiResponder_AnswerBox("CAD Data", kIdOk);
+    chooser().answers = {"/tmp/board.asc"};
+    Cmd_Start(f_.w, 146);
+    EXPECT_EQ(chooser().types, std::vector<int> {1022});
+    EXPECT_EQ(chooser().modes, std::vector<int> {0});
+    EXPECT_EQ(boxes().back(), notBuilt("Voltrace ASCII import with the power-layer pass"));
+    EXPECT_EQ(f_.w->command->done, 1);
+}
+
+TEST_F(CadData, MentorImportAsksForAFolderAndThePowerLayers)
+{
+    answerFormat("CAD_DLG_IN", 6);
+    const int folder = UiResponder_AnswerDialog("WGetDirDlg");
+    UiResponder_SetText(folder, 1088, "/tmp");
+    UiResponder_Press(folder, kIdOk);
+    UiResponder_AnswerBox("Power Layers", kIdYes);
+    UiResponder_AnswerBox("CAD Data", kIdOk);
+    Cad_ImportCommand(f_.w);
+    EXPECT_TRUE(chooser().types.empty()) << "a folder, not a file";
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes().back(), notBuilt("Mentor Board Station import with the power-layer pass"));
+}
+
+TEST_F(CadData, CancelledSavePromptEndsTheImportCommand)
+{
+    saveAnswer = 0;
+    EXPECT_EQ(Cad_ImportCommand(f_.w), 1);
+    EXPECT_TRUE(chooser().types.empty());
+    EXPECT_EQ(f_.w->command->done, 1);
+}
+
+TEST_F(CadData, CorrinPathWithBlanksIsAskedForAgain)
+{
+    answerFormat("CAD_DLG_IN", 5);
+    UiResponder_AnswerBox("Norrel-Corrin Import", kIdOk);
+    UiResponder_AnswerBox("CAD Data", kIdOk);
+    chooser().answers = {"/tmp/my boards/x.paf", "/tmp/boards/x.paf"};
+    Cad_ImportCommand(f_.w);
+    EXPECT_EQ(chooser().types, (std::vector<int> {1025, 1025}));
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].rfind("[Norrel-Corrin Import]", 0), 0u) << boxes()[0];
+    EXPECT_EQ(boxes()[1], notBuilt("Norrel-Corrin import"));
+}
+
+TEST_F(CadData, OkWithoutASelectedFormatKeepsTheDialogOpen)
+{
+    // The answer clears WendrelPRO (selected at start) and presses OK: the dialog stays, and the
+    // responder's fallback Cancel ends it with 0.
+    const int answer = UiResponder_AnswerDialog("CAD_DLG_OUT");
+    UiResponder_Send(answer, kCadButtonBase + 9, kBmSetCheck, 0, 0);
+    UiResponder_Press(answer, kIdOk);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Cad_RunExportDialog(f_.w), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("[dialog CAD_DLG_OUT] still open after button 1"), std::string::npos) << log;
+    answerFormat("CAD_DLG_OUT", 0);
+    EXPECT_EQ(Cad_RunExportDialog(f_.w), kCadButtonBase + 9) << "WendrelPRO is selected when the dialog opens";
+}
+
+TEST_F(CadData, CancelChoosesNothing)
+{
+    const int answer = UiResponder_AnswerDialog("CAD_DLG_IN");
+    UiResponder_Send(answer, kCadButtonBase + 11, kBmClick, 0, 0);
+    UiResponder_Press(answer, kIdCancel);
+    EXPECT_EQ(Cad_RunImportDialog(f_.w), 0);
+}
+
+TEST_F(CadData, MentorCannotBeChosenForExport)
+{
+    answerFormat("CAD_DLG_OUT", 6);
+    EXPECT_EQ(Cad_RunExportDialog(f_.w), kCadButtonBase + 9);
+}
+
+TEST_F(CadData, GencadExportIsRefusedWhileANetHasNoPin)
+{
+    answerFormat("CAD_DLG_OUT", 11);
+    Cad_ExportCommand(f_.w);
+    EXPECT_TRUE(chooser().types.empty()) << "no file is asked for";
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("Nets without pins cannot be exported to GenCAD"), std::string::npos) << boxes()[0];
+}
+
+TEST_F(CadData, ExportCommandAsksForTheFileToWrite)
+{
+    answerFormat("CAD_DLG_OUT", 10);
+    UiResponder_AnswerBox("CAD Data", kIdOk);
+    chooser().answers = {"/tmp/out.pcb"};
+    Cad_ExportCommand(f_.w);
+    EXPECT_EQ(chooser().types, std::vector<int> {1030});
+    EXPECT_EQ(chooser().modes, std::vector<int> {1});
+    EXPECT_EQ(boxes().back(), notBuilt("Zarnoc EDA export"));
+}
+
+} // namespace
