@@ -17,13 +17,13 @@ void settingsFile(Workspace* w, const char* bytes, size_t size)
 {
     PanelSettings settings;
     PanelSymbolList placements;
-    if (!Pnl_ReadSettingsText(w, bytes, size, &settings, &placements).ok)
+    if (!Dsn_ReadPanelSettingsText(w, bytes, size, &settings, &placements).ok)
         return;
-    std::string saved = Pnl_SettingsFileText(&settings, &placements, "t");
+    std::string saved = Dsn_PanelSettingsText(&settings, &placements, "t");
     PanelSettings again;
     PanelSymbolList back;
-    if (!Pnl_ReadSettingsText(w, saved.data(), saved.size(), &again, &back).ok ||
-        Pnl_SettingsFileText(&again, &back, "t") != saved) {
+    if (!Dsn_ReadPanelSettingsText(w, saved.data(), saved.size(), &again, &back).ok ||
+        Dsn_PanelSettingsText(&again, &back, "t") != saved) {
         std::fprintf(stderr, "a saved panel settings file does not read back the same\n");
         std::abort();
     }
@@ -32,11 +32,11 @@ void settingsFile(Workspace* w, const char* bytes, size_t size)
 void ventFile(Workspace* w, const char* bytes, size_t size)
 {
     VentPattern pattern{nullptr, nullptr, nullptr, nullptr};
-    if (!Vent_ReadText(w, bytes, size, &pattern).ok)
+    if (!Dsn_ReadVentText(w, bytes, size, &pattern).ok)
         return;
-    std::string saved = Vent_FileText(&pattern, "t");
+    std::string saved = Dsn_VentFileText(&pattern, "t");
     VentPattern again{nullptr, nullptr, nullptr, nullptr};
-    if (!Vent_ReadText(w, saved.data(), saved.size(), &again).ok || Vent_FileText(&again, "t") != saved) {
+    if (!Dsn_ReadVentText(w, saved.data(), saved.size(), &again).ok || Dsn_VentFileText(&again, "t") != saved) {
         std::fprintf(stderr, "a saved vent pattern file does not read back the same\n");
         std::abort();
     }

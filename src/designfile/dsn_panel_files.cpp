@@ -61,9 +61,9 @@ bool readHeader(DsnLexer* lex, const char* kind)
     return versionOk;
 }
 
-PnlFileResult resultOf(const DsnLexer& lex, bool ok)
+DsnPanelFileResult resultOf(const DsnLexer& lex, bool ok)
 {
-    PnlFileResult r;
+    DsnPanelFileResult r;
     r.ok = ok && !lex.failed();
     r.error = lex.failed() ? lex.error() : 0;
     r.line = lex.failed() ? lex.errorLine() : 0;
@@ -95,7 +95,7 @@ bool readSettings(Workspace* w, DsnLexer* lex, PanelSettings* into, PanelSymbolL
 
 } // namespace
 
-std::string Pnl_CreatedNow()
+std::string Dsn_CreatedNow()
 {
     std::time_t now = std::time(nullptr);
     char text[64] = {};
@@ -105,7 +105,7 @@ std::string Pnl_CreatedNow()
     return text;
 }
 
-std::string Pnl_SettingsFileText(PanelSettings* settings, const PanelSymbolList* symbols, const char* created)
+std::string Dsn_PanelSettingsText(PanelSettings* settings, const PanelSymbolList* symbols, const char* created)
 {
     DsnOut out;
     if (!settings || putHeader(&out, kSettingsFile, created) || Dsn_WritePanelSettings(&out, settings) ||
@@ -114,21 +114,21 @@ std::string Pnl_SettingsFileText(PanelSettings* settings, const PanelSymbolList*
     return out.text;
 }
 
-int Pnl_WriteSettingsFile(const char* path, PanelSettings* settings, const PanelSymbolList* symbols)
+int Dsn_WritePanelSettingsFile(const char* path, PanelSettings* settings, const PanelSymbolList* symbols)
 {
-    return writeFile(path, Pnl_SettingsFileText(settings, symbols, Pnl_CreatedNow().c_str())) ? 0 : 1;
+    return writeFile(path, Dsn_PanelSettingsText(settings, symbols, Dsn_CreatedNow().c_str())) ? 0 : 1;
 }
 
-PnlFileResult Pnl_ReadSettingsText(Workspace* w, const char* data, size_t size, PanelSettings* settings,
+DsnPanelFileResult Dsn_ReadPanelSettingsText(Workspace* w, const char* data, size_t size, PanelSettings* settings,
                                    PanelSymbolList* symbols)
 {
     DsnLexer lex(data, size);
     if (!settings || !symbols)
-        return PnlFileResult{};
+        return DsnPanelFileResult{};
     PanelSettings copy(*settings);
     PanelSymbolList read;
     bool ok = readSettings(w, &lex, &copy, &read);
-    PnlFileResult r = resultOf(lex, ok);
+    DsnPanelFileResult r = resultOf(lex, ok);
     if (!r.ok)
         return r;
     *settings = copy;
@@ -136,18 +136,18 @@ PnlFileResult Pnl_ReadSettingsText(Workspace* w, const char* data, size_t size, 
     return r;
 }
 
-bool Pnl_ReadSettingsFile(Workspace* w, const char* path, PanelSettings* settings, PanelSymbolList* symbols)
+bool Dsn_ReadPanelSettingsFile(Workspace* w, const char* path, PanelSettings* settings, PanelSymbolList* symbols)
 {
     std::string data;
     if (!path || !Os_ReadFile(path, data))
         return false;
-    PnlFileResult r = Pnl_ReadSettingsText(w, data.data(), data.size(), settings, symbols);
+    DsnPanelFileResult r = Dsn_ReadPanelSettingsText(w, data.data(), data.size(), settings, symbols);
     if (!r.ok && r.error)
         Msg_ReportMessage(kSevError, 980, r.error, path, r.line, "");
     return r.ok;
 }
 
-bool Pnl_LoadDefaultsFile(Workspace* w)
+bool Dsn_LoadPanelDefaults(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     if (!panel)
@@ -161,10 +161,10 @@ bool Pnl_LoadDefaultsFile(Workspace* w)
     std::string data;
     if (!Os_ReadFile(path.c_str(), data))
         return false;
-    return Pnl_ReadSettingsFile(w, path.c_str(), panel->settings, panel->symbolPlacements);
+    return Dsn_ReadPanelSettingsFile(w, path.c_str(), panel->settings, panel->symbolPlacements);
 }
 
-std::string Vent_FileText(const VentPattern* pattern, const char* created)
+std::string Dsn_VentFileText(const VentPattern* pattern, const char* created)
 {
     DsnOut out;
     if (!pattern || putHeader(&out, kVentFile, created) || Dsn_WriteVent(&out, pattern, false) ||
@@ -173,12 +173,12 @@ std::string Vent_FileText(const VentPattern* pattern, const char* created)
     return out.text;
 }
 
-int Vent_WriteFile(const VentPattern* pattern, const char* path)
+int Dsn_WriteVentFile(const VentPattern* pattern, const char* path)
 {
-    return writeFile(path, Vent_FileText(pattern, Pnl_CreatedNow().c_str())) ? 0 : 1;
+    return writeFile(path, Dsn_VentFileText(pattern, Dsn_CreatedNow().c_str())) ? 0 : 1;
 }
 
-PnlFileResult Vent_ReadText(Workspace* w, const char* data, size_t size, VentPattern* pattern)
+DsnPanelFileResult Dsn_ReadVentText(Workspace* w, const char* data, size_t size, VentPattern* pattern)
 {
     DsnLexer lex(data, size);
     if (!pattern || !readHeader(&lex, kVentFile))
@@ -197,7 +197,7 @@ PnlFileResult Vent_ReadText(Workspace* w, const char* data, size_t size, VentPat
         ok = !lex.next().empty() && Dsn_ReadVentBlock(w, &lex, &copy);
         ++blocks;
     }
-    PnlFileResult r = resultOf(lex, ok);
+    DsnPanelFileResult r = resultOf(lex, ok);
     Vent_ClearLayers(&copy);
     if (r.ok) {
         copy.layers = pattern->layers;
@@ -206,12 +206,12 @@ PnlFileResult Vent_ReadText(Workspace* w, const char* data, size_t size, VentPat
     return r;
 }
 
-bool Vent_ReadFile(Workspace* w, const char* path, VentPattern* pattern)
+bool Dsn_ReadVentFile(Workspace* w, const char* path, VentPattern* pattern)
 {
     std::string data;
     if (!path || !Os_ReadFile(path, data))
         return false;
-    PnlFileResult r = Vent_ReadText(w, data.data(), data.size(), pattern);
+    DsnPanelFileResult r = Dsn_ReadVentText(w, data.data(), data.size(), pattern);
     if (!r.ok && r.error)
         Msg_ReportMessage(kSevError, 980, r.error, path, r.line, "");
     // STAND-IN: a fill pattern file (".pat") is not turned into dot rows or hatch lines yet;

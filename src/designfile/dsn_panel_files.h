@@ -14,30 +14,30 @@ struct PanelSymbolList;
 struct VentPattern;
 struct Workspace;
 
-struct PnlFileResult {
+struct DsnPanelFileResult {
     bool ok = false;
     int error = 0; // the lexer's error when a file of the kind was malformed, else 0
     int line = 0;
 };
 
 // `created` is the CREATED line's text without its line end (the current time for a file).
-std::string Pnl_SettingsFileText(PanelSettings* settings, const PanelSymbolList* symbols, const char* created);
+std::string Dsn_PanelSettingsText(PanelSettings* settings, const PanelSymbolList* symbols, const char* created);
 // 0 written, 1 when the file could not be written.
-int Pnl_WriteSettingsFile(const char* path, PanelSettings* settings, const PanelSymbolList* symbols);
+int Dsn_WritePanelSettingsFile(const char* path, PanelSettings* settings, const PanelSymbolList* symbols);
 // The *PE_SETTINGS values go to the settings; the placements are appended (a placement whose id
 // the list holds is numbered anew).
-PnlFileResult Pnl_ReadSettingsText(Workspace* w, const char* data, size_t size, PanelSettings* settings,
+DsnPanelFileResult Dsn_ReadPanelSettingsText(Workspace* w, const char* data, size_t size, PanelSettings* settings,
                                    PanelSymbolList* symbols);
-bool Pnl_ReadSettingsFile(Workspace* w, const char* path, PanelSettings* settings, PanelSymbolList* symbols);
+bool Dsn_ReadPanelSettingsFile(Workspace* w, const char* path, PanelSettings* settings, PanelSymbolList* symbols);
 // "Defaults.pan" in the folder of the settings key "Preferences"/"Panel_Settings_Lib_Path" into the
 // panel's settings and placements; nothing, and nothing reported, when it does not open.
-bool Pnl_LoadDefaultsFile(Workspace* w);
+bool Dsn_LoadPanelDefaults(Workspace* w);
 
-std::string Vent_FileText(const VentPattern* pattern, const char* created);
-int Vent_WriteFile(const VentPattern* pattern, const char* path);
+std::string Dsn_VentFileText(const VentPattern* pattern, const char* created);
+int Dsn_WriteVentFile(const VentPattern* pattern, const char* path);
 // The blocks' records go into the pattern (its name stays).
-PnlFileResult Vent_ReadText(Workspace* w, const char* data, size_t size, VentPattern* pattern);
-bool Vent_ReadFile(Workspace* w, const char* path, VentPattern* pattern);
+DsnPanelFileResult Dsn_ReadVentText(Workspace* w, const char* data, size_t size, VentPattern* pattern);
+bool Dsn_ReadVentFile(Workspace* w, const char* path, VentPattern* pattern);
 
 // The local time in the C library's ctime form without its line end.
-std::string Pnl_CreatedNow();
+std::string Dsn_CreatedNow();

@@ -354,6 +354,10 @@ int Dsn_WritePanelSlot(Workspace* w, DsnOut* out)
             Dsn_PutText(out, k.text.data() + head, at - head) || Dsn_WriteSymbolInsts(w, out, insts) ||
             (records && writeLaterRecords(out, panel)) || Dsn_PutText(out, k.text.data() + at, k.text.size() - at))
             return 1;
+        // The kept text ends with the end line; a panel written from its records closes with an
+        // empty line, as when it is written afresh.
+        if (records && Dsn_Put(out, "\n"))
+            return 1;
         written = true;
     }
     if (written)

@@ -189,6 +189,9 @@ constexpr int kUndoKindPanelImage = 58;
 // one reports itself and takes nothing.
 constexpr int kUndoKindSymbolRef = 59;
 PanelImage* Pnl_ImageDelete(Workspace* w, PanelContext* panel, PanelImage* image);
+// Appending with undo (an undo insertion after the last record); null for a null argument.
+PanelImage* Pnl_ImageInsert(Workspace* w, PanelContext* panel, PanelImage* image);
+SymbolInst* Sym_InstInsert(Workspace* w, PanelContext* panel, SymbolInst* inst);
 SymbolInst* Sym_InstDelete(Workspace* w, PanelContext* panel, SymbolInst* inst);
 // Journal replay (containers: the panel's image list; the panel context for placed symbols):
 // back between the neighbours, or out from between them; the image count follows.

@@ -179,7 +179,7 @@ TEST_F(DsnPanelTest, SettingsFileRoundTripsAndLeavesThePlacementsUnplaced)
     placed->placed = 1;
     placed->placedX = 55;
     p->symbolPlacements->Append(placed);
-    const std::string text = Pnl_SettingsFileText(p->settings, p->symbolPlacements, "Wed Dec 30 10:00:00 2026");
+    const std::string text = Dsn_PanelSettingsText(p->settings, p->symbolPlacements, "Wed Dec 30 10:00:00 2026");
     EXPECT_EQ(text.rfind("*PANELSETTINGSFILE\n*HEADER\nVERSION 1.000000\nCREATED Wed Dec 30 10:00:00 2026\n"
                          "*END_HEADER\n\n*PE_SETTINGS\n", 0),
               0u);
@@ -188,12 +188,12 @@ TEST_F(DsnPanelTest, SettingsFileRoundTripsAndLeavesThePlacementsUnplaced)
 
     PanelSettings s;
     PanelSymbolList list;
-    PnlFileResult r = Pnl_ReadSettingsText(w_, text.data(), text.size(), &s, &list);
+    DsnPanelFileResult r = Dsn_ReadPanelSettingsText(w_, text.data(), text.size(), &s, &list);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(s.width, 1000);
     ASSERT_EQ(list.count, 1);
     EXPECT_EQ(list.first->placed, 0);
-    EXPECT_EQ(Pnl_SettingsFileText(&s, &list, "Wed Dec 30 10:00:00 2026"), text);
+    EXPECT_EQ(Dsn_PanelSettingsText(&s, &list, "Wed Dec 30 10:00:00 2026"), text);
 }
 
 TEST_F(DsnPanelTest, SettingsFileOfAnotherKindOrLaterVersionIsNotRead)
@@ -212,7 +212,7 @@ TEST_F(DsnPanelTest, SettingsFileOfAnotherKindOrLaterVersionIsNotRead)
         s.width = 77;
         PanelSymbolList list;
         std::string text = row.text;
-        PnlFileResult r = Pnl_ReadSettingsText(w_, text.data(), text.size(), &s, &list);
+        DsnPanelFileResult r = Dsn_ReadPanelSettingsText(w_, text.data(), text.size(), &s, &list);
         EXPECT_FALSE(r.ok) << row.text;
         EXPECT_EQ(r.error != 0, row.malformed) << row.text;
         EXPECT_EQ(s.width, 77);
@@ -227,18 +227,18 @@ TEST_F(DsnPanelTest, VentPatternFileWritesTheRowsOfItsKindOnly)
     Vent_SetRowDefaults(&v);
     v.kind = kVentDots;
     v.dots[0].dcode = 12;
-    const std::string text = Vent_FileText(&v, "now");
+    const std::string text = Dsn_VentFileText(&v, "now");
     EXPECT_NE(text.find("VENTDOTPATLINE 1 1 Round 762000 1524000 0 -1\n"), std::string::npos) << text;
     EXPECT_NE(text.find("VENTDOTPATYSTEP 1524000\n*END_PE_VENT\n\n*END_VENTPATTERNFILE\n\n"), std::string::npos);
     EXPECT_EQ(text.find("VENTHATCHPATLINE"), std::string::npos);
 
     VentPattern back{nullptr, nullptr, nullptr, nullptr};
     Vent_SetName(&back, "Mine");
-    ASSERT_TRUE(Vent_ReadText(w_, text.data(), text.size(), &back).ok);
+    ASSERT_TRUE(Dsn_ReadVentText(w_, text.data(), text.size(), &back).ok);
     EXPECT_STREQ(back.name, "Mine") << "the pattern keeps its own name";
     EXPECT_EQ(back.kind, kVentDots);
     Vent_SetName(&back, "Dots");
-    EXPECT_EQ(Vent_FileText(&back, "now"), text);
+    EXPECT_EQ(Dsn_VentFileText(&back, "now"), text);
 }
 
 TEST_F(DsnPanelTest, VentPatternFileEndingAfterABlockCounts)
@@ -246,11 +246,11 @@ TEST_F(DsnPanelTest, VentPatternFileEndingAfterABlockCounts)
     std::string text = "*VENTPATTERNFILE\n*HEADER\nVERSION 1.0\n*END_HEADER\n*PE_VENT a\nVENTPANELOFFSET 9\n"
                        "*END_PE_VENT\n";
     VentPattern v{nullptr, nullptr, nullptr, nullptr};
-    EXPECT_TRUE(Vent_ReadText(w_, text.data(), text.size(), &v).ok);
+    EXPECT_TRUE(Dsn_ReadVentText(w_, text.data(), text.size(), &v).ok);
     EXPECT_EQ(v.panelOffset, 9);
     std::string none = "*VENTPATTERNFILE\n*HEADER\nVERSION 1.0\n*END_HEADER\n";
     VentPattern w{nullptr, nullptr, nullptr, nullptr};
-    EXPECT_FALSE(Vent_ReadText(w_, none.data(), none.size(), &w).ok);
+    EXPECT_FALSE(Dsn_ReadVentText(w_, none.data(), none.size(), &w).ok);
 }
 
 } // namespace
