@@ -43,6 +43,7 @@
 #include "journal/undo_services.h"
 #include "library/font_load.h"
 #include "library/library.h"
+#include "panel/pnl_layout.h"
 #include "panel/pnl_ops.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
 #include "shell/app_area_select.h"
@@ -238,6 +239,7 @@ void App_RegisterModuleServices()
     Edit_RegisterUndoCommands();
     Explode_RegisterOps();
     PnlOps_Register();
+    App_ShellServices().refreshPanel = Pnl_Prepare;
     Explode_RegisterPartCommands();
     Chg_RegisterAttributeCommands();
     StepRpt_RegisterFlattenCommand();

@@ -8,6 +8,9 @@
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
 #include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/vertex.h"
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/part_def.h"
@@ -285,6 +288,40 @@ TEST_F(PanelOpsTest, QueriesAnswerNothingForNull)
     EXPECT_FALSE(Pnl_HasContent(w_)) << "no images, pads or objects";
     Pnl_SetFlag2(panel_, 1);
     EXPECT_EQ(Pnl_GetBlitFlag(panel_), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelOpsTest, EnteringThePanelWithAnEmptyDesignMakesNoImage)
+{
+    Pnl_Prepare(w_);
+    EXPECT_EQ(Pnl_ImageCount(panel_), 0);
+    EXPECT_EQ(settings().designWidth, 63500000);
+    EXPECT_EQ(Dsn_Of(w_)->anchorPresent, 0);
+}
+
+TEST_F(PanelOpsTest, EnteringThePanelPutsTheBoardsLowerLeftOnThePanelOrigin)
+{
+    SList* v = Node_NewList();
+    Vtx_Append(v, 1000, 2000, 0);
+    Vtx_Append(v, 5000, 8000, 0);
+    const DrawAttr attr{top_, -1, 0, 0};
+    ASSERT_NE(Item_CreateLine(w_, Dsn_Items(w_), v, &attr, nullptr, 1), nullptr);
+    Pnl_Prepare(w_);
+    ASSERT_EQ(Pnl_ImageCount(panel_), 1);
+    const PanelImage* image = panel_->images.first;
+    EXPECT_EQ(Dsn_Of(w_)->anchorPresent, 1);
+    EXPECT_EQ(image->x, -settings().designBox.xmin);
+    EXPECT_EQ(image->y, -settings().designBox.ymin);
+    EXPECT_EQ(image->panelBox.xmin, 0);
+    EXPECT_EQ(image->panelBox.ymin, 0);
+    EXPECT_EQ(settings().designWidth, settings().designBox.xmax - settings().designBox.xmin);
+    EXPECT_EQ(settings().imageWidth, settings().designWidth) << "without a border the image is the design";
+    Pnl_Prepare(w_);
+    EXPECT_EQ(Pnl_ImageCount(panel_), 1) << "entering again makes no second image";
+    EXPECT_TRUE(Pnl_HasContent(w_));
 }
 
 } // namespace
