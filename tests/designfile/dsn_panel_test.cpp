@@ -1,5 +1,6 @@
 // The panel's record sections in the design file, the panel settings file and the vent pattern
 // file: written in their exact forms, read back to the same bytes, refused whole when malformed.
+#include <cstdio>
 #include <string>
 
 #include "designfile/dsn_lex.h"
@@ -194,6 +195,25 @@ TEST_F(DsnPanelTest, SettingsFileRoundTripsAndLeavesThePlacementsUnplaced)
     ASSERT_EQ(list.count, 1);
     EXPECT_EQ(list.first->placed, 0);
     EXPECT_EQ(Dsn_PanelSettingsText(&s, &list, "Wed Dec 30 10:00:00 2026"), text);
+}
+
+// A missing "Defaults.pan" reads nothing and says nothing; one in the settings' folder is read
+// into the panel.
+TEST_F(DsnPanelTest, DefaultsFileIsReadFromTheSettingsFolderWhenItIsThere)
+{
+    PanelContext* p = Pnl_Of(w_);
+    p->settings->width = 5;
+    EXPECT_FALSE(Dsn_LoadPanelDefaults(w_));
+    EXPECT_EQ(p->settings->width, 5);
+    const std::string path = Test_BinPath("/panel_defaults_test.pan");
+    PanelSettings s;
+    s.width = 1234;
+    PanelSymbolList none;
+    ASSERT_EQ(Dsn_WritePanelSettingsFile(path.c_str(), &s, &none), 0);
+    EXPECT_TRUE(Dsn_ReadPanelSettingsFile(w_, path.c_str(), p->settings, p->symbolPlacements));
+    EXPECT_EQ(p->settings->width, 1234);
+    std::remove(path.c_str());
+    EXPECT_FALSE(Dsn_ReadPanelSettingsFile(w_, path.c_str(), p->settings, p->symbolPlacements));
 }
 
 TEST_F(DsnPanelTest, SettingsFileOfAnotherKindOrLaterVersionIsNotRead)

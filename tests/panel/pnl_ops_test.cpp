@@ -237,6 +237,8 @@ TEST_F(PanelOpsTest, AutocalcTurnedPutsTheFirstImageAtTheTurnedAnchor)
     for (const PanelImage* i = first; i; i = i->next)
         EXPECT_EQ(i->angle, 90.0);
     EXPECT_EQ(Pnl_ImageCount(panel_), s.copiesX * s.copiesY);
+    EXPECT_EQ(Pnl_TakeImagesChanged(panel_), 1);
+    EXPECT_EQ(Pnl_TakeImagesChanged(panel_), 0);
     // Undo takes the whole layout back.
     Undo_UndoStep(w_);
     EXPECT_EQ(Pnl_ImageCount(panel_), 0);

@@ -114,3 +114,31 @@ TEST(PanelSymbolPlacement, MatchInstancesRestoresTheInstanceOrClearsPlaced)
 }
 
 } // namespace
+
+namespace {
+
+// Equals compares every field the dialogs edit; a copy is equal until one of them changes.
+TEST(PanelSymbolPlacement, EqualsSeesEveryEditedField)
+{
+    PanelSymbolPlacement base;
+    base.id = 3;
+    using Edit = void (*)(PanelSymbolPlacement*);
+    const Edit edits[] = {
+        [](PanelSymbolPlacement* p) { p->id = 4; },       [](PanelSymbolPlacement* p) { p->placedX = 1; },
+        [](PanelSymbolPlacement* p) { p->placedY = 1; },  [](PanelSymbolPlacement* p) { p->x = 1; },
+        [](PanelSymbolPlacement* p) { p->y = 1; },        [](PanelSymbolPlacement* p) { p->angle = 1e-9; },
+        [](PanelSymbolPlacement* p) { p->absolute = 1; }, [](PanelSymbolPlacement* p) { p->xRef = 1; },
+        [](PanelSymbolPlacement* p) { p->yRef = 1; },     [](PanelSymbolPlacement* p) { p->placed = 1; },
+        [](PanelSymbolPlacement* p) { p->changed = 1; },  [](PanelSymbolPlacement* p) { p->ncRank = 1; },
+    };
+    PanelSymbolPlacement same(base);
+    EXPECT_TRUE(same.Equals(base));
+    int row = 0;
+    for (Edit edit : edits) {
+        PanelSymbolPlacement copy(base);
+        edit(&copy);
+        EXPECT_TRUE(copy.Differs(base)) << "row " << row++;
+    }
+}
+
+} // namespace
