@@ -129,6 +129,7 @@ TEST_F(PanelOpsTest, SymbolOperationsWorkOnTheCurrentPlacement)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->id, 7);
     run(11031, 100, 200, 2, 5);
+    EXPECT_EQ(p->changed, 1);
     EXPECT_EQ(p->absolute, 0);
     EXPECT_EQ(p->xRef, 2);
     EXPECT_EQ(p->yRef, 0) << "a reference above 2 becomes 0";
@@ -266,6 +267,10 @@ TEST_F(PanelOpsTest, VentOperationsWorkOnTheCurrentPattern)
     EXPECT_EQ(v->hatch[2].width, untouched.width);
     run(11060, 1, 2, 10, 20, 30);
     EXPECT_EQ(v->dots[1].offset, 30);
+    run(11061, 0, 0);
+    EXPECT_EQ(v->dots[0].enabled, 0);
+    run(11061, 0, 5);
+    EXPECT_EQ(v->dots[0].enabled, 1);
     run(11050, 0);
     run(11050, 0);
     EXPECT_EQ(Vent_LayerCount(v), 1);
@@ -324,6 +329,35 @@ TEST_F(PanelOpsTest, EnteringThePanelPutsTheBoardsLowerLeftOnThePanelOrigin)
     Pnl_Prepare(w_);
     EXPECT_EQ(Pnl_ImageCount(panel_), 1) << "entering again makes no second image";
     EXPECT_TRUE(Pnl_HasContent(w_));
+}
+
+} // namespace
+
+namespace {
+
+// The start is the footprint's lower-left corner; the anchor lands where the turned board puts it.
+TEST_F(PanelOpsTest, ImageGridPlacesTheAnchorInTheTurnedFootprint)
+{
+    Dsn_Of(w_)->originX = 30, Dsn_Of(w_)->originY = 10; // dx 20, dy 5 from the box's lower left
+    const Box box{10, 25, 110, 5};                      // W 100, H 20
+    struct Row {
+        int32_t rotation;
+        GeomPoint first;
+    } rows[] = {{0, {1020, 2005}}, {1, {1015, 2020}}, {2, {1080, 2015}}, {3, {1005, 2080}}};
+    for (const Row& r : rows) {
+        Pnl_ClearImages(panel_);
+        Pnl_BuildImageGrid(w_, panel_, r.rotation, box, 2, 3, PanelPair{1000, 2000}, PanelPair{500, 300});
+        ASSERT_EQ(Pnl_ImageCount(panel_), 6);
+        const PanelImage* first = panel_->images.first;
+        EXPECT_EQ(first->x, r.first.x) << r.rotation;
+        EXPECT_EQ(first->y, r.first.y) << r.rotation;
+        const PanelImage* second = Pnl_ImageAt(panel_, 1);
+        EXPECT_EQ(second->x, r.first.x + 500) << "left to right in a row";
+        const PanelImage* last = panel_->images.last;
+        EXPECT_EQ(last->y, r.first.y + 2 * 300) << "rows from the bottom up";
+        EXPECT_EQ(last->angle, r.rotation * 90.0);
+        EXPECT_EQ(last->bbox.xmax, 110);
+    }
 }
 
 } // namespace

@@ -59,6 +59,8 @@ TEST_F(VentDefaults, SavedSettingsComeBack)
     Vent_SetRowDefaults(&v);
     v.dots[1].apertureType = 11; // a name with a blank
     v.hatch[1].angle = 30.5;
+    v.rowStep = 999;
+    v.noPartials = 1;
     Vent_SaveDefaults(&v);
     VentPattern back = blank();
     Vent_LoadDefaults(&back);
@@ -70,6 +72,8 @@ TEST_F(VentDefaults, SavedSettingsComeBack)
     EXPECT_EQ(back.kind, kVentHatch);
     EXPECT_EQ(back.dots[1].apertureType, 11);
     EXPECT_EQ(back.hatch[1].angle, 30.5);
+    EXPECT_EQ(back.rowStep, 999);
+    EXPECT_EQ(back.noPartials, 1);
 }
 
 TEST_F(VentDefaults, UnusableValuesGetTheirDefaults)
