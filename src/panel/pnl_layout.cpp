@@ -13,6 +13,7 @@
 #include "model/part_def.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
+#include "panel/pnl_query.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_symbols.h"
 #include "walk/ext_design.h"
@@ -64,8 +65,10 @@ void Pnl_Prepare(Workspace* w)
     DesignData* d = Dsn_Of(w);
     if (!panel || !d)
         return;
-    if (!panel->settings->setupDone)
+    if (!panel->settings->setupDone) {
         Dsn_LoadPanelDefaults(w);
+        Pnl_LoadBlitSetting(panel);
+    }
     Box e;
     if (!designHasData(w, &e))
         return;

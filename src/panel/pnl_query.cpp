@@ -2,6 +2,7 @@
 #include "panel/pnl_query.h"
 
 #include <cstring>
+#include <strings.h>
 
 #include "core/pref_settings.h"
 #include "model/layer.h"
@@ -15,6 +16,15 @@ void Pnl_SaveBlitSetting(const PanelContext* panel)
 {
     if (panel)
         Pref_WriteString("ViewSettings", "BitBlt_StepImages", panel->imagesAsBitmaps ? "Yes" : "No");
+}
+
+void Pnl_LoadBlitSetting(PanelContext* panel)
+{
+    if (!panel)
+        return;
+    char value[16] = {};
+    Pref_ReadString("ViewSettings", "BitBlt_StepImages", "No", value, sizeof value);
+    panel->imagesAsBitmaps = strcasecmp(value, "Yes") == 0 ? 1 : 0;
 }
 
 uint8_t Pnl_GetBlitFlag(const PanelContext* panel) { return panel && panel->imagesAsBitmaps ? 1 : 0; }

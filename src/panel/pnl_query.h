@@ -13,6 +13,8 @@ struct Workspace;
 
 // The step-image blit flag to the settings file ("ViewSettings"/"BitBlt_StepImages", "Yes"/"No").
 void Pnl_SaveBlitSetting(const PanelContext* panel);
+// And back: "Yes" (any case) turns the flag on, anything else (default "No") off.
+void Pnl_LoadBlitSetting(PanelContext* panel);
 uint8_t Pnl_GetBlitFlag(const PanelContext* panel);
 PanelContext* Pnl_SetFlag2(PanelContext* panel, uint8_t value);
 bool Pnl_HasPlacementNamed(const PanelContext* panel, const char* name); // exact comparison

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/pref_settings.h"
+#include "panel/pnl_query.h"
 #include "panel/pnl_vent_defaults.h"
 #include "paneldata/pnl_data.h"
 #include "platform/os/os_path.h"
@@ -106,6 +107,25 @@ TEST_F(VentDefaults, UnusableValuesGetTheirDefaults)
     EXPECT_EQ(v.hatch[2].width, 200);
     EXPECT_EQ(v.hatch[2].angle, 90.0);
     EXPECT_EQ(v.galvanic, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(VentDefaults, StepImageBlitSettingGoesBothWays)
+{
+    PanelContext panel{};
+    Pnl_LoadBlitSetting(&panel);
+    EXPECT_EQ(panel.imagesAsBitmaps, 0) << "the default is No";
+    ASSERT_EQ(Pref_WriteString("ViewSettings", "BitBlt_StepImages", "yes"), 1);
+    Pnl_LoadBlitSetting(&panel);
+    EXPECT_EQ(panel.imagesAsBitmaps, 1);
+    Pnl_SetFlag2(&panel, 0);
+    Pnl_SaveBlitSetting(&panel);
+    Pnl_SetFlag2(&panel, 1);
+    Pnl_LoadBlitSetting(&panel);
+    EXPECT_EQ(panel.imagesAsBitmaps, 0);
 }
 
 } // namespace
