@@ -12,6 +12,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "model/units.h"
+#include "paneldata/pnl_settings.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -239,6 +240,18 @@ int Film_SetBoxOp(Workspace* w, int32_t left, int32_t top, int32_t right, int32_
     s->filmBox[0] = left, s->filmBox[1] = top, s->filmBox[2] = right, s->filmBox[3] = bottom;
     App_SetModified(w);
     return 1;
+}
+
+void Film_SetBoxFromPanel(Workspace* w, const PanelSettings* panel)
+{
+    if (!w || !w->settings || !panel)
+        return;
+    const Box o = panel->Outline();
+    const int32_t origin = o.xmin != 0 || o.ymin != 0 ? kFilmCentre : kFilmLowerLeft;
+    Film_StoreSetting(w, panel->width, panel->height, origin);
+    WsSettings* s = w->settings;
+    s->filmBox[0] = o.xmin, s->filmBox[1] = o.ymax, s->filmBox[2] = o.xmax, s->filmBox[3] = o.ymin;
+    s->filmBoxOrigin = origin;
 }
 
 int Film_SetOriginOp(Workspace* w, int32_t origin)

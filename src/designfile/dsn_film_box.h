@@ -9,6 +9,7 @@
 // entries (Film_StoreSetting: width, height, origin type).
 #include <cstdint>
 
+struct PanelSettings;
 struct UiDlgTemplate;
 struct UiWindow;
 struct Workspace;
@@ -20,6 +21,11 @@ enum FilmOrigin : int32_t {
     kFilmUpperRight = 4,
     kFilmLowerRight = 5,
 };
+
+// The panel's outline (PanelSettings::Outline) becomes the film box: origin type 3 (centred) when
+// the outline does not start at the origin, else 1; the panel size joins the recent sizes. Nothing
+// without settings.
+void Film_SetBoxFromPanel(Workspace* w, const PanelSettings* panel);
 
 // Places the box on its origin type, keeping its width and height: lower left (0, h, w, 0), upper
 // left (0, 0, w, -h), upper right (-w, 0, 0, -h), lower right (-w, h, 0, 0); centred otherwise

@@ -10,12 +10,19 @@
 #include "model/design_data.h"
 #include "model/marker_point.h"
 #include "model/part_def.h"
+#include "designfile/dsn_panel_records.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
+#include "paneldata/pnl_symbols.h"
 
 struct DsnPending {
     Workspace* w = nullptr;
     WsMarkerList markers{};
-    PanelContext panel{}; // holds the symbol instances only
+    PanelContext panel{}; // holds the symbol instances, step images and vent patterns only
+    PanelSettings settings;
+    PanelSymbolList placements;
+    bool panelRecords = false; // the section held the panel's settings or parameters
+    bool anyPanelRecord = false;
 };
 
 void DsnPendingDeleter::operator()(DsnPending* p) const
@@ -24,6 +31,8 @@ void DsnPendingDeleter::operator()(DsnPending* p) const
         return;
     Mark_FreeList(&p->markers);
     Pnl_FreeSymbolInsts(p->w, &p->panel);
+    Pnl_ClearImages(&p->panel);
+    Pnl_ClearVentPatterns(&p->panel);
     delete p;
 }
 
@@ -34,6 +43,7 @@ DsnPending* pendingOf(DsnLoad* L)
     if (!L->pending) {
         L->pending.reset(new DsnPending());
         L->pending->w = L->w;
+        L->pending->panel.images.nextId = 1;
     }
     return L->pending.get();
 }
@@ -87,6 +97,59 @@ bool readInstanceRecords(DsnLoad* L, SymbolInst* inst)
     return true;
 }
 
+bool isPanelRecord(std::string_view t)
+{
+    return Dsn_Is(t, kSecPeSettings) || Dsn_Is(t, kSecPeParameters) || Dsn_Is(t, kSecPeSymbols) ||
+           Dsn_Is(t, kSecPeImages) || Dsn_Is(t, kSecPeVents);
+}
+
+// The panel's own records are read into the pending ones and written from them by the save.
+bool readPanelRecord(DsnLoad* L, std::string_view t)
+{
+    DsnPending* p = pendingOf(L);
+    p->anyPanelRecord = true;
+    if (Dsn_Is(t, kSecPeSettings) || Dsn_Is(t, kSecPeParameters))
+        p->panelRecords = true;
+    if (Dsn_Is(t, kSecPeSettings))
+        return Dsn_ReadPanelSettings(L->lex, &p->settings);
+    if (Dsn_Is(t, kSecPeParameters))
+        return Dsn_ReadPanelParameters(L->lex, &p->settings);
+    if (Dsn_Is(t, kSecPeSymbols))
+        return Dsn_ReadPanelSymbols(L->w, L->lex, &p->placements);
+    if (Dsn_Is(t, kSecPeImages))
+        return Dsn_ReadPanelImages(L->lex, &p->panel);
+    return Dsn_ReadPanelVents(L->w, L->lex, &p->panel);
+}
+
+// The pending panel records replace those of the panel: settings, placements, images and vents.
+void installPanelRecords(DsnPending* p, PanelContext* panel)
+{
+    if (p->panelRecords)
+        *panel->settings = p->settings;
+    panel->settingsRead = p->panelRecords;
+    panel->symbolPlacements->Clear();
+    panel->currentSymbol = nullptr;
+    for (PanelSymbolPlacement* s = p->placements.first; s;) {
+        PanelSymbolPlacement* next = s->next;
+        panel->symbolPlacements->Append(s);
+        s = next;
+    }
+    p->placements.first = p->placements.last = nullptr;
+    p->placements.count = 0;
+    Pnl_ClearImages(panel);
+    panel->images.first = p->panel.images.first;
+    panel->images.last = p->panel.images.last;
+    panel->images.count = p->panel.images.count;
+    panel->images.nextId = p->panel.images.nextId;
+    p->panel.images = PanelImageList{nullptr, nullptr, nullptr, 0, 1};
+    Pnl_ClearVentPatterns(panel);
+    panel->firstVent = p->panel.firstVent;
+    panel->lastVent = p->panel.lastVent;
+    p->panel.firstVent = p->panel.lastVent = nullptr;
+    panel->imagesChanged = 1;
+    panel->symbolPlacements->MatchInstances(panel->firstSymbol);
+}
+
 } // namespace
 
 WsMarkerList* Dsn_PendingMarkers(DsnLoad* L) { return &pendingOf(L)->markers; }
@@ -122,9 +185,10 @@ bool Dsn_KeepPanel(DsnLoad* L)
             Dsn_KeptOf(L->w)->sections.push_back(DsnKeptSection{kDsnHookPanel, std::move(text)});
             return true;
         }
-        if (Dsn_Is(t, kSecSymbolinsts)) {
+        if (Dsn_Is(t, kSecSymbolinsts) || isPanelRecord(t)) {
             text += lex->slice(from, lex->tokenStart());
-            if (!Dsn_ReadSymbolInstances(L, &pendingOf(L)->panel))
+            if (!(Dsn_Is(t, kSecSymbolinsts) ? Dsn_ReadSymbolInstances(L, &pendingOf(L)->panel)
+                                              : readPanelRecord(L, t)))
                 return false;
             lex->skipLine();
             from = lex->skipEmptyLines();
@@ -155,5 +219,7 @@ void Dsn_FinishPending(Workspace* w, DsnLoad* L, bool ok)
         panel->lastSymbol = p->panel.lastSymbol;
         p->panel.firstSymbol = p->panel.lastSymbol = nullptr;
     }
+    if (panel && p->anyPanelRecord)
+        installPanelRecords(p, panel);
     L->pending.reset();
 }

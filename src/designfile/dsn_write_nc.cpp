@@ -1,4 +1,5 @@
 // Writers of the NC paths, the marker points and the panel's symbol instances.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -15,7 +16,10 @@
 #include "model/part_def.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_element_ops.h"
+#include "designfile/dsn_panel_records.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
+#include "paneldata/pnl_symbols.h"
 
 namespace {
 
@@ -302,23 +306,63 @@ int Dsn_WriteMarkersSlot(Workspace* w, DsnOut* out)
     return Dsn_WriteSlot(w, out, kDsnHookMarkers) || (w && Dsn_WriteMarkerPoints(out, &w->markers[kEditorCam]));
 }
 
+namespace {
+
+// A panel whose settings a file gave or that was set up, or that has images, vents or placements;
+// a panel of symbol instances only is written as it was read.
+bool panelInUse(const PanelContext* panel)
+{
+    return panel && (panel->settingsRead || panel->settings->setupDone || panel->images.first || panel->firstVent ||
+                     panel->symbolPlacements->first);
+}
+
+int writeHeadRecords(DsnOut* out, PanelContext* panel)
+{
+    return Dsn_WritePanelSettings(out, panel->settings) || Dsn_WritePanelParameters(out, panel->settings);
+}
+
+// What follows the symbol instances: placements, images, vents.
+int writeLaterRecords(DsnOut* out, const PanelContext* panel)
+{
+    return Dsn_WritePanelSymbols(out, panel->symbolPlacements, true) || Dsn_WritePanelImages(out, panel) ||
+           Dsn_WritePanelVents(out, panel);
+}
+
+} // namespace
+
 int Dsn_WritePanelSlot(Workspace* w, DsnOut* out)
 {
-    const SymbolInst* insts = Pnl_GetFirstSymbolInst(Pnl_Of(w));
-    if (Dsn_WriteHookOf(kDsnHookPanel) || !insts)
+    PanelContext* panel = Pnl_Of(w);
+    const SymbolInst* insts = Pnl_GetFirstSymbolInst(panel);
+    const bool records = panelInUse(panel);
+    if (Dsn_WriteHookOf(kDsnHookPanel) || (!insts && !records))
         return Dsn_WriteSlot(w, out, kDsnHookPanel);
     bool written = false;
     for (const DsnKeptSection& k : Dsn_Kept(w).sections) {
         if (k.slot != kDsnHookPanel)
             continue;
-        size_t at = written ? k.text.size() : instancePlace(k.text);
-        if (Dsn_PutText(out, k.text.data(), at) || (!written && Dsn_WriteSymbolInsts(w, out, insts)) ||
-            Dsn_PutText(out, k.text.data() + at, k.text.size() - at))
+        if (written) {
+            if (Dsn_PutText(out, k.text.data(), k.text.size()))
+                return 1;
+            continue;
+        }
+        // The kept text holds the section's own lines; the records go after its first line and
+        // where the symbol instances belong.
+        size_t head = std::min(k.text.find('\n') + 1, k.text.size());
+        size_t at = std::max(head, instancePlace(k.text));
+        if (Dsn_PutText(out, k.text.data(), head) || (records && writeHeadRecords(out, panel)) ||
+            Dsn_PutText(out, k.text.data() + head, at - head) || Dsn_WriteSymbolInsts(w, out, insts) ||
+            (records && writeLaterRecords(out, panel)) || Dsn_PutText(out, k.text.data() + at, k.text.size() - at))
+            return 1;
+        // The kept text ends with the end line; a panel written from its records closes with an
+        // empty line, as when it is written afresh.
+        if (records && Dsn_Put(out, "\n"))
             return 1;
         written = true;
     }
     if (written)
         return 0;
-    return Dsn_Put(out, "%s\n", Dsn_Keyword(kSecBeginPanel)) || Dsn_WriteSymbolInsts(w, out, insts) ||
+    return Dsn_Put(out, "%s\n", Dsn_Keyword(kSecBeginPanel)) || (records && writeHeadRecords(out, panel)) ||
+           Dsn_WriteSymbolInsts(w, out, insts) || (records && writeLaterRecords(out, panel)) ||
            Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndPanel));
 }

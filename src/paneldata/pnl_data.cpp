@@ -1,6 +1,9 @@
 // The panel context: making, emptying and freeing it, its readers and the records it holds.
 #include "paneldata/pnl_data.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "core/app_workspace.h"
 #include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
@@ -13,6 +16,8 @@
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_services.h"
+#include "paneldata/pnl_settings.h"
+#include "paneldata/pnl_symbols.h"
 
 namespace {
 
@@ -60,17 +65,23 @@ void freeNcEntries(Workspace* w, SymbolInst* inst)
     inst->ncFirst = inst->ncLast = nullptr;
 }
 
+void freeVent(VentPattern* v)
+{
+    freeCells(v->layers);
+    Item_FreeList(v->ventItems);
+    Item_FreeList(v->outlineItems);
+    Mem_Free(v, sizeof(VentPattern));
+}
+
 void freeVents(PanelContext* p)
 {
     for (VentPattern* v = p->firstVent; v;) {
         VentPattern* next = v->next;
-        freeCells(v->layers);
-        Item_FreeList(v->ventItems);
-        Item_FreeList(v->outlineItems);
-        Mem_Free(v, sizeof(VentPattern));
+        freeVent(v);
         v = next;
     }
     p->firstVent = p->lastVent = nullptr;
+    p->currentVent = nullptr;
 }
 
 void freeSymbols(Workspace* w, PanelContext* p)
@@ -90,12 +101,7 @@ void freeRecords(Workspace* w, PanelContext* p)
     while (p->nodes->head)
         Node_Delete(w, p->nodes, static_cast<NetNode*>(p->nodes->head), 0);
     Undo_PopTag(w);
-    for (PanelImage* i = p->images.first; i;) {
-        PanelImage* next = i->next;
-        Mem_Free(i, sizeof(PanelImage));
-        i = next;
-    }
-    p->images = PanelImageList{p, nullptr, nullptr, 0, 1};
+    Pnl_ClearImages(p);
     freeVents(p);
     freeSymbols(w, p);
     for (PanelBorder* b = p->firstBorder; b;) {
@@ -109,6 +115,11 @@ void freeRecords(Workspace* w, PanelContext* p)
         Mem_Free(p->size, sizeof(PanelSize));
     p->size = nullptr;
     Attr_ClearList(p->attrs);
+    p->symbolPlacements->Clear();
+    p->currentSymbol = nullptr;
+    *p->settings = PanelSettings();
+    p->imagesChanged = 1;
+    p->settingsRead = 0;
 }
 
 void refreshImages(Workspace* w) { Pnl_RefreshImages(Pnl_Of(w)); }
@@ -130,6 +141,9 @@ PanelContext* Pnl_Create(Workspace* w)
     p->attrs = Attr_NewList();
     if (!p->attrs)
         Mem_OutOfMemory();
+    p->settings = new PanelSettings();
+    p->symbolPlacements = new PanelSymbolList();
+    p->imagesChanged = 1;
     w->panel = p;
     return p;
 }
@@ -149,6 +163,8 @@ void Pnl_Destroy(Workspace* w)
     Node_FreeListHeader(p->items);
     Node_FreeListHeader(p->nodes);
     Attr_FreeList(p->attrs);
+    delete p->settings;
+    delete p->symbolPlacements;
     Mem_Free(p, sizeof(PanelContext));
     w->panel = nullptr;
 }
@@ -168,15 +184,65 @@ PanelImage* Pnl_AddImage(PanelContext* panel, int32_t x, int32_t y, double angle
 {
     if (!panel)
         return nullptr;
-    PanelImageList& list = panel->images;
-    PanelImage* image = make(PanelImage{nullptr, x, y, angle, list.nextId++, Box{0, 0, 0, 0}});
-    if (list.last)
-        list.last->next = image;
-    else
-        list.first = image;
-    list.last = image;
-    ++list.count;
+    PanelImage* image = make(PanelImage{nullptr, x, y, angle, 0, Box{0, 0, 0, 0}});
+    Pnl_ImageListAppend(&panel->images, image);
     return image;
+}
+
+void Pnl_ImageListAppend(PanelImageList* list, PanelImage* image)
+{
+    if (!list || !image)
+        return;
+    if (image->id == 0)
+        image->id = list->nextId++;
+    else if (image->id >= list->nextId)
+        list->nextId = image->id < INT32_MAX ? image->id + 1 : image->id;
+    image->next = nullptr;
+    if (list->last)
+        list->last->next = image;
+    else
+        list->first = image;
+    list->last = image;
+    ++list->count;
+}
+
+PanelImage* Pnl_FindImageById(const PanelContext* panel, int32_t id)
+{
+    for (PanelImage* i = panel ? panel->images.first : nullptr; i; i = i->next)
+        if (i->id == id)
+            return i;
+    return nullptr;
+}
+
+PanelImage* Pnl_ImageAt(const PanelContext* panel, int32_t index)
+{
+    PanelImage* i = panel && index >= 0 ? panel->images.first : nullptr;
+    for (; i && index > 0; --index)
+        i = i->next;
+    return i;
+}
+
+void Pnl_ClearImages(PanelContext* panel)
+{
+    if (!panel)
+        return;
+    for (PanelImage* i = panel->images.first; i;) {
+        PanelImage* next = i->next;
+        Mem_Free(i, sizeof(PanelImage));
+        i = next;
+    }
+    panel->images = PanelImageList{panel, nullptr, nullptr, 0, 1};
+}
+
+int Pnl_ImageCount(const PanelContext* panel) { return panel ? panel->images.count : 0; }
+
+int Pnl_TakeImagesChanged(PanelContext* panel)
+{
+    if (!panel)
+        return 0;
+    int changed = panel->imagesChanged;
+    panel->imagesChanged = 0;
+    return changed;
 }
 
 SymbolInst* Pnl_AddSymbolInst(PanelContext* panel, SymbolDef* symbol, int32_t x, int32_t y, double rotation)
@@ -232,10 +298,108 @@ VentPattern* Pnl_AddVentPattern(PanelContext* panel)
     return v;
 }
 
+VentPattern* Pnl_FindVentPattern(const PanelContext* panel, const char* name)
+{
+    for (VentPattern* v = panel && name ? panel->firstVent : nullptr; v; v = v->next)
+        if (std::strcmp(v->name, name) == 0)
+            return v;
+    return nullptr;
+}
+
+void Pnl_RemoveVentPattern(PanelContext* panel, VentPattern* pattern)
+{
+    if (!panel || !pattern)
+        return;
+    VentPattern* before = nullptr;
+    VentPattern* at = panel->firstVent;
+    while (at && at != pattern)
+        before = at, at = at->next;
+    if (!at)
+        return;
+    (before ? before->next : panel->firstVent) = pattern->next;
+    if (panel->lastVent == pattern)
+        panel->lastVent = before;
+    if (panel->currentVent == pattern)
+        panel->currentVent = nullptr;
+    freeVent(pattern);
+}
+
+void Pnl_ClearVentPatterns(PanelContext* panel)
+{
+    if (panel)
+        freeVents(panel);
+}
+
+int Pnl_VentPatternCount(const PanelContext* panel)
+{
+    int n = 0;
+    for (const VentPattern* v = panel ? panel->firstVent : nullptr; v; v = v->next)
+        ++n;
+    return n;
+}
+
+void Vent_SetName(VentPattern* pattern, const char* name)
+{
+    if (pattern)
+        std::snprintf(pattern->name, sizeof pattern->name, "%s", name ? name : "");
+}
+
+void Vent_SetKind(VentPattern* pattern, int32_t kind)
+{
+    if (!pattern)
+        return;
+    pattern->kind = kind;
+    if (kind == kVentSolid)
+        pattern->offsetPattern = pattern->outline = pattern->noPartials = 0;
+    else
+        pattern->galvanic = 0;
+}
+
+int Vent_IsClear(const VentPattern* pattern) { return pattern && pattern->polarity == 1 ? 1 : 0; }
+
+void Vent_SetRowDefaults(VentPattern* pattern)
+{
+    if (!pattern)
+        return;
+    for (int r = 0; r < kVentDotRows; ++r)
+        pattern->dots[r] = VentDotRow{1, 1, 762000, 1524000, r == 0 ? 0 : 762000, pattern->dots[r].dcode};
+    pattern->rowStep = 1524000;
+    const double angles[kVentHatchLines] = {0.0, 45.0, 90.0};
+    for (int l = 0; l < kVentHatchLines; ++l)
+        pattern->hatch[l] = VentHatchLine{1, 127000, 6350000, angles[l], pattern->hatch[l].dcode};
+}
+
 void Vent_AddLayer(VentPattern* pattern, Layer* layer)
 {
-    if (pattern && layer)
+    if (pattern && layer && !hasCell(pattern->layers, layer))
         addCell(&pattern->layers, layer);
+}
+
+void Vent_RemoveLayer(VentPattern* pattern, const Layer* layer)
+{
+    for (PanelLayerCell** at = pattern ? &pattern->layers : nullptr; at && *at; at = &(*at)->next)
+        if ((*at)->layer == layer) {
+            PanelLayerCell* gone = *at;
+            *at = gone->next;
+            Mem_Free(gone, sizeof(PanelLayerCell));
+            return;
+        }
+}
+
+void Vent_ClearLayers(VentPattern* pattern)
+{
+    if (!pattern)
+        return;
+    freeCells(pattern->layers);
+    pattern->layers = nullptr;
+}
+
+int Vent_LayerCount(const VentPattern* pattern)
+{
+    int n = 0;
+    for (const PanelLayerCell* c = pattern ? pattern->layers : nullptr; c; c = c->next)
+        ++n;
+    return n;
 }
 
 PanelBorder* Pnl_AddBorder(PanelContext* panel)

@@ -27,12 +27,15 @@ struct PanelContext;
 
 struct PanelImage {
     PanelImage* next;
-    int32_t x; // location
+    int32_t x; // location: where the board origin lands
     int32_t y;
-    double angle; // degrees
+    double angle; // degrees, counter-clockwise
     int32_t id;
     Box box; // the board's border placed by the image (Pnl_RefreshImages)
     uint8_t highlight = 0; // 1 while the image is highlighted
+    int32_t mirror = 0;    // kept and saved; the placement does not apply it
+    Box bbox = {0, 0, 0, 0};     // the design extents the image stands for, board coordinates
+    Box panelBox = {0, 0, 0, 0}; // bbox placed by the image (its two corners, see Pnl_ImageSetBBox)
 };
 
 struct PanelImageList {
@@ -49,11 +52,54 @@ struct PanelLayerCell {
     PanelLayerCell* next;
 };
 
+struct VentHatchLine {
+    uint8_t enabled = 1;
+    int32_t width = 0;
+    int32_t step = 0; // distance between lines
+    double angle = 0.0; // degrees
+    int32_t dcode = -1; // D-code table index of its round aperture, -1 until made
+};
+
+struct VentDotRow {
+    uint8_t enabled = 1;
+    int32_t apertureType = 1; // round
+    int32_t size = 0;
+    int32_t step = 0;   // distance between dots in the row
+    int32_t offset = 0; // x offset of the row
+    int32_t dcode = -1;
+};
+
+constexpr int kVentNameSize = 80;
+constexpr int kVentHatchLines = 3;
+constexpr int kVentDotRows = 2;
+
+enum VentKind : int32_t {
+    kVentSolid = 0,
+    kVentDots = 1,
+    kVentHatch = 2,
+};
+
 struct VentPattern {
     VentPattern* next;
     PanelLayerCell* layers;
     SList* ventItems;    // the vent items generated for the pattern (made empty on request)
     SList* outlineItems; // its outline items (made empty on request)
+    char name[kVentNameSize] = {};
+    int32_t panelOffset = 0;   // margin inside the panel edge
+    int32_t imageOffset = 0;   // margin around each image's board outline
+    int32_t symbolOffset = 0;  // margin around each placed symbol
+    int32_t galvanicWidth = 0; // width of the band along the edge when galvanic
+    int32_t patternOffsetX = 0; // never negative
+    int32_t patternOffsetY = 0;
+    uint8_t galvanic = 0;
+    uint8_t offsetPattern = 0;
+    uint8_t outline = 0;
+    uint8_t noPartials = 0;
+    int32_t polarity = 0; // 1: the vent is clear
+    int32_t kind = kVentSolid;
+    VentHatchLine hatch[kVentHatchLines] = {};
+    VentDotRow dots[kVentDotRows] = {};
+    int32_t rowStep = 0; // distance between dot rows
 };
 
 struct PanelBorder {
@@ -78,6 +124,10 @@ struct PanelSize {
     int32_t height;
 };
 
+struct PanelSettings;
+struct PanelSymbolList;
+struct PanelSymbolPlacement;
+
 struct PanelContext {
     Workspace* workspace;
     SList* items;
@@ -91,6 +141,12 @@ struct PanelContext {
     PanelSize* size; // null when the panel has no size record
     AttrList* attrs;
     int32_t imagesAsBitmaps; // the view repeats the board's image as one bitmap (the editor's choice)
+    PanelSettings* settings;          // owned; made with the context
+    PanelSymbolList* symbolPlacements; // owned; made with the context
+    PanelSymbolPlacement* currentSymbol; // target of the symbol operations; null for none
+    VentPattern* currentVent;            // target of the vent operations; null for none
+    uint8_t imagesChanged;               // set when the image set is made anew (Pnl_TakeImagesChanged)
+    uint8_t settingsRead; // the design file gave the settings: a save writes them back
 };
 
 // The context.
@@ -133,6 +189,9 @@ constexpr int kUndoKindPanelImage = 58;
 // one reports itself and takes nothing.
 constexpr int kUndoKindSymbolRef = 59;
 PanelImage* Pnl_ImageDelete(Workspace* w, PanelContext* panel, PanelImage* image);
+// Appending with undo (an undo insertion after the last record); null for a null argument.
+PanelImage* Pnl_ImageInsert(Workspace* w, PanelContext* panel, PanelImage* image);
+SymbolInst* Sym_InstInsert(Workspace* w, PanelContext* panel, SymbolInst* inst);
 SymbolInst* Sym_InstDelete(Workspace* w, PanelContext* panel, SymbolInst* inst);
 // Journal replay (containers: the panel's image list; the panel context for placed symbols):
 // back between the neighbours, or out from between them; the image count follows.
@@ -141,7 +200,25 @@ void Pnl_ImageUnlink(PanelImageList* list, PanelImage* image, PanelImage* before
 void Sym_InstRelink(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after);
 void Sym_InstUnlinkReplay(PanelContext* panel, SymbolInst* inst, SymbolInst* before, SymbolInst* after);
 VentPattern* Pnl_AddVentPattern(PanelContext* panel);
-void Vent_AddLayer(VentPattern* pattern, Layer* layer);
+// Vent patterns by name (exact); removing destroys the pattern and drops it as current vent.
+VentPattern* Pnl_FindVentPattern(const PanelContext* panel, const char* name);
+void Pnl_RemoveVentPattern(PanelContext* panel, VentPattern* pattern);
+void Pnl_ClearVentPatterns(PanelContext* panel);
+// Frees every step image, not journalled; the next id becomes 1.
+void Pnl_ClearImages(PanelContext* panel);
+int Pnl_VentPatternCount(const PanelContext* panel);
+void Vent_SetName(VentPattern* pattern, const char* name); // cut to 79 bytes
+// Stores the kind and clears the flags it does not use: solid clears offsetPattern, outline and
+// noPartials; dots and hatch clear galvanic.
+void Vent_SetKind(VentPattern* pattern, int32_t kind);
+int Vent_IsClear(const VentPattern* pattern);
+// The defaults of the rows and lines: dots 762,000 on a 1,524,000 pitch, the second row shifted by
+// 762,000, rows 1,524,000 apart; hatch lines 127,000 wide 6,350,000 apart at 0, 45 and 90 degrees.
+void Vent_SetRowDefaults(VentPattern* pattern);
+void Vent_AddLayer(VentPattern* pattern, Layer* layer); // once per layer
+void Vent_RemoveLayer(VentPattern* pattern, const Layer* layer);
+void Vent_ClearLayers(VentPattern* pattern);
+int Vent_LayerCount(const VentPattern* pattern);
 PanelBorder* Pnl_AddBorder(PanelContext* panel);
 void Border_AddLayer(PanelBorder* border, Layer* layer);
 void Pnl_SetSize(PanelContext* panel, int32_t width, int32_t height);
@@ -150,6 +227,19 @@ void Pnl_SetSize(PanelContext* panel, int32_t width, int32_t height);
 int Vent_HasLayer(const VentPattern* pattern, const Layer* layer);
 SList* Pnl_VentItems(PanelContext* panel, VentPattern* pattern);
 SList* Vent_OutlineItems(VentPattern* pattern);
+
+// Step images. Appending gives id 0 the list's next id; any id at or above it moves the next id past
+// it, so a list read from a file never hands out an id it holds.
+void Pnl_ImageListAppend(PanelImageList* list, PanelImage* image);
+PanelImage* Pnl_FindImageById(const PanelContext* panel, int32_t id);
+PanelImage* Pnl_ImageAt(const PanelContext* panel, int32_t index);
+int Pnl_ImageCount(const PanelContext* panel);
+// bbox = the box; panelBox = the box's corners (xmin, ymin) and (xmax, ymax) placed and ordered
+// (exact for quarter turns, the box of those two corners for other angles).
+void Pnl_ImageSetBBox(const Workspace* w, PanelImage* image, const Box& box);
+void Pnl_ImageRefreshBoxes(const Workspace* w, PanelImage* image);
+// Returns the flag and clears it.
+int Pnl_TakeImagesChanged(PanelContext* panel);
 
 // Placement and boxes.
 void Pnl_ImageMapPoint(const Workspace* w, const PanelImage* image, GeomPoint* point);

@@ -133,3 +133,21 @@ int Sym_InstanceOnLayer(const SymbolInst* inst, const Layer* layer)
 double Sym_InstRotation(const SymbolInst* inst) { return inst ? inst->rotation : 0.0; }
 
 int Pnl_EnsureSymbolLayers(Workspace* w) { return Sym_EnsureDrillLayerSet(w); }
+
+void Pnl_ImageSetBBox(const Workspace* w, PanelImage* image, const Box& box)
+{
+    if (!image)
+        return;
+    image->bbox = box;
+    // Two corners, as the saved IMAGEBBOXOFFSET has always been computed: exact for quarter turns.
+    GeomPoint lo{box.xmin, box.ymin}, hi{box.xmax, box.ymax};
+    Pnl_ImageMapPoint(w, image, &lo);
+    Pnl_ImageMapPoint(w, image, &hi);
+    image->panelBox = Geom_MakeBox(lo, hi);
+}
+
+void Pnl_ImageRefreshBoxes(const Workspace* w, PanelImage* image)
+{
+    if (image)
+        Pnl_ImageSetBBox(w, image, image->bbox);
+}

@@ -111,3 +111,23 @@ void PnlData_RegisterUndoKinds()
                              "the panel editor is not built yet: a panel image's reference to a placed symbol "
                              "cannot be undone");
 }
+
+PanelImage* Pnl_ImageInsert(Workspace* w, PanelContext* panel, PanelImage* image)
+{
+    if (!panel || !image)
+        return nullptr;
+    PanelImage* before = panel->images.last;
+    Pnl_ImageListAppend(&panel->images, image);
+    Undo_Record(w, kUndoOpInserted, kUndoKindPanelImage, &panel->images, image, before, nullptr);
+    return image;
+}
+
+SymbolInst* Sym_InstInsert(Workspace* w, PanelContext* panel, SymbolInst* inst)
+{
+    if (!panel || !inst)
+        return nullptr;
+    SymbolInst* before = panel->lastSymbol;
+    Sym_InstRelink(panel, inst, before, nullptr);
+    Undo_Record(w, kUndoOpInserted, kUndoKindSymbolInst, panel, inst, before, nullptr);
+    return inst;
+}

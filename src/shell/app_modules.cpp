@@ -45,6 +45,8 @@
 #include "journal/undo_services.h"
 #include "library/font_load.h"
 #include "library/library.h"
+#include "panel/pnl_layout.h"
+#include "panel/pnl_ops.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
 #include "shell/app_area_select.h"
 #include "shell/app_capbuild.h"
@@ -244,6 +246,8 @@ void App_RegisterModuleServices()
     Edit_RegisterGenericCommand();
     Edit_RegisterUndoCommands();
     Explode_RegisterOps();
+    PnlOps_Register();
+    App_ShellServices().refreshPanel = Pnl_Prepare;
     Explode_RegisterPartCommands();
     Chg_RegisterAttributeCommands();
     Explode_RegisterFlattenCommand();

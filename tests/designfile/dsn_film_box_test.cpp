@@ -8,6 +8,7 @@
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
 #include "designfile/dsn_film_box.h"
+#include "paneldata/pnl_settings.h"
 #include "designfile/dsn_shell.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_registry.h"
@@ -200,6 +201,25 @@ TEST_F(FilmBoxTest, StatementsReplayThroughTheDispatcher)
     EXPECT_EQ(Cmd_DispatchOp(w_, 10090, 0, 2 * kInch, 4 * kInch, 0, 0, nullptr), 1);
     EXPECT_EQ(Cmd_DispatchOp(w_, 10400, kFilmUpperLeft, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(box(), (std::vector<int32_t>{0, 0, 4 * kInch, -2 * kInch}));
+}
+
+} // namespace film_box_test
+
+namespace film_box_test {
+
+// A panel below the coordinate limit puts the film's lower left at the origin; a larger one is
+// centred on it.
+TEST_F(FilmBoxTest, PanelOutlineBecomesTheFilmBox)
+{
+    PanelSettings panel;
+    panel.width = 20 * kInch, panel.height = 24 * kInch;
+    Film_SetBoxFromPanel(w_, &panel);
+    EXPECT_EQ(box(), (std::vector<int32_t>{0, 24 * kInch, 20 * kInch, 0}));
+    EXPECT_EQ(s->filmBoxOrigin, 1);
+    panel.width = 762000000, panel.height = 254000000;
+    Film_SetBoxFromPanel(w_, &panel);
+    EXPECT_EQ(box(), (std::vector<int32_t>{-381000000, 127000000, 381000000, -127000000}));
+    EXPECT_EQ(s->filmBoxOrigin, 3);
 }
 
 } // namespace film_box_test

@@ -387,9 +387,10 @@ TEST_F(DsnNcTest, OlderFormsAndEdgeCases)
     EXPECT_EQ(kept->next, nullptr);
 
     std::string saved = save();
-    EXPECT_NE(saved.find("*BEGIN_PANEL\n*PE_SETTINGS\n*END_PE_SETTINGS\n*SYMBOLINSTS\n*SYMBOLINST FID\n"), std::string::npos)
-        << saved;
-    EXPECT_NE(saved.find("*END_SYMBOLINSTS\n\n*PE_IMAGES\n*END_PE_IMAGES\n*END_PANEL\n"), std::string::npos) << saved;
+    // The panel's settings and parameters are written from its record; an empty image list writes
+    // nothing.
+    EXPECT_NE(saved.find("*END_PE_PARAMETERS\n\n*SYMBOLINSTS\n*SYMBOLINST FID\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("*END_SYMBOLINSTS\n\n*END_PANEL\n"), std::string::npos) << saved;
     ASSERT_EQ(read(saved).result, 1);
     EXPECT_EQ(save(), saved);
 }

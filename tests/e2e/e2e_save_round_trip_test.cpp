@@ -146,3 +146,40 @@ TEST_F(ProgramSessionTest, ADrillFileOnTheFirstFreeLayerSurvivesSaveOpenSave)
 }
 
 } // namespace e2e_round_trip
+
+namespace e2e_round_trip {
+
+// A panel laid out by its statements (in millimetres: a 300 x 250 panel with 10 mm borders, 2 x 3
+// images computed from the copies, a hatch vent on the first layer) is saved with the design and
+// comes back byte for byte.
+TEST_F(ProgramSessionTest, APanelLaidOutByItsStatementsSurvivesSaveOpenSave)
+{
+    const std::string first = dir_.file("panel1.cam"), second = dir_.file("panel2.cam");
+    const std::string macro = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + Test_DataPath("/gerber/rs274x_features.gbr") +
+                              "\"\nsetunit@ 1\nset_panel_dimensions@ 300,250\nset_panel_border_spacing@ 10,10,10,10\n"
+                              "set_minimum_image_spacing@ 2,2\nset_panel_compute_copies@ 0\n"
+                              "set_panel_image_copies@ 2,3\ndo_panel_autocalc@\nadd_panel_vent@ \"Hatch\"\n"
+                              "set_panel_vent_pattern@ 2\nadd_panel_vent_layer@ 0\n"
+                              "set_panel_hatchpatternline@ 0,1,0.2,5,4500\nset_panel_vent_offsetfromedge@ 3\n"
+                              "setsaveasfile@ \"" + first + "\"\nsetopenfile@ \"" + first + "\"\nsetsaveasfile@ \"" +
+                              second + "\"\n";
+    ASSERT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    std::string a = readFile(first), b = readFile(second);
+    EXPECT_NE(a.find("PANELDIMENSION 150000000 125000000\nBORDERSPACING 5000000 5000000 5000000 5000000\n"),
+              std::string::npos)
+        << a.substr(a.find("*BEGIN_PANEL") == std::string::npos ? 0 : a.find("*BEGIN_PANEL"), 600);
+    EXPECT_NE(a.find("IMAGECOPIES 2 3\n"), std::string::npos);
+    EXPECT_NE(a.find("*PE_IMAGE 6\n"), std::string::npos);
+    EXPECT_EQ(a.find("*PE_IMAGE 7\n"), std::string::npos);
+    EXPECT_NE(a.find("VENTHATCHPATLINE 1 1 100000 2500000 45.000000 -1\n"), std::string::npos);
+    EXPECT_NE(a.find("VENTPANELOFFSET 1500000\n"), std::string::npos);
+    EXPECT_NE(a.find("*PE_VENTLAYERS\nVENTLAYER 1\n*END_PE_VENTLAYERS\n"), std::string::npos);
+    const size_t at = a.find("panel1.cam");
+    ASSERT_NE(at, std::string::npos);
+    a.replace(at, 10, "panel2.cam");
+    EXPECT_TRUE(a == b) << "the second save of the panel is the first";
+    const std::string output = readFile(dir_.file("output.txt"));
+    EXPECT_EQ(output.find("not available"), std::string::npos) << output;
+}
+
+} // namespace e2e_round_trip

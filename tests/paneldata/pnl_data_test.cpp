@@ -164,3 +164,89 @@ TEST_F(PanelDataTest, ClearingFreesEveryRecordAndKeepsTheContext)
 }
 
 } // namespace
+
+namespace {
+
+// Ids read from a file went in without moving the next id, so a later image repeated one.
+TEST_F(PanelDataTest, AnImageIdAtOrAboveTheNextIdMovesItPast)
+{
+    PanelImage* read = Pnl_AddImage(panel_, 0, 0, 0.0);
+    EXPECT_EQ(read->id, 1);
+    Pnl_ImageListAppend(&panel_->images, nullptr);
+    PanelImage* five = Pnl_AddImage(panel_, 0, 0, 0.0);
+    five->id = 5; // a reader's id, then the list told of it
+    Pnl_ImageListAppend(nullptr, five);
+    EXPECT_EQ(Pnl_AddImage(panel_, 0, 0, 0.0)->id, 3);
+    Pnl_Clear(w_);
+    Pnl_Create(w_);
+    panel_ = Pnl_Of(w_);
+    auto* image = static_cast<PanelImage*>(Mem_Alloc(sizeof(PanelImage)));
+    *image = PanelImage{nullptr, 0, 0, 0.0, 5, Box{0, 0, 0, 0}};
+    Pnl_ImageListAppend(&panel_->images, image);
+    EXPECT_EQ(Pnl_AddImage(panel_, 0, 0, 0.0)->id, 6);
+    EXPECT_EQ(Pnl_FindImageById(panel_, 5), image);
+    EXPECT_EQ(Pnl_ImageCount(panel_), 2);
+    EXPECT_EQ(Pnl_ImageAt(panel_, 1)->id, 6);
+}
+
+TEST_F(PanelDataTest, ImageBoxOfAnOddAngleMapsItsTwoCornersOnly)
+{
+    PanelImage* image = Pnl_AddImage(panel_, 0, 0, 45.0);
+    Pnl_ImageSetBBox(w_, image, Box{0, 10, 10, 0});
+    EXPECT_EQ(image->panelBox.xmin, 0);
+    EXPECT_EQ(image->panelBox.ymax, 14);
+    EXPECT_EQ(image->panelBox.xmax, 0);
+    EXPECT_EQ(image->panelBox.ymin, 0);
+    image->angle = 0.0000005; // below the tolerance: not turned
+    Pnl_ImageRefreshBoxes(w_, image);
+    EXPECT_EQ(image->panelBox.xmax, 10);
+    EXPECT_EQ(image->panelBox.ymax, 10);
+}
+
+TEST_F(PanelDataTest, VentKindClearsTheFlagsItDoesNotUse)
+{
+    VentPattern* v = Pnl_AddVentPattern(panel_);
+    v->galvanic = v->offsetPattern = v->outline = v->noPartials = 1;
+    Vent_SetKind(v, kVentHatch);
+    EXPECT_EQ(v->galvanic, 0);
+    EXPECT_EQ(v->outline, 1);
+    Vent_SetKind(v, kVentSolid);
+    EXPECT_EQ(v->offsetPattern + v->outline + v->noPartials, 0);
+    EXPECT_EQ(v->kind, kVentSolid);
+}
+
+TEST_F(PanelDataTest, VentPatternsByNameAndLayersOnce)
+{
+    VentPattern* a = Pnl_AddVentPattern(panel_);
+    Vent_SetName(a, "A");
+    VentPattern* b = Pnl_AddVentPattern(panel_);
+    Vent_SetName(b, std::string(200, 'x').c_str());
+    EXPECT_EQ(std::string(b->name).size(), 79u);
+    EXPECT_EQ(Pnl_FindVentPattern(panel_, "A"), a);
+    EXPECT_EQ(Pnl_FindVentPattern(panel_, "a"), nullptr);
+    Vent_AddLayer(a, top_);
+    Vent_AddLayer(a, top_);
+    EXPECT_EQ(Vent_LayerCount(a), 1);
+    Vent_RemoveLayer(a, top_);
+    EXPECT_EQ(Vent_LayerCount(a), 0);
+    panel_->currentVent = a;
+    Pnl_RemoveVentPattern(panel_, a);
+    EXPECT_EQ(panel_->currentVent, nullptr);
+    EXPECT_EQ(Pnl_VentPatternCount(panel_), 1);
+    EXPECT_EQ(panel_->lastVent, b);
+}
+
+TEST_F(PanelDataTest, NewVentRowsKeepTheirConstructionValuesUntilDefaultsAreSet)
+{
+    VentPattern* v = Pnl_AddVentPattern(panel_);
+    EXPECT_EQ(v->hatch[2].enabled, 1);
+    EXPECT_EQ(v->hatch[2].dcode, -1);
+    EXPECT_EQ(v->dots[1].size, 0);
+    Vent_SetRowDefaults(v);
+    EXPECT_EQ(v->dots[1].offset, 762000);
+    EXPECT_EQ(v->dots[0].step, 1524000);
+    EXPECT_EQ(v->hatch[1].angle, 45.0);
+    EXPECT_EQ(v->hatch[0].width, 127000);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// A 10 x 10 panel of one board: the automatic layout of its 100 images, and the save of the
+// design with its panel (megabytes written a second, the process's peak memory). The board is
+// the RS-274-X file named by TRAZEL_BENCH_BOARD (the video board's copper as KiCad writes it,
+// tools/kicad-job.py), else a made board of 100 x 80 mm with 4,000 draws and 2,000 flashes.
+// Vent rendering and the Gerber export of the panel's images are not built yet and are not
+// measured.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench_design.h"
+#include "designfile/dsn_file.h"
+#include "gerber/gbr_write_services.h"
+#include "model/aperture_base.h"
+#include "model/item.h"
+#include "model/model_services.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
+#include "ncdata/nc_data.h"
+#include "panel/pnl_layout.h"
+#include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
+
+namespace {
+
+constexpr int32_t kMm = 500000;
+
+double peakMegabytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+bool madeBoard(Workspace* w)
+{
+    const std::string path = "/tmp/panel_bench_apertures.gbr";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    std::fputs("%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\n%ADD11C,0.0100*%\nM02*\n", f);
+    std::fclose(f);
+    if (Gbr_ImportFile(w, path.c_str(), 0, 0) != 0)
+        return false;
+    Layer* layer = w->drawAttr->layer;
+    const DrawAttr line {layer, Dcode_NumberToIndex(11), kFillRoundEnds, -1};
+    for (int32_t i = 0; i < 4000; ++i) {
+        const int32_t x = (i % 80) * kMm + kMm / 2, y = (i / 80) * (kMm * 8 / 5) + kMm;
+        SList* v = Node_NewList();
+        Vtx_Append(v, x, y, 0);
+        Vtx_Append(v, x + kMm / 2, y + kMm / 2, 0);
+        Item_CreateLine(w, Dsn_Items(w), v, &line, nullptr, 1);
+        if (i % 2 == 0)
+            Node_Create(w, Dsn_Of(w)->freeNodes, x, y, layer, Dcode_NumberToIndex(10), nullptr, 1);
+    }
+    return true;
+}
+
+Workspace* buildPanel()
+{
+    benchSetUp();
+    Gbr_RegisterApertureWriters();
+    NcData_AddModelServices();
+    PnlData_AddModelServices();
+    NcData_RegisterServices();
+    PnlData_RegisterServices();
+    Dsn_RegisterServices();
+    Workspace* w = benchNewDesign();
+    Undo_SetEnabled(w, 0);
+    const char* board = std::getenv("TRAZEL_BENCH_BOARD");
+    if (board ? Gbr_ImportFile(w, board, 0, 0) != 0 : !madeBoard(w))
+        return nullptr;
+    Pnl_Prepare(w);
+    PanelSettings* s = Pnl_Of(w)->settings;
+    s->border = 10 * kMm;
+    s->width = 10 * (s->imageWidth + 5 * kMm) + 2 * s->border;
+    s->height = 10 * (s->imageHeight + 5 * kMm) + 2 * s->border;
+    s->computeCopies = 0;
+    s->SetCopies(10, 10);
+    return w;
+}
+
+Workspace* panel()
+{
+    static Workspace* w = buildPanel();
+    return w;
+}
+
+void BM_Autocalc10x10(benchmark::State& state)
+{
+    Workspace* w = panel();
+    if (!w) {
+        state.SkipWithError("the board could not be made");
+        return;
+    }
+    for (auto _ : state)
+        if (!Pnl_Autocalc(w) || Pnl_ImageCount(Pnl_Of(w)) != 100)
+            state.SkipWithError("the layout did not make 100 images");
+    state.counters["images"] = Pnl_ImageCount(Pnl_Of(w));
+}
+BENCHMARK(BM_Autocalc10x10)->Unit(benchmark::kMicrosecond);
+
+void BM_SavePanel(benchmark::State& state)
+{
+    Workspace* w = panel();
+    if (!w || !Pnl_Autocalc(w)) {
+        state.SkipWithError("the panel could not be made");
+        return;
+    }
+    const double builtPeak = peakMegabytes();
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        DsnOut out;
+        if (Dsn_Write(w, &out, "panel.cam") != 0)
+            state.SkipWithError("the save failed");
+        bytes += static_cast<int64_t>(out.text.size());
+    }
+    state.SetBytesProcessed(bytes);
+    state.counters["peak_MB_panel"] = builtPeak;
+    state.counters["peak_MB_save"] = peakMegabytes();
+}
+BENCHMARK(BM_SavePanel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,222 @@
+// The panel settings file and the vent pattern file.
+#include "designfile/dsn_panel_files.h"
+
+#include <cstring>
+#include <ctime>
+#include <string_view>
+
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "designfile/dsn_file.h"
+#include "designfile/dsn_lex.h"
+#include "designfile/dsn_panel_records.h"
+#include "model/workspace.h"
+#include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
+#include "paneldata/pnl_symbols.h"
+#include "platform/os/os_path.h"
+
+namespace {
+
+constexpr const char* kSettingsFile = "*PANELSETTINGSFILE";
+constexpr const char* kEndSettingsFile = "*END_PANELSETTINGSFILE";
+constexpr const char* kVentFile = "*VENTPATTERNFILE";
+constexpr const char* kEndVentFile = "*END_VENTPATTERNFILE";
+constexpr double kFileVersion = 1.0;
+
+bool is(std::string_view token, const char* word)
+{
+    size_t n = std::strlen(word);
+    if (token.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if ((token[i] | 0x20) != (word[i] | 0x20) && token[i] != word[i])
+            return false;
+    return true;
+}
+
+int putHeader(DsnOut* out, const char* kind, const char* created)
+{
+    return Dsn_Put(out, "%s\n*HEADER\nVERSION %lf\nCREATED %s\n*END_HEADER\n\n", kind, kFileVersion,
+                   created ? created : "");
+}
+
+// The kind keyword, then a header whose VERSION is at most 1.0. False, with the lexer failed only
+// when a header value was malformed, for anything else.
+bool readHeader(DsnLexer* lex, const char* kind)
+{
+    if (!is(lex->next(), kind) || !is(lex->next(), "*HEADER"))
+        return false;
+    bool versionOk = false;
+    for (std::string_view t = lex->next(); !is(t, "*END_HEADER"); t = lex->next()) {
+        if (t.empty())
+            return lex->fail(kDsnLexTruncated);
+        if (!is(t, "VERSION"))
+            continue;
+        double version = 0.0;
+        if (!lex->readDouble(&version))
+            return false;
+        versionOk = version <= kFileVersion;
+    }
+    return versionOk;
+}
+
+DsnPanelFileResult resultOf(const DsnLexer& lex, bool ok)
+{
+    DsnPanelFileResult r;
+    r.ok = ok && !lex.failed();
+    r.error = lex.failed() ? lex.error() : 0;
+    r.line = lex.failed() ? lex.errorLine() : 0;
+    return r;
+}
+
+bool writeFile(const char* path, const std::string& text)
+{
+    return path && !text.empty() && Os_WriteFileAtomic(path, text.data(), text.size());
+}
+
+bool readSettings(Workspace* w, DsnLexer* lex, PanelSettings* into, PanelSymbolList* placements)
+{
+    if (!readHeader(lex, kSettingsFile))
+        return false;
+    for (std::string_view t = lex->next(); !is(t, kEndSettingsFile); t = lex->next()) {
+        if (t.empty())
+            return lex->fail(kDsnLexTruncated);
+        bool ok = true;
+        if (Dsn_Is(t, kSecPeSettings))
+            ok = Dsn_ReadPanelSettings(lex, into);
+        else if (Dsn_Is(t, kSecPeSymbols))
+            ok = Dsn_ReadPanelSymbols(w, lex, placements);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string Dsn_CreatedNow()
+{
+    std::time_t now = std::time(nullptr);
+    char text[64] = {};
+    std::tm local {};
+    if (localtime_r(&now, &local))
+        std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local);
+    return text;
+}
+
+std::string Dsn_PanelSettingsText(PanelSettings* settings, const PanelSymbolList* symbols, const char* created)
+{
+    DsnOut out;
+    if (!settings || putHeader(&out, kSettingsFile, created) || Dsn_WritePanelSettings(&out, settings) ||
+        Dsn_WritePanelSymbols(&out, symbols, false) || Dsn_Put(&out, "%s\n\n", kEndSettingsFile))
+        return std::string();
+    return out.text;
+}
+
+int Dsn_WritePanelSettingsFile(const char* path, PanelSettings* settings, const PanelSymbolList* symbols)
+{
+    return writeFile(path, Dsn_PanelSettingsText(settings, symbols, Dsn_CreatedNow().c_str())) ? 0 : 1;
+}
+
+DsnPanelFileResult Dsn_ReadPanelSettingsText(Workspace* w, const char* data, size_t size, PanelSettings* settings,
+                                   PanelSymbolList* symbols)
+{
+    DsnLexer lex(data, size);
+    if (!settings || !symbols)
+        return DsnPanelFileResult{};
+    PanelSettings copy(*settings);
+    PanelSymbolList read;
+    bool ok = readSettings(w, &lex, &copy, &read);
+    DsnPanelFileResult r = resultOf(lex, ok);
+    if (!r.ok)
+        return r;
+    *settings = copy;
+    symbols->AppendCopies(read);
+    return r;
+}
+
+bool Dsn_ReadPanelSettingsFile(Workspace* w, const char* path, PanelSettings* settings, PanelSymbolList* symbols)
+{
+    std::string data;
+    if (!path || !Os_ReadFile(path, data))
+        return false;
+    DsnPanelFileResult r = Dsn_ReadPanelSettingsText(w, data.data(), data.size(), settings, symbols);
+    if (!r.ok && r.error)
+        Msg_ReportMessage(kSevError, 980, r.error, path, r.line, "");
+    return r.ok;
+}
+
+bool Dsn_LoadPanelDefaults(Workspace* w)
+{
+    PanelContext* panel = Pnl_Of(w);
+    if (!panel)
+        return false;
+    char folder[1024] = {};
+    Pref_ReadString("Preferences", "Panel_Settings_Lib_Path", "", folder, sizeof folder);
+    std::string path = folder;
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    path += "Defaults.pan";
+    std::string data;
+    if (!Os_ReadFile(path.c_str(), data))
+        return false;
+    return Dsn_ReadPanelSettingsFile(w, path.c_str(), panel->settings, panel->symbolPlacements);
+}
+
+std::string Dsn_VentFileText(const VentPattern* pattern, const char* created)
+{
+    DsnOut out;
+    if (!pattern || putHeader(&out, kVentFile, created) || Dsn_WriteVent(&out, pattern, false) ||
+        Dsn_Put(&out, "%s\n\n", kEndVentFile))
+        return std::string();
+    return out.text;
+}
+
+int Dsn_WriteVentFile(const VentPattern* pattern, const char* path)
+{
+    return writeFile(path, Dsn_VentFileText(pattern, Dsn_CreatedNow().c_str())) ? 0 : 1;
+}
+
+DsnPanelFileResult Dsn_ReadVentText(Workspace* w, const char* data, size_t size, VentPattern* pattern)
+{
+    DsnLexer lex(data, size);
+    if (!pattern || !readHeader(&lex, kVentFile))
+        return resultOf(lex, false);
+    VentPattern copy = *pattern;
+    copy.layers = nullptr; // the file names no layers: the pattern keeps its own
+    int blocks = 0;
+    bool ok = true;
+    for (std::string_view t = lex.next(); ok && !is(t, kEndVentFile); t = lex.next()) {
+        if (t.empty()) {
+            ok = blocks > 0;
+            break;
+        }
+        if (!Dsn_Is(t, kSecPeVent))
+            continue;
+        ok = !lex.next().empty() && Dsn_ReadVentBlock(w, &lex, &copy);
+        ++blocks;
+    }
+    DsnPanelFileResult r = resultOf(lex, ok);
+    Vent_ClearLayers(&copy);
+    if (r.ok) {
+        copy.layers = pattern->layers;
+        *pattern = copy;
+    }
+    return r;
+}
+
+bool Dsn_ReadVentFile(Workspace* w, const char* path, VentPattern* pattern)
+{
+    std::string data;
+    if (!path || !Os_ReadFile(path, data))
+        return false;
+    DsnPanelFileResult r = Dsn_ReadVentText(w, data.data(), data.size(), pattern);
+    if (!r.ok && r.error)
+        Msg_ReportMessage(kSevError, 980, r.error, path, r.line, "");
+    // STAND-IN: a fill pattern file (".pat") is not turned into dot rows or hatch lines yet;
+    // such a file is refused with this message.
+    if (!r.ok && !r.error)
+        Msg_ReportMessage(kSevError, 930, 1, "Reading a fill pattern file as a vent pattern");
+    return r.ok;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The panel settings file (*PANELSETTINGSFILE: the panel set-up and the symbol placements apart
+// from any design; "Defaults.pan" is read for a panel never set up) and the vent pattern file
+// (*VENTPATTERNFILE: one vent pattern's recipe).
+//
+// Both start with a header whose VERSION must be at most 1.0. Reading goes into copies first: a
+// file of another kind, of a later version or malformed (the line is reported with catalogue
+// message 980) leaves the records as they were. Writing replaces the file whole.
+#include <cstddef>
+#include <string>
+
+struct PanelSettings;
+struct PanelSymbolList;
+struct VentPattern;
+struct Workspace;
+
+struct DsnPanelFileResult {
+    bool ok = false;
+    int error = 0; // the lexer's error when a file of the kind was malformed, else 0
+    int line = 0;
+};
+
+// `created` is the CREATED line's text without its line end (the current time for a file).
+std::string Dsn_PanelSettingsText(PanelSettings* settings, const PanelSymbolList* symbols, const char* created);
+// 0 written, 1 when the file could not be written.
+int Dsn_WritePanelSettingsFile(const char* path, PanelSettings* settings, const PanelSymbolList* symbols);
+// The *PE_SETTINGS values go to the settings; the placements are appended (a placement whose id
+// the list holds is numbered anew).
+DsnPanelFileResult Dsn_ReadPanelSettingsText(Workspace* w, const char* data, size_t size, PanelSettings* settings,
+                                   PanelSymbolList* symbols);
+bool Dsn_ReadPanelSettingsFile(Workspace* w, const char* path, PanelSettings* settings, PanelSymbolList* symbols);
+// "Defaults.pan" in the folder of the settings key "Preferences"/"Panel_Settings_Lib_Path" into the
+// panel's settings and placements; nothing, and nothing reported, when it does not open.
+bool Dsn_LoadPanelDefaults(Workspace* w);
+
+std::string Dsn_VentFileText(const VentPattern* pattern, const char* created);
+int Dsn_WriteVentFile(const VentPattern* pattern, const char* path);
+// The blocks' records go into the pattern (its name stays).
+DsnPanelFileResult Dsn_ReadVentText(Workspace* w, const char* data, size_t size, VentPattern* pattern);
+bool Dsn_ReadVentFile(Workspace* w, const char* path, VentPattern* pattern);
+
+// The local time in the C library's ctime form without its line end.
+std::string Dsn_CreatedNow();

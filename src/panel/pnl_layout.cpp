@@ -1,0 +1,209 @@
+// Preparing the panel, the automatic image layout, and placing the symbol placements.
+#include "panel/pnl_layout.h"
+
+#include <cmath>
+
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "designfile/dsn_panel_files.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/geom_box.h"
+#include "model/geom_matrix.h"
+#include "model/part_def.h"
+#include "model/vertex.h"
+#include "model/workspace.h"
+#include "panel/pnl_query.h"
+#include "paneldata/pnl_data.h"
+#include "paneldata/pnl_symbols.h"
+#include "walk/ext_design.h"
+
+namespace {
+
+constexpr double kAngleTolerance = 1e-6;
+
+void setBoxes(Box* target, int32_t* width, int32_t* height, const Box& box)
+{
+    *target = box;
+    *width = Geom_Narrow(int64_t{box.xmax} - box.xmin);
+    *height = Geom_Narrow(int64_t{box.ymax} - box.ymin);
+}
+
+Box borderBox(const DesignData* d, const Box& fallback)
+{
+    Box b = fallback;
+    if (d && d->border && Vtx_ListCount(d->border) >= 1)
+        Vtx_ListExtents(&b, d->border, nullptr);
+    return b;
+}
+
+PanelImage* newImage(int32_t id, int32_t x, int32_t y, double angle)
+{
+    auto* image = static_cast<PanelImage*>(Mem_Alloc(sizeof(PanelImage)));
+    *image = PanelImage{nullptr, x, y, angle, id, Box{0, 0, 0, 0}};
+    return image;
+}
+
+void removeAllImages(Workspace* w, PanelContext* panel)
+{
+    for (PanelImage* i = panel->images.first; i;)
+        i = Pnl_ImageDelete(w, panel, i);
+    panel->images.nextId = 1;
+}
+
+bool designHasData(Workspace* w, Box* extents)
+{
+    *extents = kGeomEmptyBox;
+    return Ext_OfAllLayers(w, extents) && extents->xmin <= extents->xmax;
+}
+
+} // namespace
+
+void Pnl_Prepare(Workspace* w)
+{
+    PanelContext* panel = Pnl_Of(w);
+    DesignData* d = Dsn_Of(w);
+    if (!panel || !d)
+        return;
+    if (!panel->settings->setupDone) {
+        Dsn_LoadPanelDefaults(w);
+        Pnl_LoadBlitSetting(panel);
+    }
+    Box e;
+    if (!designHasData(w, &e))
+        return;
+    if (!d->anchorPresent) {
+        d->originX = d->originY = 0;
+        d->anchorPresent = 1;
+    }
+    if (!panel->images.first) {
+        Pnl_ImageInsert(w, panel, newImage(0, Geom_Narrow(int64_t{d->originX} - e.xmin),
+                                           Geom_Narrow(int64_t{d->originY} - e.ymin), 0.0));
+        panel->imagesChanged = 1;
+    }
+    for (PanelImage* i = panel->images.first; i; i = i->next)
+        Pnl_ImageSetBBox(w, i, e);
+    PanelSettings* s = panel->settings;
+    setBoxes(&s->designBox, &s->designWidth, &s->designHeight, e);
+    setBoxes(&s->imageBox, &s->imageWidth, &s->imageHeight, borderBox(d, e));
+    Pnl_RefreshImages(panel);
+}
+
+void Pnl_BuildImageGrid(Workspace* w, PanelContext* panel, int32_t rotation, const Box& o, int32_t nx, int32_t ny,
+                        PanelPair start, PanelPair step)
+{
+    const DesignData* d = Dsn_Of(w);
+    if (!panel)
+        return;
+    int64_t ax = d ? d->originX : 0, ay = d ? d->originY : 0;
+    int64_t dx = ax - o.xmin, dy = ay - o.ymin;
+    int64_t width = std::llabs(int64_t{o.xmax} - o.xmin), height = std::llabs(int64_t{o.ymax} - o.ymin);
+    int64_t x = start.x, y = start.y;
+    switch (rotation & 3) {
+    case 0: x += dx, y += dy; break;
+    case 1: x += height - dy, y += dx; break;
+    case 2: x += width - dx, y += height - dy; break;
+    default: x += dy, y += width - dx; break;
+    }
+    for (int32_t j = 0; j < ny; ++j)
+        for (int32_t i = 0; i < nx; ++i)
+            Pnl_ImageInsert(w, panel, newImage(0, Geom_Narrow(x + int64_t{i} * step.x),
+                                               Geom_Narrow(y + int64_t{j} * step.y), (rotation & 3) * 90.0));
+    for (PanelImage* i = panel->images.first; i; i = i->next)
+        Pnl_ImageSetBBox(w, i, o);
+    panel->imagesChanged = 1;
+}
+
+int Pnl_Autocalc(Workspace* w)
+{
+    PanelContext* panel = Pnl_Of(w);
+    if (!panel)
+        return 0;
+    PanelSettings* s = panel->settings;
+    s->Recompute();
+    removeAllImages(w, panel);
+    Pnl_BuildImageGrid(w, panel, s->rotation, s->imageBox, s->copiesX, s->copiesY, s->FirstImageOrigin(),
+                       s->ImageStep());
+    for (PanelImage* i = panel->images.first; i; i = i->next)
+        Pnl_ImageRefreshBoxes(w, i);
+    Pnl_RefreshImages(panel);
+    return 1;
+}
+
+PanelImage* Pnl_AddImageOp(Workspace* w, int32_t id, int32_t x, int32_t y, double angle)
+{
+    PanelContext* panel = Pnl_Of(w);
+    if (!panel)
+        return nullptr;
+    Box box = Box{0, 0, 0, 0};
+    if (panel->images.first) {
+        box = panel->images.first->bbox;
+    } else {
+        Box e;
+        if (designHasData(w, &e))
+            box = e;
+    }
+    PanelImage* image = Pnl_ImageInsert(w, panel, newImage(id > 0 ? id : 0, x, y, angle));
+    Pnl_ImageSetBBox(w, image, box);
+    Pnl_RefreshImages(panel);
+    return image;
+}
+
+Box Pnl_PlacementSymbolBox(Workspace* w, const PanelSymbolPlacement* p)
+{
+    if (!p || !p->symbol)
+        return Box{0, 0, 0, 0};
+    if (Sym_HasBox(p->symbol))
+        return Sym_GetBox(p->symbol);
+    Box box = kGeomEmptyBox;
+    Ext_OfSymbol(w, p->symbol, &box);
+    return box;
+}
+
+Box Pnl_PlacementPlacedBox(Workspace* w, const PanelSymbolPlacement* p, const Box& outline)
+{
+    if (!p || !p->symbol)
+        return Box{0, 0, 0, 0};
+    Box box = Pnl_PlacementSymbolBox(w, p);
+    GeomPoint anchor = Sym_GetAnchor(p->symbol);
+    GeomPoint at = p->ReferencePoint(outline);
+    XfMatrix m = XfMatrix_Translation(-static_cast<double>(anchor.x), -static_cast<double>(anchor.y));
+    if (std::fabs(p->angle) > kAngleTolerance)
+        XfMatrix_RotateDegrees(&m, p->angle);
+    XfMatrix_Translate(&m, at.x, at.y);
+    GeomPoint lo{box.xmin, box.ymin}, hi{box.xmax, box.ymax};
+    XfMatrix_ApplyPoint(&m, &lo);
+    XfMatrix_ApplyPoint(&m, &hi);
+    return Geom_MakeBox(lo, hi);
+}
+
+int Pnl_PlaceSymbols(Workspace* w)
+{
+    PanelContext* panel = Pnl_Of(w);
+    if (!panel)
+        return 0;
+    const Box outline = panel->settings->Outline();
+    for (PanelSymbolPlacement* p = panel->symbolPlacements->first; p; p = p->next) {
+        GeomPoint at = p->ReferencePoint(outline);
+        if (p->placed && p->instance && p->changed) {
+            p->instance->x = at.x, p->instance->y = at.y;
+            p->instance->rotation = p->angle;
+            p->placedX = at.x, p->placedY = at.y;
+        } else if (!p->placed || !p->instance) {
+            if (!p->symbol)
+                continue;
+            auto* inst = static_cast<SymbolInst*>(Mem_Alloc(sizeof(SymbolInst)));
+            *inst = SymbolInst{p->symbol, at.x, at.y, p->angle, nullptr, nullptr, nullptr};
+            Sym_InstInsert(w, panel, inst);
+            p->instance = inst;
+            p->placedX = at.x, p->placedY = at.y;
+            p->placed = 1;
+            // STAND-IN: the instance's drill hits are not yet added to the NC layers (the primary,
+            // secondary or named NC layer of the placement); a symbol with drills says so.
+            if (Sym_HasDrills(p->symbol))
+                Msg_ReportMessage(kSevWarning, 930, 1, "Adding a panel symbol's drills to the NC layers");
+        }
+        p->changed = 0;
+    }
+    return 1;
+}

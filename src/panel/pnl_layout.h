@@ -1,0 +1,39 @@
+#pragma once
+// The panel editor's layout: preparing the panel when the editor is entered, the image grid of the
+// automatic layout, adding images, placing the symbol placements as symbol instances, and the
+// boxes of the placements.
+#include <cstdint>
+
+#include "model/geom_types.h"
+#include "paneldata/pnl_settings.h"
+
+struct PanelContext;
+struct PanelImage;
+struct PanelSymbolPlacement;
+struct Workspace;
+
+// When the editor is entered: a panel never set up reads "Defaults.pan"; with design data the
+// board anchor is set when missing, the first image made when there is none (the board's
+// lower-left extent on the panel origin), every image's box set to the extents, and the settings'
+// design and image boxes filled. Nothing for an empty design.
+void Pnl_Prepare(Workspace* w);
+
+// rotation (quarter turns), the image box, copies and the first image's lower-left corner and the
+// step: images appended row by row from the bottom, left to right, with the anchor moved to where
+// it lands in the turned footprint; every image's box is the image box.
+void Pnl_BuildImageGrid(Workspace* w, PanelContext* panel, int32_t rotation, const Box& imageBox, int32_t nx,
+                        int32_t ny, PanelPair start, PanelPair step);
+// "do_panel_autocalc@": the settings recomputed, the images removed (undo) and the grid built.
+int Pnl_Autocalc(Workspace* w);
+// A new image (undo insertion): bbox the first image's, else the extents of all design layers.
+PanelImage* Pnl_AddImageOp(Workspace* w, int32_t id, int32_t x, int32_t y, double angle);
+// "place_panel_symbols@": every placement not yet placed becomes a symbol instance at its reference
+// point on the panel outline (undo insertion); a changed placed one moves its instance.
+int Pnl_PlaceSymbols(Workspace* w);
+
+// The symbol's own box, else the extents of its graphics and pads; zero without a symbol.
+Box Pnl_PlacementSymbolBox(Workspace* w, const PanelSymbolPlacement* placement);
+// The symbol box moved by minus the anchor, turned by the angle (above 1e-6 degrees) and moved to
+// the reference point: the box of its two corners (xmin, ymin) and (xmax, ymax) mapped, as the
+// panel has always measured placed symbols (exact for quarter turns only).
+Box Pnl_PlacementPlacedBox(Workspace* w, const PanelSymbolPlacement* placement, const Box& outline);

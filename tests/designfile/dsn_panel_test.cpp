@@ -1,0 +1,276 @@
+// The panel's record sections in the design file, the panel settings file and the vent pattern
+// file: written in their exact forms, read back to the same bytes, refused whole when malformed.
+#include <cstdio>
+#include <string>
+
+#include "designfile/dsn_lex.h"
+#include "designfile/dsn_panel_files.h"
+#include "designfile/dsn_panel_records.h"
+#include "designfile/dsn_test_fixture.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+#include "model/part_def.h"
+#include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
+#include "paneldata/pnl_symbols.h"
+
+namespace {
+
+const char* kSettings = "*PE_SETTINGS\nPESETUPDONE 1\nPANELDIMENSION 254000000 254000000\n"
+                        "BORDERSPACING 25400000 25400000 25400000 25400000\nMINIMAGESPACING 2540000 2540000\n"
+                        "*END_PE_SETTINGS\n\n";
+const char* kParameters = "*PE_PARAMETERS\nPEDEFAULTDONE 1\nAUTOCALCULATE 1\nUSESPACEBETWEEN 1\nCOMPUTECOPIES 1\n"
+                          "IMAGEROTATION 0\nIMAGESPACING 2540000 2540000\nIMAGECOPIES 2 1\n*END_PE_PARAMETERS\n\n";
+const char* kSymbols = "*PE_SYMBOLS\n*PE_SYMBOL 4\nPE_SYMBOLNAME FID\nPE_SYMBOLANGLE 90.000000\n"
+                       "PE_SYMBOLABSOLUTELOC 0\nPE_SYMBOLHORZOFFSET 2\nPE_SYMBOLVERTOFFSET 0\n"
+                       "PE_SYMBOLOFFSET 2540000 1270000\nPE_SYMBOLNCLYR_RANK 1\nPE_SYMBOLNCLYRID -1\n"
+                       "PE_SYMBOLPLACED 0\nPE_SYMBOLLOC 0 0\n*END_PE_SYMBOL\n\n*END_PE_SYMBOLS\n\n";
+const char* kImages = "*PE_IMAGES\n*PE_IMAGE 3\nIMAGELOC 100 200\nIMAGEANGLE 90.00\nIMAGEMIRROR 0\n"
+                      "IMAGEBBOX 0 10 10 0\nIMAGEBBOXOFFSET 90 210 100 200\n*END_PE_IMAGE\n\n"
+                      "*PE_IMAGE 7\nIMAGELOC 300 200\nIMAGEANGLE 33.33\nIMAGEMIRROR 1\n"
+                      "IMAGEBBOX 0 10 10 0\nIMAGEBBOXOFFSET 0 0 0 0\n*END_PE_IMAGE\n\n*END_PE_IMAGES\n\n";
+const char* kVents = "*PE_VENTS\n*PE_VENT Hatch1\nVENTPANELOFFSET 100\nVENTIMAGEOFFSET 200\nVENTSYMBOLOFFSET 300\n"
+                     "VENTGALVANICWIDTH 0\nVENTPATTERNOFFSET 0 7\nVENTPOLARITY 0\nVENTGALVANIC 0\nVENTOUTLINE 1\n"
+                     "VENTNOPARTIALS 0\nVENTOFFSETSTATE 0\nVENTPATTERN 2\n"
+                     "VENTDOTPATLINE 1 1 Round 762000 1524000 0 -1\nVENTDOTPATLINE 2 1 Square 762000 1524000 762000 -1\n"
+                     "VENTDOTPATYSTEP 1524000\nVENTHATCHPATLINE 1 1 127000 6350000 0.000000 -1\n"
+                     "VENTHATCHPATLINE 2 0 127000 6350000 45.000000 -1\nVENTHATCHPATLINE 3 1 254000 6350000 90.000000 4\n"
+                     "*PE_VENTLAYERS\nVENTLAYER 1\nVENTLAYER 2\n*END_PE_VENTLAYERS\n\n*END_PE_VENT\n\n*END_PEVENTS\n\n";
+
+const char* kInsts = "*SYMBOLINSTS\n*SYMBOLINST FID\nSYMBOLINST_LOC 100 200\nSYMBOLINST_ANGLE 0.000000\n"
+                     "SYMBOLINST_CONTEXT 0\n*END_SYMBOLINST\n\n*END_SYMBOLINSTS\n\n";
+
+class DsnPanelTest : public DsnTest {
+protected:
+    void SetUp() override
+    {
+        DsnTest::SetUp();
+        DsnTest_AddNcServices();
+        PnlData_RegisterServices();
+        Pnl_Create(w_);
+        SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
+        fid_ = Sym_NewNamed("FID", 0, 0);
+        lib->first = lib->last = fid_;
+        // A placed instance has the save write the symbol into the file's library.
+        Pnl_AddSymbolInst(Pnl_Of(w_), fid_, 100, 200, 0.0);
+    }
+
+    std::string panelOf(const std::string& text)
+    {
+        size_t a = text.find("*BEGIN_PANEL\n");
+        size_t b = text.find("*END_PANEL\n", a);
+        return a == std::string::npos || b == std::string::npos ? "missing" : text.substr(a, b + 11 - a);
+    }
+
+    // The saved design with its panel section made of the records around the symbol instances.
+    std::string withPanel(const std::string& head, const std::string& later)
+    {
+        std::string base = save();
+        size_t a = base.find("*BEGIN_PANEL\n");
+        size_t b = base.find("*END_PANEL\n", a);
+        EXPECT_NE(b, std::string::npos);
+        return base.substr(0, a) + section(head, later) + base.substr(b + 11);
+    }
+    static std::string section(const std::string& head, const std::string& later)
+    {
+        return "*BEGIN_PANEL\n" + head + kInsts + later + "*END_PANEL\n";
+    }
+
+    SymbolDef* fid_ = nullptr;
+};
+
+TEST_F(DsnPanelTest, EveryPanelRecordReadsBackToTheSameBytes)
+{
+    const std::string head = std::string(kSettings) + kParameters;
+    const std::string later = std::string(kSymbols) + kImages + kVents;
+    const std::string panel = section(head, later);
+    DsnReadResult r = read(withPanel(head, later));
+    ASSERT_EQ(r.result, 1) << r.number << " line " << r.line;
+    std::string saved = save();
+    EXPECT_EQ(panelOf(saved), panel);
+    ASSERT_EQ(read(saved).result, 1);
+    EXPECT_EQ(save(), saved);
+
+    PanelContext* p = Pnl_Of(w_);
+    EXPECT_EQ(p->settings->width, 254000000);
+    EXPECT_EQ(p->settings->copiesX, 2);
+    EXPECT_EQ(p->settings->separateBorders, 0);
+    ASSERT_NE(p->symbolPlacements->first, nullptr);
+    EXPECT_STREQ(p->symbolPlacements->first->SymbolName(), "FID");
+    EXPECT_EQ(p->symbolPlacements->first->xRef, 2);
+    VentPattern* v = Pnl_FindVentPattern(p, "Hatch1");
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->hatch[2].width, 254000);
+    EXPECT_EQ(v->hatch[2].dcode, 4);
+    EXPECT_EQ(v->dots[1].apertureType, 2);
+    EXPECT_EQ(Vent_LayerCount(v), 2);
+}
+
+// Ids read from a file did not raise the next id: a later image repeated id 7.
+TEST_F(DsnPanelTest, ImageIdsReadMoveTheNextIdPastTheHighest)
+{
+    ASSERT_EQ(read(withPanel("", kImages)).result, 1);
+    PanelContext* p = Pnl_Of(w_);
+    EXPECT_EQ(Pnl_ImageCount(p), 2);
+    EXPECT_EQ(Pnl_FindImageById(p, 7)->angle, 33.33);
+    EXPECT_EQ(Pnl_AddImage(p, 0, 0, 0.0)->id, 8);
+}
+
+TEST_F(DsnPanelTest, ImageAngleIsSavedWithTwoDecimals)
+{
+    PanelContext* p = Pnl_Of(w_);
+    PanelImage* image = Pnl_AddImage(p, 1, 2, 33.333);
+    Pnl_ImageSetBBox(w_, image, Box{0, 10, 10, 0});
+    std::string saved = save();
+    EXPECT_NE(saved.find("IMAGEANGLE 33.33\n"), std::string::npos);
+    EXPECT_NE(saved.find("*BEGIN_PANEL\n*PE_SETTINGS\nPESETUPDONE 0\n"), std::string::npos) << panelOf(saved);
+}
+
+TEST_F(DsnPanelTest, BorderSpacingOfDifferentValuesMakesSeparateBorders)
+{
+    struct Row {
+        const char* line;
+        uint8_t separate;
+        int32_t border;
+    } rows[] = {{"BORDERSPACING 1 1 1 1\n", 0, 1}, {"BORDERSPACING 1 2 1 2\n", 1, 1}, {"BORDERSPACING 3 3 3 4\n", 1, 3}};
+    for (const Row& row : rows) {
+        std::string text = std::string("*PE_SETTINGS\n") + row.line + "*END_PE_SETTINGS\n";
+        DsnLexer lex(text.data(), text.size());
+        lex.next();
+        PanelSettings s;
+        ASSERT_TRUE(Dsn_ReadPanelSettings(&lex, &s));
+        EXPECT_EQ(s.separateBorders, row.separate) << row.line;
+        EXPECT_EQ(s.border, row.border) << row.line;
+    }
+}
+
+TEST_F(DsnPanelTest, VentRowsOutsideThePatternAndNegativeOffsetsAreRefusedFieldByField)
+{
+    std::string text = "*PE_VENT x\nVENTPATTERNOFFSET -5 7\nVENTHATCHPATLINE 4 1 999 999 9.0 1\n"
+                       "VENTDOTPATLINE 0 1 Round 5 5 5 5\n*END_PE_VENT\n";
+    DsnLexer lex(text.data(), text.size());
+    lex.next();
+    lex.next();
+    VentPattern v{nullptr, nullptr, nullptr, nullptr};
+    ASSERT_TRUE(Dsn_ReadVentBlock(w_, &lex, &v));
+    EXPECT_EQ(v.patternOffsetX, 0);
+    EXPECT_EQ(v.patternOffsetY, 7);
+    for (const VentHatchLine& h : v.hatch)
+        EXPECT_EQ(h.width, 0);
+    EXPECT_EQ(v.dots[0].size, 0);
+}
+
+TEST_F(DsnPanelTest, AMalformedPanelRecordLeavesTheDesignAsItWas)
+{
+    Pnl_AddImage(Pnl_Of(w_), 5, 5, 0.0);
+    const std::string before = save();
+    DsnReadResult r = read(withPanel("", "*PE_IMAGES\n*PE_IMAGE 1\nIMAGELOC 1 x\n*END_PE_IMAGE\n*END_PE_IMAGES\n"));
+    EXPECT_EQ(r.result, 0);
+    EXPECT_GT(r.line, 0);
+    EXPECT_EQ(save(), before);
+}
+
+TEST_F(DsnPanelTest, SettingsFileRoundTripsAndLeavesThePlacementsUnplaced)
+{
+    PanelContext* p = Pnl_Of(w_);
+    p->settings->width = 1000;
+    p->settings->border = 10;
+    auto* placed = new PanelSymbolPlacement();
+    placed->symbol = fid_;
+    placed->placed = 1;
+    placed->placedX = 55;
+    p->symbolPlacements->Append(placed);
+    const std::string text = Dsn_PanelSettingsText(p->settings, p->symbolPlacements, "Wed Dec 30 10:00:00 2026");
+    EXPECT_EQ(text.rfind("*PANELSETTINGSFILE\n*HEADER\nVERSION 1.000000\nCREATED Wed Dec 30 10:00:00 2026\n"
+                         "*END_HEADER\n\n*PE_SETTINGS\n", 0),
+              0u);
+    EXPECT_EQ(text.find("PE_SYMBOLPLACED"), std::string::npos);
+    EXPECT_EQ(text.find("PE_SYMBOLLOC "), std::string::npos);
+
+    PanelSettings s;
+    PanelSymbolList list;
+    DsnPanelFileResult r = Dsn_ReadPanelSettingsText(w_, text.data(), text.size(), &s, &list);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(s.width, 1000);
+    ASSERT_EQ(list.count, 1);
+    EXPECT_EQ(list.first->placed, 0);
+    EXPECT_EQ(Dsn_PanelSettingsText(&s, &list, "Wed Dec 30 10:00:00 2026"), text);
+}
+
+// A missing "Defaults.pan" reads nothing and says nothing; one in the settings' folder is read
+// into the panel.
+TEST_F(DsnPanelTest, DefaultsFileIsReadFromTheSettingsFolderWhenItIsThere)
+{
+    PanelContext* p = Pnl_Of(w_);
+    p->settings->width = 5;
+    EXPECT_FALSE(Dsn_LoadPanelDefaults(w_));
+    EXPECT_EQ(p->settings->width, 5);
+    const std::string path = Test_BinPath("/panel_defaults_test.pan");
+    PanelSettings s;
+    s.width = 1234;
+    PanelSymbolList none;
+    ASSERT_EQ(Dsn_WritePanelSettingsFile(path.c_str(), &s, &none), 0);
+    EXPECT_TRUE(Dsn_ReadPanelSettingsFile(w_, path.c_str(), p->settings, p->symbolPlacements));
+    EXPECT_EQ(p->settings->width, 1234);
+    std::remove(path.c_str());
+    EXPECT_FALSE(Dsn_ReadPanelSettingsFile(w_, path.c_str(), p->settings, p->symbolPlacements));
+}
+
+TEST_F(DsnPanelTest, SettingsFileOfAnotherKindOrLaterVersionIsNotRead)
+{
+    struct Row {
+        const char* text;
+        bool malformed;
+    } rows[] = {
+        {"*VENTPATTERNFILE\n*HEADER\nVERSION 1.0\n*END_HEADER\n*END_VENTPATTERNFILE\n", false},
+        {"*PANELSETTINGSFILE\n*HEADER\nVERSION 1.1\n*END_HEADER\n*PE_SETTINGS\nPESETUPDONE 1\n*END_PE_SETTINGS\n", false},
+        {"*PANELSETTINGSFILE\n*HEADER\n*END_HEADER\n*PE_SETTINGS\nPESETUPDONE 1\n*END_PE_SETTINGS\n", false},
+        {"*PANELSETTINGSFILE\n*HEADER\nVERSION 1.0\n*END_HEADER\n*PE_SETTINGS\nPANELDIMENSION 5\n", true},
+    };
+    for (const Row& row : rows) {
+        PanelSettings s;
+        s.width = 77;
+        PanelSymbolList list;
+        std::string text = row.text;
+        DsnPanelFileResult r = Dsn_ReadPanelSettingsText(w_, text.data(), text.size(), &s, &list);
+        EXPECT_FALSE(r.ok) << row.text;
+        EXPECT_EQ(r.error != 0, row.malformed) << row.text;
+        EXPECT_EQ(s.width, 77);
+        EXPECT_EQ(s.setupDone, 0);
+    }
+}
+
+TEST_F(DsnPanelTest, VentPatternFileWritesTheRowsOfItsKindOnly)
+{
+    VentPattern v{nullptr, nullptr, nullptr, nullptr};
+    Vent_SetName(&v, "Dots");
+    Vent_SetRowDefaults(&v);
+    v.kind = kVentDots;
+    v.dots[0].dcode = 12;
+    const std::string text = Dsn_VentFileText(&v, "now");
+    EXPECT_NE(text.find("VENTDOTPATLINE 1 1 Round 762000 1524000 0 -1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("VENTDOTPATYSTEP 1524000\n*END_PE_VENT\n\n*END_VENTPATTERNFILE\n\n"), std::string::npos);
+    EXPECT_EQ(text.find("VENTHATCHPATLINE"), std::string::npos);
+
+    VentPattern back{nullptr, nullptr, nullptr, nullptr};
+    Vent_SetName(&back, "Mine");
+    ASSERT_TRUE(Dsn_ReadVentText(w_, text.data(), text.size(), &back).ok);
+    EXPECT_STREQ(back.name, "Mine") << "the pattern keeps its own name";
+    EXPECT_EQ(back.kind, kVentDots);
+    Vent_SetName(&back, "Dots");
+    EXPECT_EQ(Dsn_VentFileText(&back, "now"), text);
+}
+
+TEST_F(DsnPanelTest, VentPatternFileEndingAfterABlockCounts)
+{
+    std::string text = "*VENTPATTERNFILE\n*HEADER\nVERSION 1.0\n*END_HEADER\n*PE_VENT a\nVENTPANELOFFSET 9\n"
+                       "*END_PE_VENT\n";
+    VentPattern v{nullptr, nullptr, nullptr, nullptr};
+    EXPECT_TRUE(Dsn_ReadVentText(w_, text.data(), text.size(), &v).ok);
+    EXPECT_EQ(v.panelOffset, 9);
+    std::string none = "*VENTPATTERNFILE\n*HEADER\nVERSION 1.0\n*END_HEADER\n";
+    VentPattern w{nullptr, nullptr, nullptr, nullptr};
+    EXPECT_FALSE(Dsn_ReadVentText(w_, none.data(), none.size(), &w).ok);
+}
+
+} // namespace
