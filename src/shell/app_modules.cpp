@@ -1,4 +1,5 @@
 // Start-up registration of the lower modules' services (they declare, the program provides).
+#include "shell/app_color_dlg.h"
 #include "shell/app_modules.h"
 
 #include <algorithm>
@@ -220,6 +221,9 @@ void App_RegisterModuleServices()
     Ana_RegisterModule();
     DrcOps_Register();
     ErrPanel_Services().zoomToRect = View_ZoomToRect;
+    ErrPanel_Services().chooseColor = [](Workspace* w, UiWindow* owner, const char* caption) {
+        return ColorDlg_PickSimple(w, owner, nullptr, caption);
+    };
     Disp_Services().checkResults = ErrPanel_RedrawMarkers;
     PadRem_RegisterServices();
     PadRem_RegisterCommands();

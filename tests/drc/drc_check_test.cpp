@@ -434,11 +434,11 @@ TEST_F(DrcCheckTest, HistogramModeSortsEachClosePairIntoTheFirstBandHoldingItAnd
     EXPECT_EQ(DrcHisto_GetCount(w, 1), 1);
     EXPECT_EQ(DrcHisto_GetCount(w, 2), 0);
     EXPECT_EQ(DrcHisto_GetCount(w, 4), 0);
-    const Layer* band1 = Layer_FindByName(w->layers, "Histogram_1");
-    const Layer* band2 = Layer_FindByName(w->layers, "Histogram_2");
+    const Layer* band1 = Layer_FindByName(w->layers, "Histo_1");
+    const Layer* band2 = Layer_FindByName(w->layers, "Histo_2");
     ASSERT_NE(band1, nullptr);
     ASSERT_NE(band2, nullptr);
-    EXPECT_EQ(Layer_FindByName(w->layers, "Histogram_3"), nullptr);
+    EXPECT_EQ(Layer_FindByName(w->layers, "Histo_3"), nullptr);
     EXPECT_EQ(Layer_GetType(band1), 4);
     EXPECT_EQ(band1->colour, 3);
     int on1 = 0, on2 = 0;
