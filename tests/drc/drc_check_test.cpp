@@ -19,6 +19,7 @@
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "drc/drc_bar.h"
 #include "drc/drc_check.h"
 #include "drc/drc_ops.h"
 #include "drc/drc_touch.h"
@@ -32,6 +33,8 @@
 #include "model/padstack.h"
 #include "model/pin.h"
 #include "model/poly_params.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -891,12 +894,28 @@ TEST_F(DrcCheckTest, RefreshingNegativePlanesAsksEachCopperLayerOfTheDrillToCopp
     EXPECT_EQ(Cmd_NotImplementedCount(), 1) << "the plane once; the pass without drill checks names none";
 }
 
-TEST_F(DrcCheckTest, TheDrcCommandSaysWhatIsMissing)
+TEST_F(DrcCheckTest, TheDrcCommandShowsTheDialogAndRunsOverThePickedWindow)
 {
-    DrcRun_Register();
+    padAt(top, 0, 100, pad_, net("A"));
+    padAt(top, 65, 100, pad_, net("B")); // 5 mil apart
+    DrcPass* p = addPass({top}, {kDrcPadToPad});
+    p->values[kDrcPadToPad] = 10 * M;
     Cmd_ResetNotImplementedCount();
+    UiResponder_Clear();
+    UiResponder_Press(UiResponder_AnswerDialog("DRC_DLG"), 1901); // Run
     Cmd_Start(w, 1020);
-    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
+    EXPECT_EQ(w->command->done, 0) << "Run goes on to the window pick";
+    Cmd_SendEvent(w, -100 * M, 0, kCmdEventPoint);
+    Cmd_SendEvent(w, -100 * M, 300 * M, kCmdEventPoint); // straight above: no area
+    EXPECT_EQ(w->command->done, 0);
+    EXPECT_EQ(w->command->step, 1) << "the second corner is picked again";
+    EXPECT_TRUE(found().empty());
+    Cmd_SendEvent(w, 300 * M, 300 * M, kCmdEventPoint);
+    EXPECT_EQ(found().size(), 1u);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+    EXPECT_NE(DrcBar_Window(w), nullptr) << "the results bar opens on the violations";
+    UiResponder_Clear();
+    Gdi_Shutdown(); // the dialog's fonts
 }
 
 

@@ -29,15 +29,15 @@
 
 namespace {
 
-std::vector<std::string>& recorded()
+std::vector<std::string>& histoRecorded()
 {
     static std::vector<std::string> ops;
     return ops;
 }
 
-void recordOp(Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, const char* text)
+void histoRecordOp(Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, const char* text)
 {
-    recorded().push_back(std::to_string(op) + " " + std::to_string(a1) + " " + std::to_string(a2) + " " +
+    histoRecorded().push_back(std::to_string(op) + " " + std::to_string(a1) + " " + std::to_string(a2) + " " +
                          std::to_string(a3) + " " + std::to_string(a4) + " " + std::to_string(a5) +
                          (text ? std::string(" ") + text : std::string()));
 }
@@ -52,9 +52,9 @@ protected:
         DrcOps_Register();
         Drc_InitSettings(w);
         UiResponder_Clear();
-        recorded().clear();
+        histoRecorded().clear();
         MacJournal journal{};
-        journal.recordOp = recordOp;
+        journal.recordOp = histoRecordOp;
         Mac_SetJournal(&journal);
     }
     void TearDown() override
@@ -222,7 +222,7 @@ TEST_F(DrcHistoTest, DialogOpensOnTheNewDesignDefaultsAndOkSendsEachRow)
         "10147 2 0 " + std::to_string(12 * M) + " " + std::to_string(15 * M) + " 4",
         "10147 3 0 " + std::to_string(15 * M + 1) + " " + std::to_string(20 * M) + " 5",
     };
-    EXPECT_EQ(recorded(), want);
+    EXPECT_EQ(histoRecorded(), want);
     EXPECT_EQ(Drc_Settings(w)->histo[1].maximum, 12 * M);
 }
 
@@ -233,14 +233,14 @@ TEST_F(DrcHistoTest, DialogCancelStoresNothingAndRunAnswersOne)
     UiResponder_Press(a, 1015); // band 1's swatch
     UiResponder_Press(a, 1999);
     EXPECT_EQ(DrcHisto_Dialog(w), 0);
-    EXPECT_TRUE(recorded().empty());
+    EXPECT_TRUE(histoRecorded().empty());
     EXPECT_EQ(Drc_Settings(w)->histo[0].colour, 2);
 
     a = UiResponder_AnswerDialog("DRCHISTO_DLG");
     UiResponder_Press(a, 1015);
     UiResponder_Press(a, 1025);
     EXPECT_EQ(DrcHisto_Dialog(w), 1);
-    ASSERT_EQ(recorded().size(), 4u);
+    ASSERT_EQ(histoRecorded().size(), 4u);
     EXPECT_EQ(Drc_Settings(w)->histo[0].colour, 9);
     EXPECT_EQ(Drc_Settings(w)->histo[1].colour, 3);
     ErrPanel_Services().chooseColor = nullptr;

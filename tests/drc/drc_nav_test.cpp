@@ -8,6 +8,7 @@
 
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
@@ -22,7 +23,7 @@
 #include "model/list.h"
 #include "model/model_services.h"
 #include "platform/ui/headless/ui_responder.h"
-#include "support/design_fixture.h"
+#include "drc_design_fixture.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -33,20 +34,11 @@ std::vector<Box>& zooms()
     return z;
 }
 
-class DrcNavTest : public testing::Test {
+class DrcNavTest : public DrcDesignTest {
 protected:
     void SetUp() override
     {
-        Ap_RegisterModule();
-        Fixture_Build(&f_);
-        Dcode_RegisterUndoKinds();
-        w_ = f_.w;
-        s_ = Drc_Settings(w_);
-        if (!s_->items)
-            s_->items = Node_NewList();
-        Cmd_ResetHandlers();
-        DrcNav_Register();
-        UiResponder_Clear();
+        DrcDesignTest::SetUp();
         zooms().clear();
         ErrPanel_Services().zoomToRect = [](Workspace*, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
             zooms().push_back(Box{.xmin = x1, .ymax = y2, .xmax = x2, .ymin = y1});
@@ -55,30 +47,7 @@ protected:
     void TearDown() override
     {
         ErrPanel_Services().zoomToRect = nullptr;
-        UiResponder_Clear();
-        Cmd_ResetHandlers();
-        Drc_ClearViolations(w_);
-        Undo_ResetJournals(w_);
-        Fixture_Destroy(&f_);
-        Model_Services().resetAll();
-    }
-    DrcErrObject item(Layer* layer, int32_t x, int32_t size = 100) const
-    {
-        DrawAttr attr{layer, 3, 0, 0};
-        DrcErrObject o;
-        o.type = kDrcObjItem;
-        o.layer = layer->number;
-        o.item = Item_NewRect(s_->items, x, 0, x + size, size, &attr);
-        return o;
-    }
-    // A violation of the type between two items at x on the layers.
-    void add(int32_t type, int32_t x, Layer* first = nullptr, Layer* second = nullptr)
-    {
-        DrcViolation v;
-        v.type = type;
-        v.objects[0] = item(first ? first : f_.top, x);
-        v.objects[1] = item(second ? second : f_.top, x + 200);
-        Drc_AddViolation(w_, v);
+        DrcDesignTest::TearDown();
     }
     int32_t current() const { return DrcNav_CurrentIndex(w_); }
     // The current index after each step.
@@ -91,9 +60,6 @@ protected:
         }
         return seen;
     }
-    FixtureDesign f_;
-    Workspace* w_ = nullptr;
-    DrcSettings* s_ = nullptr;
 };
 
 TEST_F(DrcNavTest, NextAndPreviousVisitEveryViolationOnceInOrderAndWrap)
@@ -136,7 +102,6 @@ TEST_F(DrcNavTest, TheBrowsedTypeAndTheShownLayersDecideWhichTakePart)
 
 TEST_F(DrcNavTest, ChoosingTheBrowsedTypeAgainChangesNothingAndATypeWithoutViolationsSaysSo)
 {
-    Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
     add(4, 0);
     add(4, 1000);
     Cmd_RunOp(w_, kOpDrcFindType, 4, 0, 0, 0, 0, nullptr);
@@ -154,7 +119,6 @@ TEST_F(DrcNavTest, ChoosingTheBrowsedTypeAgainChangesNothingAndATypeWithoutViola
     Cmd_RunOp(w_, kOpDrcFindType, 32, 0, 0, 0, 0, nullptr);
     EXPECT_EQ(UiResponder_Boxes().size(), 1u) << "no message while a macro runs";
     w_->interactive = 1;
-    Msg_CloseCatalog();
 }
 
 TEST_F(DrcNavTest, WithOneViolationTakingPartNextAndPreviousKeepItAndDeleteLeavesNone)
