@@ -92,7 +92,7 @@ set(TRAZEL_PREFIXES
   "nctools|DrillAssignTblDlg DrillCreate DrillCreateDlg DrillSortDlg G2Nc MillTabDlg NcAna NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"
   "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
-  "drc|DrcHisto DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun ErrPanel"
+  "drc|DrcBar DrcCommand DrcDlg DrcHisto DrcLists DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun ErrPanel"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
   "shell|About App BPart Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PinLbl QPart Sb SnapSelect Tb"
   "platform/qt|UiQt"

@@ -78,6 +78,11 @@ TEST_F(DrcBarTest, FindDrcOpensNothingWithoutViolationsAndTheBarBrowsesWithItsCo
     press(2005); // Next from the last goes to the first
     EXPECT_EQ(counter(), "1 of 3");
     EXPECT_EQ(DrcNav_CurrentIndex(w_), 0);
+    press(2005);
+    EXPECT_EQ(counter(), "2 of 3");
+    press(2006); // Prev from the second goes to the first, not round
+    EXPECT_EQ(counter(), "1 of 3");
+    EXPECT_EQ(DrcNav_CurrentIndex(w_), 0);
     press(2008); // Del Current
     EXPECT_EQ(s_->violations.size(), 2u);
     press(2011); // Close

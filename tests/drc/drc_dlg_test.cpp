@@ -196,6 +196,57 @@ TEST_F(DrcDlgTest, ApplyWritesEachDifferenceInTheFixedOrder)
     EXPECT_EQ(DrcDlg_ApplyCopy(w_, nullptr, copy, false), 0) << "no pass with that id";
 }
 
+TEST_F(DrcDlgTest, EachFieldGoesOutByItsOwnOperation)
+{
+    Drc_CreateDefaultPass(w_);
+    const struct {
+        int bit;
+        int32_t switchOp, valueOp; // 0: the check has no value
+    } rows[] = {
+        {kDrcTrackToTrack, 11116, 11130}, {kDrcTrackToPad, 11117, 11131},     {kDrcPadToPad, 11118, 11132},
+        {kDrcOutline, 11119, 11133},      {kDrcMinTrack, 11120, 11134},       {kDrcMinPad, 11121, 11135},
+        {kDrcRedundantPad, 11122, 0},     {kDrcPadMaskTop, 11123, 11136},     {kDrcPadMaskBottom, 11124, 11137},
+        {kDrcDrillMask, 11125, 11138},    {kDrcDrillPad, 11126, 11139},       {kDrcDrillsWithoutPads, 11128, 0},
+        {kDrcPadsWithoutDrills, 11127, 0}, {kDrcDrillsToCopper, 11129, 11140}, {kDrcUnplatedToCopper, 11173, 11174},
+    };
+    for (const auto& r : rows) {
+        DrcPass copy = pass(0);
+        Drc_SwitchCheck(&copy, r.bit, 1);
+        if (r.valueOp)
+            copy.values[r.bit] = 4321;
+        dlgRecorded().clear();
+        DrcDlg_ApplyCopy(w_, nullptr, copy, false);
+        std::vector<std::string> want = {std::to_string(r.switchOp) + " 0 1 0 0 0"};
+        if (r.valueOp)
+            want.push_back(std::to_string(r.valueOp) + " 0 4321 0 0 0");
+        EXPECT_EQ(dlgLines(), want) << r.bit;
+    }
+    const int filters[] = {kDrcFilterT2T,    kDrcFilterT2P,     kDrcFilterP2P,    kDrcFilterMinTrk,
+                           kDrcFilterMinPad, kDrcFilterArDcode, kDrcFilterArDrill};
+    for (int i = 0; i < 7; ++i) {
+        DrcPass copy = pass(0);
+        copy.filters[filters[i]] = "7";
+        dlgRecorded().clear();
+        DrcDlg_ApplyCopy(w_, nullptr, copy, false);
+        EXPECT_EQ(dlgLines(), std::vector<std::string>{std::to_string(11142 + i) + " 0 0 0 0 0 \"7\""}) << i;
+    }
+}
+
+TEST_F(DrcDlgTest, FilterBoxesLoseTheirBlanksAndKeepSeventyNineCharacters)
+{
+    Drc_CreateDefaultPass(w_);
+    const std::string longFilter(100, '9');
+    const int a = UiResponder_AnswerDialog("DRC_DLG");
+    UiResponder_SetCheck(a, 1213, 1);
+    UiResponder_SetText(a, 1215, " 1 - 4 ");
+    UiResponder_SetCheck(a, 1216, 1);
+    UiResponder_SetText(a, 1218, longFilter.c_str());
+    UiResponder_Press(a, 1902);
+    DrcDlg_Run(w_);
+    EXPECT_EQ(pass(0).filters[kDrcFilterMinTrk], "1-4");
+    EXPECT_EQ(pass(0).filters[kDrcFilterMinPad], longFilter.substr(0, 79));
+}
+
 TEST_F(DrcDlgTest, AskingFirstKeepsTheRealPassUnlessYes)
 {
     Drc_CreateDefaultPass(w_);

@@ -198,6 +198,8 @@ TEST_F(DrcNavTest, ZoomGrowsTheBoxByHalfItsSizeAndZoomAllByATwentiethOfTheSmalle
     EXPECT_EQ(current(), -1);
     ASSERT_EQ(zooms().size(), 2u);
     EXPECT_EQ(zooms()[1].xmin, -150) << "one box: grown as a single zoom";
+    EXPECT_EQ(zooms()[1].ymin, -50);
+    EXPECT_EQ(zooms()[1].ymax, 150);
     add(4, 2000); // union 0..2300 x 0..100
     DrcNav_ZoomAll(w_);
     ASSERT_EQ(zooms().size(), 3u);
