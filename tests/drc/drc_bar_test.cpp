@@ -90,6 +90,26 @@ TEST_F(DrcBarTest, FindDrcOpensNothingWithoutViolationsAndTheBarBrowsesWithItsCo
     EXPECT_EQ(Drc_GetShowFlag(w_), 0);
 }
 
+TEST_F(DrcBarTest, WithOneViolationShownLastAndNextAreDisabled)
+{
+    add(4, 0);
+    Cmd_Start(w_, kCmdFindDrc);
+    UiWindow* bar = DrcBar_Window(w_);
+    ASSERT_NE(bar, nullptr);
+    auto enabled = [&](int id) { return Ui_IsWindowEnabled(Ui_GetDlgItem(bar, id)); };
+    EXPECT_TRUE(enabled(2003)) << "First";
+    EXPECT_FALSE(enabled(2004)) << "Last";
+    press(2003);
+    EXPECT_FALSE(enabled(2005)) << "Next";
+    EXPECT_FALSE(enabled(2006)) << "Prev";
+    EXPECT_TRUE(enabled(2008)) << "Del Current";
+    add(4, 1000);
+    press(2007); // All
+    press(2003);
+    EXPECT_TRUE(enabled(2005));
+    EXPECT_TRUE(enabled(2006));
+}
+
 TEST_F(DrcBarTest, ViewDrcTwiceRestoresTheFlag)
 {
     EXPECT_EQ(Drc_GetShowFlag(w_), 0);

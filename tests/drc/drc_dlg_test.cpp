@@ -152,6 +152,23 @@ TEST_F(DrcDlgTest, CancelWritesNothingAndSaveWritesWithoutRunning)
     EXPECT_TRUE(Drc_CheckOn(&pass(0), kDrcTrackToTrack));
 }
 
+TEST_F(DrcDlgTest, DeletingTheOldErrorFileRunsItsOperationWithThePath)
+{
+    Drc_CreateDefaultPass(w_);
+    const int a = UiResponder_AnswerDialog("DRC_DLG");
+    UiResponder_SetCheck(a, 1102, 1);
+    UiResponder_SetCheck(a, 1101, 1);
+    UiResponder_SetText(a, 1103, "/tmp/drc_dlg_none/Old.drc");
+    UiResponder_Press(a, 1901);
+    DrcDlg_Run(w_);
+    const std::vector<std::string> got = dlgLines();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_EQ(got[0], "10466 0 0 0 0 0 \"/tmp/drc_dlg_none/Old.drc\"");
+    EXPECT_EQ(got[1], "10467 0 0 0 0 0 \"/tmp/drc_dlg_none/Old.drc\"");
+    EXPECT_EQ(Drc_Settings(w_)->deleteAll, 1);
+    EXPECT_EQ(Drc_Settings(w_)->deleteFile, 1);
+}
+
 TEST_F(DrcDlgTest, OpeningWithoutAPassMakesDefault)
 {
     UiResponder_AnswerDialog("DRC_DLG");
