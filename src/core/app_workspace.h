@@ -29,6 +29,7 @@ struct LayerSpan;
 struct List;
 struct LayerList;
 struct DrcSettings;
+struct DrcBrowseState;
 struct NcState;
 struct SymbolEditorState;
 struct TempApList;
@@ -147,6 +148,9 @@ struct Workspace {
     // The polygon commands' current fill settings (polygons/poly_cfg.h), kept for the whole run.
     PolyWsState* polygons;
     DrcRunState* drcRun;
+    // The DRC browsing's record: the results bar, the show-DRC switches, the DRC command's state
+    // between events (drc/drc_bar.h).
+    DrcBrowseState* drcBrowse;
     // The file dialogs' current and last folders (shell/app_filetypes.h), kept for the whole run.
     FextWsState* fileDialogs;
     // The script runs' settings and the run going on (script/internal/bas_state.h).

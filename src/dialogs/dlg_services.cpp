@@ -43,8 +43,7 @@ UiDialogShell::UiDialogShell()
       updateTitlePercent(*this, "updateTitlePercent", kSvcRequired, [](Workspace*, int) {}),
       updateTitle(*this, "updateTitle", kSvcRequired, nothing),
       requestMacroInterrupt(*this, "requestMacroInterrupt", kSvcRequired, nothing),
-      closeResultPanels(*this, "closeResultPanels", kSvcStandIn, nothing,
-                        "the error control panel and design-rule results are not built: no panels to close")
+      closeResultPanels(*this, "closeResultPanels", kSvcRequired, nothing)
 {
 }
 

@@ -27,7 +27,7 @@ struct UiDialogShell : SvcTable {
     Service<void(Workspace* w)> updateTitle;
     // The script engine's interrupt request (Escape in the input box). Unfilled: nothing.
     Service<void(Workspace* w)> requestMacroInterrupt;
-    // Closes the error control panel and the design-rule results window (stand-in: there are none).
+    // Closes the error control panel and the DRC results bar. Unfilled: nothing.
     Service<void(Workspace* w)> closeResultPanels;
 };
 

@@ -7,6 +7,7 @@
 #include "core/str_text.h"
 #include "dispatch/cmd_registry.h"
 #include "drc/drc_check.h"
+#include "drc/drc_histo.h"
 #include "drc/drc_nav.h"
 #include "drc/drc_rules_file.h"
 #include "drc/err_panel.h"
@@ -284,6 +285,7 @@ void DrcOps_Register()
     Err_RegisterFixLookups(lookups);
     ErrPanel_RegisterRepair(kErrKindDrillErrors, removeDrillErrorHit);
     DrcNav_Register();
+    DrcHisto_Register();
     DrcRun_Register();
     // Info > Find: each result kind's command opens the panel on its kind (the route's constant).
     for (int32_t id : {516, 517, 518, 519, 520, 521, 522, 523, 524, 1259, 1277})

@@ -215,6 +215,14 @@ void removeTemp(DrcReport* r)
 
 } // namespace
 
+std::string DrcRpt_KindName(int32_t kind)
+{
+    for (int bit = 0; bit < 16; ++bit)
+        if (kind == (1 << bit))
+            return checkName(bit);
+    return "";
+}
+
 std::string DrcRpt_ErrorFilePath(Workspace* w)
 {
     DrcSettings* s = Drc_Settings(w);

@@ -30,6 +30,8 @@ struct DrcReport {
 // The error file: the path of the rule settings as given (case kept), or "errors.<ext>" in the
 // working folder.
 std::string DrcRpt_ErrorFilePath(Workspace* w);
+// The name of a check kind (1 << bit) as the report and the browsing name it; "" for no check.
+std::string DrcRpt_KindName(int32_t kind);
 // Starts the report; false when the temporary file cannot be made (warned unless a macro plays).
 bool DrcRpt_Open(Workspace* w, DrcReport* r, const char* designName);
 std::time_t DrcRpt_BeginCheck(Workspace* w, DrcReport* r, int bit, int32_t passId, int32_t layer1, int32_t layer2,

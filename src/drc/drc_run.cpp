@@ -14,7 +14,9 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
+#include "drc/drc_bar.h"
 #include "drc/drc_check.h"
+#include "drc/drc_dlg.h"
 #include "drc/drc_nav.h"
 #include "edit/shape/xf_item_shape.h"
 #include "journal/undo_journal.h"
@@ -205,15 +207,6 @@ void Drc_RefreshNegPlanesOp(Workspace* w)
 
 namespace {
 
-// STAND-IN: the DRC dialog and the DRC results bar are not built: Analysis > DRC says so and runs
-// nothing; the recorded operations (drc_Run_Pass@ and the checks' own) run the passes.
-void drcCommand(Workspace*, int32_t, int32_t, int32_t event, const CmdRoute&)
-{
-    if (event == 0)
-        Cmd_ReportMissingPart("the DRC dialog and the DRC results bar are not built: Analysis > DRC cannot run; "
-                              "drc_Run_Pass@ runs a pass");
-}
-
 uint8_t opRefreshNegPlanes(Workspace* w, const CmdOpCall&)
 {
     Drc_RefreshNegPlanesOp(w);
@@ -322,5 +315,6 @@ void DrcRun_Register()
     DrcRun_RegisterRings();
     DrcRun_RegisterDrills();
     Cmd_RegisterOp(11177, opRefreshNegPlanes);
-    Cmd_RegisterInteractive(1020, drcCommand);
+    DrcCommand_Register();
+    DrcBar_Register();
 }

@@ -2,7 +2,8 @@
 
 ErrPanelServices::ErrPanelServices()
     : SvcTable("errpanel"),
-      zoomToRect(*this, "zoomToRect", kSvcRequired, [](Workspace*, int32_t, int32_t, int32_t, int32_t) {})
+      zoomToRect(*this, "zoomToRect", kSvcRequired, [](Workspace*, int32_t, int32_t, int32_t, int32_t) {}),
+      chooseColor(*this, "chooseColor", kSvcRequired, [](Workspace*, UiWindow*, const char*) { return -1; })
 {
 }
 

@@ -1,6 +1,9 @@
 // The rule set, violations and analysis results of a workspace.
 #include "model/drc_data.h"
 
+#include <algorithm>
+
+
 #include "core/app_workspace.h"
 #include "journal/undo_journal.h"
 #include "model/item.h"
@@ -149,6 +152,7 @@ void Drc_ClearViolations(Workspace* w)
     if (!s)
         return;
     s->violations.clear();
+    s->current = -1;
     freeObjects(w, s);
 }
 
@@ -165,9 +169,15 @@ void Drc_DropLayerResults(DrcSettings* s, const Layer* layer)
 {
     if (!s || !layer)
         return;
-    std::erase_if(s->violations, [&](const DrcViolation& v) {
+    auto goes = [&](const DrcViolation& v) {
         return objectNames(v.objects[0], layer) || objectNames(v.objects[1], layer);
-    });
+    };
+    // The browsed violation follows its place in the list, or is none when it goes.
+    if (s->current >= 0 && static_cast<size_t>(s->current) < s->violations.size()) {
+        const auto at = s->violations.begin() + s->current;
+        s->current = goes(*at) ? -1 : static_cast<int32_t>(at - s->violations.begin() - std::count_if(s->violations.begin(), at, goes));
+    }
+    std::erase_if(s->violations, goes);
     for (ResultList& list : s->store.lists) {
         if (list.current && list.current->place == Err_OnLayer(layer))
             list.current = nullptr;

@@ -127,6 +127,7 @@ struct DrcSettings {
     std::string errorFile;  // empty: the default error file
     int32_t markerType = 0; // the check type whose markers are drawn, 0 all
     int32_t browseType = 0; // the check type the violations are browsed by, 0 all
+    int32_t current = -1;   // the violation being browsed (index), -1 none
     std::vector<DrcPass> passes;
     std::vector<DrcViolation> violations;
     SList* items = nullptr; // objects of violations, not entered in the layers' reference lists

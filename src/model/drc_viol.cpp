@@ -114,6 +114,12 @@ void DrcViol_Delete(Workspace* w, size_t index)
         DrcViol_FreeSideObject(w, &o);
     Undo_PopTag(w);
     s->violations.erase(s->violations.begin() + static_cast<std::ptrdiff_t>(index));
+    // The browsed violation keeps its place, or is none when it went.
+    const auto at = static_cast<int32_t>(index);
+    if (s->current == at)
+        s->current = -1;
+    else if (s->current > at)
+        --s->current;
 }
 
 int DrcViol_DeleteAll(Workspace* w)

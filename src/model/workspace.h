@@ -47,6 +47,7 @@ enum WsServiceSlot : int {
     kWsSlotScriptRun,       // the script runs' settings, the run going on and its last error
     kWsSlotApertureTable,   // the aperture table dialog's kept list filter
     kWsSlotAutoImport,      // the AutoImport directory page's kept choices
+    kWsSlotDrcBrowse,       // the DRC browsing's record: results bar, show-DRC switches, the DRC command
     kWsSlotCount
 };
 

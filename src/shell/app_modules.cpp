@@ -1,4 +1,6 @@
 // Start-up registration of the lower modules' services (they declare, the program provides).
+#include "shell/app_color_dlg.h"
+#include "drc/drc_bar.h"
 #include "shell/app_modules.h"
 
 #include <algorithm>
@@ -6,6 +8,7 @@
 
 #include "analysis/ana_module.h"
 #include "drc/drc_ops.h"
+#include "dialogs/dlg_services.h"
 #include "drc/err_panel.h"
 #include "drc/err_panel_services.h"
 #include "apertures/ap_module.h"
@@ -230,6 +233,13 @@ void App_RegisterModuleServices()
     Ana_RegisterModule();
     DrcOps_Register();
     ErrPanel_Services().zoomToRect = View_ZoomToRect;
+    Ui_DialogShell().closeResultPanels = [](Workspace* w) {
+        ErrPanel_Close(w);
+        DrcBar_Close(w);
+    };
+    ErrPanel_Services().chooseColor = [](Workspace* w, UiWindow* owner, const char* caption) {
+        return ColorDlg_PickSimple(w, owner, nullptr, caption);
+    };
     Disp_Services().checkResults = ErrPanel_RedrawMarkers;
     PadRem_RegisterServices();
     PadRem_RegisterCommands();

@@ -21,6 +21,7 @@
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "drc/drc_bar.h"
 #include "drc/drc_check.h"
 #include "drc/drc_distance.h"
 #include "drc/drc_ops.h"
@@ -38,6 +39,8 @@
 #include "model/padstack.h"
 #include "model/pin.h"
 #include "model/poly_params.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -440,11 +443,11 @@ TEST_F(DrcCheckTest, HistogramModeSortsEachClosePairIntoTheFirstBandHoldingItAnd
     EXPECT_EQ(DrcHisto_GetCount(w, 1), 1);
     EXPECT_EQ(DrcHisto_GetCount(w, 2), 0);
     EXPECT_EQ(DrcHisto_GetCount(w, 4), 0);
-    const Layer* band1 = Layer_FindByName(w->layers, "Histogram_1");
-    const Layer* band2 = Layer_FindByName(w->layers, "Histogram_2");
+    const Layer* band1 = Layer_FindByName(w->layers, "Histo_1");
+    const Layer* band2 = Layer_FindByName(w->layers, "Histo_2");
     ASSERT_NE(band1, nullptr);
     ASSERT_NE(band2, nullptr);
-    EXPECT_EQ(Layer_FindByName(w->layers, "Histogram_3"), nullptr);
+    EXPECT_EQ(Layer_FindByName(w->layers, "Histo_3"), nullptr);
     EXPECT_EQ(Layer_GetType(band1), 4);
     EXPECT_EQ(band1->colour, 3);
     int on1 = 0, on2 = 0;
@@ -920,12 +923,28 @@ TEST_F(DrcCheckTest, RefreshingNegativePlanesSplitsThePlanesOfTheDrillToCopperPa
     EXPECT_EQ(areas(plane), 1) << "the old area replaced, not added to";
 }
 
-TEST_F(DrcCheckTest, TheDrcCommandSaysWhatIsMissing)
+TEST_F(DrcCheckTest, TheDrcCommandShowsTheDialogAndRunsOverThePickedWindow)
 {
-    DrcRun_Register();
+    padAt(top, 0, 100, pad_, net("A"));
+    padAt(top, 65, 100, pad_, net("B")); // 5 mil apart
+    DrcPass* p = addPass({top}, {kDrcPadToPad});
+    p->values[kDrcPadToPad] = 10 * M;
     Cmd_ResetNotImplementedCount();
+    UiResponder_Clear();
+    UiResponder_Press(UiResponder_AnswerDialog("DRC_DLG"), 1901); // Run
     Cmd_Start(w, 1020);
-    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
+    EXPECT_EQ(w->command->done, 0) << "Run goes on to the window pick";
+    Cmd_SendEvent(w, -100 * M, 0, kCmdEventPoint);
+    Cmd_SendEvent(w, -100 * M, 300 * M, kCmdEventPoint); // straight above: no area
+    EXPECT_EQ(w->command->done, 0);
+    EXPECT_EQ(w->command->step, 1) << "the second corner is picked again";
+    EXPECT_TRUE(found().empty());
+    Cmd_SendEvent(w, 300 * M, 300 * M, kCmdEventPoint);
+    EXPECT_EQ(found().size(), 1u);
+    EXPECT_EQ(Cmd_NotImplementedCount(), 0);
+    EXPECT_NE(DrcBar_Window(w), nullptr) << "the results bar opens on the violations";
+    UiResponder_Clear();
+    Gdi_Shutdown(); // the dialog's fonts
 }
 
 

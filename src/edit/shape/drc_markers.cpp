@@ -5,14 +5,10 @@
 #include "display/disp_fixture.h"
 #include "edit/shape/xf_item_shape.h"
 #include "model/drc_data.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
-// STAND-IN: the browsing of the violations (find_drcfirst@ and the rest) is not built, so nothing
-// keeps the violation being browsed and none is highlighted.
-constexpr const char* kNoCheckState =
-    "design-rule markers: the current violation of the browsing is not built; none is highlighted";
+constexpr int kCurrentMode = 4;
 
 DispCheckObject viewOf(const DrcErrObject& o, const std::vector<DrcDrillMark>& drills,
                        std::vector<GeomPoint>& points, std::vector<int32_t>& pointOf, size_t self)
@@ -34,21 +30,16 @@ DispCheckObject viewOf(const DrcErrObject& o, const std::vector<DrcDrillMark>& d
     return view;
 }
 
-} // namespace
-
-int Drc_DrawErrorMarkers(Workspace* w, int drawMode)
+// The display's views of the violations from `first` (count of them); the drill marks' points are
+// kept in `points`, reserved beforehand so that the views may point into it.
+std::vector<DispCheckError> viewsOf(const DrcSettings* s, size_t first, size_t count, int drawMode,
+                                    std::vector<GeomPoint>& points)
 {
-    if (!w || w->editorMode != kEditorCam)
-        return 0;
-    DrcSettings* s = Drc_Settings(w);
-    Svc_StandIn(kNoCheckState);
-    const size_t n = s->violations.size();
-    std::vector<DispCheckError> errors(n);
-    std::vector<GeomPoint> points;
-    points.reserve(2 * n);
-    std::vector<int32_t> pointOf(2 * n, -1);
-    for (size_t i = 0; i < n; ++i) {
-        const DrcViolation& v = s->violations[i];
+    std::vector<DispCheckError> errors(count);
+    points.reserve(2 * count);
+    std::vector<int32_t> pointOf(2 * count, -1);
+    for (size_t i = 0; i < count; ++i) {
+        const DrcViolation& v = s->violations[first + i];
         DispCheckError& e = errors[i];
         for (int k = 0; k < 2; ++k)
             e.objects[k] = viewOf(v.objects[k], s->drills, points, pointOf, 2 * i + k);
@@ -57,11 +48,39 @@ int Drc_DrawErrorMarkers(Workspace* w, int drawMode)
         e.segment[0] = GeomPoint{v.point1[0], v.point1[1]};
         e.segment[1] = GeomPoint{v.point2[0], v.point2[1]};
         e.state = drawMode;
-        e.next = i + 1 < n ? &errors[i + 1] : nullptr;
+        e.next = i + 1 < count ? &errors[i + 1] : nullptr;
     }
     for (size_t j = 0; j < pointOf.size(); ++j)
         if (pointOf[j] >= 0)
             errors[j / 2].objects[j % 2].object = &points[static_cast<size_t>(pointOf[j])];
+    return errors;
+}
+
+} // namespace
+
+int Drc_DrawErrorMarkers(Workspace* w, int drawMode)
+{
+    if (!w || w->editorMode != kEditorCam)
+        return 0;
+    DrcSettings* s = Drc_Settings(w);
+    const size_t n = s->violations.size();
+    std::vector<GeomPoint> points;
+    std::vector<DispCheckError> errors = viewsOf(s, 0, n, drawMode, points);
     Disp_DrawErrorMarkers(w, s->markerType, errors.empty() ? nullptr : errors.data(), drawMode);
+    if (drawMode == 0 && s->current >= 0 && static_cast<size_t>(s->current) < n)
+        Disp_DrawErrorMarkerOne(w, &errors[static_cast<size_t>(s->current)], kCurrentMode);
+    return 1;
+}
+
+int Drc_DrawViolation(Workspace* w, int32_t index, int drawMode)
+{
+    if (!w || w->editorMode != kEditorCam)
+        return 0;
+    DrcSettings* s = Drc_Settings(w);
+    if (index < 0 || static_cast<size_t>(index) >= s->violations.size())
+        return 0;
+    std::vector<GeomPoint> points;
+    std::vector<DispCheckError> one = viewsOf(s, static_cast<size_t>(index), 1, drawMode, points);
+    Disp_DrawErrorMarkerOne(w, one.data(), drawMode);
     return 1;
 }

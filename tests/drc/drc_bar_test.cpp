@@ -1,0 +1,122 @@
+// The DRC results bar: the check types it offers and their order, its counter through First, Next,
+// Prev and Del Current, opening only with violations, and the show-DRC switch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "drc/drc_bar.h"
+#include "drc/drc_nav.h"
+#include "drc/drc_ops.h"
+#include "journal/undo_journal.h"
+#include "model/drc_data.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/model_services.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_window.h"
+#include "drc_design_fixture.h"
+#include "support/test_paths.h"
+
+namespace {
+
+class DrcBarTest : public DrcDesignTest {
+protected:
+    void TearDown() override
+    {
+        DrcBar_Close(w_);
+        DrcDesignTest::TearDown();
+    }
+    void press(int id)
+    {
+        UiWindow* bar = DrcBar_Window(w_);
+        ASSERT_NE(bar, nullptr);
+        Ui_SendMessage(bar, kWmCommand, Ui_MakeParam(static_cast<uint32_t>(id), 0), 0);
+    }
+    std::string counter()
+    {
+        char t[128];
+        DrcBar_CounterText(w_, t, sizeof t);
+        return t;
+    }
+};
+
+TEST_F(DrcBarTest, TheTypesOfferedAreThoseWithViolationsInTheBarsOrder)
+{
+    EXPECT_TRUE(DrcBar_OfferedTypes(w_).empty());
+    for (int32_t type : {0x8000, 1, 2048, 4, 4096, 2})
+        add(type, 0);
+    EXPECT_EQ(DrcBar_OfferedTypes(w_), (std::vector<int32_t>{0, 4, 2, 1, 4096, 2048, 0x8000}));
+}
+
+TEST_F(DrcBarTest, FindDrcOpensNothingWithoutViolationsAndTheBarBrowsesWithItsCounter)
+{
+    Cmd_Start(w_, kCmdFindDrc);
+    EXPECT_EQ(DrcBar_Window(w_), nullptr);
+    for (int i = 0; i < 3; ++i)
+        add(4, 1000 * i);
+    Cmd_Start(w_, kCmdFindDrc);
+    ASSERT_NE(DrcBar_Window(w_), nullptr);
+    EXPECT_EQ(Drc_GetShowFlag(w_), 1);
+    EXPECT_EQ(counter(), "3 of 3 shown");
+    press(2003); // First
+    EXPECT_EQ(counter(), "1 of 3");
+    EXPECT_EQ(DrcNav_CurrentIndex(w_), 0);
+    press(2006); // Prev from the first goes to the last
+    EXPECT_EQ(counter(), "3 of 3");
+    EXPECT_EQ(DrcNav_CurrentIndex(w_), 2);
+    press(2005); // Next from the last goes to the first
+    EXPECT_EQ(counter(), "1 of 3");
+    EXPECT_EQ(DrcNav_CurrentIndex(w_), 0);
+    press(2005);
+    EXPECT_EQ(counter(), "2 of 3");
+    press(2006); // Prev from the second goes to the first, not round
+    EXPECT_EQ(counter(), "1 of 3");
+    EXPECT_EQ(DrcNav_CurrentIndex(w_), 0);
+    press(2008); // Del Current
+    EXPECT_EQ(s_->violations.size(), 2u);
+    press(2011); // Close
+    EXPECT_EQ(DrcBar_Window(w_), nullptr);
+    EXPECT_EQ(Drc_GetShowFlag(w_), 0);
+}
+
+TEST_F(DrcBarTest, WithOneViolationShownLastAndNextAreDisabled)
+{
+    add(4, 0);
+    Cmd_Start(w_, kCmdFindDrc);
+    UiWindow* bar = DrcBar_Window(w_);
+    ASSERT_NE(bar, nullptr);
+    auto enabled = [&](int id) { return Ui_IsWindowEnabled(Ui_GetDlgItem(bar, id)); };
+    EXPECT_TRUE(enabled(2003)) << "First";
+    EXPECT_FALSE(enabled(2004)) << "Last";
+    press(2003);
+    EXPECT_FALSE(enabled(2005)) << "Next";
+    EXPECT_FALSE(enabled(2006)) << "Prev";
+    EXPECT_TRUE(enabled(2008)) << "Del Current";
+    add(4, 1000);
+    press(2007); // All
+    press(2003);
+    EXPECT_TRUE(enabled(2005));
+    EXPECT_TRUE(enabled(2006));
+}
+
+TEST_F(DrcBarTest, ViewDrcTwiceRestoresTheFlag)
+{
+    EXPECT_EQ(Drc_GetShowFlag(w_), 0);
+    Cmd_Start(w_, kCmdViewDrc);
+    EXPECT_EQ(Drc_GetShowFlag(w_), 1);
+    Cmd_Start(w_, kCmdViewDrc);
+    EXPECT_EQ(Drc_GetShowFlag(w_), 0);
+}
+
+} // namespace
