@@ -17,7 +17,7 @@
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_registry.h"
 #include "drc/drc_check.h"
-#include "edit/layer/lyr_remove.h"
+#include "layers/lyr_remove.h"
 #include "journal/undo_journal.h"
 #include "model/units.h"
 #include "walk/ext_design.h"

@@ -74,11 +74,11 @@ protected:
         dlgRecorded().clear();
         MacJournal journal{};
         journal.recordOp = dlgRecordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         DrcDesignTest::TearDown();
     }
     DrcPass& pass(int32_t id) { return *Drc_FindPass(Drc_Settings(w_), id); }

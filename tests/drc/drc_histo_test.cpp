@@ -55,11 +55,11 @@ protected:
         histoRecorded().clear();
         MacJournal journal{};
         journal.recordOp = histoRecordOp;
-        Mac_SetJournal(&journal);
+        Cmd_MacSetJournal(&journal);
     }
     void TearDown() override
     {
-        Mac_SetJournal(nullptr);
+        Cmd_MacSetJournal(nullptr);
         UiResponder_Clear();
         Gdi_Shutdown(); // the dialogs' fonts
         Drc_ClearViolations(w);
