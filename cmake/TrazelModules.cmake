@@ -92,9 +92,9 @@ set(TRAZEL_PREFIXES
   "nctools|DrillAssignTblDlg DrillCreate DrillCreateDlg DrillSortDlg G2Nc MillTabDlg NcAna NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"
   "layers|DevDlg LMap LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
-  "drc|DrcHisto DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun ErrPanel"
+  "drc|DrcHisto DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun DrcRuns ErrPanel LyrCmp Silk"
   "translators|Dxf Gencad Ipc350 NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vtr Zrn"
-  "shell|About App BPart Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PinLbl QPart Sb SnapSelect Tb"
+  "shell|About App BPart Banner ColorDlg Coord Ed Fext File Find Grid Hover Info LayerMaps Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PinLbl QPart Sb SnapSelect Tb Util"
   "platform/qt|UiQt"
 )
 set(TRAZEL_PREFIX_GUESTS

@@ -6,6 +6,8 @@
 
 #include "analysis/ana_module.h"
 #include "drc/drc_ops.h"
+#include "drc/lyr_compare.h"
+#include "drc/silk_check.h"
 #include "drc/err_panel.h"
 #include "drc/err_panel_services.h"
 #include "apertures/ap_module.h"
@@ -219,6 +221,8 @@ void App_RegisterModuleServices()
     Ap_RegisterModule();
     Ana_RegisterModule();
     DrcOps_Register();
+    LyrCmp_Register();
+    Silk_Register();
     ErrPanel_Services().zoomToRect = View_ZoomToRect;
     Disp_Services().checkResults = ErrPanel_RedrawMarkers;
     PadRem_RegisterServices();
