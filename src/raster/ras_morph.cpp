@@ -4,7 +4,6 @@
 // the world outside the bitmap counts as clear. Holes and all regions take part.
 #include "raster/ras_region.h"
 
-#include "raster/ras_mask.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ int morph(RasterBitmap* target, const RasterBitmap* source, const ApertureMask* 
                                          (v == 1 && (x == 0 || y == 0 || x + 1 == source->width ||
                                                      y + 1 == source->height));
                 if (stamp)
-                    Ras_StampAtPixel(target, brush, x, y, at);
+                    Ras_StampCentred(target, brush, x, y, at);
             }
         }
     return 1;
