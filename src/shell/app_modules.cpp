@@ -8,6 +8,7 @@
 #include "drc/drc_ops.h"
 #include "drc/lyr_compare.h"
 #include "drc/silk_check.h"
+#include "drc/drc_shorts.h"
 #include "drc/err_panel.h"
 #include "drc/err_panel_services.h"
 #include "apertures/ap_module.h"
@@ -223,6 +224,7 @@ void App_RegisterModuleServices()
     DrcOps_Register();
     LyrCmp_Register();
     Silk_Register();
+    Drc_RegisterNetShorts();
     ErrPanel_Services().zoomToRect = View_ZoomToRect;
     Disp_Services().checkResults = ErrPanel_RedrawMarkers;
     PadRem_RegisterServices();
