@@ -286,6 +286,10 @@ int Drc_CheckNetShorts(NetCheckRun* run, Net* net, const std::vector<NetExtent>&
             stop = againstLater(&s, own, Drc_PadExtents(w, n), [&](const NetExtent& r) { return nodeAgainstRecord(&s, net, n, r); });
     }
     for (Via* v = Via_First(net->vias); v && !stop; v = v->next) {
+        if (Drc_HasPlaneConnection(w, v->padstack))
+            // STAND-IN: a via's thermal inside a plane area is not tested yet: a plane area of
+            // another net goes unreported and an unowned one is not given to the via's net.
+            Svc_StandIn("the net check's short test does not test vias against plane areas yet");
         if (!step())
             stop = 1;
         else

@@ -20,6 +20,7 @@
 #include "drc/err_panel.h"
 #include "edit/layer/lyr_remove.h"
 #include "edit/layer/lyr_scale.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/err_store.h"
 #include "model/layer.h"
@@ -241,7 +242,10 @@ int Silk_CheckSilkOp(Workspace* w, int32_t silkLayer, int32_t maskLayer, int32_t
     Ui_CloseResultPanels(w);
     const int32_t id = Silk_CheckIdFor(w, silkLayer, clearance);
     // Circles, arcs and texts are measured as the strokes they print: a flattened copy.
+    // The copy lives only during the check: nothing of it goes into the journal, which could
+    // otherwise give back objects of a layer that is gone.
     int count = 0;
+    Undo_PushTag(w, 0);
     Layer* copy = Layer_AppendNew(w->layers);
     if (copy) {
         const int32_t copyNumber = copy->number;
@@ -249,6 +253,7 @@ int Silk_CheckSilkOp(Workspace* w, int32_t silkLayer, int32_t maskLayer, int32_t
             count = runCheck(w, layerOf(w, copyNumber), mask, id, clearance, removeOld, filter, kErrKindSilkToSolder, 3);
         Edit_RemoveLayerQuiet(w, copyNumber, 0);
     }
+    Undo_PopTag(w);
     report(w, count, 1, 2, 3, kErrKindSilkToSolder);
     return count;
 }

@@ -9,6 +9,8 @@
 #include "core/app_workspace.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "core/msg_catalog.h"
+#include "edit/edit_services.h"
 #include "drc/lyr_compare.h"
 #include "dialogs/dlg_template.h"
 #include "platform/gdi/gdi_dc.h"
@@ -208,11 +210,24 @@ class LyrCompareCommand : public LyrCompareTest {
 protected:
     void TearDown() override
     {
+        Edit_Services().showPrompt = nullptr;
         Ui_Shutdown();
         Gdi_Shutdown();
         LyrCompareTest::TearDown();
     }
+    void SetUp() override
+    {
+        LyrCompareTest::SetUp();
+        prompt().clear();
+        Edit_Services().showPrompt = [](Workspace*, const char* text) { prompt() = text ? text : ""; };
+    }
     void run() { Cmd_Start(w, kCmdLayerCompare); }
+    // The status prompt the command showed last (the service is a plain function).
+    static std::string& prompt()
+    {
+        static std::string last;
+        return last;
+    }
 };
 
 // OK with the whole layer: the first opening takes the active layer and the first other one,
@@ -252,8 +267,10 @@ TEST_F(LyrCompareCommand, WindowAreaComparesBetweenTwoCorners)
     EXPECT_EQ(s->pixelSize, kMil / 2);
     EXPECT_EQ(w->command->done, 0);
     EXPECT_EQ(w->view->cursorMode, 128);
+    EXPECT_EQ(prompt(), Msg_GetText(709, 1)) << "the first corner";
     Cmd_SendEvent(w, -50 * M, -50 * M, kCmdEventPoint);
     EXPECT_EQ(s->step, 2);
+    EXPECT_EQ(prompt(), Msg_GetText(709, 2)) << "the second corner";
     Cmd_SendEvent(w, 50 * M, 50 * M, kCmdEventPoint);
     EXPECT_EQ(s->step, 1);
     EXPECT_EQ(results(), 2);

@@ -406,4 +406,36 @@ TEST_F(RasRegionTest, OpeningDropsPartsNarrowerThanTheBrush)
     EXPECT_EQ(Ras_Dilate(small, source, nullptr), 0);
 }
 
+// A region that starts on a byte boundary: the clear byte before it still holds the pixels
+// beside it, so the erosion reaches its first column.
+TEST_F(RasRegionTest, ErosionReachesARegionThatStartsOnAByte)
+{
+    RasterBitmap* source = picture({
+        ".................",
+        "........#####....",
+        "........#####....",
+        "........#####....",
+        "........#####....",
+        "........#####....",
+        ".................",
+    });
+    RasterBitmap* eroded = make(17, 7);
+    ASSERT_EQ(Ras_Erode(eroded, source, squareBrush(source, 3)), 1);
+    EXPECT_EQ(count(eroded), 9);
+    EXPECT_EQ(Ras_GetPixel(eroded, 8, 3), 0);
+    EXPECT_EQ(Ras_GetPixel(eroded, 9, 3), 1);
+    RasterBitmap* mirrored = picture({
+        ".................",
+        "...#####.........",
+        "...#####.........",
+        "...#####.........",
+        "...#####.........",
+        "...#####.........",
+        ".................",
+    });
+    ASSERT_EQ(Ras_Erode(eroded, mirrored, squareBrush(mirrored, 3)), 1);
+    EXPECT_EQ(count(eroded), 9) << "the region ends on a byte boundary";
+    EXPECT_EQ(Ras_GetPixel(eroded, 7, 3), 0);
+}
+
 } // namespace
