@@ -277,4 +277,5 @@ void Silk_Register()
     Cmd_RegisterOp(kOpCheckSilk, opCheck);
     Cmd_RegisterOp(kOpCheckSolder, opCheck);
     Silk_RegisterCommands();
+    Silk_RegisterClearOps();
 }

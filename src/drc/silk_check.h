@@ -28,6 +28,12 @@ struct SilkSettings {
     char filter[kSilkFilterSize] = {};
     int firstOpening = 1;
     int removeOld = 1;
+    // Clear Silkscreen's parameters ("set_silk@", "set_silk1@").
+    int32_t clearSilk = 0;
+    int32_t clearMask = 0;
+    int32_t clearClearance = 0;
+    int32_t clearStub = 0;
+    char clearFilter[kSilkFilterSize] = {};
 };
 
 SilkSettings* Silk_Settings(Workspace* w); // null without a workspace
@@ -43,6 +49,20 @@ int Silk_CheckSilkOp(Workspace* w, int32_t silkLayer, int32_t maskLayer, int32_t
                      const char* filter);
 int Silk_CheckSolderOp(Workspace* w, int32_t electricalLayer, int32_t maskLayer, int32_t clearance, int32_t removeOld,
                        const char* filter);
+
+// Clear Silkscreen ("clearsilk@" 10325, "clearsilk1@" 10378 with a D-code filter): the silkscreen
+// copied flattened onto the work layer "silk.gbr" (type 4), every LINE stroke cut back to keep
+// the clearance (plus its half size) from the mask's openings, pieces no longer than the stub
+// dropped. Not undoable. 1 done, 0 when a layer is missing or no work layer can be had.
+constexpr int32_t kOpSetSilk = 10085;
+constexpr int32_t kOpSetSilk1 = 10379;
+constexpr int32_t kOpClearSilk = 10325;
+constexpr int32_t kOpClearSilk1 = 10378;
+int Silk_ClearSilkOp(Workspace* w, int32_t silkLayer, int32_t maskLayer, int32_t clearance, int32_t stub,
+                     const char* filter);
+void Silk_SetClearParams(Workspace* w, int32_t silkLayer, int32_t maskLayer, int32_t clearance, int32_t stub,
+                         const char* filter);
+void Silk_RegisterClearOps();
 
 // The layer types the checks take.
 bool Silk_IsSilkType(int32_t type);       // 7, 8, 16, 17

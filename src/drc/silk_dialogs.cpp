@@ -25,7 +25,9 @@ namespace {
 constexpr int kMsgNames = 540;
 constexpr int kFirstButton = 1000, kFirstEdit = 1001, kMaskButton = 1002, kMaskEdit = 1003;
 constexpr int kClearance = 1004, kClearanceUnit = 1005, kFilter = 1008, kRemoveOld = 1111;
+constexpr int kStub = 1006, kStubUnit = 1007, kClearanceLabel = 1010, kFilterLabel = 1011, kStubLabel = 1012;
 constexpr int kOk = 1998, kCancel = 1999;
+constexpr int32_t kCmdClearSilk = 642;
 
 constexpr std::array<UiDlgItem, 12> itemsOf(const char* firstLabel, const char* removeLabel)
 {
@@ -34,10 +36,10 @@ constexpr std::array<UiDlgItem, 12> itemsOf(const char* firstLabel, const char* 
         {kFirstEdit, UiCtlKind::Edit, "", 146, 10, 170, 20, kUiDlgTabStop, 40},
         {kMaskButton, UiCtlKind::Button, "Solder Mask Layer", 8, 38, 130, 24, kUiDlgTabStop},
         {kMaskEdit, UiCtlKind::Edit, "", 146, 40, 170, 20, kUiDlgTabStop, 40},
-        {1006, UiCtlKind::Text, "Clearance", 8, 70, 130, 18},
+        {kClearanceLabel, UiCtlKind::Text, "Clearance", 8, 70, 130, 18},
         {kClearance, UiCtlKind::Edit, "", 146, 68, 100, 20, kUiDlgTabStop, 10},
         {kClearanceUnit, UiCtlKind::Text, "", 252, 70, 64, 18},
-        {1007, UiCtlKind::Text, " Dcodes to check against, blank = all flashes", 8, 98, 308, 18},
+        {kFilterLabel, UiCtlKind::Text, " Dcodes to check against, blank = all flashes", 8, 98, 308, 18},
         {kFilter, UiCtlKind::Edit, "", 8, 118, 308, 20, kUiDlgTabStop, kSilkFilterSize - 1},
         {kRemoveOld, UiCtlKind::Check, removeLabel, 8, 146, 308, 18, kUiDlgTabStop},
         {kOk, UiCtlKind::Button, "OK", 60, 176, 90, 26, kUiDlgTabStop},
@@ -49,6 +51,24 @@ constexpr auto kSilkItems = itemsOf("Silkscreen Layer", "Remove Old Silkscreen E
 constexpr auto kSoldItems = itemsOf("Electrical Layer", "Remove Old Solder Mask Errors");
 const UiDlgTemplate kSilkTemplate{"CHECK_SILK_DLG", "Check Silkscreen", 324, 210, kOk, kSilkItems.data(),
                                   int(kSilkItems.size())};
+const UiDlgItem kClearItems[] = {
+    {kFirstButton, UiCtlKind::Button, "Silkscreen Layer", 8, 8, 130, 24, kUiDlgTabStop},
+    {kFirstEdit, UiCtlKind::Edit, "", 146, 10, 170, 20, kUiDlgTabStop, 40},
+    {kMaskButton, UiCtlKind::Button, "Solder Mask Layer", 8, 38, 130, 24, kUiDlgTabStop},
+    {kMaskEdit, UiCtlKind::Edit, "", 146, 40, 170, 20, kUiDlgTabStop, 40},
+    {kClearanceLabel, UiCtlKind::Text, "Clearance", 8, 70, 130, 18},
+    {kClearance, UiCtlKind::Edit, "", 146, 68, 100, 20, kUiDlgTabStop, 10},
+    {kClearanceUnit, UiCtlKind::Text, "", 252, 70, 64, 18},
+    {kStubLabel, UiCtlKind::Text, "Min. Stub Length", 8, 98, 130, 18},
+    {kStub, UiCtlKind::Edit, "", 146, 96, 100, 20, kUiDlgTabStop, 10},
+    {kStubUnit, UiCtlKind::Text, "", 252, 98, 64, 18},
+    {kFilterLabel, UiCtlKind::Text, " Dcodes to clip against, blank = all flashes", 8, 126, 308, 18},
+    {kFilter, UiCtlKind::Edit, "", 8, 146, 308, 20, kUiDlgTabStop, kSilkFilterSize - 1},
+    {kOk, UiCtlKind::Button, "OK", 60, 176, 90, 26, kUiDlgTabStop},
+    {kCancel, UiCtlKind::Button, "Cancel", 170, 176, 90, 26, kUiDlgTabStop},
+};
+const UiDlgTemplate kClearTemplate{"CLEAR_SILK_DLG", "Clear Silkscreen", 324, 210, kOk, kClearItems,
+                                   int(sizeof kClearItems / sizeof kClearItems[0])};
 const UiDlgTemplate kSoldTemplate{"CHECK_SOLD_DLG", "Check Solder Mask", 324, 210, kOk, kSoldItems.data(),
                                   int(kSoldItems.size())};
 
@@ -56,7 +76,28 @@ struct DialogRun {
     Workspace* w;
     bool solder;
     int openedFirst; // the first-opening flag as the dialog found it
+    bool clear = false; // Clear Silkscreen: a stub length, no remove-old switch
 };
+
+void showLength(Workspace* w, UiWindow* d, int id, int unitId, int32_t value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4lf", Units_ToUserCurrent(w, value));
+    Ui_SetDlgItemText(d, id, text);
+    Ui_SetDlgItemText(d, unitId, Units_NameCurrent(w));
+}
+
+// A length of 0 or more in the user unit: false (the dialog stays) for a negative one; text that
+// is no number reads 0.
+bool readLength(Workspace* w, UiWindow* d, int id, int32_t* out)
+{
+    double value = 0;
+    const int read = Ui_GetDlgReal(d, id, &value);
+    if (read == kUiFieldBad)
+        return false;
+    *out = read == kUiFieldOk ? Units_FromUser(value, Units_CurrentUnit(w)) : 0;
+    return true;
+}
 
 Layer* firstOfTypes(Workspace* w, std::initializer_list<int32_t> types)
 {
@@ -114,10 +155,9 @@ void init(UiWindow* d, DialogRun* run)
     chooseLayers(w, s, run->solder);
     showLayer(w, d, kFirstEdit, run->solder ? s->electricalLayer : s->silkLayer);
     showLayer(w, d, kMaskEdit, s->maskLayer);
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4lf", Units_ToUserCurrent(w, s->clearance));
-    Ui_SetDlgItemText(d, kClearance, text);
-    Ui_SetDlgItemText(d, kClearanceUnit, Units_NameCurrent(w));
+    showLength(w, d, kClearance, kClearanceUnit, s->clearance);
+    if (run->clear)
+        showLength(w, d, kStub, kStubUnit, s->stubLength);
     Ui_SetDlgItemText(d, kFilter, s->filter);
     Ui_CheckDlgButton(d, kRemoveOld, s->removeOld);
     Ui_SendDlgItem(d, kFirstEdit, kEmSetSel, 0, -1);
@@ -138,23 +178,25 @@ bool accept(UiWindow* d, DialogRun* run)
     const int32_t first = labelNumber(d, kFirstEdit), mask = labelNumber(d, kMaskEdit);
     char name[120], text[240];
     Str_CopyN(name, Msg_GetText(kMsgNames, run->solder ? 7 : 6), sizeof name);
-    const char* caption = Msg_GetText(kMsgNames, run->solder ? 5 : 4);
+    const char* caption = Msg_GetText(kMsgNames, run->clear ? 1 : run->solder ? 5 : 4);
     const Layer* firstLayer = Layer_Find(w->layers, first);
     if (first == mask || !firstLayer || Layer_IsUnused(w, firstLayer)) {
         if (Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgNames, first == mask ? 2 : 3), name) >= 0)
             Ui_WarningBox(w, text, caption);
         return false;
     }
-    double value = 0;
-    const int read = Ui_GetDlgReal(d, kClearance, &value);
-    if (read == kUiFieldBad)
+    int32_t clearance = 0, stub = s->stubLength;
+    if (!readLength(w, d, kClearance, &clearance) || (run->clear && !readLength(w, d, kStub, &stub)))
         return false;
-    const int32_t clearance = read == kUiFieldOk ? Units_FromUser(value, Units_CurrentUnit(w)) : 0;
+    s->stubLength = stub;
     (run->solder ? s->electricalLayer : s->silkLayer) = first;
     s->maskLayer = mask;
     s->clearance = clearance;
-    s->removeOld = Ui_IsDlgButtonChecked(d, kRemoveOld) ? 1 : 0;
+    if (!run->clear)
+        s->removeOld = Ui_IsDlgButtonChecked(d, kRemoveOld) ? 1 : 0;
     Ui_GetDlgItemText(d, kFilter, s->filter, kSilkFilterSize);
+    if (run->clear)
+        Silk_SetClearParams(w, first, mask, clearance, stub, s->filter);
     return true;
 }
 
@@ -204,10 +246,28 @@ void command(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute& rout
               s->maskLayer, s->clearance, s->removeOld, 0, s->filter);
 }
 
+// Command 642: the dialog, then "clearsilk1@" with the stored parameters; during macro play it
+// only ends (the macro carries the operations).
+void clearCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)
+{
+    if (!w || !w->command || event != kCmdEventStart)
+        return;
+    w->command->done = 1;
+    if (w->command->busy || !Silk_Settings(w))
+        return;
+    DialogRun run{w, false, 0, true};
+    if (Ui_DialogBoxParam(&kClearTemplate, w->window ? w->window->mainWindow : nullptr, proc,
+                          reinterpret_cast<UiLParam>(&run)) != 1)
+        return;
+    const SilkSettings* s = Silk_Settings(w);
+    Cmd_RunOp(w, kOpClearSilk1, s->clearSilk, s->clearMask, s->clearClearance, s->clearStub, 0, s->clearFilter);
+}
+
 } // namespace
 
 void Silk_RegisterCommands()
 {
     Cmd_RegisterInteractive(kCmdCheckSilk, command);
     Cmd_RegisterInteractive(kCmdCheckSolder, command);
+    Cmd_RegisterInteractive(kCmdClearSilk, clearCommand);
 }

@@ -2,7 +2,10 @@
 // repeated runs, a track into its own pad against one crossing another opening, and the dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "analysis/ana_board.h"
 #include "core/app_workspace.h"
@@ -11,7 +14,10 @@
 #include "drc/silk_check.h"
 #include "model/aperture_base.h"
 #include "model/err_store.h"
+#include "model/design_data.h"
+#include "model/item.h"
 #include "model/layer.h"
+#include "model/vertex.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_window.h"
@@ -176,6 +182,91 @@ TEST_F(SilkCheckTest, TheSolderDialogRefusesBadChoices)
     Cmd_Start(w, kCmdCheckSolder);
     EXPECT_EQ(Silk_Settings(w)->firstOpening, 1);
     EXPECT_EQ(Err_CountResults(w, kErrKindSolderToTrace), 0);
+}
+
+// Clear Silkscreen: the lines of the "silk.gbr" layers as "x1,y1-x2,y2" in whole mils, sorted.
+class ClearSilkTest : public SilkCheckTest {
+protected:
+    std::vector<std::string> workLines()
+    {
+        std::vector<std::string> out;
+        for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next) {
+            if (!i->layer || std::string(i->layer->name) != "silk.gbr" || Item_GetKind(i) != kItemLine)
+                continue;
+            std::string text;
+            for (const Vertex* v = Vtx_First(Item_GetVertices(i)); v; v = Vtx_Next(v))
+                text += (text.empty() ? "" : " ") + std::to_string(int(std::lround(double(v->x) / M))) + "," +
+                        std::to_string(int(std::lround(double(v->y) / M)));
+            out.push_back(text);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    int silkItems()
+    {
+        int n = 0;
+        for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+            n += i->layer == silk ? 1 : 0;
+        return n;
+    }
+};
+
+// A 10 mil line across a 60 mil pad with 5 mil clearance: both pieces end 40 mil from the
+// centre; the silkscreen layer keeps its line.
+TEST_F(ClearSilkTest, ALineAcrossAPadLeavesTwoPiecesClearOfIt)
+{
+    flash("open", mask, 0, 0, pad);
+    line("s", silk, {{-100 * M, 0}, {100 * M, 0}}, 10 * M);
+    EXPECT_EQ(Silk_ClearSilkOp(w, silk->number, mask->number, 5 * M, 0, ""), 1);
+    EXPECT_EQ(workLines(), (std::vector<std::string>{"-100,0 -40,0", "40,0 100,0"}));
+    EXPECT_EQ(silkItems(), 1);
+    Layer* work = Layer_FindByName(w->layers, "silk.gbr");
+    ASSERT_NE(work, nullptr);
+    EXPECT_EQ(work->type, 4);
+}
+
+TEST_F(ClearSilkTest, AStubAndAnEndOnThePadCentre)
+{
+    flash("open", mask, 0, 0, pad);
+    line("stub", silk, {{-50 * M, 0}, {100 * M, 0}}, 10 * M); // 10 mil left of the cut
+    line("end", silk, {{0, 0}, {0, 100 * M}}, 10 * M);         // ends on the centre
+    // The grown circle is cut on chords, so the stub is a little over 10 mil.
+    EXPECT_EQ(Silk_ClearSilkOp(w, silk->number, mask->number, 5 * M, 10 * M + M / 2, ""), 1);
+    EXPECT_EQ(workLines(), (std::vector<std::string>{"0,40 0,100", "40,0 100,0"}));
+}
+
+// A polyline keeps its uncut run as one line; the D-code filter passes over other openings.
+TEST_F(ClearSilkTest, UncutRunsStayLinesAndTheFilterChoosesOpenings)
+{
+    flash("open", mask, 0, 0, pad); // D11
+    line("l", silk, {{-100 * M, 200 * M}, {-100 * M, 0}, {100 * M, 0}}, 10 * M);
+    EXPECT_EQ(Silk_ClearSilkOp(w, silk->number, mask->number, 5 * M, 0, "12"), 1);
+    EXPECT_EQ(workLines(), (std::vector<std::string>{"-100,200 -100,0 100,0"}));
+    Cmd_RunOp(w, kOpSetSilk1, silk->number, mask->number, 5 * M, 0, 0, "11");
+    EXPECT_STREQ(Silk_Settings(w)->clearFilter, "11");
+    EXPECT_EQ(Cmd_RunOp(w, kOpClearSilk1, silk->number, mask->number, 5 * M, 0, 0, "11"), 1);
+    EXPECT_EQ(workLines(), (std::vector<std::string>{"-100,0 -40,0", "-100,200 -100,0", "-100,200 -100,0 100,0",
+                                                     "40,0 100,0"}))
+        << "the second run cuts its own copy on a new work layer";
+    EXPECT_NE(Layer_FindByName(w->layers, "silk.gbr")->number, silk->number);
+}
+
+// Command 642: the dialog's clearance and stub go to the parameters and the cut runs with them.
+TEST_F(ClearSilkTest, TheCommandRunsTheCutWithTheDialogsParameters)
+{
+    flash("open", mask, 0, 0, pad);
+    line("s", silk, {{-100 * M, 0}, {100 * M, 0}}, 10 * M);
+    const int a = UiResponder_AnswerDialog("CLEAR_SILK_DLG");
+    UiResponder_SetText(a, 1004, "5");
+    UiResponder_SetText(a, 1006, "70");
+    UiResponder_Press(a, 1998);
+    Cmd_Start(w, 642);
+    const SilkSettings* s = Silk_Settings(w);
+    EXPECT_EQ(s->clearClearance, 5 * M);
+    EXPECT_EQ(s->clearStub, 70 * M);
+    EXPECT_EQ(s->clearSilk, silk->number);
+    EXPECT_EQ(workLines(), std::vector<std::string>{}) << "both 60 mil pieces are stubs";
+    EXPECT_EQ(w->command->done, 1);
 }
 
 } // namespace
