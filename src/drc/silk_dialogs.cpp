@@ -29,7 +29,9 @@ constexpr int kStub = 1006, kStubUnit = 1007, kClearanceLabel = 1010, kFilterLab
 constexpr int kOk = 1998, kCancel = 1999;
 constexpr int32_t kCmdClearSilk = 642;
 
-constexpr std::array<UiDlgItem, 12> itemsOf(const char* firstLabel, const char* removeLabel)
+// The rows every one of the three dialogs opens with: the two layers and the clearance.
+constexpr int kCommonRows = 7;
+constexpr std::array<UiDlgItem, kCommonRows> commonRows(const char* firstLabel)
 {
     return {{
         {kFirstButton, UiCtlKind::Button, firstLabel, 8, 8, 130, 24, kUiDlgTabStop},
@@ -39,6 +41,22 @@ constexpr std::array<UiDlgItem, 12> itemsOf(const char* firstLabel, const char* 
         {kClearanceLabel, UiCtlKind::Text, "Clearance", 8, 70, 130, 18},
         {kClearance, UiCtlKind::Edit, "", 146, 68, 100, 20, kUiDlgTabStop, 10},
         {kClearanceUnit, UiCtlKind::Text, "", 252, 70, 64, 18},
+    }};
+}
+
+template <size_t N>
+constexpr std::array<UiDlgItem, kCommonRows + N> dialogRows(const char* firstLabel, std::array<UiDlgItem, N> rest)
+{
+    std::array<UiDlgItem, kCommonRows + N> out{};
+    const auto common = commonRows(firstLabel);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = i < kCommonRows ? common[i] : rest[i - kCommonRows];
+    return out;
+}
+
+constexpr std::array<UiDlgItem, 5> checkRows(const char* removeLabel)
+{
+    return {{
         {kFilterLabel, UiCtlKind::Text, " Dcodes to check against, blank = all flashes", 8, 98, 308, 18},
         {kFilter, UiCtlKind::Edit, "", 8, 118, 308, 20, kUiDlgTabStop, kSilkFilterSize - 1},
         {kRemoveOld, UiCtlKind::Check, removeLabel, 8, 146, 308, 18, kUiDlgTabStop},
@@ -47,18 +65,9 @@ constexpr std::array<UiDlgItem, 12> itemsOf(const char* firstLabel, const char* 
     }};
 }
 
-constexpr auto kSilkItems = itemsOf("Silkscreen Layer", "Remove Old Silkscreen Errors");
-constexpr auto kSoldItems = itemsOf("Electrical Layer", "Remove Old Solder Mask Errors");
-const UiDlgTemplate kSilkTemplate{"CHECK_SILK_DLG", "Check Silkscreen", 324, 210, kOk, kSilkItems.data(),
-                                  int(kSilkItems.size())};
-const UiDlgItem kClearItems[] = {
-    {kFirstButton, UiCtlKind::Button, "Silkscreen Layer", 8, 8, 130, 24, kUiDlgTabStop},
-    {kFirstEdit, UiCtlKind::Edit, "", 146, 10, 170, 20, kUiDlgTabStop, 40},
-    {kMaskButton, UiCtlKind::Button, "Solder Mask Layer", 8, 38, 130, 24, kUiDlgTabStop},
-    {kMaskEdit, UiCtlKind::Edit, "", 146, 40, 170, 20, kUiDlgTabStop, 40},
-    {kClearanceLabel, UiCtlKind::Text, "Clearance", 8, 70, 130, 18},
-    {kClearance, UiCtlKind::Edit, "", 146, 68, 100, 20, kUiDlgTabStop, 10},
-    {kClearanceUnit, UiCtlKind::Text, "", 252, 70, 64, 18},
+constexpr auto kSilkItems = dialogRows("Silkscreen Layer", checkRows("Remove Old Silkscreen Errors"));
+constexpr auto kSoldItems = dialogRows("Electrical Layer", checkRows("Remove Old Solder Mask Errors"));
+constexpr auto kClearItems = dialogRows("Silkscreen Layer", std::array<UiDlgItem, 7>{{
     {kStubLabel, UiCtlKind::Text, "Min. Stub Length", 8, 98, 130, 18},
     {kStub, UiCtlKind::Edit, "", 146, 96, 100, 20, kUiDlgTabStop, 10},
     {kStubUnit, UiCtlKind::Text, "", 252, 98, 64, 18},
@@ -66,11 +75,13 @@ const UiDlgItem kClearItems[] = {
     {kFilter, UiCtlKind::Edit, "", 8, 146, 308, 20, kUiDlgTabStop, kSilkFilterSize - 1},
     {kOk, UiCtlKind::Button, "OK", 60, 176, 90, 26, kUiDlgTabStop},
     {kCancel, UiCtlKind::Button, "Cancel", 170, 176, 90, 26, kUiDlgTabStop},
-};
-const UiDlgTemplate kClearTemplate{"CLEAR_SILK_DLG", "Clear Silkscreen", 324, 210, kOk, kClearItems,
-                                   int(sizeof kClearItems / sizeof kClearItems[0])};
+}});
+const UiDlgTemplate kSilkTemplate{"CHECK_SILK_DLG", "Check Silkscreen", 324, 210, kOk, kSilkItems.data(),
+                                  int(kSilkItems.size())};
 const UiDlgTemplate kSoldTemplate{"CHECK_SOLD_DLG", "Check Solder Mask", 324, 210, kOk, kSoldItems.data(),
                                   int(kSoldItems.size())};
+const UiDlgTemplate kClearTemplate{"CLEAR_SILK_DLG", "Clear Silkscreen", 324, 210, kOk, kClearItems.data(),
+                                   int(kClearItems.size())};
 
 struct DialogRun {
     Workspace* w;
