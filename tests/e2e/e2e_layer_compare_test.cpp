@@ -98,7 +98,7 @@ TEST_F(LayerComparePeer, KiCadsTwoStylesOfOneLayerAreTheSameUntilAPadMoves)
 // check finds silkscreen within 10 mil of openings, Clear Silkscreen cuts the strokes back by 11 mil
 // on "silk.gbr", and
 // the same check of the cut copy finds none (the board's silkscreen is all strokes).
-TEST_F(LayerComparePeer, ClearedSilkscreenComesCloseToFewerOpenings)
+TEST_F(LayerComparePeer, ClearedSilkscreenComesCloseToNoOpening)
 {
     std::error_code ec;
     if (!fs::is_regular_file(kVideoBoard, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
