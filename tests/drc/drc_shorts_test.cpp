@@ -142,4 +142,19 @@ TEST_F(NetShortsTest, TheNetCheckRunsTheShortTest)
     EXPECT_NE(text.str().find("pads of another net touch"), std::string::npos) << text.str();
 }
 
+// A via without a pad on a layer passes over another net's circle there, and the walk goes on to
+// the crossing tracks after it.
+TEST_F(NetShortsTest, AViaPassesOverWhatItCannotTouch)
+{
+    Padstack* topOnly = Pstk_GetByIndex(w->padstacksA, 3);
+    Pstk_SetPad(topOnly, top, pad);
+    Pstk_SetUsed(topOnly, 1);
+    ASSERT_NE(Pstk_AddVia(w, a->vias, 0, 0, topOnly, a), nullptr);
+    DrawAttr attr{bottom, pen, 0, 10 * M};
+    ASSERT_NE(Item_CreateCircle(w, b->objects, 0, 0, 20 * M, &attr, b, 1), nullptr);
+    track(a, top, {500 * M, 0}, {700 * M, 0}, 10 * M);
+    track(b, top, {600 * M, -100 * M}, {600 * M, 100 * M}, 10 * M);
+    EXPECT_EQ(run(1).size(), 1u);
+}
+
 } // namespace

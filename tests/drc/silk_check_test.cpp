@@ -182,6 +182,7 @@ TEST_F(SilkCheckTest, TheSolderDialogRefusesBadChoices)
     Cmd_Start(w, kCmdCheckSolder);
     EXPECT_EQ(Silk_Settings(w)->firstOpening, 1);
     EXPECT_EQ(Err_CountResults(w, kErrKindSolderToTrace), 0);
+    EXPECT_EQ(Err_Store(w)->runLists[kErrKindSilkToSolder], "") << "Cancel runs no check";
 }
 
 // Clear Silkscreen: the lines of the "silk.gbr" layers as "x1,y1-x2,y2" in whole mils, sorted.
