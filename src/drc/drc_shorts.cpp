@@ -19,10 +19,14 @@
 #include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_extents.h"
+#include "model/comp.h"
 #include "model/layer.h"
+#include "model/list.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
+#include "model/pin.h"
+#include "drc/drc_pads.h"
 #include "model/via.h"
 #include "platform/os/svc_table.h"
 
@@ -83,6 +87,50 @@ Box viaBox(Workspace* w, const Via* v)
     return box;
 }
 
+// A pin's pads: one flash per net layer where the component gives it a pad, at the placed pin.
+struct PinFlash {
+    GeomPoint at;
+    int32_t aperture;
+    Layer* layer;
+};
+
+GeomPoint pinPoint(const ListNode* e)
+{
+    const Pin* pin = static_cast<const Pin*>(e->data);
+    GeomPoint p{pin->x, pin->y};
+    Xf_ComponentPointToWorld(static_cast<const PlacedComp*>(e->aux), &p);
+    return p;
+}
+
+std::vector<PinFlash> pinFlashes(Workspace* w, const ListNode* e)
+{
+    std::vector<PinFlash> out;
+    const GeomPoint at = pinPoint(e);
+    for (Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next) {
+        if (!Net_IsNetLayerType(l))
+            continue;
+        const int32_t ap = Pin_PadApertureOnLayerMapped(w, static_cast<const PlacedComp*>(e->aux),
+                                                        static_cast<const Pin*>(e->data), l);
+        if (ap >= 0)
+            out.push_back(PinFlash{at, ap, l});
+    }
+    return out;
+}
+
+Box pinBox(Workspace* w, const ListNode* e)
+{
+    const GeomPoint at = pinPoint(e);
+    Box box{at.x, at.y, at.x, at.y};
+    for (const PinFlash& f : pinFlashes(w, e)) {
+        const Box b = Drc_FlashExtents(w, f.at.x, f.at.y, f.aperture);
+        box = Box{std::min(box.xmin, b.xmin), std::max(box.ymax, b.ymax), std::max(box.xmax, b.xmax),
+                  std::min(box.ymin, b.ymin)};
+    }
+    return box;
+}
+
+const ListNode* firstPin(const NetExtent& r) { return r.net && r.net->pins ? r.net->pins->head : nullptr; }
+
 void grow(Box* into, Box b, bool* any)
 {
     *into = *any ? Box{std::min(into->xmin, b.xmin), std::max(into->ymax, b.ymax), std::max(into->xmax, b.xmax),
@@ -102,7 +150,9 @@ int flashAgainstFlash(ShortWalk* s, Net* net, GeomPoint a, int32_t apA, GeomPoin
     if (!Drc_FlashesTouch(apertureOf(s->w, apA), a.x, a.y, apertureOf(s->w, apB), b.x, b.y))
         return 0;
     const int32_t mx = int32_t((int64_t{a.x} + b.x) / 2), my = int32_t((int64_t{a.y} + b.y) / 2);
-    return NetCheck_ReportCircle(s->run, net, layer, mx, my, Geom_Distance(a.x, a.y, b.x, b.y), kMsgShorts, 1);
+    // Pads on one place have no distance to draw: the marker's own size then.
+    const int32_t apart = Geom_Distance(a.x, a.y, b.x, b.y);
+    return NetCheck_ReportCircle(s->run, net, layer, mx, my, apart > 0 ? apart : kShortMarker, kMsgShorts, 1);
 }
 
 // A flash of the net on its layer against an item of another net.
@@ -138,6 +188,57 @@ int viaAgainstItem(ShortWalk* s, Net* net, const Via* v, Item* item)
     return contact ? NetCheck_ReportCircle(s->run, net, nullptr, v->x, v->y, kShortMarker, kMsgNetCheck, kShortText) : 0;
 }
 
+int pinAgainstItem(ShortWalk* s, Net* net, const ListNode* e, Item* item)
+{
+    for (const PinFlash& f : pinFlashes(s->w, e))
+        if (f.layer == item->layer)
+            return flashAgainstItem(s, net, f.at, f.aperture, f.layer, item);
+    Layer* layer = item->layer;
+    const auto* comp = static_cast<const PlacedComp*>(e->aux);
+    const auto* pin = static_cast<const Pin*>(e->data);
+    if (onPlane(layer) || !shortKind(item) || pin->kind != 2 || !Drc_PinOnLayer(s->w, comp, pin, layer))
+        return 0;
+    const GeomPoint at = pinPoint(e);
+    const Box point{at.x, at.y, at.x, at.y};
+    const bool contact = Drc_PointOnItem(at.x, at.y, point, item, 0) ||
+                         (!s->centreLine && Drc_PointInDrawnItem(s->w, at.x, at.y, item));
+    return contact ? NetCheck_ReportCircle(s->run, net, nullptr, at.x, at.y, kShortMarker, kMsgNetCheck, kShortText)
+                   : 0;
+}
+
+// A flash of the net under test against every pin pad of the record on its layer.
+int flashAgainstPins(ShortWalk* s, Net* net, GeomPoint at, int32_t ap, Layer* layer, const NetExtent& r)
+{
+    for (const ListNode* e = firstPin(r); e; e = e->next)
+        for (const PinFlash& f : pinFlashes(s->w, e))
+            if (f.layer == layer && flashAgainstFlash(s, net, at, ap, f.at, f.aperture, layer))
+                return 1;
+    return 0;
+}
+
+// A pin of the net under test: each of its pads as a node of its layer.
+int pinAgainstRecord(ShortWalk* s, Net* net, const ListNode* e, const NetExtent& r)
+{
+    for (const PinFlash& f : pinFlashes(s->w, e)) {
+        if (!s->centreLine) {
+            for (NetNode* o = Node_First(nodesOf(s->w, r)); o; o = Node_Next(o))
+                if (o->layer == f.layer && flashAgainstFlash(s, net, f.at, f.aperture, {o->x, o->y}, o->aperture, f.layer))
+                    return 1;
+            for (Via* v = Via_First(viasOf(s->w, r)); v; v = v->next) {
+                const int32_t ap = Pstk_PadAperture(v->padstack, f.layer);
+                if (ap >= 0 && flashAgainstFlash(s, net, f.at, f.aperture, {v->x, v->y}, ap, f.layer))
+                    return 1;
+            }
+            if (flashAgainstPins(s, net, f.at, f.aperture, f.layer, r))
+                return 1;
+        }
+    }
+    for (Item* i = Item_First(itemsOf(s->w, r)); i; i = i->next)
+        if (pinAgainstItem(s, net, e, i))
+            return 1;
+    return 0;
+}
+
 int nodeAgainstRecord(ShortWalk* s, Net* net, const NetNode* n, const NetExtent& r)
 {
     const GeomPoint at{n->x, n->y};
@@ -150,6 +251,8 @@ int nodeAgainstRecord(ShortWalk* s, Net* net, const NetNode* n, const NetExtent&
             if (ap >= 0 && flashAgainstFlash(s, net, at, n->aperture, {v->x, v->y}, ap, n->layer))
                 return 1;
         }
+        if (flashAgainstPins(s, net, at, n->aperture, n->layer, r))
+            return 1;
     }
     for (Item* i = Item_First(itemsOf(s->w, r)); i; i = i->next)
         if (flashAgainstItem(s, net, at, n->aperture, n->layer, i))
@@ -176,6 +279,11 @@ int viaAgainstRecord(ShortWalk* s, Net* net, const Via* v, const NetExtent& r)
             if (a >= 0 && b >= 0 && flashAgainstFlash(s, net, {v->x, v->y}, a, {o->x, o->y}, b, l))
                 return 1;
         }
+    for (Layer* l = s->w->layers->head; l; l = l->next) {
+        const int32_t a = Pstk_PadAperture(v->padstack, l);
+        if (a >= 0 && flashAgainstPins(s, net, {v->x, v->y}, a, l, r))
+            return 1;
+    }
     return 0;
 }
 
@@ -187,6 +295,9 @@ int itemAgainstRecord(ShortWalk* s, Net* net, Item* item, Box box, const NetExte
             return 1;
     for (Via* v = Via_First(viasOf(s->w, r)); v; v = v->next)
         if (viaAgainstItem(s, net, v, item))
+            return 1;
+    for (const ListNode* e = firstPin(r); e; e = e->next)
+        if (pinAgainstItem(s, net, e, item))
             return 1;
     for (Item* o = Item_First(itemsOf(s->w, r)); o; o = o->next) {
         if (o->layer != item->layer || !shortKind(o))
@@ -222,6 +333,8 @@ Box Drc_NetExtents(Workspace* w, const Net* net, bool* any)
         grow(&box, Drc_PadExtents(w, n), any);
     for (Via* v = Via_First(net->vias); v; v = v->next)
         grow(&box, viaBox(w, v), any);
+    for (const ListNode* e = net->pins ? net->pins->head : nullptr; e; e = e->next)
+        grow(&box, pinBox(w, e), any);
     return box;
 }
 
@@ -259,10 +372,8 @@ int Drc_CheckNetShorts(NetCheckRun* run, Net* net, const std::vector<NetExtent>&
         ++objects;
     for (Via* v = Via_First(net->vias); v; v = v->next)
         ++objects;
-    if (net->pins && net->pins->head)
-        // STAND-IN: component pins are not compared with other nets yet; their pads' shorts go
-        // unreported.
-        Svc_StandIn("the net check's short test does not compare component pins yet");
+    for (const ListNode* e = net->pins ? net->pins->head : nullptr; e; e = e->next)
+        ++objects;
     const bool meter = objects > 100;
     char title[160];
     std::snprintf(title, sizeof title, Msg_GetText(kMsgShorts, 3), net->name);
@@ -294,6 +405,12 @@ int Drc_CheckNetShorts(NetCheckRun* run, Net* net, const std::vector<NetExtent>&
             stop = 1;
         else
             stop = againstLater(&s, own, viaBox(w, v), [&](const NetExtent& r) { return viaAgainstRecord(&s, net, v, r); });
+    }
+    for (const ListNode* e = net->pins ? net->pins->head : nullptr; e && !stop; e = e->next) {
+        if (!step())
+            stop = 1;
+        else
+            stop = againstLater(&s, own, pinBox(w, e), [&](const NetExtent& r) { return pinAgainstRecord(&s, net, e, r); });
     }
     for (Item* i = Item_First(net->objects); i && !stop; i = i->next) {
         if (!step()) {

@@ -1,5 +1,5 @@
 #pragma once
-// The net check's short test: nodes, vias and drawn items of one net against those of later nets
+// The net check's short test: nodes, vias, pins and drawn items of one net against those of later nets
 // and of the objects outside nets, where their boxes meet. Two flashes touch by their apertures
 // ("True Shape" only); a flash meets an item on its centre line, or with "True Shape" by its shape;
 // a text meets by its box; items touch as the rule checks' item test says (crossing centre lines

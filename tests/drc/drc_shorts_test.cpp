@@ -13,7 +13,15 @@
 #include "analysis/net_check.h"
 #include "core/app_workspace.h"
 #include "drc/drc_shorts.h"
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "journal/undo_journal.h"
+#include "model/comp.h"
 #include "model/design_data.h"
+#include "model/list.h"
+#include "model/pin.h"
+#include "support/design_fixture.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/net.h"
@@ -155,6 +163,51 @@ TEST_F(NetShortsTest, AViaPassesOverWhatItCannotTouch)
     track(a, top, {500 * M, 0}, {700 * M, 0}, 10 * M);
     track(b, top, {600 * M, -100 * M}, {600 * M, 100 * M}, 10 * M);
     EXPECT_EQ(run(1).size(), 1u);
+}
+
+// A loose flash on a component pin's pad: the pin of its net is compared with the objects
+// outside nets.
+TEST(NetShortsPins, APinPadTouchingALooseFlashIsAShort)
+{
+    ApTest_OpenCatalogue();
+    Ap_RegisterModule();
+    FixtureDesign f;
+    Fixture_Build(&f);
+    Workspace* w = f.w;
+    // The fixture's pins name D-codes its table does not hold: a round pad of 20 mil for all.
+    Undo_PushTag(w, 0);
+    for (int32_t index = 0; index < 16; ++index)
+        Dcode_DefineAt(Dcode_TableOf(w), index, 1, 20 * M, 0, 0.0, nullptr, nullptr);
+    Undo_PopTag(w);
+    const ListNode* e = f.pinNet->pins->head;
+    ASSERT_NE(e, nullptr);
+    const auto* comp = static_cast<const PlacedComp*>(e->aux);
+    const auto* pin = static_cast<const Pin*>(e->data);
+    GeomPoint at{pin->x, pin->y};
+    Xf_ComponentPointToWorld(comp, &at);
+    Layer* layer = nullptr;
+    int32_t aperture = -1;
+    for (Layer* l = w->layers->head; l && aperture < 0; l = l->next)
+        if (Net_IsNetLayerType(l) && (aperture = Pin_PadApertureOnLayerMapped(w, comp, pin, l)) >= 0)
+            layer = l;
+    ASSERT_NE(layer, nullptr);
+    Node_Create(w, Node_DesignList(w), at.x + 1000, at.y, layer, aperture, nullptr, 1);
+    Drc_RegisterNetShorts();
+    NetCheckRun run{w, nullptr, nullptr, 0};
+    Drc_NetShortsWorker(&run, f.pinNet, 0);
+    int found = 0;
+    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        found += run.errorLayer && i->layer == run.errorLayer && Item_GetKind(i) == kItemCircle &&
+                 i->circle.cx == at.x + 500 && i->circle.radius == 1000;
+    std::string circles;
+    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        if (Item_GetKind(i) == kItemCircle)
+            circles += std::to_string(i->circle.cx) + "," + std::to_string(i->circle.cy) + " r" +
+                       std::to_string(i->circle.radius) + "; ";
+    EXPECT_EQ(found, 1) << "errors " << run.errors << " at " << at.x << "," << at.y << " ap " << aperture << " on "
+                        << layer->number << ": " << circles;
+    Ana_Services().checkNetShorts = nullptr;
+    Fixture_Destroy(&f);
 }
 
 } // namespace
