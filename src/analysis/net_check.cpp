@@ -290,6 +290,22 @@ int NetCheck_Net(NetCheckRun* run, Net* net, int centreLine)
     return 0;
 }
 
+int NetCheck_ReportCircle(NetCheckRun* run, Net* net, const Layer* layer, int32_t x, int32_t y, int32_t radius,
+                          int module, int number)
+{
+    if (!run || !errorLayer(run))
+        return 1;
+    char line[1024];
+    const std::string at = location(run, GeomPoint{x, y});
+    std::snprintf(line, sizeof line, Msg_GetText(module, number), net ? net->name : "", at.c_str(),
+                  layer ? layer->name : "");
+    NetCheck_WriteLine(run, line);
+    DrawAttr attr{run->errorLayer, -1, 0, kNetCheckErrorWidth};
+    Item_CreateCircle(run->w, Dsn_Items(run->w), x, y, radius, &attr, nullptr, 1);
+    ++run->errors;
+    return 0;
+}
+
 void NetCheck_WriteLine(NetCheckRun* run, const char* text)
 {
     if (run && run->file && text)

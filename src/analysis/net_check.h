@@ -56,6 +56,10 @@ int NetCheck_Antennas(NetCheckRun* run, Net* net);
 // NetCheck layer cannot be had.
 int NetCheck_ReportPoint(NetCheckRun* run, Net* net, int32_t x, int32_t y, int32_t aperture, int antenna);
 void NetCheck_WriteLine(NetCheckRun* run, const char* text);
+// A circle of the radius at the point on the NetCheck layer and the catalogue text's line,
+// filled with the net's name, the point and the layer's name; 0, or 1 without a NetCheck layer.
+int NetCheck_ReportCircle(NetCheckRun* run, Net* net, const Layer* layer, int32_t x, int32_t y, int32_t radius,
+                          int module, int number);
 // The number of islands of the net (the open count plus one; 0 for a net with nothing to seed).
 int NetCheck_CountIslands(Workspace* w, Net* net, int centreLine);
 

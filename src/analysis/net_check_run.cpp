@@ -6,6 +6,7 @@
 
 #include "analysis/fab_regions.h"
 #include "analysis/internal/fab_shapes.h"
+#include "analysis/ana_services.h"
 #include "analysis/net_check.h"
 #include "analysis/net_extract.h"
 #include "core/app_workspace.h"
@@ -247,14 +248,14 @@ int NetCheck_Run(Workspace* w, int shorts, int antennas, int centreLine)
         std::fclose(f);
         return -1;
     }
-    if (shorts)
-        Svc_StandIn("the design rule checks are not built: the net check tests no shorts");
     int count = 0;
     for (Net* net = Net_DesignList(w)->head; net; net = net->next)
         ++count;
     int index = 0;
     for (Net* net = Net_DesignList(w)->head; net; net = net->next)
         checkNet(&run, net, antennas, centreLine, ++index, count);
+    if (shorts)
+        Ana_Services().checkNetShorts(&run, nullptr, centreLine);
     std::fclose(f);
     finishReport(w, run, path);
     return run.errors;
@@ -280,10 +281,10 @@ int NetCheck_PickNet(Workspace* w, int32_t x, int32_t y, int shorts, int antenna
         std::fclose(f);
         return 0;
     }
-    if (shorts)
-        Svc_StandIn("the design rule checks are not built: the net check tests no shorts");
     NetCheckRun run{w, f, nullptr, 0};
     checkNet(&run, net, antennas, centreLine, 1, 1);
+    if (shorts)
+        Ana_Services().checkNetShorts(&run, net, centreLine);
     std::fclose(f);
     finishReport(w, run, path);
     return 1;

@@ -17,6 +17,8 @@
 #include <string>
 
 #include "drc/drc_report.h"
+#include "drc/lyr_compare.h"
+#include "drc/silk_check.h"
 #include "model/geom_types.h"
 
 class Aperture;
@@ -42,6 +44,8 @@ struct DrcRunState {
     DrcReport report;
     int32_t netsExtracted = 0;
     int32_t histoCount[4] = {0, 0, 0, 0}; // close pairs per histogram band
+    LyrCmpState layerCompare;             // the layer compare's settings and command
+    SilkSettings silk;                    // the silkscreen and solder-mask dialogs' settings
 };
 
 DrcRunState* DrcRun_State(Workspace* w); // made on first use; null without a workspace

@@ -331,6 +331,16 @@ void DrillSym_RecordChange(Workspace* w, NcSymbolDrill* entry);
 void DrillSeq_DeleteAll(Workspace* w, SymbolDef* symbol);
 // Appends a copy of every entry of `from` to `to` (with undo).
 void DrillSeq_CopyList(Workspace* w, const SymbolDef* from, SymbolDef* to);
+// The drill hit whose link is the given one; null for the first or one not in the list.
+NcSymbolDrill* DrillSym_FindPrev(const SymbolDef* symbol, const NcSymbolDrill* entry);
+void DrillSym_DeleteAll(Workspace* w, SymbolDef* symbol);
+// Deletes every drill hit with recording suspended, so each is freed at once.
+void DrillSym_FreeList(Workspace* w, SymbolDef* symbol);
+// Appends a copy of every drill hit of `from` to `to` in order (with undo), highlights clear.
+void DrillSym_CopyList(Workspace* w, const SymbolDef* from, SymbolDef* to);
+int DrillSym_IsHighlighted(const NcSymbolDrill* entry); // 0 for null
+void DrillSym_SetHighlight(NcSymbolDrill* entry);
+void DrillSym_ClearHighlight(NcSymbolDrill* entry);
 int DrillSeq_IsHighlighted(const NcDrillSequence* entry);
 void DrillSeq_SetHighlight(NcDrillSequence* entry, int on);
 // The rule blocks of a drill sequence (words 0-5 and 6-11: mode, tool size, tool number, rank,

@@ -82,6 +82,49 @@ void DrillSeq_CopyList(Workspace* w, const SymbolDef* from, SymbolDef* to)
         DrillSeq_New(w, to, s->x1, s->y1, s->x2, s->y2, s->words);
 }
 
+NcSymbolDrill* DrillSym_FindPrev(const SymbolDef* symbol, const NcSymbolDrill* entry)
+{
+    for (NcSymbolDrill* d = firstDrillOf(symbol); d && entry; d = d->next)
+        if (d->next == entry)
+            return d;
+    return nullptr;
+}
+
+void DrillSym_DeleteAll(Workspace* w, SymbolDef* symbol)
+{
+    while (NcSymbolDrill* first = firstDrillOf(symbol))
+        DrillSym_Delete(w, symbol, first);
+}
+
+void DrillSym_FreeList(Workspace* w, SymbolDef* symbol)
+{
+    if (!firstDrillOf(symbol))
+        return;
+    Undo_PushTag(w, 0);
+    DrillSym_DeleteAll(w, symbol);
+    Undo_PopTag(w);
+}
+
+void DrillSym_CopyList(Workspace* w, const SymbolDef* from, SymbolDef* to)
+{
+    for (const NcSymbolDrill* d = firstDrillOf(from); d && to; d = d->next)
+        DrillSym_New(w, to, d->x, d->y, d->words);
+}
+
+int DrillSym_IsHighlighted(const NcSymbolDrill* entry) { return entry && (entry->flags & kHighlightBit) ? 1 : 0; }
+
+void DrillSym_SetHighlight(NcSymbolDrill* entry)
+{
+    if (entry)
+        entry->flags |= kHighlightBit;
+}
+
+void DrillSym_ClearHighlight(NcSymbolDrill* entry)
+{
+    if (entry)
+        entry->flags = static_cast<uint8_t>(entry->flags & ~kHighlightBit);
+}
+
 int DrillSeq_IsHighlighted(const NcDrillSequence* entry) { return entry && (entry->flags & kHighlightBit) ? 1 : 0; }
 
 void DrillSeq_SetHighlight(NcDrillSequence* entry, int on)

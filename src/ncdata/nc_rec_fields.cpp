@@ -128,3 +128,16 @@ int Nc_SetPointPos(NcPoint* point, int32_t x, int32_t y)
     point->y = y;
     return 1;
 }
+
+// A symbol drill's description block is words[0..5] and its number words[6].
+NcSymbolDrill* Rec_GetField10b(const NcSymbolDrill* r) { return r ? r->next : nullptr; }
+int32_t* Rec_GetField2Addr(NcSymbolDrill* r) { return r ? r->words : nullptr; }
+const int32_t* Rec_GetField2Addr(const NcSymbolDrill* r) { return r ? r->words : nullptr; }
+int32_t Rec_GetField8b(const NcSymbolDrill* r) { return r ? r->words[6] : 0; }
+
+NcSymbolDrill* Rec_SetField8b(NcSymbolDrill* r, int32_t v)
+{
+    if (r)
+        r->words[6] = v;
+    return r;
+}

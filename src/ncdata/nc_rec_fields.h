@@ -148,3 +148,13 @@ int Nc_SetMillPathSide(NcElement* element, int32_t side);
 int Rec_SetXY(void* record, int32_t x, int32_t y);
 // A point's own position (a linked kind keeps reading its partner's); 1 stored, 0 for null.
 int Nc_SetPointPos(NcPoint* point, int32_t x, int32_t y);
+
+// The word accessors of a symbol drill hit, laid out as x, y, the six-word drill description
+// (words 2 to 7), the drill number (word 8), flags, and the link (word 10): null-safe like the
+// others (a set on null stores nothing and answers null).
+struct NcSymbolDrill;
+NcSymbolDrill* Rec_GetField10b(const NcSymbolDrill* r);
+int32_t* Rec_GetField2Addr(NcSymbolDrill* r);
+const int32_t* Rec_GetField2Addr(const NcSymbolDrill* r);
+int32_t Rec_GetField8b(const NcSymbolDrill* r);
+NcSymbolDrill* Rec_SetField8b(NcSymbolDrill* r, int32_t v);

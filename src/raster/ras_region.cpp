@@ -116,6 +116,11 @@ void stampCentred(RasterBitmap* target, const ApertureMask* brush, int32_t x, in
 
 } // namespace
 
+void Ras_StampCentred(RasterBitmap* target, const ApertureMask* brush, int32_t x, int32_t y, int value)
+{
+    stampCentred(target, brush, x, y, value);
+}
+
 int RFill_InitQueue(RFillQueue* q)
 {
     RFill_FreeQueue(q);

@@ -60,3 +60,12 @@ int Ras_ClearRegion(RasterBitmap* b, int32_t x, int32_t y, RasPoint* lowerLeft, 
 int Ras_StampBoundary(RasterBitmap* target, const RasterBitmap* source, const ApertureMask* brush, int value);
 int Ras_GrowByBrush(RasterBitmap* target, const RasterBitmap* source, const ApertureMask* brush);
 int Ras_ShrinkByBrush(RasterBitmap* target, const RasterBitmap* source, const ApertureMask* brush);
+
+// The brush stamped with the centre of its occupied cells on the pixel (a single-pixel brush sets
+// or clears the pixel alone).
+void Ras_StampCentred(RasterBitmap* target, const ApertureMask* brush, int32_t x, int32_t y, int value);
+// Morphology over every region, holes included: the target (the source's size) becomes the
+// source dilated or eroded by the brush about its pixel origin; outside the bitmap is clear.
+// 0 when the sizes differ or a bitmap is not valid.
+int Ras_Dilate(RasterBitmap* target, const RasterBitmap* source, const ApertureMask* brush);
+int Ras_Erode(RasterBitmap* target, const RasterBitmap* source, const ApertureMask* brush);

@@ -9,6 +9,9 @@
 #include "analysis/ana_module.h"
 #include "drc/drc_ops.h"
 #include "dialogs/dlg_services.h"
+#include "drc/lyr_compare.h"
+#include "drc/silk_check.h"
+#include "drc/drc_shorts.h"
 #include "drc/err_panel.h"
 #include "drc/err_panel_services.h"
 #include "apertures/ap_module.h"
@@ -232,6 +235,9 @@ void App_RegisterModuleServices()
     Ap_RegisterModule();
     Ana_RegisterModule();
     DrcOps_Register();
+    LyrCmp_Register();
+    Silk_Register();
+    Drc_RegisterNetShorts();
     ErrPanel_Services().zoomToRect = View_ZoomToRect;
     Ui_DialogShell().closeResultPanels = [](Workspace* w) {
         ErrPanel_Close(w);

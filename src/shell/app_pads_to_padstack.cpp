@@ -17,10 +17,12 @@
 #include "dialogs/dlg_choice.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
+#include "dispatch/app_ui.h"
 #include "dispatch/cmd_registry.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "model/lset.h"
 #include "model/net.h"
 #include "model/net_node.h"
@@ -28,11 +30,14 @@
 #include "model/units.h"
 #include "model/via.h"
 #include "ncdata/nc_data.h"
+#include "picking/cur_cursor.h"
+#include "shell/app_status.h"
 
 namespace {
 
 constexpr int32_t kDefaultTolerance = 25400;
 constexpr int32_t kCmdPadsToVia = 611;
+constexpr int kMsgPadsToVias = 563;
 constexpr int32_t kLayerTypeDrillDrawing = 18;
 constexpr int32_t kStackedDrillReach = 12700; // a drill flash of the next drawing layer joins within 1 mil
 constexpr int32_t kSpanEveryLayer = -1;
@@ -565,13 +570,6 @@ void runPasses(RunState& run, std::vector<PadLayer>& layers, std::vector<PadLaye
 
 // A one-shot command: it finishes with its start, also inside a macro (which clears the done flag
 // before it plays), so a replay records no end event of its own.
-int32_t runCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
-{
-    const int result = PadsToPstk_Run(w);
-    if (w->command)
-        w->command->done = 1;
-    return result;
-}
 
 } // namespace
 
@@ -670,4 +668,22 @@ int PadsToPstk_ChoosePad(const Aperture* const* candidates, int count, int32_t l
     return best;
 }
 
-void PadsToPstk_Register() { Cmd_RegisterImmediate(kCmdPadsToVia, runCommand); }
+int32_t Util_PadsToViasCmd(Workspace* w)
+{
+    // Stacked duplicates would each become a padstack's pad candidate: they go first.
+    Model_Services().removeRedundantPads(w, 0, "", 1);
+    Sb_SetPrompt(w, Msg_GetText(kMsgPadsToVias, 4));
+    Cur_Hide(w);
+    Ui_WaitCursor();
+    const int result = PadsToPstk_Run(w);
+    Ui_ArrowCursor();
+    if (w && w->command)
+        w->command->done = 1;
+    Cur_Show(w);
+    return result;
+}
+
+void PadsToPstk_Register()
+{
+    Cmd_RegisterImmediate(kCmdPadsToVia, [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return Util_PadsToViasCmd(w); });
+}

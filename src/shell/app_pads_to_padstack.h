@@ -65,4 +65,7 @@ int PadsToPstk_ShapeRank(int baseShape);
 // off the inner layers (type 2) a donut never wins by size. Off the inner layers a chosen donut
 // whose hole is larger than a positive drill size gives no pad.
 int PadsToPstk_ChoosePad(const Aperture* const* candidates, int count, int32_t layerType, int32_t drillSize);
-void PadsToPstk_Register(); // command 611 ("util_pads2via@")
+// Command 611 ("util_pads2via@"): removes redundant pads over every D-code (quietly), then runs
+// the build with the wait cursor and ends the command.
+int32_t Util_PadsToViasCmd(Workspace* w);
+void PadsToPstk_Register(); // command 611

@@ -609,13 +609,4 @@ TEST_F(ArcsItemTest, TheToolBarShowsTheArcTypeButtonAndTheTypeRefreshesIt)
     Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
 }
 
-TEST_F(ArcsItemTest, TheSpacingLaunchersEndAtOnceAndReportThatTheChecksAreNotBuilt)
-{
-    for (int32_t id : {1027, 1028}) {
-        Cmd_Start(w_, id);
-        EXPECT_EQ(w_->command->commandId, 0) << id;
-    }
-    EXPECT_TRUE(Svc_StandInReported("command 1027 (<no token>) comes with the design rule checks"));
-}
-
 } // namespace

@@ -345,4 +345,97 @@ TEST_F(RasRegionTest, SinglePixelBrushOnASinglePixelEndsAfterOneStamp)
     EXPECT_EQ(count(target), 0);
 }
 
+// Erosion and dilation over every region, holes included: a square brush of 3 takes one pixel
+// off each edge or adds one, the hole of a ring widens under erosion and fills under dilation,
+// and a second region is treated like the first.
+TEST_F(RasRegionTest, ErodeAndDilateTakeEveryRegionAndHole)
+{
+    RasterBitmap* source = picture({
+        "...............",
+        ".#######.......",
+        ".#######.......",
+        ".###.###...###.",
+        ".#######...###.",
+        ".#######...###.",
+        "...............",
+    });
+    RasterBitmap* eroded = make(15, 7);
+    ASSERT_EQ(Ras_Erode(eroded, source, squareBrush(source, 3)), 1);
+    EXPECT_EQ(dump(eroded), (std::vector<std::string>{
+                                "...............",
+                                "...............",
+                                "..#...#........",
+                                "..#...#........",
+                                "..#...#.....#..",
+                                "...............",
+                                "...............",
+                            }));
+    RasterBitmap* dilated = make(15, 7);
+    ASSERT_EQ(Ras_Dilate(dilated, source, squareBrush(source, 3)), 1);
+    EXPECT_EQ(dump(dilated), (std::vector<std::string>{
+                                 "#########......",
+                                 "#########......",
+                                 "#########.#####",
+                                 "#########.#####",
+                                 "#########.#####",
+                                 "#########.#####",
+                                 "#########.#####",
+                             }));
+}
+
+// Opening (erosion then dilation) drops what is narrower than the brush and keeps the rest.
+TEST_F(RasRegionTest, OpeningDropsPartsNarrowerThanTheBrush)
+{
+    RasterBitmap* source = picture({
+        ".............",
+        ".#...........",
+        ".#.....####..",
+        ".#.....####..",
+        ".#.....####..",
+        ".#...........",
+        ".............",
+    });
+    RasterBitmap* eroded = make(13, 7);
+    RasterBitmap* opened = make(13, 7);
+    ASSERT_EQ(Ras_Erode(eroded, source, squareBrush(source, 3)), 1);
+    ASSERT_EQ(Ras_Dilate(opened, eroded, squareBrush(source, 3)), 1);
+    EXPECT_EQ(count(opened), 12) << "the bar goes, the 4 x 3 block stays whole";
+    EXPECT_EQ(Ras_GetPixel(opened, 1, 3), 0);
+    RasterBitmap* small = make(5, 5);
+    EXPECT_EQ(Ras_Erode(small, source, squareBrush(source, 3)), 0) << "sizes differ";
+    EXPECT_EQ(Ras_Dilate(small, source, nullptr), 0);
+}
+
+// A region that starts on a byte boundary: the clear byte before it still holds the pixels
+// beside it, so the erosion reaches its first column.
+TEST_F(RasRegionTest, ErosionReachesARegionThatStartsOnAByte)
+{
+    RasterBitmap* source = picture({
+        ".................",
+        "........#####....",
+        "........#####....",
+        "........#####....",
+        "........#####....",
+        "........#####....",
+        ".................",
+    });
+    RasterBitmap* eroded = make(17, 7);
+    ASSERT_EQ(Ras_Erode(eroded, source, squareBrush(source, 3)), 1);
+    EXPECT_EQ(count(eroded), 9);
+    EXPECT_EQ(Ras_GetPixel(eroded, 8, 3), 0);
+    EXPECT_EQ(Ras_GetPixel(eroded, 9, 3), 1);
+    RasterBitmap* mirrored = picture({
+        ".................",
+        "...#####.........",
+        "...#####.........",
+        "...#####.........",
+        "...#####.........",
+        "...#####.........",
+        ".................",
+    });
+    ASSERT_EQ(Ras_Erode(eroded, mirrored, squareBrush(mirrored, 3)), 1);
+    EXPECT_EQ(count(eroded), 9) << "the region ends on a byte boundary";
+    EXPECT_EQ(Ras_GetPixel(eroded, 7, 3), 0);
+}
+
 } // namespace

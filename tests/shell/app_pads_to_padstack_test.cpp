@@ -107,6 +107,25 @@ TEST_F(PadsToPadstackTest, StackedFlashesWithADrillHitMakeAVia)
     EXPECT_EQ(count(Dsn_Of(w_)->freeNodes), 1) << "the stacked flashes went into the via";
 }
 
+// The command removes redundant pads over every D-code quietly before it builds, and ends.
+TEST_F(PadsToPadstackTest, TheCommandRemovesRedundantPadsFirst)
+{
+    // The service is a plain function: the call it saw is kept in a function-local record.
+    static std::vector<std::string> calls;
+    calls.clear();
+    Model_Services().removeRedundantPads = [](Workspace*, int32_t tolerance, const char* filter, int quiet) {
+        calls.push_back(std::to_string(tolerance) + "|" + filter + "|" + std::to_string(quiet));
+        return 0;
+    };
+    flash(top_, 0, 0);
+    flash(bottom_, 0, 0);
+    EXPECT_EQ(Util_PadsToViasCmd(w_), 0);
+    EXPECT_EQ(calls, std::vector<std::string>{"0||1"});
+    EXPECT_EQ(vias(), 1);
+    EXPECT_EQ(w_->command->done, 1);
+    Model_Services().removeRedundantPads = nullptr;
+}
+
 struct PairCase {
     int32_t offset;
     int vias;

@@ -25,9 +25,6 @@ using namespace arcsdetail;
 constexpr int32_t kCmdSegmentsToArcs = 379;
 constexpr int32_t kOpConvert = 10299;
 constexpr int kMsgCommand = 727;
-constexpr int32_t kCmdSilkSpacing = 1027;
-constexpr int32_t kCmdSolderMaskSpacing = 1028;
-constexpr int kDrcOwner = 12; // the design rule checks
 
 
 bool groupMode(const Workspace* w) { return (w->view->cursorMode & kModeGroup) != 0; }
@@ -128,26 +125,7 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
 
 } // namespace
 
-namespace {
-
-// Analysis > Silk to Solder Spacing and Solder Mask to Trace Spacing open the design-rule checks'
-// dialogs; during macro play they only end. Neither stays running.
-void spacingLauncher(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute& route)
-{
-    if (!w || !w->command)
-        return;
-    if (event == kCmdEventStart && w->interactive)
-        // STAND-IN: the design-rule checks (the Check Silkscreen and Check Solder Mask dialogs)
-        // are not built; the command reports itself as coming with them.
-        Cmd_ReportNotBuilt(route.id, kDrcOwner);
-    w->command->done = 1;
-}
-
-} // namespace
-
 void Arcs_RegisterCommand()
 {
     Cmd_RegisterInteractive(kCmdSegmentsToArcs, command);
-    Cmd_RegisterInteractive(kCmdSilkSpacing, spacingLauncher);
-    Cmd_RegisterInteractive(kCmdSolderMaskSpacing, spacingLauncher);
 }
