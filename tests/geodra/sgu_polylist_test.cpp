@@ -163,3 +163,63 @@ TEST_F(PolyLists, ListIterWalksTemporaryPolygonsInOrder)
 }
 
 } // namespace
+
+namespace {
+
+struct CrossCase {
+    const char* name;
+    std::vector<SYS_Point> a, b;
+    std::vector<SYS_Point> points; // sorted
+};
+
+class CrossCases : public PolyLists, public ::testing::WithParamInterface<CrossCase> {};
+
+TEST_P(CrossCases, CrossingsOfTwoListsAndTheirCount)
+{
+    const CrossCase& c = GetParam();
+    DBD_GeomHdr* a = Check_MakePoly({c.a});
+    DBD_GeomHdr* b = Check_MakePoly({c.b});
+    int count = -1;
+    SYS_Point* points = GetIntersectPnt(a, b, &count);
+    EXPECT_EQ(count, int(c.points.size())) << "the count is set also when there is none";
+    std::vector<SYS_Point> got(points, points + std::max(count, 0));
+    std::sort(got.begin(), got.end(), [](const SYS_Point& p, const SYS_Point& q) { return p.x != q.x ? p.x < q.x : p.y < q.y; });
+    EXPECT_EQ(got, c.points);
+    delete[] points;
+    a->Delete();
+    b->Delete();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossCases,
+    ::testing::Values(CrossCase{"OverlappingSquaresCrossTwice", Check_Rect(0, 0, 100, 100), Check_Rect(50, 50, 150, 150),
+                                {{50, 100}, {100, 50}}},
+                      CrossCase{"TouchingSquaresDoNotCross", Check_Rect(0, 0, 100, 100), Check_Rect(100, 0, 200, 100), {}},
+                      CrossCase{"ApartSquaresDoNotCross", Check_Rect(0, 0, 100, 100), Check_Rect(300, 0, 400, 100), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PolyLists, CrossingRecordsNameBothGeometriesAndPositions)
+{
+    DBD_GeomHdr* square = Check_MakePoly({Check_Rect(0, 0, 100, 100)});
+    DB_Circle* circle = DB_Circle::CreateTemp({100, 50}, 20);
+    int count = -1;
+    CrossRef* r = GetIntersections(square, circle, &count);
+    ASSERT_EQ(count, 2);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(r[i].x, 100.0);
+        EXPECT_NEAR(std::fabs(r[i].y - 50), 20, 1e-9);
+        EXPECT_LT(r[i].geom[0], r[i].geom[1]) << "lower address first";
+        const bool squareFirst = r[i].geom[0] == square;
+        const double onSquare = r[i].position[squareFirst ? 0 : 1], onCircle = r[i].position[squareFirst ? 1 : 0];
+        EXPECT_NEAR(onSquare, r[i].y > 50 ? 1.7 : 1.3, 1e-9) << "along the right side, corner 1 to 2";
+        EXPECT_NEAR(onCircle, r[i].y > 50 ? 0.75 : 0.25, 1e-9) << "a quarter turn from the left point either way";
+    }
+    delete[] r;
+    count = -1;
+    EXPECT_EQ(GetIntersections(nullptr, circle, &count), nullptr);
+    EXPECT_EQ(count, 0);
+    square->Delete();
+    circle->Delete();
+}
+
+} // namespace

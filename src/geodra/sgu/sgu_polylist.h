@@ -44,6 +44,21 @@ GEODRA_API DB_Poly* BoxToPoly(SYS_Box& box);
 // The leftmost point (ties: the lowest); (0, 0) for none or a geometry without points.
 GEODRA_API SYS_Point GetLeftPnt(DBD_GeomHdr* geometry);
 
+// One crossing of two geometry lists: the exact point, the two geometries (lower address
+// first) and the position along each (corner index of the piece's start plus the fraction along
+// it; for a circle the fraction of the turn from its leftmost point).
+struct GEODRA_API CrossRef {
+    double x = 0, y = 0;
+    DBD_GeomHdr* geom[2] = {nullptr, nullptr};
+    double position[2] = {0, 0};
+};
+// The transversal crossings (not touchings) between the geometry of list a and that of list b,
+// straight pieces and arcs; the array is the caller's (delete[]). count is always set, 0 with
+// null when there is none.
+GEODRA_API CrossRef* GetIntersections(DBD_GeomHdr* a, DBD_GeomHdr* b, int* count);
+// The same crossings rounded half away from zero (delete[]).
+GEODRA_API SYS_Point* GetIntersectPnt(DBD_GeomHdr* a, DBD_GeomHdr* b, int* count);
+
 // One composite layer: id (the composite's number + 1), polygon list, error list, scan; all owned.
 class GEODRA_API ComLayer {
 public:
