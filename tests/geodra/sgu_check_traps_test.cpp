@@ -322,3 +322,74 @@ TEST_F(CheckTraps, OffsetArcsAreNotCountedAsCorners)
 }
 
 } // namespace
+
+namespace {
+
+struct BridgeCase {
+    const char* name;
+    std::vector<CheckPoly> copper, mask;
+    int expected;
+};
+
+class BridgeCases : public CheckTraps, public ::testing::WithParamInterface<BridgeCase> {};
+
+TEST_P(BridgeCases, NarrowGapsInOneOpeningAreBridges)
+{
+    const BridgeCase& c = GetParam();
+    Copper(c.copper);
+    const std::vector<CheckPoly> mask = c.mask;
+    check.mask = [mask] { return Check_MakeList(mask); };
+    EXPECT_EQ(check.FindSolderBridges(1, 2, nullptr, kTrapSize), c.expected);
+    EXPECT_EQ(int(check.results.size()), c.expected);
+    EXPECT_EQ(TempCount(), 0);
+}
+
+// Two pads of 20 x 20 mils side by side with a gap of g mils.
+std::vector<CheckPoly> padPair(int32_t g)
+{
+    return {{Check_Rect(0, 0, 20 * kMil, 20 * kMil)}, {Check_Rect((20 + g) * kMil, 0, (40 + g) * kMil, 20 * kMil)}};
+}
+
+const std::vector<CheckPoly> kOneOpening{{Check_Rect(-5 * kMil, -5 * kMil, 60 * kMil, 25 * kMil)}};
+const std::vector<CheckPoly> kTwoOpenings{{Check_Rect(-5 * kMil, -5 * kMil, 20 * kMil + kMil / 2, 25 * kMil)},
+                                          {Check_Rect(21 * kMil + kMil / 2, -5 * kMil, 60 * kMil, 25 * kMil)}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BridgeCases,
+    ::testing::Values(BridgeCase{"TwoMilGapInOneOpeningFoundOnce", padPair(2), kOneOpening, 1},
+                      BridgeCase{"EightMilGapIsWideEnough", padPair(8), kOneOpening, 0},
+                      BridgeCase{"PadsInSeparateOpeningsCannotBridge", padPair(2), kTwoOpenings, 0},
+                      // One copper feature with a narrow slot: the gap touches that feature only.
+                      BridgeCase{"GapOfOneFeatureIsNoBridge",
+                                 {{{{0, 0}, {40 * kMil, 0}, {40 * kMil, 20 * kMil}, {21 * kMil, 20 * kMil},
+                                    {21 * kMil, 5 * kMil}, {19 * kMil, 5 * kMil}, {19 * kMil, 20 * kMil}, {0, 20 * kMil}}}},
+                                 kOneOpening,
+                                 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CheckTraps, BridgeMissingAnInputReturnsWithoutWriting)
+{
+    Copper(padPair(2));
+    EXPECT_EQ(check.FindSolderBridges(1, 2, nullptr, kTrapSize), 0);
+    EXPECT_EQ(check.FindSilkScreenOverPads(1, 2, kTrapSize, nullptr), 0);
+    EXPECT_EQ(check.writes, 0);
+    EXPECT_EQ(check.CopperList, nullptr);
+    EXPECT_EQ(TempCount(), 0) << "the copper that came without a mask is freed";
+}
+
+TEST_F(CheckTraps, SilkscreenNearCopperIsReported)
+{
+    Copper({{Check_Rect(0, 0, 20 * kMil, 20 * kMil)}});
+    // A silkscreen line 1 mil from the pad's right edge, and one 10 mils away.
+    const std::vector<CheckPoly> silk{{Check_Rect(21 * kMil, 0, 22 * kMil, 20 * kMil)},
+                                      {Check_Rect(30 * kMil, 0, 31 * kMil, 20 * kMil)}};
+    check.mask = [silk] { return Check_MakeList(silk); };
+    ASSERT_EQ(check.FindSilkScreenOverPads(1, 2, kTrapSize, nullptr), 1);
+    SYS_Box b;
+    for (const SasCorner& k : check.results[0].corners) b.Increase(k.p.x, k.p.y);
+    EXPECT_EQ(b.x0, 21 * kMil);
+    EXPECT_LE(b.x1, 22 * kMil);
+    EXPECT_EQ(TempCount(), 0);
+}
+
+} // namespace

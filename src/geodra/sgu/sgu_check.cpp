@@ -124,6 +124,13 @@ int QUARN_Check::GetQuarnParam(const char* path)
     return 1;
 }
 
+int32_t QUARN_Check::dropInputs()
+{
+    CopperList = Sgu_ListDelete(CopperList);
+    MaskList = Sgu_ListDelete(MaskList);
+    return 0;
+}
+
 DBD_GeomHdr* QUARN_Check::take()
 {
     DBD_GeomHdr* r = AreaCalc.resultList;

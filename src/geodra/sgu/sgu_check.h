@@ -83,6 +83,16 @@ public:
     int32_t FindAcidTraps(int32_t layer, SYS_Box* box, int32_t size, int32_t angle);
     int32_t FindSlivers(int32_t layer, SYS_Box* box, int32_t size);
     int32_t FindPinHoles(int32_t layer, SYS_Box* box, int32_t size, int useMask);
+    // Gaps narrower than the size between two copper features that share one mask opening.
+    int32_t FindSolderBridges(int32_t copperLayer, int32_t maskLayer, SYS_Box* box, int32_t size);
+    // Silkscreen (the mask hook's list) within half the size of copper; the box is last here.
+    int32_t FindSilkScreenOverPads(int32_t copperLayer, int32_t silkLayer, int32_t size, SYS_Box* box);
+    // Keeps the openings that hold two copper pieces or more, and the copper in them; the rest of
+    // both lists is deleted.
+    void SeparateLines(DBD_GeomHdr** copper, DBD_GeomHdr** mask);
+    // Keeps the pieces whose outline crosses the outlines of two different copper polygons, and
+    // the copper they cross; the rest of both lists is deleted.
+    void CrsFilter(DBD_GeomHdr** copper, DBD_GeomHdr** pieces);
     // Puts a 10-mil wedge on *out for every corner sharper than the angle (radians; > 0 left
     // turns, otherwise right turns); answers the markers made.
     int32_t CheckMinAngle(DBD_GeomHdr* list, double& angle, DBD_GeomHdr** out);
@@ -147,6 +157,8 @@ public:
     int32_t Params[9] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
 
 private:
+    // A check that ends early frees the input lists the hooks did fill (no results); answers 0.
+    int32_t dropInputs();
     // The sweep's order of overlapping pieces for the checks (left selected).
     static void SelectCheckOrder();
     // The calculator's result list, its temporary list deleted.

@@ -5,6 +5,8 @@
 // holes are the voids whose inward offset Clipper finds empty; Clipper offsets by the engine's
 // offset (half the size less 4 units). The engine shrinks (or grows) 20
 // units further than it grows (or shrinks), so areas agree within that band along the pieces.
+// Solder bridges are the gaps of Clipper's closing of the copper in each mask opening that holds
+// two copper pieces or more, where a gap touches two of them.
 #include <gtest/gtest.h>
 
 #include <clipper.hpp>
@@ -228,6 +230,60 @@ TEST_P(CheckAgainstClipper, SeparateRectanglesAreCleanForBoth)
     EXPECT_EQ(oracle.count, 0);
     EXPECT_EQ(measure(check.results).count, 0);
     Sgu_ListDelete(copper);
+}
+
+Paths clip(const Paths& a, const Paths& b, ClipperLib::ClipType type)
+{
+    ClipperLib::Clipper c;
+    c.AddPaths(a, ClipperLib::ptSubject, true);
+    c.AddPaths(b, ClipperLib::ptClip, true);
+    Paths out;
+    c.Execute(type, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return out;
+}
+
+// Openings of 50 x 30 mils on a 60-mil grid, each holding one or two pads 20 mils high with a gap
+// of 1 to 9 mils; a pad may reach out of its opening into the next.
+TEST_P(CheckAgainstClipper, SolderBridgesAreTheGapsOfEachOpeningsClosing)
+{
+    std::mt19937 rng(1601 + GetParam());
+    std::uniform_int_distribution<int> width(8, 20), gap(1, 9), pads(1, 4);
+    std::vector<CheckPoly> copper, mask;
+    for (int cell = 0; cell < 12; ++cell) {
+        const int32_t x = (cell % 6) * 60 * kMil, y = (cell / 6) * 60 * kMil;
+        mask.push_back({Check_Rect(x, y, x + 50 * kMil, y + 30 * kMil)});
+        const int32_t w1 = width(rng) * kMil, g = gap(rng) * kMil;
+        copper.push_back({Check_Rect(x + 2 * kMil, y + 5 * kMil, x + 2 * kMil + w1, y + 25 * kMil)});
+        if (pads(rng) > 1)
+            copper.push_back({Check_Rect(x + 2 * kMil + w1 + g, y + 5 * kMil, x + 2 * kMil + w1 + g + 30 * kMil, y + 25 * kMil)});
+    }
+    auto paths = [](const CheckPoly& p) {
+        Paths one{ClipperLib::Path()};
+        for (const SYS_Point& q : p.corners) one[0].push_back({q.x, q.y});
+        return one;
+    };
+    // The oracle: the copper in each opening (a pad may reach into the next one), closed; the
+    // gaps that touch two pieces of it.
+    int oracle = 0;
+    const double r = kOracleSize * 0.5 - 4.0;
+    for (const CheckPoly& opening : mask) {
+        Paths pieces;
+        for (const CheckPoly& pad : copper)
+            for (const Path& q : clip(paths(pad), paths(opening), ClipperLib::ctIntersection)) pieces.push_back(q);
+        if (pieces.size() < 2) continue;
+        for (const Path& gapPiece : difference(offset(offset(pieces, r), -r), pieces)) {
+            if (std::fabs(ClipperLib::Area(gapPiece)) < kDust) continue;
+            int touched = 0;
+            for (const Path& piece : pieces)
+                touched += measure(clip(offset({gapPiece}, 20), {piece}, ClipperLib::ctIntersection)).count > 0 ? 1 : 0;
+            oracle += touched >= 2 ? 1 : 0;
+        }
+    }
+    check.copper = [copper] { return Check_MakeList(copper); };
+    check.mask = [mask] { return Check_MakeList(mask); };
+    EXPECT_EQ(check.FindSolderBridges(1, 2, nullptr, kOracleSize), oracle);
+    EXPECT_GT(oracle, 0);
+    EXPECT_EQ(TempCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, CheckAgainstClipper, ::testing::Values(0, 1, 2));
