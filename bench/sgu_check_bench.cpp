@@ -107,9 +107,9 @@ public:
     int WriteErrors() override
     {
         int n = 0;
-        for (DBD_GeomHdr* h = ErrorList; h; h = Sgu_ListNext(h)) ++n;
-        ErrorList = Sgu_ListDelete(ErrorList);
-        CopperList = Sgu_ListDelete(CopperList);
+        for (DBD_GeomHdr* h = ErrorList; h; h = SGU_ListNext(h)) ++n;
+        ErrorList = SGU_ListDelete(ErrorList);
+        CopperList = SGU_ListDelete(CopperList);
         return n;
     }
 

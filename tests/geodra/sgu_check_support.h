@@ -37,10 +37,10 @@ public:
     int WriteErrors() override
     {
         int n = 0;
-        for (DBD_GeomHdr* h = ErrorList; h; h = Sgu_ListNext(h), ++n) results.push_back(SasGeomOf(h));
-        ErrorList = Sgu_ListDelete(ErrorList);
-        CopperList = Sgu_ListDelete(CopperList);
-        MaskList = Sgu_ListDelete(MaskList);
+        for (DBD_GeomHdr* h = ErrorList; h; h = SGU_ListNext(h), ++n) results.push_back(SasGeomOf(h));
+        ErrorList = SGU_ListDelete(ErrorList);
+        CopperList = SGU_ListDelete(CopperList);
+        MaskList = SGU_ListDelete(MaskList);
         ++writes;
         return n;
     }

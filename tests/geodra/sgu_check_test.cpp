@@ -129,7 +129,7 @@ TEST_F(CheckEngine, MissingInputsOfTheSetOperations)
     DBD_GeomHdr* b = nullptr;
     EXPECT_EQ(check.Cross(&a, &b), a) << "the first list stays as the result";
     EXPECT_EQ(Area(a), 1e6);
-    Sgu_ListDelete(a);
+    SGU_ListDelete(a);
     EXPECT_EQ(TempCount(), 0);
 }
 
@@ -148,9 +148,9 @@ TEST_F(CheckEngine, ValueFormsLeaveTheirInputs)
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(Area(e), 1e6);
     EXPECT_GE(GetLeftPnt(e).x, 1000) << "b - a first";
-    EXPECT_EQ(GetLeftPnt(Sgu_ListNext(e)).x, 0) << "then a - b";
+    EXPECT_EQ(GetLeftPnt(SGU_ListNext(e)).x, 0) << "then a - b";
     EXPECT_EQ(Area(a), 1e6) << "inputs untouched";
-    for (DBD_GeomHdr* l : {a, b, u, d, x, e}) Sgu_ListDelete(l);
+    for (DBD_GeomHdr* l : {a, b, u, d, x, e}) SGU_ListDelete(l);
     EXPECT_EQ(TempCount(), 0);
 }
 
@@ -173,7 +173,7 @@ TEST_F(CheckEngine, ReferenceFormsConsumeTheirInputs)
     DBD_GeomHdr* d = Square(0, 0, 100);
     check.Merge(&group, &d);
     EXPECT_EQ(Area(group), 1.5e6) << "a group input is flattened first";
-    Sgu_ListDelete(group);
+    SGU_ListDelete(group);
     EXPECT_EQ(TempCount(), 0);
 }
 
@@ -191,13 +191,13 @@ class ExpandCases : public CheckEngine, public ::testing::WithParamInterface<Exp
 TEST_P(ExpandCases, ExpandGrowsAndRoundsInOneOrTwoPasses)
 {
     const ExpandCase& c = GetParam();
-    DBD_GeomHdr* list = Sgu_ListAppend(Square(0, 0, 1000), Square(1300, 0, 1000));
-    for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g)) g->SetWidth(c.width);
+    DBD_GeomHdr* list = SGU_ListAppend(Square(0, 0, 1000), Square(1300, 0, 1000));
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) g->SetWidth(c.width);
     DBD_GeomHdr* r = check.Expand(&list, c.d1, c.d2, c.halfWidth);
     EXPECT_EQ(r, list);
     EXPECT_EQ(DbListCount(r, false), c.outlines);
     EXPECT_EQ(DbResultForm(r), "");
-    Sgu_ListDelete(r);
+    SGU_ListDelete(r);
     EXPECT_EQ(TempCount(), 0);
 }
 
@@ -228,15 +228,15 @@ TEST_F(CheckEngine, BoxesAndComposites)
     DBD_GeomHdr* hole = Square(2000, 0, 100);
     check.Subtract(layer, hole);
     EXPECT_EQ(DbListCount(layer.polyList, false), 2);
-    Sgu_ListDelete(hole);
+    SGU_ListDelete(hole);
     layer.DelAll();
     EXPECT_EQ(TempCount(), 0);
 }
 
 TEST_F(CheckEngine, OperandMarksAreSetAndExchanged)
 {
-    DBD_GeomHdr* list = Sgu_ListAppend(Square(0, 0, 10), Square(20, 0, 10));
-    DBD_GeomHdr* second = Sgu_ListNext(list);
+    DBD_GeomHdr* list = SGU_ListAppend(Square(0, 0, 10), Square(20, 0, 10));
+    DBD_GeomHdr* second = SGU_ListNext(list);
     check.MakeAreaList(list, 1, second);
     EXPECT_EQ(list->data->dataFlags & 0x600000u, 0x400000u);
     EXPECT_EQ(second->data->dataFlags & 0x600000u, 0u) << "the stop polygon is not marked";

@@ -221,7 +221,7 @@ TEST_F(CheckTraps, NarrowTwoArcVoidIsReported)
     auto small = circleVoid(0, 2 * kMil), large = circleVoid(50 * kMil, 4 * kMil);
     check.copper = [&] {
         DBD_GeomHdr* pad = Check_MakePoly({Check_Rect(-20 * kMil, -20 * kMil, 80 * kMil, 20 * kMil)});
-        return Sgu_ListAppend(pad, Sgu_ListAppend(small(), large()));
+        return SGU_ListAppend(pad, SGU_ListAppend(small(), large()));
     };
     EXPECT_EQ(check.FindPinHoles(1, nullptr, kTrapSize, 0), 1);
     EXPECT_EQ(TempCount(), 0);
@@ -244,14 +244,14 @@ TEST_P(CornerCases, SharpCornersGetWedges)
     double angle = c.angle;
     EXPECT_EQ(check.CheckMinAngle(list, angle, &out), c.markers);
     int n = 0;
-    for (DBD_GeomHdr* h = out; h; h = Sgu_ListNext(h), ++n) {
+    for (DBD_GeomHdr* h = out; h; h = SGU_ListNext(h), ++n) {
         EXPECT_EQ(h->GetPointCount(), 4);
         EXPECT_NE(h->GetArc(1), nullptr);
         EXPECT_EQ(std::abs(h->GetArc(1)->radius), QUARN_Check::kWedgeRadius);
     }
     EXPECT_EQ(n, c.markers);
-    Sgu_ListDelete(out);
-    Sgu_ListDelete(list);
+    SGU_ListDelete(out);
+    SGU_ListDelete(list);
 }
 
 // A triangle with one 20-degree corner (counter-clockwise).

@@ -21,7 +21,7 @@ protected:
     static std::vector<int32_t> FirstXs(DBD_GeomHdr* list)
     {
         std::vector<int32_t> xs;
-        for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g)) xs.push_back(g->GetPoint(0)->x);
+        for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) xs.push_back(g->GetPoint(0)->x);
         return xs;
     }
 };
@@ -39,7 +39,7 @@ TEST_F(PolyLists, ListToGroupAndBackKeepsTheOrder)
     EXPECT_EQ(top->Item(0).node, 0u) << "the geometry left the group";
     top->Delete();
     EXPECT_EQ(TempCount(), 5);
-    Sgu_ListDelete(list);
+    SGU_ListDelete(list);
     EXPECT_EQ(TempCount(), 0);
 }
 
@@ -52,7 +52,7 @@ TEST_F(PolyLists, ListStartingWithAVoidTreatsVoidsAsOutlines)
     ASSERT_EQ(top->GetItmCount(), 2);
     EXPECT_EQ(Db_To<DB_GeomGroup>(top->Item(0).group)->GetItmCount(), 1);
     EXPECT_EQ(top->Item(1).group, 0u);
-    Sgu_ListDelete(top);
+    SGU_ListDelete(top);
     EXPECT_EQ(TempCount(), 0);
 }
 
@@ -71,13 +71,13 @@ TEST_F(PolyLists, SinglesAndGroupsComeBackUnchanged)
     DB_GeomGroup* g = DB_GeomGroup::Of(grouped);
     ASSERT_EQ(g->GetItmCount(), 1);
     EXPECT_EQ(Db_To<DB_GeomGroup>(g->Item(0).group)->GetItmCount(), 2) << "only the voids that follow it";
-    EXPECT_EQ(GroupVoids(Sgu_ListNext(list)), Sgu_ListNext(list)) << "a void stays";
-    DBD_GeomHdr* rest = Sgu_ListNext(Sgu_ListNext(Sgu_ListNext(list)));
+    EXPECT_EQ(GroupVoids(SGU_ListNext(list)), SGU_ListNext(list)) << "a void stays";
+    DBD_GeomHdr* rest = SGU_ListNext(SGU_ListNext(SGU_ListNext(list)));
     DBD_GeomHdr* flat = CreateGeomList(g);
     EXPECT_EQ(FirstXs(flat), (std::vector<int32_t>{0, 10, 30}));
     g->Delete();
-    Sgu_ListDelete(flat);
-    Sgu_ListDelete(rest);
+    SGU_ListDelete(flat);
+    SGU_ListDelete(rest);
     single->Delete();
     EXPECT_EQ(TempCount(), 0);
 }
@@ -159,7 +159,7 @@ TEST_F(PolyLists, ListIterWalksTemporaryPolygonsInOrder)
     it.GetFirstPoly();
     it.GetGeomExtents(box);
     EXPECT_EQ(box, SYS_Box(0, 0, 100, 100));
-    Sgu_ListDelete(list);
+    SGU_ListDelete(list);
 }
 
 } // namespace

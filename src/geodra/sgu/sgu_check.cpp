@@ -126,8 +126,8 @@ int QUARN_Check::GetQuarnParam(const char* path)
 
 int32_t QUARN_Check::dropInputs()
 {
-    CopperList = Sgu_ListDelete(CopperList);
-    MaskList = Sgu_ListDelete(MaskList);
+    CopperList = SGU_ListDelete(CopperList);
+    MaskList = SGU_ListDelete(MaskList);
     return 0;
 }
 
@@ -135,14 +135,14 @@ DBD_GeomHdr* QUARN_Check::take()
 {
     DBD_GeomHdr* r = AreaCalc.resultList;
     AreaCalc.resultList = nullptr;
-    Sgu_ListDelete(AreaCalc.tempList);
+    SGU_ListDelete(AreaCalc.tempList);
     AreaCalc.tempList = nullptr;
     return r;
 }
 
 void QUARN_Check::addList(DBD_GeomHdr* list, int32_t offset)
 {
-    for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g)) AreaCalc.AddPolygon(g, halfWidth(g) + offset, 0, 0);
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) AreaCalc.AddPolygon(g, halfWidth(g) + offset, 0, 0);
 }
 
 DBD_GeomHdr* QUARN_Check::Expand(DBD_GeomHdr* list, int32_t d1, int32_t d2, int addHalfWidth)
@@ -150,13 +150,13 @@ DBD_GeomHdr* QUARN_Check::Expand(DBD_GeomHdr* list, int32_t d1, int32_t d2, int 
     if (!list) return nullptr;
     AreaCalc.SetInput(1, 1, 1);
     AreaCalc.SetInput(0, 0, 1);
-    for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g))
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
         AreaCalc.AddPolygon(g, (addHalfWidth ? halfWidth(g) : 0) + d1 - d2, 0, 0);
     AreaCalc.CrossArea();
     DBD_GeomHdr* r1 = take();
     if (d2 == 0) return r1;
-    for (DBD_GeomHdr* g = r1; g; g = Sgu_ListNext(g)) AreaCalc.AddPolygon(g, d2, 0, 0);
-    Sgu_ListDelete(r1);
+    for (DBD_GeomHdr* g = r1; g; g = SGU_ListNext(g)) AreaCalc.AddPolygon(g, d2, 0, 0);
+    SGU_ListDelete(r1);
     AreaCalc.CrossArea();
     return take();
 }
@@ -199,14 +199,14 @@ DBD_GeomHdr* QUARN_Check::ExclusiveOr(DBD_GeomHdr* a, DBD_GeomHdr* b)
     if (!a || !b) return a;
     DBD_GeomHdr* r1 = Subtract(a, b);
     DBD_GeomHdr* r2 = Subtract(b, a);
-    return r2 ? Sgu_ListAppend(r2, r1) : r1;
+    return r2 ? SGU_ListAppend(r2, r1) : r1;
 }
 
 DBD_GeomHdr* QUARN_Check::Expand(DBD_GeomHdr** list, int32_t d1, int32_t d2, int addHalfWidth)
 {
     *list = flatten(*list);
     DBD_GeomHdr* r = Expand(*list, d1, d2, addHalfWidth);
-    Sgu_ListDelete(*list);
+    SGU_ListDelete(*list);
     return *list = r;
 }
 
@@ -220,8 +220,8 @@ DBD_GeomHdr* consume(DBD_GeomHdr** a, DBD_GeomHdr** b, Op op)
     *a = flatten(*a);
     *b = flatten(*b);
     DBD_GeomHdr* r = op(*a, *b);
-    if (r != *a) Sgu_ListDelete(*a);
-    if (r != *b) Sgu_ListDelete(*b);
+    if (r != *a) SGU_ListDelete(*a);
+    if (r != *b) SGU_ListDelete(*b);
     *b = nullptr;
     return *a = r;
 }
@@ -255,9 +255,9 @@ DB_GeomGroup* QUARN_Check::MergeToGroup(DBD_GeomHdr** list)
     AreaCalc.SetInput(0, 0, 1);
     addList(*list, 0);
     DB_GeomGroup* g = AreaCalc.CreateTree();
-    Sgu_ListDelete(AreaCalc.tempList);
+    SGU_ListDelete(AreaCalc.tempList);
     AreaCalc.tempList = nullptr;
-    Sgu_ListDelete(*list);
+    SGU_ListDelete(*list);
     *list = g;
     return g;
 }
@@ -266,7 +266,7 @@ DBD_GeomHdr* QUARN_Check::Merge(ComLayer& layer)
 {
     layer.ClearScan();
     DBD_GeomHdr* r = Merge(layer.polyList, nullptr);
-    Sgu_ListDelete(layer.polyList);
+    SGU_ListDelete(layer.polyList);
     return layer.polyList = r;
 }
 
@@ -274,7 +274,7 @@ DBD_GeomHdr* QUARN_Check::Subtract(ComLayer& layer, DBD_GeomHdr* list)
 {
     layer.ClearScan();
     DBD_GeomHdr* r = Subtract(layer.polyList, list);
-    Sgu_ListDelete(layer.polyList);
+    SGU_ListDelete(layer.polyList);
     return layer.polyList = r;
 }
 
@@ -297,25 +297,25 @@ DBD_GeomHdr* QUARN_Check::CreateList()
     return take();
 }
 
-DBD_GeomHdr* QUARN_Check::DeletePolyList(DBD_GeomHdr* list) { return Sgu_ListDelete(list); }
+DBD_GeomHdr* QUARN_Check::DeletePolyList(DBD_GeomHdr* list) { return SGU_ListDelete(list); }
 
 void QUARN_Check::InverseArea(DBD_GeomHdr* list)
 {
-    for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g))
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
         if (g->data && (g->data->dataFlags & (SasAreaLists::kFirstNeg | SasAreaLists::kFirstPos)))
             g->data->dataFlags ^= SasAreaLists::kFirstNeg | SasAreaLists::kFirstPos;
 }
 
 void QUARN_Check::InverseWindow(DBD_GeomHdr* list)
 {
-    for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g))
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
         if (g->data && (g->data->dataFlags & (SasAreaLists::kSecondNeg | SasAreaLists::kSecondPos)))
             g->data->dataFlags ^= SasAreaLists::kSecondNeg | SasAreaLists::kSecondPos;
 }
 
 void QUARN_Check::MakeAreaList(DBD_GeomHdr* list, int side, DBD_GeomHdr* stop)
 {
-    for (DBD_GeomHdr* g = list; g && g != stop; g = Sgu_ListNext(g))
+    for (DBD_GeomHdr* g = list; g && g != stop; g = SGU_ListNext(g))
         if (g->data)
             g->data->dataFlags = (g->data->dataFlags & SasAreaLists::kMarkMask) |
                                  (side > 0 ? SasAreaLists::kFirstPos : SasAreaLists::kFirstNeg);
@@ -323,7 +323,7 @@ void QUARN_Check::MakeAreaList(DBD_GeomHdr* list, int side, DBD_GeomHdr* stop)
 
 void QUARN_Check::MakeWinList(DBD_GeomHdr* list, int side, DBD_GeomHdr* stop)
 {
-    for (DBD_GeomHdr* g = list; g && g != stop; g = Sgu_ListNext(g))
+    for (DBD_GeomHdr* g = list; g && g != stop; g = SGU_ListNext(g))
         if (g->data)
             g->data->dataFlags = (g->data->dataFlags & SasAreaLists::kMarkMask) |
                                  (side > 0 ? SasAreaLists::kSecondPos : SasAreaLists::kSecondNeg);

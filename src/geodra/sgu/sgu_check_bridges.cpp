@@ -24,7 +24,7 @@ constexpr int32_t kPointTolerance = 4;
 std::vector<std::vector<DBD_GeomHdr*>> groupsOf(DBD_GeomHdr* list)
 {
     std::vector<std::vector<DBD_GeomHdr*>> groups;
-    for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g)) {
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
         if (!g->IsClockwise() || groups.empty()) groups.emplace_back();
         groups.back().push_back(g);
     }
@@ -86,8 +86,8 @@ void QUARN_Check::CrsFilter(DBD_GeomHdr** copper, DBD_GeomHdr** pieces)
         for (DBD_GeomHdr* piece : pieceGroups[p])
             for (size_t c = 0; c < copperGroups.size(); ++c)
                 for (DBD_GeomHdr* k : copperGroups[c]) {
-                    DBD_GeomHdr* nextOfPiece = Sgu_ListNext(piece);
-                    DBD_GeomHdr* nextOfCopper = Sgu_ListNext(k);
+                    DBD_GeomHdr* nextOfPiece = SGU_ListNext(piece);
+                    DBD_GeomHdr* nextOfCopper = SGU_ListNext(k);
                     piece->next = k->next = 0; // one geometry against one
                     int n = 0;
                     delete[] GetIntersections(piece, k, &n);
@@ -112,7 +112,7 @@ int32_t QUARN_Check::FindSolderBridges(int32_t copperLayer, int32_t maskLayer, S
     SetMaskRegion(maskLayer, box);
     SetRegion(copperLayer, box);
     if (!CopperList || !MaskList) return dropInputs();
-    for (DBD_GeomHdr* g = CopperList; g; g = Sgu_ListNext(g)) StraightenPoly(g, kStraightenTolerance);
+    for (DBD_GeomHdr* g = CopperList; g; g = SGU_ListNext(g)) StraightenPoly(g, kStraightenTolerance);
     // The copper inside the openings.
     MakeAreaList(CopperList, 1, nullptr);
     MakeWinList(MaskList, 1, nullptr);
@@ -132,17 +132,17 @@ int32_t QUARN_Check::FindSolderBridges(int32_t copperLayer, int32_t maskLayer, S
     DBD_GeomHdr* closed = take();
     if (closed) {
         addGroup(closed, nullptr, -TrapOffset2);
-        Sgu_ListDelete(closed);
+        SGU_ListDelete(closed);
         AreaCalc.SetInput(0, 0, 1);
         AreaCalc.SetInput(1, 0, 1);
-        for (DBD_GeomHdr* c = CopperList; c; c = Sgu_ListNext(c)) AreaCalc.AddPolygon(c, 0, 0, 0);
+        for (DBD_GeomHdr* c = CopperList; c; c = SGU_ListNext(c)) AreaCalc.AddPolygon(c, 0, 0, 0);
         AreaCalc.SubtrArea();
         DBD_GeomHdr* gaps = take();
         AreaCalc.SetInput(1, 1, 1);
         AreaCalc.SetInput(0, 0, 1);
         MakeAreaList(CopperList, 1, nullptr);
         addGroup(gaps, nullptr, kGapGrowth);
-        Sgu_ListDelete(gaps);
+        SGU_ListDelete(gaps);
         AreaCalc.CrossArea();
         DBD_GeomHdr* grown = take();
         CrsFilter(&CopperList, &grown);
@@ -158,7 +158,7 @@ int32_t QUARN_Check::FindSilkScreenOverPads(int32_t copperLayer, int32_t silkLay
     SetMaskRegion(silkLayer, box);
     SetRegion(copperLayer, box);
     if (!CopperList || !MaskList) return dropInputs();
-    for (DBD_GeomHdr* g = CopperList; g; g = Sgu_ListNext(g)) StraightenPoly(g, kStraightenTolerance);
+    for (DBD_GeomHdr* g = CopperList; g; g = SGU_ListNext(g)) StraightenPoly(g, kStraightenTolerance);
     addGroup(CopperList, nullptr, TrapOffset);
     MakeWinList(MaskList, 1, nullptr);
     AreaCalc.firstBase = NegativeLayer ? 1 : 0;

@@ -60,14 +60,14 @@ bool isPolygon(DBD_GeomHdr* g) { return g && g->data && g->node.kind == SGN_POLY
 // The end of the group that starts at g: the first outline after it (none at the list's end).
 DBD_GeomHdr* groupEnd(DBD_GeomHdr* g)
 {
-    DBD_GeomHdr* n = Sgu_ListNext(g);
-    while (n && n->IsClockwise()) n = Sgu_ListNext(n);
+    DBD_GeomHdr* n = SGU_ListNext(g);
+    while (n && n->IsClockwise()) n = SGU_ListNext(n);
     return n;
 }
 
 void straightenAll(DBD_GeomHdr* list)
 {
-    for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g)) StraightenPoly(g, kStraightenTolerance);
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) StraightenPoly(g, kStraightenTolerance);
 }
 
 } // namespace
@@ -161,7 +161,7 @@ int32_t QUARN_Check::CheckMinAngle(DBD_GeomHdr* list, double& angle, DBD_GeomHdr
     const int ccw = angle > 0 ? 1 : 0;
     double c = ccw ? std::cos(kPi - angle) : std::cos(angle + kPi);
     int32_t total = 0;
-    for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g)) total += MarkSharpCorners(g, &c, ccw, out);
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) total += MarkSharpCorners(g, &c, ccw, out);
     return total;
 }
 
@@ -173,7 +173,7 @@ void QUARN_Check::pushError(DBD_GeomHdr* poly)
 
 void QUARN_Check::pushCopies(DBD_GeomHdr* from, DBD_GeomHdr* to)
 {
-    for (DBD_GeomHdr* q = from; q && q != to; q = Sgu_ListNext(q)) {
+    for (DBD_GeomHdr* q = from; q && q != to; q = SGU_ListNext(q)) {
         DB_Poly* copy = DB_Poly::CreateTemp(0, q->GetPointCount());
         if (!copy) continue;
         SGU::PolyCopy(*DB_Poly::Of(q), copy);
@@ -183,7 +183,7 @@ void QUARN_Check::pushCopies(DBD_GeomHdr* from, DBD_GeomHdr* to)
 
 void QUARN_Check::addGroup(DBD_GeomHdr* from, DBD_GeomHdr* to, int32_t offset)
 {
-    for (DBD_GeomHdr* p = from; p && p != to; p = Sgu_ListNext(p)) {
+    for (DBD_GeomHdr* p = from; p && p != to; p = SGU_ListNext(p)) {
         p->SetFilledFlag(1);
         AreaCalc.AddPolygon(p, offset, 0, 0);
     }
@@ -196,7 +196,7 @@ template <class F>
 void eachPiece(DBD_GeomHdr* list, F keep)
 {
     while (list) {
-        DBD_GeomHdr* next = Sgu_ListNext(list);
+        DBD_GeomHdr* next = SGU_ListNext(list);
         list->next = 0;
         keep(list);
         list = next;
@@ -216,13 +216,13 @@ void QUARN_Check::trapGroup(DBD_GeomHdr* from, DBD_GeomHdr* to, double cosLimit)
         pushCopies(from, to);
         return;
     }
-    for (DBD_GeomHdr* q = from; q && q != to; q = Sgu_ListNext(q)) AreaCalc.AddPolygon(q, 0, 0, 0);
+    for (DBD_GeomHdr* q = from; q && q != to; q = SGU_ListNext(q)) AreaCalc.AddPolygon(q, 0, 0, 0);
     InverseArea(AreaCalc.tempList);
-    for (DBD_GeomHdr* g = grown; g; g = Sgu_ListNext(g)) {
+    for (DBD_GeomHdr* g = grown; g; g = SGU_ListNext(g)) {
         g->SetFilledFlag(1);
         AreaCalc.AddPolygon(g, -TrapOffset2, 0, 0);
     }
-    Sgu_ListDelete(grown);
+    SGU_ListDelete(grown);
     AreaCalc.firstBase = 0;
     AreaCalc.CrossArea();
     eachPiece(take(), [&](DBD_GeomHdr* t) {
@@ -273,13 +273,13 @@ void QUARN_Check::sliverGroup(DBD_GeomHdr* from, DBD_GeomHdr* to, double cosLimi
         pushCopies(from, to);
         return;
     }
-    for (DBD_GeomHdr* s = shrunk; s; s = Sgu_ListNext(s)) {
+    for (DBD_GeomHdr* s = shrunk; s; s = SGU_ListNext(s)) {
         s->SetFilledFlag(1);
         AreaCalc.AddPolygon(s, SliverOffset2, 0, 0);
     }
     InverseArea(AreaCalc.tempList);
-    Sgu_ListDelete(shrunk);
-    for (DBD_GeomHdr* q = from; q && q != to; q = Sgu_ListNext(q)) AreaCalc.AddPolygon(q, 0, 0, 0);
+    SGU_ListDelete(shrunk);
+    for (DBD_GeomHdr* q = from; q && q != to; q = SGU_ListNext(q)) AreaCalc.AddPolygon(q, 0, 0, 0);
     AreaCalc.firstBase = 0;
     AreaCalc.CrossArea();
     eachPiece(take(), [&](DBD_GeomHdr* t) {
@@ -313,7 +313,7 @@ int32_t QUARN_Check::FindSlivers(int32_t layer, SYS_Box* box, int32_t size)
     straightenAll(CopperList);
     for (DBD_GeomHdr* g = CopperList; g;) {
         DBD_GeomHdr* end = groupEnd(g);
-        if (g != CopperList && Sgu_ListNext(g) == end && g->GetPointCount() < 4) {
+        if (g != CopperList && SGU_ListNext(g) == end && g->GetPointCount() < 4) {
             g = end;
             continue;
         }
@@ -363,7 +363,7 @@ bool QUARN_Check::pinHole(DBD_GeomHdr* v, int32_t offset)
     AreaCalc.AddPolygon(v, offset, 0, 0);
     AreaCalc.CrossArea();
     DBD_GeomHdr* left = take();
-    Sgu_ListDelete(left);
+    SGU_ListDelete(left);
     return left == nullptr;
 }
 
@@ -384,9 +384,9 @@ int32_t QUARN_Check::FindPinHoles(int32_t layer, SYS_Box* box, int32_t size, int
     straightenAll(CopperList);
     AreaCalc.firstBase = 1;
     AreaCalc.secondBase = 1;
-    for (DBD_GeomHdr* v = CopperList; v; v = Sgu_ListNext(v)) {
+    for (DBD_GeomHdr* v = CopperList; v; v = SGU_ListNext(v)) {
         if (!(v->flags & kVoidFlag)) continue;
-        if (pinHole(v, offset)) pushCopies(v, Sgu_ListNext(v));
+        if (pinHole(v, offset)) pushCopies(v, SGU_ListNext(v));
     }
     AreaCalc.firstBase = 0;
     return WriteErrors();

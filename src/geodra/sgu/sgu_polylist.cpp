@@ -51,30 +51,30 @@ DBD_GeomHdr* flattened(DBD_GeomHdr* list)
 
 } // namespace
 
-DBD_GeomHdr* Sgu_ListNext(const DBD_GeomHdr* g) { return g ? Db_To<DBD_GeomHdr>(g->next) : nullptr; }
+DBD_GeomHdr* SGU_ListNext(const DBD_GeomHdr* g) { return g ? Db_To<DBD_GeomHdr>(g->next) : nullptr; }
 
-DBD_GeomHdr* Sgu_ListLast(DBD_GeomHdr* list)
+DBD_GeomHdr* SGU_ListLast(DBD_GeomHdr* list)
 {
     if (!list) return nullptr;
-    while (DBD_GeomHdr* next = Sgu_ListNext(list)) list = next;
+    while (DBD_GeomHdr* next = SGU_ListNext(list)) list = next;
     return list;
 }
 
-DBD_GeomHdr* Sgu_ListAppend(DBD_GeomHdr* a, DBD_GeomHdr* b)
+DBD_GeomHdr* SGU_ListAppend(DBD_GeomHdr* a, DBD_GeomHdr* b)
 {
     if (!a) return b;
-    if (b) Sgu_ListLast(a)->next = Db_ToAddr(b);
+    if (b) SGU_ListLast(a)->next = Db_ToAddr(b);
     return a;
 }
 
-DBD_GeomHdr* Sgu_ListDelete(DBD_GeomHdr* list)
+DBD_GeomHdr* SGU_ListDelete(DBD_GeomHdr* list)
 {
     if (isGroup(list)) {
         DB_GeomGroup::Of(list)->Delete();
         return nullptr;
     }
     while (list) {
-        DBD_GeomHdr* next = Sgu_ListNext(list);
+        DBD_GeomHdr* next = SGU_ListNext(list);
         list->next = 0;
         list->Delete();
         list = next;
@@ -92,10 +92,10 @@ DBD_GeomHdr* CreateGeomList(DB_GeomGroup* group)
 
 DBD_GeomHdr* GroupVoids(DBD_GeomHdr* poly)
 {
-    DBD_GeomHdr* first = Sgu_ListNext(poly);
+    DBD_GeomHdr* first = SGU_ListNext(poly);
     if (!poly || !first || isGroup(poly) || poly->IsClockwise() || !first->IsClockwise()) return poly;
     std::vector<DBD_GeomHdr*> voids;
-    for (DBD_GeomHdr* v = first; v && v->IsClockwise(); v = Sgu_ListNext(v)) voids.push_back(v);
+    for (DBD_GeomHdr* v = first; v && v->IsClockwise(); v = SGU_ListNext(v)) voids.push_back(v);
     DB_GeomGroup* sub = DB_GeomGroup::CreateTemp(0, int32_t(voids.size()) + 1);
     DB_GeomGroup* top = DB_GeomGroup::CreateTemp(0, 2);
     if (!sub || !top) {
@@ -110,10 +110,10 @@ DBD_GeomHdr* GroupVoids(DBD_GeomHdr* poly)
 
 DBD_GeomHdr* ListToGroup(DBD_GeomHdr* list)
 {
-    if (!list || !Sgu_ListNext(list) || isGroup(list)) return list;
+    if (!list || !SGU_ListNext(list) || isGroup(list)) return list;
     const int outlineFlag = list->IsClockwise();
     std::vector<DBD_GeomHdr*> all;
-    for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g)) all.push_back(g);
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) all.push_back(g);
     int32_t outlines = 0;
     for (DBD_GeomHdr* g : all) outlines += g->IsClockwise() == outlineFlag ? 1 : 0;
     DB_GeomGroup* top = DB_GeomGroup::CreateTemp(0, outlines + 1);
@@ -167,16 +167,16 @@ SYS_Point GetLeftPnt(DBD_GeomHdr* g)
 
 void ComLayer::DelAll()
 {
-    errorList = Sgu_ListDelete(errorList);
-    polyList = Sgu_ListDelete(polyList);
+    errorList = SGU_ListDelete(errorList);
+    polyList = SGU_ListDelete(polyList);
     delete scan;
     scan = nullptr;
 }
 
 void ComLayer::ClearComLayer()
 {
-    polyList = Sgu_ListDelete(polyList);
-    errorList = Sgu_ListDelete(errorList);
+    polyList = SGU_ListDelete(polyList);
+    errorList = SGU_ListDelete(errorList);
     ClearScan();
 }
 
@@ -189,7 +189,7 @@ DBD_GeomHdr* ComLayer::AddList(DBD_GeomHdr* list)
 {
     if (!list) return polyList;
     ClearScan();
-    polyList = Sgu_ListAppend(flattened(list), polyList);
+    polyList = SGU_ListAppend(flattened(list), polyList);
     return polyList;
 }
 
@@ -210,7 +210,7 @@ DBD_GeomHdr* ComLayer::CopyList(DBD_GeomHdr* list)
     DBD_GeomHdr* source = flattened(list);
     DBD_GeomHdr* head = nullptr;
     DBD_GeomHdr* tail = nullptr;
-    for (DBD_GeomHdr* g = source; g; g = Sgu_ListNext(g)) {
+    for (DBD_GeomHdr* g = source; g; g = SGU_ListNext(g)) {
         DBD_GeomHdr* copy = g->Copy(nullptr);
         if (!copy) continue;
         copy->next = 0;
@@ -218,8 +218,8 @@ DBD_GeomHdr* ComLayer::CopyList(DBD_GeomHdr* list)
         else head = copy;
         tail = copy;
     }
-    if (group) Sgu_ListDelete(source);
-    polyList = Sgu_ListAppend(head, polyList);
+    if (group) SGU_ListDelete(source);
+    polyList = SGU_ListAppend(head, polyList);
     return polyList;
 }
 
@@ -242,7 +242,7 @@ DBD_GeomHdr* PolyListIter::GetFirstPoly()
 {
     current_ = head_;
     if (current_ && !current_->IsTemporary()) {
-        while (current_ && current_->IsClockwise()) current_ = Sgu_ListNext(current_);
+        while (current_ && current_->IsClockwise()) current_ = SGU_ListNext(current_);
         if (current_) findVoidGroup(current_);
     }
     return current_;
@@ -251,13 +251,13 @@ DBD_GeomHdr* PolyListIter::GetFirstPoly()
 DBD_GeomHdr* PolyListIter::GetNextPoly()
 {
     if (!current_) return nullptr;
-    if (current_->IsTemporary()) return current_ = Sgu_ListNext(current_);
+    if (current_->IsTemporary()) return current_ = SGU_ListNext(current_);
     if (group_ && cursor_ < end_) {
         auto* sub = Db_To<DB_GeomGroup>(group_->Item(0).group);
         return headerOfNode(sub->Item(cursor_++).node);
     }
-    current_ = Sgu_ListNext(current_);
-    while (current_ && current_->IsClockwise()) current_ = Sgu_ListNext(current_);
+    current_ = SGU_ListNext(current_);
+    while (current_ && current_->IsClockwise()) current_ = SGU_ListNext(current_);
     findVoidGroup(current_);
     return current_;
 }

@@ -22,12 +22,12 @@ struct DBD_GeomHdr;
 struct DB_Poly;
 
 // The next polygon of a list and the list's end; a list ends at the first header without a next.
-GEODRA_API DBD_GeomHdr* Sgu_ListNext(const DBD_GeomHdr* geometry);
-GEODRA_API DBD_GeomHdr* Sgu_ListLast(DBD_GeomHdr* list);
+GEODRA_API DBD_GeomHdr* SGU_ListNext(const DBD_GeomHdr* geometry);
+GEODRA_API DBD_GeomHdr* SGU_ListLast(DBD_GeomHdr* list);
 // Links b after the last polygon of a; answers the joined list's head.
-GEODRA_API DBD_GeomHdr* Sgu_ListAppend(DBD_GeomHdr* a, DBD_GeomHdr* b);
+GEODRA_API DBD_GeomHdr* SGU_ListAppend(DBD_GeomHdr* a, DBD_GeomHdr* b);
 // Deletes every polygon of a list (a group: the whole tree); always answers null.
-GEODRA_API DBD_GeomHdr* Sgu_ListDelete(DBD_GeomHdr* list);
+GEODRA_API DBD_GeomHdr* SGU_ListDelete(DBD_GeomHdr* list);
 
 // Flattens a group tree into a polygon list (outline, its voids, next outline, ...), detaching
 // the geometries from the group; the emptied group headers stay. Null for none.
@@ -73,7 +73,7 @@ public:
     void InitComLayer() { scan = nullptr, polyList = errorList = nullptr; }
     // Deletes both lists and empties the scan (the scan object stays).
     void ClearComLayer();
-    void ClearComErrors() { errorList = Sgu_ListDelete(errorList); }
+    void ClearComErrors() { errorList = SGU_ListDelete(errorList); }
     void ClearScan();
     // Takes the polygons over, in front of the layer's list (a group is flattened and its headers
     // deleted); answers the layer's list.

@@ -22,7 +22,7 @@ struct Loaded {
 std::vector<Loaded> load(DBD_GeomHdr* list)
 {
     std::vector<Loaded> out;
-    for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g))
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
         if (g->data && (g->node.kind == SGN_POLY || g->node.kind == SGN_CIRCLE)) out.push_back({g, SasGeomOf(g)});
     return out;
 }

@@ -41,7 +41,7 @@ Path pathOf(DBD_GeomHdr* g)
 std::vector<Paths> groupsOf(DBD_GeomHdr* list)
 {
     std::vector<Paths> groups;
-    for (DBD_GeomHdr* g = list; g; g = Sgu_ListNext(g)) {
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
         if (!g->IsClockwise() || groups.empty()) groups.emplace_back();
         groups.back().push_back(pathOf(g));
     }
@@ -113,7 +113,7 @@ DBD_GeomHdr* randomCopper(QUARN_Check& engine, std::mt19937& rng, int count, int
         const int i = at(rng), j = at(rng);
         if (spacing > 1 && !used.insert({i, j}).second) continue;
         const int32_t x = spacing * i * kMil, y = spacing * j * kMil;
-        list = Sgu_ListAppend(list, Check_MakePoly({Check_Rect(x, y, x + size(rng) * kMil, y + size(rng) * kMil)}));
+        list = SGU_ListAppend(list, Check_MakePoly({Check_Rect(x, y, x + size(rng) * kMil, y + size(rng) * kMil)}));
     }
     DBD_GeomHdr* nothing = nullptr;
     return engine.Merge(&list, &nothing);
@@ -126,7 +126,7 @@ protected:
     {
         check.copper = [copper] {
             DBD_GeomHdr* head = nullptr;
-            for (DBD_GeomHdr* g = copper; g; g = Sgu_ListNext(g)) head = Sgu_ListAppend(head, g->Copy(nullptr));
+            for (DBD_GeomHdr* g = copper; g; g = SGU_ListNext(g)) head = SGU_ListAppend(head, g->Copy(nullptr));
             return head;
         };
         check.LenRatio = 0;
@@ -149,7 +149,7 @@ TEST_P(CheckAgainstClipper, AcidTrapPiecesAreTheClosingOfEachGroup)
     const Pieces ours = measure(check.results);
     EXPECT_EQ(ours.count, oracle.count);
     EXPECT_NEAR(ours.area, oracle.area, 20 * oracle.boundary + 1e6);
-    Sgu_ListDelete(copper);
+    SGU_ListDelete(copper);
     EXPECT_EQ(TempCount(), 0);
 }
 
@@ -172,14 +172,14 @@ TEST_P(CheckAgainstClipper, SliverPiecesAreWhatTheOpeningOfEachGroupRemoves)
     if (getenv("H83DBG")) {
         int gi = 0;
         for (DBD_GeomHdr* g = copper; g;) {
-            DBD_GeomHdr* end = Sgu_ListNext(g);
-            while (end && end->IsClockwise()) end = Sgu_ListNext(end);
+            DBD_GeomHdr* end = SGU_ListNext(g);
+            while (end && end->IsClockwise()) end = SGU_ListNext(end);
             ListCheck one;
             one.LenRatio = 0;
             one.SetAngle(0);
-            one.copper = [g, end] { DBD_GeomHdr* h = nullptr; for (DBD_GeomHdr* q = g; q != end; q = Sgu_ListNext(q)) h = Sgu_ListAppend(h, q->Copy(nullptr)); return h; };
+            one.copper = [g, end] { DBD_GeomHdr* h = nullptr; for (DBD_GeomHdr* q = g; q != end; q = SGU_ListNext(q)) h = SGU_ListAppend(h, q->Copy(nullptr)); return h; };
             one.FindSlivers(1, nullptr, kOracleSize);
-            Paths grp; for (DBD_GeomHdr* q = g; q != end; q = Sgu_ListNext(q)) grp.push_back(pathOf(q));
+            Paths grp; for (DBD_GeomHdr* q = g; q != end; q = SGU_ListNext(q)) grp.push_back(pathOf(q));
             const Pieces o = measure(difference(grp, offset(offset(grp, -r), r)));
             const Pieces u = measure(one.results);
             if (std::fabs(o.area - u.area) > 20 * o.boundary + 1e6 || o.count != u.count) {
@@ -190,7 +190,7 @@ TEST_P(CheckAgainstClipper, SliverPiecesAreWhatTheOpeningOfEachGroupRemoves)
             g = end; ++gi;
         }
     }
-    Sgu_ListDelete(copper);
+    SGU_ListDelete(copper);
 }
 
 TEST_P(CheckAgainstClipper, PinHolesAreTheVoidsWhoseInwardOffsetIsEmpty)
@@ -203,7 +203,7 @@ TEST_P(CheckAgainstClipper, PinHolesAreTheVoidsWhoseInwardOffsetIsEmpty)
     check.FindPinHoles(1, nullptr, size, 0);
     const double inward = int32_t(size * 0.5 - 4.0);
     int voids = 0, oracle = 0;
-    for (DBD_GeomHdr* g = copper; g; g = Sgu_ListNext(g)) {
+    for (DBD_GeomHdr* g = copper; g; g = SGU_ListNext(g)) {
         if (!g->IsClockwise()) continue;
         ++voids;
         Path p = pathOf(g);
@@ -212,7 +212,7 @@ TEST_P(CheckAgainstClipper, PinHolesAreTheVoidsWhoseInwardOffsetIsEmpty)
     }
     EXPECT_GT(voids, 0) << "the copper has voids to look at";
     EXPECT_EQ(int(check.results.size()), oracle);
-    Sgu_ListDelete(copper);
+    SGU_ListDelete(copper);
 }
 
 TEST_P(CheckAgainstClipper, SeparateRectanglesAreCleanForBoth)
@@ -229,7 +229,7 @@ TEST_P(CheckAgainstClipper, SeparateRectanglesAreCleanForBoth)
     }
     EXPECT_EQ(oracle.count, 0);
     EXPECT_EQ(measure(check.results).count, 0);
-    Sgu_ListDelete(copper);
+    SGU_ListDelete(copper);
 }
 
 Paths clip(const Paths& a, const Paths& b, ClipperLib::ClipType type)
