@@ -268,3 +268,33 @@ TEST_F(CheckEngine, CreateRegMakesARectangleAlongTheRay)
 }
 
 } // namespace
+
+namespace {
+
+struct UnitCase {
+    double dx, dy;
+    double x, y;
+};
+
+class QuarnUnitCases : public ::testing::TestWithParam<UnitCase> {};
+
+// Axes and diagonals come out exact, so that the corner filter's turns there do not depend on
+// rounding; a zero vector points left.
+TEST_P(QuarnUnitCases, DirectionsAreExactOnAxesAndDiagonals)
+{
+    const UnitCase& c = GetParam();
+    const QuarnDir d = QuarnUnit(c.dx, c.dy);
+    EXPECT_EQ(d.x, c.x);
+    EXPECT_EQ(d.y, c.y);
+}
+
+constexpr double kUnitDiag = 0.7071067811865476;
+
+INSTANTIATE_TEST_SUITE_P(Cases, QuarnUnitCases,
+                         ::testing::Values(UnitCase{5, 0, 1, 0}, UnitCase{0, 0, -1, 0}, UnitCase{-3, 0, -1, 0},
+                                           UnitCase{0, -2, 0, -1}, UnitCase{0, 7, 0, 1},
+                                           UnitCase{1, 1, kUnitDiag, kUnitDiag}, UnitCase{-2, -2, -kUnitDiag, -kUnitDiag},
+                                           UnitCase{1, -1, kUnitDiag, -kUnitDiag}, UnitCase{-1, 1, -kUnitDiag, kUnitDiag},
+                                           UnitCase{3, 4, 0.6, 0.8}));
+
+} // namespace

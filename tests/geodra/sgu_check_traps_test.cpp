@@ -62,6 +62,22 @@ TEST_F(CheckTraps, TrapPieceLiesInTheNotchTip)
     EXPECT_GT(Check_Area(check.results), 0);
 }
 
+// The set operations leave the calculator at rest (the first operand current, its base 0), so a
+// check run after them sees its copper as before.
+TEST_F(CheckTraps, SetOperationsLeaveTheCalculatorAtRest)
+{
+    DBD_GeomHdr* a = Check_MakePoly({Check_Rect(0, 0, 1000, 1000)});
+    DBD_GeomHdr* b = Check_MakePoly({Check_Rect(500, 0, 1500, 1000)});
+    SGU_ListDelete(check.Subtract(a, b));
+    SGU_ListDelete(check.Cross(a, b));
+    SGU_ListDelete(a);
+    SGU_ListDelete(b);
+    Copper({{Check_NotchedPad(0, 0, 30)}});
+    ASSERT_EQ(check.FindAcidTraps(1, nullptr, kTrapSize, 45 * kDeg), 1);
+    EXPECT_LT(Check_Area(check.results), 50.0 * kMil * kMil) << "the notch's tip, not a copy of the pad";
+    EXPECT_EQ(TempCount(), 0);
+}
+
 TEST_F(CheckTraps, NoCopperReturnsWithoutWriting)
 {
     EXPECT_EQ(check.FindAcidTraps(1, nullptr, kTrapSize, 45 * kDeg), 0);
