@@ -322,4 +322,26 @@ INSTANTIATE_TEST_SUITE_P(
         OffsetCase{"LineOfNoWidthStrokesAtTheThinnest", 2, false, 0, 2 * (1000 * 200 + kDbPi * 1e4), 30}),
     [](const ::testing::TestParamInfo<OffsetCase>& info) { return std::string(info.param.name); });
 
+// Two 1,000-unit squares joined by a neck 100 units wide: shrunk by 100 the neck goes and the
+// squares stay, both of them (the offsetter's later regions were dropped once).
+TEST_F(DbOffsets, ShrinkPastANeckKeepsEveryPart)
+{
+    DB_Poly* dumbbell = DbPoly({{{0, 0}}, {{1000, 0}}, {{1000, 450}}, {{2000, 450}}, {{2000, 0}}, {{3000, 0}},
+                                {{3000, 1000}}, {{2000, 1000}}, {{2000, 550}}, {{1000, 550}}, {{1000, 1000}}, {{0, 1000}}});
+    const int32_t before = TempCount();
+    AreaData area;
+    area.AddPolygon(dumbbell, -100, 0, 0);
+    ASSERT_EQ(area.CrossArea(), 1);
+    EXPECT_EQ(DbListCount(area.resultList, false), 2);
+    // Each square's inner edge bulges a little towards the neck, where the neck's corners are
+    // the nearest boundary.
+    EXPECT_GT(DbListArea2(area.resultList), 2 * 2 * 800.0 * 800);
+    EXPECT_LT(DbListArea2(area.resultList), 2 * 2 * 800.0 * 800 + 2 * 2 * 50.0 * 100);
+    SasDeleteList(area.resultList);
+    SasDeleteList(area.tempList);
+    area.tempList = nullptr;
+    EXPECT_EQ(TempCount(), before) << "no region left behind";
+    dumbbell->Delete();
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Adding database geometry to the area calculator with an offset: discs and rings from circles,
 // offset outlines and bands from closed polygons, stroke outlines from open polylines.
 #include <cstdlib>
+#include <vector>
 
 #include "geodra/sas/sas_area_lists.h"
 #include "geodra/sdb/sdb_iter.h"
@@ -100,10 +101,17 @@ void SasAreaLists::AddOutline(DBD_GeomHdr* g, int32_t offset, int side, int orie
         return;
     }
     const int32_t d = offset * side;
+    // An offset that parts the outline (an inward one past a neck) gives several regions: the
+    // offsetter links the ones after the first behind it, and every one of them is the area's.
     auto add = [&](int32_t distance, int sense) {
         DB_Poly* out = expanded(g, distance, kClosedOffsetMode);
-        if (out && out->GetPointCount() >= 2) AddGeomInt(out, int16_t(sense));
-        else if (out) out->Delete();
+        std::vector<DBD_GeomHdr*> regions;
+        for (DBD_GeomHdr* r = out; r; r = Db_To<DBD_GeomHdr>(r->next)) regions.push_back(r);
+        for (DBD_GeomHdr* r : regions) {
+            r->next = r->prev = 0;
+            if (r->GetPointCount() >= 2) AddGeomInt(r, int16_t(sense));
+            else r->Delete();
+        }
     };
     add(-d, side);
     if (!g->IsFilled()) add(d, -side);
