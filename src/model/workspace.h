@@ -47,6 +47,7 @@ enum WsServiceSlot : int {
     kWsSlotScriptRun,       // the script runs' settings, the run going on and its last error
     kWsSlotApertureTable,   // the aperture table dialog's kept list filter
     kWsSlotAutoImport,      // the AutoImport directory page's kept choices
+    kWsSlotPrint,           // printing: the plot device, the report printer, the plot settings and list
     kWsSlotCount
 };
 
