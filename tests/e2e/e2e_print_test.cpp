@@ -121,4 +121,24 @@ TEST_F(E2ePrint, SeparateSheetsToAFileWriteOneFilePerJob)
     EXPECT_NE(readFile(base_ + "/plot-2.pdf"), "<missing>");
 }
 
+TEST_F(E2ePrint, PrintDisplayPrintsTheViewWithoutItsDialogWhileAMacroPlays)
+{
+    if (!Pdf_InfoAvailable() || !havePdftoppm())
+        GTEST_SKIP() << "poppler's pdfinfo and pdftoppm are not installed";
+    const std::string macro = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" +
+                              Test_DataPath("/gerber/export/every_kind.gbr") + "\"\nfile_print@\n";
+    ASSERT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    ASSERT_EQ(Pdf_PageCount(pdf()), 1);
+    const std::string prefix = dir_.file("display");
+    ASSERT_EQ(std::system(("pdftoppm -r 50 -gray '" + pdf() + "' '" + prefix + "'").c_str()), 0);
+    Gray g;
+    ASSERT_TRUE(readPgm(prefix + "-1.pgm", &g));
+    // Below the banner line the layers are drawn in their screen colours, grey here.
+    int drawn = 0;
+    for (int y = 20; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            drawn += g.pixels[size_t(y) * g.width + x] < 250;
+    EXPECT_GT(drawn, 100);
+}
+
 } // namespace
