@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <strings.h>
 
 #include "core/app_workspace.h"
@@ -25,6 +26,9 @@ uint8_t setPlotter(Workspace* w, const CmdOpCall& c)
     PrtDevice* d = Prt_PlotDevice(w);
     if (!d)
         return 0;
+    // Another device's port would follow the name otherwise: the new device's own listed port applies.
+    if (std::strcmp(d->record.device, textOf(c)) != 0)
+        d->record.port[0] = '\0';
     std::snprintf(d->record.device, sizeof d->record.device, "%s", textOf(c));
     return 1;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e/e2e_program_session.h"
+#include "platform/os/os_path.h"
 #include "support/pdf_pages.h"
 
 namespace {
@@ -119,6 +120,29 @@ TEST_F(E2ePrint, SeparateSheetsToAFileWriteOneFilePerJob)
     ASSERT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
     EXPECT_NE(readFile(pdf()), "<missing>");
     EXPECT_NE(readFile(base_ + "/plot-2.pdf"), "<missing>");
+}
+
+// A CUPS queue: the PDF goes to lp with the queue's name as one argument, shell characters and
+// all (a stand-in lp on PATH writes the arguments it got, one a line).
+TEST_F(E2ePrint, CupsQueueNameReachesLpAsOneArgument)
+{
+    const std::string bin = dir_.file("bin");
+    ASSERT_EQ(Path_MakeDirectory(bin.c_str()), 1);
+    const std::string args = dir_.file("lp-args.txt");
+    std::ofstream(bin + "/lp") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << args << "'\n";
+    ASSERT_EQ(std::system(("chmod +x '" + bin + "/lp'").c_str()), 0);
+    const std::string queue = "office; touch " + dir_.file("pwned");
+    std::ofstream(base_ + "/trazel32.ini") << "[devices]\nOffice=cups," << queue << "\n";
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    const int code = play("setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + Test_DataPath("/print/square_20in.gbr") +
+                          "\"\nprint_SetPlotter@ \"Office\"\nPlotLayerScale@ \"fit\"\nPlotLayer@ \"0\"\n"
+                          "PlotSameSheet@ \"fill\"\n");
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(code, 0) << readFile(dir_.file("output.txt"));
+    const std::string got = readFile(args);
+    EXPECT_NE(got.find("-d\n" + queue + "\n"), std::string::npos) << got;
+    EXPECT_EQ(readFile(dir_.file("pwned")), "<missing>");
 }
 
 TEST_F(E2ePrint, PrintDisplayPrintsTheViewWithoutItsDialogWhileAMacroPlays)

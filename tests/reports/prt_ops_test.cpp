@@ -1,6 +1,8 @@
 // The plot operations' settings, and the sheets a drawing larger than the page is split over.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "dispatch/cmd_registry.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
@@ -93,8 +95,13 @@ TEST_F(PrtOps, HeaderOffOnlyForOffAndPendingValuesTakeTheNumber)
     EXPECT_EQ(Prt_PlotDevice(w_)->pendingOrientation, 2);
     EXPECT_EQ(Prt_PlotDevice(w_)->pendingPaperSize, 9);
     EXPECT_EQ(Prt_PlotDevice(w_)->pendingPaperBin, kPrtUnset);
+    std::snprintf(Prt_PlotDevice(w_)->record.port, kPrtNameSize, "plot.pdf");
     run(10333, "Office");
     EXPECT_STREQ(Prt_PlotDevice(w_)->record.device, "Office");
+    EXPECT_STREQ(Prt_PlotDevice(w_)->record.port, ""); // the old device's port does not follow
+    std::snprintf(Prt_PlotDevice(w_)->record.port, kPrtNameSize, "first");
+    run(10333, "Office");
+    EXPECT_STREQ(Prt_PlotDevice(w_)->record.port, "first");
 }
 
 TEST_F(PrtOps, PrintingAlwaysEmptiesTheMacroList)
