@@ -44,6 +44,25 @@ TEST(PrtPaperTable, HoldsCodesOneToSixtyEightWithReservedRows)
     EXPECT_EQ(Prt_PaperFromTable(0), nullptr);
 }
 
+// Every row in code order; inch papers shown in inches, millimetre papers in millimetres (the
+// names say which); the sizes pinned by their sums.
+TEST(PrtPaperTable, RowsInCodeOrderWithTheirUnits)
+{
+    int64_t widths = 0, lengths = 0;
+    for (int32_t code = 1; code <= 68; ++code) {
+        const PaperRow* row = Prt_PaperFromTable(code);
+        ASSERT_NE(row, nullptr) << code;
+        EXPECT_EQ(row->code, code);
+        const std::string name = row->name;
+        const int32_t unit = code == 48 || code == 49 ? 0 : name.find(" mm") != std::string::npos ? 2 : 1;
+        EXPECT_EQ(row->unit, unit) << name;
+        widths += row->width;
+        lengths += row->length;
+    }
+    EXPECT_EQ(widths, 156897);
+    EXPECT_EQ(lengths, 215899);
+}
+
 class PrtPaper : public ::testing::Test {
 protected:
     void SetUp() override

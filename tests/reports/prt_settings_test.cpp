@@ -112,6 +112,20 @@ TEST_F(PrtSettings, DamagedAndForeignBlocksAreNotSound)
     }
 }
 
+TEST_F(PrtSettings, LongBlockReadsWhole)
+{
+    PrinterSettings r = sample();
+    r.block.assign(70000, 7); // a length that needs the third byte of the length field
+    r.checksum = Prt_Checksum(r.block);
+    const std::string path = Prt_SettingsFilePath("plotter.dm");
+    ASSERT_EQ(Prt_WriteSettingsFile(r, path.c_str()), 1);
+    PrinterSettings back;
+    ASSERT_EQ(Prt_ReadSettingsFile(&back, path.c_str()), 1);
+    EXPECT_EQ(back.length, 70000);
+    EXPECT_EQ(back.block.size(), 70000u);
+    EXPECT_EQ(back.checksum, r.checksum);
+}
+
 TEST_F(PrtSettings, ShortHeaderReadsAsNoFile)
 {
     const std::string path = Prt_SettingsFilePath("plotter.dm");
