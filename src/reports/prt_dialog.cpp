@@ -1,7 +1,7 @@
 // The Print command's dialog "GPlotDlg": the layers and composites of the design with their plot
 // settings, the plot device's orientation and header, and PLOT!, which records the plot as the
 // operations a macro replays. Fitting, centring and the size check work on the device's page in
-// database units of paper.
+// database units of paper; the preview frame stays empty.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -51,8 +51,10 @@ const UiDlgItem kItems[] = {
     {kFit, UiCtlKind::Check, "Fit to page", 304, 170, 100, 18, kUiDlgTabStop},
     {kScaleLabel, UiCtlKind::Text, "Scale", 304, 194, 40, 18},
     {kScale, UiCtlKind::Edit, "1.00", 350, 192, 70, 20, kUiDlgTabStop | kUiDlgBorder, 19},
-    {kDraws, UiCtlKind::OwnerButton, "", 304, 218, 30, 24, kUiDlgDisabled},
-    {kFlashes, UiCtlKind::OwnerButton, "", 380, 218, 30, 24, kUiDlgDisabled},
+    {1024, UiCtlKind::Text, "Draws", 304, 222, 40, 18},
+    {kDraws, UiCtlKind::OwnerButton, "", 346, 218, 30, 24, kUiDlgDisabled | kUiDlgTabStop},
+    {1025, UiCtlKind::Text, "Flashes", 384, 222, 50, 18},
+    {kFlashes, UiCtlKind::OwnerButton, "", 436, 218, 30, 24, kUiDlgDisabled | kUiDlgTabStop},
     {kBlack, UiCtlKind::Check, "Output all data in Black", 304, 248, 180, 18, kUiDlgTabStop},
     {kLayers, UiCtlKind::List, "", 464, 8, 150, 220, kUiDlgTabStop | kUiDlgBorder},
     {kShown, UiCtlKind::Text, "1:Layer_1", 8, 300, 288, 18},
@@ -139,6 +141,8 @@ void fillList(UiWindow* dlg, Run* r)
     }
 }
 
+void enablePens(UiWindow* dlg, Run* r);
+
 void refresh(UiWindow* dlg, Run* r)
 {
     PlotEntry* e = shownEntry(r);
@@ -153,6 +157,7 @@ void refresh(UiWindow* dlg, Run* r)
     Ui_CheckDlgButton(dlg, kCenter, free && e && e->centre == 1);
     Ui_CheckDlgButton(dlg, kFit, free && e && e->fit == 1);
     Ui_CheckDlgButton(dlg, kRotate, e && e->rotate == 1);
+    enablePens(dlg, r);
     if (free && e && e->fit == 1)
         for (int id : {kCenter, kScaleLabel, kScale})
             Ui_EnableDlgItem(dlg, id, false);
@@ -255,6 +260,37 @@ bool sizeCheck(Run* r)
     return true;
 }
 
+// The pen buttons work on the shown entry alone, so they are enabled only with All off and
+// without all-black output.
+void enablePens(UiWindow* dlg, Run* r)
+{
+    const bool on = !r->all && !r->tile && !Prt_PlotDevice(r->w)->allBlack;
+    Ui_EnableDlgItem(dlg, kDraws, on);
+    Ui_EnableDlgItem(dlg, kFlashes, on);
+    Ui_InvalidateRect(Ui_GetDlgItem(dlg, kDraws), nullptr, true);
+    Ui_InvalidateRect(Ui_GetDlgItem(dlg, kFlashes), nullptr, true);
+}
+
+void choosePen(UiWindow* dlg, Run* r, bool draws)
+{
+    PlotEntry* e = shownEntry(r);
+    if (!e || r->all || Prt_PlotDevice(r->w)->allBlack)
+        return;
+    const int pen = Prt_ChoosePenColor(r->w, dlg);
+    if (pen >= 0)
+        (draws ? e->drawsPen : e->flashesPen) = pen;
+}
+
+void drawPen(Run* r, const UiDrawItem* item)
+{
+    const PlotEntry* e = shownEntry(r);
+    const bool black = Prt_PlotDevice(r->w)->allBlack != 0;
+    const bool enabled = !(item->state & kOdsDisabled);
+    const int pen = e ? (item->controlId == kDraws ? e->drawsPen : e->flashesPen) : -1;
+    const GdiColor colour = black ? kGdiBlack : enabled ? Prt_GetPenColor(r->w, pen) : kGdiWhite;
+    Prt_DrawPenButton(item, colour, pen, enabled);
+}
+
 void command(UiWindow* dlg, Run* r, int id, uint32_t code)
 {
     PrtDevice* d = Prt_PlotDevice(r->w);
@@ -282,6 +318,10 @@ void command(UiWindow* dlg, Run* r, int id, uint32_t code)
         break;
     case kAll:
         r->all = !r->all;
+        break;
+    case kDraws:
+    case kFlashes:
+        choosePen(dlg, r, id == kDraws);
         break;
     case kMirror:
         toggle(r, &PlotEntry::mirror);
@@ -360,6 +400,10 @@ UiResult plotProc(UiWindow* dlg, uint32_t message, UiWParam wParam, UiLParam lPa
             return 1;
         }
         init(dlg, r);
+        return 1;
+    }
+    if (message == kWmDrawItem && Ui_GetUserData(dlg)) {
+        drawPen(reinterpret_cast<Run*>(Ui_GetUserData(dlg)), reinterpret_cast<const UiDrawItem*>(lParam));
         return 1;
     }
     if (message != kWmCommand || !Ui_GetUserData(dlg))

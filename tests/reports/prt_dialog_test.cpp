@@ -18,6 +18,7 @@
 #include "reports/internal/prt_display.h"
 #include "reports/internal/prt_state.h"
 #include "reports/prt_module.h"
+#include "reports/prt_paper.h"
 #include "support/design_fixture.h"
 #include "support/settings_base.h"
 
@@ -123,6 +124,37 @@ TEST_F(PrtDialog, ScaleAndFitReachTheRecordedEntries)
     EXPECT_EQ(g_captured.op, 10345);
     ASSERT_FALSE(g_captured.entries.empty());
     EXPECT_EQ(g_captured.entries.front().scale, 2.5);
+}
+
+TEST_F(PrtDialog, PenChosenForTheShownEntryWithAllOff)
+{
+    const int pens = UiResponder_AnswerDialog("gpColorDlg");
+    UiResponder_Press(pens, 1004); // pen 4, shown as 5
+    const int answer = UiResponder_AnswerDialog("GPlotDlg");
+    UiResponder_Press(answer, 1005); // All off: the buttons work on the shown entry
+    UiResponder_Press(answer, 1012); // its draws pen
+    UiResponder_Press(answer, 1017);
+    UiResponder_AnswerBox("Print", kIdNo);
+    PrtDialogRun run;
+    Prt_RunPlotDialog(d_.w, &run);
+    ASSERT_FALSE(g_captured.entries.empty());
+    EXPECT_EQ(g_captured.entries.front().drawsPen, 4);
+}
+
+TEST_F(PrtDialog, AllBlackRecordsPenOneWithPenZeroBlack)
+{
+    const int answer = UiResponder_AnswerDialog("GPlotDlg");
+    UiResponder_Press(answer, 1014);
+    UiResponder_Press(answer, 1017);
+    UiResponder_AnswerBox("Print", kIdNo);
+    PrtDialogRun run;
+    Prt_RunPlotDialog(d_.w, &run);
+    ASSERT_FALSE(g_captured.entries.empty());
+    for (const PlotEntry& e : g_captured.entries) {
+        EXPECT_EQ(e.drawsPen, 0);
+        EXPECT_EQ(e.flashesPen, 0);
+    }
+    EXPECT_EQ(Prt_GetPenColor(d_.w, 0), kGdiBlack);
 }
 
 } // namespace
