@@ -221,8 +221,10 @@ int Prt_StartDoc(Workspace* w, PrtPrinter* p, const char* documentName)
     if (p->path.empty())
         return 0;
     p->document = Ui_PdfBegin(p->path.c_str(), p->format.dotsPerInchX);
-    if (!p->document)
+    if (!p->document) {
+        Msg_ReportMessage(kSevError, 422, 4, p->path.c_str());
         return 0;
+    }
     return startPage(p) ? 1 : 0;
 }
 
@@ -251,6 +253,8 @@ int Prt_EndDoc(Workspace* w, PrtPrinter* p)
         ok = ok && Os_RunProgram(argv, nullptr, nullptr) == 0;
         std::remove(p->path.c_str());
     }
+    if (!ok)
+        Msg_ReportMessage(kSevError, 422, 4, strcasecmp(p->driver.c_str(), "cups") == 0 ? p->port.c_str() : p->path.c_str());
     return ok ? 1 : 0;
 }
 

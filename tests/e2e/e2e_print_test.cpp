@@ -145,6 +145,13 @@ TEST_F(E2ePrint, CupsQueueNameReachesLpAsOneArgument)
     EXPECT_EQ(readFile(dir_.file("pwned")), "<missing>");
 }
 
+TEST_F(E2ePrint, AFileThatCannotBeWrittenFailsTheStatement)
+{
+    std::ofstream(base_ + "/trazel32.ini")
+        << "[devices]\nPDF=trazel-pdf,/nonexistent-folder/plot.pdf\n[Plotter]\nDevice=PDF\nDmSet=1\n";
+    EXPECT_EQ(play(plotMacro("PlotSameSheet@")), 1); // the statement reported its error
+}
+
 TEST_F(E2ePrint, PrintDisplayPrintsTheViewWithoutItsDialogWhileAMacroPlays)
 {
     if (!Pdf_InfoAvailable() || !havePdftoppm())
