@@ -24,6 +24,7 @@
 #include "platform/os/os_process.h"
 #include "platform/os/os_temp.h"
 #include "platform/ui/ui_pdf.h"
+#include "reports/internal/prt_progress.h"
 #include "reports/internal/prt_state.h"
 #include "reports/prt_paper.h"
 #include "reports/prt_plot_list.h"
@@ -225,6 +226,8 @@ int Prt_StartDoc(Workspace* w, PrtPrinter* p, const char* documentName)
         Msg_ReportMessage(kSevError, 422, 4, p->path.c_str());
         return 0;
     }
+    p->owner = w;
+    Prt_OpenProgress(w);
     return startPage(p) ? 1 : 0;
 }
 
@@ -234,6 +237,8 @@ int Prt_NewPage(PrtPrinter* p)
         return 0;
     if (!emitPage(p))
         p->failed = 1;
+    if (!Prt_AbortProc(p->owner))
+        return 0;
     return startPage(p) ? 1 : 0;
 }
 
@@ -242,11 +247,18 @@ int Prt_EndDoc(Workspace* w, PrtPrinter* p)
     PrtState* s = Prt_State(w);
     if (!p || !p->document)
         return 0;
+    const bool cancelled = !Prt_AbortProc(w);
+    Prt_CloseProgress(w);
     if (s)
         s->job.progressText.clear();
     bool ok = emitPage(p) && !p->failed;
     ok = Ui_PdfEnd(p->document) != 0 && ok;
     p->document = nullptr;
+    if (cancelled) {
+        // A cancelled job is dropped: nothing of it is kept or handed on.
+        std::remove(p->path.c_str());
+        return 0;
+    }
     if (strcasecmp(p->driver.c_str(), "cups") == 0) {
         // The queue name and the title are single arguments of lp: no shell sees them.
         const char* argv[] = {"lp", "-d", p->port.c_str(), "-t", p->title.c_str(), "--", p->path.c_str(), nullptr};
@@ -336,11 +348,9 @@ int Prt_DrawEntry(Workspace* w, PlotList* list, int32_t key, PrintContext* ctx)
 
 void Prt_PrintEntry(Workspace* w, PlotList* list, int32_t key, const PageInfo& page, int32_t fillMode)
 {
-    if (PrtState* s = Prt_State(w)) {
-        char text[180];
-        std::snprintf(text, sizeof text, Msg_GetText(422, 1), Prt_KeyIsComposite(key) ? "" : nameOfKey(w, key).c_str());
-        s->job.progressText = text;
-    }
+    char text[180];
+    std::snprintf(text, sizeof text, Msg_GetText(422, 1), Prt_KeyIsComposite(key) ? "" : nameOfKey(w, key).c_str());
+    Prt_SetProgressText(w, text);
     PrintContext ctx;
     Prt_PrepareContext(w, list, key, page, &ctx, fillMode);
     Prt_DrawEntry(w, list, key, &ctx);

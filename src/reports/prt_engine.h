@@ -29,6 +29,7 @@ struct PrtPrinter {
     void* document = nullptr;
     int pages = 0;
     int failed = 0;
+    Workspace* owner = nullptr; // the workspace whose job this is, once started
 };
 
 struct PageInfo {

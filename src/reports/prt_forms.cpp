@@ -11,6 +11,9 @@ namespace {
 
 using Keys = std::vector<int32_t>;
 
+// A cancel in the progress box ends the plot after the job it was given in.
+bool cancelled(Workspace* w) { return Prt_State(w)->job.abort != 0; }
+
 Keys selectedKeys(const PlotList* l)
 {
     Keys keys;
@@ -86,7 +89,7 @@ bool separateSheets(Workspace* w, PlotList* l, const char* name, int32_t fill)
     if (!Prt_PortIsFile(w))
         return oneJob(w, name, int(keys.size()), sheet);
     bool ok = true;
-    for (size_t n = 0; n < keys.size(); ++n)
+    for (size_t n = 0; n < keys.size() && !cancelled(w); ++n)
         ok = oneJob(w, name, 1, [&](const PageInfo& page, int) { sheet(page, int(n)); }) && ok;
     return ok;
 }
@@ -117,7 +120,7 @@ bool multiple(Workspace* w, PlotList* l, const char* name, int32_t fill, bool se
     if (!Prt_PortIsFile(w))
         return oneJob(w, name, count, sheet);
     bool ok = true;
-    for (int n = 0; n < count; ++n)
+    for (int n = 0; n < count && !cancelled(w); ++n)
         ok = oneJob(w, name, 1, [&](const PageInfo& page, int) { sheet(page, n); }) && ok;
     return ok;
 }
