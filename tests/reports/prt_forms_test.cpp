@@ -85,7 +85,7 @@ TEST_F(PrtForms, SeparateSheetsGiveEachLayerAPageWithItsPicture)
     plot("fit", 10345);
     ASSERT_EQ(g_documents.size(), 1u);
     ASSERT_EQ(int(g_documents[0].darkPixels.size()), usedLayers());
-    // Some of the fixture's layers draw nothing on paper as they do nothing on screen; the layers
+    // Some of the fixture's layers hold nothing a print pass draws at this size; the layers
     // with drawn items (the top copper first, the silk screen last) carry their pictures.
     EXPECT_GT(g_documents[0].darkPixels.front(), 0);
     EXPECT_GT(g_documents[0].darkPixels.back(), 0);
