@@ -7,6 +7,8 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
 #include "model/workspace.h"
+#include "core/ws_blocks.h"
+#include "reports/internal/prt_display.h"
 #include "reports/internal/prt_state.h"
 #include "reports/prt_engine.h"
 #include "reports/prt_module.h"
@@ -200,6 +202,26 @@ TEST(PrtCutMarks, OnlyFlaggedEdgesGetADottedLineAQuarterInchInside)
     EXPECT_GT(darkInColumn(printer.dc, 25, 300), 100);
     EXPECT_GT(darkInRow(printer.dc, 25, 200), 60);
     Gdi_DeleteDC(printer.dc);
+}
+
+} // namespace
+
+namespace {
+
+// Print Display's default scale: the view fitted to the page, truncated to hundredths; int32 page
+// sizes, so pages above 32,767 device units keep their size.
+TEST(PrtDisplayScale, FitsTheViewTruncatedToHundredths)
+{
+    ASSERT_TRUE(Test_UseOwnSettings());
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    const int editor = w->editorMode;
+    w->view->worldSize[editor].x = 3 * kOpsInch;
+    w->view->worldSize[editor].y = 3 * kOpsInch;
+    EXPECT_EQ(Prt_DisplayScale(w, 2400, 3150, 300), 2.66); // 8 / 3 across
+    EXPECT_EQ(Prt_DisplayScale(w, 40000, 40000, 1000), 13.33); // 40 in over 3 in
+    w->view->worldSize[editor].x = 0;
+    EXPECT_EQ(Prt_DisplayScale(w, 2400, 3150, 300), 1.0); // no view: 1:1
+    Ws_Destroy(w);
 }
 
 } // namespace
