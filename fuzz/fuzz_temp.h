@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,4 +68,21 @@ inline const std::string& Fuzz_TempFolder(const char* prefix)
     }) == 0;
     (void)removedAtExit;
     return folder;
+}
+
+// The input written to a new file of the harness's folder, its path in path; false when it cannot
+// be (the input is then skipped).
+inline bool Fuzz_WriteInput(const char* prefix, const uint8_t* data, size_t size, char* path, size_t pathSize)
+{
+    const std::string& folder = Fuzz_TempFolder(prefix);
+    int fd = folder.empty() ? -1 : Os_MakeTempFile(folder.c_str(), "input", path, pathSize);
+    if (fd < 0)
+        return false;
+    if (size > 0 && ::write(fd, data, size) != static_cast<ssize_t>(size)) {
+        ::close(fd);
+        ::unlink(path);
+        return false;
+    }
+    ::close(fd);
+    return true;
 }

@@ -16,17 +16,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string& folder = Fuzz_TempFolder("ini_fuzz_");
     char path[kPathMax];
-    int fd = folder.empty() ? -1 : Os_MakeTempFile(folder.c_str(), "input", path, sizeof path);
-    if (fd < 0)
+    if (!Fuzz_WriteInput("ini_fuzz_", data, size, path, sizeof path))
         return 0;
-    if (size > 0 && ::write(fd, data, size) != static_cast<ssize_t>(size)) {
-        ::close(fd);
-        ::unlink(path);
-        return 0;
-    }
-    ::close(fd);
 
     // Names taken from the data itself, so that sections and keys of the file are hit.
     std::string text(reinterpret_cast<const char*>(data), size);

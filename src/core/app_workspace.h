@@ -58,6 +58,7 @@ struct FextWsState;
 struct BasWsState;
 struct ApTableKept;
 struct AutoImpChoices;
+struct PrtState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -159,6 +160,8 @@ struct Workspace {
     ApTableKept* apertureTable;
     // The AutoImport directory page's choices, kept for the run (autoimp/autoimp_job.h).
     AutoImpChoices* autoImport;
+    // Printing's record: plot device, report printer, plot settings (reports/internal/prt_state.h).
+    PrtState* print;
 };
 
 // The defaults of a new settings block (no settings file is read).

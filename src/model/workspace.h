@@ -48,6 +48,7 @@ enum WsServiceSlot : int {
     kWsSlotApertureTable,   // the aperture table dialog's kept list filter
     kWsSlotAutoImport,      // the AutoImport directory page's kept choices
     kWsSlotDrcBrowse,       // the DRC browsing's record: results bar, show-DRC switches, the DRC command
+    kWsSlotPrint,           // printing: the plot device, the report printer, the plot settings and list
     kWsSlotCount
 };
 

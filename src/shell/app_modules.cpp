@@ -63,6 +63,9 @@
 #include "shell/app_library.h"
 #include "shell/app_pads_to_padstack.h"
 #include "shell/app_part_build.h"
+#include "reports/prt_module.h"
+#include "reports/prt_services.h"
+#include "reports/prt_settings.h"
 #include "shell/app_macro.h"
 #include "shell/app_main.h"
 #include "shell/app_measure_box.h"
@@ -72,6 +75,7 @@
 #include "shell/app_services.h"
 #include "shell/app_file_menu.h"
 #include "shell/app_status.h"
+#include "shell/app_version.h"
 #include "shell/app_toolbar_edit.h"
 #include "shell/app_toolbar_nc.h"
 #include "shell/app_ui_tools.h"
@@ -369,4 +373,11 @@ void App_RegisterModuleServices()
     PadsToPstk_Register();
     BPart_Register();
     QPart_Register();
+    // Printing: the plot operations and File > Print; the plot device is set up at start-up.
+    Prt_RegisterModule();
+    App_ShellServices().setupPrinter = Prt_Startup;
+    App_ShellServices().freePrinter = Prt_FreePrinterFile;
+    Prt_Services().editorTitle = [](Workspace* w) { return std::string(App_EditorTitle(w)); };
+    Prt_Services().versionText = [] { return std::string(App_VersionText()); };
+    Prt_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
 }

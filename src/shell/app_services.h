@@ -25,7 +25,7 @@ struct AppShellServices : SvcTable {
     // Macro-play request slot: 1 made, 0 no memory (start-up then ends). Unfilled: 1.
     Service<int(Workspace* w)> newMacroRequest;
     Service<int(Workspace* w, const char* name)> loadEditorMenu; // load, attach, make current; 1 done
-    Service<void(Workspace* w)> setupPrinter;     // STAND-IN: printer and plotter from the settings
+    Service<void(Workspace* w)> setupPrinter;     // the plot device and report printer from the settings
     Service<void(Workspace* w)> createStatusBar;  // when its setting asks for it
     Service<void(Workspace* w)> loadRecentFiles;  // "MruFiles", "MacroMruFiles" into the menus
     Service<void(Workspace* w, int commandId, int checked)> setMenuCheck; // check mark of a menu command
@@ -76,7 +76,7 @@ struct AppShellServices : SvcTable {
     Service<int(Workspace* w, const char* caption)> confirmDesign;
     Service<void(Workspace* w)> saveRecentFiles;
     Service<void(Workspace* w)> freeMacroKeys;
-    Service<void(Workspace* w)> freePrinter;      // STAND-IN
+    Service<void(Workspace* w)> freePrinter;      // the report printer freed at shut-down
     Service<void(Workspace* w)> freePanelContext; // STAND-IN
     Service<void(Workspace* w)> destroyOtherMenus; // every editor menu but the current one
     Service<void(Workspace* w)> freeMacroRequest;

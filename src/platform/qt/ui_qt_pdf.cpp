@@ -6,9 +6,16 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 #include "platform/qt/internal/ui_qt_job_app.h"
+#include "platform/os/os_replace.h"
 #include "platform/ui/ui_pdf.h"
 
 namespace {
@@ -21,14 +28,47 @@ struct Document {
     QPainter painter;
     int dotsPerInch = 0;
     int pages = 0;
+    std::string path;
+    std::string scratch; // Qt writes here; the finished file replaces the target whole
 };
+
+// The writer dates every document with the current time; a fixed date makes the same pages give
+// the same file. The date keeps its length, so the cross-reference offsets stay right.
+void fixCreationDate(std::string& bytes)
+{
+    const std::string key = "/CreationDate (D:";
+    const size_t at = bytes.find(key);
+    if (at == std::string::npos)
+        return;
+    const char* fixed = "20000101000000";
+    for (size_t i = 0; i < 14 && at + key.size() + i < bytes.size(); ++i) {
+        char& c = bytes[at + key.size() + i];
+        if (c < '0' || c > '9')
+            break;
+        c = fixed[i];
+    }
+}
+
+bool finish(const Document& doc)
+{
+    std::ifstream in(doc.scratch, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    std::remove(doc.scratch.c_str());
+    if (bytes.empty())
+        return false;
+    fixCreationDate(bytes);
+    return Os_ReplaceFile(doc.path.c_str(), bytes.data(), bytes.size(), nullptr, nullptr);
+}
 
 void* begin(const char* path, int dotsPerInch)
 {
     auto doc = std::make_unique<Document>();
     if (!doc->app.ready())
         return nullptr;
-    doc->writer = std::make_unique<QPdfWriter>(QString::fromUtf8(path));
+    doc->path = path;
+    doc->scratch = std::string(path) + ".tzpdf-" + std::to_string(getpid());
+    doc->writer = std::make_unique<QPdfWriter>(QString::fromUtf8(doc->scratch.c_str()));
     doc->dotsPerInch = dotsPerInch;
     doc->writer->setResolution(dotsPerInch);
     doc->writer->setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -55,7 +95,12 @@ int page(void* document, const uint32_t* pixels, int32_t width, int32_t height, 
 int end(void* document)
 {
     std::unique_ptr<Document> doc(static_cast<Document*>(document));
-    return doc->pages > 0 && doc->painter.end() ? 1 : 0;
+    const bool ended = doc->pages > 0 && doc->painter.end();
+    doc->writer.reset();
+    const bool written = ended && finish(*doc);
+    if (!ended)
+        std::remove(doc->scratch.c_str());
+    return written ? 1 : 0;
 }
 
 } // namespace

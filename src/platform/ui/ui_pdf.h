@@ -1,7 +1,8 @@
 #pragma once
 // PDF documents of page images: what printing to a file writes on Linux, where the printer
 // contexts of a Windows program have no meaning. A document is a run of pages, each a 32-bit
-// pixel image (0x00RRGGBB, rows top to bottom) shown at the given resolution.
+// pixel image (0x00RRGGBB, rows top to bottom) shown at the given resolution. A document carries a
+// fixed creation date, so the same pages give the same file, and replaces the old file whole.
 //
 // The desktop backend's module provides the writer (Qt's PDF writer) at start-up, in desktop and
 // headless runs alike; without it every call reports itself and fails.
