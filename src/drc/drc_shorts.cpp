@@ -288,6 +288,16 @@ int viaAgainstRecord(ShortWalk* s, Net* net, const Via* v, const NetExtent& r)
 }
 
 // Items of two nets on one layer: the touching point is taken as the middle of their boxes' overlap.
+// Two items touch when their drawn shapes do, each drawn with the pen of its own record.
+bool itemsTouch(Workspace* w, Item* a, Item* b, Box boxB, int crossingOnly)
+{
+    DrawAttr attrA{}, attrB{};
+    Item_DrawAttrOf(&attrA, a);
+    Item_DrawAttrOf(&attrB, b);
+    return Drc_ItemsTouch(w, a, Dcode_ApertureOfRecord(w, &attrA), b, Dcode_ApertureOfRecord(w, &attrB), boxB,
+                          crossingOnly, 0) != 0;
+}
+
 int itemAgainstRecord(ShortWalk* s, Net* net, Item* item, Box box, const NetExtent& r)
 {
     for (NetNode* o = Node_First(nodesOf(s->w, r)); o; o = Node_Next(o))
@@ -303,7 +313,7 @@ int itemAgainstRecord(ShortWalk* s, Net* net, Item* item, Box box, const NetExte
         if (o->layer != item->layer || !shortKind(o))
             continue;
         const Box ob = itemBox(s->w, o);
-        if (!Geom_BoxesOverlap(box, ob) || !Drc_ItemsTouch(s->w, item, o, s->centreLine))
+        if (!Geom_BoxesOverlap(box, ob) || !itemsTouch(s->w, item, o, ob, s->centreLine))
             continue;
         const int32_t x = int32_t((int64_t{std::max(box.xmin, ob.xmin)} + std::min(box.xmax, ob.xmax)) / 2);
         const int32_t y = int32_t((int64_t{std::max(box.ymin, ob.ymin)} + std::min(box.ymax, ob.ymax)) / 2);

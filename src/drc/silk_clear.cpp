@@ -16,7 +16,7 @@
 #include "dispatch/cmd_registry.h"
 #include "drc/drc_check.h"
 #include "drc/silk_check.h"
-#include "edit/layer/lyr_scale.h"
+#include "layers/lyr_scale.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
