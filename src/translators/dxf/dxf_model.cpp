@@ -243,6 +243,22 @@ DxfObject* Dxf_FindBlock(DxfReader* r, const std::string& name)
     return nullptr;
 }
 
+void Dxf_FixBlockNames(DxfReader* r)
+{
+    for (const auto& b : r->blocks.blocks) {
+        std::string name = b->name;
+        for (char& c : name)
+            if (c == '$' || c == '*')
+                c = '_';
+        if (name == b->name)
+            continue;
+        std::string free = name;
+        for (int n = 1; Dxf_FindBlock(r, free); ++n)
+            free = name + std::to_string(n);
+        b->name = free;
+    }
+}
+
 bool Dxf_RealsEqual(double a, double b) { return std::fabs(a - b) < 1e-14; }
 
 bool Dxf_RealsEqualRel(double a, double b)

@@ -160,6 +160,9 @@ DxfStyle* Dxf_FindStyle(DxfReader* r, const std::string& name);
 DxfFont* Dxf_FindOrAddFont(DxfReader* r, const std::string& file);
 DxfObject* Dxf_FindBlock(DxfReader* r, const std::string& name);
 int Dxf_NameCompare(const std::string& a, const std::string& b); // case-insensitive, <0, 0, >0
+// Block names as design names: each "$" and "*" becomes "_"; a name taken already gets the first
+// free number appended ("A$B" beside "A_B" becomes "A_B1").
+void Dxf_FixBlockNames(DxfReader* r);
 
 // Numbers and geometry (DXF units).
 bool Dxf_RealsEqual(double a, double b);

@@ -421,6 +421,7 @@ void readSection(DxfInput* in)
     } else if (name == "ENTITIES") {
         toNextEntity(in);
         Dxf_ReadEntityList(in, "ENDSEC", 1);
+        Dxf_FixBlockNames(in->reader);
     }
     // OBJECTS and unknown sections: the file loop reads on to the next code-0 group.
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "translators/dxf/dxf_model.h"
 
@@ -107,6 +109,19 @@ TEST(DxfModel, EmptyTextHasTheEmptyBoxAndBlankTextsGetNoExtent)
     DxfObject* a = Dxf_NewText(r.get(), "AB", s, {1, 1}, {5, 7}, 0.0, 0.0, 1, 0, 1, 0, nullptr);
     EXPECT_DOUBLE_EQ(a->xmax, 5.0);
     EXPECT_DOUBLE_EQ(a->ymax, 7.0);
+}
+
+TEST(DxfModel, BlockNamesLoseDollarsAndStarsWithoutClashing)
+{
+    auto r = Dxf_NewReader(nullptr, "");
+    for (const char* name : {"A_B", "A$B", "*U1", "plain", "A*B"})
+        Dxf_NewBlock(r.get(), name, {}, 0.0, 0, nullptr, {});
+    Dxf_FixBlockNames(r.get());
+    std::vector<std::string> names;
+    for (const auto& b : r->blocks.blocks)
+        names.push_back(b->name);
+    // In name order: *U1, A$B, A*B, A_B, plain.
+    EXPECT_EQ(names, (std::vector<std::string> {"_U1", "A_B1", "A_B2", "A_B", "plain"}));
 }
 
 TEST(DxfModel, ArcBoxReachesTheArcsMiddle)
