@@ -61,14 +61,14 @@ void readCorners(DxfInput* in, const std::string& type)
     if (type == "POINT" || (count >= 2 && Dxf_PointsEqual(c[0], c[1])))
         return;
     DxfReader* r = in->reader;
+    if (count < 1)
+        return; // no corner given: nothing to draw
     if (type == "LINE") {
         if (count < 2)
             c[1] = c[0];
         Dxf_NewPointList(r, c, 2, 0.0, kDxfOpenLine, h.paper, h.linetype, h.layer, h.handle.c_str());
         return;
     }
-    if (count < 1)
-        return;
     if (h.mirrored())
         for (DxfPoint& p : c)
             p.x = -p.x;

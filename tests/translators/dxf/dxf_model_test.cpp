@@ -38,7 +38,8 @@ TEST(DxfModel, RoundAngleGivesWholeDegreesInOneTurn)
         int out;
     };
     for (const Row& row : {Row {-0.5, 359}, Row {359.99, 359}, Row {720.3, 0}, Row {45.0, 45}, Row {-360.0, 0},
-                           Row {1e300, 0}, Row {NAN, 0}})
+                           Row {1e300, 0}, Row {NAN, 0}, Row {360.0, 0},
+                           Row {-359.00015, 0}})
         EXPECT_EQ(Dxf_RoundAngle(row.in), row.out) << row.in;
 }
 

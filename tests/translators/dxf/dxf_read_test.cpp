@@ -85,7 +85,8 @@ TEST_F(DxfRead, LinesPointsAndDegenerateLines)
     auto r = read(entities(dxf({{0, "LINE"}, {10, "1"}, {20, "1"}, {11, "1"}, {21, "1"},    // nothing
                                 {0, "POINT"}, {10, "3"}, {20, "4"},                          // nothing
                                 {0, "LINE"}, {10, "2"}, {20, "3"},                           // zero length
-                                {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "-2"}})));
+                                {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "-2"},
+                                {0, "LINE"}, {8, "0"}, {0, "SOLID"}, {8, "0"}}))); // no corners: nothing
     ASSERT_EQ(r->objects.size(), 2u);
     expectPoints(*r->objects[0], {{2, 3}, {2, 3}});
     expectPoints(*r->objects[1], {{0, 0}, {5, -2}});
@@ -248,7 +249,8 @@ TEST_F(DxfRead, BadNumbersAreReportedAndReadAsZero)
 
 TEST_F(DxfRead, HeaderBlocksAndSkippedEntities)
 {
-    const std::string head = dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "ac1014"}, {9, "$EXTMIN"},
+    const std::string head = dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$TEXTSTYLE"}, {7, "Plain"},
+                                  {9, "$ACADVER"}, {1, "ac1014"}, {9, "$EXTMIN"},
                                   {10, "-1"}, {20, "-2"}, {30, "0"}, {9, "$TEXTSIZE"}, {40, "0.2"}, {0, "ENDSEC"},
                                   {0, "SECTION"}, {2, "CLASSES"}, {0, "CLASS"}, {1, "X"}, {0, "ENDSEC"},
                                   {0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "pad"}, {10, "1"}, {20, "1"},
@@ -257,6 +259,7 @@ TEST_F(DxfRead, HeaderBlocksAndSkippedEntities)
                                        {11, "1"}, {21, "1"}})));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->version, 14);
+    EXPECT_EQ(r->textStyle, "PLAIN");
     EXPECT_DOUBLE_EQ(r->extMin.x, -1.0);
     EXPECT_DOUBLE_EQ(r->extMin.y, -2.0);
     EXPECT_DOUBLE_EQ(r->textSize, 0.2);
@@ -266,6 +269,21 @@ TEST_F(DxfRead, HeaderBlocksAndSkippedEntities)
     EXPECT_DOUBLE_EQ(b->base.x, 1.0);
     EXPECT_EQ(r->objects.size(), 1u);
     EXPECT_EQ(r->unknownEntities, std::vector<std::string> {"SPLINE"});
+}
+
+// The pattern length is the sum of the elements when that is positive, else group 40.
+TEST_F(DxfRead, LinetypePatternLength)
+{
+    auto r = read(dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LTYPE"}, {0, "LTYPE"}, {2, "DASH"},
+                       {73, "2"}, {40, "1.0"}, {49, "0.5"}, {49, "-0.25"}, {0, "LTYPE"}, {2, "DOTS"}, {40, "0.5"},
+                       {49, "0"}, {49, "0"}, {0, "LTYPE"}, {2, "GAPS"}, {40, "0.5"}, {49, "-1"}, {0, "ENDTAB"},
+                       {0, "ENDSEC"}, {0, "EOF"}}));
+    ASSERT_TRUE(r);
+    ASSERT_TRUE(Dxf_FindLtype(r.get(), "dash"));
+    EXPECT_DOUBLE_EQ(Dxf_FindLtype(r.get(), "dash")->patternLength, 0.25);
+    EXPECT_EQ(Dxf_FindLtype(r.get(), "dash")->elementCount, 2);
+    EXPECT_DOUBLE_EQ(Dxf_FindLtype(r.get(), "DOTS")->patternLength, 0.5);
+    EXPECT_DOUBLE_EQ(Dxf_FindLtype(r.get(), "GAPS")->patternLength, 0.5);
 }
 
 TEST_F(DxfRead, NotADxfFileIsToldByName)

@@ -38,6 +38,10 @@ TEST(DxfResolve, HeaderBoxReplacesAComputedBoxThatHoldsIt)
         Dxf_ComputeExtents(r.get());
         EXPECT_DOUBLE_EQ(r->drawing.xmin, row.xmin) << row.headMin.x;
     }
+    // A horizontal line has a box of no height, which still counts as found.
+    auto flat = withLine({0, 5}, {10, 5});
+    Dxf_ComputeExtents(flat.get());
+    EXPECT_DOUBLE_EQ(flat->drawing.ymin, 5.0);
     auto empty = Dxf_NewReader(nullptr, "");
     Dxf_ComputeExtents(empty.get());
     EXPECT_DOUBLE_EQ(empty->drawing.xmax, empty->extMax.x);
@@ -52,6 +56,12 @@ TEST(DxfResolve, FitScaleBringsLargeDrawingsIntoRange)
     EXPECT_DOUBLE_EQ(r->xOffset, 1000.0);
     EXPECT_DOUBLE_EQ(r->yOffset, 0.0);
     EXPECT_DOUBLE_EQ(r->userScale, 0.3575);
+    // Exactly at the limit (1,430 mm): centred and halved.
+    auto at = withLine({0, 0}, {1430, 0}, 1);
+    Dxf_ComputeExtents(at.get());
+    Dxf_ComputeFitScale(at.get());
+    EXPECT_DOUBLE_EQ(at->xOffset, 715.0);
+    EXPECT_DOUBLE_EQ(at->userScale, 0.5);
     // Far from the origin but small: moved, not scaled.
     auto f = withLine({10000, 0}, {10001, 1}, 1);
     Dxf_ComputeExtents(f.get());
