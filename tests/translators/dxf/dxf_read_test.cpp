@@ -202,7 +202,7 @@ TEST_F(DxfRead, TextsTakeTheirStyleAndOwnValues)
 TEST_F(DxfRead, LayerNamesAreUpperCasedAndTablesMatchWithoutCase)
 {
     const std::string tables = dxf({{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "LAYER"}, {0, "LAYER"},
-                                    {2, "Copper"}, {62, "-3"}, {0, "ENDTAB"}, {0, "ENDSEC"}});
+                                    {62, "5"}, {2, "Copper"}, {62, "-3"}, {0, "ENDTAB"}, {0, "ENDSEC"}});
     auto r = read(tables + entities(dxf({{0, "LINE"}, {8, "copper"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
                                          {0, "LINE"}, {8, "top$1"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
                                          {0, "LINE"}, {8, "top layer"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
@@ -251,7 +251,7 @@ TEST_F(DxfRead, HeaderBlocksAndSkippedEntities)
 {
     const std::string head = dxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$TEXTSTYLE"}, {7, "Plain"},
                                   {9, "$ACADVER"}, {1, "ac1014"}, {9, "$EXTMIN"},
-                                  {10, "-1"}, {20, "-2"}, {30, "0"}, {9, "$TEXTSIZE"}, {40, "0.2"}, {0, "ENDSEC"},
+                                  {10, "-1"}, {20, "-2"}, {30, "0"}, {9, "$EXTMAX"}, {10, "7"}, {20, "8"}, {9, "$TEXTSIZE"}, {40, "0.2"}, {0, "ENDSEC"},
                                   {0, "SECTION"}, {2, "CLASSES"}, {0, "CLASS"}, {1, "X"}, {0, "ENDSEC"},
                                   {0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "pad"}, {10, "1"}, {20, "1"},
                                   {0, "CIRCLE"}, {10, "1"}, {20, "1"}, {40, "0.5"}, {0, "ENDBLK"}, {0, "ENDSEC"}});
@@ -262,6 +262,8 @@ TEST_F(DxfRead, HeaderBlocksAndSkippedEntities)
     EXPECT_EQ(r->textStyle, "PLAIN");
     EXPECT_DOUBLE_EQ(r->extMin.x, -1.0);
     EXPECT_DOUBLE_EQ(r->extMin.y, -2.0);
+    EXPECT_DOUBLE_EQ(r->extMax.x, 7.0);
+    EXPECT_DOUBLE_EQ(r->extMax.y, 8.0);
     EXPECT_DOUBLE_EQ(r->textSize, 0.2);
     DxfObject* b = Dxf_FindBlock(r.get(), "PAD");
     ASSERT_TRUE(b);

@@ -80,8 +80,9 @@ TEST(DxfResolve, ItemTotalCountsTopLevelObjects)
     auto r = withLine({0, 0}, {1, 1});
     DxfStyle style;
     Dxf_NewText(r.get(), "A", style, {}, {}, 0.0, 0.0, 0, 0, 0, 0, nullptr);
+    Dxf_NewCircle(r.get(), {0, 0}, 1.0, 0, nullptr, nullptr, nullptr);
     Dxf_CountEntities(r.get());
-    EXPECT_EQ(r->itemTotal, 2 + 2); // a line of two points, a text of two
+    EXPECT_EQ(r->itemTotal, 2 + 2 + 1); // a line of two points, a text of two, a circle
 }
 
 } // namespace
