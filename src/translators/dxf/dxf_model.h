@@ -1,0 +1,183 @@
+#pragma once
+// The DXF drawing model: what a DXF file holds, read whole before anything reaches the design.
+// Coordinates are doubles in DXF drawing units; they reach the design only through the unit
+// conversion below (Dxf_LengthToTrazel, Dxf_PointToTrazel).
+//
+// Glossary: a reader (`DxfReader`) owns the symbol tables (linetypes, layers, text styles, fonts,
+// blocks), the top-level objects and the import settings. An object (`DxfObject`) is one entity
+// as a kind-tagged record. Table names are compared without regard to case (R2000 and later
+// writers spell "Standard" and "ByLayer" as they please, while entity groups are upper-cased).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct Workspace;
+
+struct DxfPoint {
+    double x = 0.0;
+    double y = 0.0;
+};
+
+struct DxfLtype {
+    std::string name;
+    double patternLength = 0.0;
+    std::vector<double> elements; // at most twelve
+    int elementCount = 0;
+};
+
+struct DxfLayer {
+    std::string name;
+    DxfLtype* linetype = nullptr;
+    int colour = 0;  // absolute value of group 62
+    int ordinal = 0; // order of first naming: LAYER table, then entities
+};
+
+struct DxfFont {
+    std::string file;
+};
+
+struct DxfStyle {
+    std::string name;
+    double fixedHeight = 0.0;
+    double lastHeight = 0.0;
+    double widthFactor = 1.0;
+    double oblique = 0.0;
+    DxfFont* font = nullptr;
+    int backward = 0;
+    int upsideDown = 0;
+    int vertical = 0;
+};
+
+enum DxfKind : int {
+    kDxfDrawing = 0,
+    kDxfPointList = 1,
+    kDxfArc = 3,
+    kDxfCircle = 4,
+    kDxfText = 6,
+    kDxfBlock = 8,
+};
+
+constexpr int kDxfOpenLine = 0;
+constexpr int kDxfClosedOutline = 3;
+
+struct DxfObject {
+    DxfLayer* layer = nullptr;
+    DxfLtype* linetype = nullptr;
+    double xmin, ymin, xmax, ymax; // empty: min = largest double, max = lowest
+    double width = -1.0;           // -1: no width
+    int kind = 0;
+    int options = 9;
+    int count = 1;
+    int paper = 0;
+    std::string handle;
+
+    // point list (LINE, SOLID, TRACE)
+    std::vector<DxfPoint> points;
+    int closing = kDxfOpenLine;
+    // arc and circle
+    DxfPoint centre, start, end;
+    double radius = 0.0;
+    // text
+    std::string text;
+    DxfStyle style;
+    DxfPoint insertion, alignment;
+    double rotation = 0.0; // degrees
+    double boxWidth = 0.0;
+    int hjust = 0, vjust = 0;
+    int alignmentGiven = 0;
+    // block
+    std::string name;
+    DxfPoint base;
+    std::vector<std::unique_ptr<DxfObject>> entities;
+};
+
+struct DxfBlockList {
+    std::vector<std::unique_ptr<DxfObject>> blocks; // sorted by name, case-insensitive
+};
+
+struct DxfReader {
+    Workspace* workspace = nullptr;
+    std::string path;
+    std::string textStyle = "STANDARD";
+    int version = 12;
+    std::vector<std::unique_ptr<DxfLtype>> linetypes; // file order; lookups find the newest
+    std::vector<std::unique_ptr<DxfLayer>> layers;    // sorted by name, case-insensitive
+    std::vector<std::unique_ptr<DxfFont>> fonts;
+    std::vector<std::unique_ptr<DxfStyle>> styles;
+    DxfBlockList blocks;
+    std::vector<std::unique_ptr<DxfObject>> objects; // top level, file order
+    std::vector<std::unique_ptr<DxfObject>>* current = &objects; // where new entities go
+    DxfPoint extMin, extMax;
+    int layerCounter = 0;
+    double textSize = 0.0;
+    DxfObject drawing;
+    double userScale = 1.0, xOffset = 0.0, yOffset = 0.0;
+    int32_t flashThreshold = 1905000;
+    int32_t defaultLineWidth = 25400;
+    int32_t sectorDistance = 127000;
+    double sectorAngle = 10.0;
+    int sectorByAngle = 1, compressBlocks = 1, explodeLinetypes = 0;
+    int importUnit = 2;
+    int unitPrecision = 10000;
+    int itemTotal = 0;
+    int append = 0;
+    int oneLayer = 0;
+    int fillClosed = 0, squareEnds = 0;
+    int32_t circleThreshold = 1905000;
+    int32_t defaultTextLineWidth = 25400;
+    int reversedExtrusionAllowed = 0;
+    std::vector<std::string> unknownEntities; // entity names passed over, each once
+};
+
+// Reader and objects. Dxf_NewReader sets every default; w may be null (no unit setting: inch).
+std::unique_ptr<DxfReader> Dxf_NewReader(Workspace* w, const char* path);
+void Dxf_ObjectInit(DxfObject* o, int kind, double width, int paper, DxfLtype* lt, DxfLayer* layer,
+                    const char* handle);
+// Constructors: each links the object into the reader's current list and returns it.
+DxfObject* Dxf_NewPointList(DxfReader* r, const DxfPoint* pts, int count, double width, int closing, int paper,
+                            DxfLtype* lt, DxfLayer* layer, const char* handle);
+DxfObject* Dxf_NewArc(DxfReader* r, DxfPoint centre, DxfPoint start, DxfPoint end, double radius, int paper,
+                      DxfLtype* lt, DxfLayer* layer, const char* handle);
+DxfObject* Dxf_NewCircle(DxfReader* r, DxfPoint centre, double radius, int paper, DxfLtype* lt, DxfLayer* layer,
+                         const char* handle);
+DxfObject* Dxf_NewText(DxfReader* r, const std::string& text, const DxfStyle& style, DxfPoint insertion,
+                       DxfPoint alignment, double rotation, double boxWidth, int hjust, int vjust, int alignmentGiven,
+                       int paper, DxfLayer* layer);
+// A block from the entities read into `entities`; kept in the block list in name order.
+DxfObject* Dxf_NewBlock(DxfReader* r, const std::string& name, DxfPoint base, double width, int paper,
+                        DxfLayer* layer, std::vector<std::unique_ptr<DxfObject>> entities);
+
+// Tables; names compared without regard to case.
+DxfLtype* Dxf_AddLtype(DxfReader* r, const std::string& name);
+DxfLtype* Dxf_FindLtype(DxfReader* r, const std::string& name);
+DxfLayer* Dxf_AddLayer(DxfReader* r, const std::string& name);
+DxfLayer* Dxf_FindLayer(DxfReader* r, const std::string& name);
+DxfLayer* Dxf_FindOrAddLayer(DxfReader* r, const std::string& name);
+void Dxf_StyleInit(DxfStyle* s, const std::string& name);
+DxfStyle* Dxf_AddStyle(DxfReader* r, const std::string& name);
+DxfStyle* Dxf_FindStyle(DxfReader* r, const std::string& name);
+DxfFont* Dxf_FindOrAddFont(DxfReader* r, const std::string& file);
+DxfObject* Dxf_FindBlock(DxfReader* r, const std::string& name);
+int Dxf_NameCompare(const std::string& a, const std::string& b); // case-insensitive, <0, 0, >0
+// Block names as design names: each "$" and "*" becomes "_"; a name taken already gets the first
+// free number appended ("A$B" beside "A_B" becomes "A_B1").
+void Dxf_FixBlockNames(DxfReader* r);
+
+// Numbers and geometry (DXF units).
+bool Dxf_RealsEqual(double a, double b);
+// Relative equality; two zeros are equal, and a zero equals nothing else.
+bool Dxf_RealsEqualRel(double a, double b);
+bool Dxf_PointsEqual(DxfPoint p, DxfPoint q);
+bool Dxf_PointsNear(DxfPoint p, DxfPoint q);
+DxfPoint Dxf_UnitNormal(DxfPoint p, DxfPoint q);
+int Dxf_RoundAngle(double degrees); // whole degrees in [0, 360)
+double Dxf_ToDxfUnits(const DxfReader* r, int32_t length);
+int32_t Dxf_LengthToTrazel(const DxfReader* r, double length);
+void Dxf_PointToTrazel(const DxfReader* r, DxfPoint p, int32_t* x, int32_t* y);
+
+// Extents.
+void Dxf_ExtentsEmpty(DxfObject* o);
+void Dxf_ExtentsAdd(DxfObject* o, DxfPoint p);
+void Dxf_UniteExtents(DxfObject* a, const DxfObject* b);
+bool Dxf_ExtentsFound(const DxfObject* o);

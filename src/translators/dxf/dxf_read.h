@@ -1,0 +1,63 @@
+#pragma once
+// Reading a DXF file (text form) into the drawing model: the group-code reader, the section
+// frame (HEADER, CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS up to EOF) and the recogniser.
+//
+// A group is a code line and a value line. Value lines have no length limit: a long line is one
+// value, never the start of the next group. A negative code ends the input (end of file, an
+// unreadable code line, a cancelled meter).
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "translators/dxf/dxf_model.h"
+
+struct DxfGroup {
+    int extrusionAnswer = 0; // 0 not asked, 1 continue, 2 cancel
+    int cancelRequest = 0;
+    int progressCancelled = 0;
+    int line = 0;
+    int code = -1;
+    int ival = 0;
+    double rval = 0.0;
+    std::string text;
+    DxfLtype* linetype = nullptr;
+    DxfLayer* layer = nullptr;
+    DxfStyle* style = nullptr;
+};
+
+// The once-only warnings of one import.
+struct DxfWarnings {
+    int badLtypeName = 0, badStyleName = 0, badLayerName = 0;
+    int extrusionAsked = 0;
+};
+
+// One read: the reader being filled, the open file, the current group and the progress.
+struct DxfInput {
+    DxfReader* reader = nullptr;
+    FILE* file = nullptr;
+    DxfGroup group;
+    DxfWarnings* warnings = nullptr;
+    long long total = 1;     // bytes, for the meter
+    long long done = 0;
+    long long sinceUpdate = 0;
+    bool meter = false;      // a progress meter is open
+    bool worldPoints = false; // the entity being read has world points: its extrusion is not asked about
+};
+
+// Reads the file at path into a new reader; null after a failure (reported). new design 1 means
+// the import starts a new design (the reader's append flag is its negation). w may be null.
+std::unique_ptr<DxfReader> Dxf_ReadFile(Workspace* w, const char* path, int newDesign, DxfWarnings* warnings);
+// The same from an open stream, without a meter (the fuzz target and tests); the stream stays open.
+std::unique_ptr<DxfReader> Dxf_ReadStream(Workspace* w, FILE* f, const char* path, DxfWarnings* warnings);
+
+int Dxf_ReadGroup(DxfInput* in);       // non-zero while groups come
+bool Dxf_ReadLine(DxfInput* in, std::string* line);
+void Dxf_SkipToCode(DxfInput* in, int code);
+bool Dxf_GroupIs(const DxfGroup& g, const char* keyword); // exact, case-sensitive
+
+// 0 a DXF file, 1 not (or unreadable).
+int Dxf_RecogniseFile(Workspace* w, const char* path);
+
+// Shows catalogue message 373/number formatted with the line, reason and line text (warning box
+// titled 373/3) and on standard error.
+void Dxf_ReportLine(DxfInput* in, int reasonNumber);

@@ -1,0 +1,69 @@
+#include "translators/dxf/dxf_resolve.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kLimit = 715000000.0;
+
+// The box of the entities; whether any gave one.
+bool boxOf(DxfObject* box, const std::vector<std::unique_ptr<DxfObject>>& entities)
+{
+    Dxf_ExtentsEmpty(box);
+    for (const auto& e : entities)
+        Dxf_UniteExtents(box, e.get());
+    return Dxf_ExtentsFound(box);
+}
+
+} // namespace
+
+void Dxf_ComputeExtents(DxfReader* r)
+{
+    for (const auto& b : r->blocks.blocks)
+        boxOf(b.get(), b->entities);
+    DxfObject& d = r->drawing;
+    const bool found = boxOf(&d, r->objects);
+    const double hw = r->extMax.x - r->extMin.x, hh = r->extMax.y - r->extMin.y;
+    const bool inside = found && r->extMin.x >= d.xmin && r->extMin.y >= d.ymin && r->extMax.x <= d.xmax &&
+                        r->extMax.y <= d.ymax;
+    const bool larger = found && d.xmax - d.xmin >= hw && d.ymax - d.ymin >= hh;
+    if (!found || inside || larger) {
+        d.xmin = r->extMin.x;
+        d.ymin = r->extMin.y;
+        d.xmax = r->extMax.x;
+        d.ymax = r->extMax.y;
+    }
+}
+
+void Dxf_CountEntities(DxfReader* r)
+{
+    for (const auto& b : r->blocks.blocks)
+        for (const auto& e : b->entities)
+            b->count += e->count;
+    r->itemTotal = 0;
+    for (const auto& o : r->objects)
+        r->itemTotal += o->count;
+}
+
+void Dxf_ComputeFitScale(DxfReader* r)
+{
+    r->userScale = 1.0;
+    r->xOffset = r->yOffset = 0.0;
+    const double u = Dxf_LengthToTrazel(r, 1.0);
+    if (u <= 0.0)
+        return;
+    const DxfObject& d = r->drawing;
+    double factor[2] = {1.0, 1.0};
+    double* offset[2] = {&r->xOffset, &r->yOffset};
+    const double mins[2] = {d.xmin, d.ymin}, maxs[2] = {d.xmax, d.ymax};
+    for (int i = 0; i < 2; ++i) {
+        const double lo = u * mins[i], hi = u * maxs[i];
+        if (std::fabs(lo) >= kLimit || std::fabs(hi) >= kLimit) {
+            *offset[i] = (lo + hi) / (2.0 * u);
+            if (hi - lo >= kLimit)
+                factor[i] = kLimit / (2.0 * (hi - lo));
+        }
+    }
+    r->userScale = std::min(factor[0], factor[1]);
+}

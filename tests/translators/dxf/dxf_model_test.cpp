@@ -1,0 +1,137 @@
+// The numeric helpers and tables of the DXF drawing model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "translators/dxf/dxf_model.h"
+
+namespace {
+
+struct RelRow {
+    double a, b;
+    bool equal;
+};
+
+// Zero and negative values: max(a, b) as the divisor would be 0 or negative.
+constexpr RelRow kRel[] = {
+    {0.0, 0.0, true},
+    {0.0, 1e-300, false},
+    {-1.0, -1.0, true},
+    {-1.0, -2.0, false},
+    {-3.0, 0.0, false},
+    {1e20, 1e20 + 1e4, true},
+    {1.0, 1.0 + 1e-13, false},
+};
+
+TEST(DxfModel, RealsEqualRelative)
+{
+    for (const RelRow& row : kRel)
+        EXPECT_EQ(Dxf_RealsEqualRel(row.a, row.b), row.equal) << row.a << " " << row.b;
+}
+
+TEST(DxfModel, RoundAngleGivesWholeDegreesInOneTurn)
+{
+    struct Row {
+        double in;
+        int out;
+    };
+    for (const Row& row : {Row {-0.5, 359}, Row {359.99, 359}, Row {720.3, 0}, Row {45.0, 45}, Row {-360.0, 0},
+                           Row {1e300, 0}, Row {NAN, 0}, Row {360.0, 0},
+                           Row {-359.00015, 0}})
+        EXPECT_EQ(Dxf_RoundAngle(row.in), row.out) << row.in;
+}
+
+TEST(DxfModel, PointComparisons)
+{
+    EXPECT_TRUE(Dxf_PointsEqual({1, 1}, {1 + 5e-15, 1}));
+    EXPECT_FALSE(Dxf_PointsEqual({1, 1}, {1, 1 + 2e-14}));
+    EXPECT_TRUE(Dxf_PointsNear({0, 0}, {2e-6, -2e-6}));
+    EXPECT_FALSE(Dxf_PointsNear({0, 0}, {0, 2.1e-6}));
+    const DxfPoint n = Dxf_UnitNormal({0, 0}, {0, 2});
+    EXPECT_DOUBLE_EQ(n.x, 1.0);
+    EXPECT_DOUBLE_EQ(n.y, 0.0);
+    const DxfPoint z = Dxf_UnitNormal({1, 1}, {1, 1});
+    EXPECT_EQ(z.x, 0.0);
+}
+
+TEST(DxfModel, ReaderDefaultsAndUnits)
+{
+    auto r = Dxf_NewReader(nullptr, "a.dxf");
+    EXPECT_EQ(r->textStyle, "STANDARD");
+    EXPECT_EQ(r->version, 12);
+    EXPECT_EQ(r->importUnit, 2);
+    EXPECT_EQ(r->flashThreshold, 1905000);
+    // 715,000,000 internal units in inch.
+    EXPECT_NEAR(r->extMax.x, 715000000.0 / 12700000.0, 1e-9);
+    EXPECT_NEAR(r->extMin.y, -715000000.0 / 12700000.0, 1e-9);
+    EXPECT_EQ(Dxf_LengthToTrazel(r.get(), 1.0), 12700000);
+    r->userScale = 0.5;
+    r->xOffset = 2.0;
+    int32_t x = 0, y = 0;
+    Dxf_PointToTrazel(r.get(), {4.0, 1.0}, &x, &y);
+    EXPECT_EQ(x, 12700000);
+    EXPECT_EQ(y, 6350000);
+    EXPECT_DOUBLE_EQ(Dxf_ToDxfUnits(r.get(), 6350000), 1.0);
+}
+
+TEST(DxfModel, TablesKeepNameOrderAndFindWithoutCase)
+{
+    auto r = Dxf_NewReader(nullptr, "");
+    Dxf_AddLayer(r.get(), "b");
+    Dxf_AddLayer(r.get(), "A");
+    Dxf_AddLayer(r.get(), "c");
+    ASSERT_EQ(r->layers.size(), 3u);
+    EXPECT_EQ(r->layers[0]->name, "A");
+    EXPECT_EQ(r->layers[1]->name, "b");
+    EXPECT_EQ(r->layers[1]->ordinal, 0);
+    EXPECT_EQ(Dxf_FindOrAddLayer(r.get(), "B"), r->layers[1].get());
+    EXPECT_EQ(r->layers.size(), 3u);
+    EXPECT_EQ(Dxf_FindLayer(r.get(), "d"), nullptr);
+    // Of two linetypes with one name the newest is found.
+    Dxf_AddLtype(r.get(), "DASHED");
+    DxfLtype* second = Dxf_AddLtype(r.get(), "Dashed");
+    EXPECT_EQ(Dxf_FindLtype(r.get(), "dashed"), second);
+    EXPECT_EQ(Dxf_FindOrAddFont(r.get(), "romans.shx"), Dxf_FindOrAddFont(r.get(), "ROMANS.SHX"));
+}
+
+TEST(DxfModel, EmptyTextHasTheEmptyBoxAndBlankTextsGetNoExtent)
+{
+    auto r = Dxf_NewReader(nullptr, "");
+    DxfStyle s;
+    Dxf_StyleInit(&s, "STANDARD");
+    s.fixedHeight = 1.0;
+    DxfObject* t = Dxf_NewText(r.get(), "  ", s, {1, 1}, {}, 0.0, 0.0, 0, 0, 0, 0, nullptr);
+    EXPECT_FALSE(Dxf_ExtentsFound(t));
+    DxfObject* u = Dxf_NewText(r.get(), "AB", s, {1, 1}, {}, 0.0, 0.0, 1, 0, 0, 0, nullptr);
+    EXPECT_DOUBLE_EQ(u->xmin, 0.0);
+    EXPECT_DOUBLE_EQ(u->xmax, 2.0);
+    DxfObject* a = Dxf_NewText(r.get(), "AB", s, {1, 1}, {5, 7}, 0.0, 0.0, 1, 0, 1, 0, nullptr);
+    EXPECT_DOUBLE_EQ(a->xmax, 5.0);
+    EXPECT_DOUBLE_EQ(a->ymax, 7.0);
+}
+
+TEST(DxfModel, BlockNamesLoseDollarsAndStarsWithoutClashing)
+{
+    auto r = Dxf_NewReader(nullptr, "");
+    for (const char* name : {"A_B", "A$B", "*U1", "plain", "A*B"})
+        Dxf_NewBlock(r.get(), name, {}, 0.0, 0, nullptr, {});
+    Dxf_FixBlockNames(r.get());
+    std::vector<std::string> names;
+    for (const auto& b : r->blocks.blocks)
+        names.push_back(b->name);
+    // In name order: *U1, A$B, A*B, A_B, plain.
+    EXPECT_EQ(names, (std::vector<std::string> {"_U1", "A_B1", "A_B2", "A_B", "plain"}));
+}
+
+TEST(DxfModel, ArcBoxReachesTheArcsMiddle)
+{
+    auto r = Dxf_NewReader(nullptr, "");
+    // Counter-clockwise from (1, 0) to (-1, 0) through (0, 1).
+    DxfObject* a = Dxf_NewArc(r.get(), {0, 0}, {1, 0}, {-1, 0}, 1.0, 0, nullptr, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(a->ymax, 1.0);
+    EXPECT_DOUBLE_EQ(a->ymin, 0.0);
+}
+
+} // namespace
