@@ -1,6 +1,10 @@
 // The power-layer pass: which net a plane polygon belongs to.
 #include <gtest/gtest.h>
 
+#include "apertures/ap_module.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
@@ -14,8 +18,19 @@ namespace {
 
 class CadxPower : public testing::Test {
 protected:
-    void SetUp() override { Fixture_Build(&f_); }
+    // The workspace has its D-code table (as the program's does), with the fixture vias' pad
+    // aperture defined, so that a pad there is a pad whatever ran before.
+    void SetUp() override
+    {
+        Ap_RegisterModule();
+        Fixture_Build(&f_);
+        Dcode_RegisterUndoKinds(); // the fixture resets the journal's kinds
+        Aperture* round = Ap_NewOfType(kApTypeRound);
+        round->SetSizeX(20000);
+        ASSERT_EQ(Dcode_PutAt(Dcode_TableOf(f_.w), kViaPadAperture, &round), 1); // the table owns it
+    }
     void TearDown() override { Fixture_Destroy(&f_); }
+    static constexpr int32_t kViaPadAperture = 10;
     Item* polygonAround(Layer* layer, int32_t x, int32_t y, int32_t half)
     {
         SList* outline = Node_NewList();
