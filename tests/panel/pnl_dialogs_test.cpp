@@ -31,6 +31,7 @@
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
+#include "dialogs/dlg_template.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
@@ -479,6 +480,80 @@ TEST_F(PanelDialogsTest, PreviewMapsThePanelCentreToTheControlCentre)
         EXPECT_EQ(preview.DeviceX(cx), 100) << row.width;
         EXPECT_EQ(preview.LogicalX(0), -row.offX) << row.width;
     }
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Typed values reach the operations when Create (or OK) is pressed in the field; a spacing below
+// the minimum and a minimum spacing at the coordinate limit are refused.
+TEST_F(PanelDialogsTest, TypedSpacingsReachTheOperations)
+{
+    settings().setupDone = 1;
+    struct Row {
+        const char* typed;
+        int32_t want;
+    } rows[] = {{"0.3", 3810000}, {"0.05", 0}};
+    for (const Row& row : rows) {
+        settings().spacingX = 0;
+        ops_.clear();
+        const int a = UiResponder_AnswerDialog("Parameters");
+        UiResponder_Press(a, 1202);
+        UiResponder_SetText(a, 1406, row.typed);
+        UiResponder_Press(a, 1998);
+        ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+        ASSERT_EQ(ops_[4].op, 11035) << show(ops_);
+        EXPECT_EQ(ops_[4].a[0], row.want) << row.typed;
+    }
+    const char* minimum[] = {"0.25", "56.3"};
+    const int32_t want[] = {3175000, 3175000}; // the refused value leaves the one taken before
+    for (int i = 0; i < 2; ++i) {
+        ops_.clear();
+        const int a = UiResponder_AnswerDialog("Panel Setup");
+        UiResponder_Press(a, 1202);
+        UiResponder_SetText(a, 1109, minimum[i]);
+        UiResponder_Press(a, 1998);
+        ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+        EXPECT_EQ(ops_[2].a[1], want[i]) << minimum[i];
+    }
+}
+
+TEST_F(PanelDialogsTest, AbsolutePlacementsGoOutWithoutReferences)
+{
+    PanelSymbolPlacement p;
+    p.absolute = 1, p.x = 5, p.y = 6, p.xRef = 2, p.angle = -45.009, p.ncRank = 1;
+    Pnl_EmitSymbolPlacementOps(w_, &p);
+    EXPECT_EQ(show(ops_), "11031(5,6,-1,-1,0,) 11032(-4500,0,0,0,0,) 11185(1,0,0,0,0,) ");
+}
+
+// Remove (answered Yes) drops the current pattern, the first one, from what OK replays; removing a
+// layer takes it off the current pattern.
+TEST_F(PanelDialogsTest, VentRemoveDropsThePatternAndItsLayer)
+{
+    PanelContext* p = Pnl_Of(w_);
+    for (const char* name : {"A", "B"}) {
+        VentPattern* v = Pnl_AddVentPattern(p);
+        Vent_SetName(v, name);
+        Vent_AddLayer(v, Layer_Find(w_->layers, 0));
+    }
+    UiResponder_AnswerBox("*", kIdYes);
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1002);
+    UiResponder_Send(a, 1003, kLbSetCurSel, 0, 0);
+    UiResponder_Press(a, 1005);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    std::vector<std::string> names;
+    int layers = 0;
+    for (const Op& o : ops_) {
+        if (o.op == 11046)
+            names.push_back(o.text);
+        layers += o.op == 11050;
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"B"}) << show(ops_);
+    EXPECT_EQ(layers, 0);
+    EXPECT_EQ(Pnl_VentPatternCount(p), 1);
 }
 
 } // namespace pnl_dialogs_test
