@@ -13,6 +13,7 @@
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
+#include "layers/lyr_chooser.h"
 #include "model/layer.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -27,7 +28,7 @@ namespace {
 
 using namespace pnldlg;
 
-enum : int { kVents = 1000, kAdd = 1001, kRemove = 1002, kLayers = 1003, kRemoveLayer = 1005, kEdgeOffset = 1006,
+enum : int { kVents = 1000, kAdd = 1001, kRemove = 1002, kLayers = 1003, kAddLayer = 1004, kRemoveLayer = 1005, kEdgeOffset = 1006,
              kImageOffset = 1007, kSymbolOffset = 1008, kPolarity = 1009, kKind = 1011, kRobberBar = 1012,
              kOffsetPattern = 1013, kDefault = 1014, kImageLabel = 1017, kOutline = 1018, kNoPartials = 1019,
              kPatternOffsetLabel = 1020, kPatternOffsets = 1021, kLoad = 1200, kSave = 1201, kInches = 1202,
@@ -40,6 +41,7 @@ const UiDlgItem kItems[] = {
     {kRemove, UiCtlKind::Button, "Remove", 86, 142, 72, 24, kUiDlgTabStop},
     {0, UiCtlKind::Text, "Layers", 8, 172, 120, 20},
     {kLayers, UiCtlKind::List, "", 8, 192, 150, 90, kUiDlgTabStop | kUiDlgBorder},
+    {kAddLayer, UiCtlKind::Button, "Add", 8, 286, 72, 24, kUiDlgTabStop},
     {kRemoveLayer, UiCtlKind::Button, "Remove", 86, 286, 72, 24, kUiDlgTabStop},
     {0, UiCtlKind::Text, "Offset from Edge", 170, 12, 130, 20},
     {kEdgeOffset, UiCtlKind::Edit, "", 304, 8, 90, 22, kUiDlgTabStop, 80},
@@ -134,6 +136,7 @@ public:
         case kLayers: EnableItem(kRemoveLayer, ListGetSel(kLayers) >= 0); break;
         case kAdd: Add(); break;
         case kRemove: Remove(); break;
+        case kAddLayer: AddLayers(); break;
         case kRemoveLayer: RemoveLayer(); break;
         case kPolarity:
             if (code == kCbnSelChange && current_)
@@ -255,6 +258,21 @@ private:
         Refresh();
     }
 
+    // The chooser's values are layer numbers + 1; a layer already on the pattern is not added twice.
+    void AddLayers()
+    {
+        if (!current_ || !w_)
+            return;
+        std::vector<int32_t> chosen;
+        if (LyrCmd_LayerMultiSelectDialog(w_, Window(), &chosen) == -2)
+            return;
+        for (int32_t n : chosen)
+            if (n >= 1)
+                Vent_AddLayer(current_, Layer_GetOrCreate(w_->layers, n - 1));
+        FillLayers();
+        Refresh();
+    }
+
     void RemoveLayer()
     {
         const int i = ListGetSel(kLayers);
@@ -336,7 +354,7 @@ private:
     void Refresh()
     {
         VentPattern* v = current_;
-        for (int id : {kLayers, kEdgeOffset, kImageOffset, kSymbolOffset, kPolarity, kKind, kDefault, kLoad, kSave})
+        for (int id : {kLayers, kAddLayer, kEdgeOffset, kImageOffset, kSymbolOffset, kPolarity, kKind, kDefault, kLoad, kSave})
             EnableItem(id, v != nullptr);
         EnableItem(kRemove, ListGetSel(kVents) >= 0);
         EnableItem(kRemoveLayer, ListGetSel(kLayers) >= 0);

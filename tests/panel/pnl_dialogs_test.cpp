@@ -557,3 +557,28 @@ TEST_F(PanelDialogsTest, VentRemoveDropsThePatternAndItsLayer)
 }
 
 } // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Add (layers) takes the chosen layers; one the pattern already has is not added twice.
+TEST_F(PanelDialogsTest, VentAddLayersTakesEveryChosenLayerOnce)
+{
+    Layer_GetOrCreate(w_->layers, 1);
+    VentPattern* v = Pnl_AddVentPattern(Pnl_Of(w_));
+    Vent_SetName(v, "A");
+    Vent_AddLayer(v, Layer_Find(w_->layers, 0));
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1004);
+    UiResponder_Press(a, 1998);
+    const int c = UiResponder_AnswerDialog("LAYERMULTISELECT_DLG");
+    UiResponder_Send(c, 1997, kLbSetSel, 1, -1);
+    UiResponder_Press(c, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    std::vector<int32_t> layers;
+    for (const Op& o : ops_)
+        if (o.op == 11050)
+            layers.push_back(o.a[0]);
+    EXPECT_EQ(layers, (std::vector<int32_t>{0, 1})) << show(ops_);
+}
+
+} // namespace pnl_dialogs_test
