@@ -1,6 +1,7 @@
 // Panelization > Venting: the Vent dialog edits a copy of the panel's vent patterns (names, offsets,
 // flags, kind, polarity and layers); OK replays the whole list as the panel's operations and renders
 // the vents.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "layers/lyr_chooser.h"
+#include "model/geom_arc.h"
 #include "model/layer.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -33,6 +35,12 @@ enum : int { kVents = 1000, kAdd = 1001, kRemove = 1002, kLayers = 1003, kAddLay
              kOffsetPattern = 1013, kDefault = 1014, kImageLabel = 1017, kOutline = 1018, kNoPartials = 1019,
              kPatternOffsetLabel = 1020, kPatternOffsets = 1021, kLoad = 1200, kSave = 1201, kInches = 1202,
              kMms = 1203, kMils = 1204, kOk = 1998, kCancel = 1999 };
+
+// The rows of the dot and hatch patterns sit below the pattern's settings, shown for its kind; their
+// controls carry the page numbers moved up by 600 (dots) and 700 (hatch lines).
+enum : int { kDotOn0 = 1600, kDotOn1 = 1601, kDotWidth0 = 1603, kDotStep0 = 1606, kDotShape0 = 1612,
+             kDotOffset0 = 1614, kDotRowStep = 1616, kHatchOn0 = 1700, kHatchWidth0 = 1703, kHatchStep0 = 1706,
+             kHatchAngle0 = 1709 };
 
 const UiDlgItem kItems[] = {
     {0, UiCtlKind::Text, "Vents", 8, 8, 120, 20},
@@ -65,10 +73,35 @@ const UiDlgItem kItems[] = {
     {kDefault, UiCtlKind::Button, "Default", 170, 230, 72, 24, kUiDlgTabStop},
     {kLoad, UiCtlKind::Button, "Load...", 248, 230, 72, 24, kUiDlgTabStop},
     {kSave, UiCtlKind::Button, "Save...", 326, 230, 72, 24, kUiDlgTabStop},
-    {kOk, UiCtlKind::Button, "OK", 226, 286, 80, 24, kUiDlgTabStop},
-    {kCancel, UiCtlKind::Button, "Cancel", 314, 286, 80, 24, kUiDlgTabStop},
+    {0, UiCtlKind::Text, "Shape", 70, 320, 80, 18, kUiDlgHidden},
+    {0, UiCtlKind::Text, "Width", 154, 320, 70, 18, kUiDlgHidden},
+    {kDotOn0, UiCtlKind::Check, "Row 1", 8, 340, 60, 20, kUiDlgTabStop | kUiDlgHidden},
+    {kDotShape0, UiCtlKind::ComboList, "", 70, 340, 80, 100, kUiDlgTabStop | kUiDlgHidden},
+    {kDotWidth0, UiCtlKind::Edit, "", 154, 340, 70, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kDotStep0, UiCtlKind::Edit, "", 228, 340, 70, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kDotOffset0, UiCtlKind::Edit, "", 302, 340, 70, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kDotOn1, UiCtlKind::Check, "Row 2", 8, 366, 60, 20, kUiDlgTabStop | kUiDlgHidden},
+    {kDotShape0 + 1, UiCtlKind::ComboList, "", 70, 366, 80, 100, kUiDlgTabStop | kUiDlgHidden},
+    {kDotWidth0 + 1, UiCtlKind::Edit, "", 154, 366, 70, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kDotStep0 + 1, UiCtlKind::Edit, "", 228, 366, 70, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kDotOffset0 + 1, UiCtlKind::Edit, "", 302, 366, 70, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kDotRowStep, UiCtlKind::Edit, "", 154, 392, 70, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kHatchOn0, UiCtlKind::Check, "Line 1", 8, 340, 60, 20, kUiDlgTabStop | kUiDlgHidden},
+    {kHatchOn0 + 1, UiCtlKind::Check, "Line 2", 8, 366, 60, 20, kUiDlgTabStop | kUiDlgHidden},
+    {kHatchOn0 + 2, UiCtlKind::Check, "Line 3", 8, 392, 60, 20, kUiDlgTabStop | kUiDlgHidden},
+    {kHatchWidth0, UiCtlKind::Edit, "", 70, 340, 80, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kHatchWidth0 + 1, UiCtlKind::Edit, "", 70, 366, 80, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kHatchWidth0 + 2, UiCtlKind::Edit, "", 70, 392, 80, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kHatchStep0, UiCtlKind::Edit, "", 154, 340, 80, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kHatchStep0 + 1, UiCtlKind::Edit, "", 154, 366, 80, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kHatchStep0 + 2, UiCtlKind::Edit, "", 154, 392, 80, 22, kUiDlgTabStop | kUiDlgHidden, 80},
+    {kHatchAngle0, UiCtlKind::Combo, "", 238, 340, 80, 100, kUiDlgTabStop | kUiDlgHidden},
+    {kHatchAngle0 + 1, UiCtlKind::Combo, "", 238, 366, 80, 100, kUiDlgTabStop | kUiDlgHidden},
+    {kHatchAngle0 + 2, UiCtlKind::Combo, "", 238, 392, 80, 100, kUiDlgTabStop | kUiDlgHidden},
+    {kOk, UiCtlKind::Button, "OK", 226, 424, 80, 24, kUiDlgTabStop},
+    {kCancel, UiCtlKind::Button, "Cancel", 314, 424, 80, 24, kUiDlgTabStop},
 };
-const UiDlgTemplate kTemplate {"PANEL_VENT", "Vent", 404, 318, kOk, kItems,
+const UiDlgTemplate kTemplate {"PANEL_VENT", "Vent", 404, 456, kOk, kItems,
                                static_cast<int>(sizeof kItems / sizeof kItems[0])};
 
 VentPattern* copyPattern(const VentPattern& src)
@@ -114,6 +147,13 @@ public:
         ComboAdd(kPolarity, Text(864, 5).c_str());
         for (int i = 1; i <= 3; ++i)
             ComboAdd(kKind, Text(864, i).c_str());
+        for (int row = 0; row < kVentDotRows; ++row) {
+            ComboAdd(kDotShape0 + row, "Round");
+            ComboAdd(kDotShape0 + row, "Square");
+        }
+        for (int line = 0; line < kVentHatchLines; ++line)
+            for (const char* angle : {"0.0", "45.0", "90.0", "135.0"})
+                ComboAdd(kHatchAngle0 + line, angle);
         FillVents();
         FillLayers();
         Refresh();
@@ -127,6 +167,8 @@ public:
                 LeaveField(id);
             return 1;
         }
+        if (RowCommand(id, code))
+            return 1;
         switch (id) {
         case kIdOk: Ui_PostMessage(dialog, kWmNextDlgCtl, 0, 0); break;
         case kVents:
@@ -170,6 +212,7 @@ public:
                 ReadField(f);
             if (current_ && current_->kind != kVentSolid && current_->offsetPattern)
                 ReadField(kPatternOffsets);
+            ReadRows();
             Ui_EndDialog(dialog, 1);
             break;
         case kCancel: Ui_EndDialog(dialog, 0); break;
@@ -345,6 +388,155 @@ private:
             Refresh();
     }
 
+    bool IsDotField(int id) const
+    {
+        return id == kDotWidth0 || id == kDotWidth0 + 1 || id == kDotStep0 || id == kDotStep0 + 1 ||
+               id == kDotOffset0 || id == kDotOffset0 + 1 || id == kDotRowStep;
+    }
+    bool IsHatchField(int id) const { return id >= kHatchWidth0 && id < kHatchStep0 + kVentHatchLines; }
+
+    // The rows' controls: 1 when the id is one of them.
+    bool RowCommand(int id, uint32_t code)
+    {
+        if (IsDotField(id) || IsHatchField(id)) {
+            if (FieldLeft(*this, id, code)) {
+                ReadRowField(id);
+                RefreshRows();
+            }
+            return true;
+        }
+        if (id >= kHatchAngle0 && id < kHatchAngle0 + kVentHatchLines) {
+            if (code == kCbnKillFocus || code == kCbnSelChange) {
+                ReadAngle(id - kHatchAngle0, code == kCbnSelChange);
+                RefreshRows();
+            }
+            return true;
+        }
+        if (!current_)
+            return id == kDotOn0 || id == kDotOn1 || id == kDotShape0 || id == kDotShape0 + 1 ||
+                   (id >= kHatchOn0 && id < kHatchOn0 + kVentHatchLines);
+        if (id == kDotOn1) {
+            current_->dots[1].enabled = current_->dots[1].enabled ? 0 : 1;
+        } else if (id == kDotShape0 || id == kDotShape0 + 1) {
+            if (code != kCbnSelChange)
+                return true;
+            current_->dots[id - kDotShape0].apertureType = ComboGetSel(id) == 1 ? 2 : 1;
+        } else if (id == kHatchOn0 + 1 || id == kHatchOn0 + 2) {
+            VentHatchLine& h = current_->hatch[id - kHatchOn0];
+            h.enabled = h.enabled ? 0 : 1;
+        } else if (id != kDotOn0 && id != kHatchOn0) { // the first row and line are always on
+            return false;
+        }
+        RefreshRows();
+        return true;
+    }
+
+    void ReadRowField(int id)
+    {
+        int64_t v = 0;
+        if (!current_ || !ParseLength(FieldText(*this, id).c_str(), unit_, &v) || v > INT32_MAX)
+            return;
+        const int32_t value = static_cast<int32_t>(v);
+        VentPattern* p = current_;
+        if (id == kDotRowStep) {
+            if (value > 0)
+                p->rowStep = value;
+        } else if (id == kDotOffset0 || id == kDotOffset0 + 1) {
+            if (value >= 0)
+                p->dots[id - kDotOffset0].offset = value;
+        } else if (value <= 0) {
+            return; // widths and steps must be positive
+        } else if (id == kDotWidth0 || id == kDotWidth0 + 1) {
+            p->dots[id - kDotWidth0].size = value;
+        } else if (id == kDotStep0 || id == kDotStep0 + 1) {
+            p->dots[id - kDotStep0].step = value;
+        } else if (id < kHatchStep0) {
+            p->hatch[id - kHatchWidth0].width = value;
+        } else {
+            p->hatch[id - kHatchStep0].step = value;
+        }
+    }
+
+    void ReadAngle(int line, bool fromList)
+    {
+        if (!current_)
+            return;
+        char text[81] = {};
+        const int id = kHatchAngle0 + line;
+        if (fromList)
+            ComboGetText(id, ComboGetSel(id), text);
+        else
+            GetItemText(id, text, sizeof text);
+        double angle = 0.0;
+        int end = 0;
+        if (Units_ScanNumber(text, &angle, &end) > 0)
+            current_->hatch[line].angle = Geom_NormalizeAngle(angle, 180.0);
+    }
+
+    // OK takes what stands in the rows of the kind.
+    void ReadRows()
+    {
+        if (!current_)
+            return;
+        if (current_->kind == kVentDots) {
+            for (int id : {kDotWidth0, kDotStep0, kDotOffset0, kDotRowStep})
+                ReadRowField(id);
+            if (current_->dots[1].enabled)
+                for (int id : {kDotWidth0 + 1, kDotStep0 + 1, kDotOffset0 + 1})
+                    ReadRowField(id);
+        } else if (current_->kind == kVentHatch) {
+            for (int line = 0; line < kVentHatchLines; ++line)
+                if (current_->hatch[line].enabled) {
+                    ReadRowField(kHatchWidth0 + line);
+                    ReadRowField(kHatchStep0 + line);
+                    ReadAngle(line, false);
+                }
+        }
+    }
+
+    void RefreshRows()
+    {
+        const bool dots = current_ && current_->kind == kVentDots;
+        const bool hatch = current_ && current_->kind == kVentHatch;
+        for (int row = 0; row < kVentDotRows; ++row)
+            for (int id : {kDotOn0 + row, kDotShape0 + row, kDotWidth0 + row, kDotStep0 + row, kDotOffset0 + row})
+                ShowItem(id, dots);
+        ShowItem(kDotRowStep, dots);
+        for (int line = 0; line < kVentHatchLines; ++line)
+            for (int id : {kHatchOn0 + line, kHatchWidth0 + line, kHatchStep0 + line, kHatchAngle0 + line})
+                ShowItem(id, hatch);
+        if (dots) {
+            current_->dots[0].enabled = 1;
+            for (int row = 0; row < kVentDotRows; ++row) {
+                const VentDotRow& d = current_->dots[row];
+                const bool on = d.enabled != 0;
+                CheckButton(kDotOn0 + row, on);
+                for (int id : {kDotShape0 + row, kDotWidth0 + row, kDotStep0 + row, kDotOffset0 + row})
+                    EnableItem(id, on);
+                ComboSetSel(kDotShape0 + row, on ? (d.apertureType == 2 ? 1 : 0) : -1);
+                SetItemText(kDotWidth0 + row, on ? Trimmed(d.size, unit_, precision_).c_str() : "");
+                SetItemText(kDotStep0 + row, on ? Trimmed(d.step, unit_, precision_).c_str() : "");
+                SetItemText(kDotOffset0 + row, on ? Trimmed(d.offset, unit_, precision_).c_str() : "");
+            }
+            SetItemText(kDotRowStep, Trimmed(current_->rowStep, unit_, precision_).c_str());
+        }
+        if (hatch) {
+            current_->hatch[0].enabled = 1;
+            for (int line = 0; line < kVentHatchLines; ++line) {
+                const VentHatchLine& h = current_->hatch[line];
+                const bool on = h.enabled != 0;
+                CheckButton(kHatchOn0 + line, on);
+                for (int id : {kHatchWidth0 + line, kHatchStep0 + line, kHatchAngle0 + line})
+                    EnableItem(id, on);
+                char angle[32];
+                std::snprintf(angle, sizeof angle, "%0.2lf", on ? h.angle : 0.0);
+                SetItemText(kHatchWidth0 + line, on ? Trimmed(h.width, unit_, precision_).c_str() : "");
+                SetItemText(kHatchStep0 + line, on ? Trimmed(h.step, unit_, precision_).c_str() : "");
+                SetItemText(kHatchAngle0 + line, angle);
+            }
+        }
+    }
+
     void ShowOnly(int id, bool on)
     {
         ShowItem(id, on);
@@ -369,6 +561,7 @@ private:
                 ShowItem(id, false);
             }
             SetItemText(kImageLabel, Text(864, 10).c_str());
+            RefreshRows();
             return;
         }
         // One place shows the flag the kind uses; the others are cleared with it.
@@ -403,6 +596,7 @@ private:
         CheckButton(kOffsetPattern, v->offsetPattern);
         CheckButton(kOutline, v->outline);
         CheckButton(kNoPartials, v->noPartials);
+        RefreshRows();
     }
 
     Workspace* w_;

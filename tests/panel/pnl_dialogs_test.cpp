@@ -582,3 +582,51 @@ TEST_F(PanelDialogsTest, VentAddLayersTakesEveryChosenLayerOnce)
 }
 
 } // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// The rows of the pattern's kind: a hatch angle typed as 225 is kept as 45, a width typed in the
+// unit is taken, a width of 0 is refused; turning the second dot row off sends it as zeros.
+TEST_F(PanelDialogsTest, VentRowsTakeWhatIsTypedForTheKind)
+{
+    PanelContext* p = Pnl_Of(w_);
+    VentPattern* h = Pnl_AddVentPattern(p);
+    Vent_SetName(h, "H");
+    Vent_SetRowDefaults(h);
+    h->kind = kVentHatch;
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1202);
+    UiResponder_SetText(a, 1710, "225");
+    UiResponder_SetText(a, 1703, "0.02");
+    UiResponder_SetText(a, 1704, "0");
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    std::vector<Op> lines;
+    for (const Op& o : ops_)
+        if (o.op == 11063)
+            lines.push_back(o);
+    const std::vector<Op> want {{11063, {0, 1, 254000, 6350000, 0}, ""},
+                                {11063, {1, 1, 127000, 6350000, 4500}, ""},
+                                {11063, {2, 1, 127000, 6350000, 9000}, ""}};
+    EXPECT_EQ(lines, want) << show(ops_);
+
+    // The operations send the rows of the kind only: the dot rows come back from their defaults.
+    Vent_SetRowDefaults(p->firstVent);
+    Vent_SetKind(p->firstVent, kVentDots);
+    ops_.clear();
+    const int b = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(b, 1601);
+    UiResponder_Press(b, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    std::vector<Op> rows;
+    for (const Op& o : ops_)
+        if (o.op == 11060 || o.op == 11061)
+            rows.push_back(o);
+    const std::vector<Op> dots {{11060, {0, 1, 762000, 1524000, 0}, ""},
+                                {11061, {0, 1, 0, 0, 0}, ""},
+                                {11060, {1, 0, 0, 0, 0}, ""},
+                                {11061, {1, 0, 0, 0, 0}, ""}};
+    EXPECT_EQ(rows, dots) << show(ops_);
+}
+
+} // namespace pnl_dialogs_test
