@@ -630,3 +630,27 @@ TEST_F(PanelDialogsTest, VentRowsTakeWhatIsTypedForTheKind)
 }
 
 } // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// "Panel Setup..." runs the set-up in full and comes back to the layout with the new panel size.
+TEST_F(PanelDialogsTest, CreateGoesToSetupAndComesBack)
+{
+    settings().setupDone = 1;
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1301);
+    const int s = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(s, 1202);
+    UiResponder_SetText(s, 1100, "18");
+    UiResponder_Press(s, 1998);
+    const int b = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(b, 1202);
+    UiResponder_Press(b, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    const std::vector<int32_t> want {11024, 11025, 11026, 11039, 11034, 11038, 11037, 11035, 11044, 11040, 11041};
+    EXPECT_EQ(numbers(), want) << show(ops_);
+    EXPECT_EQ(ops_[0].a[0], 18 * kInch);
+    EXPECT_EQ(settings().width, 18 * kInch);
+}
+
+} // namespace pnl_dialogs_test
