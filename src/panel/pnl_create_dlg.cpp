@@ -63,7 +63,7 @@ const UiDlgItem kItems[] = {
     {kCreate, UiCtlKind::Button, "Create", 352, 276, 86, 24, kUiDlgTabStop},
     {kCancel, UiCtlKind::Button, "Cancel", 446, 276, 86, 24, kUiDlgTabStop},
 };
-const UiDlgTemplate kTemplate {"PANEL_PARAMETERS", "Parameters", 540, 308, kCreate, kItems,
+const UiDlgTemplate kTemplate {"PANEL_PARAMETERS", "Parameters", 540, 308, kIdOk, kItems,
                                static_cast<int>(sizeof kItems / sizeof kItems[0])};
 
 class PanelCreateDialog : public UiDialog {
@@ -135,7 +135,8 @@ public:
             goToSetup = false;
             Ui_EndDialog(dialog, 1);
             break;
-        case kCancel: Ui_EndDialog(dialog, 0); break;
+        case kCancel:
+        case kIdCancel: Ui_EndDialog(dialog, 0); break; // and the close box
         default: break;
         }
         return 1;
@@ -296,4 +297,4 @@ int Pnl_CreateCommand(Workspace* w)
     return done;
 }
 
-const UiDlgTemplate* PnlDlg_CreateTemplate() { return &kTemplate; }
+const UiDlgTemplate* Pnl_CreateTemplate() { return &kTemplate; }

@@ -13,9 +13,9 @@ int Pnl_SetupCommand(Workspace* w);
 int Pnl_CreateCommand(Workspace* w);
 int Pnl_VentCommand(Workspace* w);
 // Registers the three commands.
-void PnlDlg_RegisterCommands();
+void Pnl_RegisterDialogCommands();
 // The dialogs' templates (tests that check every template).
-void PnlDlg_Templates(std::vector<const UiDlgTemplate*>& out);
+void Pnl_DialogTemplates(std::vector<const UiDlgTemplate*>& out);
 
 // The name the vent dialog's Add gives: "Vent_%03d" from the count + 1, skipping numbers whose
 // name the list (linked by next from first) already holds.

@@ -5,8 +5,8 @@
 #include "panel/internal/pnl_setup_dlg.h"
 #include "panel/pnl_dialogs.h"
 
-const UiDlgTemplate* PnlDlg_CreateTemplate();
-const UiDlgTemplate* PnlDlg_VentTemplate();
+const UiDlgTemplate* Pnl_CreateTemplate();
+const UiDlgTemplate* Pnl_VentTemplate();
 
 namespace {
 
@@ -21,16 +21,16 @@ void oneShot(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)
 
 } // namespace
 
-void PnlDlg_RegisterCommands()
+void Pnl_RegisterDialogCommands()
 {
     Cmd_RegisterInteractive(1400, oneShot<Pnl_SetupCommand>);
     Cmd_RegisterInteractive(1401, oneShot<Pnl_CreateCommand>);
     Cmd_RegisterInteractive(1402, oneShot<Pnl_VentCommand>);
 }
 
-void PnlDlg_Templates(std::vector<const UiDlgTemplate*>& out)
+void Pnl_DialogTemplates(std::vector<const UiDlgTemplate*>& out)
 {
-    out.push_back(PnlDlg_SetupTemplate());
-    out.push_back(PnlDlg_CreateTemplate());
-    out.push_back(PnlDlg_VentTemplate());
+    out.push_back(Pnl_SetupTemplate());
+    out.push_back(Pnl_CreateTemplate());
+    out.push_back(Pnl_VentTemplate());
 }

@@ -61,7 +61,7 @@ const UiDlgItem kItems[] = {
     {kOk, UiCtlKind::Button, "OK", 372, 212, 86, 24, kUiDlgTabStop},
     {kCancel, UiCtlKind::Button, "Cancel", 466, 212, 86, 24, kUiDlgTabStop},
 };
-const UiDlgTemplate kTemplate {"PANEL_SETUP", "Panel Setup", 560, 244, kOk, kItems,
+const UiDlgTemplate kTemplate {"PANEL_SETUP", "Panel Setup", 560, 244, kIdOk, kItems,
                                static_cast<int>(sizeof kItems / sizeof kItems[0])};
 
 constexpr int kKinds[PanelSetupDialog::kLists] = {1, 2, 4, 3};
@@ -271,7 +271,8 @@ int PanelSetupDialog::OnCommand(UiWindow* dialog, int id, UiWindow*, uint32_t co
                         p->changed = 1;
         Ui_EndDialog(dialog, 1);
         break;
-    case kCancel: Ui_EndDialog(dialog, 0); break;
+    case kCancel:
+    case kIdCancel: Ui_EndDialog(dialog, 0); break; // and the close box
     default: break;
     }
     return 1;
@@ -320,4 +321,4 @@ int Pnl_SetupCommand(Workspace* w)
     return 1;
 }
 
-const UiDlgTemplate* PnlDlg_SetupTemplate() { return &kTemplate; }
+const UiDlgTemplate* Pnl_SetupTemplate() { return &kTemplate; }

@@ -101,7 +101,7 @@ const UiDlgItem kItems[] = {
     {kOk, UiCtlKind::Button, "OK", 226, 424, 80, 24, kUiDlgTabStop},
     {kCancel, UiCtlKind::Button, "Cancel", 314, 424, 80, 24, kUiDlgTabStop},
 };
-const UiDlgTemplate kTemplate {"PANEL_VENT", "Vent", 404, 456, kOk, kItems,
+const UiDlgTemplate kTemplate {"PANEL_VENT", "Vent", 404, 456, kIdOk, kItems,
                                static_cast<int>(sizeof kItems / sizeof kItems[0])};
 
 VentPattern* copyPattern(const VentPattern& src)
@@ -215,7 +215,8 @@ public:
             ReadRows();
             Ui_EndDialog(dialog, 1);
             break;
-        case kCancel: Ui_EndDialog(dialog, 0); break;
+        case kCancel:
+        case kIdCancel: Ui_EndDialog(dialog, 0); break; // and the close box
         default: break;
         }
         return 1;
@@ -637,4 +638,4 @@ int Pnl_VentCommand(Workspace* w)
     return 1;
 }
 
-const UiDlgTemplate* PnlDlg_VentTemplate() { return &kTemplate; }
+const UiDlgTemplate* Pnl_VentTemplate() { return &kTemplate; }

@@ -248,7 +248,7 @@ void App_RegisterModuleServices()
     Edit_RegisterUndoCommands();
     Explode_RegisterOps();
     PnlOps_Register();
-    PnlDlg_RegisterCommands();
+    Pnl_RegisterDialogCommands();
     App_ShellServices().refreshPanel = Pnl_Prepare;
     Explode_RegisterPartCommands();
     Chg_RegisterAttributeCommands();

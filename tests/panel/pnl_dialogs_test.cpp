@@ -173,7 +173,7 @@ TEST_F(PanelDialogsTest, SetupOkSendsTheSetUpAndMakesTheOutlineTheFilmBox)
 {
     int32_t* film = w_->settings->filmBox;
     film[0] = 0, film[1] = 8 * kInch, film[2] = 12 * kInch, film[3] = 0;
-    UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(UiResponder_AnswerDialog("Panel Setup"), 1998);
     EXPECT_EQ(Pnl_SetupCommand(w_), 1);
     const int32_t b = kInch / 2, m = kInch / 10;
     const std::vector<Op> want {{11024, {12 * kInch, 8 * kInch, 0, 0, 0}, ""},
@@ -651,6 +651,23 @@ TEST_F(PanelDialogsTest, CreateGoesToSetupAndComesBack)
     EXPECT_EQ(numbers(), want) << show(ops_);
     EXPECT_EQ(ops_[0].a[0], 18 * kInch);
     EXPECT_EQ(settings().width, 18 * kInch);
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Enter in a field moves on instead of accepting: a dialog left with Enter alone ends by its
+// close box, sending nothing.
+TEST_F(PanelDialogsTest, EnterDoesNotCloseThePanelDialogs)
+{
+    settings().setupDone = 1;
+    for (const char* name : {"Panel Setup", "Parameters", "Vent"})
+        UiResponder_Press(UiResponder_AnswerDialog(name), kIdOk);
+    EXPECT_EQ(Pnl_SetupCommand(w_), 0);
+    EXPECT_EQ(Pnl_CreateCommand(w_), 0);
+    EXPECT_EQ(Pnl_VentCommand(w_), 0);
+    EXPECT_TRUE(ops_.empty()) << show(ops_);
 }
 
 } // namespace pnl_dialogs_test

@@ -40,4 +40,4 @@ private:
 };
 
 void Pnl_ApplySymbolPages(Workspace* w, const PanelSetupDialog& dialog);
-const UiDlgTemplate* PnlDlg_SetupTemplate();
+const UiDlgTemplate* Pnl_SetupTemplate();
