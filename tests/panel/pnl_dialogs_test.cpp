@@ -671,3 +671,94 @@ TEST_F(PanelDialogsTest, EnterDoesNotCloseThePanelDialogs)
 }
 
 } // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// The offsets typed in inches reach their operations; with Robber Bar the second field is the
+// bar's width. Turning the third hatch line off sends it as zeros; a width typed for the second dot
+// row is taken with it.
+TEST_F(PanelDialogsTest, VentTypedOffsetsAndRowsReachTheirOperations)
+{
+    PanelContext* p = Pnl_Of(w_);
+    VentPattern* v = Pnl_AddVentPattern(p);
+    Vent_SetName(v, "S");
+    Vent_SetRowDefaults(v);
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1202);
+    UiResponder_SetText(a, 1006, "0.1");
+    UiResponder_SetText(a, 1007, "0.2");
+    UiResponder_SetText(a, 1008, "0.3");
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    auto argOf = [&](int32_t op) {
+        for (const Op& o : ops_)
+            if (o.op == op)
+                return o.a[0];
+        return -1;
+    };
+    EXPECT_EQ(argOf(11053), 1270000);
+    EXPECT_EQ(argOf(11054), 2540000);
+    EXPECT_EQ(argOf(11055), 3810000);
+    EXPECT_EQ(argOf(11179), 0);
+
+    ops_.clear();
+    const int b = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(b, 1202);
+    UiResponder_Press(b, 1012); // Robber Bar
+    UiResponder_SetText(b, 1007, "0.4");
+    UiResponder_Press(b, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    EXPECT_EQ(argOf(11179), 5080000);
+    EXPECT_EQ(argOf(11054), 2540000);
+    EXPECT_EQ(argOf(11056), 1);
+
+    Vent_SetRowDefaults(p->firstVent);
+    Vent_SetKind(p->firstVent, kVentHatch);
+    ops_.clear();
+    const int c = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(c, 1702);
+    UiResponder_Press(c, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    EXPECT_EQ(show(std::vector<Op>(ops_.end() - 2, ops_.end() - 1)), "11063(2,0,0,0,0,) ");
+
+    Vent_SetRowDefaults(p->firstVent);
+    Vent_SetKind(p->firstVent, kVentDots);
+    ops_.clear();
+    const int d = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(d, 1202);
+    UiResponder_SetText(d, 1604, "0.07");
+    UiResponder_Press(d, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    bool seen = false;
+    for (const Op& o : ops_)
+        seen = seen || (o.op == 11060 && o.a[0] == 1 && o.a[2] == 889000);
+    EXPECT_TRUE(seen) << show(ops_);
+}
+
+// A layout never set up before starts from the minimum spacing.
+TEST_F(PanelDialogsTest, CreateStartsTheLayoutFromTheMinimumSpacing)
+{
+    settings().setupDone = 1;
+    settings().defaultsDone = 0;
+    settings().spacingX = settings().spacingY = 0;
+    UiResponder_Press(UiResponder_AnswerDialog("Parameters"), 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(ops_[4].op, 11035) << show(ops_);
+    EXPECT_EQ(ops_[4].a[0], kInch / 10);
+    EXPECT_EQ(ops_[4].a[1], kInch / 10);
+}
+
+// Both axes: the panel's centre lands on the control's centre, also for a panel taller than wide.
+TEST_F(PanelDialogsTest, PreviewCentresBothAxes)
+{
+    PanelPreview preview(nullptr, 0, 0, 300, 100);
+    preview.SetPanelMapping(10 * kInch, 30 * kInch);
+    PanelSettings s;
+    s.width = 10 * kInch, s.height = 30 * kInch;
+    const Box o = s.Outline();
+    EXPECT_EQ(preview.DeviceY(preview.LogicalY(o.ymax)), 0);
+    EXPECT_EQ(preview.DeviceY(preview.LogicalY(o.ymin)), 100);
+    EXPECT_EQ(preview.DeviceX(preview.LogicalX(o.xmin)), 150 - 17) << "the same scale on both axes";
+}
+
+} // namespace pnl_dialogs_test
