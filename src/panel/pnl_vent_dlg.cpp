@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "core/ws_settings.h"
 #include "designfile/dsn_panel_files.h"
 #include "dialogs/dlg_class.h"
@@ -286,7 +287,8 @@ private:
     {
         if (!current_)
             return;
-        const std::string caption = Text(3, 3);
+        const char* prompt = Msg_GetPrompt(3);
+        const std::string caption = prompt ? prompt : "";
         if (Ui_MessageBoxFlags(w_, Text(864, 6).c_str(), caption.c_str(), kMbYesNo | kMbIconExclamation) != kIdYes)
             return;
         for (size_t i = 0; i < patterns_.size(); ++i)
