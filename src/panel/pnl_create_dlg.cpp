@@ -291,6 +291,9 @@ int Pnl_CreateCommand(Workspace* w)
         Ui_WarningBox(w, Text(859, 1).c_str(), Text(859, 2).c_str());
         return 0;
     }
+    // Placed symbols take their layers from the stackup: without one (and no to making it) nothing.
+    if (panel->symbolPlacements->count > 0 && !Pnl_EnsureSymbolLayers(w))
+        return 0;
     Undo_BeginNonUndoable(w);
     const int done = Pnl_RunCreateDialog(w);
     Undo_PopTag(w);

@@ -762,3 +762,22 @@ TEST_F(PanelDialogsTest, PreviewCentresBothAxes)
 }
 
 } // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// With placements but no layer stackup, No to making one ends the command before the dialog.
+TEST_F(PanelDialogsTest, CreateWithPlacementsAndNoStackupAsksFirst)
+{
+    settings().setupDone = 1;
+    auto* placement = new PanelSymbolPlacement();
+    placement->symbol = Dsn_Of(w_)->symbolLibs[0]->first;
+    Pnl_Of(w_)->symbolPlacements->Append(placement);
+    UiResponder_AnswerBox("*", kIdNo);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1998);
+    EXPECT_EQ(Pnl_CreateCommand(w_), 0);
+    EXPECT_TRUE(ops_.empty()) << show(ops_);
+    EXPECT_EQ(UiResponder_Pending(), 1) << "the dialog was not opened";
+}
+
+} // namespace pnl_dialogs_test
