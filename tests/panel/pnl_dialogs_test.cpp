@@ -264,6 +264,16 @@ TEST_F(PanelDialogsTest, SetupResendsRelativePlacementsWhenTheSizeChanges)
     Pnl_SyncSymbolPlacements(w_, list, wanted);
     EXPECT_EQ(show(ops_), "11028(4,0,0,0,0,) ");
     EXPECT_EQ(list->count, 1);
+
+    // A new id is added by the symbol's name, then given its settings.
+    auto* fresh = new PanelSymbolPlacement(*list->FindById(9));
+    fresh->id = 12;
+    wanted.Append(fresh);
+    ops_.clear();
+    Pnl_SyncSymbolPlacements(w_, list, wanted);
+    EXPECT_EQ(show(ops_), "11027(12,0,0,0,0,COUPON) 11031(100,200,-1,-1,0,) 11032(9050,0,0,0,0,) "
+                          "11185(0,0,0,0,0,) ");
+    EXPECT_EQ(list->count, 2);
 }
 
 // A failed settings save says so instead of passing in silence.
@@ -599,6 +609,7 @@ TEST_F(PanelDialogsTest, VentRowsTakeWhatIsTypedForTheKind)
     UiResponder_SetText(a, 1710, "225");
     UiResponder_SetText(a, 1703, "0.02");
     UiResponder_SetText(a, 1704, "0");
+    UiResponder_SetText(a, 1707, "0.3");
     UiResponder_Press(a, 1998);
     ASSERT_EQ(Pnl_VentCommand(w_), 1);
     std::vector<Op> lines;
@@ -606,7 +617,7 @@ TEST_F(PanelDialogsTest, VentRowsTakeWhatIsTypedForTheKind)
         if (o.op == 11063)
             lines.push_back(o);
     const std::vector<Op> want {{11063, {0, 1, 254000, 6350000, 0}, ""},
-                                {11063, {1, 1, 127000, 6350000, 4500}, ""},
+                                {11063, {1, 1, 127000, 3810000, 4500}, ""},
                                 {11063, {2, 1, 127000, 6350000, 9000}, ""}};
     EXPECT_EQ(lines, want) << show(ops_);
 
