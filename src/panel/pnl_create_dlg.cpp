@@ -1,0 +1,303 @@
+// Panelization > Create: the layout of the step images on the panel, automatic (rotation, spacing
+// and copies, one derived from the other) or by hand; "Create" replays the layout as the panel's
+// operations and places the symbols. The whole command cannot be undone.
+#include <cstdio>
+#include <string>
+
+#include "core/app_workspace.h"
+#include "core/ws_settings.h"
+#include "dialogs/dlg_class.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dispatch/cmd_command.h"
+#include "journal/undo_journal.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "panel/internal/pnl_dlg_support.h"
+#include "panel/pnl_dialogs.h"
+#include "panel/pnl_dlg_ops.h"
+#include "panel/pnl_preview.h"
+#include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
+#include "paneldata/pnl_symbols.h"
+#include "platform/ui/ui_messages.h"
+
+namespace {
+
+using namespace pnldlg;
+
+enum : int { kWidth = 1100, kHeight = 1101, kLeft = 1104, kRight = 1105, kTop = 1106, kBottom = 1107,
+             kInches = 1202, kMms = 1203, kPreview = 1207, kSheet = 1300, kSetup = 1301, kNcSupport = 1302,
+             kRot0 = 1400, kRot270 = 1403, kBetween = 1404, kOffset = 1405, kSpacingX = 1406, kSpacingY = 1407,
+             kCopiesX = 1408, kCopiesY = 1409, kComputeSpacing = 1410, kComputeCopies = 1411, kCreate = 1998,
+             kCancel = 1999 };
+constexpr int32_t kCmdViewAll = 405;
+
+const UiDlgItem kItems[] = {
+    {0, UiCtlKind::Text, "Width:", 8, 8, 60, 20},      {kWidth, UiCtlKind::Text, "", 70, 8, 90, 20},
+    {0, UiCtlKind::Text, "Height:", 170, 8, 60, 20},   {kHeight, UiCtlKind::Text, "", 232, 8, 90, 20},
+    {0, UiCtlKind::Text, "Left:", 8, 30, 60, 20},      {kLeft, UiCtlKind::Text, "", 70, 30, 90, 20},
+    {0, UiCtlKind::Text, "Right:", 170, 30, 60, 20},   {kRight, UiCtlKind::Text, "", 232, 30, 90, 20},
+    {0, UiCtlKind::Text, "Top:", 8, 52, 60, 20},       {kTop, UiCtlKind::Text, "", 70, 52, 90, 20},
+    {0, UiCtlKind::Text, "Bottom:", 170, 52, 60, 20},  {kBottom, UiCtlKind::Text, "", 232, 52, 90, 20},
+    {0, UiCtlKind::Group, "Rotation", 8, 78, 314, 44},
+    {kRot0, UiCtlKind::Radio, "0", 16, 96, 60, 20, kUiDlgGroup | kUiDlgTabStop},
+    {kRot0 + 1, UiCtlKind::Radio, "90", 90, 96, 60, 20},
+    {kRot0 + 2, UiCtlKind::Radio, "180", 164, 96, 60, 20},
+    {kRot270, UiCtlKind::Radio, "270", 238, 96, 60, 20},
+    {kBetween, UiCtlKind::Radio, "Between", 8, 130, 90, 20, kUiDlgGroup | kUiDlgTabStop},
+    {kOffset, UiCtlKind::Radio, "Offset", 100, 130, 90, 20},
+    {0, UiCtlKind::Text, "Spacing:", 8, 158, 60, 20},
+    {kSpacingX, UiCtlKind::Edit, "", 70, 154, 90, 22, kUiDlgTabStop, 80},
+    {kSpacingY, UiCtlKind::Edit, "", 170, 154, 90, 22, kUiDlgTabStop, 80},
+    {0, UiCtlKind::Text, "Copies:", 8, 186, 60, 20},
+    {kCopiesX, UiCtlKind::Edit, "", 70, 182, 90, 22, kUiDlgTabStop, 80},
+    {kCopiesY, UiCtlKind::Edit, "", 170, 182, 90, 22, kUiDlgTabStop, 80},
+    {kComputeSpacing, UiCtlKind::Radio, "Compute spacing", 8, 212, 130, 20, kUiDlgGroup | kUiDlgTabStop},
+    {kComputeCopies, UiCtlKind::Radio, "Compute copies", 140, 212, 130, 20},
+    {kPreview, UiCtlKind::OwnerButton, "", 332, 8, 200, 200},
+    {kInches, UiCtlKind::Radio, "Inches", 332, 214, 80, 20, kUiDlgGroup | kUiDlgTabStop},
+    {kMms, UiCtlKind::Radio, "MMs", 414, 214, 80, 20},
+    {kSheet, UiCtlKind::Button, "Spread Sheet", 8, 244, 110, 24, kUiDlgTabStop},
+    {kSetup, UiCtlKind::Button, "Panel Setup...", 124, 244, 110, 24, kUiDlgTabStop},
+    {kNcSupport, UiCtlKind::Button, "Advanced NC Support...", 240, 244, 150, 24, kUiDlgHidden},
+    {kCreate, UiCtlKind::Button, "Create", 352, 276, 86, 24, kUiDlgTabStop},
+    {kCancel, UiCtlKind::Button, "Cancel", 446, 276, 86, 24, kUiDlgTabStop},
+};
+const UiDlgTemplate kTemplate {"PANEL_PARAMETERS", "Parameters", 540, 308, kIdOk, kItems,
+                               static_cast<int>(sizeof kItems / sizeof kItems[0])};
+
+class PanelCreateDialog : public UiDialog {
+public:
+    PanelCreateDialog(Workspace* w, const PanelContext& panel) : w_(w), unit_(StartUnit(w)), settings_(*panel.settings)
+    {
+        int32_t id = 1;
+        for (const PanelImage* i = panel.images.first; i; i = i->next) {
+            auto* copy = new PanelImage(*i);
+            copy->next = nullptr;
+            copy->id = id++; // the copies are numbered in list order
+            (last_ ? last_->next : first_) = copy;
+            last_ = copy;
+        }
+        placements_.Assign(*panel.symbolPlacements);
+        SetTemplate(w && w->window ? w->window->mainWindow : nullptr, &kTemplate);
+    }
+    ~PanelCreateDialog() override
+    {
+        while (first_) {
+            PanelImage* next = first_->next;
+            delete first_;
+            first_ = next;
+        }
+    }
+
+    bool goToSetup = false;
+    PanelSettings& Settings() { return settings_; }
+    const PanelImage* Images() const { return first_; }
+    PanelSymbolList& Placements() { return placements_; }
+
+    int OnInitDialog(UiWindow*, UiWindow*, UiLParam) override
+    {
+        goToSetup = false;
+        CenterOnScreen();
+        settings_.InitDefaults();
+        max_ = Pnl_StepPageMaxCopies(&settings_);
+        Refresh();
+        return 1;
+    }
+
+    int OnCommand(UiWindow* dialog, int id, UiWindow*, uint32_t code) override
+    {
+        if (id >= kSpacingX && id <= kCopiesY) {
+            if (FieldLeft(*this, id, code))
+                LeaveField(id);
+            return 1;
+        }
+        if (id >= kRot0 && id <= kRot270) {
+            settings_.rotation = id - kRot0;
+            Refresh();
+            return 1;
+        }
+        switch (id) {
+        case kIdOk: Ui_PostMessage(dialog, kWmNextDlgCtl, 0, 0); break;
+        case kBetween:
+        case kOffset: settings_.spaceBetween = id == kBetween; Refresh(); break;
+        case kComputeSpacing:
+        case kComputeCopies: settings_.computeCopies = id == kComputeCopies; Refresh(); break;
+        case kInches:
+        case kMms: unit_ = id == kMms ? 1 : 2; Refresh(); break;
+        case kPreview: Ui_InvalidateRect(GetItem(kPreview), nullptr, true); break;
+        case kSheet: SwitchMode(); break;
+        case kSetup: goToSetup = true; Ui_EndDialog(dialog, 1); break;
+        case kCreate:
+            if (!settings_.manualImages)
+                for (int f = kSpacingX; f <= kCopiesY; ++f)
+                    ReadField(f);
+            goToSetup = false;
+            Ui_EndDialog(dialog, 1);
+            break;
+        case kCancel:
+        case kIdCancel: Ui_EndDialog(dialog, 0); break; // and the close box
+        default: break;
+        }
+        return 1;
+    }
+
+    int OnDrawItem(UiWindow*, const UiDrawItem* item) override
+    {
+        if (!item || item->controlId != kPreview)
+            return 1;
+        PanelPreview preview(item->dc, item->rect.left, item->rect.top, item->rect.right, item->rect.bottom);
+        preview.DrawPanel(settings_);
+        if (settings_.manualImages) {
+            preview.DrawImages(first_);
+        } else {
+            // The automatic layout as it would be made: one image box per copy.
+            const PanelPair origin = settings_.FirstImageOrigin(), step = settings_.ImageStep();
+            const PanelPair size = settings_.ImageSize();
+            for (int32_t j = 0; j < settings_.copiesY && j < 200; ++j)
+                for (int32_t i = 0; i < settings_.copiesX && i < 200; ++i) {
+                    const int64_t x = origin.x + int64_t{i} * step.x, y = origin.y + int64_t{j} * step.y;
+                    preview.DrawBox(preview.LogicalX(int32_t(x)), preview.LogicalY(int32_t(y + size.y)),
+                                    preview.LogicalX(int32_t(x + size.x)), preview.LogicalY(int32_t(y)), false);
+                }
+        }
+        preview.DrawSymbolBoxes(w_, settings_, placements_);
+        preview.Restore();
+        return 1;
+    }
+
+private:
+    int Precision() const { return unit_ == 1 ? PrecisionFor(w_, 1) : 1000; }
+
+    void Refresh()
+    {
+        const int p = Precision();
+        const Box b = settings_.BorderRect();
+        SetItemText(kWidth, Fixed(settings_.width, unit_, p).c_str());
+        SetItemText(kHeight, Fixed(settings_.height, unit_, p).c_str());
+        SetItemText(kLeft, Fixed(b.xmin, unit_, p).c_str());
+        SetItemText(kTop, Fixed(b.ymax, unit_, p).c_str());
+        SetItemText(kRight, Fixed(b.xmax, unit_, p).c_str());
+        SetItemText(kBottom, Fixed(b.ymin, unit_, p).c_str());
+        CheckRadio(kInches, kMms, unit_ == 1 ? kMms : kInches);
+        CheckRadio(kRot0, kRot270, kRot0 + (settings_.rotation & 3));
+        CheckRadio(kBetween, kOffset, settings_.spaceBetween ? kBetween : kOffset);
+        CheckRadio(kComputeSpacing, kComputeCopies, settings_.computeCopies ? kComputeCopies : kComputeSpacing);
+        settings_.Recompute();
+        SetItemText(kSpacingX, Fixed(settings_.spacingX, unit_, p).c_str());
+        SetItemText(kSpacingY, Fixed(settings_.spacingY, unit_, p).c_str());
+        char text[32];
+        if (settings_.computeCopies) {
+            std::snprintf(text, sizeof text, "%0.3lf", settings_.copiesFracX);
+            SetItemText(kCopiesX, text);
+            std::snprintf(text, sizeof text, "%0.3lf", settings_.copiesFracY);
+            SetItemText(kCopiesY, text);
+        } else {
+            SetItemInt(kCopiesX, settings_.copiesX);
+            SetItemInt(kCopiesY, settings_.copiesY);
+        }
+        const bool automatic = !settings_.manualImages;
+        for (int id = kSpacingX; id <= kSpacingY; ++id)
+            EnableItem(id, automatic && settings_.computeCopies);
+        for (int id = kCopiesX; id <= kCopiesY; ++id)
+            EnableItem(id, automatic && !settings_.computeCopies);
+        SetItemText(kSheet, Text(858, settings_.manualImages ? 1 : 2).c_str());
+        Ui_InvalidateRect(GetItem(kPreview), nullptr, true);
+    }
+
+    void LeaveField(int id)
+    {
+        ReadField(id);
+        Refresh();
+    }
+
+    void ReadField(int id)
+    {
+        if (id <= kSpacingY) {
+            if (!settings_.computeCopies)
+                return;
+            int64_t v = 0;
+            const int32_t least = id == kSpacingX ? settings_.minSpacingX : settings_.minSpacingY;
+            if (ParseLength(FieldText(*this, id).c_str(), unit_, &v) && v >= least && v <= INT32_MAX)
+                (id == kSpacingX ? settings_.spacingX : settings_.spacingY) = static_cast<int32_t>(v);
+        } else {
+            if (settings_.computeCopies)
+                return;
+            int ok = 0;
+            const int n = GetItemInt(id, &ok);
+            const int32_t most = id == kCopiesX ? max_.x : max_.y;
+            if (ok && n >= 1 && n <= most) {
+                if (id == kCopiesX)
+                    settings_.SetCopies(n, settings_.copiesY);
+                else
+                    settings_.SetCopies(settings_.copiesX, n);
+            }
+        }
+    }
+
+    void SwitchMode()
+    {
+        const int ask = settings_.manualImages ? 5 : 4;
+        const int answer = Ui_MessageBoxFlags(w_, Text(858, ask).c_str(), Text(858, 3).c_str(),
+                                              kMbYesNo | kMbIconStop | kMbDefButton2);
+        if (answer != kIdYes)
+            return;
+        settings_.manualImages = settings_.manualImages ? 0 : 1;
+        Refresh();
+    }
+
+    Workspace* w_;
+    int unit_;
+    PanelSettings settings_;
+    PanelImage* first_ = nullptr;
+    PanelImage* last_ = nullptr;
+    PanelSymbolList placements_;
+    PanelPair max_ {1, 1};
+};
+
+} // namespace
+
+int Pnl_RunCreateDialog(Workspace* w)
+{
+    PanelContext* panel = Pnl_Of(w);
+    PanelCreateDialog dialog(w, *panel);
+    for (;;) {
+        if (dialog.DoModal() != 1)
+            return 0;
+        Pnl_CopyNcLayerChoices(w, dialog.Placements());
+        if (!dialog.goToSetup)
+            break;
+        Pnl_SetupCommand(w);
+        PanelSettings::CopySetup(&dialog.Settings(), panel->settings);
+        dialog.Placements().Assign(*panel->symbolPlacements);
+    }
+    Pnl_EmitImageParamOps(w, &dialog.Settings());
+    Pnl_EmitImageOps(w, dialog.Images());
+    Cmd_RunOp(w, kPnlOpPlaceSymbols, 0, 0, 0, 0, 0, nullptr);
+    if (w->settings)
+        w->settings->viewFilmBox[w->editorMode & 7] = 1;
+    App_SetModified(w);
+    Pnl_DropVentGeometry(w);
+    Cmd_Start(w, kCmdViewAll);
+    return 1;
+}
+
+int Pnl_CreateCommand(Workspace* w)
+{
+    PanelContext* panel = Pnl_Of(w);
+    if (!panel || !panel->settings || !panel->symbolPlacements)
+        return 0;
+    if (!panel->settings->setupDone) {
+        Ui_WarningBox(w, Text(859, 1).c_str(), Text(859, 2).c_str());
+        return 0;
+    }
+    // Placed symbols take their layers from the stackup: without one (and no to making it) nothing.
+    if (panel->symbolPlacements->count > 0 && !Pnl_EnsureSymbolLayers(w))
+        return 0;
+    Undo_BeginNonUndoable(w);
+    const int done = Pnl_RunCreateDialog(w);
+    Undo_PopTag(w);
+    return done;
+}
+
+const UiDlgTemplate* Pnl_CreateTemplate() { return &kTemplate; }

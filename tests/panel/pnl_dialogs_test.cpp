@@ -1,0 +1,794 @@
+// The panel dialogs answered headless: what Setup, Create and Vent hand to the panel's operations
+// on OK, exactly and in order, through the command road (so the macro journal records it), and
+// that replaying the recorded operations on a second panel gives the same panel records.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "designfile/dsn_panel_files.h"
+#include "dispatch/cmd_registry.h"
+#include "dispatch/mac_journal.h"
+#include "journal/undo_journal.h"
+#include "journal/undo_registry.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+#include "model/model_services.h"
+#include "model/part_def.h"
+#include "model/workspace.h"
+#include "ncdata/nc_data.h"
+#include "panel/pnl_dialogs.h"
+#include "panel/pnl_dlg_ops.h"
+#include "panel/pnl_ops.h"
+#include "panel/pnl_preview.h"
+#include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
+#include "paneldata/pnl_symbols.h"
+#include "dialogs/dlg_template.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
+#include "platform/os/os_path.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace pnl_dialogs_test {
+
+constexpr int32_t kInch = 12700000;
+
+struct Op {
+    int32_t op;
+    int32_t a[5];
+    std::string text;
+    bool operator==(const Op& o) const
+    {
+        return op == o.op && std::memcmp(a, o.a, sizeof a) == 0 && text == o.text;
+    }
+};
+std::vector<Op>* g_ops = nullptr;
+
+std::string show(const std::vector<Op>& ops)
+{
+    std::string out;
+    for (const Op& o : ops)
+        out += std::to_string(o.op) + "(" + std::to_string(o.a[0]) + "," + std::to_string(o.a[1]) + "," +
+               std::to_string(o.a[2]) + "," + std::to_string(o.a[3]) + "," + std::to_string(o.a[4]) + "," + o.text +
+               ") ";
+    return out;
+}
+
+class PanelDialogsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The settings file (the panel library folder, the vent defaults) lives in a folder of the test.
+        if (const char* env = getenv(kPrefEnvironment))
+            savedEnv_ = env, hadEnv_ = true;
+        setenv(kPrefEnvironment, root_.path().c_str(), 1);
+        Path_InitStartup((root_.path() + "/trazel32").c_str());
+        Mem_Init();
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Model_Services().resetAll();
+        Undo_ClearKinds();
+        NcData_AddModelServices();
+        PnlData_AddModelServices();
+        NcData_RegisterServices();
+        PnlData_RegisterServices();
+        Cmd_ResetHandlers();
+        PnlOps_Register();
+        w_ = make();
+        g_ops = &ops_;
+        MacJournal journal {};
+        journal.recordOp = [](Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                              const char* text) { g_ops->push_back(Op {op, {a1, a2, a3, a4, a5}, text ? text : ""}); };
+        Cmd_MacSetJournal(&journal);
+    }
+    void TearDown() override
+    {
+        Cmd_MacSetJournal(nullptr);
+        g_ops = nullptr;
+        UiResponder_Clear();
+        for (Workspace* w : {w_, replay_})
+            if (w) {
+                Undo_ResetJournals(w);
+                Ws_Destroy(w);
+            }
+        Cmd_ResetHandlers();
+        Ui_Shutdown();
+        Gdi_Shutdown();
+        Model_Services().resetAll();
+        Ws_ClearRegistry();
+        Undo_ClearKinds();
+        Msg_CloseCatalog();
+        if (hadEnv_)
+            setenv(kPrefEnvironment, savedEnv_.c_str(), 1);
+        else
+            unsetenv(kPrefEnvironment);
+        Path_ResetStartup();
+    }
+    // A design with a top layer, a coupon in the panel symbol library and a panel 20 x 10 inches.
+    static Workspace* make()
+    {
+        Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        Ws_CreateDesignData(w);
+        Layer_GetOrCreate(w->layers, 0);
+        SymbolLib* lib = Dsn_Of(w)->symbolLibs[0];
+        SymbolDef* coupon = Sym_NewNamed("COUPON", 0, 0);
+        Sym_SetBox(coupon, -10, 20, 10, -20);
+        lib->first = lib->last = coupon;
+        PanelSettings* s = Pnl_Of(w)->settings;
+        s->width = 20 * kInch, s->height = 10 * kInch;
+        s->border = s->left = s->right = s->top = s->bottom = kInch / 2;
+        s->minSpacingX = s->minSpacingY = kInch / 10;
+        s->imageBox = {0, 2 * kInch, 3 * kInch, 0};
+        s->imageWidth = 3 * kInch, s->imageHeight = 2 * kInch;
+        s->defaultsDone = 1;
+        return w;
+    }
+    // The recorded operations run on a second, fresh design.
+    void replay()
+    {
+        replay_ = make();
+        for (const Op& o : ops_)
+            Cmd_DispatchOp(replay_, o.op, o.a[0], o.a[1], o.a[2], o.a[3], o.a[4], o.text.c_str());
+    }
+    static std::string records(Workspace* w)
+    {
+        PanelContext* p = Pnl_Of(w);
+        std::string out = Dsn_PanelSettingsText(p->settings, p->symbolPlacements, "now");
+        for (const VentPattern* v = p->firstVent; v; v = v->next)
+            out += std::string(v->name) + "\n" + Dsn_VentFileText(v, "now");
+        for (const PanelImage* i = p->images.first; i; i = i->next)
+            out += std::to_string(i->id) + " " + std::to_string(i->x) + " " + std::to_string(i->y) + "\n";
+        return out;
+    }
+    PanelSettings& settings() { return *Pnl_Of(w_)->settings; }
+    std::vector<int32_t> numbers() const
+    {
+        std::vector<int32_t> out;
+        for (const Op& o : ops_)
+            out.push_back(o.op);
+        return out;
+    }
+
+    Workspace* w_ = nullptr;
+    Workspace* replay_ = nullptr;
+    std::vector<Op> ops_;
+    TempDir root_;
+    std::string savedEnv_;
+    bool hadEnv_ = false;
+};
+
+// A panel never set up proposes the film box size; OK with nothing changed still sends the three
+// set-up operations (the uniform border four times) and no symbol operation.
+TEST_F(PanelDialogsTest, SetupOkSendsTheSetUpAndMakesTheOutlineTheFilmBox)
+{
+    int32_t* film = w_->settings->filmBox;
+    film[0] = 0, film[1] = 8 * kInch, film[2] = 12 * kInch, film[3] = 0;
+    UiResponder_Press(UiResponder_AnswerDialog("Panel Setup"), 1998);
+    EXPECT_EQ(Pnl_SetupCommand(w_), 1);
+    const int32_t b = kInch / 2, m = kInch / 10;
+    const std::vector<Op> want {{11024, {12 * kInch, 8 * kInch, 0, 0, 0}, ""},
+                                {11025, {b, b, b, b, 0}, ""},
+                                {11026, {m, m, 0, 0, 0}, ""}};
+    EXPECT_EQ(ops_, want) << show(ops_);
+    EXPECT_EQ(settings().setupDone, 1);
+    EXPECT_EQ(film[2] - film[0], 12 * kInch);
+    replay();
+    Pnl_Of(replay_)->settings->setupDone = 1;
+    EXPECT_EQ(records(replay_), records(w_));
+}
+
+TEST_F(PanelDialogsTest, SetupCancelKeepsTheFilmBoxProposalAndSendsNothing)
+{
+    int32_t* film = w_->settings->filmBox;
+    film[0] = 0, film[1] = 8 * kInch, film[2] = 12 * kInch, film[3] = 0;
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(a, 1999);
+    EXPECT_EQ(Pnl_SetupCommand(w_), 0);
+    EXPECT_TRUE(ops_.empty());
+    EXPECT_EQ(settings().width, 12 * kInch);
+}
+
+// The border field: below half the smaller side is taken (and set on every side), half is refused;
+// the width takes 1,429,999,999 but not one more.
+TEST_F(PanelDialogsTest, SetupFieldsTakeOnlyValuesInTheirRange)
+{
+    settings().setupDone = 1;
+    struct Row {
+        const char* width;
+        const char* border;
+        int32_t wantWidth;
+        int32_t wantBorder;
+    } rows[] = {
+        {"20", "4.999", 20 * kInch, 63487300}, // the height is 10 in: 5 in is half
+        {"20", "5", 20 * kInch, kInch / 2},
+        {"112.598", "1", 1429994600, kInch},
+        {"112.6", "1", 20 * kInch, kInch},
+    };
+    for (const Row& row : rows) {
+        settings().width = 20 * kInch;
+        settings().border = settings().left = settings().right = settings().top = settings().bottom = kInch / 2;
+        ops_.clear();
+        const int a = UiResponder_AnswerDialog("Panel Setup");
+        UiResponder_Press(a, 1202); // inches
+        UiResponder_SetText(a, 1102, row.border);
+        UiResponder_SetText(a, 1100, row.width);
+        UiResponder_Press(a, 1998);
+        ASSERT_EQ(Pnl_SetupCommand(w_), 1) << row.width;
+        ASSERT_EQ(ops_.size(), 3u);
+        EXPECT_EQ(ops_[0].a[0], row.wantWidth) << row.width;
+        EXPECT_EQ(ops_[1].a[0], row.wantBorder) << row.border;
+        EXPECT_EQ(ops_[1].a[3], row.wantBorder) << "the uniform border goes to every side";
+    }
+}
+
+// With a placement relative to the panel edges, a new width re-sends it (edit and its three
+// settings); an absolute one is left alone; a placement gone from the lists is deleted.
+TEST_F(PanelDialogsTest, SetupResendsRelativePlacementsWhenTheSizeChanges)
+{
+    settings().setupDone = 1;
+    PanelSymbolList* list = Pnl_Of(w_)->symbolPlacements;
+    for (int32_t id : {4, 9}) {
+        auto* p = new PanelSymbolPlacement();
+        p->id = id;
+        p->symbol = Dsn_Of(w_)->symbolLibs[0]->first;
+        p->absolute = id == 9;
+        p->x = 100, p->y = 200, p->xRef = 2, p->angle = 90.5;
+        list->Append(p);
+    }
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(a, 1202);
+    UiResponder_SetText(a, 1100, "18");
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    const std::vector<Op> tail(ops_.begin() + 3, ops_.end());
+    const std::vector<Op> want {{11030, {4, 0, 0, 0, 0}, ""},
+                                {11031, {100, 200, 2, 0, 0}, ""},
+                                {11032, {9050, 0, 0, 0, 0}, ""},
+                                {11185, {0, 0, 0, 0, 0}, ""}};
+    EXPECT_EQ(tail, want) << show(ops_);
+    EXPECT_EQ(list->FindById(4)->changed, 1);
+
+    PanelSymbolList wanted;
+    wanted.Append(new PanelSymbolPlacement(*list->FindById(9)));
+    ops_.clear();
+    Pnl_SyncSymbolPlacements(w_, list, wanted);
+    EXPECT_EQ(show(ops_), "11028(4,0,0,0,0,) ");
+    EXPECT_EQ(list->count, 1);
+
+    // A new id is added by the symbol's name, then given its settings.
+    auto* fresh = new PanelSymbolPlacement(*list->FindById(9));
+    fresh->id = 12;
+    wanted.Append(fresh);
+    ops_.clear();
+    Pnl_SyncSymbolPlacements(w_, list, wanted);
+    EXPECT_EQ(show(ops_), "11027(12,0,0,0,0,COUPON) 11031(100,200,-1,-1,0,) 11032(9050,0,0,0,0,) "
+                          "11185(0,0,0,0,0,) ");
+    EXPECT_EQ(list->count, 2);
+}
+
+// A failed settings save says so instead of passing in silence.
+TEST_F(PanelDialogsTest, SetupSaveAsDefaultIntoAMissingFolderShowsTheFailure)
+{
+    ASSERT_EQ(Pref_WriteString("Preferences", "Panel_Settings_Lib_Path", "/nonexistent/panel/lib"), 1);
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(a, 1209);
+    UiResponder_Press(a, 1999);
+    Pnl_SetupCommand(w_);
+    bool told = false;
+    for (const std::string& box : UiResponder_Boxes())
+        told = told || box.find("/nonexistent/panel/lib/Defaults.pan") != std::string::npos;
+    EXPECT_TRUE(told);
+    // Into a folder that is there the file is written and the box says so.
+    ASSERT_EQ(Pref_WriteString("Preferences", "Panel_Settings_Lib_Path", root_.path().c_str()), 1);
+    const int b = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(b, 1209);
+    UiResponder_Press(b, 1999);
+    Pnl_SetupCommand(w_);
+    PanelSettings back;
+    PanelSymbolList symbols;
+    EXPECT_TRUE(Dsn_ReadPanelSettingsFile(w_, (root_.path() + "/Defaults.pan").c_str(), &back, &symbols));
+    EXPECT_EQ(back.width, settings().width);
+}
+
+TEST_F(PanelDialogsTest, CreateBeforeSetupWarnsAndSendsNothing)
+{
+    EXPECT_EQ(Pnl_CreateCommand(w_), 0);
+    EXPECT_TRUE(ops_.empty());
+    ASSERT_FALSE(UiResponder_Boxes().empty());
+}
+
+// Automatic layout: the parameters, the images anew by "do_panel_autocalc@", the symbols placed.
+TEST_F(PanelDialogsTest, CreateAutomaticSendsTheParametersAndTheAutomaticLayout)
+{
+    settings().setupDone = 1;
+    settings().rotation = 1;
+    settings().spacingX = kInch / 5, settings().spacingY = kInch / 4;
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    const std::vector<Op> want {{11039, {1, 0, 0, 0, 0}, ""},          {11034, {1, 0, 0, 0, 0}, ""},
+                                {11038, {1, 0, 0, 0, 0}, ""},          {11037, {1, 0, 0, 0, 0}, ""},
+                                {11035, {kInch / 5, kInch / 4, 0, 0, 0}, ""}, {11044, {0, 0, 0, 0, 0}, ""},
+                                {11040, {0, 0, 0, 0, 0}, ""},          {11041, {0, 0, 0, 0, 0}, ""}};
+    EXPECT_EQ(ops_, want) << show(ops_);
+    replay();
+    Pnl_Of(replay_)->settings->setupDone = 1;
+    EXPECT_EQ(records(replay_), records(w_));
+}
+
+// Computing the spacing from the copies sends the copies instead of the spacing.
+TEST_F(PanelDialogsTest, CreateWithGivenCopiesSendsTheCopies)
+{
+    settings().setupDone = 1;
+    settings().computeCopies = 0;
+    settings().copiesX = 2, settings().copiesY = 3;
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    const std::vector<int32_t> want {11039, 11034, 11038, 11036, 11044, 11040, 11041};
+    EXPECT_EQ(numbers(), want) << show(ops_);
+    EXPECT_EQ(ops_[3].a[0], 2);
+    EXPECT_EQ(ops_[3].a[1], 3);
+}
+
+// The spread sheet: one "add_panel_image@" per image, ids 1..n in list order, then the rendering.
+TEST_F(PanelDialogsTest, CreateBySpreadSheetSendsEveryImageInListOrder)
+{
+    settings().setupDone = 1;
+    PanelContext* p = Pnl_Of(w_);
+    Pnl_AddImage(p, 5 * kInch, kInch, 90.257);
+    Pnl_AddImage(p, kInch, kInch, 0.0);
+    p->images.first->id = 7;
+    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1300);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    const std::vector<Op> want {{11039, {0, 0, 0, 0, 0}, ""},
+                                {11044, {0, 0, 0, 0, 0}, ""},
+                                {11042, {1, 5 * kInch, kInch, 9025, 0}, ""},
+                                {11042, {2, kInch, kInch, 0, 0}, ""},
+                                {11184, {0, 0, 0, 0, 0}, ""},
+                                {11041, {0, 0, 0, 0, 0}, ""}};
+    EXPECT_EQ(ops_, want) << show(ops_);
+}
+
+TEST_F(PanelDialogsTest, CreateSpreadSheetAnsweredNoKeepsTheAutomaticLayout)
+{
+    settings().setupDone = 1;
+    UiResponder_AnswerBox("Panel Layout", kIdNo);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1300);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    EXPECT_EQ(ops_.front().a[0], 1);
+    EXPECT_EQ(ops_[ops_.size() - 2].op, 11040);
+}
+
+// Add names the new pattern after the count, skipping a name the list holds, so that OK does
+// not merge two patterns into one.
+TEST_F(PanelDialogsTest, VentAddSkipsTakenNamesAndOkReplaysEveryPattern)
+{
+    PanelContext* p = Pnl_Of(w_);
+    VentPattern* v = Pnl_AddVentPattern(p);
+    Vent_SetName(v, "Vent_002");
+    Vent_SetRowDefaults(v);
+    v->kind = kVentDots;
+    v->polarity = 1;
+    v->dots[1].enabled = 0;
+    v->panelOffset = 11, v->imageOffset = 12, v->symbolOffset = 13, v->galvanicWidth = 14;
+    Vent_AddLayer(v, Layer_Find(w_->layers, 0));
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1001);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    const std::vector<Op> head {{11048, {0, 0, 0, 0, 0}, ""},
+                                {11046, {0, 0, 0, 0, 0}, "Vent_002"},
+                                {11053, {11, 0, 0, 0, 0}, ""},
+                                {11054, {12, 0, 0, 0, 0}, ""},
+                                {11055, {13, 0, 0, 0, 0}, ""},
+                                {11179, {14, 0, 0, 0, 0}, ""},
+                                {11182, {0, 0, 0, 0, 0}, ""},
+                                {11056, {0, 0, 0, 0, 0}, ""},
+                                {11057, {0, 0, 0, 0, 0}, ""},
+                                {11180, {0, 0, 0, 0, 0}, ""},
+                                {11181, {0, 0, 0, 0, 0}, ""},
+                                {11058, {2, 0, 0, 0, 0}, ""},
+                                {11059, {1, 0, 0, 0, 0}, ""},
+                                {11060, {0, 1, 762000, 1524000, 0}, ""},
+                                {11061, {0, 1, 0, 0, 0}, ""},
+                                {11060, {1, 0, 0, 0, 0}, ""},
+                                {11061, {1, 0, 0, 0, 0}, ""},
+                                {11062, {1524000, 0, 0, 0, 0}, ""},
+                                {11050, {0, 0, 0, 0, 0}, ""}};
+    ASSERT_GT(ops_.size(), head.size() + 2);
+    EXPECT_EQ(std::vector<Op>(ops_.begin(), ops_.begin() + static_cast<long>(head.size())), head) << show(ops_);
+    EXPECT_EQ(ops_[head.size()].op, 11046);
+    EXPECT_EQ(ops_[head.size()].text, "Vent_003");
+    EXPECT_EQ(ops_.back().op, 11183);
+    EXPECT_EQ(Pnl_VentPatternCount(p), 2);
+    replay();
+    EXPECT_EQ(records(replay_), records(w_));
+}
+
+TEST_F(PanelDialogsTest, VentNamesSkipEveryTakenNumber)
+{
+    PanelContext* p = Pnl_Of(w_);
+    for (const char* name : {"Vent_003", "Vent_004", "Vent_006"})
+        Vent_SetName(Pnl_AddVentPattern(p), name);
+    struct Row {
+        int count;
+        const char* want;
+    } rows[] = {{1, "Vent_001"}, {3, "Vent_005"}, {6, "Vent_007"}, {0, "Vent_001"}};
+    for (const Row& row : rows) {
+        char name[kVentNameSize];
+        Pnl_NextVentName(p->firstVent, row.count, name, sizeof name);
+        EXPECT_STREQ(name, row.want) << row.count;
+    }
+}
+
+// Hatch lines: each line's width, step and angle in hundredths (cut toward zero), zeros when off.
+TEST_F(PanelDialogsTest, VentHatchLinesGoOutAsTheirOperations)
+{
+    VentPattern v {nullptr, nullptr, nullptr, nullptr};
+    Vent_SetName(&v, "H");
+    Vent_SetRowDefaults(&v);
+    v.kind = kVentHatch;
+    v.hatch[1].angle = 45.678;
+    v.hatch[2].enabled = 0;
+    Pnl_EmitVentPatternOps(w_, &v);
+    std::vector<Op> hatch;
+    for (const Op& o : ops_)
+        if (o.op == 11063)
+            hatch.push_back(o);
+    const std::vector<Op> want {{11063, {0, 1, 127000, 6350000, 0}, ""},
+                                {11063, {1, 1, 127000, 6350000, 4567}, ""},
+                                {11063, {2, 0, 0, 0, 0}, ""}};
+    EXPECT_EQ(hatch, want) << show(ops_);
+}
+
+TEST_F(PanelDialogsTest, VentCancelSendsNothing)
+{
+    Vent_SetName(Pnl_AddVentPattern(Pnl_Of(w_)), "Vent_001");
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1001);
+    UiResponder_Press(a, 1999);
+    EXPECT_EQ(Pnl_VentCommand(w_), 0);
+    EXPECT_TRUE(ops_.empty());
+    EXPECT_EQ(Pnl_VentPatternCount(Pnl_Of(w_)), 1);
+}
+
+// The preview's mapping: the panel's centre at the control's centre, a 60 x 20 inch panel (centred
+// outline) without offsets, nothing mapped for a panel without width.
+TEST_F(PanelDialogsTest, PreviewMapsThePanelCentreToTheControlCentre)
+{
+    struct Row {
+        int32_t width, height;
+        bool mapped;
+        int32_t offX;
+    } rows[] = {{20 * kInch, 10 * kInch, true, 1000}, {60 * kInch, 20 * kInch, true, 0}, {0, 10 * kInch, false, 0}};
+    for (const Row& row : rows) {
+        PanelPreview preview(nullptr, 0, 0, 200, 100);
+        preview.SetPanelMapping(row.width, row.height);
+        EXPECT_EQ(preview.Mapped(), row.mapped) << row.width;
+        if (!row.mapped)
+            continue;
+        PanelSettings s;
+        s.width = row.width, s.height = row.height;
+        const Box o = s.Outline();
+        const int32_t cx = (preview.LogicalX(o.xmin) + preview.LogicalX(o.xmax)) / 2;
+        EXPECT_EQ(preview.DeviceX(cx), 100) << row.width;
+        EXPECT_EQ(preview.LogicalX(0), -row.offX) << row.width;
+    }
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Typed values reach the operations when Create (or OK) is pressed in the field; a spacing below
+// the minimum and a minimum spacing at the coordinate limit are refused.
+TEST_F(PanelDialogsTest, TypedSpacingsReachTheOperations)
+{
+    settings().setupDone = 1;
+    struct Row {
+        const char* typed;
+        int32_t want;
+    } rows[] = {{"0.3", 3810000}, {"0.05", 0}};
+    for (const Row& row : rows) {
+        settings().spacingX = 0;
+        ops_.clear();
+        const int a = UiResponder_AnswerDialog("Parameters");
+        UiResponder_Press(a, 1202);
+        UiResponder_SetText(a, 1406, row.typed);
+        UiResponder_Press(a, 1998);
+        ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+        ASSERT_EQ(ops_[4].op, 11035) << show(ops_);
+        EXPECT_EQ(ops_[4].a[0], row.want) << row.typed;
+    }
+    const char* minimum[] = {"0.25", "56.3"};
+    const int32_t want[] = {3175000, 3175000}; // the refused value leaves the one taken before
+    for (int i = 0; i < 2; ++i) {
+        ops_.clear();
+        const int a = UiResponder_AnswerDialog("Panel Setup");
+        UiResponder_Press(a, 1202);
+        UiResponder_SetText(a, 1109, minimum[i]);
+        UiResponder_Press(a, 1998);
+        ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+        EXPECT_EQ(ops_[2].a[1], want[i]) << minimum[i];
+    }
+}
+
+TEST_F(PanelDialogsTest, AbsolutePlacementsGoOutWithoutReferences)
+{
+    PanelSymbolPlacement p;
+    p.absolute = 1, p.x = 5, p.y = 6, p.xRef = 2, p.angle = -45.009, p.ncRank = 1;
+    Pnl_EmitSymbolPlacementOps(w_, &p);
+    EXPECT_EQ(show(ops_), "11031(5,6,-1,-1,0,) 11032(-4500,0,0,0,0,) 11185(1,0,0,0,0,) ");
+}
+
+// Remove (answered Yes) drops the current pattern, the first one, from what OK replays; removing a
+// layer takes it off the current pattern.
+TEST_F(PanelDialogsTest, VentRemoveDropsThePatternAndItsLayer)
+{
+    PanelContext* p = Pnl_Of(w_);
+    for (const char* name : {"A", "B"}) {
+        VentPattern* v = Pnl_AddVentPattern(p);
+        Vent_SetName(v, name);
+        Vent_AddLayer(v, Layer_Find(w_->layers, 0));
+    }
+    UiResponder_AnswerBox("*", kIdYes);
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1002);
+    UiResponder_Send(a, 1003, kLbSetCurSel, 0, 0);
+    UiResponder_Press(a, 1005);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    std::vector<std::string> names;
+    int layers = 0;
+    for (const Op& o : ops_) {
+        if (o.op == 11046)
+            names.push_back(o.text);
+        layers += o.op == 11050;
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"B"}) << show(ops_);
+    EXPECT_EQ(layers, 0);
+    EXPECT_EQ(Pnl_VentPatternCount(p), 1);
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Add (layers) takes the chosen layers; one the pattern already has is not added twice.
+TEST_F(PanelDialogsTest, VentAddLayersTakesEveryChosenLayerOnce)
+{
+    Layer_GetOrCreate(w_->layers, 1);
+    VentPattern* v = Pnl_AddVentPattern(Pnl_Of(w_));
+    Vent_SetName(v, "A");
+    Vent_AddLayer(v, Layer_Find(w_->layers, 0));
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1004);
+    UiResponder_Press(a, 1998);
+    const int c = UiResponder_AnswerDialog("LAYERMULTISELECT_DLG");
+    UiResponder_Send(c, 1997, kLbSetSel, 1, -1);
+    UiResponder_Press(c, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    std::vector<int32_t> layers;
+    for (const Op& o : ops_)
+        if (o.op == 11050)
+            layers.push_back(o.a[0]);
+    EXPECT_EQ(layers, (std::vector<int32_t>{0, 1})) << show(ops_);
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// The rows of the pattern's kind: a hatch angle typed as 225 is kept as 45, a width typed in the
+// unit is taken, a width of 0 is refused; turning the second dot row off sends it as zeros.
+TEST_F(PanelDialogsTest, VentRowsTakeWhatIsTypedForTheKind)
+{
+    PanelContext* p = Pnl_Of(w_);
+    VentPattern* h = Pnl_AddVentPattern(p);
+    Vent_SetName(h, "H");
+    Vent_SetRowDefaults(h);
+    h->kind = kVentHatch;
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1202);
+    UiResponder_SetText(a, 1710, "225");
+    UiResponder_SetText(a, 1703, "0.02");
+    UiResponder_SetText(a, 1704, "0");
+    UiResponder_SetText(a, 1707, "0.3");
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    std::vector<Op> lines;
+    for (const Op& o : ops_)
+        if (o.op == 11063)
+            lines.push_back(o);
+    const std::vector<Op> want {{11063, {0, 1, 254000, 6350000, 0}, ""},
+                                {11063, {1, 1, 127000, 3810000, 4500}, ""},
+                                {11063, {2, 1, 127000, 6350000, 9000}, ""}};
+    EXPECT_EQ(lines, want) << show(ops_);
+
+    // The operations send the rows of the kind only: the dot rows come back from their defaults.
+    Vent_SetRowDefaults(p->firstVent);
+    Vent_SetKind(p->firstVent, kVentDots);
+    ops_.clear();
+    const int b = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(b, 1601);
+    UiResponder_Press(b, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    std::vector<Op> rows;
+    for (const Op& o : ops_)
+        if (o.op == 11060 || o.op == 11061)
+            rows.push_back(o);
+    const std::vector<Op> dots {{11060, {0, 1, 762000, 1524000, 0}, ""},
+                                {11061, {0, 1, 0, 0, 0}, ""},
+                                {11060, {1, 0, 0, 0, 0}, ""},
+                                {11061, {1, 0, 0, 0, 0}, ""}};
+    EXPECT_EQ(rows, dots) << show(ops_);
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// "Panel Setup..." runs the set-up in full and comes back to the layout with the new panel size.
+TEST_F(PanelDialogsTest, CreateGoesToSetupAndComesBack)
+{
+    settings().setupDone = 1;
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1301);
+    const int s = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(s, 1202);
+    UiResponder_SetText(s, 1100, "18");
+    UiResponder_Press(s, 1998);
+    const int b = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(b, 1202);
+    UiResponder_Press(b, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    const std::vector<int32_t> want {11024, 11025, 11026, 11039, 11034, 11038, 11037, 11035, 11044, 11040, 11041};
+    EXPECT_EQ(numbers(), want) << show(ops_);
+    EXPECT_EQ(ops_[0].a[0], 18 * kInch);
+    EXPECT_EQ(settings().width, 18 * kInch);
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Enter in a field moves on instead of accepting: a dialog left with Enter alone ends by its
+// close box, sending nothing.
+TEST_F(PanelDialogsTest, EnterDoesNotCloseThePanelDialogs)
+{
+    settings().setupDone = 1;
+    for (const char* name : {"Panel Setup", "Parameters", "Vent"})
+        UiResponder_Press(UiResponder_AnswerDialog(name), kIdOk);
+    EXPECT_EQ(Pnl_SetupCommand(w_), 0);
+    EXPECT_EQ(Pnl_CreateCommand(w_), 0);
+    EXPECT_EQ(Pnl_VentCommand(w_), 0);
+    EXPECT_TRUE(ops_.empty()) << show(ops_);
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// The offsets typed in inches reach their operations; with Robber Bar the second field is the
+// bar's width. Turning the third hatch line off sends it as zeros; a width typed for the second dot
+// row is taken with it.
+TEST_F(PanelDialogsTest, VentTypedOffsetsAndRowsReachTheirOperations)
+{
+    PanelContext* p = Pnl_Of(w_);
+    VentPattern* v = Pnl_AddVentPattern(p);
+    Vent_SetName(v, "S");
+    Vent_SetRowDefaults(v);
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1202);
+    UiResponder_SetText(a, 1006, "0.1");
+    UiResponder_SetText(a, 1007, "0.2");
+    UiResponder_SetText(a, 1008, "0.3");
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    auto argOf = [&](int32_t op) {
+        for (const Op& o : ops_)
+            if (o.op == op)
+                return o.a[0];
+        return -1;
+    };
+    EXPECT_EQ(argOf(11053), 1270000);
+    EXPECT_EQ(argOf(11054), 2540000);
+    EXPECT_EQ(argOf(11055), 3810000);
+    EXPECT_EQ(argOf(11179), 0);
+
+    ops_.clear();
+    const int b = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(b, 1202);
+    UiResponder_Press(b, 1012); // Robber Bar
+    UiResponder_SetText(b, 1007, "0.4");
+    UiResponder_Press(b, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    EXPECT_EQ(argOf(11179), 5080000);
+    EXPECT_EQ(argOf(11054), 2540000);
+    EXPECT_EQ(argOf(11056), 1);
+
+    Vent_SetRowDefaults(p->firstVent);
+    Vent_SetKind(p->firstVent, kVentHatch);
+    ops_.clear();
+    const int c = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(c, 1702);
+    UiResponder_Press(c, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    EXPECT_EQ(show(std::vector<Op>(ops_.end() - 2, ops_.end() - 1)), "11063(2,0,0,0,0,) ");
+
+    Vent_SetRowDefaults(p->firstVent);
+    Vent_SetKind(p->firstVent, kVentDots);
+    ops_.clear();
+    const int d = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(d, 1202);
+    UiResponder_SetText(d, 1604, "0.07");
+    UiResponder_Press(d, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    bool seen = false;
+    for (const Op& o : ops_)
+        seen = seen || (o.op == 11060 && o.a[0] == 1 && o.a[2] == 889000);
+    EXPECT_TRUE(seen) << show(ops_);
+}
+
+// A layout never set up before starts from the minimum spacing.
+TEST_F(PanelDialogsTest, CreateStartsTheLayoutFromTheMinimumSpacing)
+{
+    settings().setupDone = 1;
+    settings().defaultsDone = 0;
+    settings().spacingX = settings().spacingY = 0;
+    UiResponder_Press(UiResponder_AnswerDialog("Parameters"), 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(ops_[4].op, 11035) << show(ops_);
+    EXPECT_EQ(ops_[4].a[0], kInch / 10);
+    EXPECT_EQ(ops_[4].a[1], kInch / 10);
+}
+
+// Both axes: the panel's centre lands on the control's centre, also for a panel taller than wide.
+TEST_F(PanelDialogsTest, PreviewCentresBothAxes)
+{
+    PanelPreview preview(nullptr, 0, 0, 300, 100);
+    preview.SetPanelMapping(10 * kInch, 30 * kInch);
+    PanelSettings s;
+    s.width = 10 * kInch, s.height = 30 * kInch;
+    const Box o = s.Outline();
+    EXPECT_EQ(preview.DeviceY(preview.LogicalY(o.ymax)), 0);
+    EXPECT_EQ(preview.DeviceY(preview.LogicalY(o.ymin)), 100);
+    EXPECT_EQ(preview.DeviceX(preview.LogicalX(o.xmin)), 150 - 17) << "the same scale on both axes";
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// With placements but no layer stackup, No to making one ends the command before the dialog.
+TEST_F(PanelDialogsTest, CreateWithPlacementsAndNoStackupAsksFirst)
+{
+    settings().setupDone = 1;
+    auto* placement = new PanelSymbolPlacement();
+    placement->symbol = Dsn_Of(w_)->symbolLibs[0]->first;
+    Pnl_Of(w_)->symbolPlacements->Append(placement);
+    UiResponder_AnswerBox("*", kIdNo);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1998);
+    EXPECT_EQ(Pnl_CreateCommand(w_), 0);
+    EXPECT_TRUE(ops_.empty()) << show(ops_);
+    EXPECT_EQ(UiResponder_Pending(), 1) << "the dialog was not opened";
+}
+
+} // namespace pnl_dialogs_test
