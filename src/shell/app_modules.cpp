@@ -45,6 +45,7 @@
 #include "journal/undo_services.h"
 #include "library/font_load.h"
 #include "library/library.h"
+#include "panel/pnl_flatten.h"
 #include "panel/pnl_layout.h"
 #include "panel/pnl_ops.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
@@ -247,6 +248,7 @@ void App_RegisterModuleServices()
     Edit_RegisterUndoCommands();
     Explode_RegisterOps();
     PnlOps_Register();
+    PnlFlatten_RegisterCommand();
     App_ShellServices().refreshPanel = Pnl_Prepare;
     Explode_RegisterPartCommands();
     Chg_RegisterAttributeCommands();
