@@ -104,4 +104,4 @@ int Pnl_Flatten(Workspace* w, PanelContext* panel)
     return 1;
 }
 
-void PnlFlatten_RegisterCommand() { Cmd_RegisterInteractive(kCmdFlattenPanel, flattenCommand); }
+void Pnl_RegisterFlattenCommand() { Cmd_RegisterInteractive(kCmdFlattenPanel, flattenCommand); }

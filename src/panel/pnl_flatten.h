@@ -15,4 +15,4 @@ constexpr int kCmdFlattenPanel = 388;
 
 // 1 when the panel was flattened; 0 without a design or panel data.
 int Pnl_Flatten(Workspace* w, PanelContext* panel);
-void PnlFlatten_RegisterCommand();
+void Pnl_RegisterFlattenCommand();

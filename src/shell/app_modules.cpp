@@ -248,7 +248,7 @@ void App_RegisterModuleServices()
     Edit_RegisterUndoCommands();
     Explode_RegisterOps();
     PnlOps_Register();
-    PnlFlatten_RegisterCommand();
+    Pnl_RegisterFlattenCommand();
     App_ShellServices().refreshPanel = Pnl_Prepare;
     Explode_RegisterPartCommands();
     Chg_RegisterAttributeCommands();

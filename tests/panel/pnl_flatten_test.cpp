@@ -135,7 +135,7 @@ TEST_F(PanelFlattenTest, WithoutPanelOrDesignNothingIsFlattened)
 
 TEST_F(PanelFlattenTest, CommandFlattensOnlyInThePanelEditor)
 {
-    PnlFlatten_RegisterCommand();
+    Pnl_RegisterFlattenCommand();
     w_->interactive = 0;
     w_->command->commandId = kCmdFlattenPanel;
     w_->editorMode = kEditorCam;
