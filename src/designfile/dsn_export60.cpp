@@ -203,16 +203,6 @@ int writeDesignSections(Workspace* w, DsnOut* out, const char* dbName)
     return writeTail(w, out);
 }
 
-void freeNodes(SList* nodes)
-{
-    for (NetNode* n = Node_First(nodes); n;) {
-        NetNode* next = n->next;
-        Node_Free(n);
-        n = next;
-    }
-    Node_FreeListHeader(nodes);
-}
-
 int writePanelSections(Workspace* w, DsnOut* out, const char* dbName)
 {
     if (writeHead(w, out, dbName))
@@ -239,7 +229,7 @@ int writePanelSections(Workspace* w, DsnOut* out, const char* dbName)
     SList* pads = Walk_CollectPadsImages(w);
     failed = pads ? Dsn_WritePads(pads, out) : 0;
     if (pads)
-        freeNodes(pads);
+        Node_FreeBareList(pads);
     return failed || writeTail(w, out);
 }
 

@@ -17,6 +17,7 @@
 #include "gerber/gbr_write_macro.h"
 #include "gerber/gbr_write_out.h"
 #include "gerber/internal/gbr_nc_layers.h"
+#include "journal/undo_journal.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -26,6 +27,7 @@
 #include "model/steprpt.h"
 #include "model/units.h"
 #include "platform/os/os_replace.h"
+#include "walk/walk_flatten.h"
 
 namespace {
 
@@ -87,26 +89,26 @@ void markUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers)
         return;
     table->ClearUsedAll();
     for (Layer* layer : layers) {
-        for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        for (const Item* it = Item_First(Gbr_LayerItems(g, layer)); it; it = it->next)
             if (it->layer == layer)
                 markItem(g, table, it);
-        for (const NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n; n = Node_NextOnLayer(n, layer))
+        for (const NetNode* n = Node_FirstOnLayer(Gbr_LayerNodes(g, layer), layer); n; n = Node_NextOnLayer(n, layer))
             if (!n->deleted)
                 markUsed(table, n->aperture);
     }
 }
 
 // x min + x max of the layers' objects (their stored boxes and flash positions), in 64 bits.
-bool mirrorOffset(Workspace* w, const std::vector<Layer*>& layers, int32_t* offset)
+bool mirrorOffset(const GbrWriter* g, const std::vector<Layer*>& layers, int32_t* offset)
 {
     int64_t lo = INT64_MAX, hi = INT64_MIN;
     for (Layer* layer : layers) {
-        for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        for (const Item* it = Item_First(Gbr_LayerItems(g, layer)); it; it = it->next)
             if (it->layer == layer) {
                 lo = std::min<int64_t>(lo, it->box.xmin);
                 hi = std::max<int64_t>(hi, it->box.xmax);
             }
-        for (const NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n; n = Node_NextOnLayer(n, layer)) {
+        for (const NetNode* n = Node_FirstOnLayer(Gbr_LayerNodes(g, layer), layer); n; n = Node_NextOnLayer(n, layer)) {
             lo = std::min<int64_t>(lo, n->x);
             hi = std::max<int64_t>(hi, n->x);
         }
@@ -157,17 +159,57 @@ struct FileJob {
     Workspace* w;
     int32_t layerNumber;
     int32_t compositeNumber;
+    bool panelImages;
     int result;
 };
 
 bool writeJob(FILE* f, void* context)
 {
     FileJob* job = static_cast<FileJob*>(context);
-    job->result = Gbr_ExportToStream(job->w, f, job->layerNumber, job->compositeNumber);
+    job->result = Gbr_ExportToStream(job->w, f, job->layerNumber, job->compositeNumber, nullptr, job->panelImages);
     return job->result == 0;
 }
 
+// The panel's lists of the layers, made before the D-codes are marked (the turned images make
+// their turned apertures), freed with the writer's file.
+struct ImageLists {
+    GbrWriter* g;
+    ImageLists(GbrWriter* writer, const std::vector<Layer*>& layers, bool wanted) : g(writer)
+    {
+        if (!wanted)
+            return;
+        // Copies for the file's time: nothing of them goes into the journal.
+        Undo_PushTag(g->w, 0);
+        for (Layer* layer : layers)
+            if (!g->imageLists.count(layer))
+                g->imageLists[layer] = {Walk_FlattenLayerImages(g->w, layer), Walk_CollectLayerPadsImages(g->w, layer)};
+        Undo_PopTag(g->w);
+    }
+    ~ImageLists()
+    {
+        for (auto& [layer, lists] : g->imageLists) {
+            Item_FreeList(lists.items);
+            Node_FreeBareList(lists.nodes);
+        }
+        g->imageLists.clear();
+    }
+    ImageLists(const ImageLists&) = delete;
+    ImageLists& operator=(const ImageLists&) = delete;
+};
+
 } // namespace
+
+SList* Gbr_LayerItems(const GbrWriter* g, const Layer* layer)
+{
+    const auto found = g->imageLists.find(layer);
+    return found != g->imageLists.end() ? found->second.items : Dsn_Items(g->w);
+}
+
+SList* Gbr_LayerNodes(const GbrWriter* g, const Layer* layer)
+{
+    const auto found = g->imageLists.find(layer);
+    return found != g->imageLists.end() ? found->second.nodes : Node_DesignList(g->w);
+}
 
 void Gbr_MarkUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers) { markUsedApertures(g, layers); }
 
@@ -250,7 +292,8 @@ bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* 
     return true;
 }
 
-int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber, const char* stamp)
+int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber, const char* stamp,
+                       bool panelImages)
 {
     GbrWriter g;
     Gbr_StartWriter(&g, w, f);
@@ -266,12 +309,13 @@ int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compo
         return 2;
     }
     const GbrNcLayers nc(w, plan.layers);
+    const ImageLists images(&g, plan.layers, panelImages);
     markUsedApertures(&g, plan.layers);
     Gbr_WriteHeaderComments(&g, plan.composite ? nullptr : plan.layers.front(),
                             plan.composite ? plan.composite->name : nullptr);
     if (g.formatType == kPlotRs274X) {
         int32_t offset = 0;
-        const bool hasOffset = mirrorOffset(w, plan.layers, &offset);
+        const bool hasOffset = mirrorOffset(&g, plan.layers, &offset);
         Gx_WriteParameters(&g, plan.mirrored, offset, hasOffset, plan.positiveImage);
     }
     for (size_t k = 0; k < plan.layers.size() && !g.error; ++k) {
@@ -300,9 +344,9 @@ void Gx_SetMivatecMirror(GbrWriter* g, int mirrored)
     g->stepMirror = mirrored != 0 && Str_CompareNoCase(value, "No") == 0;
 }
 
-int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber)
+int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber, bool panelImages)
 {
-    FileJob job{w, layerNumber, compositeNumber, 0};
+    FileJob job{w, layerNumber, compositeNumber, panelImages, 0};
     if (Os_ReplaceFileStream(path, writeJob, &job))
         return 0;
     if (job.result)

@@ -66,6 +66,14 @@ struct GbrWriter {
     // for in this file; -1 for a width the D-code table had no room for.
     std::map<int32_t, int32_t> widthApertures;
     std::string pending; // written text not yet handed to the file
+    // The panel editor's export: each layer's objects and flashes are those the panel shows (its
+    // own, then the board placed into every step image), kept here for the file's time; a layer
+    // not listed is written from the design's own lists.
+    struct LayerLists {
+        SList* items;
+        SList* nodes;
+    };
+    std::map<const Layer*, LayerLists> imageLists;
 };
 
 // Reads slot 0 of the workspace into a writer for the file; the writer starts a new file. The
@@ -145,8 +153,13 @@ int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity);
 // one are left out and counted in a warning. 0, 1 after a failed write, 2 for nothing to export
 // (no such layer or composite, or a format type this writer does not write), reported. stamp: the
 // text of the first header comment; null for the program's version and the date now.
+// panelImages: the panel has step images and the export came from the panel editor: every layer
+// is written as the panel shows it, every image written out.
 int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber,
-                       const char* stamp = nullptr);
+                       const char* stamp = nullptr, bool panelImages = false);
+// The item and node lists a layer is written from (the design's, or the panel's for the layer).
+SList* Gbr_LayerItems(const GbrWriter* g, const Layer* layer);
+SList* Gbr_LayerNodes(const GbrWriter* g, const Layer* layer);
 // Whether the layers of a composite after its first may have their polygons with voids written as
 // trapezoids ([Photoplotter] Allow_Export_Of_Polygons_As_Trapazoids, any value but "No").
 bool Gbr_TrapezoidsAllowed();
@@ -157,4 +170,5 @@ bool Gbr_TrapezoidsAllowed();
 void Gx_SetMivatecMirror(GbrWriter* g, int mirrored);
 // The same into a file written atomically: a temporary file beside the path is renamed over it
 // once complete, so a failed export leaves the previous file as it was (and reports).
-int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber);
+int Gbr_ExportFile(Workspace* w, const char* path, int32_t layerNumber, int32_t compositeNumber,
+                   bool panelImages = false);

@@ -26,6 +26,7 @@
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
+#include "paneldata/pnl_data.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_replace.h"
 
@@ -248,12 +249,18 @@ int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber
         Msg_ReportMessage(kSevError, kOutputModule, kNothingToExport);
         return kGbrExportNothing;
     }
-    // STAND-IN: the panel editor's images (step files, all-images output) are not written; the
-    // panel operation writes the layer's own objects and says so.
-    if (panel)
-        Msg_ReportMessage(kSevWarning, kExportModule, 27, path);
-    if (type == kPlotRs274X || (type == kPlotRs274D && compositeNumber < 0))
-        return Gbr_ExportFile(w, path, layerNumber, compositeNumber);
+    const bool images = panel && Pnl_ImageCount(Pnl_Of(w)) > 0;
+    if (type == kPlotRs274X || (type == kPlotRs274D && compositeNumber < 0)) {
+        // STAND-IN: the plotter's own repeat of a panel on a grid (%SR) is not written; every image
+        // is written out, the same picture in a longer file, and the export says so.
+        if (images && w->settings->plotStepRepeatInEffect)
+            Msg_ReportMessage(kSevWarning, kExportModule, 27, path);
+        return Gbr_ExportFile(w, path, layerNumber, compositeNumber, images);
+    }
+    // STAND-IN: the files of one layer each (RS-274-D composites, Fire 9XXX and its step files) do
+    // not take the panel's images yet: they hold the layers' own objects, and the export says so.
+    if (images)
+        Msg_ReportMessage(kSevWarning, kExportModule, 31, path);
     ExportSet set;
     if (!planSet(w, layerNumber, compositeNumber, &set)) {
         Msg_ReportMessage(kSevError, kOutputModule, kNothingToExport);

@@ -269,10 +269,11 @@ int writeText(GbrWriter* g, const Item* text)
 }
 
 // One group's data at the writer's shift.
-int writeGroup(GbrWriter* g, Workspace* w, Layer* layer, int tag, int polarity)
+int writeGroup(GbrWriter* g, Layer* layer, int tag, int polarity)
 {
+    SList* items = Gbr_LayerItems(g, layer);
     std::vector<const Item*> polygons;
-    for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+    for (const Item* it = Item_First(items); it; it = it->next)
         if (it->layer == layer && it->tag == tag && isNestedPolygon(it))
             polygons.push_back(it);
     if (g->formatType == kPlotRs274X)
@@ -281,11 +282,11 @@ int writeGroup(GbrWriter* g, Workspace* w, Layer* layer, int tag, int polarity)
         writePlainAreas(g, polygons);
     Gbr_SetPolarity(g, polarity);
     g->currentDcode = -1;
-    for (const NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n && !g->error;
+    for (const NetNode* n = Node_FirstOnLayer(Gbr_LayerNodes(g, layer), layer); n && !g->error;
          n = Node_NextOnLayer(n, layer))
         if (!n->deleted && n->image == tag)
             Gbr_WriteFlash(g, n->x, n->y, n->aperture);
-    for (const Item* it = Item_First(Dsn_Items(w)); it && !g->error; it = it->next)
+    for (const Item* it = Item_First(items); it && !g->error; it = it->next)
         if (it->layer == layer && it->tag == tag && !isNestedPolygon(it))
             writeObject(g, it);
     g->currentDcode = -1;
@@ -293,13 +294,13 @@ int writeGroup(GbrWriter* g, Workspace* w, Layer* layer, int tag, int polarity)
 }
 
 // The step-and-repeat indexes the layer's objects carry, in increasing order (0 first).
-std::set<int> groupsOf(Workspace* w, const Layer* layer)
+std::set<int> groupsOf(const GbrWriter* g, const Layer* layer)
 {
     std::set<int> tags{0};
-    for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+    for (const Item* it = Item_First(Gbr_LayerItems(g, layer)); it; it = it->next)
         if (it->layer == layer)
             tags.insert(it->tag);
-    for (const NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n; n = Node_NextOnLayer(n, layer))
+    for (const NetNode* n = Node_FirstOnLayer(Gbr_LayerNodes(g, layer), layer); n; n = Node_NextOnLayer(n, layer))
         if (!n->deleted)
             tags.insert(n->image);
     return tags;
@@ -312,17 +313,17 @@ int writeRepeatedGroup(GbrWriter* g, Workspace* w, Layer* layer, int tag, int po
     int32_t i = 0, j = 0, nx = 1, ny = 1;
     if (g->formatType == kPlotRs274X && g->useStepRepeat && Gx_StepGridOfTable(w, tag, &i, &j, &nx, &ny)) {
         Gx_WriteStepRepeat(g, i, j, nx, ny);
-        writeGroup(g, w, layer, tag, polarity);
+        writeGroup(g, layer, tag, polarity);
         return Gx_WriteStepRepeat(g, 0, 0, 1, 1);
     }
-    writeGroup(g, w, layer, tag, polarity);
+    writeGroup(g, layer, tag, polarity);
     int32_t dx = 0, dy = 0;
     for (const StepRptOffset* at = StepRpt_NextOffset(w, tag, &dx, &dy, nullptr); at && !g->error;
          at = StepRpt_NextOffset(w, tag, &dx, &dy, at)) {
         g->shiftX = dx;
         g->shiftY = dy;
         g->bothCoords = true;
-        writeGroup(g, w, layer, tag, polarity);
+        writeGroup(g, layer, tag, polarity);
     }
     g->shiftX = g->shiftY = 0;
     g->bothCoords = true;
@@ -341,9 +342,9 @@ int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity)
     g->arcQuestionsOff = false;
     if (g->formatType == kPlotRs274X)
         Gx_WriteLayerName(g, layer->name);
-    for (int tag : groupsOf(w, layer)) {
+    for (int tag : groupsOf(g, layer)) {
         if (tag == 0)
-            writeGroup(g, w, layer, 0, drawingPolarity);
+            writeGroup(g, layer, 0, drawingPolarity);
         else
             writeRepeatedGroup(g, w, layer, tag, drawingPolarity);
     }

@@ -69,6 +69,8 @@ void Node_Free(NetNode* node);
 NetNode* Node_Delete(Workspace* w, SList* list, NetNode* node, int dropReference);
 void Node_DeleteAll(Workspace* w, SList* list, int dropReference);
 void Node_FreeList(Workspace* w, SList* list, int dropReference);
+// A list of nodes in no layer's references and no journal (a walker's copies) freed with its header.
+void Node_FreeBareList(SList* list);
 void Node_DeleteOnLayerInList(Workspace* w, SList* list, const Layer* layer);
 void Node_DeleteAllOnLayer(Workspace* w, const Layer* layer);
 void Node_SetDeleted(NetNode* node, int value);

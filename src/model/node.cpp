@@ -121,6 +121,18 @@ void Node_FreeList(Workspace* w, SList* list, int dropReference)
     Node_FreeListHeader(list);
 }
 
+void Node_FreeBareList(SList* list)
+{
+    if (!list)
+        return;
+    for (NetNode* n = head(list); n;) {
+        NetNode* next = n->next;
+        Node_Free(n);
+        n = next;
+    }
+    Node_FreeListHeader(list);
+}
+
 void Node_SetDeleted(NetNode* node, int value)
 {
     if (node)

@@ -12,6 +12,7 @@
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "panel/pnl_layout.h"
+#include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
@@ -255,6 +256,13 @@ uint8_t ventOp(Workspace* w, PanelContext* p, const CmdOpCall& c)
     }
 }
 
+// The outlines the images keep free are made with each render, so there is nothing to build first.
+uint8_t renderVentsOp(Workspace* w, PanelContext* p, const CmdOpCall&)
+{
+    Pnl_RenderVents(w, p);
+    return 1;
+}
+
 using PanelOp = uint8_t (*)(Workspace*, PanelContext*, const CmdOpCall&);
 
 struct OpRow {
@@ -267,7 +275,7 @@ constexpr OpRow kOps[] = {
     {11024, 11026, setupOp},      {11027, 11030, symbolListOp}, {11031, 11032, symbolOp},
     {11033, 11033, symbolListOp}, {11034, 11039, layoutOp},     {11040, 11040, imageOp},
     {11041, 11041, symbolListOp}, {11042, 11045, imageOp},      {11046, 11049, ventListOp},
-    {11050, 11063, ventOp},       {11179, 11182, ventOp},       {11184, 11184, imageOp},      {11185, 11185, symbolOp},
+    {11050, 11063, ventOp},       {11179, 11182, ventOp},       {11183, 11183, renderVentsOp}, {11184, 11184, imageOp},      {11185, 11185, symbolOp},
 };
 
 uint8_t dispatch(Workspace* w, const CmdOpCall& c)

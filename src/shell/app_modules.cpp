@@ -52,6 +52,7 @@
 #include "library/font_load.h"
 #include "library/library.h"
 #include "panel/pnl_dialogs.h"
+#include "panel/pnl_flatten.h"
 #include "panel/pnl_layout.h"
 #include "panel/pnl_ops.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
@@ -269,6 +270,7 @@ void App_RegisterModuleServices()
     Explode_RegisterOps();
     PnlOps_Register();
     Pnl_RegisterDialogCommands();
+    Pnl_RegisterFlattenCommand();
     App_ShellServices().refreshPanel = Pnl_Prepare;
     Explode_RegisterPartCommands();
     Chg_RegisterAttributeCommands();

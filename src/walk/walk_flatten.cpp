@@ -130,15 +130,34 @@ void copyHit(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, Layer* la
 
 } // namespace
 
+SList* Walk_FlattenLayerImages(Workspace* w, Layer* layer)
+{
+    SList* list = Node_NewList();
+    ObjWalk* k = nullptr;
+    ObjHit hit;
+    for (int r = Walk_ObjFirstImages(w, layer, &k, &hit); r == kWalkFound; r = Walk_ObjNextImages(w, k, &hit))
+        copyHit(w, list, &hit, k, layer);
+    return list;
+}
+
+SList* Walk_CollectLayerPadsImages(Workspace* w, Layer* layer)
+{
+    SList* list = Node_NewList();
+    PadWalk* k = nullptr;
+    PadHit hit;
+    for (int r = Walk_PadFirstImagesRot(w, layer, &k, &hit); r == kWalkFound; r = Walk_PadNextImages(w, k, &hit))
+        Node_AddBare(list, hit.x, hit.y, layer, hit.aperture);
+    return list;
+}
+
 SList* Walk_FlattenImages(Workspace* w)
 {
     SList* list = Node_NewList();
     LayerList* layers = Layer_CurrentList(w);
     for (Layer* layer = layers ? layers->head : nullptr; layer; layer = layer->next) {
-        ObjWalk* k = nullptr;
-        ObjHit hit;
-        for (int r = Walk_ObjFirstImages(w, layer, &k, &hit); r == kWalkFound; r = Walk_ObjNextImages(w, k, &hit))
-            copyHit(w, list, &hit, k, layer);
+        SList* one = Walk_FlattenLayerImages(w, layer);
+        Item_SpliceList(one, list);
+        Node_FreeListHeader(one);
     }
     return list;
 }
@@ -148,10 +167,9 @@ SList* Walk_CollectPadsImages(Workspace* w)
     SList* list = Node_NewList();
     LayerList* layers = Layer_CurrentList(w);
     for (Layer* layer = layers ? layers->head : nullptr; layer; layer = layer->next) {
-        PadWalk* k = nullptr;
-        PadHit hit;
-        for (int r = Walk_PadFirstImagesRot(w, layer, &k, &hit); r == kWalkFound; r = Walk_PadNextImages(w, k, &hit))
-            Node_AddBare(list, hit.x, hit.y, layer, hit.aperture);
+        SList* one = Walk_CollectLayerPadsImages(w, layer);
+        Node_MoveList(one, list, nullptr);
+        Node_FreeListHeader(one);
     }
     return list;
 }

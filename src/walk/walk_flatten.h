@@ -15,9 +15,12 @@ struct Workspace;
 // A placed copy of every object of every layer of the current layer list; null when no list head
 // can be had.
 SList* Walk_FlattenImages(Workspace* w);
+// The same for one layer.
+SList* Walk_FlattenLayerImages(Workspace* w, Layer* layer);
 // A bare node for every pad position of every layer, the board repeated in every step image,
 // apertures turned by image and symbol angles.
 SList* Walk_CollectPadsImages(Workspace* w);
+SList* Walk_CollectLayerPadsImages(Workspace* w, Layer* layer);
 // A placed copy of the walker's current polygon with its voids, fill draws and nodes; an outline
 // of 3 vertices or fewer makes no polygon.
 SList* Walk_ObjPolygonToList(Workspace* w, const ObjHit* hit, ObjWalk* walker);

@@ -18,6 +18,7 @@
 #include "model/model_services.h"
 #include "model/part_def.h"
 #include "model/item.h"
+#include "model/net.h"
 #include "model/steprpt.h"
 #include "model/vertex.h"
 #include "ncdata/nc_data.h"
@@ -30,6 +31,7 @@ class StepRptFlattenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        Sel_RegisterSelectionsService();
         Fixture_Build(&f_);
         Edit_RegisterUndoKinds();
     }
@@ -60,6 +62,18 @@ protected:
         hit->values.step = image;
         Nc_AppendElement(f_.nc, hit);
         return true;
+    }
+    // A line from (0, 100000) to (1000, 100000) on the top layer carrying the image.
+    Item* addLineOnTop(SList* list, int image)
+    {
+        SList* path = Node_NewList();
+        Vtx_Append(path, 0, 100000, 0);
+        Vtx_Append(path, 1000, 100000, 0);
+        const DrawAttr onTop = {f_.top, 1, 0, 0};
+        Item* line = Item_CreateLine(f_.w, list, path, &onTop, nullptr, 0);
+        if (line)
+            line->tag = image;
+        return line;
     }
     FixtureDesign f_;
 };
@@ -179,13 +193,8 @@ TEST_F(StepRptFlattenTest, MergedPartsNcPathsArePlacedOncePerComponentAndLeaveTh
 TEST_F(StepRptFlattenTest, LayerFlatteningCopiesOnlyThatLayerAndSkipsTheKeptImage)
 {
     const int grid = addGridImage();
-    SList* path = Node_NewList();
-    Vtx_Append(path, 0, 100000, 0);
-    Vtx_Append(path, 1000, 100000, 0);
-    const DrawAttr onTop = {f_.top, 1, 0, 0};
-    Item* line = Item_CreateLine(f_.w, Dsn_Items(f_.w), path, &onTop, nullptr, 0);
+    Item* line = addLineOnTop(Dsn_Items(f_.w), grid);
     ASSERT_NE(line, nullptr);
-    line->tag = grid;
     EXPECT_EQ(StepRpt_FlattenLayer(f_.w, f_.bottom, 0), 1);
     EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag " + std::to_string(grid) + ")") << "another layer's line stays";
     EXPECT_EQ(StepRpt_FlattenLayer(f_.w, line->layer, grid), 1);
@@ -194,6 +203,44 @@ TEST_F(StepRptFlattenTest, LayerFlatteningCopiesOnlyThatLayerAndSkipsTheKeptImag
     EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag 0)(10000,100000 tag 0)(0,120000 tag 0)(10000,120000 tag 0)"
                                 "(0,140000 tag 0)(10000,140000 tag 0)");
     EXPECT_GT(StepRpt_CountUsed(f_.w), 0) << "the table stays for the other layers";
+}
+
+// The panel editor's flatten: a net holding an object of an image is exploded first, so its
+// object repeats as a free one; components of an image are exploded; the kept image stays.
+TEST_F(StepRptFlattenTest, PanelFlatteningExplodesNetsAndComponentsOfTheImagesButTheKeptOne)
+{
+    const int grid = addGridImage();
+    ASSERT_NE(addLineOnTop(f_.gnd->objects, grid), nullptr);
+    Undo_EndStep(f_.w);
+    auto hasNet = [&](const char* name) {
+        for (const Net* n = Net_DesignList(f_.w)->head; n; n = n->next)
+            if (std::string(n->name) == name)
+                return true;
+        return false;
+    };
+    auto repeatedComps = [&] {
+        int count = 0;
+        for (const PlacedComp* c = Dsn_Of(f_.w)->comps.head; c; c = c->next)
+            count += c->stepRepeat != 0;
+        return count;
+    };
+    ASSERT_GT(repeatedComps(), 0);
+    EXPECT_EQ(StepRpt_FlattenPanel(f_.w, grid), 1);
+    EXPECT_TRUE(hasNet("GND") == false) << "every net holds something of image 0, which is not kept";
+    EXPECT_EQ(repeatedComps(), 0);
+    EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag " + std::to_string(grid) + ")") << "the kept image stays";
+    EXPECT_EQ(StepRpt_FlattenPanel(f_.w, 0), 1);
+    EXPECT_EQ(lineStarts(f_.w), "(0,100000 tag 0)(10000,100000 tag 0)(0,120000 tag 0)(10000,120000 tag 0)"
+                                "(0,140000 tag 0)(10000,140000 tag 0)");
+    EXPECT_EQ(Undo_JournalInfo(f_.w, f_.w->editorMode).undoEntries, 0);
+}
+
+TEST_F(StepRptFlattenTest, PanelFlatteningWithoutRepeatsChangesNothing)
+{
+    StepRpt_FreeAll(f_.w);
+    const std::string before = Dump_Design(f_.w);
+    EXPECT_EQ(StepRpt_FlattenPanel(f_.w, 0), 0);
+    EXPECT_EQ(Dump_Design(f_.w), before);
 }
 
 // The NC command played from a macro asks nothing and flattens the NC data only.

@@ -22,56 +22,25 @@
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
+#include "panel_ws_fixture.h"
 
 namespace {
 
 constexpr int32_t kInch = 12700000;
 
-class PanelOpsTest : public testing::Test {
+class PanelOpsTest : public PanelWsTest {
 protected:
     void SetUp() override
     {
-        Mem_Init();
-        before_ = Mem_DataTotal();
-        Model_Services().resetAll();
-        Undo_ClearKinds();
-        NcData_AddModelServices();
-        PnlData_AddModelServices();
-        NcData_RegisterServices();
-        PnlData_RegisterServices();
-        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-        Ws_CreateDesignData(w_);
-        top_ = Layer_GetOrCreate(w_->layers, 0);
-        panel_ = Pnl_Of(w_);
-        Cmd_ResetHandlers();
-        PnlOps_Register();
+        setUpWorkspace(false);
         SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
         coupon_ = Sym_NewNamed("COUPON", 0, 0);
         Sym_SetBox(coupon_, -10, 20, 10, -20);
         lib->first = lib->last = coupon_;
     }
-    void TearDown() override
-    {
-        Cmd_ResetHandlers();
-        Undo_ResetJournals(w_);
-        Ws_Destroy(w_);
-        Model_Services().resetAll();
-        Ws_ClearRegistry();
-        Undo_ClearKinds();
-        EXPECT_EQ(Mem_DataTotal(), before_) << "panel data left allocated";
-    }
-    uint8_t run(int32_t op, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0, int32_t a5 = 0,
-                const char* text = nullptr)
-    {
-        return Cmd_DispatchOp(w_, op, a1, a2, a3, a4, a5, text);
-    }
     PanelSettings& settings() { return *panel_->settings; }
 
-    Workspace* w_ = nullptr;
-    Layer* top_ = nullptr;
-    PanelContext* panel_ = nullptr;
     SymbolDef* coupon_ = nullptr;
-    int before_ = 0;
 };
 
 TEST_F(PanelOpsTest, SetUpOperationsMarkTheSetUpDone)

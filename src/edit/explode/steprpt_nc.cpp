@@ -9,6 +9,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
 #include "edit/edit_services.h"
+#include "edit/explode/explode.h"
 #include "edit/explode/steprpt_flatten.h"
 #include "edit/select/edit_select.h"
 #include "journal/undo_journal.h"
@@ -17,14 +18,18 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/net.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
 #include "model/sel_item.h"
 #include "model/steprpt.h"
+#include "model/via.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_edit.h"
+#include "picking/sel_current.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
 
 namespace {
 
@@ -109,13 +114,71 @@ int32_t explodeMergedCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     return 0;
 }
 
-template <class Each>
-void eachFlashOnLayer(Workspace* w, const Layer* layer, Each each)
+bool onLayer(const Layer* wanted, const Layer* layer) { return !wanted || wanted == layer; }
+
+// The free flashes, then the design's objects, of the image (on the layer, or on every layer for
+// null) lose their index and are copied to its offsets.
+void applyFree(Workspace* w, int image, const Layer* layer, SelList* list)
 {
     SList* nodes = Node_EditorList(w, nullptr);
     for (NetNode* n = Node_First(nodes ? nodes : Node_DesignList(w)); n; n = Node_Next(n))
-        if (n->layer == layer && !Node_IsDeleted(n))
-            each(n);
+        if (n->image == image && onLayer(layer, n->layer) && !Node_IsDeleted(n)) {
+            n->image = 0;
+            Sel_Append(list, Sel_NewItem(kSelNode, n, nullptr, n->layer, nullptr));
+        }
+    StepRpt_ApplyImage(w, image, list);
+    for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        if (i->tag == image && onLayer(layer, i->layer)) {
+            i->tag = 0;
+            Sel_Append(list, Sel_NewItem(kSelLayerObject, Dsn_Items(w), i, nullptr, i->layer));
+        }
+    StepRpt_ApplyImage(w, image, list);
+}
+
+bool netHoldsImage(const Net* net, int image)
+{
+    for (const Via* v = Via_First(net->vias); v; v = v->next)
+        if (v->stepIndex == image)
+            return true;
+    for (const NetNode* n = Node_First(net->nodes); n; n = Node_Next(n))
+        if (n->image == image && !Node_IsDeleted(n))
+            return true;
+    for (const Item* i = Item_First(net->objects); i; i = i->next)
+        if (i->tag == image)
+            return true;
+    return false;
+}
+
+int selectNetsOfImage(Workspace* w, int image)
+{
+    SelList* sel = Sel_CurrentList(w);
+    int count = 0;
+    for (Net* n = sel ? Net_DesignList(w)->head : nullptr; n; n = n->next)
+        if (netHoldsImage(n, image)) {
+            Sel_Append(sel, Sel_NewItem(kSelNet, n, nullptr, nullptr, nullptr));
+            ++count;
+        }
+    return count;
+}
+
+int selectCompsAndViasOfImage(Workspace* w, int image)
+{
+    SelList* sel = Sel_CurrentList(w);
+    if (!sel)
+        return 0;
+    int count = 0;
+    for (PlacedComp* c = Comp_DesignList(w)->head; c; c = c->next)
+        if (c->stepRepeat == image) {
+            Sel_Append(sel, Sel_NewItem(kSelComponent, c, nullptr, nullptr, nullptr));
+            ++count;
+        }
+    SList* vias = Via_DesignList(w);
+    for (Via* v = Via_First(vias); v; v = v->next)
+        if (v->stepIndex == image) {
+            Sel_Append(sel, Sel_NewItem(kSelVia, vias, v, nullptr, nullptr));
+            ++count;
+        }
+    return count;
 }
 
 } // namespace
@@ -169,23 +232,9 @@ int StepRpt_FlattenLayer(Workspace* w, Layer* layer, int kept)
     Sel_ClearCurrent(w, 1);
     Undo_BeginNonUndoable(w);
     SelList* list = Sel_NewList();
-    for (int image = 1; image <= kLastImage; ++image) {
-        if (image == kept || !StepRpt_IsUsed(w, image))
-            continue;
-        eachFlashOnLayer(w, layer, [&](NetNode* n) {
-            if (n->image == image) {
-                n->image = 0;
-                Sel_Append(list, Sel_NewItem(kSelNode, n, nullptr, n->layer, nullptr));
-            }
-        });
-        StepRpt_ApplyImage(w, image, list);
-        for (Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
-            if (i->tag == image && i->layer == layer) {
-                i->tag = 0;
-                Sel_Append(list, Sel_NewItem(kSelLayerObject, Dsn_Items(w), i, nullptr, i->layer));
-            }
-        StepRpt_ApplyImage(w, image, list);
-    }
+    for (int image = 1; image <= kLastImage; ++image)
+        if (image != kept && StepRpt_IsUsed(w, image))
+            applyFree(w, image, layer, list);
     Sel_FreeList(list);
     App_SetModified(w);
     Undo_PopTag(w);
@@ -196,11 +245,25 @@ int StepRpt_FlattenPanel(Workspace* w, int kept)
 {
     if (!w || StepRpt_CountUsed(w) == 0)
         return 0;
-    // STAND-IN: the panel editor's flatten (its nets and components exploded image by image) is
-    // not built; nothing changes.
-    Svc_StandIn("flattening the panel's step-and-repeat data is not built: nothing changed");
-    (void)kept;
-    return 0;
+    Sel_ClearCurrent(w, 1);
+    Undo_BeginNonUndoable(w);
+    Ui_SetCursorShape(kUiCursorWait);
+    // Nets first, so that their members are free objects by the time components and vias go.
+    for (int image = 0; image <= kLastImage; ++image)
+        if (image != kept && selectNetsOfImage(w, image))
+            Explode_Selection(w, 0);
+    for (int image = 0; image <= kLastImage; ++image)
+        if (image != kept && selectCompsAndViasOfImage(w, image))
+            Explode_Selection(w, 0);
+    SelList* list = Sel_NewList();
+    for (int image = 1; image <= kLastImage; ++image)
+        if (image != kept)
+            applyFree(w, image, nullptr, list);
+    Sel_FreeList(list);
+    Ui_SetCursorShape(kUiCursorArrow);
+    App_SetModified(w);
+    Undo_PopTag(w);
+    return 1;
 }
 
 void Explode_RegisterNcFlattenCommands()

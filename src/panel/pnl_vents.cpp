@@ -1,0 +1,309 @@
+// Vent areas, their voids and fill parameters, and the rendering of whole-dot vents.
+#include "panel/pnl_vents.h"
+
+#include <cmath>
+#include <vector>
+
+#include "apertures/ap_fab.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/app_workspace.h"
+#include "journal/undo_journal.h"
+#include "model/aperture_base.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/net_node.h"
+#include "model/poly_params.h"
+#include "model/vertex.h"
+#include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
+#include "polyengine/poly_build.h"
+#include "polygons/poly_fill.h"
+
+namespace {
+
+constexpr int32_t kVoidOption = -1;
+
+SList* copyVertices(const SList* from)
+{
+    SList* to = Node_NewList();
+    for (const Vertex* v = Vtx_First(from); v; v = Vtx_Next(v))
+        Vtx_Append(to, v->x, v->y, 0);
+    return to;
+}
+
+Box grown(Box b, int32_t by)
+{
+    return Box{b.xmin - by, b.ymax + by, b.xmax + by, b.ymin - by};
+}
+
+bool isEmpty(const Box& b) { return b.xmin >= b.xmax || b.ymin >= b.ymax; }
+
+// The row's aperture made when it has none (or the table lost it): its index, or -1.
+int32_t ensureDcode(Workspace* w, int32_t type, int32_t size, int32_t* dcode)
+{
+    DcodeTable* table = Dcode_TableOf(w);
+    if (!table)
+        return -1;
+    if (*dcode >= 0 && Dcode_IsValidIndex(table, *dcode))
+        return *dcode;
+    Aperture* ap = Ap_NewOfType(type == kApTypeRound ? kApTypeRound : kApTypeSquare);
+    if (!ap)
+        return -1;
+    Ap_SetSizeX(ap, size);
+    const int32_t index = Dcode_Add(table, ap);
+    Ap_Delete(ap);
+    if (index < 0)
+        return -1;
+    *dcode = index;
+    return index;
+}
+
+DrawAttr workAttr(Layer* layer) { return DrawAttr{layer, -1, 1, 0}; }
+
+void addRectangle(SList* list, const Box& box, Layer* layer, int32_t option)
+{
+    const DrawAttr attr = workAttr(layer);
+    Item_AddPolygon(list, Vtx_ListFromBox(box), &attr, option, kPolyPlain);
+}
+
+// The outline each image keeps free, in board coordinates: the design's border, else the box the
+// image stands for.
+SList* imageBase(Workspace* w, const PanelImage* image)
+{
+    const DesignData* d = Dsn_Of(w);
+    if (d && Vtx_ListCount(d->border) >= 3)
+        return copyVertices(d->border);
+    return Vtx_ListFromBox(image->bbox);
+}
+
+void addImageVoids(Workspace* w, PanelContext* panel, const VentPattern* pattern, SList* voids)
+{
+    for (PanelImage* image = panel->images.first; image; image = image->next) {
+        SList* base = imageBase(w, image);
+        SList* outline = Vent_ImageOutline(pattern, base);
+        Vtx_FreeList(base, 1);
+        if (!outline)
+            continue;
+        for (Vertex* v = Vtx_First(outline); v; v = Vtx_Next(v)) {
+            GeomPoint p{v->x, v->y};
+            Pnl_ImageMapPoint(w, image, &p);
+            v->x = p.x;
+            v->y = p.y;
+        }
+        if (Vtx_ListCount(outline) < 4) {
+            Vtx_FreeList(outline, 1);
+            continue;
+        }
+        const DrawAttr attr = workAttr(nullptr);
+        Item_AddPolygon(voids, outline, &attr, kVoidOption, kPolyPlain);
+    }
+}
+
+// Distance from the point to the segment, in doubles (coordinates stay far below 2^31).
+double segmentDistance(GeomPoint p, GeomPoint a, GeomPoint b)
+{
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0 ? ((double(p.x) - a.x) * dx + (double(p.y) - a.y) * dy) / len2 : 0.0;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// A dot of the radius at p lies wholly in the area: p inside and no ring edge nearer than the
+// radius.
+bool wholeDot(const std::vector<PolyFillRing>& rings, const Item* polygon, GeomPoint p, double radius)
+{
+    if (!Poly_IsPointInPolygonItem(p.x, p.y, polygon))
+        return false;
+    for (const PolyFillRing& ring : rings)
+        for (size_t i = 0; i + 1 < ring.size(); ++i)
+            if (segmentDistance(p, ring[i], ring[i + 1]) < radius)
+                return false;
+    return true;
+}
+
+// The dots' reach from their centre: half the size for a round dot, half the diagonal for a
+// square one.
+double dotRadius(Workspace* w, int32_t index)
+{
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), index);
+    if (!ap)
+        return 0.0;
+    const double half = ap->GetSizeX() / 2.0;
+    return ap->GetType() == kApTypeRound ? half : half * std::sqrt(2.0);
+}
+
+void dropCutDots(Workspace* w, SList* items)
+{
+    for (Item* polygon = Item_First(items); polygon; polygon = polygon->next) {
+        if (Item_GetKind(polygon) != kItemPolygon || !polygon->poly.nodes)
+            continue;
+        const std::vector<PolyFillRing> rings = PolyFill_RingsOf(polygon);
+        for (NetNode* n = Node_First(polygon->poly.nodes); n;) {
+            NetNode* next = n->next;
+            if (!wholeDot(rings, polygon, GeomPoint{n->x, n->y}, dotRadius(w, n->aperture))) {
+                NetNode* previous = nullptr;
+                NetNode* after = nullptr;
+                Node_UnlinkFromList(polygon->poly.nodes, n, &previous, &after);
+                Node_Free(n);
+            }
+            n = next;
+        }
+    }
+}
+
+} // namespace
+
+int Vent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
+{
+    if (!out)
+        return 0;
+    *out = PolyFillParams{};
+    if (!pattern || (pattern->kind != kVentDots && pattern->kind != kVentHatch)) {
+        out->word[kPwMethod] = 1;
+        return 0;
+    }
+    out->word[kPwMethod] = 2;
+    if (pattern->kind == kVentDots) {
+        out->word[kPwPattern] = kPolyPatternDcode;
+        for (int r = 0; r < kVentDotRows; ++r) {
+            VentDotRow& row = pattern->dots[r];
+            if (!row.enabled || ensureDcode(w, row.apertureType, row.size, &row.dcode) < 0)
+                continue;
+            out->word[kPwRowDcode + r] = Dcode_IndexToNumber(row.dcode);
+            out->word[kPwRowOffset + r] = row.offset;
+            out->word[kPwRowStep + r] = row.step;
+        }
+        out->word[kPwRowStep + 2] = pattern->rowStep;
+    } else {
+        out->word[kPwPattern] = kPolyPatternHatched;
+        for (int i = 0; i < kVentHatchLines; ++i) {
+            VentHatchLine& line = pattern->hatch[i];
+            if (!line.enabled || ensureDcode(w, kApTypeRound, line.width, &line.dcode) < 0)
+                continue;
+            out->word[kPwRowDcode + i] = Dcode_IndexToNumber(line.dcode);
+            out->word[kPwRowAngle + i] = static_cast<int32_t>(std::lround(line.angle));
+            out->word[kPwRowStep + i] = line.step;
+        }
+    }
+    if (pattern->offsetPattern) {
+        out->word[kPwFlags] |= kPolyFlagOrigin;
+        out->word[kPwOriginX] = pattern->patternOffsetX;
+        out->word[kPwOriginY] = pattern->patternOffsetY;
+    }
+    return 1;
+}
+
+SList* Vent_ImageOutline(const VentPattern* pattern, const SList* base)
+{
+    if (Vtx_ListCount(base) < 3)
+        return nullptr;
+    if (!pattern || pattern->imageOffset == 0)
+        return copyVertices(base);
+    SList* work = Node_NewList();
+    const DrawAttr attr = workAttr(nullptr);
+    Item_AddPolygon(work, copyVertices(base), &attr, 0, kPolyPlain);
+    PEGeom area = Fab_ItemsToGeom(work);
+    Item_FreeList(work);
+    PEGeom bigger = area ? Fab_ExpandGeom(area, pattern->imageOffset) : nullptr;
+    Fab_DeleteGeom(area);
+    SList* pieces = bigger ? Fab_GeomToItems(bigger, 0) : nullptr;
+    Fab_DeleteGeom(bigger);
+    SList* outline = nullptr;
+    if (pieces && pieces->count == 1)
+        outline = copyVertices(Item_First(pieces)->poly.outline);
+    if (pieces)
+        Item_FreeList(pieces);
+    return outline ? outline : copyVertices(base);
+}
+
+SList* Pnl_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* pattern)
+{
+    if (!panel || !pattern)
+        return nullptr;
+    SList* voids = Node_NewList();
+    for (const SymbolInst* inst = panel->firstSymbol; inst; inst = inst->next) {
+        Box box{};
+        Sym_InstanceBox(&box, w, inst);
+        addRectangle(voids, grown(box, pattern->symbolOffset), nullptr, kVoidOption);
+    }
+    if (pattern->galvanic) {
+        const Box inner = grown(panel->settings->Outline(), -(pattern->galvanicWidth + pattern->panelOffset));
+        if (!isEmpty(inner))
+            addRectangle(voids, inner, nullptr, kVoidOption);
+    } else {
+        addImageVoids(w, panel, pattern, voids);
+    }
+    if (voids->head)
+        Poly_MergeItemList(w, voids);
+    for (Item* v = Item_First(voids); v; v = v->next)
+        if (Item_GetKind(v) == kItemPolygon && v->poly.voids && v->poly.voids->head) {
+            Item_FreeList(v->poly.voids);
+            v->poly.voids = Node_NewList();
+        }
+    return voids;
+}
+
+SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
+                          const Box& area, const PolyFillParams& block)
+{
+    if (!panel || !pattern || isEmpty(area))
+        return nullptr;
+    SList* work = Node_NewList();
+    addRectangle(work, area, nullptr, 1);
+    Item* polygon = Item_First(work);
+    if (!polygon) {
+        Item_FreeList(work);
+        return nullptr;
+    }
+    Item_FreeList(polygon->poly.voids);
+    polygon->poly.voids = Pnl_VentVoids(w, panel, pattern);
+    // The engine settles what is left: voids reaching over the edge, voids meeting each other.
+    PEGeom free = Fab_ItemsToGeom(work);
+    Item_FreeList(work);
+    SList* items = free ? Fab_GeomToItems(free, 0) : nullptr;
+    Fab_DeleteGeom(free);
+    if (!items || !items->head) {
+        if (items)
+            Item_FreeList(items);
+        return nullptr;
+    }
+    PolyFillParams filled = block;
+    filled.word[kPwLayer] = layerNumber;
+    PolyFill_ApplyForImport(w, items, filled);
+    dropCutDots(w, items);
+    return items;
+}
+
+int Pnl_RenderVents(Workspace* w, PanelContext* panel)
+{
+    if (!w || !panel || !panel->settings || !panel->items)
+        return 0;
+    int added = 0;
+    Undo_EndStep(w);
+    for (VentPattern* pattern = panel->firstVent; pattern; pattern = pattern->next) {
+        if (!pattern->noPartials || pattern->kind != kVentDots)
+            continue;
+        PolyFillParams block;
+        Vent_FillParams(w, pattern, &block);
+        const Box area = grown(panel->settings->Outline(), -pattern->panelOffset);
+        for (const PanelLayerCell* cell = pattern->layers; cell; cell = cell->next) {
+            if (!cell->layer)
+                continue;
+            SList* items = Pnl_VentLayerItems(w, panel, pattern, cell->layer->number, area, block);
+            if (!items)
+                continue;
+            added += items->count;
+            Item_SpliceListUndo(w, items, panel->items);
+            Node_FreeListHeader(items);
+        }
+    }
+    return added;
+}

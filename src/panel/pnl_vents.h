@@ -1,0 +1,37 @@
+#pragma once
+// Vent rendering: the free area of the panel (inside the edge margin, outside the step images and
+// the placed symbols, each grown by its margin) as polygons, and the fill parameters that fill it
+// with the pattern's dots or hatch lines. "do_panel_rendervents@" (operation 11183) turns every
+// dot pattern that leaves out cut dots into panel items on each of its layers: whole dots only.
+#include <cstdint>
+
+#include "model/geom_types.h"
+
+struct PanelContext;
+struct PolyFillParams;
+struct SList;
+struct VentPattern;
+struct Workspace;
+
+constexpr int32_t kOpRenderVents = 11183;
+
+// The pattern's fill-parameter block (cleared first): solid gives 0, dots and hatch 1 (patterned).
+// Each enabled row or line gets its round or square D-code made on first use (kept in the row);
+// one that cannot be made is left out.
+int Vent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out);
+// The outline the images keep free: the base outline grown by the pattern's image offset with
+// round corners; a copy of the base when the offset is 0 or the growth does not give one piece.
+// A new closed vertex list; null for a base of fewer than three vertices.
+SList* Vent_ImageOutline(const VentPattern* pattern, const SList* base);
+// What the vent leaves free, as a new list of merged polygons without voids: each placed
+// symbol's box grown by the symbol offset; then, galvanic, the panel box shrunk by the galvanic
+// width and the edge offset, else each image's grown outline placed by the image.
+SList* Pnl_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* pattern);
+// One pattern's area on one layer as new polygon items (the area less the voids), filled by the
+// block with the layer's number; dots the area edge would cut are left out. Null when nothing is
+// left.
+SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
+                          const Box& area, const PolyFillParams& block);
+// Every dot pattern with noPartials set rendered on its layers into the panel's items (undo
+// insertions). The number of polygons added.
+int Pnl_RenderVents(Workspace* w, PanelContext* panel);

@@ -1,0 +1,203 @@
+// Vent fill parameters, the voids a vent leaves, and rendering whole-dot vents into panel items.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_registry.h"
+#include "journal/undo_journal.h"
+#include "journal/undo_registry.h"
+#include "model/aperture_base.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/model_services.h"
+#include "model/net_node.h"
+#include "model/part_def.h"
+#include "model/poly_params.h"
+#include "model/workspace.h"
+#include "ncdata/nc_data.h"
+#include "panel/pnl_ops.h"
+#include "panel/pnl_vents.h"
+#include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
+#include "panel_ws_fixture.h"
+
+namespace vents_test {
+
+constexpr int32_t kInch = 12700000;
+constexpr int32_t kDot = 762000;
+
+class PanelVentTest : public PanelWsTest {
+protected:
+    void SetUp() override
+    {
+        setUpWorkspace(true);
+        panel_->settings->width = panel_->settings->height = 2 * kInch;
+        // One half-inch board in the middle of the two-inch panel.
+        PanelImage* image = Pnl_AddImage(panel_, 3 * kInch / 4, 3 * kInch / 4, 0.0);
+        Pnl_ImageSetBBox(w_, image, Box{0, kInch / 2, kInch / 2, 0});
+        vent_ = Pnl_AddVentPattern(panel_);
+        Vent_SetName(vent_, "dots");
+        Vent_SetRowDefaults(vent_);
+        Vent_SetKind(vent_, kVentDots);
+        vent_->noPartials = 1;
+        vent_->imageOffset = kInch / 10;
+        Vent_AddLayer(vent_, top_);
+    }
+    // Every fill flash of the panel's polygons on the layer.
+    std::vector<GeomPoint> dots(const Layer* layer) const
+    {
+        std::vector<GeomPoint> out;
+        for (const Item* i = Item_First(panel_->items); i; i = i->next)
+            if (Item_GetKind(i) == kItemPolygon && i->layer == layer)
+                for (const NetNode* n = Node_First(i->poly.nodes); n; n = Node_Next(n))
+                    out.push_back(GeomPoint{n->x, n->y});
+        return out;
+    }
+    int polygonCount() const
+    {
+        int n = 0;
+        for (const Item* i = Item_First(panel_->items); i; i = i->next)
+            n += Item_GetKind(i) == kItemPolygon;
+        return n;
+    }
+
+    VentPattern* vent_ = nullptr;
+};
+
+// Distance from p to the box (0 inside).
+double boxDistance(GeomPoint p, const Box& b)
+{
+    const double dx = std::max({double(b.xmin) - p.x, 0.0, double(p.x) - b.xmax});
+    const double dy = std::max({double(b.ymin) - p.y, 0.0, double(p.y) - b.ymax});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+TEST_F(PanelVentTest, RenderingPutsOnlyWholeDotsOutsideTheGrownImageInsideThePanel)
+{
+    EXPECT_EQ(run(kOpRenderVents), 1);
+    const std::vector<GeomPoint> placed = dots(top_);
+    ASSERT_GT(placed.size(), 100u);
+    const Box image{3 * kInch / 4, 5 * kInch / 4, 5 * kInch / 4, 3 * kInch / 4};
+    const double r = kDot / 2.0;
+    // The grown outline's round corners are chords: allow them a few units inside the arc.
+    for (const GeomPoint& p : placed) {
+        ASSERT_GE(p.x - r, 0) << p.x;
+        ASSERT_LE(p.x + r, 2.0 * kInch) << p.x;
+        ASSERT_GE(p.y - r, 0) << p.y;
+        ASSERT_LE(p.y + r, 2.0 * kInch) << p.y;
+        ASSERT_GE(boxDistance(p, image), kInch / 10 + r - 1000) << p.x << "," << p.y;
+    }
+    // The pitch is 1,524,000 with the second row shifted by half of it: the first row's dots at
+    // the panel's lower edge are cut and left out, the next whole row lies a pitch higher.
+    int32_t lowest = placed.front().y;
+    for (const GeomPoint& p : placed)
+        lowest = std::min(lowest, p.y);
+    EXPECT_GE(lowest, kDot / 2);
+    EXPECT_GT(Undo_CanUndo(w_), 0) << "the vent items are journalled";
+}
+
+TEST_F(PanelVentTest, OnlyDotPatternsThatLeaveOutCutDotsAreRendered)
+{
+    struct Row {
+        int32_t kind;
+        uint8_t noPartials;
+        bool rendered;
+    } rows[] = {{kVentDots, 1, true}, {kVentDots, 0, false}, {kVentHatch, 1, false}, {kVentSolid, 0, false}};
+    for (const Row& row : rows) {
+        Undo_PushTag(w_, 0);
+        Item_DeleteAll(w_, panel_->items, 0);
+        Undo_PopTag(w_);
+        Vent_SetKind(vent_, row.kind);
+        vent_->noPartials = row.noPartials;
+        run(kOpRenderVents);
+        EXPECT_EQ(polygonCount() > 0, row.rendered) << row.kind << " " << int(row.noPartials);
+    }
+}
+
+TEST_F(PanelVentTest, FillParametersFollowThePatternKind)
+{
+    PolyFillParams b{};
+    Vent_SetKind(vent_, kVentSolid);
+    EXPECT_EQ(Vent_FillParams(w_, vent_, &b), 0);
+    EXPECT_EQ(b.word[kPwPattern], 0);
+    EXPECT_EQ(b.word[kPwMethod], 1);
+
+    Vent_SetKind(vent_, kVentDots);
+    vent_->dots[1].enabled = 0;
+    vent_->offsetPattern = 1;
+    vent_->patternOffsetX = 11;
+    vent_->patternOffsetY = 22;
+    EXPECT_EQ(Vent_FillParams(w_, vent_, &b), 1);
+    EXPECT_EQ(b.word[kPwPattern], kPolyPatternDcode);
+    EXPECT_EQ(b.word[kPwMethod], 2);
+    ASSERT_GE(vent_->dots[0].dcode, 0) << "the row's D-code is made";
+    EXPECT_EQ(b.word[kPwRowDcode], Dcode_IndexToNumber(vent_->dots[0].dcode));
+    EXPECT_EQ(Dcode_GetAperture(Dcode_TableOf(w_), vent_->dots[0].dcode)->GetSizeX(), kDot);
+    EXPECT_EQ(b.word[kPwRowDcode + 1], 0) << "a disabled row leaves its slots 0";
+    EXPECT_EQ(b.word[kPwRowStep + 1], 0);
+    EXPECT_EQ(b.word[kPwRowStep], 1524000);
+    EXPECT_EQ(b.word[kPwRowStep + 2], 1524000);
+    EXPECT_EQ(b.word[kPwFlags] & kPolyFlagOrigin, kPolyFlagOrigin);
+    EXPECT_EQ(b.word[kPwOriginX], 11);
+    EXPECT_EQ(b.word[kPwOriginY], 22);
+    const int32_t made = vent_->dots[0].dcode;
+    Vent_FillParams(w_, vent_, &b);
+    EXPECT_EQ(vent_->dots[0].dcode, made) << "made once";
+
+    Vent_SetKind(vent_, kVentHatch);
+    vent_->offsetPattern = 0;
+    struct Angle {
+        double given;
+        int32_t word;
+    } angles[] = {{45.5, 46}, {44.4, 44}, {0.5, 1}};
+    for (const Angle& a : angles) {
+        vent_->hatch[1].angle = a.given;
+        Vent_FillParams(w_, vent_, &b);
+        EXPECT_EQ(b.word[kPwRowAngle + 1], a.word) << a.given;
+    }
+    EXPECT_EQ(b.word[kPwPattern], kPolyPatternHatched);
+    EXPECT_EQ(b.word[kPwRowStep + 2], 6350000);
+    EXPECT_EQ(b.word[kPwFlags], 0);
+}
+
+TEST_F(PanelVentTest, VoidsAreTheGrownSymbolsAndEitherTheImagesOrTheGalvanicInside)
+{
+    SymbolLib* lib = Dsn_Of(w_)->symbolLibs[0];
+    SymbolDef* coupon = Sym_NewNamed("COUPON", 0, 0);
+    Sym_SetBox(coupon, -10000, 10000, 10000, -10000);
+    lib->first = lib->last = coupon;
+    Pnl_AddSymbolInst(panel_, coupon, kInch / 4, kInch / 4, 0.0);
+    vent_->symbolOffset = 5000;
+    vent_->imageOffset = 0;
+    SList* voids = Pnl_VentVoids(w_, panel_, vent_);
+    ASSERT_EQ(voids->count, 2);
+    Box all = Item_First(voids)->box;
+    for (const Item* i = Item_First(voids); i; i = i->next)
+        all = Box{std::min(all.xmin, i->box.xmin), std::max(all.ymax, i->box.ymax), std::max(all.xmax, i->box.xmax),
+                  std::min(all.ymin, i->box.ymin)};
+    EXPECT_EQ(all.xmin, kInch / 4 - 15000);
+    EXPECT_EQ(all.xmax, 5 * kInch / 4);
+    Item_FreeList(voids);
+
+    struct Row {
+        int32_t width, offset;
+        int count;
+    } rows[] = {{kInch / 4, kInch / 4, 2}, {kInch / 2, kInch / 2 + 1, 1}};
+    vent_->galvanic = 1;
+    for (const Row& row : rows) {
+        vent_->galvanicWidth = row.width;
+        vent_->panelOffset = row.offset;
+        voids = Pnl_VentVoids(w_, panel_, vent_);
+        EXPECT_EQ(voids->count, row.count) << row.width << " " << row.offset;
+        Item_FreeList(voids);
+    }
+    Pnl_FreeSymbolInsts(w_, panel_);
+}
+
+} // namespace vents_test
