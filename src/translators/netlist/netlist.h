@@ -98,7 +98,7 @@ int Net_RegisterOps();
 void Net_ExportNetlistParams(Workspace* w, int format, int endsOnly, int assignUnused, int side, const char* filterText);
 int Net_ExportNetlistWrite(Workspace* w, const char* path); // 0 when the file cannot be made
 // Formats 2, 8, 9 and 10 go through the CAD translators' IPC-D-356 writer
-// (Trx_Services().ipcWriter); while none is provided they write nothing and answer 0.
+// (Trx_Services().ipcWriter), which writes the tester records of the nets.
 
 // The element enumerators of the export, shared with the IPC-D-356 writer. Each answers the next
 // element or null; `filter` is the D-code filter text (empty or null: every D-code).
