@@ -257,4 +257,26 @@ TEST_F(NetlistExport, IpcExportRefusesPositionsBeyondTheField)
     EXPECT_NE(readText(path).find("X+999999Y"), std::string::npos);
 }
 
+// The feature records column by column: code, net, reference designator "-" pin, access, position,
+// the round pad's width with its height left blank, and the solder-mask code of the pad's side.
+TEST_F(NetlistEnds, IpcFeatureRecordsColumnByColumn)
+{
+    nameNets();
+    Net_ExportNetlistParams(w_, kNlIpc356, 1, 0, 0, "");
+    std::string path = dir_.file("out.ipc");
+    ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+    std::string text = readText(path);
+    for (const char* record :
+         {"317GND              VIA               A00X+  1500Y+   500X 100Y         S0      \n",
+          "327GND              U1    -1          A01X+  1900Y-   100X 100Y         S2      \n",
+          "327SENSE            C1    -1          A02X+   100Y+  1000X 100Y         S1      \n"})
+        EXPECT_NE(text.find(record), std::string::npos) << record << "\n" << text;
+    // IPC-D-356A fills the digit columns with zeros.
+    Net_ExportNetlistParams(w_, kNlIpc356A, 1, 0, 0, "");
+    ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+    text = readText(path);
+    const char* zeroFilled = "327GND              U1    -1          A01X+001900Y-000100X0100Y         S2      \n";
+    EXPECT_NE(text.find(zeroFilled), std::string::npos) << text;
+}
+
 } // namespace
