@@ -95,7 +95,7 @@ set(TRAZEL_PREFIXES
   "layers|DevDlg LMap Lyr LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
   "drc|DrcHisto DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun ErrPanel"
-  "translators|Cad Cadx Corrin Dxf Gencad Ipc350 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vorlax Vtr Zarnoc Zrn"
+  "translators|Cad Cadx Corrin Dxf Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Trx Uf Vlx Vorlax Vtr Zarnoc Zrn"
   "shell|About App AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg ViewCmd"
   "platform/qt|UiQt"
 )

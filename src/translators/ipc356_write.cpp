@@ -3,7 +3,7 @@
 // STAND-IN: solder-mask openings are not looked up on the mask layers (every pad counts as open),
 // ring-shaped pads are written at their centre, blind and buried vias as through vias, and the
 // IPC-D-356A test-point, conductor, adjacency and outline records are not written; the export
-// reports these as missing once per file.
+// names these gaps as stand-ins; the test-point flavours report themselves as not built.
 #include "translators/ipc356_write.h"
 
 #include <cmath>
@@ -33,6 +33,7 @@
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "platform/os/os_path.h"
+#include "platform/os/svc_table.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/cadcore/cadx_search.h"
 #include "translators/netlist/internal/nl_access.h"
@@ -407,11 +408,12 @@ int Ipc356_WriteNetlistFile(Workspace* w, const char* path, int format, int ends
         Cmd_ReportMissingPart("the IPC-D-356 test-point export is not built: no file was written");
         return 0;
     }
+    // What is written is sound as far as it goes: the gaps are named, the export still succeeds.
     if (format == 9)
-        Cmd_ReportMissingPart("the IPC-D-356A test-point, conductor, adjacency and outline records are not built: "
-                              "the file holds the feature records only");
-    Cmd_ReportMissingPart("the IPC-D-356 export does not look up solder-mask openings, ring pads' copper points or "
-                          "blind and buried via spans: every pad counts as open and every via as through");
+        Svc_StandIn("the IPC-D-356A test-point, conductor, adjacency and outline records are not built: "
+                    "the file holds the feature records only");
+    Svc_StandIn("the IPC-D-356 export does not look up solder-mask openings, ring pads' copper points or "
+                "blind and buried via spans: every pad counts as open and every via as through");
     if (!w || !path || !*path)
         return 0;
     std::string text;
