@@ -15,8 +15,8 @@ struct AutoImpServices : SvcTable {
     Service<int(Workspace* w, Layer* layer, const char* path, int mill)> importNc;
     // Reads a DXF file onto layers of its own choice. Default: STAND-IN: no DXF import is built.
     Service<int(Workspace* w, const char* path)> importDxf;
-    // Reads an IPC-D-356 netlist into the design's nets. 0 when the job goes on. Default:
-    // STAND-IN: no IPC-D-356 reader is built; the file is named in a warning and not read.
+    // Reads an IPC-D-356 netlist into the design's nets (filled by the shell with the netlist
+    // import). 0 when the job goes on. Default (unregistered, reported): nothing is read.
     Service<int(Workspace* w, const char* path)> importNetlist;
 };
 

@@ -18,6 +18,7 @@
 #include "designfile/dsn_services.h"
 #include "designfile/dsn_film_box.h"
 #include "autoimp/autoimp_job.h"
+#include "autoimp/autoimp_services.h"
 #include "gerber/gbr_machine_setup.h"
 #include "gerber/gbr_services.h"
 #include "gerber/gbr_zedezivi.h"
@@ -336,6 +337,11 @@ void App_RegisterModuleServices()
         return count;
     };
     AutoImp_RegisterOps();
+    // AutoImport's netlists are IPC-D-356; the netlist import reports a file it cannot read.
+    AutoImp_Services().importNetlist = [](Workspace* w, const char* path) {
+        Net_ImportNetlist(w, path, kNlIpc356);
+        return 0;
+    };
     Gbr_RegisterExportOps();
     Gbr_RegisterExportCommands();
     DrlExp_Register();

@@ -4,6 +4,8 @@
 #include "translators/dxf_flashes.h"
 #include "translators/gencad_pads.h"
 #include "translators/ipc350_features.h"
+#include "translators/ipc356_read.h"
+#include "translators/ipc356_write.h"
 #include "translators/vlx_pads.h"
 #include "translators/vtr_pads.h"
 #include "translators/zrn_pads.h"
@@ -57,12 +59,8 @@ void Trx_RegisterApertureWriters()
 
 TrxServices::TrxServices()
     : SvcTable("translators"),
-      ipcReader(*this, "ipcReader", kSvcStandIn, [](Workspace*, const char*, int, const char*) { return 0; },
-                "the CAD translators' IPC-D-356 reader is not built: IPC-D-356 and IPC-D-356A netlists cannot be "
-                "imported"),
-      ipcWriter(*this, "ipcWriter", kSvcStandIn,
-                [](Workspace*, const char*, int, int, int, int, const char*) { return 0; },
-                "the CAD translators' IPC-D-356 writer is not built: IPC-D-356 netlists cannot be exported"),
+      ipcReader(*this, "ipcReader", kSvcOwn, Ipc356_ReadNetlistFile),
+      ipcWriter(*this, "ipcWriter", kSvcOwn, Ipc356_WriteNetlistFile),
       chooseFile(*this, "chooseFile", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; }),
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
       askSaveChanges(*this, "askSaveChanges", kSvcRequired, [](Workspace*, const char*) { return 1; }),

@@ -16,12 +16,12 @@ struct TrxServices : SvcTable {
 
     // The IPC-D-356 reader of the CAD translators (netlist import formats 2 and 9): converts the
     // file at `path` into a native board-coordinate netlist written to `coordinatePath`, an empty
-    // file the import made for it; 1 when written. Stand-in until that reader is built: nothing
-    // is written, and while no reader is provided the import offers neither format.
+    // file the import made for it; 1 when written. Default: the translators' own reader
+    // (Ipc356_ReadNetlistFile); tests put a fake in its place.
     Service<int(Workspace* w, const char* path, int format, const char* coordinatePath)> ipcReader;
     // The IPC-D-356 writer of the CAD translators (netlist export formats 2, 8, 9 and 10) with the
-    // export's options; 1 when written. Stand-in until that writer is built: nothing is written
-    // and the export answers 0.
+    // export's options; 1 when written. Default: the translators' own writer
+    // (Ipc356_WriteNetlistFile); tests put a fake in its place.
     Service<int(Workspace* w, const char* path, int format, int endsOnly, int assignUnused, int side,
                 const char* filterText)>
         ipcWriter;

@@ -239,18 +239,33 @@ TEST_F(AutoImpCadJob, ExcellonDialectsImportAtTheSamePlaces)
     EXPECT_EQ(Nc_CountPoints(path), 4);
 }
 
-// A ticked netlist is not read while its reader is missing, and says so; the other files are
-// imported all the same.
-TEST_F(AutoImpCadJob, TickedNetlistReportsItsReaderMissing)
+// A ticked netlist goes to the netlist import by its path; the other files are imported all the
+// same.
+std::vector<std::string>& netlistsImported()
 {
-    Svc_ForgetReports();
+    static std::vector<std::string> paths;
+    return paths;
+}
+
+TEST_F(AutoImpCadJob, TickedNetlistGoesToTheNetlistImport)
+{
+    netlistsImported().clear();
+    AutoImp_Services().importNetlist = [](Workspace*, const char* path) {
+        netlistsImported().push_back(path);
+        return 0;
+    };
     AutoImpJob job = recogniseFolder(Test_DataPath("/autoimp/x2"));
+    std::vector<std::string> ticked;
     for (AutoImpFile& f : job.files)
-        if (f.type == kAiIpc356)
+        if (f.type == kAiIpc356) {
             f.import = 1;
+            ticked.push_back(f.path);
+        }
     AutoImp_PairApertureFiles(&job);
     AutoImp_ImportAll(&job);
-    EXPECT_TRUE(Svc_StandInReported("no IPC-D-356 netlist reader is built: IPC-D-356 files are recognised, not read"));
+    AutoImp_Services().importNetlist = nullptr;
+    ASSERT_FALSE(ticked.empty());
+    EXPECT_EQ(netlistsImported(), ticked);
     EXPECT_NE(layerOf(Test_DataPath("/autoimp/x2/board-top_copper.gbr")), nullptr);
     EXPECT_NE(layerOf(Test_DataPath("/autoimp/x2/board-PTH.drl")), nullptr);
 }

@@ -65,10 +65,10 @@ std::vector<BatchCase> cases()
         {"UnknownStatement", {"-headless", "-M", "$D/session.mac"}, "setup_fmtype@ 0,1\nfrobnicate@ 1,2\n", 1,
          {"trazel32: $D/session.mac, line 2: frobnicate@ 1,2: ", "(macro error 3)"}, "", false},
         {"UnavailableStatement", {"-headless", "-M", "$D/session.mac"},
-         "setup_fmtype@ 0,1\nimport_netlist_ipc356@ \"$D/nets.ipc\"\n", 1,
-         {"[stand-in] the CAD translators' IPC-D-356 reader is not built",
-          "trazel32: $D/session.mac, line 2: import_netlist_ipc356@ \"$D/nets.ipc\": The macro statement "
-          "import_netlist_ipc356@ is not available in this version."},
+         "setup_fmtype@ 0,1\nexport_nl_setparms@ 8,0,0,0,\"\"\nexport_nl_writout@ \"$D/tp.ipc\"\n", 1,
+         {"[stand-in] the IPC-D-356 test-point export is not built",
+          "trazel32: $D/session.mac, line 3: export_nl_writout@ \"$D/tp.ipc\": The macro statement "
+          "export_nl_writout@ is not available in this version."},
          "", false},
         {"FailedExport", {"-headless", "-M", "$D/session.mac"},
          kImport + "exportPCBgbrfile@ 0,-1,\"$D/plain.txt/out.gbr\"\n", 1,

@@ -62,8 +62,7 @@ enum NlResult : int {
 // done then).
 int Net_ImportNetlist(Workspace* w, const char* path, int format);
 // Import formats 2 and 9 go through the CAD translators' IPC-D-356 reader
-// (Trx_Services().ipcReader); while none is provided those formats report the missing reader
-// as a stand-in (Cmd_ReportMissingPart), answer -1 and do nothing.
+// (Trx_Services().ipcReader), which writes their test features as a board-coordinate netlist.
 // Keeps the name of the user format for the next import (fewer than 36 characters; a longer one
 // is refused with a message and the kept name cleared). 1 when kept. The name is the workspace's,
 // kept across designs.
@@ -99,7 +98,7 @@ int Net_RegisterOps();
 void Net_ExportNetlistParams(Workspace* w, int format, int endsOnly, int assignUnused, int side, const char* filterText);
 int Net_ExportNetlistWrite(Workspace* w, const char* path); // 0 when the file cannot be made
 // Formats 2, 8, 9 and 10 go through the CAD translators' IPC-D-356 writer
-// (Trx_Services().ipcWriter); while none is provided they write nothing and answer 0.
+// (Trx_Services().ipcWriter), which writes the tester records of the nets.
 
 // The element enumerators of the export, shared with the IPC-D-356 writer. Each answers the next
 // element or null; `filter` is the D-code filter text (empty or null: every D-code).

@@ -8,7 +8,6 @@
 
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
-#include "dispatch/cmd_registry.h"
 #include "model/comp.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -266,10 +265,7 @@ int Net_ExportNetlistWrite(Workspace* w, const char* path)
     int result = 0;
     const NlExportParams& p = paramsOf(w);
     try {
-        if (isIpc(p.format) && !Trx_Services().ipcWriter.provided())
-            Cmd_ReportMissingPart("the CAD translators' IPC-D-356 writer is not built: IPC-D-356 netlists cannot be "
-                                  "exported"); // STAND-IN until the CAD translators' writer
-        else if (isIpc(p.format))
+        if (isIpc(p.format))
             result = Trx_Services().ipcWriter(w, path, p.format, p.endsOnly, p.assignUnused, p.side, p.filter);
         else if (w && isNative(p.format))
             result = writeFile(path, nativeText(w)) ? 1 : 0;

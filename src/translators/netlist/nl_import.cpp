@@ -10,7 +10,6 @@
 
 #include "core/pref_settings.h"
 #include "core/str_text.h"
-#include "dispatch/cmd_registry.h"
 #include "model/geom_types.h"
 #include "model/workspace.h"
 #include "translators/netlist/internal/nl_build.h"
@@ -161,19 +160,9 @@ int importText(Workspace* w, NlImport& im, const char* path, const std::string& 
     }
 }
 
-// STAND-IN: the CAD translators' IPC-D-356 reader is not built yet; an IPC import says so and
-// reads nothing.
-void reportNoIpcReader()
-{
-    Cmd_ReportMissingPart("the CAD translators' IPC-D-356 reader is not built: IPC-D-356 and IPC-D-356A "
-                          "netlists cannot be imported");
-}
-
 bool supported(int format)
 {
-    if (format == kNlIpc356 || format == kNlIpc356A)
-        return NlIpc_HasReader();
-    return format == kNlBoardCoordinates || format == kNlRefdesPin || format == kNlNcf || format == kNlBrevik ||
+    return format == kNlIpc356 || format == kNlIpc356A || format == kNlBoardCoordinates || format == kNlRefdesPin || format == kNlNcf || format == kNlBrevik ||
            format == kNlWendrel || format == kNlUserFormat;
 }
 
@@ -183,10 +172,6 @@ int Net_ImportNetlist(Workspace* w, const char* path, int format)
 {
     if (!w)
         return -1;
-    if ((format == kNlIpc356 || format == kNlIpc356A) && !NlIpc_HasReader()) {
-        reportNoIpcReader();
-        return -1;
-    }
     if (!supported(format))
         return -1;
     NlImport im;

@@ -13,13 +13,10 @@
 #include "platform/os/os_temp.h"
 #include "translators/trx_services.h"
 
-// A feature flag: the import offers the IPC formats only while a reader is there.
-bool NlIpc_HasReader() { return Trx_Services().ipcReader.provided(); }
-
 bool NlIpc_Convert(Workspace* w, const char* path, int format, std::string* out)
 {
     char folder[kPathMax];
-    if (!NlIpc_HasReader() || !Os_MakeTempDir(nullptr, "trazel-netlist-", folder, sizeof folder))
+    if (!Os_MakeTempDir(nullptr, "trazel-netlist-", folder, sizeof folder))
         return false;
     char file[kPathMax];
     int fd = Os_MakeTempFile(folder, "TMPNETL", file, sizeof file);

@@ -45,12 +45,20 @@ uint8_t exportWrite(Workspace* w, const CmdOpCall& c)
     return c.text && *c.text && Net_ExportNetlistWrite(w, c.text) ? 1 : 0;
 }
 
+// "export_netlist_ipc@": the path; an IPC-D-356 netlist of every point of every net, no options.
+uint8_t exportIpc(Workspace* w, const CmdOpCall& c)
+{
+    Net_ExportNetlistParams(w, kNlIpc356, 0, 0, 0, "");
+    return exportWrite(w, c);
+}
+
 } // namespace
 
 int Net_RegisterOps()
 {
     int registered = Cmd_RegisterOp(10422, importFormat) + Cmd_RegisterOp(10534, importTolerance) +
-                     Cmd_RegisterOp(10391, exportParams) + Cmd_RegisterOp(10392, exportWrite);
+                     Cmd_RegisterOp(10391, exportParams) + Cmd_RegisterOp(10392, exportWrite) +
+                     Cmd_RegisterOp(10314, exportIpc);
     for (const ImportOp& i : kImports)
         registered += Cmd_RegisterOp(i.op, importNetlist);
     return registered;

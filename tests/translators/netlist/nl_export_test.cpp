@@ -7,7 +7,9 @@
 #include "dispatch/cmd_registry.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
+#include "model/units.h"
 #include "model/vertex.h"
+#include "model/via.h"
 #include "platform/ui/headless/ui_responder.h"
 
 namespace {
@@ -215,14 +217,66 @@ TEST_F(NetlistExport, FileThatCannotBeMadeGivesZeroAndSaysSo)
     }
 }
 
-// An IPC-D-356 export without the translators' writer writes nothing and reports itself.
-TEST_F(NetlistExport, IpcExportWithoutTheTranslatorsWriterSaysSo)
+// The translators' IPC-D-356 writer: each net's vias, pins and flashes as tester records, which
+// the IPC-D-356 import reads back naming every net; the header and the end record frame them.
+TEST_F(NetlistExport, IpcNetlistIsWrittenAndReadBackNamingEveryNet)
 {
-    Cmd_ResetNotImplementedCount();
+    nameNets();
+    for (int format : {kNlIpc356, kNlIpc356A}) {
+        Net_ExportNetlistParams(w_, format, 0, 0, 0, "");
+        std::string path = dir_.file("out.ipc");
+        ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1) << format;
+        std::string text = readText(path);
+        EXPECT_EQ(text.find("C  "), 0u);
+        EXPECT_NE(text.find(format == kNlIpc356 ? "\nP  DIM   N\n" : "\nP  VER IPC-D-356A\nP  IMAGE PRIMARY\n"),
+                  std::string::npos);
+        EXPECT_EQ(text.substr(text.size() - 4), "999\n");
+        renameAll();
+        EXPECT_EQ(Net_ImportNetlist(w_, path.c_str(), format), kNlClean) << report();
+        EXPECT_EQ(names(), "GND MID OUT SENSE VCC ") << text;
+    }
+}
+
+// A position of a metre or more from the origin does not fit the six digits of its field: the
+// export is refused with a message and the file that was there stays.
+TEST_F(NetlistExport, IpcExportRefusesPositionsBeyondTheField)
+{
+    nameNets();
+    w_->settings->unit = kUnitsMm;
+    Via* via = Via_First(Net_DesignList(w_)->head->vias);
+    ASSERT_NE(via, nullptr);
+    via->x = 500000000;
+    std::string path = dir_.file("out.ipc");
+    nltest::writeText(path, "old");
     Net_ExportNetlistParams(w_, kNlIpc356, 0, 0, 0, "");
-    EXPECT_EQ(Net_ExportNetlistWrite(w_, dir_.file("x.ipc").c_str()), 0);
-    EXPECT_EQ(Cmd_NotImplementedCount(), 1);
-    EXPECT_FALSE(Path_Exists(dir_.file("x.ipc").c_str()));
+    EXPECT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 0);
+    EXPECT_EQ(readText(path), "old");
+    via->x = 499999500;
+    Net_ExportNetlistParams(w_, kNlIpc356, 0, 0, 0, "");
+    EXPECT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+    EXPECT_NE(readText(path).find("X+999999Y"), std::string::npos);
+}
+
+// The feature records column by column: code, net, reference designator "-" pin, access, position,
+// the round pad's width with its height left blank, and the solder-mask code of the pad's side.
+TEST_F(NetlistEnds, IpcFeatureRecordsColumnByColumn)
+{
+    nameNets();
+    Net_ExportNetlistParams(w_, kNlIpc356, 1, 0, 0, "");
+    std::string path = dir_.file("out.ipc");
+    ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+    std::string text = readText(path);
+    for (const char* record :
+         {"317GND              VIA               A00X+  1500Y+   500X 100Y         S0      \n",
+          "327GND              U1    -1          A01X+  1900Y-   100X 100Y         S2      \n",
+          "327SENSE            C1    -1          A02X+   100Y+  1000X 100Y         S1      \n"})
+        EXPECT_NE(text.find(record), std::string::npos) << record << "\n" << text;
+    // IPC-D-356A fills the digit columns with zeros.
+    Net_ExportNetlistParams(w_, kNlIpc356A, 1, 0, 0, "");
+    ASSERT_EQ(Net_ExportNetlistWrite(w_, path.c_str()), 1);
+    text = readText(path);
+    const char* zeroFilled = "327GND              U1    -1          A01X+001900Y-000100X0100Y         S2      \n";
+    EXPECT_NE(text.find(zeroFilled), std::string::npos) << text;
 }
 
 } // namespace

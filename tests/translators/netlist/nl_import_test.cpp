@@ -301,17 +301,14 @@ TEST_F(IpcImport, ReaderThatFailsLeavesTheFileUnreadableAndNothingBehind)
     EXPECT_NE(access(ipcState().handOver.c_str(), F_OK), 0);
 }
 
-// The fault caught: without the translators' reader the import did nothing and said nothing, and
-// a batch run took the statement for done. It reports itself as a stand-in now.
-TEST_F(NetlistTest, IpcFormatsWithoutTheTranslatorsReaderDoNothingAndSaySo)
+// The translators' own reader: the tester records of the board's nets assign the nets by position
+// as the board-coordinate netlist of the same points does.
+TEST_F(NetlistTest, IpcFormatsReadTheTesterRecordsOfTheNets)
 {
-    Cmd_ResetNotImplementedCount();
-    for (int format : {kNlIpc356, kNlIpc356A})
-        EXPECT_EQ(Net_ImportNetlist(w_, nltest::dataFile("board_all.net").c_str(), format), -1);
-    EXPECT_EQ(report(), "") << "no report is made";
-    EXPECT_EQ(Cmd_NotImplementedCount(), 2);
-    EXPECT_TRUE(Svc_StandInReported("the CAD translators' IPC-D-356 reader is not built: IPC-D-356 and IPC-D-356A "
-                                    "netlists cannot be imported"));
+    for (int format : {kNlIpc356, kNlIpc356A}) {
+        EXPECT_EQ(Net_ImportNetlist(w_, nltest::dataFile("board_all.ipc").c_str(), format), kNlClean) << format;
+        EXPECT_EQ(names(), kImported);
+    }
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "netlist_test_fixture.h"
 
+#include <cstdio>
+#include <string>
+
 #include "dispatch/cmd_registry.h"
 
 namespace {
@@ -32,6 +35,20 @@ TEST_F(NetlistOps, ImportStatementsReadTheirFormats)
         EXPECT_EQ(Cmd_DispatchOp(w_, r.op, 0, 0, 0, 0, 0, nltest::dataFile(r.file).c_str()), 1) << r.op;
         EXPECT_EQ(names(), "GND MID OUT SENSE VCC ") << r.op;
     }
+}
+
+// The IPC statement without options writes an IPC-D-356 netlist that imports naming every net.
+TEST_F(NetlistOps, IpcExportStatementWritesTheTesterNetlist)
+{
+    std::string path = nltest::dataFile("board_all.ipc");
+    ASSERT_EQ(Cmd_DispatchOp(w_, 10430, 0, 0, 0, 0, 0, path.c_str()), 1);
+    std::string out = testing::TempDir() + "/ops_export.ipc";
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10314, 0, 0, 0, 0, 0, out.c_str()), 1);
+    EXPECT_NE(nltest::readText(out).find("\nP  DIM   N\n"), std::string::npos);
+    renameAll();
+    EXPECT_EQ(Cmd_DispatchOp(w_, 10430, 0, 0, 0, 0, 0, out.c_str()), 1);
+    EXPECT_EQ(names(), "GND MID OUT SENSE VCC ");
+    std::remove(out.c_str());
 }
 
 TEST_F(NetlistOps, FormatAndToleranceStatementsKeepTheirValues)

@@ -43,7 +43,6 @@ std::string NlNcf_Rewrite(const std::string& netlist, const NlNcfTables& tables)
 std::string NlNcf_NativeCompanion();
 
 // IPC-D-356 (format 2) and IPC-D-356A (9) through the CAD translators' reader
-// (Trx_Services().ipcReader): the native board-coordinate text it wrote. False without a reader,
-// when the hand-over file cannot be made or the reader fails.
-bool NlIpc_HasReader();
+// (Trx_Services().ipcReader): the native board-coordinate text it wrote. False when the hand-over
+// file cannot be made or the reader fails.
 bool NlIpc_Convert(Workspace* w, const char* path, int format, std::string* out);

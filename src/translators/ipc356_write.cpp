@@ -1,0 +1,433 @@
+// The IPC-D-356 and IPC-D-356A netlist export: one record builder for vias, pins and flashes.
+//
+// STAND-IN: solder-mask openings are not looked up on the mask layers (every pad counts as open),
+// ring-shaped pads are written at their centre, blind and buried vias as through vias, and the
+// IPC-D-356A test-point, conductor, adjacency and outline records are not written; the export
+// names these gaps as stand-ins; the test-point flavours report themselves as not built.
+#include "translators/ipc356_write.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_registry.h"
+#include "drc/drc_pads.h"
+#include "model/aperture_base.h"
+#include "model/comp.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "model/units.h"
+#include "model/via.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
+#include "platform/os/os_path.h"
+#include "platform/os/svc_table.h"
+#include "translators/cadcore/cadx_padstack.h"
+#include "translators/cadcore/cadx_search.h"
+#include "translators/netlist/internal/nl_access.h"
+#include "translators/netlist/netlist.h"
+
+namespace {
+
+constexpr int kModule = 756;
+constexpr int kColumns = 80;
+constexpr int kAliasLength = 14;
+constexpr int32_t kDrillTolerance = 12700;
+constexpr int32_t kPerMicrometre = 500;
+constexpr int32_t kPerTenthMil = 1270;
+
+struct Alias {
+    const Net* net;
+    std::string name;
+};
+
+struct Exporter {
+    Workspace* w;
+    std::string* out;
+    int endsOnly;
+    int side;
+    const char* filter;
+    bool metric;
+    bool zeroFill; // IPC-D-356A
+    std::string bottomCode;
+    const Layer* top;
+    const Layer* bottom;
+    std::vector<Alias> aliases;
+    bool refused = false;
+};
+
+bool isCopper(int32_t type) { return type == 0 || type == 1 || type == 2 || type == 3 || type == 14; }
+
+void line(Exporter& e, const std::string& text) { *e.out += text + "\n"; }
+
+std::string record() { return std::string(kColumns, ' '); }
+
+void put(std::string& r, int column, const std::string& text)
+{
+    size_t at = static_cast<size_t>(column - 1);
+    if (at >= r.size())
+        return;
+    r.replace(at, std::min(text.size(), r.size() - at), text.substr(0, r.size() - at));
+}
+
+// Digits right-aligned in `width` columns; a longer number keeps its first `width` digits.
+std::string digits(int64_t value, int width, bool zeroFill)
+{
+    std::string d = std::to_string(value < 0 ? -value : value);
+    if (static_cast<int>(d.size()) >= width)
+        return d.substr(0, static_cast<size_t>(width));
+    return std::string(static_cast<size_t>(width) - d.size(), zeroFill ? '0' : ' ') + d;
+}
+
+const std::string& aliasOf(const Exporter& e, const Net* net)
+{
+    static const std::string none;
+    for (const Alias& a : e.aliases)
+        if (a.net == net)
+            return a.name;
+    return none;
+}
+
+std::string sizeField(const Exporter& e, const Aperture* ap)
+{
+    if (!ap)
+        return std::string();
+    int32_t per = e.metric ? kPerMicrometre : kPerTenthMil;
+    std::string s = "X" + digits(Ap_GetSizeX(ap) / per, 4, e.zeroFill);
+    s += "Y";
+    if (Ap_GetType(ap) != 1)
+        s += digits(Ap_GetSizeY(ap) / per, 4, e.zeroFill);
+    return s;
+}
+
+std::string rotationField(const Exporter& e, const Aperture* ap)
+{
+    if (!ap)
+        return std::string();
+    double r = Ap_GetRotation(ap);
+    if (std::fabs(r) <= 0.001 || std::fabs(r - 360.0) <= 0.001)
+        return std::string();
+    r = std::fmod(r, 360.0);
+    if (r < 0)
+        r += 360.0;
+    double value = e.metric ? r * M_PI / 180.0 * 100.0 : r;
+    return "R" + digits(std::lround(value), 3, true);
+}
+
+// Hole field "D dddd P|U": an NC drill hit near the place, else the padstack's drill tool.
+std::string holeField(const Exporter& e, int32_t x, int32_t y, const Padstack* padstack)
+{
+    int32_t size = 0;
+    int32_t type = 0;
+    char plating = 'P';
+    if (Cadx_FindDrillAt(e.w, x, y, kDrillTolerance, &size, &type)) {
+        plating = type == kNcUnplatedDrill ? 'U' : 'P';
+    } else if (padstack && (size = Cadx_PadstackDrillSize(e.w, padstack)) > 0) {
+        plating = Pstk_IsNonPlated(padstack) ? 'U' : 'P';
+    } else {
+        return std::string();
+    }
+    int64_t d = e.metric ? int64_t{size} * 1000 / 500000 : int64_t{size} * 10 / 12700;
+    return "D" + digits(d, 4, false) + plating;
+}
+
+std::string accessField(const Exporter& e, int code)
+{
+    return code == 0 ? "A00" : code == 2 ? "A01" : "A" + e.bottomCode;
+}
+
+// Object side code of an access code, and its solder-mask field.
+std::string maskField(int code)
+{
+    int sideCode = code == 0 ? 3 : code == 2 ? 1 : code == 1 ? 2 : 4;
+    return sideCode == 1 ? "S2" : sideCode == 2 ? "S1" : sideCode == 3 ? "S0" : "S3";
+}
+
+bool position(Exporter& e, std::string& r, int32_t x, int32_t y)
+{
+    char fx[8];
+    char fy[8];
+    if (!Ipc356_PositionField(x, e.metric, e.zeroFill, fx) || !Ipc356_PositionField(y, e.metric, e.zeroFill, fy)) {
+        e.refused = true;
+        return false;
+    }
+    put(r, 42, std::string("X") + fx + "Y" + fy);
+    return true;
+}
+
+const Aperture* apertureOf(const Exporter& e, int32_t index)
+{
+    return index < 0 ? nullptr : Dcode_GetAperture(Dcode_TableOf(e.w), index);
+}
+
+void finish(Exporter& e, std::string r, const char* code, const Net* net, const std::string& hole, int access,
+            const Aperture* ap, bool mid)
+{
+    put(r, 1, hole.size() == 6 && hole[5] == 'U' ? "367" : code);
+    put(r, 4, aliasOf(e, net));
+    if (mid)
+        put(r, 32, "M");
+    put(r, 33, hole);
+    put(r, 39, accessField(e, access));
+    put(r, 58, sizeField(e, ap));
+    put(r, 68, rotationField(e, ap));
+    put(r, 73, maskField(access));
+    line(e, r);
+}
+
+void writeVia(Exporter& e, const Net* net, const Via* v, bool end)
+{
+    int code = Net_PadstackAccessCode(e.w, v->padstack);
+    if (code == 3)
+        return;
+    int32_t top = e.top ? Pstk_PadAperture(v->padstack, e.top) : -1;
+    int32_t bottom = e.bottom ? Pstk_PadAperture(v->padstack, e.bottom) : -1;
+    int32_t pad = code == 1 ? bottom : code == 2 ? top : top >= 0 ? top : bottom;
+    std::string r = record();
+    put(r, 21, "VIA");
+    if (!position(e, r, v->x, v->y))
+        return;
+    finish(e, r, "317", net, holeField(e, v->x, v->y, v->padstack), code, apertureOf(e, pad), !end);
+}
+
+void writePin(Exporter& e, const Net* net, const PlacedComp* c, const Pin* pin, bool end)
+{
+    int code = Net_PinAccessCode(e.w, c, pin);
+    int32_t pad = -1;
+    std::string hole;
+    GeomPoint p = Nl_PinLocation(c, pin);
+    if (code == 0 && pin->kind != kPinSinglePad) {
+        hole = holeField(e, p.x, p.y, pin->padstack);
+        pad = e.top ? Pstk_PadAperture(pin->padstack, e.top) : -1;
+    } else {
+        Layer* layer = const_cast<Layer*>(code == 2 ? e.top : e.bottom);
+        pad = layer ? Pin_PadApertureOnLayerMapped(e.w, c, pin, layer) : -1;
+    }
+    std::string r = record();
+    put(r, 21, std::string(c && c->refdes ? c->refdes : "").substr(0, 6));
+    put(r, 27, "-");
+    put(r, 28, std::string(pin->name).substr(0, 4));
+    if (!position(e, r, p.x, p.y))
+        return;
+    finish(e, r, pin->kind == kPinSinglePad ? "327" : "317", net, hole, code, apertureOf(e, pad), !end);
+}
+
+void writeFlash(Exporter& e, const Net* net, const NetNode* n, bool end)
+{
+    int32_t type = Layer_GetType(n->layer);
+    if (type != kLayerTypeTop && type != kLayerTypeBottom)
+        return;
+    std::string r = record();
+    put(r, 21, "VIA");
+    if (!position(e, r, n->x, n->y))
+        return;
+    finish(e, r, "327", net, std::string(), type == kLayerTypeTop ? 2 : 1, apertureOf(e, n->aperture), !end);
+}
+
+// With "All Points" the mid-point mark is decided here; with "Ends Only" every object is an end.
+bool viaEnd(const Exporter& e, const Net* net, const Via* v)
+{
+    return e.endsOnly || Drc_IsEndPoint(e.w, net ? net->objects : nullptr, v->padstack, v->x, v->y) != 0;
+}
+
+bool pinEnd(const Exporter& e, const Net* net, const PlacedComp* c, const Pin* pin)
+{
+    if (e.endsOnly)
+        return true;
+    GeomPoint p = Nl_PinLocation(c, pin);
+    const SList* conductors = net ? net->objects : nullptr;
+    if (pin->kind != kPinSinglePad)
+        return Drc_IsEndPoint(e.w, conductors, pin->padstack, p.x, p.y) != 0;
+    return Drc_IsEndPointOnLayer(e.w, conductors, Pin_GetLayerForSide(e.w, c, pin), p.x, p.y, pin->aperture) != 0;
+}
+
+bool nodeEnd(const Exporter& e, const Net* net, const NetNode* n)
+{
+    return e.endsOnly ||
+           Drc_IsEndPointOnLayer(e.w, net ? net->objects : nullptr, n->layer, n->x, n->y, n->aperture) != 0;
+}
+
+void writeNet(Exporter& e, Net* net)
+{
+    for (Via* v = Net_ExportFirstVia(e.w, net, e.endsOnly, e.side, e.filter); v;
+         v = Net_ExportNextVia(e.w, net, v, e.endsOnly, e.side, e.filter))
+        writeVia(e, net, v, viaEnd(e, net, v));
+    for (ListNode* l = Net_ExportFirstPin(e.w, net, e.endsOnly, e.side, e.filter); l;
+         l = Net_ExportNextPin(e.w, net, l, e.endsOnly, e.side, e.filter)) {
+        auto* c = static_cast<const PlacedComp*>(l->aux);
+        auto* pin = static_cast<const Pin*>(l->data);
+        writePin(e, net, c, pin, pinEnd(e, net, c, pin));
+    }
+    for (NetNode* n = Net_ExportFirstNetNode(e.w, net, e.endsOnly, e.side, e.filter); n;
+         n = Net_ExportNextNetNode(e.w, net, n, e.endsOnly, e.side, e.filter))
+        writeFlash(e, net, n, nodeEnd(e, net, n));
+}
+
+void writeUnused(Exporter& e)
+{
+    // "N/C" stands in the name columns of these records: an alias entry for no net.
+    e.aliases.push_back({nullptr, "N/C"});
+    for (Via* v = Via_First(Via_DesignList(e.w)); v; v = v->next)
+        if (Nl_PadstackPasses(e.w, e.filter, v->padstack))
+            writeVia(e, nullptr, v, true);
+    PlacedComp* c = nullptr;
+    for (Pin* pin = Net_ExportFirstPartPin(e.w, e.side, e.filter, &c); pin;
+         pin = Net_ExportNextPartPin(e.w, pin, e.side, e.filter, &c))
+        writePin(e, nullptr, c, pin, true);
+    for (NetNode* n = Net_ExportFirstFreeNode(e.w, e.side, e.filter); n; n = Net_ExportNextNode(e.w, n, e.side, e.filter))
+        writeFlash(e, nullptr, n, true);
+    e.aliases.pop_back();
+}
+
+void writeUnplatedHoles(Exporter& e)
+{
+    const LayerList* layers = Layer_CurrentList(e.w);
+    for (const Layer* l = layers ? layers->head : nullptr; l; l = l->next) {
+        if (l->type != kLayerTypeNc || !l->ncElements)
+            continue;
+        for (const NcElement* el = static_cast<const NcElement*>(l->ncElements->head); el; el = el->next) {
+            if (el->panel || el->type != kNcUnplatedDrill)
+                continue;
+            const NcTool* tool = NcTool_FindTool(l->ncTable, el->tool);
+            int32_t size = tool ? tool->size : 0;
+            int64_t d = e.metric ? int64_t{size} * 1000 / 500000 : int64_t{size} * 10 / 12700;
+            for (const NcPoint* p = el->points ? static_cast<const NcPoint*>(el->points->head) : nullptr; p;
+                 p = p->next) {
+                std::string r = record();
+                put(r, 1, "367");
+                put(r, 33, "D" + digits(d, 4, false));
+                put(r, 38, "UA00");
+                if (position(e, r, p->x, p->y))
+                    line(e, r);
+            }
+        }
+    }
+}
+
+void makeAliases(Exporter& e)
+{
+    int number = 0;
+    for (const Net* net = Net_DesignList(e.w)->head; net; net = net->next) {
+        if (std::strlen(net->name) <= static_cast<size_t>(kAliasLength)) {
+            e.aliases.push_back({net, net->name});
+            continue;
+        }
+        std::string alias = "NNAME" + std::to_string(number++);
+        e.aliases.push_back({net, alias});
+        line(e, "P  " + alias + "   " + net->name);
+    }
+}
+
+void writeHeader(Exporter& e, int flavour)
+{
+    std::time_t now = std::time(nullptr);
+    char date[32] = "";
+    std::strftime(date, sizeof date, "%a %b %d %H:%M:%S %Y", std::localtime(&now));
+    line(e, "C  Trazel IPC-D-356 netlist");
+    line(e, "C  Database: ");
+    line(e, "C  ");
+    line(e, std::string("P  JOB   Trazel V1 NETLIST, DATE: ") + date);
+    line(e, "P  CODE 00");
+    line(e, e.metric ? "P  UNITS SI" : "P  UNITS CUST 0");
+    if (flavour == 2 || flavour == 8) {
+        line(e, "P  DIM   N");
+    } else {
+        line(e, "P  VER IPC-D-356A");
+        line(e, "P  IMAGE PRIMARY");
+    }
+}
+
+} // namespace
+
+bool Ipc356_PositionField(int32_t value, bool metric, bool zeroFill, char* out7)
+{
+    // The magnitude in the unit with one (tenths of a mil) or three (micrometres) decimals, the
+    // point taken out: what is left are the digits of the field.
+    double magnitude = std::fabs(Units_ToUser(value, metric ? kUnitsMm : kUnitsMil));
+    char text[48];
+    std::snprintf(text, sizeof text, metric ? "%.3f" : "%.1f", magnitude);
+    std::string d;
+    for (const char* c = text; *c; ++c)
+        if (*c != '.')
+            d += *c;
+    if (d.size() > 6)
+        return false;
+    std::string s = (value < 0 ? "-" : "+") + std::string(6 - d.size(), zeroFill ? '0' : ' ') + d;
+    std::memcpy(out7, s.c_str(), 8);
+    return true;
+}
+
+int Ipc356_NetCount(Workspace* w)
+{
+    int n = 0;
+    for (const Net* net = Net_DesignList(w)->head; net; net = net->next)
+        ++n;
+    return n;
+}
+
+int Ipc356_ExportNetlist(Workspace* w, std::string* out, int endsOnly, int assignUnused, int side,
+                         const char* filter, int flavour)
+{
+    Exporter e{w, out, endsOnly, side, filter, Units_CurrentUnit(w) == kUnitsMm, flavour == 9 || flavour == 10, "", nullptr,
+               nullptr, {}};
+    LayerList* layers = Layer_CurrentList(w);
+    int copper = 0;
+    for (const Layer* l = layers ? layers->head : nullptr; l; l = l->next)
+        copper += isCopper(l->type) ? 1 : 0;
+    e.bottomCode = digits(copper, 2, true);
+    e.top = Layer_FindType0(layers);
+    e.bottom = Layer_FindType3(layers);
+    writeHeader(e, flavour);
+    makeAliases(e);
+    for (Net* net = Net_DesignList(w)->head; net && !e.refused; net = net->next)
+        writeNet(e, net);
+    if (assignUnused && !e.refused)
+        writeUnused(e);
+    if (!e.refused)
+        writeUnplatedHoles(e);
+    line(e, "999");
+    return e.refused ? 1 : 0;
+}
+
+int Ipc356_WriteNetlistFile(Workspace* w, const char* path, int format, int endsOnly, int assignUnused, int side,
+                            const char* filterText)
+{
+    if (format == 8 || format == 10) {
+        Cmd_ReportMissingPart("the IPC-D-356 test-point export is not built: no file was written");
+        return 0;
+    }
+    // What is written is sound as far as it goes: the gaps are named, the export still succeeds.
+    if (format == 9)
+        Svc_StandIn("the IPC-D-356A test-point, conductor, adjacency and outline records are not built: "
+                    "the file holds the feature records only");
+    Svc_StandIn("the IPC-D-356 export does not look up solder-mask openings, ring pads' copper points or "
+                "blind and buried via spans: every pad counts as open and every via as through");
+    if (!w || !path || !*path)
+        return 0;
+    std::string text;
+    try {
+        if (Ipc356_ExportNetlist(w, &text, endsOnly, assignUnused, side, filterText, format) != 0) {
+            Msg_ReportMessage(kSevError, kModule, 105, path);
+            return 0;
+        }
+    } catch (const std::bad_alloc&) {
+        Msg_ReportMessage(kSevNoMemory, kModule, 106);
+        return 0;
+    }
+    if (Os_WriteFileAtomic(path, text.data(), text.size()))
+        return 1;
+    Msg_ReportMessage(kSevError, 758, 42, path);
+    return 0;
+}
