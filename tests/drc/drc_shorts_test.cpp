@@ -129,6 +129,23 @@ TEST_F(NetShortsTest, EachPairOfNetsIsComparedOnce)
     EXPECT_EQ(errors, 3);
 }
 
+// Parallel tracks of two nets 8 mil apart, 10 mil wide: their copper overlaps, their centre lines
+// never meet; 12 mil apart they are clear either way.
+TEST_F(NetShortsTest, OverlappingParallelTracksAreAShortOnlyByTheirCopper)
+{
+    track(a, top, {0, 0}, {200 * M, 0}, 10 * M);
+    track(b, top, {0, 8 * M}, {200 * M, 8 * M}, 10 * M);
+    EXPECT_TRUE(run(1).empty()) << "the centre lines do not cross";
+    EXPECT_EQ(run(0).size(), 1u) << "the drawn tracks overlap";
+}
+
+TEST_F(NetShortsTest, ParallelTracksWithSpaceBetweenAreClear)
+{
+    track(a, top, {0, 0}, {200 * M, 0}, 10 * M);
+    track(b, top, {0, 12 * M}, {200 * M, 12 * M}, 10 * M);
+    EXPECT_TRUE(run(0).empty()) << "2 mil of space between the tracks";
+}
+
 // A via of A whose top pad overlaps a free flash: the objects outside nets take part.
 TEST_F(NetShortsTest, ObjectsOutsideNetsAreComparedWithEveryNet)
 {
