@@ -4,6 +4,7 @@
 #include "apertures/dcode_plain.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "dispatch/app_ui.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_ops.h"
@@ -37,6 +38,7 @@ void Cadx_PowerLayerPass(Workspace* w)
         total += l->type == kLayerTypePlane;
     if (!total)
         return;
+    Ui_WaitCursor();
     Trx_Services().showPrompt(w, Msg_GetText(225, 7));
     int n = 0;
     for (Layer* l = layers->head; l; l = l->next) {
@@ -48,6 +50,7 @@ void Cadx_PowerLayerPass(Workspace* w)
         Trx_Services().rebuildPowerIslands(w, l);
         Cadx_AssignPowerPolygons(w, l);
     }
+    Ui_ArrowCursor();
 }
 
 void Cadx_AssignPowerPolygons(Workspace* w, Layer* layer)
