@@ -37,12 +37,6 @@ Box edgeBox(GeomPoint a, GeomPoint b)
     return {.xmin = std::min(a.x, b.x), .ymax = std::max(a.y, b.y), .xmax = std::max(a.x, b.x), .ymin = std::min(a.y, b.y)};
 }
 
-// Whether c lies within the box of a-b (c known to be on their line).
-bool within(GeomPoint a, GeomPoint b, GeomPoint c)
-{
-    return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y && c.y <= std::max(a.y, b.y);
-}
-
 // A proper crossing (each edge's ends strictly on both sides of the other) or a collinear
 // overlap longer than a point. Ends that merely meet are no crossing.
 bool edgesCross(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d)
