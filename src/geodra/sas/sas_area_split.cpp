@@ -11,6 +11,7 @@
 // pixels afterwards through the grid. The cut points of an edge are kept in a list of its own; the
 // pieces are then written in place, from the last edge back, so each edge's pieces stay where it
 // was and no second copy of the edges is held.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
@@ -318,7 +319,13 @@ void Splitter::Snap(CutLists& cuts)
                 else pixels.back().to = k + 1;
             grid.Listed(c, [&](int32_t self) {
                 const Boxed e = BoxOf(edges_[size_t(self)], self);
-                for (const Pixel& x : pixels) {
+                // The cell's pixels are in x order: only those within a unit of the edge's x
+                // span can bend it (a crossing-dense cell holds tens of thousands).
+                const int64_t from = int64_t(e.a.x) - 1, to = int64_t(e.b.x) + 1;
+                auto x0 = std::lower_bound(pixels.begin(), pixels.end(), from,
+                                           [](const Pixel& u, int64_t x) { return u.h.x < x; });
+                for (auto it = x0; it != pixels.end() && it->h.x <= to; ++it) {
+                    const Pixel& x = *it;
                     if (!NearBox(e, x.h)) continue;
                     bool own = false;
                     for (uint32_t k = x.from; k < x.to && !own; ++k) own = pix[k].e0 == self || pix[k].e1 == self;

@@ -241,7 +241,14 @@ int DBD_GeomHdr::RecordModifyData(int32_t size)
 void DBD_GeomHdr::InsertEmpty(int32_t offset, int32_t length)
 {
     int32_t used = data->used * 12;
-    RecordModifyData(used + length > data->capacity * 12 ? used + length : 0);
+    // A block that must grow grows by half again at least, so that a polygon written corner by
+    // corner is copied a few times rather than once a corner (and leaves few blocks behind).
+    int32_t grow = 0;
+    if (used + length > data->capacity * 12) {
+        const int64_t half = int64_t(data->capacity) * 12 * 3 / 2 / 12 * 12;
+        grow = int32_t(std::min<int64_t>(std::max<int64_t>(int64_t(used) + length, half), INT32_MAX / 12 * 12));
+    }
+    RecordModifyData(grow);
     auto* bytes = reinterpret_cast<unsigned char*>(data->GetPoints());
     std::memmove(bytes + offset + length, bytes + offset, size_t(used - offset));
     data->used = (used + length) / 12;
