@@ -3,9 +3,10 @@
 // pads of 20 to 60 mils with V notches of 20 to 70 degrees, thin spurs and small voids, on a
 // grid. Each engine runs in a child process of its own, so its peak memory is its own.
 //
-//   bench_sgu_check [count]   (default 20000)
+//   bench_sgu_check [count [clipper-sample]]   (default 20000 groups, Clipper on the first 500)
 #include <clipper.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -169,14 +170,21 @@ std::string RunClipper(const std::vector<Group>& layer, bool traps)
 int main(int argc, char** argv)
 {
     const long count = argc > 1 ? std::atol(argv[1]) : 20000;
+    const long sample = argc > 2 ? std::atol(argv[2]) : 500;
     const std::vector<Group> layer = MakeLayer(count);
     std::printf("%ld copper groups (pads with notches, spurs and voids), size 5 mils, angle 45 degrees\n", count);
+    // Clipper takes each group on its own, so its time grows with the groups: it runs on the first
+    // `sample` of them and its time is scaled to the whole layer.
+    const std::vector<Group> some(layer.begin(), layer.begin() + std::min<long>(std::max<long>(sample, 1), count));
+    const double scale = double(count) / double(some.size());
     const BenchFigures traps = BenchRunChild("acid traps", [&] { return RunEngine(layer, true); });
-    const BenchFigures clipTraps = BenchRunChild("clipper closing", [&] { return RunClipper(layer, true); });
+    const BenchFigures clipTraps = BenchRunChild("clipper closing (sample)", [&] { return RunClipper(some, true); });
     const BenchFigures slivers = BenchRunChild("slivers", [&] { return RunEngine(layer, false); });
-    const BenchFigures clipSlivers = BenchRunChild("clipper opening", [&] { return RunClipper(layer, false); });
+    const BenchFigures clipSlivers = BenchRunChild("clipper opening (sample)", [&] { return RunClipper(some, false); });
+    std::printf("clipper scaled from %zu to %ld groups: closing %.2f s, opening %.2f s\n", some.size(), count,
+                clipTraps.wall * scale, clipSlivers.wall * scale);
     if (clipTraps.wall > 0 && clipSlivers.wall > 0)
-        std::printf("ratio to clipper: acid traps %.1fx, slivers %.1fx\n", traps.wall / clipTraps.wall,
-                    slivers.wall / clipSlivers.wall);
+        std::printf("clipper's time over ours: acid traps %.1fx, slivers %.1fx\n", clipTraps.wall * scale / traps.wall,
+                    clipSlivers.wall * scale / slivers.wall);
     return 0;
 }

@@ -86,40 +86,13 @@ private:
 };
 
 // The pieces of one element's offset: corners with the arc of the piece after each. An arc moves
-// onto its concentric circle of radius r - d. Where the distance reaches the centre, the arc's
-// offset circle would pass through it and wind back on itself; the arc is then taken as chords
-// (within 2 units of it), each chord moved by d, and the moved chords joined through the corners
-// between them, as at any inner turn. Those pieces lie inside the grown region or outside the
-// shrunk one: the union keeps none of them, only what their winding says.
+// onto its concentric circle of radius r - d. Where the distance reaches the centre that circle
+// lies on the far side of it, and none of its points is d from the whole arc (each is nearer to
+// the arc's other points), so the arc bounds nothing of the result: its piece runs from the far
+// start point through the centre to the far end point, which keeps every point the piece passes
+// within d of the arc, and the union keeps nothing of it. (Taking the arc as chords, each moved
+// by d, would cross every chord with every other one near the centre.)
 using Chain = std::vector<SGU_Expand::Out>;
-
-Chain collapsedChain(const SGU_Expand::Elem& e, double D)
-{
-    constexpr double kPi = 3.141592653589793;
-    const double R = std::fabs(double(e.r));
-    const double a0 = std::atan2(double(e.s.y) - e.c.y, double(e.s.x) - e.c.x);
-    double sweep = std::atan2(double(e.e.y) - e.c.y, double(e.e.x) - e.c.x) - a0;
-    if (e.r > 0 && sweep <= 0)
-        sweep += 2 * kPi;
-    if (e.r < 0 && sweep >= 0)
-        sweep -= 2 * kPi;
-    const double step = R > 2 ? 2 * std::acos(1 - 2 / R) : kPi / 2;
-    const int n = int(std::clamp(std::ceil(std::fabs(sweep) / step), 1.0, 256.0));
-    std::vector<SYS_Point> v = {e.s};
-    for (int k = 1; k < n; ++k)
-        v.emplace_back(rnd(e.c.x + R * std::cos(a0 + sweep * k / n)), rnd(e.c.y + R * std::sin(a0 + sweep * k / n)));
-    v.push_back(e.e);
-    Chain ch;
-    for (size_t k = 0; k + 1 < v.size(); ++k) {
-        const D2 t{double(v[k + 1].x) - v[k].x, double(v[k + 1].y) - v[k].y};
-        const SGU_Expand::Elem chord{v[k], v[k + 1], {}, 0};
-        if (k > 0)
-            ch.push_back({v[k], {}, 0});
-        ch.push_back({offsetPoint(chord, v[k], t, D), {}, 0});
-        ch.push_back({offsetPoint(chord, v[k + 1], t, D), {}, 0});
-    }
-    return ch;
-}
 
 Chain chainOf(const SGU_Expand::Elem& e, double D)
 {
@@ -128,8 +101,14 @@ Chain chainOf(const SGU_Expand::Elem& e, double D)
     if (e.r == 0)
         return {{a, {}, 0}, {b, {}, 0}};
     const double nr = double(e.r) - D;
-    if ((nr > 0) != (e.r > 0) || std::fabs(nr) < 2)
-        return collapsedChain(e, D);
+    if ((nr > 0) != (e.r > 0) || std::fabs(nr) < 2) {
+        // Past the centre the offset points lie on the far side of it.
+        const double k = nr / double(e.r);
+        auto across = [&](const SYS_Point& p) {
+            return SYS_Point(rnd(e.c.x + (double(p.x) - e.c.x) * k), rnd(e.c.y + (double(p.y) - e.c.y) * k));
+        };
+        return {{across(e.s), {}, 0}, {e.c, {}, 0}, {across(e.e), {}, 0}};
+    }
     return {{a, e.c, int32_t(nr)}, {b, {}, 0}};
 }
 
