@@ -136,6 +136,33 @@ TEST(AreaSplit, SnapRoundedPiecesNeverCrossAgain)
     }
 }
 
+// Vertical and horizontal edges among short slanted ones on a small lattice: crossings of the
+// slanted edges round onto pixels an axis edge passes through, even at its very ends' x, and
+// cut it there.
+TEST(AreaSplit, AxisEdgesAreCutAtTheHotPixelsOnThem)
+{
+    std::mt19937 rng(4417);
+    for (int round = 0; round < 40; ++round) {
+        std::uniform_int_distribution<int32_t> at(-12, 12), len(1, 24);
+        sasarea::EdgeList edges;
+        for (int i = 0; i < 120; ++i) {
+            Edge e;
+            e.a = SYS_Point(at(rng), at(rng));
+            const int kind = i % 3;
+            e.b = kind == 0 ? SYS_Point(e.a.x, e.a.y + len(rng)) : kind == 1 ? SYS_Point(e.a.x + len(rng), e.a.y)
+                                                                          : SYS_Point(at(rng), at(rng));
+            if (e.a == e.b) continue;
+            if (sasarea::PtLess(e.b, e.a)) std::swap(e.a, e.b);
+            (i % 2 ? e.wA : e.wB) = 1;
+            edges.push_back(e);
+        }
+        sasarea::SplitStats stats;
+        sasarea::EdgeGroups groups;
+        sasarea::SplitEdges(edges, stats, groups, true);
+        EXPECT_EQ(stats.unresolved, 0) << "round " << round;
+    }
+}
+
 // The cut on several threads is the cut on one, piece for piece and group for group, and still
 // leaves nothing crossing.
 TEST(AreaSplit, SeveralThreadsCutAsOneDoes)

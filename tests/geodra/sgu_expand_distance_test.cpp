@@ -86,6 +86,11 @@ const std::vector<DistCorner> kDentAndBump = {DP(0, 0),         DA(17000, 0, 200
                                               DP(40000, 0),     DP(40000, 40000), DA(23000, 40000, 20000, 40000, 3000),
                                               DP(17000, 40000), DP(0, 40000),     DP(0, 0)};
 
+// The bump on an upright edge: its ends share the centre's x, not its y.
+const std::vector<DistCorner> kUprightBump = {DP(0, 0),         DP(40000, 0),     DA(40000, 17000, 40000, 20000, 3000),
+                                              DP(40000, 23000), DP(40000, 40000), DP(0, 40000),
+                                              DP(0, 0)};
+
 struct DistRow {
     const char* what;
     std::vector<DistCorner> outline; // counter-clockwise
@@ -98,6 +103,7 @@ const DistRow kDistRows[] = {
     {"bump shrunk past its centre", kDentAndBump, 4000, ExpandMode_Closed},
     {"dent grown to its centre", kDentAndBump, -3000, ExpandMode_Closed},
     {"bump shrunk to its centre", kDentAndBump, 3000, ExpandMode_Closed},
+    {"upright bump shrunk past its centre", kUprightBump, 4000, ExpandMode_Closed},
     {"dent and bump shrunk, parts", kDentAndBump, 6000, ExpandMode_Closed | ExpandMode_MonoParts},
     {"dent and bump grown, parts", kDentAndBump, -6000, ExpandMode_Closed | ExpandMode_MonoParts},
     // A concave arc of radius 4,289 grown by 4,974 (it lost area when its offset ran through it).
