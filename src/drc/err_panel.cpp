@@ -48,7 +48,7 @@ ErrRepairFn gRepairs[kErrKindCount] = {};
 
 const char* msg(int number) { return Msg_GetText(kModule, number); }
 
-// STAND-IN: the check of this kind is not built (acid traps, slivers, solder bridges, starved
+// STAND-IN: the check of this kind is not built (acid traps, slivers, starved
 // thermals, pin holes). Its repair reports itself to the user and on standard error
 // and changes nothing: the record stays fixable, so that a saved design does not keep it as
 // unfixable once the check is built.
