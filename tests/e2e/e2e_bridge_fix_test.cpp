@@ -11,6 +11,7 @@
 
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
+#include "dialogs/dlg_msgbox.h"
 #include "drc/err_panel.h"
 #include "e2e/e2e_macro_session.h"
 #include "model/aperture_base.h"
@@ -85,6 +86,12 @@ TEST_F(BridgeFixSession, AFixedBridgeIsSavedWithItsFlashAndReadsBack)
     ASSERT_EQ(Err_CountResults(second, kErrKindBridges), 1) << text(in);
     ASSERT_TRUE(ErrPanel_Open(second, kErrKindBridges));
     ErrPanel_First(second);
+    EXPECT_TRUE(ErrPanel_Fix(second));
+    // Delete Fix puts the opening back where the flash was; the result can be fixed again.
+    UiResponder_Press(UiResponder_AnswerDialog("OwnMessageBox"), kBoxButton1);
+    EXPECT_TRUE(ErrPanel_DeleteFix(second));
+    ASSERT_EQ(flashesOn(second, 71).size(), 1u);
+    EXPECT_EQ(flashesOn(second, 71)[0]->aperture, opening);
     EXPECT_TRUE(ErrPanel_Fix(second));
     ErrPanel_Close(second);
     ASSERT_EQ(play(second, "setsaveasfile@ \"" + fixed + "\"\n"), -1);
