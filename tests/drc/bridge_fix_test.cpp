@@ -21,6 +21,7 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/net_node.h"
+#include "model/padstack.h"
 #include "model/sel_item.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_element_ops.h"
@@ -197,6 +198,44 @@ TEST_F(BridgeFixTest, TwoEqualBridgesShareOneDefinitionAndDcode)
     for (CapDef* d = Obj_DesignCapDefs(w, 0)->first; d; d = d->next)
         ++defs;
     EXPECT_EQ(defs, 1);
+}
+
+// What the new flash replaces: nothing, one flash, one via, or several objects (which keep the
+// location given and, quietly, go on).
+TEST_F(BridgeFixTest, TheReplacedObjectIsNamedForDeleteFix)
+{
+    NetNode* open = flash("open", mask, 3 * M, 4 * M, opening);
+    NetNode* other = flash("other", mask, 9 * M, 4 * M, pad);
+    Via* v = via("via", 5 * M, 6 * M, thermalVia);
+    const struct {
+        const char* what;
+        std::vector<SelItem*> items;
+        int answer;
+        int32_t kind, word;
+        GeomPoint at;
+    } rows[] = {
+        {"nothing", {}, 0, kBridgeReplacedNone, -1, {1, 2}},
+        {"a flash", {Sel_NewItem(kSelNode, open, nullptr, nullptr, nullptr)}, 1, kBridgeReplacedNode, opening,
+         {3 * M, 4 * M}},
+        {"a via", {Sel_NewItem(kSelVia, nullptr, v, nullptr, nullptr)}, 1, kBridgeReplacedVia, thermalVia->index,
+         {5 * M, 6 * M}},
+        {"two flashes",
+         {Sel_NewItem(kSelNode, open, nullptr, nullptr, nullptr), Sel_NewItem(kSelNode, other, nullptr, nullptr, nullptr)},
+         1, kBridgeReplacedSeveral, -1, {1, 2}},
+    };
+    for (const auto& r : rows) {
+        SelList* list = Sel_NewList();
+        for (SelItem* i : r.items)
+            Sel_Append(list, i);
+        GeomPoint at{1, 2};
+        int32_t k = -5, wd = -5;
+        EXPECT_EQ(Bridge_FixedObject(w, mask, list, &at, &k, &wd, 1), r.answer) << r.what;
+        EXPECT_EQ(k, r.kind) << r.what;
+        EXPECT_EQ(wd, r.word) << r.what;
+        EXPECT_EQ(at.x, r.at.x) << r.what;
+        EXPECT_EQ(at.y, r.at.y) << r.what;
+        Sel_FreeList(list);
+    }
 }
 
 // A settings file of this test process's own, for the warning's key.
