@@ -442,8 +442,12 @@ int repairResult(Workspace* w, AnalysisResult* r)
     int32_t id = 0, kind = 0, word = -1;
     const int answer = Bridge_Fix(w, mask, copper, Bridge_RunValue(w, r->parameter), box, &id, &kind, &word, 1);
     if (answer == kBridgeFixed) {
+        // Delete Fix can put back a single flash (the new flash goes, the old aperture returns
+        // at its place). A via, a pin or several objects were deleted with their data, so their
+        // fix is taken back by Undo only; the record must not name them by the new flash's id,
+        // which could be another via's or item's.
         r->fixObject = id;
-        r->fixKind = kind;
+        r->fixKind = kind == kBridgeReplacedNode ? kErrFixObjFlash : kErrFixObjNone;
         r->extra = word;
         return 1;
     }

@@ -476,6 +476,8 @@ bool ErrPanel_DeleteFix(Workspace* w)
         App_SetModified(w);
     }
     Undo_PopTag(w);
+    if (!done)
+        Ui_WarningBox(w, msg(7), msg(5));
     App_Redraw(w);
     return done;
 }

@@ -112,4 +112,44 @@ TEST_F(BridgeFixSession, AFixedBridgeIsSavedWithItsFlashAndReadsBack)
     EXPECT_EQ(r.fixKind, kErrFixObjFlash);
 }
 
+// Two overlapping openings over the bridge become one flash. Delete Fix cannot bring both back:
+// it says so and changes nothing (before, it went looking for an item by the new flash's id).
+TEST_F(BridgeFixSession, DeleteFixOfSeveralReplacedOpeningsSaysItCannotAndChangesNothing)
+{
+    Workspace* w = newDesign().w;
+    Layer* copper = Layer_GetOrCreate(w->layers, 70);
+    Layer_SetType(copper, 0);
+    Layer* mask = Layer_GetOrCreate(w->layers, 71);
+    Layer_SetType(mask, 11);
+    DcodeTable* t = Dcode_TableOf(w);
+    const int32_t pad = Dcode_Define(t, 1, 60 * M, 0, 0, nullptr, nullptr);
+    const int32_t opening = Dcode_Define(t, 1, 100 * M, 0, 0, nullptr, nullptr);
+    const int32_t pen = Dcode_Define(t, 1, 10 * M, 0, 0, nullptr, nullptr);
+    Node_Create(w, Node_DesignList(w), 0, 0, copper, pad, nullptr, 1);
+    Node_Create(w, Node_DesignList(w), 0, 0, mask, opening, nullptr, 1);
+    Node_Create(w, Node_DesignList(w), 30 * M, 0, mask, opening, nullptr, 1);
+    SList* path = Node_NewList();
+    Vtx_Append(path, 40 * M, -80 * M, 0);
+    Vtx_Append(path, 40 * M, 80 * M, 0);
+    const DrawAttr attr{copper, pen, kFillRoundEnds, 10 * M};
+    Item_CreateLine(w, Dsn_Items(w), path, &attr, nullptr, 1);
+    Err_Store(w)->runLists[kErrKindBridges] = "*BRIDGE_ERROR\nBRIDGE_ERROR 1 70 127000\n*BRIDGE_ERROR_END\n";
+    Err_SetPanelKind(w, kErrKindBridges);
+    ASSERT_EQ(Err_AddResult(w, Err_OnLayer(mask), 1, kErrFixPossible, 0, 30 * M, 5 * M, 35 * M, -5 * M, 0, 0, -1), 1);
+    ASSERT_TRUE(ErrPanel_Open(w, kErrKindBridges));
+    ErrPanel_First(w);
+    UiResponder_Press(UiResponder_AnswerDialog("OwnMessageBox"), kBoxButton1);
+    ASSERT_TRUE(ErrPanel_Fix(w));
+    ASSERT_EQ(flashesOn(w, 71).size(), 1u) << "the two openings are one flash";
+    const int32_t made = flashesOn(w, 71)[0]->aperture;
+    const AnalysisResult& r = Err_List(w, kErrKindBridges)->records.front();
+    EXPECT_EQ(r.fixKind, kErrFixObjNone);
+    UiResponder_Press(UiResponder_AnswerDialog("OwnMessageBox"), kBoxButton1);
+    EXPECT_FALSE(ErrPanel_DeleteFix(w));
+    ASSERT_EQ(flashesOn(w, 71).size(), 1u);
+    EXPECT_EQ(flashesOn(w, 71)[0]->aperture, made);
+    EXPECT_EQ(Err_List(w, kErrKindBridges)->records.front().fixState, kErrFixDone);
+    ErrPanel_Close(w);
+}
+
 } // namespace
