@@ -2,13 +2,14 @@
 """Writes a board's fabrication job as a CAD tool of today writes it, for the job tests.
 
     /usr/bin/python3 tools/kicad-job.py board.kicad_pcb out-folder [--x1] [--excellon DIALECT]
-                                        [--gerber-drill] [--job-file]
+                                        [--gerber-drill] [--job-file] [--subtract-mask]
 
 Uses KiCad's own Python module (Debian's kicad package): every enabled layer as Gerber (X2 by
 default, X1 with --x1), the drill files as Excellon in one dialect (metric-decimal, the default;
 inch-leading: inch with leading zeros suppressed; inch-trailing; metric-keep: metric with every zero
 kept), the IPC-D-356 netlist, and with --gerber-drill the drill files again as Gerber X2, with
---job-file the .gbrjob beside them. Prints the files it wrote. Exit code 2 without pcbnew.
+--job-file the .gbrjob beside them; with --subtract-mask the silkscreen is plotted with the mask
+openings taken out of it. Prints the files it wrote. Exit code 2 without pcbnew.
 """
 import argparse
 import os
@@ -29,7 +30,7 @@ DIALECTS = {
 }
 
 
-def plot_layers(board, out, x1, job_file):
+def plot_layers(board, out, x1, job_file, subtract_mask=False):
     pc = pcbnew.PLOT_CONTROLLER(board)
     po = pc.GetPlotOptions()
     po.SetOutputDirectory(out)
@@ -38,7 +39,7 @@ def plot_layers(board, out, x1, job_file):
     po.SetUseGerberX2format(not x1)
     po.SetUseGerberAttributes(not x1)
     po.SetIncludeGerberNetlistInfo(not x1)
-    po.SetSubtractMaskFromSilk(False)
+    po.SetSubtractMaskFromSilk(subtract_mask)
     # The plot options' job-file switch is the plot dialog's alone: the job file is written here.
     jobfile = pcbnew.GERBER_JOBFILE_WRITER(board) if job_file else None
     for layer in board.GetEnabledLayers().Seq():
@@ -77,10 +78,11 @@ def main():
     ap.add_argument("--excellon", default="metric-decimal", choices=sorted(DIALECTS))
     ap.add_argument("--gerber-drill", action="store_true")
     ap.add_argument("--job-file", action="store_true")
+    ap.add_argument("--subtract-mask", action="store_true")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     board = pcbnew.LoadBoard(args.board)
-    plot_layers(board, args.out, args.x1, args.job_file)
+    plot_layers(board, args.out, args.x1, args.job_file, args.subtract_mask)
     write_drill(board, args.out, args.excellon, args.gerber_drill)
     stem = os.path.splitext(os.path.basename(args.board))[0]
     pcbnew.IPC356D_WRITER(board).Write(os.path.join(args.out, stem + ".d356"))

@@ -48,7 +48,7 @@ ErrRepairFn gRepairs[kErrKindCount] = {};
 
 const char* msg(int number) { return Msg_GetText(kModule, number); }
 
-// STAND-IN: the check of this kind is not built (acid traps, slivers, solder bridges, starved
+// STAND-IN: the check of this kind is not built (acid traps, slivers, starved
 // thermals, pin holes). Its repair reports itself to the user and on standard error
 // and changes nothing: the record stays fixable, so that a saved design does not keep it as
 // unfixable once the check is built.
@@ -476,6 +476,8 @@ bool ErrPanel_DeleteFix(Workspace* w)
         App_SetModified(w);
     }
     Undo_PopTag(w);
+    if (!done)
+        Ui_WarningBox(w, msg(7), msg(5));
     App_Redraw(w);
     return done;
 }

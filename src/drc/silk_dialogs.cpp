@@ -15,6 +15,7 @@
 #include "dispatch/cmd_registry.h"
 #include "drc/silk_check.h"
 #include "layers/lyr_chooser.h"
+#include "layers/lyr_commands.h"
 #include "model/layer.h"
 #include "model/units.h"
 #include "platform/ui/ui_messages.h"
@@ -110,11 +111,15 @@ bool readLength(Workspace* w, UiWindow* d, int id, int32_t* out)
     return true;
 }
 
+// The first layer of the first type that has one, switched on so that the user sees what the
+// check is given; else the first layer of the list, left as it is.
 Layer* firstOfTypes(Workspace* w, std::initializer_list<int32_t> types)
 {
-    for (int32_t t : types)
-        if (Layer* l = Layer_FindByType(w->layers, t))
+    for (int32_t t : types) {
+        const int32_t number = LyrCmd_ShowOrAddLayerOfType(w, t, 0);
+        if (Layer* l = number >= 0 ? Layer_Find(w->layers, number) : nullptr)
             return l;
+    }
     return w->layers ? w->layers->head : nullptr;
 }
 

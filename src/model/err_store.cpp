@@ -271,11 +271,12 @@ bool readRunList(ErrStore* s, ErrTokens* t, int kind)
     }
 }
 
-// The layer of the first (or last) entry of a run list whose key matches: an entry is the record
-// keyword and then "<key> <layer> <value>", read token by token as the list's own reader does.
-int32_t runLayer(const std::string& text, const char* record, int32_t key, bool last)
+// The layer (or with `value` the value) of the first (or last) entry of a run list whose key
+// matches: an entry is the record keyword and then "<key> <layer> <value>", read token by token
+// as the list's own reader does.
+int32_t runField(const std::string& text, const char* record, int32_t key, bool last, bool value)
 {
-    int32_t found = -1;
+    int32_t found = value ? 0 : -1;
     const size_t recordLength = std::strlen(record);
     const char* p = text.c_str();
     auto token = [&p](size_t* length) {
@@ -303,8 +304,15 @@ int32_t runLayer(const std::string& text, const char* record, int32_t key, bool 
         if (end == p)
             continue;
         p = end;
-        if (lineKey == key && layer >= INT32_MIN && layer <= INT32_MAX) {
-            found = static_cast<int32_t>(layer);
+        long long field = layer;
+        if (value) {
+            field = std::strtoll(p, &end, 10);
+            if (end == p)
+                continue;
+            p = end;
+        }
+        if (lineKey == key && layer >= INT32_MIN && layer <= INT32_MAX && field >= INT32_MIN && field <= INT32_MAX) {
+            found = static_cast<int32_t>(field);
             if (!last)
                 return found;
         }
@@ -338,19 +346,29 @@ ErrPlace Err_OnLayer(const Layer* layer) { return ErrPlace{layer ? layer->number
 
 ErrPlace Err_OnComposite(const Composite* composite) { return ErrPlace{composite ? composite->number : -1, 1}; }
 
-int32_t Err_RunListLayer(Workspace* w, int kind, int32_t key)
+namespace {
+
+int32_t runListField(Workspace* w, int kind, int32_t key, bool value)
 {
+    const int32_t none = value ? 0 : -1;
     const ErrStore* s = Err_Store(w);
     if (!s)
-        return -1;
+        return none;
     switch (kind) {
-    case kErrKindBridges: return runLayer(s->runLists[kind], "BRIDGE_ERROR", key, true);
-    case kErrKindLayerCompare: return runLayer(s->runLists[kind], "LYR_COMPARE_ERROR", key, true);
+    case kErrKindBridges: return runField(s->runLists[kind], "BRIDGE_ERROR", key, true, value);
+    case kErrKindLayerCompare: return runField(s->runLists[kind], "LYR_COMPARE_ERROR", key, true, value);
     case kErrKindSilkToSolder:
-    case kErrKindSolderToTrace: return runLayer(s->runLists[kErrKindSilkToSolder], "LYR_LYRCH_ERROR", key, false);
-    default: return -1;
+    case kErrKindSolderToTrace:
+        return runField(s->runLists[kErrKindSilkToSolder], "LYR_LYRCH_ERROR", key, false, value);
+    default: return none;
     }
 }
+
+} // namespace
+
+int32_t Err_RunListLayer(Workspace* w, int kind, int32_t key) { return runListField(w, kind, key, false); }
+
+int32_t Err_RunListValue(Workspace* w, int kind, int32_t key) { return runListField(w, kind, key, true); }
 
 ErrStore* Err_Store(Workspace* w)
 {

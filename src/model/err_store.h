@@ -140,6 +140,9 @@ struct ErrStore {
 // the last line for bridges and layer compare (their lists are read head first), the first for
 // the silkscreen table (looked up from its end). -1 for other kinds and for a key not listed.
 int32_t Err_RunListLayer(Workspace* w, int kind, int32_t key);
+// The value of the same line (the third number: a bridge distance, a compare accuracy, a
+// clearance); 0 where Err_RunListLayer answers -1.
+int32_t Err_RunListValue(Workspace* w, int kind, int32_t key);
 
 // The workspace's store, made on first use; null only for a null workspace.
 ErrStore* Err_Store(Workspace* w);

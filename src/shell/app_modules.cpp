@@ -1,5 +1,6 @@
 // Start-up registration of the lower modules' services (they declare, the program provides).
 #include "shell/app_color_dlg.h"
+#include "drc/bridge_fix.h"
 #include "drc/drc_bar.h"
 #include "shell/app_modules.h"
 
@@ -244,6 +245,7 @@ void App_RegisterModuleServices()
     DrcOps_Register();
     LyrCmp_Register();
     Silk_Register();
+    Bridge_Register();
     Drc_RegisterNetShorts();
     ErrPanel_Services().zoomToRect = View_ZoomToRect;
     Ui_DialogShell().closeResultPanels = [](Workspace* w) {

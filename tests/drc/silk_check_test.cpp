@@ -168,6 +168,26 @@ TEST_F(SilkCheckTest, TheSilkDialogRunsTheCheckWithItsSettings)
     EXPECT_EQ(w->command->done, 1);
 }
 
+// The defaults the first opening finds are switched on, so that the user sees the layers the
+// check is given; a layer of a type not asked for stays as it was.
+TEST_F(SilkCheckTest, TheDefaultLayersOfTheFirstOpeningAreSwitchedOn)
+{
+    flash("open", mask, 0, 0, pad);
+    silkBeside(2 * M);
+    for (Layer* l : {silk, mask, top})
+        Layer_SetState(l, kLayerHidden);
+    UiResponder_Press(UiResponder_AnswerDialog("CHECK_SILK_DLG"), 1999);
+    Cmd_Start(w, kCmdCheckSilk);
+    EXPECT_EQ(Layer_GetState(silk), kLayerShown);
+    EXPECT_EQ(Layer_GetState(mask), kLayerShown);
+    EXPECT_EQ(Layer_GetState(top), kLayerHidden);
+    Layer_SetState(mask, kLayerHidden);
+    UiResponder_Press(UiResponder_AnswerDialog("CHECK_SOLD_DLG"), 1999);
+    Cmd_Start(w, kCmdCheckSolder);
+    EXPECT_EQ(Layer_GetState(top), kLayerShown) << "the first layer of type 0";
+    EXPECT_EQ(Layer_GetState(mask), kLayerShown);
+}
+
 // Equal layers, a negative clearance and an empty first layer keep the dialog open; Cancel
 // gives back the first-opening flag.
 TEST_F(SilkCheckTest, TheSolderDialogRefusesBadChoices)

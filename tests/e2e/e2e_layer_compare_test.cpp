@@ -8,11 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "drc/lyr_compare.h"
+#include "gerber/gbr_export.h"
 #include "e2e/e2e_macro_session.h"
 #include "model/err_store.h"
+#include "model/design_data.h"
+#include "model/geom_box.h"
+#include "model/item.h"
+#include "model/item_extents.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
 #include "model/net.h"
@@ -42,6 +48,24 @@ protected:
         Bas_RunMacro(w, macro.c_str(), 0, 0, 0, 0);
         EXPECT_EQ(Bas_LastError(w), -1);
         return Err_CountLiveOn(w, kErrKindLayerCompare, Err_OnLayer(Layer_Find(w->layers, 70)));
+    }
+    // A new design with KiCad's top silkscreen of the folder on layer 70 and its top mask on 71.
+    Workspace* silkAndMask(const std::string& folder)
+    {
+        Workspace* w = newDesign().w;
+        Net_ExplodeAll(w);
+        Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+        const struct {
+            int32_t number;
+            int32_t type;
+            const char* file;
+        } layers[] = {{70, 7, "/video-F_Silkscreen.gbr"}, {71, 11, "/video-F_Mask.gbr"}};
+        for (const auto& l : layers) {
+            Layer* layer = Layer_GetOrCreate(w->layers, l.number);
+            Layer_SetType(layer, l.type);
+            Cmd_RunOp(w, kOpImportGerberCompare, l.number, 0, 0, 0, 0, (folder + l.file).c_str());
+        }
+        return w;
     }
 };
 
@@ -106,20 +130,7 @@ TEST_F(LayerComparePeer, ClearedSilkscreenComesCloseToNoOpening)
     if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), kVideoBoard, dir_.file("x2")}, dir_) !=
         0)
         GTEST_SKIP() << "KiCad's pcbnew module is not installed";
-    FixtureDesign& d = newDesign();
-    Workspace* w = d.w;
-    Net_ExplodeAll(w);
-    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
-    const struct {
-        int32_t number;
-        int32_t type;
-        const char* file;
-    } layers[] = {{70, 7, "/video-F_Silkscreen.gbr"}, {71, 11, "/video-F_Mask.gbr"}};
-    for (const auto& l : layers) {
-        Layer* layer = Layer_GetOrCreate(w->layers, l.number);
-        Layer_SetType(layer, l.type);
-        Cmd_RunOp(w, kOpImportGerberCompare, l.number, 0, 0, 0, 0, (dir_.file("x2") + l.file).c_str());
-    }
+    Workspace* w = silkAndMask(dir_.file("x2"));
     const std::string macro = dir_.file("silk.mac");
     FILE* f = std::fopen(macro.c_str(), "wb");
     ASSERT_NE(f, nullptr);
@@ -143,6 +154,71 @@ TEST_F(LayerComparePeer, ClearedSilkscreenComesCloseToNoOpening)
     RecordProperty("before", before);
     RecordProperty("after", after);
     EXPECT_EQ(after, 0) << "every stroke cut back by 11 mil clears the 10 mil check";
+}
+
+// The peer of Clear Silkscreen: KiCad plots the silkscreen of "video" with the mask openings
+// subtracted. Our Clear Silkscreen of KiCad's plain silkscreen against its mask at no clearance,
+// exported as Gerber, and KiCad's subtracted plot are both pictured by gerbv over one window;
+// the shares of dark pixels that agree are recorded. Two differences are by design: Clear
+// Silkscreen cuts strokes only, so the silkscreen's own flashes inside openings stay (KiCad's
+// board has some 1,700), and a stroke ends with its round end touching the opening where KiCad
+// cuts it square along the opening's edge. At 2 mil a pixel these keep the share near 93.5 %;
+// the floor below catches a cut that goes wrong (strokes left across openings, or lost).
+TEST_F(LayerComparePeer, ClearSilkscreenAtNoClearanceIsPicturedAsKiCadsSubtractedSilkscreen)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(kVideoBoard, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
+        GTEST_SKIP() << "KiCad's demo boards are not installed";
+    if (gerbv::program().empty())
+        GTEST_SKIP() << "gerbv is not installed";
+    const std::string job = Test_SourcePath("/tools/kicad-job.py");
+    if (gerbv::run({"/usr/bin/python3", job, kVideoBoard, dir_.file("plain")}, dir_) != 0 ||
+        gerbv::run({"/usr/bin/python3", job, kVideoBoard, dir_.file("sub"), "--subtract-mask"}, dir_) != 0)
+        GTEST_SKIP() << "KiCad's pcbnew module is not installed";
+    Workspace* w = silkAndMask(dir_.file("plain"));
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 6);
+    const std::string macro = dir_.file("clear.mac"), design = dir_.file("cleared.cam");
+    std::ofstream(macro, std::ios::binary) << "clearsilk@ 70,71,0.0,0\nsetsaveasfile@ \"" << design << "\"\n";
+    Bas_RunMacro(w, macro.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(Bas_LastError(w), -1);
+    Layer* cleared = Layer_FindByName(w->layers, "silk.gbr");
+    ASSERT_NE(cleared, nullptr);
+    const std::string ours = dir_.file("ours.gbr");
+    ASSERT_EQ(Gbr_ExportFile(w, ours.c_str(), cleared->number, -1), 0);
+    // The window over the silkscreen alone, so that a pixel is small against a stroke.
+    Box extent = kGeomEmptyBox;
+    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        if (i->layer == Layer_Find(w->layers, 70)) {
+            Box b{};
+            Geom_BoxUnion(&extent, Item_Extents(&b, w, i));
+        }
+    ASSERT_LE(extent.xmin, extent.xmax);
+    const int64_t box[4] = {extent.xmin, extent.ymin, extent.xmax, extent.ymax};
+    // The whole silkscreen at the resolution the window allows, and its middle four inches at
+    // 500 dpi, where a pixel is 2 mil.
+    const gerbv::Window whole = gerbv::windowOf(box);
+    const int64_t perPixel = int64_t{1000} * kCompareMil / 500; // 2 mil
+    const int64_t cx = (box[0] + box[2]) / 2 / perPixel, cy = (box[1] + box[3]) / 2 / perPixel;
+    const gerbv::Window middle{500, cx - 1000, cy - 1000, 2000, 2000};
+    const std::string kicad = dir_.file("sub") + "/video-F_Silkscreen.gbr";
+    gerbv::Agreement found[2];
+    int k = 0;
+    for (const gerbv::Window& window : {whole, middle}) {
+        TempDir pictures;
+        gerbv::Picture mine, theirs;
+        ASSERT_TRUE(gerbv::renderGerbv(ours, window, pictures, pictures.file("ours.png")));
+        ASSERT_TRUE(gerbv::renderGerbv(kicad, window, pictures, pictures.file("kicad.png")));
+        ASSERT_TRUE(gerbv::readPicture(pictures.file("ours.png"), &mine));
+        ASSERT_TRUE(gerbv::readPicture(pictures.file("kicad.png"), &theirs));
+        const gerbv::Agreement a = found[k++] = gerbv::compare(mine, theirs);
+        std::printf("Clear Silkscreen against KiCad's subtracted silkscreen: %.3f %% of %lld dark pixels at %d dpi\n",
+                    a.share(), static_cast<long long>(a.dark), window.dpi);
+    }
+    RecordProperty("agreement_whole", std::to_string(found[0].share()));
+    RecordProperty("agreement_middle_500dpi", std::to_string(found[1].share()));
+    const gerbv::Agreement& a = found[1];
+    EXPECT_GT(a.dark, 0);
+    EXPECT_GE(a.share(), 90.0);
 }
 
 } // namespace
