@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
@@ -46,6 +47,32 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // Copper layer 70 with a 60 mil pad at the origin and a 10 mil track at x = 40 mil; mask layer 71
+    // with a 100 mil opening at each x given; a bridge run on the copper at 10 mil and its result
+    // between the pad and the track. Answers the opening's D-code.
+    int32_t makeBridge(Workspace* w, const std::vector<int32_t>& openingsAt)
+    {
+        Layer* copper = Layer_GetOrCreate(w->layers, 70);
+        Layer_SetType(copper, 0);
+        Layer* mask = Layer_GetOrCreate(w->layers, 71);
+        Layer_SetType(mask, 11);
+        DcodeTable* t = Dcode_TableOf(w);
+        const int32_t pad = Dcode_Define(t, 1, 60 * M, 0, 0, nullptr, nullptr);
+        const int32_t opening = Dcode_Define(t, 1, 100 * M, 0, 0, nullptr, nullptr);
+        const int32_t pen = Dcode_Define(t, 1, 10 * M, 0, 0, nullptr, nullptr);
+        Node_Create(w, Node_DesignList(w), 0, 0, copper, pad, nullptr, 1);
+        for (int32_t x : openingsAt)
+            Node_Create(w, Node_DesignList(w), x, 0, mask, opening, nullptr, 1);
+        SList* path = Node_NewList();
+        Vtx_Append(path, 40 * M, -80 * M, 0);
+        Vtx_Append(path, 40 * M, 80 * M, 0);
+        const DrawAttr attr{copper, pen, kFillRoundEnds, 10 * M};
+        Item_CreateLine(w, Dsn_Items(w), path, &attr, nullptr, 1);
+        Err_Store(w)->runLists[kErrKindBridges] = "*BRIDGE_ERROR\nBRIDGE_ERROR 1 70 127000\n*BRIDGE_ERROR_END\n";
+        Err_SetPanelKind(w, kErrKindBridges);
+        EXPECT_EQ(Err_AddResult(w, Err_OnLayer(mask), 1, kErrFixPossible, 0, 30 * M, 5 * M, 35 * M, -5 * M, 0, 0, -1), 1);
+        return opening;
+    }
     static std::vector<const NetNode*> flashesOn(Workspace* w, int32_t layer)
     {
         std::vector<const NetNode*> out;
@@ -59,25 +86,7 @@ protected:
 TEST_F(BridgeFixSession, AFixedBridgeIsSavedWithItsFlashAndReadsBack)
 {
     Workspace* w = newDesign().w;
-    Layer* copper = Layer_GetOrCreate(w->layers, 70);
-    Layer_SetType(copper, 0);
-    Layer* mask = Layer_GetOrCreate(w->layers, 71);
-    Layer_SetType(mask, 11);
-    DcodeTable* t = Dcode_TableOf(w);
-    const int32_t pad = Dcode_Define(t, 1, 60 * M, 0, 0, nullptr, nullptr);
-    const int32_t opening = Dcode_Define(t, 1, 100 * M, 0, 0, nullptr, nullptr);
-    const int32_t pen = Dcode_Define(t, 1, 10 * M, 0, 0, nullptr, nullptr);
-    Node_Create(w, Node_DesignList(w), 0, 0, copper, pad, nullptr, 1);
-    Node_Create(w, Node_DesignList(w), 0, 0, mask, opening, nullptr, 1);
-    SList* path = Node_NewList();
-    Vtx_Append(path, 40 * M, -80 * M, 0);
-    Vtx_Append(path, 40 * M, 80 * M, 0);
-    const DrawAttr attr{copper, pen, kFillRoundEnds, 10 * M};
-    Item_CreateLine(w, Dsn_Items(w), path, &attr, nullptr, 1);
-    // A bridge run on the copper at 10 mil, and its result between the pad and the track.
-    Err_Store(w)->runLists[kErrKindBridges] = "*BRIDGE_ERROR\nBRIDGE_ERROR 1 70 127000\n*BRIDGE_ERROR_END\n";
-    Err_SetPanelKind(w, kErrKindBridges);
-    ASSERT_EQ(Err_AddResult(w, Err_OnLayer(mask), 1, kErrFixPossible, 0, 30 * M, 5 * M, 35 * M, -5 * M, 0, 0, -1), 1);
+    const int32_t opening = makeBridge(w, {0});
     const std::string in = dir_.file("in.cam"), fixed = dir_.file("fixed.cam");
     ASSERT_EQ(play(w, "setsaveasfile@ \"" + in + "\"\n"), -1);
 
@@ -117,25 +126,7 @@ TEST_F(BridgeFixSession, AFixedBridgeIsSavedWithItsFlashAndReadsBack)
 TEST_F(BridgeFixSession, DeleteFixOfSeveralReplacedOpeningsSaysItCannotAndChangesNothing)
 {
     Workspace* w = newDesign().w;
-    Layer* copper = Layer_GetOrCreate(w->layers, 70);
-    Layer_SetType(copper, 0);
-    Layer* mask = Layer_GetOrCreate(w->layers, 71);
-    Layer_SetType(mask, 11);
-    DcodeTable* t = Dcode_TableOf(w);
-    const int32_t pad = Dcode_Define(t, 1, 60 * M, 0, 0, nullptr, nullptr);
-    const int32_t opening = Dcode_Define(t, 1, 100 * M, 0, 0, nullptr, nullptr);
-    const int32_t pen = Dcode_Define(t, 1, 10 * M, 0, 0, nullptr, nullptr);
-    Node_Create(w, Node_DesignList(w), 0, 0, copper, pad, nullptr, 1);
-    Node_Create(w, Node_DesignList(w), 0, 0, mask, opening, nullptr, 1);
-    Node_Create(w, Node_DesignList(w), 30 * M, 0, mask, opening, nullptr, 1);
-    SList* path = Node_NewList();
-    Vtx_Append(path, 40 * M, -80 * M, 0);
-    Vtx_Append(path, 40 * M, 80 * M, 0);
-    const DrawAttr attr{copper, pen, kFillRoundEnds, 10 * M};
-    Item_CreateLine(w, Dsn_Items(w), path, &attr, nullptr, 1);
-    Err_Store(w)->runLists[kErrKindBridges] = "*BRIDGE_ERROR\nBRIDGE_ERROR 1 70 127000\n*BRIDGE_ERROR_END\n";
-    Err_SetPanelKind(w, kErrKindBridges);
-    ASSERT_EQ(Err_AddResult(w, Err_OnLayer(mask), 1, kErrFixPossible, 0, 30 * M, 5 * M, 35 * M, -5 * M, 0, 0, -1), 1);
+    makeBridge(w, {0, 30 * M});
     ASSERT_TRUE(ErrPanel_Open(w, kErrKindBridges));
     ErrPanel_First(w);
     UiResponder_Press(UiResponder_AnswerDialog("OwnMessageBox"), kBoxButton1);
