@@ -9,99 +9,13 @@
 // two copper pieces or more, where a gap touches two of them.
 #include <gtest/gtest.h>
 
-#include <clipper.hpp>
-
-#include <algorithm>
 #include <random>
 #include <set>
 #include <vector>
 
-#include "geodra/sgu_check_support.h"
+#include "check_oracle.h"
 
 namespace {
-
-using ClipperLib::Path;
-using ClipperLib::Paths;
-
-// Pieces below this area (square units) are rounding dust on either side.
-constexpr double kDust = 1e6;
-constexpr double kArcTolerance = 2.0;
-// Half of it (less the engine's 4 units) is no whole number of mils, so that no copper width or
-// gap of the mil grid sits on the threshold, where a few units decide.
-constexpr int32_t kOracleSize = 11 * kMil / 2;
-
-Path pathOf(DBD_GeomHdr* g)
-{
-    Path p;
-    for (int32_t i = 0; i + 1 < g->GetPointCount(); ++i) p.push_back({g->GetPoint(i)->x, g->GetPoint(i)->y});
-    return p;
-}
-
-// The list's groups: each outline with the voids that follow it.
-std::vector<Paths> groupsOf(DBD_GeomHdr* list)
-{
-    std::vector<Paths> groups;
-    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
-        if (!g->IsClockwise() || groups.empty()) groups.emplace_back();
-        groups.back().push_back(pathOf(g));
-    }
-    return groups;
-}
-
-Paths offset(const Paths& in, double delta)
-{
-    ClipperLib::ClipperOffset co;
-    co.ArcTolerance = kArcTolerance;
-    co.AddPaths(in, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-    Paths out;
-    co.Execute(out, delta);
-    return out;
-}
-
-Paths difference(const Paths& a, const Paths& b)
-{
-    ClipperLib::Clipper c;
-    c.AddPaths(a, ClipperLib::ptSubject, true);
-    c.AddPaths(b, ClipperLib::ptClip, true);
-    Paths out;
-    c.Execute(ClipperLib::ctDifference, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    return out;
-}
-
-struct Pieces {
-    int count = 0;
-    double area = 0;
-    double boundary = 0; // length of the pieces' outlines: where the 20-unit band lies
-};
-
-Pieces measure(const Paths& paths)
-{
-    Pieces p;
-    for (const Path& q : paths) {
-        const double a = ClipperLib::Area(q);
-        if (std::fabs(a) < kDust) continue;
-        if (a > 0) ++p.count;
-        p.area += a;
-        for (size_t i = 0; i < q.size(); ++i) {
-            const auto& u = q[i];
-            const auto& v = q[(i + 1) % q.size()];
-            p.boundary += std::hypot(double(v.X - u.X), double(v.Y - u.Y));
-        }
-    }
-    return p;
-}
-
-Pieces measure(const std::vector<SasGeom>& results)
-{
-    Pieces p;
-    for (const SasGeom& g : results) {
-        const double a = SasDoubleArea(g) / 2;
-        if (std::fabs(a) < kDust) continue;
-        p.count += a > 0 ? 1 : 0;
-        p.area += a;
-    }
-    return p;
-}
 
 // Rectangles of 4 to 40 mils on a 1-mil grid in a 200-mil field, united.
 DBD_GeomHdr* randomCopper(QUARN_Check& engine, std::mt19937& rng, int count, int spacing)
@@ -169,27 +83,6 @@ TEST_P(CheckAgainstClipper, SliverPiecesAreWhatTheOpeningOfEachGroupRemoves)
     const Pieces ours = measure(check.results);
     EXPECT_EQ(ours.count, oracle.count);
     EXPECT_NEAR(ours.area, oracle.area, 20 * oracle.boundary + 1e6);
-    if (getenv("H83DBG")) {
-        int gi = 0;
-        for (DBD_GeomHdr* g = copper; g;) {
-            DBD_GeomHdr* end = SGU_ListNext(g);
-            while (end && end->IsClockwise()) end = SGU_ListNext(end);
-            ListCheck one;
-            one.LenRatio = 0;
-            one.SetAngle(0);
-            one.copper = [g, end] { DBD_GeomHdr* h = nullptr; for (DBD_GeomHdr* q = g; q != end; q = SGU_ListNext(q)) h = SGU_ListAppend(h, q->Copy(nullptr)); return h; };
-            one.FindSlivers(1, nullptr, kOracleSize);
-            Paths grp; for (DBD_GeomHdr* q = g; q != end; q = SGU_ListNext(q)) grp.push_back(pathOf(q));
-            const Pieces o = measure(difference(grp, offset(offset(grp, -r), r)));
-            const Pieces u = measure(one.results);
-            if (std::fabs(o.area - u.area) > 20 * o.boundary + 1e6 || o.count != u.count) {
-                printf("group %d polys %zu: ours %d %.4g oracle %d %.4g\n", gi, grp.size(), u.count, u.area / kMil / kMil, o.count, o.area / kMil / kMil);
-                for (auto& pp : grp) { printf("  poly"); for (auto& q : pp) printf(" (%lld,%lld)", (long long)(q.X / kMil), (long long)(q.Y / kMil)); printf("\n"); }
-                for (auto& rg : one.results) { printf("  ours piece area %.4g n %zu\n", SasDoubleArea(rg) / 2 / kMil / kMil, rg.corners.size()); }
-            }
-            g = end; ++gi;
-        }
-    }
     SGU_ListDelete(copper);
 }
 

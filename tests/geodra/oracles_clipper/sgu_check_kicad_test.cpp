@@ -1,0 +1,160 @@
+// Acid traps on real copper: the copper layers of KiCad's demo boards, as KiCad's own Python
+// module shapes their pads, tracks, vias and zone fills (tools/kicad-copper.py), united by the
+// engine. With the length and corner filters off, each group's acid-trap pieces are Clipper's
+// closing of that group at half the size less the group. Skips without KiCad's demo boards or
+// its module. (The video board's top copper takes minutes under the sanitizers: left out.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check_oracle.h"
+#include "support/test_paths.h"
+
+namespace {
+
+constexpr const char* kDemos = "/usr/share/kicad/demos/";
+
+// KiCad's nanometres in database units: 25,400 nm a mil.
+int32_t fromNm(long long nm) { return int32_t(nm * 3 / 2); }
+
+struct KicadLayer {
+    const char* board; // below the demos folder, without ".kicad_pcb"
+    const char* layer;
+};
+
+// The layer's polygons (outlines counter-clockwise, holes clockwise) as one list; *skip says why
+// there is none.
+DBD_GeomHdr* readCopper(const KicadLayer& l, std::string* skip)
+{
+    const std::string board = std::string(kDemos) + l.board + ".kicad_pcb";
+    if (!std::filesystem::exists(board) || !std::filesystem::exists("/usr/bin/python3")) {
+        *skip = "KiCad's demo boards are not installed";
+        return nullptr;
+    }
+    const std::string cmd = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-copper.py") + "' '" + board + "' " +
+                            l.layer + " 2>/dev/null";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) {
+        *skip = "cannot run tools/kicad-copper.py";
+        return nullptr;
+    }
+    std::string text;
+    char buf[65536];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) text.append(buf, n);
+    if (pclose(pipe) != 0) {
+        *skip = "KiCad's pcbnew module could not read the board";
+        return nullptr;
+    }
+    DBD_GeomHdr* list = nullptr;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::string tag;
+        in >> tag;
+        CheckPoly poly;
+        for (long long x, y; in >> x >> y;) {
+            const SYS_Point p(fromNm(x), fromNm(y));
+            if (poly.corners.empty() || !(poly.corners.back() == p)) poly.corners.push_back(p);
+        }
+        if (poly.corners.size() > 1 && poly.corners.back() == poly.corners.front()) poly.corners.pop_back();
+        if (poly.corners.size() < 3) continue;
+        double twiceArea = 0;
+        for (size_t i = 0; i < poly.corners.size(); ++i) {
+            const SYS_Point& a = poly.corners[i];
+            const SYS_Point& b = poly.corners[(i + 1) % poly.corners.size()];
+            twiceArea += double(a.x) * b.y - double(b.x) * a.y;
+        }
+        poly.isVoid = tag == "H";
+        if ((twiceArea < 0) != poly.isVoid) std::reverse(poly.corners.begin(), poly.corners.end());
+        list = SGU_ListAppend(list, Check_MakePoly(poly));
+    }
+    return list;
+}
+
+// A result as Clipper's path: its arcs as chords within the oracle's tolerance.
+Path chorded(const SasGeom& g)
+{
+    Path q;
+    for (size_t i = 0; i < g.corners.size(); ++i) {
+        const SasCorner& c = g.corners[i];
+        q.push_back({c.p.x, c.p.y});
+        if (!c.arc || i + 1 >= g.corners.size()) continue;
+        const SYS_Point& e = g.corners[i + 1].p;
+        const double R = std::fabs(double(c.radius));
+        const double a0 = std::atan2(double(c.p.y) - c.centre.y, double(c.p.x) - c.centre.x);
+        double sweep = std::atan2(double(e.y) - c.centre.y, double(e.x) - c.centre.x) - a0;
+        if (c.radius > 0 && sweep <= 0) sweep += 2 * kCheckPi;
+        if (c.radius < 0 && sweep >= 0) sweep -= 2 * kCheckPi;
+        const double step = R > kArcTolerance ? 2 * std::acos(1 - kArcTolerance / R) : kCheckPi / 2;
+        const int n = std::max(1, int(std::ceil(std::fabs(sweep) / step)));
+        for (int k = 1; k < n; ++k)
+            q.push_back({ClipperLib::cInt(std::llround(c.centre.x + R * std::cos(a0 + sweep * k / n))),
+                         ClipperLib::cInt(std::llround(c.centre.y + R * std::sin(a0 + sweep * k / n)))});
+    }
+    if (q.size() > 1 && q.front() == q.back()) q.pop_back();
+    return q;
+}
+
+class AcidTrapsOnKicadCopper : public AreaDbTest, public ::testing::WithParamInterface<KicadLayer> {};
+
+TEST_P(AcidTrapsOnKicadCopper, AreasAndLargePiecesAreTheClosingsOfEachGroup)
+{
+    std::string skip;
+    DBD_GeomHdr* shapes = readCopper(GetParam(), &skip);
+    if (!shapes) GTEST_SKIP() << skip;
+    ListCheck check;
+    DBD_GeomHdr* nothing = nullptr;
+    DBD_GeomHdr* copper = check.Merge(&shapes, &nothing);
+    ASSERT_NE(copper, nullptr);
+    check.copper = [copper] {
+        DBD_GeomHdr* head = nullptr;
+        for (DBD_GeomHdr* g = copper; g; g = SGU_ListNext(g)) head = SGU_ListAppend(head, g->Copy(nullptr));
+        return head;
+    };
+    check.LenRatio = 0;
+    check.FindAcidTraps(1, nullptr, kOracleSize, 0);
+    const double r = check.TrapOffset;
+    // The oracle's pieces by group; ours as chords.
+    Paths oracle, ours;
+    int groups = 0;
+    for (const Paths& group : groupsOf(copper)) {
+        ++groups;
+        for (const Path& q : difference(offset(offset(group, r), -r), group)) oracle.push_back(q);
+    }
+    for (const SasGeom& g : check.results) ours.push_back(chorded(g));
+    // Both cover the same copper-free corners: the areas agree to a thousandth (the engine's
+    // closing shrinks 20 units further, and small pieces split where they touch the copper at a
+    // point, so counts of small pieces differ); the large pieces, the ones a fabricator cares
+    // about, are the same in number.
+    const Pieces o = measure(oracle), u = measure(ours);
+    EXPECT_GT(o.area, 0) << groups << " groups";
+    EXPECT_NEAR(u.area, o.area, 1e-3 * o.area + 20 * o.boundary);
+    auto large = [](const Paths& pieces) {
+        int n = 0;
+        for (const Path& q : pieces) n += ClipperLib::Area(q) > 10.0 * kMil * kMil ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(large(ours), large(oracle));
+    SGU_ListDelete(copper);
+    EXPECT_EQ(TempCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, AcidTrapsOnKicadCopper,
+                         ::testing::Values(KicadLayer{"pic_programmer/pic_programmer", "F.Cu"},
+                                           KicadLayer{"pic_programmer/pic_programmer", "B.Cu"},
+                                           KicadLayer{"kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213", "B.Cu"}),
+                         [](const ::testing::TestParamInfo<KicadLayer>& info) {
+                             std::string name = std::filesystem::path(info.param.board).filename().string() + "_" +
+                                                info.param.layer;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+} // namespace
