@@ -3,6 +3,7 @@
 comparison of our database quality figures.
 
     /usr/bin/python3 tools/kicad-dbq.py board.kicad_pcb out-folder [--layer NAME] [--clearance-mil 40]
+                                        [--strip-text]
 
 Writes out/kicad-dbq.txt, one figure a line, in nanometres:
 
@@ -13,7 +14,10 @@ Writes out/kicad-dbq.txt, one figure a line, in nanometres:
                              of two nets, with every clearance set to the given one so that each
                              gap below it is reported
 
-With --layer only that copper layer's tracks and gaps count. Exit code 2 without pcbnew.
+With --layer only that copper layer's tracks and gaps count. With --strip-text the texts drawn on
+copper (the board's own) are moved to a comment layer first and the board so changed is saved as
+out/stripped.kicad_pcb: a text's strokes are copper of no net, which the figures here leave out but
+a copy of the copper as Gerber keeps. Exit code 2 without pcbnew.
 """
 import argparse
 import os
@@ -67,9 +71,15 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--layer")
     ap.add_argument("--clearance-mil", type=float, default=40.0)
+    ap.add_argument("--strip-text", action="store_true")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     board = pcbnew.LoadBoard(args.board)
+    if args.strip_text:
+        for d in board.GetDrawings():
+            if d.GetClass() == "PTEXT" and d.IsOnCopperLayer():
+                d.SetLayer(pcbnew.Cmts_User)  # off the copper (removing them upsets the module)
+        board.Save(os.path.join(args.out, "stripped.kicad_pcb"))
     copper = {board.GetLayerName(l) for l in board.GetEnabledLayers().CuStack()}
     layers = {args.layer} if args.layer else copper
     lines = ["copper %s" % board.GetLayerName(l) for l in board.GetEnabledLayers().CuStack()]

@@ -95,6 +95,30 @@ int countHits(const Layer* layer)
     return n;
 }
 
+// One hit inside the area: its ring on every pad around it, its distance to the copper near it,
+// and its tool size. A hit without a tool size is no drill to measure.
+void takeHit(Workspace* w, std::vector<std::unique_ptr<CopperLayer>>& copper, Layer* layer, const NcElement* e,
+             const NcPoint* p, int32_t size, Box area, int32_t mode)
+{
+    DbqState* st = Dbq_State(w);
+    DrcShape hit;
+    hit.selKind = kSelNcPoint;
+    hit.layer = layer;
+    hit.at = Nc_GetPointPos(p);
+    hit.holeSize = size;
+    hit.hole = size > 0 ? Ap_TempRound(TempAp_Of(w), size) : nullptr;
+    hit.box = Box{hit.at.x - size / 2, hit.at.y + size / 2, hit.at.x + size / 2, hit.at.y - size / 2};
+    if (!hit.hole || !Dbq_BoxInArea(hit.box, area, mode))
+        return;
+    for (auto& c : copper) {
+        if (st->doAnnular)
+            takeRing(w, *c, hit);
+        if (st->doDrillToTrace)
+            takeDrillToTrace(w, *c, hit);
+    }
+    Dbq_TakeMinimum(&st->stats[kDbqDrill], size, e->tool, hit.at, {}, Layer_GetNumber(layer), "");
+}
+
 } // namespace
 
 void Dbq_ScanDrills(Workspace* w, int32_t layerNumber, Box area, int32_t mode)
@@ -116,25 +140,8 @@ void Dbq_ScanDrills(Workspace* w, int32_t layerNumber, Box area, int32_t mode)
         const int32_t size = Nc_GetElementToolSize(layer, e);
         const SList* points = Nc_GetElementPointList(e);
         for (auto* p = static_cast<NcPoint*>(points ? points->head : nullptr); p; p = p->next) {
-            ++done;
-            DrcShape hit;
-            hit.selKind = kSelNcPoint;
-            hit.layer = layer;
-            hit.at = Nc_GetPointPos(p);
-            hit.holeSize = size;
-            hit.hole = Ap_TempRound(TempAp_Of(w), size);
-            hit.box = Box{hit.at.x - size / 2, hit.at.y + size / 2, hit.at.x + size / 2, hit.at.y - size / 2};
-            if (hit.hole && size > 0 && Dbq_BoxInArea(hit.box, area, mode)) {
-                for (auto& c : copper) {
-                    if (st->doAnnular)
-                        takeRing(w, *c, hit);
-                    if (st->doDrillToTrace)
-                        takeDrillToTrace(w, *c, hit);
-                }
-                if (Dbq_TakeMinimum(&st->stats[kDbqDrill], size, e->tool, hit.at, {}, layerNumber, ""))
-                    st->stats[kDbqDrill].index = e->tool;
-            }
-            const int percent = total > 0 ? done * 100 / total : 100;
+            takeHit(w, copper, layer, e, p, size, area, mode);
+            const int percent = ++done * 100 / total;
             if (percent != shown) {
                 shown = percent;
                 Meter_UpdateNoCancel(nullptr, percent); // this meter only shows progress

@@ -6,10 +6,10 @@
 // (tools/kicad-dbq.py: the tracks' GetWidth and KiCad's DRC report).
 //
 // Gerber carries no nets: the copper is given nets by "netextract4@" (the copper that touches on a
-// layer is one net), so that spacing is measured between nets as KiCad's is. The board is ecc83;
-// on pic_programmer and interf_u both figures come out smaller than KiCad's, a difference not
-// explained yet (copper lines that are not tracks, or pieces of one net that meet only on another
-// layer, would give it), so they are not asked here.
+// layer is one net), so that spacing is measured between nets as KiCad's is. The board's texts on
+// copper are moved off it first (--strip-text): KiCad counts no gaps within a text, while here
+// each stroke of it would be copper of its own. pic_programmer is not asked: its solder jumper's
+// custom pads are measured by their extents box, which lies closer to the zone than the pads do.
 // Skipped without KiCad and its demos.
 #include <gtest/gtest.h>
 
@@ -80,9 +80,11 @@ protected:
         if (!fs::is_regular_file(GetParam().path, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
             return "KiCad's demo boards are not installed";
         const std::string kicad = dir_.file("kicad");
-        if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-dbq.py"), GetParam().path, kicad}, dir_) != 0)
+        if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-dbq.py"), GetParam().path, kicad,
+                        "--strip-text"},
+                       dir_) != 0)
             return "KiCad's pcbnew module is not installed";
-        EXPECT_EQ(gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), GetParam().path,
+        EXPECT_EQ(gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), kicad + "/stripped.kicad_pcb",
                               dir_.file("gbr")},
                              dir_),
                   0);
@@ -117,7 +119,7 @@ TEST_P(DbqKicadPeer, ThinnestLineAndClosestSpacingAreKiCadsTrackWidthAndGap)
         for (char& c : file)
             c = c == '.' ? '_' : c;
         ASSERT_EQ(Cmd_RunOp(w, kOpImportGerberFile, l->number, 0, 0, 0, 0,
-                            (dir_.file("gbr") + "/" + GetParam().stem + "-" + file + ".gbr").c_str()),
+                            (dir_.file("gbr") + "/stripped-" + file + ".gbr").c_str()),
                   1)
             << name;
     }
@@ -146,7 +148,8 @@ TEST_P(DbqKicadPeer, ThinnestLineAndClosestSpacingAreKiCadsTrackWidthAndGap)
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, DbqKicadPeer,
-                         testing::Values(Board{"/usr/share/kicad/demos/ecc83/ecc83-pp.kicad_pcb", "ecc83-pp"}),
+                         testing::Values(Board{"/usr/share/kicad/demos/ecc83/ecc83-pp.kicad_pcb", "ecc83-pp"},
+                                         Board{"/usr/share/kicad/demos/interf_u/interf_u.kicad_pcb", "interf_u"}),
                          [](const testing::TestParamInfo<Board>& i) {
                              std::string s = i.param.stem;
                              for (char& c : s)
