@@ -236,6 +236,20 @@ TEST_F(DbqTest, AnObjectCrossingTheBoxCountsInsideAndOutside)
     }
 }
 
+// A hit is taken by its box: one whose box crosses the edge counts outside too.
+TEST_F(DbqTest, ADrillHitCrossingTheBoxCountsOutsideAndOneWhollyInsideDoesNot)
+{
+    const Box box{0, 100 * M, 100 * M, 0};
+    hitAt(50, 50, 20); // wholly inside
+    analyze(kOpAnalyzeOut, box);
+    EXPECT_EQ(stat(kDbqDrill).valid, 0);
+    hitAt(50, -5, 30); // its box reaches 10 mil into the box
+    analyze(kOpAnalyzeOut, box);
+    EXPECT_EQ(stat(kDbqDrill).minimum, 30 * M);
+    analyze(kOpAnalyzeIn, box);
+    EXPECT_EQ(stat(kDbqDrill).minimum, 20 * M);
+}
+
 TEST_F(DbqTest, DrillFiguresRingDrillToTraceAndTheSmallestDrill)
 {
     padAt(top, 0, 0, pad);                  // 60 mil round
