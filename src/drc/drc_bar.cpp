@@ -17,6 +17,8 @@
 #include "dispatch/cmd_services.h"
 #include "drc/drc_nav.h"
 #include "drc/internal/drc_dlg_lists.h"
+#include "edit/shape/xf_item_shape.h"
+#include "model/drc_data.h"
 #include "model/workspace.h"
 #include "picking/cur_cursor.h"
 #include "platform/ui/ui_dialog.h"
@@ -397,6 +399,22 @@ void DrcBar_Close(Workspace* w)
     UiWindow* bar = s->bar;
     s->bar = nullptr;
     Ui_DestroyModeless(w, bar);
+}
+
+void DrcBar_DrawMarkers(Workspace* w)
+{
+    if (!Drc_GetShowFlag(w))
+        return;
+    constexpr int kNormal = 0, kCurrent = 4;
+    const DrcSettings* s = Drc_Settings(w);
+    if (!s)
+        return;
+    const int32_t current = DrcNav_CurrentIndex(w);
+    for (size_t i = 0; i < s->violations.size(); ++i)
+        if (static_cast<int32_t>(i) != current && DrcNav_IsShown(w, s->violations[i]))
+            Drc_DrawViolation(w, static_cast<int32_t>(i), kNormal);
+    if (current >= 0)
+        Drc_DrawViolation(w, current, kCurrent);
 }
 
 int Drc_GetShowFlag(Workspace* w)

@@ -50,6 +50,10 @@ int Drc_GetShowFlag(Workspace* w);
 void Drc_SetShowFlag(Workspace* w, int value);
 // "view_drc@": flips the current editor's show-DRC switch and redraws.
 void Drc_ToggleShowOp(Workspace* w);
+// A redraw's DRC markers: with the current editor's show-DRC switch on, every violation that
+// takes part in browsing (drc_nav.h) drawn normally and the current one highlighted; nothing with
+// the switch off.
+void DrcBar_DrawMarkers(Workspace* w);
 
 // Registers find_drc@ and view_drc@ (start-up).
 void DrcBar_Register();

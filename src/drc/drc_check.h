@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "drc/dbq_stats.h"
 #include "drc/drc_report.h"
 #include "drc/lyr_compare.h"
 #include "drc/silk_check.h"
@@ -46,6 +47,7 @@ struct DrcRunState {
     int32_t histoCount[4] = {0, 0, 0, 0}; // close pairs per histogram band
     LyrCmpState layerCompare;             // the layer compare's settings and command
     SilkSettings silk;                    // the silkscreen and solder-mask dialogs' settings
+    DbqState dbq;                         // the database quality figures and their switches
 };
 
 DrcRunState* DrcRun_State(Workspace* w); // made on first use; null without a workspace

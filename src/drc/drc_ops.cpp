@@ -6,6 +6,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dispatch/cmd_registry.h"
+#include "drc/dbq_stats.h"
 #include "drc/drc_check.h"
 #include "drc/drc_histo.h"
 #include "drc/drc_nav.h"
@@ -287,6 +288,7 @@ void DrcOps_Register()
     DrcNav_Register();
     DrcHisto_Register();
     DrcRun_Register();
+    Dbq_Register();
     // Info > Find: each result kind's command opens the panel on its kind (the route's constant).
     for (int32_t id : {516, 517, 518, 519, 520, 521, 522, 523, 524, 1259, 1277})
         Cmd_RegisterImmediate(id, [](Workspace* w, int32_t, int32_t, const CmdRoute& route) -> int32_t {

@@ -255,7 +255,10 @@ void App_RegisterModuleServices()
     ErrPanel_Services().chooseColor = [](Workspace* w, UiWindow* owner, const char* caption) {
         return ColorDlg_PickSimple(w, owner, nullptr, caption);
     };
-    Disp_Services().checkResults = ErrPanel_RedrawMarkers;
+    Disp_Services().checkResults = [](Workspace* w) {
+        ErrPanel_RedrawMarkers(w);
+        DrcBar_DrawMarkers(w);
+    };
     PadRem_RegisterServices();
     PadRem_RegisterCommands();
     Org_RegisterChangeOriginOp();

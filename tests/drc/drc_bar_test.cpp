@@ -20,7 +20,10 @@
 #include "model/item.h"
 #include "model/list.h"
 #include "model/model_services.h"
+#include "display/disp_view.h"
+#include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
@@ -117,6 +120,58 @@ TEST_F(DrcBarTest, ViewDrcTwiceRestoresTheFlag)
     EXPECT_EQ(Drc_GetShowFlag(w_), 1);
     Cmd_Start(w_, kCmdViewDrc);
     EXPECT_EQ(Drc_GetShowFlag(w_), 0);
+}
+
+// A redraw draws the markers of the violations that take part, and only with the switch on: a
+// 200 x 150 bitmap as the window, 4 units a pixel over the two rectangles of a violation.
+TEST_F(DrcBarTest, ARedrawDrawsTheMarkersOnlyWithTheShowDrcSwitchOn)
+{
+    GdiBitmap* bitmap = Gdi_CreateBitmap(200, 150, 32);
+    GdiDC* dc = Gdi_CreateMemoryDC(nullptr);
+    GdiBitmap* held = Gdi_SelectBitmap(dc, bitmap);
+    void* old = w_->window->deviceContext;
+    w_->window->deviceContext = dc;
+    for (int e = 0; e < kEditorCount; ++e) {
+        w_->view->screenSize[e] = WsXY{200, 150};
+        w_->view->screenCentre[e] = WsXY{100, 75};
+        w_->view->worldSize[e] = WsXY{800, 600};
+        w_->view->centre[e] = WsXY{150, 50};
+    }
+    View_SetVisibleBox(w_);
+    auto pixels = [dc] {
+        GdiSurfaceInfo s{};
+        Gdi_GetSurface(dc, &s);
+        std::vector<uint32_t> out;
+        for (int32_t y = 0; y < s.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.bits) + y * s.stride);
+            out.insert(out.end(), row, row + s.width);
+        }
+        return out;
+    };
+    add(4, 0);
+    Gdi_PatBlt(dc, 0, 0, 200, 150, kGdiRopBlackness);
+    const std::vector<uint32_t> blank = pixels();
+    Drc_SetShowFlag(w_, 0);
+    DrcBar_DrawMarkers(w_);
+    EXPECT_EQ(pixels(), blank) << "switch off: nothing drawn";
+    Drc_SetShowFlag(w_, 1);
+    DrcBar_DrawMarkers(w_);
+    const std::vector<uint32_t> normal = pixels();
+    EXPECT_NE(normal, blank) << "switch on: the violation's marker";
+    DrcNav_FirstOp(w_);
+    Gdi_PatBlt(dc, 0, 0, 200, 150, kGdiRopBlackness);
+    DrcBar_DrawMarkers(w_);
+    EXPECT_NE(pixels(), normal) << "the current one highlighted";
+    Layer_SetState(f_.top, kLayerHidden);
+    DrcNav_ShowCurrent(w_);
+    Gdi_PatBlt(dc, 0, 0, 200, 150, kGdiRopBlackness);
+    DrcBar_DrawMarkers(w_);
+    EXPECT_EQ(pixels(), blank) << "a violation on a hidden layer takes no part";
+    Drc_SetShowFlag(w_, 0);
+    w_->window->deviceContext = old;
+    Gdi_SelectBitmap(dc, held);
+    Gdi_DeleteDC(dc);
+    Gdi_DeleteBitmap(bitmap);
 }
 
 } // namespace
