@@ -49,8 +49,6 @@ int none(Workspace*) { return 0; }
 
 AppShellServices::AppShellServices()
     : SvcTable("shell"),
-      resetQualityStats(*this, "resetQualityStats", kSvcStandIn, [] {},
-                        "design-rule checks are not built yet: no database-quality statistics to reset"),
       newMacroRequest(*this, "newMacroRequest", kSvcRequired, [](Workspace*) { return 1; }),
       loadEditorMenu(*this, "loadEditorMenu", kSvcRequired, [](Workspace*, const char*) { return 0; }),
       setupPrinter(*this, "setupPrinter", kSvcRequired, nothing),

@@ -21,7 +21,6 @@ struct AppShellServices : SvcTable {
     AppShellServices();
 
     // Start-up, in the order the start-up calls them.
-    Service<void()> resetQualityStats; // STAND-IN: database-quality statistics (design rules)
     // Macro-play request slot: 1 made, 0 no memory (start-up then ends). Unfilled: 1.
     Service<int(Workspace* w)> newMacroRequest;
     Service<int(Workspace* w, const char* name)> loadEditorMenu; // load, attach, make current; 1 done

@@ -61,11 +61,9 @@ Next startMemory(AppRun&)
     return Next::Go;
 }
 
-Next resetQualityStats(AppRun&)
-{
-    services().resetQualityStats();
-    return Next::Go;
-}
+// The database-quality statistics belong to each workspace's design-rule run record, which is
+// made with them reset, so no workspace exists yet whose figures this step could clear.
+Next resetQualityStats(AppRun&) { return Next::Go; }
 
 Next setUpPaths(AppRun& run)
 {

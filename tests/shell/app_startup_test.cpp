@@ -30,7 +30,6 @@ void note(const std::string& entry) { g_log.push_back(entry); }
 void useRecordingServices()
 {
     AppShellServices& s = App_ShellServices();
-    s.resetQualityStats = [] { note("quality stats"); };
     s.newMacroRequest = [](Workspace*) { return note("macro slot"), 1; };
     s.loadEditorMenu = [](Workspace*, const char* name) { return note(std::string("menu ") + name), 1; };
     s.setupPrinter = [](Workspace*) { note("printer"); };
@@ -139,7 +138,7 @@ TEST_F(StartupTest, StartRunsTheStepsInOrderAndHandlesOpenThenMacroThenBanner)
     EXPECT_EQ(start({"-headless", "board", "-Mplay.mac"}, recordFromFirstStep), 0);
 
     const std::vector<std::string> expected {
-        "step 1", "step 2", "quality stats", "step 3", "step 4", "step 5", "step 6", "step 7", "step 8",
+        "step 1", "step 2", "step 3", "step 4", "step 5", "step 6", "step 7", "step 8",
         "step 9", "step 10", "step 11", "macro slot", "step 12", "step 13", "menu CAMEdMenu", "step 14", "printer",
         "step 15", "step 16", "step 17", "status bar", "step 18", "recent files", "step 19", "step 20",
         "check 411=0", "check 408=0", "check 407=0", "step 21", "check 806=1", "check 807=0", "menu CapEdMenu",
