@@ -278,6 +278,7 @@ void App_RegisterModuleServices()
     Pnl_RegisterDialogCommands();
     Pnl_RegisterFlattenCommand();
     App_ShellServices().refreshPanel = Pnl_Prepare;
+    App_ShellServices().freePanelContext = Pnl_Destroy;
     Explode_RegisterPartCommands();
     Chg_RegisterAttributeCommands();
     Explode_RegisterFlattenCommand();

@@ -76,7 +76,7 @@ struct AppShellServices : SvcTable {
     Service<void(Workspace* w)> saveRecentFiles;
     Service<void(Workspace* w)> freeMacroKeys;
     Service<void(Workspace* w)> freePrinter;      // the report printer freed at shut-down
-    Service<void(Workspace* w)> freePanelContext; // STAND-IN
+    Service<void(Workspace* w)> freePanelContext; // the panel editor's data, at the window's close
     Service<void(Workspace* w)> destroyOtherMenus; // every editor menu but the current one
     Service<void(Workspace* w)> freeMacroRequest;
 
