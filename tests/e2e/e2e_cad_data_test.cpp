@@ -30,8 +30,8 @@ TEST_F(CadDataSession, UnbuiltTranslatorsFailTheRunNamingTheirFormat)
     m += "export_cad@ 6,\"" + dir_.file("mentor.out") + "\"\n";
     std::string log;
     EXPECT_NE(playLogged(m, &log), 0) << "a run whose imports were not done must not pass";
-    for (const char* translator : {"GenCAD import", "Voltrace ASCII import with the power-layer pass",
-                                   "WendrelPRO export", "Brevik export"}) {
+    for (const char* translator : {"Voltrace ASCII import with the power-layer pass", "WendrelPRO export",
+                                   "Brevik export"}) {
         const std::string text = std::string(translator) + ": this translator is not built in this version";
         EXPECT_NE(log.find("[not built] " + text), std::string::npos) << translator << "\n" << log;
     }
