@@ -40,3 +40,37 @@ TEST_F(CadDataSession, UnbuiltTranslatorsFailTheRunNamingTheirFormat)
 }
 
 } // namespace
+
+namespace {
+
+// A GenCAD board played in by its statement comes in whole, and a later bad file leaves it as it
+// was: the design saved after both reads is the design saved after the first.
+TEST_F(CadDataSession, GencadImportReplacesTheDesignAndABadFileKeepsIt)
+{
+    const std::string good = Test_DataPath("/gencad/demo_board.cad");
+    std::string text = readFile(good);
+    const std::string node = "\nNODE R2 2\n";
+    ASSERT_NE(text.find(node), std::string::npos);
+    text.replace(text.find(node), node.size(), "\nNODE R2 99\n");
+    const std::string bad = dir_.file("bad.cad");
+    ASSERT_TRUE(Os_WriteFileAtomic(bad.c_str(), text.data(), text.size()));
+    const std::string first = dir_.file("first.cam"), second = dir_.file("second.cam");
+    std::string m = "import_cad@ 11,0,\"" + good + "\"\n";
+    m += "setsaveasfile@ \"" + first + "\"\n";
+    m += "import_cad@ 11,0,\"" + bad + "\"\n";
+    m += "setsaveasfile@ \"" + second + "\"\n";
+    std::string log;
+    EXPECT_NE(playLogged(m, &log), 0) << "the bad file's import failed the run";
+    const std::string saved = readFile(first);
+    for (const char* name : {"U1", "R3", "DEV_555", "A_VERY_LONG_SIG", "GenCAD Drills", "TopPartOutLine"})
+        EXPECT_NE(saved.find(name), std::string::npos) << name;
+    std::string again = readFile(second);
+    const size_t at = again.find("second.cam");
+    if (at != std::string::npos)
+        again.replace(at, 10, "first.cam");
+    EXPECT_TRUE(again == saved) << "the bad file changed the design";
+    const std::string output = readFile(dir_.file("output.txt")) + log;
+    EXPECT_NE(output.find("GenCAD file " + bad + ", line "), std::string::npos) << output;
+}
+
+} // namespace

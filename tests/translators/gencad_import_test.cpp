@@ -356,6 +356,16 @@ TEST_F(GencadImport, UnknownShapeLeavesOutOnlyItsComponent)
     EXPECT_NE(comp("C1"), nullptr);
 }
 
+TEST_F(GencadImport, RecordsOfNoKnownKindArePassedOver)
+{
+    for (auto [from, to] : {std::pair {"LINE 0.6 1.2 0.4 1.2", "FOO 0.6 1.2"}, {"THICKNESS 0.062", "BAR 1"},
+                            {"LAYER TOP", "99999999 TOP"}}) {
+        std::string log;
+        EXPECT_EQ(import(boardWith(from, to), &log), 1) << to << "\n" << log;
+        EXPECT_NE(comp("U1"), nullptr) << to;
+    }
+}
+
 TEST_F(GencadImport, FilesThatAreNoGencadLeaveTheDesign)
 {
     const std::string before = Dump_Design(f_.w);

@@ -435,6 +435,7 @@ int Gencad_ReadGeometry(GencadImport* g, int section, GencadLayerList* list, SLi
     GencadRecord rec;
     int k;
     int result = 0;
+    bool first = true;
     while ((k = Gencad_NextRecord(g, section, &rec)) > 0) {
         if (rec.kind != 3) {
             Gencad_HoldLine(g);
@@ -498,9 +499,13 @@ int Gencad_ReadGeometry(GencadImport* g, int section, GencadLayerList* list, SLi
         default: geometry = false; break;
         }
         if (!geometry) {
-            Gencad_HoldLine(g);
+            // A record the caller passed in that is no geometry is passed over: held, the
+            // caller would hand it back for ever.
+            if (!first)
+                Gencad_HoldLine(g);
             break;
         }
+        first = false;
     }
     if (k < 0)
         result = 1;
