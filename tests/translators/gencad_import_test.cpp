@@ -28,6 +28,7 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "model/vertex.h"
 #include "model/via.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
@@ -364,6 +365,30 @@ TEST_F(GencadImport, RecordsOfNoKnownKindArePassedOver)
         EXPECT_EQ(import(boardWith(from, to), &log), 1) << to << "\n" << log;
         EXPECT_NE(comp("U1"), nullptr) << to;
     }
+}
+
+// What the design file keeps: a plane whose outline stops short is closed on its first point,
+// and an attribute without a value has an empty one.
+TEST_F(GencadImport, OpenPlaneOutlinesCloseAndMissingValuesAreEmpty)
+{
+    std::string path = boardWith("LINE 0.05 1.45 0.05 0.05", "NAILLOC n0 GND 0.0 0.0 TOP 1 2 3");
+    std::string log;
+    ASSERT_EQ(import(path, &log), 1) << log;
+    const Item* plane = nullptr;
+    for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+        if (Item_GetKind(i) == kItemPolygon)
+            plane = i;
+    ASSERT_NE(plane, nullptr);
+    const SList* outline = plane->poly.outline;
+    EXPECT_EQ(outline->count, 5);
+    EXPECT_EQ(Vtx_GetPoint(Vtx_First(outline)).x, Vtx_GetPoint(Vtx_Last(outline)).x);
+    EXPECT_EQ(Vtx_GetPoint(Vtx_First(outline)).y, Vtx_GetPoint(Vtx_Last(outline)).y);
+    EXPECT_EQ(count(Item_First(plane->poly.voids)), 1);
+
+    ASSERT_EQ(import(boardWith("ATTRIBUTE board finish \"ENIG\"", "ATTRIBUTE board \"ENIG\""), &log), 1) << log;
+    const AttrEntry* a = Attr_FindByKeys(Dsn_Of(f_.w)->boardAttrs, "board", "ENIG");
+    ASSERT_NE(a, nullptr);
+    EXPECT_STREQ(a->value ? a->value : "", "");
 }
 
 TEST_F(GencadImport, FilesThatAreNoGencadLeaveTheDesign)

@@ -113,7 +113,8 @@ int sectionRecordName(GencadImport* g, int section, int keyword, int keyword2, i
 int addBoardAttribute(GencadImport* g, const char* category, const char* key, const char* value)
 {
     DesignData* d = Dsn_Of(g->w);
-    return d && Attr_Add(d->boardAttrs, category, key, value) ? 0 : 1;
+    const char* c = Gencad_AttrText(category);
+    return d && Attr_Add(d->boardAttrs, c, Gencad_AttrText(key), Gencad_AttrText(value)) ? 0 : 1;
 }
 
 int readHeader(GencadImport* g)
@@ -591,6 +592,21 @@ SList* Gencad_ReadOutline(GencadImport* g, int section, int* error)
         return nullptr;
     }
     return outline;
+}
+
+void Gencad_CloseOutline(SList* outline)
+{
+    const Vertex* first = Vtx_First(outline);
+    const Vertex* last = Vtx_Last(outline);
+    if (first && (last->x != first->x || last->y != first->y))
+        Vtx_Append(outline, first->x, first->y, 0);
+}
+
+const char* Gencad_AttrText(const char* text) { return !text || std::strcmp(text, " ") == 0 ? "" : text; }
+
+AttrEntry* Gencad_AddAttribute(AttrList* list, const GencadRecord& rec)
+{
+    return Attr_Add(list, Gencad_AttrText(rec.name), Gencad_AttrText(rec.textC), Gencad_AttrText(rec.textD));
 }
 
 int Gencad_ReadBoard(GencadImport* g)

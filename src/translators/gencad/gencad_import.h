@@ -124,6 +124,14 @@ void Gencad_AddText(GencadImport* g, const GencadRecord* rec, SList* items, cons
 // An outline of LINE and ARC records, or one CIRCLE or RECTANGLE; null with *error 0 when the
 // first record is none of them, *error 1 for a bad record (an elliptical arc, a record error).
 SList* Gencad_ReadOutline(GencadImport* g, int section, int* error);
+// An outline that stops short of its first point is closed on it, as an area's outline must be.
+void Gencad_CloseOutline(SList* outline);
+// A category, key or value as an attribute keeps it: a lone blank (a missing value) is empty.
+const char* Gencad_AttrText(const char* text);
+// The ATTRIBUTE record's category, key and value added to the list; null when it cannot be.
+struct AttrEntry;
+struct AttrList;
+AttrEntry* Gencad_AddAttribute(AttrList* list, const GencadRecord& rec);
 
 // The second-pass readers of components, devices, signals, routes and drilled holes, and the
 // planes built after the second pass.

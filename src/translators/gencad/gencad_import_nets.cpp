@@ -259,7 +259,9 @@ int Gencad_ReadComponents(GencadImport* g)
                                      Part_Graphic(part));
             break;
         }
-        case kGkAttribute: p.attrs.push_back({rec.name, rec.textC, rec.textD}); break;
+        case kGkAttribute:
+            p.attrs.push_back({Gencad_AttrText(rec.name), Gencad_AttrText(rec.textC), Gencad_AttrText(rec.textD)});
+            break;
         case kGkSheet: p.attrs.push_back({"GENCAD", "SHEET", token(g->r, 1)}); break;
         case kGkText:
             if (!p.texts)
@@ -287,7 +289,7 @@ int Gencad_ReadDevices(GencadImport* g)
         } else if (!device) {
             return 0;
         } else if (rec.keyword == kGkAttribute) {
-            Attr_Add(device->attrs, rec.name, rec.textC, rec.textD);
+            Gencad_AddAttribute(device->attrs, rec);
         } else if (deviceField(rec.keyword) >= 0) {
             Dev_SetField(device, deviceField(rec.keyword), value);
         } else if (rec.keyword == kGkPindesc || rec.keyword == kGkPinfunct) {
@@ -342,7 +344,7 @@ int Gencad_ReadRoutes(GencadImport* g)
             return 1;
         }
         switch (rec.keyword) {
-        case kGkAttribute: Attr_Add(Net_GetAttributes(net), rec.name, rec.textC, rec.textD); break;
+        case kGkAttribute: Gencad_AddAttribute(Net_GetAttributes(net), rec); break;
         case kGkPlane: {
             int error = 0;
             SList* outline = Gencad_ReadOutline(g, kGcRoutes, &error);
@@ -360,6 +362,7 @@ int Gencad_ReadRoutes(GencadImport* g)
                 width = Ap_GetWidth(ap);
             else if (attr.aperture != -1)
                 stop(g, 6);
+            Gencad_CloseOutline(outline);
             if (outline)
                 g->planes.push_back(GencadPlane {net, attr.layer, outline, width, false});
             break;

@@ -82,6 +82,7 @@ int32_t customAperture(GencadImport* g, SList* outline)
         Vtx_FreeList(outline, 1);
         return -1;
     }
+    Gencad_CloseOutline(outline);
     Obj_AddPolygonOnActive(g->w, def->items, 0, outline);
     return Cadx_CustomApertureDcode(g->w, &def);
 }
@@ -220,7 +221,7 @@ int Gencad_ReadPadstacks(GencadImport* g)
             setPadOnList(&work, Gencad_LayerListOf(g, rec.textA),
                          Cadx_RotateAperture(g->w, pad->value, angle, mirrored));
         } else if (rec.keyword == kGkAttribute) {
-            Attr_Add(work.attrs, rec.name, rec.textC, rec.textD);
+            Gencad_AddAttribute(work.attrs, rec);
         }
         return 0;
     });
@@ -260,7 +261,7 @@ int Gencad_ReadShapes(GencadImport* g)
         case kGkArtwork: break;
         case kGkAttribute:
             if (part)
-                Attr_Add(Part_Attributes(part), rec.name, rec.textC, rec.textD);
+                Gencad_AddAttribute(Part_Attributes(part), rec);
             break;
         case kGkInsert:
             if (part)
