@@ -230,7 +230,7 @@ TEST_F(GencadImport, LayersPadsAndPadstacks)
     // A padstack via with another drill gets a copy with the via's drill.
     Via* v3 = Via_First(Net_GetVias(net("OUT")));
     ASSERT_NE(v3, nullptr);
-    EXPECT_NE(v3->padstack, padstack("PS_VIA"));
+    EXPECT_EQ(v3->padstack, padstack("via3")) << "a copy named by the via's id";
     EXPECT_EQ(Cadx_PadstackDrillSize(f_.w, v3->padstack), 20 * kMil);
     EXPECT_EQ(Via_First(Net_GetVias(net("GND")))->padstack, padstack("PS_VIA"));
 }

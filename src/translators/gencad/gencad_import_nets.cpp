@@ -184,7 +184,8 @@ int addVia(GencadImport* g, Net* net, const GencadRecord* rec)
             Pstk_Init(&copy);
             Pstk_Copy(&copy, stack);
             Cadx_SetPadstackDrillTool(w, rec->l1, &copy);
-            stack = Cadx_FindOrAddPadstack(w, &copy, rec->name);
+            // Named by the via's id, so that it is told from the padstack it copies.
+            stack = Cadx_FindOrAddPadstack(w, &copy, rec->textC && *rec->textC ? rec->textC : rec->name);
             Pstk_Free(&copy);
         }
     } else {
