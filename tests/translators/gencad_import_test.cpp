@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apertures/ap_donut.h"
@@ -98,6 +99,21 @@ protected:
         written_.push_back(path);
         return path;
     }
+    // The demo board with each pair's first line replaced.
+    std::string boardWithAll(const std::vector<std::pair<std::string, std::string>>& pairs)
+    {
+        std::string text = readText(Test_DataPath("/gencad/demo_board.cad"));
+        for (const auto& [from, to] : pairs) {
+            const size_t at = text.find("\n" + from + "\n");
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos)
+                text.replace(at + 1, from.size(), to);
+        }
+        const std::string path = testing::TempDir() + "gencad_" + std::to_string(written_.size()) + ".cad";
+        std::ofstream(path, std::ios::binary) << text;
+        written_.push_back(path);
+        return path;
+    }
     // The import's answer; what it reported goes to *log.
     int import(const std::string& path, std::string* log)
     {
@@ -178,6 +194,25 @@ TEST_F(GencadImport, DemoBoardComesInWithItsCounts)
     // Lengths are read in the header's unit (inches) in the second pass too.
     EXPECT_EQ(comp("U1")->x, kInch / 2);
     EXPECT_EQ(comp("U1")->y, kInch / 2);
+    const PartDef* dip = comp("U1")->part;
+    EXPECT_EQ(dip->hasHeight, 1);
+    EXPECT_EQ(dip->height, kInch / 5) << "HEIGHT 0.2";
+    const Item* title = nullptr;
+    const Item* frame = nullptr;
+    for (const Item* i = Item_First(Dsn_Items(f_.w)); i; i = i->next) {
+        if (Item_GetKind(i) == kItemText)
+            title = i;
+        if (Item_GetKind(i) == kItemLine && i->layer == layer("SILKSCREEN_TOP") && i->line.vertices->count == 5)
+            frame = i;
+    }
+    ASSERT_NE(title, nullptr) << "the board's TEXT";
+    EXPECT_STREQ(title->text.string, "DEMO BOARD");
+    EXPECT_EQ(title->text.style->justification, 33);
+    EXPECT_EQ(title->text.style->height, kInch / 20);
+    ASSERT_NE(frame, nullptr) << "the board's RECTANGLE on its ARTWORK layer";
+    EXPECT_EQ(frame->box.ymin, 135 * kInch / 100);
+    EXPECT_EQ(frame->box.ymax, 145 * kInch / 100);
+    EXPECT_EQ(frame->box.xmax, 65 * kInch / 100);
     const AttrList* board = Dsn_Of(f_.w)->boardAttrs;
     ASSERT_NE(Attr_FindByKeys(board, "GENCAD", "REVISION"), nullptr);
     EXPECT_NE(Attr_FindByKeys(board, "board", "maker"), nullptr);
@@ -306,6 +341,7 @@ struct BadRecord {
     const char* from; // the demo board's line
     const char* to;   // what stands there instead
     const char* text; // in the message, after "<file>, line <n>"
+    int named = 0;    // the line the message names, from the replaced one
 };
 
 class GencadBadRecord : public GencadImport, public testing::WithParamInterface<BadRecord> {};
@@ -318,7 +354,7 @@ TEST_P(GencadBadRecord, NamesFileAndLineAndKeepsTheDesign)
     const std::string before = Dump_Design(f_.w);
     std::string log;
     EXPECT_EQ(import(path, &log), 0) << c.name;
-    const std::string where = "GenCAD file " + path + ", line " + std::to_string(line);
+    const std::string where = "GenCAD file " + path + ", line " + std::to_string(line + c.named);
     EXPECT_NE(log.find(where), std::string::npos) << c.name << ": " << where << "\n" << log;
     EXPECT_NE(log.find(c.text), std::string::npos) << c.name << "\n" << log;
     EXPECT_EQ(Dump_Design(f_.w), before) << c.name;
@@ -332,7 +368,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord {"RectangularWithoutRectangle", "RECTANGLE -0.03 -0.02 0.06 0.04", "CIRCLE 0 0 1",
                    "needs a RECTANGLE"},
         BadRecord {"EllipticalPadOutline", "ARC 0.02 0.01 0.02 -0.01 0.02 0.0",
-                   "ARC 0.02 0.01 0.02 -0.01 0.02 0.0 0.01 0.02", "outline cannot be read"},
+                   "ARC 0.02 0.01 0.02 -0.01 0.02 0.0 0.01 0.02", "outline cannot be read", -2},
+        BadRecord {"FlatHexagonNamesItsPadLine", "LINE -0.02 0.0 -0.01 0.017", "LINE -0.02 0.0 0.02 0.0",
+                   "HEXAGON pad's outline has no", -1},
         BadRecord {"PadstackPad", "PAD P_SMD SOLDERPASTE_TOP 0 0", "PAD P_NOPE SOLDERPASTE_TOP 0 0", "P_NOPE"},
         BadRecord {"PinPad", "PIN 2 P_HEX 0.1 0.0 TOP 0 0", "PIN 2 P_NOPE 0.1 0.0 TOP 0 0",
                    "neither a pad nor a padstack"},
@@ -355,6 +393,24 @@ TEST_F(GencadImport, UnknownShapeLeavesOutOnlyItsComponent)
     EXPECT_NE(log.find("line " + std::to_string(line) + ": shape \"NO_SHAPE\""), std::string::npos) << log;
     EXPECT_EQ(comp("R3"), nullptr);
     EXPECT_NE(comp("C1"), nullptr);
+}
+
+TEST_F(GencadImport, LongShapeNamesStayApartInLegalPartNames)
+{
+    const std::string path = boardWithAll({{"SHAPE CAP_R", "SHAPE CAPACITOR_RADIAL_5MM_A"},
+                                           {"SHAPE TESTPT", "SHAPE CAPACITOR_RADIAL_5MM_B"},
+                                           {"SHAPE CAP_R 0 0", "SHAPE CAPACITOR_RADIAL_5MM_A 0 0"},
+                                           {"SHAPE TESTPT 0 0", "SHAPE CAPACITOR_RADIAL_5MM_B 0 0"}});
+    std::string log;
+    ASSERT_EQ(import(path, &log), 1) << log;
+    const PartDef* a = comp("C1")->part;
+    const PartDef* b = comp("TP1")->part;
+    EXPECT_NE(a, b);
+    EXPECT_EQ(std::string(a->name), "CAPACITOR_RADIA");
+    EXPECT_EQ(std::string(b->name).substr(0, 10), "CAPACITOR_");
+    EXPECT_NE(std::string(b->name), a->name);
+    EXPECT_EQ(Comp_GetPins(comp("C1"))->count, 2);
+    EXPECT_EQ(Comp_GetPins(comp("TP1"))->count, 1);
 }
 
 TEST_F(GencadImport, RecordsOfNoKnownKindArePassedOver)

@@ -87,10 +87,15 @@ int32_t customAperture(GencadImport* g, SList* outline)
     return Cadx_CustomApertureDcode(g->w, &def);
 }
 
-// The D-code of a pad of the kind, from the records that follow its PAD line; -1 after a
-// reported stop.
+// The D-code of a pad of the kind, from the records that follow its PAD line (the current one);
+// -1 after a reported stop.
 int32_t padAperture(GencadImport* g, int kind)
 {
+    // An outline spans lines: its faults name the pad's own line.
+    const int32_t padLine = Gencad_LineOf(g);
+    auto stopAtPad = [g, padLine](int number) {
+        Msg_ReportMessage(kSevError, kModule, number, g->path, static_cast<int>(padLine));
+    };
     GencadRecord rec;
     Workspace* w = g->w;
     switch (kind) {
@@ -118,7 +123,7 @@ int32_t padAperture(GencadImport* g, int kind)
     SList* outline = Gencad_ReadOutline(g, kGcPads, &error);
     if (error || !outline) {
         Vtx_FreeList(outline, 1);
-        stop(g, 2);
+        stopAtPad(2);
         return -1;
     }
     if (kind == kBullet || kind == kPolygon || kind == kUnknown)
@@ -129,7 +134,7 @@ int32_t padAperture(GencadImport* g, int kind)
     const int64_t width = static_cast<int64_t>(box.xmax) - box.xmin;
     const int64_t height = static_cast<int64_t>(box.ymax) - box.ymin;
     if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX) {
-        stop(g, kind == kOctagon ? 54 : kind == kHexagon ? 14 : 13);
+        stopAtPad(kind == kOctagon ? 54 : kind == kHexagon ? 14 : 13);
         return -1;
     }
     const int type = kind == kOctagon ? kApTypeOctagon : kind == kHexagon ? kApTypeHexagon : kApTypeOblong;
