@@ -415,8 +415,11 @@ TEST_F(GencadImport, LongShapeNamesStayApartInLegalPartNames)
 
 TEST_F(GencadImport, RecordsOfNoKnownKindArePassedOver)
 {
+    // Lengths at the coordinate limit (read lengths are clamped to it) do no harm.
     for (auto [from, to] : {std::pair {"LINE 0.6 1.2 0.4 1.2", "FOO 0.6 1.2"}, {"THICKNESS 0.062", "BAR 1"},
-                            {"LAYER TOP", "99999999 TOP"}}) {
+                            {"LAYER TOP", "99999999 TOP"},
+                            {"RECTANGLE -0.06 -0.03 0.12 0.06", "RECTANGLE 99999 99999 99999 99999"},
+                            {"CIRCLE 0.05 0.0 0.09", "CIRCLE 99999 0.0 99999"}}) {
         std::string log;
         EXPECT_EQ(import(boardWith(from, to), &log), 1) << to << "\n" << log;
         EXPECT_NE(comp("U1"), nullptr) << to;
