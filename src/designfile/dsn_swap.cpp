@@ -1,5 +1,6 @@
 // Setting the open design aside during a read and putting it back or freeing it afterwards.
 #include "designfile/internal/dsn_swap.h"
+#include "designfile/dsn_aside.h"
 
 #include <cstring>
 #include <memory>
@@ -200,4 +201,18 @@ void Dsn_EndSwap(Workspace* w, DsnSwapPtr swap, bool keepNew)
     w->padstacksA = swap->padstacks;
     install(w, swap->design, swap->mainLayers, swap->altLayers, swap->altCurrent, swap->pickList, swap->checkList);
     putBlocks(w, &swap->blocks);
+}
+
+struct DsnAside {
+    DsnSwapPtr swap;
+};
+
+DsnAside* Dsn_SetAside(Workspace* w) { return new DsnAside {Dsn_BeginSwap(w)}; }
+
+void Dsn_EndAside(Workspace* w, DsnAside* aside, bool keepNew)
+{
+    if (!aside)
+        return;
+    Dsn_EndSwap(w, std::move(aside->swap), keepNew);
+    delete aside;
 }

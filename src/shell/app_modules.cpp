@@ -83,6 +83,7 @@
 #include "shell/app_toolbar_edit.h"
 #include "shell/app_toolbar_nc.h"
 #include "shell/app_ui_tools.h"
+#include "shell/app_toolbar.h"
 #include "shell/app_view.h"
 #include "shell/app_view_opts.h"
 #include "shell/app_window.h"
@@ -238,6 +239,11 @@ void App_RegisterModuleServices()
     Trx_Services().chooseFile = Ui_FileDialog;
     Trx_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
     Trx_Services().askSaveChanges = [](Workspace* w, const char* caption) { return File_AskSave(w, caption, kFileAskOpen); };
+    Trx_Services().refreshAfterImport = [](Workspace* w) {
+        Tb_RefreshLayerList(w);
+        Tb_RefreshDcodeList(w);
+        View_ZoomExtents(w);
+    };
     Cad_RegisterOps();
     Cad_RegisterCommands();
     Ap_RegisterModule();

@@ -37,6 +37,9 @@ struct TrxServices : SvcTable {
     // power islands, over the analysis database); 1 done. Stand-in until they are built: the
     // polygons stay as they were and the answer is 0.
     Service<int(Workspace* w, Layer* layer)> rebuildPowerIslands;
+    // After an import replaced the design: the tool bar's layer and D-code lists and the view
+    // zoomed to the extents (required). Default: nothing is refreshed.
+    Service<void(Workspace* w)> refreshAfterImport;
 };
 
 // The translators' table: filled at start-up.

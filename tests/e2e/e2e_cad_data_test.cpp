@@ -30,13 +30,47 @@ TEST_F(CadDataSession, UnbuiltTranslatorsFailTheRunNamingTheirFormat)
     m += "export_cad@ 6,\"" + dir_.file("mentor.out") + "\"\n";
     std::string log;
     EXPECT_NE(playLogged(m, &log), 0) << "a run whose imports were not done must not pass";
-    for (const char* translator : {"GenCAD import", "Voltrace ASCII import with the power-layer pass",
-                                   "WendrelPRO export", "Brevik export"}) {
+    for (const char* translator : {"Voltrace ASCII import with the power-layer pass", "WendrelPRO export",
+                                   "Brevik export"}) {
         const std::string text = std::string(translator) + ": this translator is not built in this version";
         EXPECT_NE(log.find("[not built] " + text), std::string::npos) << translator << "\n" << log;
     }
     EXPECT_NE(log.find("line 5: export_cad@ 6,"), std::string::npos) << "Mentor has no export: nothing runs\n" << log;
     EXPECT_EQ(readFile(dir_.file("out.pcb")), "<missing>") << "nothing is written";
+}
+
+} // namespace
+
+namespace {
+
+// A GenCAD board played in by its statement comes in whole, and a later bad file leaves it as it
+// was: the design saved after both reads is the design saved after the first.
+TEST_F(CadDataSession, GencadImportReplacesTheDesignAndABadFileKeepsIt)
+{
+    const std::string good = Test_DataPath("/gencad/demo_board.cad");
+    std::string text = readFile(good);
+    const std::string node = "\nNODE R2 2\n";
+    ASSERT_NE(text.find(node), std::string::npos);
+    text.replace(text.find(node), node.size(), "\nNODE R2 99\n");
+    const std::string bad = dir_.file("bad.cad");
+    ASSERT_TRUE(Os_WriteFileAtomic(bad.c_str(), text.data(), text.size()));
+    const std::string first = dir_.file("first.cam"), second = dir_.file("second.cam");
+    std::string m = "import_cad@ 11,0,\"" + good + "\"\n";
+    m += "setsaveasfile@ \"" + first + "\"\n";
+    m += "import_cad@ 11,0,\"" + bad + "\"\n";
+    m += "setsaveasfile@ \"" + second + "\"\n";
+    std::string log;
+    EXPECT_NE(playLogged(m, &log), 0) << "the bad file's import failed the run";
+    const std::string saved = readFile(first);
+    for (const char* name : {"U1", "R3", "DEV_555", "A_VERY_LONG_SIG", "GenCAD Drills", "TopPartOutLine"})
+        EXPECT_NE(saved.find(name), std::string::npos) << name;
+    std::string again = readFile(second);
+    const size_t at = again.find("second.cam");
+    if (at != std::string::npos)
+        again.replace(at, 10, "first.cam");
+    EXPECT_TRUE(again == saved) << "the bad file changed the design";
+    const std::string output = readFile(dir_.file("output.txt")) + log;
+    EXPECT_NE(output.find("GenCAD file " + bad + ", line "), std::string::npos) << output;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-// STAND-IN: the Voltrace ASCII, Norrel-Corrin (with its Vorlax export), Mentor Board Station,
-// Zarnoc ASCII and GenCAD translators are not built yet. Each entry says so in a warning box and
-// on standard error and answers 0; the design and the file are left as they were.
+// STAND-IN: the Voltrace ASCII, Norrel-Corrin (with its Vorlax export), Mentor Board Station and
+// Zarnoc ASCII translators and the GenCAD export are not built yet. Each entry says so in a
+// warning box and on standard error and answers 0; the design and the file are left as they were.
 #include <cstdio>
 
 #include "core/msg_catalog.h"
@@ -48,5 +48,4 @@ int Zarnoc_ExportFile(Workspace* w, const char*, int flavour)
     return notBuilt(w, flavour ? "Zarnoc EDA export" : "WendrelPRO export");
 }
 
-int Gencad_ImportFile(Workspace* w, const char*) { return notBuilt(w, "GenCAD import"); }
 int Gencad_ExportFile(Workspace* w, const char*) { return notBuilt(w, "GenCAD export"); }

@@ -113,7 +113,7 @@ const char* text(const GencadReader* r, int index)
 void reportError(const GencadReader* r)
 {
     if (!r->quiet)
-        Msg_ReportMessage(kSevError, kModule, 25, static_cast<int>(r->lineNumber), r->copy);
+        Msg_ReportMessage(kSevError, kModule, 25, r->path ? r->path : "", static_cast<int>(r->lineNumber - 1), r->copy);
 }
 
 // The fields of one record keyword; tokens are counted from the keyword (token 0).

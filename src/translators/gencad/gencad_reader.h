@@ -44,6 +44,7 @@ struct GencadReader {
     int quiet;
     int unit;     // 0 mils, 1 millimetres, 2 inches
     double scale; // file lengths times scale are in the unit
+    const char* path; // names the file in messages; null for none
 };
 
 struct GencadPoint {

@@ -101,6 +101,7 @@ struct DispatchRow {
     int format;
     const char* importer; // null: the id selects nothing
     const char* exporter;
+    const char* importBox = nullptr; // a built importer's box for the missing file, instead
 };
 
 // Every id of the table and the unused ones around it.
@@ -116,20 +117,23 @@ constexpr DispatchRow kDispatch[] = {
     {8, nullptr, nullptr},
     {9, "Zarnoc ASCII import", "WendrelPRO export"},
     {10, "Zarnoc ASCII import", "Zarnoc EDA export"},
-    {11, "GenCAD import", "GenCAD export"},
+    {11, "GenCAD import", "GenCAD export",
+     "[ERROR] GenCAD file /tmp/design.cad cannot be opened; the design is unchanged."},
     {12, nullptr, nullptr},
 };
 
 TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
 {
     // The statement's boxes: the translator's not-built message, or none.
-    auto shown = [&](int32_t op, int format, const char* translator) {
+    auto shown = [&](int32_t op, int format, const char* translator, const char* box = nullptr) {
         UiResponder_Clear();
         EXPECT_EQ(Cmd_RunOp(f_.w, op, format, 0, 0, 0, 0, "/tmp/design.cad"), 0);
+        if (box)
+            return boxes() == std::vector<std::string> {box};
         return translator ? boxes() == std::vector<std::string> {notBuilt(translator)} : boxes().empty();
     };
     for (const DispatchRow& row : kDispatch) {
-        EXPECT_TRUE(shown(10297, row.format, row.importer)) << "import " << row.format;
+        EXPECT_TRUE(shown(10297, row.format, row.importer, row.importBox)) << "import " << row.format;
         EXPECT_TRUE(shown(10315, row.format, row.exporter)) << "export " << row.format;
     }
     EXPECT_EQ(Cmd_NotImplementedCount(), 0) << "a CAD statement answered as not available";

@@ -1,0 +1,467 @@
+// The GenCAD import: a hand-written board with every section comes in with its layers, pads,
+// padstacks, parts, components, devices, nets, copper, vias, planes and drills; a bad record
+// names the file and its line and leaves the design that was open untouched.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "apertures/ap_donut.h"
+#include "apertures/ap_module.h"
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/msg_catalog.h"
+#include "model/attr.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/device.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/lset.h"
+#include "model/net.h"
+#include "model/padstack.h"
+#include "model/part_def.h"
+#include "model/pin.h"
+#include "model/vertex.h"
+#include "model/via.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "support/design_dump.h"
+#include "support/design_fixture.h"
+#include "support/test_paths.h"
+#include "translators/cadcore/cad_translators.h"
+#include "translators/cadcore/cadx_padstack.h"
+#include "translators/trx_services.h"
+
+namespace {
+
+constexpr int32_t kInch = 12700000; // internal units
+constexpr int32_t kMil = 12700;
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class GencadImport : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Ap_RegisterModule();
+        Fixture_Build(&f_);
+        Dcode_RegisterUndoKinds();
+        NcData_RegisterServices();
+        NcData_AddModelServices();
+        Trx_Services().refreshAfterImport = [](Workspace*) {};
+        Msg_SetReportOwner(nullptr, 1);
+        UiResponder_Clear();
+    }
+    void TearDown() override
+    {
+        Msg_SetReportOwner(nullptr, 0);
+        UiResponder_Clear();
+        Trx_Services().resetAll();
+        Fixture_Destroy(&f_);
+        Msg_CloseCatalog();
+        for (const std::string& p : written_)
+            std::remove(p.c_str());
+    }
+
+    // The demo board with the first line equal to `from` replaced by `to` (or left as it is), in a
+    // file of the test's own; *line gets the replaced line's number.
+    std::string boardWith(const std::string& from, const std::string& to, int* line = nullptr)
+    {
+        std::string text = readText(Test_DataPath("/gencad/demo_board.cad"));
+        if (!from.empty()) {
+            std::string needle = "\n" + from + "\n";
+            const size_t at = text.find(needle);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) {
+                text.replace(at + 1, from.size(), to);
+                if (line)
+                    *line = 2 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+            }
+        }
+        const std::string path = testing::TempDir() + "gencad_" + std::to_string(written_.size()) + ".cad";
+        std::ofstream(path, std::ios::binary) << text;
+        written_.push_back(path);
+        return path;
+    }
+    // The demo board with each pair's first line replaced.
+    std::string boardWithAll(const std::vector<std::pair<std::string, std::string>>& pairs)
+    {
+        std::string text = readText(Test_DataPath("/gencad/demo_board.cad"));
+        for (const auto& [from, to] : pairs) {
+            const size_t at = text.find("\n" + from + "\n");
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos)
+                text.replace(at + 1, from.size(), to);
+        }
+        const std::string path = testing::TempDir() + "gencad_" + std::to_string(written_.size()) + ".cad";
+        std::ofstream(path, std::ios::binary) << text;
+        written_.push_back(path);
+        return path;
+    }
+    // The import's answer; what it reported goes to *log.
+    int import(const std::string& path, std::string* log)
+    {
+        testing::internal::CaptureStderr();
+        const int result = Gencad_ImportFile(f_.w, path.c_str());
+        *log = testing::internal::GetCapturedStderr();
+        return result;
+    }
+
+    Layer* layer(const char* name) { return Layer_FindByName(Layer_CurrentList(f_.w), name); }
+    Net* net(const char* name) { return Net_FindByName(f_.w, name); }
+    PlacedComp* comp(const char* refdes) { return Comp_FindByRefdes(f_.w, Comp_DesignList(f_.w), refdes); }
+    Padstack* padstack(const char* name)
+    {
+        for (Padstack* p = Pstk_Table(f_.w)->first; p; p = p->next)
+            if (p->used && std::string(p->name) == name)
+                return p;
+        return nullptr;
+    }
+    const Aperture* aperture(int32_t index) { return Dcode_GetAperture(Dcode_TableOf(f_.w), index); }
+    static int count(const Item* first)
+    {
+        int n = 0;
+        for (const Item* i = first; i; i = i->next)
+            ++n;
+        return n;
+    }
+
+    FixtureDesign f_;
+    std::vector<std::string> written_;
+};
+
+TEST_F(GencadImport, DemoBoardComesInWithItsCounts)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWith("", ""), &log), 1) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+
+    int comps = 0;
+    for (PlacedComp* c = Comp_DesignList(f_.w)->head; c; c = c->next)
+        ++comps;
+    EXPECT_EQ(comps, 7);
+    int parts = 0;
+    for (PartDef* p = Dsn_Of(f_.w)->partLibs[0]->first; p; p = p->next)
+        ++parts;
+    EXPECT_EQ(parts, 5) << "the shape no component uses is dropped";
+    EXPECT_EQ(Comp_GetPins(comp("U1"))->count, 8);
+    EXPECT_EQ(Part_MechPins(comp("J1")->part)->count, 1) << "the FID record";
+
+    int nets = 0;
+    for (Net* n = Net_DesignList(f_.w)->head; n; n = n->next)
+        ++nets;
+    EXPECT_EQ(nets, 6);
+    struct NetCount {
+        const char* name;
+        int pins;
+        int vias;
+    };
+    for (NetCount c : {NetCount {"GND", 4, 1}, {"VCC", 5, 1}, {"OUT", 3, 1}, {"UNUSED_NET", 0, 0}}) {
+        ASSERT_NE(net(c.name), nullptr) << c.name;
+        EXPECT_EQ(List_Count(Net_GetPinList(net(c.name))), c.pins) << c.name;
+        EXPECT_EQ(Net_GetVias(net(c.name))->count, c.vias) << c.name;
+    }
+    // The two long names cut to 15 characters stay two nets, and each route finds its own.
+    Net* long1 = net("A_VERY_LONG_SIG");
+    ASSERT_NE(long1, nullptr);
+    EXPECT_EQ(List_Count(Net_GetPinList(long1)), 3);
+    EXPECT_EQ(count(Item_First(Net_GetObjects(long1))), 1) << "three joined LINE records are one line";
+    EXPECT_EQ(Dev_Count(Dev_DesignList(f_.w)), 4);
+    const Device* timer = Dev_Find(Dev_DesignList(f_.w), "DEV_555");
+    ASSERT_NE(timer, nullptr);
+    EXPECT_STREQ(Dev_Field(timer, kDevPartName), "NE555");
+    EXPECT_STREQ(Dev_Field(timer, kDevValue), "555");
+    ASSERT_NE(Dev_FindPin(timer, "8"), nullptr);
+    EXPECT_STREQ(Dev_FindPin(timer, "8")->texts[kDevPinFunc], "supply");
+    EXPECT_STREQ(Comp_GetDevname(f_.w, comp("U1")), "DEV_555");
+
+    // Lengths are read in the header's unit (inches) in the second pass too.
+    EXPECT_EQ(comp("U1")->x, kInch / 2);
+    EXPECT_EQ(comp("U1")->y, kInch / 2);
+    const PartDef* dip = comp("U1")->part;
+    EXPECT_EQ(dip->hasHeight, 1);
+    EXPECT_EQ(dip->height, kInch / 5) << "HEIGHT 0.2";
+    const Item* title = nullptr;
+    const Item* frame = nullptr;
+    for (const Item* i = Item_First(Dsn_Items(f_.w)); i; i = i->next) {
+        if (Item_GetKind(i) == kItemText)
+            title = i;
+        if (Item_GetKind(i) == kItemLine && i->layer == layer("SILKSCREEN_TOP") && i->line.vertices->count == 5)
+            frame = i;
+    }
+    ASSERT_NE(title, nullptr) << "the board's TEXT";
+    EXPECT_STREQ(title->text.string, "DEMO BOARD");
+    EXPECT_EQ(title->text.style->justification, 33);
+    EXPECT_EQ(title->text.style->height, kInch / 20);
+    ASSERT_NE(frame, nullptr) << "the board's RECTANGLE on its ARTWORK layer";
+    EXPECT_EQ(frame->box.ymin, 135 * kInch / 100);
+    EXPECT_EQ(frame->box.ymax, 145 * kInch / 100);
+    EXPECT_EQ(frame->box.xmax, 65 * kInch / 100);
+    const AttrList* board = Dsn_Of(f_.w)->boardAttrs;
+    ASSERT_NE(Attr_FindByKeys(board, "GENCAD", "REVISION"), nullptr);
+    EXPECT_NE(Attr_FindByKeys(board, "board", "maker"), nullptr);
+    EXPECT_NE(Attr_FindByKeys(board, "GENCAD", "THICKNESS"), nullptr);
+}
+
+TEST_F(GencadImport, LayersPadsAndPadstacks)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWith("", ""), &log), 1) << log;
+    for (const char* name : {"TOP", "INNER1", "INNER2", "BOTTOM", "SILKSCREEN_TOP", "SOLDERMASK_TOP", "GenCAD_Border",
+                             "TopPartOutLine", "BotPartOutLine"})
+        EXPECT_NE(layer(name), nullptr) << name;
+    EXPECT_EQ(Layer_GetType(layer("TOP")), 0);
+    EXPECT_EQ(Layer_GetType(layer("BOTTOM")), 3);
+    EXPECT_EQ(Layer_GetType(layer("INNER2")), 1);
+    EXPECT_EQ(layer("INNER2")->paired, layer("INNER1")) << "the highest INNER pairs with the lowest";
+    EXPECT_EQ(layer("TopPartOutLine")->paired, layer("BotPartOutLine"));
+    EXPECT_EQ(layer("TOP")->paired, layer("BOTTOM"));
+    EXPECT_NE(LSet_Find(LSet_DesignList(f_.w), 2), nullptr);
+
+    Padstack* th = padstack("PS_TH");
+    ASSERT_NE(th, nullptr);
+    EXPECT_EQ(Cadx_PadstackDrillSize(f_.w, th), 35 * kMil);
+    const Aperture* round = aperture(Pstk_PadAperture(th, layer("INNER2")));
+    ASSERT_NE(round, nullptr) << "the INNER list";
+    EXPECT_EQ(Ap_GetWidth(round), 60 * kMil);
+    // ANNULAR of radius 35: a donut of 80 by 60.
+    const Aperture* donut = aperture(Pstk_PadAperture(th, layer("SOLDERMASK_TOP")));
+    ASSERT_NE(donut, nullptr);
+    EXPECT_EQ(donut->GetType(), kApTypeDonut);
+    EXPECT_EQ(donut->GetSizeX(), 80 * kMil);
+    EXPECT_EQ(donut->GetMinSize2(), 60 * kMil);
+    const Aperture* oct = aperture(Pstk_PadAperture(padstack("PS_SQ"), layer("TOP")));
+    ASSERT_NE(oct, nullptr);
+    EXPECT_EQ(oct->GetType(), 8);
+    EXPECT_EQ(Ap_GetWidth(oct), 60 * kMil);
+    EXPECT_EQ(Cadx_PadstackDrillSize(f_.w, padstack("PS_SMD")), 0) << "a negative drill is none";
+
+    // The pad via on TOP spans the TOP via list: the top layer and INNER1.
+    Via* v = Via_First(Net_GetVias(net("VCC")));
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->x, 3 * kInch / 10);
+    Padstack* vp = v->padstack;
+    ASSERT_NE(vp, nullptr);
+    EXPECT_GE(Pstk_PadAperture(vp, layer("TOP")), 0);
+    EXPECT_GE(Pstk_PadAperture(vp, layer("INNER1")), 0);
+    EXPECT_LT(Pstk_PadAperture(vp, layer("INNER2")), 0);
+    EXPECT_EQ(Cadx_PadstackDrillSize(f_.w, vp), 10 * kMil);
+    // A padstack via with another drill gets a copy with the via's drill.
+    Via* v3 = Via_First(Net_GetVias(net("OUT")));
+    ASSERT_NE(v3, nullptr);
+    EXPECT_EQ(v3->padstack, padstack("via3")) << "a copy named by the via's id";
+    EXPECT_EQ(Cadx_PadstackDrillSize(f_.w, v3->padstack), 20 * kMil);
+    EXPECT_EQ(Via_First(Net_GetVias(net("GND")))->padstack, padstack("PS_VIA"));
+}
+
+TEST_F(GencadImport, ComponentsSidesAndTexts)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWith("", ""), &log), 1) << log;
+    // MIRRORX with FLIP: mirrored, its items stay; MIRRORX without: not mirrored, items moved
+    // to the paired layers.
+    EXPECT_NE(comp("R2")->mirror, 0);
+    EXPECT_EQ(comp("R3")->mirror, 0);
+    const Item* r2Outline = Item_First(Comp_GetItems(comp("R2")));
+    const Item* r3Outline = Item_First(Comp_GetItems(comp("R3")));
+    ASSERT_NE(r2Outline, nullptr);
+    ASSERT_NE(r3Outline, nullptr);
+    EXPECT_EQ(r2Outline->layer, layer("TopPartOutLine"));
+    EXPECT_EQ(r3Outline->layer, layer("BotPartOutLine"));
+    EXPECT_NEAR(comp("R1")->rotation, 90.0, 1e-9);
+    // Rotation 180 and no TEXT: one reference text at the part's centre, at 180 degrees.
+    const Item* refdes = Item_First(Comp_GetRefdesTexts(comp("R2")));
+    ASSERT_NE(refdes, nullptr);
+    EXPECT_EQ(refdes->next, nullptr);
+    EXPECT_NEAR(refdes->text.style->rotation, 180.0, 1e-9);
+    EXPECT_EQ(count(Item_First(Comp_GetRefdesTexts(comp("U1")))), 1) << "its TEXT record";
+    EXPECT_NE(Attr_FindByKeys(Comp_GetAttributes(comp("U1")), "GENCAD", "SHEET"), nullptr);
+}
+
+TEST_F(GencadImport, CopperPlanesAndDrills)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWith("", ""), &log), 1) << log;
+    // GND: two route lines (one on each side of its via), the plane with the second as its void.
+    int lines = 0, polygons = 0;
+    const Item* plane = nullptr;
+    for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next) {
+        lines += Item_GetKind(i) == kItemLine;
+        if (Item_GetKind(i) == kItemPolygon)
+            ++polygons, plane = i;
+    }
+    EXPECT_EQ(lines, 2);
+    ASSERT_EQ(polygons, 1);
+    EXPECT_EQ(plane->layer, layer("INNER1"));
+    EXPECT_EQ(count(Item_First(plane->poly.voids)), 1);
+    const Item* route = Item_First(Net_GetObjects(net("GND")));
+    EXPECT_EQ(route->aperture, Dcode_FindDefined(Dcode_TableOf(f_.w), 1, 10 * kMil, 10 * kMil, 0, nullptr, nullptr));
+    EXPECT_EQ(Net_GetNodes(net("VCC"))->count, 1) << "the test pad";
+
+    Layer* drills = nullptr;
+    for (Layer* l = Layer_CurrentList(f_.w)->head; l; l = l->next)
+        if (Layer_GetType(l) == kLayerTypeNc)
+            drills = l;
+    ASSERT_NE(drills, nullptr);
+    ASSERT_NE(drills->ncTable, nullptr);
+    EXPECT_STREQ(drills->ncTable->name, "GenCAD Drills");
+    EXPECT_EQ(drills->ncTable->toolCount, 2);
+    int hits = 0, elements = 0;
+    for (const NcElement* e = static_cast<const NcElement*>(drills->ncElements->head); e; e = e->next) {
+        ++elements;
+        hits += e->points->count;
+    }
+    EXPECT_EQ(elements, 2) << "the three holes of one size share a tool";
+    EXPECT_EQ(hits, 4);
+    const Item* border = nullptr;
+    for (const Item* i = Item_First(Dsn_Items(f_.w)); i; i = i->next)
+        if (i->layer == layer("GenCAD_Border") && Item_GetKind(i) == kItemLine)
+            border = i;
+    ASSERT_NE(border, nullptr) << "the board outline";
+}
+
+struct BadRecord {
+    const char* name;
+    const char* from; // the demo board's line
+    const char* to;   // what stands there instead
+    const char* text; // in the message, after "<file>, line <n>"
+    int named = 0;    // the line the message names, from the replaced one
+};
+
+class GencadBadRecord : public GencadImport, public testing::WithParamInterface<BadRecord> {};
+
+TEST_P(GencadBadRecord, NamesFileAndLineAndKeepsTheDesign)
+{
+    const BadRecord& c = GetParam();
+    int line = 0;
+    const std::string path = boardWith(c.from, c.to, &line);
+    const std::string before = Dump_Design(f_.w);
+    std::string log;
+    EXPECT_EQ(import(path, &log), 0) << c.name;
+    const std::string where = "GenCAD file " + path + ", line " + std::to_string(line + c.named);
+    EXPECT_NE(log.find(where), std::string::npos) << c.name << ": " << where << "\n" << log;
+    EXPECT_NE(log.find(c.text), std::string::npos) << c.name << "\n" << log;
+    EXPECT_EQ(Dump_Design(f_.w), before) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GencadBadRecord,
+    testing::Values(
+        BadRecord {"PadKind", "PAD P_SMD RECTANGULAR 0", "PAD P_SMD TRIANGLE 0", "no GenCAD pad kind"},
+        BadRecord {"RoundWithoutCircle", "CIRCLE 0.0 0.0 0.030", "RECTANGLE 0 0 1 1", "needs a CIRCLE"},
+        BadRecord {"RectangularWithoutRectangle", "RECTANGLE -0.03 -0.02 0.06 0.04", "CIRCLE 0 0 1",
+                   "needs a RECTANGLE"},
+        BadRecord {"EllipticalPadOutline", "ARC 0.02 0.01 0.02 -0.01 0.02 0.0",
+                   "ARC 0.02 0.01 0.02 -0.01 0.02 0.0 0.01 0.02", "outline cannot be read", -2},
+        BadRecord {"FlatHexagonNamesItsPadLine", "LINE -0.02 0.0 -0.01 0.017", "LINE -0.02 0.0 0.02 0.0",
+                   "HEXAGON pad's outline has no", -1},
+        BadRecord {"PadstackPad", "PAD P_SMD SOLDERPASTE_TOP 0 0", "PAD P_NOPE SOLDERPASTE_TOP 0 0", "P_NOPE"},
+        BadRecord {"PinPad", "PIN 2 P_HEX 0.1 0.0 TOP 0 0", "PIN 2 P_NOPE 0.1 0.0 TOP 0 0",
+                   "neither a pad nor a padstack"},
+        BadRecord {"NodePin", "NODE R2 2", "NODE R2 99", "component or pin does not exist"},
+        BadRecord {"NodeComponent", "NODE J1 4", "NODE J9 4", "NODE J9 4"},
+        BadRecord {"RouteNet", "ROUTE OUT", "ROUTE NO_SUCH_NET", "NO_SUCH_NET"},
+        BadRecord {"RouteBeforeRoute", "ROUTE GND", "LINE 0.5 0.5 1.0 0.5", "before any ROUTE"},
+        BadRecord {"ViaName", "VIA PS_VIA 1.2 0.2 ALL 0.020 via3", "VIA NOPE 1.2 0.2 ALL 0.020 via3",
+                   "neither a padstack nor a pad"},
+        BadRecord {"MalformedAfterTheScan", "HOLE 1.9 1.4 0.125", "HOLE 1.9 1.4", "malformed"},
+        BadRecord {"BadNumberAfterTheScan", "FHOLE 0.1 1.4 0.040", "FHOLE 0.1 one 0.040", "malformed"}),
+    [](const testing::TestParamInfo<BadRecord>& i) { return std::string(i.param.name); });
+
+TEST_F(GencadImport, UnknownShapeLeavesOutOnlyItsComponent)
+{
+    int line = 0;
+    const std::string path = boardWith("SHAPE RES0805 MIRRORX 0", "SHAPE NO_SHAPE MIRRORX 0", &line);
+    std::string log;
+    ASSERT_EQ(import(path, &log), 1) << log;
+    EXPECT_NE(log.find("line " + std::to_string(line) + ": shape \"NO_SHAPE\""), std::string::npos) << log;
+    EXPECT_EQ(comp("R3"), nullptr);
+    EXPECT_NE(comp("C1"), nullptr);
+}
+
+TEST_F(GencadImport, LongShapeNamesStayApartInLegalPartNames)
+{
+    const std::string path = boardWithAll({{"SHAPE CAP_R", "SHAPE CAPACITOR_RADIAL_5MM_A"},
+                                           {"SHAPE TESTPT", "SHAPE CAPACITOR_RADIAL_5MM_B"},
+                                           {"SHAPE CAP_R 0 0", "SHAPE CAPACITOR_RADIAL_5MM_A 0 0"},
+                                           {"SHAPE TESTPT 0 0", "SHAPE CAPACITOR_RADIAL_5MM_B 0 0"}});
+    std::string log;
+    ASSERT_EQ(import(path, &log), 1) << log;
+    const PartDef* a = comp("C1")->part;
+    const PartDef* b = comp("TP1")->part;
+    EXPECT_NE(a, b);
+    EXPECT_EQ(std::string(a->name), "CAPACITOR_RADIA");
+    EXPECT_EQ(std::string(b->name).substr(0, 10), "CAPACITOR_");
+    EXPECT_NE(std::string(b->name), a->name);
+    EXPECT_EQ(Comp_GetPins(comp("C1"))->count, 2);
+    EXPECT_EQ(Comp_GetPins(comp("TP1"))->count, 1);
+}
+
+TEST_F(GencadImport, RecordsOfNoKnownKindArePassedOver)
+{
+    // Lengths at the coordinate limit (read lengths are clamped to it) do no harm.
+    for (auto [from, to] : {std::pair {"LINE 0.6 1.2 0.4 1.2", "FOO 0.6 1.2"}, {"THICKNESS 0.062", "BAR 1"},
+                            {"LAYER TOP", "99999999 TOP"},
+                            {"RECTANGLE -0.06 -0.03 0.12 0.06", "RECTANGLE 99999 99999 99999 99999"},
+                            {"CIRCLE 0.05 0.0 0.09", "CIRCLE 99999 0.0 99999"}}) {
+        std::string log;
+        EXPECT_EQ(import(boardWith(from, to), &log), 1) << to << "\n" << log;
+        EXPECT_NE(comp("U1"), nullptr) << to;
+    }
+}
+
+// What the design file keeps: a plane whose outline stops short is closed on its first point,
+// and an attribute without a value has an empty one.
+TEST_F(GencadImport, OpenPlaneOutlinesCloseAndMissingValuesAreEmpty)
+{
+    std::string path = boardWith("LINE 0.05 1.45 0.05 0.05", "NAILLOC n0 GND 0.0 0.0 TOP 1 2 3");
+    std::string log;
+    ASSERT_EQ(import(path, &log), 1) << log;
+    const Item* plane = nullptr;
+    for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+        if (Item_GetKind(i) == kItemPolygon)
+            plane = i;
+    ASSERT_NE(plane, nullptr);
+    const SList* outline = plane->poly.outline;
+    EXPECT_EQ(outline->count, 5);
+    EXPECT_EQ(Vtx_GetPoint(Vtx_First(outline)).x, Vtx_GetPoint(Vtx_Last(outline)).x);
+    EXPECT_EQ(Vtx_GetPoint(Vtx_First(outline)).y, Vtx_GetPoint(Vtx_Last(outline)).y);
+    EXPECT_EQ(count(Item_First(plane->poly.voids)), 1);
+
+    ASSERT_EQ(import(boardWith("ATTRIBUTE board finish \"ENIG\"", "ATTRIBUTE board \"ENIG\""), &log), 1) << log;
+    const AttrEntry* a = Attr_FindByKeys(Dsn_Of(f_.w)->boardAttrs, "board", "ENIG");
+    ASSERT_NE(a, nullptr);
+    EXPECT_STREQ(a->value ? a->value : "", "");
+}
+
+TEST_F(GencadImport, FilesThatAreNoGencadLeaveTheDesign)
+{
+    const std::string before = Dump_Design(f_.w);
+    std::string log;
+    EXPECT_EQ(import(testing::TempDir() + "no_such_gencad.cad", &log), 0);
+    EXPECT_NE(log.find("cannot be opened"), std::string::npos) << log;
+    const std::string other = testing::TempDir() + "not_gencad.cad";
+    std::ofstream(other) << "hello\nworld\n";
+    written_.push_back(other);
+    EXPECT_EQ(import(other, &log), 0);
+    EXPECT_NE(log.find("not a GenCAD file"), std::string::npos) << log;
+    EXPECT_EQ(Dump_Design(f_.w), before);
+}
+
+} // namespace
