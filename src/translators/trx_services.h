@@ -37,6 +37,9 @@ struct TrxServices : SvcTable {
     // power islands, over the analysis database); 1 done. Stand-in until they are built: the
     // polygons stay as they were and the answer is 0.
     Service<int(Workspace* w, Layer* layer)> rebuildPowerIslands;
+    // The program's version text, which the GenCAD export writes as its USER (required).
+    // Default: "0".
+    Service<const char*()> versionText;
 };
 
 // The translators' table: filled at start-up.

@@ -1,5 +1,5 @@
 // STAND-IN: the Voltrace ASCII, Norrel-Corrin (with its Vorlax export), Mentor Board Station,
-// Zarnoc ASCII and GenCAD translators are not built yet. Each entry says so in a warning box and
+// Zarnoc ASCII and GenCAD import translators are not built yet. Each entry says so in a warning box and
 // on standard error and answers 0; the design and the file are left as they were.
 #include <cstdio>
 
@@ -49,4 +49,3 @@ int Zarnoc_ExportFile(Workspace* w, const char*, int flavour)
 }
 
 int Gencad_ImportFile(Workspace* w, const char*) { return notBuilt(w, "GenCAD import"); }
-int Gencad_ExportFile(Workspace* w, const char*) { return notBuilt(w, "GenCAD export"); }
