@@ -388,9 +388,11 @@ void writeShapes(Exporter& e)
 {
     section(e, kGcShapes, false);
     const Layer* outlineLayer = partOutlineLayer(e.w);
+    // A component without a part has a blank shape name, which its SHAPE line leaves out too: a
+    // blank SHAPE record would not read back.
     for (const CadxPartGroup& g : e.model.groups)
         for (const CadxVariant& v : g.variants)
-            if (!v.comps.empty() && !e.failed)
+            if (!v.comps.empty() && !v.name.empty() && !e.failed)
                 writeShape(e, g, v, outlineLayer);
     const DcodeTable* table = Dcode_TableOf(e.w);
     for (const CadxViaDef& via : e.model.vias) {
