@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 #include <strings.h>
+#include <unordered_map>
 #include <vector>
 
 #include "apertures/ap_write_plain.h"
@@ -77,7 +78,8 @@ struct Exporter {
     bool fontNote = false;
     bool noFillLines = false;
     bool artworkPolygon = false;
-    std::deque<std::pair<const CadxViaDef*, std::string>> freeComps; // name of each free via's shape
+    // Each component's record, found once: the signals name a component for every pin.
+    std::unordered_map<const PlacedComp*, const CadxComponentRecord*> records;
 };
 
 // --- Fields ----------------------------------------------------------------------------------
@@ -564,7 +566,8 @@ void writeSignals(Exporter& e)
         for (const ListNode* l = Net_GetPinList(net)->head; l && !e.failed; l = l->next) {
             const auto* c = static_cast<const PlacedComp*>(l->aux);
             const auto* pin = static_cast<const Pin*>(l->data);
-            const CadxComponentRecord* r = Cadx_ComponentRecord(&e.model, c);
+            const auto found = e.records.find(c);
+            const CadxComponentRecord* r = found == e.records.end() ? nullptr : found->second;
             if (!r || r->refdes.empty() || !pin || !pin->name[0])
                 continue;
             word(e, "NODE");
@@ -780,6 +783,10 @@ int writeAll(Exporter& e, FILE* file)
     e.layers = Gencad_MapLayers(e.w);
     if (Cadx_BuildPartDecals(&e.model) != 0)
         return 1;
+    for (const CadxPartGroup& g : e.model.groups)
+        for (const CadxVariant& v : g.variants)
+            for (const CadxComponentRecord& r : v.comps)
+                e.records.emplace(r.comp, &r);
     writeHeader(e);
     writeBoard(e);
     TempFile components;
