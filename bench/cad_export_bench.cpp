@@ -140,40 +140,31 @@ struct Timing {
     uintmax_t bytes = 0;
 };
 
-Timing timeGencad(Workspace* w, const std::string& path)
+// Runs the step (1 done) and measures it; the size is the file's at `path`.
+template <typename Step>
+Timing timed(const std::string& path, Step step)
 {
     const auto t = std::chrono::steady_clock::now();
-    const int ok = Gencad_ExportFile(w, path.c_str());
-    Timing r {since(t), 0};
-    if (!ok)
-        r.seconds = -1;
+    const int ok = step();
+    Timing r {ok ? since(t) : -1, 0};
     std::error_code ec;
     r.bytes = fs::file_size(path, ec);
     return r;
+}
+
+Timing timeGencad(Workspace* w, const std::string& path)
+{
+    return timed(path, [&] { return Gencad_ExportFile(w, path.c_str()); });
 }
 
 Timing timeIpcWrite(Workspace* w, const std::string& path)
 {
-    const auto t = std::chrono::steady_clock::now();
-    const int ok = Ipc356_WriteNetlistFile(w, path.c_str(), 2, 1, 0, 0, "");
-    Timing r {since(t), 0};
-    if (!ok)
-        r.seconds = -1;
-    std::error_code ec;
-    r.bytes = fs::file_size(path, ec);
-    return r;
+    return timed(path, [&] { return Ipc356_WriteNetlistFile(w, path.c_str(), 2, 0, 0, 0, ""); });
 }
 
 Timing timeIpcRead(Workspace* w, const std::string& path, const std::string& coordinates)
 {
-    const auto t = std::chrono::steady_clock::now();
-    const int ok = Ipc356_ReadNetlistFile(w, path.c_str(), 2, coordinates.c_str());
-    Timing r {since(t), 0};
-    if (!ok)
-        r.seconds = -1;
-    std::error_code ec;
-    r.bytes = fs::file_size(path, ec);
-    return r;
+    return timed(path, [&] { return Ipc356_ReadNetlistFile(w, path.c_str(), 2, coordinates.c_str()); });
 }
 
 void row(const char* what, const Timing& t)
