@@ -1,5 +1,5 @@
 // The GenCAD export and the IPC-D-356 export and import of a generated board: components of eight
-// pins on a 0.5 inch grid, each pin joined by a net and a track to the same pin of its neighbour,
+// pins on a 0.4 inch grid, each pin joined by a net and a track to the same pin of its neighbour,
 // a via on every fourth net. Two sizes show the growth. Beside them, KiCad's IPC-D-356 writer on
 // its demo board "video" and on the board's footprints copied ten times (about 22,000 pads)
 // (pcbnew's Python module; it has no GenCAD writer outside its window). Own main: wall times,
@@ -46,6 +46,7 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kMil = 12700;
 constexpr int kPins = 8;
+constexpr int32_t kPitch = 400 * kMil; // 200 by 200 components stay within the 100 inches IPC-D-356 can write
 constexpr const char* kVideo = "/usr/share/kicad/demos/video/video.kicad_pcb";
 
 double since(std::chrono::steady_clock::time_point t)
@@ -99,8 +100,8 @@ Board generate(int side)
     std::vector<PlacedComp*> row(static_cast<size_t>(side));
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x) {
-            const int32_t cx = (x + 1) * 500 * kMil;
-            const int32_t cy = (y + 1) * 500 * kMil;
+            const int32_t cx = (x + 1) * kPitch;
+            const int32_t cy = (y + 1) * kPitch;
             PlacedComp* c = Comp_Create(w, Comp_DesignList(w), part, cx, cy, x % 4 * 90.0, 0, nullptr, nullptr);
             Comp_SetRefdes(c, ("U" + std::to_string(++b.comps)).c_str());
             Comp_SetDevname(c, "LM358");
@@ -121,12 +122,12 @@ Board generate(int side)
                 Pin_SetNet(pb, net);
                 SList* v = Node_NewList();
                 const int32_t ty = cy + (p < 4 ? -150 : 150) * kMil + p % 4 * 10 * kMil;
-                Vtx_Append(v, cx - 500 * kMil, ty, 0);
+                Vtx_Append(v, cx - kPitch, ty, 0);
                 Vtx_Append(v, cx, ty, 0);
                 DrawAttr attr {top, round, 0, -1};
                 Item_CreateLine(w, net->objects, v, &attr, net, 1);
                 if (b.nets % 4 == 0) {
-                    Pstk_AddVia(w, net->vias, cx - 250 * kMil, ty, via, net);
+                    Pstk_AddVia(w, net->vias, cx - kPitch / 2, ty, via, net);
                     ++b.vias;
                 }
             }
@@ -226,6 +227,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", title);
         const std::string gencad = (dir / "board.cad").string();
         const std::string ipc = (dir / "board.ipc").string();
+        fs::remove(ipc);
         row("  GenCAD export", timeGencad(b.w, gencad));
         row("  IPC-D-356 export", timeIpcWrite(b.w, ipc));
         row("  IPC-D-356 import (our export)", timeIpcRead(b.w, ipc, (dir / "board.coord").string()));
