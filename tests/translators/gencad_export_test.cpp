@@ -260,6 +260,45 @@ TEST_F(GencadExportTest, ComponentsShapesAndNamesAsWritten)
                                                                      "PLACE  500.000   500.000"}));
 }
 
+TEST_F(GencadExportTest, PadstacksListTheirPadsAndAttributes)
+{
+    buildBoard();
+    Padstack* via = viaPadstack();
+    if (!via->attrs)
+        via->attrs = Attr_NewList();
+    Attr_Add(via->attrs, "FAB", "plating", "copper");
+    Attr_Add(via->attrs, "GENCAD", "skip", "me");
+    const std::string text = exported();
+    const size_t at = text.find("$PADSTACKS\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.substr(at, text.find("$ENDPADSTACKS") - at),
+              "$PADSTACKS\nPADSTACK Pstk_0  0.000\nPAD Pad_1 TOP 0 0\n"
+              "PADSTACK Pstk_1  0.000\nPAD Pad_2 TOP 0 0\nPAD Pad_2 BOTTOM 0 0\nATTRIBUTE FAB plating copper\n")
+        << "a padstack's own attributes follow its pads; GENCAD ones are the format's own";
+}
+
+TEST_F(GencadExportTest, TextsAreWrittenWithTheirBoxAndTheirFontNoted)
+{
+    DrawAttr silk {silk_, 0, 0, 0};
+    Item* t = Item_CreateText(w_, Dsn_Items(w_), "REV A", 10 * kMil, 20 * kMil, 10 * kMil, 20 * kMil,
+                              &w_->settings->textStyle, &silk, nullptr, 1);
+    ASSERT_NE(t, nullptr);
+    t->box = {10 * kMil, 70 * kMil, 110 * kMil, 20 * kMil};
+    testing::internal::CaptureStderr();
+    const std::string text = exported();
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::vector<std::string> lines = linesWith(text, "TEXT ");
+    ASSERT_EQ(lines.size(), 1u) << text;
+    char height[32];
+    std::snprintf(height, sizeof height, "%.03f", w_->settings->textStyle.height / double(kMil));
+    EXPECT_EQ(lines[0], std::string("TEXT  10.000   20.000   ") + height +
+                            "   0.0  0 SILKSCREEN_TOP \"REV A\"  10.000   20.000   100.000   50.000");
+    EXPECT_EQ(readBack(text).errors, 0) << lines[0];
+    char note[256];
+    std::snprintf(note, sizeof note, Msg_GetText(753, 18), "10.0");
+    EXPECT_NE(err.find(std::string(note).substr(0, 30)), std::string::npos) << "the text has no stroke font\n" << err;
+}
+
 TEST_F(GencadExportTest, UnitsDecideNumbersOfTracksAndLines)
 {
     buildBoard();

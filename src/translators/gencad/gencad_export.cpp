@@ -34,6 +34,7 @@
 #include "model/lset.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "model/poly_params.h"
@@ -318,9 +319,24 @@ void writePads(Exporter& e)
     section(e, kGcPads, true);
 }
 
+// The design padstack each pad definition was made from; none for single pads and free flashes.
+std::unordered_map<const CadxPadDef*, const Padstack*> padstacksOfDefs(const CadxExportModel& m)
+{
+    std::unordered_map<const CadxPadDef*, const Padstack*> of;
+    for (const CadxPinDefGroup& g : m.pinDefs)
+        for (const CadxPinDefEntry& entry : g.entries)
+            if (g.padstack)
+                of.emplace(entry.def, g.padstack);
+    for (const CadxViaDef& v : m.vias)
+        if (v.padstack)
+            of.emplace(v.def, v.padstack);
+    return of;
+}
+
 void writePadstacks(Exporter& e)
 {
     section(e, kGcPadstacks, false);
+    const auto padstacks = padstacksOfDefs(e.model);
     for (const auto& def : e.model.padDefs) {
         word(e, "PADSTACK");
         word(e, padstackName(def.get()).c_str());
@@ -332,6 +348,9 @@ void writePadstacks(Exporter& e)
             word(e, "0");
             wordEnd(e, "0");
         }
+        const auto p = padstacks.find(def.get());
+        if (p != padstacks.end())
+            attributes(e, p->second->attrs);
     }
     section(e, kGcPadstacks, true);
 }
