@@ -18,6 +18,7 @@
 #include "model/attr.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/device.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -297,6 +298,29 @@ TEST_F(GencadExportTest, TextsAreWrittenWithTheirBoxAndTheirFontNoted)
     char note[256];
     std::snprintf(note, sizeof note, Msg_GetText(753, 18), "10.0");
     EXPECT_NE(err.find(std::string(note).substr(0, 30)), std::string::npos) << "the text has no stroke font\n" << err;
+}
+
+TEST_F(GencadExportTest, DevicesOfTheTableAreWrittenInFull)
+{
+    buildBoard();
+    Device* d = Dev_Add(Dev_DesignList(w_), "RES10K");
+    ASSERT_NE(d, nullptr);
+    Dev_SetField(d, kDevPartName, "R0603");
+    Dev_SetField(d, kDevValue, "10k");
+    Dev_SetField(d, kDevDesc, "thick film");
+    DevicePin* both = Dev_AddPin(d, "1");
+    Dev_SetPinField(both, kDevPinDesc, "A");
+    Dev_SetPinField(both, kDevPinFunc, "IN");
+    DevicePin* nameless = Dev_AddPin(d, "");
+    Dev_SetPinField(nameless, kDevPinFunc, "OUT");
+    Attr_Add(d->attrs, "BOM", "order", "123");
+    const std::string text = exported();
+    const size_t at = text.find("$DEVICES\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.substr(at, text.find("$ENDDEVICES") - at),
+              "$DEVICES\nDEVICE RES10K\nPART R0603\nVALUE 10k\nDESC \"thick film\"\nPINDESC 1 A\nPINFUNCT 1 IN\n"
+              "ATTRIBUTE BOM order 123\nDEVICE DegenDEVICE\n")
+        << "blank fields and a pin without a name are left out";
 }
 
 TEST_F(GencadExportTest, UnitsDecideNumbersOfTracksAndLines)
