@@ -237,6 +237,7 @@ void App_RegisterModuleServices()
     Net_RegisterOps();
     Net_RegisterNetlistCommands();
     Trx_Services().chooseFile = Ui_FileDialog;
+    Trx_Services().versionText = App_VersionText;
     Trx_Services().showPrompt = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
     Trx_Services().askSaveChanges = [](Workspace* w, const char* caption) { return File_AskSave(w, caption, kFileAskOpen); };
     Trx_Services().refreshAfterImport = [](Workspace* w) {

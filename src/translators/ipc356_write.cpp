@@ -12,6 +12,7 @@
 #include <ctime>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "apertures/ap_plain.h"
@@ -48,11 +49,6 @@ constexpr int32_t kDrillTolerance = 12700;
 constexpr int32_t kPerMicrometre = 500;
 constexpr int32_t kPerTenthMil = 1270;
 
-struct Alias {
-    const Net* net;
-    std::string name;
-};
-
 struct Exporter {
     Workspace* w;
     std::string* out;
@@ -64,7 +60,8 @@ struct Exporter {
     std::string bottomCode;
     const Layer* top;
     const Layer* bottom;
-    std::vector<Alias> aliases;
+    // Every record names its net's alias: looked up by net, not searched, on boards of many nets.
+    std::unordered_map<const Net*, std::string> aliases;
     bool refused = false;
 };
 
@@ -94,10 +91,8 @@ std::string digits(int64_t value, int width, bool zeroFill)
 const std::string& aliasOf(const Exporter& e, const Net* net)
 {
     static const std::string none;
-    for (const Alias& a : e.aliases)
-        if (a.net == net)
-            return a.name;
-    return none;
+    const auto found = e.aliases.find(net);
+    return found == e.aliases.end() ? none : found->second;
 }
 
 std::string sizeField(const Exporter& e, const Aperture* ap)
@@ -278,7 +273,7 @@ void writeNet(Exporter& e, Net* net)
 void writeUnused(Exporter& e)
 {
     // "N/C" stands in the name columns of these records: an alias entry for no net.
-    e.aliases.push_back({nullptr, "N/C"});
+    e.aliases[nullptr] = "N/C";
     for (Via* v = Via_First(Via_DesignList(e.w)); v; v = v->next)
         if (Nl_PadstackPasses(e.w, e.filter, v->padstack))
             writeVia(e, nullptr, v, true);
@@ -288,7 +283,7 @@ void writeUnused(Exporter& e)
         writePin(e, nullptr, c, pin, true);
     for (NetNode* n = Net_ExportFirstFreeNode(e.w, e.side, e.filter); n; n = Net_ExportNextNode(e.w, n, e.side, e.filter))
         writeFlash(e, nullptr, n, true);
-    e.aliases.pop_back();
+    e.aliases.erase(nullptr);
 }
 
 void writeUnplatedHoles(Exporter& e)
@@ -321,11 +316,11 @@ void makeAliases(Exporter& e)
     int number = 0;
     for (const Net* net = Net_DesignList(e.w)->head; net; net = net->next) {
         if (std::strlen(net->name) <= static_cast<size_t>(kAliasLength)) {
-            e.aliases.push_back({net, net->name});
+            e.aliases[net] = net->name;
             continue;
         }
         std::string alias = "NNAME" + std::to_string(number++);
-        e.aliases.push_back({net, alias});
+        e.aliases[net] = alias;
         line(e, "P  " + alias + "   " + net->name);
     }
 }

@@ -67,7 +67,8 @@ TrxServices::TrxServices()
       rebuildPowerIslands(*this, "rebuildPowerIslands", kSvcStandIn, [](Workspace*, Layer*) { return 0; },
                           "the design model's power islands are not built: plane layer polygons keep the nets they "
                           "had when the power-layer pass runs"),
-      refreshAfterImport(*this, "refreshAfterImport", kSvcRequired, [](Workspace*) {})
+      refreshAfterImport(*this, "refreshAfterImport", kSvcRequired, [](Workspace*) {}),
+      versionText(*this, "versionText", kSvcRequired, [] { return "0"; })
 {
 }
 

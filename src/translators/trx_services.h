@@ -40,6 +40,9 @@ struct TrxServices : SvcTable {
     // After an import replaced the design: the tool bar's layer and D-code lists and the view
     // zoomed to the extents (required). Default: nothing is refreshed.
     Service<void(Workspace* w)> refreshAfterImport;
+    // The program's version text, which the GenCAD export writes as its USER (required).
+    // Default: "0".
+    Service<const char*()> versionText;
 };
 
 // The translators' table: filled at start-up.

@@ -1,6 +1,6 @@
 // STAND-IN: the Voltrace ASCII, Norrel-Corrin (with its Vorlax export), Mentor Board Station and
-// Zarnoc ASCII translators and the GenCAD export are not built yet. Each entry says so in a
-// warning box and on standard error and answers 0; the design and the file are left as they were.
+// Zarnoc ASCII translators are not built yet. Each entry says so in a warning box and on standard
+// error and answers 0; the design and the file are left as they were.
 #include <cstdio>
 
 #include "core/msg_catalog.h"
@@ -48,4 +48,3 @@ int Zarnoc_ExportFile(Workspace* w, const char*, int flavour)
     return notBuilt(w, flavour ? "Zarnoc EDA export" : "WendrelPRO export");
 }
 
-int Gencad_ExportFile(Workspace* w, const char*) { return notBuilt(w, "GenCAD export"); }

@@ -17,6 +17,8 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_window.h"
 #include "support/design_fixture.h"
+#include "support/temp_dir.h"
+#include "support/text_file.h"
 #include "support/test_paths.h"
 #include "translators/cadcore/cad_data.h"
 #include "translators/trx_services.h"
@@ -117,7 +119,7 @@ constexpr DispatchRow kDispatch[] = {
     {8, nullptr, nullptr},
     {9, "Zarnoc ASCII import", "WendrelPRO export"},
     {10, "Zarnoc ASCII import", "Zarnoc EDA export"},
-    {11, "GenCAD import", "GenCAD export",
+    {11, "GenCAD import", nullptr, // both built: the import's box for the missing file; the export below
      "[ERROR] GenCAD file /tmp/design.cad cannot be opened; the design is unchanged."},
     {12, nullptr, nullptr},
 };
@@ -134,8 +136,13 @@ TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
     };
     for (const DispatchRow& row : kDispatch) {
         EXPECT_TRUE(shown(10297, row.format, row.importer, row.importBox)) << "import " << row.format;
-        EXPECT_TRUE(shown(10315, row.format, row.exporter)) << "export " << row.format;
+        if (row.format != kCadFormatGencad)
+            EXPECT_TRUE(shown(10315, row.format, row.exporter)) << "export " << row.format;
     }
+    TempDir dir;
+    const std::string gencad = dir.file("design.cad");
+    EXPECT_EQ(Cmd_RunOp(f_.w, 10315, kCadFormatGencad, 0, 0, 0, 0, gencad.c_str()), 1);
+    EXPECT_NE(Test_ReadFile(gencad).find("$ENDROUTES"), std::string::npos) << "the GenCAD export writes its file";
     EXPECT_EQ(Cmd_NotImplementedCount(), 0) << "a CAD statement answered as not available";
 }
 
