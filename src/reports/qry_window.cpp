@@ -172,7 +172,30 @@ int lineIndex(int line) { return line - kQryFirstLabel; }
 
 } // namespace
 
-QryState* Qry_State(Workspace* w) { return w ? WsRunRecord<QryState, &Workspace::query>::of(w, kWsSlotQuery) : nullptr; }
+namespace {
+
+void makeState(Workspace* w)
+{
+    if (!w->query)
+        w->query = new QryState();
+}
+
+// The boxes go with the workspace (a box the user left open at shut-down).
+void freeState(Workspace* w)
+{
+    if (!w->query)
+        return;
+    closeSlot(w, kQryBoxQuery);
+    closeSlot(w, kQryBoxDrc);
+    delete w->query;
+    w->query = nullptr;
+}
+
+const WsService kService{makeState, nullptr, freeState};
+
+} // namespace
+
+QryState* Qry_State(Workspace* w) { return Ws_SlotRecord(w, &Workspace::query, kWsSlotQuery, kService); }
 
 UiWindow* Qry_Window(Workspace* w, int box)
 {

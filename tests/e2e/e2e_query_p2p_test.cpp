@@ -18,6 +18,7 @@ class QueryP2pMacroSession : public E2eMacroSession {};
 
 TEST_F(QueryP2pMacroSession, TheMacroMakesARuleRunsTheCheckAndQueriesAVia)
 {
+    designs_.reserve(2); // the first design is used after the second is made
     FixtureDesign& d = newDesign();
     d.w->interactive = 0;
     d.w->settings->unit = kUnitsMm;

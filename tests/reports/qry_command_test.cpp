@@ -14,6 +14,8 @@
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "drc/drc_nav.h"
+#include "drc/err_panel_services.h"
 #include "journal/undo_journal.h"
 #include "model/drc_data.h"
 #include "model/model_services.h"
@@ -59,6 +61,7 @@ protected:
             Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
         Cmd_ResetHandlers();
         Cmd_ResetRoad();
+        ErrPanel_Services().showViolation = nullptr;
         for (SelList** list : made_) {
             Sel_FreeList(*list);
             *list = nullptr;
@@ -128,6 +131,26 @@ TEST_F(QryCommand, RepeatedPicksAtOnePlaceCycleThroughItsViolations)
     EXPECT_EQ(pick(506, 0, 0)[0], "Rule Name: Second");
     EXPECT_EQ(pick(506, 0, 0)[0], "Rule Name: First") << "round the list once more";
     EXPECT_TRUE(pick(506, 0, 100000).empty()) << "no violation there";
+}
+
+TEST_F(QryCommand, BrowsingTheRuleCheckShowsTheCurrentViolationInItsOwnBox)
+{
+    Drc_AddPass(w_, "Outer");
+    DrcViolation v;
+    v.type = 0x1;
+    v.distance = 5000;
+    v.objects[0].layer = v.objects[1].layer = f_.top->number;
+    Drc_AddViolation(w_, v);
+    Drc_Settings(w_)->current = 0;
+    DrcNav_ShowCurrent(w_);
+    const Lines shown = Qry_VisibleLines(w_, kQryBoxDrc);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown[0], "Rule Name: Outer");
+    EXPECT_EQ(Qry_BoxText(w_, kQryBoxDrc)->title, "Query DRC");
+    EXPECT_TRUE(Qry_VisibleLines(w_, kQryBoxQuery).empty()) << "the query box is another";
+    Drc_Settings(w_)->current = -1;
+    DrcNav_ShowCurrent(w_);
+    EXPECT_TRUE(Qry_VisibleLines(w_, kQryBoxDrc).empty()) << "no current violation closes the box";
 }
 
 TEST_F(QryCommand, EndingWithoutACurrentDcodeMakesTheFirstCurrent)
