@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/msg_catalog.h"
+#include "designfile/dsn_services.h"
 #include "dispatch/cmd_registry.h"
 #include "model/part_def.h"
 #include "model/workspace.h"
@@ -35,6 +36,7 @@ protected:
     void TearDown() override
     {
         Cmd_ResetHandlers();
+        Dsn_Services().resetAll();
         UiResponder_Clear();
         Ws_Destroy(w_);
         Msg_CloseCatalog();
@@ -81,6 +83,34 @@ TEST_F(P2pRules, KindTextsAndUnknownWords)
     } rows[] = {{"O2O", 0}, {"P2P", 1}, {"O2P", 2}, {"P2O", 3}, {"p2p", 0}, {"X", 0}};
     for (const auto& r : rows)
         EXPECT_EQ(P2p_ParseKind(r.text), r.kind) << r.text;
+    DrcP2PCheck odd;
+    odd.kind = 7;
+    EXPECT_STREQ(P2p_KindText(&odd), "O2O") << "a kind out of range writes as outline to outline";
+    odd.kind = 3;
+    EXPECT_STREQ(P2p_KindText(&odd), "P2O");
+}
+
+TEST_F(P2pRules, TheDesignFilesSectionIsReadIntoTheListAndWrittenFromIt)
+{
+    const std::string section = "*DRC_PART2PART_CHECKS\n"
+                                "DRC_PART2PART_CHECK 2:  R0805 ( 90 ) <-> All ( ANY )  P2P - 6\n"
+                                "*END_PART2PART_CHECKS\n";
+    ASSERT_EQ(Dsn_Services().readPartChecks(w_, section), 1);
+    ASSERT_EQ(list_->count, 1);
+    EXPECT_EQ(list_->first->id, 2) << "a design's own checks keep their ids";
+    ASSERT_EQ(Dsn_Services().readPartChecks(w_, section), 1);
+    EXPECT_EQ(list_->last->id, 3) << "checks merged into a design with checks follow its highest id";
+    std::string written;
+    ASSERT_EQ(Dsn_Services().partChecksText(w_, &written), 1);
+    EXPECT_EQ(written, P2p_SectionText(list_));
+    const std::string bad = "*DRC_PART2PART_CHECKS\nDRC_PART2PART_CHECK 4: R0805\n*END_PART2PART_CHECKS\n";
+    EXPECT_EQ(Dsn_Services().readPartChecks(w_, bad), 0);
+    EXPECT_EQ(list_->count, 2);
+    EXPECT_EQ(UiResponder_Boxes(), (std::vector<std::string>{"[Part To Part Spacing] Line 2 of the design's part-to-part "
+                                                             "checks is not a part-to-part check; the checks are left out."}));
+    P2p_DeleteAll(list_);
+    ASSERT_EQ(Dsn_Services().partChecksText(w_, &written), 1);
+    EXPECT_EQ(written, "") << "a design without checks writes no section";
 }
 
 TEST_F(P2pRules, AFileRoundTripsAndAnUnknownPartReadsAsAll)

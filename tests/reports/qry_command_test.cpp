@@ -20,8 +20,10 @@
 #include "model/drc_data.h"
 #include "model/model_services.h"
 #include "model/units.h"
+#include "picking/filt_filter.h"
 #include "picking/sel_list.h"
 #include "picking/snap_obj.h"
+#include "reports/prt_services.h"
 #include "reports/qry_command.h"
 #include "reports/qry_window.h"
 #include "support/design_fixture.h"
@@ -151,6 +153,44 @@ TEST_F(QryCommand, BrowsingTheRuleCheckShowsTheCurrentViolationInItsOwnBox)
     Drc_Settings(w_)->current = -1;
     DrcNav_ShowCurrent(w_);
     EXPECT_TRUE(Qry_VisibleLines(w_, kQryBoxDrc).empty()) << "no current violation closes the box";
+}
+
+TEST_F(QryCommand, EachKindPicksItsOwnObjects)
+{
+    const struct {
+        int32_t kind;
+        std::vector<int> on;
+        std::vector<int> off;
+    } rows[] = {
+        // All objects in the CAM editor: no fixture, panel or symbol records, no grid points.
+        {0, {1, 11, 13, 22, 23, 31}, {15, 16, 18, 41, 42, 43, 44, 67, 68, 69, 70}},
+        {1, {11, 12, 13, 23, 27, 28, 29, 32, 33, 35}, {7, 22, 26, 31}},
+        {4, {22}, {11, 13, 23}},
+        {5, {23, 31, 32, 33}, {11, 13, 22}},
+        {7, {13, 23, 33}, {11, 22, 32}},
+        {39, {41}, {44, 22}},
+    };
+    for (const auto& r : rows) {
+        PickFilter* f = Filt_New(w_);
+        Qry_SetupFilter(w_, f, r.kind);
+        for (int k : r.on)
+            EXPECT_EQ(Filt_GetKind(w_, f, k), 1) << "kind " << r.kind << " picks " << k;
+        for (int k : r.off)
+            EXPECT_EQ(Filt_GetKind(w_, f, k), 0) << "kind " << r.kind << " leaves " << k;
+        Filt_Free(w_, f);
+    }
+}
+
+TEST_F(QryCommand, ThePromptFollowsEveryEventUntilTheEnd)
+{
+    static std::vector<std::string> prompts;
+    prompts.clear();
+    Prt_Services().showPrompt = [](Workspace*, const char* text) { prompts.emplace_back(text); };
+    pick(500, 5000000, 5000000);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    Prt_Services().showPrompt = nullptr;
+    EXPECT_EQ(prompts, (std::vector<std::string>{"Pick a part (Back ends)", "Pick a part (Back ends)"}))
+        << "after the start and the pick, none after the end";
 }
 
 TEST_F(QryCommand, EndingWithoutACurrentDcodeMakesTheFirstCurrent)

@@ -129,6 +129,34 @@ TEST_F(QryShow, EachKindShowsItsLines)
         EXPECT_EQ(show(c.item(f_)), c.lines) << c.what;
 }
 
+TEST_F(QryShow, AViaListsItsPadsBelowTheLines)
+{
+    show(Sel_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, nullptr, nullptr));
+    const QryBoxText* t = Qry_BoxText(w_, kQryBoxQuery);
+    EXPECT_TRUE(t->comboShown);
+    EXPECT_EQ(t->combo, (Lines{"L1: r0.500", "L2: null", "L4: r0.500"})) << "the inner pad has the null aperture";
+    show(Sel_NewItem(kSelComponent, f_.r1, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(Qry_BoxText(w_, kQryBoxQuery)->comboShown) << "the next object hides the list";
+    EXPECT_TRUE(Qry_BoxText(w_, kQryBoxQuery)->combo.empty());
+}
+
+TEST_F(QryShow, AViolationBetweenTwoLayersShowsBothObjectsAndBothLengths)
+{
+    DrcViolation v;
+    v.type = 0x80; // pad to mask
+    v.distance = 5000;
+    v.tolerance = 10000;
+    v.objects[0].layer = f_.top->number;
+    v.objects[0].type = kDrcObjNode;
+    v.objects[1].layer = f_.bottom->number;
+    v.objects[1].type = kDrcObjNode;
+    Qry_ShowDrcViolation(w_, kQryBoxQuery, &v);
+    const Lines expected = {"Type: Pad to Mask", "Layer: L1:Top",    "Layer Type: Top",    "Position: 0.000:0.000",
+                            "Layer: L4:Bottom",  "Layer Type: Bottom", "Position: 0.000:0.000", "Measured: 0.010",
+                            "Required: 0.020"};
+    EXPECT_EQ(Qry_VisibleLines(w_, kQryBoxQuery), expected);
+}
+
 TEST_F(QryShow, AViolationShowsItsRuleKindAndPoints)
 {
     DrcViolation v;
