@@ -35,6 +35,7 @@
 namespace {
 
 constexpr int kBox = kQryBoxQuery;
+constexpr int32_t kSelPadstack = 22; // a via as the D-code query names it
 constexpr double kUnitsPerMm = 500000.0; // 2 nm units
 constexpr double kUnitsPerInch = 12700000.0;
 
@@ -278,6 +279,22 @@ int showVia(Workspace* w, const SelItem* item, const Padstack** combo)
     return line;
 }
 
+// A via picked by the D-code query: its pad on the first shown layer that has one.
+int showPadstack(Workspace* w, const SelItem* item)
+{
+    // The item keeps the via's words (via list, via, layer).
+    auto* via = static_cast<Via*>(item->data[1]);
+    if (!via || !via->padstack)
+        return kQryFirstLabel;
+    int line = kindLine(w, kQryFirstLabel, 112);
+    for (PadstackPad* pad = via->padstack->firstPad; pad; pad = pad->next)
+        if (pad->layer && pad->aperture >= 0 && Layer_GetState(pad->layer) != kLayerHidden) {
+            line = apertureLines(w, line, pad->layer, pad->aperture);
+            break;
+        }
+    return pointLine(w, line, 21, via->x, via->y);
+}
+
 // Lines of a layer object: the aperture lines (or the width of an object drawn without one).
 int itemAperture(Workspace* w, int line, Item* i)
 {
@@ -503,6 +520,9 @@ int Qry_ShowItem(Workspace* w, int box, const SelItem* item)
         break;
     case kSelVia:
         line = showVia(w, item, &combo);
+        break;
+    case kSelPadstack:
+        line = showPadstack(w, item);
         break;
     case kSelProbe:
     case kSelToolPin:

@@ -2,6 +2,7 @@
 // the data log receives.
 #include "reports/qry_window.h"
 
+#include <array>
 #include <cstdio>
 
 #include "core/app_workspace.h"
@@ -25,9 +26,10 @@ constexpr int kMsgLayerType = 119;
 constexpr int kMsgSeparator = 154;
 constexpr int kCloseId = 2;
 
-const UiDlgItem* makeItems()
-{
-    static UiDlgItem items[2 * kQryLineCount + 1];
+constexpr int kItemCount = 2 * kQryLineCount + 1;
+
+constexpr std::array<UiDlgItem, kItemCount> kItems = [] {
+    std::array<UiDlgItem, kItemCount> items{};
     for (int k = 0; k < kQryLineCount; ++k) {
         const int32_t y = kQryRowTop + k * kQryRowPitch;
         items[k] = {kQryFirstLabel + k, UiCtlKind::Text, "", 4, y, 90, kQryRowHeight, kUiDlgHidden};
@@ -36,24 +38,25 @@ const UiDlgItem* makeItems()
     items[2 * kQryLineCount] = {kQryCombo, UiCtlKind::ComboList, "", 4, 0, 292, kQryComboHeight,
                                 kUiDlgHidden | kUiDlgTabStop};
     return items;
-}
-
-// Process-wide: the template is constant data built once, as every template of the program.
-const UiDlgTemplate kTemplate{"QueryDlgBox", "Query", kQryTemplateWidth, kQryEmptyHeight, kCloseId, makeItems(),
-                              2 * kQryLineCount + 1};
+}();
+const UiDlgTemplate kTemplate{"QueryDlgBox", "Query", kQryTemplateWidth, kQryEmptyHeight, kCloseId, kItems.data(),
+                              kItemCount};
 
 QryBoxText& textOf(QryState* s, int box) { return s->boxes[box == kQryBoxDrc ? 1 : 0]; }
 
-UiWindow*& slotOf(Workspace* w, QryState* s, int box)
+// Where the slot's window is kept: the rule check's box in the module's record, the query box in
+// the window block (none without one).
+UiWindow** slotRef(Workspace* w, QryState* s, int box)
 {
-    static UiWindow* none = nullptr;
     if (box == kQryBoxDrc)
-        return s->drcBox;
-    if (!w->window) {
-        none = nullptr;
-        return none;
-    }
-    return w->window->queryWindow;
+        return &s->drcBox;
+    return w->window ? &w->window->queryWindow : nullptr;
+}
+
+UiWindow* slotOf(Workspace* w, QryState* s, int box)
+{
+    UiWindow** slot = slotRef(w, s, box);
+    return slot ? *slot : nullptr;
 }
 
 int32_t boxWidth(Workspace* w)
@@ -93,14 +96,15 @@ void openSlot(Workspace* w, int box)
     if (!s)
         return;
     QryBoxText& t = textOf(s, box);
-    UiWindow*& slot = slotOf(w, s, box);
-    if (slot)
+    UiWindow** ref = slotRef(w, s, box);
+    if (ref && *ref)
         return;
     t = QryBoxText{};
     t.width = boxWidth(w);
     t.height = kQryEmptyHeight;
-    if (!w->interactive || !w->window)
+    if (!w->interactive || !ref)
         return;
+    UiWindow*& slot = *ref;
     slot = Ui_CreateModelessParam(&kTemplate, w->window->mainWindow, boxProc, reinterpret_cast<UiLParam>(w));
     if (!slot)
         return;
@@ -116,9 +120,10 @@ void closeSlot(Workspace* w, int box)
     QryState* s = Qry_State(w);
     if (!s)
         return;
-    UiWindow*& slot = slotOf(w, s, box);
-    UiWindow* window = slot;
-    slot = nullptr;
+    UiWindow** ref = slotRef(w, s, box);
+    UiWindow* window = ref ? *ref : nullptr;
+    if (ref)
+        *ref = nullptr;
     if (window)
         Ui_DestroyModeless(w, window);
     textOf(s, box) = QryBoxText{};
