@@ -8,6 +8,7 @@
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_registry.h"
+#include "drc/err_panel.h"
 #include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/err_store.h"
@@ -197,6 +198,18 @@ TEST_F(P2pCheck, TheOperationReportsTheCountAndKeepsTheResults)
     EXPECT_EQ(Err_CountResults(w_, kErrKindPartToPart), 1);
     EXPECT_EQ(UiResponder_Boxes(),
               (std::vector<std::string>{"[Part To Part Check] The part-to-part check found 1 violations."}));
+}
+
+TEST_F(P2pCheck, AClearBoardSaysSoAndLeavesThePanelClosed)
+{
+    place(pad_, 0);
+    place(pad_, 10 * kPad);
+    rule(1, nullptr, nullptr);
+    Cmd_DispatchOp(w_, kOpCheckPartToPart, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(UiResponder_Boxes(),
+              (std::vector<std::string>{"[Part To Part Check] The part-to-part check found no violations."}));
+    EXPECT_EQ(Err_PanelKind(w_), kErrKindPartToPart) << "the check made its kind current";
+    EXPECT_EQ(ErrPanel_Of(w_)->window, nullptr) << "no panel for no results";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "journal/undo_journal.h"
+#include "model/design_data.h"
 #include "model/drc_data.h"
 #include "model/item.h"
 #include "model/model_services.h"
@@ -95,6 +96,11 @@ TEST_F(QryShow, EachKindShowsItsLines)
          [](FixtureDesign& f) { return Sel_NewItem(22, f.gnd->vias, f.gndVia, nullptr, nullptr); },
          {"Type: Padstack Pad", "Layer: L1:Top", "Layer Type: Top", "Dcode: D70", "Aperture: Round", "Size: r0.500",
           "Position: 0.020:-0.020"}},
+        {"arc without a net: no net line",
+         [](FixtureDesign& f) { return Sel_NewItem(kSelObject, Dsn_Items(f.w), f.arc, nullptr, f.top); },
+         {"Type: Arc", "Layer: L1:Top", "Layer Type: Top", "Dcode: D11", "Aperture: Undefined", "Size: null",
+          "Center: 0.100:0.000", "Radius: 0.010", "Start Point: 0.110:0.000", "End Point: 0.100:0.010",
+          "Arc Length: 0.016 mm"}},
         {"flash of a net",
          [](FixtureDesign& f) { return Sel_NewItem(kSelNode, f.gndNode, nullptr, f.top, nullptr); },
          {"Type: Net Pad", "Position: 0.000:-0.020", "Type: Through Pad", "Net Name: GND", "End Point: Yes",
