@@ -59,6 +59,8 @@ struct BasWsState;
 struct ApTableKept;
 struct AutoImpChoices;
 struct PrtState;
+struct QryState;
+struct P2pState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -162,6 +164,10 @@ struct Workspace {
     AutoImpChoices* autoImport;
     // Printing's record: plot device, report printer, plot settings (reports/internal/prt_state.h).
     PrtState* print;
+    // The query window's slots and the query command's state (reports/internal/qry_state.h).
+    QryState* query;
+    // The design's part-to-part spacing rules (reports/p2p_rules.h).
+    P2pState* partChecks;
 };
 
 // The defaults of a new settings block (no settings file is read).

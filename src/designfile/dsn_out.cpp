@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <strings.h>
 
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_nc.h"
+#include "designfile/dsn_services.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_state.h"
 
@@ -249,6 +251,9 @@ int Dsn_WriteSlot(Workspace* w, DsnOut* out, int slot)
 {
     if (DsnWriteHook hook = Dsn_WriteHookOf(slot))
         return hook(w, out);
+    std::string owned;
+    if (slot == kDsnHookPartChecks && Dsn_Services().partChecksText(w, &owned) == 1)
+        return owned.empty() ? 0 : Dsn_PutText(out, owned.data(), owned.size());
     for (const DsnKeptSection& kept : Dsn_Kept(w).sections)
         if (kept.slot == slot && Dsn_PutText(out, kept.text.data(), kept.text.size()))
             return 1;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 #include <strings.h>
 
 #include "core/app_workspace.h"
@@ -12,6 +13,7 @@
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_maps.h"
+#include "designfile/dsn_services.h"
 #include "designfile/dsn_nc.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/internal/dsn_read.h"
@@ -100,6 +102,11 @@ bool readOrKeepSlot(DsnLoad* L, int slot, std::string_view t)
     if (!skipToEndLine(L, endKeywordOf(t, slot), true))
         return L->lex->fail(kDsnLexTruncated);
     keep(L, slot, from);
+    // The part-to-part rules are read by their owner from the kept text; what it does not take
+    // stays kept, so a save writes it back as it was.
+    std::vector<DsnKeptSection>& kept = Dsn_KeptOf(L->w)->sections;
+    if (slot == kDsnHookPartChecks && Dsn_Services().readPartChecks(L->w, kept.back().text) == 1)
+        kept.pop_back();
     return true;
 }
 

@@ -69,7 +69,9 @@ DsnServices::DsnServices()
       setWorldSize(*this, "setWorldSize", kSvcRequired, keepWorldSize),
       syncIndicators(*this, "syncIndicators", kSvcRequired, [](Workspace*) {}),
       meter(*this, "meter", kSvcRequired, [](const char*, int) { return 1; }),
-      showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {})
+      showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
+      readPartChecks(*this, "readPartChecks", kSvcOwn, [](Workspace*, std::string_view) { return 0; }),
+      partChecksText(*this, "partChecksText", kSvcOwn, [](Workspace*, std::string*) { return 0; })
 {
 }
 

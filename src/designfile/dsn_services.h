@@ -5,6 +5,8 @@
 // defaults leave a setting with the design, so a save writes what the last read or the defaults
 // gave, and nothing is shown or set.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/os/svc_table.h"
 
@@ -40,6 +42,13 @@ struct DsnServices : SvcTable {
     // The status line of a save (required): each step of a save shows its catalogue text there,
     // and the end of the save the ready prompt. Default: nothing is shown.
     Service<void(Workspace* w, const char* text)> showPrompt;
+
+    // The part-to-part spacing rules ("*DRC_PART2PART_CHECKS"), owned by the module that checks
+    // them. Reading gets the section as read, keyword line to end line: 1 taken, 0 not (it stays
+    // kept as text). Writing: 1 and the section's text (empty: no section), or 0 to write the kept
+    // text. Defaults: 0, the section is kept and written back as it was read.
+    Service<int(Workspace* w, std::string_view section)> readPartChecks;
+    Service<int(Workspace* w, std::string* section)> partChecksText;
 };
 
 // The design file's table: filled at start-up, called by this module.

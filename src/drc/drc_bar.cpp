@@ -16,6 +16,7 @@
 #include "dispatch/cmd_registry.h"
 #include "dispatch/cmd_services.h"
 #include "drc/drc_nav.h"
+#include "drc/err_panel_services.h"
 #include "drc/internal/drc_dlg_lists.h"
 #include "edit/shape/xf_item_shape.h"
 #include "model/drc_data.h"
@@ -387,7 +388,6 @@ void DrcBar_Show(Workspace* w)
     Ui_RaiseModeless(w, s->bar);
     Drc_SetShowFlag(w, 1);
     makeCurrent(w, s->bar, fillTypes(w, s->bar, 0));
-    // STAND-IN: the query window beside the bar is not built (DrcNav_ShowCurrent reports it).
 }
 
 void DrcBar_Close(Workspace* w)
@@ -396,6 +396,7 @@ void DrcBar_Close(Workspace* w)
     if (!s || !s->bar)
         return;
     Drc_SetShowFlag(w, 0);
+    ErrPanel_Services().showViolation(w, nullptr);
     UiWindow* bar = s->bar;
     s->bar = nullptr;
     Ui_DestroyModeless(w, bar);

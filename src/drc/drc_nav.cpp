@@ -22,7 +22,6 @@
 #include "model/drc_viol.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -326,12 +325,12 @@ void DrcNav_ShowViolationLayers(Workspace* w, int32_t kind)
 
 void DrcNav_ShowCurrent(Workspace* w)
 {
-    // STAND-IN: the query window is not built; the current violation is only kept or dropped here,
-    // its description is not shown.
-    Svc_StandIn("DRC browsing: the query window is not built; the current violation's description is not shown");
     const DrcViolation* v = DrcNav_GetCurrent(w);
-    if (v && !DrcNav_IsShown(w, *v))
+    if (v && !DrcNav_IsShown(w, *v)) {
         DrcNav_ClearCurrent(w);
+        v = nullptr;
+    }
+    ErrPanel_Services().showViolation(w, v);
 }
 
 int DrcNav_MakeLayerOp(Workspace* w, const char* name)

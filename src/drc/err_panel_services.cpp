@@ -3,7 +3,8 @@
 ErrPanelServices::ErrPanelServices()
     : SvcTable("errpanel"),
       zoomToRect(*this, "zoomToRect", kSvcRequired, [](Workspace*, int32_t, int32_t, int32_t, int32_t) {}),
-      chooseColor(*this, "chooseColor", kSvcRequired, [](Workspace*, UiWindow*, const char*) { return -1; })
+      chooseColor(*this, "chooseColor", kSvcRequired, [](Workspace*, UiWindow*, const char*) { return -1; }),
+      showViolation(*this, "showViolation", kSvcRequired, [](Workspace*, const DrcViolation*) {})
 {
 }
 

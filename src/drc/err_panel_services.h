@@ -6,6 +6,7 @@
 
 #include "platform/os/svc_table.h"
 
+struct DrcViolation;
 struct UiWindow;
 struct Workspace;
 
@@ -18,6 +19,9 @@ struct ErrPanelServices : SvcTable {
     // The palette colour picker over the owner with its caption: the palette index picked, -1 for
     // Cancel. Default: reports that there is no picker and answers -1.
     Service<int(Workspace* w, UiWindow* owner, const char* caption)> chooseColor;
+    // The violation being browsed in the rule check's query box; null closes the box. Default:
+    // nothing is shown.
+    Service<void(Workspace* w, const DrcViolation* v)> showViolation;
 };
 
 ErrPanelServices& ErrPanel_Services();

@@ -49,6 +49,8 @@ enum WsServiceSlot : int {
     kWsSlotAutoImport,      // the AutoImport directory page's kept choices
     kWsSlotDrcBrowse,       // the DRC browsing's record: results bar, show-DRC switches, the DRC command
     kWsSlotPrint,           // printing: the plot device, the report printer, the plot settings and list
+    kWsSlotQuery,           // the query window's slots and the query command's state
+    kWsSlotPartChecks,      // the design's part-to-part spacing rules
     kWsSlotCount
 };
 

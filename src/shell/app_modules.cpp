@@ -67,6 +67,8 @@
 #include "shell/app_library.h"
 #include "shell/app_pads_to_padstack.h"
 #include "shell/app_part_build.h"
+#include "reports/p2p_module.h"
+#include "reports/qry_command.h"
 #include "reports/prt_module.h"
 #include "reports/prt_services.h"
 #include "reports/prt_settings.h"
@@ -398,6 +400,10 @@ void App_RegisterModuleServices()
     QPart_Register();
     // Printing: the plot operations and File > Print; the plot device is set up at start-up.
     Prt_RegisterModule();
+    // Info > Query and the rule check's query box.
+    Qry_RegisterModule();
+    // The part-to-part spacing rules and their check.
+    P2p_RegisterModule();
     App_ShellServices().setupPrinter = Prt_Startup;
     App_ShellServices().freePrinter = Prt_FreePrinterFile;
     Prt_Services().editorTitle = [](Workspace* w) { return std::string(App_EditorTitle(w)); };

@@ -1,0 +1,58 @@
+// A macro played headless on the fixture design: a part-to-part rule made by its operations and
+// the check run, then a pick of the Padstack query on a via, whose box the data log echo holds.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "designfile/dsn_file.h"
+#include "e2e/e2e_macro_session.h"
+#include "model/err_store.h"
+#include "model/units.h"
+#include "platform/os/os_path.h"
+#include "reports/p2p_rules.h"
+#include "reports/qry_window.h"
+
+namespace {
+
+class QueryP2pMacroSession : public E2eMacroSession {};
+
+TEST_F(QueryP2pMacroSession, TheMacroMakesARuleRunsTheCheckAndQueriesAVia)
+{
+    designs_.reserve(2); // the first design is used after the second is made
+    FixtureDesign& d = newDesign();
+    d.w->interactive = 0;
+    d.w->settings->unit = kUnitsMm;
+    d.w->settings->precision = 1000;
+    const std::string macro = dir_.file("session.mac");
+    const std::string saved = dir_.file("checked.cam");
+    const std::string text = "analysis_add_part2part_check@ 1\n"
+                             "analysis_set_part2part_type@ 1,0\n"
+                             "analysis_set_part2part_clear@ 1,200.0\n"
+                             "checkpart2part@\n"
+                             "query_via@\n"
+                             "axy@ 0.020,-0.020\n"
+                             "end@\n"
+                             "setsaveasfile@ \"" + saved + "\"\n";
+    ASSERT_TRUE(Os_WriteFileAtomic(macro.c_str(), text.data(), text.size()));
+    Bas_RunMacro(d.w, macro.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(Bas_LastError(d.w), -1);
+    ASSERT_EQ(P2p_DesignList(d.w)->count, 1);
+    EXPECT_EQ(P2p_RecordLine(P2p_DesignList(d.w)->first), "1:  All ( ANY ) <-> All ( ANY )  O2O - 100000000");
+    // Outline to outline within 200 mm: the unmirrored parts with each other, and every pair with
+    // a part of padstack pins.
+    EXPECT_GT(Err_CountResults(d.w, kErrKindPartToPart), 0);
+    // The rule goes with the design and comes back with it.
+    std::string design;
+    ASSERT_TRUE(Os_ReadFile(saved.c_str(), design));
+    EXPECT_NE(design.find("*DRC_PART2PART_CHECKS\nDRC_PART2PART_CHECK 1:  All ( ANY ) <-> All ( ANY )  O2O - 100000000\n"
+                          "*END_PART2PART_CHECKS\n"),
+              std::string::npos);
+    FixtureDesign& again = newDesign();
+    ASSERT_EQ(Dsn_OpenFile(again.w, saved.c_str()), 1);
+    ASSERT_EQ(P2p_DesignList(again.w)->count, 1);
+    EXPECT_EQ(P2p_RecordLine(P2p_DesignList(again.w)->first), "1:  All ( ANY ) <-> All ( ANY )  O2O - 100000000");
+    EXPECT_EQ(Qry_EchoText(d.w), "Query Padstack\nType: Via\nName: VIA20\nPosition: 0.020:-0.020\nNumber: 2\n"
+                                 "Net Name: GND\nEnd Point: Yes\n\n");
+}
+
+} // namespace

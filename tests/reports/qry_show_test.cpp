@@ -1,0 +1,189 @@
+// What the query window shows for each kind of object, line by line as the data log receives it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_number.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/drc_data.h"
+#include "model/item.h"
+#include "model/model_services.h"
+#include "model/pin.h"
+#include "model/units.h"
+#include "model/sel_item.h"
+#include "picking/pick.h"
+#include "picking/sel_current.h"
+#include "platform/os/svc_table.h"
+#include "reports/qry_command.h"
+#include "reports/qry_show.h"
+#include "reports/qry_window.h"
+#include "support/design_fixture.h"
+#include "support/test_paths.h"
+
+namespace {
+
+class QryShow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
+        Ap_RegisterModule();
+        Fixture_Build(&f_);
+        Dcode_RegisterUndoKinds();
+        w_ = f_.w;
+        w_->settings->unit = kUnitsMm;
+        w_->settings->precision = 1000;
+        // Round pads of 0.5 mm for the flashes (index 8) and the via's pads (10).
+        for (int32_t index : {8, 10}) {
+            Aperture* ap = Dcode_NewAperture(kApTypeRound, 250000, 0, 0.0, nullptr, nullptr);
+            Dcode_PutAt(Dcode_TableOf(w_), index, &ap);
+        }
+        if (!w_->view->selections[0]) {
+            w_->view->selections[0] = Sel_NewList();
+            madeList_ = true;
+        }
+    }
+    void TearDown() override
+    {
+        Drc_ClearViolations(w_);
+        Undo_ResetJournals(w_);
+        if (madeList_) {
+            Sel_FreeList(w_->view->selections[0]);
+            w_->view->selections[0] = nullptr;
+        }
+        Fixture_Destroy(&f_);
+        Sel_ReleasePool();
+        Model_Services().resetAll();
+        Msg_CloseCatalog();
+    }
+    std::vector<std::string> show(SelItem* item)
+    {
+        SelList* list = Sel_CurrentList(w_);
+        Sel_Clear(list);
+        Sel_Append(list, item);
+        Qry_ShowObject(w_);
+        return Qry_VisibleLines(w_, kQryBoxQuery);
+    }
+    FixtureDesign f_;
+    Workspace* w_ = nullptr;
+    bool madeList_ = false;
+};
+
+using Lines = std::vector<std::string>;
+
+struct ShowCase {
+    const char* what;
+    std::function<SelItem*(FixtureDesign&)> item;
+    Lines lines;
+};
+
+TEST_F(QryShow, EachKindShowsItsLines)
+{
+    const ShowCase cases[] = {
+        {"via of a net",
+         [](FixtureDesign& f) { return Sel_NewItem(kSelVia, f.gnd->vias, f.gndVia, nullptr, nullptr); },
+         {"Type: Via", "Name: VIA20", "Position: 0.020:-0.020", "Number: 2", "Net Name: GND", "End Point: No"}},
+        {"via as the D-code query names it",
+         [](FixtureDesign& f) { return Sel_NewItem(22, f.gnd->vias, f.gndVia, nullptr, nullptr); },
+         {"Type: Padstack Pad", "Layer: L1:Top", "Layer Type: Top", "Dcode: D70", "Aperture: Round", "Size: r0.500",
+          "Position: 0.020:-0.020"}},
+        {"arc without a net: no net line",
+         [](FixtureDesign& f) { return Sel_NewItem(kSelObject, Dsn_Items(f.w), f.arc, nullptr, f.top); },
+         {"Type: Arc", "Layer: L1:Top", "Layer Type: Top", "Dcode: D11", "Aperture: Undefined", "Size: null",
+          "Center: 0.100:0.000", "Radius: 0.010", "Start Point: 0.110:0.000", "End Point: 0.100:0.010",
+          "Arc Length: 0.016 mm"}},
+        {"flash of a net",
+         [](FixtureDesign& f) { return Sel_NewItem(kSelNode, f.gndNode, nullptr, f.top, nullptr); },
+         {"Type: Net Pad", "Position: 0.000:-0.020", "Type: Through Pad", "Net Name: GND", "End Point: Yes",
+          "Layer: L1:Top", "Layer Type: Top", "Dcode: D18", "Aperture: Round", "Size: r0.500"}},
+        {"placed part",
+         [](FixtureDesign& f) { return Sel_NewItem(kSelComponent, f.r1, nullptr, nullptr, nullptr); },
+         {"Type: Part", "Position: 0.200:0.000", "Name: R0805", "Device:", "Reference: R1", "Rotation: 90.00",
+          "Mirror: 1"}},
+        {"net",
+         [](FixtureDesign& f) { return Sel_NewItem(kSelNet, f.wires, nullptr, nullptr, nullptr); },
+         {"Type: Net", "Net Name: WIRES", "Pins: 0", "Vias: 0", "----------", "Length", "Total: 0.020 mm",
+          "Visible: 0.020 mm", "----------", "No Area", "----------", "No Plane Area"}},
+        {"net with a plane area",
+         [](FixtureDesign& f) { return Sel_NewItem(kSelNet, f.gnd, nullptr, nullptr, nullptr); },
+         {"Type: Net", "Net Name: GND", "Pins: 1", "Vias: 1", "----------", "Length", "Total: 0.040 mm",
+          "Visible: 0.040 mm", "----------", "No Area", "----------", "Plane Area", "Total: 0.002 sq. mm",
+          "Visible: 0.002 sq. mm"}},
+        {"pin of a placed part",
+         [](FixtureDesign& f) { return Sel_NewItem(kSelPin, f.r1, f.r1->pins->first, f.top, nullptr); },
+         {"Type: Part Pin", "Position: 0.200:-0.002", "Pin Name: 1", "Type: Surface Pad", "Dcode: D15", "Device:",
+          "Reference: R1", "Net Name: GND", "End Point: Yes"}},
+        {"fixture probe",
+         [](FixtureDesign&) { return Sel_NewItem(kSelProbe, nullptr, nullptr, nullptr, nullptr); },
+         {"Type: Fixture Probe"}},
+        {"marker, which the window does not describe yet",
+         [](FixtureDesign&) { return Sel_NewItem(kSelMarker, nullptr, nullptr, nullptr, nullptr); },
+         {"Type: Not described yet"}},
+        {"a grid point, no object of a query",
+         [](FixtureDesign&) { return Sel_NewItem(kSelGridPoint, nullptr, nullptr, nullptr, nullptr); },
+         {}},
+        {"pin of the part being edited",
+         [](FixtureDesign& f) { return Sel_NewItem(kSelPartPin, f.block, f.block->pins->first, nullptr, nullptr); },
+         {"Type: Pin", "Position: -0.006:0.000", "Pin Name: A1", "Type: Through Pad"}},
+    };
+    for (const ShowCase& c : cases)
+        EXPECT_EQ(show(c.item(f_)), c.lines) << c.what;
+}
+
+TEST_F(QryShow, AViaListsItsPadsBelowTheLines)
+{
+    show(Sel_NewItem(kSelVia, f_.gnd->vias, f_.gndVia, nullptr, nullptr));
+    const QryBoxText* t = Qry_BoxText(w_, kQryBoxQuery);
+    EXPECT_TRUE(t->comboShown);
+    EXPECT_EQ(t->combo, (Lines{"L1: r0.500", "L2: null", "L4: r0.500"})) << "the inner pad has the null aperture";
+    show(Sel_NewItem(kSelComponent, f_.r1, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(Qry_BoxText(w_, kQryBoxQuery)->comboShown) << "the next object hides the list";
+    EXPECT_TRUE(Qry_BoxText(w_, kQryBoxQuery)->combo.empty());
+}
+
+TEST_F(QryShow, AViolationBetweenTwoLayersShowsBothObjectsAndBothLengths)
+{
+    DrcViolation v;
+    v.type = 0x80; // pad to mask
+    v.distance = 5000;
+    v.tolerance = 10000;
+    v.objects[0].layer = f_.top->number;
+    v.objects[0].type = kDrcObjNode;
+    v.objects[1].layer = f_.bottom->number;
+    v.objects[1].type = kDrcObjNode;
+    Qry_ShowDrcViolation(w_, kQryBoxQuery, &v);
+    const Lines expected = {"Type: Pad to Mask", "Layer: L1:Top",    "Layer Type: Top",    "Position: 0.000:0.000",
+                            "Layer: L4:Bottom",  "Layer Type: Bottom", "Position: 0.000:0.000", "Measured: 0.010",
+                            "Required: 0.020"};
+    EXPECT_EQ(Qry_VisibleLines(w_, kQryBoxQuery), expected);
+}
+
+TEST_F(QryShow, AViolationShowsItsRuleKindAndPoints)
+{
+    DrcViolation v;
+    v.type = 0x1;
+    v.distance = 6350;
+    v.tolerance = 12700;
+    v.point1[0] = 0;
+    v.point2[0] = 6350;
+    v.objects[0].layer = f_.top->number;
+    v.objects[1].layer = f_.top->number;
+    Drc_AddPass(w_, "Signal");
+    v.passId = 0;
+    Qry_ShowDrcViolation(w_, kQryBoxQuery, &v);
+    const Lines expected = {"Rule Name: Signal",    "Layer: L1:Top",  "Layer Type: Top",
+                            "Type: Track to Track", "Actual: 0.0127", "Rule: 0.0254",
+                            "First Point: 0.000:0.000", "Second Point: 0.013:0.000"};
+    EXPECT_EQ(Qry_VisibleLines(w_, kQryBoxQuery), expected);
+}
+
+} // namespace
