@@ -69,7 +69,8 @@ DsnServices::DsnServices()
       setWorldSize(*this, "setWorldSize", kSvcRequired, keepWorldSize),
       syncIndicators(*this, "syncIndicators", kSvcRequired, [](Workspace*) {}),
       meter(*this, "meter", kSvcRequired, [](const char*, int) { return 1; }),
-      showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {})
+      showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
+      panelizeStepRepeat(*this, "panelizeStepRepeat", kSvcRequired, [](Workspace*) { return 0; })
 {
 }
 
