@@ -22,7 +22,6 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "ncdata/nc_data.h"
-#include "designfile/dsn_services.h"
 #include "paneldata/pnl_data.h"
 
 namespace {
@@ -198,7 +197,6 @@ void Dsn_FinishOpen(Workspace* w, bool report)
     removeUnusedLayers(w);
     Dsn_CheckCurrentComposite(w);
     Dsn_RankLayers(w);
-    Dsn_Services().panelizeStepRepeat(w);
     if (PanelContext* panel = Pnl_Of(w))
         Pnl_RefreshImages(panel);
     Model_Services().ncLinkPanelDrills(w);

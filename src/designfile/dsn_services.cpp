@@ -69,8 +69,7 @@ DsnServices::DsnServices()
       setWorldSize(*this, "setWorldSize", kSvcRequired, keepWorldSize),
       syncIndicators(*this, "syncIndicators", kSvcRequired, [](Workspace*) {}),
       meter(*this, "meter", kSvcRequired, [](const char*, int) { return 1; }),
-      showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
-      panelizeStepRepeat(*this, "panelizeStepRepeat", kSvcRequired, [](Workspace*) { return 0; })
+      showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {})
 {
 }
 

@@ -40,9 +40,6 @@ struct DsnServices : SvcTable {
     // The status line of a save (required): each step of a save shows its catalogue text there,
     // and the end of the save the ready prompt. Default: nothing is shown.
     Service<void(Workspace* w, const char* text)> showPrompt;
-    // After an open (required, the panel editor): the design's step-and-repeat data becomes panel
-    // images; 1 when it did. Default: the data stays as it was read (0).
-    Service<int(Workspace* w)> panelizeStepRepeat;
 };
 
 // The design file's table: filled at start-up, called by this module.

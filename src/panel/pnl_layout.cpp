@@ -11,8 +11,10 @@
 #include "model/geom_box.h"
 #include "model/geom_matrix.h"
 #include "model/part_def.h"
+#include "model/steprpt.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
+#include "panel/pnl_panelize.h"
 #include "panel/pnl_query.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_symbols.h"
@@ -69,6 +71,9 @@ void Pnl_Prepare(Workspace* w)
         Dsn_LoadPanelDefaults(w);
         Pnl_LoadBlitSetting(panel);
     }
+    // A step-and-repeat design becomes a panel the first time the editor is entered.
+    if (!panel->images.first && StepRpt_CountUsed(w) > 0)
+        Pnl_PanelizeStepRepeat(w);
     Box e;
     if (!designHasData(w, &e))
         return;

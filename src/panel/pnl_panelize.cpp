@@ -6,7 +6,6 @@
 #include "core/app_workspace.h"
 #include "core/ws_settings.h"
 #include "designfile/dsn_film_box.h"
-#include "designfile/dsn_services.h"
 #include "edit/explode/steprpt_flatten.h"
 #include "journal/undo_journal.h"
 #include "model/comp.h"
@@ -174,5 +173,3 @@ int Pnl_PanelizeStepRepeat(Workspace* w)
     Undo_PopTag(w);
     return 1;
 }
-
-void Pnl_RegisterPanelize() { Dsn_Services().panelizeStepRepeat = Pnl_PanelizeStepRepeat; }

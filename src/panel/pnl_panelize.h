@@ -1,7 +1,8 @@
 #pragma once
-// Turning a design's step-and-repeat data into panel images when the design is opened: the index
-// with the most offsets becomes the board, each of its offsets an image, and whatever does not
-// repeat moves onto the panel.
+// Turning a design's step-and-repeat data into panel images: the index with the most offsets
+// becomes the board, each of its offsets an image, and whatever does not repeat moves onto the
+// panel. Pnl_Prepare runs it when the Panel editor is entered with no image yet, so that a design
+// opened in the CAM editor keeps its step-and-repeat data until the panel is wanted.
 struct Workspace;
 
 // Nothing without step-and-repeat data (0). Otherwise the other indexes are flattened, objects
@@ -11,6 +12,3 @@ struct Workspace;
 // and image boxes take the design's extents. A panel never set up takes its size from the film
 // box, else from the images plus 50,800,000 each way, with no borders or spacing. 1 when it ran.
 int Pnl_PanelizeStepRepeat(Workspace* w);
-
-// Makes Pnl_PanelizeStepRepeat the design file's step after an open (start-up).
-void Pnl_RegisterPanelize();

@@ -56,7 +56,6 @@
 #include "panel/pnl_flatten.h"
 #include "panel/pnl_layout.h"
 #include "panel/pnl_ops.h"
-#include "panel/pnl_panelize.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
 #include "shell/app_area_select.h"
 #include "shell/app_capbuild.h"
@@ -271,7 +270,6 @@ void App_RegisterModuleServices()
     Edit_RegisterUndoCommands();
     Explode_RegisterOps();
     PnlOps_Register();
-    Pnl_RegisterPanelize();
     Pnl_RegisterDialogCommands();
     Pnl_RegisterFlattenCommand();
     App_ShellServices().refreshPanel = Pnl_Prepare;

@@ -12,6 +12,7 @@
 #include "model/net_node.h"
 #include "model/steprpt.h"
 #include "ncdata/nc_data.h"
+#include "panel/pnl_layout.h"
 #include "panel/pnl_panelize.h"
 #include "panel_ws_fixture.h"
 #include "paneldata/pnl_settings.h"
@@ -183,6 +184,20 @@ TEST_F(PnlPanelizeTest, APanelSetUpKeepsItsSize)
     ASSERT_EQ(Pnl_PanelizeStepRepeat(w_), 1);
     EXPECT_EQ(panel_->settings->width, 123);
     EXPECT_EQ(panel_->settings->border, 7);
+}
+
+TEST_F(PnlPanelizeTest, EnteringTheEditorMakesTheImagesOnceFromTheData)
+{
+    line(0, 1000 * kMil, 1);
+    StepRpt_AddOffset(w_, 1, 2000 * kMil, 0);
+    Pnl_Prepare(w_);
+    EXPECT_EQ(Pnl_ImageCount(panel_), 2);
+    EXPECT_EQ(StepRpt_CountUsed(w_), 0);
+    // A later table (an import) does not turn into images while the panel has some.
+    StepRpt_AddOffset(w_, 1, 5000 * kMil, 0);
+    Pnl_Prepare(w_);
+    EXPECT_EQ(Pnl_ImageCount(panel_), 2);
+    EXPECT_EQ(StepRpt_CountUsed(w_), 1);
 }
 
 } // namespace
