@@ -251,9 +251,11 @@ int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber
     }
     const bool images = panel && Pnl_ImageCount(Pnl_Of(w)) > 0;
     if (type == kPlotRs274X || (type == kPlotRs274D && compositeNumber < 0)) {
-        // STAND-IN: the plotter's own repeat of a panel on a grid (%SR) is not written; every image
-        // is written out, the same picture in a longer file, and the export says so.
-        if (images && w->settings->plotStepRepeatInEffect)
+        // The plotter repeats the images only when they lie on a grid it can step; others are
+        // written one by one (the same picture in a longer file), and the export says so.
+        int32_t i = 0, j = 0, nx = 1, ny = 1;
+        if (images && w->settings->plotStepRepeatInEffect && type == kPlotRs274X &&
+            !Gx_StepGridOfImages(w, &i, &j, &nx, &ny))
             Msg_ReportMessage(kSevWarning, kExportModule, 27, path);
         return Gbr_ExportFile(w, path, layerNumber, compositeNumber, images);
     }
