@@ -137,24 +137,30 @@ using ObjNext = int (*)(Workspace*, ObjWalk*, ObjHit*);
 using PadFirst = int (*)(Workspace*, Layer*, PadWalk**, PadHit*);
 using PadNext = int (*)(Workspace*, PadWalk*, PadHit*);
 
-SList* flattenBy(Workspace* w, Layer* layer, ObjFirst first, ObjNext next)
+// A new list that `add` fills with every hit of one walk over the layer.
+template <class Walker, class Hit, class Add>
+SList* walkInto(Workspace* w, Layer* layer, int (*first)(Workspace*, Layer*, Walker**, Hit*),
+                int (*next)(Workspace*, Walker*, Hit*), Add add)
 {
     SList* list = Node_NewList();
-    ObjWalk* k = nullptr;
-    ObjHit hit;
+    Walker* k = nullptr;
+    Hit hit;
     for (int r = first(w, layer, &k, &hit); r == kWalkFound; r = next(w, k, &hit))
-        copyHit(w, list, &hit, k, layer);
+        add(list, hit, k);
     return list;
+}
+
+SList* flattenBy(Workspace* w, Layer* layer, ObjFirst first, ObjNext next)
+{
+    return walkInto(w, layer, first, next,
+                    [&](SList* list, const ObjHit& hit, ObjWalk* k) { copyHit(w, list, &hit, k, layer); });
 }
 
 SList* collectBy(Workspace* w, Layer* layer, PadFirst first, PadNext next)
 {
-    SList* list = Node_NewList();
-    PadWalk* k = nullptr;
-    PadHit hit;
-    for (int r = first(w, layer, &k, &hit); r == kWalkFound; r = next(w, k, &hit))
+    return walkInto(w, layer, first, next, [&](SList* list, const PadHit& hit, PadWalk*) {
         Node_AddBare(list, hit.x, hit.y, layer, hit.aperture);
-    return list;
+    });
 }
 
 } // namespace
