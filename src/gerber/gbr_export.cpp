@@ -191,47 +191,41 @@ bool writeJob(FILE* f, void* context)
     return job->result == 0;
 }
 
-// The panel's lists of the layers, made before the D-codes are marked (the turned images make
-// their turned apertures), freed with the writer's file.
-struct ImageLists {
-    GbrWriter* g;
-    ImageLists(GbrWriter* writer, const std::vector<Layer*>& layers, bool wanted) : g(writer)
-    {
-        if (!wanted)
-            return;
-        Workspace* w = g->w;
-        g->imageGrid = g->formatType == kPlotRs274X && w->settings && w->settings->plotStepRepeatInEffect &&
-                       Gx_StepGridOfImages(w, &g->gridI, &g->gridJ, &g->gridX, &g->gridY);
-        // Copies for the file's time: nothing of them goes into the journal.
-        Undo_PushTag(w, 0);
-        for (Layer* layer : layers) {
-            if (g->imageLists.count(layer))
-                continue;
-            if (g->imageGrid) {
-                g->imageLists[layer] = {Walk_FlattenLayerFirstImage(w, layer), Walk_CollectLayerPadsFirstImage(w, layer)};
-                g->panelLists[layer] = {Walk_FlattenLayerPanel(w, layer), Walk_CollectLayerPadsPanel(w, layer)};
-            } else {
-                g->imageLists[layer] = {Walk_FlattenLayerImages(w, layer), Walk_CollectLayerPadsImages(w, layer)};
-            }
-        }
-        Undo_PopTag(w);
-    }
-    ~ImageLists()
-    {
-        for (auto* lists : {&g->imageLists, &g->panelLists}) {
-            for (auto& [layer, pair] : *lists) {
-                Item_FreeList(pair.items);
-                Node_FreeBareList(pair.nodes);
-            }
-            lists->clear();
-        }
-        g->imageGrid = false;
-    }
-    ImageLists(const ImageLists&) = delete;
-    ImageLists& operator=(const ImageLists&) = delete;
-};
-
 } // namespace
+
+GbrImageLists::GbrImageLists(GbrWriter* writer, const std::vector<Layer*>& layers, bool wanted) : g(writer)
+{
+    if (!wanted)
+        return;
+    Workspace* w = g->w;
+    g->imageGrid = g->formatType == kPlotRs274X && w->settings && w->settings->plotStepRepeatInEffect &&
+                   Gx_StepGridOfImages(w, &g->gridI, &g->gridJ, &g->gridX, &g->gridY);
+    // Copies for the file's time: nothing of them goes into the journal.
+    Undo_PushTag(w, 0);
+    for (Layer* layer : layers) {
+        if (g->imageLists.count(layer))
+            continue;
+        if (g->imageGrid) {
+            g->imageLists[layer] = {Walk_FlattenLayerFirstImage(w, layer), Walk_CollectLayerPadsFirstImage(w, layer)};
+            g->panelLists[layer] = {Walk_FlattenLayerPanel(w, layer), Walk_CollectLayerPadsPanel(w, layer)};
+        } else {
+            g->imageLists[layer] = {Walk_FlattenLayerImages(w, layer), Walk_CollectLayerPadsImages(w, layer)};
+        }
+    }
+    Undo_PopTag(w);
+}
+
+GbrImageLists::~GbrImageLists()
+{
+    for (auto* lists : {&g->imageLists, &g->panelLists}) {
+        for (auto& [layer, pair] : *lists) {
+            Item_FreeList(pair.items);
+            Node_FreeBareList(pair.nodes);
+        }
+        lists->clear();
+    }
+    g->imageGrid = false;
+}
 
 SList* Gbr_LayerItems(const GbrWriter* g, const Layer* layer)
 {
@@ -378,7 +372,7 @@ int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compo
         return 2;
     }
     const GbrNcLayers nc(w, plan.layers);
-    const ImageLists images(&g, plan.layers, panelImages);
+    const GbrImageLists images(&g, plan.layers, panelImages);
     markUsedApertures(&g, plan.layers);
     Gbr_WriteHeaderComments(&g, plan.composite ? nullptr : plan.layers.front(),
                             plan.composite ? plan.composite->name : nullptr);

@@ -82,6 +82,21 @@ struct GbrWriter {
     int32_t gridI = 0, gridJ = 0, gridX = 1, gridY = 1;
 };
 
+// The panel editor's lists of the layers for one export, made before the D-codes are marked (the
+// turned images make their turned apertures) and freed with the object: every image written out,
+// or, in RS-274-X with the plotter's step and repeat in effect and the images on a grid, the
+// panel's own lists and the first image's. Nothing when not wanted.
+class GbrImageLists {
+public:
+    GbrImageLists(GbrWriter* writer, const std::vector<Layer*>& layers, bool wanted);
+    ~GbrImageLists();
+    GbrImageLists(const GbrImageLists&) = delete;
+    GbrImageLists& operator=(const GbrImageLists&) = delete;
+
+private:
+    GbrWriter* g;
+};
+
 // Reads slot 0 of the workspace into a writer for the file; the writer starts a new file. The
 // writer holds back up to 64 KB of text: Gbr_FlushWriter hands it to the file (before anything
 // else writes to the file, and at the end).

@@ -150,6 +150,24 @@ TEST_F(GbrExportPanelTest, ImagesOffTheGridAreWrittenOneByOneWithAWarning)
     EXPECT_EQ(flashes, 3u);
 }
 
+// Files of one layer each (Fire 9XXX; an RS-274-D composite the same way) hold the board in every image.
+TEST_F(GbrExportPanelTest, FireLayerFileWritesTheBoardInEveryImage)
+{
+    ASSERT_TRUE(setConsolidation(true));
+    ASSERT_EQ(readText("%FSLAX26Y26*%\n%MOIN*%\n%ADD11R,0.020X0.040*%\nD11*\nX200000Y100000D03*\nM02*\n"), 0);
+    for (int i = 0; i < 3; ++i)
+        Pnl_AddImage(panel_, i * kInch, 0, 0.0);
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+    const std::string out = dir_.file("fire.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 1), 0);
+    const std::string text = Test_ReadFile(out);
+    size_t flashes = 0;
+    for (size_t at = text.find("D03"); at != std::string::npos; at = text.find("D03", at + 1))
+        ++flashes;
+    EXPECT_EQ(flashes, 3u) << text;
+    EXPECT_NE(text.find("X2200000D03"), std::string::npos) << "the third image's flash: " << text;
+}
+
 struct GridRow {
     std::vector<std::pair<int, int>> at; // image locations in inches
     double angle;
