@@ -198,6 +198,18 @@ TEST_F(PanelDialogsTest, SetupCancelKeepsTheFilmBoxProposalAndSendsNothing)
     EXPECT_EQ(settings().width, 12 * kInch);
 }
 
+// A new workspace keeps its film box's lower corner first: the proposal is still its size (a
+// negative height left the preview blank).
+TEST_F(PanelDialogsTest, SetupProposesTheFilmBoxSizeWhicheverWayItsCornersLie)
+{
+    int32_t* film = w_->settings->filmBox;
+    film[0] = 0, film[1] = 0, film[2] = 24 * kInch, film[3] = 20 * kInch;
+    UiResponder_Press(UiResponder_AnswerDialog("Panel Setup"), 1999);
+    EXPECT_EQ(Pnl_SetupCommand(w_), 0);
+    EXPECT_EQ(settings().width, 24 * kInch);
+    EXPECT_EQ(settings().height, 20 * kInch);
+}
+
 // The border field: below half the smaller side is taken (and set on every side), half is refused;
 // the width takes 1,429,999,999 but not one more.
 TEST_F(PanelDialogsTest, SetupFieldsTakeOnlyValuesInTheirRange)
