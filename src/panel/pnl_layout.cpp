@@ -19,6 +19,7 @@
 #include "model/workspace.h"
 #include "panel/pnl_panelize.h"
 #include "panel/pnl_query.h"
+#include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_symbols.h"
 #include "walk/ext_design.h"
@@ -95,6 +96,7 @@ void Pnl_Prepare(Workspace* w)
     setBoxes(&s->designBox, &s->designWidth, &s->designHeight, e);
     setBoxes(&s->imageBox, &s->imageWidth, &s->imageHeight, borderBox(d, e));
     Pnl_RefreshImages(panel);
+    Pnl_BuildVentAreas(w, panel);
 }
 
 void Pnl_BuildImageGrid(Workspace* w, PanelContext* panel, int32_t rotation, const Box& o, int32_t nx, int32_t ny,

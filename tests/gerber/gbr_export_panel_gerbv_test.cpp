@@ -44,6 +44,29 @@ std::string topCopper(const TempDir& dir)
     return {};
 }
 
+// The board's top copper imported onto kBoardLayer and its box (flashes reach beyond their
+// positions: a margin of a tenth of an inch); the number of objects read.
+int importBoard(Workspace* w, const std::string& copper, int64_t box[4])
+{
+    Gbr_RegisterImportOps();
+    Layer* board = Layer_GetOrCreate(w->layers, kBoardLayer);
+    Cmd_RunOp(w, kOpImportGerber, kBoardLayer, 0, 0, 0, 0, copper.c_str());
+    box[0] = box[1] = INT64_MAX;
+    box[2] = box[3] = INT64_MIN;
+    int objects = 0;
+    for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        if (it->layer == board) {
+            box[0] = std::min<int64_t>(box[0], it->box.xmin);
+            box[1] = std::min<int64_t>(box[1], it->box.ymin);
+            box[2] = std::max<int64_t>(box[2], it->box.xmax);
+            box[3] = std::max<int64_t>(box[3], it->box.ymax);
+            ++objects;
+        }
+    for (int k = 0; k < 4; ++k)
+        box[k] += k < 2 ? -10 * kPitch : 10 * kPitch;
+    return objects;
+}
+
 class GerberPanelGerbv : public GbrDesignTest {};
 
 TEST_F(GerberPanelGerbv, EveryImageOfATwoByThreePanelPicturesAsTheBoardsOwnFile)
@@ -55,23 +78,8 @@ TEST_F(GerberPanelGerbv, EveryImageOfATwoByThreePanelPicturesAsTheBoardsOwnFile)
     if (copper.empty())
         GTEST_SKIP() << "KiCad's pcbnew module or its demo boards are not installed";
     ASSERT_TRUE(useOwnSettings());
-    Gbr_RegisterImportOps();
-    Layer* board = Layer_GetOrCreate(w->layers, kBoardLayer);
-    Cmd_RunOp(w, kOpImportGerber, kBoardLayer, 0, 0, 0, 0, copper.c_str());
-    int64_t box[4] = {INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN};
-    int objects = 0;
-    for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
-        if (it->layer == board) {
-            box[0] = std::min<int64_t>(box[0], it->box.xmin);
-            box[1] = std::min<int64_t>(box[1], it->box.ymin);
-            box[2] = std::max<int64_t>(box[2], it->box.xmax);
-            box[3] = std::max<int64_t>(box[3], it->box.ymax);
-            ++objects;
-        }
-    ASSERT_GT(objects, 200) << copper << " read too little";
-    // Flashes reach beyond their positions: a margin of a tenth of an inch.
-    for (int k = 0; k < 4; ++k)
-        box[k] += k < 2 ? -10 * kPitch : 10 * kPitch;
+    int64_t box[4];
+    ASSERT_GT(importBoard(w, copper, box), 200) << copper << " read too little";
     // Images a board and a quarter inch apart, on the pictures' pixel grid.
     const int64_t stepX = ((box[2] - box[0]) / kPitch + 25) * kPitch;
     const int64_t stepY = ((box[3] - box[1]) / kPitch + 25) * kPitch;
