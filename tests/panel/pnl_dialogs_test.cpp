@@ -433,6 +433,41 @@ TEST_F(PanelDialogsTest, VentAddSkipsTakenNamesAndOkReplaysEveryPattern)
     EXPECT_EQ(records(replay_), records(w_));
 }
 
+// What the view held when Redraw repainted it.
+struct RedrawSeen {
+    int calls = 0;
+    int patterns = 0;
+    bool areas = false;
+};
+RedrawSeen g_redrawSeen; // test-only: the hook is a plain function
+
+TEST_F(PanelDialogsTest, VentRedrawShowsTheDialogsPatternsAndPutsThePanelsOwnBack)
+{
+    PanelContext* p = Pnl_Of(w_);
+    p->settings->width = p->settings->height = 2 * kInch;
+    VentPattern* own = Pnl_AddVentPattern(p);
+    Vent_SetName(own, "Vent_001");
+    g_redrawSeen = RedrawSeen{};
+    Model_Services().redrawAll = [](Workspace* w) {
+        ++g_redrawSeen.calls;
+        g_redrawSeen.patterns = Pnl_VentPatternCount(Pnl_Of(w));
+        g_redrawSeen.areas = Pnl_Of(w)->firstVent && Pnl_Of(w)->firstVent->ventItems &&
+                             Pnl_Of(w)->firstVent->ventItems->head;
+    };
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1001); // a second pattern, in the dialog's copy only
+    UiResponder_Press(a, 1015);
+    UiResponder_Press(a, 1999);
+    EXPECT_EQ(Pnl_VentCommand(w_), 0);
+    Model_Services().redrawAll = nullptr;
+    EXPECT_EQ(g_redrawSeen.calls, 1);
+    EXPECT_EQ(g_redrawSeen.patterns, 2) << "the view showed the dialog's patterns";
+    EXPECT_TRUE(g_redrawSeen.areas) << "with their areas made";
+    EXPECT_EQ(p->firstVent, own);
+    EXPECT_EQ(Pnl_VentPatternCount(p), 1) << "Cancel keeps the panel's own list";
+    EXPECT_TRUE(ops_.empty());
+}
+
 TEST_F(PanelDialogsTest, VentNamesSkipEveryTakenNumber)
 {
     PanelContext* p = Pnl_Of(w_);
