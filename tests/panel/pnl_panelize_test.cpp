@@ -151,8 +151,12 @@ TEST_F(PnlPanelizeTest, APanelNeverSetUpTakesTheFilmBoxSize)
     w_->settings->filmBox[1] = 18000 * kMil;
     w_->settings->filmBox[2] = 24000 * kMil;
     w_->settings->filmBox[3] = 0;
+    panel_->settings->separateBorders = 1;
+    panel_->settings->left = 5;
     ASSERT_EQ(Pnl_PanelizeStepRepeat(w_), 1);
     const PanelSettings* s = panel_->settings;
+    EXPECT_EQ(s->separateBorders, 0);
+    EXPECT_EQ(s->left, 0);
     EXPECT_EQ(s->width, 24000 * kMil);
     EXPECT_EQ(s->height, 18000 * kMil);
     EXPECT_EQ(s->setupDone, 1);
