@@ -33,6 +33,7 @@
 #include "paneldata/pnl_symbols.h"
 #include "dialogs/dlg_template.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -817,6 +818,30 @@ TEST_F(PanelDialogsTest, PreviewCentresBothAxes)
     EXPECT_EQ(preview.DeviceY(preview.LogicalY(o.ymax)), 0);
     EXPECT_EQ(preview.DeviceY(preview.LogicalY(o.ymin)), 100);
     EXPECT_EQ(preview.DeviceX(preview.LogicalX(o.xmin)), 150 - 17) << "the same scale on both axes";
+}
+
+// Each image is drawn as its label's outline placed on the panel: its edge is lit, its inside not.
+TEST_F(PanelDialogsTest, PreviewDrawsEachImagesOutline)
+{
+    GdiDC* dc = Gdi_CreateMemoryDC(nullptr);
+    GdiBitmap* bitmap = Gdi_CreateBitmap(200, 200, 32);
+    GdiBitmap* old = Gdi_SelectBitmap(dc, bitmap);
+    PanelImage* image = Pnl_AddImage(Pnl_Of(w_), 4 * kInch, 4 * kInch, 0.0);
+    Pnl_ImageSetBBox(w_, image, Box{0, 4 * kInch / 5, 4 * kInch / 5, 0}); // below an inch: no id text
+    PanelSettings s;
+    s.width = s.height = 10 * kInch;
+    {
+        PanelPreview preview(dc, 0, 0, 199, 199);
+        preview.DrawPanel(s);
+        preview.DrawImages(w_, image);
+        const int32_t edgeX = preview.DeviceX(preview.LogicalX(4 * kInch));
+        const int32_t midX = preview.DeviceX(preview.LogicalX(44 * kInch / 10));
+        const int32_t midY = preview.DeviceY(preview.LogicalY(44 * kInch / 10));
+        EXPECT_NE(Gdi_GetPixel(dc, edgeX, midY), Gdi_GetPixel(dc, midX, midY)) << "no outline at the image's edge";
+    }
+    Gdi_SelectBitmap(dc, old);
+    Gdi_DeleteBitmap(bitmap);
+    Gdi_DeleteDC(dc);
 }
 
 } // namespace pnl_dialogs_test
