@@ -1,9 +1,10 @@
-// A 10 x 10 panel of one board: the automatic layout of its 100 images, and the save of the
-// design with its panel (megabytes written a second, the process's peak memory). The board is
-// the RS-274-X file named by TRAZEL_BENCH_BOARD (the video board's copper as KiCad writes it,
-// tools/kicad-job.py), else a made board of 100 x 80 mm with 4,000 draws and 2,000 flashes.
-// Vent rendering and the Gerber export of the panel's images are not built yet and are not
-// measured.
+// A 10 x 10 panel of one board: the automatic layout of its 100 images, the save of the design
+// with its panel (megabytes written a second, the process's peak memory), the rendering of a
+// hatch vent (three line families) into the free area around the images, and the RS-274-X export
+// of the board's layer from the panel, every image written out and repeated by the plotter (%SR).
+// The board is the RS-274-X file named by TRAZEL_BENCH_BOARD (the video board's copper as KiCad
+// writes it, tools/kicad-job.py), else a made board of 100 x 80 mm with 4,000 draws and 2,000
+// flashes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -14,7 +15,10 @@
 
 #include "bench_design.h"
 #include "designfile/dsn_file.h"
+#include "core/ws_settings.h"
+#include "gerber/gbr_export_driver.h"
 #include "gerber/gbr_write_services.h"
+#include "model/poly_params.h"
 #include "model/aperture_base.h"
 #include "model/item.h"
 #include "model/model_services.h"
@@ -22,6 +26,7 @@
 #include "model/vertex.h"
 #include "ncdata/nc_data.h"
 #include "panel/pnl_layout.h"
+#include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 
@@ -124,5 +129,81 @@ void BM_SavePanel(benchmark::State& state)
     state.counters["peak_MB_save"] = peakMegabytes();
 }
 BENCHMARK(BM_SavePanel)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// A hatch pattern on the board's layer: 0.5 mm lines 5 mm apart at 0, 45 and 90 degrees, 5 mm
+// from the edge and the images.
+VentPattern* hatchVent(Workspace* w)
+{
+    PanelContext* panel = Pnl_Of(w);
+    if (panel->firstVent)
+        return panel->firstVent;
+    VentPattern* v = Pnl_AddVentPattern(panel);
+    Vent_SetName(v, "hatch");
+    Vent_SetKind(v, kVentHatch);
+    Vent_SetRowDefaults(v);
+    for (VentHatchLine& line : v->hatch)
+        line.width = kMm / 2, line.step = 5 * kMm;
+    v->panelOffset = v->imageOffset = 5 * kMm;
+    Vent_AddLayer(v, w->drawAttr->layer);
+    return v;
+}
+
+void BM_RenderHatchVent(benchmark::State& state)
+{
+    Workspace* w = panel();
+    if (!w || !Pnl_Autocalc(w)) {
+        state.SkipWithError("the panel could not be made");
+        return;
+    }
+    PanelContext* p = Pnl_Of(w);
+    VentPattern* v = hatchVent(w);
+    const Box o = p->settings->Outline();
+    const Box area{o.xmin + v->panelOffset, o.ymax - v->panelOffset, o.xmax - v->panelOffset, o.ymin + v->panelOffset};
+    int64_t polygons = 0, fills = 0;
+    for (auto _ : state) {
+        PolyFillParams block;
+        Vent_FillParams(w, v, &block);
+        SList* items = Pnl_VentLayerItems(w, p, v, w->drawAttr->layer->number, area, block);
+        if (!items) {
+            state.SkipWithError("the vent left nothing");
+            return;
+        }
+        polygons = items->count;
+        fills = 0;
+        for (const Item* it = Item_First(items); it; it = it->next)
+            fills += it->poly.fills ? it->poly.fills->count : 0;
+        Item_FreeList(items);
+    }
+    state.counters["polygons"] = static_cast<double>(polygons);
+    state.counters["hatch_lines"] = static_cast<double>(fills);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_RenderHatchVent)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The board's layer exported from the panel: arg 0 every image written out, 1 repeated (%SR).
+void BM_ExportPanelGerber(benchmark::State& state)
+{
+    Workspace* w = panel();
+    if (!w || !Pnl_Autocalc(w)) {
+        state.SkipWithError("the panel could not be made");
+        return;
+    }
+    w->settings->plotStepRepeatInEffect = static_cast<int32_t>(state.range(0));
+    const std::string path = "/tmp/panel_bench_export.gbr";
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        if (Gbr_ExportLayerOp(w, w->drawAttr->layer->number, -1, path.c_str(), 1) != 0)
+            state.SkipWithError("the export failed");
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0)
+            bytes += st.st_size;
+    }
+    w->settings->plotStepRepeatInEffect = 0;
+    std::remove(path.c_str());
+    state.SetBytesProcessed(bytes);
+    state.counters["file_MB"] = static_cast<double>(bytes) / static_cast<double>(state.iterations()) / 1e6;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_ExportPanelGerber)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

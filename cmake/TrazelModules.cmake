@@ -109,7 +109,7 @@ set(TRAZEL_PREFIX_GUESTS
   "ncdata|Undo"
   "nc|NcEd"
   "paneldata|Sym Xf"
-  "panel|Pnl Vent"
+  "panel|Pnl Vent PeGeom"
   "apertures|Layer Obj"
   "polyengine|Poly Vtx"
   "designdlg|Attr Note Pstk"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -27,11 +28,13 @@
 #include "model/steprpt.h"
 #include "model/units.h"
 #include "platform/os/os_replace.h"
+#include "paneldata/pnl_data.h"
 #include "walk/walk_flatten.h"
 
 namespace {
 
 constexpr int kExportModule = 413;
+constexpr double kGridAngleTolerance = 0.001; // degrees
 constexpr int kNothingToExport = 237;
 constexpr int kLeftOutWithoutAperture = 238;
 
@@ -88,30 +91,48 @@ void markUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers)
     if (!table)
         return;
     table->ClearUsedAll();
-    for (Layer* layer : layers) {
-        for (const Item* it = Item_First(Gbr_LayerItems(g, layer)); it; it = it->next)
-            if (it->layer == layer)
-                markItem(g, table, it);
-        for (const NetNode* n = Node_FirstOnLayer(Gbr_LayerNodes(g, layer), layer); n; n = Node_NextOnLayer(n, layer))
-            if (!n->deleted)
-                markUsed(table, n->aperture);
+    // A repeated panel: the panel's own lists as well as the first image's.
+    for (const bool panelPhase : {false, true}) {
+        if (panelPhase && !g->imageGrid)
+            break;
+        g->panelPhase = panelPhase;
+        for (Layer* layer : layers) {
+            for (const Item* it = Item_First(Gbr_LayerItems(g, layer)); it; it = it->next)
+                if (it->layer == layer)
+                    markItem(g, table, it);
+            for (const NetNode* n = Node_FirstOnLayer(Gbr_LayerNodes(g, layer), layer); n; n = Node_NextOnLayer(n, layer))
+                if (!n->deleted)
+                    markUsed(table, n->aperture);
+        }
     }
+    g->panelPhase = false;
 }
 
 // x min + x max of the layers' objects (their stored boxes and flash positions), in 64 bits.
-bool mirrorOffset(const GbrWriter* g, const std::vector<Layer*>& layers, int32_t* offset)
+void extendOffsetRange(const GbrWriter* g, const std::vector<Layer*>& layers, int64_t repeat, int64_t* lo, int64_t* hi)
 {
-    int64_t lo = INT64_MAX, hi = INT64_MIN;
     for (Layer* layer : layers) {
         for (const Item* it = Item_First(Gbr_LayerItems(g, layer)); it; it = it->next)
             if (it->layer == layer) {
-                lo = std::min<int64_t>(lo, it->box.xmin);
-                hi = std::max<int64_t>(hi, it->box.xmax);
+                *lo = std::min<int64_t>(*lo, it->box.xmin);
+                *hi = std::max<int64_t>(*hi, it->box.xmax + repeat);
             }
         for (const NetNode* n = Node_FirstOnLayer(Gbr_LayerNodes(g, layer), layer); n; n = Node_NextOnLayer(n, layer)) {
-            lo = std::min<int64_t>(lo, n->x);
-            hi = std::max<int64_t>(hi, n->x);
+            *lo = std::min<int64_t>(*lo, n->x);
+            *hi = std::max<int64_t>(*hi, n->x + repeat);
         }
+    }
+}
+
+bool mirrorOffset(GbrWriter* g, const std::vector<Layer*>& layers, int32_t* offset)
+{
+    int64_t lo = INT64_MAX, hi = INT64_MIN;
+    // A repeated first image reaches as far as its last column.
+    extendOffsetRange(g, layers, g->imageGrid ? int64_t{g->gridX - 1} * g->gridI : 0, &lo, &hi);
+    if (g->imageGrid) {
+        g->panelPhase = true;
+        extendOffsetRange(g, layers, 0, &lo, &hi);
+        g->panelPhase = false;
     }
     if (lo > hi)
         return false;
@@ -170,45 +191,54 @@ bool writeJob(FILE* f, void* context)
     return job->result == 0;
 }
 
-// The panel's lists of the layers, made before the D-codes are marked (the turned images make
-// their turned apertures), freed with the writer's file.
-struct ImageLists {
-    GbrWriter* g;
-    ImageLists(GbrWriter* writer, const std::vector<Layer*>& layers, bool wanted) : g(writer)
-    {
-        if (!wanted)
-            return;
-        // Copies for the file's time: nothing of them goes into the journal.
-        Undo_PushTag(g->w, 0);
-        for (Layer* layer : layers)
-            if (!g->imageLists.count(layer))
-                g->imageLists[layer] = {Walk_FlattenLayerImages(g->w, layer), Walk_CollectLayerPadsImages(g->w, layer)};
-        Undo_PopTag(g->w);
-    }
-    ~ImageLists()
-    {
-        for (auto& [layer, lists] : g->imageLists) {
-            Item_FreeList(lists.items);
-            Node_FreeBareList(lists.nodes);
-        }
-        g->imageLists.clear();
-    }
-    ImageLists(const ImageLists&) = delete;
-    ImageLists& operator=(const ImageLists&) = delete;
-};
-
 } // namespace
+
+GbrImageLists::GbrImageLists(GbrWriter* writer, const std::vector<Layer*>& layers, bool wanted) : g(writer)
+{
+    if (!wanted)
+        return;
+    Workspace* w = g->w;
+    g->imageGrid = g->formatType == kPlotRs274X && w->settings && w->settings->plotStepRepeatInEffect &&
+                   Gx_StepGridOfImages(w, &g->gridI, &g->gridJ, &g->gridX, &g->gridY);
+    // Copies for the file's time: nothing of them goes into the journal.
+    Undo_PushTag(w, 0);
+    for (Layer* layer : layers) {
+        if (g->imageLists.count(layer))
+            continue;
+        if (g->imageGrid) {
+            g->imageLists[layer] = {Walk_FlattenLayerFirstImage(w, layer), Walk_CollectLayerPadsFirstImage(w, layer)};
+            g->panelLists[layer] = {Walk_FlattenLayerPanel(w, layer), Walk_CollectLayerPadsPanel(w, layer)};
+        } else {
+            g->imageLists[layer] = {Walk_FlattenLayerImages(w, layer), Walk_CollectLayerPadsImages(w, layer)};
+        }
+    }
+    Undo_PopTag(w);
+}
+
+GbrImageLists::~GbrImageLists()
+{
+    for (auto* lists : {&g->imageLists, &g->panelLists}) {
+        for (auto& [layer, pair] : *lists) {
+            Item_FreeList(pair.items);
+            Node_FreeBareList(pair.nodes);
+        }
+        lists->clear();
+    }
+    g->imageGrid = false;
+}
 
 SList* Gbr_LayerItems(const GbrWriter* g, const Layer* layer)
 {
-    const auto found = g->imageLists.find(layer);
-    return found != g->imageLists.end() ? found->second.items : Dsn_Items(g->w);
+    const auto& lists = g->panelPhase ? g->panelLists : g->imageLists;
+    const auto found = lists.find(layer);
+    return found != lists.end() ? found->second.items : Dsn_Items(g->w);
 }
 
 SList* Gbr_LayerNodes(const GbrWriter* g, const Layer* layer)
 {
-    const auto found = g->imageLists.find(layer);
-    return found != g->imageLists.end() ? found->second.nodes : Node_DesignList(g->w);
+    const auto& lists = g->panelPhase ? g->panelLists : g->imageLists;
+    const auto found = lists.find(layer);
+    return found != lists.end() ? found->second.nodes : Node_DesignList(g->w);
 }
 
 void Gbr_MarkUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers) { markUsedApertures(g, layers); }
@@ -265,11 +295,54 @@ int32_t Gbr_WidthAperture(GbrWriter* g, int32_t width)
     return index;
 }
 
-bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* jStep, int32_t* xCount,
-                        int32_t* yCount)
+namespace {
+
+// Whether the positions (the base first) form a full grid: as many positions as the distinct x
+// values times the distinct y values, each on one step; only a grid that starts at the base and
+// grows to the upper right is a step and repeat.
+bool gridOf(const std::vector<int32_t>& xs, const std::vector<int32_t>& ys, int32_t* iStep, int32_t* jStep,
+            int32_t* xCount, int32_t* yCount)
+{
+    int32_t si = 0, sj = 0;
+    const int32_t nx = evenStep(xs, &si), ny = evenStep(ys, &sj);
+    if (nx < 1 || ny < 1 || int64_t{nx} * ny != static_cast<int64_t>(xs.size()) || si < 0 || sj < 0 ||
+        *std::min_element(xs.begin(), xs.end()) != xs.front() || *std::min_element(ys.begin(), ys.end()) != ys.front())
+        return false;
+    *iStep = si;
+    *jStep = sj;
+    *xCount = nx;
+    *yCount = ny;
+    return true;
+}
+
+void noGrid(int32_t* iStep, int32_t* jStep, int32_t* xCount, int32_t* yCount)
 {
     *iStep = *jStep = 0;
     *xCount = *yCount = 1;
+}
+
+} // namespace
+
+bool Gx_StepGridOfImages(const Workspace* w, int32_t* iStep, int32_t* jStep, int32_t* xCount, int32_t* yCount)
+{
+    noGrid(iStep, jStep, xCount, yCount);
+    const PanelContext* panel = Pnl_Of(w);
+    if (!panel || !panel->images.first)
+        return false;
+    std::vector<int32_t> xs, ys;
+    for (const PanelImage* i = panel->images.first; i; i = i->next) {
+        if (std::fabs(i->angle) > kGridAngleTolerance && std::fabs(i->angle - 360.0) > kGridAngleTolerance)
+            return false;
+        xs.push_back(i->x);
+        ys.push_back(i->y);
+    }
+    return gridOf(xs, ys, iStep, jStep, xCount, yCount);
+}
+
+bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* jStep, int32_t* xCount,
+                        int32_t* yCount)
+{
+    noGrid(iStep, jStep, xCount, yCount);
     if (!StepRpt_IsUsed(w, index))
         return false;
     std::vector<int32_t> xs{0}, ys{0};
@@ -279,17 +352,7 @@ bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* 
         xs.push_back(dx);
         ys.push_back(dy);
     }
-    int32_t si = 0, sj = 0;
-    const int32_t nx = evenStep(xs, &si), ny = evenStep(ys, &sj);
-    // Only a grid that starts at the base and grows to the upper right is a step and repeat.
-    if (nx < 1 || ny < 1 || int64_t{nx} * ny != static_cast<int64_t>(xs.size()) || si < 0 || sj < 0 ||
-        *std::min_element(xs.begin(), xs.end()) != 0 || *std::min_element(ys.begin(), ys.end()) != 0)
-        return false;
-    *iStep = si;
-    *jStep = sj;
-    *xCount = nx;
-    *yCount = ny;
-    return true;
+    return gridOf(xs, ys, iStep, jStep, xCount, yCount);
 }
 
 int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber, const char* stamp,
@@ -309,7 +372,7 @@ int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compo
         return 2;
     }
     const GbrNcLayers nc(w, plan.layers);
-    const ImageLists images(&g, plan.layers, panelImages);
+    const GbrImageLists images(&g, plan.layers, panelImages);
     markUsedApertures(&g, plan.layers);
     Gbr_WriteHeaderComments(&g, plan.composite ? nullptr : plan.layers.front(),
                             plan.composite ? plan.composite->name : nullptr);

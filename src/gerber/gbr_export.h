@@ -74,6 +74,27 @@ struct GbrWriter {
         SList* nodes;
     };
     std::map<const Layer*, LayerLists> imageLists;
+    // With the plotter's own step and repeat: imageLists hold the board in the first image only,
+    // panelLists the panel's own objects, and every layer repeats the first image on the grid.
+    std::map<const Layer*, LayerLists> panelLists;
+    bool panelPhase = false; // the layer's lists are the panel's own (panelLists)
+    bool imageGrid = false;
+    int32_t gridI = 0, gridJ = 0, gridX = 1, gridY = 1;
+};
+
+// The panel editor's lists of the layers for one export, made before the D-codes are marked (the
+// turned images make their turned apertures) and freed with the object: every image written out,
+// or, in RS-274-X with the plotter's step and repeat in effect and the images on a grid, the
+// panel's own lists and the first image's. Nothing when not wanted.
+class GbrImageLists {
+public:
+    GbrImageLists(GbrWriter* writer, const std::vector<Layer*>& layers, bool wanted);
+    ~GbrImageLists();
+    GbrImageLists(const GbrImageLists&) = delete;
+    GbrImageLists& operator=(const GbrImageLists&) = delete;
+
+private:
+    GbrWriter* g;
 };
 
 // Reads slot 0 of the workspace into a writer for the file; the writer starts a new file. The
@@ -132,6 +153,10 @@ int Gx_WriteStepRepeat(GbrWriter* g, int32_t iStep, int32_t jStep, int32_t xCoun
 int32_t Gbr_WidthAperture(GbrWriter* g, int32_t width);
 // Whether a step-and-repeat index's offsets and the base (0, 0) form a full regular grid; its
 // counts and steps.
+// Whether the panel's images form a full regular grid that the plotter can repeat from the first
+// image: every angle within 0.001 degree of 0 (or 360), the first image the lowest and leftmost,
+// and every row and column on one step; its counts and steps (1, 1 and 0, 0 when not).
+bool Gx_StepGridOfImages(const Workspace* w, int32_t* iStep, int32_t* jStep, int32_t* xCount, int32_t* yCount);
 bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* jStep, int32_t* xCount,
                         int32_t* yCount);
 

@@ -73,6 +73,7 @@ struct LayerFile {
     const char* compositeName; // null: no header comments; "" for a layer alone
     GbrFireFile* fire;         // null: RS-274-D
     const std::map<int32_t, int32_t>* widthApertures; // the round apertures of drawn widths
+    const GbrWriter* lists; // the panel's lists of the layers (borrowed); none for the design's
     int result;
 };
 
@@ -82,6 +83,7 @@ bool writeLayerFile(FILE* f, void* context)
     GbrWriter g;
     Gbr_StartWriter(&g, job->w, f);
     g.widthApertures = *job->widthApertures;
+    g.imageLists = job->lists->imageLists; // borrowed: the set's writer frees them
     if (job->fire) {
         Gbr_FireWriteLayer(&g, job->layer, *job->fire, job->compositeName);
     } else {
@@ -158,12 +160,15 @@ bool planSet(Workspace* w, int32_t layerNumber, int32_t compositeNumber, ExportS
 
 // One file a layer (RS-274-D and Fire 9XXX): the first into the path, the further ones into the
 // composite's .cNN files; a composite keeps a log beside its first file naming the further ones.
-int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fire)
+int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fire, bool images)
 {
-    // Every file of the set writes its width-drawn objects with the same apertures, found once.
+    // Every file of the set writes its width-drawn objects with the same apertures, found once,
+    // and from the panel the same lists of every image written out.
     const GbrNcLayers nc(w, set.layers);
     GbrWriter marks;
     marks.w = w;
+    marks.formatType = fire ? kPlotFire9xxx : kPlotRs274D;
+    const GbrImageLists lists(&marks, set.layers, images);
     Gbr_MarkUsedApertures(&marks, set.layers);
     std::vector<std::string> files{path};
     for (size_t k = 1; k < set.layers.size(); ++k)
@@ -179,7 +184,8 @@ int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fi
         fire9xxx.next = k + 1 < files.size() ? files[k + 1] : std::string();
         Gbr_FirePickPolygonDcodes(w, fire9xxx.polygonDcodes);
         const char* header = k > 0 ? nullptr : set.composite ? set.composite->name : "";
-        LayerFile job{w, set.layers[k], set.polarities[k], header, fire ? &fire9xxx : nullptr, &marks.widthApertures, 0};
+        LayerFile job{w,      set.layers[k], set.polarities[k], header, fire ? &fire9xxx : nullptr, &marks.widthApertures,
+                      &marks, 0};
         result = writeFile(&job, files[k].c_str());
         if (!result && k > 0)
             log += catalogueLine(10, files[k].c_str());
@@ -251,22 +257,24 @@ int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber
     }
     const bool images = panel && Pnl_ImageCount(Pnl_Of(w)) > 0;
     if (type == kPlotRs274X || (type == kPlotRs274D && compositeNumber < 0)) {
-        // STAND-IN: the plotter's own repeat of a panel on a grid (%SR) is not written; every image
-        // is written out, the same picture in a longer file, and the export says so.
-        if (images && w->settings->plotStepRepeatInEffect)
+        // The plotter repeats the images only when they lie on a grid it can step; others are
+        // written one by one (the same picture in a longer file), and the export says so.
+        int32_t i = 0, j = 0, nx = 1, ny = 1;
+        if (images && w->settings->plotStepRepeatInEffect && type == kPlotRs274X &&
+            !Gx_StepGridOfImages(w, &i, &j, &nx, &ny))
             Msg_ReportMessage(kSevWarning, kExportModule, 27, path);
         return Gbr_ExportFile(w, path, layerNumber, compositeNumber, images);
     }
-    // STAND-IN: the files of one layer each (RS-274-D composites, Fire 9XXX and its step files) do
-    // not take the panel's images yet: they hold the layers' own objects, and the export says so.
-    if (images)
+    // STAND-IN: Fire 9XXX step files (the plotter's own repeat of the images) are not written: with
+    // step and repeat in effect every image is written out, and the export says so.
+    if (images && type == kPlotFire9xxx && w->settings->plotStepRepeatInEffect)
         Msg_ReportMessage(kSevWarning, kExportModule, 31, path);
     ExportSet set;
     if (!planSet(w, layerNumber, compositeNumber, &set)) {
         Msg_ReportMessage(kSevError, kOutputModule, kNothingToExport);
         return kGbrExportNothing;
     }
-    return exportPerLayer(w, set, path, type == kPlotFire9xxx);
+    return exportPerLayer(w, set, path, type == kPlotFire9xxx, images);
 }
 
 int Gbr_SetStepRepeatOp(Workspace* w, int32_t value)

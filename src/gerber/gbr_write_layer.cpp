@@ -342,6 +342,18 @@ int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity)
     g->arcQuestionsOff = false;
     if (g->formatType == kPlotRs274X)
         Gx_WriteLayerName(g, layer->name);
+    if (g->imageGrid) {
+        // The panel's own objects once, then the first image repeated by the plotter.
+        Gx_WriteStepRepeat(g, 0, 0, 1, 1);
+        g->panelPhase = true;
+        writeGroup(g, layer, 0, drawingPolarity);
+        g->panelPhase = false;
+        if (!g->error)
+            Gx_WriteStepRepeat(g, g->gridI, g->gridJ, g->gridX, g->gridY);
+        if (!g->error)
+            writeGroup(g, layer, 0, drawingPolarity);
+        return g->error;
+    }
     for (int tag : groupsOf(g, layer)) {
         if (tag == 0)
             writeGroup(g, layer, 0, drawingPolarity);

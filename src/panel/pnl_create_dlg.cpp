@@ -149,7 +149,7 @@ public:
         PanelPreview preview(item->dc, item->rect.left, item->rect.top, item->rect.right, item->rect.bottom);
         preview.DrawPanel(settings_);
         if (settings_.manualImages) {
-            preview.DrawImages(first_);
+            preview.DrawImages(w_, first_);
         } else {
             // The automatic layout as it would be made: one image box per copy.
             const PanelPair origin = settings_.FirstImageOrigin(), step = settings_.ImageStep();

@@ -10,10 +10,16 @@
 #include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/geom_matrix.h"
+#include "model/layer.h"
 #include "model/part_def.h"
+#include "nc/nc_sym_drill.h"
+#include "ncdata/nc_tool_table.h"
+#include "model/steprpt.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
+#include "panel/pnl_panelize.h"
 #include "panel/pnl_query.h"
+#include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_symbols.h"
 #include "walk/ext_design.h"
@@ -69,6 +75,9 @@ void Pnl_Prepare(Workspace* w)
         Dsn_LoadPanelDefaults(w);
         Pnl_LoadBlitSetting(panel);
     }
+    // A step-and-repeat design becomes a panel the first time the editor is entered.
+    if (!panel->images.first && StepRpt_CountUsed(w) > 0)
+        Pnl_PanelizeStepRepeat(w);
     Box e;
     if (!designHasData(w, &e))
         return;
@@ -87,6 +96,7 @@ void Pnl_Prepare(Workspace* w)
     setBoxes(&s->designBox, &s->designWidth, &s->designHeight, e);
     setBoxes(&s->imageBox, &s->imageWidth, &s->imageHeight, borderBox(d, e));
     Pnl_RefreshImages(panel);
+    Pnl_BuildVentAreas(w, panel);
 }
 
 void Pnl_BuildImageGrid(Workspace* w, PanelContext* panel, int32_t rotation, const Box& o, int32_t nx, int32_t ny,
@@ -177,18 +187,62 @@ Box Pnl_PlacementPlacedBox(Workspace* w, const PanelSymbolPlacement* p, const Bo
     return Geom_MakeBox(lo, hi);
 }
 
+namespace {
+
+// The NC layer a pass's secondary (or other ranked) placements share, made at the first need above
+// the highest layer number, with a new tool table for drills and mills alike.
+Layer* sharedNcLayer(Workspace* w, int32_t rank, Layer** shared)
+{
+    if (*shared)
+        return *shared;
+    Layer* layer = Layer_AppendNew(Layer_CurrentList(w));
+    DesignData* d = Dsn_Of(w);
+    if (!layer || !d)
+        return nullptr;
+    Layer_SetType(layer, kLayerTypeNc);
+    Layer_SetNcKind(layer, rank);
+    Layer_SetNcTableQuiet(layer, NcTool_AddTable(w, d->ncToolTables, kNcTypeEither));
+    *shared = layer;
+    return layer;
+}
+
+// A new instance's drill hits on its NC layers: the placement's own, else (ranked) the pass's
+// shared layer, else every primary NC layer whose tool table is not a mill table.
+void addInstanceDrills(Workspace* w, PanelSymbolPlacement* p, Layer** shared)
+{
+    SymbolInst* inst = p->instance;
+    if (!Sym_HasDrills(p->symbol) && !p->symbol->drillSeqFirst)
+        return;
+    if (!p->ncLayer && p->ncRank != 0)
+        p->ncLayer = sharedNcLayer(w, p->ncRank, shared);
+    if (p->ncLayer) {
+        NcSym_BuildDrills(w, p->ncLayer, inst);
+    } else {
+        for (Layer* l = Layer_CurrentList(w) ? Layer_CurrentList(w)->head : nullptr; l; l = l->next)
+            if (Layer_GetType(l) == kLayerTypeNc && Layer_GetNcKind(l) == 0 && l->ncTable &&
+                l->ncTable->type != kNcTypeMill)
+                NcSym_BuildDrills(w, l, inst);
+    }
+    NcSym_LinkInstance(w, inst);
+}
+
+} // namespace
+
 int Pnl_PlaceSymbols(Workspace* w)
 {
     PanelContext* panel = Pnl_Of(w);
     if (!panel)
         return 0;
     const Box outline = panel->settings->Outline();
+    Layer* shared = nullptr;
     for (PanelSymbolPlacement* p = panel->symbolPlacements->first; p; p = p->next) {
         GeomPoint at = p->ReferencePoint(outline);
         if (p->placed && p->instance && p->changed) {
             p->instance->x = at.x, p->instance->y = at.y;
             p->instance->rotation = p->angle;
             p->placedX = at.x, p->placedY = at.y;
+            if (p->instance->ncFirst)
+                NcSym_RebuildInstance(w, p->instance);
         } else if (!p->placed || !p->instance) {
             if (!p->symbol)
                 continue;
@@ -198,10 +252,7 @@ int Pnl_PlaceSymbols(Workspace* w)
             p->instance = inst;
             p->placedX = at.x, p->placedY = at.y;
             p->placed = 1;
-            // STAND-IN: the instance's drill hits are not yet added to the NC layers (the primary,
-            // secondary or named NC layer of the placement); a symbol with drills says so.
-            if (Sym_HasDrills(p->symbol))
-                Msg_ReportMessage(kSevWarning, 930, 1, "Adding a panel symbol's drills to the NC layers");
+            addInstanceDrills(w, p, &shared);
         }
         p->changed = 0;
     }

@@ -12,10 +12,11 @@ struct PanelImage;
 struct PanelSymbolPlacement;
 struct Workspace;
 
-// When the editor is entered: a panel never set up reads "Defaults.pan"; with design data the
-// board anchor is set when missing, the first image made when there is none (the board's
-// lower-left extent on the panel origin), every image's box set to the extents, and the settings'
-// design and image boxes filled. Nothing for an empty design.
+// When the editor is entered: a panel never set up reads "Defaults.pan"; a panel without images
+// of a design with step-and-repeat data takes its images from that data (Pnl_PanelizeStepRepeat);
+// with design data the board anchor is set when missing, the first image made when there is none
+// (the board's lower-left extent on the panel origin), every image's box set to the extents, and
+// the settings' design and image boxes filled. Nothing for an empty design.
 void Pnl_Prepare(Workspace* w);
 
 // rotation (quarter turns), the image box, copies and the first image's lower-left corner and the

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/item.h"
+#include "model/vertex.h"
+#include "panel/pnl_label.h"
 #include "panel/pnl_layout.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
@@ -125,15 +128,29 @@ void PanelPreview::DrawUsableArea(const PanelSettings& s)
     DrawBox(LogicalX(u.xmin), LogicalY(u.ymax), LogicalX(u.xmax), LogicalY(u.ymin), false);
 }
 
-void PanelPreview::DrawImages(const PanelImage* first)
+void PanelPreview::DrawImages(Workspace* w, const PanelImage* first)
 {
-    if (!mapped_)
+    if (!mapped_ || !dc_)
         return;
-    // Each image's outline on the panel (its placed extents); the id text is left to the view.
+    // Each image's label placed on the panel: its outline line; the id text is left to the view.
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 0, fg_);
+    GdiPen* oldPen = Gdi_SelectPen(dc_, pen);
     for (const PanelImage* i = first; i; i = i->next) {
-        const Box& b = i->panelBox;
-        DrawBox(LogicalX(b.xmin), LogicalY(b.ymax), LogicalX(b.xmax), LogicalY(b.ymin), false);
+        SList* label = Pnl_ImageDisplayList(w, i);
+        for (const Item* it = Item_First(label); it; it = it->next) {
+            if (Item_GetKind(it) != kItemLine)
+                continue;
+            const Vertex* v = Vtx_First(it->line.vertices);
+            if (!v)
+                continue;
+            Gdi_MoveTo(dc_, DeviceX(LogicalX(v->x)), DeviceY(LogicalY(v->y)), nullptr);
+            for (v = Vtx_Next(v); v; v = Vtx_Next(v))
+                Gdi_LineTo(dc_, DeviceX(LogicalX(v->x)), DeviceY(LogicalY(v->y)));
+        }
+        Item_FreeList(label);
     }
+    Gdi_SelectPen(dc_, oldPen);
+    Gdi_DeletePen(pen);
 }
 
 void PanelPreview::DrawSymbolBoxes(Workspace* w, const PanelSettings& s, const PanelSymbolList& placements)

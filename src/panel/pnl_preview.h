@@ -28,7 +28,7 @@ public:
     void SetPanelMapping(int32_t width, int32_t height);
     void DrawPanel(const PanelSettings& settings);
     void DrawUsableArea(const PanelSettings& settings);
-    void DrawImages(const PanelImage* first); // each image's placed extents
+    void DrawImages(Workspace* w, const PanelImage* first); // each image's label outline, placed
     void DrawSymbolBoxes(Workspace* w, const PanelSettings& settings, const PanelSymbolList& placements);
 
     // Internal coordinates to logical units, and logical units to the control's pixels.

@@ -308,9 +308,11 @@ int Pnl_SetupCommand(Workspace* w)
         return 0;
     PanelSettings* s = panel->settings;
     if (!s->setupDone && w->settings) {
+        // The film box's size whichever way its corners are stored (a new workspace keeps the
+        // lower corner first): a negative height left the preview blank and the panel unusable.
         const int32_t* f = w->settings->filmBox;
-        s->width = f[2] - f[0];
-        s->height = f[1] - f[3];
+        s->width = Geom_Narrow(std::llabs(int64_t{f[2]} - f[0]));
+        s->height = Geom_Narrow(std::llabs(int64_t{f[1]} - f[3]));
     }
     PanelSetupDialog dialog(w, *s, *panel->symbolPlacements);
     if (dialog.DoModal() != 1)

@@ -17,13 +17,16 @@
 #include "dispatch/cmd_command.h"
 #include "layers/lyr_chooser.h"
 #include "model/geom_arc.h"
+#include "model/item.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "model/units.h"
 #include "model/workspace.h"
 #include "panel/internal/pnl_dlg_support.h"
 #include "panel/pnl_dialogs.h"
 #include "panel/pnl_dlg_ops.h"
 #include "panel/pnl_vent_defaults.h"
+#include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
 #include "platform/ui/ui_messages.h"
 
@@ -33,7 +36,7 @@ using namespace pnldlg;
 
 enum : int { kVents = 1000, kAdd = 1001, kRemove = 1002, kLayers = 1003, kAddLayer = 1004, kRemoveLayer = 1005, kEdgeOffset = 1006,
              kImageOffset = 1007, kSymbolOffset = 1008, kPolarity = 1009, kKind = 1011, kRobberBar = 1012,
-             kOffsetPattern = 1013, kDefault = 1014, kImageLabel = 1017, kOutline = 1018, kNoPartials = 1019,
+             kOffsetPattern = 1013, kDefault = 1014, kRedraw = 1015, kImageLabel = 1017, kOutline = 1018, kNoPartials = 1019,
              kPatternOffsetLabel = 1020, kPatternOffsets = 1021, kLoad = 1200, kSave = 1201, kInches = 1202,
              kMms = 1203, kMils = 1204, kOk = 1998, kCancel = 1999 };
 
@@ -72,6 +75,7 @@ const UiDlgItem kItems[] = {
     {kMms, UiCtlKind::Radio, "MMs", 244, 200, 60, 20},
     {kMils, UiCtlKind::Radio, "mils", 308, 200, 60, 20},
     {kDefault, UiCtlKind::Button, "Default", 170, 230, 72, 24, kUiDlgTabStop},
+    {kRedraw, UiCtlKind::Button, "Redraw", 8, 424, 80, 24, kUiDlgTabStop},
     {kLoad, UiCtlKind::Button, "Load...", 248, 230, 72, 24, kUiDlgTabStop},
     {kSave, UiCtlKind::Button, "Save...", 326, 230, 72, 24, kUiDlgTabStop},
     {0, UiCtlKind::Text, "Shape", 70, 320, 80, 18, kUiDlgHidden},
@@ -119,6 +123,7 @@ VentPattern* copyPattern(const VentPattern& src)
 void freePattern(VentPattern* v)
 {
     Vent_ClearLayers(v);
+    Item_FreeList(v->ventItems); // a Redraw's areas
     delete v;
 }
 
@@ -199,6 +204,7 @@ public:
             if (current_)
                 Vent_SaveDefaults(current_);
             break;
+        case kRedraw: Redraw(); break;
         case kLoad: LoadOrSave(false); break;
         case kSave: LoadOrSave(true); break;
         case kInches:
@@ -266,6 +272,28 @@ private:
             }
         FillLayers();
         Refresh();
+    }
+
+    // The dialog's patterns shown on the panel without applying them: for the one repaint the
+    // panel holds the copy, with its areas made anew; then its own list comes back.
+    void Redraw()
+    {
+        PanelContext* panel = Pnl_Of(w_);
+        if (!panel)
+            return;
+        for (VentPattern* v : patterns_) {
+            Item_FreeList(v->ventItems);
+            v->ventItems = nullptr;
+        }
+        VentPattern* const ownFirst = panel->firstVent;
+        VentPattern* const ownLast = panel->lastVent;
+        VentPattern* const ownCurrent = panel->currentVent;
+        panel->firstVent = patterns_.empty() ? nullptr : patterns_.front();
+        panel->lastVent = patterns_.empty() ? nullptr : patterns_.back();
+        panel->currentVent = current_;
+        Pnl_BuildVentAreas(w_, panel);
+        Model_Services().redrawAll(w_);
+        panel->firstVent = ownFirst, panel->lastVent = ownLast, panel->currentVent = ownCurrent;
     }
 
     void Add()

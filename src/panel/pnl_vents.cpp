@@ -282,10 +282,35 @@ SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* 
     return items;
 }
 
+int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
+{
+    if (!w || !panel || !panel->settings)
+        return 0;
+    int built = 0;
+    // Caches of the view and the writers, never edits: nothing goes into the journal.
+    Undo_PushTag(w, 0);
+    for (VentPattern* pattern = panel->firstVent; pattern; pattern = pattern->next) {
+        Item_FreeList(pattern->ventItems);
+        pattern->ventItems = nullptr;
+        if (pattern->noPartials && pattern->kind == kVentDots)
+            continue; // rendered into the panel's items instead
+        PolyFillParams block;
+        Vent_FillParams(w, pattern, &block);
+        const Box area = grown(panel->settings->Outline(), -pattern->panelOffset);
+        const PanelLayerCell* first = pattern->layers;
+        const int32_t layer = first && first->layer ? first->layer->number : 0;
+        pattern->ventItems = Pnl_VentLayerItems(w, panel, pattern, layer, area, block);
+        built += pattern->ventItems ? pattern->ventItems->count : 0;
+    }
+    Undo_PopTag(w);
+    return built;
+}
+
 int Pnl_RenderVents(Workspace* w, PanelContext* panel)
 {
     if (!w || !panel || !panel->settings || !panel->items)
         return 0;
+    Pnl_BuildVentAreas(w, panel);
     int added = 0;
     Undo_EndStep(w);
     for (VentPattern* pattern = panel->firstVent; pattern; pattern = pattern->next) {

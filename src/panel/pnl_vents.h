@@ -32,6 +32,11 @@ SList* Pnl_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* patte
 // left.
 SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
                           const Box& area, const PolyFillParams& block);
-// Every dot pattern with noPartials set rendered on its layers into the panel's items (undo
-// insertions). The number of polygons added.
+// Every pattern's area (the panel inside the edge offset, less its voids) as its filled vent items,
+// which the view and the writers place on each of its layers: the patterns' old items are dropped
+// first; a dot pattern without partial dots keeps none (it is rendered into the panel's items).
+// Not journalled. The number of polygons made.
+int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel);
+// The vent areas built anew, then every dot pattern with noPartials set rendered on its layers
+// into the panel's items (undo insertions). The number of polygons added to the panel's items.
 int Pnl_RenderVents(Workspace* w, PanelContext* panel);

@@ -130,24 +130,69 @@ void copyHit(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, Layer* la
 
 } // namespace
 
-SList* Walk_FlattenLayerImages(Workspace* w, Layer* layer)
+namespace {
+
+using ObjFirst = int (*)(Workspace*, Layer*, ObjWalk**, ObjHit*);
+using ObjNext = int (*)(Workspace*, ObjWalk*, ObjHit*);
+using PadFirst = int (*)(Workspace*, Layer*, PadWalk**, PadHit*);
+using PadNext = int (*)(Workspace*, PadWalk*, PadHit*);
+
+// A new list that `add` fills with every hit of one walk over the layer.
+template <class Walker, class Hit, class Add>
+SList* walkInto(Workspace* w, Layer* layer, int (*first)(Workspace*, Layer*, Walker**, Hit*),
+                int (*next)(Workspace*, Walker*, Hit*), Add add)
 {
     SList* list = Node_NewList();
-    ObjWalk* k = nullptr;
-    ObjHit hit;
-    for (int r = Walk_ObjFirstImages(w, layer, &k, &hit); r == kWalkFound; r = Walk_ObjNextImages(w, k, &hit))
-        copyHit(w, list, &hit, k, layer);
+    Walker* k = nullptr;
+    Hit hit;
+    for (int r = first(w, layer, &k, &hit); r == kWalkFound; r = next(w, k, &hit))
+        add(list, hit, k);
     return list;
+}
+
+SList* flattenBy(Workspace* w, Layer* layer, ObjFirst first, ObjNext next)
+{
+    return walkInto(w, layer, first, next,
+                    [&](SList* list, const ObjHit& hit, ObjWalk* k) { copyHit(w, list, &hit, k, layer); });
+}
+
+SList* collectBy(Workspace* w, Layer* layer, PadFirst first, PadNext next)
+{
+    return walkInto(w, layer, first, next, [&](SList* list, const PadHit& hit, PadWalk*) {
+        Node_AddBare(list, hit.x, hit.y, layer, hit.aperture);
+    });
+}
+
+} // namespace
+
+SList* Walk_FlattenLayerImages(Workspace* w, Layer* layer)
+{
+    return flattenBy(w, layer, Walk_ObjFirstImages, Walk_ObjNextImages);
+}
+
+SList* Walk_FlattenLayerPanel(Workspace* w, Layer* layer)
+{
+    return flattenBy(w, layer, Walk_ObjFirstPanel, Walk_ObjNextPanel);
+}
+
+SList* Walk_FlattenLayerFirstImage(Workspace* w, Layer* layer)
+{
+    return flattenBy(w, layer, Walk_ObjFirstAtFirstImage, Walk_ObjNextAtFirstImage);
 }
 
 SList* Walk_CollectLayerPadsImages(Workspace* w, Layer* layer)
 {
-    SList* list = Node_NewList();
-    PadWalk* k = nullptr;
-    PadHit hit;
-    for (int r = Walk_PadFirstImagesRot(w, layer, &k, &hit); r == kWalkFound; r = Walk_PadNextImages(w, k, &hit))
-        Node_AddBare(list, hit.x, hit.y, layer, hit.aperture);
-    return list;
+    return collectBy(w, layer, Walk_PadFirstImagesRot, Walk_PadNextImages);
+}
+
+SList* Walk_CollectLayerPadsPanel(Workspace* w, Layer* layer)
+{
+    return collectBy(w, layer, Walk_PadFirstPanel, Walk_PadNextPanel);
+}
+
+SList* Walk_CollectLayerPadsFirstImage(Workspace* w, Layer* layer)
+{
+    return collectBy(w, layer, Walk_PadFirstAtFirstImage, Walk_PadNextAtFirstImage);
 }
 
 SList* Walk_FlattenImages(Workspace* w)

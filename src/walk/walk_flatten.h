@@ -17,10 +17,17 @@ struct Workspace;
 SList* Walk_FlattenImages(Workspace* w);
 // The same for one layer.
 SList* Walk_FlattenLayerImages(Workspace* w, Layer* layer);
+// The panel's own objects of the layer alone (its items, vent patterns and placed symbols), and
+// the board's objects of the layer placed into the first image alone: a plotter repeats them.
+SList* Walk_FlattenLayerPanel(Workspace* w, Layer* layer);
+SList* Walk_FlattenLayerFirstImage(Workspace* w, Layer* layer);
 // A bare node for every pad position of every layer, the board repeated in every step image,
 // apertures turned by image and symbol angles.
 SList* Walk_CollectPadsImages(Workspace* w);
 SList* Walk_CollectLayerPadsImages(Workspace* w, Layer* layer);
+// The same for the panel's own pad positions, and for the board's in the first image.
+SList* Walk_CollectLayerPadsPanel(Workspace* w, Layer* layer);
+SList* Walk_CollectLayerPadsFirstImage(Workspace* w, Layer* layer);
 // A placed copy of the walker's current polygon with its voids, fill draws and nodes; an outline
 // of 3 vertices or fewer makes no polygon.
 SList* Walk_ObjPolygonToList(Workspace* w, const ObjHit* hit, ObjWalk* walker);

@@ -33,6 +33,7 @@
 #include "paneldata/pnl_symbols.h"
 #include "dialogs/dlg_template.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -196,6 +197,18 @@ TEST_F(PanelDialogsTest, SetupCancelKeepsTheFilmBoxProposalAndSendsNothing)
     EXPECT_EQ(Pnl_SetupCommand(w_), 0);
     EXPECT_TRUE(ops_.empty());
     EXPECT_EQ(settings().width, 12 * kInch);
+}
+
+// A new workspace keeps its film box's lower corner first: the proposal is still its size (a
+// negative height left the preview blank).
+TEST_F(PanelDialogsTest, SetupProposesTheFilmBoxSizeWhicheverWayItsCornersLie)
+{
+    int32_t* film = w_->settings->filmBox;
+    film[0] = 0, film[1] = 0, film[2] = 24 * kInch, film[3] = 20 * kInch;
+    UiResponder_Press(UiResponder_AnswerDialog("Panel Setup"), 1999);
+    EXPECT_EQ(Pnl_SetupCommand(w_), 0);
+    EXPECT_EQ(settings().width, 24 * kInch);
+    EXPECT_EQ(settings().height, 20 * kInch);
 }
 
 // The border field: below half the smaller side is taken (and set on every side), half is refused;
@@ -419,6 +432,41 @@ TEST_F(PanelDialogsTest, VentAddSkipsTakenNamesAndOkReplaysEveryPattern)
     EXPECT_EQ(Pnl_VentPatternCount(p), 2);
     replay();
     EXPECT_EQ(records(replay_), records(w_));
+}
+
+// What the view held when Redraw repainted it.
+struct RedrawSeen {
+    int calls = 0;
+    int patterns = 0;
+    bool areas = false;
+};
+RedrawSeen g_redrawSeen; // test-only: the hook is a plain function
+
+TEST_F(PanelDialogsTest, VentRedrawShowsTheDialogsPatternsAndPutsThePanelsOwnBack)
+{
+    PanelContext* p = Pnl_Of(w_);
+    p->settings->width = p->settings->height = 2 * kInch;
+    VentPattern* own = Pnl_AddVentPattern(p);
+    Vent_SetName(own, "Vent_001");
+    g_redrawSeen = RedrawSeen{};
+    Model_Services().redrawAll = [](Workspace* w) {
+        ++g_redrawSeen.calls;
+        g_redrawSeen.patterns = Pnl_VentPatternCount(Pnl_Of(w));
+        g_redrawSeen.areas = Pnl_Of(w)->firstVent && Pnl_Of(w)->firstVent->ventItems &&
+                             Pnl_Of(w)->firstVent->ventItems->head;
+    };
+    const int a = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(a, 1001); // a second pattern, in the dialog's copy only
+    UiResponder_Press(a, 1015);
+    UiResponder_Press(a, 1999);
+    EXPECT_EQ(Pnl_VentCommand(w_), 0);
+    Model_Services().redrawAll = nullptr;
+    EXPECT_EQ(g_redrawSeen.calls, 1);
+    EXPECT_EQ(g_redrawSeen.patterns, 2) << "the view showed the dialog's patterns";
+    EXPECT_TRUE(g_redrawSeen.areas) << "with their areas made";
+    EXPECT_EQ(p->firstVent, own);
+    EXPECT_EQ(Pnl_VentPatternCount(p), 1) << "Cancel keeps the panel's own list";
+    EXPECT_TRUE(ops_.empty());
 }
 
 TEST_F(PanelDialogsTest, VentNamesSkipEveryTakenNumber)
@@ -770,6 +818,30 @@ TEST_F(PanelDialogsTest, PreviewCentresBothAxes)
     EXPECT_EQ(preview.DeviceY(preview.LogicalY(o.ymax)), 0);
     EXPECT_EQ(preview.DeviceY(preview.LogicalY(o.ymin)), 100);
     EXPECT_EQ(preview.DeviceX(preview.LogicalX(o.xmin)), 150 - 17) << "the same scale on both axes";
+}
+
+// Each image is drawn as its label's outline placed on the panel: its edge is lit, its inside not.
+TEST_F(PanelDialogsTest, PreviewDrawsEachImagesOutline)
+{
+    GdiDC* dc = Gdi_CreateMemoryDC(nullptr);
+    GdiBitmap* bitmap = Gdi_CreateBitmap(200, 200, 32);
+    GdiBitmap* old = Gdi_SelectBitmap(dc, bitmap);
+    PanelImage* image = Pnl_AddImage(Pnl_Of(w_), 4 * kInch, 4 * kInch, 0.0);
+    Pnl_ImageSetBBox(w_, image, Box{0, 4 * kInch / 5, 4 * kInch / 5, 0}); // below an inch: no id text
+    PanelSettings s;
+    s.width = s.height = 10 * kInch;
+    {
+        PanelPreview preview(dc, 0, 0, 199, 199);
+        preview.DrawPanel(s);
+        preview.DrawImages(w_, image);
+        const int32_t edgeX = preview.DeviceX(preview.LogicalX(4 * kInch));
+        const int32_t midX = preview.DeviceX(preview.LogicalX(44 * kInch / 10));
+        const int32_t midY = preview.DeviceY(preview.LogicalY(44 * kInch / 10));
+        EXPECT_NE(Gdi_GetPixel(dc, edgeX, midY), Gdi_GetPixel(dc, midX, midY)) << "no outline at the image's edge";
+    }
+    Gdi_SelectBitmap(dc, old);
+    Gdi_DeleteBitmap(bitmap);
+    Gdi_DeleteDC(dc);
 }
 
 } // namespace pnl_dialogs_test

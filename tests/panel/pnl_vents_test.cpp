@@ -26,6 +26,9 @@
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "panel_ws_fixture.h"
+#include "polygons/poly_fill.h"
+#include "model/vertex.h"
+#include "walk/walk_flatten.h"
 
 namespace vents_test {
 
@@ -198,6 +201,53 @@ TEST_F(PanelVentTest, VoidsAreTheGrownSymbolsAndEitherTheImagesOrTheGalvanicInsi
         Item_FreeList(voids);
     }
     Pnl_FreeSymbolInsts(w_, panel_);
+}
+
+// A hatch vent's area becomes its filled vent items, which the export's walk places on every
+// layer of the pattern: hatch lines in the free area, none over the grown image.
+TEST_F(PanelVentTest, HatchAreaIsBuiltIntoTheVentItemsTheExportWalks)
+{
+    Vent_SetKind(vent_, kVentHatch);
+    vent_->noPartials = 0;
+    Layer* second = Layer_GetOrCreate(w_->layers, 1);
+    Vent_AddLayer(vent_, second);
+    PolyFill_RegisterServices(); // the walk fills the placed vent polygons as the program does
+    ASSERT_GT(Pnl_BuildVentAreas(w_, panel_), 0);
+    ASSERT_NE(vent_->ventItems, nullptr);
+    const Item* area = Item_First(vent_->ventItems);
+    ASSERT_EQ(Item_GetKind(area), kItemPolygon);
+    ASSERT_NE(area->poly.fills, nullptr);
+    EXPECT_GT(area->poly.fills->count, 0) << "no hatch lines";
+    for (Layer* layer : {top_, second}) {
+        SList* placed = Walk_FlattenLayerImages(w_, layer);
+        int lines = 0, overImage = 0;
+        for (const Item* it = Item_First(placed); it; it = it->next)
+            if (Item_GetKind(it) == kItemPolygon && it->poly.fills)
+                for (const Item* f = Item_First(it->poly.fills); f; f = f->next) {
+                    ++lines;
+                    // The image covers (0.75, 0.75)-(1.25, 1.25) inch: a hatch line, cut at the
+                    // void, never runs through it, so its middle lies outside.
+                    const Vertex* first = Vtx_First(f->line.vertices);
+                    const Vertex* last = first;
+                    for (const Vertex* v = first; v; v = Vtx_Next(v))
+                        last = v;
+                    const int64_t mx = (int64_t{first->x} + last->x) / 2, my = (int64_t{first->y} + last->y) / 2;
+                    overImage += mx > 3 * kInch / 4 && mx < 5 * kInch / 4 && my > 3 * kInch / 4 && my < 5 * kInch / 4;
+                }
+        EXPECT_GT(lines, 0) << "layer " << layer->number << " has no vent in the export";
+        EXPECT_EQ(overImage, 0) << "hatch lines through the image";
+        Item_FreeList(placed);
+    }
+    // Rendering again replaces the items instead of adding to them.
+    const int before = vent_->ventItems->count;
+    Pnl_BuildVentAreas(w_, panel_);
+    EXPECT_EQ(vent_->ventItems->count, before);
+}
+
+TEST_F(PanelVentTest, DotsWithoutPartialsKeepNoVentItems)
+{
+    Pnl_BuildVentAreas(w_, panel_);
+    EXPECT_EQ(vent_->ventItems, nullptr);
 }
 
 } // namespace vents_test
