@@ -22,6 +22,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_setting_change.h"
 #include "platform/ui/ui_window.h"
 #include "reports/internal/prt_dialog.h"
 #include "reports/internal/prt_state.h"

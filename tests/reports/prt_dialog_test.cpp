@@ -13,6 +13,7 @@
 #include "dialogs/dlg_support.h"
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_setting_change.h"
 #include "platform/ui/ui_window.h"
 #include "dispatch/cmd_registry.h"
 #include "model/layer.h"

@@ -17,7 +17,6 @@ constexpr uint32_t kWmClose = 0x0010;
 constexpr uint32_t kWmQuit = 0x0012;         // wParam: exit code
 constexpr uint32_t kWmEraseBkgnd = 0x0014;
 constexpr uint32_t kWmShowWindow = 0x0018;   // wParam: 1 shown, 0 hidden
-constexpr uint32_t kWmWinIniChange = 0x001A; // lParam: the changed settings section's name, or 0
 constexpr uint32_t kWmNextDlgCtl = 0x0028;
 constexpr uint32_t kWmDrawItem = 0x002B;
 constexpr uint32_t kWmNotify = 0x004E;
