@@ -20,6 +20,7 @@
 #include "reports/prt_module.h"
 #include "reports/prt_paper.h"
 #include "reports/prt_services.h"
+#include "reports/rpt_bom.h"
 
 namespace {
 
@@ -179,4 +180,5 @@ void Prt_RegisterModule()
 {
     Prt_RegisterOps();
     Prt_RegisterCommands();
+    Rpt_RegisterBom();
 }
