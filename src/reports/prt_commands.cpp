@@ -21,6 +21,7 @@
 #include "reports/prt_paper.h"
 #include "reports/prt_services.h"
 #include "reports/rpt_bom.h"
+#include "reports/rpt_centroid.h"
 
 namespace {
 
@@ -181,4 +182,5 @@ void Prt_RegisterModule()
     Prt_RegisterOps();
     Prt_RegisterCommands();
     Rpt_RegisterBom();
+    Rpt_RegisterCentroids();
 }

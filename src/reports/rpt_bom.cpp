@@ -248,24 +248,11 @@ void init(UiWindow* dlg, BomRun* run)
 // The go-to box: the row whose designator is the text becomes the top row.
 void goTo(UiWindow* dlg, BomRun* run)
 {
-    char text[64] = "";
-    Ui_GetDlgItemText(dlg, kGoto, text, sizeof text);
-    RptRowWindow& win = run->report.window;
-    bool prefix = false;
-    for (size_t i = 0; i < run->report.rows.size(); ++i) {
-        const std::string& key = run->report.rows[i].refdes;
-        if (strcasecmp(key.c_str(), text) == 0) {
-            win.top = int32_t(i);
-            showRows(dlg, run);
-            return;
-        }
-        prefix = prefix || strncasecmp(key.c_str(), text, std::strlen(text)) == 0;
-    }
-    if (!prefix) {
-        Ui_SendDlgItem(dlg, kGoto, kCbSetCurSel, 0, 0);
-        win.top = 0;
+    std::vector<std::string> keys;
+    for (const BomRow& row : run->report.rows)
+        keys.push_back(row.refdes);
+    if (Rpt_GoTo(dlg, kGoto, keys, &run->report.window))
         showRows(dlg, run);
-    }
 }
 
 UiResult bomProc(UiWindow* dlg, uint32_t message, UiWParam wParam, UiLParam lParam)
@@ -278,9 +265,9 @@ UiResult bomProc(UiWindow* dlg, uint32_t message, UiWParam wParam, UiLParam lPar
     auto* run = reinterpret_cast<BomRun*>(Ui_GetUserData(dlg));
     if (!run)
         return 0;
-    if (message == kWmVScroll) {
-        if (Rpt_ScrollRows(&run->report.window, int(Ui_ParamLow(wParam)), int32_t(Ui_ParamHigh(wParam)),
-                           kBomRowsShown))
+    bool redraw = false;
+    if (Rpt_PreviewMessage(dlg, message, wParam, &run->report.window, kBomRowsShown, &redraw)) {
+        if (redraw)
             showRows(dlg, run);
         return 1;
     }
@@ -289,9 +276,6 @@ UiResult bomProc(UiWindow* dlg, uint32_t message, UiWParam wParam, UiLParam lPar
     const int id = int(Ui_ParamLow(wParam));
     const uint32_t code = Ui_ParamHigh(wParam);
     switch (id) {
-    case kIdOk:
-        Ui_SendMessage(dlg, kWmNextDlgCtl, 0, 0); // Enter moves on; only Close closes
-        return 1;
     case kGoto:
         if (code == kCbnSelChange || code == kCbnKillFocus)
             goTo(dlg, run);

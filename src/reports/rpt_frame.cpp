@@ -4,17 +4,21 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <strings.h>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/os/os_clock.h"
 #include "platform/os/os_path.h"
 #include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_queue.h"
 #include "reports/internal/prt_state.h"
 #include "reports/prt_engine.h"
 #include "reports/prt_services.h"
@@ -199,6 +203,40 @@ int Rpt_ScrollRows(RptRowWindow* r, int code, int32_t thumb, int32_t pageStep)
         return 0;
     r->top = top;
     return 1;
+}
+
+int Rpt_GoTo(UiWindow* dialog, int comboId, const std::vector<std::string>& keys, RptRowWindow* r)
+{
+    char text[64] = "";
+    Ui_GetDlgItemText(dialog, comboId, text, sizeof text);
+    bool prefix = false;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (strcasecmp(keys[i].c_str(), text) == 0) {
+            r->top = int32_t(i);
+            return 1;
+        }
+        prefix = prefix || strncasecmp(keys[i].c_str(), text, std::strlen(text)) == 0;
+    }
+    if (prefix)
+        return 0;
+    Ui_SendDlgItem(dialog, comboId, kCbSetCurSel, 0, 0);
+    r->top = 0;
+    return 1;
+}
+
+int Rpt_PreviewMessage(UiWindow* dialog, uint32_t message, UiWParam wParam, RptRowWindow* r, int32_t pageStep,
+                       bool* redraw)
+{
+    *redraw = false;
+    if (message == kWmVScroll) {
+        *redraw = Rpt_ScrollRows(r, int(Ui_ParamLow(wParam)), int32_t(Ui_ParamHigh(wParam)), pageStep) != 0;
+        return 1;
+    }
+    if (message == kWmCommand && int(Ui_ParamLow(wParam)) == kIdOk) {
+        Ui_SendMessage(dialog, kWmNextDlgCtl, 0, 0); // Enter moves on; only Close closes
+        return 1;
+    }
+    return 0;
 }
 
 std::string Rpt_AskSavePath(UiWindow* owner)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/str_list.h"
+#include "platform/ui/ui_window.h"
 
 struct UiWindow;
 struct Workspace;
@@ -58,6 +59,15 @@ struct RptRowWindow {
 void Rpt_SetRows(RptRowWindow* r, int32_t rows, int32_t maxTop);
 // A scroll code with its thumb position: 1 when the top row moved.
 int Rpt_ScrollRows(RptRowWindow* r, int code, int32_t thumb, int32_t pageStep);
+
+// The go-to box of a preview (a combo box of the rows' keys): the text it holds, when a key
+// equals it without regard to case, makes that row the top row; when no key even begins with
+// it, the box goes back to its first entry and the top row to 0. 1 when the rows must be shown.
+int Rpt_GoTo(UiWindow* dialog, int comboId, const std::vector<std::string>& keys, RptRowWindow* r);
+// The messages every preview answers alike: the scroll bar moves its rows (kWmVScroll), Enter
+// moves on to the next control. 1 when handled; *redraw says the rows must be shown.
+int Rpt_PreviewMessage(UiWindow* dialog, uint32_t message, UiWParam wParam, RptRowWindow* r, int32_t pageStep,
+                       bool* redraw);
 
 // Asks for a report file to save ("rpt"); "" when cancelled.
 std::string Rpt_AskSavePath(UiWindow* owner);
