@@ -213,89 +213,47 @@ const UiDlgTemplate& dialogTemplate()
     return kTemplate;
 }
 
-struct BomRun {
-    Workspace* w;
+struct BomPreview : RptPreview {
     BomReport report;
+    BomPreview(Workspace* ws)
+    {
+        w = ws;
+        gotoId = kGoto, saveId = kSave, printId = kPrint, closeId = kClose, pageStep = kBomRowsShown;
+    }
+    RptRowWindow& window() override { return report.window; }
+    void init(UiWindow* dlg) override
+    {
+        Ui_SetDlgItemText(dlg, kProject, report.project.c_str());
+        Ui_SetDlgItemText(dlg, kDate, report.date.c_str());
+        for (const BomRow& row : report.rows)
+            Ui_SendDlgItem(dlg, kGoto, kCbAddString, 0, reinterpret_cast<UiLParam>(row.refdes.c_str()));
+        Ui_SendDlgItem(dlg, kGoto, kCbSetCurSel, 0, 0);
+        Ui_SendDlgItem(dlg, kScroll, kSbmSetRange, 0, UiLParam(std::max(report.window.maxTop, 0)));
+        showRows(dlg);
+    }
+    void showRows(UiWindow* dlg) override
+    {
+        for (int i = 0; i < kBomRowsShown; ++i) {
+            const int32_t k = report.window.top + i;
+            const BomRow* row = k >= 0 && k <= report.window.last ? &report.rows[size_t(k)] : nullptr;
+            Ui_SetDlgItemText(dlg, kItem + i, row ? row->itemText.c_str() : "");
+            Ui_SetDlgItemText(dlg, kQuantity + i, row ? row->quantityText.c_str() : "");
+            Ui_SetDlgItemText(dlg, kDevice + i, row ? row->device.c_str() : "");
+            Ui_SetDlgItemText(dlg, kFootprint + i, row ? row->footprint.c_str() : "");
+            Ui_SetDlgItemText(dlg, kRefdes + i, row ? row->refdes.c_str() : "");
+        }
+        Ui_SendDlgItem(dlg, kScroll, kSbmSetPos, UiWParam(std::max(report.window.top, 0)), 1);
+    }
+    std::vector<std::string> keys() const override
+    {
+        std::vector<std::string> out;
+        for (const BomRow& row : report.rows)
+            out.push_back(row.refdes);
+        return out;
+    }
+    void save(const std::string& path) override { Cmd_RunOp(w, kOpSave, 0, 0, 0, 0, 0, path.c_str()); }
+    void print() override { Cmd_RunOp(w, kOpPrint, 0, 0, 0, 0, 0, nullptr); }
 };
-
-void showRows(UiWindow* dlg, BomRun* run)
-{
-    const BomReport& r = run->report;
-    for (int i = 0; i < kBomRowsShown; ++i) {
-        const int32_t k = r.window.top + i;
-        const BomRow* row = k >= 0 && k <= r.window.last ? &r.rows[size_t(k)] : nullptr;
-        Ui_SetDlgItemText(dlg, kItem + i, row ? row->itemText.c_str() : "");
-        Ui_SetDlgItemText(dlg, kQuantity + i, row ? row->quantityText.c_str() : "");
-        Ui_SetDlgItemText(dlg, kDevice + i, row ? row->device.c_str() : "");
-        Ui_SetDlgItemText(dlg, kFootprint + i, row ? row->footprint.c_str() : "");
-        Ui_SetDlgItemText(dlg, kRefdes + i, row ? row->refdes.c_str() : "");
-    }
-    Ui_SendDlgItem(dlg, kScroll, kSbmSetPos, UiWParam(r.window.top), 1);
-}
-
-void init(UiWindow* dlg, BomRun* run)
-{
-    Ui_CenterWindow(dlg);
-    Ui_SetDlgItemText(dlg, kProject, run->report.project.c_str());
-    Ui_SetDlgItemText(dlg, kDate, run->report.date.c_str());
-    for (const BomRow& row : run->report.rows)
-        Ui_SendDlgItem(dlg, kGoto, kCbAddString, 0, reinterpret_cast<UiLParam>(row.refdes.c_str()));
-    Ui_SendDlgItem(dlg, kGoto, kCbSetCurSel, 0, 0);
-    Ui_SendDlgItem(dlg, kScroll, kSbmSetRange, 0, UiLParam(std::max(run->report.window.maxTop, 0)));
-    showRows(dlg, run);
-}
-
-// The go-to box: the row whose designator is the text becomes the top row.
-void goTo(UiWindow* dlg, BomRun* run)
-{
-    std::vector<std::string> keys;
-    for (const BomRow& row : run->report.rows)
-        keys.push_back(row.refdes);
-    if (Rpt_GoTo(dlg, kGoto, keys, &run->report.window))
-        showRows(dlg, run);
-}
-
-UiResult bomProc(UiWindow* dlg, uint32_t message, UiWParam wParam, UiLParam lParam)
-{
-    if (message == kWmInitDialog) {
-        Ui_SetUserData(dlg, lParam);
-        init(dlg, reinterpret_cast<BomRun*>(lParam));
-        return 1;
-    }
-    auto* run = reinterpret_cast<BomRun*>(Ui_GetUserData(dlg));
-    if (!run)
-        return 0;
-    bool redraw = false;
-    if (Rpt_PreviewMessage(dlg, message, wParam, &run->report.window, kBomRowsShown, &redraw)) {
-        if (redraw)
-            showRows(dlg, run);
-        return 1;
-    }
-    if (message != kWmCommand)
-        return 0;
-    const int id = int(Ui_ParamLow(wParam));
-    const uint32_t code = Ui_ParamHigh(wParam);
-    switch (id) {
-    case kGoto:
-        if (code == kCbnSelChange || code == kCbnKillFocus)
-            goTo(dlg, run);
-        return 1;
-    case kSave: {
-        const std::string path = Rpt_AskSavePath(dlg);
-        if (!path.empty())
-            Cmd_RunOp(run->w, kOpSave, 0, 0, 0, 0, 0, path.c_str());
-        return 1;
-    }
-    case kPrint:
-        Cmd_RunOp(run->w, kOpPrint, 0, 0, 0, 0, 0, nullptr);
-        return 1;
-    case kClose:
-        Ui_EndDialog(dlg, 1);
-        return 1;
-    default:
-        return 0;
-    }
-}
 
 uint8_t saveOp(Workspace* w, const CmdOpCall& c)
 {
@@ -318,12 +276,13 @@ int32_t bomCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 int Rpt_BomDialog(Workspace* w)
 {
-    BomRun run{w, {}};
-    if (!Rpt_BuildBom(w, &run.report)) {
+    BomPreview preview(w);
+    if (!Rpt_BuildBom(w, &preview.report)) {
         Ui_WarningBox(w, Msg_GetText(691, 901), Msg_GetText(691, 500));
         return 0;
     }
-    Ui_DialogBoxParam(&dialogTemplate(), Rpt_MainWindow(w), bomProc, reinterpret_cast<UiLParam>(&run));
+    Ui_DialogBoxParam(&dialogTemplate(), Rpt_MainWindow(w), Rpt_PreviewProc,
+                      reinterpret_cast<UiLParam>(static_cast<RptPreview*>(&preview)));
     return 1;
 }
 

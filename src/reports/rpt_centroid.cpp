@@ -224,117 +224,85 @@ const UiDlgTemplate& dialogTemplate()
     return kTemplate;
 }
 
-struct CentroidRun {
-    Workspace* w;
-    int perImage;
+struct CentroidPreview : RptPreview {
+    int perImage = 0;
     CentroidReport report;
-};
-
-void showRows(UiWindow* dlg, CentroidRun* run)
-{
-    const CentroidReport& r = run->report;
-    for (int i = 0; i < kCentroidRowsShown; ++i) {
-        const int32_t k = r.window.top + i;
-        const CentroidRow* row = k >= 0 && k <= r.window.last ? &r.rows[size_t(k)] : nullptr;
-        const std::string* texts[] = {row ? &row->device : nullptr,   row ? &row->refdes : nullptr,
-                                      row ? &row->imageId : nullptr,  row ? &row->side : nullptr,
-                                      row ? &row->location : nullptr, row ? &row->centroid : nullptr,
-                                      row ? &row->angle : nullptr};
-        for (size_t c = 0; c < sizeof kColumns / sizeof kColumns[0]; ++c)
-            Ui_SetDlgItemText(dlg, kColumns[c].first + i, texts[c] ? texts[c]->c_str() : "");
+    CentroidPreview(Workspace* ws, int form) : perImage(form)
+    {
+        w = ws;
+        gotoId = kGoto, saveId = kSave, printId = kPrint, closeId = kClose, pageStep = kCentroidRowsShown;
     }
-    Ui_SendDlgItem(dlg, kScroll, kSbmSetPos, UiWParam(std::max(r.window.top, 0)), 1);
-}
-
-// The rows of the form chosen, the scroll position and the go-to box anew.
-void rebuild(UiWindow* dlg, CentroidRun* run)
-{
-    Rpt_BuildCentroids(run->w, run->perImage, &run->report);
-    Ui_SendDlgItem(dlg, kGoto, kCbResetContent, 0, 0);
-    int32_t last = -1;
-    for (const CentroidRow& row : run->report.rows)
-        if (row.component != last) {
-            last = row.component;
-            Ui_SendDlgItem(dlg, kGoto, kCbAddString, 0, reinterpret_cast<UiLParam>(row.refdes.c_str()));
+    RptRowWindow& window() override { return report.window; }
+    void init(UiWindow* dlg) override
+    {
+        Ui_SetDlgItemText(dlg, kProject, report.project.c_str());
+        Ui_SetDlgItemText(dlg, kDate, report.date.c_str());
+        Ui_SetDlgItemText(dlg, kLayerButton, Msg_GetText(367, 710));
+        if (w->editorMode != kEditorPanel) {
+            Ui_SetDlgItemText(dlg, kForm, Msg_GetText(367, 712));
+            Ui_ShowDlgItem(dlg, kForm, firstImage(w) != nullptr);
         }
-    Ui_SendDlgItem(dlg, kGoto, kCbSetCurSel, 0, 0);
-    Ui_SendDlgItem(dlg, kScroll, kSbmSetRange, 0, UiLParam(std::max(run->report.window.maxTop, 0)));
-    Ui_ShowDlgItem(dlg, kImageCaption, run->perImage != 0);
-    for (int i = 0; i < kCentroidRowsShown; ++i)
-        Ui_ShowDlgItem(dlg, kImage + i, run->perImage != 0);
-    showRows(dlg, run);
-}
-
-void init(UiWindow* dlg, CentroidRun* run)
-{
-    Ui_CenterWindow(dlg);
-    Ui_SetDlgItemText(dlg, kProject, run->report.project.c_str());
-    Ui_SetDlgItemText(dlg, kDate, run->report.date.c_str());
-    Ui_SetDlgItemText(dlg, kLayerButton, Msg_GetText(367, 710));
-    if (run->w->editorMode != kEditorPanel) {
-        Ui_SetDlgItemText(dlg, kForm, Msg_GetText(367, 712));
-        Ui_ShowDlgItem(dlg, kForm, firstImage(run->w) != nullptr);
+        rebuild(dlg);
     }
-    rebuild(dlg, run);
-}
-
-void goTo(UiWindow* dlg, CentroidRun* run)
-{
-    std::vector<std::string> keys;
-    for (const CentroidRow& row : run->report.rows)
-        keys.push_back(row.refdes);
-    if (Rpt_GoTo(dlg, kGoto, keys, &run->report.window))
-        showRows(dlg, run);
-}
-
-UiResult centroidProc(UiWindow* dlg, uint32_t message, UiWParam wParam, UiLParam lParam)
-{
-    if (message == kWmInitDialog) {
-        Ui_SetUserData(dlg, lParam);
-        init(dlg, reinterpret_cast<CentroidRun*>(lParam));
-        return 1;
+    // The rows of the form chosen, the scroll position and the go-to box anew.
+    void rebuild(UiWindow* dlg)
+    {
+        Rpt_BuildCentroids(w, perImage, &report);
+        Ui_SendDlgItem(dlg, kGoto, kCbResetContent, 0, 0);
+        int32_t last = -1;
+        for (const CentroidRow& row : report.rows)
+            if (row.component != last) {
+                last = row.component;
+                Ui_SendDlgItem(dlg, kGoto, kCbAddString, 0, reinterpret_cast<UiLParam>(row.refdes.c_str()));
+            }
+        Ui_SendDlgItem(dlg, kGoto, kCbSetCurSel, 0, 0);
+        Ui_SendDlgItem(dlg, kScroll, kSbmSetRange, 0, UiLParam(std::max(report.window.maxTop, 0)));
+        Ui_ShowDlgItem(dlg, kImageCaption, perImage != 0);
+        for (int i = 0; i < kCentroidRowsShown; ++i)
+            Ui_ShowDlgItem(dlg, kImage + i, perImage != 0);
+        showRows(dlg);
     }
-    auto* run = reinterpret_cast<CentroidRun*>(Ui_GetUserData(dlg));
-    if (!run)
-        return 0;
-    bool redraw = false;
-    if (Rpt_PreviewMessage(dlg, message, wParam, &run->report.window, kCentroidRowsShown, &redraw)) {
-        if (redraw)
-            showRows(dlg, run);
-        return 1;
+    void showRows(UiWindow* dlg) override
+    {
+        for (int i = 0; i < kCentroidRowsShown; ++i) {
+            const int32_t k = report.window.top + i;
+            const CentroidRow* row = k >= 0 && k <= report.window.last ? &report.rows[size_t(k)] : nullptr;
+            const std::string* texts[] = {row ? &row->device : nullptr,   row ? &row->refdes : nullptr,
+                                          row ? &row->imageId : nullptr,  row ? &row->side : nullptr,
+                                          row ? &row->location : nullptr, row ? &row->centroid : nullptr,
+                                          row ? &row->angle : nullptr};
+            for (size_t c = 0; c < sizeof kColumns / sizeof kColumns[0]; ++c)
+                Ui_SetDlgItemText(dlg, kColumns[c].first + i, texts[c] ? texts[c]->c_str() : "");
+        }
+        Ui_SendDlgItem(dlg, kScroll, kSbmSetPos, UiWParam(std::max(report.window.top, 0)), 1);
     }
-    if (message != kWmCommand)
-        return 0;
-    const uint32_t code = Ui_ParamHigh(wParam);
-    switch (int(Ui_ParamLow(wParam))) {
-    case kGoto:
-        if (code == kCbnSelChange || code == kCbnKillFocus)
-            goTo(dlg, run);
-        return 1;
-    case kForm:
-        run->perImage = !run->perImage;
-        Ui_SetDlgItemText(dlg, kForm, Msg_GetText(367, run->perImage ? 711 : 712));
-        rebuild(dlg, run);
-        return 1;
-    case kLayerButton:
-        Cmd_RunOp(run->w, kOpCentroidLayer, run->perImage, 0, 0, 0, 0, nullptr);
-        return 1;
-    case kSave: {
-        const std::string path = Rpt_AskSavePath(dlg);
-        if (!path.empty())
-            Cmd_RunOp(run->w, kOpCentroidSave, run->perImage, 0, 0, 0, 0, path.c_str());
-        return 1;
+    std::vector<std::string> keys() const override
+    {
+        std::vector<std::string> out;
+        for (const CentroidRow& row : report.rows)
+            out.push_back(row.refdes);
+        return out;
     }
-    case kPrint:
-        Cmd_RunOp(run->w, kOpCentroidPrint, run->perImage, 0, 0, 0, 0, nullptr);
-        return 1;
-    case kClose:
-        Ui_EndDialog(dlg, 1);
-        return 1;
-    default:
+    void save(const std::string& path) override
+    {
+        Cmd_RunOp(w, kOpCentroidSave, perImage, 0, 0, 0, 0, path.c_str());
+    }
+    void print() override { Cmd_RunOp(w, kOpCentroidPrint, perImage, 0, 0, 0, 0, nullptr); }
+    int command(UiWindow* dlg, int id) override
+    {
+        if (id == kForm) {
+            perImage = !perImage;
+            Ui_SetDlgItemText(dlg, kForm, Msg_GetText(367, perImage ? 711 : 712));
+            rebuild(dlg);
+            return 1;
+        }
+        if (id == kLayerButton) {
+            Cmd_RunOp(w, kOpCentroidLayer, perImage, 0, 0, 0, 0, nullptr);
+            return 1;
+        }
         return 0;
     }
-}
+};
 
 uint8_t saveOp(Workspace* w, const CmdOpCall& c)
 {
@@ -357,12 +325,13 @@ int32_t centroidCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 int Rpt_CentroidDialog(Workspace* w)
 {
-    CentroidRun run{w, w->editorMode == kEditorPanel ? 1 : 0, {}};
-    if (!Rpt_BuildCentroids(w, run.perImage, &run.report)) {
+    CentroidPreview preview(w, w->editorMode == kEditorPanel ? 1 : 0);
+    if (!Rpt_BuildCentroids(w, preview.perImage, &preview.report)) {
         Ui_WarningBox(w, Msg_GetText(367, 901), Msg_GetText(367, 700));
         return 0;
     }
-    Ui_DialogBoxParam(&dialogTemplate(), Rpt_MainWindow(w), centroidProc, reinterpret_cast<UiLParam>(&run));
+    Ui_DialogBoxParam(&dialogTemplate(), Rpt_MainWindow(w), Rpt_PreviewProc,
+                      reinterpret_cast<UiLParam>(static_cast<RptPreview*>(&preview)));
     return 1;
 }
 

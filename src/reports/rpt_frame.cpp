@@ -224,19 +224,43 @@ int Rpt_GoTo(UiWindow* dialog, int comboId, const std::vector<std::string>& keys
     return 1;
 }
 
-int Rpt_PreviewMessage(UiWindow* dialog, uint32_t message, UiWParam wParam, RptRowWindow* r, int32_t pageStep,
-                       bool* redraw)
+UiResult Rpt_PreviewProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
-    *redraw = false;
+    if (message == kWmInitDialog) {
+        Ui_SetUserData(dialog, lParam);
+        Ui_CenterWindow(dialog);
+        reinterpret_cast<RptPreview*>(lParam)->init(dialog);
+        return 1;
+    }
+    auto* p = reinterpret_cast<RptPreview*>(Ui_GetUserData(dialog));
+    if (!p)
+        return 0;
     if (message == kWmVScroll) {
-        *redraw = Rpt_ScrollRows(r, int(Ui_ParamLow(wParam)), int32_t(Ui_ParamHigh(wParam)), pageStep) != 0;
+        if (Rpt_ScrollRows(&p->window(), int(Ui_ParamLow(wParam)), int32_t(Ui_ParamHigh(wParam)), p->pageStep))
+            p->showRows(dialog);
         return 1;
     }
-    if (message == kWmCommand && int(Ui_ParamLow(wParam)) == kIdOk) {
-        Ui_SendMessage(dialog, kWmNextDlgCtl, 0, 0); // Enter moves on; only Close closes
-        return 1;
+    if (message != kWmCommand)
+        return 0;
+    const int id = int(Ui_ParamLow(wParam));
+    const uint32_t code = Ui_ParamHigh(wParam);
+    if (id == kIdOk) {
+        Ui_SendMessage(dialog, kWmNextDlgCtl, 0, 0);
+    } else if (id == p->gotoId) {
+        if ((code == kCbnSelChange || code == kCbnKillFocus) && Rpt_GoTo(dialog, p->gotoId, p->keys(), &p->window()))
+            p->showRows(dialog);
+    } else if (id == p->saveId) {
+        const std::string path = Rpt_AskSavePath(dialog);
+        if (!path.empty())
+            p->save(path);
+    } else if (id == p->printId) {
+        p->print();
+    } else if (id == p->closeId) {
+        Ui_EndDialog(dialog, 1);
+    } else {
+        return p->command(dialog, id);
     }
-    return 0;
+    return 1;
 }
 
 std::string Rpt_AskSavePath(UiWindow* owner)

@@ -60,14 +60,29 @@ void Rpt_SetRows(RptRowWindow* r, int32_t rows, int32_t maxTop);
 // A scroll code with its thumb position: 1 when the top row moved.
 int Rpt_ScrollRows(RptRowWindow* r, int code, int32_t thumb, int32_t pageStep);
 
-// The go-to box of a preview (a combo box of the rows' keys): the text it holds, when a key
-// equals it without regard to case, makes that row the top row; when no key even begins with
-// it, the box goes back to its first entry and the top row to 0. 1 when the rows must be shown.
+// A preview dialog: a window of the report's rows with its scroll bar, a go-to box of the rows'
+// keys, Save, Print and Close. Each report gives its controls and what its buttons run; the
+// dialog procedure Rpt_PreviewProc (init parameter: the preview) does the rest. Enter moves on
+// to the next control; only Close closes.
+struct RptPreview {
+    Workspace* w = nullptr;
+    int gotoId = 0, saveId = 0, printId = 0, closeId = 0;
+    int32_t pageStep = 14;
+    virtual ~RptPreview() = default;
+    virtual RptRowWindow& window() = 0;
+    virtual void init(UiWindow* dialog) = 0;
+    virtual void showRows(UiWindow* dialog) = 0;
+    virtual std::vector<std::string> keys() const = 0;
+    virtual void save(const std::string& path) = 0;
+    virtual void print() = 0;
+    // Any other button: 1 when it was the report's.
+    virtual int command(UiWindow*, int) { return 0; }
+};
+UiResult Rpt_PreviewProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam);
+// The go-to box: the text it holds, when a key equals it without regard to case, makes that row
+// the top row; when no key even begins with it, the box goes back to its first entry and the top
+// row to 0. 1 when the rows must be shown again.
 int Rpt_GoTo(UiWindow* dialog, int comboId, const std::vector<std::string>& keys, RptRowWindow* r);
-// The messages every preview answers alike: the scroll bar moves its rows (kWmVScroll), Enter
-// moves on to the next control. 1 when handled; *redraw says the rows must be shown.
-int Rpt_PreviewMessage(UiWindow* dialog, uint32_t message, UiWParam wParam, RptRowWindow* r, int32_t pageStep,
-                       bool* redraw);
 
 // Asks for a report file to save ("rpt"); "" when cancelled.
 std::string Rpt_AskSavePath(UiWindow* owner);
