@@ -106,6 +106,7 @@ TEST_F(PrtPreviewTest, SheetCountOfOverhangingPictures)
     } rows[] = {
         // The area spans 193 x 254 pixels; the count divides by 181 and 242.
         {7 * kInch, 10 * kInch, 0, 0, 0},   // 170 x 243 pixels: inside
+        {100750000, 132500000, 0, 0, 0},    // 193 x 254 pixels: on the right and bottom edges, inside
         {8 * kInch, 10 * kInch, 0, 0, 4},   // 194 pixels: one past the right edge; 2 across, 2 down
         {20 * kInch, 10 * kInch, 0, 0, 6},  // 487 / 181 = 2: 3 across; 243 / 242 = 1: 2 down
         {5 * kInch, 5 * kInch, -kInch, 0, 1}, // left of the area, though one sheet would hold it

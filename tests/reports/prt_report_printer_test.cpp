@@ -140,4 +140,24 @@ TEST_F(PrtReportPrinter, CancelGivesNoPrinterAndSavesNothing)
     EXPECT_EQ(r->block, before);
 }
 
+// A printer that prints to a file opens with Print to File ticked, and OK keeps it so.
+TEST_F(PrtReportPrinter, PrintToFileShowsAsTicked)
+{
+    std::strcpy(report()->port, "FILE:");
+    Pref_WriteString("devices", "PDF", "trazel-pdf,FILE:");
+    w_->interactive = 1;
+    UiResponder_Press(UiResponder_AnswerDialog("NewPrintDlgBox"), kIdOk);
+    PrtPrinter* p = Prt_ReportPrinterDC(w_, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->port, "FILE:");
+    Prt_DeletePrinter(p);
+    Pref_WriteString("devices", "PDF", "trazel-pdf,plot.pdf");
+    UiResponder_SetCheck(UiResponder_AnswerDialog("NewPrintDlgBox"), 1040, 0);
+    UiResponder_Press(UiResponder_AnswerDialog("NewPrintDlgBox"), kIdOk);
+    p = Prt_ReportPrinterDC(w_, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->port, "plot.pdf") << "unticked: back to the device's own port";
+    Prt_DeletePrinter(p);
+}
+
 } // namespace

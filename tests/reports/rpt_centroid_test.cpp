@@ -166,4 +166,37 @@ TEST_F(RptCentroid, PreviewPrintsThroughItsOperation)
     EXPECT_NE(Test_ReadFile(path).find("IC                               U1"), std::string::npos);
 }
 
+int32_t g_layerFlag = -1; // what the centroid layer operation was given
+
+uint8_t captureLayer(Workspace*, const CmdOpCall& c)
+{
+    g_layerFlag = c.a[0];
+    return 1;
+}
+
+// The form button turns the per-image form on; the layer button then makes the centroid layer of
+// that form, and the save writes it.
+TEST_F(RptCentroid, FormButtonAndCentroidLayer)
+{
+    place("U1", "IC", 0, 0, 0.0, 0);
+    PanelContext* panel = Pnl_Create(w_);
+    Pnl_AddImage(panel, 10 * kInch, 0, 0.0);
+    Cmd_RegisterOp(10623, captureLayer);
+    g_layerFlag = -1;
+    TempDir dir;
+    const std::string path = dir.file("c.rpt");
+    const int preview = UiResponder_AnswerDialog("REPORT_CENTROID_DLG");
+    UiResponder_Press(preview, 1000); // per image
+    UiResponder_Press(preview, 1009);
+    UiResponder_Press(preview, 1001);
+    UiResponder_Press(preview, 1003);
+    const int chooser = UiResponder_AnswerDialog("FILE_DLG");
+    UiResponder_SetText(chooser, 1152, path.c_str());
+    UiResponder_Press(chooser, 1);
+    Rpt_CentroidDialog(w_);
+    EXPECT_EQ(g_layerFlag, 1);
+    EXPECT_NE(Test_ReadFile(path).find("Image"), std::string::npos) << "the per-image headings";
+    Cmd_RegisterOp(10623, nullptr);
+}
+
 } // namespace
