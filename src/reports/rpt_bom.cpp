@@ -129,9 +129,9 @@ void Rpt_BomLines(const BomReport& r, RptLines* lines)
                       head.device.c_str(), head.footprint.c_str(), head.refdes.c_str());
         std::string line = text;
         for (++i; i < r.rows.size() && r.rows[i].item == head.item; ++i) {
-            const std::string piece = ", " + r.rows[i].refdes;
-            if (line.size() + piece.size() <= kLineLimit) {
-                line += piece;
+            const std::string next = ", " + r.rows[i].refdes;
+            if (line.size() + next.size() <= kLineLimit) {
+                line += next;
                 continue;
             }
             lines->add(line + ",");
