@@ -22,6 +22,7 @@
 #include "reports/prt_services.h"
 #include "reports/rpt_bom.h"
 #include "reports/rpt_centroid.h"
+#include "reports/rpt_netlist.h"
 
 namespace {
 
@@ -183,4 +184,5 @@ void Prt_RegisterModule()
     Prt_RegisterCommands();
     Rpt_RegisterBom();
     Rpt_RegisterCentroids();
+    Rpt_RegisterNetlist();
 }

@@ -277,13 +277,8 @@ int32_t bomCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 int Rpt_BomDialog(Workspace* w)
 {
     BomPreview preview(w);
-    if (!Rpt_BuildBom(w, &preview.report)) {
-        Ui_WarningBox(w, Msg_GetText(691, 901), Msg_GetText(691, 500));
-        return 0;
-    }
-    Ui_DialogBoxParam(&dialogTemplate(), Rpt_MainWindow(w), Rpt_PreviewProc,
-                      reinterpret_cast<UiLParam>(static_cast<RptPreview*>(&preview)));
-    return 1;
+    const bool built = Rpt_BuildBom(w, &preview.report) != 0;
+    return Rpt_ShowPreview(w, dialogTemplate(), &preview, built, 691, 901, 500);
 }
 
 void Rpt_RegisterBom()

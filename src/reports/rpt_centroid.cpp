@@ -326,13 +326,8 @@ int32_t centroidCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 int Rpt_CentroidDialog(Workspace* w)
 {
     CentroidPreview preview(w, w->editorMode == kEditorPanel ? 1 : 0);
-    if (!Rpt_BuildCentroids(w, preview.perImage, &preview.report)) {
-        Ui_WarningBox(w, Msg_GetText(367, 901), Msg_GetText(367, 700));
-        return 0;
-    }
-    Ui_DialogBoxParam(&dialogTemplate(), Rpt_MainWindow(w), Rpt_PreviewProc,
-                      reinterpret_cast<UiLParam>(static_cast<RptPreview*>(&preview)));
-    return 1;
+    const bool built = Rpt_BuildCentroids(w, preview.perImage, &preview.report) != 0;
+    return Rpt_ShowPreview(w, dialogTemplate(), &preview, built, 367, 901, 700);
 }
 
 void Rpt_RegisterCentroids()

@@ -263,6 +263,17 @@ UiResult Rpt_PreviewProc(UiWindow* dialog, uint32_t message, UiWParam wParam, Ui
     return 1;
 }
 
+int Rpt_ShowPreview(Workspace* w, const UiDlgTemplate& dialog, RptPreview* preview, bool built, int module, int text,
+                    int caption)
+{
+    if (!built) {
+        Ui_WarningBox(w, Msg_GetText(module, text), Msg_GetText(module, caption));
+        return 0;
+    }
+    Ui_DialogBoxParam(&dialog, Rpt_MainWindow(w), Rpt_PreviewProc, reinterpret_cast<UiLParam>(preview));
+    return 1;
+}
+
 std::string Rpt_AskSavePath(UiWindow* owner)
 {
     UiFileRequest request;

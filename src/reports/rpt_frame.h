@@ -79,6 +79,11 @@ struct RptPreview {
     virtual int command(UiWindow*, int) { return 0; }
 };
 UiResult Rpt_PreviewProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam);
+// Runs the preview modally over the main window; without rows to show (built false) it shows the
+// report's own warning (catalogue module/text, caption) instead. 1 when the preview ran.
+struct UiDlgTemplate;
+int Rpt_ShowPreview(Workspace* w, const UiDlgTemplate& dialog, RptPreview* preview, bool built, int module, int text,
+                    int caption);
 // The go-to box: the text it holds, when a key equals it without regard to case, makes that row
 // the top row; when no key even begins with it, the box goes back to its first entry and the top
 // row to 0. 1 when the rows must be shown again.

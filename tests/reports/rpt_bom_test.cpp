@@ -20,6 +20,7 @@
 #include "platform/os/os_clock.h"
 #include "reports/prt_module.h"
 #include "reports/rpt_bom.h"
+#include "rpt_design_fixture.h"
 #include "support/settings_base.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -27,27 +28,13 @@
 
 namespace {
 
-class RptBom : public ::testing::Test {
+class RptBom : public RptDesignTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Test_UseOwnSettings());
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Clock_SetTest(1700000000, 0);
-        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-        Ws_CreateDesignData(w_);
-        std::snprintf(w_->fileNames[w_->editorMode], kWsPathSize, "%s", "/work/boards/board.cam");
-        PartLib* lib = Dsn_Of(w_)->partLibs[0];
-        r0805_ = Part_Add(lib, "R0805");
-        c0603_ = Part_Add(lib, "C0603");
-    }
-    void TearDown() override
-    {
-        UiResponder_Clear();
-        Ws_Destroy(w_);
-        Clock_UseSystem();
-        Msg_CloseCatalog();
-        Gdi_Shutdown(); // the preview's fonts
+        RptDesignTest::SetUp();
+        r0805_ = Part_Add(library(), "R0805");
+        c0603_ = Part_Add(library(), "C0603");
     }
     void place(PartDef* part, const char* refdes, const char* device)
     {
@@ -57,11 +44,10 @@ protected:
     }
     std::string heading() const
     {
-        return "Bill of Materials for board.cam\nDate: " + Rpt_FormatTime(1700000000) +
-               "\nItem   Qty  Device Name                      Footprint        Reference Designators\n"
+        return "Bill of Materials for board.cam\n" + dateLine() +
+               "Item   Qty  Device Name                      Footprint        Reference Designators\n"
                "====   ===  ===========                      =========        =====================\n";
     }
-    Workspace* w_ = nullptr;
     PartDef* r0805_ = nullptr;
     PartDef* c0603_ = nullptr;
 };
@@ -89,7 +75,6 @@ TEST_F(RptBom, SavedTextGroupsByDeviceAndFootprint)
     place(r0805_, "C2", "CAP"); // the same device on another footprint: a group of its own
     TempDir dir;
     const std::string path = dir.file("bom.rpt");
-    Prt_RegisterModule();
     Cmd_RunOp(w_, 10590, 0, 0, 0, 0, 0, path.c_str());
     EXPECT_EQ(Test_ReadFile(path),
               heading() + "   1     3  RES                              R0805            r1, R2, R10\n"
@@ -142,7 +127,6 @@ TEST_F(RptBom, NothingPlacedWritesNothing)
 // Info > Report > BOM: the preview's Save asks for a file and runs the save operation with it.
 TEST_F(RptBom, MenuCommandSavesFromThePreview)
 {
-    Prt_RegisterModule();
     place(c0603_, "C1", "CAP");
     TempDir dir;
     const std::string path = dir.file("from_dialog.rpt");
@@ -161,7 +145,6 @@ TEST_F(RptBom, MenuCommandSavesFromThePreview)
 
 TEST_F(RptBom, EmptyDesignWarnsAndShowsNoPreview)
 {
-    Prt_RegisterModule();
     w_->command->commandId = 534;
     Cmd_DispatchImmediate(w_, 0, 0);
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);

@@ -19,6 +19,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "reports/prt_module.h"
 #include "reports/rpt_centroid.h"
+#include "rpt_design_fixture.h"
 #include "support/settings_base.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -28,32 +29,14 @@ namespace {
 
 constexpr int32_t kInch = 12700000;
 
-class RptCentroid : public ::testing::Test {
+class RptCentroid : public RptDesignTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Test_UseOwnSettings());
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Clock_SetTest(1700000000, 0);
-        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-        Ws_CreateDesignData(w_);
-        w_->settings->unit = 0;
-        w_->settings->precision = 10;
-        std::snprintf(w_->fileNames[w_->editorMode], kWsPathSize, "%s", "/work/boards/board.cam");
-        part_ = Part_Add(Dsn_Of(w_)->partLibs[0], "SOT23");
+        RptDesignTest::SetUp();
+        part_ = Part_Add(library(), "SOT23");
         Pin_Create(w_, Part_Pins(part_), nullptr, 0, 0, kPinSinglePad, 5, 0, "1");
         Pin_Create(w_, Part_Pins(part_), nullptr, 2000, 1000, kPinSinglePad, 5, 0, "2");
-        Prt_RegisterModule();
-        UiResponder_Clear();
-    }
-    void TearDown() override
-    {
-        UiResponder_Clear();
-        Pnl_Destroy(w_);
-        Ws_Destroy(w_);
-        Clock_UseSystem();
-        Msg_CloseCatalog();
-        Gdi_Shutdown();
     }
     void place(const char* refdes, const char* device, int32_t x, int32_t y, double rotation, int32_t mirror)
     {
@@ -69,7 +52,6 @@ protected:
         Cmd_RunOp(w_, perImage ? 11083 : 10594, perImage, 0, 0, 0, 0, path.c_str());
         return Test_ReadFile(path);
     }
-    Workspace* w_ = nullptr;
     PartDef* part_ = nullptr;
 };
 
@@ -85,9 +67,8 @@ TEST_F(RptCentroid, OneUpRowsGroupedByDevice)
     place("C1", "CAP", kInch, 0, 89.9, 2);     // the bottom side, x mirrored; 89.9 degrees show as 89
     place("R2", "res", 2 * kInch, 0, -0.5, 0); // the same device as R1, ignoring case
     place(" ", "", 0, 0, 0.0, 0);              // blank designator and device
-    const std::string date = "Date: " + Rpt_FormatTime(1700000000) + "\n";
     EXPECT_EQ(saved(0),
-              "Centroid Report for board.cam\n" + date + kOneUpHeadings +
+              "Centroid Report for board.cam\n" + dateLine() + kOneUpHeadings +
                   "RES                              R1                               Top    0.1000:0.2000           "
                   "0.1001:0.2000              0\n"
                   "res                              R2                               Top    2.0000:0.0000           "
