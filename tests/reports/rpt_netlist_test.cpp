@@ -2,6 +2,8 @@
 // the points of pins, pads and vias in the coordinate form, and the form asked in the preview.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
@@ -81,6 +83,7 @@ TEST_F(RptNetlist, PinsFourToARowAfterTheComponentBlock)
             connect(b, c, pin);
     connect(b, q1, 2);
     Net_Create(w_, Net_DesignList(w_), "EMPTY");
+    Comp_Mark(u2); // a mark left by someone else: the block clears marks first
     EXPECT_EQ(saved(1), "Netlist for board.cam\n" + dateLine() +
                             "Components:\n"
                             "  LM358   U1,U2\n"
@@ -119,6 +122,20 @@ TEST_F(RptNetlist, WithoutComponentsTheCoordinateFormIsUsed)
     ASSERT_EQ(Rpt_BuildNetlist(w_, 1, &r), 1);
     EXPECT_EQ(r.mode, 2);
     EXPECT_EQ(r.rows[0].cells[0], "1.0000:1.0000");
+}
+
+TEST_F(RptNetlist, RowWindowAndNoNets)
+{
+    TempDir dir;
+    const std::string path = dir.file("none.rpt");
+    EXPECT_EQ(Rpt_SaveNetlist(w_, 2, path.c_str()), 0);
+    EXPECT_FALSE(std::ifstream(path).good()) << "without nets nothing is written";
+    for (int i = 0; i < 16; ++i)
+        Net_Create(w_, Net_DesignList(w_), ("N" + std::to_string(i)).c_str());
+    NetlistReport r;
+    ASSERT_EQ(Rpt_BuildNetlist(w_, 2, &r), 1);
+    EXPECT_EQ(r.window.last, 15);
+    EXPECT_EQ(r.window.maxTop, 2);
 }
 
 TEST_F(RptNetlist, NoNetsWarnsAndPreviewAsksTheForm)
