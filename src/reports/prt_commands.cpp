@@ -20,6 +20,9 @@
 #include "reports/prt_module.h"
 #include "reports/prt_paper.h"
 #include "reports/prt_services.h"
+#include "reports/rpt_bom.h"
+#include "reports/rpt_centroid.h"
+#include "reports/rpt_netlist.h"
 
 namespace {
 
@@ -179,4 +182,7 @@ void Prt_RegisterModule()
 {
     Prt_RegisterOps();
     Prt_RegisterCommands();
+    Rpt_RegisterBom();
+    Rpt_RegisterCentroids();
+    Rpt_RegisterNetlist();
 }

@@ -1,12 +1,13 @@
 // The Print command's dialog "GPlotDlg": the layers and composites of the design with their plot
 // settings, the plot device's orientation and header, and PLOT!, which records the plot as the
-// operations a macro replays. Fitting, centring and the size check work on the device's page in
-// database units of paper; the preview frame stays empty.
+// operations a macro replays. Fitting, centring and the size check work on the page preview,
+// whose pictures the mouse moves.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <strings.h>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -19,6 +20,9 @@
 #include "model/layer.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_setting_change.h"
 #include "platform/ui/ui_window.h"
 #include "reports/internal/prt_dialog.h"
 #include "reports/internal/prt_state.h"
@@ -28,7 +32,7 @@
 namespace {
 
 enum : int {
-    kPortrait = 1002, kLandscape = 1003, kSetup = 1004, kAll = 1005, kMirror = 1006, kRotate = 1007,
+    kFrame = 1000, kPrinters = 1001, kPortrait = 1002, kLandscape = 1003, kSetup = 1004, kAll = 1005, kMirror = 1006, kRotate = 1007,
     kCenter = 1008, kTile = 1009, kFit = 1010, kScale = 1011, kDraws = 1012, kFlashes = 1013, kBlack = 1014,
     kLayers = 1015, kSeparate = 1016, kPlot = 1017, kShown = 1018, kPaperText = 1019, kScaleLabel = 1020,
     kFilled = 1021, kHeader = 1022, kAlign = 1023,
@@ -36,8 +40,9 @@ enum : int {
 
 // clang-format off
 const UiDlgItem kItems[] = {
-    {1000, UiCtlKind::Picture, "", 8, 8, 288, 288, kUiDlgBorder},
-    {1001, UiCtlKind::ComboList, "", 304, 8, 150, 20, kUiDlgHidden},
+    // The preview frame: the dialog paints it and takes its clicks, so the control stays hidden.
+    {kFrame, UiCtlKind::Picture, "", 8, 8, 288, 288, kUiDlgHidden},
+    {kPrinters, UiCtlKind::ComboList, "", 304, 8, 150, 20, kUiDlgHidden},
     {kPortrait, UiCtlKind::Radio, "Portrait", 304, 34, 90, 18, kUiDlgTabStop | kUiDlgGroup},
     {kLandscape, UiCtlKind::Radio, "Landscape", 304, 54, 90, 18},
     {kHeader, UiCtlKind::Check, "Header", 400, 34, 60, 18, kUiDlgTabStop},
@@ -94,25 +99,39 @@ bool someSelected(Run* r, int32_t PlotEntry::*field)
     return false;
 }
 
-PageInfo pageOf(Run* r)
+// The preview's geometry from the frame, the paper and the Header box as they stand.
+const PrtPreview& preview(Run* r)
 {
-    PageInfo page;
-    if (Prt_GetPageInfo(r->w, &page)) {
-        Prt_DeletePrinter(page.dc);
-        page.dc = nullptr;
+    UiRect frame{};
+    if (r->dialog && Ui_GetCtlRect(r->dialog, kFrame, &frame)) {
+        PaperInfo info;
+        Prt_GetPaperInfo(r->w, &info);
+        Prt_PreviewLayout(GdiRect{frame.left, frame.top, frame.right, frame.bottom}, info,
+                          Ui_IsDlgButtonChecked(r->dialog, kHeader) != 0, &r->preview);
     }
-    return page;
+    return r->preview;
 }
 
+void repaint(Run* r)
+{
+    if (r->dialog)
+        Ui_InvalidateRect(r->dialog, nullptr, false);
+}
+
+// A fitted entry is fitted again, a centred one centred again, in the preview's printable area.
 void refit(Run* r, PlotEntry* e)
 {
-    const PageInfo page = pageOf(r);
-    if (page.unitsPerInch <= 0)
-        return;
-    PrintContext ignored;
-    const int32_t centre = e->centre;
-    Prt_PrepareContext(r->w, &r->list, e->key, page, &ignored, 1);
-    e->centre = centre;
+    const PrtPreview& p = preview(r);
+    if (e->fit == 1)
+        Prt_PreviewFit(p, e);
+    if (e->centre == 1)
+        Prt_PreviewCentre(p, e);
+}
+
+void centreAgain(Run* r, PlotEntry* e)
+{
+    if (e->centre == 1)
+        Prt_PreviewCentre(preview(r), e);
 }
 
 void showPaper(UiWindow* dlg, Run* r)
@@ -121,9 +140,11 @@ void showPaper(UiWindow* dlg, Run* r)
     Prt_GetPaperInfo(r->w, &info);
     Ui_SetDlgItemText(dlg, kPaperText, Prt_PaperLabel(info).c_str());
     PrtDevice* d = Prt_PlotDevice(r->w);
+    std::string driver, port = d->record.port;
+    Prt_DeviceDriverPort(r->w, &driver, &port);
     char caption[400];
     std::snprintf(caption, sizeof caption, Msg_GetText(421, 11), std::string(d->record.device).substr(0, 31).c_str(),
-                  std::string(d->record.port).substr(0, 46).c_str());
+                  Prt_ShortPortName(port).c_str());
     Ui_SetWindowText(dlg, caption);
     const bool known = d->pendingOrientation != kPrtUnset;
     Ui_EnableDlgItem(dlg, kPortrait, known);
@@ -165,9 +186,38 @@ void refresh(UiWindow* dlg, Run* r)
 
 void layoutTiles(Run* r)
 {
-    const PageInfo page = pageOf(r);
-    Prt_LayoutGrid(&r->list, Prt_DeviceToDb(page.pageWidth, page.unitsPerInch),
-                   Prt_DeviceToDb(page.pageHeight, page.unitsPerInch));
+    const PrtPreview& p = preview(r);
+    Prt_LayoutGrid(&r->list, Prt_PreviewAreaWidth(p), Prt_PreviewAreaHeight(p));
+}
+
+// After the paper changed: the grid again in tile mode, else each selected entry fitted and
+// centred again as it is set.
+void relayout(Run* r)
+{
+    if (r->tile) {
+        layoutTiles(r);
+        return;
+    }
+    for (PlotEntry* e = r->list.first; e; e = e->next)
+        if (e->selected == 1)
+            refit(r, e);
+}
+
+// The hour-glass: the first request shows it, the last release puts the arrow back.
+void beginWait(Run* r)
+{
+    if (r->waitCount++ == 0)
+        Ui_SetCursorShape(kUiCursorWait);
+    if (r->dialog)
+        Ui_SetWindowEnabled(r->dialog, false);
+}
+
+void endWait(Run* r)
+{
+    if (r->dialog)
+        Ui_SetWindowEnabled(r->dialog, true);
+    if (r->waitCount > 0 && --r->waitCount == 0)
+        Ui_SetCursorShape(kUiCursorArrow);
 }
 
 void align(Run* r)
@@ -183,14 +233,29 @@ void align(Run* r)
         if (e->selected == 1 && (!ref || int64_t(e->ownWidth) + e->ownHeight > int64_t(ref->ownWidth) + ref->ownHeight))
             ref = e;
     const PlotEntry reference = *ref;
-    forTargets(r, [&](PlotEntry* e) {
-        e->align = 1;
-        e->offsetX = reference.offsetX;
-        e->offsetY = reference.offsetY;
-        e->scale = reference.scale;
-        if (e->centre == 1)
-            refit(r, e);
-    });
+    bool composite = false;
+    for (PlotEntry* e = r->list.first; e; e = e->next)
+        composite = composite || (e->selected == 1 && Prt_KeyIsComposite(e->key));
+    Box box = Prt_EmptyBox();
+    if (composite)
+        Prt_DesignExtents(r->w, &box);
+    else
+        for (PlotEntry* e = r->list.first; e; e = e->next)
+            if (e->selected == 1)
+                Prt_AddLayerExtents(r->w, &box, e->key);
+    int32_t width = 0, height = 0;
+    Prt_BoxSize(box, &width, &height);
+    for (PlotEntry* e = r->list.first; e; e = e->next)
+        if (e->selected == 1) {
+            r->shown = e->key;
+            e->commonWidth = width;
+            e->commonHeight = height;
+            e->align = 1;
+            e->offsetX = reference.offsetX;
+            e->offsetY = reference.offsetY;
+            e->scale = reference.scale;
+            centreAgain(r, e);
+        }
     for (PlotEntry* e = r->list.first; e; e = e->next)
         if (e->selected != 1)
             e->align = 2;
@@ -209,7 +274,7 @@ void toggle(Run* r, int32_t PlotEntry::*field)
 void fitOrCentre(Run* r, int32_t PlotEntry::*field)
 {
     const bool turnOn = r->all ? someSelected(r, field) : (shownEntry(r) && shownEntry(r)->*field != 1);
-    if (turnOn && r->all)
+    if (turnOn && r->all && someSelected(r, &PlotEntry::align))
         align(r);
     forTargets(r, [&](PlotEntry* e) {
         e->*field = turnOn ? 1 : 2;
@@ -227,27 +292,15 @@ void takeScale(UiWindow* dlg, Run* r)
     const double v = std::atof(text);
     forTargets(r, [&](PlotEntry* e) {
         e->scale = v;
-        if (e->centre == 1)
-            refit(r, e);
+        centreAgain(r, e);
     });
 }
 
-// Whether every selected picture lies on the page; otherwise the sheets it needs are asked about.
+// Whether every selected picture lies in the printable area; otherwise the sheets it needs are
+// asked about.
 bool sizeCheck(Run* r)
 {
-    const PageInfo page = pageOf(r);
-    const int32_t W = Prt_DeviceToDb(page.pageWidth, page.unitsPerInch);
-    const int32_t H = Prt_DeviceToDb(page.pageHeight, page.unitsPerInch);
-    int32_t count = 0;
-    for (PlotEntry* e = r->list.first; e; e = e->next) {
-        int32_t sw = 0, sh = 0;
-        Prt_EntryScaledSize(e, &sw, &sh);
-        if (e->selected != 1 || (e->offsetX >= 0 && e->offsetY >= 0 && int64_t(e->offsetX) + sw <= W &&
-                                 int64_t(e->offsetY) + sh <= H))
-            continue;
-        const int32_t margin = Prt_DeviceToDb(12, page.unitsPerInch);
-        count = std::max(count, (sh / std::max(1, H - margin) + 1) * (sw / std::max(1, W - margin) + 1));
-    }
+    const int32_t count = Prt_PreviewSheetCount(preview(r), &r->list);
     r->multiple = 0;
     if (count == 0)
         return true;
@@ -297,14 +350,28 @@ void command(UiWindow* dlg, Run* r, int id, uint32_t code)
     switch (id) {
     case kPortrait:
     case kLandscape:
+        beginWait(r);
         d->pendingOrientation = id == kPortrait ? 1 : 2;
         showPaper(dlg, r);
+        relayout(r);
+        endWait(r);
         break;
     case kSetup:
+        beginWait(r);
         Prt_SetupDialog(r->w, dlg);
-        Prt_DetectDeviceClass(r->w);
         showPaper(dlg, r);
+        Prt_DetectDeviceClass(r->w);
+        Prt_SetDefaultPens(r);
+        relayout(r);
+        endWait(r);
         break;
+    case kHeader:
+        preview(r); // the printable area moves
+        break;
+    case kIdOk:
+        // Enter moves on to the next control; only PLOT! plots.
+        Ui_SendMessage(dlg, kWmNextDlgCtl, 0, 0);
+        return;
     case kTile:
         r->tile = !r->tile;
         if (r->tile) {
@@ -370,6 +437,129 @@ void command(UiWindow* dlg, Run* r, int id, uint32_t code)
         return;
     }
     refresh(dlg, r);
+    repaint(r);
+}
+
+// The [devices] section changed (or a change named no section): the device, its paper and
+// class are shown again.
+void devicesChanged(UiWindow* dlg, Run* r, const char* section)
+{
+    if (section && *section && strcasecmp(section, "devices") != 0)
+        return;
+    beginWait(r);
+    Ui_SendDlgItem(dlg, kPrinters, kCbResetContent, 0, 0);
+    showPaper(dlg, r);
+    Prt_DetectDeviceClass(r->w);
+    endWait(r);
+    refresh(dlg, r);
+    repaint(r);
+}
+
+void paint(UiWindow* dlg, Run* r)
+{
+    UiPaint ps{};
+    GdiDC* dc = Gdi_BeginPaint(dlg, &ps);
+    if (!dc)
+        return;
+    Prt_PaintPreview(dc, preview(r), &r->list);
+    Gdi_EndPaint(dlg, &ps, dc);
+}
+
+bool inside(const GdiRect& a, int32_t x, int32_t y) { return x >= a.left && x <= a.right && y >= a.top && y <= a.bottom; }
+
+// The mouse point clamped to the printable area, from its corner, in database units of paper.
+void paperPoint(const PrtPreview& p, int32_t x, int32_t y, int32_t* px, int32_t* py)
+{
+    *px = Prt_PreviewToDb(p, std::clamp(x, p.printable.left, p.printable.right) - p.printable.left);
+    *py = Prt_PreviewToDb(p, std::clamp(y, p.printable.top, p.printable.bottom) - p.printable.top);
+}
+
+// The outline of the moved pictures at the drag position; drawn twice it is gone.
+void dragOutline(UiWindow* dlg, Run* r)
+{
+    GdiDC* dc = Gdi_GetDC(dlg);
+    if (!dc)
+        return;
+    const PrtPreview& p = r->preview;
+    const int32_t dx = Prt_PreviewPixels(p, r->dragX) - Prt_PreviewPixels(p, r->dragStartX);
+    const int32_t dy = Prt_PreviewPixels(p, r->dragY) - Prt_PreviewPixels(p, r->dragStartY);
+    for (PlotEntry* e = r->list.first; e; e = e->next) {
+        if (r->all ? e->selected != 1 : e->key != r->picked)
+            continue;
+        const GdiRect at = Prt_PreviewEntryRect(p, e);
+        Prt_PreviewXorRect(dc, p, GdiRect{at.left + dx, at.top + dy, at.right + dx, at.bottom + dy});
+    }
+    Gdi_ReleaseDC(dlg, dc);
+}
+
+// The entry under the point: the search starts after the last one picked, so that pictures
+// lying on one another are picked in turn.
+PlotEntry* pick(Run* r, int32_t x, int32_t y)
+{
+    int32_t& last = Prt_State(r->w)->lastPicked;
+    PlotEntry* start = Prt_FindEntry(&r->list, last);
+    start = start && start->next ? start->next : r->list.first;
+    PlotEntry* e = start;
+    do {
+        if (!e)
+            return nullptr;
+        if (e->selected == 1 && e->centre != 1 && inside(Prt_PreviewEntryRect(r->preview, e), x, y)) {
+            last = e->key;
+            return e;
+        }
+        e = e->next ? e->next : r->list.first;
+    } while (e != start);
+    return nullptr;
+}
+
+void leftButton(UiWindow* dlg, Run* r, int32_t x, int32_t y)
+{
+    if (r->tile)
+        return;
+    if (r->dragging) {
+        dragOutline(dlg, r);
+        r->dragging = 0;
+        paperPoint(r->preview, x, y, &r->dragX, &r->dragY);
+        const int32_t dx = r->dragX - r->dragStartX, dy = r->dragY - r->dragStartY;
+        for (PlotEntry* e = r->list.first; e; e = e->next)
+            if (r->all ? e->selected == 1 : e->key == r->picked) {
+                e->offsetX = int32_t(std::clamp<int64_t>(int64_t(e->offsetX) + dx, INT32_MIN, INT32_MAX));
+                e->offsetY = int32_t(std::clamp<int64_t>(int64_t(e->offsetY) + dy, INT32_MIN, INT32_MAX));
+            }
+        repaint(r);
+        return;
+    }
+    const PrtPreview& p = preview(r);
+    if (!inside(p.printable, x, y))
+        return;
+    PlotEntry* e = pick(r, x, y);
+    if (!e)
+        return;
+    r->picked = e->key;
+    r->shown = e->key;
+    refresh(dlg, r);
+    paperPoint(p, x, y, &r->dragStartX, &r->dragStartY);
+    r->dragX = r->dragStartX;
+    r->dragY = r->dragStartY;
+    r->dragging = 1;
+    dragOutline(dlg, r);
+}
+
+void mouseMove(UiWindow* dlg, Run* r, int32_t x, int32_t y)
+{
+    if (!r->dragging)
+        return;
+    dragOutline(dlg, r);
+    paperPoint(r->preview, x, y, &r->dragX, &r->dragY);
+    dragOutline(dlg, r);
+}
+
+void rightButton(UiWindow* dlg, Run* r)
+{
+    if (!r->dragging)
+        return;
+    dragOutline(dlg, r);
+    r->dragging = 0;
 }
 
 void init(UiWindow* dlg, Run* r)
@@ -387,6 +577,7 @@ void init(UiWindow* dlg, Run* r)
     showPaper(dlg, r);
     Ui_SetDlgItemText(dlg, kScale, "1.00");
     Ui_CheckDlgButton(dlg, kHeader, d->header);
+    preview(r);
     Prt_SaveForCancel(r->w);
 }
 
@@ -395,6 +586,7 @@ UiResult plotProc(UiWindow* dlg, uint32_t message, UiWParam wParam, UiLParam lPa
     if (message == kWmInitDialog) {
         Ui_SetUserData(dlg, lParam);
         auto* r = reinterpret_cast<Run*>(lParam);
+        r->dialog = dlg;
         if (!Prt_CheckPrinter(r->w, dlg)) {
             Ui_EndDialog(dlg, 0);
             return 1;
@@ -402,17 +594,55 @@ UiResult plotProc(UiWindow* dlg, uint32_t message, UiWParam wParam, UiLParam lPa
         init(dlg, r);
         return 1;
     }
-    if (message == kWmDrawItem && Ui_GetUserData(dlg)) {
-        drawPen(reinterpret_cast<Run*>(Ui_GetUserData(dlg)), reinterpret_cast<const UiDrawItem*>(lParam));
-        return 1;
-    }
-    if (message != kWmCommand || !Ui_GetUserData(dlg))
+    auto* r = reinterpret_cast<Run*>(Ui_GetUserData(dlg));
+    if (!r)
         return 0;
-    command(dlg, reinterpret_cast<Run*>(Ui_GetUserData(dlg)), int(Ui_ParamLow(wParam)), Ui_ParamHigh(wParam));
-    return 1;
+    const int32_t x = Ui_ParamX(lParam), y = Ui_ParamY(lParam);
+    switch (message) {
+    case kWmDrawItem:
+        drawPen(r, reinterpret_cast<const UiDrawItem*>(lParam));
+        return 1;
+    case kWmPaint:
+        paint(dlg, r);
+        return 1;
+    case kWmLButtonDown:
+        leftButton(dlg, r, x, y);
+        return 1;
+    case kWmMouseMove:
+        mouseMove(dlg, r, x, y);
+        return 1;
+    case kWmRButtonDown:
+        rightButton(dlg, r);
+        return 1;
+    case kWmWinIniChange:
+        devicesChanged(dlg, r, reinterpret_cast<const char*>(lParam));
+        return 1;
+    case kWmCommand:
+        command(dlg, r, int(Ui_ParamLow(wParam)), Ui_ParamHigh(wParam));
+        return 1;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
+
+std::string Prt_ShortPortName(const std::string& port)
+{
+    if (port.size() <= 46)
+        return port;
+    size_t i = 0;
+    while (i < port.size() && static_cast<unsigned char>(port[i]) <= ' ')
+        ++i;
+    size_t j = i;
+    while (j < port.size() && port[j] == '\\')
+        ++j;
+    const size_t first = port.find('\\', j);
+    const size_t last = port.rfind('\\');
+    if (first == std::string::npos || first >= last)
+        return port.substr(i, 47);
+    return (port.substr(i, first - i) + "\\..." + port.substr(last)).substr(0, 47);
+}
 
 void Prt_DialogListCommand(UiWindow* dlg, PrtDialogRun* r, uint32_t code)
 {
@@ -441,6 +671,7 @@ void Prt_DialogListCommand(UiWindow* dlg, PrtDialogRun* r, uint32_t code)
 int Prt_ShowPlotDialog(PrtDialogRun* r, UiWindow* owner)
 {
     const int result = Ui_DialogBoxParam(&kTemplate, owner, plotProc, reinterpret_cast<UiLParam>(r)) == 1 ? 1 : 0;
+    r->dialog = nullptr;
     if (result)
         Prt_SaveSettings(r->w);
     return result;

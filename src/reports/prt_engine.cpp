@@ -160,6 +160,15 @@ std::string nameOfKey(Workspace* w, int32_t key)
     return l ? Layer_GetName(l) : "";
 }
 
+PrtPrinter* newPrinter(const GdiPageFormat& format, const std::string& driver, const std::string& port)
+{
+    auto* p = new PrtPrinter;
+    p->format = format;
+    p->driver = driver;
+    p->port = port;
+    return p;
+}
+
 } // namespace
 
 PrtPrinter* Prt_CreatePrinterDC(Workspace* w)
@@ -169,11 +178,16 @@ PrtPrinter* Prt_CreatePrinterDC(Workspace* w)
     GdiPageFormat format{};
     if (!d || !d->record.device[0] || !Prt_DeviceDriverPort(w, &driver, &port) || !Prt_DevicePage(w, &format))
         return nullptr;
-    auto* p = new PrtPrinter;
-    p->format = format;
-    p->driver = driver;
-    p->port = port;
-    return p;
+    return newPrinter(format, driver, port);
+}
+
+PrtPrinter* Prt_CreateRecordDC(const PrinterSettings& r)
+{
+    std::string driver, port;
+    GdiPageFormat format{};
+    if (!Prt_RecordDriverPort(r, &driver, &port) || !Prt_RecordPage(r, &format))
+        return nullptr;
+    return newPrinter(format, driver, port);
 }
 
 void Prt_DeletePrinter(PrtPrinter* p)

@@ -17,6 +17,8 @@
 #include "platform/gdi/gdi_types.h"
 
 struct PlotList;
+struct PrinterSettings;
+struct UiWindow;
 struct Workspace;
 
 struct PrtPrinter {
@@ -72,7 +74,13 @@ constexpr int32_t kDbPerInch = 12700000;
 
 // The plot device's printer with its first page not yet started; null when there is none.
 PrtPrinter* Prt_CreatePrinterDC(Workspace* w);
+// A printer's record's printer, likewise (the report printer's).
+PrtPrinter* Prt_CreateRecordDC(const PrinterSettings& r);
 void Prt_DeletePrinter(PrtPrinter* p);
+// The report printer, for reports and library printouts: while a macro plays the saved printer
+// at once; otherwise after the Print dialog (whose choices are saved in "printer.dm"). Null
+// after Cancel or when the printer is not available.
+PrtPrinter* Prt_ReportPrinterDC(Workspace* w, UiWindow* owner);
 int32_t Prt_DeviceToDb(int32_t d, int32_t unitsPerInch);
 int32_t Prt_DbToDevice(int32_t v, int32_t unitsPerInch);
 int Prt_GetPageInfo(Workspace* w, PageInfo* info);

@@ -76,13 +76,10 @@ int32_t millimetres(int32_t pixels, int32_t dpi) { return int32_t(int64_t(pixels
 
 } // namespace
 
-int Prt_DevicePage(Workspace* w, GdiPageFormat* format)
+namespace {
+
+void blockPage(const std::vector<uint8_t>& dm, GdiPageFormat* format)
 {
-    PrtDevice* d = Prt_PlotDevice(w);
-    std::string driver, port;
-    if (!d || !d->record.device[0] || !Prt_DeviceDriverPort(w, &driver, &port) || !driverKnown(driver))
-        return 0;
-    const std::vector<uint8_t> dm = deviceBlock(d);
     int32_t width = 0, length = 0;
     sheetSize(dm, &width, &length);
     if (Prt_DmGet16(dm, kDmOrientation) == 2)
@@ -93,6 +90,26 @@ int Prt_DevicePage(Workspace* w, GdiPageFormat* format)
     format->dotsPerInchX = format->dotsPerInchY = dpi;
     format->bitsPerPixel = 32;
     format->technology = int32_t(Prt_DmGet32(dm, kDmTechnology)) == kDmTechPlotter ? kGdiTechPlotter : kGdiTechRasterPrinter;
+}
+
+} // namespace
+
+int Prt_DevicePage(Workspace* w, GdiPageFormat* format)
+{
+    PrtDevice* d = Prt_PlotDevice(w);
+    std::string driver, port;
+    if (!d || !d->record.device[0] || !Prt_DeviceDriverPort(w, &driver, &port) || !driverKnown(driver))
+        return 0;
+    blockPage(deviceBlock(d), format);
+    return 1;
+}
+
+int Prt_RecordPage(const PrinterSettings& r, GdiPageFormat* format)
+{
+    std::string driver, port;
+    if (!r.device[0] || !Prt_RecordDriverPort(r, &driver, &port) || !driverKnown(driver))
+        return 0;
+    blockPage(Prt_DevModeIsOurs(r.block) ? r.block : Prt_DefaultDevMode(r.device), format);
     return 1;
 }
 

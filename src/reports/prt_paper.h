@@ -11,6 +11,7 @@
 #include "platform/gdi/gdi_page.h"
 #include "platform/gdi/gdi_types.h"
 
+struct PrinterSettings;
 struct PrtDevice;
 struct Workspace;
 
@@ -40,6 +41,9 @@ int Prt_PaperTableSize();
 // pixels at the block's resolution, with the device's technology. 0 when the device is not
 // available (no name, not listed, a driver we do not have).
 int Prt_DevicePage(Workspace* w, GdiPageFormat* format);
+
+// The same for a printer's record as it stands (the report printer has no pending values).
+int Prt_RecordPage(const PrinterSettings& r, GdiPageFormat* format);
 
 void Prt_DetectDeviceClass(Workspace* w);
 int Prt_GetDeviceClass(Workspace* w);

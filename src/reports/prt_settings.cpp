@@ -198,17 +198,38 @@ std::string Prt_DeviceProfile(const char* device)
     return value;
 }
 
-int Prt_DeviceDriverPort(Workspace* w, std::string* driver, std::string* port)
+int Prt_RecordDriverPort(const PrinterSettings& r, std::string* driver, std::string* port)
 {
-    PrtDevice* d = Prt_PlotDevice(w);
-    if (!d)
-        return 0;
-    const std::vector<std::string> tokens = splitCommas(Prt_DeviceProfile(d->record.device));
+    const std::vector<std::string> tokens = splitCommas(Prt_DeviceProfile(r.device));
     if (tokens.size() < 2 || tokens[0].empty() || tokens[1].empty())
         return 0;
     *driver = tokens[0].substr(0, 255);
-    *port = (d->record.port[0] ? std::string(d->record.port) : tokens[1]).substr(0, 255);
+    *port = (r.port[0] ? std::string(r.port) : tokens[1]).substr(0, 255);
     return 1;
+}
+
+int Prt_DeviceDriverPort(Workspace* w, std::string* driver, std::string* port)
+{
+    PrtDevice* d = Prt_PlotDevice(w);
+    return d ? Prt_RecordDriverPort(d->record, driver, port) : 0;
+}
+
+void Prt_CheckDevice(PrinterSettings* r)
+{
+    if (!r)
+        return;
+    std::string profile = Prt_DeviceProfile(r->device);
+    if (profile.empty())
+        profile = ",,";
+    const std::vector<std::string> tokens = splitCommas(profile);
+    if (tokens.size() < 2 || tokens[0].empty() || tokens[1].empty()) {
+        Prt_DefaultPrinterInto(r);
+        return;
+    }
+    if (strcasecmp(tokens[0].c_str(), r->driver) != 0 || strcasecmp(tokens[1].c_str(), r->port) != 0) {
+        copyName(r->driver, tokens[0]);
+        copyName(r->port, tokens[1]);
+    }
 }
 
 int Prt_PortIsFile(Workspace* w)
@@ -384,6 +405,16 @@ void Prt_LoadPrinterFile(Workspace* w)
         clearRecord(r);
         Prt_DefaultPrinterInto(r);
     }
+}
+
+int Prt_SavePrinterFile(Workspace* w)
+{
+    PrinterSettings* r = Prt_ReportPrinter(w);
+    if (!r)
+        return 0;
+    r->length = r->block.empty() ? kPrtUnset : int32_t(r->block.size());
+    r->checksum = Prt_Checksum(r->block);
+    return Prt_WriteSettingsFile(*r, Prt_SettingsFilePath(kPrinterFile).c_str());
 }
 
 void Prt_FreePrinterFile(Workspace* w)

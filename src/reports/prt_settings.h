@@ -63,8 +63,13 @@ int Prt_BlockIsSound(const PrinterSettings& r);
 
 // The [devices] value of the device; "" when it is not listed.
 std::string Prt_DeviceProfile(const char* device);
-// 1 when the device is listed: its driver and port (the record's own port when not empty).
+// 1 when the record's device is listed: its driver and port (the record's own port when not
+// empty); the second form for the plot device.
+int Prt_RecordDriverPort(const PrinterSettings& r, std::string* driver, std::string* port);
 int Prt_DeviceDriverPort(Workspace* w, std::string* driver, std::string* port);
+// The record's driver and port as the device list has them now; the system default printer when
+// the list lacks the device's driver or port.
+void Prt_CheckDevice(PrinterSettings* r);
 int Prt_PortIsFile(Workspace* w);
 // Fills the record with the system default printer and its driver's default block; 1 done.
 int Prt_DefaultPrinterInto(PrinterSettings* r);
@@ -78,6 +83,8 @@ void Prt_Startup(Workspace* w);
 int Prt_LoadSettings(Workspace* w);
 void Prt_SaveSettings(Workspace* w);
 void Prt_LoadPrinterFile(Workspace* w);
+// "printer.dm" written with the report printer's record (checksum first); 1 done.
+int Prt_SavePrinterFile(Workspace* w);
 // At shut-down: the report printer's block is freed.
 void Prt_FreePrinterFile(Workspace* w);
 // The pending values written into the plot device's block (resealed).
@@ -85,6 +92,8 @@ void Prt_ApplyPending(PrtDevice* d);
 int Prt_ReadBlackOutput(Workspace* w);
 void Prt_WriteBlackOutput(Workspace* w);
 int Prt_SetupDialog(Workspace* w, UiWindow* owner);
+// The same dialog for another printer's record (changed only when confirmed).
+int Prt_SetupRecordDialog(PrinterSettings* r, UiWindow* owner);
 int Prt_EnsureSetUp(Workspace* w, UiWindow* owner);
 int Prt_CheckPrinter(Workspace* w, UiWindow* owner);
 // Runs print_SetPlotter@ and its kin with the plot device's values, into the macro journal.

@@ -116,16 +116,29 @@ UiResult setupProc(UiWindow* dlg, uint32_t message, UiWParam wParam, UiLParam lP
 
 const char* onOff(int on) { return on ? "On" : "Off"; }
 
-} // namespace
-
-int Prt_SetupDialog(Workspace* w, UiWindow* owner)
+int setupDevice(PrtDevice* d, UiWindow* owner)
 {
-    PrtDevice* d = Prt_PlotDevice(w);
     std::string driver, port;
-    if (!d || !Prt_DeviceDriverPort(w, &driver, &port))
+    if (!d || !Prt_RecordDriverPort(d->record, &driver, &port))
         return 0;
     SetupRun run{d, Prt_DevModeIsOurs(d->record.block) ? d->record.block : Prt_DefaultDevMode(d->record.device)};
     return Ui_DialogBoxParam(&kTemplate, owner, setupProc, reinterpret_cast<UiLParam>(&run)) == 1 ? 1 : 0;
+}
+
+} // namespace
+
+int Prt_SetupDialog(Workspace* w, UiWindow* owner) { return setupDevice(Prt_PlotDevice(w), owner); }
+
+int Prt_SetupRecordDialog(PrinterSettings* r, UiWindow* owner)
+{
+    if (!r)
+        return 0;
+    PrtDevice device;
+    device.record = *r;
+    if (!setupDevice(&device, owner))
+        return 0;
+    *r = device.record;
+    return 1;
 }
 
 int Prt_EnsureSetUp(Workspace* w, UiWindow* owner)

@@ -6,7 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
+#include "core/msg_catalog.h"
 #include "core/pref_settings.h"
+#include "dialogs/dlg_support.h"
+#include "platform/ui/ui_dialog.h"
+#include "platform/ui/ui_queue.h"
+#include "platform/ui/ui_setting_change.h"
+#include "platform/ui/ui_window.h"
 #include "dispatch/cmd_registry.h"
 #include "model/layer.h"
 #include "platform/gdi/gdi_dc.h"
@@ -21,6 +29,7 @@
 #include "reports/prt_paper.h"
 #include "support/design_fixture.h"
 #include "support/settings_base.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -40,6 +49,45 @@ uint8_t capturePlot(Workspace* w, const CmdOpCall& c)
         g_captured.entries.push_back(*e);
     Prt_FreeEntries(&Prt_State(w)->macroList);
     return 1;
+}
+
+// Acts inside the Print dialog once it is up, with its window, as the user's hand would.
+struct Hand {
+    std::function<void(UiWindow*)> act;
+    bool done = false;
+    uintptr_t hook = 0;
+};
+
+Hand g_hand;
+
+UiResult handFilter(int code, UiWParam wParam, UiMsg* msg)
+{
+    UiWindow* dialog = Ui_NextDialogWindow(nullptr);
+    if (!g_hand.done && dialog && std::string(Ui_DialogName(dialog)) == "GPlotDlg") {
+        g_hand.done = true;
+        g_hand.act(dialog);
+    }
+    return Ui_CallNextMsgFilter(g_hand.hook, code, wParam, msg);
+}
+
+int runActing(Workspace* w, PrtDialogRun* run, std::function<void(UiWindow*)> act)
+{
+    g_hand = Hand{std::move(act)};
+    g_hand.hook = Ui_InstallMsgFilter(handFilter);
+    Ui_PostMessage(nullptr, kWmApp, 0, 0); // wakes the filter in the dialog's loop
+    const int result = Prt_RunPlotDialog(w, run);
+    Ui_RemoveMsgFilter(g_hand.hook);
+    return result;
+}
+
+void mouse(UiWindow* dialog, uint32_t message, int32_t x, int32_t y)
+{
+    Ui_SendMessage(dialog, message, 0, Ui_MakeParam(uint32_t(x) & 0xFFFF, uint32_t(y) & 0xFFFF));
+}
+
+void pressIn(UiWindow* dialog, int id)
+{
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(uint32_t(id), kBnClicked), 0);
 }
 
 class PrtDialog : public ::testing::Test {
@@ -155,6 +203,151 @@ TEST_F(PrtDialog, AllBlackRecordsPenOneWithPenZeroBlack)
         EXPECT_EQ(e.flashesPen, 0);
     }
     EXPECT_EQ(Prt_GetPenColor(d_.w, 0), kGdiBlack);
+}
+
+// A picture dragged with All on moves every selected picture by the mouse's way, in paper units.
+TEST_F(PrtDialog, DraggedPicturesMoveByTheMouse)
+{
+    PrtDialogRun run;
+    int32_t dx = 0, dy = 0;
+    runActing(d_.w, &run, [&](UiWindow* dlg) {
+        Ui_CheckDlgButton(dlg, 1022, 0); // no header: the recorded offsets are the moved ones
+        pressIn(dlg, 1022);
+        const GdiRect a = run.preview.printable;
+        mouse(dlg, kWmLButtonDown, a.left, a.top); // every picture starts at the area's corner
+        EXPECT_EQ(run.dragging, 1);
+        mouse(dlg, kWmMouseMove, a.left + 30, a.top + 5);
+        mouse(dlg, kWmMouseMove, a.left + 12, a.top + 7);
+        mouse(dlg, kWmLButtonDown, a.left + 12, a.top + 7);
+        EXPECT_EQ(run.dragging, 0);
+        dx = Prt_PreviewToDb(run.preview, 12);
+        dy = Prt_PreviewToDb(run.preview, 7);
+        pressIn(dlg, 1017);
+    });
+    ASSERT_EQ(int(g_captured.entries.size()), selectedLayers());
+    ASSERT_GT(dx, 0);
+    for (const PlotEntry& e : g_captured.entries) {
+        EXPECT_EQ(e.offsetX, dx) << e.name;
+        EXPECT_EQ(e.offsetY, dy) << e.name;
+    }
+}
+
+// The drop point is held to the printable area; a right click drops nothing.
+TEST_F(PrtDialog, DragIsClampedAndRightClickCancels)
+{
+    PrtDialogRun run;
+    int32_t right = 0;
+    runActing(d_.w, &run, [&](UiWindow* dlg) {
+        Ui_CheckDlgButton(dlg, 1022, 0);
+        pressIn(dlg, 1022);
+        const GdiRect a = run.preview.printable;
+        mouse(dlg, kWmLButtonDown, a.left - 3, a.top); // outside the area: nothing picked
+        EXPECT_EQ(run.dragging, 0);
+        mouse(dlg, kWmLButtonDown, a.left, a.top);
+        mouse(dlg, kWmMouseMove, a.left + 50, a.top + 50);
+        mouse(dlg, kWmRButtonDown, a.left + 50, a.top + 50);
+        EXPECT_EQ(run.dragging, 0);
+        mouse(dlg, kWmLButtonDown, a.left, a.top);
+        mouse(dlg, kWmLButtonDown, a.right + 40, a.top - 9); // beyond the corner
+        right = Prt_PreviewToDb(run.preview, a.right - a.left);
+        UiResponder_AnswerBox("Print", kIdNo);
+        pressIn(dlg, 1017);
+    });
+    ASSERT_FALSE(g_captured.entries.empty());
+    for (const PlotEntry& e : g_captured.entries) {
+        EXPECT_EQ(e.offsetX, right) << e.name;
+        EXPECT_EQ(e.offsetY, 0) << e.name;
+    }
+}
+
+// Pictures on one spot are picked in turn; a centred picture is never picked; with All off only
+// the picked picture moves.
+TEST_F(PrtDialog, OverlappingPicturesArePickedInTurnAndCentredOnesNot)
+{
+    ASSERT_GE(selectedLayers(), 3);
+    PrtDialogRun run;
+    std::vector<int32_t> picks;
+    int32_t firstKey = -1;
+    runActing(d_.w, &run, [&](UiWindow* dlg) {
+        Ui_CheckDlgButton(dlg, 1022, 0);
+        pressIn(dlg, 1022);
+        pressIn(dlg, 1005); // All off
+        const GdiRect a = run.preview.printable;
+        for (int i = 0; i < 3; ++i) {
+            mouse(dlg, kWmLButtonDown, a.left, a.top);
+            picks.push_back(run.picked);
+            EXPECT_EQ(run.shown, run.picked);
+            mouse(dlg, kWmRButtonDown, a.left, a.top);
+        }
+        // The first selected picture centred: the next click passes it by.
+        firstKey = run.list.first->key;
+        run.shown = firstKey;
+        pressIn(dlg, 1008);
+        EXPECT_EQ(run.list.first->centre, 1);
+        for (PlotEntry* e = run.list.first; e; e = e->next)
+            if (e->selected == 1 && e->centre != 1)
+                Prt_SetOffset(&run.list, e->key, 0, 0);
+        Prt_State(d_.w)->lastPicked = -1;
+        mouse(dlg, kWmLButtonDown, a.left, a.top);
+        picks.push_back(run.picked);
+        mouse(dlg, kWmLButtonDown, a.left + 4, a.top + 4);
+        pressIn(dlg, 1017);
+    });
+    ASSERT_EQ(picks.size(), 4u);
+    EXPECT_NE(picks[0], picks[1]);
+    EXPECT_NE(picks[1], picks[2]);
+    EXPECT_NE(picks[0], picks[2]);
+    EXPECT_NE(picks[3], firstKey) << "the centred picture is not picked";
+    int moved = 0;
+    for (const PlotEntry& e : g_captured.entries)
+        moved += e.key != firstKey && e.offsetX != 0;
+    EXPECT_EQ(moved, 1) << "with All off only the picked picture moves";
+}
+
+// A change of the device list shows the device again; a change of another section does not.
+TEST_F(PrtDialog, DeviceListChangeShowsTheDeviceAgain)
+{
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+    Prt_PlotDevice(d_.w)->record.port[0] = '\0'; // the port comes from the device list
+    Pref_WriteString("devices", "PDF", "trazel-pdf,first.pdf");
+    PrtDialogRun run;
+    std::vector<std::string> captions;
+    runActing(d_.w, &run, [&](UiWindow* dlg) {
+        char text[400] = "";
+        Ui_GetWindowText(dlg, text, sizeof text);
+        captions.push_back(text);
+        Pref_WriteString("devices", "PDF", "trazel-pdf,second.pdf");
+        Ui_SendMessage(dlg, kWmWinIniChange, 0, reinterpret_cast<UiLParam>("windows"));
+        Ui_GetWindowText(dlg, text, sizeof text);
+        captions.push_back(text);
+        Ui_SendMessage(dlg, kWmWinIniChange, 0, reinterpret_cast<UiLParam>("Devices"));
+        Ui_GetWindowText(dlg, text, sizeof text);
+        captions.push_back(text);
+        EXPECT_TRUE(Ui_IsWindowEnabled(dlg)) << "the dialog takes input again";
+        pressIn(dlg, 2);
+    });
+    ASSERT_EQ(captions.size(), 3u);
+    EXPECT_NE(captions[0].find("(first.pdf)"), std::string::npos) << captions[0];
+    EXPECT_EQ(captions[1], captions[0]);
+    EXPECT_NE(captions[2].find("(second.pdf)"), std::string::npos) << captions[2];
+    Msg_CloseCatalog();
+}
+
+TEST(PrtDialogCaption, LongPortsAreShortened)
+{
+    const std::string long47(47, 'p');
+    struct Row {
+        std::string port, shown;
+    } rows[] = {
+        {"plot.pdf", "plot.pdf"},
+        {std::string(46, 'x'), std::string(46, 'x')},
+        {"  \\\\server\\share\\a-very-long-folder-name\\another-folder\\out.prn", "\\\\server\\...\\out.prn"},
+        {"\\\\srv\\" + std::string(60, 'q') + "\\" + std::string(50, 'z'),
+         ("\\\\srv\\...\\" + std::string(50, 'z')).substr(0, 47)},
+        {long47, long47}, // no component to drop: cut at 47
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Prt_ShortPortName(r.port), r.shown) << r.port;
 }
 
 } // namespace
