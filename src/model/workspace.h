@@ -49,6 +49,7 @@ enum WsServiceSlot : int {
     kWsSlotAutoImport,      // the AutoImport directory page's kept choices
     kWsSlotDrcBrowse,       // the DRC browsing's record: results bar, show-DRC switches, the DRC command
     kWsSlotPrint,           // printing: the plot device, the report printer, the plot settings and list
+    kWsSlotDxfImport,       // the DXF import's pending reader between its read and its conversion
     kWsSlotCount
 };
 

@@ -66,7 +66,8 @@ TrxServices::TrxServices()
       askSaveChanges(*this, "askSaveChanges", kSvcRequired, [](Workspace*, const char*) { return 1; }),
       rebuildPowerIslands(*this, "rebuildPowerIslands", kSvcStandIn, [](Workspace*, Layer*) { return 0; },
                           "the design model's power islands are not built: plane layer polygons keep the nets they "
-                          "had when the power-layer pass runs")
+                          "had when the power-layer pass runs"),
+      importDone(*this, "importDone", kSvcRequired, [](Workspace*, const char*) {})
 {
 }
 

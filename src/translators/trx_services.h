@@ -37,6 +37,10 @@ struct TrxServices : SvcTable {
     // power islands, over the analysis database); 1 done. Stand-in until they are built: the
     // polygons stay as they were and the answer is 0.
     Service<int(Workspace* w, Layer* layer)> rebuildPowerIslands;
+    // After an import converted a file (required): the design takes the file's name with the
+    // design extension, the tool bar's D-code list is refilled and the view zooms to the extents.
+    // Default: nothing.
+    Service<void(Workspace* w, const char* path)> importDone;
 };
 
 // The translators' table: filled at start-up.
