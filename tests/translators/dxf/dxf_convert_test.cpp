@@ -10,6 +10,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
+#include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -55,16 +56,21 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         UiResponder_Clear();
         Fixture_Build(&f_);
-        // The fixture draws with no apertures: the import's D-codes go into a table of its own.
-        ASSERT_EQ(f_.w->dcodeTable, nullptr);
-        f_.w->dcodeTable = Dcode_NewTable();
+        // The fixture may draw with no apertures: the import's D-codes then go into a table of
+        // the test's own.
+        if (!f_.w->dcodeTable) {
+            f_.w->dcodeTable = Dcode_NewTable();
+            ownTable_ = true;
+        }
         ASSERT_TRUE(Dcode_SetCapacity(f_.w->dcodeTable, 1000));
     }
     void TearDown() override
     {
         r_.reset();
-        Dcode_FreeTable(f_.w->dcodeTable);
-        f_.w->dcodeTable = nullptr;
+        if (ownTable_) {
+            Dcode_FreeTable(f_.w->dcodeTable);
+            f_.w->dcodeTable = nullptr;
+        }
         Fixture_Destroy(&f_);
         UiResponder_Clear();
         Msg_CloseCatalog();
@@ -84,11 +90,14 @@ protected:
             l->targets.assign(1, Layer_GetOrCreate(f_.w->layers, 40 + l->ordinal));
         return r_.get();
     }
+    // Unrecorded, as the import converts.
     void convert()
     {
+        Undo_PushTag(f_.w, 0);
         for (const auto& o : r_->objects)
             Dxf_ConvertObject({r_.get(), o.get(), nullptr, Dxf_IdentityMatrix(), Dxf_DefaultPlacement(), Dsn_Items(f_.w)});
         Dxf_FinishItems(r_.get());
+        Undo_PopTag(f_.w);
     }
     Layer* target(const char* name) { return Dxf_FindLayer(r_.get(), name)->targets.front(); }
     std::vector<Item*> itemsOn(const Layer* l)
@@ -113,6 +122,7 @@ protected:
         return ap ? ap->GetSizeX() : -1;
     }
     FixtureDesign f_;
+    bool ownTable_ = false;
     std::unique_ptr<DxfReader> r_;
 };
 

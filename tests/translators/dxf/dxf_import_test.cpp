@@ -67,17 +67,22 @@ protected:
         ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
         UiResponder_Clear();
         Fixture_Build(&f_);
-        // The fixture draws with no apertures: the import's D-codes go into a table of its own.
-        ASSERT_EQ(f_.w->dcodeTable, nullptr);
-        f_.w->dcodeTable = Dcode_NewTable();
+        // The fixture may draw with no apertures: the import's D-codes then go into a table of
+        // the test's own.
+        if (!f_.w->dcodeTable) {
+            f_.w->dcodeTable = Dcode_NewTable();
+            ownTable_ = true;
+        }
         ASSERT_TRUE(Dcode_SetCapacity(f_.w->dcodeTable, 1000));
         Dxf_RegisterOps();
     }
     void TearDown() override
     {
         Dxf_WsState(f_.w)->pending.reset();
-        Dcode_FreeTable(f_.w->dcodeTable);
-        f_.w->dcodeTable = nullptr;
+        if (ownTable_) {
+            Dcode_FreeTable(f_.w->dcodeTable);
+            f_.w->dcodeTable = nullptr;
+        }
         Fixture_Destroy(&f_);
         Gdi_Shutdown(); // the fonts that the dialog's texts loaded
         UiResponder_Clear();
@@ -104,6 +109,7 @@ protected:
         return n;
     }
     FixtureDesign f_;
+    bool ownTable_ = false;
     TempDir dir_;
 };
 
