@@ -266,7 +266,9 @@ void onOk(UiWindow* d, ImportDlgState* s)
         Ui_EndDialog(d, 1);
 }
 
-// The mapping dialogs of the layer and font tables are not built.
+// STAND-IN: the Layer Mapping, Font Mapping and Block List dialogs are not built: their buttons
+// say so (a box and standard error) and change nothing; every DXF layer keeps the design layer of
+// its ordinal, every font the one loaded for it, every block its threshold choice.
 void notBuilt(Workspace* w, const char* what)
 {
     char text[kMsgBufferSize];

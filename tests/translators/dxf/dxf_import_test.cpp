@@ -374,6 +374,20 @@ TEST_F(DxfImport, DialogOkIssuesTheSettingsAndAScaleOfTwoAndAHalf)
     EXPECT_DOUBLE_EQ(r->userScale, 1.0) << "the fitted scale the dialog opened with";
 }
 
+TEST_F(DxfImport, MappingAndBlockListButtonsSayTheyAreNotBuilt)
+{
+    auto r = Dxf_NewReader(f_.w, "m.dxf");
+    Dxf_Resolve(r.get());
+    UiResponder_Press(UiResponder_AnswerDialog("DXF_IMPORT_DLG"), 1100);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r.get()), 1) << "then OK by default";
+    const std::string err = testing::internal::GetCapturedStderr();
+    const auto boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Layer Mapping is not available"), std::string::npos) << boxes[0];
+    EXPECT_NE(err.find("[not built] Layer Mapping"), std::string::npos) << err;
+}
+
 TEST_F(DxfImport, SavedDefaultsComeBackOnlyWhenLoaded)
 {
     ASSERT_TRUE(Test_UseOwnSettings());
