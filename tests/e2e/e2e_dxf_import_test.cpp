@@ -132,9 +132,9 @@ class DxfKicadPeer : public DxfImportE2e, public testing::WithParamInterface<fs:
 
 // KiCad's DXF plotter writes every shape as its outline (zero-width LINEs and CIRCLEs), while its
 // Gerber plot fills pads, tracks and zones: the imported outlines must lie on gerbv's picture of
-// the Gerber; the share of gerbv's dark pixels they cover is printed, not required. The small
-// circles KiCad draws round holes and vias become flashes (the circle threshold), which a mask
-// plot need not open: a layer may fall short, the board's layers together may not.
+// the Gerber; the share of gerbv's dark pixels they cover is printed, not required. The mask
+// plots are printed only: KiCad's DXF mask plot outlines every pad at its copper size, while its
+// Gerber mask plot opens the pads by their own mask margins and leaves some of them closed.
 TEST_P(DxfKicadPeer, ImportedOutlinesLieOnGerbvsPictureOfTheGerber)
 {
     if (gerbv::program().empty())
@@ -144,8 +144,6 @@ TEST_P(DxfKicadPeer, ImportedOutlinesLieOnGerbvsPictureOfTheGerber)
                      "' '" + out + "' > /dev/null 2>&1")
                         .c_str()) != 0)
         GTEST_SKIP() << "KiCad's pcbnew module could not plot the board";
-    double sum = 0;
-    int layers = 0;
     for (const char* layer : {"F_Cu", "B_Cu", "F_SilkS", "F_Mask", "Edge_Cuts"}) {
         const std::string stem = out + "/" + GetParam().stem().string() + "-" + layer;
         SCOPED_TRACE(stem);
@@ -166,12 +164,9 @@ TEST_P(DxfKicadPeer, ImportedOutlinesLieOnGerbvsPictureOfTheGerber)
         std::printf("[dxf-peer] %s %s: outlines on gerbv's picture %.2f %%, gerbv's dark pixels covered %.2f %%, "
                     "both-ways agreement %.2f %%\n",
                     GetParam().stem().c_str(), layer, onGerber, covered, gerbv::compare(ours, theirs).share());
-        EXPECT_GE(onGerber, 70.0);
-        sum += onGerber;
-        ++layers;
+        if (std::string(layer) != "F_Mask")
+            EXPECT_GE(onGerber, 90.0);
     }
-    if (layers)
-        EXPECT_GE(sum / layers, 95.0);
 }
 
 std::string boardName(const testing::TestParamInfo<fs::path>& info) { return kicad::nameOf(info.param.stem().string()); }

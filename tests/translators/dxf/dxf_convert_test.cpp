@@ -227,6 +227,7 @@ TEST_F(DxfConvert, TextsKeepTheirStringPlaceAndDefaultHeight)
                              "0\nTEXT\n8\nSILK\n10\n0\n20\n0\n40\n0\n1\nZERO\n"
                              "0\nTEXT\n8\nSILK\n10\n0\n20\n0\n40\n1\n1\n   \n")));
     r_->textSize = 3.0;
+    r_->defaultTextLineWidth = 30000; // texts are stroked with their own width, lines with theirs
     convert();
     const auto items = itemsOn(target("SILK"));
     ASSERT_EQ(items.size(), 2u) << "a blank text makes nothing";
@@ -237,7 +238,8 @@ TEST_F(DxfConvert, TextsKeepTheirStringPlaceAndDefaultHeight)
     ASSERT_NE(items[1]->text.style, nullptr);
     // Height 0 takes the drawing's text size: 3 mm against 2 mm, in the same ratio.
     EXPECT_NEAR(double(items[1]->text.style->height) / items[0]->text.style->height, 1.5, 1e-5);
-    EXPECT_EQ(items[0]->aperture >= 0 ? apertureSize(items[0]->aperture) : items[0]->width, 25400);
+    EXPECT_EQ(items[0]->width, -1);
+    EXPECT_EQ(apertureSize(items[0]->aperture), 30000);
 }
 
 TEST_F(DxfConvert, LongTextWithoutBreaksIsCutWithOneWarning)

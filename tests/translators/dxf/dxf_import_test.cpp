@@ -11,7 +11,10 @@
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
+#include "layers/lyr_commands.h"
+#include "library/font_load.h"
 #include "model/design_data.h"
+#include "model/font_rec.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "platform/gdi/gdi_dc.h"
@@ -307,6 +310,7 @@ TEST_F(DxfImport, AppendPlacesLayersOnFreeLayersAndCancelLeavesTheDesign)
     Layer* one = Dxf_FindLayer(r, "ONE")->targets.at(0);
     Layer* two = Dxf_FindLayer(r, "TWO")->targets.at(0);
     EXPECT_NE(one, two);
+    EXPECT_EQ(r->itemTotal, 4) << "the meter's total: two points a line";
     EXPECT_TRUE(Layer_IsUnused(f_.w, one));
     EXPECT_TRUE(Layer_IsUnused(f_.w, two));
     EXPECT_GT(layerCount(), layers);
@@ -316,8 +320,10 @@ TEST_F(DxfImport, AppendPlacesLayersOnFreeLayersAndCancelLeavesTheDesign)
     EXPECT_EQ(itemCount(), items) << "the design it appended to stays";
     // The append converted: the design keeps its items and gains the two lines.
     ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+    LyrCmd_SetLayer(f_.w, 3);
     ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
     EXPECT_EQ(itemCount(), items + 2);
+    EXPECT_EQ(LyrCmd_ActiveLayerNumber(f_.w), f_.w->layers->head->number) << "the first layer becomes active";
     EXPECT_EQ(Dxf_PendingReader(f_.w), nullptr);
 }
 
@@ -358,8 +364,12 @@ TEST_F(DxfImport, DialogOkIssuesTheSettingsAndAScaleOfTwoAndAHalf)
     UiResponder_SetText(a, 1117, "2.5");
     UiResponder_SetText(a, 1105, "0.2");
     UiResponder_SetCheck(a, 1175, 1);
+    UiResponder_Press(a, 1199); // break blocks down to each layer
+    UiResponder_Press(a, 1210); // sectorize by distance
     UiResponder_Press(a, 1998);
     EXPECT_EQ(DxfImportDlg_Run(f_.w, r), 1);
+    EXPECT_EQ(r->compressBlocks, 0);
+    EXPECT_EQ(r->sectorByAngle, 0);
     EXPECT_EQ(r->importUnit, 1);
     EXPECT_DOUBLE_EQ(r->userScale, 2.5);
     EXPECT_EQ(r->defaultLineWidth, 100000);
@@ -372,6 +382,32 @@ TEST_F(DxfImport, DialogOkIssuesTheSettingsAndAScaleOfTwoAndAHalf)
     UiResponder_AnswerBox("*", kIdOk);
     EXPECT_EQ(DxfImportDlg_Run(f_.w, r), 0);
     EXPECT_DOUBLE_EQ(r->userScale, 1.0) << "the fitted scale the dialog opened with";
+}
+
+TEST_F(DxfImport, FontsThatDoNotLoadFallBackToTheDefaultAndAreDropped)
+{
+    auto r = Dxf_NewReader(f_.w, "f.dxf");
+    Dxf_FindOrAddFont(r.get(), "NOSUCH.SHX");
+    Dxf_LoadFonts(r.get());
+    EXPECT_EQ(r->fontsDefaulted, 1);
+    EXPECT_EQ(r->fonts[0]->font, Font_FindDefault(f_.w));
+    EXPECT_EQ(Font_FindByFile(f_.w, "NOSUCH.SHX"), nullptr) << "a font the design did not know goes again";
+}
+
+TEST_F(DxfImport, SkippedObjectsDialogContinuesOrCancels)
+{
+    const std::vector<std::string> skipped {"INSERT", "HATCH"};
+    UiResponder_Press(UiResponder_AnswerDialog("DXF_SKIP_DLG"), 1191);
+    EXPECT_EQ(DxfSkipDlg_Run(f_.w, skipped), 0);
+    UiResponder_Press(UiResponder_AnswerDialog("Skiped Objects Report"), 1190);
+    EXPECT_EQ(DxfSkipDlg_Run(f_.w, skipped), 1);
+    // The import's dialogs: Cancel in the report rolls back, and the list is emptied either way.
+    auto r = Dxf_NewReader(f_.w, "s.dxf");
+    r->unknownEntities = skipped;
+    UiResponder_Press(UiResponder_AnswerDialog("DXF_SKIP_DLG"), 1191);
+    EXPECT_EQ(Dxf_RunImportDialogs(f_.w, r.get(), 1), 0);
+    EXPECT_TRUE(r->unknownEntities.empty());
+    EXPECT_EQ(Dxf_RunImportDialogs(f_.w, r.get(), 1), 1) << "nothing skipped, no import dialog asked";
 }
 
 TEST_F(DxfImport, MappingAndBlockListButtonsSayTheyAreNotBuilt)
