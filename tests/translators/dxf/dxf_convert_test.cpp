@@ -1,6 +1,8 @@
 // Converting the drawing model into the design: each kind the reader makes, the shared rules
 // (targets, layer inheritance, widths and apertures, dashes, the 10-unit tolerance) and the
 // finishing pass. Drawings are read from text, in millimetres (500,000 units a millimetre).
+#include "dxf_design_test.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,7 +21,6 @@
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "platform/ui/headless/ui_responder.h"
-#include "support/design_fixture.h"
 #include "support/test_paths.h"
 #include "translators/dxf/dxf_convert.h"
 #include "translators/dxf/dxf_read.h"
@@ -49,31 +50,12 @@ std::vector<Pt> points(const SList* list)
     return out;
 }
 
-class DxfConvert : public testing::Test {
+class DxfConvert : public DxfDesignTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        UiResponder_Clear();
-        Fixture_Build(&f_);
-        // The fixture may draw with no apertures: the import's D-codes then go into a table of
-        // the test's own.
-        if (!f_.w->dcodeTable) {
-            f_.w->dcodeTable = Dcode_NewTable();
-            ownTable_ = true;
-        }
-        ASSERT_TRUE(Dcode_SetCapacity(f_.w->dcodeTable, 1000));
-    }
     void TearDown() override
     {
         r_.reset();
-        if (ownTable_) {
-            Dcode_FreeTable(f_.w->dcodeTable);
-            f_.w->dcodeTable = nullptr;
-        }
-        Fixture_Destroy(&f_);
-        UiResponder_Clear();
-        Msg_CloseCatalog();
+        DxfDesignTest::TearDown();
     }
     // Reads the drawing; every DXF layer goes to design layer 40 + its ordinal.
     DxfReader* read(const std::string& text)
@@ -121,8 +103,6 @@ protected:
         const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(f_.w), index);
         return ap ? ap->GetSizeX() : -1;
     }
-    FixtureDesign f_;
-    bool ownTable_ = false;
     std::unique_ptr<DxfReader> r_;
 };
 

@@ -1,6 +1,8 @@
 // The import's halves and its settings: block order and cycles, design layers and the append
 // rule, the setting statements, the import dialog and its kept defaults, and reports that name
 // the file and line.
+#include "dxf_design_test.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -63,33 +65,17 @@ std::vector<std::string> orderedNames(const DxfReader& r)
     return out;
 }
 
-class DxfImport : public testing::Test {
+class DxfImport : public DxfDesignTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        UiResponder_Clear();
-        Fixture_Build(&f_);
-        // The fixture may draw with no apertures: the import's D-codes then go into a table of
-        // the test's own.
-        if (!f_.w->dcodeTable) {
-            f_.w->dcodeTable = Dcode_NewTable();
-            ownTable_ = true;
-        }
-        ASSERT_TRUE(Dcode_SetCapacity(f_.w->dcodeTable, 1000));
+        DxfDesignTest::SetUp();
         Dxf_RegisterOps();
     }
     void TearDown() override
     {
         Dxf_WsState(f_.w)->pending.reset();
-        if (ownTable_) {
-            Dcode_FreeTable(f_.w->dcodeTable);
-            f_.w->dcodeTable = nullptr;
-        }
-        Fixture_Destroy(&f_);
-        Gdi_Shutdown(); // the fonts that the dialog's texts loaded
-        UiResponder_Clear();
-        Msg_CloseCatalog();
+        DxfDesignTest::TearDown();
     }
     std::string file(const std::string& name, const std::string& text)
     {
@@ -111,8 +97,6 @@ protected:
             ++n;
         return n;
     }
-    FixtureDesign f_;
-    bool ownTable_ = false;
     TempDir dir_;
 };
 
