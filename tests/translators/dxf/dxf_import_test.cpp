@@ -29,6 +29,7 @@
 #include "translators/dxf/dxf_import.h"
 #include "translators/dxf/dxf_import_dlg.h"
 #include "translators/dxf/dxf_read.h"
+#include "translators/dxf/dxf_resolve.h"
 
 namespace {
 
@@ -112,6 +113,24 @@ TEST(DxfBlocks, OrderPutsInsertedBlocksFirstWithTheirDepths)
     EXPECT_EQ(orderedNames(*r), (std::vector<std::string> {"C:1", "B:2", "A:3"}));
     EXPECT_EQ(Dxf_FindBlock(r.get(), "UNUSED"), nullptr) << "an unused block without entities goes";
     EXPECT_EQ(r->blocks.blocks.size(), 3u);
+}
+
+TEST(DxfBlocks, TextsAndTheirInsertersCannotFlash)
+{
+    auto r = Dxf_NewReader(nullptr, "t.dxf");
+    DxfObject* outer = block(r.get(), "OUTER", {"LABEL"});
+    DxfObject* label = block(r.get(), "LABEL", {});
+    DxfObject* plain = block(r.get(), "PLAIN", {}, true);
+    auto text = std::make_unique<DxfObject>();
+    Dxf_ObjectInit(text.get(), kDxfText, 0, 0, nullptr, nullptr, nullptr);
+    label->entities.push_back(std::move(text));
+    topInsert(r.get(), "OUTER");
+    topInsert(r.get(), "PLAIN");
+    Dxf_OrderBlocks(r.get());
+    Dxf_ComputeExtents(r.get());
+    EXPECT_EQ(label->cannotFlash, 1);
+    EXPECT_EQ(outer->cannotFlash, 1);
+    EXPECT_EQ(plain->cannotFlash, 0);
 }
 
 TEST(DxfBlocks, BlocksInsertingEachOtherAreDroppedWithTheirInserts)
