@@ -263,6 +263,42 @@ TEST_F(DxfConvert, DashedLineTypesCutLinesOnlyWhenExploded)
     }
 }
 
+TEST_F(DxfConvert, ZeroWidthLinesKeepNoAperture)
+{
+    ASSERT_TRUE(read(drawing("0\nLINE\n8\nEDGE\n10\n0\n20\n0\n11\n1\n21\n0\n")));
+    r_->defaultLineWidth = 0;
+    convert();
+    const auto items = itemsOn(target("EDGE"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->width, 0);
+    EXPECT_EQ(items[0]->aperture, -1);
+}
+
+TEST_F(DxfConvert, DashedCircleIsDrawnAsArcsAlongItsPattern)
+{
+    const std::string tables = "0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nDASH\n73\n2\n40\n2\n49\n1\n49\n-1\n0\nENDTAB\n";
+    ASSERT_TRUE(read(drawing("0\nCIRCLE\n8\nEDGE\n6\nDASH\n10\n0\n20\n0\n40\n10\n", tables)));
+    r_->explodeLinetypes = 1;
+    convert();
+    const auto items = itemsOn(target("EDGE"));
+    // 20 pi mm of circle at 2 mm a period: 31 dashes and a piece of one.
+    ASSERT_GE(items.size(), 30u);
+    for (const Item* it : items)
+        EXPECT_NE(Item_GetKind(it), kItemCircle);
+}
+
+TEST_F(DxfConvert, LongTurnedTextGoesOnToTheNextLineAcross)
+{
+    const std::string text(600, 'A');
+    ASSERT_TRUE(read(drawing("0\nTEXT\n8\nSILK\n10\n0\n20\n0\n40\n1\n50\n90\n1\n" + text + "\n")));
+    convert();
+    const auto items = itemsOn(target("SILK"));
+    ASSERT_EQ(items.size(), 2u);
+    // Turned by 90 degrees the lines run upwards: the next one lies to the right.
+    EXPECT_GT(items[1]->text.sx, items[0]->text.sx);
+    EXPECT_EQ(items[1]->text.sy, items[0]->text.sy);
+}
+
 TEST_F(DxfConvert, LayerMappedToThreeTargetsGivesThreeItems)
 {
     ASSERT_TRUE(read(drawing("0\nLINE\n8\nEDGE\n10\n0\n20\n0\n11\n1\n21\n0\n")));
