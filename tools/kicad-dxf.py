@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Plots a board's layers as KiCad's DXF plotter writes them, for the DXF import tests.
 
-    /usr/bin/python3 tools/kicad-dxf.py board.kicad_pcb out-folder
+    /usr/bin/python3 tools/kicad-dxf.py [--gerber] board.kicad_pcb out-folder
 
 Uses KiCad's own Python module (Debian's kicad package); writes <board>-<layer>.dxf for the
-copper, silk screen, mask and outline layers. Exit code 2 without pcbnew.
+copper, silk screen, mask and outline layers, and with --gerber the same layers as KiCad's Gerber
+plots <board>-<layer>.gbr beside them. Exit code 2 without pcbnew.
 """
 import os
 import sys
@@ -20,11 +21,15 @@ LAYERS = [("F_Cu", pcbnew.F_Cu), ("B_Cu", pcbnew.B_Cu), ("F_SilkS", pcbnew.F_Sil
 
 
 def main():
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    gerber = bool(args) and args[0] == "--gerber"
+    if gerber:
+        args = args[1:]
+    if len(args) != 2:
         print(__doc__, file=sys.stderr)
         return 1
-    board = pcbnew.LoadBoard(sys.argv[1])
-    out = sys.argv[2]
+    board = pcbnew.LoadBoard(args[0])
+    out = os.path.abspath(args[1])
     os.makedirs(out, exist_ok=True)
     plotter = pcbnew.PLOT_CONTROLLER(board)
     options = plotter.GetPlotOptions()
@@ -34,6 +39,9 @@ def main():
         plotter.SetLayer(layer)
         plotter.OpenPlotfile(name, pcbnew.PLOT_FORMAT_DXF, name)
         plotter.PlotLayer()
+        if gerber:
+            plotter.OpenPlotfile(name, pcbnew.PLOT_FORMAT_GERBER, name)
+            plotter.PlotLayer()
     plotter.ClosePlot()
     return 0
 

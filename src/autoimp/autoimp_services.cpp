@@ -4,8 +4,7 @@
 AutoImpServices::AutoImpServices()
     : SvcTable("autoimp"),
       importNc(*this, "importNc", kSvcRequired, [](Workspace*, Layer*, const char*, int) { return 0; }),
-      importDxf(*this, "importDxf", kSvcStandIn, [](Workspace*, const char*) { return 0; },
-                "no DXF import is built: DXF files are recognised, not read"),
+      importDxf(*this, "importDxf", kSvcRequired, [](Workspace*, const char*) { return 0; }),
       importNetlist(*this, "importNetlist", kSvcRequired, [](Workspace*, const char*) { return 0; })
 {
 }

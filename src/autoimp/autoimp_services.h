@@ -13,7 +13,8 @@ struct AutoImpServices : SvcTable {
     // reports a file it refuses), else the import status. Filled by the shell with the NC import;
     // default (unregistered, reported): nothing is read.
     Service<int(Workspace* w, Layer* layer, const char* path, int mill)> importNc;
-    // Reads a DXF file onto layers of its own choice. Default: STAND-IN: no DXF import is built.
+    // Reads a DXF file onto layers of its own choice (filled by the shell with the DXF import, which
+    // reports a file it refuses); 0 when the job goes on. Default (unregistered, reported): nothing is read.
     Service<int(Workspace* w, const char* path)> importDxf;
     // Reads an IPC-D-356 netlist into the design's nets (filled by the shell with the netlist
     // import). 0 when the job goes on. Default (unregistered, reported): nothing is read.

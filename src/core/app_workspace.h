@@ -51,6 +51,7 @@ struct NetCheckWsState;
 struct PadRemWsState;
 struct MacRunState;
 struct NcToolsRunState;
+struct DxfWsState;
 struct UndoState;
 struct PolyWsState;
 struct DrcRunState;
@@ -145,6 +146,7 @@ struct Workspace {
     MacRunState* macroRun;
     // The NC tool dialogs' kept choices (nctools/nc_tools_run.cpp).
     NcToolsRunState* ncToolsRun;
+    DxfWsState* dxfImport; // the DXF import's pending reader
     // The editors' undo journals, the recording tag with its stack and the undo-enabled setting
     // (journal/internal/undo_state.h): made on first use, freed with the workspace.
     UndoState* undo;

@@ -51,6 +51,7 @@ enum WsServiceSlot : int {
     kWsSlotPrint,           // printing: the plot device, the report printer, the plot settings and list
     kWsSlotQuery,           // the query window's slots and the query command's state
     kWsSlotPartChecks,      // the design's part-to-part spacing rules
+    kWsSlotDxfImport,       // the DXF import's pending reader between its read and its conversion
     kWsSlotCount
 };
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "analysis/ana_module.h"
 #include "drc/drc_ops.h"
@@ -29,6 +30,7 @@
 #include "edit/add/add_tools.h"
 #include "edit/arcs/arcs.h"
 #include "edit/add/add_text.h"
+#include "core/str_text.h"
 #include "edit/change/chg_apply.h"
 #include "edit/change/chg_frame.h"
 #include "edit/change/chg_line_style.h"
@@ -121,6 +123,7 @@
 #include "model/model_services.h"
 #include "model/model_undo.h"
 #include "translators/cadcore/cad_data.h"
+#include "translators/dxf/dxf_import.h"
 #include "translators/netlist/netlist.h"
 #include "translators/netlist/nl_commands.h"
 #include "model/spat_index.h"
@@ -249,6 +252,20 @@ void App_RegisterModuleServices()
     };
     Cad_RegisterOps();
     Cad_RegisterCommands();
+    Dxf_RegisterOps();
+    Dxf_RegisterCommands();
+    // After a DXF import the design is named after the drawing, as if opened from it.
+    Trx_Services().importDone = [](Workspace* w, const char* path) {
+        std::string name = path;
+        const size_t dot = name.find_last_of('.'), slash = name.find_last_of("/\\");
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            name.erase(dot);
+        name += std::string(".") + Fext_DesignExtension(kFileTypeDesign);
+        Str_CopyN(w->fileNames[kEditorCam], name.c_str(), kWsPathSize);
+        App_UpdateTitle(w);
+        Tb_RefreshDcodeList(w);
+        View_ZoomExtents(w);
+    };
     Ap_RegisterModule();
     Ana_RegisterModule();
     DrcOps_Register();
@@ -353,6 +370,11 @@ void App_RegisterModuleServices()
     };
     AutoImp_RegisterOps();
     // AutoImport's netlists are IPC-D-356; the netlist import reports a file it cannot read.
+    // AutoImport's DXF files join the design onto free layers, with the settings' defaults.
+    AutoImp_Services().importDxf = [](Workspace* w, const char* path) {
+        DxfOp_Import(w, path, 0, 1);
+        return 0;
+    };
     AutoImp_Services().importNetlist = [](Workspace* w, const char* path) {
         Net_ImportNetlist(w, path, kNlIpc356);
         return 0;

@@ -68,7 +68,8 @@ TrxServices::TrxServices()
                           "the design model's power islands are not built: plane layer polygons keep the nets they "
                           "had when the power-layer pass runs"),
       refreshAfterImport(*this, "refreshAfterImport", kSvcRequired, [](Workspace*) {}),
-      versionText(*this, "versionText", kSvcRequired, [] { return "0"; })
+      versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
+      importDone(*this, "importDone", kSvcRequired, [](Workspace*, const char*) {})
 {
 }
 

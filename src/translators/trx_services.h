@@ -43,6 +43,10 @@ struct TrxServices : SvcTable {
     // The program's version text, which the GenCAD export writes as its USER (required).
     // Default: "0".
     Service<const char*()> versionText;
+    // After an import converted a file (required): the design takes the file's name with the
+    // design extension, the tool bar's D-code list is refilled and the view zooms to the extents.
+    // Default: nothing.
+    Service<void(Workspace* w, const char* path)> importDone;
 };
 
 // The translators' table: filled at start-up.

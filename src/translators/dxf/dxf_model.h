@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+struct FontRec;
+struct Layer;
 struct Workspace;
 
 struct DxfPoint {
@@ -24,6 +26,11 @@ struct DxfLtype {
     double patternLength = 0.0;
     std::vector<double> elements; // at most twelve
     int elementCount = 0;
+    // The walk along the pattern: the current element, the length used of it, and whether it
+    // carries on over the next object (the halves of a circle).
+    int current = 0;
+    double used = 0.0;
+    int inUse = 0;
 };
 
 struct DxfLayer {
@@ -31,10 +38,12 @@ struct DxfLayer {
     DxfLtype* linetype = nullptr;
     int colour = 0;  // absolute value of group 62
     int ordinal = 0; // order of first naming: LAYER table, then entities
+    std::vector<Layer*> targets; // design layers it converts onto, in order
 };
 
 struct DxfFont {
     std::string file;
+    FontRec* font = nullptr; // the design font it is drawn with
 };
 
 struct DxfStyle {
@@ -56,6 +65,7 @@ enum DxfKind : int {
     kDxfCircle = 4,
     kDxfText = 6,
     kDxfBlock = 8,
+    kDxfInsert = 9, // name: the block inserted
 };
 
 constexpr int kDxfOpenLine = 0;
@@ -90,10 +100,15 @@ struct DxfObject {
     std::string name;
     DxfPoint base;
     std::vector<std::unique_ptr<DxfObject>> entities;
+    int useCount = 0;    // INSERTs naming the block
+    int pending = 0;     // while the blocks are ordered
+    int depth = 0;       // 1 for a block inserting none
+    int cannotFlash = 0; // holds a text, or inserts a block that cannot flash
 };
 
 struct DxfBlockList {
     std::vector<std::unique_ptr<DxfObject>> blocks; // sorted by name, case-insensitive
+    std::vector<DxfObject*> ordered;                // after ordering: every block after those it inserts
 };
 
 struct DxfReader {
@@ -128,6 +143,13 @@ struct DxfReader {
     int32_t defaultTextLineWidth = 25400;
     int reversedExtrusionAllowed = 0;
     std::vector<std::string> unknownEntities; // entity names passed over, each once
+    // Conversion state.
+    int fontsDefaulted = 0;
+    int blockMode = 1;     // 1 top level, 2 inside a flashed block, 4 inside a part
+    int32_t dcodeHint = -1; // never matched by the aperture lookup
+    int textWarned = 0;
+    DxfLtype* byBlock = nullptr;
+    DxfLayer* layer0 = nullptr;
 };
 
 // Reader and objects. Dxf_NewReader sets every default; w may be null (no unit setting: inch).

@@ -54,6 +54,14 @@ bool parseReal(const std::string& s, double* v)
     return true;
 }
 
+// The file's name without its folder, as the reports name it.
+std::string fileOf(const DxfInput* in)
+{
+    const std::string& s = in->reader->path;
+    const size_t slash = s.find_last_of("/\\");
+    return slash == std::string::npos ? s : s.substr(slash + 1);
+}
+
 void warnBox(DxfInput* in, const char* text, int titleNumber)
 {
     std::fprintf(stderr, "[DXF] %s\n", text);
@@ -71,7 +79,7 @@ void checkExtrusion(DxfInput* in)
         return;
     in->warnings->extrusionAsked = 1;
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(373, 20), g.line, g.text.c_str(), Msg_GetText(373, 18));
+    Str_FormatChecked(text, sizeof text, Msg_GetText(373, 20), fileOf(in).c_str(), g.line, g.text.c_str(), Msg_GetText(373, 18));
     std::fprintf(stderr, "[DXF] %s\n", text);
     g.extrusionAnswer = Ui_AskOkCancel(in->reader->workspace, text, Msg_GetText(373, 3)) == kUiOk ? 1 : 2;
 }
@@ -135,7 +143,7 @@ bool isSectionName(const std::string& s)
 void Dxf_ReportLine(DxfInput* in, int reasonNumber)
 {
     char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(373, 2), in->group.line, Msg_GetText(373, reasonNumber),
+    Str_FormatChecked(text, sizeof text, Msg_GetText(373, 2), fileOf(in).c_str(), in->group.line, Msg_GetText(373, reasonNumber),
                       in->group.text.c_str());
     warnBox(in, text, 3);
 }

@@ -22,6 +22,16 @@ void Dxf_ComputeExtents(DxfReader* r)
 {
     for (const auto& b : r->blocks.blocks)
         boxOf(b.get(), b->entities);
+    // A block that holds a text, or inserts a block that cannot flash, cannot flash: in block
+    // order every inserted block is decided before the blocks that insert it.
+    for (DxfObject* b : r->blocks.ordered) {
+        b->cannotFlash = 0;
+        for (const auto& e : b->entities) {
+            const DxfObject* inserted = e->kind == kDxfInsert ? Dxf_FindBlock(r, e->name) : nullptr;
+            if (e->kind == kDxfText || (inserted && inserted->cannotFlash))
+                b->cannotFlash = 1;
+        }
+    }
     DxfObject& d = r->drawing;
     const bool found = boxOf(&d, r->objects);
     const double hw = r->extMax.x - r->extMin.x, hh = r->extMax.y - r->extMin.y;

@@ -4,7 +4,8 @@
 // drawing into the internal coordinate range.
 #include "translators/dxf/dxf_model.h"
 
-// Block and drawing boxes from their entities. The header box ($EXTMIN/$EXTMAX, or the internal
+// Block and drawing boxes from their entities, and the blocks that cannot flash (after the block
+// order). The header box ($EXTMIN/$EXTMAX, or the internal
 // limits) takes the drawing's place when no entity gave a box, or when it lies inside the
 // computed box, or the computed box is at least as wide and as tall.
 void Dxf_ComputeExtents(DxfReader* r);

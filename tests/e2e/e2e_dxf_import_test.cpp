@@ -1,0 +1,177 @@
+// The DXF import as a user's macro runs it: the headless workstation reads a drawing, converts it
+// with the settings the macro gives and saves the design; the picture is dark where the drawing
+// draws. Against a peer: KiCad's DXF plots of its demo boards, imported, beside gerbv's picture of
+// KiCad's Gerber plot of the same layer (skipped without KiCad's pcbnew module or gerbv).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_png.h"
+#include "platform/gdi/gdi_types.h"
+#include "platform/os/os_path.h"
+#include "platform/os/os_process.h"
+#include "support/gerbv_compare.h"
+#include "support/kicad_demos.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDpi = 254; // 10 pixels a millimetre
+
+class DxfImportE2e : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(Path_MakeDirectory(base_.c_str()), 1); }
+
+    int run(const std::vector<std::string>& args)
+    {
+        const std::string program = Test_BinPath("/trazel32");
+        std::vector<const char*> argv {program.c_str(), "-headless"};
+        for (const std::string& a : args)
+            argv.push_back(a.c_str());
+        argv.push_back(nullptr);
+        return Os_RunProgram(argv.data(), dir_.path().c_str(), dir_.file("stdout.txt").c_str());
+    }
+
+    // Imports the drawing in the unit given (0 mil, 1 mm, 2 inch) and saves; the design's path.
+    std::string importAndSave(const std::string& dxf, int unit, const std::string& design)
+    {
+        const std::string macro = dir_.file("import.mac");
+        FILE* f = std::fopen(macro.c_str(), "wb");
+        if (!f)
+            return {};
+        std::fprintf(f, "import_dxf@ 1,0,\"%s\"\nimport_dxf_importunit@ %d\nimport_dxf_convert2cam@ \"%s\"\n"
+                        "setsaveasfile@ \"%s\"\n",
+                     dxf.c_str(), unit, dxf.c_str(), design.c_str());
+        std::fclose(f);
+        return run({"-M", macro}) == 0 ? design : std::string();
+    }
+
+    TempDir dir_;
+    std::string base_ = dir_.file("base");
+    ScopedSettingsBase settings_ {base_};
+};
+
+std::string group(int code, const std::string& value) { return std::to_string(code) + "\n" + value + "\n"; }
+
+TEST_F(DxfImportE2e, MacroImportDrawsLinesFlashesSolidsAndTexts)
+{
+    std::string s = group(0, "SECTION") + group(2, "ENTITIES");
+    // A 10 mm line on EDGE, a 1 mm circle flashed on PADS, a 2 mm square SOLID, a 6 mm circle drawn.
+    s += group(0, "LINE") + group(8, "EDGE") + group(10, "0") + group(20, "0") + group(11, "10") + group(21, "0");
+    s += group(0, "CIRCLE") + group(8, "PADS") + group(10, "5") + group(20, "5") + group(40, "0.5");
+    s += group(0, "SOLID") + group(8, "PADS") + group(10, "1") + group(20, "1") + group(11, "3") + group(21, "1") +
+         group(12, "1") + group(22, "3") + group(13, "3") + group(23, "3");
+    s += group(0, "CIRCLE") + group(8, "EDGE") + group(10, "5") + group(20, "5") + group(40, "3");
+    s += group(0, "TEXT") + group(8, "SILK") + group(10, "1") + group(20, "9") + group(40, "1") + group(1, "DXF");
+    s += group(0, "ENDSEC") + group(0, "EOF");
+    const std::string dxf = dir_.file("drawing.dxf");
+    FILE* f = std::fopen(dxf.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(s.c_str(), f);
+    std::fclose(f);
+    const std::string design = importAndSave(dxf, 1, dir_.file("board.cam"));
+    ASSERT_FALSE(design.empty());
+    const std::string text = kicad::readText(design);
+    for (const char* layer : {" EDGE 4 ", " PADS 4 ", " SILK 4 "})
+        EXPECT_NE(text.find(layer), std::string::npos) << layer;
+    EXPECT_NE(text.find("\"DXF\""), std::string::npos);
+    const std::string png = dir_.file("picture.png");
+    ASSERT_EQ(run({"-render", png, "-dpi", std::to_string(kDpi), "-mm", "-window", "-1,-1,12,12", design}), 0);
+    GdiBitmap* picture = Gdi_ReadPng(png.c_str());
+    ASSERT_NE(picture, nullptr);
+    GdiSurfaceInfo info {};
+    Gdi_GetBitmapInfo(picture, &info);
+    struct Probe {
+        double x, y;
+        bool dark;
+    };
+    const double perMm = kDpi / 25.4;
+    for (const Probe& p : {Probe {5, 0, true},    // the line
+                           Probe {5, 5, true},    // the flash
+                           Probe {5.7, 5, false}, // beside it, inside the drawn circle
+                           Probe {8, 5, true},    // the circle
+                           Probe {2, 2, true},    // inside the solid
+                           Probe {3.6, 2, false}, Probe {9, 9, false}}) {
+        const int col = int((p.x + 1) * perMm);
+        const int row = info.height - 1 - int((p.y + 1) * perMm);
+        ASSERT_TRUE(col >= 0 && col < info.width && row >= 0 && row < info.height);
+        const auto* line = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(info.bits) + row * info.stride);
+        EXPECT_EQ(Gdi_PixelToColor(line[col]) == 0x000000u, p.dark) << "at " << p.x << "," << p.y << " mm";
+    }
+    Gdi_DeleteBitmap(picture);
+}
+
+// Of the pixels dark in `a`, the share with a dark pixel of `b` within one pixel.
+double shareNear(const gerbv::Picture& a, const gerbv::Picture& b)
+{
+    int64_t dark = 0, near = 0;
+    for (int64_t y = 0; y < a.height; ++y)
+        for (int64_t x = 0; x < a.width; ++x) {
+            if (!a.at(x, y))
+                continue;
+            ++dark;
+            bool hit = false;
+            for (int dy = -1; dy <= 1 && !hit; ++dy)
+                for (int dx = -1; dx <= 1 && !hit; ++dx)
+                    hit = b.at(x + dx, y + dy);
+            near += hit;
+        }
+    return dark ? 100.0 * double(near) / double(dark) : 100.0;
+}
+
+class DxfKicadPeer : public DxfImportE2e, public testing::WithParamInterface<fs::path> {};
+
+// KiCad's DXF plotter writes every shape as its outline (zero-width LINEs and CIRCLEs), while its
+// Gerber plot fills pads, tracks and zones: the imported outlines must lie on gerbv's picture of
+// the Gerber; the share of gerbv's dark pixels they cover is printed, not required. The mask
+// plots are printed only: KiCad's DXF mask plot outlines every pad at its copper size, while its
+// Gerber mask plot opens the pads by their own mask margins and leaves some of them closed.
+TEST_P(DxfKicadPeer, ImportedOutlinesLieOnGerbvsPictureOfTheGerber)
+{
+    if (gerbv::program().empty())
+        GTEST_SKIP() << "gerbv is not installed";
+    const std::string out = dir_.file("plots");
+    if (std::system(("/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-dxf.py") + "' --gerber '" + GetParam().string() +
+                     "' '" + out + "' > /dev/null 2>&1")
+                        .c_str()) != 0)
+        GTEST_SKIP() << "KiCad's pcbnew module could not plot the board";
+    for (const char* layer : {"F_Cu", "B_Cu", "F_SilkS", "F_Mask", "Edge_Cuts"}) {
+        const std::string stem = out + "/" + GetParam().stem().string() + "-" + layer;
+        SCOPED_TRACE(stem);
+        if (!fs::is_regular_file(stem + ".dxf") || !fs::is_regular_file(stem + ".gbr"))
+            continue; // a layer the board does not have
+        const std::string design = importAndSave(stem + ".dxf", 2, stem + ".cam");
+        ASSERT_FALSE(design.empty());
+        if (kicad::readText(design).find("\nLAYER ") == std::string::npos)
+            continue; // an empty plot (a board without that layer's copper)
+        gerbv::Picture ours, theirs;
+        gerbv::Window window {};
+        std::string why;
+        if (!gerbv::renderBoth(design, stem + ".gbr", dir_, &ours, &theirs, &window, &why)) {
+            ADD_FAILURE() << why;
+            continue;
+        }
+        const double onGerber = shareNear(ours, theirs), covered = shareNear(theirs, ours);
+        std::printf("[dxf-peer] %s %s: outlines on gerbv's picture %.2f %%, gerbv's dark pixels covered %.2f %%, "
+                    "both-ways agreement %.2f %%\n",
+                    GetParam().stem().c_str(), layer, onGerber, covered, gerbv::compare(ours, theirs).share());
+        if (std::string(layer) != "F_Mask")
+            EXPECT_GE(onGerber, 90.0);
+    }
+}
+
+std::string boardName(const testing::TestParamInfo<fs::path>& info) { return kicad::nameOf(info.param.stem().string()); }
+
+INSTANTIATE_TEST_SUITE_P(DemoBoards, DxfKicadPeer, testing::ValuesIn(kicad::demoBoards()), boardName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DxfKicadPeer);
+
+} // namespace

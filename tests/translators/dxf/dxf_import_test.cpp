@@ -1,0 +1,448 @@
+// The import's halves and its settings: block order and cycles, design layers and the append
+// rule, the setting statements, the import dialog and its kept defaults, and reports that name
+// the file and line.
+#include "dxf_design_test.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "apertures/dcode_table.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
+#include "layers/lyr_commands.h"
+#include "library/font_load.h"
+#include "model/design_data.h"
+#include "model/font_rec.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
+#include "support/design_fixture.h"
+#include "support/settings_base.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+#include "translators/dxf/dxf_import.h"
+#include "translators/dxf/dxf_import_dlg.h"
+#include "translators/dxf/dxf_read.h"
+#include "translators/dxf/dxf_resolve.h"
+
+namespace {
+
+DxfObject* block(DxfReader* r, const std::string& name, std::vector<std::string> inserts, bool line = false)
+{
+    std::vector<std::unique_ptr<DxfObject>> entities;
+    for (const std::string& n : inserts) {
+        auto i = std::make_unique<DxfObject>();
+        Dxf_ObjectInit(i.get(), kDxfInsert, 0, 0, nullptr, nullptr, nullptr);
+        i->name = n;
+        entities.push_back(std::move(i));
+    }
+    if (line) {
+        auto l = std::make_unique<DxfObject>();
+        Dxf_ObjectInit(l.get(), kDxfPointList, 0, 0, nullptr, nullptr, nullptr);
+        entities.push_back(std::move(l));
+    }
+    return Dxf_NewBlock(r, name, {}, 0, 0, nullptr, std::move(entities));
+}
+
+void topInsert(DxfReader* r, const std::string& name)
+{
+    auto i = std::make_unique<DxfObject>();
+    Dxf_ObjectInit(i.get(), kDxfInsert, 0, 0, nullptr, nullptr, nullptr);
+    i->name = name;
+    r->objects.push_back(std::move(i));
+}
+
+std::vector<std::string> orderedNames(const DxfReader& r)
+{
+    std::vector<std::string> out;
+    for (const DxfObject* b : r.blocks.ordered)
+        out.push_back(b->name + ":" + std::to_string(b->depth));
+    return out;
+}
+
+class DxfImport : public DxfDesignTest {
+protected:
+    void SetUp() override
+    {
+        DxfDesignTest::SetUp();
+        Dxf_RegisterOps();
+    }
+    void TearDown() override
+    {
+        Dxf_WsState(f_.w)->pending.reset();
+        DxfDesignTest::TearDown();
+    }
+    std::string file(const std::string& name, const std::string& text)
+    {
+        const std::string path = dir_.file(name);
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    int layerCount()
+    {
+        int n = 0;
+        for (Layer* l = f_.w->layers->head; l; l = l->next)
+            ++n;
+        return n;
+    }
+    int itemCount()
+    {
+        int n = 0;
+        for (Item* it = Item_First(Dsn_Items(f_.w)); it; it = it->next)
+            ++n;
+        return n;
+    }
+    TempDir dir_;
+};
+
+TEST(DxfBlocks, OrderPutsInsertedBlocksFirstWithTheirDepths)
+{
+    auto r = Dxf_NewReader(nullptr, "b.dxf");
+    block(r.get(), "A", {"B"});
+    block(r.get(), "B", {"C"});
+    block(r.get(), "C", {}, true);
+    block(r.get(), "UNUSED", {});
+    topInsert(r.get(), "A");
+    Dxf_OrderBlocks(r.get());
+    EXPECT_EQ(orderedNames(*r), (std::vector<std::string> {"C:1", "B:2", "A:3"}));
+    EXPECT_EQ(Dxf_FindBlock(r.get(), "UNUSED"), nullptr) << "an unused block without entities goes";
+    EXPECT_EQ(r->blocks.blocks.size(), 3u);
+}
+
+TEST(DxfBlocks, TextsAndTheirInsertersCannotFlash)
+{
+    auto r = Dxf_NewReader(nullptr, "t.dxf");
+    DxfObject* outer = block(r.get(), "OUTER", {"LABEL"});
+    DxfObject* label = block(r.get(), "LABEL", {});
+    DxfObject* plain = block(r.get(), "PLAIN", {}, true);
+    auto text = std::make_unique<DxfObject>();
+    Dxf_ObjectInit(text.get(), kDxfText, 0, 0, nullptr, nullptr, nullptr);
+    label->entities.push_back(std::move(text));
+    topInsert(r.get(), "OUTER");
+    topInsert(r.get(), "PLAIN");
+    Dxf_OrderBlocks(r.get());
+    Dxf_ComputeExtents(r.get());
+    EXPECT_EQ(label->cannotFlash, 1);
+    EXPECT_EQ(outer->cannotFlash, 1);
+    EXPECT_EQ(plain->cannotFlash, 0);
+}
+
+TEST(DxfBlocks, BlocksInsertingEachOtherAreDroppedWithTheirInserts)
+{
+    auto r = Dxf_NewReader(nullptr, "cycle.dxf");
+    block(r.get(), "A", {"B"}, true);
+    block(r.get(), "B", {"A"}, true);
+    block(r.get(), "SELF", {"SELF"}, true);
+    block(r.get(), "LEAF", {}, true);
+    topInsert(r.get(), "A");
+    topInsert(r.get(), "LEAF");
+    testing::internal::CaptureStderr();
+    Dxf_OrderBlocks(r.get());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(orderedNames(*r), (std::vector<std::string> {"LEAF:1"}));
+    EXPECT_EQ(r->blocks.blocks.size(), 1u);
+    ASSERT_EQ(r->objects.size(), 1u) << "the insert of A went with it";
+    EXPECT_EQ(r->objects[0]->name, "LEAF");
+    EXPECT_NE(err.find("cycle.dxf"), std::string::npos) << err;
+    EXPECT_NE(err.find("SELF"), std::string::npos) << err;
+}
+
+TEST(DxfBlocks, DepthIsLimited)
+{
+    auto r = Dxf_NewReader(nullptr, "deep.dxf");
+    for (int i = 0; i < 120; ++i)
+        block(r.get(), "B" + std::to_string(i), i + 1 < 120 ? std::vector<std::string> {"B" + std::to_string(i + 1)}
+                                                            : std::vector<std::string> {}, true);
+    topInsert(r.get(), "B0");
+    testing::internal::CaptureStderr();
+    Dxf_OrderBlocks(r.get());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(r->blocks.ordered.size(), 100u);
+    for (const DxfObject* b : r->blocks.ordered)
+        EXPECT_LE(b->depth, 100);
+}
+
+TEST(DxfSettings, SectorAngleHundredthsComeIntoOneTurn)
+{
+    struct Row {
+        int32_t in, out;
+    };
+    for (const Row& row : {Row {45000, 9000}, Row {-100, 35900}, Row {0, 0}, Row {36000, 36000}, Row {36001, 1},
+                           Row {40000, 4000}, Row {-9000, 27000}, Row {-36000, 0}, Row {72000, 36000}})
+        EXPECT_EQ(Dxf_NormaliseHundredths(row.in), row.out) << row.in;
+}
+
+TEST(DxfSettings, ScaleShownWithMoreDecimalsWhileItWouldReadZero)
+{
+    EXPECT_EQ(DxfImportDlg_ScaleText(1.0), "1.00");
+    EXPECT_EQ(DxfImportDlg_ScaleText(0.3575), "0.35");
+    EXPECT_EQ(DxfImportDlg_ScaleText(0.004), "0.004");
+    EXPECT_EQ(DxfImportDlg_ScaleText(0.00001), "0.00001");
+    EXPECT_EQ(DxfImportDlg_ScaleText(0.000001), "0.00000");
+    int32_t n = 0, d = 0;
+    DxfScale_ToFraction(2.5, &n, &d);
+    EXPECT_EQ(n, 25);
+    EXPECT_EQ(d, 10);
+    DxfScale_ToFraction(0.5, &n, &d);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(d, 10);
+    DxfScale_ToFraction(3, &n, &d);
+    EXPECT_EQ(n, 3);
+    EXPECT_EQ(d, 1);
+    double v = 0;
+    EXPECT_TRUE(DxfImportDlg_OneNumber("12.5", &v));
+    EXPECT_DOUBLE_EQ(v, 12.5);
+    EXPECT_FALSE(DxfImportDlg_OneNumber("12x", &v));
+    EXPECT_FALSE(DxfImportDlg_OneNumber("", &v));
+    EXPECT_FALSE(DxfImportDlg_OneNumber("1 2", &v));
+}
+
+TEST(DxfSettings, FreshReaderHasTheBuiltInDefaults)
+{
+    auto r = Dxf_NewReader(nullptr, "");
+    EXPECT_EQ(r->flashThreshold, 1905000);
+    EXPECT_EQ(r->circleThreshold, 1905000);
+    EXPECT_EQ(r->defaultLineWidth, 25400);
+    EXPECT_EQ(r->defaultTextLineWidth, 25400);
+    EXPECT_EQ(r->sectorDistance, 127000);
+    EXPECT_EQ(r->sectorByAngle, 1);
+    EXPECT_EQ(r->compressBlocks, 1);
+    EXPECT_EQ(r->explodeLinetypes, 0);
+    EXPECT_EQ(r->fillClosed, 0);
+    EXPECT_EQ(r->squareEnds, 0);
+    EXPECT_EQ(r->importUnit, 2) << "no workspace: inch";
+}
+
+TEST(DxfSettings, BlockChoiceByThresholdNeverFlashesATextBlock)
+{
+    auto r = Dxf_NewReader(nullptr, "");
+    r->importUnit = 1;
+    DxfObject* small = block(r.get(), "S", {}, true);
+    small->xmin = small->ymin = 0;
+    small->xmax = small->ymax = 1; // 1 mm: 500,000 units, below 1,905,000
+    EXPECT_EQ(DxfBlocks_ResolveThreshold(r.get(), small, 9), 10) << "flash";
+    EXPECT_EQ(DxfBlocks_ResolveThreshold(r.get(), small, 12), 12) << "a part stays a part";
+    EXPECT_EQ(DxfBlocks_ResolveThreshold(r.get(), small, 2), 2) << "no threshold bit";
+    small->cannotFlash = 1;
+    EXPECT_EQ(DxfBlocks_ResolveThreshold(r.get(), small, 9), 9);
+    small->cannotFlash = 0;
+    small->xmax = 3.81; // exactly the threshold
+    EXPECT_EQ(DxfBlocks_ResolveThreshold(r.get(), small, 10), 9);
+}
+
+TEST_F(DxfImport, SettingStatementsChangeThePendingReaderOnly)
+{
+    EXPECT_EQ(Cmd_RunOp(f_.w, kDxfOpImportScale, 250, 0, 0, 0, 0, nullptr), 0) << "no reader pending";
+    Dxf_WsState(f_.w)->pending = Dxf_NewReader(f_.w, "p.dxf");
+    DxfReader* r = Dxf_PendingReader(f_.w);
+    Cmd_RunOp(f_.w, kDxfOpImportScale, 250, 0, 0, 0, 0, nullptr);
+    EXPECT_DOUBLE_EQ(r->userScale, 2.5);
+    Cmd_RunOp(f_.w, kDxfOpImportScale1, 3, 0, 0, 0, 0, nullptr);
+    EXPECT_DOUBLE_EQ(r->userScale, 0.03);
+    Cmd_RunOp(f_.w, kDxfOpImportScale1, 25, 10, 0, 0, 0, nullptr);
+    EXPECT_DOUBLE_EQ(r->userScale, 2.5);
+    Cmd_RunOp(f_.w, kDxfOpSectorAngle, -100, 0, 0, 0, 0, nullptr);
+    EXPECT_DOUBLE_EQ(r->sectorAngle, 359.0);
+    struct Row {
+        int32_t op;
+        int32_t value;
+        int32_t DxfReader::*field;
+    };
+    for (const Row& row : {Row {kDxfOpCircleThreshold, 111, &DxfReader::circleThreshold},
+                           Row {kDxfOpLineWidth, 222, &DxfReader::defaultLineWidth},
+                           Row {kDxfOpTextLineWidth, 333, &DxfReader::defaultTextLineWidth},
+                           Row {kDxfOpFlashThreshold, 444, &DxfReader::flashThreshold},
+                           Row {kDxfOpSectorDistance, 555, &DxfReader::sectorDistance}}) {
+        Cmd_RunOp(f_.w, row.op, row.value, 0, 0, 0, 0, nullptr);
+        EXPECT_EQ(r->*row.field, row.value) << row.op;
+    }
+    struct Flag {
+        int32_t op;
+        int DxfReader::*field;
+    };
+    for (const Flag& row : {Flag {kDxfOpFillClosed, &DxfReader::fillClosed}, Flag {kDxfOpSquareEnds, &DxfReader::squareEnds},
+                            Flag {kDxfOpExplodeLinetypes, &DxfReader::explodeLinetypes},
+                            Flag {kDxfOpSectorByAngle, &DxfReader::sectorByAngle},
+                            Flag {kDxfOpCompressBlocks, &DxfReader::compressBlocks},
+                            Flag {kDxfOpImportUnit, &DxfReader::importUnit}}) {
+        Cmd_RunOp(f_.w, row.op, 0, 0, 0, 0, 0, nullptr);
+        EXPECT_EQ(r->*row.field, 0) << row.op;
+        Cmd_RunOp(f_.w, row.op, 1, 0, 0, 0, 0, nullptr);
+        EXPECT_EQ(r->*row.field, 1) << row.op;
+    }
+}
+
+TEST_F(DxfImport, LayersTakeTheirOrdinalTypeFourAndTheColourTable)
+{
+    auto r = Dxf_NewReader(f_.w, "c.dxf");
+    struct Row {
+        const char* name;
+        int colour, expected;
+    };
+    const Row rows[] = {{"A", 1, 4}, {"B", 17, 4}, {"C", 0, 0}, {"D", 7, 1}, {"E", 15, 15}};
+    for (const Row& row : rows)
+        Dxf_AddLayer(r.get(), row.name)->colour = row.colour;
+    Dxf_CreateLayers(r.get());
+    for (const Row& row : rows) {
+        const DxfLayer* l = Dxf_FindLayer(r.get(), row.name);
+        ASSERT_EQ(l->targets.size(), 1u);
+        EXPECT_EQ(l->targets[0]->number, l->ordinal);
+        EXPECT_EQ(l->targets[0]->type, 4);
+        EXPECT_STREQ(l->targets[0]->name, row.name);
+        EXPECT_EQ(l->targets[0]->colour, row.expected) << row.name;
+        EXPECT_EQ(l->targets[0]->altColour, row.expected) << row.name;
+    }
+}
+
+TEST_F(DxfImport, AppendPlacesLayersOnFreeLayersAndCancelLeavesTheDesign)
+{
+    // Layer 0 and 1 of the fixture hold data: an append may not draw onto them.
+    const std::string path = file("a.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nONE\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                                           "0\nLINE\n8\nTWO\n10\n0\n20\n0\n11\n2\n21\n1\n0\nENDSEC\n0\nEOF\n");
+    const int layers = layerCount(), items = itemCount();
+    f_.w->interactive = 0; // as a macro: no dialogs, no follow-up
+    ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+    DxfReader* r = Dxf_PendingReader(f_.w);
+    ASSERT_NE(r, nullptr);
+    Layer* one = Dxf_FindLayer(r, "ONE")->targets.at(0);
+    Layer* two = Dxf_FindLayer(r, "TWO")->targets.at(0);
+    EXPECT_NE(one, two);
+    EXPECT_EQ(r->itemTotal, 4) << "the meter's total: two points a line";
+    EXPECT_TRUE(Layer_IsUnused(f_.w, one));
+    EXPECT_TRUE(Layer_IsUnused(f_.w, two));
+    EXPECT_GT(layerCount(), layers);
+    ASSERT_EQ(DxfOp_Rollback(f_.w), 1);
+    EXPECT_EQ(Dxf_PendingReader(f_.w), nullptr);
+    EXPECT_EQ(layerCount(), layers) << "the layers the append made went again";
+    EXPECT_EQ(itemCount(), items) << "the design it appended to stays";
+    // The append converted: the design keeps its items and gains the two lines.
+    ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+    LyrCmd_SetLayer(f_.w, 3);
+    ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
+    EXPECT_EQ(itemCount(), items + 2);
+    EXPECT_EQ(LyrCmd_ActiveLayerNumber(f_.w), f_.w->layers->head->number) << "the first layer becomes active";
+    EXPECT_EQ(Dxf_PendingReader(f_.w), nullptr);
+}
+
+TEST_F(DxfImport, FailedAppendLeavesTheDesign)
+{
+    const std::string path = file("bad.dxf", "this is no drawing\n");
+    const int layers = layerCount(), items = itemCount();
+    f_.w->interactive = 0;
+    EXPECT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 0);
+    EXPECT_EQ(layerCount(), layers);
+    EXPECT_EQ(itemCount(), items);
+    EXPECT_EQ(DxfOp_Import(f_.w, dir_.file("missing.dxf").c_str(), 0, 0), 0);
+    EXPECT_EQ(itemCount(), items);
+}
+
+TEST_F(DxfImport, BadNumbersAreReportedWithFileAndLine)
+{
+    const std::string path = file("broken.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\nx1\n20\n0\n11\n1\n21\n1\n"
+                                                "0\nENDSEC\n0\nEOF\n");
+    DxfWarnings warnings;
+    auto r = Dxf_ReadFile(f_.w, path.c_str(), 1, &warnings);
+    ASSERT_TRUE(r);
+    const auto boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("broken.dxf, line 10:"), std::string::npos) << boxes[0];
+}
+
+TEST_F(DxfImport, DialogOkIssuesTheSettingsAndAScaleOfTwoAndAHalf)
+{
+    const std::string path = file("d.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                                           "0\nENDSEC\n0\nEOF\n");
+    Dxf_WsState(f_.w)->pending = Dxf_ReadFile(f_.w, path.c_str(), 1, nullptr);
+    DxfReader* r = Dxf_PendingReader(f_.w);
+    ASSERT_NE(r, nullptr);
+    Dxf_Resolve(r);
+    const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_Press(a, 1214); // mm
+    UiResponder_SetText(a, 1117, "2.5");
+    UiResponder_SetText(a, 1105, "0.2");
+    UiResponder_SetCheck(a, 1175, 1);
+    UiResponder_Press(a, 1199); // break blocks down to each layer
+    UiResponder_Press(a, 1210); // sectorize by distance
+    UiResponder_Press(a, 1998);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r), 1);
+    EXPECT_EQ(r->compressBlocks, 0);
+    EXPECT_EQ(r->sectorByAngle, 0);
+    EXPECT_EQ(r->importUnit, 1);
+    EXPECT_DOUBLE_EQ(r->userScale, 2.5);
+    EXPECT_EQ(r->defaultLineWidth, 100000);
+    EXPECT_EQ(r->fillClosed, 1);
+    // A scale that is no number keeps the old one and leaves the dialog open: Cancel.
+    const int b = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_SetText(b, 1117, "two");
+    UiResponder_Press(b, 1998);
+    UiResponder_Press(b, 1999);
+    UiResponder_AnswerBox("*", kIdOk);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r), 0);
+    EXPECT_DOUBLE_EQ(r->userScale, 1.0) << "the fitted scale the dialog opened with";
+}
+
+TEST_F(DxfImport, FontsThatDoNotLoadFallBackToTheDefaultAndAreDropped)
+{
+    auto r = Dxf_NewReader(f_.w, "f.dxf");
+    Dxf_FindOrAddFont(r.get(), "NOSUCH.SHX");
+    Dxf_LoadFonts(r.get());
+    EXPECT_EQ(r->fontsDefaulted, 1);
+    EXPECT_EQ(r->fonts[0]->font, Font_FindDefault(f_.w));
+    EXPECT_EQ(Font_FindByFile(f_.w, "NOSUCH.SHX"), nullptr) << "a font the design did not know goes again";
+}
+
+TEST_F(DxfImport, SkippedObjectsDialogContinuesOrCancels)
+{
+    const std::vector<std::string> skipped {"INSERT", "HATCH"};
+    UiResponder_Press(UiResponder_AnswerDialog("DXF_SKIP_DLG"), 1191);
+    EXPECT_EQ(DxfSkipDlg_Run(f_.w, skipped), 0);
+    UiResponder_Press(UiResponder_AnswerDialog("Skiped Objects Report"), 1190);
+    EXPECT_EQ(DxfSkipDlg_Run(f_.w, skipped), 1);
+    // The import's dialogs: Cancel in the report rolls back, and the list is emptied either way.
+    auto r = Dxf_NewReader(f_.w, "s.dxf");
+    r->unknownEntities = skipped;
+    UiResponder_Press(UiResponder_AnswerDialog("DXF_SKIP_DLG"), 1191);
+    EXPECT_EQ(Dxf_RunImportDialogs(f_.w, r.get(), 1), 0);
+    EXPECT_TRUE(r->unknownEntities.empty());
+    EXPECT_EQ(Dxf_RunImportDialogs(f_.w, r.get(), 1), 1) << "nothing skipped, no import dialog asked";
+}
+
+TEST_F(DxfImport, MappingAndBlockListButtonsSayTheyAreNotBuilt)
+{
+    auto r = Dxf_NewReader(f_.w, "m.dxf");
+    Dxf_Resolve(r.get());
+    UiResponder_Press(UiResponder_AnswerDialog("DXF_IMPORT_DLG"), 1100);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r.get()), 1) << "then OK by default";
+    const std::string err = testing::internal::GetCapturedStderr();
+    const auto boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Layer Mapping is not available"), std::string::npos) << boxes[0];
+    EXPECT_NE(err.find("[not built] Layer Mapping"), std::string::npos) << err;
+}
+
+TEST_F(DxfImport, SavedDefaultsComeBackOnlyWhenLoaded)
+{
+    ASSERT_TRUE(Test_UseOwnSettings());
+    auto r = Dxf_NewReader(f_.w, "");
+    r->importUnit = 1;
+    r->flashThreshold = 1000;
+    r->sectorAngle = 400;
+    r->explodeLinetypes = 1;
+    DxfImportDlg_SaveDefaults(r.get());
+    auto fresh = Dxf_NewReader(f_.w, "");
+    EXPECT_EQ(fresh->flashThreshold, 1905000) << "a new import starts from the built-in defaults";
+    DxfImportDlg_LoadDefaults(fresh.get());
+    EXPECT_EQ(fresh->importUnit, 1);
+    EXPECT_EQ(fresh->flashThreshold, 1000);
+    EXPECT_DOUBLE_EQ(fresh->sectorAngle, 40.0) << "400 degrees is saved as 40";
+    EXPECT_EQ(fresh->explodeLinetypes, 1);
+}
+
+} // namespace
