@@ -314,6 +314,8 @@ void writePads(Exporter& e)
         int approximated = 0;
         e.failed = Ap_WriteGencad(Dcode_GetAperture(table, u.aperture), &e.out, name.c_str(), &approximated,
                                   u.rotation) != 0;
+        if (e.failed)
+            Msg_ReportMessage(kSevError, kModule, kWriteFailed);
         e.approximated |= approximated;
     }
     section(e, kGcPads, true);

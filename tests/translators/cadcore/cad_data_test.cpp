@@ -60,6 +60,7 @@ protected:
         Cmd_ResetNotImplementedCount();
         ASSERT_EQ(Cad_RegisterOps(), 4);
         Cad_RegisterCommands();
+        Trx_RegisterApertureWriters(); // the pad writers the program registers at start-up
         UiResponder_Clear();
         chooser() = Chooser {};
         saveAnswer = 1;
