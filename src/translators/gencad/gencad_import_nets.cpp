@@ -101,7 +101,8 @@ void placeComponent(GencadImport* g, PendingComponent* p)
     c->mirror = mirror ? 2 : 0;
     if (!Cadx_IsNoAngle(angle) || mirror)
         Cadx_RotatePinPads(w, c, angle, mirror, &g->warnedPins);
-    if (!p->device.empty())
+    // "DegenDEVICE" is the export's stand-in for a component without a device.
+    if (!p->device.empty() && p->device != "DegenDEVICE")
         Comp_SetDevname(c, p->device.c_str());
     if (!p->refdes.empty()) {
         Comp_SetRefdes(c, p->refdes.c_str());
