@@ -1,4 +1,4 @@
-// The GenCAD export and the IPC-D-356 export and import of a generated board: components of eight
+// The GenCAD export and import and the IPC-D-356 export and import of a generated board: components of eight
 // pins on a 0.4 inch grid, each pin joined by a net and a track to the same pin of its neighbour,
 // a via on every fourth net. Two sizes show the growth. Beside them, KiCad's IPC-D-356 writer on
 // its demo board "video" and on the board's footprints copied ten times (about 22,000 pads)
@@ -35,6 +35,7 @@
 #include "model/vertex.h"
 #include "model/via.h"
 #include "model/workspace.h"
+#include "ncdata/nc_data.h"
 #include "translators/cadcore/cad_translators.h"
 #include "translators/ipc356_read.h"
 #include "translators/ipc356_write.h"
@@ -158,6 +159,16 @@ Timing timeGencad(Workspace* w, const std::string& path)
     return timed(path, [&] { return Gencad_ExportFile(w, path.c_str()); });
 }
 
+// The GenCAD import of that export into a workspace of its own.
+Timing timeGencadRead(const std::string& path)
+{
+    Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    Ws_CreateDesignData(w);
+    Timing t = timed(path, [&] { return Gencad_ImportFile(w, path.c_str()); });
+    Ws_Destroy(w);
+    return t;
+}
+
 Timing timeIpcWrite(Workspace* w, const std::string& path)
 {
     return timed(path, [&] { return Ipc356_WriteNetlistFile(w, path.c_str(), 2, 0, 0, 0, ""); });
@@ -216,6 +227,10 @@ int main(int argc, char** argv)
     Mem_Init();
     Ap_RegisterModule();
     Trx_RegisterApertureWriters();
+    Dcode_RegisterUndoKinds();
+    NcData_RegisterServices();
+    NcData_AddModelServices();
+    Trx_Services().refreshAfterImport = [](Workspace*) {};
     const fs::path dir = fs::temp_directory_path() / ("trazel_cad_export_bench_" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::printf("%-44s %10s %10s %10s\n", "", "seconds", "MB", "MB/s");
@@ -229,6 +244,7 @@ int main(int argc, char** argv)
         const std::string ipc = (dir / "board.ipc").string();
         fs::remove(ipc);
         row("  GenCAD export", timeGencad(b.w, gencad));
+        row("  GenCAD import (our export)", timeGencadRead(gencad));
         row("  IPC-D-356 export", timeIpcWrite(b.w, ipc));
         row("  IPC-D-356 import (our export)", timeIpcRead(b.w, ipc, (dir / "board.coord").string()));
         std::printf("  peak memory %.1f MB\n", peakKb() / 1024.0);

@@ -158,7 +158,10 @@ int ApDonut::WriteZarnoc(ZrnPadOut* out, int kind, double) const
 
 int ApDonut::WriteGencad(GencadPadOut* out, const char* name, int*, double) const
 {
-    return Model_Services().gencadAnnularPad(out, name, GetSizeX());
+    // The import reads an ANNULAR circle as the ring's middle (outer 8/7, inner 6/7 of it): the
+    // outer size would grow the ring by 8/7 on every round trip.
+    const int32_t middle = static_cast<int32_t>((static_cast<int64_t>(GetSizeX()) + inner) / 2);
+    return Model_Services().gencadAnnularPad(out, name, middle);
 }
 
 int ApDonut::WriteIpc350(Workspace* w, FILE* f, int32_t dcode, int) const

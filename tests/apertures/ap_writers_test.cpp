@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "ZrnOval(178,508000,508000)", "GencadFinger(P,508000,508000) 0"},
         WriterRow{"donut", kApTypeDonut, k100, k40, 0.0, "DonutComment(1270000,508000,0)", " -> C1270000X508000",
                   "VtrAnnular(1270000,508000) VtrAnnular(1270000,508000)", "ZrnTarget(178,1270000)",
-                  "GencadAnnular(P,1270000) 0"}));
+                  "GencadAnnular(P,889000) 0" /* the ring's middle */}));
 
 TEST_F(ApWritersTest, ViaPadOfARectangleTurnedAgainstTheViaIsTheLargerSize)
 {

@@ -76,8 +76,10 @@ TEST_F(GencadExportSession, DesignExportsAndReadsBackWithoutRecordErrors)
     EXPECT_EQ(back.sections, (std::vector<std::string> {"$HEADER", "$BOARD", "$PADS", "$PADSTACKS", "$SHAPES",
                                                          "$COMPONENTS", "$DEVICES", "$SIGNALS", "$TRACKS", "$LAYERS",
                                                          "$ROUTES"}));
-    EXPECT_EQ(back.signals, (std::vector<std::string> {"GND", "SIG", "PINONLY"})) << "the nets with pins";
-    EXPECT_EQ(back.records["$ROUTES/ROUTE"], 8) << "every net has its route";
+    EXPECT_EQ(back.signals, (std::vector<std::string> {"GND", "SIG", "$Net3", "WIRES", "PLANES", "VIAONLY", "PINONLY",
+                                                        "EMPTY"}))
+        << "every net, those without pins without nodes";
+    EXPECT_EQ(back.records["$ROUTES/ROUTE"], 3) << "only nets with pins have routes: the others' copper is artwork";
     EXPECT_GT(back.records["$SIGNALS/NODE"], 0);
     EXPECT_GT(back.records["$COMPONENTS/COMPONENT"], 0);
     EXPECT_EQ(back.records["$COMPONENTS/SHAPE"], back.records["$COMPONENTS/COMPONENT"]);

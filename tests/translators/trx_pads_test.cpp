@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                "(CIRCLE 25400 (PT 0 0)))))"},
         PadRow{"donut", kApTypeDonut, k100, k40, 0.0, " 3810000 A 1524000 ",
                " (PADSHAPETYPE TARGET) (SHAPEWIDTH 100) (SHAPEHEIGHT 100))\n",
-               "PAD P ANNULAR  0\nCIRCLE  0.000   0.000   50.000\n",
+               "PAD P ANNULAR  0\nCIRCLE  0.000   0.000   35.000\n", // the ring's middle
                "\n    (PADSHAPE PS1\n      (PADANNULR 254000 101600\n        (FILLEDFIGURE\n          (CIRCLE 25400 "
                "(PT 0 0)))))"}));
 

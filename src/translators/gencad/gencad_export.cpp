@@ -451,7 +451,9 @@ void writeComponent(Exporter& e, const CadxVariant& v, const CadxComponentRecord
     keyLine(e, "LAYER", mirrored ? "BOTTOM" : "TOP");
     word(e, "ROTATION");
     realEnd(e, Comp_GetRotation(c));
-    const char* mirrorWord = mirror == 1 ? "MIRRORX" : mirror == 2 ? "MIRRORY" : mirrored ? "" : "0";
+    // The words as the import reads them: "MIRRORX" is mirror code 2 at the same rotation, and
+    // "MIRRORY" that turned by 180 degrees, which is code 1.
+    const char* mirrorWord = mirror == 2 ? "MIRRORX" : mirror == 1 ? "MIRRORY" : mirrored ? "" : "0";
     if (!v.name.empty() && *mirrorWord) {
         word(e, "SHAPE");
         word(e, v.name.c_str());
@@ -579,9 +581,8 @@ void writeSignals(Exporter& e)
 {
     section(e, kGcSignals, false);
     const NetList* nets = Net_DesignList(e.w);
+    // A net without pins is still declared (without nodes), so that it comes back as a net.
     for (const Net* net = nets ? nets->head : nullptr; net && !e.failed; net = net->next) {
-        if (!netHasPins(net))
-            continue;
         if (net->name[0])
             keyLine(e, "SIGNAL", net->name);
         for (const ListNode* l = Net_GetPinList(net)->head; l && !e.failed; l = l->next) {
@@ -721,7 +722,11 @@ void writeRoutes(Exporter& e)
 {
     section(e, kGcRoutes, false);
     const NetList* nets = Net_DesignList(e.w);
+    // A net without pins has no route: its copper went out as artwork and its vias as VIA
+    // components, and a second copy would come back doubled.
     for (const Net* net = nets ? nets->head : nullptr; net && !e.failed; net = net->next) {
+        if (!netHasPins(net))
+            continue;
         if (net->name[0])
             keyLine(e, "ROUTE", net->name);
         RouteState st;

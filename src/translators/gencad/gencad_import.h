@@ -7,6 +7,7 @@
 // an error that ends the import; the design the import replaced is then put back untouched.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/text_style_rec.h"
@@ -65,6 +66,9 @@ struct GencadImport {
     std::vector<GencadLayerList> sets; // by set number (index)
     int32_t highestSet = 0;
 
+    // The nets made from $SIGNALS by their legal name in capitals: a search of the net list for
+    // every SIGNAL and ROUTE made big boards quadratic.
+    std::unordered_map<std::string, Net*> netsByName;
     std::vector<GencadPlane> planes;
     Layer* outlineLayer = nullptr;
     DrawAttr textAttr {};

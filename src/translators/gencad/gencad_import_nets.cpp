@@ -1,6 +1,7 @@
 // The GenCAD import of components, devices, nets and their copper: placed components from
 // $COMPONENTS, the device table from $DEVICES, nets and pin connections from $SIGNALS, routes,
 // planes, vias and test pads from $ROUTES, drilled holes from $MECH, and the queued planes.
+#include <cctype>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -101,7 +102,8 @@ void placeComponent(GencadImport* g, PendingComponent* p)
     c->mirror = mirror ? 2 : 0;
     if (!Cadx_IsNoAngle(angle) || mirror)
         Cadx_RotatePinPads(w, c, angle, mirror, &g->warnedPins);
-    if (!p->device.empty())
+    // "DegenDEVICE" is the export's stand-in for a component without a device.
+    if (!p->device.empty() && p->device != "DegenDEVICE")
         Comp_SetDevname(c, p->device.c_str());
     if (!p->refdes.empty()) {
         Comp_SetRefdes(c, p->refdes.c_str());
@@ -160,7 +162,21 @@ std::string legalNetName(GencadImport* g, const char* name)
     return buffer.c_str();
 }
 
-Net* legalNet(GencadImport* g, const char* name) { return Net_FindByName(g->w, legalNetName(g, name).c_str()); }
+std::string netKey(std::string name)
+{
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The import's net of a legal name; the design is fresh, so its nets are the ones $SIGNALS made.
+Net* importNet(GencadImport* g, const std::string& legal)
+{
+    const auto found = g->netsByName.find(netKey(legal));
+    return found != g->netsByName.end() ? found->second : nullptr;
+}
+
+Net* legalNet(GencadImport* g, const char* name) { return importNet(g, legalNetName(g, name)); }
 
 // The layer list of a via's layer word: the TOP and BOTTOM via lists where the board has them.
 GencadLayerList* viaLayers(GencadImport* g, const char* word)
@@ -309,11 +325,12 @@ int Gencad_ReadSignals(GencadImport* g)
     return Gencad_EachRecord(g, kGcSignals, [&](const GencadRecord& rec) {
         if (rec.keyword == kGkSignal) {
             const std::string legal = legalNetName(g, rec.name);
-            net = Net_FindByName(g->w, legal.c_str());
+            net = importNet(g, legal);
             if (!net && !(net = Net_Create(g->w, Net_DesignList(g->w), legal.c_str()))) {
                 Msg_ReportMessage(kSevNoMemory, kModule, 24, g->path, static_cast<int>(Gencad_LineOf(g)));
                 return 1;
             }
+            g->netsByName.emplace(netKey(legal), net);
         } else if (rec.keyword == kGkNode) {
             if (!net || Cadx_AddPinToNet(g->w, net, rec.name, rec.textC)) {
                 Msg_ReportMessage(kSevError, kModule, 22, g->path, static_cast<int>(Gencad_LineOf(g)), g->r->copy);
