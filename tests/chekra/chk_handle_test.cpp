@@ -174,17 +174,35 @@ TEST_F(ChkHandle, DeletingTheSelectionBoundMovesItBack)
     EXPECT_EQ(copper.GetSelectedCount(1), 0);
 }
 
+int g_kind = 0; // the failure kind of the last report the handler below heard
+
 TEST_F(ChkHandle, FlagsOutsideTheGraphicBitsAreReportedAndNotWritten)
 {
     DB_QUARN_Record* r = create();
-    int reports = 0;
-    SSM_AssertHandler previous = SSM_SetAssertHandler(+[](const char*, const char*, int, int, int32_t) { return 1; });
-    EXPECT_EQ(r->flags & 0x1, 0u);
+    SSM_AssertHandler previous = SSM_SetAssertHandler(+[](const char*, const char*, int, int kind, int32_t) {
+        g_kind = kind;
+        return 1;
+    });
     DBI_FixHndBase::SetRecordGraFlag(r, 0x1 | kGraErased, 1);
     SSM_SetAssertHandler(previous);
-    (void)reports;
+    EXPECT_EQ(g_kind, 2);
     EXPECT_EQ(r->flags & 0x1, 0u);
     EXPECT_EQ(r->flags & kGraErased, uint32_t(kGraErased));
+}
+
+TEST_F(ChkHandle, FindByNameMatchesTheEmptyNameOnly)
+{
+    DB_QUARN_Record* a = create();
+    DB_QUARN_Record* b = create();
+    ODB_QUARN_Copper h;
+    h.Attach(b);
+    h.RecordInterface(0);
+    EXPECT_EQ(h.FindByName(""), 1);
+    EXPECT_EQ(h.GetRecord(), a);
+    EXPECT_FALSE(h.IsRegistered()) << "the search unregisters the handle";
+    EXPECT_EQ(b->handles.GetHead(), nullptr);
+    EXPECT_EQ(h.FindByName("x"), 0);
+    EXPECT_FALSE(h.IsValid());
 }
 
 TEST_F(ChkHandle, AttachFromRelationTakesOnlyItsOwnType)

@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "chk_support.h"
+#include "geodra/sdb/sdb_poly.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ TEST_F(ChkUndo, AnUndoneDeletionComesBackInItsSlotAtTheListEndAsAdded)
     ODB_QUARN_Copper hb;
     hb.Attach(b);
     hb.SetAttributes(77);
+    hb.SetGlued(1, kDbrOwnType);
     DbAddr slot = Db_ToAddr(b);
     DbAddr data = b->data;
     int32_t before = db.RecordCheckpoint(SYS_String("before"));
@@ -44,6 +46,7 @@ TEST_F(ChkUndo, AnUndoneDeletionComesBackInItsSlotAtTheListEndAsAdded)
     EXPECT_EQ(list(), (std::vector<DbAddr>{Db_ToAddr(a), Db_ToAddr(c)}));
     ASSERT_EQ(listener.heard.size(), 1u);
     EXPECT_EQ(listener.heard[0], std::make_pair(2, slot));
+    EXPECT_EQ(copper.GetGluedCount(), 0);
     ASSERT_NE(db.RecordCheckpoint(SYS_String("after")), 0);
     listener.heard.clear();
     db.Undo(before);
@@ -51,6 +54,8 @@ TEST_F(ChkUndo, AnUndoneDeletionComesBackInItsSlotAtTheListEndAsAdded)
     EXPECT_EQ(copper.GetObjectCount(), 3);
     EXPECT_EQ(Db_To<DB_QUARN_Record>(slot)->data, data);
     EXPECT_EQ(Db_To<DB_QUARN_Record>(slot)->GetData()->flags, 77u);
+    EXPECT_EQ(Db_To<DB_QUARN_Record>(slot)->flags & kGraGlued, uint32_t(kGraGlued)) << "the image comes back";
+    EXPECT_EQ(copper.GetGluedCount(), 1);
     EXPECT_TRUE(listener.heard.empty()) << "told when Notify runs";
     copper.Notify();
     ASSERT_EQ(listener.heard.size(), 1u);
@@ -115,6 +120,55 @@ TEST_F(ChkUndo, ARecordIsCopiedOncePerCheckpoint)
     EXPECT_EQ(db.GetUndoCtl().GetJournal().GetEnd(), first) << "the second change writes nothing";
     ASSERT_NE(db.RecordCheckpoint(SYS_String("b")), 0);
     EXPECT_EQ(r->flags & kChkRecordedMarks, 0u) << "the checkpoint clears the marks";
+}
+
+TEST_F(ChkUndo, OnlyARecordedDeletionMarksTheDatabaseModified)
+{
+    DB_QUARN_Record* plain = create();
+    db.SetDBModified(0);
+    copper.DeleteObject(plain);
+    EXPECT_EQ(db.IsDBModified(), 0) << "undo off: nothing is recorded";
+    db.EnableDBUndo(1);
+    DB_QUARN_Record* r = create();
+    ASSERT_NE(db.RecordCheckpoint(SYS_String("a")), 0);
+    r->flags |= kChkObjRecorded; // its image is in the journal already
+    db.SetDBModified(0);
+    copper.DeleteObject(r);
+    EXPECT_EQ(db.IsDBModified(), 1);
+}
+
+TEST_F(ChkUndo, RecordingMarksAreClearedByCheckpointKind)
+{
+    DB_QUARN_Record* r = create();
+    r->flags |= kChkRecordedMarks;
+    copper.EnableTempRecording(r);
+    EXPECT_EQ(r->flags & kChkRecordedMarks, uint32_t(kChkObjRecorded | kChkDataRecorded));
+    copper.EnableRecording(r);
+    EXPECT_EQ(r->flags & kChkRecordedMarks, 0u);
+    DbAddr slot = Db_ToAddr(r);
+    copper.DeleteObject(r);
+    uint32_t freeWord = Db_To<DBM_FixBase>(slot)->flags;
+    copper.EnableRecording(Db_ToPtr(slot));
+    copper.EnableTempRecording(Db_ToPtr(slot));
+    EXPECT_EQ(Db_To<DBM_FixBase>(slot)->flags, freeWord) << "a free slot keeps its link";
+}
+
+TEST_F(ChkUndo, UndoTakesAChangedLayerBack)
+{
+    db.EnableDBUndo(1);
+    ODB_QUARN_Copper h;
+    h.Create();
+    std::vector<SYS_Point> corners{{0, 0}, {1000, 0}, {1000, 1000}, {0, 0}};
+    int32_t empty = db.RecordCheckpoint(SYS_String("empty"));
+    h.SetGeometry(*DB_Poly::Create(4, 1, corners.data(), 0, 0), 1);
+    int32_t onOne = db.RecordCheckpoint(SYS_String("on 1"));
+    h.SetLayerNumber(2);
+    ASSERT_NE(db.RecordCheckpoint(SYS_String("on 2")), 0);
+    EXPECT_EQ(h.GetLayerNumber(), 2);
+    db.Undo(onOne);
+    EXPECT_EQ(h.GetLayerNumber(), 1);
+    db.Undo(empty);
+    EXPECT_EQ(h.GetRecord()->geom.GetGeometry(), nullptr);
 }
 
 TEST_F(ChkUndo, ModifyDataWithoutACheckpointKeepsTheBlock)
