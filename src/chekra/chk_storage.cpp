@@ -194,7 +194,9 @@ void DBC_ObjCtlCore::TestIntegrity(DBT_IntegrityTest& test)
     test.SetCtlUnderTest(this);
     int32_t headers = 0;
     int32_t blocks = 0;
-    for (DB_QUARN_Record* r = rec(first_); r; r = r->GetNext()) {
+    // A corrupted chain could run in a circle: the walk takes no more steps than the pages hold.
+    int64_t steps = int64_t(hdrPages_.GetPageCount()) * DBM_SlotsPerPage(shape_.recordBytes);
+    for (DB_QUARN_Record* r = rec(first_); r && steps-- > 0; r = r->GetNext()) {
         if (test.TestHeader(r, shape_.type, shape_.recordBytes, DBT_IntegrityTest::kFixHeader)) {
             ++headers;
             if (r->data) {
@@ -208,7 +210,6 @@ void DBC_ObjCtlCore::TestIntegrity(DBT_IntegrityTest& test)
         if (DB_QUARN_Record* next = r->GetNext(); next && next->prev != Db_ToAddr(r)) {
             DBT_RepObjBadPrev problem(this, r->next, 0);
             test.Report(problem);
-            break; // the list cannot be trusted past a broken link
         }
     }
     for (DbAddr at = freeHdr_; at; at = Db_To<DBM_FixBase>(at)->GetNextFreeSlot()) {

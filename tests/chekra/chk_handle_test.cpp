@@ -239,3 +239,80 @@ TEST_F(ChkHandle, ContainersHandOverHandles)
 }
 
 } // namespace
+
+namespace {
+
+using ChkSelection = ChkFixture;
+
+TEST_F(ChkSelection, UnselectAllClearsRecordsGeometryPickPointsAndCounts)
+{
+    ODB_QUARN_Copper h;
+    h.Create();
+    std::vector<SYS_Point> corners{{0, 0}, {1000, 0}, {1000, 1000}, {0, 0}};
+    h.SetGeometry(*DB_Poly::Create(4, 1, corners.data(), 0, 0), 1);
+    create();
+    h.SetSelected(1, kDbrOwnType);
+    SYS_Point p(5, 5);
+    h.ProcessPickPoint(&p, 0);
+    EXPECT_EQ(h.GetRecord()->geom.GetGraFlagGeom() & kGraSelected, uint32_t(kGraSelected));
+    copper.UnselectAll();
+    EXPECT_EQ(h.GetRecord()->flags & kChkSelectGroup, 0u);
+    EXPECT_EQ(h.GetRecord()->geom.GetGraFlagGeom() & kChkSelectGroup, 0u);
+    EXPECT_EQ(h.GetRecord()->handles.GetCount(), 0) << "the pick point goes";
+    EXPECT_EQ(copper.GetSelectedCount(0), 0);
+    EXPECT_EQ(copper.GetSelectedCount(1), 0);
+    EXPECT_EQ(copper.GetSelectionBound(), nullptr);
+}
+
+TEST_F(ChkSelection, APickPointWithoutAPointIsReported)
+{
+    ODB_QUARN_Copper h;
+    h.Create();
+    SSM_AssertHandler previous = SSM_SetAssertHandler(+[](const char*, const char*, int, int, int32_t) { return 0; });
+    EXPECT_THROW(h.ProcessPickPoint(nullptr, 0), SYS_Exception);
+    EXPECT_THROW(h.GetPickPoint(nullptr), SYS_Exception);
+    SSM_SetAssertHandler(+[](const char*, const char*, int, int, int32_t) { return 1; });
+    EXPECT_NO_THROW(h.ProcessPickPoint(nullptr, 0));
+    EXPECT_EQ(h.GetPickPoint(nullptr), 0);
+    SSM_SetAssertHandler(previous);
+    EXPECT_EQ(h.GetRecord()->handles.GetCount(), 0);
+}
+
+TEST_F(ChkSelection, NamesActivationAndRecordingWithUndoOff)
+{
+    DB_QUARN_Record* a = create();
+    EXPECT_EQ(copper.GetHandleByName(SYS_String("")), int(Db_ToAddr(a)));
+    EXPECT_EQ(copper.GetHandleByName(SYS_String("a")), 0);
+    EXPECT_EQ(copper.RecordModifyTempObject(a), 0);
+    EXPECT_EQ(copper.RecordModifyTempData(a), 0);
+    EXPECT_EQ(copper.RecordModifyObject(a), 0);
+    ChkListener listener;
+    copper.GetEvent(0)->Attach(&listener);
+    copper.OnDBActivate(0);
+    copper.Notify(7);
+    copper.Notify(4);
+    EXPECT_EQ(listener.heard, (std::vector<std::pair<int, DbAddr>>{{6, 0}, {7, 0}}));
+    copper.GetEvent(0)->Detach(&listener);
+}
+
+TEST_F(ChkSelection, TheIntegrityTestReportsABrokenListAndAMissingDataBlock)
+{
+    DB_QUARN_Record* a = create();
+    DB_QUARN_Record* b = create();
+    EXPECT_TRUE(integrity().empty());
+    b->prev = 0;
+    EXPECT_EQ(integrity().size(), 1u);
+    b->prev = Db_ToAddr(a);
+    DbAddr data = a->data;
+    a->data = 0;
+    std::vector<std::string> problems = integrity();
+    EXPECT_EQ(problems.size(), 2u) << "the record, and the block it no longer holds";
+    a->data = data;
+    EXPECT_TRUE(integrity().empty());
+    b->next = Db_ToAddr(a); // a circle: the test still ends
+    EXPECT_FALSE(integrity().empty());
+    b->next = 0;
+    EXPECT_TRUE(integrity().empty());
+}
+
+} // namespace
