@@ -205,6 +205,12 @@ TEST_F(ChkHandle, FindByNameMatchesTheEmptyNameOnly)
     EXPECT_FALSE(h.IsValid());
 }
 
+int same_type_none(ODB_QUARN_Copper& h, DBD_GeomHdr** none)
+{
+    ODB_QUARN_Copper probe(h);
+    return probe.AttachFromRelation(none);
+}
+
 TEST_F(ChkHandle, AttachFromRelationTakesOnlyItsOwnType)
 {
     ODB_QUARN_Copper h;
@@ -217,6 +223,8 @@ TEST_F(ChkHandle, AttachFromRelationTakesOnlyItsOwnType)
     ASSERT_NE(owned, nullptr);
     ODB_QUARN_AcidTrap other;
     EXPECT_EQ(other.AttachFromRelation(&owned), 0);
+    DBD_GeomHdr* none = nullptr;
+    EXPECT_EQ(same_type_none(h, &none), 0);
     EXPECT_FALSE(other.IsValid());
     ODB_QUARN_Copper same;
     EXPECT_EQ(same.AttachFromRelation(&owned), 1);
@@ -291,6 +299,7 @@ TEST_F(ChkSelection, NamesActivationAndRecordingWithUndoOff)
     copper.OnDBActivate(0);
     copper.Notify(7);
     copper.Notify(4);
+    copper.Notify(8);
     EXPECT_EQ(listener.heard, (std::vector<std::pair<int, DbAddr>>{{6, 0}, {7, 0}}));
     copper.GetEvent(0)->Detach(&listener);
 }

@@ -62,6 +62,18 @@ TEST_F(ChkStorage, ANewPageThreadsItsSlotsInAddressOrder)
     EXPECT_EQ(copper.GetFreeHeaderHead(), Db_ToAddr(page) + 16 + 32);
 }
 
+TEST_F(ChkStorage, AReusedDataBlockStartsCleared)
+{
+    ODB_QUARN_Copper h;
+    h.Create();
+    h.SetAttributes(0x55);
+    DbAddr block = h.GetRecord()->data;
+    h.Delete();
+    h.Create();
+    EXPECT_EQ(h.GetRecord()->data, block);
+    EXPECT_EQ(h.GetAttributes(), 0u);
+}
+
 TEST_F(ChkStorage, FreedSlotsComeBackLastInFirstOut)
 {
     DB_QUARN_Record* a = create();
@@ -167,7 +179,9 @@ TEST_F(ChkStorage, FragmentationCountsFreeRunsFollowedBySlots)
         << text;
     EXPECT_NE(text.find("Fragmentation: 50%   Slots Used: 2\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Pages: Used: 1   Free: 0   Total Slots Used: 2\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("-------------- DATA -----------------"), std::string::npos);
+    size_t data = text.find("-------------- DATA -----------------");
+    ASSERT_NE(data, std::string::npos);
+    EXPECT_NE(text.find("        Used         1       4\n        Free         1       4\n", data), std::string::npos) << "the data page's runs";
 }
 
 TEST_F(ChkStorage, ArchiveInputAndOutputRefuse)

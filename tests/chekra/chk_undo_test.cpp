@@ -171,6 +171,27 @@ TEST_F(ChkUndo, UndoTakesAChangedLayerBack)
     EXPECT_EQ(h.GetRecord()->geom.GetGeometry(), nullptr);
 }
 
+TEST_F(ChkUndo, ATemporaryCheckpointRecordsTheImageOnceMore)
+{
+    db.EnableDBUndo(1);
+    DB_QUARN_Record* r = create();
+    ODB_QUARN_Copper h;
+    h.Attach(r);
+    ASSERT_NE(db.RecordCheckpoint(SYS_String("a")), 0);
+    db.EnableTempCheckpoint();
+    h.SetGlued(1, kDbrOwnType);
+    EXPECT_EQ(r->flags & kChkRecordedMarks & (kChkObjRecorded | kChkTempObjRecorded),
+              uint32_t(kChkObjRecorded | kChkTempObjRecorded)) << "one entry serves both checkpoints";
+    int32_t temp = db.RecordTempCheckpoint();
+    ASSERT_NE(temp, 0);
+    EXPECT_EQ(r->flags & kChkTempObjRecorded, 0u);
+    DBU_Data* end = db.GetUndoCtl().GetJournal().GetEnd();
+    h.SetGlued(0, kDbrOwnType);
+    EXPECT_NE(db.GetUndoCtl().GetJournal().GetEnd(), end) << "a temporary image is written";
+    EXPECT_EQ(r->flags & kChkTempObjRecorded, uint32_t(kChkTempObjRecorded));
+    EXPECT_EQ(r->handles.GetHead(), nullptr);
+}
+
 TEST_F(ChkUndo, ModifyDataWithoutACheckpointKeepsTheBlock)
 {
     db.EnableDBUndo(1);
