@@ -555,6 +555,12 @@ void DBC_ObjCtlCore::Notify()
         if (selected != notified) {
             r->flags = selected ? r->flags | kChkNotifiedSelect : r->flags & ~kChkNotifiedSelect;
             SetSelChanged(1);
+            // The selection change was counted once when it was made: it is settled here and
+            // becomes the record's pending change (counted once more only if none was pending),
+            // so that the count goes back to 0 and the walk can stop early.
+            --pending_;
+            if (!(r->flags & kChkPendingMask))
+                ++pending_;
             r->flags = (r->flags & ~kChkPendingMask) | (uint32_t(kChkPendingChanged) << kChkPendingShift);
         }
         if (uint32_t code = (r->flags & kChkPendingMask) >> kChkPendingShift) {
@@ -568,11 +574,12 @@ void DBC_ObjCtlCore::Notify()
 void DBC_ObjCtlCore::Notify(int code)
 {
     if (code == 5) {
-        for (DB_QUARN_Record* r = rec(first_); r && pending_; r = r->GetNext())
-            if (r->flags & kChkPendingMask) {
-                r->flags &= ~kChkPendingMask;
-                --pending_;
-            }
+        // Everything is told as changed: every record's pending change and unsaid selection
+        // change is settled with it.
+        for (DB_QUARN_Record* r = rec(first_); r; r = r->GetNext()) {
+            r->flags &= ~kChkPendingMask;
+            r->flags = (r->flags & kGraSelect) ? r->flags | kChkNotifiedSelect : r->flags & ~kChkNotifiedSelect;
+        }
         pending_ = 0;
     }
     if (code >= 5 && code <= 7)

@@ -325,6 +325,31 @@ TEST_F(ChkNotify, ASelectionChangeIsToldAsAChange)
     copper.GetEvent(0)->Detach(&listener);
 }
 
+// Selecting and unselecting, with and without a data change, and an all-changed notice in
+// between: after each Notify nothing is left pending, however often it is done.
+TEST_F(ChkNotify, TheSelectionLeavesNothingPendingAfterNotify)
+{
+    DB_QUARN_Record* r = create();
+    DB_QUARN_Record* s = create();
+    ODB_QUARN_Copper hr, hs;
+    hr.Attach(r);
+    hs.Attach(s);
+    for (int round = 0; round < 50; ++round) {
+        hr.SetSelected(1, kDbrOwnType);
+        if (round % 2)
+            copper.NotifyDataChanged(r);
+        hs.SetSelected(round % 3 != 0, kDbrOwnType);
+        copper.Notify();
+        EXPECT_EQ(copper.GetPendingCount(), 0) << "round " << round;
+        hr.SetSelected(0, kDbrOwnType);
+        if (round % 5 == 0)
+            copper.Notify(5);
+        else
+            copper.Notify();
+        EXPECT_EQ(copper.GetPendingCount(), 0) << "round " << round;
+    }
+}
+
 TEST_F(ChkNotify, SetEventTakesOverTheListeners)
 {
     SCC_Notifier other;
