@@ -24,6 +24,7 @@
 #include "model/list.h"
 #include "model/net_node.h"
 #include "model/vertex.h"
+#include "platform/ui/ui_msgbox.h"
 
 namespace {
 
@@ -136,7 +137,18 @@ TEST_F(BridgeFixSession, DeleteFixOfSeveralReplacedOpeningsSaysItCannotAndChange
     const AnalysisResult& r = Err_List(w, kErrKindBridges)->records.front();
     EXPECT_EQ(r.fixKind, kErrFixObjNone);
     UiResponder_Press(UiResponder_AnswerDialog("OwnMessageBox"), kBoxButton1);
+    // The session answers boxes unseen; this one is kept to read what Delete Fix says.
+    static std::vector<std::string> said;
+    said.clear();
+    Ui_SetMessageBoxBackend([](UiWindow*, const char* text, const char*, uint32_t type) {
+        said.push_back(text ? text : "");
+        return Ui_MessageBoxDefaultAnswer(type);
+    });
     EXPECT_FALSE(ErrPanel_DeleteFix(w));
+    Ui_SetMessageBoxBackend(
+        [](UiWindow*, const char*, const char*, uint32_t type) { return Ui_MessageBoxDefaultAnswer(type); });
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("cannot be taken back"), std::string::npos) << said[0];
     ASSERT_EQ(flashesOn(w, 71).size(), 1u);
     EXPECT_EQ(flashesOn(w, 71)[0]->aperture, made);
     EXPECT_EQ(Err_List(w, kErrKindBridges)->records.front().fixState, kErrFixDone);
