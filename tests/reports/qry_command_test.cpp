@@ -26,6 +26,7 @@
 #include "reports/prt_services.h"
 #include "reports/qry_command.h"
 #include "reports/qry_window.h"
+#include "qry_fixture.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
 
@@ -33,26 +34,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class QryCommand : public testing::Test {
+class QryCommand : public QryDesignTest {
 protected:
     void SetUp() override
     {
-        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
-        Ap_RegisterModule();
-        Fixture_Build(&f_);
-        Dcode_RegisterUndoKinds();
-        w_ = f_.w;
-        w_->settings->unit = kUnitsMm;
-        w_->settings->precision = 1000;
-        for (int32_t index : {8, 10}) {
-            Aperture* ap = Dcode_NewAperture(kApTypeRound, 250000, 0, 0.0, nullptr, nullptr);
-            Dcode_PutAt(Dcode_TableOf(w_), index, &ap);
-        }
-        for (SelList*& list : w_->view->selections)
-            if (!list) {
-                list = Sel_NewList();
-                made_.push_back(&list);
-            }
+        QryDesignTest::SetUp();
         Snap_RegisterServices();
         Cmd_ResetHandlers();
         Qry_RegisterModule();
@@ -64,16 +50,8 @@ protected:
         Cmd_ResetHandlers();
         Cmd_ResetRoad();
         ErrPanel_Services().showViolation = nullptr;
-        for (SelList** list : made_) {
-            Sel_FreeList(*list);
-            *list = nullptr;
-        }
-        Drc_ClearViolations(w_);
-        Undo_ResetJournals(w_);
+        QryDesignTest::TearDown();
         Model_Services().itemExtents = nullptr;
-        Fixture_Destroy(&f_);
-        Sel_ReleasePool();
-        Msg_CloseCatalog();
     }
     Lines pick(int32_t command, int32_t x, int32_t y)
     {
@@ -82,9 +60,6 @@ protected:
         Cmd_SendEvent(w_, x, y, kCmdEventPoint);
         return Qry_VisibleLines(w_, kQryBoxQuery);
     }
-    FixtureDesign f_;
-    Workspace* w_ = nullptr;
-    std::vector<SelList**> made_;
 };
 
 TEST_F(QryCommand, APickShowsTheObjectTheQueryKindAsksFor)

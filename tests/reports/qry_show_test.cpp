@@ -26,44 +26,18 @@
 #include "reports/qry_command.h"
 #include "reports/qry_show.h"
 #include "reports/qry_window.h"
+#include "qry_fixture.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
 
 namespace {
 
-class QryShow : public testing::Test {
+class QryShow : public QryDesignTest {
 protected:
-    void SetUp() override
-    {
-        Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
-        Ap_RegisterModule();
-        Fixture_Build(&f_);
-        Dcode_RegisterUndoKinds();
-        w_ = f_.w;
-        w_->settings->unit = kUnitsMm;
-        w_->settings->precision = 1000;
-        // Round pads of 0.5 mm for the flashes (index 8) and the via's pads (10).
-        for (int32_t index : {8, 10}) {
-            Aperture* ap = Dcode_NewAperture(kApTypeRound, 250000, 0, 0.0, nullptr, nullptr);
-            Dcode_PutAt(Dcode_TableOf(w_), index, &ap);
-        }
-        if (!w_->view->selections[0]) {
-            w_->view->selections[0] = Sel_NewList();
-            madeList_ = true;
-        }
-    }
     void TearDown() override
     {
-        Drc_ClearViolations(w_);
-        Undo_ResetJournals(w_);
-        if (madeList_) {
-            Sel_FreeList(w_->view->selections[0]);
-            w_->view->selections[0] = nullptr;
-        }
-        Fixture_Destroy(&f_);
-        Sel_ReleasePool();
+        QryDesignTest::TearDown();
         Model_Services().resetAll();
-        Msg_CloseCatalog();
     }
     std::vector<std::string> show(SelItem* item)
     {
@@ -73,9 +47,6 @@ protected:
         Qry_ShowObject(w_);
         return Qry_VisibleLines(w_, kQryBoxQuery);
     }
-    FixtureDesign f_;
-    Workspace* w_ = nullptr;
-    bool madeList_ = false;
 };
 
 using Lines = std::vector<std::string>;
