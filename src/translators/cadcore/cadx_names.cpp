@@ -19,6 +19,15 @@ constexpr int kSuffixedNameLength = 15;
 constexpr int kNameListLimit = 80;
 constexpr const char* kListMore = ", . . .";
 
+std::string capitals(const char* text)
+{
+    std::string key(text);
+    for (char& ch : key)
+        if (ch >= 'a' && ch <= 'z')
+            ch = static_cast<char>(ch - 'a' + 'A');
+    return key;
+}
+
 int digitCount(long n)
 {
     char digits[24];
@@ -179,6 +188,30 @@ PlacedComp* Cadx_FindComponentByRefdes(Workspace* w, const char* refdes)
     return nullptr;
 }
 
+void Cadx_IndexComponents(Workspace* w, CadxRefdesIndex* index)
+{
+    if (!index)
+        return;
+    index->byRefdes.clear();
+    index->built = true;
+    const CompList* list = Comp_DesignList(w);
+    for (PlacedComp* c = list ? list->head : nullptr; c; c = Comp_GetNext(c)) {
+        char own[kRefdesCompared + 1];
+        const char* refdesOfComp = Comp_GetRefdes(w, c);
+        Str_CopyN(own, refdesOfComp ? refdesOfComp : "", static_cast<int>(sizeof own));
+        index->byRefdes.emplace(capitals(own), c);
+    }
+}
+
+PlacedComp* Cadx_FindIndexedComponent(const CadxRefdesIndex* index, const char* refdes)
+{
+    if (!index || !refdes)
+        return nullptr;
+    // A text longer than the compared length matches no cut designator, as in the plain search.
+    const auto found = index->byRefdes.find(capitals(refdes));
+    return found == index->byRefdes.end() ? nullptr : found->second;
+}
+
 Pin* Cadx_FindPinByName(Pin* first, const char* name)
 {
     if (!name)
@@ -191,7 +224,11 @@ Pin* Cadx_FindPinByName(Pin* first, const char* name)
 
 int Cadx_AddPinToNet(Workspace* w, Net* net, const char* refdes, const char* pinName)
 {
-    PlacedComp* c = Cadx_FindComponentByRefdes(w, refdes);
+    return Cadx_AddComponentPinToNet(w, net, Cadx_FindComponentByRefdes(w, refdes), pinName);
+}
+
+int Cadx_AddComponentPinToNet(Workspace* w, Net* net, PlacedComp* c, const char* pinName)
+{
     PinList* pins = c ? Comp_GetPins(c) : nullptr;
     Pin* pin = pins ? Cadx_FindPinByName(pins->first, pinName) : nullptr;
     if (!pin || !net)

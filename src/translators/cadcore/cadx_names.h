@@ -91,6 +91,19 @@ Pin* Cadx_FindPinByName(Pin* first, const char* name);
 // Puts the component's pin on the net (taking it off the net it was on, with undo): 1 when the
 // component or the pin is missing, else 0 (also when the pin was on the net already: no undo).
 int Cadx_AddPinToNet(Workspace* w, Net* net, const char* refdes, const char* pinName);
+// The same for a component already found.
+int Cadx_AddComponentPinToNet(Workspace* w, Net* net, PlacedComp* c, const char* pinName);
+
+// The design's components by reference designator, compared as Cadx_FindComponentByRefdes
+// compares them (the first in the list wins), for an importer that connects many pins: searching
+// the component list for every pin made big boards quadratic. It holds the list as it stood when
+// built; components placed later are not in it.
+struct CadxRefdesIndex {
+    std::unordered_map<std::string, PlacedComp*> byRefdes; // key: the compared text in capitals
+    bool built = false;
+};
+void Cadx_IndexComponents(Workspace* w, CadxRefdesIndex* index);
+PlacedComp* Cadx_FindIndexedComponent(const CadxRefdesIndex* index, const char* refdes);
 
 // Appends "/" and the suffix when the result has at most 15 characters: 0; else 1, unchanged.
 // The buffer holds at least 16 bytes.

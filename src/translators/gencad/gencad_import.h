@@ -69,6 +69,7 @@ struct GencadImport {
     // The nets made from $SIGNALS by their legal name in capitals: a search of the net list for
     // every SIGNAL and ROUTE made big boards quadratic.
     std::unordered_map<std::string, Net*> netsByName;
+    CadxRefdesIndex components; // for the $SIGNALS nodes, built once $COMPONENTS is read
     std::vector<GencadPlane> planes;
     Layer* outlineLayer = nullptr;
     DrawAttr textAttr {};

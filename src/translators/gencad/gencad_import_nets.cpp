@@ -322,6 +322,7 @@ int Gencad_ReadDevices(GencadImport* g)
 int Gencad_ReadSignals(GencadImport* g)
 {
     Net* net = nullptr;
+    Cadx_IndexComponents(g->w, &g->components);
     return Gencad_EachRecord(g, kGcSignals, [&](const GencadRecord& rec) {
         if (rec.keyword == kGkSignal) {
             const std::string legal = legalNetName(g, rec.name);
@@ -332,7 +333,7 @@ int Gencad_ReadSignals(GencadImport* g)
             }
             g->netsByName.emplace(netKey(legal), net);
         } else if (rec.keyword == kGkNode) {
-            if (!net || Cadx_AddPinToNet(g->w, net, rec.name, rec.textC)) {
+            if (!net || Cadx_AddComponentPinToNet(g->w, net, Cadx_FindIndexedComponent(&g->components, rec.name), rec.textC)) {
                 Msg_ReportMessage(kSevError, kModule, 22, g->path, static_cast<int>(Gencad_LineOf(g)), g->r->copy);
                 return 1;
             }

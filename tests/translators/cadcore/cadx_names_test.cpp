@@ -2,6 +2,7 @@
 // it comes again.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -183,6 +184,31 @@ TEST_F(CadxPins, PinMovesToTheNetAndAgainChangesNothing)
     EXPECT_EQ(List_Count(Net_GetPinList(f_.lone)), pins) << "connected again: nothing added";
     EXPECT_EQ(Cadx_AddPinToNet(f_.w, f_.lone, "NOSUCH", "1"), 1);
     EXPECT_EQ(Cadx_AddPinToNet(f_.w, f_.lone, refdes, "no such pin"), 1);
+}
+
+TEST_F(CadxPins, TheIndexFindsWhatTheSearchFinds)
+{
+    // Designators are compared on their first 35 characters: a long one is found by its cut.
+    Comp_SetRefdes(f_.r1, "LONGDESIGNATOR-0123456789-0123456789-END");
+    CadxRefdesIndex index;
+    Cadx_IndexComponents(f_.w, &index);
+    ASSERT_TRUE(index.built);
+    int asked = 0;
+    for (PlacedComp* c = Comp_DesignList(f_.w)->head; c; c = Comp_GetNext(c)) {
+        const std::string refdes = Comp_GetRefdes(f_.w, c) ? Comp_GetRefdes(f_.w, c) : "";
+        std::string lower = refdes;
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        for (const std::string& text : {refdes, lower, refdes + "X", refdes.substr(0, refdes.size() / 2), refdes.substr(0, 35)}) {
+            EXPECT_EQ(Cadx_FindIndexedComponent(&index, text.c_str()), Cadx_FindComponentByRefdes(f_.w, text.c_str()))
+                << text;
+            ++asked;
+        }
+    }
+    EXPECT_GT(asked, 5);
+    EXPECT_EQ(Cadx_FindIndexedComponent(&index, "longdesignator-0123456789-012345678"), f_.r1);
+    EXPECT_EQ(Cadx_FindIndexedComponent(&index, "NOSUCH"), nullptr);
+    EXPECT_EQ(Cadx_FindIndexedComponent(&index, nullptr), nullptr);
 }
 
 } // namespace
