@@ -137,7 +137,7 @@ void Cadx_GeomMapAdd(const char* outside, const char* trazel, PartDef* part, Cad
     auto* e = list && outside && trazel ? new (std::nothrow) CadxGeomEntry {} : nullptr;
     if (!e)
         return;
-    Str_CopyN(e->outside, outside, kCadxGeomNameSize);
+    e->outside = outside;
     Str_CopyN(e->trazel, trazel, kCadxGeomNameSize);
     e->part = part;
     append(list, e);
@@ -146,7 +146,7 @@ void Cadx_GeomMapAdd(const char* outside, const char* trazel, PartDef* part, Cad
 CadxGeomEntry* Cadx_GeomMapFind(const char* outside, const CadxGeomMap* list)
 {
     for (CadxGeomEntry* e = list && outside ? list->head : nullptr; e; e = e->next)
-        if (strcasecmp(e->outside, outside) == 0)
+        if (strcasecmp(e->outside.c_str(), outside) == 0)
             return e;
     return nullptr;
 }

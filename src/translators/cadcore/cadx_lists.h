@@ -8,6 +8,7 @@
 // by its free operation. Adding on memory exhaustion adds nothing.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 struct PartDef;
 
@@ -56,7 +57,9 @@ void Cadx_KeyListFree(CadxKeyList* list);
 // Name pairs of geometries; names are cut to 63 characters.
 constexpr int kCadxGeomNameSize = 64;
 struct CadxGeomEntry {
-    char outside[kCadxGeomNameSize];
+    // Whole: library names of today's CAD tools run past 63 characters and differ only at the end
+    // ("..._Horizontal" and "..._Horizontal_0"), so a cut name would lose or mix up their shapes.
+    std::string outside;
     char trazel[kCadxGeomNameSize];
     PartDef* part;
     CadxGeomEntry* next;

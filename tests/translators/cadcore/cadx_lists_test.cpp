@@ -51,14 +51,21 @@ TEST(CadxLists, KeyedEntriesFindByKeyAndValue)
     EXPECT_EQ(list.tail, nullptr);
 }
 
-TEST(CadxLists, GeomPairsAreCutAndFoundIgnoringCase)
+TEST(CadxLists, GeomPairsKeepLongNamesWholeAndAreFoundIgnoringCase)
 {
     CadxGeomMap map;
+    const std::string base = "Resistor_THT:R_Axial_DIN0207_L6.3mm_D2.5mm_P10.16mm_Horizontal"; // 62 characters
+    Cadx_GeomMapAdd(base.c_str(), "RES", nullptr, &map);
+    Cadx_GeomMapAdd((base + "_0").c_str(), "RES_0", nullptr, &map);
+    Cadx_GeomMapAdd((base + "_1").c_str(), "RES_1", nullptr, &map);
     const std::string longName(80, 'g');
     Cadx_GeomMapAdd(longName.c_str(), "SO8", nullptr, &map);
-    EXPECT_EQ(std::string(map.head->outside), std::string(63, 'g'));
-    EXPECT_EQ(Cadx_GeomMapFind(std::string(63, 'G').c_str(), &map), map.head);
-    EXPECT_EQ(Cadx_GeomMapFindMapped("so8", &map), map.head);
+    EXPECT_STREQ(Cadx_GeomMapFind((base + "_1").c_str(), &map)->trazel, "RES_1");
+    EXPECT_STREQ(Cadx_GeomMapFind((base + "_0").c_str(), &map)->trazel, "RES_0");
+    EXPECT_STREQ(Cadx_GeomMapFind(base.c_str(), &map)->trazel, "RES");
+    EXPECT_STREQ(Cadx_GeomMapFind(std::string(80, 'G').c_str(), &map)->trazel, "SO8");
+    EXPECT_EQ(Cadx_GeomMapFind(std::string(63, 'g').c_str(), &map), nullptr) << "a cut name is another name";
+    EXPECT_STREQ(Cadx_GeomMapFindMapped("so8", &map)->trazel, "SO8");
     Cadx_GeomMapFree(&map);
 }
 
