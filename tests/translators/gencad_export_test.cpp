@@ -446,8 +446,8 @@ TEST_F(GencadExportTest, PlanesTestPadsFreePadsAndMirroredComponents)
     const size_t u9 = text.find("COMPONENT U9\n");
     EXPECT_EQ(text.substr(u9, text.find("COMPONENT R2") - u9),
               "COMPONENT U9\nDEVICE DegenDEVICE\nPLACE  0.000   200.000\nLAYER BOTTOM\nROTATION  90.000\n"
-              "SHAPE RES_1 MIRRORX FLIP\n")
-        << "mirror code 2 reads back as MIRRORX, at the same rotation";
+              "SHAPE RES_1 MIRRORY FLIP\n")
+        << "mirror code 2 (x offsets negated) is MIRRORY, at the same rotation";
 }
 
 TEST_F(GencadExportTest, LayerNamesMapByType)

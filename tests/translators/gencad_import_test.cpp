@@ -33,6 +33,7 @@
 #include "model/via.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
+#include "translators/gencad/gencad_import.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
@@ -274,8 +275,8 @@ TEST_F(GencadImport, ComponentsSidesAndTexts)
 {
     std::string log;
     ASSERT_EQ(import(boardWith("", ""), &log), 1) << log;
-    // MIRRORX with FLIP: mirrored, its items stay; MIRRORX without: not mirrored, items moved
-    // to the paired layers.
+    // Mirrored with FLIP: its items stay; MIRRORX without FLIP: not mirrored, items moved to the
+    // paired layers.
     EXPECT_NE(comp("R2")->mirror, 0);
     EXPECT_EQ(comp("R3")->mirror, 0);
     const Item* r2Outline = Item_First(Comp_GetItems(comp("R2")));
@@ -292,6 +293,47 @@ TEST_F(GencadImport, ComponentsSidesAndTexts)
     EXPECT_NEAR(refdes->text.style->rotation, 180.0, 1e-9);
     EXPECT_EQ(count(Item_First(Comp_GetRefdesTexts(comp("U1")))), 1) << "its TEXT record";
     EXPECT_NE(Attr_FindByKeys(Comp_GetAttributes(comp("U1")), "GENCAD", "SHEET"), nullptr);
+}
+
+// Our mirror negates x ("MIRRORY"); "MIRRORX" negates y, which is our mirror turned half a turn:
+// KiCad's bottom parts ("MIRRORX FLIP") came in upside down when read the other way.
+TEST(GencadOrientation, MirrorWordsAndRotation)
+{
+    struct Case {
+        const char* word;
+        double rotation;
+        int mirrored;
+        double angle;
+    } const cases[] = {
+        {"0", 30.0, 0, 30.0},        {"MIRRORY", 30.0, 1, 30.0}, {"MIRRORX", 30.0, 1, 210.0},
+        {"MIRRORX", 270.0, 1, 90.0}, {"mirrorx", 0.0, 1, 180.0}, {"FLIP", -90.0, 0, 270.0},
+    };
+    for (const Case& c : cases) {
+        int mirrored = -1;
+        EXPECT_NEAR(Gencad_PadOrientation(c.word, c.rotation, &mirrored), c.angle, 1e-9) << c.word << " " << c.rotation;
+        EXPECT_EQ(mirrored, c.mirrored) << c.word;
+    }
+}
+
+// KiCad writes the lines of a pad's outline in either direction: a line drawn the other way joins
+// the outline as an arc drawn so does, and the pad is the same.
+TEST_F(GencadImport, OutlineLinesMayRunEitherWay)
+{
+    auto padBox = [&](const std::string& path) {
+        std::string log;
+        EXPECT_EQ(import(path, &log), 1) << log;
+        const PlacedComp* tp = comp("TP1");
+        const Pin* pin = tp ? Comp_GetPins(tp)->first : nullptr;
+        const Aperture* ap = pin ? aperture(pin->aperture) : nullptr;
+        return ap ? Ap_GetExtents(ap) : Box {0, 0, 0, 0};
+    };
+    const Box forward = padBox(boardWith("", ""));
+    EXPECT_GT(int64_t {forward.ymax} - forward.ymin, 40 * kMil) << "the whole triangle";
+    const Box reversed = padBox(boardWith("LINE 0.02 -0.02 0.0 0.03", "LINE 0.0 0.03 0.02 -0.02"));
+    EXPECT_EQ(reversed.xmin, forward.xmin);
+    EXPECT_EQ(reversed.ymin, forward.ymin);
+    EXPECT_EQ(reversed.xmax, forward.xmax);
+    EXPECT_EQ(reversed.ymax, forward.ymax);
 }
 
 TEST_F(GencadImport, CopperPlanesAndDrills)

@@ -193,7 +193,7 @@ void text(Exporter& e, const Item* item)
     length(e, at.y);
     length(e, height);
     number(e, " %.01f  ", angle);
-    word(e, mirrored ? "MIRRORX" : "0");
+    word(e, mirrored ? "MIRRORY" : "0"); // a mirrored text reads from the back: x negated
     word(e, layerName(e, item->layer));
     put(e, ("\"" + std::string(s) + "\" ").c_str());
     length(e, b.xmin);
@@ -451,9 +451,9 @@ void writeComponent(Exporter& e, const CadxVariant& v, const CadxComponentRecord
     keyLine(e, "LAYER", mirrored ? "BOTTOM" : "TOP");
     word(e, "ROTATION");
     realEnd(e, Comp_GetRotation(c));
-    // The words as the import reads them: "MIRRORX" is mirror code 2 at the same rotation, and
-    // "MIRRORY" that turned by 180 degrees, which is code 1.
-    const char* mirrorWord = mirror == 2 ? "MIRRORX" : mirror == 1 ? "MIRRORY" : mirrored ? "" : "0";
+    // Code 1 negates the part's y offsets ("MIRRORX", mirrored about the x axis), code 2 its x
+    // offsets ("MIRRORY").
+    const char* mirrorWord = mirror == 1 ? "MIRRORX" : mirror == 2 ? "MIRRORY" : mirrored ? "" : "0";
     if (!v.name.empty() && *mirrorWord) {
         word(e, "SHAPE");
         word(e, v.name.c_str());

@@ -290,11 +290,14 @@ GencadLayerList* Gencad_LayerListOf(GencadImport* g, const char* name)
     return &g->one;
 }
 
+// Our mirror negates x offsets, which is "MIRRORY" (mirrored about the y axis); "MIRRORX" negates
+// y offsets, our mirror turned by 180 degrees. Read the other way round, every bottom part of a
+// CAD tool's file came in turned by 180 degrees, its pins and texts upside down.
 double Gencad_PadOrientation(const char* mirror, double rotation, int* mirrored)
 {
     const int m = Gencad_MirrorIndex(mirror);
     *mirrored = m == 1 || m == 2;
-    return Xf_NormalizeAngle(m == 2 ? rotation + 180.0 : rotation);
+    return Xf_NormalizeAngle(m == 1 ? rotation + 180.0 : rotation);
 }
 
 int Gencad_CollectLayers(GencadImport* g)
@@ -348,7 +351,7 @@ void Gencad_AddText(GencadImport* g, const GencadRecord* rec, SList* items, cons
     style.prev = style.next = nullptr;
     style.height = rec->l1;
     const int m = Gencad_MirrorIndex(rec->textA);
-    style.rotation = Xf_NormalizeAngle(m == 2 ? rec->real + 180.0 : rec->real);
+    style.rotation = Xf_NormalizeAngle(m == 1 ? rec->real + 180.0 : rec->real); // as for pads
     style.flags = static_cast<uint8_t>(m == 1 || m == 2 ? style.flags | kTextMirrored : style.flags & ~kTextMirrored);
     style.justification = 33;
     for (Layer* layer : list->layers) {
@@ -535,11 +538,18 @@ SList* Gencad_ReadOutline(GencadImport* g, int section, int* error)
             if (!outline) {
                 outline = Node_NewList();
                 Vtx_Append(outline, rec.p1.x, rec.p1.y, 0);
-            } else if (last->x != rec.p1.x || last->y != rec.p1.y) {
-                Gencad_HoldLine(g);
-                return outline;
             }
-            Vtx_Append(outline, rec.p2.x, rec.p2.y, 0);
+            GencadPoint to = rec.p2;
+            if (last && (last->x != rec.p1.x || last->y != rec.p1.y)) {
+                if (last->x != rec.p2.x || last->y != rec.p2.y) {
+                    Gencad_HoldLine(g);
+                    return outline;
+                }
+                // Drawn the other way, as arcs may be: CAD tools write the lines of a pad's
+                // outline in either direction.
+                to = rec.p1;
+            }
+            Vtx_Append(outline, to.x, to.y, 0);
         } else if (rec.keyword == kGkArc) {
             if (rec.option) {
                 *error = 1;
