@@ -136,6 +136,7 @@ TEST_F(ChkObject, ACopiedGeometryIsTransformedAndTheObjectRecorded)
     EXPECT_NE(h.GetRecord()->flags & kChkObjRecorded, 0u) << "the copy is a recorded change of the object";
     EXPECT_EQ(boxOf(h), SYS_Box(-700, 100, -200, 1100));
     EXPECT_EQ(h.GetLayerNumber(), 2);
+    EXPECT_EQ(h.GetLayerDepth(), 0) << "on the layer itself, not a layer of its stack";
     EXPECT_NE(h.GetRecord()->geom.GetGeometry(), static_cast<DBD_GeomHdr*>(source)) << "a copy, not the source";
     source->Delete();
 }
