@@ -59,6 +59,13 @@ TEST_F(ChkObject, TheBoxCoversTheGeometryAndMoveShiftsIt)
     EXPECT_EQ(boxOf(h), SYS_Box(0, 250, 1000, 750));
     EXPECT_DOUBLE_EQ(h.GetLength(), 3000.0);
     EXPECT_EQ(h.GetLayerNumber(), 1);
+
+    ODB_QUARN_Copper wide;
+    wide.Create();
+    DB_Poly* thin = rectangle();
+    wide.SetGeometry(*DB_Poly::Create(*thin, 1, 40, 0), 1);
+    thin->Delete();
+    EXPECT_EQ(boxOf(wide), SYS_Box(80, 180, 1120, 720)) << "half the width on every side";
 }
 
 TEST_F(ChkObject, TheIteratorsStandOnTheObjectsGeometry)
