@@ -424,4 +424,19 @@ TEST_F(ChkInterfaceUndo, ANewStepAfterUndoTakesTheDroppedEntryOutOfTheHandlesCha
     EXPECT_EQ(a->handles.GetHead(), &h);
 }
 
+TEST_F(ChkInterfaceUndo, HandlesForgetTheirChainsBeforeTheDatabaseGoes)
+{
+    twoRecords();
+    ODB_QUARN_Copper once, twice;
+    hold(once, a);
+    hold(twice, b);
+    ASSERT_NE(db.RecordCheckpoint(SYS_String("mid")), 0);
+    twice.RecordInterface(0);
+    ASSERT_NE(twice.GetInterfaceUndo()->flags & DBU_Data::kChained, 0u);
+    db.OnBeforeDeleteDB();
+    EXPECT_FALSE(once.IsInterfaceRecorded());
+    EXPECT_FALSE(twice.IsInterfaceRecorded()) << "found through its chain's last entry";
+    EXPECT_EQ(twice.GetRecord(), b) << "the handles stay where they are";
+}
+
 } // namespace
