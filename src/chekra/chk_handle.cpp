@@ -254,23 +254,28 @@ uint32_t DBI_FixHndBase::GetAttributes() const
 
 void DBI_FixHndBase::SetAttributes(uint32_t value)
 {
-    if (DBM_FixBase* data = record_->GetData())
-        data->flags = (data->flags & kDbMark) | (value & ~kDbMark);
+    if (record_->GetData())
+        writeAttributes(value);
+}
+
+// The attribute operations write bits 0-30 only: bit 31 is the slot's, whatever it holds.
+void DBI_FixHndBase::writeAttributes(uint32_t bits)
+{
+    DBM_FixBase* data = record_->GetData();
+    data->flags = (data->flags & kDbMark) | (bits & ~kDbMark);
 }
 
 void DBI_FixHndBase::SetAttribute(uint32_t mask, int on)
 {
     record_->RecordModifyData();
-    DBM_FixBase* data = record_->GetData();
-    mask &= ~kDbMark;
-    data->flags = on ? data->flags | mask : data->flags & ~mask;
+    uint32_t word = dataWord();
+    writeAttributes(on ? word | mask : word & ~mask);
 }
 
 void DBI_FixHndBase::SetAttributeField(const ODB_AttrField& field, uint32_t value)
 {
     record_->RecordModifyData();
-    DBM_FixBase* data = record_->GetData();
-    data->flags = ((data->flags & ~field.mask) | (value << field.shift)) & ~kDbMark;
+    writeAttributes((dataWord() & ~field.mask) | (value << field.shift));
 }
 
 int32_t DBI_FixHndBase::GetSignedAttributeField(const ODB_SignedAttrField& field) const
@@ -281,8 +286,7 @@ int32_t DBI_FixHndBase::GetSignedAttributeField(const ODB_SignedAttrField& field
 void DBI_FixHndBase::SetSignedAttributeField(const ODB_SignedAttrField& field, int32_t value)
 {
     record_->RecordModifyData();
-    DBM_FixBase* data = record_->GetData();
-    data->flags = ((data->flags & ~field.mask) | ((static_cast<uint32_t>(value) << field.shift) & field.mask)) & ~kDbMark;
+    writeAttributes((dataWord() & ~field.mask) | ((static_cast<uint32_t>(value) << field.shift) & field.mask));
 }
 
 void DBI_FixHndBase::SetGeometry(DBD_GeomHdr& geometry, int32_t layer)
@@ -297,10 +301,77 @@ void DBI_FixHndBase::SetLayerNumber(int32_t layer)
     record_->geom.SetLayerNumber(layer);
 }
 
-void DBI_FixHndBase::SetName(const SYS_String&)
+void DBI_FixHndBase::SetString(const SYS_String&, int32_t)
 {
     record_->RecordModifyObject(); // nameless: the change is recorded and told, nothing is stored
     GetController()->NotifyDataChanged(record_);
+}
+
+void DBI_FixHndBase::CopyGeometry(DBD_GeomHdr& geometry, const int32_t& layer, const SYS_Transform* transform)
+{
+    record_->RecordModifyObject();
+    record_->geom.CopyGeometry(geometry, layer, transform, 0);
+}
+
+int DBI_FixHndBase::GetExtents(SYS_Box& box, int32_t)
+{
+    box = SYS_Box(kSysNoCoord, kSysNoCoord, -kSysNoCoord, -kSysNoCoord);
+    ODB_GeomGroupIter it;
+    record_->geom.GetGeomGroupIter(&it);
+    it.GetExtents(&box, 1);
+    return 1;
+}
+
+void DBI_FixHndBase::Move(const SYS_Point& offset)
+{
+    ODB_GeomGroupIter it;
+    record_->geom.GetGeomGroupIter(&it);
+    it.Move(offset);
+}
+
+bool DBI_FixHndBase::partlySelected()
+{
+    return (ProcessGetGraFlag(kDbrOwnType) & kGraPartSelected) != 0;
+}
+
+int DBI_FixHndBase::GetNextSelectedCrn(ODB_GeomIter* it)
+{
+    return partlySelected() ? record_->geom.GetNextSelectedCrn(it) : 0;
+}
+
+int DBI_FixHndBase::GetNextSelectedSeg(ODB_GeomIter* it)
+{
+    return partlySelected() ? record_->geom.GetNextSelectedSeg(it) : 0;
+}
+
+int DBI_FixHndBase::GetNextSelectedCrn(ODB_GeomGroupIter* it)
+{
+    return partlySelected() ? record_->geom.GetNextSelectedCrn(it) : 0;
+}
+
+int DBI_FixHndBase::GetNextSelectedSeg(ODB_GeomGroupIter* it)
+{
+    return partlySelected() ? record_->geom.GetNextSelectedSeg(it) : 0;
+}
+
+SCC_Notifier* DBI_FixHndBase::GetEvent(DBS_Database* db)
+{
+    if (!db)
+        db = SDB::default_db;
+    DBC_Ctl* ctl = db ? db->GetCtl(GetType()) : nullptr;
+    return ctl ? ctl->GetEvent(int(Db_ToAddr(record_))) : nullptr;
+}
+
+void DBI_FixHndBase::PutTestRecord(SYS_String message, SFM_File* file, SYS_Box& box, int kind)
+{
+    if (SDB::default_db)
+        SDB::default_db->PutTestRecord(message, file, box, kind);
+}
+
+void DBI_FixHndBase::ClearRecordBase(DB_QUARN_Record* record)
+{
+    record->handles.OnDelete();
+    record->next = record->prev = 0;
 }
 
 void DBI_FixHndBase::recordInterfaceEntry(DBC_UndoCtl* undo)

@@ -70,12 +70,45 @@ public:
     int32_t GetSignedAttributeField(const ODB_SignedAttrField& field) const;
     void SetSignedAttributeField(const ODB_SignedAttrField& field, int32_t value);
 
-    // Geometry and names (the analysis types carry no name: GetName is empty).
+    // Geometry. The node's own GetExtents stays the neutral one (a redraw without a box draws
+    // nothing); this one answers the box of all the object's geometry, empty without any, and 1.
+    using DBR_IntNode::GetExtents;
+    int GetExtents(SYS_Box& box, int32_t layer);
+    void GetGeomIter(ODB_GeomIter* it) const { record_->geom.GetGeomIter(it); }
+    void GetGeomGroupIter(ODB_GeomGroupIter* it) const { record_->geom.GetGeomGroupIter(it); }
+    void GetPolyGeomIter(ODB_PolyGeomIter* it) const { record_->geom.GetPolyGeomIter(it); }
     int32_t GetLayerNumber() const { return record_->geom.GetLayerNumber(); }
+    int32_t GetLayerDepth() const { return record_->geom.GetLayerDepth(); }
+    double GetLength() const { return record_->geom.GetLength(); }
+    // The next marked corner or segment; 0 without touching the iterator unless the object is
+    // partly selected.
+    int GetNextSelectedCrn(ODB_GeomIter* it);
+    int GetNextSelectedSeg(ODB_GeomIter* it);
+    int GetNextSelectedCrn(ODB_GeomGroupIter* it);
+    int GetNextSelectedSeg(ODB_GeomGroupIter* it);
+    using DBR_IntNode::Move;
+    void Move(const SYS_Point& offset);
     void SetGeometry(DBD_GeomHdr& geometry, int32_t layer);
+    void CopyGeometry(DBD_GeomHdr& geometry, const int32_t& layer, const SYS_Transform* transform);
     void SetLayerNumber(int32_t layer);
+
+    // Names and string metrics: the analysis types store neither. A change is still recorded as
+    // a change of the object (and a name change told), so undo and listeners see one.
     SYS_String GetName() const { return SYS_String(); }
-    void SetName(const SYS_String& name);
+    SYS_String GetString() const { return SYS_String(); }
+    int32_t GetStringSize() const { return 0; }
+    const char* GetStringText() const { return nullptr; }
+    int32_t GetStringHeight() const { return 0; }
+    int32_t GetStringWidth() const { return 0; }
+    int32_t GetStringHorJust() const { return 0; }
+    int32_t GetStringVertJust() const { return 0; }
+    void SetName(const SYS_String& name) { SetString(name, kDbrOwnType); }
+    void SetString(const SYS_String& name, int32_t layer);
+    void SetStringHeight(int32_t) { RecordModifyObject(); }
+    void SetStringWidth(int32_t) { RecordModifyObject(); }
+    void SetStringHorJust(int32_t) { RecordModifyObject(); }
+    void SetStringVertJust(int32_t) { RecordModifyObject(); }
+    void SetStringPosition(const SYS_Position&) { RecordModifyObject(); }
 
     // Undo of the handle itself.
     void RecordModifyData() { record_->RecordModifyData(); }
@@ -86,6 +119,8 @@ public:
     void Release();
 
     int GetPickPoint(SYS_Point* out);
+    // Takes another node (a pick point, say) off the record's handle list.
+    void Unregister(DBR_IntNode* node) { record_->handles.Unregister(node); }
     void Attach(DB_QUARN_Record* record) { moveTo(record); }
     DB_QUARN_Record* GetRecord() const { return record_; }
     DBM_FixBase* GetData() const { return record_->GetData(); }
@@ -104,6 +139,15 @@ public:
 
     // The controller of the handle's type in the default database (null when it has none).
     DBC_ObjCtlCore* TypeController();
+    // The event of the handle's type in a database (null: the default one); null without a
+    // controller of the type there.
+    SCC_Notifier* GetEvent(DBS_Database* db = nullptr);
+    static DBR_Group* GetGroupHandle(DBR_IntNode* node) { return node->GetGroupHandle(); }
+    // Hands a test record to the default database; dropped without one.
+    static void PutTestRecord(SYS_String message, SFM_File* file, SYS_Box& box, int kind);
+    // A record being discarded: its handles are told (those asking to be deleted are) and its
+    // list links cleared.
+    static void ClearRecordBase(DB_QUARN_Record* record);
 
 protected:
     // Moves onto another record keeping the registration state (null: onto none).
@@ -113,6 +157,8 @@ private:
     friend class DBC_ObjCtlCore;
     int setGraphic(uint32_t flags, int on, bool whole);
     uint32_t dataWord() const;
+    void writeAttributes(uint32_t bits);
+    bool partlySelected();
     void recordInterfaceEntry(DBC_UndoCtl* journal);
 
     DB_QUARN_Record* record_ = nullptr;

@@ -403,8 +403,8 @@ void DBC_ObjCtlCore::takeOut(DBU_Data* entry)
     NotifyObjectDeleted(r);
     entry->data = r->data;
     r->data = 0;
-    r->handles.OnDelete();
     unlink(r);
+    DBI_FixHndBase::ClearRecordBase(r);
     --count_;
     DBM_GiveFixSlot(freeHdr_, r);
 }

@@ -101,6 +101,33 @@ TEST_F(CheckTraps, AngleArgumentSetsOffsetsAndLimits)
     EXPECT_DOUBLE_EQ(check.TrapLenLimit, check.TrapOffset * 0.9);
 }
 
+// A pad whose top edge dips a little at its middle: growing by the trap offset r and shrinking
+// back by r fills the shallow corner with a lens r(sqrt(1 + slope^2) - 1) deep. The shrink goes 20
+// units further, so a lens under 20 units deep leaves no piece and a deeper one a piece.
+TEST_F(CheckTraps, TheClosingShrinksTwentyUnitsFurtherThanItGrows)
+{
+    const double r = int32_t(kTrapSize * 0.5 - 4.0);
+    struct Row {
+        double lens; // units
+        int pieces;
+    };
+    for (const Row& row : {Row{12, 0}, Row{35, 1}}) {
+        const double slope = std::sqrt(std::pow(1 + row.lens / r, 2) - 1);
+        const SYS_Point corner(50 * kMil, 60 * kMil - int32_t(std::lround(slope * 50 * kMil)));
+        Copper({{{{0, 0}, {100 * kMil, 0}, {100 * kMil, 60 * kMil}, corner, {0, 60 * kMil}}}});
+        check.LenRatio = 0;
+        ASSERT_EQ(check.FindAcidTraps(1, nullptr, kTrapSize, 0), row.pieces) << row.lens;
+        ASSERT_EQ(check.TrapOffset, int32_t(r));
+        if (row.pieces) {
+            SYS_Box box;
+            for (const SasCorner& k : check.results[0].corners) box.Increase(k.p.x, k.p.y);
+            EXPECT_TRUE(box.Contains(corner)) << "the piece sits in the corner";
+            check.results.clear();
+        }
+    }
+    EXPECT_EQ(TempCount(), 0);
+}
+
 // Two wedge-shaped clearances of a dark-field layer: the copper around each tip is a trap, and the
 // second group is computed against the same base as the first.
 TEST_F(CheckTraps, NegativeLayerComputesEveryGroupOnTheComplement)

@@ -1,8 +1,9 @@
 // Acid traps on real copper: the copper layers of KiCad's demo boards, as KiCad's own Python
 // module shapes their pads, tracks, vias and zone fills (tools/kicad-copper.py), united by the
 // engine. With the length and corner filters off, each group's acid-trap pieces are Clipper's
-// closing of that group at half the size less the group. Skips without KiCad's demo boards or
-// its module. (The video board's top copper takes minutes under the sanitizers: left out.)
+// closing of that group less the group, grown by the check's trap offset and shrunk back by its
+// second one (20 units more). Skips without KiCad's demo boards or its module. (The video board's
+// top copper takes minutes under the sanitizers: left out.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -103,7 +104,7 @@ Path chorded(const SasGeom& g)
 
 class AcidTrapsOnKicadCopper : public AreaDbTest, public ::testing::WithParamInterface<KicadLayer> {};
 
-TEST_P(AcidTrapsOnKicadCopper, AreasAndLargePiecesAreTheClosingsOfEachGroup)
+TEST_P(AcidTrapsOnKicadCopper, AreasAndPiecesAreTheClosingsOfEachGroup)
 {
     std::string skip;
     DBD_GeomHdr* shapes = readCopper(GetParam(), &skip);
@@ -119,28 +120,31 @@ TEST_P(AcidTrapsOnKicadCopper, AreasAndLargePiecesAreTheClosingsOfEachGroup)
     };
     check.LenRatio = 0;
     check.FindAcidTraps(1, nullptr, kOracleSize, 0);
-    const double r = check.TrapOffset;
+    ASSERT_EQ(check.TrapOffset2, check.TrapOffset + 20);
     // The oracle's pieces by group; ours as chords.
     Paths oracle, ours;
     int groups = 0;
     for (const Paths& group : groupsOf(copper)) {
         ++groups;
-        for (const Path& q : difference(offset(offset(group, r), -r), group)) oracle.push_back(q);
+        for (const Path& q : difference(offset(offset(group, check.TrapOffset), -check.TrapOffset2), group))
+            oracle.push_back(q);
     }
     for (const SasGeom& g : check.results) ours.push_back(chorded(g));
-    // Both cover the same copper-free corners: the areas agree to a thousandth (the engine's
-    // closing shrinks 20 units further, and small pieces split where they touch the copper at a
-    // point, so counts of small pieces differ); the large pieces, the ones a fabricator cares
-    // about, are the same in number.
+    // The same closing: the areas agree to a ten-thousandth and the pieces one by one, down to a
+    // hundredth of a square mil. Only crumbs below that, where the arcs' chords decide whether a
+    // fill thinner than a few units is left, differ in number. (Closed back by the trap offset
+    // alone, Clipper also keeps the fills thinner than those 20 units, and the counts of small
+    // pieces then differ by up to a fifth.)
     const Pieces o = measure(oracle), u = measure(ours);
     EXPECT_GT(o.area, 0) << groups << " groups";
-    EXPECT_NEAR(u.area, o.area, 1e-3 * o.area + 20 * o.boundary);
-    auto large = [](const Paths& pieces) {
+    EXPECT_NEAR(u.area, o.area, 1e-4 * o.area);
+    auto over = [](const Paths& pieces, double squareMils) {
         int n = 0;
-        for (const Path& q : pieces) n += ClipperLib::Area(q) > 10.0 * kMil * kMil ? 1 : 0;
+        for (const Path& q : pieces) n += ClipperLib::Area(q) > squareMils * kMil * kMil ? 1 : 0;
         return n;
     };
-    EXPECT_EQ(large(ours), large(oracle));
+    for (double squareMils : {0.01, 1.0, 10.0})
+        EXPECT_EQ(over(ours, squareMils), over(oracle, squareMils)) << "pieces over " << squareMils << " square mil";
     SGU_ListDelete(copper);
     EXPECT_EQ(TempCount(), 0);
 }
