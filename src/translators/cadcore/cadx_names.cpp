@@ -57,7 +57,8 @@ CadxNameEntry* remember(CadxNameMap* map, const char* outside, const char* legal
     e->next = map->head;
     map->head = e;
     map->byOutside[e->outside] = e;
-    map->legal.insert(e->legal);
+    map->byOutsideCapitals.emplace(capitals(e->outside), e);
+    map->legal.insert(capitals(e->legal));
     return e;
 }
 
@@ -75,7 +76,7 @@ char* Cadx_MakeNameUnique(char* buffer, int maxLength, const CadxNameMap* map)
         if (static_cast<int>(std::strlen(buffer)) > room)
             buffer[room] = '\0';
         std::snprintf(buffer + std::strlen(buffer), static_cast<size_t>(digits) + 1, "%ld", n);
-        if (!map->legal.count(buffer))
+        if (!map->legal.count(capitals(buffer)))
             break;
     }
     return buffer;
@@ -91,9 +92,15 @@ char* Cadx_LegalName(char* buffer, CadxNameMap* map, int nameSize)
         return buffer;
     }
     const std::string outside = buffer;
+    auto sameButForCase = map->byOutsideCapitals.find(capitals(buffer));
+    if (sameButForCase != map->byOutsideCapitals.end()) {
+        Str_CopyN(buffer, sameButForCase->second->legal, nameSize);
+        remember(map, outside.c_str(), buffer);
+        return buffer;
+    }
     if (outside.size() > static_cast<size_t>(nameSize - 1))
         buffer[nameSize - 1] = '\0';
-    if (map->legal.count(buffer))
+    if (map->legal.count(capitals(buffer)))
         Cadx_MakeNameUnique(buffer, nameSize - 1, map);
     remember(map, outside.c_str(), buffer);
     return buffer;
@@ -150,6 +157,7 @@ void Cadx_NameMapFree(CadxNameMap* map)
         delete e;
     }
     map->byOutside.clear();
+    map->byOutsideCapitals.clear();
     map->legal.clear();
 }
 
@@ -233,6 +241,14 @@ int Cadx_AddComponentPinToNet(Workspace* w, Net* net, PlacedComp* c, const char*
     Pin* pin = pins ? Cadx_FindPinByName(pins->first, pinName) : nullptr;
     if (!pin || !net)
         return 1;
+    // Pads that share a name (a switch's four legs, a regulator's tab) are named once for each:
+    // the next one of the name not on the net yet.
+    while (Pin_GetNet(pin) == net) {
+        Pin* more = Cadx_FindPinByName(pin->next, pinName);
+        if (!more)
+            break;
+        pin = more;
+    }
     Net* old = Pin_GetNet(pin);
     if (old == net)
         return 0;

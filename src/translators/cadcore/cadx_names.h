@@ -6,7 +6,9 @@
 // Glossary
 //   outside name  the name as the other system wrote it (compared whole and exactly)
 //   legal name    the name given to it: cut to the map's length and, when the cut text is already
-//                 a legal name of the map, made unique by appended digits (Cadx_MakeNameUnique)
+//                 a legal name of the map, ignoring case, made unique by appended digits
+//                 (Cadx_MakeNameUnique). The design finds its names ignoring case, so an outside
+//                 name equal but for case to one met before takes that one's legal name
 //   differs       1 when the legal name is not the outside name
 //
 // The maps belong to one import or export (CadxNameMaps, held by its context): each begins empty
@@ -38,6 +40,9 @@ struct CadxNameEntry {
 struct CadxNameMap {
     CadxNameEntry* head = nullptr;
     std::unordered_map<std::string, CadxNameEntry*> byOutside;
+    // In capitals: the design finds its names ignoring case, so outside names equal but for case
+    // are one name, and legal names equal but for case would be one.
+    std::unordered_map<std::string, CadxNameEntry*> byOutsideCapitals;
     std::unordered_set<std::string> legal;
 };
 
@@ -90,6 +95,7 @@ PlacedComp* Cadx_FindComponentByRefdes(Workspace* w, const char* refdes);
 Pin* Cadx_FindPinByName(Pin* first, const char* name);
 // Puts the component's pin on the net (taking it off the net it was on, with undo): 1 when the
 // component or the pin is missing, else 0 (also when the pin was on the net already: no undo).
+// Of pins sharing the name, the first not on the net yet is taken.
 int Cadx_AddPinToNet(Workspace* w, Net* net, const char* refdes, const char* pinName);
 // The same for a component already found.
 int Cadx_AddComponentPinToNet(Workspace* w, Net* net, PlacedComp* c, const char* pinName);

@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         NameRow {"a short name equal to a made name accumulates digits", {"NET_POWER_SUPPLY_A", "NET_POWER_SUPPLY_B", "NET_POWER_SUPP0", "AB"},
                  {"NET_POWER_SUPPL", "NET_POWER_SUPP0", "NET_POWER_SUPP1", "AB"}},
         NameRow {"names past the kept length are compared whole", {k60a, k60b, k60a}, {"ABCDEFGHIJKLMNO", "ABCDEFGHIJKLMN0", "ABCDEFGHIJKLMNO"}},
-        NameRow {"case matters", {"gnd", "GND"}, {"gnd", "GND"}},
+        NameRow {"names equal but for case are one name, as the design finds them", {"gnd", "GND", "gnd"},
+                 {"gnd", "gnd", "gnd"}},
+        NameRow {"cut names equal but for case (KiCad's /inout_user/RxD_CAN and /inout_user/RXD0)",
+                 {"/inout_user/RxD_CAN", "/inout_user/RXD0"}, {"/inout_user/RxD", "/inout_user/RX0"}},
         NameRow {"15 characters stay", {"ABCDEFGHIJKLMNO"}, {"ABCDEFGHIJKLMNO"}}));
 
 TEST(CadxNameMap, UniqueDigitsAccumulateOnShortNames)
@@ -184,6 +187,22 @@ TEST_F(CadxPins, PinMovesToTheNetAndAgainChangesNothing)
     EXPECT_EQ(List_Count(Net_GetPinList(f_.lone)), pins) << "connected again: nothing added";
     EXPECT_EQ(Cadx_AddPinToNet(f_.w, f_.lone, "NOSUCH", "1"), 1);
     EXPECT_EQ(Cadx_AddPinToNet(f_.w, f_.lone, refdes, "no such pin"), 1);
+}
+
+TEST_F(CadxPins, PinsSharingANameAreTakenInTurn)
+{
+    Pin* first = Comp_GetPins(f_.r1)->first;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->next, nullptr);
+    std::strcpy(first->next->name, first->name);
+    const char* refdes = Comp_GetRefdes(f_.w, f_.r1);
+    EXPECT_EQ(Cadx_AddPinToNet(f_.w, f_.lone, refdes, first->name), 0);
+    EXPECT_EQ(Pin_GetNet(first), f_.lone);
+    EXPECT_EQ(Cadx_AddPinToNet(f_.w, f_.lone, refdes, first->name), 0);
+    EXPECT_EQ(Pin_GetNet(first->next), f_.lone) << "the second pin of the name";
+    const int pins = List_Count(Net_GetPinList(f_.lone));
+    EXPECT_EQ(Cadx_AddPinToNet(f_.w, f_.lone, refdes, first->name), 0);
+    EXPECT_EQ(List_Count(Net_GetPinList(f_.lone)), pins) << "all of the name are on the net: nothing added";
 }
 
 TEST_F(CadxPins, TheIndexFindsWhatTheSearchFinds)
