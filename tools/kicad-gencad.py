@@ -1,0 +1,176 @@
+#!/usr/bin/python3
+"""Writes a board's GenCAD 1.4 file as KiCad 6 writes it, and what pcbnew reports of the board, for
+the GenCAD peer tests.
+
+    /usr/bin/python3 tools/kicad-gencad.py board.kicad_pcb out-folder
+
+KiCad 6 writes GenCAD only from the board editor's File > Export > GenCAD menu, so the editor is
+run on a private X server (Xvfb) with a fresh settings folder, and the menu and the dialog's OK are
+driven with xdotool; the dialog's options are left as they are (shapes shared, no unique pin
+names, KiCad's own origin). The file is out/board.cad. Beside it, out/board.txt lists what pcbnew's
+Python module reports, one record a line, lengths in nanometres with y upwards (KiCad's y negated):
+
+    component refdes x y side             side "top" or "bottom"
+    pin refdes pad-name net x y shape     net "-" for none; shape "custom", "slot" (an oblong hole)
+                                          or "plain"
+    via net x y drill
+
+Exit code 2 without pcbnew, Xvfb or xdotool; 1 when the editor did not write the file.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+try:
+    import pcbnew
+except ImportError:
+    print("kicad-gencad: KiCad's pcbnew module is not installed", file=sys.stderr)
+    sys.exit(2)
+
+# Where the board editor's menus stand on a 1600 x 1000 screen without a window manager (the
+# editor then fills the screen from the top left corner).
+FILE_MENU = (18, 12)
+EXPORT_ITEM = (52, 240)
+GENCAD_ITEM = (360, 265)
+
+
+def report(board, path):
+    rows = []
+    for fp in board.GetFootprints():
+        p = fp.GetPosition()
+        side = "bottom" if fp.IsFlipped() else "top"
+        rows.append("component %s %d %d %s" % (fp.GetReference(), p.x, -p.y, side))
+        for pad in fp.Pads():
+            q = pad.GetPosition()
+            net = pad.GetNetname() if pad.GetNetCode() > 0 else "-"
+            name = pad.GetName() or "-"
+            shape = "plain"
+            if pad.GetShape() == pcbnew.PAD_SHAPE_CUSTOM:
+                shape = "custom"
+            elif pad.GetDrillShape() == pcbnew.PAD_DRILL_SHAPE_OBLONG and pad.GetDrillSize().x != pad.GetDrillSize().y:
+                shape = "slot"
+            rows.append("pin %s %s %s %d %d %s" % (fp.GetReference(), name, net.replace(" ", "_"), q.x, -q.y, shape))
+    for t in board.GetTracks():
+        if t.GetClass() == "PCB_VIA":
+            q = t.GetPosition()
+            net = t.GetNetname() if t.GetNetCode() > 0 else "-"
+            rows.append("via %s %d %d %d" % (net.replace(" ", "_"), q.x, -q.y, t.GetDrillValue()))
+    with open(path, "w") as out:
+        out.write("\n".join(rows) + "\n")
+
+
+def windows(env):
+    found = subprocess.run(["xdotool", "search", "--name", ""], env=env, capture_output=True, text=True).stdout
+    names = {}
+    for w in found.split():
+        name = subprocess.run(["xdotool", "getwindowname", w], env=env, capture_output=True, text=True).stdout.strip()
+        if name:
+            names[w] = name
+    return names
+
+
+def wait_for(env, wanted, seconds, answer_first_run=True):
+    """The first window whose name holds `wanted`; first-run questions are answered on the way."""
+    end = time.time() + seconds
+    while time.time() < end:
+        for w, name in windows(env).items():
+            if answer_first_run and "Configure KiCad Settings Path" in name:
+                subprocess.run(["xdotool", "key", "--window", w, "Return"], env=env)
+            elif wanted in name:
+                return w
+        time.sleep(0.5)
+    return None
+
+
+def click(env, at, pause=1.5):
+    subprocess.run(["xdotool", "mousemove", str(at[0]), str(at[1]), "click", "1"], env=env)
+    time.sleep(pause)
+
+
+def main():
+    # The editor now and then misses a synthetic click while it is still settling: try again.
+    for attempt in range(3):
+        result = run_once()
+        if result != 1:
+            return result
+        print("kicad-gencad: trying again", file=sys.stderr)
+    return 1
+
+
+def run_once():
+    if len(sys.argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 1
+    if not shutil.which("Xvfb") or not shutil.which("xdotool"):
+        print("kicad-gencad: Xvfb and xdotool are needed", file=sys.stderr)
+        return 2
+    source, out = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    os.makedirs(out, exist_ok=True)
+    stem = os.path.splitext(os.path.basename(source))[0]
+    report(pcbnew.LoadBoard(source), os.path.join(out, "board.txt"))
+
+    work = tempfile.mkdtemp(prefix="kicad-gencad-")
+    xvfb = editor = None
+    try:
+        board_dir = os.path.join(work, "board")
+        shutil.copytree(os.path.dirname(source), board_dir)
+        home = os.path.join(work, "home")
+        config = os.path.join(home, ".config", "kicad", "6.0")
+        os.makedirs(config)
+        # Empty library tables: the editor then asks nothing about libraries on its first run.
+        for table in ("fp-lib-table", "sym-lib-table"):
+            with open(os.path.join(config, table), "w") as f:
+                f.write("(%s\n)\n" % table.replace("-", "_"))
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1000x24", "-nolisten", "tcp"],
+                                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        display = os.read(read_end, 16).decode().strip()
+        os.close(read_end)
+        env = dict(os.environ, DISPLAY=":" + display, HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        editor = subprocess.Popen(["pcbnew", os.path.join(board_dir, stem + ".kicad_pcb")], env=env, cwd=board_dir,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if not wait_for(env, "PCB Editor", 90):
+            print("kicad-gencad: the board editor did not open", file=sys.stderr)
+            return 1
+        time.sleep(2)
+        target = os.path.join(board_dir, stem + ".cad")
+        for _ in range(3):
+            click(env, FILE_MENU)
+            subprocess.run(["xdotool", "mousemove", str(EXPORT_ITEM[0]), str(EXPORT_ITEM[1])], env=env)
+            time.sleep(1.5)
+            click(env, GENCAD_ITEM)
+            dialog = wait_for(env, "Export to GenCAD", 10)
+            if dialog:
+                break
+            subprocess.run(["xdotool", "key", "Escape"], env=env)
+        else:
+            print("kicad-gencad: the GenCAD export dialog did not open", file=sys.stderr)
+            return 1
+        subprocess.run(["xdotool", "key", "--window", dialog, "Return"], env=env)
+        end = time.time() + 60
+        size = -1
+        while time.time() < end:
+            if os.path.exists(target) and os.path.getsize(target) == size and size > 0 \
+                    and not wait_for(env, "Export to GenCAD", 0.1):
+                break
+            size = os.path.getsize(target) if os.path.exists(target) else -1
+            time.sleep(1)
+        else:
+            print("kicad-gencad: the editor wrote no GenCAD file", file=sys.stderr)
+            return 1
+        shutil.copyfile(target, os.path.join(out, "board.cad"))
+        return 0
+    finally:
+        for p in (editor, xvfb):
+            if p:
+                p.kill()
+                p.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
