@@ -2,8 +2,9 @@
 // pins on a 0.4 inch grid, each pin joined by a net and a track to the same pin of its neighbour,
 // a via on every fourth net. Two sizes show the growth. Beside them, KiCad's IPC-D-356 writer on
 // its demo board "video" and on the board's footprints copied ten times (about 22,000 pads)
-// (pcbnew's Python module; it has no GenCAD writer outside its window). Own main: wall times,
-// file sizes and peak memory are printed.
+// (pcbnew's Python module), and our GenCAD import and IPC-D-356 export of KiCad's own GenCAD
+// file of the video board (written by KiCad's board editor through tools/kicad-gencad.py, which
+// needs Xvfb and xdotool). Own main: wall times, file sizes and peak memory are printed.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -273,6 +274,20 @@ int main(int argc, char** argv)
         row(what, timeIpcRead(w, out, (dir / "video.coord").string()));
     }
     Ws_Destroy(w);
+
+    const std::string gencadDir = (dir / "video_gencad").string();
+    const std::string run = "/usr/bin/python3 '" TRAZEL_SOURCE_DIR "/tools/kicad-gencad.py' '" + std::string(kVideo) +
+                            "' '" + gencadDir + "' > /dev/null 2>&1";
+    if (std::system(run.c_str()) != 0) {
+        std::printf("KiCad's GenCAD export could not be run (Xvfb or xdotool missing?)\n");
+    } else {
+        const std::string cad = gencadDir + "/board.cad";
+        Workspace* v = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        Ws_CreateDesignData(v);
+        row("our GenCAD import of KiCad's video.cad", timed(cad, [&] { return Gencad_ImportFile(v, cad.c_str()); }));
+        row("  our IPC-D-356 export of it", timeIpcWrite(v, (dir / "video_ours.d356").string()));
+        Ws_Destroy(v);
+    }
     fs::remove_all(dir);
     return 0;
 }
