@@ -1,5 +1,6 @@
 // The analysis section: the composite-layer table, the controllers, the selected walk, writing
 // objects, the layer operations and the five check runs.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -424,6 +425,32 @@ TEST_F(ChkSection, ACheckOnACompositeLeavesItsResultsInTheEntry)
     EXPECT_EQ(ChkCount(section().GetFirstGeom(c, 9)), 2) << "earlier results replaced";
     EXPECT_TRUE(ChkObjects<ODB_QUARN_PinHole>().empty());
     EXPECT_EQ(section().FindPinHoles(-400, everywhere(), 8), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChkSection, NegativeLayerTurnsDrawnShapesIntoVoids)
+{
+    copper(2, {ChkPoly(ChkRect(0, 0, 1000, 1000)), ChkPoly(ChkRect(3000, 0, 4000, 1000))});
+    section().SetNegativeLayer(2, 1);
+    SYS_Box box(-5000, -5000, 9000, 6000);
+    DBD_GeomHdr* got = db.section.SetRegionInt(2, &box, 1, 0);
+    // The plane minus the shapes: no outline of its own, the shapes as its voids.
+    ASSERT_EQ(ChkCount(got), 2);
+    std::vector<int32_t> lefts;
+    for (DBD_GeomHdr* g = got; g; g = SGU_ListNext(g)) {
+        EXPECT_TRUE(g->IsClockwise());
+        SYS_Box b;
+        PolyListIter().GetGeomExtents(b, g);
+        EXPECT_EQ(b.x1 - b.x0, 1000);
+        lefts.push_back(b.x0);
+    }
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_EQ(lefts, (std::vector<int32_t>{0, 3000}));
+    EXPECT_EQ(db.section.NegativeLayer, 1);
+    SGU_ListDelete(got);
 }
 
 } // namespace

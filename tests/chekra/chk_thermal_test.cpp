@@ -308,3 +308,47 @@ TEST_F(ChkThermals, ThermalDeleteAllTakesALayersThermalsOrAll)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChkThermals, CompactionKeepsTheRingsWhole)
+{
+    ODB_QUARN_ThermalTemplate t;
+    oneTie(t);
+    std::vector<ODB_QUARN_Thermal> thermals(6);
+    for (auto& th : thermals) th.Create(t, {0, 0, 0}, 1);
+    for (size_t i = 3; i < 6; ++i) {
+        ODB_QUARN_StarvedThermal s;
+        s.Create();
+        thermals[i].IncludeQUARN_StarvedThermal(s);
+    }
+    std::vector<ODB_QUARN_StarvedThermal> early(3);
+    for (auto& s : early) s.Create();
+    for (size_t i = 0; i < 3; ++i) {
+        thermals[i].Delete();
+        early[i].Delete();
+    }
+    db.CollectGarbage();
+    ODB_QUARN_ThermalTemplate owner;
+    ASSERT_TRUE(owner.GetFirst());
+    ASSERT_EQ(owner.GetQUARN_ThermalCount(), 3);
+    std::vector<DB_QUARN_Record*> seen = ring(owner);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], ChkObjects<ODB_QUARN_Thermal>()[0].GetRecord()) << "in order";
+    for (DB_QUARN_Record* moved : std::vector<DB_QUARN_Record*>{seen[0], seen[1], seen[2], ChkObjects<ODB_QUARN_StarvedThermal>()[0].GetRecord()})
+        EXPECT_LT(Db_ToAddr(moved) & 0xFFFF, uint32_t(kDbPageHeaderBytes) + 3 * 52) << "moved into the freed slots";
+    for (DB_QUARN_Record* r : seen) {
+        ODB_QUARN_Thermal th;
+        th.Attach(r);
+        ODB_QUARN_ThermalTemplate back;
+        ASSERT_TRUE(th.GetOwningQUARN_ThermalTemplate(&back));
+        EXPECT_EQ(back.GetRecord(), owner.GetRecord());
+        ODB_QUARN_StarvedThermal s;
+        ASSERT_TRUE(th.GetNextQUARN_StarvedThermal(&s));
+        ODB_QUARN_Thermal up;
+        ASSERT_TRUE(s.GetOwningQUARN_Thermal(&up));
+        EXPECT_EQ(up.GetRecord(), r);
+    }
+}
+
+} // namespace
