@@ -270,7 +270,9 @@ int QUARN_Section::WriteErrors()
             ++n;
         return n;
     }
-    for (DBD_GeomHdr* g = results; g; g = SGU_ListNext(g), ++n)
+    // Only the section's own Find operations choose a writer; an engine run called past them
+    // writes nothing.
+    for (DBD_GeomHdr* g = results; g && ErrorWriter; g = SGU_ListNext(g), ++n)
         (this->*ErrorWriter)(g);
     SGU_ListDelete(results);
     return n;

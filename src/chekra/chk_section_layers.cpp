@@ -100,6 +100,8 @@ SAS_Scan* QUARN_Section::GetScanner(int32_t layer, int32_t type, uint32_t)
     SDB_Scanner* scanner = dbScanner(layer, type);
     if (!scanner)
         return nullptr;
+    if (!scanner->GetScan())
+        scanner->InitializeScanner(0); // made on first use, loaded by the update below
     scanner->UpdScanner();
     return scanner->GetScan();
 }

@@ -10,11 +10,13 @@
 #include "geodra/sas/sas_area.h"
 #include "geodra/sas/sas_geomlist.h"
 #include "geodra/sas/sas_proc.h"
+#include "geodra/sas/sas_scan.h"
 #include "geodra/sdb/sdb_group.h"
 #include "geodra/sdb/sdb_poly.h"
 #include "geodra/sgu/sgu_polylist.h"
 
 constexpr int32_t kChkMil = QUARN_Check::kDbUnitsPerMil;
+constexpr int32_t kChkDeg = 1800000; // angle units to the degree
 
 class ChkTestSection : public QUARN_Section {
 public:

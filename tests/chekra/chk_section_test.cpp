@@ -13,7 +13,6 @@
 namespace {
 
 using ChkSection = ChkSectionTest;
-constexpr int32_t kDeg = 1800000;
 
 TEST(ChkComposite, LayerNumbersOfIds)
 {
@@ -307,7 +306,7 @@ TEST_F(ChkSection, RegionCollectionFollowsTheBoxAndTheWidths)
 {
     copper(1, {ChkPoly(ChkRect(0, 0, 100 * kChkMil, 60 * kChkMil))});
     SYS_Box touching(100 * kChkMil, 0, 200 * kChkMil, 60 * kChkMil);
-    EXPECT_EQ(section().FindAcidTraps(1, touching, 5 * kChkMil, 45 * kDeg), 0);
+    EXPECT_EQ(section().FindAcidTraps(1, touching, 5 * kChkMil, 45 * kChkDeg), 0);
     // A filled pad drawn with a 2000-unit line: its outline lies half the width out.
     DBD_GeomHdr* pad = ChkPoly(ChkRect(0, 0, 20000, 20000));
     pad->SetWidth(2000);
@@ -331,7 +330,7 @@ TEST_F(ChkSection, FindOperationsRecordTheirObjects)
     const int32_t l = int32_t(std::lround((50.0 - half) * kChkMil)), r = int32_t(std::lround((50.0 + half) * kChkMil));
     copper(1, {ChkPoly({{0, 0}, {100 * kChkMil, 0}, {100 * kChkMil, 60 * kChkMil}, {r, 60 * kChkMil},
                         {50 * kChkMil, 20 * kChkMil}, {l, 60 * kChkMil}, {0, 60 * kChkMil}})});
-    EXPECT_EQ(section().FindAcidTraps(1, everywhere(), 5 * kChkMil, 45 * kDeg), 1);
+    EXPECT_EQ(section().FindAcidTraps(1, everywhere(), 5 * kChkMil, 45 * kChkDeg), 1);
     ASSERT_EQ(ChkObjects<ODB_QUARN_AcidTrap>().size(), 1u);
     EXPECT_EQ(ChkObjects<ODB_QUARN_AcidTrap>()[0].GetLayerNumber(), 1);
 
@@ -451,6 +450,29 @@ TEST_F(ChkSection, NegativeLayerTurnsDrawnShapesIntoVoids)
     EXPECT_EQ(lefts, (std::vector<int32_t>{0, 3000}));
     EXPECT_EQ(db.section.NegativeLayer, 1);
     SGU_ListDelete(got);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChkSection, ScannersFollowTheirLists)
+{
+    int32_t c = section().CreateCompositeLayer(20);
+    EXPECT_EQ(section().GetScanner(-400, 1, 0), nullptr);
+    EXPECT_EQ(section().GetScanner(7, 1, 0), nullptr) << "beyond the layer count";
+    section().WriteObjects(c, 1, ChkList({ChkPoly(ChkRect(0, 0, 10, 10)), ChkPoly(ChkRect(20, 0, 30, 10))}), 0);
+    SAS_Scan* scan = section().GetScanner(c, 1, 0);
+    ASSERT_NE(scan, nullptr);
+    EXPECT_EQ(scan->Geoms().size(), 2u);
+    section().WriteObjects(c, 1, ChkList({ChkPoly(ChkRect(40, 0, 50, 10))}), 0);
+    EXPECT_EQ(section().GetScanner(c, 1, 0)->Geoms().size(), 3u) << "reloaded after the list grew";
+    copper(1, {ChkPoly(ChkRect(0, 0, 10, 10))});
+    SAS_Scan* layerScan = section().GetScanner(1, 1, 0);
+    ASSERT_NE(layerScan, nullptr) << "made on first use";
+    EXPECT_EQ(layerScan->Geoms().size(), 1u);
+    copper(1, {ChkPoly(ChkRect(20, 0, 30, 10))});
+    EXPECT_EQ(section().GetScanner(1, 1, 0)->Geoms().size(), 2u) << "reloaded after the layer changed";
 }
 
 } // namespace
