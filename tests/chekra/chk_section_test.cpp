@@ -476,3 +476,62 @@ TEST_F(ChkSection, ScannersFollowTheirLists)
 }
 
 } // namespace
+
+namespace {
+
+// A template of four ties (16 mils wide, 30 long) round (0, 0), one thermal of it on the layer.
+void fourTieThermal(ODB_QUARN_Thermal& thermal, int32_t layer)
+{
+    ODB_QUARN_ThermalTemplate t;
+    t.Create();
+    t.SetId(7);
+    for (int k = 0; k < 4; ++k) t.AddCheckRegion(16 * kChkMil, 30 * kChkMil, k * 162000000, SYS_Point(0, 0));
+    thermal.Create(t, {0, 0, 0}, layer);
+}
+
+TEST_F(ChkSection, OnANegativeLayerTheUndrawnPlaneFeedsTheTies)
+{
+    const int32_t m = kChkMil;
+    ODB_QUARN_Thermal thermal;
+    fourTieThermal(thermal, 3);
+    // Drawn on a negative layer: a clearance over the right-hand tie only; the plane is copper.
+    section().WriteObjects(3, 1, ChkList({ChkPoly(ChkRect(20 * m, -12 * m, 40 * m, 12 * m))}), 0);
+    section().SetNegativeLayer(3, 1);
+    EXPECT_EQ(section().FindStarvedThermals(3, everywhere(), 3), 0) << "three good ties are enough";
+    EXPECT_EQ(section().FindStarvedThermals(3, everywhere(), 4), 1);
+    std::vector<ODB_QUARN_StarvedThermal> found = ChkObjects<ODB_QUARN_StarvedThermal>();
+    ASSERT_EQ(found.size(), 1u);
+    SYS_Box at;
+    PolyListIter().GetGeomExtents(at, found[0].GetRecord()->geom.GetGeometry());
+    EXPECT_EQ(at.x1, 30 * m) << "the right-hand tie";
+    EXPECT_EQ(thermal.GetQUARN_StarvedThermalCount(), 1);
+}
+
+TEST_F(ChkSection, TheBoxChoosesTheTiesItMeets)
+{
+    const int32_t m = kChkMil;
+    ODB_QUARN_Thermal thermal;
+    starvedFixture(section(), 1, thermal); // the right-hand tie (x from 0 to 30 mils) is cut
+    struct Row {
+        SYS_Box box;
+        int expected;
+    };
+    for (Row r : {Row{SYS_Box(-100 * m, -100 * m, 0, 100 * m), 0}, Row{SYS_Box(0, -100 * m, 100 * m, 100 * m), 1},
+                  Row{SYS_Box(200 * m, 200 * m, 300 * m, 300 * m), 0}, Row{SYS_Box(-35 * m, -35 * m, 35 * m, 35 * m), 1}}) {
+        section().DeleteLayType(1, 8);
+        EXPECT_EQ(section().FindStarvedThermals(1, r.box, 0), r.expected) << r.box.x0 << "," << r.box.y0;
+        EXPECT_EQ(int(ChkObjects<ODB_QUARN_StarvedThermal>().size()), r.expected);
+    }
+}
+
+TEST_F(ChkSection, AnEngineRunPastTheFindOperationsWritesNothing)
+{
+    copper(3, {ChkPoly(ChkRect(0, 0, 60 * kChkMil, 60 * kChkMil)),
+               ChkPoly(ChkRectCw(20 * kChkMil, 20 * kChkMil, 24 * kChkMil, 24 * kChkMil), true)});
+    QUARN_Check& engine = section();
+    EXPECT_EQ(engine.FindPinHoles(3, nullptr, 8, 0), 0);
+    EXPECT_TRUE(ChkObjects<ODB_QUARN_PinHole>().empty());
+    EXPECT_EQ(section().FindPinHoles(3, everywhere(), 8), 1) << "the section's own run chooses its writer";
+}
+
+} // namespace

@@ -59,7 +59,8 @@ int32_t QUARN_Check::FindStarvedThermals(int32_t layer, SYS_Box* box, int32_t mi
         SYS_Box at = extentOf(r);
         AreaCalc.SetInput(0, 0, 1);
         AreaCalc.AddPolygon(r, 0, 0, 0);
-        AreaCalc.SetInput(1, 0, 1);
+        // On a negative layer the copper is the plane round the drawn shapes (the list's voids).
+        AreaCalc.SetInput(1, NegativeLayer ? 1 : 0, 1);
         for (size_t i = 0; i < copper.size(); ++i)
             if (extents[i].Overlaps(at))
                 AreaCalc.AddPolygon(copper[i], 0, 0, 0);
