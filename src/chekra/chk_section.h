@@ -13,6 +13,7 @@
 // thermal template, thermal, acid trap, sliver, solder bridge, starved thermal, pin hole; on a
 // composite layer types below 5 share the input list and 5 and up the result list.
 #include <cstdint>
+#include <vector>
 
 #include "chekra/chk_composite.h"
 #include "chekra/chk_thermal.h"
@@ -120,6 +121,11 @@ private:
     void writeError(int32_t type, DBD_GeomHdr* poly) { writeCopy(type, poly); }
     // The layer's list of the type, copied into temporary polygons (a group flattened).
     DBD_GeomHdr* copyList(int32_t layer, int32_t type);
+    // The polygons of the type on the layer that hold or cross the point, as its scanner finds
+    // them; 0 when the layer has no scanner.
+    int nearPoint(const SYS_Point& point, int32_t layer, int32_t type, std::vector<DBD_GeomHdr*>& out);
+    // The load that picking asks of a scanner: full, with update mode, sliders and chained list.
+    static constexpr uint32_t kPickLoad = 59;
 };
 
 // The analysis database of the application answers its section.

@@ -1,14 +1,18 @@
 // The section's whole-layer operations: lists and scans of a type on a layer, boolean edits,
 // picking, deletion, the negative flag and the text dump.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "chekra/chk_section.h"
+#include "geodra/sas/sas_clip.h"
 #include "geodra/sas/sas_geomlist.h"
 #include "geodra/sas/sas_scan.h"
 #include "geodra/sas/sas_text.h"
+#include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_layer.h"
+#include "geodra/sdb/sdb_scanner.h"
 #include "geodra/sgu/sgu_dist.h"
 
 namespace {
@@ -108,11 +112,15 @@ SAS_Scan* QUARN_Section::GetScanner(int32_t layer, int32_t type, uint32_t)
 
 int32_t QUARN_Section::GetIdAtPoint(SYS_Point& point, int32_t layer, int32_t type)
 {
-    // The innermost outline that holds the point: a point in a void belongs to the outline
-    // around the void, a point on an island inside a void to that island.
+    // The scanner names the polygons that hold or cross the point; of those the innermost
+    // outline that holds it wins: a point in a void belongs to the outline around the void, a
+    // point on an island inside a void to that island.
+    std::vector<DBD_GeomHdr*> near;
+    if (!nearPoint(point, layer, type, near))
+        return 0;
     DBD_GeomHdr* best = nullptr;
     double bestArea = 0;
-    for (DBD_GeomHdr* g = GetFirstGeom(layer, type); g; g = SGU_ListNext(g)) {
+    for (DBD_GeomHdr* g : near) {
         if (g->IsClockwise() || !SGU::PtInPoly(&point, g, 0))
             continue;
         double area = std::fabs(SGU::PolyArea(g));
@@ -120,6 +128,51 @@ int32_t QUARN_Section::GetIdAtPoint(SYS_Point& point, int32_t layer, int32_t typ
             best = g, bestArea = area;
     }
     return best ? int32_t(Db_ToAddr(best)) : 0;
+}
+
+int QUARN_Section::nearPoint(const SYS_Point& point, int32_t layer, int32_t type, std::vector<DBD_GeomHdr*>& out)
+{
+    // The point test counts a point within its tolerance of an outline as on it: the query box
+    // reaches as far.
+    const int32_t reach = std::max<int32_t>(4, SGU::GetEps());
+    auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const SYS_Box at(clamp(int64_t(point.x) - reach), clamp(int64_t(point.y) - reach), clamp(int64_t(point.x) + reach),
+                     clamp(int64_t(point.y) + reach));
+    if (layer >= 0) {
+        SDB_Scanner* scanner = dbScanner(layer, type);
+        if (!scanner || !GetScanner(layer, type, kPickLoad))
+            return 0;
+        CVC_Array items;
+        items.Init(sizeof(ODB_PolyCrossIter), 16);
+        scanner->ClipAreaCross(at, items, SDB_Scanner::kClipFilledWhole | SDB_Scanner::kClipClosed);
+        for (int i = 0; i < items.GetCount(); ++i) {
+            DBD_GeomHdr* g = static_cast<ODB_PolyCrossIter*>(items.GetSecPtr(i))->GetParent();
+            if (g && std::find(out.begin(), out.end(), g) == out.end())
+                out.push_back(g);
+        }
+        return 1;
+    }
+    SAS_Scan* scan = GetScanner(layer, type, kPickLoad);
+    if (!scan)
+        return 0;
+    // The composite's scan holds its input list in list order.
+    std::vector<DBD_GeomHdr*> loaded;
+    for (DBD_GeomHdr* g = GetFirstGeom(layer, type); g; g = SGU_ListNext(g))
+        loaded.push_back(g);
+    if (loaded.size() != scan->Geoms().size()) { // not the list's scan: every polygon is near
+        out = loaded;
+        return 1;
+    }
+    std::vector<SasClipRun> runs;
+    scan->CrossLoc(at, runs, kSasClipClosed, 1);
+    for (const SasClipRun& r : runs) {
+        if (r.geom < 0 || size_t(r.geom) >= loaded.size())
+            continue;
+        DBD_GeomHdr* g = loaded[size_t(r.geom)];
+        if (std::find(out.begin(), out.end(), g) == out.end())
+            out.push_back(g);
+    }
+    return 1;
 }
 
 void QUARN_Section::Merge(int32_t layer, int32_t type)

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "chk_section_support.h"
+#include "geodra/sas/sas_text.h"
+#include "geodra/sgu/sgu_dist.h"
 #include "geodra/sdb/sdb_layer.h"
 
 namespace {
@@ -297,6 +299,15 @@ TEST_F(ChkSection, SaveDumpsUsedLayersAndComposites)
         if (line.rfind("L ", 0) == 0) labels.push_back(line);
     EXPECT_EQ(labels, (std::vector<std::string>{"L 1QUARN_Copper", "L 2QUARN_AcidTrap", "L 7Composite"}));
     EXPECT_EQ(text.str().find("old"), std::string::npos) << "the file is emptied first";
+    // The dump reads back as the geometry text it is: one block per polygon, the corners kept.
+    std::vector<SasTextBlock> blocks;
+    const std::string all = text.str();
+    SasParseGeomText(all.data(), all.size(), blocks);
+    ASSERT_EQ(blocks.size(), 3u);
+    SYS_Box first;
+    for (const SasCorner& k : blocks[0].geom.corners) first.Increase(k.p.x, k.p.y);
+    EXPECT_EQ(first.x1 - first.x0, 10);
+    EXPECT_EQ(first.y1 - first.y0, 10);
     std::remove(path.c_str());
 }
 
@@ -532,6 +543,52 @@ TEST_F(ChkSection, AnEngineRunPastTheFindOperationsWritesNothing)
     EXPECT_EQ(engine.FindPinHoles(3, nullptr, 8, 0), 0);
     EXPECT_TRUE(ChkObjects<ODB_QUARN_PinHole>().empty());
     EXPECT_EQ(section().FindPinHoles(3, everywhere(), 8), 1) << "the section's own run chooses its writer";
+}
+
+} // namespace
+
+namespace {
+
+// The polygon a walk over the whole list names for a point: the smallest outline that holds it.
+int32_t islandByWalk(DBD_GeomHdr* list, const SYS_Point& p)
+{
+    DBD_GeomHdr* best = nullptr;
+    double bestArea = 0;
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
+        if (g->IsClockwise() || !SGU::PtInPoly(&p, g, 0)) continue;
+        double a = std::fabs(SGU::PolyArea(g));
+        if (!best || a < bestArea) best = g, bestArea = a;
+    }
+    return best ? int32_t(Db_ToAddr(best)) : 0;
+}
+
+TEST_F(ChkSection, PicksThroughTheScannerNameWhatAWalkNames)
+{
+    // A row of pads with voids, each void holding a small island, and a long bar over them all.
+    std::vector<DBD_GeomHdr*> polys;
+    for (int32_t k = 0; k < 12; ++k) {
+        int32_t x = k * 3000;
+        polys.push_back(ChkPoly(ChkRect(x, 0, x + 2000, 2000)));
+        polys.push_back(ChkPoly(ChkRectCw(x + 500, 500, x + 1500, 1500), true));
+        polys.push_back(ChkPoly(ChkRect(x + 800, 800, x + 1200, 1200)));
+    }
+    polys.push_back(ChkPoly(ChkRect(-500, 2500, 40000, 3000)));
+    copper(1, polys);
+    int32_t c = section().CreateCompositeLayer(30);
+    section().AddLayer(c, 1, 1);
+    for (int32_t layer : {1, c}) {
+        int named = 0;
+        for (int32_t x = -700; x < 37000; x += 137)
+            for (int32_t y = -300; y < 3300; y += 211) {
+                SYS_Point p(x, y);
+                int32_t want = islandByWalk(section().GetFirstGeom(layer, 1), p);
+                ASSERT_EQ(section().GetIdAtPoint(p, layer, 1), want) << layer << " at " << x << "," << y;
+                named += want != 0;
+            }
+        EXPECT_GT(named, 1000) << layer;
+    }
+    SYS_Point onIsland(3000 + 1000, 1000), inVoid(3000 + 600, 600);
+    EXPECT_NE(section().GetIdAtPoint(onIsland, 1, 1), section().GetIdAtPoint(inVoid, 1, 1)) << "the island is its own";
 }
 
 } // namespace
