@@ -168,6 +168,12 @@ TEST_F(ChkSection, CopperSetGeometryOnACompositeLayerLeavesTheRecordBare)
     EXPECT_EQ(ChkCount(section().GetFirstGeom(c, 1)), 2) << "mask takes the same road";
     h.SetGeometry(*ChkPoly(ChkRect(0, 0, 10, 10)), 2);
     EXPECT_EQ(h.GetLayerNumber(), 2);
+    ODB_QUARN_Copper first;
+    first.Create();
+    first.SetGeometry(*ChkPoly(ChkRect(0, 0, 10, 10)), 0);
+    ASSERT_NE(first.GetRecord()->geom.GetGeometry(), nullptr) << "layer 0 is a database layer";
+    EXPECT_EQ(first.GetLayerNumber(), 0);
+    EXPECT_EQ(ChkCount(section().GetFirstGeom(c, 1)), 2);
 }
 
 // ---- layer operations ----
@@ -472,6 +478,8 @@ TEST_F(ChkSection, ScannersFollowTheirLists)
     int32_t c = section().CreateCompositeLayer(20);
     EXPECT_EQ(section().GetScanner(-400, 1, 0), nullptr);
     EXPECT_EQ(section().GetScanner(7, 1, 0), nullptr) << "beyond the layer count";
+    EXPECT_EQ(section().GetScanner(1, 10, 0), nullptr) << "beyond the types";
+    EXPECT_EQ(section().GetFirstGeom(1, 10), nullptr);
     section().WriteObjects(c, 1, ChkList({ChkPoly(ChkRect(0, 0, 10, 10)), ChkPoly(ChkRect(20, 0, 30, 10))}), 0);
     SAS_Scan* scan = section().GetScanner(c, 1, 0);
     ASSERT_NE(scan, nullptr);

@@ -352,3 +352,33 @@ TEST_F(ChkThermals, CompactionKeepsTheRingsWhole)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChkThermals, CompactionKeepsEmptyLinksEmpty)
+{
+    ODB_QUARN_Thermal gone, loose;
+    gone.Create();
+    loose.Create(); // no template, no starved thermals
+    ODB_QUARN_StarvedThermal goneResult, looseResult;
+    goneResult.Create();
+    looseResult.Create(); // no thermal
+    gone.Delete();
+    goneResult.Delete();
+    db.CollectGarbage();
+    std::vector<ODB_QUARN_Thermal> thermals = ChkObjects<ODB_QUARN_Thermal>();
+    ASSERT_EQ(thermals.size(), 1u);
+    ODB_QUARN_ThermalTemplate none;
+    EXPECT_FALSE(thermals[0].GetOwningQUARN_ThermalTemplate(&none));
+    EXPECT_EQ(thermals[0].GetQUARN_StarvedThermalCount(), 0);
+    ODB_QUARN_StarvedThermal s;
+    EXPECT_FALSE(thermals[0].GetNextQUARN_StarvedThermal(&s));
+    EXPECT_EQ(thermals[0].GetRecord()->templateLink.next, Db_ToAddr(thermals[0].GetRecord())) << "linked to itself";
+    std::vector<ODB_QUARN_StarvedThermal> results = ChkObjects<ODB_QUARN_StarvedThermal>();
+    ASSERT_EQ(results.size(), 1u);
+    ODB_QUARN_Thermal owner;
+    EXPECT_FALSE(results[0].GetOwningQUARN_Thermal(&owner));
+    EXPECT_EQ(results[0].GetRecord()->thermalLink.prev, Db_ToAddr(results[0].GetRecord()));
+}
+
+} // namespace
