@@ -58,15 +58,15 @@ protected:
         check.list = db.GetLayer(kTieLayer)->GetScanner(kType)->GetFirst();
     }
     // A plane with a ring clearance between 20 and 40 mils, bridged by spokes along the axes
-    // except where cut (right, up, left, down in that order).
-    void plane(std::vector<bool> cut)
+    // except where cut (right, up, left, down in that order); the spokes are 2w wide.
+    void plane(std::vector<bool> cut, int32_t w = 10 * kMil)
     {
         const int32_t m = kMil;
         std::vector<CheckPoly> polys{{Check_Rect(-100 * m, -100 * m, 100 * m, 100 * m)},
                                      {Check_RectCw(-40 * m, -40 * m, 40 * m, 40 * m), true},
                                      {Check_Rect(-20 * m, -20 * m, 20 * m, 20 * m)}};
-        const std::vector<std::vector<SYS_Point>> spokes{Check_Rect(15 * m, -10 * m, 45 * m, 10 * m), Check_Rect(-10 * m, 15 * m, 10 * m, 45 * m),
-                                                          Check_Rect(-45 * m, -10 * m, -15 * m, 10 * m), Check_Rect(-10 * m, -45 * m, 10 * m, -15 * m)};
+        const std::vector<std::vector<SYS_Point>> spokes{Check_Rect(15 * m, -w, 45 * m, w), Check_Rect(-w, 15 * m, w, 45 * m),
+                                                          Check_Rect(-45 * m, -w, -15 * m, w), Check_Rect(-w, -45 * m, w, -15 * m)};
         for (size_t k = 0; k < 4; ++k)
             if (!cut[k]) polys.push_back({spokes[k]});
         check.copper = [polys] { return Check_MakeList(polys); };
@@ -143,6 +143,15 @@ TEST_F(CheckThermals, AResultIsACopyThatLeadsToTheThermal)
     ASSERT_EQ(linked.FindStarvedThermals(1, nullptr, 0), 1);
     EXPECT_EQ(linked.links, std::vector<DbAddr>{regions[0]->node.link});
     EXPECT_EQ(regions[0]->node.GetNextRoot(SGN_OWNER), static_cast<SYS_GeomNode*>(owner));
+}
+
+TEST_F(CheckThermals, ASpokeAsWideAsItsTieCoversIt)
+{
+    placeThermal();
+    plane({false, false, false, false}, 8 * kMil); // the ties are 16 mils wide
+    EXPECT_EQ(check.FindStarvedThermals(1, nullptr, 0), 0);
+    plane({false, false, false, false}, 8 * kMil - 6);
+    EXPECT_EQ(check.FindStarvedThermals(1, nullptr, 0), 4) << "6 units narrower on each side (3 lie within the area engine's tolerance)";
 }
 
 TEST_F(CheckThermals, OnlyThePickedTiesAreExamined)
