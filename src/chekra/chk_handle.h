@@ -194,14 +194,22 @@ public:
     public:                                                                                       \
         using ODB_Obj::ODB_Obj;                                                                   \
         using ODB_Obj::operator=;                                                                 \
+        /* the type's objects on a layer (0: every layer; negative: a composite layer) */        \
+        static void DeleteAll(int32_t layer);                                                     \
+        CHK_LAYER_GEOMETRY                                                                        \
     };                                                                                            \
     using DBC_QUARN_##Name##Ctl = DBC_ObjCtl<ODB_QUARN_##Name, DB_QUARN_##Name, DB_QUARN_##Name##Data>;
 
+// Copper and mask take their geometry onto a composite layer's input list on a negative layer.
+#define CHK_LAYER_GEOMETRY void SetGeometry(DBD_GeomHdr& geometry, int32_t layer);
 CHK_PLAIN_HANDLE(Copper)
 CHK_PLAIN_HANDLE(Mask)
+#undef CHK_LAYER_GEOMETRY
+#define CHK_LAYER_GEOMETRY
 CHK_PLAIN_HANDLE(AcidTrap)
 CHK_PLAIN_HANDLE(Sliver)
 CHK_PLAIN_HANDLE(SolderBridge)
 CHK_PLAIN_HANDLE(PinHole)
 
 #undef CHK_PLAIN_HANDLE
+#undef CHK_LAYER_GEOMETRY

@@ -209,7 +209,7 @@ void DBC_ObjCtlCore::DeleteObject(void* record)
     lowerCounts(r);
     if (!temporary)
         unlinkHeader(r);
-    r->~DB_QUARN_Record();
+    DestroyRecord(r);
     DBM_GiveFixSlot(freeHdr_, r);
     if (recorded) {
         markModified();

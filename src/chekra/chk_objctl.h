@@ -14,6 +14,7 @@
 // The type's event (the listeners told of added, deleted and changed objects) belongs to the
 // controller, that is to the database it serves, not to the process.
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "chekra/chk_record.h"
@@ -145,6 +146,14 @@ public:
 
     // A handle of the type on no record (heap; the caller owns it).
     virtual DBI_FixHndBase* NewHandle() const = 0;
+    // The record class's own constructor, destructor and pointer relocation: the thermal types
+    // keep relations beyond the record base.
+    virtual DB_QUARN_Record* ConstructRecord(void* slot) const { return new (slot) DB_QUARN_Record(); }
+    virtual void DestroyRecord(DB_QUARN_Record* record) const { record->~DB_QUARN_Record(); }
+    virtual void UpdateRecordPointers(DB_QUARN_Record* record, DBM_AddressTable* table) const
+    {
+        record->UpdatePointers(table);
+    }
 
 private:
     friend class DBI_FixHndBase;
@@ -207,4 +216,10 @@ public:
     {
     }
     DBI_FixHndBase* NewHandle() const override { return new H; }
+    DB_QUARN_Record* ConstructRecord(void* slot) const override { return new (slot) R(); }
+    void DestroyRecord(DB_QUARN_Record* record) const override { static_cast<R*>(record)->~R(); }
+    void UpdateRecordPointers(DB_QUARN_Record* record, DBM_AddressTable* table) const override
+    {
+        static_cast<R*>(record)->UpdatePointers(table);
+    }
 };

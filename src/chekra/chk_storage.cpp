@@ -79,7 +79,7 @@ DB_QUARN_Record* DBC_ObjCtlCore::createHeader(bool temporary)
 {
     void* slot = takeSlot(hdrPages_, freeHdr_, shape_.recordBytes, shape_.type);
     std::memset(slot, 0, shape_.recordBytes);
-    auto* r = new (slot) DB_QUARN_Record();
+    auto* r = ConstructRecord(slot);
     if (temporary) {
         r->flags |= kChkTemporary;
     } else {
@@ -117,9 +117,9 @@ void DBC_ObjCtlCore::CollectGarbagePass1()
 void DBC_ObjCtlCore::CollectGarbagePass2()
 {
     DBM_FixPoolGc<DBM_ObjPage> headers(hdrPages_, shape_.recordBytes);
-    headers.ForEachLive([](DBM_FixBase* slot) {
+    headers.ForEachLive([this](DBM_FixBase* slot) {
         auto* r = static_cast<DB_QUARN_Record*>(static_cast<DBD_FixBase*>(slot));
-        r->UpdatePointers(nullptr);
+        UpdateRecordPointers(r, nullptr);
         r->handles.OnUpdatePointers();
     });
     first_ = DBM_ForwardAddr(first_);
@@ -170,7 +170,7 @@ void DBC_ObjCtlCore::UpdatePagePointers(DBM_AddressTable* table)
             if (slot->IsFreeSlot())
                 continue;
             auto* r = static_cast<DB_QUARN_Record*>(static_cast<DBD_FixBase*>(slot));
-            r->UpdatePointers(table);
+            UpdateRecordPointers(r, table);
             r->flags &= ~kChkRecordedMarks;
         }
     auto move = [table](DbAddr a) { return !a ? 0 : table ? table->GetAddressFromTable(a) : DBM_ForwardAddr(a); };

@@ -72,6 +72,7 @@ void QUARN_Check::SelectCheckOrder() { SAS_Globals::Get().orderTable = OrderTabl
 
 int QUARN_Check::SetRegion(int32_t, SYS_Box*) { return 0; }
 int QUARN_Check::SetMaskRegion(int32_t, SYS_Box*) { return 0; }
+int QUARN_Check::SetThermalRegions(int32_t, SYS_Box*) { return 0; }
 int QUARN_Check::WriteErrors() { return 0; }
 
 void QUARN_Check::Init()

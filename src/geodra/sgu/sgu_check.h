@@ -23,6 +23,7 @@
 // WriteErrors. The engine is not thread-safe: it uses the shared sweep processor.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "geodra/geodra_api.h"
 #include "geodra/sas/sas_area.h"
@@ -64,6 +65,10 @@ public:
     // versions do nothing and answer 0.
     virtual int SetRegion(int32_t layer, SYS_Box* box);
     virtual int SetMaskRegion(int32_t layer, SYS_Box* box);
+    // SetThermalRegions names the tie regions of the layer's thermals inside the box: ThermalArray
+    // (the regions that meet the box) or ThermalList (a whole list); both point into the caller's
+    // geometry, which the check never frees. Answers 0 when there are none.
+    virtual int SetThermalRegions(int32_t layer, SYS_Box* box);
     virtual int WriteErrors();
 
     // Defaults: both sizes 5 mils, both angles 45 degrees, LenRatio 0.9, lists none.
@@ -83,6 +88,11 @@ public:
     int32_t FindAcidTraps(int32_t layer, SYS_Box* box, int32_t size, int32_t angle);
     int32_t FindSlivers(int32_t layer, SYS_Box* box, int32_t size);
     int32_t FindPinHoles(int32_t layer, SYS_Box* box, int32_t size, int useMask);
+    // Tie regions of thermals that copper does not cover wholly, where fewer than minTies ties
+    // (0: every bad tie) are good. A region's owner (its node's ring) is the thermal; its group's
+    // node tag counts the ties, lowered while the check runs and put back after it. Each result
+    // is a copy of the region whose node links to the region's owner.
+    int32_t FindStarvedThermals(int32_t layer, SYS_Box* box, int32_t minTies);
     // Gaps narrower than the size between two copper features that share one mask opening.
     int32_t FindSolderBridges(int32_t copperLayer, int32_t maskLayer, SYS_Box* box, int32_t size);
     // Silkscreen (the mask hook's list) within half the size of copper; the box is last here.
@@ -146,6 +156,8 @@ public:
     DBD_GeomHdr* CopperList = nullptr; // owned from SetRegion until WriteErrors
     DBD_GeomHdr* MaskList = nullptr;   // owned from SetMaskRegion until WriteErrors
     DBD_GeomHdr* ErrorList = nullptr;  // results for WriteErrors
+    DBD_GeomHdr* ThermalList = nullptr; // the hook's, not owned
+    std::vector<DBD_GeomHdr*> ThermalArray; // the hook's, not owned
     double TrapLenLimit = 0;
     double SliverLenLimit = 0;
     double LenRatio = 0.9; // factor on the length limits; 0 switches the length filter off
