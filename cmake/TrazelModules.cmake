@@ -118,7 +118,7 @@ set(TRAZEL_PREFIX_GUESTS
   "polygons|Poly Vtx"
   "library|Font Text TextStyle"
   "designfile|TextVar Tp View"
-  "analysis|Fab Net"
+  "analysis|Fab Net SList GeomNode GeomList BoxNode BoxList ThermalHit ThermalList"
   "gerber|Fmt"
   "edit|Cap Drc Obj Sel StepRpt Units Vtx Xf"
   "layers|Edit"

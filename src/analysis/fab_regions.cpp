@@ -345,7 +345,7 @@ void FabLayer::finish()
     ready = true;
 }
 
-FabDb* Fab_OpenAnalysisDb(Workspace* w)
+FabDb* Fab_OpenRegionDb(Workspace* w)
 {
     Svc_StandIn("the analysis database is not built: copper regions and plane areas come from the polygon engine");
     auto* db = new (std::nothrow) FabDb;
@@ -354,7 +354,7 @@ FabDb* Fab_OpenAnalysisDb(Workspace* w)
     return db;
 }
 
-void Fab_CloseAnalysisDb(FabDb* db) { delete db; }
+void Fab_CloseRegionDb(FabDb* db) { delete db; }
 
 Workspace* Fab_DbWorkspace(FabDb* db) { return db ? db->w : nullptr; }
 
@@ -400,7 +400,7 @@ FabRegionMap* Fab_OpenRegionMap(FabDb* db, int32_t id)
 
 void Fab_CloseRegionMap(FabRegionMap* map) { delete map; }
 
-FabRegion* Fab_GetIdAtPoint(FabRegionMap* map, int32_t x, int32_t y)
+FabRegion* Fab_RegionAtPoint(FabRegionMap* map, int32_t x, int32_t y)
 {
     if (!map)
         return nullptr;

@@ -12,7 +12,7 @@
 // Opening a database reports the stand-in once.
 //
 // Glossary
-//   database   FabDb: one per run (Fab_OpenAnalysisDb / Fab_CloseAnalysisDb), owning the layers'
+//   database   FabDb: one per run (Fab_OpenRegionDb / Fab_CloseRegionDb), owning the layers'
 //              regions built during the run.
 //   region     a connected piece of a layer's copper; its record carries the net found for it so
 //              far (null at first), which the extraction reads and writes.
@@ -36,9 +36,9 @@ struct FabRegion {
 };
 
 // A new database for the workspace; null when memory is short.
-FabDb* Fab_OpenAnalysisDb(Workspace* w);
+FabDb* Fab_OpenRegionDb(Workspace* w);
 // Frees the database with every region it built; null is ignored.
-void Fab_CloseAnalysisDb(FabDb* db);
+void Fab_CloseRegionDb(FabDb* db);
 
 // Builds the merged copper regions of the layer; the layer's id in the database (0 upwards) and
 // the number of shapes in *count, or -1 when the engine was cancelled or failed.
@@ -50,7 +50,7 @@ int Fab_AddDrillHoles(FabDb* db, int32_t id, const GeomPoint* hits, const int32_
 FabRegionMap* Fab_OpenRegionMap(FabDb* db, int32_t id); // null for an unknown id
 void Fab_CloseRegionMap(FabRegionMap* map);
 // The region whose copper holds the point (edges included); null when none does.
-FabRegion* Fab_GetIdAtPoint(FabRegionMap* map, int32_t x, int32_t y);
+FabRegion* Fab_RegionAtPoint(FabRegionMap* map, int32_t x, int32_t y);
 // The region of the copper shape the record (item, node, via or pin) added to the layer; null
 // when it added none.
 FabRegion* Fab_GetRegionOfRecord(FabRegionMap* map, const void* record);
