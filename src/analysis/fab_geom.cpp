@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "analysis/fab_db.h"
+#include "core/mem_alloc.h"
 #include "geodra/sdb/sdb_database.h"
 #include "geodra/sdb/sdb_group.h"
 #include "geodra/sdb/sdb_iter.h"
@@ -22,6 +24,19 @@ namespace {
 struct Link {
     Link* next;
 };
+
+// Result and thermal nodes share one size, so that a list of either is freed alike.
+static_assert(sizeof(BoxNode) == sizeof(ThermalHit));
+constexpr int kResultNodeSize = int(sizeof(BoxNode));
+
+template <class T>
+T* newNode()
+{
+    void* p = Mem_TryAlloc(int(sizeof(T)));
+    if (p)
+        std::memset(p, 0, sizeof(T));
+    return static_cast<T*>(p);
+}
 
 SYS_Point db(int32_t x, int32_t y) { return SYS_Point(Fab_ToDb(x), Fab_ToDb(y)); }
 
@@ -77,7 +92,7 @@ void SList_Clear(SList* list)
         return;
     for (Link* n = static_cast<Link*>(list->head); n;) {
         Link* next = n->next;
-        std::free(n);
+        Mem_Free(n, kResultNodeSize);
         n = next;
     }
     list->head = list->tail = nullptr;
@@ -89,13 +104,13 @@ void SList_Delete(SList** list)
     if (!list || !*list)
         return;
     SList_Clear(*list);
-    std::free(*list);
+    Mem_Free(*list, int(sizeof(SList)));
     *list = nullptr;
 }
 
 GeomNode* GeomNode_New(DBD_GeomHdr* polygons)
 {
-    auto* node = static_cast<GeomNode*>(std::calloc(1, sizeof(GeomNode)));
+    auto* node = newNode<GeomNode>();
     if (node)
         node->geometry = ListToGroup(polygons);
     return node;
@@ -116,7 +131,7 @@ void GeomNode_Free(GeomNode* node)
     if (!node)
         return;
     Fab_DeleteGeom(node->geometry);
-    std::free(node);
+    Mem_Free(node, int(sizeof(GeomNode)));
 }
 
 void GeomList_Clear(SList* list)
@@ -137,13 +152,13 @@ void GeomList_Delete(SList** list)
     if (!list || !*list)
         return;
     GeomList_Clear(*list);
-    std::free(*list);
+    Mem_Free(*list, int(sizeof(SList)));
     *list = nullptr;
 }
 
 BoxNode* BoxNode_New(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
 {
-    auto* node = static_cast<BoxNode*>(std::calloc(1, sizeof(BoxNode)));
+    auto* node = newNode<BoxNode>();
     if (node)
         node->box = Box{xmin, ymax, xmax, ymin};
     return node;
@@ -167,7 +182,7 @@ void BoxNode_GetBox(Box* out, const BoxNode* node)
 
 ThermalHit* ThermalHit_New(int32_t x, int32_t y, int32_t templateId)
 {
-    auto* node = static_cast<ThermalHit*>(std::calloc(1, sizeof(ThermalHit)));
+    auto* node = newNode<ThermalHit>();
     if (node) {
         node->x = x;
         node->y = y;

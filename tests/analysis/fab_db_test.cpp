@@ -6,6 +6,7 @@
 #include "analysis/fab_db.h"
 #include "analysis/fab_geom.h"
 #include "chekra/chk_handle.h"
+#include "core/mem_alloc.h"
 #include "geodra/sdb/sdb_poly.h"
 #include "geodra/sgu/sgu_dist.h"
 #include "geodra/sgu/sgu_polylist.h"
@@ -127,9 +128,8 @@ TEST(FabLists, RemoveKeepsHeadTailAndCount)
     EXPECT_EQ(SList_Remove(list, a), 0);
     EXPECT_EQ(list->head, nullptr);
     EXPECT_EQ(list->tail, nullptr);
-    std::free(a);
-    std::free(b);
-    std::free(stray);
+    for (BoxNode* n : {a, b, stray})
+        Mem_Free(n, int(sizeof(BoxNode)));
     SList_Delete(&list);
     EXPECT_EQ(list, nullptr);
     Box box{9, 9, 9, 9};
