@@ -12,6 +12,7 @@
 #include "chekra/chk_handle.h"
 #include "core/app_workspace.h"
 #include "geodra/sgu/sgu_check.h"
+#include "geodra/sgu/sgu_polylist.h"
 #include "model/layer.h"
 #include "model/workspace.h"
 #include "platform/os/svc_table.h"
@@ -69,6 +70,8 @@ AnalysisDb::~AnalysisDb()
 {
     // The section's lists and the objects go before the controllers and the database.
     section_.DeleteAll(0);
+    for (auto& entry : flashes_)
+        SGU_ListDelete(entry.second);
     delete controllers_;
 }
 

@@ -15,10 +15,12 @@
 // A failed build (out of memory, a constructor that threw) leaves no database and no user: the
 // count is raised only on success, so the next open tries again.
 #include <cstdint>
+#include <map>
 
 #include "analysis/fab_section.h"
 #include "geodra/sdb/sdb_database.h"
 
+struct Aperture;
 struct FabPlainControllers;
 struct Layer;
 struct Workspace;
@@ -43,10 +45,13 @@ public:
     // The object controllers go into their type's slots.
     void ConstructControllers();
     int32_t LayerCount() const { return layerCount_; }
+    // Each aperture's shape at the origin (a polygon list), made on its first flash.
+    std::map<const Aperture*, DBD_GeomHdr*>& FlashCache() { return flashes_; }
 
 private:
     int32_t layerCount_;
     FabSection section_;
+    std::map<const Aperture*, DBD_GeomHdr*> flashes_;
     FabPlainControllers* controllers_ = nullptr;
 };
 

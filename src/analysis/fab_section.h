@@ -64,6 +64,8 @@ public:
     // Writes one object of the type per outline of the list (its voids with it); consumes the
     // list. 1 when something was written.
     int WriteObjects(int32_t layer, int32_t type, DBD_GeomHdr* list);
+    // Objects of the type were added to the layer by other means: its list is read again.
+    void Changed(int32_t layer, int32_t type) { dropCache(layer, type); }
 
 private:
     // A new temporary polygon list of copies of the objects' polygons; null when none.
