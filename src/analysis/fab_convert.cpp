@@ -320,13 +320,19 @@ void Fab_AddFlash(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, const
     DBD_GeomHdr* tail = nullptr;
     const SYS_Point offset(Fab_ToDb(x), Fab_ToDb(y));
     for (DBD_GeomHdr* p = shape; p; p = SGU_ListNext(p)) {
-        DBD_GeomHdr* copy = p->Copy(nullptr);
+        DBD_GeomHdr* copy = Fab_CopyGeom(p);
         if (!copy)
             continue;
         copy->next = 0;
-        ODB_PolyGeomIter it;
-        it.SetParent(copy);
-        it.Move(offset);
+        if (copy->node.kind == SGN_CIRCLE) {
+            DB_Circle* c = DB_Circle::Of(copy);
+            const SYS_Point at = c->GetCenter();
+            c->SetCenter(SYS_Point(at.x + offset.x, at.y + offset.y));
+        } else {
+            ODB_PolyGeomIter it;
+            it.SetParent(copy);
+            it.Move(offset);
+        }
         if (tail)
             tail->next = Db_ToAddr(copy);
         else
@@ -413,7 +419,7 @@ void addWalk(Workspace* w, ObjWalk* walker, const ObjHit* hit, int32_t layer, in
                 tail->next = Db_ToAddr(g);
                 tail = g;
             }
-            Fab_StoreGeom(GroupVoids(head), layer, copper);
+            Fab_StoreGeom(ListToGroup(head), layer, copper);
         } else if (hit->polyType == kPolyFilled) {
             ObjHit draw{};
             for (int rc = Walk_ObjDrawFirst(w, walker, &draw); rc == kWalkFound; rc = Walk_ObjDrawNext(w, walker, &draw)) {

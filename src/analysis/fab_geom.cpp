@@ -384,6 +384,20 @@ void Fab_SubtractGeom(DBD_GeomHdr** a, DBD_GeomHdr** b)
     *b = nullptr;
 }
 
+DBD_GeomHdr* Fab_CopyGeom(DBD_GeomHdr* g)
+{
+    if (!g)
+        return nullptr;
+    if (g->node.kind != SGN_CIRCLE)
+        return g->Copy(nullptr);
+    DB_Circle* c = DB_Circle::CreateTemp(*DB_Circle::Of(g));
+    if (!c)
+        return nullptr;
+    c->SetWidth(g->GetWidth());
+    c->flags = (c->flags & ~uint32_t(0xE0)) | (g->flags & 0xA0); // circles carry no arcs
+    return c;
+}
+
 void Fab_DeleteGeom(DBD_GeomHdr* g)
 {
     if (g)

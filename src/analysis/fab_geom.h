@@ -80,6 +80,8 @@ DBD_GeomHdr* Fab_NewPolyFromPoints(const GeomPoint* points, int32_t n, int fille
 void Fab_RotateGeomList(DBD_GeomHdr* list, int32_t x, int32_t y, double degrees);
 // *a becomes a minus b (null when nothing remains), both inputs consumed, *b cleared.
 void Fab_SubtractGeom(DBD_GeomHdr** a, DBD_GeomHdr** b);
+// A temporary copy of one polygon or circle (flags, width and arcs kept); null when it fails.
+DBD_GeomHdr* Fab_CopyGeom(DBD_GeomHdr* g);
 // Deletes a geometry (a group with its tree; a list with every polygon).
 void Fab_DeleteGeom(DBD_GeomHdr* g);
 // Degrees to Geodra's 1/1,800,000 degree, truncated.

@@ -168,7 +168,7 @@ DBD_GeomHdr* filledPolygon(const SList* vertices)
 
 double Fab_PrefArcDeviation()
 {
-    char buffer[80];
+    char buffer[80] = "0.0005"; // kept when there is no settings file to read
     Pref_ReadString("Preferences", "Arc_Deviation", "0.0005", buffer, sizeof buffer);
     char* end = nullptr;
     const double inches = std::strtod(buffer, &end);
@@ -355,7 +355,7 @@ DBD_GeomHdr* Fab_PolygonGroup(const Item* item, const PlacedComp* placement, int
         tail->next = Db_ToAddr(g);
         tail = g;
     }
-    return GroupVoids(head);
+    return ListToGroup(head);
 }
 
 DBD_GeomHdr* Fab_ItemGeomOf(const Item* item, int32_t w, int roundEnds, int fill)

@@ -172,7 +172,7 @@ int32_t Fab_FindSolderBridges(Workspace* w, int32_t maskLayer, int32_t copperLay
 
 int32_t Fab_PinHoleMinimumSize(Workspace* w)
 {
-    char buffer[80];
+    char buffer[80] = "0.25"; // kept when there is no settings file to read
     Pref_ReadString("Preferences", "DFM_Pin_Hole_Minimum_Size", "0.25", buffer, sizeof buffer);
     return Units_ParseValueCurrent(w, buffer);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "analysis/fab_geom.h"
 #include "chekra/chk_handle.h"
 #include "geodra/sdb/sdb_group.h"
 #include "geodra/sdb/sdb_poly.h"
@@ -29,7 +30,7 @@ DBC_ObjCtlCore* controllerOf(DBS_Database* db, int32_t type)
 
 void appendCopy(DBD_GeomHdr* g, DBD_GeomHdr** head, DBD_GeomHdr** tail)
 {
-    DBD_GeomHdr* copy = g->Copy(nullptr);
+    DBD_GeomHdr* copy = Fab_CopyGeom(g);
     if (!copy)
         return;
     copy->next = 0;
@@ -151,18 +152,14 @@ int FabSection::WriteObjects(int32_t layer, int32_t type, DBD_GeomHdr* list)
     int written = 0;
     DBD_GeomHdr* p = list;
     while (p) {
-        // The outline and the voids that follow it become one object.
+        // The outline and the polygons of the other orientation that follow it (its voids) become
+        // one object; a clear outline runs clockwise and its voids counter-clockwise.
         DBD_GeomHdr* last = p;
-        while (SGU_ListNext(last) && SGU_ListNext(last)->IsClockwise() && !p->IsClockwise())
+        while (SGU_ListNext(last) && SGU_ListNext(last)->IsClockwise() != p->IsClockwise())
             last = SGU_ListNext(last);
         DBD_GeomHdr* rest = SGU_ListNext(last);
         last->next = 0;
-        if (p->IsClockwise()) { // a void without an outline before it covers nothing
-            SGU_ListDelete(p);
-            p = rest;
-            continue;
-        }
-        DBD_GeomHdr* geometry = GroupVoids(p);
+        DBD_GeomHdr* geometry = ListToGroup(p);
         auto* r = static_cast<DB_QUARN_Record*>(ctl->OnCreateObject());
         if (r) {
             DBI_FixHndBase* h = ctl->NewHandle();

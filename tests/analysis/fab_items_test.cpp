@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kItemsPi = 3.14159265358979;
 
 class FabItemsTest : public AnaBoardTest {
 protected:
@@ -123,7 +123,7 @@ class FabTangents : public FabItemsTest, public ::testing::WithParamInterface<Ta
 TEST_P(FabTangents, TheTangentPolylineSplitsTheArcByItsSweep)
 {
     const int32_t r = 100000;
-    const double a = GetParam().sweep * kPi / 180;
+    const double a = GetParam().sweep * kItemsPi / 180;
     const GeomPoint end{int32_t(std::lround(r * std::cos(a))), int32_t(std::lround(r * std::sin(a)))};
     DBD_GeomHdr* g = arcPoly({{0, 0}, {r, 0}, end}, 1, {0, 0}, r);
     result = Fab_GeomToItems(g, nullptr, 1, 6350);
@@ -152,7 +152,7 @@ TEST_F(FabItemsTest, ChordsStayInsideTheArc)
     result = Fab_GeomToItems(g, nullptr, 0, 6350);
     Fab_DeleteGeom(g);
     ASSERT_NE(result, nullptr);
-    const double quarter = kPi * double(r) * r / 4;
+    const double quarter = kItemsPi * double(r) * r / 4;
     const double area = Poly_NetArea(Item_First(result)) * 1e6;
     EXPECT_LT(area, quarter);
     EXPECT_GT(area, quarter * 0.99);
@@ -171,7 +171,7 @@ TEST_P(FabExpandCases, SmallDistancesAreRaisedToSixtyFour)
     Fab_ExpandGeom(&g, GetParam().d, 0);
     const double s = GetParam().side;
     // Outward growth rounds the corners.
-    const double corner = GetParam().d > 0 ? (4 - kPi) * 64.0 * 64.0 : 0;
+    const double corner = GetParam().d > 0 ? (4 - kItemsPi) * 64.0 * 64.0 : 0;
     EXPECT_NEAR(areaOf(g), s * s - corner, 200);
     Fab_DeleteGeom(g);
 }
@@ -213,7 +213,7 @@ TEST_F(FabItemsTest, SizingALineDrawnWithItsApertureUsesTheApertureWidth)
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(Item_First(result)->layer, top);
     // A stadium 10 mil wide grown by 5 mil: 20 mil wide, 100 mil long plus round ends.
-    const double expected = 100.0 * 20 * M * M + kPi * 10.0 * 10 * M * M;
+    const double expected = 100.0 * 20 * M * M + kItemsPi * 10.0 * 10 * M * M;
     // Chords of 0.5 mil deviation on the 10 mil ends cut a little inside.
     EXPECT_LT(netArea(result), expected);
     EXPECT_GT(netArea(result), expected * 0.99);
@@ -226,7 +226,7 @@ TEST_F(FabItemsTest, AClearItemCutsOnlyWhatCameBeforeIt)
     Item_NewRect(items, 0, 0, 1000, 1000, &solid);
     Item_AddCircle(items, 500, 500, 200, &clear);
     DBD_GeomHdr* holed = Fab_ItemListArea(items);
-    EXPECT_NEAR(areaOf(holed), 1000.0 * 1000 - kPi * 200 * 200, 1000);
+    EXPECT_NEAR(areaOf(holed), 1000.0 * 1000 - kItemsPi * 200 * 200, 1000);
     Fab_DeleteGeom(holed);
     Item_FreeList(items);
     items = Node_NewList();
