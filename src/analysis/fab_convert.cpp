@@ -315,15 +315,29 @@ void Fab_AddItemTransformed(Workspace* w, const Item* item, const PlacedComp* pl
 
 void Fab_AddFlash(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, const DcodeTable* table, int copper)
 {
+    Fab_AddFlashTurned(dbLayer, aperture, x, y, 0.0, table, copper);
+}
+
+void Fab_AddFlashTurned(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, double degrees,
+                        const DcodeTable* table, int copper)
+{
     DBD_GeomHdr* shape = flashShape(Dcode_GetAperture(table, aperture));
     DBD_GeomHdr* head = nullptr;
     DBD_GeomHdr* tail = nullptr;
-    const SYS_Point offset(Fab_ToDb(x), Fab_ToDb(y));
     for (DBD_GeomHdr* p = shape; p; p = SGU_ListNext(p)) {
         DBD_GeomHdr* copy = Fab_CopyGeom(p);
         if (!copy)
             continue;
         copy->next = 0;
+        if (tail)
+            tail->next = Db_ToAddr(copy);
+        else
+            head = copy;
+        tail = copy;
+    }
+    Fab_RotateGeomList(head, 0, 0, degrees);
+    const SYS_Point offset(Fab_ToDb(x), Fab_ToDb(y));
+    for (DBD_GeomHdr* copy = head; copy; copy = SGU_ListNext(copy)) {
         if (copy->node.kind == SGN_CIRCLE) {
             DB_Circle* c = DB_Circle::Of(copy);
             const SYS_Point at = c->GetCenter();
@@ -333,11 +347,6 @@ void Fab_AddFlash(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, const
             it.SetParent(copy);
             it.Move(offset);
         }
-        if (tail)
-            tail->next = Db_ToAddr(copy);
-        else
-            head = copy;
-        tail = copy;
     }
     Fab_StoreGeom(head, dbLayer, copper);
 }

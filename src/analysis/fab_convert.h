@@ -42,6 +42,9 @@ void Fab_AddItemTransformed(Workspace* w, const Item* item, const PlacedComp* pl
 
 // A flash of the aperture at (x, y) on the database layer.
 void Fab_AddFlash(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, const DcodeTable* table, int copper);
+// The same flash turned about its position by extra degrees (a rotated component's pad).
+void Fab_AddFlashTurned(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, double degrees,
+                        const DcodeTable* table, int copper);
 void Fab_AddFlashCopper(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, const DcodeTable* table);
 void Fab_AddFlashMask(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, const DcodeTable* table);
 void Fab_AddNode(const NetNode* node, const DcodeTable* table);

@@ -363,7 +363,10 @@ void Fab_RotateGeomList(DBD_GeomHdr* list, int32_t x, int32_t y, double degrees)
     SYS_Transform t;
     t.SetRotate(db(x, y), std::cos(radians), std::sin(radians));
     for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
-        if (g->node.kind == SGN_GROUP) {
+        if (g->node.kind == SGN_CIRCLE) {
+            DB_Circle* c = DB_Circle::Of(g);
+            c->SetCenter(t.Transform(c->GetCenter()));
+        } else if (g->node.kind == SGN_GROUP) {
             ODB_GeomGroupIter it(g->node);
             it.LinConvGeom(t);
         } else {

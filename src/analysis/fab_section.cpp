@@ -2,6 +2,7 @@
 // (stand-in for the section; see the header).
 #include "analysis/fab_section.h"
 
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -224,11 +225,19 @@ void FabSection::Create(SYS_Box* box, int32_t layer, int32_t type)
 
 DBD_GeomHdr* FabSection::GetIdAtPoint(const SYS_Point& point, int32_t layer, int32_t type)
 {
+    // Of the outlines around the point the smallest: an island inside another's void answers
+    // itself, a point in a void with no island in it the outline around the void.
     SYS_Point p = point;
-    for (DBD_GeomHdr* g = GetFirstGeom(layer, type); g; g = SGU_ListNext(g))
-        if (!g->IsClockwise() && SGU::PtInPoly(&p, g, 0) != 0)
-            return g;
-    return nullptr;
+    DBD_GeomHdr* best = nullptr;
+    double bestArea = 0;
+    for (DBD_GeomHdr* g = GetFirstGeom(layer, type); g; g = SGU_ListNext(g)) {
+        if (g->IsClockwise() || SGU::PtInPoly(&p, g, 0) == 0)
+            continue;
+        const double area = std::fabs(SGU::PolyArea(g));
+        if (!best || area < bestArea)
+            best = g, bestArea = area;
+    }
+    return best;
 }
 
 void FabSection::SetNegativeLayer(int32_t layer, int negative)

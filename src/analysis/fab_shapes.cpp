@@ -3,6 +3,9 @@
 
 #include <cmath>
 
+#include "analysis/fab_convert.h"
+#include "analysis/fab_db.h"
+#include "analysis/fab_items.h"
 #include "apertures/ap_fab.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -10,6 +13,7 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/item_ops.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/net.h"
@@ -65,4 +69,48 @@ void Fab_CollectShapes(Workspace* w, Layer* layer, const std::function<void(PEGe
             continue; // the plane's own areas are what is being computed
         else if (PEGeom g = Fab_ItemShape(w, ref->item))
             add(g, ref->item, (ref->item->fill & kFillClear) != 0);
+}
+
+void Fab_CollectCopper(Workspace* w, Layer* layer, const std::function<void(const void*, GeomPoint)>& added,
+                       const std::function<void(DBD_GeomHdr*)>& clear)
+{
+    const DcodeTable* table = Dcode_TableOf(w);
+    const int32_t db = Fab_LayerNumber(layer);
+    forVias(w, [&](const Via* via) {
+        int32_t ap = Pstk_PadAperture(via->padstack, layer);
+        if (ap < 0)
+            return;
+        Fab_AddFlash(db, ap, via->x, via->y, table, 1);
+        added(via, GeomPoint{via->x, via->y});
+    });
+    for (PlacedComp* comp = Comp_DesignList(w)->head; comp; comp = comp->next)
+        for (Pin* pin = comp->pins ? comp->pins->first : nullptr; pin; pin = pin->next) {
+            int32_t ap = Pin_PadApertureOnLayerMapped(w, comp, pin, layer);
+            if (ap < 0)
+                continue;
+            GeomPoint at = Fab_PinLocation(comp, pin);
+            Fab_AddFlashTurned(db, ap, at.x, at.y, comp->rotation, table, 1);
+            added(pin, at);
+        }
+    for (NodeRef* ref = Node_RefFirst(layer->nodeRefs); ref; ref = Node_RefNext(ref)) {
+        const NetNode* node = ref->node;
+        Fab_AddFlash(db, node->aperture, node->x, node->y, table, 1);
+        added(node, GeomPoint{node->x, node->y});
+    }
+    for (ItemRef* ref = Item_FirstRef(layer->itemRefs); ref; ref = ref->next) {
+        const Item* item = ref->item;
+        if (Net_IsPlaneArea(item))
+            continue; // the plane's own areas are what is being computed
+        if (item->fill & kFillClear) {
+            if (DBD_GeomHdr* g = Fab_ItemGeomSized(w, item))
+                clear(g);
+        } else {
+            Fab_AddItem(w, item, nullptr, table, 0, 1);
+        }
+        GeomPoint at{};
+        if (Item_SnapPoint(item, &at))
+            added(item, at);
+        else
+            added(item, GeomPoint{item->box.xmin, item->box.ymin});
+    }
 }
