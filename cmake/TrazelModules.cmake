@@ -38,7 +38,7 @@ set(TRAZEL_MODULE_DOCS
   "polygons|polygons/poly_fill.h|polygon fills (hatch rows, flash grids, vector solid and border lines, by an exact scan-line crossing), the current fill settings and their macro operations, outline offset and cut-line splitting, the nesting of polygon lists, and data optimization (Remove Redundant Pads: duplicate flashes, via and pin pads)"
   "nc|nc/files/exc_read.h|NC files: the Excellon and SM1000/SM3000 readers, the build context, the export writer, the NC import and export operations, the merging of part and symbol NC data and the flattening of the panel's NC data, NC data as photoplot data"
   "library|library/library.h|fonts and text: the registry, stroke fonts (the default Simple), shape fonts, TrueType faces, font lists and maps, text layout into stroke items and its extents, the text style dialog"
-  "analysis|analysis/net_extract.h|netlist extraction from the copper, plane areas of negative planes, the copper regions of the analysis database (stand-in)"
+  "analysis|analysis/net_extract.h|netlist extraction from the copper, plane areas of negative planes, the analysis database, its geometry, fills, checks and copper islands"
   "gerber|gerber/gbr_import.h|the photoplot readers (Gerber RS-274-D and -X, Fire 9XXX, Barco DPF), the format guesser, the contour output and the photoplot interpreter"
   "raster|raster/ras_draw.h|the monochrome raster engine: bitmaps, aperture masks, edge tables, scan conversion, bitmap files and compare"
   "picking|picking/pick.h|cursor, rubber band, picking, selection lists, pick filters, area selection and measuring"

@@ -321,20 +321,7 @@ void Fab_AddFlash(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, const
 void Fab_AddFlashTurned(int32_t dbLayer, int32_t aperture, int32_t x, int32_t y, double degrees,
                         const DcodeTable* table, int copper)
 {
-    DBD_GeomHdr* shape = flashShape(Dcode_GetAperture(table, aperture));
-    DBD_GeomHdr* head = nullptr;
-    DBD_GeomHdr* tail = nullptr;
-    for (DBD_GeomHdr* p = shape; p; p = SGU_ListNext(p)) {
-        DBD_GeomHdr* copy = Fab_CopyGeom(p);
-        if (!copy)
-            continue;
-        copy->next = 0;
-        if (tail)
-            tail->next = Db_ToAddr(copy);
-        else
-            head = copy;
-        tail = copy;
-    }
+    DBD_GeomHdr* head = Fab_CopyGeomList(flashShape(Dcode_GetAperture(table, aperture)));
     Fab_RotateGeomList(head, 0, 0, degrees);
     const SYS_Point offset(Fab_ToDb(x), Fab_ToDb(y));
     for (DBD_GeomHdr* copy = head; copy; copy = SGU_ListNext(copy)) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <new>
 
 #include "apertures/ap_temp.h"
@@ -11,24 +12,14 @@
 #include "apertures/dcode_table.h"
 #include "chekra/chk_handle.h"
 #include "core/app_workspace.h"
+#include "core/mem_alloc.h"
 #include "geodra/sgu/sgu_check.h"
 #include "geodra/sgu/sgu_polylist.h"
 #include "model/layer.h"
-#include "model/workspace.h"
-#include "platform/os/svc_table.h"
-
-struct FabDbState {
-    int32_t users = 0;
-};
 
 namespace {
 
 constexpr int32_t kScale = QUARN_Check::kDbUnitsPerMil / QUARN_Check::kDesignUnitsPerMil;
-
-FabDbState* stateOf(Workspace* w)
-{
-    return w ? WsRunRecord<FabDbState, &Workspace::fabDb>::of(w, kWsSlotFabDb) : nullptr;
-}
 
 } // namespace
 
@@ -62,6 +53,16 @@ int32_t Fab_FromDb(int32_t dbUnits)
 
 double Fab_AreaFromDb(double dbArea) { return dbArea / double(kScale * kScale); }
 
+void* AnalysisDb::operator new(size_t size)
+{
+    void* block = Mem_AllocSystem(int(size));
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+void AnalysisDb::operator delete(void* block, size_t size) { Mem_FreeSystem(block, int(size)); }
+
 AnalysisDb::AnalysisDb(int32_t layerCount) : DBS_Database(20, layerCount, 1), layerCount_(layerCount), section_(this)
 {
 }
@@ -79,14 +80,11 @@ void AnalysisDb::ConstructControllers() { controllers_ = new FabPlainControllers
 
 void Fab_OpenAnalysisDb(Workspace* w)
 {
-    FabDbState* s = stateOf(w);
-    if (!s)
-        return;
-    if (s->users > 0) {
-        ++s->users;
+    if (AnalysisDb* db = Fab_DefaultDb()) {
+        ++db->users;
         return;
     }
-    const int32_t layers = std::max<int32_t>(Layer_MaxNumber(w->layers) + 1, 0);
+    const int32_t layers = std::max<int32_t>((w ? Layer_MaxNumber(w->layers) : -1) + 1, 0);
     AnalysisDb* db = nullptr;
     try {
         db = new AnalysisDb(layers);
@@ -96,33 +94,31 @@ void Fab_OpenAnalysisDb(Workspace* w)
         db = nullptr;
     }
     if (!db) {
-        Svc_StandIn("the analysis database could not be built (out of memory)");
+        std::fprintf(stderr, "analysis database: not built (out of memory); the next use tries again\n");
         SDB::SetDefaultDB(nullptr);
         return;
     }
+    db->users = 1;
     SDB::SetDefaultDB(db);
-    s->users = 1;
 }
 
 void Fab_CloseAnalysisDb(Workspace* w)
 {
-    FabDbState* s = stateOf(w);
-    if (!s || s->users <= 0)
+    AnalysisDb* db = Fab_DefaultDb();
+    if (!db || db->users <= 0)
         return;
-    if (--s->users > 0)
+    if (--db->users > 0)
         return;
     Dcode_ReleaseCachedObjects(Dcode_TableOf(w));
     TempAp_ReleaseCachedObjects(TempAp_Of(w));
-    if (AnalysisDb* db = Fab_DefaultDb()) {
-        SDB::SetDefaultDB(nullptr);
-        delete db;
-    }
+    SDB::SetDefaultDB(nullptr);
+    delete db;
 }
 
-int32_t Fab_AnalysisDbUsers(Workspace* w)
+int32_t Fab_AnalysisDbUsers(Workspace*)
 {
-    FabDbState* s = stateOf(w);
-    return s ? s->users : 0;
+    AnalysisDb* db = Fab_DefaultDb();
+    return db ? db->users : 0;
 }
 
 AnalysisDb* Fab_DefaultDb() { return dynamic_cast<AnalysisDb*>(SDB::GetDefaultDB()); }

@@ -4,8 +4,9 @@
 //
 // Life cycle: Fab_OpenAnalysisDb adds a user and builds the database on the first one;
 // Fab_CloseAnalysisDb removes one and tears it down after the last. The user count lives in the
-// workspace. While it exists the database is Geodra's default database, and everything else of
-// the fabrication analysis reaches it (and its section) only through that default.
+// database itself, which Geodra keeps as its default database (one per process, as Geodra has one
+// default): no database means no user. Everything else of the fabrication analysis reaches the
+// database and its section only through that default.
 //
 // Units: Geodra's checks are written for 38,100 units to the mil, the design has 12,700. The one
 // conversion sits here, at the boundary: Fab_ToDb on every coordinate, radius, width and size that
@@ -14,6 +15,7 @@
 //
 // A failed build (out of memory, a constructor that threw) leaves no database and no user: the
 // count is raised only on success, so the next open tries again.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -40,8 +42,16 @@ public:
     AnalysisDb(const AnalysisDb&) = delete;
     AnalysisDb& operator=(const AnalysisDb&) = delete;
 
+    // The database is a program table: its memory counts in the system total, and a request
+    // that cannot be served throws std::bad_alloc.
+    static void* operator new(size_t size);
+    static void operator delete(void* block, size_t size);
+
     DBS_Database* GetDB() override { return this; }
     FabSection& Section() { return section_; }
+    // The users of the database (Fab_OpenAnalysisDb, Fab_CloseAnalysisDb); at least 1 while it
+    // is the default.
+    int32_t users = 0;
     // The object controllers go into their type's slots.
     void ConstructControllers();
     int32_t LayerCount() const { return layerCount_; }
@@ -61,7 +71,7 @@ void Fab_OpenAnalysisDb(Workspace* w);
 // Removes a user; the last tears the database down (aperture caches first). A close with no
 // user is ignored.
 void Fab_CloseAnalysisDb(Workspace* w);
-// The workspace's user count (tests and callers that check their pairing).
+// The user count (tests and callers that check their pairing).
 int32_t Fab_AnalysisDbUsers(Workspace* w);
 // The analysis database when it is Geodra's default; null otherwise.
 AnalysisDb* Fab_DefaultDb();

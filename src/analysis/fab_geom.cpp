@@ -401,6 +401,24 @@ DBD_GeomHdr* Fab_CopyGeom(DBD_GeomHdr* g)
     return c;
 }
 
+DBD_GeomHdr* Fab_CopyGeomList(DBD_GeomHdr* list)
+{
+    DBD_GeomHdr* head = nullptr;
+    DBD_GeomHdr* tail = nullptr;
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
+        DBD_GeomHdr* copy = Fab_CopyGeom(g);
+        if (!copy)
+            continue;
+        copy->next = 0;
+        if (tail)
+            tail->next = Db_ToAddr(copy);
+        else
+            head = copy;
+        tail = copy;
+    }
+    return head;
+}
+
 void Fab_DeleteGeom(DBD_GeomHdr* g)
 {
     if (g)

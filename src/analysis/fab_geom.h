@@ -82,6 +82,8 @@ void Fab_RotateGeomList(DBD_GeomHdr* list, int32_t x, int32_t y, double degrees)
 void Fab_SubtractGeom(DBD_GeomHdr** a, DBD_GeomHdr** b);
 // A temporary copy of one polygon or circle (flags, width and arcs kept); null when it fails.
 DBD_GeomHdr* Fab_CopyGeom(DBD_GeomHdr* g);
+// Copies of every polygon and circle of a linked list, linked in the same order; null for none.
+DBD_GeomHdr* Fab_CopyGeomList(DBD_GeomHdr* list);
 // Deletes a geometry (a group with its tree; a list with every polygon).
 void Fab_DeleteGeom(DBD_GeomHdr* g);
 // Degrees to Geodra's 1/1,800,000 degree, truncated.

@@ -1,13 +1,14 @@
-// The stand-in analysis database's copper regions: shapes of a layer, a uniform grid over their
-// extents, and a union-find over shapes whose areas meet.
+// The copper regions of a layer as islands of the analysis database, and the polygon engine's
+// connection of pieces that the plane areas still use: shapes, a uniform grid over their extents,
+// and a union-find over shapes whose areas meet.
 //
 // Glossary
-//   shape   one engine geometry of the layer's copper with its extents and the record (item,
-//           node, via or pin) that made it; drill holes have no record.
+//   shape   one engine geometry with its extents and the record (item, node, via or pin) that
+//           made it.
 //   grid    cells of one size over the shapes' extents; each cell lists the shapes whose extents
 //           meet it (CSR: cellStart, cellShapes). A pair of shapes is tested once, in the cell
 //           that holds the lower left corner of the overlap of their extents.
-//   root    the union-find representative of a shape; one region per root.
+//   root    the union-find representative of a shape; one piece per root.
 #include "analysis/fab_regions.h"
 
 #include <algorithm>
@@ -308,19 +309,7 @@ void FabLayer::finish(Workspace* w)
     if (section)
         section->Expand(dbLayer, 1, 1, 0, 0);
     if (section && clears) {
-        DBD_GeomHdr* copper = nullptr;
-        DBD_GeomHdr* tail = nullptr;
-        for (DBD_GeomHdr* g = section->GetFirstGeom(dbLayer, 1); g; g = SGU_ListNext(g)) {
-            DBD_GeomHdr* c = Fab_CopyGeom(g);
-            if (!c)
-                continue;
-            c->next = 0;
-            if (tail)
-                tail->next = Db_ToAddr(c);
-            else
-                copper = c;
-            tail = c;
-        }
+        DBD_GeomHdr* copper = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
         Fab_SubtractGeom(&copper, &clears);
         section->DeleteLayType(dbLayer, 1);
         section->WriteObjects(dbLayer, 1, copper);

@@ -36,7 +36,7 @@ void appendCopy(DBD_GeomHdr* g, DBD_GeomHdr** head, DBD_GeomHdr** tail)
         return;
     copy->next = 0;
     if (*tail)
-        (*tail)->next = Db_ToAddr(copy);
+        (*tail)->next = Db_ToAddr(copy); // the tail is kept: a layer's list is long
     else
         *head = copy;
     *tail = copy;

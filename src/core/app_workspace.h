@@ -52,7 +52,6 @@ struct PadRemWsState;
 struct MacRunState;
 struct NcToolsRunState;
 struct DxfWsState;
-struct FabDbState;
 struct UndoState;
 struct PolyWsState;
 struct DrcRunState;
@@ -148,7 +147,6 @@ struct Workspace {
     // The NC tool dialogs' kept choices (nctools/nc_tools_run.cpp).
     NcToolsRunState* ncToolsRun;
     DxfWsState* dxfImport; // the DXF import's pending reader
-    FabDbState* fabDb;     // the analysis database's users (analysis/fab_db.cpp)
     // The editors' undo journals, the recording tag with its stack and the undo-enabled setting
     // (journal/internal/undo_state.h): made on first use, freed with the workspace.
     UndoState* undo;

@@ -52,7 +52,6 @@ enum WsServiceSlot : int {
     kWsSlotQuery,           // the query window's slots and the query command's state
     kWsSlotPartChecks,      // the design's part-to-part spacing rules
     kWsSlotDxfImport,       // the DXF import's pending reader between its read and its conversion
-    kWsSlotFabDb,           // the analysis database's user count
     kWsSlotCount
 };
 

@@ -74,6 +74,26 @@ TEST_F(FabDbTest, NestedOpensKeepTheDatabaseAndTheLastCloseTearsItDown)
     EXPECT_NE(Fab_DefaultDb(), nullptr) << "the next open builds again";
 }
 
+// A build that fails leaves no user behind: the next open builds the database.
+TEST_F(FabDbTest, AFailedBuildCountsNoUserAndTheNextOpenBuilds)
+{
+    Fab_CloseAnalysisDb(w);
+    ASSERT_EQ(Fab_DefaultDb(), nullptr);
+    Mem_FailAllocationAfter(1);
+    Fab_OpenAnalysisDb(w);
+    Mem_FailAllocationAfter(0);
+    EXPECT_EQ(Fab_DefaultDb(), nullptr);
+    EXPECT_EQ(Fab_AnalysisDbUsers(w), 0);
+    Fab_CloseAnalysisDb(w); // the failed open's close
+    Fab_OpenAnalysisDb(w);
+    EXPECT_NE(Fab_DefaultDb(), nullptr);
+    EXPECT_EQ(Fab_AnalysisDbUsers(w), 1);
+    const int system = Mem_SystemTotal();
+    Fab_CloseAnalysisDb(w);
+    EXPECT_EQ(Fab_DefaultDb(), nullptr);
+    EXPECT_LT(Mem_SystemTotal(), system) << "the database is a program table";
+}
+
 TEST_F(FabDbTest, LayerCountIsTheHighestLayerNumberPlusOneAndGetDbIsTheDatabase)
 {
     EXPECT_EQ(Fab_DefaultDb()->LayerCount(), Layer_MaxNumber(w->layers) + 1);

@@ -147,6 +147,27 @@ TEST_F(FabFillTest, AClearPolygonTakesTheVoidOrientation)
     EXPECT_GT(SGU::PolyArea(SGU_ListNext(list)), 0) << "its void counter-clockwise";
 }
 
+TEST_F(FabFillTest, TheOrientationFlagKeepsAnArcAndFlipsOnlyItsPolarity)
+{
+    Item* a = arc("A", top, {0, 0}, 1000, {1000, 0}, {0, 1000}, 100);
+    std::vector<SYS_Point> corners[2];
+    bool clockwise[2] = {};
+    for (int o : {0, 1}) {
+        Fab_DeleteLayerObjects(top);
+        Fab_AddItem(w, a, nullptr, table, o, 1);
+        DBD_GeomHdr* g = section().GetFirstGeom(Fab_LayerNumber(top), 1);
+        ASSERT_NE(g, nullptr);
+        for (int32_t i = 0; i < g->GetPointCount(); ++i)
+            corners[o].push_back(DB_Poly::Of(g)->GetCorner(i));
+        ASSERT_NE(g->GetArc(0), nullptr);
+        EXPECT_GT(g->GetArc(0)->radius, 0) << "counter-clockwise either way";
+        clockwise[o] = g->IsClockwise();
+    }
+    EXPECT_EQ(corners[0], corners[1]);
+    EXPECT_FALSE(clockwise[0]);
+    EXPECT_TRUE(clockwise[1]);
+}
+
 TEST_F(FabFillTest, AWindowFindsAnObjectReachingIntoIt)
 {
     flash("F", top, 0, 0, pad);       // within the largest aperture size of the window

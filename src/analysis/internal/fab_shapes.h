@@ -1,5 +1,6 @@
 #pragma once
-// The copper shapes of one layer as engine geometries, for the stand-in analysis database.
+// The copper shapes of one layer, as engine geometries (for the plane areas) and as copper objects
+// of the analysis database (for the copper regions).
 #include <functional>
 #include <vector>
 
