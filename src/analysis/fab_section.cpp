@@ -2,6 +2,7 @@
 // (stand-in for the section; see the header).
 #include "analysis/fab_section.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -9,6 +10,7 @@
 #include "analysis/fab_geom.h"
 #include "chekra/chk_handle.h"
 #include "geodra/sdb/sdb_group.h"
+#include "geodra/sdb/sdb_iter.h"
 #include "geodra/sdb/sdb_poly.h"
 #include "geodra/sgu/sgu_check.h"
 #include "geodra/sgu/sgu_dist.h"
@@ -97,6 +99,7 @@ void FabSection::dropCache(int32_t layer, int32_t type)
         return;
     SGU_ListDelete(it->second);
     lists_.erase(it);
+    outlines_.erase({layer, type});
 }
 
 DBD_GeomHdr* FabSection::GetFirstGeom(int32_t layer, int32_t type)
@@ -140,6 +143,7 @@ void FabSection::DeleteAll(int32_t layer)
     for (auto& entry : lists_)
         SGU_ListDelete(entry.second);
     lists_.clear();
+    outlines_.clear();
 }
 
 int FabSection::WriteObjects(int32_t layer, int32_t type, DBD_GeomHdr* list)
@@ -223,21 +227,46 @@ void FabSection::Create(SYS_Box* box, int32_t layer, int32_t type)
     replace(layer, type, check.Subtract(&frame, &list));
 }
 
+const std::vector<FabSection::Outline>& FabSection::outlinesOf(int32_t layer, int32_t type)
+{
+    DBD_GeomHdr* list = GetFirstGeom(layer, type);
+    auto it = outlines_.find({layer, type});
+    if (it != outlines_.end())
+        return it->second;
+    std::vector<Outline>& out = outlines_[{layer, type}];
+    if (!list)
+        return out; // no list is kept: the next call looks again
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
+        if (g->IsClockwise())
+            continue;
+        SYS_Box box;
+        ODB_PolyGeomIter iter;
+        iter.SetParent(g);
+        iter.GetExtents(&box, 0);
+        out.push_back(Outline{box, std::fabs(SGU::PolyArea(g)), g});
+    }
+    std::sort(out.begin(), out.end(), [](const Outline& a, const Outline& b) { return a.box.x0 < b.box.x0; });
+    return out;
+}
+
 DBD_GeomHdr* FabSection::GetIdAtPoint(const SYS_Point& point, int32_t layer, int32_t type)
 {
     // Of the outlines around the point the smallest: an island inside another's void answers
     // itself, a point in a void with no island in it the outline around the void.
     SYS_Point p = point;
-    DBD_GeomHdr* best = nullptr;
-    double bestArea = 0;
-    for (DBD_GeomHdr* g = GetFirstGeom(layer, type); g; g = SGU_ListNext(g)) {
-        if (g->IsClockwise() || SGU::PtInPoly(&p, g, 0) == 0)
+    const std::vector<Outline>& outlines = outlinesOf(layer, type);
+    const Outline* best = nullptr;
+    for (const Outline& o : outlines) {
+        if (o.box.x0 > p.x)
+            break; // sorted by the left edge: none further on reaches the point
+        if (p.x > o.box.x1 || p.y < o.box.y0 || p.y > o.box.y1 || (best && o.area >= best->area))
             continue;
-        const double area = std::fabs(SGU::PolyArea(g));
-        if (!best || area < bestArea)
-            best = g, bestArea = area;
+        if (SGU::PtInPoly(&p, o.g, 0) != 0)
+            best = &o;
     }
-    return best;
+    if (!lists_.count({layer, type}))
+        outlines_.erase({layer, type});
+    return best ? best->g : nullptr;
 }
 
 void FabSection::SetNegativeLayer(int32_t layer, int negative)

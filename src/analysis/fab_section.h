@@ -13,11 +13,13 @@
 //
 // Layer lists: GetFirstGeom hands out a temporary polygon list (outline, its voids, next outline)
 // made from the objects of the layer, kept until the layer's objects next change; GetIdAtPoint
-// answers a polygon of that list.
+// answers a polygon of that list, through an index of the list's outlines by their extents that is
+// kept with it.
 #include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "platform/kerlib/ker_geom.h"
 
@@ -74,7 +76,17 @@ private:
     void dropCache(int32_t layer, int32_t type);
     void deleteObjects(int32_t layer, int32_t type, bool everyLayer);
 
+    // An outline of a layer list with its extents and area, for the point lookup.
+    struct Outline {
+        SYS_Box box;
+        double area;
+        DBD_GeomHdr* g;
+    };
+    // The outlines of the layer list, sorted by their extents' left edge; made on first use.
+    const std::vector<Outline>& outlinesOf(int32_t layer, int32_t type);
+
     DBS_Database* db_;
     std::map<std::pair<int32_t, int32_t>, DBD_GeomHdr*> lists_;
+    std::map<std::pair<int32_t, int32_t>, std::vector<Outline>> outlines_; // of the lists in lists_
     std::set<int32_t> negative_;
 };
