@@ -207,8 +207,12 @@ TEST_F(FabDbTest, ArcCornerRectangleAddsOnePointPerRoundedCorner)
     EXPECT_EQ(cornersOf(two).front(), (SYS_Point{30, 300})) << "starts at the top left corner's first tangent";
     EXPECT_GT(SGU::PolyArea(two), 0) << "counter-clockwise";
     EXPECT_LT(SGU::PolyArea(two), SGU::PolyArea(none));
+    // Each rounded corner takes (1 - pi/4) r^2 off the box.
+    DBD_GeomHdr* four = Fab_NewArcCornerRect(0, 100, 200, 0, 10, 1, 1, 1, 1, 1);
+    EXPECT_NEAR(listArea(four), 200.0 * 100 - 4 * (1 - 3.14159265358979 / 4) * 100, 0.5);
     Fab_DeleteGeom(none);
     Fab_DeleteGeom(two);
+    Fab_DeleteGeom(four);
 }
 
 TEST_F(FabDbTest, PolygonFromPointsClosesOnlyWhenOpen)
@@ -221,6 +225,8 @@ TEST_F(FabDbTest, PolygonFromPointsClosesOnlyWhenOpen)
     EXPECT_EQ(b->GetPointCount(), 4);
     EXPECT_TRUE(a->IsFilled());
     EXPECT_FALSE(b->IsFilled());
+    EXPECT_EQ(Fab_NewPolyFromPoints(open, 0, 1), nullptr) << "no points";
+    EXPECT_EQ(Fab_NewPolyFromPoints(nullptr, 3, 1), nullptr);
     Fab_DeleteGeom(a);
     Fab_DeleteGeom(b);
 }

@@ -135,6 +135,22 @@ TEST_F(FabFillTest, ARectangleDrawnWithASquareApertureAddsTheFrameItSweeps)
     EXPECT_NEAR(layerArea(top), 1100.0 * 1100 - 900.0 * 900, 1);
 }
 
+TEST_F(FabFillTest, TheOrientationFlagTurnsTheSweptFrameIntoAVoid)
+{
+    const int32_t square = Dcode_Define(table, 2, 100, 0, 0.0, nullptr, nullptr);
+    Item* r = rect("R", top, 0, 0, 1000, 1000, -1, false);
+    r->aperture = square;
+    std::vector<bool> clockwise[2];
+    for (int o : {0, 1}) {
+        Fab_DeleteLayerObjects(top);
+        Fab_AddItem(w, r, nullptr, table, o, 1);
+        for (DBD_GeomHdr* g = section().GetFirstGeom(Fab_LayerNumber(top), 1); g; g = SGU_ListNext(g))
+            clockwise[o].push_back(g->IsClockwise());
+    }
+    EXPECT_EQ(clockwise[0], (std::vector<bool>{false, true})) << "the frame's outline and its hole";
+    EXPECT_EQ(clockwise[1], (std::vector<bool>{true, false})) << "the same frame of the other polarity";
+}
+
 TEST_F(FabFillTest, AClearPolygonTakesTheVoidOrientation)
 {
     Item* p = polygon("P", top, Box{0, 1000, 1000, 0}, Box{200, 800, 800, 200});
@@ -201,6 +217,9 @@ TEST_F(FabFillTest, IslandsAnswerPointsInTheirVoidsAndNothingOutside)
     EXPECT_NE(pad60, nullptr);
     EXPECT_NE(pad60, frame);
     EXPECT_EQ(Fab_GetIdAtPoint(0, 2000 * M, 0, n, islands), nullptr);
+    // The outline's own edges and corners belong to it.
+    for (GeomPoint p : {GeomPoint{500 * M, 0}, GeomPoint{0, 500 * M}, GeomPoint{1000 * M, 1000 * M}, GeomPoint{0, 0}})
+        EXPECT_EQ(Fab_GetIdAtPoint(0, p.x, p.y, n, islands), frame) << p.x << "," << p.y;
     Net* a = reinterpret_cast<Net*>(0x10);
     Net* b = reinterpret_cast<Net*>(0x20);
     frame->net = a;
@@ -272,6 +291,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FabFilters,
                                            FilterCase{Box{0, 2541, 2541, 0}, true},
                                            FilterCase{Box{0, 2540, 10000, 0}, false},
                                            FilterCase{Box{0, 2541, 10000, 0}, true}));
+
+TEST_F(FabFillTest, ACompositeIdLiesAHundredAboveTheHighestLayer)
+{
+    EXPECT_EQ(Fab_CompositeId(w, 2), 2 + Layer_MaxNumber(w->layers) + 100);
+    EXPECT_GT(Fab_CompositeId(w, 0), Layer_MaxNumber(w->layers));
+}
 
 TEST(FabFilterAbove, WidthHeightAndAreaMustExceedTheMinimum)
 {
