@@ -3,13 +3,16 @@
 
     /usr/bin/python3 tools/kicad-job.py board.kicad_pcb out-folder [--x1] [--excellon DIALECT]
                                         [--gerber-drill] [--job-file] [--subtract-mask]
+                                        [--aux-origin]
 
 Uses KiCad's own Python module (Debian's kicad package): every enabled layer as Gerber (X2 by
 default, X1 with --x1), the drill files as Excellon in one dialect (metric-decimal, the default;
 inch-leading: inch with leading zeros suppressed; inch-trailing; metric-keep: metric with every zero
 kept), the IPC-D-356 netlist, and with --gerber-drill the drill files again as Gerber X2, with
 --job-file the .gbrjob beside them; with --subtract-mask the silkscreen is plotted with the mask
-openings taken out of it. Prints the files it wrote. Exit code 2 without pcbnew.
+openings taken out of it; with --aux-origin <board>.origin holds the auxiliary origin the
+IPC-D-356 netlist is measured from (x and y in nanometres, KiCad's y downwards). Prints the files it
+wrote. Exit code 2 without pcbnew.
 """
 import argparse
 import os
@@ -79,6 +82,7 @@ def main():
     ap.add_argument("--gerber-drill", action="store_true")
     ap.add_argument("--job-file", action="store_true")
     ap.add_argument("--subtract-mask", action="store_true")
+    ap.add_argument("--aux-origin", action="store_true")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     board = pcbnew.LoadBoard(args.board)
@@ -86,6 +90,10 @@ def main():
     write_drill(board, args.out, args.excellon, args.gerber_drill)
     stem = os.path.splitext(os.path.basename(args.board))[0]
     pcbnew.IPC356D_WRITER(board).Write(os.path.join(args.out, stem + ".d356"))
+    if args.aux_origin:
+        origin = board.GetDesignSettings().GetAuxOrigin()
+        with open(os.path.join(args.out, stem + ".origin"), "w") as out:
+            out.write("%d %d\n" % (origin.x, origin.y))
     for name in sorted(os.listdir(args.out)):
         print(os.path.join(args.out, name))
 

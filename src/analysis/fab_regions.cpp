@@ -1,13 +1,14 @@
-// The stand-in analysis database's copper regions: shapes of a layer, a uniform grid over their
-// extents, and a union-find over shapes whose areas meet.
+// The copper regions of a layer as islands of the analysis database, and the polygon engine's
+// connection of pieces that the plane areas still use: shapes, a uniform grid over their extents,
+// and a union-find over shapes whose areas meet.
 //
 // Glossary
-//   shape   one engine geometry of the layer's copper with its extents and the record (item,
-//           node, via or pin) that made it; drill holes have no record.
+//   shape   one engine geometry with its extents and the record (item, node, via or pin) that
+//           made it.
 //   grid    cells of one size over the shapes' extents; each cell lists the shapes whose extents
 //           meet it (CSR: cellStart, cellShapes). A pair of shapes is tested once, in the cell
 //           that holds the lower left corner of the overlap of their extents.
-//   root    the union-find representative of a shape; one region per root.
+//   root    the union-find representative of a shape; one piece per root.
 #include "analysis/fab_regions.h"
 
 #include <algorithm>
@@ -17,7 +18,15 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/fab_convert.h"
+#include "analysis/fab_db.h"
+#include "analysis/fab_fill.h"
+#include "analysis/fab_geom.h"
+#include "analysis/fab_islands.h"
 #include "analysis/internal/fab_shapes.h"
+#include "geodra/sdb/sdb_group.h"
+#include "geodra/sdb/sdb_records.h"
+#include "geodra/sgu/sgu_polylist.h"
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
@@ -101,20 +110,13 @@ bool shapesMeet(const Shape& a, const Shape& b)
 
 } // namespace
 
-struct FabLayer {
-    Layer* layer = nullptr;
+struct PieceLayer {
     std::vector<Shape> shapes;
-    bool ready = false;
     int64_t x0 = 0, y0 = 0, cell = 1;
     int32_t nx = 1, ny = 1;
     std::vector<int32_t> cellStart;
     std::vector<int32_t> cellShapes;
-    std::vector<int32_t> regionOfRoot;
-    std::vector<FabRegion> regions;
-    std::unordered_map<const void*, int32_t> shapeOfRecord;
-    std::unordered_map<Net*, std::vector<int32_t>> byNet;
-
-    ~FabLayer()
+    ~PieceLayer()
     {
         for (Shape& s : shapes)
             KyvexPE_DeleteGeom(s.g);
@@ -136,9 +138,27 @@ struct FabLayer {
     int32_t cellY(int64_t y) const { return static_cast<int32_t>(std::clamp<int64_t>((y - y0) / cell, 0, ny - 1)); }
 
     void buildGrid();
-    void cutByClears();
     void unite();
-    void finish();
+};
+
+// One layer's copper regions: the layer copied into the analysis database, merged there, and its
+// islands; each record copied in keeps a point of its copper for the lookup by record.
+struct FabLayer {
+    Layer* layer = nullptr;
+    int32_t dbLayer = -1;
+    bool ready = false;
+    IslandTable* islands = nullptr;
+    std::vector<FabRegion> regions;
+    std::unordered_map<const void*, GeomPoint> witnessOf;
+    std::unordered_map<Net*, std::vector<int32_t>> byNet;
+    DBD_GeomHdr* clears = nullptr; // the clear items' areas, cut out after the merge
+
+    ~FabLayer()
+    {
+        Fab_FreeIslandTable(islands);
+        Fab_DeleteGeom(clears);
+    }
+    void finish(Workspace* w);
 };
 
 struct FabDb {
@@ -212,7 +232,7 @@ struct FabRegionMap {
     FabLayer* layer;
 };
 
-void FabLayer::buildGrid()
+void PieceLayer::buildGrid()
 {
     int64_t minX = INT64_MAX, minY = INT64_MAX, maxX = INT64_MIN, maxY = INT64_MIN, dims = 0;
     for (const Shape& s : shapes) {
@@ -252,50 +272,7 @@ void FabLayer::buildGrid()
             forCells(shapes[i].box, [&](size_t c) { cellShapes[fill[c]++] = static_cast<int32_t>(i); });
 }
 
-// A clear shape cuts every solid shape before it whose extents it meets; a cut that splits a
-// shape leaves its first piece in place and appends the others as shapes of the same record.
-void FabLayer::cutByClears()
-{
-    for (size_t c = 0; c < shapes.size(); ++c) {
-        if (!shapes[c].clear)
-            continue;
-        for (size_t i = 0; i < c; ++i) {
-            if (shapes[i].clear || !shapes[i].g || !boxesMeet(shapes[i].box, shapes[c].box))
-                continue;
-            PEGeom rest = KyvexPE_Subtract(shapes[i].g, shapes[c].g);
-            KyvexPE_DeleteGeom(shapes[i].g);
-            shapes[i].g = nullptr;
-            std::vector<PEGeom> pieces;
-            while (PEGeom piece = rest ? KyvexPE_FirstGeom(rest) : nullptr) {
-                KyvexPE_Remove(rest, piece);
-                pieces.push_back(piece);
-            }
-            KyvexPE_DeleteGeom(rest);
-            if (pieces.empty())
-                continue;
-            shapes[i].g = pieces[0];
-            shapes[i].box = boundsOf(pieces[0]);
-            for (size_t k = 1; k < pieces.size(); ++k) {
-                Shape s{pieces[k], boundsOf(pieces[k]), shapes[i].record, 0, false, {}};
-                shapes.insert(shapes.begin() + static_cast<std::ptrdiff_t>(i) + 1, s);
-                ++i;
-                ++c;
-            }
-        }
-    }
-    std::vector<Shape> kept;
-    kept.reserve(shapes.size());
-    for (Shape& s : shapes) {
-        if (s.clear || !s.g) {
-            KyvexPE_DeleteGeom(s.g);
-            continue;
-        }
-        kept.push_back(s);
-    }
-    shapes.swap(kept);
-}
-
-void FabLayer::unite()
+void PieceLayer::unite()
 {
     for (size_t i = 0; i < shapes.size(); ++i)
         shapes[i].parent = static_cast<int32_t>(i);
@@ -321,54 +298,82 @@ void FabLayer::unite()
     }
 }
 
-void FabLayer::finish()
+void FabLayer::finish(Workspace* w)
 {
     if (ready)
         return;
-    bool anyClear = std::any_of(shapes.begin(), shapes.end(), [](const Shape& s) { return s.clear; });
-    if (anyClear)
-        cutByClears();
-    for (Shape& sh : shapes)
-        boundaryPoints(sh.g, &sh.witnesses);
-    buildGrid();
-    unite();
-    regionOfRoot.assign(shapes.size(), -1);
-    for (size_t i = 0; i < shapes.size(); ++i) {
-        int32_t r = find(static_cast<int32_t>(i));
-        if (regionOfRoot[r] < 0) {
-            regionOfRoot[r] = static_cast<int32_t>(regions.size());
-            regions.push_back(FabRegion{nullptr, static_cast<int32_t>(regions.size())});
-        }
-        if (shapes[i].record)
-            shapeOfRecord.emplace(shapes[i].record, static_cast<int32_t>(i));
+    Fab_MergeLayer(w, layer);
+    FabSection* section = Fab_DefaultSection();
+    // A database unit of growth joins shapes that only touch (in one point, too) and leaves the
+    // smallest gap of the design, one unit, open.
+    if (section)
+        section->Expand(dbLayer, 1, 1, 0, 0);
+    if (section && clears) {
+        DBD_GeomHdr* copper = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
+        Fab_SubtractGeom(&copper, &clears);
+        section->DeleteLayType(dbLayer, 1);
+        section->WriteObjects(dbLayer, 1, copper);
     }
+    islands = Fab_NewIslandTable(dbLayer);
+    const int32_t n = islands ? islands->count : 0;
+    regions.reserve(size_t(n));
+    for (int32_t i = 0; i < n; ++i)
+        regions.push_back(FabRegion{nullptr, i});
     ready = true;
 }
 
-FabDb* Fab_OpenAnalysisDb(Workspace* w)
+FabDb* Fab_OpenRegionDb(Workspace* w)
 {
-    Svc_StandIn("the analysis database is not built: copper regions and plane areas come from the polygon engine");
+    Svc_StandIn("the plane areas of negative planes come from the polygon engine");
     auto* db = new (std::nothrow) FabDb;
-    if (db)
-        db->w = w;
+    if (!db)
+        return nullptr;
+    db->w = w;
+    Fab_OpenAnalysisDb(w);
+    if (!Fab_DefaultDb()) {
+        delete db;
+        return nullptr;
+    }
     return db;
 }
 
-void Fab_CloseAnalysisDb(FabDb* db) { delete db; }
+void Fab_CloseRegionDb(FabDb* db)
+{
+    if (!db)
+        return;
+    Workspace* w = db->w;
+    delete db;
+    Fab_CloseAnalysisDb(w);
+}
 
 Workspace* Fab_DbWorkspace(FabDb* db) { return db ? db->w : nullptr; }
 
 int32_t Fab_BuildLayerRegions(FabDb* db, Layer* layer, const char*, int32_t* count)
 {
-    if (!db || !layer)
+    if (!db || !layer || !Fab_DefaultDb())
         return -1;
     auto built = std::make_unique<FabLayer>();
     built->layer = layer;
-    Fab_CollectShapes(db->w, layer, [&](PEGeom g, const void* record, bool clear) {
-        built->shapes.push_back(Shape{g, boundsOf(g), record, 0, clear, {}});
-    });
+    built->dbLayer = Fab_LayerNumber(layer);
+    Fab_DeleteLayerObjects(layer); // a layer built again in the same run starts empty
+    int32_t n = 0;
+    Fab_CollectCopper(
+        db->w, layer,
+        [&](const void* record, GeomPoint witness) {
+            ++n;
+            if (record)
+                built->witnessOf.emplace(record, witness);
+        },
+        [&](DBD_GeomHdr* clear) {
+            if (clear->node.kind == SGN_GROUP) { // a clear polygon: its outline and voids as a list
+                DBD_GeomHdr* flat = CreateGeomList(DB_GeomGroup::Of(clear));
+                DB_GeomGroup::Of(clear)->Delete();
+                clear = flat;
+            }
+            built->clears = SGU_ListAppend(clear, built->clears);
+        });
     if (count)
-        *count = static_cast<int32_t>(built->shapes.size());
+        *count = n;
     db->layers.push_back(std::move(built));
     return static_cast<int32_t>(db->layers.size() - 1);
 }
@@ -380,12 +385,8 @@ int Fab_AddDrillHoles(FabDb* db, int32_t id, const GeomPoint* hits, const int32_
     FabLayer* layer = db->layers[id].get();
     if (layer->ready)
         return 0;
-    for (int i = 0; i < count; ++i) {
-        int32_t r = std::max(diameters[i] / 2, 1);
-        PEGeom disc = KyvexPE_NewPECircle(cs_POINTREC{hits[i].x, hits[i].y}, r, 1);
-        if (disc)
-            layer->shapes.push_back(Shape{disc, boundsOf(disc), nullptr, 0, false, {}});
-    }
+    for (int i = 0; i < count; ++i)
+        Fab_AddCircleFlash(layer->dbLayer, hits[i].x, hits[i].y, std::max(diameters[i] / 2, 1), 1);
     return 1;
 }
 
@@ -394,39 +395,27 @@ FabRegionMap* Fab_OpenRegionMap(FabDb* db, int32_t id)
     if (!db || id < 0 || id >= static_cast<int32_t>(db->layers.size()))
         return nullptr;
     FabLayer* layer = db->layers[id].get();
-    layer->finish();
+    layer->finish(db->w);
     return new (std::nothrow) FabRegionMap{layer};
 }
 
 void Fab_CloseRegionMap(FabRegionMap* map) { delete map; }
 
-FabRegion* Fab_GetIdAtPoint(FabRegionMap* map, int32_t x, int32_t y)
+FabRegion* Fab_RegionAtPoint(FabRegionMap* map, int32_t x, int32_t y)
 {
-    if (!map)
+    if (!map || !map->layer->islands)
         return nullptr;
     FabLayer* l = map->layer;
-    if (l->shapes.empty() || x < l->x0 || y < l->y0)
-        return nullptr;
-    if ((x - l->x0) / l->cell >= l->nx || (y - l->y0) / l->cell >= l->ny)
-        return nullptr;
-    size_t c = static_cast<size_t>(l->cellY(y)) * l->nx + l->cellX(x);
-    for (int32_t k = l->cellStart[c]; k < l->cellStart[c + 1]; ++k) {
-        const Shape& s = l->shapes[l->cellShapes[k]];
-        if (boxHolds(s.box, x, y) && KyvexPE_PtInPolys(s.g, x, y))
-            return &l->regions[l->regionOfRoot[l->find(l->cellShapes[k])]];
-    }
-    return nullptr;
+    IslandEntry* e = Fab_GetIdAtPoint(0, x, y, l->dbLayer, l->islands);
+    return e ? &l->regions[size_t(e - l->islands->entries)] : nullptr;
 }
 
 FabRegion* Fab_GetRegionOfRecord(FabRegionMap* map, const void* record)
 {
     if (!map || !record)
         return nullptr;
-    FabLayer* l = map->layer;
-    auto it = l->shapeOfRecord.find(record);
-    if (it == l->shapeOfRecord.end())
-        return nullptr;
-    return &l->regions[l->regionOfRoot[l->find(it->second)]];
+    auto it = map->layer->witnessOf.find(record);
+    return it == map->layer->witnessOf.end() ? nullptr : Fab_RegionAtPoint(map, it->second.x, it->second.y);
 }
 
 void Fab_SetRegionNet(FabRegionMap* map, FabRegion* region, Net* net)
@@ -484,7 +473,7 @@ int Fab_ShapesMeet(PEGeom a, PEGeom b)
 std::vector<int32_t> Fab_ConnectPieces(const std::vector<PEGeom>& pieces,
                                        const std::function<bool(int32_t, int32_t)>& allow)
 {
-    FabLayer layer;
+    PieceLayer layer;
     for (PEGeom g : pieces)
         layer.shapes.push_back(Shape{g, boundsOf(g), nullptr, 0, false, {}});
     if (allow)

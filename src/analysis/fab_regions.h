@@ -2,18 +2,20 @@
 // The copper regions of a layer and the plane areas of a negative plane layer, as the netlist
 // extraction and the net check ask the analysis database for them.
 //
-// STAND-IN: the analysis database (its own geometry records, layers and region queries) is not
-// built yet. This database answers the same questions on the polygon engine: every copper shape
-// of a layer (lines and arcs with their width, rectangles, circles, polygons with their voids,
-// flashes of every aperture at their rotation, the pads of vias and pins) becomes one engine
-// geometry, clear items cut the solid shapes that precede them on the layer, and two shapes lie
-// in one region when their areas overlap or touch (engine distance 0, exact on arcs). A region is
-// therefore a connected piece of the layer's copper, also where two shapes meet in one point.
-// Opening a database reports the stand-in once.
+// The regions are islands of the analysis database (fab_db.h): every copper shape of a layer
+// (lines and arcs with their width, rectangles, circles, polygons with their voids, flashes of
+// every aperture at their rotation, the pads of vias and pins) is copied in as a copper object,
+// the layer is merged there and grown by one database unit, so that shapes that touch (in one
+// point, too) form one region and the smallest gap of the design (one unit) stays open; clear
+// items are cut out of the merged copper. A point lies in the smallest island whose outline holds
+// it (a point in a void with no island answers the island around the void).
+//
+// STAND-IN: the plane areas of negative planes (Fab_PlaneAreas) are still computed on the polygon
+// engine; opening a database reports that once.
 //
 // Glossary
-//   database   FabDb: one per run (Fab_OpenAnalysisDb / Fab_CloseAnalysisDb), owning the layers'
-//              regions built during the run.
+//   database   FabDb: one per run (Fab_OpenRegionDb / Fab_CloseRegionDb), a user of the analysis
+//              database for the run, owning the layers' regions built during it.
 //   region     a connected piece of a layer's copper; its record carries the net found for it so
 //              far (null at first), which the extraction reads and writes.
 //   region map the extraction's view of one layer's regions (Fab_OpenRegionMap); net
@@ -36,9 +38,9 @@ struct FabRegion {
 };
 
 // A new database for the workspace; null when memory is short.
-FabDb* Fab_OpenAnalysisDb(Workspace* w);
+FabDb* Fab_OpenRegionDb(Workspace* w);
 // Frees the database with every region it built; null is ignored.
-void Fab_CloseAnalysisDb(FabDb* db);
+void Fab_CloseRegionDb(FabDb* db);
 
 // Builds the merged copper regions of the layer; the layer's id in the database (0 upwards) and
 // the number of shapes in *count, or -1 when the engine was cancelled or failed.
@@ -50,7 +52,7 @@ int Fab_AddDrillHoles(FabDb* db, int32_t id, const GeomPoint* hits, const int32_
 FabRegionMap* Fab_OpenRegionMap(FabDb* db, int32_t id); // null for an unknown id
 void Fab_CloseRegionMap(FabRegionMap* map);
 // The region whose copper holds the point (edges included); null when none does.
-FabRegion* Fab_GetIdAtPoint(FabRegionMap* map, int32_t x, int32_t y);
+FabRegion* Fab_RegionAtPoint(FabRegionMap* map, int32_t x, int32_t y);
 // The region of the copper shape the record (item, node, via or pin) added to the layer; null
 // when it added none.
 FabRegion* Fab_GetRegionOfRecord(FabRegionMap* map, const void* record);

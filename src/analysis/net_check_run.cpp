@@ -138,9 +138,9 @@ bool splitPlanesOf(Workspace* w, Net* net)
             if (!Net_IsPlaneArea(item) || Layer_GetType(plane) != kLayerTypePlane || !Layer_GetNegative(plane) ||
                 plane->workMark)
                 continue;
-            FabDb* db = Fab_OpenAnalysisDb(w);
+            FabDb* db = Fab_OpenRegionDb(w);
             const bool split = db && Plane_SplitLayer(w, db, plane) == 1;
-            Fab_CloseAnalysisDb(db);
+            Fab_CloseRegionDb(db);
             if (!split)
                 return false;
             plane->workMark = 1;
@@ -217,13 +217,13 @@ int Net_RefreshPlaneImage(Workspace* w, Layer* layer)
 {
     if (!w || !layer || Layer_GetType(layer) != kLayerTypePlane || !Layer_GetNegative(layer))
         return 0;
-    FabDb* db = Fab_OpenAnalysisDb(w);
+    FabDb* db = Fab_OpenRegionDb(w);
     if (!db) {
         Ui_MessageBoxFlags(w, Msg_GetText(760, 26), Msg_GetText(760, 8), kMbOk | kMbIconExclamation);
         return 0;
     }
     const int done = Plane_SplitLayer(w, db, layer);
-    Fab_CloseAnalysisDb(db);
+    Fab_CloseRegionDb(db);
     return done;
 }
 
@@ -238,12 +238,12 @@ int NetCheck_Run(Workspace* w, int shorts, int antennas, int centreLine)
         return -1;
     }
     NetCheckRun run{w, f, nullptr, 0};
-    FabDb* db = Fab_OpenAnalysisDb(w);
+    FabDb* db = Fab_OpenRegionDb(w);
     bool prepared = db != nullptr;
     for (Layer* layer = Layer_CurrentList(w)->head; layer && prepared; layer = layer->next)
         if (Layer_GetType(layer) == kLayerTypePlane && Layer_GetNegative(layer))
             prepared = Plane_SplitLayer(w, db, layer) == 1;
-    Fab_CloseAnalysisDb(db);
+    Fab_CloseRegionDb(db);
     if (!prepared) {
         std::fclose(f);
         return -1;

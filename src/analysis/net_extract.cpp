@@ -366,7 +366,7 @@ int Net_Extract(Workspace* w, int32_t, int allow, int single, int treatment, int
     if (!w)
         return kExtractDbFailure;
     Undo_StopAndClearShared(w);
-    FabDb* db = Fab_OpenAnalysisDb(w);
+    FabDb* db = Fab_OpenRegionDb(w);
     int status = db ? runExtraction(w, db, allow, single, treatment, planesAsOne) : kExtractDbFailure;
     static const int kFinal[][2] = {{kExtractNoRecord, 19}, {kExtractDbFailure, 17}, {kExtractCancelled, 18}};
     for (const auto& f : kFinal)
@@ -375,7 +375,7 @@ int Net_Extract(Workspace* w, int32_t, int allow, int single, int treatment, int
             std::snprintf(text, sizeof text, "%s\n\n%s", Msg_GetText(759, f[1]), Msg_GetText(759, 16));
             Ui_MessageBoxFlags(w, text, Msg_GetText(759, 8), kMbOk | kMbIconExclamation);
         }
-    Fab_CloseAnalysisDb(db);
+    Fab_CloseRegionDb(db);
     Undo_PopTag(w);
     return status;
 }

@@ -124,7 +124,7 @@ void NetEx_JoinDrillHits(ExtractRun* run, FabRegionMap* map, int withNet)
         for (DrillHit& h : c->hits) {
             if ((h.net != nullptr) != (withNet != 0))
                 continue;
-            FabRegion* region = Fab_GetIdAtPoint(map, h.x, h.y);
+            FabRegion* region = Fab_RegionAtPoint(map, h.x, h.y);
             if (!region)
                 continue;
             if (h.net)

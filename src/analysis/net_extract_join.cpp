@@ -28,7 +28,7 @@ namespace {
 
 FabRegion* regionAt(FabRegionMap* map, int32_t x, int32_t y, const void* record)
 {
-    FabRegion* r = Fab_GetIdAtPoint(map, x, y);
+    FabRegion* r = Fab_RegionAtPoint(map, x, y);
     return r ? r : Fab_GetRegionOfRecord(map, record);
 }
 

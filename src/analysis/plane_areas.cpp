@@ -280,10 +280,10 @@ int Plane_ResplitLayer(Workspace* w, FabDb* db, Layer* plane)
 
 int Plane_ResplitLayerCmd(Workspace* w, Layer* plane)
 {
-    FabDb* db = Fab_OpenAnalysisDb(w);
+    FabDb* db = Fab_OpenRegionDb(w);
     if (!db)
         return kExtractDbFailure;
     int status = Plane_ResplitLayer(w, db, plane);
-    Fab_CloseAnalysisDb(db);
+    Fab_CloseRegionDb(db);
     return status;
 }

@@ -163,7 +163,7 @@ int Drc_NetlistExtractOp(Workspace* w)
     run->netsExtracted = 1;
     std::vector<int32_t> done;
     Undo_StopAndClearShared(w);
-    FabDb* db = Fab_OpenAnalysisDb(w);
+    FabDb* db = Fab_OpenRegionDb(w);
     int status = db ? kExtractDone : kExtractDbFailure;
     for (const DrcPass& pass : s->passes)
         for (const DrcLayerRef& ref : passNetLayers(w, pass)) {
@@ -178,7 +178,7 @@ int Drc_NetlistExtractOp(Workspace* w)
                 status = Net_ExtractLayer(w, db, layer, nullptr, 0);
         }
     if (db)
-        Fab_CloseAnalysisDb(db);
+        Fab_CloseRegionDb(db);
     Undo_PopTag(w);
     return status == kExtractDone ? 1 : 0;
 }

@@ -13,6 +13,7 @@
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/net.h"
+#include "model/vertex.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
 namespace {

@@ -1,11 +1,13 @@
 #pragma once
-// The copper shapes of one layer as engine geometries, for the stand-in analysis database.
+// The copper shapes of one layer, as engine geometries (for the plane areas) and as copper objects
+// of the analysis database (for the copper regions).
 #include <functional>
 #include <vector>
 
 #include "apertures/ap_fab.h"
 #include "model/geom_types.h"
 
+struct DBD_GeomHdr;
 struct SList;
 struct FabDb;
 struct Item;
@@ -21,6 +23,13 @@ typedef PEGeomRec* PEGeom;
 // node-reference list (the node), then its items in reference-list order (the item; clear for an
 // item of clear polarity). Texts and items without area add nothing.
 void Fab_CollectShapes(Workspace* w, Layer* layer, const std::function<void(PEGeom, const void*, bool)>& add);
+
+// Copies the same shapes as copper objects into the analysis database (the layer's own database
+// layer) and calls added(record, point) for each, with a point of its copper: a flash's position,
+// an item's snap point (or first vertex).
+// Clear items are not copied: their areas go to clear(geometry), for the caller to cut out.
+void Fab_CollectCopper(Workspace* w, Layer* layer, const std::function<void(const void*, GeomPoint)>& added,
+                       const std::function<void(DBD_GeomHdr*)>& clear);
 
 // The world location of a component's pin.
 GeomPoint Fab_PinLocation(const PlacedComp* comp, const Pin* pin);

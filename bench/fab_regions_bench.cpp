@@ -1,0 +1,192 @@
+// The copper regions of a real board, side by side: KiCad's demo board "video" (four copper
+// layers), written through KiCad's own Python module (tools/kicad-job.py) as Gerber copper layers
+// and an Excellon file of its plated holes, is read into a design. Each engine runs in a child
+// process of its own (bench_child.h: wall and CPU time, peak memory):
+//   polygon engine   the regions as the replaced stand-in found them: every copper shape of a
+//                    layer as one polygon-engine geometry, connected where their areas meet;
+//   analysis db      every copper shape copied into the analysis database, merged, grown by a
+//                    unit and split into its islands (what the extraction now asks);
+//   extraction       the whole netlist extraction on the analysis database (thru-hole drill
+//                    layer included).
+// The import is part of every child's figures (the same in each); the line "import" shows it alone.
+// Own main; prints a table. Says why and ends with 0 when KiCad or its demos are missing.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "analysis/fab_regions.h"
+#include "analysis/internal/fab_shapes.h"
+#include "analysis/net_extract.h"
+#include "apertures/ap_module.h"
+#include "apertures/dcode_table.h"
+#include "bench_child.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "gerber/gbr_import.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+#include "model/lset.h"
+#include "model/machine_format.h"
+#include "model/model_undo.h"
+#include "model/net.h"
+#include "model/workspace.h"
+#include "nc/files/nc_import_ops.h"
+#include "ncdata/nc_data.h"
+#include "platform/kyvexpe/kyvexpe.h"
+#include "polyengine/poly_items.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Board {
+    Workspace* w = nullptr;
+    std::vector<Layer*> copper;
+};
+
+int copperType(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f)
+        return -1;
+    char line[512];
+    int type = -1;
+    for (int i = 0; i < 20 && std::fgets(line, sizeof line, f); ++i) {
+        const std::string s = line;
+        if (s.find("%TF.FileFunction,Copper,") == std::string::npos)
+            continue;
+        type = s.find(",Top") != std::string::npos ? 0 : s.find(",Bot") != std::string::npos ? 3 : 1;
+        break;
+    }
+    std::fclose(f);
+    return type;
+}
+
+Board readBoard(const fs::path& job)
+{
+    Board b;
+    b.w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+    Ws_CreateDesignData(b.w);
+    Undo_SetTag(b.w, 0);
+    Fmt_SetType(b.w, kMachinePhotoplotter, kPlotRs274X);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(job))
+        files.push_back(e.path().string());
+    std::sort(files.begin(), files.end());
+    int32_t number = 0;
+    for (const std::string& file : files) {
+        const int type = fs::path(file).extension() == ".gbr" ? copperType(file) : -1;
+        if (type < 0)
+            continue;
+        Layer* layer = Layer_GetOrCreate(b.w->layers, number++);
+        Layer_SetType(layer, type);
+        if (Gbr_ImportToLayer(b.w, layer, file.c_str()) == 0)
+            b.copper.push_back(layer);
+    }
+    for (const std::string& file : files)
+        if (file.size() > 8 && file.compare(file.size() - 8, 8, "-PTH.drl") == 0 &&
+            NcDrillImport_IntoLayer(b.w, number, 0, 1, file.c_str()) == 0)
+            LSet_DesignList(b.w)->thruDrill = Layer_Find(b.w->layers, number);
+    return b;
+}
+
+std::string polygonEngine(const Board& b)
+{
+    long shapes = 0, regions = 0;
+    for (Layer* layer : b.copper) {
+        std::vector<PEGeom> pieces;
+        Fab_CollectShapes(b.w, layer, [&](PEGeom g, const void*, bool clear) {
+            if (clear)
+                KyvexPE_DeleteGeom(g);
+            else
+                pieces.push_back(g);
+        });
+        const std::vector<int32_t> roots = Fab_ConnectPieces(pieces, {});
+        for (size_t i = 0; i < roots.size(); ++i)
+            regions += roots[i] == int32_t(i) ? 1 : 0;
+        shapes += long(pieces.size());
+        for (PEGeom g : pieces)
+            KyvexPE_DeleteGeom(g);
+    }
+    return std::to_string(shapes) + " shapes, " + std::to_string(regions) + " regions";
+}
+
+std::string analysisDb(const Board& b)
+{
+    long shapes = 0, regions = 0;
+    FabDb* db = Fab_OpenRegionDb(b.w);
+    if (!db)
+        return "no database";
+    for (Layer* layer : b.copper) {
+        int32_t count = 0;
+        const int32_t id = Fab_BuildLayerRegions(db, layer, nullptr, &count);
+        FabRegionMap* map = Fab_OpenRegionMap(db, id);
+        shapes += count;
+        regions += Fab_RegionCount(map);
+        Fab_CloseRegionMap(map);
+    }
+    Fab_CloseRegionDb(db);
+    return std::to_string(shapes) + " shapes, " + std::to_string(regions) + " regions";
+}
+
+std::string extraction(const Board& b)
+{
+    if (Net_Extract(b.w, 0, 0, 1, kExtractExplode, 0) != kExtractDone)
+        return "the extraction failed";
+    long nets = 0;
+    for (const Net* n = Net_DesignList(b.w)->head; n; n = n->next)
+        ++nets;
+    return std::to_string(nets) + " nets";
+}
+
+} // namespace
+
+int main()
+{
+    const char* board = "/usr/share/kicad/demos/video/video.kicad_pcb";
+    if (!fs::is_regular_file(board) || !fs::is_regular_file("/usr/bin/python3")) {
+        std::printf("fab_regions: KiCad's demo board %s is not installed\n", board);
+        return 0;
+    }
+    const fs::path dir = fs::temp_directory_path() / ("trazel_fab_regions_" + std::to_string(getpid()));
+    const std::string command = std::string("/usr/bin/python3 ") + TRAZEL_SOURCE_DIR + "/tools/kicad-job.py " + board +
+                                " " + (dir / "video").string() + " > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+        std::printf("fab_regions: KiCad's pcbnew module could not write the board\n");
+        return 0;
+    }
+    if (Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision) != 0) {
+        std::printf("fab_regions: no message catalogue in %s\n", TRAZEL_BIN_DIR);
+        return 1;
+    }
+    Mem_Init();
+    NcData_AddModelServices();
+    NcData_RegisterServices();
+    PolyEng_RegisterApertureServices();
+    Ap_RegisterModule();
+    Model_RegisterUndoKinds();
+    Dcode_RegisterUndoKinds();
+    Gbr_RegisterImportOps();
+    const fs::path job = dir / "video";
+    std::printf("KiCad's demo board video, its copper layers and plated holes read from Gerber and Excellon\n\n");
+    const BenchFigures import = BenchRunChild("import", [&] {
+        Board b = readBoard(job);
+        return std::to_string(b.copper.size()) + " copper layers";
+    });
+    const BenchFigures stand = BenchRunChild("polygon engine", [&] { return polygonEngine(readBoard(job)); });
+    const BenchFigures db = BenchRunChild("analysis db", [&] { return analysisDb(readBoard(job)); });
+    BenchRunChild("extraction", [&] { return extraction(readBoard(job)); });
+    fs::remove_all(dir);
+    const double standCpu = stand.cpu - import.cpu, dbCpu = db.cpu - import.cpu;
+    const double standMB = stand.peakMB - import.peakMB, dbMB = db.peakMB - import.peakMB;
+    if (standCpu > 0 && dbCpu > 0)
+        std::printf("\nregions beyond the import: polygon engine %.2f s cpu, %+.1f MB; analysis db %.2f s cpu, %+.1f MB "
+                    "(%.2fx the time)\n",
+                    standCpu, standMB, dbCpu, dbMB, dbCpu / standCpu);
+    return 0;
+}

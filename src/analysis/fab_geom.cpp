@@ -1,0 +1,434 @@
+// Counted lists of the analysis and the constructors of temporary database geometry.
+#include "analysis/fab_geom.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "analysis/fab_db.h"
+#include "core/mem_alloc.h"
+#include "geodra/sdb/sdb_database.h"
+#include "geodra/sdb/sdb_group.h"
+#include "geodra/sdb/sdb_iter.h"
+#include "geodra/sdb/sdb_poly.h"
+#include "geodra/sgu/sgu_check.h"
+#include "geodra/sgu/sgu_polylist.h"
+#include "model/geom_box.h"
+#include "model/vertex.h"
+
+namespace {
+
+struct Link {
+    Link* next;
+};
+
+// Result and thermal nodes share one size, so that a list of either is freed alike.
+static_assert(sizeof(BoxNode) == sizeof(ThermalHit));
+constexpr int kResultNodeSize = int(sizeof(BoxNode));
+
+template <class T>
+T* newNode()
+{
+    void* p = Mem_TryAlloc(int(sizeof(T)));
+    if (p)
+        std::memset(p, 0, sizeof(T));
+    return static_cast<T*>(p);
+}
+
+SYS_Point db(int32_t x, int32_t y) { return SYS_Point(Fab_ToDb(x), Fab_ToDb(y)); }
+
+void linkTail(SList* list, Link* node)
+{
+    node->next = nullptr;
+    if (list->tail)
+        static_cast<Link*>(list->tail)->next = node;
+    else
+        list->head = node;
+    list->tail = node;
+    ++list->count;
+}
+
+// A temporary polygon of the buffer with the width and the filled flag; null without a database.
+DBD_GeomHdr* polyOf(const DB_PolyBuffer& b, int32_t width, int filled)
+{
+    if (!SDB::GetDefaultDB() || b.GetPointCount() == 0)
+        return nullptr;
+    DB_Poly* p = DB_Poly::CreateTemp(b);
+    if (!p)
+        return nullptr;
+    p->SetWidth(Fab_ToDb(width));
+    p->SetFilledFlag(filled);
+    return p;
+}
+
+} // namespace
+
+int32_t SList_Remove(SList* list, void* node)
+{
+    if (!list || !node)
+        return -1;
+    Link* before = nullptr;
+    for (Link* n = static_cast<Link*>(list->head); n; before = n, n = n->next) {
+        if (n != node)
+            continue;
+        if (before)
+            before->next = n->next;
+        else
+            list->head = n->next;
+        if (list->tail == n)
+            list->tail = before;
+        n->next = nullptr;
+        return --list->count;
+    }
+    return -1;
+}
+
+void SList_Clear(SList* list)
+{
+    if (!list)
+        return;
+    for (Link* n = static_cast<Link*>(list->head); n;) {
+        Link* next = n->next;
+        Mem_Free(n, kResultNodeSize);
+        n = next;
+    }
+    list->head = list->tail = nullptr;
+    list->count = 0;
+}
+
+void SList_Delete(SList** list)
+{
+    if (!list || !*list)
+        return;
+    SList_Clear(*list);
+    Mem_Free(*list, int(sizeof(SList)));
+    *list = nullptr;
+}
+
+GeomNode* GeomNode_New(DBD_GeomHdr* polygons)
+{
+    auto* node = newNode<GeomNode>();
+    if (node)
+        node->geometry = ListToGroup(polygons);
+    return node;
+}
+
+GeomNode* GeomList_Append(SList* list, DBD_GeomHdr* polygons)
+{
+    if (!list)
+        return nullptr;
+    GeomNode* node = GeomNode_New(polygons);
+    if (node)
+        linkTail(list, reinterpret_cast<Link*>(node));
+    return node;
+}
+
+void GeomNode_Free(GeomNode* node)
+{
+    if (!node)
+        return;
+    Fab_DeleteGeom(node->geometry);
+    Mem_Free(node, int(sizeof(GeomNode)));
+}
+
+void GeomList_Clear(SList* list)
+{
+    if (!list)
+        return;
+    for (auto* n = static_cast<GeomNode*>(list->head); n;) {
+        GeomNode* next = n->next;
+        GeomNode_Free(n);
+        n = next;
+    }
+    list->head = list->tail = nullptr;
+    list->count = 0;
+}
+
+void GeomList_Delete(SList** list)
+{
+    if (!list || !*list)
+        return;
+    GeomList_Clear(*list);
+    Mem_Free(*list, int(sizeof(SList)));
+    *list = nullptr;
+}
+
+BoxNode* BoxNode_New(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
+{
+    auto* node = newNode<BoxNode>();
+    if (node)
+        node->box = Box{xmin, ymax, xmax, ymin};
+    return node;
+}
+
+BoxNode* BoxList_Append(SList* list, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
+{
+    if (!list)
+        return nullptr;
+    BoxNode* node = BoxNode_New(xmin, ymax, xmax, ymin);
+    if (node)
+        linkTail(list, reinterpret_cast<Link*>(node));
+    return node;
+}
+
+void BoxNode_GetBox(Box* out, const BoxNode* node)
+{
+    if (out)
+        *out = node ? node->box : Box{0, 0, 0, 0};
+}
+
+ThermalHit* ThermalHit_New(int32_t x, int32_t y, int32_t templateId)
+{
+    auto* node = newNode<ThermalHit>();
+    if (node) {
+        node->x = x;
+        node->y = y;
+        node->templateId = templateId;
+    }
+    return node;
+}
+
+ThermalHit* ThermalList_Find(const SList* list, int32_t x, int32_t y, int32_t templateId)
+{
+    for (auto* n = list ? static_cast<ThermalHit*>(list->head) : nullptr; n; n = n->next)
+        if (n->templateId == templateId && Geom_PointsEqual(n->x, n->y, x, y))
+            return n;
+    return nullptr;
+}
+
+ThermalHit* ThermalList_AddUnique(SList* list, int32_t x, int32_t y, int32_t templateId)
+{
+    if (!list)
+        return nullptr;
+    if (ThermalHit* found = ThermalList_Find(list, x, y, templateId))
+        return found;
+    ThermalHit* node = ThermalHit_New(x, y, templateId);
+    if (node)
+        linkTail(list, reinterpret_cast<Link*>(node));
+    return node;
+}
+
+int32_t ThermalHit_GetTemplateId(const ThermalHit* node) { return node ? node->templateId : -1; }
+
+SYS_Box Fab_BoxToDb(const Box& box)
+{
+    return SYS_Box(Fab_ToDb(box.xmin), Fab_ToDb(box.ymin), Fab_ToDb(box.xmax), Fab_ToDb(box.ymax));
+}
+
+Box Fab_BoxFromDb(const SYS_Box& box)
+{
+    return Box{Fab_FromDb(box.x0), Fab_FromDb(box.y1), Fab_FromDb(box.x1), Fab_FromDb(box.y0)};
+}
+
+DBD_GeomHdr* Fab_NewCircle(int32_t x, int32_t y, int32_t radius, int32_t width, int negative)
+{
+    if (!SDB::GetDefaultDB())
+        return nullptr;
+    DB_Circle* c = DB_Circle::CreateTemp(db(x, y), Fab_ToDb(radius));
+    if (!c)
+        return nullptr;
+    c->SetWidth(Fab_ToDb(width));
+    c->SetFilledFlag(width == 0);
+    c->SetClockwiseFlag(negative && radius > 0);
+    return c;
+}
+
+DBD_GeomHdr* Fab_NewArc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t radius,
+                        int direction, int32_t width)
+{
+    DB_PolyBuffer b;
+    b.AddPoint(db(sx, sy));
+    const int32_t r = direction == 1 ? -Fab_ToDb(radius) : Fab_ToDb(radius);
+    b.AddArc(db(ex, ey), db(cx, cy), r);
+    return polyOf(b, width, 0);
+}
+
+DBD_GeomHdr* Fab_NewSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width)
+{
+    DB_PolyBuffer b;
+    b.AddPoint(db(x1, y1));
+    b.AddPoint(db(x2, y2));
+    return polyOf(b, width, 0);
+}
+
+DBD_GeomHdr* Fab_NewPolyFromVertices(const SList* vertices, int32_t width, int filled, int clockwise)
+{
+    const int n = Vtx_ListCount(vertices);
+    if (n <= 0)
+        return nullptr;
+    DB_PolyBuffer b(n + 1, 1);
+    for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
+        b.AddPoint(db(v->x, v->y));
+    DBD_GeomHdr* g = polyOf(b, width, filled);
+    if (g) {
+        if (clockwise)
+            DB_Poly::Of(g)->InvertCW();
+        else
+            DB_Poly::Of(g)->InvertCCW();
+        g->SetClockwiseFlag(clockwise);
+    }
+    return g;
+}
+
+DBD_GeomHdr* Fab_NewRect(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, int32_t width, int filled,
+                         int clockwise)
+{
+    DB_PolyBuffer b(5, 1);
+    b.AddPoint(db(xmin, ymin));
+    if (clockwise) {
+        b.AddPoint(db(xmin, ymax));
+        b.AddPoint(db(xmax, ymax));
+        b.AddPoint(db(xmax, ymin));
+    } else {
+        b.AddPoint(db(xmax, ymin));
+        b.AddPoint(db(xmax, ymax));
+        b.AddPoint(db(xmin, ymax));
+    }
+    b.AddPoint(db(xmin, ymin));
+    DBD_GeomHdr* g = polyOf(b, width, filled);
+    if (g)
+        g->SetClockwiseFlag(clockwise);
+    return g;
+}
+
+DBD_GeomHdr* Fab_NewArcCornerRect(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, int32_t r, int filled,
+                                  int topLeft, int bottomLeft, int bottomRight, int topRight)
+{
+    struct Corner {
+        int on;
+        GeomPoint at, first, second, centre;
+    };
+    const Corner corners[4] = {
+        {topLeft, {xmin, ymax}, {xmin + r, ymax}, {xmin, ymax - r}, {xmin + r, ymax - r}},
+        {bottomLeft, {xmin, ymin}, {xmin, ymin + r}, {xmin + r, ymin}, {xmin + r, ymin + r}},
+        {bottomRight, {xmax, ymin}, {xmax - r, ymin}, {xmax, ymin + r}, {xmax - r, ymin + r}},
+        {topRight, {xmax, ymax}, {xmax, ymax - r}, {xmax - r, ymax}, {xmax - r, ymax - r}},
+    };
+    DB_PolyBuffer b(9, 4);
+    for (const Corner& c : corners) {
+        if (!c.on) {
+            b.AddPoint(db(c.at.x, c.at.y));
+            continue;
+        }
+        b.AddPoint(db(c.first.x, c.first.y));
+        b.AddArc(db(c.second.x, c.second.y), db(c.centre.x, c.centre.y), Fab_ToDb(r));
+    }
+    const GeomPoint start = corners[0].on ? corners[0].first : corners[0].at;
+    b.AddPoint(db(start.x, start.y));
+    return polyOf(b, 0, filled);
+}
+
+DBD_GeomHdr* Fab_NewBullet(int32_t w, int32_t h, int filled)
+{
+    const int32_t k = h / 2, half = w / 2;
+    DB_PolyBuffer b(5, 1);
+    b.AddPoint(db(-half, -k));
+    b.AddPoint(db(half - k, -k));
+    b.AddArc(db(half - k, k), db(half - k, 0), Fab_ToDb(k));
+    b.AddPoint(db(-half, k));
+    b.AddPoint(db(-half, -k));
+    return polyOf(b, 0, filled);
+}
+
+DBD_GeomHdr* Fab_NewQuarterDisc(int32_t r, int filled, int sign)
+{
+    DB_PolyBuffer b(4, 1);
+    b.AddPoint(db(0, 0));
+    b.AddPoint(db(0, -sign * r));
+    b.AddArc(db(sign * r, 0), db(0, 0), Fab_ToDb(r));
+    b.AddPoint(db(0, 0));
+    return polyOf(b, 0, filled);
+}
+
+DBD_GeomHdr* Fab_NewPolyFromPoints(const GeomPoint* points, int32_t n, int filled)
+{
+    if (!points || n <= 0)
+        return nullptr;
+    DB_PolyBuffer b(n + 1, 1);
+    for (int32_t i = 0; i < n; ++i)
+        b.AddPoint(db(points[i].x, points[i].y));
+    if (points[0].x != points[n - 1].x || points[0].y != points[n - 1].y)
+        b.AddPoint(db(points[0].x, points[0].y));
+    return polyOf(b, 0, filled);
+}
+
+void Fab_RotateGeomList(DBD_GeomHdr* list, int32_t x, int32_t y, double degrees)
+{
+    if (std::fabs(degrees) <= 0.001)
+        return;
+    const double radians = double(Fab_AngleToDb(degrees)) / 1'800'000.0 * 3.14159265358979323846 / 180.0;
+    SYS_Transform t;
+    t.SetRotate(db(x, y), std::cos(radians), std::sin(radians));
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
+        if (g->node.kind == SGN_CIRCLE) {
+            DB_Circle* c = DB_Circle::Of(g);
+            c->SetCenter(t.Transform(c->GetCenter()));
+        } else if (g->node.kind == SGN_GROUP) {
+            ODB_GeomGroupIter it(g->node);
+            it.LinConvGeom(t);
+        } else {
+            ODB_PolyGeomIter it;
+            it.SetParent(g);
+            it.LinConvGeom(t);
+        }
+    }
+}
+
+void Fab_SubtractGeom(DBD_GeomHdr** a, DBD_GeomHdr** b)
+{
+    if (!a || !b)
+        return;
+    QUARN_Check check;
+    DBD_GeomHdr* result = check.Subtract(a, b);
+    *a = result;
+    *b = nullptr;
+}
+
+DBD_GeomHdr* Fab_CopyGeom(DBD_GeomHdr* g)
+{
+    if (!g)
+        return nullptr;
+    if (g->node.kind != SGN_CIRCLE)
+        return g->Copy(nullptr);
+    DB_Circle* c = DB_Circle::CreateTemp(*DB_Circle::Of(g));
+    if (!c)
+        return nullptr;
+    c->SetWidth(g->GetWidth());
+    c->flags = (c->flags & ~uint32_t(0xE0)) | (g->flags & 0xA0); // circles carry no arcs
+    return c;
+}
+
+DBD_GeomHdr* Fab_CopyGeomList(DBD_GeomHdr* list)
+{
+    DBD_GeomHdr* head = nullptr;
+    DBD_GeomHdr* tail = nullptr;
+    for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g)) {
+        DBD_GeomHdr* copy = Fab_CopyGeom(g);
+        if (!copy)
+            continue;
+        copy->next = 0;
+        if (tail)
+            tail->next = Db_ToAddr(copy);
+        else
+            head = copy;
+        tail = copy;
+    }
+    return head;
+}
+
+void Fab_DeleteGeom(DBD_GeomHdr* g)
+{
+    if (g)
+        SGU_ListDelete(g);
+}
+
+int32_t Fab_AngleToDb(double degrees)
+{
+    const double v = std::trunc(degrees * 1'800'000.0);
+    if (!(v > -2147483648.0)) // NaN too
+        return INT32_MIN;
+    return v >= 2147483647.0 ? INT32_MAX : int32_t(v);
+}

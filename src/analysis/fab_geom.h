@@ -1,0 +1,90 @@
+#pragma once
+// The vocabulary the fabrication analysis shares with the analysis database: counted lists of
+// geometry nodes, result boxes and starved-thermal hits, the constructors of temporary geometry in
+// the default database, and rotating, subtracting and deleting geometry.
+//
+// Every constructor takes design units and hands Geodra database units (Fab_ToDb); a Box that
+// leaves the database is converted back (Fab_BoxFromDb). Outlines run counter-clockwise and voids
+// clockwise; header flag 0x20 marks a clockwise polygon or a void circle, 0x80 a filled one. A
+// width of 0 with the filled flag is a solid area; a non-zero width a stroked path.
+//
+// Lists are null-safe: a null list or node does nothing and answers null or 0.
+#include <cstdint>
+
+#include "model/geom_types.h"
+#include "model/list.h"
+#include "platform/kerlib/ker_geom.h"
+
+struct DBD_GeomHdr;
+
+struct GeomNode {
+    GeomNode* next;
+    DBD_GeomHdr* geometry; // a temporary group (outlines with their voids)
+};
+
+struct BoxNode {
+    BoxNode* next;
+    Box box; // design units
+};
+
+struct ThermalHit {
+    ThermalHit* next;
+    int32_t x, y, templateId;
+};
+
+// Counted lists whose records start with their next link.
+SList* SList_New(); // (the apertures module makes it: a zeroed header)
+// Unlinks the node; the new count, or -1 when the node is not in the list (or either is null).
+int32_t SList_Remove(SList* list, void* node);
+// Unlinks and frees every node (result and thermal nodes own nothing).
+void SList_Clear(SList* list);
+void SList_Delete(SList** list);
+
+GeomNode* GeomNode_New(DBD_GeomHdr* polygons);
+GeomNode* GeomList_Append(SList* list, DBD_GeomHdr* polygons);
+void GeomNode_Free(GeomNode* node);
+void GeomList_Clear(SList* list);
+void GeomList_Delete(SList** list);
+
+BoxNode* BoxNode_New(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
+BoxNode* BoxList_Append(SList* list, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
+void BoxNode_GetBox(Box* out, const BoxNode* node);
+
+ThermalHit* ThermalHit_New(int32_t x, int32_t y, int32_t templateId);
+ThermalHit* ThermalList_Find(const SList* list, int32_t x, int32_t y, int32_t templateId);
+ThermalHit* ThermalList_AddUnique(SList* list, int32_t x, int32_t y, int32_t templateId);
+int32_t ThermalHit_GetTemplateId(const ThermalHit* node);
+
+// Design Box {xmin, ymax, xmax, ymin} to and from Geodra's {xmin, ymin, xmax, ymax}, with the
+// unit conversion.
+SYS_Box Fab_BoxToDb(const Box& box);
+Box Fab_BoxFromDb(const SYS_Box& box);
+
+// Constructors (design units in; null when the geometry cannot be made).
+DBD_GeomHdr* Fab_NewCircle(int32_t x, int32_t y, int32_t radius, int32_t width, int negative);
+DBD_GeomHdr* Fab_NewArc(int32_t cx, int32_t cy, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t radius,
+                        int direction, int32_t width);
+DBD_GeomHdr* Fab_NewSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width);
+// One corner per vertex (not closed here), then made clockwise or counter-clockwise.
+DBD_GeomHdr* Fab_NewPolyFromVertices(const SList* vertices, int32_t width, int filled, int clockwise);
+DBD_GeomHdr* Fab_NewRect(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, int32_t width, int filled,
+                         int clockwise);
+DBD_GeomHdr* Fab_NewArcCornerRect(int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin, int32_t r, int filled,
+                                  int topLeft, int bottomLeft, int bottomRight, int topRight);
+DBD_GeomHdr* Fab_NewBullet(int32_t w, int32_t h, int filled);
+DBD_GeomHdr* Fab_NewQuarterDisc(int32_t r, int filled, int sign);
+DBD_GeomHdr* Fab_NewPolyFromPoints(const GeomPoint* points, int32_t n, int filled);
+
+// Rotates every geometry of the linked list about (x, y) (design units) by the angle; angles of
+// 0.001 degree or less leave it as it is.
+void Fab_RotateGeomList(DBD_GeomHdr* list, int32_t x, int32_t y, double degrees);
+// *a becomes a minus b (null when nothing remains), both inputs consumed, *b cleared.
+void Fab_SubtractGeom(DBD_GeomHdr** a, DBD_GeomHdr** b);
+// A temporary copy of one polygon or circle (flags, width and arcs kept); null when it fails.
+DBD_GeomHdr* Fab_CopyGeom(DBD_GeomHdr* g);
+// Copies of every polygon and circle of a linked list, linked in the same order; null for none.
+DBD_GeomHdr* Fab_CopyGeomList(DBD_GeomHdr* list);
+// Deletes a geometry (a group with its tree; a list with every polygon).
+void Fab_DeleteGeom(DBD_GeomHdr* g);
+// Degrees to Geodra's 1/1,800,000 degree, truncated.
+int32_t Fab_AngleToDb(double degrees);

@@ -1,0 +1,92 @@
+#pragma once
+// The fabrication-analysis section as the analysis database uses it: the layer operations on the
+// copper and mask objects of database layers, the negative-layer marks, and the check runs.
+//
+// STAND-IN: the analysis section of the analysis-objects library (its driver, the composite layer
+// table, the thermal objects and the Find hooks that write result objects) is not built yet. This
+// adapter gives its operations under the section's own names with the least behaviour the
+// analysis needs: on database layers (0 upwards) the copper (type 1) and mask (type 2) objects are
+// read, united, grown, inverted in a box and looked up at a point through Geodra's check engine;
+// everything else (composite layers, thermal templates, the five Find operations) reports itself
+// on standard error and answers nothing. Swap this class for the section when it lands: the
+// callers use only the names below.
+//
+// Layer lists: GetFirstGeom hands out a temporary polygon list (outline, its voids, next outline)
+// made from the objects of the layer, kept until the layer's objects next change; GetIdAtPoint
+// answers a polygon of that list, through an index of the list's outlines by their extents that is
+// kept with it.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "platform/kerlib/ker_geom.h"
+
+class DBS_Database;
+struct DBD_GeomHdr;
+
+class FabSection {
+public:
+    explicit FabSection(DBS_Database* db);
+    ~FabSection();
+    FabSection(const FabSection&) = delete;
+    FabSection& operator=(const FabSection&) = delete;
+
+    DBS_Database* GetDB() const { return db_; }
+
+    // Layer operations (types 1 copper, 2 mask).
+    DBD_GeomHdr* GetFirstGeom(int32_t layer, int32_t type);
+    void Merge(int32_t layer, int32_t type);
+    void Expand(int32_t layer, int32_t type, int32_t d, int32_t d2, int halfWidth);
+    // The box minus the layer's list (the box in database units).
+    void Create(SYS_Box* box, int32_t layer, int32_t type);
+    // The outline of the layer's list that encloses the point (voids passed over); 0 when none.
+    DBD_GeomHdr* GetIdAtPoint(const SYS_Point& point, int32_t layer, int32_t type);
+    void DeleteLayType(int32_t layer, int32_t type);
+    // Every plain object of the layer (0: of every layer).
+    void DeleteAll(int32_t layer);
+    void SetNegativeLayer(int32_t layer, int negative);
+    int IsNegativeLayer(int32_t layer) const { return negative_.count(layer) ? 1 : 0; }
+
+    // Composite layers: not built here (each reports itself).
+    int32_t CreateCompositeLayer(int32_t id);
+    void AddLayer(int32_t dest, int32_t src, int32_t type);
+    void SubtractLayer(int32_t dest, int32_t src, int32_t type);
+
+    // The checks: not built here (each reports itself and answers 0).
+    int32_t FindAcidTraps(int32_t layer, SYS_Box box, int32_t size, int32_t angle);
+    int32_t FindSlivers(int32_t layer, SYS_Box box, int32_t size);
+    int32_t FindSolderBridges(int32_t copper, int32_t mask, SYS_Box box, int32_t size);
+    int32_t FindStarvedThermals(int32_t layer, SYS_Box box, int32_t minTies);
+    int32_t FindPinHoles(int32_t layer, SYS_Box box, int32_t size);
+    // The check's length ratio, stored before a Find.
+    double LenRatio = 0.9;
+
+    // Writes one object of the type per outline of the list (its voids with it); consumes the
+    // list. 1 when something was written.
+    int WriteObjects(int32_t layer, int32_t type, DBD_GeomHdr* list);
+    // Objects of the type were added to the layer by other means: its list is read again.
+    void Changed(int32_t layer, int32_t type) { dropCache(layer, type); }
+
+private:
+    // A new temporary polygon list of copies of the objects' polygons; null when none.
+    DBD_GeomHdr* copyLayer(int32_t layer, int32_t type) const;
+    void replace(int32_t layer, int32_t type, DBD_GeomHdr* list);
+    void dropCache(int32_t layer, int32_t type);
+    void deleteObjects(int32_t layer, int32_t type, bool everyLayer);
+
+    // An outline of a layer list with its extents and area, for the point lookup.
+    struct Outline {
+        SYS_Box box;
+        double area;
+        DBD_GeomHdr* g;
+    };
+    // The outlines of the layer list, sorted by their extents' left edge; made on first use.
+    const std::vector<Outline>& outlinesOf(int32_t layer, int32_t type);
+
+    DBS_Database* db_;
+    std::map<std::pair<int32_t, int32_t>, DBD_GeomHdr*> lists_;
+    std::map<std::pair<int32_t, int32_t>, std::vector<Outline>> outlines_; // of the lists in lists_
+    std::set<int32_t> negative_;
+};

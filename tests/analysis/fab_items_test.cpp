@@ -1,0 +1,254 @@
+// Database geometry back to items, item geometry and sizing.
+#include <cmath>
+
+#include "analysis/ana_board.h"
+#include "analysis/fab_db.h"
+#include "analysis/fab_geom.h"
+#include "analysis/fab_items.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "geodra/sdb/sdb_poly.h"
+#include "geodra/sgu/sgu_dist.h"
+#include "geodra/sgu/sgu_polylist.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/vertex.h"
+#include "polyengine/poly_build.h"
+
+namespace {
+
+constexpr double kItemsPi = 3.14159265358979;
+
+class FabItemsTest : public AnaBoardTest {
+protected:
+    void SetUp() override
+    {
+        AnaBoardTest::SetUp();
+        Fab_OpenAnalysisDb(w);
+        items = Node_NewList();
+    }
+    void TearDown() override
+    {
+        Item_FreeList(items);
+        Item_FreeList(result);
+        Fab_CloseAnalysisDb(w);
+        AnaBoardTest::TearDown();
+    }
+    // The area of a polygon list in square design units.
+    static double areaOf(DBD_GeomHdr* list)
+    {
+        double a = 0;
+        for (DBD_GeomHdr* g = list; g; g = SGU_ListNext(g))
+            a += SGU::PolyArea(g) * 38100.0 * 38100.0 / 9.0;
+        return a;
+    }
+    static int vertexCount(const Item* polygon) { return Vtx_ListCount(polygon->poly.outline); }
+    static double netArea(const SList* list)
+    {
+        double a = 0;
+        for (const Item* it = Item_First(list); it; it = it->next)
+            a += Poly_NetArea(it) * 1e6;
+        return a;
+    }
+    // A polygon of the corners with an arc of the radius (design units) starting at corner `arcAt`.
+    DBD_GeomHdr* arcPoly(std::vector<GeomPoint> corners, int arcAt, GeomPoint centre, int32_t r)
+    {
+        DB_PolyBuffer b;
+        for (size_t i = 0; i <= corners.size(); ++i) {
+            const GeomPoint& p = corners[i % corners.size()];
+            SYS_Point q(Fab_ToDb(p.x), Fab_ToDb(p.y));
+            if (i > 0 && int(i) - 1 == arcAt)
+                b.AddArc(q, SYS_Point(Fab_ToDb(centre.x), Fab_ToDb(centre.y)), Fab_ToDb(r));
+            else
+                b.AddPoint(q);
+        }
+        DB_Poly* p = DB_Poly::CreateTemp(b);
+        p->SetFilledFlag(1);
+        return p;
+    }
+    SList* items = nullptr;
+    SList* result = nullptr;
+};
+
+TEST_F(FabItemsTest, ADatabaseCircleBecomesACircleItem)
+{
+    DBD_GeomHdr* c = Fab_NewCircle(100, 200, 50, 0, 0);
+    result = Fab_GeomToItems(c, top, 0, 6350);
+    Fab_DeleteGeom(c);
+    ASSERT_NE(result, nullptr);
+    const Item* it = Item_First(result);
+    ASSERT_EQ(Item_GetKind(it), kItemCircle);
+    EXPECT_EQ(it->circle.cx, 100);
+    EXPECT_EQ(it->circle.radius, 50);
+    EXPECT_EQ(it->layer, top);
+    EXPECT_EQ(it->fill, 129);
+    EXPECT_EQ(it->aperture, -1);
+}
+
+TEST_F(FabItemsTest, AVoidGoesIntoTheOutlineThatHoldsItAndAStrayVoidIsDropped)
+{
+    DBD_GeomHdr* outer = Fab_NewRect(0, 1000, 1000, 0, 0, 1, 0);
+    DBD_GeomHdr* hole = Fab_NewRect(200, 800, 800, 200, 0, 1, 1);
+    DBD_GeomHdr* stray = Fab_NewRect(5000, 5100, 5100, 5000, 0, 1, 1);
+    outer->next = Db_ToAddr(hole);
+    hole->next = Db_ToAddr(stray);
+    result = Fab_GeomToItems(outer, top, 0, 6350);
+    Fab_DeleteGeom(outer);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->count, 1);
+    const Item* p = Item_First(result);
+    ASSERT_EQ(Item_GetKind(p), kItemPolygon);
+    EXPECT_EQ(Item_GetPolyVoids(p, 0)->count, 1);
+    EXPECT_EQ(Poly_GetOrientation(p->poly.outline), 1) << "outlines take +1";
+    EXPECT_EQ(Poly_GetOrientation(Item_First(Item_GetPolyVoids(p, 0))->poly.outline), -1);
+    EXPECT_NEAR(Poly_NetArea(p) * 1e6, 1000.0 * 1000 - 600.0 * 600, 1);
+}
+
+TEST_F(FabItemsTest, APointOnTheLineBetweenItsNeighboursIsDropped)
+{
+    const GeomPoint pts[] = {{0, 0}, {500, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    DBD_GeomHdr* g = Fab_NewPolyFromPoints(pts, 5, 1);
+    result = Fab_GeomToItems(g, nullptr, 0, 6350);
+    Fab_DeleteGeom(g);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(vertexCount(Item_First(result)), 5) << "four corners and the closing vertex";
+}
+
+struct TangentCase {
+    double sweep;
+    int arcVertices; // start, crossings, end
+};
+class FabTangents : public FabItemsTest, public ::testing::WithParamInterface<TangentCase> {};
+
+TEST_P(FabTangents, TheTangentPolylineSplitsTheArcByItsSweep)
+{
+    const int32_t r = 100000;
+    const double a = GetParam().sweep * kItemsPi / 180;
+    const GeomPoint end{int32_t(std::lround(r * std::cos(a))), int32_t(std::lround(r * std::sin(a)))};
+    DBD_GeomHdr* g = arcPoly({{0, 0}, {r, 0}, end}, 1, {0, 0}, r);
+    result = Fab_GeomToItems(g, nullptr, 1, 6350);
+    Fab_DeleteGeom(g);
+    ASSERT_NE(result, nullptr);
+    // The centre, the arc's vertices and the closing vertex.
+    EXPECT_EQ(vertexCount(Item_First(result)), 1 + GetParam().arcVertices + 1);
+    // The polyline encloses the arc: at least the sector's area.
+    EXPECT_GE(Poly_NetArea(Item_First(result)) * 1e6, 0.5 * double(r) * r * a * 0.999);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FabTangents,
+                         ::testing::Values(TangentCase{90, 3}, TangentCase{180, 4}, TangentCase{300, 6}));
+
+TEST(FabChords, SectorAngleForTheDeviation)
+{
+    EXPECT_NEAR(Fab_SectorAngle(1000000, 6350), 12.92, 0.01);
+    EXPECT_NEAR(Fab_SectorAngle(-1000000, 6350), 12.92, 0.01) << "the radius's sign does not matter";
+    EXPECT_EQ(Fab_SectorAngle(100, 6350), 90.0);
+}
+
+TEST_F(FabItemsTest, ChordsStayInsideTheArc)
+{
+    const int32_t r = 1000000;
+    DBD_GeomHdr* g = arcPoly({{0, 0}, {r, 0}, {0, r}}, 1, {0, 0}, r);
+    result = Fab_GeomToItems(g, nullptr, 0, 6350);
+    Fab_DeleteGeom(g);
+    ASSERT_NE(result, nullptr);
+    const double quarter = kItemsPi * double(r) * r / 4;
+    const double area = Poly_NetArea(Item_First(result)) * 1e6;
+    EXPECT_LT(area, quarter);
+    EXPECT_GT(area, quarter * 0.99);
+    EXPECT_EQ(vertexCount(Item_First(result)), 1 + 8 + 1) << "90 / 12.9 makes 7 chords: 8 arc points";
+}
+
+struct ExpandCase {
+    int32_t d;
+    double side;
+};
+class FabExpandCases : public FabItemsTest, public ::testing::WithParamInterface<ExpandCase> {};
+
+TEST_P(FabExpandCases, SmallDistancesAreRaisedToSixtyFour)
+{
+    DBD_GeomHdr* g = Fab_NewRect(0, 10000, 10000, 0, 0, 1, 0);
+    Fab_ExpandGeom(&g, GetParam().d, 0);
+    const double s = GetParam().side;
+    // Outward growth rounds the corners.
+    const double corner = GetParam().d > 0 ? (4 - kItemsPi) * 64.0 * 64.0 : 0;
+    EXPECT_NEAR(areaOf(g), s * s - corner, 200);
+    Fab_DeleteGeom(g);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FabExpandCases,
+                         ::testing::Values(ExpandCase{10, 10128}, ExpandCase{-10, 9872}, ExpandCase{0, 10000},
+                                           ExpandCase{63, 10128}, ExpandCase{64, 10128}, ExpandCase{1, 10128}));
+
+struct NotchCase {
+    int32_t width;
+    bool closes;
+};
+class FabCleanCases : public FabItemsTest, public ::testing::WithParamInterface<NotchCase> {};
+
+TEST_P(FabCleanCases, CleaningClosesOnlyNarrowNotches)
+{
+    const int32_t n = GetParam().width;
+    SList* v = Ana_TestPath({{0, 0}, {5000 - n / 2, 0}, {5000 - n / 2, 3000}, {5000 + n / 2, 3000},
+                             {5000 + n / 2, 0}, {10000, 0}, {10000, 10000}, {0, 10000}, {0, 0}});
+    result = Fab_CleanPolygon(v);
+    Vtx_FreeList(v, 1);
+    ASSERT_NE(result, nullptr);
+    const double full = 10000.0 * 10000;
+    if (GetParam().closes)
+        EXPECT_NEAR(netArea(result), full, full * 1e-4);
+    else
+        EXPECT_LT(netArea(result), full - 0.5 * n * 3000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FabCleanCases, ::testing::Values(NotchCase{100, true}, NotchCase{300, false}));
+
+TEST_F(FabItemsTest, SizingALineDrawnWithItsApertureUsesTheApertureWidth)
+{
+    SList* path = Ana_TestPath({{0, 0}, {100 * M, 0}});
+    DrawAttr attr{top, pen, 0x80 | 0x01, -1};
+    Item* line = Item_AddLine(items, path, &attr);
+    ASSERT_NE(line, nullptr);
+    result = Fab_ExpandItemGroup(w, line, 5 * M, 0);
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(Item_First(result)->layer, top);
+    // A stadium 10 mil wide grown by 5 mil: 20 mil wide, 100 mil long plus round ends.
+    const double expected = 100.0 * 20 * M * M + kItemsPi * 10.0 * 10 * M * M;
+    // Chords of 0.5 mil deviation on the 10 mil ends cut a little inside.
+    EXPECT_LT(netArea(result), expected);
+    EXPECT_GT(netArea(result), expected * 0.99);
+}
+
+TEST_F(FabItemsTest, AClearItemCutsOnlyWhatCameBeforeIt)
+{
+    DrawAttr solid{top, -1, 0x01, 0};
+    DrawAttr clear{top, -1, 0x01 | 0x02, 0};
+    Item_NewRect(items, 0, 0, 1000, 1000, &solid);
+    Item_AddCircle(items, 500, 500, 200, &clear);
+    DBD_GeomHdr* holed = Fab_ItemListArea(items);
+    EXPECT_NEAR(areaOf(holed), 1000.0 * 1000 - kItemsPi * 200 * 200, 1000);
+    Fab_DeleteGeom(holed);
+    Item_FreeList(items);
+    items = Node_NewList();
+    Item_AddCircle(items, 500, 500, 200, &clear);
+    Item_NewRect(items, 0, 0, 1000, 1000, &solid);
+    DBD_GeomHdr* whole = Fab_ItemListArea(items);
+    EXPECT_NEAR(areaOf(whole), 1000.0 * 1000, 1);
+    Fab_DeleteGeom(whole);
+}
+
+TEST_F(FabItemsTest, ALineWithoutRoundEndsIsOneRectanglePerSegment)
+{
+    SList* path = Ana_TestPath({{0, 0}, {1000, 0}, {1000, 1000}});
+    DrawAttr attr{top, -1, 0x01, 100};
+    Item* line = Item_AddLine(items, path, &attr);
+    DBD_GeomHdr* g = Fab_ItemGeom(line);
+    ASSERT_NE(g, nullptr);
+    int n = 0;
+    for (DBD_GeomHdr* p = g; p; p = SGU_ListNext(p), ++n)
+        EXPECT_NEAR(SGU::PolyArea(p) * 38100.0 * 38100.0 / 9.0, 1000.0 * 100, 1) << "square ends at the end points";
+    EXPECT_EQ(n, 2);
+    Fab_DeleteGeom(g);
+}
+
+} // namespace
