@@ -6,7 +6,9 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "model/cmpst.h"
+#include "model/net_node.h"
 #include "model/pin.h"
+#include "model/poly_params.h"
 #include "ncdata/nc_data.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -266,12 +268,18 @@ TEST_F(PnlGeomTest, ASegmentIsItsStretchOfTheLineDrawnWithTheObjectsStroke)
         KyvexPE_DeleteGeom(g);
         Sel_ReleaseItem(item);
     }
-    // An end vertex the line never reaches from the segment's start fails.
-    SelItem* backwards = Sel_NewItem(kSelSegment, Dsn_Items(w_), it, third, second);
-    int error = 77;
-    EXPECT_EQ(Pnl_ObjectToPeGeom(w_, backwards, &error), nullptr);
-    EXPECT_EQ(error, kPeGeomFailed);
-    Sel_ReleaseItem(backwards);
+    // An end vertex the line never reaches from the segment's start fails, also when the
+    // vertices walked would make a line.
+    SList* other = Node_NewList();
+    Vtx_Append(other, 0, 0, 0);
+    for (Vertex* start : {third, Vtx_First(it->line.vertices)}) {
+        SelItem* astray = Sel_NewItem(kSelSegment, Dsn_Items(w_), it, start, start == third ? second : Vtx_First(other));
+        int error = 77;
+        EXPECT_EQ(Pnl_ObjectToPeGeom(w_, astray, &error), nullptr);
+        EXPECT_EQ(error, kPeGeomFailed);
+        Sel_ReleaseItem(astray);
+    }
+    Vtx_FreeList(other, 1);
 }
 
 // An NC path: points and plunges their positions, an arc to the next point that is not a tab, a
@@ -283,13 +291,18 @@ TEST_F(PnlGeomTest, AnNcPathBecomesALineWithItsArcs)
     Nc_AddArcPoint(path, 1000, 0, 1000, 500, 0);
     Nc_AddPoint(path, kNcTab, 5000, 5000); // skipped, and not the arc's end
     Nc_AddPoint(path, kNcPoint, 1000, 1000);
-    NcPoint* end = Nc_AddPoint(path, kNcExtract, 3000, 1000);
+    NcPoint* end = Nc_AddPoint(path, kNcExtract, -1000, 1000);
     PEGeom line = PeGeom_NcPathToLine(static_cast<NcPoint*>(path->points->head), end);
     ASSERT_NE(line, nullptr);
     Box b = bounds(line);
-    EXPECT_EQ(b.xmin, 0);
-    EXPECT_EQ(b.xmax, 3000) << "the end point closes the line";
+    EXPECT_EQ(b.xmin, -1000) << "the end point closes the line";
+    EXPECT_NEAR(b.xmax, 1500, 2) << "the half circle about (1000, 500)";
     EXPECT_LE(b.ymax, 1000) << "the tab is not on the line";
+    // The arc runs on to the point after the tab: 60 degrees round it lies on the line.
+    cs_POINTREC nearest{};
+    double d = -1;
+    KyvexPE_DistToPoint(line, 1250, 933, &nearest, &d);
+    EXPECT_LT(d, 3.0);
     EXPECT_TRUE(KyvexPE_HasCurve(line));
     KyvexPE_DeleteGeom(line);
 
@@ -332,6 +345,17 @@ TEST_F(PnlGeomTest, LayerAreaTakesAFilledPolygonOutOfTheBoxByItsFillLines)
         Item_AddLine(poly->poly.fills, v, &fill);
     }
     const Box box{0, 100 * kGeomMil, 200 * kGeomMil, -100 * kGeomMil};
+    // Fill flashes of a 60 mil D-code fill count within half their size of the box.
+    ApRound round;
+    round.SetDiameter(60 * kGeomMil);
+    const int32_t flash = Dcode_Add(Dcode_TableOf(w_), &round);
+    PolyFillParams block;
+    Poly_InitFillParams(&block, kPolyMethodOutline, 1);
+    block.word[kPwPattern] = kPolyPatternDcode;
+    block.word[kPwRowDcode] = Dcode_IndexToNumber(flash);
+    Poly_CloneFillParams(&poly->poly.params, &block);
+    for (int32_t x : {225 * kGeomMil, 240 * kGeomMil})
+        Node_AddBare(poly->poly.nodes, x, 0, top_, flash);
     SelList* kept = nullptr;
     PEGeom g = PeGeom_LayerAreaKeep(w_, top_, box, &kept);
     ASSERT_NE(g, nullptr);
@@ -339,7 +363,7 @@ TEST_F(PnlGeomTest, LayerAreaTakesAFilledPolygonOutOfTheBoxByItsFillLines)
     EXPECT_FALSE(KyvexPE_PtInPolys(g, 100 * kGeomMil, 50 * kGeomMil)) << "the polygon's outline is not its copper";
     KyvexPE_DeleteGeom(g);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(Sel_Count(kept), 1) << "only the fill line that touches the box";
+    EXPECT_EQ(Sel_Count(kept), 2) << "the fill line that touches the box and the flash within 30 mil of it";
     Sel_FreeList(kept);
 }
 
