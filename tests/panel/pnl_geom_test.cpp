@@ -270,6 +270,8 @@ TEST_F(PnlGeomTest, ASegmentIsItsStretchOfTheLineDrawnWithTheObjectsStroke)
     }
     // An end vertex the line never reaches from the segment's start fails, also when the
     // vertices walked would make a line.
+    it->aperture = -1;
+    it->width = 10 * kGeomMil;
     SList* other = Node_NewList();
     Vtx_Append(other, 0, 0, 0);
     for (Vertex* start : {third, Vtx_First(it->line.vertices)}) {
