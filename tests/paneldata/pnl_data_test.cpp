@@ -267,8 +267,20 @@ TEST_F(PanelDataTest, AnImagePlacesItemsByKindAndTurnsTexts)
     TextStyle style = TextStyle_Default();
     Item* text = Item_CreateText(w_, list, "7", 100, 0, 100, 0, &style, &attr, nullptr, 0);
     ASSERT_NE(text, nullptr);
+    Item* arc = Item_AddArc(list, 0, 0, 100, 100, 0, 0, 100, &attr);
+    const DrawAttr filled{top_, -1, kFillFilled, 0};
+    Item* poly = Item_AddPolygon(list, Vtx_ListFromBox(Box{0, 50, 50, 0}), &filled, 0, kPolyFilled);
+    Node_AddBare(poly->poly.nodes, 20, 0, top_, 0);
     for (Item* it = Item_First(list); it; it = it->next)
         Pnl_ImageMapItem(w_, turned, it);
+    EXPECT_EQ(arc->arc.cx, 1000);
+    EXPECT_EQ(arc->arc.sx, 1000);
+    EXPECT_EQ(arc->arc.sy, 100);
+    EXPECT_EQ(arc->arc.ex, 900);
+    const NetNode* flash = Node_First(poly->poly.nodes);
+    EXPECT_EQ(flash->x, 1000) << "a polygon's fill flashes go with it";
+    EXPECT_EQ(flash->y, 20);
+    EXPECT_EQ(poly->box.xmin, 950);
     const Vertex* end = Vtx_Next(Vtx_First(line->line.vertices));
     EXPECT_EQ(end->x, 1000);
     EXPECT_EQ(end->y, 100);
@@ -284,7 +296,7 @@ TEST_F(PanelDataTest, AnImagePlacesItemsByKindAndTurnsTexts)
 
     struct Row {
         double image, text, turned;
-    } rows[] = {{30.004, 45.5, 75.5}, {1e-7, 12.345, 12.345}};
+    } rows[] = {{30.004, 45.5, 75.5}, {5e-7, 12.345, 12.345}};
     for (const Row& row : rows) {
         PanelImage* image = Pnl_AddImage(panel_, 0, 0, row.image);
         TextStyle own = TextStyle_Default();
