@@ -3,25 +3,47 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 
 #include "apertures/ap_fab.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "model/aperture_base.h"
 #include "model/cmpst.h"
+#include "model/comp.h"
 #include "model/design_data.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
+#include "model/pin.h"
+#include "model/poly_params.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
 #include "model/via.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_regen.h"
+#include "picking/filt_filter.h"
 #include "picking/pick.h"
 #include "picking/sel_access.h"
+#include "polygons/poly_dcodes.h"
 
 namespace {
 
 constexpr int kBuckets = 5;
 constexpr int kOtherDirection = 4;
 constexpr int32_t kSelPolySubItem = 34;
+// A pin reached through its placed component, as kind 3 holds it (component, pin, layer).
+constexpr int32_t kSelPlacedPin = 19;
+// The cap codes of the engine's line outline: round ends and joints, or square ends.
+constexpr int32_t kCapRound = 4;
+constexpr int32_t kCapSquare = 1;
+// The fill flashes' size assumed when a patterned fill names no sized D-code.
+constexpr int32_t kDefaultFillSize = 3175;
+// Arc ends this close in x and y make a full circle.
+constexpr int32_t kFullCircleSlack = 10;
 
 bool among(int32_t kind, std::initializer_list<int32_t> kinds)
 {
@@ -73,6 +95,89 @@ PEGeom vertexFlash(Workspace* w, const SelItem* item, int* error)
     return PeGeom_FlashAt(w, it->aperture, v->x, v->y);
 }
 
+// The pad flash of a pin: the pad on the entry's layer, or the pin's own aperture without one;
+// placed through its component for kinds 3 and 19.
+PEGeom pinFlash(Workspace* w, const SelItem* item, int* error)
+{
+    const bool placed = item->kind != kSelPartPin;
+    const Pin* pin = static_cast<const Pin*>(placed ? item->data[1] : Sel_ItemPin(item));
+    if (!pin)
+        return nullptr;
+    const PlacedComp* comp = placed ? static_cast<const PlacedComp*>(item->data[0]) : nullptr;
+    Layer* layer = placed ? static_cast<Layer*>(item->data[2]) : nullptr;
+    const int32_t aperture = !layer ? Pin_GetAperture(pin)
+                             : comp ? Pin_PadApertureOnLayerMapped(w, comp, pin, layer)
+                                    : Pin_PadApertureOnLayer(pin, layer);
+    if (aperture < 0) {
+        *error = kPeGeomUnsupported;
+        return nullptr;
+    }
+    GeomPoint at{pin->x, pin->y};
+    if (comp)
+        Xf_ComponentPointToWorld(comp, &at);
+    return PeGeom_FlashAt(w, aperture, at.x, at.y);
+}
+
+// The stroke of an object drawn by a width or by a round or square aperture: its width and cap;
+// false for any other aperture.
+bool strokeOf(Workspace* w, const Item* it, int32_t* width, int32_t* cap)
+{
+    if (it->width >= 0) {
+        *width = it->width;
+        *cap = kCapRound;
+        return true;
+    }
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), it->aperture);
+    if (!ap || Ap_IsSharedNull(ap) || (ap->GetType() != kApTypeRound && ap->GetType() != kApTypeSquare))
+        return false;
+    *width = ap->GetSizeX();
+    *cap = ap->GetType() == kApTypeRound ? kCapRound : kCapSquare;
+    return true;
+}
+
+// A segment of an object: the line from its start vertex to its end vertex (the last one without
+// an end), thickened by the object's stroke.
+PEGeom segmentStroke(Workspace* w, const SelItem* item)
+{
+    const Item* it = static_cast<const Item*>(Sel_ItemObject(item));
+    const Vertex* start = static_cast<const Vertex*>(Sel_ItemVertex(item));
+    const Vertex* end = static_cast<const Vertex*>(Sel_ItemEndVertex(item));
+    int32_t width = 0, cap = kCapRound;
+    if (!it || !start || !strokeOf(w, it, &width, &cap))
+        return nullptr;
+    PEGeom line = KyvexPE_NewPELine();
+    bool reached = !end;
+    for (const Vertex* v = start; line && v; v = Vtx_Next(v)) {
+        if (!KyvexPE_AddVtx(line, v->x, v->y)) {
+            reached = false;
+            break;
+        }
+        if (v == end) {
+            reached = true;
+            break;
+        }
+    }
+    PEGeom outline = line && reached ? KyvexPE_NewPEList() : nullptr;
+    if (outline && !KyvexPE_LineToPoly(outline, line, width, cap)) {
+        KyvexPE_DeleteGeom(outline);
+        outline = nullptr;
+    }
+    KyvexPE_DeleteGeom(line);
+    return outline ? KyvexPE_Merge(outline, 1) : nullptr;
+}
+
+PEGeom ncShape(Workspace* w, const SelItem* item)
+{
+    Layer* layer = static_cast<Layer*>(Sel_ItemLayer(item));
+    const NcElement* element = static_cast<const NcElement*>(Sel_ItemNcElement(item));
+    if (!element)
+        return nullptr;
+    if (item->kind == kSelNcElement)
+        return NcEd_ElementToPEGeom(w, layer, element);
+    const NcPoint* point = static_cast<const NcPoint*>(Sel_ItemNcPoint(item));
+    return point ? NcEd_PointToPEFlash(w, layer, element, point) : nullptr;
+}
+
 PEGeom convert(Workspace* w, const SelItem* item, int* error)
 {
     const int32_t k = item->kind;
@@ -93,6 +198,12 @@ PEGeom convert(Workspace* w, const SelItem* item, int* error)
         return viaPad(w, item, error);
     if (among(k, {kSelVertex, kSelPolyVertex}))
         return vertexFlash(w, item, error);
+    if (among(k, {kSelPartPin, kSelPin, kSelPlacedPin}))
+        return pinFlash(w, item, error);
+    if (among(k, {kSelSegment, kSelPolySegment}))
+        return segmentStroke(w, item);
+    if (among(k, {kSelNcElement, kSelNcPoint}))
+        return ncShape(w, item);
     *error = kPeGeomUnsupported;
     return nullptr;
 }
@@ -134,6 +245,50 @@ PEGeom unite(PEGeom a, PEGeom b)
 bool touches(const Box& a, const Box& b)
 {
     return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+Box grownBy(const Box& b, int32_t d)
+{
+    return Box{Geom_Narrow(int64_t{b.xmin} - d), Geom_Narrow(int64_t{b.ymax} + d), Geom_Narrow(int64_t{b.xmax} + d),
+               Geom_Narrow(int64_t{b.ymin} - d)};
+}
+
+bool insideBox(const Box& inner, const Box& outer)
+{
+    return inner.xmin >= outer.xmin && inner.xmax <= outer.xmax && inner.ymin >= outer.ymin && inner.ymax <= outer.ymax;
+}
+
+// Half the size of a filled polygon's fill flashes: its pattern's D-code, the default size when
+// that has none, nothing for a solid fill.
+int32_t halfFillSize(Workspace* w, const Item* polygon)
+{
+    const PolyFillParams* params = Item_GetPolyParms(polygon);
+    if (!params || params->word[kPwPattern] == kPolyPatternSolid)
+        return 0;
+    const int32_t size = Poly_DcodeSize(w, params->word[kPwRowDcode]);
+    return (size > 0 ? size : kDefaultFillSize) / 2;
+}
+
+// A filled polygon reaching out of the box stands in the selection for its fill lines touching
+// the box and its fill flashes inside the box grown by half the fill size.
+void prunePolygons(Workspace* w, SelList* picked, const Box& box)
+{
+    for (SelItem* s = picked->first; s;) {
+        SelItem* next = s->next;
+        Item* it = s->kind == kSelObject ? static_cast<Item*>(Sel_ItemObject(s)) : nullptr;
+        if (it && Item_GetKind(it) == kItemPolygon && it->poly.polyType == kPolyFilled && !insideBox(it->box, box)) {
+            for (Item* f = Item_First(it->poly.fills); f; f = f->next)
+                if (touches(f->box, box))
+                    Sel_Append(picked, Sel_NewItem(kSelObject, it->poly.fills, f, nullptr, it->layer));
+            const Box near = grownBy(box, halfFillSize(w, it));
+            for (NetNode* n = Node_First(it->poly.nodes); n; n = Node_Next(n))
+                if (n->x >= near.xmin && n->x <= near.xmax && n->y >= near.ymin && n->y <= near.ymax)
+                    Sel_Append(picked, Sel_NewItem(kSelNode, n, nullptr, it->layer, nullptr));
+            Sel_Unlink(picked, s);
+            Sel_ReleaseItem(s);
+        }
+        s = next;
+    }
 }
 
 } // namespace
@@ -237,32 +392,107 @@ PEGeom PeGeom_SelectionToGeom(Workspace* w, const SelList* selection, int* worst
     return KyvexPE_Merge(result, 1);
 }
 
-PEGeom PeGeom_LayerArea(Workspace* w, Layer* layer, const Box& box)
+PickFilter* PeGeom_NewAreaFilter(Workspace* w)
 {
-    if (!w || !layer)
+    PickFilter* f = Filt_New(w);
+    if (!f)
+        return nullptr;
+    Filt_SetDefaultKinds(w, f);
+    Filt_SetKind(w, f, 11, 1);
+    Filt_SetKind(w, f, kSelCompNode, 1);
+    return f;
+}
+
+PEGeom PeGeom_LayerAreaInBox(Workspace* w, Layer* layer, PickFilter* filter, const Box& box, SelList** kept)
+{
+    if (!w || !layer || !filter)
+        return nullptr;
+    Filt_SetAllLayers(w, filter, 0);
+    if (!Filt_SetLayer(filter, layer, 1))
         return nullptr;
     const int32_t grow = largestAperture(w, layer);
-    const Box window{box.xmin - grow, box.ymax + grow, box.xmax + grow, box.ymin - grow};
-    SelList picked{nullptr, nullptr};
-    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
-        if (it->layer == layer && touches(it->box, window))
-            Sel_Append(&picked, Sel_NewItem(kSelObject, Dsn_Items(w), it, nullptr, layer));
-    for (NetNode* n = Node_FirstOnLayer(Node_DesignList(w), layer); n; n = Node_NextOnLayer(n, layer))
-        if (!Node_IsDeleted(n) && n->x >= window.xmin && n->x <= window.xmax && n->y >= window.ymin &&
-            n->y <= window.ymax)
-            Sel_Append(&picked, Sel_NewItem(kSelNode, n, nullptr, layer, nullptr));
+    const Box window = grownBy(box, grow);
+    SelList* picked = Pick_CollectInWindowEx(w, window.xmin, window.ymin, window.xmax, window.ymax, 1, 0, filter);
+    if (!picked)
+        picked = Sel_NewList();
+    prunePolygons(w, picked, box);
     int worst = kPeGeomConverted;
-    PEGeom area = PeGeom_SelectionToGeom(w, &picked, &worst);
-    Sel_Clear(&picked);
-    if (worst != kPeGeomConverted || !area) {
-        KyvexPE_DeleteGeom(area);
-        return nullptr;
+    PEGeom area = PeGeom_SelectionToGeom(w, picked, &worst);
+    PEGeom inside = nullptr;
+    if (worst == kPeGeomConverted && area) {
+        PEGeom clip = PeGeom_BoxPolygon(box);
+        inside = clip ? KyvexPE_Overlap(area, clip) : nullptr;
+        KyvexPE_DeleteGeom(clip);
     }
-    PEGeom clip = PeGeom_BoxPolygon(box);
-    PEGeom inside = clip ? KyvexPE_Overlap(area, clip) : nullptr;
-    KyvexPE_DeleteGeom(clip);
     KyvexPE_DeleteGeom(area);
+    if (kept && !*kept) {
+        *kept = picked;
+    } else {
+        if (kept)
+            while (SelItem* s = picked->first) {
+                Sel_Unlink(picked, s);
+                Sel_Append(*kept, s);
+            }
+        Sel_FreeList(picked);
+    }
     return inside;
+}
+
+PEGeom PeGeom_LayerArea(Workspace* w, Layer* layer, const Box& box)
+{
+    return PeGeom_LayerAreaKeep(w, layer, box, nullptr);
+}
+
+PEGeom PeGeom_LayerAreaKeep(Workspace* w, Layer* layer, const Box& box, SelList** kept)
+{
+    PickFilter* filter = PeGeom_NewAreaFilter(w);
+    if (!filter)
+        return nullptr;
+    PEGeom area = PeGeom_LayerAreaInBox(w, layer, filter, box, kept);
+    Filt_Free(w, filter);
+    return area;
+}
+
+PEGeom PeGeom_NcPathToLine(const NcPoint* first, const NcPoint* end)
+{
+    PEGeom line = KyvexPE_NewPELine();
+    if (!line || !first)
+        return line;
+    auto fail = [&]() {
+        KyvexPE_DeleteGeom(line);
+        return PEGeom{nullptr};
+    };
+    for (const NcPoint* p = first; p && p != end; p = p->next) {
+        const GeomPoint at = Nc_GetPointPos(p);
+        if (p->kind == kNcPoint || p->kind == kNcExtract || p->kind == kNcPlunge) {
+            if (!KyvexPE_AddVtx(line, at.x, at.y))
+                return fail();
+        } else if (p->kind == kNcArc || p->kind == kNcPlungeArc) {
+            const NcPoint* next = p->next;
+            while (next && next != end && (next->kind == kNcTab || next->kind == kNcTabCopy))
+                next = next->next;
+            if (!next)
+                return fail();
+            const GeomPoint to = Nc_GetPointPos(next);
+            const int32_t r = static_cast<int32_t>(std::lround(std::hypot(double(at.x) - p->cx, double(at.y) - p->cy)));
+            const int32_t cw = p->clockwise == 1 ? 1 : 0;
+            if (std::abs(int64_t{to.x} - at.x) <= kFullCircleSlack && std::abs(int64_t{to.y} - at.y) <= kFullCircleSlack) {
+                // A full circle: two halves through the start turned half a turn about the centre.
+                const int32_t ox = Geom_Narrow(2 * int64_t{p->cx} - at.x), oy = Geom_Narrow(2 * int64_t{p->cy} - at.y);
+                if (!KyvexPE_AddArcToLine(line, p->cx, p->cy, r, at.x, at.y, ox, oy, cw) ||
+                    !KyvexPE_AddArcToLine(line, p->cx, p->cy, r, ox, oy, to.x, to.y, cw))
+                    return fail();
+            } else if (!KyvexPE_AddArcToLine(line, p->cx, p->cy, r, at.x, at.y, to.x, to.y, cw)) {
+                return fail();
+            }
+        }
+    }
+    if (end) {
+        const GeomPoint at = Nc_GetPointPos(end);
+        if (!KyvexPE_AddVtx(line, at.x, at.y))
+            return fail();
+    }
+    return line;
 }
 
 PEGeom PeGeom_CompositeArea(Workspace* w, const Composite* composite, const Box& box)

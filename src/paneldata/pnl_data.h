@@ -18,6 +18,7 @@
 #include "model/geom_types.h"
 
 struct AttrList;
+struct Item;
 struct Layer;
 struct PartNcEntry;
 struct SList;
@@ -248,6 +249,14 @@ void Pnl_ImageMapPoint(const Workspace* w, const PanelImage* image, GeomPoint* p
 XfMatrix Pnl_ImageMatrix(const Workspace* w, const PanelImage* image);
 // The box spanned by the four placed corners.
 void Pnl_ImageMapBox(const Workspace* w, const PanelImage* image, Box* box);
+// Every vertex placed by the image, in place (nothing for a null image).
+void Pnl_ImageMapVertices(const Workspace* w, const PanelImage* image, SList* vertices);
+// A design item placed by the image, in place, by its kind: lines and polygons vertex by vertex
+// with their extents taken anew, a polygon's fill lines, voids and fill flashes with it; a
+// rectangle by its two corners (put in order again); a circle by its centre; an arc by centre,
+// start and end; a text by its start and end, turned (when the image is) to the image's angle
+// plus its own, in whole hundredths of a degree. Other kinds stay as they are.
+void Pnl_ImageMapItem(Workspace* w, const PanelImage* image, Item* item);
 void Pnl_ImagesBox(const PanelContext* panel, Box* out); // nothing for null panel data
 // 1 when a border entry lists the layer.
 int Pnl_BorderOnLayer(const PanelContext* panel, const Layer* layer);

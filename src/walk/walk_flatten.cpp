@@ -79,8 +79,13 @@ void copyVentPolygon(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, L
     s.mergePolygonList(w, temp);
     const Item* source = Walk_ObjGetCurrent(k);
     const PolyFillParams* params = Item_GetPolyParms(source);
-    if (params && hit->polyType == kPolyFilled)
-        s.fillPolygonList(w, temp, params);
+    if (params && hit->polyType == kPolyFilled) {
+        // A pattern's area serves each of its layers: the copy is filled on the layer walked,
+        // whatever layer the area was made for.
+        PolyFillParams onLayer = *params;
+        onLayer.word[kPwLayer] = layer ? layer->number : -1;
+        s.fillPolygonList(w, temp, &onLayer);
+    }
     Item_SpliceListUndo(w, temp, list);
     Item_FreeList(temp);
 }

@@ -1,9 +1,10 @@
-// Real data on a panel: KiCad's demo board "pic_programmer", its top copper written at test time by
+// Real data on a panel: KiCad's demo board "pic_programmer", its copper written at test time by
 // KiCad's own Python module (tools/kicad-job.py) and imported, panelised 2 x 3 and exported as
 // RS-274-X from the panel editor, image by image and repeated by the plotter (%SR). gerbv's
-// picture of each image's window of either panel file equals gerbv's picture of the board's own
-// file (99.9 % of the dark pixels, gerbv_compare.h). Skipped without gerbv, KiCad or its demos;
-// runs as the CTest gerber_export_gerbv.
+// picture of each image's window of the panel file equals gerbv's picture of the board's own
+// file (99.9 % of the dark pixels, gerbv_compare.h). A whole panel with borders, a hatch vent on
+// both copper layers and a coupon pictures the same in gerbv and in our own reading of its files.
+// Skipped without gerbv, KiCad or its demos; runs as the CTest gerber_export_gerbv.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,15 @@
 #include "gerber/gbr_write_services.h"
 #include "model/model_services.h"
 #include "core/ws_settings.h"
+#include "designfile/dsn_file.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/part_def.h"
+#include "model/vertex.h"
+#include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_settings.h"
+#include "polygons/poly_fill.h"
 #include "support/text_file.h"
 #include "support/gerbv_compare.h"
 
@@ -29,7 +38,8 @@ constexpr int32_t kBoardLayer = 70;
 // A hundredth of an inch: a whole number of pixels at every resolution of the pictures.
 constexpr int64_t kPitch = 127000;
 
-std::string topCopper(const TempDir& dir)
+// The board's top and bottom copper as KiCad writes them; empty names when KiCad cannot.
+std::pair<std::string, std::string> copperFiles(const TempDir& dir)
 {
     const char* board = "/usr/share/kicad/demos/pic_programmer/pic_programmer.kicad_pcb";
     std::error_code ec;
@@ -37,20 +47,28 @@ std::string topCopper(const TempDir& dir)
         return {};
     if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), board, dir.file("board")}, dir) != 0)
         return {};
-    for (const auto& entry : fs::directory_iterator(dir.file("board"), ec))
-        for (const char* name : {"-top_layer.", "-top_copper.", "-F_Cu."})
-            if (entry.path().filename().string().find(name) != std::string::npos)
-                return entry.path().string();
-    return {};
+    std::pair<std::string, std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir.file("board"), ec)) {
+        const std::string name = entry.path().filename().string();
+        for (const char* top : {"-top_layer.", "-top_copper.", "-F_Cu."})
+            if (name.find(top) != std::string::npos)
+                found.first = entry.path().string();
+        for (const char* bottom : {"-bottom_layer.", "-bottom_copper.", "-B_Cu."})
+            if (name.find(bottom) != std::string::npos)
+                found.second = entry.path().string();
+    }
+    return found;
 }
+
+std::string topCopper(const TempDir& dir) { return copperFiles(dir).first; }
 
 // The board's top copper imported onto kBoardLayer and its box (flashes reach beyond their
 // positions: a margin of a tenth of an inch); the number of objects read.
-int importBoard(Workspace* w, const std::string& copper, int64_t box[4])
+int importBoard(Workspace* w, const std::string& copper, int64_t box[4], int32_t layerNumber = kBoardLayer)
 {
     Gbr_RegisterImportOps();
-    Layer* board = Layer_GetOrCreate(w->layers, kBoardLayer);
-    Cmd_RunOp(w, kOpImportGerber, kBoardLayer, 0, 0, 0, 0, copper.c_str());
+    Layer* board = Layer_GetOrCreate(w->layers, layerNumber);
+    Cmd_RunOp(w, kOpImportGerber, layerNumber, 0, 0, 0, 0, copper.c_str());
     box[0] = box[1] = INT64_MAX;
     box[2] = box[3] = INT64_MIN;
     int objects = 0;
@@ -127,6 +145,165 @@ TEST_F(GerberPanelGerbv, EveryImageOfATwoByThreePanelPicturesAsTheBoardsOwnFile)
             EXPECT_GT(a.dark, 10000) << figure;
             EXPECT_GE(a.share(), gerbv::kRequiredShare) << figure;
         }
+}
+
+// The share of the world box's pixels that are dark in a picture over the window.
+double darkShare(const gerbv::Picture& p, const gerbv::Window& window, const Box& world)
+{
+    const int64_t perPixel = 12700000 / window.dpi;
+    int64_t dark = 0, all = 0;
+    for (int64_t y = world.ymin / perPixel; y < world.ymax / perPixel; ++y)
+        for (int64_t x = world.xmin / perPixel; x < world.xmax / perPixel; ++x) {
+            ++all;
+            dark += p.at(x - window.left, window.bottom + window.height - 1 - y);
+        }
+    return all == 0 ? 0.0 : 100.0 * static_cast<double>(dark) / static_cast<double>(all);
+}
+
+// Every image's window of the layer's panel file against gerbv's picture of the board's own file.
+void expectImagesAsTheBoard(const std::string& own, const std::string& file, const gerbv::Window& window,
+                            int64_t x0, int64_t y0, int64_t stepX, int64_t stepY, const TempDir& dir)
+{
+    const int64_t perPixel = 12700000 / window.dpi;
+    gerbv::Picture board;
+    ASSERT_TRUE(gerbv::renderGerbv(own, window, dir, dir.file("own.png")));
+    ASSERT_TRUE(gerbv::readPicture(dir.file("own.png"), &board));
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 2; ++i) {
+            gerbv::Window shifted = window;
+            shifted.left += (x0 + i * stepX) / perPixel;
+            shifted.bottom += (y0 + j * stepY) / perPixel;
+            gerbv::Picture image;
+            ASSERT_TRUE(gerbv::renderGerbv(file, shifted, dir, dir.file("image.png")));
+            ASSERT_TRUE(gerbv::readPicture(dir.file("image.png"), &image));
+            const gerbv::Agreement a = gerbv::compare(board, image);
+            printf("[suite] %s image %d,%d: %.3f %% of %lld dark pixels agree at %d dpi\n",
+                   fs::path(file).filename().c_str(), i, j, a.share(), static_cast<long long>(a.dark), window.dpi);
+            EXPECT_GT(a.dark, 10000) << file << " image " << i << "," << j;
+            EXPECT_GE(a.share(), gerbv::kRequiredShare) << file << " image " << i << "," << j;
+        }
+}
+
+// The check's whole panel: the board's two copper layers in 2 x 3 images inside borders of three
+// quarters of an inch, a hatch vent (two line families) on both layers around the images and a
+// coupon in the bottom border; each layer exported on its own.
+TEST_F(GerberPanelGerbv, APanelWithBordersAHatchVentAndACouponPicturesAsOursAndAsTheBoard)
+{
+    if (gerbv::program().empty())
+        GTEST_SKIP() << "[suite] skipped: gerbv is not installed; tools/install-deps.sh installs it";
+    TempDir dir;
+    const auto [top, bottom] = copperFiles(dir);
+    if (top.empty() || bottom.empty())
+        GTEST_SKIP() << "KiCad's pcbnew module or its demo boards are not installed";
+    ASSERT_TRUE(useOwnSettings());
+    int64_t box[4], bottomBox[4];
+    ASSERT_GT(importBoard(w, top, box, kBoardLayer), 200) << top << " read too little";
+    ASSERT_GT(importBoard(w, bottom, bottomBox, kBoardLayer + 1), 100) << bottom << " read too little";
+    for (int k = 0; k < 4; ++k)
+        box[k] = k < 2 ? std::min(box[k], bottomBox[k]) : std::max(box[k], bottomBox[k]);
+    const Box boardBox{static_cast<int32_t>(box[0]), static_cast<int32_t>(box[3]), static_cast<int32_t>(box[2]),
+                       static_cast<int32_t>(box[1])};
+    DesignData* d = Dsn_Of(w);
+    d->originX = d->originY = 0;
+    d->anchorPresent = 1;
+
+    // The images' shifts on the pictures' pixel grid, the board's lower left at the borders.
+    const int64_t border = 75 * kPitch;
+    const int64_t stepX = ((box[2] - box[0]) / kPitch + 25) * kPitch;
+    const int64_t stepY = ((box[3] - box[1]) / kPitch + 25) * kPitch;
+    const int64_t x0 = (border - box[0]) / kPitch * kPitch, y0 = (border - box[1]) / kPitch * kPitch;
+    PanelContext* panel = Pnl_Create(w);
+    PanelSettings* s = panel->settings;
+    s->width = static_cast<int32_t>(2 * stepX + 2 * border);
+    s->height = static_cast<int32_t>(3 * stepY + 2 * border);
+    s->border = s->left = s->top = s->right = s->bottom = static_cast<int32_t>(border);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 2; ++i)
+            Pnl_ImageSetBBox(w, Pnl_AddImage(panel, static_cast<int32_t>(x0 + i * stepX), static_cast<int32_t>(y0 + j * stepY), 0.0),
+                             boardBox);
+
+    // The coupon: a bar on each copper layer, in the middle of the bottom border.
+    Layer* layers[2] = {Layer_Find(w->layers, kBoardLayer), Layer_Find(w->layers, kBoardLayer + 1)};
+    SymbolDef* coupon = Sym_Add(d->symbolLibs[0], "COUPON");
+    ASSERT_NE(coupon, nullptr);
+    const Box bar{-30 * kPitch, 10 * kPitch, 30 * kPitch, -10 * kPitch};
+    Sym_SetBox(coupon, bar.xmin, bar.ymax, bar.xmax, bar.ymin);
+    for (Layer* layer : layers) {
+        const DrawAttr filled{layer, -1, kFillFilled, 0};
+        ASSERT_NE(Item_AddPolygon(coupon->graphics, Vtx_ListFromBox(bar), &filled, 0, kPolyPlain), nullptr);
+    }
+    const int32_t couponX = s->width / 2, couponY = static_cast<int32_t>(border / 2);
+    ASSERT_NE(Pnl_AddSymbolInst(panel, coupon, couponX, couponY, 0.0), nullptr);
+
+    // Lines a fiftieth of an inch wide a tenth apart at 45 and 135 degrees, a tenth of an inch
+    // from the edge and the images.
+    VentPattern* vent = Pnl_AddVentPattern(panel);
+    ASSERT_NE(vent, nullptr);
+    Vent_SetName(vent, "Hatch");
+    Vent_SetKind(vent, kVentHatch);
+    Vent_SetRowDefaults(vent);
+    vent->noPartials = 0;
+    for (int k = 0; k < kVentHatchLines; ++k)
+        vent->hatch[k] = VentHatchLine{static_cast<uint8_t>(k < 2), static_cast<int32_t>(2 * kPitch),
+                                       static_cast<int32_t>(10 * kPitch), 45.0 + 90.0 * k, -1};
+    vent->panelOffset = vent->imageOffset = static_cast<int32_t>(10 * kPitch);
+    vent->symbolOffset = static_cast<int32_t>(5 * kPitch);
+    for (Layer* layer : layers)
+        Vent_AddLayer(vent, layer);
+
+    const SvcTable::Saved saved = Model_Services().save();
+    PnlData_AddModelServices();
+    PolyFill_RegisterServices();
+    Gbr_RegisterApertureWriters();
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 6);
+    Pnl_RenderVents(w, panel);
+    ASSERT_NE(vent->ventItems, nullptr);
+    ASSERT_GT(vent->ventItems->count, 0) << "the vent left nothing";
+    const std::string files[2] = {dir.file("panel_top.gbr"), dir.file("panel_bottom.gbr")};
+    int written[2];
+    for (int k = 0; k < 2; ++k)
+        written[k] = Gbr_ExportLayerOp(w, kBoardLayer + k, -1, files[k].c_str(), 1);
+    Model_Services().restore(saved);
+    Pnl_FreeSymbolInsts(w, panel);
+    const int64_t panelBox[4] = {0, 0, s->width, s->height};
+    const int64_t middle = s->height / 2;
+    Pnl_Destroy(w);
+    ASSERT_EQ(written[0], 0);
+    ASSERT_EQ(written[1], 0);
+
+    // Our own picture of each file: read back onto a layer of its own and rendered by the program.
+    for (int k = 0; k < 2; ++k) {
+        int64_t readBox[4];
+        ASSERT_GT(importBoard(w, files[k], readBox, kBoardLayer + 10 + k), 1000) << files[k];
+    }
+    const std::string design = dir.file("panel.cam");
+    ASSERT_EQ(Dsn_SaveFile(w, design.c_str()), 1);
+    const gerbv::Window whole = gerbv::windowOf(panelBox);
+    const int64_t perPixel = 12700000 / whole.dpi;
+    for (int k = 0; k < 2; ++k) {
+        gerbv::Picture ours, theirs;
+        std::string why;
+        ASSERT_TRUE(gerbv::renderLayerBoth(design, kBoardLayer + 10 + k, files[k], whole, dir, &ours, &theirs, &why))
+            << why;
+        const gerbv::Agreement a = gerbv::compare(ours, theirs);
+        printf("[suite] %s whole panel: %.3f %% of %lld dark pixels agree at %d dpi\n", fs::path(files[k]).filename().c_str(),
+               a.share(), static_cast<long long>(a.dark), whole.dpi);
+        EXPECT_GE(a.share(), gerbv::kRequiredShare) << files[k];
+        // The coupon's bar is solid, the vent in the left border a hatch, in both pictures.
+        const Box barOnPanel{couponX + bar.xmin + 2 * static_cast<int32_t>(perPixel), couponY + bar.ymax - 2 * static_cast<int32_t>(perPixel),
+                             couponX + bar.xmax - 2 * static_cast<int32_t>(perPixel), couponY + bar.ymin + 2 * static_cast<int32_t>(perPixel)};
+        const Box leftBorder{static_cast<int32_t>(20 * kPitch), static_cast<int32_t>(middle + 50 * kPitch),
+                             static_cast<int32_t>(55 * kPitch), static_cast<int32_t>(middle - 50 * kPitch)};
+        for (const gerbv::Picture* p : {&ours, &theirs}) {
+            EXPECT_GT(darkShare(*p, whole, barOnPanel), 99.0) << files[k] << ": the coupon is missing";
+            const double hatch = darkShare(*p, whole, leftBorder);
+            EXPECT_GT(hatch, 15.0) << files[k] << ": the vent is missing";
+            EXPECT_LT(hatch, 70.0) << files[k] << ": the vent is not a hatch";
+        }
+    }
+    const gerbv::Window window = gerbv::windowOf(box);
+    expectImagesAsTheBoard(top, files[0], window, x0, y0, stepX, stepY, dir);
+    expectImagesAsTheBoard(bottom, files[1], window, x0, y0, stepX, stepY, dir);
 }
 
 } // namespace panel_gerbv_test

@@ -220,10 +220,13 @@ TEST_F(PanelVentTest, HatchAreaIsBuiltIntoTheVentItemsTheExportWalks)
     EXPECT_GT(area->poly.fills->count, 0) << "no hatch lines";
     for (Layer* layer : {top_, second}) {
         SList* placed = Walk_FlattenLayerImages(w_, layer);
-        int lines = 0, overImage = 0;
+        int lines = 0, overImage = 0, elsewhere = 0;
         for (const Item* it = Item_First(placed); it; it = it->next)
             if (Item_GetKind(it) == kItemPolygon && it->poly.fills)
                 for (const Item* f = Item_First(it->poly.fills); f; f = f->next) {
+                    // The writers take a layer's objects by their layer: the filled copy lies on
+                    // the layer walked, not on the one the area was made for.
+                    elsewhere += it->layer != layer || f->layer != layer;
                     ++lines;
                     // The image covers (0.75, 0.75)-(1.25, 1.25) inch: a hatch line, cut at the
                     // void, never runs through it, so its middle lies outside.
@@ -236,6 +239,7 @@ TEST_F(PanelVentTest, HatchAreaIsBuiltIntoTheVentItemsTheExportWalks)
                 }
         EXPECT_GT(lines, 0) << "layer " << layer->number << " has no vent in the export";
         EXPECT_EQ(overImage, 0) << "hatch lines through the image";
+        EXPECT_EQ(elsewhere, 0) << "layer " << layer->number << ": vent copies on another layer";
         Item_FreeList(placed);
     }
     // Rendering again replaces the items instead of adding to them.

@@ -10,6 +10,7 @@
 #include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
+#include "model/text_style.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
@@ -250,3 +251,59 @@ TEST_F(PanelDataTest, NewVentRowsKeepTheirConstructionValuesUntilDefaultsAreSet)
 }
 
 } // namespace
+
+// An image places a design item by its kind; a turned image turns a text by its own angle as well,
+// in whole hundredths of a degree.
+TEST_F(PanelDataTest, AnImagePlacesItemsByKindAndTurnsTexts)
+{
+    PanelImage* turned = Pnl_AddImage(panel_, 1000, 0, 90.0);
+    SList* list = Node_NewList();
+    const DrawAttr attr{top_, -1, 0, 10};
+    SList* path = Node_NewList();
+    Vtx_Append(path, 0, 0, 0);
+    Vtx_Append(path, 100, 0, 0);
+    Item* line = Item_AddLine(list, path, &attr);
+    Item* rect = Item_NewRect(list, 0, 0, 10, 20, &attr);
+    TextStyle style = TextStyle_Default();
+    Item* text = Item_CreateText(w_, list, "7", 100, 0, 100, 0, &style, &attr, nullptr, 0);
+    ASSERT_NE(text, nullptr);
+    Item* arc = Item_AddArc(list, 0, 0, 100, 100, 0, 0, 100, &attr);
+    const DrawAttr filled{top_, -1, kFillFilled, 0};
+    Item* poly = Item_AddPolygon(list, Vtx_ListFromBox(Box{0, 50, 50, 0}), &filled, 0, kPolyFilled);
+    Node_AddBare(poly->poly.nodes, 20, 0, top_, 0);
+    for (Item* it = Item_First(list); it; it = it->next)
+        Pnl_ImageMapItem(w_, turned, it);
+    EXPECT_EQ(arc->arc.cx, 1000);
+    EXPECT_EQ(arc->arc.sx, 1000);
+    EXPECT_EQ(arc->arc.sy, 100);
+    EXPECT_EQ(arc->arc.ex, 900);
+    const NetNode* flash = Node_First(poly->poly.nodes);
+    EXPECT_EQ(flash->x, 1000) << "a polygon's fill flashes go with it";
+    EXPECT_EQ(flash->y, 20);
+    EXPECT_EQ(poly->box.xmin, 950);
+    const Vertex* end = Vtx_Next(Vtx_First(line->line.vertices));
+    EXPECT_EQ(end->x, 1000);
+    EXPECT_EQ(end->y, 100);
+    EXPECT_EQ(line->box.xmin, 1000);
+    EXPECT_EQ(line->box.ymax, 100) << "the line's extents follow its vertices";
+    EXPECT_EQ(rect->rect.rect.xmin, 980) << "the turned corners in order again";
+    EXPECT_EQ(rect->rect.rect.ymax, 10);
+    EXPECT_EQ(rect->rect.rect.xmax, 1000);
+    EXPECT_EQ(rect->rect.rect.ymin, 0);
+    EXPECT_EQ(text->text.sx, 1000);
+    EXPECT_EQ(text->text.sy, 100);
+    EXPECT_DOUBLE_EQ(Item_TextGetStyle(text)->rotation, 90.0);
+
+    struct Row {
+        double image, text, turned;
+    } rows[] = {{30.004, 45.5, 75.5}, {5e-7, 12.345, 12.345}};
+    for (const Row& row : rows) {
+        PanelImage* image = Pnl_AddImage(panel_, 0, 0, row.image);
+        TextStyle own = TextStyle_Default();
+        own.rotation = row.text;
+        Item* t = Item_CreateText(w_, list, "8", 0, 0, 0, 0, &own, &attr, nullptr, 0);
+        Pnl_ImageMapItem(w_, image, t);
+        EXPECT_NEAR(Item_TextGetStyle(t)->rotation, row.turned, 1e-9) << row.image;
+    }
+    Item_FreeList(list);
+}
