@@ -30,6 +30,7 @@
 #include "picking/sel_current.h"
 #include "platform/os/svc_table.h"
 #include "polyengine/poly_build.h"
+#include "reports/internal/qry_records.h"
 #include "reports/qry_window.h"
 
 namespace {
@@ -421,9 +422,9 @@ int showPartPin(Workspace* w, const SelItem* item)
 
 int showUndescribed(Workspace* w)
 {
-    // STAND-IN: markers, test points, NC data, symbols, drill sequences and step images are not
-    // described in the query window yet; the pick reports that its figures are missing.
-    Svc_StandIn("Query: markers, test points, NC data, symbols and step images are not described yet");
+    // STAND-IN: the NC elements and points are not described in the query window yet; the pick
+    // reports that their figures are missing.
+    Svc_StandIn("Query: NC elements and points are not described yet");
     return Qry_SetMsgPair(w, kBox, kQryFirstLabel, 106, 241);
 }
 
@@ -532,13 +533,25 @@ int Qry_ShowItem(Workspace* w, int box, const SelItem* item)
         line = showPartPin(w, item);
         break;
     case kSelMarker:
+        line = Qry_ShowMarker(w, item);
+        break;
     case kSelTestPoint:
+        line = Qry_ShowTestPoint(w, item);
+        break;
+    case kSelSymbolInst:
+        line = Qry_ShowSymbolInst(w, item);
+        break;
+    case kSelImage:
+        line = Qry_ShowStepImage(w, item);
+        break;
+    case kSelDrillSeq:
+        line = Qry_ShowDrillSequence(w, item);
+        break;
+    case kSelDrill:
+        line = Qry_ShowSymbolDrill(w, item);
+        break;
     case kSelNcElement:
     case kSelNcPoint:
-    case kSelSymbolInst:
-    case kSelDrillSeq:
-    case kSelDrill:
-    case kSelImage:
         line = showUndescribed(w);
         break;
     default:
