@@ -9,6 +9,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
 #include "reports/p2p_check.h"
+#include "reports/p2p_dialog.h"
 #include "reports/p2p_module.h"
 #include "reports/p2p_rules.h"
 
@@ -128,6 +129,7 @@ void P2p_RegisterModule()
         Cmd_RegisterOp(op, setOp);
     Cmd_RegisterOp(kOpDelete, deleteOp);
     Cmd_RegisterOp(kOpCheckPartToPart, checkOp);
+    P2p_RegisterDialog();
     Dsn_Services().readPartChecks = readSection;
     Dsn_Services().partChecksText = sectionText;
 }
