@@ -9,6 +9,9 @@
 #include "model/err_store.h"
 #include "model/units.h"
 #include "platform/os/os_path.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_messages.h"
+#include "reports/p2p_dialog.h"
 #include "reports/p2p_rules.h"
 #include "reports/qry_window.h"
 
@@ -53,6 +56,46 @@ TEST_F(QueryP2pMacroSession, TheMacroMakesARuleRunsTheCheckAndQueriesAVia)
     EXPECT_EQ(P2p_RecordLine(P2p_DesignList(again.w)->first), "1:  All ( ANY ) <-> All ( ANY )  O2O - 100000000");
     EXPECT_EQ(Qry_EchoText(d.w), "Query Padstack\nType: Via\nName: VIA20\nPosition: 0.020:-0.020\nNumber: 2\n"
                                  "Net Name: GND\nEnd Point: Yes\n\n");
+}
+
+} // namespace
+
+namespace {
+
+// The Part To Part Spacing dialog answered headless while a macro is recorded: Run records the
+// rule's operations and the check; the recording played on a second design makes the same rule
+// and finds the same number of violations.
+TEST_F(QueryP2pMacroSession, TheDialogsRunIsRecordedAndReplays)
+{
+    designs_.reserve(2);
+    FixtureDesign& first = newDesign();
+    first.w->settings->unit = kUnitsMm;
+    const std::string recorded = dir_.file("dialog.mac");
+    ASSERT_EQ(Mac_OpenRecording(first.w, recorded.c_str()), 1);
+    const int a = UiResponder_AnswerDialog("DRC_FP_DLG");
+    UiResponder_Press(a, kP2pDlgAdd);
+    UiResponder_Press(a, kP2pDlgKind + 1); // pad to pad
+    UiResponder_SetText(a, kP2pDlgClearance, "200");
+    UiResponder_Send(a, kP2pDlgClearance, kWmKillFocus, 0, 0);
+    UiResponder_Press(a, kP2pDlgRun);
+    ASSERT_EQ(P2p_Dialog(first.w), kIdOk);
+    Mac_CloseRecording(first.w);
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(recorded.c_str(), text));
+    EXPECT_NE(text.find("analysis_add_part2part_check@ 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("analysis_set_part2part_type@ 1,1"), std::string::npos) << text;
+    EXPECT_NE(text.find("checkpart2part@"), std::string::npos) << text;
+    const int found = Err_CountResults(first.w, kErrKindPartToPart);
+    EXPECT_GT(found, 0) << "pads within 200 mm";
+
+    FixtureDesign& second = newDesign();
+    second.w->settings->unit = kUnitsMm;
+    second.w->interactive = 0;
+    Bas_RunMacro(second.w, recorded.c_str(), 0, 0, 0, 0);
+    EXPECT_EQ(Bas_LastError(second.w), -1);
+    ASSERT_EQ(P2p_DesignList(second.w)->count, 1);
+    EXPECT_EQ(P2p_RecordLine(P2p_DesignList(second.w)->first), "1:  All ( ANY ) <-> All ( ANY )  P2P - 100000000");
+    EXPECT_EQ(Err_CountResults(second.w, kErrKindPartToPart), found);
 }
 
 } // namespace
