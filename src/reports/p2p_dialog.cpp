@@ -25,17 +25,6 @@
 
 namespace {
 
-enum : int32_t {
-    kOpAdd = 10987,
-    kOpType = 10988,
-    kOpPart1 = 10989,
-    kOpPart2 = 10990,
-    kOpAngles1 = 10991,
-    kOpAngles2 = 10992,
-    kOpClearance = 10993,
-    kOpDelete = 10994,
-};
-
 constexpr int kAnyAngle = 1; // offsets from a part's combo box id
 constexpr int kSpecificAngle = 2;
 constexpr int kFirstAngle = 3; // 0, 90, 180, 270 follow
@@ -342,17 +331,17 @@ void applyFields(Workspace* w, const DrcP2PCheck& to, const DrcP2PCheck* from)
 {
     const int32_t id = to.id;
     if (!from || from->kind != to.kind)
-        Cmd_RunOp(w, kOpType, id, to.kind, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, kP2pOpType, id, to.kind, 0, 0, 0, nullptr);
     if (!from || from->part1 != to.part1)
-        Cmd_RunOp(w, kOpPart1, id, 0, 0, 0, 0, P2p_PartName(to.part1));
+        Cmd_RunOp(w, kP2pOpPart1, id, 0, 0, 0, 0, P2p_PartName(to.part1));
     if (!from || from->part2 != to.part2)
-        Cmd_RunOp(w, kOpPart2, id, 0, 0, 0, 0, P2p_PartName(to.part2));
+        Cmd_RunOp(w, kP2pOpPart2, id, 0, 0, 0, 0, P2p_PartName(to.part2));
     if (!from || from->angles1 != to.angles1)
-        Cmd_RunOp(w, kOpAngles1, id, to.angles1, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, kP2pOpAngles1, id, to.angles1, 0, 0, 0, nullptr);
     if (!from || from->angles2 != to.angles2)
-        Cmd_RunOp(w, kOpAngles2, id, to.angles2, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, kP2pOpAngles2, id, to.angles2, 0, 0, 0, nullptr);
     if (!from || from->clearance != to.clearance)
-        Cmd_RunOp(w, kOpClearance, id, to.clearance, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, kP2pOpClearance, id, to.clearance, 0, 0, 0, nullptr);
 }
 
 void dialogCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)
@@ -375,11 +364,11 @@ void P2p_ApplyChecks(Workspace* w, const P2pList* copy)
         if (!P2p_Find(copy, c->id))
             gone.push_back(c->id);
     for (int32_t id : gone)
-        Cmd_RunOp(w, kOpDelete, id, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, kP2pOpDelete, id, 0, 0, 0, 0, nullptr);
     for (const DrcP2PCheck* c = copy->first; c; c = c->next) {
         const DrcP2PCheck* old = P2p_Find(P2p_DesignList(w), c->id);
         if (!old)
-            Cmd_RunOp(w, kOpAdd, c->id, 0, 0, 0, 0, nullptr);
+            Cmd_RunOp(w, kP2pOpAdd, c->id, 0, 0, 0, 0, nullptr);
         applyFields(w, *c, old);
     }
 }
