@@ -265,6 +265,7 @@ TEST_F(FindTest, FindPinListsThePartsPinsAndFindsTheChosenOne)
     const bool madeList = !list;
     if (!list)
         list = Sel_NewList();
+    PartDef* own = w_->design->editPart; // the design's, given back at the end
     w_->design->editPart = d_.block;
     Cmd_Start(w_, 513);
     UiWindow* dialog = Find_ChooserWindow(w_);
@@ -302,6 +303,7 @@ TEST_F(FindTest, FindPinListsThePartsPinsAndFindsTheChosenOne)
     Cmd_Start(w_, 513);
     EXPECT_EQ(Find_ChooserWindow(w_), nullptr);
     EXPECT_EQ(g_boxes, (V{"Pin List: The part has no pins.", "Pin List: No part is being edited."}));
+    w_->design->editPart = own;
     w_->editorMode = kEditorCam;
     if (madeList) {
         Sel_FreeList(list);
