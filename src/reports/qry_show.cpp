@@ -428,12 +428,14 @@ int showUndescribed(Workspace* w)
     return Qry_SetMsgPair(w, kBox, kQryFirstLabel, 106, 241);
 }
 
-int showProbe(Workspace* w)
+// A fixture probe (kind 39) or a stiffener (kind 41).
+int showProbe(Workspace* w, int32_t kind)
 {
-    // STAND-IN: the fixture records are not built; a fixture probe or stiffener shows only its
-    // kind and reports that its figures are missing.
+    // STAND-IN: the fixture records are not built; a fixture probe or stiffener shows its kind
+    // and, in the box and on standard error, that its figures are missing.
     Svc_StandIn("Query: fixture probes and stiffeners have no records yet; their figures are not shown");
-    return kindLine(w, kQryFirstLabel, 142);
+    const int line = kindLine(w, kQryFirstLabel, kind == kSelToolPin ? 166 : 142);
+    return Qry_AddHeadingLine(w, kBox, line, Msg_GetText(kQryMsg, 242));
 }
 
 } // namespace
@@ -527,7 +529,7 @@ int Qry_ShowItem(Workspace* w, int box, const SelItem* item)
         break;
     case kSelProbe:
     case kSelToolPin:
-        line = showProbe(w);
+        line = showProbe(w, item->kind);
         break;
     case kSelPartPin:
         line = showPartPin(w, item);

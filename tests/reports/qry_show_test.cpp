@@ -98,9 +98,12 @@ TEST_F(QryShow, EachKindShowsItsLines)
          [](FixtureDesign& f) { return Sel_NewItem(kSelPin, f.r1, f.r1->pins->first, f.top, nullptr); },
          {"Type: Part Pin", "Position: 0.200:-0.002", "Pin Name: 1", "Type: Surface Pad", "Dcode: D15", "Device:",
           "Reference: R1", "Net Name: GND", "End Point: Yes"}},
-        {"fixture probe",
+        {"fixture probe, whose records are not built",
          [](FixtureDesign&) { return Sel_NewItem(kSelProbe, nullptr, nullptr, nullptr, nullptr); },
-         {"Type: Fixture Probe"}},
+         {"Type: Fixture Probe", "Figures not shown: no fixture records yet"}},
+        {"stiffener, likewise",
+         [](FixtureDesign&) { return Sel_NewItem(kSelToolPin, nullptr, nullptr, nullptr, nullptr); },
+         {"Type: Stiffener", "Figures not shown: no fixture records yet"}},
         {"NC element, which the window does not describe yet",
          [](FixtureDesign&) { return Sel_NewItem(kSelNcElement, nullptr, nullptr, nullptr, nullptr); },
          {"Type: Not described yet"}},
@@ -113,6 +116,8 @@ TEST_F(QryShow, EachKindShowsItsLines)
     };
     for (const ShowCase& c : cases)
         EXPECT_EQ(show(c.item(f_)), c.lines) << c.what;
+    EXPECT_TRUE(
+        Svc_StandInReported("Query: fixture probes and stiffeners have no records yet; their figures are not shown"));
 }
 
 // The records beside the layer objects: markers, test points, the panel's symbols and step images
