@@ -152,18 +152,34 @@ TEST_F(LogFiles, ASecondStartKeepsTheOlderContent)
     EXPECT_LT(one, earlier);
 }
 
+// The older content comes back byte for byte, down to a last block of one byte.
+TEST_F(LogFiles, OlderContentComesBackWhole)
+{
+    const std::string path = dir_.file("summary.log");
+    for (const std::string& old : {std::string("x"), std::string(4097, 'y'), std::string("no line end")}) {
+        ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), old.data(), old.size()));
+        ASSERT_EQ(Log_SummaryOn(w_, path.c_str()), 1);
+        Log_SummaryOff(w_);
+        const std::string text = read(path);
+        ASSERT_GT(text.size(), old.size());
+        EXPECT_EQ(text.substr(text.size() - old.size() - 1), "\n" + old) << old.size();
+    }
+}
+
 TEST_F(LogFiles, FilesThatCannotBeMadeOrWrittenAreReported)
 {
     const std::string missing = dir_.file("no/such/folder/data.log");
-    op(10974, missing);
+    EXPECT_EQ(Log_DataOn(w_, missing.c_str()), 0);
     EXPECT_FALSE(Log_DataIsOn(w_));
     op(10974, "");
     op(10974, std::string(300, 'a'));
-    op(10976, missing);
+    EXPECT_EQ(Log_SummaryOn(w_, missing.c_str()), 0);
+    EXPECT_EQ(Log_SummaryOn(w_, ""), 0);
     EXPECT_FALSE(Log_SummaryIsOn(w_));
     const std::vector<std::string> made = {"[Data Log] The log file cannot be created.",
                                            "[Data Log] The log file cannot be created.",
                                            "[Data Log] The log file cannot be created.",
+                                           "[Summary Log] The log file cannot be created.",
                                            "[Summary Log] The log file cannot be created."};
     EXPECT_EQ(UiResponder_Boxes(), made);
     UiResponder_Clear();
