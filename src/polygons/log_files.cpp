@@ -97,11 +97,14 @@ LogServices::LogServices()
 {
 }
 
-LogServices& Log_Services()
-{
-    static LogServices table;
-    return table;
-}
+namespace {
+
+// Process-wide: the logs' one services table, filled once at start-up.
+LogServices g_services;
+
+} // namespace
+
+LogServices& Log_Services() { return g_services; }
 
 LogWsState* Log_State(Workspace* w) { return WsRunRecord<LogWsState, &Workspace::logs>::of(w, kWsSlotLogs); }
 
