@@ -279,3 +279,9 @@ void PnlData_AddModelServices();
 // Registers the panel's workspace slot and the journal kinds of its records.
 void PnlData_RegisterServices();
 void PnlData_RegisterUndoKinds();
+
+// The display name of a symbol kind 0-4 (catalogue 460/6-10); null for another kind.
+const char* Sym_TypeText(int32_t type);
+// What NC data the instance carries: the label of its only NC layer, or catalogue 875/1 (none),
+// 875/3 (several, the first of a nonzero NC kind) or 875/2 (several otherwise).
+const char* Sym_InstNcLabel(const SymbolInst* inst, char* buffer, int size);

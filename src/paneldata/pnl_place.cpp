@@ -1,6 +1,8 @@
 // Placement by step images and symbol instances, and the boxes of the panel's records.
 #include <cmath>
 
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
@@ -131,6 +133,22 @@ int Sym_InstanceOnLayer(const SymbolInst* inst, const Layer* layer)
 }
 
 double Sym_InstRotation(const SymbolInst* inst) { return inst ? inst->rotation : 0.0; }
+
+const char* Sym_TypeText(int32_t type) { return type >= 0 && type <= 4 ? Msg_GetText(460, 6 + type) : nullptr; }
+
+const char* Sym_InstNcLabel(const SymbolInst* inst, char* buffer, int size)
+{
+    const PartNcEntry* first = inst ? inst->ncFirst : nullptr;
+    if (!buffer || size <= 0)
+        return "";
+    if (!first || !first->layer)
+        Str_CopyN(buffer, Msg_GetText(875, 1), size);
+    else if (!first->next)
+        Layer_FormatLabel(first->layer, buffer, size);
+    else
+        Str_CopyN(buffer, Msg_GetText(875, first->layer->ncKind ? 3 : 2), size);
+    return buffer;
+}
 
 int Pnl_EnsureSymbolLayers(Workspace* w) { return Sym_EnsureDrillLayerSet(w); }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_replace.h"
+#include "polygons/log_files.h"
 
 // The bitmap compare's state of one workspace: the two files the set operations chose.
 struct RasWsState {
@@ -248,12 +249,11 @@ int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch
     }
     std::snprintf(line, sizeof line, "Comparing %s with %s\n\n", s->comparePaths[0], s->comparePaths[1]);
     report(c, line);
-    // STAND-IN: the optimisation log of the data-optimisation commands does not exist yet, so the
-    // "Comparing ..." and "Compare ..." lines it would take are not written anywhere else.
-    Svc_StandIn("optimisation log lines of the bitmap compare");
+    Log_WriteSummary(w, {"Comparing ", s->comparePaths[0], " with ", s->comparePaths[1]});
     bool failed = Ras_Xor(a, b) != 0 || listRegions(w, c, a, b, minimumSize < 1 ? 1 : minimumSize);
     std::snprintf(line, sizeof line, "\n' Compare %s\n", failed ? "FAILED" : "PASSED");
     report(c, line);
+    Log_WriteSummary(w, {"Compare ", failed ? "FAILED" : "PASSED"});
     bool written = closeOutputs(w, &c, failed ? b : nullptr);
     Ras_FreeBitmap(&a);
     Ras_FreeBitmap(&b);

@@ -9,21 +9,11 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
 #include "reports/p2p_check.h"
+#include "reports/p2p_dialog.h"
 #include "reports/p2p_module.h"
 #include "reports/p2p_rules.h"
 
 namespace {
-
-enum : int32_t {
-    kOpAdd = 10987,
-    kOpType = 10988,
-    kOpPart1 = 10989,
-    kOpPart2 = 10990,
-    kOpAngles1 = 10991,
-    kOpAngles2 = 10992,
-    kOpClearance = 10993,
-    kOpDelete = 10994,
-};
 
 DrcP2PCheck* checkOf(Workspace* w, const CmdOpCall& call) { return P2p_Find(P2p_DesignList(w), call.a[0]); }
 
@@ -60,24 +50,24 @@ uint8_t setOp(Workspace* w, const CmdOpCall& call)
         return 1;
     const int32_t v = call.a[1];
     switch (call.op) {
-    case kOpType:
+    case kP2pOpType:
         if (v < 0 || v > 3)
             return 1; // only the four kinds exist
         c->kind = v;
         break;
-    case kOpPart1:
+    case kP2pOpPart1:
         c->part1 = P2p_PartByName(P2p_DesignParts(w), call.text ? call.text : "");
         break;
-    case kOpPart2:
+    case kP2pOpPart2:
         c->part2 = P2p_PartByName(P2p_DesignParts(w), call.text ? call.text : "");
         break;
-    case kOpAngles1:
+    case kP2pOpAngles1:
         c->angles1 = v & 0xF;
         break;
-    case kOpAngles2:
+    case kP2pOpAngles2:
         c->angles2 = v & 0xF;
         break;
-    case kOpClearance:
+    case kP2pOpClearance:
         c->clearance = v;
         break;
     default:
@@ -123,11 +113,12 @@ int sectionText(Workspace* w, std::string* out)
 
 void P2p_RegisterModule()
 {
-    Cmd_RegisterOp(kOpAdd, addOp);
-    for (int32_t op = kOpType; op <= kOpClearance; ++op)
+    Cmd_RegisterOp(kP2pOpAdd, addOp);
+    for (int32_t op = kP2pOpType; op <= kP2pOpClearance; ++op)
         Cmd_RegisterOp(op, setOp);
-    Cmd_RegisterOp(kOpDelete, deleteOp);
+    Cmd_RegisterOp(kP2pOpDelete, deleteOp);
     Cmd_RegisterOp(kOpCheckPartToPart, checkOp);
+    P2p_RegisterDialog();
     Dsn_Services().readPartChecks = readSection;
     Dsn_Services().partChecksText = sectionText;
 }

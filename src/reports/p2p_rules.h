@@ -24,7 +24,20 @@ constexpr int32_t kP2pDefaultClearance = 127000; // 10 mil
 constexpr int kP2pFileMsg = 364;
 constexpr int kP2pDlgMsg = 365;
 constexpr int kP2pCheckMsg = 832;
-constexpr int kP2pNameSize = 16; // names are read with at most 15 characters in the dialog
+constexpr int kP2pNameSize = 16;
+
+// The operations that edit the design's checks by id (macro statements analysis_add_part2part_check@
+// to analysis_del_part2part_check@).
+enum : int32_t {
+    kP2pOpAdd = 10987,
+    kP2pOpType = 10988,
+    kP2pOpPart1 = 10989,
+    kP2pOpPart2 = 10990,
+    kP2pOpAngles1 = 10991,
+    kP2pOpAngles2 = 10992,
+    kP2pOpClearance = 10993,
+    kP2pOpDelete = 10994,
+}; // names are read with at most 15 characters in the dialog
 
 struct DrcP2PCheck {
     DrcP2PCheck* next = nullptr;

@@ -30,6 +30,7 @@
 #include "picking/sel_current.h"
 #include "platform/os/svc_table.h"
 #include "polyengine/poly_build.h"
+#include "reports/internal/qry_records.h"
 #include "reports/qry_window.h"
 
 namespace {
@@ -421,18 +422,20 @@ int showPartPin(Workspace* w, const SelItem* item)
 
 int showUndescribed(Workspace* w)
 {
-    // STAND-IN: markers, test points, NC data, symbols, drill sequences and step images are not
-    // described in the query window yet; the pick reports that its figures are missing.
-    Svc_StandIn("Query: markers, test points, NC data, symbols and step images are not described yet");
+    // STAND-IN: the NC elements and points are not described in the query window yet; the pick
+    // reports that their figures are missing.
+    Svc_StandIn("Query: NC elements and points are not described yet");
     return Qry_SetMsgPair(w, kBox, kQryFirstLabel, 106, 241);
 }
 
-int showProbe(Workspace* w)
+// A fixture probe (kind 39) or a stiffener (kind 41).
+int showProbe(Workspace* w, int32_t kind)
 {
-    // STAND-IN: the fixture records are not built; a fixture probe or stiffener shows only its
-    // kind and reports that its figures are missing.
+    // STAND-IN: the fixture records are not built; a fixture probe or stiffener shows its kind
+    // and, in the box and on standard error, that its figures are missing.
     Svc_StandIn("Query: fixture probes and stiffeners have no records yet; their figures are not shown");
-    return kindLine(w, kQryFirstLabel, 142);
+    const int line = kindLine(w, kQryFirstLabel, kind == kSelToolPin ? 166 : 142);
+    return Qry_AddHeadingLine(w, kBox, line, Msg_GetText(kQryMsg, 242));
 }
 
 } // namespace
@@ -526,19 +529,31 @@ int Qry_ShowItem(Workspace* w, int box, const SelItem* item)
         break;
     case kSelProbe:
     case kSelToolPin:
-        line = showProbe(w);
+        line = showProbe(w, item->kind);
         break;
     case kSelPartPin:
         line = showPartPin(w, item);
         break;
     case kSelMarker:
+        line = Qry_ShowMarker(w, item);
+        break;
     case kSelTestPoint:
+        line = Qry_ShowTestPoint(w, item);
+        break;
+    case kSelSymbolInst:
+        line = Qry_ShowSymbolInst(w, item);
+        break;
+    case kSelImage:
+        line = Qry_ShowStepImage(w, item);
+        break;
+    case kSelDrillSeq:
+        line = Qry_ShowDrillSequence(w, item);
+        break;
+    case kSelDrill:
+        line = Qry_ShowSymbolDrill(w, item);
+        break;
     case kSelNcElement:
     case kSelNcPoint:
-    case kSelSymbolInst:
-    case kSelDrillSeq:
-    case kSelDrill:
-    case kSelImage:
         line = showUndescribed(w);
         break;
     default:

@@ -17,6 +17,7 @@
 #include "platform/ui/ui_dialog.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
+#include "polygons/log_files.h"
 #include "reports/internal/qry_state.h"
 
 namespace {
@@ -157,7 +158,8 @@ int32_t clientSize(UiWindow* window, bool width)
 
 bool blank(const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }
 
-void writeEcho(QryState* s)
+// The echo as one record; the data log takes it while it is on.
+void writeEcho(Workspace* w, QryState* s)
 {
     QryEcho& e = s->echo;
     if (!e.open)
@@ -171,6 +173,7 @@ void writeEcho(QryState* s)
     out += "\n";
     s->lastEcho = out;
     e = QryEcho{};
+    Log_WriteDataRecord(w, out);
 }
 
 int lineIndex(int line) { return line - kQryFirstLabel; }
@@ -360,7 +363,7 @@ void Qry_FitBox(Workspace* w, int box, int lastLine)
             Ui_MoveWindow(window, r.left, r.top, t.width, t.height, true);
         }
     }
-    writeEcho(s);
+    writeEcho(w, s);
 }
 
 void Qry_HideCombo(Workspace* w, int box)

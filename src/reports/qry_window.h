@@ -81,7 +81,7 @@ void Qry_HideCombo(Workspace* w, int box);
 void Qry_AddComboEntry(Workspace* w, int box, const char* text);
 void Qry_ShowComboBelow(Workspace* w);
 
-// The echo of the last filled box as the data log would receive it: the title unless blank, one
-// "%s %s\n" line per row whose label or value is not blank, and an empty line. Kept from the first
-// text after a write until the box is fitted again.
+// The echo of the last filled box as the data log receives it (while the log is on): the title
+// unless blank, one "%s %s\n" line per row whose label or value is not blank, and an empty line.
+// Kept from the first text after a write until the box is fitted again.
 std::string Qry_EchoText(Workspace* w);

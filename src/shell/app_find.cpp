@@ -30,6 +30,8 @@
 #include "model/net_node.h"
 #include "model/node_ref.h"
 #include "model/padstack.h"
+#include "model/part_def.h"
+#include "model/design_data.h"
 #include "model/pin.h"
 #include "model/via.h"
 #include "platform/ui/ui_window.h"
@@ -211,6 +213,20 @@ int Find_Net(Workspace* w, const char* name)
     for (Net* n = Net_DesignList(w)->head; n && !found; n = n->next)
         if (sameName(n->name, name))
             add(w, Sel_NewItem(kSelNet, n, nullptr, nullptr, nullptr), &found);
+    return finish(w, found);
+}
+
+int Find_PartPin(Workspace* w, const char* name)
+{
+    if (!w || !w->view || !name)
+        return 0;
+    Find_ClearSelection(w);
+    PartDef* part = w->design ? w->design->editPart : nullptr;
+    PinList* pins = Part_Pins(part);
+    int found = 0;
+    for (Pin* p = pins ? pins->first : nullptr; p && !found; p = p->next)
+        if (sameName(p->name, name))
+            add(w, Sel_NewItem(kSelPartPin, part, p, nullptr, nullptr), &found);
     return finish(w, found);
 }
 

@@ -27,6 +27,7 @@
 #include "model/comp.h"
 #include "model/pstk_edit.h"
 #include "designdlg/design_dialogs.h"
+#include "reports/fpin_select.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -226,20 +227,21 @@ int promptOf(int32_t kind)
     }
 }
 
-// The pin chooser, the symbol list and the step-image list belong to subsystems not built yet;
-// their commands say so and end (the operations run from macros).
+// The symbol list and the step-image list belong to subsystems not built yet; their commands say
+// so and end (the operations run from macros).
 void startChooser(Workspace* w, int32_t kind)
 {
     if (macroPlays(w))
         return;
-    if (kind == kFindPart || kind == kFindNet || kind == kFindPadstack) {
-        findOf(w).dialog = kind == kFindPart ? openPartsChooser(w)
+    if (kind == kFindPart || kind == kFindNet || kind == kFindPadstack || kind == kFindPin) {
+        findOf(w).dialog = kind == kFindPart  ? openPartsChooser(w)
                            : kind == kFindNet ? Find_OpenNetChooser(w)
+                           : kind == kFindPin ? FpinSel_Open(w)
                                               : Pstk_ListDialog(w, kOpFindPadstack);
         w->command->done = findOf(w).dialog ? 0 : 1;
         return;
     }
-    Svc_StandIn(kind == kFindPin ? "the pin chooser of Find Pin" : "the symbol list of Find Symbol");
+    Svc_StandIn("the symbol list of Find Symbol");
     w->command->done = 1;
 }
 
@@ -287,6 +289,10 @@ uint8_t opFindPart(Workspace* w, const CmdOpCall& call)
     return static_cast<uint8_t>(Find_Parts(w, call.a[0], call.text ? call.text : ""));
 }
 uint8_t opFindNet(Workspace* w, const CmdOpCall& call) { return static_cast<uint8_t>(Find_Net(w, call.text ? call.text : "")); }
+uint8_t opFindPartPin(Workspace* w, const CmdOpCall& call)
+{
+    return static_cast<uint8_t>(Find_PartPin(w, call.text ? call.text : ""));
+}
 uint8_t opFindPadstack(Workspace* w, const CmdOpCall&) { return static_cast<uint8_t>(Find_Padstack(w)); }
 uint8_t opHilite(Workspace* w, const CmdOpCall& call)
 {
@@ -321,6 +327,7 @@ void Find_RegisterCommands()
     Cmd_RegisterOp(kOpFindPart, opFindPart);
     Cmd_RegisterOp(kOpFindNet, opFindNet);
     Cmd_RegisterOp(kOpFindPadstack, opFindPadstack);
+    Cmd_RegisterOp(kOpFindPartPin, opFindPartPin);
     for (int32_t op : {kOpHiliteDcode, kOpHiliteDcodeOn, kOpHiliteDcodeOff})
         Cmd_RegisterOp(op, opHilite);
     Sel_RegisterSelectionsService();

@@ -141,6 +141,7 @@
 #include "shell/app_nc_table_menu.h"
 #include "paneldata/pnl_data.h"
 #include "polyengine/poly_items.h"
+#include "polygons/log_files.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_fill.h"
 #include "polygons/pad_remove.h"
@@ -400,6 +401,8 @@ void App_RegisterModuleServices()
     PolyEng_RegisterApertureServices();
     PolyFill_RegisterServices();
     PolyCfg_RegisterOps();
+    Log_RegisterOps();
+    Log_Services().versionStamp = [](Workspace* w) { return App_VersionStamp(w); };
     Dsn_RegisterServices();
     // Fonts and text layout for the model; start-up loads the default font.
     Library_RegisterServices();

@@ -1,6 +1,12 @@
 // Version constants and the vent statements.
 #include "shell/app_version.h"
 
+#include <cstdio>
+#include <ctime>
+
+#include "platform/os/os_clock.h"
+#include "shell/app_menus.h"
+
 namespace {
 
 // Venting is steered by the Panel editor's vent dialog and pattern files; these statements stay in
@@ -27,6 +33,17 @@ int App_BuildNumber() { return 195; }
 const char* App_BuildDate() { return "May 24 2002  13:30:41"; }
 
 const char* App_PlatformName() { return "Windows NT/95"; }
+
+std::string App_VersionStamp(const Workspace* w)
+{
+    const std::tm local = Clock_LocalTime();
+    char date[64] = "";
+    std::strftime(date, sizeof date, "%a %b %e %H:%M:%S %Y", &local);
+    char text[256];
+    std::snprintf(text, sizeof text, "%s V%s (Build %d) Date:  %s", App_EditorTitle(w), App_VersionText(),
+                  App_BuildNumber(), date);
+    return text;
+}
 
 const AppVentStatement* App_VentStatements() { return kVents; }
 

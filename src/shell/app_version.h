@@ -2,6 +2,7 @@
 // The constants that identify this build wherever it shows or writes its version, and the vent
 // statements of the macro language, which are accepted and steer nothing.
 #include <cstdint>
+#include <string>
 
 struct Workspace;
 
@@ -16,6 +17,9 @@ int App_BuildNumber(); // 195
 // "May 24 2002  13:30:41": the build date, two blanks, the build time; one text shared by all.
 const char* App_BuildDate();
 const char* App_PlatformName(); // "Windows NT/95"
+// The version stamp of logs and output files: the editor's title, " V7.5 (Build 195) Date:  " and
+// the local time now as "Tue Dec  5 21:19:41 2026".
+std::string App_VersionStamp(const Workspace* w);
 
 // A vent statement: operation number, statement name and argument format (six digit characters).
 struct AppVentStatement {

@@ -16,6 +16,7 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/vertex.h"
+#include "polygons/log_files.h"
 #include "support/design_fixture.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
@@ -261,6 +262,27 @@ TEST_F(RasBmpTest, SelfCompareAndDifferentSizes)
     std::string text = report("sizes");
     EXPECT_NE(text.find("' Compare FAILED"), std::string::npos);
     EXPECT_EQ(text.find("Compare failed at"), std::string::npos);
+}
+
+// With the summary log on, each compare adds its two time-stamped lines to it.
+TEST_F(RasBmpTest, CompareLinesGoToTheSummaryLog)
+{
+    std::string one = bitmapFile("one.bmp", 21, {{-2000, 2000, 2000, -2000}});
+    std::string small = bitmapFile("small.bmp", 11, {});
+    const std::string log = dir_.file("summary.log");
+    ASSERT_EQ(Log_SummaryOn(w_, log.c_str()), 1);
+    EXPECT_EQ(compare(one, one, 1, "same"), 1);
+    EXPECT_EQ(compare(one, small, 1, "sizes"), 1);
+    Log_SummaryOff(w_);
+    std::vector<std::string> lines;
+    std::string text = readFile(log);
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        if (text.compare(at, 1, "'") != 0) // the header
+            lines.push_back(text.substr(at + 20, end - at - 20)); // past "yyyy/mm/dd hh:mm:ss "
+    const std::vector<std::string> expected = {"Comparing " + one + " with " + one, "Compare PASSED",
+                                               "Comparing " + one + " with " + small, "Compare FAILED",
+                                               "Summary logging stopped"};
+    EXPECT_EQ(lines, expected);
 }
 
 } // namespace

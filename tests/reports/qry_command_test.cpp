@@ -77,6 +77,12 @@ TEST_F(QryCommand, APickShowsTheObjectTheQueryKindAsksFor)
          {"Type: Net", "Net Name: GND", "Pins: 1", "Vias: 1", "----------", "Length", "Total: 0.040 mm",
           "Visible: 0.040 mm", "----------", "No Area", "----------", "Plane Area", "Total: 0.002 sq. mm",
           "Visible: 0.002 sq. mm"}},
+        {"all query on a pin of a part without a part type: the pin", 505, 100000, -1100, "Query All",
+         {"Type: Part Pin", "Position: 0.200:-0.002", "Pin Name: 1", "Type: Surface Pad", "Dcode: D15", "Device:",
+          "Reference: R1", "Net Name: GND", "End Point: Yes"}},
+        {"all query beside the pin: the part", 505, 100000, -900, "Query All",
+         {"Type: Part", "Position: 0.200:0.000", "Name: R0805", "Device:", "Reference: R1", "Rotation: 90.00",
+          "Mirror: 1"}},
         {"empty place", 505, 5000000, 5000000, "Query All", {"Nothing found at this point"}},
     };
     for (const auto& r : rows) {

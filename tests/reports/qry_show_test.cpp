@@ -16,6 +16,11 @@
 #include "model/design_data.h"
 #include "model/drc_data.h"
 #include "model/item.h"
+#include "model/marker_point.h"
+#include "model/part_def.h"
+#include "model/test_point.h"
+#include "ncdata/nc_data.h"
+#include "paneldata/pnl_data.h"
 #include "model/model_services.h"
 #include "model/pin.h"
 #include "model/units.h"
@@ -93,11 +98,14 @@ TEST_F(QryShow, EachKindShowsItsLines)
          [](FixtureDesign& f) { return Sel_NewItem(kSelPin, f.r1, f.r1->pins->first, f.top, nullptr); },
          {"Type: Part Pin", "Position: 0.200:-0.002", "Pin Name: 1", "Type: Surface Pad", "Dcode: D15", "Device:",
           "Reference: R1", "Net Name: GND", "End Point: Yes"}},
-        {"fixture probe",
+        {"fixture probe, whose records are not built",
          [](FixtureDesign&) { return Sel_NewItem(kSelProbe, nullptr, nullptr, nullptr, nullptr); },
-         {"Type: Fixture Probe"}},
-        {"marker, which the window does not describe yet",
-         [](FixtureDesign&) { return Sel_NewItem(kSelMarker, nullptr, nullptr, nullptr, nullptr); },
+         {"Type: Fixture Probe", "Figures not shown: no fixture records yet"}},
+        {"stiffener, likewise",
+         [](FixtureDesign&) { return Sel_NewItem(kSelToolPin, nullptr, nullptr, nullptr, nullptr); },
+         {"Type: Stiffener", "Figures not shown: no fixture records yet"}},
+        {"NC element, which the window does not describe yet",
+         [](FixtureDesign&) { return Sel_NewItem(kSelNcElement, nullptr, nullptr, nullptr, nullptr); },
          {"Type: Not described yet"}},
         {"a grid point, no object of a query",
          [](FixtureDesign&) { return Sel_NewItem(kSelGridPoint, nullptr, nullptr, nullptr, nullptr); },
@@ -108,6 +116,69 @@ TEST_F(QryShow, EachKindShowsItsLines)
     };
     for (const ShowCase& c : cases)
         EXPECT_EQ(show(c.item(f_)), c.lines) << c.what;
+    EXPECT_TRUE(
+        Svc_StandInReported("Query: fixture probes and stiffeners have no records yet; their figures are not shown"));
+}
+
+// The records beside the layer objects: markers, test points, the panel's symbols and step images
+// and the symbol editor's drill rules, each as its finder selects it.
+TEST_F(QryShow, EachRecordShowsItsLines)
+{
+    MarkerPoint align{1, 2, 7, 5000, -10000, nullptr};
+    MarkerPoint fiducial{3, 0, 0, 0, 500000, nullptr};
+    TestPoint probed{10000, 0, nullptr};
+    probed.side = kTpSideBottom;
+    probed.aperture = 8;
+    probed.probeId = 4;
+    probed.endPoint = 1;
+    probed.owner = f_.gnd;
+    TestPoint loose{0, 0, nullptr};
+    SymbolDef* symbol = Sym_NewNamed("FID1", 0, 0);
+    symbol->type = 1;
+    SymbolInst inst{symbol, 250000, -250000, 90.0, nullptr, nullptr, nullptr};
+    PanelImage image{};
+    image.x = 500000;
+    image.y = 1000000;
+    image.angle = 180.0;
+    image.id = 3;
+    // Largest tool + 2 up to 0.5 mm, then the tool numbered 5; unplated; 4 hits.
+    NcDrillSequence seq{0, 0, 500000, 0, {1, 0, 0, 2, 250000, 1, 4, 0, 5, 0, 0, 1, 3, 4, 0}, nullptr};
+    NcSymbolDrill drill{1000, 2000, {3, 125000, 0, 0, 0, 1, 2, 0}, nullptr};
+    const struct {
+        const char* what;
+        SelItem* item;
+        int editor;
+        Lines lines;
+    } cases[] = {
+        {"alignment pin on the bottom", Sel_NewItem(kSelMarker, &align, nullptr, nullptr, nullptr), kEditorCam,
+         {"Type: Alignment Pin", "Position: 0.010:-0.020", "Side: Bottom", "Pin Number: 7"}},
+        {"fiducial: no side or number", Sel_NewItem(kSelMarker, &fiducial, nullptr, nullptr, nullptr), kEditorCam,
+         {"Type: Fiducial", "Position: 0.000:1.000"}},
+        {"probed test point in the bed of nails editor", Sel_NewItem(kSelTestPoint, &probed, f_.gnd, nullptr, nullptr),
+         kEditorBedOfNails,
+         {"Type: Test Point", "Position: 0.020:0.000", "Side: Bottom", "Net Name: GND", "Dcode: D18", "Probed: Yes",
+          "End Point: Yes"}},
+        {"test point without a net, elsewhere", Sel_NewItem(kSelTestPoint, &loose, nullptr, nullptr, nullptr),
+         kEditorCam,
+         {"Type: Test Point", "Position: 0.000:0.000", "Side: Through", "Net Name: No Net", "Dcode: Undefined",
+          "End Point: No"}},
+        {"placed symbol", Sel_NewItem(kSelSymbolInst, nullptr, &inst, nullptr, nullptr), kEditorPanel,
+         {"Type: Fiducial", "Position: 0.500:-0.500", "Name: FID1", "Rotation: 90.00", "Drill Data: No NC data"}},
+        {"step image", Sel_NewItem(kSelImage, nullptr, &image, nullptr, nullptr), kEditorPanel,
+         {"Type: Step Image", "Number: 3", "Position: 1.000:2.000", "Rotation: 180.00"}},
+        {"drill sequence", Sel_NewItem(kSelDrillSeq, nullptr, &seq, nullptr, nullptr), kEditorSymbol,
+         {"First Hit: 0.000:0.000", "Tool Rule: Largest + 2", "Up To: 0.500", "Last Hit: 1.000:0.000",
+          "Tool Rule: By Number", "Tool Number: 5", "Holes: Unplated", "Hits: 4"}},
+        {"symbol drill by size", Sel_NewItem(kSelDrill, nullptr, &drill, nullptr, nullptr), kEditorSymbol,
+         {"Drill: 0.002:0.004", "Tool Rule: By Size", "Tool Size: 0.250", "Holes: Plated"}},
+    };
+    for (const auto& c : cases) {
+        w_->editorMode = c.editor;
+        EXPECT_EQ(show(c.item), c.lines) << c.what;
+    }
+    w_->editorMode = kEditorCam;
+    Sel_Clear(Sel_CurrentList(w_));
+    Sym_Destroy(w_, symbol);
 }
 
 TEST_F(QryShow, AViaListsItsPadsBelowTheLines)

@@ -8,7 +8,10 @@
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "model/workspace.h"
+#include "platform/os/os_path.h"
+#include "polygons/log_files.h"
 #include "reports/qry_window.h"
+#include "support/temp_dir.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -92,6 +95,26 @@ TEST_F(QryWindow, TheEchoHoldsTheTitleAndTheRowsWrittenSinceTheLastFit)
     // The next box starts a new echo: the title is not repeated when no one sets it.
     Qry_ClearFrom(w_, kQryBoxQuery, Qry_SetLine(w_, kQryBoxQuery, kQryFirstLabel, "Pins:", "2"));
     EXPECT_EQ(Qry_EchoText(w_), "Pins: 2\n\n");
+}
+
+// With the data log on, each fitted box is appended as its echo; while it is off nothing is.
+TEST_F(QryWindow, TheDataLogTakesEachFittedBoxWhileItIsOn)
+{
+    TempDir dir;
+    const std::string path = dir.file("data.log");
+    Log_Services().versionStamp = [](Workspace*) { return std::string("stamp"); };
+    Qry_ClearFrom(w_, kQryBoxQuery, Qry_SetLine(w_, kQryBoxQuery, kQryFirstLabel, "Before:", "on"));
+    ASSERT_EQ(Log_DataOn(w_, path.c_str()), 1);
+    Qry_SetInfoText(w_, kQryBoxQuery, "Query Via", 0, nullptr);
+    Qry_ClearFrom(w_, kQryBoxQuery, Qry_SetLine(w_, kQryBoxQuery, kQryFirstLabel, "Type:", "Via"));
+    Qry_ClearFrom(w_, kQryBoxDrc, Qry_SetLine(w_, kQryBoxDrc, kQryFirstLabel, "Rule Name:", "Signal"));
+    Log_DataOff(w_);
+    Qry_ClearFrom(w_, kQryBoxQuery, Qry_SetLine(w_, kQryBoxQuery, kQryFirstLabel, "After:", "off"));
+    Log_Services().versionStamp = nullptr;
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(path.c_str(), text));
+    EXPECT_EQ(text, "' Tolvane Technologies Data Log File Version: 1.0\n' stamp\nQuery Via\nType: Via\n\n"
+                    "Rule Name: Signal\n\n");
 }
 
 TEST_F(QryWindow, ClosingEmptiesTheSlot)

@@ -9,6 +9,9 @@
 #include "model/model_services.h"
 #include "model/padstack.h"
 #include "model/pstk_edit.h"
+#include "model/pin.h"
+#include "model/part_def.h"
+#include "model/design_data.h"
 #include "shell/app_find.h"
 #include "shell/app_view.h"
 #include "core/str_text.h"
@@ -20,6 +23,7 @@
 #include "dispatch/mac_journal.h"
 #include "app_test_support.h"
 #include "display/disp_view.h"
+#include "picking/pick.h"
 #include "picking/sel_current.h"
 #include "platform/ui/ui_messages.h"
 #include "script/bas_run.h"
@@ -249,6 +253,62 @@ TEST_F(FindTest, FindPartCommandRunsTheSearchFromItsChooser)
     EXPECT_EQ(Find_ChooserWindow(w_), nullptr);
     App_PumpMessages(w_);
     EXPECT_FALSE(Ui_IsWindow(dialog)) << "the main loop destroyed the chooser";
+}
+
+// Find Pin in the part editor lists the pins of the part being edited; choosing one runs
+// "findfpin@" with its name and selects that pin; choosing again the chosen entry finds nothing
+// new; Close ends the command. Without a part, or with a part without pins, a box says so.
+TEST_F(FindTest, FindPinListsThePartsPinsAndFindsTheChosenOne)
+{
+    w_->editorMode = kEditorPart;
+    SelList*& list = w_->view->selections[kEditorPart];
+    const bool madeList = !list;
+    if (!list)
+        list = Sel_NewList();
+    PartDef* own = w_->design->editPart; // the design's, given back at the end
+    w_->design->editPart = d_.block;
+    Cmd_Start(w_, 513);
+    UiWindow* dialog = Find_ChooserWindow(w_);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(Ui_ModelessName(dialog), "FPINSELECT_DLG");
+    ASSERT_EQ(Ui_SendDlgItem(dialog, kPadstacks, kLbGetCount, 0, 0), 2);
+    char name[16] = "";
+    Ui_SendDlgItem(dialog, kPadstacks, kLbGetText, 1, reinterpret_cast<UiLParam>(name));
+    EXPECT_STREQ(name, "A2");
+    EXPECT_EQ(Ui_SendDlgItem(dialog, kPadstacks, kLbGetCurSel, 0, 0), 0) << "the first pin is selected";
+    EXPECT_TRUE(g_journal.empty()) << "opening finds nothing";
+    Ui_SendDlgItem(dialog, kPadstacks, kLbSetCurSel, 1, 0);
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kPadstacks, kLbnSelChange), 0);
+    EXPECT_EQ(g_journal, V{"10298 0 A2"});
+    ASSERT_NE(list->first, nullptr);
+    EXPECT_EQ(list->first->kind, kSelPartPin);
+    EXPECT_EQ(list->first->data[1], d_.block->pins->last);
+    EXPECT_EQ(list->first->next, nullptr);
+    EXPECT_EQ(Find_PartPin(w_, "a1"), 1) << "names compare ignoring case";
+    EXPECT_EQ(list->first->data[1], d_.block->pins->first);
+    EXPECT_EQ(Find_PartPin(w_, "B7"), 0);
+    Ui_SendMessage(dialog, kWmCommand, Ui_MakeParam(kClose, 0), 0);
+    EXPECT_EQ(w_->command->commandId, 0) << "the command ended";
+    App_PumpMessages(w_);
+    EXPECT_FALSE(Ui_IsWindow(dialog));
+
+    PinList* pins = d_.block->pins;
+    d_.block->pins = Pin_NewList();
+    Cmd_Start(w_, 513);
+    EXPECT_EQ(Find_ChooserWindow(w_), nullptr);
+    EXPECT_EQ(w_->command->commandId, 0);
+    Pin_FreeListHeader(d_.block->pins);
+    d_.block->pins = pins;
+    w_->design->editPart = nullptr;
+    Cmd_Start(w_, 513);
+    EXPECT_EQ(Find_ChooserWindow(w_), nullptr);
+    EXPECT_EQ(g_boxes, (V{"Pin List: The part has no pins.", "Pin List: No part is being edited."}));
+    w_->design->editPart = own;
+    w_->editorMode = kEditorCam;
+    if (madeList) {
+        Sel_FreeList(list);
+        list = nullptr;
+    }
 }
 
 // Find Net lists the nets; the first letters and OK find the first net with that prefix, an
