@@ -17,14 +17,6 @@ struct DxfMatrix {
     double m[3][3];
 };
 
-struct DxfPlacement {
-    DxfPoint offset;
-    double rotation = 0.0; // degrees
-    int mirror = 0;
-    double oblique = 0.0;
-    double xScale = 1.0, yScale = 1.0;
-};
-
 // What every converter is called with.
 struct DxfConvertCall {
     DxfReader* reader;
@@ -71,6 +63,9 @@ void Dxf_ConvertText(const DxfConvertCall& c);
 // Degrees of the chord angle for a DXF radius: the sector angle, or by the sector distance.
 double Dxf_SectorAngle(const DxfReader* r, double radius);
 bool Dxf_TransformMirrors(const DxfMatrix& m);
+// The chord from start to end is shorter than the arc of the given degrees on its radius, and end
+// lies counter-clockwise of start.
+bool Dxf_ArcIsFlat(double degrees, DxfPoint centre, DxfPoint start, DxfPoint end);
 double Dxf_DirectionDeg(DxfPoint from, DxfPoint to); // [0, 360]
 double Dxf_SweepDeg(DxfPoint start, DxfPoint centre, DxfPoint end); // [0, 360]
 
