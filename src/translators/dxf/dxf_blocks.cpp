@@ -531,3 +531,50 @@ void Dxf_ConvertViewport(const DxfConvertCall& c)
     Dxf_ConvertInsert(r, &insert, c.insert, c.xf, c.items);
     block->base = base;
 }
+
+void Dxf_RebaseBlocks(DxfReader* r)
+{
+    auto& list = r->blocks.blocks;
+    for (size_t i = 0; i < list.size(); ++i) {
+        DxfObject* b = list[i].get();
+        if ((b->options & 1) || b->entities.empty() || !Dxf_ExtentsFound(b))
+            continue;
+        const DxfPoint c {(b->xmin + b->xmax) / 2, (b->ymin + b->ymax) / 2};
+        const double w = b->xmax - b->xmin, h = b->ymax - b->ymin;
+        if (!(std::fabs(c.x - b->base.x) > w || std::fabs(c.y - b->base.y) > h))
+            continue;
+        // The shape moves into a copy based on its centre, so that a flash lies where it is drawn;
+        // the block itself becomes one exploded insert of the copy.
+        auto copy = std::make_unique<DxfObject>();
+        Dxf_ObjectInit(copy.get(), kDxfBlock, b->width, b->paper, nullptr, b->layer, nullptr);
+        copy->name = b->name;
+        copy->base = c;
+        copy->entities = std::move(b->entities);
+        copy->useCount = 1;
+        copy->options = b->options;
+        copy->depth = b->depth;
+        copy->cannotFlash = b->cannotFlash;
+        copy->count = b->count;
+        copy->xmin = b->xmin;
+        copy->ymin = b->ymin;
+        copy->xmax = b->xmax;
+        copy->ymax = b->ymax;
+        const std::string own = b->name;
+        b->name = "_DXF_REBASED_" + std::to_string(i);
+        b->options = 1;
+        auto repoint = [&](std::vector<std::unique_ptr<DxfObject>>& objects) {
+            for (auto& o : objects)
+                if (o->kind == kDxfInsert && Dxf_NameCompare(o->name, own) == 0)
+                    o->name = b->name;
+        };
+        repoint(r->objects);
+        for (auto& other : list)
+            repoint(other->entities);
+        auto* saved = r->current;
+        r->current = &b->entities;
+        Dxf_NewInsert(r, own, {}, c, 1.0, 1.0, 0.0, b->paper, b->layer, nullptr);
+        r->current = saved;
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), std::move(copy));
+        ++i; // past the block itself
+    }
+}

@@ -44,3 +44,7 @@ void Dxf_ConvertAttrib(const DxfConvertCall& c);
 // Every ATTRIB finds the ATTDEF of its tag in the block its insert names.
 void Dxf_ResolveAttribs(DxfReader* r);
 void Dxf_ConvertViewport(const DxfConvertCall& c);
+// A block not to be exploded whose shape lies away from its base point (farther than its own
+// width or height) is split: a copy based on the shape's centre, which its inserts then flash or
+// place, inserted once by the block itself, which is exploded.
+void Dxf_RebaseBlocks(DxfReader* r);

@@ -597,6 +597,54 @@ void emitText(const DxfConvertCall& c, DxfLayer* layer, const TextStyle& style, 
 
 } // namespace
 
+std::string Dxf_WrapText(const TextStyle& style, const std::string& text, int32_t boxWidth)
+{
+    FontRec* font = style.font;
+    const double cell = font ? double(font->metrics[1]) + font->metrics[2] : 0.0;
+    const double scale = cell > 0 ? style.height / cell * style.xScale : 0.0;
+    if (boxWidth <= 0 || !(std::fabs(scale) > 1e-6))
+        return text;
+    auto advance = [&](char ch) {
+        const Glyph* g = Font_GlyphOf(font, static_cast<unsigned char>(ch));
+        return g ? g->advance * scale : 0.0;
+    };
+    std::string out;
+    out.reserve(text.size() * 2);
+    double line = 0.0;
+    size_t space = std::string::npos; // the last blank of the line, a break if it comes to that
+    for (const char ch : text) {
+        if (ch == '\n' || ch == '\r') {
+            out += '\r';
+            line = 0.0;
+            space = std::string::npos;
+            continue;
+        }
+        const double a = advance(ch);
+        line += a;
+        const bool blank = ch == ' ' || ch == '\t';
+        if (line - a <= boxWidth) {
+            if (blank)
+                space = out.size();
+            out += ch;
+        } else if (blank) {
+            out += '\r';
+            line = 0.0;
+            space = std::string::npos;
+        } else if (space == std::string::npos) {
+            out += ch;
+        } else {
+            out[space] = '\r';
+            line = 0.0;
+            for (size_t i = space + 1; i < out.size(); ++i)
+                line += advance(out[i]);
+            line += a;
+            space = std::string::npos;
+            out += ch;
+        }
+    }
+    return out;
+}
+
 void Dxf_ConvertText(const DxfConvertCall& c)
 {
     DxfReader* r = c.reader;
@@ -667,7 +715,9 @@ void Dxf_ConvertText(const DxfConvertCall& c)
     if (!o->alignmentGiven || !(style.justification & kTextJustFit))
         p2 = p1;
     const DrawAttr attr = Dxf_DrawAttrOf(r, o, c.xf);
-    emitText(c, Dxf_EffectiveLayer(r, o, c.insert), style, attr, o->text, p1, p2);
+    // An MTEXT wraps at its reference width.
+    const std::string text = o->boxWidth > 0 ? Dxf_WrapText(style, o->text, Dxf_LengthToTrazel(r, o->boxWidth * pl.xScale)) : o->text;
+    emitText(c, Dxf_EffectiveLayer(r, o, c.insert), style, attr, text, p1, p2);
 }
 
 void Dxf_ConvertObject(const DxfConvertCall& c)
@@ -730,6 +780,17 @@ void Dxf_DeleteUnusedLayers(Workspace* w)
             l = l->next;
         }
     }
+}
+
+void Dxf_ConvertOntoLayer(DxfReader* r, Layer* target)
+{
+    Workspace* w = wsOf(r);
+    r->layer0 = Dxf_FindOrAddLayer(r, "0");
+    for (const auto& l : r->layers)
+        l->targets.assign(1, target);
+    for (const auto& o : r->objects)
+        Dxf_ConvertObject({r, o.get(), nullptr, Dxf_IdentityMatrix(), Dxf_DefaultPlacement(), Dsn_Items(w)});
+    Dxf_FinishItems(r);
 }
 
 void Dxf_ConvertAll(DxfReader* r)

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,9 +22,11 @@
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/part_def.h"
-#include "translators/dxf/dxf_import.h"
 #include "model/vertex.h"
+#include "support/test_paths.h"
 #include "translators/dxf/dxf_blocks.h"
+#include "translators/dxf/dxf_import.h"
+#include "translators/dxf/dxf_resolve.h"
 #include "translators/dxf/dxf_shapes.h"
 
 namespace {
@@ -342,6 +348,22 @@ TEST_F(DxfShapes, SmallCircleBlockFlashesOneRoundDcodeAtEveryRotation)
     EXPECT_NE(Obj_FindCapDef(Obj_DesignCapDefs(f_.w, 0), "PAD_1_L1"), nullptr) << "the second rotation's name";
 }
 
+TEST_F(DxfShapes, FlashedBlockDrawnAwayFromItsBaseFlashesWhereItIsDrawn)
+{
+    ASSERT_TRUE(read(withBlocks(block("PAD", "0\nCIRCLE\n8\n0\n10\n50\n20\n50\n40\n0.5\n"),
+                                insert("PAD", "10\n10\n20\n0\n"))));
+    Dxf_FindBlock(r_.get(), "PAD")->options = 2;
+    Dxf_OrderBlocks(r_.get());
+    Dxf_ComputeExtents(r_.get());
+    Dxf_RebaseBlocks(r_.get());
+    convert();
+    const auto nodes = nodesOn(target("TOP"));
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0]->x, 60 * kMm);
+    EXPECT_EQ(nodes[0]->y, 50 * kMm);
+    EXPECT_EQ(apertureSize(nodes[0]->aperture), kMm);
+}
+
 TEST_F(DxfShapes, SecondInsertWithTheSamePlacementReusesTheInstance)
 {
     ASSERT_TRUE(read(withBlocks(block("PAD", "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n40\n0.5\n"),
@@ -472,6 +494,65 @@ TEST_F(DxfShapes, HatchThatConvertsToNothingLeavesTheJournalAlone)
 {
     ASSERT_TRUE(read(drawing("0\nHATCH\n8\nH\n2\nSOLID\n70\n1\n91\n0\n75\n0\n")));
     EXPECT_TRUE(r_->objects.empty());
+}
+
+} // namespace
+
+namespace {
+
+using namespace dxftest;
+
+// An R2000 drawing of the composite kinds written by ezdxf: each kind gives the items the
+// conversion rules make of it.
+class DxfEzdxfKinds : public DxfConvert {
+protected:
+    std::vector<Item*> of(const char* layer, int kind)
+    {
+        std::vector<Item*> out;
+        for (Item* it : itemsOn(target(layer)))
+            if (Item_GetKind(it) == kind)
+                out.push_back(it);
+        return out;
+    }
+};
+
+TEST_F(DxfEzdxfKinds, R2000DrawingGivesTheItemsOfEachKind)
+{
+    const std::string file = "/tmp/trazel_dxf_kinds_" + std::to_string(::getpid()) + ".dxf";
+    const std::string cmd = "/usr/bin/python3 '" + Test_SourcePath("/tests/translators/dxf/ezdxf_drawings.py") +
+                            "' --kinds '" + file + "' 2>/dev/null";
+    if (std::system(cmd.c_str()) != 0)
+        GTEST_SKIP() << "ezdxf is not installed for /usr/bin/python3";
+    std::string text;
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        char buf[65536];
+        for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            text.append(buf, n);
+        std::fclose(f);
+    }
+    std::remove(file.c_str());
+    ASSERT_TRUE(read(text));
+    Dxf_ResolveAttribs(r_.get());
+    convert();
+    // Constant width 0.2 with a bulge: one wide line through the chords of the half circle.
+    const auto poly = of("POLY", kItemLine);
+    ASSERT_EQ(poly.size(), 1u);
+    EXPECT_EQ(apertureSize(poly[0]->aperture), 100000);
+    EXPECT_GT(points(poly[0]->line.vertices).size(), 4u);
+    EXPECT_EQ(of("TAPER", kItemPolygon).size(), 1u) << "a tapered outline";
+    const auto texts = of("MTEXT", kItemText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_STREQ(texts[0]->text.string, "first\rsecond");
+    EXPECT_EQ(of("ELL", kItemLine).size(), 2u) << "an ellipse as two halves of chords";
+    EXPECT_EQ(of("HATCH", kItemPolygon).size(), 1u);
+    // The mirrored insert: the line runs from (40, 0) to (39, 0), the arc stays counter-clockwise.
+    const auto lines = of("INS", kItemLine);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(points(lines[0]->line.vertices), (std::vector<Pt> {{40 * kMm, 0}, {39 * kMm, 0}}));
+    const auto arcs = of("INS", kItemArc);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0]->arc.sx, 40 * kMm);
+    EXPECT_EQ(arcs[0]->arc.sy, kMm);
 }
 
 } // namespace
