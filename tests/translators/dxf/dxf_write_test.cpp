@@ -20,11 +20,16 @@
 #include "apertures/ap_write_plain.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
+#include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "platform/ui/ui_msgbox.h"
 #include "model/aperture_base.h"
 #include "model/layer.h"
+#include "model/text_style.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "polyengine/poly_items.h"
 #include "dialogs/dlg_template.h"
+#include "support/simple_font.h"
 #include "support/temp_dir.h"
 #include "translators/dxf/dxf_export.h"
 #include "translators/dxf/dxf_read.h"
@@ -65,6 +70,7 @@ protected:
         DxfDesignTest::SetUp();
         Trx_RegisterApertureWriters();
         Dcode_RegisterUndoKinds(); // the fixture resets the journal's kinds
+        PolyEng_RegisterApertureServices(); // the shapes' geometry as items
         d_.workspace = f_.w;
         d_.unit = 1; // mm: 500,000 units each
         d_.precision = 1000;
@@ -206,6 +212,84 @@ TEST_F(DxfWrite, OtherShapesAreWrittenAsTheItemsOfTheirGeometry)
     }
 }
 
+class DxfWriteTexts : public DxfWrite {
+protected:
+    void SetUp() override
+    {
+        DxfWrite::SetUp();
+        TextStyle s = TextStyle_Default();
+        s.font = Test_LoadSimpleFont(f_.w);
+        ASSERT_NE(s.font, nullptr);
+        s.height = 1000000;
+        s.justification = kTextJustLeft | kTextJustBaseline;
+        style_ = TextStyle_Intern(f_.w, &s);
+        ASSERT_NE(style_, nullptr);
+        d_.styleNames.push_back({style_, "STYLE_0"});
+    }
+    void TearDown() override
+    {
+        TextStyle_Release(f_.w, style_);
+        DxfWrite::TearDown();
+    }
+    TextStyle* style_ = nullptr;
+};
+
+TEST_F(DxfWriteTexts, EveryLineIsATextEntityOneLineStepLower)
+{
+    DxfOut_TextLines(&d_, "A\r\nB", *style_, {0, 0}, {0, 0}, {nullptr, -1, 0, 0});
+    const auto g = take();
+    std::vector<std::pair<std::string, std::string>> lines; // text and y
+    for (size_t i = 0; i < g.size(); ++i)
+        if (g[i] == Group {0, "TEXT"}) {
+            lines.push_back({after(g, i, 1), after(g, i, 20)});
+            EXPECT_EQ(after(g, i, 7), "STYLE_0");
+            EXPECT_EQ(after(g, i, 11), "") << "left on the baseline: no alignment point";
+            EXPECT_EQ(after(g, i, 72), "");
+        }
+    EXPECT_EQ(lines, (std::vector<std::pair<std::string, std::string>> {{"A", "0.000"}, {"B", "-2.000"}}));
+    // A style the STYLE table does not hold: nothing.
+    TextStyle other = *style_;
+    other.height = 2000000;
+    DxfOut_TextLines(&d_, "C", other, {0, 0}, {0, 0}, {nullptr, -1, 0, 0});
+    EXPECT_TRUE(d_.out.empty());
+}
+
+TEST_F(DxfWriteTexts, JustificationGivesTheAlignmentCodes)
+{
+    struct Case {
+        uint16_t justification;
+        uint8_t flags;
+        const char* h;
+        const char* v;
+    } cases[] = {
+        {kTextJustLeft | kTextJustBaseline, 0, "", ""},
+        {kTextJustLeft | kTextJustBottom, 0, "", "1"},
+        {kTextJustRight | kTextJustTop, 0, "2", "3"},
+        {kTextJustCentreMarker, 0, "1", "2"},
+        {kTextJustFit, 0, "5", ""},
+        {kTextJustLeft | kTextJustTop, kTextVertical, "", "1"},
+        {kTextJustRight | kTextJustBottom, kTextVertical, "2", "2"},
+        {kTextJustCentreMarker, kTextVertical, "1", ""},
+    };
+    for (const Case& c : cases) {
+        TextStyle s = *style_;
+        s.justification = c.justification;
+        s.flags = c.flags;
+        TextStyle* interned = TextStyle_Intern(f_.w, &s);
+        ASSERT_NE(interned, nullptr);
+        d_.styleNames.push_back({interned, "STYLE_1"});
+        DxfOut_TextLines(&d_, "T", *interned, {500000, 0}, {1500000, 0}, {nullptr, -1, 0, 0});
+        d_.styleNames.pop_back();
+        TextStyle_Release(f_.w, interned);
+        const auto g = take();
+        ASSERT_FALSE(g.empty());
+        EXPECT_EQ(after(g, 0, 72), c.h) << c.justification << " " << int(c.flags);
+        EXPECT_EQ(after(g, 0, 73), c.v) << c.justification << " " << int(c.flags);
+        const bool aligned = *c.h || *c.v;
+        EXPECT_EQ(after(g, 0, 11), aligned ? (c.justification & kTextJustFit ? "3.000" : "1.000") : "");
+    }
+}
+
 TEST_F(DxfWrite, BlockNameIsTheTypeTextAndTheIndexPlusOne)
 {
     Aperture* ap = Ap_NewOfType(1);
@@ -224,6 +308,7 @@ protected:
         DxfDesignTest::SetUp();
         Trx_RegisterApertureWriters();
         Dcode_RegisterUndoKinds(); // the fixture resets the journal's kinds
+        PolyEng_RegisterApertureServices(); // the shapes' geometry as items
         path_ = dir_.path() + "/out.dxf";
         // The fixture draws with D-code numbers only: each gets an aperture of its own shape.
         const int types[] = {1, 2, 3, 7, 5, 4};
@@ -341,6 +426,52 @@ TEST_F(DxfExportFile, DialogIssuesTheChoicesAsStatementsAndExportsTheChosenLayer
     DxfCmd_RunExport(f_.w, path_.c_str());
     EXPECT_EQ(d->lineMode, 1);
     EXPECT_EQ(d->roundAsDonut, 1);
+}
+
+TEST_F(DxfExportFile, LayerNameClashAskedCancelWritesNothing)
+{
+    std::snprintf(f_.top->name, sizeof f_.top->name, "%s", "pads top");
+    std::snprintf(f_.silk->name, sizeof f_.silk->name, "%s", "PADS.TOP");
+    DxfOp_InitInfo(f_.w, path_.c_str());
+    DxfWriter* d = DxfOut_WriterOf(f_.w);
+    d->layers = {f_.top->number, f_.silk->number};
+    UiResponder_AnswerBox(Msg_GetText(374, 1), kIdCancel);
+    EXPECT_EQ(DxfOp_Export(f_.w), 0);
+    EXPECT_FALSE(std::ifstream(path_).good());
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find(Msg_GetText(374, 7)), std::string::npos);
+    EXPECT_TRUE(d->layers.empty()) << "the choice belonged to that export";
+    // Told apart, the same layers are written without a question.
+    std::snprintf(f_.silk->name, sizeof f_.silk->name, "%s", "silk");
+    d->layers = {f_.top->number, f_.silk->number};
+    EXPECT_EQ(DxfOp_Export(f_.w), 1);
+    EXPECT_EQ(UiResponder_Boxes().size(), 1u);
+}
+
+TEST_F(DxfExportFile, RollbackStatementChangesNothing)
+{
+    ASSERT_GT(DxfExport_RegisterOps(), 0);
+    DxfOp_InitInfo(f_.w, path_.c_str());
+    DxfWriter* d = DxfOut_WriterOf(f_.w);
+    d->layers = {f_.top->number};
+    d->lineMode = 1;
+    Cmd_RunOp(f_.w, kDxfOpExportRollback, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(d->layers, (std::vector<int32_t> {f_.top->number}));
+    EXPECT_EQ(d->lineMode, 1);
+    EXPECT_EQ(d->path, path_);
+    EXPECT_FALSE(std::ifstream(path_).good());
+}
+
+TEST_F(DxfWrite, UsedDcodeWithoutApertureStopsTheExportCommand)
+{
+    // The fixture draws with D-code numbers that have no aperture.
+    ASSERT_TRUE(Dxf_HasUndefinedDcodes(f_.w));
+    DxfExport_RegisterCommands();
+    DxfCmd_Export(f_.w);
+    const auto boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(Msg_GetText(374, 8)), std::string::npos);
+    EXPECT_EQ(DxfOut_WriterOf(f_.w)->path, "") << "no file was asked for";
 }
 
 TEST_F(DxfExportFile, CancelWritesNothing)
