@@ -16,6 +16,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
+#include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "journal/undo_journal.h"
@@ -98,6 +99,7 @@ int DxfOp_Export(Workspace* w)
             return 0;
         }
     }
+    Ui_WaitCursor();
     Undo_BeginNonUndoable(w);
     Trx_Services().showPrompt(w, Msg_GetText(374, 5));
     // STAND-IN: the NC elements of a selected NC layer (drills, mill paths) are not turned into
@@ -130,6 +132,7 @@ int DxfOp_Export(Workspace* w)
     d->out.clear();
     d->out.shrink_to_fit();
     Undo_PopTag(w);
+    Ui_ArrowCursor();
     return ok && complete ? 1 : 0;
 }
 

@@ -837,7 +837,7 @@ bool DxfOut_WriteFile(DxfWriter* d)
         textSize(d, s, 50);
         DxfOut_GroupLength(d, 42, s.height);
         const int type = s.font ? Font_TypeFromExtension(s.font->fileName) : 0;
-        DxfOut_Group(d, 3, type == 4 || type == 8 ? s.font->fileName : "TXT");
+        DxfOut_Group(d, 3, type == kFontKindShp || type == kFontKindShx ? s.font->fileName : "TXT");
     }
     DxfOut_Group(d, 0, "ENDTAB");
     DxfOut_Group(d, 0, "ENDSEC");
@@ -851,7 +851,6 @@ bool DxfOut_WriteFile(DxfWriter* d)
             continue;
         const std::string name = DxfOut_BlockName(d, i);
         DxfOut_Group(d, 0, "BLOCK");
-        DxfOut_Group(d, 8, "0");
         DxfOut_Group(d, 2, name.c_str());
         DxfOut_Group(d, 3, name.c_str());
         DxfOut_GroupInt(d, 70, 64);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include "dispatch/cmd_registry.h"
 #include "platform/ui/ui_msgbox.h"
 #include "model/aperture_base.h"
+#include "model/font_rec.h"
 #include "model/layer.h"
 #include "model/text_style.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -43,6 +45,8 @@ struct Group {
     std::string value;
     bool operator==(const Group&) const = default;
 };
+
+void PrintTo(const Group& g, std::ostream* os) { *os << g.code << ' ' << g.value; }
 
 std::vector<Group> groupsOf(const std::string& text)
 {
@@ -472,6 +476,113 @@ TEST_F(DxfWrite, UsedDcodeWithoutApertureStopsTheExportCommand)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(Msg_GetText(374, 8)), std::string::npos);
     EXPECT_EQ(DxfOut_WriterOf(f_.w)->path, "") << "no file was asked for";
+}
+
+TEST_F(DxfWrite, CircleWithAWidthOrAnApertureIsARingPolyline)
+{
+    Aperture* ap = Ap_NewOfType(kApTypeRound);
+    ASSERT_TRUE(Ap_SetSizeX(ap, 100000));
+    ASSERT_EQ(Dcode_PutAt(Dcode_TableOf(f_.w), 3, &ap), 1);
+    struct Case {
+        int32_t aperture;
+        int32_t width;
+        const char* entity;
+    } cases[] = {{-1, 0, "CIRCLE"}, {-1, 50000, "POLYLINE"}, {3, 0, "POLYLINE"}, {3, 50000, "POLYLINE"}};
+    for (const Case& c : cases) {
+        DxfOut_Circle(&d_, nullptr, {0, 0}, 500000, {nullptr, c.aperture, 0, c.width});
+        const auto g = take();
+        ASSERT_FALSE(g.empty());
+        EXPECT_EQ(g[0], (Group {0, c.entity})) << c.aperture << " " << c.width;
+    }
+}
+
+TEST_F(DxfExportFile, LayerColoursFollowTheColourTable)
+{
+    const char* expected[16] = {"7", "7", "2", "6", "1", "4", "3", "5", "10", "14", "9", "12", "11", "13", "8", "15"};
+    DxfWriter d;
+    d.workspace = f_.w;
+    for (int i = 0; i < 16; ++i) {
+        f_.top->colour = i;
+        ASSERT_TRUE(DxfOut_WriteFile(&d));
+        const auto g = groupsOf(d.out);
+        std::string colour;
+        for (size_t k = 0; k + 1 < g.size(); ++k)
+            if (g[k] == Group {0, "LAYER"} && g[k + 1] == Group {2, DxfOut_MakeLayerName(f_.top)})
+                colour = after(g, k, 62);
+        EXPECT_EQ(colour, expected[i]) << i;
+    }
+}
+
+TEST_F(DxfExportFile, DialogWithNoLayerChosenSaysSoAndWritesTheTables)
+{
+    ASSERT_GT(DxfExport_RegisterOps(), 0);
+    const int a = UiResponder_AnswerDialog("DXF_EXPORT_DLG");
+    UiResponder_Send(a, 1186, kLbSetSel, 0, -1);
+    UiResponder_Press(a, 1);
+    DxfCmd_RunExport(f_.w, path_.c_str());
+    const auto boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(Msg_GetText(372, 17)), std::string::npos);
+    std::ifstream in(path_);
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto g = groupsOf(text.str());
+    ASSERT_GE(g.size(), 4u);
+    EXPECT_EQ(g[g.size() - 3], (Group {2, "ENTITIES"}));
+    EXPECT_EQ(g.back(), (Group {0, "EOF"}));
+}
+
+TEST_F(DxfWrite, ArcAnglesBelowTheCentreCountFromZeroTo360)
+{
+    struct Case {
+        GeomPoint s, e;
+        double a0, a1;
+    } cases[] = {{{0, -500000}, {500000, 0}, 270, 0}, {{-500000, 0}, {0, -500000}, 180, 270}};
+    for (const Case& c : cases) {
+        DxfOut_Arc(&d_, {0, 0}, 500000, c.s, c.e, {nullptr, -1, 0, 0}, false);
+        const auto g = take();
+        ASSERT_FALSE(g.empty());
+        EXPECT_EQ(std::atof(after(g, 0, 50).c_str()), c.a0);
+        EXPECT_EQ(std::atof(after(g, 0, 51).c_str()), c.a1);
+    }
+}
+
+TEST_F(DxfExportFile, BlocksOpenWithTheirNameTwiceAndTheOrigin)
+{
+    const auto g = groupsOf(exportLayers({}));
+    size_t i = 0;
+    while (i < g.size() && !(g[i] == Group {0, "BLOCK"}))
+        ++i;
+    ASSERT_LT(i + 7, g.size());
+    const std::string name = DxfOut_BlockName(DxfOut_WriterOf(f_.w), 0);
+    EXPECT_EQ(std::vector<Group>(g.begin() + static_cast<std::ptrdiff_t>(i), g.begin() + static_cast<std::ptrdiff_t>(i + 7)),
+              (std::vector<Group> {{0, "BLOCK"}, {2, name}, {3, name}, {70, "64"}, {10, "0.0000"}, {20, "0.0000"}, {30, "0.0000"}}))
+        << "the fixture's inch with four decimals";
+}
+
+TEST_F(DxfExportFile, StyleTableNamesShapeFontsAndTxtForTheRest)
+{
+    struct Case {
+        const char* file;
+        const char* name;
+    } cases[] = {{"ROMANS.SHX", "ROMANS.SHX"}, {"ISO.SHP", "ISO.SHP"}, {"SIMPLE.EFN", "TXT"}};
+    for (const Case& c : cases) {
+        TextStyle s = TextStyle_Default();
+        s.font = Font_Add(f_.w, c.file, c.file, 0, 0);
+        ASSERT_NE(s.font, nullptr);
+        s.height = 1000000;
+        TextStyle* interned = TextStyle_Intern(f_.w, &s);
+        ASSERT_NE(interned, nullptr);
+        const auto g = groupsOf(exportLayers({}));
+        TextStyle_Release(f_.w, interned);
+        std::vector<std::string> fonts;
+        for (size_t i = 0; i < g.size(); ++i)
+            if (g[i] == Group {0, "STYLE"})
+                fonts.push_back(after(g, i, 3));
+        EXPECT_NE(std::find(fonts.begin(), fonts.end(), c.name), fonts.end()) << c.file;
+        if (std::string(c.name) != "TXT")
+            EXPECT_EQ(std::count(fonts.begin(), fonts.end(), std::string("TXT")), static_cast<long>(fonts.size()) - 1);
+    }
 }
 
 TEST_F(DxfExportFile, CancelWritesNothing)
