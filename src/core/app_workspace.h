@@ -52,6 +52,7 @@ struct PadRemWsState;
 struct MacRunState;
 struct NcToolsRunState;
 struct DxfWsState;
+struct DxfWriter;
 struct UndoState;
 struct PolyWsState;
 struct DrcRunState;
@@ -148,6 +149,7 @@ struct Workspace {
     // The NC tool dialogs' kept choices (nctools/nc_tools_run.cpp).
     NcToolsRunState* ncToolsRun;
     DxfWsState* dxfImport; // the DXF import's pending reader
+    DxfWriter* dxfExport;  // the DXF export's writer and its settings
     // The editors' undo journals, the recording tag with its stack and the undo-enabled setting
     // (journal/internal/undo_state.h): made on first use, freed with the workspace.
     UndoState* undo;

@@ -53,6 +53,7 @@ enum WsServiceSlot : int {
     kWsSlotPartChecks,      // the design's part-to-part spacing rules
     kWsSlotDxfImport,       // the DXF import's pending reader between its read and its conversion
     kWsSlotLogs,            // the data log's and the summary log's paths and switches
+    kWsSlotDxfExport,       // the DXF export's writer between its preparation and its run
     kWsSlotCount
 };
 

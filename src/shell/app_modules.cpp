@@ -123,6 +123,7 @@
 #include "model/model_services.h"
 #include "model/model_undo.h"
 #include "translators/cadcore/cad_data.h"
+#include "translators/dxf/dxf_export.h"
 #include "translators/dxf/dxf_import.h"
 #include "translators/netlist/netlist.h"
 #include "translators/netlist/nl_commands.h"
@@ -255,6 +256,8 @@ void App_RegisterModuleServices()
     Cad_RegisterCommands();
     Dxf_RegisterOps();
     Dxf_RegisterCommands();
+    DxfExport_RegisterOps();
+    DxfExport_RegisterCommands();
     // After a DXF import the design is named after the drawing, as if opened from it.
     Trx_Services().importDone = [](Workspace* w, const char* path) {
         std::string name = path;

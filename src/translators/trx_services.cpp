@@ -1,7 +1,7 @@
 #include "translators/trx_services.h"
 
 #include "model/model_services.h"
-#include "translators/dxf_flashes.h"
+#include "translators/dxf/dxf_write.h"
 #include "translators/gencad_pads.h"
 #include "translators/ipc350_features.h"
 #include "translators/ipc356_read.h"
@@ -48,13 +48,7 @@ void Trx_RegisterApertureWriters()
     s.ipcOctagon = Ipc350_WriteOctagon;
     s.ipcTarget = Ipc350_WriteTarget;
     s.ipcThermal = Ipc350_WriteThermal;
-    s.dxfItems = Dxf_WriteItems;
-    s.dxfRoundFlash = Dxf_WriteRoundFlash;
-    s.dxfRectFlash = Dxf_WriteRectFlash;
-    s.dxfOblongFlash = Dxf_WriteOblongFlash;
-    s.dxfDonutFlash = Dxf_WriteDonutFlash;
-    s.dxfTargetFlash = Dxf_WriteTargetFlash;
-    s.dxfSolid = Dxf_WriteSolid;
+    DxfOut_RegisterShapes();
 }
 
 TrxServices::TrxServices()

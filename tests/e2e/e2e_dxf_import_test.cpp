@@ -110,6 +110,43 @@ TEST_F(DxfImportE2e, MacroImportDrawsLinesFlashesSolidsAndTexts)
     Gdi_DeleteBitmap(picture);
 }
 
+// The export as a macro replays it: the imported drawing written back as DXF by the export
+// statements, then that file imported again: the same layers are drawn.
+TEST_F(DxfImportE2e, MacroExportWritesTheLayersBackAsDxf)
+{
+    std::string s = group(0, "SECTION") + group(2, "ENTITIES");
+    s += group(0, "LINE") + group(8, "EDGE") + group(10, "0") + group(20, "0") + group(11, "10") + group(21, "0");
+    s += group(0, "CIRCLE") + group(8, "PADS") + group(10, "5") + group(20, "5") + group(40, "0.5");
+    s += group(0, "ENDSEC") + group(0, "EOF");
+    const std::string dxf = dir_.file("drawing.dxf"), out = dir_.file("export.dxf");
+    FILE* f = std::fopen(dxf.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(s.c_str(), f);
+    std::fclose(f);
+    const std::string macro = dir_.file("export.mac");
+    f = std::fopen(macro.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "import_dxf@ 1,0,\"%s\"\nimport_dxf_importunit@ 1\nimport_dxf_convert2cam@ \"%s\"\n"
+                    "export_dxf_initinfo@ \"%s\"\nexport_dxf_setlinemode@ 0\nexport_dxf_setroundasdonut@ 0\n",
+                 dxf.c_str(), dxf.c_str(), out.c_str());
+    for (int layer = 0; layer < 4; ++layer)
+        std::fprintf(f, "export_dxf_layer@ %d\n", layer);
+    std::fprintf(f, "export_dxf@\n");
+    std::fclose(f);
+    ASSERT_EQ(run({"-M", macro}), 0);
+    const std::string text = kicad::readText(out);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.compare(0, 12, "  0\nSECTION\n"), 0);
+    EXPECT_NE(text.find("\n  0\nINSERT\n"), std::string::npos) << "the flash";
+    EXPECT_NE(text.find("\n  0\nPOLYLINE\n"), std::string::npos) << "the line";
+    EXPECT_NE(text.find("\nEDGE\n"), std::string::npos);
+    const std::string again = importAndSave(out, 1, dir_.file("again.cam"));
+    ASSERT_FALSE(again.empty());
+    const std::string design = kicad::readText(again);
+    for (const char* layer : {" EDGE ", " PADS "})
+        EXPECT_NE(design.find(layer), std::string::npos) << layer;
+}
+
 // Of the pixels dark in `a`, the share with a dark pixel of `b` within one pixel.
 double shareNear(const gerbv::Picture& a, const gerbv::Picture& b)
 {

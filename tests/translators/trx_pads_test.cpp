@@ -242,7 +242,6 @@ TEST_F(TrxPadsTest, WritersOfExportsNotYetBuiltFail)
 {
     Owned rounded(Ap_NewOfType(kApTypeRectRounded));
     EXPECT_EQ(Ap_WriteIpc350(rounded.ap, f.w, nullptr, 10, 0), 1);
-    EXPECT_EQ(Ap_WriteDxf(rounded.ap, nullptr), 1);
     Owned triangle(Ap_NewOfType(kApTypeTriangle));
     EXPECT_EQ(written([&](FILE* out) {
                   VtrPadOut vtr{out};

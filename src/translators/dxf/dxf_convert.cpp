@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "apertures/ap_donut.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
@@ -30,6 +31,9 @@
 #include "model/net_node.h"
 #include "model/vertex.h"
 #include "polyengine/poly_build.h"
+#include "translators/dxf/dxf_blocks.h"
+#include "translators/dxf/dxf_hatch.h"
+#include "translators/dxf/dxf_shapes.h"
 
 namespace {
 
@@ -249,8 +253,11 @@ int32_t Dxf_FindOrAddAperture(DxfReader* r, int type, int32_t a, int32_t b, doub
     if (!ap)
         return -1;
     bool ok = Ap_SetSizeX(ap, a);
-    if (ok && (type == 3 || type == 7))
+    if (ok && type == 3)
         ok = Ap_SetSizeY(ap, b);
+    // A donut's y size is its outer size again: the hole is its own.
+    if (ok && type == 7)
+        ok = static_cast<ApDonut*>(ap)->SetInner(b);
     if (ok && (type == 2 || type == 3))
         Ap_SetRotation(ap, rotation);
     const int32_t index = ok ? Dcode_FindOrAdd(table, ap, r->dcodeHint) : -1;
@@ -289,6 +296,7 @@ double Dxf_SectorAngle(const DxfReader* r, double radius)
     const double d = Dxf_ToDxfUnits(r, r->sectorDistance);
     if (!(radius > 0.0))
         return 0.0;
+    // A sector distance beyond the diameter would take acos out of its domain.
     const double q = std::clamp((radius - d) / radius, -1.0, 1.0);
     return 2.0 * std::acos(q) * kDegPerRad;
 }
@@ -297,6 +305,14 @@ bool Dxf_TransformMirrors(const DxfMatrix& m)
 {
     const double det = m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0];
     return det < -1e-14;
+}
+
+bool Dxf_ArcIsFlat(double degrees, DxfPoint centre, DxfPoint start, DxfPoint end)
+{
+    const double r = std::hypot(start.x - centre.x, start.y - centre.y);
+    const double chord = std::hypot(end.x - start.x, end.y - start.y);
+    return chord < r * degrees / kDegPerRad &&
+           (start.y - centre.y) * (start.x - end.x) > (start.x - centre.x) * (start.y - end.y);
 }
 
 double Dxf_DirectionDeg(DxfPoint from, DxfPoint to)
@@ -317,7 +333,43 @@ double Dxf_SweepDeg(DxfPoint start, DxfPoint centre, DxfPoint end)
 
 namespace {
 
-// One arc piece on every target layer: an arc item, or a line when it is flatter than a sector.
+// Under a non-uniform scale an arc is no arc in the design: chords in DXF space, transformed.
+SList* arcChords(const DxfConvertCall& c, DxfPoint centre, double radius, DxfPoint start, DxfPoint end)
+{
+    DxfReader* r = c.reader;
+    const int32_t sweep = static_cast<int32_t>(Dxf_SweepDeg(start, centre, end) * 100.0);
+    int32_t a0 = static_cast<int32_t>(std::atan2(start.y - centre.y, start.x - centre.x) * 5729.5779513082325);
+    if (a0 < 0)
+        a0 += 36000;
+    int32_t step = static_cast<int32_t>(Dxf_SectorAngle(r, radius) * 100.0);
+    int32_t n = 1;
+    if (step > 0) {
+        n = std::max<int32_t>(1, (sweep + step - 1) / step);
+        step = sweep / n;
+    } else {
+        step = 0;
+    }
+    int32_t endAngle = a0 + sweep;
+    if (endAngle > 36000)
+        endAngle -= 36000;
+    else if (endAngle < 0)
+        endAngle += 36000;
+    SList* l = Node_NewList();
+    int32_t a = a0;
+    for (int32_t i = 0; i <= n; ++i) {
+        const int32_t at = i == n ? endAngle : a;
+        const double rad = at * 0.00017453292519943294;
+        const Pt p = toTrazel(r, c.xf, {centre.x + radius * std::cos(rad), centre.y + radius * std::sin(rad)});
+        Dxf_AddPoint(l, p.x, p.y, 1);
+        a += step;
+        if (a > 36000)
+            a -= 36000;
+    }
+    return l;
+}
+
+// One arc piece on every target layer: an arc item, or a line when it is flatter than a sector;
+// chords when the placement does not scale uniformly.
 void emitArc(const DxfConvertCall& c, DxfLayer* layer, const DrawAttr& attr, DxfPoint centre, double radius,
              DxfPoint start, DxfPoint end)
 {
@@ -325,13 +377,24 @@ void emitArc(const DxfConvertCall& c, DxfLayer* layer, const DrawAttr& attr, Dxf
     const Pt s = toTrazel(r, c.xf, start), e = toTrazel(r, c.xf, end), o = toTrazel(r, c.xf, centre);
     if ((s.x == e.x && s.y == e.y) || !layer)
         return;
+    Workspace* w = wsOf(r);
+    if (!Dxf_ScaleUniform(c.placement)) {
+        for (Layer* target : layer->targets) {
+            DrawAttr a = attr;
+            a.layer = target;
+            SList* l = arcChords(c, centre, radius, start, end);
+            if (l->count >= 2)
+                Item_CreateLine(w, c.items, l, &a, nullptr, 0);
+            else
+                dropList(l);
+        }
+        return;
+    }
     const double R = distance(o, s);
     if (!(R >= 1.0) || R > 715000000.0)
         return;
-    Workspace* w = wsOf(r);
-    const double sector = Dxf_SectorAngle(r, radius) / kDegPerRad;
-    const int64_t cross = (int64_t {s.x} - o.x) * (int64_t {e.y} - o.y) - (int64_t {s.y} - o.y) * (int64_t {e.x} - o.x);
-    const bool flat = distance(s, e) < R * sector && cross > 0;
+    const bool flat = Dxf_ArcIsFlat(Dxf_SectorAngle(r, radius), {double(o.x), double(o.y)}, {double(s.x), double(s.y)},
+                                    {double(e.x), double(e.y)});
     for (Layer* target : layer->targets) {
         DrawAttr a = attr;
         a.layer = target;
@@ -534,6 +597,54 @@ void emitText(const DxfConvertCall& c, DxfLayer* layer, const TextStyle& style, 
 
 } // namespace
 
+std::string Dxf_WrapText(const TextStyle& style, const std::string& text, int32_t boxWidth)
+{
+    FontRec* font = style.font;
+    const double cell = font ? double(font->metrics[1]) + font->metrics[2] : 0.0;
+    const double scale = cell > 0 ? style.height / cell * style.xScale : 0.0;
+    if (boxWidth <= 0 || !(std::fabs(scale) > 1e-6))
+        return text;
+    auto advance = [&](char ch) {
+        const Glyph* g = Font_GlyphOf(font, static_cast<unsigned char>(ch));
+        return g ? g->advance * scale : 0.0;
+    };
+    std::string out;
+    out.reserve(text.size() * 2);
+    double line = 0.0;
+    size_t space = std::string::npos; // the last blank of the line, a break if it comes to that
+    for (const char ch : text) {
+        if (ch == '\n' || ch == '\r') {
+            out += '\r';
+            line = 0.0;
+            space = std::string::npos;
+            continue;
+        }
+        const double a = advance(ch);
+        line += a;
+        const bool blank = ch == ' ' || ch == '\t';
+        if (line - a <= boxWidth) {
+            if (blank)
+                space = out.size();
+            out += ch;
+        } else if (blank) {
+            out += '\r';
+            line = 0.0;
+            space = std::string::npos;
+        } else if (space == std::string::npos) {
+            out += ch;
+        } else {
+            out[space] = '\r';
+            line = 0.0;
+            for (size_t i = space + 1; i < out.size(); ++i)
+                line += advance(out[i]);
+            line += a;
+            space = std::string::npos;
+            out += ch;
+        }
+    }
+    return out;
+}
+
 void Dxf_ConvertText(const DxfConvertCall& c)
 {
     DxfReader* r = c.reader;
@@ -556,8 +667,9 @@ void Dxf_ConvertText(const DxfConvertCall& c)
     const bool vertical = o->style.vertical != 0;
     style.justification = justification(o->hjust, o->vjust, vertical);
     // Orientation: the text's own turn and flips, then the object's transform.
-    const double sx = o->style.backward && !o->style.upsideDown ? -1.0 : 1.0;
-    const double sy = o->style.upsideDown && !o->style.backward ? -1.0 : 1.0;
+    // Backward and upside down together are a half turn, not a mirror.
+    const double sx = o->style.backward ? -1.0 : 1.0;
+    const double sy = o->style.upsideDown ? -1.0 : 1.0;
     const double a = o->rotation / kDegPerRad;
     DxfMatrix t {};
     const double ca = std::cos(a), sa = std::sin(a);
@@ -603,7 +715,9 @@ void Dxf_ConvertText(const DxfConvertCall& c)
     if (!o->alignmentGiven || !(style.justification & kTextJustFit))
         p2 = p1;
     const DrawAttr attr = Dxf_DrawAttrOf(r, o, c.xf);
-    emitText(c, Dxf_EffectiveLayer(r, o, c.insert), style, attr, o->text, p1, p2);
+    // An MTEXT wraps at its reference width.
+    const std::string text = o->boxWidth > 0 ? Dxf_WrapText(style, o->text, Dxf_LengthToTrazel(r, o->boxWidth * pl.xScale)) : o->text;
+    emitText(c, Dxf_EffectiveLayer(r, o, c.insert), style, attr, text, p1, p2);
 }
 
 void Dxf_ConvertObject(const DxfConvertCall& c)
@@ -613,7 +727,15 @@ void Dxf_ConvertObject(const DxfConvertCall& c)
     case kDxfArc: Dxf_ConvertArc(c); break;
     case kDxfCircle: Dxf_ConvertCircle(c); break;
     case kDxfText: Dxf_ConvertText(c); break;
-    default: break; // block definitions, and the kinds the reader does not make yet
+    case kDxfEllipse: Dxf_ConvertEllipse(c); break;
+    case kDxfPolyline: Dxf_ConvertPolyline(c); break;
+    case kDxfInsert: Dxf_ConvertInsert(c.reader, c.object, c.insert, c.xf, c.items); break;
+    case kDxfAttrib: Dxf_ConvertAttrib(c); break;
+    case kDxfViewport: Dxf_ConvertViewport(c); break;
+    case kDxfMline: Dxf_ConvertMline(c); break;
+    case kDxfLeader: Dxf_ConvertLeader(c); break;
+    case kDxfHatch: Dxf_ConvertHatch(c); break;
+    default: break; // block and attribute definitions
     }
 }
 
@@ -658,6 +780,17 @@ void Dxf_DeleteUnusedLayers(Workspace* w)
             l = l->next;
         }
     }
+}
+
+void Dxf_ConvertOntoLayer(DxfReader* r, Layer* target)
+{
+    Workspace* w = wsOf(r);
+    r->layer0 = Dxf_FindOrAddLayer(r, "0");
+    for (const auto& l : r->layers)
+        l->targets.assign(1, target);
+    for (const auto& o : r->objects)
+        Dxf_ConvertObject({r, o.get(), nullptr, Dxf_IdentityMatrix(), Dxf_DefaultPlacement(), Dsn_Items(w)});
+    Dxf_FinishItems(r);
 }
 
 void Dxf_ConvertAll(DxfReader* r)

@@ -5,24 +5,19 @@
 // reader makes: point lists (LINE, SOLID, TRACE), arcs, circles and texts. Items are made without
 // reference entries; the finishing pass enters them and turns line widths into Round apertures.
 #include <cstdint>
+#include <string>
 
 #include "translators/dxf/dxf_model.h"
 
 struct DrawAttr;
+struct TextStyle;
 struct Item;
+struct Layer;
 struct SList;
 
 // An affine transform of DXF points: x' = m[0][0] x + m[0][1] y + m[0][2], y' likewise.
 struct DxfMatrix {
     double m[3][3];
-};
-
-struct DxfPlacement {
-    DxfPoint offset;
-    double rotation = 0.0; // degrees
-    int mirror = 0;
-    double oblique = 0.0;
-    double xScale = 1.0, yScale = 1.0;
 };
 
 // What every converter is called with.
@@ -43,6 +38,9 @@ bool Dxf_ScaleUniform(const DxfPlacement& p);
 void Dxf_XformPointToTrazel(const DxfReader* r, const DxfMatrix& m, DxfPoint p, int32_t* x, int32_t* y);
 
 void Dxf_ConvertAll(DxfReader* r);
+// Every layer of the drawing (layer "0" too) onto the one design layer, converted into the design
+// items without the meter and finished: a whole drawing as one layer of a design.
+void Dxf_ConvertOntoLayer(DxfReader* r, Layer* target);
 void Dxf_ConvertObject(const DxfConvertCall& c);
 
 DxfLayer* Dxf_EffectiveLayer(DxfReader* r, const DxfObject* o, const DxfObject* insert);
@@ -67,10 +65,16 @@ void Dxf_ConvertVertexArray(const DxfConvertCall& c);
 void Dxf_ConvertArc(const DxfConvertCall& c);
 void Dxf_ConvertCircle(const DxfConvertCall& c);
 void Dxf_ConvertText(const DxfConvertCall& c);
+// The text broken into lines (carriage returns) that fit the width in the style's font: a line
+// breaks at its last blank, or runs on while it has none.
+std::string Dxf_WrapText(const TextStyle& style, const std::string& text, int32_t boxWidth);
 
 // Degrees of the chord angle for a DXF radius: the sector angle, or by the sector distance.
 double Dxf_SectorAngle(const DxfReader* r, double radius);
 bool Dxf_TransformMirrors(const DxfMatrix& m);
+// The chord from start to end is shorter than the arc of the given degrees on its radius, and end
+// lies counter-clockwise of start.
+bool Dxf_ArcIsFlat(double degrees, DxfPoint centre, DxfPoint start, DxfPoint end);
 double Dxf_DirectionDeg(DxfPoint from, DxfPoint to); // [0, 360]
 double Dxf_SweepDeg(DxfPoint start, DxfPoint centre, DxfPoint end); // [0, 360]
 

@@ -1,5 +1,7 @@
 #include "translators/dxf/dxf_import.h"
 
+#include "translators/dxf/dxf_blocks.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -250,6 +252,7 @@ void Dxf_LoadFonts(DxfReader* r)
 void Dxf_Resolve(DxfReader* r)
 {
     Dxf_OrderBlocks(r);
+    Dxf_ResolveAttribs(r);
     Dxf_ObjectInit(&r->drawing, kDxfDrawing, -1.0, 0, nullptr, nullptr, nullptr);
     Dxf_ComputeExtents(r);
     Dxf_CountEntities(r);
@@ -376,6 +379,7 @@ int DxfOp_ConvertToCam(Workspace* w, const char* path)
         if (Item_GetKind(it) == kItemPolygon)
             before.push_back(it);
     std::sort(before.begin(), before.end());
+    Dxf_RebaseBlocks(r.get());
     Dxf_ConvertAll(r.get());
     cleanPolygons(w, before);
     r.reset();

@@ -146,6 +146,100 @@ DxfObject* Dxf_NewText(DxfReader* r, const std::string& text, const DxfStyle& st
     return link(r, std::move(o));
 }
 
+DxfObject* Dxf_NewPolyline(DxfReader* r, std::vector<DxfVertex> chain, double startWidth, double endWidth, int flags,
+                           int splineFrame, int paper, DxfLtype* lt, DxfLayer* layer, const char* handle)
+{
+    if (chain.size() < 2)
+        return nullptr;
+    auto o = make(kDxfPolyline, -1.0, paper, lt, layer, handle);
+    o->startWidth = startWidth;
+    o->endWidth = endWidth;
+    o->flags = flags;
+    o->splineFrame = splineFrame;
+    o->count = static_cast<int>(std::min<size_t>(chain.size(), 1u << 30));
+    bool constant = Dxf_RealsEqual(startWidth, endWidth);
+    for (const DxfVertex& v : chain) {
+        constant = constant && Dxf_RealsEqual(v.startWidth, startWidth) && Dxf_RealsEqual(v.endWidth, startWidth);
+        Dxf_ExtentsAdd(o.get(), {v.x, v.y});
+        const double w = std::max(v.startWidth, v.endWidth);
+        if (w > 0.0) {
+            Dxf_ExtentsAdd(o.get(), {v.x - w, v.y - w});
+            Dxf_ExtentsAdd(o.get(), {v.x + w, v.y + w});
+        }
+    }
+    o->constantWidth = constant ? 1 : 0;
+    if (constant)
+        o->width = startWidth;
+    if (!(flags & 1) && chain.size() >= 3 &&
+        Dxf_PointsNear({chain.front().x, chain.front().y}, {chain.back().x, chain.back().y}))
+        o->flags |= 1;
+    o->vertices = std::move(chain);
+    return link(r, std::move(o));
+}
+
+DxfObject* Dxf_NewEllipse(DxfReader* r, DxfPoint centre, DxfPoint major, double ratio, double startParam,
+                          double endParam, int paper, DxfLtype* lt, DxfLayer* layer, const char* handle)
+{
+    auto o = make(kDxfEllipse, 0.0, paper, lt, layer, handle);
+    o->centre = centre;
+    o->major = major;
+    const double a = std::hypot(major.x, major.y);
+    o->radius = a * ratio;
+    o->startParam = startParam;
+    o->endParam = endParam;
+    Dxf_ExtentsAdd(o.get(), {centre.x - a, centre.y - a});
+    Dxf_ExtentsAdd(o.get(), {centre.x + a, centre.y + a});
+    return link(r, std::move(o));
+}
+
+DxfObject* Dxf_NewInsert(DxfReader* r, const std::string& block, std::vector<std::unique_ptr<DxfObject>> attribs,
+                         DxfPoint at, double xScale, double yScale, double rotation, int paper, DxfLayer* layer,
+                         const char* handle)
+{
+    auto o = make(kDxfInsert, 0.0, paper, nullptr, layer, handle);
+    o->name = block;
+    o->attribs = std::move(attribs);
+    o->insertion = at;
+    o->xScale = xScale;
+    o->yScale = yScale;
+    o->rotation = rotation;
+    Dxf_ExtentsAdd(o.get(), at);
+    return link(r, std::move(o));
+}
+
+std::unique_ptr<DxfObject> Dxf_CopyAttrib(const DxfObject& a)
+{
+    auto o = make(a.kind, a.width, a.paper, a.linetype, a.layer, a.handle.c_str());
+    o->xmin = a.xmin;
+    o->ymin = a.ymin;
+    o->xmax = a.xmax;
+    o->ymax = a.ymax;
+    o->count = a.count;
+    o->text = a.text;
+    o->style = a.style;
+    o->insertion = a.insertion;
+    o->alignment = a.alignment;
+    o->rotation = a.rotation;
+    o->boxWidth = a.boxWidth;
+    o->hjust = a.hjust;
+    o->vjust = a.vjust;
+    o->alignmentGiven = a.alignmentGiven;
+    o->tag = a.tag;
+    o->visible = a.visible;
+    o->constant = a.constant;
+    o->mask = a.mask;
+    o->attdef = a.attdef;
+    return o;
+}
+
+const DxfMlineStyle* Dxf_FindMlineStyle(const DxfReader* r, const std::string& name)
+{
+    for (const DxfMlineStyle& s : r->mlineStyles)
+        if (Dxf_NameCompare(s.name, name) == 0)
+            return &s;
+    return nullptr;
+}
+
 DxfObject* Dxf_NewBlock(DxfReader* r, const std::string& name, DxfPoint base, double width, int paper,
                         DxfLayer* layer, std::vector<std::unique_ptr<DxfObject>> entities)
 {

@@ -61,12 +61,63 @@ struct DxfStyle {
 enum DxfKind : int {
     kDxfDrawing = 0,
     kDxfPointList = 1,
+    kDxfPolyline = 2,
     kDxfArc = 3,
     kDxfCircle = 4,
+    kDxfEllipse = 5,
     kDxfText = 6,
     kDxfBlock = 8,
-    kDxfInsert = 9, // name: the block inserted
+    kDxfInsert = 9,  // name: the block inserted
+    kDxfAttdef = 10, // text fields, tag
+    kDxfAttrib = 11, // text fields, tag, the ATTDEF of its tag
+    kDxfViewport = 12,
+    kDxfMline = 13,
+    kDxfLeader = 14,
+    kDxfHatch = 15,
 };
+
+// One polyline vertex; its widths and bulge are those of the segment to the next vertex.
+struct DxfVertex {
+    double x = 0.0, y = 0.0;
+    double startWidth = 0.0, endWidth = 0.0;
+    double bulge = 0.0;
+    int hasBulge = 0;
+    int flags = 0;
+};
+
+struct DxfMlineStyle {
+    std::string name;
+    std::vector<double> offsets; // first element to last
+};
+
+struct DxfHatchLine {
+    double angle = 0.0; // degrees
+    double dx = 0.0, dy = 0.0;
+};
+
+// Where an insert places a block, taken apart.
+struct DxfPlacement {
+    DxfPoint offset;
+    double rotation = 0.0; // degrees
+    int mirror = 0;
+    double oblique = 0.0;
+    double xScale = 1.0, yScale = 1.0;
+};
+
+struct PartDef;
+
+// An aperture or part made from a block for one placement, reused by later inserts of it.
+struct DxfBlockInstance {
+    int32_t dcode = -1;
+    PartDef* part = nullptr;
+    DxfPlacement placement;
+    Layer* layer = nullptr; // per-layer custom apertures only
+};
+
+// Attribute presence bits: which fields an ATTRIB gave itself.
+constexpr int kDxfHasValue = 1, kDxfHasStyle = 2, kDxfHasLayer = 4, kDxfHasInsertion = 8, kDxfHasAlignment = 16,
+              kDxfHasHeight = 32, kDxfHasRotation = 64, kDxfHasWidthFactor = 128, kDxfHasOblique = 256,
+              kDxfHasGeneration = 512, kDxfHasHjust = 1024, kDxfHasVjust = 2048, kDxfHasFlags = 4096;
 
 constexpr int kDxfOpenLine = 0;
 constexpr int kDxfClosedOutline = 3;
@@ -104,6 +155,34 @@ struct DxfObject {
     int pending = 0;     // while the blocks are ordered
     int depth = 0;       // 1 for a block inserting none
     int cannotFlash = 0; // holds a text, or inserts a block that cannot flash
+    std::vector<DxfBlockInstance> instances; // newest last
+    int instanceCount = 0;
+    int baseSwapped = 0; // a viewport's (0, 0) base while the model space is inserted
+
+    // polyline (vertices), multiline (points: vertices) and leader (points)
+    std::vector<DxfVertex> vertices;
+    double startWidth = 0.0, endWidth = 0.0;
+    int constantWidth = 0, splineFrame = 0, flags = 0;
+    // ellipse: centre, major axis (relative), radius = semi-minor length
+    DxfPoint major;
+    double startParam = 0.0, endParam = 0.0;
+    // insert: name, insertion, rotation (degrees), scales, attributes
+    double xScale = 1.0, yScale = 1.0;
+    std::vector<std::unique_ptr<DxfObject>> attribs;
+    // attribute definition and attribute
+    std::string tag;
+    int visible = 1, constant = 0, mask = 0;
+    const DxfObject* attdef = nullptr;
+    // viewport
+    double viewWidth = 0.0, viewHeight = 0.0;
+    int status = 0, id = 0;
+    // multiline: name is the style; hjust the justification; flags
+    double scale = 1.0;
+    std::vector<DxfPoint> miters, directions;
+    // leader: arrowhead flag in flags
+    // hatch: name is the pattern; solid flag in flags
+    DxfHatchLine hatchLines[3];
+    std::vector<std::vector<std::unique_ptr<DxfObject>>> paths;
 };
 
 struct DxfBlockList {
@@ -120,6 +199,7 @@ struct DxfReader {
     std::vector<std::unique_ptr<DxfLayer>> layers;    // sorted by name, case-insensitive
     std::vector<std::unique_ptr<DxfFont>> fonts;
     std::vector<std::unique_ptr<DxfStyle>> styles;
+    std::vector<DxfMlineStyle> mlineStyles; // file order
     DxfBlockList blocks;
     std::vector<std::unique_ptr<DxfObject>> objects; // top level, file order
     std::vector<std::unique_ptr<DxfObject>>* current = &objects; // where new entities go
@@ -148,6 +228,9 @@ struct DxfReader {
     int blockMode = 1;     // 1 top level, 2 inside a flashed block, 4 inside a part
     int32_t dcodeHint = -1; // never matched by the aperture lookup
     int textWarned = 0;
+    int polygonFallbackWarned = 0; // once per conversion: the 0.5-mil D-code was added
+    int32_t fallbackDcode = -1;
+    int onePointWarned = 0, emptyBlockNameWarned = 0;
     DxfLtype* byBlock = nullptr;
     DxfLayer* layer0 = nullptr;
 };
@@ -166,6 +249,17 @@ DxfObject* Dxf_NewCircle(DxfReader* r, DxfPoint centre, double radius, int paper
 DxfObject* Dxf_NewText(DxfReader* r, const std::string& text, const DxfStyle& style, DxfPoint insertion,
                        DxfPoint alignment, double rotation, double boxWidth, int hjust, int vjust, int alignmentGiven,
                        int paper, DxfLayer* layer);
+// Polyline: count, constant width (then the object width) and closing of a chain whose ends meet.
+DxfObject* Dxf_NewPolyline(DxfReader* r, std::vector<DxfVertex> chain, double startWidth, double endWidth, int flags,
+                           int splineFrame, int paper, DxfLtype* lt, DxfLayer* layer, const char* handle);
+DxfObject* Dxf_NewEllipse(DxfReader* r, DxfPoint centre, DxfPoint major, double ratio, double startParam,
+                          double endParam, int paper, DxfLtype* lt, DxfLayer* layer, const char* handle);
+DxfObject* Dxf_NewInsert(DxfReader* r, const std::string& block, std::vector<std::unique_ptr<DxfObject>> attribs,
+                         DxfPoint at, double xScale, double yScale, double rotation, int paper, DxfLayer* layer,
+                         const char* handle);
+// A copy of an attribute (or any text object): its head and text fields.
+std::unique_ptr<DxfObject> Dxf_CopyAttrib(const DxfObject& a);
+const DxfMlineStyle* Dxf_FindMlineStyle(const DxfReader* r, const std::string& name); // the first read
 // A block from the entities read into `entities`; kept in the block list in name order.
 DxfObject* Dxf_NewBlock(DxfReader* r, const std::string& name, DxfPoint base, double width, int paper,
                         DxfLayer* layer, std::vector<std::unique_ptr<DxfObject>> entities);

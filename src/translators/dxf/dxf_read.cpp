@@ -410,6 +410,27 @@ void readBlocks(DxfInput* in)
     }
 }
 
+// Of the objects only the multiline styles are used: their element offsets.
+void readObjects(DxfInput* in)
+{
+    DxfGroup& g = in->group;
+    toNextEntity(in);
+    while (g.code == 0 && g.text != "ENDSEC" && g.text != "EOF") {
+        if (g.text != "MLINESTYLE") {
+            toNextEntity(in);
+            continue;
+        }
+        DxfMlineStyle style;
+        while (readMore(in) && g.code != 0) {
+            if (g.code == 2)
+                style.name = g.text;
+            else if (g.code == 49 && style.offsets.size() < 256)
+                style.offsets.push_back(g.rval);
+        }
+        in->reader->mlineStyles.push_back(std::move(style));
+    }
+}
+
 void readSection(DxfInput* in)
 {
     DxfGroup& g = in->group;
@@ -430,6 +451,8 @@ void readSection(DxfInput* in)
         toNextEntity(in);
         Dxf_ReadEntityList(in, "ENDSEC", 1);
         Dxf_FixBlockNames(in->reader);
+    } else if (name == "OBJECTS") {
+        readObjects(in);
     }
     // OBJECTS and unknown sections: the file loop reads on to the next code-0 group.
 }

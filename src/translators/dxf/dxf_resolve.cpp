@@ -3,9 +3,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "translators/dxf/dxf_blocks.h"
+
 namespace {
 
 constexpr double kLimit = 715000000.0;
+
+// An insert's box: the inserted block's corners placed by the insert.
+void insertBox(DxfReader* r, DxfObject* insert)
+{
+    const DxfObject* b = Dxf_FindBlock(r, insert->name);
+    Dxf_ExtentsEmpty(insert);
+    const DxfMatrix m = Dxf_ObjectMatrix(insert);
+    auto place = [&](DxfPoint p) {
+        p = {p.x - (b ? b->base.x : 0.0), p.y - (b ? b->base.y : 0.0)};
+        Dxf_ExtentsAdd(insert, {m.m[0][0] * p.x + m.m[0][1] * p.y + m.m[0][2], m.m[1][0] * p.x + m.m[1][1] * p.y + m.m[1][2]});
+    };
+    if (b && Dxf_ExtentsFound(b)) {
+        place({b->xmin, b->ymin});
+        place({b->xmax, b->ymax});
+    } else {
+        place(b ? b->base : DxfPoint {});
+    }
+}
 
 // The box of the entities; whether any gave one.
 bool boxOf(DxfObject* box, const std::vector<std::unique_ptr<DxfObject>>& entities)
@@ -20,8 +40,16 @@ bool boxOf(DxfObject* box, const std::vector<std::unique_ptr<DxfObject>>& entiti
 
 void Dxf_ComputeExtents(DxfReader* r)
 {
-    for (const auto& b : r->blocks.blocks)
-        boxOf(b.get(), b->entities);
+    // Leaf blocks first: an insert's box needs the box of the block it places.
+    for (DxfObject* b : r->blocks.ordered) {
+        for (const auto& e : b->entities)
+            if (e->kind == kDxfInsert)
+                insertBox(r, e.get());
+        boxOf(b, b->entities);
+    }
+    for (const auto& o : r->objects)
+        if (o->kind == kDxfInsert)
+            insertBox(r, o.get());
     // A block that holds a text, or inserts a block that cannot flash, cannot flash: in block
     // order every inserted block is decided before the blocks that insert it.
     for (DxfObject* b : r->blocks.ordered) {
@@ -48,9 +76,17 @@ void Dxf_ComputeExtents(DxfReader* r)
 
 void Dxf_CountEntities(DxfReader* r)
 {
-    for (const auto& b : r->blocks.blocks)
-        for (const auto& e : b->entities)
+    for (DxfObject* b : r->blocks.ordered)
+        for (const auto& e : b->entities) {
+            if (e->kind == kDxfInsert)
+                if (const DxfObject* inserted = Dxf_FindBlock(r, e->name))
+                    e->count += inserted->count;
             b->count += e->count;
+        }
+    for (const auto& o : r->objects)
+        if (o->kind == kDxfInsert)
+            if (const DxfObject* inserted = Dxf_FindBlock(r, o->name))
+                o->count += inserted->count;
     r->itemTotal = 0;
     for (const auto& o : r->objects)
         r->itemTotal += o->count;

@@ -94,16 +94,16 @@ TEST_F(DxfRead, LinesPointsAndDegenerateLines)
     EXPECT_EQ(r->objects[1]->closing, kDxfOpenLine);
 }
 
-TEST_F(DxfRead, FullTurnArcStaysAnArcAndCirclesAndZeroRadiusAreTold)
+TEST_F(DxfRead, FullTurnArcIsACircleAndZeroRadiusGivesNothing)
 {
     auto r = read(entities(dxf({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "2"}, {50, "0"}, {51, "360"},
                                 {0, "CIRCLE"}, {10, "1"}, {20, "2"}, {40, "3"},
                                 {0, "CIRCLE"}, {10, "1"}, {20, "2"}, {40, "0"}})));
     ASSERT_EQ(r->objects.size(), 2u);
+    // 0 to 360 degrees would be an arc of coincident ends, which draws nothing: the full circle.
     const DxfObject& arc = *r->objects[0];
-    EXPECT_EQ(arc.kind, kDxfArc);
-    EXPECT_NEAR(arc.start.x, arc.end.x, 1e-12);
-    EXPECT_NEAR(arc.start.y, arc.end.y, 1e-12);
+    EXPECT_EQ(arc.kind, kDxfCircle);
+    EXPECT_DOUBLE_EQ(arc.radius, 2.0);
     const DxfObject& c = *r->objects[1];
     EXPECT_EQ(c.kind, kDxfCircle);
     EXPECT_DOUBLE_EQ(c.xmin, -2.0);

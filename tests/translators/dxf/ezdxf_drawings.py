@@ -3,12 +3,17 @@
 
     /usr/bin/python3 ezdxf_drawings.py out-folder
     /usr/bin/python3 ezdxf_drawings.py --count drawing.dxf > drawing.counts
+    /usr/bin/python3 ezdxf_drawings.py --kinds kinds.dxf
+    /usr/bin/python3 ezdxf_drawings.py --dump drawing.dxf > drawing.dump
 
 For each drawing <name>.dxf it writes <name>.counts: one line "<layer> <kind> <count>" per layer
 and kind of object the reader should make (line: LINE, SOLID and TRACE; arc; circle; text: TEXT
 and MTEXT), sorted. Every entity written gives geometry; --count writes the same lines for any
-drawing, leaving out what gives none (a LINE whose ends coincide, a zero radius). Exit code 2
-without ezdxf.
+drawing, leaving out what gives none (a LINE whose ends coincide, a zero radius). --dump writes
+what ezdxf reads of a drawing: the number of errors its audit finds, then one line per model space
+entity: "I <layer> <x> <y> <d>" for an INSERT (d the diameter when its block is one CIRCLE, else
+"-"), "P <layer> <closed> <bulged> <width> <n> <x1> <y1> ..." for a POLYLINE, "E <layer> <type>"
+for the rest; lengths with six decimals. Exit code 2 without ezdxf.
 """
 import math
 import os
@@ -77,7 +82,51 @@ def write_counts(doc, f):
         f.write("%s %s %d\n" % (layer, kind, n))
 
 
+def kinds(path):
+    """An R2000 drawing of the composite kinds, one kind per layer."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    # Constant width 0.2 with a half-circle bulge, and a tapered segment.
+    msp.add_lwpolyline([(0, 0, 0.2, 0.2, 1), (2, 0, 0.2, 0.2, 0), (2, 2, 0.2, 0.2, 0)],
+                       format="xyseb", dxfattribs={"layer": "POLY"})
+    msp.add_lwpolyline([(10, 0, 0.2, 0.6, 0), (14, 0, 0.6, 0.6, 0)], format="xyseb",
+                       dxfattribs={"layer": "TAPER"})
+    msp.add_mtext("first\\Psecond", dxfattribs={"layer": "MTEXT", "char_height": 0.5}).set_location((0, 10))
+    msp.add_ellipse((20, 0), major_axis=(2, 0), ratio=0.5, dxfattribs={"layer": "ELL"})
+    hatch = msp.add_hatch(color=1, dxfattribs={"layer": "HATCH"})
+    hatch.paths.add_polyline_path([(30, 0), (34, 0), (34, 2), (30, 2)], is_closed=True)
+    block = doc.blocks.new("PADS")
+    block.add_line((0, 0), (1, 0), dxfattribs={"layer": "0"})
+    block.add_arc((0, 0), 1, 0, 90, dxfattribs={"layer": "0"})
+    msp.add_blockref("PADS", (40, 0), dxfattribs={"layer": "INS", "xscale": -1})
+    doc.saveas(path)
+
+
+def dump(path, f):
+    doc = ezdxf.readfile(path)
+    f.write("%d\n" % len(doc.audit().errors))
+    for e in doc.modelspace():
+        t, layer = e.dxftype(), e.dxf.layer
+        if t == "INSERT":
+            shapes = list(doc.blocks.get(e.dxf.name) or [])
+            d = "%.6f" % (2 * shapes[0].dxf.radius) if len(shapes) == 1 and shapes[0].dxftype() == "CIRCLE" else "-"
+            f.write("I %s %.6f %.6f %s\n" % (layer, e.dxf.insert.x, e.dxf.insert.y, d))
+        elif t == "POLYLINE":
+            v = list(e.vertices)
+            bulged = any(x.dxf.bulge for x in v)
+            xy = " ".join("%.6f %.6f" % (x.dxf.location.x, x.dxf.location.y) for x in v)
+            f.write("P %s %d %d %.6f %d %s\n" % (layer, e.is_closed, bulged, e.dxf.default_start_width, len(v), xy))
+        else:
+            f.write("E %s %s\n" % (layer, t))
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--dump":
+        dump(sys.argv[2], sys.stdout)
+        return 0
+    if len(sys.argv) == 3 and sys.argv[1] == "--kinds":
+        kinds(sys.argv[2])
+        return 0
     if len(sys.argv) == 3 and sys.argv[1] == "--count":
         write_counts(ezdxf.readfile(sys.argv[2]), sys.stdout)
         return 0
