@@ -124,6 +124,8 @@
 #include "model/model_undo.h"
 #include "translators/cadcore/cad_data.h"
 #include "translators/dxf/dxf_import.h"
+#include "translators/ipc350/ipc350_export.h"
+#include "translators/ostrel/ostrel_import.h"
 #include "translators/netlist/netlist.h"
 #include "translators/netlist/nl_commands.h"
 #include "model/spat_index.h"
@@ -252,6 +254,8 @@ void App_RegisterModuleServices()
     };
     Cad_RegisterOps();
     Cad_RegisterCommands();
+    Ipc350_RegisterCommands();
+    Ostrel_RegisterCommands();
     Dxf_RegisterOps();
     Dxf_RegisterCommands();
     // After a DXF import the design is named after the drawing, as if opened from it.

@@ -3,7 +3,7 @@
 #include "model/model_services.h"
 #include "translators/dxf_flashes.h"
 #include "translators/gencad_pads.h"
-#include "translators/ipc350_features.h"
+#include "translators/ipc350/ipc350_defs.h"
 #include "translators/ipc356_read.h"
 #include "translators/ipc356_write.h"
 #include "translators/vlx_pads.h"

@@ -1,6 +1,7 @@
 // The HP-GL reader: parameter syntax, recognition, pen moves and pen apertures, arcs and circles,
 // polygon fills with voids, wedges, scaling, the recentring and scaled second read, the import
 // operation, and files refused with the design unchanged.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "gerber/gbr_import.h"
 #include "gerber/hpgl_read.h"
 #include "gerber/internal/hpgl_state.h"
+#include "journal/undo_journal.h"
+#include "model/item.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/test_paths.h"
 
@@ -302,6 +307,35 @@ TEST_F(HpglReadTest, DrawingBeyondTheRangeIsReadAgainRecentredWithoutAQuestion)
     // 60960 and 70000 plotter units are 6,000,000 and 6,889,764 file units; centre 6,444,882.
     EXPECT_EQ(got[0], line(10, " " + std::to_string(-444882 * kFileUnit) + ",0 " +
                                     std::to_string(444882 * kFileUnit) + ",0"));
+}
+
+TEST_F(HpglReadTest, SecondReadTakesAwayOnlyWhatTheFirstReadDrew)
+{
+    // The layer already holds a line and a flash: the recentred read replaces only its own draws.
+    SList* path = Node_NewList();
+    Vtx_Append(path, 0, 0, 0);
+    Vtx_Append(path, 1000, 0, 0);
+    DrawAttr attr {layer, 0, 0, -1};
+    ASSERT_NE(Item_CreateLine(w, Dsn_Items(w), path, &attr, nullptr, 1), nullptr);
+    ASSERT_NE(Node_Create(w, Node_DesignList(w), 500, 500, layer, 0, nullptr, 1), nullptr);
+    ASSERT_EQ(Hpgl_ReadFile(w, hpglPath("beyond_range.plt").c_str(), 0, 0), kHpglReadOk);
+    const std::vector<std::string> got = objects();
+    ASSERT_EQ(got.size(), 3u) << ::testing::PrintToString(got);
+    EXPECT_EQ(std::count(got.begin(), got.end(), line(10, " " + std::to_string(-444882 * kFileUnit) + ",0 " +
+                                                              std::to_string(444882 * kFileUnit) + ",0")),
+              1)
+        << ::testing::PrintToString(got);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "ap0 tag0 LINE 0,0 1000,0"), 1) << ::testing::PrintToString(got);
+}
+
+TEST_F(HpglReadTest, ProbeLeavesTheUndoJournal)
+{
+    Undo_EndStep(w);
+    Item_Delete(w, Dsn_Items(w), f.line, 1);
+    Undo_EndStep(w);
+    ASSERT_EQ(Undo_CanUndo(w), 1);
+    EXPECT_EQ(probeText("IN;PU;PA100,100;PD200,200;").kind, 1);
+    EXPECT_EQ(Undo_CanUndo(w), 1) << "recognising a file takes nothing back from the journal";
 }
 
 TEST_F(HpglReadTest, OversizeDrawingIsScaledByTheAnsweredFactor)
