@@ -320,8 +320,9 @@ int defineAperture(Ipc350ReadState* s)
         index = Dcode_NumberToIndex(10);
     } else {
         const int32_t size = toInternal(s, s->size);
-        index = s->shape >= 1 && s->shape <= 9 && size > 0 ? Dcode_Define(t, s->shape, size, size, 0.0, nullptr, nullptr)
-                                                           : -1;
+        index = s->shape >= 1 && s->shape <= 9 && size > 0 && size <= kIpc350MaxSize
+                    ? Dcode_Define(t, s->shape, size, size, 0.0, nullptr, nullptr)
+                    : -1;
         if (index < 0)
             return Ipc350_RecordError(s, 23, s->r->record);
     }
@@ -336,10 +337,7 @@ NcTool* drillTool(Ipc350ReadState* s, int32_t diameter)
     NcToolTable* table = namedTable(s, "IPC_Drills");
     if (!table)
         return nullptr;
-    NcTool* tool = NcTool_FindToolBySize(table, diameter, kNcTypeDrill);
-    if (!tool && (tool = Nc_AddTool(table, NcTool_NextFreeNumber(table), diameter)))
-        tool->type = kNcTypeDrill;
-    return tool;
+    return NcTool_GetOrAddToolBySize(table, diameter, kNcTypeDrill);
 }
 
 int drillHit(Ipc350ReadState* s, Layer* layer, NcTool* tool, Pair p)
@@ -472,9 +470,7 @@ int millPath(Ipc350ReadState* s)
         return 0;
     NcToolTable* table = s->layer->ncTable;
     const int32_t size = toInternal(s, s->size);
-    NcTool* tool = table ? NcTool_FindToolBySize(table, size, kNcTypeMill) : nullptr;
-    if (table && !tool && (tool = Nc_AddTool(table, NcTool_NextFreeNumber(table), size)))
-        tool->type = kNcTypeMill;
+    NcTool* tool = table ? NcTool_GetOrAddToolBySize(table, size, kNcTypeMill) : nullptr;
     NcElement* e = tool ? Nc_NewElement(kNcMillPath, tool->number, 0) : nullptr;
     if (!e)
         return Ipc350_RecordError(s, 27, s->r->record);
@@ -569,7 +565,9 @@ int landAt(Ipc350ReadState* s, Pair p)
                 s->layer = back;
                 return r;
             }
-            return flash(s, p, Dcode_Define(Dcode_TableOf(s->w), 1, diameter, diameter, 0.0, nullptr, nullptr));
+            return flash(s, p, diameter <= kIpc350MaxSize
+                                   ? Dcode_Define(Dcode_TableOf(s->w), 1, diameter, diameter, 0.0, nullptr, nullptr)
+                                   : -1);
         }
     }
     const double degrees = s->radians ? s->rotation / 100.0 * 180.0 / kPi : s->rotation;

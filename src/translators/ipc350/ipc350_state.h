@@ -29,6 +29,9 @@ constexpr int32_t kIpc350PlatedDrillLayer = 1000;
 constexpr int32_t kIpc350UnplatedDrillLayer = 1001;
 // A repeat record asks for at most this many features: more stops the import with a message.
 constexpr int64_t kIpc350RepeatLimit = 100000;
+// The largest aperture a record may ask for (20 inches, in internal units): a bigger one is a bad
+// record rather than a shape the design cannot hold.
+constexpr int32_t kIpc350MaxSize = 254000000;
 
 struct Ipc350ReadState {
     Workspace* w = nullptr;

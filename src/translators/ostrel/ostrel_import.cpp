@@ -115,14 +115,16 @@ void compositeLine(OstrelDesign* d, const std::string& rest)
     c.number = fields.empty() ? -1 : std::atoi(fields[0].c_str());
     char name[kFieldLimit + 1] = "";
     Str_CopyN(name, fields.size() > 1 ? fields[1].c_str() : "", sizeof name);
+    std::replace(name, name + std::strlen(name), '\\', '/');
     Path_StripDirectory(name);
     c.name = name;
     if (fields.size() > 2)
         c.background = clearWord(fields[2]) ? -1 : 1;
     for (size_t i = 2; i + 1 < fields.size() && c.entries.size() < static_cast<size_t>(kMaxPairs); i += 2) {
+        // Layers are numbered from 1 here as on the layer lines.
         const int32_t layer = std::atoi(fields[i + 1].c_str());
-        if (layer >= 0 && std::isdigit(static_cast<unsigned char>(fields[i + 1][0])))
-            c.entries.push_back({layer, clearWord(fields[i]) ? 1 : -1});
+        if (layer >= 1 && std::isdigit(static_cast<unsigned char>(fields[i + 1][0])))
+            c.entries.push_back({layer - 1, clearWord(fields[i]) ? 1 : -1});
     }
     d->composites.push_back(c);
 }

@@ -20,7 +20,7 @@ struct OstrelComposite {
     std::string name;
     int32_t background = 1;
     int32_t number = -1;
-    std::vector<std::pair<int32_t, int32_t>> entries; // layer number as read, polarity
+    std::vector<std::pair<int32_t, int32_t>> entries; // 0-based layer number, polarity
 };
 
 struct OstrelDesign {
