@@ -173,8 +173,9 @@ void renumberDrillLayers(Workspace* w)
     for (Layer* l = list->head; l; l = l->next)
         if (l->number != kIpc350PlatedDrillLayer && l->number != kIpc350UnplatedDrillLayer)
             highest = std::max(highest, l->number);
-    for (int32_t number : {kIpc350PlatedDrillLayer, kIpc350UnplatedDrillLayer}) {
-        Layer* l = Layer_Find(list, number);
+    // Both are found before either moves: the list's lookup takes it to be in number order.
+    Layer* const drills[] = {Layer_Find(list, kIpc350PlatedDrillLayer), Layer_Find(list, kIpc350UnplatedDrillLayer)};
+    for (Layer* l : drills) {
         if (!l)
             continue;
         Layer_Unlink(list, l);

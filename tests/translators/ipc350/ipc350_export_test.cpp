@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "apertures/ap_donut.h"
 #include "apertures/ap_module.h"
+#include "apertures/ap_moire.h"
 #include "apertures/ap_plain.h"
+#include "apertures/ap_polygonal.h"
+#include "apertures/ap_thermal.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
@@ -24,6 +28,7 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/item_extents.h"
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/net_node.h"
@@ -104,6 +109,15 @@ protected:
         ap->SetSizeX(x);
         ap->SetSizeY(y);
         ap->SetRotation(rotation);
+        const int32_t index = Dcode_Add(Dcode_TableOf(w_), ap);
+        Ap_Delete(ap);
+        return index;
+    }
+    int32_t donut(int32_t outer, int32_t inner)
+    {
+        auto* ap = static_cast<ApDonut*>(Ap_NewOfType(kApTypeDonut));
+        ap->SetSizeX(outer);
+        ap->SetInner(inner);
         const int32_t index = Dcode_Add(Dcode_TableOf(w_), ap);
         Ap_Delete(ap);
         return index;
@@ -343,7 +357,11 @@ std::vector<std::string> summary(Workspace* w)
             std::string s = std::to_string(Layer_GetNumber(i->layer)) + " " + net + " ";
             switch (Item_GetKind(i)) {
             case kItemLine: s += "line " + apertureText(w, i->aperture) + vertices(i->line.vertices); break;
-            case kItemPolygon: s += "polygon" + vertices(i->poly.outline); break;
+            case kItemPolygon:
+                s += "polygon" + vertices(i->poly.outline);
+                for (const Item* v = Item_First(Item_GetPolyVoids(i, 0)); v; v = v->next)
+                    s += " void" + vertices(v->poly.outline);
+                break;
             case kItemCircle:
                 s += "circle " + apertureText(w, i->aperture) + " " + std::to_string(i->circle.cx) + "," +
                      std::to_string(i->circle.cy) + " r" + std::to_string(i->circle.radius);
@@ -370,13 +388,16 @@ std::vector<std::string> summary(Workspace* w)
             const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), n->aperture);
             std::string shape = apertureText(w, n->aperture);
             if (ap) {
-                const Box b = Ap_GetExtents(ap);
+                Box b = Ap_GetExtents(ap);
+                if (Ap_GetType(ap) == kApTypeCustom)
+                    Item_ListExtents(&b, w, 2, Obj_CapDefItems(ap->GetCustomDef()));
                 shape += " " + std::to_string(b.xmin) + ".." + std::to_string(b.xmax) + "x" + std::to_string(b.ymin) +
                          ".." + std::to_string(b.ymax);
             }
-            if (shape.rfind("custom", 0) == 0 || shape.rfind("3:", 0) == 0 || shape.rfind("7:", 0) == 0 ||
-                shape.rfind("9:", 0) == 0)
-                shape = shape.substr(shape.find(' ') + 1); // custom and built-in shapes compared by extents
+            // Round and square pads name their size; every other shape comes back as a definition
+            // and is compared by its extents.
+            if (shape.rfind("1:", 0) != 0 && shape.rfind("2:", 0) != 0)
+                shape = shape.substr(shape.find(' ') + 1);
             out.push_back(std::to_string(Layer_GetNumber(n->layer)) + " " + net + " flash " + std::to_string(n->x) +
                           "," + std::to_string(n->y) + " " + shape);
         }
@@ -395,6 +416,19 @@ std::vector<std::string> summary(Workspace* w)
                               std::to_string(p->y));
     std::sort(out.begin(), out.end());
     return out;
+}
+
+// The rows of one summary missing from the other, "-" before and "+" after.
+std::string differences(const std::vector<std::string>& before, const std::vector<std::string>& after)
+{
+    std::string diff;
+    for (const std::string& s : before)
+        if (std::find(after.begin(), after.end(), s) == after.end())
+            diff += "-" + s + "\n";
+    for (const std::string& s : after)
+        if (std::find(before.begin(), before.end(), s) == before.end())
+            diff += "+" + s + "\n";
+    return diff;
 }
 
 TEST_F(Ipc350Export, RoundTripGivesTheSameDesign)
@@ -443,15 +477,89 @@ TEST_F(Ipc350Export, RoundTripGivesTheSameDesign)
     log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
     const std::vector<std::string> after = summary(w_);
-    std::string diff;
-    for (const std::string& s : before)
-        if (std::find(after.begin(), after.end(), s) == after.end())
-            diff += "-" + s + "\n";
-    for (const std::string& s : after)
-        if (std::find(before.begin(), before.end(), s) == before.end())
-            diff += "+" + s + "\n";
+    const std::string diff = differences(before, after);
     EXPECT_EQ(diff, "") << readText(path_);
     EXPECT_STREQ(Layer_Find(Layer_CurrentList(w_), 2)->name, "Layer_3");
+    std::remove((folder_ + "/board.txt").c_str());
+}
+
+// The apertures that go out as definitions (thermal, donut, octagon, custom, a turned rectangle)
+// and unplated holes come back with the same shapes, at the same places, on the same layers; the
+// drill layers come back above the others, plated first. A target's definition draws its cross
+// with round ends, half the line width beyond the ring on each side. A polygon's voids are not
+// written: the export says so, and the outline comes back alone.
+TEST_F(Ipc350Export, RoundTripOfDefinedShapesTargetsVoidsAndUnplatedHoles)
+{
+    Layer* top = layer(0, kLayerTypeTop);
+    Layer* drills = layer(1, kLayerTypeNc);
+    const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    CapDef* def = Obj_AddCapDef(Obj_DesignCapDefs(w_, 0), "TEARDROP");
+    ASSERT_NE(def, nullptr);
+    DrawAttr bare {nullptr, 0, 0, 0};
+    Item_AddPolygon(def->items,
+                    path({{-20 * kMil, -10 * kMil}, {20 * kMil, -10 * kMil}, {0, 30 * kMil}, {-20 * kMil, -10 * kMil}}),
+                    &bare, 1, kPolyPlain);
+    Aperture* custom = Ap_NewOfType(kApTypeCustom);
+    custom->SetCustomDef(def);
+    custom->SetSizeX(40 * kMil);
+    custom->SetSizeY(40 * kMil);
+    const int32_t teardrop = Dcode_Add(Dcode_TableOf(w_), custom);
+    Ap_Delete(custom);
+    const int32_t shapes[] = {
+        aperture(kApTypeThermal, 80 * kMil, 50 * kMil),
+        donut(70 * kMil, 30 * kMil),
+        aperture(kApTypeOctagon, 60 * kMil, 60 * kMil),
+        aperture(kApTypeRectangle, 60 * kMil, 20 * kMil, 90.0),
+        teardrop,
+    };
+    int32_t x = 0;
+    for (int32_t index : shapes) {
+        ASSERT_GE(index, 0);
+        Node_Create(w_, Node_DesignList(w_), x += 200 * kMil, 500 * kMil, top, index, nullptr, 1);
+    }
+    DrawAttr onTop {top, round, 0, -1};
+    Item* plane = Item_CreatePolygon(w_, Dsn_Items(w_),
+                                     path({{0, 0}, {1000 * kMil, 0}, {1000 * kMil, 400 * kMil}, {0, 400 * kMil}, {0, 0}}),
+                                     &onTop, 0, kPolyPlain, nullptr, 1);
+    ASSERT_NE(plane, nullptr);
+    NcToolTable* table = NcTool_GetOrAddTableByName(w_, NcTool_GetTableList(w_), "Drills");
+    Nc_AddTool(table, 1, 30 * kMil);
+    Nc_AddTool(table, 2, 125 * kMil);
+    Layer_SetNcToolTable(w_, drills, table);
+    Nc_AddPoint(Nc_FindOrAddElementByTool(w_, drills->ncElements, kNcPlatedDrill, 1, 0), kNcHit, 200 * kMil, 500 * kMil);
+    Nc_AddPoint(Nc_FindOrAddElementByTool(w_, drills->ncElements, kNcUnplatedDrill, 2, 0), kNcHit, 600 * kMil, 900 * kMil);
+    std::vector<std::string> before = summary(w_);
+    // The unplated hole comes back on a drill layer of its own, above the plated one.
+    std::replace(before.begin(), before.end(), std::string("1 nc 3 1587500 7620000,11430000"),
+                 std::string("2 nc 3 1587500 7620000,11430000"));
+    // Added after the summary: the target and the void, which come back otherwise.
+    constexpr int32_t kTarget = 96 * kMil;
+    Node_Create(w_, Node_DesignList(w_), 0, 2000 * kMil, top, aperture(kApTypeTarget, kTarget, kTarget), nullptr, 1);
+    DrawAttr clear {top, -1, 0, 0};
+    Item_AddPolygon(Item_GetPolyVoids(plane, 1),
+                    path({{100 * kMil, 100 * kMil}, {300 * kMil, 100 * kMil}, {300 * kMil, 300 * kMil},
+                          {100 * kMil, 300 * kMil}, {100 * kMil, 100 * kMil}}),
+                    &clear, -1, kPolyPlain);
+
+    exported();
+    EXPECT_NE(log_.find("1 polygons have voids"), std::string::npos) << log_;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    std::vector<std::string> after = summary(w_);
+    const auto target = std::find_if(after.begin(), after.end(), [](const std::string& row) {
+        return row.rfind("0 - flash 0,25400000 ", 0) == 0;
+    });
+    ASSERT_NE(target, after.end()) << readText(path_);
+    // The cross's round ends: half of a twelfth of the size beyond the ring.
+    const int32_t reach = kTarget / 2 + kTarget / 24;
+    EXPECT_EQ(*target, "0 - flash 0,25400000 " + std::to_string(-reach) + ".." + std::to_string(reach) + "x" +
+                           std::to_string(-reach) + ".." + std::to_string(reach));
+    after.erase(target);
+    EXPECT_EQ(differences(before, after), "") << readText(path_);
+    EXPECT_STREQ(Layer_Find(Layer_CurrentList(w_), 1)->name, "Layer_2");
+    EXPECT_STREQ(Layer_Find(Layer_CurrentList(w_), 2)->name, "Layer_3") << "the unplated drill layer";
     std::remove((folder_ + "/board.txt").c_str());
 }
 
