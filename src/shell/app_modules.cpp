@@ -126,6 +126,7 @@
 #include "translators/dxf/dxf_import.h"
 #include "translators/ipc350/ipc350_export.h"
 #include "translators/ostrel/ostrel_import.h"
+#include "translators/ostrel/ostrel_library.h"
 #include "translators/netlist/netlist.h"
 #include "translators/netlist/nl_commands.h"
 #include "model/spat_index.h"
@@ -256,6 +257,8 @@ void App_RegisterModuleServices()
     Cad_RegisterCommands();
     Ipc350_RegisterCommands();
     Ostrel_RegisterCommands();
+    Ostrel_RegisterLibraryCommands();
+    Trx_Services().openLibraryItem = Lib_OpenItemBrowser;
     Dxf_RegisterOps();
     Dxf_RegisterCommands();
     // After a DXF import the design is named after the drawing, as if opened from it.

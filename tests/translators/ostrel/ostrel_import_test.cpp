@@ -1,7 +1,8 @@
 // The Ostrel design import: a hand-made design file naming two Gerber layers, their aperture list
 // and a composite comes in as two layers and one composite; the keywords' values; DOS paths found
 // beside the design file; a design that names an IPC-D-350 file reads only that file; a file that
-// is no design leaves the design as it was.
+// is no design leaves the design as it was. The aperture-macro library: its macros become custom
+// apertures named after them; a file without a macro, or one that cannot be read, adds nothing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "model/aperture_base.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
+#include "model/capdef.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/net_node.h"
@@ -26,6 +28,7 @@
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
 #include "translators/ostrel/ostrel_import.h"
+#include "translators/ostrel/ostrel_library.h"
 #include "translators/trx_services.h"
 
 namespace ostrel_import {
@@ -60,6 +63,27 @@ protected:
         const int r = Ostrel_ImportFile(f_.w, path.c_str());
         *log = testing::internal::GetCapturedStderr();
         return r;
+    }
+    int importLibrary(const std::string& path, std::string* log)
+    {
+        testing::internal::CaptureStderr();
+        const int r = Ostrel_ImportLibrary(f_.w, path.c_str());
+        *log = testing::internal::GetCapturedStderr();
+        return r;
+    }
+    static int items(const CapDef* def)
+    {
+        int n = 0;
+        for (const Item* i = Item_First(Obj_CapDefItems(def)); i; i = i->next)
+            ++n;
+        return n;
+    }
+    int definitions() const
+    {
+        int n = 0;
+        for (const CapDef* d = Obj_DesignCapDefs(f_.w, 0)->first; d; d = d->next)
+            ++n;
+        return n;
     }
     FixtureDesign f_;
 };
@@ -202,6 +226,37 @@ TEST_F(OstrelImport, AFileThatIsNoDesignLeavesTheDesign)
     EXPECT_NE(log.find("not an Ostrel design file"), std::string::npos) << log;
     EXPECT_EQ(import(Test_DataPath("/ostrel/missing.dsn"), &log), 0);
     EXPECT_NE(log.find("cannot be opened"), std::string::npos) << log;
+    EXPECT_EQ(Dump_Design(f_.w), before);
+}
+
+TEST_F(OstrelImport, EveryMacroOfALibraryBecomesACustomApertureNamedAfterIt)
+{
+    const int before = definitions();
+    std::string log;
+    ASSERT_EQ(importLibrary(Test_DataPath("/ostrel/macros.lib"), &log), 1) << log;
+    const CapDefList* list = Obj_DesignCapDefs(f_.w, 0);
+    const CapDef* donut = Obj_FindCapDef(list, "DONUT");
+    const CapDef* box = Obj_FindCapDef(list, "BOX");
+    ASSERT_NE(donut, nullptr);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(items(donut), 2) << "the dark circle and the clear one";
+    EXPECT_EQ(items(box), 1);
+    EXPECT_EQ(definitions(), before + 2);
+
+    ASSERT_EQ(importLibrary(Test_DataPath("/ostrel/macros.lib"), &log), 1) << log;
+    EXPECT_EQ(definitions(), before + 2) << "the same library again reuses its definitions";
+}
+
+TEST_F(OstrelImport, ALibraryWithoutMacrosOrThatCannotBeReadAddsNothing)
+{
+    const std::string before = Dump_Design(f_.w);
+    const int count = definitions();
+    std::string log;
+    EXPECT_EQ(importLibrary(Test_DataPath("/ostrel/job.gap"), &log), 0);
+    EXPECT_NE(log.find("holds no aperture macro"), std::string::npos) << log;
+    EXPECT_EQ(importLibrary(Test_DataPath("/ostrel/missing.lib"), &log), 0);
+    EXPECT_NE(log.find("missing.lib cannot be opened"), std::string::npos) << log;
+    EXPECT_EQ(definitions(), count);
     EXPECT_EQ(Dump_Design(f_.w), before);
 }
 
