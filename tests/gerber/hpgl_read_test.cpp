@@ -460,3 +460,42 @@ TEST_F(HpglReadTest, LabelKeeps158CharactersAndDtRestoresEtx)
     // SI caps the height at MaxTextHeight (2.54 cm when the setting is missing): 25.4 mm.
     EXPECT_LE(w->settings->textStyle.height, 12700000);
 }
+
+// Instruction rows: what the layer holds after the text.
+struct InstructionCase {
+    const char* text;
+    std::vector<std::string> objects;
+    const char* fault;
+};
+
+class HpglInstructionTest : public HpglReadTest, public ::testing::WithParamInterface<InstructionCase> {};
+
+TEST_P(HpglInstructionTest, Draws)
+{
+    ASSERT_EQ(readText(GetParam().text), kHpglReadOk);
+    EXPECT_EQ(objects(), GetParam().objects) << GetParam().fault;
+}
+
+// 100 plotter units are 9,843 file units; the plot size of the default sheet is 10,500 plotter
+// units (133,350,000 internal units) long.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HpglInstructionTest,
+    ::testing::Values(
+        InstructionCase{"IN;SP1;PU0,0;PD;AA0,100,90;",
+                        {"ap0 tag0 ARC c0,1250061 r1250061 s0,0 e1250061,1250061"},
+                        "a quarter arc counter-clockwise from the current point"},
+        InstructionCase{"IN;SP1;RO180;PU0,0;PD;AA0,100,90;",
+                        {"ap0 tag0 ARC c133350000,-1250061 r1250061 s133350000,0 e132099939,-1250061"},
+                        "a turned plot keeps the arc's sense: the same quarter, not the other three"},
+        InstructionCase{"IN;SP1;PU0,0;PD;AA0,100,720;", {"ap0 tag0 CIRC 0,1250061 r1250061"},
+                        "720 degrees is one full circle"},
+        InstructionCase{"IN;IP0,0,1016,1016;SC0,1,0,1;SP1;PU1,0;PM0;PD;AA0,0,-90;PD0,0,1,0;PM2;FP;",
+                        {"ap-1 tag0 POLY n18 voids0"},
+                        "a clockwise arc of a polygon keeps its chords in a window of one user unit"},
+        InstructionCase{"IN;IP0,0,1016,1016;SC0,1,0,1;SP1;PU1,0;PM0;PD;AA0,0,90;PD0,0,1,0;PM2;FP;",
+                        {"ap-1 tag0 POLY n18 voids0"}, "so does a counter-clockwise one"},
+        InstructionCase{"IN;SP1;PU0,0;PM0;PD100,0,100,100,0,0;EA50,50;PM2;FP;",
+                        {"ap-1 tag0 POLY n5 voids0", "ap0 tag0 LINE 0,0 0,624967 624967,624967 624967,0 0,0"},
+                        "EA drops the triangle of the buffer: FP fills the rectangle EA left there"},
+        InstructionCase{"IN;SP1;PU0,0;PE7>css;", {"ap0 tag0 LINE 0,0 31242,31242"},
+                        "two fractional bits: 10 is 2.5 plotter units"}));
