@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -51,6 +53,8 @@ struct Writer {
     std::unordered_map<const Net*, std::string> shortNames;
     std::vector<const Net*> netOrder;
     int voidedPolygons = 0;
+    std::vector<bool> defined; // by D-code index: a definition block was written for it
+    int unwrittenPads = 0;
 };
 
 std::string trimmed(const char* text)
@@ -170,6 +174,12 @@ void pad(Writer& wr, const NetNode* n, int32_t layerNumber)
                        sc.on);
         p.Add(n->x, n->y);
         p.Finish();
+        return;
+    }
+    // A pad names its aperture's definition: without one (an undefined D-code, an empty drawing
+    // list) the record would make the whole file unreadable, so the pad is left out and counted.
+    if (n->aperture < 0 || static_cast<size_t>(n->aperture) >= wr.defined.size() || !wr.defined[n->aperture]) {
+        ++wr.unwrittenPads;
         return;
     }
     Ipc350Points p(wr.o, "322D" + Ipc350_Size(n->aperture) + tail + "       G4   ", false);
@@ -377,6 +387,25 @@ uint8_t opSetCr(Workspace* w, const CmdOpCall& c)
 int32_t cmdImport(Workspace* w, int32_t, int32_t, const CmdRoute&) { return Ipc350_CmdImport(w); }
 int32_t cmdExport(Workspace* w, int32_t, int32_t, const CmdRoute&) { return Ipc350_CmdExport(w); }
 
+// The aperture's definition block, written first to memory to learn whether there is one (an
+// empty drawing list writes none); true when one was written.
+bool definition(Writer& wr, const Aperture* ap, int32_t index)
+{
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* memory = ::open_memstream(&text, &size);
+    if (!memory) {
+        wr.o.failed = true;
+        return false;
+    }
+    Ap_WriteIpc350(ap, wr.o.w, memory, index, 0);
+    const bool written = std::fclose(memory) == 0 && size > 0;
+    if (written && std::fwrite(text, 1, size, wr.o.f) != size)
+        wr.o.failed = true;
+    std::free(text);
+    return written;
+}
+
 } // namespace
 
 int Ipc350_WriteFile(Workspace* w, FILE* f)
@@ -387,10 +416,11 @@ int Ipc350_WriteFile(Workspace* w, FILE* f)
     netNames(wr); // the short names before anything names a net
     params(wr);
     DcodeTable* t = Dcode_TableOf(w);
+    wr.defined.assign(t && t->highestDefined >= 0 ? static_cast<size_t>(t->highestDefined) + 1 : 0, false);
     for (int32_t i = 0; t && i <= t->highestDefined; ++i) {
         const Aperture* ap = Dcode_GetAperture(t, i);
-        if (ap && Ap_GetType(ap) != 0 && Ap_GetType(ap) != 17)
-            Ap_WriteIpc350(ap, w, f, i, 0);
+        if (ap && Ap_GetType(ap) != 0 && Ap_GetType(ap) != 17 && Ap_GetType(ap) != kApTypeNull)
+            wr.defined[static_cast<size_t>(i)] = definition(wr, ap, i);
     }
     LayerList* layers = Layer_CurrentList(w);
     Ipc350_WriteLine(wr.o, "P  IMAGE NCON POS");
@@ -406,6 +436,8 @@ int Ipc350_WriteFile(Workspace* w, FILE* f)
     composites(wr);
     if (wr.voidedPolygons)
         Msg_ReportMessage(kSevWarning, kModule, 13, wr.voidedPolygons);
+    if (wr.unwrittenPads)
+        Msg_ReportMessage(kSevWarning, kModule, 14, wr.unwrittenPads);
     return wr.o.failed || std::ferror(f) ? 1 : 0;
 }
 

@@ -205,6 +205,12 @@ void Ipc350_WriteText(Ipc350Out& o, const Item* item, const std::string& lField,
         line += Ipc350_Coordinate('Y', static_cast<int64_t>(angle * 100.0));
     Ipc350_WriteLine(o, line);
     std::string text = Item_TextGetRaw(item);
+    // A record is one line: a line break or another control character of a text would end it
+    // early and leave the rest as a record of no kind, so it goes out as a blank, as the reader
+    // takes a control character.
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
     if (text.size() > 69) {
         Msg_ReportMessage(kSevWarning, 436, 12, text.c_str());
         text.resize(69);

@@ -259,6 +259,46 @@ TEST_F(Ipc350Export, TextRunningStraightDown)
     EXPECT_EQ(lines[t + 1], "000DOWN");
 }
 
+// A text of two lines would split its record: its control characters go out as blanks, and the
+// file reads back.
+TEST_F(Ipc350Export, ControlCharactersOfATextGoOutAsBlanks)
+{
+    Layer* l = layer(0, kLayerTypeTop);
+    DrawAttr attr {l, aperture(kApTypeRound, 5 * kMil, 5 * kMil), 0, -1};
+    Item_CreateText(w_, Dsn_Items(w_), "REV\rA\tB\x7f", 0, 0, 0, 0, &w_->settings->textStyle, &attr, nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    EXPECT_TRUE(has(lines, "000REV A B ")) << readText(path_);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("not an IPC-D-350 file"), std::string::npos) << log;
+    std::remove((folder_ + "/board.txt").c_str());
+}
+
+// A flash whose aperture has no definition to name (an undefined D-code, a custom aperture with
+// nothing in it) is left out with a warning: its record would make the file unreadable.
+TEST_F(Ipc350Export, FlashesWithoutAShapeAreLeftOutAndTheFileReadsBack)
+{
+    Layer* l = layer(0, kLayerTypeTop);
+    const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    Aperture* empty = Ap_NewOfType(kApTypeCustom);
+    empty->SetCustomDef(Obj_AddCapDef(Obj_DesignCapDefs(w_, 0), "NOTHING"));
+    const int32_t hollow = Dcode_Add(Dcode_TableOf(w_), empty);
+    Ap_Delete(empty);
+    const int32_t undefined = hollow + 3;
+    Node_Create(w_, Node_DesignList(w_), 0, 0, l, round, nullptr, 1);
+    Node_Create(w_, Node_DesignList(w_), 100 * kMil, 0, l, hollow, nullptr, 1);
+    Node_Create(w_, Node_DesignList(w_), 200 * kMil, 0, l, undefined, nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    EXPECT_NE(log_.find("2 flashes have apertures that have no shape"), std::string::npos) << log_;
+    for (const std::string& line : lines)
+        EXPECT_FALSE(line.size() >= 28 && line.substr(0, 3) == "322" && line.substr(26, 2) == "G4") << line;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1) << readText(path_);
+    testing::internal::GetCapturedStderr();
+    std::remove((folder_ + "/board.txt").c_str());
+}
+
 TEST_F(Ipc350Export, WithoutLineBreaksTheFileIsAStreamOfRecords)
 {
     layer(0, kLayerTypeTop);
