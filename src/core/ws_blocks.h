@@ -169,10 +169,12 @@ struct WsSettings {
     int32_t autosave;
     int32_t autosaveMinutes;
     int32_t autosaveCounter;
-    char text80a[kWsLineTextSize];
-    uint8_t blankByte;
-    char texts80[3][kWsLineTextSize];
-    int32_t arrays9[3][9];
+    // The IPC-D-350 header: job, dimension character, title, number and revision texts, and the
+    // tolerance table of 9 classes (code, first value, second value).
+    char ipcJob[kWsLineTextSize];
+    uint8_t ipcDim;
+    char ipcTexts[3][kWsLineTextSize];
+    int32_t ipcTolerance[3][9];
     int32_t word19;
     uint8_t byte1;
     char text80b[kWsLineTextSize];

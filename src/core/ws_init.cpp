@@ -110,9 +110,9 @@ void setTextAndMisc(WsSettings* s)
     s->undoRecording = 1;
     s->ipcCr = 1;
     s->autosaveMinutes = 10;
-    s->blankByte = ' ';
+    s->ipcDim = ' ';
     for (int i = 0; i < 9; ++i)
-        s->arrays9[0][i] = 1;
+        s->ipcTolerance[0][i] = 1;
     s->words20[0] = s->words20[1] = s->words20[2] = 1;
     s->toolBarHelp = 1;
     s->explodeCustomsMode = 1;

@@ -61,6 +61,10 @@ int Gbr_ReadMacroStatement(GbrMacroStore* store, const char* firstBlock, char en
 const GbrMacro* Gbr_FindMacro(const GbrMacroStore* store, const char* name);
 const char* Gbr_MacroName(const GbrMacro* macro); // "" for null
 int Gbr_MacroCount(const GbrMacroStore* store);
+// The stored macros in the order they were stored: the first (null for none or a null store) and
+// the one after a macro (null after the last).
+const GbrMacro* Gbr_FirstMacro(const GbrMacroStore* store);
+const GbrMacro* Gbr_NextMacro(const GbrMacro* macro);
 // Frees every macro and the store; null does nothing.
 void Gbr_FreeMacroStore(GbrMacroStore* store);
 
@@ -123,3 +127,7 @@ int Gbr_EvalMacroExpression(const char* text, size_t length, const GbrModifiers*
 int Gbr_DefineFromMacro(Workspace* w, const GbrMacroStore* store, int32_t dcode, const char* name,
                         const char* modifiers, char endOfBlock, const GbrMacroOptions* options, char* defName,
                         int size);
+// The macro of the name instantiated without modifiers as a definition of the design's own custom
+// aperture list, named after the macro, with no D-code (an equivalent definition of the same name
+// is reused; another takes "<name>_<n>"). 1 added or reused; 0 for an unknown macro or no design.
+int Gbr_MacroToCustomAperture(Workspace* w, const GbrMacroStore* store, const char* name);

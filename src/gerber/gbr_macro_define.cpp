@@ -75,3 +75,15 @@ int Gbr_DefineFromMacro(Workspace* w, const GbrMacroStore* store, int32_t dcode,
     }
     return 1;
 }
+
+int Gbr_MacroToCustomAperture(Workspace* w, const GbrMacroStore* store, const char* name)
+{
+    const GbrMacro* macro = Gbr_FindMacro(store, name);
+    CapDefList* list = w ? Obj_DesignCapDefs(w, 0) : nullptr;
+    if (!macro || !list)
+        return 0;
+    GbrModifiers none{};
+    const GbrMacroOptions own = Gbr_MacroOptionsFor(w);
+    addDefinition(w, list, Gbr_MacroName(macro), Gbr_InstantiateMacro(macro, &none, &own));
+    return 1;
+}

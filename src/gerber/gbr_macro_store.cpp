@@ -76,6 +76,10 @@ const char* Gbr_MacroName(const GbrMacro* macro) { return macro ? macro->name.c_
 
 int Gbr_MacroCount(const GbrMacroStore* store) { return store ? store->count : 0; }
 
+const GbrMacro* Gbr_FirstMacro(const GbrMacroStore* store) { return store ? store->first : nullptr; }
+
+const GbrMacro* Gbr_NextMacro(const GbrMacro* macro) { return macro ? macro->next : nullptr; }
+
 void Gbr_FreeMacroStore(GbrMacroStore* store)
 {
     if (!store)

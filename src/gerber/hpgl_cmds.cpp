@@ -39,13 +39,9 @@ double reduceTurns(double a)
     return a;
 }
 
-int arcDirection(const Reader* r, double sweep)
-{
-    int d = sweep >= 0 ? 4 : 5;
-    if (r->rotation == 180)
-        d = d == 4 ? 5 : 4;
-    return d;
-}
+// A turn of the plot keeps the sense of an arc, 180 degrees as much as 90 and 270: exchanging the
+// direction there would draw the rest of the circle instead of the arc.
+int arcDirection(double sweep) { return sweep >= 0 ? 4 : 5; }
 
 void drawArc(Reader* r, double cx, double cy, double sx, double sy, double ex, double ey, int direction)
 {
@@ -77,7 +73,7 @@ void arc(Reader* r, const Params& p, bool relative)
     const double sweep = reduceTurns(p[2].value);
     const double ex = cx + radius * std::cos(rad(start + sweep)), ey = cy + radius * std::sin(rad(start + sweep));
     if (r->penDown) {
-        const int d = arcDirection(r, sweep);
+        const int d = arcDirection(sweep);
         if (r->polygonMode)
             addArcChords(r, cx, cy, sx, sy, ex, ey, d);
         else
@@ -173,7 +169,7 @@ bool buildWedge(Reader* r, const Params& p, double* sweepOut)
     r->penDown = 1;
     clearBuffer(r);
     beginSubpath(r, r->cx, r->cy);
-    addArcChords(r, r->cx, r->cy, sx, sy, ex, ey, arcDirection(r, sweep));
+    addArcChords(r, r->cx, r->cy, sx, sy, ex, ey, arcDirection(sweep));
     addVertex(r, r->cx, r->cy);
     closeSubpath(r);
     commitSubpath(r);

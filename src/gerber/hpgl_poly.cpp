@@ -167,11 +167,12 @@ void addArcChords(Reader* r, double cx, double cy, double sx, double sy, double 
         for (double t = a; t < b; t += kChordStep)
             addVertex(r, cx + radius * std::cos(t), cy + radius * std::sin(t));
     } else {
+        // Clockwise chords keep their fractions as counter-clockwise ones do: rounded to whole
+        // user units, a clockwise arc in a window of few units would fold onto its chord.
         while (b >= a)
             b -= 2 * M_PI;
         for (double t = a; t > b; t -= kChordStep)
-            addVertex(r, static_cast<double>(roundClamp(cx + radius * std::cos(t))),
-                      static_cast<double>(roundClamp(cy + radius * std::sin(t))));
+            addVertex(r, cx + radius * std::cos(t), cy + radius * std::sin(t));
     }
     addVertex(r, ex, ey);
 }

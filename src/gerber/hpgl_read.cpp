@@ -30,7 +30,13 @@
 #include "gerber/plot_interp.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/item_ref.h"
 #include "model/layer.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/node_ref.h"
 #include "model/machine_format.h"
 #include "model/units.h"
 
@@ -418,15 +424,56 @@ bool truncatedSource(Workspace* w, GbrFile* file)
     return probe.truncated != 0;
 }
 
-// The first read left the range and the drawing fits once recentred (or scaled): the layer is
-// emptied and the file read again with the scale mode on.
-int readAgainRecentred(Reader* r, GbrFile* file, int32_t ox, int32_t oy)
+// Where a layer's reference lists ended before a read: what follows was made by the read.
+struct LayerMark {
+    Layer* layer = nullptr;
+    ItemRef* item = nullptr; // the last entry before the read (the dummy when there was none)
+    NodeRef* node = nullptr; // null: the list was empty
+};
+
+LayerMark markLayer(Layer* layer)
+{
+    LayerMark m;
+    m.layer = layer;
+    if (layer && layer->itemRefs)
+        m.item = layer->itemRefs->tail;
+    if (layer && layer->nodeRefs)
+        m.node = layer->nodeRefs->tail;
+    return m;
+}
+
+// The items and flashes the read made on the layer go; what the layer held before stays.
+void removeSinceMark(Workspace* w, const LayerMark& m)
+{
+    Layer* l = m.layer;
+    if (!l)
+        return;
+    Undo_PushTag(w, 0);
+    while (ItemRef* e = m.item ? m.item->next : nullptr) {
+        Item_Delete(w, Item_OwnerItemList(w, e), e->item, 1);
+        if (m.item->next == e)
+            break;
+    }
+    auto nextNode = [&]() { return m.node ? m.node->next : l->nodeRefs ? l->nodeRefs->head : nullptr; };
+    while (NodeRef* e = nextNode()) {
+        NetNode* n = e->node;
+        if (!n)
+            break;
+        Node_Delete(w, n->net ? Net_GetNodes(n->net) : Node_DesignList(w), n, 1);
+        if (nextNode() == e)
+            break;
+    }
+    Undo_PopTag(w);
+}
+
+// The first read left the range and the drawing fits once recentred (or scaled): what it drew is
+// taken away and the file read again with the scale mode on.
+int readAgainRecentred(Reader* r, GbrFile* file, int32_t ox, int32_t oy, const LayerMark& before)
 {
     Workspace* w = r->workspace;
     r->scaleMode = true;
     Undo_BeginNonUndoable(w);
-    if (r->run->attr.layer)
-        Gbr_EmptyLayer(w, r->run->attr.layer);
+    removeSinceMark(w, before);
     r->outOfRange = r->scanOnly = 0;
     GbrFile_Seek(file, 0);
     const int result = readPass(r, file, ox, oy);
@@ -470,6 +517,7 @@ int readSource(Workspace* w, Layer* target, GbrFile* file, int32_t ox, int32_t o
             result = checkSize(r);
         GbrFile_Seek(file, 0);
     }
+    const LayerMark before = markLayer(r->run->attr.layer);
     if (result == 0) {
         // The layer keeps its type: the import command may have given it the one the user chose.
         r->outOfRange = r->scanOnly = 0;
@@ -477,7 +525,7 @@ int readSource(Workspace* w, Layer* target, GbrFile* file, int32_t ox, int32_t o
     }
     Undo_PopTag(w);
     if (result == 0 && r->outOfRange)
-        result = checkSize(r) == 0 ? readAgainRecentred(r, file, ox, oy) : kHpglCancelled;
+        result = checkSize(r) == 0 ? readAgainRecentred(r, file, ox, oy, before) : kHpglCancelled;
     restoreFormat(w, &format);
     delete r;
     return result;
@@ -527,7 +575,8 @@ int Hpgl_ProbeSource(Workspace* w, GbrFile* file, HpglProbeResult* out)
     Reader* r = new (std::nothrow) Reader;
     if (!r)
         return 0;
-    Undo_BeginNonUndoable(w);
+    // Recognition only looks: the journal of the design is left as it was.
+    Undo_PushTag(w, 0);
     GbrRun run;
     GbrRunAttrHold hold(&run, w);
     startReader(r, w, &run);

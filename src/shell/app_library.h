@@ -44,6 +44,10 @@ int Lib_NewItem(Workspace* w);
 // the view zooms to it. 0, nothing changed, for another editor or a name the library lacks.
 int Lib_OpenItem(Workspace* w, int kind, const char* name);
 
+// The editor's Open command: after Lib_ConfirmDiscard, the library browser of the editor's kind
+// (parts, symbols, custom apertures) opens the chosen item; 1 when one was opened.
+int Lib_OpenItemBrowser(Workspace* w);
+
 // Purposes of Lib_ConfirmDiscard.
 constexpr int kLibDiscardNew = 0;
 constexpr int kLibDiscardLeave = 1;

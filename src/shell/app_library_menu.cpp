@@ -173,7 +173,11 @@ int32_t newCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     return done;
 }
 
-int32_t openCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+int32_t openCommand(Workspace* w, int32_t, int32_t, const CmdRoute&) { return Lib_OpenItemBrowser(w); }
+
+} // namespace
+
+int Lib_OpenItemBrowser(Workspace* w)
 {
     if (!Lib_ConfirmDiscard(w, 22, kLibDiscardOpen))
         return 0;
@@ -192,6 +196,8 @@ int32_t openCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     Tb_FillDcodeList(w);
     return 1;
 }
+
+namespace {
 
 int32_t saveCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route)
 {

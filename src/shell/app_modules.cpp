@@ -125,6 +125,9 @@
 #include "translators/cadcore/cad_data.h"
 #include "translators/dxf/dxf_export.h"
 #include "translators/dxf/dxf_import.h"
+#include "translators/ipc350/ipc350_export.h"
+#include "translators/ostrel/ostrel_import.h"
+#include "translators/ostrel/ostrel_library.h"
 #include "translators/netlist/netlist.h"
 #include "translators/netlist/nl_commands.h"
 #include "model/spat_index.h"
@@ -254,6 +257,10 @@ void App_RegisterModuleServices()
     };
     Cad_RegisterOps();
     Cad_RegisterCommands();
+    Ipc350_RegisterCommands();
+    Ostrel_RegisterCommands();
+    Ostrel_RegisterLibraryCommands();
+    Trx_Services().openLibraryItem = Lib_OpenItemBrowser;
     Dxf_RegisterOps();
     Dxf_RegisterCommands();
     DxfExport_RegisterOps();

@@ -3,7 +3,7 @@
 #include "model/model_services.h"
 #include "translators/dxf/dxf_write.h"
 #include "translators/gencad_pads.h"
-#include "translators/ipc350_features.h"
+#include "translators/ipc350/ipc350_defs.h"
 #include "translators/ipc356_read.h"
 #include "translators/ipc356_write.h"
 #include "translators/vlx_pads.h"
@@ -63,7 +63,8 @@ TrxServices::TrxServices()
                           "had when the power-layer pass runs"),
       refreshAfterImport(*this, "refreshAfterImport", kSvcRequired, [](Workspace*) {}),
       versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
-      importDone(*this, "importDone", kSvcRequired, [](Workspace*, const char*) {})
+      importDone(*this, "importDone", kSvcRequired, [](Workspace*, const char*) {}),
+      openLibraryItem(*this, "openLibraryItem", kSvcRequired, [](Workspace*) { return 0; })
 {
 }
 

@@ -47,6 +47,10 @@ struct TrxServices : SvcTable {
     // design extension, the tool bar's D-code list is refilled and the view zooms to the extents.
     // Default: nothing.
     Service<void(Workspace* w, const char* path)> importDone;
+    // The Custom Aperture editor's library browser, as its Open command shows it, after a library
+    // import added to the custom apertures (required): 1 when an item was opened. Default: nothing
+    // is shown, 0.
+    Service<int(Workspace* w)> openLibraryItem;
 };
 
 // The translators' table: filled at start-up.

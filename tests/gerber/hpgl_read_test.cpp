@@ -1,6 +1,7 @@
 // The HP-GL reader: parameter syntax, recognition, pen moves and pen apertures, arcs and circles,
 // polygon fills with voids, wedges, scaling, the recentring and scaled second read, the import
 // operation, and files refused with the design unchanged.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "gerber/gbr_import.h"
 #include "gerber/hpgl_read.h"
 #include "gerber/internal/hpgl_state.h"
+#include "journal/undo_journal.h"
+#include "model/item.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/test_paths.h"
 
@@ -304,6 +309,35 @@ TEST_F(HpglReadTest, DrawingBeyondTheRangeIsReadAgainRecentredWithoutAQuestion)
                                     std::to_string(444882 * kFileUnit) + ",0"));
 }
 
+TEST_F(HpglReadTest, SecondReadTakesAwayOnlyWhatTheFirstReadDrew)
+{
+    // The layer already holds a line and a flash: the recentred read replaces only its own draws.
+    SList* path = Node_NewList();
+    Vtx_Append(path, 0, 0, 0);
+    Vtx_Append(path, 1000, 0, 0);
+    DrawAttr attr {layer, 0, 0, -1};
+    ASSERT_NE(Item_CreateLine(w, Dsn_Items(w), path, &attr, nullptr, 1), nullptr);
+    ASSERT_NE(Node_Create(w, Node_DesignList(w), 500, 500, layer, 0, nullptr, 1), nullptr);
+    ASSERT_EQ(Hpgl_ReadFile(w, hpglPath("beyond_range.plt").c_str(), 0, 0), kHpglReadOk);
+    const std::vector<std::string> got = objects();
+    ASSERT_EQ(got.size(), 3u) << ::testing::PrintToString(got);
+    EXPECT_EQ(std::count(got.begin(), got.end(), line(10, " " + std::to_string(-444882 * kFileUnit) + ",0 " +
+                                                              std::to_string(444882 * kFileUnit) + ",0")),
+              1)
+        << ::testing::PrintToString(got);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "ap0 tag0 LINE 0,0 1000,0"), 1) << ::testing::PrintToString(got);
+}
+
+TEST_F(HpglReadTest, ProbeLeavesTheUndoJournal)
+{
+    Undo_EndStep(w);
+    Item_Delete(w, Dsn_Items(w), f.line, 1);
+    Undo_EndStep(w);
+    ASSERT_EQ(Undo_CanUndo(w), 1);
+    EXPECT_EQ(probeText("IN;PU;PA100,100;PD200,200;").kind, 1);
+    EXPECT_EQ(Undo_CanUndo(w), 1) << "recognising a file takes nothing back from the journal";
+}
+
 TEST_F(HpglReadTest, OversizeDrawingIsScaledByTheAnsweredFactor)
 {
     // 200 inches wide: the question proposes 2,814,960.5 / 20,000,000 = 0.140748; OK takes it.
@@ -426,3 +460,42 @@ TEST_F(HpglReadTest, LabelKeeps158CharactersAndDtRestoresEtx)
     // SI caps the height at MaxTextHeight (2.54 cm when the setting is missing): 25.4 mm.
     EXPECT_LE(w->settings->textStyle.height, 12700000);
 }
+
+// Instruction rows: what the layer holds after the text.
+struct InstructionCase {
+    const char* text;
+    std::vector<std::string> objects;
+    const char* fault;
+};
+
+class HpglInstructionTest : public HpglReadTest, public ::testing::WithParamInterface<InstructionCase> {};
+
+TEST_P(HpglInstructionTest, Draws)
+{
+    ASSERT_EQ(readText(GetParam().text), kHpglReadOk);
+    EXPECT_EQ(objects(), GetParam().objects) << GetParam().fault;
+}
+
+// 100 plotter units are 9,843 file units; the plot size of the default sheet is 10,500 plotter
+// units (133,350,000 internal units) long.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HpglInstructionTest,
+    ::testing::Values(
+        InstructionCase{"IN;SP1;PU0,0;PD;AA0,100,90;",
+                        {"ap0 tag0 ARC c0,1250061 r1250061 s0,0 e1250061,1250061"},
+                        "a quarter arc counter-clockwise from the current point"},
+        InstructionCase{"IN;SP1;RO180;PU0,0;PD;AA0,100,90;",
+                        {"ap0 tag0 ARC c133350000,-1250061 r1250061 s133350000,0 e132099939,-1250061"},
+                        "a turned plot keeps the arc's sense: the same quarter, not the other three"},
+        InstructionCase{"IN;SP1;PU0,0;PD;AA0,100,720;", {"ap0 tag0 CIRC 0,1250061 r1250061"},
+                        "720 degrees is one full circle"},
+        InstructionCase{"IN;IP0,0,1016,1016;SC0,1,0,1;SP1;PU1,0;PM0;PD;AA0,0,-90;PD0,0,1,0;PM2;FP;",
+                        {"ap-1 tag0 POLY n18 voids0"},
+                        "a clockwise arc of a polygon keeps its chords in a window of one user unit"},
+        InstructionCase{"IN;IP0,0,1016,1016;SC0,1,0,1;SP1;PU1,0;PM0;PD;AA0,0,90;PD0,0,1,0;PM2;FP;",
+                        {"ap-1 tag0 POLY n18 voids0"}, "so does a counter-clockwise one"},
+        InstructionCase{"IN;SP1;PU0,0;PM0;PD100,0,100,100,0,0;EA50,50;PM2;FP;",
+                        {"ap-1 tag0 POLY n5 voids0", "ap0 tag0 LINE 0,0 0,624967 624967,624967 624967,0 0,0"},
+                        "EA drops the triangle of the buffer: FP fills the rectangle EA left there"},
+        InstructionCase{"IN;SP1;PU0,0;PE7>css;", {"ap0 tag0 LINE 0,0 31242,31242"},
+                        "two fractional bits: 10 is 2.5 plotter units"}));

@@ -238,10 +238,17 @@ TEST_F(TrxPadsTest, AFailedWriteIsReportedAndAnswersOne)
     std::fclose(f);
 }
 
-TEST_F(TrxPadsTest, WritersOfExportsNotYetBuiltFail)
+// The IPC-D-350 writer is built: a rounded rectangle goes out as the definition of its drawing.
+TEST_F(TrxPadsTest, IpcD350WritesADefinitionOfTheDrawing)
 {
     Owned rounded(Ap_NewOfType(kApTypeRectRounded));
-    EXPECT_EQ(Ap_WriteIpc350(rounded.ap, f.w, nullptr, 10, 0), 1);
+    const std::string text = written([&](FILE* out) { EXPECT_EQ(Ap_WriteIpc350(rounded.ap, f.w, out, 10, 0), 0); });
+    EXPECT_EQ(text.rfind("222D0010", 0), 0u) << text;
+    EXPECT_NE(text.find("\n299\n"), std::string::npos) << text;
+}
+
+TEST_F(TrxPadsTest, WritersOfExportsNotYetBuiltFail)
+{
     Owned triangle(Ap_NewOfType(kApTypeTriangle));
     EXPECT_EQ(written([&](FILE* out) {
                   VtrPadOut vtr{out};

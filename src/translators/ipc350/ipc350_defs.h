@@ -1,8 +1,7 @@
 #pragma once
-// IPC-D-350 feature records of the apertures.
-//
-// STAND-IN: the records belong to the IPC-D-350 export (its file, parameter and feature record
-// writers), which is not built yet. Until then every writer writes nothing and answers 1.
+// IPC-D-350 feature definitions of the apertures: a block from a 222 record to a "299" record
+// that the pads of the aperture name by its D-code index. The apertures pick their writer; each
+// answers 0 (write errors are the file writer's to report).
 #include <cstdint>
 #include <cstdio>
 

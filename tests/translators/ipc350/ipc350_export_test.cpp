@@ -1,0 +1,606 @@
+// The IPC-D-350 export: the records' columns as the format fixes them (pads, drill hits, lines,
+// circles, texts, definitions, the scale switch), the frame of the file, the line-break setting,
+// and the round trip: the design exported and imported again is the same design.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apertures/ap_donut.h"
+#include "apertures/ap_module.h"
+#include "apertures/ap_moire.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_polygonal.h"
+#include "apertures/ap_thermal.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/text_style_rec.h"
+#include "core/ws_blocks.h"
+#include "designfile/dsn_defaults.h"
+#include "model/aperture_base.h"
+#include "model/capdef.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/item_extents.h"
+#include "model/layer.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/units.h"
+#include "model/vertex.h"
+#include "model/workspace.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_element_ops.h"
+#include "ncdata/nc_tool_table.h"
+#include "platform/os/os_temp.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "support/test_paths.h"
+#include "translators/ipc350/ipc350_export.h"
+#include "translators/ipc350/ipc350_import.h"
+#include "translators/trx_services.h"
+
+namespace ipc350_export {
+
+constexpr int32_t kMil = 12700;
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::stringstream s(text);
+    for (std::string line; std::getline(s, line);)
+        out.push_back(line);
+    return out;
+}
+
+class Ipc350Export : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Ap_RegisterModule();
+        Trx_RegisterApertureWriters();
+        NcData_RegisterServices();
+        NcData_AddModelServices();
+        Trx_Services().versionText = [] { return "Trazel 7.5"; };
+        Trx_Services().refreshAfterImport = [](Workspace*) {};
+        Msg_SetReportOwner(nullptr, 1);
+        UiResponder_Clear();
+        w_ = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        Ws_CreateDesignData(w_);
+        w_->settings->unit = kUnitsMil;
+        w_->settings->precision = 1;
+        char folder[4096];
+        ASSERT_TRUE(Os_MakeTempDir(nullptr, "ipc350-export-", folder, sizeof folder));
+        folder_ = folder;
+        path_ = folder_ + "/board.ipc";
+    }
+    void TearDown() override
+    {
+        Msg_SetReportOwner(nullptr, 0);
+        UiResponder_Clear();
+        Trx_Services().resetAll();
+        Ws_Destroy(w_);
+        Msg_CloseCatalog();
+        Os_RemoveTree(folder_.c_str());
+    }
+    Layer* layer(int number, int32_t type)
+    {
+        Layer* l = Layer_GetOrCreate(Layer_CurrentList(w_), number);
+        Layer_SetType(l, type);
+        return l;
+    }
+    int32_t aperture(int type, int32_t x, int32_t y, double rotation = 0)
+    {
+        Aperture* ap = Ap_NewOfType(type);
+        ap->SetSizeX(x);
+        ap->SetSizeY(y);
+        ap->SetRotation(rotation);
+        const int32_t index = Dcode_Add(Dcode_TableOf(w_), ap);
+        Ap_Delete(ap);
+        return index;
+    }
+    int32_t donut(int32_t outer, int32_t inner)
+    {
+        auto* ap = static_cast<ApDonut*>(Ap_NewOfType(kApTypeDonut));
+        ap->SetSizeX(outer);
+        ap->SetInner(inner);
+        const int32_t index = Dcode_Add(Dcode_TableOf(w_), ap);
+        Ap_Delete(ap);
+        return index;
+    }
+    std::vector<std::string> exported()
+    {
+        testing::internal::CaptureStderr();
+        const int ok = Ipc350_OpExport(w_, path_.c_str());
+        log_ = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ok, 1) << log_;
+        return linesOf(readText(path_));
+    }
+    static bool has(const std::vector<std::string>& lines, const std::string& line)
+    {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    static size_t at(const std::vector<std::string>& lines, const std::string& line)
+    {
+        return static_cast<size_t>(std::find(lines.begin(), lines.end(), line) - lines.begin());
+    }
+    SList* path(std::initializer_list<GeomPoint> points)
+    {
+        SList* list = Node_NewList();
+        for (GeomPoint p : points)
+            Vtx_Append(list, p.x, p.y, 0);
+        return list;
+    }
+
+    Workspace* w_ = nullptr;
+    std::string folder_, path_, log_;
+};
+
+TEST_F(Ipc350Export, PadOfARoundAperture)
+{
+    Layer* l = layer(2, kLayerTypeTop);
+    Node_Create(w_, Node_DesignList(w_), 100 * kMil, -50 * kMil, l, aperture(kApTypeRound, 12 * kMil, 12 * kMil),
+                nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    EXPECT_TRUE(has(lines, "322D0120L03S  NULL       G0   X 00001000Y-00000500")) << readText(path_);
+    EXPECT_TRUE(has(lines, "P  UNITS CUST"));
+    EXPECT_TRUE(has(lines, "P  IMAGE NCON POS"));
+    EXPECT_EQ(lines[0], "C  Trazel 7.5");
+    EXPECT_EQ(lines[1], "C  Database: (Untitled)");
+    EXPECT_FALSE(has(lines, "C  Trazel NETNAME CROSS REFERENCE")) << "no nets, no cross-reference";
+}
+
+TEST_F(Ipc350Export, BigPadIsWrittenUnderTheScaleSwitch)
+{
+    Layer* l = layer(0, kLayerTypeTop);
+    Node_Create(w_, Node_DesignList(w_), 1000 * kMil, 2000 * kMil, l, aperture(kApTypeRound, 1200 * kMil, 1200 * kMil),
+                nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    const size_t pad = at(lines, "322D1200L01S  NULL       G0   X 00001000Y 00002000");
+    ASSERT_LT(pad, lines.size()) << readText(path_);
+    EXPECT_EQ(lines[pad - 1], "P  SCALE 00100000");
+    EXPECT_EQ(lines[pad + 1], "P  SCALE 00010000");
+}
+
+TEST_F(Ipc350Export, DrillHitsCarryTheirPlating)
+{
+    Layer* nc = layer(3, kLayerTypeNc);
+    NcToolTable* table = NcTool_GetOrAddTableByName(w_, NcTool_GetTableList(w_), "Drills");
+    Nc_AddTool(table, 1, 30 * kMil);
+    Layer_SetNcToolTable(w_, nc, table);
+    Nc_AddPoint(Nc_FindOrAddElementByTool(w_, nc->ncElements, kNcPlatedDrill, 1, 0), kNcHit, 10 * kMil, 20 * kMil);
+    Nc_AddPoint(Nc_FindOrAddElementByTool(w_, nc->ncElements, kNcUnplatedDrill, 1, 0), kNcHit, 30 * kMil, 40 * kMil);
+    Nc_AddPoint(Nc_FindOrAddElementByTool(w_, nc->ncElements, kNcPlatedDrill, 7, 0), kNcHit, 50 * kMil, 60 * kMil);
+    const std::vector<std::string> lines = exported();
+    EXPECT_TRUE(has(lines, "332D0000L00       H0300P1     X 00000100Y 00000200")) << readText(path_);
+    EXPECT_TRUE(has(lines, "332D0000L00       H0300P0     X 00000300Y 00000400")) << readText(path_);
+    EXPECT_EQ(readText(path_).find("X 00000500Y 00000600"), std::string::npos) << "a hit without its tool is skipped";
+}
+
+TEST_F(Ipc350Export, RectangleApertureDefinitionAndItsPad)
+{
+    Layer* l = layer(0, kLayerTypeTop);
+    // Index 5, as the record's golden columns name it.
+    for (int i = 0; i < 5; ++i)
+        aperture(kApTypeRound, (i + 1) * kMil, (i + 1) * kMil);
+    const int32_t rect = aperture(kApTypeRectangle, 60 * kMil, 20 * kMil);
+    ASSERT_EQ(rect, 5);
+    const int32_t turned = aperture(kApTypeRectangle, 60 * kMil, 20 * kMil, 90.0);
+    Node_Create(w_, Node_DesignList(w_), 0, 0, l, rect, nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    const size_t def = at(lines, "222D0005                      X     0000Y     0000");
+    ASSERT_LT(def, lines.size()) << readText(path_);
+    EXPECT_EQ(lines[def + 1], "112D0200          " "       G1   " "X-00000200Y 00000000X 00000200Y 00000000");
+    EXPECT_EQ(lines[def + 2], "299");
+    const size_t pad = at(lines, "322D0005L01S  NULL       G4   X 00000000Y 00000000");
+    EXPECT_LT(def, pad) << "the definition comes before the pad that names it";
+    char turnedDef[64];
+    std::snprintf(turnedDef, sizeof turnedDef, "222D%04d                      X     0000Y     0000", turned);
+    const size_t second = at(lines, turnedDef);
+    ASSERT_LT(second, lines.size()) << "the turned rectangle is written from its drawing list";
+    EXPECT_NE(lines[second + 1].substr(0, 3), "299");
+}
+
+TEST_F(Ipc350Export, LineOfSevenVerticesTakesFourRecords)
+{
+    Layer* l = layer(0, kLayerTypeTop);
+    DrawAttr attr {l, aperture(kApTypeRound, 10 * kMil, 10 * kMil), 0, -1};
+    Item_CreateLine(w_, Dsn_Items(w_), path({{0, 0}, {kMil, 0}, {2 * kMil, 0}, {3 * kMil, 0}, {4 * kMil, 0},
+                                             {5 * kMil, 0}, {6 * kMil, 0}}),
+                    &attr, nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    const size_t first = at(lines, "112D0100L01S  NULL       G0   X 00000000Y 00000000X 00000010Y 00000000");
+    ASSERT_LT(first + 3, lines.size()) << readText(path_);
+    EXPECT_EQ(lines[first + 1], "000" + std::string(27, ' ') + "X 00000020Y 00000000X 00000030Y 00000000");
+    EXPECT_EQ(lines[first + 3], "000" + std::string(27, ' ') + "X 00000060Y 00000000");
+}
+
+TEST_F(Ipc350Export, FullCircle)
+{
+    Layer* l = layer(0, kLayerTypeTop);
+    DrawAttr attr {l, aperture(kApTypeRound, 10 * kMil, 10 * kMil), 0, -1};
+    Item_CreateCircle(w_, Dsn_Items(w_), 100 * kMil, 100 * kMil, 25 * kMil, &attr, nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    const size_t c = at(lines, "122D0100L01S  NULL       G0   X 00001000Y 00001000X 00000000Y 03600000");
+    ASSERT_LT(c + 1, lines.size()) << readText(path_);
+    EXPECT_EQ(lines[c + 1], "000" + std::string(27, ' ') + "X 00000250Y 00010000");
+}
+
+TEST_F(Ipc350Export, TextRunningStraightDown)
+{
+    Layer* l = layer(0, kLayerTypeTop);
+    TextStyle style = w_->settings->textStyle;
+    style.prev = style.next = nullptr;
+    style.height = 50 * kMil;
+    style.justification = static_cast<uint16_t>(style.justification | kTextJustFit);
+    DrawAttr attr {l, aperture(kApTypeRound, 5 * kMil, 5 * kMil), 0, -1};
+    Item_CreateText(w_, Dsn_Items(w_), "DOWN", 0, 0, 0, -500 * kMil, &style, &attr, nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    size_t t = 0;
+    while (t < lines.size() && lines[t].substr(0, 3) != "512")
+        ++t;
+    ASSERT_LT(t + 1, lines.size()) << readText(path_);
+    EXPECT_EQ(lines[t].substr(0, 30), "512D0050L01       H0500  G8   ");
+    EXPECT_EQ(lines[t].substr(60), "Y-00009000");
+    EXPECT_EQ(lines[t + 1], "000DOWN");
+}
+
+// A text of two lines would split its record: its control characters go out as blanks, and the
+// file reads back.
+TEST_F(Ipc350Export, ControlCharactersOfATextGoOutAsBlanks)
+{
+    Layer* l = layer(0, kLayerTypeTop);
+    DrawAttr attr {l, aperture(kApTypeRound, 5 * kMil, 5 * kMil), 0, -1};
+    Item_CreateText(w_, Dsn_Items(w_), "REV\rA\tB\x7f", 0, 0, 0, 0, &w_->settings->textStyle, &attr, nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    EXPECT_TRUE(has(lines, "000REV A B ")) << readText(path_);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("not an IPC-D-350 file"), std::string::npos) << log;
+    std::remove((folder_ + "/board.txt").c_str());
+}
+
+// A flash whose aperture has no definition to name (an undefined D-code, a custom aperture with
+// nothing in it) is left out with a warning: its record would make the file unreadable.
+TEST_F(Ipc350Export, FlashesWithoutAShapeAreLeftOutAndTheFileReadsBack)
+{
+    Layer* l = layer(0, kLayerTypeTop);
+    const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    Aperture* empty = Ap_NewOfType(kApTypeCustom);
+    empty->SetCustomDef(Obj_AddCapDef(Obj_DesignCapDefs(w_, 0), "NOTHING"));
+    const int32_t hollow = Dcode_Add(Dcode_TableOf(w_), empty);
+    Ap_Delete(empty);
+    const int32_t undefined = hollow + 3;
+    Node_Create(w_, Node_DesignList(w_), 0, 0, l, round, nullptr, 1);
+    Node_Create(w_, Node_DesignList(w_), 100 * kMil, 0, l, hollow, nullptr, 1);
+    Node_Create(w_, Node_DesignList(w_), 200 * kMil, 0, l, undefined, nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    EXPECT_NE(log_.find("2 flashes have apertures that have no shape"), std::string::npos) << log_;
+    for (const std::string& line : lines)
+        EXPECT_FALSE(line.size() >= 28 && line.substr(0, 3) == "322" && line.substr(26, 2) == "G4") << line;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1) << readText(path_);
+    testing::internal::GetCapturedStderr();
+    std::remove((folder_ + "/board.txt").c_str());
+}
+
+TEST_F(Ipc350Export, WithoutLineBreaksTheFileIsAStreamOfRecords)
+{
+    layer(0, kLayerTypeTop);
+    Ipc350_SetCr(w_, 0);
+    exported();
+    const std::string text = readText(path_);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    EXPECT_EQ(text.size() % 80, 0u);
+    EXPECT_EQ(text.substr(0, 80), "C  Trazel 7.5" + std::string(67, ' '));
+}
+
+TEST_F(Ipc350Export, MillimetreDesignsGoOutInMicrometresAndTheUnitStays)
+{
+    w_->settings->unit = kUnitsMm;
+    w_->settings->precision = 100;
+    w_->settings->modified[0] = 0;
+    Layer* l = layer(0, kLayerTypeTop);
+    Node_Create(w_, Node_DesignList(w_), Units_FromUser(1.5, kUnitsMm), 0, l,
+                aperture(kApTypeRound, Units_FromUser(0.5, kUnitsMm), Units_FromUser(0.5, kUnitsMm)), nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    EXPECT_TRUE(has(lines, "P  UNITS SI"));
+    EXPECT_TRUE(has(lines, "322D0500L01S  NULL       G0   X 00001500Y 00000000")) << readText(path_);
+    EXPECT_EQ(w_->settings->unit, kUnitsMm);
+    EXPECT_EQ(w_->settings->precision, 100) << "the export leaves the workspace's precision";
+    EXPECT_EQ(w_->settings->modified[0], 0) << "and does not mark the design modified";
+}
+
+TEST_F(Ipc350Export, NetsGetCounterShortNamesAndACrossReference)
+{
+    Layer* l = layer(0, kLayerTypeTop);
+    Net* a = Net_Create(w_, Net_DesignList(w_), "FIRST");
+    Net* b = Net_Create(w_, Net_DesignList(w_), "SECOND");
+    const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    Node_Create(w_, Net_GetNodes(b), 0, 0, l, round, b, 1);
+    (void)a;
+    const std::vector<std::string> lines = exported();
+    EXPECT_TRUE(has(lines, "C  Trazel NETNAME CROSS REFERENCE"));
+    const size_t second = at(lines, "C  Trazel_NETNAME SECOND                1");
+    const size_t first = at(lines, "C  Trazel_NETNAME FIRST                 0");
+    ASSERT_LT(first, lines.size()) << readText(path_);
+    EXPECT_LT(second, first) << "the map grows at its head";
+    EXPECT_TRUE(has(lines, "322D0100L01S     1       G0   X 00000000Y 00000000"));
+}
+
+TEST_F(Ipc350Export, CompositesFollowTheEndRecord)
+{
+    Layer* l0 = layer(0, kLayerTypeTop);
+    Layer* l1 = layer(1, kLayerTypeBottom);
+    const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    Node_Create(w_, Node_DesignList(w_), 0, 0, l0, round, nullptr, 1);
+    Node_Create(w_, Node_DesignList(w_), 0, 0, l1, round, nullptr, 1);
+    Cmpst_SetEntry(w_, 0, 0, 0, 1, nullptr);
+    Cmpst_SetEntry(w_, 0, 1, 1, -1, nullptr);
+    const std::vector<std::string> lines = exported();
+    const size_t end = at(lines, "999");
+    const size_t comp = at(lines, "P  LAYER 01 COMP 01 02");
+    ASSERT_LT(comp, lines.size()) << readText(path_);
+    EXPECT_LT(end, comp);
+    EXPECT_TRUE(has(lines, "P  IMAGE NCON NEG")) << "the clear layer's image";
+}
+
+TEST_F(Ipc350Export, AFileThatCannotBeMadeIsReported)
+{
+    path_ = folder_ + "/no/such/folder/board.ipc";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Ipc350_OpExport(w_, path_.c_str()), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be written"), std::string::npos);
+}
+
+// --- The round trip --------------------------------------------------------------------------
+
+std::string apertureText(Workspace* w, int32_t index)
+{
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), index);
+    if (!ap)
+        return "none";
+    if (Ap_GetType(ap) == kApTypeCustom)
+        return "custom";
+    return std::to_string(Ap_GetType(ap)) + ":" + std::to_string(Ap_GetSizeX(ap));
+}
+
+std::string vertices(const SList* list)
+{
+    std::string out;
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        out += " " + std::to_string(v->x) + "," + std::to_string(v->y);
+    return out;
+}
+
+// Every object by layer number, net and geometry; the order within a list kept.
+std::vector<std::string> summary(Workspace* w)
+{
+    std::vector<std::string> out;
+    auto items = [&](const SList* list, const char* net) {
+        for (const Item* i = Item_First(list); i; i = i->next) {
+            std::string s = std::to_string(Layer_GetNumber(i->layer)) + " " + net + " ";
+            switch (Item_GetKind(i)) {
+            case kItemLine: s += "line " + apertureText(w, i->aperture) + vertices(i->line.vertices); break;
+            case kItemPolygon:
+                s += "polygon" + vertices(i->poly.outline);
+                for (const Item* v = Item_First(Item_GetPolyVoids(i, 0)); v; v = v->next)
+                    s += " void" + vertices(v->poly.outline);
+                break;
+            case kItemCircle:
+                s += "circle " + apertureText(w, i->aperture) + " " + std::to_string(i->circle.cx) + "," +
+                     std::to_string(i->circle.cy) + " r" + std::to_string(i->circle.radius);
+                break;
+            case kItemArc:
+                // Angles go out in 0.0001 degree: the end points within a unit.
+                s += "arc " + apertureText(w, i->aperture) + " " + std::to_string(i->arc.cx) + "," +
+                     std::to_string(i->arc.cy) + " r" + std::to_string(i->arc.radius) + " " +
+                     std::to_string((i->arc.sx + 5) / 10) + "," + std::to_string((i->arc.sy + 5) / 10) + " " +
+                     std::to_string((i->arc.ex + 5) / 10) + "," + std::to_string((i->arc.ey + 5) / 10);
+                break;
+            case kItemText:
+                s += std::string("text ") + Item_TextGetRaw(i) + " " + std::to_string(Item_TextGetStart(i).x) + "," +
+                     std::to_string(Item_TextGetStart(i).y) + " " + std::to_string(Item_TextGetEnd(i).x) + "," +
+                     std::to_string(Item_TextGetEnd(i).y) + " h" + std::to_string(Item_TextGetStyle(i)->height);
+                break;
+            default: s += "other"; break;
+            }
+            out.push_back(s);
+        }
+    };
+    auto nodes = [&](const SList* list, const char* net) {
+        for (const NetNode* n = Node_First(list); n; n = Node_Next(n)) {
+            const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), n->aperture);
+            std::string shape = apertureText(w, n->aperture);
+            if (ap) {
+                Box b = Ap_GetExtents(ap);
+                if (Ap_GetType(ap) == kApTypeCustom)
+                    Item_ListExtents(&b, w, 2, Obj_CapDefItems(ap->GetCustomDef()));
+                shape += " " + std::to_string(b.xmin) + ".." + std::to_string(b.xmax) + "x" + std::to_string(b.ymin) +
+                         ".." + std::to_string(b.ymax);
+            }
+            // Round and square pads name their size; every other shape comes back as a definition
+            // and is compared by its extents.
+            if (shape.rfind("1:", 0) != 0 && shape.rfind("2:", 0) != 0)
+                shape = shape.substr(shape.find(' ') + 1);
+            out.push_back(std::to_string(Layer_GetNumber(n->layer)) + " " + net + " flash " + std::to_string(n->x) +
+                          "," + std::to_string(n->y) + " " + shape);
+        }
+    };
+    items(Dsn_Items(w), "-");
+    nodes(Node_DesignList(w), "-");
+    for (const Net* n = Net_DesignList(w)->head; n; n = n->next) {
+        items(Net_GetObjects(n), n->name);
+        nodes(Net_GetNodes(n), n->name);
+    }
+    for (const Layer* l = Layer_CurrentList(w)->head; l; l = l->next)
+        for (const NcElement* e = Nc_FirstElement(l->ncElements); e; e = e->next)
+            for (const NcPoint* p = static_cast<const NcPoint*>(e->points ? e->points->head : nullptr); p; p = p->next)
+                out.push_back(std::to_string(l->number) + " nc " + std::to_string(e->type) + " " +
+                              std::to_string(Nc_GetLayerToolSize(l, e->tool)) + " " + std::to_string(p->x) + "," +
+                              std::to_string(p->y));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The rows of one summary missing from the other, "-" before and "+" after.
+std::string differences(const std::vector<std::string>& before, const std::vector<std::string>& after)
+{
+    std::string diff;
+    for (const std::string& s : before)
+        if (std::find(after.begin(), after.end(), s) == after.end())
+            diff += "-" + s + "\n";
+    for (const std::string& s : after)
+        if (std::find(before.begin(), before.end(), s) == before.end())
+            diff += "+" + s + "\n";
+    return diff;
+}
+
+TEST_F(Ipc350Export, RoundTripGivesTheSameDesign)
+{
+    Layer* top = layer(0, kLayerTypeTop);
+    Layer* bottom = layer(1, kLayerTypeBottom);
+    Layer* drills = layer(2, kLayerTypeNc);
+    const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    const int32_t square = aperture(kApTypeSquare, 20 * kMil, 20 * kMil);
+    const int32_t rect = aperture(kApTypeRectangle, 60 * kMil, 20 * kMil);
+    const int32_t oblong = aperture(kApTypeOblong, 20 * kMil, 50 * kMil);
+    Net* gnd = Net_Create(w_, Net_DesignList(w_), "GND");
+    Net* sig = Net_Create(w_, Net_DesignList(w_), "SIGNAL_LONGNAME");
+    DrawAttr onTop {top, round, 0, -1};
+    DrawAttr squareOnBottom {bottom, square, 0, -1};
+    Item_CreateLine(w_, Net_GetObjects(gnd), path({{0, 0}, {100 * kMil, 0}, {100 * kMil, 200 * kMil}}), &onTop, gnd, 1);
+    Item_CreateLine(w_, Dsn_Items(w_), path({{0, 300 * kMil}, {500 * kMil, 300 * kMil}}), &squareOnBottom, nullptr, 1);
+    Item_CreateArc(w_, Net_GetObjects(sig), 300 * kMil, 300 * kMil, 50 * kMil, 350 * kMil, 300 * kMil, 300 * kMil,
+                   350 * kMil, &onTop, sig, 1);
+    Item_CreateCircle(w_, Dsn_Items(w_), -100 * kMil, -100 * kMil, 40 * kMil, &onTop, nullptr, 1);
+    Item_CreatePolygon(w_, Dsn_Items(w_),
+                       path({{0, 0}, {200 * kMil, 0}, {200 * kMil, 100 * kMil}, {0, 100 * kMil}, {0, 0}}), &squareOnBottom,
+                       0, kPolyPlain, nullptr, 1);
+    TextStyle style = w_->settings->textStyle;
+    style.prev = style.next = nullptr;
+    style.height = 60 * kMil;
+    style.justification = static_cast<uint16_t>(style.justification | kTextJustFit);
+    Item_CreateText(w_, Dsn_Items(w_), "TRAZEL", 1000 * kMil, 1000 * kMil, 1400 * kMil, 1000 * kMil, &style, &onTop,
+                    nullptr, 1);
+    Node_Create(w_, Net_GetNodes(gnd), 50 * kMil, 50 * kMil, top, round, gnd, 1);
+    Node_Create(w_, Node_DesignList(w_), 150 * kMil, 50 * kMil, top, square, nullptr, 1);
+    Node_Create(w_, Net_GetNodes(sig), 250 * kMil, 50 * kMil, bottom, rect, sig, 1);
+    Node_Create(w_, Node_DesignList(w_), 350 * kMil, 50 * kMil, bottom, oblong, nullptr, 1);
+    NcToolTable* table = NcTool_GetOrAddTableByName(w_, NcTool_GetTableList(w_), "Drills");
+    Nc_AddTool(table, 1, 30 * kMil);
+    Nc_AddTool(table, 2, 40 * kMil);
+    Layer_SetNcToolTable(w_, drills, table);
+    Nc_AddPoint(Nc_FindOrAddElementByTool(w_, drills->ncElements, kNcPlatedDrill, 1, 0), kNcHit, 50 * kMil, 50 * kMil);
+    Nc_AddPoint(Nc_FindOrAddElementByTool(w_, drills->ncElements, kNcPlatedDrill, 2, 0), kNcHit, 150 * kMil, 50 * kMil);
+    const std::vector<std::string> before = summary(w_);
+
+    exported();
+    std::string log;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
+    log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const std::vector<std::string> after = summary(w_);
+    const std::string diff = differences(before, after);
+    EXPECT_EQ(diff, "") << readText(path_);
+    EXPECT_STREQ(Layer_Find(Layer_CurrentList(w_), 2)->name, "Layer_3");
+    std::remove((folder_ + "/board.txt").c_str());
+}
+
+// The apertures that go out as definitions (thermal, donut, octagon, custom, a turned rectangle)
+// and unplated holes come back with the same shapes, at the same places, on the same layers; the
+// drill layers come back above the others, plated first. A target's definition draws its cross
+// with round ends, half the line width beyond the ring on each side. A polygon's voids are not
+// written: the export says so, and the outline comes back alone.
+TEST_F(Ipc350Export, RoundTripOfDefinedShapesTargetsVoidsAndUnplatedHoles)
+{
+    Layer* top = layer(0, kLayerTypeTop);
+    Layer* drills = layer(1, kLayerTypeNc);
+    const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    CapDef* def = Obj_AddCapDef(Obj_DesignCapDefs(w_, 0), "TEARDROP");
+    ASSERT_NE(def, nullptr);
+    DrawAttr bare {nullptr, 0, 0, 0};
+    Item_AddPolygon(def->items,
+                    path({{-20 * kMil, -10 * kMil}, {20 * kMil, -10 * kMil}, {0, 30 * kMil}, {-20 * kMil, -10 * kMil}}),
+                    &bare, 1, kPolyPlain);
+    Aperture* custom = Ap_NewOfType(kApTypeCustom);
+    custom->SetCustomDef(def);
+    custom->SetSizeX(40 * kMil);
+    custom->SetSizeY(40 * kMil);
+    const int32_t teardrop = Dcode_Add(Dcode_TableOf(w_), custom);
+    Ap_Delete(custom);
+    const int32_t shapes[] = {
+        aperture(kApTypeThermal, 80 * kMil, 50 * kMil),
+        donut(70 * kMil, 30 * kMil),
+        aperture(kApTypeOctagon, 60 * kMil, 60 * kMil),
+        aperture(kApTypeRectangle, 60 * kMil, 20 * kMil, 90.0),
+        teardrop,
+    };
+    int32_t x = 0;
+    for (int32_t index : shapes) {
+        ASSERT_GE(index, 0);
+        Node_Create(w_, Node_DesignList(w_), x += 200 * kMil, 500 * kMil, top, index, nullptr, 1);
+    }
+    DrawAttr onTop {top, round, 0, -1};
+    Item* plane = Item_CreatePolygon(w_, Dsn_Items(w_),
+                                     path({{0, 0}, {1000 * kMil, 0}, {1000 * kMil, 400 * kMil}, {0, 400 * kMil}, {0, 0}}),
+                                     &onTop, 0, kPolyPlain, nullptr, 1);
+    ASSERT_NE(plane, nullptr);
+    NcToolTable* table = NcTool_GetOrAddTableByName(w_, NcTool_GetTableList(w_), "Drills");
+    Nc_AddTool(table, 1, 30 * kMil);
+    Nc_AddTool(table, 2, 125 * kMil);
+    Layer_SetNcToolTable(w_, drills, table);
+    Nc_AddPoint(Nc_FindOrAddElementByTool(w_, drills->ncElements, kNcPlatedDrill, 1, 0), kNcHit, 200 * kMil, 500 * kMil);
+    Nc_AddPoint(Nc_FindOrAddElementByTool(w_, drills->ncElements, kNcUnplatedDrill, 2, 0), kNcHit, 600 * kMil, 900 * kMil);
+    std::vector<std::string> before = summary(w_);
+    // The unplated hole comes back on a drill layer of its own, above the plated one.
+    std::replace(before.begin(), before.end(), std::string("1 nc 3 1587500 7620000,11430000"),
+                 std::string("2 nc 3 1587500 7620000,11430000"));
+    // Added after the summary: the target and the void, which come back otherwise.
+    constexpr int32_t kTarget = 96 * kMil;
+    Node_Create(w_, Node_DesignList(w_), 0, 2000 * kMil, top, aperture(kApTypeTarget, kTarget, kTarget), nullptr, 1);
+    DrawAttr clear {top, -1, 0, 0};
+    Item_AddPolygon(Item_GetPolyVoids(plane, 1),
+                    path({{100 * kMil, 100 * kMil}, {300 * kMil, 100 * kMil}, {300 * kMil, 300 * kMil},
+                          {100 * kMil, 300 * kMil}, {100 * kMil, 100 * kMil}}),
+                    &clear, -1, kPolyPlain);
+
+    exported();
+    EXPECT_NE(log_.find("1 polygons have voids"), std::string::npos) << log_;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    std::vector<std::string> after = summary(w_);
+    const auto target = std::find_if(after.begin(), after.end(), [](const std::string& row) {
+        return row.rfind("0 - flash 0,25400000 ", 0) == 0;
+    });
+    ASSERT_NE(target, after.end()) << readText(path_);
+    // The cross's round ends: half of a twelfth of the size beyond the ring.
+    const int32_t reach = kTarget / 2 + kTarget / 24;
+    EXPECT_EQ(*target, "0 - flash 0,25400000 " + std::to_string(-reach) + ".." + std::to_string(reach) + "x" +
+                           std::to_string(-reach) + ".." + std::to_string(reach));
+    after.erase(target);
+    EXPECT_EQ(differences(before, after), "") << readText(path_);
+    EXPECT_STREQ(Layer_Find(Layer_CurrentList(w_), 1)->name, "Layer_2");
+    EXPECT_STREQ(Layer_Find(Layer_CurrentList(w_), 2)->name, "Layer_3") << "the unplated drill layer";
+    std::remove((folder_ + "/board.txt").c_str());
+}
+
+} // namespace ipc350_export

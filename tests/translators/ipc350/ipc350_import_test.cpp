@@ -1,0 +1,360 @@
+// The IPC-D-350 import: a hand-written file with every record kind comes in with its parameters,
+// layers, apertures, definitions, nets, objects, flashes, drill hits, texts and composites; a bad
+// record names the file and its line and leaves the design that was open untouched.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "model/aperture_base.h"
+#include "model/capdef.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/units.h"
+#include "model/vertex.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "support/design_dump.h"
+#include "support/design_fixture.h"
+#include "support/test_paths.h"
+#include "translators/ipc350/ipc350_import.h"
+#include "translators/trx_services.h"
+
+namespace ipc350_import {
+
+constexpr int32_t kMil = 12700;
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Ipc350Import : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        Ap_RegisterModule();
+        Fixture_Build(&f_);
+        Dcode_RegisterUndoKinds();
+        NcData_RegisterServices();
+        NcData_AddModelServices();
+        Trx_Services().refreshAfterImport = [](Workspace*) {};
+        Msg_SetReportOwner(nullptr, 1);
+        UiResponder_Clear();
+        folder_ = testing::TempDir() + "ipc350_import_" + std::to_string(::getpid()) + "_" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(folder_.begin() + static_cast<long>(testing::TempDir().size()), folder_.end(), '/', '_');
+    }
+    void TearDown() override
+    {
+        Msg_SetReportOwner(nullptr, 0);
+        UiResponder_Clear();
+        Trx_Services().resetAll();
+        Fixture_Destroy(&f_);
+        Msg_CloseCatalog();
+        for (const std::string& p : written_)
+            std::remove(p.c_str());
+    }
+
+    // The fixture with its first line that starts with `from` replaced by `to`; *line gets the
+    // line's number.
+    std::string fileWith(const std::string& from = "", const std::string& to = "", int* line = nullptr,
+                         const std::string& name = "board")
+    {
+        std::string text = readText(Test_DataPath("/ipc350/every_record.ipc"));
+        if (!from.empty()) {
+            const size_t at = text.find("\n" + from);
+            EXPECT_NE(at, std::string::npos) << from;
+            if (at != std::string::npos) {
+                const size_t end = text.find('\n', at + 1);
+                text.replace(at + 1, end - at - 1, to);
+                if (line)
+                    *line = 2 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+            }
+        }
+        return write(text, name);
+    }
+    std::string write(const std::string& text, const std::string& name = "board")
+    {
+        const std::string path = folder_ + "_" + name + ".ipc";
+        std::ofstream(path, std::ios::binary) << text;
+        written_.push_back(path);
+        written_.push_back(folder_ + "_" + name + ".txt");
+        return path;
+    }
+    int import(const std::string& path, std::string* log)
+    {
+        testing::internal::CaptureStderr();
+        const int result = Ipc350_OpImport(f_.w, path.c_str());
+        *log = testing::internal::GetCapturedStderr();
+        return result;
+    }
+
+    Layer* layer(int32_t number) { return Layer_Find(Layer_CurrentList(f_.w), number); }
+    const Aperture* aperture(int32_t index) { return Dcode_GetAperture(Dcode_TableOf(f_.w), index); }
+    std::vector<const Item*> itemsOn(const SList* list, const Layer* l, int kind)
+    {
+        std::vector<const Item*> out;
+        for (const Item* i = Item_First(list); i; i = i->next)
+            if (i->layer == l && Item_GetKind(i) == kind)
+                out.push_back(i);
+        return out;
+    }
+    std::vector<const NetNode*> nodesOn(const SList* list, const Layer* l)
+    {
+        std::vector<const NetNode*> out;
+        for (const NetNode* n = Node_First(list); n; n = Node_Next(n))
+            if (n->layer == l)
+                out.push_back(n);
+        return out;
+    }
+
+    FixtureDesign f_;
+    std::string folder_;
+    std::vector<std::string> written_;
+};
+
+TEST_F(Ipc350Import, EveryRecordKindComesIn)
+{
+    std::string log;
+    ASSERT_EQ(import(fileWith(), &log), 1) << log;
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    const WsSettings* s = f_.w->settings;
+    EXPECT_EQ(s->unit, kUnitsMil);
+    EXPECT_EQ(s->precision, 10);
+    EXPECT_EQ(std::string(s->ipcJob).substr(0, 10), "DEMO BOARD");
+    EXPECT_EQ(std::string(s->ipcTexts[0]).substr(0, 12), "EVERY RECORD");
+    EXPECT_EQ(std::string(s->ipcTexts[1]).substr(0, 2), "42");
+    EXPECT_EQ(std::string(s->ipcTexts[2]).substr(0, 1), "B");
+    EXPECT_EQ(s->ipcTolerance[0][1], 2);
+    EXPECT_EQ(s->ipcTolerance[1][1], 50);
+    EXPECT_EQ(s->ipcTolerance[2][1], 100);
+    EXPECT_EQ(s->ipcTolerance[1][8], 0) << "class 9 is ignored";
+    EXPECT_EQ(s->ipcDim, 'I');
+
+    // L01: the net's line of three points, the arc, the polygon and two texts.
+    Layer* l1 = layer(0);
+    ASSERT_NE(l1, nullptr);
+    Net* gnd = Net_FindByName(f_.w, "GND_NET_LONG");
+    ASSERT_NE(gnd, nullptr) << "the short name 1 took the cross-reference's full name";
+    const std::vector<const Item*> lines = itemsOn(Net_GetObjects(gnd), l1, kItemLine);
+    ASSERT_EQ(lines.size(), 1u) << "the 000 record extends the same LINE";
+    EXPECT_EQ(lines[0]->line.vertices->count, 3);
+    EXPECT_EQ(Vtx_Last(lines[0]->line.vertices)->x, 200 * kMil);
+    EXPECT_EQ(Ap_GetSizeX(aperture(lines[0]->aperture)), 10 * kMil);
+    EXPECT_EQ(Ap_GetType(aperture(lines[0]->aperture)), 1);
+    const std::vector<const Item*> arcs = itemsOn(Dsn_Items(f_.w), l1, kItemArc);
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0]->arc.radius, 50 * kMil);
+    EXPECT_EQ(arcs[0]->arc.sx, 350 * kMil);
+    EXPECT_EQ(arcs[0]->arc.sy, 300 * kMil);
+    EXPECT_EQ(arcs[0]->arc.ex, 300 * kMil);
+    EXPECT_EQ(arcs[0]->arc.ey, 350 * kMil);
+    const std::vector<const Item*> polygons = itemsOn(Dsn_Items(f_.w), l1, kItemPolygon);
+    ASSERT_EQ(polygons.size(), 1u);
+    EXPECT_EQ(polygons[0]->poly.outline->count, 4) << "the closed outline ends without reading on";
+    const std::vector<const Item*> texts = itemsOn(Dsn_Items(f_.w), l1, kItemText);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_STREQ(Item_TextGetRaw(texts[0]), "HELLO");
+    EXPECT_STREQ(Item_TextGetRaw(texts[1]), "WORLD");
+    EXPECT_EQ(Item_TextGetStart(texts[0]).x, Item_TextGetStart(texts[1]).x);
+    EXPECT_EQ(Item_TextGetStart(texts[0]).y, 400 * kMil + 25 * kMil) << "position plus half the height";
+    EXPECT_EQ(Item_TextGetEnd(texts[0]).x, 1000 * kMil);
+    EXPECT_EQ(Item_TextGetStyle(texts[0])->height, 50 * kMil);
+
+    // L02: the round pad, the custom pad in the net and the 3 x 2 repeat grid.
+    Layer* l2 = layer(1);
+    ASSERT_NE(l2, nullptr);
+    const std::vector<const NetNode*> free = nodesOn(Node_DesignList(f_.w), l2);
+    ASSERT_EQ(free.size(), 7u);
+    EXPECT_EQ(free[0]->x, 100 * kMil);
+    EXPECT_EQ(free[0]->y, -50 * kMil);
+    EXPECT_EQ(Ap_GetSizeX(aperture(free[0]->aperture)), 12 * kMil);
+    EXPECT_EQ(free[1]->x, 1000 * kMil);
+    EXPECT_EQ(free[6]->x, 1100 * kMil);
+    EXPECT_EQ(free[6]->y, 1030 * kMil);
+    const std::vector<const NetNode*> inNet = nodesOn(Net_GetNodes(gnd), l2);
+    ASSERT_EQ(inNet.size(), 1u);
+    EXPECT_EQ(Ap_GetType(aperture(inNet[0]->aperture)), 6);
+    EXPECT_EQ(free[1]->aperture, inNet[0]->aperture) << "the repeat flashes the same custom aperture";
+    const CapDef* def = Obj_FindCapDef(Obj_DesignCapDefs(f_.w, 0), "D0005");
+    ASSERT_NE(def, nullptr);
+    ASSERT_EQ(def->items->count, 2);
+    const Item* defLine = Item_First(def->items);
+    EXPECT_EQ(Item_GetKind(defLine), kItemLine);
+    EXPECT_EQ(defLine->width, 20 * kMil);
+    EXPECT_EQ(Item_GetKind(defLine->next), kItemCircle);
+    EXPECT_TRUE(defLine->next->fill & kFillClear) << "NEG makes definition items clear";
+
+    // The drill layers, renumbered above the others, plated first.
+    const int32_t highest = Layer_MaxNumber(Layer_CurrentList(f_.w));
+    Layer* plated = layer(highest - 1);
+    Layer* unplated = layer(highest);
+    ASSERT_NE(plated, nullptr);
+    ASSERT_NE(unplated, nullptr);
+    EXPECT_EQ(plated->type, kLayerTypeNc);
+    EXPECT_EQ(unplated->type, kLayerTypeNc);
+    ASSERT_NE(Nc_FirstElement(plated->ncElements), nullptr);
+    EXPECT_EQ(Nc_FirstElement(plated->ncElements)->type, kNcPlatedDrill);
+    EXPECT_EQ(Nc_FirstElement(unplated->ncElements)->type, kNcUnplatedDrill);
+    EXPECT_EQ(Nc_GetLayerToolSize(plated, Nc_FirstElement(plated->ncElements)->tool), 30 * kMil);
+    EXPECT_STREQ(plated->name, Layer_DefaultName(plated->number).text);
+
+    // After "999": the land on the first layer of type 13; then the composite.
+    const Layer* surface = Layer_FindOfType(Layer_CurrentList(f_.w), 13);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(nodesOn(Node_DesignList(f_.w), surface).size(), 1u);
+    const Composite* c = Cmpst_Find(Cmpst_DesignList(f_.w), 0);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(c), 2);
+    EXPECT_EQ(c->first->layer, l1);
+    EXPECT_EQ(c->last->layer, l2);
+    EXPECT_EQ(c->background, kCmpstClear) << "its first entry is dark";
+}
+
+TEST_F(Ipc350Import, CommentsGoBesideTheFileWithoutOverwritingOne)
+{
+    const std::string path = fileWith();
+    const std::string txt = folder_ + "_board.txt";
+    std::ofstream(txt) << "mine\n";
+    written_.push_back(folder_ + "_board_1.txt");
+    std::string log;
+    ASSERT_EQ(import(path, &log), 1) << log;
+    EXPECT_EQ(readText(txt), "mine\n") << "an existing file is never overwritten";
+    const std::string copied = readText(folder_ + "_board_1.txt");
+    EXPECT_EQ(copied.substr(0, 20), "C  A hand-written bo");
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), 2) << "both comment records";
+    bool shown = false;
+    for (const std::string& b : UiResponder_Boxes())
+        shown = shown || b.find("_board_1.txt") != std::string::npos;
+    EXPECT_TRUE(shown) << "the import says where the comments went";
+    EXPECT_EQ(copied.find('\n'), 80u) << "as read: 80 columns";
+}
+
+TEST_F(Ipc350Import, UnitRecords)
+{
+    struct Case {
+        const char* record;
+        int unit;
+        int precision;
+    } cases[] = {{"P  UNITS SI", kUnitsMm, 1000},
+                 {"P  UNITS CUST 1", kUnitsMm, 1000},
+                 {"P  UNITS CUST 2", kUnitsMil, 10},
+                 {"P  UNITS CUST", kUnitsMil, 10}};
+    int k = 0;
+    for (const Case& c : cases) {
+        std::string log;
+        ASSERT_EQ(import(fileWith("P  UNITS", c.record, nullptr, "units" + std::to_string(k++)), &log), 1)
+            << log;
+        EXPECT_EQ(f_.w->settings->unit, c.unit) << c.record;
+        EXPECT_EQ(f_.w->settings->precision, c.precision) << c.record;
+    }
+}
+
+TEST_F(Ipc350Import, ScaleMultipliesLaterNumbers)
+{
+    std::string log;
+    ASSERT_EQ(import(fileWith("P  DIM", "P  SCALE 00100000"), &log), 1) << log;
+    Net* gnd = Net_FindByName(f_.w, "GND_NET_LONG");
+    ASSERT_NE(gnd, nullptr);
+    const Item* line = Item_First(Net_GetObjects(gnd));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(Vtx_First(line->line.vertices)->x, 1000 * kMil);
+    EXPECT_EQ(Ap_GetSizeX(aperture(line->aperture)), 100 * kMil);
+}
+
+TEST_F(Ipc350Import, SameSizeAndShapeReuseTheAperture)
+{
+    const std::string text = "P  UNITS CUST\n"
+                             "112D0010L01S  NULL       G1   X 00000000Y 00000000X 00000100Y 00000000\n"
+                             "112D0010L01S  NULL       G1   X 00000000Y 00000100X 00000100Y 00000100\n";
+    std::string log;
+    ASSERT_EQ(import(write(text), &log), 1) << log;
+    const Item* a = Item_First(Dsn_Items(f_.w));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->next, nullptr);
+    EXPECT_EQ(a->aperture, a->next->aperture);
+    EXPECT_EQ(Ap_GetType(aperture(a->aperture)), 2);
+    EXPECT_EQ(Ap_GetSizeX(aperture(a->aperture)), kMil) << "10 tenths of a mil";
+}
+
+struct BadRecord {
+    const char* name;
+    const char* from; // the start of the fixture's line
+    const char* to;   // the line put there
+    const char* text; // in the message
+    bool lineNamed = true;
+};
+
+class Ipc350BadRecord : public Ipc350Import, public testing::WithParamInterface<BadRecord> {};
+
+TEST_P(Ipc350BadRecord, NamesFileAndLineAndKeepsTheDesign)
+{
+    const BadRecord& c = GetParam();
+    int line = 0;
+    const std::string path = fileWith(c.from, c.to, &line);
+    const std::string before = Dump_Design(f_.w);
+    const int unit = f_.w->settings->unit;
+    std::string log;
+    EXPECT_EQ(import(path, &log), 0) << c.name;
+    const std::string where = path + ", line " + std::to_string(line);
+    EXPECT_NE(log.find(where), std::string::npos) << c.name << ": " << where << "\n" << log;
+    EXPECT_NE(log.find(c.text), std::string::npos) << c.name << "\n" << log;
+    EXPECT_EQ(Dump_Design(f_.w), before) << c.name;
+    EXPECT_EQ(f_.w->settings->unit, unit);
+    EXPECT_FALSE(Path_Exists((folder_ + "_board.txt").c_str())) << "no comment copy is left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Ipc350BadRecord,
+    testing::Values(
+        BadRecord {"BadCode", "332D0000L00       H0200", "612D0000L00", "not an IPC-D-350 file"},
+        BadRecord {"TestRecord", "332D0000L00       H0200", "317NET1 R1 -1", "IPC-D-356 test records"},
+        BadRecord {"StrayText", "P  DIM", "DIM I", "not an IPC-D-350 file"},
+        BadRecord {"TextWithOnePair", "512D0010", "512D0010L01       H0500  G0   X 00000000Y 00004000",
+                   "two coordinate pairs"},
+        BadRecord {"UndefinedCustom", "322D0005L02S     1", "322D0007L02S     1       G4   X 00005000Y 00005000",
+                   "D0007"},
+        BadRecord {"HugeRepeat", "000                           X 00030000", "000                           X 99990000Y 99990000",
+                   "more than 100000 features"}),
+    [](const testing::TestParamInfo<BadRecord>& i) { return std::string(i.param.name); });
+
+TEST_F(Ipc350Import, RecordsAfterTheEndRecordAreRead)
+{
+    const std::string text = "P  UNITS CUST\n999\n322D0050L01S  NULL       G0   X 00000000Y 00000000\n";
+    std::string log;
+    ASSERT_EQ(import(write(text), &log), 1) << log;
+    EXPECT_EQ(nodesOn(Node_DesignList(f_.w), layer(0)).size(), 1u);
+}
+
+TEST_F(Ipc350Import, AFileThatCannotBeOpenedLeavesTheDesign)
+{
+    const std::string before = Dump_Design(f_.w);
+    std::string log;
+    EXPECT_EQ(import(folder_ + "_missing.ipc", &log), 0);
+    EXPECT_NE(log.find("cannot be opened"), std::string::npos) << log;
+    EXPECT_EQ(Dump_Design(f_.w), before);
+}
+
+} // namespace ipc350_import
