@@ -121,6 +121,8 @@ void addLine(MentorImport* m, const char* layer, double width, const std::vector
         return;
     DrawAttr attr {};
     Mentor_WidthAttr(m, layer, width, &attr);
+    if (!attr.layer)
+        return; // a layer the layers file does not name holds nothing
     SList* v = converted(m, points);
     if (Vtx_ListCount(v) < 2) {
         Vtx_FreeList(v, 1);
@@ -132,7 +134,7 @@ void addLine(MentorImport* m, const char* layer, double width, const std::vector
 
 void addPolygon(MentorImport* m, const char* layer, const std::vector<MentorPoint>& points)
 {
-    if (!m->geometry)
+    if (!m->geometry || !Mentor_TrazelLayerOf(m, layer))
         return;
     SList* v = converted(m, points);
     if (!Poly_CloseVertexList(v)) {
@@ -323,6 +325,8 @@ int statementArc(MentorImport* m, BsReader* r)
     const GeomPoint p1 = point(m, v[1], v[2]), p2 = point(m, v[3], v[4]), p3 = point(m, v[5], v[6]);
     DrawAttr attr {};
     Mentor_WidthAttr(m, layer.c_str(), v[7], &attr);
+    if (!attr.layer)
+        return 0;
     Item* made = nullptr;
     if (p1.x == p3.x && p1.y == p3.y) {
         const int32_t cx = static_cast<int32_t>((static_cast<int64_t>(p1.x) + p2.x) / 2);
@@ -367,7 +371,7 @@ int statementCircle(MentorImport* m, BsReader* r)
         }))
         return 1;
     m->points.clear();
-    if (!m->geometry)
+    if (!m->geometry || !Mentor_TrazelLayerOf(m, layer.c_str()))
         return 0;
     int32_t d = 0;
     if (radius == kMsNoRadius || radius == kMsRadiusAbsent)
@@ -414,6 +418,8 @@ int statementText(MentorImport* m, BsReader* r)
         return 0;
     DrawAttr attr {};
     Mentor_WidthAttr(m, layer.c_str(), width, &attr);
+    if (!attr.layer)
+        return 0;
     TextStyle style {};
     Mentor_TextStyle(m, height, justification.c_str(), rotation, second, font.c_str(), &style);
     const int32_t sx = Mentor_Convert(m, x), sy = Mentor_Convert(m, y);
