@@ -40,6 +40,7 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "translators/cadcore/cad_translators.h"
+#include "translators/cadcore/cadx_finish.h"
 #include "translators/cadcore/cadx_power.h"
 #include "translators/mentor/mentor_import.h"
 #include "translators/trx_services.h"
@@ -78,14 +79,6 @@ bool inDropSet(int id)
         if (id >= r[0] && id <= r[1])
             return true;
     return false;
-}
-
-void dropUnusedParts(Workspace* w)
-{
-    DesignData* d = Dsn_Of(w);
-    PartLib* parts = d ? d->partLibs[0] : nullptr;
-    for (PartDef* p = parts ? parts->first : nullptr; p;)
-        p = Comp_FindByPartDefName(Comp_DesignList(w), p->name) ? p->next : Part_Delete(w, parts, p, 1);
 }
 
 void stripPadstacks(MentorImport* m)
@@ -407,7 +400,7 @@ void Mentor_Finish(MentorImport* m)
         prompt(m, kPhases[phase]);
         Meter_ShowNotice(w, "%s", Msg_GetText(kMentorModule, kPhases[phase] + 10));
         switch (phase) {
-        case 0: dropUnusedParts(w); break;
+        case 0: Cadx_DeleteUnusedParts(w); break;
         case 1: Pstk_PurgeUnused(w); break;
         case 2: Mentor_CleanLayers(m); break;
         default:
