@@ -69,7 +69,8 @@ TrxServices::TrxServices()
                           "had when the power-layer pass runs"),
       refreshAfterImport(*this, "refreshAfterImport", kSvcRequired, [](Workspace*) {}),
       versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
-      importDone(*this, "importDone", kSvcRequired, [](Workspace*, const char*) {})
+      importDone(*this, "importDone", kSvcRequired, [](Workspace*, const char*) {}),
+      nameDesign(*this, "nameDesign", kSvcRequired, [](Workspace*, const char*) {})
 {
 }
 

@@ -47,6 +47,9 @@ struct TrxServices : SvcTable {
     // design extension, the tool bar's D-code list is refilled and the view zooms to the extents.
     // Default: nothing.
     Service<void(Workspace* w, const char* path)> importDone;
+    // After an import built a design that names itself: the design takes that file name, as if
+    // opened from it, and the window title shows it (required). Default: nothing.
+    Service<void(Workspace* w, const char* name)> nameDesign;
 };
 
 // The translators' table: filled at start-up.

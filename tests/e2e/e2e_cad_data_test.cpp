@@ -89,16 +89,19 @@ TEST_F(CadDataSession, MentorFolderComesInAndAFolderWithoutADesignKeepsIt)
     const std::string empty = dir_.file("no_design");
     std::filesystem::create_directories(empty);
     const std::string first = dir_.file("first.cam"), second = dir_.file("second.cam");
+    const std::string name = dir_.file("name.txt");
     std::string m = "import_cad@ 6,0,\"" + folder + "\"\n";
+    m += "OPEN \"" + name + "\" FOR OUTPUT AS #1\nPRINT #1, dbname!\nCLOSE #1\n";
     m += "setsaveasfile@ \"" + first + "\"\n";
     m += "import_cad@ 6,0,\"" + empty + "\"\n";
     m += "setsaveasfile@ \"" + second + "\"\n";
     std::string log;
     EXPECT_NE(playLogged(m, &log), 0) << "the empty folder's import failed the run";
+    EXPECT_EQ(readFile(name), "BOARD1.pcb\n") << "the design is named after its board";
     const std::string saved = readFile(first);
-    for (const char* name : {"R1", "R2", "C1", "RESVAL", "SIG", "GND", "Plated-ThruHole", "Unplated", "Mentor_Drills",
+    for (const char* part : {"R1", "R2", "C1", "RESVAL", "SIG", "GND", "Plated-ThruHole", "Unplated", "Mentor_Drills",
                              "PINSIG", "PhysLyr_1-2"})
-        EXPECT_NE(saved.find(name), std::string::npos) << name;
+        EXPECT_NE(saved.find(part), std::string::npos) << part;
     std::string again = readFile(second);
     const size_t at = again.find("second.cam");
     if (at != std::string::npos)

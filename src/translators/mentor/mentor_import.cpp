@@ -488,6 +488,8 @@ bool runImport(Workspace* w, int flag, const std::string& folder)
     Undo_PopTag(w);
     // What was read before an error stays: the user sees how far the folder could be read.
     Dsn_EndAside(w, aside, true);
+    if (!m.boardName.empty())
+        Trx_Services().nameDesign(w, m.boardName.c_str());
     App_SetModified(w);
     Trx_Services().refreshAfterImport(w);
     return good;

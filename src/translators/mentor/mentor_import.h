@@ -245,7 +245,7 @@ struct MentorImport {
     int depth = 0;                                  // instance expansion depth
     // The padstacks of the part pins made surface pins: their other pads still flash at placement.
     std::unordered_map<const Pin*, Padstack*> surfacePads;
-    std::string boardName; // the design's file name the board geometry gives
+    std::string boardName; // the design's file name the board geometry gives, taken at the end
     // Progress.
     long meterTotal = 1, meterStep = 1;
     std::string meterDetail;

@@ -72,6 +72,8 @@ protected:
         NcData_RegisterServices();
         NcData_AddModelServices();
         Trx_Services().refreshAfterImport = [](Workspace*) {};
+        designName().clear();
+        Trx_Services().nameDesign = [](Workspace*, const char* name) { designName() = name; };
         Msg_SetReportOwner(nullptr, 1);
         UiResponder_Clear();
         folder_ = testing::TempDir() + "mentor_" + std::to_string(::getpid()) + "_" +
@@ -151,6 +153,13 @@ protected:
             if (e->type == type)
                 n += e->points ? e->points->count : 0;
         return n;
+    }
+
+    // The name the import gave the design.
+    static std::string& designName()
+    {
+        static std::string name;
+        return name;
     }
 
     FixtureDesign f_;
@@ -400,6 +409,7 @@ TEST_F(MentorImportTest, BoardTextsAndTheStrokeFont)
     }
     EXPECT_EQ(texts, 1);
     EXPECT_EQ(outline, 1);
+    EXPECT_EQ(designName(), "BOARD1.pcb") << "the design is named after its board";
     bool donut = false;
     for (NetNode* n = static_cast<NetNode*>(Node_DesignList(f_.w)->head); n; n = n->next)
         if (const Aperture* ap = aperture(n->aperture))
@@ -492,6 +502,7 @@ TEST_F(MentorImportTest, ATraceErrorKeepsWhatWasRead)
     EXPECT_NE(comp("R1"), nullptr) << "the placements stay";
     EXPECT_NE(net("SIG"), nullptr);
     EXPECT_EQ(Net_GetVias(net("SIG"))->count, 1) << "the vias before the bad record stay";
+    EXPECT_EQ(designName(), "") << "the board, built after the traces, does not name the design";
 }
 
 TEST_F(MentorImportTest, AnOldRenameLogIsNotWrittenOver)
