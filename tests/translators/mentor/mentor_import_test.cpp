@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -425,6 +426,23 @@ TEST_F(MentorImportTest, TheVersionFileNamesTheDataFile)
     EXPECT_NE(layer("SILKSCREEN_1"), nullptr);
 }
 
+TEST_F(MentorImportTest, AnOlderGeometriesFileIsWarnedOf)
+{
+    std::ofstream(folder_ + "geoms") << "the source of geoms_ascii\n";
+    const auto now = fs::last_write_time(folder_ + "geoms");
+    fs::last_write_time(folder_ + "geoms_ascii", now - std::chrono::hours(1));
+    std::string log;
+    ASSERT_EQ(import(&log), 1) << log;
+    const std::vector<std::string> boxes = UiResponder_Boxes();
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "[" + folder_ + "geoms_ascii] 'geoms_ascii' may not be up to date"),
+              boxes.end());
+    fs::last_write_time(folder_ + "geoms_ascii", now + std::chrono::hours(1));
+    UiResponder_Clear();
+    ASSERT_EQ(import(&log), 1) << log;
+    for (const std::string& b : UiResponder_Boxes())
+        EXPECT_EQ(b.find("up to date"), std::string::npos) << "a newer one is not";
+}
+
 TEST_F(MentorImportTest, AFolderThatIsNoDesignLeavesTheDesign)
 {
     struct Row {
@@ -491,6 +509,11 @@ TEST_F(MentorImportTest, BadRecordsNameTheirFileAndLine)
         EXPECT_EQ(import(&log), 0) << row.from;
         const std::string expected = "[" + folder_ + row.file + "] Line " + std::to_string(line) + ": " + row.text;
         EXPECT_EQ(lastBox().rfind(expected, 0), 0u) << lastBox() << "\nwanted " << expected;
+        // What the files before the bad one built stays: the layers after the technology, the
+        // placements after the geometries.
+        const std::string file = row.file;
+        EXPECT_EQ(layer("PAD_1") != nullptr, file == "geoms_ascii" || file == "traces") << row.to;
+        EXPECT_EQ(comp("R1") != nullptr, file == "traces") << row.to;
     }
 }
 

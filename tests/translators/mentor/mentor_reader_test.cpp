@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/msg_catalog.h"
 #include "support/test_paths.h"
@@ -279,6 +284,65 @@ TEST_F(MentorReader, OrientationCodes)
         EXPECT_EQ(angle, row.angle) << row.code;
         EXPECT_EQ(mirror, row.mirror) << row.code;
     }
+}
+
+TEST_F(MentorReader, TheFormatTextMustLieBeforeTheLastBytesRead)
+{
+    const std::string path = testing::TempDir() + "mentor_format_check";
+    struct Row {
+        const char* text;
+        int result;
+    };
+    for (Row row : {Row {"abFMT", 1}, {"abFMTx", 0}, {"FMTxx", 0}, {"FM", 1}}) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs(row.text, f);
+        std::fclose(f);
+        MentorImport m;
+        EXPECT_EQ(Mentor_CheckDataFile(&m, path, "FMT"), row.result) << row.text;
+        EXPECT_EQ(m.errorText, row.result ? "Data file INVALID" : "") << row.text;
+    }
+    std::remove(path.c_str());
+    MentorImport m;
+    EXPECT_EQ(Mentor_CheckDataFile(&m, path, "FMT"), 0) << "a file that cannot be opened here passes";
+}
+
+TEST_F(MentorReader, FontsAreLookedForInTheirFoldersInOrder)
+{
+    namespace fs = std::filesystem;
+    const std::string root = testing::TempDir() + "mentor_fonts_" + std::to_string(::getpid()) + "/";
+    fs::remove_all(root);
+    const std::string home = root + "home/", fonts = home + "pkgs/pcb_base/fonts/";
+    const std::string design = root + "design/", cwd = root + "cwd/";
+    for (const std::string& d : {fonts + "unsupported/", design, cwd})
+        fs::create_directories(d);
+    const fs::path before = fs::current_path();
+    fs::current_path(cwd);
+    const char* oldHome = std::getenv("MGC_HOME");
+    const std::string keptHome = oldHome ? oldHome : "";
+    setenv("MGC_HOME", (root + "home").c_str(), 1);
+    MentorImport m;
+    m.folder = design;
+    auto put = [](const std::string& path) { std::ofstream(path) << "H 100\n"; };
+    put(design + "f1.efn");
+    EXPECT_EQ(Mentor_FontPath(&m, "f1"), design + "f1.efn") << "the design folder";
+    put(fonts + "unsupported/f1.efn");
+    EXPECT_EQ(Mentor_FontPath(&m, "f1"), fonts + "unsupported/f1.efn") << "the unsupported fonts of $MGC_HOME";
+    put(fonts + "f1.efn");
+    EXPECT_EQ(Mentor_FontPath(&m, "f1"), fonts + "f1.efn") << "$MGC_HOME's fonts are expanded, with '/'";
+    put(cwd + "f1.efn");
+    EXPECT_EQ(Mentor_FontPath(&m, "f1"), "./f1.efn") << "the current folder wins";
+    put(design + "bare");
+    EXPECT_EQ(Mentor_FontPath(&m, "bare"), design + "bare") << "a name without extension";
+    EXPECT_EQ(Mentor_FontPath(&m, (design + "bare").c_str()), design + "bare") << "a name with a folder";
+    EXPECT_EQ(Mentor_FontPath(&m, "none"), "");
+    EXPECT_EQ(Mentor_FontPath(&m, ""), "");
+    unsetenv("MGC_HOME");
+    fs::remove(cwd + "f1.efn");
+    EXPECT_EQ(Mentor_FontPath(&m, "f1"), design + "f1.efn") << "no $MGC_HOME: its folders are not looked in";
+    if (oldHome)
+        setenv("MGC_HOME", keptHome.c_str(), 1);
+    fs::current_path(before);
+    fs::remove_all(root);
 }
 
 } // namespace mentor_reader_test
