@@ -1,6 +1,7 @@
 // The traces file: wires of segments with widths and vias, and area fills by their outlines; then
 // the thermal pads of the power nets' pins and vias where they meet their planes.
 #include <cctype>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -29,12 +30,16 @@
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
+#include "model/poly_params.h"
 #include "model/pin.h"
 #include "model/vertex.h"
 #include "model/via.h"
 #include "model/xf_point.h"
 #include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
+#include "polygons/poly_cfg.h"
+#include "polygons/poly_fill.h"
+#include "polygons/poly_outline.h"
 #include "translators/mentor/mentor_import.h"
 
 namespace {
@@ -166,12 +171,80 @@ int readSeg(MentorImport* m, BsReader* r)
     return 0;
 }
 
-void areaToItems(MentorImport* m, Item* polygon, const DrawAttr& attr, char letter)
+// The fill block of a hatched area: the current polygon settings with the area's hatch rows,
+// drawn with the area's aperture on its layer.
+PolyFillParams hatchBlock(MentorImport* m, const DrawAttr& attr, char letter)
+{
+    PolyFillParams block {};
+    PolyCfg_Get(m->w, &block);
+    int32_t* word = block.word;
+    word[kPwPattern] = kPolyPatternHatched;
+    word[kPwMethod] = kPolyMethodVector;
+    word[kPwRowDcode] = word[kPwRowDcode + 1] = attr.aperture >= 0 ? Dcode_IndexToNumber(attr.aperture) : 0;
+    word[kPwLayer] = Layer_GetNumber(attr.layer);
+    const double diagonal = letter == 'X' ? 1.414213562373 : 1.0;
+    for (int row = 0; row < 2; ++row)
+        word[kPwRowStep + row] =
+            static_cast<int32_t>(Mentor_ConvertWith(m->hatch[row], m->units, kMsTmil) * diagonal);
+    word[kPwRowAngle] = letter == 'X' ? 45 : 0;
+    word[kPwRowAngle + 1] = letter == 'X' ? -45 : 90;
+    word[kPwRowStep + 2] = word[kPwRowAngle + 2] = 0;
+    return block;
+}
+
+// The outline brought in by half the hatch pen, so that the hatch lines' ends stay inside the
+// area (counter-clockwise, an outline shrinks to the left of its way); null when nothing is left.
+SList* shrunkOutline(Workspace* w, const SList* outline, int32_t pen)
+{
+    SList* copy = Node_NewList();
+    for (Vertex* p = Vtx_First(outline); p; p = Vtx_Next(p))
+        Vtx_Append(copy, p->x, p->y, 0);
+    if (Poly_GetOrientation(copy) > 0)
+        Poly_ReverseVertices(copy);
+    if (pen <= 1)
+        return copy;
+    SList* out = nullptr;
+    const int made = Outline_Offset(w, copy, &out, pen / 2.0, 0);
+    Vtx_FreeList(copy, 1);
+    if (made && out && Poly_GetOrientation(out) < 0)
+        return out;
+    if (out)
+        Vtx_FreeList(out, 1);
+    return nullptr;
+}
+
+// A hatched area: a copy of the polygon with the area's pen, filled with its hatch rows, into
+// the net's items (or the design's). 1 when the fill could not be made.
+int hatchArea(MentorImport* m, const Item* polygon, const DrawAttr& attr, char letter)
+{
+    Workspace* w = m->w;
+    const Aperture* pen = Dcode_GetAperture(Dcode_TableOf(w), attr.aperture);
+    SList* v = shrunkOutline(w, polygon->poly.outline, pen ? pen->GetSizeX() : 0);
+    if (!v)
+        return 0; // narrower than the pen: no hatch line fits
+    SList temp {};
+    if (!Item_AddPolygon(&temp, v, &attr, 0, kPolyPlain))
+        return 1;
+    const int result = PolyFill_ApplyForImport(w, &temp, hatchBlock(m, attr, letter));
+    if (result != kPolyFillDone) {
+        Item_FreeAll(&temp);
+        return 1;
+    }
+    if (m->net)
+        Item_SpliceListWithRefsTo(w, &temp, m->net);
+    else
+        Item_SpliceListWithRefs(w, &temp, Dsn_Items(w));
+    return 0;
+}
+
+int areaToItems(MentorImport* m, Item* polygon, const DrawAttr& attr, char letter)
 {
     Workspace* w = m->w;
     SList* target = m->net ? Net_GetObjects(m->net) : Dsn_Items(w);
     DrawAttr plain {attr.layer, -1, 0, 0};
     switch (letter) {
+    case 'H':
+    case 'X': return hatchArea(m, polygon, attr, letter);
     case 'O': {
         const auto outline = [&](const SList* vertices) {
             SList* v = Node_NewList();
@@ -198,9 +271,10 @@ void areaToItems(MentorImport* m, Item* polygon, const DrawAttr& attr, char lett
     }
     default: break;
     }
+    return 0;
 }
 
-void closeArea(MentorImport* m)
+int closeArea(MentorImport* m)
 {
     Workspace* w = m->w;
     SList* v = Node_NewList();
@@ -211,7 +285,7 @@ void closeArea(MentorImport* m)
     const int orientation = closed ? Poly_GetOrientation(v) : 0;
     if (!closed || orientation == 0) {
         Vtx_FreeList(v, 1);
-        return;
+        return 0;
     }
     if (orientation > 0)
         Poly_ReverseVertices(v);
@@ -219,28 +293,22 @@ void closeArea(MentorImport* m)
     Mentor_WidthAttr(m, m->areaLayer ? m->areaLayer->name.c_str() : nullptr, m->areaWidth, &attr);
     if (!attr.layer) {
         Vtx_FreeList(v, 1);
-        return; // an area on no known layer has nowhere to go
+        return 0; // an area on no known layer has nowhere to go
     }
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(m->fillLetter)));
     if ((letter == 'H' || letter == 'X') && !m->powerLayers)
         letter = 'S';
-    if (letter == 'H' || letter == 'X') {
-        // STAND-IN: hatched area fills are not drawn with hatch lines yet; the area is filled solid.
-        const char* text = Msg_GetText(kMentorModule, 73);
-        std::fprintf(stderr, "[stand-in] %s\n", text);
-        Ui_WarningBox(w, text, Msg_GetText(kMentorModule, 71));
-        letter = 'S';
-    }
     SList temp {};
     Item* polygon = Item_AddPolygon(&temp, v, &attr, 0, kPolyPlain);
-    if (!polygon) {
-        return;
-    }
+    if (!polygon)
+        return 0;
     Poly_MergeItemList(w, &temp);
-    for (Item* it = Item_First(&temp); it; it = it->next)
+    int result = 0;
+    for (Item* it = Item_First(&temp); it && result == 0; it = it->next)
         if ((it->kind & kItemKindMask) == kItemPolygon)
-            areaToItems(m, it, attr, letter);
+            result = areaToItems(m, it, attr, letter);
     Item_FreeAll(&temp);
+    return result;
 }
 
 int readArea(MentorImport* m, BsReader* r)
@@ -329,8 +397,9 @@ int traceRecord(MentorImport* m, BsReader* r, int id)
             std::snprintf(detail, sizeof detail, Msg_GetText(kMentorModule, 89), static_cast<int>(m->areaCount),
                           percent);
             Mentor_MeterStep(m, r->line, detail);
-            closeArea(m);
             m->wireKind = 0;
+            if (closeArea(m))
+                return recordError(m, r, 74);
         }
         return 0;
     case kMsTtt: return 0;

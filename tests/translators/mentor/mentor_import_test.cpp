@@ -35,6 +35,7 @@
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
+#include "model/poly_params.h"
 #include "model/vertex.h"
 #include "model/via.h"
 #include "ncdata/nc_data.h"
@@ -383,6 +384,72 @@ TEST_F(MentorImportTest, NetsTracesViasAreasAndThermals)
     EXPECT_EQ(t->GetSizeY(), 70 * kMil * 3 / 4);
     const Pin* p2 = Comp_GetPins(comp("R2"))->first->next;
     EXPECT_NE(aperture(Pstk_PadAperture(p2->padstack, layer("PAD_1")))->GetType(), kApTypeThermal);
+}
+
+TEST_F(MentorImportTest, WithThePowerLayersHatchedAreasAreHatched)
+{
+    struct Row {
+        const char* fill;
+        int32_t angles[2];
+        int32_t step;
+    };
+    // Hatch values of 20 TN; the pen is 10 TN wide.
+    for (const Row& row : {Row {"HATCHED", {0, 90}, 20 * kTn}, Row {"XHATCH", {45, -45}, 141}}) {
+        TearDown();
+        SetUp();
+        replace("traces", "ARE \"GND\" \"SIGNAL_2\" HATCHED 4 10 0 x 20 20 0 0",
+                std::string("ARE \"GND\" \"SIGNAL_2\" ") + row.fill + " 4 10 0 x 20 20 0 0");
+        std::string log;
+        ASSERT_EQ(import(&log, 1), 1) << log;
+        const Item* hatched = nullptr;
+        for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+            if ((i->kind & kItemKindMask) == kItemPolygon && i->layer == layer("PAD_2"))
+                hatched = i;
+        ASSERT_NE(hatched, nullptr) << row.fill;
+        EXPECT_EQ(hatched->poly.polyType, kPolyFilled) << row.fill;
+        const PolyFillParams* block = Poly_GetParams(hatched);
+        ASSERT_NE(block, nullptr) << row.fill;
+        EXPECT_EQ(block->word[kPwPattern], kPolyPatternHatched);
+        EXPECT_EQ(block->word[kPwMethod], kPolyMethodVector);
+        EXPECT_EQ(block->word[kPwRowAngle], row.angles[0]) << row.fill;
+        EXPECT_EQ(block->word[kPwRowAngle + 1], row.angles[1]) << row.fill;
+        EXPECT_EQ(block->word[kPwRowStep], row.step) << row.fill;
+        EXPECT_EQ(block->word[kPwRowStep + 1], row.step) << row.fill;
+        EXPECT_EQ(block->word[kPwRowStep + 2], 0);
+        EXPECT_EQ(block->word[kPwRowDcode + 1], block->word[kPwRowDcode]) << "one pen for both rows";
+        SList* lines = nullptr;
+        ASSERT_EQ(Poly_GetChildItems(hatched, &lines), kPolyAccessOk) << row.fill;
+        EXPECT_GT(count(lines), 100) << row.fill;
+        ASSERT_NE(aperture(Item_First(lines)->aperture), nullptr);
+        EXPECT_EQ(aperture(Item_First(lines)->aperture)->GetSizeX(), 10 * kTn) << "the area's pen";
+        // The outline is brought in by half the pen, so no hatch line's end leaves the area.
+        int32_t lo = INT32_MAX, hi = INT32_MIN;
+        for (const Vertex* v = Vtx_First(hatched->poly.outline); v; v = Vtx_Next(v)) {
+            lo = std::min(lo, v->x);
+            hi = std::max(hi, v->x);
+        }
+        EXPECT_NEAR(lo, 5 * kTn, 1) << row.fill;
+        EXPECT_NEAR(hi, 10000 * kTn - 5 * kTn, 1) << row.fill;
+    }
+    // Hatch rows of more lines than a fill may make: the record that closes the area says so.
+    TearDown();
+    SetUp();
+    const std::string header = "ARE \"GND\" \"SIGNAL_2\" HATCHED 4 10 0 x 20 20 0 0";
+    std::string text = readText(folder_ + "traces");
+    ASSERT_NE(text.find(header), std::string::npos);
+    text.erase(text.find(header));
+    text += "ARE \"GND\" \"SIGNAL_2\" HATCHED 4 1 0 x 1 1 0 0\nVER 0 0\nVER 0 100000000\n"
+            "VER 100000000 100000000\nVER 100000000 0\n";
+    std::ofstream(folder_ + "traces", std::ios::binary | std::ios::trunc) << text;
+    const int line = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    std::string log;
+    EXPECT_EQ(import(&log, 1), 0);
+    EXPECT_EQ(lastBox().rfind("[" + folder_ + "traces] Line " + std::to_string(line) +
+                                  ": Area fill: its hatch lines cannot be made",
+                              0),
+              0u)
+        << lastBox();
+    EXPECT_NE(comp("R1"), nullptr) << "what was read stays";
 }
 
 TEST_F(MentorImportTest, BoardTextsAndTheStrokeFont)
