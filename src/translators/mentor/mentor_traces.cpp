@@ -1,5 +1,6 @@
 // The traces file: wires of segments with widths and vias, and area fills by their outlines; then
 // the thermal pads of the power nets' pins and vias where they meet their planes.
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cmath>
@@ -203,11 +204,27 @@ SList* shrunkOutline(Workspace* w, const SList* outline, int32_t pen)
         Poly_ReverseVertices(copy);
     if (pen <= 1)
         return copy;
+    // An outline narrower than the pen turns inside out: its offset then reaches beyond it.
+    const auto bounds = [](const SList* v) {
+        Box b = kGeomEmptyBox;
+        for (Vertex* p = Vtx_First(v); p; p = Vtx_Next(p)) {
+            b.xmin = std::min(b.xmin, p->x);
+            b.ymin = std::min(b.ymin, p->y);
+            b.xmax = std::max(b.xmax, p->x);
+            b.ymax = std::max(b.ymax, p->y);
+        }
+        return b;
+    };
     SList* out = nullptr;
     const int made = Outline_Offset(w, copy, &out, pen / 2.0, 0);
+    const Box before = bounds(copy);
     Vtx_FreeList(copy, 1);
-    if (made && out && Poly_GetOrientation(out) < 0)
-        return out;
+    if (made && out && Poly_GetOrientation(out) < 0) {
+        const Box after = bounds(out);
+        if (after.xmin > before.xmin && after.ymin > before.ymin && after.xmax < before.xmax &&
+            after.ymax < before.ymax)
+            return out;
+    }
     if (out)
         Vtx_FreeList(out, 1);
     return nullptr;

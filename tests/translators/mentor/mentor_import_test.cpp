@@ -41,6 +41,7 @@
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "polygons/poly_cfg.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
 #include "translators/cadcore/cad_translators.h"
@@ -399,6 +400,7 @@ TEST_F(MentorImportTest, WithThePowerLayersHatchedAreasAreHatched)
         SetUp();
         replace("traces", "ARE \"GND\" \"SIGNAL_2\" HATCHED 4 10 0 x 20 20 0 0",
                 std::string("ARE \"GND\" \"SIGNAL_2\" ") + row.fill + " 4 10 0 x 20 20 0 0");
+        PolyCfg_SetClearance(f_.w, 123450);
         std::string log;
         ASSERT_EQ(import(&log, 1), 1) << log;
         const Item* hatched = nullptr;
@@ -416,6 +418,7 @@ TEST_F(MentorImportTest, WithThePowerLayersHatchedAreasAreHatched)
         EXPECT_EQ(block->word[kPwRowStep], row.step) << row.fill;
         EXPECT_EQ(block->word[kPwRowStep + 1], row.step) << row.fill;
         EXPECT_EQ(block->word[kPwRowStep + 2], 0);
+        EXPECT_EQ(block->word[kPwClearance], 123450) << "the rest comes from the polygon settings";
         EXPECT_EQ(block->word[kPwRowDcode + 1], block->word[kPwRowDcode]) << "one pen for both rows";
         SList* lines = nullptr;
         ASSERT_EQ(Poly_GetChildItems(hatched, &lines), kPolyAccessOk) << row.fill;
@@ -430,6 +433,17 @@ TEST_F(MentorImportTest, WithThePowerLayersHatchedAreasAreHatched)
         }
         EXPECT_NEAR(lo, 5 * kTn, 1) << row.fill;
         EXPECT_NEAR(hi, 10000 * kTn - 5 * kTn, 1) << row.fill;
+    }
+    // An area narrower than its pen holds no hatch line: nothing is made, and nothing is wrong.
+    TearDown();
+    SetUp();
+    replace("traces", "ARE \"GND\" \"SIGNAL_2\" HATCHED 4 10 0 x 20 20 0 0",
+            "ARE \"GND\" \"SIGNAL_2\" HATCHED 4 30000 0 x 20 20 0 0");
+    {
+        std::string log;
+        ASSERT_EQ(import(&log, 1), 1) << log;
+        for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+            EXPECT_FALSE((i->kind & kItemKindMask) == kItemPolygon && i->layer == layer("PAD_2")) << "too narrow";
     }
     // Hatch rows of more lines than a fill may make: the record that closes the area says so.
     TearDown();
