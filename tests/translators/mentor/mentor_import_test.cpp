@@ -481,6 +481,7 @@ TEST_F(MentorImportTest, BoardTextsAndTheStrokeFont)
     const Vertex* first = Vtx_First(a->strokes->vertices);
     EXPECT_EQ(first->x, 25);
     EXPECT_EQ(first->y, 20);
+    EXPECT_EQ(Vtx_ListCount(a->strokes->vertices), 3) << "the I point and its two T points";
     EXPECT_EQ(a->advance, 100);
     ASSERT_NE(Font_GlyphOf(font, 66), nullptr);
     // The board's text and flash are in the design; the board outline is a line.
