@@ -277,6 +277,10 @@ void App_RegisterModuleServices()
         Tb_RefreshDcodeList(w);
         View_ZoomExtents(w);
     };
+    Trx_Services().nameDesign = [](Workspace* w, const char* name) {
+        Str_CopyN(w->fileNames[kEditorCam], name, kWsPathSize);
+        App_UpdateTitle(w);
+    };
     Ap_RegisterModule();
     Ana_RegisterModule();
     DrcOps_Register();

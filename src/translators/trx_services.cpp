@@ -64,7 +64,8 @@ TrxServices::TrxServices()
       refreshAfterImport(*this, "refreshAfterImport", kSvcRequired, [](Workspace*) {}),
       versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
       importDone(*this, "importDone", kSvcRequired, [](Workspace*, const char*) {}),
-      openLibraryItem(*this, "openLibraryItem", kSvcRequired, [](Workspace*) { return 0; })
+      openLibraryItem(*this, "openLibraryItem", kSvcRequired, [](Workspace*) { return 0; }),
+      nameDesign(*this, "nameDesign", kSvcRequired, [](Workspace*, const char*) {})
 {
 }
 

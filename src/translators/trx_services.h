@@ -51,6 +51,9 @@ struct TrxServices : SvcTable {
     // import added to the custom apertures (required): 1 when an item was opened. Default: nothing
     // is shown, 0.
     Service<int(Workspace* w)> openLibraryItem;
+    // After an import built a design that names itself: the design takes that file name, as if
+    // opened from it, and the window title shows it (required). Default: nothing.
+    Service<void(Workspace* w, const char* name)> nameDesign;
 };
 
 // The translators' table: filled at start-up.

@@ -2,6 +2,7 @@
 // format, and one not built yet fails the run with its own message rather than passing as done.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "e2e/e2e_program_session.h"
@@ -71,6 +72,43 @@ TEST_F(CadDataSession, GencadImportReplacesTheDesignAndABadFileKeepsIt)
     EXPECT_TRUE(again == saved) << "the bad file changed the design";
     const std::string output = readFile(dir_.file("output.txt")) + log;
     EXPECT_NE(output.find("GenCAD file " + bad + ", line "), std::string::npos) << output;
+}
+
+} // namespace
+
+namespace {
+
+// A Board Station design folder played in by its statement comes in with its parts, nets and
+// drill layers; a folder without the design's files leaves the design as it was.
+TEST_F(CadDataSession, MentorFolderComesInAndAFolderWithoutADesignKeepsIt)
+{
+    const std::string folder = dir_.file("mentor_board");
+    std::filesystem::create_directories(folder);
+    for (const auto& e : std::filesystem::directory_iterator(Test_DataPath("/mentor/board")))
+        std::filesystem::copy_file(e.path(), folder + "/" + e.path().filename().string());
+    const std::string empty = dir_.file("no_design");
+    std::filesystem::create_directories(empty);
+    const std::string first = dir_.file("first.cam"), second = dir_.file("second.cam");
+    const std::string name = dir_.file("name.txt");
+    std::string m = "import_cad@ 6,0,\"" + folder + "\"\n";
+    m += "OPEN \"" + name + "\" FOR OUTPUT AS #1\nPRINT #1, dbname!\nCLOSE #1\n";
+    m += "setsaveasfile@ \"" + first + "\"\n";
+    m += "import_cad@ 6,0,\"" + empty + "\"\n";
+    m += "setsaveasfile@ \"" + second + "\"\n";
+    std::string log;
+    EXPECT_NE(playLogged(m, &log), 0) << "the empty folder's import failed the run";
+    EXPECT_EQ(readFile(name), "BOARD1.pcb\n") << "the design is named after its board";
+    const std::string saved = readFile(first);
+    for (const char* part : {"R1", "R2", "C1", "RESVAL", "SIG", "GND", "Plated-ThruHole", "Unplated", "Mentor_Drills",
+                             "PINSIG", "PhysLyr_1-2"})
+        EXPECT_NE(saved.find(part), std::string::npos) << part;
+    std::string again = readFile(second);
+    const size_t at = again.find("second.cam");
+    if (at != std::string::npos)
+        again.replace(at, 10, "first.cam");
+    EXPECT_TRUE(again == saved) << "the folder without a design changed the design";
+    const std::string output = readFile(dir_.file("output.txt")) + log;
+    EXPECT_NE(output.find("Cannot Find Attr OR Root File"), std::string::npos) << output;
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// STAND-IN: the Voltrace ASCII, Norrel-Corrin (with its Vorlax export), Mentor Board Station and
-// Zarnoc ASCII translators are not built yet. Each entry says so in a warning box and on standard
+// STAND-IN: the Voltrace ASCII, Norrel-Corrin (with its Vorlax export) and Zarnoc ASCII
+// translators are not built yet. Each entry says so in a warning box and on standard
 // error and answers 0; the design and the file are left as they were.
 #include <cstdio>
 
@@ -35,11 +35,6 @@ int Vtr_ExportFile(Workspace* w, int flavour, const char*)
 
 int Corrin_ImportViaTessel(Workspace* w, const char*) { return notBuilt(w, "Norrel-Corrin import"); }
 int Vorlax_ExportFile(Workspace* w, const char*) { return notBuilt(w, "Vorlax 4.0 export"); }
-
-int Mentor_Import(Workspace* w, int flag, const char*)
-{
-    return notBuilt(w, flag ? "Mentor Board Station import with the power-layer pass" : "Mentor Board Station import");
-}
 
 int Zarnoc_ImportFile(Workspace* w, int, const char*) { return notBuilt(w, "Zarnoc ASCII import"); }
 

@@ -8,6 +8,7 @@
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_meter.h"
 #include "model/comp.h"
+#include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"
 #include "model/item.h"
@@ -16,6 +17,7 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/padstack.h"
+#include "model/part_def.h"
 #include "model/pin.h"
 #include "model/vertex.h"
 #include "model/via.h"
@@ -94,6 +96,14 @@ void crossingsOf(Item* a, Item* b, std::vector<Crossing>* out)
 bool splittable(const Item* item) { return isLine(item) && !Item_LineHasTeardrop(item->line.vertices); }
 
 } // namespace
+
+void Cadx_DeleteUnusedParts(Workspace* w)
+{
+    DesignData* d = Dsn_Of(w);
+    PartLib* parts = d ? d->partLibs[0] : nullptr;
+    for (PartDef* p = parts ? parts->first : nullptr; p;)
+        p = Comp_FindByPartDefName(Comp_DesignList(w), p->name) ? p->next : Part_Delete(w, parts, p, 1);
+}
 
 void Cadx_ShowUsedLayers(Workspace* w)
 {

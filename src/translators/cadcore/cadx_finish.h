@@ -6,6 +6,8 @@
 struct Net;
 struct Workspace;
 
+// Every part definition of the design that no placed component uses is deleted.
+void Cadx_DeleteUnusedParts(Workspace* w);
 // Hidden layers that hold data are shown.
 void Cadx_ShowUsedLayers(Workspace* w);
 // Every net in list order, with a progress meter (225/8) whose Cancel stops the pass.

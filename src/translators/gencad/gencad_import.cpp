@@ -761,20 +761,12 @@ void freeImport(GencadImport* g)
 }
 
 // The part definitions no placed component uses go.
-void dropUnusedParts(Workspace* w)
-{
-    DesignData* d = Dsn_Of(w);
-    PartLib* parts = d ? d->partLibs[0] : nullptr;
-    for (PartDef* p = parts ? parts->first : nullptr; p;)
-        p = Comp_FindByPartDefName(Comp_DesignList(w), p->name) ? p->next : Part_Delete(w, parts, p, 1);
-}
-
 void finish(Workspace* w)
 {
     Cadx_ShowUsedLayers(w);
     Cadx_SplitNetLines(w);
     Layer_RemoveUnused(w, nullptr);
-    dropUnusedParts(w);
+    Cadx_DeleteUnusedParts(w);
     DesignData* d = Dsn_Of(w);
     Cadx_PartPadstackPinsToApertures(d ? d->partLibs[0] : nullptr);
     Cadx_ComponentPadstackPinsToApertures(w, Comp_DesignList(w));

@@ -115,7 +115,8 @@ constexpr DispatchRow kDispatch[] = {
     {3, "Voltrace ASCII import", "Voltrace 2.1 export"},
     {4, "Voltrace ASCII import", "Voltrace 3.0 export"},
     {5, "Norrel-Corrin import", "Vorlax 4.0 export"},
-    {6, "Mentor Board Station import", nullptr}, // Mentor is import only
+    {6, "Mentor Board Station import", nullptr, // built and import only: the folder holds no design
+     "[/tmp/design.cad/layers] Cannot Find Attr OR Root File"},
     {7, nullptr, nullptr},
     {8, nullptr, nullptr},
     {9, "Zarnoc ASCII import", "WendrelPRO export"},
@@ -147,14 +148,11 @@ TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
     EXPECT_EQ(Cmd_NotImplementedCount(), 0) << "a CAD statement answered as not available";
 }
 
-TEST_F(CadData, PowerLayerFlagReachesTheVoltraceAndMentorImportsOnly)
+TEST_F(CadData, PowerLayerFlagReachesTheVoltraceImport)
 {
-    for (int format : {3, 6}) {
-        UiResponder_Clear();
-        Cmd_RunOp(f_.w, 10297, format, 1, 0, 0, 0, "/tmp/in");
-        EXPECT_EQ(boxes(), std::vector<std::string> {notBuilt(format == 3 ? "Voltrace ASCII import with the power-layer pass"
-                                                                         : "Mentor Board Station import with the power-layer pass")});
-    }
+    UiResponder_Clear();
+    Cmd_RunOp(f_.w, 10297, 3, 1, 0, 0, 0, "/tmp/in");
+    EXPECT_EQ(boxes(), std::vector<std::string> {notBuilt("Voltrace ASCII import with the power-layer pass")});
     UiResponder_Clear();
     Cmd_RunOp(f_.w, 10868, 0, 0, 0, 0, 0, "/tmp/in.asc");
     EXPECT_EQ(boxes(), std::vector<std::string> {notBuilt("Voltrace ASCII import with the power-layer pass")})
@@ -209,11 +207,10 @@ TEST_F(CadData, MentorImportAsksForAFolderAndThePowerLayers)
     UiResponder_SetText(folder, 1088, "/tmp");
     UiResponder_Press(folder, kIdOk);
     UiResponder_AnswerBox("Power Layers", kIdYes);
-    UiResponder_AnswerBox("CAD Data", kIdOk);
     Cad_ImportCommand(f_.w);
     EXPECT_TRUE(chooser().types.empty()) << "a folder, not a file";
     ASSERT_FALSE(boxes().empty());
-    EXPECT_EQ(boxes().back(), notBuilt("Mentor Board Station import with the power-layer pass"));
+    EXPECT_EQ(boxes().back(), "[/tmp/layers] Cannot Find Attr OR Root File") << "the folder was looked into";
 }
 
 TEST_F(CadData, CancelledSavePromptEndsTheImportCommand)
