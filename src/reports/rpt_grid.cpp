@@ -40,7 +40,7 @@ const UiDlgTemplate& RptGridPreview::dialogTemplate()
             items_.push_back({c.firstId + i, UiCtlKind::Text, "", x, y + kLine * (i + 1), c.width, kTextHeight});
         x += c.width + 6;
     }
-    items_.push_back({layout.scrollId, UiCtlKind::ScrollBar, "", x, y + kLine, 16, kLine * layout.shown});
+    items_.push_back({layout.scrollId, UiCtlKind::ScrollBar, "", x, y + kLine, 16, kLine * layout.shown, kUiDlgVertical});
     const int32_t width = std::max(x + 16 + kMargin, kMargin * 2 + kCaptionWidth + kValueWidth + 4);
     y += kLine * (layout.shown + 1) + 6;
     addTexts(&items_, layout.footer, &y, &captionId);
