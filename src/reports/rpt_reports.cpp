@@ -1,10 +1,12 @@
 #include "reports/rpt_reports.h"
 
+#include "reports/rpt_dcode.h"
 #include "reports/rpt_panel.h"
 #include "reports/rpt_testpt.h"
 
 void Rpt_RegisterReports()
 {
+    Rpt_RegisterDcodes();
     Rpt_RegisterPanelReports();
     Rpt_RegisterTestPoints();
 }
