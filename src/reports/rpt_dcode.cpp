@@ -214,6 +214,13 @@ struct DcodePreview : RptGridPreview {
         Ui_SendDlgItem(dialog, kLayers, kCbSetCurSel, 0, 0);
         showTotals(dialog);
     }
+    void addItems(std::vector<UiDlgItem>* items, int32_t* y) override
+    {
+        items->push_back({9950, UiCtlKind::Text, "Layers:", 10, *y + 4, 60, 18});
+        items->push_back({kLayers, UiCtlKind::Combo, "", 74, *y + 2, 220, 22, kUiDlgTabStop});
+        items->push_back({kUndefined, UiCtlKind::Check, "Undefined Only", 310, *y + 4, 140, 18, kUiDlgTabStop});
+        *y += 30;
+    }
     void showTotals(UiWindow* dialog)
     {
         Ui_SetDlgItemText(dialog, kFlashTotal, number("%lld", report.totalFlashes).c_str());
@@ -238,15 +245,6 @@ struct DcodePreview : RptGridPreview {
     }
 };
 
-std::vector<UiDlgItem> withChoices(const UiDlgTemplate& t)
-{
-    std::vector<UiDlgItem> items(t.items, t.items + t.itemCount);
-    items.push_back({9950, UiCtlKind::Text, "Layers:", 10, t.height, 60, 18});
-    items.push_back({kLayers, UiCtlKind::Combo, "", 74, t.height - 2, 220, 22, kUiDlgTabStop});
-    items.push_back({kUndefined, UiCtlKind::Check, "Undefined Only", 310, t.height, 140, 18, kUiDlgTabStop});
-    return items;
-}
-
 } // namespace
 
 int Rpt_DcodeDialog(Workspace* w)
@@ -266,13 +264,7 @@ int Rpt_DcodeDialog(Workspace* w)
         Cmd_RunOp(p.w, kOpSave, p.report.layer, p.report.filter, p.report.undefinedOnly, 0, 0, path.c_str());
     };
     p.onPrint = [&p] { Cmd_RunOp(p.w, kOpPrint, p.report.layer, p.report.filter, p.report.undefinedOnly, 0, 0, nullptr); };
-    if (!built)
-        return Rpt_ShowPreview(w, p.dialogTemplate(), &p, false, kModule, 900, 200);
-    const UiDlgTemplate& grid = p.dialogTemplate();
-    const std::vector<UiDlgItem> items = withChoices(grid);
-    const UiDlgTemplate t{grid.name, grid.caption, grid.width, grid.height + 30, grid.defaultId, items.data(),
-                          int(items.size())};
-    return Rpt_ShowPreview(w, t, &p, true, kModule, 900, 200);
+    return Rpt_ShowGrid(w, &p, built, kModule, 900, 200);
 }
 
 namespace {

@@ -24,6 +24,14 @@ struct RptGridText {
     std::string value;
 };
 
+// A second table below the first, with its own scroll bar (the panel's symbols, the mill tools).
+struct RptGridGroup {
+    std::string caption; // above its captions
+    int shown = 0;       // 0: there is none
+    int scrollId = 0;
+    std::vector<RptGridColumn> columns;
+};
+
 struct RptGridLayout {
     const char* name = "";  // the dialog's template name
     std::string caption;    // its title
@@ -32,6 +40,7 @@ struct RptGridLayout {
     std::vector<RptGridText> header; // project and date first
     std::vector<RptGridText> footer; // totals, counts
     std::vector<RptGridColumn> columns;
+    RptGridGroup second;
 };
 
 struct RptGridPreview : RptPreview {
@@ -39,6 +48,9 @@ struct RptGridPreview : RptPreview {
     std::vector<std::vector<std::string>> rows; // a text per column
     RptRowWindow rowWindow;
     bool hideScroll = false; // the scroll bar is hidden and disabled
+    std::vector<std::vector<std::string>> secondRows;
+    RptRowWindow secondWindow;
+    bool hideSecondScroll = false;
     std::function<void(const std::string&)> onSave;
     std::function<void()> onPrint;
 
@@ -58,8 +70,19 @@ struct RptGridPreview : RptPreview {
     }
     // The dialog's template, made from the layout (kept with the preview).
     const UiDlgTemplate& dialogTemplate();
+    void showSecondRows(UiWindow* dialog);
+    // Rows the report adds to the template (its choices); called by dialogTemplate.
+    virtual void addItems(std::vector<UiDlgItem>*, int32_t* /*y*/) {}
 
 private:
+    void addGroup(const RptGridGroup& g, int32_t* y, int* captionId, int32_t* width);
+    RptGridGroup first_; // the layout's first table, as the template's texts point into it
     std::vector<UiDlgItem> items_;
     UiDlgTemplate template_{};
 };
+
+// The dialog procedure of a grid preview (init parameter: the preview): the second table's
+// scroll bar moves its own rows; everything else as Rpt_PreviewProc.
+UiResult Rpt_GridProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam);
+// Runs the grid preview; without rows (built false) the report's warning instead.
+int Rpt_ShowGrid(Workspace* w, RptGridPreview* preview, bool built, int module, int text, int caption);

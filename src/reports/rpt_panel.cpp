@@ -6,15 +6,12 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
-#include "dialogs/dlg_support.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "model/layer.h"
 #include "model/part_def.h"
 #include "model/units.h"
 #include "paneldata/pnl_data.h"
-#include "platform/ui/ui_messages.h"
-#include "platform/ui/ui_window.h"
 #include "reports/rpt_grid.h"
 
 namespace {
@@ -205,65 +202,17 @@ int Rpt_SymbolDialog(Workspace* w)
     p.rowWindow = r.window;
     p.onSave = [w](const std::string& path) { Cmd_RunOp(w, kOpSymbolSave, 0, 0, 0, 0, 0, path.c_str()); };
     p.onPrint = [w] { Cmd_RunOp(w, kOpSymbolPrint, 0, 0, 0, 0, 0, nullptr); };
-    return Rpt_ShowPreview(w, p.dialogTemplate(), &p, built, kSymbolModule, 7, 2);
+    return Rpt_ShowGrid(w, &p, built, kSymbolModule, 7, 2);
 }
 
 namespace {
 
-// The panel preview: its images take the grid's scroll bar, its symbols a second one.
-enum : int { kImageScroll = 1011, kSymbolScroll = 1012, kSymbolName = 2901 };
-
-struct PanelPreview : RptGridPreview {
-    PanelReport report;
-    std::vector<std::vector<std::string>> symbolRows;
-    void init(UiWindow* dialog) override
-    {
-        RptGridPreview::init(dialog);
-        Ui_SendDlgItem(dialog, kSymbolScroll, kSbmSetRange, 0, UiLParam(std::max(report.symbolWindow.maxTop, 0)));
-        const bool hide = report.symbols.size() <= size_t(kGroupRows);
-        Ui_ShowDlgItem(dialog, kSymbolScroll, !hide);
-        Ui_EnableDlgItem(dialog, kSymbolScroll, !hide);
-        showSymbols(dialog);
-    }
-    void showSymbols(UiWindow* dialog)
-    {
-        for (int i = 0; i < kGroupRows; ++i) {
-            const int32_t k = report.symbolWindow.top + i;
-            const bool there = k >= 0 && k <= report.symbolWindow.last;
-            for (int c = 0; c < 8; ++c)
-                Ui_SetDlgItemText(dialog, kSymbolName + 100 * c + i,
-                                  there ? symbolRows[size_t(k)][size_t(c)].c_str() : "");
-        }
-        Ui_SendDlgItem(dialog, kSymbolScroll, kSbmSetPos, UiWParam(std::max(report.symbolWindow.top, 0)), 1);
-    }
-};
-
-UiResult panelProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
+void panelLayout(Workspace* w, const PanelReport& r, RptGridPreview* p)
 {
-    if (message == kWmVScroll && Ui_GetWindowId(reinterpret_cast<UiWindow*>(lParam)) == kSymbolScroll) {
-        auto* p = reinterpret_cast<PanelPreview*>(Ui_GetUserData(dialog));
-        if (p && Rpt_ScrollRows(&p->report.symbolWindow, int(Ui_ParamLow(wParam)), int32_t(Ui_ParamHigh(wParam)),
-                                kGroupRows))
-            p->showSymbols(dialog);
-        return 1;
-    }
-    return Rpt_PreviewProc(dialog, message, wParam, lParam);
-}
-
-std::vector<std::string> cells(const PanelReportRow& r)
-{
-    std::vector<std::string> out = {r.name};
-    out.insert(out.end(), std::begin(r.texts), std::end(r.texts));
-    return out;
-}
-
-void panelLayout(Workspace* w, PanelPreview* p)
-{
-    const PanelReport& r = p->report;
     p->layout.name = "REPORT_PANEL_DLG";
     p->layout.caption = "Report Panel";
     p->layout.shown = kGroupRows;
-    p->layout.scrollId = kImageScroll, p->layout.saveId = 1031, p->layout.printId = 1032, p->layout.closeId = 1033;
+    p->layout.scrollId = 1011, p->layout.saveId = 1031, p->layout.printId = 1032, p->layout.closeId = 1033;
     p->layout.header = {{1001, "Project:", r.project},
                         {1003, "Units:", Units_NameCurrent(w)},
                         {1002, "Date:", r.date},
@@ -271,46 +220,39 @@ void panelLayout(Workspace* w, PanelPreview* p)
                         {1005, "Images:", std::to_string(r.images.size())},
                         {1006, "Image Size:", r.imageSize},
                         {1007, "Symbols:", std::to_string(r.symbols.size())}};
-    const char* captions[] = {"Image", "X", "Y", "Left", "Top", "Right", "Bottom", "Rotation"};
-    for (int c = 0; c < 8; ++c)
-        p->layout.columns.push_back({2101 + 100 * c, captions[c], 80});
+    const char* captions[] = {"", "X", "Y", "Left", "Top", "Right", "Bottom", "Rotation"};
+    p->layout.second = RptGridGroup{"Symbols", kGroupRows, 1012, {}};
+    for (int c = 0; c < 8; ++c) {
+        p->layout.columns.push_back({2101 + 100 * c, c == 0 ? "Images" : captions[c], 80});
+        p->layout.second.columns.push_back({2901 + 100 * c, c == 0 ? "Name" : captions[c], 80});
+    }
+    auto cells = [](const PanelReportRow& row) {
+        std::vector<std::string> out = {row.name};
+        out.insert(out.end(), std::begin(row.texts), std::end(row.texts));
+        return out;
+    };
     for (const PanelReportRow& row : r.images)
         p->rows.push_back(cells(row));
     for (const PanelReportRow& row : r.symbols)
-        p->symbolRows.push_back(cells(row));
+        p->secondRows.push_back(cells(row));
     p->rowWindow = r.imageWindow;
+    p->secondWindow = r.symbolWindow;
     p->hideScroll = r.images.size() <= size_t(kGroupRows);
+    p->hideSecondScroll = r.symbols.size() <= size_t(kGroupRows);
     p->onSave = [w](const std::string& path) { Cmd_RunOp(w, kOpPanelSave, 0, 0, 0, 0, 0, path.c_str()); };
     p->onPrint = [w] { Cmd_RunOp(w, kOpPanelPrint, 0, 0, 0, 0, 0, nullptr); };
-}
-
-// The symbols' group below the images': its captions, row lines and scroll bar.
-std::vector<UiDlgItem> symbolItems(const UiDlgTemplate& t)
-{
-    std::vector<UiDlgItem> items(t.items, t.items + t.itemCount);
-    const int32_t top = t.height - 10;
-    items.push_back({9900, UiCtlKind::Text, "Symbols", 10, top, 80, 18});
-    for (int c = 0; c < 8; ++c)
-        for (int i = 0; i < kGroupRows; ++i)
-            items.push_back({kSymbolName + 100 * c + i, UiCtlKind::Text, "", 10 + 86 * c, top + 20 * (i + 1), 80, 18});
-    items.push_back({kSymbolScroll, UiCtlKind::ScrollBar, "", 10 + 86 * 8, top + 20, 16, 20 * kGroupRows, kUiDlgVertical});
-    return items;
 }
 
 } // namespace
 
 int Rpt_PanelDialog(Workspace* w)
 {
-    PanelPreview p;
+    PanelReport r;
+    Rpt_BuildPanel(w, &r);
+    RptGridPreview p;
     p.w = w;
-    Rpt_BuildPanel(w, &p.report);
-    panelLayout(w, &p);
-    const UiDlgTemplate& grid = p.dialogTemplate();
-    const std::vector<UiDlgItem> items = symbolItems(grid);
-    const UiDlgTemplate t{grid.name, grid.caption, grid.width, grid.height + 20 * (kGroupRows + 1) + 10,
-                          grid.defaultId, items.data(), int(items.size())};
-    Ui_DialogBoxParam(&t, Rpt_MainWindow(w), panelProc, reinterpret_cast<UiLParam>(&p));
-    return 1;
+    panelLayout(w, r, &p);
+    return Rpt_ShowGrid(w, &p, true, kPanelModule, 36, 1);
 }
 
 namespace {

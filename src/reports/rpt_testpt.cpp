@@ -143,7 +143,7 @@ int Rpt_TestPointDialog(Workspace* w)
     p.rowWindow = r.window;
     p.onSave = [w](const std::string& path) { Cmd_RunOp(w, kOpSave, 0, 0, 0, 0, 0, path.c_str()); };
     p.onPrint = [w] { Cmd_RunOp(w, kOpPrint, 0, 0, 0, 0, 0, nullptr); };
-    return Rpt_ShowPreview(w, p.dialogTemplate(), &p, built, kModule, 8, 3);
+    return Rpt_ShowGrid(w, &p, built, kModule, 8, 3);
 }
 
 namespace {
