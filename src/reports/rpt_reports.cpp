@@ -1,12 +1,14 @@
 #include "reports/rpt_reports.h"
 
 #include "reports/rpt_dcode.h"
+#include "reports/rpt_nctool.h"
 #include "reports/rpt_panel.h"
 #include "reports/rpt_testpt.h"
 
 void Rpt_RegisterReports()
 {
     Rpt_RegisterDcodes();
+    Rpt_RegisterNcTools();
     Rpt_RegisterPanelReports();
     Rpt_RegisterTestPoints();
 }

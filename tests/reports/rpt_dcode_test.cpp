@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int32_t kMil = 12700;
+constexpr int32_t kDcMil = 12700;
 
 class RptDcode : public RptDesignTest {
 protected:
@@ -35,28 +35,28 @@ protected:
     {
         Ap_RegisterModule(); // before the workspace, so that it gets its D-code table
         RptDesignTest::SetUp();
-        d10_ = addAperture(10 * kMil);
-        d11_ = addAperture(20 * kMil);
+        d10_ = addAperture(10 * kDcMil);
+        d11_ = addAperture(20 * kDcMil);
         LayerList* list = Layer_CurrentList(w_);
         top_ = Layer_GetOrCreate(list, 0);
         Layer_SetName(top_, "TOP");
         inner_ = Layer_GetOrCreate(list, 1);
         SList* nodes = Node_DesignList(w_);
         Node_Create(w_, nodes, 0, 0, top_, d10_, nullptr, 1);
-        NetNode* repeated = Node_Create(w_, nodes, 200 * kMil, 0, top_, d10_, nullptr, 1);
+        NetNode* repeated = Node_Create(w_, nodes, 200 * kDcMil, 0, top_, d10_, nullptr, 1);
         const int index = StepRpt_FindFree(w_);
         ASSERT_GT(index, 0);
         for (int i = 1; i <= 3; ++i)
-            StepRpt_AddOffset(w_, index, i * 1000 * kMil, 0);
+            StepRpt_AddOffset(w_, index, i * 1000 * kDcMil, 0);
         repeated->image = static_cast<uint8_t>(index);
         DrawAttr attr{top_, d10_, 0, -1};
         SList* path = Node_NewList();
         Vtx_Append(path, 0, 0, 0);
-        Vtx_Append(path, 50 * kMil, 0, 0);
-        Vtx_Append(path, 50 * kMil, 50 * kMil, 0);
+        Vtx_Append(path, 50 * kDcMil, 0, 0);
+        Vtx_Append(path, 50 * kDcMil, 50 * kDcMil, 0);
         ASSERT_NE(Item_CreateLine(w_, Dsn_Items(w_), path, &attr, nullptr, 1), nullptr);
         attr = DrawAttr{inner_, d11_, 0, -1};
-        ASSERT_NE(Item_CreateCircle(w_, Dsn_Items(w_), 0, 0, 30 * kMil, &attr, nullptr, 1), nullptr);
+        ASSERT_NE(Item_CreateCircle(w_, Dsn_Items(w_), 0, 0, 30 * kDcMil, &attr, nullptr, 1), nullptr);
         Node_Create(w_, nodes, 0, 0, inner_, d11_, nullptr, 1);
     }
     void TearDown() override

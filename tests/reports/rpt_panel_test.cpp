@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t kInch = 12700000;
+constexpr int32_t kPanelInch = 12700000;
 
 const std::string kHead = "Panel Report\nProject: board.cam\nDate: Tue Nov 14 22:13:20 2023\nUnits: mil\n";
 const std::string kImagesHead =
@@ -35,7 +35,7 @@ protected:
         RptDesignTest::SetUp();
         panel_ = Pnl_Create(w_);
         coupon_ = Sym_NewNamed("COUPON", 0, 0);
-        coupon_->outline = Box{0, kInch / 2, kInch, 0};
+        coupon_->outline = Box{0, kPanelInch / 2, kPanelInch, 0};
         coupon_->type = 1;
     }
     void TearDown() override
@@ -63,12 +63,12 @@ TEST_F(RptPanel, EmptyPanelGivesHeadersAndBothSectionHeads)
 
 TEST_F(RptPanel, ImagesAndSymbolsWithTheirBoxesAndRotations)
 {
-    Pnl_SetSize(panel_, 10 * kInch, 8 * kInch);
-    PanelImage* a = Pnl_AddImage(panel_, kInch, kInch, 0.0);
-    Pnl_ImageSetBBox(w_, a, Box{0, 2 * kInch, 3 * kInch, 0});
-    PanelImage* b = Pnl_AddImage(panel_, 6 * kInch, kInch, 90.0);
-    Pnl_ImageSetBBox(w_, b, Box{0, 2 * kInch, 3 * kInch, 0});
-    Pnl_AddSymbolInst(panel_, coupon_, 5 * kInch, 7 * kInch, 45.5);
+    Pnl_SetSize(panel_, 10 * kPanelInch, 8 * kPanelInch);
+    PanelImage* a = Pnl_AddImage(panel_, kPanelInch, kPanelInch, 0.0);
+    Pnl_ImageSetBBox(w_, a, Box{0, 2 * kPanelInch, 3 * kPanelInch, 0});
+    PanelImage* b = Pnl_AddImage(panel_, 6 * kPanelInch, kPanelInch, 90.0);
+    Pnl_ImageSetBBox(w_, b, Box{0, 2 * kPanelInch, 3 * kPanelInch, 0});
+    Pnl_AddSymbolInst(panel_, coupon_, 5 * kPanelInch, 7 * kPanelInch, 45.5);
     EXPECT_EQ(saved(11085),
               kHead + "Panel Size: 10000.0:8000.0\nNumber of Images: 2\nImage Size: 3000.0:2000.0\n"
                       "Number of Symbols: 1\n" + kImagesHead +
