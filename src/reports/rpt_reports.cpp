@@ -1,6 +1,7 @@
 #include "reports/rpt_reports.h"
 
 #include "reports/rpt_dcode.h"
+#include "reports/rpt_drc.h"
 #include "reports/rpt_nctool.h"
 #include "reports/rpt_panel.h"
 #include "reports/rpt_testpt.h"
@@ -8,6 +9,7 @@
 void Rpt_RegisterReports()
 {
     Rpt_RegisterDcodes();
+    Rpt_RegisterDrc();
     Rpt_RegisterNcTools();
     Rpt_RegisterPanelReports();
     Rpt_RegisterTestPoints();
