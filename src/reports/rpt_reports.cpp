@@ -1,5 +1,6 @@
 #include "reports/rpt_reports.h"
 
+#include "reports/rpt_analysis.h"
 #include "reports/rpt_dcode.h"
 #include "reports/rpt_drc.h"
 #include "reports/rpt_nctool.h"
@@ -8,6 +9,7 @@
 
 void Rpt_RegisterReports()
 {
+    Rpt_RegisterAnalysis();
     Rpt_RegisterDcodes();
     Rpt_RegisterDrc();
     Rpt_RegisterNcTools();
