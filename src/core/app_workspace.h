@@ -62,6 +62,7 @@ struct AutoImpChoices;
 struct PrtState;
 struct QryState;
 struct P2pState;
+struct RptCopperState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -170,6 +171,8 @@ struct Workspace {
     QryState* query;
     // The design's part-to-part spacing rules (reports/p2p_rules.h).
     P2pState* partChecks;
+    // The copper area reports' two stores, each holding the last report handed to it (reports/rpt_copper.h).
+    RptCopperState* copperReports;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -52,6 +52,7 @@ enum WsServiceSlot : int {
     kWsSlotQuery,           // the query window's slots and the query command's state
     kWsSlotPartChecks,      // the design's part-to-part spacing rules
     kWsSlotDxfImport,       // the DXF import's pending reader between its read and its conversion
+    kWsSlotCopperReports,   // the copper area reports' stores
     kWsSlotCount
 };
 
