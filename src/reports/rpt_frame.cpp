@@ -165,7 +165,9 @@ int Rpt_PrintPages(Workspace* w, UiWindow* owner, const char* documentName,
     if (font)
         Gdi_SelectFont(p->dc, old);
     const int32_t lineHeight = std::max<int32_t>(1, m.height + m.externalLeading);
-    const auto pages = paginate(p->format.height / lineHeight);
+    // Line n is drawn from n line heights down (line 0 is never used), so a page holds one line
+    // less than its height has room for: the last line stands whole above the bottom edge.
+    const auto pages = paginate(p->format.height / lineHeight - 1);
     bool whole = true;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !Prt_NewPage(p)) {
