@@ -81,6 +81,10 @@ TEST_F(RptDrillMap, ImportOpensTheDialogThatSavesAndClosesOnEnter)
     EXPECT_EQ(UiResponder_Pending(), 0);
     EXPECT_EQ(UiResponder_DefaultCount(), 0) << "Enter ended the dialog: no default button was needed";
     EXPECT_NE(Test_ReadFile(path).find("T02       31.25               T05\n"), std::string::npos);
+    const int closed = UiResponder_AnswerDialog("REPORT_DRILLMAP_DLG");
+    UiResponder_Press(closed, 1991);
+    EXPECT_EQ(RptDrill_Open(w_, rows_, "top.drl"), 1);
+    EXPECT_EQ(UiResponder_DefaultCount(), 0) << "Close ended the dialog";
     EXPECT_EQ(RptDrill_Open(w_, {}, "top.drl"), 0) << "nothing for an empty mapping";
     Nc_Services().showDrillMap = nullptr;
 }
