@@ -64,6 +64,7 @@ struct PrtState;
 struct QryState;
 struct P2pState;
 struct LogWsState;
+struct RptCopperState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -175,6 +176,8 @@ struct Workspace {
     P2pState* partChecks;
     // The data log's and the summary log's paths and switches (polygons/log_files.h), kept for the run.
     LogWsState* logs;
+    // The copper area reports' two stores, each holding the last report handed to it (reports/rpt_copper.h).
+    RptCopperState* copperReports;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -54,6 +54,7 @@ enum WsServiceSlot : int {
     kWsSlotDxfImport,       // the DXF import's pending reader between its read and its conversion
     kWsSlotLogs,            // the data log's and the summary log's paths and switches
     kWsSlotDxfExport,       // the DXF export's writer between its preparation and its run
+    kWsSlotCopperReports,   // the copper area reports' stores
     kWsSlotCount
 };
 

@@ -17,7 +17,8 @@ NcServices::NcServices()
       panelImageLocation(*this, "panelImageLocation", kSvcRequired, [](const void*) { return GeomPoint {0, 0}; }),
       markBox(*this, "markBox", kSvcRequired, [](Workspace*, const NcElement*, Box* box) { *box = kGeomEmptyBox; }),
       drawElement(*this, "drawElement", kSvcRequired, [](Workspace*, const Layer*, const NcElement*, int) {}),
-      drilledTextHits(*this, "drilledTextHits", kSvcRequired, [](Workspace*, NcElement*, int32_t) { return false; })
+      drilledTextHits(*this, "drilledTextHits", kSvcRequired, [](Workspace*, NcElement*, int32_t) { return false; }),
+      showDrillMap(*this, "showDrillMap", kSvcRequired, [](Workspace*, const std::vector<NcDrillMapRow>&, const char*) {})
 {
 }
 

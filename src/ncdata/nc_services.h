@@ -3,6 +3,8 @@
 // platform/os/svc_table.h for the kinds of entries). Every entry's comment says what its default does.
 #include "platform/os/svc_table.h"
 
+#include <vector>
+
 #include "model/geom_types.h"
 
 struct Layer;
@@ -10,6 +12,14 @@ struct NcElement;
 struct NcToolTable;
 struct SList;
 struct Workspace;
+
+// One entry of a drill file's tool mapping: the file's tool number and the id and size of the
+// tool of the design it went to.
+struct NcDrillMapRow {
+    int32_t fileNumber = 0;
+    int32_t toolId = 0;
+    int32_t size = 0;
+};
 
 struct NcServices : SvcTable {
     NcServices();
@@ -44,6 +54,9 @@ struct NcServices : SvcTable {
     // Lays out the drill hits of a drilled text's glyphs for the tool size (the NC files' glyphs);
     // false when they could not be laid out.
     Service<bool(Workspace* w, NcElement* text, int32_t toolSize)> drilledTextHits;
+    // After a drill file was read outside a macro: the drill map of which file tool went to which
+    // tool of the design (nothing without the reports).
+    Service<void(Workspace* w, const std::vector<NcDrillMapRow>& rows, const char* path)> showDrillMap;
 };
 
 // The NC data's table: filled at start-up.

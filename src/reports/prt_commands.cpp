@@ -23,6 +23,7 @@
 #include "reports/rpt_bom.h"
 #include "reports/rpt_centroid.h"
 #include "reports/rpt_netlist.h"
+#include "reports/rpt_reports.h"
 
 namespace {
 
@@ -185,4 +186,5 @@ void Prt_RegisterModule()
     Rpt_RegisterBom();
     Rpt_RegisterCentroids();
     Rpt_RegisterNetlist();
+    Rpt_RegisterReports();
 }

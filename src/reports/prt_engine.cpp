@@ -26,9 +26,11 @@
 #include "platform/ui/ui_pdf.h"
 #include "reports/internal/prt_progress.h"
 #include "reports/internal/prt_state.h"
+#include "reports/prt_devmode.h"
 #include "reports/prt_paper.h"
 #include "reports/prt_plot_list.h"
 #include "reports/prt_services.h"
+#include "reports/prt_settings.h"
 
 namespace {
 
@@ -62,7 +64,9 @@ bool emitPage(PrtPrinter* p)
     GdiSurfaceInfo s{};
     if (!p->dc || !Gdi_GetSurface(p->dc, &s) || s.bitsPerPixel != 32)
         return false;
-    const bool ok = Ui_PdfPage(p->document, static_cast<const uint32_t*>(s.bits), s.width, s.height, s.stride) != 0;
+    bool ok = true;
+    for (int copy = 0; copy < p->copies && ok; ++copy)
+        ok = Ui_PdfPage(p->document, static_cast<const uint32_t*>(s.bits), s.width, s.height, s.stride) != 0;
     Gdi_DeleteDC(p->dc);
     p->dc = nullptr;
     ++p->pages;
@@ -160,12 +164,14 @@ std::string nameOfKey(Workspace* w, int32_t key)
     return l ? Layer_GetName(l) : "";
 }
 
-PrtPrinter* newPrinter(const GdiPageFormat& format, const std::string& driver, const std::string& port)
+PrtPrinter* newPrinter(const GdiPageFormat& format, const std::string& driver, const std::string& port,
+                       const PrinterSettings& r)
 {
     auto* p = new PrtPrinter;
     p->format = format;
     p->driver = driver;
     p->port = port;
+    p->copies = Prt_RecordCopies(r);
     return p;
 }
 
@@ -178,7 +184,7 @@ PrtPrinter* Prt_CreatePrinterDC(Workspace* w)
     GdiPageFormat format{};
     if (!d || !d->record.device[0] || !Prt_DeviceDriverPort(w, &driver, &port) || !Prt_DevicePage(w, &format))
         return nullptr;
-    return newPrinter(format, driver, port);
+    return newPrinter(format, driver, port, d->record);
 }
 
 PrtPrinter* Prt_CreateRecordDC(const PrinterSettings& r)
@@ -187,7 +193,7 @@ PrtPrinter* Prt_CreateRecordDC(const PrinterSettings& r)
     GdiPageFormat format{};
     if (!Prt_RecordDriverPort(r, &driver, &port) || !Prt_RecordPage(r, &format))
         return nullptr;
-    return newPrinter(format, driver, port);
+    return newPrinter(format, driver, port, r);
 }
 
 void Prt_DeletePrinter(PrtPrinter* p)
@@ -199,6 +205,13 @@ void Prt_DeletePrinter(PrtPrinter* p)
     if (p->document)
         Ui_PdfEnd(p->document);
     delete p;
+}
+
+int Prt_RecordCopies(const PrinterSettings& r)
+{
+    // The Print dialog keeps 1-9999; a block that is not sound says nothing.
+    const int32_t copies = Prt_BlockIsSound(r) ? Prt_DmGet16(r.block, kDmCopies) : 1;
+    return copies >= 1 && copies <= kPrtMaxCopies ? int(copies) : 1;
 }
 
 int32_t Prt_DeviceToDb(int32_t d, int32_t unitsPerInch)

@@ -7,7 +7,9 @@
 // A document is a PDF file (ui_pdf.h): the driver "trazel-pdf" writes it to its port's file; the
 // driver "cups" writes it to a temporary file and hands it to `lp -d <queue>` (an argument
 // vector, never a shell), then removes it. Each job of one printing operation after the first
-// writes a file of its own, numbered "-2", "-3", ... before the extension.
+// writes a file of its own, numbered "-2", "-3", ... before the extension. The copies count of
+// the device-mode block (the Print dialog's "Copies:") is honoured in the document itself: every
+// page is put in that many times before the next, as uncollated copies come out of a printer.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@ struct PrtPrinter {
     std::string title;
     void* document = nullptr;
     int pages = 0;
+    int copies = 1; // each page goes into the document this many times, one after the other
     int failed = 0;
     Workspace* owner = nullptr; // the workspace whose job this is, once started
 };
@@ -77,6 +80,10 @@ PrtPrinter* Prt_CreatePrinterDC(Workspace* w);
 // A printer's record's printer, likewise (the report printer's).
 PrtPrinter* Prt_CreateRecordDC(const PrinterSettings& r);
 void Prt_DeletePrinter(PrtPrinter* p);
+// The copies a job on the record's printer makes: its block's count, 1 without a sound block or
+// for a count outside 1..kPrtMaxCopies.
+constexpr int kPrtMaxCopies = 9999;
+int Prt_RecordCopies(const PrinterSettings& r);
 // The report printer, for reports and library printouts: while a macro plays the saved printer
 // at once; otherwise after the Print dialog (whose choices are saved in "printer.dm"). Null
 // after Cancel or when the printer is not available.

@@ -107,7 +107,7 @@ void take(UiWindow* dlg, PrintRun* run)
     char text[16] = "";
     Ui_GetDlgItemText(dlg, kCopies, text, sizeof text);
     const long copies = std::strtol(text, nullptr, 10);
-    Prt_DmSet16(dm, kDmCopies, int32_t(copies >= 1 && copies <= 9999 ? copies : 1));
+    Prt_DmSet16(dm, kDmCopies, int32_t(copies >= 1 && copies <= kPrtMaxCopies ? copies : 1));
     Prt_SealDevMode(dm);
     r.block = dm;
     const bool toFile = Ui_IsDlgButtonChecked(dlg, kToFile) != 0;

@@ -141,6 +141,15 @@ int Rpt_PrintLines(Workspace* w, UiWindow* owner, const char* documentName, cons
 {
     if (lines.failed)
         return 0;
+    const std::vector<std::string> texts = lines.texts();
+    return Rpt_PrintPages(w, owner, documentName, [&](int linesPerPage) {
+        return Rpt_Paginate(texts, linesPerPage, heading1, heading2);
+    });
+}
+
+int Rpt_PrintPages(Workspace* w, UiWindow* owner, const char* documentName,
+                   const std::function<std::vector<std::vector<std::string>>(int)>& paginate)
+{
     PrtPrinter* p = Prt_ReportPrinterDC(w, owner);
     if (!p)
         return 0;
@@ -156,7 +165,9 @@ int Rpt_PrintLines(Workspace* w, UiWindow* owner, const char* documentName, cons
     if (font)
         Gdi_SelectFont(p->dc, old);
     const int32_t lineHeight = std::max<int32_t>(1, m.height + m.externalLeading);
-    const auto pages = Rpt_Paginate(lines.texts(), p->format.height / lineHeight, heading1, heading2);
+    // Line n is drawn from n line heights down (line 0 is never used), so a page holds one line
+    // less than its height has room for: the last line stands whole above the bottom edge.
+    const auto pages = paginate(p->format.height / lineHeight - 1);
     bool whole = true;
     for (size_t i = 0; i < pages.size(); ++i) {
         if (i > 0 && !Prt_NewPage(p)) {

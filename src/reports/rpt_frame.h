@@ -47,6 +47,10 @@ std::vector<std::vector<std::string>> Rpt_Paginate(const std::vector<std::string
 // printer was had, else 1 when every page was printed.
 int Rpt_PrintLines(Workspace* w, UiWindow* owner, const char* documentName, const std::string& heading1,
                    const std::string& heading2, const RptLines& lines);
+// The same for a report that makes its own pages (given the lines a page holds): each page's
+// lines are drawn from line 1.
+int Rpt_PrintPages(Workspace* w, UiWindow* owner, const char* documentName,
+                   const std::function<std::vector<std::vector<std::string>>(int)>& paginate);
 int Rpt_IsAborted(Workspace* w);
 
 // A preview's row window: rows 0..last (last -1: none), the top row and its largest value

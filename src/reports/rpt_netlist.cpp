@@ -29,6 +29,9 @@ constexpr int32_t kOpPrint = 10591;
 constexpr int32_t kOpSave = 10592;
 constexpr size_t kLineLimit = 78;
 
+// A component without a device name or designator gives an empty text.
+const char* textOf(const char* s) { return s ? s : ""; }
+
 bool hasComponents(Workspace* w)
 {
     CompList* list = Comp_DesignList(w);
@@ -53,7 +56,7 @@ std::vector<std::string> cellsOf(Workspace* w, const Net* n, int mode)
         if (!pin)
             continue;
         if (mode == 1) {
-            cells.push_back((std::string(c ? Comp_GetRefdes(w, c) : "") + ":" + pin->name).substr(0, 15));
+            cells.push_back((std::string(c ? textOf(Comp_GetRefdes(w, c)) : "") + ":" + pin->name).substr(0, 15));
         } else {
             GeomPoint p{pin->x, pin->y};
             if (c)
@@ -82,20 +85,20 @@ void componentLines(Workspace* w, RptLines* lines)
         if (Comp_IsMarked(c))
             continue;
         Comp_Mark(c);
-        const char* device = Comp_GetDevname(w, c);
-        std::snprintf(text, sizeof text, "%7s   %s", device, Comp_GetRefdes(w, c));
+        const char* device = textOf(Comp_GetDevname(w, c));
+        std::snprintf(text, sizeof text, "%7s   %s", device, textOf(Comp_GetRefdes(w, c)));
         std::string line = text;
         for (PlacedComp* o = c->next; o; o = o->next) {
-            if (Comp_IsMarked(o) || strcasecmp(Comp_GetDevname(w, o), device) != 0)
+            if (Comp_IsMarked(o) || strcasecmp(textOf(Comp_GetDevname(w, o)), device) != 0)
                 continue;
             Comp_Mark(o);
-            const std::string next = std::string(",") + Comp_GetRefdes(w, o);
+            const std::string next = std::string(",") + textOf(Comp_GetRefdes(w, o));
             if (line.size() + next.size() <= kLineLimit) {
                 line += next;
                 continue;
             }
             lines->add(line + ",");
-            std::snprintf(text, sizeof text, Msg_GetText(695, 603), Comp_GetRefdes(w, o));
+            std::snprintf(text, sizeof text, Msg_GetText(695, 603), textOf(Comp_GetRefdes(w, o)));
             line = text;
         }
         lines->add(line);

@@ -17,8 +17,10 @@ int App_OnTimer(UiWindow* window, uintptr_t timerId, Workspace* w)
 {
     if (timerId != kAppAutosaveTimer)
         return 0;
-    if (w)
+    if (w) {
         App_AutosaveTick(window, w, &app_shell::Of(w).autosavePending);
+        App_DevicesTick(window, w);
+    }
     return 1;
 }
 

@@ -50,6 +50,10 @@ void App_AutosaveTick(UiWindow* window, Workspace* w, int* pending);
 // Command 960: waits while a command is current (the tick posts again a second later); saves
 // when any editor but the Panel editor is modified; then restarts the count.
 void App_AutosaveNow(Workspace* w);
+// Once a second too: when the [devices] section of the settings file changed since the last look
+// (the first look only takes note), posts the settings-change message naming "devices" to the
+// window and to every open dialog; 1 when it was posted.
+int App_DevicesTick(UiWindow* window, Workspace* w);
 // The modified flags in the order CAM, Custom Aperture, Part, Symbol, Flying Probe, Bed of
 // Nails, NC; the Panel editor's flag is not among them.
 int App_AnyEditorModified(const Workspace* w);

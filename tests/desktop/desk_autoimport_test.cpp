@@ -75,6 +75,7 @@ struct Seen {
 TEST(DesktopAutoImport, FileListScrollsFinishImportsEveryFileAndTheProgressWindowCloses)
 {
     Seen seen;
+    Desk_NoDrillMap noDrillMap;
     DeskSession session;
     // Ten files of a KiCad job and six drill files: sixteen rows for a page of ten.
     const std::string folder = session.settings().file("job");
@@ -90,7 +91,11 @@ TEST(DesktopAutoImport, FileListScrollsFinishImportsEveryFileAndTheProgressWindo
         }
     ASSERT_EQ(imported.size(), 14u);
     session.waitFor("the main window", [] { return Desk_Idle(); })
-        .act("File > Import > AutoImport", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdAutoImport, 0); })
+        .act("File > Import > AutoImport",
+             [&] {
+                 noDrillMap.apply();
+                 Ui_PostMessage(App_MainWindow(), kWmCommand, kCmdAutoImport, 0);
+             })
         .step("the folder page", [] { return Desk_Dialog("AIGetDirectory") && Desk_Settled(); },
               [folder] {
                   Ui_SetDlgItemText(Desk_Dialog("AIGetDirectory"), kDirectoryEdit, folder.c_str());

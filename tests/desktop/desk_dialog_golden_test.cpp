@@ -58,6 +58,8 @@ void later(std::function<void()> run) { QTimer::singleShot(0, std::move(run)); }
 void drillLayer()
 {
     Workspace* w = App_CurrentWorkspace();
+    Desk_NoDrillMap noDrillMap;
+    noDrillMap.apply();
     Cmd_RunOp(w, 10775, 0, 0, 0, 0, 0, Test_DataPath("/nc/hit_on_end_line.drl").c_str());
     if (Layer* l = Layer_Find(w->layers, 0))
         Layer_SetFileName(l, "board.txt");

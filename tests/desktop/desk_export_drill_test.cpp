@@ -80,6 +80,7 @@ std::string withoutName(std::string text)
 
 TEST(DesktopExportDrill, ARecordedSessionReplaysHeadlessToTheSameFilesAndDesign)
 {
+    Desk_NoDrillMap noDrillMap;
     TempDir dir;
     const std::string macro = dir.file("session.mac"), drill = dir.file("board.drl");
     const std::string out = dir.file("out.drl"), first = dir.file("first.drl");
@@ -97,7 +98,11 @@ TEST(DesktopExportDrill, ARecordedSessionReplaysHeadlessToTheSameFilesAndDesign)
         .waitFor("recording", [] { return Desk_Dialog("MACRO_STOP_DLG") && Mac_IsRecording() && Desk_Idle(); });
     Desk_ImportGerber(session, Test_DataPath("/gerber/rs274x_features.gbr"));
     Desk_MoveByMouse(session, kFlash, QPoint(60, -40))
-        .act("File > Import > Drill Data", [] { Ui_PostMessage(App_MainWindow(), kWmCommand, 113, 0); })
+        .act("File > Import > Drill Data",
+             [&] {
+                 noDrillMap.apply();
+                 Ui_PostMessage(App_MainWindow(), kWmCommand, 113, 0);
+             })
         .step("the import dialog", [] { return Desk_Dialog("IMPDRL_DLG") && Desk_Settled(); },
               [&] {
                   UiWindow* d = Desk_Dialog("IMPDRL_DLG");

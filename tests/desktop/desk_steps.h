@@ -11,6 +11,7 @@
 
 #include "desktop/desk_session.h"
 #include "model/geom_types.h"
+#include "ncdata/nc_services.h"
 
 struct UiWindow;
 class QAction;
@@ -60,3 +61,21 @@ QPoint Desk_ScreenOf(GeomPoint p);
 // shortcut, is `text` (null when none).
 QMenuBar* Desk_MenuBar();
 QAction* Desk_MenuItem(const QList<QAction*>& actions, const QString& text);
+
+// The drill map a drill import offers runs modally; the drill map's own tests show it. A test
+// that imports drill files for other ends leaves it out (apply, once the program registered its
+// services) until it ends.
+struct Desk_NoDrillMap {
+    SvcEntry::AnyFn saved = nullptr;
+    void apply()
+    {
+        if (!saved)
+            saved = Nc_Services().showDrillMap.held();
+        Nc_Services().showDrillMap = [](Workspace*, const std::vector<NcDrillMapRow>&, const char*) {};
+    }
+    ~Desk_NoDrillMap()
+    {
+        if (saved)
+            Nc_Services().showDrillMap.hold(saved, true);
+    }
+};

@@ -11,6 +11,8 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_pdf.h"
+#include "reports/prt_devmode.h"
+#include "reports/prt_engine.h"
 #include "reports/prt_settings.h"
 #include "reports/rpt_frame.h"
 #include "support/settings_base.h"
@@ -127,23 +129,69 @@ int page(void*, const uint32_t*, int32_t, int32_t, int32_t)
 }
 int end(void*) { return 1; }
 
+// Two printouts: a single line, then 300 lines.
+void printOneLineThenMany(Workspace* w)
+{
+    RptLines one;
+    one.add("a single line");
+    EXPECT_EQ(Rpt_PrintLines(w, nullptr, "Report", "H1", "H2", one), 1);
+    RptLines many;
+    for (int i = 0; i < 300; ++i)
+        many.add("line " + std::to_string(i));
+    EXPECT_EQ(Rpt_PrintLines(w, nullptr, "Report", "H1", "H2", many), 1);
+}
+
 TEST_F(RptFiles, PrintoutFillsPagesOnTheReportPrinter)
 {
     Ui_SetPdfWriter(UiPdfWriter{begin, page, end});
     g_pages.clear();
     Prt_DefaultPrinterInto(Prt_ReportPrinter(w_));
     w_->interactive = 0; // a macro plays: the saved printer without its dialog
-    RptLines one;
-    one.add("a single line");
-    EXPECT_EQ(Rpt_PrintLines(w_, nullptr, "Report", "H1", "H2", one), 1);
-    RptLines many;
-    for (int i = 0; i < 300; ++i)
-        many.add("line " + std::to_string(i));
-    EXPECT_EQ(Rpt_PrintLines(w_, nullptr, "Report", "H1", "H2", many), 1);
+    printOneLineThenMany(w_);
     ASSERT_EQ(g_pages.size(), 2u);
     EXPECT_EQ(g_pages[0], 1);
     EXPECT_GE(g_pages[1], 4) << "300 lines of 10 points take several Letter pages";
     Ui_SetPdfWriter(UiPdfWriter{});
+}
+
+// The Print dialog's copies: each page goes into the job that many times before the next one.
+TEST_F(RptFiles, PrintoutMakesTheChosenCopies)
+{
+    Ui_SetPdfWriter(UiPdfWriter{begin, page, end});
+    g_pages.clear();
+    PrinterSettings* r = Prt_ReportPrinter(w_);
+    Prt_DefaultPrinterInto(r);
+    Prt_DmSet16(r->block, kDmCopies, 3);
+    Prt_SealDevMode(r->block);
+    r->checksum = Prt_Checksum(r->block);
+    w_->interactive = 0;
+    printOneLineThenMany(w_);
+    ASSERT_EQ(g_pages.size(), 2u);
+    EXPECT_EQ(g_pages[0], 3);
+    EXPECT_EQ(g_pages[1] % 3, 0);
+    EXPECT_GE(g_pages[1], 12);
+    Ui_SetPdfWriter(UiPdfWriter{});
+}
+
+TEST(PrtCopies, CountOfTheBlock)
+{
+    struct Row {
+        int32_t copies;
+        bool sealed;
+        int made;
+    } rows[] = {{1, true, 1}, {2, true, 2}, {9999, true, 9999}, {10000, true, 1}, {0, true, 1}, {-3, true, 1},
+                {4, false, 1}};
+    for (const Row& row : rows) {
+        PrinterSettings r;
+        r.block = Prt_DefaultDevMode("PDF");
+        Prt_DmSet16(r.block, kDmCopies, row.copies);
+        if (row.sealed)
+            Prt_SealDevMode(r.block);
+        r.length = int32_t(r.block.size());
+        r.checksum = Prt_Checksum(r.block);
+        EXPECT_EQ(Prt_RecordCopies(r), row.made) << row.copies << " " << row.sealed;
+    }
+    EXPECT_EQ(Prt_RecordCopies(PrinterSettings{}), 1) << "no block";
 }
 
 } // namespace

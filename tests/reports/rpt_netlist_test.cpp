@@ -96,6 +96,24 @@ TEST_F(RptNetlist, PinsFourToARowAfterTheComponentBlock)
                             "EMPTY                                                           \n");
 }
 
+// Components without a device name or a designator are listed with empty texts, the ones without
+// a device name grouped together.
+TEST_F(RptNetlist, ComponentsWithoutNamesListEmptyTexts)
+{
+    PlacedComp* bare = Comp_Create(w_, Comp_DesignList(w_), part_, 0, 0, 0.0, 0, Part_Pins(part_), nullptr);
+    place("R1", "", kNetInch);
+    place("", "LM358", 2 * kNetInch);
+    Net* a = Net_Create(w_, Net_DesignList(w_), "A");
+    connect(a, bare, 0);
+    EXPECT_EQ(saved(1), "Netlist for board.cam\n" + dateLine() +
+                            "Components:\n"
+                            "          ,R1\n"
+                            "  LM358   \n"
+                            "Net             Refdes:Pin      Refdes:Pin      Refdes:Pin      Refdes:Pin\n"
+                            "===             ==========      ==========      ==========      ==========\n"
+                            "A               :1                                              \n");
+}
+
 TEST_F(RptNetlist, CoordinatesOfPinsPadsAndVias)
 {
     PlacedComp* u1 = place("U1", "LM358", kNetInch);

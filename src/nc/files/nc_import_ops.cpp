@@ -17,6 +17,7 @@
 #include "model/list.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_element_ops.h"
+#include "ncdata/nc_services.h"
 #include "ncdata/nc_tool_map.h"
 #include "ncdata/nc_circle_points.h"
 #include "nc/files/drl_txt.h"
@@ -134,6 +135,9 @@ int NcImport_IntoLayer(Workspace* w, int32_t layerNumber, int32_t tableNumber, c
     }
     NcEd_RegenerateAll(w, table, layer->ncElements);
     NcReport_Show(w, rep, kind);
+    // Which tool of the file became which tool of the design, shown after a drill file was read.
+    if (kind != kNcTypeMill && !rep.drillMap.empty() && !NcReport_MacroRunning(w))
+        Nc_Services().showDrillMap(w, rep.drillMap, path);
     return 0;
 }
 

@@ -11,7 +11,6 @@
 #include "dialogs/dlg_msgbox.h"
 #include "ncdata/nc_tool_map.h"
 #include "ncdata/nc_tool_table.h"
-#include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
 
 void NcReport_Add(NcImportReport* report, const char* format, const char* argument)
@@ -73,11 +72,12 @@ bool NcReport_MacroRunning(const Workspace* w) { return w && w->command && w->co
 void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table)
 {
     report->renumbered = NcToolMap_FirstRenumbered(map) != nullptr;
-    // STAND-IN: the drill-map report (which file tool went to which tool id) is not built; a
-    // renumbering is said in the import's notices instead, and the missing report says so.
-    if (report->renumbered) {
-        Svc_StandIn("the drill-map report of renumbered tools is not built");
+    if (report->renumbered)
         NcReport_Add(report, Msg_GetText(740, 22), "");
+    report->drillMap.clear();
+    for (const NcToolMapEntry* e = map ? map->first : nullptr; e; e = e->next) {
+        const NcTool* tool = NcTool_FindTool(map->table, e->toolNumber);
+        report->drillMap.push_back(NcDrillMapRow{e->fileNumber, tool ? tool->id : 0, tool ? tool->size : 0});
     }
     report->tableTypeChanged = NcToolMap_DeriveTypes(map, elements) != 0;
     if (report->tableTypeChanged && table)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nc/files/nc_scan.h"
+#include "ncdata/nc_services.h"
 
 struct NcToolMap;
 struct NcToolTable;
@@ -39,6 +40,7 @@ struct NcImportReport {
     NcCountedLines toolUpMoves; // cutting moves (G01, G02, G03) outside a rout path: nothing cut
     std::string file;           // the file read, as the notices name it
     std::string formatGuess;    // the number format guessed without stated digits, for the log
+    std::vector<NcDrillMapRow> drillMap; // the file's tools and the design's tools they went to
 };
 
 // Formats the catalogue text with one text argument and adds it to the notices.
@@ -49,7 +51,7 @@ void NcReport_NoteLine(NcImportReport* report, NcCountedLines NcImportReport::*k
 // rout path, which names the file), each with the count and the first.
 void NcReport_AddLineNotices(NcImportReport* report);
 // What the read's tool-number map did, as both readers report it: tools renumbered, and the
-// table's type changed by the types the elements give.
+// table's type changed by the types the elements give; the map's entries kept as the drill map.
 void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table);
 // A file that cannot be opened (740/303): reported as an error unless a macro runs, and noted.
 void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char* path);

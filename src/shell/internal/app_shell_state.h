@@ -4,6 +4,7 @@
 // `shell`); the shell makes it on first use and frees it with App_FreeShellState before the
 // workspace goes.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "shell/app_area_select.h"
@@ -171,12 +172,23 @@ struct ViewScroll {
     int32_t middleX = 0, middleY = 0, pressX = 0, pressY = 0;
 };
 
+// What the device-list watch last saw of the settings file: its time stamp and size (a file that
+// did not change is not read again) and the text of its [devices] section.
+struct DevicesWatch {
+    bool known = false;
+    bool stamped = false;
+    int64_t modified = 0; // nanoseconds
+    int64_t size = -1;
+    std::string section;
+};
+
 } // namespace app_shell
 
 struct ShellState {
     // The main window.
     int arrowRepeat = 1;     // multiplier of the arrow-key step
     int autosavePending = 0; // command 960 posted and not yet handled
+    app_shell::DevicesWatch devices;
     int destroyed = 0;       // the destruction sequence has run
     app_shell::TitleParts title;
     int menuLocked = 0;

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "nc/files/nc_import_ops.h"
+#include "ncdata/nc_services.h"
 #include "platform/ui/ui_msgbox.h"
 #include "nc/files/nc_writer.h"
 #include "platform/os/os_replace.h"
@@ -46,6 +47,36 @@ TEST_F(NcImportLayerTest, NewLayerBecomesAnNcLayerNamedAfterItsFileWithoutQuesti
     for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
         hits += Nc_CountPoints(e);
     EXPECT_EQ(hits, 2);
+}
+
+// The drill map of the import: each file tool with the id and size of the design's tool it went
+// to, offered once a drill file was read, but not while a macro runs nor after a mill file.
+std::vector<NcDrillMapRow> g_drillMap;
+std::string g_drillMapPath;
+int g_drillMaps = 0;
+
+TEST_F(NcImportLayerTest, DrillFileOffersItsDrillMapOutsideMacros)
+{
+    g_drillMaps = 0;
+    Nc_Services().showDrillMap = [](Workspace*, const std::vector<NcDrillMapRow>& rows, const char* path) {
+        g_drillMap = rows, g_drillMapPath = path, ++g_drillMaps;
+    };
+    const std::string path = writeFile("map.drl", "M48\nINCH,TZ\nT3C0.02\nT7C0.04\n%\nT3\nX10000Y10000\nT7\nX20000Y10000\nM30\n");
+    ASSERT_EQ(NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str()), 0);
+    ASSERT_EQ(g_drillMaps, 1);
+    EXPECT_EQ(g_drillMapPath, path);
+    ASSERT_EQ(g_drillMap.size(), 2u);
+    EXPECT_EQ(g_drillMap[0].fileNumber, 3);
+    EXPECT_EQ(g_drillMap[0].toolId, 3);
+    EXPECT_EQ(g_drillMap[0].size, 254000);
+    EXPECT_EQ(g_drillMap[1].fileNumber, 7);
+    EXPECT_EQ(g_drillMap[1].size, 508000);
+    ASSERT_NE(w_->command, nullptr);
+    w_->command->busy = 1; // a macro plays
+    ASSERT_EQ(NcDrillImport_IntoLayer(w_, 8, 0, 1, path.c_str()), 0);
+    w_->command->busy = 0;
+    EXPECT_EQ(g_drillMaps, 1) << "not while a macro runs";
+    Nc_Services().showDrillMap = nullptr;
 }
 
 TEST_F(NcImportLayerTest, SecondImportIntoTheSameLayerAsksAndNoKeepsIt)
