@@ -207,8 +207,10 @@ TEST_P(E2eCentroidKicad, CentroidReportEqualsThePositionFile)
         EXPECT_NEAR(r.x, p.x, 8e-5) << r.refdes;
         EXPECT_NEAR(r.y, p.y, 8e-5) << r.refdes;
         // GenCAD gives a bottom component's rotation as seen from below, as KiCad's GenCAD export
-        // writes it: the reverse turn of the position file's.
-        EXPECT_EQ(wholeDegrees(r.angle), wholeDegrees(p.bottom ? -p.rotation : p.rotation))
+        // writes it: the reverse turn of the position file's. Its MIRRORX flips about the x axis,
+        // which is our mirror (about the y axis) turned a half turn: a bottom part the position
+        // file turns by r is our mirrored part turned by 180 - r.
+        EXPECT_EQ(wholeDegrees(r.angle), wholeDegrees(p.bottom ? 180 - p.rotation : p.rotation))
             << r.refdes << " at " << p.rotation;
     }
 }

@@ -134,7 +134,7 @@ TEST_F(QryShow, EachRecordShowsItsLines)
     probed.owner = f_.gnd;
     TestPoint loose{0, 0, nullptr};
     SymbolDef* symbol = Sym_NewNamed("FID1", 0, 0);
-    symbol->type = 1;
+    symbol->type = 3; // a fiducial
     SymbolInst inst{symbol, 250000, -250000, 90.0, nullptr, nullptr, nullptr};
     PanelImage image{};
     image.x = 500000;

@@ -79,7 +79,7 @@ TEST_F(RptPanel, ImagesAndSymbolsWithTheirBoxesAndRotations)
     EXPECT_EQ(saved(11090), "Symbol Report for board.cam\n" + dateLine() +
                                 "Name                 Type             Location                    Angle  Drill Data\n"
                                 "====                 ====             ========                    =====  ==========\n"
-                                "COUPON               Coupon           5000.0:7000.0               45.50  None\n");
+                                "COUPON               Coupon           5000.0:7000.0               45.50  No NC data\n");
 }
 
 TEST_F(RptPanel, NoSymbolsWarnsAndWritesNothing)
