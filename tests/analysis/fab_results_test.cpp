@@ -212,6 +212,20 @@ TEST_F(FabResultsTest, AWholeThermalIsNotStarved)
     EXPECT_EQ(out, nullptr);
 }
 
+TEST_F(FabResultsTest, DeletingALayersObjectsTakesItsThermalsAndLeavesTheTemplate)
+{
+    const int32_t n = Fab_LayerNumber(top);
+    const int32_t id = plantThermal(1, n);
+    Fab_AddThermal(id, top, 0, 0);
+    ODB_QUARN_ThermalTemplate t;
+    ASSERT_TRUE(t.GetById(id));
+    EXPECT_EQ(t.GetQUARN_ThermalCount(), 1);
+    Fab_DeleteLayerObjects(top);
+    EXPECT_EQ(t.GetQUARN_ThermalCount(), 0) << "the thermal went with its layer";
+    t.Release();
+    EXPECT_EQ(Fab_FindStarvedThermals(w, n, kEverywhere, 4, &out, nullptr), 0);
+}
+
 TEST_F(FabResultsTest, ACompositeLayerReadsItsResultPolygons)
 {
     const int32_t layer = Fab_DefaultSection()->CreateCompositeLayer(3);
