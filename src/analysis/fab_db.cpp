@@ -23,26 +23,6 @@ constexpr int32_t kScale = QUARN_Check::kDbUnitsPerMil / QUARN_Check::kDesignUni
 
 } // namespace
 
-// The plain object types' controllers, entered into the database's slots at their types.
-struct FabPlainControllers {
-    explicit FabPlainControllers(DBS_Database* db)
-        : copper(SDB_ScanType(1), SDB_DRCType(0), SDB_IOType(0), db),
-          mask(SDB_ScanType(1), SDB_DRCType(0), SDB_IOType(0), db),
-          acidTrap(SDB_ScanType(1), SDB_DRCType(0), SDB_IOType(0), db),
-          sliver(SDB_ScanType(1), SDB_DRCType(0), SDB_IOType(0), db),
-          bridge(SDB_ScanType(1), SDB_DRCType(0), SDB_IOType(0), db),
-          pinHole(SDB_ScanType(1), SDB_DRCType(0), SDB_IOType(0), db)
-    {
-    }
-    DBC_QUARN_CopperCtl copper;
-    DBC_QUARN_MaskCtl mask;
-    DBC_QUARN_AcidTrapCtl acidTrap;
-    DBC_QUARN_SliverCtl sliver;
-    DBC_QUARN_SolderBridgeCtl bridge;
-    DBC_QUARN_PinHoleCtl pinHole;
-};
-
-
 int32_t Fab_ToDb(int32_t designUnits) { return QUARN_Check::FromDesignUnits(designUnits); }
 
 int32_t Fab_FromDb(int32_t dbUnits)
@@ -69,14 +49,21 @@ AnalysisDb::AnalysisDb(int32_t layerCount) : DBS_Database(20, layerCount, 1), la
 
 AnalysisDb::~AnalysisDb()
 {
-    // The section's lists and the objects go before the controllers and the database.
+    // The section's lists, composite layers and objects and the cached shapes go before the
+    // controllers and the database.
     section_.DeleteAll(0);
+    section_.ComLayers.ClearComDB();
     for (auto& entry : flashes_)
         SGU_ListDelete(entry.second);
-    delete controllers_;
+    if (controllers_)
+        section_.DestructControllers();
 }
 
-void AnalysisDb::ConstructControllers() { controllers_ = new FabPlainControllers(this); }
+void AnalysisDb::ConstructControllers()
+{
+    section_.ConstructControllers();
+    controllers_ = true;
+}
 
 void Fab_OpenAnalysisDb(Workspace* w)
 {

@@ -23,7 +23,6 @@
 #include "geodra/sdb/sdb_database.h"
 
 struct Aperture;
-struct FabPlainControllers;
 struct Layer;
 struct Workspace;
 
@@ -34,7 +33,7 @@ int32_t Fab_FromDb(int32_t dbUnits);
 // Database area (square database units) to square design units.
 double Fab_AreaFromDb(double dbArea);
 
-class AnalysisDb : public DBS_Database {
+class AnalysisDb : public DBS_Database, public ChkSectionHost {
 public:
     // slots 20, layers highest design layer number + 1, one colour.
     explicit AnalysisDb(int32_t layerCount);
@@ -49,10 +48,11 @@ public:
 
     DBS_Database* GetDB() override { return this; }
     FabSection& Section() { return section_; }
+    QUARN_Section& GetSection() override { return section_; }
     // The users of the database (Fab_OpenAnalysisDb, Fab_CloseAnalysisDb); at least 1 while it
     // is the default.
     int32_t users = 0;
-    // The object controllers go into their type's slots.
+    // The section's controllers of the nine analysis types go into their type's slots.
     void ConstructControllers();
     int32_t LayerCount() const { return layerCount_; }
     // Each aperture's shape at the origin (a polygon list), made on its first flash.
@@ -62,7 +62,7 @@ private:
     int32_t layerCount_;
     FabSection section_;
     std::map<const Aperture*, DBD_GeomHdr*> flashes_;
-    FabPlainControllers* controllers_ = nullptr;
+    bool controllers_ = false;
 };
 
 // Adds a user; the first builds the database (the others find it). A failed build reports

@@ -7,13 +7,14 @@
 #include "analysis/fab_db.h"
 #include "analysis/fab_geom.h"
 #include "chekra/chk_handle.h"
+#include "chekra/chk_thermal.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "dialogs/dlg_meter.h"
 #include "geodra/sdb/sdb_group.h"
 #include "geodra/sgu/sgu_polylist.h"
+#include "model/geom_arc.h"
 #include "model/units.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -90,9 +91,21 @@ int32_t run(Workspace* w, int number, double ratio, const char* label, SList** o
     return found;
 }
 
-void missingThermals()
+// The template of the id: 1 and the handle bound to it, else 0 (no database, -1, no such id).
+int templateById(int32_t id, ODB_QUARN_ThermalTemplate* h)
 {
-    Svc_StandIn("the analysis thermal objects are not built: thermal templates are not made");
+    return id != -1 && Fab_DefaultSection() && h->GetById(id);
+}
+
+// The id of the template that owns the starved thermal's thermal; -1 when a link is missing.
+int32_t templateIdOf(const ODB_QUARN_StarvedThermal& starved, ODB_QUARN_Thermal* thermal)
+{
+    ODB_QUARN_ThermalTemplate owner;
+    int32_t id = -1;
+    if (starved.GetOwningQUARN_Thermal(thermal) && thermal->GetOwningQUARN_ThermalTemplate(&owner))
+        id = owner.GetId();
+    owner.Release();
+    return id;
 }
 
 } // namespace
@@ -116,10 +129,25 @@ SList* Fab_SliverResults(int32_t layer) { return readBoxes(layer, 6, large, 0); 
 SList* Fab_SolderBridgeResults(int32_t layer) { return readBoxes(layer, 7, every, 0); }
 SList* Fab_PinHoleResults(int32_t layer, int32_t minSize) { return readBoxes(layer, 9, above, minSize); }
 
-SList* Fab_StarvedThermalResults(int32_t)
+SList* Fab_StarvedThermalResults(int32_t layer)
 {
-    missingThermals();
-    return nullptr;
+    SList* list = Fab_DefaultSection() ? SList_New() : nullptr;
+    if (!list)
+        return nullptr;
+    ODB_QUARN_StarvedThermal starved;
+    ODB_QUARN_Thermal thermal;
+    while (starved.GetNext()) {
+        if (!starved.GetRecord()->geom.GetGeometry() || starved.GetLayerNumber() != layer)
+            continue;
+        const int32_t id = templateIdOf(starved, &thermal);
+        if (id == -1)
+            continue;
+        const SYS_Location at = thermal.GetLocation();
+        ThermalList_AddUnique(list, Fab_FromDb(at.x), Fab_FromDb(at.y), id);
+    }
+    starved.Release();
+    thermal.Release();
+    return orNull(list);
 }
 
 int32_t Fab_FindAcidTraps(Workspace* w, int32_t layer, const Box& window, int32_t size, double angle, SList** out,
@@ -218,37 +246,84 @@ void Fab_ThermalRegionSize(int32_t w, int32_t b, double p, int32_t* width, int32
         *length = Fab_AddPercent(p, b, w);
 }
 
-int32_t Fab_NewThermalTemplateId(int32_t)
+int32_t Fab_NewThermalTemplateId(int32_t id)
 {
-    missingThermals();
-    return -1;
+    if (!Fab_DefaultSection())
+        return -1;
+    ODB_QUARN_ThermalTemplate h;
+    h.Create();
+    int32_t result = -1;
+    if (h.IsValid()) {
+        h.SetId(id);
+        result = h.GetId();
+    }
+    h.Release();
+    return result;
 }
 
-void Fab_AddThermalRegion(int32_t templateId, int32_t, int32_t, double, double, int32_t, int32_t)
+void Fab_AddThermalRegion(int32_t templateId, int32_t w, int32_t b, double p, double degrees, int32_t x, int32_t y)
 {
-    if (templateId != -1)
-        missingThermals();
+    ODB_QUARN_ThermalTemplate h;
+    if (templateById(templateId, &h)) {
+        int32_t width = 0, length = 0;
+        Fab_ThermalRegionSize(w, b, p, &width, &length);
+        h.AddCheckRegion(Fab_ToDb(width), Fab_ToDb(length), int32_t(degrees * 1800000.0),
+                         SYS_Point(Fab_ToDb(x), Fab_ToDb(y)));
+    }
+    h.Release();
 }
 
-int32_t Fab_NewThermalTemplate(int32_t id, int32_t, int32_t, double, int32_t, double, int32_t)
+int32_t Fab_NewThermalTemplate(int32_t id, int32_t w, int32_t b, double p, int32_t r, double a0, int32_t n)
 {
-    return Fab_NewThermalTemplateId(id);
+    const int32_t made = Fab_NewThermalTemplateId(id);
+    if (made == -1)
+        return -1;
+    for (int32_t k = 0; k < n; ++k) {
+        const double degrees = a0 + k * (360.0 / n);
+        const GeomPoint start = Geom_RotateVector(r, 0, degrees);
+        Fab_AddThermalRegion(made, w, b, p, degrees, start.x, start.y);
+    }
+    return made;
 }
 
 void Fab_DeleteThermalTemplate(int32_t* templateId)
 {
-    if (templateId && *templateId != -1)
-        missingThermals();
+    if (!templateId || *templateId == -1)
+        return;
+    ODB_QUARN_ThermalTemplate h;
+    if (templateById(*templateId, &h)) {
+        h.Delete();
+        *templateId = -1;
+    }
+    h.Release();
 }
 
-void Fab_AddThermal(int32_t templateId, const Layer*, int32_t, int32_t)
+void Fab_AddThermal(int32_t templateId, const Layer* layer, int32_t x, int32_t y)
 {
-    if (templateId != -1)
-        missingThermals();
+    ODB_QUARN_ThermalTemplate h;
+    if (templateById(templateId, &h)) {
+        ODB_QUARN_Thermal thermal;
+        SYS_Location at;
+        at.x = Fab_ToDb(x);
+        at.y = Fab_ToDb(y);
+        thermal.Create(h, at, Fab_LayerNumber(layer));
+        thermal.Release();
+    }
+    h.Release();
 }
 
-void Fab_ThermalTemplateExtents(Box* out, int32_t)
+void Fab_ThermalTemplateExtents(Box* out, int32_t templateId)
 {
-    if (out)
-        *out = Box{kEmptyExtent, -kEmptyExtent, -kEmptyExtent, kEmptyExtent};
+    if (!out)
+        return;
+    *out = Box{kEmptyExtent, -kEmptyExtent, -kEmptyExtent, kEmptyExtent};
+    ODB_QUARN_ThermalTemplate h;
+    DB_GeomGroup* group = templateById(templateId, &h) ? h.GetGroup() : nullptr;
+    if (group && group->GetItmCount() > 0) {
+        SYS_Box box(kSysNoCoord, kSysNoCoord, -kSysNoCoord, -kSysNoCoord);
+        ODB_GeomGroupIter it(group->node);
+        it.GetExtents(&box, 0);
+        *out = Fab_BoxFromDb(box);
+    }
+    h.Release();
 }

@@ -5,10 +5,7 @@
 // frees a list with SList_Delete.
 //
 // Also: deleting old results, and the thermal-template services of the thermal apertures.
-//
-// STAND-IN: the thermal objects (templates, thermals, starved thermals) are not built in the
-// analysis-objects library yet; the template services report themselves and make nothing (a
-// template id of -1 stands for none), and the starved-thermal reader finds nothing.
+
 #include <cstdint>
 
 #include "model/geom_types.h"

@@ -1,11 +1,10 @@
 // The analysis section's layer operations on the copper and mask objects of database layers
-// (stand-in for the section; see the header).
+// (the section's own on composite layers; see the header).
 #include "analysis/fab_section.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <string>
 
 #include "analysis/fab_geom.h"
 #include "chekra/chk_handle.h"
@@ -15,16 +14,10 @@
 #include "geodra/sgu/sgu_check.h"
 #include "geodra/sgu/sgu_dist.h"
 #include "geodra/sgu/sgu_polylist.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
 bool plainLayerType(int32_t layer, int32_t type) { return layer >= 0 && (type == 1 || type == 2); }
-
-void missing(const char* what)
-{
-    Svc_StandIn((std::string("the analysis section is not built: ") + what + " does nothing").c_str());
-}
 
 DBC_ObjCtlCore* controllerOf(DBS_Database* db, int32_t type)
 {
@@ -104,10 +97,8 @@ void FabSection::dropCache(int32_t layer, int32_t type)
 
 DBD_GeomHdr* FabSection::GetFirstGeom(int32_t layer, int32_t type)
 {
-    if (!plainLayerType(layer, type)) {
-        missing("a composite or result layer list");
-        return nullptr;
-    }
+    if (!plainLayerType(layer, type))
+        return QUARN_Section::GetFirstGeom(layer, type);
     auto it = lists_.find({layer, type});
     if (it != lists_.end())
         return it->second;
@@ -117,7 +108,13 @@ DBD_GeomHdr* FabSection::GetFirstGeom(int32_t layer, int32_t type)
     return list;
 }
 
-void FabSection::DeleteLayType(int32_t layer, int32_t type) { deleteObjects(layer, type, false); }
+void FabSection::DeleteLayType(int32_t layer, int32_t type)
+{
+    if (layer < 0)
+        QUARN_Section::DeleteLayType(layer, type);
+    else
+        deleteObjects(layer, type, false);
+}
 
 void FabSection::deleteObjects(int32_t layer, int32_t type, bool everyLayer)
 {
@@ -136,10 +133,17 @@ void FabSection::deleteObjects(int32_t layer, int32_t type, bool everyLayer)
 
 void FabSection::DeleteAll(int32_t layer)
 {
-    for (int32_t type : {1, 2, 5, 6, 7, 9})
+    if (layer < 0) {
+        QUARN_Section::DeleteAll(layer);
+        return;
+    }
+    // Results before the thermals they belong to, thermals before their templates (on layer 0
+    // only: the templates' own layer).
+    for (int32_t type : {1, 2, 5, 6, 7, 8, 9, 4})
         deleteObjects(layer, type, layer == 0);
     if (layer != 0)
         return;
+    deleteObjects(0, 3, true);
     for (auto& entry : lists_)
         SGU_ListDelete(entry.second);
     lists_.clear();
@@ -148,6 +152,8 @@ void FabSection::DeleteAll(int32_t layer)
 
 int FabSection::WriteObjects(int32_t layer, int32_t type, DBD_GeomHdr* list)
 {
+    if (!plainLayerType(layer, type))
+        return QUARN_Section::WriteObjects(layer, type, list, 0);
     DBC_ObjCtlCore* ctl = controllerOf(db_, type);
     if (!ctl || !list) {
         SGU_ListDelete(list);
@@ -189,7 +195,7 @@ void FabSection::replace(int32_t layer, int32_t type, DBD_GeomHdr* list)
 void FabSection::Merge(int32_t layer, int32_t type)
 {
     if (!plainLayerType(layer, type)) {
-        missing("Merge of a composite layer");
+        QUARN_Section::Merge(layer, type);
         return;
     }
     DBD_GeomHdr* list = copyLayer(layer, type);
@@ -203,7 +209,7 @@ void FabSection::Merge(int32_t layer, int32_t type)
 void FabSection::Expand(int32_t layer, int32_t type, int32_t d, int32_t d2, int halfWidth)
 {
     if (!plainLayerType(layer, type)) {
-        missing("Expand of a composite layer");
+        QUARN_Section::Expand(layer, type, d, d2, halfWidth);
         return;
     }
     DBD_GeomHdr* list = copyLayer(layer, type);
@@ -216,7 +222,7 @@ void FabSection::Expand(int32_t layer, int32_t type, int32_t d, int32_t d2, int 
 void FabSection::Create(SYS_Box* box, int32_t layer, int32_t type)
 {
     if (!plainLayerType(layer, type)) {
-        missing("Create on a composite layer");
+        QUARN_Section::Create(box, layer, type);
         return;
     }
     DBD_GeomHdr* frame = box ? BoxToPoly(*box) : nullptr;
@@ -269,49 +275,14 @@ DBD_GeomHdr* FabSection::GetIdAtPoint(const SYS_Point& point, int32_t layer, int
     return best ? best->g : nullptr;
 }
 
-void FabSection::SetNegativeLayer(int32_t layer, int negative)
+void FabSection::AddLayer(int32_t dest, int32_t src, int32_t type)
 {
-    if (negative)
-        negative_.insert(layer);
-    else
-        negative_.erase(layer);
+    QUARN_Section::AddLayer(dest, src, type);
+    dropCache(dest, 1);
 }
 
-int32_t FabSection::CreateCompositeLayer(int32_t)
+void FabSection::SubtractLayer(int32_t dest, int32_t src, int32_t type)
 {
-    missing("CreateCompositeLayer");
-    return -1;
-}
-
-void FabSection::AddLayer(int32_t, int32_t, int32_t) { missing("AddLayer"); }
-void FabSection::SubtractLayer(int32_t, int32_t, int32_t) { missing("SubtractLayer"); }
-
-int32_t FabSection::FindAcidTraps(int32_t, SYS_Box, int32_t, int32_t)
-{
-    missing("FindAcidTraps");
-    return 0;
-}
-
-int32_t FabSection::FindSlivers(int32_t, SYS_Box, int32_t)
-{
-    missing("FindSlivers");
-    return 0;
-}
-
-int32_t FabSection::FindSolderBridges(int32_t, int32_t, SYS_Box, int32_t)
-{
-    missing("FindSolderBridges");
-    return 0;
-}
-
-int32_t FabSection::FindStarvedThermals(int32_t, SYS_Box, int32_t)
-{
-    missing("FindStarvedThermals");
-    return 0;
-}
-
-int32_t FabSection::FindPinHoles(int32_t, SYS_Box, int32_t)
-{
-    missing("FindPinHoles");
-    return 0;
+    QUARN_Section::SubtractLayer(dest, src, type);
+    dropCache(dest, 1);
 }

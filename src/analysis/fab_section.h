@@ -2,14 +2,11 @@
 // The fabrication-analysis section as the analysis database uses it: the layer operations on the
 // copper and mask objects of database layers, the negative-layer marks, and the check runs.
 //
-// STAND-IN: the analysis section of the analysis-objects library (its driver, the composite layer
-// table, the thermal objects and the Find hooks that write result objects) is not built yet. This
-// adapter gives its operations under the section's own names with the least behaviour the
-// analysis needs: on database layers (0 upwards) the copper (type 1) and mask (type 2) objects are
-// read, united, grown, inverted in a box and looked up at a point through Geodra's check engine;
-// everything else (composite layers, thermal templates, the five Find operations) reports itself
-// on standard error and answers nothing. Swap this class for the section when it lands: the
-// callers use only the names below.
+// The section is the analysis objects' section over the database that owns it: the checks, the
+// composite layers (negative numbers) and the thermal objects are its own. On database layers the
+// copper (type 1) and mask (type 2) lists the callers read and the layer operations on them are
+// this class's: a list holds each object's outline followed by its voids in object order, and an
+// object's outline may run either way (a clear outline clockwise, its voids the other way).
 //
 // Layer lists: GetFirstGeom hands out a temporary polygon list (outline, its voids, next outline)
 // made from the objects of the layer, kept until the layer's objects next change; GetIdAtPoint
@@ -17,23 +14,19 @@
 // kept with it.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <utility>
 #include <vector>
 
-#include "platform/kerlib/ker_geom.h"
+#include "chekra/chk_section.h"
 
-class DBS_Database;
-struct DBD_GeomHdr;
-
-class FabSection {
+class FabSection : public QUARN_Section {
 public:
     explicit FabSection(DBS_Database* db);
-    ~FabSection();
+    ~FabSection() override;
     FabSection(const FabSection&) = delete;
     FabSection& operator=(const FabSection&) = delete;
 
-    DBS_Database* GetDB() const { return db_; }
+    DBS_Database* GetDB() override { return db_; }
 
     // Layer operations (types 1 copper, 2 mask).
     DBD_GeomHdr* GetFirstGeom(int32_t layer, int32_t type);
@@ -46,22 +39,9 @@ public:
     void DeleteLayType(int32_t layer, int32_t type);
     // Every plain object of the layer (0: of every layer).
     void DeleteAll(int32_t layer);
-    void SetNegativeLayer(int32_t layer, int negative);
-    int IsNegativeLayer(int32_t layer) const { return negative_.count(layer) ? 1 : 0; }
-
-    // Composite layers: not built here (each reports itself).
-    int32_t CreateCompositeLayer(int32_t id);
+    // Composite layers: the section's, the copper list of the destination read again after.
     void AddLayer(int32_t dest, int32_t src, int32_t type);
     void SubtractLayer(int32_t dest, int32_t src, int32_t type);
-
-    // The checks: not built here (each reports itself and answers 0).
-    int32_t FindAcidTraps(int32_t layer, SYS_Box box, int32_t size, int32_t angle);
-    int32_t FindSlivers(int32_t layer, SYS_Box box, int32_t size);
-    int32_t FindSolderBridges(int32_t copper, int32_t mask, SYS_Box box, int32_t size);
-    int32_t FindStarvedThermals(int32_t layer, SYS_Box box, int32_t minTies);
-    int32_t FindPinHoles(int32_t layer, SYS_Box box, int32_t size);
-    // The check's length ratio, stored before a Find.
-    double LenRatio = 0.9;
 
     // Writes one object of the type per outline of the list (its voids with it); consumes the
     // list. 1 when something was written.
@@ -88,5 +68,4 @@ private:
     DBS_Database* db_;
     std::map<std::pair<int32_t, int32_t>, DBD_GeomHdr*> lists_;
     std::map<std::pair<int32_t, int32_t>, std::vector<Outline>> outlines_; // of the lists in lists_
-    std::set<int32_t> negative_;
 };

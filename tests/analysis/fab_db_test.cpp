@@ -315,11 +315,19 @@ TEST_F(FabDbTest, CreateInvertsTheLayerWithinTheBox)
     EXPECT_EQ(frame, section().GetIdAtPoint(SYS_Point(Fab_ToDb(10), Fab_ToDb(10)), n, 1));
 }
 
-TEST_F(FabDbTest, CompositeOperationsReportThemselves)
+TEST_F(FabDbTest, ACompositeLayerTakesACopyAndLosesWhatIsSubtracted)
 {
-    Svc_ForgetReports();
-    EXPECT_EQ(section().CreateCompositeLayer(7), -1);
-    EXPECT_TRUE(Svc_StandInReported("the analysis section is not built: CreateCompositeLayer does nothing"));
+    const int32_t n = Fab_LayerNumber(top);
+    SYS_Box copper(0, 0, Fab_ToDb(300), Fab_ToDb(300)), mask(0, 0, Fab_ToDb(100), Fab_ToDb(300));
+    section().WriteObjects(n, 1, BoxToPoly(copper));
+    section().WriteObjects(n, 2, BoxToPoly(mask));
+    const int32_t c = section().CreateCompositeLayer(7);
+    EXPECT_EQ(c, -8);
+    section().AddLayer(c, n, 1);
+    EXPECT_NEAR(listArea(section().GetFirstGeom(c, 1)), 300.0 * 300, 1);
+    section().SubtractLayer(c, n, 2);
+    EXPECT_NEAR(listArea(section().GetFirstGeom(c, 1)), 200.0 * 300, 1);
+    EXPECT_NEAR(listArea(section().GetFirstGeom(n, 1)), 300.0 * 300, 1) << "the database layer keeps its copper";
 }
 
 } // namespace

@@ -337,17 +337,6 @@ TEST_F(FabFillTest, PinHoleMinimumDefaultsToAQuarterOfTheUnit)
     EXPECT_EQ(Fab_PinHoleMinimumSize(w), 3175);
 }
 
-TEST_F(FabFillTest, RunnersReportTheMissingFindAndListNothing)
-{
-    Svc_ForgetReports();
-    SList* out = reinterpret_cast<SList*>(1);
-    EXPECT_EQ(Fab_FindAcidTraps(w, 1, Box{0, 10, 10, 0}, 100, 30.0, &out, "L1"), 0);
-    EXPECT_EQ(out, nullptr);
-    EXPECT_TRUE(Svc_StandInReported("the analysis section is not built: FindAcidTraps does nothing"));
-    EXPECT_EQ(Fab_FindStarvedThermals(w, 1, Box{0, 10, 10, 0}, 2, &out, nullptr), 0);
-    EXPECT_EQ(Fab_NewThermalTemplate(3, 26, 100, 50, 1000, 0, 4), -1);
-}
-
 TEST(FabThermalRegion, WidthAndLengthOfASpokeRegion)
 {
     int32_t width = 0, length = 0;
