@@ -236,6 +236,9 @@ TEST_F(ExportStop, SigtermDuringDrillOutEndsSoonAndKeepsTheOldFile)
     while (!Path_Exists(marker.c_str()) && Clock::now() < patience)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(Path_Exists(marker.c_str())) << fileText(dir_.file("log.txt"));
+    // The marker is written just before drill_out@ starts, whose preparation of 800,000 hits takes
+    // seconds: a short pause puts the signal inside the export, not between the two statements.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
     ::kill(pid, SIGTERM);
     const Clock::time_point signalled = Clock::now();
     int status = 0;
