@@ -25,6 +25,14 @@ struct Head {
     bool mirrored() const { return extrusionZ < 0.0; }
 };
 
+// A new drawing object of the kind with the entity's head.
+std::unique_ptr<DxfObject> newObject(int kind, double width, const Head& h)
+{
+    auto o = std::make_unique<DxfObject>();
+    Dxf_ObjectInit(o.get(), kind, width, h.paper, h.linetype, h.layer, h.handle.c_str());
+    return o;
+}
+
 // Takes a head group; true when the group was one.
 bool takeHead(const DxfGroup& g, Head* h)
 {
@@ -596,8 +604,7 @@ void readViewport(DxfInput* in)
     if (!h.paper || !status || !wGiven || !hGiven)
         return;
     DxfReader* r = in->reader;
-    auto o = std::make_unique<DxfObject>();
-    Dxf_ObjectInit(o.get(), kDxfViewport, -1.0, h.paper, h.linetype, h.layer, h.handle.c_str());
+    auto o = newObject(kDxfViewport, -1.0, h);
     o->centre = centre;
     o->viewWidth = w;
     o->viewHeight = ht;
@@ -645,8 +652,7 @@ void readLeader(DxfInput* in)
     pts.resize(i);
     if (pts.empty())
         return;
-    auto o = std::make_unique<DxfObject>();
-    Dxf_ObjectInit(o.get(), kDxfLeader, 0.0, h.paper, h.linetype, h.layer, h.handle.c_str());
+    auto o = newObject(kDxfLeader, 0.0, h);
     for (const DxfPoint& p : pts)
         Dxf_ExtentsAdd(o.get(), p);
     o->count = static_cast<int>(pts.size());
@@ -694,8 +700,7 @@ void readMline(DxfInput* in)
     miters.resize(iv);
     if (verts.empty())
         return;
-    auto o = std::make_unique<DxfObject>();
-    Dxf_ObjectInit(o.get(), kDxfMline, 0.0, h.paper, h.linetype, h.layer, h.handle.c_str());
+    auto o = newObject(kDxfMline, 0.0, h);
     for (const DxfPoint& p : verts)
         Dxf_ExtentsAdd(o.get(), p);
     o->name = style;
@@ -893,8 +898,7 @@ void readHatch(DxfInput* in)
         }
     }
     endPath();
-    auto o = std::make_unique<DxfObject>();
-    Dxf_ObjectInit(o.get(), kDxfHatch, 0.0, h.paper, h.linetype, h.layer, h.handle.c_str());
+    auto o = newObject(kDxfHatch, 0.0, h);
     o->name = pattern;
     o->flags = solid;
     for (int i = 0; i < 3; ++i)
