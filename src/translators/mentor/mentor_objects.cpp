@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "apertures/dcode_ops.h"
@@ -14,7 +15,6 @@
 #include "core/str_text.h"
 #include "core/text_style_rec.h"
 #include "dialogs/dlg_meter.h"
-#include "dialogs/dlg_msgbox.h"
 #include "edit/xform/xf_transform.h"
 #include "model/aperture_base.h"
 #include "model/capdef.h"
@@ -299,18 +299,48 @@ int32_t scaled(int32_t v, double s)
     return rounded > 2147483647.0 ? INT32_MAX : rounded < -2147483648.0 ? INT32_MIN : static_cast<int32_t>(rounded);
 }
 
-int32_t scaledAperture(MentorImport* m, int32_t index, double s, bool* custom)
+// A scaled copy of a custom aperture: the definition copied under the next "CadxCAP<n>" name, its
+// objects and widths scaled, registered as a D-code of its own (an equal definition already in the
+// list takes its place). -1 when it cannot be made.
+int32_t scaledCustom(MentorImport* m, const Aperture* ap, double s)
+{
+    const CapDef* source = ap->GetCustomDef();
+    DesignData* d = Dsn_Of(m->w);
+    if (!source || !d)
+        return -1;
+    CapDefList* list = d->capLibs[0];
+    CapDef* def = Cadx_NewCustomAperture(&m->custom, list);
+    if (!def)
+        return -1;
+    char own[sizeof def->name];
+    std::snprintf(own, sizeof own, "%s", def->name);
+    Obj_CopyCapDef(m->w, source, def);
+    Obj_SetCapDefName(def, own);
+    Obj_ScaleCapDef(def, s);
+    if (!Item_First(def->items)) {
+        // Every object was too small to keep at this scale: no aperture results.
+        Obj_DeleteCapDef(m->w, list, def, 1);
+        return -1;
+    }
+    return Cadx_AddCustomAperture(m->w, &m->custom, list, &def, 6, 0, 0, 0, 0, 0.0, 0);
+}
+
+// The instance's aperture for the one at `index`: scaled once per instance (`done` remembers the
+// apertures already scaled); without a result the old one stays.
+int32_t scaledAperture(MentorImport* m, int32_t index, double s, std::unordered_map<int32_t, int32_t>* done)
 {
     const Aperture* ap = apertureOf(m, index);
     if (!ap)
         return index;
-    if (ap->GetType() == kApTypeCustom) {
-        *custom = true;
-        return index;
-    }
-    const int32_t a = Dcode_Define(Dcode_TableOf(m->w), ap->GetType(), scaled(ap->GetSizeX(), s),
-                                   scaled(ap->GetSizeY(), s), 0.0, nullptr, nullptr);
-    return a >= 0 ? a : index;
+    if (const auto known = done->find(index); known != done->end())
+        return known->second;
+    const int32_t a = ap->GetType() == kApTypeCustom
+                          ? scaledCustom(m, ap, s)
+                          : Dcode_Define(Dcode_TableOf(m->w), ap->GetType(), scaled(ap->GetSizeX(), s),
+                                         scaled(ap->GetSizeY(), s), 0.0, nullptr, nullptr);
+    const int32_t result = a >= 0 ? a : index;
+    (*done)[index] = result;
+    return result;
 }
 
 void scaleVertices(SList* v, double s)
@@ -323,20 +353,40 @@ void scaleVertices(SList* v, double s)
 
 void scaleList(MentorImport* m, SList* items, SList* nodes, double s)
 {
-    bool custom = false;
+    std::unordered_map<int32_t, int32_t> done;
     for (NetNode* n = firstNode(nodes); n; n = n->next) {
         n->x = scaled(n->x, s);
         n->y = scaled(n->y, s);
-        n->aperture = scaledAperture(m, n->aperture, s, &custom);
+        n->aperture = scaledAperture(m, n->aperture, s, &done);
     }
     for (Item* it = Item_First(items); it; it = it->next) {
         if (it->width >= 0)
             it->width = scaled(it->width, s);
         else
-            it->aperture = scaledAperture(m, it->aperture, s, &custom);
+            it->aperture = scaledAperture(m, it->aperture, s, &done);
         switch (it->kind & kItemKindMask) {
         case kItemLine: scaleVertices(it->line.vertices, s); break;
-        case kItemPolygon: scaleVertices(it->poly.outline, s); break;
+        case kItemPolygon:
+            scaleVertices(it->poly.outline, s);
+            for (Item* v = Item_First(Item_GetPolyVoids(it, 0)); v; v = v->next) {
+                scaleVertices(v->poly.outline, s);
+                Item_Extents(&v->box, m->w, v);
+            }
+            for (Item* f = Item_First(Item_GetPolyFills(it)); f; f = f->next) {
+                if (f->width >= 0)
+                    f->width = scaled(f->width, s);
+                else
+                    f->aperture = scaledAperture(m, f->aperture, s, &done);
+                if ((f->kind & kItemKindMask) == kItemLine)
+                    scaleVertices(f->line.vertices, s);
+                Item_Extents(&f->box, m->w, f);
+            }
+            for (NetNode* n = firstNode(Item_GetPolyNodes(it)); n; n = n->next) {
+                n->x = scaled(n->x, s);
+                n->y = scaled(n->y, s);
+                n->aperture = scaledAperture(m, n->aperture, s, &done);
+            }
+            break;
         case kItemCircle:
             it->circle.cx = scaled(it->circle.cx, s);
             it->circle.cy = scaled(it->circle.cy, s);
@@ -362,13 +412,6 @@ void scaleList(MentorImport* m, SList* items, SList* nodes, double s)
         }
         if ((it->kind & kItemKindMask) != kItemText)
             Item_Extents(&it->box, m->w, it);
-    }
-    if (custom) {
-        // STAND-IN: custom apertures of a scaled instance keep their size; their definitions are
-        // not copied and scaled yet.
-        const char* text = Msg_GetText(kMentorModule, 70);
-        std::fprintf(stderr, "[stand-in] %s\n", text);
-        Ui_WarningBox(m->w, text, Msg_GetText(kMentorModule, 71));
     }
 }
 

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -23,6 +25,8 @@
 #include "core/text_style_rec.h"
 #include "model/aperture_base.h"
 #include "model/attr.h"
+#include "model/cap_build.h"
+#include "model/capdef.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
@@ -32,6 +36,7 @@
 #include "model/lset.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/draw_attr.h"
 #include "model/padstack.h"
 #include "model/part_def.h"
 #include "model/pin.h"
@@ -637,6 +642,143 @@ TEST_F(MentorImportTest, ASelfReferringGeometryStops)
     std::string log;
     ASSERT_EQ(import(&log), 1) << log;
     EXPECT_NE(log.find("more than 32 levels"), std::string::npos) << log;
+}
+
+// Board Station files flash round and donut apertures only, so the custom aperture is made here:
+// a geometry flashing it, placed at twice its size, flashes a scaled copy named like every
+// definition the import makes; the definition it came from keeps its size.
+TEST_F(MentorImportTest, AScaledInstanceScalesItsCustomApertures)
+{
+    Workspace* w = f_.w;
+    CapDefList* list = Obj_DesignCapDefs(w, 0);
+    CapDef* shape = Obj_AddCapDef(list, "PADSHAPE");
+    ASSERT_NE(shape, nullptr);
+    Obj_AddCircleOnActive(w, shape->items, 0, 10 * kMil, 5 * kMil, 0);
+    SList* stroke = Node_NewList();
+    Vtx_Append(stroke, -10 * kMil, 0, 0);
+    Vtx_Append(stroke, 10 * kMil, 0, 0);
+    Obj_AddLineOnActive(w, shape->items, 0, stroke, 4 * kMil, 1);
+    const int32_t custom = Dcode_Define(Dcode_TableOf(w), kApTypeCustom, 31 * kMil, 21 * kMil, 0.0, "PADSHAPE", list);
+    ASSERT_GE(custom, 0);
+    Layer* top = Layer_GetOrCreate(Layer_CurrentList(w), 0);
+
+    MentorImport m;
+    m.w = w;
+    Cadx_CustomListReset(&m.custom);
+    auto g = std::make_unique<MentorGeometry>();
+    g->name = "PADG";
+    g->items = Node_NewList();
+    g->nodes = Node_NewList();
+    Node_Create(w, g->nodes, 100 * kMil, 0, top, custom, nullptr, 0);
+    SList* path = Node_NewList();
+    Vtx_Append(path, 0, 0, 0);
+    Vtx_Append(path, 0, 50 * kMil, 0);
+    DrawAttr drawn {top, custom, 0, -1};
+    Item_CreateLine(w, g->items, path, &drawn, nullptr, 0);
+    m.geometries[0].push_back(std::move(g));
+
+    auto expand = [&](double numerator, double denominator, std::vector<int32_t>* apertures) {
+        MentorInstance in;
+        in.geometry = "PADG";
+        in.numerator = numerator;
+        in.denominator = denominator;
+        SList* items = Node_NewList();
+        SList* nodes = Node_NewList();
+        Mentor_InstantiateList(&m, {in}, items, nodes);
+        for (const NetNode* n = static_cast<const NetNode*>(nodes->head); n; n = n->next) {
+            apertures->push_back(n->aperture);
+            const double scale = numerator / denominator;
+            EXPECT_EQ(n->x, scale > 0.999998 && scale < 1.000002 ? 100 * kMil : std::lround(100 * kMil * scale));
+        }
+        for (const Item* i = Item_First(items); i; i = i->next)
+            apertures->push_back(i->aperture);
+        Item_DeleteList(w, items, 0);
+        Node_FreeList(w, nodes, 0);
+    };
+    const auto definition = [&](int32_t index) -> const CapDef* {
+        const Aperture* ap = aperture(index);
+        return ap && ap->GetType() == kApTypeCustom ? ap->GetCustomDef() : nullptr;
+    };
+    const auto items = [](const CapDef* def) {
+        std::string out;
+        for (const Item* i = Item_First(def->items); i; i = i->next)
+            if ((i->kind & kItemKindMask) == kItemCircle)
+                out += "circle " + std::to_string(i->circle.cx) + "," + std::to_string(i->circle.cy) + " r" +
+                       std::to_string(i->circle.radius) + ";";
+            else if ((i->kind & kItemKindMask) == kItemLine)
+                out += "line w" + std::to_string(i->width) + ";";
+        return out;
+    };
+
+    std::vector<int32_t> twice;
+    expand(2, 1, &twice);
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_EQ(twice[0], twice[1]) << "the flash and the line share one scaled aperture";
+    ASSERT_NE(twice[0], custom);
+    const CapDef* copy = definition(twice[0]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_STREQ(copy->name, "CadxCAP0");
+    EXPECT_EQ(items(copy), "circle " + std::to_string(10 * kMil) + ",0 r" + std::to_string(20 * kMil) + ";line w" +
+                               std::to_string(8 * kMil) + ";");
+    EXPECT_EQ(items(shape), "circle " + std::to_string(5 * kMil) + ",0 r" + std::to_string(10 * kMil) + ";line w" +
+                                std::to_string(4 * kMil) + ";")
+        << "the definition it came from keeps its size";
+    const Box size = Ap_GetExtents(aperture(twice[0]));
+    EXPECT_GE(size.xmax - size.xmin, 54 * kMil) << "the D-code is sized by the scaled shape";
+
+    std::vector<int32_t> again, half, same;
+    expand(4, 2, &again);
+    EXPECT_EQ(again, twice) << "an equal scaled copy is not made twice";
+    expand(1, 2, &half);
+    ASSERT_EQ(half.size(), 2u);
+    ASSERT_NE(definition(half[0]), nullptr);
+    EXPECT_NE(half[0], twice[0]);
+    EXPECT_EQ(items(definition(half[0])), "circle " + std::to_string(5 * kMil / 2) + ",0 r" +
+                                              std::to_string(5 * kMil) + ";line w" + std::to_string(2 * kMil) + ";");
+    expand(1.000001, 1, &same);
+    EXPECT_EQ(same, std::vector<int32_t>({custom, custom})) << "a scale within 0.000002 of 1 changes nothing";
+    Mentor_FreeImport(&m);
+}
+
+TEST_F(MentorImportTest, AScaledInstanceScalesPolygonVoids)
+{
+    Workspace* w = f_.w;
+    Layer* top = Layer_GetOrCreate(Layer_CurrentList(w), 0);
+    const auto square = [](int32_t lo, int32_t hi) {
+        SList* p = Node_NewList();
+        for (GeomPoint v : {GeomPoint {lo, lo}, GeomPoint {hi, lo}, GeomPoint {hi, hi}, GeomPoint {lo, hi},
+                            GeomPoint {lo, lo}})
+            Vtx_Append(p, v.x, v.y, 0);
+        return p;
+    };
+    MentorImport m;
+    m.w = w;
+    auto g = std::make_unique<MentorGeometry>();
+    g->name = "PLANE";
+    g->items = Node_NewList();
+    g->nodes = Node_NewList();
+    DrawAttr attr {top, -1, 0, 0};
+    Item* plane = Item_CreatePolygon(w, g->items, square(0, 100 * kMil), &attr, 0, kPolyPlain, nullptr, 0);
+    ASSERT_NE(plane, nullptr);
+    Item_AddPolygon(Item_GetPolyVoids(plane, 1), square(20 * kMil, 40 * kMil), &attr, -1, kPolyPlain);
+    m.geometries[0].push_back(std::move(g));
+    MentorInstance in;
+    in.geometry = "PLANE";
+    in.numerator = 3;
+    SList* items = Node_NewList();
+    SList* nodes = Node_NewList();
+    Mentor_InstantiateList(&m, {in}, items, nodes);
+    const Item* copy = Item_First(items);
+    ASSERT_NE(copy, nullptr);
+    const Item* hole = Item_First(Item_GetPolyVoids(copy, 0));
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(Vtx_First(copy->poly.outline)->x, 0);
+    EXPECT_EQ(Vtx_Next(Vtx_First(copy->poly.outline))->x, 300 * kMil);
+    EXPECT_EQ(Vtx_First(hole->poly.outline)->x, 60 * kMil) << "the void is scaled with its polygon";
+    EXPECT_EQ(Vtx_Next(Vtx_First(hole->poly.outline))->x, 120 * kMil);
+    Item_DeleteList(w, items, 0);
+    Node_FreeList(w, nodes, 0);
+    Mentor_FreeImport(&m);
 }
 
 } // namespace mentor_import_test
