@@ -48,11 +48,30 @@ constexpr int32_t kOpExport = 10051;
 constexpr int32_t kOpSetCr = 10176;
 constexpr double kPi = 3.14159265358979323846;
 
+// A layer whose polygons have voids: the composite its voids go out through, and the extra layers
+// the export entered into it directly before the layer's own entry, in order (they exist only in
+// the file: the design's layers and composites are never given them).
+struct ExtraLayer {
+    int32_t number;
+    int32_t polarity;
+};
+struct VoidComposite {
+    const Layer* layer;
+    int32_t composite;
+    std::vector<ExtraLayer> before;
+};
+
+// The file's layer numbers are two digits: the extra layers take the numbers after the design's
+// highest while there are some.
+constexpr int32_t kHighestFileLayer = 98;
+
 struct Writer {
     Ipc350Out o;
     std::unordered_map<const Net*, std::string> shortNames;
     std::vector<const Net*> netOrder;
-    int voidedPolygons = 0;
+    int voidedPolygons = 0; // polygons whose voids could not be written
+    std::vector<VoidComposite> voidComposites;
+    int32_t nextExtra = 0;
     std::vector<bool> defined; // by D-code index: a definition block was written for it
     int unwrittenPads = 0;
 };
@@ -266,24 +285,10 @@ void objectRecord(Writer& wr, const Item* item, int32_t layerNumber, const Net* 
                     lineRecord(wr, f->line.vertices, size, square, lf, sf);
             }
         break;
-    case kItemRect: {
+    case kItemRect:
         apertureSize(wr, item, &square);
-        const Box& b = item->rect.rect;
-        const int32_t w = b.xmax - b.xmin, h = b.ymax - b.ymin;
-        const int32_t size = Ipc350_Convert(wr.o, std::min(w, h));
-        Scale sc(wr.o, size);
-        Ipc350Points p(wr.o, "112D" + Ipc350_Size(sc(size)) + lf + std::string(7, ' ') + (square ? "       G3   " : "       G0   "),
-                       sc.on);
-        if (h < w) {
-            p.Add(b.xmin, b.ymin + h / 2);
-            p.Add(b.xmax, b.ymax - h / 2);
-        } else {
-            p.Add(b.xmin + w / 2, b.ymin);
-            p.Add(b.xmax - w / 2, b.ymax);
-        }
-        p.Finish();
+        Ipc350_WriteRect(wr.o, item->rect.rect, lf, square);
         break;
-    }
     case kItemCircle:
     case kItemArc:
         arcRecord(wr, item, lf, sf);
@@ -308,16 +313,113 @@ void eachItemOn(Writer& wr, const Layer* layer, F f)
             f(i, n);
 }
 
+bool ncOrSurface(const Layer* l) { return l->type == 13 || l->type == kLayerTypeNc; }
+
+bool hasVoids(const Item* polygon) { return Item_First(Item_GetPolyVoids(polygon, 0)) != nullptr; }
+
+bool overlaps(const Box& a, const Box& b)
+{
+    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+void imageRecord(Writer& wr, const Layer* layer);
+
+VoidComposite* voidCompositeOf(Writer& wr, const Layer* layer)
+{
+    for (VoidComposite& v : wr.voidComposites)
+        if (v.layer == layer)
+            return &v;
+    return nullptr;
+}
+
+// The polygons with voids of one layer, in sets whose members lie apart: the outlines of a set
+// go out as dark features on one extra layer, all their voids as clear features on the next, so
+// that a void clears nothing but its own polygon's area.
+std::vector<std::vector<const Item*>> voidedSets(const std::vector<const Item*>& polygons)
+{
+    std::vector<std::vector<const Item*>> sets;
+    for (const Item* p : polygons) {
+        auto set = std::find_if(sets.begin(), sets.end(), [&](const std::vector<const Item*>& members) {
+            return std::none_of(members.begin(), members.end(),
+                                [&](const Item* m) { return overlaps(m->box, p->box); });
+        });
+        if (set != sets.end())
+            set->push_back(p);
+        else
+            sets.push_back({p});
+    }
+    return sets;
+}
+
+void writePolygons(Writer& wr, const Layer* layer, int32_t layerNumber)
+{
+    std::vector<const Item*> voided;
+    eachItemOn(wr, layer, [&](const Item* i, const Net*) {
+        if (Item_GetKind(i) != kItemPolygon || !Item_IsPlainPolygon(i))
+            return;
+        if (hasVoids(i))
+            voided.push_back(i);
+        else
+            outline(wr, i->poly.outline, layerNumber);
+    });
+    VoidComposite* vc = voidCompositeOf(wr, layer);
+    for (const std::vector<const Item*>& set : voidedSets(voided)) {
+        if (!vc || wr.nextExtra + 1 > kHighestFileLayer) {
+            // No composite or no layer number to carry the voids: the outlines alone, counted.
+            for (const Item* p : set)
+                outline(wr, p->poly.outline, layerNumber);
+            wr.voidedPolygons += static_cast<int>(set.size());
+            continue;
+        }
+        const int32_t dark = wr.nextExtra++, clear = wr.nextExtra++;
+        vc->before.push_back({dark, kCmpstDark});
+        vc->before.push_back({clear, kCmpstClear});
+        for (const Item* p : set)
+            outline(wr, p->poly.outline, dark + 1);
+        Ipc350_WriteLine(wr.o, "P  IMAGE NCON NEG");
+        for (const Item* p : set)
+            for (const Item* v = Item_First(Item_GetPolyVoids(p, 0)); v; v = v->next)
+                outline(wr, v->poly.outline, clear + 1);
+        imageRecord(wr, layer);
+    }
+}
+
+// Every written layer that holds a polygon with voids gets a composite to carry them: the first
+// one that stacks the layer, else a new one holding the layer alone, which the design keeps.
+void prepareVoidComposites(Writer& wr)
+{
+    Workspace* w = wr.o.w;
+    int32_t highest = -1;
+    for (const Layer* l = Layer_CurrentList(w)->head; l; l = l->next)
+        highest = std::max(highest, l->number);
+    wr.nextExtra = highest + 1;
+    for (const Layer* l = Layer_CurrentList(w)->head; l; l = l->next) {
+        if (ncOrSurface(l) || Layer_IsUnused(w, l))
+            continue;
+        bool voids = false;
+        eachItemOn(wr, l, [&](const Item* i, const Net*) {
+            voids = voids || (Item_GetKind(i) == kItemPolygon && Item_IsPlainPolygon(i) && hasVoids(i));
+        });
+        if (!voids)
+            continue;
+        CompositeList* list = Cmpst_DesignList(w);
+        const Composite* found = list ? list->first : nullptr;
+        while (found && Cmpst_IndexOfLayer(found, l) < 0)
+            found = found->next;
+        int32_t number = found ? found->number : Cmpst_FirstFreeNumber(list);
+        if (!found) {
+            const Composite* c = Cmpst_Find(list, number);
+            if (!Cmpst_SetEntry(w, number, c && c->last ? c->last->index + 1 : 0, l->number, kCmpstDark, nullptr))
+                continue;
+        }
+        wr.voidComposites.push_back({l, number, {}});
+    }
+}
+
 void writeLayer(Writer& wr, const Layer* layer, int32_t layerNumber)
 {
-    // Polygons first, as outlines on the layer.
-    eachItemOn(wr, layer, [&](const Item* i, const Net*) {
-        if (Item_GetKind(i) == kItemPolygon && Item_IsPlainPolygon(i)) {
-            outline(wr, i->poly.outline, layerNumber);
-            if (Item_First(Item_GetPolyVoids(i, 0)))
-                ++wr.voidedPolygons;
-        }
-    });
+    // Polygons first, as outlines.
+    writePolygons(wr, layer, layerNumber);
     // Pads.
     auto pads = [&](const SList* nodes) {
         for (const NetNode* n = Node_FirstOnLayer(nodes, layer); n; n = Node_NextOnLayer(n, layer))
@@ -368,14 +470,18 @@ void composites(Writer& wr)
         if (!Cmpst_IsUsed(c))
             continue;
         std::string line = printf1("P  LAYER %02lld COMP", c->number + 1);
-        for (const CompositeEntry* e = c->first; e; e = e->next)
-            if (e->layer)
-                line += printf1(" %02lld", e->layer->number + 1);
+        for (const CompositeEntry* e = c->first; e; e = e->next) {
+            if (!e->layer)
+                continue;
+            for (const VoidComposite& v : wr.voidComposites)
+                if (v.layer == e->layer && v.composite == c->number)
+                    for (const ExtraLayer& extra : v.before)
+                        line += printf1(" %02lld", extra.number + 1);
+            line += printf1(" %02lld", e->layer->number + 1);
+        }
         Ipc350_WriteLine(wr.o, line);
     }
 }
-
-bool ncOrSurface(const Layer* l) { return l->type == 13 || l->type == kLayerTypeNc; }
 
 uint8_t opImport(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Ipc350_OpImport(w, c.text) != 0); }
 uint8_t opExport(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Ipc350_OpExport(w, c.text) != 0); }
@@ -422,6 +528,7 @@ int Ipc350_WriteFile(Workspace* w, FILE* f)
         if (ap && Ap_GetType(ap) != 0 && Ap_GetType(ap) != 17 && Ap_GetType(ap) != kApTypeNull)
             wr.defined[static_cast<size_t>(i)] = definition(wr, ap, i);
     }
+    prepareVoidComposites(wr);
     LayerList* layers = Layer_CurrentList(w);
     Ipc350_WriteLine(wr.o, "P  IMAGE NCON POS");
     for (const Layer* l = layers->head; l; l = l->next)

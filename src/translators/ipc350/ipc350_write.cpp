@@ -128,6 +128,25 @@ void Ipc350_WriteLand(Ipc350Out& o, int32_t x, int32_t y, int32_t diameter)
     sc.end();
 }
 
+void Ipc350_WriteRect(Ipc350Out& o, const Box& b, const std::string& lField, bool square)
+{
+    const int32_t w = b.xmax - b.xmin, h = b.ymax - b.ymin;
+    const int32_t size = Ipc350_Convert(o, std::min(w, h));
+    ScaleSwitch sc(o, {size});
+    Ipc350Points p(o, "112D" + Ipc350_Size(static_cast<int32_t>(sc(size))) + lField + std::string(7, ' ') +
+                          (square ? "       G3   " : "       G0   "),
+                   sc.on);
+    if (h < w) {
+        p.Add(b.xmin, b.ymin + h / 2);
+        p.Add(b.xmax, b.ymax - h / 2);
+    } else {
+        p.Add(b.xmin + w / 2, b.ymin);
+        p.Add(b.xmax - w / 2, b.ymax);
+    }
+    p.Finish();
+    sc.end();
+}
+
 void Ipc350_WriteDefinitionItem(Ipc350Out& o, const Item* item)
 {
     const bool round = (item->fill & kFillRoundEnds) != 0;
@@ -151,15 +170,9 @@ void Ipc350_WriteDefinitionItem(Ipc350Out& o, const Item* item)
         p.Finish();
         break;
     }
-    case kItemRect: {
-        const Box& b = item->rect.rect;
-        const int32_t w = b.xmax - b.xmin, h = b.ymax - b.ymin;
-        if (h < w)
-            Ipc350_WriteLineRecord(o, b.xmin, b.ymin + h / 2, b.xmax, b.ymax - h / 2, h, round ? 1 : 2);
-        else
-            Ipc350_WriteLineRecord(o, b.xmin + w / 2, b.ymin, b.xmax - w / 2, b.ymax, w, round ? 1 : 2);
+    case kItemRect:
+        Ipc350_WriteRect(o, item->rect.rect, "   ", !round);
         break;
-    }
     case kItemCircle:
         Ipc350_WriteLand(o, item->circle.cx, item->circle.cy, 2 * item->circle.radius);
         break;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+struct Box;
 struct Item;
 struct SList;
 struct Workspace;
@@ -51,5 +52,8 @@ private:
 void Ipc350_WriteLineRecord(Ipc350Out& o, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, int endCode);
 void Ipc350_WriteLand(Ipc350Out& o, int32_t x, int32_t y, int32_t diameter);
 void Ipc350_WriteDefinitionItem(Ipc350Out& o, const Item* item);
+// A RECT as one 112 line across its longer side, as wide as the shorter one; square ends G3
+// (flush with the rectangle), round ends G0. lField "L%02d" or three blanks.
+void Ipc350_WriteRect(Ipc350Out& o, const Box& rect, const std::string& lField, bool square);
 // A TEXT item or object: the 512 record and its text; lField "L%02d" or three blanks.
 void Ipc350_WriteText(Ipc350Out& o, const Item* item, const std::string& lField, int32_t size);

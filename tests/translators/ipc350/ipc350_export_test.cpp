@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,6 +30,8 @@
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_extents.h"
+#include "model/item_ops.h"
+#include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/net_node.h"
@@ -43,6 +46,7 @@
 #include "support/test_paths.h"
 #include "translators/ipc350/ipc350_export.h"
 #include "translators/ipc350/ipc350_import.h"
+#include "translators/ipc350/ipc350_write.h"
 #include "translators/trx_services.h"
 
 namespace ipc350_export {
@@ -368,6 +372,165 @@ TEST_F(Ipc350Export, AFileThatCannotBeMadeIsReported)
     EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be written"), std::string::npos);
 }
 
+TEST_F(Ipc350Export, RectanglesGoOutAsOneLineAcrossTheirLongerSide)
+{
+    Layer* l = layer(0, kLayerTypeTop);
+    Net* gnd = Net_Create(w_, Net_DesignList(w_), "GND");
+    DrawAttr round {l, aperture(kApTypeRound, 10 * kMil, 10 * kMil), 0, -1};
+    DrawAttr square {l, aperture(kApTypeSquare, 10 * kMil, 10 * kMil), 0, -1};
+    Item_NewRect(Dsn_Items(w_), 0, 0, 60 * kMil, 20 * kMil, &round);
+    Item_NewRect(Net_GetObjects(gnd), 100 * kMil, 0, 120 * kMil, -60 * kMil, &square);
+    Item_NewRect(Dsn_Items(w_), 0, 100 * kMil, 3000 * kMil, 2100 * kMil, &round);
+    Node_Create(w_, Node_DesignList(w_), 0, 0, l, round.aperture, nullptr, 1);
+    const std::vector<std::string> lines = exported();
+    const std::string text = readText(path_);
+    EXPECT_TRUE(has(lines, "112D0200L01" + std::string(7, ' ') + "       G0   X 00000000Y 00000100X 00000600Y 00000100"))
+        << text;
+    EXPECT_TRUE(has(lines, "112D0200L01" + std::string(7, ' ') + "       G3   X 00001100Y-00000600X 00001100Y 00000000"))
+        << "upright, square ends, and no net even in one\n" << text;
+    const size_t big = at(lines, "112D2000L01" + std::string(7, ' ') + "       G0   X 00000000Y 00001100X 00003000Y 00001100");
+    ASSERT_LT(big, lines.size()) << "a rectangle wider than the field goes out under the scale switch\n" << text;
+    EXPECT_EQ(lines[big - 1], "P  SCALE 00100000");
+    EXPECT_EQ(lines[big + 1], "P  SCALE 00010000");
+}
+
+// Inside a definition a rectangle's ends come from the item: round G0, else G3; no layer, no net.
+TEST_F(Ipc350Export, RectangleItemsOfADefinition)
+{
+    SList* items = Node_NewList();
+    DrawAttr flush {nullptr, 0, 0, 0};
+    DrawAttr rounded {nullptr, 0, kFillRoundEnds, 0};
+    Item_NewRect(items, -30 * kMil, -10 * kMil, 30 * kMil, 10 * kMil, &flush);
+    Item_NewRect(items, -5 * kMil, -40 * kMil, 5 * kMil, 40 * kMil, &rounded);
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* f = ::open_memstream(&text, &size);
+    ASSERT_NE(f, nullptr);
+    Ipc350Out o = Ipc350_OutFor(w_, f);
+    for (const Item* i = Item_First(items); i; i = i->next)
+        Ipc350_WriteDefinitionItem(o, i);
+    std::fclose(f);
+    EXPECT_EQ(std::string(text, size),
+              "112D0200" + std::string(10, ' ') + "       G3   X-00000300Y 00000000X 00000300Y 00000000\n" +
+                  "112D0100" + std::string(10, ' ') + "       G0   X 00000000Y-00000400X 00000000Y 00000400\n");
+    std::free(text);
+    Item_FreeList(items);
+}
+
+// The dark picture of a composite at the points of a grid: every entry's layer, in stack order,
+// darkens or clears where one of its polygons (less its voids) covers the point.
+std::string picture(Workspace* w, int32_t composite, Box area, int32_t step)
+{
+    const Composite* c = Cmpst_Find(Cmpst_DesignList(w), composite);
+    if (!c)
+        return "no composite";
+    std::string out;
+    for (int32_t y = area.ymin + step / 2; y < area.ymax; y += step) {
+        for (int32_t x = area.xmin + step / 2; x < area.xmax; x += step) {
+            bool dark = c->background == kCmpstDark;
+            for (const CompositeEntry* e = c->first; e; e = e->next) {
+                bool covers = false;
+                for (const Item* i = Item_FindOnLayer(Dsn_Items(w), e->layer); i && !covers;
+                     i = Item_NextOnLayer(i, e->layer))
+                    covers = Item_GetKind(i) == kItemPolygon && Item_PointInPolygonItem(x, y, i);
+                if (e->layer && covers)
+                    dark = e->polarity == kCmpstDark;
+            }
+            out += dark ? '#' : '.';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+// Voids go out as clear polygons on extra layers entered into the layer's composite before it,
+// with the outlines on a dark layer before them; polygons that lie apart share the pair, and an
+// island inside a void, having no voids, stays on the layer and is drawn last. Imported again,
+// each composite shows the same picture; the design keeps no extra layer.
+TEST_F(Ipc350Export, PolygonVoidsRoundTripThroughCompositeLayers)
+{
+    Layer* top = layer(0, kLayerTypeTop);
+    Layer* bottom = layer(1, kLayerTypeBottom);
+    const auto box = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        return path({{x0 * kMil, y0 * kMil}, {x1 * kMil, y0 * kMil}, {x1 * kMil, y1 * kMil}, {x0 * kMil, y1 * kMil},
+                     {x0 * kMil, y0 * kMil}});
+    };
+    const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    const auto polygon = [&](Layer* l, SList* outline, std::initializer_list<SList*> voids) {
+        DrawAttr attr {l, round, 0, -1};
+        Item* p = Item_CreatePolygon(w_, Dsn_Items(w_), outline, &attr, 0, kPolyPlain, nullptr, 1);
+        DrawAttr clear {l, -1, 0, 0};
+        for (SList* v : voids)
+            Item_AddPolygon(Item_GetPolyVoids(p, 1), v, &clear, -1, kPolyPlain);
+        return p;
+    };
+    polygon(top, box(0, 0, 1000, 400), {box(100, 100, 300, 300), box(500, 100, 700, 300)});
+    polygon(top, box(150, 150, 250, 250), {}); // an island inside the first void
+    polygon(top, box(1200, 0, 1600, 400), {box(1300, 100, 1500, 300)});
+    polygon(top, box(900, 300, 1100, 600), {box(950, 450, 1050, 550)}); // overlaps the first
+    polygon(bottom, box(0, 0, 400, 400), {box(100, 100, 300, 300)});
+    Cmpst_SetEntry(w_, 0, 0, 1, kCmpstDark, nullptr); // the bottom layer's composite exists
+    const Box area {-50 * kMil, 700 * kMil, 1700 * kMil, -50 * kMil};
+    constexpr int32_t kStep = 10 * kMil;
+
+    const std::vector<std::string> lines = exported();
+    const std::string text = readText(path_);
+    EXPECT_EQ(log_.find("have voids"), std::string::npos) << log_;
+    // Extra layers take the numbers after the highest: the top's two sets 3-4 and 5-6, the
+    // bottom's 7-8; the top's new composite is the first free one.
+    EXPECT_TRUE(has(lines, "P  LAYER 01 COMP 07 08 02")) << text;
+    EXPECT_TRUE(has(lines, "P  LAYER 02 COMP 03 04 05 06 01")) << text;
+    const size_t voids = at(lines, "142D0000L04S  NULL       G0   X 00001000Y 00001000X 00003000Y 00001000");
+    ASSERT_LT(voids, lines.size()) << text;
+    EXPECT_EQ(lines[voids - 1], "P  IMAGE NCON NEG");
+    EXPECT_TRUE(has(lines, "142D0000L03S  NULL       G0   X 00000000Y 00000000X 00010000Y 00000000")) << text;
+    EXPECT_TRUE(has(lines, "142D0000L01S  NULL       G0   X 00001500Y 00001500X 00002500Y 00001500"))
+        << "the island stays on its layer\n" << text;
+    size_t back = voids;
+    while (back < lines.size() && lines[back].rfind("P  IMAGE", 0) != 0)
+        ++back;
+    ASSERT_LT(back, lines.size());
+    EXPECT_EQ(lines[back], "P  IMAGE NCON POS") << "the layer's own image follows its voids";
+    int layers = 0;
+    for (const Layer* l = Layer_CurrentList(w_)->head; l; l = l->next)
+        ++layers;
+    EXPECT_EQ(layers, 2) << "no extra layer is left in the design";
+    const Composite* made = Cmpst_Find(Cmpst_DesignList(w_), 1);
+    ASSERT_NE(made, nullptr) << "the top layer's composite stays";
+    ASSERT_EQ(Cmpst_CountEntries(made), 1);
+    EXPECT_EQ(made->first->layer, top);
+    EXPECT_EQ(Cmpst_CountEntries(Cmpst_Find(Cmpst_DesignList(w_), 0)), 1);
+
+    const std::string topBefore = picture(w_, 1, area, kStep), bottomBefore = picture(w_, 0, area, kStep);
+    ASSERT_NE(topBefore.find('#'), std::string::npos);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(picture(w_, 1, area, kStep), topBefore) << text;
+    EXPECT_EQ(picture(w_, 0, area, kStep), bottomBefore) << text;
+    std::remove((folder_ + "/board.txt").c_str());
+}
+
+// With no two-digit layer number left the voids cannot be carried: the outlines go out alone, and
+// the export says how many polygons lost their voids.
+TEST_F(Ipc350Export, VoidsWithoutALayerNumberLeftAreReported)
+{
+    Layer* l = layer(97, kLayerTypeTop);
+    DrawAttr attr {l, aperture(kApTypeRound, 10 * kMil, 10 * kMil), 0, -1};
+    Item* p = Item_CreatePolygon(w_, Dsn_Items(w_),
+                                 path({{0, 0}, {100 * kMil, 0}, {100 * kMil, 100 * kMil}, {0, 100 * kMil}, {0, 0}}),
+                                 &attr, 0, kPolyPlain, nullptr, 1);
+    DrawAttr clear {l, -1, 0, 0};
+    Item_AddPolygon(Item_GetPolyVoids(p, 1),
+                    path({{10 * kMil, 10 * kMil}, {20 * kMil, 10 * kMil}, {20 * kMil, 20 * kMil}, {10 * kMil, 10 * kMil}}),
+                    &clear, -1, kPolyPlain);
+    const std::vector<std::string> lines = exported();
+    EXPECT_NE(log_.find("1 polygons have voids that could not be written"), std::string::npos) << log_;
+    EXPECT_TRUE(has(lines, "142D0000L98S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000")) << readText(path_);
+    EXPECT_EQ(readText(path_).find("IMAGE NCON NEG"), std::string::npos);
+}
+
 // --- The round trip --------------------------------------------------------------------------
 
 std::string apertureText(Workspace* w, int32_t index)
@@ -526,8 +689,7 @@ TEST_F(Ipc350Export, RoundTripGivesTheSameDesign)
 // The apertures that go out as definitions (thermal, donut, octagon, custom, a turned rectangle)
 // and unplated holes come back with the same shapes, at the same places, on the same layers; the
 // drill layers come back above the others, plated first. A target's definition draws its cross
-// with round ends, half the line width beyond the ring on each side. A polygon's voids are not
-// written: the export says so, and the outline comes back alone.
+// with round ends, half the line width beyond the ring on each side.
 TEST_F(Ipc350Export, RoundTripOfDefinedShapesTargetsVoidsAndUnplatedHoles)
 {
     Layer* top = layer(0, kLayerTypeTop);
@@ -558,10 +720,9 @@ TEST_F(Ipc350Export, RoundTripOfDefinedShapesTargetsVoidsAndUnplatedHoles)
         Node_Create(w_, Node_DesignList(w_), x += 200 * kMil, 500 * kMil, top, index, nullptr, 1);
     }
     DrawAttr onTop {top, round, 0, -1};
-    Item* plane = Item_CreatePolygon(w_, Dsn_Items(w_),
+    Item_CreatePolygon(w_, Dsn_Items(w_),
                                      path({{0, 0}, {1000 * kMil, 0}, {1000 * kMil, 400 * kMil}, {0, 400 * kMil}, {0, 0}}),
                                      &onTop, 0, kPolyPlain, nullptr, 1);
-    ASSERT_NE(plane, nullptr);
     NcToolTable* table = NcTool_GetOrAddTableByName(w_, NcTool_GetTableList(w_), "Drills");
     Nc_AddTool(table, 1, 30 * kMil);
     Nc_AddTool(table, 2, 125 * kMil);
@@ -572,17 +733,11 @@ TEST_F(Ipc350Export, RoundTripOfDefinedShapesTargetsVoidsAndUnplatedHoles)
     // The unplated hole comes back on a drill layer of its own, above the plated one.
     std::replace(before.begin(), before.end(), std::string("1 nc 3 1587500 7620000,11430000"),
                  std::string("2 nc 3 1587500 7620000,11430000"));
-    // Added after the summary: the target and the void, which come back otherwise.
+    // Added after the summary: the target, which comes back otherwise.
     constexpr int32_t kTarget = 96 * kMil;
     Node_Create(w_, Node_DesignList(w_), 0, 2000 * kMil, top, aperture(kApTypeTarget, kTarget, kTarget), nullptr, 1);
-    DrawAttr clear {top, -1, 0, 0};
-    Item_AddPolygon(Item_GetPolyVoids(plane, 1),
-                    path({{100 * kMil, 100 * kMil}, {300 * kMil, 100 * kMil}, {300 * kMil, 300 * kMil},
-                          {100 * kMil, 300 * kMil}, {100 * kMil, 100 * kMil}}),
-                    &clear, -1, kPolyPlain);
 
     exported();
-    EXPECT_NE(log_.find("1 polygons have voids"), std::string::npos) << log_;
     testing::internal::CaptureStderr();
     ASSERT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
     const std::string log = testing::internal::GetCapturedStderr();
