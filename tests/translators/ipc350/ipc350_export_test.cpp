@@ -531,6 +531,40 @@ TEST_F(Ipc350Export, VoidsWithoutALayerNumberLeftAreReported)
     EXPECT_EQ(readText(path_).find("IMAGE NCON NEG"), std::string::npos);
 }
 
+// A surface layer (type 13) goes out as layer 0 with no image of its own: no composite carries
+// its voids, and its polygons' outlines go out alone; a polygon drawn as strokes writes its
+// strokes and no outline.
+TEST_F(Ipc350Export, SurfaceLayerVoidsAndStrokedPolygons)
+{
+    Layer* surface = layer(4, 13);
+    Layer* top = layer(0, kLayerTypeTop);
+    const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    DrawAttr onSurface {surface, round, 0, -1};
+    Item* p = Item_CreatePolygon(w_, Dsn_Items(w_),
+                                 path({{0, 0}, {100 * kMil, 0}, {100 * kMil, 100 * kMil}, {0, 100 * kMil}, {0, 0}}),
+                                 &onSurface, 0, kPolyPlain, nullptr, 1);
+    DrawAttr clear {surface, -1, 0, 0};
+    Item_AddPolygon(Item_GetPolyVoids(p, 1),
+                    path({{10 * kMil, 10 * kMil}, {20 * kMil, 10 * kMil}, {20 * kMil, 20 * kMil}, {10 * kMil, 10 * kMil}}),
+                    &clear, -1, kPolyPlain);
+    DrawAttr onTop {top, round, 0, -1};
+    Item* hatched = Item_CreatePolygon(w_, Dsn_Items(w_),
+                                       path({{0, 0}, {50 * kMil, 0}, {50 * kMil, 50 * kMil}, {0, 50 * kMil}, {0, 0}}),
+                                       &onTop, 0, kPolyFilled, nullptr, 1);
+    Item_AddLine(Item_GetPolyFills(hatched), path({{0, 25 * kMil}, {50 * kMil, 25 * kMil}}), &onTop);
+    const std::vector<std::string> lines = exported();
+    const std::string text = readText(path_);
+    EXPECT_NE(log_.find("1 polygons have voids that could not be written"), std::string::npos) << log_;
+    const size_t outline = at(lines, "142D0000L00S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000");
+    ASSERT_LT(outline, lines.size()) << text;
+    EXPECT_EQ(lines[outline - 1], "P  IMAGE NCON POS") << "before every other layer's image";
+    EXPECT_TRUE(has(lines, "112D0100L01S  NULL       G0   X 00000000Y 00000250X 00000500Y 00000250")) << text;
+    for (const std::string& line : lines)
+        EXPECT_NE(line.substr(0, 11), "142D0000L01") << "a stroked polygon has no outline record";
+    EXPECT_EQ(Cmpst_DesignList(w_) ? Cmpst_DesignList(w_)->first : nullptr, nullptr)
+        << "no composite is made for voids that cannot be carried";
+}
+
 // --- The round trip --------------------------------------------------------------------------
 
 std::string apertureText(Workspace* w, int32_t index)

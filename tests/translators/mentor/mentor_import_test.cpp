@@ -737,6 +737,13 @@ TEST_F(MentorImportTest, AScaledInstanceScalesItsCustomApertures)
                                               std::to_string(5 * kMil) + ";line w" + std::to_string(2 * kMil) + ";");
     expand(1.000001, 1, &same);
     EXPECT_EQ(same, std::vector<int32_t>({custom, custom})) << "a scale within 0.000002 of 1 changes nothing";
+    // So small that nothing of the definition is left: the aperture stays, and no empty
+    // definition is left behind.
+    std::vector<int32_t> tiny;
+    expand(1, 100000, &tiny);
+    EXPECT_EQ(tiny, std::vector<int32_t>({custom, custom}));
+    for (const CapDef* d = list->first; d; d = d->next)
+        EXPECT_NE(Item_First(d->items), nullptr) << d->name;
     Mentor_FreeImport(&m);
 }
 
@@ -761,6 +768,14 @@ TEST_F(MentorImportTest, AScaledInstanceScalesPolygonVoids)
     Item* plane = Item_CreatePolygon(w, g->items, square(0, 100 * kMil), &attr, 0, kPolyPlain, nullptr, 0);
     ASSERT_NE(plane, nullptr);
     Item_AddPolygon(Item_GetPolyVoids(plane, 1), square(20 * kMil, 40 * kMil), &attr, -1, kPolyPlain);
+    // A filled polygon: its fill lines scale with it, widths too.
+    Item* filled = Item_CreatePolygon(w, g->items, square(200 * kMil, 300 * kMil), &attr, 0, kPolyFilled, nullptr, 0);
+    ASSERT_NE(filled, nullptr);
+    SList* stroke = Node_NewList();
+    Vtx_Append(stroke, 200 * kMil, 250 * kMil, 0);
+    Vtx_Append(stroke, 300 * kMil, 250 * kMil, 0);
+    DrawAttr fillAttr {top, -1, 0, 2 * kMil};
+    ASSERT_NE(Item_AddLine(Item_GetPolyFills(filled), stroke, &fillAttr), nullptr);
     m.geometries[0].push_back(std::move(g));
     MentorInstance in;
     in.geometry = "PLANE";
@@ -776,6 +791,12 @@ TEST_F(MentorImportTest, AScaledInstanceScalesPolygonVoids)
     EXPECT_EQ(Vtx_Next(Vtx_First(copy->poly.outline))->x, 300 * kMil);
     EXPECT_EQ(Vtx_First(hole->poly.outline)->x, 60 * kMil) << "the void is scaled with its polygon";
     EXPECT_EQ(Vtx_Next(Vtx_First(hole->poly.outline))->x, 120 * kMil);
+    ASSERT_NE(copy->next, nullptr);
+    const Item* fill = Item_First(Item_GetPolyFills(copy->next));
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(Vtx_First(fill->line.vertices)->y, 750 * kMil) << "fill lines are scaled with their polygon";
+    EXPECT_EQ(Vtx_Next(Vtx_First(fill->line.vertices))->x, 900 * kMil);
+    EXPECT_EQ(fill->width, 6 * kMil);
     Item_DeleteList(w, items, 0);
     Node_FreeList(w, nodes, 0);
     Mentor_FreeImport(&m);
