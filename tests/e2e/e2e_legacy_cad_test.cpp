@@ -61,11 +61,13 @@ TEST_F(LegacyCadSession, IpcD350ExportReadsBackAndIsWrittenAlike)
     }
     EXPECT_TRUE(end) << text;
     EXPECT_GT(records, 20);
-    // The layers with features keep their numbers: Top, Bottom and SilkTop of the fixture.
+    // The layers with features keep their numbers: Top, Bottom and SilkTop of the fixture; the
+    // voids of its polygon come back through two more layers, above the highest, in a composite.
     std::vector<std::string> numbers;
     for (const std::string& layer : section(readFile(back), "LAYERSWID"))
         numbers.push_back(layer.substr(0, layer.find(' ')));
-    EXPECT_EQ(numbers, (std::vector<std::string> {"0", "3", "4"})) << readFile(out);
+    EXPECT_EQ(numbers, (std::vector<std::string> {"0", "3", "4", "6", "7"})) << readFile(out);
+    EXPECT_NE(text.find("P  IMAGE NCON NEG"), std::string::npos) << text;
 
     ASSERT_EQ(play("setopenfile@ \"" + source + "\"\r\nexportipcfile@ \"" + out + "\"\r\n"), 0);
     EXPECT_EQ(readFile(out), text);
