@@ -132,6 +132,10 @@ void netNames(Writer& wr)
         wr.shortNames[n] = printf1("%6lld", counter++);
         wr.netOrder.push_back(n);
     }
+}
+
+void crossReference(Writer& wr)
+{
     if (wr.netOrder.empty())
         return;
     Ipc350_WriteLine(wr.o, "C  ");
@@ -529,6 +533,7 @@ int Ipc350_WriteFile(Workspace* w, FILE* f)
             wr.defined[static_cast<size_t>(i)] = definition(wr, ap, i);
     }
     prepareVoidComposites(wr);
+    crossReference(wr);
     LayerList* layers = Layer_CurrentList(w);
     Ipc350_WriteLine(wr.o, "P  IMAGE NCON POS");
     for (const Layer* l = layers->head; l; l = l->next)

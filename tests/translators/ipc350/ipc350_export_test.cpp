@@ -344,6 +344,9 @@ TEST_F(Ipc350Export, NetsGetCounterShortNamesAndACrossReference)
     const size_t first = at(lines, "C  Trazel_NETNAME FIRST                 0");
     ASSERT_LT(first, lines.size()) << readText(path_);
     EXPECT_LT(second, first) << "the map grows at its head";
+    const size_t block = at(lines, "C  Trazel NETNAME CROSS REFERENCE");
+    EXPECT_LT(at(lines, "P  UNITS CUST"), block) << "the cross-reference follows the parameters";
+    EXPECT_LT(first, at(lines, "P  IMAGE NCON POS")) << "and comes before the features";
     EXPECT_TRUE(has(lines, "322D0100L01S     1       G0   X 00000000Y 00000000"));
 }
 
@@ -552,6 +555,10 @@ TEST_F(Ipc350Export, SurfaceLayerVoidsAndStrokedPolygons)
                                        path({{0, 0}, {50 * kMil, 0}, {50 * kMil, 50 * kMil}, {0, 50 * kMil}, {0, 0}}),
                                        &onTop, 0, kPolyFilled, nullptr, 1);
     Item_AddLine(Item_GetPolyFills(hatched), path({{0, 25 * kMil}, {50 * kMil, 25 * kMil}}), &onTop);
+    // Its strokes are drawn around its voids already: they need no composite.
+    Item_AddPolygon(Item_GetPolyVoids(hatched, 0),
+                    path({{10 * kMil, 10 * kMil}, {20 * kMil, 10 * kMil}, {20 * kMil, 20 * kMil}, {10 * kMil, 10 * kMil}}),
+                    &clear, -1, kPolyPlain);
     const std::vector<std::string> lines = exported();
     const std::string text = readText(path_);
     EXPECT_NE(log_.find("1 polygons have voids that could not be written"), std::string::npos) << log_;
