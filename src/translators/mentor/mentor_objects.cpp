@@ -364,22 +364,28 @@ void scaleList(MentorImport* m, SList* items, SList* nodes, double s)
             it->width = scaled(it->width, s);
         else
             it->aperture = scaledAperture(m, it->aperture, s, &done);
+        // Each kind's setter keeps the stored box in step with the scaled geometry.
         switch (it->kind & kItemKindMask) {
-        case kItemLine: scaleVertices(it->line.vertices, s); break;
+        case kItemLine:
+            scaleVertices(it->line.vertices, s);
+            Item_SetVertices(it, it->line.vertices);
+            break;
         case kItemPolygon:
             scaleVertices(it->poly.outline, s);
+            Item_SetVertices(it, it->poly.outline);
             for (Item* v = Item_First(Item_GetPolyVoids(it, 0)); v; v = v->next) {
                 scaleVertices(v->poly.outline, s);
-                Item_Extents(&v->box, m->w, v);
+                Item_SetVertices(v, v->poly.outline);
             }
             for (Item* f = Item_First(Item_GetPolyFills(it)); f; f = f->next) {
                 if (f->width >= 0)
                     f->width = scaled(f->width, s);
                 else
                     f->aperture = scaledAperture(m, f->aperture, s, &done);
-                if ((f->kind & kItemKindMask) == kItemLine)
+                if ((f->kind & kItemKindMask) == kItemLine) {
                     scaleVertices(f->line.vertices, s);
-                Item_Extents(&f->box, m->w, f);
+                    Item_SetVertices(f, f->line.vertices);
+                }
             }
             for (NetNode* n = firstNode(Item_GetPolyNodes(it)); n; n = n->next) {
                 n->x = scaled(n->x, s);
@@ -388,15 +394,14 @@ void scaleList(MentorImport* m, SList* items, SList* nodes, double s)
             }
             break;
         case kItemCircle:
-            it->circle.cx = scaled(it->circle.cx, s);
-            it->circle.cy = scaled(it->circle.cy, s);
-            it->circle.radius = scaled(it->circle.radius, s);
+            Item_SetCircle(it, scaled(it->circle.cx, s), scaled(it->circle.cy, s), scaled(it->circle.radius, s));
             break;
-        case kItemArc:
-            for (int32_t* v : {&it->arc.cx, &it->arc.cy, &it->arc.radius, &it->arc.sx, &it->arc.sy, &it->arc.ex,
-                               &it->arc.ey})
-                *v = scaled(*v, s);
+        case kItemArc: {
+            const ItemArcTail a = it->arc;
+            Item_SetArc(it, scaled(a.cx, s), scaled(a.cy, s), scaled(a.radius, s), scaled(a.sx, s), scaled(a.sy, s),
+                        scaled(a.ex, s), scaled(a.ey, s));
             break;
+        }
         case kItemText: {
             TextStyle style = *it->text.style;
             style.prev = style.next = nullptr;
@@ -410,8 +415,6 @@ void scaleList(MentorImport* m, SList* items, SList* nodes, double s)
         }
         default: break;
         }
-        if ((it->kind & kItemKindMask) != kItemText)
-            Item_Extents(&it->box, m->w, it);
     }
 }
 

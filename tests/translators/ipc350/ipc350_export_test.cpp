@@ -384,6 +384,7 @@ TEST_F(Ipc350Export, RectanglesGoOutAsOneLineAcrossTheirLongerSide)
     Item_NewRect(Dsn_Items(w_), 0, 0, 60 * kMil, 20 * kMil, &round);
     Item_NewRect(Net_GetObjects(gnd), 100 * kMil, 0, 120 * kMil, -60 * kMil, &square);
     Item_NewRect(Dsn_Items(w_), 0, 100 * kMil, 3000 * kMil, 2100 * kMil, &round);
+    Item_NewRect(Dsn_Items(w_), 200 * kMil, 0, 220 * kMil, 20 * kMil, &round); // square: runs upward
     Node_Create(w_, Node_DesignList(w_), 0, 0, l, round.aperture, nullptr, 1);
     const std::vector<std::string> lines = exported();
     const std::string text = readText(path_);
@@ -391,6 +392,8 @@ TEST_F(Ipc350Export, RectanglesGoOutAsOneLineAcrossTheirLongerSide)
         << text;
     EXPECT_TRUE(has(lines, "112D0200L01" + std::string(7, ' ') + "       G3   X 00001100Y-00000600X 00001100Y 00000000"))
         << "upright, square ends, and no net even in one\n" << text;
+    EXPECT_TRUE(has(lines, "112D0200L01" + std::string(7, ' ') + "       G0   X 00002100Y 00000000X 00002100Y 00000200"))
+        << text;
     const size_t big = at(lines, "112D2000L01" + std::string(7, ' ') + "       G0   X 00000000Y 00001100X 00003000Y 00001100");
     ASSERT_LT(big, lines.size()) << "a rectangle wider than the field goes out under the scale switch\n" << text;
     EXPECT_EQ(lines[big - 1], "P  SCALE 00100000");

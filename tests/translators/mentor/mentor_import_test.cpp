@@ -791,6 +791,9 @@ TEST_F(MentorImportTest, AScaledInstanceScalesPolygonVoids)
     EXPECT_EQ(Vtx_Next(Vtx_First(copy->poly.outline))->x, 300 * kMil);
     EXPECT_EQ(Vtx_First(hole->poly.outline)->x, 60 * kMil) << "the void is scaled with its polygon";
     EXPECT_EQ(Vtx_Next(Vtx_First(hole->poly.outline))->x, 120 * kMil);
+    EXPECT_EQ(hole->box.xmax, 120 * kMil) << "and its extents with it";
+    EXPECT_EQ(copy->box.xmax, 300 * kMil) << "the stored box follows the scaled outline";
+    EXPECT_EQ(Item_First(Item_GetPolyFills(copy->next))->box.xmax, 900 * kMil);
     ASSERT_NE(copy->next, nullptr);
     const Item* fill = Item_First(Item_GetPolyFills(copy->next));
     ASSERT_NE(fill, nullptr);
