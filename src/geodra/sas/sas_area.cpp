@@ -918,7 +918,7 @@ int AreaData::Run(Mode mode)
     sasarea::Boundary boundary;
     sasarea::Coverage coverage;
     // An edge below that leads back to itself means edges still cross: counted as unresolved.
-    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary, keepPassing_ ? &coverage : nullptr);
+    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary, keepPassing_ ? &coverage : nullptr, threads_);
     passing_.clear();
     if (keepPassing_) KeepPassing(edges, coverage, inside);
     stats_.edges = boundary.live;
