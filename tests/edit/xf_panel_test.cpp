@@ -8,6 +8,7 @@
 #include "edit/xform/xf_edit.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
+#include "model/workspace.h"
 #include "model/part_def.h"
 #include "model/sel_item.h"
 #include "nc/nc_sym_drill.h"
@@ -156,6 +157,34 @@ TEST_F(XfPanelTest, MirrorsLeaveThemAndTurnsStayInRange)
         edit(kXfRotate, {0, 0, inst->x, inst->y, -150.0, 0});
     EXPECT_NEAR(inst->rotation, 270.0, 1e-9);
     EXPECT_NEAR(f.images[1]->angle, 0.0, 1e-9);
+}
+
+// Step and repeat: each copy's selection item names the new record by its own kind, so that the
+// copies can be edited on; a highlighted image's copy is not highlighted.
+TEST_F(XfPanelTest, StepAndRepeatSelectsEachCopy)
+{
+    f.images[1]->highlight = 1;
+    Sel_Append(sel, Sel_NewItem(kSymbolKind, &f.panel->firstSymbol, inst, nullptr, nullptr));
+    Sel_Append(sel, Sel_NewItem(kImageKind, &f.panel->images, f.images[1], nullptr, nullptr));
+    SelList* copies = Sel_NewList();
+    SelList* saved = f.w->view->selections[kEditorCam];
+    f.w->view->selections[kEditorCam] = sel;
+    EXPECT_EQ(Xf_StepRepeatCopy(f.w, copies, 0, 500000, 2), 1);
+    f.w->view->selections[kEditorCam] = saved;
+    std::string made;
+    for (const SelItem* s = copies->first; s; s = s->next) {
+        made += std::to_string(s->kind) + ":";
+        if (s->kind == kSymbolKind) {
+            const auto* i = static_cast<const SymbolInst*>(s->data[1]);
+            made += std::to_string(i->x) + "," + std::to_string(i->y) + ";";
+        } else {
+            const auto* i = static_cast<const PanelImage*>(s->data[1]);
+            made += std::to_string(i->x) + "," + std::to_string(i->y) + "h" + std::to_string(i->highlight) + ";";
+        }
+    }
+    EXPECT_EQ(made, "50:100000,700000;50:100000,1200000;58:3000000,500000h0;58:3000000,1000000h0;");
+    f.images[1]->highlight = 0;
+    Sel_FreeList(copies);
 }
 
 } // namespace
