@@ -141,9 +141,13 @@ BlockWarmer& warmer()
 unsigned char* newSlab()
 {
     if (g_blockNext == g_blockEnd) {
-        unsigned char* block = warmer().take();
+        // The first block in small pages: a run that makes few records (a start with nothing to
+        // do, a small file) writes a few pages of it, not all 2 MB; the blocks after it, which
+        // only a larger load reaches, are filled a huge page at a time.
+        const bool first = g_blockEnd == nullptr;
+        unsigned char* block = first ? nullptr : warmer().take();
         if (!block)
-            block = static_cast<unsigned char*>(Os_MapHugeBlock(kBlockSize));
+            block = static_cast<unsigned char*>(first ? Os_MapSmallPageBlock(kBlockSize) : Os_MapHugeBlock(kBlockSize));
         if (!block)
             return nullptr;
         POOL_POISON(block, kBlockSize);

@@ -305,7 +305,7 @@ TEST(AreaData, ChordRunsGiveTheResultOfEveryChord)
 }
 
 // The calculator on several threads gives the result of one thread, corner for corner: the items'
-// chord runs and the cut are made in runs of their own and joined in order.
+// chord runs, the cut and the coverage are made in runs of their own and joined in order.
 TEST(AreaData, SeveralThreadsGiveTheResultOfOne)
 {
     std::mt19937 rng(7101);
@@ -331,6 +331,10 @@ TEST(AreaData, SeveralThreadsGiveTheResultOfOne)
         EXPECT_GT(stats[0].crossings, 100);
         EXPECT_EQ(stats[1].crossings, stats[0].crossings);
         EXPECT_EQ(stats[1].inputEdges, stats[0].inputEdges);
+        // The coverage spread over parts of cells learns every edge once, without defects.
+        EXPECT_EQ(stats[1].edges, stats[0].edges);
+        EXPECT_EQ(stats[1].unresolved, 0);
+        EXPECT_EQ(stats[1].open, 0);
         ExpectSameResult(results[1], results[0]);
     }
 }

@@ -37,7 +37,6 @@
 #include "model/via.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_edit.h"
-#include "paneldata/pnl_data.h"
 #include "platform/os/svc_table.h"
 
 namespace {
@@ -70,6 +69,7 @@ enum SelKindCode : int32_t {
     kSelTestPointCode = 37,
     kSelNcElement = 45,
     kSelNcPoint = 46,
+    kSelSymbolInstance = 50,
     kSelDrillSeqCode = 51,
     kSelDrillCode = 52,
     kSelPanelImage = 58,
@@ -116,32 +116,11 @@ void editVertexItem(Workspace* w, SelItem* s, int code) { Edit_VertexItem(w, s, 
 
 void standInKind(int kind)
 {
-    // STAND-IN: fixture pins and tool pins (their records carry no plates to sort into, and
-    // their undo kinds record nothing yet), placed symbols (the drills an instance owns on the
-    // NC layers, and their links, would have to follow under undo), and panel images other than
-    // moved or turned, are not transformed over a selection yet; they are reported and left as
-    // they are.
+    // STAND-IN: fixture pins and tool pins are not transformed over a selection yet (their
+    // records carry no plates to sort them into and no drilled state to reset, and their undo
+    // kinds record nothing yet); they are reported and left as they are.
     std::string text = "transforming selection kind " + std::to_string(kind) + " is not built yet: left as it is";
     Svc_StandIn(text.c_str());
-}
-
-// A panel image moves by the edit offset and turns about its own place by the edit angle (the
-// angle kept in [0, 360)); its old place is journalled first.
-void transformImage(Workspace* w, PanelImage* image, int code)
-{
-    if (!image)
-        return;
-    xf_detail::recordOldImagePlace(w, image);
-    const XfTransform t = Edit_CurrentTransform(w);
-    if (code == kXfMove) {
-        image->x = Geom_Narrow(int64_t{image->x} + t.offsetX);
-        image->y = Geom_Narrow(int64_t{image->y} + t.offsetY);
-    } else {
-        image->angle = std::fmod(image->angle + t.angle, 360.0);
-        if (image->angle < 0.0)
-            image->angle += 360.0;
-    }
-    Pnl_RefreshImages(Pnl_Of(w));
 }
 
 // One selected item to its kind's operation; the copy (code 3) is returned as a new selection
@@ -199,13 +178,9 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
         return copy ? Sel_NewItem(s->kind, list, copy, s->data[2], nullptr) : nullptr;
     }
     case kSelPanelImage:
-        if (code == kXfMove || code == kXfRotate) {
-            transformImage(w, static_cast<PanelImage*>(s->data[1]), code);
-            return nullptr;
-        }
-        if (isChanging(code))
-            standInKind(s->kind);
-        return nullptr;
+        return xf_detail::transformPanelImage(w, s, code);
+    case kSelSymbolInstance:
+        return xf_detail::transformSymbolInstance(w, s, code);
     case kSelRefdesText:
     case kSelDevnameText:
         Xf_TransformComponentTexts(w, static_cast<PlacedComp*>(s->data[0]), static_cast<Item*>(s->data[1]), code);

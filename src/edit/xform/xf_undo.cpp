@@ -35,7 +35,17 @@ namespace {
 // Journal kind of saved geometry: free among the selection kinds the journal numbers.
 constexpr int kUndoKindXfSaved = 61;
 
-enum SavedType : int32_t { kSavedItem, kSavedNode, kSavedVia, kSavedPin, kSavedComp, kSavedImage, kSavedMarker, kSavedTestPoint };
+enum SavedType : int32_t {
+    kSavedItem,
+    kSavedNode,
+    kSavedVia,
+    kSavedPin,
+    kSavedComp,
+    kSavedImage,
+    kSavedMarker,
+    kSavedTestPoint,
+    kSavedSymbol,
+};
 
 // Old geometry, kept as small as the kind allows (a million turned objects keep a million of
 // these): the item's box, attribute and vertex flags do not change under a transform and are
@@ -70,7 +80,8 @@ int savedSize(int32_t type)
     switch (type) {
     case kSavedItem: return head + static_cast<int>(sizeof(ItemSaved));
     case kSavedComp:
-    case kSavedImage: return head + static_cast<int>(sizeof(PlaceSaved));
+    case kSavedImage:
+    case kSavedSymbol: return head + static_cast<int>(sizeof(PlaceSaved));
     default: return head + static_cast<int>(2 * sizeof(int32_t));
     }
 }
@@ -312,6 +323,14 @@ void exchangeSaved(Workspace* w, UndoEntry* e)
         Pnl_RefreshImages(Pnl_Of(w));
         break;
     }
+    case kSavedSymbol: {
+        // The instance's drills in the panel's drill paths are placed by it: they follow.
+        auto* inst = static_cast<SymbolInst*>(e->object);
+        std::swap(inst->x, s->place.x);
+        std::swap(inst->y, s->place.y);
+        std::swap(inst->rotation, s->place.rotation);
+        break;
+    }
     default:
         break;
     }
@@ -387,6 +406,16 @@ void xf_detail::recordOldImagePlace(Workspace* w, PanelImage* image)
     if (Saved* s = newSaved(kSavedImage)) {
         s->place = PlaceSaved{image->x, image->y, image->angle, 0};
         record(w, s, image);
+    }
+}
+
+void xf_detail::recordOldSymbolPlace(Workspace* w, SymbolInst* inst)
+{
+    if (!inst || !Undo_CurrentTag(w))
+        return;
+    if (Saved* s = newSaved(kSavedSymbol)) {
+        s->place = PlaceSaved{inst->x, inst->y, inst->rotation, 0};
+        record(w, s, inst);
     }
 }
 

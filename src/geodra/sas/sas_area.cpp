@@ -592,18 +592,22 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         }
         return GrownBox(pts, 6, 1);
     };
+    constexpr size_t kRuns = 64;
     {
-        boxes.reserve(items.size());
-        packed.reserve(items.size());
-        for (int32_t i : items) {
-            const InEdge& in = input_[size_t(i)];
-            packed.push_back({in.p, in.q, in.arc});
-            const SYS_Box b = boxOf(in);
-            sasarea::Edge e;
-            e.a = SYS_Point(b.x0, b.y0), e.b = SYS_Point(b.x1, b.y1);
-            if (e.a == e.b) e.b.x = e.a.x + 1;
-            boxes.push_back(e);
-        }
+        // Each item's box on its own (an arc's takes its angles): in runs on several threads.
+        boxes.resize(items.size());
+        packed.resize(items.size());
+        sasarea::ForEachPart(kRuns, items.size(), threads_, [&](size_t run) {
+            const size_t t0 = items.size() * run / kRuns, t1 = items.size() * (run + 1) / kRuns;
+            for (size_t t = t0; t < t1; ++t) {
+                const InEdge& in = input_[size_t(items[t])];
+                packed[t] = {in.p, in.q, in.arc};
+                const SYS_Box b = boxOf(in);
+                sasarea::Edge& e = boxes[t];
+                e.a = SYS_Point(b.x0, b.y0), e.b = SYS_Point(b.x1, b.y1);
+                if (e.a == e.b) e.b.x = e.a.x + 1;
+            }
+        });
         // Cells of about twice an item's extent, listing each item with its box (read in order).
         grid.Frame(boxes, 2.0, 1.0);
         listFirst.assign(grid.Cells() + 1, 0);
@@ -851,7 +855,6 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         }
         chordsTo(n);
     };
-    constexpr size_t kRuns = 64;
     std::vector<Scratch> runs(kRuns);
     sasarea::ForEachPart(kRuns, items.size(), threads_, [&](size_t run) {
         Scratch& sc = runs[run];
@@ -863,18 +866,27 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     sasarea::EdgeList().swap(boxes);
     sasarea::Big<Listed>().swap(listed);
     sasarea::Big<Packed>().swap(packed);
-    size_t total = 0;
-    for (const Scratch& sc : runs) total += sc.made.size();
-    edges.reserve(size_t(double(total) * sasarea::kPieceRoom) + 16);
-    for (Scratch& sc : runs) {
-        // A run's standing runs follow those of the runs before it.
-        const int32_t first = int32_t(arcs_.size()), shift = 2 * int32_t(stands->size());
-        for (sasarea::Edge& e : sc.made)
-            if (e.arc >= 0 && e.Circle() >= first) e.arc += shift;
-        edges.insert(edges.end(), sc.made.begin(), sc.made.end());
-        stands->insert(stands->end(), sc.stands.begin(), sc.stands.end());
-        sc = Scratch();
+    // The runs' edges joined in run order, each run copied into its place on its own thread; a
+    // run's standing runs follow those of the runs before it.
+    std::vector<size_t> at(kRuns + 1, 0);
+    std::vector<int32_t> shift(kRuns, 0);
+    for (size_t run = 0; run < kRuns; ++run) {
+        at[run + 1] = at[run] + runs[run].made.size();
+        shift[run] = 2 * int32_t(stands->size());
+        stands->insert(stands->end(), runs[run].stands.begin(), runs[run].stands.end());
     }
+    edges.reserve(size_t(double(at[kRuns]) * sasarea::kPieceRoom) + 16);
+    edges.resize(at[kRuns]);
+    const int32_t first = int32_t(arcs_.size());
+    sasarea::ForEachPart(kRuns, at[kRuns], threads_, [&](size_t run) {
+        Scratch& sc = runs[run];
+        sasarea::Edge* out = edges.data() + at[run];
+        for (sasarea::Edge e : sc.made) {
+            if (e.arc >= 0 && e.Circle() >= first) e.arc += shift[run];
+            *out++ = e;
+        }
+        sc = Scratch();
+    });
 }
 
 void AreaData::KeepPassing(const sasarea::EdgeList& edges, const sasarea::Coverage& coverage,
@@ -918,7 +930,7 @@ int AreaData::Run(Mode mode)
     sasarea::Boundary boundary;
     sasarea::Coverage coverage;
     // An edge below that leads back to itself means edges still cross: counted as unresolved.
-    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary, keepPassing_ ? &coverage : nullptr);
+    stats_.unresolved += sasarea::CoverEdges(groups, edges, inside, boundary, keepPassing_ ? &coverage : nullptr, threads_);
     passing_.clear();
     if (keepPassing_) KeepPassing(edges, coverage, inside);
     stats_.edges = boundary.live;

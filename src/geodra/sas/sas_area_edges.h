@@ -289,12 +289,13 @@ struct Coverage {
 // in is linked to the first way out clockwise from it. Coverage crosses a corner from edge to
 // edge: around a corner it changes only across the edges that meet there, so one edge of known
 // coverage gives all the others, taken in their order round the corner; a ray down (BelowOf)
-// gives the first where none is known. Equal edges are merged on the way (their steps added;
+// gives the first where none is known. Equal edges are merged first (their steps added;
 // chords of one circle the same way round stay an arc, any other mix is straight): all but the
 // first die, and so does a merged edge whose steps are both 0. With `keep`, every edge's coverage
 // is handed over too. Answers the defects met (a ray that leads back to itself).
+// `threads`: as ForEachPart takes it (0 the machine's choice); the result is the same on any.
 int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Boundary& boundary,
-                   Coverage* keep = nullptr);
+                   Coverage* keep = nullptr, unsigned threads = 0);
 
 // The edge below every edge (dead ones -1), through a grid of its own.
 GEODRA_API void FindBelow(const EdgeList& edges, std::vector<int32_t>& below);

@@ -116,7 +116,7 @@ int AreaData::CoverPieces(std::vector<SasPiece>& pieces)
     mergeEqual(edges, attributes);
     sasarea::Boundary boundary;
     sasarea::Coverage coverage;
-    stats_.unresolved += sasarea::CoverEdges(groups, edges, sasarea::InsideRule::Nowhere(), boundary, &coverage);
+    stats_.unresolved += sasarea::CoverEdges(groups, edges, sasarea::InsideRule::Nowhere(), boundary, &coverage, threads_);
     stats_.edges = boundary.live;
     groups.Free();
     pieces.reserve(size_t(boundary.live));

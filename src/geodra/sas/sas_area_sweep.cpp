@@ -9,8 +9,12 @@
 // cell's other corners, then sends a ray: the edge directly below a point, found by going down the
 // cell grid's column (the nearest cells first, stopping at the first row that holds the best edge
 // met so far), gives the coverage below it. The boundary of the result is read off each edge as
-// its coverage becomes known and linked at the corners.
+// its coverage becomes known and linked at the corners. On a large input the cells are dealt out
+// in runs to several threads: an edge's coverage is the same whichever run learns it first.
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <unordered_set>
 
 #include "geodra/sas/sas_area_edges.h"
 
@@ -122,36 +126,48 @@ void FindBelow(const EdgeList& edges, std::vector<int32_t>& below)
 namespace {
 
 // Coverage crosses corners from edge to edge. Per edge: the coverage on its positive side and
-// whether that is known. Equal edges are merged where they meet: at whichever of their two
-// corners is gone round first (they share both).
+// whether that is known, shared by the spreaders of all parts (an edge's coverage is the same
+// whichever part learns it, so two that learn it at once write the same values). Equal edges are
+// merged before any coverage is spread, cell by cell at the cell of their first ends.
+struct Shared {
+    explicit Shared(size_t n) : covA(n, 0), covB(n, 0), state(n, 0) {}
+    Big<int32_t> covA, covB;
+    Big<uint8_t> state;
+};
+
 class Spreader {
 public:
-    Spreader(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Boundary& out)
-        : groups_(groups), edges_(edges), inside_(inside), out_(out), covA_(edges.size(), 0), covB_(edges.size(), 0),
-          state_(edges.size(), 0)
+    Spreader(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Shared& shared, Boundary& out)
+        : groups_(groups), edges_(edges), inside_(inside), out_(out), covA_(shared.covA), covB_(shared.covB),
+          state_(shared.state)
     {
-        // A boundary seldom holds half the edges; reserved pages cost nothing until written.
-        out_.edges.reserve(edges.size() / 2);
-        out_.links.reserve(edges.size() / 2);
     }
-    // Covers every edge, cell by cell; answers the defects met.
-    int64_t Run();
-    void TakeCoverage(Coverage& keep) { keep.a.swap(covA_), keep.b.swap(covB_); }
+    // Merges the equal edges whose first ends lie in the cell (they write only those edges).
+    void MergeCell(size_t c);
+    // Covers every edge with an end in the cells first .. last - 1; answers the defects met.
+    int64_t Run(size_t first, size_t last);
+    enum : uint8_t { kKnown = 1, kBounds = 4, kInsideBelow = 8 };
 
 private:
-    enum : uint8_t { kKnown = 1, kPending = 2, kBounds = 4, kInsideBelow = 8 };
     // An edge's end at a corner.
     struct End {
         uint64_t key; // the corner in its cell: x offset above, y offset below (sorts by x, then y)
         int32_t edge;
         bool atA;
     };
-    bool Known(int32_t e) const { return state_[size_t(e)] & kKnown; }
+    uint8_t State(int32_t e) const { return std::atomic_ref<uint8_t>(state_[size_t(e)]).load(std::memory_order_acquire); }
+    bool Known(int32_t e) const { return State(e) & kKnown; }
+    int32_t CovA(int32_t e) const { return std::atomic_ref<int32_t>(covA_[size_t(e)]).load(std::memory_order_relaxed); }
+    int32_t CovB(int32_t e) const { return std::atomic_ref<int32_t>(covB_[size_t(e)]).load(std::memory_order_relaxed); }
     void Learn(int32_t e, int32_t a, int32_t b);
+    bool Pending(int32_t e) const;
     const SYS_Point& At(const End& u) const { return u.atA ? edges_[size_t(u.edge)].a : edges_[size_t(u.edge)].b; }
     const SYS_Point& Far(const End& u) const { return u.atA ? edges_[size_t(u.edge)].b : edges_[size_t(u.edge)].a; }
     int32_t Merge(std::vector<int32_t>& equal);
-    int32_t MergeTwins(int32_t e);
+    // Each live edge the cell lists with its ends' keys there: offsets from the cell's lower-left
+    // corner, UINT64_MAX for an end outside it (with firstOnly, only the edges whose first end lies
+    // in the cell, and no key for the far end).
+    template <class Fn> void Corners(size_t c, bool firstOnly, Fn fn) const;
     void Cell(size_t c);
     void Seed(int32_t s);
     void Round(End* first, End* last);
@@ -161,8 +177,9 @@ private:
     EdgeList& edges_;
     const InsideRule& inside_;
     Boundary& out_;
-    Big<int32_t> covA_, covB_;
-    Big<uint8_t> state_;
+    Big<int32_t>& covA_;
+    Big<int32_t>& covB_;
+    Big<uint8_t>& state_;
     std::vector<End> ends_;
     // A way out of a corner and its half-plane from the first edge there.
     struct Out {
@@ -173,6 +190,8 @@ private:
     std::vector<int32_t> equal_; // a group of equal edges
     std::vector<char> taken_;    // ways out of a corner already continued
     std::vector<std::pair<uint32_t, uint32_t>> waits_; // corners of the cell still waiting (ends_ ranges)
+    std::vector<std::pair<int32_t, int32_t>> rays_;    // rays waiting: an edge and the edge below it
+    std::unordered_set<int32_t> pending_;              // the edges of rays_, once it grows long
     int64_t defects_ = 0;
 };
 
@@ -194,30 +213,46 @@ int32_t Spreader::Merge(std::vector<int32_t>& equal)
     return Dead(m) ? -1 : into;
 }
 
-// Merges the edges equal to e (found at its first corner).
-int32_t Spreader::MergeTwins(int32_t e)
+// The cell's equal edges (found at their first corner, which lies in one cell only).
+void Spreader::MergeCell(size_t c)
 {
-    const Edge q = edges_[size_t(e)];
-    const CellGrid& grid = groups_.grid;
-    equal_.assign(1, e);
-    groups_.Each(grid.Index(grid.Col(q.a.x), grid.Row(q.a.y)), [&](int32_t f) {
-        if (f != e && edges_[size_t(f)].a == q.a && edges_[size_t(f)].b == q.b) equal_.push_back(f);
-    });
-    return equal_.size() > 1 ? Merge(equal_) : e;
+    ends_.clear();
+    Corners(c, true, [&](int32_t e, uint64_t ka, uint64_t) { ends_.push_back({ka, e, true}); });
+    // By first corner, then far corner, then index: equal edges lie together, each once.
+    auto less = [&](const End& u, const End& w) {
+        if (u.key != w.key) return u.key < w.key;
+        const SYS_Point &p = edges_[size_t(u.edge)].b, &q = edges_[size_t(w.edge)].b;
+        if (p != q) return PtLess(p, q);
+        return u.edge < w.edge;
+    };
+    std::sort(ends_.begin(), ends_.end(), less);
+    for (size_t i = 0; i < ends_.size();) {
+        size_t j = i + 1;
+        equal_.assign(1, ends_[i].edge);
+        for (; j < ends_.size() && ends_[j].key == ends_[i].key && Far(ends_[j]) == Far(ends_[i]); ++j)
+            if (ends_[j].edge != equal_.back()) equal_.push_back(ends_[j].edge);
+        if (equal_.size() > 1) Merge(equal_);
+        i = j;
+    }
 }
 
 // An edge's coverage, final once known (its equals are merged by then): on the result's boundary
 // when the inside lies on one side of it only.
 void Spreader::Learn(int32_t e, int32_t a, int32_t b)
 {
-    covA_[size_t(e)] = a, covB_[size_t(e)] = b;
-    state_[size_t(e)] |= kKnown;
-    ++out_.live;
+    std::atomic_ref<int32_t>(covA_[size_t(e)]).store(a, std::memory_order_relaxed);
+    std::atomic_ref<int32_t>(covB_[size_t(e)]).store(b, std::memory_order_relaxed);
     const Edge& g = edges_[size_t(e)];
     const bool in1 = inside_(a, b), in0 = inside_(a - g.wA, b - g.wB);
-    if (in0 == in1) return;
-    out_.edges.push_back(e * 2 + (in1 ? 0 : 1));
-    state_[size_t(e)] |= in1 ? kBounds : kBounds | kInsideBelow;
+    const uint8_t bits = in0 == in1 ? kKnown : (in1 ? kKnown | kBounds : kKnown | kBounds | kInsideBelow);
+    std::atomic_ref<uint8_t>(state_[size_t(e)]).fetch_or(bits, std::memory_order_release);
+}
+
+// Whether a ray from the edge waits already (a short stack is searched, a long one hashed).
+bool Spreader::Pending(int32_t e) const
+{
+    if (!pending_.empty()) return pending_.count(e) != 0;
+    return std::any_of(rays_.begin(), rays_.end(), [e](const std::pair<int32_t, int32_t>& r) { return r.first == e; });
 }
 
 // The result's boundary through a corner (its edges in counter-clockwise order, all known): each
@@ -225,9 +260,9 @@ void Spreader::Learn(int32_t e, int32_t a, int32_t b)
 void Spreader::Link(const End* first, const End* last)
 {
     const size_t k = size_t(last - first);
-    auto bounds = [&](size_t i) { return (state_[size_t(first[i].edge)] & kBounds) != 0; };
+    auto bounds = [&](size_t i) { return (State(first[i].edge) & kBounds) != 0; };
     // A boundary edge comes in here when it runs b to a and this is its a, or a to b and its b.
-    auto comesIn = [&](size_t i) { return ((state_[size_t(first[i].edge)] & kInsideBelow) != 0) == first[i].atA; };
+    auto comesIn = [&](size_t i) { return ((State(first[i].edge) & kInsideBelow) != 0) == first[i].atA; };
     if (k == 2) {
         // The common corner: one edge in, one out.
         if (bounds(0) && bounds(1) && comesIn(0) != comesIn(1))
@@ -254,34 +289,31 @@ void Spreader::Link(const End* first, const End* last)
 }
 
 // One ray down gives an edge its coverage from the edge below; that one may need its own ray
-// first, so the rays wait on a stack. An edge met by a ray before either of its corners was gone
-// round has its equals merged first.
+// first, so the rays wait on a stack.
 void Spreader::Seed(int32_t s)
 {
-    std::vector<std::pair<int32_t, int32_t>> rays; // an edge and the edge below it
-    rays.push_back({s, BelowOf(groups_, edges_, s)});
-    state_[size_t(s)] |= kPending;
-    while (!rays.empty()) {
-        auto [t, b] = rays.back();
+    constexpr size_t kHashFrom = 32;
+    rays_.clear();
+    pending_.clear();
+    rays_.push_back({s, BelowOf(groups_, edges_, s)});
+    while (!rays_.empty()) {
+        auto [t, b] = rays_.back();
         if (b >= 0 && !Known(b)) {
-            if (!(state_[size_t(b)] & kPending)) {
-                b = MergeTwins(b);
-                if (b >= 0 && !Known(b)) {
-                    state_[size_t(b)] |= kPending;
-                    rays.push_back({b, BelowOf(groups_, edges_, b)});
-                } else {
-                    // The edge below died merging: look again.
-                    rays.back().second = BelowOf(groups_, edges_, t);
-                }
+            if (!Pending(b)) {
+                if (!pending_.empty()) pending_.insert(b);
+                rays_.push_back({b, BelowOf(groups_, edges_, b)});
+                if (pending_.empty() && rays_.size() >= kHashFrom)
+                    for (const auto& r : rays_) pending_.insert(r.first);
                 continue;
             }
             // An edge below that waits on this one would be a cycle, which edges that do not
             // cross never make: a defect, counted, with nothing below.
             ++defects_, b = -1;
         }
-        rays.pop_back();
+        rays_.pop_back();
+        if (!pending_.empty()) pending_.erase(t);
         const Edge& g = edges_[size_t(t)];
-        Learn(t, (b < 0 ? 0 : covA_[size_t(b)]) + g.wA, (b < 0 ? 0 : covB_[size_t(b)]) + g.wB);
+        Learn(t, (b < 0 ? 0 : CovA(b)) + g.wA, (b < 0 ? 0 : CovB(b)) + g.wB);
     }
 }
 
@@ -291,21 +323,7 @@ void Spreader::Seed(int32_t s)
 // an edge that leaves the corner at its a is on its negative side, at its b on its positive side.
 void Spreader::Round(End* first, End* last)
 {
-    bool twins = false, dead = false;
-    for (End* u = first; u != last && !twins; ++u) {
-        dead |= Dead(edges_[size_t(u->edge)]);
-        for (End* w = u + 1; w != last && !twins; ++w) twins = Far(*u) == Far(*w);
-    }
-    if (twins) {
-        for (End* u = first; u != last; ++u) {
-            if (Dead(edges_[size_t(u->edge)])) continue;
-            equal_.assign(1, u->edge);
-            for (End* w = u + 1; w != last; ++w)
-                if (!Dead(edges_[size_t(w->edge)]) && Far(*u) == Far(*w)) equal_.push_back(w->edge);
-            if (equal_.size() > 1) Merge(equal_);
-        }
-    }
-    if (twins || dead) last = std::remove_if(first, last, [&](const End& u) { return Dead(edges_[size_t(u.edge)]); });
+    last = std::remove_if(first, last, [&](const End& u) { return Dead(edges_[size_t(u.edge)]); });
     if (first == last) return;
     End* known = first;
     while (known != last && !Known(known->edge)) ++known;
@@ -326,8 +344,8 @@ void Spreader::Round(End* first, End* last)
                 std::swap(outs_[j], outs_[j - 1]), std::swap(first[j], first[j - 1]);
     }
     const Edge& k = edges_[size_t(first->edge)];
-    int32_t sa = covA_[size_t(first->edge)] - (first->atA ? k.wA : 0);
-    int32_t sb = covB_[size_t(first->edge)] - (first->atA ? k.wB : 0);
+    int32_t sa = CovA(first->edge) - (first->atA ? k.wA : 0);
+    int32_t sb = CovB(first->edge) - (first->atA ? k.wB : 0);
     for (End* u = first; u != last; ++u) {
         const Edge& g = edges_[size_t(u->edge)];
         if (!Known(u->edge)) Learn(u->edge, sa + (u->atA ? g.wA : 0), sb + (u->atA ? g.wB : 0));
@@ -339,7 +357,7 @@ void Spreader::Round(End* first, End* last)
 
 // The corners inside one cell, in x then y order: every edge end lies in exactly one cell, and
 // the edges met at the corners to the left and below are mostly known by now.
-void Spreader::Cell(size_t c)
+template <class Fn> void Spreader::Corners(size_t c, bool firstOnly, Fn fn) const
 {
     const CellGrid& grid = groups_.grid;
     int64_t cx, cy;
@@ -351,12 +369,22 @@ void Spreader::Cell(size_t c)
         const uint64_t dx = uint64_t(int64_t(p.x) - x0), dy = uint64_t(int64_t(p.y) - y0);
         return dx < size && dy < size ? (dx << 32) | dy : UINT64_MAX;
     };
-    ends_.clear();
     groups_.Each(c, [&](int32_t e) {
         const Edge& g = edges_[size_t(e)];
-        if (Dead(g)) return;
-        if (const uint64_t k = key(g.a); k != UINT64_MAX) ends_.push_back({k, e, true});
-        if (const uint64_t k = key(g.b); k != UINT64_MAX) ends_.push_back({k, e, false});
+        const uint64_t ka = key(g.a);
+        // Merging writes the far ends of the edges whose first ends lie in other cells: those
+        // are not read then.
+        if (firstOnly && ka == UINT64_MAX) return;
+        if (!Dead(g)) fn(e, ka, firstOnly ? UINT64_MAX : key(g.b));
+    });
+}
+
+void Spreader::Cell(size_t c)
+{
+    ends_.clear();
+    Corners(c, false, [&](int32_t e, uint64_t ka, uint64_t kb) {
+        if (ka != UINT64_MAX) ends_.push_back({ka, e, true});
+        if (kb != UINT64_MAX) ends_.push_back({kb, e, false});
     });
     std::sort(ends_.begin(), ends_.end(), [](const End& u, const End& w) { return u.key < w.key; });
     // A corner none of whose edges is known yet waits for the cell's other corners; what still
@@ -385,9 +413,9 @@ void Spreader::Cell(size_t c)
     }
 }
 
-int64_t Spreader::Run()
+int64_t Spreader::Run(size_t first, size_t last)
 {
-    for (size_t c = 0; c < groups_.grid.Cells(); ++c)
+    for (size_t c = first; c < last; ++c)
         if (groups_.grid.Count(c)) Cell(c);
     return defects_;
 }
@@ -395,13 +423,70 @@ int64_t Spreader::Run()
 } // namespace
 
 int64_t CoverEdges(const EdgeGroups& groups, EdgeList& edges, const InsideRule& inside, Boundary& boundary,
-                   Coverage* keep)
+                   Coverage* keep, unsigned threads)
 {
     boundary = {};
-    Spreader spreader(groups, edges, inside, boundary);
-    const int64_t defects = spreader.Run();
-    if (keep) spreader.TakeCoverage(*keep);
-    return defects;
+    const CellGrid& grid = groups.grid;
+    const size_t cells = grid.Cells();
+    Shared shared(edges.size());
+    // Parts of about even work: runs of cells in their order, cut by the edges they list. A part
+    // starts without a known edge and sends rays down from its first corners, so parts are few;
+    // one thread takes the cells in one run.
+    const size_t parts = threads == 1 ? 1
+                         : threads    ? 4 * size_t(threads)
+                                      : std::clamp<size_t>(edges.size() / kItemsPerThread, 1, 4 * kMaxThreads);
+    std::vector<size_t> cut(parts + 1, cells);
+    cut[0] = 0;
+    {
+        size_t listed = 0;
+        for (size_t c = 0; c < cells; ++c) listed += grid.Count(c);
+        size_t seen = 0, p = 1;
+        for (size_t c = 0; c < cells && p < parts; ++c) {
+            seen += grid.Count(c);
+            while (p < parts && seen * parts >= listed * p) cut[p++] = c + 1;
+        }
+    }
+    std::vector<Boundary> outs(parts);
+    std::vector<int64_t> defects(parts, 0);
+    // Equal edges first: each merge writes only edges whose first ends lie in its cell.
+    ForEachPart(parts, edges.size(), threads, [&](size_t p) {
+        Spreader spreader(groups, edges, inside, shared, outs[p]);
+        for (size_t c = cut[p]; c < cut[p + 1]; ++c)
+            if (grid.Count(c)) spreader.MergeCell(c);
+    });
+    ForEachPart(parts, edges.size(), threads, [&](size_t p) {
+        Spreader spreader(groups, edges, inside, shared, outs[p]);
+        defects[p] = spreader.Run(cut[p], cut[p + 1]);
+    });
+    // The boundary's edges by index, its links in the order of their corners' cells.
+    std::vector<Big<int32_t>> bounds(parts);
+    const size_t chunk = (edges.size() + parts - 1) / parts;
+    ForEachPart(parts, edges.size(), threads, [&](size_t p) {
+        const size_t i0 = std::min(edges.size(), p * chunk), i1 = std::min(edges.size(), i0 + chunk);
+        int64_t live = 0;
+        for (size_t i = i0; i < i1; ++i) {
+            const uint8_t st = shared.state[i];
+            if (!(st & Spreader::kKnown) || Dead(edges[i])) continue;
+            ++live;
+            if (st & Spreader::kBounds) bounds[p].push_back(int32_t(i) * 2 + ((st & Spreader::kInsideBelow) ? 1 : 0));
+        }
+        outs[p].live = live;
+    });
+    size_t nEdges = 0, nLinks = 0;
+    for (size_t p = 0; p < parts; ++p) nEdges += bounds[p].size(), nLinks += outs[p].links.size();
+    boundary.edges.reserve(nEdges);
+    boundary.links.reserve(nLinks);
+    int64_t total = 0;
+    for (size_t p = 0; p < parts; ++p) {
+        boundary.edges.insert(boundary.edges.end(), bounds[p].begin(), bounds[p].end());
+        boundary.links.insert(boundary.links.end(), outs[p].links.begin(), outs[p].links.end());
+        boundary.live += outs[p].live;
+        boundary.open += outs[p].open;
+        total += defects[p];
+        bounds[p] = {}, outs[p] = Boundary();
+    }
+    if (keep) keep->a.swap(shared.covA), keep->b.swap(shared.covB);
+    return total;
 }
 
 } // namespace sasarea

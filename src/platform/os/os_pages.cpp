@@ -68,14 +68,24 @@ bool Os_ReleaseRegion(void* address, size_t size)
     return ::munmap(address, roundUp(size)) == 0;
 }
 
-void* Os_MapHugeBlock(size_t size)
+namespace {
+
+// A 2 MB-aligned block of whole 2 MB, with the kernel's advice on huge pages (only advice:
+// without huge pages the block is filled 4 KB at a time, as any other memory; with huge pages
+// for every aligned range, a block that must stay in small pages says so).
+void* mapBlock(size_t size, int advice)
 {
     if (size == 0)
         return nullptr;
     size = (size + kOsHugePageSize - 1) & ~(kOsHugePageSize - 1);
     void* block = mapAligned(size, kOsHugePageSize, PROT_READ | PROT_WRITE);
-    // Only advice: without huge pages the block is filled 4 KB at a time, as any other memory.
     if (block)
-        ::madvise(block, size, MADV_HUGEPAGE);
+        ::madvise(block, size, advice);
     return block;
 }
+
+} // namespace
+
+void* Os_MapHugeBlock(size_t size) { return mapBlock(size, MADV_HUGEPAGE); }
+
+void* Os_MapSmallPageBlock(size_t size) { return mapBlock(size, MADV_NOHUGEPAGE); }

@@ -20,3 +20,6 @@ bool Os_ReleaseRegion(void* address, size_t size);
 // Null on failure. Given back with Os_ReleaseRegion.
 constexpr size_t kOsHugePageSize = 2 * 1024 * 1024;
 void* Os_MapHugeBlock(size_t size);
+// The same without huge pages: each 4 KB page is filled on its first write, so a block of which
+// little is used costs little (the first block of a process that may stay small).
+void* Os_MapSmallPageBlock(size_t size);

@@ -37,17 +37,20 @@ TEST(OsPages, UnalignedRequestsAreRefused)
     Os_ReleaseRegion(region, kOsPageGranularity * 2);
 }
 
-// Huge-page blocks: 2 MB aligned, rounded up to whole 2 MB, usable at once and zero-filled.
-TEST(OsPages, HugeBlockIsAlignedWritableAndZero)
+// Blocks with huge pages and without: 2 MB aligned, rounded up to whole 2 MB, usable at once and
+// zero-filled.
+TEST(OsPages, BlocksAreAlignedWritableAndZero)
 {
-    auto* block = static_cast<unsigned char*>(Os_MapHugeBlock(kOsHugePageSize + 1));
-    ASSERT_NE(block, nullptr);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kOsHugePageSize, 0u);
-    EXPECT_EQ(block[0], 0);
-    EXPECT_EQ(block[2 * kOsHugePageSize - 1], 0) << "the size is rounded up to whole huge pages";
-    block[2 * kOsHugePageSize - 1] = 0x5A;
-    EXPECT_TRUE(Os_ReleaseRegion(block, 2 * kOsHugePageSize));
-    EXPECT_EQ(Os_MapHugeBlock(0), nullptr);
+    for (auto map : {Os_MapHugeBlock, Os_MapSmallPageBlock}) {
+        auto* block = static_cast<unsigned char*>(map(kOsHugePageSize + 1));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kOsHugePageSize, 0u);
+        EXPECT_EQ(block[0], 0);
+        EXPECT_EQ(block[2 * kOsHugePageSize - 1], 0) << "the size is rounded up to whole huge pages";
+        block[2 * kOsHugePageSize - 1] = 0x5A;
+        EXPECT_TRUE(Os_ReleaseRegion(block, 2 * kOsHugePageSize));
+        EXPECT_EQ(map(0), nullptr);
+    }
 }
 
 TEST(OsClock, TestClockMovesOnlyWhenAdvanced)

@@ -8,6 +8,7 @@ struct DrawAttr;
 struct MarkerPoint;
 struct TestPoint;
 struct PanelImage;
+struct SymbolInst;
 struct PolyFillParams;
 struct SelItem;
 struct SelList;
@@ -35,14 +36,22 @@ void refreshTextBox(Item* item);
 // Records an item's old geometry for undo (when recording): texts of a component live in its
 // coordinates, which no replay of a world transform reaches.
 void recordOldItemGeometry(Workspace* w, Item* item);
-// Records a panel image's place and angle for undo (when recording).
+// Records a panel image's or placed symbol's place and angle for undo (when recording).
 void recordOldImagePlace(Workspace* w, PanelImage* image);
+void recordOldSymbolPlace(Workspace* w, SymbolInst* inst);
 // Records a marker's or test point's place for undo (when recording).
 void recordOldPoint(Workspace* w, MarkerPoint* marker);
 void recordOldPoint(Workspace* w, TestPoint* point);
 // A drill-sequence mark (51) or drill hit (52) of the symbol being edited to its transform; the
 // copy's selection item for code 3, else null (also for a mark of another symbol).
 SelItem* transformSymbolMark(Workspace* w, const SelItem* s, int code);
+// A panel image (58) or placed symbol (50) to its transform: its anchor goes through the edit
+// transform; a move stores it, a turn stores it and turns the record by the edit angle, a copy
+// makes a new record there (a symbol's copy with its own drills on the NC layers the source has
+// them on, linked into their drill paths), a delete takes it out; mirrors leave it. All of it is
+// journalled. The copy's selection item for code 3, else null.
+SelItem* transformPanelImage(Workspace* w, const SelItem* s, int code);
+SelItem* transformSymbolInstance(Workspace* w, const SelItem* s, int code);
 // Move to layer (13) or Copy to layer (14) of each item of the list onto the edit target layer,
 // under the caller's undo step: 0 when there is no target layer (nothing done), else 1.
 int editToLayer(Workspace* w, SelList* list, int code);
