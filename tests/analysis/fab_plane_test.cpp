@@ -94,7 +94,14 @@ TEST_F(FabPlaneTest, ThePlaneIsInvertedWithinItsOwnAndItsDrillLayersExtents)
     EXPECT_EQ(again->count, 1) << "the same areas within one database";
     Item_FreeList(again);
     Item_FreeList(one);
+    // Changed in the same database: computed afresh from the plane's data alone.
+    Item* middle = rect("R3", plane, 1400 * M, 0, 1600 * M, 1000 * M, 0, true);
+    SList* split = Fab_PlaneAreas(db, plane, nullptr, nullptr, nullptr);
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->count, 2) << "R3 parts the gap";
+    Item_FreeList(split);
     Fab_CloseRegionDb(db);
+    Item_Delete(w, Dsn_Items(w), middle, 1);
 
     // A drill layer widens the extents, and its plated hits are copper: the hit inside R2 is an
     // area of its own; the unplated one inside R1 is not.
@@ -119,6 +126,9 @@ TEST_F(FabPlaneTest, SplittingThePlaneTakesTheDesignsDrillLayers)
             n += Net_IsPlaneArea(i) ? 1 : 0;
         return n;
     };
+    FabDb* open = Fab_OpenRegionDb(w);
+    EXPECT_EQ(Plane_SplitArea(w, nullptr, plane), 1) << "no database of the run: a failure";
+    Fab_CloseRegionDb(open);
     EXPECT_EQ(split(), 0) << "the clearance covers the plane's extents: no area, and no failure";
     LSet_DesignList(w)->thruDrill = nc;
     EXPECT_EQ(split(), 1);

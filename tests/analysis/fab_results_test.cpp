@@ -253,8 +253,16 @@ TEST_F(FabResultsTest, DeletingALayersObjectsLeavesItsPinHoles)
     Fab_StoreGeom(list({poly(square(0, 0, 100 * M, 100 * M)), poly(squareCw(20 * M, 20 * M, 24 * M, 24 * M), true)}),
                   kCopper, 1);
     ASSERT_EQ(Fab_FindPinHoles(w, kCopper, kEverywhere, 5 * M, &out, "L1"), 1);
+    SList_Delete(&out);
+    // A sliver of the same layer: a 2-mil neck.
+    const int32_t wd = 2 * M;
+    Fab_StoreGeom(poly({{200 * M, 0}, {260 * M, 0}, {260 * M, 30 * M}, {300 * M, 30 * M}, {300 * M, 30 * M + wd},
+                        {260 * M, 30 * M + wd}, {260 * M, 60 * M}, {200 * M, 60 * M}}),
+                  kCopper, 1);
+    ASSERT_EQ(Fab_FindSlivers(w, kCopper, kEverywhere, 5 * M, &out, "L1"), 1);
     Fab_DefaultSection()->DeleteAll(kCopper);
     EXPECT_EQ(Fab_DefaultSection()->GetFirstGeom(kCopper, 1), nullptr) << "the copper went";
+    EXPECT_EQ(Fab_SliverResults(kCopper), nullptr) << "the slivers went";
     SList* kept = Fab_PinHoleResults(kCopper, 3 * M);
     EXPECT_EQ(boxes(kept).size(), 1u) << "the pin hole stayed";
     SList_Delete(&kept);

@@ -36,7 +36,7 @@ protected:
         mill->feedRate = 10 * kMm; // 10 mm/s
         Nc_AddTool(table_, 2, kMm / 4)->id = 7;
         table_->useComp = 1;
-        table_->comp[2] = kMm / 100;
+        table_->comp[1] = kMm / 100;
         f_.nc->ncTable = table_;
     }
     void TearDown() override
@@ -67,7 +67,7 @@ TEST_F(QryNc, EachElementTypeShowsItsLines)
 {
     NcElement* path = add(kNcMillPath, 1);
     path->values.compSide = 1;
-    path->values.compIndex = 2;
+    path->values.compIndex = 1;
     path->values.pilot = 1;
     path->values.pilotTool = 2;
     Nc_AddPoint(path, kNcPoint, 0, 0);
@@ -122,7 +122,7 @@ TEST_F(QryNc, EachElementTypeShowsItsLines)
     } cases[] = {
         {"mill path: tool rate, compensation index and value, pilot tool", path,
          {"Type: Mill Path", "Layer: L6:NCDrill", "Layer Type: NC Drill", "Tool: 1:T3:0.500", "Feed Rate: 10.000 mm/s",
-          "Compensation: Top", "Comp Index: 02", "Comp Value: 0.010", "Pilot Hole: Yes", "Tool: 2:T7:0.250",
+          "Compensation: Top", "Comp Index: 01", "Comp Value: 0.010", "Pilot Hole: Yes", "Tool: 2:T7:0.250",
           "First Point: 0.000:0.000", "Last Point: 2.000:1.000", "Length: 3.000"}},
         {"mill path of a missing tool, no rate, no compensation", plain,
          {"Type: Mill Path", "Layer: L6:NCDrill", "Layer Type: NC Drill", "Tool: 9:Missing Tool", "Feed Rate: Tool Default",
@@ -185,6 +185,7 @@ TEST_F(QryNc, PointsOfPathsShowTheirKindAndAnyOtherPointItsElement)
     NcPoint* hit = Nc_AddPoint(drill, kNcHit, kMm, -kMm);
     NcElement* slot = add(kNcDrillSlot, 2);
     NcPoint* slotHit = Nc_AddPoint(slot, kNcHit, 0, 0);
+    slotHit->flag = 1; // highlighted by the pick
 
     const Lines head = {"Layer: L6:NCDrill", "Layer Type: NC Drill"};
     auto with = [&](const char* type, const char* tool, Lines rest) {
@@ -228,6 +229,7 @@ TEST_F(QryNc, PointsOfPathsShowTheirKindAndAnyOtherPointItsElement)
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->kind, kSelNcElement) << "the slot's hit became the slot";
     EXPECT_EQ(shown->data[1], slot);
+    EXPECT_EQ(slotHit->flag, 0) << "the point's highlight went with its item";
 }
 
 TEST_F(QryNc, TheQueriedElementsLayerAndToolBecomeCurrent)
