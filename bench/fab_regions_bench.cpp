@@ -7,7 +7,10 @@
 //   analysis db      every copper shape copied into the analysis database, merged, grown by a
 //                    unit and split into its islands (what the extraction now asks);
 //   extraction       the whole netlist extraction on the analysis database (thru-hole drill
-//                    layer included).
+//                    layer included);
+//   plane            the first inner layer taken as a negative plane, its plane areas by the
+//                    replaced stand-in (the design's extents less every shape, on the polygon
+//                    engine) and by the analysis database (with the thru-hole drill layer).
 // The import is part of every child's figures (the same in each); the line "import" shows it alone.
 // Own main; prints a table. Says why and ends with 0 when KiCad or its demos are missing.
 #include <algorithm>
@@ -29,6 +32,7 @@
 #include "gerber/gbr_import.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
+#include "model/item.h"
 #include "model/layer.h"
 #include "model/lset.h"
 #include "model/machine_format.h"
@@ -39,6 +43,7 @@
 #include "ncdata/nc_data.h"
 #include "platform/kyvexpe/kyvexpe.h"
 #include "polyengine/poly_items.h"
+#include "walk/ext_design.h"
 
 namespace {
 
@@ -134,6 +139,51 @@ std::string analysisDb(const Board& b)
     return std::to_string(shapes) + " shapes, " + std::to_string(regions) + " regions";
 }
 
+// The board's first inner layer taken as a negative plane: its plane areas as the replaced
+// stand-in made them (the design's extents less every shape on the layer, one polygon-engine
+// subtraction) and as the analysis database makes them.
+Layer* asPlane(const Board& b)
+{
+    for (Layer* layer : b.copper)
+        if (Layer_GetType(layer) == 1) {
+            Layer_SetType(layer, kLayerTypePlane);
+            Layer_SetNegative(layer, 1);
+            return layer;
+        }
+    return nullptr;
+}
+
+std::string planePolygonEngine(const Board& b)
+{
+    Layer* plane = asPlane(b);
+    Box box{};
+    if (!plane || !Ext_OfDesign(b.w, &box))
+        return "no plane";
+    PEGeom drawn = KyvexPE_NewPEList();
+    Fab_CollectShapes(b.w, plane, [&](PEGeom g, const void*, bool) { KyvexPE_AddGeom(drawn, g); });
+    PEGeom plate = KyvexPE_NewPEList();
+    KyvexPE_AddRect(plate, box.xmin, box.ymin, box.xmax, box.ymax, 0, 0, 1, 1);
+    PEGeom areas = KyvexPE_Subtract(plate, drawn);
+    const long n = areas ? long(KyvexPE_GetListSize(areas)) : 0;
+    KyvexPE_DeleteGeom(areas);
+    KyvexPE_DeleteGeom(plate);
+    KyvexPE_DeleteGeom(drawn);
+    return std::to_string(n) + " areas";
+}
+
+std::string planeAnalysisDb(const Board& b)
+{
+    Layer* plane = asPlane(b);
+    FabDb* db = plane ? Fab_OpenRegionDb(b.w) : nullptr;
+    if (!db)
+        return "no plane";
+    SList* areas = Fab_PlaneAreas(db, plane, LSet_DesignList(b.w)->thruDrill, nullptr, nullptr);
+    const long n = areas ? long(areas->count) : 0;
+    Item_FreeList(areas);
+    Fab_CloseRegionDb(db);
+    return std::to_string(n) + " areas";
+}
+
 std::string extraction(const Board& b)
 {
     if (Net_Extract(b.w, 0, 0, 1, kExtractExplode, 0) != kExtractDone)
@@ -181,6 +231,8 @@ int main()
     const BenchFigures stand = BenchRunChild("polygon engine", [&] { return polygonEngine(readBoard(job)); });
     const BenchFigures db = BenchRunChild("analysis db", [&] { return analysisDb(readBoard(job)); });
     BenchRunChild("extraction", [&] { return extraction(readBoard(job)); });
+    const BenchFigures standPlane = BenchRunChild("plane: polygon engine", [&] { return planePolygonEngine(readBoard(job)); });
+    const BenchFigures dbPlane = BenchRunChild("plane: analysis db", [&] { return planeAnalysisDb(readBoard(job)); });
     fs::remove_all(dir);
     const double standCpu = stand.cpu - import.cpu, dbCpu = db.cpu - import.cpu;
     const double standMB = stand.peakMB - import.peakMB, dbMB = db.peakMB - import.peakMB;
@@ -188,5 +240,11 @@ int main()
         std::printf("\nregions beyond the import: polygon engine %.2f s cpu, %+.1f MB; analysis db %.2f s cpu, %+.1f MB "
                     "(%.2fx the time)\n",
                     standCpu, standMB, dbCpu, dbMB, dbCpu / standCpu);
+    const double standPlaneCpu = standPlane.cpu - import.cpu, dbPlaneCpu = dbPlane.cpu - import.cpu;
+    if (standPlaneCpu > 0 && dbPlaneCpu > 0)
+        std::printf("plane areas beyond the import: polygon engine %.2f s cpu, %+.1f MB; analysis db %.2f s cpu, "
+                    "%+.1f MB (%.2fx the time)\n",
+                    standPlaneCpu, standPlane.peakMB - import.peakMB, dbPlaneCpu, dbPlane.peakMB - import.peakMB,
+                    dbPlaneCpu / standPlaneCpu);
     return 0;
 }

@@ -1,6 +1,6 @@
 // The copper regions of a layer as islands of the analysis database, and the polygon engine's
-// connection of pieces that the plane areas still use: shapes, a uniform grid over their extents,
-// and a union-find over shapes whose areas meet.
+// connection of pieces that the net check uses: shapes, a uniform grid over their extents, and a
+// union-find over shapes whose areas meet.
 //
 // Glossary
 //   shape   one engine geometry with its extents and the record (item, node, via or pin) that
@@ -34,7 +34,6 @@
 #include "model/node_ref.h"
 #include "model/via.h"
 #include "platform/kyvexpe/kyvexpe.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -324,7 +323,6 @@ void FabLayer::finish(Workspace* w)
 
 FabDb* Fab_OpenRegionDb(Workspace* w)
 {
-    Svc_StandIn("the plane areas of negative planes come from the polygon engine");
     auto* db = new (std::nothrow) FabDb;
     if (!db)
         return nullptr;

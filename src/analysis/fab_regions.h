@@ -10,8 +10,9 @@
 // items are cut out of the merged copper. A point lies in the smallest island whose outline holds
 // it (a point in a void with no island answers the island around the void).
 //
-// STAND-IN: the plane areas of negative planes (Fab_PlaneAreas) are still computed on the polygon
-// engine; opening a database reports that once.
+// The plane areas of a negative plane are computed in the database too: the plane's drawn data
+// (objects and pad flashes) merged and grown by 3 units, inverted within the extents of the plane
+// and its drill layers, the plated hits of those layers added back as copper.
 //
 // Glossary
 //   database   FabDb: one per run (Fab_OpenRegionDb / Fab_CloseRegionDb), a user of the analysis
@@ -63,8 +64,10 @@ void Fab_ReplaceRegionNet(FabRegionMap* map, Net* from, Net* to);
 int32_t Fab_RegionCount(const FabRegionMap* map);
 FabRegion* Fab_RegionById(FabRegionMap* map, int32_t id); // 0 to count - 1; null otherwise
 
-// The copper areas of a negative plane layer: the design's extents less everything drawn on the
-// plane (flashes, lines, via and pin pads); a new counted list of polygon items of polygon type 2
-// on the layer (aperture -1, fill 1, width 0) with their voids, not entered anywhere; null when
-// the design has no extents or nothing is left.
-SList* Fab_PlaneAreas(FabDb* db, Layer* plane, const char* progressText);
+// The copper areas of a negative plane layer: the extents of the plane and of the two drill
+// layers (either may be null: the design's through-hole drill layer and the drill layer of the
+// plane's blind and buried set) less everything drawn on the plane (objects, flashes, via and pin
+// pads) grown by 3 units, with the drill layers' plated hits (board data) as copper; a new
+// counted list of polygon items of polygon type 2 on the layer with their voids, not entered
+// anywhere; null when the design has no extents, nothing is left or the meter was cancelled.
+SList* Fab_PlaneAreas(FabDb* db, Layer* plane, Layer* thruDrill, Layer* spanDrill, const char* progressText);

@@ -138,8 +138,9 @@ void FabSection::DeleteAll(int32_t layer)
         return;
     }
     // Results before the thermals they belong to, thermals before their templates (on layer 0
-    // only: the templates' own layer).
-    for (int32_t type : {1, 2, 5, 6, 7, 8, 9, 4})
+    // only: the templates' own layer). Pin holes stay: their records outlive a layer copied in
+    // again (DeleteLayType of type 9 takes them).
+    for (int32_t type : {1, 2, 5, 6, 7, 8, 4})
         deleteObjects(layer, type, layer == 0);
     if (layer != 0)
         return;

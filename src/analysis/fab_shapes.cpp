@@ -1,4 +1,4 @@
-// The copper shapes of a layer for the stand-in analysis database.
+// The copper shapes of a layer, as engine geometries and as copper objects of the analysis database.
 #include "analysis/internal/fab_shapes.h"
 
 #include <cmath>

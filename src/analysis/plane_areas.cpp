@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/fab_db.h"
 #include "analysis/fab_regions.h"
 #include "analysis/internal/fab_shapes.h"
 #include "analysis/internal/net_extract_run.h"
@@ -210,6 +211,15 @@ void enterArea(Workspace* w, Item* area, Layer* plane, Net* owner)
     area->refLink = Item_EnterRef(w, area, plane, owner);
 }
 
+// The plane's areas with the holes of the design's through-hole drill layer and of the drill
+// layer of the blind and buried set that holds the plane.
+SList* planeAreas(Workspace* w, FabDb* db, Layer* plane)
+{
+    const LayerSetHead* sets = LSet_DesignList(w);
+    const LayerSet* span = sets ? LSet_FindOfTypeWithLayer(sets, kLSetBlindBuried, Layer_GetNumber(plane)) : nullptr;
+    return Fab_PlaneAreas(db, plane, sets ? sets->thruDrill : nullptr, span ? span->drillLayer : nullptr, nullptr);
+}
+
 } // namespace
 
 int Plane_IsThermalAperture(Workspace* w, int32_t aperture)
@@ -222,9 +232,12 @@ int Plane_IsThermalAperture(Workspace* w, int32_t aperture)
 
 int Plane_SplitArea(Workspace* w, FabDb* db, Layer* plane)
 {
-    SList* areas = Fab_PlaneAreas(db, plane, nullptr);
-    if (!areas)
+    // Without the database nothing can be computed; a plane with no copper left has no areas.
+    if (!db || !Fab_DefaultSection())
         return 1;
+    SList* areas = planeAreas(w, db, plane);
+    if (!areas)
+        return 0;
     while (Item* area = Item_First(areas)) {
         Item_Unlink(areas, area, nullptr, nullptr);
         enterArea(w, area, plane, nullptr);
@@ -254,10 +267,10 @@ int Plane_AssignAreas(Workspace* w, Layer* plane)
 
 int Plane_ResplitLayer(Workspace* w, FabDb* db, Layer* plane)
 {
-    std::vector<Item*> old = planeAreasOf(plane);
-    SList* areas = Fab_PlaneAreas(db, plane, nullptr);
-    if (!areas)
+    if (!db || !Fab_DefaultSection())
         return kExtractDbFailure;
+    std::vector<Item*> old = planeAreasOf(plane);
+    SList* areas = planeAreas(w, db, plane); // null: no copper is left of the plane
     std::vector<std::unique_ptr<AreaIndex>> oldIndex;
     for (Item* was : old)
         oldIndex.push_back(std::make_unique<AreaIndex>(was));

@@ -232,6 +232,10 @@ NcPoint* Nc_GetNextNonTabPoint(const NcPoint* point);
 // clockwise arc); 0 when the point is not an arc or no point that is not a TAB follows it.
 int Nc_GetArcGeometry(const NcPoint* point, GeomPoint* start, GeomPoint* end, GeomPoint* centre);
 int Nc_CountPoints(const NcElement* element);
+// The names of an element type (1-10) and a point kind (0-11) as the query and reports show
+// them; an unknown type or kind has its own text.
+const char* Nc_ElementTypeText(int32_t type);
+const char* Nc_PointTypeText(int32_t kind);
 
 // Element kinds and lists.
 int Nc_IsDrillType(int32_t type); // 2, 3, 4, 6 and 8 carry drill hits

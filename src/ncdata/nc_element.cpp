@@ -2,12 +2,15 @@
 #include <cstring>
 
 #include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_services.h"
 
 namespace {
+
+constexpr int kNcTypeTextModule = 735;
 
 void freePoints(SList* points)
 {
@@ -221,6 +224,16 @@ int Nc_GetArcGeometry(const NcPoint* point, GeomPoint* start, GeomPoint* end, Ge
 }
 
 int Nc_CountPoints(const NcElement* element) { return element && element->points ? element->points->count : 0; }
+
+const char* Nc_ElementTypeText(int32_t type)
+{
+    return Msg_GetText(kNcTypeTextModule, 100 + (type >= kNcMillPath && type <= kNcOperatorMessage ? type : 11));
+}
+
+const char* Nc_PointTypeText(int32_t kind)
+{
+    return Msg_GetText(kNcTypeTextModule, 120 + (kind >= kNcPoint && kind <= kNcLinkedCopy ? kind : 12));
+}
 
 int Nc_IsDrillType(int32_t type)
 {

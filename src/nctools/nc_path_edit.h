@@ -99,6 +99,8 @@ void NcEd_FillCompIndexCombo(UiWindow* dialog, Workspace* w, const NcToolTable* 
 // number; -2 for a rate of 2,147,483,647 units or more.
 std::string NcTools_FeedRateText(Workspace* w, int32_t rate);
 int64_t NcTools_ParseFeedRate(Workspace* w, const char* text);
+// The feed unit's text: in/min, mm/s, or m/min for the mill formats 6 and 7.
+std::string NcTools_FeedUnitText(Workspace* w);
 
 // ---- Commands ----
 // Command 1202 (Path Properties), 1203 (Path Direction), the selection changes 1204, 1205,

@@ -242,9 +242,9 @@ void interactive(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRou
 
 void showDrcViolation(Workspace* w, const DrcViolation* v) { Qry_ShowDrcCurrent(w, v); }
 
-// The query entries whose objects the window describes; the NC editor's entries stay with the
-// command road's stand-in until its elements are shown.
-const int32_t kCommands[] = {497, 498, 499, 500, 501, 502, 503, 504, 505, 506, 507, 508, 509, 570, 571, 1219};
+// The query entries of every editor.
+const int32_t kCommands[] = {497, 498, 499, 500, 501, 502, 503,  504,  505,  506,  507,
+                             508, 509, 570, 571, 1219, 1220, 1221, 1222, 1223};
 
 } // namespace
 

@@ -28,8 +28,11 @@
 #include "picking/pick.h"
 #include "picking/sel_access.h"
 #include "picking/sel_current.h"
+#include "picking/sel_list.h"
+#include "picking/snap_obj.h"
 #include "platform/os/svc_table.h"
 #include "polyengine/poly_build.h"
+#include "reports/internal/qry_nc.h"
 #include "reports/internal/qry_records.h"
 #include "reports/qry_window.h"
 
@@ -420,14 +423,6 @@ int showPartPin(Workspace* w, const SelItem* item)
     return kindLine(w, line, type);
 }
 
-int showUndescribed(Workspace* w)
-{
-    // STAND-IN: the NC elements and points are not described in the query window yet; the pick
-    // reports that their figures are missing.
-    Svc_StandIn("Query: NC elements and points are not described yet");
-    return Qry_SetMsgPair(w, kBox, kQryFirstLabel, 106, 241);
-}
-
 // A fixture probe (kind 39) or a stiffener (kind 41).
 int showProbe(Workspace* w, int32_t kind)
 {
@@ -436,6 +431,24 @@ int showProbe(Workspace* w, int32_t kind)
     Svc_StandIn("Query: fixture probes and stiffeners have no records yet; their figures are not shown");
     const int line = kindLine(w, kQryFirstLabel, kind == kSelToolPin ? 166 : 142);
     return Qry_AddHeadingLine(w, kBox, line, Msg_GetText(kQryMsg, 242));
+}
+
+// A picked point of an element that is not a path: the selection names the element instead,
+// and with object snap on the cursor goes to it.
+void pointToElement(Workspace* w, SelList* list)
+{
+    SelItem* point = list->first;
+    SelItem* element = Sel_NewItem(kSelNcElement, point->data[0], point->data[1], nullptr, nullptr);
+    if (!element)
+        return;
+    Sel_UnhighlightItem(point);
+    Sel_Unlink(list, point);
+    Sel_ReleaseItem(point);
+    Sel_Append(list, element);
+    if (Snap_IsObjectSnapOn(w) && w->command) {
+        const int32_t range = Snap_RangeWorld(w);
+        Sel_SnapCursorToItem(w, w->command->point1.x, w->command->point1.y, range, element);
+    }
 }
 
 } // namespace
@@ -553,8 +566,10 @@ int Qry_ShowItem(Workspace* w, int box, const SelItem* item)
         line = Qry_ShowSymbolDrill(w, item);
         break;
     case kSelNcElement:
+        line = Qry_ShowNcElement(w, item);
+        break;
     case kSelNcPoint:
-        line = showUndescribed(w);
+        line = Qry_ShowNcPoint(w, item);
         break;
     default:
         break;
@@ -573,5 +588,7 @@ void Qry_ShowObject(Workspace* w)
         return;
     Qry_HideCombo(w, kQryBoxQuery);
     SelList* list = Sel_CurrentList(w);
+    if (list && Qry_NcPointShownAsElement(list->first))
+        pointToElement(w, list);
     Qry_ShowItem(w, kQryBoxQuery, list ? list->first : nullptr);
 }

@@ -125,6 +125,17 @@ Item* AnaBoardTest::rect(const char* label, Layer* layer, int32_t x1, int32_t y1
     return item;
 }
 
+Item* AnaBoardTest::ring(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    return line("RING", plane, {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}}, 20 * kMil);
+}
+
+void AnaBoardTest::clearances()
+{
+    flash("FC", plane, 2500 * kMil, 1000 * kMil, clearance);
+    flash("FC2", plane, 3500 * kMil, 1800 * kMil, clearance);
+}
+
 Item* AnaBoardTest::polygon(const char* label, Layer* layer, Box outer, Box hole)
 {
     DrawAttr attr{layer, -1, kFillFilled, 0};

@@ -39,6 +39,12 @@ protected:
               int32_t width);
     Item* rect(const char* label, Layer* layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width,
                bool filled);
+    // A closed track of 20 mils round the box on the negative plane, labelled "RING".
+    Item* ring(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    // Two clearance flashes on the plane, FC left of and FC2 above the ring of (3000, 500) to
+    // (4000, 1500) mils, so that the plane's extents reach past the ring on those sides and the
+    // area outside it runs round it.
+    void clearances();
     // A polygon with one rectangular void (no void when the void box is empty).
     Item* polygon(const char* label, Layer* layer, Box outer, Box hole);
     NetNode* flash(const char* label, Layer* layer, int32_t x, int32_t y, int32_t aperture);

@@ -226,6 +226,48 @@ TEST_F(FabResultsTest, DeletingALayersObjectsTakesItsThermalsAndLeavesTheTemplat
     EXPECT_EQ(Fab_FindStarvedThermals(w, n, kEverywhere, 4, &out, nullptr), 0);
 }
 
+// On a layer other than the first (whose deletion takes every layer's objects and the templates
+// with their thermals), the thermals go by their own type and the template stays.
+TEST_F(FabResultsTest, DeletingAnInnerLayersObjectsTakesItsThermals)
+{
+    const int32_t n = Fab_LayerNumber(inner);
+    ASSERT_GT(n, 0);
+    const int32_t id = plantThermal(1, n);
+    Fab_AddThermal(id, inner, 0, 0);
+    Fab_AddThermal(id, top, 0, 0);
+    ODB_QUARN_ThermalTemplate t;
+    ASSERT_TRUE(t.GetById(id));
+    EXPECT_EQ(t.GetQUARN_ThermalCount(), 2);
+    Fab_DeleteLayerObjects(inner);
+    EXPECT_EQ(t.GetQUARN_ThermalCount(), 1) << "the inner layer's thermal went, the top one stayed";
+    t.Release();
+    ODB_QUARN_ThermalTemplate again;
+    EXPECT_TRUE(again.GetById(id)) << "the template stays";
+    again.Release();
+}
+
+// A layer's objects go before it is copied in again; the pin holes found on it stay, for the
+// error records that name them.
+TEST_F(FabResultsTest, DeletingALayersObjectsLeavesItsPinHoles)
+{
+    Fab_StoreGeom(list({poly(square(0, 0, 100 * M, 100 * M)), poly(squareCw(20 * M, 20 * M, 24 * M, 24 * M), true)}),
+                  kCopper, 1);
+    ASSERT_EQ(Fab_FindPinHoles(w, kCopper, kEverywhere, 5 * M, &out, "L1"), 1);
+    SList_Delete(&out);
+    // A sliver of the same layer: a 2-mil neck.
+    const int32_t wd = 2 * M;
+    Fab_StoreGeom(poly({{200 * M, 0}, {260 * M, 0}, {260 * M, 30 * M}, {300 * M, 30 * M}, {300 * M, 30 * M + wd},
+                        {260 * M, 30 * M + wd}, {260 * M, 60 * M}, {200 * M, 60 * M}}),
+                  kCopper, 1);
+    ASSERT_EQ(Fab_FindSlivers(w, kCopper, kEverywhere, 5 * M, &out, "L1"), 1);
+    Fab_DefaultSection()->DeleteAll(kCopper);
+    EXPECT_EQ(Fab_DefaultSection()->GetFirstGeom(kCopper, 1), nullptr) << "the copper went";
+    EXPECT_EQ(Fab_SliverResults(kCopper), nullptr) << "the slivers went";
+    SList* kept = Fab_PinHoleResults(kCopper, 3 * M);
+    EXPECT_EQ(boxes(kept).size(), 1u) << "the pin hole stayed";
+    SList_Delete(&kept);
+}
+
 TEST_F(FabResultsTest, ACompositeLayerReadsItsResultPolygons)
 {
     const int32_t layer = Fab_DefaultSection()->CreateCompositeLayer(3);

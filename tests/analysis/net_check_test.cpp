@@ -202,9 +202,10 @@ TEST_F(NetCheckTest, RefreshingAPlaneImageSplitsOnlyANegativePlane)
     EXPECT_EQ(areas(plane), 0);
     Layer_SetNegative(plane, 1);
     EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 1);
-    EXPECT_EQ(areas(plane), 1);
+    // The plane within its own extents (the clearance's box) less the clearance: the corners.
+    EXPECT_EQ(areas(plane), 4);
     EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 1);
-    EXPECT_EQ(areas(plane), 1) << "the old area replaced";
+    EXPECT_EQ(areas(plane), 4) << "the old areas replaced";
     EXPECT_EQ(areas(top), 0);
 }
 

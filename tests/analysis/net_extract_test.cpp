@@ -89,20 +89,22 @@ TEST_F(NetExtractTest, DuplicateFlashesAreRemovedFirst)
     EXPECT_EQ(netTable(), "{F1 T1}");
 }
 
-// A drawn ring on the negative plane cuts an island out of it: the thermal vias inside and
-// outside the island end in two nets, each with its plane area; a thermal flash on the plane
-// joins the outer area and a clearance flash joins nothing.
+// A ring drawn on the negative plane (a closed track) cuts an island out of it: the thermal vias
+// inside and outside the island end in two nets, each with its plane area; a thermal flash on the
+// plane joins the outer area and a clearance flash joins nothing. The plane's areas lie within
+// the plane's own extents: the clearance flash above the ring reaches past it, so that the area
+// outside the ring runs round it.
 TEST_F(NetExtractTest, VoidInPlaneSplitsTheNet)
 {
     line("T0", top, {{0, 0}, {6000 * M, 0}}, 10 * M); // gives the design its extents
     line("T9", top, {{0, 2000 * M}, {6000 * M, 2000 * M}}, 10 * M);
-    rect("RING", plane, 3000 * M, 500 * M, 4000 * M, 1500 * M, 20 * M, false);
+    ring(3000 * M, 500 * M, 4000 * M, 1500 * M);
     via("V2", 3500 * M, 1000 * M, thermalVia);
     via("V3", 5000 * M, 1000 * M, thermalVia);
     via("V4", 5500 * M, 1000 * M, thermalVia);
     via("V5", 1000 * M, 1000 * M, clearVia);
     flash("FT", plane, 2000 * M, 1000 * M, thermal);
-    flash("FC", plane, 2500 * M, 1000 * M, clearance);
+    flash("FC", plane, 2500 * M, 1800 * M, clearance);
     ASSERT_EQ(Net_Extract(w, 0, 1, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{FT V3 V4 plane}{T0}{T9}{V2 plane}");
     EXPECT_EQ(freeLabels(), "FC RING V5");
@@ -113,9 +115,10 @@ TEST_F(NetExtractTest, VoidInPlaneSplitsTheNet)
 TEST_F(NetExtractTest, PlaneAsOneNetJoinsEveryThermal)
 {
     line("T0", top, {{0, 0}, {6000 * M, 0}}, 10 * M);
-    rect("RING", plane, 3000 * M, 500 * M, 4000 * M, 1500 * M, 20 * M, false);
+    ring(3000 * M, 500 * M, 4000 * M, 1500 * M);
     via("V2", 3500 * M, 1000 * M, thermalVia);
     via("V3", 5000 * M, 1000 * M, thermalVia);
+    clearances();
     ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 1), kExtractDone);
     EXPECT_EQ(netTable(), "{V2 V3 plane plane}");
 }
@@ -238,12 +241,12 @@ TEST_F(PlaneResplitTest, UndoAndRedoOfAResplit)
     line("T0", top, {{0, 0}, {6000 * kMil, 0}}, 10 * kMil);
     via("V2", 3500 * kMil, 1000 * kMil, thermalVia);
     via("V3", 5000 * kMil, 1000 * kMil, thermalVia);
+    clearances();
     ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     ASSERT_EQ(netTable(), "{V2 V3 plane}");
     Undo_SetTag(w, 1);
     Undo_EndStep(w); // opens the step
-    Item* ring = rect("RING", plane, 3000 * kMil, 500 * kMil, 4000 * kMil, 1500 * kMil, 20 * kMil, false);
-    (void)ring;
+    ring(3000 * kMil, 500 * kMil, 4000 * kMil, 1500 * kMil);
     ASSERT_EQ(Plane_ResplitLayerCmd(w, plane), kExtractDone);
     // Both new areas (the island inside the ring and the rest) overlap the old area, so both go
     // to its net.
@@ -253,7 +256,7 @@ TEST_F(PlaneResplitTest, UndoAndRedoOfAResplit)
     Undo_UndoStep(w);
     EXPECT_EQ(planeAreas(), 1);
     EXPECT_EQ(netTable(), "{V2 V3 plane}");
-    EXPECT_EQ(freeLabels(), "T0");
+    EXPECT_EQ(freeLabels(), "FC FC2 T0");
     Undo_RedoStep(w);
     EXPECT_EQ(planeAreas(), 2);
     Undo_UndoStep(w);

@@ -916,11 +916,12 @@ TEST_F(DrcCheckTest, RefreshingNegativePlanesSplitsThePlanesOfTheDrillToCopperPa
     Cmd_ResetNotImplementedCount();
     Drc_RefreshNegPlanesOp(w);
     EXPECT_EQ(Cmd_NotImplementedCount(), 0);
-    EXPECT_EQ(areas(plane), 1) << "the plane split into its one area";
+    // The plane within its own extents (the clearance's box) less the clearance: the corners.
+    EXPECT_EQ(areas(plane), 4) << "the plane split into its areas";
     EXPECT_EQ(areas(bottom), 0) << "the pass without drill checks names no layer";
     EXPECT_EQ(Net_RefreshPlaneImage(w, bottom), 0) << "not a negative plane: nothing to renew";
     EXPECT_EQ(Net_RefreshPlaneImage(w, plane), 1);
-    EXPECT_EQ(areas(plane), 1) << "the old area replaced, not added to";
+    EXPECT_EQ(areas(plane), 4) << "the old areas replaced, not added to";
 }
 
 TEST_F(DrcCheckTest, TheDrcCommandShowsTheDialogAndRunsOverThePickedWindow)

@@ -141,4 +141,25 @@ TEST_F(NcEditorSession, TheEditedDrillLayerWrittenAsExcellonIsPicturedByGerbvAsB
     EXPECT_GE(a.share(), gerbv::kRequiredShare) << a.agree << " of " << a.dark << " dark pixels agree";
 }
 
+// The NC editor's query of everything with the data log on: a hit of the plated path shows the
+// hit, a pick on the drilled slot shows the slot, and the message at the origin its element.
+TEST_F(NcEditorSession, TheQueryOfAllShowsTheNcElementsAndTheDataLogHoldsEachBox)
+{
+    const std::string log = dir_.file("query.log");
+    ASSERT_EQ(play(opened() + "datalogging_on@ \"" + log + "\"\nquery_all@\naxy@ 20.0,10.0\naxy@ 35.0,30.0\n"
+                   "axy@ 0.0,0.0\nend@\ndatalogging_off@\n"),
+              0)
+        << readFile(dir_.file("output.txt"));
+    const std::string logged = readFile(log);
+    const size_t first = logged.find("Query All\n");
+    ASSERT_NE(first, std::string::npos) << logged;
+    EXPECT_EQ(logged.substr(first),
+              "Query All\nType: Drill Hit\nLayer: L6:edit_session.dr\nLayer Type: NC Drill\nTool: 1:T1:1.0\n"
+              "Position: 20.0:10.0\n\n"
+              "Query All\nType: Drill Slot\nLayer: L6:edit_session.dr\nLayer Type: NC Drill\nTool: 1:T1:1.0\n"
+              "Start Point: 30.0:30.0\nEnd Point: 40.0:30.0\nLength: 10.0\nPoints: 46\n\n"
+              "Query All\nType: Operator Message\nLayer: L6:edit_session.dr\nLayer Type: NC Drill\n"
+              "Message Position: 0.0:0.0\nMessage: CHECK\n\n");
+}
+
 } // namespace

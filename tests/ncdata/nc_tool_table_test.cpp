@@ -211,6 +211,26 @@ TEST_F(NcToolTableTest, ToolLabels)
     EXPECT_EQ(NcTool_ParseToolLabel("4:T12:"), 0);
 }
 
+// The names the query and reports give element types and point kinds, the ends of each range
+// and one past them.
+TEST_F(NcToolTableTest, ElementTypeAndPointKindTexts)
+{
+    const struct {
+        int32_t value;
+        const char* element;
+        const char* point;
+    } rows[] = {
+        {-1, "Unknown Element", "Unknown Point"},  {0, "Unknown Element", "Path Point"},
+        {1, "Mill Path", "Drill Hit"},             {3, "Unplated Drill Path", "Tab Point"},
+        {10, "Operator Message", "Symbol Drill Hit"}, {11, "Unknown Element", "Symbol Drill Copy"},
+        {12, "Unknown Element", "Unknown Point"},
+    };
+    for (const auto& r : rows) {
+        EXPECT_STREQ(Nc_ElementTypeText(r.value), r.element) << r.value;
+        EXPECT_STREQ(Nc_PointTypeText(r.value), r.point) << r.value;
+    }
+}
+
 TEST_F(NcToolTableTest, SetterRules)
 {
     NcTool* t = NcTool_NewTool();

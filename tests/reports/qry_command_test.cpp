@@ -150,6 +150,11 @@ TEST_F(QryCommand, EachKindPicksItsOwnObjects)
         {5, {23, 31, 32, 33}, {11, 13, 22}},
         {7, {13, 23, 33}, {11, 22, 32}},
         {39, {41}, {44, 22}},
+        // The NC editor's: all its data, the mill paths, the drill paths, the tabs.
+        {45, {45, 46, 50, 55, 56, 60, 64}, {11, 13, 22, 23}},
+        {47, {45, 46, 48}, {49, 53, 56}},
+        {48, {45, 49, 53}, {46, 48, 56}},
+        {49, {56}, {45, 57, 58, 60, 64}},
     };
     for (const auto& r : rows) {
         PickFilter* f = Filt_New(w_);
@@ -172,6 +177,26 @@ TEST_F(QryCommand, ThePromptFollowsEveryEventUntilTheEnd)
     Prt_Services().showPrompt = nullptr;
     EXPECT_EQ(prompts, (std::vector<std::string>{"Pick a part (Back ends)", "Pick a part (Back ends)"}))
         << "after the start and the pick, none after the end";
+}
+
+TEST_F(QryCommand, TheNcEditorsEntriesRunTheQueryWithTheirOwnPrompts)
+{
+    static std::vector<std::string> prompts;
+    Prt_Services().showPrompt = [](Workspace*, const char* text) { prompts.emplace_back(text); };
+    const struct {
+        int32_t command;
+        const char* prompt;
+    } rows[] = {{1220, "Pick an NC element (Back ends)"},
+                {1221, "Pick a mill path (Back ends)"},
+                {1222, "Pick a drill path (Back ends)"},
+                {1223, "Pick a tab (Back ends)"}};
+    for (const auto& r : rows) {
+        prompts.clear();
+        EXPECT_EQ(pick(r.command, -90000000, -90000000), (Lines{"Nothing found at this point"})) << r.command;
+        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(prompts, (std::vector<std::string>{r.prompt, r.prompt})) << r.command;
+    }
+    Prt_Services().showPrompt = nullptr;
 }
 
 TEST_F(QryCommand, EndingWithoutACurrentDcodeMakesTheFirstCurrent)

@@ -1,6 +1,7 @@
 #pragma once
-// The copper shapes of one layer, as engine geometries (for the plane areas) and as copper objects
-// of the analysis database (for the copper regions).
+// The copper shapes of one layer, as engine geometries (the polygon engine's view of a layer, which
+// the tests and benchmarks set beside the database's) and as copper objects of the analysis
+// database (for the copper regions).
 #include <functional>
 #include <vector>
 

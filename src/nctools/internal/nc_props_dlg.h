@@ -8,8 +8,6 @@ struct Workspace;
 
 // The index list (1008, 1009, 1010) enabled while a side is chosen.
 void NcTools_EnableCompIndex(UiWindow* dialog, bool sided);
-// The feed unit's text: in/min, mm/s, or m/min for the mill formats 6 and 7.
-std::string NcTools_FeedUnitText(Workspace* w);
 // The field shows the rate (enabled) or nothing (disabled); the unit text beside it when given.
 void NcEd_ShowFeedRate(UiWindow* dialog, Workspace* w, int control, int unitControl, int32_t rate, bool enabled);
 // The rate the field holds; the element's own when the field still shows it. False after the
