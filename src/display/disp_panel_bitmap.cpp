@@ -15,17 +15,6 @@ namespace {
 
 constexpr int32_t kBitmapMargin = 3;
 
-// Every image shows the board turned as the first one does: one rendering fits them all.
-bool turnedAlike(const PanelContext* panel)
-{
-    const PanelImage* first = Pnl_GetFirstImage(panel);
-    for (const PanelImage* i = first; i; i = i->next) {
-        if (std::fabs(std::remainder(i->angle - first->angle, 360.0)) > kImageAngleTolerance)
-            return false;
-    }
-    return true;
-}
-
 bool negativeOrComposite(Workspace* w) { return w->settings->compositeView || Disp_ActiveLayerNegated(w); }
 
 // The screen point of the first image's top-left box corner (top-right in an x-mirrored view),
@@ -49,8 +38,8 @@ int Disp_PrepareImageMask(Workspace* w, DrawCtx* ctx, ImageGroup** groups)
     ImageGroup* g = *groups;
     // The negative and composite views keep drawing layer by layer: their colours would not
     // survive a monochrome image (a colour below mid-grey stamps nothing).
-    if (!g || !panel || !panel->imagesAsBitmaps || !ctx->bitmapsOk || !w->settings->viewDetail[w->editorMode] ||
-        largestWidth < 1 || largestHeight < 1 || ctx->xf->rotation != 0 || !turnedAlike(panel) ||
+    if (!g || !Pnl_CanBlitImages(panel) || !ctx->bitmapsOk || !w->settings->viewDetail[w->editorMode] ||
+        largestWidth < 1 || largestHeight < 1 || ctx->xf->rotation != 0 ||
         negativeOrComposite(w))
         return 0;
     int64_t width = int64_t {Disp_ScaleLen(largestWidth, ctx->xf->xScale)} + kBitmapMargin;
