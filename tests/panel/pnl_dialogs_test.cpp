@@ -19,11 +19,13 @@
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
 #include "model/design_data.h"
+#include "model/font_rec.h"
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
+#include "panel/internal/pnl_sheet.h"
 #include "panel/pnl_dialogs.h"
 #include "panel/pnl_dlg_ops.h"
 #include "panel/pnl_ops.h"
@@ -99,6 +101,7 @@ protected:
         UiResponder_Clear();
         for (Workspace* w : {w_, replay_})
             if (w) {
+                Font_FreeAll(w); // the labels' font: the library's slot is not registered here
                 Undo_ResetJournals(w);
                 Ws_Destroy(w);
             }
@@ -861,6 +864,121 @@ TEST_F(PanelDialogsTest, CreateWithPlacementsAndNoStackupAsksFirst)
     EXPECT_EQ(Pnl_CreateCommand(w_), 0);
     EXPECT_TRUE(ops_.empty()) << show(ops_);
     EXPECT_EQ(UiResponder_Pending(), 1) << "the dialog was not opened";
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// The spread sheet: a typed location, Add Image, a sort by x and Delete Image(s) reach Create's
+// operations as the sheet shows the images, ids kept.
+TEST_F(PanelDialogsTest, SpreadSheetRowsAddSortAndDeleteReachTheOperations)
+{
+    settings().setupDone = 1;
+    PanelContext* p = Pnl_Of(w_);
+    Pnl_AddImage(p, 5 * kInch, kInch, 90.257);
+    Pnl_AddImage(p, kInch, kInch, 0.0);
+    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1202);
+    UiResponder_Press(a, 1300);
+    UiResponder_SetText(a, 1513, "2"); // row 2's x
+    UiResponder_SetText(a, 1509, "45");  // row 2's rotation
+    UiResponder_Press(a, 1520);          // image 3, at the origin
+    UiResponder_Press(a, 1502);          // by x: 3, 2, 1
+    UiResponder_Press(a, 1521);
+    const int d = UiResponder_AnswerDialog("Delete Image(s)");
+    UiResponder_Send(d, 1000, kLbSetSel, 1, 1);
+    UiResponder_Press(d, 1998);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    const std::vector<Op> want {{11039, {0, 0, 0, 0, 0}, ""},
+                                {11044, {0, 0, 0, 0, 0}, ""},
+                                {11042, {3, 0, 0, 0, 0}, ""},
+                                {11042, {1, 5 * kInch, kInch, 9025, 0}, ""},
+                                {11184, {0, 0, 0, 0, 0}, ""},
+                                {11041, {0, 0, 0, 0, 0}, ""}};
+    EXPECT_EQ(ops_, want) << show(ops_);
+    replay();
+    Pnl_Of(replay_)->settings->setupDone = 1; // Setup's own operations are not part of this run
+    EXPECT_EQ(records(replay_), records(w_));
+}
+
+// A typed row is taken when another button is pressed; Cancel in Delete Image(s) removes nothing.
+TEST_F(PanelDialogsTest, SpreadSheetDeleteCancelledKeepsEveryImage)
+{
+    settings().setupDone = 1;
+    PanelContext* p = Pnl_Of(w_);
+    Pnl_AddImage(p, kInch, kInch, 0.0);
+    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1202);
+    UiResponder_Press(a, 1300);
+    UiResponder_SetText(a, 1516, "3.5");
+    UiResponder_Press(a, 1521);
+    const int d = UiResponder_AnswerDialog("Delete Image(s)");
+    UiResponder_Send(d, 1000, kLbSetSel, 1, 0);
+    UiResponder_Press(d, 1999);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(ops_.size(), 5u) << show(ops_);
+    EXPECT_EQ(ops_[2], (Op {11042, {1, kInch, 35 * kInch / 10, 0, 0}, ""})) << show(ops_);
+}
+
+// Images added to an empty sheet take the ids 1, 2, ... at the origin.
+TEST_F(PanelDialogsTest, SpreadSheetImagesAddedToAnEmptySheetTakeTheNextIds)
+{
+    settings().setupDone = 1;
+    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1300);
+    UiResponder_Press(a, 1520);
+    UiResponder_Press(a, 1520);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(ops_.size(), 6u) << show(ops_);
+    EXPECT_EQ(ops_[2], (Op {11042, {1, 0, 0, 0, 0}, ""}));
+    EXPECT_EQ(ops_[3], (Op {11042, {2, 0, 0, 0, 0}, ""}));
+}
+
+TEST(PanelSheetSort, EachImageGoesBeforeTheFirstGreaterKey)
+{
+    struct Case {
+        int key;
+        std::vector<double> angles;
+        std::vector<int32_t> xs;
+        std::vector<int32_t> ids;
+        std::vector<int> want; // positions of the input in sorted order
+    } cases[] = {
+        // Angles compare by whole degrees of their difference: 10.5, 10.2 and 9.9 are alike.
+        {1, {10.5, 10.2, 9.9, 0.0}, {0, 0, 0, 0}, {1, 2, 3, 4}, {3, 0, 1, 2}},
+        {1, {359.0, 1.0, 180.0}, {0, 0, 0}, {1, 2, 3}, {1, 2, 0}},
+        {2, {0, 0, 0, 0}, {30, -5, 30, 10}, {1, 2, 3, 4}, {1, 3, 0, 2}},
+        {0, {0, 0, 0}, {0, 0, 0}, {3, 1, 3}, {1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PanelImage> images(c.angles.size());
+        std::vector<PanelImage*> list;
+        for (size_t i = 0; i < images.size(); ++i) {
+            images[i].angle = c.angles[i];
+            images[i].x = c.xs[i];
+            images[i].y = -c.xs[i];
+            images[i].id = c.ids[i];
+            list.push_back(&images[i]);
+        }
+        Pnl_SortSheetImages(&list, c.key);
+        std::vector<int> got;
+        for (const PanelImage* i : list)
+            got.push_back(static_cast<int>(i - images.data()));
+        EXPECT_EQ(got, c.want) << "key " << c.key;
+        if (c.key == 2) {
+            Pnl_SortSheetImages(&list, 3); // by y: the reverse of x, equal keys in order
+            got.clear();
+            for (const PanelImage* i : list)
+                got.push_back(static_cast<int>(i - images.data()));
+            EXPECT_EQ(got, (std::vector<int> {0, 2, 3, 1}));
+        }
+    }
 }
 
 } // namespace pnl_dialogs_test
