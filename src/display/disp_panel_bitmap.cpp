@@ -75,10 +75,14 @@ void Disp_DrawPanelImageBitmap(Workspace* w, DrawCtx* ctx, ImageGroup* groups, F
     // box's corner lands one pixel inside the bitmap.
     ViewXform* passXf = ctx->xf;
     ViewXform local = *passXf;
+    const GeomPoint firstShift = Pnl_ImageLocRelative(w, first);
     if (std::fabs(first->angle) > kImageAngleTolerance) {
         local.matrixOn = 1;
         local.matrix = Pnl_ImageMatrix(w, first);
         local.imageAngle = static_cast<int32_t>(first->angle) ? static_cast<int32_t>(first->angle) : 1;
+    } else {
+        local.viewCx = Geom_Narrow(int64_t {local.viewCx} - firstShift.x);
+        local.viewCy = Geom_Narrow(int64_t {local.viewCy} - firstShift.y);
     }
     GdiPoint corner = cornerAt(g, passXf, 0, 0);
     local.screenCx = Geom_Narrow(int64_t {local.screenCx} - corner.x + 1);
@@ -101,7 +105,9 @@ void Disp_DrawPanelImageBitmap(Workspace* w, DrawCtx* ctx, ImageGroup* groups, F
     ctx->cullOn = cull;
     ctx->screenBox = screenBox;
     for (const ImagePlacement* p = Disp_FindImageGroup(0, groups); p; p = p->next) {
-        GdiPoint at = cornerAt(g, passXf, p->dx, p->dy);
+        // The first image's box moved on by how much farther this image moves the board.
+        GdiPoint at = cornerAt(g, passXf, Geom_Narrow(int64_t {p->dx} - firstShift.x),
+                               Geom_Narrow(int64_t {p->dy} - firstShift.y));
         Gdi_BitBlt(target, at.x - 1, at.y - 1, g->image.width,
                    g->image.height, g->image.dc, 0, 0, kGdiRopSrcPaint);
     }
