@@ -30,6 +30,8 @@
 #include "panel/pnl_dlg_ops.h"
 #include "panel/pnl_ops.h"
 #include "panel/pnl_preview.h"
+#include "panel/pnl_symbol_library.h"
+#include "dialogs/dlg_file.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
@@ -979,6 +981,58 @@ TEST(PanelSheetSort, EachImageGoesBeforeTheFirstGreaterKey)
             EXPECT_EQ(got, (std::vector<int> {0, 2, 3, 1}));
         }
     }
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Save... writes the symbol library beside the settings file; Load... in another design reads it
+// first, so the placements of the file find their symbols.
+TEST_F(PanelDialogsTest, SetupSavesAndLoadsTheSymbolLibraryBesideTheSettingsFile)
+{
+    ASSERT_EQ(Pref_WriteString("Preferences", "Panel_Settings_Lib_Path", root_.path().c_str()), 1);
+    SymbolDef* fiducial = Sym_Add(Dsn_Of(w_)->symbolLibs[0], "FIDUCIAL");
+    ASSERT_NE(fiducial, nullptr);
+    Sym_SetBox(fiducial, -5, 5, 5, -5);
+    const std::string file = root_.path() + "/mine.pan";
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(a, 1201);
+    const int f = UiResponder_AnswerDialog("FILE_DLG");
+    UiResponder_SetText(f, kFileName, file.c_str());
+    UiResponder_Press(f, kIdOk);
+    UiResponder_Press(a, 1999);
+    Pnl_SetupCommand(w_);
+    const std::string library = Pnl_SymbolLibraryPath(w_, root_.path());
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(library.c_str(), text)) << library;
+    EXPECT_NE(text.find("FIDUCIAL"), std::string::npos);
+    ASSERT_TRUE(Os_ReadFile(file.c_str(), text));
+
+    replay_ = make();
+    ASSERT_EQ(Sym_Find(Dsn_Of(replay_)->symbolLibs[0], "FIDUCIAL"), nullptr);
+    const int b = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(b, 1200);
+    const int g = UiResponder_AnswerDialog("FILE_DLG");
+    UiResponder_SetText(g, kFileName, file.c_str());
+    UiResponder_Press(g, kIdOk);
+    UiResponder_Press(b, 1999);
+    Pnl_SetupCommand(replay_);
+    EXPECT_NE(Sym_Find(Dsn_Of(replay_)->symbolLibs[0], "FIDUCIAL"), nullptr);
+    EXPECT_NE(Sym_Find(Dsn_Of(replay_)->symbolLibs[0], "COUPON"), nullptr);
+}
+
+// A library that is not one is refused whole: the list stays as it was.
+TEST_F(PanelDialogsTest, ARefusedPanelSymbolLibraryLeavesTheListAsItWas)
+{
+    const std::string library = Pnl_SymbolLibraryPath(w_, root_.path());
+    const std::string junk = "*SYMBOL_LIBRARY\n*SYMBOL FID\nnot a record\n";
+    ASSERT_TRUE(Os_WriteFileAtomic(library.c_str(), junk.data(), junk.size()));
+    UiResponder_AnswerBox("*", kIdOk);
+    EXPECT_EQ(Pnl_LoadSymbolLibrary(w_, root_.path()), 0);
+    EXPECT_EQ(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "FID"), nullptr);
+    EXPECT_NE(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "COUPON"), nullptr);
+    EXPECT_EQ(Pnl_LoadSymbolLibrary(w_, root_.path() + "/missing"), 0);
 }
 
 } // namespace pnl_dialogs_test
