@@ -906,6 +906,25 @@ TEST_F(PanelDialogsTest, SpreadSheetRowsAddSortAndDeleteReachTheOperations)
     EXPECT_EQ(records(replay_), records(w_));
 }
 
+// Image Id puts the sheet back in id order after a sort by another column.
+TEST_F(PanelDialogsTest, SpreadSheetSortsBackById)
+{
+    settings().setupDone = 1;
+    PanelContext* p = Pnl_Of(w_);
+    Pnl_AddImage(p, 5 * kInch, 0, 0.0);
+    Pnl_AddImage(p, kInch, 0, 90.0);
+    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1300);
+    UiResponder_Press(a, 1502); // by x: 2, 1
+    UiResponder_Press(a, 1500); // by id: 1, 2
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(ops_.size(), 6u) << show(ops_);
+    EXPECT_EQ(ops_[2].a[0], 1);
+    EXPECT_EQ(ops_[3].a[0], 2);
+}
+
 // A typed row is taken when another button is pressed; Cancel in Delete Image(s) removes nothing.
 TEST_F(PanelDialogsTest, SpreadSheetDeleteCancelledKeepsEveryImage)
 {
@@ -1019,6 +1038,7 @@ TEST_F(PanelDialogsTest, SetupSavesAndLoadsTheSymbolLibraryBesideTheSettingsFile
     UiResponder_Press(b, 1999);
     Pnl_SetupCommand(replay_);
     EXPECT_NE(Sym_Find(Dsn_Of(replay_)->symbolLibs[0], "FIDUCIAL"), nullptr);
+    EXPECT_EQ(Pnl_LoadSymbolLibrary(replay_, root_.path()), 1) << "read again";
     EXPECT_NE(Sym_Find(Dsn_Of(replay_)->symbolLibs[0], "COUPON"), nullptr);
 }
 
