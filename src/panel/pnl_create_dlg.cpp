@@ -128,6 +128,9 @@ public:
     int OnInitDialog(UiWindow* dialog, UiWindow*, UiLParam) override
     {
         goToSetup = false;
+        // "Advanced NC Support..." shows only when the placements have NC layers to choose from.
+        ShowItem(kNcSupport, Pnl_HasNcSymbols(w_, &placements_) != 0);
+        EnableItem(kNcSupport, true);
         CenterOnScreen();
         settings_.InitDefaults();
         max_ = Pnl_StepPageMaxCopies(&settings_);
@@ -194,6 +197,7 @@ public:
         case kPreview: Ui_InvalidateRect(GetItem(kPreview), nullptr, true); break;
         case kSheet: SwitchMode(); break;
         case kSetup: goToSetup = true; Ui_EndDialog(dialog, 1); break;
+        case kNcSupport: Pnl_RunNcMapDialog(w_, &placements_); break;
         case kAddImage: TakeTypedRows(); AddImage(); break;
         case kDeleteImage: TakeTypedRows(); DeleteImages(); break;
         case kCreate:

@@ -35,4 +35,5 @@ void Pnl_DialogTemplates(std::vector<const UiDlgTemplate*>& out)
     out.push_back(Pnl_CreateTemplate());
     out.push_back(Pnl_VentTemplate());
     out.push_back(Pnl_DeleteImagesTemplate());
+    out.push_back(Pnl_NcMapTemplate());
 }

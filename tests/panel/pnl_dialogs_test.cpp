@@ -26,6 +26,7 @@
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "panel/internal/pnl_sheet.h"
+#include "ncdata/nc_data.h"
 #include "panel/pnl_dialogs.h"
 #include "panel/pnl_dlg_ops.h"
 #include "panel/pnl_ops.h"
@@ -1053,6 +1054,74 @@ TEST_F(PanelDialogsTest, ARefusedPanelSymbolLibraryLeavesTheListAsItWas)
     EXPECT_EQ(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "FID"), nullptr);
     EXPECT_NE(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "COUPON"), nullptr);
     EXPECT_EQ(Pnl_LoadSymbolLibrary(w_, root_.path() + "/missing"), 0);
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Two NC layers with drill data (one primary, one secondary), placements of a drilled coupon of
+// each rank.
+struct NcMapScene {
+    Layer* primary;
+    Layer* secondary;
+    PanelSymbolList placements;
+};
+
+void ncLayers(Workspace* w, NcMapScene* s, bool withSecondary)
+{
+    SymbolDef* coupon = Dsn_Of(w)->symbolLibs[0]->first;
+    Nc_AddSymbolDrill(&coupon->drillFirst, &coupon->drillLast, 0, 0);
+    s->primary = Layer_GetOrCreate(w->layers, 5);
+    Layer_SetType(s->primary, kLayerTypeNc);
+    Nc_AppendElement(s->primary, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    s->secondary = nullptr;
+    if (withSecondary) {
+        s->secondary = Layer_GetOrCreate(w->layers, 6);
+        Layer_SetType(s->secondary, kLayerTypeNc);
+        Layer_SetNcKind(s->secondary, 1);
+        Nc_AppendElement(s->secondary, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    }
+    for (int rank = 0; rank < 2; ++rank) {
+        auto* p = new PanelSymbolPlacement();
+        p->symbol = coupon;
+        p->ncRank = rank;
+        s->placements.Append(p);
+    }
+}
+
+TEST_F(PanelDialogsTest, NcSupportIsOfferedForASecondaryLayerWhichSecondaryPlacementsTake)
+{
+    NcMapScene s;
+    ncLayers(w_, &s, true);
+    EXPECT_EQ(Pnl_HasNcSymbols(w_, &s.placements), 1);
+    EXPECT_EQ(s.placements.first->ncLayer, nullptr) << "a primary placement keeps its choice";
+    EXPECT_EQ(s.placements.last->ncLayer, s.secondary);
+    // One primary NC layer and no secondary: nothing to choose.
+    NcMapScene one;
+    replay_ = make();
+    ncLayers(replay_, &one, false);
+    EXPECT_EQ(Pnl_HasNcSymbols(replay_, &one.placements), 0);
+    PanelSymbolList none;
+    EXPECT_EQ(Pnl_HasNcSymbols(w_, &none), 0);
+}
+
+// The map's rows choose among their rank's layers; OK hands the choices back by id, Cancel drops
+// them.
+TEST_F(PanelDialogsTest, NcMapChoosesTheLayerOfEachPlacement)
+{
+    NcMapScene s;
+    ncLayers(w_, &s, true);
+    for (int answer : {1998, 1999}) {
+        s.placements.first->ncLayer = s.placements.last->ncLayer = nullptr;
+        const int d = UiResponder_AnswerDialog("PANEL_NC_MAP");
+        UiResponder_Send(d, 1015, kCbSetCurSel, 1, 0);
+        UiResponder_Send(d, 1021, kCbSetCurSel, 1, 0);
+        UiResponder_Press(d, answer);
+        EXPECT_EQ(Pnl_RunNcMapDialog(w_, &s.placements), answer == 1998 ? 1 : 0);
+        EXPECT_EQ(s.placements.first->ncLayer, answer == 1998 ? s.primary : nullptr) << answer;
+        EXPECT_EQ(s.placements.last->ncLayer, answer == 1998 ? s.secondary : nullptr) << answer;
+    }
 }
 
 } // namespace pnl_dialogs_test

@@ -19,3 +19,13 @@ void Pnl_SortSheetImages(std::vector<PanelImage*>* images, int key);
 // images (destroyed) from the last to the first. The number removed; 0 for Cancel or the close box.
 int Pnl_RunDeleteImagesDialog(Workspace* w, int unit, std::vector<PanelImage*>* images);
 const UiDlgTemplate* Pnl_DeleteImagesTemplate();
+
+// Map Symbols to NC Layers over copies of the placements whose symbols carry drills; on OK each
+// placement takes the NC layer chosen for its copy (by id). 1 for OK.
+struct PanelSymbolList;
+int Pnl_RunNcMapDialog(Workspace* w, PanelSymbolList* placements);
+// Whether Create offers the NC map: placements with drills, and more than one primary or any
+// secondary NC layer holding drill data. Secondary placements without a layer get the first
+// secondary one.
+int Pnl_HasNcSymbols(Workspace* w, PanelSymbolList* placements);
+const UiDlgTemplate* Pnl_NcMapTemplate();
