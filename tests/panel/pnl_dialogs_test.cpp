@@ -1124,4 +1124,18 @@ TEST_F(PanelDialogsTest, NcMapChoosesTheLayerOfEachPlacement)
     }
 }
 
+// The rows show the layers the placements hold (none as the first entry): OK without a change
+// keeps them.
+TEST_F(PanelDialogsTest, NcMapOkWithoutAChangeKeepsEveryChoice)
+{
+    NcMapScene s;
+    ncLayers(w_, &s, true);
+    s.placements.first->ncLayer = s.primary;
+    const int d = UiResponder_AnswerDialog("PANEL_NC_MAP");
+    UiResponder_Press(d, 1998);
+    EXPECT_EQ(Pnl_RunNcMapDialog(w_, &s.placements), 1);
+    EXPECT_EQ(s.placements.first->ncLayer, s.primary);
+    EXPECT_EQ(s.placements.last->ncLayer, nullptr);
+}
+
 } // namespace pnl_dialogs_test
