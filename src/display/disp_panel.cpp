@@ -88,13 +88,18 @@ int Disp_CollectPanelImages(Workspace* w, int32_t* largestWidth, int32_t* larges
     for (const PanelImage* i = first; i; i = i->next) {
         *largestWidth = std::max<int32_t>(*largestWidth, Geom_Narrow(int64_t {i->box.xmax} - i->box.xmin));
         *largestHeight = std::max<int32_t>(*largestHeight, Geom_Narrow(int64_t {i->box.ymax} - i->box.ymin));
-        if (ctx->cullOn && !Geom_BoxesOverlap(i->box, ctx->cull))
+        // What the image covers: its placed border and, once it has them, the placed extents it
+        // stands for (the border alone is a point for a design without one).
+        const bool extents = i->bbox.xmax > i->bbox.xmin || i->bbox.ymax > i->bbox.ymin;
+        if (ctx->cullOn && !Geom_BoxesOverlap(i->box, ctx->cull) &&
+            !(extents && Geom_BoxesOverlap(i->panelBox, ctx->cull)))
             continue;
         auto* p = static_cast<ImagePlacement*>(std::calloc(1, sizeof(ImagePlacement)));
         if (!p)
             return 0;
-        p->dx = Geom_Narrow(int64_t {i->x} - first->x);
-        p->dy = Geom_Narrow(int64_t {i->y} - first->y);
+        const GeomPoint shift = Pnl_ImageLocRelative(w, i);
+        p->dx = shift.x;
+        p->dy = shift.y;
         p->image = i;
         (g->last ? g->last->next : g->first) = p;
         g->last = p;
@@ -243,10 +248,10 @@ void Disp_DrawPanelImage(Workspace* w, const PanelImage* image, DrawCtx* ctx, Fl
         drawImageOutlines(w, ctx, image, modeColour ? ctx->drawPen : kPanelGrey);
         return;
     }
-    // The board's data lies where the first image puts it: the image is drawn at its offset from
-    // the first, or through its matrix when turned, as in the view.
-    ImagePlacement p {nullptr, Geom_Narrow(int64_t {image->x} - first->x), Geom_Narrow(int64_t {image->y} - first->y),
-                      image};
+    // The board drawn where the image puts it: moved by the image, or through its matrix when
+    // turned, as in the view.
+    const GeomPoint shift = Pnl_ImageLocRelative(w, image);
+    ImagePlacement p {nullptr, shift.x, shift.y, image};
     LayerOrderEntry* order = Disp_ReverseLayerOrder(Disp_CollectLayers(w, ctx));
     ViewXform* savedXf = ctx->xf;
     int32_t savedCull = ctx->cullOn;

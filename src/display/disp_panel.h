@@ -21,7 +21,7 @@ struct Workspace;
 
 struct ImagePlacement {
     ImagePlacement* next;
-    int32_t dx; // offset from the first image
+    int32_t dx; // how far the image moves the board (its location less the design's anchor)
     int32_t dy;
     const PanelImage* image;
 };

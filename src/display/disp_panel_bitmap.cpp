@@ -15,17 +15,6 @@ namespace {
 
 constexpr int32_t kBitmapMargin = 3;
 
-// Every image shows the board turned as the first one does: one rendering fits them all.
-bool turnedAlike(const PanelContext* panel)
-{
-    const PanelImage* first = Pnl_GetFirstImage(panel);
-    for (const PanelImage* i = first; i; i = i->next) {
-        if (std::fabs(std::remainder(i->angle - first->angle, 360.0)) > kImageAngleTolerance)
-            return false;
-    }
-    return true;
-}
-
 bool negativeOrComposite(Workspace* w) { return w->settings->compositeView || Disp_ActiveLayerNegated(w); }
 
 // The screen point of the first image's top-left box corner (top-right in an x-mirrored view),
@@ -49,8 +38,8 @@ int Disp_PrepareImageMask(Workspace* w, DrawCtx* ctx, ImageGroup** groups)
     ImageGroup* g = *groups;
     // The negative and composite views keep drawing layer by layer: their colours would not
     // survive a monochrome image (a colour below mid-grey stamps nothing).
-    if (!g || !panel || !panel->imagesAsBitmaps || !ctx->bitmapsOk || !w->settings->viewDetail[w->editorMode] ||
-        largestWidth < 1 || largestHeight < 1 || ctx->xf->rotation != 0 || !turnedAlike(panel) ||
+    if (!g || !Pnl_CanBlitImages(panel) || !ctx->bitmapsOk || !w->settings->viewDetail[w->editorMode] ||
+        largestWidth < 1 || largestHeight < 1 || ctx->xf->rotation != 0 ||
         negativeOrComposite(w))
         return 0;
     int64_t width = int64_t {Disp_ScaleLen(largestWidth, ctx->xf->xScale)} + kBitmapMargin;
@@ -86,10 +75,14 @@ void Disp_DrawPanelImageBitmap(Workspace* w, DrawCtx* ctx, ImageGroup* groups, F
     // box's corner lands one pixel inside the bitmap.
     ViewXform* passXf = ctx->xf;
     ViewXform local = *passXf;
+    const GeomPoint firstShift = Pnl_ImageLocRelative(w, first);
     if (std::fabs(first->angle) > kImageAngleTolerance) {
         local.matrixOn = 1;
         local.matrix = Pnl_ImageMatrix(w, first);
         local.imageAngle = static_cast<int32_t>(first->angle) ? static_cast<int32_t>(first->angle) : 1;
+    } else {
+        local.viewCx = Geom_Narrow(int64_t {local.viewCx} - firstShift.x);
+        local.viewCy = Geom_Narrow(int64_t {local.viewCy} - firstShift.y);
     }
     GdiPoint corner = cornerAt(g, passXf, 0, 0);
     local.screenCx = Geom_Narrow(int64_t {local.screenCx} - corner.x + 1);
@@ -112,7 +105,9 @@ void Disp_DrawPanelImageBitmap(Workspace* w, DrawCtx* ctx, ImageGroup* groups, F
     ctx->cullOn = cull;
     ctx->screenBox = screenBox;
     for (const ImagePlacement* p = Disp_FindImageGroup(0, groups); p; p = p->next) {
-        GdiPoint at = cornerAt(g, passXf, p->dx, p->dy);
+        // The first image's box moved on by how much farther this image moves the board.
+        GdiPoint at = cornerAt(g, passXf, Geom_Narrow(int64_t {p->dx} - firstShift.x),
+                               Geom_Narrow(int64_t {p->dy} - firstShift.y));
         Gdi_BitBlt(target, at.x - 1, at.y - 1, g->image.width,
                    g->image.height, g->image.dc, 0, 0, kGdiRopSrcPaint);
     }

@@ -11,6 +11,7 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "display/disp_panel.h"
 #include "display/disp_pass.h"
 #include "display/disp_view.h"
 #include "display/internal/disp_picture.h"
@@ -189,7 +190,11 @@ void drawTile(Workspace* w, GdiDC* dc, const PictureGrid& g, int32_t x0, int32_t
     w->view->worldSize[editor] = WsXY {units(2 * halfX), units(2 * halfY)};
     w->view->centre[editor] = WsXY {units(g.left + x0 * g.perPixel + halfX), units(g.top - y0 * g.perPixel - halfY)};
     View_SetVisibleBox(w);
-    Disp_DrawLayersOn(w, dc, 1, 1);
+    // The Panel editor shows the board through every step image beside the panel's own data.
+    if (editor == kEditorPanel)
+        Disp_DrawView(w, 1, nullptr, 0);
+    else
+        Disp_DrawLayersOn(w, dc, 1, 1);
 }
 
 // Takes the centres of the tile's pixels from the 32-bit drawing into the band of the 1-bit

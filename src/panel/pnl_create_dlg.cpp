@@ -1,18 +1,23 @@
 // Panelization > Create: the layout of the step images on the panel, automatic (rotation, spacing
 // and copies, one derived from the other) or by hand; "Create" replays the layout as the panel's
 // operations and places the symbols. The whole command cannot be undone.
+#include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/ws_settings.h"
 #include "dialogs/dlg_class.h"
 #include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_scroll.h"
 #include "dispatch/cmd_command.h"
 #include "journal/undo_journal.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "walk/ext_design.h"
 #include "panel/internal/pnl_dlg_support.h"
+#include "panel/internal/pnl_sheet.h"
 #include "panel/pnl_dialogs.h"
 #include "panel/pnl_dlg_ops.h"
 #include "panel/pnl_preview.h"
@@ -29,7 +34,11 @@ enum : int { kWidth = 1100, kHeight = 1101, kLeft = 1104, kRight = 1105, kTop = 
              kInches = 1202, kMms = 1203, kPreview = 1207, kSheet = 1300, kSetup = 1301, kNcSupport = 1302,
              kRot0 = 1400, kRot270 = 1403, kBetween = 1404, kOffset = 1405, kSpacingX = 1406, kSpacingY = 1407,
              kCopiesX = 1408, kCopiesY = 1409, kComputeSpacing = 1410, kComputeCopies = 1411, kCreate = 1998,
-             kCancel = 1999 };
+             kCancel = 1999, kRotationGroup = 1412, kSpacingLabel = 1413, kCopiesLabel = 1414,
+             // The spread sheet: sort buttons, four rows (id, rotation, x, y), Add, Delete, the scroll bar.
+             kSortById = 1500, kSortByY = 1503, kRowId = 1504, kRowAngle = 1508, kRowX = 1512, kRowY = 1516,
+             kRowLast = 1519, kAddImage = 1520, kDeleteImage = 1521, kSheetScroll = 1522 };
+constexpr int kRows = 4;
 constexpr int32_t kCmdViewAll = 405;
 
 const UiDlgItem kItems[] = {
@@ -39,21 +48,44 @@ const UiDlgItem kItems[] = {
     {0, UiCtlKind::Text, "Right:", 170, 30, 60, 20},   {kRight, UiCtlKind::Text, "", 232, 30, 90, 20},
     {0, UiCtlKind::Text, "Top:", 8, 52, 60, 20},       {kTop, UiCtlKind::Text, "", 70, 52, 90, 20},
     {0, UiCtlKind::Text, "Bottom:", 170, 52, 60, 20},  {kBottom, UiCtlKind::Text, "", 232, 52, 90, 20},
-    {0, UiCtlKind::Group, "Rotation", 8, 78, 314, 44},
+    {kRotationGroup, UiCtlKind::Group, "Rotation", 8, 78, 314, 44},
     {kRot0, UiCtlKind::Radio, "0", 16, 96, 60, 20, kUiDlgGroup | kUiDlgTabStop},
     {kRot0 + 1, UiCtlKind::Radio, "90", 90, 96, 60, 20},
     {kRot0 + 2, UiCtlKind::Radio, "180", 164, 96, 60, 20},
     {kRot270, UiCtlKind::Radio, "270", 238, 96, 60, 20},
     {kBetween, UiCtlKind::Radio, "Between", 8, 130, 90, 20, kUiDlgGroup | kUiDlgTabStop},
     {kOffset, UiCtlKind::Radio, "Offset", 100, 130, 90, 20},
-    {0, UiCtlKind::Text, "Spacing:", 8, 158, 60, 20},
+    {kSpacingLabel, UiCtlKind::Text, "Spacing:", 8, 158, 60, 20},
     {kSpacingX, UiCtlKind::Edit, "", 70, 154, 90, 22, kUiDlgTabStop, 80},
     {kSpacingY, UiCtlKind::Edit, "", 170, 154, 90, 22, kUiDlgTabStop, 80},
-    {0, UiCtlKind::Text, "Copies:", 8, 186, 60, 20},
+    {kCopiesLabel, UiCtlKind::Text, "Copies:", 8, 186, 60, 20},
     {kCopiesX, UiCtlKind::Edit, "", 70, 182, 90, 22, kUiDlgTabStop, 80},
     {kCopiesY, UiCtlKind::Edit, "", 170, 182, 90, 22, kUiDlgTabStop, 80},
     {kComputeSpacing, UiCtlKind::Radio, "Compute spacing", 8, 212, 130, 20, kUiDlgGroup | kUiDlgTabStop},
     {kComputeCopies, UiCtlKind::Radio, "Compute copies", 140, 212, 130, 20},
+    {kSortById, UiCtlKind::Button, "Image Id", 8, 78, 60, 22, kUiDlgHidden | kUiDlgTabStop},
+    {kSortById + 1, UiCtlKind::Button, "Rotation", 72, 78, 70, 22, kUiDlgHidden | kUiDlgTabStop},
+    {kSortById + 2, UiCtlKind::Button, "X Location", 146, 78, 80, 22, kUiDlgHidden | kUiDlgTabStop},
+    {kSortByY, UiCtlKind::Button, "Y Location", 230, 78, 80, 22, kUiDlgHidden | kUiDlgTabStop},
+    {kRowId, UiCtlKind::Text, "", 8, 108, 60, 20, kUiDlgHidden},
+    {kRowAngle, UiCtlKind::Edit, "", 72, 104, 70, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kRowX, UiCtlKind::Edit, "", 146, 104, 80, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kRowY, UiCtlKind::Edit, "", 230, 104, 80, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kRowId + 1, UiCtlKind::Text, "", 8, 134, 60, 20, kUiDlgHidden},
+    {kRowAngle + 1, UiCtlKind::Edit, "", 72, 130, 70, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kRowX + 1, UiCtlKind::Edit, "", 146, 130, 80, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kRowY + 1, UiCtlKind::Edit, "", 230, 130, 80, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kRowId + 2, UiCtlKind::Text, "", 8, 160, 60, 20, kUiDlgHidden},
+    {kRowAngle + 2, UiCtlKind::Edit, "", 72, 156, 70, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kRowX + 2, UiCtlKind::Edit, "", 146, 156, 80, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kRowY + 2, UiCtlKind::Edit, "", 230, 156, 80, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kRowId + 3, UiCtlKind::Text, "", 8, 186, 60, 20, kUiDlgHidden},
+    {kRowAngle + 3, UiCtlKind::Edit, "", 72, 182, 70, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kRowX + 3, UiCtlKind::Edit, "", 146, 182, 80, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kRowLast, UiCtlKind::Edit, "", 230, 182, 80, 22, kUiDlgHidden | kUiDlgTabStop, 80},
+    {kSheetScroll, UiCtlKind::ScrollBar, "", 312, 104, 16, 100, kUiDlgHidden | kUiDlgVertical},
+    {kAddImage, UiCtlKind::Button, "Add Image", 8, 212, 100, 24, kUiDlgHidden | kUiDlgTabStop},
+    {kDeleteImage, UiCtlKind::Button, "Delete Image", 112, 212, 100, 24, kUiDlgHidden | kUiDlgTabStop},
     {kPreview, UiCtlKind::OwnerButton, "", 332, 8, 200, 200},
     {kInches, UiCtlKind::Radio, "Inches", 332, 214, 80, 20, kUiDlgGroup | kUiDlgTabStop},
     {kMms, UiCtlKind::Radio, "MMs", 414, 214, 80, 20},
@@ -75,34 +107,56 @@ public:
             auto* copy = new PanelImage(*i);
             copy->next = nullptr;
             copy->id = id++; // the copies are numbered in list order
-            (last_ ? last_->next : first_) = copy;
-            last_ = copy;
+            images_.push_back(copy);
         }
+        Relink();
         placements_.Assign(*panel.symbolPlacements);
         SetTemplate(w && w->window ? w->window->mainWindow : nullptr, &kTemplate);
     }
     ~PanelCreateDialog() override
     {
-        while (first_) {
-            PanelImage* next = first_->next;
-            delete first_;
-            first_ = next;
-        }
+        for (PanelImage* i : images_)
+            delete i;
+        Ui_ScrollFreeAll(&scroll_);
     }
 
     bool goToSetup = false;
     PanelSettings& Settings() { return settings_; }
-    const PanelImage* Images() const { return first_; }
+    const PanelImage* Images() const { return images_.empty() ? nullptr : images_.front(); }
     PanelSymbolList& Placements() { return placements_; }
 
-    int OnInitDialog(UiWindow*, UiWindow*, UiLParam) override
+    int OnInitDialog(UiWindow* dialog, UiWindow*, UiLParam) override
     {
         goToSetup = false;
+        // "Advanced NC Support..." shows only when the placements have NC layers to choose from.
+        ShowItem(kNcSupport, Pnl_HasNcSymbols(w_, &placements_) != 0);
+        EnableItem(kNcSupport, true);
         CenterOnScreen();
         settings_.InitDefaults();
         max_ = Pnl_StepPageMaxCopies(&settings_);
+        Pnl_SortSheetImages(&images_, kPnlSheetById);
+        Relink();
+        Ui_ScrollFreeAll(&scroll_);
+        Ui_ScrollCreate(&scroll_, dialog, kSheetScroll, kSbCtl, 0, kRows, static_cast<int>(images_.size()), nullptr,
+                        nullptr);
         Refresh();
         return 1;
+    }
+
+    int OnVScroll(UiWindow* dialog, UiWindow* bar, int code, int position) override
+    {
+        TakeTypedRows();
+        int changed = 0;
+        Ui_ScrollApplyQuiet(&scroll_, dialog, kWmVScroll, bar, code, position, &changed);
+        if (changed)
+            RefreshSheet();
+        return 1;
+    }
+
+    int OnDestroy(UiWindow*) override
+    {
+        Ui_ScrollFreeAll(&scroll_);
+        return 0;
     }
 
     int OnCommand(UiWindow* dialog, int id, UiWindow*, uint32_t code) override
@@ -110,6 +164,21 @@ public:
         if (id >= kSpacingX && id <= kCopiesY) {
             if (FieldLeft(*this, id, code))
                 LeaveField(id);
+            return 1;
+        }
+        if (id >= kRowAngle && id <= kRowLast) {
+            if (code == kEnChange && !refreshing_)
+                typed_[id - kRowAngle] = true;
+            if (FieldLeft(*this, id, code))
+                TakeRow(id);
+            return 1;
+        }
+        if (id >= kSortById && id <= kSortByY) {
+            TakeTypedRows();
+            Pnl_SortSheetImages(&images_, id - kSortById);
+            Relink();
+            Ui_ScrollSetPos(&scroll_, kSheetScroll, 0);
+            RefreshSheet();
             return 1;
         }
         if (id >= kRot0 && id <= kRot270) {
@@ -128,10 +197,14 @@ public:
         case kPreview: Ui_InvalidateRect(GetItem(kPreview), nullptr, true); break;
         case kSheet: SwitchMode(); break;
         case kSetup: goToSetup = true; Ui_EndDialog(dialog, 1); break;
+        case kNcSupport: Pnl_RunNcMapDialog(w_, &placements_); break;
+        case kAddImage: TakeTypedRows(); AddImage(); break;
+        case kDeleteImage: TakeTypedRows(); DeleteImages(); break;
         case kCreate:
             if (!settings_.manualImages)
                 for (int f = kSpacingX; f <= kCopiesY; ++f)
                     ReadField(f);
+            TakeTypedRows();
             goToSetup = false;
             Ui_EndDialog(dialog, 1);
             break;
@@ -149,7 +222,7 @@ public:
         PanelPreview preview(item->dc, item->rect.left, item->rect.top, item->rect.right, item->rect.bottom);
         preview.DrawPanel(settings_);
         if (settings_.manualImages) {
-            preview.DrawImages(w_, first_);
+            preview.DrawImages(w_, Images());
         } else {
             // The automatic layout as it would be made: one image box per copy.
             const PanelPair origin = settings_.FirstImageOrigin(), step = settings_.ImageStep();
@@ -202,7 +275,122 @@ private:
         for (int id = kCopiesX; id <= kCopiesY; ++id)
             EnableItem(id, automatic && !settings_.computeCopies);
         SetItemText(kSheet, Text(858, settings_.manualImages ? 1 : 2).c_str());
+        ShowMode();
+        RefreshSheet();
         Ui_InvalidateRect(GetItem(kPreview), nullptr, true);
+    }
+
+    // The controls of the layout mode shown, the other mode's hidden.
+    void ShowMode()
+    {
+        const bool sheet = settings_.manualImages != 0;
+        for (int id : {int(kRotationGroup), int(kSpacingLabel), int(kCopiesLabel), int(kBetween), int(kOffset),
+                       int(kSpacingX), int(kSpacingY), int(kCopiesX), int(kCopiesY), int(kComputeSpacing),
+                       int(kComputeCopies)})
+            ShowItem(id, !sheet);
+        for (int id = kRot0; id <= kRot270; ++id)
+            ShowItem(id, !sheet);
+        for (int id = kSortById; id <= kSheetScroll; ++id)
+            ShowItem(id, sheet);
+    }
+
+    // Row i shows the image at the scroll position + i; a row without one is blank and disabled.
+    void RefreshSheet()
+    {
+        refreshing_ = true;
+        const int top = Ui_ScrollGetPos(&scroll_, kSheetScroll) > 0 ? Ui_ScrollGetPos(&scroll_, kSheetScroll) : 0;
+        const int p = Precision();
+        for (int row = 0; row < kRows; ++row) {
+            const size_t at = static_cast<size_t>(top + row);
+            const PanelImage* image = at < images_.size() ? images_[at] : nullptr;
+            char text[32] = "";
+            if (image)
+                std::snprintf(text, sizeof text, "%d", image->id);
+            SetItemText(kRowId + row, text);
+            if (image)
+                std::snprintf(text, sizeof text, "%0.2lf", image->angle);
+            SetItemText(kRowAngle + row, text);
+            SetItemText(kRowX + row, image ? Fixed(image->x, unit_, p).c_str() : "");
+            SetItemText(kRowY + row, image ? Fixed(image->y, unit_, p).c_str() : "");
+            for (int id : {kRowAngle + row, kRowX + row, kRowY + row})
+                EnableItem(id, image != nullptr);
+        }
+        for (bool& t : typed_)
+            t = false;
+        refreshing_ = false;
+    }
+
+    // The rows' fields typed into and not yet left are taken, as leaving them would.
+    void TakeTypedRows()
+    {
+        for (int id = kRowAngle; id <= kRowLast; ++id)
+            if (typed_[id - kRowAngle])
+                TakeRow(id);
+    }
+
+    // A row's rotation ("%lf") or coordinate (in the unit) into its image, taken unchecked; the
+    // image placed anew and the row shown again.
+    void TakeRow(int id)
+    {
+        typed_[id - kRowAngle] = false;
+        const int row = (id - kRowAngle) % kRows;
+        const int top = Ui_ScrollGetPos(&scroll_, kSheetScroll) > 0 ? Ui_ScrollGetPos(&scroll_, kSheetScroll) : 0;
+        const size_t at = static_cast<size_t>(top + row);
+        if (at >= images_.size())
+            return;
+        PanelImage* image = images_[at];
+        const std::string text = FieldText(*this, id);
+        if (id < kRowX) {
+            double angle = 0;
+            if (std::sscanf(text.c_str(), "%lf", &angle) == 1 && std::isfinite(angle))
+                image->angle = angle;
+        } else {
+            int64_t v = 0;
+            if (ParseLength(text.c_str(), unit_, &v) && v >= INT32_MIN && v <= INT32_MAX)
+                (id < kRowY ? image->x : image->y) = static_cast<int32_t>(v);
+        }
+        Pnl_ImageRefreshBoxes(w_, image);
+        RefreshSheet();
+        Ui_InvalidateRect(GetItem(kPreview), nullptr, true);
+    }
+
+    // A new image at the end: the next count as its id, the box of the first image (the design's
+    // extents for an empty sheet); the sheet scrolled to the end.
+    void AddImage()
+    {
+        auto* image = new PanelImage {};
+        image->id = static_cast<int32_t>(images_.size()) + 1;
+        Box box = settings_.designBox;
+        if (!images_.empty())
+            box = images_.front()->bbox;
+        else if (!Ext_OfAllLayers(w_, &box))
+            box = settings_.designBox;
+        Pnl_ImageSetBBox(w_, image, box);
+        images_.push_back(image);
+        Relink();
+        Ui_ScrollAddRange(&scroll_, kSheetScroll, 1);
+        Ui_ScrollSetPos(&scroll_, kSheetScroll, static_cast<int>(images_.size()));
+        RefreshSheet();
+        Ui_InvalidateRect(GetItem(kPreview), nullptr, true);
+    }
+
+    void DeleteImages()
+    {
+        const int removed = Pnl_RunDeleteImagesDialog(w_, unit_, &images_);
+        if (removed <= 0)
+            return;
+        Relink();
+        Ui_ScrollSubRange(&scroll_, kSheetScroll, removed);
+        Ui_ScrollSetPos(&scroll_, kSheetScroll, 0);
+        RefreshSheet();
+        Ui_InvalidateRect(GetItem(kPreview), nullptr, true);
+    }
+
+    // The images chained in the sheet's order, for the preview and the operations.
+    void Relink()
+    {
+        for (size_t i = 0; i < images_.size(); ++i)
+            images_[i]->next = i + 1 < images_.size() ? images_[i + 1] : nullptr;
     }
 
     void LeaveField(int id)
@@ -249,8 +437,10 @@ private:
     Workspace* w_;
     int unit_;
     PanelSettings settings_;
-    PanelImage* first_ = nullptr;
-    PanelImage* last_ = nullptr;
+    std::vector<PanelImage*> images_;
+    UiScrollList scroll_ {};
+    bool typed_[3 * kRows] = {};
+    bool refreshing_ = false;
     PanelSymbolList placements_;
     PanelPair max_ {1, 1};
 };

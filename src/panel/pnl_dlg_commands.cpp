@@ -3,6 +3,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "panel/internal/pnl_setup_dlg.h"
+#include "panel/internal/pnl_sheet.h"
 #include "panel/pnl_dialogs.h"
 
 const UiDlgTemplate* Pnl_CreateTemplate();
@@ -33,4 +34,6 @@ void Pnl_DialogTemplates(std::vector<const UiDlgTemplate*>& out)
     out.push_back(Pnl_SetupTemplate());
     out.push_back(Pnl_CreateTemplate());
     out.push_back(Pnl_VentTemplate());
+    out.push_back(Pnl_DeleteImagesTemplate());
+    out.push_back(Pnl_NcMapTemplate());
 }

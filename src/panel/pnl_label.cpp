@@ -9,7 +9,6 @@
 #include "core/text_style_rec.h"
 #include "journal/undo_journal.h"
 #include "library/font_load.h"
-#include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/item.h"
 #include "model/list.h"
@@ -20,18 +19,6 @@
 namespace {
 
 constexpr double kAngleTolerance = 1e-6;
-
-SList* imageOutline(Workspace* w, const PanelImage* image)
-{
-    const DesignData* d = Dsn_Of(w);
-    if (d && Vtx_ListCount(d->border) >= 3) {
-        SList* to = Node_NewList();
-        for (const Vertex* v = Vtx_First(d->border); v; v = Vtx_Next(v))
-            Vtx_Append(to, v->x, v->y, 0);
-        return to;
-    }
-    return Vtx_ListFromBox(image->bbox);
-}
 
 // The current style with the label's own values: the simple font, a third of the outline's
 // height, upright, centred, unslanted at natural width, neither mirrored nor vertical.
@@ -52,15 +39,13 @@ TextStyle labelStyle(Workspace* w, int32_t height)
 
 void addLabel(Workspace* w, const PanelImage* image, SList* list, bool mapped)
 {
-    SList* outline = imageOutline(w, image);
+    SList* outline = Pnl_ImageOutline(w, image, 0);
+    if (!outline)
+        return;
     Box box{};
     Vtx_ListExtents(&box, outline, nullptr);
     if (mapped)
-        for (Vertex* v = Vtx_First(outline); v; v = Vtx_Next(v)) {
-            GeomPoint p{v->x, v->y};
-            Pnl_ImageMapPoint(w, image, &p);
-            v->x = p.x, v->y = p.y;
-        }
+        Pnl_ImageMapVertices(w, image, outline);
     DrawAttr attr = w->drawAttr ? *w->drawAttr : DrawAttr{};
     attr.aperture = -1;
     attr.width = 1;

@@ -9,6 +9,7 @@
 #include "model/vertex.h"
 #include "panel/pnl_label.h"
 #include "panel/pnl_layout.h"
+#include "panel/pnl_vent_preview.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
@@ -56,12 +57,116 @@ void PanelPreview::SetPanelMapping(int32_t width, int32_t height)
 
 int32_t PanelPreview::DeviceX(int32_t lx) const
 {
-    return static_cast<int32_t>(std::lround((left_ + right_) / 2.0 + lx * scale_));
+    const double origin = pattern_ ? left_ : (left_ + right_) / 2.0;
+    return static_cast<int32_t>(std::lround(origin + lx * scale_));
 }
 
 int32_t PanelPreview::DeviceY(int32_t ly) const
 {
-    return static_cast<int32_t>(std::lround((top_ + bottom_) / 2.0 - ly * scale_));
+    const double origin = pattern_ ? bottom_ : (top_ + bottom_) / 2.0;
+    return static_cast<int32_t>(std::lround(origin - ly * scale_));
+}
+
+void PanelPreview::SetPatternMapping(int32_t width, int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return;
+    mapped_ = filled_ = pattern_ = true;
+    fg_ = kGdiWhite, bg_ = kGdiBlack;
+    extX_ = width / kUnit, extY_ = height / kUnit;
+    offX_ = offY_ = 0;
+    const double w = right_ - left_, h = bottom_ - top_;
+    scale_ = std::min(w / std::max(extX_, 1), h / std::max(extY_, 1));
+    if (!(scale_ > 0.0))
+        scale_ = 1.0;
+    pix_ = std::max<int32_t>(1, static_cast<int32_t>(std::lround(2.0 / scale_)));
+}
+
+void PanelPreview::DrawItems(const SList* items)
+{
+    if (!dc_ || !mapped_)
+        return;
+    for (const Item* it = Item_First(items); it; it = it->next) {
+        switch (Item_GetKind(it)) {
+        case kItemLine: {
+            const Vertex* v = Vtx_First(it->line.vertices);
+            if (!v)
+                break;
+            const int32_t width = std::max<int32_t>(0, static_cast<int32_t>(std::lround(it->width / double(kUnit) * scale_)));
+            GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, width, fg_);
+            GdiPen* oldPen = Gdi_SelectPen(dc_, pen);
+            Gdi_MoveTo(dc_, DeviceX(LogicalX(v->x)), DeviceY(LogicalY(v->y)), nullptr);
+            for (v = Vtx_Next(v); v; v = Vtx_Next(v))
+                Gdi_LineTo(dc_, DeviceX(LogicalX(v->x)), DeviceY(LogicalY(v->y)));
+            Gdi_SelectPen(dc_, oldPen);
+            Gdi_DeletePen(pen);
+            break;
+        }
+        case kItemRect: {
+            const Box& r = it->rect.rect;
+            DrawBox(LogicalX(r.xmin), LogicalY(r.ymax), LogicalX(r.xmax), LogicalY(r.ymin), filled_);
+            break;
+        }
+        case kItemCircle: {
+            const int32_t x = DeviceX(LogicalX(it->circle.cx)), y = DeviceY(LogicalY(it->circle.cy));
+            const int32_t radius = it->circle.radius / kUnit;
+            const int32_t r = std::max<int32_t>(1, static_cast<int32_t>(std::lround(radius * scale_)));
+            GdiPen* pen = nullptr;
+            GdiBrush* brush = nullptr;
+            if (filled_ && radius <= std::min(extX_, extY_) / 8) {
+                // A small dot: a point drawn with a pen as wide as the dot.
+                pen = Gdi_CreatePen(kGdiPsSolid, std::max<int32_t>(2, 2 * r), fg_);
+                GdiPen* oldPen = Gdi_SelectPen(dc_, pen);
+                Gdi_MoveTo(dc_, x, y, nullptr);
+                Gdi_LineTo(dc_, x, y);
+                Gdi_SelectPen(dc_, oldPen);
+            } else {
+                pen = Gdi_CreatePen(kGdiPsSolid, 0, fg_);
+                brush = filled_ ? Gdi_CreateSolidBrush(fg_) : nullptr;
+                GdiPen* oldPen = Gdi_SelectPen(dc_, pen);
+                GdiBrush* oldBrush = Gdi_SelectBrush(dc_, brush ? brush : Gdi_GetStockBrush(kGdiNullBrush));
+                Gdi_Ellipse(dc_, x - r, y - r, x + r, y + r);
+                Gdi_SelectBrush(dc_, oldBrush);
+                Gdi_SelectPen(dc_, oldPen);
+            }
+            Gdi_DeletePen(pen);
+            if (brush)
+                Gdi_DeleteBrush(brush);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+namespace {
+
+void drawTile(PanelPreview* preview, SList* tile, const Box& box)
+{
+    const int32_t side = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
+    if (tile && side > 0) {
+        preview->SetPatternMapping(side, side);
+        preview->DrawFrame(0, side / PanelPreview::kUnit, side / PanelPreview::kUnit, 0);
+        preview->DrawItems(tile);
+    }
+    if (tile)
+        Item_FreeList(tile);
+}
+
+} // namespace
+
+void PanelPreview::DrawDotPattern(const VentPattern* pattern)
+{
+    Box box{};
+    SList* tile = Vent_DotPreview(pattern, &box);
+    drawTile(this, tile, box);
+}
+
+void PanelPreview::DrawHatchPattern(const VentPattern* pattern)
+{
+    Box box{};
+    SList* tile = Vent_HatchPreview(pattern, &box);
+    drawTile(this, tile, box);
 }
 
 void PanelPreview::DrawFrame(int32_t l, int32_t t, int32_t r, int32_t b)

@@ -14,6 +14,8 @@ struct GdiDC;
 struct PanelImage;
 struct PanelSettings;
 struct PanelSymbolList;
+struct SList;
+struct VentPattern;
 struct Workspace;
 
 class PanelPreview {
@@ -30,6 +32,16 @@ public:
     void DrawUsableArea(const PanelSettings& settings);
     void DrawImages(Workspace* w, const PanelImage* first); // each image's label outline, placed
     void DrawSymbolBoxes(Workspace* w, const PanelSettings& settings, const PanelSymbolList& placements);
+
+    // A vent pattern's tile filling the control, its (0, 0) at the lower left corner, framed, with
+    // the tile's dots or lines in white. Nothing for a null pattern or an empty tile.
+    void DrawDotPattern(const VentPattern* pattern);
+    void DrawHatchPattern(const VentPattern* pattern);
+    // Nothing for a size not above 0: the square of logical (0, 0)-(w, h) fills the control.
+    void SetPatternMapping(int32_t width, int32_t height);
+    // Lines of their width, rectangles and circles (filled once a pattern is mapped); other kinds
+    // are left out.
+    void DrawItems(const SList* items);
 
     // Internal coordinates to logical units, and logical units to the control's pixels.
     int32_t LogicalX(int32_t x) const { return x / kUnit - offX_; }
@@ -51,5 +63,8 @@ private:
     GdiColor bg_;
     int32_t offX_ = 0, offY_ = 0;
     double scale_ = 1.0; // device pixels per logical unit
+    bool filled_ = false;
+    bool pattern_ = false; // logical (0, 0) at the control's lower left corner
+    int32_t extX_ = 0, extY_ = 0;
     int32_t pix_ = 1;    // logical size of two device pixels, at least 1
 };

@@ -16,6 +16,7 @@
 #include "panel/pnl_dialogs.h"
 #include "panel/pnl_dlg_ops.h"
 #include "panel/pnl_preview.h"
+#include "panel/pnl_symbol_library.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
@@ -72,6 +73,14 @@ int listOfKind(int kind)
         if (kKinds[i] == kind)
             return i;
     return 0;
+}
+
+// The folder of a chosen file ("" for a bare name: the working folder).
+std::string folderOf(const char* path)
+{
+    const std::string p = path;
+    const size_t slash = p.find_last_of('/');
+    return slash == std::string::npos ? std::string() : p.substr(0, slash);
 }
 
 std::string libraryFolder()
@@ -204,6 +213,8 @@ void PanelSetupDialog::Load()
     char path[1024] = {};
     if (!ChooseFile(Window(), libraryFolder(), Text(857, 8), Text(857, 6), "pan", kUiFileOpen, path, sizeof path))
         return;
+    // The placements of the file take their symbols from the library beside it.
+    Pnl_LoadSymbolLibrary(w_, folderOf(path));
     PanelSymbolList read;
     if (Dsn_ReadPanelSettingsFile(w_, path, &settings_, &read) && read.count > 0)
         ReplaceLists(read);
@@ -214,6 +225,7 @@ bool PanelSetupDialog::WriteTo(const char* path)
 {
     PanelSymbolList all;
     Gather(&all);
+    Pnl_SaveSymbolLibrary(w_, folderOf(path));
     if (Dsn_WritePanelSettingsFile(path, &settings_, &all) == 0)
         return true;
     // A save that did not happen says so: the user would otherwise trust a file that is not there.

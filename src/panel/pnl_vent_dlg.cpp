@@ -24,6 +24,7 @@
 #include "model/workspace.h"
 #include "panel/internal/pnl_dlg_support.h"
 #include "panel/pnl_dialogs.h"
+#include "panel/pnl_preview.h"
 #include "panel/pnl_dlg_ops.h"
 #include "panel/pnl_vent_defaults.h"
 #include "panel/pnl_vents.h"
@@ -38,7 +39,7 @@ enum : int { kVents = 1000, kAdd = 1001, kRemove = 1002, kLayers = 1003, kAddLay
              kImageOffset = 1007, kSymbolOffset = 1008, kPolarity = 1009, kKind = 1011, kRobberBar = 1012,
              kOffsetPattern = 1013, kDefault = 1014, kRedraw = 1015, kImageLabel = 1017, kOutline = 1018, kNoPartials = 1019,
              kPatternOffsetLabel = 1020, kPatternOffsets = 1021, kLoad = 1200, kSave = 1201, kInches = 1202,
-             kMms = 1203, kMils = 1204, kOk = 1998, kCancel = 1999 };
+             kMms = 1203, kMils = 1204, kPreview = 1207, kOk = 1998, kCancel = 1999 };
 
 // The rows of the dot and hatch patterns sit below the pattern's settings, shown for its kind; their
 // controls carry the page numbers moved up by 600 (dots) and 700 (hatch lines).
@@ -103,10 +104,11 @@ const UiDlgItem kItems[] = {
     {kHatchAngle0, UiCtlKind::Combo, "", 238, 340, 80, 100, kUiDlgTabStop | kUiDlgHidden},
     {kHatchAngle0 + 1, UiCtlKind::Combo, "", 238, 366, 80, 100, kUiDlgTabStop | kUiDlgHidden},
     {kHatchAngle0 + 2, UiCtlKind::Combo, "", 238, 392, 80, 100, kUiDlgTabStop | kUiDlgHidden},
-    {kOk, UiCtlKind::Button, "OK", 226, 424, 80, 24, kUiDlgTabStop},
-    {kCancel, UiCtlKind::Button, "Cancel", 314, 424, 80, 24, kUiDlgTabStop},
+    {kPreview, UiCtlKind::OwnerButton, "", 404, 310, 104, 104},
+    {kOk, UiCtlKind::Button, "OK", 340, 424, 80, 24, kUiDlgTabStop},
+    {kCancel, UiCtlKind::Button, "Cancel", 428, 424, 80, 24, kUiDlgTabStop},
 };
-const UiDlgTemplate kTemplate {"PANEL_VENT", "Vent", 404, 456, kIdOk, kItems,
+const UiDlgTemplate kTemplate {"PANEL_VENT", "Vent", 516, 456, kIdOk, kItems,
                                static_cast<int>(sizeof kItems / sizeof kItems[0])};
 
 VentPattern* copyPattern(const VentPattern& src)
@@ -163,6 +165,21 @@ public:
         FillVents();
         FillLayers();
         Refresh();
+        return 1;
+    }
+
+    // The current pattern's tile: its dots or hatch lines; a solid pattern leaves the cleared
+    // control.
+    int OnDrawItem(UiWindow*, const UiDrawItem* item) override
+    {
+        if (!item || item->controlId != kPreview)
+            return 1;
+        PanelPreview preview(item->dc, item->rect.left, item->rect.top, item->rect.right, item->rect.bottom);
+        if (current_ && current_->kind == kVentDots)
+            preview.DrawDotPattern(current_);
+        else if (current_ && current_->kind == kVentHatch)
+            preview.DrawHatchPattern(current_);
+        preview.Restore();
         return 1;
     }
 
@@ -527,6 +544,7 @@ private:
 
     void RefreshRows()
     {
+        Ui_InvalidateRect(GetItem(kPreview), nullptr, true);
         const bool dots = current_ && current_->kind == kVentDots;
         const bool hatch = current_ && current_->kind == kVentHatch;
         for (int row = 0; row < kVentDotRows; ++row)

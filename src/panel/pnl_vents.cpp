@@ -12,7 +12,6 @@
 #include "core/app_workspace.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
-#include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
@@ -72,30 +71,17 @@ void addRectangle(SList* list, const Box& box, Layer* layer, int32_t option)
     Item_AddPolygon(list, Vtx_ListFromBox(box), &attr, option, kPolyPlain);
 }
 
-// The outline each image keeps free, in board coordinates: the design's border, else the box the
-// image stands for.
-SList* imageBase(Workspace* w, const PanelImage* image)
-{
-    const DesignData* d = Dsn_Of(w);
-    if (d && Vtx_ListCount(d->border) >= 3)
-        return copyVertices(d->border);
-    return Vtx_ListFromBox(image->bbox);
-}
-
 void addImageVoids(Workspace* w, PanelContext* panel, const VentPattern* pattern, SList* voids)
 {
     for (PanelImage* image = panel->images.first; image; image = image->next) {
-        SList* base = imageBase(w, image);
+        // The outline each image keeps free: the design's border (else the image's box) grown
+        // by the pattern's offset, then placed.
+        SList* base = Pnl_ImageOutline(w, image, 0);
         SList* outline = Vent_ImageOutline(pattern, base);
         Vtx_FreeList(base, 1);
         if (!outline)
             continue;
-        for (Vertex* v = Vtx_First(outline); v; v = Vtx_Next(v)) {
-            GeomPoint p{v->x, v->y};
-            Pnl_ImageMapPoint(w, image, &p);
-            v->x = p.x;
-            v->y = p.y;
-        }
+        Pnl_ImageMapVertices(w, image, outline);
         if (Vtx_ListCount(outline) < 4) {
             Vtx_FreeList(outline, 1);
             continue;

@@ -1,6 +1,7 @@
 // The panel context: making, emptying and freeing it, its readers and the records it holds.
 #include "paneldata/pnl_data.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
 #include "model/attr.h"
+#include "model/design_data.h"
 #include "model/item.h"
 #include "model/list.h"
 #include "model/model_services.h"
@@ -243,6 +245,32 @@ int Pnl_TakeImagesChanged(PanelContext* panel)
     int changed = panel->imagesChanged;
     panel->imagesChanged = 0;
     return changed;
+}
+
+int Pnl_ImagesUnrotated(const PanelContext* panel)
+{
+    constexpr double kTolerance = 0.001;
+    const PanelImage* first = Pnl_GetFirstImage(panel);
+    if (!first || std::fabs(first->angle) > kTolerance)
+        return 0;
+    for (const PanelImage* i = first->next; i; i = i->next)
+        if (std::fabs(i->angle - first->angle) > kTolerance)
+            return 0;
+    return 1;
+}
+
+int Pnl_CanBlitImages(const PanelContext* panel)
+{
+    return Pnl_ImagesUnrotated(panel) && panel->imagesAsBitmaps ? 1 : 0;
+}
+
+GeomPoint Pnl_ImageLocRelative(const Workspace* w, const PanelImage* image)
+{
+    if (!image)
+        return GeomPoint{0, 0};
+    const DesignData* d = Dsn_Of(w);
+    return d ? GeomPoint{Geom_Narrow(int64_t{image->x} - d->originX), Geom_Narrow(int64_t{image->y} - d->originY)}
+             : GeomPoint{image->x, image->y};
 }
 
 SymbolInst* Pnl_AddSymbolInst(PanelContext* panel, SymbolDef* symbol, int32_t x, int32_t y, double rotation)

@@ -241,6 +241,14 @@ void Pnl_ImageSetBBox(const Workspace* w, PanelImage* image, const Box& box);
 void Pnl_ImageRefreshBoxes(const Workspace* w, PanelImage* image);
 // Returns the flag and clears it.
 int Pnl_TakeImagesChanged(PanelContext* panel);
+// 1 when the panel has images and every one is turned as the first within 0.001 degrees, the
+// first itself within 0.001 of upright.
+int Pnl_ImagesUnrotated(const PanelContext* panel);
+// The images may be drawn by copying the picture of one: unrotated, and the view's choice is on.
+int Pnl_CanBlitImages(const PanelContext* panel);
+// The image's location less the design's anchor (the board origin): how far the image moves the
+// board when it is not turned; (0, 0) for a null image.
+GeomPoint Pnl_ImageLocRelative(const Workspace* w, const PanelImage* image);
 
 // Placement and boxes.
 void Pnl_ImageMapPoint(const Workspace* w, const PanelImage* image, GeomPoint* point);
@@ -251,6 +259,10 @@ XfMatrix Pnl_ImageMatrix(const Workspace* w, const PanelImage* image);
 void Pnl_ImageMapBox(const Workspace* w, const PanelImage* image, Box* box);
 // Every vertex placed by the image, in place (nothing for a null image).
 void Pnl_ImageMapVertices(const Workspace* w, const PanelImage* image, SList* vertices);
+// A new vertex list of the image's outline: the design's border (placed by the image when mapped is
+// set), closed; null when the border cannot be closed. Without a border the closed box outline of
+// bbox, or of panelBox when mapped. Null for a null image.
+SList* Pnl_ImageOutline(const Workspace* w, const PanelImage* image, int mapped);
 // A design item placed by the image, in place, by its kind: lines and polygons vertex by vertex
 // with their extents taken anew, a polygon's fill lines, voids and fill flashes with it; a
 // rectangle by its two corners (put in order again); a circle by its centre; an arc by centre,

@@ -2,8 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/design_data.h"
 #include "model/geom_box.h"
 #include "model/item.h"
+#include "model/item_ops.h"
 #include "model/net_node.h"
 #include "model/text_style.h"
 #include "model/vertex.h"
@@ -54,6 +56,25 @@ void Pnl_ImageMapVertices(const Workspace* w, const PanelImage* image, SList* ve
         return;
     for (Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
         mapXY(w, image, &v->x, &v->y);
+}
+
+SList* Pnl_ImageOutline(const Workspace* w, const PanelImage* image, int mapped)
+{
+    if (!image)
+        return nullptr;
+    const DesignData* d = Dsn_Of(w);
+    if (!d || !d->border || !d->border->head)
+        return Vtx_ListFromBox(mapped ? image->panelBox : image->bbox);
+    SList* outline = Node_NewList();
+    for (const Vertex* v = Vtx_First(d->border); v; v = Vtx_Next(v))
+        Vtx_Append(outline, v->x, v->y, 0);
+    if (!Item_CloseVertexList(outline)) {
+        Vtx_FreeList(outline, 1);
+        return nullptr;
+    }
+    if (mapped)
+        Pnl_ImageMapVertices(w, image, outline);
+    return outline;
 }
 
 void Pnl_ImageMapItem(Workspace* w, const PanelImage* image, Item* item)

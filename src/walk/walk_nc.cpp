@@ -45,8 +45,8 @@ int emit(Workspace* w, NcHitWalk* k, NcHit* hit)
     if (k->state == kImages) {
         const DesignData* d = Dsn_Of(w);
         GeomPoint origin = d ? GeomPoint{d->originX, d->originY} : GeomPoint{0, 0};
-        Xf_TransformPoint(Geom_Narrow(int64_t{k->image->x} - origin.x), Geom_Narrow(int64_t{k->image->y} - origin.y),
-                          origin.x, origin.y, k->image->angle, 0, &p);
+        const GeomPoint shift = Pnl_ImageLocRelative(w, k->image);
+        Xf_TransformPoint(shift.x, shift.y, origin.x, origin.y, k->image->angle, 0, &p);
     }
     *hit = NcHit{p.x, p.y, Nc_GetLayerToolSize(k->layer, k->element->tool), k->element->tool};
     return kWalkFound;

@@ -4,6 +4,7 @@
 #include "display/disp_panel.h"
 #include "model/comp.h"
 #include "model/part_def.h"
+#include "model/geom_box.h"
 #include "paneldata/pnl_data.h"
 
 namespace {
@@ -171,6 +172,59 @@ TEST_F(PanelView, ImageBitmapShowsWhatDrawingEveryImageShows)
         Disp_Redraw(w, 0);
         EXPECT_EQ(pixels(), direct) << "angle " << angle;
     }
+}
+
+// The first image moves the board as every other one does: an image list whose first image lies
+// away from the design's anchor draws no board where the design itself lies, directly or as one
+// repeated bitmap.
+TEST_F(PanelView, TheFirstImageMovesTheBoardToo)
+{
+    Vtx_FreeList(Dsn_Of(w)->border, 1);
+    Dsn_Of(w)->border = Vtx_ListFromBox(Box {-20000, 20000, 320000, -20000});
+    Pnl_AddImage(panel, 200000, -100000, 0.0);  // the board 20 pixels right, 10 down
+    Pnl_AddImage(panel, -600000, 200000, 0.0);  // and 60 left, 20 up
+    Pnl_RefreshImages(panel);
+    panel->imagesAsBitmaps = 0;
+    clear();
+    Disp_Redraw(w, 0);
+    std::vector<uint32_t> direct = pixels();
+    EXPECT_TRUE(drawn(135, 85)) << "the first image";
+    EXPECT_FALSE(drawn(105, 75)) << "the design where it lies";
+    EXPECT_TRUE(drawn(55, 55)) << "the second image";
+    panel->imagesAsBitmaps = 1;
+    clear();
+    Disp_Redraw(w, 0);
+    EXPECT_EQ(pixels(), direct);
+}
+
+// A design without a border: what an image covers is the extents it stands for placed, so an
+// image whose location lies outside the view while its board shows keeps its placement.
+TEST_F(PanelView, AnImageWhoseBoardShowsIsKeptWhereverItsLocation)
+{
+    Vtx_FreeList(Dsn_Of(w)->border, 1);
+    Dsn_Of(w)->border = nullptr;
+    Dsn_Of(w)->originX = 12000000; // the anchor far to the right of the board and the view
+    PanelImage* image = Pnl_AddImage(panel, 12000000, 0, 0.0);
+    Pnl_AddImage(panel, 20000000, 0, 0.0); // without extents: only its location counts
+    Pnl_RefreshImages(panel);
+    Pnl_ImageSetBBox(w, image, Box {0, 20000, 300000, -20000});
+    image->box = Box {12000000, 0, 12000000, 0}; // the border box of no border: the location
+    DrawCtx ctx;
+    ViewXform xf;
+    GdiCache cache;
+    Disp_InitDrawContext(w, &ctx, dc, &xf, &cache, kModeDraw, 0, 1);
+    ASSERT_EQ(ctx.cullOn, 1);
+    ASSERT_FALSE(Geom_PointInBox(12000000, 0, ctx.cull));
+    ImageGroup* groups = nullptr;
+    int32_t width = 0, height = 0;
+    ASSERT_EQ(Disp_CollectPanelImages(w, &width, &height, &groups, &ctx), 1);
+    ImagePlacement* kept = Disp_FindImageGroup(0, groups);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->image, image);
+    EXPECT_EQ(kept->dx, 0) << "the image's location less the anchor";
+    EXPECT_EQ(kept->next, nullptr);
+    Disp_FreeImageGroups(groups);
+    Disp_FreeDrawContext(&ctx);
 }
 
 struct MaskCase {

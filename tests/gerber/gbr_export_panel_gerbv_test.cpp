@@ -23,6 +23,7 @@
 #include "model/part_def.h"
 #include "model/vertex.h"
 #include "panel/pnl_vents.h"
+#include "platform/os/os_path.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "polygons/poly_fill.h"
@@ -304,6 +305,44 @@ TEST_F(GerberPanelGerbv, APanelWithBordersAHatchVentAndACouponPicturesAsOursAndA
     const gerbv::Window window = gerbv::windowOf(box);
     expectImagesAsTheBoard(top, files[0], window, x0, y0, stepX, stepY, dir);
     expectImagesAsTheBoard(bottom, files[1], window, x0, y0, stepX, stepY, dir);
+}
+
+// The Panel editor's own picture of a stepped panel (trazel32 -render in the editor, the board
+// drawn through every image, the hatch vent around them) against gerbv's picture of the panel
+// exported from the editor: a real KiCad board laid out 2 x 3 by the panel's statements.
+TEST_F(GerberPanelGerbv, ThePanelEditorsPictureOfASteppedPanelIsGerbvsPictureOfItsExport)
+{
+    if (gerbv::program().empty())
+        GTEST_SKIP() << "[suite] skipped: gerbv is not installed; tools/install-deps.sh installs it";
+    TempDir dir;
+    const std::string exported = dir.file("panel.gbr"), ours = dir.file("ours.png"), theirs = dir.file("theirs.png");
+    const std::string macro = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + Test_DataPath("/gerber/cad_kicad_copper.gbr") +
+                              "\"\nsetunit@ 1\nutil_paneled@\nview_panel@ 1\nset_panel_dimensions@ 100,80\n"
+                              "set_panel_border_spacing@ 5,5,5,5\n"
+                              "set_minimum_image_spacing@ 2,2\nset_panel_compute_copies@ 0\n"
+                              "set_panel_image_copies@ 2,3\ndo_panel_autocalc@\nadd_panel_vent@ \"Hatch\"\n"
+                              "set_panel_vent_pattern@ 2\nadd_panel_vent_layer@ 0\n"
+                              "set_panel_hatchpatternline@ 0,1,0.2,1,4500\nset_panel_hatchpatternline@ 1,0,0.2,1,13500\n"
+                              "set_panel_hatchpatternline@ 2,0,0.2,1,0\nset_panel_vent_offsetfromedge@ 1\n"
+                              "do_panel_rendervents@\nexportgbrfile@ 0,-1,0,\"" + exported + "\"\n";
+    const std::string path = dir.file("panel.mac");
+    ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), macro.data(), macro.size()));
+    // 100 x 80 mm, a margin of a millimetre.
+    const int64_t box[4] = {-500000, -500000, 50500000, 40500000};
+    const gerbv::Window window = gerbv::windowOf(box);
+    ASSERT_EQ(gerbv::run({Test_BinPath("/trazel32"), "-headless", "-M", path, "-render", ours, "-dpi",
+                          std::to_string(window.dpi), "-window", window.area(), "-layers", "0"},
+                         dir),
+              0);
+    ASSERT_TRUE(gerbv::renderGerbv(exported, window, dir, theirs)) << Test_ReadFile(dir.file("output.txt"));
+    gerbv::Picture a, b;
+    ASSERT_TRUE(gerbv::readPicture(ours, &a));
+    ASSERT_TRUE(gerbv::readPicture(theirs, &b));
+    const gerbv::Agreement agreement = gerbv::compare(a, b);
+    printf("[suite] stepped panel: %.3f %% of %lld dark pixels agree at %d dpi\n", agreement.share(),
+           static_cast<long long>(agreement.dark), window.dpi);
+    EXPECT_GT(agreement.dark, 400000) << "the hatch vent is missing";
+    EXPECT_GE(agreement.share(), gerbv::kRequiredShare);
 }
 
 } // namespace panel_gerbv_test

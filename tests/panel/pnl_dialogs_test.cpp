@@ -19,15 +19,20 @@
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
 #include "model/design_data.h"
+#include "model/font_rec.h"
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
+#include "panel/internal/pnl_sheet.h"
+#include "ncdata/nc_data.h"
 #include "panel/pnl_dialogs.h"
 #include "panel/pnl_dlg_ops.h"
 #include "panel/pnl_ops.h"
 #include "panel/pnl_preview.h"
+#include "panel/pnl_symbol_library.h"
+#include "dialogs/dlg_file.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
@@ -99,6 +104,7 @@ protected:
         UiResponder_Clear();
         for (Workspace* w : {w_, replay_})
             if (w) {
+                Font_FreeAll(w); // the labels' font: the library's slot is not registered here
                 Undo_ResetJournals(w);
                 Ws_Destroy(w);
             }
@@ -861,6 +867,275 @@ TEST_F(PanelDialogsTest, CreateWithPlacementsAndNoStackupAsksFirst)
     EXPECT_EQ(Pnl_CreateCommand(w_), 0);
     EXPECT_TRUE(ops_.empty()) << show(ops_);
     EXPECT_EQ(UiResponder_Pending(), 1) << "the dialog was not opened";
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// The spread sheet: a typed location, Add Image, a sort by x and Delete Image(s) reach Create's
+// operations as the sheet shows the images, ids kept.
+TEST_F(PanelDialogsTest, SpreadSheetRowsAddSortAndDeleteReachTheOperations)
+{
+    settings().setupDone = 1;
+    PanelContext* p = Pnl_Of(w_);
+    Pnl_AddImage(p, 5 * kInch, kInch, 90.257);
+    Pnl_AddImage(p, kInch, kInch, 0.0);
+    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1202);
+    UiResponder_Press(a, 1300);
+    UiResponder_SetText(a, 1513, "2"); // row 2's x
+    UiResponder_SetText(a, 1509, "45");  // row 2's rotation
+    UiResponder_Press(a, 1520);          // image 3, at the origin
+    UiResponder_Press(a, 1502);          // by x: 3, 2, 1
+    UiResponder_Press(a, 1521);
+    const int d = UiResponder_AnswerDialog("Delete Image(s)");
+    UiResponder_Send(d, 1000, kLbSetSel, 1, 1);
+    UiResponder_Press(d, 1998);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    const std::vector<Op> want {{11039, {0, 0, 0, 0, 0}, ""},
+                                {11044, {0, 0, 0, 0, 0}, ""},
+                                {11042, {3, 0, 0, 0, 0}, ""},
+                                {11042, {1, 5 * kInch, kInch, 9025, 0}, ""},
+                                {11184, {0, 0, 0, 0, 0}, ""},
+                                {11041, {0, 0, 0, 0, 0}, ""}};
+    EXPECT_EQ(ops_, want) << show(ops_);
+    replay();
+    Pnl_Of(replay_)->settings->setupDone = 1; // Setup's own operations are not part of this run
+    EXPECT_EQ(records(replay_), records(w_));
+}
+
+// Image Id puts the sheet back in id order after a sort by another column.
+TEST_F(PanelDialogsTest, SpreadSheetSortsBackById)
+{
+    settings().setupDone = 1;
+    PanelContext* p = Pnl_Of(w_);
+    Pnl_AddImage(p, 5 * kInch, 0, 0.0);
+    Pnl_AddImage(p, kInch, 0, 90.0);
+    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1300);
+    UiResponder_Press(a, 1502); // by x: 2, 1
+    UiResponder_Press(a, 1500); // by id: 1, 2
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(ops_.size(), 6u) << show(ops_);
+    EXPECT_EQ(ops_[2].a[0], 1);
+    EXPECT_EQ(ops_[3].a[0], 2);
+}
+
+// A typed row is taken when another button is pressed; Cancel in Delete Image(s) removes nothing.
+TEST_F(PanelDialogsTest, SpreadSheetDeleteCancelledKeepsEveryImage)
+{
+    settings().setupDone = 1;
+    PanelContext* p = Pnl_Of(w_);
+    Pnl_AddImage(p, kInch, kInch, 0.0);
+    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1202);
+    UiResponder_Press(a, 1300);
+    UiResponder_SetText(a, 1516, "3.5");
+    UiResponder_Press(a, 1521);
+    const int d = UiResponder_AnswerDialog("Delete Image(s)");
+    UiResponder_Send(d, 1000, kLbSetSel, 1, 0);
+    UiResponder_Press(d, 1999);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(ops_.size(), 5u) << show(ops_);
+    EXPECT_EQ(ops_[2], (Op {11042, {1, kInch, 35 * kInch / 10, 0, 0}, ""})) << show(ops_);
+}
+
+// Images added to an empty sheet take the ids 1, 2, ... at the origin.
+TEST_F(PanelDialogsTest, SpreadSheetImagesAddedToAnEmptySheetTakeTheNextIds)
+{
+    settings().setupDone = 1;
+    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1300);
+    UiResponder_Press(a, 1520);
+    UiResponder_Press(a, 1520);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    ASSERT_EQ(ops_.size(), 6u) << show(ops_);
+    EXPECT_EQ(ops_[2], (Op {11042, {1, 0, 0, 0, 0}, ""}));
+    EXPECT_EQ(ops_[3], (Op {11042, {2, 0, 0, 0, 0}, ""}));
+}
+
+TEST(PanelSheetSort, EachImageGoesBeforeTheFirstGreaterKey)
+{
+    struct Case {
+        int key;
+        std::vector<double> angles;
+        std::vector<int32_t> xs;
+        std::vector<int32_t> ids;
+        std::vector<int> want; // positions of the input in sorted order
+    } cases[] = {
+        // Angles compare by whole degrees of their difference: 10.5, 10.2 and 9.9 are alike.
+        {1, {10.5, 10.2, 9.9, 0.0}, {0, 0, 0, 0}, {1, 2, 3, 4}, {3, 0, 1, 2}},
+        {1, {359.0, 1.0, 180.0}, {0, 0, 0}, {1, 2, 3}, {1, 2, 0}},
+        {2, {0, 0, 0, 0}, {30, -5, 30, 10}, {1, 2, 3, 4}, {1, 3, 0, 2}},
+        {0, {0, 0, 0}, {0, 0, 0}, {3, 1, 3}, {1, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PanelImage> images(c.angles.size());
+        std::vector<PanelImage*> list;
+        for (size_t i = 0; i < images.size(); ++i) {
+            images[i].angle = c.angles[i];
+            images[i].x = c.xs[i];
+            images[i].y = -c.xs[i];
+            images[i].id = c.ids[i];
+            list.push_back(&images[i]);
+        }
+        Pnl_SortSheetImages(&list, c.key);
+        std::vector<int> got;
+        for (const PanelImage* i : list)
+            got.push_back(static_cast<int>(i - images.data()));
+        EXPECT_EQ(got, c.want) << "key " << c.key;
+        if (c.key == 2) {
+            Pnl_SortSheetImages(&list, 3); // by y: the reverse of x, equal keys in order
+            got.clear();
+            for (const PanelImage* i : list)
+                got.push_back(static_cast<int>(i - images.data()));
+            EXPECT_EQ(got, (std::vector<int> {0, 2, 3, 1}));
+        }
+    }
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Save... writes the symbol library beside the settings file; Load... in another design reads it
+// first, so the placements of the file find their symbols.
+TEST_F(PanelDialogsTest, SetupSavesAndLoadsTheSymbolLibraryBesideTheSettingsFile)
+{
+    ASSERT_EQ(Pref_WriteString("Preferences", "Panel_Settings_Lib_Path", root_.path().c_str()), 1);
+    SymbolDef* fiducial = Sym_Add(Dsn_Of(w_)->symbolLibs[0], "FIDUCIAL");
+    ASSERT_NE(fiducial, nullptr);
+    Sym_SetBox(fiducial, -5, 5, 5, -5);
+    const std::string file = root_.path() + "/mine.pan";
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(a, 1201);
+    const int f = UiResponder_AnswerDialog("FILE_DLG");
+    UiResponder_SetText(f, kFileName, file.c_str());
+    UiResponder_Press(f, kIdOk);
+    UiResponder_Press(a, 1999);
+    Pnl_SetupCommand(w_);
+    const std::string library = Pnl_SymbolLibraryPath(w_, root_.path());
+    std::string text;
+    ASSERT_TRUE(Os_ReadFile(library.c_str(), text)) << library;
+    EXPECT_NE(text.find("FIDUCIAL"), std::string::npos);
+    ASSERT_TRUE(Os_ReadFile(file.c_str(), text));
+
+    replay_ = make();
+    ASSERT_EQ(Sym_Find(Dsn_Of(replay_)->symbolLibs[0], "FIDUCIAL"), nullptr);
+    const int b = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(b, 1200);
+    const int g = UiResponder_AnswerDialog("FILE_DLG");
+    UiResponder_SetText(g, kFileName, file.c_str());
+    UiResponder_Press(g, kIdOk);
+    UiResponder_Press(b, 1999);
+    Pnl_SetupCommand(replay_);
+    EXPECT_NE(Sym_Find(Dsn_Of(replay_)->symbolLibs[0], "FIDUCIAL"), nullptr);
+    EXPECT_EQ(Pnl_LoadSymbolLibrary(replay_, root_.path()), 1) << "read again";
+    EXPECT_NE(Sym_Find(Dsn_Of(replay_)->symbolLibs[0], "COUPON"), nullptr);
+}
+
+// A library that is not one is refused whole: the list stays as it was.
+TEST_F(PanelDialogsTest, ARefusedPanelSymbolLibraryLeavesTheListAsItWas)
+{
+    const std::string library = Pnl_SymbolLibraryPath(w_, root_.path());
+    const std::string junk = "*SYMBOL_LIBRARY\n*SYMBOL FID\nnot a record\n";
+    ASSERT_TRUE(Os_WriteFileAtomic(library.c_str(), junk.data(), junk.size()));
+    UiResponder_AnswerBox("*", kIdOk);
+    EXPECT_EQ(Pnl_LoadSymbolLibrary(w_, root_.path()), 0);
+    EXPECT_EQ(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "FID"), nullptr);
+    EXPECT_NE(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "COUPON"), nullptr);
+    EXPECT_EQ(Pnl_LoadSymbolLibrary(w_, root_.path() + "/missing"), 0);
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Two NC layers with drill data (one primary, one secondary), placements of a drilled coupon of
+// each rank.
+struct NcMapScene {
+    Layer* primary;
+    Layer* secondary;
+    PanelSymbolList placements;
+};
+
+void ncLayers(Workspace* w, NcMapScene* s, bool withSecondary)
+{
+    SymbolDef* coupon = Dsn_Of(w)->symbolLibs[0]->first;
+    Nc_AddSymbolDrill(&coupon->drillFirst, &coupon->drillLast, 0, 0);
+    s->primary = Layer_GetOrCreate(w->layers, 5);
+    Layer_SetType(s->primary, kLayerTypeNc);
+    Nc_AppendElement(s->primary, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    s->secondary = nullptr;
+    if (withSecondary) {
+        s->secondary = Layer_GetOrCreate(w->layers, 6);
+        Layer_SetType(s->secondary, kLayerTypeNc);
+        Layer_SetNcKind(s->secondary, 1);
+        Nc_AppendElement(s->secondary, Nc_NewElement(kNcPlatedDrill, 1, 0));
+    }
+    for (int rank = 0; rank < 2; ++rank) {
+        auto* p = new PanelSymbolPlacement();
+        p->symbol = coupon;
+        p->ncRank = rank;
+        s->placements.Append(p);
+    }
+}
+
+TEST_F(PanelDialogsTest, NcSupportIsOfferedForASecondaryLayerWhichSecondaryPlacementsTake)
+{
+    NcMapScene s;
+    ncLayers(w_, &s, true);
+    EXPECT_EQ(Pnl_HasNcSymbols(w_, &s.placements), 1);
+    EXPECT_EQ(s.placements.first->ncLayer, nullptr) << "a primary placement keeps its choice";
+    EXPECT_EQ(s.placements.last->ncLayer, s.secondary);
+    // One primary NC layer and no secondary: nothing to choose.
+    NcMapScene one;
+    replay_ = make();
+    ncLayers(replay_, &one, false);
+    EXPECT_EQ(Pnl_HasNcSymbols(replay_, &one.placements), 0);
+    PanelSymbolList none;
+    EXPECT_EQ(Pnl_HasNcSymbols(w_, &none), 0);
+}
+
+// The map's rows choose among their rank's layers; OK hands the choices back by id, Cancel drops
+// them.
+TEST_F(PanelDialogsTest, NcMapChoosesTheLayerOfEachPlacement)
+{
+    NcMapScene s;
+    ncLayers(w_, &s, true);
+    for (int answer : {1998, 1999}) {
+        s.placements.first->ncLayer = s.placements.last->ncLayer = nullptr;
+        const int d = UiResponder_AnswerDialog("PANEL_NC_MAP");
+        UiResponder_Send(d, 1015, kCbSetCurSel, 1, 0);
+        UiResponder_Send(d, 1021, kCbSetCurSel, 1, 0);
+        UiResponder_Press(d, answer);
+        EXPECT_EQ(Pnl_RunNcMapDialog(w_, &s.placements), answer == 1998 ? 1 : 0);
+        EXPECT_EQ(s.placements.first->ncLayer, answer == 1998 ? s.primary : nullptr) << answer;
+        EXPECT_EQ(s.placements.last->ncLayer, answer == 1998 ? s.secondary : nullptr) << answer;
+    }
+}
+
+// The rows show the layers the placements hold (none as the first entry): OK without a change
+// keeps them.
+TEST_F(PanelDialogsTest, NcMapOkWithoutAChangeKeepsEveryChoice)
+{
+    NcMapScene s;
+    ncLayers(w_, &s, true);
+    s.placements.first->ncLayer = s.primary;
+    const int d = UiResponder_AnswerDialog("PANEL_NC_MAP");
+    UiResponder_Press(d, 1998);
+    EXPECT_EQ(Pnl_RunNcMapDialog(w_, &s.placements), 1);
+    EXPECT_EQ(s.placements.first->ncLayer, s.primary);
+    EXPECT_EQ(s.placements.last->ncLayer, nullptr);
 }
 
 } // namespace pnl_dialogs_test

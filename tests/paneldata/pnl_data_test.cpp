@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/mem_alloc.h"
 #include "model/design_data.h"
@@ -306,4 +307,117 @@ TEST_F(PanelDataTest, AnImagePlacesItemsByKindAndTurnsTexts)
         EXPECT_NEAR(Item_TextGetStyle(t)->rotation, row.turned, 1e-9) << row.image;
     }
     Item_FreeList(list);
+}
+
+namespace {
+
+struct AngleCase {
+    std::vector<double> angles;
+    int unrotated;
+};
+
+} // namespace
+
+TEST_F(PanelDataTest, ImagesAreUnrotatedWhenAllAgreeWithAnUprightFirst)
+{
+    const AngleCase cases[] = {
+        {{}, 0},
+        {{0.0}, 1},
+        {{0.0009, 0.0}, 1},
+        {{0.0011}, 0},
+        {{-0.0011}, 0},
+        {{0.0, 0.0009, -0.0009}, 1},
+        {{0.0, 0.0011}, 0},
+        {{0.0005, -0.0006}, 0}, // each near upright, yet more than 0.001 apart
+        {{90.0, 90.0}, 0},
+        {{0.0, 360.0}, 0},
+    };
+    for (const AngleCase& c : cases) {
+        Pnl_ClearImages(panel_);
+        for (double a : c.angles)
+            Pnl_AddImage(panel_, 0, 0, a);
+        EXPECT_EQ(Pnl_ImagesUnrotated(panel_), c.unrotated) << c.angles.size() << " images";
+        panel_->imagesAsBitmaps = 0;
+        EXPECT_EQ(Pnl_CanBlitImages(panel_), 0);
+        panel_->imagesAsBitmaps = 1;
+        EXPECT_EQ(Pnl_CanBlitImages(panel_), c.unrotated);
+    }
+    EXPECT_EQ(Pnl_ImagesUnrotated(nullptr), 0);
+    EXPECT_EQ(Pnl_CanBlitImages(nullptr), 0);
+}
+
+TEST_F(PanelDataTest, ImageLocationRelativeToTheDesignAnchor)
+{
+    Dsn_Of(w_)->originX = 1000;
+    Dsn_Of(w_)->originY = -2000;
+    const PanelImage* image = Pnl_AddImage(panel_, 500000, 100000, 90.0);
+    const GeomPoint d = Pnl_ImageLocRelative(w_, image);
+    EXPECT_EQ(d.x, 499000);
+    EXPECT_EQ(d.y, 102000);
+    const GeomPoint none = Pnl_ImageLocRelative(w_, nullptr);
+    EXPECT_EQ(none.x, 0);
+    EXPECT_EQ(none.y, 0);
+}
+
+namespace {
+
+std::vector<GeomPoint> points(const SList* list)
+{
+    std::vector<GeomPoint> out;
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        out.push_back(GeomPoint{v->x, v->y});
+    return out;
+}
+
+} // namespace
+
+TEST_F(PanelDataTest, ImageOutlineIsTheBorderClosedAndPlacedOnRequest)
+{
+    PanelImage* image = Pnl_AddImage(panel_, 10000, 0, 90.0);
+    Pnl_ImageSetBBox(w_, image, Box{0, 1000, 2000, 0});
+    // Without a border: the box outline, the design's box or the placed one.
+    SList* box = Pnl_ImageOutline(w_, image, 0);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(Vtx_ListCount(box), 5);
+    std::vector<GeomPoint> p = points(box);
+    EXPECT_EQ(p.front().x, 0);
+    EXPECT_EQ(p[2].x, 2000);
+    EXPECT_EQ(p[2].y, 1000);
+    Vtx_FreeList(box, 1);
+    SList* placedBox = Pnl_ImageOutline(w_, image, 1);
+    Box extents{};
+    Vtx_ListExtents(&extents, placedBox, nullptr);
+    EXPECT_EQ(extents.xmin, image->panelBox.xmin);
+    EXPECT_EQ(extents.xmax, image->panelBox.xmax);
+    EXPECT_EQ(extents.ymax, image->panelBox.ymax);
+    Vtx_FreeList(placedBox, 1);
+
+    // An open triangle of a border comes back closed; placed, it is turned and moved.
+    SList* border = Node_NewList();
+    Vtx_Append(border, 0, 0, 0);
+    Vtx_Append(border, 2000, 0, 0);
+    Vtx_Append(border, 2000, 1000, 0);
+    Dsn_Of(w_)->border = border;
+    SList* open = Pnl_ImageOutline(w_, image, 0);
+    p = points(open);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p.back().x, 0);
+    EXPECT_EQ(p.back().y, 0);
+    EXPECT_EQ(Vtx_ListCount(border), 3) << "the design's border stays as it was";
+    Vtx_FreeList(open, 1);
+    SList* placed = Pnl_ImageOutline(w_, image, 1);
+    p = points(placed);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[1].x, 10000);
+    EXPECT_EQ(p[1].y, 2000);
+    EXPECT_EQ(p[2].x, 9000);
+    EXPECT_EQ(p[2].y, 2000);
+    Vtx_FreeList(placed, 1);
+
+    // A border of two vertices cannot be closed: no outline at all.
+    Vtx_FreeList(border, 0);
+    Vtx_Append(border, 0, 0, 0);
+    Vtx_Append(border, 2000, 0, 0);
+    EXPECT_EQ(Pnl_ImageOutline(w_, image, 0), nullptr);
+    EXPECT_EQ(Pnl_ImageOutline(w_, nullptr, 0), nullptr);
 }
