@@ -10,6 +10,7 @@ void Dfm_RegisterModule()
 {
     Dfm_RegisterBoxChecks();
     Dfm_RegisterBridges();
+    Dfm_RegisterCopperArea();
     Dfm_RegisterRepairs();
     Ws_AddNewDesignHook(Dfm_ResetDialogs);
 }
