@@ -13,6 +13,8 @@
 #include "dfm/dfm_run.h"
 #include "dfm/dfm_state.h"
 #include "dispatch/cmd_registry.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "drc/err_panel.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
@@ -50,6 +52,7 @@ protected:
         Cmd_ResetHandlers();
         ErrPanel_ResetRepairs();
         UiResponder_Clear();
+        Gdi_Shutdown(); // the boxes' and dialogs' fonts
         AnaBoardTest::TearDown();
     }
     Item* shape(Layer* layer, const std::vector<GeomPoint>& corners)
@@ -261,6 +264,49 @@ TEST_F(DfmChecksTest, ThePatchFilterExaminesEveryItem)
     EXPECT_EQ(static_cast<Item*>(items->tail)->box.xmin, 3000);
     Item_FreeAll(items);
     Node_FreeListHeader(items);
+}
+
+} // namespace
+#include "designfile/dsn_file.h"
+#include "designfile/dsn_services.h"
+
+namespace {
+
+// The records and parameter sets of the checks are saved with the design and read back.
+TEST_F(DfmBridgeTest, TheChecksResultsAndParameterSetsSurviveSaveAndReopen)
+{
+    plantAcidTrap();
+    op(kOpSetTrap, 5 * M, 45, 1, 1, 0);
+    op(kOpTrapLayer);
+    polygon("hole", top, Box{200 * M, 300 * M, 300 * M, 200 * M}, Box{248 * M, 252 * M, 252 * M, 248 * M});
+    op(kOpSetPinHole, 10 * M, 1, 1, 0);
+    op(kOpPinHoleLayer);
+    polygon("a", top, Box{0, -80 * M, 20 * M, -100 * M}, Box{0, 0, 0, 0});
+    polygon("b", top, Box{22 * M, -80 * M, 42 * M, -100 * M}, Box{0, 0, 0, 0});
+    polygon("opening", mask, Box{-5 * M, -75 * M, 60 * M, -105 * M}, Box{0, 0, 0, 0});
+    op(kOpSetBridge, 5 * M, 0, 1);
+    op(kOpBridgeLayer, mask->number, top->number);
+    ASSERT_EQ(live(kErrKindAcidTraps), 1);
+    ASSERT_EQ(live(kErrKindPinHoles), 1);
+    ASSERT_EQ(live(kErrKindBridges), 1);
+    Dsn_RegisterServices();
+    DsnOut out;
+    ASSERT_EQ(Dsn_Write(w, &out, "checks.cam"), 0);
+    for (const char* section : {"*ACID_TRAP_ERROR\nACID_TRAP_ERROR 1 63500 45 0\n*ACID_TRAP_ERROR_END\n",
+                                "*PIN_HOLE_ERROR\nPIN_HOLE_ERROR 1 127000\n*PIN_HOLE_ERROR_END\n",
+                                "*BRIDGE_ERROR\nBRIDGE_ERROR 1 0 63500\n*BRIDGE_ERROR_END\n", "*ACID_TRAPS2\n",
+                                "*PIN_HOLES\n", "*BRIDGES2\n"})
+        EXPECT_NE(out.text.find(section), std::string::npos) << section;
+    Err_ResetAll(w);
+    ASSERT_EQ(live(kErrKindAcidTraps), 0);
+    const DsnReadResult r = Dsn_ReadBuffer(w, out.text.data(), out.text.size(), "checks.cam", 1);
+    ASSERT_EQ(r.result, 1) << r.module << "/" << r.number << " line " << r.line;
+    EXPECT_EQ(live(kErrKindAcidTraps), 1);
+    EXPECT_EQ(live(kErrKindPinHoles), 1);
+    EXPECT_EQ(live(kErrKindBridges), 1);
+    EXPECT_EQ(AcidTrapParm_SizeById(w, 1), 5 * M);
+    EXPECT_EQ(PinHoleParm_SizeById(w, 1), 10 * M);
+    EXPECT_EQ(BridgeParm_CopperLayerById(w, 1), 0);
 }
 
 } // namespace

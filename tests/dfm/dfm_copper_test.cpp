@@ -10,6 +10,8 @@
 #include "dfm/dfm_copper.h"
 #include "dfm/dfm_module.h"
 #include "dispatch/cmd_registry.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/layer.h"
@@ -37,6 +39,8 @@ protected:
     void TearDown() override
     {
         Cmd_ResetHandlers();
+        UiResponder_Clear();
+        Gdi_Shutdown(); // the boxes' and dialogs' fonts
         AnaBoardTest::TearDown();
     }
     // The report saved by report_copper_save@, as text.

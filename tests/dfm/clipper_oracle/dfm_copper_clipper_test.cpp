@@ -1,6 +1,6 @@
 // Copper area of real boards against Clipper: each copper layer of KiCad's demo boards (its pads,
 // tracks, vias and zone fills as KiCad's own Python module shapes them, tools/kicad-copper.py)
-// becomes polygon items of a design layer and is measured by the copper@ operation at 1 mil; the
+// becomes polygon items of a design layer and is measured by the copper area operation at 1 mil; the
 // area equals that of Clipper's union of the same polygons within 0.2 %. Skips without KiCad's
 // demo boards or its module.
 #include <gtest/gtest.h>
@@ -73,7 +73,9 @@ TEST_P(CopperKicadLayer, AreaAtOneMilEqualsClippersUnion)
         oracle += ClipperLib::Area(p);
     const double oracleSquareInches = oracle / (12700.0 * 12700.0) * 1e-6;
 
-    ASSERT_EQ(Cmd_DispatchOp(w, 10159, M, 1000 * M, 0, 62 * M, 0, nullptr), 1);
+    const std::string report = ::testing::TempDir() + "/dfm_copper_kicad.txt";
+    ASSERT_EQ(Cmd_DispatchOp(w, 10160, M, 1000 * M, 0, 62 * M, 0, report.c_str()), 1);
+    std::remove(report.c_str());
     EXPECT_NEAR(CopArea_LastTotal(w), oracleSquareInches, oracleSquareInches * 0.002) << polys.size() << " polygons, oracle " << oracleSquareInches;
     Cmd_ResetHandlers();
 }
