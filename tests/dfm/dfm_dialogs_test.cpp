@@ -154,3 +154,53 @@ TEST_F(DfmDialogsTest, TheSolderBridgeDialogRefusesBadLayerChoices)
 }
 
 } // namespace
+#include <cmath>
+
+#include "dfm/dfm_run.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/err_store.h"
+#include "model/item.h"
+
+namespace {
+
+// Window Area to Process: each pair of points checks that window only, and the command stays for
+// the next window until Back in its first step ends it; the panel opens after a run that found one.
+TEST_F(DfmDialogsTest, AcidTrapWindowsCheckOnlyInsideAndTheCommandStaysForTheNext)
+{
+    const int32_t half = int32_t(std::lround(40.0 * std::tan(15.0 * 3.141592653589793 / 180.0) * M));
+    const std::vector<GeomPoint> corners{{0, 0},           {100 * M, 0},        {100 * M, 60 * M}, {50 * M + half, 60 * M},
+                                         {50 * M, 20 * M}, {50 * M - half, 60 * M}, {0, 60 * M},    {0, 0}};
+    DrawAttr attr{top, -1, 1, 0};
+    Item_CreatePolygon(w, Dsn_Items(w), Ana_TestPath(corners), &attr, 0, kPolyPlain, nullptr, 1);
+    const int a = UiResponder_AnswerDialog("AcidTrapDLG");
+    UiResponder_SetText(a, 1001, "5");
+    UiResponder_SetCheck(a, 1006, 0);
+    UiResponder_SetCheck(a, 1007, 0);
+    UiResponder_SetCheck(a, 1008, 1);
+    UiResponder_Press(a, 1009);
+    Cmd_Start(w, 1000);
+    ASSERT_EQ(w->command->done, 0) << "waiting for the first corner";
+    // A window beside the trap, its corners in the other order.
+    Cmd_SendEvent(w, 300 * M, 300 * M, kCmdEventPoint);
+    Cmd_SendEvent(w, 200 * M, 200 * M, kCmdEventPoint);
+    EXPECT_EQ(Err_CountResults(w, kErrKindAcidTraps), 0);
+    EXPECT_EQ(w->command->done, 0) << "the next window may follow";
+    Cmd_SendEvent(w, 120 * M, -10 * M, kCmdEventPoint);
+    Cmd_SendEvent(w, -10 * M, 70 * M, kCmdEventPoint);
+    EXPECT_EQ(Err_CountResults(w, kErrKindAcidTraps), 1);
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    EXPECT_EQ(w->command->done, 1);
+    EXPECT_EQ(ErrPanel_Of(w)->kind, kErrKindAcidTraps) << "the panel opened on the acid traps";
+}
+
+TEST_F(DfmDialogsTest, CornersInAnyOrderMakeOneBox)
+{
+    const Box b = Dfm_BoxOfCorners(10, -5, -20, 30);
+    EXPECT_EQ(b.xmin, -20);
+    EXPECT_EQ(b.ymax, 30);
+    EXPECT_EQ(b.xmax, 10);
+    EXPECT_EQ(b.ymin, -5);
+}
+
+} // namespace
