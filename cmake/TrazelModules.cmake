@@ -54,7 +54,7 @@ set(TRAZEL_MODULE_DOCS
   "platform/qt|platform/qt/ui_qt.h|the desktop backend of the window system (the only module that sees Qt), a library the program loads when a run opens a window or writes a PDF"
   "display|display/disp_pass.h|the display engine: view transform, drawing passes, primitives, flashes and their cache, layers, grid, repaint, palette"
   "reports|reports/prt_engine.h|printing: printer settings and their files, paper sizes and pens, plot lists and the grid layout, the print engine, the plot operations, the Print dialog and Print Display"
-  "dfm|dfm/dfm_module.h|the fabrication checks of the Analysis menu: acid traps, slivers, pin holes, solder bridges, starved thermals and copper area, their parameter sets, repairs, dialogs and commands"
+  "dfm|dfm/dfm_module.h|the fabrication checks of the Analysis menu: acid traps, slivers, pin holes, solder bridges and copper area, their parameter sets, repairs, dialogs and commands"
   "shell|shell/app_main.h|the workstation's shell: start-up and shut-down, main window, menus, tool bar, status bar, commands and dialogs of the application")
 
 # Function prefixes: each belongs to one module, the one that owns what its functions work on
@@ -101,7 +101,7 @@ set(TRAZEL_PREFIXES
   "reports|FpinSel P2p Prt Qry Rpt RptAnalysis RptCopper RptDrill RptPanelCopper"
   "drc|Bridge Dbq DrcBar DrcCommand DrcDlg DrcHisto DrcLists DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun DrcRuns ErrPanel LyrCmp Silk"
   "translators|Bs Cad Cadx Corrin Dxf DxfBlocks DxfCmd DxfExport DxfExportDlg DxfImportDlg DxfOp DxfOut DxfScale DxfSkipDlg Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Ostrel Trx Uf Vlx Vorlax Vtr Zarnoc Zrn"
-  "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm FabRun PinHole PinHoleParm PnlCopArea Sliver SliverParm SolderBridge Starved StarvedParm"
+  "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm DfmParm FabRun PinHole PinHoleParm Sliver SliverParm SolderBridge StarvedParm"
   "shell|About App AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"
   "platform/qt|UiQt"
 )

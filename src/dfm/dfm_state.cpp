@@ -13,6 +13,6 @@ void Dfm_ResetDialogs(Workspace* w)
     DfmState* s = Dfm_State(w);
     if (!s)
         return;
-    for (DfmDialogMemory* m : {&s->trapDialog, &s->sliverDialog, &s->pinHoleDialog, &s->bridgeDialog, &s->starvedDialog})
+    for (DfmDialogMemory* m : {&s->trapDialog, &s->sliverDialog, &s->pinHoleDialog, &s->bridgeDialog})
         m->used = false;
 }

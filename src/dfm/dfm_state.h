@@ -33,14 +33,6 @@ struct DfmBridgeParams {
     int32_t topMask = -1, topCopper = -1, bottomMask = -1, bottomCopper = -1;
 };
 
-struct DfmStarvedParams {
-    int32_t clearance = 0; // percent of the tie width
-    int32_t deleteExisting = 0;
-    int32_t minTies = 0;
-    int32_t allPlanes = 0;
-    int32_t fix = 0;
-};
-
 // A check dialog's remembered values (the fields a dialog has no use for stay unused).
 struct DfmDialogMemory {
     bool used = false; // false: the first-use values are due
@@ -50,7 +42,6 @@ struct DfmDialogMemory {
     int32_t removeOld = 0;
     int32_t fix = 0;
     int32_t entireLayer = 1; // the search area: 1 whole layer, 0 window
-    int32_t extra = 0;       // starved thermals: the plane choice
     int32_t layers[4] = {-1, -1, -1, -1}; // solder bridges: top mask, bottom mask, top and bottom copper
     bool rows[2] = {false, false};
 };
@@ -78,10 +69,8 @@ struct DfmState {
     DfmTrapParams trap;
     DfmPinHoleParams pinHole;
     DfmBridgeParams bridge;
-    DfmStarvedParams starved;
-    DfmDialogMemory trapDialog, sliverDialog, pinHoleDialog, bridgeDialog, starvedDialog;
+    DfmDialogMemory trapDialog, sliverDialog, pinHoleDialog, bridgeDialog;
     DfmPick pick;
-    Box starvedWindow{-715000000, 715000000, 715000000, -715000000};
     DfmCopperMemory copper;
     double lastCopperTotal = 0;
     int32_t lastCopperParams[4] = {0, 0, 0, 0};
