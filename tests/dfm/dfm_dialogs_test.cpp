@@ -204,3 +204,66 @@ TEST_F(DfmDialogsTest, CornersInAnyOrderMakeOneBox)
 }
 
 } // namespace
+#include "dfm/dfm_bridge.h"
+
+namespace {
+
+// Electrical layers are of types 0, 1, 3 and 14: with only a plane shown the acid-trap dialog
+// refuses "Copper (Electrical) Layers Only"; an inner layer is electrical.
+TEST_F(DfmDialogsTest, ElectricalOnlyNeedsAShownCopperLayer)
+{
+    for (Layer* l = w->layers->head; l; l = l->next)
+        Layer_SetState(l, l == plane ? 0 : 1);
+    int a = UiResponder_AnswerDialog("AcidTrapDLG");
+    UiResponder_SetCheck(a, 1004, 1);
+    UiResponder_Press(a, 1009);
+    UiResponder_Press(a, 1010);
+    Cmd_Start(w, 1000);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("electrical"), std::string::npos) << boxes()[0];
+    UiResponder_Clear();
+    Layer_SetState(inner, 0);
+    a = UiResponder_AnswerDialog("AcidTrapDLG");
+    UiResponder_SetCheck(a, 1004, 1);
+    UiResponder_SetCheck(a, 1006, 0);
+    UiResponder_Press(a, 1009);
+    Cmd_Start(w, 1000);
+    EXPECT_EQ(Dfm_State(w)->trap.layerClass, 1) << "taken with the inner layer shown";
+}
+
+// Fixing with a plane shown asks first; No returns to the dialog. Without fixing nothing is asked.
+TEST_F(DfmDialogsTest, PinHoleFixingWithAPlaneShownAsksFirst)
+{
+    Layer_SetState(plane, 0);
+    UiResponder_AnswerBox("*", kIdNo);
+    int a = UiResponder_AnswerDialog("PINHOLEDLG");
+    UiResponder_SetCheck(a, 1006, 1);
+    UiResponder_Press(a, 1009);
+    UiResponder_Press(a, 1010);
+    Cmd_Start(w, 1005);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("never fixed"), std::string::npos) << boxes()[0];
+    EXPECT_EQ(Dfm_State(w)->pinHole.size, 0) << "No kept the dialog open";
+    UiResponder_Clear();
+    a = UiResponder_AnswerDialog("PINHOLEDLG");
+    UiResponder_SetCheck(a, 1006, 0);
+    UiResponder_Press(a, 1009);
+    Cmd_Start(w, 1005);
+    for (const std::string& b : boxes())
+        EXPECT_EQ(b.find("never fixed"), std::string::npos) << b;
+    EXPECT_EQ(Dfm_State(w)->pinHole.size, 4 * M) << "the first-use size";
+}
+
+// A pair whose layers and window share no box checks nothing and shows no summary.
+TEST_F(DfmDialogsTest, ABridgeWindowOutsideBothLayersChecksNothing)
+{
+    polygon("pad", top, Box{0, 20 * M, 20 * M, 0}, Box{0, 0, 0, 0});
+    polygon("opening", mask, Box{-5 * M, 25 * M, 60 * M, -5 * M}, Box{0, 0, 0, 0});
+    Dfm_State(w)->bridge.distance = 5 * M;
+    Dfm_State(w)->pick.first = GeomPoint{500 * M, 500 * M};
+    Dfm_State(w)->pick.second = GeomPoint{600 * M, 600 * M};
+    EXPECT_EQ(SolderBridge_RunPair(w, mask->number, top->number, 1), 0);
+    EXPECT_TRUE(boxes().empty());
+}
+
+} // namespace
