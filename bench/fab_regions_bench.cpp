@@ -27,6 +27,7 @@
 #include "apertures/ap_module.h"
 #include "apertures/dcode_table.h"
 #include "bench_child.h"
+#include "bench_kicad_job.h"
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "gerber/gbr_import.h"
@@ -54,49 +55,14 @@ struct Board {
     std::vector<Layer*> copper;
 };
 
-int copperType(const std::string& path)
-{
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f)
-        return -1;
-    char line[512];
-    int type = -1;
-    for (int i = 0; i < 20 && std::fgets(line, sizeof line, f); ++i) {
-        const std::string s = line;
-        if (s.find("%TF.FileFunction,Copper,") == std::string::npos)
-            continue;
-        type = s.find(",Top") != std::string::npos ? 0 : s.find(",Bot") != std::string::npos ? 3 : 1;
-        break;
-    }
-    std::fclose(f);
-    return type;
-}
-
 Board readBoard(const fs::path& job)
 {
-    Board b;
-    b.w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
-    Ws_CreateDesignData(b.w);
-    Undo_SetTag(b.w, 0);
-    Fmt_SetType(b.w, kMachinePhotoplotter, kPlotRs274X);
-    std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(job))
-        files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    int32_t number = 0;
-    for (const std::string& file : files) {
-        const int type = fs::path(file).extension() == ".gbr" ? copperType(file) : -1;
-        if (type < 0)
-            continue;
-        Layer* layer = Layer_GetOrCreate(b.w->layers, number++);
-        Layer_SetType(layer, type);
-        if (Gbr_ImportToLayer(b.w, layer, file.c_str()) == 0)
-            b.copper.push_back(layer);
-    }
-    for (const std::string& file : files)
+    BenchJob j = BenchReadCopperJob(job);
+    Board b{j.w, j.copper};
+    for (const std::string& file : j.files)
         if (file.size() > 8 && file.compare(file.size() - 8, 8, "-PTH.drl") == 0 &&
-            NcDrillImport_IntoLayer(b.w, number, 0, 1, file.c_str()) == 0)
-            LSet_DesignList(b.w)->thruDrill = Layer_Find(b.w->layers, number);
+            NcDrillImport_IntoLayer(b.w, j.nextLayer, 0, 1, file.c_str()) == 0)
+            LSet_DesignList(b.w)->thruDrill = Layer_Find(b.w->layers, j.nextLayer);
     return b;
 }
 

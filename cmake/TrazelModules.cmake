@@ -11,7 +11,7 @@ set(TRAZEL_TIERS
   "model:2"            "ncdata:2"          "paneldata:2"    "walk:2"         "chekra:2"
   "apertures:3"        "polyengine:3" "designdlg:3"
   "library:4" "nc:4" "analysis:4" "polygons:4" "raster:4" "picking:4" "display:4" "designfile:4" "gerber:4" "script:4"
-  "edit:5" "layers:5" "nctools:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5"
+  "edit:5" "layers:5" "nctools:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5" "dfm:5"
   "shell:6" "platform/qt:6" "tessel:6" "agents:6" "main:6")
 
 # The module map of the README: for each built module, the header to read first and what the
@@ -54,6 +54,7 @@ set(TRAZEL_MODULE_DOCS
   "platform/qt|platform/qt/ui_qt.h|the desktop backend of the window system (the only module that sees Qt), a library the program loads when a run opens a window or writes a PDF"
   "display|display/disp_pass.h|the display engine: view transform, drawing passes, primitives, flashes and their cache, layers, grid, repaint, palette"
   "reports|reports/prt_engine.h|printing: printer settings and their files, paper sizes and pens, plot lists and the grid layout, the print engine, the plot operations, the Print dialog and Print Display"
+  "dfm|dfm/dfm_module.h|the fabrication checks of the Analysis menu: acid traps, slivers, pin holes, solder bridges and copper area, their parameter sets, repairs, dialogs and commands"
   "shell|shell/app_main.h|the workstation's shell: start-up and shut-down, main window, menus, tool bar, status bar, commands and dialogs of the application")
 
 # Function prefixes: each belongs to one module, the one that owns what its functions work on
@@ -100,6 +101,7 @@ set(TRAZEL_PREFIXES
   "reports|FpinSel P2p Prt Qry Rpt RptAnalysis RptCopper RptDrill RptPanelCopper"
   "drc|Bridge Dbq DrcBar DrcCommand DrcDlg DrcHisto DrcLists DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun DrcRuns ErrPanel LyrCmp Silk"
   "translators|Bs Cad Cadx Corrin Dxf DxfBlocks DxfCmd DxfExport DxfExportDlg DxfImportDlg DxfOp DxfOut DxfScale DxfSkipDlg Gencad Ipc350 Ipc356 Mentor NetFmt Nl NlBuild NlConv NlIpc NlLex NlNames NlNcf NlRec NlReport Ostrel Trx Uf Vlx Vorlax Vtr Zarnoc Zrn"
+  "dfm|AcidTrap AcidTrapParm BridgeParm CopArea Dfm DfmParm FabRun PinHole PinHoleParm Sliver SliverParm SolderBridge StarvedParm"
   "shell|About App AppPref BPart Banner ColorDlg Coord DcodeDlg Ed Fext File Find Grid Hover Info Lib Line LyrBar MacDlg Menu Mru NcTblMenu Pan PadsToPstk PathDlg PinLbl QPart Sb SnapSelect Tb UnitsDlg Util ViewCmd"
   "platform/qt|UiQt"
 )

@@ -65,6 +65,7 @@ struct QryState;
 struct P2pState;
 struct LogWsState;
 struct RptCopperState;
+struct DfmState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
 // built-in layout) or a chosen library entry.
@@ -178,6 +179,8 @@ struct Workspace {
     LogWsState* logs;
     // The copper area reports' two stores, each holding the last report handed to it (reports/rpt_copper.h).
     RptCopperState* copperReports;
+    // The fabrication checks' run parameters, dialog memories and command states (dfm/dfm_state.h).
+    DfmState* dfm;
 };
 
 // The defaults of a new settings block (no settings file is read).

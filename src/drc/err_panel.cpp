@@ -48,10 +48,10 @@ ErrRepairFn gRepairs[kErrKindCount] = {};
 
 const char* msg(int number) { return Msg_GetText(kModule, number); }
 
-// STAND-IN: the check of this kind is not built (acid traps, slivers, starved
-// thermals, pin holes). Its repair reports itself to the user and on standard error
-// and changes nothing: the record stays fixable, so that a saved design does not keep it as
-// unfixable once the check is built.
+// STAND-IN: a kind whose check has registered no repair (the starved thermals: their rotation of
+// the thermal is not built yet). Its repair reports itself to the user and on standard error and
+// changes nothing: the record stays fixable, so that a saved design does not keep it as unfixable
+// once the repair is built.
 int standInRepair(Workspace*, AnalysisResult*)
 {
     Cmd_ReportMissingPart("the repair of this result: the check that found it is not built yet");

@@ -1,5 +1,6 @@
 // Start-up registration of the lower modules' services (they declare, the program provides).
 #include "shell/app_color_dlg.h"
+#include "dfm/dfm_module.h"
 #include "drc/bridge_fix.h"
 #include "drc/drc_bar.h"
 #include "shell/app_modules.h"
@@ -287,6 +288,7 @@ void App_RegisterModuleServices()
     LyrCmp_Register();
     Silk_Register();
     Bridge_Register();
+    Dfm_RegisterModule();
     Drc_RegisterNetShorts();
     ErrPanel_Services().zoomToRect = View_ZoomToRect;
     Ui_DialogShell().closeResultPanels = [](Workspace* w) {

@@ -236,7 +236,7 @@ TEST_F(MacroQueryTest, QueriesUsedWronglyRaiseTheirErrors)
         {"x = numflash!\n", 17},                     // no such query
         {"x = markerX!\n", -1},                      // the current macro marker (none: 0)
         {"x = number_negplanethermconflicts!\n", -1}, // the last thermal check's count (none yet: 0)
-        {"x = copperarea!\n", kBasErrQueryUnavailable}, // no copper area computation in this tree
+        {"x = copperarea!\n", -1},                   // the last copper area total (none yet: 0)
         {"x = comparelayersame!\n", -1},             // the last layer compare found nothing (none yet: 1)
         {"OK_CANCEL \"Go?\", b$\n", 15},             // the answer needs a number variable
         {"x = numflashes! + activedcode!\n", -1},

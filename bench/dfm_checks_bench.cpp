@@ -1,0 +1,147 @@
+// The fabrication checks on a real board: KiCad's demo board "video" (four copper layers), written
+// through KiCad's own Python module (tools/kicad-job.py) as Gerber copper layers, is read into a
+// design; each run goes in a child process of its own (bench_child.h: wall and CPU time, peak
+// memory):
+//   acid traps      the acid-trap run over every copper layer (5 mil, 45 degrees), as
+//                   acid_trap_layer@ runs it;
+//   slivers         the copper-sliver run over every copper layer (5 mil);
+//   pin holes       the pin-hole run over every copper layer (4 mil);
+//   copper area     the copper area of every copper layer at 1 mil over an 18 x 24 in panel (the
+//                   board at its corner, a marker at the far corner spanning the extents).
+// The import is part of every child's figures (the same in each); the line "import" shows it alone.
+// Own main; prints a table. Says why and ends with 0 when KiCad or its demos are missing.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_table.h"
+#include "bench_child.h"
+#include "bench_kicad_job.h"
+#include "core/app_workspace.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dfm/dfm_copper.h"
+#include "dfm/dfm_module.h"
+#include "dfm/dfm_run.h"
+#include "dfm/dfm_state.h"
+#include "gerber/gbr_import.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/err_store.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/machine_format.h"
+#include "model/model_undo.h"
+#include "model/vertex.h"
+#include "model/workspace.h"
+#include "ncdata/nc_data.h"
+#include "polyengine/poly_items.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int32_t kMil = 12700;
+
+struct Board {
+    Workspace* w = nullptr;
+    std::vector<Layer*> copper;
+};
+
+Board readBoard(const fs::path& job)
+{
+    BenchJob j = BenchReadCopperJob(job);
+    Board b{j.w, j.copper};
+    for (Layer* l = b.w->layers->head; l; l = l->next)
+        Layer_SetState(l, std::find(b.copper.begin(), b.copper.end(), l) != b.copper.end() ? 0 : 1);
+    // No boxes: the runs go as in a macro.
+    if (b.w->command)
+        b.w->command->busy = 1;
+    return b;
+}
+
+std::string found(Workspace* w, int kind)
+{
+    return std::to_string(Err_CountResults(w, kind)) + " found";
+}
+
+} // namespace
+
+int main()
+{
+    const char* board = "/usr/share/kicad/demos/video/video.kicad_pcb";
+    if (!fs::is_regular_file(board) || !fs::is_regular_file("/usr/bin/python3")) {
+        std::printf("dfm_checks: KiCad's demo board %s is not installed\n", board);
+        return 0;
+    }
+    const fs::path dir = fs::temp_directory_path() / ("trazel_dfm_checks_" + std::to_string(getpid()));
+    const std::string command = std::string("/usr/bin/python3 ") + TRAZEL_SOURCE_DIR + "/tools/kicad-job.py " + board +
+                                " " + (dir / "video").string() + " > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+        std::printf("dfm_checks: KiCad's pcbnew module could not write the board\n");
+        return 0;
+    }
+    if (Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision) != 0) {
+        std::printf("dfm_checks: no message catalogue in %s\n", TRAZEL_BIN_DIR);
+        return 1;
+    }
+    Mem_Init();
+    NcData_AddModelServices();
+    NcData_RegisterServices();
+    PolyEng_RegisterApertureServices();
+    Ap_RegisterModule();
+    Model_RegisterUndoKinds();
+    Dcode_RegisterUndoKinds();
+    Gbr_RegisterImportOps();
+    Dfm_RegisterModule();
+    const fs::path job = dir / "video";
+    std::printf("KiCad's demo board video, its copper layers read from Gerber\n\n");
+    BenchRunChild("import", [&] {
+        Board b = readBoard(job);
+        return std::to_string(b.copper.size()) + " copper layers";
+    });
+    BenchRunChild("acid traps", [&] {
+        Board b = readBoard(job);
+        Dfm_State(b.w)->trap = DfmTrapParams{5 * kMil, 45, 1, 1, 0};
+        AcidTrap_RunAll(b.w);
+        return found(b.w, kErrKindAcidTraps);
+    });
+    BenchRunChild("slivers", [&] {
+        Board b = readBoard(job);
+        Dfm_State(b.w)->trap = DfmTrapParams{5 * kMil, 0, 0, 1, 0};
+        Sliver_RunAll(b.w);
+        return found(b.w, kErrKindSlivers);
+    });
+    BenchRunChild("pin holes", [&] {
+        Board b = readBoard(job);
+        Dfm_State(b.w)->pinHole = DfmPinHoleParams{4 * kMil, 1, 1, 0};
+        PinHole_RunAll(b.w);
+        return found(b.w, kErrKindPinHoles);
+    });
+    BenchRunChild("copper area 1 mil, 18 x 24 in", [&] {
+        Board b = readBoard(job);
+        if (b.copper.empty())
+            return std::string("no copper");
+        // A 1-mil square at the far corner of the panel spans the extents.
+        const DrawAttr attr{b.copper.front(), -1, 1, 0};
+        Item_CreatePolygon(b.w, Dsn_Items(b.w), Vtx_ListFromBox(Box{18000 * kMil, 24001 * kMil, 18001 * kMil, 24000 * kMil}),
+                           &attr, 0, kPolyPlain, nullptr, 1);
+        CopAreaParams p;
+        p.resolution = kMil;
+        p.scanBox = 1000 * kMil;
+        p.mode = kCopAreaSave;
+        p.file = (dir / "copper.txt").string();
+        const int r = CopArea_Run(b.w, p);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.4f sq in (result %d)", CopArea_LastTotal(b.w), r);
+        return std::string(text);
+    });
+    fs::remove_all(dir);
+    return 0;
+}

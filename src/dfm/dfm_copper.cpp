@@ -1,0 +1,559 @@
+// Copper area: the rasterising run, its operations, the dialog COPPER_DLG and copperarea!.
+#include "dfm/dfm_copper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "dfm/dfm_cmd.h"
+#include "dfm/dfm_run.h"
+#include "dfm/dfm_state.h"
+#include "dfm/internal/dfm_util.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "edit/edit_services.h"
+#include "model/cmpst.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/units.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
+#include "picking/cur_cursor.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
+#include "raster/ras_bitmap.h"
+#include "raster/ras_draw.h"
+#include "raster/ras_mask.h"
+#include "reports/rpt_copper.h"
+#include "script/bas_value.h"
+#include "script/mac_query.h"
+#include "model/item.h"
+#include "walk/ext_design.h"
+#include "walk/walk_obj.h"
+
+namespace {
+
+constexpr int32_t kCmdCopper = 1023;
+constexpr int32_t kOpCopper = 10159;
+constexpr int32_t kOpCopperSave = 10160;
+constexpr int32_t kOpCopperPrint = 10161;
+constexpr int kResultNoMemory = 2;
+constexpr int kResultCancelled = 9;
+constexpr double kPi = 3.141592653589793;
+constexpr int kNcLayerType = 21;
+constexpr int32_t kPlatedDrillPath = 2;
+
+bool english(Workspace* w)
+{
+    const int u = Units_CurrentUnit(w);
+    return u == 0 || u == 2;
+}
+
+bool outerType(const Layer* l) { return l && (l->type == 0 || l->type == 3); }
+
+struct Tiles {
+    Box box{};
+    int32_t side = 0;
+    int64_t across = 0, up = 0;
+    int64_t count() const { return across * up; }
+};
+
+// The tile walk over the box; false to stop (cancel or no memory, in *result).
+template <class Paint> int eachTile(RasterBitmap* b, const Tiles& t, Paint paint, int64_t* pixels)
+{
+    int64_t done = 0;
+    for (int64_t j = 0; j < t.up; ++j)
+        for (int64_t i = 0; i < t.across; ++i) {
+            Ras_SetOrigin(b, static_cast<int32_t>(t.box.xmin + i * t.side), static_cast<int32_t>(t.box.ymin + j * t.side));
+            Ras_ClearBitmap(b);
+            const int r = paint();
+            if (r != 0)
+                return r;
+            *pixels += Ras_CountAndClear(b);
+            ++done;
+            if (!Meter_Update(nullptr, static_cast<int>(done * 100 / t.count())))
+                return kResultCancelled;
+        }
+    return 0;
+}
+
+// The plain polygons of a layer (outline and voids, placed), filled by pixel centres: a pixel is
+// copper when its centre lies inside (the outline's winding less its voids' nonzero), so that a
+// shape's pixels add up to its area.
+struct Edge {
+    double x0, y0, x1, y1;
+};
+struct CopperPoly {
+    Box box{};
+    std::vector<Edge> edges;
+};
+
+// Outlines are taken counter-clockwise, voids clockwise, whatever their stored sense.
+void addRing(CopperPoly& p, std::vector<GeomPoint> ring, bool isVoid)
+{
+    double twice = 0;
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const GeomPoint& a = ring[i];
+        const GeomPoint& b = ring[(i + 1) % ring.size()];
+        twice += double(a.x) * b.y - double(b.x) * a.y;
+    }
+    if ((twice < 0) != isVoid)
+        std::reverse(ring.begin(), ring.end());
+    for (size_t i = 0; i < ring.size(); ++i) {
+        const GeomPoint& a = ring[i];
+        const GeomPoint& b = ring[(i + 1) % ring.size()];
+        if (a.y != b.y)
+            p.edges.push_back(Edge{double(a.x), double(a.y), double(b.x), double(b.y)});
+        p.box.xmin = std::min(p.box.xmin, a.x);
+        p.box.xmax = std::max(p.box.xmax, a.x);
+        p.box.ymin = std::min(p.box.ymin, a.y);
+        p.box.ymax = std::max(p.box.ymax, a.y);
+    }
+}
+
+template <class First, class Next> std::vector<GeomPoint> ringOf(ObjWalk* k, First first, Next next)
+{
+    std::vector<GeomPoint> ring;
+    WalkVertex v{};
+    for (int r = first(k, &v); r == 0; r = next(k, &v))
+        if (ring.empty() || ring.back().x != v.x || ring.back().y != v.y)
+            ring.push_back(GeomPoint{v.x, v.y});
+    if (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y)
+        ring.pop_back();
+    return ring;
+}
+
+// The layer's plain polygons; *objects the count of every object walked. False when the walk ran
+// out of memory.
+bool collectPolygons(Workspace* w, Layer* layer, std::vector<CopperPoly>* out, int32_t* objects)
+{
+    ObjWalk* k = nullptr;
+    ObjHit hit{};
+    int r = Walk_ObjFirst(w, layer, &k, &hit);
+    for (; r == kWalkFound; r = Walk_ObjNext(w, k, &hit)) {
+        ++*objects;
+        if (hit.kind != kItemPolygon || hit.polyType != kPolyPlain)
+            continue;
+        CopperPoly p;
+        p.box = kGeomEmptyBox;
+        addRing(p, ringOf(k, Walk_ObjVertexFirst, Walk_ObjVertexNext), false);
+        ObjHit sub{};
+        for (int s = Walk_ObjSubPolyFirst(w, k, &sub); s == kWalkFound; s = Walk_ObjSubPolyNext(w, k, &sub))
+            addRing(p, ringOf(k, Walk_SubObjVertexFirst, Walk_SubObjVertexNext), true);
+        if (!p.edges.empty())
+            out->push_back(std::move(p));
+    }
+    return r != kWalkNoMemory;
+}
+
+void fillPolygons(RasterBitmap* b, const std::vector<CopperPoly>& polys, int value)
+{
+    const double p = b->pixelSize;
+    const double half = p / 2;
+    // Per row the crossings: x and the edge's sense (+1 upward).
+    std::vector<std::vector<std::pair<double, int>>> rows(static_cast<size_t>(b->height));
+    std::vector<int32_t> touched;
+    for (const CopperPoly& poly : polys) {
+        if (poly.box.xmax < b->xmin - half || poly.box.xmin > b->xmax + half || poly.box.ymax < b->ymin - half ||
+            poly.box.ymin > b->ymax + half)
+            continue;
+        for (const Edge& e : poly.edges) {
+            const double lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
+            // Rows whose centre y lies in [lo, hi).
+            const int64_t r0 = std::max<int64_t>(0, int64_t(std::ceil((lo - b->ymin) / p)));
+            const int64_t r1 = std::min<int64_t>(b->height - 1, int64_t(std::ceil((hi - b->ymin) / p)) - 1);
+            for (int64_t r = r0; r <= r1; ++r) {
+                const double y = b->ymin + double(r) * p;
+                auto& row = rows[static_cast<size_t>(r)];
+                if (row.empty())
+                    touched.push_back(static_cast<int32_t>(r));
+                row.push_back({e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.y1 > e.y0 ? 1 : -1});
+            }
+        }
+        for (int32_t r : touched) {
+            auto& row = rows[static_cast<size_t>(r)];
+            std::sort(row.begin(), row.end());
+            int winding = 0;
+            for (size_t i = 0; i + 1 < row.size(); ++i) {
+                winding += row[i].second;
+                if (winding == 0)
+                    continue;
+                // Columns whose centre x lies in [a, b).
+                const double c0 = std::ceil((row[i].first - b->xmin) / p);
+                const double c1 = std::ceil((row[i + 1].first - b->xmin) / p) - 1;
+                if (c1 >= c0 && c1 >= 0 && c0 < b->width)
+                    Ras_FillSpanClamped(b, r, static_cast<int32_t>(std::max(c0, -1.0)),
+                                        static_cast<int32_t>(std::min(c1, double(b->width))), value);
+            }
+            row.clear();
+        }
+        touched.clear();
+    }
+}
+
+int paintLayer(Workspace* w, RasterBitmap* b, ApertureMask** masks, Layer* l, const std::vector<CopperPoly>& polys,
+               int value)
+{
+    fillPolygons(b, polys, value);
+    return Ras_DrawLayerObjects(w, b, l, masks, value) ? 0 : kResultNoMemory;
+}
+
+std::string layerLabel(const Layer* l)
+{
+    char label[200];
+    std::snprintf(label, sizeof label, l->negative ? "L%d(Neg):%s" : "L%d:%s", l->number + 1, l->name);
+    return label;
+}
+
+struct Row {
+    std::string name;
+    int64_t pixels = 0;
+    int64_t drill = 0; // the barrel's drill sum
+};
+
+void report(Workspace* w, const CopAreaParams& p, const std::vector<Row>& rows, bool composite)
+{
+    const bool en = english(w);
+    RptCopper_Begin(w, composite ? 1 : 0, p.drill, Msg_GetText(349, en ? 3 : 4));
+    double copperTotal = 0, barrelTotal = 0;
+    for (const Row& r : rows) {
+        const double copper = CopArea_Copper(r.pixels, p.resolution, en);
+        const double barrel = p.drill ? CopArea_Barrel(r.drill, p.thickness, en) : 0;
+        copperTotal += copper;
+        barrelTotal += barrel;
+        RptCopper_AddRow(w, r.name.c_str(), CopArea_Format(copper).c_str(),
+                         p.drill ? CopArea_Format(barrel).c_str() : "",
+                         p.drill ? CopArea_Format(copper + barrel).c_str() : "");
+    }
+    RptCopper_SetTotals(w, CopArea_Format(copperTotal).c_str(), p.drill ? CopArea_Format(barrelTotal).c_str() : "",
+                        p.drill ? CopArea_Format(copperTotal + barrelTotal).c_str() : "");
+    DfmState* s = Dfm_State(w);
+    s->lastCopperTotal = copperTotal + barrelTotal;
+    const int32_t params[4] = {p.resolution, p.scanBox, p.drill, p.thickness};
+    std::copy(params, params + 4, s->lastCopperParams);
+    RptCopper_SetParams(w, params);
+    if (p.mode == kCopAreaSave)
+        RptCopper_Save(w, p.file.c_str());
+    else if (p.mode == kCopAreaPrint)
+        RptCopper_Print(w);
+    else
+        RptCopper_Open(w);
+}
+
+int runLayers(Workspace* w, const CopAreaParams& p, RasterBitmap* b, ApertureMask** masks, const Tiles& t)
+{
+    const int64_t halfBarrel = p.drill ? CopArea_DrillSum(w) / 2 : 0;
+    std::vector<Row> rows;
+    for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l)) {
+        Row row{layerLabel(l), 0, outerType(l) ? halfBarrel : 0};
+        std::vector<CopperPoly> polys;
+        int32_t objects = 0;
+        if (!collectPolygons(w, l, &polys, &objects))
+            return kResultNoMemory;
+        Meter_Update(Dfm_Text(349, 2, row.name.c_str()).c_str(), 0);
+        const int r = eachTile(b, t, [&] {
+            const int painted = paintLayer(w, b, masks, l, polys, 1);
+            if (painted == 0 && p.drill && Ras_DrawDrillHoles(w, 0, b, masks) != 0)
+                return kResultNoMemory;
+            return painted;
+        }, &row.pixels);
+        Meter_Update(nullptr, -1);
+        if (r != 0)
+            return r;
+        rows.push_back(row);
+    }
+    report(w, p, rows, false);
+    return 0;
+}
+
+int runComposite(Workspace* w, const CopAreaParams& p, RasterBitmap* b, ApertureMask** masks, const Tiles& t)
+{
+    Composite* c = Dfm_CurrentComposite(w);
+    if (!c)
+        return 0;
+    struct Entry {
+        Layer* layer;
+        int32_t polarity;
+        std::vector<CopperPoly> polys;
+    };
+    std::vector<Entry> entries;
+    int outer = 0;
+    for (CompositeEntry* e = c->first; e; e = e->next) {
+        if (!e->layer)
+            continue;
+        Entry entry{e->layer, Cmpst_EffectivePolarity(c, e) == 1 ? 1 : -1, {}};
+        int32_t objects = 0;
+        if (!collectPolygons(w, e->layer, &entry.polys, &objects))
+            return 0;
+        if (p.drill && outerType(e->layer))
+            ++outer;
+        entries.push_back(entry);
+    }
+    char label[200] = "";
+    Cmpst_FormatLabel(c, label, sizeof label);
+    Meter_Update(Dfm_Text(349, 1, label).c_str(), 0);
+    const bool dark = Cmpst_EffectiveBackground(c) == 1;
+    Row row{c->name, 0, 0};
+    const int r = eachTile(b, t, [&] {
+        if (dark)
+            Ras_SetAll(b);
+        for (const Entry& e : entries) {
+            const int painted = paintLayer(w, b, masks, e.layer, e.polys, e.polarity == 1 ? 1 : 0);
+            if (painted != 0)
+                return painted;
+        }
+        if (p.drill && Ras_DrawDrillHoles(w, 0, b, masks) != 0)
+            return kResultNoMemory;
+        return 0;
+    }, &row.pixels);
+    Meter_Update(nullptr, -1);
+    if (r != 0)
+        return 0; // a composite run that does not finish reports nothing
+    const int64_t sum = p.drill ? CopArea_DrillSum(w) : 0;
+    row.drill = outer == 1 ? sum / 2 : outer == 2 ? sum : 0;
+    report(w, p, {row}, true);
+    return 0;
+}
+
+} // namespace
+
+double CopArea_Copper(int64_t pixels, int32_t resolution, bool inches)
+{
+    const double area = double(resolution) * double(resolution) * double(pixels);
+    return inches ? area / (12700.0 * 12700.0) * 1e-6 : area / (500000.0 * 500000.0);
+}
+
+double CopArea_Barrel(int64_t drillSum, int32_t thickness, bool inches)
+{
+    if (drillSum <= 0)
+        return 0;
+    return CopArea_Copper(drillSum, 1, inches) * 1000.0 * double(thickness) * kPi;
+}
+
+std::string CopArea_Format(double value)
+{
+    // Sized to the value: a large area keeps every digit.
+    const int n = std::snprintf(nullptr, 0, "%7.4f", value);
+    if (n <= 0)
+        return std::string();
+    std::string text(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(text.data(), text.size(), "%7.4f", value);
+    text.resize(static_cast<size_t>(n));
+    return text;
+}
+
+int64_t CopArea_DrillSum(Workspace* w)
+{
+    int64_t sum = 0;
+    for (Layer* l = Layer_CurrentList(w) ? Layer_CurrentList(w)->head : nullptr; l; l = l->next) {
+        if (l->type != kNcLayerType || !l->ncElements)
+            continue;
+        for (auto* e = static_cast<NcElement*>(l->ncElements->head); e; e = e->next)
+            if (!e->panel && e->type == kPlatedDrillPath && e->points)
+                sum += (int64_t{Nc_GetElementToolSize(l, e)} + 500) / 1000 * e->points->count;
+    }
+    return sum;
+}
+
+double CopArea_LastTotal(Workspace* w)
+{
+    DfmState* s = Dfm_State(w);
+    return s ? s->lastCopperTotal : 0;
+}
+
+int CopArea_Run(Workspace* w, const CopAreaParams& p)
+{
+    if (!w || p.resolution <= 0 || p.scanBox <= 0)
+        return 0;
+    Box box = kGeomEmptyBox;
+    Ext_OfAllLayers(w, &box);
+    RasterBitmap* b = nullptr;
+    if (Ras_NewSquareBitmap(&b, p.resolution, p.scanBox) != kRasOk || !b)
+        return kResultNoMemory;
+    Tiles t;
+    t.box = box;
+    t.side = b->worldWidth;
+    if (box.xmin < box.xmax && box.ymin < box.ymax) {
+        t.across = (int64_t{box.xmax} - box.xmin + t.side - 1) / t.side;
+        t.up = (int64_t{box.ymax} - box.ymin + t.side - 1) / t.side;
+    }
+    int result = 0;
+    if (t.count() > 0) {
+        ApertureMask* masks = nullptr;
+        result = Cmpst_ModeActive(w) ? runComposite(w, p, b, &masks, t) : runLayers(w, p, b, &masks, t);
+        Ras_FreeApertureMaskList(&masks);
+    }
+    Ras_FreeBitmap(&b);
+    return result;
+}
+
+namespace {
+
+// COPPER_DLG.
+constexpr int kResolution = 1000, kResolutionUnit = 1001, kDrill = 1002, kScanBox = 1003, kScanUnit = 1004,
+              kThickness = 1005, kThicknessUnit = 1006, kThicknessLabel = 1007, kOk = 1998, kCancel = 1999;
+
+const UiDlgItem kItems[] = {
+    {1100, UiCtlKind::Text, "Resolution", 8, 10, 120, 18},
+    {kResolution, UiCtlKind::Edit, "", 130, 8, 90, 20, kUiDlgGroup | kUiDlgTabStop},
+    {kResolutionUnit, UiCtlKind::Text, "", 226, 10, 60, 18},
+    {1101, UiCtlKind::Text, "Scan Box Size", 8, 38, 120, 18},
+    {1102, UiCtlKind::Text, "sq ", 130, 38, 24, 18},
+    {kScanBox, UiCtlKind::ComboList, "", 156, 36, 64, 100, kUiDlgTabStop},
+    {kScanUnit, UiCtlKind::Text, "", 226, 38, 60, 18},
+    {kDrill, UiCtlKind::Check, "Compute With Drill Information", 8, 66, 280, 18, kUiDlgTabStop},
+    {kThicknessLabel, UiCtlKind::Text, "Board Thickness", 8, 94, 120, 18},
+    {kThickness, UiCtlKind::Edit, "", 130, 92, 90, 20, kUiDlgTabStop},
+    {kThicknessUnit, UiCtlKind::Text, "", 226, 94, 60, 18},
+    {kOk, UiCtlKind::Button, "OK", 40, 126, 90, 26, kUiDlgGroup | kUiDlgTabStop},
+    {kCancel, UiCtlKind::Button, "Cancel", 160, 126, 90, 26, kUiDlgTabStop},
+};
+const UiDlgTemplate kTemplate{"COPPER_DLG", "Copper Area", 296, 160, kOk, kItems,
+                              static_cast<int>(sizeof kItems / sizeof kItems[0])};
+
+struct ScanChoice {
+    int32_t mils;
+    const char* english;
+    const char* metric;
+};
+const ScanChoice kChoices[3] = {{1000, "1.00", "645"}, {500, "0.25", "161"}, {2000, "4.00", "2581"}};
+
+// The largest scan box in pixels a side.
+constexpr int32_t kMaxPixels = 2000;
+
+bool hasDrillData(Workspace* w)
+{
+    for (Layer* l = Layer_CurrentList(w) ? Layer_CurrentList(w)->head : nullptr; l; l = l->next)
+        if (l->ncElements && l->ncElements->count > 0)
+            return true;
+    return false;
+}
+
+void followDrill(UiWindow* d, bool on)
+{
+    for (int id : {kThickness, kThicknessUnit, kThicknessLabel})
+        Ui_EnableDlgItem(d, id, on);
+}
+
+void writeLength(Workspace* w, UiWindow* d, int id, int32_t value)
+{
+    Ui_SetDlgItemText(d, id, Units_FormatCurrent(w, value).text);
+}
+
+UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        Ui_SetUserData(d, lParam);
+        auto* w = reinterpret_cast<Workspace*>(lParam);
+        DfmCopperMemory& m = Dfm_State(w)->copper;
+        if (m.resolution == -127)
+            m.resolution = 63500;
+        if (m.thickness == -127)
+            m.thickness = 787400;
+        Ui_SetWindowText(d, Msg_GetText(350, 1));
+        Ui_SetDlgItemText(d, kResolutionUnit, Units_NameCurrent(w));
+        Ui_SetDlgItemText(d, kThicknessUnit, Units_NameCurrent(w));
+        const bool en = english(w);
+        for (const ScanChoice& c : kChoices)
+            Ui_SendDlgItem(d, kScanBox, kCbAddString, 0, reinterpret_cast<UiLParam>(en ? c.english : c.metric));
+        Ui_SendDlgItem(d, kScanBox, kCbSetCurSel, static_cast<UiWParam>(m.choice), 0);
+        Ui_SetDlgItemText(d, kScanUnit, en ? "in" : "mm");
+        const bool drills = hasDrillData(w);
+        if (!drills)
+            m.drill = 0;
+        Ui_EnableDlgItem(d, kDrill, drills);
+        Ui_CheckDlgButton(d, kDrill, m.drill);
+        followDrill(d, m.drill != 0);
+        writeLength(w, d, kResolution, m.resolution);
+        writeLength(w, d, kThickness, m.thickness);
+        return 1;
+    }
+    if (message != kWmCommand || !Ui_GetUserData(d))
+        return 0;
+    auto* w = reinterpret_cast<Workspace*>(Ui_GetUserData(d));
+    DfmCopperMemory& m = Dfm_State(w)->copper;
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (id == kDrill) {
+        m.drill = Ui_IsDlgButtonChecked(d, kDrill) ? 1 : 0;
+        followDrill(d, m.drill != 0);
+    } else if (id == kOk) {
+        int32_t resolution = 0, thickness = 0;
+        if (!Dfm_ReadLength(w, d, kResolution, &resolution) || resolution <= 0) {
+            Ui_MessageBoxFlags(w, Msg_GetText(350, 3), Msg_GetText(350, 1), kMbOk | kMbIconExclamation);
+            writeLength(w, d, kResolution, m.resolution);
+            return 1;
+        }
+        m.resolution = resolution;
+        if (!Dfm_ReadLength(w, d, kThickness, &thickness) || thickness <= 0) {
+            Ui_MessageBoxFlags(w, Msg_GetText(350, 4), Msg_GetText(350, 1), kMbOk | kMbIconExclamation);
+            writeLength(w, d, kThickness, m.thickness);
+            return 1;
+        }
+        m.thickness = thickness;
+        const int choice = static_cast<int>(Ui_SendDlgItem(d, kScanBox, kCbGetCurSel, 0, 0));
+        m.choice = choice >= 0 && choice < 3 ? choice : 0;
+        m.scanBox = kChoices[m.choice].mils * 12700;
+        if (m.scanBox / m.resolution > kMaxPixels) {
+            const std::string text = Dfm_Text(350, 5, Units_FormatCurrent(w, m.scanBox / kMaxPixels).text);
+            Ui_MessageBoxFlags(w, text.c_str(), Msg_GetText(350, 1), kMbOk | kMbIconExclamation);
+            writeLength(w, d, kResolution, m.resolution);
+            return 1;
+        }
+        Ui_EndDialog(d, 1);
+    } else if (id == kCancel || id == kIdCancel) {
+        Ui_EndDialog(d, 0);
+    }
+    return 1;
+}
+
+int32_t copperCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    if (!w)
+        return 0;
+    Cur_Hide(w);
+    Edit_Services().showPrompt(w, Msg_GetText(349, 5));
+    if (!Dfm_MacroPlays(w) &&
+        Ui_DialogBoxParam(&kTemplate, w->window ? w->window->mainWindow : nullptr, dialogProc,
+                          reinterpret_cast<UiLParam>(w)) == 1) {
+        const DfmCopperMemory& m = Dfm_State(w)->copper;
+        Cmd_RunOp(w, kOpCopper, m.resolution, m.scanBox, m.drill, m.thickness, 0, nullptr);
+    }
+    if (w->command)
+        w->command->done = 1;
+    Cur_Show(w);
+    return 0;
+}
+
+uint8_t copperOp(Workspace* w, const CmdOpCall& c)
+{
+    CopAreaParams p;
+    p.resolution = c.a[0];
+    p.scanBox = c.a[1];
+    p.drill = c.a[2] != 0;
+    p.thickness = c.a[3];
+    p.mode = c.op == kOpCopperSave ? kCopAreaSave : c.op == kOpCopperPrint ? kCopAreaPrint : kCopAreaShow;
+    if (p.mode == kCopAreaSave)
+        p.file = c.text ? c.text : "";
+    const int r = CopArea_Run(w, p);
+    return r == 0 ? 1 : 0;
+}
+
+} // namespace
+
+void Dfm_RegisterCopperArea()
+{
+    Cmd_RegisterOp(kOpCopper, copperOp);
+    Cmd_RegisterOp(kOpCopperSave, copperOp);
+    Cmd_RegisterOp(kOpCopperPrint, copperOp);
+    Cmd_RegisterImmediate(kCmdCopper, copperCommand);
+    Mac_SetQueryHandler("copperarea!", [](Workspace* w, BasValue* v) { Bas_SetDouble(v, CopArea_LastTotal(w)); });
+}

@@ -1,0 +1,159 @@
+// Copper area: planted copper measured through the copper@ operation, the report it fills, the
+// area rules and the value texts, and copperarea!.
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "analysis/ana_board.h"
+#include "dfm/dfm_copper.h"
+#include "dfm/dfm_module.h"
+#include "dispatch/cmd_registry.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "model/cmpst.h"
+#include "model/design_data.h"
+#include "model/layer.h"
+#include "reports/rpt_copper.h"
+#include "model/item.h"
+#include "model/draw_attr.h"
+#include "script/bas_value.h"
+#include "script/mac_query.h"
+
+namespace {
+
+constexpr int32_t kOpCopper = 10159;
+constexpr int32_t kOpCopperSave = 10160;
+
+class DfmCopperTest : public AnaBoardTest {
+protected:
+    void SetUp() override
+    {
+        AnaBoardTest::SetUp();
+        Cmd_ResetHandlers();
+        Dfm_RegisterModule();
+        for (Layer* l = w->layers->head; l; l = l->next)
+            Layer_SetState(l, l == top ? 0 : 1);
+    }
+    void TearDown() override
+    {
+        Cmd_ResetHandlers();
+        UiResponder_Clear();
+        Gdi_Shutdown(); // the boxes' and dialogs' fonts
+        AnaBoardTest::TearDown();
+    }
+    // The report saved by report_copper_save@, as text.
+    std::string saved(int32_t resolution)
+    {
+        const std::string path = ::testing::TempDir() + "/dfm_copper_report.txt";
+        std::remove(path.c_str());
+        EXPECT_EQ(Cmd_DispatchOp(w, kOpCopperSave, resolution, 1000 * M, 0, 62 * M, 0, path.c_str()), 1);
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+// A 100 x 100 mil square at 1 mil: 10,000 pixels, 0.01 square inches.
+TEST_F(DfmCopperTest, APlantedSquareMeasuresItsArea)
+{
+    polygon("sq", top, Box{0, 100 * M, 100 * M, 0}, Box{0, 0, 0, 0});
+    rect("far", top, 900 * M, 900 * M, 901 * M, 901 * M, 0, true); // widens the extents past one tile
+    const std::string text = saved(M);
+    // 10,000 pixels of the square and one of the far corner.
+    EXPECT_NE(text.find("L1:" + std::string(top->name)), std::string::npos) << text;
+    EXPECT_NE(text.find("0.0100"), std::string::npos) << text;
+    EXPECT_NEAR(CopArea_LastTotal(w), 0.0100, 0.00005);
+    BasValue v{};
+    const int row = Mac_FindQuery("copperarea!");
+    ASSERT_GT(row, 0);
+    Mac_CallQuery(w, row, &v);
+    EXPECT_DOUBLE_EQ(v.d, CopArea_LastTotal(w)) << "copperarea! is the last total";
+}
+
+TEST_F(DfmCopperTest, AClearEntryOfADarkCompositeIsTakenOutOfItsTiles)
+{
+    polygon("sq", top, Box{0, 100 * M, 100 * M, 0}, Box{0, 0, 0, 0});
+    Composite* c = Cmpst_GetOrCreate(Cmpst_DesignList(w), w->settings->compositeId);
+    ASSERT_NE(c, nullptr);
+    c->background = 1;
+    CompositeEntry* e = Cmpst_GetOrCreateEntry(c, 0);
+    e->layer = top;
+    e->polarity = -1;
+    w->settings->compositeView = 1;
+    saved(2 * M);
+    // One tile of 501 pixels of 2 mil a side, less the square.
+    const double tile = std::pow(501 * 2 / 1000.0, 2);
+    EXPECT_NEAR(CopArea_LastTotal(w), tile - 0.01, 0.0005);
+}
+
+TEST_F(DfmCopperTest, AreaRulesAndTexts)
+{
+    EXPECT_DOUBLE_EQ(CopArea_Copper(10000, 12700, true), 0.01);
+    EXPECT_DOUBLE_EQ(CopArea_Copper(4, 250000, false), 1.0) << "half-millimetre pixels";
+    EXPECT_DOUBLE_EQ(CopArea_Barrel(0, 787400, true), 0);
+    // 100 holes of 40 mil through 62 mil: pi x 4 in x 0.062 in.
+    EXPECT_NEAR(CopArea_Barrel(100 * 508, 787400, true), 3.141592653589793 * 4.0 * 0.062, 1e-9);
+    EXPECT_EQ(CopArea_Format(0.01), " 0.0100");
+    // A value whose text is longer than 20 characters keeps every digit.
+    const std::string big = CopArea_Format(1.5e18);
+    EXPECT_GT(big.size(), 20u);
+    EXPECT_EQ(big, "1500000000000000000.0000");
+}
+
+TEST_F(DfmCopperTest, AnEmptyDesignReportsNothing)
+{
+    RptCopper_Begin(w, 0, 0, "before");
+    ASSERT_EQ(Cmd_DispatchOp(w, kOpCopper, M, 1000 * M, 0, 62 * M, 0, nullptr), 1);
+    EXPECT_EQ(RptCopper_Store(w, false)->units, "before") << "no tiles, no report";
+}
+
+} // namespace
+namespace {
+
+// A polygon's pixels, counted by their centres, add up to its area: here a 32-gon off the grid.
+TEST_F(DfmCopperTest, APolygonsPixelsAddUpToItsArea)
+{
+    std::vector<GeomPoint> pts;
+    for (int i = 0; i < 32; ++i)
+        pts.push_back({int32_t(std::lround(30.3 * M * std::cos(i * 3.14159265 / 16))) + 7 * M / 3, int32_t(std::lround(30.3 * M * std::sin(i * 3.14159265 / 16)))});
+    double tw = 0;
+    for (size_t i = 0; i < pts.size(); ++i) tw += double(pts[i].x) * pts[(i + 1) % 32].y - double(pts[(i + 1) % 32].x) * pts[i].y;
+    pts.push_back(pts.front());
+    DrawAttr attr{top, -1, 1, 0};
+    Item_CreatePolygon(w, Dsn_Items(w), Ana_TestPath(pts), &attr, 0, kPolyPlain, nullptr, 1);
+    saved(M);
+    EXPECT_NEAR(CopArea_LastTotal(w), tw / 2 / 12700.0 / 12700.0 * 1e-6, 1e-5);
+}
+}
+#include "dialogs/dlg_template.h"
+#include "dispatch/cmd_command.h"
+#include "platform/ui/headless/ui_responder.h"
+
+namespace {
+
+// Scan box 1,000 mil: 0.5 mil gives exactly 2,000 pixels and is taken, 0.4 mil is refused with the
+// smallest resolution allowed.
+TEST_F(DfmCopperTest, TheDialogRefusesAResolutionFinerThanTheScanBoxAllows)
+{
+    polygon("sq", top, Box{0, 100 * M, 100 * M, 0}, Box{0, 0, 0, 0});
+    int a = UiResponder_AnswerDialog("COPPER_DLG");
+    UiResponder_SetText(a, 1000, "0.4");
+    UiResponder_Press(a, 1998);
+    UiResponder_Press(a, 1999);
+    Cmd_Start(w, 1023);
+    std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("0.5"), std::string::npos) << boxes[0];
+    UiResponder_Clear();
+    a = UiResponder_AnswerDialog("COPPER_DLG");
+    UiResponder_SetText(a, 1000, "0.5");
+    UiResponder_Press(a, 1998);
+    UiResponder_AnswerDialog("REPORT_COPAREA_DLG");
+    Cmd_Start(w, 1023);
+    EXPECT_NEAR(CopArea_LastTotal(w), 0.01, 0.0002) << "the run at 0.5 mil";
+}
+
+} // namespace
