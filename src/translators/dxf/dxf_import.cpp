@@ -379,6 +379,7 @@ int DxfOp_ConvertToCam(Workspace* w, const char* path)
         if (Item_GetKind(it) == kItemPolygon)
             before.push_back(it);
     std::sort(before.begin(), before.end());
+    Dxf_RefitOffsets(r.get());
     Dxf_RebaseBlocks(r.get());
     Dxf_ConvertAll(r.get());
     cleanPolygons(w, before);

@@ -208,6 +208,7 @@ struct DxfReader {
     double textSize = 0.0;
     DxfObject drawing;
     double userScale = 1.0, xOffset = 0.0, yOffset = 0.0;
+    int fitUnit = -1; // the import unit the offsets were fitted for
     int32_t flashThreshold = 1905000;
     int32_t defaultLineWidth = 25400;
     int32_t sectorDistance = 127000;

@@ -19,6 +19,8 @@
 #include "model/font_rec.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/vertex.h"
+#include "dispatch/units_display.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
@@ -328,6 +330,36 @@ TEST_F(DxfImport, AppendPlacesLayersOnFreeLayersAndCancelLeavesTheDesign)
     EXPECT_EQ(itemCount(), items + 2);
     EXPECT_EQ(LyrCmd_ActiveLayerNumber(f_.w), f_.w->layers->head->number) << "the first layer becomes active";
     EXPECT_EQ(Dxf_PendingReader(f_.w), nullptr);
+}
+
+// A drawing 1,000 units wide needs an offset in inch (12.7e9 units) but none in mm (5e8): the
+// unit a macro gives after the read moves the fit with it, as the dialog's unit radios do, and
+// the scale the macro gives stays.
+TEST_F(DxfImport, MacroUnitAfterTheReadRefitsTheOffsets)
+{
+    const std::string path = file("wide.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nW\n10\n0\n20\n0\n11\n1000\n21\n0\n"
+                                              "0\nENDSEC\n0\nEOF\n");
+    f_.w->interactive = 0;
+    Units_SetEditorUnit(f_.w, 2);
+    auto lastLine = [&]() -> std::vector<int32_t> {
+        std::vector<int32_t> xs;
+        Item* last = Item_Last(Dsn_Items(f_.w));
+        for (const Vertex* v = last ? Vtx_First(last->line.vertices) : nullptr; v; v = Vtx_Next(v))
+            xs.push_back(v->x);
+        return xs;
+    };
+    ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+    EXPECT_DOUBLE_EQ(Dxf_PendingReader(f_.w)->xOffset, 500.0) << "fitted in inch";
+    Cmd_RunOp(f_.w, kDxfOpImportUnit, 1, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(f_.w, kDxfOpImportScale1, 1, 1, 0, 0, 0, nullptr);
+    ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
+    EXPECT_EQ(lastLine(), (std::vector<int32_t> {0, 500000000}));
+    // Given in the unit it was fitted for, the offset and the macro's scale stay.
+    ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+    Cmd_RunOp(f_.w, kDxfOpImportUnit, 2, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(f_.w, kDxfOpImportScale1, 1, 100, 0, 0, 0, nullptr);
+    ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
+    EXPECT_EQ(lastLine(), (std::vector<int32_t> {-63500000, 63500000}));
 }
 
 TEST_F(DxfImport, FailedAppendLeavesTheDesign)
