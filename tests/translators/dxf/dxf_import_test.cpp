@@ -12,14 +12,17 @@
 
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
+#include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "layers/lyr_commands.h"
+#include "library/font_list.h"
 #include "library/font_load.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/vertex.h"
+#include "platform/os/os_path.h"
 #include "dispatch/units_display.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -445,18 +448,161 @@ TEST_F(DxfImport, SkippedObjectsDialogContinuesOrCancels)
     EXPECT_EQ(Dxf_RunImportDialogs(f_.w, r.get(), 1), 1) << "nothing skipped, no import dialog asked";
 }
 
-TEST_F(DxfImport, MappingAndBlockListButtonsSayTheyAreNotBuilt)
+// A reader with the design layers of its DXF layers and three blocks of the sizes given (mm).
+class DxfImportDialog : public DxfImport {
+protected:
+    void SetUp() override
+    {
+        DxfImport::SetUp();
+        r_ = Dxf_NewReader(f_.w, "dlg.dxf");
+        for (const char* name : {"EDGE", "PADS"})
+            Dxf_AddLayer(r_.get(), name);
+        for (const char* name : {"BIG", "SMALL", "TEXT"}) {
+            block(r_.get(), name, {}, true);
+            topInsert(r_.get(), name);
+        }
+        Dxf_Resolve(r_.get());
+        r_->importUnit = 1;
+        const double sizes[] = {5, 1, 1};
+        for (size_t i = 0; i < 3; ++i) {
+            DxfObject* b = r_->blocks.blocks[i].get();
+            b->xmin = b->ymin = 0;
+            b->xmax = b->ymax = sizes[i];
+        }
+        r_->blocks.blocks[2]->cannotFlash = 1;
+    }
+    void TearDown() override
+    {
+        r_.reset();
+        DxfImport::TearDown();
+    }
+    std::vector<int> choices()
+    {
+        std::vector<int> out;
+        for (const auto& b : r_->blocks.blocks)
+            out.push_back(b->options);
+        return out;
+    }
+    std::vector<int> targetNumbers(const char* layer)
+    {
+        std::vector<int> out;
+        for (const Layer* l : Dxf_FindLayer(r_.get(), layer)->targets)
+            out.push_back(l->number);
+        return out;
+    }
+    std::unique_ptr<DxfReader> r_;
+};
+
+TEST_F(DxfImportDialog, BlockListOpensWithTheThresholdChoicesAndOkKeepsTheEdits)
 {
-    auto r = Dxf_NewReader(f_.w, "m.dxf");
-    Dxf_Resolve(r.get());
-    UiResponder_Press(UiResponder_AnswerDialog("DXF_IMPORT_DLG"), 1100);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(DxfImportDlg_Run(f_.w, r.get()), 1) << "then OK by default";
-    const std::string err = testing::internal::GetCapturedStderr();
-    const auto boxes = UiResponder_Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Layer Mapping is not available"), std::string::npos) << boxes[0];
-    EXPECT_NE(err.find("[not built] Layer Mapping"), std::string::npos) << err;
+    const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_Press(a, 1102);
+    const int b = UiResponder_AnswerDialog("DXF_BLOCKS_DLG");
+    UiResponder_Press(b, 1109); // uncheck all: the choices stay as the threshold made them
+    UiResponder_Press(b, 1110); // explode all
+    UiResponder_Press(b, 1110); // flash all: not the text block
+    UiResponder_Press(b, 1150 + 2); // row 1 (BIG): part
+    UiResponder_Press(b, 1150 + 3 * 2 + 1); // row 3 (TEXT): flash, refused
+    UiResponder_Press(b, 1998);
+    UiResponder_Press(a, 1999);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 0);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_EQ(choices(), (std::vector<int> {4, 2, 1}));
+}
+
+TEST_F(DxfImportDialog, BlockListCancelKeepsTheChoicesAndTheThresholdComesFromTheEdit)
+{
+    const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_Press(a, 1102);
+    const int b = UiResponder_AnswerDialog("DXF_BLOCKS_DLG");
+    UiResponder_Press(b, 1109);
+    UiResponder_Press(b, 1110);
+    UiResponder_Press(b, 1999);
+    UiResponder_Press(a, 1999);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 0);
+    EXPECT_EQ(choices(), (std::vector<int> {9, 10, 9})) << "threshold 3.81 mm: the small block flashes";
+    // A threshold of 0.5 mm typed before the list opens: every block explodes by its size; a
+    // row ticked off keeps its choice, one ticked on again is decided by the threshold.
+    const int c = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_SetText(c, 1104, "0.5");
+    UiResponder_Press(c, 1102);
+    const int d = UiResponder_AnswerDialog("DXF_BLOCKS_DLG");
+    UiResponder_Press(d, 1120 + 1); // SMALL: off
+    UiResponder_Press(d, 1150 + 3 + 1); // SMALL: flash
+    UiResponder_Press(d, 1120); // BIG: off
+    UiResponder_Press(d, 1120); // BIG: on again
+    UiResponder_Press(d, 1998);
+    UiResponder_Press(c, 1999);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 0);
+    EXPECT_EQ(r_->flashThreshold, 250000);
+    EXPECT_EQ(choices(), (std::vector<int> {9, 2, 9}));
+    // Not one number: the list does not open.
+    const int e = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_SetText(e, 1104, "1 mm");
+    UiResponder_Press(e, 1102);
+    UiResponder_Press(e, 1999);
+    const int unused = UiResponder_AnswerDialog("DXF_BLOCKS_DLG");
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 0);
+    EXPECT_EQ(UiResponder_Pending(), 1) << unused;
+}
+
+TEST_F(DxfImportDialog, LayerMappingGivesEachDxfLayerTheTargetsOfItsRow)
+{
+    const std::vector<int> edge = targetNumbers("EDGE");
+    ASSERT_EQ(edge.size(), 1u);
+    const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_Press(a, 1100);
+    UiResponder_Press(a, 1998);
+    // Rows in name order: "0", EDGE, PADS; PADS goes to every layer of the design.
+    const int m = UiResponder_AnswerDialog("LYRMAP_DLG");
+    UiResponder_Press(m, 1102);
+    UiResponder_Press(m, 1998);
+    const int s = UiResponder_AnswerDialog("MLYRMAP_DLG");
+    UiResponder_Press(s, 1633); // all off: the layer had a target
+    UiResponder_Press(s, 1633); // all on
+    UiResponder_Press(s, 1998);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 1);
+    std::vector<int> every;
+    for (const Layer* l = Layer_CurrentList(f_.w)->head; l; l = l->next)
+        every.push_back(l->number);
+    EXPECT_EQ(targetNumbers("PADS"), every);
+    EXPECT_EQ(targetNumbers("EDGE"), edge);
+    // Cancel leaves the targets.
+    const int b = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_Press(b, 1100);
+    UiResponder_Press(b, 1998);
+    const int n = UiResponder_AnswerDialog("LYRMAP_DLG");
+    UiResponder_Press(n, 1101);
+    UiResponder_Press(n, 1999);
+    const int t = UiResponder_AnswerDialog("MLYRMAP_DLG");
+    UiResponder_Press(t, 1633); // all off
+    UiResponder_Press(t, 1998);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 1);
+    EXPECT_EQ(targetNumbers("EDGE"), edge);
+}
+
+TEST_F(DxfImportDialog, FontMappingGivesTheFontRecordTheFontChosen)
+{
+    // A record the default font did not take yet: the one font of the list is chosen for it.
+    Dxf_FindOrAddFont(r_.get(), "NOSUCH.SHX")->font = nullptr;
+    Dsn_Of(f_.w)->fontListing |= kFontListScanned; // no scan of the folders and the system
+    Path_InitStartup(Test_BinPath("/test_translators").c_str()); // the default font's folder
+    const int loaded = Efn_LoadDefault(f_.w);
+    Path_ResetStartup();
+    ASSERT_EQ(loaded, 1);
+    FontRec* other = Font_FindDefault(f_.w);
+    ASSERT_NE(other, nullptr);
+    const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_Press(a, 1101);
+    UiResponder_Press(a, 1998);
+    const int m = UiResponder_AnswerDialog("FONTMAP_DLG");
+    UiResponder_Press(m, kFontMapSelect);
+    UiResponder_Press(m, kFontMapOk);
+    const int pick = UiResponder_AnswerDialog("SELECTFONT_DLG");
+    UiResponder_Send(pick, kSelFontList, kLbSetCurSel, 0, 0);
+    UiResponder_Press(pick, kIdOk);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 1);
+    EXPECT_EQ(r_->fonts[0]->font, other);
 }
 
 TEST_F(DxfImport, SavedDefaultsComeBackOnlyWhenLoaded)
