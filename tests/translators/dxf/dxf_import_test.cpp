@@ -31,6 +31,7 @@
 #include "support/settings_base.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
+#include "translators/dxf/dxf_blocks.h"
 #include "translators/dxf/dxf_import.h"
 #include "translators/dxf/dxf_import_dlg.h"
 #include "translators/dxf/dxf_read.h"
@@ -171,6 +172,61 @@ TEST(DxfBlocks, DepthIsLimited)
     EXPECT_EQ(r->blocks.ordered.size(), 100u);
     for (const DxfObject* b : r->blocks.ordered)
         EXPECT_LE(b->depth, 100);
+}
+
+TEST(DxfBlocks, AttributesTakeTheDefinitionThatSharesMostOfTheirPlacing)
+{
+    auto r = Dxf_NewReader(nullptr, "att.dxf");
+    std::vector<std::unique_ptr<DxfObject>> defs;
+    struct Def {
+        const char* tag;
+        double rotation;
+        int hjust, vjust;
+    };
+    for (const Def& d : {Def {"REF", 0, 0, 0}, Def {"REF", 90, 1, 0}, Def {"REF", 90, 1, 0}, Def {"VAL", 90, 1, 2}}) {
+        auto a = std::make_unique<DxfObject>();
+        Dxf_ObjectInit(a.get(), kDxfAttdef, 0, 0, nullptr, nullptr, nullptr);
+        a->tag = d.tag;
+        a->rotation = d.rotation;
+        a->hjust = d.hjust;
+        a->vjust = d.vjust;
+        Dxf_ExtentsAdd(a.get(), {double(defs.size()), 0});
+        defs.push_back(std::move(a));
+    }
+    DxfObject* b = Dxf_NewBlock(r.get(), "B", {}, 0, 0, nullptr, std::move(defs));
+    DxfObject attrib;
+    Dxf_ObjectInit(&attrib, kDxfAttrib, 0, 0, nullptr, nullptr, nullptr);
+    struct Row {
+        const char* tag;
+        double rotation;
+        int hjust, vjust;
+        int expected; // the definition's place in the block, -1 none
+    };
+    for (const Row& row : {Row {"REF", 0, 0, 0, 0}, Row {"REF", 90, 1, 2, 2}, Row {"REF", 45, 0, 0, 0}, Row {"REF", 90, 0, 0, 2},
+                           Row {"VAL", 0, 0, 0, 3}, Row {"ref", 0, 0, 0, -1}, Row {"NONE", 0, 0, 0, -1}}) {
+        attrib.tag = row.tag;
+        attrib.rotation = row.rotation;
+        attrib.hjust = row.hjust;
+        attrib.vjust = row.vjust;
+        const DxfObject* match = Dxf_MatchAttdef(b, &attrib);
+        EXPECT_EQ(match, row.expected < 0 ? nullptr : b->entities[size_t(row.expected)].get())
+            << row.tag << " " << row.rotation << " " << row.hjust << " " << row.vjust;
+    }
+    // Resolved on an insert: a blank value takes the definition's box, a value keeps its own.
+    topInsert(r.get(), "B");
+    DxfObject* insert = r->objects.back().get();
+    for (const char* value : {" ", "R1"}) {
+        auto a = std::make_unique<DxfObject>();
+        Dxf_ObjectInit(a.get(), kDxfAttrib, 0, 0, nullptr, nullptr, nullptr);
+        a->tag = "VAL";
+        a->text = value;
+        Dxf_ExtentsAdd(a.get(), {7, 7});
+        insert->attribs.push_back(std::move(a));
+    }
+    Dxf_ResolveAttribs(r.get());
+    EXPECT_EQ(insert->attribs[0]->attdef, b->entities[3].get());
+    EXPECT_DOUBLE_EQ(insert->attribs[0]->xmin, 3.0);
+    EXPECT_DOUBLE_EQ(insert->attribs[1]->xmin, 7.0);
 }
 
 TEST(DxfSettings, SectorAngleHundredthsComeIntoOneTurn)
