@@ -12,6 +12,7 @@
 
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
+#include "core/pref_settings.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "layers/lyr_commands.h"
@@ -486,6 +487,35 @@ TEST_F(DxfImport, FontsThatDoNotLoadFallBackToTheDefaultAndAreDropped)
     EXPECT_EQ(r->fontsDefaulted, 1);
     EXPECT_EQ(r->fonts[0]->font, Font_FindDefault(f_.w));
     EXPECT_EQ(Font_FindByFile(f_.w, "NOSUCH.SHX"), nullptr) << "a font the design did not know goes again";
+}
+
+// A TrueType style font is loaded by the font name read from its file in the AutoCAD font folder;
+// without the folder it has no name, and the default font draws its texts without a box.
+TEST_F(DxfImport, TrueTypeFontsAreNamedFromTheirFileInTheFontFolder)
+{
+    const std::string folder = "/usr/share/fonts/truetype/dejavu";
+    if (!std::ifstream(folder + "/DejaVuSans.ttf"))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    ASSERT_TRUE(Test_UseOwnSettings());
+    Pref_WriteString("Preferences", "AcadFontDir", "");
+    auto plain = Dxf_NewReader(f_.w, "f.dxf");
+    Dxf_FindOrAddFont(plain.get(), "DejaVuSans.ttf");
+    Dxf_LoadFonts(plain.get());
+    EXPECT_EQ(plain->fontsDefaulted, 1);
+    EXPECT_EQ(plain->fonts[0]->font, Font_FindDefault(f_.w));
+    EXPECT_TRUE(UiResponder_Boxes().empty());
+    Pref_WriteString("Preferences", "AcadFontDir", folder.c_str());
+    auto r = Dxf_NewReader(f_.w, "f.dxf");
+    Dxf_FindOrAddFont(r.get(), "DejaVuSans.ttf");
+    Dxf_FindOrAddFont(r.get(), "NoSuch.ttf");
+    Dxf_LoadFonts(r.get());
+    const FontRec* font = r->fonts[0]->font;
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(font->name, "DejaVu Sans");
+    EXPECT_TRUE(font->flags & kFontLoaded);
+    EXPECT_EQ(r->fonts[1]->font, Font_FindDefault(f_.w));
+    EXPECT_EQ(r->fontsDefaulted, 1) << "for the file not in the folder";
+    Pref_WriteString("Preferences", "AcadFontDir", "");
 }
 
 TEST_F(DxfImport, SkippedObjectsDialogContinuesOrCancels)
