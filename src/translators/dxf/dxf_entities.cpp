@@ -481,6 +481,30 @@ void readPolyline(DxfInput* in)
         makePolyline(in, h, std::move(chain), w0, w1, flags, splineFrame);
 }
 
+// A DIMENSION is drawn by the anonymous block its group 2 names, inserted at its group 12/22
+// point unscaled and unturned; at top level only when that block exists.
+void readDimension(DxfInput* in, int topLevel)
+{
+    DxfGroup& g = in->group;
+    DxfReader* r = in->reader;
+    Head h;
+    std::string name;
+    DxfPoint at;
+    while (readMore(in) && g.code != 0) {
+        if (takeHead(g, &h))
+            continue;
+        switch (g.code) {
+        case 2: name = g.text; break;
+        case 12: at.x = g.rval; break;
+        case 22: at.y = g.rval; break;
+        default: break;
+        }
+    }
+    if (name.empty() || (topLevel && !Dxf_FindBlock(r, name)))
+        return;
+    Dxf_NewInsert(r, name, {}, at, 1.0, 1.0, 0.0, h.paper, h.layer, h.handle.c_str());
+}
+
 void readInsert(DxfInput* in, int topLevel)
 {
     DxfGroup& g = in->group;
@@ -949,6 +973,8 @@ void Dxf_ReadEntityList(DxfInput* in, const char* endKeyword, int topLevel)
             readPolyline(in);
         else if (type == "INSERT")
             readInsert(in, topLevel);
+        else if (type == "DIMENSION")
+            readDimension(in, topLevel);
         else if (type == "VIEWPORT")
             readViewport(in);
         else if (type == "LEADER")

@@ -273,6 +273,28 @@ TEST_F(DxfRead, HeaderBlocksAndSkippedEntities)
     EXPECT_EQ(r->unknownEntities, std::vector<std::string> {"SPLINE"});
 }
 
+// A DIMENSION inserts its drawing block at its 12/22 point, unscaled; at top level only a block
+// that exists.
+TEST_F(DxfRead, DimensionInsertsItsBlock)
+{
+    const std::string blocks = dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "*D1"}, {10, "0"}, {20, "0"},
+                                    {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "3"}, {21, "0"}, {0, "ENDBLK"},
+                                    {0, "ENDSEC"}});
+    auto r = read(blocks + entities(dxf({{0, "DIMENSION"}, {8, "DIMS"}, {2, "*D1"}, {10, "0"}, {20, "2"}, {12, "4"},
+                                          {22, "5"}, {41, "2"}, {50, "30"}, {0, "DIMENSION"}, {2, "*D9"}})));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->objects.size(), 1u) << "the dimension of a missing block makes nothing";
+    const DxfObject& i = *r->objects[0];
+    EXPECT_EQ(i.kind, kDxfInsert);
+    EXPECT_TRUE(Dxf_FindBlock(r.get(), i.name));
+    EXPECT_EQ(i.layer->name, "DIMS");
+    EXPECT_DOUBLE_EQ(i.insertion.x, 4.0);
+    EXPECT_DOUBLE_EQ(i.insertion.y, 5.0);
+    EXPECT_DOUBLE_EQ(i.xScale, 1.0);
+    EXPECT_DOUBLE_EQ(i.rotation, 0.0);
+    EXPECT_TRUE(r->unknownEntities.empty());
+}
+
 // The pattern length is the sum of the elements when that is positive, else group 40.
 TEST_F(DxfRead, LinetypePatternLength)
 {
