@@ -257,6 +257,7 @@ void Dxf_MakeBlockApertures(DxfReader* r, DxfObject* block, const DxfObject* inh
                 Item* after = nullptr;
                 Item_Unlink(items, it, &before, &after);
                 it->layer = home;
+                it->fill |= kFillFilled; // an aperture's shape is filled
                 Item_AppendUndo(w, Obj_CapDefItems(def), it);
             }
             it = next;
@@ -361,6 +362,8 @@ void Dxf_BlockAsPart(DxfReader* r, DxfObject* block, const DxfObject* insert, co
             Item_AppendUndo(w, Part_Graphic(part), it);
         }
         Node_FreeListHeader(items);
+        // Finished as the design's items are, before any component copies the graphic.
+        Dxf_FinishList(r, Part_Graphic(part), false);
         DxfBlockInstance inst;
         inst.part = part;
         inst.placement = p;
