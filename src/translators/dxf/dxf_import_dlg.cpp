@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -593,7 +594,7 @@ UiResult importProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
             Dxf_MergeLayers(s->r);
         return 1;
     case kSaveDefaults:
-        DxfImportDlg_SaveDefaults(s->r);
+        DxfImportDlg_SaveShownDefaults(d, s->r);
         Ui_MessageBoxFlags(s->w, "Current settings are saved as defaults.", "Info", kMbOk);
         return 1;
     case kLoadDefaults:
@@ -709,27 +710,82 @@ void Dxf_MergeLayers(DxfReader* r)
         l->targets.assign(1, target);
 }
 
+namespace {
+
+// The lengths of the DXFIMPORT keys, in the order of kLengthKeys.
+constexpr const char* kLengthKeys[] = {"DXFIN_CIRCLETHRESHOLD", "DXFIN_DEFAULTLINEWIDTH", "DXFIN_TEXTLINEWIDTH",
+                                       "DXFIN_FLASHTHRESHOLD", "CAMINI_DXFIN_SECTORIZEDIST"};
+
+// What "Save Defaults" writes; a length or the angle that is no number is not written.
+struct DxfDefaults {
+    int unit = 0, fill = 0, square = 0, explode = 0, byAngle = 1, compress = 1;
+    std::optional<int32_t> lengths[5];
+    std::optional<double> angle; // degrees
+};
+
+void writeDefaults(const DxfDefaults& v)
+{
+    char text[64];
+    auto put = [&](const char* key, int32_t value) {
+        std::snprintf(text, sizeof text, "%d", value);
+        Pref_WriteString(kSection, key, text);
+    };
+    put("DXFIN_UNIT", v.unit);
+    put("DXFIN_FILLCLOSEDPOLY", v.fill);
+    put("DXFIN_SQUARELINETOPOLY", v.square);
+    put("DXFIN_EXPLODELINETYPES", v.explode);
+    for (size_t i = 0; i < 5; ++i)
+        if (v.lengths[i])
+            put(kLengthKeys[i], *v.lengths[i]);
+    if (v.angle) {
+        const int32_t c = Dxf_NormaliseHundredths(static_cast<int32_t>(std::clamp(*v.angle * 100, -2e9, 2e9)));
+        std::snprintf(text, sizeof text, "%lf", c * 0.01);
+        Pref_WriteString(kSection, "DXFIN_SECTORIZEANGLE", text);
+    }
+    put("DXFIN_SECTORIZEBYANGLE", v.byAngle);
+    put("CAMINI_DXFIN_COMPRESSBLK", v.compress);
+}
+
+} // namespace
+
 void DxfImportDlg_SaveDefaults(const DxfReader* r)
 {
-    char v[64];
-    auto put = [&](const char* key, int32_t value) {
-        std::snprintf(v, sizeof v, "%d", value);
-        Pref_WriteString(kSection, key, v);
-    };
-    put("DXFIN_UNIT", r->importUnit);
-    put("DXFIN_FILLCLOSEDPOLY", r->fillClosed);
-    put("DXFIN_SQUARELINETOPOLY", r->squareEnds);
-    put("DXFIN_EXPLODELINETYPES", r->explodeLinetypes);
-    put("DXFIN_CIRCLETHRESHOLD", r->circleThreshold);
-    put("DXFIN_DEFAULTLINEWIDTH", r->defaultLineWidth);
-    put("DXFIN_TEXTLINEWIDTH", r->defaultTextLineWidth);
-    put("DXFIN_FLASHTHRESHOLD", r->flashThreshold);
-    put("CAMINI_DXFIN_SECTORIZEDIST", r->sectorDistance);
-    const int32_t c = Dxf_NormaliseHundredths(static_cast<int32_t>(std::clamp(r->sectorAngle * 100, -2e9, 2e9)));
-    std::snprintf(v, sizeof v, "%lf", c * 0.01);
-    Pref_WriteString(kSection, "DXFIN_SECTORIZEANGLE", v);
-    put("DXFIN_SECTORIZEBYANGLE", r->sectorByAngle);
-    put("CAMINI_DXFIN_COMPRESSBLK", r->compressBlocks);
+    DxfDefaults v;
+    v.unit = r->importUnit;
+    v.fill = r->fillClosed;
+    v.square = r->squareEnds;
+    v.explode = r->explodeLinetypes;
+    v.byAngle = r->sectorByAngle;
+    v.compress = r->compressBlocks;
+    const int32_t lengths[] = {r->circleThreshold, r->defaultLineWidth, r->defaultTextLineWidth, r->flashThreshold,
+                               r->sectorDistance};
+    for (size_t i = 0; i < 5; ++i)
+        v.lengths[i] = lengths[i];
+    v.angle = r->sectorAngle;
+    writeDefaults(v);
+}
+
+void DxfImportDlg_SaveShownDefaults(UiWindow* d, const DxfReader* r)
+{
+    DxfDefaults v;
+    v.unit = r->importUnit; // the unit radios set it at once
+    v.fill = Ui_IsDlgButtonChecked(d, kFillClosed) ? 1 : 0;
+    v.square = Ui_IsDlgButtonChecked(d, kSquareEnds) ? 1 : 0;
+    v.explode = Ui_IsDlgButtonChecked(d, kExplode) ? 1 : Ui_IsDlgButtonChecked(d, kSolid) ? 0 : r->explodeLinetypes;
+    v.byAngle = Ui_IsDlgButtonChecked(d, kByDistance) ? 0 : 1;
+    v.compress = Ui_IsDlgButtonChecked(d, kBreakDown) ? 0 : 1;
+    const int ids[] = {kCircleThreshold, kLineWidth, kTextWidth, kFlashThreshold, kSectorDistance};
+    for (size_t i = 0; i < 5; ++i) {
+        char text[9] = "";
+        Ui_GetDlgItemText(d, ids[i], text, sizeof text);
+        double value = 0;
+        if (DxfImportDlg_OneNumber(text, &value))
+            v.lengths[i] = Units_ParseValue(text, r->importUnit);
+    }
+    double angle = 0;
+    if (readNumber(d, kSectorAngle, &angle) && std::fabs(angle) < 2e7)
+        v.angle = angle;
+    writeDefaults(v);
 }
 
 void DxfImportDlg_LoadDefaults(DxfReader* r)

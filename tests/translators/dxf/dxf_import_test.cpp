@@ -632,6 +632,35 @@ TEST_F(DxfImportDialog, BlockListCancelKeepsTheChoicesAndTheThresholdComesFromTh
     EXPECT_EQ(UiResponder_Pending(), 1) << unused;
 }
 
+// Save Defaults writes what the dialog shows, not yet issued: a length that is no number is left
+// out, and the reader keeps its settings.
+TEST_F(DxfImportDialog, SaveDefaultsWritesTheShownValues)
+{
+    ASSERT_TRUE(Test_UseOwnSettings());
+    Pref_WriteString("DXFIMPORT", "DXFIN_CIRCLETHRESHOLD", nullptr); // what an earlier test saved
+    const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_SetText(a, 1105, "0.3");
+    UiResponder_SetText(a, 1177, "1x");
+    UiResponder_SetText(a, 1181, "-90");
+    UiResponder_Press(a, 1210);
+    UiResponder_Press(a, 1193);
+    UiResponder_Press(a, 1999);
+    UiResponder_AnswerBox("Info", kIdOk);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 0);
+    auto read = [](const char* key) {
+        char v[80] = "";
+        Pref_ReadString("DXFIMPORT", key, "", v, sizeof v);
+        return std::string(v);
+    };
+    EXPECT_EQ(read("DXFIN_DEFAULTLINEWIDTH"), "150000");
+    EXPECT_EQ(read("DXFIN_CIRCLETHRESHOLD"), "");
+    EXPECT_EQ(read("DXFIN_SECTORIZEANGLE"), "270.000000");
+    EXPECT_EQ(read("DXFIN_SECTORIZEBYANGLE"), "0");
+    EXPECT_EQ(read("DXFIN_UNIT"), "1");
+    EXPECT_EQ(r_->defaultLineWidth, 25400);
+    EXPECT_EQ(r_->sectorByAngle, 1);
+}
+
 TEST_F(DxfImportDialog, LayerMappingGivesEachDxfLayerTheTargetsOfItsRow)
 {
     const std::vector<int> edge = targetNumbers("EDGE");
