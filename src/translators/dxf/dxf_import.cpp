@@ -396,6 +396,9 @@ int DxfOp_ConvertToCam(Workspace* w, const char* path)
             before.push_back(it);
     std::sort(before.begin(), before.end());
     Dxf_RefitOffsets(r.get());
+    // The blocks left to the size threshold are decided by the threshold the settings gave, also
+    // when no dialog decided them (a macro, the automatic import).
+    DxfBlocks_Commit(r.get());
     Dxf_RebaseBlocks(r.get());
     Dxf_ConvertAll(r.get());
     cleanPolygons(w, before);

@@ -22,6 +22,7 @@
 #include "model/font_rec.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/net_node.h"
 #include "model/vertex.h"
 #include "platform/os/os_path.h"
 #include "dispatch/units_display.h"
@@ -420,6 +421,36 @@ TEST_F(DxfImport, MacroUnitAfterTheReadRefitsTheOffsets)
     Cmd_RunOp(f_.w, kDxfOpImportScale1, 1, 100, 0, 0, 0, nullptr);
     ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
     EXPECT_EQ(lastLine(), (std::vector<int32_t> {-63500000, 63500000}));
+}
+
+// Without a dialog (a macro) the blocks left to the size threshold are decided by the threshold
+// the settings give: a 1 mm square flashes below the built-in 3.81 mm, is drawn above 0.5 mm.
+TEST_F(DxfImport, MacroImportDecidesBlocksByTheThresholdGiven)
+{
+    const std::string path = file("sq.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nSQ\n10\n0\n20\n0\n"
+                                            "0\nSOLID\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n"
+                                            "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                                            "0\nINSERT\n8\nPADS\n2\nSQ\n10\n5\n20\n5\n0\nENDSEC\n0\nEOF\n");
+    f_.w->interactive = 0;
+    auto nodes = [&]() {
+        int n = 0;
+        for (const NetNode* x = Dsn_Of(f_.w)->freeNodes ? static_cast<const NetNode*>(Dsn_Of(f_.w)->freeNodes->head) : nullptr; x;
+             x = x->next)
+            ++n;
+        return n;
+    };
+    const int before = nodes(), items = itemCount();
+    ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+    Cmd_RunOp(f_.w, kDxfOpImportUnit, 1, 0, 0, 0, 0, nullptr);
+    ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
+    EXPECT_EQ(nodes(), before + 1) << "flashed";
+    EXPECT_EQ(itemCount(), items);
+    ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+    Cmd_RunOp(f_.w, kDxfOpImportUnit, 1, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(f_.w, kDxfOpFlashThreshold, 250000, 0, 0, 0, 0, nullptr);
+    ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
+    EXPECT_EQ(nodes(), before + 1);
+    EXPECT_EQ(itemCount(), items + 1) << "drawn: one polygon";
 }
 
 TEST_F(DxfImport, FailedAppendLeavesTheDesign)
