@@ -19,6 +19,7 @@
 #include "dispatch/units_display.h"
 #include "journal/undo_journal.h"
 #include "layers/lyr_commands.h"
+#include "library/font_list.h"
 #include "library/font_load.h"
 #include "library/font_shx.h"
 #include "library/font_ttf.h"
@@ -236,6 +237,9 @@ void Dxf_LoadFonts(DxfReader* r)
     // folder; without the folder (or the file) it has none and the default font takes its place.
     char folder[kFontFileNameSize * 4] = "";
     Shx_FontDir(folder, sizeof folder);
+    // Fonts named by the drawing: the next font list searches the folders again.
+    if (!r->fonts.empty())
+        Font_ResetScan(w);
     for (const auto& f : r->fonts) {
         const bool known = Font_FindByFile(w, f->file.c_str()) != nullptr;
         FontRec* font = Font_GetByFile(w, f->file.c_str());

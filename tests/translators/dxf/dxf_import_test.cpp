@@ -514,7 +514,9 @@ TEST_F(DxfImport, FontsThatDoNotLoadFallBackToTheDefaultAndAreDropped)
 {
     auto r = Dxf_NewReader(f_.w, "f.dxf");
     Dxf_FindOrAddFont(r.get(), "NOSUCH.SHX");
+    Dsn_Of(f_.w)->fontListing |= kFontListScanned;
     Dxf_LoadFonts(r.get());
+    EXPECT_EQ(Dsn_Of(f_.w)->fontListing & kFontListScanned, 0) << "the next font list searches again";
     EXPECT_EQ(r->fontsDefaulted, 1);
     EXPECT_EQ(r->fonts[0]->font, Font_FindDefault(f_.w));
     EXPECT_EQ(Font_FindByFile(f_.w, "NOSUCH.SHX"), nullptr) << "a font the design did not know goes again";

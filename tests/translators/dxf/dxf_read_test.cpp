@@ -295,6 +295,29 @@ TEST_F(DxfRead, DimensionInsertsItsBlock)
     EXPECT_TRUE(r->unknownEntities.empty());
 }
 
+// A paper-space VIEWPORT with a status keeps its view from the extended data; one in model space
+// or without a status is not made.
+TEST_F(DxfRead, ViewportKeepsItsViewFromTheExtendedData)
+{
+    auto r = read(entities(dxf({{0, "VIEWPORT"}, {67, "1"}, {10, "5"}, {20, "6"}, {40, "8"}, {41, "4"}, {68, "1"},
+                                {69, "2"}, {1001, "ACAD"}, {1010, "1.5"}, {1020, "2.5"}, {1010, "0"}, {1020, "0"},
+                                {1040, "30"}, {1040, "12"}, {1040, "3"}, {1040, "4"}, {0, "VIEWPORT"}, {10, "0"},
+                                {40, "1"}, {41, "1"}, {68, "1"}, {0, "VIEWPORT"}, {67, "1"}, {40, "1"}, {41, "1"}})));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->objects.size(), 1u);
+    const DxfObject& v = *r->objects[0];
+    EXPECT_EQ(v.kind, kDxfViewport);
+    EXPECT_EQ(v.id, 2);
+    EXPECT_DOUBLE_EQ(v.viewTarget.x, 1.5);
+    EXPECT_DOUBLE_EQ(v.viewTarget.y, 2.5);
+    EXPECT_DOUBLE_EQ(v.viewTwist, 30.0);
+    EXPECT_DOUBLE_EQ(v.viewSize, 12.0);
+    EXPECT_DOUBLE_EQ(v.viewCentre.x, 3.0);
+    EXPECT_DOUBLE_EQ(v.viewCentre.y, 4.0);
+    EXPECT_DOUBLE_EQ(v.xmin, 1.0);
+    EXPECT_DOUBLE_EQ(v.ymax, 8.0);
+}
+
 // The pattern length is the sum of the elements when that is positive, else group 40.
 TEST_F(DxfRead, LinetypePatternLength)
 {
