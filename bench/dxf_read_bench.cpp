@@ -1,8 +1,10 @@
-// Reading DXF drawings into the drawing model: a generated file of about 100 MB (lines, circles,
-// arcs and texts on eight layers, as CAD plotters write them) and, when DXF_BENCH_FILE names one,
-// a real file (the largest KiCad plot of the demo boards, tools/kicad-dxf.py). Megabytes read a
-// second, objects read, and the process's peak memory (run each in a fresh process; the
-// generated file is written once into /tmp and removed at the end).
+// Reading DXF drawings into the drawing model, and importing them (read and converted into a
+// design's layer): a generated file of about 100 MB (lines, circles, arcs and texts on eight
+// layers, as CAD plotters write them) and, when DXF_BENCH_FILE names one, a real file (the largest
+// KiCad plot of the demo boards, tools/kicad-dxf.py). Beside the real file, ezdxf (Debian's
+// python3-ezdxf) reading it. Megabytes a second, objects or items made, and the process's peak
+// memory (run each in a fresh process, --benchmark_filter; the generated file is written into
+// /tmp and removed at the end).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,7 +13,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "apertures/ap_module.h"
+#include "apertures/dcode_plain.h"
+#include "core/mem_alloc.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/workspace.h"
+#include "translators/dxf/dxf_convert.h"
 #include "translators/dxf/dxf_read.h"
+#include "translators/trx_services.h"
 
 namespace {
 
@@ -66,28 +78,109 @@ void readBench(benchmark::State& state, const std::string& path, long size)
     state.counters["peak_MB"] = peakMegabytes();
 }
 
-void BM_ReadGeneratedDxf(benchmark::State& state)
-{
-    const std::string path = "/tmp/dxf_read_bench.dxf";
-    const long size = writeFile(path);
-    if (size <= 0) {
-        state.SkipWithError("cannot write the benchmark file");
-        return;
-    }
-    readBench(state, path, size);
-    std::remove(path.c_str());
-}
-BENCHMARK(BM_ReadGeneratedDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
+using BenchFn = void (*)(benchmark::State&, const std::string&, long);
 
-void BM_ReadGivenDxf(benchmark::State& state)
+// The file DXF_BENCH_FILE names; null (the run skipped) when it names none.
+const char* givenFile(benchmark::State& state)
 {
     const char* path = std::getenv("DXF_BENCH_FILE");
     if (!path || fileSize(path) <= 0) {
         state.SkipWithError("DXF_BENCH_FILE names no file");
-        return;
+        return nullptr;
     }
-    readBench(state, path, fileSize(path));
+    return path;
 }
+
+void onGenerated(benchmark::State& state, BenchFn bench, const std::string& path)
+{
+    const long size = writeFile(path);
+    if (size <= 0)
+        state.SkipWithError("cannot write the benchmark file");
+    else
+        bench(state, path, size);
+    std::remove(path.c_str());
+}
+
+void onGiven(benchmark::State& state, BenchFn bench)
+{
+    if (const char* path = givenFile(state))
+        bench(state, path, fileSize(path));
+}
+
+// Read and converted onto one layer of a new design, in inches (as KiCad plots).
+void importBench(benchmark::State& state, const std::string& path, long size)
+{
+    Mem_Init();
+    Ap_RegisterModule();
+    Trx_RegisterApertureWriters();
+    Dcode_RegisterUndoKinds();
+    size_t items = 0;
+    for (auto _ : state) {
+        Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        Ws_CreateDesignData(w);
+        Undo_SetTag(w, 0);
+        DxfWarnings warnings;
+        auto r = Dxf_ReadFile(nullptr, path.c_str(), 1, &warnings);
+        if (!r) {
+            state.SkipWithError("the file was not read");
+            Ws_Destroy(w);
+            return;
+        }
+        r->workspace = w;
+        r->importUnit = 2;
+        Dxf_ConvertOntoLayer(r.get(), Layer_GetOrCreate(w->layers, 0));
+        items = 0;
+        for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+            ++items;
+        r.reset();
+        Ws_Destroy(w);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
+    state.counters["items"] = static_cast<double>(items);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+
+
+// The peer: ezdxf reading the given file in a Python process of its own; its time is taken
+// around the read alone, its memory is the Python process's peak.
+void BM_EzdxfReadsGivenDxf(benchmark::State& state)
+{
+    const char* path = givenFile(state);
+    if (!path)
+        return;
+    const std::string command = std::string("/usr/bin/python3 -c 'import sys, time, resource, ezdxf\n"
+                                            "t = time.perf_counter(); d = ezdxf.readfile(sys.argv[1])\n"
+                                            "print(time.perf_counter() - t, len(d.modelspace()), "
+                                            "resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024)' '") +
+                                path + "' 2>/dev/null";
+    double seconds = 0, entities = 0, peak = 0;
+    for (auto _ : state) {
+        FILE* p = popen(command.c_str(), "r");
+        if (!p || std::fscanf(p, "%lf %lf %lf", &seconds, &entities, &peak) != 3) {
+            if (p)
+                pclose(p);
+            state.SkipWithError("ezdxf is not installed for /usr/bin/python3");
+            return;
+        }
+        pclose(p);
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(fileSize(path)) * state.iterations());
+    state.counters["entities"] = entities;
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_EzdxfReadsGivenDxf)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+
+
+
+void BM_ReadGeneratedDxf(benchmark::State& state) { onGenerated(state, readBench, "/tmp/dxf_read_bench.dxf"); }
+BENCHMARK(BM_ReadGeneratedDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ReadGivenDxf(benchmark::State& state) { onGiven(state, readBench); }
 BENCHMARK(BM_ReadGivenDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ImportGeneratedDxf(benchmark::State& state) { onGenerated(state, importBench, "/tmp/dxf_import_bench.dxf"); }
+BENCHMARK(BM_ImportGeneratedDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
+void BM_ImportGivenDxf(benchmark::State& state) { onGiven(state, importBench); }
+BENCHMARK(BM_ImportGivenDxf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

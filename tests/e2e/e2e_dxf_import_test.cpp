@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,18 +149,19 @@ TEST_F(DxfImportE2e, MacroExportWritesTheLayersBackAsDxf)
         EXPECT_NE(design.find(layer), std::string::npos) << layer;
 }
 
-// Of the pixels dark in `a`, the share with a dark pixel of `b` within one pixel.
-double shareNear(const gerbv::Picture& a, const gerbv::Picture& b)
+// Of the pixels dark in `a` (with `edges`, only those with a light pixel beside them), the share
+// with a dark pixel of `b` within `reach` pixels.
+double shareNear(const gerbv::Picture& a, const gerbv::Picture& b, int reach, bool edges = false)
 {
     int64_t dark = 0, near = 0;
     for (int64_t y = 0; y < a.height; ++y)
         for (int64_t x = 0; x < a.width; ++x) {
-            if (!a.at(x, y))
+            if (!a.at(x, y) || (edges && a.at(x - 1, y) && a.at(x + 1, y) && a.at(x, y - 1) && a.at(x, y + 1)))
                 continue;
             ++dark;
             bool hit = false;
-            for (int dy = -1; dy <= 1 && !hit; ++dy)
-                for (int dx = -1; dx <= 1 && !hit; ++dx)
+            for (int dy = -reach; dy <= reach && !hit; ++dy)
+                for (int dx = -reach; dx <= reach && !hit; ++dx)
                     hit = b.at(x + dx, y + dy);
             near += hit;
         }
@@ -167,12 +170,40 @@ double shareNear(const gerbv::Picture& a, const gerbv::Picture& b)
 
 class DxfKicadPeer : public DxfImportE2e, public testing::WithParamInterface<fs::path> {};
 
+// The floors below 99 % of the layers whose plot style is known to differ:
+// "<board> <layer> <outlines floor> <edges floor> <reason>"; "*" for every board.
+struct Floor {
+    double outlines = 99.0, edges = 99.0;
+    std::string reason;
+};
+
+Floor floorOf(const std::string& board, const std::string& layer)
+{
+    std::ifstream in(Test_DataPath("/gerber/dxf_kicad_expectations.txt"));
+    std::string line;
+    Floor found;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string b, l;
+        Floor f;
+        fields >> b >> l >> f.outlines >> f.edges;
+        std::getline(fields >> std::ws, f.reason);
+        if ((b == board || b == "*") && l == layer && (found.reason.empty() || b == board))
+            found = f;
+    }
+    return found;
+}
+
 // KiCad's DXF plotter writes every shape as its outline (zero-width LINEs and CIRCLEs), while its
-// Gerber plot fills pads, tracks and zones: the imported outlines must lie on gerbv's picture of
-// the Gerber; the share of gerbv's dark pixels they cover is printed, not required. The mask
-// plots are printed only: KiCad's DXF mask plot outlines every pad at its copper size, while its
-// Gerber mask plot opens the pads by their own mask margins and leaves some of them closed.
-TEST_P(DxfKicadPeer, ImportedOutlinesLieOnGerbvsPictureOfTheGerber)
+// Gerber plot fills pads, tracks and zones: the imported picture equals gerbv's picture of the
+// Gerber as an outline equals what it bounds. Two shares, each of at least 99 %: of our dark
+// pixels, those on gerbv's dark pixels (an outline inside a shape, where two shapes overlap, lies
+// on it too), and of gerbv's edge pixels, those on our outlines. An outline lies on the edge
+// itself, where each rasteriser rounds by up to a pixel: both within two pixels. Layers whose
+// plot style differs are listed with their floors and reasons in dxf_kicad_expectations.txt.
+TEST_P(DxfKicadPeer, ImportedOutlinesAreTheEdgesOfGerbvsPictureOfTheGerber)
 {
     if (gerbv::program().empty())
         GTEST_SKIP() << "gerbv is not installed";
@@ -197,12 +228,14 @@ TEST_P(DxfKicadPeer, ImportedOutlinesLieOnGerbvsPictureOfTheGerber)
             ADD_FAILURE() << why;
             continue;
         }
-        const double onGerber = shareNear(ours, theirs), covered = shareNear(theirs, ours);
-        std::printf("[dxf-peer] %s %s: outlines on gerbv's picture %.2f %%, gerbv's dark pixels covered %.2f %%, "
-                    "both-ways agreement %.2f %%\n",
-                    GetParam().stem().c_str(), layer, onGerber, covered, gerbv::compare(ours, theirs).share());
-        if (std::string(layer) != "F_Mask")
-            EXPECT_GE(onGerber, 90.0);
+        const double outlines = shareNear(ours, theirs, 2), edges = shareNear(theirs, ours, 2, true);
+        const Floor floor = floorOf(kicad::nameOf(GetParam().stem().string()), layer);
+        std::printf("[dxf-peer] %s %s at %d dpi: outlines on gerbv's picture %.2f %%, gerbv's edges on the outlines "
+                    "%.2f %%%s%s\n",
+                    GetParam().stem().c_str(), layer, window.dpi, outlines, edges, floor.reason.empty() ? "" : "; ",
+                    floor.reason.c_str());
+        EXPECT_GE(outlines, floor.outlines) << floor.reason;
+        EXPECT_GE(edges, floor.edges) << floor.reason;
     }
 }
 

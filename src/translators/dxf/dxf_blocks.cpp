@@ -257,6 +257,7 @@ void Dxf_MakeBlockApertures(DxfReader* r, DxfObject* block, const DxfObject* inh
                 Item* after = nullptr;
                 Item_Unlink(items, it, &before, &after);
                 it->layer = home;
+                it->fill |= kFillFilled; // an aperture's shape is filled
                 Item_AppendUndo(w, Obj_CapDefItems(def), it);
             }
             it = next;
@@ -361,6 +362,8 @@ void Dxf_BlockAsPart(DxfReader* r, DxfObject* block, const DxfObject* insert, co
             Item_AppendUndo(w, Part_Graphic(part), it);
         }
         Node_FreeListHeader(items);
+        // Finished as the design's items are, before any component copies the graphic.
+        Dxf_FinishList(r, Part_Graphic(part), false);
         DxfBlockInstance inst;
         inst.part = part;
         inst.placement = p;
@@ -489,19 +492,36 @@ void Dxf_ConvertAttrib(const DxfConvertCall& c)
     Dxf_ConvertText(tc);
 }
 
+const DxfObject* Dxf_MatchAttdef(const DxfObject* block, const DxfObject* attrib)
+{
+    const DxfObject* best = nullptr;
+    int bestScore = -1;
+    if (!block)
+        return nullptr;
+    for (const auto& e : block->entities) {
+        if (e->kind != kDxfAttdef || e->tag != attrib->tag)
+            continue;
+        const int score = (Dxf_RealsEqual(e->rotation, attrib->rotation) ? 1 : 0) + (e->hjust == attrib->hjust ? 1 : 0) +
+                          (e->vjust == attrib->vjust ? 1 : 0);
+        if (score >= bestScore) { // of equal scores the one read last
+            best = e.get();
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 void Dxf_ResolveAttribs(DxfReader* r)
 {
     auto resolve = [&](DxfObject* insert) {
         const DxfObject* block = Dxf_FindBlock(r, insert->name);
         for (auto& a : insert->attribs) {
-            a->attdef = nullptr;
-            if (!block)
-                continue;
-            for (const auto& e : block->entities)
-                if (e->kind == kDxfAttdef && e->tag == a->tag) {
-                    a->attdef = e.get();
-                    break;
-                }
+            a->attdef = Dxf_MatchAttdef(block, a.get());
+            if (a->attdef && a->text.find_first_not_of(' ') == std::string::npos) {
+                // A blank value draws the definition's default: its box.
+                Dxf_ExtentsEmpty(a.get());
+                Dxf_UniteExtents(a.get(), a->attdef);
+            }
         }
     };
     for (auto& o : r->objects)

@@ -41,7 +41,10 @@ std::string Dxf_BlockApertureName(const DxfReader* r, const DxfObject* block, si
 int32_t Dxf_FindOrAddCustomAperture(DxfReader* r, CapDef* def, double rotation);
 
 void Dxf_ConvertAttrib(const DxfConvertCall& c);
-// Every ATTRIB finds the ATTDEF of its tag in the block its insert names.
+// Of the block's ATTDEFs with the attribute's tag the one that shares most of its rotation,
+// horizontal and vertical justification (of equal scores the one read last); null for none.
+const DxfObject* Dxf_MatchAttdef(const DxfObject* block, const DxfObject* attrib);
+// Every ATTRIB finds its ATTDEF in the block its insert names; a blank one takes its box.
 void Dxf_ResolveAttribs(DxfReader* r);
 void Dxf_ConvertViewport(const DxfConvertCall& c);
 // A block not to be exploded whose shape lies away from its base point (farther than its own

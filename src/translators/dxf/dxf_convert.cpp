@@ -739,9 +739,7 @@ void Dxf_ConvertObject(const DxfConvertCall& c)
     }
 }
 
-namespace {
-
-void finishList(DxfReader* r, SList* items, bool enter)
+void Dxf_FinishList(DxfReader* r, SList* items, bool enter)
 {
     Workspace* w = wsOf(r);
     for (Item* it = Item_First(items); it; it = it->next) {
@@ -761,9 +759,7 @@ void finishList(DxfReader* r, SList* items, bool enter)
     }
 }
 
-} // namespace
-
-void Dxf_FinishItems(DxfReader* r) { finishList(r, Dsn_Items(wsOf(r)), true); }
+void Dxf_FinishItems(DxfReader* r) { Dxf_FinishList(r, Dsn_Items(wsOf(r)), true); }
 
 void Dxf_DeleteUnusedLayers(Workspace* w)
 {

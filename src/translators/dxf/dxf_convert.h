@@ -78,8 +78,10 @@ bool Dxf_ArcIsFlat(double degrees, DxfPoint centre, DxfPoint start, DxfPoint end
 double Dxf_DirectionDeg(DxfPoint from, DxfPoint to); // [0, 360]
 double Dxf_SweepDeg(DxfPoint start, DxfPoint centre, DxfPoint end); // [0, 360]
 
-// Items of the design without reference entries are entered, polygons get width 0 and other
-// widths a Round aperture.
+// Items of the list without reference entries (entered first with `enter`): polygons get width 0
+// and other widths a Round aperture.
+void Dxf_FinishList(DxfReader* r, SList* items, bool enter);
+// The design's items, entered and finished so.
 void Dxf_FinishItems(DxfReader* r);
 // Deletes the unused layers of the current list; one layer always remains.
 void Dxf_DeleteUnusedLayers(Workspace* w);

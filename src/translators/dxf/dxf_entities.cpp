@@ -481,6 +481,30 @@ void readPolyline(DxfInput* in)
         makePolyline(in, h, std::move(chain), w0, w1, flags, splineFrame);
 }
 
+// A DIMENSION is drawn by the anonymous block its group 2 names, inserted at its group 12/22
+// point unscaled and unturned; at top level only when that block exists.
+void readDimension(DxfInput* in, int topLevel)
+{
+    DxfGroup& g = in->group;
+    DxfReader* r = in->reader;
+    Head h;
+    std::string name;
+    DxfPoint at;
+    while (readMore(in) && g.code != 0) {
+        if (takeHead(g, &h))
+            continue;
+        switch (g.code) {
+        case 2: name = g.text; break;
+        case 12: at.x = g.rval; break;
+        case 22: at.y = g.rval; break;
+        default: break;
+        }
+    }
+    if (name.empty() || (topLevel && !Dxf_FindBlock(r, name)))
+        return;
+    Dxf_NewInsert(r, name, {}, at, 1.0, 1.0, 0.0, h.paper, h.layer, h.handle.c_str());
+}
+
 void readInsert(DxfInput* in, int topLevel)
 {
     DxfGroup& g = in->group;
@@ -588,6 +612,10 @@ void readViewport(DxfInput* in)
     double w = 0.0, ht = 0.0;
     bool wGiven = false, hGiven = false;
     int status = 0, id = 0;
+    // Extended data: the first two 1010 and 1020 values (view target, view direction) and the
+    // first fourteen 1040 values (twist, height, centre x and y, ...).
+    double x1010[2] = {}, y1020[2] = {}, r1040[14] = {};
+    size_t n1010 = 0, n1020 = 0, n1040 = 0;
     while (readMore(in) && g.code != 0) {
         if (takeHead(g, &h))
             continue;
@@ -598,6 +626,9 @@ void readViewport(DxfInput* in)
         case 41: ht = g.rval; hGiven = true; break;
         case 68: status = g.ival; break;
         case 69: id = g.ival; break;
+        case 1010: if (n1010 < 2) x1010[n1010++] = g.rval; break;
+        case 1020: if (n1020 < 2) y1020[n1020++] = g.rval; break;
+        case 1040: if (n1040 < 14) r1040[n1040++] = g.rval; break;
         default: break;
         }
     }
@@ -610,6 +641,10 @@ void readViewport(DxfInput* in)
     o->viewHeight = ht;
     o->status = status;
     o->id = id;
+    o->viewTarget = {x1010[0], y1020[0]};
+    o->viewTwist = r1040[0];
+    o->viewSize = r1040[1];
+    o->viewCentre = {r1040[2], r1040[3]};
     Dxf_ExtentsAdd(o.get(), {centre.x - w / 2, centre.y - ht / 2});
     Dxf_ExtentsAdd(o.get(), {centre.x + w / 2, centre.y + ht / 2});
     r->current->push_back(std::move(o));
@@ -949,6 +984,8 @@ void Dxf_ReadEntityList(DxfInput* in, const char* endKeyword, int topLevel)
             readPolyline(in);
         else if (type == "INSERT")
             readInsert(in, topLevel);
+        else if (type == "DIMENSION")
+            readDimension(in, topLevel);
         else if (type == "VIEWPORT")
             readViewport(in);
         else if (type == "LEADER")

@@ -19,7 +19,10 @@
 #include "dispatch/units_display.h"
 #include "journal/undo_journal.h"
 #include "layers/lyr_commands.h"
+#include "library/font_list.h"
 #include "library/font_load.h"
+#include "library/font_shx.h"
+#include "library/font_ttf.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
 #include "model/item.h"
@@ -230,10 +233,27 @@ void Dxf_LoadFonts(DxfReader* r)
     Workspace* w = r->workspace;
     if (!w)
         return;
+    // A TrueType font is loaded by its font name: that is read from its file in the AutoCAD font
+    // folder; without the folder (or the file) it has none and the default font takes its place.
+    char folder[kFontFileNameSize * 4] = "";
+    Shx_FontDir(folder, sizeof folder);
+    // Fonts named by the drawing: the next font list searches the folders again.
+    if (!r->fonts.empty())
+        Font_ResetScan(w);
     for (const auto& f : r->fonts) {
         const bool known = Font_FindByFile(w, f->file.c_str()) != nullptr;
         FontRec* font = Font_GetByFile(w, f->file.c_str());
-        if (font && !Font_Load(w, font)) {
+        const bool trueType = font && Font_TypeFromExtension(font->fileName) == kFontKindTrueType;
+        if (trueType && !font->name[0] && folder[0]) {
+            const std::string path = std::string(folder) + baseName(f->file);
+            char name[kFontNameSize] = "";
+            if (FILE* probe = std::fopen(path.c_str(), "rb")) {
+                std::fclose(probe);
+                if (Ttf_ReadFontName(path.c_str(), name, sizeof name))
+                    std::snprintf(font->name, sizeof font->name, "%s", name);
+            }
+        }
+        if (font && ((trueType && !font->name[0]) || !Font_Load(w, font))) {
             // A font the design did not know is dropped again; one it knows stays for its texts.
             if (!known) {
                 Font_Unregister(w, font);
@@ -379,6 +399,10 @@ int DxfOp_ConvertToCam(Workspace* w, const char* path)
         if (Item_GetKind(it) == kItemPolygon)
             before.push_back(it);
     std::sort(before.begin(), before.end());
+    Dxf_RefitOffsets(r.get());
+    // The blocks left to the size threshold are decided by the threshold the settings gave, also
+    // when no dialog decided them (a macro, the automatic import).
+    DxfBlocks_Commit(r.get());
     Dxf_RebaseBlocks(r.get());
     Dxf_ConvertAll(r.get());
     cleanPolygons(w, before);

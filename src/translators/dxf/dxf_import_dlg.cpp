@@ -5,16 +5,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_scroll.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
+#include "layers/lyr_targets.h"
+#include "library/font_list.h"
 #include "model/units.h"
+#include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_window.h"
 #include "translators/dxf/dxf_import.h"
 #include "translators/dxf/dxf_resolve.h"
@@ -96,10 +101,25 @@ constexpr UiDlgItem kSkipItems[] = {
 };
 constexpr UiDlgTemplate kSkipTemplate {"DXF_SKIP_DLG", "Skiped Objects Report", 324, 236, kContinue, kSkipItems, 4};
 
+// Block List: eight rows of a check box (decide by the size threshold), three radios (explode,
+// flash, part), the block's name and its size.
+enum : int {
+    kRowCheck = 1120, kRowName = 1130, kRowSize = 1140, kRowRadio = 1150, kToggleAll = 1109, kSetAll = 1110,
+    kThresholdText = 1104, kBlockScroll = 2002,
+};
+constexpr int kBlockRows = 8;
+
 struct ImportDlgState {
     Workspace* w;
     DxfReader* r;
     double savedScale;
+    // The Block List's working choices, one a block of the reader's list, kept between its runs.
+    std::vector<DxfObject*> blocks;
+    std::vector<int> choices;
+    int firstRow = 0;
+    int toggle = 0, savedToggle = 0; // 1109: 0 clears the threshold bit of every choice, 1 sets it
+    int cycle = 0, savedCycle = 0;   // 1110: the next choice for every block, 0 explode 1 flash 2 part
+    UiScrollList bars {};
 };
 
 ImportDlgState* stateOf(UiWindow* d) { return reinterpret_cast<ImportDlgState*>(Ui_GetUserData(d)); }
@@ -266,15 +286,276 @@ void onOk(UiWindow* d, ImportDlgState* s)
         Ui_EndDialog(d, 1);
 }
 
-// STAND-IN: the Layer Mapping, Font Mapping and Block List dialogs are not built: their buttons
-// say so (a box and standard error) and change nothing; every DXF layer keeps the design layer of
-// its ordinal, every font the one loaded for it, every block its threshold choice.
-void notBuilt(Workspace* w, const char* what)
+// The working choices from the blocks, the threshold ones decided by the current threshold.
+void loadChoices(ImportDlgState* s)
 {
-    char text[kMsgBufferSize];
-    Str_FormatChecked(text, sizeof text, Msg_GetText(372, 20), what);
-    std::fprintf(stderr, "[not built] %s\n", text);
-    Ui_WarningBox(w, text, Msg_GetText(373, 1));
+    for (size_t i = 0; i < s->blocks.size(); ++i)
+        s->choices[i] = DxfBlocks_ResolveThreshold(s->r, s->blocks[i], s->blocks[i]->options);
+}
+
+void showBlockRow(UiWindow* d, ImportDlgState* s, int row)
+{
+    const size_t index = static_cast<size_t>(s->firstRow + row);
+    const int radio = kRowRadio + 3 * row;
+    if (index >= s->blocks.size()) {
+        Ui_SetDlgItemText(d, kRowName + row, "");
+        Ui_SetDlgItemText(d, kRowSize + row, "");
+        Ui_CheckDlgButton(d, kRowCheck + row, 0);
+        for (int id : {kRowCheck + row, radio, radio + 1, radio + 2})
+            Ui_EnableDlgItem(d, id, false);
+        return;
+    }
+    const DxfObject* b = s->blocks[index];
+    const int c = s->choices[index];
+    const bool byThreshold = (c & 8) != 0;
+    Ui_EnableDlgItem(d, kRowCheck + row, true);
+    Ui_CheckDlgButton(d, kRowCheck + row, byThreshold ? 1 : 0);
+    Ui_CheckRadioButton(d, radio, radio + 2, (c & 4) ? radio + 2 : (c & 2) ? radio + 1 : radio);
+    Ui_EnableDlgItem(d, radio, !byThreshold);
+    Ui_EnableDlgItem(d, radio + 1, !byThreshold && !b->cannotFlash);
+    Ui_EnableDlgItem(d, radio + 2, !byThreshold);
+    Ui_SetDlgItemText(d, kRowName + row, b->name.c_str());
+    Ui_SetDlgItemText(d, kRowSize + row, Units_FormatValue(DxfBlocks_Size(s->r, b), s->r->importUnit, s->r->unitPrecision).text);
+}
+
+void showBlockRows(UiWindow* d, ImportDlgState* s)
+{
+    for (int row = 0; row < kBlockRows; ++row)
+        showBlockRow(d, s, row);
+    Ui_SetFocus(Ui_GetDlgItem(d, kOk));
+}
+
+void showAllLabels(UiWindow* d, const ImportDlgState* s)
+{
+    Ui_SetDlgItemText(d, kToggleAll, Msg_GetText(372, s->toggle ? 6 : 5));
+    Ui_SetDlgItemText(d, kSetAll, Msg_GetText(372, 2 + s->cycle));
+    Ui_EnableDlgItem(d, kSetAll, s->toggle == 1);
+}
+
+void blocksScrolled(UiWindow* d, void*, int, int position, int)
+{
+    if (auto* s = reinterpret_cast<ImportDlgState*>(Ui_GetUserData(d))) {
+        s->firstRow = position;
+        showBlockRows(d, s);
+    }
+}
+
+void onRowCheck(UiWindow* d, ImportDlgState* s, int row)
+{
+    const size_t index = static_cast<size_t>(s->firstRow + row);
+    if (index >= s->choices.size())
+        return;
+    int& c = s->choices[index];
+    if (c & 8) {
+        c &= ~8;
+        if (std::none_of(s->choices.begin(), s->choices.end(), [](int x) { return (x & 8) != 0; }))
+            Ui_EnableDlgItem(d, kSetAll, true);
+    } else {
+        c = DxfBlocks_ResolveThreshold(s->r, s->blocks[index], c | 8);
+        Ui_EnableDlgItem(d, kSetAll, false);
+    }
+    showBlockRow(d, s, row);
+}
+
+void onRowRadio(UiWindow* d, ImportDlgState* s, int id)
+{
+    const int row = (id - kRowRadio) / 3, which = (id - kRowRadio) % 3;
+    const size_t index = static_cast<size_t>(s->firstRow + row);
+    if (index >= s->choices.size() || (which == 1 && s->blocks[index]->cannotFlash))
+        return;
+    s->choices[index] = 1 << which;
+    showBlockRow(d, s, row);
+}
+
+void onToggleAll(UiWindow* d, ImportDlgState* s)
+{
+    for (size_t i = 0; i < s->choices.size(); ++i)
+        s->choices[i] = s->toggle ? DxfBlocks_ResolveThreshold(s->r, s->blocks[i], s->choices[i] | 8) : s->choices[i] & ~8;
+    s->toggle = 1 - s->toggle;
+    showAllLabels(d, s);
+    Ui_EnableDlgItem(d, kSetAll, s->toggle == 1);
+    showBlockRows(d, s);
+}
+
+void onSetAll(UiWindow* d, ImportDlgState* s)
+{
+    const int action = 1 << s->cycle;
+    for (size_t i = 0; i < s->choices.size(); ++i)
+        if (!(action == 2 && s->blocks[i]->cannotFlash))
+            s->choices[i] = action;
+    s->cycle = (s->cycle + 1) % 3;
+    showAllLabels(d, s);
+    showBlockRows(d, s);
+}
+
+UiResult blocksProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        Ui_SetUserData(d, static_cast<intptr_t>(lParam));
+        ImportDlgState* s = stateOf(d);
+        Ui_CenterWindow(d);
+        loadChoices(s);
+        showAllLabels(d, s);
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(372, 1),
+                          Units_FormatValue(s->r->flashThreshold, s->r->importUnit, s->r->unitPrecision).text);
+        Ui_SetDlgItemText(d, kThresholdText, text);
+        for (int id : {int(kUnitLabel0), kUnitLabel0 + 1})
+            Ui_SetDlgItemText(d, id, Units_Name(s->r->importUnit));
+        const int total = static_cast<int>(s->blocks.size());
+        s->firstRow = std::clamp(s->firstRow, 0, std::max(0, total - kBlockRows));
+        Ui_ScrollCreate(&s->bars, d, kBlockScroll, kSbCtl, s->firstRow, kBlockRows, std::max(total, 1), nullptr,
+                        blocksScrolled);
+        showBlockRows(d, s);
+        return 1;
+    }
+    ImportDlgState* s = stateOf(d);
+    if (!s)
+        return 0;
+    if (message == kWmVScroll)
+        return Ui_ScrollOnMessage(&s->bars, d, message, wParam, reinterpret_cast<UiWindow*>(lParam));
+    if (message != kWmCommand)
+        return 0;
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (id >= kRowCheck && id < kRowCheck + kBlockRows) {
+        onRowCheck(d, s, id - kRowCheck);
+    } else if (id >= kRowRadio && id < kRowRadio + 3 * kBlockRows) {
+        onRowRadio(d, s, id);
+    } else if (id == kToggleAll) {
+        onToggleAll(d, s);
+    } else if (id == kSetAll) {
+        onSetAll(d, s);
+    } else if (id == kOk || id == kIdOk) {
+        for (size_t i = 0; i < s->blocks.size(); ++i)
+            s->blocks[i]->options = s->choices[i];
+        s->savedToggle = s->toggle;
+        s->savedCycle = s->cycle;
+        Ui_ScrollFreeAll(&s->bars);
+        Ui_EndDialog(d, 1);
+    } else if (id == kCancel || id == kIdCancel) {
+        loadChoices(s);
+        s->toggle = s->savedToggle;
+        s->cycle = s->savedCycle;
+        Ui_ScrollFreeAll(&s->bars);
+        Ui_EndDialog(d, 0);
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+std::vector<UiDlgItem> blockItems()
+{
+    std::vector<UiDlgItem> items;
+    items.push_back({0, UiCtlKind::Text, "Use Size", 8, 8, 60, 16});
+    items.push_back({0, UiCtlKind::Text, "Threshold", 8, 24, 60, 16});
+    items.push_back({0, UiCtlKind::Text, "Explode", 72, 24, 50, 16});
+    items.push_back({0, UiCtlKind::Text, "Flash", 124, 24, 40, 16});
+    items.push_back({0, UiCtlKind::Text, "Part", 166, 24, 40, 16});
+    items.push_back({0, UiCtlKind::Text, "Block Name", 210, 24, 160, 16});
+    items.push_back({0, UiCtlKind::Text, "Size", 374, 24, 70, 16});
+    items.push_back({kUnitLabel0, UiCtlKind::Text, "", 446, 24, 40, 16});
+    for (int row = 0; row < kBlockRows; ++row) {
+        const int32_t y = 44 + row * 24;
+        items.push_back({kRowCheck + row, UiCtlKind::Check, "", 24, y, 20, 20, kUiDlgTabStop});
+        items.push_back({kRowRadio + 3 * row, UiCtlKind::Radio, "", 84, y, 20, 20, kFirst});
+        items.push_back({kRowRadio + 3 * row + 1, UiCtlKind::Radio, "", 132, y, 20, 20});
+        items.push_back({kRowRadio + 3 * row + 2, UiCtlKind::Radio, "", 172, y, 20, 20});
+        items.push_back({kRowName + row, UiCtlKind::Text, "", 210, y + 2, 160, 18});
+        items.push_back({kRowSize + row, UiCtlKind::Text, "", 374, y + 2, 100, 18});
+    }
+    items.push_back({kBlockScroll, UiCtlKind::ScrollBar, "", 480, 44, 16, kBlockRows * 24, kUiDlgVertical});
+    items.push_back({kThresholdText, UiCtlKind::Text, "", 8, 242, 300, 18});
+    items.push_back({kUnitLabel0 + 1, UiCtlKind::Text, "", 312, 242, 40, 18});
+    items.push_back({kToggleAll, UiCtlKind::Button, "Uncheck All", 8, 268, 100, 23, kUiDlgTabStop});
+    items.push_back({kSetAll, UiCtlKind::Button, "Explode All", 116, 268, 100, 23, kUiDlgTabStop});
+    items.push_back({kOk, UiCtlKind::Button, "OK", 316, 268, 80, 23, kFirst});
+    items.push_back({kCancel, UiCtlKind::Button, "Cancel", 404, 268, 80, 23, kUiDlgTabStop});
+    return items;
+}
+
+// Built once, never changed afterwards.
+const UiDlgTemplate& blocksTemplate()
+{
+    static const std::vector<UiDlgItem> items = blockItems();
+    static const UiDlgTemplate t {"DXF_BLOCKS_DLG", "Block List", 504, 302, kOk, items.data(), static_cast<int>(items.size())};
+    return t;
+}
+
+UiWindow* ownerOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
+
+// "Block List...": the threshold typed so far decides the threshold choices the list shows.
+void onBlockList(UiWindow* d, ImportDlgState* s)
+{
+    char text[9] = "";
+    Ui_GetDlgItemText(d, kFlashThreshold, text, sizeof text);
+    double v = 0;
+    if (!DxfImportDlg_OneNumber(text, &v)) {
+        Ui_SetFocus(Ui_GetDlgItem(d, kFlashThreshold));
+        Ui_SetFocus(Ui_GetDlgItem(d, kBlockList));
+        return;
+    }
+    const int32_t threshold = Units_ParseValue(text, s->r->importUnit);
+    if (threshold != s->r->flashThreshold)
+        s->r->flashThreshold = threshold;
+    const UiResult result = Ui_DialogBoxParam(&blocksTemplate(), d, blocksProc, reinterpret_cast<UiLParam>(s));
+    Ui_SetFocus(Ui_GetDlgItem(d, result ? kOk : kBlockList));
+}
+
+// "Layer Mapping...": a row a DXF layer with its targets; OK gives every DXF layer its row's.
+void onLayerMapping(UiWindow* d, ImportDlgState* s)
+{
+    DxfReader* r = s->r;
+    const int count = static_cast<int>(r->layers.size());
+    LayerTargetEntry* rows = LyrMap_NewEntries(count);
+    if (!rows) {
+        Ui_EndDialog(d, 0);
+        return;
+    }
+    bool ok = true;
+    for (int i = 0; i < count && ok; ++i) {
+        LyrMap_SetName(&rows[i], r->layers[i]->name.c_str()); // a name too long stays empty
+        rows[i].inUse = 1;
+        for (Layer* t : r->layers[i]->targets)
+            ok = LyrMap_AddTarget(&rows[i], t) == 0;
+    }
+    if (ok && LyrMap_Dialog(s->w, "DXF", rows, count) == rows) {
+        for (int i = 0; i < count; ++i) {
+            // The row holds its newest target first: the layer keeps the order it was given.
+            std::vector<Layer*> targets;
+            for (const LayerTargetNode* t = rows[i].targets; t; t = t->next)
+                targets.insert(targets.begin(), t->layer);
+            r->layers[i]->targets = std::move(targets);
+        }
+    }
+    LyrMap_FreeEntries(rows, count);
+    if (!ok) {
+        Ui_EndDialog(d, 0);
+        return;
+    }
+    Ui_SetFocus(Ui_GetDlgItem(d, kOk));
+}
+
+// "Font Mapping...": a row a font the drawing names; OK gives each font record its row's font.
+void onFontMapping(UiWindow* d, ImportDlgState* s)
+{
+    DxfReader* r = s->r;
+    const int32_t count = static_cast<int32_t>(r->fonts.size());
+    FontMap* map = FontMap_New(s->w, count);
+    if (!map) {
+        Ui_EndDialog(d, 0);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        FontMap_SetName(map, i, r->fonts[i]->file.c_str());
+        FontMap_SetFont(map, i, r->fonts[i]->font);
+    }
+    if (FontMap_Dialog(s->w, "DXF", map) == 1)
+        for (int32_t i = 0; i < count; ++i)
+            if (FontRec* f = FontMap_GetFont(map, i))
+                r->fonts[i]->font = f;
+    FontMap_Free(map);
+    Ui_SetFocus(Ui_GetDlgItem(d, kOk));
 }
 
 UiResult importProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
@@ -313,16 +594,16 @@ UiResult importProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
             Dxf_MergeLayers(s->r);
         return 1;
     case kSaveDefaults:
-        DxfImportDlg_SaveDefaults(s->r);
+        DxfImportDlg_SaveShownDefaults(d, s->r);
         Ui_MessageBoxFlags(s->w, "Current settings are saved as defaults.", "Info", kMbOk);
         return 1;
     case kLoadDefaults:
         DxfImportDlg_LoadDefaults(s->r);
         fill(d, s);
         return 1;
-    case kLayerMapping: notBuilt(s->w, "Layer Mapping"); return 1;
-    case kFontMapping: notBuilt(s->w, "Font Mapping"); return 1;
-    case kBlockList: notBuilt(s->w, "Block List"); return 1;
+    case kLayerMapping: onLayerMapping(d, s); return 1;
+    case kFontMapping: onFontMapping(d, s); return 1;
+    case kBlockList: onBlockList(d, s); return 1;
     default: return 0;
     }
 }
@@ -348,8 +629,6 @@ UiResult skipProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPara
     }
     return 0;
 }
-
-UiWindow* ownerOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
 
 } // namespace
 
@@ -431,27 +710,82 @@ void Dxf_MergeLayers(DxfReader* r)
         l->targets.assign(1, target);
 }
 
+namespace {
+
+// The lengths of the DXFIMPORT keys, in the order of kLengthKeys.
+constexpr const char* kLengthKeys[] = {"DXFIN_CIRCLETHRESHOLD", "DXFIN_DEFAULTLINEWIDTH", "DXFIN_TEXTLINEWIDTH",
+                                       "DXFIN_FLASHTHRESHOLD", "CAMINI_DXFIN_SECTORIZEDIST"};
+
+// What "Save Defaults" writes; a length or the angle that is no number is not written.
+struct DxfDefaults {
+    int unit = 0, fill = 0, square = 0, explode = 0, byAngle = 1, compress = 1;
+    std::optional<int32_t> lengths[5];
+    std::optional<double> angle; // degrees
+};
+
+void writeDefaults(const DxfDefaults& v)
+{
+    char text[64];
+    auto put = [&](const char* key, int32_t value) {
+        std::snprintf(text, sizeof text, "%d", value);
+        Pref_WriteString(kSection, key, text);
+    };
+    put("DXFIN_UNIT", v.unit);
+    put("DXFIN_FILLCLOSEDPOLY", v.fill);
+    put("DXFIN_SQUARELINETOPOLY", v.square);
+    put("DXFIN_EXPLODELINETYPES", v.explode);
+    for (size_t i = 0; i < 5; ++i)
+        if (v.lengths[i])
+            put(kLengthKeys[i], *v.lengths[i]);
+    if (v.angle) {
+        const int32_t c = Dxf_NormaliseHundredths(static_cast<int32_t>(std::clamp(*v.angle * 100, -2e9, 2e9)));
+        std::snprintf(text, sizeof text, "%lf", c * 0.01);
+        Pref_WriteString(kSection, "DXFIN_SECTORIZEANGLE", text);
+    }
+    put("DXFIN_SECTORIZEBYANGLE", v.byAngle);
+    put("CAMINI_DXFIN_COMPRESSBLK", v.compress);
+}
+
+} // namespace
+
 void DxfImportDlg_SaveDefaults(const DxfReader* r)
 {
-    char v[64];
-    auto put = [&](const char* key, int32_t value) {
-        std::snprintf(v, sizeof v, "%d", value);
-        Pref_WriteString(kSection, key, v);
-    };
-    put("DXFIN_UNIT", r->importUnit);
-    put("DXFIN_FILLCLOSEDPOLY", r->fillClosed);
-    put("DXFIN_SQUARELINETOPOLY", r->squareEnds);
-    put("DXFIN_EXPLODELINETYPES", r->explodeLinetypes);
-    put("DXFIN_CIRCLETHRESHOLD", r->circleThreshold);
-    put("DXFIN_DEFAULTLINEWIDTH", r->defaultLineWidth);
-    put("DXFIN_TEXTLINEWIDTH", r->defaultTextLineWidth);
-    put("DXFIN_FLASHTHRESHOLD", r->flashThreshold);
-    put("CAMINI_DXFIN_SECTORIZEDIST", r->sectorDistance);
-    const int32_t c = Dxf_NormaliseHundredths(static_cast<int32_t>(std::clamp(r->sectorAngle * 100, -2e9, 2e9)));
-    std::snprintf(v, sizeof v, "%lf", c * 0.01);
-    Pref_WriteString(kSection, "DXFIN_SECTORIZEANGLE", v);
-    put("DXFIN_SECTORIZEBYANGLE", r->sectorByAngle);
-    put("CAMINI_DXFIN_COMPRESSBLK", r->compressBlocks);
+    DxfDefaults v;
+    v.unit = r->importUnit;
+    v.fill = r->fillClosed;
+    v.square = r->squareEnds;
+    v.explode = r->explodeLinetypes;
+    v.byAngle = r->sectorByAngle;
+    v.compress = r->compressBlocks;
+    const int32_t lengths[] = {r->circleThreshold, r->defaultLineWidth, r->defaultTextLineWidth, r->flashThreshold,
+                               r->sectorDistance};
+    for (size_t i = 0; i < 5; ++i)
+        v.lengths[i] = lengths[i];
+    v.angle = r->sectorAngle;
+    writeDefaults(v);
+}
+
+void DxfImportDlg_SaveShownDefaults(UiWindow* d, const DxfReader* r)
+{
+    DxfDefaults v;
+    v.unit = r->importUnit; // the unit radios set it at once
+    v.fill = Ui_IsDlgButtonChecked(d, kFillClosed) ? 1 : 0;
+    v.square = Ui_IsDlgButtonChecked(d, kSquareEnds) ? 1 : 0;
+    v.explode = Ui_IsDlgButtonChecked(d, kExplode) ? 1 : Ui_IsDlgButtonChecked(d, kSolid) ? 0 : r->explodeLinetypes;
+    v.byAngle = Ui_IsDlgButtonChecked(d, kByDistance) ? 0 : 1;
+    v.compress = Ui_IsDlgButtonChecked(d, kBreakDown) ? 0 : 1;
+    const int ids[] = {kCircleThreshold, kLineWidth, kTextWidth, kFlashThreshold, kSectorDistance};
+    for (size_t i = 0; i < 5; ++i) {
+        char text[9] = "";
+        Ui_GetDlgItemText(d, ids[i], text, sizeof text);
+        double value = 0;
+        if (DxfImportDlg_OneNumber(text, &value))
+            v.lengths[i] = Units_ParseValue(text, r->importUnit);
+    }
+    double angle = 0;
+    if (readNumber(d, kSectorAngle, &angle) && std::fabs(angle) < 2e7)
+        v.angle = angle;
+    writeDefaults(v);
 }
 
 void DxfImportDlg_LoadDefaults(DxfReader* r)
@@ -508,5 +842,8 @@ int DxfImportDlg_Run(Workspace* w, DxfReader* r)
     }
     DxfBlocks_Commit(r);
     ImportDlgState state {w, r, r->userScale};
+    for (const auto& b : r->blocks.blocks)
+        state.blocks.push_back(b.get());
+    state.choices.assign(state.blocks.size(), 0);
     return Ui_DialogBoxParam(&kImportTemplate, ownerOf(w), importProc, reinterpret_cast<UiLParam>(&state)) == 1 ? 1 : 0;
 }

@@ -10,6 +10,8 @@
 
 #include "translators/dxf/dxf_model.h"
 
+struct UiWindow;
+
 // 1 "Continue>>>", 0 "Cancel".
 int DxfSkipDlg_Run(Workspace* w, const std::vector<std::string>& skipped);
 // 1 when the user left with OK and the settings were issued; 0 for Cancel or when the dialog
@@ -34,4 +36,7 @@ void DxfBlocks_Commit(DxfReader* r);
 void Dxf_MergeLayers(DxfReader* r);
 
 void DxfImportDlg_SaveDefaults(const DxfReader* r);
+// "Save Defaults": what the dialog shows, the texts of its edits read as the OK reads them (a text
+// that is no number is not written); the reader stays as it was.
+void DxfImportDlg_SaveShownDefaults(UiWindow* dialog, const DxfReader* r);
 void DxfImportDlg_LoadDefaults(DxfReader* r);

@@ -339,6 +339,7 @@ DxfObject* Dxf_FindBlock(DxfReader* r, const std::string& name)
 
 void Dxf_FixBlockNames(DxfReader* r)
 {
+    std::vector<std::pair<std::string, std::string>> renamed; // old name, new name
     for (const auto& b : r->blocks.blocks) {
         std::string name = b->name;
         for (char& c : name)
@@ -349,8 +350,24 @@ void Dxf_FixBlockNames(DxfReader* r)
         std::string free = name;
         for (int n = 1; Dxf_FindBlock(r, free); ++n)
             free = name + std::to_string(n);
+        renamed.emplace_back(b->name, free);
         b->name = free;
     }
+    if (renamed.empty())
+        return;
+    // The inserts follow their blocks: an old name holds a '$' or '*', which no new name does.
+    auto follow = [&](std::vector<std::unique_ptr<DxfObject>>& list) {
+        for (auto& o : list)
+            if (o->kind == kDxfInsert)
+                for (const auto& [from, to] : renamed)
+                    if (Dxf_NameCompare(o->name, from) == 0) {
+                        o->name = to;
+                        break;
+                    }
+    };
+    follow(r->objects);
+    for (const auto& b : r->blocks.blocks)
+        follow(b->entities);
 }
 
 bool Dxf_RealsEqual(double a, double b) { return std::fabs(a - b) < 1e-14; }

@@ -176,6 +176,9 @@ struct DxfObject {
     // viewport
     double viewWidth = 0.0, viewHeight = 0.0;
     int status = 0, id = 0;
+    // from the viewport's extended data: the view's target, twist (degrees), height and centre
+    DxfPoint viewTarget, viewCentre;
+    double viewTwist = 0.0, viewSize = 0.0;
     // multiline: name is the style; hjust the justification; flags
     double scale = 1.0;
     std::vector<DxfPoint> miters, directions;
@@ -208,6 +211,7 @@ struct DxfReader {
     double textSize = 0.0;
     DxfObject drawing;
     double userScale = 1.0, xOffset = 0.0, yOffset = 0.0;
+    int fitUnit = -1; // the import unit the offsets were fitted for
     int32_t flashThreshold = 1905000;
     int32_t defaultLineWidth = 25400;
     int32_t sectorDistance = 127000;

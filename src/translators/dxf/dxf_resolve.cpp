@@ -96,6 +96,7 @@ void Dxf_ComputeFitScale(DxfReader* r)
 {
     r->userScale = 1.0;
     r->xOffset = r->yOffset = 0.0;
+    r->fitUnit = r->importUnit;
     const double u = Dxf_LengthToTrazel(r, 1.0);
     if (u <= 0.0)
         return;
@@ -112,4 +113,13 @@ void Dxf_ComputeFitScale(DxfReader* r)
         }
     }
     r->userScale = std::min(factor[0], factor[1]);
+}
+
+void Dxf_RefitOffsets(DxfReader* r)
+{
+    if (r->fitUnit < 0 || r->fitUnit == r->importUnit)
+        return; // never fitted, or fitted for this unit
+    const double scale = r->userScale;
+    Dxf_ComputeFitScale(r);
+    r->userScale = scale;
 }

@@ -15,3 +15,7 @@ void Dxf_CountEntities(DxfReader* r);
 // of 715,000,000: then the offset centres it and, when it is wider or taller than the limit, the
 // scale halves it into range (the smaller factor of x and y).
 void Dxf_ComputeFitScale(DxfReader* r);
+// The offsets fitted again when the import unit changed since the fit (a macro gives the unit
+// after the read): the drawing lies where the import dialog, which fits on every unit change,
+// puts it. The user scale stays what the settings made it.
+void Dxf_RefitOffsets(DxfReader* r);

@@ -12,13 +12,20 @@
 
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
+#include "core/pref_settings.h"
+#include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "layers/lyr_commands.h"
+#include "library/font_list.h"
 #include "library/font_load.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
+#include "platform/os/os_path.h"
+#include "dispatch/units_display.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
@@ -26,6 +33,7 @@
 #include "support/settings_base.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
+#include "translators/dxf/dxf_blocks.h"
 #include "translators/dxf/dxf_import.h"
 #include "translators/dxf/dxf_import_dlg.h"
 #include "translators/dxf/dxf_read.h"
@@ -166,6 +174,61 @@ TEST(DxfBlocks, DepthIsLimited)
     EXPECT_EQ(r->blocks.ordered.size(), 100u);
     for (const DxfObject* b : r->blocks.ordered)
         EXPECT_LE(b->depth, 100);
+}
+
+TEST(DxfBlocks, AttributesTakeTheDefinitionThatSharesMostOfTheirPlacing)
+{
+    auto r = Dxf_NewReader(nullptr, "att.dxf");
+    std::vector<std::unique_ptr<DxfObject>> defs;
+    struct Def {
+        const char* tag;
+        double rotation;
+        int hjust, vjust;
+    };
+    for (const Def& d : {Def {"REF", 0, 0, 0}, Def {"REF", 90, 1, 0}, Def {"REF", 90, 1, 0}, Def {"VAL", 90, 1, 2}}) {
+        auto a = std::make_unique<DxfObject>();
+        Dxf_ObjectInit(a.get(), kDxfAttdef, 0, 0, nullptr, nullptr, nullptr);
+        a->tag = d.tag;
+        a->rotation = d.rotation;
+        a->hjust = d.hjust;
+        a->vjust = d.vjust;
+        Dxf_ExtentsAdd(a.get(), {double(defs.size()), 0});
+        defs.push_back(std::move(a));
+    }
+    DxfObject* b = Dxf_NewBlock(r.get(), "B", {}, 0, 0, nullptr, std::move(defs));
+    DxfObject attrib;
+    Dxf_ObjectInit(&attrib, kDxfAttrib, 0, 0, nullptr, nullptr, nullptr);
+    struct Row {
+        const char* tag;
+        double rotation;
+        int hjust, vjust;
+        int expected; // the definition's place in the block, -1 none
+    };
+    for (const Row& row : {Row {"REF", 0, 0, 0, 0}, Row {"REF", 90, 1, 2, 2}, Row {"REF", 45, 0, 0, 0}, Row {"REF", 90, 0, 0, 2},
+                           Row {"VAL", 0, 0, 0, 3}, Row {"ref", 0, 0, 0, -1}, Row {"NONE", 0, 0, 0, -1}}) {
+        attrib.tag = row.tag;
+        attrib.rotation = row.rotation;
+        attrib.hjust = row.hjust;
+        attrib.vjust = row.vjust;
+        const DxfObject* match = Dxf_MatchAttdef(b, &attrib);
+        EXPECT_EQ(match, row.expected < 0 ? nullptr : b->entities[size_t(row.expected)].get())
+            << row.tag << " " << row.rotation << " " << row.hjust << " " << row.vjust;
+    }
+    // Resolved on an insert: a blank value takes the definition's box, a value keeps its own.
+    topInsert(r.get(), "B");
+    DxfObject* insert = r->objects.back().get();
+    for (const char* value : {" ", "R1"}) {
+        auto a = std::make_unique<DxfObject>();
+        Dxf_ObjectInit(a.get(), kDxfAttrib, 0, 0, nullptr, nullptr, nullptr);
+        a->tag = "VAL";
+        a->text = value;
+        Dxf_ExtentsAdd(a.get(), {7, 7});
+        insert->attribs.push_back(std::move(a));
+    }
+    Dxf_ResolveAttribs(r.get());
+    EXPECT_EQ(insert->attribs[0]->attdef, b->entities[3].get());
+    EXPECT_DOUBLE_EQ(insert->attribs[0]->xmin, 3.0);
+    EXPECT_DOUBLE_EQ(insert->attribs[1]->xmin, 7.0);
 }
 
 TEST(DxfSettings, SectorAngleHundredthsComeIntoOneTurn)
@@ -330,6 +393,66 @@ TEST_F(DxfImport, AppendPlacesLayersOnFreeLayersAndCancelLeavesTheDesign)
     EXPECT_EQ(Dxf_PendingReader(f_.w), nullptr);
 }
 
+// A drawing 1,000 units wide needs an offset in inch (12.7e9 units) but none in mm (5e8): the
+// unit a macro gives after the read moves the fit with it, as the dialog's unit radios do, and
+// the scale the macro gives stays.
+TEST_F(DxfImport, MacroUnitAfterTheReadRefitsTheOffsets)
+{
+    const std::string path = file("wide.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nW\n10\n0\n20\n0\n11\n1000\n21\n0\n"
+                                              "0\nENDSEC\n0\nEOF\n");
+    f_.w->interactive = 0;
+    Units_SetEditorUnit(f_.w, 2);
+    auto lastLine = [&]() -> std::vector<int32_t> {
+        std::vector<int32_t> xs;
+        Item* last = Item_Last(Dsn_Items(f_.w));
+        for (const Vertex* v = last ? Vtx_First(last->line.vertices) : nullptr; v; v = Vtx_Next(v))
+            xs.push_back(v->x);
+        return xs;
+    };
+    ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+    EXPECT_DOUBLE_EQ(Dxf_PendingReader(f_.w)->xOffset, 500.0) << "fitted in inch";
+    Cmd_RunOp(f_.w, kDxfOpImportUnit, 1, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(f_.w, kDxfOpImportScale1, 1, 1, 0, 0, 0, nullptr);
+    ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
+    EXPECT_EQ(lastLine(), (std::vector<int32_t> {0, 500000000}));
+    // Given in the unit it was fitted for, the offset and the macro's scale stay.
+    ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+    Cmd_RunOp(f_.w, kDxfOpImportUnit, 2, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(f_.w, kDxfOpImportScale1, 1, 100, 0, 0, 0, nullptr);
+    ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
+    EXPECT_EQ(lastLine(), (std::vector<int32_t> {-63500000, 63500000}));
+}
+
+// Without a dialog (a macro) the blocks left to the size threshold are decided by the threshold
+// the settings give: a 1 mm square flashes below the built-in 3.81 mm, is drawn above 0.5 mm.
+TEST_F(DxfImport, MacroImportDecidesBlocksByTheThresholdGiven)
+{
+    const std::string path = file("sq.dxf", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nSQ\n10\n0\n20\n0\n"
+                                            "0\nSOLID\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n12\n0\n22\n1\n13\n1\n23\n1\n"
+                                            "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                                            "0\nINSERT\n8\nPADS\n2\nSQ\n10\n5\n20\n5\n0\nENDSEC\n0\nEOF\n");
+    f_.w->interactive = 0;
+    auto nodes = [&]() {
+        int n = 0;
+        for (const NetNode* x = Dsn_Of(f_.w)->freeNodes ? static_cast<const NetNode*>(Dsn_Of(f_.w)->freeNodes->head) : nullptr; x;
+             x = x->next)
+            ++n;
+        return n;
+    };
+    const int before = nodes(), items = itemCount();
+    ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+    Cmd_RunOp(f_.w, kDxfOpImportUnit, 1, 0, 0, 0, 0, nullptr);
+    ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
+    EXPECT_EQ(nodes(), before + 1) << "flashed";
+    EXPECT_EQ(itemCount(), items);
+    ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+    Cmd_RunOp(f_.w, kDxfOpImportUnit, 1, 0, 0, 0, 0, nullptr);
+    Cmd_RunOp(f_.w, kDxfOpFlashThreshold, 250000, 0, 0, 0, 0, nullptr);
+    ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
+    EXPECT_EQ(nodes(), before + 1);
+    EXPECT_EQ(itemCount(), items + 1) << "drawn: one polygon";
+}
+
 TEST_F(DxfImport, FailedAppendLeavesTheDesign)
 {
     const std::string path = file("bad.dxf", "this is no drawing\n");
@@ -391,10 +514,41 @@ TEST_F(DxfImport, FontsThatDoNotLoadFallBackToTheDefaultAndAreDropped)
 {
     auto r = Dxf_NewReader(f_.w, "f.dxf");
     Dxf_FindOrAddFont(r.get(), "NOSUCH.SHX");
+    Dsn_Of(f_.w)->fontListing |= kFontListScanned;
     Dxf_LoadFonts(r.get());
+    EXPECT_EQ(Dsn_Of(f_.w)->fontListing & kFontListScanned, 0) << "the next font list searches again";
     EXPECT_EQ(r->fontsDefaulted, 1);
     EXPECT_EQ(r->fonts[0]->font, Font_FindDefault(f_.w));
     EXPECT_EQ(Font_FindByFile(f_.w, "NOSUCH.SHX"), nullptr) << "a font the design did not know goes again";
+}
+
+// A TrueType style font is loaded by the font name read from its file in the AutoCAD font folder;
+// without the folder it has no name, and the default font draws its texts without a box.
+TEST_F(DxfImport, TrueTypeFontsAreNamedFromTheirFileInTheFontFolder)
+{
+    const std::string folder = "/usr/share/fonts/truetype/dejavu";
+    if (!std::ifstream(folder + "/DejaVuSans.ttf"))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    ASSERT_TRUE(Test_UseOwnSettings());
+    Pref_WriteString("Preferences", "AcadFontDir", "");
+    auto plain = Dxf_NewReader(f_.w, "f.dxf");
+    Dxf_FindOrAddFont(plain.get(), "DejaVuSans.ttf");
+    Dxf_LoadFonts(plain.get());
+    EXPECT_EQ(plain->fontsDefaulted, 1);
+    EXPECT_EQ(plain->fonts[0]->font, Font_FindDefault(f_.w));
+    EXPECT_TRUE(UiResponder_Boxes().empty());
+    Pref_WriteString("Preferences", "AcadFontDir", folder.c_str());
+    auto r = Dxf_NewReader(f_.w, "f.dxf");
+    Dxf_FindOrAddFont(r.get(), "DejaVuSans.ttf");
+    Dxf_FindOrAddFont(r.get(), "NoSuch.ttf");
+    Dxf_LoadFonts(r.get());
+    const FontRec* font = r->fonts[0]->font;
+    ASSERT_NE(font, nullptr);
+    EXPECT_STREQ(font->name, "DejaVu Sans");
+    EXPECT_TRUE(font->flags & kFontLoaded);
+    EXPECT_EQ(r->fonts[1]->font, Font_FindDefault(f_.w));
+    EXPECT_EQ(r->fontsDefaulted, 1) << "for the file not in the folder";
+    Pref_WriteString("Preferences", "AcadFontDir", "");
 }
 
 TEST_F(DxfImport, SkippedObjectsDialogContinuesOrCancels)
@@ -413,18 +567,190 @@ TEST_F(DxfImport, SkippedObjectsDialogContinuesOrCancels)
     EXPECT_EQ(Dxf_RunImportDialogs(f_.w, r.get(), 1), 1) << "nothing skipped, no import dialog asked";
 }
 
-TEST_F(DxfImport, MappingAndBlockListButtonsSayTheyAreNotBuilt)
+// A reader with the design layers of its DXF layers and three blocks of the sizes given (mm).
+class DxfImportDialog : public DxfImport {
+protected:
+    void SetUp() override
+    {
+        DxfImport::SetUp();
+        r_ = Dxf_NewReader(f_.w, "dlg.dxf");
+        for (const char* name : {"EDGE", "PADS"})
+            Dxf_AddLayer(r_.get(), name);
+        for (const char* name : {"BIG", "SMALL", "TEXT"}) {
+            block(r_.get(), name, {}, true);
+            topInsert(r_.get(), name);
+        }
+        Dxf_Resolve(r_.get());
+        r_->importUnit = 1;
+        const double sizes[] = {5, 1, 1};
+        for (size_t i = 0; i < 3; ++i) {
+            DxfObject* b = r_->blocks.blocks[i].get();
+            b->xmin = b->ymin = 0;
+            b->xmax = b->ymax = sizes[i];
+        }
+        r_->blocks.blocks[2]->cannotFlash = 1;
+    }
+    void TearDown() override
+    {
+        r_.reset();
+        DxfImport::TearDown();
+    }
+    std::vector<int> choices()
+    {
+        std::vector<int> out;
+        for (const auto& b : r_->blocks.blocks)
+            out.push_back(b->options);
+        return out;
+    }
+    std::vector<int> targetNumbers(const char* layer)
+    {
+        std::vector<int> out;
+        for (const Layer* l : Dxf_FindLayer(r_.get(), layer)->targets)
+            out.push_back(l->number);
+        return out;
+    }
+    std::unique_ptr<DxfReader> r_;
+};
+
+TEST_F(DxfImportDialog, BlockListOpensWithTheThresholdChoicesAndOkKeepsTheEdits)
 {
-    auto r = Dxf_NewReader(f_.w, "m.dxf");
-    Dxf_Resolve(r.get());
-    UiResponder_Press(UiResponder_AnswerDialog("DXF_IMPORT_DLG"), 1100);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(DxfImportDlg_Run(f_.w, r.get()), 1) << "then OK by default";
-    const std::string err = testing::internal::GetCapturedStderr();
-    const auto boxes = UiResponder_Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Layer Mapping is not available"), std::string::npos) << boxes[0];
-    EXPECT_NE(err.find("[not built] Layer Mapping"), std::string::npos) << err;
+    const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_Press(a, 1102);
+    const int b = UiResponder_AnswerDialog("DXF_BLOCKS_DLG");
+    UiResponder_Press(b, 1109); // uncheck all: the choices stay as the threshold made them
+    UiResponder_Press(b, 1110); // explode all
+    UiResponder_Press(b, 1110); // flash all: not the text block
+    UiResponder_Press(b, 1150 + 2); // row 1 (BIG): part
+    UiResponder_Press(b, 1150 + 3 * 2 + 1); // row 3 (TEXT): flash, refused
+    UiResponder_Press(b, 1998);
+    UiResponder_Press(a, 1999);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 0);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_EQ(choices(), (std::vector<int> {4, 2, 1}));
+}
+
+TEST_F(DxfImportDialog, BlockListCancelKeepsTheChoicesAndTheThresholdComesFromTheEdit)
+{
+    const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_Press(a, 1102);
+    const int b = UiResponder_AnswerDialog("DXF_BLOCKS_DLG");
+    UiResponder_Press(b, 1109);
+    UiResponder_Press(b, 1110);
+    UiResponder_Press(b, 1999);
+    UiResponder_Press(a, 1999);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 0);
+    EXPECT_EQ(choices(), (std::vector<int> {9, 10, 9})) << "threshold 3.81 mm: the small block flashes";
+    // A threshold of 0.5 mm typed before the list opens: every block explodes by its size; a
+    // row ticked off keeps its choice, one ticked on again is decided by the threshold.
+    const int c = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_SetText(c, 1104, "0.5");
+    UiResponder_Press(c, 1102);
+    const int d = UiResponder_AnswerDialog("DXF_BLOCKS_DLG");
+    UiResponder_Press(d, 1120 + 1); // SMALL: off
+    UiResponder_Press(d, 1150 + 3 + 1); // SMALL: flash
+    UiResponder_Press(d, 1120); // BIG: off
+    UiResponder_Press(d, 1120); // BIG: on again
+    UiResponder_Press(d, 1998);
+    UiResponder_Press(c, 1999);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 0);
+    EXPECT_EQ(r_->flashThreshold, 250000);
+    EXPECT_EQ(choices(), (std::vector<int> {9, 2, 9}));
+    // Not one number: the list does not open.
+    const int e = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_SetText(e, 1104, "1 mm");
+    UiResponder_Press(e, 1102);
+    UiResponder_Press(e, 1999);
+    const int unused = UiResponder_AnswerDialog("DXF_BLOCKS_DLG");
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 0);
+    EXPECT_EQ(UiResponder_Pending(), 1) << unused;
+}
+
+// Save Defaults writes what the dialog shows, not yet issued: a length that is no number is left
+// out, and the reader keeps its settings.
+TEST_F(DxfImportDialog, SaveDefaultsWritesTheShownValues)
+{
+    ASSERT_TRUE(Test_UseOwnSettings());
+    Pref_WriteString("DXFIMPORT", "DXFIN_CIRCLETHRESHOLD", nullptr); // what an earlier test saved
+    const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_SetText(a, 1105, "0.3");
+    UiResponder_SetText(a, 1177, "1x");
+    UiResponder_SetText(a, 1181, "-90");
+    UiResponder_Press(a, 1210);
+    UiResponder_Press(a, 1193);
+    UiResponder_Press(a, 1999);
+    UiResponder_AnswerBox("Info", kIdOk);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 0);
+    auto read = [](const char* key) {
+        char v[80] = "";
+        Pref_ReadString("DXFIMPORT", key, "", v, sizeof v);
+        return std::string(v);
+    };
+    EXPECT_EQ(read("DXFIN_DEFAULTLINEWIDTH"), "150000");
+    EXPECT_EQ(read("DXFIN_CIRCLETHRESHOLD"), "");
+    EXPECT_EQ(read("DXFIN_SECTORIZEANGLE"), "270.000000");
+    EXPECT_EQ(read("DXFIN_SECTORIZEBYANGLE"), "0");
+    EXPECT_EQ(read("DXFIN_UNIT"), "1");
+    EXPECT_EQ(r_->defaultLineWidth, 25400);
+    EXPECT_EQ(r_->sectorByAngle, 1);
+}
+
+TEST_F(DxfImportDialog, LayerMappingGivesEachDxfLayerTheTargetsOfItsRow)
+{
+    const std::vector<int> edge = targetNumbers("EDGE");
+    ASSERT_EQ(edge.size(), 1u);
+    const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_Press(a, 1100);
+    UiResponder_Press(a, 1998);
+    // Rows in name order: "0", EDGE, PADS; PADS goes to every layer of the design.
+    const int m = UiResponder_AnswerDialog("LYRMAP_DLG");
+    UiResponder_Press(m, 1102);
+    UiResponder_Press(m, 1998);
+    const int s = UiResponder_AnswerDialog("MLYRMAP_DLG");
+    UiResponder_Press(s, 1633); // all off: the layer had a target
+    UiResponder_Press(s, 1633); // all on
+    UiResponder_Press(s, 1998);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 1);
+    std::vector<int> every;
+    for (const Layer* l = Layer_CurrentList(f_.w)->head; l; l = l->next)
+        every.push_back(l->number);
+    EXPECT_EQ(targetNumbers("PADS"), every);
+    EXPECT_EQ(targetNumbers("EDGE"), edge);
+    // Cancel leaves the targets.
+    const int b = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_Press(b, 1100);
+    UiResponder_Press(b, 1998);
+    const int n = UiResponder_AnswerDialog("LYRMAP_DLG");
+    UiResponder_Press(n, 1101);
+    UiResponder_Press(n, 1999);
+    const int t = UiResponder_AnswerDialog("MLYRMAP_DLG");
+    UiResponder_Press(t, 1633); // all off
+    UiResponder_Press(t, 1998);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 1);
+    EXPECT_EQ(targetNumbers("EDGE"), edge);
+}
+
+TEST_F(DxfImportDialog, FontMappingGivesTheFontRecordTheFontChosen)
+{
+    // A record the default font did not take yet: the one font of the list is chosen for it.
+    Dxf_FindOrAddFont(r_.get(), "NOSUCH.SHX")->font = nullptr;
+    Dsn_Of(f_.w)->fontListing |= kFontListScanned; // no scan of the folders and the system
+    Path_InitStartup(Test_BinPath("/test_translators").c_str()); // the default font's folder
+    const int loaded = Efn_LoadDefault(f_.w);
+    Path_ResetStartup();
+    ASSERT_EQ(loaded, 1);
+    FontRec* other = Font_FindDefault(f_.w);
+    ASSERT_NE(other, nullptr);
+    const int a = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
+    UiResponder_Press(a, 1101);
+    UiResponder_Press(a, 1998);
+    const int m = UiResponder_AnswerDialog("FONTMAP_DLG");
+    UiResponder_Press(m, kFontMapSelect);
+    UiResponder_Press(m, kFontMapOk);
+    const int pick = UiResponder_AnswerDialog("SELECTFONT_DLG");
+    UiResponder_Send(pick, kSelFontList, kLbSetCurSel, 0, 0);
+    UiResponder_Press(pick, kIdOk);
+    EXPECT_EQ(DxfImportDlg_Run(f_.w, r_.get()), 1);
+    EXPECT_EQ(r_->fonts[0]->font, other);
 }
 
 TEST_F(DxfImport, SavedDefaultsComeBackOnlyWhenLoaded)

@@ -117,12 +117,23 @@ TEST(DxfModel, BlockNamesLoseDollarsAndStarsWithoutClashing)
     auto r = Dxf_NewReader(nullptr, "");
     for (const char* name : {"A_B", "A$B", "*U1", "plain", "A*B"})
         Dxf_NewBlock(r.get(), name, {}, 0.0, 0, nullptr, {});
+    // Inserts at top level and inside a block follow their block's new name.
+    for (const char* name : {"A_B", "A$B", "*U1", "a*b"})
+        Dxf_NewInsert(r.get(), name, {}, {}, 1.0, 1.0, 0.0, 0, nullptr, nullptr);
+    r->current = &Dxf_FindBlock(r.get(), "plain")->entities;
+    Dxf_NewInsert(r.get(), "A$B", {}, {}, 1.0, 1.0, 0.0, 0, nullptr, nullptr);
+    r->current = &r->objects;
     Dxf_FixBlockNames(r.get());
     std::vector<std::string> names;
     for (const auto& b : r->blocks.blocks)
         names.push_back(b->name);
     // In name order: *U1, A$B, A*B, A_B, plain.
     EXPECT_EQ(names, (std::vector<std::string> {"_U1", "A_B1", "A_B2", "A_B", "plain"}));
+    std::vector<std::string> inserted;
+    for (const auto& o : r->objects)
+        inserted.push_back(o->name);
+    EXPECT_EQ(inserted, (std::vector<std::string> {"A_B", "A_B1", "_U1", "A_B2"}));
+    EXPECT_EQ(Dxf_FindBlock(r.get(), "plain")->entities[0]->name, "A_B1");
 }
 
 TEST(DxfModel, ArcBoxReachesTheArcsMiddle)

@@ -273,6 +273,51 @@ TEST_F(DxfRead, HeaderBlocksAndSkippedEntities)
     EXPECT_EQ(r->unknownEntities, std::vector<std::string> {"SPLINE"});
 }
 
+// A DIMENSION inserts its drawing block at its 12/22 point, unscaled; at top level only a block
+// that exists.
+TEST_F(DxfRead, DimensionInsertsItsBlock)
+{
+    const std::string blocks = dxf({{0, "SECTION"}, {2, "BLOCKS"}, {0, "BLOCK"}, {2, "*D1"}, {10, "0"}, {20, "0"},
+                                    {0, "LINE"}, {10, "0"}, {20, "0"}, {11, "3"}, {21, "0"}, {0, "ENDBLK"},
+                                    {0, "ENDSEC"}});
+    auto r = read(blocks + entities(dxf({{0, "DIMENSION"}, {8, "DIMS"}, {2, "*D1"}, {10, "0"}, {20, "2"}, {12, "4"},
+                                          {22, "5"}, {41, "2"}, {50, "30"}, {0, "DIMENSION"}, {2, "*D9"}})));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->objects.size(), 1u) << "the dimension of a missing block makes nothing";
+    const DxfObject& i = *r->objects[0];
+    EXPECT_EQ(i.kind, kDxfInsert);
+    EXPECT_TRUE(Dxf_FindBlock(r.get(), i.name));
+    EXPECT_EQ(i.layer->name, "DIMS");
+    EXPECT_DOUBLE_EQ(i.insertion.x, 4.0);
+    EXPECT_DOUBLE_EQ(i.insertion.y, 5.0);
+    EXPECT_DOUBLE_EQ(i.xScale, 1.0);
+    EXPECT_DOUBLE_EQ(i.rotation, 0.0);
+    EXPECT_TRUE(r->unknownEntities.empty());
+}
+
+// A paper-space VIEWPORT with a status keeps its view from the extended data; one in model space
+// or without a status is not made.
+TEST_F(DxfRead, ViewportKeepsItsViewFromTheExtendedData)
+{
+    auto r = read(entities(dxf({{0, "VIEWPORT"}, {67, "1"}, {10, "5"}, {20, "6"}, {40, "8"}, {41, "4"}, {68, "1"},
+                                {69, "2"}, {1001, "ACAD"}, {1010, "1.5"}, {1020, "2.5"}, {1010, "0"}, {1020, "0"},
+                                {1040, "30"}, {1040, "12"}, {1040, "3"}, {1040, "4"}, {0, "VIEWPORT"}, {10, "0"},
+                                {40, "1"}, {41, "1"}, {68, "1"}, {0, "VIEWPORT"}, {67, "1"}, {40, "1"}, {41, "1"}})));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->objects.size(), 1u);
+    const DxfObject& v = *r->objects[0];
+    EXPECT_EQ(v.kind, kDxfViewport);
+    EXPECT_EQ(v.id, 2);
+    EXPECT_DOUBLE_EQ(v.viewTarget.x, 1.5);
+    EXPECT_DOUBLE_EQ(v.viewTarget.y, 2.5);
+    EXPECT_DOUBLE_EQ(v.viewTwist, 30.0);
+    EXPECT_DOUBLE_EQ(v.viewSize, 12.0);
+    EXPECT_DOUBLE_EQ(v.viewCentre.x, 3.0);
+    EXPECT_DOUBLE_EQ(v.viewCentre.y, 4.0);
+    EXPECT_DOUBLE_EQ(v.xmin, 1.0);
+    EXPECT_DOUBLE_EQ(v.ymax, 8.0);
+}
+
 // The pattern length is the sum of the elements when that is positive, else group 40.
 TEST_F(DxfRead, LinetypePatternLength)
 {

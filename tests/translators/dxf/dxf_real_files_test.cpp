@@ -1,6 +1,7 @@
-// Real DXF files: drawings of every entity kind the reader reads, written by ezdxf at test time
-// (ezdxf_drawings.py), and KiCad's DXF plots of its demo boards (tools/kicad-dxf.py), read without
-// a message; the objects per layer and kind equal ezdxf's count of the same file. Without ezdxf
+// Real DXF files: drawings of every entity kind the reader reads (R12, R2000 and R2013), written by
+// ezdxf at test time (ezdxf_drawings.py), and KiCad's DXF plots of its demo boards
+// (tools/kicad-dxf.py), read without a message; the objects per layer and kind equal ezdxf's count
+// of the same file. Without ezdxf
 // or KiCad the cases are skipped.
 #include <gtest/gtest.h>
 
@@ -27,7 +28,15 @@ const char* kindName(int kind)
     case kDxfPointList: return "line";
     case kDxfArc: return "arc";
     case kDxfCircle: return "circle";
-    case kDxfText: return "text";
+    case kDxfText:
+    case kDxfAttrib: return "text"; // a top-level ATTDEF is drawn as its text
+    case kDxfEllipse: return "ellipse";
+    case kDxfPolyline: return "polyline";
+    case kDxfInsert: return "insert";
+    case kDxfViewport: return "viewport";
+    case kDxfMline: return "mline";
+    case kDxfLeader: return "leader";
+    case kDxfHatch: return "hatch";
     default: return "other";
     }
 }

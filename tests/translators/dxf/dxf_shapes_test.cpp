@@ -19,6 +19,7 @@
 #include "model/capdef.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/part_def.h"
@@ -346,6 +347,12 @@ TEST_F(DxfShapes, SmallCircleBlockFlashesOneRoundDcodeAtEveryRotation)
     EXPECT_EQ(aperture(nodes[0]->aperture)->GetType(), kApTypeCustom);
     EXPECT_NE(Obj_FindCapDef(Obj_DesignCapDefs(f_.w, 0), "PAD_L1"), nullptr);
     EXPECT_NE(Obj_FindCapDef(Obj_DesignCapDefs(f_.w, 0), "PAD_1_L1"), nullptr) << "the second rotation's name";
+    const CapDef* def = Obj_FindCapDef(Obj_DesignCapDefs(f_.w, 0), "PAD_L1");
+    ASSERT_NE(def, nullptr);
+    int items = 0;
+    for (const Item* it = Item_First(Obj_CapDefItems(const_cast<CapDef*>(def))); it; it = it->next, ++items)
+        EXPECT_TRUE(it->fill & kFillFilled) << "an aperture's shape is filled";
+    EXPECT_GT(items, 0);
 }
 
 TEST_F(DxfShapes, FlashedBlockDrawnAwayFromItsBaseFlashesWhereItIsDrawn)
@@ -400,6 +407,21 @@ TEST_F(DxfShapes, BlockAsPartGivesOnePartAndAComponentPerInsert)
         if (c->part && std::string(c->part->name) == "U1")
             rotations.push_back(c->rotation);
     EXPECT_EQ(rotations, (std::vector<double> {30.0, 90.0})) << "whole degrees";
+}
+
+// A part's graphic is finished as the design's items are: a width becomes a Round D-code.
+TEST_F(DxfShapes, PartGraphicLinesDrawWithARoundDcodeOfTheirWidth)
+{
+    ASSERT_TRUE(read(withBlocks(block("U2", "0\nLWPOLYLINE\n8\n0\n43\n0.2\n10\n0\n20\n0\n10\n1\n20\n0\n"),
+                                insert("U2", "10\n1\n20\n1\n"))));
+    Dxf_FindBlock(r_.get(), "U2")->options = 4;
+    convert();
+    PartDef* part = Dsn_Of(f_.w)->partLibs[0] ? Part_Find(Dsn_Of(f_.w)->partLibs[0], "U2") : nullptr;
+    ASSERT_NE(part, nullptr);
+    const Item* line = Item_First(Part_Graphic(part));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->width, -1);
+    EXPECT_EQ(apertureSize(line->aperture), kMm / 5);
 }
 
 TEST_F(DxfShapes, LayerZeroInsideNestedBlocksLandsOnTheOutermostLayer)

@@ -7,8 +7,9 @@
     /usr/bin/python3 ezdxf_drawings.py --dump drawing.dxf > drawing.dump
 
 For each drawing <name>.dxf it writes <name>.counts: one line "<layer> <kind> <count>" per layer
-and kind of object the reader should make (line: LINE, SOLID and TRACE; arc; circle; text: TEXT
-and MTEXT), sorted. Every entity written gives geometry; --count writes the same lines for any
+and kind of object the reader should make (line: LINE, SOLID and TRACE; arc; circle; ellipse;
+polyline: LWPOLYLINE and 2-D POLYLINE; text: TEXT, MTEXT and top-level ATTDEF; insert: INSERT, one
+for each cell of an array, and DIMENSION; viewport; mline; leader; hatch), sorted. Every entity written gives geometry; --count writes the same lines for any
 drawing, leaving out what gives none (a LINE whose ends coincide, a zero radius). --dump writes
 what ezdxf reads of a drawing: the number of errors its audit finds, then one line per model space
 entity: "I <layer> <x> <y> <d>" for an INSERT (d the diameter when its block is one CIRCLE, else
@@ -27,7 +28,9 @@ except ImportError:
     sys.exit(2)
 
 KIND = {"LINE": "line", "SOLID": "line", "TRACE": "line", "ARC": "arc", "CIRCLE": "circle",
-        "TEXT": "text", "MTEXT": "text"}
+        "TEXT": "text", "MTEXT": "text", "ATTDEF": "text", "ELLIPSE": "ellipse", "LWPOLYLINE": "polyline",
+        "POLYLINE": "polyline", "INSERT": "insert", "DIMENSION": "insert", "VIEWPORT": "viewport",
+        "MLINE": "mline", "LEADER": "leader", "HATCH": "hatch"}
 
 
 def populate(msp, seed, layers):
@@ -57,23 +60,104 @@ def populate(msp, seed, layers):
             # Object coordinates of the far side: the reader mirrors them by the arbitrary-axis rule.
             msp.add_circle((x, y), 1.5, dxfattribs=dict(a, extrusion=(0, 0, -1)))
         msp.add_point((x, y), dxfattribs=a)  # gives nothing
+    composites(msp, seed, layers)
 
 
-def gives_geometry(e):
+def composites(msp, seed, layers):
+    """Entities that the reader keeps whole: polylines, blocks and their inserts, dimensions,
+    top-level attribute definitions, and from R2000 on ellipses, leaders, multilines, hatches and
+    the paper space's viewport."""
+    doc = msp.doc
+    r2000 = doc.dxfversion > "AC1009"
+    pad = doc.blocks.new("PAD%d" % seed)
+    pad.add_circle((0, 0), 0.4)
+    pad.add_attdef("REF", (0, 0.5), dxfattribs={"height": 0.2})
+    for i in range(12):
+        a = {"layer": layers[(i * 5 + seed) % len(layers)]}
+        x, y = 60 + (i * 2.3) % 20, (i * 1.9 + seed) % 20
+        k = (i + seed) % 6
+        if k == 0:
+            msp.add_polyline2d([(x, y), (x + 2, y), (x + 2, y + 1)], close=i % 2 == 0, dxfattribs=a)
+        elif k == 1:
+            ref = msp.add_blockref(pad.name, (x, y), dxfattribs=dict(a, rotation=30 * i))
+            ref.add_attrib("REF", "P%d" % i, (x, y + 0.5))
+        elif k == 2:
+            # An array of 2 columns by 3 rows: six inserts.
+            ref = msp.add_blockref(pad.name, (x, y), dxfattribs=a)
+            ref.grid(size=(3, 2), spacing=(1.5, 2.5))
+        elif k == 3:
+            msp.add_attdef("TAG%d" % i, (x, y), text="V%d" % i, dxfattribs=dict(a, height=0.3))
+        elif k == 4:
+            msp.add_linear_dim(base=(x, y + 2), p1=(x, y), p2=(x + 3, y), dxfattribs=a).render()
+        elif r2000:
+            msp.add_lwpolyline([(x, y), (x + 1, y + 1), (x + 2, y)], dxfattribs=dict(a, const_width=0.1))
+    if not r2000:
+        return
+    for i in range(8):
+        a = {"layer": layers[(i * 3 + seed) % len(layers)]}
+        x, y = 90 + (i * 2.7) % 20, (i * 2.1 + seed) % 20
+        k = (i + seed) % 4
+        if k == 0:
+            msp.add_ellipse((x, y), major_axis=(1 + i % 3, 0.5), ratio=0.5, dxfattribs=a)
+        elif k == 1:
+            msp.add_leader([(x, y), (x + 2, y + 1), (x + 3, y + 1)], dxfattribs=a)
+        elif k == 2:
+            msp.add_mline([(x, y), (x + 2, y), (x + 2, y + 2)], dxfattribs=a)
+        else:
+            hatch = msp.add_hatch(color=1 + i % 6, dxfattribs=a)
+            hatch.paths.add_polyline_path([(x, y), (x + 1, y), (x + 1, y + 1), (x, y + 1)], is_closed=True)
+    paper = doc.layout()
+    paper.add_viewport(center=(100, 100), size=(80, 60), view_center_point=(0, 0), view_height=40,
+                       dxfattribs={"layer": layers[seed % len(layers)], "status": 2})
+
+
+def distinct_points(points):
+    """The points without those that repeat the one before."""
+    out = []
+    for p in points:
+        if not out or (p[0], p[1]) != out[-1]:
+            out.append((p[0], p[1]))
+    return out
+
+
+def objects(doc, e):
+    """How many objects the entity gives the reader (0 when it gives no geometry)."""
     t = e.dxftype()
     if t == "LINE":
-        return (e.dxf.start.x, e.dxf.start.y) != (e.dxf.end.x, e.dxf.end.y)
+        return int((e.dxf.start.x, e.dxf.start.y) != (e.dxf.end.x, e.dxf.end.y))
     if t in ("ARC", "CIRCLE"):
-        return e.dxf.radius != 0
-    return True
+        return int(e.dxf.radius != 0)
+    if t == "ELLIPSE":
+        return int(e.dxf.ratio != 0 and (e.dxf.major_axis.x, e.dxf.major_axis.y) != (0, 0))
+    if t == "LWPOLYLINE":
+        return int(len(distinct_points(e.get_points("xy"))) >= 2)
+    if t == "POLYLINE":
+        if e.get_mode() != "AcDb2dPolyline":
+            return 0
+        return int(len(distinct_points([v.dxf.location for v in e.vertices])) >= 2)
+    if t == "INSERT":
+        if doc.blocks.get(e.dxf.name) is None:
+            return 0
+        return max(e.dxf.get("row_count", 1), 1) * max(e.dxf.get("column_count", 1), 1)
+    if t == "DIMENSION":
+        return int(bool(e.dxf.get("geometry")) and doc.blocks.get(e.dxf.geometry) is not None)
+    if t == "VIEWPORT":
+        return int(e.dxf.get("status", 0) != 0 and e.dxf.paperspace != 0)
+    if t in ("LEADER", "MLINE"):
+        return int(len(e.vertices) > 0)
+    return 1
 
 
 def counts(doc):
     c = Counter()
-    for e in doc.modelspace():
+    entities = list(doc.modelspace())
+    if doc.dxfversion > "AC1009":
+        entities += list(doc.layout())  # the active paper space is written with the entities
+    for e in entities:
         kind = KIND.get(e.dxftype())
-        if kind and gives_geometry(e):
-            c[(e.dxf.layer.upper(), kind)] += 1
+        n = objects(doc, e) if kind else 0
+        if n:
+            c[(e.dxf.layer.upper(), kind)] += n
     return c
 
 
