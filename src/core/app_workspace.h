@@ -64,6 +64,7 @@ struct PrtState;
 struct QryState;
 struct P2pState;
 struct LogWsState;
+struct D2fWsState;
 struct RptCopperState;
 
 // A remembered choice: the aperture file (kind 0 GAP file, -1 read with a template, 1 to 17 a
@@ -178,6 +179,8 @@ struct Workspace {
     LogWsState* logs;
     // The copper area reports' two stores, each holding the last report handed to it (reports/rpt_copper.h).
     RptCopperState* copperReports;
+    // Draws to flash: the search options and the automatic run's parameters (optimize/d2f.h), kept for the run.
+    D2fWsState* drawsToFlash;
 };
 
 // The defaults of a new settings block (no settings file is read).

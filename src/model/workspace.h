@@ -55,6 +55,7 @@ enum WsServiceSlot : int {
     kWsSlotLogs,            // the data log's and the summary log's paths and switches
     kWsSlotDxfExport,       // the DXF export's writer between its preparation and its run
     kWsSlotCopperReports,   // the copper area reports' stores
+    kWsSlotDrawsToFlash,    // draws to flash: the search options and the automatic run's parameters
     kWsSlotCount
 };
 
