@@ -22,6 +22,10 @@
 #include "model/item_ref.h"
 #include "model/node_ref.h"
 #include "optimize/d2f.h"
+#include "gerber/gbr_export.h"
+#include "gerber/gbr_write_services.h"
+#include "model/model_services.h"
+#include "support/gerbv_compare.h"
 #include "support/kicad_demos.h"
 
 namespace {
@@ -350,6 +354,63 @@ TEST_F(DrawsToFlash, KicadPadsPaintedAsDrawsComeBackAsTheSameFlashes)
         EXPECT_NE(std::find(now.begin(), now.end(), t), now.end());
     EXPECT_LE(now.size(), traces.size() + underPads.size());
     EXPECT_GE(now.size(), traces.size());
+}
+
+// RS-274-D data of an old CAD system that painted its pads: rectangles filled with strokes of a
+// square pen (some turned), oblongs drawn with a round pen, traces leaving them. After the
+// conversion the layer holds one flash per pad and the traces; gerbv's picture of the layer
+// exported before and after agrees to 99.9 %.
+TEST_F(DrawsToFlash, PaintedRs274dPadsConvertWithTheSamePicture)
+{
+    if (gerbv::program().empty())
+        GTEST_SKIP() << "[suite] skipped: gerbv is not installed; tools/install-deps.sh installs it";
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4);
+    Fmt_SetUnits(w, kMachinePhotoplotter, 0);
+    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(10), kApTypeSquare, 15 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(11), kApTypeRound, 50 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(12), kApTypeRound, 10 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(13), kApTypeRound, 8 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_EQ(readFixture("../optimize/painted_pads.gbr"), 0);
+    ASSERT_TRUE(flashes().empty());
+    const int painted = itemCount();
+    ASSERT_EQ(painted, 53); // 44 strokes of rectangles, 4 oblong draws, 5 traces
+
+    const SvcTable::Saved saved = Model_Services().save();
+    Gbr_RegisterApertureWriters();
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 6);
+    TempDir dir;
+    const std::string before = dir.file("before.gbr"), after = dir.file("after.gbr");
+    ASSERT_EQ(Gbr_ExportFile(w, before.c_str(), layer->number, -1), 0);
+    runAutomatic(200 * kMil, 20 * kMil);
+    ASSERT_EQ(Gbr_ExportFile(w, after.c_str(), layer->number, -1), 0);
+    Model_Services().restore(saved);
+
+    const std::vector<Flash> got = flashes();
+    EXPECT_EQ(got.size(), 13u); // 4 squares, 5 rectangles (2 turned), 4 oblongs (1 upright)
+    int rectangles = 0, oblongs = 0;
+    for (const Flash& f : got) {
+        rectangles += f.type == kApTypeRectangle ? 1 : 0;
+        oblongs += f.type == kApTypeOblong ? 1 : 0;
+    }
+    EXPECT_EQ(rectangles, 9);
+    EXPECT_EQ(oblongs, 4);
+    EXPECT_EQ(itemCount(), 5); // the traces
+
+    const int64_t box[4] = {-250 * int64_t{kMil}, -250 * int64_t{kMil}, 900 * int64_t{kMil}, 850 * int64_t{kMil}};
+    const gerbv::Window window = gerbv::windowOf(box);
+    const std::string beforePng = dir.file("before.png"), afterPng = dir.file("after.png");
+    ASSERT_TRUE(gerbv::renderGerbv(before, window, dir, beforePng));
+    ASSERT_TRUE(gerbv::renderGerbv(after, window, dir, afterPng));
+    gerbv::Picture a, b;
+    ASSERT_TRUE(gerbv::readPicture(beforePng, &a));
+    ASSERT_TRUE(gerbv::readPicture(afterPng, &b));
+    const gerbv::Agreement agreement = gerbv::compare(a, b);
+    printf("[suite] painted pads: %.3f %% of %lld dark pixels agree at %d dpi\n", agreement.share(),
+           static_cast<long long>(agreement.dark), window.dpi);
+    EXPECT_GT(agreement.dark, 10000);
+    EXPECT_GE(agreement.share(), gerbv::kRequiredShare);
 }
 
 } // namespace
