@@ -22,7 +22,9 @@
 #include "model/item_ref.h"
 #include "model/node_ref.h"
 #include "optimize/d2f.h"
+#include "edit/explode/explode.h"
 #include "gerber/gbr_export.h"
+#include "picking/sel_current.h"
 #include "gerber/gbr_write_services.h"
 #include "model/model_services.h"
 #include "support/gerbv_compare.h"
@@ -411,6 +413,48 @@ TEST_F(DrawsToFlash, PaintedRs274dPadsConvertWithTheSamePicture)
            static_cast<long long>(agreement.dark), window.dpi);
     EXPECT_GT(agreement.dark, 10000);
     EXPECT_GE(agreement.share(), gerbv::kRequiredShare);
+}
+
+// Explode of custom-aperture flashes: a definition that is a rectangle or a circle becomes one
+// flash of that standard aperture; any other shape stays as it is (its polygon conversion is
+// not there yet, and says so).
+TEST_F(DrawsToFlash, ExplodeMakesStandardFlashesOfCustomRectanglesAndCircles)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%\n"
+                       "%AMBOX*21,1,0.0800,0.0500,0,0,0*%\n%AMDISC*1,1,0.0620,0,0*%\n"
+                       "%AMTRI*4,1,3,0,0,0.0600,0,0,0.0600,0,0,0*%\n"
+                       "%ADD10BOX*%\n%ADD11DISC*%\n%ADD12TRI*%\n"
+                       "D10*X10000Y10000D03*\nD11*X20000Y10000D03*\nD12*X30000Y10000D03*\nM02*\n"),
+              0);
+    std::vector<Flash> before = flashes();
+    ASSERT_EQ(before.size(), 3u);
+    for (const Flash& f : before)
+        ASSERT_EQ(f.type, kApTypeCustom);
+    w->settings->explodeCustomsMode = 1; // the preference's default
+    ASSERT_NE(w->view, nullptr);
+    SelList*& current = w->view->selections[w->editorMode & 7];
+    const bool own = current == nullptr;
+    if (own)
+        current = Sel_NewList();
+    for (NodeRef* r = layer->nodeRefs->head; r; r = r->next)
+        Sel_AddCurrentUnique(w, Sel_NewItem(kSelNode, r->node, nullptr, nullptr, nullptr));
+    Explode_Selection(w, -1);
+    if (own) {
+        Sel_FreeList(current);
+        current = nullptr;
+    }
+    std::map<int32_t, Flash> byX;
+    for (const Flash& f : flashes())
+        byX[f.x] = f;
+    ASSERT_EQ(byX.size(), 3u);
+    const int32_t inch = 1000 * kMil;
+    EXPECT_EQ(byX[inch].type, kApTypeRectangle);
+    EXPECT_NEAR(byX[inch].sx, 80 * kMil, 1);
+    EXPECT_NEAR(byX[inch].sy, 50 * kMil, 1);
+    EXPECT_NEAR(byX[inch].y, inch, 1);
+    EXPECT_EQ(byX[2 * inch].type, kApTypeRound);
+    EXPECT_NEAR(byX[2 * inch].sx, 62 * kMil, 1);
+    EXPECT_EQ(byX[3 * inch].type, kApTypeCustom);
 }
 
 } // namespace
