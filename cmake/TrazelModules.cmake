@@ -84,7 +84,7 @@ set(TRAZEL_PREFIXES
   "polyengine|PolyEng"
   "designdlg|DesignDlg"
   "polygons|Log PadRem PolyCfg PolyFill PolyNest PolyUnion Outline Region"
-  "optimize|D2f"
+  "optimize|D2f TD"
   "nc|DrlTxt Exc NcBuild NcDrillImport NcExport NcFile NcHit NcImport NcMillImport NcReport NcSym NcWriter Sm Sm1000 Sm3000"
   "library|Efn FontList FontMap Library Shp Shx TextDlg Ttf"
   "raster|RFill Ras RasPoints"

@@ -71,6 +71,11 @@ struct D2fWsState {
     D2fOptions options;
     D2fAutoParams autoParams;
     int32_t lastDcode = -1; // the interactive dialog's remembered D-code number
+    // The teardrop settings "teardrop_set@" stores: mode (1 pads, 2 lines, 3 delete), size
+    // multiple x 100, design-rule test.
+    int32_t teardropMode = 2;
+    int32_t teardropMultiple = 100;
+    int32_t teardropDrc = 1;
     // The commands' own records (d2f_cmd.cpp): the automatic dialog's kept values, the automatic
     // command's window corners, the interactive command's held pattern.
     std::shared_ptr<void> dialog;

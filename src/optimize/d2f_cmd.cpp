@@ -23,6 +23,7 @@
 #include "model/units.h"
 #include "model/workspace.h"
 #include "optimize/d2f_internal.h"
+#include "optimize/teardrop.h"
 #include "picking/cur_cursor.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_messages.h"
@@ -791,4 +792,5 @@ void D2f_RegisterCommands()
     for (int32_t op : {kOpAuto1, kOpAuto2, kOpAuto3, kOpAutoEntire})
         Cmd_RegisterOp(op, autoOp);
     Edit_Services().matchStandardShape = matchStandardShape;
+    TD_RegisterOps();
 }

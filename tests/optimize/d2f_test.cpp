@@ -30,7 +30,7 @@
 #include "support/gerbv_compare.h"
 #include "support/kicad_demos.h"
 
-namespace {
+namespace d2f_test {
 
 constexpr int32_t kMil = 12700;
 
@@ -457,4 +457,4 @@ TEST_F(DrawsToFlash, ExplodeMakesStandardFlashesOfCustomRectanglesAndCircles)
     EXPECT_EQ(byX[3 * inch].type, kApTypeCustom);
 }
 
-} // namespace
+} // namespace d2f_test
