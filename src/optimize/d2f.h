@@ -21,6 +21,7 @@
 #include <string>
 
 #include "model/geom_types.h"
+#include "optimize/line_corner.h"
 
 class Aperture;
 struct Item;
@@ -76,6 +77,8 @@ struct D2fWsState {
     int32_t teardropMode = 2;
     int32_t teardropMultiple = 100;
     int32_t teardropDrc = 1;
+    // The chamfer distance, fillet radius and angle limits of the line corner commands.
+    LineCornerParams lineCorners;
     // The commands' own records (d2f_cmd.cpp): the automatic dialog's kept values, the automatic
     // command's window corners, the interactive command's held pattern.
     std::shared_ptr<void> dialog;

@@ -793,4 +793,5 @@ void D2f_RegisterCommands()
         Cmd_RegisterOp(op, autoOp);
     Edit_Services().matchStandardShape = matchStandardShape;
     TD_RegisterOps();
+    LineCorner_RegisterCommands();
 }

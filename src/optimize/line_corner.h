@@ -34,3 +34,6 @@ int64_t LineCorner_SetBack(double px, double py, double vx, double vy, double nx
 // the line is left as it was when none qualifies. Items made go to *made when given.
 int LineCorner_Treat(Workspace* w, Item* line, Net* owner, const std::vector<int>& corners, bool chamfer,
                      const LineCornerParams& p, std::vector<Item*>* made = nullptr);
+
+// The CAM editor's commands "edit_chamfer@" (1271) and "edit_fillet@" (1272).
+void LineCorner_RegisterCommands();

@@ -7,6 +7,8 @@
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_table.h"
+#include "dispatch/cmd_command.h"
+#include "optimize/d2f.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item_ops.h"
@@ -130,6 +132,23 @@ TEST_F(LineCorners, AChamferOfAClosedLineKeepsItClosed)
     const std::vector<Item*> back = items();
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(points(back[0]).size(), 5u);
+}
+
+// The Fillet command: a point near the corner treats it with the run's settings; End ends.
+TEST_F(LineCorners, TheFilletCommandTreatsThePickedCorner)
+{
+    D2f_RegisterCommands();
+    for (Layer* l = w->layers->head; l; l = l->next)
+        Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
+    line({{0, 0}, {500 * kMil, 0}, {500 * kMil, 500 * kMil}});
+    Cmd_Start(w, 1272);
+    Cmd_SendEvent(w, 500 * kMil + 3 * kMil, 2 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    int arcs = 0;
+    for (const Item* it : items())
+        arcs += Item_GetKind(it) == kItemArc ? 1 : 0;
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(items().size(), 3u);
 }
 
 } // namespace line_corner_test
