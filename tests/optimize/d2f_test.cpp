@@ -82,7 +82,7 @@ protected:
     }
 
     // A flash of the aperture at (x, y) painted as strokes.
-    void paint(int type, int32_t sx, int32_t sy, int32_t x, int32_t y)
+    void paint(int type, int32_t sx, int32_t sy, int32_t x, int32_t y, bool upright = false)
     {
         if (type == kApTypeRound || (type == kApTypeOblong && sx == sy)) {
             // A small circle stroked with a fat pen (nine tenths of the diameter).
@@ -103,11 +103,19 @@ protected:
             const int32_t ap = define(kApTypeSquare, pen);
             const int32_t x0 = x - sx / 2 + pen / 2, x1 = x + sx / 2 - pen / 2;
             const int32_t y0 = y - sy / 2 + pen / 2, y1 = y + sy / 2 - pen / 2;
-            for (int32_t yy = y0;; yy += pen - pen / 8) {
-                line(ap, {{x0, std::min(yy, y1)}, {x1, std::min(yy, y1)}});
-                if (yy >= y1)
-                    break;
-            }
+            // Upright: vertical strokes, as the plotter turned the pad's picture.
+            if (upright)
+                for (int32_t xx = x0;; xx += pen - pen / 8) {
+                    line(ap, {{std::min(xx, x1), y0}, {std::min(xx, x1), y1}});
+                    if (xx >= x1)
+                        break;
+                }
+            else
+                for (int32_t yy = y0;; yy += pen - pen / 8) {
+                    line(ap, {{x0, std::min(yy, y1)}, {x1, std::min(yy, y1)}});
+                    if (yy >= y1)
+                        break;
+                }
         }
     }
 
@@ -455,6 +463,38 @@ TEST_F(DrawsToFlash, ExplodeMakesStandardFlashesOfCustomRectanglesAndCircles)
     EXPECT_EQ(byX[2 * inch].type, kApTypeRound);
     EXPECT_NEAR(byX[2 * inch].sx, 62 * kMil, 1);
     EXPECT_EQ(byX[3 * inch].type, kApTypeCustom);
+}
+
+// The interactive command as a macro replays it: the options operation, the pattern's window
+// picked by two points, then "setd2fparm@" with a D-code chosen by its number. Every copy of
+// the painted pad (the turned ones too) becomes a flash of that D-code or of its turned copy.
+TEST_F(DrawsToFlash, TheInteractiveCommandConvertsThePickedPatternAsAMacroReplaysIt)
+{
+    for (int i = 0; i < 3; ++i)
+        paint(kApTypeRectangle, 80 * kMil, 50 * kMil, i * 300 * kMil, 0);
+    paint(kApTypeRectangle, 50 * kMil, 80 * kMil, 0, 600 * kMil, true);
+    const int32_t chosen = define(kApTypeRectangle, 80 * kMil, 50 * kMil);
+    w->interactive = 0;
+    Cmd_RunOp(w, 10276, 2 * kMil, 1, 0, 0, 0, "");
+    Cmd_Start(w, 619);
+    Cmd_SendEvent(w, -60 * kMil, -40 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 60 * kMil, 40 * kMil, kCmdEventPoint);
+    Cmd_RunOp(w, 10277, 0, 0, 0, 0, Dcode_IndexToNumber(chosen), nullptr);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    const std::vector<Flash> got = flashes();
+    ASSERT_EQ(got.size(), 4u);
+    for (const Flash& f : got) {
+        EXPECT_EQ(f.type, kApTypeRectangle);
+        EXPECT_EQ(f.sx, f.y == 0 ? 80 * kMil : 50 * kMil) << f.x << "," << f.y;
+        EXPECT_EQ(f.sy, f.y == 0 ? 50 * kMil : 80 * kMil) << f.x << "," << f.y;
+    }
+    EXPECT_EQ(itemCount(), 0);
+    // The options operation: a tolerance of 1 to 4,999 is stored as 5,000.
+    Cmd_RunOp(w, 10275, 3000, 0, 0, 0, 0, "10:20");
+    EXPECT_EQ(D2f_State(w)->options.tolerance, 5000);
+    EXPECT_EQ(D2f_State(w)->options.rotated, 0);
+    EXPECT_EQ(D2f_State(w)->options.viewAll, 1);
+    EXPECT_EQ(D2f_State(w)->options.filter, "10:20");
 }
 
 } // namespace d2f_test
