@@ -196,4 +196,22 @@ TEST_F(Teardrops, PadTeardropsAreMadeAndDeleted)
     EXPECT_TRUE(teardropLines().empty());
 }
 
+// A square pad takes the tangent teardrop of its half width, as a round pad does; a trace that
+// ends before the tip's circle gets none and a log line; an oblong pad gets nothing.
+TEST_F(Teardrops, SquarePadsTakeTangentLegsAndShortTracesAreLogged)
+{
+    pad(kApTypeSquare, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    pad(kApTypeRound, 60 * kMil, 0, 1000 * kMil, 0);
+    trace(10 * kMil, {{1000 * kMil, 0}, {1000 * kMil, 33 * kMil}});
+    pad(kApTypeOblong, 80 * kMil, 40 * kMil, 2000 * kMil, 0);
+    trace(10 * kMil, {{2000 * kMil, 0}, {2000 * kMil, 300 * kMil}});
+    const TdResult r = TD_Run(w, kTdLines, 100, 0);
+    const auto lines = teardropLines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), 3u);
+    EXPECT_NEAR(distance(lines[0][1], {0, 0}), 35 * kMil, 1);
+    EXPECT_EQ(r.logged, 1);
+}
+
 } // namespace teardrop_test
