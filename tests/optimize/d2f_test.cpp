@@ -497,4 +497,38 @@ TEST_F(DrawsToFlash, TheInteractiveCommandConvertsThePickedPatternAsAMacroReplay
     EXPECT_EQ(D2f_State(w)->options.filter, "10:20");
 }
 
+// The second chance of a pattern chosen by D-code: an occurrence of an oblong pad with an extra
+// dot in a free corner of its window matches once the dot is left out (each object is compared
+// alone with the pattern's picture placed on the window the key candidate gives), and the dot
+// stays. By size and shape there is no second chance.
+TEST_F(DrawsToFlash, ByDcodeAnExtraPieceIsLeftOutOfTheMatch)
+{
+    const int32_t chosen = define(kApTypeOblong, 100 * kMil, 50 * kMil);
+    const int32_t dot = define(kApTypeSquare, 8 * kMil);
+    for (int mode = 1; mode >= 0; --mode) {
+        SCOPED_TRACE(mode);
+        clearLayer();
+        paint(kApTypeOblong, 100 * kMil, 50 * kMil, 0, 0);
+        std::vector<D2fObj> pattern(1);
+        pattern[0].item = Item_FirstRef(layer->itemRefs)->item;
+        ASSERT_TRUE(D2f_Extents(w, &pattern[0]));
+        paint(kApTypeOblong, 100 * kMil, 50 * kMil, 300 * kMil, 0);
+        Item* extra = line(dot, {{255 * kMil, 19 * kMil}, {258 * kMil, 19 * kMil}});
+        D2fDefinition def;
+        def.mode = mode;
+        def.dcode = Dcode_IndexToNumber(chosen);
+        def.xSize = 100 * kMil;
+        def.ySize = 50 * kMil;
+        def.shape = 2;
+        D2fSearch search;
+        search.area = Box{-100 * kMil, 100 * kMil, 400 * kMil, -100 * kMil};
+        EXPECT_EQ(D2f_SearchConvert(w, pattern.data(), static_cast<int>(pattern.size()), def, search), mode == 0 ? 2 : 1);
+        bool extraStays = false;
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
+            extraStays = extraStays || r->item == extra;
+        EXPECT_TRUE(extraStays);
+        EXPECT_EQ(itemCount(), mode == 0 ? 1 : 2);
+    }
+}
+
 } // namespace d2f_test

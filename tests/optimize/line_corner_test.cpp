@@ -151,4 +151,15 @@ TEST_F(LineCorners, TheFilletCommandTreatsThePickedCorner)
     EXPECT_EQ(items().size(), 3u);
 }
 
+// Two selected corners on a segment shorter than twice the set-back: the second corner, whose
+// previous vertex is treated too, does not qualify; the first is chamfered.
+TEST_F(LineCorners, TheSecondOfTwoCornersOnAShortSegmentIsLeft)
+{
+    Item* l = line({{0, 0}, {500 * kMil, 0}, {500 * kMil, 150 * kMil}, {0, 150 * kMil}});
+    EXPECT_EQ(LineCorner_Treat(w, l, nullptr, {1, 2}, true, params), 1);
+    const std::vector<Item*> now = items();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(points(now[0]).size(), 5u);
+}
+
 } // namespace line_corner_test

@@ -3,6 +3,7 @@
 // leaves one set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,7 @@ TEST_F(Teardrops, ATraceOntoARectangleEdgeGetsAVee)
     pad(kApTypeRectangle, 80 * kMil, 40 * kMil, 0, 0);
     trace(10 * kMil, {{10 * kMil, 0}, {10 * kMil, 200 * kMil}});
     TD_Run(w, kTdLines, 100, 0);
+    TD_Run(w, kTdLines, 100, 0); // the second run takes the first one's V away first
     const auto lines = teardropLines();
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 3u);
@@ -212,6 +214,23 @@ TEST_F(Teardrops, SquarePadsTakeTangentLegsAndShortTracesAreLogged)
     ASSERT_EQ(lines[0].size(), 3u);
     EXPECT_NEAR(distance(lines[0][1], {0, 0}), 35 * kMil, 1);
     EXPECT_EQ(r.logged, 1);
+}
+
+// A multiple of 3.00 on a radial trace (steepness 200) first makes the teardrop of factor 2.00,
+// then the one of 3.00: two sets of legs, the tips 40 and 45 mil from the centre.
+TEST_F(Teardrops, ALargeMultipleMakesTheSteppedTeardropsFirst)
+{
+    pad(kApTypeRound, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    TD_Run(w, kTdLines, 300, 0);
+    const auto lines = teardropLines();
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<double> tips;
+    for (const auto& l : lines)
+        tips.push_back(distance(l[1], {0, 0}));
+    std::sort(tips.begin(), tips.end());
+    EXPECT_NEAR(tips[0], 40 * kMil, 1);
+    EXPECT_NEAR(tips[1], 45 * kMil, 1);
 }
 
 } // namespace teardrop_test
