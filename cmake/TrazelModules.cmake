@@ -11,7 +11,7 @@ set(TRAZEL_TIERS
   "model:2"            "ncdata:2"          "paneldata:2"    "walk:2"         "chekra:2"
   "apertures:3"        "polyengine:3" "designdlg:3"
   "library:4" "nc:4" "analysis:4" "polygons:4" "raster:4" "picking:4" "display:4" "designfile:4" "gerber:4" "script:4"
-  "edit:5" "layers:5" "nctools:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5" "dfm:5"
+  "edit:5" "layers:5" "nctools:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5" "dfm:5" "optimize:5"
   "shell:6" "platform/qt:6" "tessel:6" "agents:6" "main:6")
 
 # The module map of the README: for each built module, the header to read first and what the
@@ -35,6 +35,7 @@ set(TRAZEL_MODULE_DOCS
   "walk|walk/walk_obj.h|walkers over board, panel and NC data, extents and flattening"
   "apertures|apertures/ap_module.h|aperture shapes, the D-code table and its numbering, aperture lists and files, custom aperture building"
   "polyengine|polyengine/poly_items.h|conversions between design items and the polygon engine, arcs as chords of a fixed step, and the geometry of closed vertex lists: orientation, point location, self-crossing, polygons made and merged"
+  "optimize|optimize/d2f.h|draws to flash: painted pads of photoplot data found by a shown pattern or by the pad shape recognition (rectangle, round, oblong) and turned into flashes"
   "polygons|polygons/poly_fill.h|polygon fills (hatch rows, flash grids, vector solid and border lines, by an exact scan-line crossing), the current fill settings and their macro operations, outline offset and cut-line splitting, the nesting of polygon lists, and data optimization (Remove Redundant Pads: duplicate flashes, via and pin pads), the data log and the summary log"
   "nc|nc/files/exc_read.h|NC files: the Excellon and SM1000/SM3000 readers, the build context, the export writer, the NC import and export operations, the merging of part and symbol NC data and the flattening of the panel's NC data, NC data as photoplot data"
   "library|library/library.h|fonts and text: the registry, stroke fonts (the default Simple), shape fonts, TrueType faces, font lists and maps, text layout into stroke items and its extents, the text style dialog"
@@ -83,7 +84,8 @@ set(TRAZEL_PREFIXES
   "apertures|Ap ApCustom ApFile ApIter ApList ApText ApThermal ApTmpl CapBuild Dcode DcodeUndo Fab Gap SList TempAp"
   "polyengine|PolyEng"
   "designdlg|DesignDlg"
-  "polygons|Log PadRem PolyCfg PolyFill PolyNest PolyUnion Outline Region"
+  "polygons|Log PadIndex PadRem PolyCfg PolyFill PolyNest PolyUnion Outline Region"
+  "optimize|D2f LineCorner TD"
   "nc|DrlTxt Exc NcBuild NcDrillImport NcExport NcFile NcHit NcImport NcMillImport NcReport NcSym NcWriter Sm Sm1000 Sm3000"
   "library|Efn FontList FontMap Library Shp Shx TextDlg Ttf"
   "raster|RFill Ras RasPoints"

@@ -64,6 +64,7 @@ struct PrtState;
 struct QryState;
 struct P2pState;
 struct LogWsState;
+struct D2fWsState;
 struct RptCopperState;
 struct DfmState;
 
@@ -181,6 +182,8 @@ struct Workspace {
     RptCopperState* copperReports;
     // The fabrication checks' run parameters, dialog memories and command states (dfm/dfm_state.h).
     DfmState* dfm;
+    // Draws to flash: the search options and the automatic run's parameters (optimize/d2f.h), kept for the run.
+    D2fWsState* drawsToFlash;
 };
 
 // The defaults of a new settings block (no settings file is read).

@@ -14,7 +14,9 @@ EditServices::EditServices()
       openEditorItem(*this, "openEditorItem", kSvcRequired, [](Workspace*, int, const char*) { return 0; }),
       probeSide(*this, "probeSide", kSvcStandIn, [](Workspace*, const void*) { return 0; },
                 "the test fixture module is not built: a probe's side is unknown, so Move Fixture Probe snaps to no "
-                "grid")
+                "grid"),
+      matchStandardShape(*this, "matchStandardShape", kSvcRequired,
+                         [](Workspace*, const Aperture*, int32_t*, int32_t*, GeomPoint*) { return 0; })
 {
 }
 

@@ -2,8 +2,12 @@
 // What the editing commands ask of the modules above them. The editing module's one services table
 // (see platform/os/svc_table.h for the kinds of entries); every entry's comment says what its
 // default does.
+#include <cstdint>
+
+#include "model/geom_types.h"
 #include "platform/os/svc_table.h"
 
+class Aperture;
 struct UiWindow;
 struct Workspace;
 
@@ -56,6 +60,12 @@ struct EditServices : SvcTable {
     // The side of a test fixture's probe (1 top, 2 bottom), which the snap of Move Fixture Probe
     // follows. STAND-IN until the test fixture module is built: 0 (no side), reported once.
     Service<int(Workspace* w, const void* probe)> probeSide;
+
+    // A custom aperture's shape recognised as a standard one (the pad shape recognition of draws
+    // to flash): the aperture type (3 rectangle, 1 round, 9 oblong) with its sizes and the offset
+    // of its centre from the flash point; 0 when it is none of them. Default: 0 (none).
+    Service<int(Workspace* w, const Aperture* custom, int32_t* xSize, int32_t* ySize, GeomPoint* offset)>
+        matchStandardShape;
 };
 
 // The editing module's table: filled at start-up.

@@ -56,6 +56,7 @@ enum WsServiceSlot : int {
     kWsSlotDxfExport,       // the DXF export's writer between its preparation and its run
     kWsSlotCopperReports,   // the copper area reports' stores
     kWsSlotDfm,             // the fabrication checks' parameters, dialog memories and command states
+    kWsSlotDrawsToFlash,    // draws to flash: the search options and the automatic run's parameters
     kWsSlotCount
 };
 

@@ -30,7 +30,8 @@ void warn(Workspace* w, int text, int caption) { Ui_WarningBox(w, Msg_GetText(kL
 
 bool blank(const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }
 
-bool usablePath(const char* path) { return path && path[0] && std::char_traits<char>::length(path) < kLogPathSize; }
+// Paths are held whole: no length limit beyond what the file system refuses itself.
+bool usablePath(const char* path) { return path && path[0]; }
 
 // Makes the file afresh with its header: the title line and "' " with the version stamp.
 bool createWithHeader(Workspace* w, const std::string& path, const char* title)
@@ -79,10 +80,10 @@ void putBackOlderContent(Workspace* w, LogWsState* s)
         return;
     }
     if (std::remove(s->savedPath.c_str()) != 0) {
-        char text[kLogPathSize + 256];
-        if (Str_FormatChecked(text, sizeof text, Msg_GetText(kLogMsg, kSavedNotRemoved), s->savedPath.c_str()) < 0)
+        std::vector<char> text(s->savedPath.size() + 512);
+        if (Str_FormatChecked(text.data(), text.size(), Msg_GetText(kLogMsg, kSavedNotRemoved), s->savedPath.c_str()) < 0)
             text[0] = '\0';
-        Ui_WarningBox(w, text, Msg_GetText(kLogMsg, kCaptionSummary));
+        Ui_WarningBox(w, text.data(), Msg_GetText(kLogMsg, kCaptionSummary));
         return;
     }
     s->savedContent = false;

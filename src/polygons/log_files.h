@@ -20,7 +20,6 @@
 struct Workspace;
 
 constexpr int kLogMsg = 804;
-constexpr size_t kLogPathSize = 260; // 259 characters and the end
 
 struct LogWsState {
     std::string dataPath;
@@ -41,8 +40,8 @@ LogServices& Log_Services();
 
 LogWsState* Log_State(Workspace* w); // null without a workspace
 
-// datalogging_on@: the file is made with its header and logging is on; a path that is empty, too
-// long or cannot be created leaves logging off (warning 804/3). 1 when on.
+// datalogging_on@: the file is made with its header and logging is on; a path that is empty or cannot
+// be created leaves logging off (warning 804/3). 1 when on.
 int Log_DataOn(Workspace* w, const char* path);
 void Log_DataOff(Workspace* w); // datalogging_off@
 bool Log_DataIsOn(Workspace* w);

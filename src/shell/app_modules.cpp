@@ -146,6 +146,7 @@
 #include "shell/app_nc_table_menu.h"
 #include "paneldata/pnl_data.h"
 #include "polyengine/poly_items.h"
+#include "optimize/d2f.h"
 #include "polygons/log_files.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_fill.h"
@@ -304,6 +305,7 @@ void App_RegisterModuleServices()
     };
     PadRem_RegisterServices();
     PadRem_RegisterCommands();
+    D2f_RegisterCommands();
     Org_RegisterChangeOriginOp();
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
     Edit_RegisterUndoKinds();

@@ -2,6 +2,7 @@
 // stamped lines, the older content kept below a new period, and the warnings of files that fail.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,36 @@ TEST_F(LogFiles, FilesThatCannotBeMadeOrWrittenAreReported)
     const std::vector<std::string> written = {"[Data Log] The log file cannot be opened for writing.",
                                               "[Summary Log] The log file cannot be opened for writing."};
     EXPECT_EQ(UiResponder_Boxes(), written);
+}
+
+} // namespace
+
+namespace {
+
+// Paths are held whole: a summary log deep below folders of long names (well beyond 259
+// characters) keeps its older content aside and puts it back as any other.
+TEST_F(LogFiles, APathLongerThanTwoHundredAndFiftyNineCharactersIsUsedWhole)
+{
+    std::string folder = dir_.file("");
+    while (folder.size() < 300)
+        folder += std::string(60, 'f') + "/";
+    ASSERT_TRUE(std::filesystem::create_directories(folder));
+    const std::string path = folder + "summary.log";
+    ASSERT_GT(path.size(), 259u);
+    op(10976, path);
+    ASSERT_TRUE(Log_SummaryIsOn(w_));
+    op(10978, "first period");
+    op(10977);
+    op(10976, path);
+    op(10978, "second period");
+    op(10977);
+    const std::string text = untimed(path);
+    const size_t second = text.find("T second period\n");
+    const size_t first = text.find("T first period\n");
+    ASSERT_NE(second, std::string::npos) << text;
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_LT(second, first);
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // The explode operations over the current selection, and the via and net explodes.
 #include <vector>
 
+#include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/ws_settings.h"
 #include "dispatch/cmd_registry.h"
 #include "picking/sel_current.h"
 #include "picking/sel_list.h"
+#include "edit/edit_services.h"
 #include "edit/explode/explode.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
@@ -112,15 +115,37 @@ void explodeObject(Workspace* w, const SelItem* s)
     }
 }
 
+// A custom-aperture flash whose definition is a standard shape becomes one flash of that
+// standard aperture at the shape's centre, with the node's net and image; the node goes with undo.
 void explodeFlash(Workspace* w, const SelItem* s)
 {
-    const NetNode* node = static_cast<const NetNode*>(s->data[0]);
-    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), node->aperture);
-    // STAND-IN: custom-aperture flashes need the custom definition's recognition as a standard
-    // shape and its conversion into flashes and filled polygons (per aperture, cached), neither
-    // of which is built; the flash is reported and left as it is.
-    if (Ap_GetType(ap) == kApTypeCustom)
-        Svc_StandIn("explode: custom-aperture flashes are not converted yet");
+    NetNode* node = static_cast<NetNode*>(s->data[0]);
+    DcodeTable* table = Dcode_TableOf(w);
+    const Aperture* ap = Dcode_GetAperture(table, node->aperture);
+    if (Ap_GetType(ap) != kApTypeCustom)
+        return;
+    int32_t xSize = 0, ySize = 0;
+    GeomPoint offset{};
+    const int type = w->settings && w->settings->explodeCustomsMode
+                         ? Edit_Services().matchStandardShape(w, ap, &xSize, &ySize, &offset)
+                         : 0;
+    if (type == 0) {
+        // STAND-IN: a custom definition that is no standard shape (or the mode without the
+        // recognition) needs its conversion into filled polygons (per aperture, cached), which is
+        // not built; the flash is reported and left as it is.
+        Svc_StandIn("explode: custom-aperture flashes of other shapes are not converted into polygons yet");
+        return;
+    }
+    const int32_t index = Dcode_Define(table, type, xSize, type == kApTypeRound ? 0 : ySize, 0, nullptr, nullptr);
+    if (index < 0)
+        return;
+    int isDesign = 0;
+    SList* list = node->net ? node->net->nodes : Node_EditorList(w, &isDesign);
+    NetNode* made = Node_Create(w, list, node->x + offset.x, node->y + offset.y, node->layer, index, node->net, 1);
+    if (!made)
+        return;
+    Node_SetImage(made, Node_GetImage(node));
+    Node_Delete(w, list, node, 1);
 }
 
 // The via's flashes are made first, in its net's node list (the editor's for a free via), owned by

@@ -1,0 +1,53 @@
+#pragma once
+// Pad shape recognition of a group of touching small objects (the automatic mode).
+//
+// Results  kLeave the group stays as it is; kGoOn it is a pad (after the fit the definition holds
+//          its size and shape); kStop a bitmap could not be made (the layer and the run end).
+// Chain    classify; profile and fit; classify again on what is left of the group.
+// Classify a single object is a pad when it is a zigzag line, or a draw at least the minimum
+//          width that no touching object of an equal or wider pen continues (a trace); several
+//          objects are a pad unless they are a straight trace in pieces or, drawn with one pen,
+//          are joined to the data around them (more than 0.12 of a band of 8 pixels covered).
+// Fit      the group's centre (widest row and column of its picture), its symmetry about both
+//          axes redrawn about that centre, stubs stripped when it is symmetric about neither,
+//          then the rectangle, round or oblong of the group's W x H whose picture differs from
+//          the group's by no corner block and by fewer than 0.07 of its pixels.
+#include <vector>
+
+#include "optimize/d2f_internal.h"
+
+namespace d2f {
+
+constexpr int kLeave = 6;
+constexpr int kGoOn = 7;
+constexpr int kStop = 8;
+constexpr int kSymmetric = 9;
+constexpr int kStrip = 10;
+constexpr int kCleanEdges = 11;
+
+// Whether two objects touch: extents within the tolerance and a gap below it.
+bool touches(Workspace* w, const D2fObj& a, const D2fObj& b, int32_t tolerance);
+
+class Shape {
+public:
+    // `all` holds every object of the layer (all kinds, all D-codes): the neighbours of a group.
+    Shape(Workspace* w, const D2fAutoParams& p, const Box& workWindow, const LayerObjects* all);
+    int classify(const std::vector<D2fObj>& group);
+    int profileAndFit(std::vector<D2fObj>* group, D2fDefinition* def);
+    int recognise(std::vector<D2fObj>* group, D2fDefinition* def);
+
+private:
+    bool joined(const std::vector<D2fObj>& group, const Box& u);
+    bool centreOf(const std::vector<D2fObj>& group, const Box& u, GeomPoint* centre);
+    int symmetry(const std::vector<D2fObj>& group, const Box& u, GeomPoint centre, Bitmap* difference);
+    bool strip(std::vector<D2fObj>* group, const RasterBitmap* difference);
+    int fit(const std::vector<D2fObj>& group, const Box& u, D2fDefinition* def);
+
+    Workspace* w_;
+    const D2fAutoParams& p_;
+    Box window_;
+    const LayerObjects* all_;
+    Masks masks_;
+};
+
+} // namespace d2f

@@ -1,0 +1,39 @@
+#pragma once
+// Chamfer and fillet of the corners of drawn lines: a chamfer replaces a corner by a straight cut
+// set back a distance along both segments, a fillet by an arc of a radius tangent to both.
+//
+// Qualifying  the corner's angle (folded to 0-180 degrees) lies within the minimum and maximum
+//             angle, and both segments are longer than the set-back d (the previous one longer
+//             than 2d when its own start is a treated corner too). d is the chamfer distance, or
+//             radius / tan(angle / 2) for a fillet, truncated.
+// Closed line the first vertex of a line whose first and last points coincide is a corner too:
+//             after the change the line starts and ends at the corner's second cut point.
+// Fillet      the line becomes its straight pieces and one ARC per corner (the counter-clockwise
+//             minor arc), all with the line's attribute, net and tag; the old line is deleted.
+// Undo        the old line is deleted and the new items made with undo records.
+#include <cstdint>
+#include <vector>
+
+struct Item;
+struct Net;
+struct Workspace;
+
+struct LineCornerParams {
+    int32_t chamferDistance = 1270000; // 100 mil
+    int32_t filletRadius = 1270000;
+    int32_t minAngle = 75;
+    int32_t maxAngle = 105;
+};
+
+// The set-back of the corner P-V-N when it qualifies, else -1.
+int64_t LineCorner_SetBack(double px, double py, double vx, double vy, double nx, double ny, bool previousMarked,
+                           bool chamfer, const LineCornerParams& p);
+
+// Treats the corners at the given vertex indexes of the line (which must be a LINE of the
+// owner's object list, or of the design's items without owner): the number of corners treated;
+// the line is left as it was when none qualifies. Items made go to *made when given.
+int LineCorner_Treat(Workspace* w, Item* line, Net* owner, const std::vector<int>& corners, bool chamfer,
+                     const LineCornerParams& p, std::vector<Item*>* made = nullptr);
+
+// The CAM editor's commands "edit_chamfer@" (1271) and "edit_fillet@" (1272).
+void LineCorner_RegisterCommands();

@@ -1,0 +1,287 @@
+// The pad position index: aperture groups of x columns of y rows, kept sorted, with duplicates
+// within a tolerance refused.
+#include "polygons/pad_index.h"
+
+#include <new>
+
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/mem_alloc.h"
+#include "model/aperture_base.h"
+#include "model/net_node.h"
+
+namespace {
+
+template <class T>
+T* make()
+{
+    void* block = Mem_TryAlloc(static_cast<int>(sizeof(T)));
+    return block ? new (block) T{} : nullptr;
+}
+
+template <class T>
+void release(T* record)
+{
+    Mem_Free(record, static_cast<int>(sizeof(T)));
+}
+
+bool within(int32_t a, int32_t b, int32_t c) { return int64_t{a} - b <= c && int64_t{b} - a <= c; }
+
+PadIndexRow* newRow(int32_t y)
+{
+    PadIndexRow* r = make<PadIndexRow>();
+    if (r)
+        r->y = y;
+    return r;
+}
+
+// A column made together with its first row; neither stays when either cannot be made.
+PadIndexColumn* newColumn(int32_t x, int32_t y)
+{
+    PadIndexColumn* c = make<PadIndexColumn>();
+    PadIndexRow* r = newRow(y);
+    if (!c || !r) {
+        if (c)
+            release(c);
+        if (r)
+            release(r);
+        return nullptr;
+    }
+    c->x = x;
+    c->first = c->last = r;
+    return c;
+}
+
+int insertRow(PadIndexColumn* c, int32_t y, int32_t tolerance)
+{
+    if (int64_t{y} < int64_t{c->first->y} - tolerance) {
+        PadIndexRow* r = newRow(y);
+        if (!r)
+            return kPadIndexNoMemory;
+        r->next = c->first;
+        c->first = r;
+        return kPadIndexAdded;
+    }
+    if (int64_t{y} > int64_t{c->last->y} + tolerance) {
+        PadIndexRow* r = newRow(y);
+        if (!r)
+            return kPadIndexNoMemory;
+        c->last->next = r;
+        c->last = r;
+        return kPadIndexAdded;
+    }
+    for (PadIndexRow* row = c->first; row; row = row->next) {
+        if (within(row->y, y, tolerance))
+            return kPadIndexThere;
+        if (row->next && int64_t{y} < int64_t{row->next->y} - tolerance) {
+            PadIndexRow* r = newRow(y);
+            if (!r)
+                return kPadIndexNoMemory;
+            r->next = row->next;
+            row->next = r;
+            return kPadIndexAdded;
+        }
+    }
+    return kPadIndexThere; // not reached: y lies within the rows' span
+}
+
+} // namespace
+
+PadIndexGroup* PadIndex_GroupFor(PadIndexGroup** groups, const Aperture* aperture)
+{
+    if (!groups)
+        return nullptr;
+    for (PadIndexGroup* g = *groups; g; g = g->next)
+        if (g->aperture == aperture)
+            return g;
+    PadIndexGroup* g = make<PadIndexGroup>();
+    if (!g)
+        return nullptr;
+    g->aperture = aperture;
+    g->halfWidth = Ap_GetSizeX(aperture) / 2;
+    g->halfHeight = Ap_GetSizeY(aperture) / 2;
+    g->next = *groups;
+    *groups = g;
+    return g;
+}
+
+int PadIndex_Insert(PadIndexGroup* group, int32_t x, int32_t y, int32_t tolerance)
+{
+    if (!group)
+        return kPadIndexNoMemory;
+    if (!group->first) {
+        PadIndexColumn* c = newColumn(x, y);
+        if (!c)
+            return kPadIndexNoMemory;
+        group->first = group->last = c;
+        return kPadIndexAdded;
+    }
+    if (int64_t{x} < int64_t{group->first->x} - tolerance) {
+        PadIndexColumn* c = newColumn(x, y);
+        if (!c)
+            return kPadIndexNoMemory;
+        c->next = group->first;
+        group->first = c;
+        return kPadIndexAdded;
+    }
+    if (int64_t{x} > int64_t{group->last->x} + tolerance) {
+        PadIndexColumn* c = newColumn(x, y);
+        if (!c)
+            return kPadIndexNoMemory;
+        group->last->next = c;
+        group->last = c;
+        return kPadIndexAdded;
+    }
+    for (PadIndexColumn* col = group->first; col; col = col->next) {
+        if (within(col->x, x, tolerance)) {
+            if (!col->first) { // emptied by row removals: the position is its first row again
+                PadIndexRow* r = newRow(y);
+                if (!r)
+                    return kPadIndexNoMemory;
+                col->first = col->last = r;
+                return kPadIndexAdded;
+            }
+            return insertRow(col, y, tolerance);
+        }
+        if (col->next && int64_t{x} < int64_t{col->next->x} - tolerance) {
+            PadIndexColumn* c = newColumn(x, y);
+            if (!c)
+                return kPadIndexNoMemory;
+            c->next = col->next;
+            col->next = c;
+            return kPadIndexAdded;
+        }
+    }
+    return kPadIndexThere; // not reached: x lies within the columns' span
+}
+
+int PadIndex_AddTol(Workspace*, PadIndexGroup** groups, const Aperture* aperture, int32_t x, int32_t y,
+                    int32_t tolerance)
+{
+    PadIndexGroup* g = PadIndex_GroupFor(groups, aperture);
+    return g ? PadIndex_Insert(g, x, y, tolerance) : kPadIndexNoMemory;
+}
+
+int PadIndex_Add(Workspace* w, PadIndexGroup** groups, const Aperture* aperture, int32_t x, int32_t y)
+{
+    return PadIndex_AddTol(w, groups, aperture, x, y, 0);
+}
+
+int PadIndex_AddNodeTol(Workspace* w, PadIndexGroup** groups, const NetNode* node, const Layer* layer,
+                        int32_t tolerance)
+{
+    if (!node || !Node_LiesOnLayer(node, layer))
+        return kPadIndexNotOnLayer;
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), node->aperture);
+    if (!ap)
+        return kPadIndexNotOnLayer;
+    return PadIndex_AddTol(w, groups, ap, node->x, node->y, tolerance);
+}
+
+int PadIndex_AddNode(Workspace* w, PadIndexGroup** groups, const NetNode* node, const Layer* layer)
+{
+    return PadIndex_AddNodeTol(w, groups, node, layer, 0);
+}
+
+PadIndexColumn* PadIndex_FirstColumnFrom(const PadIndexGroup* group, int32_t x)
+{
+    if (!group || !group->last || group->last->x < x)
+        return nullptr;
+    for (PadIndexColumn* c = group->first; c; c = c->next)
+        if (c->x >= x && c->first)
+            return c;
+    return nullptr;
+}
+
+PadIndexColumn* PadIndex_NextColumnUpTo(const PadIndexColumn* column, int32_t xLimit)
+{
+    for (PadIndexColumn* c = column ? column->next : nullptr; c; c = c->next) {
+        if (c->x > xLimit)
+            return nullptr;
+        if (c->first)
+            return c;
+    }
+    return nullptr;
+}
+
+PadIndexRow* PadIndex_FirstRowFrom(const PadIndexColumn* column, int32_t y)
+{
+    if (!column || !column->last || column->last->y < y)
+        return nullptr;
+    for (PadIndexRow* r = column->first; r; r = r->next)
+        if (r->y >= y)
+            return r;
+    return nullptr;
+}
+
+PadIndexRow* PadIndex_NextRowUpTo(const PadIndexRow* row, int32_t yLimit)
+{
+    PadIndexRow* next = row ? row->next : nullptr;
+    return next && next->y <= yLimit ? next : nullptr;
+}
+
+Box PadIndex_PadBox(const PadIndexGroup* group, int32_t x, int32_t y)
+{
+    const int32_t hw = group ? group->halfWidth : 0, hh = group ? group->halfHeight : 0;
+    return Box{x - hw, y + hh, x + hw, y - hh};
+}
+
+PadIndexRow* PadIndex_RemoveRow(PadIndexColumn* column, PadIndexRow* row)
+{
+    if (!column || !row)
+        return nullptr;
+    PadIndexRow* previous = nullptr;
+    for (PadIndexRow* r = column->first; r && r != row; r = r->next)
+        previous = r;
+    if (previous ? previous->next != row : column->first != row)
+        return nullptr; // not in this column
+    PadIndexRow* next = row->next;
+    if (previous)
+        previous->next = next;
+    else
+        column->first = next;
+    if (column->last == row)
+        column->last = previous;
+    release(row);
+    return next;
+}
+
+int PadIndex_TakeFirst(PadIndexGroup* groups, int32_t* x, int32_t* y)
+{
+    for (PadIndexGroup* g = groups; g; g = g->next) {
+        while (PadIndexColumn* c = g->first) {
+            if (!c->first) {
+                g->first = c->next;
+                if (g->last == c)
+                    g->last = nullptr;
+                release(c);
+                continue;
+            }
+            if (x)
+                *x = c->x;
+            if (y)
+                *y = c->first->y;
+            PadIndex_RemoveRow(c, c->first);
+            return kPadIndexFound;
+        }
+    }
+    return kPadIndexEmpty;
+}
+
+void PadIndex_Free(PadIndexGroup** groups)
+{
+    if (!groups)
+        return;
+    while (PadIndexGroup* g = *groups) {
+        *groups = g->next;
+        while (PadIndexColumn* c = g->first) {
+            g->first = c->next;
+            while (PadIndexRow* r = c->first) {
+                c->first = r->next;
+                release(r);
+            }
+            release(c);
+        }
+        release(g);
+    }
+}

@@ -1,0 +1,534 @@
+// Draws to flash: painted pads become flashes of D-codes of their size and shape.
+//
+// The pads are painted here as old photoplot output painted them: a rectangle filled with
+// parallel strokes of a square pen, a round pad a small circle stroked with a round pen of nine
+// tenths of its diameter, an oblong pad one stroke of a round pen of its smaller size. On real data a KiCad
+// board's copper layer (Gerbers written by KiCad's own plotter) has its flashes painted that way;
+// the automatic run must give back the same flash positions, shapes and sizes and leave the
+// traces alone.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "dispatch/cmd_command.h"
+#include "gerber/gbr_test_env.h"
+#include "journal/undo_journal.h"
+#include "model/aperture_base.h"
+#include "model/item_ref.h"
+#include "model/node_ref.h"
+#include "optimize/d2f.h"
+#include "edit/explode/explode.h"
+#include "gerber/gbr_export.h"
+#include "picking/sel_current.h"
+#include "gerber/gbr_write_services.h"
+#include "model/model_services.h"
+#include "support/gerbv_compare.h"
+#include "support/kicad_demos.h"
+
+namespace d2f_test {
+
+constexpr int32_t kMil = 12700;
+
+struct Flash {
+    int32_t x, y;
+    int type; // 1 round, 3 rectangle, 9 oblong (an oblong of equal sides counts as round)
+    int32_t sx, sy;
+};
+
+class DrawsToFlash : public GbrDesignTest {
+protected:
+    void SetUp() override
+    {
+        GbrDesignTest::SetUp();
+        D2f_RegisterCommands();
+        for (Layer* l = w->layers->head; l; l = l->next)
+            Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
+    }
+
+    void clearLayer()
+    {
+        std::vector<Item*> items;
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
+            items.push_back(r->item);
+        for (Item* i : items)
+            Item_Delete(w, Dsn_Of(w)->items, i, 1);
+        deleteFlashes();
+    }
+
+    void deleteFlashes()
+    {
+        std::vector<NetNode*> nodes;
+        for (NodeRef* r = layer->nodeRefs ? layer->nodeRefs->head : nullptr; r; r = r->next)
+            if (r->node && !Node_IsDeleted(r->node))
+                nodes.push_back(r->node);
+        for (NetNode* n : nodes)
+            Node_Delete(w, n->net ? n->net->nodes : Dsn_Of(w)->freeNodes, n, 1);
+    }
+
+    int32_t define(int type, int32_t a, int32_t b = 0) { return Dcode_Define(table, type, a, b, 0, nullptr, nullptr); }
+
+    Item* line(int32_t aperture, std::initializer_list<GeomPoint> points)
+    {
+        SList* v = Node_NewList();
+        for (const GeomPoint& p : points)
+            Vtx_Append(v, p.x, p.y, 0);
+        const DrawAttr attr{layer, aperture, 0, -1};
+        return Item_CreateLine(w, Dsn_Of(w)->items, v, &attr, nullptr, 1);
+    }
+
+    // A flash of the aperture at (x, y) painted as strokes.
+    void paint(int type, int32_t sx, int32_t sy, int32_t x, int32_t y, bool upright = false)
+    {
+        if (type == kApTypeRound || (type == kApTypeOblong && sx == sy)) {
+            // A small circle stroked with a fat pen (nine tenths of the diameter).
+            const int32_t pen = sx - 2 * (sx / 20);
+            const DrawAttr attr{layer, define(kApTypeRound, pen), 0, -1};
+            Item_CreateCircle(w, Dsn_Of(w)->items, x, y, (sx - pen) / 2, &attr, nullptr, 1);
+        } else if (type == kApTypeOblong) {
+            const int32_t pen = std::min(sx, sy), run = (std::max(sx, sy) - pen) / 2;
+            const int32_t ap = define(kApTypeRound, pen);
+            if (sx > sy)
+                line(ap, {{x - run, y}, {x + run, y}});
+            else
+                line(ap, {{x, y - run}, {x, y + run}});
+        } else {
+            // Horizontal strokes of a square pen a third of the smaller side, the last one on
+            // the top edge.
+            const int32_t pen = std::max<int32_t>(std::min(sx, sy) / 3, 1);
+            const int32_t ap = define(kApTypeSquare, pen);
+            const int32_t x0 = x - sx / 2 + pen / 2, x1 = x + sx / 2 - pen / 2;
+            const int32_t y0 = y - sy / 2 + pen / 2, y1 = y + sy / 2 - pen / 2;
+            // Upright: vertical strokes, as the plotter turned the pad's picture.
+            if (upright)
+                for (int32_t xx = x0;; xx += pen - pen / 8) {
+                    line(ap, {{std::min(xx, x1), y0}, {std::min(xx, x1), y1}});
+                    if (xx >= x1)
+                        break;
+                }
+            else
+                for (int32_t yy = y0;; yy += pen - pen / 8) {
+                    line(ap, {{x0, std::min(yy, y1)}, {x1, std::min(yy, y1)}});
+                    if (yy >= y1)
+                        break;
+                }
+        }
+    }
+
+    std::vector<Flash> flashes() const
+    {
+        std::vector<Flash> out;
+        for (NodeRef* r = layer->nodeRefs ? layer->nodeRefs->head : nullptr; r; r = r->next) {
+            const NetNode* n = r->node;
+            if (!n || Node_IsDeleted(n))
+                continue;
+            const Aperture* ap = Dcode_GetAperture(table, n->aperture);
+            int type = Ap_GetType(ap);
+            int32_t sx = Ap_GetSizeX(ap), sy = Ap_GetSizeY(ap);
+            if (type == kApTypeSquare)
+                type = kApTypeRectangle, sy = sx;
+            if (type == kApTypeRound)
+                sy = sx;
+            if (type == kApTypeOblong && sx == sy)
+                type = kApTypeRound;
+            if (ap && std::fmod(ap->GetRotation() + 360.0, 180.0) > 45.0 && std::fmod(ap->GetRotation() + 360.0, 180.0) < 135.0)
+                std::swap(sx, sy);
+            out.push_back({n->x, n->y, type, sx, sy});
+        }
+        return out;
+    }
+
+    int itemCount() const
+    {
+        int n = 0;
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
+            ++n;
+        return n;
+    }
+
+    // The automatic run over the whole layer with the sizes given (mil) and the tolerance.
+    int runAutomatic(int32_t maxSize, int32_t minWidth, int32_t tolerance = 2 * kMil)
+    {
+        Cmd_RunOp(w, 10500, 0, 1, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, 10501, maxSize, maxSize, minWidth, tolerance, 0, "");
+        Cmd_RunOp(w, 10624, 0, 0, 0, 0, 0, nullptr);
+        return Cmd_RunOp(w, 10634, 0, 0, 0, 0, 0, nullptr);
+    }
+};
+
+// Each painted pad comes back as one flash at its centre of its shape and size (within 1 unit).
+TEST_F(DrawsToFlash, PaintedPadsComeBackAsFlashesOfTheirShapeAndSize)
+{
+    struct Case {
+        const char* what;
+        int type;
+        int32_t sx, sy;
+    };
+    const Case cases[] = {
+        {"square pad of parallel strokes", kApTypeRectangle, 60 * kMil, 60 * kMil},
+        {"rectangle pad of parallel strokes", kApTypeRectangle, 80 * kMil, 50 * kMil},
+        {"round pad of one fat circle", kApTypeRound, 62 * kMil, 62 * kMil},
+        {"oblong pad of one draw", kApTypeOblong, 100 * kMil, 50 * kMil},
+        {"upright oblong pad", kApTypeOblong, 40 * kMil, 90 * kMil},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearLayer();
+        paint(c.type, c.sx, c.sy, 1000 * kMil, 2000 * kMil);
+        runAutomatic(200 * kMil, 20 * kMil);
+        const std::vector<Flash> got = flashes();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_NEAR(got[0].x, 1000 * kMil, 1);
+        EXPECT_NEAR(got[0].y, 2000 * kMil, 1);
+        EXPECT_EQ(got[0].type, c.type);
+        EXPECT_NEAR(got[0].sx, c.sx, 1);
+        EXPECT_NEAR(got[0].sy, c.sy, 1);
+        EXPECT_EQ(itemCount(), 0);
+    }
+}
+
+// A trace narrower than the minimum width is no pad, and a pad painted with a trace of its own
+// pen leaving it is part of the trace.
+TEST_F(DrawsToFlash, TracesAreLeftAlone)
+{
+    const int32_t thin = define(kApTypeRound, 10 * kMil);
+    line(thin, {{0, 0}, {50 * kMil, 0}});
+    line(thin, {{50 * kMil, 0}, {100 * kMil, 0}});
+    const int32_t fat = define(kApTypeRound, 40 * kMil);
+    line(fat, {{0, 500 * kMil}, {60 * kMil, 500 * kMil}});
+    line(fat, {{60 * kMil, 500 * kMil}, {60 * kMil, 900 * kMil}});
+    runAutomatic(200 * kMil, 20 * kMil);
+    EXPECT_TRUE(flashes().empty());
+    EXPECT_EQ(itemCount(), 4);
+}
+
+// Every occurrence of a recognised pattern is converted in the same run, turned ones too; the
+// new flashes of a turned rectangle take the turned aperture.
+TEST_F(DrawsToFlash, EveryOccurrenceIsConvertedTurnedOnesToo)
+{
+    for (int i = 0; i < 5; ++i)
+        paint(kApTypeRectangle, 80 * kMil, 50 * kMil, i * 300 * kMil, 0);
+    for (int i = 0; i < 3; ++i)
+        paint(kApTypeRectangle, 50 * kMil, 80 * kMil, i * 300 * kMil, 600 * kMil);
+    runAutomatic(200 * kMil, 20 * kMil);
+    const std::vector<Flash> got = flashes();
+    ASSERT_EQ(got.size(), 8u);
+    for (const Flash& f : got) {
+        EXPECT_EQ(f.type, kApTypeRectangle);
+        EXPECT_NEAR(f.sx, f.y == 0 ? 80 * kMil : 50 * kMil, 1) << f.x << "," << f.y;
+        EXPECT_NEAR(f.sy, f.y == 0 ? 50 * kMil : 80 * kMil, 1) << f.x << "," << f.y;
+    }
+    EXPECT_EQ(itemCount(), 0);
+}
+
+// The run's validation: the minimum width must lie below the maximum width; nothing changes
+// otherwise.
+TEST_F(DrawsToFlash, AMinimumWidthEqualToTheMaximumWidthIsRefused)
+{
+    paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 0);
+    EXPECT_EQ(runAutomatic(60 * kMil, 60 * kMil), 0);
+    EXPECT_TRUE(flashes().empty());
+    EXPECT_EQ(itemCount(), 1);
+}
+
+// The options operation keeps 0, makes 1 to 4,999 into 5,000 and keeps 5,000 up.
+TEST(DrawsToFlashOptions, ToleranceIsNormalisedAsTheOperationStoresIt)
+{
+    const struct {
+        int32_t given, stored;
+    } rows[] = {{0, 0}, {1, 5000}, {4999, 5000}, {5000, 5000}, {25400, 25400}, {-3, 0}};
+    for (const auto& r : rows)
+        EXPECT_EQ(D2f_NormaliseTolerance(r.given), r.stored) << r.given;
+}
+
+// The interactive engine: one painted pad shown as the pattern finds every painted copy of it
+// and replaces each by a flash of the chosen size and shape.
+TEST_F(DrawsToFlash, AShownPatternReplacesEveryCopyByAFlash)
+{
+    for (int i = 0; i < 4; ++i)
+        paint(kApTypeRectangle, 60 * kMil, 60 * kMil, i * 200 * kMil, 0);
+    std::vector<D2fObj> pattern;
+    for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
+        D2fObj o;
+        o.item = r->item;
+        ASSERT_TRUE(D2f_Extents(w, &o));
+        if (o.ext.xmax < 100 * kMil)
+            pattern.push_back(o);
+    }
+    D2fDefinition def;
+    def.mode = 1;
+    def.xSize = def.ySize = 60 * kMil;
+    def.shape = 0;
+    D2fSearch search;
+    search.area = Box{-100 * kMil, 100 * kMil, 800 * kMil, -100 * kMil};
+    EXPECT_EQ(D2f_SearchConvert(w, pattern.data(), static_cast<int>(pattern.size()), def, search), 4);
+    const std::vector<Flash> got = flashes();
+    ASSERT_EQ(got.size(), 4u);
+    for (const Flash& f : got) {
+        EXPECT_EQ(f.type, kApTypeRectangle);
+        EXPECT_EQ(f.sx, 60 * kMil);
+        EXPECT_EQ(f.x % (200 * kMil), 0);
+    }
+    EXPECT_EQ(itemCount(), 0);
+    // One undo step takes the whole conversion back.
+    Undo_UndoStep(w);
+    EXPECT_TRUE(flashes().empty());
+    EXPECT_GT(itemCount(), 4);
+}
+
+// ---- Real data -----------------------------------------------------------------------------
+
+std::string kicadJob(const std::string& board, const std::string& out)
+{
+    const std::string tool = Test_SourcePath("/tools/kicad-job.py");
+    const std::string command = "/usr/bin/python3 '" + tool + "' '" + board + "' '" + out + "' --x1 > /dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? out : std::string();
+}
+
+// KiCad's plot of "sonde xilinx" has pads of distinct sizes (the closest two differ by 22 micron,
+// more than the tolerance of 0.5 mil used here) and 0.35 mm drill marks flashed on the pads; a
+// mark lies under its pad, so it comes back as part of the pad. A trace piece that lies wholly
+// under a pad (KiCad ends traces at pad centres) is part of the pad's picture and goes with it.
+TEST_F(DrawsToFlash, KicadPadsPaintedAsDrawsComeBackAsTheSameFlashes)
+{
+    const std::string board = "/usr/share/kicad/demos/sonde xilinx/sonde xilinx.kicad_pcb";
+    if (!std::filesystem::exists(board))
+        GTEST_SKIP() << "[suite] skipped: kicad-demos is not installed";
+    TempDir dir;
+    if (kicadJob(board, dir.file("job")).empty())
+        GTEST_SKIP() << "[suite] skipped: KiCad's pcbnew module is not installed";
+    const std::string copper = dir.file("job/sonde xilinx-top_copper.gbr");
+    ASSERT_TRUE(std::filesystem::exists(copper));
+    ASSERT_EQ(Gbr_ReadFile(w, copper.c_str(), -1, 0, 0, 0, nullptr), 0);
+    const std::vector<Flash> original = flashes();
+    ASSERT_GT(original.size(), 100u);
+    // The pads that show: a flash not covered by a larger one at the same place.
+    std::vector<Flash> pads;
+    std::vector<Box> padBoxes;
+    for (const Flash& f : original) {
+        bool covered = false;
+        for (const Flash& g : original)
+            covered = covered || (&g != &f && g.x == f.x && g.y == f.y && g.sx >= f.sx && g.sy >= f.sy &&
+                                  (g.sx > f.sx || g.sy > f.sy));
+        if (!covered)
+            pads.push_back(f);
+        padBoxes.push_back(Box{f.x - f.sx / 2, f.y + f.sy / 2, f.x + f.sx / 2, f.y - f.sy / 2});
+    }
+    const int32_t tolerance = kMil / 2;
+    std::vector<Item*> traces, underPads;
+    for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
+        D2fObj o;
+        o.item = r->item;
+        ASSERT_TRUE(D2f_Extents(w, &o));
+        bool under = false;
+        for (const Box& b : padBoxes)
+            under = under || (o.ext.xmin >= b.xmin - tolerance && o.ext.xmax <= b.xmax + tolerance &&
+                              o.ext.ymin >= b.ymin - tolerance && o.ext.ymax <= b.ymax + tolerance);
+        (under ? underPads : traces).push_back(r->item);
+    }
+    ASSERT_GT(traces.size(), 100u);
+
+    // Old CAD output: the flashes painted as strokes.
+    deleteFlashes();
+    for (const Flash& f : original)
+        paint(f.type, f.sx, f.sy, f.x, f.y);
+    ASSERT_TRUE(flashes().empty());
+
+    const int32_t minWidth = 225000; // 0.45 mm: above every trace
+    runAutomatic(320 * kMil, minWidth, tolerance);
+    const std::vector<Flash> back = flashes();
+    int found = 0;
+    std::string missing;
+    for (const Flash& f : pads) {
+        bool same = false;
+        for (const Flash& g : back)
+            if (std::abs(g.x - f.x) <= 1 && std::abs(g.y - f.y) <= 1)
+                same = same || (g.type == f.type && std::abs(g.sx - f.sx) <= 1 && std::abs(g.sy - f.sy) <= 1);
+        found += same ? 1 : 0;
+        if (!same)
+            missing += " " + std::to_string(f.x) + "," + std::to_string(f.y);
+    }
+    printf("[suite] sonde xilinx top copper: %d of %zu pads came back; %zu trace pieces under pads\n", found,
+           pads.size(), underPads.size());
+    EXPECT_EQ(found, static_cast<int>(pads.size())) << missing;
+    EXPECT_EQ(back.size(), pads.size());
+    // Every trace that is not under a pad is the same item as before, and nothing else is left.
+    std::vector<Item*> now;
+    for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
+        now.push_back(r->item);
+    for (Item* t : traces)
+        EXPECT_NE(std::find(now.begin(), now.end(), t), now.end());
+    EXPECT_LE(now.size(), traces.size() + underPads.size());
+    EXPECT_GE(now.size(), traces.size());
+}
+
+// RS-274-D data of an old CAD system that painted its pads: rectangles filled with strokes of a
+// square pen (some turned), oblongs drawn with a round pen, traces leaving them. After the
+// conversion the layer holds one flash per pad and the traces; gerbv's picture of the layer
+// exported before and after agrees to 99.9 %.
+TEST_F(DrawsToFlash, PaintedRs274dPadsConvertWithTheSamePicture)
+{
+    if (gerbv::program().empty())
+        GTEST_SKIP() << "[suite] skipped: gerbv is not installed; tools/install-deps.sh installs it";
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274D);
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 4);
+    Fmt_SetUnits(w, kMachinePhotoplotter, 0);
+    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(10), kApTypeSquare, 15 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(11), kApTypeRound, 50 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(12), kApTypeRound, 10 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_GE(Dcode_DefineAt(table, Dcode_NumberToIndex(13), kApTypeRound, 8 * kMil, 0, 0, nullptr, nullptr), 0);
+    ASSERT_EQ(readFixture("../optimize/painted_pads.gbr"), 0);
+    ASSERT_TRUE(flashes().empty());
+    const int painted = itemCount();
+    ASSERT_EQ(painted, 53); // 44 strokes of rectangles, 4 oblong draws, 5 traces
+
+    const SvcTable::Saved saved = Model_Services().save();
+    Gbr_RegisterApertureWriters();
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+    Fmt_SetDigits(w, kMachinePhotoplotter, 2, 6);
+    TempDir dir;
+    const std::string before = dir.file("before.gbr"), after = dir.file("after.gbr");
+    ASSERT_EQ(Gbr_ExportFile(w, before.c_str(), layer->number, -1), 0);
+    runAutomatic(200 * kMil, 20 * kMil);
+    ASSERT_EQ(Gbr_ExportFile(w, after.c_str(), layer->number, -1), 0);
+    Model_Services().restore(saved);
+
+    const std::vector<Flash> got = flashes();
+    EXPECT_EQ(got.size(), 13u); // 4 squares, 5 rectangles (2 turned), 4 oblongs (1 upright)
+    int rectangles = 0, oblongs = 0;
+    for (const Flash& f : got) {
+        rectangles += f.type == kApTypeRectangle ? 1 : 0;
+        oblongs += f.type == kApTypeOblong ? 1 : 0;
+    }
+    EXPECT_EQ(rectangles, 9);
+    EXPECT_EQ(oblongs, 4);
+    EXPECT_EQ(itemCount(), 5); // the traces
+
+    const int64_t box[4] = {-250 * int64_t{kMil}, -250 * int64_t{kMil}, 900 * int64_t{kMil}, 850 * int64_t{kMil}};
+    const gerbv::Window window = gerbv::windowOf(box);
+    const std::string beforePng = dir.file("before.png"), afterPng = dir.file("after.png");
+    ASSERT_TRUE(gerbv::renderGerbv(before, window, dir, beforePng));
+    ASSERT_TRUE(gerbv::renderGerbv(after, window, dir, afterPng));
+    gerbv::Picture a, b;
+    ASSERT_TRUE(gerbv::readPicture(beforePng, &a));
+    ASSERT_TRUE(gerbv::readPicture(afterPng, &b));
+    const gerbv::Agreement agreement = gerbv::compare(a, b);
+    printf("[suite] painted pads: %.3f %% of %lld dark pixels agree at %d dpi\n", agreement.share(),
+           static_cast<long long>(agreement.dark), window.dpi);
+    EXPECT_GT(agreement.dark, 10000);
+    EXPECT_GE(agreement.share(), gerbv::kRequiredShare);
+}
+
+// Explode of custom-aperture flashes: a definition that is a rectangle or a circle becomes one
+// flash of that standard aperture; any other shape stays as it is (its polygon conversion is
+// not there yet, and says so).
+TEST_F(DrawsToFlash, ExplodeMakesStandardFlashesOfCustomRectanglesAndCircles)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%\n"
+                       "%AMBOX*21,1,0.0800,0.0500,0,0,0*%\n%AMDISC*1,1,0.0620,0,0*%\n"
+                       "%AMTRI*4,1,3,0,0,0.0600,0,0,0.0600,0,0,0*%\n"
+                       "%ADD10BOX*%\n%ADD11DISC*%\n%ADD12TRI*%\n"
+                       "D10*X10000Y10000D03*\nD11*X20000Y10000D03*\nD12*X30000Y10000D03*\nM02*\n"),
+              0);
+    std::vector<Flash> before = flashes();
+    ASSERT_EQ(before.size(), 3u);
+    for (const Flash& f : before)
+        ASSERT_EQ(f.type, kApTypeCustom);
+    w->settings->explodeCustomsMode = 1; // the preference's default
+    ASSERT_NE(w->view, nullptr);
+    SelList*& current = w->view->selections[w->editorMode & 7];
+    const bool own = current == nullptr;
+    if (own)
+        current = Sel_NewList();
+    for (NodeRef* r = layer->nodeRefs->head; r; r = r->next)
+        Sel_AddCurrentUnique(w, Sel_NewItem(kSelNode, r->node, nullptr, nullptr, nullptr));
+    Explode_Selection(w, -1);
+    if (own) {
+        Sel_FreeList(current);
+        current = nullptr;
+    }
+    std::map<int32_t, Flash> byX;
+    for (const Flash& f : flashes())
+        byX[f.x] = f;
+    ASSERT_EQ(byX.size(), 3u);
+    const int32_t inch = 1000 * kMil;
+    EXPECT_EQ(byX[inch].type, kApTypeRectangle);
+    EXPECT_NEAR(byX[inch].sx, 80 * kMil, 1);
+    EXPECT_NEAR(byX[inch].sy, 50 * kMil, 1);
+    EXPECT_NEAR(byX[inch].y, inch, 1);
+    EXPECT_EQ(byX[2 * inch].type, kApTypeRound);
+    EXPECT_NEAR(byX[2 * inch].sx, 62 * kMil, 1);
+    EXPECT_EQ(byX[3 * inch].type, kApTypeCustom);
+}
+
+// The interactive command as a macro replays it: the options operation, the pattern's window
+// picked by two points, then "setd2fparm@" with a D-code chosen by its number. Every copy of
+// the painted pad (the turned ones too) becomes a flash of that D-code or of its turned copy.
+TEST_F(DrawsToFlash, TheInteractiveCommandConvertsThePickedPatternAsAMacroReplaysIt)
+{
+    for (int i = 0; i < 3; ++i)
+        paint(kApTypeRectangle, 80 * kMil, 50 * kMil, i * 300 * kMil, 0);
+    paint(kApTypeRectangle, 50 * kMil, 80 * kMil, 0, 600 * kMil, true);
+    const int32_t chosen = define(kApTypeRectangle, 80 * kMil, 50 * kMil);
+    w->interactive = 0;
+    Cmd_RunOp(w, 10276, 2 * kMil, 1, 0, 0, 0, "");
+    Cmd_Start(w, 619);
+    Cmd_SendEvent(w, -60 * kMil, -40 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 60 * kMil, 40 * kMil, kCmdEventPoint);
+    Cmd_RunOp(w, 10277, 0, 0, 0, 0, Dcode_IndexToNumber(chosen), nullptr);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    const std::vector<Flash> got = flashes();
+    ASSERT_EQ(got.size(), 4u);
+    for (const Flash& f : got) {
+        EXPECT_EQ(f.type, kApTypeRectangle);
+        EXPECT_EQ(f.sx, f.y == 0 ? 80 * kMil : 50 * kMil) << f.x << "," << f.y;
+        EXPECT_EQ(f.sy, f.y == 0 ? 50 * kMil : 80 * kMil) << f.x << "," << f.y;
+    }
+    EXPECT_EQ(itemCount(), 0);
+    // The options operation: a tolerance of 1 to 4,999 is stored as 5,000.
+    Cmd_RunOp(w, 10275, 3000, 0, 0, 0, 0, "10:20");
+    EXPECT_EQ(D2f_State(w)->options.tolerance, 5000);
+    EXPECT_EQ(D2f_State(w)->options.rotated, 0);
+    EXPECT_EQ(D2f_State(w)->options.viewAll, 1);
+    EXPECT_EQ(D2f_State(w)->options.filter, "10:20");
+}
+
+// The second chance of a pattern chosen by D-code: an occurrence of an oblong pad with an extra
+// dot in a free corner of its window matches once the dot is left out (each object is compared
+// alone with the pattern's picture placed on the window the key candidate gives), and the dot
+// stays. By size and shape there is no second chance.
+TEST_F(DrawsToFlash, ByDcodeAnExtraPieceIsLeftOutOfTheMatch)
+{
+    const int32_t chosen = define(kApTypeOblong, 100 * kMil, 50 * kMil);
+    const int32_t dot = define(kApTypeSquare, 8 * kMil);
+    for (int mode = 1; mode >= 0; --mode) {
+        SCOPED_TRACE(mode);
+        clearLayer();
+        paint(kApTypeOblong, 100 * kMil, 50 * kMil, 0, 0);
+        std::vector<D2fObj> pattern(1);
+        pattern[0].item = Item_FirstRef(layer->itemRefs)->item;
+        ASSERT_TRUE(D2f_Extents(w, &pattern[0]));
+        paint(kApTypeOblong, 100 * kMil, 50 * kMil, 300 * kMil, 0);
+        Item* extra = line(dot, {{255 * kMil, 19 * kMil}, {258 * kMil, 19 * kMil}});
+        D2fDefinition def;
+        def.mode = mode;
+        def.dcode = Dcode_IndexToNumber(chosen);
+        def.xSize = 100 * kMil;
+        def.ySize = 50 * kMil;
+        def.shape = 2;
+        D2fSearch search;
+        search.area = Box{-100 * kMil, 100 * kMil, 400 * kMil, -100 * kMil};
+        EXPECT_EQ(D2f_SearchConvert(w, pattern.data(), static_cast<int>(pattern.size()), def, search), mode == 0 ? 2 : 1);
+        bool extraStays = false;
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
+            extraStays = extraStays || r->item == extra;
+        EXPECT_TRUE(extraStays);
+        EXPECT_EQ(itemCount(), mode == 0 ? 1 : 2);
+    }
+}
+
+} // namespace d2f_test

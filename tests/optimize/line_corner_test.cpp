@@ -1,0 +1,165 @@
+// Chamfer and fillet of line corners: which corners qualify, the cut points, and the items a
+// fillet leaves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "dispatch/cmd_command.h"
+#include "optimize/d2f.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/item_ops.h"
+#include "model/item_ref.h"
+#include "model/vertex.h"
+#include "optimize/line_corner.h"
+#include "polyengine/poly_items.h"
+#include "support/design_fixture.h"
+
+namespace line_corner_test {
+
+constexpr int32_t kMil = 12700;
+
+class LineCorners : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PolyEng_RegisterApertureServices();
+        Ap_RegisterModule();
+        Fixture_Build(&f);
+        Dcode_RegisterUndoKinds();
+        w = f.w;
+        layer = Layer_AppendNew(w->layers);
+    }
+    void TearDown() override { Fixture_Destroy(&f); }
+
+    Item* line(std::initializer_list<GeomPoint> points)
+    {
+        SList* v = Node_NewList();
+        for (const GeomPoint& p : points)
+            Vtx_Append(v, p.x, p.y, 0);
+        const DrawAttr attr{layer, Dcode_Define(Dcode_TableOf(w), 1, 10 * kMil, 0, 0, nullptr, nullptr), 0, -1};
+        Item* it = Item_CreateLine(w, Dsn_Of(w)->items, v, &attr, nullptr, 1);
+        Item_SetTag(it, 7);
+        return it;
+    }
+    std::vector<Item*> items() const
+    {
+        std::vector<Item*> out;
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
+            out.push_back(r->item);
+        return out;
+    }
+    static std::vector<GeomPoint> points(const Item* it)
+    {
+        std::vector<GeomPoint> out;
+        const Vertex* v = Vtx_First(it->line.vertices);
+        for (int32_t i = 0; v && i < it->line.vertices->count; ++i, v = v->next)
+            out.push_back(GeomPoint{v->x, v->y});
+        return out;
+    }
+
+    FixtureDesign f;
+    Workspace* w = nullptr;
+    Layer* layer = nullptr;
+    LineCornerParams params;
+};
+
+// A fillet of radius 100 mil on a 90 degree corner: two lines and one arc of that radius from
+// tangent point to tangent point, all with the line's tag.
+TEST_F(LineCorners, AFilletOnARightAngleGivesTwoLinesAndOneArc)
+{
+    Item* l = line({{0, 0}, {500 * kMil, 0}, {500 * kMil, 500 * kMil}});
+    EXPECT_EQ(LineCorner_Treat(w, l, nullptr, {1}, false, params), 1);
+    int lines = 0, arcs = 0;
+    for (const Item* it : items()) {
+        EXPECT_EQ(it->tag, 7);
+        if (Item_GetKind(it) == kItemLine) {
+            ++lines;
+            const std::vector<GeomPoint> p = points(it);
+            ASSERT_EQ(p.size(), 2u);
+            EXPECT_TRUE((p[1].x == 400 * kMil && p[1].y == 0) || (p[0].x == 500 * kMil && p[0].y == 100 * kMil));
+        } else if (Item_GetKind(it) == kItemArc) {
+            ++arcs;
+            EXPECT_EQ(it->arc.radius, 100 * kMil);
+            EXPECT_EQ(it->arc.cx, 400 * kMil);
+            EXPECT_EQ(it->arc.cy, 100 * kMil);
+        }
+    }
+    EXPECT_EQ(lines, 2);
+    EXPECT_EQ(arcs, 1);
+}
+
+// The qualification: the angle within 75 to 105 degrees by default, the set-back of a fillet
+// radius / tan(angle / 2), segments longer than it.
+TEST_F(LineCorners, CornersQualifyByAngleAndSegmentLength)
+{
+    const double r = 100 * kMil;
+    EXPECT_EQ(LineCorner_SetBack(0, 0, 500 * kMil, 0, 500 * kMil, 500 * kMil, false, false, params), 100 * kMil);
+    // 45 degrees: outside the default range until the minimum is lowered.
+    const double c = 500 * kMil / std::sqrt(2.0);
+    EXPECT_EQ(LineCorner_SetBack(0, 0, 500 * kMil, 0, 500 * kMil - c, c, false, false, params), -1);
+    LineCornerParams wide = params;
+    wide.minAngle = 45;
+    EXPECT_EQ(LineCorner_SetBack(0, 0, 500 * kMil, 0, 500 * kMil - c, c, false, false, wide),
+              static_cast<int64_t>(r / std::tan(22.5 * 3.14159265358979323846 / 180)));
+    // Segments no longer than the set-back.
+    EXPECT_EQ(LineCorner_SetBack(0, 0, 100 * kMil, 0, 100 * kMil, 500 * kMil, false, true, params), -1);
+    EXPECT_EQ(LineCorner_SetBack(0, 0, 150 * kMil, 0, 150 * kMil, 500 * kMil, true, true, params), -1);
+    EXPECT_EQ(LineCorner_SetBack(0, 0, 250 * kMil, 0, 250 * kMil, 500 * kMil, true, true, params), 100 * kMil);
+}
+
+// A chamfer of the first vertex of a closed line keeps it closed, starting and ending at the
+// corner's second cut point; one undo step brings the square back.
+TEST_F(LineCorners, AChamferOfAClosedLineKeepsItClosed)
+{
+    Item* l = line({{0, 0}, {500 * kMil, 0}, {500 * kMil, 500 * kMil}, {0, 500 * kMil}, {0, 0}});
+    Undo_EndStep(w);
+    EXPECT_EQ(LineCorner_Treat(w, l, nullptr, {0}, true, params), 1);
+    const std::vector<Item*> now = items();
+    ASSERT_EQ(now.size(), 1u);
+    const std::vector<GeomPoint> p = points(now[0]);
+    ASSERT_EQ(p.size(), 6u);
+    EXPECT_EQ(p.front().x, 100 * kMil);
+    EXPECT_EQ(p.front().y, 0);
+    EXPECT_EQ(p.back().x, p.front().x);
+    EXPECT_EQ(p.back().y, p.front().y);
+    EXPECT_EQ(p[4].x, 0);
+    EXPECT_EQ(p[4].y, 100 * kMil);
+    Undo_UndoStep(w);
+    const std::vector<Item*> back = items();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(points(back[0]).size(), 5u);
+}
+
+// The Fillet command: a point near the corner treats it with the run's settings; End ends.
+TEST_F(LineCorners, TheFilletCommandTreatsThePickedCorner)
+{
+    D2f_RegisterCommands();
+    for (Layer* l = w->layers->head; l; l = l->next)
+        Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
+    line({{0, 0}, {500 * kMil, 0}, {500 * kMil, 500 * kMil}});
+    Cmd_Start(w, 1272);
+    Cmd_SendEvent(w, 500 * kMil + 3 * kMil, 2 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    int arcs = 0;
+    for (const Item* it : items())
+        arcs += Item_GetKind(it) == kItemArc ? 1 : 0;
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(items().size(), 3u);
+}
+
+// Two selected corners on a segment shorter than twice the set-back: the second corner, whose
+// previous vertex is treated too, does not qualify; the first is chamfered.
+TEST_F(LineCorners, TheSecondOfTwoCornersOnAShortSegmentIsLeft)
+{
+    Item* l = line({{0, 0}, {500 * kMil, 0}, {500 * kMil, 150 * kMil}, {0, 150 * kMil}});
+    EXPECT_EQ(LineCorner_Treat(w, l, nullptr, {1, 2}, true, params), 1);
+    const std::vector<Item*> now = items();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(points(now[0]).size(), 5u);
+}
+
+} // namespace line_corner_test

@@ -1,0 +1,236 @@
+// Teardrops at selected pads: tangent legs on round pads, a V on the edge of a rectangle pad,
+// round flashes on the crossings, and the deletion of earlier teardrops, so that a run repeated
+// leaves one set.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
+#include "model/aperture_base.h"
+#include "model/design_data.h"
+#include "model/item_ref.h"
+#include "model/node_ref.h"
+#include "model/vertex.h"
+#include "optimize/d2f.h"
+#include "optimize/teardrop.h"
+#include "picking/sel_current.h"
+#include "support/design_fixture.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+#include "apertures/ap_module.h"
+#include "polyengine/poly_items.h"
+
+#include <unistd.h>
+
+namespace teardrop_test {
+
+constexpr int32_t kMil = 12700;
+
+class Teardrops : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+        PolyEng_RegisterApertureServices();
+        Ap_RegisterModule();
+        Fixture_Build(&f);
+        Dcode_RegisterUndoKinds();
+        w = f.w;
+        D2f_RegisterCommands();
+        layer = Layer_AppendNew(w->layers);
+        layer->type = 0;
+        for (Layer* l = w->layers->head; l; l = l->next)
+            Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
+        SelList*& current = w->view->selections[w->editorMode & 7];
+        ownSelection = current == nullptr;
+        if (ownSelection)
+            current = Sel_NewList();
+        char here[4096];
+        ASSERT_NE(getcwd(here, sizeof here), nullptr);
+        previous = here;
+        ASSERT_EQ(chdir(dir.path().c_str()), 0); // the log goes to the current folder
+    }
+    void TearDown() override
+    {
+        ASSERT_EQ(chdir(previous.c_str()), 0);
+        SelList*& current = w->view->selections[w->editorMode & 7];
+        if (ownSelection) {
+            Sel_FreeList(current);
+            current = nullptr;
+        }
+        Fixture_Destroy(&f);
+        Msg_CloseCatalog();
+    }
+
+    NetNode* pad(int type, int32_t sx, int32_t sy, int32_t x, int32_t y)
+    {
+        const int32_t ap = Dcode_Define(Dcode_TableOf(w), type, sx, sy, 0, nullptr, nullptr);
+        NetNode* n = Node_Create(w, Dsn_Of(w)->freeNodes, x, y, layer, ap, nullptr, 1);
+        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
+        return n;
+    }
+    Item* trace(int32_t width, std::initializer_list<GeomPoint> points)
+    {
+        SList* v = Node_NewList();
+        for (const GeomPoint& p : points)
+            Vtx_Append(v, p.x, p.y, 0);
+        const DrawAttr attr{layer, Dcode_Define(Dcode_TableOf(w), kApTypeRound, width, 0, 0, nullptr, nullptr), 0, -1};
+        return Item_CreateLine(w, Dsn_Of(w)->items, v, &attr, nullptr, 1);
+    }
+    std::vector<std::vector<GeomPoint>> teardropLines() const
+    {
+        std::vector<std::vector<GeomPoint>> out;
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
+            const Vertex* v = Vtx_First(r->item->line.vertices);
+            if (!v || !(v->flag & kVtxTeardrop))
+                continue;
+            std::vector<GeomPoint> pts;
+            for (int32_t i = 0; v && i < r->item->line.vertices->count; ++i, v = v->next)
+                pts.push_back(GeomPoint{v->x, v->y});
+            out.push_back(pts);
+        }
+        return out;
+    }
+    int teardropPads() const
+    {
+        int n = 0;
+        for (NodeRef* r = layer->nodeRefs->head; r; r = r->next)
+            n += r->node && !Node_IsDeleted(r->node) && (r->node->flags & kNodeTeardrop) ? 1 : 0;
+        return n;
+    }
+    static double distance(GeomPoint a, GeomPoint b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
+
+    FixtureDesign f;
+    Workspace* w = nullptr;
+    Layer* layer = nullptr;
+    bool ownSelection = false;
+    TempDir dir;
+    std::string previous;
+};
+
+// A 10 mil trace ending in a 60 mil round pad: one three-point teardrop whose tip lies on the
+// trace 35 mil from the centre and whose legs end on the circle of 25 mil, tangent from the tip.
+// A second run leaves one set.
+TEST_F(Teardrops, ATraceIntoARoundPadGetsOneTangentTeardrop)
+{
+    pad(kApTypeRound, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    for (int run = 0; run < 2; ++run) {
+        const TdResult r = TD_Run(w, kTdLines, 100, 0);
+        EXPECT_EQ(r.status, 0);
+        const auto lines = teardropLines();
+        ASSERT_EQ(lines.size(), 1u) << "run " << run;
+        ASSERT_EQ(lines[0].size(), 3u);
+        const GeomPoint tip = lines[0][1];
+        EXPECT_NEAR(tip.x, 0, 1);
+        EXPECT_NEAR(distance(tip, {0, 0}), 35 * kMil, 1);
+        for (const GeomPoint& leg : {lines[0][0], lines[0][2]}) {
+            EXPECT_NEAR(distance(leg, {0, 0}), 25 * kMil, 1.5);
+            // Tangent: the radius to the leg's end stands square on the leg.
+            const double dot = double(leg.x) * (tip.x - leg.x) + double(leg.y) * (tip.y - leg.y);
+            EXPECT_NEAR(dot / (distance(leg, {0, 0}) * distance(leg, tip)), 0.0, 1e-4);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("teardrop.err"))) << "no log without lines";
+}
+
+// A vertical trace onto the top edge of a rectangle pad: one V with its feet h to each side of
+// the crossing and its tip at height h (h = half the trace width).
+TEST_F(Teardrops, ATraceOntoARectangleEdgeGetsAVee)
+{
+    pad(kApTypeRectangle, 80 * kMil, 40 * kMil, 0, 0);
+    trace(10 * kMil, {{10 * kMil, 0}, {10 * kMil, 200 * kMil}});
+    TD_Run(w, kTdLines, 100, 0);
+    TD_Run(w, kTdLines, 100, 0); // the second run takes the first one's V away first
+    const auto lines = teardropLines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), 3u);
+    const int32_t h = 5 * kMil, top = 20 * kMil;
+    EXPECT_EQ(lines[0][0].x, 10 * kMil - h);
+    EXPECT_EQ(lines[0][0].y, top);
+    EXPECT_EQ(lines[0][1].x, 10 * kMil);
+    EXPECT_EQ(lines[0][1].y, top + h);
+    EXPECT_EQ(lines[0][2].x, 10 * kMil + h);
+    EXPECT_EQ(lines[0][2].y, top);
+}
+
+// A trace leaving a rectangle edge at 60 degrees from its normal gets nothing and a log line; a
+// pad no wider than the trace gets nothing at all.
+TEST_F(Teardrops, SteepTracesAreLoggedAndNarrowPadsLeft)
+{
+    pad(kApTypeRectangle, 80 * kMil, 40 * kMil, 0, 0);
+    trace(10 * kMil, {{0, 0}, {173 * kMil, 120 * kMil}});
+    pad(kApTypeRound, 10 * kMil, 0, 1000 * kMil, 0);
+    trace(10 * kMil, {{1000 * kMil, 0}, {1000 * kMil, 100 * kMil}});
+    const TdResult r = TD_Run(w, kTdLines, 100, 0);
+    EXPECT_TRUE(teardropLines().empty());
+    EXPECT_EQ(r.logged, 1);
+    // The run closed its log (the operation is not inside a command that would): the line is in
+    // the file.
+    std::ifstream log(dir.file("teardrop.err"));
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    EXPECT_NE(line.find("No teardrop could be made at"), std::string::npos) << line;
+}
+
+// Pad teardrops: a round flash of trace half width + pad half width on the crossing, marked;
+// mode 3 deletes them and adds nothing.
+TEST_F(Teardrops, PadTeardropsAreMadeAndDeleted)
+{
+    pad(kApTypeRound, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    TD_Run(w, kTdPads, 100, 0);
+    ASSERT_EQ(teardropPads(), 1);
+    for (NodeRef* r = layer->nodeRefs->head; r; r = r->next)
+        if (r->node && (r->node->flags & kNodeTeardrop)) {
+            EXPECT_EQ(r->node->y, 30 * kMil);
+            EXPECT_EQ(Ap_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w), r->node->aperture)), 35 * kMil);
+        }
+    Cmd_RunOp(w, 10157, kTdDelete, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(teardropPads(), 0);
+    EXPECT_TRUE(teardropLines().empty());
+}
+
+// A square pad takes the tangent teardrop of its half width, as a round pad does; a trace that
+// ends before the tip's circle gets none and a log line; an oblong pad gets nothing.
+TEST_F(Teardrops, SquarePadsTakeTangentLegsAndShortTracesAreLogged)
+{
+    pad(kApTypeSquare, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    pad(kApTypeRound, 60 * kMil, 0, 1000 * kMil, 0);
+    trace(10 * kMil, {{1000 * kMil, 0}, {1000 * kMil, 33 * kMil}});
+    pad(kApTypeOblong, 80 * kMil, 40 * kMil, 2000 * kMil, 0);
+    trace(10 * kMil, {{2000 * kMil, 0}, {2000 * kMil, 300 * kMil}});
+    const TdResult r = TD_Run(w, kTdLines, 100, 0);
+    const auto lines = teardropLines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), 3u);
+    EXPECT_NEAR(distance(lines[0][1], {0, 0}), 35 * kMil, 1);
+    EXPECT_EQ(r.logged, 1);
+}
+
+// A multiple of 3.00 on a radial trace (steepness 200) first makes the teardrop of factor 2.00,
+// then the one of 3.00: two sets of legs, the tips 40 and 45 mil from the centre.
+TEST_F(Teardrops, ALargeMultipleMakesTheSteppedTeardropsFirst)
+{
+    pad(kApTypeRound, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    TD_Run(w, kTdLines, 300, 0);
+    const auto lines = teardropLines();
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<double> tips;
+    for (const auto& l : lines)
+        tips.push_back(distance(l[1], {0, 0}));
+    std::sort(tips.begin(), tips.end());
+    EXPECT_NEAR(tips[0], 40 * kMil, 1);
+    EXPECT_NEAR(tips[1], 45 * kMil, 1);
+}
+
+} // namespace teardrop_test
