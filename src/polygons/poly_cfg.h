@@ -25,6 +25,8 @@ struct PolyWsState {
     int32_t resolution = kPolyResolutionClearance;
     int32_t useActiveLayer = 1;
     int32_t firstUse = 1;
+    int32_t cutGap = 0;   // the clearance pour's gap for the next pour
+    int32_t cutState = 0; // 9 when the last pour was cancelled or failed
 };
 
 // The record, made on first use; null without a workspace.

@@ -1,0 +1,150 @@
+// The copper pour driven as a session replays it: the settings' operations, add_poly_pouring@ and
+// the border's points, Back pouring and a second Back ending the command; the pour keeps its
+// clearance from a flash without a net and joins the tool bar's net. Add > Polygon... answered
+// in its dialog and given the same points makes the same pour as the macro.
+#include <cmath>
+#include <string>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "edit/add/add_frame.h"
+#include "edit/add/add_tools.h"
+#include "model/layer.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "polyengine/poly_build.h"
+#include "polyengine/poly_items.h"
+#include "polygons/poly_cfg.h"
+#include "polygons/poly_dialogs.h"
+#include "polygons/poly_fill.h"
+#include "shell/app_macro_fixture.h"
+#include "support/design_dump.h"
+
+namespace {
+
+constexpr int32_t kPourMil = 12700;
+
+class PourMacro : public MacroDesignTest {
+protected:
+    void registerCommands() override
+    {
+        Ap_RegisterModule();
+        PolyEng_RegisterApertureServices();
+        PolyFill_RegisterServices();
+        PolyCfg_RegisterOps();
+        Add_RegisterCommands();
+        AddTools_RegisterCommands();
+    }
+    void SetUp() override
+    {
+        MacroDesignTest::SetUp();
+        layer_ = Layer_AppendNew(Layer_CurrentList(w_));
+        Layer_SetType(layer_, 1);
+        w_->drawAttr->layer = layer_;
+        const int32_t ap = Dcode_Define(Dcode_TableOf(w_), 1, 20 * kPourMil, 0, 0, nullptr, nullptr);
+        ASSERT_GE(ap, 0);
+        Node_Create(w_, Dsn_Of(w_)->freeNodes, 100 * kPourMil, 100 * kPourMil, layer_, ap, nullptr, 1);
+    }
+    void TearDown() override
+    {
+        UiResponder_Clear();
+        MacroDesignTest::TearDown();
+    }
+    // The polygons of the layer: in the design's items and in the nets' objects.
+    std::vector<const Item*> pours() const
+    {
+        std::vector<const Item*> out;
+        auto scan = [&](const SList* list) {
+            for (const Item* it = Item_First(list); it; it = it->next)
+                if (Item_GetKind(it) == kItemPolygon && Item_GetLayer(it) == layer_)
+                    out.push_back(it);
+        };
+        scan(Dsn_Items(w_));
+        for (const Net* n = Dsn_Of(w_)->nets.head; n; n = n->next)
+            scan(n->objects);
+        return out;
+    }
+    static double mils2(double a) { return a * 1e6 / (double(kPourMil) * kPourMil); }
+    std::string outline(const Item* it) const
+    {
+        std::string s;
+        for (const Vertex* v = Vtx_First(Item_GetVertices(it)); v; v = Vtx_Next(v))
+            s += std::to_string(v->x) + "," + std::to_string(v->y) + " ";
+        for (const Item* h = Item_First(it->poly.voids); h; h = h->next)
+            s += "| " + std::to_string(Vtx_ListCount(Item_GetVertices(h)));
+        return s;
+    }
+    static constexpr const char* kPoints = "axy@ 0.0,0.0\r\naxy@ 0.0,0.2\r\naxy@ 0.2,0.2\r\naxy@ 0.2,0.0\r\n";
+    Layer* layer_ = nullptr;
+};
+
+TEST_F(PourMacro, DrawBorderPoursAroundAForeignFlash)
+{
+    play("pour.mac", std::string("setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\npolyclearance@ 0.0100\r\n"
+                                 "polyaddtype@ \"DrawBorder\"\r\nadd_poly_pouring@\r\n") +
+                         kPoints + "back@\r\nback@\r\n");
+    const std::vector<const Item*> p = pours();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(Vtx_ListCount(Item_GetVertices(Item_First(p[0]->poly.voids))) > 8, true) << "a round void";
+    EXPECT_NEAR(mils2(Poly_NetArea(p[0])), 200.0 * 200 - M_PI * 20 * 20, 4.0);
+    EXPECT_EQ(w_->command->done, 1) << "the second Back ends the command";
+}
+
+// A net name in the tool bar's list: the pour joins that net; the no-net entry leaves it free.
+TEST_F(PourMacro, PourJoinsTheNetOfTheToolBar)
+{
+    play("net.mac", std::string("setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\npolyclearance@ 0.0100\r\n"
+                                "setnetname@ \"GND\"\r\nadd_poly_pouring@\r\n") +
+                        kPoints + "back@\r\nback@\r\n");
+    const Net* gnd = Net_FindByName(w_, "GND");
+    ASSERT_NE(gnd, nullptr);
+    EXPECT_NE(Item_First(gnd->objects), nullptr);
+    EXPECT_EQ(Item_First(gnd->objects)->layer, layer_);
+}
+
+// add_pouring@ deletes islands while it runs and leaves the switch as it found it.
+TEST_F(PourMacro, PourWithIslandsKeepsTheSwitch)
+{
+    PolyCfg_SetDeleteIslands(w_, "No");
+    play("islands.mac", std::string("setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\nadd_pouring@\r\n") + kPoints +
+                            "back@\r\nback@\r\n");
+    EXPECT_EQ(pours().size(), 1u);
+    EXPECT_EQ(PolyCfg_GetDeleteIslands(w_), 0);
+}
+
+// The dialog's OK runs the same operations the macro holds; the points then make the same pour.
+TEST_F(PourMacro, DialogPathEqualsTheMacro)
+{
+    play("settings.mac", std::string("setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\npolyclearance@ 0.0100\r\n"
+                                     "add_poly_pouring@\r\n") +
+                             kPoints + "back@\r\nback@\r\n");
+    ASSERT_EQ(pours().size(), 1u);
+    const double byMacro = Poly_NetArea(pours()[0]);
+    const std::string voidsByMacro = outline(pours()[0]).substr(outline(pours()[0]).find('|'));
+    // The same pour once more a long way to the right, now through Add > Polygon... and its dialog.
+    const int32_t dx = 1000 * kPourMil;
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, dx + 100 * kPourMil, 100 * kPourMil, layer_,
+                Node_First(Dsn_Of(w_)->freeNodes)->aperture, nullptr, 1);
+    w_->interactive = 1;
+    const int answer = UiResponder_AnswerDialog("POLYGONDLGBOX");
+    UiResponder_Press(answer, kPolyDlgRaster);
+    UiResponder_SetText(answer, kPolyDlgClearance, "0.0100");
+    UiResponder_Press(answer, kPolyDlgDrawBorder);
+    UiResponder_SetCheck(answer, kPolyDlgActiveLayer, 1);
+    UiResponder_Press(answer, kPolyDlgOk);
+    Cmd_Start(w_, 208);
+    ASSERT_EQ(UiResponder_Pending(), 0);
+    for (GeomPoint q : {GeomPoint{0, 0}, GeomPoint{0, 200 * kPourMil}, GeomPoint{200 * kPourMil, 200 * kPourMil},
+                        GeomPoint{200 * kPourMil, 0}})
+        Cmd_DeliverEvent(w_, q.x + dx, q.y, kCmdEventPoint);
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
+    w_->interactive = 0;
+    ASSERT_EQ(pours().size(), 2u);
+    EXPECT_NEAR(Poly_NetArea(pours()[1]), byMacro, 1e-6);
+    EXPECT_EQ(outline(pours()[1]).substr(outline(pours()[1]).find('|')), voidsByMacro);
+}
+
+} // namespace
