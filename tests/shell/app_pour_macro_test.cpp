@@ -7,6 +7,7 @@
 
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_tools.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
+#include "polygons/over_under.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_dialogs.h"
 #include "polygons/poly_fill.h"
@@ -36,6 +38,7 @@ protected:
         PolyCfg_RegisterOps();
         Add_RegisterCommands();
         AddTools_RegisterCommands();
+        OvUn_Register();
     }
     void SetUp() override
     {
@@ -145,6 +148,39 @@ TEST_F(PourMacro, DialogPathEqualsTheMacro)
     ASSERT_EQ(pours().size(), 2u);
     EXPECT_NEAR(Poly_NetArea(pours()[1]), byMacro, 1e-6);
     EXPECT_EQ(outline(pours()[1]).substr(outline(pours()[1]).find('|')), voidsByMacro);
+}
+
+// Over/Under Size replayed: the amount operation, then the command with the window's corners; the
+// dialog answered with the same values and given the same corners makes the same copies.
+TEST_F(PourMacro, OverUnderMacroAndDialogAgree)
+{
+    Layer* target = Layer_AppendNew(Layer_CurrentList(w_));
+    const std::string set = "set_over_under@ " + std::to_string(layer_->number) + "," + std::to_string(target->number) +
+                            ",0.0050,0,0\r\n";
+    play("ou.mac", "setunit@ 2\r\n" + set + "util_over_under@\r\naxy@ -0.5,-0.5\r\naxy@ 0.5,0.5\r\n");
+    auto flashes = [&](const Layer* l) {
+        std::vector<int32_t> sizes;
+        for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
+            if (n->layer == l)
+                sizes.push_back(Ap_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w_), n->aperture)));
+        return sizes;
+    };
+    ASSERT_EQ(flashes(target), (std::vector<int32_t>{25 * kPourMil}));
+    Layer* second = Layer_AppendNew(Layer_CurrentList(w_));
+    w_->interactive = 1;
+    const int answer = UiResponder_AnswerDialog("OVER_UNDER_DLG");
+    UiResponder_SetText(answer, 1002, ("L" + std::to_string(layer_->number + 1)).c_str());
+    UiResponder_SetText(answer, 1004, ("L" + std::to_string(second->number + 1)).c_str());
+    UiResponder_Press(answer, 1005);
+    UiResponder_Press(answer, 1007);
+    UiResponder_SetText(answer, 1009, "0.0050");
+    UiResponder_Press(answer, 1011);
+    Cmd_Start(w_, 618);
+    ASSERT_EQ(UiResponder_Pending(), 0);
+    Cmd_DeliverEvent(w_, -kInch / 2, -kInch / 2, kCmdEventPoint);
+    Cmd_DeliverEvent(w_, kInch / 2, kInch / 2, kCmdEventPoint);
+    w_->interactive = 0;
+    EXPECT_EQ(flashes(second), flashes(target));
 }
 
 } // namespace
