@@ -40,6 +40,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
 #include "polygons/poly_cfg.h"
+#include "polygons/poly_window.h"
 #include "walk/walk_obj.h"
 #include "walk/walk_pad.h"
 
@@ -441,24 +442,14 @@ void overUnderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
                 c->done = 1;
         }
         break;
-    case kCmdEventPoint:
-        if (c->step == 0) {
-            c->point1 = WsXY{x, y};
-            c->step = 1;
-            break;
-        }
-        OvUn_Execute(w, Box{std::min(c->point1.x, x), std::max(c->point1.y, y), std::max(c->point1.x, x),
-                            std::min(c->point1.y, y)});
-        c->step = 0;
-        c->done = 1;
-        break;
-    case kCmdEventBack:
-        if (c->step == 0)
+    default: {
+        Box window{};
+        if (PolyWin_Event(c, x, y, event, &window)) {
+            OvUn_Execute(w, window);
             c->done = 1;
-        c->step = 0;
+        }
         break;
-    case kCmdEventEnd: c->done = 1; break;
-    default: break;
+    }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/item.h"
+#include "polygons/covered_data.h"
 #include "polygons/over_under.h"
 
 struct Workspace;
@@ -29,6 +30,7 @@ struct PolyWsState {
     int32_t cutGap = 0;   // the clearance pour's gap for the next pour
     int32_t cutState = 0; // 9 when the last pour was cancelled or failed
     OverUnderParams overUnder;
+    CvdParams covered;
 };
 
 // The record, made on first use; null without a workspace.

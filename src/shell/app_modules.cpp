@@ -148,6 +148,7 @@
 #include "polygons/log_files.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_fill.h"
+#include "polygons/covered_data.h"
 #include "polygons/over_under.h"
 #include "polygons/pad_remove.h"
 #include "translators/trx_services.h"
@@ -304,6 +305,7 @@ void App_RegisterModuleServices()
     PadRem_RegisterServices();
     PadRem_RegisterCommands();
     OvUn_Register();
+    Cvd_Register();
     Org_RegisterChangeOriginOp();
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
     Edit_RegisterUndoKinds();

@@ -11,12 +11,15 @@
 #include "apertures/dcode_table.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_tools.h"
+#include "journal/undo_journal.h"
 #include "model/layer.h"
+#include "model/model_undo.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
+#include "polygons/covered_data.h"
 #include "polygons/over_under.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_dialogs.h"
@@ -39,6 +42,8 @@ protected:
         Add_RegisterCommands();
         AddTools_RegisterCommands();
         OvUn_Register();
+        Cvd_Register();
+        Model_RegisterUndoKinds(); // so that the journal frees what it keeps of a deletion
     }
     void SetUp() override
     {
@@ -53,6 +58,7 @@ protected:
     void TearDown() override
     {
         UiResponder_Clear();
+        Undo_ResetJournals(w_); // the deletions the journal holds
         MacroDesignTest::TearDown();
     }
     // The polygons of the layer: in the design's items and in the nets' objects.
@@ -181,6 +187,28 @@ TEST_F(PourMacro, OverUnderMacroAndDialogAgree)
     Cmd_DeliverEvent(w_, kInch / 2, kInch / 2, kCmdEventPoint);
     w_->interactive = 0;
     EXPECT_EQ(flashes(second), flashes(target));
+}
+
+// Remove Covered Data replayed over the whole layer, and over a window given by the command's
+// points: the duplicate flash goes in the window only when it lies inside it.
+TEST_F(PourMacro, RemoveCoveredDataReplays)
+{
+    for (Layer* l = Layer_CurrentList(w_)->head; l; l = l->next)
+        if (l != layer_)
+            Layer_SetState(l, kLayerHidden);
+    const NetNode* first = Node_First(Dsn_Of(w_)->freeNodes);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, first->x, first->y, layer_, first->aperture, nullptr, 1);
+    auto count = [&] {
+        int n = 0;
+        for (const NetNode* f = Node_First(Dsn_Of(w_)->freeNodes); f; f = Node_Next(f))
+            n += f->layer == layer_;
+        return n;
+    };
+    play("far.mac", "setunit@ 2\r\nutil_remove_covered_data@\r\naxy@ 1.0,1.0\r\naxy@ 2.0,2.0\r\n"
+                    "remove_covered_data_window@ 0.0001,0,0,0\r\nend@\r\n");
+    EXPECT_EQ(count(), 2) << "the window holds neither";
+    play("layer.mac", "setunit@ 2\r\nremove_covered_data_layer@ 0.0001,0,0,0\r\n");
+    EXPECT_EQ(count(), 1);
 }
 
 } // namespace
