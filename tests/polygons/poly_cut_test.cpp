@@ -257,6 +257,33 @@ TEST_F(PolyCutTest, ClustersOfTouchingFlashes)
     EXPECT_EQ(voids(), 2) << "the row is one void, the single flash another";
 }
 
+// Border from selected objects: a ring of four tracks encloses one area, the frame around them
+// is dropped; an empty selection answers 1.
+TEST_F(PolyCutTest, BorderFromSelectedTracks)
+{
+    SelList* picked = Sel_NewList();
+    const DrawAttr pen{layer_, -1, kFillRoundEnds, 10 * kMil};
+    const GeomPoint c[5] = {{0, 0}, {0, 200 * kMil}, {200 * kMil, 200 * kMil}, {200 * kMil, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        SList* v = Node_NewList();
+        Vtx_Append(v, c[i].x, c[i].y, 0);
+        Vtx_Append(v, c[i + 1].x, c[i + 1].y, 0);
+        Item* track = Item_CreateLine(w_, Dsn_Of(w_)->items, v, &pen, nullptr, 1);
+        Sel_Append(picked, Sel_NewItem(1, Dsn_Of(w_)->items, track, nullptr, nullptr));
+    }
+    EXPECT_EQ(PolyCut_BorderFromSelection(w_, picked, layer_, out_, 0), 0);
+    ASSERT_EQ(pieces(), 1);
+    EXPECT_NEAR(mils2(pouredArea()), 190.0 * 190, 2.0) << "inside the tracks' inner edges";
+    Item_FreeAll(out_);
+    EXPECT_EQ(PolyCut_BorderFromSelection(w_, picked, layer_, out_, 10 * kMil), 0);
+    EXPECT_NEAR(mils2(pouredArea()), 170.0 * 170, 2.0) << "and the grow distance";
+    SelList* none = Sel_NewList();
+    EXPECT_EQ(PolyCut_BorderFromSelection(w_, none, layer_, out_, 0), 1);
+    Sel_FreeList(none);
+    Sel_FreeList(picked);
+    Sel_ReleasePool();
+}
+
 TEST_F(PolyCutTest, InnermostPolygonAtPoint)
 {
     SList items{};
