@@ -110,6 +110,20 @@ TEST_F(CoveredDataTest, PadUnderADrawOnlyOnRequest)
     EXPECT_EQ(flashes(), 0);
 }
 
+// Moving puts the covered pad on the new layer.
+TEST_F(CoveredDataTest, MoveTakesTheCoveredPadToTheNewLayer)
+{
+    flash(0, 0);
+    flash(0, 0);
+    EXPECT_EQ(run(0, 0, 1), 1);
+    EXPECT_EQ(flashes(), 1);
+    const Layer* moved = Layer_CurrentList(w_)->tail;
+    int there = 0;
+    for (const NetNode* f = Node_First(Dsn_Of(w_)->freeNodes); f; f = Node_Next(f))
+        there += f->layer == moved;
+    EXPECT_EQ(there, 1);
+}
+
 TEST_F(CoveredDataTest, MoveMakesAHiddenLayerEvenForNothing)
 {
     const int before = Layer_Count(Layer_CurrentList(w_));

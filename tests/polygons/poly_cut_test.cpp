@@ -171,6 +171,25 @@ TEST_F(PolyCutTest, FillToBorderIgnoresFlashesCentredOutside)
     EXPECT_NEAR(mils2(pouredArea()), 40000.0, 0.01);
 }
 
+// With fill to border, a line inside the border still gets its clearance; one wholly outside
+// that never crosses the border is left out.
+TEST_F(PolyCutTest, FillToBorderKeepsLinesInside)
+{
+    PolyCfg_SetFillToBorder(w_, "Yes");
+    Item* b = border(0, 0, 200 * kMil, 200 * kMil);
+    const DrawAttr pen{layer_, -1, kFillRoundEnds, 10 * kMil};
+    SList* v = Node_NewList();
+    Vtx_Append(v, 50 * kMil, 100 * kMil, 0);
+    Vtx_Append(v, 150 * kMil, 100 * kMil, 0);
+    Item_CreateLine(w_, Dsn_Of(w_)->items, v, &pen, nullptr, 1);
+    SList* far = Node_NewList();
+    Vtx_Append(far, 300 * kMil, 100 * kMil, 0);
+    Vtx_Append(far, 400 * kMil, 100 * kMil, 0);
+    Item_CreateLine(w_, Dsn_Of(w_)->items, far, &pen, nullptr, 1);
+    PolyCut_PourSimple(w_, b, layer_, nullptr, out_);
+    EXPECT_EQ(voids(), 1) << "the line inside takes its clearance";
+}
+
 // A border inside a foreign polygon asks; yes cancels (state 9, nothing made), no pours without
 // that polygon. Inside one of its voids nothing is asked.
 TEST_F(PolyCutTest, BorderInsideForeignPolygonAsks)
