@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "model/item.h"
+#include "polygons/covered_data.h"
+#include "polygons/over_under.h"
 
 struct Workspace;
 
@@ -25,6 +27,10 @@ struct PolyWsState {
     int32_t resolution = kPolyResolutionClearance;
     int32_t useActiveLayer = 1;
     int32_t firstUse = 1;
+    int32_t cutGap = 0;   // the clearance pour's gap for the next pour
+    int32_t cutState = 0; // 9 when the last pour was cancelled or failed
+    OverUnderParams overUnder;
+    CvdParams covered;
 };
 
 // The record, made on first use; null without a workspace.

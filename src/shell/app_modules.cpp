@@ -150,6 +150,8 @@
 #include "polygons/log_files.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_fill.h"
+#include "polygons/covered_data.h"
+#include "polygons/over_under.h"
 #include "polygons/pad_remove.h"
 #include "translators/trx_services.h"
 #include "shell/app_filetypes.h"
@@ -306,6 +308,8 @@ void App_RegisterModuleServices()
     PadRem_RegisterServices();
     PadRem_RegisterCommands();
     D2f_RegisterCommands();
+    OvUn_Register();
+    Cvd_Register();
     Org_RegisterChangeOriginOp();
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
     Edit_RegisterUndoKinds();

@@ -1,80 +1,24 @@
 #pragma once
-// The copper of one layer of a KiCad demo board as KiCad's own Python module shapes it
-// (tools/kicad-copper.py): its outlines and holes in design units, for the tests that check the
-// analysis against an oracle on real copper.
-#include <cstdio>
-#include <filesystem>
-#include <sstream>
+// The copper of one layer of a KiCad demo board (tests/support/kicad_copper.h) with the names the
+// analysis and fabrication-check oracles use, and the list maker that gives its outlines to the
+// analysis database.
 #include <string>
 #include <vector>
 
 #include "analysis/ana_board.h"
-#include "support/test_paths.h"
+#include "support/kicad_copper.h"
 
 namespace kicad_copper {
 
-
-struct KicadPoly {
-    std::vector<GeomPoint> points; // design units, not closed
-    bool hole = false;
-};
-
-// KiCad's nanometres in design units: 25,400 nm a mil, 12,700 units.
-inline int32_t fromNm(long long nm) { return int32_t(nm / 2); }
+using ::KicadPoly;
 
 // Empty with the reason in *skip when the boards, Python or KiCad's module are missing.
 inline std::vector<KicadPoly> readCopper(const std::string& board, const char* layer, std::string* skip)
 {
-    std::vector<KicadPoly> out;
-    if (!std::filesystem::exists(board) || !std::filesystem::exists("/usr/bin/python3")) {
-        *skip = "KiCad's demo boards are not installed";
-        return out;
-    }
-    const std::string cmd = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-copper.py") + "' '" + board + "' " +
-                            layer + " 2>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) {
-        *skip = "cannot run tools/kicad-copper.py";
-        return out;
-    }
-    std::string text;
-    char buf[65536];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;)
-        text.append(buf, n);
-    if (pclose(pipe) != 0) {
-        *skip = "KiCad's pcbnew module could not read the board";
-        return out;
-    }
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream in(line);
-        std::string tag;
-        in >> tag;
-        KicadPoly p;
-        p.hole = tag == "H";
-        for (long long x, y; in >> x >> y;) {
-            const GeomPoint q{fromNm(x), fromNm(y)};
-            if (p.points.empty() || p.points.back().x != q.x || p.points.back().y != q.y)
-                p.points.push_back(q);
-        }
-        if (p.points.size() > 1 && p.points.back().x == p.points.front().x && p.points.back().y == p.points.front().y)
-            p.points.pop_back();
-        if (p.points.size() >= 3)
-            out.push_back(p);
-    }
-    return out;
+    return Kicad_ReadCopper(board, layer, skip);
 }
 
-inline double twiceArea(const std::vector<GeomPoint>& p)
-{
-    double a = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const GeomPoint& s = p[i];
-        const GeomPoint& e = p[(i + 1) % p.size()];
-        a += double(s.x) * e.y - double(e.x) * s.y;
-    }
-    return a;
-}
+inline double twiceArea(const std::vector<GeomPoint>& p) { return Kicad_TwiceArea(p); }
 
 inline SList* closedList(const std::vector<GeomPoint>& points)
 {

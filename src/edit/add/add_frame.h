@@ -80,6 +80,8 @@ void Add_PolygonVoidLine(Workspace* w, int32_t x, int32_t y, int32_t event);
 void Add_PolygonVoidCircle(Workspace* w, int32_t x, int32_t y, int32_t event);
 void Add_Border(Workspace* w, int32_t x, int32_t y, int32_t event);
 void Add_FilledEllipse(Workspace* w, int32_t x, int32_t y, int32_t event);
+// The copper pour commands 208, 951 and 952 and the outline polygon 259.
+void AddPour_RegisterCommands();
 void Add_Flash(Workspace* w, int32_t x, int32_t y, int32_t event);
 void Add_Pin(Workspace* w, int32_t x, int32_t y, int32_t event);
 void Add_RefdesText(Workspace* w, int32_t x, int32_t y, int32_t event);

@@ -78,6 +78,34 @@ SList* ellipsePoints(int32_t width, int32_t height, int32_t step)
     return v;
 }
 
+int outlinePoint(Workspace* w, GeomPoint p)
+{
+    if (w->command->step == 0) {
+        setFirst(w, p);
+        rubberBand(w, 1, &p);
+        w->command->step = 1;
+        return 1;
+    }
+    SList* v = ensureVertices(w, firstPoint(w));
+    if (Vtx_AppendExtend(v, p.x, p.y, 0) >= 0)
+        drawLastEdge(w, compositeMode(w));
+    const GeomPoint last = Vtx_GetPoint(Vtx_Last(v)), first = Vtx_GetPoint(Vtx_First(v));
+    rubberBand(w, 11, &last, &first);
+    return 0;
+}
+
+void outlineRubberBand(Workspace* w)
+{
+    AddRun* r = runOf(w);
+    if (Vtx_ListCount(r->vertices) >= 2) {
+        const GeomPoint last = Vtx_GetPoint(Vtx_Last(r->vertices)), first = Vtx_GetPoint(Vtx_First(r->vertices));
+        rubberBand(w, 11, &last, &first);
+    } else if (w->command->step == 1) {
+        const GeomPoint first = firstPoint(w);
+        rubberBand(w, 1, &first);
+    }
+}
+
 } // namespace add
 
 namespace {
@@ -132,31 +160,9 @@ void polygonEnd(Workspace* w)
         *width = runOf(w)->savedWidth;
 }
 
-void polygonPoint(Workspace* w, GeomPoint p)
-{
-    if (stepOf(w) == 0) {
-        setFirst(w, p);
-        rubberBand(w, 1, &p);
-        stepOf(w) = 1;
-        return;
-    }
-    SList* v = ensureVertices(w, firstPoint(w));
-    if (Vtx_AppendExtend(v, p.x, p.y, 0) >= 0)
-        drawLastEdge(w, compositeMode(w));
-    const GeomPoint last = Vtx_GetPoint(Vtx_Last(v)), first = Vtx_GetPoint(Vtx_First(v));
-    rubberBand(w, 11, &last, &first);
-}
-
 void polygonResume(Workspace* w)
 {
-    AddRun* r = runOf(w);
-    if (Vtx_ListCount(r->vertices) >= 2) {
-        const GeomPoint last = Vtx_GetPoint(Vtx_Last(r->vertices)), first = Vtx_GetPoint(Vtx_First(r->vertices));
-        rubberBand(w, 11, &last, &first);
-    } else if (stepOf(w) == 1) {
-        const GeomPoint first = firstPoint(w);
-        rubberBand(w, 1, &first);
-    }
+    outlineRubberBand(w);
     if (!inEditor(w, kEditorSymbol))
         if (int32_t* width = widthSlot(w))
             *width = 0;
@@ -186,7 +192,7 @@ void Add_Polygon(Workspace* w, int32_t x, int32_t y, int32_t event)
         freeVertices(w);
         Add_ShowToolbar(w);
         break;
-    case kCmdEventPoint: polygonPoint(w, GeomPoint{x, y}); break;
+    case kCmdEventPoint: outlinePoint(w, GeomPoint{x, y}); break;
     case kCmdEventEnd: polygonEnd(w); break;
     case kCmdEventBack:
         if (stepOf(w) == 0) {

@@ -74,4 +74,5 @@ void Add_RegisterCommands()
     Cmd_RegisterOp(kOpSetPinSeq, setPinSeq);
     AddPart_RegisterOps();
     TextCmd_Register();
+    AddPour_RegisterCommands();
 }

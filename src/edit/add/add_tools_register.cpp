@@ -9,6 +9,7 @@
 #include "picking/filt_filter.h"
 #include "edit/add/add_tools.h"
 #include "edit/add/internal/add_tools_run.h"
+#include "model/sel_item.h"
 #include "edit/add/snap_pad.h"
 #include "edit/select/edit_sel_state.h"
 #include "core/mem_alloc.h"
@@ -82,6 +83,10 @@ void AddTools_FreeRun(Workspace* w)
         return;
     Marker_ClearAllMacro(w);
     Filt_Free(w, s->addTools->markerFilter);
+    Filt_Free(w, s->addTools->pour.filter);
+    Sel_FreeList(s->addTools->pour.borders);
+    if (s->addTools->pour.candidate)
+        Sel_ReleaseItem(s->addTools->pour.candidate);
     s->addTools->~AddToolsRun();
     Mem_Free(s->addTools, sizeof(AddToolsRun));
     s->addTools = nullptr;

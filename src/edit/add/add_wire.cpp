@@ -600,8 +600,16 @@ int AddWire_SetNetText(Workspace* w, const char* text)
         return 0;
     // The new-net entry, or nothing, asks for a new net.
     const char* newNet = Msg_GetText(kMsgWire, 15);
-    if (!text || (newNet && std::strcmp(text, newNet) == 0))
+    const char* noNet = Msg_GetText(kMsgWire, 14);
+    if (noNet && text && std::strcmp(text, noNet) == 0) {
+        r->netChoice = kAddNetNone;
+        r->netText[0] = '\0';
+        return 1;
+    }
+    if (!text || (newNet && std::strcmp(text, newNet) == 0)) {
+        r->netChoice = kAddNetNew;
         text = "";
+    }
     // A net name has no blanks and at most 15 characters.
     for (const char* c = text; *c; ++c)
         if (*c == ' ' || *c == '\t' || c - text >= int(sizeof r->netText) - 1)

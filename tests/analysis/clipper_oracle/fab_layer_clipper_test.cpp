@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "analysis/ana_board.h"
-#include "analysis/kicad_copper.h"
 #include "analysis/fab_db.h"
 #include "analysis/fab_fill.h"
 #include "analysis/fab_items.h"
@@ -28,11 +27,17 @@
 #include "model/list.h"
 #include "model/vertex.h"
 #include "polyengine/poly_build.h"
+#include "support/kicad_copper.h"
 #include "support/test_paths.h"
 
 namespace {
 
-using namespace kicad_copper;
+SList* closedList(const std::vector<GeomPoint>& points)
+{
+    std::vector<GeomPoint> closed = points;
+    closed.push_back(points.front());
+    return Ana_TestPath(closed);
+}
 
 struct DemoLayer {
     const char* board;
@@ -45,7 +50,7 @@ TEST_P(FabKicadLayer, MergedAreaEqualsClippersUnion)
 {
     std::string skip;
     const std::string board = std::string("/usr/share/kicad/demos/") + GetParam().board + ".kicad_pcb";
-    std::vector<KicadPoly> polys = readCopper(board, GetParam().layer, &skip);
+    std::vector<KicadPoly> polys = Kicad_ReadCopper(board, GetParam().layer, &skip);
     if (polys.empty())
         GTEST_SKIP() << skip;
 
@@ -57,7 +62,7 @@ TEST_P(FabKicadLayer, MergedAreaEqualsClippersUnion)
         ClipperLib::Path path;
         for (const GeomPoint& q : p.points)
             path.push_back({q.x, q.y});
-        if ((twiceArea(p.points) < 0) != p.hole)
+        if ((Kicad_TwiceArea(p.points) < 0) != p.hole)
             std::reverse(path.begin(), path.end());
         paths.push_back(path);
         if (!p.hole) {

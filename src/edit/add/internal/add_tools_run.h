@@ -12,6 +12,8 @@ struct Layer;
 struct MarkerPoint;
 struct Net;
 struct PickFilter;
+struct SelItem;
+struct SelList;
 struct SymbolInstance;
 
 // One run of the solder-bridge check: the layer it ran on and its parameter.
@@ -19,6 +21,20 @@ struct BridgeRunEntry {
     int32_t id;
     int32_t layer;
     int32_t parameter;
+};
+
+// The fixed entries of the tool bar's net list, for a text that names no net.
+constexpr int32_t kAddNetNone = 0;
+constexpr int32_t kAddNetNew = 1;
+
+// The running pour command's record beyond the Add frame.
+struct PourRun {
+    int32_t savedAperture = 0;
+    int32_t savedWidth = 0;
+    int32_t savedIslands = 0;
+    PickFilter* filter = nullptr; // Select Border's pick filter (owned)
+    SelList* borders = nullptr;   // Select Border's accepted objects (owned)
+    SelItem* candidate = nullptr; // the picked object not yet accepted (owned)
 };
 
 struct AddToolsRun {
@@ -42,6 +58,10 @@ struct AddToolsRun {
     // The tool bar's net text ("setnetname@"): a name for the next wire's net, or empty for the
     // new-net entry. At most 15 characters, as net names.
     char netText[16] = {};
+    // The fixed entry last chosen (kAddNetNone or kAddNetNew); the pours read it when the net
+    // text is empty, wires always take a new net then.
+    int32_t netChoice = kAddNetNone;
+    PourRun pour;
     // The solder-bridge check's runs, in the order they were added.
     std::vector<BridgeRunEntry> bridgeRuns;
 };

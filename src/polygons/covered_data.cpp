@@ -1,0 +1,496 @@
+// Remove Covered Data: the per-layer search, its operations and the command with its dialog
+// CVD_DATA_REMOVAL_INIT.
+#include "polygons/covered_data.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+#include "apertures/ap_fab.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "core/ws_settings.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "journal/undo_journal.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/item_extents.h"
+#include "model/item_ops.h"
+#include "model/item_ref.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "model/node_ref.h"
+#include "model/units.h"
+#include "model/vertex.h"
+#include "model/workspace.h"
+#include "platform/kyvexpe/poly_wrap.h"
+#include "polyengine/poly_items.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
+#include "polygons/poly_cfg.h"
+#include "polygons/poly_window.h"
+#include "walk/ext_design.h"
+
+namespace {
+
+constexpr int32_t kCmdCovered = 608;
+constexpr int32_t kOpWindow = 10704;
+constexpr int32_t kOpLayer = 10705;
+constexpr int kMsgRun = 724;
+constexpr int kMsgDlg = 723;
+constexpr int kClasses = 50;
+
+// One object of the search: a drawn item (with the net that holds it) or a flash.
+struct Obj {
+    Item* item = nullptr;
+    Net* owner = nullptr;
+    NetNode* node = nullptr;
+    Box box{};
+    bool alive = true;
+    bool candidateOnly = false; // searched, but not a cover of others
+};
+
+bool overlap(const Box& a, const Box& b)
+{
+    return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+bool inside(const Box& a, const Box& outer)
+{
+    return a.xmin >= outer.xmin && a.xmax <= outer.xmax && a.ymin >= outer.ymin && a.ymax <= outer.ymax;
+}
+
+Box grown(Box b, int32_t d) { return Box{b.xmin - d, b.ymax + d, b.xmax + d, b.ymin - d}; }
+
+// A uniform grid of the objects' boxes.
+class Grid {
+public:
+    Grid(const std::vector<Obj>& objs, const std::vector<size_t>& members, int32_t reach) : objs_(objs), reach_(reach)
+    {
+        double sum = 0;
+        for (size_t i : members)
+            sum += std::max(double(objs[i].box.xmax) - objs[i].box.xmin, double(objs[i].box.ymax) - objs[i].box.ymin);
+        cell_ = members.empty() ? 1.0 : std::max(1.0, 2 * sum / double(members.size()));
+        for (size_t i : members) {
+            const Box b = grown(objs[i].box, reach_);
+            for (int64_t x = key(b.xmin); x <= key(b.xmax); ++x)
+                for (int64_t y = key(b.ymin); y <= key(b.ymax); ++y)
+                    cells_[x * 1000003 + y].push_back(i);
+        }
+    }
+    // The members whose grown box meets the box, each once.
+    void near(const Box& box, std::vector<size_t>* out, std::vector<uint32_t>* seen, uint32_t stamp) const
+    {
+        out->clear();
+        for (int64_t x = key(box.xmin); x <= key(box.xmax); ++x)
+            for (int64_t y = key(box.ymin); y <= key(box.ymax); ++y) {
+                auto it = cells_.find(x * 1000003 + y);
+                if (it == cells_.end())
+                    continue;
+                for (size_t i : it->second)
+                    if ((*seen)[i] != stamp && objs_[i].alive && overlap(grown(objs_[i].box, reach_), box)) {
+                        (*seen)[i] = stamp;
+                        out->push_back(i);
+                    }
+            }
+    }
+
+private:
+    int64_t key(int32_t v) const { return int64_t(std::floor(v / cell_)); }
+    const std::vector<Obj>& objs_;
+    int32_t reach_;
+    double cell_ = 1;
+    std::unordered_map<int64_t, std::vector<size_t>> cells_;
+};
+
+struct Search {
+    Workspace* w;
+    Layer* layer;
+    Box window;
+    int32_t tolerance;
+    std::vector<Obj> objs;
+    std::vector<uint32_t> seen;
+    uint32_t stamp = 0;
+
+    PEGeom shape(const Obj& o) const
+    {
+        return o.node ? Fab_FlashShape(w, o.node->aperture, o.node->x, o.node->y, 0) : Fab_ItemShape(w, o.item);
+    }
+
+    // Every index object near the candidate, united and grown by the tolerance, leaves nothing
+    // of it.
+    bool covered(size_t c, const Grid& index)
+    {
+        std::vector<size_t> near;
+        index.near(objs[c].box, &near, &seen, ++stamp);
+        Box all{};
+        bool any = false;
+        PEGeom list = KyvexPE_NewPEList();
+        for (size_t i : near) {
+            if (i == c)
+                continue;
+            PEGeom g = shape(objs[i]);
+            if (!g)
+                continue;
+            const Box b = grown(objs[i].box, tolerance);
+            all = any ? Box{std::min(all.xmin, b.xmin), std::max(all.ymax, b.ymax), std::max(all.xmax, b.xmax),
+                            std::min(all.ymin, b.ymin)}
+                      : b;
+            any = true;
+            Poly_AddGeom(list, g);
+        }
+        if (!any || !inside(objs[c].box, all)) {
+            Poly_DeleteGeom(list);
+            return false;
+        }
+        PEGeom merged = Poly_Merge(list, 1);
+        PEGeom cover = merged ? Poly_OverUnder(merged, tolerance > 0 ? tolerance : 10, kPECornerRound, 1) : nullptr;
+        Poly_DeleteGeom(merged);
+        PEGeom own = cover ? shape(objs[c]) : nullptr;
+        bool result = false;
+        if (own) {
+            PEGeom left = Poly_Subtract(own, cover);
+            result = left == nullptr;
+            Poly_DeleteGeom(left);
+        }
+        Poly_DeleteGeom(own);
+        Poly_DeleteGeom(cover);
+        return result;
+    }
+
+    void collect()
+    {
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
+            Obj o;
+            o.item = r->item;
+            o.owner = r->owner;
+            Item_Extents(&o.box, w, r->item);
+            if (inside(o.box, window))
+                objs.push_back(o);
+        }
+        for (NodeRef* r = Node_RefFirst(layer->nodeRefs); r; r = Node_RefNext(r)) {
+            NetNode* n = r->node;
+            if (!n || n->deleted || n->aperture < 0 || n->x < window.xmin || n->x > window.xmax || n->y < window.ymin ||
+                n->y > window.ymax)
+                continue;
+            Obj o;
+            o.node = n;
+            PEGeom g = Fab_FlashShape(w, n->aperture, n->x, n->y, 0);
+            if (!g)
+                continue;
+            Poly_GetBounds(g, &o.box);
+            Poly_DeleteGeom(g);
+            objs.push_back(o);
+        }
+        seen.assign(objs.size(), 0);
+    }
+
+    std::vector<size_t> members(bool pads, bool graphics) const
+    {
+        std::vector<size_t> out;
+        for (size_t i = 0; i < objs.size(); ++i)
+            if (objs[i].alive && ((objs[i].node && pads) || (objs[i].item && graphics)))
+                out.push_back(i);
+        return out;
+    }
+
+    // The covered objects, in the order found.
+    std::vector<size_t> run(bool padsUnderGraphics, bool graphicsUnderPads)
+    {
+        std::vector<size_t> found;
+        {
+            const Grid index(objs, members(true, padsUnderGraphics), tolerance);
+            for (size_t c : members(true, false))
+                if (covered(c, index)) {
+                    objs[c].alive = false;
+                    found.push_back(c);
+                }
+        }
+        std::vector<size_t> graphics = members(false, true);
+        int32_t largest = 1;
+        auto size = [&](size_t i) {
+            const Box& b = objs[i].box;
+            return std::max(b.xmax - b.xmin, b.ymax - b.ymin);
+        };
+        for (size_t i : graphics)
+            largest = std::max(largest, size(i));
+        const int32_t divisor = std::max(1, largest / (kClasses - 1));
+        std::stable_sort(graphics.begin(), graphics.end(), [&](size_t a, size_t b) {
+            return std::min(kClasses - 1, size(a) / divisor) < std::min(kClasses - 1, size(b) / divisor);
+        });
+        const Grid index(objs, members(graphicsUnderPads, true), tolerance);
+        for (size_t c : graphics)
+            if (covered(c, index)) {
+                objs[c].alive = false;
+                found.push_back(c);
+            }
+        return found;
+    }
+};
+
+SList* listOf(Workspace* w, const Obj& o)
+{
+    if (o.node)
+        return o.node->net ? o.node->net->nodes : Dsn_Of(w)->freeNodes;
+    return o.owner ? o.owner->objects : Dsn_Items(w);
+}
+
+// Multi-segment lines become one two-point line a segment, in the list that held them.
+void splitLines(Workspace* w, Layer* layer, const Box& window)
+{
+    std::vector<std::pair<Item*, Net*>> lines;
+    for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
+        Box b{};
+        Item_Extents(&b, w, r->item);
+        if (Item_GetKind(r->item) == kItemLine && Vtx_ListCount(Item_GetVertices(r->item)) >= 3 && inside(b, window))
+            lines.emplace_back(r->item, r->owner);
+    }
+    for (auto [line, owner] : lines) {
+        SList* list = owner ? owner->objects : Dsn_Items(w);
+        DrawAttr attr{};
+        Item_GetDrawAttr(line, &attr);
+        for (const Vertex* v = Vtx_First(Item_GetVertices(line)); v && Vtx_Next(v); v = Vtx_Next(v)) {
+            SList* seg = Node_NewList();
+            Vtx_Append(seg, v->x, v->y, 0);
+            Vtx_Append(seg, Vtx_Next(v)->x, Vtx_Next(v)->y, 0);
+            Item_CreateLine(w, list, seg, &attr, owner, 1);
+        }
+        Item_Delete(w, list, line, 1);
+    }
+}
+
+} // namespace
+
+CvdParams* Cvd_Params(Workspace* w)
+{
+    PolyWsState* s = PolyCfg_State(w);
+    return s ? &s->covered : nullptr;
+}
+
+int Cvd_RemoveCoveredOnLayer(Workspace* w, Layer* layer, const Box& window, int32_t tolerance, int padsUnderGraphics,
+                             int graphicsUnderPads, int moveToNewLayer)
+{
+    if (!w || !layer)
+        return -1;
+    Undo_EndStep(w);
+    splitLines(w, layer, window);
+    Search s{w, layer, window, std::max(0, tolerance)};
+    s.collect();
+    const std::vector<size_t> found = s.run(padsUnderGraphics != 0, graphicsUnderPads != 0);
+    Layer* to = nullptr;
+    if (moveToNewLayer) {
+        to = Layer_AppendNew(Layer_CurrentList(w));
+        if (!to) {
+            Ui_MessageBoxFlags(w, Msg_GetText(kMsgRun, 18), Msg_GetText(kMsgRun, 1),
+                               kMbOk | kMbIconExclamation | kMbTaskModal);
+            return -1;
+        }
+        char name[64];
+        std::snprintf(name, sizeof name, "Layer_%d", layer->number + 1);
+        char text[160];
+        std::snprintf(text, sizeof text, Msg_GetText(kMsgRun, 17), name);
+        Layer_SetName(to, text);
+        Layer_SetType(to, Layer_GetType(layer));
+    }
+    for (size_t i : found) {
+        const Obj& o = s.objs[i];
+        SList* list = listOf(w, o);
+        if (o.node) {
+            if (to)
+                Node_Create(w, list, o.node->x, o.node->y, to, o.node->aperture, o.node->net, 1);
+            Node_Delete(w, list, o.node, 1);
+        } else {
+            if (to) {
+                DrawAttr attr{};
+                Item_GetDrawAttr(o.item, &attr);
+                attr.layer = to;
+                Item_CopyOffset(w, o.item, list, &attr, 0, 0, 1);
+            }
+            Item_Delete(w, list, o.item, 1);
+        }
+    }
+    if (to)
+        Layer_SetState(to, kLayerHidden);
+    if (!found.empty() || to)
+        App_SetModified(w);
+    return int(found.size());
+}
+
+namespace {
+
+// Both operations: every shown layer, its extents or those clipped to the window.
+uint8_t coveredOp(Workspace* w, const CmdOpCall& c)
+{
+    CvdParams* p = Cvd_Params(w);
+    if (!p)
+        return 0;
+    int total = 0;
+    bool failed = false;
+    std::vector<Layer*> shown;
+    for (Layer* l = Layer_CurrentList(w)->head; l; l = l->next)
+        if (l->state == kLayerShown)
+            shown.push_back(l);
+    for (Layer* l : shown) {
+        Box b{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
+        if (!Ext_OfLayer(w, l, &b, nullptr))
+            continue;
+        b = grown(b, 1);
+        if (c.op == kOpWindow)
+            b = Box{std::max(b.xmin, p->window.xmin), std::min(b.ymax, p->window.ymax), std::min(b.xmax, p->window.xmax),
+                    std::max(b.ymin, p->window.ymin)};
+        const int n = Cvd_RemoveCoveredOnLayer(w, l, b, c.a[0], c.a[1], c.a[2], c.a[3]);
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        total += n;
+    }
+    if (w->interactive) {
+        char text[200];
+        if (failed)
+            std::snprintf(text, sizeof text, "%s", Msg_GetText(kMsgRun, 13));
+        else
+            std::snprintf(text, sizeof text, Msg_GetText(kMsgRun, c.a[3] ? 12 : 11), total);
+        Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgRun, 1), kMbOk | kMbIconInformation | kMbTaskModal);
+    }
+    return failed ? 0 : 1;
+}
+
+// The dialog CVD_DATA_REMOVAL_INIT.
+constexpr int kTolerance = 5001;
+constexpr int kUnit = 5002;
+constexpr int kPadsUnder = 5003;
+constexpr int kGraphicsUnder = 5004;
+constexpr int kEntire = 5005;
+constexpr int kWindowed = 5006;
+constexpr int kMove = 5007;
+constexpr int kDelete = 5008;
+constexpr int kOk = 5009;
+constexpr int kCancel = 5010;
+
+using C = UiCtlKind;
+const UiDlgItem kItems[] = {
+    {5100, C::Text, "Tolerance:", 10, 10, 80, 18},
+    {kTolerance, C::Edit, "", 94, 8, 90, 20, kUiDlgTabStop | kUiDlgBorder, 20},
+    {kUnit, C::Text, "", 190, 10, 60, 18},
+    {5101, C::Group, "Process Control", 8, 36, 300, 54},
+    {kPadsUnder, C::Check, "Delete Pads Covered by Graphics", 16, 52, 280, 16, kUiDlgTabStop},
+    {kGraphicsUnder, C::Check, "Delete Graphics Covered by Pads", 16, 70, 280, 16, kUiDlgTabStop},
+    {5102, C::Group, "Redundant Data", 8, 96, 300, 54},
+    {kMove, C::Radio, "Move to New Layer", 16, 112, 280, 16, kUiDlgTabStop | kUiDlgGroup},
+    {kDelete, C::Radio, "Delete", 16, 130, 280, 16, kUiDlgTabStop},
+    {5103, C::Group, "Search Control", 8, 156, 300, 54},
+    {kEntire, C::Radio, "Process Entire Layer", 16, 172, 280, 16, kUiDlgTabStop | kUiDlgGroup},
+    {kWindowed, C::Radio, "Window Area to Process", 16, 190, 280, 16, kUiDlgTabStop},
+    {kOk, C::Button, "OK", 60, 220, 80, 26, kUiDlgTabStop},
+    {kCancel, C::Button, "Cancel", 180, 220, 80, 26, kUiDlgTabStop},
+};
+const UiDlgTemplate kTemplate{"CVD_DATA_REMOVAL_INIT", "Remove Covered Data", 316, 256, kOk, kItems,
+                              static_cast<int>(sizeof kItems / sizeof kItems[0])};
+
+struct DialogRun {
+    Workspace* w;
+};
+
+UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        Ui_SetUserData(d, lParam);
+        Workspace* w = reinterpret_cast<DialogRun*>(lParam)->w;
+        const CvdParams* p = Cvd_Params(w);
+        Ui_SetDlgItemText(d, kTolerance, Units_FormatCurrentFixed(w, p->tolerance).text);
+        Ui_SetDlgItemText(d, kUnit, Units_NameCurrent(w));
+        Ui_CheckDlgButton(d, kPadsUnder, p->padsUnderGraphics);
+        Ui_CheckDlgButton(d, kGraphicsUnder, p->graphicsUnderPads);
+        Ui_CheckRadioButton(d, kMove, kDelete, p->moveToNewLayer ? kMove : kDelete);
+        Ui_CheckRadioButton(d, kEntire, kWindowed, p->entireLayer ? kEntire : kWindowed);
+        Ui_CenterWindow(d);
+        return 1;
+    }
+    if (message != kWmCommand || !Ui_GetUserData(d))
+        return 0;
+    Workspace* w = reinterpret_cast<DialogRun*>(Ui_GetUserData(d))->w;
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (id == kOk || id == kIdOk) {
+        char text[32] = "";
+        Ui_GetDlgItemText(d, kTolerance, text, sizeof text);
+        double probe = 0;
+        if (std::sscanf(text, "%lf", &probe) != 1 || probe < 0) {
+            Ui_MessageBoxFlags(w, Msg_GetText(kMsgDlg, 2), Msg_GetText(kMsgDlg, 1),
+                               kMbOk | kMbIconExclamation | kMbTaskModal);
+            return 1;
+        }
+        CvdParams* p = Cvd_Params(w);
+        p->tolerance = Units_ParseValueCurrent(w, text);
+        p->padsUnderGraphics = Ui_IsDlgButtonChecked(d, kPadsUnder) ? 1 : 0;
+        p->graphicsUnderPads = Ui_IsDlgButtonChecked(d, kGraphicsUnder) ? 1 : 0;
+        p->moveToNewLayer = Ui_IsDlgButtonChecked(d, kMove) ? 1 : 0;
+        p->entireLayer = Ui_IsDlgButtonChecked(d, kWindowed) ? 0 : 1;
+        Ui_EndDialog(d, p->entireLayer ? kEntire : kWindowed);
+    } else if (id == kCancel || id == kIdCancel) {
+        Ui_EndDialog(d, kCancel);
+    }
+    return 1;
+}
+
+void runOp(Workspace* w, int32_t op)
+{
+    const CvdParams* p = Cvd_Params(w);
+    Cmd_RunOp(w, op, p->tolerance, p->padsUnderGraphics, p->graphicsUnderPads, p->moveToNewLayer, 0, nullptr);
+}
+
+void coveredCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
+{
+    if (!w || !w->command)
+        return;
+    WsCommandState* c = w->command;
+    CvdParams* p = Cvd_Params(w);
+    switch (event) {
+    case kCmdEventStart: {
+        c->done = 0;
+        c->step = 0;
+        if (!w->interactive)
+            break; // a macro: the recorded operation follows the window's points
+        DialogRun run{w};
+        UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
+        const UiResult r = Ui_DialogBoxParam(&kTemplate, owner, dialogProc, reinterpret_cast<UiLParam>(&run));
+        if (r == kEntire) {
+            runOp(w, kOpLayer);
+            c->done = 1;
+        } else if (r != kWindowed) {
+            c->done = 1;
+        }
+        break;
+    }
+    default: {
+        Box window{};
+        if (PolyWin_Event(c, x, y, event, &window)) {
+            p->window = window;
+            if (w->interactive)
+                runOp(w, kOpWindow);
+        }
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void Cvd_Register()
+{
+    Cmd_RegisterInteractive(kCmdCovered, coveredCommand);
+    Cmd_RegisterOp(kOpWindow, coveredOp);
+    Cmd_RegisterOp(kOpLayer, coveredOp);
+}

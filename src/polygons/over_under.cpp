@@ -1,0 +1,479 @@
+// Over/Under Size: the sizing of the template layer's data, the operations and the command with
+// its dialog OVER_UNDER_DLG.
+#include "polygons/over_under.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "analysis/fab_db.h"
+#include "analysis/fab_geom.h"
+#include "analysis/fab_items.h"
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "core/app_workspace.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "core/ws_blocks.h"
+#include "core/ws_settings.h"
+#include "dialogs/dlg_msgbox.h"
+#include "dialogs/dlg_support.h"
+#include "dialogs/dlg_template.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
+#include "journal/undo_journal.h"
+#include "model/aperture_base.h"
+#include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/item_ops.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/net_node.h"
+#include "model/units.h"
+#include "model/workspace.h"
+#include "platform/ui/ui_messages.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
+#include "polygons/poly_cfg.h"
+#include "polygons/poly_window.h"
+#include "walk/walk_obj.h"
+#include "walk/walk_pad.h"
+
+namespace {
+
+constexpr int32_t kCmdOverUnder = 618;
+constexpr int32_t kOpAmount = 10065;
+constexpr int32_t kOpAccepted = 10063;
+constexpr int32_t kOpSmtOnly = 10608;
+constexpr int32_t kOpPercent = 11168;
+constexpr int32_t kOpPercentHundredths = 11190;
+constexpr int kMsgRun = 484;
+constexpr int kMsgDlg = 485;
+constexpr int32_t kSmallestSize = 12700;
+// The chords of a sized polygon's rounded corners stay within this of the true offset (units).
+constexpr double kSizedDeviation = 2;
+
+Layer* layerOf(Workspace* w, int32_t number)
+{
+    return number < 0 ? nullptr : Layer_GetOrCreate(Layer_CurrentList(w), number);
+}
+
+// The apertures that become a Round one when a draw is sized by an amount: targets, thermals,
+// customs, donuts, butterflies and moires.
+bool roundOnDraws(int type)
+{
+    switch (type) {
+    case 4: case 5: case 6: case 7: case 13: case 14: case 15: case 21: case 24: case 25: case 26: case 27:
+        return true;
+    default: return false;
+    }
+}
+
+bool rectLike(int type) { return type == kApTypeSquare || type == kApTypeRectangle || type == kApTypeOblong; }
+
+struct Sizing {
+    Workspace* w;
+    const OverUnderParams& p;
+    Layer* target;
+    bool warnOnce = true;
+    int made = 0;
+
+    int32_t signedAmount() const { return p.reduce ? -p.amount : p.amount; }
+
+    void warnAperture(int32_t index, const Aperture* old, const Aperture* grown, bool replaced)
+    {
+        if (index < 0) {
+            Ui_MessageBoxFlags(w, Msg_GetText(kMsgRun, 6), Msg_GetText(kMsgRun, 1),
+                               kMbOk | kMbIconExclamation | kMbTaskModal);
+            return;
+        }
+        const int32_t d = signedAmount();
+        const bool changed = !grown || (!replaced && Ap_GetType(grown) != Ap_GetType(old)) ||
+                             (d < 0 && (Ap_GetSizeX(old) + d < kSmallestSize || Ap_GetSizeY(old) + d < kSmallestSize));
+        if (warnOnce && changed) {
+            Ui_MessageBoxFlags(w, Msg_GetText(kMsgRun, 5), Msg_GetText(kMsgRun, 1),
+                               kMbOk | kMbIconExclamation | kMbTaskModal);
+            warnOnce = false;
+        }
+    }
+
+    // The index of the sized aperture; -1 when there is none (the object is skipped).
+    int32_t newAperture(int32_t old, bool flash)
+    {
+        DcodeTable* t = Dcode_TableOf(w);
+        const Aperture* ap = Dcode_GetAperture(t, old);
+        if (!ap || Ap_IsSharedNull(ap)) {
+            warnAperture(-1, nullptr, nullptr, false);
+            return -1;
+        }
+        if (p.percentMode) {
+            Aperture* clone = ap->Clone();
+            if (!clone)
+                return -1;
+            Ap_ScaleSizes(w, clone, p.percentage);
+            const int32_t index = Dcode_FindOrAdd(t, clone, -1);
+            Ap_Delete(clone);
+            return index;
+        }
+        const int32_t d = signedAmount();
+        Aperture* grown = nullptr;
+        bool replaced = false;
+        if (!flash && roundOnDraws(Ap_GetType(ap))) {
+            grown = Dcode_NewAperture(kApTypeRound, std::max(Ap_GetSizeX(ap), Ap_GetSizeY(ap)) + d, 0, 0, nullptr,
+                                      nullptr);
+            replaced = true;
+        } else {
+            grown = ap->NewGrown(d);
+        }
+        const int32_t index = grown ? Dcode_FindOrAdd(t, grown, -1) : -1;
+        warnAperture(index, ap, grown, replaced);
+        Ap_Delete(grown);
+        return index;
+    }
+
+    void flash(int32_t aperture, int32_t x, int32_t y)
+    {
+        const int32_t index = newAperture(aperture, true);
+        if (index >= 0 && Node_Create(w, Dsn_Of(w)->freeNodes, x, y, target, index, nullptr, 1))
+            ++made;
+    }
+
+    // A plain polygon: its outline offset by half the amount; percent mode leaves it alone.
+    void polygon(const Item* item)
+    {
+        if (p.percentMode || !Item_IsPlainPolygon(item))
+            return;
+        SList temp{};
+        DrawAttr attr{};
+        Item_GetDrawAttr(item, &attr);
+        attr.layer = target;
+        Undo_PushTag(w, 0);
+        Item* copy = Item_CopyOffset(w, item, &temp, &attr, 0, 0, 0);
+        SList* sized = nullptr;
+        if (copy) {
+            Fab_OpenAnalysisDb(w);
+            if (DBD_GeomHdr* g = Fab_ItemGeomSized(w, copy)) {
+                Fab_ExpandGeom(&g, signedAmount() / 2, 0);
+                sized = Fab_GeomToItems(g, target, 0, kSizedDeviation);
+                Fab_DeleteGeom(g);
+            }
+            Fab_CloseAnalysisDb(w);
+        }
+        Undo_PopTag(w);
+        for (Item* it = Item_First(sized); it; it = it->next) {
+            DrawAttr own{};
+            Item_GetDrawAttr(it, &own);
+            own.layer = target;
+            if (Item_CopyOffset(w, it, Dsn_Items(w), &own, 0, 0, 1))
+                ++made;
+        }
+        Item_FreeList(sized);
+        Item_FreeAll(&temp);
+    }
+
+    void item(const Item* item, const PlacedComp* comp)
+    {
+        if (Item_GetKind(item) == kItemPolygon) {
+            if (!comp)
+                polygon(item);
+            return;
+        }
+        DrawAttr attr{};
+        Item_GetDrawAttr(item, &attr);
+        attr.layer = target;
+        if (item->width < 0 || attr.aperture >= 0) {
+            attr.aperture = newAperture(item->aperture, false);
+            if (attr.aperture < 0)
+                return;
+        }
+        const Item* copy = comp ? Item_CopyTransformed(w, item, comp, Dsn_Items(w), &attr, 0, 0, 1)
+                                : Item_CopyOffset(w, item, Dsn_Items(w), &attr, 0, 0, 1);
+        made += copy != nullptr;
+    }
+};
+
+bool inside(const Box& b, const Box& window)
+{
+    return b.xmin >= window.xmin && b.xmax <= window.xmax && b.ymin >= window.ymin && b.ymax <= window.ymax;
+}
+
+} // namespace
+
+OverUnderParams* OvUn_Params(Workspace* w)
+{
+    PolyWsState* s = PolyCfg_State(w);
+    return s ? &s->overUnder : nullptr;
+}
+
+void OvUn_SetAmount(Workspace* w, int32_t templateLayer, int32_t targetLayer, int32_t amount, int32_t reduce)
+{
+    if (OverUnderParams* p = OvUn_Params(w)) {
+        p->templateLayer = templateLayer;
+        p->targetLayer = targetLayer;
+        p->amount = amount;
+        p->reduce = reduce ? 1 : 0;
+        p->percentMode = 0;
+    }
+}
+
+void OvUn_SetPercent(Workspace* w, int32_t templateLayer, int32_t targetLayer, double percentage)
+{
+    if (OverUnderParams* p = OvUn_Params(w)) {
+        p->templateLayer = templateLayer;
+        p->targetLayer = targetLayer;
+        p->percentage = percentage;
+        p->percentMode = 1;
+    }
+}
+
+int OvUn_Execute(Workspace* w, const Box& window)
+{
+    OverUnderParams* p = OvUn_Params(w);
+    if (!p)
+        return -1;
+    Layer* source = layerOf(w, p->templateLayer);
+    Layer* target = layerOf(w, p->targetLayer);
+    if (!source || !target)
+        return -1;
+    Undo_EndStep(w);
+    Sizing s{w, *p, target};
+    // The objects first, then the flashes, each as it stood before any copy was made.
+    std::vector<std::pair<const Item*, const PlacedComp*>> items;
+    if (!p->smtOnly) {
+        ObjWalk* walker = nullptr;
+        ObjHit hit{};
+        for (int r = Walk_ObjFirstInWindow(w, source, &walker, &hit, window.xmin, window.ymax, window.xmax, window.ymin);
+             r == kWalkFound; r = Walk_ObjNextInWindow(w, walker, &hit))
+            if (const Item* it = Walk_ObjGetCurrent(walker); it && inside(hit.box, window))
+                items.emplace_back(it, Walk_ObjGetComp(walker));
+    }
+    std::vector<PadHit> pads;
+    PadWalk* pw = nullptr;
+    PadHit ph{};
+    for (int r = Walk_PadFirstInWindow(w, source, &pw, &ph, window.xmin, window.ymax, window.xmax, window.ymin);
+         r == kWalkFound; r = Walk_PadNextInWindow(w, pw, &ph)) {
+        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), ph.aperture);
+        if (!p->smtOnly || (ap && rectLike(Ap_GetType(ap))))
+            pads.push_back(ph);
+    }
+    for (const auto& [item, comp] : items)
+        s.item(item, comp);
+    for (const PadHit& h : pads)
+        s.flash(h.aperture, h.x, h.y);
+    if (s.made)
+        App_SetModified(w);
+    Layer_SetState(target, kLayerShown);
+    return s.made;
+}
+
+namespace {
+
+// The dialog OVER_UNDER_DLG.
+constexpr int kTemplateField = 1002;
+constexpr int kTargetField = 1004;
+constexpr int kAmountRadio = 1005;
+constexpr int kPercentRadio = 1006;
+constexpr int kEnlargeRadio = 1007;
+constexpr int kReduceRadio = 1008;
+constexpr int kValueField = 1009;
+constexpr int kUnitLabel = 1010;
+constexpr int kOkButton = 1011;
+constexpr int kCancelButton = 1012;
+constexpr int kNote = 1013;
+
+using C = UiCtlKind;
+const UiDlgItem kItems[] = {
+    {1001, C::Text, "Template Layer", 10, 10, 110, 18},
+    {kTemplateField, C::Edit, "", 124, 8, 180, 20, kUiDlgTabStop | kUiDlgBorder, 40},
+    {1003, C::Text, "Target Layer", 10, 36, 110, 18},
+    {kTargetField, C::Edit, "", 124, 34, 180, 20, kUiDlgTabStop | kUiDlgBorder, 40},
+    {1014, C::Text, "Change size by:", 10, 64, 110, 18},
+    {kAmountRadio, C::Radio, "Amount", 124, 62, 80, 18, kUiDlgTabStop | kUiDlgGroup},
+    {kPercentRadio, C::Radio, "Percent", 210, 62, 80, 18, kUiDlgTabStop},
+    {kEnlargeRadio, C::Radio, "Enlarge by", 10, 90, 100, 18, kUiDlgTabStop | kUiDlgGroup},
+    {kReduceRadio, C::Radio, "Reduce by", 10, 110, 100, 18, kUiDlgTabStop},
+    {kValueField, C::Edit, "", 124, 98, 90, 20, kUiDlgTabStop | kUiDlgBorder, 20},
+    {kUnitLabel, C::Text, "", 220, 100, 80, 18},
+    {kNote, C::Text, "", 10, 134, 300, 18},
+    {kOkButton, C::Button, "OK", 60, 160, 80, 26, kUiDlgTabStop},
+    {kCancelButton, C::Button, "Cancel", 180, 160, 80, 26, kUiDlgTabStop},
+};
+const UiDlgTemplate kTemplate{"OVER_UNDER_DLG", "Over/Under Size", 320, 196, kOkButton, kItems,
+                              static_cast<int>(sizeof kItems / sizeof kItems[0])};
+
+std::string labelOf(const Layer* l)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "L%d:%s", l->number + 1, l->name);
+    return text;
+}
+
+// A label "L<number>:<name>" or a bare number names the layer numbered one less; -1 for none.
+int32_t layerNumberOf(Workspace* w, const char* text)
+{
+    int shown = 0;
+    if (std::sscanf(text, "L%d", &shown) != 1 && std::sscanf(text, "%d", &shown) != 1)
+        return -1;
+    return Layer_Find(Layer_CurrentList(w), shown - 1) ? shown - 1 : -1;
+}
+
+struct DialogRun {
+    Workspace* w;
+};
+
+void warn(Workspace* w, int text)
+{
+    Ui_MessageBoxFlags(w, Msg_GetText(kMsgDlg, text), Msg_GetText(kMsgDlg, 4), kMbOk | kMbIconExclamation | kMbTaskModal);
+}
+
+void showMode(UiWindow* d, Workspace* w, bool percent)
+{
+    const OverUnderParams* p = OvUn_Params(w);
+    Ui_ShowDlgItem(d, kEnlargeRadio, !percent);
+    Ui_ShowDlgItem(d, kReduceRadio, !percent);
+    if (percent) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2lf", p->percentage);
+        Ui_SetDlgItemText(d, kValueField, text);
+        Ui_SetDlgItemText(d, kUnitLabel, Msg_GetText(kMsgDlg, 6));
+        Ui_SetDlgItemText(d, kNote, Msg_GetText(kMsgDlg, 1));
+    } else {
+        Ui_SetDlgItemText(d, kValueField, Units_FormatCurrentFixed(w, p->amount).text);
+        Ui_SetDlgItemText(d, kUnitLabel, Units_NameCurrent(w));
+        Ui_SetDlgItemText(d, kNote, "");
+    }
+}
+
+void accept(UiWindow* d, Workspace* w)
+{
+    char text[64] = "";
+    Ui_GetDlgItemText(d, kTemplateField, text, sizeof text);
+    const int32_t source = layerNumberOf(w, text);
+    if (source < 0)
+        return warn(w, 10);
+    Ui_GetDlgItemText(d, kTargetField, text, sizeof text);
+    int32_t target = -1;
+    if (Str_CompareNoCase(text, Msg_GetText(kMsgDlg, 14)) == 0) {
+        Layer* made = Layer_AppendNew(Layer_CurrentList(w));
+        if (!made)
+            return warn(w, 9);
+        target = made->number;
+    } else if ((target = layerNumberOf(w, text)) < 0) {
+        return warn(w, 11);
+    }
+    if (Layer_GetType(Layer_Find(Layer_CurrentList(w), source)) == 21)
+        return warn(w, 3);
+    if (source == target && Ui_MessageBoxFlags(w, Msg_GetText(kMsgDlg, 5), Msg_GetText(kMsgDlg, 4),
+                                               kMbYesNo | kMbIconQuestion | kMbTaskModal) != kIdYes)
+        return;
+    const bool percent = Ui_IsDlgButtonChecked(d, kPercentRadio) != 0;
+    Ui_GetDlgItemText(d, kValueField, text, sizeof text);
+    if (!text[0])
+        return warn(w, percent ? 13 : 12);
+    if (!percent) {
+        const int32_t amount = Units_ParseValueCurrent(w, text);
+        if (amount <= 0)
+            return warn(w, 2);
+        Cmd_RunOp(w, kOpAmount, source, target, amount, Ui_IsDlgButtonChecked(d, kReduceRadio) ? 1 : 0, 0, nullptr);
+    } else {
+        double value = 0;
+        if (std::sscanf(text, "%lf", &value) != 1)
+            return warn(w, 13);
+        const int32_t hundredths = int32_t(value * 100);
+        if (hundredths == 10000)
+            return warn(w, 8);
+        if (hundredths <= 0)
+            return warn(w, 7);
+        Cmd_RunOp(w, kOpPercentHundredths, source, target, hundredths, 0, 0, nullptr);
+    }
+    Ui_EndDialog(d, 1);
+}
+
+UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        Ui_SetUserData(d, lParam);
+        Workspace* w = reinterpret_cast<DialogRun*>(lParam)->w;
+        const OverUnderParams* p = OvUn_Params(w);
+        if (w->drawAttr && w->drawAttr->layer)
+            Ui_SetDlgItemText(d, kTemplateField, labelOf(w->drawAttr->layer).c_str());
+        Ui_SetDlgItemText(d, kTargetField, Msg_GetText(kMsgDlg, 14));
+        Ui_CheckRadioButton(d, kAmountRadio, kPercentRadio, p->percentMode ? kPercentRadio : kAmountRadio);
+        Ui_CheckRadioButton(d, kEnlargeRadio, kReduceRadio, p->reduce ? kReduceRadio : kEnlargeRadio);
+        showMode(d, w, p->percentMode != 0);
+        Ui_CenterWindow(d);
+        return 1;
+    }
+    if (message != kWmCommand || !Ui_GetUserData(d))
+        return 0;
+    Workspace* w = reinterpret_cast<DialogRun*>(Ui_GetUserData(d))->w;
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (id == kOkButton || id == kIdOk)
+        accept(d, w);
+    else if (id == kCancelButton || id == kIdCancel)
+        Ui_EndDialog(d, 0);
+    else if (id == kAmountRadio || id == kPercentRadio)
+        showMode(d, w, id == kPercentRadio);
+    return 1;
+}
+
+// The command: the dialog (not while a macro plays: the recorded operation came before), then
+// the window's two corners.
+void overUnderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
+{
+    if (!w || !w->command)
+        return;
+    WsCommandState* c = w->command;
+    switch (event) {
+    case kCmdEventStart:
+        c->done = 0;
+        c->step = 0;
+        if (OverUnderParams* p = OvUn_Params(w))
+            p->smtOnly = 0;
+        if (w->interactive) {
+            DialogRun run{w};
+            UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
+            if (Ui_DialogBoxParam(&kTemplate, owner, dialogProc, reinterpret_cast<UiLParam>(&run)) != 1)
+                c->done = 1;
+        }
+        break;
+    default: {
+        Box window{};
+        if (PolyWin_Event(c, x, y, event, &window)) {
+            OvUn_Execute(w, window);
+            c->done = 1;
+        }
+        break;
+    }
+    }
+}
+
+} // namespace
+
+void OvUn_Register()
+{
+    Cmd_RegisterInteractive(kCmdOverUnder, overUnderCommand);
+    Cmd_RegisterOp(kOpAmount, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        OvUn_SetAmount(w, c.a[0], c.a[1], c.a[2], c.a[3]);
+        return 1;
+    });
+    Cmd_RegisterOp(kOpPercent, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        OvUn_SetPercent(w, c.a[0], c.a[1], double(c.a[2]));
+        return 1;
+    });
+    Cmd_RegisterOp(kOpPercentHundredths, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        OvUn_SetPercent(w, c.a[0], c.a[1], c.a[2] * 0.01);
+        return 1;
+    });
+    Cmd_RegisterOp(kOpSmtOnly, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        if (OverUnderParams* p = OvUn_Params(w))
+            p->smtOnly = c.a[0] ? 1 : 0;
+        return 1;
+    });
+    Cmd_RegisterOp(kOpAccepted, [](Workspace*, const CmdOpCall&) -> uint8_t { return 1; });
+}

@@ -1,0 +1,149 @@
+// Remove Covered Data on a layer of its own: of two equal pads the first tested goes, a small
+// draw inside a larger one goes without either option, a draw inside a pad only with "graphics
+// covered by pads", a pad under a draw only with "pads covered by graphics", the move option
+// makes a hidden layer (also when nothing is found), and undo gives everything back.
+#include <gtest/gtest.h>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_table.h"
+#include "model/design_data.h"
+#include "model/design_test_fixture.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
+#include "platform/ui/ui_msgbox.h"
+#include "polyengine/poly_items.h"
+#include "polygons/covered_data.h"
+
+namespace {
+
+constexpr int32_t kCvMil = 12700;
+
+class CoveredDataTest : public DesignTest {
+protected:
+    void SetUp() override
+    {
+        Ap_RegisterModule();
+        PolyEng_RegisterApertureServices();
+        DesignTest::SetUp();
+        Dcode_RegisterUndoKinds();
+        layer_ = Layer_AppendNew(Layer_CurrentList(w_));
+        Layer_SetType(layer_, 1);
+        pad_ = Dcode_Define(Dcode_TableOf(w_), 1, 60 * kCvMil, 0, 0, nullptr, nullptr);
+        thin_ = Dcode_Define(Dcode_TableOf(w_), 1, 10 * kCvMil, 0, 0, nullptr, nullptr);
+        wide_ = Dcode_Define(Dcode_TableOf(w_), 1, 40 * kCvMil, 0, 0, nullptr, nullptr);
+        ASSERT_GE(pad_, 0);
+        Undo_EndStep(w_);
+    }
+    NetNode* flash(int32_t x, int32_t y) { return Node_Create(w_, Dsn_Of(w_)->freeNodes, x, y, layer_, pad_, nullptr, 1); }
+    Item* line(int32_t x0, int32_t x1, int32_t ap)
+    {
+        SList* v = Node_NewList();
+        Vtx_Append(v, x0, 0, 0);
+        Vtx_Append(v, x1, 0, 0);
+        const DrawAttr a{layer_, ap, 0, -1};
+        return Item_CreateLine(w_, Dsn_Items(w_), v, &a, nullptr, 1);
+    }
+    int flashes() const
+    {
+        int n = 0;
+        for (const NetNode* f = Node_First(Dsn_Of(w_)->freeNodes); f; f = Node_Next(f))
+            n += f->layer == layer_;
+        return n;
+    }
+    int items() const
+    {
+        int n = 0;
+        for (const Item* it = Item_First(Dsn_Items(w_)); it; it = it->next)
+            n += Item_GetLayer(it) == layer_;
+        return n;
+    }
+    int run(int padsUnder = 0, int graphicsUnder = 0, int move = 0)
+    {
+        const Box all{-10000 * kCvMil, 10000 * kCvMil, 10000 * kCvMil, -10000 * kCvMil};
+        return Cvd_RemoveCoveredOnLayer(w_, layer_, all, 1270, padsUnder, graphicsUnder, move);
+    }
+    Layer* layer_ = nullptr;
+    int32_t pad_ = -1, thin_ = -1, wide_ = -1;
+};
+
+TEST_F(CoveredDataTest, TheFirstOfTwoEqualPadsGoes)
+{
+    NetNode* first = flash(0, 0);
+    NetNode* second = flash(0, 0);
+    EXPECT_EQ(run(), 1);
+    ASSERT_EQ(flashes(), 1);
+    const NetNode* left = nullptr;
+    for (const NetNode* f = Node_First(Dsn_Of(w_)->freeNodes); f; f = Node_Next(f))
+        if (f->layer == layer_)
+            left = f;
+    EXPECT_EQ(left, second) << "the first tested left the index, so the second stays";
+    EXPECT_NE(left, first);
+}
+
+TEST_F(CoveredDataTest, SmallDrawInsideALargerOneGoes)
+{
+    line(0, 100 * kCvMil, wide_);
+    line(20 * kCvMil, 80 * kCvMil, thin_);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(items(), 1);
+}
+
+TEST_F(CoveredDataTest, DrawInsideAPadOnlyOnRequest)
+{
+    flash(0, 0);
+    line(-5 * kCvMil, 5 * kCvMil, thin_);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(0, 1), 1);
+    EXPECT_EQ(items(), 0);
+    EXPECT_EQ(flashes(), 1);
+}
+
+TEST_F(CoveredDataTest, PadUnderADrawOnlyOnRequest)
+{
+    const int32_t small = Dcode_Define(Dcode_TableOf(w_), 1, 10 * kCvMil, 0, 0, nullptr, nullptr);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, 50 * kCvMil, 0, layer_, small, nullptr, 1);
+    line(0, 100 * kCvMil, wide_);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(run(1, 0), 1);
+    EXPECT_EQ(flashes(), 0);
+}
+
+// Moving puts the covered pad on the new layer.
+TEST_F(CoveredDataTest, MoveTakesTheCoveredPadToTheNewLayer)
+{
+    flash(0, 0);
+    flash(0, 0);
+    EXPECT_EQ(run(0, 0, 1), 1);
+    EXPECT_EQ(flashes(), 1);
+    const Layer* moved = Layer_CurrentList(w_)->tail;
+    int there = 0;
+    for (const NetNode* f = Node_First(Dsn_Of(w_)->freeNodes); f; f = Node_Next(f))
+        there += f->layer == moved;
+    EXPECT_EQ(there, 1);
+}
+
+TEST_F(CoveredDataTest, MoveMakesAHiddenLayerEvenForNothing)
+{
+    const int before = Layer_Count(Layer_CurrentList(w_));
+    EXPECT_EQ(run(0, 0, 1), 0);
+    EXPECT_EQ(Layer_Count(Layer_CurrentList(w_)), before + 1);
+    EXPECT_EQ(Layer_CurrentList(w_)->tail->state, kLayerHidden);
+}
+
+TEST_F(CoveredDataTest, MultiSegmentLinesAreSplitAndUndoGivesThemBack)
+{
+    SList* v = Node_NewList();
+    for (int i = 0; i < 5; ++i)
+        Vtx_Append(v, i * 25 * kCvMil, 0, 0);
+    const DrawAttr a{layer_, thin_, 0, -1};
+    Item_CreateLine(w_, Dsn_Items(w_), v, &a, nullptr, 1);
+    const std::string before = dump();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(items(), 4) << "the segments of the line";
+    Undo_UndoStep(w_);
+    EXPECT_EQ(dump(), before);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// Over/Under Size over a layer of its own: draws and flashes copied to the target layer with
+// grown or shrunk apertures, thermals on draws replaced by round apertures, plain polygons offset
+// by half the amount, percent mode scaling apertures and leaving polygons alone, objects outside
+// the window untouched, and the warning of a reduction below a mil shown once.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "model/aperture_base.h"
+#include "model/design_data.h"
+#include "model/design_test_fixture.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
+#include "platform/ui/ui_msgbox.h"
+#include "polyengine/poly_build.h"
+#include "polyengine/poly_items.h"
+#include "polygons/over_under.h"
+
+namespace {
+
+constexpr int32_t kOvMil = 12700;
+
+class OverUnderTest : public DesignTest {
+protected:
+    void SetUp() override
+    {
+        Ap_RegisterModule();
+        PolyEng_RegisterApertureServices();
+        DesignTest::SetUp();
+        Dcode_RegisterUndoKinds();
+        Ui_SetMessageBoxBackend([](UiWindow*, const char*, const char*, uint32_t type) {
+            ++g_boxes;
+            return Ui_MessageBoxDefaultAnswer(type);
+        });
+        g_boxes = 0;
+        from_ = Layer_AppendNew(Layer_CurrentList(w_));
+        to_ = Layer_AppendNew(Layer_CurrentList(w_));
+        pen_ = Dcode_Define(Dcode_TableOf(w_), 1, 10 * kOvMil, 0, 0, nullptr, nullptr);
+        rect_ = Dcode_Define(Dcode_TableOf(w_), 3, 10 * kOvMil, 30 * kOvMil, 0, nullptr, nullptr);
+        ASSERT_GE(pen_, 0);
+        ASSERT_GE(rect_, 0);
+    }
+    void TearDown() override
+    {
+        Ui_SetMessageBoxBackend(nullptr);
+        DesignTest::TearDown();
+    }
+    Item* line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ap)
+    {
+        SList* v = Node_NewList();
+        Vtx_Append(v, x0, y0, 0);
+        Vtx_Append(v, x1, y1, 0);
+        const DrawAttr a{from_, ap, 0, -1};
+        return Item_CreateLine(w_, Dsn_Items(w_), v, &a, nullptr, 1);
+    }
+    Item* square(int32_t x0, int32_t y0, int32_t side)
+    {
+        SList* r = Node_NewList();
+        for (GeomPoint p : {GeomPoint{x0, y0}, GeomPoint{x0, y0 + side}, GeomPoint{x0 + side, y0 + side},
+                            GeomPoint{x0 + side, y0}, GeomPoint{x0, y0}})
+            Vtx_Append(r, p.x, p.y, 0);
+        const DrawAttr a{from_, -1, kFillFilled, 0};
+        return Item_CreatePolygon(w_, Dsn_Items(w_), r, &a, 0, kPolyPlain, nullptr, 1);
+    }
+    std::vector<const Item*> on(const Layer* l) const
+    {
+        std::vector<const Item*> out;
+        for (const Item* it = Item_First(Dsn_Items(w_)); it; it = it->next)
+            if (Item_GetLayer(it) == l)
+                out.push_back(it);
+        return out;
+    }
+    std::vector<const NetNode*> flashesOn(const Layer* l) const
+    {
+        std::vector<const NetNode*> out;
+        for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
+            if (n->layer == l)
+                out.push_back(n);
+        return out;
+    }
+    const Aperture* ap(int32_t index) const { return Dcode_GetAperture(Dcode_TableOf(w_), index); }
+    Box everything() const { return Box{-1000 * kOvMil, 1000 * kOvMil, 1000 * kOvMil, -1000 * kOvMil}; }
+
+    static inline int g_boxes = 0;
+    Layer* from_ = nullptr;
+    Layer* to_ = nullptr;
+    int32_t pen_ = -1;
+    int32_t rect_ = -1;
+};
+
+TEST_F(OverUnderTest, DrawsAndFlashesGetGrownApertures)
+{
+    line(0, 0, 100 * kOvMil, 0, pen_);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, 50 * kOvMil, 50 * kOvMil, from_, rect_, nullptr, 1);
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 2);
+    ASSERT_EQ(on(to_).size(), 1u);
+    EXPECT_EQ(Ap_GetSizeX(ap(on(to_)[0]->aperture)), 15 * kOvMil);
+    ASSERT_EQ(flashesOn(to_).size(), 1u);
+    EXPECT_EQ(Ap_GetSizeX(ap(flashesOn(to_)[0]->aperture)), 15 * kOvMil);
+    EXPECT_EQ(Ap_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil);
+    EXPECT_EQ(on(from_).size(), 1u) << "the source stays";
+}
+
+// Reducing a 10 by 30 mil rectangle by 10 mils leaves it under a mil: warned once, not per object.
+TEST_F(OverUnderTest, ReductionBelowAMilWarnsOnce)
+{
+    for (int i = 0; i < 3; ++i)
+        Node_Create(w_, Dsn_Of(w_)->freeNodes, i * 100 * kOvMil, 0, from_, rect_, nullptr, 1);
+    OvUn_SetAmount(w_, from_->number, to_->number, 10 * kOvMil, 1);
+    OvUn_Execute(w_, everything());
+    EXPECT_EQ(g_boxes, 1);
+}
+
+// A plain polygon is offset by half the amount; percent mode leaves it out.
+TEST_F(OverUnderTest, PlainPolygonOffsetByHalfTheAmount)
+{
+    square(0, 0, 100 * kOvMil);
+    OvUn_SetAmount(w_, from_->number, to_->number, 10 * kOvMil, 0);
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 1);
+    ASSERT_EQ(on(to_).size(), 1u);
+    const double grown = 110.0 * 110 - (4 - M_PI) * 5 * 5; // 5 mils out with round corners
+    EXPECT_NEAR(Poly_NetArea(on(to_)[0]) * 1e6 / (double(kOvMil) * kOvMil), grown, 2.0);
+    OvUn_SetPercent(w_, from_->number, to_->number, 150);
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 0);
+}
+
+// Percent mode scales the aperture's sizes.
+TEST_F(OverUnderTest, PercentScalesApertures)
+{
+    line(0, 0, 100 * kOvMil, 0, pen_);
+    OvUn_SetPercent(w_, from_->number, to_->number, 150);
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 1);
+    ASSERT_EQ(on(to_).size(), 1u);
+    EXPECT_EQ(Ap_GetSizeX(ap(on(to_)[0]->aperture)), 15 * kOvMil);
+}
+
+// Only what lies wholly inside the window is sized.
+TEST_F(OverUnderTest, OnlyTheWindow)
+{
+    line(0, 0, 100 * kOvMil, 0, pen_);
+    line(0, 500 * kOvMil, 100 * kOvMil, 500 * kOvMil, pen_);
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    EXPECT_EQ(OvUn_Execute(w_, Box{-50 * kOvMil, 50 * kOvMil, 150 * kOvMil, -50 * kOvMil}), 1);
+}
+
+// A missing layer number sizes nothing.
+TEST_F(OverUnderTest, MissingLayer)
+{
+    OvUn_SetAmount(w_, -1, to_->number, 5 * kOvMil, 0);
+    EXPECT_EQ(OvUn_Execute(w_, everything()), -1);
+}
+
+} // namespace

@@ -1,0 +1,214 @@
+// The copper pour driven as a session replays it: the settings' operations, add_poly_pouring@ and
+// the border's points, Back pouring and a second Back ending the command; the pour keeps its
+// clearance from a flash without a net and joins the tool bar's net. Add > Polygon... answered
+// in its dialog and given the same points makes the same pour as the macro.
+#include <cmath>
+#include <string>
+
+#include "apertures/ap_module.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "edit/add/add_frame.h"
+#include "edit/add/add_tools.h"
+#include "journal/undo_journal.h"
+#include "model/layer.h"
+#include "model/model_undo.h"
+#include "model/net.h"
+#include "model/net_node.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "polyengine/poly_build.h"
+#include "polyengine/poly_items.h"
+#include "polygons/covered_data.h"
+#include "polygons/over_under.h"
+#include "polygons/poly_cfg.h"
+#include "polygons/poly_dialogs.h"
+#include "polygons/poly_fill.h"
+#include "shell/app_macro_fixture.h"
+#include "support/design_dump.h"
+
+namespace {
+
+constexpr int32_t kPourMil = 12700;
+
+class PourMacro : public MacroDesignTest {
+protected:
+    void registerCommands() override
+    {
+        Ap_RegisterModule();
+        PolyEng_RegisterApertureServices();
+        PolyFill_RegisterServices();
+        PolyCfg_RegisterOps();
+        Add_RegisterCommands();
+        AddTools_RegisterCommands();
+        OvUn_Register();
+        Cvd_Register();
+        Model_RegisterUndoKinds(); // so that the journal frees what it keeps of a deletion
+    }
+    void SetUp() override
+    {
+        MacroDesignTest::SetUp();
+        layer_ = Layer_AppendNew(Layer_CurrentList(w_));
+        Layer_SetType(layer_, 1);
+        w_->drawAttr->layer = layer_;
+        const int32_t ap = Dcode_Define(Dcode_TableOf(w_), 1, 20 * kPourMil, 0, 0, nullptr, nullptr);
+        ASSERT_GE(ap, 0);
+        Node_Create(w_, Dsn_Of(w_)->freeNodes, 100 * kPourMil, 100 * kPourMil, layer_, ap, nullptr, 1);
+    }
+    void TearDown() override
+    {
+        UiResponder_Clear();
+        Undo_ResetJournals(w_); // the deletions the journal holds
+        MacroDesignTest::TearDown();
+    }
+    // The polygons of the layer: in the design's items and in the nets' objects.
+    std::vector<const Item*> pours() const
+    {
+        std::vector<const Item*> out;
+        auto scan = [&](const SList* list) {
+            for (const Item* it = Item_First(list); it; it = it->next)
+                if (Item_GetKind(it) == kItemPolygon && Item_GetLayer(it) == layer_)
+                    out.push_back(it);
+        };
+        scan(Dsn_Items(w_));
+        for (const Net* n = Dsn_Of(w_)->nets.head; n; n = n->next)
+            scan(n->objects);
+        return out;
+    }
+    static double mils2(double a) { return a * 1e6 / (double(kPourMil) * kPourMil); }
+    std::string outline(const Item* it) const
+    {
+        std::string s;
+        for (const Vertex* v = Vtx_First(Item_GetVertices(it)); v; v = Vtx_Next(v))
+            s += std::to_string(v->x) + "," + std::to_string(v->y) + " ";
+        for (const Item* h = Item_First(it->poly.voids); h; h = h->next)
+            s += "| " + std::to_string(Vtx_ListCount(Item_GetVertices(h)));
+        return s;
+    }
+    static constexpr const char* kPoints = "axy@ 0.0,0.0\r\naxy@ 0.0,0.2\r\naxy@ 0.2,0.2\r\naxy@ 0.2,0.0\r\n";
+    Layer* layer_ = nullptr;
+};
+
+TEST_F(PourMacro, DrawBorderPoursAroundAForeignFlash)
+{
+    play("pour.mac", std::string("setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\npolyclearance@ 0.0100\r\n"
+                                 "polyaddtype@ \"DrawBorder\"\r\nadd_poly_pouring@\r\n") +
+                         kPoints + "back@\r\nback@\r\n");
+    const std::vector<const Item*> p = pours();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(Vtx_ListCount(Item_GetVertices(Item_First(p[0]->poly.voids))) > 8, true) << "a round void";
+    EXPECT_NEAR(mils2(Poly_NetArea(p[0])), 200.0 * 200 - M_PI * 20 * 20, 4.0);
+    EXPECT_EQ(w_->command->done, 1) << "the second Back ends the command";
+}
+
+// A net name in the tool bar's list: the pour joins that net; the no-net entry leaves it free.
+TEST_F(PourMacro, PourJoinsTheNetOfTheToolBar)
+{
+    play("net.mac", std::string("setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\npolyclearance@ 0.0100\r\n"
+                                "setnetname@ \"GND\"\r\nadd_poly_pouring@\r\n") +
+                        kPoints + "back@\r\nback@\r\n");
+    const Net* gnd = Net_FindByName(w_, "GND");
+    ASSERT_NE(gnd, nullptr);
+    EXPECT_NE(Item_First(gnd->objects), nullptr);
+    EXPECT_EQ(Item_First(gnd->objects)->layer, layer_);
+}
+
+// add_pouring@ deletes islands while it runs and leaves the switch as it found it.
+TEST_F(PourMacro, PourWithIslandsKeepsTheSwitch)
+{
+    PolyCfg_SetDeleteIslands(w_, "No");
+    play("islands.mac", std::string("setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\nadd_pouring@\r\n") + kPoints +
+                            "back@\r\nback@\r\n");
+    EXPECT_EQ(pours().size(), 1u);
+    EXPECT_EQ(PolyCfg_GetDeleteIslands(w_), 0);
+}
+
+// The dialog's OK runs the same operations the macro holds; the points then make the same pour.
+TEST_F(PourMacro, DialogPathEqualsTheMacro)
+{
+    play("settings.mac", std::string("setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\npolyclearance@ 0.0100\r\n"
+                                     "add_poly_pouring@\r\n") +
+                             kPoints + "back@\r\nback@\r\n");
+    ASSERT_EQ(pours().size(), 1u);
+    const double byMacro = Poly_NetArea(pours()[0]);
+    const std::string voidsByMacro = outline(pours()[0]).substr(outline(pours()[0]).find('|'));
+    // The same pour once more a long way to the right, now through Add > Polygon... and its dialog.
+    const int32_t dx = 1000 * kPourMil;
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, dx + 100 * kPourMil, 100 * kPourMil, layer_,
+                Node_First(Dsn_Of(w_)->freeNodes)->aperture, nullptr, 1);
+    w_->interactive = 1;
+    const int answer = UiResponder_AnswerDialog("POLYGONDLGBOX");
+    UiResponder_Press(answer, kPolyDlgRaster);
+    UiResponder_SetText(answer, kPolyDlgClearance, "0.0100");
+    UiResponder_Press(answer, kPolyDlgDrawBorder);
+    UiResponder_SetCheck(answer, kPolyDlgActiveLayer, 1);
+    UiResponder_Press(answer, kPolyDlgOk);
+    Cmd_Start(w_, 208);
+    ASSERT_EQ(UiResponder_Pending(), 0);
+    for (GeomPoint q : {GeomPoint{0, 0}, GeomPoint{0, 200 * kPourMil}, GeomPoint{200 * kPourMil, 200 * kPourMil},
+                        GeomPoint{200 * kPourMil, 0}})
+        Cmd_DeliverEvent(w_, q.x + dx, q.y, kCmdEventPoint);
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
+    w_->interactive = 0;
+    ASSERT_EQ(pours().size(), 2u);
+    EXPECT_NEAR(Poly_NetArea(pours()[1]), byMacro, 1e-6);
+    EXPECT_EQ(outline(pours()[1]).substr(outline(pours()[1]).find('|')), voidsByMacro);
+}
+
+// Over/Under Size replayed: the amount operation, then the command with the window's corners; the
+// dialog answered with the same values and given the same corners makes the same copies.
+TEST_F(PourMacro, OverUnderMacroAndDialogAgree)
+{
+    Layer* target = Layer_AppendNew(Layer_CurrentList(w_));
+    const std::string set = "set_over_under@ " + std::to_string(layer_->number) + "," + std::to_string(target->number) +
+                            ",0.0050,0,0\r\n";
+    play("ou.mac", "setunit@ 2\r\n" + set + "util_over_under@\r\naxy@ -0.5,-0.5\r\naxy@ 0.5,0.5\r\n");
+    auto flashes = [&](const Layer* l) {
+        std::vector<int32_t> sizes;
+        for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
+            if (n->layer == l)
+                sizes.push_back(Ap_GetSizeX(Dcode_GetAperture(Dcode_TableOf(w_), n->aperture)));
+        return sizes;
+    };
+    ASSERT_EQ(flashes(target), (std::vector<int32_t>{25 * kPourMil}));
+    Layer* second = Layer_AppendNew(Layer_CurrentList(w_));
+    w_->interactive = 1;
+    const int answer = UiResponder_AnswerDialog("OVER_UNDER_DLG");
+    UiResponder_SetText(answer, 1002, ("L" + std::to_string(layer_->number + 1)).c_str());
+    UiResponder_SetText(answer, 1004, ("L" + std::to_string(second->number + 1)).c_str());
+    UiResponder_Press(answer, 1005);
+    UiResponder_Press(answer, 1007);
+    UiResponder_SetText(answer, 1009, "0.0050");
+    UiResponder_Press(answer, 1011);
+    Cmd_Start(w_, 618);
+    ASSERT_EQ(UiResponder_Pending(), 0);
+    Cmd_DeliverEvent(w_, -kInch / 2, -kInch / 2, kCmdEventPoint);
+    Cmd_DeliverEvent(w_, kInch / 2, kInch / 2, kCmdEventPoint);
+    w_->interactive = 0;
+    EXPECT_EQ(flashes(second), flashes(target));
+}
+
+// Remove Covered Data replayed over the whole layer, and over a window given by the command's
+// points: the duplicate flash goes in the window only when it lies inside it.
+TEST_F(PourMacro, RemoveCoveredDataReplays)
+{
+    for (Layer* l = Layer_CurrentList(w_)->head; l; l = l->next)
+        if (l != layer_)
+            Layer_SetState(l, kLayerHidden);
+    const NetNode* first = Node_First(Dsn_Of(w_)->freeNodes);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, first->x, first->y, layer_, first->aperture, nullptr, 1);
+    auto count = [&] {
+        int n = 0;
+        for (const NetNode* f = Node_First(Dsn_Of(w_)->freeNodes); f; f = Node_Next(f))
+            n += f->layer == layer_;
+        return n;
+    };
+    play("far.mac", "setunit@ 2\r\nutil_remove_covered_data@\r\naxy@ 1.0,1.0\r\naxy@ 2.0,2.0\r\n"
+                    "remove_covered_data_window@ 0.0001,0,0,0\r\nend@\r\n");
+    EXPECT_EQ(count(), 2) << "the window holds neither";
+    play("layer.mac", "setunit@ 2\r\nremove_covered_data_layer@ 0.0001,0,0,0\r\n");
+    EXPECT_EQ(count(), 1);
+}
+
+} // namespace
