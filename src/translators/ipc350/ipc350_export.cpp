@@ -355,8 +355,11 @@ std::vector<std::vector<const Item*>> voidedSets(const std::vector<const Item*>&
     return sets;
 }
 
-void writePolygons(Writer& wr, const Layer* layer, int32_t layerNumber)
+// Outlines name the layer they lie on by its number + 1, on surface and drill layers too, whose
+// other features go out as layer 0.
+void writePolygons(Writer& wr, const Layer* layer)
 {
+    const int32_t layerNumber = layer->number + 1;
     std::vector<const Item*> voided;
     eachItemOn(wr, layer, [&](const Item* i, const Net*) {
         if (Item_GetKind(i) != kItemPolygon || !Item_IsPlainPolygon(i))
@@ -384,7 +387,12 @@ void writePolygons(Writer& wr, const Layer* layer, int32_t layerNumber)
         for (const Item* p : set)
             for (const Item* v = Item_First(Item_GetPolyVoids(p, 0)); v; v = v->next)
                 outline(wr, v->poly.outline, clear + 1);
-        imageRecord(wr, layer);
+        // Back to the layer's own image: surface and drill layers have none of their own and go
+        // out under the dark one written before them, which must not stay clear for what follows.
+        if (ncOrSurface(layer))
+            Ipc350_WriteLine(wr.o, "P  IMAGE NCON POS");
+        else
+            imageRecord(wr, layer);
     }
 }
 
@@ -398,7 +406,7 @@ void prepareVoidComposites(Writer& wr)
         highest = std::max(highest, l->number);
     wr.nextExtra = highest + 1;
     for (const Layer* l = Layer_CurrentList(w)->head; l; l = l->next) {
-        if (ncOrSurface(l) || Layer_IsUnused(w, l))
+        if (!ncOrSurface(l) && Layer_IsUnused(w, l))
             continue;
         bool voids = false;
         eachItemOn(wr, l, [&](const Item* i, const Net*) {
@@ -423,7 +431,7 @@ void prepareVoidComposites(Writer& wr)
 void writeLayer(Writer& wr, const Layer* layer, int32_t layerNumber)
 {
     // Polygons first, as outlines.
-    writePolygons(wr, layer, layerNumber);
+    writePolygons(wr, layer);
     // Pads.
     auto pads = [&](const SList* nodes) {
         for (const NetNode* n = Node_FirstOnLayer(nodes, layer); n; n = Node_NextOnLayer(n, layer))

@@ -150,6 +150,23 @@ protected:
         return list;
     }
 
+    // A closed box, its corners in mils.
+    SList* box(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+    {
+        return path({{x0 * kMil, y0 * kMil}, {x1 * kMil, y0 * kMil}, {x1 * kMil, y1 * kMil}, {x0 * kMil, y1 * kMil},
+                     {x0 * kMil, y0 * kMil}});
+    }
+    // A plain polygon of the design on the layer, with the voids.
+    Item* voidedPolygon(Layer* l, int32_t ap, SList* outline, std::initializer_list<SList*> voids)
+    {
+        DrawAttr attr {l, ap, 0, -1};
+        Item* p = Item_CreatePolygon(w_, Dsn_Items(w_), outline, &attr, 0, kPolyPlain, nullptr, 1);
+        DrawAttr clear {l, -1, 0, 0};
+        for (SList* v : voids)
+            Item_AddPolygon(Item_GetPolyVoids(p, 1), v, &clear, -1, kPolyPlain);
+        return p;
+    }
+
     Workspace* w_ = nullptr;
     std::string folder_, path_, log_;
 };
@@ -457,18 +474,9 @@ TEST_F(Ipc350Export, PolygonVoidsRoundTripThroughCompositeLayers)
 {
     Layer* top = layer(0, kLayerTypeTop);
     Layer* bottom = layer(1, kLayerTypeBottom);
-    const auto box = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-        return path({{x0 * kMil, y0 * kMil}, {x1 * kMil, y0 * kMil}, {x1 * kMil, y1 * kMil}, {x0 * kMil, y1 * kMil},
-                     {x0 * kMil, y0 * kMil}});
-    };
     const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
     const auto polygon = [&](Layer* l, SList* outline, std::initializer_list<SList*> voids) {
-        DrawAttr attr {l, round, 0, -1};
-        Item* p = Item_CreatePolygon(w_, Dsn_Items(w_), outline, &attr, 0, kPolyPlain, nullptr, 1);
-        DrawAttr clear {l, -1, 0, 0};
-        for (SList* v : voids)
-            Item_AddPolygon(Item_GetPolyVoids(p, 1), v, &clear, -1, kPolyPlain);
-        return p;
+        return voidedPolygon(l, round, outline, voids);
     };
     polygon(top, box(0, 0, 1000, 400), {box(100, 100, 300, 300), box(500, 100, 700, 300)});
     polygon(top, box(150, 150, 250, 250), {}); // an island inside the first void
@@ -537,42 +545,78 @@ TEST_F(Ipc350Export, VoidsWithoutALayerNumberLeftAreReported)
     EXPECT_EQ(readText(path_).find("IMAGE NCON NEG"), std::string::npos);
 }
 
-// A surface layer (type 13) goes out as layer 0 with no image of its own: no composite carries
-// its voids, and its polygons' outlines go out alone; a polygon drawn as strokes writes its
-// strokes and no outline.
-TEST_F(Ipc350Export, SurfaceLayerVoidsAndStrokedPolygons)
+// A surface layer (type 13) and a drill layer go out as layer 0 with no image of their own, but
+// their polygons' outlines name the layer's own number + 1. Voids go out as for any layer, through
+// a composite made for the surface layer; after each set of voids the dark image comes back, so
+// the next set's outlines and the layer's other features are not cleared. Imported again, the
+// composite shows the same picture. A polygon drawn as strokes writes its strokes and no outline.
+TEST_F(Ipc350Export, SurfaceAndDrillLayerPolygonsAndStrokedPolygons)
 {
     Layer* surface = layer(4, 13);
     Layer* top = layer(0, kLayerTypeTop);
+    Layer* drills = layer(2, kLayerTypeNc);
     const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    const auto polygon = [&](Layer* l, SList* outline, std::initializer_list<SList*> voids) {
+        return voidedPolygon(l, round, outline, voids);
+    };
+    polygon(surface, box(0, 0, 100, 100), {box(10, 10, 20, 20)});
+    polygon(surface, box(50, 50, 150, 150), {box(110, 110, 120, 120)}); // overlaps: a second set
+    polygon(surface, box(200, 0, 300, 100), {});
+    polygon(drills, box(0, 0, 30, 30), {});
     DrawAttr onSurface {surface, round, 0, -1};
-    Item* p = Item_CreatePolygon(w_, Dsn_Items(w_),
-                                 path({{0, 0}, {100 * kMil, 0}, {100 * kMil, 100 * kMil}, {0, 100 * kMil}, {0, 0}}),
-                                 &onSurface, 0, kPolyPlain, nullptr, 1);
-    DrawAttr clear {surface, -1, 0, 0};
-    Item_AddPolygon(Item_GetPolyVoids(p, 1),
-                    path({{10 * kMil, 10 * kMil}, {20 * kMil, 10 * kMil}, {20 * kMil, 20 * kMil}, {10 * kMil, 10 * kMil}}),
-                    &clear, -1, kPolyPlain);
+    Item_CreateLine(w_, Dsn_Items(w_), path({{0, 200 * kMil}, {100 * kMil, 200 * kMil}}), &onSurface, nullptr, 1);
     DrawAttr onTop {top, round, 0, -1};
     Item* hatched = Item_CreatePolygon(w_, Dsn_Items(w_),
                                        path({{0, 0}, {50 * kMil, 0}, {50 * kMil, 50 * kMil}, {0, 50 * kMil}, {0, 0}}),
                                        &onTop, 0, kPolyFilled, nullptr, 1);
     Item_AddLine(Item_GetPolyFills(hatched), path({{0, 25 * kMil}, {50 * kMil, 25 * kMil}}), &onTop);
     // Its strokes are drawn around its voids already: they need no composite.
+    DrawAttr clear {top, -1, 0, 0};
     Item_AddPolygon(Item_GetPolyVoids(hatched, 0),
                     path({{10 * kMil, 10 * kMil}, {20 * kMil, 10 * kMil}, {20 * kMil, 20 * kMil}, {10 * kMil, 10 * kMil}}),
                     &clear, -1, kPolyPlain);
+    const Box area {-5 * kMil, 160 * kMil, 310 * kMil, -5 * kMil};
+    constexpr int32_t kStep = 5 * kMil;
+
     const std::vector<std::string> lines = exported();
     const std::string text = readText(path_);
-    EXPECT_NE(log_.find("1 polygons have voids that could not be written"), std::string::npos) << log_;
-    const size_t outline = at(lines, "142D0000L00S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000");
-    ASSERT_LT(outline, lines.size()) << text;
-    EXPECT_EQ(lines[outline - 1], "P  IMAGE NCON POS") << "before every other layer's image";
+    EXPECT_EQ(log_.find("have voids"), std::string::npos) << log_;
+    EXPECT_TRUE(has(lines, "142D0000L03S  NULL       G0   X 00000000Y 00000000X 00000300Y 00000000")) << text;
+    EXPECT_TRUE(has(lines, "142D0000L05S  NULL       G0   X 00002000Y 00000000X 00003000Y 00000000")) << text;
+    // Extra layers after the highest (4): 5-6 for the first set, 7-8 for the second.
+    EXPECT_TRUE(has(lines, "P  LAYER 01 COMP 06 07 08 09 05")) << text;
+    const size_t first = at(lines, "142D0000L06S  NULL       G0   X 00000000Y 00000000X 00001000Y 00000000");
+    const size_t second = at(lines, "142D0000L08S  NULL       G0   X 00000500Y 00000500X 00001500Y 00000500");
+    const size_t line = at(lines, "112D0100L00S  NULL       G0   X 00000000Y 00002000X 00001000Y 00002000");
+    ASSERT_LT(first, second) << text;
+    ASSERT_LT(second, line) << text;
+    // Each outline and void takes three records.
+    EXPECT_EQ(lines[first + 3], "P  IMAGE NCON NEG");
+    EXPECT_EQ(lines[first + 4], "142D0000L07S  NULL       G0   X 00000100Y 00000100X 00000200Y 00000100");
+    EXPECT_EQ(lines[second - 1], "P  IMAGE NCON POS") << text;
+    EXPECT_EQ(lines[second + 3], "P  IMAGE NCON NEG") << text;
+    EXPECT_EQ(lines[second + 7], "P  IMAGE NCON POS") << text;
+    EXPECT_EQ(lines[second + 8], lines[line]) << text;
     EXPECT_TRUE(has(lines, "112D0100L01S  NULL       G0   X 00000000Y 00000250X 00000500Y 00000250")) << text;
-    for (const std::string& line : lines)
-        EXPECT_NE(line.substr(0, 11), "142D0000L01") << "a stroked polygon has no outline record";
-    EXPECT_EQ(Cmpst_DesignList(w_) ? Cmpst_DesignList(w_)->first : nullptr, nullptr)
-        << "no composite is made for voids that cannot be carried";
+    for (const std::string& l : lines)
+        EXPECT_NE(l.substr(0, 11), "142D0000L01") << "a stroked polygon has no outline record";
+    const Composite* made = Cmpst_Find(Cmpst_DesignList(w_), 0);
+    ASSERT_NE(made, nullptr) << "the surface layer's composite stays";
+    ASSERT_EQ(Cmpst_CountEntries(made), 1);
+    EXPECT_EQ(made->first->layer, surface);
+    int layers = 0;
+    for (const Layer* l = Layer_CurrentList(w_)->head; l; l = l->next)
+        ++layers;
+    EXPECT_EQ(layers, 3) << "no extra layer is left in the design";
+
+    const std::string before = picture(w_, 0, area, kStep);
+    ASSERT_NE(before.find('#'), std::string::npos);
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(picture(w_, 0, area, kStep), before) << text;
+    std::remove((folder_ + "/board.txt").c_str());
 }
 
 // --- The round trip --------------------------------------------------------------------------
