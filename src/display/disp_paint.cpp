@@ -37,8 +37,6 @@ void paintOverlays(Workspace* w, int broken)
     if (!broken)
         Disp_DrawSelList(w, w->view ? w->view->selections[e & 7] : nullptr, kModeHighlight);
     View_DrawFilmBox(w);
-    if (e == kEditorCam && !broken)
-        Disp_Services().drcMarkers(w);
 }
 
 } // namespace

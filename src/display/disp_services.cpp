@@ -6,9 +6,7 @@ DispServices::DispServices()
       checkResults(*this, "checkResults", kSvcRequired, [](Workspace*) {}),
       commandOverlays(*this, "commandOverlays", kSvcStandIn, [](Workspace*) {},
                       "the commands' overlays are not drawn by a repaint: a rubber band or a part being placed "
-                      "shows again only when the command moves it"),
-      drcMarkers(*this, "drcMarkers", kSvcStandIn, [](Workspace*) {},
-                 "the design rule checks are not built: a repaint draws no error markers")
+                      "shows again only when the command moves it")
 {
 }
 

@@ -12,14 +12,12 @@ struct DispServices : SvcTable {
     // The highlight-current switch (the status-bar button that highlights the current D-code, or
     // the current NC tool in the NC editor); 1 when on. Default: off.
     Service<int(Workspace* w)> highlightCurrent;
-    // The markers of the results the Error Control Panel shows. Default: nothing is drawn.
+    // The markers of the results the Error Control Panel and the design-rule results bar show.
+    // Default: nothing is drawn.
     Service<void(Workspace* w)> checkResults;
     // The running command's rubber-band line, the part being placed and the view commands'
     // overlays (stand-in until the commands draw them in a repaint: nothing is drawn).
     Service<void(Workspace* w)> commandOverlays;
-    // The design-rule error markers of the CAM editor while the DRC view switch is on (stand-in
-    // until the design rule checks: nothing is drawn).
-    Service<void(Workspace* w)> drcMarkers;
 };
 
 // The display's table: filled at start-up.
