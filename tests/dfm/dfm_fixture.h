@@ -11,6 +11,7 @@
 #include "model/layer.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_window.h"
 
 class DfmBoardTest : public AnaBoardTest {
 protected:
@@ -29,6 +30,7 @@ protected:
         Ap_Services().newThermalTemplate = nullptr;
         Ap_Services().releaseThermalTemplate = nullptr;
         UiResponder_Clear();
+        Ui_Shutdown();
         Gdi_Shutdown(); // the boxes' and dialogs' fonts
         AnaBoardTest::TearDown();
     }

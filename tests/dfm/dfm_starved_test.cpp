@@ -12,6 +12,8 @@
 #include "apertures/dcode_table.h"
 #include "dfm/dfm_module.h"
 #include "dfm/dfm_starved.h"
+#include "dfm/dfm_state.h"
+#include "dispatch/cmd_command.h"
 #include "dfm/dfm_fixture.h"
 #include "dfm/dfm_thermal.h"
 #include "dispatch/cmd_registry.h"
@@ -26,6 +28,7 @@
 namespace {
 
 constexpr int32_t kOpLayer2 = 10963, kOpLayer1 = 10960, kOpLayer = 10701;
+constexpr int32_t kCmdStarved = 1004;
 
 class DfmStarvedTest : public DfmBoardTest {
 protected:
@@ -182,6 +185,47 @@ TEST_F(DfmStarvedTest, TheErrorControlPanelFixesARecordByTurningItsFlash)
     ASSERT_NE(turned, nullptr);
     EXPECT_NE(turned->aperture, before);
     ErrPanel_Close(w);
+}
+
+// The command's dialog: the clearance must be a whole percent from 1 to 100; OK with "Process
+// Entire Layer" runs the whole-range fixing run with the five values.
+TEST_F(DfmStarvedTest, TheDialogRefusesBadClearancesAndRunsTheWholeLayerWithItsValues)
+{
+    NetNode* t = plantCutTie();
+    const int32_t before = t->aperture;
+    for (const char* bad : {"0", "101", "x"}) {
+        UiResponder_Clear();
+        const int a = UiResponder_AnswerDialog("STARVED_THERMALS_INIT");
+        UiResponder_SetText(a, 5001, bad);
+        UiResponder_Press(a, 5010);
+        UiResponder_Press(a, 5011);
+        Cmd_Start(w, kCmdStarved);
+        ASSERT_FALSE(UiResponder_Boxes().empty()) << bad;
+        EXPECT_NE(UiResponder_Boxes()[0].find("1 to 100"), std::string::npos) << UiResponder_Boxes()[0];
+        EXPECT_TRUE(records().empty()) << bad;
+    }
+    UiResponder_Clear();
+    const int a = UiResponder_AnswerDialog("STARVED_THERMALS_INIT");
+    UiResponder_SetText(a, 5001, "50");
+    UiResponder_Press(a, 5010);
+    Cmd_Start(w, kCmdStarved);
+    const DfmStarvedParams& p = Dfm_State(w)->starved;
+    EXPECT_EQ(p.clearance, 50);
+    EXPECT_EQ(p.minTies, 0) << "the first-use choice: every blocked tie";
+    EXPECT_EQ(p.fix, 1) << "the first-use value";
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixState, kErrFixDone);
+    EXPECT_NE(Node_FindByIdInEditor(w, records()[0].fixObject)->aperture, before);
+}
+
+TEST_F(DfmStarvedTest, TheCommandEndsWithAMessageWithoutAPlaneLayer)
+{
+    Layer_SetType(plane, 0);
+    UiResponder_Clear();
+    Cmd_Start(w, kCmdStarved);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("plane"), std::string::npos) << UiResponder_Boxes()[0];
+    EXPECT_EQ(UiResponder_Pending(), 0);
 }
 
 } // namespace
