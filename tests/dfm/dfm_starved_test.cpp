@@ -6,6 +6,7 @@
 #include "analysis/fab_db.h"
 #include "analysis/fab_results.h"
 #include "analysis/fab_section.h"
+#include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"
 #include "apertures/ap_thermal.h"
 #include "apertures/dcode_plain.h"
@@ -185,6 +186,44 @@ TEST_F(DfmStarvedTest, TheErrorControlPanelFixesARecordByTurningItsFlash)
     ASSERT_NE(turned, nullptr);
     EXPECT_NE(turned->aperture, before);
     ErrPanel_Close(w);
+}
+
+// A turned aperture equal to one the table already holds is used, and the table keeps it.
+TEST_F(DfmStarvedTest, AnEqualTurnedApertureInTheTableIsReusedAndKept)
+{
+    NetNode* t = plantCutTie();
+    Aperture* turned = apertureOf(t->aperture)->Clone();
+    ASSERT_NE(turned, nullptr);
+    turned->SetRotation(turned->GetRotation() + 45.0);
+    const int32_t existing = Dcode_Add(table, turned);
+    Ap_Delete(turned);
+    ASSERT_GE(existing, 0);
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(Node_FindByIdInEditor(w, records()[0].fixObject)->aperture, existing);
+    EXPECT_NE(apertureOf(existing), nullptr);
+    EXPECT_EQ(apertureOf(existing)->GetType(), apertureOf(thermal)->GetType()) << "still in the table";
+}
+
+// A thermal that no trial angle frees stays as it was, with state 0, and the trial apertures
+// leave the table again.
+TEST_F(DfmStarvedTest, AThermalNoTurnFreesIsLeftWithStateZeroAndItsTrialsRemoved)
+{
+    NetNode* t = flash("T", plane, 0, 0, thermal);
+    const int32_t before = t->aperture;
+    // A clearance ring over every tie, whatever its angle.
+    for (int k = 0; k < 16; ++k) {
+        const double a = k * 22.5 * 3.141592653589793 / 180.0;
+        flash("C", plane, int32_t(std::lround(70.0 * M * std::cos(a))), int32_t(std::lround(70.0 * M * std::sin(a))),
+              clearance);
+    }
+    const int32_t highest = Dcode_HighestIndex(table);
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixState, kErrFixNone);
+    EXPECT_EQ(records()[0].fixObject, 0);
+    EXPECT_EQ(t->aperture, before) << "the flash is left as it was";
+    EXPECT_EQ(Dcode_HighestIndex(table), highest) << "the trial apertures were removed";
 }
 
 // The command's dialog: the clearance must be a whole percent from 1 to 100; OK with "Process
