@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "analysis/fab_convert.h"
 #include "analysis/fab_db.h"
 #include "analysis/fab_geom.h"
 #include "analysis/fab_items.h"
 #include "analysis/fab_results.h"
+#include "analysis/fab_section.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "apertures/dcode_usage.h"
@@ -70,10 +72,21 @@ int64_t countWalk(Workspace* w, Layer* layer, const Box* window)
 }
 
 // The layer walk of every driver; false when cancelled.
+// The pad that a swapping fill draws with another aperture.
+struct PadSwap {
+    int32_t x, y, from, to;
+    int32_t apertureAt(const PadHit& ph) const
+    {
+        return ph.aperture == from && std::abs(ph.x - x) <= 1 && std::abs(ph.y - y) <= 1 ? to : ph.aperture;
+    }
+};
+
+// `into`: the layer whose database layer receives the objects (null: the layer itself).
 bool walkLayer(Workspace* w, Layer* layer, const Box* window, bool copper, bool thermals, Progress& progress,
-               int64_t* copied)
+               int64_t* copied, Layer* into = nullptr, const PadSwap* swap = nullptr)
 {
-    const int32_t dbLayer = Fab_LayerNumber(layer);
+    Layer* target = into ? into : layer;
+    const int32_t dbLayer = Fab_LayerNumber(target);
     const DcodeTable* table = Dcode_TableOf(w);
     ObjWalk* ow = nullptr;
     ObjHit oh{};
@@ -95,9 +108,10 @@ bool walkLayer(Workspace* w, Layer* layer, const Box* window, bool copper, bool 
     rc = window ? Walk_PadFirstInWindow(w, layer, &pw, &ph, window->xmin, window->ymax, window->xmax, window->ymin)
                 : Walk_PadFirst(w, layer, &pw, &ph);
     for (; rc == kWalkFound; rc = window ? Walk_PadNextInWindow(w, pw, &ph) : Walk_PadNext(w, pw, &ph)) {
-        Fab_AddFlash(dbLayer, ph.aperture, ph.x, ph.y, table, copper ? 1 : 0);
+        const int32_t aperture = swap ? swap->apertureAt(ph) : ph.aperture;
+        Fab_AddFlash(dbLayer, aperture, ph.x, ph.y, table, copper ? 1 : 0);
         if (copper)
-            Fab_AddPadThermal(w, layer, ph.x, ph.y, ph.aperture, thermals);
+            Fab_AddPadThermal(w, target, ph.x, ph.y, aperture, thermals);
         ++*copied;
         if (!progress.step()) {
             Walk_PadFree(pw);
@@ -171,15 +185,38 @@ int32_t addComposite(Workspace* w, const Composite* c, const Box* window, int32_
     return result;
 }
 
+// The thermal argument of a fill is the clearance percent of the templates it makes.
+void setThermalClearance(int thermals)
+{
+    if (FabSection* s = thermals ? Fab_DefaultSection() : nullptr)
+        s->SetThermalClearance(thermals);
+}
+
 } // namespace
 
 int32_t Fab_AddLayerWindow(Workspace* w, Layer* layer, const Box& window, int thermals, const char* title)
 {
+    setThermalClearance(thermals);
     return addLayer(w, layer, &window, true, thermals != 0, title, nullptr);
+}
+
+int32_t Fab_AddLayerWindowSwapPad(Workspace* w, Layer* layer, Layer* into, const Box& window, int32_t x, int32_t y,
+                                  int32_t from, int32_t to, int thermals)
+{
+    if (!into)
+        return -1;
+    setThermalClearance(thermals);
+    Progress progress;
+    int64_t copied = 0;
+    const PadSwap swap{x, y, from, to};
+    const Box grown = grownBox(window, Layer_MaxUsedApertureSize(w, layer));
+    return walkLayer(w, layer, &grown, true, thermals != 0, progress, &copied, into, &swap) ? Fab_LayerNumber(into)
+                                                                                               : -1;
 }
 
 int32_t Fab_AddLayer(Workspace* w, Layer* layer, int thermals, const char* title, int32_t* count)
 {
+    setThermalClearance(thermals);
     return addLayer(w, layer, nullptr, true, thermals != 0, title, count);
 }
 

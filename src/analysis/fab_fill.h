@@ -15,9 +15,15 @@ struct Layer;
 struct SList;
 struct Workspace;
 
-// The database layer number, or -1 when cancelled.
+// The database layer number, or -1 when cancelled. A thermal argument above 0 makes the thermal
+// objects of the thermal pads, their templates at that clearance percent.
 int32_t Fab_AddLayerWindow(Workspace* w, Layer* layer, const Box& window, int thermals, const char* title);
 int32_t Fab_AddLayer(Workspace* w, Layer* layer, int thermals, const char* title, int32_t* count);
+// The window of the layer copied into the database layer of `into` (no meter), the pad of the
+// aperture `from` within 1 unit of (x, y) drawn with the aperture `to` instead; the database layer
+// of `into`, or -1.
+int32_t Fab_AddLayerWindowSwapPad(Workspace* w, Layer* layer, Layer* into, const Box& window, int32_t x, int32_t y,
+                                  int32_t from, int32_t to, int thermals);
 int32_t Fab_AddMaskLayerWindow(Workspace* w, Layer* layer, const Box& window, const char* title);
 int32_t Fab_AddMaskLayer(Workspace* w, Layer* layer, const char* title);
 // A pad thermal of the aperture at (x, y): 1 made or not asked for, 0 the aperture has no template.

@@ -49,6 +49,11 @@ public:
     // Objects of the type were added to the layer by other means: its list is read again.
     void Changed(int32_t layer, int32_t type) { dropCache(layer, type); }
 
+    // The clearance percent of the thermal templates made while a layer is filled with its
+    // thermals (the fill's thermal argument); 0 before any such fill.
+    void SetThermalClearance(int32_t percent) { thermalClearance_ = percent; }
+    int32_t ThermalClearance() const { return thermalClearance_; }
+
 private:
     // A new temporary polygon list of copies of the objects' polygons; null when none.
     DBD_GeomHdr* copyLayer(int32_t layer, int32_t type) const;
@@ -66,6 +71,7 @@ private:
     const std::vector<Outline>& outlinesOf(int32_t layer, int32_t type);
 
     DBS_Database* db_;
+    int32_t thermalClearance_ = 0;
     std::map<std::pair<int32_t, int32_t>, DBD_GeomHdr*> lists_;
     std::map<std::pair<int32_t, int32_t>, std::vector<Outline>> outlines_; // of the lists in lists_
 };

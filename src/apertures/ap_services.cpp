@@ -39,7 +39,10 @@ ApServices::ApServices()
       fileDialog(*this, "fileDialog", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; }),
       setExtensionInEffect(*this, "setExtensionInEffect", kSvcRequired, [](int, const char*) {}),
       typeDirectory(*this, "typeDirectory", kSvcRequired, [](Workspace*, int) -> const char* { return nullptr; }),
-      arcDeviation(*this, "arcDeviation", kSvcRequired, []() { return kDefaultArcDeviation; })
+      arcDeviation(*this, "arcDeviation", kSvcRequired, []() { return kDefaultArcDeviation; }),
+      newThermalTemplate(*this, "newThermalTemplate", kSvcRequired,
+                         [](const Aperture*, Layer*, int32_t) -> int32_t { return -1; }),
+      releaseThermalTemplate(*this, "releaseThermalTemplate", kSvcRequired, [](int32_t) {})
 {
 }
 

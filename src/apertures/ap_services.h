@@ -11,7 +11,9 @@
 #include "model/geom_types.h"
 #include "platform/os/svc_table.h"
 
+struct Aperture;
 struct Item;
+struct Layer;
 struct SelItem;
 struct SList;
 struct UiWindow;
@@ -84,6 +86,13 @@ struct ApServices : SvcTable {
     // The chord deviation of aperture shapes ("Aper_Arc_Deviation"; required, the polygon
     // engine). Default: 635 units (0.05 mil).
     Service<int32_t()> arcDeviation;
+
+    // Thermal templates (required, the fabrication checks): the check template of a thermal
+    // aperture at its D-code table index for the analysis database's current thermal clearance,
+    // made for the layer being filled; -1 when the aperture is no ring thermal with 2 to 4 ties
+    // or no database is open. Its release deletes the template. Defaults: none (-1); nothing.
+    Service<int32_t(const Aperture* ap, Layer* layer, int32_t index)> newThermalTemplate;
+    Service<void(int32_t templateId)> releaseThermalTemplate;
 };
 
 // The apertures' table: filled at start-up, called by the aperture module.

@@ -10,6 +10,7 @@
 #include "apertures/ap_names.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_round_square.h"
+#include "apertures/ap_services.h"
 #include "apertures/ap_shape.h"
 #include "apertures/ap_text.h"
 #include "apertures/internal/ap_thermal_util.h"
@@ -23,11 +24,6 @@ namespace {
 
 constexpr int kModule = 829;
 constexpr int32_t kBarOverhang = 5; // cut bars reach this far beyond the ring
-
-// STAND-IN: thermal templates belong to the analysis database, which does not exist yet; no
-// template can be made, so every request reports none (-1) and there is nothing to release.
-int32_t newThermalTemplate(const ApThermal*, const void*, int32_t) { return -1; }
-void releaseThermalTemplate(int32_t) {}
 
 int32_t clampedSize(double value)
 {
@@ -232,7 +228,7 @@ int32_t ApThermal::GetLayerCache(Layer* layer, int32_t index)
         return templateId;
     ReleaseLayerCache();
     templateContext = layer;
-    templateId = newThermalTemplate(this, layer, index);
+    templateId = Ap_Services().newThermalTemplate(this, layer, index);
     return templateId;
 }
 
@@ -240,7 +236,7 @@ void ApThermal::ReleaseLayerCache()
 {
     if (templateId == -1)
         return;
-    releaseThermalTemplate(templateId);
+    Ap_Services().releaseThermalTemplate(templateId);
     templateId = -1;
 }
 

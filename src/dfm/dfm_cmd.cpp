@@ -33,6 +33,7 @@ constexpr int32_t kCmdAcidTraps = 1000;
 constexpr int32_t kCmdCopperSlivers = 1001;
 constexpr int32_t kCmdMaskSlivers = 1002;
 constexpr int32_t kCmdPinHoles = 1005;
+constexpr int32_t kCmdStarved = 1004;
 
 constexpr int32_t kOpSetTrapParms = 10560;
 constexpr int32_t kOpSetSliverParms = 10561;
@@ -44,6 +45,7 @@ constexpr int32_t kOpSetTrapParms1 = 11007;
 constexpr int32_t kOpSetSliverParms1 = 11008;
 constexpr int32_t kOpSetPinHoleParms = 11064;
 constexpr int32_t kOpPinHoleLayer = 11065;
+constexpr int32_t kOpStarvedLayer2 = 10963, kOpStarvedWindow2 = 10962;
 
 constexpr uint8_t kWindowSelection = 0x80;
 constexpr int32_t kRubberBox = 2;
@@ -108,6 +110,34 @@ const UiDlgItem kSliverItems[] = {
 };
 const UiDlgTemplate kSliverTemplate{"SliverDLG", "Sliver Detection", 316, 174, kSlvOk, kSliverItems,
                                     static_cast<int>(sizeof kSliverItems / sizeof kSliverItems[0])};
+
+// STARVED_THERMALS_INIT.
+constexpr int kStvClearance = 5001, kStvMinTies = 5002, kStvFix = 5003, kStvDelete = 5004, kStvShownPlanes = 5005,
+              kStvAllPlanes = 5006, kStvEntire = 5007, kStvWindow = 5008, kStvPanel = 5009, kStvOk = 5010,
+              kStvCancel = 5011;
+// The starved-thermal check, beside the three box checks.
+constexpr int kCheckStarved = 4;
+
+const UiDlgItem kStarvedItems[] = {
+    {1100, UiCtlKind::Text, "Clearance:", 8, 10, 150, 18},
+    {kStvClearance, UiCtlKind::Edit, "", 160, 8, 50, 20, kUiDlgGroup | kUiDlgTabStop},
+    {1101, UiCtlKind::Text, "% of Tie Width", 216, 10, 96, 18},
+    {1102, UiCtlKind::Text, "Minimum number of clear ties:", 8, 36, 200, 18},
+    {kStvMinTies, UiCtlKind::ComboList, "", 216, 34, 92, 100, kUiDlgTabStop},
+    {kStvFix, UiCtlKind::Check, "Fix Errors by rotating thermal", 16, 62, 280, 18, kUiDlgTabStop},
+    {kStvDelete, UiCtlKind::Check, "Delete Existing Errors", 16, 84, 280, 18, kUiDlgTabStop},
+    {1103, UiCtlKind::Group, "Layers to Check", 8, 108, 300, 66},
+    {kStvShownPlanes, UiCtlKind::Radio, "On Negative Plane Layers", 16, 126, 280, 18, kUiDlgGroup | kUiDlgTabStop},
+    {kStvAllPlanes, UiCtlKind::Radio, "All Negative Plane Layers", 16, 148, 280, 18},
+    {1104, UiCtlKind::Group, "Search Control", 8, 180, 300, 66},
+    {kStvEntire, UiCtlKind::Radio, "Process Entire Layer", 16, 198, 280, 18, kUiDlgGroup | kUiDlgTabStop},
+    {kStvWindow, UiCtlKind::Radio, "Window Area to Process", 16, 220, 280, 18},
+    {kStvPanel, UiCtlKind::Button, "Control Panel", 8, 256, 100, 26, kUiDlgGroup | kUiDlgTabStop},
+    {kStvOk, UiCtlKind::Button, "OK", 116, 256, 90, 26, kUiDlgTabStop},
+    {kStvCancel, UiCtlKind::Button, "Cancel", 214, 256, 90, 26, kUiDlgTabStop},
+};
+const UiDlgTemplate kStarvedTemplate{"STARVED_THERMALS_INIT", "Starved Thermal Detection", 316, 290, kStvOk,
+                                     kStarvedItems, static_cast<int>(sizeof kStarvedItems / sizeof kStarvedItems[0])};
 
 bool metric(const Workspace* w) { return Units_CurrentUnit(w) != 0 && Units_CurrentUnit(w) != 2; }
 
@@ -297,6 +327,81 @@ UiResult sliverDialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLPar
     return 1;
 }
 
+bool anyPlane(Workspace* w, bool all)
+{
+    if (!all)
+        return anyShown(w, planeType);
+    for (Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next)
+        if (Layer_GetType(l) == 2)
+            return true;
+    return false;
+}
+
+UiResult starvedDialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
+{
+    if (message == kWmInitDialog) {
+        Ui_SetUserData(d, lParam);
+        Workspace* w = reinterpret_cast<Workspace*>(lParam);
+        const DfmStarvedMemory& m = Dfm_State(w)->starvedDialog;
+        Ui_SetDlgItemInt(d, kStvClearance, m.clearance);
+        const char* choices[5] = {Msg_GetText(720, 103), "1", "2", "3", "4"};
+        for (const char* c : choices)
+            Ui_SendDlgItem(d, kStvMinTies, kCbAddString, 0, reinterpret_cast<UiLParam>(c));
+        Ui_SendDlgItem(d, kStvMinTies, kCbSetCurSel, static_cast<UiWParam>(m.minTiesChoice), 0);
+        Ui_CheckDlgButton(d, kStvFix, m.fix);
+        Ui_CheckDlgButton(d, kStvDelete, m.deleteExisting);
+        Ui_CheckRadioButton(d, kStvShownPlanes, kStvAllPlanes, m.allPlanes ? kStvAllPlanes : kStvShownPlanes);
+        Ui_CheckRadioButton(d, kStvEntire, kStvWindow, m.entireLayer ? kStvEntire : kStvWindow);
+        Ui_EnableDlgItem(d, kStvPanel, Err_CountResults(w, kErrKindStarvedThermals) > 0);
+        return 1;
+    }
+    if (message != kWmCommand || !Ui_GetUserData(d))
+        return 0;
+    Workspace* w = reinterpret_cast<Workspace*>(Ui_GetUserData(d));
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (id == kStvOk) {
+        int32_t clearance = 0;
+        if (Ui_GetDlgInt(d, kStvClearance, &clearance) != kUiFieldOk || clearance < 1 || clearance > 100) {
+            refuse(w, d, kStvClearance, 720, 101, 720, 100);
+            return 1;
+        }
+        const int all = Ui_IsDlgButtonChecked(d, kStvAllPlanes) ? 1 : 0;
+        const int entire = Ui_IsDlgButtonChecked(d, kStvWindow) ? 0 : 1;
+        if (entire && !anyPlane(w, all != 0)) {
+            refuse(w, d, kStvAllPlanes, 720, 102, 720, 100);
+            return 1;
+        }
+        DfmState* s = Dfm_State(w);
+        DfmStarvedMemory& m = s->starvedDialog;
+        const int choice = static_cast<int>(Ui_SendDlgItem(d, kStvMinTies, kCbGetCurSel, 0, 0));
+        m.used = true;
+        m.clearance = clearance;
+        m.fix = Ui_IsDlgButtonChecked(d, kStvFix) ? 1 : 0;
+        m.deleteExisting = Ui_IsDlgButtonChecked(d, kStvDelete) ? 1 : 0;
+        m.minTiesChoice = choice >= 0 && choice <= 4 ? choice : 0;
+        m.allPlanes = all;
+        m.entireLayer = entire;
+        DfmStarvedParams& p = s->starved;
+        p.clearance = clearance;
+        p.deleteExisting = m.deleteExisting;
+        p.minTies = m.minTiesChoice;
+        p.allPlanes = all;
+        p.fix = m.fix;
+        Ui_EndDialog(d, entire ? kStvEntire : kStvWindow);
+    } else if (id == kStvPanel) {
+        Ui_EndDialog(d, kStvPanel);
+    } else if (id == kStvCancel || id == kIdCancel) {
+        Ui_EndDialog(d, kStvCancel);
+    }
+    return 1;
+}
+
+void runStarved(Workspace* w, int32_t op)
+{
+    const DfmStarvedParams& p = Dfm_State(w)->starved;
+    Cmd_RunOp(w, op, p.clearance, p.deleteExisting, p.minTies, p.allPlanes, p.fix, nullptr);
+}
+
 // What differs between the three box-check commands.
 struct CheckCommand {
     int check;     // kDfmAcidTraps, kDfmSlivers, kDfmPinHoles
@@ -308,6 +413,7 @@ struct CheckCommand {
 const CheckCommand kTrapCommand{kDfmAcidTraps, kErrKindAcidTraps, 669, kOpTrapLayer};
 const CheckCommand kSliverCommand{kDfmSlivers, kErrKindSlivers, 673, kOpSliverLayer};
 const CheckCommand kPinCommand{kDfmPinHoles, kErrKindPinHoles, 869, kOpPinHoleLayer};
+const CheckCommand kStarvedCommand{kCheckStarved, kErrKindStarvedThermals, 718, kOpStarvedLayer2};
 
 void showPrompt(Workspace* w, const char* text) { Edit_Services().showPrompt(w, text); }
 void bandOff(Workspace* w) { Cur_SetRubberBand(w, nullptr, nullptr, 0); }
@@ -332,6 +438,11 @@ bool sliverLayersSuit(Workspace* w, int mask)
 // The dialog's answer: 1 whole layer, 2 window, 3 control panel, 0 cancel.
 int askDialog(Workspace* w, const CheckCommand& c, int mask)
 {
+    if (c.check == kCheckStarved) {
+        const UiResult r = Ui_DialogBoxParam(&kStarvedTemplate, ownerOf(w), starvedDialogProc,
+                                             reinterpret_cast<UiLParam>(w));
+        return r == kStvEntire ? 1 : r == kStvWindow ? 2 : r == kStvPanel ? 3 : 0;
+    }
     if (c.check == kDfmSlivers) {
         SliverDialog run{w, mask};
         const UiResult r = Ui_DialogBoxParam(&kSliverTemplate, ownerOf(w), sliverDialogProc,
@@ -352,6 +463,11 @@ void start(Workspace* w, const CheckCommand& c, int mask)
         w->command->done = 1;
         return;
     }
+    if (c.check == kCheckStarved && !Dfm_MacroPlays(w) && !anyPlane(w, true)) {
+        Ui_WarningBox(w, Msg_GetText(718, 5), Msg_GetText(718, 4));
+        w->command->done = 1;
+        return;
+    }
     p = DfmPick{};
     p.mask = mask;
     p.savedCursorMode = w->view ? w->view->cursorMode : 0;
@@ -364,7 +480,10 @@ void start(Workspace* w, const CheckCommand& c, int mask)
     case 1:
         Ui_CloseResultPanels(w);
         Err_SetPanelKind(w, c.errKind);
-        Cmd_RunOp(w, c.wholeOp, 0, 0, 0, 0, 0, nullptr);
+        if (c.check == kCheckStarved)
+            runStarved(w, c.wholeOp);
+        else
+            Cmd_RunOp(w, c.wholeOp, 0, 0, 0, 0, 0, nullptr);
         w->command->done = 1;
         break;
     case 2:
@@ -384,6 +503,11 @@ void runWindow(Workspace* w, const CheckCommand& c, const DfmPick& p)
 {
     const GeomPoint a = p.first, b = p.second;
     switch (c.check) {
+    case kCheckStarved:
+        Dfm_State(w)->starved.window = Dfm_BoxOfCorners(a.x, a.y, b.x, b.y);
+        if (!Dfm_MacroPlays(w))
+            runStarved(w, kOpStarvedWindow2);
+        break;
     case kDfmAcidTraps: AcidTrap_RunWindow(w, a.x, a.y, b.x, b.y); break;
     case kDfmSlivers: Sliver_RunWindow(w, a.x, a.y, b.x, b.y); break;
     default: PinHole_RunWindow(w, a.x, a.y, b.x, b.y); break;
@@ -524,6 +648,9 @@ void Dfm_RegisterBoxChecks()
     });
     Cmd_RegisterInteractive(kCmdMaskSlivers, [](Workspace* w, int32_t x, int32_t y, int32_t e, const CmdRoute&) {
         checkCommand(w, x, y, e, kSliverCommand, 1);
+    });
+    Cmd_RegisterInteractive(kCmdStarved, [](Workspace* w, int32_t x, int32_t y, int32_t e, const CmdRoute&) {
+        checkCommand(w, x, y, e, kStarvedCommand, 0);
     });
     Cmd_RegisterInteractive(kCmdPinHoles, [](Workspace* w, int32_t x, int32_t y, int32_t e, const CmdRoute&) {
         checkCommand(w, x, y, e, kPinCommand, 0);

@@ -15,4 +15,5 @@ void Dfm_ResetDialogs(Workspace* w)
         return;
     for (DfmDialogMemory* m : {&s->trapDialog, &s->sliverDialog, &s->pinHoleDialog, &s->bridgeDialog})
         m->used = false;
+    s->starvedDialog = DfmStarvedMemory{};
 }

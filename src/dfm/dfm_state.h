@@ -33,6 +33,27 @@ struct DfmBridgeParams {
     int32_t topMask = -1, topCopper = -1, bottomMask = -1, bottomCopper = -1;
 };
 
+// The starved-thermal run values and the window of the window runs.
+struct DfmStarvedParams {
+    int32_t clearance = 0; // percent of the tie width
+    int32_t deleteExisting = 0;
+    int32_t minTies = 0;
+    int32_t allPlanes = 0;
+    int32_t fix = 0;
+    Box window{-715000000, 715000000, 715000000, -715000000};
+};
+
+// The starved-thermal dialog's remembered values.
+struct DfmStarvedMemory {
+    bool used = false;
+    int32_t clearance = 50;
+    int32_t minTiesChoice = 0;
+    int32_t fix = 1;
+    int32_t deleteExisting = 1;
+    int32_t allPlanes = 0;
+    int32_t entireLayer = 1;
+};
+
 // A check dialog's remembered values (the fields a dialog has no use for stay unused).
 struct DfmDialogMemory {
     bool used = false; // false: the first-use values are due
@@ -72,6 +93,8 @@ struct DfmState {
     DfmDialogMemory trapDialog, sliverDialog, pinHoleDialog, bridgeDialog;
     DfmPick pick;
     DfmCopperMemory copper;
+    DfmStarvedParams starved;
+    DfmStarvedMemory starvedDialog;
     double lastCopperTotal = 0;
     int32_t lastCopperParams[4] = {0, 0, 0, 0};
 };

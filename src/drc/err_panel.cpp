@@ -48,11 +48,10 @@ ErrRepairFn gRepairs[kErrKindCount] = {};
 
 const char* msg(int number) { return Msg_GetText(kModule, number); }
 
-// STAND-IN: a kind whose check has registered no repair (the starved thermals: their rotation of
-// the thermal is not built yet). Its repair reports itself to the user and on standard error and
-// changes nothing: the record stays fixable, so that a saved design does not keep it as unfixable
-// once the repair is built.
-int standInRepair(Workspace*, AnalysisResult*)
+// A kind whose check has registered no repair (a build or test without that check; in the
+// program every repairable kind registers one at start-up). It reports itself to the user and on
+// standard error and changes nothing: the record stays fixable.
+int noRepair(Workspace*, AnalysisResult*)
 {
     Cmd_ReportMissingPart("the repair of this result: the check that found it is not built yet");
     return -1;
@@ -443,7 +442,7 @@ bool ErrPanel_Fix(Workspace* w)
     const bool repairable = p->kind != kErrKindLayerCompare && p->kind != kErrKindSilkToSolder &&
                             p->kind != kErrKindSolderToTrace && p->kind != kErrKindPartToPart &&
                             p->kind != kErrKindWorking;
-    ErrRepairFn repair = gRepairs[p->kind] ? gRepairs[p->kind] : standInRepair;
+    ErrRepairFn repair = gRepairs[p->kind] ? gRepairs[p->kind] : noRepair;
     const AnalysisResult before = *r;
     const int outcome = repairable ? repair(w, r) : 0;
     bool changed = false;

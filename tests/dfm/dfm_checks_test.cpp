@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/ana_board.h"
+#include "dfm/dfm_fixture.h"
 #include "core/msg_catalog.h"
 #include "dfm/dfm_bridge.h"
 #include "dfm/dfm_fix.h"
@@ -37,23 +38,12 @@ SList* closedPath(std::vector<GeomPoint> points)
     return Ana_TestPath(points);
 }
 
-class DfmChecksTest : public AnaBoardTest {
+class DfmChecksTest : public DfmBoardTest {
 protected:
     void SetUp() override
     {
-        AnaBoardTest::SetUp();
-        Cmd_ResetHandlers();
-        Dfm_RegisterModule();
-        for (Layer* l = w->layers->head; l; l = l->next)
-            Layer_SetState(l, l == top || l == mask ? 0 : 1);
-    }
-    void TearDown() override
-    {
-        Cmd_ResetHandlers();
-        ErrPanel_ResetRepairs();
-        UiResponder_Clear();
-        Gdi_Shutdown(); // the boxes' and dialogs' fonts
-        AnaBoardTest::TearDown();
+        DfmBoardTest::SetUp();
+        showOnly({top, mask});
     }
     Item* shape(Layer* layer, const std::vector<GeomPoint>& corners)
     {

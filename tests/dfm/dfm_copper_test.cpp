@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/ana_board.h"
+#include "dfm/dfm_fixture.h"
 #include "dfm/dfm_copper.h"
 #include "dfm/dfm_module.h"
 #include "dispatch/cmd_registry.h"
@@ -26,22 +27,12 @@ namespace {
 constexpr int32_t kOpCopper = 10159;
 constexpr int32_t kOpCopperSave = 10160;
 
-class DfmCopperTest : public AnaBoardTest {
+class DfmCopperTest : public DfmBoardTest {
 protected:
     void SetUp() override
     {
-        AnaBoardTest::SetUp();
-        Cmd_ResetHandlers();
-        Dfm_RegisterModule();
-        for (Layer* l = w->layers->head; l; l = l->next)
-            Layer_SetState(l, l == top ? 0 : 1);
-    }
-    void TearDown() override
-    {
-        Cmd_ResetHandlers();
-        UiResponder_Clear();
-        Gdi_Shutdown(); // the boxes' and dialogs' fonts
-        AnaBoardTest::TearDown();
+        DfmBoardTest::SetUp();
+        showOnly({top});
     }
     // The report saved by report_copper_save@, as text.
     std::string saved(int32_t resolution)

@@ -1,0 +1,271 @@
+// The tie analysis of thermal apertures, their templates, and the starved-thermal check on a
+// negative plane driven through its macro operations, with the fix by turning the thermal.
+#include <cmath>
+#include <vector>
+
+#include "analysis/fab_db.h"
+#include "analysis/fab_results.h"
+#include "analysis/fab_section.h"
+#include "apertures/ap_plain.h"
+#include "apertures/ap_services.h"
+#include "apertures/ap_thermal.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "dfm/dfm_module.h"
+#include "dfm/dfm_starved.h"
+#include "dfm/dfm_state.h"
+#include "dispatch/cmd_command.h"
+#include "dfm/dfm_fixture.h"
+#include "dfm/dfm_thermal.h"
+#include "dispatch/cmd_registry.h"
+#include "drc/err_panel.h"
+#include "model/aperture_base.h"
+#include "model/err_store.h"
+#include "model/layer.h"
+#include "model/net_node.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
+
+namespace {
+
+constexpr int32_t kOpLayer2 = 10963, kOpLayer1 = 10960, kOpLayer = 10701;
+constexpr int32_t kCmdStarved = 1004;
+
+class DfmStarvedTest : public DfmBoardTest {
+protected:
+    void SetUp() override
+    {
+        DfmBoardTest::SetUp();
+        showOnly({plane});
+    }
+    uint8_t op(int32_t number, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0, int32_t a5 = 0)
+    {
+        return Cmd_DispatchOp(w, number, a1, a2, a3, a4, a5, nullptr);
+    }
+    std::vector<AnalysisResult> records()
+    {
+        std::vector<AnalysisResult> out;
+        for (const AnalysisResult& r : Err_List(w, kErrKindStarvedThermals)->records)
+            if (!r.deleted)
+                out.push_back(r);
+        return out;
+    }
+    // The thermal at the origin with a clearance flash whose edge cuts its first tie.
+    NetNode* plantCutTie()
+    {
+        NetNode* t = flash("T", plane, 0, 0, thermal);
+        ThermalTies ties;
+        EXPECT_EQ(Thermal_AnalyzeTies(apertureOf(thermal), &ties), 1);
+        const double d = ties.direction * 3.141592653589793 / 180.0;
+        flash("C", plane, int32_t(std::lround(75.0 * M * std::cos(d))), int32_t(std::lround(75.0 * M * std::sin(d))),
+              clearance);
+        return t;
+    }
+    const Aperture* apertureOf(int32_t index) { return Dcode_GetAperture(table, index); }
+};
+
+TEST_F(DfmStarvedTest, APlainThermalHasFourTiesAlongItsCuts)
+{
+    ThermalTies ties;
+    ASSERT_EQ(Thermal_AnalyzeTies(apertureOf(thermal), &ties), 1);
+    EXPECT_EQ(ties.count, 4);
+    EXPECT_DOUBLE_EQ(ties.step, 90.0);
+    const double spoke = static_cast<const ApThermal*>(apertureOf(thermal))->GetSpokeAngle();
+    EXPECT_NEAR(std::fmod(ties.direction - spoke + 360.0, 90.0), 0.0, 0.5) << "the ties run along the cuts";
+    EXPECT_NEAR(std::hypot(ties.start.x, ties.start.y), 30.0 * M, 0.5 * M) << "from the inner edge";
+    EXPECT_NEAR(ties.width, 10 * M, M) << "as wide as the cuts";
+    EXPECT_NEAR(ties.length, 10 * M, M) << "to the outer edge";
+}
+
+TEST_F(DfmStarvedTest, ARoundApertureIsNoRingThermal)
+{
+    ThermalTies ties;
+    EXPECT_EQ(Thermal_AnalyzeTies(apertureOf(pad), &ties), 0);
+    EXPECT_EQ(Thermal_AnalyzeTies(nullptr, &ties), 0);
+}
+
+TEST_F(DfmStarvedTest, TheLayerCacheOfAThermalIsItsTemplateWhileTheDatabaseIsOpen)
+{
+    EXPECT_EQ(Dcode_LayerCache(table, thermal, plane), -1) << "no database: no template";
+    Fab_OpenAnalysisDb(w);
+    Fab_DefaultSection()->SetThermalClearance(50);
+    const int32_t id = Dcode_LayerCache(table, thermal, plane);
+    EXPECT_EQ(id, thermal) << "the template is named by the D-code index";
+    Box b;
+    Fab_ThermalTemplateExtents(&b, id);
+    // The ties at 45 degrees: 30 mils out, the tie length and 50 % of the width beyond, and half
+    // the region's width across.
+    ThermalTies ties;
+    ASSERT_EQ(Thermal_AnalyzeTies(apertureOf(thermal), &ties), 1);
+    const double reach = 30.0 * M + ties.length + 0.5 * ties.width, across = 0.49 * ties.width;
+    const double d = ties.direction * 3.141592653589793 / 180.0;
+    EXPECT_NEAR(b.xmax, reach * std::fabs(std::cos(d)) + across * std::fabs(std::sin(d)), 0.5 * M);
+    EXPECT_EQ(Dcode_LayerCache(table, pad, plane), -1);
+    Dcode_ReleaseLayerCaches(table);
+    Fab_CloseAnalysisDb(w);
+}
+
+TEST_F(DfmStarvedTest, ACutTieIsFoundOnceFixedByTurningAndARerunFindsNone)
+{
+    NetNode* t = plantCutTie();
+    const int32_t before = t->aperture;
+    ASSERT_EQ(op(kOpLayer1, 50, 1, 0, 0), 1);
+    ASSERT_EQ(records().size(), 1u) << "one starved thermal";
+    EXPECT_EQ(records()[0].fixState, kErrFixPossible);
+    EXPECT_EQ(records()[0].fixKind, kErrFixObjFlash);
+    EXPECT_EQ(records()[0].extra, before);
+
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixState, kErrFixDone);
+    NetNode* turned = Node_FindByIdInEditor(w, records()[0].fixObject);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_NE(turned->aperture, before);
+    EXPECT_NEAR(apertureOf(turned->aperture)->GetRotation(), apertureOf(before)->GetRotation() + 45.0, 1e-6)
+        << "the first trial angle passes";
+
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    EXPECT_TRUE(records().empty()) << "the turned thermal is no longer starved";
+}
+
+TEST_F(DfmStarvedTest, MinimumTiesTwoFindsNoneOnAGoodThermal)
+{
+    flash("T", plane, 0, 0, thermal);
+    ASSERT_EQ(op(kOpLayer1, 50, 1, 2, 0), 1);
+    EXPECT_TRUE(records().empty());
+    ASSERT_EQ(op(kOpLayer, 50, 1, 0), 1);
+    EXPECT_TRUE(records().empty()) << "no tie is blocked";
+}
+
+TEST_F(DfmStarvedTest, OneCutTieIsStarvedOnlyForAMinimumAboveTheClearTies)
+{
+    plantCutTie();
+    struct Row {
+        int32_t minTies;
+        size_t found;
+    };
+    for (const Row& row : {Row{0, 1}, Row{2, 0}, Row{3, 0}, Row{4, 1}}) {
+        ASSERT_EQ(op(kOpLayer1, 50, 1, row.minTies, 0), 1);
+        EXPECT_EQ(records().size(), row.found) << "minimum ties " << row.minTies;
+    }
+}
+
+TEST_F(DfmStarvedTest, AHiddenPlaneIsCheckedOnlyWithAllPlanes)
+{
+    plantCutTie();
+    Layer_SetState(plane, 1);
+    op(kOpLayer1, 50, 1, 0, 0);
+    EXPECT_TRUE(records().empty());
+    op(kOpLayer1, 50, 1, 0, 1);
+    EXPECT_EQ(records().size(), 1u);
+}
+
+TEST_F(DfmStarvedTest, ClearanceOutsideOneToHundredIsRefused)
+{
+    plantCutTie();
+    EXPECT_EQ(op(kOpLayer1, 0, 1, 0, 0), 0);
+    EXPECT_EQ(op(kOpLayer1, 101, 1, 0, 0), 0);
+    EXPECT_TRUE(records().empty());
+    EXPECT_EQ(op(kOpLayer1, 100, 1, 0, 0), 1);
+    EXPECT_EQ(op(kOpLayer1, 1, 1, 0, 0), 1);
+}
+
+TEST_F(DfmStarvedTest, TheErrorControlPanelFixesARecordByTurningItsFlash)
+{
+    NetNode* t = plantCutTie();
+    const int32_t before = t->aperture;
+    ASSERT_EQ(op(kOpLayer1, 50, 1, 0, 0), 1);
+    ASSERT_EQ(records().size(), 1u);
+    ASSERT_TRUE(ErrPanel_Open(w, kErrKindStarvedThermals));
+    ErrPanel_First(w);
+    ASSERT_NE(ErrPanel_Current(w), nullptr);
+    EXPECT_TRUE(ErrPanel_Fix(w));
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixState, kErrFixDone);
+    NetNode* turned = Node_FindByIdInEditor(w, records()[0].fixObject);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_NE(turned->aperture, before);
+    ErrPanel_Close(w);
+}
+
+// A turned aperture equal to one the table already holds is used, and the table keeps it.
+TEST_F(DfmStarvedTest, AnEqualTurnedApertureInTheTableIsReusedAndKept)
+{
+    NetNode* t = plantCutTie();
+    Aperture* turned = apertureOf(t->aperture)->Clone();
+    ASSERT_NE(turned, nullptr);
+    turned->SetRotation(turned->GetRotation() + 45.0);
+    const int32_t existing = Dcode_Add(table, turned);
+    Ap_Delete(turned);
+    ASSERT_GE(existing, 0);
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(Node_FindByIdInEditor(w, records()[0].fixObject)->aperture, existing);
+    EXPECT_NE(apertureOf(existing), nullptr);
+    EXPECT_EQ(apertureOf(existing)->GetType(), apertureOf(thermal)->GetType()) << "still in the table";
+}
+
+// A thermal that no trial angle frees stays as it was, with state 0, and the trial apertures
+// leave the table again.
+TEST_F(DfmStarvedTest, AThermalNoTurnFreesIsLeftWithStateZeroAndItsTrialsRemoved)
+{
+    NetNode* t = flash("T", plane, 0, 0, thermal);
+    const int32_t before = t->aperture;
+    // A clearance ring over every tie, whatever its angle.
+    for (int k = 0; k < 16; ++k) {
+        const double a = k * 22.5 * 3.141592653589793 / 180.0;
+        flash("C", plane, int32_t(std::lround(70.0 * M * std::cos(a))), int32_t(std::lround(70.0 * M * std::sin(a))),
+              clearance);
+    }
+    const int32_t highest = Dcode_HighestIndex(table);
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixState, kErrFixNone);
+    EXPECT_EQ(records()[0].fixObject, 0);
+    EXPECT_EQ(t->aperture, before) << "the flash is left as it was";
+    EXPECT_EQ(Dcode_HighestIndex(table), highest) << "the trial apertures were removed";
+}
+
+// The command's dialog: the clearance must be a whole percent from 1 to 100; OK with "Process
+// Entire Layer" runs the whole-range fixing run with the five values.
+TEST_F(DfmStarvedTest, TheDialogRefusesBadClearancesAndRunsTheWholeLayerWithItsValues)
+{
+    NetNode* t = plantCutTie();
+    const int32_t before = t->aperture;
+    for (const char* bad : {"0", "101", "x"}) {
+        UiResponder_Clear();
+        const int a = UiResponder_AnswerDialog("STARVED_THERMALS_INIT");
+        UiResponder_SetText(a, 5001, bad);
+        UiResponder_Press(a, 5010);
+        UiResponder_Press(a, 5011);
+        Cmd_Start(w, kCmdStarved);
+        ASSERT_FALSE(UiResponder_Boxes().empty()) << bad;
+        EXPECT_NE(UiResponder_Boxes()[0].find("1 to 100"), std::string::npos) << UiResponder_Boxes()[0];
+        EXPECT_TRUE(records().empty()) << bad;
+    }
+    UiResponder_Clear();
+    const int a = UiResponder_AnswerDialog("STARVED_THERMALS_INIT");
+    UiResponder_SetText(a, 5001, "50");
+    UiResponder_Press(a, 5010);
+    Cmd_Start(w, kCmdStarved);
+    const DfmStarvedParams& p = Dfm_State(w)->starved;
+    EXPECT_EQ(p.clearance, 50);
+    EXPECT_EQ(p.minTies, 0) << "the first-use choice: every blocked tie";
+    EXPECT_EQ(p.fix, 1) << "the first-use value";
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixState, kErrFixDone);
+    EXPECT_NE(Node_FindByIdInEditor(w, records()[0].fixObject)->aperture, before);
+}
+
+TEST_F(DfmStarvedTest, TheCommandEndsWithAMessageWithoutAPlaneLayer)
+{
+    Layer_SetType(plane, 0);
+    UiResponder_Clear();
+    Cmd_Start(w, kCmdStarved);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("plane"), std::string::npos) << UiResponder_Boxes()[0];
+    EXPECT_EQ(UiResponder_Pending(), 0);
+}
+
+} // namespace
+
