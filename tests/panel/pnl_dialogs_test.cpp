@@ -1139,3 +1139,134 @@ TEST_F(PanelDialogsTest, NcMapOkWithoutAChangeKeepsEveryChoice)
 }
 
 } // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// A target beside the fixture's coupon in the panel symbol library.
+SymbolDef* addTarget(Workspace* w)
+{
+    SymbolLib* lib = Dsn_Of(w)->symbolLibs[0];
+    lib->first->type = 1;
+    SymbolDef* target = Sym_NewNamed("TARGET", 0, 0);
+    Sym_SetBox(target, -5, 5, 5, -5);
+    target->type = 2;
+    lib->last->next = target;
+    lib->last = target;
+    return target;
+}
+
+// The symbol pages: a coupon added on its page, placed absolutely, turned; a target added on its
+// page relative to the centre and the top. OK sends each by its name and settings, and the
+// replay on a second design gives the same panel records.
+TEST_F(PanelDialogsTest, SetupSymbolPagesAddPlacementsThatReplayToTheSameRecords)
+{
+    settings().setupDone = 1;
+    addTarget(w_);
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(a, 1202); // inches
+    UiResponder_Send(a, 1208, kCbSetCurSel, 1, 0); // the coupons
+    UiResponder_Press(a, 1208);
+    const int pickCoupon = UiResponder_AnswerDialog("SYMBOL_DLG");
+    UiResponder_Send(pickCoupon, 1000, kLbSetCurSel, 0, 0);
+    UiResponder_Press(pickCoupon, 1000);
+    UiResponder_Press(pickCoupon, 1998);
+    UiResponder_Press(a, 1001);
+    UiResponder_Press(a, 1003); // absolute
+    UiResponder_Send(a, 1012, kCbSetCurSel, 3, 0);
+    UiResponder_Press(a, 1012);
+    UiResponder_SetText(a, 1009, "2"); // still typed in when the page is left: taken all the same
+    UiResponder_Send(a, 1208, kCbSetCurSel, 2, 0); // the targets: a new page, new placements relative
+    UiResponder_Press(a, 1208);
+    const int pickTarget = UiResponder_AnswerDialog("SYMBOL_DLG");
+    UiResponder_SetText(pickTarget, 1002, "TARGET");
+    UiResponder_Press(pickTarget, 1998);
+    UiResponder_Press(a, 1001);
+    UiResponder_Send(a, 1008, kCbSetCurSel, 1, 0); // x centred: its offset is not read
+    UiResponder_Press(a, 1008);
+    UiResponder_Send(a, 1010, kCbSetCurSel, 2, 0); // y from the top
+    UiResponder_Press(a, 1010);
+    UiResponder_SetText(a, 1009, "5");
+    UiResponder_SetText(a, 1011, "-0.25");
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    ASSERT_GE(ops_.size(), 3u);
+    const std::vector<Op> tail(ops_.begin() + 3, ops_.end());
+    const std::vector<Op> want {{11027, {1, 0, 0, 0, 0}, "COUPON"},
+                                {11031, {2 * kInch, 0, -1, -1, 0}, ""},
+                                {11032, {27000, 0, 0, 0, 0}, ""},
+                                {11185, {0, 0, 0, 0, 0}, ""},
+                                {11027, {2, 0, 0, 0, 0}, "TARGET"},
+                                {11031, {0, -kInch / 4, 1, 2, 0}, ""},
+                                {11032, {0, 0, 0, 0, 0}, ""},
+                                {11185, {0, 0, 0, 0, 0}, ""}};
+    EXPECT_EQ(tail, want) << show(ops_);
+    EXPECT_EQ(Pnl_Of(w_)->symbolPlacements->count, 2);
+    replay_ = make();
+    addTarget(replay_);
+    for (const Op& o : ops_)
+        Cmd_DispatchOp(replay_, o.op, o.a[0], o.a[1], o.a[2], o.a[3], o.a[4], o.text.c_str());
+    EXPECT_EQ(records(replay_), records(w_));
+}
+
+// Delete on a page takes the current placement away; OK sends its deletion by id. A new
+// placement is numbered past every page's ids, so that it is added and not taken for another.
+TEST_F(PanelDialogsTest, SetupSymbolPageDeleteSendsTheIdAndNewIdsNeverRepeatAnother)
+{
+    settings().setupDone = 1;
+    SymbolDef* target = addTarget(w_);
+    PanelSymbolList* list = Pnl_Of(w_)->symbolPlacements;
+    for (SymbolDef* symbol : {Dsn_Of(w_)->symbolLibs[0]->first, target}) {
+        auto* p = new PanelSymbolPlacement();
+        p->symbol = symbol;
+        list->Append(p); // ids 1 and 2
+    }
+    {
+        const int a = UiResponder_AnswerDialog("Panel Setup");
+        UiResponder_Send(a, 1208, kCbSetCurSel, 2, 0);
+        UiResponder_Press(a, 1208);
+        UiResponder_Send(a, 1000, kLbSetCurSel, 0, 0);
+        UiResponder_Press(a, 1000);
+        UiResponder_Press(a, 1002);
+        UiResponder_Press(a, 1998);
+        ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+        const std::vector<Op> tail(ops_.begin() + 3, ops_.end());
+        EXPECT_EQ(show(tail), "11028(2,0,0,0,0,) ");
+        EXPECT_EQ(list->count, 1);
+    }
+    ops_.clear();
+    {
+        // The target page's own list is empty: its numbering alone would start at 1 again.
+        const int a = UiResponder_AnswerDialog("Panel Setup");
+        UiResponder_Send(a, 1208, kCbSetCurSel, 2, 0);
+        UiResponder_Press(a, 1208);
+        const int pick = UiResponder_AnswerDialog("SYMBOL_DLG");
+        UiResponder_SetText(pick, 1002, "TARGET");
+        UiResponder_Press(pick, 1998);
+        UiResponder_Press(a, 1001);
+        UiResponder_Press(a, 1998);
+        ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+        ASSERT_GE(ops_.size(), 4u);
+        EXPECT_EQ(ops_[3].op, 11027);
+        EXPECT_EQ(ops_[3].a[0], 3);
+        EXPECT_EQ(ops_[3].text, "TARGET");
+        EXPECT_EQ(list->count, 2);
+    }
+}
+
+// Add on a page whose kind the library lacks says so and adds nothing.
+TEST_F(PanelDialogsTest, SetupSymbolPageAddWithoutASymbolOfTheKindSaysSo)
+{
+    settings().setupDone = 1;
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Send(a, 1208, kCbSetCurSel, 3, 0); // tooling: none in the library
+    UiResponder_Press(a, 1208);
+    UiResponder_Press(a, 1001);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    EXPECT_EQ(ops_.size(), 3u) << show(ops_);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("holds no"), std::string::npos) << UiResponder_Boxes()[0];
+}
+
+} // namespace pnl_dialogs_test
