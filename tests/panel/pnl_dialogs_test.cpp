@@ -368,9 +368,8 @@ TEST_F(PanelDialogsTest, CreateBySpreadSheetSendsEveryImageInListOrder)
     Pnl_AddImage(p, 5 * kInch, kInch, 90.257);
     Pnl_AddImage(p, kInch, kInch, 0.0);
     p->images.first->id = 7;
-    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    settings().manualImages = 1; // the sheet of the panel's own images
     const int a = UiResponder_AnswerDialog("Parameters");
-    UiResponder_Press(a, 1300);
     UiResponder_Press(a, 1998);
     ASSERT_EQ(Pnl_CreateCommand(w_), 1);
     const std::vector<Op> want {{11039, {0, 0, 0, 0, 0}, ""},
@@ -881,10 +880,9 @@ TEST_F(PanelDialogsTest, SpreadSheetRowsAddSortAndDeleteReachTheOperations)
     PanelContext* p = Pnl_Of(w_);
     Pnl_AddImage(p, 5 * kInch, kInch, 90.257);
     Pnl_AddImage(p, kInch, kInch, 0.0);
-    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    settings().manualImages = 1; // the sheet of the panel's own images
     const int a = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(a, 1202);
-    UiResponder_Press(a, 1300);
     UiResponder_SetText(a, 1513, "2"); // row 2's x
     UiResponder_SetText(a, 1509, "45");  // row 2's rotation
     UiResponder_Press(a, 1520);          // image 3, at the origin
@@ -914,9 +912,8 @@ TEST_F(PanelDialogsTest, SpreadSheetSortsBackById)
     PanelContext* p = Pnl_Of(w_);
     Pnl_AddImage(p, 5 * kInch, 0, 0.0);
     Pnl_AddImage(p, kInch, 0, 90.0);
-    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    settings().manualImages = 1; // the sheet of the panel's own images
     const int a = UiResponder_AnswerDialog("Parameters");
-    UiResponder_Press(a, 1300);
     UiResponder_Press(a, 1502); // by x: 2, 1
     UiResponder_Press(a, 1500); // by id: 1, 2
     UiResponder_Press(a, 1998);
@@ -932,10 +929,9 @@ TEST_F(PanelDialogsTest, SpreadSheetDeleteCancelledKeepsEveryImage)
     settings().setupDone = 1;
     PanelContext* p = Pnl_Of(w_);
     Pnl_AddImage(p, kInch, kInch, 0.0);
-    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    settings().manualImages = 1; // the sheet of the panel's own images
     const int a = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(a, 1202);
-    UiResponder_Press(a, 1300);
     UiResponder_SetText(a, 1516, "3.5");
     UiResponder_Press(a, 1521);
     const int d = UiResponder_AnswerDialog("Delete Image(s)");
@@ -951,9 +947,8 @@ TEST_F(PanelDialogsTest, SpreadSheetDeleteCancelledKeepsEveryImage)
 TEST_F(PanelDialogsTest, SpreadSheetImagesAddedToAnEmptySheetTakeTheNextIds)
 {
     settings().setupDone = 1;
-    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    settings().manualImages = 1; // the sheet of the panel's own images
     const int a = UiResponder_AnswerDialog("Parameters");
-    UiResponder_Press(a, 1300);
     UiResponder_Press(a, 1520);
     UiResponder_Press(a, 1520);
     UiResponder_Press(a, 1998);
@@ -1267,6 +1262,44 @@ TEST_F(PanelDialogsTest, SetupSymbolPageAddWithoutASymbolOfTheKindSaysSo)
     EXPECT_EQ(ops_.size(), 3u) << show(ops_);
     ASSERT_EQ(UiResponder_Boxes().size(), 1u);
     EXPECT_NE(UiResponder_Boxes()[0].find("holds no"), std::string::npos) << UiResponder_Boxes()[0];
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// In the automatic mode the dialog's images are the layout's, made anew on each change: the
+// spread sheet chosen after a quarter turn starts from the turned layout (the panel's own image
+// gone), numbered 1, 2, ... as the automatic Create on a second design places them.
+TEST_F(PanelDialogsTest, CreateAutomaticImagesFollowTheLayoutIntoTheSpreadSheet)
+{
+    settings().setupDone = 1;
+    Pnl_AddImage(Pnl_Of(w_), 7 * kInch, 7 * kInch, 0.0);
+    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1401); // a quarter turn
+    UiResponder_Press(a, 1300);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    std::vector<Op> sheet;
+    for (const Op& o : ops_)
+        if (o.op == 11042)
+            sheet.push_back(o);
+    ASSERT_GT(sheet.size(), 1u) << show(ops_);
+
+    replay_ = make();
+    Pnl_Of(replay_)->settings->setupDone = 1;
+    ops_.clear();
+    const int b = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(b, 1401);
+    UiResponder_Press(b, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(replay_), 1);
+    std::vector<Op> placed;
+    for (const PanelImage* i = Pnl_Of(replay_)->images.first; i; i = i->next)
+        placed.push_back(Op {11042, {i->id, i->x, i->y, static_cast<int32_t>(i->angle * 100), 0}, ""});
+    EXPECT_EQ(show(sheet), show(placed));
+    EXPECT_EQ(sheet.front().a[0], 1);
+    EXPECT_EQ(sheet.front().a[3], 9000);
 }
 
 } // namespace pnl_dialogs_test
