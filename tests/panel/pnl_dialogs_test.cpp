@@ -1303,3 +1303,93 @@ TEST_F(PanelDialogsTest, CreateAutomaticImagesFollowTheLayoutIntoTheSpreadSheet)
 }
 
 } // namespace pnl_dialogs_test
+
+#include "dialogs/dlg_support.h"
+#include "panel/internal/pnl_setup_dlg.h"
+
+namespace pnl_dialogs_test {
+
+void command(UiWindow* dialog, int id, uint32_t code = kBnClicked)
+{
+    Ui_SendMessage(dialog, kWmCommand, static_cast<UiWParam>(Ui_MakeParam(static_cast<uint32_t>(id), code)),
+                   reinterpret_cast<UiLParam>(Ui_GetDlgItem(dialog, id)));
+}
+
+// What a symbol page shows: the size fields only on the size page (and for a page choice that is
+// none); without a current placement its fields are off; an absolute placement shows x: and y: in
+// place of the reference choices; a centred reference has no offset to type.
+TEST_F(PanelDialogsTest, SetupSymbolPageShowsTheFieldsOfTheCurrentPlacement)
+{
+    Dsn_Of(w_)->symbolLibs[0]->first->type = 1;
+    PanelSymbolList* list = Pnl_Of(w_)->symbolPlacements;
+    auto* p = new PanelSymbolPlacement();
+    p->symbol = Dsn_Of(w_)->symbolLibs[0]->first;
+    p->xRef = 1;
+    p->y = kInch;
+    list->Append(p);
+    PanelSetupDialog d(w_, settings(), *list);
+    ASSERT_NE(d.Create(), nullptr);
+    UiWindow* dialog = d.Window();
+    auto visible = [&](int id) { return Ui_IsWindowVisible(Ui_GetDlgItem(dialog, id)); };
+    auto enabled = [&](int id) { return Ui_IsWindowEnabled(Ui_GetDlgItem(dialog, id)); };
+    auto text = [&](int id) {
+        char buffer[80] = {};
+        Ui_GetDlgItemText(dialog, id, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    EXPECT_TRUE(visible(1100));
+    EXPECT_FALSE(visible(1000));
+    Ui_SendDlgItem(dialog, 1208, kCbSetCurSel, 1, 0);
+    command(dialog, 1208);
+    EXPECT_FALSE(visible(1100));
+    EXPECT_FALSE(visible(1150)) << "the size page's labels go with it";
+    EXPECT_TRUE(visible(1000));
+    EXPECT_TRUE(visible(1020));
+    EXPECT_FALSE(enabled(1002)) << "no placement current";
+    EXPECT_FALSE(enabled(1009));
+    EXPECT_FALSE(visible(1014));
+    EXPECT_FALSE(visible(1017)) << "no NC controls without a placement";
+
+    Ui_SendDlgItem(dialog, 1000, kLbSetCurSel, 0, 0);
+    command(dialog, 1000, kLbnSelChange);
+    EXPECT_TRUE(enabled(1002));
+    EXPECT_TRUE(visible(1008));
+    EXPECT_FALSE(visible(1014));
+    EXPECT_FALSE(enabled(1009)) << "a centred x has no offset";
+    EXPECT_EQ(text(1009), "");
+    EXPECT_TRUE(enabled(1011));
+    EXPECT_FALSE(visible(1017)) << "a symbol without NC data";
+    EXPECT_EQ(Ui_SendDlgItem(dialog, 1012, kCbGetCurSel, 0, 0), 0);
+
+    command(dialog, 1003); // absolute
+    EXPECT_EQ(p->absolute, 0) << "the page edits the dialog's copy";
+    EXPECT_FALSE(visible(1008));
+    EXPECT_FALSE(visible(1010));
+    EXPECT_TRUE(visible(1014));
+    EXPECT_TRUE(visible(1015));
+
+    command(dialog, 1002); // delete
+    EXPECT_EQ(Ui_SendDlgItem(dialog, 1000, kLbGetCount, 0, 0), 0);
+    EXPECT_FALSE(enabled(1002));
+
+    Ui_SendDlgItem(dialog, 1208, kCbSetCurSel, static_cast<UiWParam>(-1), 0); // no page chosen: the size page
+    command(dialog, 1208);
+    EXPECT_TRUE(visible(1100));
+    EXPECT_FALSE(visible(1000));
+    d.Destroy();
+}
+
+// The chooser takes the list's selection when no name was typed, and Cancel chooses nothing.
+TEST_F(PanelDialogsTest, SymbolChooserTakesTheSelectionOrNothingOnCancel)
+{
+    SymbolDef* target = addTarget(w_);
+    for (int answer : {1998, 1999}) {
+        const int a = UiResponder_AnswerDialog("SYMBOL_DLG");
+        UiResponder_Send(a, 1000, kLbSetCurSel, 0, 0);
+        UiResponder_Press(a, answer);
+        EXPECT_EQ(Pnl_ChooseLibrarySymbol(w_, nullptr, 2), answer == 1998 ? target : nullptr) << answer;
+    }
+    EXPECT_EQ(UiResponder_DefaultCount(), 0);
+}
+
+} // namespace pnl_dialogs_test
