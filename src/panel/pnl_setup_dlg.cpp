@@ -11,6 +11,9 @@
 #include "core/app_workspace.h"
 #include "core/ws_settings.h"
 #include "designfile/dsn_panel_files.h"
+#include "display/disp_pass.h"
+#include "display/disp_preview.h"
+#include "display/disp_symbol.h"
 #include "dialogs/dlg_file.h"
 #include "dialogs/dlg_msgbox.h"
 #include "model/design_data.h"
@@ -563,9 +566,15 @@ void PanelSetupDialog::Load()
     // The placements of the file take their symbols from the library beside it.
     Pnl_LoadSymbolLibrary(w_, folderOf(path));
     PanelSymbolList read;
-    if (Dsn_ReadPanelSettingsFile(w_, path, &settings_, &read) && read.count > 0)
+    if (Dsn_ReadPanelSettingsFile(w_, path, &settings_, &read) && read.count > 0) {
+        current_ = nullptr; // the page's placement went with its list
         ReplaceLists(read);
+    }
     Refresh();
+    if (page_ != 0) {
+        FillSymbols();
+        RefreshSymbol();
+    }
 }
 
 bool PanelSetupDialog::WriteTo(const char* path)
@@ -651,6 +660,15 @@ int PanelSetupDialog::OnCommand(UiWindow* dialog, int id, UiWindow*, uint32_t co
 
 int PanelSetupDialog::OnDrawItem(UiWindow*, const UiDrawItem* item)
 {
+    if (item && item->controlId == kSymPreview) {
+        // The current placement's symbol drawn by the editor's engine, its box and an eighth.
+        const GdiRect frame {item->rect.left, item->rect.top, item->rect.right, item->rect.bottom};
+        const SymbolDef* symbol = page_ != 0 && current_ ? current_->symbol : nullptr;
+        const Box box = Sym_GetBox(symbol);
+        Disp_PreviewInFrame(w_, item->dc, frame, symbol ? &box : nullptr,
+                            [&] { Disp_DrawSymbolDef(w_, symbol, kModePreview, 0); });
+        return 1;
+    }
     if (!item || item->controlId != kPreview)
         return 1;
     PanelPreview preview(item->dc, item->rect.left, item->rect.top, item->rect.right, item->rect.bottom);

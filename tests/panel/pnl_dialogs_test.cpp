@@ -1393,3 +1393,36 @@ TEST_F(PanelDialogsTest, SymbolChooserTakesTheSelectionOrNothingOnCancel)
 }
 
 } // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Load on a symbol page replaces its list: the placement shown goes with it, and the page shows
+// the file's placements.
+TEST_F(PanelDialogsTest, SetupLoadOnASymbolPageLeavesNoPlacementCurrent)
+{
+    ASSERT_EQ(Pref_WriteString("Preferences", "Panel_Settings_Lib_Path", root_.path().c_str()), 1);
+    Dsn_Of(w_)->symbolLibs[0]->first->type = 1;
+    PanelSymbolList* list = Pnl_Of(w_)->symbolPlacements;
+    auto* p = new PanelSymbolPlacement();
+    p->symbol = Dsn_Of(w_)->symbolLibs[0]->first;
+    list->Append(p);
+    const std::string file = root_.path() + "/one.pan";
+    ASSERT_EQ(Dsn_WritePanelSettingsFile(file.c_str(), &settings(), list), 0);
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Send(a, 1208, kCbSetCurSel, 1, 0);
+    UiResponder_Press(a, 1208);
+    UiResponder_Send(a, 1000, kLbSetCurSel, 0, 0);
+    UiResponder_Press(a, 1000);
+    UiResponder_Press(a, 1200);
+    const int f = UiResponder_AnswerDialog("FILE_DLG");
+    UiResponder_SetText(f, kFileName, file.c_str());
+    UiResponder_Press(f, kIdOk);
+    UiResponder_Press(a, 1003); // nothing current: changes nothing
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    EXPECT_EQ(list->count, 1);
+    EXPECT_EQ(list->first->absolute, 0);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+}
+
+} // namespace pnl_dialogs_test
