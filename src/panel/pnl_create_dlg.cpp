@@ -1,6 +1,7 @@
 // Panelization > Create: the layout of the step images on the panel, automatic (rotation, spacing
 // and copies, one derived from the other) or by hand; "Create" replays the layout as the panel's
 // operations and places the symbols. The whole command cannot be undone.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -20,6 +21,7 @@
 #include "panel/internal/pnl_sheet.h"
 #include "panel/pnl_dialogs.h"
 #include "panel/pnl_dlg_ops.h"
+#include "panel/pnl_layout.h"
 #include "panel/pnl_preview.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
@@ -97,6 +99,8 @@ const UiDlgItem kItems[] = {
 };
 const UiDlgTemplate kTemplate {"PANEL_PARAMETERS", "Parameters", 540, 308, kIdOk, kItems,
                                static_cast<int>(sizeof kItems / sizeof kItems[0])};
+
+constexpr int32_t kMostCopies = 200; // per side, in the dialog's preview and image list
 
 class PanelCreateDialog : public UiDialog {
 public:
@@ -194,7 +198,10 @@ public:
         case kComputeCopies: settings_.computeCopies = id == kComputeCopies; Refresh(); break;
         case kInches:
         case kMms: unit_ = id == kMms ? 1 : 2; Refresh(); break;
-        case kPreview: Ui_InvalidateRect(GetItem(kPreview), nullptr, true); break;
+        case kPreview:
+            LayOut();
+            Ui_InvalidateRect(GetItem(kPreview), nullptr, true);
+            break;
         case kSheet: SwitchMode(); break;
         case kSetup: goToSetup = true; Ui_EndDialog(dialog, 1); break;
         case kNcSupport: Pnl_RunNcMapDialog(w_, &placements_); break;
@@ -227,8 +234,8 @@ public:
             // The automatic layout as it would be made: one image box per copy.
             const PanelPair origin = settings_.FirstImageOrigin(), step = settings_.ImageStep();
             const PanelPair size = settings_.ImageSize();
-            for (int32_t j = 0; j < settings_.copiesY && j < 200; ++j)
-                for (int32_t i = 0; i < settings_.copiesX && i < 200; ++i) {
+            for (int32_t j = 0; j < settings_.copiesY && j < kMostCopies; ++j)
+                for (int32_t i = 0; i < settings_.copiesX && i < kMostCopies; ++i) {
                     const int64_t x = origin.x + int64_t{i} * step.x, y = origin.y + int64_t{j} * step.y;
                     preview.DrawBox(preview.LogicalX(int32_t(x)), preview.LogicalY(int32_t(y + size.y)),
                                     preview.LogicalX(int32_t(x + size.x)), preview.LogicalY(int32_t(y)), false);
@@ -257,6 +264,7 @@ private:
         CheckRadio(kBetween, kOffset, settings_.spaceBetween ? kBetween : kOffset);
         CheckRadio(kComputeSpacing, kComputeCopies, settings_.computeCopies ? kComputeCopies : kComputeSpacing);
         settings_.Recompute();
+        LayOut();
         SetItemText(kSpacingX, Fixed(settings_.spacingX, unit_, p).c_str());
         SetItemText(kSpacingY, Fixed(settings_.spacingY, unit_, p).c_str());
         char text[32];
@@ -384,6 +392,36 @@ private:
         Ui_ScrollSetPos(&scroll_, kSheetScroll, 0);
         RefreshSheet();
         Ui_InvalidateRect(GetItem(kPreview), nullptr, true);
+    }
+
+    // In the automatic mode the images are the layout's, made anew on every change (the spread
+    // sheet then starts from them), numbered 1, 2, 3, ... row by row from the bottom. As many as
+    // the preview draws at most.
+    void LayOut()
+    {
+        if (settings_.manualImages)
+            return;
+        const int before = static_cast<int>(images_.size());
+        for (PanelImage* i : images_)
+            delete i;
+        images_.clear();
+        const int32_t nx = std::min<int32_t>(settings_.copiesX, kMostCopies);
+        const int32_t ny = std::min<int32_t>(settings_.copiesY, kMostCopies);
+        for (const PanelGridPlace& g : Pnl_ImageGridPlaces(w_, settings_.rotation, settings_.imageBox, nx, ny,
+                                                           settings_.FirstImageOrigin(), settings_.ImageStep())) {
+            auto* image = new PanelImage {};
+            image->id = static_cast<int32_t>(images_.size()) + 1;
+            image->x = g.x, image->y = g.y, image->angle = g.angle;
+            Pnl_ImageSetBBox(w_, image, settings_.imageBox);
+            images_.push_back(image);
+        }
+        Relink();
+        const int after = static_cast<int>(images_.size());
+        if (after > before)
+            Ui_ScrollAddRange(&scroll_, kSheetScroll, after - before);
+        else if (after < before)
+            Ui_ScrollSubRange(&scroll_, kSheetScroll, before - after);
+        Ui_ScrollSetPos(&scroll_, kSheetScroll, 0);
     }
 
     // The images chained in the sheet's order, for the preview and the operations.

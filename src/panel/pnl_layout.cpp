@@ -99,12 +99,10 @@ void Pnl_Prepare(Workspace* w)
     Pnl_BuildVentAreas(w, panel);
 }
 
-void Pnl_BuildImageGrid(Workspace* w, PanelContext* panel, int32_t rotation, const Box& o, int32_t nx, int32_t ny,
-                        PanelPair start, PanelPair step)
+std::vector<PanelGridPlace> Pnl_ImageGridPlaces(Workspace* w, int32_t rotation, const Box& o, int32_t nx, int32_t ny,
+                                                PanelPair start, PanelPair step)
 {
-    const DesignData* d = Dsn_Of(w);
-    if (!panel)
-        return;
+    const DesignData* d = w ? Dsn_Of(w) : nullptr;
     int64_t ax = d ? d->originX : 0, ay = d ? d->originY : 0;
     int64_t dx = ax - o.xmin, dy = ay - o.ymin;
     int64_t width = std::llabs(int64_t{o.xmax} - o.xmin), height = std::llabs(int64_t{o.ymax} - o.ymin);
@@ -115,10 +113,21 @@ void Pnl_BuildImageGrid(Workspace* w, PanelContext* panel, int32_t rotation, con
     case 2: x += width - dx, y += height - dy; break;
     default: x += dy, y += width - dx; break;
     }
+    std::vector<PanelGridPlace> out;
     for (int32_t j = 0; j < ny; ++j)
         for (int32_t i = 0; i < nx; ++i)
-            Pnl_ImageInsert(w, panel, newImage(0, Geom_Narrow(x + int64_t{i} * step.x),
-                                               Geom_Narrow(y + int64_t{j} * step.y), (rotation & 3) * 90.0));
+            out.push_back(PanelGridPlace {Geom_Narrow(x + int64_t{i} * step.x), Geom_Narrow(y + int64_t{j} * step.y),
+                                          (rotation & 3) * 90.0});
+    return out;
+}
+
+void Pnl_BuildImageGrid(Workspace* w, PanelContext* panel, int32_t rotation, const Box& o, int32_t nx, int32_t ny,
+                        PanelPair start, PanelPair step)
+{
+    if (!panel)
+        return;
+    for (const PanelGridPlace& g : Pnl_ImageGridPlaces(w, rotation, o, nx, ny, start, step))
+        Pnl_ImageInsert(w, panel, newImage(0, g.x, g.y, g.angle));
     for (PanelImage* i = panel->images.first; i; i = i->next)
         Pnl_ImageSetBBox(w, i, o);
     panel->imagesChanged = 1;

@@ -3,6 +3,7 @@
 // automatic layout, adding images, placing the symbol placements as symbol instances, and the
 // boxes of the placements.
 #include <cstdint>
+#include <vector>
 
 #include "model/geom_types.h"
 #include "paneldata/pnl_settings.h"
@@ -24,6 +25,14 @@ void Pnl_Prepare(Workspace* w);
 // it lands in the turned footprint; every image's box is the image box.
 void Pnl_BuildImageGrid(Workspace* w, PanelContext* panel, int32_t rotation, const Box& imageBox, int32_t nx,
                         int32_t ny, PanelPair start, PanelPair step);
+// Where the grid's images go (x, y the anchor, the angle in degrees), in that order.
+struct PanelGridPlace {
+    int32_t x;
+    int32_t y;
+    double angle;
+};
+std::vector<PanelGridPlace> Pnl_ImageGridPlaces(Workspace* w, int32_t rotation, const Box& imageBox, int32_t nx,
+                                                int32_t ny, PanelPair start, PanelPair step);
 // "do_panel_autocalc@": the settings recomputed, the images removed (undo) and the grid built.
 int Pnl_Autocalc(Workspace* w);
 // A new image (undo insertion): bbox the first image's, else the extents of all design layers.

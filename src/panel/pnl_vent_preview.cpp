@@ -71,14 +71,14 @@ SList* Vent_HatchPreview(const VentPattern* pattern, Box* box)
         return nullptr;
     int64_t size = 0;
     for (const VentHatchLine& l : pattern->hatch)
-        if (l.enabled)
+        if (Vent_HatchLineDrawn(l))
             size = std::max<int64_t>(size, 3 * int64_t{l.step} + l.width / 2 + 4 * int64_t{l.width});
     size = std::min<int64_t>(size, INT32_MAX);
     SList* items = Node_NewList();
     if (box)
         *box = Box{0, static_cast<int32_t>(size), static_cast<int32_t>(size), 0};
     for (const VentHatchLine& l : pattern->hatch) {
-        if (!l.enabled || size == 0)
+        if (!Vent_HatchLineDrawn(l) || size == 0)
             continue;
         const DrawAttr attr{nullptr, -1, 1, l.width};
         const int64_t h = l.width / 2;

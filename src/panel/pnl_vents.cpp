@@ -172,7 +172,7 @@ int Vent_FillParams(Workspace* w, VentPattern* pattern, PolyFillParams* out)
         out->word[kPwPattern] = kPolyPatternHatched;
         for (int i = 0; i < kVentHatchLines; ++i) {
             VentHatchLine& line = pattern->hatch[i];
-            if (!line.enabled || ensureDcode(w, kApTypeRound, line.width, &line.dcode) < 0)
+            if (!Vent_HatchLineDrawn(line) || ensureDcode(w, kApTypeRound, line.width, &line.dcode) < 0)
                 continue;
             out->word[kPwRowDcode + i] = Dcode_IndexToNumber(line.dcode);
             out->word[kPwRowAngle + i] = static_cast<int32_t>(std::lround(line.angle));

@@ -60,6 +60,10 @@ struct VentHatchLine {
     double angle = 0.0; // degrees
     int32_t dcode = -1; // D-code table index of its round aperture, -1 until made
 };
+// A line that draws: on, with a width and a step. A new pattern's lines are on but empty; counted
+// as on they would be handed to the fill as lines of no width repeating in place.
+inline bool Vent_HatchLineDrawn(const VentHatchLine& line) { return line.enabled && line.width > 0 && line.step > 0; }
+
 
 struct VentDotRow {
     uint8_t enabled = 1;

@@ -368,9 +368,8 @@ TEST_F(PanelDialogsTest, CreateBySpreadSheetSendsEveryImageInListOrder)
     Pnl_AddImage(p, 5 * kInch, kInch, 90.257);
     Pnl_AddImage(p, kInch, kInch, 0.0);
     p->images.first->id = 7;
-    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    settings().manualImages = 1; // the sheet of the panel's own images
     const int a = UiResponder_AnswerDialog("Parameters");
-    UiResponder_Press(a, 1300);
     UiResponder_Press(a, 1998);
     ASSERT_EQ(Pnl_CreateCommand(w_), 1);
     const std::vector<Op> want {{11039, {0, 0, 0, 0, 0}, ""},
@@ -881,10 +880,9 @@ TEST_F(PanelDialogsTest, SpreadSheetRowsAddSortAndDeleteReachTheOperations)
     PanelContext* p = Pnl_Of(w_);
     Pnl_AddImage(p, 5 * kInch, kInch, 90.257);
     Pnl_AddImage(p, kInch, kInch, 0.0);
-    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    settings().manualImages = 1; // the sheet of the panel's own images
     const int a = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(a, 1202);
-    UiResponder_Press(a, 1300);
     UiResponder_SetText(a, 1513, "2"); // row 2's x
     UiResponder_SetText(a, 1509, "45");  // row 2's rotation
     UiResponder_Press(a, 1520);          // image 3, at the origin
@@ -914,9 +912,8 @@ TEST_F(PanelDialogsTest, SpreadSheetSortsBackById)
     PanelContext* p = Pnl_Of(w_);
     Pnl_AddImage(p, 5 * kInch, 0, 0.0);
     Pnl_AddImage(p, kInch, 0, 90.0);
-    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    settings().manualImages = 1; // the sheet of the panel's own images
     const int a = UiResponder_AnswerDialog("Parameters");
-    UiResponder_Press(a, 1300);
     UiResponder_Press(a, 1502); // by x: 2, 1
     UiResponder_Press(a, 1500); // by id: 1, 2
     UiResponder_Press(a, 1998);
@@ -932,10 +929,9 @@ TEST_F(PanelDialogsTest, SpreadSheetDeleteCancelledKeepsEveryImage)
     settings().setupDone = 1;
     PanelContext* p = Pnl_Of(w_);
     Pnl_AddImage(p, kInch, kInch, 0.0);
-    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    settings().manualImages = 1; // the sheet of the panel's own images
     const int a = UiResponder_AnswerDialog("Parameters");
     UiResponder_Press(a, 1202);
-    UiResponder_Press(a, 1300);
     UiResponder_SetText(a, 1516, "3.5");
     UiResponder_Press(a, 1521);
     const int d = UiResponder_AnswerDialog("Delete Image(s)");
@@ -951,9 +947,8 @@ TEST_F(PanelDialogsTest, SpreadSheetDeleteCancelledKeepsEveryImage)
 TEST_F(PanelDialogsTest, SpreadSheetImagesAddedToAnEmptySheetTakeTheNextIds)
 {
     settings().setupDone = 1;
-    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    settings().manualImages = 1; // the sheet of the panel's own images
     const int a = UiResponder_AnswerDialog("Parameters");
-    UiResponder_Press(a, 1300);
     UiResponder_Press(a, 1520);
     UiResponder_Press(a, 1520);
     UiResponder_Press(a, 1998);
@@ -1136,6 +1131,298 @@ TEST_F(PanelDialogsTest, NcMapOkWithoutAChangeKeepsEveryChoice)
     EXPECT_EQ(Pnl_RunNcMapDialog(w_, &s.placements), 1);
     EXPECT_EQ(s.placements.first->ncLayer, s.primary);
     EXPECT_EQ(s.placements.last->ncLayer, nullptr);
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// A target beside the fixture's coupon in the panel symbol library.
+SymbolDef* addTarget(Workspace* w)
+{
+    SymbolLib* lib = Dsn_Of(w)->symbolLibs[0];
+    lib->first->type = 1;
+    SymbolDef* target = Sym_NewNamed("TARGET", 0, 0);
+    Sym_SetBox(target, -5, 5, 5, -5);
+    target->type = 2;
+    lib->last->next = target;
+    lib->last = target;
+    return target;
+}
+
+// The symbol pages: a coupon added on its page, placed absolutely, turned; a target added on its
+// page relative to the centre and the top. OK sends each by its name and settings, and the
+// replay on a second design gives the same panel records.
+TEST_F(PanelDialogsTest, SetupSymbolPagesAddPlacementsThatReplayToTheSameRecords)
+{
+    settings().setupDone = 1;
+    addTarget(w_);
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(a, 1202); // inches
+    UiResponder_Send(a, 1208, kCbSetCurSel, 1, 0); // the coupons
+    UiResponder_Press(a, 1208);
+    const int pickCoupon = UiResponder_AnswerDialog("SYMBOL_DLG");
+    UiResponder_Send(pickCoupon, 1000, kLbSetCurSel, 0, 0);
+    UiResponder_Press(pickCoupon, 1000);
+    UiResponder_Press(pickCoupon, 1998);
+    UiResponder_Press(a, 1001);
+    UiResponder_Press(a, 1003); // absolute
+    UiResponder_Send(a, 1012, kCbSetCurSel, 3, 0);
+    UiResponder_Press(a, 1012);
+    UiResponder_SetText(a, 1009, "2"); // still typed in when the page is left: taken all the same
+    UiResponder_Send(a, 1208, kCbSetCurSel, 2, 0); // the targets: a new page, new placements relative
+    UiResponder_Press(a, 1208);
+    const int pickTarget = UiResponder_AnswerDialog("SYMBOL_DLG");
+    UiResponder_SetText(pickTarget, 1002, "TARGET");
+    UiResponder_Press(pickTarget, 1998);
+    UiResponder_Press(a, 1001);
+    UiResponder_Send(a, 1008, kCbSetCurSel, 1, 0); // x centred: its offset is not read
+    UiResponder_Press(a, 1008);
+    UiResponder_Send(a, 1010, kCbSetCurSel, 2, 0); // y from the top
+    UiResponder_Press(a, 1010);
+    UiResponder_SetText(a, 1009, "5");
+    UiResponder_SetText(a, 1011, "-0.25");
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    ASSERT_GE(ops_.size(), 3u);
+    const std::vector<Op> tail(ops_.begin() + 3, ops_.end());
+    const std::vector<Op> want {{11027, {1, 0, 0, 0, 0}, "COUPON"},
+                                {11031, {2 * kInch, 0, -1, -1, 0}, ""},
+                                {11032, {27000, 0, 0, 0, 0}, ""},
+                                {11185, {0, 0, 0, 0, 0}, ""},
+                                {11027, {2, 0, 0, 0, 0}, "TARGET"},
+                                {11031, {0, -kInch / 4, 1, 2, 0}, ""},
+                                {11032, {0, 0, 0, 0, 0}, ""},
+                                {11185, {0, 0, 0, 0, 0}, ""}};
+    EXPECT_EQ(tail, want) << show(ops_);
+    EXPECT_EQ(Pnl_Of(w_)->symbolPlacements->count, 2);
+    replay_ = make();
+    addTarget(replay_);
+    for (const Op& o : ops_)
+        Cmd_DispatchOp(replay_, o.op, o.a[0], o.a[1], o.a[2], o.a[3], o.a[4], o.text.c_str());
+    EXPECT_EQ(records(replay_), records(w_));
+}
+
+// Delete on a page takes the current placement away; OK sends its deletion by id. A new
+// placement is numbered past every page's ids, so that it is added and not taken for another.
+TEST_F(PanelDialogsTest, SetupSymbolPageDeleteSendsTheIdAndNewIdsNeverRepeatAnother)
+{
+    settings().setupDone = 1;
+    SymbolDef* target = addTarget(w_);
+    PanelSymbolList* list = Pnl_Of(w_)->symbolPlacements;
+    for (SymbolDef* symbol : {Dsn_Of(w_)->symbolLibs[0]->first, target}) {
+        auto* p = new PanelSymbolPlacement();
+        p->symbol = symbol;
+        list->Append(p); // ids 1 and 2
+    }
+    {
+        const int a = UiResponder_AnswerDialog("Panel Setup");
+        UiResponder_Send(a, 1208, kCbSetCurSel, 2, 0);
+        UiResponder_Press(a, 1208);
+        UiResponder_Send(a, 1000, kLbSetCurSel, 0, 0);
+        UiResponder_Press(a, 1000);
+        UiResponder_Press(a, 1002);
+        UiResponder_Press(a, 1998);
+        ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+        const std::vector<Op> tail(ops_.begin() + 3, ops_.end());
+        EXPECT_EQ(show(tail), "11028(2,0,0,0,0,) ");
+        EXPECT_EQ(list->count, 1);
+    }
+    ops_.clear();
+    {
+        // The target page's own list is empty: its numbering alone would start at 1 again.
+        const int a = UiResponder_AnswerDialog("Panel Setup");
+        UiResponder_Send(a, 1208, kCbSetCurSel, 2, 0);
+        UiResponder_Press(a, 1208);
+        const int pick = UiResponder_AnswerDialog("SYMBOL_DLG");
+        UiResponder_SetText(pick, 1002, "TARGET");
+        UiResponder_Press(pick, 1998);
+        UiResponder_Press(a, 1001);
+        UiResponder_Press(a, 1998);
+        ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+        ASSERT_GE(ops_.size(), 4u);
+        EXPECT_EQ(ops_[3].op, 11027);
+        EXPECT_EQ(ops_[3].a[0], 3);
+        EXPECT_EQ(ops_[3].text, "TARGET");
+        EXPECT_EQ(list->count, 2);
+    }
+}
+
+// Add on a page whose kind the library lacks says so and adds nothing.
+TEST_F(PanelDialogsTest, SetupSymbolPageAddWithoutASymbolOfTheKindSaysSo)
+{
+    settings().setupDone = 1;
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Send(a, 1208, kCbSetCurSel, 3, 0); // tooling: none in the library
+    UiResponder_Press(a, 1208);
+    UiResponder_Press(a, 1001);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    EXPECT_EQ(ops_.size(), 3u) << show(ops_);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find("holds no"), std::string::npos) << UiResponder_Boxes()[0];
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// In the automatic mode the dialog's images are the layout's, made anew on each change: the
+// spread sheet chosen after a quarter turn starts from the turned layout (the panel's own image
+// gone), numbered 1, 2, ... as the automatic Create on a second design places them.
+TEST_F(PanelDialogsTest, CreateAutomaticImagesFollowTheLayoutIntoTheSpreadSheet)
+{
+    settings().setupDone = 1;
+    Pnl_AddImage(Pnl_Of(w_), 7 * kInch, 7 * kInch, 0.0);
+    UiResponder_AnswerBox("Panel Layout", kIdYes);
+    const int a = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(a, 1401); // a quarter turn
+    UiResponder_Press(a, 1300);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    std::vector<Op> sheet;
+    for (const Op& o : ops_)
+        if (o.op == 11042)
+            sheet.push_back(o);
+    ASSERT_GT(sheet.size(), 1u) << show(ops_);
+
+    replay_ = make();
+    Pnl_Of(replay_)->settings->setupDone = 1;
+    ops_.clear();
+    const int b = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(b, 1401);
+    UiResponder_Press(b, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(replay_), 1);
+    std::vector<Op> placed;
+    for (const PanelImage* i = Pnl_Of(replay_)->images.first; i; i = i->next)
+        placed.push_back(Op {11042, {i->id, i->x, i->y, static_cast<int32_t>(i->angle * 100), 0}, ""});
+    EXPECT_EQ(show(sheet), show(placed));
+    EXPECT_EQ(sheet.front().a[0], 1);
+    EXPECT_EQ(sheet.front().a[3], 9000);
+}
+
+} // namespace pnl_dialogs_test
+
+#include "dialogs/dlg_support.h"
+#include "panel/internal/pnl_setup_dlg.h"
+
+namespace pnl_dialogs_test {
+
+void command(UiWindow* dialog, int id, uint32_t code = kBnClicked)
+{
+    Ui_SendMessage(dialog, kWmCommand, static_cast<UiWParam>(Ui_MakeParam(static_cast<uint32_t>(id), code)),
+                   reinterpret_cast<UiLParam>(Ui_GetDlgItem(dialog, id)));
+}
+
+// What a symbol page shows: the size fields only on the size page (and for a page choice that is
+// none); without a current placement its fields are off; an absolute placement shows x: and y: in
+// place of the reference choices; a centred reference has no offset to type.
+TEST_F(PanelDialogsTest, SetupSymbolPageShowsTheFieldsOfTheCurrentPlacement)
+{
+    Dsn_Of(w_)->symbolLibs[0]->first->type = 1;
+    PanelSymbolList* list = Pnl_Of(w_)->symbolPlacements;
+    auto* p = new PanelSymbolPlacement();
+    p->symbol = Dsn_Of(w_)->symbolLibs[0]->first;
+    p->xRef = 1;
+    p->y = kInch;
+    list->Append(p);
+    PanelSetupDialog d(w_, settings(), *list);
+    ASSERT_NE(d.Create(), nullptr);
+    UiWindow* dialog = d.Window();
+    auto visible = [&](int id) { return Ui_IsWindowVisible(Ui_GetDlgItem(dialog, id)); };
+    auto enabled = [&](int id) { return Ui_IsWindowEnabled(Ui_GetDlgItem(dialog, id)); };
+    auto text = [&](int id) {
+        char buffer[80] = {};
+        Ui_GetDlgItemText(dialog, id, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    EXPECT_TRUE(visible(1100));
+    EXPECT_FALSE(visible(1000));
+    Ui_SendDlgItem(dialog, 1208, kCbSetCurSel, 1, 0);
+    command(dialog, 1208);
+    EXPECT_FALSE(visible(1100));
+    EXPECT_FALSE(visible(1150)) << "the size page's labels go with it";
+    EXPECT_TRUE(visible(1000));
+    EXPECT_TRUE(visible(1020));
+    EXPECT_FALSE(enabled(1002)) << "no placement current";
+    EXPECT_FALSE(enabled(1009));
+    EXPECT_FALSE(visible(1014));
+    EXPECT_FALSE(visible(1017)) << "no NC controls without a placement";
+
+    Ui_SendDlgItem(dialog, 1000, kLbSetCurSel, 0, 0);
+    command(dialog, 1000, kLbnSelChange);
+    EXPECT_TRUE(enabled(1002));
+    EXPECT_TRUE(visible(1008));
+    EXPECT_FALSE(visible(1014));
+    EXPECT_FALSE(enabled(1009)) << "a centred x has no offset";
+    EXPECT_EQ(text(1009), "");
+    EXPECT_TRUE(enabled(1011));
+    EXPECT_FALSE(visible(1017)) << "a symbol without NC data";
+    EXPECT_EQ(Ui_SendDlgItem(dialog, 1012, kCbGetCurSel, 0, 0), 0);
+
+    command(dialog, 1003); // absolute
+    EXPECT_EQ(p->absolute, 0) << "the page edits the dialog's copy";
+    EXPECT_FALSE(visible(1008));
+    EXPECT_FALSE(visible(1010));
+    EXPECT_TRUE(visible(1014));
+    EXPECT_TRUE(visible(1015));
+
+    command(dialog, 1002); // delete
+    EXPECT_EQ(Ui_SendDlgItem(dialog, 1000, kLbGetCount, 0, 0), 0);
+    EXPECT_FALSE(enabled(1002));
+
+    Ui_SendDlgItem(dialog, 1208, kCbSetCurSel, static_cast<UiWParam>(-1), 0); // no page chosen: the size page
+    command(dialog, 1208);
+    EXPECT_TRUE(visible(1100));
+    EXPECT_FALSE(visible(1000));
+    d.Destroy();
+}
+
+// The chooser takes the list's selection when no name was typed, and Cancel chooses nothing.
+TEST_F(PanelDialogsTest, SymbolChooserTakesTheSelectionOrNothingOnCancel)
+{
+    SymbolDef* target = addTarget(w_);
+    for (int answer : {1998, 1999}) {
+        const int a = UiResponder_AnswerDialog("SYMBOL_DLG");
+        UiResponder_Send(a, 1000, kLbSetCurSel, 0, 0);
+        UiResponder_Press(a, answer);
+        EXPECT_EQ(Pnl_ChooseLibrarySymbol(w_, nullptr, 2), answer == 1998 ? target : nullptr) << answer;
+    }
+    EXPECT_EQ(UiResponder_DefaultCount(), 0);
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// Load on a symbol page replaces its list: the placement shown goes with it, and the page shows
+// the file's placements.
+TEST_F(PanelDialogsTest, SetupLoadOnASymbolPageLeavesNoPlacementCurrent)
+{
+    ASSERT_EQ(Pref_WriteString("Preferences", "Panel_Settings_Lib_Path", root_.path().c_str()), 1);
+    Dsn_Of(w_)->symbolLibs[0]->first->type = 1;
+    PanelSymbolList* list = Pnl_Of(w_)->symbolPlacements;
+    auto* p = new PanelSymbolPlacement();
+    p->symbol = Dsn_Of(w_)->symbolLibs[0]->first;
+    list->Append(p);
+    const std::string file = root_.path() + "/one.pan";
+    ASSERT_EQ(Dsn_WritePanelSettingsFile(file.c_str(), &settings(), list), 0);
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Send(a, 1208, kCbSetCurSel, 1, 0);
+    UiResponder_Press(a, 1208);
+    UiResponder_Send(a, 1000, kLbSetCurSel, 0, 0);
+    UiResponder_Press(a, 1000);
+    UiResponder_Press(a, 1200);
+    const int f = UiResponder_AnswerDialog("FILE_DLG");
+    UiResponder_SetText(f, kFileName, file.c_str());
+    UiResponder_Press(f, kIdOk);
+    UiResponder_Press(a, 1003); // nothing current: changes nothing
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    EXPECT_EQ(list->count, 1);
+    EXPECT_EQ(list->first->absolute, 0);
+    EXPECT_EQ(UiResponder_Pending(), 0);
 }
 
 } // namespace pnl_dialogs_test

@@ -22,6 +22,7 @@
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "panel/pnl_ops.h"
+#include "panel/pnl_vent_preview.h"
 #include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
@@ -252,6 +253,55 @@ TEST_F(PanelVentTest, DotsWithoutPartialsKeepNoVentItems)
 {
     Pnl_BuildVentAreas(w_, panel_);
     EXPECT_EQ(vent_->ventItems, nullptr);
+}
+
+} // namespace vents_test
+
+namespace vents_test {
+
+// A new pattern's hatch lines are on with no width and no step: a macro that sets only the first
+// still gets its vent, the empty lines counting as off (they leave their slots 0, make no D-code).
+TEST_F(PanelVentTest, HatchLinesWithoutWidthOrStepCountAsOff)
+{
+    Pnl_RemoveVentPattern(panel_, vent_);
+    vent_ = Pnl_AddVentPattern(panel_);
+    Vent_SetName(vent_, "hatch");
+    Vent_SetKind(vent_, kVentHatch);
+    Vent_AddLayer(vent_, top_);
+    vent_->hatch[0].width = kInch / 100;
+    vent_->hatch[0].step = kInch / 8;
+    struct Row {
+        int32_t width, step;
+        bool on;
+    } rows[] = {{0, 0, false}, {kInch / 100, 0, false}, {0, kInch / 8, false}, {1, 1, true}};
+    for (const Row& r : rows) {
+        vent_->hatch[2].width = r.width;
+        vent_->hatch[2].step = r.step;
+        vent_->hatch[2].dcode = -1;
+        PolyFillParams b{};
+        ASSERT_EQ(Vent_FillParams(w_, vent_, &b), 1);
+        EXPECT_NE(b.word[kPwRowDcode], 0);
+        EXPECT_EQ(b.word[kPwRowStep], kInch / 8);
+        EXPECT_EQ(b.word[kPwRowDcode + 1], 0) << "line 2 has neither";
+        EXPECT_EQ(b.word[kPwRowStep + 1], 0);
+        EXPECT_EQ(b.word[kPwRowDcode + 2] != 0, r.on) << r.width << " " << r.step;
+        EXPECT_EQ(vent_->hatch[2].dcode >= 0, r.on) << r.width << " " << r.step;
+    }
+    vent_->hatch[2].width = vent_->hatch[2].step = 0;
+    vent_->hatch[2].dcode = -1;
+    Box tile{};
+    SList* preview = Vent_HatchPreview(vent_, &tile);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->count, 6) << "the first line's six, none of the empty ones";
+    EXPECT_EQ(tile.xmax, 3 * (kInch / 8) + kInch / 200 + 4 * (kInch / 100));
+    Item_FreeList(preview);
+    PolyFill_RegisterServices();
+    ASSERT_GT(Pnl_BuildVentAreas(w_, panel_), 0);
+    ASSERT_NE(vent_->ventItems, nullptr);
+    const Item* area = Item_First(vent_->ventItems);
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(area->poly.fills, nullptr);
+    EXPECT_GT(area->poly.fills->count, 0) << "no hatch lines";
 }
 
 } // namespace vents_test

@@ -6,6 +6,8 @@
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
 
+struct SymbolDef;
+
 class PanelSetupDialog : public UiDialog {
 public:
     static constexpr int kLists = 4; // symbol kinds 1, 2, 4, 3
@@ -21,6 +23,17 @@ public:
 
 private:
     void Refresh();
+    // The pages: 0 the panel size, 1-4 the symbols of the kinds 1, 2, 4, 3.
+    void ShowPage(int page);
+    PanelSymbolList* PageList();
+    void FillSymbols();
+    void RefreshSymbol();
+    void SelectPlacement(int index);
+    void AddSymbol();
+    void DeleteSymbol();
+    void ReadOffset(int id);
+    void ReadOffsets();
+    int SymbolCommand(int id, uint32_t code);
     bool Accept(int id, int64_t value);
     void ReadField(int id);
     void LeaveField(int id);
@@ -37,7 +50,14 @@ private:
     int32_t openHeight_;
     PanelSettings settings_;
     PanelSymbolList lists_[kLists];
+    int page_ = 0;
+    PanelSymbolPlacement* current_ = nullptr;
+    uint8_t newAbsolute_ = 0; // what new placements get: the choice of the placement last shown
 };
+
+// The symbol chooser of the page's Add: the panel library's symbols of the kind. Null when the
+// library holds none of the kind (said in a box) or the user cancels.
+SymbolDef* Pnl_ChooseLibrarySymbol(Workspace* w, UiWindow* owner, int kind);
 
 void Pnl_ApplySymbolPages(Workspace* w, const PanelSetupDialog& dialog);
 const UiDlgTemplate* Pnl_SetupTemplate();
