@@ -93,7 +93,7 @@ void markUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers)
     table->ClearUsedAll();
     // A repeated panel: the panel's own lists as well as the first image's.
     for (const bool panelPhase : {false, true}) {
-        if (panelPhase && !g->imageGrid)
+        if (panelPhase && !g->imageGrid && !g->fireSteps)
             break;
         g->panelPhase = panelPhase;
         for (Layer* layer : layers) {
@@ -203,9 +203,11 @@ GbrImageLists::GbrImageLists(GbrWriter* writer, const std::vector<Layer*>& layer
     // Copies for the file's time: nothing of them goes into the journal.
     Undo_PushTag(w, 0);
     for (Layer* layer : layers) {
-        if (g->imageLists.count(layer))
+        if (g->imageLists.count(layer) || g->panelLists.count(layer))
             continue;
-        if (g->imageGrid) {
+        if (g->fireSteps) {
+            g->panelLists[layer] = {Walk_FlattenLayerPanel(w, layer), Walk_CollectLayerPadsPanel(w, layer)};
+        } else if (g->imageGrid) {
             g->imageLists[layer] = {Walk_FlattenLayerFirstImage(w, layer), Walk_CollectLayerPadsFirstImage(w, layer)};
             g->panelLists[layer] = {Walk_FlattenLayerPanel(w, layer), Walk_CollectLayerPadsPanel(w, layer)};
         } else {

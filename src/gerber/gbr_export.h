@@ -77,6 +77,9 @@ struct GbrWriter {
     // With the plotter's own step and repeat: imageLists hold the board in the first image only,
     // panelLists the panel's own objects, and every layer repeats the first image on the grid.
     std::map<const Layer*, LayerLists> panelLists;
+    // Fire 9XXX with step files: panelLists hold the panel's own objects and the board is written
+    // from the design's own lists into the step files.
+    bool fireSteps = false;
     bool panelPhase = false; // the layer's lists are the panel's own (panelLists)
     bool imageGrid = false;
     int32_t gridI = 0, gridJ = 0, gridX = 1, gridY = 1;

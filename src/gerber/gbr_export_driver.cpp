@@ -42,6 +42,9 @@ constexpr int kExportModule = 386;
 constexpr int kOutputModule = 413;
 constexpr int kNothingToExport = 237;
 constexpr int kLeftOutWithoutAperture = 238;
+constexpr int kStepFileLogged = 1;   // in the output module
+constexpr int kNoStepDcode = 45;
+constexpr int kStepsWrittenOut = 31;
 // The log's own extension: the text files the program writes for the user to read.
 constexpr const char* kLogExtension = "err";
 
@@ -55,13 +58,19 @@ std::string withoutExtension(const char* path)
 
 // A catalogue text with its arguments, for a line of a log.
 template <class... Args>
-std::string catalogueLine(int number, Args... args)
+std::string moduleLine(int module, int number, Args... args)
 {
-    const char* format = Msg_GetText(kExportModule, number);
+    const char* format = Msg_GetText(module, number);
     char text[1024];
     if (!format || Str_FormatChecked(text, sizeof text, format, args...) < 0)
         return {};
     return std::string(text) + "\n";
+}
+
+template <class... Args>
+std::string catalogueLine(int number, Args... args)
+{
+    return moduleLine(kExportModule, number, args...);
 }
 
 // One file of a layer: RS-274-D, or Fire 9XXX with its blocks. Header comments only in the first
@@ -84,6 +93,7 @@ bool writeLayerFile(FILE* f, void* context)
     Gbr_StartWriter(&g, job->w, f);
     g.widthApertures = *job->widthApertures;
     g.imageLists = job->lists->imageLists; // borrowed: the set's writer frees them
+    g.panelLists = job->lists->panelLists;
     if (job->fire) {
         Gbr_FireWriteLayer(&g, job->layer, *job->fire, job->compositeName);
     } else {
@@ -158,9 +168,20 @@ bool planSet(Workspace* w, int32_t layerNumber, int32_t compositeNumber, ExportS
     return !set->layers.empty();
 }
 
+// The log's first lines: what the first file holds.
+std::string logHead(const char* path, bool composite, bool images)
+{
+    if (composite)
+        return dateLine() + (images ? catalogueLine(4, path) + catalogueLine(5) : catalogueLine(8, path) + catalogueLine(9));
+    return dateLine() + catalogueLine(6, path) + catalogueLine(7);
+}
+
 // One file a layer (RS-274-D and Fire 9XXX): the first into the path, the further ones into the
-// composite's .cNN files; a composite keeps a log beside its first file naming the further ones.
-int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fire, bool images)
+// composite's .cNN files. With step files (Fire 9XXX from a panel, the plotter repeating the
+// images) each layer's board goes first into a step file of its own, .s01, .s02, ... in the order
+// written, which the layer's file places at the images. A composite, and a layer with step files,
+// keeps a log beside its first file naming the further files.
+int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fire, bool images, bool steps)
 {
     // Every file of the set writes its width-drawn objects with the same apertures, found once,
     // and from the panel the same lists of every image written out.
@@ -168,29 +189,51 @@ int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fi
     GbrWriter marks;
     marks.w = w;
     marks.formatType = fire ? kPlotFire9xxx : kPlotRs274D;
+    marks.fireSteps = steps;
     const GbrImageLists lists(&marks, set.layers, images);
     Gbr_MarkUsedApertures(&marks, set.layers);
     std::vector<std::string> files{path};
     for (size_t k = 1; k < set.layers.size(); ++k)
         files.push_back(Gbr_CompositeLayerFileName(path, set.layers[k]));
-    std::string log = dateLine() + catalogueLine(8, path) + catalogueLine(9);
+    std::string log = logHead(path, set.composite != nullptr, images);
     int result = 0;
     for (size_t k = 0; k < set.layers.size() && !result; ++k) {
         GbrFireFile fire9xxx;
         fire9xxx.background = set.background;
-        fire9xxx.drawingPolarity = set.polarities[k];
         fire9xxx.mirrored = set.mirrored;
+        const char* header = k > 0 ? nullptr : set.composite ? set.composite->name : "";
+        if (k > 0)
+            log += catalogueLine(10, files[k].c_str());
+        if (steps) {
+            // The board's layer alone, a file the plotter places; it names no next file.
+            const std::string stepPath = Gbr_FireStepFileName(path, int(k) + 1);
+            if (!Gbr_FirePlanSteps(w, stepPath, &fire9xxx.steps)) {
+                Msg_ReportMessage(kSevError, kExportModule, kNoStepDcode, stepPath.c_str());
+                result = kGbrExportNothing;
+                break;
+            }
+            GbrFireFile step = fire9xxx;
+            step.steps.clear();
+            step.drawingPolarity = set.polarities[k];
+            step.path = stepPath;
+            Gbr_FirePickPolygonDcodes(w, step.polygonDcodes);
+            GbrWriter design; // the design's own lists: the board as it is
+            design.w = w;
+            LayerFile job{w, set.layers[k], set.polarities[k], nullptr, &step, &marks.widthApertures, &design, 0};
+            log += moduleLine(kOutputModule, kStepFileLogged, stepPath.c_str());
+            result = writeFile(&job, stepPath.c_str());
+            if (result)
+                break;
+        }
+        fire9xxx.drawingPolarity = set.polarities[k];
         fire9xxx.path = files[k];
         fire9xxx.next = k + 1 < files.size() ? files[k + 1] : std::string();
-        Gbr_FirePickPolygonDcodes(w, fire9xxx.polygonDcodes);
-        const char* header = k > 0 ? nullptr : set.composite ? set.composite->name : "";
+        Gbr_FirePickPolygonDcodes(w, fire9xxx.polygonDcodes, fire9xxx.steps);
         LayerFile job{w,      set.layers[k], set.polarities[k], header, fire ? &fire9xxx : nullptr, &marks.widthApertures,
                       &marks, 0};
         result = writeFile(&job, files[k].c_str());
-        if (!result && k > 0)
-            log += catalogueLine(10, files[k].c_str());
     }
-    if (!set.composite)
+    if (!set.composite && !steps)
         return result;
     log += std::string(68, '-') + "\n";
     // The conditions found so far are told in this log rather than in the command's.
@@ -265,16 +308,25 @@ int Gbr_ExportLayerOp(Workspace* w, int32_t layerNumber, int32_t compositeNumber
             Msg_ReportMessage(kSevWarning, kExportModule, 27, path);
         return Gbr_ExportFile(w, path, layerNumber, compositeNumber, images);
     }
-    // STAND-IN: Fire 9XXX step files (the plotter's own repeat of the images) are not written: with
-    // step and repeat in effect every image is written out, and the export says so.
-    if (images && type == kPlotFire9xxx && w->settings->plotStepRepeatInEffect)
-        Msg_ReportMessage(kSevWarning, kExportModule, 31, path);
+    // The plotter repeats the images from step files only when every image is a quarter turn;
+    // otherwise each image is written out, and the export says so.
+    bool steps = images && type == kPlotFire9xxx && w->settings->plotStepRepeatInEffect;
+    std::vector<GbrFireStep> planned;
+    if (steps && !Gbr_FirePlanSteps(w, path, &planned)) {
+        bool turned = false;
+        for (const PanelImage* image = Pnl_GetFirstImage(Pnl_Of(w)); image; image = image->next)
+            turned |= Gbr_FireQuarterTurn(image->angle) < 0;
+        if (turned) {
+            Msg_ReportMessage(kSevWarning, kExportModule, kStepsWrittenOut, path);
+            steps = false;
+        }
+    }
     ExportSet set;
     if (!planSet(w, layerNumber, compositeNumber, &set)) {
         Msg_ReportMessage(kSevError, kOutputModule, kNothingToExport);
         return kGbrExportNothing;
     }
-    return exportPerLayer(w, set, path, type == kPlotFire9xxx, images);
+    return exportPerLayer(w, set, path, type == kPlotFire9xxx, images, steps);
 }
 
 int Gbr_SetStepRepeatOp(Workspace* w, int32_t value)

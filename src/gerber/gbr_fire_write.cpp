@@ -15,6 +15,11 @@
 #include "gerber/gbr_format_dialog.h"
 #include "model/aperture_base.h"
 #include "model/geom_types.h"
+#include "core/str_text.h"
+#include "model/design_data.h"
+#include "model/geom_box.h"
+#include "paneldata/pnl_data.h"
+#include "platform/os/os_path.h"
 #include "walk/ext_design.h"
 
 namespace {
@@ -57,15 +62,100 @@ double swappedOffset(GbrWriter* g, Layer* layer)
     return (double(box.ymin) + box.ymax) / (g->unit == 1 ? 500000.0 : 12700000.0);
 }
 
+bool takenByStep(const std::vector<GbrFireStep>& steps, int32_t number)
+{
+    return std::any_of(steps.begin(), steps.end(), [&](const GbrFireStep& s) { return s.dcode == number; });
+}
+
 } // namespace
 
-void Gbr_FirePickPolygonDcodes(const Workspace* w, int32_t numbers[4])
+void Gbr_FirePickPolygonDcodes(const Workspace* w, int32_t numbers[4], const std::vector<GbrFireStep>& steps)
 {
     const DcodeTable* table = Dcode_TableOf(w);
-    const int32_t above = table ? std::max(table->highestDefined, table->highestUsed) : -1;
-    for (int k = 0; k < 4; ++k)
-        numbers[k] = Dcode_IndexToNumber(above + 1 + k);
+    int32_t index = table ? std::max(table->highestDefined, table->highestUsed) : -1;
+    for (int k = 0; k < 4; ++k) {
+        do
+            ++index;
+        while (takenByStep(steps, Dcode_IndexToNumber(index)));
+        numbers[k] = Dcode_IndexToNumber(index);
+    }
 }
+
+int Gbr_FireQuarterTurn(double angle)
+{
+    if (!std::isfinite(angle))
+        return -1;
+    const double turned = std::fmod(angle, 360.0);
+    const double a = turned < 0 ? turned + 360.0 : turned;
+    for (int quarter = 0; quarter <= 4; ++quarter)
+        if (std::fabs(a - quarter * 90.0) <= 0.001)
+            return quarter % 4;
+    return -1;
+}
+
+bool Gbr_FirePlanSteps(const Workspace* w, const std::string& path, std::vector<GbrFireStep>* steps)
+{
+    steps->clear();
+    const PanelContext* panel = Pnl_Of(w);
+    const DcodeTable* table = Dcode_TableOf(w);
+    if (!panel || !table || !Pnl_GetFirstImage(panel))
+        return false;
+    int32_t next = 0;
+    for (const PanelImage* image = Pnl_GetFirstImage(panel); image; image = image->next) {
+        const int quarter = Gbr_FireQuarterTurn(image->angle);
+        if (quarter < 0)
+            return false;
+        if (std::any_of(steps->begin(), steps->end(), [&](const GbrFireStep& s) { return s.rotation == quarter; }))
+            continue;
+        while (next < table->capacity && !(table->IsUndefinedAt(next) && !table->IsUsed(next)))
+            ++next;
+        if (next >= table->capacity)
+            return false;
+        steps->push_back(GbrFireStep{path, Dcode_IndexToNumber(next++), quarter});
+    }
+    return true;
+}
+
+std::string Gbr_FireStepFileName(const char* path, int counter)
+{
+    char base[kPathMax];
+    Str_CopyN(base, path ? path : "", sizeof base);
+    Path_StripExtension(base);
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".s%02d", counter);
+    return std::string(base) + suffix;
+}
+
+namespace {
+
+// The flashes that place each step file at the images of its turn: the point where the board's
+// origin lands, less the origin turned with the board, so that the plotter's turn of the step file
+// about its own zero puts every board point where the image puts it.
+int flashSteps(GbrWriter* g, const std::vector<GbrFireStep>& steps)
+{
+    const PanelContext* panel = Pnl_Of(g->w);
+    const DesignData* d = Dsn_Of(g->w);
+    const int64_t ox = d ? d->originX : 0, oy = d ? d->originY : 0;
+    for (const GbrFireStep& step : steps) {
+        Gbr_SelectDcode(g, Dcode_NumberToIndex(step.dcode));
+        Gbr_WriteWord(g, "G01");
+        for (const PanelImage* image = Pnl_GetFirstImage(panel); image && !g->error; image = image->next) {
+            if (Gbr_FireQuarterTurn(image->angle) != step.rotation)
+                continue;
+            int64_t tx = ox, ty = oy; // the origin turned by the step's quarter turns
+            for (int k = 0; k < step.rotation; ++k) {
+                const int64_t x = tx;
+                tx = -ty;
+                ty = x;
+            }
+            Gbr_WriteXY(g, Geom_Narrow(image->x - tx), Geom_Narrow(image->y - ty));
+            Gbr_WriteBlock(g, "D03");
+        }
+    }
+    return g->error;
+}
+
+} // namespace
 
 int Gbr_FireWriteParameters(GbrWriter* g, const GbrFireFile& file)
 {
@@ -113,6 +203,11 @@ int Gbr_FireWriteParameters(GbrWriter* g, const GbrFireFile& file)
                   hasNext ? fileNameOnly(file.next).c_str() : "-");
     line(g, text);
     line(g, hasNext ? "NFLG=M;" : "NFLG=P;");
+    for (const GbrFireStep& step : file.steps) {
+        std::snprintf(text, sizeof text, "SUBF==%d,%d,\"%s\";", step.dcode, step.rotation,
+                      fileNameOnly(step.path).c_str());
+        line(g, text);
+    }
     return line(g, "EOP.");
 }
 
@@ -142,6 +237,14 @@ int Gbr_FireWriteLayer(GbrWriter* g, Layer* layer, const GbrFireFile& file, cons
     for (int k = 0; k < 4; ++k)
         g->fireDcodes[k] = Dcode_NumberToIndex(file.polygonDcodes[k]);
     g->fireExteriorNext = g->fireInteriorNext = 0;
-    Gbr_WriteLayerBody(g, layer, file.drawingPolarity);
+    if (file.steps.empty()) {
+        Gbr_WriteLayerBody(g, layer, file.drawingPolarity);
+    } else {
+        // The board from its step files, then the panel's own objects.
+        flashSteps(g, file.steps);
+        g->panelPhase = true;
+        Gbr_WriteLayerBody(g, layer, file.drawingPolarity);
+        g->panelPhase = false;
+    }
     return Gbr_WriteBlock(g, "M02");
 }

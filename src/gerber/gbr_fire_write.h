@@ -11,10 +11,19 @@
 // defined and used one, the first two exterior (POEX), the last two interior (POIN).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct GbrWriter;
 struct Layer;
 struct Workspace;
+
+// A step file of a panel layer: the board's layer as a Fire file of its own, which the panel's file
+// names (SUBF) with a D-code and a quarter turn and places at every image of that turn by a flash.
+struct GbrFireStep {
+    std::string path;
+    int32_t dcode = 0;  // D-code number
+    int rotation = 0;   // quarter turns counter-clockwise, 0 to 3 (the SUBF rotation code)
+};
 
 struct GbrFireFile {
     int background = -1;
@@ -24,11 +33,25 @@ struct GbrFireFile {
     std::string next; // the next file of the set; empty or "-" for none
     int32_t polygonDcodes[4] = {0, 0, 0, 0}; // D-code numbers: exterior 1, 2, interior 1, 2
     Layer* layer = nullptr; // the layer written; its extents place swapped axes (YOFS)
+    // The panel's file of a layer repeated by the plotter: the step files it places, then the
+    // panel's own objects (the writer's panel lists). Empty for any other file.
+    std::vector<GbrFireStep> steps;
 };
 
 // The D-code numbers of the four indexes that follow the highest defined and the highest used
-// index of the table.
-void Gbr_FirePickPolygonDcodes(const Workspace* w, int32_t numbers[4]);
+// index of the table, passing over the D-codes of the step files.
+void Gbr_FirePickPolygonDcodes(const Workspace* w, int32_t numbers[4], const std::vector<GbrFireStep>& steps = {});
+
+// The quarter turn (0 to 3) of an image angle within 0.001 degree of 0, 90, 180 or 270 (any
+// multiple of 360 degrees apart); -1 for any other angle.
+int Gbr_FireQuarterTurn(double angle);
+// The step files of one panel layer: one for every quarter turn the images take (in the order of
+// the first image of each), each with the D-code of the first index of the table that is neither
+// defined nor used nor another step file's. False, with the list as far as it got, when the panel
+// has no images, an image is turned by another angle, or the table has no free D-code.
+bool Gbr_FirePlanSteps(const Workspace* w, const std::string& path, std::vector<GbrFireStep>* steps);
+// "<path without extension>.sNN" (two digits at least) for the counter of the export.
+std::string Gbr_FireStepFileName(const char* path, int counter);
 
 // The parameter block (G04%FILE= ... G04%EOP.) and the aperture block (G04%APR ... G04%EOA.: every
 // used D-code as its contour). The table's used marks must be set. 0, or 1 after a failed write.
