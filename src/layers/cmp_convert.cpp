@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "analysis/fab_db.h"
+#include "analysis/fab_fill.h"
+#include "analysis/fab_items.h"
 #include "apertures/ap_fab.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -45,6 +49,8 @@ namespace {
 
 constexpr int kMsgOp = 801;
 constexpr int kMsgDlg = 802;
+constexpr int kMsgAnalysis = 679;
+constexpr int32_t kAnalysisMargin = 1270000; // 100 mil beyond the composite's layers
 constexpr int32_t kSelLayerObject = 1;
 constexpr int32_t kSelFlash = 6;
 constexpr int32_t kFrameMargin = 6350000; // 500 mil around the design
@@ -66,6 +72,56 @@ std::vector<std::pair<int32_t, int32_t>> offsetsOf(Workspace* w, int image)
         int32_t dx = 0, dy = 0;
         if (StepRpt_GetOffset(w, image, &dx, &dy, n))
             out.emplace_back(dx, dy);
+    }
+    return out;
+}
+
+// A plain copy of the layer's flashes and objects onto another, its flashes entered in the target's
+// references.
+void copyLayer(Workspace* w, Layer* from, Layer* to)
+{
+    SelList* made = Sel_NewList();
+    Edit_CopyLayerToList(w, from->number, to->number, made);
+    for (SelItem* s = made->first; s; s = s->next)
+        if (s->kind == kSelFlash)
+            enterRef(w, static_cast<NetNode*>(Sel_ItemNode(s)));
+    Sel_FreeList(made);
+}
+
+struct Repeats {
+    std::vector<NetNode*> nodes;
+    std::vector<Item*> items;
+};
+
+// Copies onto `to` of the flashes and objects of `from` that belong to a step-and-repeat image, at
+// every offset of their image (the objects themselves are copied by the caller).
+Repeats addRepeats(Workspace* w, Layer* from, Layer* to)
+{
+    Repeats out;
+    if (StepRpt_CountUsed(w) == 0)
+        return out;
+    for (NodeRef* r = Node_RefFirst(from->nodeRefs); r; r = Node_RefNext(r)) {
+        NetNode* n = r->node;
+        if (!n || n->deleted || n->aperture < 0)
+            continue;
+        for (auto [dx, dy] : offsetsOf(w, n->image))
+            if (NetNode* copy =
+                    Node_Create(w, Node_EditorList(w, nullptr), n->x + dx, n->y + dy, to, n->aperture, nullptr, 1))
+                out.nodes.push_back(copy);
+    }
+    std::vector<Item*> repeated;
+    for (ItemRef* r = Item_FirstRef(from->itemRefs); r; r = r->next)
+        if (r->item && r->item->tag > 0)
+            repeated.push_back(r->item);
+    for (Item* item : repeated) {
+        DrawAttr a{};
+        Item_GetDrawAttr(item, &a);
+        a.layer = to;
+        for (auto [dx, dy] : offsetsOf(w, item->tag))
+            if (Item* copy = Item_CopyOffset(w, item, Dsn_Items(w), &a, -dx, -dy, 1)) {
+                copy->tag = 0;
+                out.items.push_back(copy);
+            }
     }
     return out;
 }
@@ -190,29 +246,11 @@ struct Flattener {
                 enterCut(item, list);
         }
         // The repeats of step-and-repeat images are objects of their own on the work layer.
-        for (NodeRef* r = Node_RefFirst(layer->nodeRefs); r; r = Node_RefNext(r)) {
-            NetNode* n = r->node;
-            if (!n || n->deleted || n->aperture < 0)
-                continue;
-            for (auto [dx, dy] : offsetsOf(w, n->image))
-                if (NetNode* copy = Node_Create(w, Node_EditorList(w, nullptr), n->x + dx, n->y + dy, work,
-                                                n->aperture, nullptr, 1))
-                    enterNode(copy);
-        }
-        std::vector<Item*> repeated;
-        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
-            if (r->item && r->item->tag > 0)
-                repeated.push_back(r->item);
-        for (Item* item : repeated) {
-            DrawAttr a{};
-            Item_GetDrawAttr(item, &a);
-            a.layer = work;
-            for (auto [dx, dy] : offsetsOf(w, item->tag))
-                if (Item* copy = Item_CopyOffset(w, item, Dsn_Items(w), &a, -dx, -dy, 1)) {
-                    copy->tag = 0;
-                    enterCut(copy, Dsn_Items(w));
-                }
-        }
+        const Repeats r = addRepeats(w, layer, work);
+        for (NetNode* n : r.nodes)
+            enterNode(n);
+        for (Item* item : r.items)
+            enterCut(item, Dsn_Items(w));
         Sel_FreeList(made);
     }
 
@@ -376,12 +414,7 @@ int CmpConv_FlattenByClipping(Workspace* w, int32_t number, int32_t target)
         f.rejoin();
     }
     if (result != work) {
-        SelList* made = Sel_NewList();
-        Edit_CopyLayerToList(w, work->number, result->number, made);
-        for (SelItem* s = made->first; s; s = s->next)
-            if (s->kind == kSelFlash)
-                enterRef(w, static_cast<NetNode*>(Sel_ItemNode(s)));
-        Sel_FreeList(made);
+        copyLayer(w, work, result);
         Edit_RemoveLayerQuiet(w, work->number, 0);
     } else {
         Layer_SetColor(work, (work->altColour + 1) % 16);
@@ -397,6 +430,90 @@ int CmpConv_FlattenByClipping(Workspace* w, int32_t number, int32_t target)
     return 1;
 }
 
+int CmpConv_FlattenByAnalysis(Workspace* w, int32_t number, int32_t target)
+{
+    if (!w)
+        return 0;
+    Composite* c = Cmpst_Find(Cmpst_DesignList(w), number);
+    char text[300];
+    if (!c) {
+        std::snprintf(text, sizeof text, Msg_GetText(kMsgAnalysis, 2), number + 1);
+        Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgAnalysis, 1), kMbOk | kMbIconExclamation | kMbTaskModal);
+        return 0;
+    }
+    Undo_EndStep(w);
+    char label[160];
+    Cmpst_FormatLabel(c, label, sizeof label);
+    std::snprintf(text, sizeof text, Msg_GetText(kMsgAnalysis, 4), label);
+    const std::string progress = text;
+    // The result layer comes first: a new one is numbered after the highest.
+    LayerList* layers = Layer_CurrentList(w);
+    Layer* result = target < 0 ? Layer_AppendNew(layers) : Layer_GetOrCreate(layers, target);
+    // With step-and-repeat images the database takes flattened copies of the composite's layers
+    // (its layer walk takes every object once).
+    std::vector<Layer*> copies;
+    Composite* flat = nullptr;
+    if (StepRpt_CountUsed(w) > 0 && (flat = Cmpst_New()) != nullptr) {
+        flat->number = c->number;
+        flat->background = c->background;
+        for (CompositeEntry* e = c->first; e; e = e->next) {
+            Layer* copy = e->layer ? Layer_AppendNew(Layer_CurrentList(w)) : nullptr;
+            if (copy) {
+                copies.push_back(copy);
+                copyLayer(w, e->layer, copy);
+                addRepeats(w, e->layer, copy);
+            }
+            Cmpst_AppendEntry(flat, copy, e->polarity, e->value);
+        }
+    }
+    Fab_OpenAnalysisDb(w);
+    const int32_t section =
+        Fab_DefaultDb() ? Fab_AddComposite(w, flat ? flat : c, kAnalysisMargin, progress.c_str()) : -1;
+    Cmpst_Free(flat);
+    auto dropCopies = [&] {
+        for (auto it = copies.rbegin(); it != copies.rend(); ++it)
+            Edit_RemoveLayerQuiet(w, (*it)->number, 0);
+        copies.clear();
+    };
+    if (section == -1) {
+        Fab_CloseAnalysisDb(w);
+        dropCopies();
+        if (result && target < 0)
+            Edit_RemoveLayerQuiet(w, result->number, 0);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgAnalysis, 6), Msg_GetText(kMsgAnalysis, 1),
+                           kMbOk | kMbIconExclamation | kMbTaskModal);
+        return 0;
+    }
+    SList* items = Node_NewList();
+    if (result)
+        Fab_DbLayerToItems(result, section, items, kPolyPlain, Msg_GetText(kMsgAnalysis, 8), Fab_PrefArcDeviation());
+    Fab_CloseAnalysisDb(w);
+    dropCopies();
+    if (!result || items->count == 0) {
+        Item_FreeList(items);
+        if (result && target < 0)
+            Edit_RemoveLayerQuiet(w, result->number, 0);
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgAnalysis, 3), Msg_GetText(kMsgAnalysis, 1),
+                           kMbOk | kMbIconExclamation | kMbTaskModal);
+        return 0;
+    }
+    if (target < 0) {
+        std::snprintf(text, sizeof text, Msg_GetText(kMsgAnalysis, 5), number + 1);
+        Layer_SetName(result, text);
+    }
+    for (Item* it = Item_First(items); it; it = it->next)
+        it->layer = result;
+    Item_SpliceListWithRefs(w, items, Dsn_Items(w));
+    Item_FreeList(items);
+    Undo_ClearJournal(w, w->editorMode);
+    App_SetModified(w);
+    if (w->interactive) {
+        std::snprintf(text, sizeof text, Msg_GetText(kMsgAnalysis, 7), result->number + 1);
+        Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgAnalysis, 1), kMbOk | kMbTaskModal);
+    }
+    return 1;
+}
+
 namespace {
 
 uint8_t clippingOp(Workspace* w, const CmdOpCall& call)
@@ -404,109 +521,156 @@ uint8_t clippingOp(Workspace* w, const CmdOpCall& call)
     return CmpConv_FlattenByClipping(w, call.a[0], call.a[1]) ? 1 : 0;
 }
 
-// The dialog C2LYR_DLG.
-constexpr int kComposite = 4000;
-constexpr int kTarget = 4001;
-constexpr int kOk = 4002;
-constexpr int kCancel = 4003;
+// The two dialogs: C2LYR_DLG of Composite To Layer and COMPO2LYR_DLG of Convert Composite; the
+// same two combos under other numbers.
+struct DialogIds {
+    int composite, target, ok, cancel;
+    int messages;      // their texts' module
+    bool warnWithNone; // no composite: a warning and the dialog ends
+    int32_t op;
+};
+constexpr DialogIds kClipIds{4000, 4001, 4002, 4003, kMsgDlg, true, kOpCompositeToLayer};
+constexpr DialogIds kAnalysisIds{4001, 4002, 4003, 4004, 680, false, kOpConvertComposite};
 
 using C = UiCtlKind;
-const UiDlgItem kItems[] = {
+const UiDlgItem kClipItems[] = {
     {4100, C::Text, "Composite:", 10, 12, 90, 18},
-    {kComposite, C::ComboList, "", 104, 8, 220, 200, kUiDlgTabStop},
+    {4000, C::ComboList, "", 104, 8, 220, 200, kUiDlgTabStop},
     {4101, C::Text, "Target Layer:", 10, 42, 90, 18},
-    {kTarget, C::ComboList, "", 104, 38, 220, 200, kUiDlgTabStop},
-    {kOk, C::Button, "OK", 60, 76, 80, 26, kUiDlgTabStop},
-    {kCancel, C::Button, "Cancel", 190, 76, 80, 26, kUiDlgTabStop},
+    {4001, C::ComboList, "", 104, 38, 220, 200, kUiDlgTabStop},
+    {4002, C::Button, "OK", 60, 76, 80, 26, kUiDlgTabStop},
+    {4003, C::Button, "Cancel", 190, 76, 80, 26, kUiDlgTabStop},
 };
-const UiDlgTemplate kTemplate{"C2LYR_DLG", "Convert Composite to Layer", 336, 112, kOk, kItems,
-                              static_cast<int>(sizeof kItems / sizeof kItems[0])};
+const UiDlgTemplate kClipTemplate{"C2LYR_DLG", "Convert Composite to Layer", 336, 112, 4002, kClipItems,
+                                  static_cast<int>(sizeof kClipItems / sizeof kClipItems[0])};
+const UiDlgItem kAnalysisItems[] = {
+    {4100, C::Text, "Composite:", 10, 12, 90, 18},
+    {4001, C::ComboList, "", 104, 8, 220, 200, kUiDlgTabStop},
+    {4101, C::Text, "Target Layer:", 10, 42, 90, 18},
+    {4002, C::ComboList, "", 104, 38, 220, 200, kUiDlgTabStop},
+    {4003, C::Button, "OK", 60, 76, 80, 26, kUiDlgTabStop},
+    {4004, C::Button, "Cancel", 190, 76, 80, 26, kUiDlgTabStop},
+};
+const UiDlgTemplate kAnalysisTemplate{"COMPO2LYR_DLG", "Create Single Layer From Composite", 336, 112, 4003,
+                                      kAnalysisItems, static_cast<int>(sizeof kAnalysisItems / sizeof kAnalysisItems[0])};
 
 struct DialogRun {
     Workspace* w;
+    const DialogIds* ids;
     std::vector<int32_t> targets; // the target combo's layer numbers, -1 first
     int32_t composite = -1;
     int32_t target = -1;
 };
+
+void fillCombos(UiWindow* d, DialogRun* run)
+{
+    Workspace* w = run->w;
+    const DialogIds& ids = *run->ids;
+    char label[160];
+    const CompositeList* list = Cmpst_DesignList(w);
+    for (const Composite* c = list ? list->first : nullptr; c; c = c->next) {
+        Cmpst_FormatLabel(c, label, sizeof label);
+        Ui_SendDlgItem(d, ids.composite, kCbAddString, 0, reinterpret_cast<UiLParam>(label));
+    }
+    Ui_SendDlgItem(d, ids.composite, kCbSetCurSel, 0, 0);
+    Ui_SendDlgItem(d, ids.target, kCbAddString, 0, reinterpret_cast<UiLParam>(Msg_GetText(ids.messages, 2)));
+    run->targets.push_back(-1);
+    for (Layer* l = Layer_CurrentList(w)->head; l; l = l->next) {
+        if (l->type == kLayerTypeNc)
+            continue;
+        Layer_FormatLabel(l, label, sizeof label);
+        Ui_SendDlgItem(d, ids.target, kCbAddString, 0, reinterpret_cast<UiLParam>(label));
+        run->targets.push_back(l->number);
+    }
+    Ui_SendDlgItem(d, ids.target, kCbSetCurSel, 0, 0);
+}
+
+// OK: the chosen composite and target; a target layer with data asks first. False keeps the
+// dialog open.
+bool readChoice(UiWindow* d, DialogRun* run)
+{
+    Workspace* w = run->w;
+    const DialogIds& ids = *run->ids;
+    const UiResult at = Ui_SendDlgItem(d, ids.composite, kCbGetCurSel, 0, 0);
+    int32_t number = -1;
+    if (at >= 0) {
+        char label[160] = "";
+        Ui_SendDlgItem(d, ids.composite, kCbGetLbText, static_cast<UiWParam>(at), reinterpret_cast<UiLParam>(label));
+        Cmpst_ParseLabelNumber(label, &number);
+    }
+    if (ids.warnWithNone && (number < 0 || !Cmpst_Find(Cmpst_DesignList(w), number))) {
+        Ui_SetFocus(Ui_GetDlgItem(d, ids.composite));
+        return false;
+    }
+    const UiResult t = Ui_SendDlgItem(d, ids.target, kCbGetCurSel, 0, 0);
+    const int32_t target = t > 0 && size_t(t) < run->targets.size() ? run->targets[size_t(t)] : -1;
+    if (target >= 0) {
+        Layer* l = Layer_Find(Layer_CurrentList(w), target);
+        if (l && !Layer_IsUnused(w, l) &&
+            Ui_MessageBoxFlags(w, Msg_GetText(ids.messages, 3), Msg_GetText(ids.messages, 1),
+                               kMbOkCancel | kMbTaskModal) != kIdOk) {
+            Ui_SetFocus(Ui_GetDlgItem(d, ids.target));
+            return false;
+        }
+    }
+    run->composite = number;
+    run->target = target;
+    return true;
+}
 
 UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
         Ui_SetUserData(d, lParam);
         DialogRun* run = reinterpret_cast<DialogRun*>(lParam);
-        Workspace* w = run->w;
-        const CompositeList* list = Cmpst_DesignList(w);
-        if (!list || !list->first) {
-            Ui_MessageBoxFlags(w, Msg_GetText(kMsgDlg, 4), Msg_GetText(kMsgDlg, 1),
+        const CompositeList* list = Cmpst_DesignList(run->w);
+        if (run->ids->warnWithNone && (!list || !list->first)) {
+            Ui_MessageBoxFlags(run->w, Msg_GetText(kMsgDlg, 4), Msg_GetText(kMsgDlg, 1),
                                kMbOk | kMbIconExclamation | kMbTaskModal);
-            Ui_EndDialog(d, kCancel);
+            Ui_EndDialog(d, run->ids->cancel);
             return 1;
         }
-        char label[160];
-        for (const Composite* c = list->first; c; c = c->next) {
-            Cmpst_FormatLabel(c, label, sizeof label);
-            Ui_SendDlgItem(d, kComposite, kCbAddString, 0, reinterpret_cast<UiLParam>(label));
-        }
-        Ui_SendDlgItem(d, kComposite, kCbSetCurSel, 0, 0);
-        Ui_SendDlgItem(d, kTarget, kCbAddString, 0, reinterpret_cast<UiLParam>(Msg_GetText(kMsgDlg, 2)));
-        run->targets.push_back(-1);
-        for (Layer* l = Layer_CurrentList(w)->head; l; l = l->next) {
-            if (l->type == kLayerTypeNc)
-                continue;
-            Layer_FormatLabel(l, label, sizeof label);
-            Ui_SendDlgItem(d, kTarget, kCbAddString, 0, reinterpret_cast<UiLParam>(label));
-            run->targets.push_back(l->number);
-        }
-        Ui_SendDlgItem(d, kTarget, kCbSetCurSel, 0, 0);
+        fillCombos(d, run);
         Ui_CenterWindow(d);
         return 1;
     }
     if (message != kWmCommand || !Ui_GetUserData(d))
         return 0;
     DialogRun* run = reinterpret_cast<DialogRun*>(Ui_GetUserData(d));
-    Workspace* w = run->w;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
-    if (id == kOk || id == kIdOk) {
-        const UiResult at = Ui_SendDlgItem(d, kComposite, kCbGetCurSel, 0, 0);
-        int32_t number = -1;
-        if (at >= 0) {
-            char label[160] = "";
-            Ui_SendDlgItem(d, kComposite, kCbGetLbText, static_cast<UiWParam>(at), reinterpret_cast<UiLParam>(label));
-            Cmpst_ParseLabelNumber(label, &number);
-        }
-        if (number < 0 || !Cmpst_Find(Cmpst_DesignList(w), number)) {
-            Ui_SetFocus(Ui_GetDlgItem(d, kComposite));
-            return 1;
-        }
-        const UiResult t = Ui_SendDlgItem(d, kTarget, kCbGetCurSel, 0, 0);
-        const int32_t target = t > 0 && size_t(t) < run->targets.size() ? run->targets[size_t(t)] : -1;
-        if (target >= 0) {
-            Layer* l = Layer_Find(Layer_CurrentList(w), target);
-            if (l && !Layer_IsUnused(w, l) &&
-                Ui_MessageBoxFlags(w, Msg_GetText(kMsgDlg, 3), Msg_GetText(kMsgDlg, 1), kMbOkCancel | kMbTaskModal) !=
-                    kIdOk) {
-                Ui_SetFocus(Ui_GetDlgItem(d, kTarget));
-                return 1;
-            }
-        }
-        run->composite = number;
-        run->target = target;
-        Ui_EndDialog(d, kOk);
-    } else if (id == kCancel || id == kIdCancel) {
-        Ui_EndDialog(d, kCancel);
+    if (id == run->ids->ok || id == kIdOk) {
+        if (readChoice(d, run))
+            Ui_EndDialog(d, run->ids->ok);
+    } else if (id == run->ids->cancel || id == kIdCancel) {
+        Ui_EndDialog(d, run->ids->cancel);
     }
+    return 1;
+}
+
+int32_t runDialog(Workspace* w, const UiDlgTemplate& t, const DialogIds& ids)
+{
+    if (!w)
+        return 0;
+    DialogRun run{w, &ids, {}, -1, -1};
+    UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
+    if (Ui_DialogBoxParam(&t, owner, dialogProc, reinterpret_cast<UiLParam>(&run)) == ids.ok)
+        Cmd_RunOp(w, ids.op, run.composite, run.target, 0, 0, 0, nullptr);
     return 1;
 }
 
 int32_t compositeToLayerCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 {
-    if (!w)
-        return 0;
-    DialogRun run{w, {}, -1, -1};
-    UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
-    if (Ui_DialogBoxParam(&kTemplate, owner, dialogProc, reinterpret_cast<UiLParam>(&run)) == kOk)
-        Cmd_RunOp(w, kOpCompositeToLayer, run.composite, run.target, 0, 0, 0, nullptr);
-    return 1;
+    return runDialog(w, kClipTemplate, kClipIds);
+}
+
+int32_t convertCompositeCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    return runDialog(w, kAnalysisTemplate, kAnalysisIds);
+}
+
+uint8_t analysisOp(Workspace* w, const CmdOpCall& call)
+{
+    return CmpConv_FlattenByAnalysis(w, call.a[0], call.a[1]) ? 1 : 0;
 }
 
 } // namespace
@@ -515,4 +679,6 @@ void CmpConv_Register()
 {
     Cmd_RegisterImmediate(kCmdCompositeToLayer, compositeToLayerCommand);
     Cmd_RegisterOp(kOpCompositeToLayer, clippingOp);
+    Cmd_RegisterImmediate(kCmdConvertComposite, convertCompositeCommand);
+    Cmd_RegisterOp(kOpConvertComposite, analysisOp);
 }
