@@ -121,22 +121,11 @@ std::string goldenOf(const std::string& file)
     return "";
 }
 
-// Cases that are known not to run, with the reason.
-const char* knownShort(const Case& c)
-{
-    if (c.name == "analysis_boards_clockblock_clockblock_F_SilkS_gbr")
-        return "the analysis database's composite copy of this file reads an arc record at a misaligned address "
-               "(Geodra's CopyMiscData), which the sanitizer stops";
-    return nullptr;
-}
-
 class CompositeToLayer : public testing::TestWithParam<Case> {};
 
 TEST_P(CompositeToLayer, SingleLayerAgreesWithGerbv)
 {
     const Case& c = GetParam();
-    if (const char* why = knownShort(c))
-        GTEST_SKIP() << why;
     TempDir dir;
     const std::string program = Test_BinPath("/trazel32");
     const std::string before = dir.file("before.cam");
