@@ -98,7 +98,7 @@ set(TRAZEL_PREFIXES
   "edit|AFill Add AddComp AddPart AddPour AddSym AddTools AddVia AddWire Arcs BridgeRun Chg Edit Explode Join Marker Org SnapPad TextCmd Trim Txt"
   "nctools|DrillAssignTblDlg DrillCreate DrillCreateDlg DrillSortDlg G2Nc MillTabDlg NcAna NcAssign NcAssignDlg NcCircle NcCompTblDlg NcTblDlg NcTools"
   "panel|PnlOps"
-  "layers|DevDlg LMap Lyr LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
+  "layers|CmpConv DevDlg LMap Lyr LyrCmd LyrMap LyrOrd LyrTbl LyrWalk NcLyr"
   "autoimp|AutoImp"
   "reports|FpinSel P2p Prt Qry Rpt RptAnalysis RptCopper RptDrill RptPanelCopper"
   "drc|Bridge Dbq DrcBar DrcCommand DrcDlg DrcHisto DrcLists DrcMake DrcNav DrcOps DrcRpt DrcRules DrcRun DrcRuns ErrPanel LyrCmp Silk"

@@ -40,6 +40,7 @@
 #include "edit/change/chg_rename.h"
 #include "layers/lyr_dialogs.h"
 #include "layers/lyr_commands.h"
+#include "layers/cmp_convert.h"
 #include "layers/lyr_scale.h"
 #include "edit/change/chg_sector.h"
 #include "edit/xform/org_commands.h"
@@ -310,6 +311,7 @@ void App_RegisterModuleServices()
     D2f_RegisterCommands();
     OvUn_Register();
     Cvd_Register();
+    CmpConv_Register();
     Org_RegisterChangeOriginOp();
     // The transform replays of items, nodes, vias, pins and components, after the model's kinds.
     Edit_RegisterUndoKinds();

@@ -184,6 +184,21 @@ TEST_F(SdbGeomHdr, CopiesDuplicateArcsAndDropGraphicRecords)
     EXPECT_EQ(temp->GetPoint(2)->misc, 0u);
 }
 
+// A circle's block holds its centre and radius where a polygon keeps its points' records: a copy
+// must not take the radius for an arc record.
+TEST_F(SdbGeomHdr, ACircleCopiesAsTheSameCircle)
+{
+    DB_Circle* source = DB_Circle::Create(1, SYS_Point(1000, 2000), 12345, 0);
+    ASSERT_NE(source, nullptr);
+    DBD_GeomHdr* temp = source->Copy(nullptr);
+    ASSERT_NE(temp, nullptr);
+    EXPECT_TRUE(temp->IsTemporary());
+    EXPECT_EQ(temp->node.kind, SGN_CIRCLE);
+    EXPECT_EQ(DB_Circle::Of(temp)->GetCenter().x, 1000);
+    EXPECT_EQ(DB_Circle::Of(temp)->GetCenter().y, 2000);
+    EXPECT_EQ(DB_Circle::Of(temp)->GetRadius(), 12345);
+}
+
 TEST_F(SdbGeomHdr, DataDumpNamesSizesWidthAndFlags)
 {
     DBD_GeomHdr* header = DBD_GeomHdr::Create(12 * 12, 1, SGN_POLY, 0);

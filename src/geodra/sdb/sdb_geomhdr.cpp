@@ -124,9 +124,10 @@ DBD_GeomHdr* DBD_GeomHdr::Copy(DBD_GeomHdr* target)
     to->dataFlags |= DBD_GeomData::kOwned;
     if (HasArcs())
         target->flags |= kHasArcs;
+    // The kind first: a circle's block holds no points, so it has no arc records to duplicate.
+    target->node.kind = node.kind;
     target->CopyMiscData(1, 0, -1);
     target->flags = (target->flags & ~(kClockwise | kHasArcs | kFilled)) | (flags & (kClockwise | kHasArcs | kFilled));
-    target->node.kind = node.kind;
     return target;
 }
 
