@@ -85,7 +85,7 @@ set(TRAZEL_PREFIXES
   "polyengine|PolyEng"
   "designdlg|DesignDlg"
   "polygons|Log PadIndex PadRem PolyCfg PolyFill PolyNest PolyUnion Outline Region PolyCut OvUn Cvd PolyDlg PolyWin"
-  "optimize|D2f LineCorner TD"
+  "optimize|D2f LineCorner TD PadIso"
   "nc|DrlTxt Exc NcBuild NcDrillImport NcExport NcFile NcHit NcImport NcMillImport NcReport NcSym NcWriter Sm Sm1000 Sm3000"
   "library|Efn FontList FontMap Library Shp Shx TextDlg Ttf"
   "raster|RFill Ras RasPoints"

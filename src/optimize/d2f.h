@@ -16,6 +16,9 @@
 // Automatic  D2f_AutoRun: the shown layers are walked in tiles; groups of touching small objects
 //            go through the shape recognition (a pad: rectangle, round or oblong, fitted to the
 //            group's size) and every recognised group is converted with all its occurrences.
+//            On internal layers guided by drill data the groups are taken at the drill hits: a
+//            pad covering its hit goes through the shape recognition, a ring around it becomes a
+//            flash of a Donut D-code.
 #include <cstdint>
 #include <memory>
 #include <string>

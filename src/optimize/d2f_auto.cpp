@@ -1,12 +1,19 @@
 // Draws to flash, automatic: the tile walk over the shown layers, the groups of touching small
 // objects, and their recognition and conversion.
 #include <algorithm>
+#include <cstdio>
 #include <unordered_set>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_msgbox.h"
 #include "model/layer.h"
+#include "model/design_data.h"
+#include "model/lset.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_query.h"
+#include "picking/meas_clear.h"
+#include "model/sel_item.h"
 #include "model/units.h"
 #include "platform/os/svc_table.h"
 #include "optimize/d2f_shape.h"
@@ -37,12 +44,47 @@ Box clipped(const Box& a, const Box& b)
 const void* keyOf(const D2fObj& o) { return o.item ? static_cast<const void*>(o.item) : static_cast<const void*>(o.node); }
 
 // The walk of one layer without guide.
-class LayerWalk {
-public:
-    LayerWalk(Workspace* w, const D2fAutoParams& p, Layer* layer, const Box& picked)
+// What the walks of a layer share: the layer's candidates and all its objects, read again after
+// each conversion, and the conversion of a recognised group with every occurrence of it.
+class WalkBase {
+protected:
+    WalkBase(Workspace* w, const D2fAutoParams& p, Layer* layer, const Box& picked)
         : w_(w), p_(p), layer_(layer), picked_(picked), filter_(p.filter), everything_("")
     {
     }
+
+    void reload()
+    {
+        candidates_ = std::make_unique<LayerObjects>(w_, layer_, filter_, !p_.excludeFlashes);
+        all_ = std::make_unique<LayerObjects>(w_, layer_, everything_, true);
+    }
+
+    int convert(const std::vector<D2fObj>& group, const D2fDefinition& def)
+    {
+        D2fSearch s;
+        s.area = window_;
+        s.tolerance = p_.tolerance;
+        s.rotated = 1;
+        s.excludeSingleFlash = 1;
+        s.excludeFlashes = p_.excludeFlashes;
+        s.filter = D2f_State(w_)->options.filter;
+        return D2f_SearchConvert(w_, group.data(), static_cast<int>(group.size()), def, s);
+    }
+
+    Workspace* w_;
+    const D2fAutoParams& p_;
+    Layer* layer_;
+    Box picked_;
+    Box window_{};
+    DcodeFilter filter_;
+    DcodeFilter everything_;
+    std::unique_ptr<LayerObjects> candidates_;
+    std::unique_ptr<LayerObjects> all_;
+};
+
+class LayerWalk : private WalkBase {
+public:
+    LayerWalk(Workspace* w, const D2fAutoParams& p, Layer* layer, const Box& picked) : WalkBase(w, p, layer, picked) {}
 
     // Flashes made, or -1 when the run must end.
     int run()
@@ -69,12 +111,6 @@ public:
     }
 
 private:
-    void reload()
-    {
-        candidates_ = std::make_unique<LayerObjects>(w_, layer_, filter_, !p_.excludeFlashes);
-        all_ = std::make_unique<LayerObjects>(w_, layer_, everything_, true);
-    }
-
     bool tooLarge(const Box& e) const
     {
         return int64_t{e.xmax} - e.xmin > int64_t{p_.maxWidth} + p_.tolerance - 1 ||
@@ -163,28 +199,158 @@ private:
         return group;
     }
 
-    int convert(const std::vector<D2fObj>& group, const D2fDefinition& def)
+    std::unordered_set<const void*> processed_;
+};
+
+// The drill layers of an internal layer: the NC layer of the first drill set holding it, then
+// the default drill layer (the first NC layer with plated drill hits) when that differs.
+std::vector<Layer*> drillLayersOf(Workspace* w, const Layer* layer)
+{
+    std::vector<Layer*> found;
+    const DesignData* d = Dsn_Of(w);
+    if (d && LSet_FindOfType(&d->layerSets, 0) && LSet_IsUsed(LSet_FindOfType(&d->layerSets, 0)))
+        return found;
+    if (d)
+        if (LayerSet* set = LSet_FindOfTypeWithLayer(&d->layerSets, 1, layer->number); set && set->drillLayer)
+            found.push_back(set->drillLayer);
+    LayerList* list = Layer_CurrentList(w);
+    for (Layer* l = list ? list->head : nullptr; l; l = l->next)
+        if (l->type == kLayerTypeNc && NcEd_LayerHasPlatedHits(l)) {
+            if (found.empty() || found.front() != l)
+                found.push_back(l);
+            break;
+        }
+    return found;
+}
+
+// The distance from a point to an object (0 or less: the object covers the point).
+int32_t distanceTo(Workspace* w, const D2fObj& o, GeomPoint p)
+{
+    SelItem* s = o.item ? Sel_NewItem(1, nullptr, o.item, nullptr, nullptr) : Sel_NewItem(kSelNode, o.node, nullptr, nullptr, nullptr);
+    MeasDesc desc{}, point{};
+    point.cls = kMeasFlash;
+    point.at = p;
+    point.box = Box{.xmin = p.x, .ymax = p.y, .xmax = p.x, .ymin = p.y};
+    int32_t d = kMeasFar;
+    if (s && Meas_Describe(w, s, &desc)) {
+        GeomPoint a{}, b{};
+        d = Meas_Clearance(&desc, &point, &a, &b);
+    }
+    Sel_ReleaseItem(s);
+    return d;
+}
+
+// The walk of an internal layer guided by the hits of one drill layer: a pad covering the hit
+// goes through the shape recognition, a ring around it through the donut recognition.
+class DrillWalk : private WalkBase {
+public:
+    DrillWalk(Workspace* w, const D2fAutoParams& p, Layer* layer, Layer* drills, const Box& picked)
+        : WalkBase(w, p, layer, picked), drills_(drills)
     {
-        D2fSearch s;
-        s.area = window_;
-        s.tolerance = p_.tolerance;
-        s.rotated = 1;
-        s.excludeSingleFlash = 1;
-        s.excludeFlashes = p_.excludeFlashes;
-        s.filter = D2f_State(w_)->options.filter;
-        return D2f_SearchConvert(w_, group.data(), static_cast<int>(group.size()), def, s);
     }
 
-    Workspace* w_;
-    const D2fAutoParams& p_;
-    Layer* layer_;
-    Box picked_;
-    Box window_{};
-    DcodeFilter filter_;
-    DcodeFilter everything_;
-    std::unique_ptr<LayerObjects> candidates_;
-    std::unique_ptr<LayerObjects> all_;
-    std::unordered_set<const void*> processed_;
+    int run()
+    {
+        reload();
+        if (candidates_->empty() || !meets(candidates_->extents(), picked_))
+            return 0;
+        window_ = clipped(picked_, candidates_->extents());
+        std::vector<GeomPoint> hits;
+        for (const NcElement* e = Nc_FirstElement(drills_->ncElements); e; e = e->next) {
+            if (e->type != kNcPlatedDrill && e->type != kNcUnplatedDrill)
+                continue;
+            const SList* points = Nc_GetElementPointList(e);
+            for (auto* q = static_cast<const NcPoint*>(points ? points->head : nullptr); q; q = q->next)
+                if (q->x >= window_.xmin && q->x <= window_.xmax && q->y >= window_.ymin && q->y <= window_.ymax)
+                    hits.push_back(GeomPoint{q->x, q->y});
+        }
+        const int32_t half = static_cast<int32_t>((int64_t{std::max(p_.maxWidth, p_.maxHeight)} + p_.tolerance) / 2);
+        int made = 0;
+        for (const GeomPoint& hit : hits) {
+            const int r = atHit(hit, half);
+            if (r < 0)
+                return -1;
+            made += r;
+        }
+        return made;
+    }
+
+private:
+    int atHit(GeomPoint hit, int32_t half)
+    {
+        const Box tile{.xmin = static_cast<int32_t>(int64_t{hit.x} - half), .ymax = static_cast<int32_t>(int64_t{hit.y} + half),
+                       .xmax = static_cast<int32_t>(int64_t{hit.x} + half), .ymin = static_cast<int32_t>(int64_t{hit.y} - half)};
+        std::vector<int32_t> found;
+        candidates_->query(tile, false, &found);
+        if (found.empty() || (found.size() == 1 && candidates_->at(found[0]).node))
+            return 0;
+        std::vector<D2fObj> around;
+        for (int32_t i : found)
+            around.push_back(candidates_->at(i));
+        size_t nearest = 0;
+        int32_t best = kMeasFar;
+        for (size_t i = 0; i < around.size(); ++i) {
+            const int32_t d = distanceTo(w_, around[i], hit);
+            if (d < best) {
+                best = d;
+                nearest = i;
+            }
+        }
+        std::vector<D2fObj> group = groupAround(around, nearest);
+        D2fDefinition def;
+        int r = kLeave;
+        if (best <= 0) {
+            Shape shape(w_, p_, window_, all_.get());
+            r = shape.recognise(&group, &def);
+        } else {
+            Box u = group.front().ext;
+            for (const D2fObj& o : group)
+                unite(&u, o.ext);
+            if (!ringCentred(u, hit, p_.tolerance)) {
+                // STAND-IN: the recognition of thermal reliefs (rings cut by spoke gaps, made
+                // custom apertures) is not built; such a group is left as it is.
+                Svc_StandIn("draws to flash: thermal reliefs at drill hits are not recognised");
+                return 0;
+            }
+            int32_t outer = 0, inner = 0;
+            r = measureDonut(w_, group, &outer, &inner);
+            if (r == kGoOn)
+                r = defineDonut(w_, outer, inner, &def);
+        }
+        if (r == kStop)
+            return -1;
+        if (r != kGoOn)
+            return 0;
+        const int made = convert(group, def);
+        reload();
+        return made;
+    }
+
+    // The object and every collected object within 3,175 units of a member.
+    std::vector<D2fObj> groupAround(const std::vector<D2fObj>& around, size_t first)
+    {
+        constexpr int32_t kNear = 3175;
+        std::vector<D2fObj> group{around[first]};
+        std::vector<uint8_t> taken(around.size(), 0);
+        taken[first] = 1;
+        for (bool added = true; added;) {
+            added = false;
+            for (size_t i = 0; i < around.size(); ++i) {
+                if (taken[i])
+                    continue;
+                for (const D2fObj& m : group)
+                    if (touches(w_, m, around[i], kNear)) {
+                        group.push_back(around[i]);
+                        taken[i] = 1;
+                        added = true;
+                        break;
+                    }
+            }
+        }
+        return group;
+    }
+
+    Layer* drills_;
 };
 
 } // namespace
@@ -209,19 +375,39 @@ int D2f_AutoRun(Workspace* w, Box window)
     for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l))
         if (l->type != d2f::kMaskTop && l->type != d2f::kMaskBottom)
             order.push_back(l);
-    // STAND-IN: the mask-guided walk (copper under the solder-mask openings) and the drill-guided
-    // walk (pads, donuts and thermals at the drill hits of internal layers) are not built; a layer
-    // they would guide is walked without guide, and the run says so.
-    bool guided = false;
+    // STAND-IN: the mask-guided walk (copper under the solder-mask openings) is not built; a
+    // layer it would guide is walked without guide, and the run says so.
+    bool masked = false;
     for (Layer* l : order)
-        guided = guided || ((p.guides & 1) && l->type == 0) || ((p.guides & 2) && l->type == 3) ||
-                 ((p.guides & 4) && (l->type == 1 || l->type == 2 || l->type == 14));
-    if (guided)
-        Svc_StandIn("draws to flash: the mask- and drill-guided walks are not built; the layers are walked without guide");
+        masked = masked || ((p.guides & 1) && l->type == 0) || ((p.guides & 2) && l->type == 3);
+    if (masked)
+        Svc_StandIn("draws to flash: the mask-guided walk is not built; the layers are walked without guide");
     int made = 0;
     for (Layer* l : order) {
-        d2f::LayerWalk walk(w, p, l, window);
-        const int r = walk.run();
+        int r = 0;
+        const bool internal = (p.guides & 4) && (l->type == 1 || l->type == 2 || l->type == 14);
+        const std::vector<Layer*> drills = internal ? d2f::drillLayersOf(w, l) : std::vector<Layer*>{};
+        if (!drills.empty()) {
+            for (Layer* drill : drills) {
+                d2f::DrillWalk walk(w, p, l, drill, window);
+                const int n = walk.run();
+                if (n < 0) {
+                    r = -1;
+                    break;
+                }
+                r += n;
+            }
+        } else {
+            if (internal && !(w->command && w->command->busy)) {
+                char label[96], text[256];
+                Layer_FormatLabel(l, label, sizeof label);
+                std::snprintf(text, sizeof text, Msg_GetText(d2f::kMsgAuto, l->type == 2 ? 7 : 8), label);
+                Ui_MessageBoxFlags(w, text,
+                                   Msg_GetText(d2f::kMsgAuto, d2f::kMsgCaption), kMbOk | kMbIconExclamation);
+            }
+            d2f::LayerWalk walk(w, p, l, window);
+            r = walk.run();
+        }
         if (r < 0)
             break;
         made += r;

@@ -50,4 +50,20 @@ private:
     Masks masks_;
 };
 
+// Rings at drill hits. ringCentred: the hit lies inside the group's extents and nearer than the
+// tolerance to their centre ((min + max + 1) / 2), so the group is tried as a donut. measureDonut:
+// the ring's outer and inner diameters measured across the middle row and column of its picture
+// (1,587-unit pixels), both centres within 3,175 units, and the picture of a donut of those sizes
+// differing by no block of outer / 100; kGoOn, kLeave or kStop. defineDonut: the Donut D-code of
+// the sizes rounded to whole mils as the conversion definition; kStop (after the message) when
+// none can be defined.
+bool ringCentred(const Box& u, GeomPoint hit, int32_t tolerance);
+int measureDonut(Workspace* w, const std::vector<D2fObj>& group, int32_t* outer, int32_t* inner);
+int defineDonut(Workspace* w, int32_t outer, int32_t inner, D2fDefinition* def);
+// The edges across one axis (outer low, inner low, inner high, outer high): centres and sums of
+// the outer and inner pairs within 3,175 units.
+bool ringEdgesCentred(const int32_t e[4]);
+// A size rounded to whole mils: (v + 6,350) / 12,700 x 12,700.
+int32_t toWholeMils(int32_t v);
+
 } // namespace d2f

@@ -237,7 +237,8 @@ ApertureMask* Ras_ApertureImage(Workspace* w, const Aperture* ap, int32_t p, Ras
         m = buildFromExtents(ap, p);
         return m ? finish(m, Ras_MaskTarget(w, m, rot, p)) : nullptr;
     case kApTypeDonut: {
-        int32_t outer = Ras_AdjustOuter(adjust, sx), inner = Ras_AdjustInner(adjust, sy);
+        // The hole is the second smaller size: a donut's Y size is its outer diameter.
+        int32_t outer = Ras_AdjustOuter(adjust, sx), inner = Ras_AdjustInner(adjust, ap->GetMinSize2());
         m = build(ap, type, outer, outer, p);
         return m ? finish(m, Ras_MaskDonut(m, outer, inner, p)) : nullptr;
     }

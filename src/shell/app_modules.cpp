@@ -148,6 +148,7 @@
 #include "paneldata/pnl_data.h"
 #include "polyengine/poly_items.h"
 #include "optimize/d2f.h"
+#include "optimize/pad_isolated.h"
 #include "polygons/log_files.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_fill.h"
@@ -309,6 +310,7 @@ void App_RegisterModuleServices()
     PadRem_RegisterServices();
     PadRem_RegisterCommands();
     D2f_RegisterCommands();
+    PadIso_RegisterCommands();
     OvUn_Register();
     Cvd_Register();
     CmpConv_Register();

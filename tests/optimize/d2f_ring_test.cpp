@@ -1,0 +1,246 @@
+// Rings at drill hits: on an internal layer the automatic draws-to-flash run, guided by the drill
+// hits, turns a painted donut around a hole into a flash of a Donut D-code.
+//
+// Rings are painted as old photoplot output painted them: one circle stroked with a round pen
+// (the ring's width), or several concentric circles of a thinner pen.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "apertures/ap_donut.h"
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "dispatch/cmd_command.h"
+#include "gerber/gbr_test_env.h"
+#include "model/aperture_base.h"
+#include "model/item_ref.h"
+#include "model/node_ref.h"
+#include "model/vertex.h"
+#include "ncdata/nc_data.h"
+#include "optimize/d2f.h"
+#include "optimize/d2f_shape.h"
+
+namespace d2f_ring_test {
+
+constexpr int32_t kMil = 12700;
+
+struct Flash {
+    int32_t x, y;
+    int type;
+    int32_t a, b;
+};
+
+class DrillRings : public GbrDesignTest {
+protected:
+    void SetUp() override
+    {
+        GbrDesignTest::SetUp();
+        D2f_RegisterCommands();
+        NcData_RegisterUndoKinds();
+        layer->type = 1; // an internal layer
+        drills = Layer_AppendNew(w->layers);
+        Layer_SetType(drills, kLayerTypeNc);
+        drills->ncTable = Nc_NewToolTable(w, drills->number);
+        drills->ncTable->type = kNcTypeEither;
+        Nc_AddTool(drills->ncTable, 1, 20 * kMil)->type = kNcTypeDrill;
+        path = Nc_AppendElement(drills, Nc_NewElement(kNcPlatedDrill, 1, 0));
+        for (Layer* l = w->layers->head; l; l = l->next)
+            Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
+    }
+
+    void TearDown() override
+    {
+        Nc_FreeElementList(w, drills, &drills->ncElements);
+        Nc_FreeToolTables(w);
+        GbrDesignTest::TearDown();
+    }
+
+    void hit(int32_t x, int32_t y) { Nc_AddPoint(path, kNcHit, x, y); }
+
+    int32_t define(int type, int32_t a, int32_t b = 0) { return Dcode_Define(table, type, a, b, 0, nullptr, nullptr); }
+
+    void circle(int32_t pen, int32_t x, int32_t y, int32_t radius)
+    {
+        const DrawAttr attr{layer, define(kApTypeRound, pen), 0, -1};
+        Item_CreateCircle(w, Dsn_Of(w)->items, x, y, radius, &attr, nullptr, 1);
+    }
+
+    void line(int32_t pen, GeomPoint a, GeomPoint b)
+    {
+        SList* v = Node_NewList();
+        Vtx_Append(v, a.x, a.y, 0);
+        Vtx_Append(v, b.x, b.y, 0);
+        const DrawAttr attr{layer, define(kApTypeRound, pen), 0, -1};
+        Item_CreateLine(w, Dsn_Of(w)->items, v, &attr, nullptr, 1);
+    }
+
+    // A ring of one circle: outer and inner diameter.
+    void ring(int32_t outer, int32_t inner, int32_t x, int32_t y) { circle((outer - inner) / 2, x, y, (outer + inner) / 4); }
+
+    std::vector<Flash> flashes() const
+    {
+        std::vector<Flash> out;
+        for (NodeRef* r = layer->nodeRefs ? layer->nodeRefs->head : nullptr; r; r = r->next) {
+            const NetNode* n = r->node;
+            if (!n || Node_IsDeleted(n))
+                continue;
+            const Aperture* ap = Dcode_GetAperture(table, n->aperture);
+            out.push_back({n->x, n->y, Ap_GetType(ap), Ap_GetSizeX(ap), Ap_GetType(ap) == kApTypeDonut ? ap->GetMinSize2() : Ap_GetSizeY(ap)});
+        }
+        return out;
+    }
+
+    int itemCount() const
+    {
+        int n = 0;
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
+            ++n;
+        return n;
+    }
+
+    // The automatic run over the whole layer guided by the drill data.
+    int run(int32_t tolerance = 2 * kMil)
+    {
+        Cmd_RunOp(w, 10500, 0, 1, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, 10501, 200 * kMil, 200 * kMil, 20 * kMil, tolerance, 0, "");
+        Cmd_RunOp(w, 10624, 0, 0, 1, 0, 0, nullptr);
+        return Cmd_RunOp(w, 10634, 0, 0, 0, 0, 0, nullptr);
+    }
+
+    Layer* drills = nullptr;
+    NcElement* path = nullptr;
+};
+
+// A painted ring centred on a drill hit becomes one flash of a Donut D-code of its diameters
+// rounded to whole mils; the strokes go.
+TEST_F(DrillRings, APaintedRingOnAHitBecomesADonutFlash)
+{
+    struct Case {
+        const char* what;
+        int32_t outer, inner; // painted
+        int32_t wantOuter, wantInner;
+        bool concentric; // three thin circles instead of one fat one
+    };
+    const Case cases[] = {
+        {"one fat circle", 60 * kMil, 30 * kMil, 60 * kMil, 30 * kMil, false},
+        {"three thin circles", 70 * kMil, 30 * kMil, 70 * kMil, 30 * kMil, true},
+        {"sizes between whole mils", 60 * kMil + 4000, 30 * kMil - 4000, 60 * kMil, 30 * kMil, false},
+    };
+    int32_t x = 1000 * kMil;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 500 * kMil;
+        const size_t before = flashes().size();
+        if (c.concentric) {
+            const int32_t pen = 8 * kMil, ri = c.inner / 2 + pen / 2, ro = c.outer / 2 - pen / 2;
+            circle(pen, x, 0, ri);
+            circle(pen, x, 0, (ri + ro) / 2);
+            circle(pen, x, 0, ro);
+        } else {
+            ring(c.outer, c.inner, x, 0);
+        }
+        hit(x, 0);
+        run();
+        const std::vector<Flash> got = flashes();
+        ASSERT_EQ(got.size(), before + 1);
+        const Flash& f = got.back();
+        EXPECT_EQ(f.x, x);
+        EXPECT_EQ(f.y, 0);
+        EXPECT_EQ(f.type, kApTypeDonut);
+        EXPECT_EQ(f.a, c.wantOuter);
+        EXPECT_EQ(f.b, c.wantInner);
+        EXPECT_EQ(itemCount(), 0);
+    }
+}
+
+// Rings that are no donut at a hit are left as they are: a hole off the ring's centre, a hit
+// away from the ring's centre, a ring without a hit.
+TEST_F(DrillRings, RingsThatAreNoDonutAtAHitStay)
+{
+    // The hole's left edge filled 4 mil in: the inner centre lies 2 mil off the outer one.
+    ring(60 * kMil, 30 * kMil, 0, 0);
+    line(8 * kMil, {-15 * kMil, -2 * kMil}, {-15 * kMil, 2 * kMil});
+    hit(0, 0);
+    // A centred ring whose hit lies 5 mil off its centre (tolerance 2 mil).
+    ring(60 * kMil, 30 * kMil, 1000 * kMil, 0);
+    hit(1005 * kMil, 0);
+    // A ring of other sizes with no hit at all.
+    ring(80 * kMil, 40 * kMil, 2000 * kMil, 0);
+    const int before = itemCount();
+    run();
+    EXPECT_TRUE(flashes().empty());
+    EXPECT_EQ(itemCount(), before);
+}
+
+// Every occurrence of a recognised ring is converted with the first, and all share one D-code.
+TEST_F(DrillRings, EveryCopyOfTheRingTakesTheSameDcode)
+{
+    for (int i = 0; i < 4; ++i)
+        ring(60 * kMil, 30 * kMil, i * 300 * kMil, 0);
+    hit(0, 0);
+    run();
+    const std::vector<Flash> got = flashes();
+    ASSERT_EQ(got.size(), 4u);
+    for (const Flash& f : got) {
+        EXPECT_EQ(f.type, kApTypeDonut);
+        EXPECT_EQ(f.a, 60 * kMil);
+        EXPECT_EQ(f.b, 30 * kMil);
+    }
+    EXPECT_EQ(itemCount(), 0);
+}
+
+// A pad covering its hit goes through the pad shape recognition as without guide.
+TEST_F(DrillRings, APadCoveringItsHitIsRecognisedByItsShape)
+{
+    const int32_t pen = 54 * kMil;
+    circle(pen, 0, 0, 3 * kMil);
+    hit(0, 0);
+    run();
+    const std::vector<Flash> got = flashes();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].type, kApTypeRound);
+    EXPECT_NEAR(got[0].a, 60 * kMil, 1);
+    EXPECT_EQ(itemCount(), 0);
+}
+
+// The decision between the donut and the thermal test: the hit inside the group's extents and
+// nearer than the tolerance to their centre (min + max + 1) / 2.
+TEST(DrillRingRules, TheDonutTestRunsForAHitNearTheCentre)
+{
+    const Box u{.xmin = -100, .ymax = 101, .xmax = 101, .ymin = -100}; // centre (1, 1)
+    const struct {
+        GeomPoint hit;
+        int32_t tolerance;
+        bool donut;
+    } rows[] = {
+        {{1, 1}, 1, true},   {{1, 11}, 10, false}, {{1, 10}, 11, true},
+        {{8, 8}, 10, true},  {{9, 9}, 10, false},  {{-101, 1}, 500, false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(d2f::ringCentred(u, r.hit, r.tolerance), r.donut) << r.hit.x << "," << r.hit.y << " tol " << r.tolerance;
+}
+
+// The numeric rules of the ring measure: the outer and inner edges' centres and sums within
+// 3,175 units, the D-code sizes rounded to whole mils ((v + 6,350) / 12,700 x 12,700).
+TEST(DrillRingRules, EdgesAndRounding)
+{
+    const struct {
+        int32_t e[4];
+        bool centred;
+    } edges[] = {
+        {{-1000, -500, 500, 1000}, true},
+        {{-10000, -5000, 5000 + 3174, 10000}, true},  // sums 0 and 3,174
+        {{-10000, -5000, 5000 + 3175, 10000}, false}, // sums 0 and 3,175
+        {{-10000, -5000 - 3175, 5000, 10000}, false},
+    };
+    for (const auto& r : edges)
+        EXPECT_EQ(d2f::ringEdgesCentred(r.e), r.centred) << r.e[1] << " " << r.e[2];
+    const struct {
+        int32_t v, rounded;
+    } sizes[] = {{6349, 0}, {6350, 12700}, {12700, 12700}, {19049, 12700}, {19050, 25400}, {762000 + 6349, 762000}};
+    for (const auto& r : sizes)
+        EXPECT_EQ(d2f::toWholeMils(r.v), r.rounded) << r.v;
+}
+
+} // namespace d2f_ring_test
