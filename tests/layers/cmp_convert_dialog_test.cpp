@@ -100,6 +100,20 @@ TEST_P(CompositeConvertDialogTest, ATargetWithDataAsksAndDecliningKeepsTheDialog
     EXPECT_FALSE(UiResponder_Boxes().empty()) << "the question was asked";
 }
 
+// Without a target the analysis conversion makes a layer of its own, named after the composite
+// as the Composites dialog numbers them (from 1).
+TEST_F(CompositeConvertDialogTest, TheAnalysisConversionNamesItsNewLayerAfterTheComposite)
+{
+    composite();
+    w_->interactive = 0;
+    const std::string before = dump();
+    Cmd_DispatchOp(w_, kOpConvertComposite, 0, -1, 0, 0, 0, nullptr);
+    const std::string after = dump();
+    EXPECT_EQ(before.find("Composite_1"), std::string::npos);
+    EXPECT_NE(after.find("Composite_1"), std::string::npos) << after;
+    EXPECT_EQ(after.find("Composite_2"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialogs, CompositeConvertDialogTest, testing::Values(kClip, kAnalysis),
                          [](const testing::TestParamInfo<Dialog>& info) {
                              return std::string(info.param.op == kOpCompositeToLayer ? "clip" : "analysis");
