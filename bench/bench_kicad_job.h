@@ -3,15 +3,59 @@
 // on a layer of its type (0 top, 1 inner, 3 bottom, from the file's X2 function), in file-name order.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
+#include "apertures/ap_module.h"
+#include "apertures/dcode_table.h"
+#include "core/mem_alloc.h"
+#include "core/msg_catalog.h"
 #include "gerber/gbr_import.h"
 #include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
+#include "model/model_undo.h"
 #include "model/workspace.h"
+#include "ncdata/nc_data.h"
+#include "polyengine/poly_items.h"
+
+// Has KiCad write the board's job (tools/kicad-job.py) into a temporary folder, opens the message
+// catalogue and registers the services the Gerber and drill readers need: the job's folder. Empty
+// when that cannot be done, with a line saying why and *exitCode the benchmark's exit code (0 when
+// KiCad or its demo board is missing, 1 without a catalogue).
+inline std::filesystem::path BenchPrepareKicadJob(const char* bench, const char* board, int* exitCode)
+{
+    namespace fs = std::filesystem;
+    *exitCode = 0;
+    if (!fs::is_regular_file(board) || !fs::is_regular_file("/usr/bin/python3")) {
+        std::printf("%s: KiCad's demo board %s is not installed\n", bench, board);
+        return {};
+    }
+    const fs::path dir = fs::temp_directory_path() / ("trazel_" + std::string(bench) + "_" + std::to_string(getpid()));
+    const std::string command = std::string("/usr/bin/python3 ") + TRAZEL_SOURCE_DIR + "/tools/kicad-job.py " + board +
+                                " " + (dir / "video").string() + " > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+        std::printf("%s: KiCad's pcbnew module could not write the board\n", bench);
+        return {};
+    }
+    if (Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision) != 0) {
+        std::printf("%s: no message catalogue in %s\n", bench, TRAZEL_BIN_DIR);
+        *exitCode = 1;
+        return {};
+    }
+    Mem_Init();
+    NcData_AddModelServices();
+    NcData_RegisterServices();
+    PolyEng_RegisterApertureServices();
+    Ap_RegisterModule();
+    Model_RegisterUndoKinds();
+    Dcode_RegisterUndoKinds();
+    Gbr_RegisterImportOps();
+    return dir / "video";
+}
 
 // The copper layer type of a Gerber X2 file; -1 for another file.
 inline int BenchCopperType(const std::string& path)

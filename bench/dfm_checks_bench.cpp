@@ -75,32 +75,11 @@ std::string found(Workspace* w, int kind)
 
 int main()
 {
-    const char* board = "/usr/share/kicad/demos/video/video.kicad_pcb";
-    if (!fs::is_regular_file(board) || !fs::is_regular_file("/usr/bin/python3")) {
-        std::printf("dfm_checks: KiCad's demo board %s is not installed\n", board);
-        return 0;
-    }
-    const fs::path dir = fs::temp_directory_path() / ("trazel_dfm_checks_" + std::to_string(getpid()));
-    const std::string command = std::string("/usr/bin/python3 ") + TRAZEL_SOURCE_DIR + "/tools/kicad-job.py " + board +
-                                " " + (dir / "video").string() + " > /dev/null";
-    if (std::system(command.c_str()) != 0) {
-        std::printf("dfm_checks: KiCad's pcbnew module could not write the board\n");
-        return 0;
-    }
-    if (Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision) != 0) {
-        std::printf("dfm_checks: no message catalogue in %s\n", TRAZEL_BIN_DIR);
-        return 1;
-    }
-    Mem_Init();
-    NcData_AddModelServices();
-    NcData_RegisterServices();
-    PolyEng_RegisterApertureServices();
-    Ap_RegisterModule();
-    Model_RegisterUndoKinds();
-    Dcode_RegisterUndoKinds();
-    Gbr_RegisterImportOps();
+    int exitCode = 0;
+    const fs::path job = BenchPrepareKicadJob("dfm_checks", "/usr/share/kicad/demos/video/video.kicad_pcb", &exitCode);
+    if (job.empty())
+        return exitCode;
     Dfm_RegisterModule();
-    const fs::path job = dir / "video";
     std::printf("KiCad's demo board video, its copper layers read from Gerber\n\n");
     BenchRunChild("import", [&] {
         Board b = readBoard(job);
@@ -136,12 +115,12 @@ int main()
         p.resolution = kMil;
         p.scanBox = 1000 * kMil;
         p.mode = kCopAreaSave;
-        p.file = (dir / "copper.txt").string();
+        p.file = (job.parent_path() / "copper.txt").string();
         const int r = CopArea_Run(b.w, p);
         char text[64];
         std::snprintf(text, sizeof text, "%.4f sq in (result %d)", CopArea_LastTotal(b.w), r);
         return std::string(text);
     });
-    fs::remove_all(dir);
+    fs::remove_all(job.parent_path());
     return 0;
 }

@@ -164,31 +164,10 @@ std::string extraction(const Board& b)
 
 int main()
 {
-    const char* board = "/usr/share/kicad/demos/video/video.kicad_pcb";
-    if (!fs::is_regular_file(board) || !fs::is_regular_file("/usr/bin/python3")) {
-        std::printf("fab_regions: KiCad's demo board %s is not installed\n", board);
-        return 0;
-    }
-    const fs::path dir = fs::temp_directory_path() / ("trazel_fab_regions_" + std::to_string(getpid()));
-    const std::string command = std::string("/usr/bin/python3 ") + TRAZEL_SOURCE_DIR + "/tools/kicad-job.py " + board +
-                                " " + (dir / "video").string() + " > /dev/null";
-    if (std::system(command.c_str()) != 0) {
-        std::printf("fab_regions: KiCad's pcbnew module could not write the board\n");
-        return 0;
-    }
-    if (Msg_OpenCatalogFile(TRAZEL_BIN_DIR "/trazel.msg", kMsgMajorRevision, kMsgMinorRevision) != 0) {
-        std::printf("fab_regions: no message catalogue in %s\n", TRAZEL_BIN_DIR);
-        return 1;
-    }
-    Mem_Init();
-    NcData_AddModelServices();
-    NcData_RegisterServices();
-    PolyEng_RegisterApertureServices();
-    Ap_RegisterModule();
-    Model_RegisterUndoKinds();
-    Dcode_RegisterUndoKinds();
-    Gbr_RegisterImportOps();
-    const fs::path job = dir / "video";
+    int exitCode = 0;
+    const fs::path job = BenchPrepareKicadJob("fab_regions", "/usr/share/kicad/demos/video/video.kicad_pcb", &exitCode);
+    if (job.empty())
+        return exitCode;
     std::printf("KiCad's demo board video, its copper layers and plated holes read from Gerber and Excellon\n\n");
     const BenchFigures import = BenchRunChild("import", [&] {
         Board b = readBoard(job);
@@ -199,7 +178,7 @@ int main()
     BenchRunChild("extraction", [&] { return extraction(readBoard(job)); });
     const BenchFigures standPlane = BenchRunChild("plane: polygon engine", [&] { return planePolygonEngine(readBoard(job)); });
     const BenchFigures dbPlane = BenchRunChild("plane: analysis db", [&] { return planeAnalysisDb(readBoard(job)); });
-    fs::remove_all(dir);
+    fs::remove_all(job.parent_path());
     const double standCpu = stand.cpu - import.cpu, dbCpu = db.cpu - import.cpu;
     const double standMB = stand.peakMB - import.peakMB, dbMB = db.peakMB - import.peakMB;
     if (standCpu > 0 && dbCpu > 0)
