@@ -27,17 +27,12 @@
 #include "model/list.h"
 #include "model/vertex.h"
 #include "polyengine/poly_build.h"
-#include "support/kicad_copper.h"
+#include "analysis/kicad_copper.h"
 #include "support/test_paths.h"
 
 namespace {
 
-SList* closedList(const std::vector<GeomPoint>& points)
-{
-    std::vector<GeomPoint> closed = points;
-    closed.push_back(points.front());
-    return Ana_TestPath(closed);
-}
+using kicad_copper::closedList;
 
 struct DemoLayer {
     const char* board;
