@@ -171,9 +171,11 @@ double shareNear(const gerbv::Picture& a, const gerbv::Picture& b, int reach, bo
 class DxfKicadPeer : public DxfImportE2e, public testing::WithParamInterface<fs::path> {};
 
 // The floors below 99 % of the layers whose plot style is known to differ:
-// "<board> <layer> <outlines floor> <edges floor> <reason>"; "*" for every board.
+// "<board> <layer> <outlines floor> <edges floor> <reason>"; "*" for every board. A layer whose
+// floors read "skip skip" has no second opinion: gerbv's picture of it is not the same twice.
 struct Floor {
     double outlines = 99.0, edges = 99.0;
+    bool skip = false;
     std::string reason;
 };
 
@@ -186,9 +188,14 @@ Floor floorOf(const std::string& board, const std::string& layer)
         if (line.empty() || line[0] == '#')
             continue;
         std::istringstream fields(line);
-        std::string b, l;
+        std::string b, l, outlines, edges;
         Floor f;
-        fields >> b >> l >> f.outlines >> f.edges;
+        fields >> b >> l >> outlines >> edges;
+        f.skip = outlines == "skip";
+        if (!f.skip) {
+            f.outlines = std::stod(outlines);
+            f.edges = std::stod(edges);
+        }
         std::getline(fields >> std::ws, f.reason);
         if ((b == board || b == "*") && l == layer && (found.reason.empty() || b == board))
             found = f;
@@ -221,6 +228,11 @@ TEST_P(DxfKicadPeer, ImportedOutlinesAreTheEdgesOfGerbvsPictureOfTheGerber)
         ASSERT_FALSE(design.empty());
         if (kicad::readText(design).find("\nLAYER ") == std::string::npos)
             continue; // an empty plot (a board without that layer's copper)
+        const Floor floor = floorOf(kicad::nameOf(GetParam().stem().string()), layer);
+        if (floor.skip) {
+            std::printf("[dxf-peer] %s %s not compared: %s\n", GetParam().stem().c_str(), layer, floor.reason.c_str());
+            continue;
+        }
         gerbv::Picture ours, theirs;
         gerbv::Window window {};
         std::string why;
@@ -229,7 +241,6 @@ TEST_P(DxfKicadPeer, ImportedOutlinesAreTheEdgesOfGerbvsPictureOfTheGerber)
             continue;
         }
         const double outlines = shareNear(ours, theirs, 2), edges = shareNear(theirs, ours, 2, true);
-        const Floor floor = floorOf(kicad::nameOf(GetParam().stem().string()), layer);
         std::printf("[dxf-peer] %s %s at %d dpi: outlines on gerbv's picture %.2f %%, gerbv's edges on the outlines "
                     "%.2f %%%s%s\n",
                     GetParam().stem().c_str(), layer, window.dpi, outlines, edges, floor.reason.empty() ? "" : "; ",
