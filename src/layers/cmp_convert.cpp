@@ -55,14 +55,6 @@ constexpr int32_t kSelLayerObject = 1;
 constexpr int32_t kSelFlash = 6;
 constexpr int32_t kFrameMargin = 6350000; // 500 mil around the design
 
-// The layer copy leaves its new flashes out of the target layer's references; the cutting and the
-// final copy find a layer's flashes through them.
-void enterRef(Workspace* w, NetNode* n)
-{
-    if (n && !n->nodeRef)
-        n->nodeRef = Node_RefAdd(w, n, n->layer);
-}
-
 // The offsets a step-and-repeat image repeats its objects at (none for image 0).
 std::vector<std::pair<int32_t, int32_t>> offsetsOf(Workspace* w, int image)
 {
@@ -76,17 +68,8 @@ std::vector<std::pair<int32_t, int32_t>> offsetsOf(Workspace* w, int image)
     return out;
 }
 
-// A plain copy of the layer's flashes and objects onto another, its flashes entered in the target's
-// references.
-void copyLayer(Workspace* w, Layer* from, Layer* to)
-{
-    SelList* made = Sel_NewList();
-    Edit_CopyLayerToList(w, from->number, to->number, made);
-    for (SelItem* s = made->first; s; s = s->next)
-        if (s->kind == kSelFlash)
-            enterRef(w, static_cast<NetNode*>(Sel_ItemNode(s)));
-    Sel_FreeList(made);
-}
+// A plain copy of the layer's flashes and objects onto another.
+void copyLayer(Workspace* w, Layer* from, Layer* to) { Edit_CopyLayer(w, from->number, to->number, 0, 0); }
 
 struct Repeats {
     std::vector<NetNode*> nodes;
@@ -232,10 +215,8 @@ struct Flattener {
         Edit_CopyLayerToList(w, layer->number, work->number, made);
         for (SelItem* s = made->first; s; s = s->next) {
             if (s->kind == kSelFlash) {
-                if (NetNode* n = static_cast<NetNode*>(Sel_ItemNode(s))) {
-                    enterRef(w, n);
+                if (NetNode* n = static_cast<NetNode*>(Sel_ItemNode(s)))
                     enterNode(n);
-                }
                 continue;
             }
             if (s->kind != kSelLayerObject)

@@ -241,7 +241,9 @@ void copyContents(Workspace* w, const TemplateContents& c, Layer* target, Scaler
         const int32_t y = s.y(n->y);
         if (!s.making)
             continue;
-        NetNode* copy = Node_CreateBare(w, nodes, x, y, target, n->aperture);
+        // A flash of the layer, so entered in the target's flash references (which the picture, the
+        // export and picking walk), unlike the bare flashes that fill a polygon.
+        NetNode* copy = Node_Create(w, nodes, x, y, target, n->aperture, nullptr, 1);
         if (copy && s.made)
             Sel_Append(s.made, Sel_NewItem(kSelNode, copy, nullptr, target, nullptr));
     }

@@ -21,6 +21,7 @@
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_ref.h"
+#include "model/node_ref.h"
 #include "model/layer.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
@@ -247,3 +248,25 @@ TEST_F(LayerOpsTest, ScaledCopyTakesTheBoardNcDataAndThePlacedPartsNcPaths)
         Nc_FreeElementList(w_, l, &l->ncElements);
     NcTool_DeleteAllTables(w_);
 }
+
+namespace {
+
+// Every flash copied onto the target is entered in the target's flash references, which the
+// picture, the export and the pick walk through.
+TEST_F(LayerOpsTest, CopiedFlashesAreEnteredInTheTargetsReferences)
+{
+    Layer* top = d_.top;
+    int source = 0;
+    for (NodeRef* r = Node_RefFirst(top->nodeRefs); r; r = Node_RefNext(r))
+        ++source;
+    ASSERT_GT(source, 0);
+    EXPECT_EQ(runOp(kOpScaleLayer, 0, 9, 100000000, 100000000), 1);
+    Layer* target = Layer_Find(Layer_CurrentList(w_), 9);
+    ASSERT_NE(target, nullptr);
+    int copied = 0;
+    for (NodeRef* r = Node_RefFirst(target->nodeRefs); r; r = Node_RefNext(r))
+        ++copied;
+    EXPECT_EQ(copied, source);
+}
+
+} // namespace
