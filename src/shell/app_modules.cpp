@@ -148,6 +148,8 @@
 #include "paneldata/pnl_data.h"
 #include "polyengine/poly_items.h"
 #include "optimize/d2f.h"
+#include "optimize/raster_vector.h"
+#include "optimize/draw_border.h"
 #include "optimize/pad_isolated.h"
 #include "polygons/log_files.h"
 #include "polygons/poly_cfg.h"
@@ -310,6 +312,8 @@ void App_RegisterModuleServices()
     PadRem_RegisterServices();
     PadRem_RegisterCommands();
     D2f_RegisterCommands();
+    R2V_RegisterCommands();
+    D2b_RegisterCommands();
     PadIso_RegisterCommands();
     OvUn_Register();
     Cvd_Register();
