@@ -33,6 +33,7 @@
 #include "model/net.h"
 #include "model/poly_params.h"
 #include "model/workspace.h"
+#include "optimize/conv_pick.h"
 #include "optimize/d2f.h"
 #include "picking/cur_cursor.h"
 #include "picking/filt_filter.h"
@@ -48,15 +49,12 @@ constexpr int32_t kCmdRasterToVector = 664;
 constexpr int32_t kOpConvert = 10611;
 constexpr int32_t kOpCancel = 10612;
 constexpr int kMsg = 701;
-constexpr int32_t kTbSelectAll = 1153;
 // The flash that finds a selected object to drop in multiple mode: round, 10 units across.
 constexpr int32_t kDropFlashRadius = 5;
 
 struct R2vRun {
-    PickFilter* filter = nullptr;
+    ConvPick pick;
     int32_t dcode = 0; // the chosen D-code number
-    int32_t savedSnap = 0;
-    int groupBit = 0;
     int cancelled = 0; // the last meter report was a cancel
 };
 
@@ -213,33 +211,17 @@ int R2V_ConvertSelection(Workspace* w, int32_t dcodeNumber)
 
 namespace {
 
-bool groupMode(const Workspace* w) { return (w->view->cursorMode & kEditModeGroup) != 0; }
-bool multipleMode(const Workspace* w) { return (w->view->cursorMode & kEditModeMultiple) != 0; }
-
 void setUpPicking(Workspace* w, R2vRun& r)
 {
-    Filt_LayersFromView(w, r.filter);
-    Filt_SetAllKinds(w, r.filter, 0);
+    PickFilter* f = r.pick.filter;
+    Filt_LayersFromView(w, f);
+    Filt_SetAllKinds(w, f, 0);
     for (int kind : {kPickObject, kPickNetObject, 7})
-        Filt_SetKind(w, r.filter, kind, 1);
+        Filt_SetKind(w, f, kind, 1);
     for (int kind : {1, 2, 3, 4, 5, 6, 9, 10, kPickRefdes, kPickDevname})
-        Filt_SetKind(w, r.filter, kind, 0);
-    Snap_Enable(w, 1);
-    const EditToolBarEntry bar[] = {{kEditTbIndent, 0, 7.0 / 12.0}, {kEditTbControl, kTbSelectAll, 0}};
-    Edit_Services().buildToolBar(w, bar, int(sizeof bar / sizeof bar[0]));
+        Filt_SetKind(w, f, kind, 0);
+    ConvPick_Resume(w, &r.pick, false);
     Disp_DrawSelList(w, Sel_CurrentList(w), 4);
-}
-
-void finish(Workspace* w, R2vRun& r)
-{
-    Cur_SetRubberBand(w, nullptr, nullptr, 0);
-    Filt_Free(w, r.filter);
-    r.filter = nullptr;
-    Snap_Enable(w, r.savedSnap);
-    Edit_Services().restoreToolBar(w);
-    Sel_GroupModeOff(w);
-    Sel_MultipleModeOff(w);
-    w->command->done = 1;
 }
 
 // Multiple mode: the first selected layer object under the point leaves the selection.
@@ -260,24 +242,20 @@ void dropAt(Workspace* w, int32_t x, int32_t y)
 
 void point(Workspace* w, R2vRun& r, int32_t x, int32_t y)
 {
-    WsCommandState& c = *w->command;
-    if (c.step == 2) {
-        c.point1 = WsXY{x, y};
-        c.step = 3;
-        const GeomPoint p{x, y};
-        Cur_SetRubberBand(w, &p, nullptr, 2);
-    } else if (c.step == 3) {
-        Cur_SetRubberBand(w, nullptr, nullptr, 0);
-        const uint8_t mode = w->view->cursorMode;
-        Pick_AddInWindowEx(w, c.point1.x, c.point1.y, x, y, (mode & kEditModeCross) != 0,
-                           (mode & kEditModeOutside) != 0, r.filter, Sel_CurrentList(w));
-        Disp_DrawSelList(w, Sel_CurrentList(w), 4);
-        c.step = 2;
-    } else if (multipleMode(w)) {
+    const int32_t step = w->command->step;
+    GeomPoint a{}, b{};
+    if (step == 2 || step == 3) {
+        if (ConvPick_WindowPoint(w, x, y, &a, &b)) {
+            const uint8_t mode = w->view->cursorMode;
+            Pick_AddInWindowEx(w, a.x, a.y, b.x, b.y, (mode & kEditModeCross) != 0, (mode & kEditModeOutside) != 0,
+                               r.pick.filter, Sel_CurrentList(w));
+            Disp_DrawSelList(w, Sel_CurrentList(w), 4);
+        }
+    } else if (ConvPick_MultipleMode(w)) {
         dropAt(w, x, y);
     } else {
-        Filt_ResetIterator(w, r.filter);
-        if (Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, r.filter, Sel_CurrentList(w)))
+        Filt_ResetIterator(w, r.pick.filter);
+        if (Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, r.pick.filter, Sel_CurrentList(w)))
             Disp_DrawSelList(w, Sel_CurrentList(w), 4);
     }
 }
@@ -303,14 +281,10 @@ void chooseAperture(Workspace* w, R2vRun& r)
 
 void back(Workspace* w, R2vRun& r)
 {
-    WsCommandState& c = *w->command;
-    if (c.step == 3) {
-        c.step = 2;
-        Cur_SetRubberBand(w, nullptr, nullptr, 0);
+    if (ConvPick_WindowBack(w))
         return;
-    }
     if (Sel_IsEmpty(Sel_CurrentList(w))) {
-        finish(w, r);
+        ConvPick_Finish(w, &r.pick);
         return;
     }
     // While a macro plays the recorded operation follows.
@@ -326,7 +300,7 @@ void back(Workspace* w, R2vRun& r)
 void showPrompt(Workspace* w)
 {
     const int32_t step = w->command->step;
-    const int number = step == 2 ? 4 : step == 3 ? 5 : multipleMode(w) ? 6 : 3;
+    const int number = step == 2 ? 4 : step == 3 ? 5 : ConvPick_MultipleMode(w) ? 6 : 3;
     Edit_Services().showPrompt(w, text(number));
 }
 
@@ -346,24 +320,15 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
             return;
         }
         Edit_SetDcodeText(w, "");
-        r.filter = Edit_BeginPicking(w, r.filter, &r.savedSnap);
-        if (!r.filter) {
+        if (!ConvPick_Begin(w, &r.pick)) {
             c.done = 1;
             return;
         }
-        c.step = 0;
-        r.groupBit = -1;
         [[fallthrough]];
-    case kCmdEventResume:
-        setUpPicking(w, r);
-        if (r.groupBit != int(groupMode(w))) {
-            r.groupBit = groupMode(w);
-            c.step = r.groupBit ? 2 : 0;
-        }
-        break;
+    case kCmdEventResume: setUpPicking(w, r); break;
     case kCmdEventPoint: point(w, r, x, y); break;
     case kCmdEventBack: back(w, r); break;
-    case kCmdEventEnd: finish(w, r); break;
+    case kCmdEventEnd: ConvPick_Finish(w, &r.pick); break;
     case kCmdEventSuspend: Cur_SetRubberBand(w, nullptr, nullptr, 0); break;
     default: break;
     }

@@ -150,6 +150,7 @@
 #include "optimize/d2f.h"
 #include "optimize/raster_vector.h"
 #include "optimize/draw_border.h"
+#include "optimize/draw_raster.h"
 #include "optimize/pad_isolated.h"
 #include "polygons/log_files.h"
 #include "polygons/poly_cfg.h"
@@ -314,6 +315,7 @@ void App_RegisterModuleServices()
     D2f_RegisterCommands();
     R2V_RegisterCommands();
     D2b_RegisterCommands();
+    D2r_RegisterCommands();
     PadIso_RegisterCommands();
     OvUn_Register();
     Cvd_Register();

@@ -9,55 +9,23 @@
 #include <vector>
 
 #include "analysis/fab_items.h"
-#include "dispatch/cmd_command.h"
-#include "dispatch/cmd_registry.h"
-#include "dispatch/mac_journal.h"
-#include "gerber/gbr_test_env.h"
 #include "model/design_data.h"
 #include "model/units.h"
+#include "conv_fixture.h"
 #include "optimize/draw_border.h"
-#include "picking/sel_current.h"
-#include "picking/snap_obj.h"
-#include "platform/ui/headless/ui_responder.h"
-#include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_build.h"
 
 namespace d2b_test {
 
-constexpr int32_t kMil = 12700;
-constexpr double kPi = 3.14159265358979323846;
+using namespace conv_test;
 
-struct Recorded {
-    int32_t op; // 0 for an event
-    int32_t a[3];
-};
-std::vector<Recorded>& recorded()
-{
-    static std::vector<Recorded> ops;
-    return ops;
-}
-
-class DrawToBorder : public GbrDesignTest {
+class DrawToBorder : public ConvTest {
 protected:
     void SetUp() override
     {
-        Sel_RegisterSelectionsService();
-        GbrDesignTest::SetUp();
+        ConvTest::SetUp();
         D2b_RegisterCommands();
-        Snap_RegisterServices();
-        for (Layer* l = w->layers->head; l; l = l->next)
-            Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
         pen = Dcode_Define(table, kApTypeRound, 8 * kMil, 0, 0, nullptr, nullptr);
-        UiResponder_Clear();
-        recorded().clear();
-    }
-    void TearDown() override
-    {
-        Cmd_MacSetJournal(nullptr);
-        UiResponder_Clear();
-        GbrDesignTest::TearDown();
-        Sel_ReleasePool();
-        Cmd_ResetHandlers();
     }
 
     void line(std::initializer_list<GeomPoint> points)
@@ -99,16 +67,6 @@ protected:
             UiResponder_SetText(answer, 1003, offsetText);
         UiResponder_Press(answer, button);
         Cmd_SendEvent(w, 0, 0, kCmdEventBack);
-    }
-    void record()
-    {
-        MacJournal journal{};
-        journal.recordOp = [](Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t, int32_t,
-                              const char*) { recorded().push_back({op, {a1, a2, a3}}); };
-        journal.recordEvent = [](Workspace*, int32_t x, int32_t y, int32_t event) {
-            recorded().push_back({0, {x, y, event}});
-        };
-        Cmd_MacSetJournal(&journal);
     }
     std::vector<GeomPoint> borderPoints() const
     {
@@ -212,10 +170,7 @@ TEST_F(DrawToBorder, AnOffsetOutsideTheRangeBecomesZero)
 {
     outline();
     pickAndAnswer("99999999999", 1005);
-    bool told = false;
-    for (const std::string& box : UiResponder_Boxes())
-        told = told || box.find(Msg_GetText(876, 7)) != std::string::npos;
-    EXPECT_TRUE(told);
+    EXPECT_TRUE(boxShown(876, 7));
     EXPECT_NEAR(borderArea(), outlineArea(), outlineArea() * 1e-4);
 }
 
@@ -225,31 +180,17 @@ TEST_F(DrawToBorder, TheMacroReplayGivesTheBorderTheDialogGave)
     record();
     const std::string tenMil = Units_FormatCurrent(w, 10 * kMil).text;
     pickAndAnswer(tenMil.c_str(), 1005);
-    Cmd_MacSetJournal(nullptr);
+    const std::vector<Recorded> ops = stopRecording();
     const std::string wanted = text(borderPoints());
-    const std::vector<Recorded> ops = recorded();
-    // A second design with the same outline.
-    Fixture_Destroy(&f);
-    Fixture_Build(&f);
-    Dcode_RegisterUndoKinds();
-    w = f.w;
-    table = Dcode_TableOf(w);
-    layer = Layer_AppendNew(w->layers);
-    pen = Dcode_Define(table, kApTypeRound, 8 * kMil, 0, 0, nullptr, nullptr);
-    for (Layer* l = w->layers->head; l; l = l->next)
-        Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
-    outline();
-    UiResponder_Clear();
-    w->interactive = 0;
-    Cmd_Start(w, 621);
     int setBorder = 0;
-    for (const Recorded& r : ops) {
-        if (r.op == 0)
-            Cmd_SendEvent(w, r.a[0], r.a[1], r.a[2]);
-        else if (r.op == 11175 || r.op == 11176)
-            setBorder += Cmd_RunOp(w, r.op, r.a[0], r.a[1], r.a[2], 0, 0, nullptr) != 0;
-    }
+    for (const Recorded& r : ops)
+        setBorder += r.op == 11175;
     EXPECT_EQ(setBorder, 1);
+    // A second design with the same outline.
+    secondDesign();
+    pen = Dcode_Define(table, kApTypeRound, 8 * kMil, 0, 0, nullptr, nullptr);
+    outline();
+    replay(621, ops);
     EXPECT_EQ(text(borderPoints()), wanted);
     EXPECT_TRUE(UiResponder_Boxes().empty());
 }

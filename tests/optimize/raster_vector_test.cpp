@@ -9,28 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "dispatch/cmd_command.h"
-#include "dispatch/cmd_registry.h"
-#include "dispatch/mac_journal.h"
-#include "edit/select/edit_select.h"
-#include "gerber/gbr_test_env.h"
 #include "apertures/ap_services.h"
+#include "edit/select/edit_select.h"
 #include "journal/undo_journal.h"
 #include "model/item_ref.h"
 #include "model/net.h"
 #include "model/poly_params.h"
+#include "conv_fixture.h"
 #include "optimize/raster_vector.h"
-#include "picking/sel_current.h"
-#include "picking/snap_obj.h"
-#include "picking/pick.h"
-#include "platform/ui/headless/ui_responder.h"
-#include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_build.h"
 
 namespace r2v_test {
 
-constexpr int32_t kMil = 12700;
-constexpr double kPi = 3.14159265358979323846;
+using namespace conv_test;
 
 // The D-code chooser's answers, in order; an empty list answers the preset as OK does.
 std::vector<int32_t>& chooserAnswers()
@@ -44,24 +35,12 @@ std::vector<int32_t>& chooserPresets()
     return presets;
 }
 
-struct Recorded {
-    int32_t op;
-    int32_t a1;
-};
-std::vector<Recorded>& recorded()
-{
-    static std::vector<Recorded> ops;
-    return ops;
-}
-
-class RasterToVector : public GbrDesignTest {
+class RasterToVector : public ConvTest {
 protected:
     void SetUp() override
     {
-        Sel_RegisterSelectionsService();
-        GbrDesignTest::SetUp();
+        ConvTest::SetUp();
         R2V_RegisterCommands();
-        Snap_RegisterServices();
         chooserAnswers().clear();
         chooserPresets().clear();
         Ap_Services().chooseDcode = [](Workspace*, UiWindow*, int, int32_t preset) -> int {
@@ -72,18 +51,10 @@ protected:
             chooserAnswers().erase(chooserAnswers().begin());
             return number;
         };
-        for (Layer* l = w->layers->head; l; l = l->next)
-            Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
-        UiResponder_Clear();
-        recorded().clear();
     }
     void TearDown() override
     {
-        Cmd_MacSetJournal(nullptr);
-        UiResponder_Clear();
-        GbrDesignTest::TearDown();
-        Sel_ReleasePool();
-        Cmd_ResetHandlers();
+        ConvTest::TearDown();
         Ap_Services().chooseDcode.reset();
     }
 
@@ -132,14 +103,6 @@ protected:
         UiResponder_AnswerBox(Msg_GetText(701, 2), kIdOk);
         Cmd_SendEvent(w, 0, 0, kCmdEventBack);
         Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
-    }
-    void record()
-    {
-        MacJournal journal{};
-        journal.recordOp = [](Workspace*, int32_t op, int32_t a1, int32_t, int32_t, int32_t, int32_t, const char*) {
-            recorded().push_back({op, a1});
-        };
-        Cmd_MacSetJournal(&journal);
     }
 };
 
@@ -200,10 +163,7 @@ TEST_F(RasterToVector, AnAreaNarrowerThanTheApertureStaysAsItWas)
     const std::vector<Item*> left = polygonsOn(Dsn_Of(w)->items);
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0], thin);
-    bool told = false;
-    for (const std::string& b : UiResponder_Boxes())
-        told = told || b.find(Msg_GetText(701, 7)) != std::string::npos;
-    EXPECT_TRUE(told);
+    EXPECT_TRUE(boxShown(701, 7));
 }
 
 // Two squares joined by a neck of 10 mil: shrinking by 10 mil parts them.
@@ -251,13 +211,14 @@ TEST_F(RasterToVector, TheMacroReplayGivesWhatTheDialogPathGave)
     build();
     record();
     convertAt(100 * kMil, 500 * kMil);
-    Cmd_MacSetJournal(nullptr);
-    std::vector<Recorded> ops;
-    for (const Recorded& r : recorded())
-        if (r.op == 10611 || r.op == 10612)
-            ops.push_back(r);
-    ASSERT_EQ(ops.size(), 1u);
-    EXPECT_EQ(ops[0].a1, R2V_FirstRoundDcode(w));
+    const std::vector<Recorded> ops = stopRecording();
+    int conversions = 0;
+    for (const Recorded& r : ops)
+        if (r.op == 10611) {
+            ++conversions;
+            EXPECT_EQ(r.a[0], R2V_FirstRoundDcode(w));
+        }
+    EXPECT_EQ(conversions, 1);
     auto dump = [&] {
         std::string s;
         for (const Item* p : polygonsOn(Dsn_Of(w)->items))
@@ -265,16 +226,10 @@ TEST_F(RasterToVector, TheMacroReplayGivesWhatTheDialogPathGave)
         return s;
     };
     const std::string wanted = dump();
-    for (Item* p : polygonsOn(Dsn_Of(w)->items))
-        Item_Delete(w, Dsn_Of(w)->items, p, 1);
+    secondDesign();
+    round(20 * kMil);
     build();
-    UiResponder_Clear();
-    w->interactive = 0;
-    Cmd_Start(w, 664);
-    Cmd_SendEvent(w, 100 * kMil, 500 * kMil, kCmdEventPoint);
-    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
-    Cmd_RunOp(w, ops[0].op, ops[0].a1, 0, 0, 0, 0, nullptr);
-    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    replay(664, ops);
     EXPECT_EQ(dump(), wanted);
     EXPECT_TRUE(UiResponder_Boxes().empty());
 }
@@ -306,10 +261,7 @@ TEST_F(RasterToVector, ANonRoundChoiceIsRefusedAndUndoGivesTheAreaBack)
     convertAt(100 * kMil, 500 * kMil);
     ASSERT_EQ(chooserPresets().size(), 2u);
     EXPECT_EQ(chooserPresets()[0], pen) << "the chooser opens at the first round D-code";
-    bool told = false;
-    for (const std::string& b : UiResponder_Boxes())
-        told = told || b.find(Msg_GetText(701, 9)) != std::string::npos;
-    EXPECT_TRUE(told);
+    EXPECT_TRUE(boxShown(701, 9));
     std::vector<Item*> made = polygonsOn(Dsn_Of(w)->items);
     ASSERT_EQ(made.size(), 1u);
     EXPECT_NE(made[0], old);
