@@ -4,11 +4,13 @@
 // design for their replay.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
+#include "edit/edit_services.h"
 #include "gerber/gbr_test_env.h"
 #include "picking/sel_current.h"
 #include "picking/snap_obj.h"
@@ -25,11 +27,16 @@ struct Recorded {
     int32_t a[3];
 };
 
-// Process-wide: the macro journal takes plain function pointers.
+// Process-wide: the macro journal and the prompt service take plain function pointers.
 inline std::vector<Recorded>& Conv_Recorded()
 {
     static std::vector<Recorded> ops;
     return ops;
+}
+inline std::string& Conv_LastPrompt()
+{
+    static std::string prompt;
+    return prompt;
 }
 
 class ConvTest : public GbrDesignTest {
@@ -42,6 +49,8 @@ protected:
         showOnlyLayer();
         UiResponder_Clear();
         Conv_Recorded().clear();
+        Conv_LastPrompt().clear();
+        Edit_Services().showPrompt = [](Workspace*, const char* text) { Conv_LastPrompt() = text ? text : ""; };
     }
     void TearDown() override
     {
@@ -50,6 +59,7 @@ protected:
         GbrDesignTest::TearDown();
         Sel_ReleasePool();
         Cmd_ResetHandlers();
+        Edit_Services().showPrompt.reset();
     }
     void showOnlyLayer()
     {

@@ -195,4 +195,28 @@ TEST_F(DrawToBorder, TheMacroReplayGivesTheBorderTheDialogGave)
     EXPECT_TRUE(UiResponder_Boxes().empty());
 }
 
+// The walk keeps to the layer of the first piece: a line of another shown layer that meets the
+// outline's end is left out. The prompt tells whether pieces are picked.
+TEST_F(DrawToBorder, TheWalkKeepsToTheLayerOfTheFirstPiece)
+{
+    outline();
+    Layer* other = Layer_AppendNew(w->layers);
+    Layer_SetState(other, kLayerShown);
+    SList* v = Node_NewList();
+    Vtx_Append(v, 1000 * kMil, 0, 0);
+    Vtx_Append(v, 2000 * kMil, 0, 0);
+    const DrawAttr attr{other, pen, 0, -1};
+    Item_CreateLine(w, Dsn_Of(w)->items, v, &attr, nullptr, 1);
+    w->interactive = 1;
+    Cmd_Start(w, 621);
+    EXPECT_EQ(Conv_LastPrompt(), Msg_GetText(876, 2));
+    Cmd_SendEvent(w, 500 * kMil, 0, kCmdEventPoint);
+    EXPECT_EQ(Conv_LastPrompt(), Msg_GetText(876, 3));
+    const int answer = UiResponder_AnswerDialog("D2BDLG");
+    UiResponder_SetText(answer, 1003, "0");
+    UiResponder_Press(answer, 1005);
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    EXPECT_NEAR(borderArea(), outlineArea(), outlineArea() * 1e-4);
+}
+
 } // namespace d2b_test

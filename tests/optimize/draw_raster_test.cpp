@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/item_ref.h"
+#include "edit/select/edit_select.h"
 #include "model/net.h"
 #include "conv_fixture.h"
 #include "optimize/draw_raster.h"
@@ -168,6 +169,45 @@ TEST_F(DrawToRaster, TheMacroReplayAsksNothingAndGivesTheSamePolygons)
     replay(663, ops);
     EXPECT_EQ(dump(), wanted);
     EXPECT_TRUE(UiResponder_Boxes().empty());
+}
+
+// An arc hanging off the frame with a free end leaves the group as a line would; the prompt
+// follows the pending groups.
+TEST_F(DrawToRaster, AnArcWithAFreeEndLeavesTheGroup)
+{
+    frame();
+    const DrawAttr attr{layer, pen, 0, -1};
+    Item* arc = Item_CreateArc(w, Dsn_Of(w)->items, 600 * kMil, 500 * kMil, 100 * kMil, 500 * kMil, 500 * kMil,
+                               600 * kMil, 600 * kMil, &attr, nullptr, 1);
+    ASSERT_NE(arc, nullptr);
+    w->interactive = 0;
+    Cmd_Start(w, 663);
+    EXPECT_EQ(Conv_LastPrompt(), Msg_GetText(694, 3));
+    Cmd_SendEvent(w, 250 * kMil, 0, kCmdEventPoint);
+    ASSERT_EQ(D2r_GroupCount(w), 1);
+    EXPECT_EQ(D2r_GroupSize(w, 0), 4) << "the frame without the stub and the arc";
+    EXPECT_EQ(Conv_LastPrompt(), Msg_GetText(694, 12));
+    w->view->cursorMode |= kEditModeGroup;
+    Cmd_SendEvent(w, 0, 0, kCmdEventResume);
+    EXPECT_EQ(Conv_LastPrompt(), Msg_GetText(694, 14));
+    Cmd_SendEvent(w, -1000 * kMil, -1000 * kMil, kCmdEventPoint);
+    EXPECT_EQ(Conv_LastPrompt(), Msg_GetText(694, 12)) << "the second corner";
+    w->view->cursorMode &= static_cast<uint8_t>(~kEditModeGroup);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(D2r_GroupCount(w), 0);
+}
+
+TEST_F(DrawToRaster, AFrameOfOneNetGivesPolygonsOfThatNet)
+{
+    Net* net = Net_FindOrCreate(w, "GND");
+    frame(net);
+    pickAndConvert(250, 0);
+    EXPECT_TRUE(on(Dsn_Of(w)->items, kItemPolygon).empty());
+    const std::vector<Item*> polygons = on(net->objects, kItemPolygon);
+    ASSERT_EQ(polygons.size(), 1u);
+    const ItemRef* e = Item_GetRefEntry(polygons[0]);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->owner, net);
 }
 
 } // namespace d2r_test
