@@ -2,6 +2,9 @@
 #include "optimize/conv_pick.h"
 
 #include "core/ws_blocks.h"
+#include "display/disp_sel.h"
+#include "edit/select/edit_select.h"
+#include "picking/sel_current.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_select.h"
 #include "edit/select/edit_toolbar.h"
@@ -82,4 +85,11 @@ void ConvPick_Finish(Workspace* w, ConvPick* p)
     Sel_GroupModeOff(w);
     Sel_MultipleModeOff(w);
     w->command->done = 1;
+}
+
+uint8_t ConvPick_DropSelectionOp(Workspace* w, const CmdOpCall&)
+{
+    Disp_DrawSelList(w, Sel_CurrentList(w), 0);
+    Sel_ClearCurrent(w, 1);
+    return 1;
 }

@@ -28,5 +28,8 @@ bool ConvPick_WindowBack(Workspace* w);
 // The end of a run: rubber box off, filter freed, object snap as it was, the editor's tool bar,
 // group and multiple selection off, the command done.
 void ConvPick_Finish(Workspace* w, ConvPick* p);
+// The operation that drops the current selection (unhighlighted) and changes nothing else.
+struct CmdOpCall;
+uint8_t ConvPick_DropSelectionOp(Workspace* w, const CmdOpCall& call);
 bool ConvPick_GroupMode(const Workspace* w);
 bool ConvPick_MultipleMode(const Workspace* w);

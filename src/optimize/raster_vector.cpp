@@ -125,8 +125,13 @@ SList* R2V_ConvertItem(Workspace* w, const Item* item, int32_t aperture, DrawAtt
     Item_FreeAll(&scratch);
     const int32_t half = aperture >= 0 ? Dcode_GetSizeX(Dcode_TableOf(w), aperture) / 2 : 0;
     if (shape && half > 0) {
-        if (meter)
-            Meter_Update(text(11), 50);
+        // A Cancel in the meter leaves the object as it is, without a message.
+        if (meter && !Meter_Update(text(11), 50)) {
+            runOf(w).cancelled = 1;
+            Meter_Update(nullptr, -1);
+            Fab_DeleteGeom(shape);
+            return nullptr;
+        }
         PEGeom shrunk = Fab_ExpandGeom(shape, -half);
         Fab_DeleteGeom(shape);
         shape = shrunk;
@@ -342,18 +347,11 @@ uint8_t convertOp(Workspace* w, const CmdOpCall& c)
     return 1;
 }
 
-uint8_t cancelOp(Workspace* w, const CmdOpCall&)
-{
-    Disp_DrawSelList(w, Sel_CurrentList(w), 0);
-    Sel_ClearCurrent(w, 1);
-    return 1;
-}
-
 } // namespace
 
 void R2V_RegisterCommands()
 {
     Cmd_RegisterInteractive(kCmdRasterToVector, command);
     Cmd_RegisterOp(kOpConvert, convertOp);
-    Cmd_RegisterOp(kOpCancel, cancelOp);
+    Cmd_RegisterOp(kOpCancel, ConvPick_DropSelectionOp);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
@@ -25,6 +27,7 @@ constexpr double kPi = 3.14159265358979323846;
 struct Recorded {
     int32_t op; // 0 for an event: a holds x, y and the event
     int32_t a[3];
+    std::string text;
 };
 
 // Process-wide: the macro journal and the prompt service take plain function pointers.
@@ -70,9 +73,9 @@ protected:
     {
         MacJournal journal{};
         journal.recordOp = [](Workspace*, int32_t op, int32_t a1, int32_t a2, int32_t a3, int32_t, int32_t,
-                              const char*) { Conv_Recorded().push_back({op, {a1, a2, a3}}); };
+                              const char* text) { Conv_Recorded().push_back({op, {a1, a2, a3}, text ? text : ""}); };
         journal.recordEvent = [](Workspace*, int32_t x, int32_t y, int32_t event) {
-            Conv_Recorded().push_back({0, {x, y, event}});
+            Conv_Recorded().push_back({0, {x, y, event}, ""});
         };
         Cmd_MacSetJournal(&journal);
     }
@@ -104,7 +107,7 @@ protected:
             if (r.op == 0)
                 Cmd_SendEvent(w, r.a[0], r.a[1], r.a[2]);
             else
-                Cmd_RunOp(w, r.op, r.a[0], r.a[1], r.a[2], 0, 0, nullptr);
+                Cmd_RunOp(w, r.op, r.a[0], r.a[1], r.a[2], 0, 0, r.text.empty() ? nullptr : r.text.c_str());
         }
     }
     bool boxShown(int module, int number) const
