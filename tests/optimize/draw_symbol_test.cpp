@@ -198,4 +198,22 @@ TEST_F(DrawToSymbol, TheMacroReplayGivesTheSameSymbol)
     EXPECT_EQ(dump(symbol("FID1")), wanted);
 }
 
+// Only the stackup's shown layers are picked from: a draw of another shown layer is not.
+TEST_F(DrawToSymbol, OnlyTheStackupsLayersArePicked)
+{
+    stackup();
+    Layer* other = Layer_AppendNew(w->layers);
+    Layer_SetState(other, kLayerShown);
+    SList* v = Node_NewList();
+    Vtx_Append(v, 100 * kMil, 100 * kMil, 0);
+    Vtx_Append(v, 300 * kMil, 100 * kMil, 0);
+    const DrawAttr attr{other, pen, 0, -1};
+    Item_CreateLine(w, Dsn_Of(w)->items, v, &attr, nullptr, 1);
+    w->interactive = 0;
+    Cmd_Start(w, 620);
+    Cmd_SendEvent(w, 200 * kMil, 100 * kMil, kCmdEventPoint);
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w)));
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+}
+
 } // namespace d2s_test
