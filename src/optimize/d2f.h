@@ -87,8 +87,22 @@ struct D2fWsState {
     std::shared_ptr<void> dialog;
     std::shared_ptr<void> autoPick;
     std::shared_ptr<void> held;
+    // The polygon conversion commands' runs (raster_vector.cpp, draw_border.cpp, draw_raster.cpp,
+    // draw_symbol.cpp).
+    std::shared_ptr<void> rasterToVector;
+    std::shared_ptr<void> drawToBorder;
+    std::shared_ptr<void> drawToRaster;
+    std::shared_ptr<void> drawToSymbol;
 };
 D2fWsState* D2f_State(Workspace* w);
+// A command's own record in one of the state's slots, made on first use.
+template <class T>
+T& D2f_Record(std::shared_ptr<void>& slot)
+{
+    if (!slot)
+        slot = std::make_shared<T>();
+    return *std::static_pointer_cast<T>(slot);
+}
 
 // The extents of an object; false for an object without (a text, an unknown kind).
 bool D2f_Extents(Workspace* w, D2fObj* obj);

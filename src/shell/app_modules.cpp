@@ -148,6 +148,12 @@
 #include "paneldata/pnl_data.h"
 #include "polyengine/poly_items.h"
 #include "optimize/d2f.h"
+#include "optimize/raster_vector.h"
+#include "optimize/draw_border.h"
+#include "optimize/draw_raster.h"
+#include "optimize/draw_symbol.h"
+#include "optimize/opt_services.h"
+#include "shell/app_symbol_dialogs.h"
 #include "optimize/pad_isolated.h"
 #include "polygons/log_files.h"
 #include "polygons/poly_cfg.h"
@@ -310,6 +316,22 @@ void App_RegisterModuleServices()
     PadRem_RegisterServices();
     PadRem_RegisterCommands();
     D2f_RegisterCommands();
+    R2V_RegisterCommands();
+    D2b_RegisterCommands();
+    D2r_RegisterCommands();
+    D2s_RegisterCommands();
+    Opt_Services().drawToSymbolDialog = [](Workspace* w, char* name, int nameSize, int32_t* type, int32_t* spacing,
+                                           int32_t* treatment) {
+        DrawToSymbolChoice choice{};
+        const int answer = Lib_DrawToSymbolDialog(w, &choice);
+        if (answer == 0) {
+            Str_CopyN(name, choice.name, nameSize);
+            *type = choice.type;
+            *spacing = choice.spacing;
+            *treatment = choice.treatment;
+        }
+        return answer;
+    };
     PadIso_RegisterCommands();
     OvUn_Register();
     Cvd_Register();

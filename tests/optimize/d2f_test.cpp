@@ -410,13 +410,8 @@ TEST_F(DrawsToFlash, PaintedRs274dPadsConvertWithTheSamePicture)
 
     const int64_t box[4] = {-250 * int64_t{kMil}, -250 * int64_t{kMil}, 900 * int64_t{kMil}, 850 * int64_t{kMil}};
     const gerbv::Window window = gerbv::windowOf(box);
-    const std::string beforePng = dir.file("before.png"), afterPng = dir.file("after.png");
-    ASSERT_TRUE(gerbv::renderGerbv(before, window, dir, beforePng));
-    ASSERT_TRUE(gerbv::renderGerbv(after, window, dir, afterPng));
-    gerbv::Picture a, b;
-    ASSERT_TRUE(gerbv::readPicture(beforePng, &a));
-    ASSERT_TRUE(gerbv::readPicture(afterPng, &b));
-    const gerbv::Agreement agreement = gerbv::compare(a, b);
+    gerbv::Agreement agreement{};
+    ASSERT_TRUE(gerbv::compareGerbvPictures(before, after, window, dir, &agreement));
     printf("[suite] painted pads: %.3f %% of %lld dark pixels agree at %d dpi\n", agreement.share(),
            static_cast<long long>(agreement.dark), window.dpi);
     EXPECT_GT(agreement.dark, 10000);

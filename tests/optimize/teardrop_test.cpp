@@ -10,6 +10,7 @@
 #include <string>
 
 #include "apertures/dcode_ops.h"
+#include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"

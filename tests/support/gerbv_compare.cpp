@@ -169,6 +169,18 @@ bool renderGerbv(const std::string& file, const Window& w, const TempDir& dir, c
     return fs::is_regular_file(png, ec);
 }
 
+bool compareGerbvPictures(const std::string& a, const std::string& b, const Window& w, const TempDir& dir,
+                          Agreement* agreement)
+{
+    const std::string pngA = a + ".png", pngB = b + ".png";
+    Picture pa, pb;
+    if (!renderGerbv(a, w, dir, pngA) || !renderGerbv(b, w, dir, pngB) || !readPicture(pngA, &pa) ||
+        !readPicture(pngB, &pb))
+        return false;
+    *agreement = compare(pa, pb);
+    return true;
+}
+
 bool renderLayerBoth(const std::string& design, int layer, const std::string& file, const Window& w,
                      const TempDir& dir, Picture* ours, Picture* theirs, std::string* why)
 {

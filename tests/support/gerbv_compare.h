@@ -60,6 +60,11 @@ int run(const std::vector<std::string>& args, const TempDir& dir);
 bool renderLayer(const std::string& design, int layer, const Window& w, const TempDir& dir, const std::string& png);
 bool renderGerbv(const std::string& file, const Window& w, const TempDir& dir, const std::string& png);
 
+// gerbv's pictures of two files over the window (PNG files named after them in the folder),
+// compared; false when a picture was not made or read.
+bool compareGerbvPictures(const std::string& a, const std::string& b, const Window& w, const TempDir& dir,
+                          Agreement* agreement);
+
 // Our picture of one layer of the saved design and gerbv's of the file over the window, both read;
 // false with the reason in *why when a step fails.
 bool renderLayerBoth(const std::string& design, int layer, const std::string& file, const Window& w,

@@ -1,0 +1,17 @@
+#include "optimize/opt_services.h"
+
+OptServices::OptServices()
+    : SvcTable("optimize"),
+      drawToSymbolDialog(*this, "drawToSymbolDialog", kSvcRequired,
+                         [](Workspace*, char*, int, int32_t*, int32_t*, int32_t*) { return 12; })
+{
+}
+
+namespace {
+
+// Process-wide: the module's one services table, filled once at start-up.
+OptServices g_services;
+
+} // namespace
+
+OptServices& Opt_Services() { return g_services; }

@@ -1,0 +1,20 @@
+#pragma once
+// The services the data optimization commands ask of the modules above them (filled by the
+// shell at start-up).
+#include <cstdint>
+
+#include "platform/os/svc_table.h"
+
+struct Workspace;
+
+struct OptServices : SvcTable {
+    OptServices();
+    // Draw To Symbol's dialog DRAW2SYMBOL_DLG (the shell's symbol dialogs): 0 and the choice (the
+    // name, type 1-4, spacing in internal units, layer treatment 1-4) on OK, 12 on Cancel.
+    // Default: Cancel.
+    Service<int(Workspace* w, char* name, int nameSize, int32_t* type, int32_t* spacing, int32_t* treatment)>
+        drawToSymbolDialog;
+};
+
+// The data optimization module's table.
+OptServices& Opt_Services();
