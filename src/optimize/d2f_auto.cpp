@@ -373,7 +373,7 @@ std::vector<Layer*> drillLayersOf(Workspace* w, const Layer* layer)
 // The distance from a point to an object (0 or less: the object covers the point).
 int32_t distanceTo(Workspace* w, const D2fObj& o, GeomPoint p)
 {
-    SelItem* s = o.item ? Sel_NewItem(1, nullptr, o.item, nullptr, nullptr) : Sel_NewItem(kSelNode, o.node, nullptr, nullptr, nullptr);
+    SelItem* s = selItemOf(o);
     MeasDesc desc{}, point{};
     point.cls = kMeasFlash;
     point.at = p;
@@ -452,16 +452,14 @@ private:
             Box u = group.front().ext;
             for (const D2fObj& o : group)
                 unite(&u, o.ext);
-            if (!ringCentred(u, hit, p_.tolerance)) {
-                // STAND-IN: the recognition of thermal reliefs (rings cut by spoke gaps, made
-                // custom apertures) is not built; such a group is left as it is.
-                Svc_StandIn("draws to flash: thermal reliefs at drill hits are not recognised");
-                return 0;
+            if (ringCentred(u, hit, p_.tolerance)) {
+                int32_t outer = 0, inner = 0;
+                r = measureDonut(w_, group, &outer, &inner);
+                if (r == kGoOn)
+                    r = defineDonut(w_, outer, inner, &def);
+            } else {
+                r = recogniseThermal(w_, p_, &group, around, hit, &def);
             }
-            int32_t outer = 0, inner = 0;
-            r = measureDonut(w_, group, &outer, &inner);
-            if (r == kGoOn)
-                r = defineDonut(w_, outer, inner, &def);
         }
         if (r == kStop)
             return -1;

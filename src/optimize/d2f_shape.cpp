@@ -175,10 +175,6 @@ bool zigzags(Workspace* w, const D2fObj& o)
     return false;
 }
 
-SelItem* selItemOf(const D2fObj& o)
-{
-    return o.item ? Sel_NewItem(1, nullptr, o.item, nullptr, nullptr) : Sel_NewItem(kSelNode, o.node, nullptr, nullptr, nullptr);
-}
 
 // A straight trace in several pieces: lines of similar pens whose vertices stay on one axis and
 // travel no further than the group is long.

@@ -60,6 +60,13 @@ private:
 bool ringCentred(const Box& u, GeomPoint hit, int32_t tolerance);
 int measureDonut(Workspace* w, const std::vector<D2fObj>& group, int32_t* outer, int32_t* inner);
 int defineDonut(Workspace* w, int32_t outer, int32_t inner, D2fDefinition* def);
+// A thermal relief at a hit: the objects collected around the hit within reach of the group
+// join it; united, two, three or four pieces whose spoke gaps are alike and lie symmetric about
+// the hit, and whose picture turned about the hit matches the drawing, make a custom aperture of
+// the drawing (an equal definition and its D-code are shared) as the conversion definition.
+// kGoOn, or kLeave.
+int recogniseThermal(Workspace* w, const D2fAutoParams& p, std::vector<D2fObj>* group, const std::vector<D2fObj>& around,
+                     GeomPoint hit, D2fDefinition* def);
 // The edges across one axis (outer low, inner low, inner high, outer high): centres and sums of
 // the outer and inner pairs within 3,175 units.
 bool ringEdgesCentred(const int32_t e[4]);

@@ -5,6 +5,7 @@
 // (the ring's width), or several concentric circles of a thinner pen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "apertures/ap_donut.h"
@@ -14,6 +15,7 @@
 #include "dispatch/cmd_command.h"
 #include "gerber/gbr_test_env.h"
 #include "model/aperture_base.h"
+#include "model/capdef.h"
 #include "model/item_ref.h"
 #include "model/node_ref.h"
 #include "model/vertex.h"
@@ -75,6 +77,24 @@ protected:
         Item_CreateLine(w, Dsn_Of(w)->items, v, &attr, nullptr, 1);
     }
 
+    // A thermal relief: arcs of the pen on the radius between gaps centred at the angles given
+    // (degrees), each gap `gap` degrees wide (one width per gap when `gaps` is given).
+    void thermal(int32_t x, int32_t y, int32_t radius, int32_t pen, std::vector<double> at, double gap, std::vector<double> gaps = {})
+    {
+        const DrawAttr attr{layer, define(kApTypeRound, pen), 0, -1};
+        if (gaps.empty())
+            gaps.assign(at.size(), gap);
+        auto point = [&](double deg) {
+            const double a = deg * M_PI / 180.0;
+            return GeomPoint{static_cast<int32_t>(std::lround(x + radius * std::cos(a))), static_cast<int32_t>(std::lround(y + radius * std::sin(a)))};
+        };
+        for (size_t i = 0; i < at.size(); ++i) {
+            const double from = at[i] + gaps[i] / 2, to = (i + 1 < at.size() ? at[i + 1] : at[0] + 360) - gaps[(i + 1) % at.size()] / 2;
+            const GeomPoint s = point(from), e = point(to);
+            Item_CreateArc(w, Dsn_Of(w)->items, x, y, radius, s.x, s.y, e.x, e.y, &attr, nullptr, 1);
+        }
+    }
+
     // A ring of one circle: outer and inner diameter.
     void ring(int32_t outer, int32_t inner, int32_t x, int32_t y) { circle((outer - inner) / 2, x, y, (outer + inner) / 4); }
 
@@ -89,6 +109,30 @@ protected:
             out.push_back({n->x, n->y, Ap_GetType(ap), Ap_GetSizeX(ap), Ap_GetType(ap) == kApTypeDonut ? ap->GetMinSize2() : Ap_GetSizeY(ap)});
         }
         return out;
+    }
+
+    // The union of the layer's objects' extents.
+    Box itemExtents()
+    {
+        Box u{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
+            D2fObj o;
+            o.item = r->item;
+            if (D2f_Extents(w, &o)) {
+                u.xmin = std::min(u.xmin, o.ext.xmin), u.xmax = std::max(u.xmax, o.ext.xmax);
+                u.ymin = std::min(u.ymin, o.ext.ymin), u.ymax = std::max(u.ymax, o.ext.ymax);
+            }
+        }
+        return u;
+    }
+
+    const NetNode* lastFlash() const
+    {
+        const NetNode* last = nullptr;
+        for (NodeRef* r = layer->nodeRefs ? layer->nodeRefs->head : nullptr; r; r = r->next)
+            if (r->node && !Node_IsDeleted(r->node))
+                last = r->node;
+        return last;
     }
 
     int itemCount() const
@@ -202,6 +246,80 @@ TEST_F(DrillRings, APadCoveringItsHitIsRecognisedByItsShape)
     EXPECT_EQ(got[0].type, kApTypeRound);
     EXPECT_NEAR(got[0].a, 60 * kMil, 1);
     EXPECT_EQ(itemCount(), 0);
+}
+
+// A thermal relief around a hit (its ring cut by two, three or four spoke gaps) becomes one
+// flash of a custom aperture of its own drawing, covering what was drawn; the arcs go.
+TEST_F(DrillRings, AThermalAtAHitBecomesAFlashOfACustomAperture)
+{
+    const struct {
+        const char* what;
+        std::vector<double> gaps;
+    } cases[] = {
+        {"four gaps", {0, 90, 180, 270}},
+        {"four gaps turned", {45, 135, 225, 315}},
+        {"two gaps", {90, 270}},
+        {"three gaps", {0, 90, 180}},
+    };
+    int32_t x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 1000 * kMil;
+        const size_t before = flashes().size();
+        thermal(x, 0, 25 * kMil, 10 * kMil, c.gaps, 30);
+        const Box drawn = itemExtents();
+        hit(x, 0);
+        run();
+        const std::vector<Flash> got = flashes();
+        ASSERT_EQ(got.size(), before + 1);
+        EXPECT_EQ(got.back().type, kApTypeCustom);
+        EXPECT_EQ(itemCount(), 0);
+        // The flash's picture lies where the arcs lay (their chords within the aperture
+        // deviation of 635 units).
+        const NetNode* n = lastFlash();
+        const Box e = Ap_GetExtents(Dcode_GetAperture(table, n->aperture));
+        EXPECT_NEAR(n->x + e.xmin, drawn.xmin, 636);
+        EXPECT_NEAR(n->x + e.xmax, drawn.xmax, 636);
+        EXPECT_NEAR(n->y + e.ymin, drawn.ymin, 636);
+        EXPECT_NEAR(n->y + e.ymax, drawn.ymax, 636);
+    }
+}
+
+// Thermals whose gaps differ, or whose spokes do not cross at the hit, are left as drawn.
+TEST_F(DrillRings, ThermalsWithUnlikeGapsStay)
+{
+    // Two gaps of 30 and 45 degrees on a 25 mil radius: their widths differ by far more than a
+    // fiftieth of the ring's size.
+    thermal(0, 0, 25 * kMil, 10 * kMil, {90, 270}, 0, {30, 45});
+    hit(0, 0);
+    // Four gaps with one pair off the right angle.
+    thermal(1000 * kMil, 0, 25 * kMil, 10 * kMil, {0, 70, 180, 250}, 30);
+    hit(1000 * kMil, 0);
+    const int before = itemCount();
+    run();
+    EXPECT_TRUE(flashes().empty());
+    EXPECT_EQ(itemCount(), before);
+}
+
+// Two thermals drawn alike share one custom definition and one D-code.
+TEST_F(DrillRings, ThermalsDrawnAlikeShareOneDcode)
+{
+    thermal(0, 0, 25 * kMil, 10 * kMil, {0, 90, 180, 270}, 30);
+    hit(0, 0);
+    thermal(0, 1000 * kMil, 25 * kMil, 10 * kMil, {0, 90, 180, 270}, 30);
+    hit(0, 1000 * kMil);
+    run();
+    ASSERT_EQ(flashes().size(), 2u);
+    std::vector<int32_t> apertures;
+    for (NodeRef* r = layer->nodeRefs->head; r; r = r->next)
+        if (r->node && !Node_IsDeleted(r->node))
+            apertures.push_back(r->node->aperture);
+    ASSERT_EQ(apertures.size(), 2u);
+    EXPECT_EQ(apertures[0], apertures[1]);
+    int definitions = 0;
+    for (CapDef* d = Obj_DesignCapDefs(w, 0)->first; d; d = d->next)
+        ++definitions;
+    EXPECT_EQ(definitions, 1);
 }
 
 // The decision between the donut and the thermal test: the hit inside the group's extents and
