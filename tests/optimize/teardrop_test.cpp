@@ -234,3 +234,36 @@ TEST_F(Teardrops, ALargeMultipleMakesTheSteppedTeardropsFirst)
 }
 
 } // namespace teardrop_test
+
+namespace teardrop_test {
+
+// With the design-rule test a teardrop that would come nearer than the rule set's clearances
+// (5 mil by default) to a neighbour on the layer is not kept: a line teardrop is logged as not
+// made, a pad teardrop is logged and removed at the end of the run. Without the test both stay.
+TEST_F(Teardrops, TheDesignRuleTestDropsTeardropsTooNearANeighbour)
+{
+    pad(kApTypeRound, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    // A short 2 mil line beside the trace and the pad, 6 mil from the trace's edge and 7 mil from
+    // the pad's, but under 4 mil from the edge of the teardrop's leg.
+    trace(2 * kMil, {{12 * kMil, 36 * kMil + kMil / 2}, {12 * kMil + kMil / 2, 36 * kMil + kMil / 2}});
+    struct Case {
+        int mode, drc;
+        int lines, pads, logged;
+    };
+    for (const Case& c : {Case{kTdLines, 0, 1, 0, 0}, Case{kTdLines, 1, 0, 0, 1}, Case{kTdPads, 0, 0, 1, 0}, Case{kTdPads, 1, 0, 0, 1}}) {
+        SCOPED_TRACE(std::string(c.mode == kTdLines ? "lines" : "pads") + (c.drc ? " with the test" : " without"));
+        TD_Run(w, kTdDelete, 100, 0);
+        const TdResult r = TD_Run(w, c.mode, 100, c.drc);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(static_cast<int>(teardropLines().size()), c.lines);
+        EXPECT_EQ(teardropPads(), c.pads);
+        EXPECT_EQ(r.logged, c.logged);
+        int flashes = 0;
+        for (NodeRef* n = layer->nodeRefs->head; n; n = n->next)
+            flashes += n->node && !Node_IsDeleted(n->node) ? 1 : 0;
+        EXPECT_EQ(flashes, 1 + c.pads) << "a rejected pad teardrop is removed";
+    }
+}
+
+} // namespace teardrop_test
