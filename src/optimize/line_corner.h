@@ -35,5 +35,18 @@ int64_t LineCorner_SetBack(double px, double py, double vx, double vy, double nx
 int LineCorner_Treat(Workspace* w, Item* line, Net* owner, const std::vector<int>& corners, bool chamfer,
                      const LineCornerParams& p, std::vector<Item*>* made = nullptr);
 
+// The tool bar's settings. Lengths above 0 are taken as they are; an angle becomes the entry of
+// its list: the minimum 90 (83 and above), 75 (68-82), 60 (53-67) or 45 (below 53), the maximum
+// 90 (up to 97), 105 (98-112), 120 (113-127) or 135 (128 and above). False for a length not
+// above 0 (nothing changes).
+int32_t LineCorner_MinAngleEntry(int32_t angle);
+int32_t LineCorner_MaxAngleEntry(int32_t angle);
+bool LineCorner_SetChamferDistance(Workspace* w, int32_t value);
+bool LineCorner_SetFilletRadius(Workspace* w, int32_t value);
+void LineCorner_SetMinAngle(Workspace* w, int32_t value);
+void LineCorner_SetMaxAngle(Workspace* w, int32_t value);
+
 // The CAM editor's commands "edit_chamfer@" (1271) and "edit_fillet@" (1272).
+// Registers them and the tool bar's operations "change_backoff@" (10895), "change_radius@"
+// (10896), "change_minangle@" (10897) and "change_maxangle@" (10898).
 void LineCorner_RegisterCommands();

@@ -11,6 +11,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "edit/edit_services.h"
+#include "edit/select/edit_toolbar.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/item.h"
@@ -74,6 +75,27 @@ void treatAt(Workspace* w, int32_t x, int32_t y, bool chamfer)
     Ui_MessageBoxFlags(w, text, Msg_GetText(kMsg, chamfer ? 3 : 4), kMbOk | kMbIconExclamation);
 }
 
+// The tool bar of the command: the chamfer's set-back or the fillet's radius and the two angle
+// lists, each showing the run's setting (the angles stored as the entries shown).
+void buildToolBar(Workspace* w, bool chamfer)
+{
+    const EditToolBarEntry entries[] = {
+        {kEditTbControl, 1104, 0},  {kEditTbSpace, 10, 0},   {kEditTbControl, chamfer ? 1208 : 1210, 0},
+        {kEditTbControl, chamfer ? 1209 : 1211, 0}, {kEditTbSpace, 10, 0}, {kEditTbControl, 1212, 0},
+        {kEditTbControl, 1213, 0},  {kEditTbSpace, 10, 0},   {kEditTbControl, 1214, 0},
+        {kEditTbControl, 1215, 0},  {kEditTbSpace, 10, 0},   {kEditTbControl, 1128, 0},
+        {kEditTbControl, 1153, 0},
+    };
+    EditServices& s = Edit_Services();
+    s.buildToolBar(w, entries, static_cast<int>(sizeof entries / sizeof entries[0]));
+    if (D2fWsState* st = D2f_State(w)) {
+        LineCorner_SetMinAngle(w, st->lineCorners.minAngle);
+        LineCorner_SetMaxAngle(w, st->lineCorners.maxAngle);
+    }
+    for (int32_t id : {chamfer ? 1209 : 1211, 1213, 1215})
+        s.refreshToolBarField(w, id);
+}
+
 void command(Workspace* w, int32_t x, int32_t y, int32_t event, bool chamfer)
 {
     if (!w || !w->command)
@@ -81,15 +103,18 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, bool chamfer)
     switch (event) {
     case kCmdEventStart:
         w->command->done = 0;
-        // STAND-IN: the command's tool bar (set-back or radius, minimum and maximum angle), the
-        // window selection with its "chamfer.err" / "fillet.err" log, the joining of selected
-        // line ends and the mill-path corners are not built; points pick one corner at a time
-        // with the run's settings.
-        Svc_StandIn("line corners: the tool bar, window selection and mill-path corners are not built");
+        buildToolBar(w, chamfer);
+        // STAND-IN: the window selection with its "chamfer.err" / "fillet.err" log, the joining
+        // of selected line ends and the mill-path corners are not built; points pick one corner
+        // at a time with the tool bar's settings.
+        Svc_StandIn("line corners: the window selection and mill-path corners are not built");
         break;
     case kCmdEventPoint: treatAt(w, x, y, chamfer); break;
     case kCmdEventBack:
-    case kCmdEventEnd: w->command->done = 1; break;
+    case kCmdEventEnd:
+        w->command->done = 1;
+        Edit_Services().restoreToolBar(w);
+        break;
     default: break;
     }
     if (!w->command->done)
@@ -98,8 +123,54 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, bool chamfer)
 
 } // namespace
 
+int32_t LineCorner_MinAngleEntry(int32_t a) { return a >= 83 ? 90 : a >= 68 ? 75 : a >= 53 ? 60 : 45; }
+
+int32_t LineCorner_MaxAngleEntry(int32_t a) { return a <= 97 ? 90 : a <= 112 ? 105 : a <= 127 ? 120 : 135; }
+
+bool LineCorner_SetChamferDistance(Workspace* w, int32_t value)
+{
+    D2fWsState* s = D2f_State(w);
+    if (!s || value <= 0)
+        return false;
+    s->lineCorners.chamferDistance = value;
+    Edit_Services().refreshToolBarField(w, 1209);
+    return true;
+}
+
+bool LineCorner_SetFilletRadius(Workspace* w, int32_t value)
+{
+    D2fWsState* s = D2f_State(w);
+    if (!s || value <= 0)
+        return false;
+    s->lineCorners.filletRadius = value;
+    Edit_Services().refreshToolBarField(w, 1211);
+    return true;
+}
+
+void LineCorner_SetMinAngle(Workspace* w, int32_t value)
+{
+    if (D2fWsState* s = D2f_State(w))
+        s->lineCorners.minAngle = LineCorner_MinAngleEntry(value);
+}
+
+void LineCorner_SetMaxAngle(Workspace* w, int32_t value)
+{
+    if (D2fWsState* s = D2f_State(w))
+        s->lineCorners.maxAngle = LineCorner_MaxAngleEntry(value);
+}
+
 void LineCorner_RegisterCommands()
 {
+    Cmd_RegisterOp(10895, [](Workspace* w, const CmdOpCall& c) -> uint8_t { return LineCorner_SetChamferDistance(w, c.a[0]) ? 1 : 0; });
+    Cmd_RegisterOp(10896, [](Workspace* w, const CmdOpCall& c) -> uint8_t { return LineCorner_SetFilletRadius(w, c.a[0]) ? 1 : 0; });
+    Cmd_RegisterOp(10897, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        LineCorner_SetMinAngle(w, c.a[0]);
+        return 1;
+    });
+    Cmd_RegisterOp(10898, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        LineCorner_SetMaxAngle(w, c.a[0]);
+        return 1;
+    });
     Cmd_RegisterInteractive(kCmdChamfer, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
         command(w, x, y, event, true);
     });

@@ -162,4 +162,55 @@ TEST_F(LineCorners, TheSecondOfTwoCornersOnAShortSegmentIsLeft)
     EXPECT_EQ(points(now[0]).size(), 5u);
 }
 
+// The tool bar's angle lists: a typed or stored angle becomes the entry of its list.
+TEST(LineCornerSettings, AnglesBecomeTheEntriesOfTheirLists)
+{
+    const struct {
+        int32_t angle, minimum, maximum;
+    } rows[] = {{120, 90, 120}, {90, 90, 90}, {83, 90, 90}, {82, 75, 90}, {70, 75, 90}, {68, 75, 90}, {67, 60, 90},
+                {53, 60, 90},   {52, 45, 90}, {0, 45, 90},  {97, 90, 90}, {98, 90, 105}, {100, 90, 105}, {112, 90, 105},
+                {113, 90, 120}, {127, 90, 120}, {128, 90, 135}, {400, 90, 135}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(LineCorner_MinAngleEntry(r.angle), r.minimum) << r.angle;
+        EXPECT_EQ(LineCorner_MaxAngleEntry(r.angle), r.maximum) << r.angle;
+    }
+}
+
+// The tool bar's operations, as a macro replays them: a 45 degree corner qualifies once the
+// minimum angle is lowered to 45, and a chamfer then sets back the distance typed.
+TEST_F(LineCorners, TheToolBarOperationsChangeWhatTheCommandTreats)
+{
+    D2f_RegisterCommands();
+    for (Layer* l = w->layers->head; l; l = l->next)
+        Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
+    D2fWsState* s = D2f_State(w);
+    ASSERT_NE(s, nullptr);
+    s->lineCorners = LineCornerParams{};
+    line({{0, 0}, {500 * kMil, 0}, {0, 500 * kMil}}); // 45 degrees at (500, 0)
+    auto chamferAtCorner = [&] {
+        Cmd_Start(w, 1271);
+        Cmd_SendEvent(w, 500 * kMil, 0, kCmdEventPoint);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    };
+    chamferAtCorner();
+    ASSERT_EQ(items().size(), 1u);
+    EXPECT_EQ(points(items()[0]).size(), 3u) << "45 degrees lies below the minimum of 75";
+    EXPECT_EQ(Cmd_RunOp(w, 10897, 45, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w, 10895, 50 * kMil, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w, 10895, 0, 0, 0, 0, 0, nullptr), 0) << "a set-back of 0 is refused";
+    EXPECT_EQ(s->lineCorners.minAngle, 45);
+    EXPECT_EQ(s->lineCorners.chamferDistance, 50 * kMil);
+    chamferAtCorner();
+    ASSERT_EQ(items().size(), 1u);
+    const std::vector<GeomPoint> p = points(items()[0]);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[1].x, 450 * kMil);
+    EXPECT_EQ(p[1].y, 0);
+    // The radius and the maximum angle likewise; a maximum of 100 is stored as its entry 105.
+    EXPECT_EQ(Cmd_RunOp(w, 10896, 30 * kMil, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w, 10898, 100, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(s->lineCorners.filletRadius, 30 * kMil);
+    EXPECT_EQ(s->lineCorners.maxAngle, 105);
+}
+
 } // namespace line_corner_test
