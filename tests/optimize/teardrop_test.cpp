@@ -26,6 +26,9 @@
 #include "support/test_paths.h"
 #include "apertures/ap_module.h"
 #include "polyengine/poly_items.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/gdi/gdi_dc.h"
 
 #include <unistd.h>
 
@@ -67,6 +70,8 @@ protected:
         }
         Fixture_Destroy(&f);
         Msg_CloseCatalog();
+        UiResponder_Clear();
+        Gdi_Shutdown(); // the fonts that the dialogs' texts loaded
     }
 
     NetNode* pad(int type, int32_t sx, int32_t sy, int32_t x, int32_t y)
@@ -264,6 +269,69 @@ TEST_F(Teardrops, TheDesignRuleTestDropsTeardropsTooNearANeighbour)
             flashes += n->node && !Node_IsDeleted(n->node) ? 1 : 0;
         EXPECT_EQ(flashes, 1 + c.pads) << "a rejected pad teardrop is removed";
     }
+}
+
+} // namespace teardrop_test
+
+namespace teardrop_test {
+
+// Utilities > Teardrop: the dialog first (its OK stores kind, multiple and test), then pads
+// picked by points and a back that runs; the macro path (the settings operation, the picks
+// and back with no dialog shown) makes the same teardrop.
+TEST_F(Teardrops, TheTeardropCommandAsksPicksAndRunsAsAMacroReplaysIt)
+{
+    NetNode* round = pad(kApTypeRound, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    Sel_Clear(Sel_CurrentList(w));
+    ASSERT_NE(round, nullptr);
+    for (const bool dialog : {true, false}) {
+        SCOPED_TRACE(dialog ? "through the dialog" : "as a macro replays it");
+        TD_Run(w, kTdDelete, 100, 0);
+        Sel_Clear(Sel_CurrentList(w));
+        UiResponder_Clear();
+        w->interactive = dialog ? 1 : 0;
+        if (dialog) {
+            const int a = UiResponder_AnswerDialog("TEARDROP_DLG");
+            UiResponder_Press(a, 1001); // pad teardrops
+            UiResponder_SetText(a, 1006, "1.00");
+            UiResponder_SetCheck(a, 1008, 0);
+            UiResponder_Press(a, 1);
+        } else {
+            Cmd_RunOp(w, 10331, kTdPads, 100, 0, 0, 0, nullptr);
+        }
+        Cmd_Start(w, 648);
+        Cmd_SendEvent(w, 5 * kMil, 5 * kMil, kCmdEventPoint); // on the pad
+        Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+        EXPECT_EQ(UiResponder_Pending(), 0);
+        EXPECT_EQ(teardropPads(), 1);
+        EXPECT_TRUE(teardropLines().empty());
+        const D2fWsState* s = D2f_State(w);
+        EXPECT_EQ(s->teardropMode, kTdPads);
+        EXPECT_EQ(s->teardropMultiple, 100);
+        EXPECT_EQ(s->teardropDrc, 0);
+    }
+    w->interactive = 1;
+}
+
+// The dialog refuses a multiple below 0.1 (the message, the old value back, the dialog open);
+// Cancel then ends the command with nothing made.
+TEST_F(Teardrops, TheDialogRefusesASmallMultipleAndCancelEndsTheCommand)
+{
+    pad(kApTypeRound, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    UiResponder_Clear();
+    w->interactive = 1;
+    const int a = UiResponder_AnswerDialog("TEARDROP_DLG");
+    UiResponder_SetText(a, 1006, "0.05");
+    UiResponder_Press(a, 1);
+    UiResponder_Press(a, 2);
+    const int box = UiResponder_AnswerBox("*", kIdOk);
+    ASSERT_GT(box, 0);
+    Cmd_Start(w, 648);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the refusal was shown";
+    EXPECT_TRUE(w->command == nullptr || w->command->done);
+    EXPECT_TRUE(teardropLines().empty());
+    EXPECT_EQ(teardropPads(), 0);
 }
 
 } // namespace teardrop_test
