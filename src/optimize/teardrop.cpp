@@ -31,6 +31,8 @@
 #include "model/vertex.h"
 #include "optimize/d2f.h"
 #include "picking/sel_current.h"
+#include "picking/sel_list.h"
+#include "polygons/pad_index.h"
 #include "platform/os/svc_table.h"
 
 namespace {
@@ -39,7 +41,8 @@ constexpr int kMsg = 252;
 constexpr const char* kLogName = "teardrop.err";
 
 struct Pad {
-    const NetNode* node;
+    const NetNode* node; // the selected flash; null for a pin's or a via's pad
+    const Layer* layer;
     int type;        // aperture type: 1 round, 2 square, 3 rectangle
     double x, y;     // position
     double hw, hh;   // half width and height
@@ -128,9 +131,15 @@ public:
     void layer(Layer* l)
     {
         pads_.clear();
-        for (const NetNode* n : selected_)
-            if (n->layer == l)
-                addPad(n);
+        madeAt_.clear();
+        // The selected pins, flashes and vias with a pad on the layer.
+        PadIndexGroup* groups = nullptr;
+        PadIndex_FromSelection(w_, Sel_CurrentList(w_), l, &groups);
+        for (const PadIndexGroup* g = groups; g; g = g->next)
+            for (const PadIndexColumn* c = g->first; c; c = c->next)
+                for (const PadIndexRow* r = c->first; r; r = r->next)
+                    addPad(l, g->aperture, c->x, r->y);
+        PadIndex_Free(&groups);
         if (pads_.empty())
             return;
         deleteOld(l);
@@ -154,13 +163,21 @@ private:
         return v && (v->flag & kVtxTeardrop);
     }
 
-    void addPad(const NetNode* n)
+    // The selected flash of the aperture at the point on the layer, if the pad is one.
+    const NetNode* flashAt(const Layer* l, const Aperture* ap, int32_t x, int32_t y) const
     {
-        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w_), n->aperture);
+        for (const NetNode* n : selected_)
+            if (n->layer == l && n->x == x && n->y == y && Dcode_GetAperture(Dcode_TableOf(w_), n->aperture) == ap)
+                return n;
+        return nullptr;
+    }
+
+    void addPad(const Layer* l, const Aperture* ap, int32_t x, int32_t y)
+    {
         const int type = Ap_GetType(ap);
         if (type != kApTypeRound && type != kApTypeSquare && type != kApTypeRectangle)
             return;
-        Pad p{n, type, double(n->x), double(n->y), 0, 0, {}};
+        Pad p{flashAt(l, ap, x, y), l, type, double(x), double(y), 0, 0, {}};
         p.hw = Ap_GetSizeX(ap) / 2;
         p.hh = type == kApTypeRectangle ? Ap_GetSizeY(ap) / 2 : p.hw;
         if (type == kApTypeRectangle && std::fmod(std::fabs(ap->GetRotation()), 180.0) > 45.0 &&
@@ -265,7 +282,7 @@ private:
     {
         if (!log_)
             return;
-        const Layer* l = c.pad->node->layer;
+        const Layer* l = c.pad->layer;
         std::fprintf(log_, Msg_GetText(kMsg, number), Units_FormatPairCurrent(w_, snap(c.crossing.x), snap(c.crossing.y)).text,
                      l ? static_cast<int>(l->number + 1) : 0);
         std::fputc('\n', log_);
@@ -334,7 +351,7 @@ private:
             return false;
         }
         ++result.made;
-        madeAt_[c.pad->node].push_back(made);
+        madeAt_[c.pad].push_back(made);
         return true;
     }
 
@@ -342,7 +359,7 @@ private:
     std::vector<const void*> ownOf(const Contact& c, const Item* line)
     {
         std::vector<const void*> own{c.pad->node, line};
-        const auto at = madeAt_.find(c.pad->node);
+        const auto at = madeAt_.find(c.pad);
         if (at != madeAt_.end())
             own.insert(own.end(), at->second.begin(), at->second.end());
         return own;
@@ -466,7 +483,7 @@ private:
             return;
         }
         n->flags |= kNodeTeardrop;
-        madeAt_[c.pad->node].push_back(n);
+        madeAt_[c.pad].push_back(n);
         ++result.made;
     }
 
@@ -479,7 +496,7 @@ private:
     std::vector<Pad> pads_;
     std::vector<std::pair<Item*, SList*>> rejectedLines_;
     std::vector<std::pair<NetNode*, SList*>> rejectedPads_;
-    std::map<const NetNode*, std::vector<const void*>> madeAt_;
+    std::map<const Pad*, std::vector<const void*>> madeAt_;
 };
 
 bool copperLayer(const Layer* l) { return (l->type >= 0 && l->type <= 4) || l->type == 14; }
@@ -496,14 +513,18 @@ TdResult TD_Run(Workspace* w, int mode, int32_t multiple, int drc)
         result.status = 1;
         return result;
     }
+    // Teardrop pads leave the selection; the other flashes are remembered by their records.
     std::vector<const NetNode*> selected;
-    const SelList* sel = Sel_CurrentList(w);
-    for (const SelItem* s = sel ? sel->first : nullptr; s; s = s->next)
+    SelList* sel = Sel_CurrentList(w);
+    for (SelItem* s = sel ? sel->first : nullptr; s; s = s->next)
         if (s->kind == kSelNode) {
             const auto* n = static_cast<const NetNode*>(s->data[0]);
-            if (n && !Node_IsDeleted(n) && !(n->flags & kNodeTeardrop))
+            if (!n || Node_IsDeleted(n) || (n->flags & kNodeTeardrop))
+                Sel_MarkItem(s);
+            else
                 selected.push_back(n);
         }
+    Sel_DropMarked(sel);
     Undo_EndStep(w);
     Run run(w, mode, multiple, drc, log);
     run.select(selected);

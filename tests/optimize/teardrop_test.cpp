@@ -17,7 +17,9 @@
 #include "model/design_data.h"
 #include "model/item_ref.h"
 #include "model/node_ref.h"
+#include "model/padstack.h"
 #include "model/vertex.h"
+#include "model/via.h"
 #include "optimize/d2f.h"
 #include "optimize/teardrop.h"
 #include "picking/sel_current.h"
@@ -332,6 +334,28 @@ TEST_F(Teardrops, TheDialogRefusesASmallMultipleAndCancelEndsTheCommand)
     EXPECT_TRUE(w->command == nullptr || w->command->done);
     EXPECT_TRUE(teardropLines().empty());
     EXPECT_EQ(teardropPads(), 0);
+}
+
+} // namespace teardrop_test
+
+namespace teardrop_test {
+
+// A selected via is a pad of the run: its padstack's round pad on the layer gets the same
+// tangent teardrop as a flash of that size would.
+TEST_F(Teardrops, ASelectedViaGetsATeardropOnItsPadstackPad)
+{
+    Padstack* stack = Pstk_Append(Pstk_Table(w));
+    ASSERT_NE(stack, nullptr);
+    Pstk_SetPad(stack, layer, Dcode_Define(Dcode_TableOf(w), kApTypeRound, 60 * kMil, 0, 0, nullptr, nullptr));
+    Via* via = Pstk_AddVia(w, Dsn_Of(w)->freeVias, 0, 0, stack, nullptr);
+    ASSERT_NE(via, nullptr);
+    Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelVia, nullptr, via, layer, nullptr));
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    TD_Run(w, kTdLines, 100, 0);
+    const auto lines = teardropLines();
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), 3u);
+    EXPECT_NEAR(distance(lines[0][1], {0, 0}), 35 * kMil, 1);
 }
 
 } // namespace teardrop_test
