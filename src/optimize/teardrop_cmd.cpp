@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -17,7 +18,13 @@
 #include "model/aperture_base.h"
 #include "model/drc_data.h"
 #include "model/drc_pass.h"
+#include "model/comp.h"
+#include "model/design_data.h"
 #include "model/layer.h"
+#include "model/net.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "model/via.h"
 #include "model/net_node.h"
 #include "model/node_ref.h"
 #include "model/sel_item.h"
@@ -26,6 +33,7 @@
 #include "optimize/teardrop.h"
 #include "picking/sel_current.h"
 #include "picking/sel_list.h"
+#include "polygons/pad_index.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -210,37 +218,56 @@ bool showDialog(Workspace* w) { return Ui_DialogBoxParam(&kTemplate, ownerOf(w),
 
 bool copperLayer(const Layer* l) { return (l->type >= 0 && l->type <= 4) || l->type == 14; }
 
-// The flashes of the shown copper layers whose pad covers the point, of the apertures of types
-// 0 to 3, each toggled in the selection: picked when it was not, dropped when it was.
+// Picks the object of the entry (flash, pin or via) when it was not, drops it when it was.
+void toggle(SelList* sel, SelItem* probe)
+{
+    if (SelItem* held = Sel_FindItem(sel, probe)) {
+        Sel_MarkItem(held);
+        Sel_DropMarked(sel);
+        Sel_ReleaseItem(probe);
+    } else {
+        Sel_HighlightItem(probe);
+        Sel_Append(sel, probe);
+    }
+}
+
+// Whether a pad of the aperture (types 0 to 3) at the place covers the point.
+bool covers(Workspace* w, int32_t aperture, int32_t px, int32_t py, int32_t x, int32_t y)
+{
+    const Aperture* ap = aperture >= 0 ? Dcode_GetAperture(Dcode_TableOf(w), aperture) : nullptr;
+    const int type = Ap_GetType(ap);
+    if (!ap || type < 0 || type > 3)
+        return false;
+    const int64_t half = ap->GetMaxSize() / 2 + kPickReach;
+    return std::llabs(int64_t{px} - x) <= half && std::llabs(int64_t{py} - y) <= half;
+}
+
+// The flashes, pins and vias of the shown copper layers whose pad covers the point, each toggled
+// in the selection.
 void pickPads(Workspace* w, int32_t x, int32_t y)
 {
     SelList* sel = Sel_CurrentList(w);
-    if (!sel)
+    DesignData* d = Dsn_Of(w);
+    if (!sel || !d)
         return;
     for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l)) {
         if (!copperLayer(l))
             continue;
         for (NodeRef* r = l->nodeRefs ? l->nodeRefs->head : nullptr; r; r = r->next) {
             NetNode* n = r->node;
-            if (!n || Node_IsDeleted(n) || (n->flags & kNodeTeardrop))
-                continue;
-            const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), n->aperture);
-            const int type = Ap_GetType(ap);
-            if (!ap || type < 0 || type > 3)
-                continue;
-            const int64_t half = ap->GetMaxSize() / 2 + kPickReach;
-            if (std::llabs(int64_t{n->x} - x) > half || std::llabs(int64_t{n->y} - y) > half)
-                continue;
-            SelItem* probe = Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr);
-            if (SelItem* held = Sel_FindItem(sel, probe)) {
-                Sel_MarkItem(held);
-                Sel_DropMarked(sel);
-                Sel_ReleaseItem(probe);
-            } else {
-                Sel_HighlightItem(probe);
-                Sel_Append(sel, probe);
-            }
+            if (n && !Node_IsDeleted(n) && !(n->flags & kNodeTeardrop) && covers(w, n->aperture, n->x, n->y, x, y))
+                toggle(sel, Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr));
         }
+        for (PlacedComp* comp = Comp_DesignList(w) ? Comp_DesignList(w)->head : nullptr; comp; comp = comp->next)
+            for (Pin* pin = comp->pins ? comp->pins->first : nullptr; pin; pin = pin->next) {
+                GeomPoint at{pin->x, pin->y};
+                Xf_ComponentPointToWorld(comp, &at);
+                if (covers(w, Pin_PadApertureOnLayerMapped(w, comp, pin, l), at.x, at.y, x, y))
+                    toggle(sel, Sel_NewItem(kSelPin, comp, pin, l, nullptr));
+            }
+        for (Via* v : PadIndex_DesignVias(w))
+            if (covers(w, Pstk_PadAperture(v->padstack, l), v->x, v->y, x, y))
+                toggle(sel, Sel_NewItem(kSelVia, nullptr, v, l, nullptr));
     }
 }
 

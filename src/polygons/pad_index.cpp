@@ -9,6 +9,8 @@
 #include "core/mem_alloc.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
+#include "model/design_data.h"
+#include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
 #include "model/pin.h"
@@ -224,6 +226,20 @@ int PadIndex_AddPin(Workspace* w, PadIndexGroup** groups, const PlacedComp* comp
     const int32_t index = mirrored && pinLayer ? Pin_PadApertureOnLayer(pin, pinLayer)
                                                    : Pin_PadApertureOnLayerMapped(w, comp, pin, layer);
     return addAperture(w, groups, index, at.x, at.y, tolerance);
+}
+
+std::vector<Via*> PadIndex_DesignVias(Workspace* w)
+{
+    std::vector<Via*> vias;
+    DesignData* d = Dsn_Of(w);
+    if (!d)
+        return vias;
+    for (Via* v = Via_First(d->freeVias); v; v = v->next)
+        vias.push_back(v);
+    for (Net* net = d->nets.head; net; net = net->next)
+        for (Via* v = Via_First(net->vias); v; v = v->next)
+            vias.push_back(v);
+    return vias;
 }
 
 void PadIndex_FromSelection(Workspace* w, const SelList* selection, Layer* layer, PadIndexGroup** groups)

@@ -16,6 +16,7 @@
 // Memory   every record comes from Mem_TryAlloc and goes back with its size; out of memory gives
 //          2 and leaves the index whole (freeable).
 #include <cstdint>
+#include <vector>
 
 #include "model/geom_types.h"
 
@@ -79,6 +80,8 @@ int PadIndex_AddVia(Workspace* w, PadIndexGroup** groups, const Via* via, const 
 // component's pad through its paired layer), 8 when that resolves to no aperture.
 int PadIndex_AddPin(Workspace* w, PadIndexGroup** groups, const PlacedComp* comp, const Pin* pin, Layer* layer,
                     const Layer* pinLayer, int32_t tolerance = 0);
+// The vias of the design: its own, then every net's, in list order.
+std::vector<Via*> PadIndex_DesignVias(Workspace* w);
 // A new index (tolerance 0) from a selection (the caller's current one; unhighlighting its items
 // is the caller's): its pins (kind 3, on the item's layer), flashes (kind 6, when on the layer)
 // and vias (kind 7, when the item names no layer or this one). *groups must be empty.

@@ -349,9 +349,14 @@ TEST_F(Teardrops, ASelectedViaGetsATeardropOnItsPadstackPad)
     Pstk_SetPad(stack, layer, Dcode_Define(Dcode_TableOf(w), kApTypeRound, 60 * kMil, 0, 0, nullptr, nullptr));
     Via* via = Pstk_AddVia(w, Dsn_Of(w)->freeVias, 0, 0, stack, nullptr);
     ASSERT_NE(via, nullptr);
-    Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelVia, nullptr, via, layer, nullptr));
     trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
-    TD_Run(w, kTdLines, 100, 0);
+    // Picked by a point of the command, as a macro replays it.
+    w->interactive = 0;
+    Cmd_RunOp(w, 10331, kTdLines, 100, 0, 0, 0, nullptr);
+    Cmd_Start(w, 648);
+    Cmd_SendEvent(w, 10 * kMil, -10 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    w->interactive = 1;
     const auto lines = teardropLines();
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 3u);
