@@ -50,6 +50,16 @@ private:
     Masks masks_;
 };
 
+// The edge cleaning of a picture without a plain symmetry, top row first: a row narrower than
+// the reference by more than 10 pixels starts a stub that is cleared with the rows after it; a
+// row wider by more than 10 clears the rows before it; after more than 10 rows of one width that
+// width is held as the reference. Pixels are only cleared.
+void cleanEdges(RasterBitmap* b);
+// The edge-symmetric cut of a picture without a centre, from the first row (downwards) or the
+// last: from row to row both edges move in by the larger inward step, or out by the smaller
+// outward one.
+void edgeSymmetric(RasterBitmap* b, bool downwards);
+
 // Rings at drill hits. ringCentred: the hit lies inside the group's extents and nearer than the
 // tolerance to their centre ((min + max + 1) / 2), so the group is tried as a donut. measureDonut:
 // the ring's outer and inner diameters measured across the middle row and column of its picture

@@ -22,6 +22,7 @@
 #include "ncdata/nc_data.h"
 #include "optimize/d2f.h"
 #include "optimize/d2f_shape.h"
+#include "raster/ras_bitmap.h"
 
 namespace d2f_ring_test {
 
@@ -359,6 +360,106 @@ TEST(DrillRingRules, EdgesAndRounding)
     } sizes[] = {{6349, 0}, {6350, 12700}, {12700, 12700}, {19049, 12700}, {19050, 25400}, {762000 + 6349, 762000}};
     for (const auto& r : sizes)
         EXPECT_EQ(d2f::toWholeMils(r.v), r.rounded) << r.v;
+}
+
+} // namespace d2f_ring_test
+
+namespace d2f_ring_test {
+
+// Pictures for the edge rules: row r spans the columns given (empty when first > last).
+struct Span {
+    int32_t first, last;
+};
+
+RasterBitmap* picture(const std::vector<Span>& rows, int32_t width = 60)
+{
+    RasterBitmap* b = nullptr;
+    if (Ras_NewBitmap(&b, 1, width, static_cast<int32_t>(rows.size())) != kRasOk)
+        return nullptr;
+    Ras_ClearBitmap(b);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int32_t x = rows[r].first; x <= rows[r].last; ++x)
+            Ras_SetPixel(b, x, static_cast<int32_t>(r), 1);
+    return b;
+}
+
+std::vector<Span> spans(const RasterBitmap* b)
+{
+    std::vector<Span> out;
+    for (int32_t r = 0; r < b->height; ++r) {
+        Span s{1, 0};
+        for (int32_t x = 0; x < b->width; ++x)
+            if (Ras_GetPixel(b, x, r)) {
+                if (s.first > s.last)
+                    s.first = x;
+                s.last = x;
+            }
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<Span> repeat(int n, Span s) { return std::vector<Span>(static_cast<size_t>(n), s); }
+std::vector<Span> operator+(std::vector<Span> a, const std::vector<Span>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The edge cleaning: a stub more than 10 pixels narrower than the rows above goes with the rows
+// after it; narrow rows above a row more than 10 pixels wider go; a taper of small steps stays.
+TEST(DrawsToFlashEdges, CleaningClearsStubsAndKeepsTapers)
+{
+    const std::vector<Span> pad = repeat(20, {10, 39});
+    const struct {
+        const char* what;
+        std::vector<Span> in, out;
+    } cases[] = {
+        {"a stub below", pad + repeat(8, {22, 26}), pad + repeat(8, {1, 0})},
+        {"a stub 11 narrower", pad + repeat(4, {15, 33}), pad + repeat(4, {1, 0})},
+        {"a step of 10 stays", pad + repeat(4, {15, 34}), pad + repeat(4, {15, 34})},
+        {"a stub above", repeat(6, {22, 26}) + pad, repeat(6, {1, 0}) + pad},
+        {"a taper", std::vector<Span>{{20, 29}, {18, 31}, {16, 33}, {14, 35}, {12, 37}, {10, 39}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RasterBitmap* b = picture(c.in);
+        ASSERT_NE(b, nullptr);
+        d2f::cleanEdges(b);
+        const std::vector<Span> got = spans(b);
+        const std::vector<Span>& want = c.out.empty() ? c.in : c.out;
+        ASSERT_GE(got.size(), want.size());
+        for (size_t r = 0; r < want.size(); ++r) {
+            EXPECT_EQ(got[r].first, want[r].first) << "row " << r;
+            EXPECT_EQ(got[r].last, want[r].last) << "row " << r;
+        }
+        Ras_FreeBitmap(&b);
+    }
+}
+
+// The edge-symmetric cut: an edge moving in takes the other in by the larger step; both moving
+// out go out by the smaller step; pixels are only cleared.
+TEST(DrawsToFlashEdges, TheEdgeSymmetricCutMovesBothEdgesAlike)
+{
+    RasterBitmap* b = picture({{10, 30}, {12, 30}, {8, 34}, {8, 34}});
+    ASSERT_NE(b, nullptr);
+    d2f::edgeSymmetric(b, true);
+    const std::vector<Span> got = spans(b);
+    const Span want[] = {{10, 30}, {12, 28}, {8, 32}, {8, 32}};
+    for (size_t r = 0; r < 4; ++r) {
+        EXPECT_EQ(got[r].first, want[r].first) << "row " << r;
+        EXPECT_EQ(got[r].last, want[r].last) << "row " << r;
+    }
+    Ras_FreeBitmap(&b);
+    // From the last row upwards the same rules run the other way.
+    b = picture({{8, 34}, {12, 30}, {10, 30}});
+    d2f::edgeSymmetric(b, false);
+    const std::vector<Span> up = spans(b);
+    EXPECT_EQ(up[1].first, 12);
+    EXPECT_EQ(up[1].last, 28);
+    EXPECT_EQ(up[0].first, 8);
+    EXPECT_EQ(up[0].last, 32);
+    Ras_FreeBitmap(&b);
 }
 
 } // namespace d2f_ring_test
