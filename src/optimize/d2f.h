@@ -88,6 +88,8 @@ struct D2fWsState {
     std::shared_ptr<void> dialog;
     std::shared_ptr<void> autoPick;
     std::shared_ptr<void> held;
+    // The line corner commands' window picks (line_corner_cmd.cpp).
+    std::shared_ptr<void> cornerPick;
     // The teardrop dialog's kept values (teardrop_cmd.cpp).
     std::shared_ptr<void> teardropDialog;
 };

@@ -29,6 +29,9 @@ struct LineCornerParams {
 int64_t LineCorner_SetBack(double px, double py, double vx, double vy, double nx, double ny, bool previousMarked,
                            bool chamfer, const LineCornerParams& p);
 
+// Whether the vertex of the line qualifies with the given corners treated at once.
+bool LineCorner_Qualifies(const Item* line, int index, const std::vector<int>& corners, bool chamfer, const LineCornerParams& p);
+
 // Treats the corners at the given vertex indexes of the line (which must be a LINE of the
 // owner's object list, or of the design's items without owner): the number of corners treated;
 // the line is left as it was when none qualifies. Items made go to *made when given.

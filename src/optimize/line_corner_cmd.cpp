@@ -1,6 +1,10 @@
 // The chamfer and fillet commands of the CAM editor (Edit > Line Change): each point picks the
 // line vertex nearest to it and treats that corner with the settings of the run.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -16,7 +20,13 @@
 #include "model/aperture_base.h"
 #include "model/item.h"
 #include "model/item_ref.h"
+#include "core/ws_blocks.h"
+#include "layers/lyr_commands.h"
 #include "model/layer.h"
+#include "model/model_services.h"
+#include "model/net_node.h"
+#include "model/node_ref.h"
+#include "model/units.h"
 #include "model/vertex.h"
 #include "optimize/d2f.h"
 #include "optimize/line_corner.h"
@@ -96,23 +106,194 @@ void buildToolBar(Workspace* w, bool chamfer)
         s.refreshToolBarField(w, id);
 }
 
+// The window mode's picks between its events: the state (0 single pick, 2 waiting for a window,
+// 3 its first corner held), the first corner and the vertices picked so far.
+struct WindowPick {
+    int state = 0;
+    GeomPoint first{};
+    std::vector<Pick> picks;
+};
+
+WindowPick& windowOf(Workspace* w)
+{
+    D2fWsState* s = D2f_State(w);
+    if (!s->cornerPick)
+        s->cornerPick = std::make_shared<WindowPick>();
+    return *std::static_pointer_cast<WindowPick>(s->cornerPick);
+}
+
+constexpr uint8_t kGroupMode = 0x80;
+
+// Every LINE vertex of the shown layers inside the window joins the picks (once).
+void pickWindow(Workspace* w, WindowPick& p, GeomPoint a, GeomPoint b)
+{
+    const int32_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l))
+        for (ItemRef* r = l->itemRefs ? Item_FirstRef(l->itemRefs) : nullptr; r; r = r->next) {
+            if (Item_GetKind(r->item) != kItemLine)
+                continue;
+            const Vertex* v = Vtx_First(r->item->line.vertices);
+            for (int32_t i = 0; v && i < r->item->line.vertices->count; ++i, v = v->next) {
+                if (v->x < x0 || v->x > x1 || v->y < y0 || v->y > y1)
+                    continue;
+                const bool held = std::any_of(p.picks.begin(), p.picks.end(), [&](const Pick& q) { return q.line == r->item && q.vertex == i; });
+                if (!held)
+                    p.picks.push_back(Pick{r->item, r->owner, i});
+            }
+        }
+}
+
+GeomPoint vertexAt(const Item* line, int index)
+{
+    const Vertex* v = Vtx_First(line->line.vertices);
+    for (int i = 0; v && i < index; ++i)
+        v = v->next;
+    return v ? GeomPoint{v->x, v->y} : GeomPoint{};
+}
+
+// A flash of the line's layer within half the line's largest pen size plus half the flash's of
+// the vertex.
+bool atPad(Workspace* w, const Item* line, GeomPoint at)
+{
+    const Aperture* pen = Dcode_GetAperture(Dcode_TableOf(w), line->aperture);
+    const int64_t own = pen ? pen->GetMaxSize() / 2 : 0;
+    for (NodeRef* r = line->layer && line->layer->nodeRefs ? line->layer->nodeRefs->head : nullptr; r; r = r->next) {
+        const NetNode* n = r->node;
+        if (!n || Node_IsDeleted(n))
+            continue;
+        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), n->aperture);
+        const double reach = double(own + (ap ? ap->GetMaxSize() / 2 : 0));
+        if (std::hypot(double(n->x) - at.x, double(n->y) - at.y) <= reach)
+            return true;
+    }
+    return false;
+}
+
+// Another picked vertex at the point, unless both are the first and last of one line.
+bool atJunction(const WindowPick& p, const Pick& q, GeomPoint at)
+{
+    for (const Pick& o : p.picks) {
+        if (o.line == q.line && o.vertex == q.vertex)
+            continue;
+        const GeomPoint oa = vertexAt(o.line, o.vertex);
+        if (oa.x != at.x || oa.y != at.y)
+            continue;
+        const int last = o.line->line.vertices->count - 1;
+        if (o.line == q.line && ((o.vertex == 0 && q.vertex == last) || (o.vertex == last && q.vertex == 0)))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+std::vector<int> cornersOf(const WindowPick& p, const Item* line)
+{
+    std::vector<int> out;
+    for (const Pick& q : p.picks)
+        if (q.line == line)
+            out.push_back(q.vertex);
+    return out;
+}
+
+// Acting on a window's picks: vertices at pads and at junctions are left and listed in the log
+// (those that would qualify; the others go silently), the rest treated line by line.
+void actOnWindow(Workspace* w, WindowPick& p, bool chamfer)
+{
+    D2fWsState* s = D2f_State(w);
+    const char* name = chamfer ? "chamfer.err" : "fillet.err";
+    std::FILE* log = std::fopen(name, "wt");
+    if (!log) {
+        char text[400];
+        if (Str_FormatChecked(text, sizeof text, Msg_GetText(kMsg, 13), name) < 0)
+            text[0] = '\0';
+        Ui_MessageBoxFlags(w, text, Msg_GetText(kMsg, chamfer ? 3 : 4), kMbOk | kMbIconExclamation);
+    }
+    std::vector<Pick> pads, junctions, kept;
+    for (const Pick& q : p.picks) {
+        const GeomPoint at = vertexAt(q.line, q.vertex);
+        const bool pad = atPad(w, q.line, at);
+        if (!pad && !atJunction(p, q, at)) {
+            kept.push_back(q);
+            continue;
+        }
+        if (LineCorner_Qualifies(q.line, q.vertex, cornersOf(p, q.line), chamfer, s->lineCorners))
+            (pad ? pads : junctions).push_back(q);
+    }
+    int written = 0;
+    for (int part = 0; part < 2 && log; ++part) {
+        const std::vector<Pick>& listed = part == 0 ? pads : junctions;
+        if (listed.empty())
+            continue;
+        const Layer* layer = LyrCmd_CurrentLayer(w);
+        char header[400];
+        if (Str_FormatChecked(header, sizeof header, Msg_GetText(kMsg, part == 0 ? 11 : 12), layer ? layer->number + 1 : 0,
+                              Msg_GetText(kMsg, chamfer ? 9 : 10)) < 0)
+            header[0] = '\0';
+        std::fprintf(log, "%s\n", header);
+        for (const Pick& q : listed) {
+            const GeomPoint at = vertexAt(q.line, q.vertex);
+            std::fprintf(log, "%s\n", Units_FormatPairCurrent(w, at.x, at.y).text);
+            ++written;
+        }
+        std::fprintf(log, "\n");
+    }
+    p.picks = kept;
+    Undo_EndStep(w);
+    while (!p.picks.empty()) {
+        const Pick q = p.picks.front();
+        const std::vector<int> corners = cornersOf(p, q.line);
+        p.picks.erase(std::remove_if(p.picks.begin(), p.picks.end(), [&](const Pick& o) { return o.line == q.line; }), p.picks.end());
+        LineCorner_Treat(w, q.line, q.owner, corners, chamfer, s->lineCorners);
+    }
+    if (log) {
+        std::fclose(log);
+        if (written > 0)
+            Model_Services().editTextFile(w, name);
+        else
+            std::remove(name);
+    }
+}
+
 void command(Workspace* w, int32_t x, int32_t y, int32_t event, bool chamfer)
 {
     if (!w || !w->command)
         return;
+    WindowPick& p = windowOf(w);
+    const bool group = w->view && (w->view->cursorMode & kGroupMode);
     switch (event) {
     case kCmdEventStart:
         w->command->done = 0;
+        p = WindowPick{};
+        p.state = group ? 2 : 0;
         buildToolBar(w, chamfer);
-        // STAND-IN: the window selection with its "chamfer.err" / "fillet.err" log, the joining
-        // of selected line ends and the mill-path corners are not built; points pick one corner
-        // at a time with the tool bar's settings.
-        Svc_StandIn("line corners: the window selection and mill-path corners are not built");
+        // STAND-IN: the joining of selected line ends of one pen and the mill-path corners of
+        // the NC editor are not built; a window's vertices are treated line by line.
+        Svc_StandIn("line corners: joining selected line ends and the mill-path corners are not built");
         break;
-    case kCmdEventPoint: treatAt(w, x, y, chamfer); break;
+    case kCmdEventPoint:
+        if (p.state == 2) {
+            p.first = GeomPoint{x, y};
+            p.state = 3;
+        } else if (p.state == 3) {
+            pickWindow(w, p, p.first, GeomPoint{x, y});
+            p.state = 2;
+        } else {
+            treatAt(w, x, y, chamfer);
+        }
+        break;
     case kCmdEventBack:
+        if (p.state == 3) {
+            p.state = 2;
+            break;
+        }
+        if (p.state == 2 && !p.picks.empty()) {
+            actOnWindow(w, p, chamfer);
+            break;
+        }
+        [[fallthrough]];
     case kCmdEventEnd:
         w->command->done = 1;
+        p = WindowPick{};
         Edit_Services().restoreToolBar(w);
         break;
     default: break;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
@@ -16,7 +20,12 @@
 #include "model/vertex.h"
 #include "optimize/line_corner.h"
 #include "polyengine/poly_items.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "model/net_node.h"
 #include "support/design_fixture.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace line_corner_test {
 
@@ -211,6 +220,47 @@ TEST_F(LineCorners, TheToolBarOperationsChangeWhatTheCommandTreats)
     EXPECT_EQ(Cmd_RunOp(w, 10898, 100, 0, 0, 0, 0, nullptr), 1);
     EXPECT_EQ(s->lineCorners.filletRadius, 30 * kMil);
     EXPECT_EQ(s->lineCorners.maxAngle, 105);
+}
+
+// With group mode a window picks the vertices and Back treats them: a corner at a pad is left
+// and listed in "chamfer.err", the others are chamfered.
+TEST_F(LineCorners, AWindowTreatsItsCornersAndLogsThoseAtPads)
+{
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+    TempDir dir;
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    D2f_RegisterCommands();
+    for (Layer* l = w->layers->head; l; l = l->next)
+        Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
+    D2f_State(w)->lineCorners = LineCornerParams{};
+    D2f_State(w)->lineCorners.chamferDistance = 50 * kMil;
+    line({{0, 0}, {500 * kMil, 0}, {500 * kMil, 500 * kMil}, {1000 * kMil, 500 * kMil}});
+    Node_Create(w, Dsn_Of(w)->freeNodes, 500 * kMil, 500 * kMil, layer,
+                Dcode_Define(Dcode_TableOf(w), 1, 60 * kMil, 0, 0, nullptr, nullptr), nullptr, 1);
+    const uint8_t mode = w->view->cursorMode;
+    w->view->cursorMode = static_cast<uint8_t>(mode | 0x80);
+    Cmd_Start(w, 1271);
+    Cmd_SendEvent(w, -10 * kMil, -10 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 1010 * kMil, 510 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    w->view->cursorMode = mode;
+    ASSERT_EQ(items().size(), 1u);
+    const std::vector<GeomPoint> p = points(items()[0]);
+    ASSERT_EQ(p.size(), 5u) << "one corner chamfered, the one at the pad left";
+    EXPECT_EQ(p[1].x, 450 * kMil);
+    EXPECT_EQ(p[3].x, 500 * kMil);
+    EXPECT_EQ(p[3].y, 500 * kMil);
+    std::ifstream log(dir.file("chamfer.err"));
+    std::string header, place;
+    ASSERT_TRUE(std::getline(log, header));
+    ASSERT_TRUE(std::getline(log, place));
+    EXPECT_NE(header.find("pads"), std::string::npos) << header;
+    EXPECT_NE(place.find("500"), std::string::npos) << place;
+    ASSERT_EQ(chdir(here), 0);
+    Msg_CloseCatalog();
 }
 
 } // namespace line_corner_test
