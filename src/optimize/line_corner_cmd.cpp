@@ -19,7 +19,10 @@
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/item.h"
+#include "model/design_data.h"
+#include "model/item_ops.h"
 #include "model/item_ref.h"
+#include "model/net.h"
 #include "core/ws_blocks.h"
 #include "layers/lyr_commands.h"
 #include "model/layer.h"
@@ -195,6 +198,89 @@ std::vector<int> cornersOf(const WindowPick& p, const Item* line)
     return out;
 }
 
+// A line's vertices: position and flag.
+struct Corner {
+    int32_t x, y;
+    uint8_t flag;
+};
+
+std::vector<Corner> cornersAlong(const Item* line)
+{
+    std::vector<Corner> out;
+    const Vertex* v = Vtx_First(line->line.vertices);
+    for (int32_t i = 0; v && i < line->line.vertices->count; ++i, v = v->next)
+        out.push_back(Corner{v->x, v->y, v->flag});
+    return out;
+}
+
+// Two lines of one pen and width whose picked ends meet become one line (the joint once), with
+// the first one's attribute and owner and its picked vertices held again; false when no two do.
+bool joinOnce(Workspace* w, WindowPick& p)
+{
+    for (const Pick& a : p.picks) {
+        const int lastA = a.line->line.vertices->count - 1;
+        if (a.vertex != 0 && a.vertex != lastA)
+            continue;
+        const GeomPoint va = vertexAt(a.line, a.vertex);
+        for (const Pick& b : p.picks) {
+            if (b.line == a.line || b.owner != a.owner || b.line->aperture != a.line->aperture || b.line->width != a.line->width)
+                continue;
+            const int lastB = b.line->line.vertices->count - 1;
+            if (b.vertex != 0 && b.vertex != lastB)
+                continue;
+            const GeomPoint vb = vertexAt(b.line, b.vertex);
+            if (va.x != vb.x || va.y != vb.y)
+                continue;
+            // A then B when A ends and B starts at the joint; B then A the other way round; both
+            // ending there: A then B reversed; both starting: A reversed then B.
+            std::vector<Corner> first = cornersAlong(a.line), second = cornersAlong(b.line);
+            std::vector<int> pickedA = cornersOf(p, a.line), pickedB = cornersOf(p, b.line);
+            auto flip = [](std::vector<Corner>& c, std::vector<int>& picked) {
+                std::reverse(c.begin(), c.end());
+                for (int& i : picked)
+                    i = static_cast<int>(c.size()) - 1 - i;
+            };
+            const bool aFirst = a.vertex == 0, bFirst = b.vertex == 0;
+            if (aFirst && !bFirst) {
+                std::swap(first, second);
+                std::swap(pickedA, pickedB);
+            } else if (!aFirst && !bFirst) {
+                flip(second, pickedB);
+            } else if (aFirst && bFirst) {
+                flip(first, pickedA);
+            }
+            std::vector<Corner> joined = first;
+            joined.insert(joined.end(), second.begin() + 1, second.end());
+            std::vector<int> picked = pickedA;
+            for (int i : pickedB)
+                picked.push_back(static_cast<int>(first.size()) - 1 + i);
+            Item* lineA = a.line;
+            Item* lineB = b.line;
+            Net* owner = a.owner;
+            const DrawAttr attr{lineA->layer, lineA->aperture, lineA->fill, lineA->width};
+            const int32_t tag = lineA->tag;
+            SList* list = owner ? owner->objects : Dsn_Of(w)->items;
+            p.picks.erase(std::remove_if(p.picks.begin(), p.picks.end(), [&](const Pick& q) { return q.line == lineA || q.line == lineB; }),
+                          p.picks.end());
+            Item_Delete(w, list, lineA, 1);
+            Item_Delete(w, list, lineB, 1);
+            SList* v = Node_NewList();
+            for (const Corner& c : joined)
+                Vtx_Append(v, c.x, c.y, c.flag);
+            Item* made = Item_CreateLine(w, list, v, &attr, owner, 1);
+            if (!made)
+                return false;
+            Item_SetTag(made, tag);
+            std::sort(picked.begin(), picked.end());
+            picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+            for (int i : picked)
+                p.picks.push_back(Pick{made, owner, i});
+            return true;
+        }
+    }
+    return false;
+}
+
 // Acting on a window's picks: vertices at pads and at junctions are left and listed in the log
 // (those that would qualify; the others go silently), the rest treated line by line.
 void actOnWindow(Workspace* w, WindowPick& p, bool chamfer)
@@ -207,6 +293,9 @@ void actOnWindow(Workspace* w, WindowPick& p, bool chamfer)
         if (Str_FormatChecked(text, sizeof text, Msg_GetText(kMsg, 13), name) < 0)
             text[0] = '\0';
         Ui_MessageBoxFlags(w, text, Msg_GetText(kMsg, chamfer ? 3 : 4), kMbOk | kMbIconExclamation);
+    }
+    Undo_EndStep(w);
+    while (joinOnce(w, p)) {
     }
     std::vector<Pick> pads, junctions, kept;
     for (const Pick& q : p.picks) {
@@ -238,7 +327,6 @@ void actOnWindow(Workspace* w, WindowPick& p, bool chamfer)
         std::fprintf(log, "\n");
     }
     p.picks = kept;
-    Undo_EndStep(w);
     while (!p.picks.empty()) {
         const Pick q = p.picks.front();
         const std::vector<int> corners = cornersOf(p, q.line);
@@ -266,9 +354,8 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, bool chamfer)
         p = WindowPick{};
         p.state = group ? 2 : 0;
         buildToolBar(w, chamfer);
-        // STAND-IN: the joining of selected line ends of one pen and the mill-path corners of
-        // the NC editor are not built; a window's vertices are treated line by line.
-        Svc_StandIn("line corners: joining selected line ends and the mill-path corners are not built");
+        // STAND-IN: the mill-path corners of the NC editor (commands 1273 and 1274) are not built.
+        Svc_StandIn("line corners: the mill-path corners of the NC editor are not built");
         break;
     case kCmdEventPoint:
         if (p.state == 2) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -261,6 +262,56 @@ TEST_F(LineCorners, AWindowTreatsItsCornersAndLogsThoseAtPads)
     EXPECT_NE(place.find("500"), std::string::npos) << place;
     ASSERT_EQ(chdir(here), 0);
     Msg_CloseCatalog();
+}
+
+// In a window two lines of one pen whose picked ends meet are joined and the joint treated; a
+// line of another pen meeting them there makes the point a junction, left and logged.
+TEST_F(LineCorners, AWindowJoinsLinesOfOnePenAndLeavesJunctions)
+{
+    TempDir dir;
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    D2f_RegisterCommands();
+    for (Layer* l = w->layers->head; l; l = l->next)
+        Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
+    D2f_State(w)->lineCorners = LineCornerParams{};
+    D2f_State(w)->lineCorners.chamferDistance = 50 * kMil;
+    const uint8_t mode = w->view->cursorMode;
+    w->view->cursorMode = static_cast<uint8_t>(mode | 0x80);
+    auto window = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        Cmd_Start(w, 1271);
+        Cmd_SendEvent(w, x0, y0, kCmdEventPoint);
+        Cmd_SendEvent(w, x1, y1, kCmdEventPoint);
+        Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    };
+    line({{0, 0}, {500 * kMil, 0}});
+    line({{500 * kMil, 500 * kMil}, {500 * kMil, 0}}); // ends at the joint too
+    window(-10 * kMil, -10 * kMil, 510 * kMil, 510 * kMil);
+    ASSERT_EQ(items().size(), 1u);
+    const std::vector<GeomPoint> joined = points(items()[0]);
+    ASSERT_EQ(joined.size(), 4u) << "joined, and the joint chamfered";
+    EXPECT_EQ(joined[0].x, 0);
+    EXPECT_EQ(joined[1].x, 450 * kMil);
+    EXPECT_EQ(joined[3].y, 500 * kMil);
+    EXPECT_EQ(items()[0]->tag, 7);
+    // A corner where a line of another pen meets: a junction.
+    for (Item* it : items())
+        Item_Delete(w, Dsn_Of(w)->items, it, 1);
+    line({{0, 1000 * kMil}, {500 * kMil, 1000 * kMil}, {500 * kMil, 1500 * kMil}});
+    SList* v = Node_NewList();
+    Vtx_Append(v, 500 * kMil, 1000 * kMil, 0);
+    Vtx_Append(v, 900 * kMil, 1000 * kMil, 0);
+    const DrawAttr wide{layer, Dcode_Define(Dcode_TableOf(w), 1, 20 * kMil, 0, 0, nullptr, nullptr), 0, -1};
+    Item_CreateLine(w, Dsn_Of(w)->items, v, &wide, nullptr, 1);
+    window(-10 * kMil, 990 * kMil, 1000 * kMil, 1510 * kMil);
+    w->view->cursorMode = mode;
+    ASSERT_EQ(items().size(), 2u);
+    for (const Item* it : items())
+        EXPECT_LE(points(it).size(), 3u) << "nothing treated";
+    EXPECT_TRUE(std::filesystem::exists(dir.file("chamfer.err")));
+    ASSERT_EQ(chdir(here), 0);
 }
 
 } // namespace line_corner_test
