@@ -18,7 +18,9 @@
 //            group's size) and every recognised group is converted with all its occurrences.
 //            On internal layers guided by drill data the groups are taken at the drill hits: a
 //            pad covering its hit goes through the shape recognition, a ring around it becomes a
-//            flash of a Donut D-code. On the outer copper layers guided by their solder mask the
+//            flash of a Donut D-code, a ring cut by two to four alike spoke gaps a flash of a
+//            custom aperture drawn from it (drawn about the occurrence's centre, where the
+//            conversion puts the flash). On the outer copper layers guided by their solder mask the
 //            groups are the copper under each mask opening.
 #include <cstdint>
 #include <memory>
