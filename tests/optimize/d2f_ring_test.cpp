@@ -302,6 +302,22 @@ TEST_F(DrillRings, ThermalsWithUnlikeGapsStay)
     EXPECT_EQ(itemCount(), before);
 }
 
+// A thermal whose gaps are alike but whose ring is not the same all round (a stub on one of its
+// quarters) does not match its own turned picture and is left as drawn.
+TEST_F(DrillRings, AThermalThatIsNotAlikeAllRoundStays)
+{
+    thermal(0, 0, 25 * kMil, 10 * kMil, {0, 90, 180, 270}, 30);
+    const double a = M_PI / 4;
+    auto at = [&](double r) { return GeomPoint{static_cast<int32_t>(std::lround(r * std::cos(a))), static_cast<int32_t>(std::lround(r * std::sin(a)))}; };
+    line(16 * kMil, at(25 * kMil), at(33 * kMil));
+    line(2 * kMil, at(25 * kMil), at(26 * kMil)); // a fine pen: the picture's pixel is 2 mil
+    hit(0, 0);
+    const int before = itemCount();
+    run();
+    EXPECT_TRUE(flashes().empty());
+    EXPECT_EQ(itemCount(), before);
+}
+
 // Two thermals drawn alike share one custom definition and one D-code.
 TEST_F(DrillRings, ThermalsDrawnAlikeShareOneDcode)
 {

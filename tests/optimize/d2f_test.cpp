@@ -203,6 +203,9 @@ TEST_F(DrawsToFlash, TheMaskGuidedWalkTakesOnlyTheCopperUnderTheOpenings)
     const int32_t opening = define(kApTypeRound, 70 * kMil);
     Node_Create(w, Dsn_Of(w)->freeNodes, -5 * kMil, 0, mask, opening, nullptr, 1);
     Node_Create(w, Dsn_Of(w)->freeNodes, 5 * kMil, 0, mask, opening, nullptr, 1);
+    // A mask object as large as the largest draw size is no opening: the round pad under it
+    // stays unguided.
+    Node_Create(w, Dsn_Of(w)->freeNodes, 500 * kMil, 0, mask, define(kApTypeRound, 200 * kMil), nullptr, 1);
     for (const int32_t guide : {1, 0}) {
         SCOPED_TRACE(guide ? "mask guided" : "without guide");
         clearLayer();

@@ -229,15 +229,21 @@ TEST_F(Teardrops, ALargeMultipleMakesTheSteppedTeardropsFirst)
 {
     pad(kApTypeRound, 60 * kMil, 0, 0, 0);
     trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
-    TD_Run(w, kTdLines, 300, 0);
-    const auto lines = teardropLines();
-    ASSERT_EQ(lines.size(), 2u);
-    std::vector<double> tips;
-    for (const auto& l : lines)
-        tips.push_back(distance(l[1], {0, 0}));
-    std::sort(tips.begin(), tips.end());
-    EXPECT_NEAR(tips[0], 40 * kMil, 1);
-    EXPECT_NEAR(tips[1], 45 * kMil, 1);
+    // With the design-rule test too: the stepped teardrops overlap each other, the pad and the
+    // trace, all one conductor, so none is refused.
+    for (const int drc : {0, 1}) {
+        SCOPED_TRACE(drc ? "with the design-rule test" : "without");
+        const TdResult r = TD_Run(w, kTdLines, 300, drc);
+        EXPECT_EQ(r.logged, 0);
+        const auto lines = teardropLines();
+        ASSERT_EQ(lines.size(), 2u);
+        std::vector<double> tips;
+        for (const auto& l : lines)
+            tips.push_back(distance(l[1], {0, 0}));
+        std::sort(tips.begin(), tips.end());
+        EXPECT_NEAR(tips[0], 40 * kMil, 1);
+        EXPECT_NEAR(tips[1], 45 * kMil, 1);
+    }
 }
 
 } // namespace teardrop_test
