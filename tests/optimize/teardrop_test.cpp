@@ -367,6 +367,16 @@ TEST_F(Teardrops, ASelectedViaGetsATeardropOnItsPadstackPad)
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 3u);
     EXPECT_NEAR(distance(lines[0][1], {0, 0}), 35 * kMil, 1);
+    // A via selected without a layer counts on every layer; one naming another layer on none.
+    TD_Run(w, kTdDelete, 100, 0);
+    Layer* other = Layer_AppendNew(w->layers);
+    for (Layer* named : {static_cast<Layer*>(nullptr), other}) {
+        Sel_Clear(Sel_CurrentList(w));
+        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelVia, nullptr, via, named, nullptr));
+        TD_Run(w, kTdLines, 100, 0);
+        EXPECT_EQ(teardropLines().size(), named ? 0u : 1u);
+        TD_Run(w, kTdDelete, 100, 0);
+    }
 }
 
 } // namespace teardrop_test
