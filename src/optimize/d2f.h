@@ -18,7 +18,10 @@
 //            group's size) and every recognised group is converted with all its occurrences.
 //            On internal layers guided by drill data the groups are taken at the drill hits: a
 //            pad covering its hit goes through the shape recognition, a ring around it becomes a
-//            flash of a Donut D-code.
+//            flash of a Donut D-code, a ring cut by two to four alike spoke gaps a flash of a
+//            custom aperture drawn from it (drawn about the occurrence's centre, where the
+//            conversion puts the flash). On the outer copper layers guided by their solder mask the
+//            groups are the copper under each mask opening.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,6 +96,10 @@ struct D2fWsState {
     std::shared_ptr<void> drawToBorder;
     std::shared_ptr<void> drawToRaster;
     std::shared_ptr<void> drawToSymbol;
+    // The line corner commands' window picks (line_corner_cmd.cpp).
+    std::shared_ptr<void> cornerPick;
+    // The teardrop dialog's kept values (teardrop_cmd.cpp).
+    std::shared_ptr<void> teardropDialog;
 };
 D2fWsState* D2f_State(Workspace* w);
 // A command's own record in one of the state's slots, made on first use.

@@ -10,6 +10,7 @@
 #include "model/layer.h"
 #include "model/design_data.h"
 #include "model/lset.h"
+#include "model/net_node.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_query.h"
 #include "picking/meas_clear.h"
@@ -26,6 +27,8 @@ constexpr int kMsgCaption = 1;
 constexpr int kMsgInvalid = 4;
 constexpr int32_t kMaskTop = 11;
 constexpr int32_t kMaskBottom = 12;
+// Copper objects nearer than this to each other are one group under a mask opening or at a hit.
+constexpr int32_t kNear = 3175;
 
 // The smallest tolerance above 0 the run takes: 5,000 units in a metric workspace, else 6,350.
 int32_t smallestTolerance(Workspace* w) { return Units_CurrentUnit(w) == kUnitsMm ? 5000 : 6350; }
@@ -53,10 +56,63 @@ protected:
     {
     }
 
+    // Reads the layer and sets the work window; false when there is nothing to walk.
+    bool start()
+    {
+        reload();
+        if (candidates_->empty() || !meets(candidates_->extents(), picked_))
+            return false;
+        window_ = clipped(picked_, candidates_->extents());
+        return true;
+    }
+
+    // The object `first` of the set and every object of it within `near` of a member, grown
+    // until no more join; the members are marked taken.
+    std::vector<D2fObj> groupFrom(const std::vector<D2fObj>& set, size_t first, int32_t near, std::vector<uint8_t>* taken)
+    {
+        std::vector<D2fObj> group{set[first]};
+        (*taken)[first] = 1;
+        for (bool added = true; added;) {
+            added = false;
+            for (size_t i = 0; i < set.size(); ++i) {
+                if ((*taken)[i])
+                    continue;
+                for (const D2fObj& m : group)
+                    if (touches(w_, m, set[i], near)) {
+                        group.push_back(set[i]);
+                        (*taken)[i] = 1;
+                        added = true;
+                        break;
+                    }
+            }
+        }
+        return group;
+    }
+
     void reload()
     {
         candidates_ = std::make_unique<LayerObjects>(w_, layer_, filter_, !p_.excludeFlashes);
         all_ = std::make_unique<LayerObjects>(w_, layer_, everything_, true);
+    }
+
+    // The group through the shape recognition and, recognised, converted with its occurrences:
+    // the flashes made, or -1 when the run must end; `tried` tells whether a conversion ran (the
+    // layer's objects are then read again).
+    int recogniseAndConvert(std::vector<D2fObj>* group, bool* tried)
+    {
+        *tried = false;
+        D2fDefinition def;
+        Shape shape(w_, p_, window_, all_.get());
+        const int r = shape.recognise(group, &def);
+        if (r == kStop)
+            return -1;
+        if (r != kGoOn)
+            return 0;
+        *tried = true;
+        const int converted = convert(*group, def);
+        if (converted >= 0)
+            reload();
+        return converted;
     }
 
     int convert(const std::vector<D2fObj>& group, const D2fDefinition& def)
@@ -139,19 +195,14 @@ private:
             if (processed_.count(keyOf(seed)))
                 continue;
             std::vector<D2fObj> group = grow(seed);
-            D2fDefinition def;
-            Shape shape(w_, p_, window_, all_.get());
-            const int r = shape.recognise(&group, &def);
-            if (r == kStop)
-                return -1;
-            if (r != kGoOn)
-                continue;
-            const int converted = convert(group, def);
+            bool tried = false;
+            const int converted = recogniseAndConvert(&group, &tried);
             if (converted < 0)
                 return -1;
             made += converted;
-            // The layer changed: its objects are read again, and the tile's candidates with them.
-            reload();
+            if (!tried)
+                continue;
+            // The layer changed: the tile's candidates are read again.
             collect(tile, &candidates);
             k = static_cast<size_t>(-1);
         }
@@ -202,6 +253,102 @@ private:
     std::unordered_set<const void*> processed_;
 };
 
+// The walk of a copper layer guided by its solder-mask layer: the mask's small objects, joined
+// where they touch, are the openings; the copper under each opening is grouped (objects within
+// 3,175 units of each other) and each group goes through the shape recognition.
+class MaskWalk : private WalkBase {
+public:
+    MaskWalk(Workspace* w, const D2fAutoParams& p, Layer* layer, Layer* mask, const Box& picked)
+        : WalkBase(w, p, layer, picked), mask_(mask)
+    {
+    }
+
+    int run()
+    {
+        if (!start())
+            return 0;
+        const std::vector<D2fObj> openings = maskObjects();
+        std::vector<uint8_t> used(openings.size(), 0);
+        int made = 0;
+        for (size_t first = 0; first < openings.size(); ++first) {
+            if (used[first])
+                continue;
+            // Mask objects touch when their extents overlap and they lie less than 1 unit apart.
+            const std::vector<D2fObj> opening = groupFrom(openings, first, 0, &used);
+            Box tile = opening.front().ext;
+            for (const D2fObj& m : opening)
+                unite(&tile, m.ext);
+            const int r = underOpening(tile);
+            if (r < 0)
+                return -1;
+            made += r;
+        }
+        return made;
+    }
+
+private:
+    // Mask objects narrower and lower than the larger of the maximum sizes: items meeting the
+    // work window, flashes whose position lies in it.
+    std::vector<D2fObj> maskObjects() const
+    {
+        auto small = [](const Box& e, int64_t limit) {
+            return int64_t{e.xmax} - e.xmin < limit && int64_t{e.ymax} - e.ymin < limit;
+        };
+        const LayerObjects objects(w_, mask_, everything_, true);
+        const int64_t limit = std::max(p_.maxWidth, p_.maxHeight);
+        std::vector<D2fObj> out;
+        for (int32_t i = 0; i < objects.size(); ++i) {
+            const D2fObj& o = objects.at(i);
+            if (!small(o.ext, limit))
+                continue;
+            if (o.node ? (o.node->x >= window_.xmin && o.node->x <= window_.xmax && o.node->y >= window_.ymin &&
+                          o.node->y <= window_.ymax)
+                       : meets(o.ext, window_))
+                out.push_back(o);
+        }
+        return out;
+    }
+
+    // The copper objects inside one opening, grouped and recognised; read afresh after a
+    // conversion was tried.
+    int underOpening(const Box& tile)
+    {
+        int made = 0;
+        std::vector<D2fObj> copper = inside(tile);
+        std::vector<uint8_t> done(copper.size(), 0);
+        for (size_t first = 0; first < copper.size(); ++first) {
+            if (done[first])
+                continue;
+            std::vector<D2fObj> group = groupFrom(copper, first, kNear, &done);
+            if (group.size() == 1 && group.front().node)
+                continue; // a flash already
+            bool tried = false;
+            const int converted = recogniseAndConvert(&group, &tried);
+            if (converted < 0)
+                return -1;
+            made += converted;
+            if (!tried)
+                continue;
+            copper = inside(tile);
+            done.assign(copper.size(), 0);
+            first = static_cast<size_t>(-1);
+        }
+        return made;
+    }
+
+    std::vector<D2fObj> inside(const Box& tile) const
+    {
+        std::vector<int32_t> found;
+        candidates_->query(tile, false, &found);
+        std::vector<D2fObj> out;
+        for (int32_t i : found)
+            out.push_back(candidates_->at(i));
+        return out;
+    }
+
+    Layer* mask_;
+};
+
 // The drill layers of an internal layer: the NC layer of the first drill set holding it, then
 // the default drill layer (the first NC layer with plated drill hits) when that differs.
 std::vector<Layer*> drillLayersOf(Workspace* w, const Layer* layer)
@@ -226,7 +373,7 @@ std::vector<Layer*> drillLayersOf(Workspace* w, const Layer* layer)
 // The distance from a point to an object (0 or less: the object covers the point).
 int32_t distanceTo(Workspace* w, const D2fObj& o, GeomPoint p)
 {
-    SelItem* s = o.item ? Sel_NewItem(1, nullptr, o.item, nullptr, nullptr) : Sel_NewItem(kSelNode, o.node, nullptr, nullptr, nullptr);
+    SelItem* s = selItemOf(o);
     MeasDesc desc{}, point{};
     point.cls = kMeasFlash;
     point.at = p;
@@ -251,10 +398,8 @@ public:
 
     int run()
     {
-        reload();
-        if (candidates_->empty() || !meets(candidates_->extents(), picked_))
+        if (!start())
             return 0;
-        window_ = clipped(picked_, candidates_->extents());
         std::vector<GeomPoint> hits;
         for (const NcElement* e = Nc_FirstElement(drills_->ncElements); e; e = e->next) {
             if (e->type != kNcPlatedDrill && e->type != kNcUnplatedDrill)
@@ -296,7 +441,8 @@ private:
                 nearest = i;
             }
         }
-        std::vector<D2fObj> group = groupAround(around, nearest);
+        std::vector<uint8_t> taken(around.size(), 0);
+        std::vector<D2fObj> group = groupFrom(around, nearest, kNear, &taken);
         D2fDefinition def;
         int r = kLeave;
         if (best <= 0) {
@@ -306,16 +452,14 @@ private:
             Box u = group.front().ext;
             for (const D2fObj& o : group)
                 unite(&u, o.ext);
-            if (!ringCentred(u, hit, p_.tolerance)) {
-                // STAND-IN: the recognition of thermal reliefs (rings cut by spoke gaps, made
-                // custom apertures) is not built; such a group is left as it is.
-                Svc_StandIn("draws to flash: thermal reliefs at drill hits are not recognised");
-                return 0;
+            if (ringCentred(u, hit, p_.tolerance)) {
+                int32_t outer = 0, inner = 0;
+                r = measureDonut(w_, group, &outer, &inner);
+                if (r == kGoOn)
+                    r = defineDonut(w_, outer, inner, &def);
+            } else {
+                r = recogniseThermal(w_, p_, &group, around, hit, &def);
             }
-            int32_t outer = 0, inner = 0;
-            r = measureDonut(w_, group, &outer, &inner);
-            if (r == kGoOn)
-                r = defineDonut(w_, outer, inner, &def);
         }
         if (r == kStop)
             return -1;
@@ -324,30 +468,6 @@ private:
         const int made = convert(group, def);
         reload();
         return made;
-    }
-
-    // The object and every collected object within 3,175 units of a member.
-    std::vector<D2fObj> groupAround(const std::vector<D2fObj>& around, size_t first)
-    {
-        constexpr int32_t kNear = 3175;
-        std::vector<D2fObj> group{around[first]};
-        std::vector<uint8_t> taken(around.size(), 0);
-        taken[first] = 1;
-        for (bool added = true; added;) {
-            added = false;
-            for (size_t i = 0; i < around.size(); ++i) {
-                if (taken[i])
-                    continue;
-                for (const D2fObj& m : group)
-                    if (touches(w_, m, around[i], kNear)) {
-                        group.push_back(around[i]);
-                        taken[i] = 1;
-                        added = true;
-                        break;
-                    }
-            }
-        }
-        return group;
     }
 
     Layer* drills_;
@@ -375,19 +495,20 @@ int D2f_AutoRun(Workspace* w, Box window)
     for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l))
         if (l->type != d2f::kMaskTop && l->type != d2f::kMaskBottom)
             order.push_back(l);
-    // STAND-IN: the mask-guided walk (copper under the solder-mask openings) is not built; a
-    // layer it would guide is walked without guide, and the run says so.
-    bool masked = false;
-    for (Layer* l : order)
-        masked = masked || ((p.guides & 1) && l->type == 0) || ((p.guides & 2) && l->type == 3);
-    if (masked)
-        Svc_StandIn("draws to flash: the mask-guided walk is not built; the layers are walked without guide");
     int made = 0;
     for (Layer* l : order) {
         int r = 0;
         const bool internal = (p.guides & 4) && (l->type == 1 || l->type == 2 || l->type == 14);
         const std::vector<Layer*> drills = internal ? d2f::drillLayersOf(w, l) : std::vector<Layer*>{};
-        if (!drills.empty()) {
+        Layer* mask = nullptr;
+        if ((p.guides & 1) && l->type == 0)
+            mask = Layer_FindByType(Layer_CurrentList(w), d2f::kMaskTop);
+        else if ((p.guides & 2) && l->type == 3)
+            mask = Layer_FindByType(Layer_CurrentList(w), d2f::kMaskBottom);
+        if (mask) {
+            d2f::MaskWalk walk(w, p, l, mask, window);
+            r = walk.run();
+        } else if (!drills.empty()) {
             for (Layer* drill : drills) {
                 d2f::DrillWalk walk(w, p, l, drill, window);
                 const int n = walk.run();

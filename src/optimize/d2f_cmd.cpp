@@ -793,5 +793,6 @@ void D2f_RegisterCommands()
         Cmd_RegisterOp(op, autoOp);
     Edit_Services().matchStandardShape = matchStandardShape;
     TD_RegisterOps();
+    TD_RegisterCommands();
     LineCorner_RegisterCommands();
 }

@@ -9,6 +9,7 @@
 #include "raster/ras_mask.h"
 
 struct ApertureMask;
+struct SelItem;
 
 namespace d2f {
 
@@ -109,6 +110,9 @@ bool holdsBlock(const RasterBitmap* b, int32_t n);
 // The pixel size of a pattern: a quarter of the tolerance, or min(W, H) / 100 for tolerance 0;
 // at least 1.
 int32_t patternPixel(int32_t tolerance, int32_t w, int32_t h);
+
+// A new selection entry of the object (the caller releases it).
+SelItem* selItemOf(const D2fObj& o);
 
 // The aperture of an object's pen (a line, an arc) or flash; null for others.
 const Aperture* apertureOf(Workspace* w, const D2fObj& o);

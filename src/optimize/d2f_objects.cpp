@@ -14,6 +14,7 @@
 #include "model/model_range.h"
 #include "model/net_node.h"
 #include "model/node_ref.h"
+#include "model/sel_item.h"
 #include "model/workspace.h"
 #include "optimize/d2f_internal.h"
 #include "raster/ras_bitmap.h"
@@ -194,6 +195,11 @@ int32_t patternPixel(int32_t tolerance, int32_t w, int32_t h)
 {
     const int32_t p = tolerance > 0 ? tolerance / 4 : std::min(w, h) / 100;
     return std::max(p, 1);
+}
+
+SelItem* selItemOf(const D2fObj& o)
+{
+    return o.item ? Sel_NewItem(1, nullptr, o.item, nullptr, nullptr) : Sel_NewItem(kSelNode, o.node, nullptr, nullptr, nullptr);
 }
 
 const Aperture* apertureOf(Workspace* w, const D2fObj& o)

@@ -112,7 +112,7 @@ int measureDonut(Workspace* w, const std::vector<D2fObj>& group, int32_t* outer,
         return kLeave;
     {
         Masks own;
-        int rr = Ras_FlashAperture(w, ring.get(), own.list(), static_cast<int32_t>((int64_t{h[0]} + h[3]) / 2),
+        Ras_FlashAperture(w, ring.get(), own.list(), static_cast<int32_t>((int64_t{h[0]} + h[3]) / 2),
                           static_cast<int32_t>((int64_t{v[0]} + v[3]) / 2), donut.get(), 1);
     }
     Ras_Xor(ring.get(), drawn.get());

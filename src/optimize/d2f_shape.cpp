@@ -124,6 +124,160 @@ bool monotoneEdges(const std::vector<ProfileRow>& rows)
     return true;
 }
 
+// ---- Cleaning the edges of a picture ------------------------------------------------------
+
+constexpr int32_t kEdgeJump = 10;    // pixels a row's width may jump before it counts
+constexpr int32_t kPlateauRows = 10; // rows of one width after which that width is a plateau
+
+void keepSpan(RasterBitmap* b, int32_t row, int32_t first, int32_t last)
+{
+    for (int32_t x = 0; x < b->width; ++x)
+        if ((x < first || x > last) && Ras_GetPixel(b, x, row))
+            Ras_SetPixel(b, x, row, 0);
+}
+
+void clearRows(RasterBitmap* b, const std::vector<ProfileRow>& rows, size_t from, size_t to)
+{
+    for (size_t i = from; i < to; ++i)
+        if (rows[i].span > 0)
+            keepSpan(b, static_cast<int32_t>(i), 1, 0);
+}
+
+} // namespace
+
+// Stubs cleared away down the rows: a row narrower than the reference by more than 10 pixels
+// starts a stub (it and the following non-empty rows go); a row wider by more than 10 clears the
+// rows before it and becomes the reference; after more than 10 rows of one width that width is a
+// plateau, and a jump of more than 10 away from it clears the narrower side.
+void cleanEdges(RasterBitmap* b)
+{
+    const std::vector<ProfileRow> rows = profileOf(b, false, 0);
+    int32_t reference = -1, previous = -1, equal = 0;
+    bool plateau = false;
+    size_t start = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int32_t width = rows[i].span;
+        if (width == 0) {
+            if (reference >= 0)
+                break;
+            continue;
+        }
+        if (reference < 0) {
+            reference = previous = width;
+            start = i;
+            continue;
+        }
+        if (width < reference - kEdgeJump) {
+            size_t end = i;
+            while (end < rows.size() && rows[end].span > 0)
+                ++end;
+            clearRows(b, rows, i, end);
+            break;
+        }
+        if (width > reference + kEdgeJump) {
+            clearRows(b, rows, start, i);
+            reference = width;
+            start = i;
+            plateau = false;
+            equal = 0;
+        } else if (!plateau) {
+            reference = width;
+        }
+        equal = width == previous ? equal + 1 : 0;
+        if (!plateau && equal >= kPlateauRows) {
+            plateau = true;
+            reference = width;
+        }
+        previous = width;
+    }
+}
+
+// The picture's edges made to move alike from row to row, in the order given: when either edge
+// of the next row moves inwards both move in by the larger amount, otherwise both move out by
+// the smaller one; the excess pixels are cleared (none is ever set).
+void edgeSymmetric(RasterBitmap* b, bool downwards)
+{
+    const std::vector<ProfileRow> rows = profileOf(b, false, 0);
+    const int32_t n = static_cast<int32_t>(rows.size());
+    bool held = false;
+    int32_t first = 0, last = -1;
+    for (int32_t k = 0; k < n; ++k) {
+        const int32_t i = downwards ? k : n - 1 - k;
+        const ProfileRow& r = rows[static_cast<size_t>(i)];
+        if (r.span == 0)
+            continue;
+        if (!held) {
+            held = true;
+            first = r.first;
+            last = r.last;
+            continue;
+        }
+        const int32_t inLeft = r.first - first, inRight = last - r.last;
+        int32_t f, l;
+        if (inLeft > 0 || inRight > 0) {
+            const int32_t in = std::max(inLeft, inRight);
+            f = first + in;
+            l = last - in;
+        } else {
+            const int32_t out = std::min(-inLeft, -inRight);
+            f = first - out;
+            l = last + out;
+        }
+        f = std::max(f, r.first);
+        l = std::min(l, r.last);
+        keepSpan(b, i, f, l);
+        if (f > l)
+            break; // the picture ends here
+        first = f;
+        last = l;
+    }
+}
+
+namespace {
+
+// Of the cleaned pictures the one with the most set pixels: when it differs from the picture by
+// no block of the limit the group stays as it is (kLeave); otherwise the difference holds what
+// to strip (kStrip).
+int cleanedDifference(const RasterBitmap* picture, int32_t tolerance, bool withCentre, Bitmap* difference)
+{
+    auto like = [&](const RasterBitmap* of) {
+        RasterBitmap* made = nullptr;
+        return Bitmap(Ras_NewLike(&made, of) == kRasOk ? made : nullptr);
+    };
+    Bitmap turned = like(picture);
+    if (!turned || Ras_RotateInto(turned.get(), picture, 90) != kRasOk)
+        return kStop;
+    Bitmap best;
+    int64_t most = -1;
+    for (int source = 0; source < 2; ++source)
+        for (int pass = 0; pass < (withCentre ? 1 : 2); ++pass) {
+            Bitmap c = like(picture);
+            if (!c)
+                return kStop;
+            Ras_Copy(c.get(), source ? turned.get() : picture);
+            if (withCentre)
+                cleanEdges(c.get());
+            else
+                edgeSymmetric(c.get(), pass == 0);
+            if (source) {
+                Bitmap back = like(picture);
+                if (!back || Ras_RotateInto(back.get(), c.get(), 270) != kRasOk)
+                    return kStop;
+                c = std::move(back);
+            }
+            const int64_t set = Ras_CountSet(c.get());
+            if (set > most) {
+                most = set;
+                best = std::move(c);
+            }
+        }
+    Ras_Xor(best.get(), picture);
+    if (!holdsBlock(best.get(), limitOf(picture, tolerance)))
+        return kLeave;
+    *difference = std::move(best);
+    return kStrip;
+}
+
 bool anyRowWithRuns(const std::vector<ProfileRow>& rows)
 {
     for (const ProfileRow& r : rows)
@@ -175,10 +329,6 @@ bool zigzags(Workspace* w, const D2fObj& o)
     return false;
 }
 
-SelItem* selItemOf(const D2fObj& o)
-{
-    return o.item ? Sel_NewItem(1, nullptr, o.item, nullptr, nullptr) : Sel_NewItem(kSelNode, o.node, nullptr, nullptr, nullptr);
-}
 
 // A straight trace in several pieces: lines of similar pens whose vertices stay on one axis and
 // travel no further than the group is long.
@@ -377,7 +527,9 @@ int Shape::symmetry(const std::vector<D2fObj>& group, const Box& u, GeomPoint ce
     const std::vector<ProfileRow> columns = profileOf(b.get(), true, gap);
     if (anyRowWithRuns(rows) || anyRowWithRuns(columns))
         return kLeave;
-    return monotoneEdges(rows) && monotoneEdges(columns) ? kSymmetric : kCleanEdges;
+    if (monotoneEdges(rows) && monotoneEdges(columns))
+        return kSymmetric;
+    return cleanedDifference(b.get(), p_.tolerance, true, difference);
 }
 
 int Shape::fit(const std::vector<D2fObj>& group, const Box& u, D2fDefinition* def)
@@ -511,10 +663,21 @@ int Shape::profileAndFit(std::vector<D2fObj>* group, D2fDefinition* def)
         if (widthOf(u) < p_.minWidth || heightOf(u) < p_.minWidth)
             return kLeave;
         GeomPoint centre{};
-        if (!centreOf(*group, u, &centre))
-            return kLeave; // the edge-symmetric cut of a group without a centre is not made here
         Bitmap difference;
-        const int s = symmetry(*group, u, centre, &difference);
+        int s;
+        if (centreOf(*group, u, &centre)) {
+            s = symmetry(*group, u, centre, &difference);
+        } else {
+            // Without a centre the picture is made edge-symmetric instead.
+            const int32_t W = widthOf(u), H = heightOf(u);
+            Bitmap b = newSquare(patternPixel(p_.tolerance, W, H), std::max(W, H));
+            if (!b)
+                return kStop;
+            Ras_CentreAt(b.get(), centreX(u), centreY(u));
+            for (const D2fObj& o : *group)
+                paint(w_, o, b.get(), masks_);
+            s = cleanedDifference(b.get(), p_.tolerance, false, &difference);
+        }
         if (s == kSymmetric)
             return fit(*group, u, def);
         if (s != kStrip)

@@ -50,6 +50,16 @@ private:
     Masks masks_;
 };
 
+// The edge cleaning of a picture without a plain symmetry, top row first: a row narrower than
+// the reference by more than 10 pixels starts a stub that is cleared with the rows after it; a
+// row wider by more than 10 clears the rows before it; after more than 10 rows of one width that
+// width is held as the reference. Pixels are only cleared.
+void cleanEdges(RasterBitmap* b);
+// The edge-symmetric cut of a picture without a centre, from the first row (downwards) or the
+// last: from row to row both edges move in by the larger inward step, or out by the smaller
+// outward one.
+void edgeSymmetric(RasterBitmap* b, bool downwards);
+
 // Rings at drill hits. ringCentred: the hit lies inside the group's extents and nearer than the
 // tolerance to their centre ((min + max + 1) / 2), so the group is tried as a donut. measureDonut:
 // the ring's outer and inner diameters measured across the middle row and column of its picture
@@ -60,6 +70,13 @@ private:
 bool ringCentred(const Box& u, GeomPoint hit, int32_t tolerance);
 int measureDonut(Workspace* w, const std::vector<D2fObj>& group, int32_t* outer, int32_t* inner);
 int defineDonut(Workspace* w, int32_t outer, int32_t inner, D2fDefinition* def);
+// A thermal relief at a hit: the objects collected around the hit within reach of the group
+// join it; united, two, three or four pieces whose spoke gaps are alike and lie symmetric about
+// the hit, and whose picture turned about the hit matches the drawing, make a custom aperture of
+// the drawing (an equal definition and its D-code are shared) as the conversion definition.
+// kGoOn, or kLeave.
+int recogniseThermal(Workspace* w, const D2fAutoParams& p, std::vector<D2fObj>* group, const std::vector<D2fObj>& around,
+                     GeomPoint hit, D2fDefinition* def);
 // The edges across one axis (outer low, inner low, inner high, outer high): centres and sums of
 // the outer and inner pairs within 3,175 units.
 bool ringEdgesCentred(const int32_t e[4]);

@@ -73,16 +73,55 @@ int64_t LineCorner_SetBack(double px, double py, double vx, double vy, double nx
     return d;
 }
 
-int LineCorner_Treat(Workspace* w, Item* line, Net* owner, const std::vector<int>& corners, bool chamfer,
-                     const LineCornerParams& p, std::vector<Item*>* made)
+namespace {
+
+// The set-back of the marked vertex i of the points when it qualifies, else -1: it needs a next
+// vertex and a previous one (for the first vertex of a closed line the one before the last).
+int64_t cornerSetBack(const std::vector<Pt>& v, bool closed, const std::vector<char>& marked, int i, bool chamfer,
+                      const LineCornerParams& p)
 {
-    if (!w || !line || Item_GetKind(line) != kItemLine || !line->line.vertices)
-        return 0;
+    const int n = static_cast<int>(v.size());
+    const int prev = i == 0 ? (closed ? n - 2 : -1) : i - 1;
+    if (prev < 0 || i >= n - 1)
+        return -1;
+    return LineCorner_SetBack(v[prev].x, v[prev].y, v[i].x, v[i].y, v[i + 1].x, v[i + 1].y,
+                              marked[static_cast<size_t>(prev)] != 0, chamfer, p);
+}
+
+std::vector<Pt> pointsOf(const Item* line)
+{
     std::vector<Pt> v;
     const SList* list = line->line.vertices;
     const Vertex* q = Vtx_First(list);
     for (int32_t i = 0; q && i < list->count; ++i, q = q->next)
         v.push_back(Pt{double(q->x), double(q->y)});
+    return v;
+}
+
+} // namespace
+
+bool LineCorner_Qualifies(const Item* line, int index, const std::vector<int>& corners, bool chamfer, const LineCornerParams& p)
+{
+    if (!line || Item_GetKind(line) != kItemLine || !line->line.vertices)
+        return false;
+    const std::vector<Pt> v = pointsOf(line);
+    const int n = static_cast<int>(v.size());
+    if (n < 3 || index < 0 || index >= n)
+        return false;
+    std::vector<char> marked(static_cast<size_t>(n), 0);
+    for (int c : corners)
+        if (c >= 0 && c < n)
+            marked[static_cast<size_t>(c)] = 1;
+    const bool closed = v.front().x == v.back().x && v.front().y == v.back().y;
+    return cornerSetBack(v, closed, marked, index, chamfer, p) >= 0;
+}
+
+int LineCorner_Treat(Workspace* w, Item* line, Net* owner, const std::vector<int>& corners, bool chamfer,
+                     const LineCornerParams& p, std::vector<Item*>* made)
+{
+    if (!w || !line || Item_GetKind(line) != kItemLine || !line->line.vertices)
+        return 0;
+    const std::vector<Pt> v = pointsOf(line);
     const int n = static_cast<int>(v.size());
     if (n < 3)
         return 0;
@@ -101,13 +140,8 @@ int LineCorner_Treat(Workspace* w, Item* line, Net* owner, const std::vector<int
     for (int i = 0; i < n; ++i) {
         if (!marked[static_cast<size_t>(i)])
             continue;
-        int prev = i - 1;
-        if (i == 0)
-            prev = closed ? n - 2 : -1;
-        if (prev < 0 || i == n - 1)
-            continue;
-        const int64_t d = LineCorner_SetBack(v[prev].x, v[prev].y, v[i].x, v[i].y, v[i + 1].x, v[i + 1].y,
-                                             marked[static_cast<size_t>(prev)] != 0, chamfer, p);
+        const int prev = i == 0 ? n - 2 : i - 1;
+        const int64_t d = cornerSetBack(v, closed, marked, i, chamfer, p);
         if (d < 0)
             continue;
         at[static_cast<size_t>(i)] = static_cast<int>(cuts.size());

@@ -29,11 +29,27 @@ struct LineCornerParams {
 int64_t LineCorner_SetBack(double px, double py, double vx, double vy, double nx, double ny, bool previousMarked,
                            bool chamfer, const LineCornerParams& p);
 
+// Whether the vertex of the line qualifies with the given corners treated at once.
+bool LineCorner_Qualifies(const Item* line, int index, const std::vector<int>& corners, bool chamfer, const LineCornerParams& p);
+
 // Treats the corners at the given vertex indexes of the line (which must be a LINE of the
 // owner's object list, or of the design's items without owner): the number of corners treated;
 // the line is left as it was when none qualifies. Items made go to *made when given.
 int LineCorner_Treat(Workspace* w, Item* line, Net* owner, const std::vector<int>& corners, bool chamfer,
                      const LineCornerParams& p, std::vector<Item*>* made = nullptr);
 
+// The tool bar's settings. Lengths above 0 are taken as they are; an angle becomes the entry of
+// its list: the minimum 90 (83 and above), 75 (68-82), 60 (53-67) or 45 (below 53), the maximum
+// 90 (up to 97), 105 (98-112), 120 (113-127) or 135 (128 and above). False for a length not
+// above 0 (nothing changes).
+int32_t LineCorner_MinAngleEntry(int32_t angle);
+int32_t LineCorner_MaxAngleEntry(int32_t angle);
+bool LineCorner_SetChamferDistance(Workspace* w, int32_t value);
+bool LineCorner_SetFilletRadius(Workspace* w, int32_t value);
+void LineCorner_SetMinAngle(Workspace* w, int32_t value);
+void LineCorner_SetMaxAngle(Workspace* w, int32_t value);
+
 // The CAM editor's commands "edit_chamfer@" (1271) and "edit_fillet@" (1272).
+// Registers them and the tool bar's operations "change_backoff@" (10895), "change_radius@"
+// (10896), "change_minangle@" (10897) and "change_maxangle@" (10898).
 void LineCorner_RegisterCommands();

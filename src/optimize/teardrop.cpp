@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include "apertures/dcode_ops.h"
@@ -14,6 +15,7 @@
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
 #include "dispatch/cmd_registry.h"
+#include "drc/drc_violates.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
@@ -29,6 +31,8 @@
 #include "model/vertex.h"
 #include "optimize/d2f.h"
 #include "picking/sel_current.h"
+#include "picking/sel_list.h"
+#include "polygons/pad_index.h"
 #include "platform/os/svc_table.h"
 
 namespace {
@@ -37,7 +41,8 @@ constexpr int kMsg = 252;
 constexpr const char* kLogName = "teardrop.err";
 
 struct Pad {
-    const NetNode* node;
+    const NetNode* node; // the selected flash; null for a pin's or a via's pad
+    const Layer* layer;
     int type;        // aperture type: 1 round, 2 square, 3 rectangle
     double x, y;     // position
     double hw, hh;   // half width and height
@@ -126,9 +131,15 @@ public:
     void layer(Layer* l)
     {
         pads_.clear();
-        for (const NetNode* n : selected_)
-            if (n->layer == l)
-                addPad(n);
+        madeAt_.clear();
+        // The selected pins, flashes and vias with a pad on the layer.
+        PadIndexGroup* groups = nullptr;
+        PadIndex_FromSelection(w_, Sel_CurrentList(w_), l, &groups);
+        for (const PadIndexGroup* g = groups; g; g = g->next)
+            for (const PadIndexColumn* c = g->first; c; c = c->next)
+                for (const PadIndexRow* r = c->first; r; r = r->next)
+                    addPad(l, g->aperture, c->x, r->y);
+        PadIndex_Free(&groups);
         if (pads_.empty())
             return;
         deleteOld(l);
@@ -152,13 +163,21 @@ private:
         return v && (v->flag & kVtxTeardrop);
     }
 
-    void addPad(const NetNode* n)
+    // The selected flash of the aperture at the point on the layer, if the pad is one.
+    const NetNode* flashAt(const Layer* l, const Aperture* ap, int32_t x, int32_t y) const
     {
-        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w_), n->aperture);
+        for (const NetNode* n : selected_)
+            if (n->layer == l && n->x == x && n->y == y && Dcode_GetAperture(Dcode_TableOf(w_), n->aperture) == ap)
+                return n;
+        return nullptr;
+    }
+
+    void addPad(const Layer* l, const Aperture* ap, int32_t x, int32_t y)
+    {
         const int type = Ap_GetType(ap);
         if (type != kApTypeRound && type != kApTypeSquare && type != kApTypeRectangle)
             return;
-        Pad p{n, type, double(n->x), double(n->y), 0, 0, {}};
+        Pad p{flashAt(l, ap, x, y), l, type, double(x), double(y), 0, 0, {}};
         p.hw = Ap_GetSizeX(ap) / 2;
         p.hh = type == kApTypeRectangle ? Ap_GetSizeY(ap) / 2 : p.hw;
         if (type == kApTypeRectangle && std::fmod(std::fabs(ap->GetRotation()), 180.0) > 45.0 &&
@@ -263,7 +282,7 @@ private:
     {
         if (!log_)
             return;
-        const Layer* l = c.pad->node->layer;
+        const Layer* l = c.pad->layer;
         std::fprintf(log_, Msg_GetText(kMsg, number), Units_FormatPairCurrent(w_, snap(c.crossing.x), snap(c.crossing.y)).text,
                      l ? static_cast<int>(l->number + 1) : 0);
         std::fputc('\n', log_);
@@ -311,15 +330,54 @@ private:
         return onX && onY;
     }
 
-    void addLine(const std::vector<P>& pts, Item* line, Net* owner)
+    // A teardrop line with the trace's pen; false when it could not be made or breaks the
+    // clearances (with the design-rule test): a line of a net is then deleted at the end of the
+    // run, one of no net at once.
+    bool addLine(const std::vector<P>& pts, const Contact& c, Item* line, Net* owner)
     {
         SList* v = Node_NewList();
         for (const P& p : pts)
             Vtx_Append(v, snap(p.x), snap(p.y), kVtxTeardrop);
         const DrawAttr attr{line->layer, line->aperture, line->fill, -1};
-        if (Item_CreateLine(w_, owner ? owner->objects : Dsn_Of(w_)->items, v, &attr, owner, 1))
-            ++result.made;
+        SList* list = owner ? owner->objects : Dsn_Of(w_)->items;
+        Item* made = Item_CreateLine(w_, list, v, &attr, owner, 1);
+        if (!made)
+            return false;
+        if (drc_ && Drc_ItemViolates(w_, made, line->layer, owner, ownOf(c, line))) {
+            if (owner)
+                rejectedLines_.push_back({made, list});
+            else
+                Item_Delete(w_, list, made, 1);
+            return false;
+        }
+        ++result.made;
+        madeAt_[c.pad].push_back(made);
+        return true;
     }
+
+    // What a new teardrop joins: the pad, the trace and the teardrops made at the pad before.
+    std::vector<const void*> ownOf(const Contact& c, const Item* line)
+    {
+        std::vector<const void*> own{c.pad->node, line};
+        const auto at = madeAt_.find(c.pad);
+        if (at != madeAt_.end())
+            own.insert(own.end(), at->second.begin(), at->second.end());
+        return own;
+    }
+
+public:
+    // The teardrops the design-rule test rejected go when every layer is done.
+    void dropRejected()
+    {
+        for (const auto& [item, list] : rejectedLines_)
+            Item_Delete(w_, list, item, 1);
+        for (const auto& [node, list] : rejectedPads_)
+            Node_Delete(w_, list, node, 1);
+        rejectedLines_.clear();
+        rejectedPads_.clear();
+    }
+
+private:
 
     // Two legs from the tip on the trace's centre line, tangent to the circle R - g.
     bool roundTeardrop(const Contact& c, Item* line, Net* owner, double g, int f)
@@ -337,8 +395,7 @@ private:
         const double theta = std::atan2(tip.y - centre.y, tip.x - centre.x), alpha = std::acos(rho / d);
         const P t1 = centre + P{std::cos(theta + alpha), std::sin(theta + alpha)} * rho;
         const P t2 = centre + P{std::cos(theta - alpha), std::sin(theta - alpha)} * rho;
-        addLine({t1, tip, t2}, line, owner);
-        return true;
+        return addLine({t1, tip, t2}, c, line, owner);
     }
 
     // The V on the edge the crossing lies on, in the edge's frame (edge on the x axis, the pad
@@ -397,8 +454,7 @@ private:
         }
         for (P& q : pts)
             q = fromFrame(q);
-        addLine(pts, line, owner);
-        return true;
+        return addLine(pts, c, line, owner);
     }
 
     void padTeardrop(const Contact& c, Item* line, Net* owner, double g)
@@ -418,10 +474,17 @@ private:
             return;
         int isDesign = 0;
         SList* list = owner ? owner->nodes : Node_EditorList(w_, &isDesign);
-        if (NetNode* n = Node_Create(w_, list, snap(c.crossing.x), snap(c.crossing.y), line->layer, index, owner, 1)) {
-            n->flags |= kNodeTeardrop;
-            ++result.made;
+        NetNode* n = Node_Create(w_, list, snap(c.crossing.x), snap(c.crossing.y), line->layer, index, owner, 1);
+        if (!n)
+            return;
+        if (drc_ && Drc_NodeViolates(w_, n, line->layer, owner, ownOf(c, line))) {
+            logNotMade(c, 5);
+            rejectedPads_.push_back({n, list});
+            return;
         }
+        n->flags |= kNodeTeardrop;
+        madeAt_[c.pad].push_back(n);
+        ++result.made;
     }
 
     Workspace* w_;
@@ -431,6 +494,9 @@ private:
     std::FILE* log_;
     std::vector<const NetNode*> selected_;
     std::vector<Pad> pads_;
+    std::vector<std::pair<Item*, SList*>> rejectedLines_;
+    std::vector<std::pair<NetNode*, SList*>> rejectedPads_;
+    std::map<const Pad*, std::vector<const void*>> madeAt_;
 };
 
 bool copperLayer(const Layer* l) { return (l->type >= 0 && l->type <= 4) || l->type == 14; }
@@ -447,24 +513,25 @@ TdResult TD_Run(Workspace* w, int mode, int32_t multiple, int drc)
         result.status = 1;
         return result;
     }
-    if (drc)
-        // STAND-IN: the design-rule test of new teardrops (the item and node violation checks)
-        // is not built; every teardrop is kept.
-        Svc_StandIn("teardrops: the design-rule test of new teardrops is not built; every teardrop is kept");
+    // Teardrop pads leave the selection; the other flashes are remembered by their records.
     std::vector<const NetNode*> selected;
-    const SelList* sel = Sel_CurrentList(w);
-    for (const SelItem* s = sel ? sel->first : nullptr; s; s = s->next)
+    SelList* sel = Sel_CurrentList(w);
+    for (SelItem* s = sel ? sel->first : nullptr; s; s = s->next)
         if (s->kind == kSelNode) {
             const auto* n = static_cast<const NetNode*>(s->data[0]);
-            if (n && !Node_IsDeleted(n) && !(n->flags & kNodeTeardrop))
+            if (!n || Node_IsDeleted(n) || (n->flags & kNodeTeardrop))
+                Sel_MarkItem(s);
+            else
                 selected.push_back(n);
         }
+    Sel_DropMarked(sel);
     Undo_EndStep(w);
     Run run(w, mode, multiple, drc, log);
     run.select(selected);
     for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l))
         if (copperLayer(l) && l->itemRefs)
             run.layer(l);
+    run.dropRejected();
     result = run.result;
     // The log is closed by every run, whoever started it; kept when it holds lines.
     std::fclose(log);

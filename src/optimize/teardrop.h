@@ -34,3 +34,6 @@ TdResult TD_Run(Workspace* w, int mode, int32_t multiple, int drc);
 
 // Registers the operations "teardrop@" (10157), "teardrops@" (10330) and "teardrop_set@" (10331).
 void TD_RegisterOps();
+// Registers the commands "util_teardrp1@" (648: the dialog, then the pad pick and the run) and
+// "util_teardrop@" (641: the pad pick, then the dialog, whose OK stores the settings).
+void TD_RegisterCommands();

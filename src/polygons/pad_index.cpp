@@ -8,7 +8,14 @@
 #include "apertures/dcode_table.h"
 #include "core/mem_alloc.h"
 #include "model/aperture_base.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/net.h"
 #include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "model/sel_item.h"
+#include "model/via.h"
 
 namespace {
 
@@ -181,6 +188,76 @@ int PadIndex_AddNodeTol(Workspace* w, PadIndexGroup** groups, const NetNode* nod
 int PadIndex_AddNode(Workspace* w, PadIndexGroup** groups, const NetNode* node, const Layer* layer)
 {
     return PadIndex_AddNodeTol(w, groups, node, layer, 0);
+}
+
+namespace {
+
+int addAperture(Workspace* w, PadIndexGroup** groups, int32_t index, int32_t x, int32_t y, int32_t tolerance)
+{
+    const Aperture* ap = index >= 0 ? Dcode_GetAperture(Dcode_TableOf(w), index) : nullptr;
+    return ap ? PadIndex_AddTol(w, groups, ap, x, y, tolerance) : kPadIndexNotOnLayer;
+}
+
+} // namespace
+
+int PadIndex_AddPadstackPad(Workspace* w, PadIndexGroup** groups, int32_t x, int32_t y, const Padstack* padstack,
+                            const Layer* layer, int32_t tolerance)
+{
+    if (!padstack || !layer)
+        return kPadIndexNotOnLayer;
+    return addAperture(w, groups, Pstk_PadAperture(padstack, layer), x, y, tolerance);
+}
+
+int PadIndex_AddVia(Workspace* w, PadIndexGroup** groups, const Via* via, const Layer* layer, int32_t tolerance)
+{
+    return via ? PadIndex_AddPadstackPad(w, groups, via->x, via->y, via->padstack, layer, tolerance) : kPadIndexNotOnLayer;
+}
+
+int PadIndex_AddPin(Workspace* w, PadIndexGroup** groups, const PlacedComp* comp, const Pin* pin, Layer* layer,
+                    const Layer* pinLayer, int32_t tolerance)
+{
+    if (!comp || !pin || !layer)
+        return kPadIndexNotOnLayer;
+    const bool mirrored = !Comp_IsUnmirroredCode(comp->mirror);
+    if (pinLayer && pinLayer != layer && !mirrored)
+        return kPadIndexNotOnLayer;
+    GeomPoint at{pin->x, pin->y};
+    Xf_ComponentPointToWorld(comp, &at);
+    const int32_t index = mirrored && pinLayer ? Pin_PadApertureOnLayer(pin, pinLayer)
+                                                   : Pin_PadApertureOnLayerMapped(w, comp, pin, layer);
+    return addAperture(w, groups, index, at.x, at.y, tolerance);
+}
+
+std::vector<Via*> PadIndex_DesignVias(Workspace* w)
+{
+    std::vector<Via*> vias;
+    DesignData* d = Dsn_Of(w);
+    if (!d)
+        return vias;
+    for (Via* v = Via_First(d->freeVias); v; v = v->next)
+        vias.push_back(v);
+    for (Net* net = d->nets.head; net; net = net->next)
+        for (Via* v = Via_First(net->vias); v; v = v->next)
+            vias.push_back(v);
+    return vias;
+}
+
+void PadIndex_FromSelection(Workspace* w, const SelList* selection, Layer* layer, PadIndexGroup** groups)
+{
+    for (const SelItem* s = selection ? selection->first : nullptr; s; s = s->next) {
+        switch (s->kind) {
+        case kSelPin:
+            PadIndex_AddPin(w, groups, static_cast<const PlacedComp*>(s->data[0]), static_cast<const Pin*>(s->data[1]), layer,
+                            static_cast<const Layer*>(s->data[2]));
+            break;
+        case kSelNode: PadIndex_AddNode(w, groups, static_cast<const NetNode*>(s->data[0]), layer); break;
+        case kSelVia:
+            if (!s->data[2] || s->data[2] == layer)
+                PadIndex_AddVia(w, groups, static_cast<const Via*>(s->data[1]), layer);
+            break;
+        default: break;
+        }
+    }
 }
 
 PadIndexColumn* PadIndex_FirstColumnFrom(const PadIndexGroup* group, int32_t x)

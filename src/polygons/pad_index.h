@@ -16,12 +16,18 @@
 // Memory   every record comes from Mem_TryAlloc and goes back with its size; out of memory gives
 //          2 and leaves the index whole (freeable).
 #include <cstdint>
+#include <vector>
 
 #include "model/geom_types.h"
 
 class Aperture;
 struct Layer;
 struct NetNode;
+struct Padstack;
+struct SelList;
+struct Pin;
+struct PlacedComp;
+struct Via;
 struct Workspace;
 
 struct PadIndexRow {
@@ -63,6 +69,23 @@ int PadIndex_AddTol(Workspace* w, PadIndexGroup** groups, const Aperture* apertu
 int PadIndex_AddNode(Workspace* w, PadIndexGroup** groups, const NetNode* node, const Layer* layer);
 int PadIndex_AddNodeTol(Workspace* w, PadIndexGroup** groups, const NetNode* node, const Layer* layer,
                         int32_t tolerance);
+
+// A padstack's pad on the layer at the point, else 8.
+int PadIndex_AddPadstackPad(Workspace* w, PadIndexGroup** groups, int32_t x, int32_t y, const Padstack* padstack,
+                            const Layer* layer, int32_t tolerance = 0);
+// A via's padstack pad on the layer at its location, else 8.
+int PadIndex_AddVia(Workspace* w, PadIndexGroup** groups, const Via* via, const Layer* layer, int32_t tolerance = 0);
+// A placed pin's pad on the layer at its place in the design: with a pin layer other than the
+// layer, an unmirrored component's pin is skipped (8); otherwise its pad on the layer (a mirrored
+// component's pad through its paired layer), 8 when that resolves to no aperture.
+int PadIndex_AddPin(Workspace* w, PadIndexGroup** groups, const PlacedComp* comp, const Pin* pin, Layer* layer,
+                    const Layer* pinLayer, int32_t tolerance = 0);
+// The vias of the design: its own, then every net's, in list order.
+std::vector<Via*> PadIndex_DesignVias(Workspace* w);
+// A new index (tolerance 0) from a selection (the caller's current one; unhighlighting its items
+// is the caller's): its pins (kind 3, on the item's layer), flashes (kind 6, when on the layer)
+// and vias (kind 7, when the item names no layer or this one). *groups must be empty.
+void PadIndex_FromSelection(Workspace* w, const SelList* selection, Layer* layer, PadIndexGroup** groups);
 
 PadIndexColumn* PadIndex_FirstColumnFrom(const PadIndexGroup* group, int32_t x);
 PadIndexColumn* PadIndex_NextColumnUpTo(const PadIndexColumn* column, int32_t xLimit);

@@ -1,6 +1,7 @@
 // Redundant pads: a position index per aperture (columns of x, each with its rows of y) finds an
 // earlier pad of the same aperture within the tolerance in logarithmic time.
 #include "polygons/pad_remove.h"
+#include "polygons/pad_index.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -118,14 +119,8 @@ void showSummary(Workspace* w, int removed, int reported)
 template <class Visit>
 void forEachVia(Workspace* w, Visit visit)
 {
-    DesignData* d = Dsn_Of(w);
-    std::vector<Via*> vias; // the visit may delete the via it is given
-    for (Via* v = Via_First(d->freeVias); v; v = v->next)
-        vias.push_back(v);
-    for (Net* net = d->nets.head; net; net = net->next)
-        for (Via* v = Via_First(net->vias); v; v = v->next)
-            vias.push_back(v);
-    for (Via* v : vias)
+    // Collected first: the visit may delete the via it is given.
+    for (Via* v : PadIndex_DesignVias(w))
         visit(v);
 }
 

@@ -8,6 +8,7 @@
 #include "edit/edit_services.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_toolbar.h"
+#include "optimize/d2f.h"
 #include "shell/app_services.h"
 #include "shell/app_toolbar.h"
 
@@ -57,6 +58,22 @@ void Tb_RefreshEditField(Workspace* w, int32_t id)
         return;
     case 1184:
         Tb_ShowArcType(w, Arcs_ConvType(w));
+        return;
+    case 1209:
+    case 1211:
+    case 1213:
+    case 1215:
+        if (const D2fWsState* s = D2f_State(w)) {
+            const LineCornerParams& p = s->lineCorners;
+            if (id == 1209)
+                Tb_ShowBackoff(w, p.chamferDistance);
+            else if (id == 1211)
+                Tb_ShowRadius(w, p.filletRadius);
+            else if (id == 1213)
+                Tb_SelectMinAngle(w, p.minAngle);
+            else
+                Tb_SelectMaxAngle(w, p.maxAngle);
+        }
         return;
     default:
         return;

@@ -5,6 +5,7 @@
 // (the ring's width), or several concentric circles of a thinner pen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "apertures/ap_donut.h"
@@ -14,12 +15,14 @@
 #include "dispatch/cmd_command.h"
 #include "gerber/gbr_test_env.h"
 #include "model/aperture_base.h"
+#include "model/capdef.h"
 #include "model/item_ref.h"
 #include "model/node_ref.h"
 #include "model/vertex.h"
 #include "ncdata/nc_data.h"
 #include "optimize/d2f.h"
 #include "optimize/d2f_shape.h"
+#include "raster/ras_bitmap.h"
 
 namespace d2f_ring_test {
 
@@ -75,6 +78,24 @@ protected:
         Item_CreateLine(w, Dsn_Of(w)->items, v, &attr, nullptr, 1);
     }
 
+    // A thermal relief: arcs of the pen on the radius between gaps centred at the angles given
+    // (degrees), each gap `gap` degrees wide (one width per gap when `gaps` is given).
+    void thermal(int32_t x, int32_t y, int32_t radius, int32_t pen, std::vector<double> at, double gap, std::vector<double> gaps = {})
+    {
+        const DrawAttr attr{layer, define(kApTypeRound, pen), 0, -1};
+        if (gaps.empty())
+            gaps.assign(at.size(), gap);
+        auto point = [&](double deg) {
+            const double a = deg * M_PI / 180.0;
+            return GeomPoint{static_cast<int32_t>(std::lround(x + radius * std::cos(a))), static_cast<int32_t>(std::lround(y + radius * std::sin(a)))};
+        };
+        for (size_t i = 0; i < at.size(); ++i) {
+            const double from = at[i] + gaps[i] / 2, to = (i + 1 < at.size() ? at[i + 1] : at[0] + 360) - gaps[(i + 1) % at.size()] / 2;
+            const GeomPoint s = point(from), e = point(to);
+            Item_CreateArc(w, Dsn_Of(w)->items, x, y, radius, s.x, s.y, e.x, e.y, &attr, nullptr, 1);
+        }
+    }
+
     // A ring of one circle: outer and inner diameter.
     void ring(int32_t outer, int32_t inner, int32_t x, int32_t y) { circle((outer - inner) / 2, x, y, (outer + inner) / 4); }
 
@@ -89,6 +110,30 @@ protected:
             out.push_back({n->x, n->y, Ap_GetType(ap), Ap_GetSizeX(ap), Ap_GetType(ap) == kApTypeDonut ? ap->GetMinSize2() : Ap_GetSizeY(ap)});
         }
         return out;
+    }
+
+    // The union of the layer's objects' extents.
+    Box itemExtents()
+    {
+        Box u{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
+            D2fObj o;
+            o.item = r->item;
+            if (D2f_Extents(w, &o)) {
+                u.xmin = std::min(u.xmin, o.ext.xmin), u.xmax = std::max(u.xmax, o.ext.xmax);
+                u.ymin = std::min(u.ymin, o.ext.ymin), u.ymax = std::max(u.ymax, o.ext.ymax);
+            }
+        }
+        return u;
+    }
+
+    const NetNode* lastFlash() const
+    {
+        const NetNode* last = nullptr;
+        for (NodeRef* r = layer->nodeRefs ? layer->nodeRefs->head : nullptr; r; r = r->next)
+            if (r->node && !Node_IsDeleted(r->node))
+                last = r->node;
+        return last;
     }
 
     int itemCount() const
@@ -204,6 +249,96 @@ TEST_F(DrillRings, APadCoveringItsHitIsRecognisedByItsShape)
     EXPECT_EQ(itemCount(), 0);
 }
 
+// A thermal relief around a hit (its ring cut by two, three or four spoke gaps) becomes one
+// flash of a custom aperture of its own drawing, covering what was drawn; the arcs go.
+TEST_F(DrillRings, AThermalAtAHitBecomesAFlashOfACustomAperture)
+{
+    const struct {
+        const char* what;
+        std::vector<double> gaps;
+    } cases[] = {
+        {"four gaps", {0, 90, 180, 270}},
+        {"four gaps turned", {45, 135, 225, 315}},
+        {"two gaps", {90, 270}},
+        {"three gaps", {0, 90, 180}},
+    };
+    int32_t x = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 1000 * kMil;
+        const size_t before = flashes().size();
+        thermal(x, 0, 25 * kMil, 10 * kMil, c.gaps, 30);
+        const Box drawn = itemExtents();
+        hit(x, 0);
+        run();
+        const std::vector<Flash> got = flashes();
+        ASSERT_EQ(got.size(), before + 1);
+        EXPECT_EQ(got.back().type, kApTypeCustom);
+        EXPECT_EQ(itemCount(), 0);
+        // The flash's picture lies where the arcs lay (their chords within the aperture
+        // deviation of 635 units).
+        const NetNode* n = lastFlash();
+        const Box e = Ap_GetExtents(Dcode_GetAperture(table, n->aperture));
+        EXPECT_NEAR(n->x + e.xmin, drawn.xmin, 636);
+        EXPECT_NEAR(n->x + e.xmax, drawn.xmax, 636);
+        EXPECT_NEAR(n->y + e.ymin, drawn.ymin, 636);
+        EXPECT_NEAR(n->y + e.ymax, drawn.ymax, 636);
+    }
+}
+
+// Thermals whose gaps differ, or whose spokes do not cross at the hit, are left as drawn.
+TEST_F(DrillRings, ThermalsWithUnlikeGapsStay)
+{
+    // Two gaps of 30 and 45 degrees on a 25 mil radius: their widths differ by far more than a
+    // fiftieth of the ring's size.
+    thermal(0, 0, 25 * kMil, 10 * kMil, {90, 270}, 0, {30, 45});
+    hit(0, 0);
+    // Four gaps with one pair off the right angle.
+    thermal(1000 * kMil, 0, 25 * kMil, 10 * kMil, {0, 70, 180, 250}, 30);
+    hit(1000 * kMil, 0);
+    const int before = itemCount();
+    run();
+    EXPECT_TRUE(flashes().empty());
+    EXPECT_EQ(itemCount(), before);
+}
+
+// A thermal whose gaps are alike but whose ring is not the same all round (a stub on one of its
+// quarters) does not match its own turned picture and is left as drawn.
+TEST_F(DrillRings, AThermalThatIsNotAlikeAllRoundStays)
+{
+    thermal(0, 0, 25 * kMil, 10 * kMil, {0, 90, 180, 270}, 30);
+    const double a = M_PI / 4;
+    auto at = [&](double r) { return GeomPoint{static_cast<int32_t>(std::lround(r * std::cos(a))), static_cast<int32_t>(std::lround(r * std::sin(a)))}; };
+    line(16 * kMil, at(25 * kMil), at(33 * kMil));
+    line(2 * kMil, at(25 * kMil), at(26 * kMil)); // a fine pen: the picture's pixel is 2 mil
+    hit(0, 0);
+    const int before = itemCount();
+    run();
+    EXPECT_TRUE(flashes().empty());
+    EXPECT_EQ(itemCount(), before);
+}
+
+// Two thermals drawn alike share one custom definition and one D-code.
+TEST_F(DrillRings, ThermalsDrawnAlikeShareOneDcode)
+{
+    thermal(0, 0, 25 * kMil, 10 * kMil, {0, 90, 180, 270}, 30);
+    hit(0, 0);
+    thermal(0, 1000 * kMil, 25 * kMil, 10 * kMil, {0, 90, 180, 270}, 30);
+    hit(0, 1000 * kMil);
+    run();
+    ASSERT_EQ(flashes().size(), 2u);
+    std::vector<int32_t> apertures;
+    for (NodeRef* r = layer->nodeRefs->head; r; r = r->next)
+        if (r->node && !Node_IsDeleted(r->node))
+            apertures.push_back(r->node->aperture);
+    ASSERT_EQ(apertures.size(), 2u);
+    EXPECT_EQ(apertures[0], apertures[1]);
+    int definitions = 0;
+    for (CapDef* d = Obj_DesignCapDefs(w, 0)->first; d; d = d->next)
+        ++definitions;
+    EXPECT_EQ(definitions, 1);
+}
+
 // The decision between the donut and the thermal test: the hit inside the group's extents and
 // nearer than the tolerance to their centre (min + max + 1) / 2.
 TEST(DrillRingRules, TheDonutTestRunsForAHitNearTheCentre)
@@ -241,6 +376,106 @@ TEST(DrillRingRules, EdgesAndRounding)
     } sizes[] = {{6349, 0}, {6350, 12700}, {12700, 12700}, {19049, 12700}, {19050, 25400}, {762000 + 6349, 762000}};
     for (const auto& r : sizes)
         EXPECT_EQ(d2f::toWholeMils(r.v), r.rounded) << r.v;
+}
+
+} // namespace d2f_ring_test
+
+namespace d2f_ring_test {
+
+// Pictures for the edge rules: row r spans the columns given (empty when first > last).
+struct Span {
+    int32_t first, last;
+};
+
+RasterBitmap* picture(const std::vector<Span>& rows, int32_t width = 60)
+{
+    RasterBitmap* b = nullptr;
+    if (Ras_NewBitmap(&b, 1, width, static_cast<int32_t>(rows.size())) != kRasOk)
+        return nullptr;
+    Ras_ClearBitmap(b);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int32_t x = rows[r].first; x <= rows[r].last; ++x)
+            Ras_SetPixel(b, x, static_cast<int32_t>(r), 1);
+    return b;
+}
+
+std::vector<Span> spans(const RasterBitmap* b)
+{
+    std::vector<Span> out;
+    for (int32_t r = 0; r < b->height; ++r) {
+        Span s{1, 0};
+        for (int32_t x = 0; x < b->width; ++x)
+            if (Ras_GetPixel(b, x, r)) {
+                if (s.first > s.last)
+                    s.first = x;
+                s.last = x;
+            }
+        out.push_back(s);
+    }
+    return out;
+}
+
+std::vector<Span> repeat(int n, Span s) { return std::vector<Span>(static_cast<size_t>(n), s); }
+std::vector<Span> operator+(std::vector<Span> a, const std::vector<Span>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The edge cleaning: a stub more than 10 pixels narrower than the rows above goes with the rows
+// after it; narrow rows above a row more than 10 pixels wider go; a taper of small steps stays.
+TEST(DrawsToFlashEdges, CleaningClearsStubsAndKeepsTapers)
+{
+    const std::vector<Span> pad = repeat(20, {10, 39});
+    const struct {
+        const char* what;
+        std::vector<Span> in, out;
+    } cases[] = {
+        {"a stub below", pad + repeat(8, {22, 26}), pad + repeat(8, {1, 0})},
+        {"a stub 11 narrower", pad + repeat(4, {15, 33}), pad + repeat(4, {1, 0})},
+        {"a step of 10 stays", pad + repeat(4, {15, 34}), pad + repeat(4, {15, 34})},
+        {"a stub above", repeat(6, {22, 26}) + pad, repeat(6, {1, 0}) + pad},
+        {"a taper", std::vector<Span>{{20, 29}, {18, 31}, {16, 33}, {14, 35}, {12, 37}, {10, 39}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RasterBitmap* b = picture(c.in);
+        ASSERT_NE(b, nullptr);
+        d2f::cleanEdges(b);
+        const std::vector<Span> got = spans(b);
+        const std::vector<Span>& want = c.out.empty() ? c.in : c.out;
+        ASSERT_GE(got.size(), want.size());
+        for (size_t r = 0; r < want.size(); ++r) {
+            EXPECT_EQ(got[r].first, want[r].first) << "row " << r;
+            EXPECT_EQ(got[r].last, want[r].last) << "row " << r;
+        }
+        Ras_FreeBitmap(&b);
+    }
+}
+
+// The edge-symmetric cut: an edge moving in takes the other in by the larger step; both moving
+// out go out by the smaller step; pixels are only cleared.
+TEST(DrawsToFlashEdges, TheEdgeSymmetricCutMovesBothEdgesAlike)
+{
+    RasterBitmap* b = picture({{10, 30}, {12, 30}, {8, 34}, {8, 34}});
+    ASSERT_NE(b, nullptr);
+    d2f::edgeSymmetric(b, true);
+    const std::vector<Span> got = spans(b);
+    const Span want[] = {{10, 30}, {12, 28}, {8, 32}, {8, 32}};
+    for (size_t r = 0; r < 4; ++r) {
+        EXPECT_EQ(got[r].first, want[r].first) << "row " << r;
+        EXPECT_EQ(got[r].last, want[r].last) << "row " << r;
+    }
+    Ras_FreeBitmap(&b);
+    // From the last row upwards the same rules run the other way.
+    b = picture({{8, 34}, {12, 30}, {10, 30}});
+    d2f::edgeSymmetric(b, false);
+    const std::vector<Span> up = spans(b);
+    EXPECT_EQ(up[1].first, 12);
+    EXPECT_EQ(up[1].last, 28);
+    EXPECT_EQ(up[0].first, 8);
+    EXPECT_EQ(up[0].last, 32);
+    Ras_FreeBitmap(&b);
 }
 
 } // namespace d2f_ring_test

@@ -151,11 +151,11 @@ protected:
     }
 
     // The automatic run over the whole layer with the sizes given (mil) and the tolerance.
-    int runAutomatic(int32_t maxSize, int32_t minWidth, int32_t tolerance = 2 * kMil)
+    int runAutomatic(int32_t maxSize, int32_t minWidth, int32_t tolerance = 2 * kMil, int32_t maskTop = 0)
     {
         Cmd_RunOp(w, 10500, 0, 1, 0, 0, 0, nullptr);
         Cmd_RunOp(w, 10501, maxSize, maxSize, minWidth, tolerance, 0, "");
-        Cmd_RunOp(w, 10624, 0, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, 10624, maskTop, 0, 0, 0, 0, nullptr);
         return Cmd_RunOp(w, 10634, 0, 0, 0, 0, 0, nullptr);
     }
 };
@@ -188,6 +188,36 @@ TEST_F(DrawsToFlash, PaintedPadsComeBackAsFlashesOfTheirShapeAndSize)
         EXPECT_NEAR(got[0].sx, c.sx, 1);
         EXPECT_NEAR(got[0].sy, c.sy, 1);
         EXPECT_EQ(itemCount(), 0);
+    }
+}
+
+// Guided by the top solder mask, only the copper under a mask opening is recognised: a painted
+// pad without an opening stays as it is, while the blind walk converts it too.
+TEST_F(DrawsToFlash, TheMaskGuidedWalkTakesOnlyTheCopperUnderTheOpenings)
+{
+    layer->type = 0;
+    Layer* mask = Layer_AppendNew(w->layers);
+    Layer_SetType(mask, 11);
+    Layer_SetState(mask, kLayerHidden);
+    // One opening of two touching mask flashes over the square pad, none over the round one.
+    const int32_t opening = define(kApTypeRound, 70 * kMil);
+    Node_Create(w, Dsn_Of(w)->freeNodes, -5 * kMil, 0, mask, opening, nullptr, 1);
+    Node_Create(w, Dsn_Of(w)->freeNodes, 5 * kMil, 0, mask, opening, nullptr, 1);
+    // A mask object as large as the largest draw size is no opening: the round pad under it
+    // stays unguided.
+    Node_Create(w, Dsn_Of(w)->freeNodes, 500 * kMil, 0, mask, define(kApTypeRound, 200 * kMil), nullptr, 1);
+    for (const int32_t guide : {1, 0}) {
+        SCOPED_TRACE(guide ? "mask guided" : "without guide");
+        clearLayer();
+        paint(kApTypeRectangle, 60 * kMil, 60 * kMil, 0, 0);
+        paint(kApTypeRound, 50 * kMil, 50 * kMil, 500 * kMil, 0);
+        runAutomatic(200 * kMil, 20 * kMil, 2 * kMil, guide);
+        const std::vector<Flash> got = flashes();
+        ASSERT_EQ(got.size(), guide ? 1u : 2u);
+        EXPECT_EQ(got[0].type, kApTypeRectangle);
+        EXPECT_NEAR(got[0].x, 0, 1);
+        EXPECT_NEAR(got[0].sx, 60 * kMil, 1);
+        EXPECT_EQ(itemCount(), guide ? 1 : 0);
     }
 }
 

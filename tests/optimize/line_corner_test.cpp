@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
@@ -16,7 +21,12 @@
 #include "model/vertex.h"
 #include "optimize/line_corner.h"
 #include "polyengine/poly_items.h"
+#include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
+#include "model/net_node.h"
 #include "support/design_fixture.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
 
 namespace line_corner_test {
 
@@ -160,6 +170,148 @@ TEST_F(LineCorners, TheSecondOfTwoCornersOnAShortSegmentIsLeft)
     const std::vector<Item*> now = items();
     ASSERT_EQ(now.size(), 1u);
     EXPECT_EQ(points(now[0]).size(), 5u);
+}
+
+// The tool bar's angle lists: a typed or stored angle becomes the entry of its list.
+TEST(LineCornerSettings, AnglesBecomeTheEntriesOfTheirLists)
+{
+    const struct {
+        int32_t angle, minimum, maximum;
+    } rows[] = {{120, 90, 120}, {90, 90, 90}, {83, 90, 90}, {82, 75, 90}, {70, 75, 90}, {68, 75, 90}, {67, 60, 90},
+                {53, 60, 90},   {52, 45, 90}, {0, 45, 90},  {97, 90, 90}, {98, 90, 105}, {100, 90, 105}, {112, 90, 105},
+                {113, 90, 120}, {127, 90, 120}, {128, 90, 135}, {400, 90, 135}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(LineCorner_MinAngleEntry(r.angle), r.minimum) << r.angle;
+        EXPECT_EQ(LineCorner_MaxAngleEntry(r.angle), r.maximum) << r.angle;
+    }
+}
+
+// The tool bar's operations, as a macro replays them: a 45 degree corner qualifies once the
+// minimum angle is lowered to 45, and a chamfer then sets back the distance typed.
+TEST_F(LineCorners, TheToolBarOperationsChangeWhatTheCommandTreats)
+{
+    D2f_RegisterCommands();
+    for (Layer* l = w->layers->head; l; l = l->next)
+        Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
+    D2fWsState* s = D2f_State(w);
+    ASSERT_NE(s, nullptr);
+    s->lineCorners = LineCornerParams{};
+    line({{0, 0}, {500 * kMil, 0}, {0, 500 * kMil}}); // 45 degrees at (500, 0)
+    auto chamferAtCorner = [&] {
+        Cmd_Start(w, 1271);
+        Cmd_SendEvent(w, 500 * kMil, 0, kCmdEventPoint);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    };
+    chamferAtCorner();
+    ASSERT_EQ(items().size(), 1u);
+    EXPECT_EQ(points(items()[0]).size(), 3u) << "45 degrees lies below the minimum of 75";
+    EXPECT_EQ(Cmd_RunOp(w, 10897, 45, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w, 10895, 50 * kMil, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w, 10895, 0, 0, 0, 0, 0, nullptr), 0) << "a set-back of 0 is refused";
+    EXPECT_EQ(s->lineCorners.minAngle, 45);
+    EXPECT_EQ(s->lineCorners.chamferDistance, 50 * kMil);
+    chamferAtCorner();
+    ASSERT_EQ(items().size(), 1u);
+    const std::vector<GeomPoint> p = points(items()[0]);
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[1].x, 450 * kMil);
+    EXPECT_EQ(p[1].y, 0);
+    // The radius and the maximum angle likewise; a maximum of 100 is stored as its entry 105.
+    EXPECT_EQ(Cmd_RunOp(w, 10896, 30 * kMil, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(Cmd_RunOp(w, 10898, 100, 0, 0, 0, 0, nullptr), 1);
+    EXPECT_EQ(s->lineCorners.filletRadius, 30 * kMil);
+    EXPECT_EQ(s->lineCorners.maxAngle, 105);
+}
+
+// With group mode a window picks the vertices and Back treats them: a corner at a pad is left
+// and listed in "chamfer.err", the others are chamfered.
+TEST_F(LineCorners, AWindowTreatsItsCornersAndLogsThoseAtPads)
+{
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+    TempDir dir;
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    D2f_RegisterCommands();
+    for (Layer* l = w->layers->head; l; l = l->next)
+        Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
+    D2f_State(w)->lineCorners = LineCornerParams{};
+    D2f_State(w)->lineCorners.chamferDistance = 50 * kMil;
+    line({{0, 0}, {500 * kMil, 0}, {500 * kMil, 500 * kMil}, {1000 * kMil, 500 * kMil}});
+    Node_Create(w, Dsn_Of(w)->freeNodes, 500 * kMil, 500 * kMil, layer,
+                Dcode_Define(Dcode_TableOf(w), 1, 60 * kMil, 0, 0, nullptr, nullptr), nullptr, 1);
+    const uint8_t mode = w->view->cursorMode;
+    w->view->cursorMode = static_cast<uint8_t>(mode | 0x80);
+    Cmd_Start(w, 1271);
+    Cmd_SendEvent(w, -10 * kMil, -10 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 1010 * kMil, 510 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    w->view->cursorMode = mode;
+    ASSERT_EQ(items().size(), 1u);
+    const std::vector<GeomPoint> p = points(items()[0]);
+    ASSERT_EQ(p.size(), 5u) << "one corner chamfered, the one at the pad left";
+    EXPECT_EQ(p[1].x, 450 * kMil);
+    EXPECT_EQ(p[3].x, 500 * kMil);
+    EXPECT_EQ(p[3].y, 500 * kMil);
+    std::ifstream log(dir.file("chamfer.err"));
+    std::string header, place;
+    ASSERT_TRUE(std::getline(log, header));
+    ASSERT_TRUE(std::getline(log, place));
+    EXPECT_NE(header.find("pads"), std::string::npos) << header;
+    EXPECT_NE(place.find("500"), std::string::npos) << place;
+    ASSERT_EQ(chdir(here), 0);
+    Msg_CloseCatalog();
+}
+
+// In a window two lines of one pen whose picked ends meet are joined and the joint treated; a
+// line of another pen meeting them there makes the point a junction, left and logged.
+TEST_F(LineCorners, AWindowJoinsLinesOfOnePenAndLeavesJunctions)
+{
+    TempDir dir;
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    D2f_RegisterCommands();
+    for (Layer* l = w->layers->head; l; l = l->next)
+        Layer_SetState(l, l == layer ? kLayerShown : kLayerHidden);
+    D2f_State(w)->lineCorners = LineCornerParams{};
+    D2f_State(w)->lineCorners.chamferDistance = 50 * kMil;
+    const uint8_t mode = w->view->cursorMode;
+    w->view->cursorMode = static_cast<uint8_t>(mode | 0x80);
+    auto window = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        Cmd_Start(w, 1271);
+        Cmd_SendEvent(w, x0, y0, kCmdEventPoint);
+        Cmd_SendEvent(w, x1, y1, kCmdEventPoint);
+        Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    };
+    line({{0, 0}, {500 * kMil, 0}});
+    line({{500 * kMil, 500 * kMil}, {500 * kMil, 0}}); // ends at the joint too
+    window(-10 * kMil, -10 * kMil, 510 * kMil, 510 * kMil);
+    ASSERT_EQ(items().size(), 1u);
+    const std::vector<GeomPoint> joined = points(items()[0]);
+    ASSERT_EQ(joined.size(), 4u) << "joined, and the joint chamfered";
+    EXPECT_EQ(joined[0].x, 0);
+    EXPECT_EQ(joined[1].x, 450 * kMil);
+    EXPECT_EQ(joined[3].y, 500 * kMil);
+    EXPECT_EQ(items()[0]->tag, 7);
+    // A corner where a line of another pen meets: a junction.
+    for (Item* it : items())
+        Item_Delete(w, Dsn_Of(w)->items, it, 1);
+    line({{0, 1000 * kMil}, {500 * kMil, 1000 * kMil}, {500 * kMil, 1500 * kMil}});
+    SList* v = Node_NewList();
+    Vtx_Append(v, 500 * kMil, 1000 * kMil, 0);
+    Vtx_Append(v, 900 * kMil, 1000 * kMil, 0);
+    const DrawAttr wide{layer, Dcode_Define(Dcode_TableOf(w), 1, 20 * kMil, 0, 0, nullptr, nullptr), 0, -1};
+    Item_CreateLine(w, Dsn_Of(w)->items, v, &wide, nullptr, 1);
+    window(-10 * kMil, 990 * kMil, 1000 * kMil, 1510 * kMil);
+    w->view->cursorMode = mode;
+    ASSERT_EQ(items().size(), 2u);
+    for (const Item* it : items())
+        EXPECT_LE(points(it).size(), 3u) << "nothing treated";
+    EXPECT_TRUE(std::filesystem::exists(dir.file("chamfer.err")));
+    ASSERT_EQ(chdir(here), 0);
 }
 
 } // namespace line_corner_test

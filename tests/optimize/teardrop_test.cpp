@@ -18,7 +18,9 @@
 #include "model/design_data.h"
 #include "model/item_ref.h"
 #include "model/node_ref.h"
+#include "model/padstack.h"
 #include "model/vertex.h"
+#include "model/via.h"
 #include "optimize/d2f.h"
 #include "optimize/teardrop.h"
 #include "picking/sel_current.h"
@@ -27,6 +29,9 @@
 #include "support/test_paths.h"
 #include "apertures/ap_module.h"
 #include "polyengine/poly_items.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
+#include "platform/gdi/gdi_dc.h"
 
 #include <unistd.h>
 
@@ -68,6 +73,8 @@ protected:
         }
         Fixture_Destroy(&f);
         Msg_CloseCatalog();
+        UiResponder_Clear();
+        Gdi_Shutdown(); // the fonts that the dialogs' texts loaded
     }
 
     NetNode* pad(int type, int32_t sx, int32_t sy, int32_t x, int32_t y)
@@ -223,15 +230,154 @@ TEST_F(Teardrops, ALargeMultipleMakesTheSteppedTeardropsFirst)
 {
     pad(kApTypeRound, 60 * kMil, 0, 0, 0);
     trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
-    TD_Run(w, kTdLines, 300, 0);
+    // With the design-rule test too: the stepped teardrops overlap each other, the pad and the
+    // trace, all one conductor, so none is refused.
+    for (const int drc : {0, 1}) {
+        SCOPED_TRACE(drc ? "with the design-rule test" : "without");
+        const TdResult r = TD_Run(w, kTdLines, 300, drc);
+        EXPECT_EQ(r.logged, 0);
+        const auto lines = teardropLines();
+        ASSERT_EQ(lines.size(), 2u);
+        std::vector<double> tips;
+        for (const auto& l : lines)
+            tips.push_back(distance(l[1], {0, 0}));
+        std::sort(tips.begin(), tips.end());
+        EXPECT_NEAR(tips[0], 40 * kMil, 1);
+        EXPECT_NEAR(tips[1], 45 * kMil, 1);
+    }
+}
+
+} // namespace teardrop_test
+
+namespace teardrop_test {
+
+// With the design-rule test a teardrop that would come nearer than the rule set's clearances
+// (5 mil by default) to a neighbour on the layer is not kept: a line teardrop is logged as not
+// made, a pad teardrop is logged and removed at the end of the run. Without the test both stay.
+TEST_F(Teardrops, TheDesignRuleTestDropsTeardropsTooNearANeighbour)
+{
+    pad(kApTypeRound, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    // A short 2 mil line beside the trace and the pad, 6 mil from the trace's edge and 7 mil from
+    // the pad's, but under 4 mil from the edge of the teardrop's leg.
+    trace(2 * kMil, {{12 * kMil, 36 * kMil + kMil / 2}, {12 * kMil + kMil / 2, 36 * kMil + kMil / 2}});
+    struct Case {
+        int mode, drc;
+        int lines, pads, logged;
+    };
+    for (const Case& c : {Case{kTdLines, 0, 1, 0, 0}, Case{kTdLines, 1, 0, 0, 1}, Case{kTdPads, 0, 0, 1, 0}, Case{kTdPads, 1, 0, 0, 1}}) {
+        SCOPED_TRACE(std::string(c.mode == kTdLines ? "lines" : "pads") + (c.drc ? " with the test" : " without"));
+        TD_Run(w, kTdDelete, 100, 0);
+        const TdResult r = TD_Run(w, c.mode, 100, c.drc);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(static_cast<int>(teardropLines().size()), c.lines);
+        EXPECT_EQ(teardropPads(), c.pads);
+        EXPECT_EQ(r.logged, c.logged);
+        int flashes = 0;
+        for (NodeRef* n = layer->nodeRefs->head; n; n = n->next)
+            flashes += n->node && !Node_IsDeleted(n->node) ? 1 : 0;
+        EXPECT_EQ(flashes, 1 + c.pads) << "a rejected pad teardrop is removed";
+    }
+}
+
+} // namespace teardrop_test
+
+namespace teardrop_test {
+
+// Utilities > Teardrop: the dialog first (its OK stores kind, multiple and test), then pads
+// picked by points and a back that runs; the macro path (the settings operation, the picks
+// and back with no dialog shown) makes the same teardrop.
+TEST_F(Teardrops, TheTeardropCommandAsksPicksAndRunsAsAMacroReplaysIt)
+{
+    NetNode* round = pad(kApTypeRound, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    Sel_Clear(Sel_CurrentList(w));
+    ASSERT_NE(round, nullptr);
+    for (const bool dialog : {true, false}) {
+        SCOPED_TRACE(dialog ? "through the dialog" : "as a macro replays it");
+        TD_Run(w, kTdDelete, 100, 0);
+        Sel_Clear(Sel_CurrentList(w));
+        UiResponder_Clear();
+        w->interactive = dialog ? 1 : 0;
+        if (dialog) {
+            const int a = UiResponder_AnswerDialog("TEARDROP_DLG");
+            UiResponder_Press(a, 1001); // pad teardrops
+            UiResponder_SetText(a, 1006, "1.00");
+            UiResponder_SetCheck(a, 1008, 0);
+            UiResponder_Press(a, 1);
+        } else {
+            Cmd_RunOp(w, 10331, kTdPads, 100, 0, 0, 0, nullptr);
+        }
+        Cmd_Start(w, 648);
+        Cmd_SendEvent(w, 5 * kMil, 5 * kMil, kCmdEventPoint); // on the pad
+        Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+        EXPECT_EQ(UiResponder_Pending(), 0);
+        EXPECT_EQ(teardropPads(), 1);
+        EXPECT_TRUE(teardropLines().empty());
+        const D2fWsState* s = D2f_State(w);
+        EXPECT_EQ(s->teardropMode, kTdPads);
+        EXPECT_EQ(s->teardropMultiple, 100);
+        EXPECT_EQ(s->teardropDrc, 0);
+    }
+    w->interactive = 1;
+}
+
+// The dialog refuses a multiple below 0.1 (the message, the old value back, the dialog open);
+// Cancel then ends the command with nothing made.
+TEST_F(Teardrops, TheDialogRefusesASmallMultipleAndCancelEndsTheCommand)
+{
+    pad(kApTypeRound, 60 * kMil, 0, 0, 0);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    UiResponder_Clear();
+    w->interactive = 1;
+    const int a = UiResponder_AnswerDialog("TEARDROP_DLG");
+    UiResponder_SetText(a, 1006, "0.05");
+    UiResponder_Press(a, 1);
+    UiResponder_Press(a, 2);
+    const int box = UiResponder_AnswerBox("*", kIdOk);
+    ASSERT_GT(box, 0);
+    Cmd_Start(w, 648);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the refusal was shown";
+    EXPECT_TRUE(w->command == nullptr || w->command->done);
+    EXPECT_TRUE(teardropLines().empty());
+    EXPECT_EQ(teardropPads(), 0);
+}
+
+} // namespace teardrop_test
+
+namespace teardrop_test {
+
+// A selected via is a pad of the run: its padstack's round pad on the layer gets the same
+// tangent teardrop as a flash of that size would.
+TEST_F(Teardrops, ASelectedViaGetsATeardropOnItsPadstackPad)
+{
+    Padstack* stack = Pstk_Append(Pstk_Table(w));
+    ASSERT_NE(stack, nullptr);
+    Pstk_SetPad(stack, layer, Dcode_Define(Dcode_TableOf(w), kApTypeRound, 60 * kMil, 0, 0, nullptr, nullptr));
+    Via* via = Pstk_AddVia(w, Dsn_Of(w)->freeVias, 0, 0, stack, nullptr);
+    ASSERT_NE(via, nullptr);
+    trace(10 * kMil, {{0, 0}, {0, 300 * kMil}});
+    // Picked by a point of the command, as a macro replays it.
+    w->interactive = 0;
+    Cmd_RunOp(w, 10331, kTdLines, 100, 0, 0, 0, nullptr);
+    Cmd_Start(w, 648);
+    Cmd_SendEvent(w, 10 * kMil, -10 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    w->interactive = 1;
     const auto lines = teardropLines();
-    ASSERT_EQ(lines.size(), 2u);
-    std::vector<double> tips;
-    for (const auto& l : lines)
-        tips.push_back(distance(l[1], {0, 0}));
-    std::sort(tips.begin(), tips.end());
-    EXPECT_NEAR(tips[0], 40 * kMil, 1);
-    EXPECT_NEAR(tips[1], 45 * kMil, 1);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].size(), 3u);
+    EXPECT_NEAR(distance(lines[0][1], {0, 0}), 35 * kMil, 1);
+    // A via selected without a layer counts on every layer; one naming another layer on none.
+    TD_Run(w, kTdDelete, 100, 0);
+    Layer* other = Layer_AppendNew(w->layers);
+    for (Layer* named : {static_cast<Layer*>(nullptr), other}) {
+        Sel_Clear(Sel_CurrentList(w));
+        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelVia, nullptr, via, named, nullptr));
+        TD_Run(w, kTdLines, 100, 0);
+        EXPECT_EQ(teardropLines().size(), named ? 0u : 1u);
+        TD_Run(w, kTdDelete, 100, 0);
+    }
 }
 
 } // namespace teardrop_test

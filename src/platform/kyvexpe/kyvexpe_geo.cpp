@@ -245,6 +245,21 @@ bool onSeg(const Seg& s, cs_POINTREC p)
     return std::fabs(std::hypot(double(dx), double(dy)) - s.r) <= 0.5;
 }
 
+// An arc of a small sweep that strays less than a unit from its chord: its rounded end points
+// may put the chord's line anywhere across the disc, so it counts as its chord.
+bool flatArc(const Seg& s)
+{
+    const double a0 = std::atan2(double(s.s.y) - s.c.y, double(s.s.x) - s.c.x);
+    const double a1 = std::atan2(double(s.e.y) - s.c.y, double(s.e.x) - s.c.x);
+    double sweep = s.cw ? a0 - a1 : a1 - a0;
+    while (sweep < 0)
+        sweep += 2 * kPi;
+    if (sweep > kPi)
+        return false;
+    const double dx = double(s.e.x) - s.s.x, dy = double(s.e.y) - s.s.y;
+    return dx * dx + dy * dy < 8.0 * s.r;
+}
+
 int winding(const std::vector<Seg>& chain, cs_POINTREC p)
 {
     double sum = 0;
@@ -256,6 +271,10 @@ int winding(const std::vector<Seg>& chain, cs_POINTREC p)
         double turn = s.cw ? -2 * kPi : 2 * kPi;
         if (samePt(s.s, s.e)) {
             sum += inDiscStrict(s, p) ? turn : 0.0;
+            continue;
+        }
+        if (flatArc(s)) {
+            sum += chordAngle(s.s, s.e, p);
             continue;
         }
         int side = orient(s.s, s.e, p);

@@ -169,3 +169,35 @@ TEST(KyvexPEQuery, IntersectPointsInOrderAlongTheFirst)
 }
 
 } // namespace
+
+// A quarter of a ring with round ends as a union leaves it: between its end caps and its outer
+// arc lie arcs of one unit whose end points, rounded to whole units, put their chord's line
+// across the disc. Such an arc counts as its chord: a point beside the piece, inside the outer
+// arc's disc, is outside, and the piece keeps its distance to its neighbour above it.
+TEST(FlatArcs, AOneUnitArcOfTheOutlineCountsAsItsChord)
+{
+    PEGeom g = KyvexPE_NewPEPoly();
+    KyvexPE_AddVtx(g, 245345, -65740);
+    KyvexPE_AddArcToLine(g, 306681, -82175, 63500, 245345, -65740, 368017, -98610, 1);
+    KyvexPE_AddArcToLine(g, 306681, -82175, 63500, 368017, -98610, 368018, -98610, 0);
+    KyvexPE_AddArcToLine(g, 0, 0, 381000, 368018, -98610, 98610, -368018, 1);
+    KyvexPE_AddArcToLine(g, 0, 0, 381000, 98610, -368018, 98610, -368017, 0);
+    KyvexPE_AddArcToLine(g, 82175, -306681, 63500, 98610, -368017, 65740, -245345, 1);
+    KyvexPE_AddVtx(g, 97202, -234665);
+    KyvexPE_AddArcToLine(g, 0, 0, 254000, 97202, -234665, 245345, -65740, 0);
+    KyvexPE_ClosePoly(g);
+    EXPECT_EQ(KyvexPE_PtInPolys(g, 245345, 65740), 0);
+    EXPECT_EQ(KyvexPE_PtInPolys(g, 200000, -200000), 1);
+    // The same piece mirrored above the x axis, as its neighbour across a gap.
+    PEGeom above = KyvexPE_NewPEPoly();
+    KyvexPE_AddVtx(above, 245345, 65740);
+    KyvexPE_AddArcToLine(above, 306681, 82175, 63500, 245345, 65740, 368017, 98610, 0);
+    KyvexPE_AddArcToLine(above, 0, 0, 381000, 368017, 98610, 98610, 368017, 0);
+    KyvexPE_AddArcToLine(above, 82175, 306681, 63500, 98610, 368017, 65740, 245345, 0);
+    KyvexPE_AddArcToLine(above, 0, 0, 254000, 65740, 245345, 245345, 65740, 1);
+    KyvexPE_ClosePoly(above);
+    cs_POINTREC a{}, b{};
+    EXPECT_NEAR(KyvexPE_Distance(g, above, &a, &b), 2 * 18675, 2);
+    KyvexPE_DeleteGeom(g);
+    KyvexPE_DeleteGeom(above);
+}
