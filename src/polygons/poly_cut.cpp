@@ -477,7 +477,9 @@ bool boxInside(const Box& inner, const Box& outer)
 
 } // namespace
 
-int PolyCut_BorderFromSelection(Workspace* w, const SelList* selection, Layer* layer, SList* out, int32_t grow)
+namespace {
+
+int enclosedAreas(Workspace* w, const SelList* selection, Layer* layer, SList* out, int32_t grow, bool toBorder)
 {
     if (!selection || !selection->first || !out)
         return 1;
@@ -522,7 +524,7 @@ int PolyCut_BorderFromSelection(Workspace* w, const SelList* selection, Layer* l
     Poly_AddGeom(list, frameArea);
     Poly_AddGeom(list, holes);
     PEGeom merged = Poly_Merge(list, 1);
-    if (merged && PolyCfg_GetFillToBorder(w) && smallest / 2 > 0)
+    if (merged && toBorder && smallest / 2 > 0)
         merged = growBy(merged, smallest / 2, kPECornerMitre);
     DrawAttr attr{layer, -1, kFillFilled, 0};
     SList pieces{};
@@ -540,6 +542,18 @@ int PolyCut_BorderFromSelection(Workspace* w, const SelList* selection, Layer* l
         }
     }
     return 0;
+}
+
+} // namespace
+
+int PolyCut_BorderFromSelection(Workspace* w, const SelList* selection, Layer* layer, SList* out, int32_t grow)
+{
+    return enclosedAreas(w, selection, layer, out, grow, PolyCfg_GetFillToBorder(w) != 0);
+}
+
+int PolyCut_EnclosedAreas(Workspace* w, const SelList* selection, Layer* layer, SList* out, int32_t grow)
+{
+    return enclosedAreas(w, selection, layer, out, grow, false);
 }
 
 int PolyCut_InnermostPolygonAt(int32_t x, int32_t y, const SList* items, SList** outline)

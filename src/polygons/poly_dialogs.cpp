@@ -183,6 +183,14 @@ void accept(UiWindow* d, Run* r)
     Ui_EndDialog(d, 1);
 }
 
+// A click on a radio button chooses it within its group, then the controls follow.
+void choose(UiWindow* d, int first, int last, int id)
+{
+    if (Ui_IsWindowEnabled(Ui_GetDlgItem(d, id)))
+        Ui_CheckRadioButton(d, first, last, id);
+    follow(d);
+}
+
 UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
@@ -202,13 +210,15 @@ UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
     case kIdCancel: Ui_EndDialog(d, 0); break;
     case kPolyDlgDrawBorder:
     case kPolyDlgSelBorder:
-    case kPolyDlgAreaFill:
+    case kPolyDlgAreaFill: choose(d, kPolyDlgDrawBorder, kPolyDlgAreaFill, id); break;
     case kPolyDlgRaster:
     case kPolyDlgOutline:
-    case kPolyDlgVector:
+    case kPolyDlgVector: choose(d, kPolyDlgRaster, kPolyDlgVector, id); break;
     case kPolyDlgSolid:
     case kPolyDlgHatched:
-    case kPolyDlgDcodePattern:
+    case kPolyDlgDcodePattern: choose(d, kPolyDlgSolid, kPolyDlgDcodePattern, id); break;
+    case kPolyDlgFlood:
+    case kPolyDlgPour: Ui_CheckRadioButton(d, kPolyDlgFlood, kPolyDlgPour, id); break;
     case kPolyDlgActiveLayer: follow(d); break;
     default: break;
     }

@@ -16,7 +16,10 @@
 #include "model/model_undo.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/item_ops.h"
+#include "model/vertex.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
 #include "polygons/covered_data.h"
@@ -154,6 +157,96 @@ TEST_F(PourMacro, DialogPathEqualsTheMacro)
     ASSERT_EQ(pours().size(), 2u);
     EXPECT_NEAR(Poly_NetArea(pours()[1]), byMacro, 1e-6);
     EXPECT_EQ(outline(pours()[1]).substr(outline(pours()[1]).find('|')), voidsByMacro);
+}
+
+// Area Fill: four tracks of net WALL around a square with the foreign flash inside; a click in the
+// square pours it less the walls and the flash grown by the clearance. A click outside the walls
+// finds the area open and pours nothing.
+class AreaFillMacro : public PourMacro {
+protected:
+    void SetUp() override
+    {
+        PourMacro::SetUp();
+        walls(0);
+        const int32_t e = 200 * kPourMil;
+        const int m = w_->editorMode & 7;
+        w_->view->centre[m] = {e / 2, e / 2};
+        w_->view->worldSize[m] = {4 * e, 4 * e};
+        w_->view->screenSize[m] = {800, 800};
+    }
+    void walls(int32_t dx)
+    {
+        Net* wall = Net_FindOrCreate(w_, "WALL");
+        const int32_t e = 200 * kPourMil;
+        const GeomPoint corners[5] = {{dx, 0}, {dx, e}, {dx + e, e}, {dx + e, 0}, {dx, 0}};
+        for (int i = 0; i < 4; ++i) {
+            SList* v = Node_NewList();
+            Vtx_Append(v, corners[i].x, corners[i].y, 0);
+            Vtx_Append(v, corners[i + 1].x, corners[i + 1].y, 0);
+            const DrawAttr a{layer_, -1, 0, 10 * kPourMil};
+            Item_CreateLine(w_, wall->objects, v, &a, wall, 1);
+        }
+    }
+    static constexpr const char* kSettings = "setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\n"
+                                             "polyclearance@ 0.0100\r\npolyaddtype@ \"AreaFill\"\r\n";
+};
+
+TEST_F(AreaFillMacro, AClickInsideTheWallsPoursTheSquareLessTheClearances)
+{
+    play("area.mac", std::string(kSettings) + "add_poly_pouring@\r\naxy@ 0.05,0.05\r\nback@\r\n");
+    const std::vector<const Item*> p = pours();
+    ASSERT_EQ(p.size(), 1u);
+    // Inside the walls' edges (5 mils) and their clearance (10 mils): 170 mils a side; the flash's
+    // void has the radius 10 + 10 mils.
+    EXPECT_NEAR(mils2(Poly_NetArea(p[0])), 170.0 * 170 - M_PI * 20 * 20, 8.0);
+    Box b{};
+    Item_GetBox(&b, p[0]);
+    EXPECT_NEAR(b.xmin, 15 * kPourMil, 30);
+    EXPECT_NEAR(b.xmax, 185 * kPourMil, 30);
+    EXPECT_EQ(Item_First(p[0]->poly.voids) != nullptr, true);
+}
+
+TEST_F(AreaFillMacro, AClickOutsideTheWallsOrOnThemWarnsAndPoursNothing)
+{
+    play("settings.mac", kSettings);
+    const int shown = Ui_MessageBoxesShown();
+    w_->interactive = 1;
+    Cmd_Start(w_, 952);
+    Cmd_DeliverEvent(w_, 300 * kPourMil, 100 * kPourMil, kCmdEventPoint); // outside: open
+    Cmd_DeliverEvent(w_, 0, 100 * kPourMil, kCmdEventPoint);              // on a wall
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
+    w_->interactive = 0;
+    EXPECT_TRUE(pours().empty());
+    EXPECT_EQ(Ui_MessageBoxesShown() - shown, 2) << "one warning a click";
+}
+
+// The settings answered in Polygon Settings and the same click pour what the macro pours: the
+// second time in a copy of the walls and the flash a long way to the right.
+TEST_F(AreaFillMacro, DialogPathEqualsTheMacro)
+{
+    play("area.mac", std::string(kSettings) + "add_poly_pouring@\r\naxy@ 0.05,0.05\r\nback@\r\n");
+    ASSERT_EQ(pours().size(), 1u);
+    const double byMacro = Poly_NetArea(pours()[0]);
+    const int32_t dx = 1000 * kPourMil;
+    walls(dx);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, dx + 100 * kPourMil, 100 * kPourMil, layer_,
+                Node_First(Dsn_Of(w_)->freeNodes)->aperture, nullptr, 1);
+    w_->view->centre[w_->editorMode & 7].x += dx;
+    PolyCfg_SetAddType(w_, "DrawBorder");
+    w_->interactive = 1;
+    const int answer = UiResponder_AnswerDialog("POLYGONDLGBOX");
+    UiResponder_Press(answer, kPolyDlgRaster);
+    UiResponder_SetText(answer, kPolyDlgClearance, "0.0100");
+    UiResponder_Press(answer, kPolyDlgAreaFill);
+    UiResponder_SetCheck(answer, kPolyDlgActiveLayer, 1);
+    UiResponder_Press(answer, kPolyDlgOk);
+    Cmd_Start(w_, 208);
+    ASSERT_EQ(UiResponder_Pending(), 0);
+    Cmd_DeliverEvent(w_, dx + 50 * kPourMil, 50 * kPourMil, kCmdEventPoint);
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
+    w_->interactive = 0;
+    ASSERT_EQ(pours().size(), 2u) << Ui_LastMessageBoxText();
+    EXPECT_NEAR(Poly_NetArea(pours()[1]), byMacro, 1e-6);
 }
 
 // Over/Under Size replayed: the amount operation, then the command with the window's corners; the
