@@ -97,7 +97,8 @@ LogServices::LogServices()
     : SvcTable("polygons"), versionStamp(*this, "versionStamp", kSvcRequired, [](Workspace*) { return std::string(); }),
       readPattern(*this, "readPattern", kSvcRequired, [](Workspace*, const char*, PolyFillParams*) { return 0; }),
       writePattern(*this, "writePattern", kSvcRequired, [](Workspace*, const char*, const PolyFillParams*) { return 0; }),
-      chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; })
+      chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; }),
+      showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {})
 {
 }
 

@@ -47,6 +47,8 @@ struct LogServices : SvcTable {
     // The polygon dialogs' layer list (required, the layers): 0 for the new-layer entry, n for
     // layer number n - 1, -2 when cancelled. Default: -2.
     Service<int(Workspace* w, UiWindow* owner)> chooseLayer;
+    // The status line's text (required, the shell). Default: nothing.
+    Service<void(Workspace* w, const char* text)> showStatus;
 };
 LogServices& Log_Services();
 

@@ -20,6 +20,8 @@
 #include "model/vertex.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_services.h"
 #include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
 #include "polygons/covered_data.h"
@@ -302,6 +304,45 @@ TEST_F(PourMacro, RemoveCoveredDataReplays)
     EXPECT_EQ(count(), 2) << "the window holds neither";
     play("layer.mac", "setunit@ 2\r\nremove_covered_data_layer@ 0.0001,0,0,0\r\n");
     EXPECT_EQ(count(), 1);
+}
+
+// A Cancel in the meter fails the layer: its split lines and removed flashes come back.
+TEST_F(PourMacro, RemoveCoveredDataCancelledGivesTheLayerBack)
+{
+    for (Layer* l = Layer_CurrentList(w_)->head; l; l = l->next)
+        if (l != layer_)
+            Layer_SetState(l, kLayerHidden);
+    const NetNode* first = Node_First(Dsn_Of(w_)->freeNodes);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, first->x, first->y, layer_, first->aperture, nullptr, 1);
+    SList* v = Node_NewList();
+    for (int i = 0; i < 5; ++i)
+        Vtx_Append(v, i * 25 * kPourMil, 500 * kPourMil, 0);
+    const DrawAttr a{layer_, first->aperture, 0, -1};
+    Item_CreateLine(w_, Dsn_Items(w_), v, &a, nullptr, 1);
+    Undo_EndStep(w_);
+    auto layerData = [&] {
+        std::string s;
+        for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
+            if (n->layer == layer_)
+                s += "flash " + std::to_string(n->x) + "," + std::to_string(n->y) + "\n";
+        for (const Item* it = Item_First(Dsn_Items(w_)); it; it = it->next)
+            if (Item_GetLayer(it) == layer_)
+                s += "line of " + std::to_string(Vtx_ListCount(Item_GetVertices(it))) + "\n";
+        return s;
+    };
+    const std::string before = layerData();
+    static Workspace* program;
+    program = w_;
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    play("cancel.mac", "setunit@ 2\r\nremove_covered_data_layer@ 0.0001,0,0,0\r\n");
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the meter was shown";
+    EXPECT_EQ(layerData(), before);
+    play("again.mac", "setunit@ 2\r\nremove_covered_data_layer@ 0.0001,0,0,0\r\n");
+    EXPECT_EQ(layerData(), "flash 1270000,1270000\nline of 2\n") << "without the Cancel";
+    Meter_Close();
+    Meter_Reset();
+    Ui_DialogShell().resetAll();
 }
 
 } // namespace
