@@ -27,6 +27,7 @@
 #include "polygons/covered_data.h"
 #include "polygons/over_under.h"
 #include "polygons/poly_cfg.h"
+#include "polygons/poly_cut.h"
 #include "polygons/poly_dialogs.h"
 #include "polygons/poly_fill.h"
 #include "shell/app_macro_fixture.h"
@@ -126,6 +127,27 @@ TEST_F(PourMacro, PourWithIslandsKeepsTheSwitch)
                             "back@\r\nback@\r\n");
     EXPECT_EQ(pours().size(), 1u);
     EXPECT_EQ(PolyCfg_GetDeleteIslands(w_), 0);
+}
+
+// A Cancel in the pour's meter pours nothing; the next pour goes through.
+TEST_F(PourMacro, CancelledPourMakesNothing)
+{
+    static Workspace* program;
+    program = w_;
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    const std::string pour = std::string("setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\n"
+                                         "polyaddtype@ \"DrawBorder\"\r\nadd_poly_pouring@\r\n") +
+                             kPoints + "back@\r\nback@\r\n";
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    play("cancel.mac", pour);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the meter was shown";
+    EXPECT_TRUE(pours().empty());
+    EXPECT_EQ(PolyCut_GetState(w_), kPolyCutFailed);
+    play("again.mac", pour);
+    EXPECT_EQ(pours().size(), 1u);
+    Meter_Close();
+    Meter_Reset();
+    Ui_DialogShell().resetAll();
 }
 
 // The dialog's OK runs the same operations the macro holds; the points then make the same pour.
