@@ -17,6 +17,8 @@
 #include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_items.h"
 #include "polygons/covered_data.h"
+#include "polygons/log_files.h"
+#include "core/msg_catalog.h"
 
 namespace {
 
@@ -153,6 +155,19 @@ TEST_F(CoveredDataTest, MultiSegmentLinesAreSplitAndUndoGivesThemBack)
     EXPECT_EQ(Vtx_GetPoint(Vtx_Last(Item_GetVertices(joined))).x, 100 * kCvMil);
     Undo_UndoStep(w_);
     EXPECT_EQ(dump(), before);
+}
+
+// The per-layer work of the Gerber-to-NC conversion says on the status line what it does.
+TEST_F(CoveredDataTest, TheLayerRunShowsItsStatusText)
+{
+    static std::string shown;
+    shown.clear();
+    Log_Services().showStatus = [](Workspace*, const char* text) { shown = text; };
+    line(0, 10 * kCvMil, thin_);
+    run();
+    Log_Services().showStatus = nullptr;
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown, Msg_GetText(724, 19));
 }
 
 // Rejoining: a corner stays two segments; collinear pieces that overlap or meet become one line
