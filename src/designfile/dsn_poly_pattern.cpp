@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int32_t kNoSizeWidth = 63500; // stands for a D-code whose aperture has no size
-constexpr int kRoundShape = 1;
 constexpr int kCustomType = 6;
 
 bool is(std::string_view token, const char* word)
@@ -30,12 +28,7 @@ bool is(std::string_view token, const char* word)
     return Str_CompareNoCase(std::string(token).c_str(), word) == 0;
 }
 
-// The number of a round aperture of the width, found in or added to the table; 0 when none can be.
-int32_t roundDcode(Workspace* w, int32_t width)
-{
-    const int32_t index = Dcode_Define(Dcode_TableOf(w), kRoundShape, width, 0, 0.0, nullptr, Dcode_CustomDefsOf(w));
-    return index < 0 ? 0 : Dcode_IndexToNumber(index);
-}
+int32_t roundDcode(Workspace* w, int32_t width) { return Poly_RoundDcode(w, width); }
 
 void readHatchRows(Workspace* w, DsnLexer& lex, int32_t* word)
 {
@@ -152,13 +145,7 @@ void readCurrentForm(DsnLoad* L, int32_t* word)
 
 } // namespace
 
-int32_t PolyPat_DcodeSize(Workspace* w, int32_t dcode)
-{
-    if (dcode < 10)
-        return 0;
-    const int32_t size = Poly_DcodeSize(w, dcode);
-    return size > 0 ? size : kNoSizeWidth;
-}
+int32_t PolyPat_DcodeSize(Workspace* w, int32_t dcode) { return Poly_PatternWidth(w, dcode); }
 
 int PolyPat_ReadText(Workspace* w, const std::string& text, PolyFillParams* block)
 {

@@ -18,7 +18,9 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "dialogs/dlg_meter.h"
 #include "edit/arcs/arcs.h"
+#include "edit/edit_services.h"
 #include "journal/undo_journal.h"
 #include "layers/lyr_remove.h"
 #include "layers/lyr_scale.h"
@@ -129,6 +131,15 @@ struct Flattener {
     Layer* work;
     DrawAttr attr;
     std::vector<Obj> objs;
+    bool cancelled = false;
+
+    // The meter: opened with a title (percent 0) or stepped; false once it was cancelled.
+    bool meter(int message, int percent)
+    {
+        if (!cancelled && !Meter_Update(message ? Msg_GetText(kMsgOp, message) : nullptr, percent))
+            cancelled = true;
+        return !cancelled;
+    }
 
     ~Flattener()
     {
@@ -211,6 +222,7 @@ struct Flattener {
     // A dark entry: its layer copied onto the work layer, long lines cut into their segments.
     void dark(Layer* layer)
     {
+        Meter_ShowNotice(w, "%s", Msg_GetText(kMsgOp, 7));
         SelList* made = Sel_NewList();
         Edit_CopyLayerToList(w, layer->number, work->number, made);
         for (SelItem* s = made->first; s; s = s->next) {
@@ -233,6 +245,7 @@ struct Flattener {
         for (Item* item : r.items)
             enterCut(item, Dsn_Items(w));
         Sel_FreeList(made);
+        Meter_HideNotice(w);
     }
 
     void remove(Obj& o)
@@ -271,14 +284,33 @@ struct Flattener {
     void clear(Layer* layer)
     {
         PEGeom list = KyvexPE_NewPEList();
+        size_t total = 0, done = 0;
         for (NodeRef* r = Node_RefFirst(layer->nodeRefs); r; r = Node_RefNext(r))
+            ++total;
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
+            ++total;
+        auto counted = [&] { return ++done % 100 != 0 || meter(0, int(done * 100 / std::max<size_t>(total, 1))); };
+        if (!meter(10, 0)) {
+            Poly_DeleteGeom(list);
+            return;
+        }
+        for (NodeRef* r = Node_RefFirst(layer->nodeRefs); r && counted(); r = Node_RefNext(r))
             if (NetNode* n = r->node; n && !n->deleted && n->aperture >= 0)
                 if (PEGeom g = Fab_FlashShape(w, n->aperture, n->x, n->y, 0))
                     addWithRepeats(list, g, n->image);
-        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r && counted(); r = r->next)
             if (PEGeom g = Fab_ItemShape(w, r->item))
                 addWithRepeats(list, g, r->item->tag);
+        if (cancelled || !meter(11, 0)) {
+            Poly_DeleteGeom(list);
+            return;
+        }
         PEGeom merged = Poly_GetListSize(list) > 0 ? Poly_Merge(list, 1) : (Poly_DeleteGeom(list), nullptr);
+        if (KyvexPE_WasCancelled()) {
+            cancelled = true;
+            Poly_DeleteGeom(merged);
+            return;
+        }
         if (!merged)
             return;
         std::vector<PEGeom> shapes;
@@ -287,7 +319,10 @@ struct Flattener {
                 shapes.push_back(s);
         else
             shapes.push_back(merged);
-        for (PEGeom s : shapes) {
+        meter(8, 0);
+        for (size_t k = 0; k < shapes.size() && !cancelled; ++k) {
+            PEGeom s = shapes[k];
+            meter(0, int(k * 100 / shapes.size()));
             Box sb{};
             if (!Poly_GetBounds(s, &sb))
                 continue;
@@ -331,12 +366,14 @@ struct Flattener {
     // The lines left are joined again into polylines.
     void rejoin()
     {
+        Meter_ShowNotice(w, "%s", Msg_GetText(kMsgOp, 9));
         SelList* seeds = Sel_NewList();
         for (const Obj& o : objs)
             if (o.alive && o.item && Item_GetKind(o.item) == kItemLine)
                 Sel_Append(seeds, Sel_NewItem(kSelLayerObject, o.list, o.item, nullptr, work));
         Join_Segments(w, seeds, 1);
         Sel_FreeList(seeds);
+        Meter_HideNotice(w);
     }
 };
 
@@ -378,6 +415,14 @@ int CmpConv_FlattenByClipping(Workspace* w, int32_t number, int32_t target)
         }
     }
     {
+        char name[160], label[128];
+        Cmpst_FormatLabel(c, name, sizeof name);
+        Layer_FormatLabel(result, label, sizeof label);
+        std::snprintf(text, sizeof text, Msg_GetText(kMsgOp, 12), name, label);
+        Edit_Services().showPrompt(w, text);
+    }
+    bool cancelled = false;
+    {
         Flattener f{w, work, DrawAttr{work, -1, 1, 0}, {}};
         if (Cmpst_GetBackground(c) == kCmpstDark)
             f.frame();
@@ -385,6 +430,8 @@ int CmpConv_FlattenByClipping(Workspace* w, int32_t number, int32_t target)
         for (CompositeEntry* e = c->first; e; e = e->next)
             entries.push_back(e);
         for (CompositeEntry* e : entries) {
+            if (f.cancelled)
+                break;
             if (!e->layer || e->layer == work)
                 continue;
             if (e->polarity == kCmpstClear)
@@ -392,7 +439,17 @@ int CmpConv_FlattenByClipping(Workspace* w, int32_t number, int32_t target)
             else
                 f.dark(e->layer);
         }
-        f.rejoin();
+        Meter_Update(nullptr, -1);
+        cancelled = f.cancelled;
+        if (!cancelled)
+            f.rejoin();
+    }
+    if (cancelled) {
+        // Nothing of the run stays: the work layer goes, the target keeps what it had.
+        Edit_RemoveLayerQuiet(w, work->number, 0);
+        Undo_ClearJournal(w, w->editorMode);
+        message(w, Msg_GetText(kMsgOp, 5), kMbIconExclamation);
+        return 0;
     }
     if (result != work) {
         copyLayer(w, work, result);
@@ -423,6 +480,7 @@ int CmpConv_FlattenByAnalysis(Workspace* w, int32_t number, int32_t target)
         return 0;
     }
     Undo_EndStep(w);
+    Edit_Services().showPrompt(w, Msg_GetText(kMsgAnalysis, 1));
     char label[160];
     Cmpst_FormatLabel(c, label, sizeof label);
     std::snprintf(text, sizeof text, Msg_GetText(kMsgAnalysis, 4), label);

@@ -39,6 +39,8 @@
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
+#include "dialogs/dlg_meter.h"
+#include "polygons/log_files.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_window.h"
 #include "walk/ext_design.h"
@@ -115,11 +117,40 @@ private:
     std::unordered_map<int64_t, std::vector<size_t>> cells_;
 };
 
+// The meter of one layer's run: each step's title names the mode and the layer; a Cancel fails
+// the layer.
+struct Progress {
+    int mode;
+    std::string label;
+    bool cancelled = false;
+
+    std::string title(int message) const
+    {
+        char text[200];
+        std::snprintf(text, sizeof text, Msg_GetText(kMsgRun, message), mode, label.c_str());
+        return text;
+    }
+    // Opens (percent 0) or steps the meter; false once cancelled.
+    bool step(int message, int percent)
+    {
+        if (!cancelled && !Meter_Update(message ? title(message).c_str() : nullptr, percent))
+            cancelled = true;
+        return !cancelled;
+    }
+    void detail(int message, int count)
+    {
+        char text[120];
+        std::snprintf(text, sizeof text, Msg_GetText(kMsgRun, message), count);
+        Meter_SetText(text);
+    }
+};
+
 struct Search {
     Workspace* w;
     Layer* layer;
     Box window;
     int32_t tolerance;
+    Progress* progress;
     std::vector<Obj> objs;
     std::vector<uint32_t> seen;
     uint32_t stamp = 0;
@@ -206,17 +237,31 @@ struct Search {
         return out;
     }
 
-    // The covered objects, in the order found.
-    std::vector<size_t> run(bool padsUnderGraphics, bool graphicsUnderPads)
+    // Tests the candidates in order; false when the meter was cancelled.
+    bool test(const std::vector<size_t>& candidates, const Grid& index, int title, std::vector<size_t>* found)
     {
-        std::vector<size_t> found;
+        if (!progress->step(title, 0))
+            return false;
+        for (size_t n = 0; n < candidates.size(); ++n) {
+            const size_t c = candidates[n];
+            if (covered(c, index)) {
+                objs[c].alive = false;
+                found->push_back(c);
+                progress->detail(9, int(found->size()));
+            }
+            if (n % 100 == 99 && !progress->step(0, int((n + 1) * 100 / candidates.size())))
+                return false;
+        }
+        return true;
+    }
+
+    // The covered objects, in the order found; false when cancelled.
+    bool run(bool padsUnderGraphics, bool graphicsUnderPads, std::vector<size_t>* found)
+    {
         {
             const Grid index(objs, members(true, padsUnderGraphics), tolerance);
-            for (size_t c : members(true, false))
-                if (covered(c, index)) {
-                    objs[c].alive = false;
-                    found.push_back(c);
-                }
+            if (!test(members(true, false), index, 3, found))
+                return false;
         }
         std::vector<size_t> graphics = members(false, true);
         int32_t largest = 1;
@@ -231,12 +276,7 @@ struct Search {
             return std::min(kClasses - 1, size(a) / divisor) < std::min(kClasses - 1, size(b) / divisor);
         });
         const Grid index(objs, members(graphicsUnderPads, true), tolerance);
-        for (size_t c : graphics)
-            if (covered(c, index)) {
-                objs[c].alive = false;
-                found.push_back(c);
-            }
-        return found;
+        return test(graphics, index, 4, found);
     }
 };
 
@@ -271,6 +311,104 @@ void splitLines(Workspace* w, Layer* layer, const Box& window)
     }
 }
 
+// The rejoin: two-point lines of one list, one drawing attribute and one direction that lie on one
+// straight line and overlap or meet end to end become the one line spanning them. Lines reaching
+// beyond the window are left alone.
+struct Segment {
+    Item* item;
+    Net* owner;
+    GeomPoint a, b;
+    int64_t from, to; // the ends along the direction
+};
+
+struct LineKey {
+    const SList* list;
+    int32_t aperture, width;
+    int64_t dx, dy, offset; // the reduced direction and the line's place across it
+    bool operator==(const LineKey&) const = default;
+};
+
+struct LineKeyHash {
+    size_t operator()(const LineKey& k) const
+    {
+        size_t h = std::hash<const void*>()(k.list);
+        for (int64_t v : {int64_t(k.aperture), int64_t(k.width), k.dx, k.dy, k.offset})
+            h = h * 1000003u ^ std::hash<int64_t>()(v);
+        return h;
+    }
+};
+
+int64_t gcd64(int64_t a, int64_t b)
+{
+    a = a < 0 ? -a : a;
+    b = b < 0 ? -b : b;
+    while (b) {
+        const int64_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+int rejoinLines(Workspace* w, Layer* layer, const Box& window)
+{
+    std::unordered_map<LineKey, std::vector<Segment>, LineKeyHash> groups;
+    for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
+        Item* it = r->item;
+        if (Item_GetKind(it) != kItemLine || Vtx_ListCount(Item_GetVertices(it)) != 2)
+            continue;
+        Box b{};
+        Item_Extents(&b, w, it);
+        if (!inside(b, window))
+            continue;
+        const GeomPoint p = Vtx_GetPoint(Vtx_First(Item_GetVertices(it)));
+        const GeomPoint q = Vtx_GetPoint(Vtx_Next(Vtx_First(Item_GetVertices(it))));
+        int64_t dx = int64_t(q.x) - p.x, dy = int64_t(q.y) - p.y;
+        const int64_t g = gcd64(dx, dy);
+        if (g == 0)
+            continue;
+        dx /= g;
+        dy /= g;
+        if (dx < 0 || (dx == 0 && dy < 0))
+            dx = -dx, dy = -dy;
+        const SList* list = r->owner ? r->owner->objects : Dsn_Items(w);
+        const LineKey key{list, it->aperture, it->width, dx, dy, dx * p.y - dy * p.x};
+        int64_t s = dx * p.x + dy * p.y, e = dx * q.x + dy * q.y;
+        groups[key].push_back(Segment{it, r->owner, s <= e ? p : q, s <= e ? q : p, std::min(s, e), std::max(s, e)});
+    }
+    int joined = 0;
+    for (auto& [key, segs] : groups) {
+        if (segs.size() < 2)
+            continue;
+        std::sort(segs.begin(), segs.end(), [](const Segment& x, const Segment& y) { return x.from < y.from; });
+        size_t i = 0;
+        while (i < segs.size()) {
+            size_t j = i + 1;
+            Segment span = segs[i];
+            for (; j < segs.size() && segs[j].from <= span.to; ++j)
+                if (segs[j].to > span.to) {
+                    span.to = segs[j].to;
+                    span.b = segs[j].b;
+                }
+            if (j - i >= 2) {
+                SList* list = const_cast<SList*>(key.list);
+                Net* owner = segs[i].owner;
+                DrawAttr attr{};
+                Item_GetDrawAttr(segs[i].item, &attr);
+                SList* v = Node_NewList();
+                Vtx_Append(v, span.a.x, span.a.y, 0);
+                Vtx_Append(v, span.b.x, span.b.y, 0);
+                Item_CreateLine(w, list, v, &attr, owner, 1);
+                for (size_t k = i; k < j; ++k)
+                    Item_Delete(w, list, segs[k].item, 1);
+                joined += int(j - i) - 1;
+            }
+            i = j;
+        }
+    }
+    return joined;
+}
+
 } // namespace
 
 CvdParams* Cvd_Params(Workspace* w)
@@ -279,53 +417,97 @@ CvdParams* Cvd_Params(Workspace* w)
     return s ? &s->covered : nullptr;
 }
 
-int Cvd_RemoveCoveredOnLayer(Workspace* w, Layer* layer, const Box& window, int32_t tolerance, int padsUnderGraphics,
-                             int graphicsUnderPads, int moveToNewLayer)
+namespace {
+
+// One layer: split, search, removal (or the move to a new hidden layer) and rejoin under the
+// meter. With `askPads`, on a signal or mixed layer the user may keep the covered pads. A layer
+// that fails or is cancelled gives its changes back when `undoOnFailure` is set. The number of
+// objects taken away, -1 on failure.
+int removeCovered(Workspace* w, Layer* layer, const Box& window, int32_t tolerance, int padsUnderGraphics,
+                  int graphicsUnderPads, int moveToNewLayer, int mode, bool askPads, bool undoOnFailure)
 {
     if (!w || !layer)
         return -1;
     Undo_EndStep(w);
-    splitLines(w, layer, window);
-    Search s{w, layer, window, std::max(0, tolerance)};
-    s.collect();
-    const std::vector<size_t> found = s.run(padsUnderGraphics != 0, graphicsUnderPads != 0);
-    Layer* to = nullptr;
-    if (moveToNewLayer) {
-        to = Layer_AppendNew(Layer_CurrentList(w));
-        if (!to) {
-            Ui_MessageBoxFlags(w, Msg_GetText(kMsgRun, 18), Msg_GetText(kMsgRun, 1),
-                               kMbOk | kMbIconExclamation | kMbTaskModal);
+    char label[kLayerLabelSize] = "";
+    Layer_FormatLabel(layer, label, sizeof label);
+    Progress progress{mode, label};
+    const int result = [&] {
+        if (!progress.step(2, 0))
             return -1;
+        splitLines(w, layer, window);
+        Search s{w, layer, window, std::max(0, tolerance), &progress};
+        s.collect();
+        std::vector<size_t> found;
+        if (!s.run(padsUnderGraphics != 0, graphicsUnderPads != 0, &found))
+            return -1;
+        const int32_t type = Layer_GetType(layer);
+        if (askPads && (type == 0 || type == 3)) {
+            char text[300];
+            std::snprintf(text, sizeof text, Msg_GetText(kMsgRun, 20), Layer_TypeName(type, 0));
+            if (Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgRun, 1), kMbYesNo | kMbIconQuestion | kMbTaskModal) != kIdYes)
+                std::erase_if(found, [&](size_t i) { return s.objs[i].node != nullptr; });
         }
-        char name[64];
-        std::snprintf(name, sizeof name, "Layer_%d", layer->number + 1);
-        char text[160];
-        std::snprintf(text, sizeof text, Msg_GetText(kMsgRun, 17), name);
-        Layer_SetName(to, text);
-        Layer_SetType(to, Layer_GetType(layer));
-    }
-    for (size_t i : found) {
-        const Obj& o = s.objs[i];
-        SList* list = listOf(w, o);
-        if (o.node) {
-            if (to)
-                Node_Create(w, list, o.node->x, o.node->y, to, o.node->aperture, o.node->net, 1);
-            Node_Delete(w, list, o.node, 1);
-        } else {
-            if (to) {
-                DrawAttr attr{};
-                Item_GetDrawAttr(o.item, &attr);
-                attr.layer = to;
-                Item_CopyOffset(w, o.item, list, &attr, 0, 0, 1);
+        Layer* to = nullptr;
+        if (moveToNewLayer) {
+            to = Layer_AppendNew(Layer_CurrentList(w));
+            if (!to) {
+                Ui_MessageBoxFlags(w, Msg_GetText(kMsgRun, 18), Msg_GetText(kMsgRun, 1),
+                                   kMbOk | kMbIconExclamation | kMbTaskModal);
+                return -1;
             }
-            Item_Delete(w, list, o.item, 1);
+            char name[64];
+            std::snprintf(name, sizeof name, "Layer_%d", layer->number + 1);
+            char text[160];
+            std::snprintf(text, sizeof text, Msg_GetText(kMsgRun, 17), name);
+            Layer_SetName(to, text);
+            Layer_SetType(to, Layer_GetType(layer));
         }
-    }
-    if (to)
-        Layer_SetState(to, kLayerHidden);
-    if (!found.empty() || to)
-        App_SetModified(w);
-    return int(found.size());
+        if (!progress.step(to ? 15 : 5, 0))
+            return -1;
+        int done = 0;
+        for (size_t i : found) {
+            const Obj& o = s.objs[i];
+            SList* list = listOf(w, o);
+            if (o.node) {
+                if (to)
+                    Node_Create(w, list, o.node->x, o.node->y, to, o.node->aperture, o.node->net, 1);
+                Node_Delete(w, list, o.node, 1);
+            } else {
+                if (to) {
+                    DrawAttr attr{};
+                    Item_GetDrawAttr(o.item, &attr);
+                    attr.layer = to;
+                    Item_CopyOffset(w, o.item, list, &attr, 0, 0, 1);
+                }
+                Item_Delete(w, list, o.item, 1);
+            }
+            progress.detail(to ? 16 : 8, ++done);
+        }
+        if (to)
+            Layer_SetState(to, kLayerHidden);
+        if (!progress.step(6, 0))
+            return -1;
+        const int joined = rejoinLines(w, layer, window);
+        if (!found.empty() || to || joined)
+            App_SetModified(w);
+        return int(found.size());
+    }();
+    Meter_Update(nullptr, -1);
+    if (result < 0 && undoOnFailure)
+        Undo_UndoStep(w);
+    return result;
+}
+
+} // namespace
+
+int Cvd_RemoveCoveredOnLayer(Workspace* w, Layer* layer, const Box& window, int32_t tolerance, int padsUnderGraphics,
+                             int graphicsUnderPads, int moveToNewLayer)
+{
+    if (w)
+        Log_Services().showStatus(w, Msg_GetText(kMsgRun, 19));
+    return removeCovered(w, layer, window, tolerance, padsUnderGraphics, graphicsUnderPads, moveToNewLayer, 5, false,
+                         false);
 }
 
 namespace {
@@ -336,6 +518,7 @@ uint8_t coveredOp(Workspace* w, const CmdOpCall& c)
     CvdParams* p = Cvd_Params(w);
     if (!p)
         return 0;
+    Log_Services().showStatus(w, Msg_GetText(kMsgRun, 14));
     int total = 0;
     bool failed = false;
     std::vector<Layer*> shown;
@@ -350,7 +533,8 @@ uint8_t coveredOp(Workspace* w, const CmdOpCall& c)
         if (c.op == kOpWindow)
             b = Box{std::max(b.xmin, p->window.xmin), std::min(b.ymax, p->window.ymax), std::min(b.xmax, p->window.xmax),
                     std::max(b.ymin, p->window.ymin)};
-        const int n = Cvd_RemoveCoveredOnLayer(w, l, b, c.a[0], c.a[1], c.a[2], c.a[3]);
+        const int n = removeCovered(w, l, b, c.a[0], c.a[1], c.a[2], c.a[3], c.op == kOpWindow ? 6 : 5, w->interactive != 0,
+                                    true);
         if (n < 0) {
             failed = true;
             break;

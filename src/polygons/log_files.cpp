@@ -94,7 +94,11 @@ const char* textOf(const CmdOpCall& call) { return call.text ? call.text : ""; }
 } // namespace
 
 LogServices::LogServices()
-    : SvcTable("polygons"), versionStamp(*this, "versionStamp", kSvcRequired, [](Workspace*) { return std::string(); })
+    : SvcTable("polygons"), versionStamp(*this, "versionStamp", kSvcRequired, [](Workspace*) { return std::string(); }),
+      readPattern(*this, "readPattern", kSvcRequired, [](Workspace*, const char*, PolyFillParams*) { return 0; }),
+      writePattern(*this, "writePattern", kSvcRequired, [](Workspace*, const char*, const PolyFillParams*) { return 0; }),
+      chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; }),
+      showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {})
 {
 }
 

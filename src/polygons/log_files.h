@@ -30,11 +30,25 @@ struct LogWsState {
     bool summaryOn = false;
 };
 
-// What the logs ask of the shell: the version stamp of the headers' second line ("CAM Editor
-// V7.5 (Build 195) Date:  Tue Dec 15 17:56:23 2026").
+struct PolyFillParams;
+struct UiWindow;
+
+// What the polygon module asks of the modules above it (its one services table).
 struct LogServices : SvcTable {
     LogServices();
+    // The logs (required): the version stamp of the headers' second line ("CAM Editor V7.5
+    // (Build 195) Date:  Tue Dec 15 17:56:23 2026"). Default: empty.
     Service<std::string(Workspace* w)> versionStamp;
+    // The polygon dialogs' pattern files (required, the design files): the file read over a
+    // partial reset of the block, 0 when it cannot be opened; the block written, 0 on failure.
+    // Defaults: 0, so a pattern file reads as the reset block and is never written.
+    Service<int(Workspace* w, const char* path, PolyFillParams* block)> readPattern;
+    Service<int(Workspace* w, const char* path, const PolyFillParams* block)> writePattern;
+    // The polygon dialogs' layer list (required, the layers): 0 for the new-layer entry, n for
+    // layer number n - 1, -2 when cancelled. Default: -2.
+    Service<int(Workspace* w, UiWindow* owner)> chooseLayer;
+    // The status line's text (required, the shell). Default: nothing.
+    Service<void(Workspace* w, const char* text)> showStatus;
 };
 LogServices& Log_Services();
 

@@ -39,7 +39,9 @@
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
+#include "model/poly_params.h"
 #include "polygons/poly_cfg.h"
+#include "polygons/poly_fill.h"
 #include "polygons/poly_window.h"
 #include "walk/walk_obj.h"
 #include "walk/walk_pad.h"
@@ -74,7 +76,21 @@ bool roundOnDraws(int type)
     }
 }
 
-bool rectLike(int type) { return type == kApTypeSquare || type == kApTypeRectangle || type == kApTypeOblong; }
+// The apertures SMT Only keeps: squares, rectangles (rounded and chamfered too), oblongs, bullets
+// and ellipses.
+bool rectLike(const Aperture* ap) { return ap && ap->IsRectLike(); }
+
+// The view's pick switches that the tool bar's "Drw" and "Flsh" show.
+constexpr int32_t kPickDraws = 0x004;
+constexpr int32_t kPickFlashes = 0x008;
+
+int32_t pickMask(Workspace* w) { return w->view ? w->view->optionMasks[0] : kPickDraws | kPickFlashes; }
+
+void setPickBits(Workspace* w, int32_t bits, bool on)
+{
+    if (w->view)
+        w->view->optionMasks[0] = on ? w->view->optionMasks[0] | bits : w->view->optionMasks[0] & ~bits;
+}
 
 struct Sizing {
     Workspace* w;
@@ -176,10 +192,65 @@ struct Sizing {
         Item_FreeAll(&temp);
     }
 
+    // A filled polygon: a copy with its own aperture sized, its border and row D-codes sized in
+    // its fill block, its fill target the target layer; a solid vector fill is made again, any
+    // other fill keeps its lines and flashes with the sized apertures.
+    void filledPolygon(const Item* item, const PlacedComp* comp)
+    {
+        DrawAttr attr{};
+        Item_GetDrawAttr(item, &attr);
+        attr.layer = target;
+        attr.aperture = newAperture(item->aperture, false);
+        if (attr.aperture < 0)
+            return;
+        Item* copy = comp ? Item_CopyTransformed(w, item, comp, Dsn_Items(w), &attr, 0, 0, 1)
+                          : Item_CopyOffset(w, item, Dsn_Items(w), &attr, 0, 0, 1);
+        if (!copy)
+            return;
+        ++made;
+        std::vector<std::pair<int32_t, int32_t>> map; // old aperture index, new
+        auto sized = [&](int32_t index) {
+            for (const auto& [from, to] : map)
+                if (from == index)
+                    return to;
+            const int32_t to = newAperture(index, false);
+            map.emplace_back(index, to);
+            return to;
+        };
+        if (PolyFillParams* b = Poly_GetParams(copy)) {
+            for (int word : {int(kPwRowDcode), kPwRowDcode + 1, kPwRowDcode + 2, int(kPwBorderDcode)})
+                if (b->word[word] > 0) {
+                    const int32_t to = sized(Dcode_NumberToIndex(b->word[word]));
+                    if (to >= 0)
+                        b->word[word] = Dcode_IndexToNumber(to);
+                }
+            Poly_SetTargetLayer(copy, target->number);
+        }
+        int32_t kind = -1;
+        Poly_GetFillKind(copy, &kind);
+        if (kind == 1 && copy->poly.params) {
+            while (Item* line = Item_First(copy->poly.fills))
+                Item_Delete(w, copy->poly.fills, line, 1);
+            const PolyFillParams block = *copy->poly.params;
+            PolyFill_VectorSolid(w, copy, block);
+            PolyFill_Border(w, copy, block);
+            return;
+        }
+        for (Item* line = Item_First(copy->poly.fills); line; line = line->next)
+            if (line->aperture >= 0)
+                if (const int32_t to = sized(line->aperture); to >= 0)
+                    line->aperture = to;
+        for (NetNode* n = Node_First(copy->poly.nodes); n; n = Node_Next(n))
+            if (const int32_t to = sized(n->aperture); to >= 0)
+                n->aperture = to;
+    }
+
     void item(const Item* item, const PlacedComp* comp)
     {
         if (Item_GetKind(item) == kItemPolygon) {
-            if (!comp)
+            if (item->poly.polyType == kPolyFilled)
+                filledPolygon(item, comp);
+            else if (!comp)
                 polygon(item);
             return;
         }
@@ -244,21 +315,25 @@ int OvUn_Execute(Workspace* w, const Box& window)
     Sizing s{w, *p, target};
     // The objects first, then the flashes, each as it stood before any copy was made.
     std::vector<std::pair<const Item*, const PlacedComp*>> items;
-    if (!p->smtOnly) {
+    const int32_t mask = pickMask(w);
+    if (mask & kPickDraws) {
         ObjWalk* walker = nullptr;
         ObjHit hit{};
         for (int r = Walk_ObjFirstInWindow(w, source, &walker, &hit, window.xmin, window.ymax, window.xmax, window.ymin);
              r == kWalkFound; r = Walk_ObjNextInWindow(w, walker, &hit))
-            if (const Item* it = Walk_ObjGetCurrent(walker); it && inside(hit.box, window))
+            if (const Item* it = Walk_ObjGetCurrent(walker); it && inside(hit.box, window) &&
+                (!p->smtOnly || rectLike(Dcode_GetAperture(Dcode_TableOf(w), it->aperture))))
                 items.emplace_back(it, Walk_ObjGetComp(walker));
     }
     std::vector<PadHit> pads;
     PadWalk* pw = nullptr;
     PadHit ph{};
-    for (int r = Walk_PadFirstInWindow(w, source, &pw, &ph, window.xmin, window.ymax, window.xmax, window.ymin);
-         r == kWalkFound; r = Walk_PadNextInWindow(w, pw, &ph)) {
+    int r = (mask & kPickFlashes) ? Walk_PadFirstInWindow(w, source, &pw, &ph, window.xmin, window.ymax, window.xmax,
+                                                          window.ymin)
+                                  : kWalkEnd;
+    for (; r == kWalkFound; r = Walk_PadNextInWindow(w, pw, &ph)) {
         const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), ph.aperture);
-        if (!p->smtOnly || (ap && rectLike(Ap_GetType(ap))))
+        if (!p->smtOnly || rectLike(ap))
             pads.push_back(ph);
     }
     for (const auto& [item, comp] : items)
@@ -435,6 +510,7 @@ void overUnderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
         c->step = 0;
         if (OverUnderParams* p = OvUn_Params(w))
             p->smtOnly = 0;
+        setPickBits(w, kPickDraws | kPickFlashes, true);
         if (w->interactive) {
             DialogRun run{w};
             UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
@@ -473,6 +549,8 @@ void OvUn_Register()
     Cmd_RegisterOp(kOpSmtOnly, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
         if (OverUnderParams* p = OvUn_Params(w))
             p->smtOnly = c.a[0] ? 1 : 0;
+        if (c.a[0])
+            setPickBits(w, kPickDraws, false); // SMT Only picks no draws until "Drw" is on again
         return 1;
     });
     Cmd_RegisterOp(kOpAccepted, [](Workspace*, const CmdOpCall&) -> uint8_t { return 1; });

@@ -4,6 +4,7 @@
 // resolution, the active-layer choice and the first-use mark; and the macro operations that set
 // them (10095-10103, 10199, 10622, 10721). Kept in the workspace for the whole run, never saved.
 #include <cstdint>
+#include <string>
 
 #include "model/item.h"
 #include "polygons/covered_data.h"
@@ -29,6 +30,11 @@ struct PolyWsState {
     int32_t firstUse = 1;
     int32_t cutGap = 0;   // the clearance pour's gap for the next pour
     int32_t cutState = 0; // 9 when the last pour was cancelled or failed
+    // The polygon dialogs: the pattern file ("" for none), whether the rows came from it or from
+    // Edit Pattern, and the "Fill to Border" check kept while Draw Border is chosen.
+    std::string patternPath;
+    int32_t patternLoaded = 0;
+    int32_t rememberedFillToBorder = 0;
     OverUnderParams overUnder;
     CvdParams covered;
 };

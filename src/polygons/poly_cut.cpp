@@ -29,6 +29,8 @@
 #include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
+#include "dialogs/dlg_meter.h"
+#include "library/text_layout.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_union.h"
 #include "walk/walk_obj.h"
@@ -133,6 +135,68 @@ PEGeom sweptLine(Workspace* w, const Item* item)
     return Poly_Merge(list, 1);
 }
 
+// A text's copper: its strokes drawn with the text's pen, united.
+PEGeom textShape(Workspace* w, const Item* item)
+{
+    DrawAttr attr{};
+    Item_GetDrawAttr(item, &attr);
+    SList* strokes = Text_ItemToStrokes(w, &attr, item, nullptr, nullptr, kTextAdvance);
+    if (!strokes)
+        return nullptr;
+    PEGeom list = KyvexPE_NewPEList();
+    bool any = false;
+    for (const Item* s = Item_First(strokes); s; s = s->next)
+        if (PEGeom g = Fab_ItemShape(w, s)) {
+            Poly_AddGeom(list, g);
+            any = true;
+        }
+    Text_FreeStrokes(w, strokes);
+    if (!any) {
+        Poly_DeleteGeom(list);
+        return nullptr;
+    }
+    return Poly_Merge(list, 1);
+}
+
+// The pour's progress: the status notice's spinner and the meter, whose Cancel ends the pour.
+struct PourProgress {
+    Workspace* w;
+    int frame = 0;
+    bool cancelled = false;
+
+    void open(int message)
+    {
+        if (!cancelled && !Meter_Update(Msg_GetText(kMsgPour, message), 0))
+            cancelled = true;
+    }
+    void spin()
+    {
+        static const char* const kFrames[] = {" -+-  ", "  \\   ", "  |   ", "  /   "};
+        Meter_ShowNotice(w, Msg_GetText(kMsgPour, 1), kFrames[frame++ % 4]);
+    }
+    // Every hundredth object of the collection: the spinner turns and Cancel is polled.
+    bool tick(size_t n)
+    {
+        if (n % 100 == 99) {
+            spin();
+            if (!cancelled && !Meter_Update(nullptr, 0))
+                cancelled = true;
+        }
+        return !cancelled;
+    }
+    bool step(size_t done, size_t total)
+    {
+        if (!cancelled && total && !Meter_Update(nullptr, int(done * 100 / total)))
+            cancelled = true;
+        return !cancelled;
+    }
+    void close()
+    {
+        Meter_Update(nullptr, -1);
+        Meter_HideNotice(w);
+    }
+};
+
 struct Pour {
     Workspace* w;
     const Item* border;
@@ -144,6 +208,7 @@ struct Pour {
     bool fillToBorder = false;
     std::vector<Collected> objects;
     SList temp{}; // placed copies of components' objects
+    PourProgress* progress = nullptr;
 
     bool foreign(const Net* n) const { return !n || !net || n != net; }
     // The pieces' arcs become chords that cut into the clearance by up to kPieceDeviation:
@@ -160,8 +225,9 @@ struct Pour {
     {
         PadWalk* walker = nullptr;
         PadHit hit{};
-        for (int r = Walk_PadFirstByMode(w, target, &walker, &hit); r == kWalkFound;
-             r = Walk_PadNextByMode(w, walker, &hit)) {
+        size_t n = 0;
+        int r = Walk_PadFirstByMode(w, target, &walker, &hit);
+        for (; r == kWalkFound && progress->tick(n++); r = Walk_PadNextByMode(w, walker, &hit)) {
             const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), hit.aperture);
             if (!ap)
                 continue;
@@ -179,6 +245,8 @@ struct Pour {
                 continue;
             add(b, growBy(Fab_FlashShape(w, hit.aperture, hit.x, hit.y, 0), gap, kPECornerMitre));
         }
+        if (r == kWalkFound)
+            Walk_PadFree(walker);
     }
 
     // 1 when the pour goes on, 0 when the user chose to cancel it.
@@ -229,10 +297,12 @@ struct Pour {
                 return 1;
             }
             break;
+        case kItemText:
+            add(b, growBy(textShape(w, item), growth(), kPECornerRound));
+            return 1;
         case kItemRect:
         case kItemCircle:
-        case kItemArc:
-        case kItemText: break;
+        case kItemArc: break;
         default: return 1;
         }
         add(b, growBy(Fab_ItemShape(w, item), growth(), kPECornerRound));
@@ -245,8 +315,13 @@ struct Pour {
         ObjWalk* walker = nullptr;
         ObjHit hit{};
         int goOn = 1;
+        size_t n = 0;
         int r = Walk_ObjFirstByMode(w, target, &walker, &hit);
         for (; goOn && r == kWalkFound; r = Walk_ObjNextByMode(w, walker, &hit)) {
+            if (!progress->tick(n++)) {
+                goOn = 0;
+                break;
+            }
             const Item* item = Walk_ObjGetCurrent(walker);
             if (!item || item == border || Item_IsPolyType(item, 2))
                 continue;
@@ -321,7 +396,12 @@ struct Pour {
             return 0;
         }
         Poly_AddGeom(all, own);
-        for (const std::vector<size_t>& group : clusters()) {
+        const std::vector<std::vector<size_t>> groups = clusters();
+        progress->open(2);
+        size_t done = 0;
+        for (const std::vector<size_t>& group : groups) {
+            if (!progress->step(done++, groups.size()))
+                break;
             PEGeom list = KyvexPE_NewPEList();
             for (size_t i : group) {
                 Poly_AddGeom(list, objects[i].geom);
@@ -333,7 +413,12 @@ struct Pour {
             Poly_Reverse(merged);
             Poly_AddGeom(all, merged);
         }
-        PEGeom result = Poly_Merge(all, 1);
+        progress->open(3);
+        if (progress->cancelled) {
+            Poly_DeleteGeom(all);
+            return 0;
+        }
+        PEGeom result = Poly_Merge(all, 1); // the engine steps the meter
         if (KyvexPE_WasCancelled()) {
             Poly_DeleteGeom(result);
             return 0;
@@ -407,10 +492,15 @@ void PolyCut_Pour(Workspace* w, const Item* border, Layer* target, const Net* ne
     // gap as well.
     const int32_t deviation = KyvexPE_GetDeviation();
     KyvexPE_SetDeviation(kPieceDeviation);
+    PourProgress progress{w};
+    p.progress = &progress;
+    progress.open(6);
+    progress.spin();
     p.collectPads();
-    const int goOn = p.collectObjects();
+    const int goOn = !progress.cancelled && p.collectObjects();
     if (goOn && p.cut(out))
         s->cutState = kPolyCutDone;
+    progress.close();
     p.freeAll();
     KyvexPE_SetDeviation(deviation);
     Undo_PopTag(w);
@@ -477,7 +567,9 @@ bool boxInside(const Box& inner, const Box& outer)
 
 } // namespace
 
-int PolyCut_BorderFromSelection(Workspace* w, const SelList* selection, Layer* layer, SList* out, int32_t grow)
+namespace {
+
+int enclosedAreas(Workspace* w, const SelList* selection, Layer* layer, SList* out, int32_t grow, bool toBorder)
 {
     if (!selection || !selection->first || !out)
         return 1;
@@ -522,7 +614,7 @@ int PolyCut_BorderFromSelection(Workspace* w, const SelList* selection, Layer* l
     Poly_AddGeom(list, frameArea);
     Poly_AddGeom(list, holes);
     PEGeom merged = Poly_Merge(list, 1);
-    if (merged && PolyCfg_GetFillToBorder(w) && smallest / 2 > 0)
+    if (merged && toBorder && smallest / 2 > 0)
         merged = growBy(merged, smallest / 2, kPECornerMitre);
     DrawAttr attr{layer, -1, kFillFilled, 0};
     SList pieces{};
@@ -540,6 +632,18 @@ int PolyCut_BorderFromSelection(Workspace* w, const SelList* selection, Layer* l
         }
     }
     return 0;
+}
+
+} // namespace
+
+int PolyCut_BorderFromSelection(Workspace* w, const SelList* selection, Layer* layer, SList* out, int32_t grow)
+{
+    return enclosedAreas(w, selection, layer, out, grow, PolyCfg_GetFillToBorder(w) != 0);
+}
+
+int PolyCut_EnclosedAreas(Workspace* w, const SelList* selection, Layer* layer, SList* out, int32_t grow)
+{
+    return enclosedAreas(w, selection, layer, out, grow, false);
 }
 
 int PolyCut_InnermostPolygonAt(int32_t x, int32_t y, const SList* items, SList** outline)

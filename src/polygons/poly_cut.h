@@ -54,6 +54,8 @@ void PolyCut_PourSimple(Workspace* w, const Item* border, Layer* target, const N
 // {layer, aperture -1, fill 1, width 0}, not in the design, are appended to the list; 1 for an
 // empty selection, else 0.
 int PolyCut_BorderFromSelection(Workspace* w, const SelList* selection, Layer* layer, SList* out, int32_t grow);
+// The same areas without the fill-to-border growth: the united objects' enclosed areas as they are.
+int PolyCut_EnclosedAreas(Workspace* w, const SelList* selection, Layer* layer, SList* out, int32_t grow);
 
 // The innermost polygon of the list whose outline holds the point strictly: 0 and a copy of its
 // outline in *outline; 1 when none does.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "model/aperture_base.h"
@@ -11,6 +12,22 @@ int32_t Poly_DcodeSize(Workspace* w, int32_t dcode)
 {
     const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(dcode));
     return a ? std::max(a->GetSizeX(), a->GetSizeY()) : 0;
+}
+
+int32_t Poly_PatternWidth(Workspace* w, int32_t dcode)
+{
+    if (dcode < 10)
+        return 0;
+    const int32_t size = Poly_DcodeSize(w, dcode);
+    return size > 0 ? size : kPolyNoSizeWidth;
+}
+
+int32_t Poly_RoundDcode(Workspace* w, int32_t width)
+{
+    if (width <= 0)
+        return 0;
+    const int32_t index = Dcode_Define(Dcode_TableOf(w), kApTypeRound, width, 0, 0.0, nullptr, Dcode_CustomDefsOf(w));
+    return index < 0 ? 0 : Dcode_IndexToNumber(index);
 }
 
 int32_t Poly_DcodeSizeY(Workspace* w, int32_t dcode)

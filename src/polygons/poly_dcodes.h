@@ -11,6 +11,13 @@ struct Workspace;
 constexpr int32_t kPolyDefaultLineSize = 3175; // stands for a D-code without a size
 
 int32_t Poly_DcodeSize(Workspace* w, int32_t dcode);  // 0 for an undefined D-code
+// The width a hatch row's D-code stands for where rows are given as widths (pattern files, the
+// Edit Pattern dialog): 0 below D10, else its size, or kPolyNoSizeWidth when that is 0.
+constexpr int32_t kPolyNoSizeWidth = 63500;
+int32_t Poly_PatternWidth(Workspace* w, int32_t dcode);
+// The number of a round aperture of the width, found in or added to the table; 0 for a width of
+// 0 or less or when none can be defined.
+int32_t Poly_RoundDcode(Workspace* w, int32_t width);
 int32_t Poly_DcodeSizeY(Workspace* w, int32_t dcode); // kPolyDefaultLineSize when 0 or less
 // Word 3: 0 for method RASTER; else word 2, replaced by each drawn row D-code (rows 1-3 of a
 // hatch, 1-2 of a D-code grid) that is strictly larger. Returns it; 0 for a null block.

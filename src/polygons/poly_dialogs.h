@@ -1,9 +1,19 @@
 #pragma once
-// The dialog "Polygon Settings" (POLYGONDLGBOX): the add type, the fill method and pattern, the
-// island choice, the starting D-code, the target layer and the clearance of the next polygons.
-// OK changes the current settings only through the settings' macro operations, so a recorded
-// macro replays the choice without the dialog.
+// The polygon dialogs over the current fill settings:
+//   "Polygon Settings" (POLYGONDLGBOX)  the add type, the fill method and pattern with its pattern
+//                                       file, the island choice, the starting D-code, the target
+//                                       layer and the clearance of the next polygons;
+//   Edit Pattern (EDITPOLYDLGBOX)       the rows of a hatch or D-code pattern and its file;
+//   "Area Fill Settings" (AFSETTINGSDLG) the pour options of the area fill.
+// Polygon Settings and Area Fill Settings change the current settings only through the settings'
+// macro operations, so a recorded macro replays the choice without the dialogs. While Edit Pattern
+// is open the hatch rows are widths (typed, not chosen); its OK turns each nonzero width into the
+// D-code of a round aperture of that size.
+struct PolyFillParams;
+struct UiWindow;
 struct Workspace;
+
+constexpr int kPolyPatternPathSize = 261;
 
 // Control ids of the dialog.
 enum PolyDlgControl : int {
@@ -14,6 +24,7 @@ enum PolyDlgControl : int {
     kPolyDlgClearance = 1006,
     kPolyDlgDcodeButton = 1008,
     kPolyDlgDcode = 1009,
+    kPolyDlgLayerButton = 1011,
     kPolyDlgLayer = 1012,
     kPolyDlgActiveLayer = 1013,
     kPolyDlgRaster = 1015,
@@ -22,6 +33,9 @@ enum PolyDlgControl : int {
     kPolyDlgSolid = 1020,
     kPolyDlgHatched = 1021,
     kPolyDlgDcodePattern = 1022,
+    kPolyDlgOpenPattern = 1025,
+    kPolyDlgPatternName = 1026,
+    kPolyDlgEditPattern = 1027,
     kPolyDlgFlood = 1028,
     kPolyDlgPour = 1029,
     kPolyDlgFillToBorder = 1033,
@@ -29,5 +43,39 @@ enum PolyDlgControl : int {
     kPolyDlgCancel = 1999,
 };
 
+// Edit Pattern's controls: the rows' edits are kPatDlgRow1 + 3 x row + column.
+enum PolyPatDlgControl : int {
+    kPatDlgHatch = 1000,
+    kPatDlgDcode = 1001,
+    kPatDlgColumn2 = 1005,
+    kPatDlgColumn3 = 1006,
+    kPatDlgColumn1 = 1008,
+    kPatDlgRow1 = 1010,
+    kPatDlgOpen = 1021,
+    kPatDlgNew = 1022,
+    kPatDlgSave = 1023,
+    kPatDlgSaveAs = 1024,
+    kPatDlgPreview = 1025,
+    kPatDlgLine1 = 1030,
+    kPatDlgLine2 = 1031,
+    kPatDlgLine3 = 1032,
+};
+
+// Area Fill Settings' resolution controls (the others share the Polygon Settings ids).
+enum PolyAfDlgControl : int {
+    kAfDlgByView = 1007,
+    kAfDlgByClearance = 1008,
+    kAfDlgEntered = 1009,
+    kAfDlgResolution = 1010,
+};
+
 // Runs the dialog; nonzero on OK.
 int PolyDlg_PolygonSettings(Workspace* w);
+// Edit Pattern over the block (a hatch or D-code pattern); nonzero on OK. Cancel leaves the block
+// and the pattern file as they were.
+int PolyDlg_EditPattern(Workspace* w, UiWindow* owner, PolyFillParams* block);
+// Area Fill Settings; nonzero on OK.
+int PolyDlg_AreaFillSettings(Workspace* w);
+// The layer list of the dialogs: the chosen layer's number + 1 (a new layer above the highest for
+// the new-layer entry), -2 when cancelled or when no layer can be made.
+int PolyDlg_ChooseLayer(Workspace* w, UiWindow* owner);

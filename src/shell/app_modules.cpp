@@ -156,6 +156,8 @@
 #include "shell/app_symbol_dialogs.h"
 #include "optimize/pad_isolated.h"
 #include "polygons/log_files.h"
+#include "designfile/dsn_poly_pattern.h"
+#include "layers/lyr_chooser.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_fill.h"
 #include "polygons/covered_data.h"
@@ -451,6 +453,10 @@ void App_RegisterModuleServices()
     PolyCfg_RegisterOps();
     Log_RegisterOps();
     Log_Services().versionStamp = [](Workspace* w) { return App_VersionStamp(w); };
+    Log_Services().readPattern = PolyPat_Read;
+    Log_Services().writePattern = PolyPat_Write;
+    Log_Services().showStatus = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
+    Log_Services().chooseLayer = [](Workspace* w, UiWindow* owner) { return LyrCmd_LayerListDialog(w, owner, 0, 1); };
     Dsn_RegisterServices();
     // Fonts and text layout for the model; start-up loads the default font.
     Library_RegisterServices();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_services.h"
 #include "dialogs/dlg_template.h"
 #include "layers/cmp_convert.h"
 #include "lyr_fixture.h"
@@ -112,6 +114,27 @@ TEST_F(CompositeConvertDialogTest, TheAnalysisConversionNamesItsNewLayerAfterThe
     EXPECT_EQ(before.find("Composite_1"), std::string::npos);
     EXPECT_NE(after.find("Composite_1"), std::string::npos) << after;
     EXPECT_EQ(after.find("Composite_2"), std::string::npos);
+}
+
+// A Cancel in the meter of the clipping conversion leaves the design as it was and says so.
+TEST_F(CompositeConvertDialogTest, ACancelledClippingConversionLeavesTheDesign)
+{
+    composite();
+    w_->interactive = 0;
+    static Workspace* program;
+    program = w_;
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    const std::string before = dump();
+    const int shown = Ui_MessageBoxesShown();
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    EXPECT_EQ(CmpConv_FlattenByClipping(w_, 0, -1), 0);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the meter was shown";
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(Ui_MessageBoxesShown() - shown, 1);
+    EXPECT_NE(std::string(Ui_LastMessageBoxText()).find("cancelled"), std::string::npos);
+    Meter_Close();
+    Meter_Reset();
+    Ui_DialogShell().resetAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, CompositeConvertDialogTest, testing::Values(kClip, kAnalysis),

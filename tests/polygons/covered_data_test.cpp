@@ -2,6 +2,8 @@
 // draw inside a larger one goes without either option, a draw inside a pad only with "graphics
 // covered by pads", a pad under a draw only with "pads covered by graphics", the move option
 // makes a hidden layer (also when nothing is found), and undo gives everything back.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "apertures/ap_module.h"
@@ -15,6 +17,8 @@
 #include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_items.h"
 #include "polygons/covered_data.h"
+#include "polygons/log_files.h"
+#include "core/msg_catalog.h"
 
 namespace {
 
@@ -141,9 +145,58 @@ TEST_F(CoveredDataTest, MultiSegmentLinesAreSplitAndUndoGivesThemBack)
     Item_CreateLine(w_, Dsn_Items(w_), v, &a, nullptr, 1);
     const std::string before = dump();
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(items(), 4) << "the segments of the line";
+    EXPECT_EQ(items(), 1) << "split into its four segments and joined again";
+    const Item* joined = Item_First(Dsn_Items(w_));
+    while (joined && Item_GetLayer(joined) != layer_)
+        joined = joined->next;
+    ASSERT_NE(joined, nullptr);
+    ASSERT_EQ(Vtx_ListCount(Item_GetVertices(joined)), 2);
+    EXPECT_EQ(Vtx_GetPoint(Vtx_First(Item_GetVertices(joined))).x, 0);
+    EXPECT_EQ(Vtx_GetPoint(Vtx_Last(Item_GetVertices(joined))).x, 100 * kCvMil);
     Undo_UndoStep(w_);
     EXPECT_EQ(dump(), before);
+}
+
+// The per-layer work of the Gerber-to-NC conversion says on the status line what it does.
+TEST_F(CoveredDataTest, TheLayerRunShowsItsStatusText)
+{
+    static std::string shown;
+    shown.clear();
+    Log_Services().showStatus = [](Workspace*, const char* text) { shown = text; };
+    line(0, 10 * kCvMil, thin_);
+    run();
+    Log_Services().showStatus = nullptr;
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown, Msg_GetText(724, 19));
+}
+
+// Rejoining: a corner stays two segments; collinear pieces that overlap or meet become one line
+// only with the same aperture; a parallel line beside them is left alone.
+TEST_F(CoveredDataTest, RejoinMergesOnlyCollinearPiecesOfOneAperture)
+{
+    SList* v = Node_NewList();
+    Vtx_Append(v, 0, 500 * kCvMil, 0);
+    Vtx_Append(v, 50 * kCvMil, 500 * kCvMil, 0);
+    Vtx_Append(v, 50 * kCvMil, 550 * kCvMil, 0);
+    const DrawAttr a{layer_, thin_, 0, -1};
+    Item_CreateLine(w_, Dsn_Items(w_), v, &a, nullptr, 1);
+    line(0, 30 * kCvMil, thin_);                    // meets the next end to end
+    line(30 * kCvMil, 60 * kCvMil, thin_);          // overlaps the next
+    line(50 * kCvMil, 90 * kCvMil, thin_);
+    line(90 * kCvMil, 120 * kCvMil, wide_);         // another aperture: stays
+    SList* p = Node_NewList();
+    Vtx_Append(p, 0, 200 * kCvMil, 0);
+    Vtx_Append(p, 90 * kCvMil, 200 * kCvMil, 0);
+    Item_CreateLine(w_, Dsn_Items(w_), p, &a, nullptr, 1); // parallel, far apart: stays
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(items(), 5);
+    int spanning = 0;
+    for (const Item* it = Item_First(Dsn_Items(w_)); it; it = it->next) {
+        const SList* l = Item_GetVertices(it);
+        spanning += Item_GetLayer(it) == layer_ && Vtx_GetPoint(Vtx_First(l)).y == 0 && it->aperture == thin_ &&
+                    std::abs(Vtx_GetPoint(Vtx_Last(l)).x - Vtx_GetPoint(Vtx_First(l)).x) == 90 * kCvMil;
+    }
+    EXPECT_EQ(spanning, 1);
 }
 
 } // namespace

@@ -20,6 +20,10 @@
 #include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
 #include "polygons/over_under.h"
+#include "model/item_ops.h"
+#include "model/poly_params.h"
+#include "polygons/poly_fill.h"
+#include "core/ws_blocks.h"
 
 namespace {
 
@@ -147,6 +151,69 @@ TEST_F(OverUnderTest, OnlyTheWindow)
     line(0, 500 * kOvMil, 100 * kOvMil, 500 * kOvMil, pen_);
     OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
     EXPECT_EQ(OvUn_Execute(w_, Box{-50 * kOvMil, 50 * kOvMil, 150 * kOvMil, -50 * kOvMil}), 1);
+}
+
+// A hatched polygon: the copy's own aperture, fill lines, border and row D-codes are sized and its
+// fill targets the target layer; the source keeps its fill.
+TEST_F(OverUnderTest, FilledPolygonKeepsItsFillWithSizedApertures)
+{
+    SList temp{};
+    SList* r = Node_NewList();
+    for (GeomPoint p : {GeomPoint{0, 0}, GeomPoint{0, 100 * kOvMil}, GeomPoint{100 * kOvMil, 100 * kOvMil},
+                        GeomPoint{100 * kOvMil, 0}, GeomPoint{0, 0}})
+        Vtx_Append(r, p.x, p.y, 0);
+    const DrawAttr a{from_, pen_, kFillFilled, -1};
+    ASSERT_NE(Item_AddPolygon(&temp, r, &a, 1, kPolyPlain), nullptr);
+    PolyFillParams b{};
+    Poly_InitFillParams(&b, kPolyMethodVector, 1);
+    b.word[kPwPattern] = kPolyPatternHatched;
+    b.word[kPwLayer] = from_->number;
+    b.word[kPwBorderDcode] = Dcode_IndexToNumber(pen_);
+    for (int row = 0; row < 3; ++row)
+        b.word[kPwRowDcode + row] = row == 0 ? Dcode_IndexToNumber(pen_) : 0;
+    b.word[kPwRowStep] = 20 * kOvMil;
+    ASSERT_EQ(PolyFill_ApplyToList(w_, &temp, b), 0);
+    Item_SpliceListAuto(w_, &temp, Dsn_Items(w_), Dsn_Items(w_));
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 1);
+    ASSERT_EQ(on(to_).size(), 1u);
+    const Item* copy = on(to_)[0];
+    EXPECT_EQ(Ap_GetSizeX(ap(copy->aperture)), 15 * kOvMil);
+    ASSERT_NE(copy->poly.params, nullptr);
+    const int32_t sized = Dcode_IndexToNumber(copy->aperture);
+    EXPECT_EQ(copy->poly.params->word[kPwBorderDcode], sized);
+    EXPECT_EQ(copy->poly.params->word[kPwRowDcode], sized);
+    EXPECT_EQ(copy->poly.params->word[kPwRowDcode + 1], 0) << "an unset row stays unset";
+    EXPECT_EQ(copy->poly.params->word[kPwLayer], to_->number);
+    int lines = 0;
+    for (const Item* l = Item_First(copy->poly.fills); l; l = l->next, ++lines)
+        EXPECT_EQ(Ap_GetSizeX(ap(l->aperture)), 15 * kOvMil);
+    EXPECT_GT(lines, 0);
+    for (const Item* l = Item_First(on(from_)[0]->poly.fills); l; l = l->next)
+        EXPECT_EQ(l->aperture, pen_) << "the source keeps its fill";
+}
+
+// SMT Only: rectangle-like flashes only, no draws; with draws picked again, only the draws of a
+// rectangle-like aperture.
+TEST_F(OverUnderTest, SmtOnlyTakesRectangleLikeFlashesAndNoDraws)
+{
+    line(0, 0, 100 * kOvMil, 0, pen_);
+    line(0, 50 * kOvMil, 100 * kOvMil, 50 * kOvMil, rect_);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, 50 * kOvMil, 100 * kOvMil, from_, rect_, nullptr, 1);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, 50 * kOvMil, 200 * kOvMil, from_, pen_, nullptr, 1);
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    OvUn_Params(w_)->smtOnly = 1;
+    ASSERT_NE(w_->view, nullptr);
+    w_->view->optionMasks[0] &= ~0x004; // as set_SMTOnly@ leaves it
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 1);
+    EXPECT_EQ(flashesOn(to_).size(), 1u);
+    EXPECT_TRUE(on(to_).empty());
+    w_->view->optionMasks[0] |= 0x004; // "Drw" on again
+    w_->view->optionMasks[0] &= ~0x008; // "Flsh" off
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 1);
+    ASSERT_EQ(on(to_).size(), 1u);
+    EXPECT_EQ(Ap_GetSizeY(ap(on(to_)[0]->aperture)), 35 * kOvMil);
+    EXPECT_EQ(flashesOn(to_).size(), 1u);
 }
 
 // A missing layer number sizes nothing.

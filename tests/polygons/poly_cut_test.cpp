@@ -21,6 +21,9 @@
 #include "polyengine/poly_items.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_cut.h"
+#include "library/library.h"
+#include "model/text_style.h"
+#include "support/simple_font.h"
 
 namespace {
 
@@ -129,6 +132,35 @@ TEST_F(PolyCutTest, FlashWithoutNetGetsTheGap)
     EXPECT_EQ(voids(), 1);
     EXPECT_NEAR(mils2(pouredArea()), 200.0 * 200 - M_PI * 20 * 20, 4.0); // the void in chords
     EXPECT_EQ(Item_GetLayer(Item_First(out_)), layer_);
+}
+
+// A text of no net is foreign copper: its strokes, drawn with its pen, are cut out grown by the
+// gap; the same text of the pour's net is poured over.
+TEST_F(PolyCutTest, TextStrokesGetTheGap)
+{
+    Library_RegisterServices();
+    FontRec* font = Test_LoadSimpleFont(w_);
+    ASSERT_NE(font, nullptr);
+    TextStyle style = TextStyle_Default();
+    style.font = font;
+    style.height = 60 * kMil;
+    style.justification = kTextJustLeft | kTextJustBaseline;
+    const DrawAttr pen{layer_, -1, kFillRoundEnds, 5 * kMil};
+    Net* gnd = Net_FindOrCreate(w_, "GND");
+    Item* text = Item_CreateText(w_, gnd->objects, "H", 70 * kMil, 70 * kMil, 70 * kMil, 70 * kMil, &style, &pen, gnd, 1);
+    ASSERT_NE(text, nullptr);
+    Item* b = border(0, 0, 200 * kMil, 200 * kMil);
+    PolyCut_PourSimple(w_, b, layer_, gnd, out_);
+    ASSERT_EQ(PolyCut_GetState(w_), kPolyCutDone);
+    EXPECT_EQ(voids(), 0) << "the pour's own text";
+    EXPECT_NEAR(mils2(pouredArea()), 200.0 * 200, 1.0);
+    Item_FreeAll(out_);
+    PolyCut_PourSimple(w_, b, layer_, nullptr, out_);
+    ASSERT_EQ(PolyCut_GetState(w_), kPolyCutDone);
+    EXPECT_GE(voids(), 1);
+    // The H's strokes are at least 2 x 60 mils long: grown by 10 mils each side of a 5 mil pen,
+    // the cut-out takes far more than 2 x 60 x 25 square mils.
+    EXPECT_LT(mils2(pouredArea()), 200.0 * 200 - 2 * 60 * 25);
 }
 
 // The pour's own net gets no clearance; another net does.

@@ -16,12 +16,18 @@
 #include "model/model_undo.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/item_ops.h"
+#include "model/vertex.h"
 #include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_msgbox.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_services.h"
 #include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
 #include "polygons/covered_data.h"
 #include "polygons/over_under.h"
 #include "polygons/poly_cfg.h"
+#include "polygons/poly_cut.h"
 #include "polygons/poly_dialogs.h"
 #include "polygons/poly_fill.h"
 #include "shell/app_macro_fixture.h"
@@ -123,6 +129,27 @@ TEST_F(PourMacro, PourWithIslandsKeepsTheSwitch)
     EXPECT_EQ(PolyCfg_GetDeleteIslands(w_), 0);
 }
 
+// A Cancel in the pour's meter pours nothing; the next pour goes through.
+TEST_F(PourMacro, CancelledPourMakesNothing)
+{
+    static Workspace* program;
+    program = w_;
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    const std::string pour = std::string("setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\n"
+                                         "polyaddtype@ \"DrawBorder\"\r\nadd_poly_pouring@\r\n") +
+                             kPoints + "back@\r\nback@\r\n";
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    play("cancel.mac", pour);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the meter was shown";
+    EXPECT_TRUE(pours().empty());
+    EXPECT_EQ(PolyCut_GetState(w_), kPolyCutFailed);
+    play("again.mac", pour);
+    EXPECT_EQ(pours().size(), 1u);
+    Meter_Close();
+    Meter_Reset();
+    Ui_DialogShell().resetAll();
+}
+
 // The dialog's OK runs the same operations the macro holds; the points then make the same pour.
 TEST_F(PourMacro, DialogPathEqualsTheMacro)
 {
@@ -154,6 +181,96 @@ TEST_F(PourMacro, DialogPathEqualsTheMacro)
     ASSERT_EQ(pours().size(), 2u);
     EXPECT_NEAR(Poly_NetArea(pours()[1]), byMacro, 1e-6);
     EXPECT_EQ(outline(pours()[1]).substr(outline(pours()[1]).find('|')), voidsByMacro);
+}
+
+// Area Fill: four tracks of net WALL around a square with the foreign flash inside; a click in the
+// square pours it less the walls and the flash grown by the clearance. A click outside the walls
+// finds the area open and pours nothing.
+class AreaFillMacro : public PourMacro {
+protected:
+    void SetUp() override
+    {
+        PourMacro::SetUp();
+        walls(0);
+        const int32_t e = 200 * kPourMil;
+        const int m = w_->editorMode & 7;
+        w_->view->centre[m] = {e / 2, e / 2};
+        w_->view->worldSize[m] = {4 * e, 4 * e};
+        w_->view->screenSize[m] = {800, 800};
+    }
+    void walls(int32_t dx)
+    {
+        Net* wall = Net_FindOrCreate(w_, "WALL");
+        const int32_t e = 200 * kPourMil;
+        const GeomPoint corners[5] = {{dx, 0}, {dx, e}, {dx + e, e}, {dx + e, 0}, {dx, 0}};
+        for (int i = 0; i < 4; ++i) {
+            SList* v = Node_NewList();
+            Vtx_Append(v, corners[i].x, corners[i].y, 0);
+            Vtx_Append(v, corners[i + 1].x, corners[i + 1].y, 0);
+            const DrawAttr a{layer_, -1, 0, 10 * kPourMil};
+            Item_CreateLine(w_, wall->objects, v, &a, wall, 1);
+        }
+    }
+    static constexpr const char* kSettings = "setunit@ 2\r\npolylayer@ -1\r\npolyfillmethod@ \"RASTER\"\r\n"
+                                             "polyclearance@ 0.0100\r\npolyaddtype@ \"AreaFill\"\r\n";
+};
+
+TEST_F(AreaFillMacro, AClickInsideTheWallsPoursTheSquareLessTheClearances)
+{
+    play("area.mac", std::string(kSettings) + "add_poly_pouring@\r\naxy@ 0.05,0.05\r\nback@\r\n");
+    const std::vector<const Item*> p = pours();
+    ASSERT_EQ(p.size(), 1u);
+    // Inside the walls' edges (5 mils) and their clearance (10 mils): 170 mils a side; the flash's
+    // void has the radius 10 + 10 mils.
+    EXPECT_NEAR(mils2(Poly_NetArea(p[0])), 170.0 * 170 - M_PI * 20 * 20, 8.0);
+    Box b{};
+    Item_GetBox(&b, p[0]);
+    EXPECT_NEAR(b.xmin, 15 * kPourMil, 30);
+    EXPECT_NEAR(b.xmax, 185 * kPourMil, 30);
+    EXPECT_EQ(Item_First(p[0]->poly.voids) != nullptr, true);
+}
+
+TEST_F(AreaFillMacro, AClickOutsideTheWallsOrOnThemWarnsAndPoursNothing)
+{
+    play("settings.mac", kSettings);
+    const int shown = Ui_MessageBoxesShown();
+    w_->interactive = 1;
+    Cmd_Start(w_, 952);
+    Cmd_DeliverEvent(w_, 300 * kPourMil, 100 * kPourMil, kCmdEventPoint); // outside: open
+    Cmd_DeliverEvent(w_, 0, 100 * kPourMil, kCmdEventPoint);              // on a wall
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
+    w_->interactive = 0;
+    EXPECT_TRUE(pours().empty());
+    EXPECT_EQ(Ui_MessageBoxesShown() - shown, 2) << "one warning a click";
+}
+
+// The settings answered in Polygon Settings and the same click pour what the macro pours: the
+// second time in a copy of the walls and the flash a long way to the right.
+TEST_F(AreaFillMacro, DialogPathEqualsTheMacro)
+{
+    play("area.mac", std::string(kSettings) + "add_poly_pouring@\r\naxy@ 0.05,0.05\r\nback@\r\n");
+    ASSERT_EQ(pours().size(), 1u);
+    const double byMacro = Poly_NetArea(pours()[0]);
+    const int32_t dx = 1000 * kPourMil;
+    walls(dx);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, dx + 100 * kPourMil, 100 * kPourMil, layer_,
+                Node_First(Dsn_Of(w_)->freeNodes)->aperture, nullptr, 1);
+    w_->view->centre[w_->editorMode & 7].x += dx;
+    PolyCfg_SetAddType(w_, "DrawBorder");
+    w_->interactive = 1;
+    const int answer = UiResponder_AnswerDialog("POLYGONDLGBOX");
+    UiResponder_Press(answer, kPolyDlgRaster);
+    UiResponder_SetText(answer, kPolyDlgClearance, "0.0100");
+    UiResponder_Press(answer, kPolyDlgAreaFill);
+    UiResponder_SetCheck(answer, kPolyDlgActiveLayer, 1);
+    UiResponder_Press(answer, kPolyDlgOk);
+    Cmd_Start(w_, 208);
+    ASSERT_EQ(UiResponder_Pending(), 0);
+    Cmd_DeliverEvent(w_, dx + 50 * kPourMil, 50 * kPourMil, kCmdEventPoint);
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
+    w_->interactive = 0;
+    ASSERT_EQ(pours().size(), 2u) << Ui_LastMessageBoxText();
+    EXPECT_NEAR(Poly_NetArea(pours()[1]), byMacro, 1e-6);
 }
 
 // Over/Under Size replayed: the amount operation, then the command with the window's corners; the
@@ -209,6 +326,45 @@ TEST_F(PourMacro, RemoveCoveredDataReplays)
     EXPECT_EQ(count(), 2) << "the window holds neither";
     play("layer.mac", "setunit@ 2\r\nremove_covered_data_layer@ 0.0001,0,0,0\r\n");
     EXPECT_EQ(count(), 1);
+}
+
+// A Cancel in the meter fails the layer: its split lines and removed flashes come back.
+TEST_F(PourMacro, RemoveCoveredDataCancelledGivesTheLayerBack)
+{
+    for (Layer* l = Layer_CurrentList(w_)->head; l; l = l->next)
+        if (l != layer_)
+            Layer_SetState(l, kLayerHidden);
+    const NetNode* first = Node_First(Dsn_Of(w_)->freeNodes);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, first->x, first->y, layer_, first->aperture, nullptr, 1);
+    SList* v = Node_NewList();
+    for (int i = 0; i < 5; ++i)
+        Vtx_Append(v, i * 25 * kPourMil, 500 * kPourMil, 0);
+    const DrawAttr a{layer_, first->aperture, 0, -1};
+    Item_CreateLine(w_, Dsn_Items(w_), v, &a, nullptr, 1);
+    Undo_EndStep(w_);
+    auto layerData = [&] {
+        std::string s;
+        for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
+            if (n->layer == layer_)
+                s += "flash " + std::to_string(n->x) + "," + std::to_string(n->y) + "\n";
+        for (const Item* it = Item_First(Dsn_Items(w_)); it; it = it->next)
+            if (Item_GetLayer(it) == layer_)
+                s += "line of " + std::to_string(Vtx_ListCount(Item_GetVertices(it))) + "\n";
+        return s;
+    };
+    const std::string before = layerData();
+    static Workspace* program;
+    program = w_;
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    play("cancel.mac", "setunit@ 2\r\nremove_covered_data_layer@ 0.0001,0,0,0\r\n");
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the meter was shown";
+    EXPECT_EQ(layerData(), before);
+    play("again.mac", "setunit@ 2\r\nremove_covered_data_layer@ 0.0001,0,0,0\r\n");
+    EXPECT_EQ(layerData(), "flash 1270000,1270000\nline of 2\n") << "without the Cancel";
+    Meter_Close();
+    Meter_Reset();
+    Ui_DialogShell().resetAll();
 }
 
 } // namespace

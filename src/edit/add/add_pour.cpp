@@ -3,6 +3,7 @@
 // minus the copper of other nets grown by the clearance, filled by the current fill settings
 // and joined to the net of the tool bar's net list.
 #include <cstdio>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -14,6 +15,7 @@
 #include "dispatch/cmd_registry.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_guard.h"
+#include "edit/add/afill_raster.h"
 #include "edit/add/internal/add_poly.h"
 #include "edit/add/internal/add_run.h"
 #include "edit/add/internal/add_tools_run.h"
@@ -53,6 +55,7 @@ constexpr int32_t kCmdPourIslands = 951;
 constexpr int32_t kCmdPour = 952;
 constexpr int32_t kCmdOutline = 259;
 constexpr int kMsgPour = 861;
+constexpr int kMsgAreaFill = 314;
 constexpr int32_t kSnapRange = 127000;
 
 // The layer types that carry nets: signal, plane, negative plane, mixed and power.
@@ -115,6 +118,7 @@ struct PourSetup {
     Layer* target = nullptr;
     int32_t fillDcode = 0;
     int32_t gap = 0;
+    Layer* cutLayer = nullptr; // the layer whose foreign copper is kept clear of; the target when null
 };
 
 PourSetup setupOf(Workspace* w)
@@ -154,17 +158,19 @@ void placePieces(Workspace* w, SList* pieces, const PourSetup& s, Net* net)
     App_SetModified(w);
 }
 
-// One pour from a border polygon (not in the design); the polygon stays the caller's.
-void pourPolygon(Workspace* w, const Item* border, const PourSetup& s, Net* net, const SelList* keep)
+// One pour from a border polygon (not in the design); the polygon stays the caller's. False when
+// the pour was cancelled or failed (nothing made).
+bool pourPolygon(Workspace* w, const Item* border, const PourSetup& s, Net* net, const SelList* keep)
 {
     SList pieces{};
     PolyCut_SetGap(w, s.gap);
-    PolyCut_Pour(w, border, s.target, net, &pieces, keep);
+    PolyCut_Pour(w, border, s.cutLayer ? s.cutLayer : s.target, net, &pieces, keep);
     if (PolyCut_GetState(w) == kPolyCutFailed) {
         Item_FreeAll(&pieces);
-        return;
+        return false;
     }
     placePieces(w, &pieces, s, net);
+    return true;
 }
 
 // Draw Border: the closed outline, widened by the fill aperture unless the fill is rastered.
@@ -369,19 +375,91 @@ void selectBorder(Workspace* w, GeomPoint at, int32_t event)
         Edit_Services().showPrompt(w, Msg_GetText(kMsgPour, stepOf(w) == 0 ? 11 : 12));
 }
 
-// Area Fill: the click's area, bounded by the copper of other nets.
+// Area Fill: the click's area, bounded by the copper of other nets. The raster phase names the
+// objects around the click; united and grown by half the fill size (and the clearance, unless
+// the fill goes to the border), the innermost area they enclose around the click becomes the
+// border, which is poured as a drawn one is.
+void warnAreaFill(Workspace* w, int text)
+{
+    Ui_MessageBoxFlags(w, Msg_GetText(kMsgAreaFill, text), Msg_GetText(kMsgAreaFill, 1),
+                       kMbOk | kMbIconExclamation | kMbTaskModal);
+}
+
+SelList* bordersAsSelection(const std::vector<AFillBorder>& borders)
+{
+    SelList* sel = Sel_NewList();
+    for (const AFillBorder& b : borders) {
+        if (b.kind == kSelNode)
+            Sel_Append(sel, Sel_NewItem(kSelNode, b.object, nullptr, nullptr, nullptr));
+        else if (b.kind == kSelVia)
+            Sel_Append(sel, Sel_NewItem(kSelVia, nullptr, b.object, nullptr, nullptr));
+        else
+            Sel_Append(sel, Sel_NewItem(1, nullptr, b.object, nullptr, nullptr));
+    }
+    return sel;
+}
+
+// The area's border outline (a vertex list), or null when no united area holds the click.
+SList* areaOutline(Workspace* w, const std::vector<AFillBorder>& borders, Layer* layer, GeomPoint at, int32_t grow)
+{
+    SelList* sel = bordersAsSelection(borders);
+    SList areas{};
+    Undo_PushTag(w, 0);
+    PolyCut_EnclosedAreas(w, sel, layer, &areas, grow);
+    Undo_PopTag(w);
+    Sel_FreeList(sel);
+    SList* outline = nullptr;
+    if (PolyCut_InnermostPolygonAt(at.x, at.y, &areas, &outline) != 0)
+        outline = nullptr;
+    Item_FreeAll(&areas);
+    return outline;
+}
+
+void areaFillAt(Workspace* w, GeomPoint at)
+{
+    Layer* active = activeLayer(w);
+    if (!active)
+        return;
+    PourSetup s = setupOf(w);
+    s.cutLayer = active;
+    Net* net = pourNet(w);
+    const bool toBorder = PolyCfg_GetFillToBorder(w) != 0;
+    AFillRequest q{};
+    q.x = at.x;
+    q.y = at.y;
+    q.clearance = toBorder ? 0 : s.block.word[kPwClearance];
+    q.resolution = PolyCfg_GetResolution(w);
+    q.net = net ? net->name : "";
+    q.layer = active;
+    AFill_ViewOf(w, &q);
+    std::vector<AFillBorder> borders;
+    const int found = AFill_FindBorders(w, q, &borders);
+    if (found != kAFillFound) {
+        warnAreaFill(w, found == kAFillTooLarge ? 4 : 2);
+        return;
+    }
+    const int32_t grow = Poly_BorderWidth(w, &s.block) / 2 + (toBorder ? 0 : s.block.word[kPwClearance]);
+    SList* outline = areaOutline(w, borders, active, at, grow);
+    if (!outline) {
+        warnAreaFill(w, 3);
+        return;
+    }
+    SList temp{};
+    Undo_PushTag(w, 0);
+    const DrawAttr attr{active, -1, kFillFilled, 0};
+    Item* border = Poly_AddPolygonIfValidNoUndo(&temp, outline, &attr, 1);
+    Undo_PopTag(w);
+    if (!border)
+        return; // not a valid polygon: nothing to make
+    if (!pourPolygon(w, border, s, net, nullptr))
+        warnAreaFill(w, 3);
+    Item_FreeAll(&temp);
+}
+
 void areaFill(Workspace* w, GeomPoint at, int32_t event)
 {
     switch (event) {
-    case kCmdEventPoint: {
-        // STAND-IN: the area fill's vector phase (the border objects found by the raster phase
-        // chained into an outline) is not built; the click pours nothing and says so.
-        (void)at;
-        Ui_MessageBoxFlags(w, Msg_GetText(kMsgPour, 15), Msg_GetText(kMsgPour, 10),
-                           kMbOk | kMbIconExclamation | kMbTaskModal);
-        std::fprintf(stderr, "STAND-IN: Area Fill pours nothing yet\n");
-        break;
-    }
+    case kCmdEventPoint: areaFillAt(w, at); break;
     case kCmdEventBack: endPour(w); break;
     case kCmdEventSuspend: restoreAttr(w); break;
     case kCmdEventResume: saveAttr(w); break;
