@@ -253,8 +253,12 @@ struct PartScan {
 void scanPart(const GbrPreScanOpener& open, int64_t begin, int64_t end, bool inParameter, const SlotFormat& format,
               PartScan* out)
 {
-    Imp_ScanRecordInit(&out->record);
-    out->record.trailingZeros = format.zeros == kZerosTrailingOmitted;
+    // The record is kept here and handed over at the end: the parts' records lie side by side,
+    // and threads writing next to one another would take each other's cache lines.
+    GbrScanRecord record;
+    Imp_ScanRecordInit(&record);
+    record.trailingZeros = format.zeros == kZerosTrailingOmitted;
+    out->record = record;
     GbrFile* f = open();
     if (!f || !GbrFile_Seek(f, begin > 0 ? begin - 1 : 0)) {
         out->unread = true;
@@ -278,8 +282,9 @@ void scanPart(const GbrPreScanOpener& open, int64_t begin, int64_t end, bool inP
             break;
         }
         if (kind == 1)
-            scanWords(format, text.data(), length, &out->record);
+            scanWords(format, text.data(), length, &record);
     }
+    out->record = record;
     out->unread = f->error;
     out->inParameterAtEnd = inParameter;
     GbrFile_Close(f);
