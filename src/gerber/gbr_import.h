@@ -3,6 +3,7 @@
 // and the pre-scan that finds the shift which brings a file beyond the coordinate range back into
 // it.
 #include <cstdint>
+#include <functional>
 
 struct GbrFile;
 struct GbrRun;
@@ -50,6 +51,13 @@ enum GbrPreScanResult : int {
 int Gbr_PreScan(Workspace* w, const char* path, int32_t offset[2]);
 // The same over an open source, which stays open.
 int Gbr_PreScanSource(Workspace* w, GbrFile* file, int32_t offset[2]);
+// Opens the source again for one part of a pre-scan; null when it cannot be opened.
+using GbrPreScanOpener = std::function<GbrFile*()>;
+// The same as Gbr_PreScanSource over a source of `size` bytes read in parts of `partBytes` on up
+// to `threads` threads, each part through its own opening of the source. Answers what the scan of
+// the source as one would; incremental data and a source of one part are read as one.
+int Gbr_PreScanParts(Workspace* w, const GbrPreScanOpener& open, int64_t size, int64_t partBytes, unsigned threads,
+                     int32_t offset[2]);
 // The fit of scanned extents (in slot 0's format): 1 when X or Y does not fit, else 0 with the
 // offset set. Exposed for the format arithmetic's tests.
 int Gbr_PreScanFit(const Workspace* w, const GbrScanRecord* r, int32_t offset[2]);

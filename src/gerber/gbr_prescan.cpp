@@ -1,10 +1,14 @@
 // The pre-scan of a Gerber file: the extents of its X and Y words in file units, and the shift
 // that brings them into the internal range of plus or minus 715,000,000 units. A block reader of
 // its own keeps this independent of the reader's modal state: it only needs the words.
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cmath>
+#include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "core/app_workspace.h"
@@ -194,11 +198,12 @@ void Imp_ScanRecordInit(GbrScanRecord* r)
     r->maxX = r->maxY = r->maxIncX = r->maxIncY = INT_MIN + 1;
 }
 
-void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrScanRecord* r)
+namespace {
+
+void scanWords(const SlotFormat& f, const char* block, int length, GbrScanRecord* r)
 {
     if (length >= 3 && block[0] == 'G' && block[1] == '0' && block[2] == '4')
         return;
-    const SlotFormat f = slotFormat(w);
     const int total = f.intDigits + f.decDigits;
     for (int i = 0; i < length; ++i) {
         const char axis = block[i];
@@ -234,6 +239,129 @@ void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrSc
     }
 }
 
+// The blocks of one part of a source: those that start at or after `begin` and before `end` (a
+// block starts at the source's start and after each end character). The last one is read to its
+// end, past `end` when it straddles it. The parameter state at the part's start is given; the
+// part answers the state after its last block.
+struct PartScan {
+    GbrScanRecord record;
+    bool inParameterAtEnd = false;
+    bool failed = false;  // a block over the limit
+    bool unread = false;  // the source could not be opened, positioned or read
+};
+
+void scanPart(const GbrPreScanOpener& open, int64_t begin, int64_t end, bool inParameter, const SlotFormat& format,
+              PartScan* out)
+{
+    // The record is kept here and handed over at the end: the parts' records lie side by side,
+    // and threads writing next to one another would take each other's cache lines.
+    GbrScanRecord record;
+    Imp_ScanRecordInit(&record);
+    record.trailingZeros = format.zeros == kZerosTrailingOmitted;
+    out->record = record;
+    GbrFile* f = open();
+    if (!f || !GbrFile_Seek(f, begin > 0 ? begin - 1 : 0)) {
+        out->unread = true;
+        if (f)
+            GbrFile_Close(f);
+        return;
+    }
+    if (begin > 0) { // the first block starts after the first end character from begin - 1 on
+        int c;
+        while ((c = GbrFile_Get(f)) != kGbrEof && kScan.kind[c] != kScanEnd) {
+        }
+    }
+    std::vector<char> text(kScanBlockMax + 1);
+    int length = 0;
+    while (GbrFile_Tell(f) < end) {
+        const int kind = readScanBlock(f, text.data(), &length, &inParameter);
+        if (kind == 0)
+            break;
+        if (kind < 0) {
+            out->failed = true;
+            break;
+        }
+        if (kind == 1)
+            scanWords(format, text.data(), length, &record);
+    }
+    out->record = record;
+    out->unread = f->error;
+    out->inParameterAtEnd = inParameter;
+    GbrFile_Close(f);
+}
+
+void joinRecord(GbrScanRecord* into, const GbrScanRecord& part)
+{
+    if (part.minX <= part.maxX) { // a part without X words leaves the extents as they are
+        widen(part.minX, &into->minX, &into->maxX);
+        widen(part.maxX, &into->minX, &into->maxX);
+    }
+    if (part.minY <= part.maxY) {
+        widen(part.minY, &into->minY, &into->maxY);
+        widen(part.maxY, &into->minY, &into->maxY);
+    }
+    into->count += part.count;
+}
+
+} // namespace
+
+void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrScanRecord* r)
+{
+    scanWords(slotFormat(w), block, length, r);
+}
+
+int Gbr_PreScanParts(Workspace* w, const GbrPreScanOpener& open, int64_t size, int64_t partBytes, unsigned threads,
+                     int32_t offset[2])
+{
+    const SlotFormat format = slotFormat(w);
+    const auto scanWhole = [&] {
+        GbrFile* f = open();
+        if (!f)
+            return static_cast<int>(kGbrPreScanFails);
+        const int r = Gbr_PreScanSource(w, f, offset);
+        GbrFile_Close(f);
+        return r;
+    };
+    // Incremental values are sums over the whole file: its parts are not independent.
+    if (format.mode == 1 || partBytes <= 0 || size <= partBytes)
+        return scanWhole();
+    const size_t parts = static_cast<size_t>((size + partBytes - 1) / partBytes);
+    std::vector<PartScan> scans(parts);
+    // Every part is first read as if it started outside a parameter section; the state each one
+    // really starts in is known once the parts before it are read, and a part that starts inside a
+    // section (rare: sections are short) is read again.
+    std::atomic<size_t> next {0};
+    auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < parts;)
+            scanPart(open, static_cast<int64_t>(k) * partBytes, std::min(size, static_cast<int64_t>(k + 1) * partBytes),
+                     false, format, &scans[k]);
+    };
+    std::vector<std::thread> helpers;
+    const size_t wanted = std::min<size_t>(parts, std::max(1u, threads));
+    for (size_t i = 1; i < wanted; ++i)
+        helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers)
+        t.join();
+    GbrScanRecord r;
+    Imp_ScanRecordInit(&r);
+    r.trailingZeros = format.zeros == kZerosTrailingOmitted;
+    bool inParameter = false;
+    for (size_t k = 0; k < parts; ++k) {
+        PartScan& s = scans[k];
+        if (inParameter && !s.unread && !s.failed)
+            scanPart(open, static_cast<int64_t>(k) * partBytes, std::min(size, static_cast<int64_t>(k + 1) * partBytes),
+                     true, format, &s);
+        if (s.unread) // read as one source, as a file that cannot be split is
+            return scanWhole();
+        if (s.failed)
+            return kGbrPreScanFails;
+        joinRecord(&r, s.record);
+        inParameter = s.inParameterAtEnd;
+    }
+    return Gbr_PreScanFit(w, &r, offset) ? kGbrPreScanFails : kGbrPreScanFits;
+}
+
 int Gbr_PreScanFit(const Workspace* w, const GbrScanRecord* r, int32_t offset[2])
 {
     const bool incremental = slotFormat(w).mode == 1;
@@ -248,19 +376,23 @@ int Gbr_PreScanFit(const Workspace* w, const GbrScanRecord* r, int32_t offset[2]
 
 int Gbr_PreScan(Workspace* w, const char* path, int32_t offset[2])
 {
-    GbrFile* f = path ? GbrFile_Open(path) : nullptr;
-    if (!f)
+    if (!path)
         return kGbrPreScanFails;
-    const int r = Gbr_PreScanSource(w, f, offset);
-    GbrFile_Close(f);
-    return r;
+    // A large file is read in parts on the spare cores: the import waits for its answer.
+    constexpr int64_t kPartBytes = int64_t{8} << 20;
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(path, error);
+    const int64_t size = error ? 0 : static_cast<int64_t>(bytes);
+    const unsigned threads = std::min(8u, std::thread::hardware_concurrency());
+    return Gbr_PreScanParts(w, [path] { return GbrFile_Open(path); }, size, kPartBytes, threads, offset);
 }
 
 int Gbr_PreScanSource(Workspace* w, GbrFile* f, int32_t offset[2])
 {
     GbrScanRecord r;
     Imp_ScanRecordInit(&r);
-    r.trailingZeros = slotFormat(w).zeros == kZerosTrailingOmitted;
+    const SlotFormat format = slotFormat(w);
+    r.trailingZeros = format.zeros == kZerosTrailingOmitted;
     std::vector<char> text(kScanBlockMax + 1);
     char* block = text.data();
     bool inParameter = false;
@@ -275,7 +407,7 @@ int Gbr_PreScanSource(Workspace* w, GbrFile* f, int32_t offset[2])
             break;
         }
         if (kind == 1)
-            Gbr_ScanBlockWords(w, block, length, &r);
+            scanWords(format, block, length, &r);
     }
     if (result != kGbrPreScanFits)
         return result;

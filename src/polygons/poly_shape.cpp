@@ -147,6 +147,19 @@ void cleanOwnOutline(Item* polygon)
         Item_VertexBox(polygon->poly.outline, &polygon->box);
 }
 
+// The same vertices, points and flags, in the same order.
+bool sameRing(const SList* a, const SList* b)
+{
+    if (a->count != b->count)
+        return false;
+    const Vertex* u = Vtx_First(a);
+    const Vertex* v = Vtx_First(b);
+    for (int32_t i = 0; i < a->count; ++i, u = u->next, v = v->next)
+        if (u->x != v->x || u->y != v->y || u->flag != v->flag)
+            return false;
+    return true;
+}
+
 bool isClosed(const SList* list)
 {
     const Vertex* f = Vtx_First(list);
@@ -169,10 +182,14 @@ int Poly_CleanRing(SList* list)
     cleanRing(trial);
     // Three corners at least, the closing repeat of the first not counted.
     const bool keepsAPolygon = trial->count - (isClosed(trial) ? 1 : 0) >= 3;
+    // The clean decides by the points alone: a ring whose copy came through it unchanged (most
+    // outlines a file holds) comes through it unchanged itself.
+    const bool unchanged = keepsAPolygon && sameRing(trial, list);
     Vtx_FreeList(trial, 1);
     if (!keepsAPolygon)
         return 0;
-    cleanRing(list);
+    if (!unchanged)
+        cleanRing(list);
     return 1;
 }
 

@@ -243,6 +243,74 @@ TEST_F(GbrImportTest, PreScanReadsBlocksAcrossTheFileBufferWhole)
     EXPECT_EQ(offset[1], -500000);
 }
 
+// A large file is pre-scanned in parts on several threads. Parts start anywhere: inside a word, a
+// comment, a parameter section (whose words do not count), a run of blanks or on an end
+// character. Every part size and thread count answers what the scan of the file as one does, the
+// extents of both axes included (spans wider than the range are centred, so both ends matter).
+TEST_F(GbrImportTest, PreScanInPartsAnswersAsTheWholeScan)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t zeros, mode;
+    };
+    std::string blanks = "X-300000Y10D02*";
+    blanks.append(300, ' ');
+    blanks += "\n\nX900000Y-20D01*";
+    const std::string overlong = "X1Y1D02*X" + std::string(8200, '1') + "D01*X2Y2D01*";
+    const Case cases[] = {
+        {"header and body", "%FSLAX24Y24*%%MOIN*%X-300000Y-400000D02*X900000Y800000D01*X5Y5D03*M02*",
+         kZerosLeadingOmitted, 0},
+        {"words in sections", "%SRX9999999Y-9999999I1J1*%X-300000Y10D02*%LPC*%X900000Y-20D01*%LPD*%"
+                              "%ABX-9999999*%X10Y10D03*", kZerosLeadingOmitted, 0},
+        {"toggles in one block", "X1Y1D02*%%SRX9999999*%%LPC*%X-700000Y2D01*%%X9999999*%%Y3D01*",
+         kZerosLeadingOmitted, 0},
+        {"comments and dollar ends", "G04 X9999999Y9999999*X-300000Y-300000D02$g04 x-9999999*x900000y900000d01*",
+         kZerosLeadingOmitted, 0},
+        {"blanks between blocks", blanks, kZerosLeadingOmitted, 0},
+        {"one axis only", "Y-300000D02*Y1D01*Y2D01*Y3D01*Y900000D01*", kZerosLeadingOmitted, 0},
+        {"trailing zeros", "X-3Y-3D02*X9Y9D01*X45Y-1D01*", kZerosTrailingOmitted, 0},
+        {"no end at the end", "X-300000Y1D02*X900000Y2D01*X5", kZerosLeadingOmitted, 0},
+        {"incremental", "X-300000Y-300000D02*X600000Y600000D01*X600000Y1D01*", kZerosLeadingOmitted, 1},
+        {"a block over the limit", overlong, kZerosLeadingOmitted, 0},
+        {"nothing beyond the range", "X10Y20D02*X30Y40D01*", kZerosLeadingOmitted, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDFormat();
+        Fmt_SetZeros(w, kMachinePhotoplotter, c.zeros);
+        Fmt_SetMode(w, kMachinePhotoplotter, c.mode);
+        GbrFile* whole = GbrFile_FromMemory(c.text.data(), c.text.size());
+        int32_t want[2] = {0, 0};
+        const int wanted = Gbr_PreScanSource(w, whole, want);
+        GbrFile_Close(whole);
+        const auto open = [&c] { return GbrFile_FromMemory(c.text.data(), c.text.size()); };
+        const int64_t size = static_cast<int64_t>(c.text.size());
+        const int64_t step = size > 400 ? 97 : 1;
+        for (int64_t part = 1; part <= size + 1; part += step) {
+            for (unsigned threads : {1u, 3u}) {
+                SCOPED_TRACE(testing::Message() << "part " << part << ", threads " << threads);
+                int32_t got[2] = {0, 0};
+                ASSERT_EQ(Gbr_PreScanParts(w, open, size, part, threads, got), wanted);
+                if (wanted == kGbrPreScanFits) {
+                    ASSERT_EQ(got[0], want[0]);
+                    ASSERT_EQ(got[1], want[1]);
+                }
+            }
+        }
+    }
+}
+
+// A source that cannot be opened again for a part fails the pre-scan as the whole source would.
+TEST_F(GbrImportTest, PreScanInPartsOfASourceThatCannotBeOpenedFails)
+{
+    setDFormat();
+    int32_t offset[2] = {0, 0};
+    EXPECT_EQ(Gbr_PreScanParts(w, [] { return static_cast<GbrFile*>(nullptr); }, 100, 10, 2, offset),
+              kGbrPreScanFails);
+    EXPECT_EQ(Gbr_PreScan(w, dataPath("no_such_file.gbr").c_str(), offset), kGbrPreScanFails);
+}
+
 TEST_F(GbrImportTest, FileBeyondTheRangeIsReadAgainShiftedByThePreScan)
 {
     setDFormat();

@@ -221,6 +221,35 @@ TEST_F(CleanItemTest, ACleanLeavesNothingForASecondClean)
     Vtx_FreeList(ring, 1);
 }
 
+// A ring the clean changes in its closing vertex alone (its flag, or a point short of the first)
+// gets that change: the clean of the list itself is left out only when its copy came through
+// unchanged in every point and flag.
+TEST_F(CleanItemTest, AClosingVertexOnlyTheCleanChangesIsChanged)
+{
+    struct Row {
+        const char* name;
+        std::vector<Pt> ring;
+        uint8_t lastFlag;
+        std::vector<Pt> want;
+    };
+    const std::vector<Pt> square{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 0}};
+    const Row rows[] = {
+        {"a clean square", square, 0, square},
+        {"the closing flag differs", square, 1, square},
+        {"the closing point falls short", {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}, {0, 10}}, 0, square},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SList* ring = Node_NewList();
+        for (size_t i = 0; i < r.ring.size(); ++i)
+            Vtx_Append(ring, r.ring[i].first, r.ring[i].second, i + 1 == r.ring.size() ? r.lastFlag : 0);
+        EXPECT_EQ(Poly_CleanRing(ring), 1);
+        EXPECT_EQ(points(ring), r.want);
+        EXPECT_EQ(Vtx_Last(ring)->flag, Vtx_First(ring)->flag);
+        Vtx_FreeList(ring, 1);
+    }
+}
+
 // A polygon's own outline that cleaning would leave with fewer than three vertices stays as read:
 // emptied, it would not be written again and the item would be lost on the next save.
 TEST_F(CleanItemTest, ADegenerateOutlineStaysAsItWas)
