@@ -1,10 +1,16 @@
 // The test fixtures' probe and tool-pin lists: the holes a pin gets in the plates it passes and the
 // box they span, and that appending, deleting and a definition change undo and redo.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "design_test_fixture.h"
 #include "journal_fixture.h"
+#include "model/design_data.h"
 #include "model/fixture_pin.h"
+#include "model/test_point.h"
 #include "platform/os/svc_table.h"
 #include "support/undo_round_trip.h"
 
@@ -178,6 +184,129 @@ TEST(FixturePinRecords, RedrillMarkAndDefinitionLookUp)
     EXPECT_EQ(Tf_FindById(&first, 4), &second) << "the first of that id";
     EXPECT_EQ(Tf_FindById(&first, 5), nullptr);
     EXPECT_EQ(Tf_FindById(nullptr, 4), nullptr);
+}
+
+// Both fixtures of the fixture design: which list a pin is in decides its journal kind, its
+// definitions and whether it is a stiffener; a probe names its test point by net name and id.
+class FixturePinDesign : public DesignTest {
+protected:
+    void SetUp() override
+    {
+        DesignTest::SetUp();
+        DesignData* d = Dsn_Of(w_);
+        saved_[0] = d->topFixture;
+        saved_[1] = d->bottomFixture;
+        savedConfig_ = d->fixtureConfig;
+        d->topFixture = &top_;
+        d->bottomFixture = &bottom_;
+        d->fixtureConfig = &config_;
+        top_.plates = &plate_;
+        bottom_.plates = &plate_;
+        point_ = Tp_First(f_.gnd->testPoints);
+        ASSERT_NE(point_, nullptr);
+    }
+    void TearDown() override
+    {
+        Undo_ResetJournals(w_);
+        Undo_SetTag(w_, 0);
+        for (TestFixture* fx : {&top_, &bottom_})
+            for (TfPin** list : {&fx->probes, &fx->toolPins})
+                while (*list)
+                    Tf_PinDelete(w_, list, *list);
+        DesignData* d = Dsn_Of(w_);
+        d->topFixture = saved_[0];
+        d->bottomFixture = saved_[1];
+        d->fixtureConfig = savedConfig_;
+        DesignTest::TearDown();
+    }
+    TfPin* add(TestFixture* fx, TfPin** list, int32_t id, int32_t side, int32_t def)
+    {
+        TfPin* p = Tf_PinNew();
+        *p = TfPin{0, 0, 0, 0, Box{}, nullptr, fx, nullptr, id, side, def};
+        return Tf_PinAppend(w_, list, p);
+    }
+    std::string probed() const { return std::to_string(point_->probeId) + "/" + std::to_string(point_->probedSide); }
+
+    TestFixture top_ = {}, bottom_ = {};
+    TfPlate plate_{Box{}, nullptr, 1, kTfPlateBoard, 1000};
+    TfPinDef toolDef_{nullptr, 0, 1, 600, nullptr};
+    TfPinDef probeDef_{nullptr, 0, 1, 200, nullptr};
+    FixtureConfig config_{0, {}, &probeDef_, &toolDef_};
+    TestFixture* saved_[2] = {};
+    FixtureConfig* savedConfig_ = nullptr;
+    TestPoint* point_ = nullptr;
+};
+
+TEST_F(FixturePinDesign, TheListDecidesKindDefinitionsAndStiffener)
+{
+    EXPECT_EQ(Tf_PinUndoKind(w_, &top_.toolPins), kUndoKindToolPin);
+    EXPECT_EQ(Tf_PinUndoKind(w_, &bottom_.toolPins), kUndoKindToolPin);
+    EXPECT_EQ(Tf_PinUndoKind(w_, &top_.probes), kUndoKindFixturePin);
+    EXPECT_EQ(Tf_PinUndoKind(w_, &bottom_.probes), kUndoKindFixturePin);
+    TfPin* elsewhere = nullptr;
+    EXPECT_EQ(Tf_PinUndoKind(w_, &elsewhere), kUndoKindFixturePin);
+    Dsn_Of(w_)->topFixture = nullptr;
+    EXPECT_EQ(Tf_PinUndoKind(w_, &bottom_.probes), kUndoKindFixturePin) << "without a top fixture";
+    EXPECT_EQ(Tf_PinUndoKind(w_, &bottom_.toolPins), kUndoKindToolPin);
+    Dsn_Of(w_)->topFixture = &top_;
+    Dsn_Of(w_)->bottomFixture = nullptr;
+    EXPECT_EQ(Tf_PinUndoKind(w_, &top_.probes), kUndoKindFixturePin) << "without a bottom fixture";
+    EXPECT_EQ(Tf_PinUndoKind(w_, &top_.toolPins), kUndoKindToolPin);
+    Dsn_Of(w_)->bottomFixture = &bottom_;
+
+    TfPin* probe = add(&bottom_, &bottom_.probes, 1, 2, 1);
+    TfPin* tool = add(&bottom_, &bottom_.toolPins, 1, 0, 1);
+    EXPECT_EQ(Tf_PinIsStiffener(tool), 1);
+    EXPECT_EQ(Tf_PinIsStiffener(probe), 0);
+    TfPin loose = {};
+    EXPECT_EQ(Tf_PinIsStiffener(&loose), 0) << "a pin of no fixture";
+    EXPECT_EQ(Tf_PinIsStiffener(nullptr), 0);
+    // Each takes its own kind's definition of the same id.
+    Tf_PinRebuild(w_, probe);
+    Tf_PinRebuild(w_, tool);
+    ASSERT_NE(probe->holes, nullptr);
+    ASSERT_NE(tool->holes, nullptr);
+    EXPECT_EQ(probe->holes->diameter, 200);
+    EXPECT_EQ(tool->holes->diameter, 600);
+    EXPECT_EQ(tool->rect.xmax, 300) << "the box follows the holes";
+    Tf_PinRebuild(w_, nullptr);
+    Dsn_Of(w_)->fixtureConfig = nullptr;
+    Tf_PinRebuild(w_, probe);
+    EXPECT_EQ(probe->holes, nullptr) << "no definitions without a configuration";
+    EXPECT_EQ(probe->rect.xmax, 0);
+}
+
+TEST_F(FixturePinDesign, AProbeMarksItsTestPointWhileItIsInItsList)
+{
+    ASSERT_EQ(probed(), "0/3");
+    Undo_SetTag(w_, 0);
+    TfPin* probe = Tf_PinNew();
+    *probe = TfPin{0, 0, 0, 0, Box{}, nullptr, &top_, nullptr, 4, 1, 1};
+    // The net's name in another case, as a fixture file may give it.
+    std::string name = f_.gnd->name;
+    for (char& ch : name)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    std::snprintf(probe->netName, sizeof probe->netName, "%s", name.c_str());
+    probe->testPointId = point_->id;
+    EXPECT_EQ(Tf_PinTestPoint(w_, probe), point_);
+    Tf_PinAppend(w_, &top_.probes, probe);
+    EXPECT_EQ(probed(), "4/1");
+    Undo_SetTag(w_, 1);
+    Undo_ExpectRoundTrip(w_, [&] { return probed(); }, [&] { Tf_PinDelete(w_, &top_.probes, probe); });
+    EXPECT_EQ(probed(), "4/1");
+
+    TfPin other = *probe;
+    other.testPointId = point_->id + 100;
+    EXPECT_EQ(Tf_PinTestPoint(w_, &other), nullptr) << "no test point of that id";
+    std::snprintf(other.netName, sizeof other.netName, "%s", "NO_SUCH_NET");
+    other.testPointId = point_->id;
+    EXPECT_EQ(Tf_PinTestPoint(w_, &other), nullptr) << "no net of that name";
+    other.netName[0] = '\0';
+    EXPECT_EQ(Tf_PinTestPoint(w_, &other), nullptr) << "a stiffener probes nothing";
+    EXPECT_EQ(Tf_PinTestPoint(w_, nullptr), nullptr);
+    // A name filling the whole field is read without its terminator.
+    std::memset(other.netName, 'A', sizeof other.netName);
+    EXPECT_EQ(Tf_PinTestPoint(w_, &other), nullptr);
 }
 
 } // namespace
