@@ -292,7 +292,10 @@ TEST_F(FixturePinDesign, AProbeMarksItsTestPointWhileItIsInItsList)
     Tf_PinAppend(w_, &top_.probes, probe);
     EXPECT_EQ(probed(), "4/1");
     Undo_SetTag(w_, 1);
-    Undo_ExpectRoundTrip(w_, [&] { return probed(); }, [&] { Tf_PinDelete(w_, &top_.probes, probe); });
+    Undo_ExpectRoundTrip(w_, [&] { return probed(); }, [&] {
+        Tf_PinDelete(w_, &top_.probes, probe);
+        EXPECT_EQ(probed(), "0/3") << "no probe, probed from no side";
+    });
     EXPECT_EQ(probed(), "4/1");
 
     TfPin other = *probe;
