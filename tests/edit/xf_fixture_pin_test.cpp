@@ -148,6 +148,13 @@ TEST_F(XfFixturePinTest, ToolPinsOnlyGo)
         edit(kXfDelete, {});
         EXPECT_EQ(fixture.toolPins, nullptr);
     });
+    // The tool pin kind deletes too.
+    Sel_Clear(sel);
+    Sel_Append(sel, Sel_NewItem(kToolPinKind, tool, &fixture, nullptr, nullptr));
+    Undo_ExpectRoundTrip(f.w, [&] { return state(); }, [&] {
+        edit(kXfDelete, {});
+        EXPECT_EQ(fixture.toolPins, nullptr);
+    });
 }
 
 TEST_F(XfFixturePinTest, ProbeHeadMovesToTheObjectItSnapsToWithItsHoles)
