@@ -77,7 +77,7 @@ set(TRAZEL_PREFIXES
   "journal|Undo"
   "geodra|DBM Db F SGU SYS Sdb"
   "chekra|Chk"
-  "model|ApParamDesc Attr Cmpst Comp Dev Drc DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model Name Net Node Note Obj Part Pin PinName Pstk Spat StepRpt Sym Text TextStyle TextVar Tp TrapEdge Units Via Vtx Ws Xf XfMatrix"
+  "model|ApParamDesc Attr Cmpst Comp Dev Drc DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model Name Net Node Note Obj Part Pin PinName Pstk Spat StepRpt Sym Text TextStyle TextVar Tf Tp TrapEdge Units Via Vtx Ws Xf XfMatrix"
   "ncdata|DrillSeq DrillSpec DrillSym Mill MillTab MillTabFile Nc NcData NcEd NcTool NcToolMap Rec"
   "paneldata|Border Pnl PnlData Vent"
   "walk|Ext Walk"

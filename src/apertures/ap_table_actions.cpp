@@ -11,6 +11,7 @@
 #include "apertures/ap_table_dialog.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_table.h"
+#include "apertures/internal/ap_kept.h"
 #include "apertures/internal/ap_table_state.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
@@ -425,16 +426,10 @@ uint8_t updateDcodeBarOp(Workspace* w, const CmdOpCall&)
 
 } // namespace
 
-// The list filter survives between openings of the dialog, as users expect.
-struct ApTableKept {
-    int filter = kUsedOrDefined;
-};
-
-namespace {
-
-ApTableKept* keptOf(Workspace* w) { return WsRunRecord<ApTableKept, &Workspace::apertureTable>::of(w, kWsSlotApertureTable); }
-
-} // namespace
+ApTableKept* Ap_KeptRecord(Workspace* w)
+{
+    return w ? WsRunRecord<ApTableKept, &Workspace::apertureTable>::of(w, kWsSlotApertureTable) : nullptr;
+}
 
 int Ap_TableDialog(Workspace* w)
 {
@@ -450,7 +445,7 @@ int Ap_TableDialog(Workspace* w)
     s.unit = Units_CurrentUnit(w) == kUnitsMm ? kUnitsMm : kUnitsMil;
     s.precision = Units_CurrentPrecision(w);
     s.edit = Ap_NullAperture();
-    ApTableKept* kept = keptOf(w);
+    ApTableKept* kept = Ap_KeptRecord(w);
     s.filter = kept->filter;
     UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
     const UiResult r = Ui_DialogBoxParam(Ap_TableDialogTemplate(), owner, dialogProc, reinterpret_cast<UiLParam>(&s));

@@ -40,8 +40,10 @@ int ApTmpl_MismatchScore(Workspace* w, const char* listPath, const char* templat
 // Operations 10360 "set_arlfile@" (the current template), 10361 "load_aperfile@" (clear, then
 // import) and 10362 "merge_aperfile@" (import). Load and import: 1 when the list was read, 0
 // when the list or the template could not be.
-void Ap_FindTemplateFile(const char* name);
-const char* ApTmpl_CurrentTemplate();
+// The template is the workspace's: the first of the name as given, in the start folder and in the
+// program folder that exists (else the last tried); empty before any.
+void Ap_FindTemplateFile(Workspace* w, const char* name);
+const char* ApTmpl_CurrentTemplate(Workspace* w);
 int ApTmpl_Load(Workspace* w, const char* listPath);
 int Ap_ImportByTemplate(Workspace* w, const char* listPath, int warn);
 void ApTmpl_RegisterOperations();

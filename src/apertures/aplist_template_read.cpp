@@ -17,6 +17,7 @@
 #include "apertures/dcode_remap.h"
 #include "apertures/dcode_table.h"
 #include "apertures/dcode_warn.h"
+#include "apertures/internal/ap_kept.h"
 #include "apertures/internal/aplist_read.h"
 #include "apertures/internal/aplist_scan.h"
 #include "apertures/internal/aplist_template.h"
@@ -28,8 +29,6 @@ namespace {
 
 constexpr int kTmplModule = 556;
 constexpr int kMaxUnmatched = 300;
-// Process-wide: the template that "set_arlfile@" names for the imports that follow it.
-std::string g_currentTemplate;
 
 // Shape indexes 0 to 7 (round, square, rectangle, oblong, donut, target, thermal, octagon).
 const int kTypeOfShape[8] = {1, 2, 3, 9, 7, 4, 5, 8};
@@ -203,9 +202,9 @@ ApTemplate* loadTemplate(Workspace* w, const char* templatePath, bool warn)
     return t;
 }
 
-uint8_t setTemplateOp(Workspace*, const CmdOpCall& call)
+uint8_t setTemplateOp(Workspace* w, const CmdOpCall& call)
 {
-    Ap_FindTemplateFile(call.text ? call.text : "");
+    Ap_FindTemplateFile(w, call.text ? call.text : "");
     return 1;
 }
 
@@ -286,8 +285,11 @@ int ApTmpl_MismatchScore(Workspace* w, const char* listPath, const char* templat
     return r.lines == 0 ? 10000 : static_cast<int>(int64_t{10000} * r.unmatched / r.lines);
 }
 
-void Ap_FindTemplateFile(const char* name)
+void Ap_FindTemplateFile(Workspace* w, const char* name)
 {
+    ApTableKept* kept = Ap_KeptRecord(w);
+    if (!kept)
+        return;
     char candidate[kPathMax];
     const char* folders[3] = {nullptr, Path_StartDir(), Path_ProgramDir()};
     for (const char* folder : folders) {
@@ -295,13 +297,17 @@ void Ap_FindTemplateFile(const char* name)
             Path_Join(folder, name, candidate, sizeof candidate);
         else
             Str_CopyN(candidate, name, sizeof candidate);
-        g_currentTemplate = candidate;
+        kept->currentTemplate = candidate;
         if (candidate[0] && Path_Exists(candidate))
             return;
     }
 }
 
-const char* ApTmpl_CurrentTemplate() { return g_currentTemplate.c_str(); }
+const char* ApTmpl_CurrentTemplate(Workspace* w)
+{
+    const ApTableKept* kept = Ap_KeptRecord(w);
+    return kept ? kept->currentTemplate.c_str() : "";
+}
 
 int ApTmpl_Load(Workspace* w, const char* listPath)
 {
@@ -316,7 +322,7 @@ int Ap_ImportByTemplate(Workspace* w, const char* listPath, int warn)
     w->remembered[0].kind = -1;
     Str_CopyN(w->remembered[0].name, listPath, static_cast<int>(sizeof w->remembered[0].name));
     App_SetModified(w);
-    if (ApTmpl_ReadList(w, listPath, g_currentTemplate.c_str()) != 1)
+    if (ApTmpl_ReadList(w, listPath, ApTmpl_CurrentTemplate(w)) != 1)
         return 0;
     if (warn)
         Dcode_WarnUndefined(w, Dcode_TableOf(w), 1);

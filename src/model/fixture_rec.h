@@ -1,9 +1,10 @@
 #pragma once
-// Test-fixture records of the Bed of Nails and Flying Probe editors, as far as the views read
-// them: the fixture's view switches, plates, probe grids, probes and tool pins with their
-// definitions' circles, probe violations, and the fixture configuration's test-point display.
-// STAND-IN: the fixture editors that make, edit, read and write these records are not built
-// yet; the records hold only the fields the drawing reads, and nothing makes them but tests.
+// Test-fixture records of the Bed of Nails and Flying Probe editors, as far as the views and the
+// edit engine use them: the fixture's view switches, plates, probe grids, probes and tool pins
+// (stiffeners) with their holes and definitions, probe violations, and the fixture
+// configuration's test-point display and definition lists. fixture_pin.h keeps the probe and
+// tool-pin lists. STAND-IN: the fixture editors that make the fixtures and read and write them
+// are not built yet; nothing makes a fixture but tests.
 #include <cstdint>
 
 #include "model/geom_types.h"
@@ -34,12 +35,28 @@ struct TfCircle {
     int32_t diameter;
 };
 
+// A probe definition or a stiffener definition of the fixture configuration.
 struct TfPinDef {
     const TfCircle* circles; // null: the definition has no circle list
     int32_t circleCount;
+    int32_t id;              // what a pin's pinDefId names
+    int32_t shaftDia;        // the base of every hole's diameter
+    TfPinDef* next;
 };
 
-// A probe or a tool pin: where it stands, the target it reaches, its box and definition.
+// The hole of a probe or stiffener in one plate.
+struct TfPinHole {
+    int32_t plateId;
+    int32_t x; // centre
+    int32_t y;
+    int32_t diameter;
+    TfPinHole* next;
+};
+
+constexpr int kTfNetNameSize = 16;
+
+// A probe or a tool pin: where its tip touches the board (x, y), where its head stands on the
+// fixture grid (target), the box of its holes and its definition.
 struct TfPin {
     int32_t x;
     int32_t y;
@@ -49,11 +66,28 @@ struct TfPin {
     const TfPinDef* def;
     TestFixture* fixture; // null: the pin belongs to no fixture
     TfPin* next;
+    int32_t id;           // 1, 2, ... within its list
+    int32_t side;         // 1 top fixture, 2 bottom fixture
+    int32_t pinDefId;     // its probe (stiffener) definition's id
+    TfPinHole* holes;     // one per drilled plate, in plate order (owned)
+    char netName[kTfNetNameSize]; // the probed test point's net; empty for a stiffener
+    int32_t testPointId;  // the probed test point's id in that net
 };
 
+enum TfPlateType : int32_t {
+    kTfPlateBoard = 1,
+    kTfPlateGrid = 2,
+    kTfPlateGuide = 3,
+    kTfPlateSpacing = 4, // no holes are drilled in a spacing plate
+};
+
+// A plate of the fixture's stack, listed from the board outwards.
 struct TfPlate {
     Box rect;
     TfPlate* next;
+    int32_t id;
+    int32_t type; // TfPlateType
+    int32_t thick;
 };
 
 // A probe grid: points every (sx, sy) from the origin across (width, height); staggered grids
@@ -84,6 +118,8 @@ struct TestFixture {
     TfPin* probes;
     TfPin* toolPins;
     TfViolation* violations;
+    int32_t side;    // 1 component side, 2 solder side
+    int32_t drilled; // 0 never drilled; 2 plate drills made; 1 drilled before and changed since
 };
 
 // The fixture configuration's test-point display: the symbol size and the palette colour of
@@ -91,4 +127,6 @@ struct TestFixture {
 struct FixtureConfig {
     int32_t testPointSize;
     int32_t sideColor[3];
+    TfPinDef* probeDefs; // the probes' definitions
+    TfPinDef* toolDefs;  // the stiffeners' definitions
 };

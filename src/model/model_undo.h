@@ -37,9 +37,9 @@ enum ModelUndoKind : int {
     kUndoKindMarker = 36,
     kUndoKindTestPoint = 37,
     kUndoKindNetTestPoints = 38,
-    // STAND-IN kinds: the fixture editors (fixture pins; tool pins) and the error control panel
-    // of the analyses (a deleted analysis error) are not built, and the records here do not
-    // carry what their undo needs. Recording one reports itself and takes nothing.
+    // A probe (39) or a tool pin (41, in a fixture's tool-pin list), container its list
+    // (model/fixture_pin.h); operation 4 saves its definition id. An analysis error deleted in
+    // the error control panel (42) belongs to the results store.
     kUndoKindFixturePin = 39,
     kUndoKindToolPin = 41,
     kUndoKindAnalysisError = 42,
@@ -57,8 +57,8 @@ enum ModelUndoKind : int {
     kUndoKindMoved = 60,
 };
 
-// Registers the link, unlink, exchange and free operations of every kind above with the journal
-// (the stand-in kinds as stand-ins). Called once at start-up; calling it again changes nothing.
+// Registers the link, unlink, exchange and free operations of every kind above with the journal.
+// Called once at start-up; calling it again changes nothing.
 void Model_RegisterUndoKinds();
 
 struct Item;

@@ -1,6 +1,6 @@
 // The journal kinds of the model's records: items, pins, components, nets, nodes, vias, test
-// points and markers in their lists; the change entries that swap saved values; moves; and the
-// stand-ins of kinds whose owners are not built.
+// points, markers and fixture pins in their lists; the change entries that swap saved values; and
+// moves.
 //
 // A kind's freeSaved runs for every discarded entry of the kind (the journal's rule), so it frees
 // a block only for change entries; for the others the links hold neighbours, not blocks.
@@ -15,6 +15,7 @@
 #include "model/marker_point.h"
 #include "model/model_move.h"
 #include "model/err_store.h"
+#include "model/fixture_pin.h"
 #include "model/model_undo.h"
 #include "model/net.h"
 #include "model/net_node.h"
@@ -258,13 +259,9 @@ void registerMarkerKind()
     registerKind(kUndoKindMarker, marker);
 }
 
-// STAND-IN: the fixture editors, which own these kinds' records and their undo, are not built.
-void registerStandInKinds()
+void registerFixtureAndErrorKinds()
 {
-    Undo_RegisterStandInKind(kUndoKindFixturePin,
-                             "the fixture editors are not built yet: a fixture pin's change cannot be undone");
-    Undo_RegisterStandInKind(kUndoKindToolPin,
-                             "the fixture editors are not built yet: a tool pin's change cannot be undone");
+    Tf_RegisterUndoKinds();
     // A result's fix belongs to the results store.
     Err_RegisterUndoKind();
 }
@@ -278,7 +275,7 @@ void model_undo_detail::registerRecordKinds()
     registerNetAndNodeKinds();
     registerViaTestPointAndMoveKinds();
     registerMarkerKind();
-    registerStandInKinds();
+    registerFixtureAndErrorKinds();
 }
 
 void Undo_RecordDrawAttr(Workspace* w, SList* container, Item* item)

@@ -45,7 +45,7 @@ enum WsServiceSlot : int {
     kWsSlotPolygons,        // the polygon commands' current fill settings
     kWsSlotDrcRun,          // the design rule run's record: its window, error report and extraction flag
     kWsSlotScriptRun,       // the script runs' settings, the run going on and its last error
-    kWsSlotApertureTable,   // the aperture table dialog's kept list filter
+    kWsSlotApertureTable,   // the aperture table dialog's kept list filter, the aperture-list template
     kWsSlotAutoImport,      // the AutoImport directory page's kept choices
     kWsSlotDrcBrowse,       // the DRC browsing's record: results bar, show-DRC switches, the DRC command
     kWsSlotPrint,           // printing: the plot device, the report printer, the plot settings and list

@@ -112,8 +112,8 @@ TEST_F(ApTemplateTest, MismatchScoreCountsUnmatchedLines)
     EXPECT_EQ(ApTmpl_MismatchScore(f.w, listPath.c_str(), tmplPath.c_str()), 2000);
     EXPECT_EQ(ApTmpl_MismatchScore(f.w, listPath.c_str(), "no_such.arl"), 10000);
     EXPECT_TRUE(Dcode_IsEmpty(table)) << "scoring defines nothing";
-    Ap_FindTemplateFile(tmplPath.c_str());
-    EXPECT_STREQ(ApTmpl_CurrentTemplate(), tmplPath.c_str());
+    Ap_FindTemplateFile(f.w, tmplPath.c_str());
+    EXPECT_STREQ(ApTmpl_CurrentTemplate(f.w), tmplPath.c_str());
     EXPECT_EQ(Cmd_RunOp(f.w, 10362, 0, 0, 0, 0, 0, listPath.c_str()), 1) << "merge_aperfile@";
     EXPECT_EQ(Cmd_RunOp(f.w, 10362, 0, 0, 0, 0, 0, (dir + "no_such_list.txt").c_str()), 0);
     EXPECT_EQ(Cmd_RunOp(f.w, 10361, 0, 0, 0, 0, 0, (dir + "no_such_list.txt").c_str()), 0) << "load_aperfile@";

@@ -147,6 +147,25 @@ TEST(DsnLexReadDouble, ReadsDecimalPointNumbersOnly)
     }
 }
 
+// A decimal number is read through a buffer of 64 bytes: a token of 63 characters is read, one of
+// 64 is no number this format writes and is refused whole.
+TEST(DsnLexReadDouble, TokenLongerThanItsBufferIsRefused)
+{
+    for (size_t length : {size_t{63}, size_t{64}, size_t{200}}) {
+        const std::string text = "1." + std::string(length - 2, '0');
+        DsnLexer lex(text.data(), text.size());
+        double v = -1;
+        const bool fits = length < 64;
+        EXPECT_EQ(lex.readDouble(&v), fits) << length;
+        if (fits) {
+            EXPECT_DOUBLE_EQ(v, 1.0);
+        } else {
+            EXPECT_DOUBLE_EQ(v, -1.0) << "a refused token leaves the value alone";
+            EXPECT_EQ(lex.error(), kDsnLexMalformed) << length;
+        }
+    }
+}
+
 // A user whose language writes a decimal comma must still read the files everyone writes.
 TEST(DsnLexReadDouble, IgnoresTheNumericLocale)
 {

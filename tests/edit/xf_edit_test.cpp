@@ -144,6 +144,29 @@ TEST_F(EditListTest, PassedTransformIsTheOperationsAndTheViewKeepsItsOwn)
     }
 }
 
+// A copy of a filled polygon draws its fill lines as the source draws its own (their aperture and
+// width, not the polygon's), on the copy's layer, moved with it.
+TEST_F(EditListTest, CopiedFilledPolygonKeepsItsFillLinesAttributes)
+{
+    selectItem(f.filled);
+    Xf_EditList(f.w, sel, {0, 100000, 0, 0, 0.0, 0}, kXfDrawNone, kXfCopy);
+    const Item* copy = nullptr;
+    for (const Item* i = Item_First(design->items); i; i = i->next)
+        if (i != f.filled && Item_GetKind(i) == kItemPolygon && i->poly.fills && i->poly.fills->count > 0)
+            copy = i;
+    ASSERT_NE(copy, nullptr);
+    std::string source, copied;
+    for (const Item* l = Item_First(f.filled->poly.fills); l; l = l->next)
+        source += std::to_string(l->aperture) + "/" + std::to_string(l->width) + ";";
+    for (const Item* l = Item_First(copy->poly.fills); l; l = l->next) {
+        copied += std::to_string(l->aperture) + "/" + std::to_string(l->width) + ";";
+        EXPECT_EQ(l->layer, f.filled->layer);
+        EXPECT_GE(Vtx_First(l->line.vertices)->y, 100000) << "moved with the copy";
+    }
+    EXPECT_EQ(source, "4/500;4/500;");
+    EXPECT_EQ(copied, source);
+}
+
 TEST_F(EditListTest, EachOperationIsOneUndoStep)
 {
     selectMixture();

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "edit/xform/xf_edit.h"
 #include "edit/xform/xf_transform.h"
 #include "journal/undo_journal.h"
@@ -14,12 +16,17 @@
 #include "nc/nc_sym_drill.h"
 #include "ncdata/nc_data.h"
 #include "paneldata/pnl_data.h"
+#include "picking/sel_current.h"
 #include "support/panel_fixture.h"
 #include "support/undo_round_trip.h"
 
 namespace {
 
 constexpr int32_t kSymbolKind = 50, kImageKind = 58;
+
+// The view redraws seen, and the size of the current selection while each ran.
+int redraws = 0;
+int selectedDuringRedraw = -1;
 
 class XfPanelTest : public ::testing::Test {
 protected:
@@ -37,9 +44,17 @@ protected:
         Undo_ResetJournals(f.w);
         Undo_SetTag(f.w, 1);
         sel = Sel_NewList();
+        redraws = 0;
+        selectedDuringRedraw = -1;
+        Cmd_RegisterImmediate(kCmdRedraw, [](Workspace* in, int32_t, int32_t, const CmdRoute&) -> int32_t {
+            ++redraws;
+            selectedDuringRedraw = Sel_Count(Sel_CurrentList(in));
+            return 1;
+        });
     }
     void TearDown() override
     {
+        Cmd_RegisterImmediate(kCmdRedraw, nullptr);
         Sel_FreeList(sel);
         Undo_ResetJournals(f.w);
         NcSym_ClearAll(f.w);
@@ -157,6 +172,35 @@ TEST_F(XfPanelTest, MirrorsLeaveThemAndTurnsStayInRange)
         edit(kXfRotate, {0, 0, inst->x, inst->y, -150.0, 0});
     EXPECT_NEAR(inst->rotation, 270.0, 1e-9);
     EXPECT_NEAR(f.images[1]->angle, 0.0, 1e-9);
+}
+
+// The vents are cut around the panel's records: with a vent pattern, every change of an image or
+// symbol redraws the view with the selection set aside, which comes back whole; without one no
+// redraw is started.
+TEST_F(XfPanelTest, ChangesRedrawTheViewForTheVents)
+{
+    SelList* saved = f.w->view->selections[kEditorCam];
+    f.w->view->selections[kEditorCam] = sel;
+    SelList* current = Sel_CurrentList(f.w);
+    ASSERT_EQ(current, sel);
+    Sel_Append(current, Sel_NewItem(kSymbolKind, &f.panel->firstSymbol, inst, nullptr, nullptr));
+    Sel_Append(current, Sel_NewItem(kImageKind, &f.panel->images, f.images[1], nullptr, nullptr));
+    Xf_EditList(f.w, current, {1000, 0, 0, 0, 0.0, 0}, kXfDrawNone, kXfMove);
+    EXPECT_EQ(redraws, 2) << "one redraw per changed record";
+    EXPECT_EQ(selectedDuringRedraw, 0) << "the selection is set aside while the view is drawn";
+    EXPECT_EQ(Sel_Count(current), 2) << "and comes back whole";
+    EXPECT_EQ(inst->x, 101000);
+
+    redraws = 0;
+    Xf_EditList(f.w, current, {0, 0, 0, 100, 0.0, 1}, kXfDrawNone, kXfMirror1);
+    EXPECT_EQ(redraws, 0) << "a mirror changes neither record";
+
+    Pnl_ClearVentPatterns(f.panel);
+    f.vent = nullptr;
+    Xf_EditList(f.w, current, {1000, 0, 0, 0, 0.0, 0}, kXfDrawNone, kXfMove);
+    EXPECT_EQ(redraws, 0) << "a panel without vents is not redrawn";
+    EXPECT_EQ(inst->x, 102000);
+    f.w->view->selections[kEditorCam] = saved;
 }
 
 // Step and repeat: each copy's selection item names the new record by its own kind, so that the

@@ -285,6 +285,7 @@ struct TextCase {
     const char* text;
     int result;
     std::vector<std::string> objects;
+    bool skipsAStatement = false; // "A malformed parameter statement was skipped."
 };
 
 class GbrTextCases : public GbrReadTest, public ::testing::WithParamInterface<TextCase> {};
@@ -294,6 +295,7 @@ TEST_P(GbrTextCases, ReadsAsExpected)
     const TextCase& c = GetParam();
     EXPECT_EQ(readText(c.text), c.result);
     EXPECT_EQ(objectsOn(layer), c.objects);
+    EXPECT_EQ(noticed(kGbrOwnModule, 12), c.skipsAStatement);
 }
 
 // 2.4 inch, leading zeros omitted: 1 file unit = 1270 internal units.
@@ -319,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"RotationOf90TurnsThePoint", "%FSLAX24Y24*%%MOIN*%%IR90*%%ADD10C,0.01*%D10*X100Y0D03*M02*", 0,
                  {"FLASH ap0 img0 0,127000"}},
         TextCase{"RotationOf45IsRejected", "%FSLAX24Y24*%%MOIN*%%IR45*%%ADD10C,0.01*%D10*X100Y0D03*M02*", 0,
-                 {"FLASH ap0 img0 127000,0"}},
+                 {"FLASH ap0 img0 127000,0"}, true},
         TextCase{"MirrorInBReversesArcs",
                  "%FSLAX24Y24*%%MOIN*%%MIA0B1*%%ADD10C,0.01*%D10*G75*X100Y0D02*G03X0Y100I-100J0D01*M02*", 0,
                  {"ap0 tag0 ARC c0,0 r127000 s0,-127000 e127000,0"}},

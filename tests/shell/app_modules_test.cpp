@@ -28,7 +28,7 @@ void checkJournalKinds()
         kUndoKindVoidVertex, kUndoKindMarker, kUndoKindTestPoint, kUndoKindNetTestPoints,
         kUndoKindComponentAttrs, kUndoKindNetAttrs, kUndoKindItemSpan, kUndoKindNodeSpan, kUndoKindMoved,
         kUndoKindNcElement, kUndoKindNcPoint, kUndoKindNcTab, kUndoKindSymbolInst, kUndoKindPanelImage,
-        kUndoKindDcodeEntry, kUndoKindPadstackPad, kUndoKindAnalysisError,
+        kUndoKindDcodeEntry, kUndoKindPadstackPad, kUndoKindAnalysisError, kUndoKindFixturePin, kUndoKindToolPin,
     };
     int missing = 0;
     for (int kind : replayed) {
@@ -38,7 +38,7 @@ void checkJournalKinds()
             ++missing;
         }
     }
-    const int standIns[] = {kUndoKindFixturePin, kUndoKindToolPin, kUndoKindSymbolRef};
+    const int standIns[] = {kUndoKindSymbolRef};
     for (int kind : standIns) {
         if (!Undo_KindOps(kind)->standIn) {
             std::fprintf(stderr, "kind %d is no stand-in\n", kind);

@@ -158,7 +158,9 @@ int Edit_PickAtPoint(Workspace* w, int32_t x, int32_t y, PickFilter* filter, int
     return 1;
 }
 
-int Edit_SnapToOtherObject(Workspace* w, int32_t x, int32_t y)
+int Edit_SnapToOtherObject(Workspace* w, int32_t x, int32_t y) { return Edit_SnapToOtherObjectAt(w, x, y, nullptr); }
+
+int Edit_SnapToOtherObjectAt(Workspace* w, int32_t x, int32_t y, GeomPoint* at)
 {
     PickFilter* f = Filt_New(w);
     if (!f)
@@ -176,6 +178,8 @@ int Edit_SnapToOtherObject(Workspace* w, int32_t x, int32_t y)
             if (r == kSelSnapped || r == kSelSnappedLit) {
                 moveCursor(w, p);
                 snapped = 1;
+                if (at)
+                    *at = p;
             }
         }
         if (found != first)

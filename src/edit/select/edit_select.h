@@ -116,6 +116,8 @@ void Sel_AddConnectedEnds(Workspace* w, SelList* list, const SelItem* item, int 
 int Edit_PickAtPoint(Workspace* w, int32_t x, int32_t y, PickFilter* filter, int add);
 int Edit_SnapToDrawnOutline(Workspace* w, int32_t x, int32_t y, int32_t range);
 int Edit_SnapToOtherObject(Workspace* w, int32_t x, int32_t y);
+// The same, giving the point snapped to in `at` (left as it is when nothing snapped; may be null).
+int Edit_SnapToOtherObjectAt(Workspace* w, int32_t x, int32_t y, GeomPoint* at);
 int Edit_PickInWindow(Workspace* w, int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax, PickFilter* filter,
                       int add);
 // The vertex list an Add command is building (null: none); object snap also snaps to it.

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "core/app_workspace.h"
@@ -37,7 +36,6 @@
 #include "model/via.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_edit.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -67,6 +65,8 @@ enum SelKindCode : int32_t {
     kSelVoid = 34,
     kSelMarkerCode = 36,
     kSelTestPointCode = 37,
+    kSelFixturePinCode = 39,
+    kSelToolPinCode = 41,
     kSelNcElement = 45,
     kSelNcPoint = 46,
     kSelSymbolInstance = 50,
@@ -113,15 +113,6 @@ bool isChanging(int code) { return code != kXfNothing && code != kXfDraw && code
 
 // The vertex, segment and void editors of the vertex editing module.
 void editVertexItem(Workspace* w, SelItem* s, int code) { Edit_VertexItem(w, s, code); }
-
-void standInKind(int kind)
-{
-    // STAND-IN: fixture pins and tool pins are not transformed over a selection yet (their
-    // records carry no plates to sort them into and no drilled state to reset, and their undo
-    // kinds record nothing yet); they are reported and left as they are.
-    std::string text = "transforming selection kind " + std::to_string(kind) + " is not built yet: left as it is";
-    Svc_StandIn(text.c_str());
-}
 
 // One selected item to its kind's operation; the copy (code 3) is returned as a new selection
 // item when the kind makes one.
@@ -207,14 +198,19 @@ SelItem* dispatch(Workspace* w, SelItem* s, int code)
     case kSelTestPointCode:
         Xf_TransformTestPoint(w, static_cast<Net*>(s->data[1]), static_cast<TestPoint*>(s->data[0]), code);
         return nullptr;
+    case kSelFixturePinCode:
+        Xf_TransformFixturePin(w, static_cast<TestFixture*>(s->data[1]), static_cast<TfPin*>(s->data[0]), code);
+        return nullptr;
+    case kSelToolPinCode:
+        Xf_TransformToolPin(w, static_cast<TestFixture*>(s->data[1]), static_cast<TfPin*>(s->data[0]), code);
+        return nullptr;
     case kSelDrillSeqCode:
     case kSelDrillCode:
         return xf_detail::transformSymbolMark(w, s, code);
     default:
+        // Component pins, component items and the other kinds are passed over.
         if (isVertexKind(s->kind))
             editVertexItem(w, s, code);
-        else if (isChanging(code))
-            standInKind(s->kind);
         return nullptr;
     }
 }

@@ -1,6 +1,8 @@
-// The transforms of the editors' point records: markers and alignment points, test points, and
-// the drill-sequence marks and drill hits of the symbol being edited.
+// The transforms of the editors' point records: markers and alignment points, test points, the
+// test fixtures' probes and tool pins, and the drill-sequence marks and drill hits of the symbol
+// being edited.
 #include <cstdint>
+#include <initializer_list>
 
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -8,10 +10,12 @@
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
 #include "dialogs/dlg_msgbox.h"
+#include "edit/select/edit_select.h"
 #include "edit/xform/internal/xf_detail.h"
 #include "edit/xform/xf_transform.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
+#include "model/fixture_pin.h"
 #include "model/geom_box.h"
 #include "model/marker_point.h"
 #include "model/net.h"
@@ -106,6 +110,52 @@ void Xf_TransformTestPoint(Workspace* w, Net* net, TestPoint* point, int code)
     xf_detail::recordOldPoint(w, point);
     point->x = to.x;
     point->y = to.y;
+}
+
+namespace {
+
+// The list of the fixture that holds the pin (its probes or its tool pins); null for none.
+TfPin** pinListOf(TestFixture* fixture, const TfPin* pin)
+{
+    for (TfPin** list : {&fixture->probes, &fixture->toolPins})
+        for (const TfPin* p = *list; p; p = p->next)
+            if (p == pin)
+                return list;
+    return nullptr;
+}
+
+} // namespace
+
+void Xf_TransformFixturePin(Workspace* w, TestFixture* fixture, TfPin* pin, int code)
+{
+    TfPin** list = w && fixture && pin ? pinListOf(fixture, pin) : nullptr;
+    if (!list)
+        return;
+    if (code == kXfDelete) {
+        Tf_PinDelete(w, list, pin);
+        Tf_MarkForRedrill(fixture);
+        App_SetModified(w);
+        return;
+    }
+    // A stiffener stands upright in its holes: moving its head alone would tilt it.
+    if (code != kXfMove || list == &fixture->toolPins)
+        return;
+    const GeomPoint given = transformed(w, pin->targetX, pin->targetY);
+    GeomPoint to = given;
+    if (!Edit_SnapToOtherObjectAt(w, given.x, given.y, &to))
+        return;
+    xf_detail::recordOldPoint(w, pin);
+    pin->targetX = to.x;
+    pin->targetY = to.y;
+    Tf_PinRebuild(w, pin);
+    Tf_MarkForRedrill(fixture);
+    App_SetModified(w);
+}
+
+void Xf_TransformToolPin(Workspace* w, TestFixture* fixture, TfPin* pin, int code)
+{
+    if (code == kXfDelete)
+        Xf_TransformFixturePin(w, fixture, pin, code);
 }
 
 NcDrillSequence* Xf_TransformDrillSeq(Workspace* w, SymbolDef* symbol, NcDrillSequence* mark, int code)

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "core/mem_alloc.h"
+#include "dispatch/cmd_command.h"
 #include "edit/xform/internal/xf_detail.h"
 #include "edit/xform/xf_transform.h"
 #include "model/geom_types.h"
@@ -22,6 +23,22 @@ GeomPoint anchorAfter(const XfTransform& t, int32_t x, int32_t y)
     GeomPoint p{x, y};
     Xf_TransformPoint(t, &p);
     return p;
+}
+
+// Vent patterns are cut around the panel's images and symbols: after a change the whole view is
+// drawn again (so the vents follow), with the current selection set aside meanwhile so that the
+// redraw leaves it unhighlighted and its items as they are.
+void redrawForVents(Workspace* w, const PanelContext* panel)
+{
+    if (!Pnl_GetFirstVentPattern(panel))
+        return;
+    SelList* current = Sel_CurrentList(w);
+    SelList aside = current ? *current : SelList{};
+    if (current)
+        *current = SelList{};
+    Cmd_Start(w, kCmdRedraw);
+    if (current)
+        *current = aside;
 }
 
 } // namespace
@@ -64,6 +81,7 @@ SelItem* xf_detail::transformPanelImage(Workspace* w, const SelItem* s, int code
         return nullptr;
     }
     Pnl_RefreshImages(panel);
+    redrawForVents(w, panel);
     return copy;
 }
 
@@ -83,6 +101,7 @@ SelItem* xf_detail::transformSymbolInstance(Workspace* w, const SelItem* s, int 
         inst->x = at.x, inst->y = at.y;
         if (code == kXfRotate)
             inst->rotation = Xf_NormalizeAngle(inst->rotation + t.angle);
+        redrawForVents(w, panel);
         return nullptr;
     case kXfCopy: {
         auto* made = static_cast<SymbolInst*>(Mem_Alloc(sizeof(SymbolInst)));
@@ -93,12 +112,14 @@ SelItem* xf_detail::transformSymbolInstance(Workspace* w, const SelItem* s, int 
         for (const PartNcEntry* e = inst->ncFirst; e; e = e->next)
             NcSym_BuildDrills(w, e->layer, made);
         NcSym_LinkInstance(w, made);
+        redrawForVents(w, panel);
         return Sel_NewItem(kSelSymbolInstance, s->data[0], made, nullptr, nullptr);
     }
     case kXfDelete:
         // The drill paths' copies first (journalled, so that undo links them to the hits again).
         NcSym_UnlinkInstance(w, inst);
         Sym_InstDelete(w, panel, inst);
+        redrawForVents(w, panel);
         return nullptr;
     default:
         return nullptr;

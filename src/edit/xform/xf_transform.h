@@ -98,6 +98,8 @@ void Xf_TransformNet(Workspace* w, Net* net, int code);
 struct WsMarkerList;
 struct MarkerPoint;
 struct TestPoint;
+struct TestFixture;
+struct TfPin;
 struct SymbolDef;
 struct NcDrillSequence;
 struct NcSymbolDrill;
@@ -108,6 +110,13 @@ void Xf_TransformMarker(Workspace* w, WsMarkerList* list, MarkerPoint* marker, i
 // Test points (kind 37) of a net: 2 moves the test point, but only to a place within its pad's
 // aperture extents at the pad (else a warning box and nothing moves); 4 deletes it.
 void Xf_TransformTestPoint(Workspace* w, Net* net, TestPoint* point, int code);
+// Probes (kind 39) and tool pins (kind 41) of a test fixture's lists: 2 moves a probe's head to the
+// object the moved head snaps to (nothing moves when none is there; a tool pin never moves) and
+// rebuilds its holes, 4 deletes the pin; both with undo, and a fixture drilled before is marked
+// for drilling again. Other codes do nothing; so does a pin that is in neither of the fixture's
+// lists.
+void Xf_TransformFixturePin(Workspace* w, TestFixture* fixture, TfPin* pin, int code);
+void Xf_TransformToolPin(Workspace* w, TestFixture* fixture, TfPin* pin, int code);
 // Drill-sequence marks (kind 51) and drill hits (kind 52) of a symbol definition: 2, 5, 6, 7 and
 // 15 transform their points in place (a change entry keeps the old ones), 3 appends a transformed
 // copy with the same rule words (returned), 4 deletes; all with undo.

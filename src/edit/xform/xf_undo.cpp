@@ -18,6 +18,7 @@
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
 #include "model/comp.h"
+#include "model/fixture_pin.h"
 #include "model/item.h"
 #include "model/list.h"
 #include "model/marker_point.h"
@@ -45,6 +46,7 @@ enum SavedType : int32_t {
     kSavedMarker,
     kSavedTestPoint,
     kSavedSymbol,
+    kSavedProbeHead,
 };
 
 // Old geometry, kept as small as the kind allows (a million turned objects keep a million of
@@ -307,6 +309,13 @@ void exchangeSaved(Workspace* w, UndoEntry* e)
     case kSavedTestPoint:
         swapPoint(static_cast<TestPoint*>(e->object), s);
         break;
+    case kSavedProbeHead: {
+        auto* pin = static_cast<TfPin*>(e->object);
+        std::swap(pin->targetX, s->point[0]);
+        std::swap(pin->targetY, s->point[1]);
+        Tf_PinRebuild(w, pin);
+        break;
+    }
     case kSavedComp: {
         auto* c = static_cast<PlacedComp*>(e->object);
         std::swap(c->x, s->place.x);
@@ -429,6 +438,17 @@ void xf_detail::recordOldPoint(Workspace* w, TestPoint* point)
 {
     if (point && Undo_CurrentTag(w))
         savePoint(w, kSavedTestPoint, point);
+}
+
+void xf_detail::recordOldPoint(Workspace* w, TfPin* pin)
+{
+    if (!pin || !Undo_CurrentTag(w))
+        return;
+    if (Saved* s = newSaved(kSavedProbeHead)) {
+        s->point[0] = pin->targetX;
+        s->point[1] = pin->targetY;
+        record(w, s, pin);
+    }
 }
 
 void Xf_RecordTransform(Workspace* w, int code, int kind, void* container, void* object, void* link1, void* link2)

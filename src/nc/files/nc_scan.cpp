@@ -43,8 +43,8 @@ NcImportFormat NcFile_GetImportFormat(const Workspace* w, int slot)
 
 int32_t NcFile_Scale(int exponent)
 {
-    static constexpr int32_t kPowers[6] = {1, 10, 100, 1000, 10000, 100000};
-    return exponent >= 0 && exponent <= 5 ? kPowers[exponent] : 10000;
+    static constexpr int32_t kPowers[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    return exponent >= 0 && exponent <= 6 ? kPowers[exponent] : 10000;
 }
 
 void NcTextSource::Rewind()

@@ -32,7 +32,8 @@ struct NcImportFormat {
 NcImportFormat NcFile_GetImportFormat(const Workspace* w, int slot);
 // The same from explicit values (units 0 English, 1 metric).
 NcImportFormat NcFile_MakeFormat(int32_t units, int32_t zeros, int32_t intDigits, int32_t decDigits);
-// 10^exponent for exponents 0-5; any other exponent keeps 10,000.
+// 10^exponent for exponents 0-6 (a digit pattern of the unit line gives up to six decimals); any
+// other exponent keeps 10,000.
 int32_t NcFile_Scale(int exponent);
 
 // A text read front to back, from a file or from memory, with rewind.

@@ -527,6 +527,26 @@ TEST_F(NcFilesTest, RoutOfAMillToolIsNoDrillOutput)
     EXPECT_NE(NcWriter_Write(w_, layer_, o, nullptr).find("M15"), std::string::npos);
 }
 
+// Mill elements switch the machine to milling silently: two routs of one tool in the mill output
+// have no drilling mode (G05) between them, nor anywhere else.
+TEST_F(NcFilesTest, RoutsAfterARoutStayInMillingMode)
+{
+    NcTool* mill = NcTool_GetOrAddToolBySize(table_, Mm(2), kNcTypeMill);
+    ASSERT_NE(mill, nullptr);
+    for (int32_t y : {Mm(1), Mm(3)}) {
+        NcElement* rout = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, mill->number, 0));
+        Nc_AddPoint(rout, kNcPoint, Mm(1), y);
+        Nc_AddPoint(rout, kNcPoint, Mm(5), y);
+    }
+    NcExportOptions o;
+    o.output = kNcOutputMill;
+    const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
+    const size_t first = file.find("M15");
+    ASSERT_NE(first, std::string::npos) << file;
+    EXPECT_NE(file.find("M15", first + 1), std::string::npos) << "both routs\n" << file;
+    EXPECT_EQ(file.find("G05"), std::string::npos) << file;
+}
+
 } // namespace
 
 namespace {

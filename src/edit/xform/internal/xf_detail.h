@@ -7,6 +7,7 @@
 struct DrawAttr;
 struct MarkerPoint;
 struct TestPoint;
+struct TfPin;
 struct PanelImage;
 struct SymbolInst;
 struct PolyFillParams;
@@ -42,6 +43,8 @@ void recordOldSymbolPlace(Workspace* w, SymbolInst* inst);
 // Records a marker's or test point's place for undo (when recording).
 void recordOldPoint(Workspace* w, MarkerPoint* marker);
 void recordOldPoint(Workspace* w, TestPoint* point);
+// A probe's head (undo rebuilds its holes).
+void recordOldPoint(Workspace* w, TfPin* pin);
 // A drill-sequence mark (51) or drill hit (52) of the symbol being edited to its transform; the
 // copy's selection item for code 3, else null (also for a mark of another symbol).
 SelItem* transformSymbolMark(Workspace* w, const SelItem* s, int code);
