@@ -64,7 +64,7 @@ protected:
         w->editorMode = kEditorPanel;
         showOnly({top});
         // The board: a 100 x 100 mil square (10,000 pixels at 1 mil), three times on the panel.
-        polygon("board", top, Box{0, 100 * M, 100 * M, 0}, Box{0, 0, 0, 0});
+        board_ = polygon("board", top, Box{0, 100 * M, 100 * M, 0}, Box{0, 0, 0, 0});
         for (int i = 0; i < 3; ++i)
             Pnl_AddImage(panel_, i * 2000 * M, 0, 0.0);
         // The panel's own copper: a 200 x 50 mil strip below the images (10,000 pixels).
@@ -121,6 +121,7 @@ protected:
     }
     std::string name(const Layer* l) const { return "L" + std::to_string(l->number + 1) + ":" + l->name; }
     PanelContext* panel_ = nullptr;
+    Item* board_ = nullptr;
     Layer* drills_ = nullptr;
     SvcTable::Saved saved_;
 };
@@ -177,6 +178,16 @@ TEST_F(DfmPanelCopperTest, TheBarrelsOfBoardAndPanelAreHalvedOnOuterLayers)
     EXPECT_EQ(rows.at(name(inner)), (std::vector<std::string>{"0.0000", "0.0000", "0.0000", "0.0000", "0.0000"}))
         << "no barrel on an inner layer";
     EXPECT_NEAR(CopArea_LastTotal(w), (board + boardBarrel) * 3 + panel + panelBarrel, 0.0004);
+    EXPECT_EQ(rows.at("Totals"), (std::vector<std::string>{v[0], v[1], v[2], v[3], v[4]})) << "the inner row adds 0";
+}
+
+// A board without copper has no tiles: the panel's own copper is reported alone.
+TEST_F(DfmPanelCopperTest, APanelOfAnEmptyBoardReportsItsOwnCopper)
+{
+    Item_Delete(w, Dsn_Items(w), board_, 1);
+    const Rows rows = run(0);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows.at(name(top)), (std::vector<std::string>{"0.0000", "", "0.0100", "", "0.0100"}));
 }
 
 // The board's part of a panel row is the board's layer as the CAM editor measures it.
