@@ -177,7 +177,7 @@ int main()
         p.scanBox = 1000 * kMil;
         p.mode = kCopAreaSave;
         p.file = (job.parent_path() / "panel-copper.txt").string();
-        const int r = PnlCopArea_Run(b.w, p);
+        const int r = CopArea_PanelRun(b.w, p);
         char text[80];
         std::snprintf(text, sizeof text, "%.4f sq in, %d images (result %d)", CopArea_LastTotal(b.w),
                       Pnl_ImageCount(panel), r);

@@ -548,7 +548,7 @@ int64_t CopArea_DrillSum(Workspace* w)
     return nc != 0 ? nc : padstackDrillSum(w);
 }
 
-int64_t PnlCopArea_DrillSum(Workspace* w) { return ncDrillSum(w, true); }
+int64_t CopArea_PanelDrillSum(Workspace* w) { return ncDrillSum(w, true); }
 
 double CopArea_LastTotal(Workspace* w)
 {
@@ -576,7 +576,7 @@ int CopArea_Run(Workspace* w, const CopAreaParams& p)
     return result;
 }
 
-int PnlCopArea_Run(Workspace* w, const CopAreaParams& given)
+int CopArea_PanelRun(Workspace* w, const CopAreaParams& given)
 {
     if (!w || given.resolution <= 0 || given.scanBox <= 0)
         return 0;
@@ -594,7 +594,7 @@ int PnlCopArea_Run(Workspace* w, const CopAreaParams& given)
     if (panelTiles.count() > 0) {
         ApertureMask* masks = nullptr;
         const int64_t halfBoard = halfBarrelOf(w, p, CopArea_DrillSum);
-        const int64_t halfPanel = halfBarrelOf(w, p, PnlCopArea_DrillSum);
+        const int64_t halfPanel = halfBarrelOf(w, p, CopArea_PanelDrillSum);
         std::vector<PanelRow> rows;
         for (Layer* l = Layer_FirstShown(w); l && result == 0; l = Layer_NextShown(l)) {
             PanelRow row{layerLabel(l), 0, outerType(l) ? halfBoard : 0, 0, outerType(l) ? halfPanel : 0};
@@ -784,7 +784,7 @@ uint8_t copperOp(Workspace* w, const CmdOpCall& c)
 
 uint8_t panelCopperOp(Workspace* w, const CmdOpCall& c)
 {
-    return PnlCopArea_Run(w, paramsOf(c, c.op == kOpPanelCopperSave, c.op == kOpPanelCopperPrint)) == 0 ? 1 : 0;
+    return CopArea_PanelRun(w, paramsOf(c, c.op == kOpPanelCopperSave, c.op == kOpPanelCopperPrint)) == 0 ? 1 : 0;
 }
 
 } // namespace

@@ -29,7 +29,7 @@ int CopArea_Run(Workspace* w, const CopAreaParams& p);
 // The panel run: per shown layer the panel's own copper (vents, items, flashes, placed symbols;
 // its holes cleared) over the panel's extents and the board's copper over the board's, and a total
 // that counts the board once per step image (the image count is taken from the panel).
-int PnlCopArea_Run(Workspace* w, const CopAreaParams& p);
+int CopArea_PanelRun(Workspace* w, const CopAreaParams& p);
 // The area of n pixels of side r (internal units): square inches for English units, else square
 // millimetres; and the barrel area of a drill-diameter sum D (in units of 1,000) through a board
 // of thickness T.
@@ -42,5 +42,5 @@ std::string CopArea_Format(double value);
 int64_t CopArea_DrillSum(Workspace* w);
 // The same over the panel's own NC elements (the panel has no padstack uses of its own: the
 // board's are counted with the board, once per image).
-int64_t PnlCopArea_DrillSum(Workspace* w);
+int64_t CopArea_PanelDrillSum(Workspace* w);
 double CopArea_LastTotal(Workspace* w);

@@ -161,7 +161,7 @@ TEST_F(DfmPanelCopperTest, TheBarrelsOfBoardAndPanelAreHalvedOnOuterLayers)
     hitAt(-400, -175, 20, 1);
     hitAt(-400, 100, 40, 1); // off the copper: only its barrel counts
     EXPECT_EQ(CopArea_DrillSum(w), 254);
-    EXPECT_EQ(PnlCopArea_DrillSum(w), 254 + 508);
+    EXPECT_EQ(CopArea_PanelDrillSum(w), 254 + 508);
     showOnly({top, inner});
     const Rows rows = run(1);
     ASSERT_EQ(rows.size(), 3u);
