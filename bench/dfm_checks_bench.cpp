@@ -7,7 +7,12 @@
 //   slivers         the copper-sliver run over every copper layer (5 mil);
 //   pin holes       the pin-hole run over every copper layer (4 mil);
 //   copper area     the copper area of every copper layer at 1 mil over an 18 x 24 in panel (the
-//                   board at its corner, a marker at the far corner spanning the extents).
+//                   board at its corner, a marker at the far corner spanning the extents);
+//   panel copper    the same in the panel editor: the board 12 times (3 x 4 images) on an
+//                   18 x 24 in panel with a 0.5 in copper border of its own;
+//   starved thermals a negative plane made with a thermal (80/60 mil, four ties) at every pad of
+//                   the first copper layer, checked with at least 2 clear ties (the thermals of
+//                   close pads cut each other's ties); and the same run fixing by turning.
 // The import is part of every child's figures (the same in each); the line "import" shows it alone.
 // Own main; prints a table. Says why and ends with 0 when KiCad or its demos are missing.
 #include <algorithm>
@@ -29,7 +34,12 @@
 #include "dfm/dfm_copper.h"
 #include "dfm/dfm_module.h"
 #include "dfm/dfm_run.h"
+#include "dfm/dfm_starved.h"
 #include "dfm/dfm_state.h"
+#include "apertures/dcode_ops.h"
+#include "model/net_node.h"
+#include "paneldata/pnl_data.h"
+#include "walk/walk_pad.h"
 #include "gerber/gbr_import.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
@@ -42,6 +52,7 @@
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
+#include "walk/ext_design.h"
 #include "polyengine/poly_items.h"
 
 namespace {
@@ -64,6 +75,27 @@ Board readBoard(const fs::path& job)
     if (b.w->command)
         b.w->command->busy = 1;
     return b;
+}
+
+// A negative plane with a thermal flash at every pad of the first copper layer; the number of
+// thermals.
+int addThermalPlane(Board& b)
+{
+    if (b.copper.empty())
+        return 0;
+    Layer* plane = Layer_AppendNew(b.w->layers);
+    Layer_SetType(plane, 2);
+    Layer_SetNegative(plane, 1);
+    Layer_AutoName(plane);
+    const int32_t thermal = Dcode_Define(Dcode_TableOf(b.w), 5, 80 * kMil, 60 * kMil, 0.0, nullptr, nullptr);
+    std::vector<GeomPoint> pads;
+    PadWalk* k = nullptr;
+    PadHit hit{};
+    for (int r = Walk_PadFirst(b.w, b.copper.front(), &k, &hit); r == kWalkFound; r = Walk_PadNext(b.w, k, &hit))
+        pads.push_back(GeomPoint{hit.x, hit.y});
+    for (const GeomPoint& at : pads)
+        Node_Create(b.w, Node_DesignList(b.w), at.x, at.y, plane, thermal, nullptr, 1);
+    return static_cast<int>(pads.size());
 }
 
 std::string found(Workspace* w, int kind)
@@ -121,6 +153,44 @@ int main()
         std::snprintf(text, sizeof text, "%.4f sq in (result %d)", CopArea_LastTotal(b.w), r);
         return std::string(text);
     });
+    BenchRunChild("panel copper 1 mil, 18 x 24 in", [&] {
+        Board b = readBoard(job);
+        if (b.copper.empty())
+            return std::string("no copper");
+        PnlData_AddModelServices();
+        PanelContext* panel = Pnl_Create(b.w);
+        Box board = kGeomEmptyBox;
+        Ext_OfAllLayers(b.w, &board);
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 3; ++i)
+                Pnl_AddImage(panel, board.xmin + (500 + i * 5800) * kMil, board.ymin + (500 + j * 5800) * kMil, 0.0);
+        for (Layer* l : b.copper) {
+            const DrawAttr attr{l, -1, 1, 0};
+            for (const Box& strip : {Box{0, 24000 * kMil, 18000 * kMil, 23500 * kMil}, Box{0, 500 * kMil, 18000 * kMil, 0},
+                                     Box{0, 23500 * kMil, 500 * kMil, 500 * kMil},
+                                     Box{17500 * kMil, 23500 * kMil, 18000 * kMil, 500 * kMil}})
+                Item_AddPolygon(panel->items, Vtx_ListFromBox(strip), &attr, 0, kPolyPlain);
+        }
+        b.w->editorMode = kEditorPanel;
+        CopAreaParams p;
+        p.resolution = kMil;
+        p.scanBox = 1000 * kMil;
+        p.mode = kCopAreaSave;
+        p.file = (job.parent_path() / "panel-copper.txt").string();
+        const int r = CopArea_PanelRun(b.w, p);
+        char text[80];
+        std::snprintf(text, sizeof text, "%.4f sq in, %d images (result %d)", CopArea_LastTotal(b.w),
+                      Pnl_ImageCount(panel), r);
+        return std::string(text);
+    });
+    for (const int32_t fix : {0, 1})
+        BenchRunChild(fix ? "starved thermals, fixing" : "starved thermals", [&] {
+            Board b = readBoard(job);
+            const int thermals = addThermalPlane(b);
+            const StarvedRun r = Starved_RunAll(b.w, 50, 1, 2, 1, fix);
+            return std::to_string(r.errors) + " of " + std::to_string(thermals) + " starved" +
+                   (fix ? ", " + std::to_string(r.fixed) + " turned" : std::string());
+        });
     fs::remove_all(job.parent_path());
     return 0;
 }

@@ -24,6 +24,10 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/units.h"
+#include "model/model_services.h"
+#include "model/padstack.h"
+#include "paneldata/pnl_data.h"
+#include "walk/walk_pad.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "picking/cur_cursor.h"
@@ -46,6 +50,10 @@ constexpr int32_t kCmdCopper = 1023;
 constexpr int32_t kOpCopper = 10159;
 constexpr int32_t kOpCopperSave = 10160;
 constexpr int32_t kOpCopperPrint = 10161;
+constexpr int32_t kCmdPanelCopper = 1029;
+constexpr int32_t kOpPanelCopper = 10377;
+constexpr int32_t kOpPanelCopperSave = 10395;
+constexpr int32_t kOpPanelCopperPrint = 10396;
 constexpr int kResultNoMemory = 2;
 constexpr int kResultCancelled = 9;
 constexpr double kPi = 3.141592653589793;
@@ -66,6 +74,20 @@ struct Tiles {
     int64_t across = 0, up = 0;
     int64_t count() const { return across * up; }
 };
+
+// Tiles of the side from the box's lower left corner until they cover it; none for a box without
+// width or height.
+Tiles tilesOver(const Box& box, int32_t side)
+{
+    Tiles t;
+    t.box = box;
+    t.side = side;
+    if (box.xmin < box.xmax && box.ymin < box.ymax && side > 0) {
+        t.across = (int64_t{box.xmax} - box.xmin + side - 1) / side;
+        t.up = (int64_t{box.ymax} - box.ymin + side - 1) / side;
+    }
+    return t;
+}
 
 // The tile walk over the box; false to stop (cancel or no memory, in *result).
 template <class Paint> int eachTile(RasterBitmap* b, const Tiles& t, Paint paint, int64_t* pixels)
@@ -132,13 +154,16 @@ template <class First, class Next> std::vector<GeomPoint> ringOf(ObjWalk* k, Fir
     return ring;
 }
 
-// The layer's plain polygons; *objects the count of every object walked. False when the walk ran
-// out of memory.
-bool collectPolygons(Workspace* w, Layer* layer, std::vector<CopperPoly>* out, int32_t* objects)
+using ObjStart = int (*)(Workspace*, Layer*, ObjWalk**, ObjHit*);
+
+// The layer's plain polygons as the walk gives them (the board's by default); *objects the count
+// of every object walked. False when the walk ran out of memory.
+bool collectPolygons(Workspace* w, Layer* layer, std::vector<CopperPoly>* out, int32_t* objects,
+                     ObjStart start = Walk_ObjFirst)
 {
     ObjWalk* k = nullptr;
     ObjHit hit{};
-    int r = Walk_ObjFirst(w, layer, &k, &hit);
+    int r = start(w, layer, &k, &hit);
     for (; r == kWalkFound; r = Walk_ObjNext(w, k, &hit)) {
         ++*objects;
         if (hit.kind != kItemPolygon || hit.polyType != kPolyPlain)
@@ -249,30 +274,156 @@ void report(Workspace* w, const CopAreaParams& p, const std::vector<Row>& rows, 
         RptCopper_Open(w);
 }
 
+// The half barrel of the outer-type rows: half the board's drill sum when the drill flag is set
+// and a shown layer is of an outer type, else 0.
+int64_t halfBarrelOf(Workspace* w, const CopAreaParams& p, int64_t (*sum)(Workspace*))
+{
+    if (!p.drill)
+        return 0;
+    for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l))
+        if (outerType(l))
+            return sum(w) / 2;
+    return 0;
+}
+
+// One shown layer of the board painted tile by tile, its holes cleared with the drill flag.
+int boardPixels(Workspace* w, const CopAreaParams& p, RasterBitmap* b, ApertureMask** masks, const Tiles& t,
+                Layer* l, const std::string& label, int64_t* pixels)
+{
+    std::vector<CopperPoly> polys;
+    int32_t objects = 0;
+    if (!collectPolygons(w, l, &polys, &objects))
+        return kResultNoMemory;
+    if (t.count() == 0)
+        return 0;
+    Meter_Update(Dfm_Text(349, 2, label.c_str()).c_str(), 0);
+    const int r = eachTile(b, t, [&] {
+        const int painted = paintLayer(w, b, masks, l, polys, 1);
+        if (painted == 0 && p.drill && Ras_DrawDrillHoles(w, 0, b, masks) != 0)
+            return kResultNoMemory;
+        return painted;
+    }, pixels);
+    Meter_Update(nullptr, -1);
+    return r;
+}
+
 int runLayers(Workspace* w, const CopAreaParams& p, RasterBitmap* b, ApertureMask** masks, const Tiles& t)
 {
-    const int64_t halfBarrel = p.drill ? CopArea_DrillSum(w) / 2 : 0;
+    const int64_t halfBarrel = halfBarrelOf(w, p, CopArea_DrillSum);
     std::vector<Row> rows;
     for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l)) {
         Row row{layerLabel(l), 0, outerType(l) ? halfBarrel : 0};
-        std::vector<CopperPoly> polys;
-        int32_t objects = 0;
-        if (!collectPolygons(w, l, &polys, &objects))
-            return kResultNoMemory;
-        Meter_Update(Dfm_Text(349, 2, row.name.c_str()).c_str(), 0);
-        const int r = eachTile(b, t, [&] {
-            const int painted = paintLayer(w, b, masks, l, polys, 1);
-            if (painted == 0 && p.drill && Ras_DrawDrillHoles(w, 0, b, masks) != 0)
-                return kResultNoMemory;
-            return painted;
-        }, &row.pixels);
-        Meter_Update(nullptr, -1);
-        if (r != 0)
+        if (const int r = boardPixels(w, p, b, masks, t, l, row.name, &row.pixels); r != 0)
             return r;
         rows.push_back(row);
     }
     report(w, p, rows, false);
     return 0;
+}
+
+// The panel's own copper on a layer, in one tile: its vent patterns on the layer (their clearance
+// items cleared), its polygons, its flashes (with the nodes its polygons hold), its other objects,
+// and its drill holes cleared with the drill flag. The board's step images are no part of it.
+int paintPanel(Workspace* w, RasterBitmap* b, ApertureMask** masks, Layer* l, const std::vector<CopperPoly>& polys,
+               bool drill)
+{
+    Ras_DrawPanelVents(w, l, b, masks, 1); // a missing part of the vents reports itself
+    fillPolygons(b, polys, 1);
+    const auto flash = [&](const PadHit& pad) {
+        const Aperture* ap = Model_Services().getAperture(w, pad.aperture);
+        return Ras_FlashIfVisible(w, b, masks, ap, pad.x, pad.y, 1) != kRasNoMemory;
+    };
+    PadWalk* pads = nullptr;
+    PadHit pad{};
+    int r = Walk_PadFirstPanel(w, l, &pads, &pad);
+    for (; r == kWalkFound; r = Walk_PadNextPanel(w, pads, &pad))
+        if (!flash(pad)) {
+            Walk_PadFree(pads);
+            return kResultNoMemory;
+        }
+    if (r == kWalkNoMemory)
+        return kResultNoMemory;
+    ObjWalk* k = nullptr;
+    ObjHit hit{};
+    for (r = Walk_ObjFirstPanelNoVents(w, l, &k, &hit); r == kWalkFound; r = Walk_ObjNextPanel(w, k, &hit)) {
+        if (hit.kind != kItemPolygon)
+            continue;
+        for (int n = Walk_ObjNodeFirst(w, k, &pad); n == kWalkFound; n = Walk_ObjNodeNext(w, k, &pad))
+            if (!flash(pad)) {
+                Walk_ObjFree(k);
+                return kResultNoMemory;
+            }
+    }
+    if (r == kWalkNoMemory)
+        return kResultNoMemory;
+    for (r = Walk_ObjFirstPanelNoVents(w, l, &k, &hit); r == kWalkFound; r = Walk_ObjNextPanel(w, k, &hit))
+        if (Ras_DrawObjHit(w, b, masks, &hit, k, 1) == kRasNoMemory) {
+            Walk_ObjFree(k);
+            return kResultNoMemory;
+        }
+    if (r == kWalkNoMemory)
+        return kResultNoMemory;
+    return drill && Ras_DrawPanelDrillHoles(w, 0, b, masks) != kRasOk ? kResultNoMemory : 0;
+}
+
+int panelPixels(Workspace* w, const CopAreaParams& p, RasterBitmap* b, ApertureMask** masks, const Tiles& t,
+                Layer* l, const std::string& label, int64_t* pixels)
+{
+    std::vector<CopperPoly> polys;
+    int32_t objects = 0;
+    if (!collectPolygons(w, l, &polys, &objects, Walk_ObjFirstPanelNoVents))
+        return kResultNoMemory;
+    Meter_Update(Dfm_Text(349, 2, label.c_str()).c_str(), 0);
+    const int r = eachTile(b, t, [&] { return paintPanel(w, b, masks, l, polys, p.drill != 0); }, pixels);
+    Meter_Update(nullptr, -1);
+    return r;
+}
+
+struct PanelRow {
+    std::string name;
+    int64_t boardPixels = 0, boardDrill = 0, panelPixels = 0, panelDrill = 0;
+};
+
+void reportPanel(Workspace* w, const CopAreaParams& p, const std::vector<PanelRow>& rows)
+{
+    const bool en = english(w);
+    RptPanelCopper_Begin(w, p.drill, Msg_GetText(349, en ? 3 : 4));
+    // Board copper, board barrel, panel copper, panel barrel, total.
+    double totals[kRptPanelCopperValues] = {0, 0, 0, 0, 0};
+    const auto texts = [&](const double v[kRptPanelCopperValues], std::string out[kRptPanelCopperValues]) {
+        for (int i = 0; i < kRptPanelCopperValues; ++i)
+            out[i] = !p.drill && (i == 1 || i == 3) ? std::string() : CopArea_Format(v[i]);
+    };
+    for (const PanelRow& r : rows) {
+        double v[kRptPanelCopperValues];
+        v[0] = CopArea_Copper(r.boardPixels, p.resolution, en);
+        v[1] = p.drill ? CopArea_Barrel(r.boardDrill, p.thickness, en) : 0;
+        v[2] = CopArea_Copper(r.panelPixels, p.resolution, en);
+        v[3] = p.drill ? CopArea_Barrel(r.panelDrill, p.thickness, en) : 0;
+        v[4] = (v[0] + v[1]) * p.images + v[2] + v[3];
+        std::string t[kRptPanelCopperValues];
+        texts(v, t);
+        const char* values[kRptPanelCopperValues] = {t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(),
+                                                     t[4].c_str()};
+        RptPanelCopper_AddRow(w, r.name.c_str(), values);
+        for (int i = 0; i < kRptPanelCopperValues; ++i)
+            totals[i] += v[i];
+    }
+    std::string t[kRptPanelCopperValues];
+    texts(totals, t);
+    const char* values[kRptPanelCopperValues] = {t[0].c_str(), t[1].c_str(), t[2].c_str(), t[3].c_str(), t[4].c_str()};
+    RptPanelCopper_SetTotals(w, values);
+    DfmState* s = Dfm_State(w);
+    s->lastCopperTotal = totals[4];
+    const int32_t params[4] = {p.resolution, p.scanBox, p.drill, p.thickness};
+    std::copy(params, params + 4, s->lastCopperParams);
+    RptPanelCopper_SetParams(w, params);
+    if (p.mode == kCopAreaSave)
+        RptPanelCopper_Save(w, p.file.c_str());
+    else if (p.mode == kCopAreaPrint)
+        RptPanelCopper_Print(w);
+    else
+        RptPanelCopper_Open(w);
 }
 
 int runComposite(Workspace* w, const CopAreaParams& p, RasterBitmap* b, ApertureMask** masks, const Tiles& t)
@@ -351,18 +502,53 @@ std::string CopArea_Format(double value)
     return text;
 }
 
-int64_t CopArea_DrillSum(Workspace* w)
+namespace {
+
+// The plated drill paths of the NC layers, board or panel elements, in units of 1,000.
+int64_t ncDrillSum(Workspace* w, bool panel)
 {
     int64_t sum = 0;
     for (Layer* l = Layer_CurrentList(w) ? Layer_CurrentList(w)->head : nullptr; l; l = l->next) {
         if (l->type != kNcLayerType || !l->ncElements)
             continue;
         for (auto* e = static_cast<NcElement*>(l->ncElements->head); e; e = e->next)
-            if (!e->panel && e->type == kPlatedDrillPath && e->points)
+            if ((e->panel != 0) == panel && e->type == kPlatedDrillPath && e->points)
                 sum += (int64_t{Nc_GetElementToolSize(l, e)} + 500) / 1000 * e->points->count;
     }
     return sum;
 }
+
+// The plated drilled padstack uses of the board: the larger of each one's two drill tools.
+int64_t padstackDrillSum(Workspace* w)
+{
+    const PadstackList* table = Pstk_Table(w);
+    if (!table)
+        return 0;
+    int64_t sum = 0;
+    PstkWalk* k = nullptr;
+    PstkHit hit{};
+    for (int r = Walk_PstkFirst(w, &k, &hit); r == kWalkFound; r = Walk_PstkNext(w, k, &hit)) {
+        const Padstack* ps = hit.padstack;
+        if (!ps || ps->tool1 <= 0 || Pstk_IsNonPlated(ps))
+            continue;
+        const NcTool* t1 = Nc_FindTool(table->drillTable, ps->tool1);
+        const NcTool* t2 = ps->tool2 ? Nc_FindTool(table->drillTable, ps->tool2) : nullptr;
+        const int32_t size = std::max(t1 ? t1->size : 0, t2 ? t2->size : 0);
+        if (size > 0)
+            sum += (int64_t{size} + 500) / 1000;
+    }
+    return sum;
+}
+
+} // namespace
+
+int64_t CopArea_DrillSum(Workspace* w)
+{
+    const int64_t nc = ncDrillSum(w, false);
+    return nc != 0 ? nc : padstackDrillSum(w);
+}
+
+int64_t CopArea_PanelDrillSum(Workspace* w) { return ncDrillSum(w, true); }
 
 double CopArea_LastTotal(Workspace* w)
 {
@@ -379,17 +565,46 @@ int CopArea_Run(Workspace* w, const CopAreaParams& p)
     RasterBitmap* b = nullptr;
     if (Ras_NewSquareBitmap(&b, p.resolution, p.scanBox) != kRasOk || !b)
         return kResultNoMemory;
-    Tiles t;
-    t.box = box;
-    t.side = b->worldWidth;
-    if (box.xmin < box.xmax && box.ymin < box.ymax) {
-        t.across = (int64_t{box.xmax} - box.xmin + t.side - 1) / t.side;
-        t.up = (int64_t{box.ymax} - box.ymin + t.side - 1) / t.side;
-    }
+    const Tiles t = tilesOver(box, b->worldWidth);
     int result = 0;
     if (t.count() > 0) {
         ApertureMask* masks = nullptr;
         result = Cmpst_ModeActive(w) ? runComposite(w, p, b, &masks, t) : runLayers(w, p, b, &masks, t);
+        Ras_FreeApertureMaskList(&masks);
+    }
+    Ras_FreeBitmap(&b);
+    return result;
+}
+
+int CopArea_PanelRun(Workspace* w, const CopAreaParams& given)
+{
+    if (!w || given.resolution <= 0 || given.scanBox <= 0)
+        return 0;
+    CopAreaParams p = given;
+    p.images = Pnl_ImageCount(Pnl_Of(w));
+    Box panelBox = kGeomEmptyBox, boardBox = kGeomEmptyBox;
+    Ext_OfPanelLayers(w, &panelBox);
+    Ext_OfAllLayers(w, &boardBox);
+    RasterBitmap* b = nullptr;
+    if (Ras_NewSquareBitmap(&b, p.resolution, p.scanBox) != kRasOk || !b)
+        return kResultNoMemory;
+    const Tiles panelTiles = tilesOver(panelBox, b->worldWidth);
+    const Tiles boardTiles = tilesOver(boardBox, b->worldWidth);
+    int result = 0;
+    if (panelTiles.count() > 0) {
+        ApertureMask* masks = nullptr;
+        const int64_t halfBoard = halfBarrelOf(w, p, CopArea_DrillSum);
+        const int64_t halfPanel = halfBarrelOf(w, p, CopArea_PanelDrillSum);
+        std::vector<PanelRow> rows;
+        for (Layer* l = Layer_FirstShown(w); l && result == 0; l = Layer_NextShown(l)) {
+            PanelRow row{layerLabel(l), 0, outerType(l) ? halfBoard : 0, 0, outerType(l) ? halfPanel : 0};
+            result = panelPixels(w, p, b, &masks, panelTiles, l, row.name, &row.panelPixels);
+            if (result == 0)
+                result = boardPixels(w, p, b, &masks, boardTiles, l, row.name, &row.boardPixels);
+            rows.push_back(row);
+        }
+        if (result == 0)
+            reportPanel(w, p, rows);
         Ras_FreeApertureMaskList(&masks);
     }
     Ras_FreeBitmap(&b);
@@ -435,6 +650,10 @@ bool hasDrillData(Workspace* w)
     for (Layer* l = Layer_CurrentList(w) ? Layer_CurrentList(w)->head : nullptr; l; l = l->next)
         if (l->ncElements && l->ncElements->count > 0)
             return true;
+    const PadstackList* table = Pstk_Table(w);
+    for (const Padstack* ps = table ? table->first : nullptr; ps; ps = ps->next)
+        if (ps->tool1 > 0)
+            return true;
     return false;
 }
 
@@ -449,17 +668,25 @@ void writeLength(Workspace* w, UiWindow* d, int id, int32_t value)
     Ui_SetDlgItemText(d, id, Units_FormatCurrent(w, value).text);
 }
 
+// What the dialog asks for: the CAM or the panel run.
+struct CopperAsk {
+    Workspace* w;
+    bool panel;
+    const char* caption() const { return Msg_GetText(350, panel ? 2 : 1); }
+};
+
 UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
         Ui_SetUserData(d, lParam);
-        auto* w = reinterpret_cast<Workspace*>(lParam);
+        const auto* ask = reinterpret_cast<const CopperAsk*>(lParam);
+        Workspace* w = ask->w;
         DfmCopperMemory& m = Dfm_State(w)->copper;
         if (m.resolution == -127)
             m.resolution = 63500;
         if (m.thickness == -127)
             m.thickness = 787400;
-        Ui_SetWindowText(d, Msg_GetText(350, 1));
+        Ui_SetWindowText(d, ask->caption());
         Ui_SetDlgItemText(d, kResolutionUnit, Units_NameCurrent(w));
         Ui_SetDlgItemText(d, kThicknessUnit, Units_NameCurrent(w));
         const bool en = english(w);
@@ -479,7 +706,8 @@ UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
     }
     if (message != kWmCommand || !Ui_GetUserData(d))
         return 0;
-    auto* w = reinterpret_cast<Workspace*>(Ui_GetUserData(d));
+    const auto* ask = reinterpret_cast<const CopperAsk*>(Ui_GetUserData(d));
+    Workspace* w = ask->w;
     DfmCopperMemory& m = Dfm_State(w)->copper;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
     if (id == kDrill) {
@@ -488,13 +716,13 @@ UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
     } else if (id == kOk) {
         int32_t resolution = 0, thickness = 0;
         if (!Dfm_ReadLength(w, d, kResolution, &resolution) || resolution <= 0) {
-            Ui_MessageBoxFlags(w, Msg_GetText(350, 3), Msg_GetText(350, 1), kMbOk | kMbIconExclamation);
+            Ui_MessageBoxFlags(w, Msg_GetText(350, 3), ask->caption(), kMbOk | kMbIconExclamation);
             writeLength(w, d, kResolution, m.resolution);
             return 1;
         }
         m.resolution = resolution;
         if (!Dfm_ReadLength(w, d, kThickness, &thickness) || thickness <= 0) {
-            Ui_MessageBoxFlags(w, Msg_GetText(350, 4), Msg_GetText(350, 1), kMbOk | kMbIconExclamation);
+            Ui_MessageBoxFlags(w, Msg_GetText(350, 4), ask->caption(), kMbOk | kMbIconExclamation);
             writeLength(w, d, kThickness, m.thickness);
             return 1;
         }
@@ -504,7 +732,7 @@ UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
         m.scanBox = kChoices[m.choice].mils * 12700;
         if (m.scanBox / m.resolution > kMaxPixels) {
             const std::string text = Dfm_Text(350, 5, Units_FormatCurrent(w, m.scanBox / kMaxPixels).text);
-            Ui_MessageBoxFlags(w, text.c_str(), Msg_GetText(350, 1), kMbOk | kMbIconExclamation);
+            Ui_MessageBoxFlags(w, text.c_str(), ask->caption(), kMbOk | kMbIconExclamation);
             writeLength(w, d, kResolution, m.resolution);
             return 1;
         }
@@ -515,17 +743,20 @@ UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
     return 1;
 }
 
-int32_t copperCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+// Copper Area in the CAM editor (prompt 349/5, operation copper@) or the panel editor (prompt
+// 349/6, operation panelcopper@).
+int32_t runCommand(Workspace* w, bool panel)
 {
     if (!w)
         return 0;
     Cur_Hide(w);
-    Edit_Services().showPrompt(w, Msg_GetText(349, 5));
+    Edit_Services().showPrompt(w, Msg_GetText(349, panel ? 6 : 5));
+    CopperAsk ask{w, panel};
     if (!Dfm_MacroPlays(w) &&
         Ui_DialogBoxParam(&kTemplate, w->window ? w->window->mainWindow : nullptr, dialogProc,
-                          reinterpret_cast<UiLParam>(w)) == 1) {
+                          reinterpret_cast<UiLParam>(&ask)) == 1) {
         const DfmCopperMemory& m = Dfm_State(w)->copper;
-        Cmd_RunOp(w, kOpCopper, m.resolution, m.scanBox, m.drill, m.thickness, 0, nullptr);
+        Cmd_RunOp(w, panel ? kOpPanelCopper : kOpCopper, m.resolution, m.scanBox, m.drill, m.thickness, 0, nullptr);
     }
     if (w->command)
         w->command->done = 1;
@@ -533,18 +764,27 @@ int32_t copperCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     return 0;
 }
 
-uint8_t copperOp(Workspace* w, const CmdOpCall& c)
+CopAreaParams paramsOf(const CmdOpCall& c, bool save, bool print)
 {
     CopAreaParams p;
     p.resolution = c.a[0];
     p.scanBox = c.a[1];
     p.drill = c.a[2] != 0;
     p.thickness = c.a[3];
-    p.mode = c.op == kOpCopperSave ? kCopAreaSave : c.op == kOpCopperPrint ? kCopAreaPrint : kCopAreaShow;
-    if (p.mode == kCopAreaSave)
+    p.mode = save ? kCopAreaSave : print ? kCopAreaPrint : kCopAreaShow;
+    if (save)
         p.file = c.text ? c.text : "";
-    const int r = CopArea_Run(w, p);
-    return r == 0 ? 1 : 0;
+    return p;
+}
+
+uint8_t copperOp(Workspace* w, const CmdOpCall& c)
+{
+    return CopArea_Run(w, paramsOf(c, c.op == kOpCopperSave, c.op == kOpCopperPrint)) == 0 ? 1 : 0;
+}
+
+uint8_t panelCopperOp(Workspace* w, const CmdOpCall& c)
+{
+    return CopArea_PanelRun(w, paramsOf(c, c.op == kOpPanelCopperSave, c.op == kOpPanelCopperPrint)) == 0 ? 1 : 0;
 }
 
 } // namespace
@@ -554,6 +794,11 @@ void Dfm_RegisterCopperArea()
     Cmd_RegisterOp(kOpCopper, copperOp);
     Cmd_RegisterOp(kOpCopperSave, copperOp);
     Cmd_RegisterOp(kOpCopperPrint, copperOp);
-    Cmd_RegisterImmediate(kCmdCopper, copperCommand);
+    Cmd_RegisterOp(kOpPanelCopper, panelCopperOp);
+    Cmd_RegisterOp(kOpPanelCopperSave, panelCopperOp);
+    Cmd_RegisterOp(kOpPanelCopperPrint, panelCopperOp);
+    Cmd_RegisterImmediate(kCmdCopper, [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return runCommand(w, false); });
+    Cmd_RegisterImmediate(kCmdPanelCopper,
+                          [](Workspace* w, int32_t, int32_t, const CmdRoute&) { return runCommand(w, true); });
     Mac_SetQueryHandler("copperarea!", [](Workspace* w, BasValue* v) { Bas_SetDouble(v, CopArea_LastTotal(w)); });
 }

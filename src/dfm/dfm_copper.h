@@ -26,6 +26,10 @@ struct CopAreaParams {
 
 // 0 done (also when there was nothing to measure), 2 out of memory, 9 cancelled.
 int CopArea_Run(Workspace* w, const CopAreaParams& p);
+// The panel run: per shown layer the panel's own copper (vents, items, flashes, placed symbols;
+// its holes cleared) over the panel's extents and the board's copper over the board's, and a total
+// that counts the board once per step image (the image count is taken from the panel).
+int CopArea_PanelRun(Workspace* w, const CopAreaParams& p);
 // The area of n pixels of side r (internal units): square inches for English units, else square
 // millimetres; and the barrel area of a drill-diameter sum D (in units of 1,000) through a board
 // of thickness T.
@@ -33,6 +37,10 @@ double CopArea_Copper(int64_t pixels, int32_t resolution, bool english);
 double CopArea_Barrel(int64_t drillSum, int32_t thickness, bool english);
 // A value as the report shows it: "%7.4f", whole whatever its length.
 std::string CopArea_Format(double value);
-// The sum of the plated drill-path hole diameters of the NC layers, in units of 1,000.
+// The sum of the board's plated hole diameters, in units of 1,000: the plated drill paths of the
+// NC layers, or when there are none the plated drilled padstack uses (the larger tool of each).
 int64_t CopArea_DrillSum(Workspace* w);
+// The same over the panel's own NC elements (the panel has no padstack uses of its own: the
+// board's are counted with the board, once per image).
+int64_t CopArea_PanelDrillSum(Workspace* w);
 double CopArea_LastTotal(Workspace* w);

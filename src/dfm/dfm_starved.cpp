@@ -31,6 +31,8 @@
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
+#include "model/comp.h"
+#include "model/pin.h"
 #include "model/via.h"
 #include "model/workspace.h"
 #include "platform/ui/ui_msgbox.h"
@@ -86,6 +88,9 @@ struct ThermalOwner {
     NetNode* node = nullptr;
     SList* nodes = nullptr; // the list that holds the flash
     Via* via = nullptr;
+    SList* vias = nullptr; // the list that holds the via
+    Pin* pin = nullptr;
+    PlacedComp* comp = nullptr; // the pin's component
 };
 
 NetNode* flashIn(SList* list, const Layer* layer, int32_t x, int32_t y)
@@ -120,18 +125,49 @@ ThermalOwner ownerAt(Workspace* w, const Layer* layer, int32_t x, int32_t y)
         o.kind = kErrFixObjFlash;
         return o;
     }
-    o.via = viaIn(Via_DesignList(w), x, y);
+    if ((o.via = viaIn(Via_DesignList(w), x, y)))
+        o.vias = Via_DesignList(w);
     for (Net* net = Net_DesignList(w)->head; net && !o.via; net = net->next)
-        o.via = viaIn(Net_GetVias(net), x, y);
-    if (o.via)
+        if ((o.via = viaIn(Net_GetVias(net), x, y)))
+            o.vias = Net_GetVias(net);
+    if (o.via) {
         o.kind = kErrFixObjVia;
+        return o;
+    }
+    CompList* comps = Comp_DesignList(w);
+    for (PlacedComp* c = comps ? comps->head : nullptr; c; c = c->next) {
+        PinList* pins = Comp_GetPins(c);
+        for (Pin* pin = pins ? pins->first : nullptr; pin; pin = pin->next) {
+            GeomPoint at{pin->x, pin->y};
+            Xf_ComponentPointToWorld(c, &at);
+            if (near(at.x, x) && near(at.y, y)) {
+                o.pin = pin;
+                o.comp = c;
+                o.kind = Pin_GetKind(pin) == kPinPadstack ? kErrFixObjPinPadstack : kErrFixObjPinAperture;
+                return o;
+            }
+        }
+    }
     return o;
+}
+
+// What the Error Control Panel needs to take a fix back: the aperture before it for a flash or a
+// single-pad pin (the thermal's template id), the padstack's index for a via or a padstack pin.
+int32_t undoValue(const ThermalOwner& o, int32_t templateId)
+{
+    const Padstack* ps = o.kind == kErrFixObjVia ? o.via->padstack
+                         : o.kind == kErrFixObjPinPadstack ? o.pin->padstack
+                                                           : nullptr;
+    if (o.kind == kErrFixObjVia || o.kind == kErrFixObjPinPadstack)
+        return ps ? ps->index : -1;
+    return templateId;
 }
 
 // One trial aperture of a fix: kept when it was in the table before or a fix uses it.
 struct RotationSlot {
     int32_t aperture = -1;
     bool kept = false;
+    bool existed = false;
 };
 
 struct Fixer {
@@ -158,7 +194,7 @@ struct Fixer {
             return -1;
         turned->SetRotation(ap->GetRotation() + kStarvedTrialAngles[k]);
         slots[k].aperture = Dcode_FindEqual(t, turned, -1);
-        slots[k].kept = slots[k].aperture != -1;
+        slots[k].kept = slots[k].existed = slots[k].aperture != -1;
         if (slots[k].aperture == -1)
             slots[k].aperture = Dcode_Add(t, turned);
         Ap_Delete(turned);
@@ -186,6 +222,8 @@ struct Fixer {
     // The first trial aperture that passes, its slot kept; -1 when none does.
     int32_t turn(int32_t x, int32_t y, int32_t from)
     {
+        if (from < 0)
+            return -1;
         for (int k = 0; k < 7; ++k) {
             const int32_t to = build(k, from);
             if (to != -1 && passes(x, y, from, to)) {
@@ -194,6 +232,14 @@ struct Fixer {
             }
         }
         return -1;
+    }
+
+    // A passing aperture that no object takes after all goes with the other trials.
+    void drop(int32_t to)
+    {
+        for (RotationSlot& s : slots)
+            if (s.aperture == to)
+                s.kept = s.existed;
     }
 
     // The flash replaced by one with the turned aperture; the new node's id, 0 when none.
@@ -214,24 +260,68 @@ struct Fixer {
         return Node_AssignId(w, made);
     }
 
-    int32_t rotate(const ThermalOwner& o)
+    // The via replaced by one whose padstack has the turned pad on the plane, in the same list
+    // with the same net; the new via's id, 0 when none.
+    int32_t rotateVia(Via* via, SList* list)
     {
-        if (o.kind == kErrFixObjFlash)
-            return rotateFlash(o.node, o.nodes);
-        // STAND-IN: turning the thermal pad of a via's padstack is not built; the via stays.
-        Cmd_ReportMissingPart("turning the thermal of a via: the via is left as it is");
-        return 0;
+        const int32_t to = turn(via->x, via->y, Pstk_PadAperture(via->padstack, plane));
+        if (to == -1)
+            return 0;
+        Padstack* turned = Pstk_WithLayerPad(w, via->padstack, plane, to);
+        if (!turned || turned == via->padstack) {
+            drop(to);
+            return 0;
+        }
+        const int32_t x = via->x, y = via->y;
+        const uint8_t step = via->stepIndex;
+        Net* net = via->net;
+        Pstk_DeleteVia(w, list, via);
+        Via* made = Pstk_AddVia(w, list, x, y, turned, net);
+        if (!made)
+            return 0;
+        made->stepIndex = step;
+        Pstk_AssignViaId(w, made);
+        return made->id;
+    }
+
+    // The pin given the padstack with the turned pad on the plane, or the turned aperture for a
+    // single-pad pin, with a new id.
+    int32_t rotatePin(Pin* pin, PlacedComp* comp, int32_t x, int32_t y)
+    {
+        const bool padstack = Pin_GetKind(pin) == kPinPadstack;
+        const int32_t to = turn(x, y, padstack ? Pstk_PadAperture(pin->padstack, plane) : pin->aperture);
+        if (to == -1)
+            return 0;
+        Padstack* turned = padstack ? Pstk_WithLayerPad(w, pin->padstack, plane, to) : nullptr;
+        if (padstack && (!turned || turned == pin->padstack)) {
+            drop(to);
+            return 0;
+        }
+        Pin_RecordPadUndo(w, Comp_GetPins(comp), pin);
+        if (padstack)
+            Pin_SetPadstack(pin, turned);
+        else
+            Pin_SetSingleAperture(pin, to);
+        return Pin_AssignId(w, pin);
+    }
+
+    int32_t rotate(const ThermalOwner& o, int32_t x, int32_t y)
+    {
+        switch (o.kind) {
+        case kErrFixObjFlash: return rotateFlash(o.node, o.nodes);
+        case kErrFixObjVia: return rotateVia(o.via, o.vias);
+        case kErrFixObjPinPadstack:
+        case kErrFixObjPinAperture: return rotatePin(o.pin, o.comp, x, y);
+        default: return 0;
+        }
     }
 };
 
-void record(Workspace* w, StarvedRun& r, Layer* plane, const ThermalHit& hit, const ThermalOwner& o, int32_t state,
-            int32_t id)
+void record(Workspace* w, StarvedRun& r, Layer* plane, const ThermalHit& hit, int kind, int32_t extra,
+            int32_t state, int32_t id)
 {
-    const int32_t extra = o.kind == kErrFixObjFlash ? hit.templateId
-                          : o.via && o.via->padstack ? o.via->padstack->index
-                                                     : -1;
     const Box b = Drc_FlashExtents(w, hit.x, hit.y, hit.templateId);
-    if (!Err_AddResult(w, Err_OnLayer(plane), r.parameter, state, id, b.xmin, b.ymax, b.xmax, b.ymin, 0, o.kind,
+    if (!Err_AddResult(w, Err_OnLayer(plane), r.parameter, state, id, b.xmin, b.ymax, b.xmax, b.ymin, 0, kind,
                        extra)) {
         if (state == kErrFixDone)
             --r.fixed;
@@ -258,15 +348,16 @@ void processResults(Workspace* w, StarvedRun& r, Layer* plane, Layer* scratch, S
     for (auto* hit = static_cast<ThermalHit*>(hits->head); hit; hit = hit->next) {
         const ThermalOwner o = ownerAt(w, plane, hit->x, hit->y);
         if (o.kind != kErrFixObjNone) {
+            const int32_t extra = undoValue(o, hit->templateId);
             int32_t state = kErrFixPossible, id = 0;
             if (r.fix) {
                 Fixer f{w, plane, scratch, r.clearance, r.minTies, {}};
-                id = f.rotate(o);
-                state = id ? kErrFixDone : o.kind == kErrFixObjFlash ? kErrFixNone : kErrFixPossible;
+                id = f.rotate(o, hit->x, hit->y);
+                state = id ? kErrFixDone : kErrFixNone;
                 if (id)
                     ++r.fixed;
             }
-            record(w, r, plane, *hit, o, state, id);
+            record(w, r, plane, *hit, o.kind, extra, state, id);
         }
         if (!title.empty()) {
             done += 100;
@@ -307,11 +398,6 @@ int repairStarved(Workspace* w, AnalysisResult* r)
     Layer* plane = r->place.composite ? nullptr : Layer_Find(w->layers, r->place.number);
     if (!plane)
         return 0;
-    if (r->fixKind != kErrFixObjFlash) {
-        // STAND-IN: turning the thermal of a via or a pin is not built; the record stays fixable.
-        Cmd_ReportMissingPart("turning the thermal of a via or a pin: the record stays as it is");
-        return -1;
-    }
     const Box b{r->box.xmin, r->box.ymax, r->box.xmax, r->box.ymin};
     int32_t id = 0;
     if (!Starved_FixResult(w, plane, StarvedParm_ClearanceById(w, r->parameter),
@@ -401,7 +487,7 @@ int Starved_FixResult(Workspace* w, Layer* plane, int32_t clearance, int32_t min
     int32_t id = 0;
     {
         Fixer f{w, plane, scratch, clearance, minTies, {}};
-        id = f.rotate(o);
+        id = f.rotate(o, x, y);
     }
     Layer_Delete(w, w->layers, scratch);
     Dcode_ReleaseLayerCaches(Dcode_TableOf(w));

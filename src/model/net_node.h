@@ -123,3 +123,5 @@ void Pin_RecordPadUndo(Workspace* w, void* owner, Pin* pin);
 // workspace's padstack table; null when the table has no free record. A record it fills, or marks
 // used and names, keeps its former contents in the journal (kind 55).
 Padstack* Pstk_WithoutLayerPad(Workspace* w, const Padstack* padstack, Layer* layer);
+// The same with the aperture as its pad on the layer.
+Padstack* Pstk_WithLayerPad(Workspace* w, const Padstack* padstack, Layer* layer, int32_t aperture);

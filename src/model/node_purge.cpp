@@ -92,7 +92,7 @@ void Pin_RecordPadUndo(Workspace* w, void* owner, Pin* pin)
         Mem_Free(block, sizeof(PinPadSave));
 }
 
-Padstack* Pstk_WithoutLayerPad(Workspace* w, const Padstack* padstack, Layer* layer)
+Padstack* Pstk_WithLayerPad(Workspace* w, const Padstack* padstack, Layer* layer, int32_t aperture)
 {
     PadstackList* table = Pstk_Table(w);
     if (!padstack || !table)
@@ -100,8 +100,13 @@ Padstack* Pstk_WithoutLayerPad(Workspace* w, const Padstack* padstack, Layer* la
     Padstack work;
     Pstk_Init(&work);
     Pstk_Copy(&work, padstack);
-    Pstk_SetPad(&work, layer, -1);
+    Pstk_SetPad(&work, layer, aperture);
     Padstack* found = Pstk_FindOrRegister(w, &work, 1);
     Pstk_Free(&work);
     return found;
+}
+
+Padstack* Pstk_WithoutLayerPad(Workspace* w, const Padstack* padstack, Layer* layer)
+{
+    return Pstk_WithLayerPad(w, padstack, layer, -1);
 }

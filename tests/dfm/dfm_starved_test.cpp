@@ -23,6 +23,12 @@
 #include "model/err_store.h"
 #include "model/layer.h"
 #include "model/net_node.h"
+#include "model/comp.h"
+#include "model/design_data.h"
+#include "model/padstack.h"
+#include "model/part_def.h"
+#include "model/pin.h"
+#include "model/via.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 
@@ -54,13 +60,28 @@ protected:
     NetNode* plantCutTie()
     {
         NetNode* t = flash("T", plane, 0, 0, thermal);
+        cutFirstTieAt(0, 0);
+        return t;
+    }
+    // A clearance flash whose edge cuts the first tie of a thermal at (x, y).
+    void cutFirstTieAt(int32_t x, int32_t y)
+    {
         ThermalTies ties;
         EXPECT_EQ(Thermal_AnalyzeTies(apertureOf(thermal), &ties), 1);
         const double d = ties.direction * 3.141592653589793 / 180.0;
-        flash("C", plane, int32_t(std::lround(75.0 * M * std::cos(d))), int32_t(std::lround(75.0 * M * std::sin(d))),
-              clearance);
-        return t;
+        flash("C", plane, x + int32_t(std::lround(75.0 * M * std::cos(d))),
+              y + int32_t(std::lround(75.0 * M * std::sin(d))), clearance);
     }
+    // A ring of clearances round the origin over every tie, whatever its angle.
+    void blockEveryTie()
+    {
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * 22.5 * 3.141592653589793 / 180.0;
+            flash("C", plane, int32_t(std::lround(70.0 * M * std::cos(a))),
+                  int32_t(std::lround(70.0 * M * std::sin(a))), clearance);
+        }
+    }
+    double planeRotation(const Padstack* p) { return apertureOf(Pstk_PadAperture(p, plane))->GetRotation(); }
     const Aperture* apertureOf(int32_t index) { return Dcode_GetAperture(table, index); }
 };
 
@@ -211,12 +232,7 @@ TEST_F(DfmStarvedTest, AThermalNoTurnFreesIsLeftWithStateZeroAndItsTrialsRemoved
 {
     NetNode* t = flash("T", plane, 0, 0, thermal);
     const int32_t before = t->aperture;
-    // A clearance ring over every tie, whatever its angle.
-    for (int k = 0; k < 16; ++k) {
-        const double a = k * 22.5 * 3.141592653589793 / 180.0;
-        flash("C", plane, int32_t(std::lround(70.0 * M * std::cos(a))), int32_t(std::lround(70.0 * M * std::sin(a))),
-              clearance);
-    }
+    blockEveryTie();
     const int32_t highest = Dcode_HighestIndex(table);
     ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
     ASSERT_EQ(records().size(), 1u);
@@ -267,5 +283,92 @@ TEST_F(DfmStarvedTest, TheCommandEndsWithAMessageWithoutAPlaneLayer)
     EXPECT_EQ(UiResponder_Pending(), 0);
 }
 
-} // namespace
+// A via whose padstack carries the thermal: the fix puts a new via in its place whose padstack has
+// the turned thermal on the plane and the same pads elsewhere; the via's old padstack stays.
+TEST_F(DfmStarvedTest, AStarvedViaIsReplacedByOneWithTheTurnedThermal)
+{
+    via("V", 0, 0, thermalVia);
+    cutFirstTieAt(0, 0);
+    ASSERT_EQ(op(kOpLayer1, 50, 1, 0, 0), 1);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixKind, kErrFixObjVia);
+    EXPECT_EQ(records()[0].extra, thermalVia->index) << "the padstack before the fix";
 
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixState, kErrFixDone);
+    EXPECT_EQ(records()[0].extra, thermalVia->index);
+    Via* turned = Pstk_FindViaById(w, records()[0].fixObject);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->x, 0);
+    EXPECT_EQ(Via_DesignList(w)->count, 1) << "the old via is gone";
+    ASSERT_NE(turned->padstack, thermalVia);
+    EXPECT_NEAR(planeRotation(turned->padstack), planeRotation(thermalVia) + 45.0, 1e-6);
+    EXPECT_EQ(Pstk_PadAperture(turned->padstack, top), pad);
+    EXPECT_EQ(Pstk_PadAperture(thermalVia, plane), thermal) << "the old padstack is left as it was";
+
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    EXPECT_TRUE(records().empty());
+}
+
+// A padstack pin of a turned component is found at its place on the board and given the padstack
+// with the turned thermal and a new pin id.
+TEST_F(DfmStarvedTest, AStarvedPinOfAPlacedComponentGetsTheTurnedPadstack)
+{
+    PartDef* part = Part_Add(Dsn_Of(w)->partLibs[0], "U1");
+    PlacedComp* c = Comp_Create(w, Comp_DesignList(w), part, 2000 * M, 500 * M, 90.0, 0, nullptr, nullptr);
+    ASSERT_NE(c, nullptr);
+    Pin* pin = Pin_Create(w, c->pins, thermalVia, 300 * M, 0, kPinPadstack, -1, 0, "1");
+    ASSERT_NE(pin, nullptr);
+    GeomPoint at{pin->x, pin->y};
+    Xf_ComponentPointToWorld(c, &at);
+    ASSERT_EQ(at.x, 2000 * M);
+    ASSERT_EQ(at.y, 800 * M);
+    cutFirstTieAt(at.x, at.y);
+    ASSERT_EQ(op(kOpLayer1, 50, 1, 0, 0), 1);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixKind, kErrFixObjPinPadstack);
+    EXPECT_EQ(records()[0].extra, thermalVia->index);
+
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixState, kErrFixDone);
+    EXPECT_EQ(Pin_FindById(w, records()[0].fixObject), pin);
+    ASSERT_NE(pin->padstack, thermalVia);
+    EXPECT_NEAR(planeRotation(pin->padstack), planeRotation(thermalVia) + 45.0, 1e-6);
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    EXPECT_TRUE(records().empty());
+}
+
+// The Error Control Panel's fix of a via record turns the via the same way.
+TEST_F(DfmStarvedTest, TheErrorControlPanelFixesAViaRecord)
+{
+    via("V", 0, 0, thermalVia);
+    cutFirstTieAt(0, 0);
+    ASSERT_EQ(op(kOpLayer1, 50, 1, 0, 0), 1);
+    ASSERT_EQ(records().size(), 1u);
+    ASSERT_TRUE(ErrPanel_Open(w, kErrKindStarvedThermals));
+    ErrPanel_First(w);
+    EXPECT_TRUE(ErrPanel_Fix(w));
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixState, kErrFixDone);
+    Via* turned = Pstk_FindViaById(w, records()[0].fixObject);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_NEAR(planeRotation(turned->padstack), planeRotation(thermalVia) + 45.0, 1e-6);
+    ErrPanel_Close(w);
+}
+
+// A via no turn frees keeps its padstack; the record gets state 0.
+TEST_F(DfmStarvedTest, AViaNoTurnFreesKeepsItsPadstack)
+{
+    Via* v = via("V", 0, 0, thermalVia);
+    blockEveryTie();
+    const int32_t highest = Dcode_HighestIndex(table);
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    ASSERT_EQ(records().size(), 1u);
+    EXPECT_EQ(records()[0].fixState, kErrFixNone);
+    EXPECT_EQ(v->padstack, thermalVia);
+    EXPECT_EQ(Dcode_HighestIndex(table), highest);
+}
+
+} // namespace
