@@ -345,6 +345,10 @@ TEST_P(GbrFireVentChainRows, FilesFollowThePolaritiesTheVentNeeds)
     EXPECT_EQ(polarities, row.polarities);
     EXPECT_EQ(items, row.items);
     EXPECT_EQ(paths, row.paths);
+    // Collected again into the same chain: the same files, not twice as many.
+    Gbr_FireCollectVents(&chain, "/out/top.gbr", vents, row.drawing);
+    Gbr_FireEndChain(&chain, "/out/top.c02", row.drawing);
+    EXPECT_EQ(chain.files.size(), row.polarities.size());
     Walk_FreeVentObjects(&vents);
     Pnl_Destroy(w);
 }
@@ -369,6 +373,36 @@ INSTANTIATE_TEST_SUITE_P(
         ChainRow{"NegativeLayer", kPolyPlain, false, true, false, -1, {-1, 1, -1}, {1, 1, 0},
                  {"/out/top_P.v01", "/out/top_S.v02", "/out/top.c02"}}),
     [](const ::testing::TestParamInfo<ChainRow>& info) { return std::string(info.param.name); });
+
+using GbrFireVentLineTest = GbrDesignTest;
+
+// A pattern's outline lines go into a file of its fill's polarity (the opposite for a clear
+// pattern); objects of other kinds are not vent objects and are left out.
+TEST_F(GbrFireVentLineTest, OutlineLinesTakeTheFillsPolarityAndOtherKindsAreLeftOut)
+{
+    PanelContext* panel = Pnl_Create(w);
+    VentPattern* pattern = Pnl_AddVentPattern(panel);
+    for (int clear : {0, 1}) {
+        pattern->polarity = clear;
+        std::vector<WalkVentObjects> vents{{pattern, Node_NewList()}};
+        SList* path = Node_NewList();
+        Vtx_Append(path, 0, 0, 0);
+        Vtx_Append(path, kInch, kInch, 0);
+        const DrawAttr draw{layer, Dcode_NumberToIndex(10), 0, 0};
+        ASSERT_NE(Item_AddLine(vents[0].items, path, &draw), nullptr);
+        ASSERT_NE(Item_AddCircle(vents[0].items, 0, 0, kInch, &draw), nullptr);
+        GbrFireVentChain chain;
+        Gbr_FireCollectVents(&chain, "/out/top.gbr", vents, 1);
+        Gbr_FireEndChain(&chain, "", 1);
+        ASSERT_EQ(chain.files.size(), clear ? 2u : 1u) << clear;
+        EXPECT_EQ(chain.files[0].polarity, clear ? -1 : 1);
+        ASSERT_EQ(chain.files[0].items.size(), 1u) << "the line alone";
+        EXPECT_EQ(chain.files[0].items[0]->kind & kItemKindMask, kItemLine);
+        EXPECT_TRUE(chain.files.back().items.empty() || !clear);
+        Walk_FreeVentObjects(&vents);
+    }
+    Pnl_Destroy(w);
+}
 
 TEST(GbrFireVentName, PolarityLetterAndTwoDigits)
 {
@@ -437,6 +471,7 @@ TEST_F(GbrFireVentExportTest, VentWithVoidChainsThreeFilesBeforeTheLayer)
 
     // The log names every file of the chain after the first.
     const std::string log = Test_ReadFile(dir_.file("panel.err"));
+    EXPECT_EQ(count(log, out), 1u) << "the layer's own file is not one of the further files\n" << log;
     EXPECT_NE(log.find(dir_.file("panel_S.v01")), std::string::npos) << log;
     EXPECT_NE(log.find(dir_.file("panel_P.v02")), std::string::npos) << log;
 }
@@ -470,6 +505,45 @@ TEST_F(GbrFireVentExportTest, AVentOfAnotherLayerMakesNoChain)
     EXPECT_TRUE(names(main, "-")) << main;
     EXPECT_EQ(areas(main), 0u) << main;
     EXPECT_FALSE(std::ifstream(dir_.file("plain_S.v01")).good());
+}
+
+// A hatch or dot vent's fill goes into the first file as draws and flashes of its rows' D-codes,
+// not as an area; its void is scratched in the next.
+TEST_F(GbrFireVentExportTest, PatternedVentsFillIsDrawnAndFlashedInTheFirstFile)
+{
+    ASSERT_NE(addVentPolygon(Pnl_VentItems(panel_, pattern_), layer, kPolyFilled, true, true), nullptr);
+    const std::string out = dir_.file("dots.gbr");
+    ASSERT_EQ(exportPanel(out), 0);
+    const std::string main = Test_ReadFile(out), second = Test_ReadFile(dir_.file("dots_S.v01"));
+    EXPECT_EQ(areas(main), 0u) << "a patterned vent's outline is not painted\n" << main;
+    EXPECT_EQ(count(main, "D03"), 1u) << "the dot\n" << main;
+    EXPECT_NE(main.find("G54D11*"), std::string::npos) << main;
+    EXPECT_NE(main.find("G54D10*"), std::string::npos) << "the fill draw's D-code\n" << main;
+    EXPECT_NE(main.find("D01*"), std::string::npos) << main;
+    EXPECT_EQ(areas(second), 1u) << second;
+    EXPECT_EQ(count(second, "D03"), 0u) << second;
+}
+
+// A clear pattern's outline lines are scratched with its fill: a pattern without voids or fill
+// paints its outline in the layer's file and scratches the line in the next.
+TEST_F(GbrFireVentExportTest, AClearPatternsOutlineLineIsScratchedInTheNextFile)
+{
+    pattern_->polarity = 1;
+    ASSERT_NE(addVentPolygon(Pnl_VentItems(panel_, pattern_), layer, kPolyFilled, false, false), nullptr);
+    SList* path = Node_NewList();
+    Vtx_Append(path, 0, 0, 0);
+    Vtx_Append(path, 10 * kInch, 8 * kInch, 0);
+    const DrawAttr draw{layer, Dcode_NumberToIndex(10), 0, 0};
+    ASSERT_NE(Item_AddLine(Vent_OutlineItems(pattern_), path, &draw), nullptr);
+    const std::string out = dir_.file("line.gbr");
+    ASSERT_EQ(exportPanel(out), 0);
+    const std::string main = Test_ReadFile(out), second = Test_ReadFile(dir_.file("line_S.v01"));
+    EXPECT_EQ(areas(main), 1u) << main;
+    EXPECT_TRUE(names(main, "line_S.v01")) << main;
+    EXPECT_NE(second.find("G04%MRGE=SCRATCH;"), std::string::npos) << second;
+    EXPECT_NE(second.find("G54D10*"), std::string::npos) << "the outline line\n" << second;
+    EXPECT_NE(second.find("D01*"), std::string::npos) << second;
+    EXPECT_EQ(areas(second), 0u) << second;
 }
 
 // While the step file is written the notice names it without its folder; it is gone afterwards.
