@@ -1,7 +1,8 @@
 // A 10 x 10 panel of one board: the automatic layout of its 100 images, the save of the design
 // with its panel (megabytes written a second, the process's peak memory), the rendering of a
-// hatch vent (three line families) into the free area around the images, and the RS-274-X export
-// of the board's layer from the panel, every image written out and repeated by the plotter (%SR).
+// hatch vent (three line families) into the free area around the images, the RS-274-X export
+// of the board's layer from the panel, every image written out and repeated by the plotter (%SR),
+// and the Fire 9XXX export from step files with the hatch vent chained before the layer's data.
 // The board is the RS-274-X file named by TRAZEL_BENCH_BOARD (the video board's copper as KiCad
 // writes it, tools/kicad-job.py), else a made board of 100 x 80 mm with 4,000 draws and 2,000
 // flashes.
@@ -205,5 +206,47 @@ void BM_ExportPanelGerber(benchmark::State& state)
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_ExportPanelGerber)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// The board's layer exported as Fire 9XXX from the panel: the step file of the board placed at the
+// 100 images, the hatch vent (built on the layer first) in its chain of vent files.
+void BM_ExportPanelFireVents(benchmark::State& state)
+{
+    Workspace* w = panel();
+    if (!w || !Pnl_Autocalc(w)) {
+        state.SkipWithError("the panel could not be made");
+        return;
+    }
+    hatchVent(w);
+    if (Pnl_BuildVentAreas(w, Pnl_Of(w)) <= 0) {
+        state.SkipWithError("the vent left nothing");
+        return;
+    }
+    const int32_t type = w->settings->machineType[kMachinePhotoplotter];
+    Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);
+    w->settings->plotStepRepeatInEffect = 1;
+    const std::string path = "/tmp/panel_bench_fire.gbr";
+    const char* const files[] = {"/tmp/panel_bench_fire.gbr", "/tmp/panel_bench_fire.s01", "/tmp/panel_bench_fire_S.v01",
+                                 "/tmp/panel_bench_fire_P.v02", "/tmp/panel_bench_fire.err"};
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        if (Gbr_ExportLayerOp(w, w->drawAttr->layer->number, -1, path.c_str(), 1) != 0)
+            state.SkipWithError("the export failed");
+        for (const char* f : files) {
+            struct stat st {};
+            if (stat(f, &st) == 0)
+                bytes += st.st_size;
+        }
+    }
+    w->settings->plotStepRepeatInEffect = 0;
+    Fmt_SetType(w, kMachinePhotoplotter, type);
+    struct stat chained {};
+    state.counters["vent_files"] = stat(files[2], &chained) == 0 ? 2 : 0;
+    for (const char* f : files)
+        std::remove(f);
+    state.SetBytesProcessed(bytes);
+    state.counters["files_MB"] = static_cast<double>(bytes) / static_cast<double>(state.iterations()) / 1e6;
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_ExportPanelFireVents)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -2,7 +2,8 @@
 // (count, turns and places, the layer's and the format's switches) over a board read from the rest
 // of the input as a Fire 9XXX file, exported from the panel with the plotter's own repeat: the
 // step files and the panel's file (or every image written out, for turns the step files cannot
-// take). Whatever the export wrote is imported again with its step files. Neither ever crashes,
+// take), with a vent of the input's kind on the layer chained before the layer's data. Whatever the
+// export wrote is imported again with its step files. Neither ever crashes,
 // hangs, overflows or leaks.
 #include <dirent.h>
 
@@ -15,7 +16,11 @@
 #include "gerber/gbr_write_services.h"
 #include "gerber_common.h"
 #include "fuzz_temp.h"
+#include "model/item.h"
 #include "model/layer.h"
+#include "model/list.h"
+#include "model/net_node.h"
+#include "model/vertex.h"
 #include "paneldata/pnl_data.h"
 
 namespace {
@@ -29,6 +34,49 @@ struct Head {
     size_t at = 0;
     uint8_t next() { return at < size ? data[at++] : 0; }
 };
+
+SList* boxOutline(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+{
+    SList* v = Node_NewList();
+    for (GeomPoint p : {GeomPoint{x0, y0}, GeomPoint{x1, y0}, GeomPoint{x1, y1}, GeomPoint{x0, y1}, GeomPoint{x0, y0}})
+        Vtx_Append(v, p.x, p.y, 0);
+    return v;
+}
+
+// A vent on the layer as the switches make it: solid or patterned, clear or not, with a void, a
+// fill draw and a dot, at a box of the input.
+void addVent(PanelContext* panel, Layer* layer, uint8_t switches, Head* head)
+{
+    if (!(switches & 1))
+        return;
+    VentPattern* v = Pnl_AddVentPattern(panel);
+    if (!v)
+        return;
+    Vent_AddLayer(v, layer);
+    v->polarity = (switches >> 2) & 1;
+    const int32_t x0 = int8_t(head->next()) * kTenthInch, y0 = int8_t(head->next()) * kTenthInch;
+    const int32_t x1 = x0 + (1 + head->next()) * kTenthInch, y1 = y0 + (1 + head->next()) * kTenthInch;
+    const DrawAttr attr{layer, -1, kFillFilled, 1};
+    Item* poly = Item_AddPolygon(Pnl_VentItems(panel, v), boxOutline(x0, y0, x1, y1), &attr, 0,
+                                 (switches >> 1) & 1 ? kPolyFilled : kPolyPlain);
+    if (!poly)
+        return;
+    if ((switches >> 3) & 1)
+        Item_AddPolygon(poly->poly.voids, boxOutline(x0 + 1, y0 + 1, x1 - 1, y1 - 1), &attr, -1, kPolyPlain);
+    if ((switches >> 4) & 1) {
+        SList* path = Node_NewList();
+        Vtx_Append(path, x0, y0, 0);
+        Vtx_Append(path, x1, y1, 0);
+        Item_AddLine(poly->poly.fills, path, &attr);
+        Node_AddBare(poly->poly.nodes, x0, y1, layer, 0);
+    }
+    if ((switches >> 5) & 1) {
+        SList* path = Node_NewList();
+        Vtx_Append(path, x1, y0, 0);
+        Vtx_Append(path, x0, y1, 0);
+        Item_AddLine(Vent_OutlineItems(v), path, &attr);
+    }
+}
 
 // Every file of the folder is removed, so each input starts with none.
 void emptyFolder(const std::string& folder)
@@ -62,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Head head{data, size};
     const int images = 1 + head.next() % 6;
     const uint8_t switches = head.next();
+    const uint8_t vent = head.next();
     // A workspace of the input's own: in the run's shared one, apertures of one input's export
     // were still in the table for the next input after a new design.
     Workspace* w = Fuzz_NewWorkspace();
@@ -75,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Pnl_AddImage(panel, x, y, turn);
         }
         w->drawAttr->layer = layer;
+        addVent(panel, layer, vent, &head);
         // The photoplotter's format is the user's, kept by a new design: every input starts from
         // the same.
         Fmt_SetType(w, kMachinePhotoplotter, kPlotFire9xxx);

@@ -106,6 +106,10 @@ void markUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers)
         }
     }
     g->panelPhase = false;
+    for (const auto& [layer, vents] : g->ventLists)
+        for (const WalkVentObjects& v : vents)
+            for (const Item* it = Item_First(v.items); it; it = it->next)
+                markItem(g, table, it);
 }
 
 // x min + x max of the layers' objects (their stored boxes and flash positions), in 64 bits.
@@ -205,13 +209,17 @@ GbrImageLists::GbrImageLists(GbrWriter* writer, const std::vector<Layer*>& layer
     for (Layer* layer : layers) {
         if (g->imageLists.count(layer) || g->panelLists.count(layer))
             continue;
+        if (g->fireVents)
+            g->ventLists[layer] = Walk_FlattenLayerVents(w, layer);
         if (g->fireSteps) {
-            g->panelLists[layer] = {Walk_FlattenLayerPanel(w, layer), Walk_CollectLayerPadsPanel(w, layer)};
+            SList* items = g->fireVents ? Walk_FlattenLayerPanelNoVents(w, layer) : Walk_FlattenLayerPanel(w, layer);
+            g->panelLists[layer] = {items, Walk_CollectLayerPadsPanel(w, layer)};
         } else if (g->imageGrid) {
             g->imageLists[layer] = {Walk_FlattenLayerFirstImage(w, layer), Walk_CollectLayerPadsFirstImage(w, layer)};
             g->panelLists[layer] = {Walk_FlattenLayerPanel(w, layer), Walk_CollectLayerPadsPanel(w, layer)};
         } else {
-            g->imageLists[layer] = {Walk_FlattenLayerImages(w, layer), Walk_CollectLayerPadsImages(w, layer)};
+            SList* items = g->fireVents ? Walk_FlattenLayerImagesNoVents(w, layer) : Walk_FlattenLayerImages(w, layer);
+            g->imageLists[layer] = {items, Walk_CollectLayerPadsImages(w, layer)};
         }
     }
     Undo_PopTag(w);
@@ -226,6 +234,9 @@ GbrImageLists::~GbrImageLists()
         }
         lists->clear();
     }
+    for (auto& [layer, vents] : g->ventLists)
+        Walk_FreeVentObjects(&vents);
+    g->ventLists.clear();
     g->imageGrid = false;
 }
 

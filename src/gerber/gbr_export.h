@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gerber/gbr_import.h"
+#include "walk/walk_flatten.h"
 
 struct Layer;
 struct SList;
@@ -80,6 +81,10 @@ struct GbrWriter {
     // Fire 9XXX with step files: panelLists hold the panel's own objects and the board is written
     // from the design's own lists into the step files.
     bool fireSteps = false;
+    // Fire 9XXX from the panel: the vent patterns' objects are kept out of the lists above and
+    // held here, pattern by pattern, for the layer's chain of vent files.
+    bool fireVents = false;
+    std::map<const Layer*, std::vector<WalkVentObjects>> ventLists;
     bool panelPhase = false; // the layer's lists are the panel's own (panelLists)
     bool imageGrid = false;
     int32_t gridI = 0, gridJ = 0, gridX = 1, gridY = 1;
@@ -173,6 +178,11 @@ void Gbr_MarkUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers);
 // opposite polarity), the flashes and the other objects; objects of a step-and-repeat index are
 // written once under %SR when its offsets form a grid (RS-274-X), else at every offset.
 int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity);
+
+// One object as the layer body writes it: a draw, arc or circle with its D-code (or its width's
+// round aperture), a rectangle, a text, a filled polygon's fill draws and nodes; no outline.
+struct Item;
+int Gbr_WriteObject(GbrWriter* g, const Item* item);
 
 // A whole file: the layer (layerNumber, compositeNumber -1) or the composite's entries in order,
 // in slot 0's format type (RS-274-D or RS-274-X). The used marks of the D-code table are set

@@ -14,6 +14,7 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "dispatch/app_ui.h"
+#include "dialogs/dlg_meter.h"
 #include "core/ws_settings.h"
 #include "dispatch/cmd_registry.h"
 #include "gerber/gbr_export.h"
@@ -43,6 +44,7 @@ constexpr int kOutputModule = 413;
 constexpr int kNothingToExport = 237;
 constexpr int kLeftOutWithoutAperture = 238;
 constexpr int kStepFileLogged = 1;   // in the output module
+constexpr int kStepFileNotice = 2;
 constexpr int kNoStepDcode = 45;
 constexpr int kStepsWrittenOut = 31;
 // The log's own extension: the text files the program writes for the user to read.
@@ -176,6 +178,15 @@ std::string logHead(const char* path, bool composite, bool images)
     return dateLine() + catalogueLine(6, path) + catalogueLine(7);
 }
 
+// What the notice shows while a step file is written: its name without directory.
+std::string stepNotice(const std::string& stepPath)
+{
+    const size_t slash = stepPath.find_last_of('/');
+    const std::string name = slash == std::string::npos ? stepPath : stepPath.substr(slash + 1);
+    const std::string text = moduleLine(kOutputModule, kStepFileNotice, name.c_str());
+    return text.empty() ? name : text.substr(0, text.size() - 1);
+}
+
 // One file a layer (RS-274-D and Fire 9XXX): the first into the path, the further ones into the
 // composite's .cNN files. With step files (Fire 9XXX from a panel, the plotter repeating the
 // images) each layer's board goes first into a step file of its own, .s01, .s02, ... in the order
@@ -190,6 +201,7 @@ int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fi
     marks.w = w;
     marks.formatType = fire ? kPlotFire9xxx : kPlotRs274D;
     marks.fireSteps = steps;
+    marks.fireVents = fire && images;
     const GbrImageLists lists(&marks, set.layers, images);
     Gbr_MarkUsedApertures(&marks, set.layers);
     std::vector<std::string> files{path};
@@ -197,6 +209,7 @@ int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fi
         files.push_back(Gbr_CompositeLayerFileName(path, set.layers[k]));
     std::string log = logHead(path, set.composite != nullptr, images);
     int result = 0;
+    bool chained = false; // vent files were written
     for (size_t k = 0; k < set.layers.size() && !result; ++k) {
         GbrFireFile fire9xxx;
         fire9xxx.background = set.background;
@@ -221,7 +234,9 @@ int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fi
             design.w = w;
             LayerFile job{w, set.layers[k], set.polarities[k], nullptr, &step, &marks.widthApertures, &design, 0};
             log += moduleLine(kOutputModule, kStepFileLogged, stepPath.c_str());
+            Meter_ShowNotice(w, "%s", stepNotice(stepPath).c_str());
             result = writeFile(&job, stepPath.c_str());
+            Meter_HideNotice(w);
             if (result)
                 break;
         }
@@ -229,11 +244,40 @@ int exportPerLayer(Workspace* w, const ExportSet& set, const char* path, bool fi
         fire9xxx.path = files[k];
         fire9xxx.next = k + 1 < files.size() ? files[k + 1] : std::string();
         Gbr_FirePickPolygonDcodes(w, fire9xxx.polygonDcodes, fire9xxx.steps);
-        LayerFile job{w,      set.layers[k], set.polarities[k], header, fire ? &fire9xxx : nullptr, &marks.widthApertures,
-                      &marks, 0};
-        result = writeFile(&job, files[k].c_str());
+        GbrFireVentChain chain;
+        const auto vents = marks.ventLists.find(set.layers[k]);
+        if (fire && vents != marks.ventLists.end()) {
+            Gbr_FireCollectVents(&chain, files[k], vents->second, set.polarities[k]);
+            Gbr_FireEndChain(&chain, fire9xxx.next, set.polarities[k]);
+        }
+        chained = chained || !chain.files.empty();
+        if (chain.files.empty()) {
+            LayerFile job{w, set.layers[k], set.polarities[k], header, fire ? &fire9xxx : nullptr, &marks.widthApertures,
+                          &marks, 0};
+            result = writeFile(&job, files[k].c_str());
+            continue;
+        }
+        // The vent files in turn, the first in the layer's own file, each naming the next; the
+        // last holds the layer's data and names the layer's next file. The step files are
+        // declared where they are placed.
+        for (size_t i = 0; i < chain.files.size() && !result; ++i) {
+            const bool last = i + 1 == chain.files.size();
+            GbrFireFile one = fire9xxx;
+            one.path = i == 0 ? files[k] : chain.files[i - 1].path;
+            one.next = chain.files[i].path;
+            one.drawingPolarity = chain.files[i].polarity;
+            one.vents = &chain.files[i];
+            one.layerData = last;
+            if (!last)
+                one.steps.clear();
+            if (i > 0)
+                log += catalogueLine(10, one.path.c_str());
+            LayerFile job{w, set.layers[k], one.drawingPolarity, i == 0 ? header : nullptr, &one, &marks.widthApertures,
+                          &marks, 0};
+            result = writeFile(&job, one.path.c_str());
+        }
     }
-    if (!set.composite && !steps)
+    if (!set.composite && !steps && !chained)
         return result;
     log += std::string(68, '-') + "\n";
     // The conditions found so far are told in this log rather than in the command's.

@@ -237,6 +237,12 @@ int Gbr_FireWriteLayer(GbrWriter* g, Layer* layer, const GbrFireFile& file, cons
     for (int k = 0; k < 4; ++k)
         g->fireDcodes[k] = Dcode_NumberToIndex(file.polygonDcodes[k]);
     g->fireExteriorNext = g->fireInteriorNext = 0;
+    if (file.vents) {
+        g->firstCoord = true;
+        Gbr_FireWriteVents(g, *file.vents);
+        if (!file.layerData)
+            return Gbr_FlushWriter(g);
+    }
     if (file.steps.empty()) {
         Gbr_WriteLayerBody(g, layer, file.drawingPolarity);
     } else {

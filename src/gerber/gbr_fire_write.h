@@ -14,8 +14,39 @@
 #include <vector>
 
 struct GbrWriter;
+struct Item;
 struct Layer;
+struct NetNode;
+struct WalkVentObjects;
 struct Workspace;
+
+// One file of a layer's vent chain: objects of the panel's vents in one drawing polarity, which the
+// file paints or scratches before the chain goes on. Polygons are written by their outline alone
+// (an area of the exterior D-codes: a vent's voids are polygons of the file after it, in the
+// opposite polarity), lines as draws, nodes as flashes. The objects are borrowed from the writer's
+// vent lists.
+struct GbrFireVentFile {
+    std::string path; // the file the chain goes on to; the last names the layer's next file
+    int polarity = 1;
+    std::vector<const Item*> items;
+    std::vector<const NetNode*> nodes;
+};
+
+// The vent files of one layer, in chain order. A file with voids, or a clear vent's fill, starts a
+// file of the opposite polarity; its names are "<main path without extension>_S.vNN" for a file
+// in polarity 1 and "_P.vNN" otherwise, numbered from 1 for the layer.
+struct GbrFireVentChain {
+    std::string base; // the main path without its extension
+    int counter = 0;
+    std::vector<GbrFireVentFile> files;
+};
+std::string Gbr_FireVentFileName(const std::string& base, int polarity, int counter);
+// The chain of the layer's vent objects drawn in the drawing polarity; empty without vents.
+void Gbr_FireCollectVents(GbrFireVentChain* chain, const std::string& mainPath,
+                          const std::vector<WalkVentObjects>& vents, int drawingPolarity);
+// The chain's end: the layer's own data follows the last file in the drawing polarity and names
+// the layer's next file (empty: none). Nothing for an empty chain.
+void Gbr_FireEndChain(GbrFireVentChain* chain, const std::string& next, int drawingPolarity);
 
 // A step file of a panel layer: the board's layer as a Fire file of its own, which the panel's file
 // names (SUBF) with a D-code and a quarter turn and places at every image of that turn by a flash.
@@ -36,6 +67,10 @@ struct GbrFireFile {
     // The panel's file of a layer repeated by the plotter: the step files it places, then the
     // panel's own objects (the writer's panel lists). Empty for any other file.
     std::vector<GbrFireStep> steps;
+    // A file of the layer's vent chain: its vent objects come first (null: none); the layer's own
+    // data and M02 follow only in the chain's last file.
+    const GbrFireVentFile* vents = nullptr;
+    bool layerData = true;
 };
 
 // The D-code numbers of the four indexes that follow the highest defined and the highest used
@@ -64,3 +99,5 @@ int Gbr_FireWriteApertures(GbrWriter* g);
 // A whole Fire file of the layer: the header comments when compositeName is given ("" for a
 // layer alone), the two blocks, the body in the file's drawing polarity and M02.
 int Gbr_FireWriteLayer(GbrWriter* g, Layer* layer, const GbrFireFile& file, const char* compositeName);
+// The vent objects of a chain file: its flashes, then its draws and areas, from a fresh D-code.
+int Gbr_FireWriteVents(GbrWriter* g, const GbrFireVentFile& file);

@@ -332,6 +332,8 @@ int writeRepeatedGroup(GbrWriter* g, Workspace* w, Layer* layer, int tag, int po
 
 } // namespace
 
+int Gbr_WriteObject(GbrWriter* g, const Item* item) { return item ? writeObject(g, item) : g->error; }
+
 int Gbr_WriteLayerBody(GbrWriter* g, Layer* layer, int drawingPolarity)
 {
     Workspace* w = g->w;

@@ -185,6 +185,49 @@ SList* Walk_FlattenLayerFirstImage(Workspace* w, Layer* layer)
     return flattenBy(w, layer, Walk_ObjFirstAtFirstImage, Walk_ObjNextAtFirstImage);
 }
 
+SList* Walk_FlattenLayerImagesNoVents(Workspace* w, Layer* layer)
+{
+    return flattenBy(w, layer, Walk_ObjFirstImagesNoVents, Walk_ObjNextImages);
+}
+
+SList* Walk_FlattenLayerPanelNoVents(Workspace* w, Layer* layer)
+{
+    return flattenBy(w, layer, Walk_ObjFirstPanelNoVents, Walk_ObjNextPanel);
+}
+
+std::vector<WalkVentObjects> Walk_FlattenLayerVents(Workspace* w, Layer* layer)
+{
+    std::vector<WalkVentObjects> out;
+    ObjWalk* k = nullptr;
+    ObjHit hit;
+    for (int r = Walk_ObjFirstPanel(w, layer, &k, &hit); r == kWalkFound; r = Walk_ObjNextPanel(w, k, &hit)) {
+        const VentPattern* pattern = Walk_ObjGetVentPattern(k);
+        if (!pattern)
+            continue;
+        if (out.empty() || out.back().pattern != pattern)
+            out.push_back({pattern, Node_NewList()});
+        SList* list = out.back().items;
+        if (hit.kind != kItemPolygon) {
+            copyHit(w, list, &hit, k, layer);
+            continue;
+        }
+        Item* poly = copyOutline(w, list, &hit, k, layer);
+        if (!poly)
+            continue;
+        copyParams(poly, Walk_ObjGetCurrent(k));
+        poly->poly.flags = Walk_ObjGetCurrent(k)->poly.flags;
+        addFillsAndNodes(w, k, poly, layer);
+    }
+    return out;
+}
+
+void Walk_FreeVentObjects(std::vector<WalkVentObjects>* vents)
+{
+    for (WalkVentObjects& v : *vents)
+        Item_FreeList(v.items);
+    vents->clear();
+}
+
 SList* Walk_CollectLayerPadsImages(Workspace* w, Layer* layer)
 {
     return collectBy(w, layer, Walk_PadFirstImagesRot, Walk_PadNextImages);

@@ -6,10 +6,13 @@
 //
 // The new lists belong to the caller: their items are not entered in the layers' reference lists
 // and record no undo entries, except the merged vent polygons (spliced in with undo entries).
+#include <vector>
+
 struct ObjHit;
 struct ObjWalk;
 struct Layer;
 struct SList;
+struct VentPattern;
 struct Workspace;
 
 // A placed copy of every object of every layer of the current layer list; null when no list head
@@ -21,6 +24,20 @@ SList* Walk_FlattenLayerImages(Workspace* w, Layer* layer);
 // the board's objects of the layer placed into the first image alone: a plotter repeats them.
 SList* Walk_FlattenLayerPanel(Workspace* w, Layer* layer);
 SList* Walk_FlattenLayerFirstImage(Workspace* w, Layer* layer);
+// The same lists without the vent patterns' objects: every image written out, or the panel's own
+// objects alone (its items and placed symbols).
+SList* Walk_FlattenLayerImagesNoVents(Workspace* w, Layer* layer);
+SList* Walk_FlattenLayerPanelNoVents(Workspace* w, Layer* layer);
+// The vent patterns' objects of the layer, pattern by pattern in the panel's order: placed copies
+// of its vent polygons as they are stored (not merged again: outline, voids, fill draws and
+// nodes, polygon type and flags kept), then its outline lines. The lists belong to the caller and
+// record no undo entries.
+struct WalkVentObjects {
+    const VentPattern* pattern;
+    SList* items;
+};
+std::vector<WalkVentObjects> Walk_FlattenLayerVents(Workspace* w, Layer* layer);
+void Walk_FreeVentObjects(std::vector<WalkVentObjects>* vents);
 // A bare node for every pad position of every layer, the board repeated in every step image,
 // apertures turned by image and symbol angles.
 SList* Walk_CollectPadsImages(Workspace* w);

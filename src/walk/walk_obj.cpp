@@ -288,6 +288,7 @@ constexpr StartForm kPlain = {kRefs, false, false, false};
 constexpr StartForm kPanel = {kPanelItems, false, false, false};
 constexpr StartForm kPanelNoVents = {kPanelItems, false, false, true};
 constexpr StartForm kImages = {kPanelItems, true, false, false};
+constexpr StartForm kImagesNoVents = {kPanelItems, true, false, true};
 constexpr StartForm kFirstImage = {kRefs, true, true, false};
 
 } // namespace
@@ -310,6 +311,11 @@ int Walk_ObjFirstPanelNoVents(Workspace* w, Layer* layer, ObjWalk** walker, ObjH
 int Walk_ObjFirstImages(Workspace* w, Layer* layer, ObjWalk** walker, ObjHit* hit)
 {
     return start(w, layer, walker, hit, kImages, nullptr);
+}
+
+int Walk_ObjFirstImagesNoVents(Workspace* w, Layer* layer, ObjWalk** walker, ObjHit* hit)
+{
+    return start(w, layer, walker, hit, kImagesNoVents, nullptr);
 }
 
 int Walk_ObjFirstAtFirstImage(Workspace* w, Layer* layer, ObjWalk** walker, ObjHit* hit)

@@ -97,6 +97,8 @@ int Walk_ObjFirstPanelNoVents(Workspace* w, Layer* layer, ObjWalk** walker, ObjH
 int Walk_ObjNextPanel(Workspace* w, ObjWalk* walker, ObjHit* hit);
 int Walk_ObjFirstImages(Workspace* w, Layer* layer, ObjWalk** walker, ObjHit* hit);
 int Walk_ObjNextImages(Workspace* w, ObjWalk* walker, ObjHit* hit);
+// The images' form without the vent patterns (stepped with Walk_ObjNextImages).
+int Walk_ObjFirstImagesNoVents(Workspace* w, Layer* layer, ObjWalk** walker, ObjHit* hit);
 int Walk_ObjFirstAtFirstImage(Workspace* w, Layer* layer, ObjWalk** walker, ObjHit* hit);
 int Walk_ObjNextAtFirstImage(Workspace* w, ObjWalk* walker, ObjHit* hit);
 // Only objects whose extents box overlaps the window (touching edges count).

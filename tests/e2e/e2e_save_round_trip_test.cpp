@@ -5,6 +5,11 @@
 // command, so that a loss names the object that lost it, and one design with them all.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,6 +185,74 @@ TEST_F(ProgramSessionTest, APanelLaidOutByItsStatementsSurvivesSaveOpenSave)
     EXPECT_TRUE(a == b) << "the second save of the panel is the first";
     const std::string output = readFile(dir_.file("output.txt"));
     EXPECT_EQ(output.find("not available"), std::string::npos) << output;
+}
+
+} // namespace e2e_round_trip
+
+namespace e2e_round_trip {
+
+// The objects of a saved design: the item records of its own graphics and the count of its pad
+// records.
+struct Saved {
+    std::map<std::string, size_t> items;
+    long pads = -1;
+};
+
+Saved savedObjects(const std::string& text)
+{
+    Saved s;
+    const size_t from = text.find("*END_PADSTKS\n");
+    const size_t to = text.find("*FP_LIBRARY", from == std::string::npos ? 0 : from);
+    if (from == std::string::npos || to == std::string::npos)
+        return s;
+    std::istringstream in(text.substr(from, to - from));
+    for (std::string line; std::getline(in, line);) {
+        const std::string word = line.substr(0, line.find(' '));
+        for (const char* kind : {"LINE", "ARC", "CIRC", "RECT", "POLYGON", "TEXT"})
+            if (word == kind)
+                ++s.items[word];
+    }
+    const size_t pads = text.find("*PADS1 ");
+    if (pads != std::string::npos)
+        s.pads = std::strtol(text.c_str() + pads + 7, nullptr, 10);
+    return s;
+}
+
+// A board laid out 2 x 3 by the panel's statements and flattened by "explode_flattenpanel@" in the
+// Panel editor: the saved design holds six times the board's items of every kind and six times its
+// pads. The board is KiCad's demo "pic_programmer" (its top copper written by KiCad's own module),
+// or, without KiCad, a file of every kind of object.
+TEST_F(ProgramSessionTest, AFlattenedTwoByThreePanelHoldsSixTimesTheBoardsItems)
+{
+    std::string board = Test_DataPath("/gerber/rs274x_features.gbr");
+    const char* demo = "/usr/share/kicad/demos/pic_programmer/pic_programmer.kicad_pcb";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(demo, ec) && std::filesystem::is_regular_file("/usr/bin/python3", ec)) {
+        const std::string out = dir_.file("kicad");
+        const std::string job = Test_SourcePath("/tools/kicad-job.py");
+        const char* argv[] = {"/usr/bin/python3", job.c_str(), demo, out.c_str(), nullptr};
+        if (Os_RunProgram(argv, dir_.path().c_str(), dir_.file("kicad.txt").c_str()) == 0)
+            for (const auto& entry : std::filesystem::directory_iterator(out, ec))
+                for (const char* top : {"-top_layer.", "-top_copper.", "-F_Cu."})
+                    if (entry.path().filename().string().find(top) != std::string::npos)
+                        board = entry.path().string();
+    }
+    printf("[suite] board %s\n", board.c_str());
+    const std::string one = dir_.file("board.cam"), flat = dir_.file("flat.cam");
+    const std::string macro = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + board + "\"\nsetunit@ 1\nsetsaveasfile@ \"" +
+                              one + "\"\nset_panel_dimensions@ 600,600\nset_panel_border_spacing@ 10,10,10,10\n"
+                              "set_minimum_image_spacing@ 2,2\nset_panel_compute_copies@ 0\n"
+                              "set_panel_image_copies@ 2,3\ndo_panel_autocalc@\nutil_paneled@\nexplode_flattenpanel@\n"
+                              "util_camed@\nsetsaveasfile@ \"" + flat + "\"\n";
+    ASSERT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    const Saved before = savedObjects(readFile(one)), after = savedObjects(readFile(flat));
+    ASSERT_FALSE(before.items.empty()) << readFile(one).substr(0, 400);
+    for (const auto& [kind, n] : before.items)
+        EXPECT_EQ(after.items.count(kind) ? after.items.at(kind) : 0u, 6 * n) << kind;
+    EXPECT_EQ(after.items.size(), before.items.size());
+    EXPECT_GE(before.pads, 0);
+    EXPECT_EQ(after.pads, 6 * before.pads);
+    EXPECT_EQ(readFile(flat).find("*PE_IMAGE"), std::string::npos) << "the images are gone";
 }
 
 } // namespace e2e_round_trip

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
+#include "designfile/dsn_file.h"
 #include "designfile/dsn_panel_files.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
@@ -20,6 +22,8 @@
 #include "journal/undo_registry.h"
 #include "model/design_data.h"
 #include "model/font_rec.h"
+#include "model/item.h"
+#include "model/vertex.h"
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "model/part_def.h"
@@ -1423,6 +1427,244 @@ TEST_F(PanelDialogsTest, SetupLoadOnASymbolPageLeavesNoPlacementCurrent)
     EXPECT_EQ(list->count, 1);
     EXPECT_EQ(list->first->absolute, 0);
     EXPECT_EQ(UiResponder_Pending(), 0);
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// The symbol preview (1013) as the dialog draws it into a bitmap of its size: how many pixels
+// differ from its top left corner.
+int drawnPixels(UiWindow* dialog)
+{
+    constexpr int kSide = 64;
+    GdiDC* dc = Gdi_CreateMemoryDC(nullptr);
+    GdiBitmap* bitmap = Gdi_CreateBitmap(kSide, kSide, 32);
+    GdiBitmap* old = Gdi_SelectBitmap(dc, bitmap);
+    UiDrawItem item{1013, -1, 0, Ui_GetDlgItem(dialog, 1013), dc, UiRect{0, 0, kSide, kSide}};
+    Ui_SendMessage(dialog, kWmDrawItem, 1013, reinterpret_cast<UiLParam>(&item));
+    const GdiColor ground = Gdi_GetPixel(dc, 0, 0);
+    int drawn = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            drawn += Gdi_GetPixel(dc, x, y) != ground;
+    Gdi_SelectBitmap(dc, old);
+    Gdi_DeleteBitmap(bitmap);
+    Gdi_DeleteDC(dc);
+    return drawn;
+}
+
+// The coupon with a filled bar on the top layer, placed once on the coupons' page.
+PanelSymbolPlacement* couponWithBar(Workspace* w)
+{
+    SymbolDef* coupon = Dsn_Of(w)->symbolLibs[0]->first;
+    coupon->type = 1;
+    Sym_SetBox(coupon, -kInch, kInch / 2, kInch, -kInch / 2);
+    const DrawAttr filled{Layer_Find(w->layers, 0), -1, kFillFilled, 0};
+    Item_AddPolygon(coupon->graphics, Vtx_ListFromBox(Box{-kInch, kInch / 2, kInch, -kInch / 2}), &filled, 0,
+                    kPolyPlain);
+    auto* p = new PanelSymbolPlacement();
+    p->symbol = coupon;
+    Pnl_Of(w)->symbolPlacements->Append(p);
+    return p;
+}
+
+// The preview shows the current placement's symbol, drawn by the editor's engine: the bar fills
+// most of it; with no placement current (or on the size page) it stays empty.
+TEST_F(PanelDialogsTest, SetupSymbolPreviewDrawsTheCurrentPlacementsSymbol)
+{
+    couponWithBar(w_);
+    PanelSetupDialog d(w_, settings(), *Pnl_Of(w_)->symbolPlacements);
+    ASSERT_NE(d.Create(), nullptr);
+    UiWindow* dialog = d.Window();
+    EXPECT_EQ(drawnPixels(dialog), 0) << "the size page has no symbol";
+    Ui_SendDlgItem(dialog, 1208, kCbSetCurSel, 1, 0);
+    command(dialog, 1208);
+    EXPECT_EQ(drawnPixels(dialog), 0) << "no placement current";
+    Ui_SendDlgItem(dialog, 1000, kLbSetCurSel, 0, 0);
+    command(dialog, 1000, kLbnSelChange);
+    EXPECT_GT(drawnPixels(dialog), 64 * 64 / 4) << "the coupon's bar";
+    command(dialog, 1002); // delete: nothing current again
+    EXPECT_EQ(drawnPixels(dialog), 0);
+    d.Destroy();
+}
+
+// The coupons' page with its first placement current.
+void showFirstCoupon(UiWindow* dialog)
+{
+    Ui_SendDlgItem(dialog, 1208, kCbSetCurSel, 1, 0);
+    command(dialog, 1208);
+    Ui_SendDlgItem(dialog, 1000, kLbSetCurSel, 0, 0);
+    command(dialog, 1000, kLbnSelChange);
+}
+
+// The NC rank radios: shown only for a symbol with drills; they store the rank of the current
+// placement and check the button, and OK sends it (11185). A symbol without drills hides them and
+// goes out as primary.
+TEST_F(PanelDialogsTest, SetupNcRankRadiosStoreTheRankOfTheCurrentPlacement)
+{
+    settings().setupDone = 1;
+    PanelSymbolPlacement* p = couponWithBar(w_);
+    Nc_AddSymbolDrill(&p->symbol->drillFirst, &p->symbol->drillLast, 0, 0);
+    {
+        PanelSetupDialog d(w_, settings(), *Pnl_Of(w_)->symbolPlacements);
+        ASSERT_NE(d.Create(), nullptr);
+        UiWindow* dialog = d.Window();
+        showFirstCoupon(dialog);
+        EXPECT_TRUE(Ui_IsWindowVisible(Ui_GetDlgItem(dialog, 1017)));
+        EXPECT_TRUE(Ui_IsWindowVisible(Ui_GetDlgItem(dialog, 1018)));
+        EXPECT_EQ(Ui_IsDlgButtonChecked(dialog, 1017), 1) << "a new placement is primary";
+        command(dialog, 1018);
+        EXPECT_EQ(Ui_IsDlgButtonChecked(dialog, 1018), 1);
+        EXPECT_EQ(Ui_IsDlgButtonChecked(dialog, 1017), 0);
+        PanelSymbolList gathered;
+        d.Gather(&gathered);
+        ASSERT_EQ(gathered.count, 1);
+        EXPECT_EQ(gathered.first->ncRank, 1);
+        EXPECT_EQ(p->ncRank, 0) << "the dialog edits its copy";
+        command(dialog, 1017);
+        PanelSymbolList again;
+        d.Gather(&again);
+        EXPECT_EQ(again.first->ncRank, 0);
+        d.Destroy();
+    }
+    // Through OK: the secondary rank goes out after the placement's other operations.
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Send(a, 1208, kCbSetCurSel, 1, 0);
+    UiResponder_Press(a, 1208);
+    UiResponder_Send(a, 1000, kLbSetCurSel, 0, 0);
+    UiResponder_Press(a, 1000);
+    UiResponder_Press(a, 1018);
+    UiResponder_Press(a, 1998);
+    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    ASSERT_FALSE(ops_.empty());
+    EXPECT_EQ(ops_.back(), (Op{11185, {1, 0, 0, 0, 0}, ""})) << show(ops_);
+    EXPECT_EQ(p->ncRank, 1) << "the panel's placement took it";
+
+    // Without drills the radios are hidden and the rank is primary.
+    Nc_FreeSymbolDrills(&p->symbol->drillFirst, &p->symbol->drillLast);
+    PanelSetupDialog d(w_, settings(), *Pnl_Of(w_)->symbolPlacements);
+    ASSERT_NE(d.Create(), nullptr);
+    UiWindow* dialog = d.Window();
+    showFirstCoupon(dialog);
+    EXPECT_FALSE(Ui_IsWindowVisible(Ui_GetDlgItem(dialog, 1017)));
+    EXPECT_FALSE(Ui_IsWindowVisible(Ui_GetDlgItem(dialog, 1018)));
+    PanelSymbolList gathered;
+    d.Gather(&gathered);
+    EXPECT_EQ(gathered.first->ncRank, 0);
+    d.Destroy();
+}
+
+} // namespace pnl_dialogs_test
+
+namespace pnl_dialogs_test {
+
+// The whole design as the design file holds it; without the film box's lines (filmBox false)
+// when asked.
+std::string designFile(Workspace* w, bool filmBox = true)
+{
+    DsnOut out;
+    EXPECT_EQ(Dsn_Write(w, &out, "panel.cam"), 0);
+    if (filmBox)
+        return out.text;
+    std::istringstream in(out.text);
+    std::string kept;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("FILMBOX", 0) != 0 && line.rfind("VIEWFILMBOX", 0) != 0)
+            kept += line + "\n";
+    return kept;
+}
+
+// Setup, Create and Vent answered OK in turn record their operations; replayed on a second design
+// they give the same design file, panel section and all. The film box is the exception: Setup
+// makes the panel's outline the film box and Create shows it without an operation of their own,
+// so the replay keeps the film box it had.
+TEST_F(PanelDialogsTest, SetupCreateAndVentReplayToTheSameDesignFile)
+{
+    const int setup = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(setup, 1202); // inches
+    UiResponder_SetText(setup, 1100, "16");
+    UiResponder_SetText(setup, 1101, "12");
+    UiResponder_Press(setup, 1998);
+    ASSERT_EQ(Pnl_SetupCommand(w_), 1);
+    const size_t afterSetup = ops_.size();
+    const int create = UiResponder_AnswerDialog("Parameters");
+    UiResponder_Press(create, 1998);
+    ASSERT_EQ(Pnl_CreateCommand(w_), 1);
+    const size_t afterCreate = ops_.size();
+    const int vent = UiResponder_AnswerDialog("Vent");
+    UiResponder_Press(vent, 1001);
+    UiResponder_Press(vent, 1998);
+    ASSERT_EQ(Pnl_VentCommand(w_), 1);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    ASSERT_GT(afterSetup, 0u);
+    ASSERT_GT(afterCreate, afterSetup);
+    ASSERT_GT(ops_.size(), afterCreate);
+    EXPECT_EQ(ops_[0], (Op{11024, {16 * kInch, 12 * kInch, 0, 0, 0}, ""})) << show(ops_);
+    EXPECT_EQ(ops_[afterCreate - 1].op, 11041) << show(ops_);
+    EXPECT_EQ(ops_.back().op, 11183) << show(ops_);
+    EXPECT_GT(Pnl_ImageCount(Pnl_Of(w_)), 1);
+    replay();
+    EXPECT_EQ(designFile(replay_, false), designFile(w_, false));
+    EXPECT_NE(designFile(replay_), designFile(w_)) << "the film box is not replayed";
+}
+
+// "Defaults.pan" as Save As Default writes it reads back into the panel and writes again to the
+// same bytes.
+TEST_F(PanelDialogsTest, DefaultsFileReadsBackToTheSameBytes)
+{
+    ASSERT_EQ(Pref_WriteString("Preferences", "Panel_Settings_Lib_Path", root_.path().c_str()), 1);
+    settings().rotation = 1;
+    auto* p = new PanelSymbolPlacement();
+    p->symbol = Dsn_Of(w_)->symbolLibs[0]->first;
+    p->absolute = 1, p->x = kInch, p->y = 2 * kInch, p->angle = 90.0;
+    Pnl_Of(w_)->symbolPlacements->Append(p);
+    const int a = UiResponder_AnswerDialog("Panel Setup");
+    UiResponder_Press(a, 1209);
+    UiResponder_Press(a, 1999);
+    Pnl_SetupCommand(w_);
+    const std::string path = root_.path() + "/Defaults.pan";
+    std::string written;
+    ASSERT_TRUE(Os_ReadFile(path.c_str(), written));
+    const size_t created = written.find("CREATED ");
+    ASSERT_NE(created, std::string::npos);
+    const std::string stamp = written.substr(created + 8, written.find('\n', created) - created - 8);
+    replay_ = make();
+    Pnl_Of(replay_)->settings->width = 1;
+    ASSERT_TRUE(Dsn_LoadPanelDefaults(replay_));
+    PanelContext* back = Pnl_Of(replay_);
+    EXPECT_EQ(back->settings->width, settings().width);
+    ASSERT_EQ(back->symbolPlacements->count, 1);
+    EXPECT_EQ(Dsn_PanelSettingsText(back->settings, back->symbolPlacements, stamp.c_str()), written);
+}
+
+// Add on a symbol page chooses in the symbol form of the library dialog (SYMBOL_DLG, the page's
+// kind only) and leaves the editor's mode as it was, whatever the answer.
+TEST_F(PanelDialogsTest, SetupAddChoosesInTheSymbolFormAndKeepsTheEditorsMode)
+{
+    addTarget(w_);
+    w_->editorMode = kEditorPanel;
+    for (int answer : {1998, 1999}) {
+        const int a = UiResponder_AnswerDialog("Panel Setup");
+        UiResponder_Send(a, 1208, kCbSetCurSel, 2, 0); // the targets
+        UiResponder_Press(a, 1208);
+        UiResponder_Press(a, 1001);
+        const int pick = UiResponder_AnswerDialog("SYMBOL_DLG");
+        UiResponder_Send(pick, 1000, kLbSetCurSel, 0, 0);
+        UiResponder_Press(pick, 1000);
+        UiResponder_Press(pick, answer);
+        UiResponder_Press(a, 1999);
+        Pnl_SetupCommand(w_);
+        EXPECT_EQ(UiResponder_Pending(), 0) << answer;
+        EXPECT_EQ(w_->editorMode, kEditorPanel) << answer;
+    }
+    // The chooser lists the page's kind alone.
+    PanelSymbolList none;
+    const int pick = UiResponder_AnswerDialog("SYMBOL_DLG");
+    UiResponder_SetText(pick, 1002, "COUPON"); // a coupon: not of the targets' kind
+    UiResponder_Press(pick, 1998);
+    EXPECT_EQ(Pnl_ChooseLibrarySymbol(w_, nullptr, 2), nullptr);
+    EXPECT_EQ(w_->editorMode, kEditorPanel);
 }
 
 } // namespace pnl_dialogs_test
