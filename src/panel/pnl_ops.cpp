@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <new>
 
+#include "designfile/dsn_film_box.h"
 #include "dispatch/cmd_registry.h"
 #include "model/design_data.h"
 #include "model/geom_arc.h"
@@ -22,7 +23,7 @@ namespace {
 // An angle in hundredths of a degree as degrees in [0, 180].
 double halfTurnDegrees(int32_t hundredths) { return Geom_NormalizeAngle(hundredths * 0.01, 180.0); }
 
-uint8_t setupOp(Workspace*, PanelContext* p, const CmdOpCall& c)
+uint8_t setupOp(Workspace* w, PanelContext* p, const CmdOpCall& c)
 {
     PanelSettings* s = p->settings;
     switch (c.op) {
@@ -38,6 +39,9 @@ uint8_t setupOp(Workspace*, PanelContext* p, const CmdOpCall& c)
         s->minSpacingX = c.a[0], s->minSpacingY = c.a[1];
         break;
     }
+    // The film box is the panel's outline: set with the outline, so a macro of the set-up repeats
+    // it as the dialog does.
+    Film_SetBoxFromPanel(w, s);
     s->setupDone = 1;
     return 1;
 }

@@ -1576,9 +1576,9 @@ std::string designFile(Workspace* w, bool filmBox = true)
 }
 
 // Setup, Create and Vent answered OK in turn record their operations; replayed on a second design
-// they give the same design file, panel section and all. The film box is the exception: Setup
-// makes the panel's outline the film box and Create shows it without an operation of their own,
-// so the replay keeps the film box it had.
+// they give the same design file, panel section and film box (which the set-up operations make the
+// panel's outline) and all. Only the view's film-box switch, which Create turns on, stays as it
+// was.
 TEST_F(PanelDialogsTest, SetupCreateAndVentReplayToTheSameDesignFile)
 {
     const int setup = UiResponder_AnswerDialog("Panel Setup");
@@ -1606,7 +1606,15 @@ TEST_F(PanelDialogsTest, SetupCreateAndVentReplayToTheSameDesignFile)
     EXPECT_GT(Pnl_ImageCount(Pnl_Of(w_)), 1);
     replay();
     EXPECT_EQ(designFile(replay_, false), designFile(w_, false));
-    EXPECT_NE(designFile(replay_), designFile(w_)) << "the film box is not replayed";
+    const auto filmBox = [](const std::string& file) {
+        std::istringstream in(file);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("FILMBOX", 0) == 0)
+                return line;
+        return std::string();
+    };
+    EXPECT_FALSE(filmBox(designFile(w_)).empty());
+    EXPECT_EQ(filmBox(designFile(replay_)), filmBox(designFile(w_)));
 }
 
 // "Defaults.pan" as Save As Default writes it reads back into the panel and writes again to the
