@@ -58,14 +58,12 @@ char* copyString(const char* text, size_t length)
 void zeroItem(Item* item)
 {
     constexpr size_t kPiece = 64;
+    static_assert(sizeof(Item) % kPiece == 0, "an item is whole cache lines");
     auto* bytes = reinterpret_cast<unsigned char*>(item);
-    size_t done = 0;
-    for (; done + kPiece <= sizeof(Item); done += kPiece) {
+    for (size_t done = 0; done < sizeof(Item); done += kPiece) {
         std::memset(bytes + done, 0, kPiece);
         asm volatile("" ::: "memory");
     }
-    if (done < sizeof(Item))
-        std::memset(bytes + done, 0, sizeof(Item) - done);
 }
 
 // A zeroed item of the kind, without its attribute.
