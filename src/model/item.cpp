@@ -51,11 +51,26 @@ char* copyString(const char* text, size_t length)
     return copy;
 }
 
+// Zeroes an item a cache line's worth at a time. Left to itself the compiler makes one string
+// store of the whole item, whose start-up costs more than the plain stores of an item this size;
+// the empty barrier between the pieces keeps it from joining them again. An open of a large
+// design makes an item per record, so this is on its hottest path.
+void zeroItem(Item* item)
+{
+    constexpr size_t kPiece = 64;
+    static_assert(sizeof(Item) % kPiece == 0, "an item is whole cache lines");
+    auto* bytes = reinterpret_cast<unsigned char*>(item);
+    for (size_t done = 0; done < sizeof(Item); done += kPiece) {
+        std::memset(bytes + done, 0, kPiece);
+        asm volatile("" ::: "memory");
+    }
+}
+
 // A zeroed item of the kind, without its attribute.
 Item* newBlank(int kind)
 {
     auto* item = Rec_New<Item>();
-    std::memset(static_cast<void*>(item), 0, sizeof(Item));
+    zeroItem(item);
     item->kind = static_cast<uint8_t>(kind);
     return item;
 }

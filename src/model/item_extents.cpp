@@ -33,6 +33,18 @@ void segmentOffset(GeomPoint p, GeomPoint q, int32_t half, int32_t* dx, int32_t*
         *dy = across == 0 ? 0 : half;
         return;
     }
+    // A slanted segment shorter than 2^24 on both axes (every track of a board): the square of its
+    // length is below 2^50, where the truncated double root is the exact integer root, so the
+    // general form's steps are taken here without its calls. Its quotients and its rounding half
+    // away from zero are the same for either sign, so the sizes along the axes give the sizes of
+    // its offsets.
+    constexpr int64_t kShortSide = int64_t {1} << 24;
+    if (across != 0 && across < kShortSide && along < kShortSide && half >= 0) {
+        const double length = std::trunc(std::sqrt(static_cast<double>(across * across + along * along)));
+        *dx = static_cast<int32_t>(double(half) * double(along) / length + 0.5);
+        *dy = static_cast<int32_t>(double(half) * double(across) / length + 0.5);
+        return;
+    }
     Geom_PerpendicularOffset(p.x, p.y, q.x, q.y, half, dx, dy);
     *dx = std::abs(*dx);
     *dy = std::abs(*dy);

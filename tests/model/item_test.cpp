@@ -189,6 +189,27 @@ TEST_F(ItemTest, LineBoxFollowsWidthAndEnds)
     EXPECT_TRUE(sameBox(lines, Box{-100, 100, 1100, -100}));
 }
 
+// The box of a two-vertex line of the width must be the one the perpendicular offset gives.
+void expectGeneralOffsetBox(GeomPoint a, GeomPoint b, int32_t width)
+{
+    SList* path = MakeList({{a.x, a.y}, {b.x, b.y}});
+    DrawAttr attr = {nullptr, 0, 0, width};
+    Box got;
+    Item_PathExtents(&got, path, &attr);
+    GeomPoint p = a, q = b;
+    if (q.y < p.y)
+        std::swap(p, q);
+    int32_t dx = 0, dy = 0;
+    Geom_PerpendicularOffset(p.x, p.y, q.x, q.y, width / 2, &dx, &dy);
+    dx = std::abs(dx);
+    dy = std::abs(dy);
+    Box want = kGeomEmptyBox;
+    for (GeomPoint at : {p, q})
+        Geom_BoxUnionCoords(&want, at.x - dx, at.y + dy, at.x + dx, at.y - dy);
+    EXPECT_TRUE(sameBox(got, want)) << width << " " << a.x << "," << a.y << " " << b.x << "," << b.y;
+    Vtx_FreeList(path, 1);
+}
+
 // Level and upright segments take a shorter way to their box than slanted ones; the boxes must be
 // those the perpendicular offset gives, whatever the width, direction and length.
 TEST_F(ItemTest, LevelAndUprightSegmentBoxesMatchTheGeneralOffset)
@@ -209,24 +230,38 @@ TEST_F(ItemTest, LevelAndUprightSegmentBoxesMatchTheGeneralOffset)
                                  std::abs(int64_t{e[1].y}) > 1000000;
             if (far && half > 300)
                 continue;
-            SList* path = MakeList({{e[0].x, e[0].y}, {e[1].x, e[1].y}});
-            DrawAttr attr = {nullptr, 0, 0, width};
-            Box got;
-            Item_PathExtents(&got, path, &attr);
-            GeomPoint p = e[0], q = e[1];
-            if (q.y < p.y)
-                std::swap(p, q);
-            int32_t dx = 0, dy = 0;
-            Geom_PerpendicularOffset(p.x, p.y, q.x, q.y, half, &dx, &dy);
-            dx = std::abs(dx);
-            dy = std::abs(dy);
-            Box want = kGeomEmptyBox;
-            for (GeomPoint at : {p, q})
-                Geom_BoxUnionCoords(&want, at.x - dx, at.y + dy, at.x + dx, at.y - dy);
-            EXPECT_TRUE(sameBox(got, want)) << width << " " << e[0].x << "," << e[0].y << " " << e[1].x << ","
-                                            << e[1].y;
-            Vtx_FreeList(path, 1);
+            expectGeneralOffsetBox(e[0], e[1], width);
         }
+    }
+}
+
+// Slanted segments short of 2^24 on both axes are boxed without the general form's calls: their
+// boxes must still be its boxes, in every direction, on both sides of that size, and where the
+// offset's quotient lies a hair off a half.
+TEST_F(ItemTest, SlantedSegmentBoxesMatchTheGeneralOffset)
+{
+    const int32_t edge = (1 << 24) - 1;
+    const GeomPoint ends[][2] = {
+        {{0, 0}, {3, 4}},           {{3, 4}, {0, 0}},           {{0, 0}, {-3, 4}},
+        {{0, 0}, {5000, 2000}},     {{100, -7}, {-4900, 1993}}, {{0, 0}, {1, 1}},
+        {{0, 0}, {edge, 1}},        {{0, 0}, {1, edge}},        {{0, 0}, {edge, edge}},
+        {{0, 0}, {edge + 1, 1}},    {{0, 0}, {1, edge + 1}},    {{-edge, -edge}, {edge, edge}},
+        {{5, 5}, {5 + edge, 4}},    {{0, 0}, {edge + 1, edge + 1}},
+    };
+    for (int32_t width : {0, 1, 2, 7, 10, 200, 601, 1000001, 2000000000}) {
+        for (const auto& e : ends)
+            expectGeneralOffsetBox(e[0], e[1], width);
+    }
+    // A sweep of short segments at every slope, with widths whose halves are odd and even.
+    uint32_t seed = 12345;
+    auto draw = [&seed](int32_t span) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(2 * span + 1)) - span;
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const int32_t span = i % 2 ? 100 : 3000000;
+        const GeomPoint a {draw(span), draw(span)}, b {draw(span), draw(span)};
+        expectGeneralOffsetBox(a, b, 1 + (draw(50000) & 0x7fff) * 3);
     }
 }
 
