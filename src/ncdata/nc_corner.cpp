@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cmath>
+#include <initializer_list>
 
 #include "model/list.h"
 #include "ncdata/nc_data.h"
@@ -70,6 +71,124 @@ int replaceCorner(Workspace* w, SList* elements, NcElement* path, NcPoint* v, Ge
     }
     path->regenerate = 1;
     return 1;
+}
+
+
+struct Vec {
+    double x, y;
+};
+
+// The fillet of a straight segment and an arc: the centre on the segment's line moved by r to
+// the inside that lies on one of the two circles concentric with the arc at its radius +- r,
+// within the arc's span; of each circle's crossings on the span the one nearest to `near`, of
+// the two the nearer. False when none.
+bool segmentArcCentre(Vec q, Vec u, bool left, double r, Vec c0, double radius, GeomPoint from, GeomPoint to,
+                      bool clockwise, Vec near, Vec* centre)
+{
+    const Vec n = left ? Vec{-u.y, u.x} : Vec{u.y, -u.x};
+    const Vec o{q.x + n.x * r, q.y + n.y * r};
+    const double spanStart = std::atan2(from.y - c0.y, from.x - c0.x);
+    const double spanEnd = std::atan2(to.y - c0.y, to.x - c0.x);
+    auto within = [&](Vec p) {
+        // The counter-clockwise sweep from the start to the point, against the arc's own.
+        auto sweep = [](double a, double b) {
+            double t = b - a;
+            while (t < 0)
+                t += 2 * kPi;
+            return t;
+        };
+        const double a = std::atan2(p.y - c0.y, p.x - c0.x);
+        return clockwise ? sweep(a, spanStart) <= sweep(spanEnd, spanStart) + 1e-9
+                         : sweep(spanStart, a) <= sweep(spanStart, spanEnd) + 1e-9;
+    };
+    bool found = false;
+    double best = 0;
+    for (const double rho : {radius + r, radius - r}) {
+        const double bx = o.x - c0.x, by = o.y - c0.y;
+        const double b = u.x * bx + u.y * by, c = bx * bx + by * by - rho * rho, disc = b * b - c;
+        if (rho <= 0 || disc < 0)
+            continue;
+        bool one = false;
+        Vec pick{};
+        double pickDistance = 0;
+        for (const double t : {-b - std::sqrt(disc), -b + std::sqrt(disc)}) {
+            const Vec p{o.x + u.x * t, o.y + u.y * t};
+            const double d = std::hypot(p.x - near.x, p.y - near.y);
+            if (within(p) && (!one || d < pickDistance)) {
+                pick = p;
+                pickDistance = d;
+                one = true;
+            }
+        }
+        if (one && (!found || pickDistance < best)) {
+            *centre = pick;
+            best = pickDistance;
+            found = true;
+        }
+    }
+    return found;
+}
+
+GeomPoint rounded(Vec p) { return GeomPoint{static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))}; }
+
+// The arc's forward tangent at a point of its circle.
+Vec tangentAt(Vec c0, GeomPoint at, bool clockwise)
+{
+    const double dx = at.x - c0.x, dy = at.y - c0.y, l = std::hypot(dx, dy);
+    return clockwise ? Vec{dy / l, -dx / l} : Vec{-dy / l, dx / l};
+}
+
+// A segment meeting an arc at v: straight into the arc (`intoArc`, the arc starting at v and
+// running to `arcEnd`) or out of it (the arc from `arcStart` ending at v). 0 when not possible.
+int roundSegmentArc(Workspace* w, SList* list, NcPoint* arcPoint, NcPoint* v, GeomPoint straightEnd, bool intoArc,
+                    GeomPoint arcOther, int32_t radius, int32_t side, int32_t offset)
+{
+    const Vec c0{double(arcPoint->cx), double(arcPoint->cy)};
+    const bool cw = arcPoint->clockwise != 0;
+    const GeomPoint vp = pos(v);
+    const double arcRadius = std::hypot(vp.x - c0.x, vp.y - c0.y);
+    const double seg = length(straightEnd, vp);
+    if (arcRadius <= 0 || seg <= 0)
+        return 0;
+    Vec t = tangentAt(c0, vp, cw);
+    if (!intoArc)
+        t = Vec{-t.x, -t.y};
+    const GeomPoint tip{static_cast<int32_t>(std::lround(vp.x + t.x * 1e6)), static_cast<int32_t>(std::lround(vp.y + t.y * 1e6))};
+    // The angle at v from the way back to the way on.
+    const double test = intoArc ? NcCorner_Angle(straightEnd, vp, tip) : NcCorner_Angle(tip, vp, straightEnd);
+    if (std::fabs(test - 180.0) <= 1e-6)
+        return 0;
+    const bool turnsLeft = test > 180.0;
+    const int64_t r = NcRound_CompensatedRadius(radius, side, offset, turnsLeft);
+    if (r <= 0 || double(r) >= seg || double(r) >= arcRadius)
+        return 0;
+    // The segment's travel direction and a point of it.
+    const Vec from = intoArc ? Vec{double(straightEnd.x), double(straightEnd.y)} : Vec{double(vp.x), double(vp.y)};
+    const Vec u = intoArc ? Vec{(vp.x - from.x) / seg, (vp.y - from.y) / seg}
+                          : Vec{(straightEnd.x - from.x) / seg, (straightEnd.y - from.y) / seg};
+    Vec c{};
+    const GeomPoint spanFrom = intoArc ? vp : arcOther, spanTo = intoArc ? arcOther : vp;
+    if (!segmentArcCentre(from, u, turnsLeft, double(r), c0, arcRadius, spanFrom, spanTo, cw,
+                          Vec{double(straightEnd.x), double(straightEnd.y)}, &c))
+        return 0;
+    const double along = (c.x - from.x) * u.x + (c.y - from.y) * u.y;
+    const GeomPoint onSegment = rounded(Vec{from.x + u.x * along, from.y + u.y * along});
+    const double dc = std::hypot(c.x - c0.x, c.y - c0.y);
+    if (dc <= 0)
+        return 0;
+    const GeomPoint onArc = rounded(Vec{c0.x + (c.x - c0.x) * arcRadius / dc, c0.y + (c.y - c0.y) * arcRadius / dc});
+    const GeomPoint centre = rounded(c);
+    NcPoint* before = Nc_GetPrevPoint(list, v);
+    if (intoArc) {
+        NcPoint* f = insertArc(w, list, before, onSegment, centre, !turnsLeft);
+        if (!f || !insertArc(w, list, f, onArc, GeomPoint{arcPoint->cx, arcPoint->cy}, cw))
+            return 0;
+    } else {
+        NcPoint* f = insertArc(w, list, before, onArc, centre, !turnsLeft);
+        if (!f || !Nc_InsertPointAfter(w, list, f, kNcPoint, onSegment.x, onSegment.y))
+            return 0;
+    }
+    return Nc_DeletePoint(w, nullptr, list, &v);
 }
 
 } // namespace
@@ -184,10 +303,16 @@ int64_t NcRound_CompensatedRadius(int32_t radius, int32_t side, int32_t offset, 
 
 int NcRound_Corner(Workspace* w, SList* list, NcPoint* corner, int32_t radius, int32_t side, int32_t offset)
 {
-    if (!list || !corner || corner->kind != kNcPoint || !corner->next)
+    if (!list || !corner || !corner->next)
         return 0;
     NcPoint* p = Nc_GetPrevPoint(list, corner);
-    if (!p || !Nc_IsPathStart(p))
+    if (!p)
+        return 0;
+    if (Nc_IsPathStart(p) && corner->kind == kNcArc)
+        return roundSegmentArc(w, list, corner, corner, pos(p), true, pos(corner->next), radius, side, offset);
+    if (!Nc_IsPathStart(p) && Nc_IsArcPoint(p) && corner->kind == kNcPoint)
+        return roundSegmentArc(w, list, p, corner, pos(corner->next), false, pos(p), radius, side, offset);
+    if (corner->kind != kNcPoint || !Nc_IsPathStart(p))
         return 0;
     const GeomPoint pp = pos(p), v = pos(corner), n = pos(corner->next);
     const bool turnsLeft = NcCorner_Angle(pp, v, n) > 180.0;

@@ -52,8 +52,14 @@ int NcCorner_Fillet(Workspace* w, SList* elements, NcElement* path, NcPoint* v, 
 // where it turns left; on the right (side 2) the reverse.
 int64_t NcRound_CompensatedRadius(int32_t radius, int32_t side, int32_t offset, bool turnsLeft);
 
-// Rounds the corner of two straight segments at `corner` (a POINT whose predecessor is a POINT or
-// PLUNGE and which a point follows) of the point list of a path being built. 0 when not possible:
-// another kind of corner, a radius of 0 or less, a radius or set-back that reaches the length of
-// either segment, or no centre.
+// Rounds the corner at `corner` of the point list of a path being built, the point after it
+// given: two straight segments (`corner` a POINT after a POINT or PLUNGE: 0 when the radius or
+// the set-back reaches the length of either segment), or a straight segment into an arc
+// (`corner` an ARC point) or out of one (the point before `corner` an ARC). For the arcs the
+// fillet's centre lies on the segment moved by the radius to the inside of the turn and on the
+// circle concentric with the arc at its radius plus or minus the radius, within the arc's span
+// (of the crossings the one nearest the segment's far end); 0 when the arc continues the segment
+// tangentially, when the radius reaches the segment's length or the arc's radius, or without a
+// centre. The radius is taken with NcRound_CompensatedRadius; 0 also for a radius of 0 or less
+// and every other kind of corner.
 int NcRound_Corner(Workspace* w, SList* list, NcPoint* corner, int32_t radius, int32_t side, int32_t offset);

@@ -189,4 +189,56 @@ TEST_F(NcCornerTest, RoundingRefusedLeavesTheCorner)
     }
 }
 
+TEST_F(NcCornerTest, RoundingASegmentIntoAnArc)
+{
+    // East into a counter-clockwise quarter about (1500, 0) that leaves heading south: a right
+    // turn, so the fillet lies outside the arc's circle, clockwise.
+    NcElement* e = path({{kNcPlunge, 0, 0}});
+    Nc_AddArcPoint(e, 1000 * kMil, 0, 1500 * kMil, 0, 0);
+    Nc_AddPoint(e, kNcPoint, 1500 * kMil, -500 * kMil);
+    ASSERT_EQ(NcRound_Corner(nullptr, e->points, at(e, 1), 100 * kMil, 0, 0), 1);
+    EXPECT_EQ(dump(e), "5:0,0 2:908,0@908,-100cw 2:1006,-83@1500,0 0:1500,-500");
+    // The same arc reached tangentially is left alone.
+    NcElement* t = path({{kNcPlunge, 0, 500}});
+    Nc_AddArcPoint(t, 1000 * kMil, 500 * kMil, 1000 * kMil, 0, 1);
+    Nc_AddPoint(t, kNcPoint, 1500 * kMil, 0);
+    EXPECT_EQ(NcRound_Corner(nullptr, t->points, at(t, 1), 100 * kMil, 0, 0), 0);
+    EXPECT_EQ(dump(t), "5:0,500 2:1000,500@1000,0cw 0:1500,0");
+}
+
+TEST_F(NcCornerTest, RoundingAnArcIntoASegment)
+{
+    // A clockwise quarter about (0, 0) from (0, 500) to (500, 0) arriving heading south, then
+    // west: a right turn with the fillet outside the circle.
+    NcElement* e = path({});
+    Nc_AddArcPoint(e, 0, 500 * kMil, 0, 0, 1);
+    Nc_AddPoint(e, kNcPoint, 500 * kMil, 0);
+    Nc_AddPoint(e, kNcPoint, -500 * kMil, -700 * kMil);
+    const std::string before = dump(e);
+    const int done = NcRound_Corner(nullptr, e->points, at(e, 1), 50 * kMil, 0, 0);
+    if (done) {
+        EXPECT_EQ(e->points->count, 4);
+        EXPECT_EQ(at(e, 1)->kind, kNcArc);
+        EXPECT_EQ(at(e, 2)->kind, kNcPoint);
+        const NcPoint* f = at(e, 1);
+        // The fillet starts on the old arc's circle, inside it by its radius (the turn's inside
+        // is the circle's), and runs clockwise to the segment it touches.
+        EXPECT_NEAR(std::hypot(double(f->x), double(f->y)), 500.0 * kMil, 2.0);
+        EXPECT_NEAR(std::hypot(double(f->cx), double(f->cy)), 450.0 * kMil, 2.0);
+        EXPECT_EQ(f->clockwise, 1);
+        const NcPoint* t = f->next;
+        EXPECT_NEAR(std::hypot(double(t->x) - f->cx, double(t->y) - f->cy), 50.0 * kMil, 2.0);
+        const double ux = -1000.0, uy = -700.0, l = std::hypot(ux, uy);
+        EXPECT_NEAR(((t->x - 500.0 * kMil) * uy - t->y * ux) / l, 0.0, 2.0) << "on the segment";
+    } else {
+        ADD_FAILURE() << before;
+    }
+    // A radius as large as the arc's is refused.
+    NcElement* big = path({});
+    Nc_AddArcPoint(big, 0, 500 * kMil, 0, 0, 1);
+    Nc_AddPoint(big, kNcPoint, 500 * kMil, 0);
+    Nc_AddPoint(big, kNcPoint, -5000 * kMil, -7000 * kMil);
+    EXPECT_EQ(NcRound_Corner(nullptr, big->points, at(big, 1), 500 * kMil, 0, 0), 0);
+}
+
 } // namespace nc_corner_test
