@@ -126,6 +126,7 @@ TEST_F(NcCornerTest, CornersThatAreRefused)
         {"an arc before the corner", {{kNcPlunge, 0, 0}, {kNcArc, 500, 0}, {kNcPoint, 1000, 0}, {kNcExtract, 1000, 1000}}, kNcMillPath, 2},
         {"the arc point itself", {{kNcPlunge, 0, 0}, {kNcArc, 1000, 0}, {kNcExtract, 1000, 1000}}, kNcMillPath, 1},
         {"the last point", {{kNcPlunge, 0, 0}, {kNcPoint, 1000, 0}, {kNcExtract, 1000, 1000}}, kNcMillPath, 2},
+        {"an open end", {{kNcPlunge, 0, 0}, {kNcPoint, 1000, 0}, {kNcPoint, 1000, 1000}}, kNcMillPath, 2},
         {"an open path's plunge", {{kNcPlunge, 0, 0}, {kNcPoint, 1000, 0}, {kNcExtract, 1000, 1000}}, kNcMillPath, 0},
         {"a point of a drill path", {{kNcHit, 0, 0}, {kNcPoint, 1000, 0}, {kNcHit, 1000, 1000}}, kNcPlatedDrill, 1},
         {"a tab", {{kNcPlunge, 0, 0}, {kNcTab, 1000, 0}, {kNcExtract, 1000, 1000}}, kNcMillPath, 1},
@@ -198,6 +199,12 @@ TEST_F(NcCornerTest, RoundingASegmentIntoAnArc)
     Nc_AddPoint(e, kNcPoint, 1500 * kMil, -500 * kMil);
     ASSERT_EQ(NcRound_Corner(nullptr, e->points, at(e, 1), 100 * kMil, 0, 0), 1);
     EXPECT_EQ(dump(e), "5:0,0 2:908,0@908,-100cw 2:1006,-83@1500,0 0:1500,-500");
+    // The same moved up by 200.
+    NcElement* up = path({{kNcPlunge, 0, 200}});
+    Nc_AddArcPoint(up, 1000 * kMil, 200 * kMil, 1500 * kMil, 200 * kMil, 0);
+    Nc_AddPoint(up, kNcPoint, 1500 * kMil, -300 * kMil);
+    ASSERT_EQ(NcRound_Corner(nullptr, up->points, at(up, 1), 100 * kMil, 0, 0), 1);
+    EXPECT_EQ(dump(up), "5:0,200 2:908,200@908,100cw 2:1006,116@1500,200 0:1500,-300");
     // The same arc reached tangentially is left alone.
     NcElement* t = path({{kNcPlunge, 0, 500}});
     Nc_AddArcPoint(t, 1000 * kMil, 500 * kMil, 1000 * kMil, 0, 1);

@@ -404,7 +404,10 @@ TEST_F(NcLineCorners, TheMillPathFilletTreatsEveryCornerInTheWindowThatQualifies
     Cmd_SendEvent(w, -10 * kMil, -10 * kMil, kCmdEventPoint);
     Cmd_SendEvent(w, 1010 * kMil, 510 * kMil, kCmdEventPoint);
     Cmd_SendEvent(w, 0, 0, kCmdEventBack);
-    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(Nc_State(w)->viewNominal, 1) << "the command goes on after acting";
+    // With the window's picks treated, "back" ends the command.
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    EXPECT_EQ(Nc_State(w)->viewNominal, 0);
     w->view->cursorMode = mode;
     EXPECT_EQ(kinds(e), "5202004");
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/fillet.err")) << "nothing of mill paths is logged";
