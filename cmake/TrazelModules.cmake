@@ -78,7 +78,7 @@ set(TRAZEL_PREFIXES
   "geodra|DBM Db F SGU SYS Sdb"
   "chekra|Chk"
   "model|ApParamDesc Attr Cmpst Comp Dev Drc DrcData DrcPass DrcRef DrcViol Err Fmt Font Geom Item LSet Layer List Mark Model Name Net Node Note Obj Part Pin PinName Pstk Spat StepRpt Sym Text TextStyle TextVar Tf Tp TrapEdge Units Via Vtx Ws Xf XfMatrix"
-  "ncdata|DrillSeq DrillSpec DrillSym Mill MillTab MillTabFile Nc NcData NcEd NcTool NcToolMap Rec"
+  "ncdata|DrillSeq DrillSpec DrillSym Mill MillTab MillTabFile Nc NcCorner NcData NcEd NcRound NcTool NcToolMap Rec"
   "paneldata|Border Pnl PnlData Vent"
   "walk|Ext Walk"
   "apertures|Ap ApCustom ApFile ApIter ApList ApText ApThermal ApTmpl CapBuild Dcode DcodeUndo Fab Gap SList TempAp"

@@ -98,6 +98,7 @@ struct D2fWsState {
     std::shared_ptr<void> drawToSymbol;
     // The line corner commands' window picks (line_corner_cmd.cpp).
     std::shared_ptr<void> cornerPick;
+    std::shared_ptr<void> ncCornerPick; // the NC editor's (line_corner_nc.cpp)
     // The teardrop dialog's kept values (teardrop_cmd.cpp).
     std::shared_ptr<void> teardropDialog;
 };

@@ -12,7 +12,10 @@
 //             minor arc), all with the line's attribute, net and tag; the old line is deleted.
 // Undo        the old line is deleted and the new items made with undo records.
 #include <cstdint>
+#include <cstdio>
 #include <vector>
+
+#include "model/geom_types.h"
 
 struct Item;
 struct Net;
@@ -49,7 +52,33 @@ bool LineCorner_SetFilletRadius(Workspace* w, int32_t value);
 void LineCorner_SetMinAngle(Workspace* w, int32_t value);
 void LineCorner_SetMaxAngle(Workspace* w, int32_t value);
 
-// The CAM editor's commands "edit_chamfer@" (1271) and "edit_fillet@" (1272).
+// The pick states both editors' commands share: 0 a point treats the corner nearest to it; in
+// group mode 2 waiting for a window, 3 its first corner held. What an event asks of the command:
+enum LineCornerStep { kLineCornerNothing, kLineCornerTreatAt, kLineCornerWindow, kLineCornerAct, kLineCornerEnd };
+struct LineCornerPicking {
+    int state = 0;
+    GeomPoint first{};
+};
+// Moves the states on by the event (start: 2 in group mode, else 0); a window's corners go to *a
+// and *b. `picked`: the window's picks are not empty ("back" acts on them, else ends).
+LineCornerStep LineCorner_Step(LineCornerPicking& p, int32_t x, int32_t y, int32_t event, bool group, bool picked,
+                               GeomPoint* a, GeomPoint* b);
+
+// Message 795/14 (the corner does not qualify); the window's log "chamfer.err" or "fillet.err"
+// opened for writing in the current folder, null after message 795/13 when it cannot be.
+void LineCorner_NotQualified(Workspace* w, bool chamfer);
+const char* LineCorner_LogName(bool chamfer);
+std::FILE* LineCorner_OpenLog(Workspace* w, bool chamfer);
+
+// The commands' tool bar: the chamfer's set-back or the fillet's radius and the two angle lists.
+void LineCorner_BuildToolBar(Workspace* w, bool chamfer);
+// The NC editor's commands on the corners of mill paths (nominal lists): a point treats the
+// nearest corner, a window (group mode) every corner inside it when "back" acts; each act is one
+// journal step and the changed paths are regenerated.
+void LineCorner_NcCommand(Workspace* w, int32_t x, int32_t y, int32_t event, bool chamfer);
+
+// The CAM editor's commands "edit_chamfer@" (1271) and "edit_fillet@" (1272), and the NC
+// editor's "nc_edit_chamfer@" (1273) and "nc_edit_fillet@" (1274).
 // Registers them and the tool bar's operations "change_backoff@" (10895), "change_radius@"
 // (10896), "change_minangle@" (10897) and "change_maxangle@" (10898).
 void LineCorner_RegisterCommands();

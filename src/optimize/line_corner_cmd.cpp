@@ -40,6 +40,8 @@ namespace {
 
 constexpr int32_t kCmdChamfer = 1271;
 constexpr int32_t kCmdFillet = 1272;
+constexpr int32_t kCmdNcChamfer = 1273;
+constexpr int32_t kCmdNcFillet = 1274;
 constexpr int kMsg = 795;
 constexpr int64_t kPickRange = 127000; // 10 mil beyond the pen's half width
 
@@ -82,15 +84,14 @@ void treatAt(Workspace* w, int32_t x, int32_t y, bool chamfer)
     Undo_EndStep(w);
     if (LineCorner_Treat(w, pick.line, pick.owner, {pick.vertex}, chamfer, s->lineCorners) > 0)
         return;
-    char text[200];
-    if (Str_FormatChecked(text, sizeof text, Msg_GetText(kMsg, 14), Msg_GetText(kMsg, chamfer ? 5 : 6)) < 0)
-        text[0] = '\0';
-    Ui_MessageBoxFlags(w, text, Msg_GetText(kMsg, chamfer ? 3 : 4), kMbOk | kMbIconExclamation);
+    LineCorner_NotQualified(w, chamfer);
 }
 
 // The tool bar of the command: the chamfer's set-back or the fillet's radius and the two angle
 // lists, each showing the run's setting (the angles stored as the entries shown).
-void buildToolBar(Workspace* w, bool chamfer)
+} // namespace
+
+void LineCorner_BuildToolBar(Workspace* w, bool chamfer)
 {
     const EditToolBarEntry entries[] = {
         {kEditTbControl, 1104, 0},  {kEditTbSpace, 10, 0},   {kEditTbControl, chamfer ? 1208 : 1210, 0},
@@ -109,11 +110,12 @@ void buildToolBar(Workspace* w, bool chamfer)
         s.refreshToolBarField(w, id);
 }
 
+namespace {
+
 // The window mode's picks between its events: the state (0 single pick, 2 waiting for a window,
 // 3 its first corner held), the first corner and the vertices picked so far.
 struct WindowPick {
-    int state = 0;
-    GeomPoint first{};
+    LineCornerPicking picking;
     std::vector<Pick> picks;
 };
 
@@ -286,14 +288,8 @@ bool joinOnce(Workspace* w, WindowPick& p)
 void actOnWindow(Workspace* w, WindowPick& p, bool chamfer)
 {
     D2fWsState* s = D2f_State(w);
-    const char* name = chamfer ? "chamfer.err" : "fillet.err";
-    std::FILE* log = std::fopen(name, "wt");
-    if (!log) {
-        char text[400];
-        if (Str_FormatChecked(text, sizeof text, Msg_GetText(kMsg, 13), name) < 0)
-            text[0] = '\0';
-        Ui_MessageBoxFlags(w, text, Msg_GetText(kMsg, chamfer ? 3 : 4), kMbOk | kMbIconExclamation);
-    }
+    const char* name = LineCorner_LogName(chamfer);
+    std::FILE* log = LineCorner_OpenLog(w, chamfer);
     Undo_EndStep(w);
     while (joinOnce(w, p)) {
     }
@@ -348,48 +344,84 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, bool chamfer)
         return;
     WindowPick& p = windowOf(w);
     const bool group = w->view && (w->view->cursorMode & kGroupMode);
-    switch (event) {
-    case kCmdEventStart:
-        w->command->done = 0;
-        p = WindowPick{};
-        p.state = group ? 2 : 0;
-        buildToolBar(w, chamfer);
-        // STAND-IN: the mill-path corners of the NC editor (commands 1273 and 1274) are not built.
-        Svc_StandIn("line corners: the mill-path corners of the NC editor are not built");
-        break;
-    case kCmdEventPoint:
-        if (p.state == 2) {
-            p.first = GeomPoint{x, y};
-            p.state = 3;
-        } else if (p.state == 3) {
-            pickWindow(w, p, p.first, GeomPoint{x, y});
-            p.state = 2;
-        } else {
-            treatAt(w, x, y, chamfer);
+    GeomPoint a{}, b{};
+    switch (LineCorner_Step(p.picking, x, y, event, group, !p.picks.empty(), &a, &b)) {
+    case kLineCornerNothing:
+        if (event == kCmdEventStart) {
+            w->command->done = 0;
+            p.picks.clear();
+            LineCorner_BuildToolBar(w, chamfer);
         }
         break;
-    case kCmdEventBack:
-        if (p.state == 3) {
-            p.state = 2;
-            break;
-        }
-        if (p.state == 2 && !p.picks.empty()) {
-            actOnWindow(w, p, chamfer);
-            break;
-        }
-        [[fallthrough]];
-    case kCmdEventEnd:
+    case kLineCornerTreatAt: treatAt(w, x, y, chamfer); break;
+    case kLineCornerWindow: pickWindow(w, p, a, b); break;
+    case kLineCornerAct: actOnWindow(w, p, chamfer); break;
+    case kLineCornerEnd:
         w->command->done = 1;
         p = WindowPick{};
         Edit_Services().restoreToolBar(w);
         break;
-    default: break;
     }
     if (!w->command->done)
         Edit_Services().showPrompt(w, Msg_GetText(kMsg, chamfer ? 1 : 2));
 }
 
 } // namespace
+
+void LineCorner_NotQualified(Workspace* w, bool chamfer)
+{
+    char text[200];
+    if (Str_FormatChecked(text, sizeof text, Msg_GetText(kMsg, 14), Msg_GetText(kMsg, chamfer ? 5 : 6)) < 0)
+        text[0] = '\0';
+    Ui_MessageBoxFlags(w, text, Msg_GetText(kMsg, chamfer ? 3 : 4), kMbOk | kMbIconExclamation);
+}
+
+const char* LineCorner_LogName(bool chamfer) { return chamfer ? "chamfer.err" : "fillet.err"; }
+
+std::FILE* LineCorner_OpenLog(Workspace* w, bool chamfer)
+{
+    const char* name = LineCorner_LogName(chamfer);
+    std::FILE* log = std::fopen(name, "wt");
+    if (!log) {
+        char text[400];
+        if (Str_FormatChecked(text, sizeof text, Msg_GetText(kMsg, 13), name) < 0)
+            text[0] = '\0';
+        Ui_MessageBoxFlags(w, text, Msg_GetText(kMsg, chamfer ? 3 : 4), kMbOk | kMbIconExclamation);
+    }
+    return log;
+}
+
+LineCornerStep LineCorner_Step(LineCornerPicking& p, int32_t x, int32_t y, int32_t event, bool group, bool picked,
+                               GeomPoint* a, GeomPoint* b)
+{
+    switch (event) {
+    case kCmdEventStart:
+        p = LineCornerPicking{};
+        p.state = group ? 2 : 0;
+        return kLineCornerNothing;
+    case kCmdEventPoint:
+        if (p.state == 2) {
+            p.first = GeomPoint{x, y};
+            p.state = 3;
+            return kLineCornerNothing;
+        }
+        if (p.state == 3) {
+            *a = p.first;
+            *b = GeomPoint{x, y};
+            p.state = 2;
+            return kLineCornerWindow;
+        }
+        return kLineCornerTreatAt;
+    case kCmdEventBack:
+        if (p.state == 3) {
+            p.state = 2;
+            return kLineCornerNothing;
+        }
+        return p.state == 2 && picked ? kLineCornerAct : kLineCornerEnd;
+    case kCmdEventEnd: return kLineCornerEnd;
+    default: return kLineCornerNothing;
+    }
+}
 
 int32_t LineCorner_MinAngleEntry(int32_t a) { return a >= 83 ? 90 : a >= 68 ? 75 : a >= 53 ? 60 : 45; }
 
@@ -444,5 +476,11 @@ void LineCorner_RegisterCommands()
     });
     Cmd_RegisterInteractive(kCmdFillet, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
         command(w, x, y, event, false);
+    });
+    Cmd_RegisterInteractive(kCmdNcChamfer, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
+        LineCorner_NcCommand(w, x, y, event, true);
+    });
+    Cmd_RegisterInteractive(kCmdNcFillet, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
+        LineCorner_NcCommand(w, x, y, event, false);
     });
 }

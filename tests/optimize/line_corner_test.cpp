@@ -19,6 +19,7 @@
 #include "model/item_ops.h"
 #include "model/item_ref.h"
 #include "model/vertex.h"
+#include "ncdata/nc_data.h"
 #include "optimize/line_corner.h"
 #include "polyengine/poly_items.h"
 #include "core/msg_catalog.h"
@@ -312,6 +313,106 @@ TEST_F(LineCorners, AWindowJoinsLinesOfOnePenAndLeavesJunctions)
         EXPECT_LE(points(it).size(), 3u) << "nothing treated";
     EXPECT_TRUE(std::filesystem::exists(dir.file("chamfer.err")));
     ASSERT_EQ(chdir(here), 0);
+}
+
+// The NC editor's commands treat the corners of mill paths in their nominal lists: a point picks
+// the nearest corner; a window every corner in it; the view is back to compensated lists and the
+// paths are regenerated at the end.
+class NcLineCorners : public LineCorners {
+protected:
+    void SetUp() override
+    {
+        LineCorners::SetUp();
+        NcData_RegisterUndoKinds();
+        if (!w->nc)
+            w->nc = &state;
+    }
+    void TearDown() override
+    {
+        Undo_ResetJournals(w);
+        if (ncLayer)
+            Nc_FreeElementList(w, ncLayer, &ncLayer->ncElements);
+        Nc_FreeToolTables(w);
+        if (w->nc == &state)
+            w->nc = nullptr;
+        LineCorners::TearDown();
+    }
+    NcElement* millPath(std::initializer_list<GeomPoint> points)
+    {
+        if (!ncLayer) {
+            ncLayer = Layer_AppendNew(w->layers);
+            Layer_SetType(ncLayer, kLayerTypeNc);
+            ncLayer->ncTable = Nc_NewToolTable(w, 1);
+            Nc_AddTool(ncLayer->ncTable, 1, 10 * kMil);
+            for (Layer* l = w->layers->head; l; l = l->next)
+                Layer_SetState(l, l == ncLayer ? kLayerShown : kLayerHidden);
+        }
+        NcElement* e = Nc_AppendElement(ncLayer, Nc_NewElement(kNcMillPath, 1, 0));
+        int i = 0;
+        for (const GeomPoint& p : points) {
+            const uint8_t kind = i == 0 ? kNcPlunge : i + 1 == static_cast<int>(points.size()) ? kNcExtract : kNcPoint;
+            Nc_AddPoint(e, kind, p.x, p.y);
+            ++i;
+        }
+        return e;
+    }
+    static std::string kinds(const NcElement* e)
+    {
+        std::string out;
+        for (auto* p = static_cast<const NcPoint*>(e->points->head); p; p = p->next)
+            out += std::to_string(p->kind);
+        return out;
+    }
+    Layer* ncLayer = nullptr;
+    NcState state;
+};
+
+TEST_F(NcLineCorners, TheMillPathChamferTreatsThePickedCorner)
+{
+    D2f_RegisterCommands();
+    D2f_State(w)->lineCorners = LineCornerParams{};
+    NcElement* e = millPath({{0, 0}, {1000 * kMil, 0}, {1000 * kMil, 1000 * kMil}});
+    Cmd_Start(w, 1273);
+    EXPECT_EQ(Nc_State(w)->viewNominal, 1);
+    Cmd_SendEvent(w, 1000 * kMil + 3 * kMil, 2 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(Nc_State(w)->viewNominal, 0);
+    EXPECT_EQ(kinds(e), "5004");
+    const NcPoint* a = static_cast<NcPoint*>(e->points->head)->next;
+    EXPECT_EQ(a->x, 900 * kMil);
+    EXPECT_EQ(a->next->y, 100 * kMil);
+    EXPECT_EQ(e->regenerate, 0) << "regenerated";
+    Undo_UndoStep(w);
+    EXPECT_EQ(kinds(e), "504");
+}
+
+TEST_F(NcLineCorners, TheMillPathFilletTreatsEveryCornerInTheWindowThatQualifies)
+{
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+    TempDir dir;
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    D2f_RegisterCommands();
+    D2f_State(w)->lineCorners = LineCornerParams{};
+    D2f_State(w)->lineCorners.filletRadius = 50 * kMil;
+    // Two right angles and a 45 degree corner outside the default limits.
+    NcElement* e = millPath({{0, 0}, {500 * kMil, 0}, {500 * kMil, 500 * kMil}, {1000 * kMil, 500 * kMil}, {0, -500 * kMil}});
+    const uint8_t mode = w->view->cursorMode;
+    w->view->cursorMode = static_cast<uint8_t>(mode | 0x80);
+    Cmd_Start(w, 1274);
+    Cmd_SendEvent(w, -10 * kMil, -10 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 1010 * kMil, 510 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    EXPECT_EQ(Nc_State(w)->viewNominal, 1) << "the command goes on after acting";
+    // With the window's picks treated, "back" ends the command.
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    EXPECT_EQ(Nc_State(w)->viewNominal, 0);
+    w->view->cursorMode = mode;
+    EXPECT_EQ(kinds(e), "5202004");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/fillet.err")) << "nothing of mill paths is logged";
+    ASSERT_EQ(chdir(here), 0);
+    Msg_CloseCatalog();
 }
 
 } // namespace line_corner_test

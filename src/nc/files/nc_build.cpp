@@ -13,11 +13,13 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/marker_point.h"
+#include "ncdata/nc_corner.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_element_ops.h"
+#include "ncdata/nc_points.h"
+#include "ncdata/nc_regen.h"
 #include "ncdata/nc_tool_map.h"
 #include "nc/files/nc_scan.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -98,15 +100,20 @@ void removeLastPoint(NcElement* e)
     Nc_FreePoint(last);
 }
 
-// Corner rounding of mill points belongs to the NC editor's geometry.
+// Rounds the corner before the point just added when a corner radius is armed; a corner that
+// cannot be rounded stays sharp and the reader's report says so.
 void filletStep(NcBuildContext* c)
 {
-    if (!c->activeFillet)
+    if (!c->activeFillet || !c->current || !c->current->points)
         return;
-    // STAND-IN: corner rounding of imported mill paths is not built; a requested rounding is
-    // reported as failed so that the reader's final report says the corner stayed sharp.
-    Svc_StandIn("corner rounding of imported mill paths is not built: the corner stays sharp");
-    c->filletFailed = 1;
+    SList* list = c->current->points;
+    NcPoint* corner = Nc_GetPrevNonTabPoint(list, static_cast<NcPoint*>(list->tail));
+    if (!corner || !Nc_GetPrevPoint(list, corner))
+        return;
+    const int32_t offset = NcEd_GetElementCompRadius(c->table, c->current);
+    // The path is the reader's until the read ends: nothing goes to the journal.
+    if (!NcRound_Corner(nullptr, list, corner, c->activeFilletValue, c->current->values.compSide, offset))
+        c->filletFailed = 1;
 }
 
 void addArc(NcBuildContext* c)

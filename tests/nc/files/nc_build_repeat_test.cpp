@@ -65,3 +65,37 @@ TEST_F(NcFilesTest, RepeatsOfRepeatsStopAtTheBoundWithTheNotice)
 }
 
 } // namespace
+
+namespace {
+
+// An armed corner radius rounds each corner of a mill path as the path is built; a corner that
+// cannot be rounded stays sharp and the read's failure flag says so.
+TEST_F(NcFilesTest, ArmedRadiusRoundsTheCornersOfAPathBeingBuilt)
+{
+    NcBuildContext c;
+    NcBuild_Init(&c, w_, 0, 1, layer_, nullptr, table_, layer_->ncElements, 1, 1);
+    NcBuild_SetMode(&c, kNcModeLinear);
+    auto go = [&](int32_t x, int32_t y) {
+        NcBuild_SetX(&c, x);
+        NcBuild_SetY(&c, y);
+        NcBuild_AddMillPoint(&c);
+    };
+    NcBuild_SetX(&c, 0);
+    NcBuild_SetY(&c, 0);
+    NcBuild_StartMillPath(&c);
+    NcBuild_SetPendingFillet(&c, 1270000);
+    NcBuild_ActivateFillet(&c);
+    go(12700000, 0);
+    go(12700000, 12700000);
+    ASSERT_NE(c.current, nullptr);
+    int arcs = 0, points = 0;
+    for (auto* p = static_cast<NcPoint*>(c.current->points->head); p; p = p->next)
+        (p->kind == kNcArc ? arcs : points) += 1;
+    EXPECT_EQ(arcs, 1);
+    EXPECT_EQ(c.filletFailed, 0);
+    // The next segment is too short for the radius.
+    go(12000000, 12700000);
+    EXPECT_EQ(c.filletFailed, 1);
+}
+
+} // namespace
