@@ -321,3 +321,31 @@ Vertex* Vtx_Remove(SList* list, Vertex* v, int keep)
         Vtx_Free(v);
     return next;
 }
+
+int32_t Vtx_RemoveMarkedPlaces(SList* list, const uint8_t* drop, int32_t n)
+{
+    if (!list || !drop)
+        return 0;
+    Vertex* first = nullptr;
+    Vertex* tail = nullptr;
+    int32_t kept = 0, removed = 0, place = 0;
+    for (Vertex* v = Vtx_First(list); v; ++place) {
+        Vertex* next = Vtx_Next(v);
+        if (place < n && drop[place]) {
+            Vtx_Free(v);
+            ++removed;
+        } else {
+            (tail ? tail->next : first) = v;
+            tail = v;
+            ++kept;
+        }
+        v = next;
+    }
+    if (removed == 0)
+        return 0;
+    vtx_detail::setFirst(list, first);
+    vtx_detail::setLast(list, tail);
+    list->count = kept;
+    vtx_detail::setPositions(list);
+    return removed;
+}

@@ -99,6 +99,9 @@ Vertex* Vtx_InsertBefore(SList* list, Vertex* v, int32_t x, int32_t y, uint8_t f
 // Unlinks v (clearing its mark) and frees it unless keep is non-zero; returns the vertex that
 // followed it. A vertex that is not in the list changes nothing and gives null.
 Vertex* Vtx_Remove(SList* list, Vertex* v, int keep);
+// Frees, in one walk, every vertex whose place in the list (0 the first) is marked in drop; places
+// at or past n are kept. Returns how many went.
+int32_t Vtx_RemoveMarkedPlaces(SList* list, const uint8_t* drop, int32_t n);
 // Frees every vertex and empties the header, freeing it too when asked; 0 for a null list.
 int Vtx_FreeList(SList* list, int freeHeader);
 SList* Vtx_Reverse(SList* list); // in place; fewer than two vertices are unchanged

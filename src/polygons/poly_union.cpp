@@ -249,27 +249,49 @@ void keepOrFree(Workspace* w, SList* loop, SList* items, bool keep)
 
 } // namespace
 
+// The ring is cleaned in index arrays and the list touched once at the end: removing vertex by
+// vertex walks the singly linked ring for each one, which made a large region's clean quadratic.
+// The order of the tests is the one of a scan that re-tests a place after a removal and starts
+// over from the first vertex until a scan removes nothing; which vertex of a degenerate run
+// survives depends on it.
 void Poly_RemoveCollinear(SList* list)
 {
     if (!list || list->count < 4)
         return;
-    std::vector<Vertex*> ring;
+    std::vector<GeomPoint> at;
+    at.reserve(size_t(list->count));
     for (Vertex* v = Vtx_First(list); v && v != Vtx_Last(list); v = Vtx_Next(v))
-        ring.push_back(v);
+        at.push_back(Vtx_GetPoint(v));
+    const auto places = int32_t(at.size());
+    std::vector<int32_t> next(at.size()), prev(at.size());
+    for (int32_t i = 0; i < places; ++i) {
+        next[size_t(i)] = (i + 1) % places;
+        prev[size_t(i)] = (i + places - 1) % places;
+    }
+    std::vector<uint8_t> drop(at.size(), 0);
+    int32_t head = 0, left = places;
     bool removed = true;
-    while (removed && ring.size() > 3) {
+    while (removed && left > 3) {
         removed = false;
-        for (size_t i = 0; i < ring.size() && ring.size() > 3; ++i) {
-            const GeomPoint p = Vtx_GetPoint(ring[(i + ring.size() - 1) % ring.size()]);
-            const GeomPoint c = Vtx_GetPoint(ring[i]), n = Vtx_GetPoint(ring[(i + 1) % ring.size()]);
-            if (Geom_Side(p, c, n) != 0 && !(c.x == p.x && c.y == p.y))
-                continue;
-            Vtx_Remove(list, ring[i], 0);
-            ring.erase(ring.begin() + long(i));
-            removed = true;
-            --i;
+        for (int32_t cur = head; left > 3;) {
+            const int32_t p = prev[size_t(cur)], n = next[size_t(cur)];
+            const bool lastPlace = n == head;
+            const GeomPoint pp = at[size_t(p)], cp = at[size_t(cur)];
+            if (Geom_Side(pp, cp, at[size_t(n)]) == 0 || (cp.x == pp.x && cp.y == pp.y)) {
+                next[size_t(p)] = n;
+                prev[size_t(n)] = p;
+                drop[size_t(cur)] = 1;
+                --left;
+                removed = true;
+                if (cur == head)
+                    head = n;
+            }
+            if (lastPlace)
+                break;
+            cur = n;
         }
     }
+    Vtx_RemoveMarkedPlaces(list, drop.data(), places);
     Vtx_CloseRing(list);
 }
 

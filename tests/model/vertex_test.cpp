@@ -154,6 +154,33 @@ TEST_F(VertexTest, RemoveAtEachPositionKeepsTheRing)
     }
 }
 
+TEST_F(VertexTest, RemovingMarkedPlacesKeepsTheRestInOrder)
+{
+    struct Row {
+        std::vector<Pt> start;
+        std::vector<uint8_t> drop;
+        std::vector<Pt> left;
+    };
+    const Row rows[] = {
+        {{{1, 1}, {2, 2}, {3, 3}, {4, 4}}, {1, 0, 0, 0}, {{2, 2}, {3, 3}, {4, 4}}},
+        {{{1, 1}, {2, 2}, {3, 3}, {4, 4}}, {0, 0, 0, 1}, {{1, 1}, {2, 2}, {3, 3}}},
+        {{{1, 1}, {2, 2}, {3, 3}, {4, 4}}, {0, 1, 1, 0}, {{1, 1}, {4, 4}}},
+        {{{1, 1}, {2, 2}, {3, 3}}, {1, 1, 0}, {{3, 3}}},
+        {{{1, 1}, {2, 2}}, {1, 1}, {}},
+        {{{1, 1}, {2, 2}, {3, 3}}, {0, 1}, {{1, 1}, {3, 3}}}, // places past the mask stay
+        {{{1, 1}, {2, 2}}, {0, 0}, {{1, 1}, {2, 2}}},
+    };
+    for (const Row& row : rows) {
+        SList* l = MakeList(row.start);
+        const auto gone = Vtx_RemoveMarkedPlaces(l, row.drop.data(), int32_t(row.drop.size()));
+        EXPECT_EQ(gone, int32_t(row.start.size() - row.left.size()));
+        EXPECT_EQ(l->count, int32_t(row.left.size()));
+        EXPECT_TRUE(VertexRingValid(l));
+        EXPECT_EQ(PointsOf(l), row.left);
+        Vtx_FreeList(l, 1);
+    }
+}
+
 TEST_F(VertexTest, RemovingAVertexOfAnotherListChangesNothing)
 {
     SList* a = MakeList({{1, 1}, {2, 2}});

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
+#include "model/geom_arc.h"
 #include "model/item.h"
 #include "model/list.h"
 #include "model/vertex.h"
@@ -74,6 +76,63 @@ TEST(RemoveCollinear, MiddlesOfStraightRunsGoAndTheListStaysClosed)
     EXPECT_EQ(got[4].x, got[0].x);
     EXPECT_EQ(got[4].y, got[0].y);
     Vtx_FreeList(list, 1);
+}
+
+// The clean as a vertex-by-vertex scan: the order the array form has to keep.
+void removeCollinearByScan(SList* list)
+{
+    std::vector<Vertex*> ring;
+    for (Vertex* v = Vtx_First(list); v && v != Vtx_Last(list); v = Vtx_Next(v))
+        ring.push_back(v);
+    for (bool removed = true; removed && ring.size() > 3;) {
+        removed = false;
+        for (size_t i = 0; i < ring.size() && ring.size() > 3; ++i) {
+            const GeomPoint p = Vtx_GetPoint(ring[(i + ring.size() - 1) % ring.size()]);
+            const GeomPoint c = Vtx_GetPoint(ring[i]), n = Vtx_GetPoint(ring[(i + 1) % ring.size()]);
+            if (Geom_Side(p, c, n) != 0 && !(c.x == p.x && c.y == p.y))
+                continue;
+            Vtx_Remove(list, ring[i], 0);
+            ring.erase(ring.begin() + long(i));
+            removed = true;
+            --i;
+        }
+    }
+    Vtx_CloseRing(list);
+}
+
+// Rings on a coarse grid are full of straight runs, repeated points and back-and-forth spikes,
+// where which vertex survives depends on the order of the tests.
+TEST(RemoveCollinear, KeepsTheVerticesAScanByVertexKeeps)
+{
+    std::mt19937 rng(71);
+    for (int ring = 0; ring < 400; ++ring) {
+        const int n = 4 + int(rng() % 40);
+        SList* a = Node_NewList();
+        SList* b = Node_NewList();
+        GeomPoint first{};
+        for (int i = 0; i < n; ++i) {
+            const GeomPoint p{int32_t(rng() % 4) * 100, int32_t(rng() % 4) * 100};
+            if (i == 0)
+                first = p;
+            Vtx_Append(a, p.x, p.y, 1);
+            Vtx_Append(b, p.x, p.y, 1);
+        }
+        Vtx_Append(a, first.x, first.y, 1);
+        Vtx_Append(b, first.x, first.y, 1);
+        Poly_RemoveCollinear(a);
+        removeCollinearByScan(b);
+        std::vector<GeomPoint> got, want;
+        for (const Vertex* v = Vtx_First(a); v; v = Vtx_Next(v))
+            got.push_back(Vtx_GetPoint(v));
+        for (const Vertex* v = Vtx_First(b); v; v = Vtx_Next(v))
+            want.push_back(Vtx_GetPoint(v));
+        ASSERT_EQ(got.size(), want.size()) << "ring " << ring;
+        EXPECT_EQ(a->count, b->count);
+        for (size_t i = 0; i < got.size(); ++i)
+            ASSERT_TRUE(got[i].x == want[i].x && got[i].y == want[i].y) << "ring " << ring << " vertex " << i;
+        Vtx_FreeList(a, 1);
+        Vtx_FreeList(b, 1);
+    }
 }
 
 TEST(PolyUnionCrosses, NeedsTwoMeetingsApart)
