@@ -171,7 +171,9 @@ TEST_F(VertexTest, RemovingMarkedPlacesKeepsTheRestInOrder)
         {{{1, 1}, {2, 2}}, {0, 0}, {{1, 1}, {2, 2}}},
     };
     for (const Row& row : rows) {
-        SList* l = MakeList(row.start);
+        SList* l = Node_NewList();
+        for (const Pt& p : row.start)
+            Vtx_Append(l, p.x, p.y, 0);
         const auto gone = Vtx_RemoveMarkedPlaces(l, row.drop.data(), int32_t(row.drop.size()));
         EXPECT_EQ(gone, int32_t(row.start.size() - row.left.size()));
         EXPECT_EQ(l->count, int32_t(row.left.size()));
