@@ -135,6 +135,25 @@ TEST(RemoveCollinear, KeepsTheVerticesAScanByVertexKeeps)
     }
 }
 
+// A ring that collapses keeps three vertices and its closing one: the clean never makes less
+// than a triangle of what it was given, however degenerate.
+TEST(RemoveCollinear, ACollapsingRingStopsAtThreeVertices)
+{
+    const std::vector<std::vector<GeomPoint>> rings = {
+        {{0, 0}, {100, 0}, {200, 0}, {300, 0}, {0, 0}},
+        {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+        {{0, 0}, {100, 100}, {200, 200}, {100, 100}, {300, 300}, {0, 0}},
+    };
+    for (size_t r = 0; r < rings.size(); ++r) {
+        SList* list = Node_NewList();
+        for (const GeomPoint& p : rings[r])
+            Vtx_Append(list, p.x, p.y, 1);
+        Poly_RemoveCollinear(list);
+        EXPECT_EQ(list->count, 4) << "ring " << r;
+        Vtx_FreeList(list, 1);
+    }
+}
+
 TEST(PolyUnionCrosses, NeedsTwoMeetingsApart)
 {
     Pair overlap{ccwSquare(0, 0, 1000), ccwSquare(500, 500, 1000)};
