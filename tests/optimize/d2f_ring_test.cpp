@@ -22,6 +22,7 @@
 #include "ncdata/nc_data.h"
 #include "optimize/d2f.h"
 #include "optimize/d2f_shape.h"
+#include "optimize/opt_services.h"
 #include "raster/ras_bitmap.h"
 
 namespace d2f_ring_test {
@@ -476,6 +477,52 @@ TEST(DrawsToFlashEdges, TheEdgeSymmetricCutMovesBothEdgesAlike)
     EXPECT_EQ(up[0].first, 8);
     EXPECT_EQ(up[0].last, 32);
     Ras_FreeBitmap(&b);
+}
+
+// The drill-guided walk honours an abort request after each hit: the rings converted before it
+// stay donut flashes, the others stay painted; the later the abort, the more is converted.
+TEST_F(DrillRings, TheDrillGuidedWalkStopsAtAnAbort)
+{
+    static int asks, after;
+    Opt_Services().d2fAbortPoll = [](Workspace*) { return ++asks > after ? 1 : 0; };
+    const int32_t step = 500 * kMil;
+    for (int i = 0; i < 3; ++i)
+        hit(i * step, 0);
+    int total = -1, previous = -1;
+    for (int row = 0; row <= 12; ++row) {
+        after = row == 0 ? 1 << 30 : total * (row - 1) / 10;
+        asks = 0;
+        SCOPED_TRACE(after);
+        std::vector<Item*> old;
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
+            old.push_back(r->item);
+        for (Item* it : old)
+            Item_Delete(w, Dsn_Of(w)->items, it, 1);
+        std::vector<NetNode*> nodes;
+        for (NodeRef* r = layer->nodeRefs ? layer->nodeRefs->head : nullptr; r; r = r->next)
+            if (r->node && !Node_IsDeleted(r->node))
+                nodes.push_back(r->node);
+        for (NetNode* n : nodes)
+            Node_Delete(w, Dsn_Of(w)->freeNodes, n, 1);
+        // Rings of three sizes: each is recognised and converted on its own.
+        for (int i = 0; i < 3; ++i)
+            ring((60 + 10 * i) * kMil, 30 * kMil, i * step, 0);
+        run();
+        if (row == 0)
+            total = asks;
+        const std::vector<Flash> got = flashes();
+        for (const Flash& f : got)
+            EXPECT_EQ(f.type, kApTypeDonut);
+        EXPECT_EQ(static_cast<int>(got.size()) + itemCount(), 3) << "a ring is either a flash or as it was";
+        const int converted = static_cast<int>(got.size());
+        if (row == 1)
+            EXPECT_EQ(converted, 0);
+        if (row > 1)
+            EXPECT_GE(converted, previous);
+        EXPECT_EQ(converted == 3, asks <= after);
+        previous = converted;
+    }
+    Opt_Services().d2fAbortPoll.reset();
 }
 
 } // namespace d2f_ring_test
