@@ -7,6 +7,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "model/layer.h"
 #include "model/design_data.h"
@@ -48,7 +49,36 @@ Box clipped(const Box& a, const Box& b)
 
 const void* keyOf(const D2fObj& o) { return o.item ? static_cast<const void*>(o.item) : static_cast<const void*>(o.node); }
 
-// The walk of one layer without guide.
+// The progress meter of one walk: opened headed by a catalogue text formatted with one or two
+// layer labels, stepped with the share done; its Cancel is an abort request.
+class WalkMeter {
+public:
+    WalkMeter(Workspace* w, int number, const Layer* first, const Layer* second = nullptr) : w_(w)
+    {
+        char a[96] = "", b[96] = "", text[300] = "";
+        Layer_FormatLabel(first, a, sizeof a);
+        if (second)
+            Layer_FormatLabel(second, b, sizeof b);
+        if ((second ? Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgAuto, number), a, b)
+                    : Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgAuto, number), a)) < 0)
+            text[0] = '\0';
+        Meter_Update(text, 0);
+    }
+    ~WalkMeter() { Meter_Update(nullptr, -1); }
+    WalkMeter(const WalkMeter&) = delete;
+    WalkMeter& operator=(const WalkMeter&) = delete;
+
+    // Shows done * 100 / total; false once the meter was cancelled (never while a macro plays).
+    bool step(int64_t done, int64_t total)
+    {
+        const int percent = total > 0 ? static_cast<int>(std::clamp<int64_t>(done * 100 / total, 1, 100)) : 100;
+        return Meter_Update(nullptr, percent) != 0 || w_->interactive == 0;
+    }
+
+private:
+    Workspace* w_;
+};
+
 // What the walks of a layer share: the layer's candidates and all its objects, read again after
 // each conversion, and the conversion of a recognised group with every occurrence of it.
 class WalkBase {
@@ -169,12 +199,15 @@ public:
             return true;
         window_ = clipped(picked_, extents);
         const int64_t tileW = 3 * int64_t{p_.maxWidth}, tileH = 3 * int64_t{p_.maxHeight};
+        const int64_t tiles = ((int64_t{window_.xmax} - window_.xmin) / tileW + 1) * ((int64_t{window_.ymax} - window_.ymin) / tileH + 1);
+        WalkMeter meter(w_, 10, layer_);
+        int64_t done = 0;
         for (int64_t y = window_.ymin; y <= window_.ymax; y += tileH)
             for (int64_t x = window_.xmin; x <= window_.xmax; x += tileW) {
                 const Box tile{static_cast<int32_t>(x), static_cast<int32_t>(std::min<int64_t>(y + tileH - 1, window_.ymax)),
                                static_cast<int32_t>(std::min<int64_t>(x + tileW - 1, window_.xmax)), static_cast<int32_t>(y)};
                 // The request is looked at before each group and after each tile.
-                if (!walkTile(tile) || stopAsked())
+                if (!walkTile(tile) || !meter.step(++done, tiles) || stopAsked())
                     return false;
             }
         return true;
@@ -285,6 +318,7 @@ public:
             return true;
         const std::vector<D2fObj> openings = maskObjects();
         std::vector<uint8_t> used(openings.size(), 0);
+        WalkMeter meter(w_, 11, mask_, layer_);
         for (size_t first = 0; first < openings.size(); ++first) {
             if (used[first])
                 continue;
@@ -296,6 +330,9 @@ public:
             for (const D2fObj& m : opening)
                 unite(&tile, m.ext);
             if (!underOpening(tile))
+                return false;
+            // The share of the mask objects used so far.
+            if (!meter.step(std::count(used.begin(), used.end(), uint8_t{1}), static_cast<int64_t>(openings.size())))
                 return false;
         }
         return true;
@@ -422,9 +459,13 @@ public:
                     hits.push_back(GeomPoint{q->x, q->y});
         }
         const int32_t half = static_cast<int32_t>((int64_t{std::max(p_.maxWidth, p_.maxHeight)} + p_.tolerance) / 2);
+        if (hits.empty())
+            return true;
+        WalkMeter meter(w_, 12, drills_, layer_);
+        int64_t done = 0;
         for (const GeomPoint& hit : hits)
             // The request is honoured after each hit.
-            if (!atHit(hit, half) || stopAsked())
+            if (!atHit(hit, half) || !meter.step(++done, static_cast<int64_t>(hits.size())) || stopAsked())
                 return false;
         return true;
     }

@@ -24,6 +24,8 @@
 #include "optimize/d2f.h"
 #include "optimize/d2f_progress.h"
 #include "optimize/opt_services.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_services.h"
 #include "dialogs/dlg_support.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_window.h"
@@ -783,6 +785,27 @@ TEST_F(DrawsToFlashAbort, TheMaskGuidedWalkStopsAtAnAbort)
                   runAutomatic(200 * kMil, 20 * kMil, 2 * kMil, 1);
                   return convertedPads(pads, step);
               });
+}
+
+// The walk's progress meter: its Cancel after the first tile ends the run there; the pad of that
+// tile is converted, the others stay painted.
+TEST_F(DrawsToFlashAbort, CancelOnTheWalksMeterEndsTheRun)
+{
+    static Workspace* program;
+    program = w;
+    ASSERT_NE(w->window, nullptr);
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    const int32_t step = 1000 * kMil;
+    const auto pads = paintRow(5, 60 * kMil, 50 * kMil, step, 10 * kMil);
+    UiResponder_Clear();
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    runAutomatic(200 * kMil, 20 * kMil);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the meter was shown";
+    EXPECT_EQ(convertedPads(pads, step), 1);
+    Meter_Close();
+    Meter_Reset();
+    Ui_DialogShell().resetAll();
+    UiResponder_Clear();
 }
 
 // The progress window over a main window: it shows the run's caption and text, and its Abort
