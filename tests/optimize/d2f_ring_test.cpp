@@ -5,6 +5,7 @@
 // (the ring's width), or several concentric circles of a thinner pen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,7 +23,9 @@
 #include "ncdata/nc_data.h"
 #include "optimize/d2f.h"
 #include "optimize/d2f_shape.h"
+#include "optimize/d2f_progress.h"
 #include "optimize/opt_services.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "raster/ras_bitmap.h"
 
 namespace d2f_ring_test {
@@ -484,7 +487,11 @@ TEST(DrawsToFlashEdges, TheEdgeSymmetricCutMovesBothEdgesAlike)
 TEST_F(DrillRings, TheDrillGuidedWalkStopsAtAnAbort)
 {
     static int asks, after;
-    Opt_Services().d2fAbortPoll = [](Workspace*) { return ++asks > after ? 1 : 0; };
+    static std::vector<std::string> seen; // what the window showed at each ask
+    Opt_Services().d2fAbortPoll = [](Workspace* ws) {
+        seen.push_back(D2f_ProgressCaption(ws) + " | " + D2f_ProgressText(ws));
+        return ++asks > after ? 1 : 0;
+    };
     const int32_t step = 500 * kMil;
     for (int i = 0; i < 3; ++i)
         hit(i * step, 0);
@@ -520,9 +527,37 @@ TEST_F(DrillRings, TheDrillGuidedWalkStopsAtAnAbort)
         if (row > 1)
             EXPECT_GE(converted, previous);
         EXPECT_EQ(converted == 3, asks <= after);
+        if (row == 0) {
+            // Between the hits the walk's texts, inside a conversion the engine's.
+            const std::string walk = "Automatic Draws to Flash: layer " + std::to_string(drills->number + 1) + " | Drill layer " +
+                                     std::to_string(drills->number + 1) + " guides layer " + std::to_string(layer->number + 1);
+            const std::string engine = "Draws->Flash: layer " + std::to_string(layer->number + 1) + " | Searching for the pattern";
+            EXPECT_NE(std::find(seen.begin(), seen.end(), walk), seen.end());
+            EXPECT_NE(std::find(seen.begin(), seen.end(), engine), seen.end());
+            EXPECT_EQ(seen.back(), walk) << "after the last hit";
+        }
+        seen.clear();
         previous = converted;
     }
     Opt_Services().d2fAbortPoll.reset();
+}
+
+// An internal layer without drill layer (no drill path holds a hit) is walked without guide after
+// a warning naming it; its painted pad is converted all the same.
+TEST_F(DrillRings, WithoutADrillLayerTheInternalLayerIsWalkedAfterAWarning)
+{
+    const int32_t pen = 20 * kMil;
+    line(pen, {0, 0}, {40 * kMil, 0});
+    UiResponder_Clear();
+    run();
+    const std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    char label[96];
+    Layer_FormatLabel(layer, label, sizeof label);
+    EXPECT_NE(boxes[0].find(std::string("Layer ") + label + " has no drill layer"), std::string::npos) << boxes[0];
+    EXPECT_EQ(flashes().size(), 1u);
+    EXPECT_EQ(itemCount(), 0);
+    UiResponder_Clear();
 }
 
 } // namespace d2f_ring_test

@@ -283,6 +283,18 @@ TEST_F(DrawsToFlash, APadAcrossTheBorderOfTwoTilesIsConverted)
     EXPECT_TRUE(above);
 }
 
+// A shown layer without objects ends nothing: the layers after it are walked.
+TEST_F(DrawsToFlash, AnEmptyLayerBeforeDoesNotEndTheRun)
+{
+    Layer* later = Layer_AppendNew(w->layers);
+    Layer_SetState(later, kLayerShown);
+    layer = later;
+    paint(kApTypeRectangle, 60 * kMil, 60 * kMil, 0, 0);
+    runAutomatic(200 * kMil, 20 * kMil);
+    EXPECT_EQ(flashes().size(), 1u);
+    EXPECT_EQ(itemCount(), 0);
+}
+
 // The run's validation: the minimum width must lie below the maximum width; nothing changes
 // otherwise.
 TEST_F(DrawsToFlash, AMinimumWidthEqualToTheMaximumWidthIsRefused)
@@ -638,7 +650,7 @@ protected:
 
     // The run once without abort, counting its asks, then with the abort after 0, a tenth, ...,
     // all and more of those asks; `paint` lays the pads anew each time, `run` runs and answers the
-    // pads converted. None is converted at the first ask, more the later the abort, all without
+    // pads converted (of `count`). None is converted at the first ask, more the later the abort, all without
     // one; the window showed `shown` at the first ask.
     template <class Paint, class Run>
     void abortRows(int count, const std::string& shown, Paint paint, Run run)
@@ -746,7 +758,7 @@ TEST_F(DrawsToFlashAbort, AnAbortedAutomaticRunKeepsItsConversionsAndWalksNoFurt
     Layer* first = layer;
     const int32_t step = 1000 * kMil; // one tile (600 mil) for each pad
     const std::string number = std::to_string(layer->number + 1);
-    abortRows(5, "Automatic Draws to Flash: layer " + number + " | Searching layer " + number,
+    abortRows(6, "Automatic Draws to Flash: layer " + number + " | Searching layer " + number,
               [&]() {
                   layer = second;
                   clearLayer();
@@ -759,8 +771,9 @@ TEST_F(DrawsToFlashAbort, AnAbortedAutomaticRunKeepsItsConversionsAndWalksNoFurt
               [&](const std::vector<std::vector<Item*>>& pads) {
                   runAutomatic(200 * kMil, 20 * kMil);
                   const int converted = convertedPads(pads, step);
-                  EXPECT_EQ(items(second).empty(), converted == 5) << "the second layer comes after the first";
-                  return converted;
+                  const bool secondDone = items(second).empty();
+                  EXPECT_TRUE(!secondDone || converted == 5) << "the second layer comes after the first";
+                  return converted + (secondDone ? 1 : 0);
               });
 }
 
@@ -774,16 +787,27 @@ TEST_F(DrawsToFlashAbort, TheMaskGuidedWalkStopsAtAnAbort)
     const int32_t step = 300 * kMil;
     for (int i = 0; i < 3; ++i)
         Node_Create(w, Dsn_Of(w)->freeNodes, i * step, 0, mask, define(kApTypeRound, (70 + 6 * i) * kMil), nullptr, 1);
-    abortRows(3,
+    // A later layer is walked only when the guided walk was not stopped.
+    Layer* copper = layer;
+    Layer* second = Layer_AppendNew(w->layers);
+    Layer_SetState(second, kLayerShown);
+    abortRows(4,
               "Automatic Draws to Flash: layer " + std::to_string(mask->number + 1) + " | Mask layer " +
                   std::to_string(mask->number + 1) + " guides layer " + std::to_string(layer->number + 1),
               [&]() {
+                  layer = second;
+                  clearLayer();
+                  paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 3000 * kMil);
+                  layer = copper;
                   clearLayer();
                   return paintRow(3, 60 * kMil, 50 * kMil, step, 10 * kMil);
               },
               [&](const std::vector<std::vector<Item*>>& pads) {
                   runAutomatic(200 * kMil, 20 * kMil, 2 * kMil, 1);
-                  return convertedPads(pads, step);
+                  const int converted = convertedPads(pads, step);
+                  const bool secondDone = items(second).empty();
+                  EXPECT_TRUE(!secondDone || converted == 3) << "the second layer comes after the first";
+                  return converted + (secondDone ? 1 : 0);
               });
 }
 
