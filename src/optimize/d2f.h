@@ -101,6 +101,8 @@ struct D2fWsState {
     std::shared_ptr<void> ncCornerPick; // the NC editor's (line_corner_nc.cpp)
     // The teardrop dialog's kept values (teardrop_cmd.cpp).
     std::shared_ptr<void> teardropDialog;
+    // The progress window of the searches and runs (d2f_progress.cpp).
+    std::shared_ptr<void> progress;
 };
 D2fWsState* D2f_State(Workspace* w);
 // A command's own record in one of the state's slots, made on first use.
@@ -129,9 +131,10 @@ struct D2fSearch {
 };
 
 // Result of a search: the number of flashes made; -1 when a bitmap or the cells could not be
-// made (nothing converted).
+// made (nothing converted). An abort request from the progress window (looked at before each cell
+// of the grid) stops the search: the occurrences found so far are converted and *aborted is set.
 int D2f_SearchConvert(Workspace* w, const D2fObj* pattern, int count, const D2fDefinition& def,
-                      const D2fSearch& search);
+                      const D2fSearch& search, bool* aborted = nullptr);
 
 // The two aperture indices of a definition (first, second): defined in the D-code table as the
 // engine does; false when the definition names no usable D-code.

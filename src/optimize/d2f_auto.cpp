@@ -6,6 +6,8 @@
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/str_text.h"
+#include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "model/layer.h"
 #include "model/design_data.h"
@@ -17,6 +19,7 @@
 #include "model/sel_item.h"
 #include "model/units.h"
 #include "platform/os/svc_table.h"
+#include "optimize/d2f_progress.h"
 #include "optimize/d2f_shape.h"
 
 namespace d2f {
@@ -46,7 +49,36 @@ Box clipped(const Box& a, const Box& b)
 
 const void* keyOf(const D2fObj& o) { return o.item ? static_cast<const void*>(o.item) : static_cast<const void*>(o.node); }
 
-// The walk of one layer without guide.
+// The progress meter of one walk: opened headed by a catalogue text formatted with one or two
+// layer labels, stepped with the share done; its Cancel is an abort request.
+class WalkMeter {
+public:
+    WalkMeter(Workspace* w, int number, const Layer* first, const Layer* second = nullptr) : w_(w)
+    {
+        char a[96] = "", b[96] = "", text[300] = "";
+        Layer_FormatLabel(first, a, sizeof a);
+        if (second)
+            Layer_FormatLabel(second, b, sizeof b);
+        if ((second ? Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgAuto, number), a, b)
+                    : Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgAuto, number), a)) < 0)
+            text[0] = '\0';
+        Meter_Update(text, 0);
+    }
+    ~WalkMeter() { Meter_Update(nullptr, -1); }
+    WalkMeter(const WalkMeter&) = delete;
+    WalkMeter& operator=(const WalkMeter&) = delete;
+
+    // Shows done * 100 / total; false once the meter was cancelled (never while a macro plays).
+    bool step(int64_t done, int64_t total)
+    {
+        const int percent = total > 0 ? static_cast<int>(std::clamp<int64_t>(done * 100 / total, 1, 100)) : 100;
+        return Meter_Update(nullptr, percent) != 0 || w_->interactive == 0;
+    }
+
+private:
+    Workspace* w_;
+};
+
 // What the walks of a layer share: the layer's candidates and all its objects, read again after
 // each conversion, and the conversion of a recognised group with every occurrence of it.
 class WalkBase {
@@ -95,27 +127,33 @@ protected:
         all_ = std::make_unique<LayerObjects>(w_, layer_, everything_, true);
     }
 
+public:
+    // The flashes the walk made (those of a walk that was stopped included).
+    int made() const { return made_; }
+
+protected:
     // The group through the shape recognition and, recognised, converted with its occurrences:
-    // the flashes made, or -1 when the run must end; `tried` tells whether a conversion ran (the
-    // layer's objects are then read again).
-    int recogniseAndConvert(std::vector<D2fObj>* group, bool* tried)
+    // false when the run must end; `tried` tells whether a conversion ran (the layer's objects
+    // are then read again).
+    bool recogniseAndConvert(std::vector<D2fObj>* group, bool* tried)
     {
         *tried = false;
         D2fDefinition def;
         Shape shape(w_, p_, window_, all_.get());
         const int r = shape.recognise(group, &def);
         if (r == kStop)
-            return -1;
+            return false;
         if (r != kGoOn)
-            return 0;
+            return true;
         *tried = true;
-        const int converted = convert(*group, def);
-        if (converted >= 0)
-            reload();
-        return converted;
+        const bool goOn = convert(*group, def);
+        reload();
+        return goOn;
     }
 
-    int convert(const std::vector<D2fObj>& group, const D2fDefinition& def)
+    // The group and its occurrences converted: false when the engine failed or was aborted
+    // (what it converted stays and is counted).
+    bool convert(const std::vector<D2fObj>& group, const D2fDefinition& def)
     {
         D2fSearch s;
         s.area = window_;
@@ -124,8 +162,15 @@ protected:
         s.excludeSingleFlash = 1;
         s.excludeFlashes = p_.excludeFlashes;
         s.filter = D2f_State(w_)->options.filter;
-        return D2f_SearchConvert(w_, group.data(), static_cast<int>(group.size()), def, s);
+        bool aborted = false;
+        const int n = D2f_SearchConvert(w_, group.data(), static_cast<int>(group.size()), def, s, &aborted);
+        if (n > 0)
+            made_ += n;
+        return n >= 0 && !aborted;
     }
+
+    // An abort request of the progress window (never while a macro plays).
+    bool stopAsked() const { return D2f_AbortRequested(w_); }
 
     Workspace* w_;
     const D2fAutoParams& p_;
@@ -136,34 +181,36 @@ protected:
     DcodeFilter everything_;
     std::unique_ptr<LayerObjects> candidates_;
     std::unique_ptr<LayerObjects> all_;
+    int made_ = 0;
 };
 
-class LayerWalk : private WalkBase {
+class LayerWalk : public WalkBase {
 public:
     LayerWalk(Workspace* w, const D2fAutoParams& p, Layer* layer, const Box& picked) : WalkBase(w, p, layer, picked) {}
 
-    // Flashes made, or -1 when the run must end.
-    int run()
+    // False when the run must end (an abort request, a failed conversion).
+    bool run()
     {
         reload();
         if (candidates_->empty())
-            return 0;
+            return true;
         const Box extents = candidates_->extents();
         if (!meets(extents, picked_))
-            return 0;
+            return true;
         window_ = clipped(picked_, extents);
         const int64_t tileW = 3 * int64_t{p_.maxWidth}, tileH = 3 * int64_t{p_.maxHeight};
-        int made = 0;
+        const int64_t tiles = ((int64_t{window_.xmax} - window_.xmin) / tileW + 1) * ((int64_t{window_.ymax} - window_.ymin) / tileH + 1);
+        WalkMeter meter(w_, 10, layer_);
+        int64_t done = 0;
         for (int64_t y = window_.ymin; y <= window_.ymax; y += tileH)
             for (int64_t x = window_.xmin; x <= window_.xmax; x += tileW) {
                 const Box tile{static_cast<int32_t>(x), static_cast<int32_t>(std::min<int64_t>(y + tileH - 1, window_.ymax)),
                                static_cast<int32_t>(std::min<int64_t>(x + tileW - 1, window_.xmax)), static_cast<int32_t>(y)};
-                const int r = walkTile(tile);
-                if (r < 0)
-                    return -1;
-                made += r;
+                // The request is looked at before each group and after each tile.
+                if (!walkTile(tile) || !meter.step(++done, tiles) || stopAsked())
+                    return false;
             }
-        return made;
+        return true;
     }
 
 private:
@@ -173,10 +220,11 @@ private:
                int64_t{e.ymax} - e.ymin > int64_t{p_.maxHeight} + p_.tolerance - 1;
     }
 
-    void collect(const Box& box, std::vector<int32_t>* out) const
+    // The candidates inside the box, or with `crossing` those meeting it.
+    void collect(const Box& box, std::vector<int32_t>* out, bool crossing = false) const
     {
         std::vector<int32_t> found;
-        candidates_->query(box, false, &found);
+        candidates_->query(box, crossing, &found);
         out->clear();
         for (int32_t i : found) {
             const D2fObj& o = candidates_->at(i);
@@ -185,28 +233,29 @@ private:
         }
     }
 
-    int walkTile(const Box& tile)
+    bool walkTile(const Box& tile)
     {
-        int made = 0;
+        // A tile's candidates are the objects meeting it: a pad painted across the border of two
+        // tiles lies inside neither and would never be seen.
         std::vector<int32_t> candidates;
-        collect(tile, &candidates);
+        collect(tile, &candidates, true);
         for (size_t k = 0; k < candidates.size(); ++k) {
             const D2fObj seed = candidates_->at(candidates[k]);
             if (processed_.count(keyOf(seed)))
                 continue;
+            if (stopAsked())
+                return false;
             std::vector<D2fObj> group = grow(seed);
             bool tried = false;
-            const int converted = recogniseAndConvert(&group, &tried);
-            if (converted < 0)
-                return -1;
-            made += converted;
+            if (!recogniseAndConvert(&group, &tried))
+                return false;
             if (!tried)
                 continue;
             // The layer changed: the tile's candidates are read again.
-            collect(tile, &candidates);
+            collect(tile, &candidates, true);
             k = static_cast<size_t>(-1);
         }
-        return made;
+        return true;
     }
 
     std::vector<D2fObj> grow(const D2fObj& seed)
@@ -256,34 +305,37 @@ private:
 // The walk of a copper layer guided by its solder-mask layer: the mask's small objects, joined
 // where they touch, are the openings; the copper under each opening is grouped (objects within
 // 3,175 units of each other) and each group goes through the shape recognition.
-class MaskWalk : private WalkBase {
+class MaskWalk : public WalkBase {
 public:
     MaskWalk(Workspace* w, const D2fAutoParams& p, Layer* layer, Layer* mask, const Box& picked)
         : WalkBase(w, p, layer, picked), mask_(mask)
     {
     }
 
-    int run()
+    bool run()
     {
         if (!start())
-            return 0;
+            return true;
         const std::vector<D2fObj> openings = maskObjects();
         std::vector<uint8_t> used(openings.size(), 0);
-        int made = 0;
+        WalkMeter meter(w_, 11, mask_, layer_);
         for (size_t first = 0; first < openings.size(); ++first) {
             if (used[first])
                 continue;
+            if (stopAsked())
+                return false;
             // Mask objects touch when their extents overlap and they lie less than 1 unit apart.
             const std::vector<D2fObj> opening = groupFrom(openings, first, 0, &used);
             Box tile = opening.front().ext;
             for (const D2fObj& m : opening)
                 unite(&tile, m.ext);
-            const int r = underOpening(tile);
-            if (r < 0)
-                return -1;
-            made += r;
+            if (!underOpening(tile))
+                return false;
+            // The share of the mask objects used so far.
+            if (!meter.step(std::count(used.begin(), used.end(), uint8_t{1}), static_cast<int64_t>(openings.size())))
+                return false;
         }
-        return made;
+        return true;
     }
 
 private:
@@ -311,9 +363,8 @@ private:
 
     // The copper objects inside one opening, grouped and recognised; read afresh after a
     // conversion was tried.
-    int underOpening(const Box& tile)
+    bool underOpening(const Box& tile)
     {
-        int made = 0;
         std::vector<D2fObj> copper = inside(tile);
         std::vector<uint8_t> done(copper.size(), 0);
         for (size_t first = 0; first < copper.size(); ++first) {
@@ -323,17 +374,15 @@ private:
             if (group.size() == 1 && group.front().node)
                 continue; // a flash already
             bool tried = false;
-            const int converted = recogniseAndConvert(&group, &tried);
-            if (converted < 0)
-                return -1;
-            made += converted;
+            if (!recogniseAndConvert(&group, &tried))
+                return false;
             if (!tried)
                 continue;
             copper = inside(tile);
             done.assign(copper.size(), 0);
             first = static_cast<size_t>(-1);
         }
-        return made;
+        return true;
     }
 
     std::vector<D2fObj> inside(const Box& tile) const
@@ -389,17 +438,17 @@ int32_t distanceTo(Workspace* w, const D2fObj& o, GeomPoint p)
 
 // The walk of an internal layer guided by the hits of one drill layer: a pad covering the hit
 // goes through the shape recognition, a ring around it through the donut recognition.
-class DrillWalk : private WalkBase {
+class DrillWalk : public WalkBase {
 public:
     DrillWalk(Workspace* w, const D2fAutoParams& p, Layer* layer, Layer* drills, const Box& picked)
         : WalkBase(w, p, layer, picked), drills_(drills)
     {
     }
 
-    int run()
+    bool run()
     {
         if (!start())
-            return 0;
+            return true;
         std::vector<GeomPoint> hits;
         for (const NcElement* e = Nc_FirstElement(drills_->ncElements); e; e = e->next) {
             if (e->type != kNcPlatedDrill && e->type != kNcUnplatedDrill)
@@ -410,25 +459,26 @@ public:
                     hits.push_back(GeomPoint{q->x, q->y});
         }
         const int32_t half = static_cast<int32_t>((int64_t{std::max(p_.maxWidth, p_.maxHeight)} + p_.tolerance) / 2);
-        int made = 0;
-        for (const GeomPoint& hit : hits) {
-            const int r = atHit(hit, half);
-            if (r < 0)
-                return -1;
-            made += r;
-        }
-        return made;
+        if (hits.empty())
+            return true;
+        WalkMeter meter(w_, 12, drills_, layer_);
+        int64_t done = 0;
+        for (const GeomPoint& hit : hits)
+            // The request is honoured after each hit.
+            if (!atHit(hit, half) || !meter.step(++done, static_cast<int64_t>(hits.size())) || stopAsked())
+                return false;
+        return true;
     }
 
 private:
-    int atHit(GeomPoint hit, int32_t half)
+    bool atHit(GeomPoint hit, int32_t half)
     {
         const Box tile{.xmin = static_cast<int32_t>(int64_t{hit.x} - half), .ymax = static_cast<int32_t>(int64_t{hit.y} + half),
                        .xmax = static_cast<int32_t>(int64_t{hit.x} + half), .ymin = static_cast<int32_t>(int64_t{hit.y} - half)};
         std::vector<int32_t> found;
         candidates_->query(tile, false, &found);
         if (found.empty() || (found.size() == 1 && candidates_->at(found[0]).node))
-            return 0;
+            return true;
         std::vector<D2fObj> around;
         for (int32_t i : found)
             around.push_back(candidates_->at(i));
@@ -462,12 +512,12 @@ private:
             }
         }
         if (r == kStop)
-            return -1;
+            return false;
         if (r != kGoOn)
-            return 0;
-        const int made = convert(group, def);
+            return true;
+        const bool goOn = convert(group, def);
         reload();
-        return made;
+        return goOn;
     }
 
     Layer* drills_;
@@ -497,7 +547,7 @@ int D2f_AutoRun(Workspace* w, Box window)
             order.push_back(l);
     int made = 0;
     for (Layer* l : order) {
-        int r = 0;
+        bool goOn = true;
         const bool internal = (p.guides & 4) && (l->type == 1 || l->type == 2 || l->type == 14);
         const std::vector<Layer*> drills = internal ? d2f::drillLayersOf(w, l) : std::vector<Layer*>{};
         Layer* mask = nullptr;
@@ -506,32 +556,38 @@ int D2f_AutoRun(Workspace* w, Box window)
         else if ((p.guides & 2) && l->type == 3)
             mask = Layer_FindByType(Layer_CurrentList(w), d2f::kMaskBottom);
         if (mask) {
+            D2fProgress progress(w, 105, 106, 108);
+            progress.layer(mask->number + 1, mask->number + 1, l->number + 1);
             d2f::MaskWalk walk(w, p, l, mask, window);
-            r = walk.run();
+            goOn = walk.run();
+            made += walk.made();
         } else if (!drills.empty()) {
+            D2fProgress progress(w, 105, 106, 109);
+            progress.layer(drills.front()->number + 1, drills.front()->number + 1, l->number + 1);
             for (Layer* drill : drills) {
                 d2f::DrillWalk walk(w, p, l, drill, window);
-                const int n = walk.run();
-                if (n < 0) {
-                    r = -1;
+                goOn = walk.run();
+                made += walk.made();
+                if (!goOn)
                     break;
-                }
-                r += n;
             }
         } else {
-            if (internal && !(w->command && w->command->busy)) {
+            if (internal && w->interactive) {
                 char label[96], text[256];
                 Layer_FormatLabel(l, label, sizeof label);
-                std::snprintf(text, sizeof text, Msg_GetText(d2f::kMsgAuto, l->type == 2 ? 7 : 8), label);
+                Str_FormatChecked(text, sizeof text, Msg_GetText(d2f::kMsgAuto, l->type == 2 ? 7 : 8), label);
                 Ui_MessageBoxFlags(w, text,
                                    Msg_GetText(d2f::kMsgAuto, d2f::kMsgCaption), kMbOk | kMbIconExclamation);
             }
+            D2fProgress progress(w, 105, 106, 107);
+            progress.layer(l->number + 1, l->number + 1, -1);
             d2f::LayerWalk walk(w, p, l, window);
-            r = walk.run();
+            goOn = walk.run();
+            made += walk.made();
         }
-        if (r < 0)
+        // The walk stops at the first layer that reports an abort; its conversions stay.
+        if (!goOn)
             break;
-        made += r;
     }
     return made;
 }

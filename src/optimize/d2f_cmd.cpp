@@ -754,10 +754,12 @@ uint8_t interactiveOp(Workspace* w, const CmdOpCall& c)
         search.filter = o.filter;
         const std::vector<D2fObj> pattern = h.objects;
         h.objects.clear();
-        const int made = D2f_SearchConvert(w, pattern.data(), static_cast<int>(pattern.size()), def, search);
+        bool aborted = false;
+        const int made = D2f_SearchConvert(w, pattern.data(), static_cast<int>(pattern.size()), def, search, &aborted);
         if (made < 0 && w->interactive)
             Ui_MessageBoxFlags(w, text(kMsgInteractive, 8), text(kMsgInteractive, 3), kMbOk | kMbIconExclamation);
-        return made >= 0 ? 1 : 0;
+        // An aborted search keeps what it converted, and the operation reports it stopped.
+        return made >= 0 && !aborted ? 1 : 0;
     }
     case kOpCancel:
         heldOf(w).objects.clear();

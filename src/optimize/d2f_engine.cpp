@@ -17,6 +17,7 @@
 #include "model/net.h"
 #include "model/net_node.h"
 #include "optimize/d2f_internal.h"
+#include "optimize/d2f_progress.h"
 #include "raster/ras_bitmap.h"
 #include "core/ws_settings.h"
 
@@ -153,12 +154,13 @@ public:
         return true;
     }
 
-    void layer(Layer* layer)
+    // False when an abort request stopped the search (what was found so far stays found).
+    bool layer(Layer* layer)
     {
         const DcodeFilter filter(s_.filter);
         LayerObjects objects(w_, layer, filter, !s_.excludeFlashes);
         if (objects.empty() || (s_.excludeFlashes && objects.itemCount() == 0))
-            return;
+            return true;
         objects_ = &objects;
         marked_.assign(static_cast<size_t>(objects.size()), 0);
         for (auto& c : grid_.cells)
@@ -173,10 +175,16 @@ public:
                 continue;
             enter(i, e);
         }
-        for (int32_t r = 0; r < grid_.rows; ++r)
-            for (int32_t c = 0; c < grid_.columns; ++c)
-                visit(c, r);
+        bool goOn = true;
+        for (int32_t r = 0; r < grid_.rows && goOn; ++r)
+            for (int32_t c = 0; c < grid_.columns && goOn; ++c) {
+                // The request is looked at before each cell.
+                goOn = !D2f_AbortRequested(w_);
+                if (goOn)
+                    visit(c, r);
+            }
         objects_ = nullptr;
+        return goOn;
     }
 
     int convert()
@@ -422,8 +430,11 @@ bool D2f_DefineApertures(Workspace* w, const D2fDefinition& def, int32_t* first,
     return *first >= 0 && *second >= 0;
 }
 
-int D2f_SearchConvert(Workspace* w, const D2fObj* pattern, int count, const D2fDefinition& def, const D2fSearch& search)
+int D2f_SearchConvert(Workspace* w, const D2fObj* pattern, int count, const D2fDefinition& def, const D2fSearch& search,
+                      bool* aborted)
 {
+    if (aborted)
+        *aborted = false;
     if (!w || !pattern || count <= 0)
         return 0;
     d2f::Masks masks;
@@ -433,9 +444,17 @@ int D2f_SearchConvert(Workspace* w, const D2fObj* pattern, int count, const D2fD
     d2f::Search run(w, def, search, variants, masks);
     if (!run.layout())
         return 0;
+    D2fProgress progress(w, 103, 104, 107);
+    progress.text(352, 6);
     Undo_EndStep(w);
-    for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l))
-        run.layer(l);
+    bool stopped = false;
+    for (Layer* l = Layer_FirstShown(w); l && !stopped; l = Layer_NextShown(l)) {
+        progress.caption(l->number + 1);
+        stopped = !run.layer(l);
+    }
+    if (aborted)
+        *aborted = stopped;
+    progress.text(352, 4);
     int made = 0;
     if (run.found() > 0) {
         made = run.convert();

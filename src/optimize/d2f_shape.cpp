@@ -12,6 +12,7 @@
 #include "model/sel_item.h"
 #include "model/vertex.h"
 #include "optimize/d2f_shape.h"
+#include "optimize/d2f_progress.h"
 #include "picking/meas_clear.h"
 #include "raster/ras_bitmap.h"
 #include "raster/ras_draw.h"
@@ -678,8 +679,11 @@ int Shape::profileAndFit(std::vector<D2fObj>* group, D2fDefinition* def)
                 paint(w_, o, b.get(), masks_);
             s = cleanedDifference(b.get(), p_.tolerance, false, &difference);
         }
-        if (s == kSymmetric)
-            return fit(*group, u, def);
+        if (s == kSymmetric) {
+            const int fitted = fit(*group, u, def);
+            // An abort request after the fit ends the layer and the run.
+            return fitted != kStop && D2f_AbortRequested(w_) ? kStop : fitted;
+        }
         if (s != kStrip)
             return s == kStop ? kStop : kLeave;
         if (!strip(group, difference.get()))

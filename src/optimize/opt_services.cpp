@@ -1,9 +1,12 @@
 #include "optimize/opt_services.h"
 
+#include "optimize/d2f_progress.h"
+
 OptServices::OptServices()
     : SvcTable("optimize"),
       drawToSymbolDialog(*this, "drawToSymbolDialog", kSvcRequired,
-                         [](Workspace*, char*, int, int32_t*, int32_t*, int32_t*) { return 12; })
+                         [](Workspace*, char*, int, int32_t*, int32_t*, int32_t*) { return 12; }),
+      d2fAbortPoll(*this, "d2fAbortPoll", kSvcOwn, D2f_PollProgressWindow)
 {
 }
 

@@ -14,6 +14,9 @@ struct OptServices : SvcTable {
     // Default: Cancel.
     Service<int(Workspace* w, char* name, int nameSize, int32_t* type, int32_t* spacing, int32_t* treatment)>
         drawToSymbolDialog;
+    // The abort request of a draws-to-flash search or run, asked between its steps: 1 to stop.
+    // Own answer: the progress window's (d2f_progress.h), "go on" when none is shown.
+    Service<int(Workspace* w)> d2fAbortPoll;
 };
 
 // The data optimization module's table.

@@ -15,6 +15,9 @@
 //         lines, removed otherwise.
 #include <cstdint>
 
+#include "platform/gdi/gdi_types.h"
+
+struct GdiDC;
 struct Workspace;
 
 constexpr int kTdPads = 1;
@@ -31,6 +34,21 @@ struct TdResult {
 // The run over the shown copper layers at the flashes of the current selection; multiple is the
 // size multiple x 100 (100 for 1.00).
 TdResult TD_Run(Workspace* w, int mode, int32_t multiple, int drc);
+
+// The dialog's pictures, each drawn at its own size with its top-left corner at (left, top): the
+// line teardrops ("TeardropBmp") and the pad teardrops ("SnowmanBmp"). A round pad of radius 26
+// pixels centred at (48, 40) with a trace of 10 pixels running from its centre to the right edge,
+// in the copper colour; in the teardrop colour the two legs from the tip 31 pixels right of the
+// centre, tangent to the circle of 21 pixels, or the round flash of 31 pixels on the crossing of
+// the trace with the pad's edge.
+constexpr int kTdPictureLines = 0;
+constexpr int kTdPicturePads = 1;
+constexpr int32_t kTdPictureWidth = 140;
+constexpr int32_t kTdPictureHeight = 80;
+constexpr GdiColor kTdPictureBackground = Gdi_Rgb(0, 0, 0);
+constexpr GdiColor kTdPictureCopper = Gdi_Rgb(0, 176, 0);
+constexpr GdiColor kTdPictureTeardrop = Gdi_Rgb(255, 208, 0);
+void TD_DrawPicture(GdiDC* dc, int kind, int32_t left, int32_t top);
 
 // Registers the operations "teardrop@" (10157), "teardrops@" (10330) and "teardrop_set@" (10331).
 void TD_RegisterOps();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "apertures/dcode_plain.h"
@@ -34,6 +35,7 @@
 #include "picking/sel_current.h"
 #include "picking/sel_list.h"
 #include "polygons/pad_index.h"
+#include "platform/gdi/gdi_dc.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -49,6 +51,8 @@ constexpr int kMsgDialog = 554;
 constexpr int32_t kPickReach = 2; // units around the point
 
 enum Item {
+    kLinePicture = 100,
+    kPadPicture = 101,
     kLines = 1000,
     kPads = 1001,
     kDelete = 1002,
@@ -62,8 +66,9 @@ enum Item {
 };
 
 const UiDlgItem kItems[] = {
-    {100, UiCtlKind::Group, "", 10, 8, 150, 90},
-    {101, UiCtlKind::Group, "", 170, 8, 150, 90},
+    // Places only (hidden): the pictures are drawn on the dialog there.
+    {kLinePicture, UiCtlKind::Picture, "", 15, 10, kTdPictureWidth, kTdPictureHeight, kUiDlgHidden},
+    {kPadPicture, UiCtlKind::Picture, "", 175, 10, kTdPictureWidth, kTdPictureHeight, kUiDlgHidden},
     {kLines, UiCtlKind::Radio, "&Line Teardrops", 10, 104, 150, 18, kUiDlgTabStop | kUiDlgGroup},
     {kPads, UiCtlKind::Radio, "&Pad Teardrops", 170, 104, 150, 18},
     {kDelete, UiCtlKind::Radio, "&Delete Old Teardrops", 10, 126, 200, 18},
@@ -181,11 +186,30 @@ bool accept(UiWindow* d, Workspace* w)
     return true;
 }
 
+// The two pictures at the top-left corners of their frames.
+void paintPictures(UiWindow* d)
+{
+    GdiDC* dc = Gdi_GetDC(d);
+    if (!dc)
+        return;
+    for (const auto& [id, kind] : {std::pair{kLinePicture, kTdPictureLines}, std::pair{kPadPicture, kTdPicturePads}}) {
+        UiRect frame{};
+        if (Ui_GetCtlRect(d, id, &frame))
+            TD_DrawPicture(dc, kind, frame.left, frame.top);
+    }
+    Gdi_ReleaseDC(d, dc);
+}
+
 UiResult proc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
         Ui_SetUserData(d, lParam);
         init(d, reinterpret_cast<Workspace*>(lParam));
+        return 1;
+    }
+    if (message == kWmPaint) {
+        Ui_DefWindowProc(d, message, wParam, lParam);
+        paintPictures(d);
         return 1;
     }
     if (message != kWmCommand || !Ui_GetUserData(d))

@@ -101,6 +101,8 @@ const std::vector<Shot>& shots()
                                     "Cur Tool", "Cancel");
              });
          }},
+        // The teardrop dialog with its two pictures.
+        {"teardrop.png", "TEARDROP_DLG", [] { command(648); }},
         // Last: the tool tables belong to the NC editor, which this one enters.
         {"nc_tool_table.png", "NC_TOOL_TBL_DLG",
          [] { later([] { NcTblDlg_Run(App_CurrentWorkspace(), App_MainWindow(), 0); }); }, "NC_NEW_TOOL_TBL_DLG"},

@@ -5,6 +5,7 @@
 // (the ring's width), or several concentric circles of a thinner pen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -22,6 +23,9 @@
 #include "ncdata/nc_data.h"
 #include "optimize/d2f.h"
 #include "optimize/d2f_shape.h"
+#include "optimize/d2f_progress.h"
+#include "optimize/opt_services.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "raster/ras_bitmap.h"
 
 namespace d2f_ring_test {
@@ -476,6 +480,84 @@ TEST(DrawsToFlashEdges, TheEdgeSymmetricCutMovesBothEdgesAlike)
     EXPECT_EQ(up[0].first, 8);
     EXPECT_EQ(up[0].last, 32);
     Ras_FreeBitmap(&b);
+}
+
+// The drill-guided walk honours an abort request after each hit: the rings converted before it
+// stay donut flashes, the others stay painted; the later the abort, the more is converted.
+TEST_F(DrillRings, TheDrillGuidedWalkStopsAtAnAbort)
+{
+    static int asks, after;
+    static std::vector<std::string> seen; // what the window showed at each ask
+    Opt_Services().d2fAbortPoll = [](Workspace* ws) {
+        seen.push_back(D2f_ProgressCaption(ws) + " | " + D2f_ProgressText(ws));
+        return ++asks > after ? 1 : 0;
+    };
+    const int32_t step = 500 * kMil;
+    for (int i = 0; i < 3; ++i)
+        hit(i * step, 0);
+    int total = -1, previous = -1;
+    for (int row = 0; row <= 12; ++row) {
+        after = row == 0 ? 1 << 30 : total * (row - 1) / 10;
+        asks = 0;
+        SCOPED_TRACE(after);
+        std::vector<Item*> old;
+        for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
+            old.push_back(r->item);
+        for (Item* it : old)
+            Item_Delete(w, Dsn_Of(w)->items, it, 1);
+        std::vector<NetNode*> nodes;
+        for (NodeRef* r = layer->nodeRefs ? layer->nodeRefs->head : nullptr; r; r = r->next)
+            if (r->node && !Node_IsDeleted(r->node))
+                nodes.push_back(r->node);
+        for (NetNode* n : nodes)
+            Node_Delete(w, Dsn_Of(w)->freeNodes, n, 1);
+        // Rings of three sizes: each is recognised and converted on its own.
+        for (int i = 0; i < 3; ++i)
+            ring((60 + 10 * i) * kMil, 30 * kMil, i * step, 0);
+        run();
+        if (row == 0)
+            total = asks;
+        const std::vector<Flash> got = flashes();
+        for (const Flash& f : got)
+            EXPECT_EQ(f.type, kApTypeDonut);
+        EXPECT_EQ(static_cast<int>(got.size()) + itemCount(), 3) << "a ring is either a flash or as it was";
+        const int converted = static_cast<int>(got.size());
+        if (row == 1)
+            EXPECT_EQ(converted, 0);
+        if (row > 1)
+            EXPECT_GE(converted, previous);
+        EXPECT_EQ(converted == 3, asks <= after);
+        if (row == 0) {
+            // Between the hits the walk's texts, inside a conversion the engine's.
+            const std::string walk = "Automatic Draws to Flash: layer " + std::to_string(drills->number + 1) + " | Drill layer " +
+                                     std::to_string(drills->number + 1) + " guides layer " + std::to_string(layer->number + 1);
+            const std::string engine = "Draws->Flash: layer " + std::to_string(layer->number + 1) + " | Searching for the pattern";
+            EXPECT_NE(std::find(seen.begin(), seen.end(), walk), seen.end());
+            EXPECT_NE(std::find(seen.begin(), seen.end(), engine), seen.end());
+            EXPECT_EQ(seen.back(), walk) << "after the last hit";
+        }
+        seen.clear();
+        previous = converted;
+    }
+    Opt_Services().d2fAbortPoll.reset();
+}
+
+// An internal layer without drill layer (no drill path holds a hit) is walked without guide after
+// a warning naming it; its painted pad is converted all the same.
+TEST_F(DrillRings, WithoutADrillLayerTheInternalLayerIsWalkedAfterAWarning)
+{
+    const int32_t pen = 20 * kMil;
+    line(pen, {0, 0}, {40 * kMil, 0});
+    UiResponder_Clear();
+    run();
+    const std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    char label[96];
+    Layer_FormatLabel(layer, label, sizeof label);
+    EXPECT_NE(boxes[0].find(std::string("Layer ") + label + " has no drill layer"), std::string::npos) << boxes[0];
+    EXPECT_EQ(flashes().size(), 1u);
+    EXPECT_EQ(itemCount(), 0);
+    UiResponder_Clear();
 }
 
 } // namespace d2f_ring_test

@@ -22,6 +22,13 @@
 #include "model/item_ref.h"
 #include "model/node_ref.h"
 #include "optimize/d2f.h"
+#include "optimize/d2f_progress.h"
+#include "optimize/opt_services.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_services.h"
+#include "dialogs/dlg_support.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "platform/ui/ui_window.h"
 #include "edit/explode/explode.h"
 #include "gerber/gbr_export.h"
 #include "picking/sel_current.h"
@@ -252,6 +259,39 @@ TEST_F(DrawsToFlash, EveryOccurrenceIsConvertedTurnedOnesToo)
         EXPECT_NEAR(f.sx, f.y == 0 ? 80 * kMil : 50 * kMil, 1) << f.x << "," << f.y;
         EXPECT_NEAR(f.sy, f.y == 0 ? 50 * kMil : 80 * kMil, 1) << f.x << "," << f.y;
     }
+    EXPECT_EQ(itemCount(), 0);
+}
+
+// A pad painted across the border of two tiles of the walk (600 mil apart at this size, the first
+// at the left edge of the layer's objects) lies inside neither tile and is converted all the same.
+TEST_F(DrawsToFlash, APadAcrossTheBorderOfTwoTilesIsConverted)
+{
+    paint(kApTypeRectangle, 60 * kMil, 60 * kMil, 0, 0);
+    const int32_t border = -30 * kMil + 600 * kMil;
+    paint(kApTypeRectangle, 80 * kMil, 50 * kMil, border, 0);
+    paint(kApTypeRectangle, 70 * kMil, 50 * kMil, 0, 600 * kMil - 30 * kMil);
+    runAutomatic(200 * kMil, 20 * kMil);
+    const std::vector<Flash> got = flashes();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(itemCount(), 0);
+    bool across = false, above = false;
+    for (const Flash& f : got) {
+        across = across || (std::abs(f.x - border) <= 1 && std::abs(f.y) <= 1 && std::abs(f.sx - 80 * kMil) <= 1);
+        above = above || (std::abs(f.x) <= 1 && std::abs(f.y - (600 - 30) * kMil) <= 1 && std::abs(f.sx - 70 * kMil) <= 1);
+    }
+    EXPECT_TRUE(across);
+    EXPECT_TRUE(above);
+}
+
+// A shown layer without objects ends nothing: the layers after it are walked.
+TEST_F(DrawsToFlash, AnEmptyLayerBeforeDoesNotEndTheRun)
+{
+    Layer* later = Layer_AppendNew(w->layers);
+    Layer_SetState(later, kLayerShown);
+    layer = later;
+    paint(kApTypeRectangle, 60 * kMil, 60 * kMil, 0, 0);
+    runAutomatic(200 * kMil, 20 * kMil);
+    EXPECT_EQ(flashes().size(), 1u);
     EXPECT_EQ(itemCount(), 0);
 }
 
@@ -554,6 +594,296 @@ TEST_F(DrawsToFlash, ByDcodeAnExtraPieceIsLeftOutOfTheMatch)
         EXPECT_TRUE(extraStays);
         EXPECT_EQ(itemCount(), mode == 0 ? 1 : 2);
     }
+}
+
+// The abort request of the progress window given by the services table once the run has asked
+// `after` times; what the window showed at each ask is kept.
+struct AbortAfter {
+    static inline int asks = 0, after = 0;
+    static inline std::vector<std::string> seen;
+    static int poll(Workspace* w)
+    {
+        seen.push_back(D2f_ProgressCaption(w) + " | " + D2f_ProgressText(w));
+        return ++asks > after ? 1 : 0;
+    }
+    static void arm(int n)
+    {
+        asks = 0;
+        after = n;
+        seen.clear();
+        Opt_Services().d2fAbortPoll = poll;
+    }
+};
+
+class DrawsToFlashAbort : public DrawsToFlash {
+protected:
+    void TearDown() override
+    {
+        Opt_Services().d2fAbortPoll.reset();
+        DrawsToFlash::TearDown();
+    }
+
+    // Rectangle pads painted at x = 0, step, 2 step, ..., the i-th (sx + grow i) x sy; the strokes
+    // of each by pad.
+    std::vector<std::vector<Item*>> paintRow(int count, int32_t sx, int32_t sy, int32_t step, int32_t grow = 0)
+    {
+        std::vector<std::vector<Item*>> pads;
+        for (int i = 0; i < count; ++i) {
+            std::vector<Item*> before = items();
+            paint(kApTypeRectangle, sx + i * grow, sy, i * step, 0);
+            std::vector<Item*> mine;
+            for (Item* it : items())
+                if (std::find(before.begin(), before.end(), it) == before.end())
+                    mine.push_back(it);
+            pads.push_back(mine);
+        }
+        return pads;
+    }
+
+    std::vector<Item*> items(Layer* on = nullptr) const
+    {
+        std::vector<Item*> out;
+        for (ItemRef* r = Item_FirstRef((on ? on : layer)->itemRefs); r; r = r->next)
+            out.push_back(r->item);
+        return out;
+    }
+
+    // The run once without abort, counting its asks, then with the abort after 0, a tenth, ...,
+    // all and more of those asks; `paint` lays the pads anew each time, `run` runs and answers the
+    // pads converted (of `count`). None is converted at the first ask, more the later the abort, all without
+    // one; the window showed `shown` at the first ask.
+    template <class Paint, class Run>
+    void abortRows(int count, const std::string& shown, Paint paint, Run run)
+    {
+        int total = -1, previous = 0;
+        for (int row = 0; row <= 12; ++row) {
+            const int after = row == 0 ? 1 << 30 : total * (row - 1) / 10;
+            SCOPED_TRACE(after);
+            const auto pads = paint();
+            AbortAfter::arm(after);
+            const int converted = run(pads);
+            if (row == 0)
+                total = AbortAfter::asks;
+            EXPECT_EQ(converted == count, AbortAfter::asks <= after);
+            if (row == 1)
+                EXPECT_EQ(converted, 0);
+            if (row > 1)
+                EXPECT_GE(converted, previous);
+            previous = converted;
+            ASSERT_FALSE(AbortAfter::seen.empty());
+            EXPECT_EQ(AbortAfter::seen.front(), shown);
+        }
+    }
+
+    // Every pad is either whole (all its strokes there and no flash at its centre) or converted
+    // (none of its strokes left and one flash at its centre); the number converted.
+    int convertedPads(const std::vector<std::vector<Item*>>& pads, int32_t step)
+    {
+        const std::vector<Item*> now = items();
+        const std::vector<Flash> got = flashes();
+        int converted = 0;
+        for (size_t i = 0; i < pads.size(); ++i) {
+            int left = 0;
+            for (Item* it : pads[i])
+                left += std::find(now.begin(), now.end(), it) != now.end() ? 1 : 0;
+            int at = 0;
+            for (const Flash& f : got)
+                at += std::abs(f.x - static_cast<int32_t>(i) * step) <= 1 && std::abs(f.y) <= 1 ? 1 : 0;
+            EXPECT_TRUE((left == static_cast<int>(pads[i].size()) && at == 0) || (left == 0 && at == 1))
+                << "pad " << i << ": " << left << " of " << pads[i].size() << " strokes, " << at << " flashes";
+            converted += at;
+        }
+        EXPECT_EQ(static_cast<int>(got.size()), converted);
+        return converted;
+    }
+};
+
+// Abort during the search of a shown pattern: the search stops before the next cell of its grid,
+// the occurrences found so far are converted whole, the others stay as they were, and the
+// operation reports that it stopped. The later the abort, the more is converted; while a macro
+// plays the request is not taken.
+TEST_F(DrawsToFlashAbort, AnAbortedSearchConvertsWhatItFoundAndReportsFailure)
+{
+    const int32_t step = 200 * kMil;
+    int previous = -1;
+    for (int after = 0; after <= 8; ++after) {
+        SCOPED_TRACE(after);
+        clearLayer();
+        const auto pads = paintRow(4, 60 * kMil, 60 * kMil, step);
+        Cmd_RunOp(w, 10276, 2 * kMil, 1, 0, 0, 0, "");
+        w->interactive = 0; // the window's objects are picked as a macro picks them
+        Cmd_Start(w, 619);
+        Cmd_SendEvent(w, -40 * kMil, -40 * kMil, kCmdEventPoint);
+        Cmd_SendEvent(w, 40 * kMil, 40 * kMil, kCmdEventPoint);
+        w->interactive = 1;
+        AbortAfter::arm(after);
+        const int ok = Cmd_RunOp(w, 10277, 1, 60 * kMil, 60 * kMil, 0, 0, nullptr);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+        const int converted = convertedPads(pads, step);
+        EXPECT_EQ(ok, AbortAfter::asks > after ? 0 : 1);
+        EXPECT_GE(converted, previous);
+        if (after == 0)
+            EXPECT_EQ(converted, 0);
+        if (after == 1)
+            EXPECT_EQ(converted, 1) << "the first cell holds the first pad alone";
+        if (after == 8) {
+            EXPECT_EQ(converted, 4);
+            EXPECT_EQ(ok, 1);
+        }
+        previous = converted;
+        ASSERT_FALSE(AbortAfter::seen.empty());
+        EXPECT_EQ(AbortAfter::seen.front(), "Draws->Flash: layer " + std::to_string(layer->number + 1) + " | Searching for the pattern");
+    }
+    // A macro plays: no abort is taken.
+    clearLayer();
+    const auto pads = paintRow(4, 60 * kMil, 60 * kMil, step);
+    w->interactive = 0;
+    Cmd_Start(w, 619);
+    Cmd_SendEvent(w, -40 * kMil, -40 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 40 * kMil, 40 * kMil, kCmdEventPoint);
+    AbortAfter::arm(0);
+    EXPECT_EQ(Cmd_RunOp(w, 10277, 1, 60 * kMil, 60 * kMil, 0, 0, nullptr), 1);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(convertedPads(pads, step), 4);
+    EXPECT_EQ(AbortAfter::asks, 0);
+    EXPECT_EQ(D2f_ProgressWindow(w), nullptr);
+}
+
+// Abort during the automatic tile walk: the run ends at once; the pads converted before stay
+// flashes, the others stay painted, and a later layer is not walked at all.
+TEST_F(DrawsToFlashAbort, AnAbortedAutomaticRunKeepsItsConversionsAndWalksNoFurtherLayer)
+{
+    Layer* second = Layer_AppendNew(w->layers);
+    Layer_SetState(second, kLayerShown);
+    Layer* first = layer;
+    const int32_t step = 1000 * kMil; // one tile (600 mil) for each pad
+    const std::string number = std::to_string(layer->number + 1);
+    abortRows(6, "Automatic Draws to Flash: layer " + number + " | Searching layer " + number,
+              [&]() {
+                  layer = second;
+                  clearLayer();
+                  paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 3000 * kMil);
+                  layer = first;
+                  clearLayer();
+                  // Pads of five sizes: each is recognised and converted on its own.
+                  return paintRow(5, 60 * kMil, 50 * kMil, step, 10 * kMil);
+              },
+              [&](const std::vector<std::vector<Item*>>& pads) {
+                  runAutomatic(200 * kMil, 20 * kMil);
+                  const int converted = convertedPads(pads, step);
+                  const bool secondDone = items(second).empty();
+                  EXPECT_TRUE(!secondDone || converted == 5) << "the second layer comes after the first";
+                  return converted + (secondDone ? 1 : 0);
+              });
+}
+
+// The guided walks honour the request too: under the mask openings before each opening.
+TEST_F(DrawsToFlashAbort, TheMaskGuidedWalkStopsAtAnAbort)
+{
+    layer->type = 0;
+    Layer* mask = Layer_AppendNew(w->layers);
+    Layer_SetType(mask, 11);
+    Layer_SetState(mask, kLayerHidden);
+    const int32_t step = 300 * kMil;
+    for (int i = 0; i < 3; ++i)
+        Node_Create(w, Dsn_Of(w)->freeNodes, i * step, 0, mask, define(kApTypeRound, (70 + 6 * i) * kMil), nullptr, 1);
+    // A later layer is walked only when the guided walk was not stopped.
+    Layer* copper = layer;
+    Layer* second = Layer_AppendNew(w->layers);
+    Layer_SetState(second, kLayerShown);
+    abortRows(4,
+              "Automatic Draws to Flash: layer " + std::to_string(mask->number + 1) + " | Mask layer " +
+                  std::to_string(mask->number + 1) + " guides layer " + std::to_string(layer->number + 1),
+              [&]() {
+                  layer = second;
+                  clearLayer();
+                  paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 3000 * kMil);
+                  layer = copper;
+                  clearLayer();
+                  return paintRow(3, 60 * kMil, 50 * kMil, step, 10 * kMil);
+              },
+              [&](const std::vector<std::vector<Item*>>& pads) {
+                  runAutomatic(200 * kMil, 20 * kMil, 2 * kMil, 1);
+                  const int converted = convertedPads(pads, step);
+                  const bool secondDone = items(second).empty();
+                  EXPECT_TRUE(!secondDone || converted == 3) << "the second layer comes after the first";
+                  return converted + (secondDone ? 1 : 0);
+              });
+}
+
+// The walk's progress meter: its Cancel after the first tile ends the run there; the pad of that
+// tile is converted, the others stay painted.
+TEST_F(DrawsToFlashAbort, CancelOnTheWalksMeterEndsTheRun)
+{
+    static Workspace* program;
+    program = w;
+    ASSERT_NE(w->window, nullptr);
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    const int32_t step = 1000 * kMil;
+    const auto pads = paintRow(5, 60 * kMil, 50 * kMil, step, 10 * kMil);
+    UiResponder_Clear();
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    runAutomatic(200 * kMil, 20 * kMil);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the meter was shown";
+    EXPECT_EQ(convertedPads(pads, step), 1);
+    Meter_Close();
+    Meter_Reset();
+    Ui_DialogShell().resetAll();
+    UiResponder_Clear();
+}
+
+// The progress window over a main window: it shows the run's caption and text, and its Abort
+// button, pressed before the first cell is searched, stops the search with nothing converted; the
+// window is gone when the run ends, and the next search starts without the request.
+TEST_F(DrawsToFlashAbort, TheWindowsAbortButtonStopsTheSearch)
+{
+    UiClass mainClass{"D2FTESTMAIN", Ui_DefWindowProc, 0, 0, 0x000000u};
+    Ui_RegisterClass(&mainClass);
+    UiWindow* main = Ui_CreateWindow("D2FTESTMAIN", "", kWsPopup | kWsVisible, 100, 50, 900, 700, nullptr, 0, nullptr);
+    ASSERT_NE(main, nullptr);
+    w->window->mainWindow = main;
+    static std::vector<std::string> shown;
+    shown.clear();
+    // The window's own answer, with what it shows at each ask.
+    Opt_Services().d2fAbortPoll = [](Workspace* ws) {
+        char caption[120] = "", text[200] = "";
+        UiWindow* d = D2f_ProgressWindow(ws);
+        if (d) {
+            Ui_GetWindowText(d, caption, sizeof caption);
+            Ui_GetDlgItemText(d, kD2fProgressText, text, sizeof text);
+        }
+        shown.push_back(d ? std::string(caption) + " | " + text : "no window");
+        return D2f_PollProgressWindow(ws);
+    };
+    const int32_t step = 200 * kMil;
+    const auto pads = paintRow(4, 60 * kMil, 60 * kMil, step);
+    Cmd_RunOp(w, 10276, 2 * kMil, 1, 0, 0, 0, "");
+    w->interactive = 0;
+    Cmd_Start(w, 619);
+    Cmd_SendEvent(w, -40 * kMil, -40 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 40 * kMil, 40 * kMil, kCmdEventPoint);
+    w->interactive = 1;
+    UiResponder_Clear();
+    UiResponder_Press(UiResponder_AnswerDialog("D2F_ABORT"), kD2fAbortButton);
+    EXPECT_EQ(Cmd_RunOp(w, 10277, 1, 60 * kMil, 60 * kMil, 0, 0, nullptr), 0);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(convertedPads(pads, step), 0) << "the button was pressed at the first ask";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "Draws->Flash: layer " + std::to_string(layer->number + 1) + " | Searching for the pattern");
+    EXPECT_EQ(D2f_ProgressWindow(w), nullptr);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    // The next search starts without the request.
+    w->interactive = 0;
+    Cmd_Start(w, 619);
+    Cmd_SendEvent(w, -40 * kMil, -40 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 40 * kMil, 40 * kMil, kCmdEventPoint);
+    w->interactive = 1;
+    EXPECT_EQ(Cmd_RunOp(w, 10277, 1, 60 * kMil, 60 * kMil, 0, 0, nullptr), 1);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(convertedPads(pads, step), 4);
+    w->window->mainWindow = nullptr;
+    Ui_DestroyWindow(main);
+    UiResponder_Clear();
 }
 
 } // namespace d2f_test

@@ -25,7 +25,11 @@
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
 #include "model/net_node.h"
+#include "dialogs/dlg_msgbox.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "support/design_fixture.h"
+#include "support/settings_base.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 
@@ -413,6 +417,62 @@ TEST_F(NcLineCorners, TheMillPathFilletTreatsEveryCornerInTheWindowThatQualifies
     EXPECT_FALSE(std::filesystem::exists(dir.path() + "/fillet.err")) << "nothing of mill paths is logged";
     ASSERT_EQ(chdir(here), 0);
     Msg_CloseCatalog();
+}
+
+// The mill path commands edit the nominal paths: where a path has tool compensation the first
+// start warns of it with the command's title, while View With Compensation is on and the "Show
+// Messages" key is "YES"; unticking the note's "Show this message again" writes "NO" and the
+// note stays away from then on. No note without a compensated path, without View With
+// Compensation, or while a macro plays.
+TEST_F(NcLineCorners, CompensatedPathsAreWarnedOfWhenTheCommandStarts)
+{
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+    TempDir dir;
+    ScopedSettingsBase base(dir.path());
+    Path_InitStartup(dir.file("trazel32").c_str());
+    D2f_RegisterCommands();
+    NcElement* e = millPath({{0, 0}, {1000 * kMil, 0}, {1000 * kMil, 1000 * kMil}});
+    UiResponder_Clear();
+    // Whether a note captioned with the title came when the command started.
+    auto noted = [&](int32_t command, const char* title) {
+        UiResponder_AnswerDialog(title);
+        Cmd_Start(w, command);
+        EXPECT_EQ(Nc_State(w)->viewNominal, 1);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(Nc_State(w)->viewNominal, 0);
+        const bool came = UiResponder_Pending() == 0;
+        UiResponder_Clear();
+        return came;
+    };
+    state.viewWithComp = 1;
+    EXPECT_FALSE(noted(1273, "Chamfer")) << "no compensated path";
+    e->values.compSide = 1;
+    EXPECT_TRUE(noted(1273, "Chamfer"));
+    EXPECT_TRUE(noted(1274, "Fillet"));
+    char value[16] = "";
+    Pref_ReadString("Show Messages", "NC_Edit_Compensation_Warning", "", value, sizeof value);
+    EXPECT_STREQ(value, "YES") << "the key is written so that it exists";
+    state.viewWithComp = 0;
+    EXPECT_FALSE(noted(1273, "Chamfer")) << "the view shows the nominal paths anyway";
+    state.viewWithComp = 1;
+    w->interactive = 0;
+    w->command->busy = 1;
+    EXPECT_FALSE(noted(1274, "Fillet")) << "a macro plays";
+    w->interactive = 1;
+    w->command->busy = 0;
+    // Unticked: the key says "NO" and the note stays away.
+    const int answer = UiResponder_AnswerDialog("Chamfer");
+    UiResponder_SetCheck(answer, kOwnBoxShowAgain, 0);
+    UiResponder_Press(answer, kIdOk);
+    Cmd_Start(w, 1273);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    Pref_ReadString("Show Messages", "NC_Edit_Compensation_Warning", "", value, sizeof value);
+    EXPECT_STREQ(value, "NO");
+    EXPECT_FALSE(noted(1273, "Chamfer"));
+    Path_ResetStartup();
+    Msg_CloseCatalog();
+    Gdi_Shutdown(); // the note loaded the fonts
 }
 
 } // namespace line_corner_test

@@ -32,6 +32,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw.h"
 
 #include <unistd.h>
 
@@ -381,3 +382,86 @@ TEST_F(Teardrops, ASelectedViaGetsATeardropOnItsPadstackPad)
 }
 
 } // namespace teardrop_test
+
+namespace teardrop_picture_test {
+
+// The colour of every pixel of a picture drawn at (left, top) on a canvas of its size plus the
+// offset: 'B' background, 'C' copper, 'T' teardrop, '?' anything else.
+class Picture {
+public:
+    Picture(int kind, int32_t left = 0, int32_t top = 0) : left_(left), top_(top)
+    {
+        dc_ = Gdi_CreateMemoryDC(nullptr);
+        bitmap_ = Gdi_CreateBitmap(kTdPictureWidth + left, kTdPictureHeight + top, 32);
+        old_ = Gdi_SelectBitmap(dc_, bitmap_);
+        TD_DrawPicture(dc_, kind, left, top);
+    }
+    ~Picture()
+    {
+        Gdi_SelectBitmap(dc_, old_);
+        Gdi_DeleteBitmap(bitmap_);
+        Gdi_DeleteDC(dc_);
+    }
+    char at(int32_t x, int32_t y) const
+    {
+        const GdiColor c = Gdi_GetPixel(dc_, x + left_, y + top_);
+        return c == kTdPictureBackground ? 'B' : c == kTdPictureCopper ? 'C' : c == kTdPictureTeardrop ? 'T' : '?';
+    }
+    int count(char what) const
+    {
+        int n = 0;
+        for (int32_t y = 0; y < kTdPictureHeight; ++y)
+            for (int32_t x = 0; x < kTdPictureWidth; ++x)
+                n += at(x, y) == what ? 1 : 0;
+        return n;
+    }
+
+private:
+    int32_t left_, top_;
+    GdiDC* dc_;
+    GdiBitmap* bitmap_;
+    GdiBitmap* old_;
+};
+
+// The dialog's two pictures: a round pad with its trace, and in the teardrop colour the two
+// tangent legs (line teardrops) or the round flash on the pad's edge (pad teardrops). Each
+// picture is drawn where it is asked, at its own size, and is symmetric about the trace.
+TEST(TeardropPictures, TheLineAndThePadTeardropShowWhereTheRunPutsThem)
+{
+    const struct {
+        const char* what;
+        int32_t x, y;
+        char lines, pads;
+    } rows[] = {
+        {"a corner", 2, 2, 'B', 'B'},
+        {"the pad's centre", 48, 40, 'C', 'C'},
+        {"the pad's edge away from the trace", 23, 40, 'C', 'C'},
+        {"the trace near the right edge", 130, 40, 'C', 'C'},
+        {"beside the trace", 130, 30, 'B', 'B'},
+        {"the tip, 31 from the centre", 79, 40, 'T', 'T'},
+        {"a leg near its contact with the inner circle", 63, 26, 'T', 'C'},
+        {"the flash below the trace, outside the pad", 76, 53, 'B', 'T'},
+        {"the trace past the tip's pen", 86, 40, 'C', 'T'},
+        {"the trace past the flash", 92, 40, 'C', 'C'},
+        {"the flash's edge on the trace, 31 across", 89, 40, 'C', 'T'},
+        {"just past it", 90, 40, 'C', 'C'},
+        {"the pad beyond the legs", 40, 20, 'C', 'C'},
+    };
+    for (const int32_t offset : {0, 7}) {
+        const Picture lines(kTdPictureLines, offset, 2 * offset), pads(kTdPicturePads, offset, 2 * offset);
+        for (const auto& r : rows) {
+            EXPECT_EQ(lines.at(r.x, r.y), r.lines) << r.what << " (line teardrops, offset " << offset << ")";
+            EXPECT_EQ(pads.at(r.x, r.y), r.pads) << r.what << " (pad teardrops, offset " << offset << ")";
+        }
+        for (const Picture* p : {&lines, &pads}) {
+            EXPECT_EQ(p->count('?'), 0);
+            for (int32_t y = 1; y < 40; ++y)
+                for (int32_t x = 0; x < kTdPictureWidth; ++x)
+                    ASSERT_EQ(p->at(x, 40 - y), p->at(x, 40 + y)) << x << "," << 40 - y;
+        }
+        EXPECT_GT(lines.count('T'), 200);
+        EXPECT_GT(pads.count('T'), 500);
+    }
+}
+
+} // namespace teardrop_picture_test
