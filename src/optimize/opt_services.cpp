@@ -3,7 +3,10 @@
 OptServices::OptServices()
     : SvcTable("optimize"),
       drawToSymbolDialog(*this, "drawToSymbolDialog", kSvcRequired,
-                         [](Workspace*, char*, int, int32_t*, int32_t*, int32_t*) { return 12; })
+                         [](Workspace*, char*, int, int32_t*, int32_t*, int32_t*) { return 12; }),
+      openStatusCancel(*this, "openStatusCancel", kSvcRequired, [](Workspace*, const char*) {}),
+      pollStatusCancel(*this, "pollStatusCancel", kSvcRequired, [](Workspace*) { return 0; }),
+      closeStatusCancel(*this, "closeStatusCancel", kSvcRequired, [](Workspace*) {})
 {
 }
 

@@ -14,6 +14,12 @@ struct OptServices : SvcTable {
     // Default: Cancel.
     Service<int(Workspace* w, char* name, int nameSize, int32_t* type, int32_t* spacing, int32_t* treatment)>
         drawToSymbolDialog;
+    // The status window with a Cancel button of long steps without a percentage (the shell's
+    // StatusCancelDlg): opened with its text; polled, 1 once the user pressed Cancel (the window is
+    // then closed); closed. Defaults: nothing is shown and nothing is ever cancelled.
+    Service<void(Workspace* w, const char* text)> openStatusCancel;
+    Service<int(Workspace* w)> pollStatusCancel;
+    Service<void(Workspace* w)> closeStatusCancel;
 };
 
 // The data optimization module's table.

@@ -334,6 +334,9 @@ void App_RegisterModuleServices()
         }
         return answer;
     };
+    Opt_Services().openStatusCancel = Sb_OpenStatusCancel;
+    Opt_Services().pollStatusCancel = Sb_PollStatusCancel;
+    Opt_Services().closeStatusCancel = Sb_CloseStatusCancel;
     PadIso_RegisterCommands();
     OvUn_Register();
     Cvd_Register();

@@ -10,12 +10,7 @@
 #include <vector>
 
 #include "apertures/ap_services.h"
-#include "core/ws_blocks.h"
-#include "dialogs/dlg_meter.h"
-#include "dialogs/dlg_modeless.h"
-#include "dialogs/dlg_services.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
-#include "platform/ui/ui_window.h"
 #include "edit/select/edit_select.h"
 #include "journal/undo_journal.h"
 #include "model/item_ref.h"
@@ -295,16 +290,7 @@ protected:
     void SetUp() override
     {
         RasterToVector::SetUp();
-        UiClass mainClass{"R2vMeterMain", Ui_DefWindowProc, 0, 0, 0x000000u};
-        Ui_RegisterClass(&mainClass);
-        main_ = Ui_CreateWindow("R2vMeterMain", "Main", kWsOverlappedWindow | kWsVisible, 0, 0, 800, 600, nullptr, 0,
-                                nullptr);
-        ASSERT_NE(main_, nullptr);
-        window_.mainWindow = main_;
-        savedWindow_ = w->window;
-        w->window = &window_;
-        program() = w;
-        Ui_DialogShell().programWorkspace = [] { return program(); };
+        window_.attach(w);
         saved_ = KyvexPE_Services().save();
         engineReports().clear();
         cancelAt() = -1;
@@ -319,18 +305,8 @@ protected:
     void TearDown() override
     {
         KyvexPE_Services().restore(saved_);
-        Meter_Close();
-        Meter_Reset();
-        Ui_DialogShell().resetAll();
-        w->window = savedWindow_;
-        Ui_DestroyWindow(main_);
-        Ui_ModelessClear();
+        window_.detach();
         RasterToVector::TearDown();
-    }
-    static Workspace*& program()
-    {
-        static Workspace* p = nullptr;
-        return p;
     }
     // The engine's meter answers Cancel from this percentage on; -1 never.
     static int32_t& cancelAt()
@@ -351,9 +327,7 @@ protected:
             Item_AddPolygon(p->poly.voids, h, &attr, -1, kPolyPlain);
         return p;
     }
-    UiWindow* main_ = nullptr;
-    WsWindowBlock window_{};
-    WsWindowBlock* savedWindow_ = nullptr;
+    MeterWindow window_;
     SvcTable::Saved saved_;
 };
 
