@@ -82,6 +82,31 @@ protected:
         Node_Create(w, Dsn_Of(w)->freeNodes, 300 * kMil, 300 * kMil, layer, pad, nullptr, 1);
     }
     const SymbolDef* symbol(const char* name) const { return Sym_Find(Dsn_Of(w)->symbolLibs[0], name); }
+    // The dialog path on the pick at (x, y) mil over what `make` builds, recorded; its replay on a
+    // second design built the same way gives the same symbol FID1 (as `text` writes it).
+    template <class Make, class Text>
+    void expectTheReplayGivesTheSame(Make make, Text text, int32_t x, int32_t y)
+    {
+        stackup();
+        make();
+        record();
+        w->interactive = 1;
+        Cmd_Start(w, 620);
+        Cmd_SendEvent(w, x * kMil, y * kMil, kCmdEventPoint);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+        const std::vector<Recorded> ops = stopRecording();
+        ASSERT_NE(symbol("FID1"), nullptr);
+        const std::string wanted = text(symbol("FID1"));
+        ASSERT_FALSE(wanted.empty());
+        beforeSecondDesign();
+        secondDesign();
+        prepare();
+        stackup();
+        make();
+        replay(620, ops);
+        EXPECT_EQ(text(symbol("FID1")), wanted);
+    }
+    virtual void beforeSecondDesign() {}
     std::string dump(const SymbolDef* s) const
     {
         std::string out = s ? std::to_string(s->type) + " " : "none";
@@ -183,22 +208,7 @@ TEST_F(DrawToSymbol, ASymbolOfTheNameIsEmptiedAndRefilled)
 
 TEST_F(DrawToSymbol, TheMacroReplayGivesTheSameSymbol)
 {
-    stackup();
-    data();
-    record();
-    w->interactive = 1;
-    Cmd_Start(w, 620);
-    Cmd_SendEvent(w, 200 * kMil, 100 * kMil, kCmdEventPoint);
-    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
-    const std::vector<Recorded> ops = stopRecording();
-    const std::string wanted = dump(symbol("FID1"));
-    ASSERT_NE(symbol("FID1"), nullptr);
-    secondDesign();
-    prepare();
-    stackup();
-    data();
-    replay(620, ops);
-    EXPECT_EQ(dump(symbol("FID1")), wanted);
+    expectTheReplayGivesTheSame([&] { data(); }, [&](const SymbolDef* d) { return dump(d); }, 200, 100);
 }
 
 // Only the stackup's shown layers are picked from: a draw of another shown layer is not.
@@ -236,6 +246,7 @@ protected:
         DrawToSymbol::TearDown();
         Model_Services().restore(saved_);
     }
+    void beforeSecondDesign() override { Nc_FreeToolTables(w); }
     SvcTable::Saved saved_;
     void drills()
     {
@@ -324,23 +335,7 @@ TEST_F(DrawToSymbolDrills, APickedHitRefillsTheSymbolsDrills)
 // The dialog path on a hit, recorded and replayed on a second design, gives the same drills.
 TEST_F(DrawToSymbolDrills, TheMacroReplayGivesTheSameDrills)
 {
-    stackup();
-    drills();
-    record();
-    w->interactive = 1;
-    Cmd_Start(w, 620);
-    Cmd_SendEvent(w, 200 * kMil, 100 * kMil, kCmdEventPoint);
-    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
-    const std::vector<Recorded> ops = stopRecording();
-    const std::string wanted = drillText(symbol("FID1"));
-    ASSERT_FALSE(wanted.empty());
-    Nc_FreeToolTables(w);
-    secondDesign();
-    prepare();
-    stackup();
-    drills();
-    replay(620, ops);
-    EXPECT_EQ(drillText(symbol("FID1")), wanted);
+    expectTheReplayGivesTheSame([&] { drills(); }, drillText, 200, 100);
 }
 
 } // namespace d2s_test
