@@ -275,6 +275,7 @@ TEST_F(DrawToRasterCancel, TheStatusWindowIsReadEvery129TestsAndItsCancelDropsTh
     statusWindow().cancelAt = 1;
     w->interactive = 1;
     Cmd_Start(w, 663);
+    EXPECT_EQ(D2r_LastResult(w), -1) << "no group built yet";
     Cmd_SendEvent(w, 1000 * kMil, 0, kCmdEventPoint);
     EXPECT_EQ(statusWindow().opened, 1);
     EXPECT_EQ(statusWindow().text, Msg_GetText(694, 8));
@@ -353,6 +354,7 @@ TEST_F(DrawToRasterCancel, TheMeterOfABigPruningPassCancels)
     UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
     Cmd_SendEvent(w, 1000 * kMil, 0, kCmdEventPoint);
     EXPECT_EQ(UiResponder_Pending(), 0) << "the meter was shown";
+    EXPECT_NE(std::string(Meter_TitleText()).find(Msg_GetText(694, 6)), std::string::npos) << Meter_TitleText();
     EXPECT_EQ(D2r_GroupCount(w), 0);
     EXPECT_EQ(D2r_LastResult(w), kD2rCancelled);
     EXPECT_EQ(lines(), before);

@@ -22,6 +22,7 @@
 #include "polygons/covered_data.h"
 #include "polygons/log_files.h"
 #include "core/msg_catalog.h"
+#include "core/ws_settings.h"
 
 namespace {
 
@@ -79,7 +80,9 @@ TEST_F(CoveredDataTest, TheFirstOfTwoEqualPadsGoes)
 {
     NetNode* first = flash(0, 0);
     NetNode* second = flash(0, 0);
+    App_ClearModified(w_, w_->editorMode);
     EXPECT_EQ(run(), 1);
+    EXPECT_EQ(App_IsModified(w_, w_->editorMode), 1) << "a deletion marks the design modified";
     ASSERT_EQ(flashes(), 1);
     const NetNode* left = nullptr;
     for (const NetNode* f = Node_First(Dsn_Of(w_)->freeNodes); f; f = Node_Next(f))
@@ -273,13 +276,18 @@ TEST_F(CoveredDataWindow, ACornerReachingBeyondTheWindowGoesToTheLineJoin)
     EXPECT_EQ(whole, 1);
 }
 
-// Inside the window nothing is handed to the join: a corner stays split.
+// Inside the window nothing is handed to the join: a corner stays split; an end on the window's
+// edge is inside it.
 TEST_F(CoveredDataWindow, ACornerInsideTheWindowIsNotJoined)
 {
     polyline({{0, 0}, {30, 0}, {30, 30}});
     EXPECT_EQ(runIn(90), 0);
     EXPECT_TRUE(joinCalls().empty());
     EXPECT_EQ(items(), 2);
+    polyline({{0, 50}, {40, 50}, {40, 90}});
+    EXPECT_EQ(runIn(40), 0);
+    EXPECT_TRUE(joinCalls().empty()) << "the ends at x = 40 lie on the window's edge";
+    EXPECT_EQ(items(), 4);
 }
 
 } // namespace
