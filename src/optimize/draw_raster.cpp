@@ -14,6 +14,7 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
+#include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
@@ -35,6 +36,7 @@
 #include "model/workspace.h"
 #include "optimize/conv_pick.h"
 #include "optimize/d2f.h"
+#include "optimize/opt_services.h"
 #include "picking/cur_cursor.h"
 #include "picking/filt_filter.h"
 #include "picking/pick.h"
@@ -51,6 +53,8 @@ constexpr int32_t kOpCancel = 10614;
 constexpr int32_t kOpReject = 10633;
 constexpr int kMsg = 694;
 constexpr int kNcLayerType = 21;
+constexpr int kD2rCancelReadEvery = 129; // touch tests between two looks at the status window's Cancel
+constexpr int kD2rMeterDraws = 100;      // a pruning pass over more draws than this shows a meter
 
 struct Group {
     SelList* draws = nullptr;
@@ -158,17 +162,21 @@ bool endTouchesItself(Workspace* w, const Item* item, bool lastEnd, GeomPoint at
 }
 
 // One pass over the group in its order: a line or arc leaves when one of its ends touches no other
-// draw of the group (draws that left earlier still count).
-void pruneOpenEnds(Workspace* w, SelList* draws)
+// draw of the group (draws that left earlier still count). A big group shows the pass on a meter;
+// false when its Cancel was pressed.
+bool pruneOpenEnds(Workspace* w, SelList* draws)
 {
     std::vector<Indexed> index;
     for (SelItem* s = draws->first; s; s = s->next)
         if (Item* item = itemOf(s))
             index.push_back({item, nullptr, drawnBox(w, item)});
     const int total = static_cast<int>(index.size());
-    const bool meter = total > 100;
+    const bool meter = total > kD2rMeterDraws;
+    if (meter)
+        Meter_Update(text(6), 0);
+    bool going = true;
     int done = 0;
-    for (SelItem* s = draws->first; s;) {
+    for (SelItem* s = draws->first; s && going;) {
         SelItem* next = s->next;
         Item* item = itemOf(s);
         GeomPoint ends[2]{};
@@ -191,11 +199,14 @@ void pruneOpenEnds(Workspace* w, SelList* draws)
                 Sel_ReleaseItem(s);
             }
         }
-        if (meter)
-            prompt(w, text(6));
         ++done;
+        if (meter)
+            going = Meter_Update(nullptr, std::max(1, done * 100 / total)) != 0;
         s = next;
     }
+    if (meter)
+        Meter_Update(nullptr, -1);
+    return going;
 }
 
 // The group of the object: the draws of its layer that touch it, directly or through others.
@@ -228,10 +239,19 @@ int buildGroup(Workspace* w, D2rRun& r, SelItem* start, Group* group)
     }
     Sel_Append(group->draws, Sel_CopyItem(start));
     Sel_HighlightItem(group->draws->last);
-    for (SelItem* s = group->draws->first; s; s = s->next) {
+    // The walk may take long: a status window offers Cancel, read every so many tests.
+    OptServices& services = Opt_Services();
+    services.openStatusCancel(w, text(8));
+    int tests = 0;
+    bool cancelled = false;
+    for (SelItem* s = group->draws->first; s && !cancelled; s = s->next) {
         Item* item = itemOf(s);
         const Box box = drawnBox(w, item);
         for (size_t i = 0; i < index.size();) {
+            if (++tests % kD2rCancelReadEvery == 0 && services.pollStatusCancel(w)) {
+                cancelled = true;
+                break;
+            }
             if (meet(index[i].box, box) && touch(w, item, index[i].item, index[i].box)) {
                 SelItem* added = Sel_NewItem(kSelObject, index[i].list, index[i].item, nullptr, nullptr);
                 Sel_Append(group->draws, added);
@@ -242,7 +262,9 @@ int buildGroup(Workspace* w, D2rRun& r, SelItem* start, Group* group)
             }
         }
     }
-    pruneOpenEnds(w, group->draws);
+    services.closeStatusCancel(w);
+    if (cancelled || !pruneOpenEnds(w, group->draws))
+        return kD2rCancelled;
     return Sel_IsEmpty(group->draws) ? kD2rEmpty : kD2rDraws;
 }
 
@@ -533,6 +555,8 @@ uint8_t rejectOp(Workspace* w, const CmdOpCall&)
 }
 
 } // namespace
+
+int D2r_LastResult(Workspace* w) { return w ? runOf(w).lastResult : -1; }
 
 int D2r_GroupCount(Workspace* w) { return w ? static_cast<int>(runOf(w).groups.size()) : 0; }
 

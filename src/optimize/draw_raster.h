@@ -21,6 +21,10 @@ constexpr int kD2rCancelled = 4;
 // More vertices than this in one outline or void of a converted group asks first.
 constexpr int kD2rVertexLimit = 16000;
 
+// The outcome of the last group built (-1 before the first of a run); a Cancel of the status
+// window or the meter while a group is built drops that group (kD2rCancelled) and, in a window
+// pick, stops the walk; the design is left as it was.
+int D2r_LastResult(Workspace* w);
 // The pending groups of the running command, and the draws in each.
 int D2r_GroupCount(Workspace* w);
 int D2r_GroupSize(Workspace* w, int group);

@@ -24,6 +24,7 @@
 #include "model/net_node.h"
 #include "model/part_def.h"
 #include "model/workspace.h"
+#include "ncdata/nc_data.h"
 #include "optimize/conv_pick.h"
 #include "optimize/d2f.h"
 #include "optimize/opt_services.h"
@@ -40,6 +41,10 @@ constexpr int32_t kOpDo = 11111;
 constexpr int32_t kOpCancel = 11112;
 constexpr int kNcLayerType = 21;
 constexpr int kSymbolNameSize = 262;
+// The words of a symbol drill: its rule's mode (3: by tool size) and its drill type.
+constexpr int32_t kDrillRuleToolSize = 3;
+constexpr int32_t kDrillTypePlated = 2;
+constexpr int32_t kDrillTypeUnplated = 3;
 
 struct D2sRun {
     ConvPick pick;
@@ -216,6 +221,20 @@ void copyPicked(Workspace* w, SymbolDef* symbol, const SelItem* s, GeomPoint cen
         Item_SetLayer(copy, layer);
         const LayerSpan span{treatment, Layer_GetType(source), layer, item->aperture, item->fill, item->width};
         Item_SetSpan(&span, copy);
+    } else if (s->kind == kSelNcPoint) {
+        // A hit of an NC layer: a symbol drill of the element's tool size, unplated when the
+        // element is an unplated drill.
+        const auto* layer = static_cast<const Layer*>(s->data[0]);
+        const auto* element = static_cast<const NcElement*>(s->data[1]);
+        const auto* hit = static_cast<const NcPoint*>(s->data[2]);
+        if (!element || !hit)
+            return;
+        int32_t words[8] = {};
+        DrillSpec_DrillWords(nullptr, words);
+        words[0] = kDrillRuleToolSize;
+        words[1] = Nc_GetElementToolSize(layer, element);
+        words[6] = element->type == kNcUnplatedDrill ? kDrillTypeUnplated : kDrillTypePlated;
+        DrillSym_New(w, symbol, hit->x - centre.x, hit->y - centre.y, words);
     } else if (s->kind == kSelNode) {
         const NetNode* node = static_cast<const NetNode*>(s->data[0]);
         if (node)

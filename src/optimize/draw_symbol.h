@@ -9,7 +9,8 @@
 // The copies lie about the centre of the picks' common extents (the integer mean of the box
 // edges): layer objects with a layer span {treatment, the source layer's type, the symbol layer
 // of that type and ordinal}, flashes and the pads of pins and vias on the shown layers as symbol
-// pads on their symbol layers. The symbol's border is the picks' extents about the centre grown
+// pads on their symbol layers, the hits of NC layers as symbol drills of their element's tool size
+// (the drill rule "tool size"), unplated for the hits of an unplated drill and plated otherwise. The symbol's border is the picks' extents about the centre grown
 // by the spacing.
 #include <cstdint>
 

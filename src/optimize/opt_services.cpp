@@ -6,7 +6,10 @@ OptServices::OptServices()
     : SvcTable("optimize"),
       drawToSymbolDialog(*this, "drawToSymbolDialog", kSvcRequired,
                          [](Workspace*, char*, int, int32_t*, int32_t*, int32_t*) { return 12; }),
-      d2fAbortPoll(*this, "d2fAbortPoll", kSvcOwn, D2f_PollProgressWindow)
+      d2fAbortPoll(*this, "d2fAbortPoll", kSvcOwn, D2f_PollProgressWindow),
+      openStatusCancel(*this, "openStatusCancel", kSvcRequired, [](Workspace*, const char*) {}),
+      pollStatusCancel(*this, "pollStatusCancel", kSvcRequired, [](Workspace*) { return 0; }),
+      closeStatusCancel(*this, "closeStatusCancel", kSvcRequired, [](Workspace*) {})
 {
 }
 

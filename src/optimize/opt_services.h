@@ -17,6 +17,12 @@ struct OptServices : SvcTable {
     // The abort request of a draws-to-flash search or run, asked between its steps: 1 to stop.
     // Own answer: the progress window's (d2f_progress.h), "go on" when none is shown.
     Service<int(Workspace* w)> d2fAbortPoll;
+    // The status window with a Cancel button of long steps without a percentage (the shell's
+    // StatusCancelDlg): opened with its text; polled, 1 once the user pressed Cancel (the window is
+    // then closed); closed. Defaults: nothing is shown and nothing is ever cancelled.
+    Service<void(Workspace* w, const char* text)> openStatusCancel;
+    Service<int(Workspace* w)> pollStatusCancel;
+    Service<void(Workspace* w)> closeStatusCancel;
 };
 
 // The data optimization module's table.

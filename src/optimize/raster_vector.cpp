@@ -40,6 +40,7 @@
 #include "picking/pick.h"
 #include "picking/sel_current.h"
 #include "picking/snap_obj.h"
+#include "platform/kyvexpe/kyvexpe.h"
 #include "platform/ui/ui_msgbox.h"
 #include "polygons/poly_fill.h"
 
@@ -119,22 +120,28 @@ SList* R2V_ConvertItem(Workspace* w, const Item* item, int32_t aperture, DrawAtt
     Undo_PushTag(w, 0);
     Item* copy = Item_CopyOffset(w, item, &scratch, attr, 0, 0, 0);
     Undo_PopTag(w);
+    // The polygon engine reports its progress to the open meter under the step's text; a Cancel
+    // there (whether or not the engine asked in time) leaves the object as it is, without a message.
     if (meter)
         Meter_Update(text(12), 0);
     PEGeom shape = copy ? Fab_ItemShape(w, copy) : nullptr;
     Item_FreeAll(&scratch);
+    bool cancelled = meter && !Meter_Poll();
     const int32_t half = aperture >= 0 ? Dcode_GetSizeX(Dcode_TableOf(w), aperture) / 2 : 0;
-    if (shape && half > 0) {
-        // A Cancel in the meter leaves the object as it is, without a message.
-        if (meter && !Meter_Update(text(11), 50)) {
-            runOf(w).cancelled = 1;
-            Meter_Update(nullptr, -1);
-            Fab_DeleteGeom(shape);
-            return nullptr;
-        }
+    if (shape && half > 0 && !cancelled) {
+        if (meter)
+            Meter_SetTitle(text(11));
+        if (meter && Meter_IsOpen())
+            Meter_Update(nullptr, 0);
         PEGeom shrunk = Fab_ExpandGeom(shape, -half);
         Fab_DeleteGeom(shape);
         shape = shrunk;
+        cancelled = KyvexPE_WasCancelled() != 0 || (meter && !Meter_Poll());
+    }
+    if (cancelled) {
+        runOf(w).cancelled = 1;
+        Fab_DeleteGeom(shape);
+        shape = nullptr;
     }
     if (meter)
         Meter_Update(nullptr, -1);

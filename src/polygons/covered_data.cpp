@@ -30,6 +30,7 @@
 #include "model/list.h"
 #include "model/net.h"
 #include "model/net_node.h"
+#include "model/sel_item.h"
 #include "model/node_ref.h"
 #include "model/units.h"
 #include "model/vertex.h"
@@ -53,6 +54,7 @@ constexpr int32_t kOpLayer = 10705;
 constexpr int kMsgRun = 724;
 constexpr int kMsgDlg = 723;
 constexpr int kClasses = 50;
+constexpr int32_t kSelLayerObject = 1; // a selection item of a layer object: list, item, -, layer
 
 // One object of the search: a drawn item (with the net that holds it) or a flash.
 struct Obj {
@@ -133,7 +135,10 @@ struct Progress {
     // Opens (percent 0) or steps the meter; false once cancelled.
     bool step(int message, int percent)
     {
-        if (!cancelled && !Meter_Update(message ? title(message).c_str() : nullptr, percent))
+        const std::string text = message ? title(message) : std::string();
+        if (message && Meter_IsOpen())
+            Meter_SetTitle(text.c_str()); // an open meter keeps its title otherwise
+        if (!cancelled && !Meter_Update(message ? text.c_str() : nullptr, percent))
             cancelled = true;
         return !cancelled;
     }
@@ -287,14 +292,15 @@ SList* listOf(Workspace* w, const Obj& o)
     return o.owner ? o.owner->objects : Dsn_Items(w);
 }
 
-// Multi-segment lines become one two-point line a segment, in the list that held them.
+// Multi-segment lines that meet the window become one two-point line a segment, in the list that
+// held them.
 void splitLines(Workspace* w, Layer* layer, const Box& window)
 {
     std::vector<std::pair<Item*, Net*>> lines;
     for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
         Box b{};
         Item_Extents(&b, w, r->item);
-        if (Item_GetKind(r->item) == kItemLine && Vtx_ListCount(Item_GetVertices(r->item)) >= 3 && inside(b, window))
+        if (Item_GetKind(r->item) == kItemLine && Vtx_ListCount(Item_GetVertices(r->item)) >= 3 && overlap(b, window))
             lines.emplace_back(r->item, r->owner);
     }
     for (auto [line, owner] : lines) {
@@ -312,8 +318,8 @@ void splitLines(Workspace* w, Layer* layer, const Box& window)
 }
 
 // The rejoin: two-point lines of one list, one drawing attribute and one direction that lie on one
-// straight line and overlap or meet end to end become the one line spanning them. Lines reaching
-// beyond the window are left alone.
+// straight line and overlap or meet end to end become the one line spanning them. Lines with an
+// end beyond the window are set apart for the line join (joinBeyond).
 struct Segment {
     Item* item;
     Net* owner;
@@ -350,7 +356,9 @@ int64_t gcd64(int64_t a, int64_t b)
     return a;
 }
 
-int rejoinLines(Workspace* w, Layer* layer, const Box& window)
+bool within(GeomPoint p, const Box& b) { return p.x >= b.xmin && p.x <= b.xmax && p.y >= b.ymin && p.y <= b.ymax; }
+
+int rejoinLines(Workspace* w, Layer* layer, const Box& window, std::vector<Segment>* beyond)
 {
     std::unordered_map<LineKey, std::vector<Segment>, LineKeyHash> groups;
     for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next) {
@@ -359,10 +367,14 @@ int rejoinLines(Workspace* w, Layer* layer, const Box& window)
             continue;
         Box b{};
         Item_Extents(&b, w, it);
-        if (!inside(b, window))
+        if (!overlap(b, window))
             continue;
         const GeomPoint p = Vtx_GetPoint(Vtx_First(Item_GetVertices(it)));
         const GeomPoint q = Vtx_GetPoint(Vtx_Next(Vtx_First(Item_GetVertices(it))));
+        if (!within(p, window) || !within(q, window)) {
+            beyond->push_back(Segment{it, r->owner, p, q, 0, 0});
+            continue;
+        }
         int64_t dx = int64_t(q.x) - p.x, dy = int64_t(q.y) - p.y;
         const int64_t g = gcd64(dx, dy);
         if (g == 0)
@@ -407,6 +419,17 @@ int rejoinLines(Workspace* w, Layer* layer, const Box& window)
         }
     }
     return joined;
+}
+
+// The lines set apart by the rejoin, and the lines of their layer and aperture that meet their
+// ends (within a unit), become polylines by the editing commands' line join.
+void joinBeyond(Workspace* w, Layer* layer, const std::vector<Segment>& beyond)
+{
+    SelList* seeds = Sel_NewList();
+    for (const Segment& s : beyond)
+        Sel_Append(seeds, Sel_NewItem(kSelLayerObject, s.owner ? s.owner->objects : Dsn_Items(w), s.item, nullptr, layer));
+    Log_Services().joinLines(w, seeds, 1);
+    Sel_FreeList(seeds);
 }
 
 } // namespace
@@ -488,8 +511,14 @@ int removeCovered(Workspace* w, Layer* layer, const Box& window, int32_t toleran
             Layer_SetState(to, kLayerHidden);
         if (!progress.step(6, 0))
             return -1;
-        const int joined = rejoinLines(w, layer, window);
-        if (!found.empty() || to || joined)
+        std::vector<Segment> beyond;
+        const int joined = rejoinLines(w, layer, window, &beyond);
+        if (!beyond.empty()) {
+            if (!progress.step(7, 0))
+                return -1;
+            joinBeyond(w, layer, beyond);
+        }
+        if (!found.empty() || to || joined || !beyond.empty())
             App_SetModified(w);
         return int(found.size());
     }();

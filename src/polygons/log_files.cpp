@@ -98,7 +98,8 @@ LogServices::LogServices()
       readPattern(*this, "readPattern", kSvcRequired, [](Workspace*, const char*, PolyFillParams*) { return 0; }),
       writePattern(*this, "writePattern", kSvcRequired, [](Workspace*, const char*, const PolyFillParams*) { return 0; }),
       chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; }),
-      showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {})
+      showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {}),
+      joinLines(*this, "joinLines", kSvcRequired, [](Workspace*, SelList*, int32_t) {})
 {
 }
 

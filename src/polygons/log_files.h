@@ -31,6 +31,7 @@ struct LogWsState {
 };
 
 struct PolyFillParams;
+struct SelList;
 struct UiWindow;
 
 // What the polygon module asks of the modules above it (its one services table).
@@ -49,6 +50,10 @@ struct LogServices : SvcTable {
     Service<int(Workspace* w, UiWindow* owner)> chooseLayer;
     // The status line's text (required, the shell). Default: nothing.
     Service<void(Workspace* w, const char* text)> showStatus;
+    // The line join of the editing commands (required, the edit module): the LINE items of the
+    // selection (kind 1) and the lines of their layer and aperture whose ends meet within the
+    // tolerance become polylines, with undo records. Default: nothing is joined.
+    Service<void(Workspace* w, SelList* seeds, int32_t tolerance)> joinLines;
 };
 LogServices& Log_Services();
 

@@ -334,6 +334,9 @@ void App_RegisterModuleServices()
         }
         return answer;
     };
+    Opt_Services().openStatusCancel = Sb_OpenStatusCancel;
+    Opt_Services().pollStatusCancel = Sb_PollStatusCancel;
+    Opt_Services().closeStatusCancel = Sb_CloseStatusCancel;
     PadIso_RegisterCommands();
     OvUn_Register();
     Cvd_Register();
@@ -456,6 +459,7 @@ void App_RegisterModuleServices()
     Log_Services().readPattern = PolyPat_Read;
     Log_Services().writePattern = PolyPat_Write;
     Log_Services().showStatus = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
+    Log_Services().joinLines = [](Workspace* w, SelList* seeds, int32_t tolerance) { Join_Segments(w, seeds, tolerance); };
     Log_Services().chooseLayer = [](Workspace* w, UiWindow* owner) { return LyrCmd_LayerListDialog(w, owner, 0, 1); };
     Dsn_RegisterServices();
     // Fonts and text layout for the model; start-up loads the default font.

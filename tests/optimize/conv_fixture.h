@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "apertures/dcode_ops.h"
+#include "core/ws_blocks.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_modeless.h"
+#include "dialogs/dlg_services.h"
 #include "apertures/dcode_plain.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
@@ -18,6 +22,7 @@
 #include "picking/snap_obj.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
+#include "platform/ui/ui_window.h"
 
 namespace conv_test {
 
@@ -41,6 +46,49 @@ inline std::string& Conv_LastPrompt()
     static std::string prompt;
     return prompt;
 }
+
+// A headless main window given to the design's workspace, so that the progress meter is shown (and
+// its Cancel can be pressed through the responder).
+class MeterWindow {
+public:
+    void attach(Workspace* w)
+    {
+        UiClass mainClass{"ConvMeterMain", Ui_DefWindowProc, 0, 0, 0x000000u};
+        Ui_RegisterClass(&mainClass);
+        main_ = Ui_CreateWindow("ConvMeterMain", "Main", kWsOverlappedWindow | kWsVisible, 0, 0, 800, 600, nullptr, 0,
+                                nullptr);
+        window_.mainWindow = main_;
+        w_ = w;
+        saved_ = w->window;
+        w->window = &window_;
+        program() = w;
+        Ui_DialogShell().programWorkspace = [] { return program(); };
+    }
+    void detach()
+    {
+        Meter_Close();
+        Meter_Reset();
+        Ui_DialogShell().resetAll();
+        if (w_)
+            w_->window = saved_;
+        if (main_)
+            Ui_DestroyWindow(main_);
+        Ui_ModelessClear();
+        w_ = nullptr;
+        main_ = nullptr;
+    }
+
+private:
+    static Workspace*& program()
+    {
+        static Workspace* p = nullptr;
+        return p;
+    }
+    UiWindow* main_ = nullptr;
+    WsWindowBlock window_{};
+    WsWindowBlock* saved_ = nullptr;
+    Workspace* w_ = nullptr;
+};
 
 class ConvTest : public GbrDesignTest {
 protected:

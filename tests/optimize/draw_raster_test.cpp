@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "model/item_ops.h"
 #include "model/item_ref.h"
+#include "optimize/opt_services.h"
 #include "edit/select/edit_select.h"
 #include "model/net.h"
 #include "conv_fixture.h"
@@ -208,6 +210,179 @@ TEST_F(DrawToRaster, AFrameOfOneNetGivesPolygonsOfThatNet)
     const ItemRef* e = Item_GetRefEntry(polygons[0]);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->owner, net);
+}
+
+// Building a group under the status window: its Cancel is read every 129 touch tests, and a Cancel
+// (there or in the meter of the pruning pass) drops the group being built and leaves the design.
+struct StatusWindow {
+    int opened = 0, polls = 0, closed = 0;
+    int cancelAt = 0; // the poll that answers Cancel; 0 never
+    std::string text;
+};
+StatusWindow& statusWindow()
+{
+    static StatusWindow s;
+    return s;
+}
+
+class DrawToRasterCancel : public DrawToRaster {
+protected:
+    void SetUp() override
+    {
+        DrawToRaster::SetUp();
+        statusWindow() = StatusWindow{};
+        OptServices& o = Opt_Services();
+        o.openStatusCancel = [](Workspace*, const char* t) {
+            ++statusWindow().opened;
+            statusWindow().text = t ? t : "";
+        };
+        o.pollStatusCancel = [](Workspace*) {
+            StatusWindow& s = statusWindow();
+            return ++s.polls == s.cancelAt ? 1 : 0;
+        };
+        o.closeStatusCancel = [](Workspace*) { ++statusWindow().closed; };
+    }
+    void TearDown() override
+    {
+        Opt_Services().openStatusCancel.reset();
+        Opt_Services().pollStatusCancel.reset();
+        Opt_Services().closeStatusCancel.reset();
+        DrawToRaster::TearDown();
+    }
+    // A closed ring of `sides` draws around (cx, cy), radius 1000 mil.
+    void ring(int sides, int32_t cx = 0)
+    {
+        auto at = [&](int i) {
+            const double a = 2 * kPi * i / sides;
+            return GeomPoint{cx + int32_t(std::lround(1000 * std::cos(a))), int32_t(std::lround(1000 * std::sin(a)))};
+        };
+        for (int i = 0; i < sides; ++i)
+            line({at(i), at(i + 1)});
+    }
+    std::string lines() const
+    {
+        std::string s;
+        for (const Item* it = Item_First(Dsn_Of(w)->items); it; it = it->next)
+            s += itemText(it) + pointsText(Item_GetVertices(it)) + (Item_IsMarked(it) ? " marked" : "") + "\n";
+        return s;
+    }
+};
+
+TEST_F(DrawToRasterCancel, TheStatusWindowIsReadEvery129TestsAndItsCancelDropsTheGroup)
+{
+    ring(40);
+    const std::string before = lines();
+    statusWindow().cancelAt = 1;
+    w->interactive = 1;
+    Cmd_Start(w, 663);
+    EXPECT_EQ(D2r_LastResult(w), -1) << "no group built yet";
+    Cmd_SendEvent(w, 1000 * kMil, 0, kCmdEventPoint);
+    EXPECT_EQ(statusWindow().opened, 1);
+    EXPECT_EQ(statusWindow().text, Msg_GetText(694, 8));
+    EXPECT_EQ(statusWindow().polls, 1);
+    EXPECT_EQ(D2r_GroupCount(w), 0) << "the cancelled group is dropped";
+    EXPECT_EQ(D2r_LastResult(w), kD2rCancelled);
+    EXPECT_EQ(lines(), before) << "nothing changed, nothing left highlighted";
+    EXPECT_EQ(Conv_LastPrompt(), Msg_GetText(694, 3));
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    EXPECT_TRUE(w->command->done) << "without groups Back ends the command";
+    EXPECT_TRUE(UiResponder_Boxes().empty());
+}
+
+// Without a Cancel the same ring is one group; the window was read once per 129 tests and closed.
+TEST_F(DrawToRasterCancel, WithoutCancelTheRingIsOneGroup)
+{
+    ring(40);
+    w->interactive = 0;
+    Cmd_Start(w, 663);
+    Cmd_SendEvent(w, 1000 * kMil, 0, kCmdEventPoint);
+    ASSERT_EQ(D2r_GroupCount(w), 1);
+    EXPECT_EQ(D2r_GroupSize(w, 0), 40);
+    EXPECT_EQ(D2r_LastResult(w), kD2rDraws);
+    // Each draw of the group is tested against what is still indexed: 39 + 38 + ... + 1 at most.
+    EXPECT_GE(statusWindow().polls, 1);
+    EXPECT_LE(statusWindow().polls, 39 * 40 / 2 / 129);
+    EXPECT_EQ(statusWindow().closed, 1);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+}
+
+// A small group never reaches the 129th test: the window is never read.
+TEST_F(DrawToRasterCancel, ASmallGroupIsNotRead)
+{
+    frame();
+    statusWindow().cancelAt = 1;
+    w->interactive = 0;
+    Cmd_Start(w, 663);
+    Cmd_SendEvent(w, 250 * kMil, 0, kCmdEventPoint);
+    EXPECT_EQ(statusWindow().polls, 0);
+    ASSERT_EQ(D2r_GroupCount(w), 1);
+    EXPECT_EQ(D2r_GroupSize(w, 0), 4);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+}
+
+// In a window pick the Cancel ends the walk: the ring beside is not grouped either.
+TEST_F(DrawToRasterCancel, ACancelInAWindowPickEndsTheWalk)
+{
+    ring(40);
+    ring(40, 3000);
+    statusWindow().cancelAt = 1;
+    w->interactive = 0;
+    w->view->cursorMode |= kEditModeGroup;
+    Cmd_Start(w, 663);
+    Cmd_SendEvent(w, -1100 * kMil, -1100 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 4100 * kMil, 1100 * kMil, kCmdEventPoint);
+    EXPECT_EQ(D2r_GroupCount(w), 0);
+    EXPECT_EQ(D2r_LastResult(w), kD2rCancelled);
+    EXPECT_EQ(statusWindow().opened, 1) << "the second ring was not walked";
+    statusWindow() = StatusWindow{};
+    Cmd_SendEvent(w, -1100 * kMil, -1100 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 4100 * kMil, 1100 * kMil, kCmdEventPoint);
+    EXPECT_EQ(D2r_GroupCount(w), 2) << "without Cancel both rings are groups";
+    w->view->cursorMode &= static_cast<uint8_t>(~kEditModeGroup);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+}
+
+// More than 100 draws: the pruning pass runs on a meter, whose Cancel drops the group as well.
+TEST_F(DrawToRasterCancel, TheMeterOfABigPruningPassCancels)
+{
+    MeterWindow meter;
+    meter.attach(w);
+    ring(101);
+    const std::string before = lines();
+    w->interactive = 0;
+    Cmd_Start(w, 663);
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    Cmd_SendEvent(w, 1000 * kMil, 0, kCmdEventPoint);
+    EXPECT_EQ(UiResponder_Pending(), 0) << "the meter was shown";
+    EXPECT_NE(std::string(Meter_TitleText()).find(Msg_GetText(694, 6)), std::string::npos) << Meter_TitleText();
+    EXPECT_EQ(D2r_GroupCount(w), 0);
+    EXPECT_EQ(D2r_LastResult(w), kD2rCancelled);
+    EXPECT_EQ(lines(), before);
+    EXPECT_FALSE(Meter_IsOpen());
+    Cmd_SendEvent(w, 1000 * kMil, 0, kCmdEventPoint);
+    ASSERT_EQ(D2r_GroupCount(w), 1) << "picked again without Cancel";
+    EXPECT_EQ(D2r_GroupSize(w, 0), 101);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    meter.detach();
+}
+
+// A ring of 100 draws prunes without a meter.
+TEST_F(DrawToRasterCancel, AHundredDrawsPruneWithoutAMeter)
+{
+    MeterWindow meter;
+    meter.attach(w);
+    ring(100);
+    w->interactive = 0;
+    Cmd_Start(w, 663);
+    const int answer = UiResponder_AnswerDialog("MeterDlgBox");
+    UiResponder_Press(answer, kIdCancel);
+    Cmd_SendEvent(w, 1000 * kMil, 0, kCmdEventPoint);
+    EXPECT_EQ(UiResponder_Pending(), 1) << "no meter was shown";
+    ASSERT_EQ(D2r_GroupCount(w), 1);
+    EXPECT_EQ(D2r_GroupSize(w, 0), 100);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    UiResponder_Clear();
+    meter.detach();
 }
 
 } // namespace d2r_test

@@ -11,10 +11,13 @@
 #include "apertures/dcode_ops.h"
 #include "conv_fixture.h"
 #include "model/design_data.h"
+#include "model/model_services.h"
 #include "model/lset.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
 #include "optimize/draw_symbol.h"
+#include "ncdata/nc_data.h"
+#include "picking/pick.h"
 #include "optimize/opt_services.h"
 
 namespace d2s_test {
@@ -79,6 +82,31 @@ protected:
         Node_Create(w, Dsn_Of(w)->freeNodes, 300 * kMil, 300 * kMil, layer, pad, nullptr, 1);
     }
     const SymbolDef* symbol(const char* name) const { return Sym_Find(Dsn_Of(w)->symbolLibs[0], name); }
+    // The dialog path on the pick at (x, y) mil over what `make` builds, recorded; its replay on a
+    // second design built the same way gives the same symbol FID1 (as `text` writes it).
+    template <class Make, class Text>
+    void expectTheReplayGivesTheSame(Make make, Text text, int32_t x, int32_t y)
+    {
+        stackup();
+        make();
+        record();
+        w->interactive = 1;
+        Cmd_Start(w, 620);
+        Cmd_SendEvent(w, x * kMil, y * kMil, kCmdEventPoint);
+        Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+        const std::vector<Recorded> ops = stopRecording();
+        ASSERT_NE(symbol("FID1"), nullptr);
+        const std::string wanted = text(symbol("FID1"));
+        ASSERT_FALSE(wanted.empty());
+        beforeSecondDesign();
+        secondDesign();
+        prepare();
+        stackup();
+        make();
+        replay(620, ops);
+        EXPECT_EQ(text(symbol("FID1")), wanted);
+    }
+    virtual void beforeSecondDesign() {}
     std::string dump(const SymbolDef* s) const
     {
         std::string out = s ? std::to_string(s->type) + " " : "none";
@@ -180,22 +208,7 @@ TEST_F(DrawToSymbol, ASymbolOfTheNameIsEmptiedAndRefilled)
 
 TEST_F(DrawToSymbol, TheMacroReplayGivesTheSameSymbol)
 {
-    stackup();
-    data();
-    record();
-    w->interactive = 1;
-    Cmd_Start(w, 620);
-    Cmd_SendEvent(w, 200 * kMil, 100 * kMil, kCmdEventPoint);
-    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
-    const std::vector<Recorded> ops = stopRecording();
-    const std::string wanted = dump(symbol("FID1"));
-    ASSERT_NE(symbol("FID1"), nullptr);
-    secondDesign();
-    prepare();
-    stackup();
-    data();
-    replay(620, ops);
-    EXPECT_EQ(dump(symbol("FID1")), wanted);
+    expectTheReplayGivesTheSame([&] { data(); }, [&](const SymbolDef* d) { return dump(d); }, 200, 100);
 }
 
 // Only the stackup's shown layers are picked from: a draw of another shown layer is not.
@@ -214,6 +227,115 @@ TEST_F(DrawToSymbol, OnlyTheStackupsLayersArePicked)
     Cmd_SendEvent(w, 200 * kMil, 100 * kMil, kCmdEventPoint);
     EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w)));
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+}
+
+// The hits of an NC layer become symbol drills about the centre: the drill rule "tool size" with
+// the element's tool size, unplated for an unplated drill's hit and plated for a plated one's. A
+// picked hit replays to the same drills.
+class DrawToSymbolDrills : public DrawToSymbol {
+protected:
+    void SetUp() override
+    {
+        saved_ = Model_Services().save();
+        NcData_AddModelServices(); // the layers free their NC elements, the symbols their drills
+        DrawToSymbol::SetUp();
+    }
+    void TearDown() override
+    {
+        Nc_FreeToolTables(w);
+        DrawToSymbol::TearDown();
+        Model_Services().restore(saved_);
+    }
+    void beforeSecondDesign() override { Nc_FreeToolTables(w); }
+    SvcTable::Saved saved_;
+    void drills()
+    {
+        nc = Layer_AppendNew(w->layers);
+        ASSERT_NE(nc, nullptr);
+        Layer_SetType(nc, 21);
+        Layer_SetState(nc, kLayerShown);
+        NcToolTable* tools = NcTool_AddTable(w, NcTool_GetTableList(w), kNcTypeDrill);
+        ASSERT_NE(tools, nullptr);
+        nc->ncTable = tools;
+        NcTool* small = NcTool_GetOrAddToolBySize(tools, 30 * kMil, kNcTypeDrill);
+        NcTool* big = NcTool_GetOrAddToolBySize(tools, 125 * kMil, kNcTypeDrill);
+        ASSERT_TRUE(small && big);
+        plated = Nc_AppendElement(nc, Nc_NewElement(kNcPlatedDrill, small->number, 0));
+        unplated = Nc_AppendElement(nc, Nc_NewElement(kNcUnplatedDrill, big->number, 0));
+        Nc_AddPoint(plated, kNcHit, 100 * kMil, 100 * kMil);
+        Nc_AddPoint(plated, kNcHit, 200 * kMil, 100 * kMil);
+        Nc_AddPoint(unplated, kNcHit, 300 * kMil, 300 * kMil);
+    }
+    // Every hit of the NC layer into the current selection, in element order.
+    void pickHits()
+    {
+        for (NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next)
+            for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+                Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelNcPoint, nc, e, p, nullptr));
+    }
+    static std::string drillText(const SymbolDef* s)
+    {
+        std::string out;
+        for (auto* d = static_cast<const NcSymbolDrill*>(s ? s->drillFirst : nullptr); d; d = d->next) {
+            out += std::to_string(d->x) + "," + std::to_string(d->y);
+            for (int32_t word : d->words)
+                out += " " + std::to_string(word);
+            out += "\n";
+        }
+        return out;
+    }
+    Layer* nc = nullptr;
+    NcElement* plated = nullptr;
+    NcElement* unplated = nullptr;
+};
+
+TEST_F(DrawToSymbolDrills, HitsBecomeDrillsOfTheirToolSizeAndPlating)
+{
+    stackup();
+    drills();
+    w->interactive = 0;
+    Cmd_Start(w, 620);
+    pickHits();
+    Cmd_RunOp(w, 11111, 1, 0, 4, 0, 0, "PIN1");
+    const SymbolDef* s = symbol("PIN1");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->type, 4);
+    // The extents of the hits drawn with their tools: 85..362.5 mil both ways (the 30 mil hits at
+    // 100 and 200, the 125 mil hit at 300), centre 223.75 mil.
+    const int32_t c = (85 * kMil + 3625 * kMil / 10) / 2;
+    auto hit = [&](int32_t x, int32_t y, int32_t size, int type) {
+        return std::to_string(x * kMil - c) + "," + std::to_string(y * kMil - c) + " 3 " +
+               std::to_string(size * kMil / 10) + " 1 0 0 1 " + std::to_string(type) + " 0\n";
+    };
+    const std::string wanted = hit(100, 100, 300, 2) + hit(200, 100, 300, 2) + hit(300, 300, 1250, 3);
+    EXPECT_EQ(drillText(s), wanted);
+    EXPECT_EQ(Node_First(s->pads), nullptr) << "a hit makes no pad";
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w)));
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+}
+
+// A hit picked at its point (the NC layer shown) gives the drill; refilling the symbol replaces
+// the drills it held.
+TEST_F(DrawToSymbolDrills, APickedHitRefillsTheSymbolsDrills)
+{
+    stackup();
+    drills();
+    w->interactive = 0;
+    Cmd_Start(w, 620);
+    pickHits();
+    Cmd_RunOp(w, 11111, 1, 0, 4, 0, 0, "PIN1");
+    Cmd_SendEvent(w, 300 * kMil, 300 * kMil, kCmdEventPoint);
+    ASSERT_EQ(Sel_Count(Sel_CurrentList(w)), 1);
+    EXPECT_EQ(Sel_CurrentList(w)->first->kind, kSelNcPoint);
+    Cmd_RunOp(w, 11111, 1, 0, 4, 0, 0, "PIN1");
+    EXPECT_EQ(drillText(symbol("PIN1")), "0,0 3 " + std::to_string(125 * kMil) + " 1 0 0 1 3 0\n");
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+}
+
+// The dialog path on a hit, recorded and replayed on a second design, gives the same drills.
+TEST_F(DrawToSymbolDrills, TheMacroReplayGivesTheSameDrills)
+{
+    expectTheReplayGivesTheSame([&] { drills(); }, drillText, 200, 100);
 }
 
 } // namespace d2s_test

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apertures/ap_services.h"
+#include "platform/kyvexpe/kyvexpe_services.h"
 #include "edit/select/edit_select.h"
 #include "journal/undo_journal.h"
 #include "model/item_ref.h"
@@ -270,6 +271,120 @@ TEST_F(RasterToVector, ANonRoundChoiceIsRefusedAndUndoGivesTheAreaBack)
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0]->aperture, -1);
     EXPECT_NEAR(Poly_NetArea(made[0]), 1000.0 * 1000.0 * kMil * kMil / 1e6, 1);
+}
+
+// The conversion under the program's meter: the polygon engine reports its progress to it, and a
+// Cancel there (the user's, or the meter's answer to the engine) leaves the area without a message.
+struct EngineReport {
+    std::string title;
+    int32_t percent;
+};
+std::vector<EngineReport>& engineReports()
+{
+    static std::vector<EngineReport> reports;
+    return reports;
+}
+
+class RasterToVectorMeter : public RasterToVector {
+protected:
+    void SetUp() override
+    {
+        RasterToVector::SetUp();
+        window_.attach(w);
+        saved_ = KyvexPE_Services().save();
+        engineReports().clear();
+        cancelAt() = -1;
+        // What the program registers (the open meter), watched: the title shown with each report.
+        KyvexPE_Services().meter = [](int32_t percent) -> int32_t {
+            engineReports().push_back({Meter_TitleText(), percent});
+            if (cancelAt() >= 0 && percent >= cancelAt())
+                return 0;
+            return Meter_Report(percent);
+        };
+    }
+    void TearDown() override
+    {
+        KyvexPE_Services().restore(saved_);
+        window_.detach();
+        RasterToVector::TearDown();
+    }
+    // The engine's meter answers Cancel from this percentage on; -1 never.
+    static int32_t& cancelAt()
+    {
+        static int32_t at = -1;
+        return at;
+    }
+    // A plane with a grid of holes: enough work for the sizing to report progress.
+    Item* holedPlane()
+    {
+        std::vector<SList*> holes;
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 8; ++j)
+                holes.push_back(square((100 + 100 * i) * kMil, (100 + 100 * j) * kMil, 40 * kMil));
+        Item* p = area(square(0, 0, 1000 * kMil));
+        const DrawAttr attr{layer, -1, 1, 0};
+        for (SList* h : holes)
+            Item_AddPolygon(p->poly.voids, h, &attr, -1, kPolyPlain);
+        return p;
+    }
+    MeterWindow window_;
+    SvcTable::Saved saved_;
+};
+
+TEST_F(RasterToVectorMeter, TheEngineReportsTheShrinkingUnderItsText)
+{
+    round(20 * kMil);
+    holedPlane();
+    convertAt(50 * kMil, 50 * kMil);
+    ASSERT_EQ(polygonsOn(Dsn_Of(w)->items).size(), 1u);
+    EXPECT_EQ(polygonsOn(Dsn_Of(w)->items)[0]->aperture, Dcode_NumberToIndex(R2V_FirstRoundDcode(w)));
+    int shrinking = 0;
+    for (const EngineReport& r : engineReports())
+        shrinking += r.title.find(Msg_GetText(701, 11)) != std::string::npos;
+    EXPECT_GT(shrinking, 0) << "the sizing's percentages reach the meter under its text";
+    EXPECT_EQ(shrinking, int(engineReports().size())) << "taking the shape runs no boolean";
+    EXPECT_FALSE(Meter_IsOpen()) << "the meter is closed after the object";
+    EXPECT_FALSE(boxShown(701, 7));
+}
+
+// The meter answers the engine's report with Cancel: the area stays as it was, nothing is said.
+TEST_F(RasterToVectorMeter, ACancelHandedToTheEngineLeavesTheArea)
+{
+    round(20 * kMil);
+    Item* plane = holedPlane();
+    Undo_EndStep(w);
+    cancelAt() = 1;
+    convertAt(50 * kMil, 50 * kMil);
+    const std::vector<Item*> left = polygonsOn(Dsn_Of(w)->items);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0], plane);
+    EXPECT_EQ(Vtx_ListCount(plane->poly.outline), 5);
+    EXPECT_FALSE(boxShown(701, 7)) << "a cancel tells nothing";
+    EXPECT_FALSE(engineReports().empty());
+    EXPECT_FALSE(Meter_IsOpen());
+}
+
+// The user presses Cancel in the meter while the shape is taken: the next selected area is still
+// converted.
+TEST_F(RasterToVectorMeter, TheUsersCancelSkipsOnlyThatArea)
+{
+    round(20 * kMil);
+    Item* first = area(square(0, 0, 400 * kMil));
+    area(square(1000 * kMil, 0, 400 * kMil));
+    w->interactive = 1;
+    Cmd_Start(w, 664);
+    Cmd_SendEvent(w, 50 * kMil, 50 * kMil, kCmdEventPoint);
+    Cmd_SendEvent(w, 1050 * kMil, 50 * kMil, kCmdEventPoint);
+    ASSERT_EQ(Sel_Count(Sel_CurrentList(w)), 2);
+    UiResponder_AnswerBox(Msg_GetText(701, 2), kIdOk);
+    UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    const std::vector<Item*> left = polygonsOn(Dsn_Of(w)->items);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0], first) << "the cancelled area stays";
+    EXPECT_EQ(left[1]->aperture, Dcode_NumberToIndex(R2V_FirstRoundDcode(w))) << "the next one is converted";
+    EXPECT_FALSE(boxShown(701, 7));
 }
 
 } // namespace r2v_test

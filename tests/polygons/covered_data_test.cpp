@@ -3,6 +3,8 @@
 // covered by pads", a pad under a draw only with "pads covered by graphics", the move option
 // makes a hidden layer (also when nothing is found), and undo gives everything back.
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +15,14 @@
 #include "model/design_test_fixture.h"
 #include "model/layer.h"
 #include "model/net_node.h"
+#include "model/sel_item.h"
 #include "model/vertex.h"
 #include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_items.h"
 #include "polygons/covered_data.h"
 #include "polygons/log_files.h"
 #include "core/msg_catalog.h"
+#include "core/ws_settings.h"
 
 namespace {
 
@@ -76,7 +80,9 @@ TEST_F(CoveredDataTest, TheFirstOfTwoEqualPadsGoes)
 {
     NetNode* first = flash(0, 0);
     NetNode* second = flash(0, 0);
+    App_ClearModified(w_, w_->editorMode);
     EXPECT_EQ(run(), 1);
+    EXPECT_EQ(App_IsModified(w_, w_->editorMode), 1) << "a deletion marks the design modified";
     ASSERT_EQ(flashes(), 1);
     const NetNode* left = nullptr;
     for (const NetNode* f = Node_First(Dsn_Of(w_)->freeNodes); f; f = Node_Next(f))
@@ -197,6 +203,91 @@ TEST_F(CoveredDataTest, RejoinMergesOnlyCollinearPiecesOfOneAperture)
                     std::abs(Vtx_GetPoint(Vtx_Last(l)).x - Vtx_GetPoint(Vtx_First(l)).x) == 90 * kCvMil;
     }
     EXPECT_EQ(spanning, 1);
+}
+
+// A window run: lines reaching beyond the window are split like the others, and those of their
+// segments with an end beyond it go to the line join (with a tolerance of a unit) instead of the
+// collinear rejoin; lines wholly outside are not touched.
+struct JoinCall {
+    std::vector<std::string> seeds; // each seed's end points
+    int32_t tolerance;
+};
+std::vector<JoinCall>& joinCalls()
+{
+    static std::vector<JoinCall> calls;
+    return calls;
+}
+
+class CoveredDataWindow : public CoveredDataTest {
+protected:
+    void SetUp() override
+    {
+        CoveredDataTest::SetUp();
+        joinCalls().clear();
+        Log_Services().joinLines = [](Workspace*, SelList* seeds, int32_t tolerance) {
+            JoinCall call{{}, tolerance};
+            for (const SelItem* s = seeds->first; s; s = s->next) {
+                const Item* it = static_cast<const Item*>(s->data[1]);
+                EXPECT_EQ(s->kind, 1);
+                const SList* v = Item_GetVertices(it);
+                call.seeds.push_back(std::to_string(Vtx_GetPoint(Vtx_First(v)).x / kCvMil) + "," +
+                                     std::to_string(Vtx_GetPoint(Vtx_First(v)).y / kCvMil) + "-" +
+                                     std::to_string(Vtx_GetPoint(Vtx_Last(v)).x / kCvMil) + "," +
+                                     std::to_string(Vtx_GetPoint(Vtx_Last(v)).y / kCvMil));
+            }
+            joinCalls().push_back(call);
+        };
+    }
+    void TearDown() override
+    {
+        Log_Services().joinLines = nullptr;
+        Sel_ReleasePool(); // the seeds' items wait in the pool
+        CoveredDataTest::TearDown();
+    }
+    Item* polyline(std::initializer_list<GeomPoint> mils)
+    {
+        SList* v = Node_NewList();
+        for (const GeomPoint& p : mils)
+            Vtx_Append(v, p.x * kCvMil, p.y * kCvMil, 0);
+        const DrawAttr a{layer_, thin_, 0, -1};
+        return Item_CreateLine(w_, Dsn_Items(w_), v, &a, nullptr, 1);
+    }
+    int runIn(int32_t xmax)
+    {
+        const Box window{-100 * kCvMil, 100 * kCvMil, xmax * kCvMil, -100 * kCvMil};
+        return Cvd_RemoveCoveredOnLayer(w_, layer_, window, 1270, 0, 0, 0);
+    }
+};
+
+TEST_F(CoveredDataWindow, ACornerReachingBeyondTheWindowGoesToTheLineJoin)
+{
+    polyline({{0, 0}, {30, 0}, {60, 0}, {60, 50}});
+    polyline({{200, 0}, {200, 50}, {250, 50}}); // wholly outside
+    EXPECT_EQ(runIn(40), 0);
+    ASSERT_EQ(joinCalls().size(), 1u);
+    EXPECT_EQ(joinCalls()[0].tolerance, 1);
+    EXPECT_EQ(joinCalls()[0].seeds, (std::vector<std::string>{"30,0-60,0"}))
+        << "only the segment with an end beyond the window; the one wholly beyond is not a seed";
+    // Left to itself (the join here does nothing) the line is split; the line outside stays whole.
+    EXPECT_EQ(items(), 4);
+    int whole = 0;
+    for (const Item* it = Item_First(Dsn_Items(w_)); it; it = it->next)
+        whole += Item_GetLayer(it) == layer_ && Vtx_ListCount(Item_GetVertices(it)) == 3;
+    EXPECT_EQ(whole, 1);
+}
+
+// Inside the window nothing is handed to the join: a corner stays split; an end on the window's
+// edge is inside it.
+TEST_F(CoveredDataWindow, ACornerInsideTheWindowIsNotJoined)
+{
+    polyline({{0, 0}, {30, 0}, {30, 30}});
+    EXPECT_EQ(runIn(90), 0);
+    EXPECT_TRUE(joinCalls().empty());
+    EXPECT_EQ(items(), 2);
+    polyline({{0, 50}, {40, 50}, {40, 90}});
+    EXPECT_EQ(runIn(40), 0);
+    EXPECT_TRUE(joinCalls().empty()) << "the ends at x = 40 lie on the window's edge";
+    EXPECT_EQ(items(), 4);
 }
 
 } // namespace

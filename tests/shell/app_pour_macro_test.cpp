@@ -2,6 +2,7 @@
 // the border's points, Back pouring and a second Back ending the command; the pour keeps its
 // clearance from a flash without a net and joins the tool bar's net. Add > Polygon... answered
 // in its dialog and given the same points makes the same pour as the macro.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "apertures/dcode_table.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_tools.h"
+#include "edit/arcs/arcs.h"
 #include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "model/model_undo.h"
@@ -25,6 +27,7 @@
 #include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
 #include "polygons/covered_data.h"
+#include "polygons/log_files.h"
 #include "polygons/over_under.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_cut.h"
@@ -49,6 +52,10 @@ protected:
         AddTools_RegisterCommands();
         OvUn_Register();
         Cvd_Register();
+        // As the program wires it: Remove Covered Data joins lines beyond its window.
+        Log_Services().joinLines = [](Workspace* w, SelList* seeds, int32_t tolerance) {
+            Join_Segments(w, seeds, tolerance);
+        };
         Model_RegisterUndoKinds(); // so that the journal frees what it keeps of a deletion
     }
     void SetUp() override
@@ -63,6 +70,7 @@ protected:
     }
     void TearDown() override
     {
+        Log_Services().joinLines = nullptr;
         UiResponder_Clear();
         Undo_ResetJournals(w_); // the deletions the journal holds
         MacroDesignTest::TearDown();
@@ -365,6 +373,62 @@ TEST_F(PourMacro, RemoveCoveredDataCancelledGivesTheLayerBack)
     Meter_Close();
     Meter_Reset();
     Ui_DialogShell().resetAll();
+}
+
+// A window run over lines: a corner line reaching beyond the window is split and joined again by
+// the line join into the one polyline it was; a corner line inside the window stays split. The
+// dialog path ("Window Area to Process", the two points) gives what the macro gives.
+TEST_F(PourMacro, RemoveCoveredDataJoinsTheLinesBeyondItsWindow)
+{
+    for (Layer* l = Layer_CurrentList(w_)->head; l; l = l->next)
+        if (l != layer_)
+            Layer_SetState(l, kLayerHidden);
+    const int32_t pen = Node_First(Dsn_Of(w_)->freeNodes)->aperture;
+    auto polyline = [&](std::initializer_list<GeomPoint> mils) {
+        SList* v = Node_NewList();
+        for (const GeomPoint& p : mils)
+            Vtx_Append(v, p.x * kPourMil, p.y * kPourMil, 0);
+        const DrawAttr a{layer_, pen, 0, -1};
+        Item_CreateLine(w_, Dsn_Items(w_), v, &a, nullptr, 1);
+    };
+    polyline({{0, 500}, {300, 500}, {300, 800}});
+    polyline({{0, 900}, {50, 900}, {50, 950}});
+    Undo_EndStep(w_);
+    auto lines = [&] {
+        std::string s;
+        for (const Item* it = Item_First(Dsn_Items(w_)); it; it = it->next) {
+            if (Item_GetLayer(it) != layer_)
+                continue;
+            for (const Vertex* v = Vtx_First(Item_GetVertices(it)); v; v = Vtx_Next(v))
+                s += std::to_string(v->x / kPourMil) + "," + std::to_string(v->y / kPourMil) + " ";
+            s += "\n";
+        }
+        return s;
+    };
+    const std::string before = lines();
+    play("join.mac", "setunit@ 2\r\nutil_remove_covered_data@\r\naxy@ -0.1,-0.1\r\naxy@ 0.2,1.0\r\n"
+                     "remove_covered_data_window@ 0.0001,0,0,0\r\nend@\r\n");
+    const std::string joined = lines();
+    EXPECT_NE(joined.find("0,500 300,500 300,800 \n"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("0,900 50,900 \n"), std::string::npos) << joined;
+    EXPECT_NE(joined.find("50,900 50,950 \n"), std::string::npos) << joined;
+    EXPECT_EQ(std::count(joined.begin(), joined.end(), '\n'), 3);
+    Undo_UndoStep(w_);
+    ASSERT_EQ(lines(), before) << "one undo step gives the layer back";
+    w_->interactive = 1;
+    const int answer = UiResponder_AnswerDialog("CVD_DATA_REMOVAL_INIT");
+    UiResponder_SetText(answer, 5001, "0.0001");
+    UiResponder_SetCheck(answer, 5005, 0);
+    UiResponder_SetCheck(answer, 5006, 1); // "Window Area to Process"
+    UiResponder_Press(answer, 5009);
+    Cmd_Start(w_, 608);
+    ASSERT_EQ(UiResponder_Pending(), 0);
+    UiResponder_AnswerBox("*", kIdOk); // the count of what was removed
+    Cmd_DeliverEvent(w_, -kInch / 10, -kInch / 10, kCmdEventPoint);
+    Cmd_DeliverEvent(w_, kInch / 5, kInch, kCmdEventPoint);
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventEnd);
+    w_->interactive = 0;
+    EXPECT_EQ(lines(), joined) << "the dialog path gives what the macro gave";
 }
 
 } // namespace
