@@ -15,6 +15,7 @@
 #include "dispatch/mac_journal.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
+#include "edit/select/edit_toolbar.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
 #include "model/item_ops.h"
@@ -104,20 +105,48 @@ protected:
     int32_t pen = 0;
 };
 
+// Process-wide for the captureless tool bar services: the controls of the last bar built, and
+// whether the editor's own bar came back.
+std::vector<int32_t>& barControls()
+{
+    static std::vector<int32_t> ids;
+    return ids;
+}
+bool& barRestored()
+{
+    static bool restored = false;
+    return restored;
+}
+
 // Picking singly, a point acts at once on the corner at it; a point where nothing is picks
-// nothing and shows nothing.
+// nothing and shows nothing. The command's tool bar holds the set-back and the two angle lists
+// while it runs.
 TEST_F(CornerPicks, ASinglePickActsAtOnce)
 {
     corner(layer, 0, 0);
+    barControls().clear();
+    barRestored() = false;
+    Edit_Services().buildToolBar = [](Workspace*, const EditToolBarEntry* entries, int count) {
+        barControls().clear();
+        for (int i = 0; i < count; ++i)
+            if (entries[i].kind == kEditTbControl)
+                barControls().push_back(entries[i].id);
+    };
+    Edit_Services().restoreToolBar = [](Workspace*) { barRestored() = true; };
     Cmd_Start(w, kChamfer);
+    EXPECT_EQ(barControls(), (std::vector<int32_t>{1104, 1208, 1209, 1212, 1213, 1214, 1215, 1128, 1153}));
     point(100 * kMil, 300 * kMil);
     EXPECT_TRUE(UiResponder_Boxes().empty());
     point(500 * kMil + 4 * kMil, 3 * kMil);
     EXPECT_EQ(counts(layer), std::vector<int>{4});
     EXPECT_TRUE(running()) << "the command goes on after acting";
     EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w)));
+    EXPECT_FALSE(barRestored());
     end();
     EXPECT_FALSE(running());
+    EXPECT_TRUE(barRestored());
+    Edit_Services().buildToolBar.reset();
+    Edit_Services().restoreToolBar.reset();
 }
 
 // Multiple picking: points gather corners (a second point on a picked corner drops it again) and
