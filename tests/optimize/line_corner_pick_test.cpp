@@ -404,6 +404,24 @@ TEST_F(NcCornerPicks, AnOutsideWindowTreatsTheCornersOutsideIt)
     EXPECT_EQ(w->view->cursorMode & (kEditModeOutside | kEditModeGroup), 0) << "the end turns the modes off";
 }
 
+// A window whose edge passes 3 mil from a corner (the tool is 10 mil): without crossing the
+// corner is not inside, with crossing it is picked.
+TEST_F(NcCornerPicks, ACrossingWindowTakesTheCornersItTouches)
+{
+    NcElement* a = millPath({{0, 0}, {500 * kMil, 0}, {500 * kMil, 500 * kMil}});
+    for (bool crossing : {false, true}) {
+        Cmd_Start(w, kNcChamfer);
+        mode(kEditCmdGroup);
+        if (crossing)
+            mode(kEditCmdCross);
+        point(400 * kMil, -100 * kMil);
+        point(497 * kMil, 100 * kMil);
+        back();
+        end();
+        EXPECT_EQ(count(a), crossing ? 4 : 3) << (crossing ? "crossing" : "inside");
+    }
+}
+
 // The path's EXTRACT point is no corner to pick; the tool filter leaves out other tools' paths.
 TEST_F(NcCornerPicks, OnlyCornerPointsOfTheToolFilterArePicked)
 {
