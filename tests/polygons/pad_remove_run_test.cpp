@@ -250,7 +250,9 @@ TEST_F(RedundantPadsTest, AMirroredPinBringsThePadsOfEveryLayerPairedWithTheLaye
     flash(layer_, at.x, at.y, kAp);
     flash(layer_, at.x, at.y, kOtherAp);
     flash(other_, at.x, at.y, kAp);
-    EXPECT_EQ(PadRem_RemoveRedundant(w_, 0, "", 1).removed, 2) << "both of L1's flashes; L2's stays";
+    const PadRemResult run = PadRem_RemoveRedundant(w_, 0, "", 1);
+    EXPECT_EQ(run.removed, 2) << "both of L1's flashes; L2's stays";
+    EXPECT_EQ(run.reported, 0) << "a pin entered first is no duplicate";
     // An unmirrored component's pin: its own pad on the layer; with a pin layer, only that layer.
     PlacedComp* plain = Comp_Create(w_, Comp_DesignList(w_), nullptr, 0, 0, 0.0, 0, nullptr, nullptr);
     Pin* r = Pin_Create(w_, plain->pins, p, 0, 0, kPinPadstack, -1, 0, "1");
