@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "conv_fixture.h"
+#include "core/mem_alloc.h"
 #include "dispatch/mac_journal.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
@@ -147,6 +148,18 @@ TEST_F(CornerPicks, ASinglePickActsAtOnce)
     EXPECT_TRUE(barRestored());
     Edit_Services().buildToolBar.reset();
     Edit_Services().restoreToolBar.reset();
+}
+
+// Without memory for its pick filter the command ends at once.
+TEST_F(CornerPicks, WithoutMemoryForTheFilterTheCommandEnds)
+{
+    corner(layer, 0, 0);
+    Mem_FailAllocationAfter(1);
+    Cmd_Start(w, kChamfer);
+    Mem_FailAllocationAfter(0);
+    EXPECT_FALSE(running());
+    point(500 * kMil, 0);
+    EXPECT_EQ(counts(layer), std::vector<int>{3});
 }
 
 // Multiple picking: points gather corners (a second point on a picked corner drops it again) and
