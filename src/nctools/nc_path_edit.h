@@ -42,6 +42,9 @@ struct NcSelectState {
     int32_t cornerX = 0, cornerY = 0;
     int32_t savedSnap = 0;
     int group = 0, multiple = 0; // the view's switches seen last
+    // A point toggles every pick in its box (half-size the snap range, at least 2 units) instead
+    // of the first one found.
+    bool everyInBox = false;
 };
 // One event of a selecting command: picks, windows, back and end as the selection rules say.
 // 1 when the selection is complete (the caller then acts on it); *ended is set when the command
@@ -51,6 +54,10 @@ int NcEd_SelectElements(Workspace* w, NcSelectState* s, int32_t x, int32_t y, in
 // The end of a selecting command: selection modes off, snap restored, selection emptied and the
 // stale elements regenerated.
 void NcTools_EndSelecting(Workspace* w, NcSelectState* s);
+// NC elements and points keep their highlight in the record, other kinds in the object.
+void NcTools_SetItemLit(struct SelItem* item, int on);
+// The current selection drawn normally, unhighlighted and emptied.
+void NcTools_DropSelection(Workspace* w);
 
 // ---- Path properties ----
 constexpr int32_t kOpSetPathTool = 10757;

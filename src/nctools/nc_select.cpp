@@ -66,8 +66,24 @@ void NcTools_DropSelection(Workspace* w)
 
 namespace {
 
-// A pick at the point: a selected object is marked for toggling (and dropped), a new one lit and
-// appended. 1 when something was picked.
+// The picked item toggled: the selected one it names is dropped (unlit), or it is lit and
+// appended.
+void toggle(Workspace* w, SelList* list, SelItem* item)
+{
+    if (SelItem* held = Sel_FindItem(list, item)) {
+        Sel_ReleaseItem(item);
+        NcTools_SetItemLit(held, 0);
+        Disp_DrawSelItem(w, held, kModeDraw);
+        Sel_Unlink(list, held);
+        Sel_ReleaseItem(held);
+        return;
+    }
+    NcTools_SetItemLit(item, 1);
+    Sel_Append(list, item);
+    Disp_DrawSelItem(w, item, kModeHighlight);
+}
+
+// A pick at the point toggled. 1 when something was picked.
 int pickAt(Workspace* w, int32_t x, int32_t y, PickFilter* f)
 {
     SelList* list = Sel_CurrentList(w);
@@ -79,17 +95,26 @@ int pickAt(Workspace* w, int32_t x, int32_t y, PickFilter* f)
     }
     if (Snap_IsObjectSnapOn(w))
         Sel_SnapCursorToItem(w, x, y, range, item);
-    if (SelItem* held = Sel_FindItem(list, item)) {
-        Sel_ReleaseItem(item);
-        NcTools_SetItemLit(held, 0);
-        Disp_DrawSelItem(w, held, kModeDraw);
-        Sel_Unlink(list, held);
-        Sel_ReleaseItem(held);
-        return 1;
+    toggle(w, list, item);
+    return 1;
+}
+
+// Every pick in the point's box toggled. 1 when something was picked.
+int pickEveryAt(Workspace* w, int32_t x, int32_t y, PickFilter* f)
+{
+    SelList* list = Sel_CurrentList(w);
+    const int32_t snap = Snap_RangeWorld(w);
+    const int32_t range = snap >= 3 ? snap : 2;
+    SelList* found = Pick_CollectInWindowEx(w, x - range, y - range, x + range, y + range, 1, 0, f);
+    if (!list || !found) {
+        Sel_FreeList(found);
+        return 0;
     }
-    NcTools_SetItemLit(item, 1);
-    Sel_Append(list, item);
-    Disp_DrawSelItem(w, item, kModeHighlight);
+    while (SelItem* item = found->first) {
+        Sel_Unlink(found, item);
+        toggle(w, list, item);
+    }
+    Sel_FreeList(found);
     return 1;
 }
 
@@ -128,7 +153,7 @@ int onPoint(Workspace* w, NcSelectState* s, int32_t x, int32_t y, PickFilter* f)
         s->sub = 2;
         return 0;
     }
-    const int picked = pickAt(w, x, y, f);
+    const int picked = s->everyInBox ? pickEveryAt(w, x, y, f) : pickAt(w, x, y, f);
     if (s->sub != 0)
         return 0;
     // A single pick completes the selection, and so does a click on nothing.

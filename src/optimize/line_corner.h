@@ -18,6 +18,7 @@
 #include "model/geom_types.h"
 
 struct Item;
+struct PickFilter;
 struct Net;
 struct Workspace;
 
@@ -52,17 +53,21 @@ bool LineCorner_SetFilletRadius(Workspace* w, int32_t value);
 void LineCorner_SetMinAngle(Workspace* w, int32_t value);
 void LineCorner_SetMaxAngle(Workspace* w, int32_t value);
 
-// The pick states both editors' commands share: 0 a point treats the corner nearest to it; in
-// group mode 2 waiting for a window, 3 its first corner held. What an event asks of the command:
-enum LineCornerStep { kLineCornerNothing, kLineCornerTreatAt, kLineCornerWindow, kLineCornerAct, kLineCornerEnd };
-struct LineCornerPicking {
-    int state = 0;
-    GeomPoint first{};
-};
-// Moves the states on by the event (start: 2 in group mode, else 0); a window's corners go to *a
-// and *b. `picked`: the window's picks are not empty ("back" acts on them, else ends).
-LineCornerStep LineCorner_Step(LineCornerPicking& p, int32_t x, int32_t y, int32_t event, bool group, bool picked,
-                               GeomPoint* a, GeomPoint* b);
+// The picking both editors' commands share. The pick filter: the current drawing layer only; in
+// the CAM editor the vertices of LINE items (pick kind 15) of the view's D-code filter, in the NC
+// editor the POINT and PLUNGE points of mill paths (kinds 56 to 64 but 58, 59, 60, 62 to 64 and
+// 66) of its tool filter. The events go to the selection sub-mode of the selecting commands: a
+// point toggles the pick at it and, picking singly, acts at once; multiple picks and windows
+// (group mode; crossing and outside as the view says, a mode set before the start holding from
+// it) gather until "back" acts on them ("back" with nothing picked ends). `act` is given whether
+// the picks came by window or multiple picking (the window mode of the act) and finds them in
+// the current selection. A change of the drawing layer while the command is suspended drops the
+// picks and moves the filter to the new layer. At the end the selection modes go off, object
+// snap comes back, the picks are dropped, the filter is freed and the editor's tool bar returns
+// (the NC editor leaves its nominal view).
+void LineCorner_SetUpFilter(Workspace* w, PickFilter* f, bool nc);
+void LineCorner_Interact(Workspace* w, int32_t x, int32_t y, int32_t event, bool nc, bool chamfer,
+                         void (*act)(Workspace* w, bool chamfer, bool window));
 
 // Message 795/14 (the corner does not qualify); the window's log "chamfer.err" or "fillet.err"
 // opened for writing in the current folder, null after message 795/13 when it cannot be.
@@ -72,9 +77,8 @@ std::FILE* LineCorner_OpenLog(Workspace* w, bool chamfer);
 
 // The commands' tool bar: the chamfer's set-back or the fillet's radius and the two angle lists.
 void LineCorner_BuildToolBar(Workspace* w, bool chamfer);
-// The NC editor's commands on the corners of mill paths (nominal lists): a point treats the
-// nearest corner, a window (group mode) every corner inside it when "back" acts; each act is one
-// journal step and the changed paths are regenerated.
+// The NC editor's commands on the corners of mill paths (nominal lists), picked as above; each act
+// is one journal step and the changed paths are regenerated.
 void LineCorner_NcCommand(Workspace* w, int32_t x, int32_t y, int32_t event, bool chamfer);
 
 // The CAM editor's commands "edit_chamfer@" (1271) and "edit_fillet@" (1272), and the NC

@@ -1,5 +1,8 @@
-// The chamfer and fillet commands of the CAM editor (Edit > Line Change): each point picks the
-// line vertex nearest to it and treats that corner with the settings of the run.
+// The chamfer and fillet commands of the CAM editor (Edit > Line Change) and the picking both
+// editors' commands share: the line vertices (mill path points in the NC editor) of the current
+// drawing layer are picked as the selection sub-mode of the selecting commands picks (a point
+// toggles the pick at it; multiple picks gather; in group mode windows, crossing or outside as
+// the view says, gather them), and the picks are treated with the run's settings.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +34,13 @@
 #include "model/node_ref.h"
 #include "model/units.h"
 #include "model/vertex.h"
+#include "nctools/nc_path_edit.h"
+#include "nctools/nc_vertex_edit.h"
+#include "picking/filt_filter.h"
+#include "picking/pick.h"
+#include "picking/sel_current.h"
+#include "picking/sel_list.h"
+#include "edit/select/edit_options.h"
 #include "optimize/d2f.h"
 #include "optimize/line_corner.h"
 #include "platform/os/svc_table.h"
@@ -43,49 +53,13 @@ constexpr int32_t kCmdFillet = 1272;
 constexpr int32_t kCmdNcChamfer = 1273;
 constexpr int32_t kCmdNcFillet = 1274;
 constexpr int kMsg = 795;
-constexpr int64_t kPickRange = 127000; // 10 mil beyond the pen's half width
+constexpr int kPickLineVertex = 15;
 
 struct Pick {
     Item* line = nullptr;
     Net* owner = nullptr;
     int vertex = -1;
 };
-
-// The LINE vertex of a shown layer nearest to the point, within the range and the pen.
-Pick nearestVertex(Workspace* w, int32_t x, int32_t y)
-{
-    Pick best;
-    double bestDistance = 0;
-    for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l))
-        for (ItemRef* r = l->itemRefs ? Item_FirstRef(l->itemRefs) : nullptr; r; r = r->next) {
-            Item* it = r->item;
-            if (Item_GetKind(it) != kItemLine)
-                continue;
-            const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), it->aperture);
-            const double reach = kPickRange + (ap ? ap->GetMaxSize() / 2 : 0);
-            const Vertex* v = Vtx_First(it->line.vertices);
-            for (int32_t i = 0; v && i < it->line.vertices->count; ++i, v = v->next) {
-                const double d = std::hypot(double(v->x) - x, double(v->y) - y);
-                if (d <= reach && (!best.line || d < bestDistance)) {
-                    best = Pick{it, r->owner, i};
-                    bestDistance = d;
-                }
-            }
-        }
-    return best;
-}
-
-void treatAt(Workspace* w, int32_t x, int32_t y, bool chamfer)
-{
-    const Pick pick = nearestVertex(w, x, y);
-    D2fWsState* s = D2f_State(w);
-    if (!pick.line || !s)
-        return;
-    Undo_EndStep(w);
-    if (LineCorner_Treat(w, pick.line, pick.owner, {pick.vertex}, chamfer, s->lineCorners) > 0)
-        return;
-    LineCorner_NotQualified(w, chamfer);
-}
 
 // The tool bar of the command: the chamfer's set-back or the fillet's radius and the two angle
 // lists, each showing the run's setting (the angles stored as the entries shown).
@@ -112,41 +86,10 @@ void LineCorner_BuildToolBar(Workspace* w, bool chamfer)
 
 namespace {
 
-// The window mode's picks between its events: the state (0 single pick, 2 waiting for a window,
-// 3 its first corner held), the first corner and the vertices picked so far.
+// The picks of one act.
 struct WindowPick {
-    LineCornerPicking picking;
     std::vector<Pick> picks;
 };
-
-WindowPick& windowOf(Workspace* w)
-{
-    D2fWsState* s = D2f_State(w);
-    if (!s->cornerPick)
-        s->cornerPick = std::make_shared<WindowPick>();
-    return *std::static_pointer_cast<WindowPick>(s->cornerPick);
-}
-
-constexpr uint8_t kGroupMode = 0x80;
-
-// Every LINE vertex of the shown layers inside the window joins the picks (once).
-void pickWindow(Workspace* w, WindowPick& p, GeomPoint a, GeomPoint b)
-{
-    const int32_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-    for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l))
-        for (ItemRef* r = l->itemRefs ? Item_FirstRef(l->itemRefs) : nullptr; r; r = r->next) {
-            if (Item_GetKind(r->item) != kItemLine)
-                continue;
-            const Vertex* v = Vtx_First(r->item->line.vertices);
-            for (int32_t i = 0; v && i < r->item->line.vertices->count; ++i, v = v->next) {
-                if (v->x < x0 || v->x > x1 || v->y < y0 || v->y > y1)
-                    continue;
-                const bool held = std::any_of(p.picks.begin(), p.picks.end(), [&](const Pick& q) { return q.line == r->item && q.vertex == i; });
-                if (!held)
-                    p.picks.push_back(Pick{r->item, r->owner, i});
-            }
-        }
-}
 
 GeomPoint vertexAt(const Item* line, int index)
 {
@@ -283,17 +226,28 @@ bool joinOnce(Workspace* w, WindowPick& p)
     return false;
 }
 
-// Acting on a window's picks: vertices at pads and at junctions are left and listed in the log
-// (those that would qualify; the others go silently), the rest treated line by line.
-void actOnWindow(Workspace* w, WindowPick& p, bool chamfer)
+// Whether the user wants the corner at a pad (795/7) or a junction (795/8) treated all the same.
+bool askAnyway(Workspace* w, bool pad, bool chamfer)
+{
+    char text[400];
+    if (Str_FormatChecked(text, sizeof text, Msg_GetText(kMsg, pad ? 7 : 8), Msg_GetText(kMsg, chamfer ? 5 : 6)) < 0)
+        text[0] = '\0';
+    return Ui_MessageBoxFlags(w, text, Msg_GetText(kMsg, chamfer ? 3 : 4), kMbYesNo | kMbIconQuestion) == kIdYes;
+}
+
+// Acting on the picks: picked line ends of one pen that meet are joined; a vertex at a pad or at
+// a junction that would qualify is, for a window, left and listed in the log, and for a single
+// pick asked about (No leaves it); the rest are treated line by line.
+void apply(Workspace* w, WindowPick& p, bool chamfer, bool window)
 {
     D2fWsState* s = D2f_State(w);
     const char* name = LineCorner_LogName(chamfer);
-    std::FILE* log = LineCorner_OpenLog(w, chamfer);
+    std::FILE* log = window ? LineCorner_OpenLog(w, chamfer) : nullptr;
     Undo_EndStep(w);
     while (joinOnce(w, p)) {
     }
     std::vector<Pick> pads, junctions, kept;
+    bool declined = false;
     for (const Pick& q : p.picks) {
         const GeomPoint at = vertexAt(q.line, q.vertex);
         const bool pad = atPad(w, q.line, at);
@@ -301,8 +255,19 @@ void actOnWindow(Workspace* w, WindowPick& p, bool chamfer)
             kept.push_back(q);
             continue;
         }
-        if (LineCorner_Qualifies(q.line, q.vertex, cornersOf(p, q.line), chamfer, s->lineCorners))
+        if (!LineCorner_Qualifies(q.line, q.vertex, cornersOf(p, q.line), chamfer, s->lineCorners)) {
+            if (!window)
+                kept.push_back(q); // refused below with the others that do not qualify
+            continue;
+        }
+        if (!window) {
+            if (askAnyway(w, pad, chamfer))
+                kept.push_back(q);
+            else
+                declined = true;
+        } else {
             (pad ? pads : junctions).push_back(q);
+        }
     }
     int written = 0;
     for (int part = 0; part < 2 && log; ++part) {
@@ -323,12 +288,16 @@ void actOnWindow(Workspace* w, WindowPick& p, bool chamfer)
         std::fprintf(log, "\n");
     }
     p.picks = kept;
+    int treated = 0;
     while (!p.picks.empty()) {
         const Pick q = p.picks.front();
         const std::vector<int> corners = cornersOf(p, q.line);
         p.picks.erase(std::remove_if(p.picks.begin(), p.picks.end(), [&](const Pick& o) { return o.line == q.line; }), p.picks.end());
-        LineCorner_Treat(w, q.line, q.owner, corners, chamfer, s->lineCorners);
+        treated += LineCorner_Treat(w, q.line, q.owner, corners, chamfer, s->lineCorners);
     }
+    // A corner the user declined is no corner that failed to qualify.
+    if (!window && treated == 0 && !declined)
+        LineCorner_NotQualified(w, chamfer);
     if (log) {
         std::fclose(log);
         if (written > 0)
@@ -338,35 +307,125 @@ void actOnWindow(Workspace* w, WindowPick& p, bool chamfer)
     }
 }
 
-void command(Workspace* w, int32_t x, int32_t y, int32_t event, bool chamfer)
+// The net of a line of the design: the owner its layer's reference names.
+Net* ownerOf(const Item* line)
 {
-    if (!w || !w->command)
-        return;
-    WindowPick& p = windowOf(w);
-    const bool group = w->view && (w->view->cursorMode & kGroupMode);
-    GeomPoint a{}, b{};
-    switch (LineCorner_Step(p.picking, x, y, event, group, !p.picks.empty(), &a, &b)) {
-    case kLineCornerNothing:
-        if (event == kCmdEventStart) {
-            w->command->done = 0;
-            p.picks.clear();
-            LineCorner_BuildToolBar(w, chamfer);
-        }
-        break;
-    case kLineCornerTreatAt: treatAt(w, x, y, chamfer); break;
-    case kLineCornerWindow: pickWindow(w, p, a, b); break;
-    case kLineCornerAct: actOnWindow(w, p, chamfer); break;
-    case kLineCornerEnd:
-        w->command->done = 1;
-        p = WindowPick{};
-        Edit_Services().restoreToolBar(w);
-        break;
+    for (ItemRef* r = line->layer && line->layer->itemRefs ? Item_FirstRef(line->layer->itemRefs) : nullptr; r; r = r->next)
+        if (r->item == line)
+            return r->owner;
+    return nullptr;
+}
+
+// The vertex picks of the selection (kind 9: list, line, vertex), each once.
+WindowPick picksOf(const SelList* selection)
+{
+    WindowPick p;
+    for (const SelItem* i = selection ? selection->first : nullptr; i; i = i->next) {
+        auto* line = static_cast<Item*>(i->data[1]);
+        if (i->kind != kSelVertex || !line || Item_GetKind(line) != kItemLine)
+            continue;
+        int index = 0;
+        const Vertex* v = Vtx_First(line->line.vertices);
+        for (; v && v != i->data[2] && index < line->line.vertices->count; v = v->next)
+            ++index;
+        if (!v || v != i->data[2])
+            continue;
+        const bool held = std::any_of(p.picks.begin(), p.picks.end(), [&](const Pick& q) { return q.line == line && q.vertex == index; });
+        if (!held)
+            p.picks.push_back(Pick{line, ownerOf(line), index});
     }
-    if (!w->command->done)
-        Edit_Services().showPrompt(w, Msg_GetText(kMsg, chamfer ? 1 : 2));
+    return p;
+}
+
+void actOnSelection(Workspace* w, bool chamfer, bool window)
+{
+    WindowPick p = picksOf(Sel_CurrentList(w));
+    NcTools_DropSelection(w);
+    apply(w, p, chamfer, window);
 }
 
 } // namespace
+
+// The run of a line corner command: the selection sub-mode's state, the pick filter (owned from
+// the start to the end of the command) and the drawing layer at the last suspension.
+struct LineCornerRun {
+    NcSelectState select;
+    PickFilter* filter = nullptr;
+    Layer* layerAtSuspend = nullptr;
+};
+
+void LineCorner_SetUpFilter(Workspace* w, PickFilter* f, bool nc)
+{
+    Filt_SetAllLayers(w, f, 0);
+    Filt_SetLayer(f, LyrCmd_CurrentLayer(w), 1);
+    Filt_SetAllKinds(w, f, 0);
+    if (nc) {
+        Filt_SetKinds56To64(w, f, 1);
+        for (int kind : {58, 59, 60, 62, 63, 64, 66})
+            Filt_SetKind(w, f, kind, 0);
+        Filt_SetToolRefsFromText(w, f, Edit_ToolRefText(w));
+    } else {
+        Filt_SetKind(w, f, kPickLineVertex, 1);
+        Filt_SetDcodesFromText(w, f, Edit_DcodeText(w));
+    }
+    Filt_ResetIterator(w, f);
+}
+
+void LineCorner_Interact(Workspace* w, int32_t x, int32_t y, int32_t event, bool nc, bool chamfer,
+                         void (*act)(Workspace* w, bool chamfer, bool window))
+{
+    D2fWsState* s = D2f_State(w);
+    if (!w || !w->command || !w->view || !s)
+        return;
+    LineCornerRun& r = D2f_Record<LineCornerRun>(nc ? s->ncCornerPick : s->cornerPick);
+    const char* prompt = Msg_GetText(kMsg, chamfer ? 1 : 2);
+    switch (event) {
+    case kCmdEventStart:
+        w->command->done = 0;
+        Filt_Free(w, r.filter);
+        r.filter = Filt_New(w);
+        if (!r.filter) {
+            w->command->done = 1;
+            return;
+        }
+        LineCorner_SetUpFilter(w, r.filter, nc);
+        LineCorner_BuildToolBar(w, chamfer);
+        if (nc)
+            NcEd_EnterNominalView(w, Msg_GetText(kMsg, chamfer ? 3 : 4));
+        NcEd_SelectElements(w, &r.select, x, y, event, r.filter, prompt, nullptr);
+        r.select.everyInBox = true;
+        // A mode chosen before the command holds from its start.
+        r.select.sub = r.select.group ? 2 : r.select.multiple ? 1 : 0;
+        return;
+    case kCmdEventSuspend:
+        r.layerAtSuspend = LyrCmd_CurrentLayer(w);
+        NcEd_SelectElements(w, &r.select, x, y, event, r.filter, prompt, nullptr);
+        return;
+    case kCmdEventResume:
+        if (LyrCmd_CurrentLayer(w) != r.layerAtSuspend) {
+            NcTools_DropSelection(w);
+            LineCorner_SetUpFilter(w, r.filter, nc);
+        }
+        break;
+    default: break;
+    }
+    bool ended = false;
+    const int complete = NcEd_SelectElements(w, &r.select, x, y, event, r.filter, prompt, &ended);
+    if (complete && !Sel_IsEmpty(Sel_CurrentList(w))) {
+        act(w, chamfer, r.select.sub != 0);
+        if (!w->command->done)
+            Edit_Services().showPrompt(w, prompt);
+    }
+    if (!ended)
+        return;
+    NcTools_EndSelecting(w, &r.select);
+    Filt_Free(w, r.filter);
+    r.filter = nullptr;
+    Edit_Services().restoreToolBar(w);
+    if (nc)
+        NcEd_LeaveNominalView(w);
+    w->command->done = 1;
+}
 
 void LineCorner_NotQualified(Workspace* w, bool chamfer)
 {
@@ -389,38 +448,6 @@ std::FILE* LineCorner_OpenLog(Workspace* w, bool chamfer)
         Ui_MessageBoxFlags(w, text, Msg_GetText(kMsg, chamfer ? 3 : 4), kMbOk | kMbIconExclamation);
     }
     return log;
-}
-
-LineCornerStep LineCorner_Step(LineCornerPicking& p, int32_t x, int32_t y, int32_t event, bool group, bool picked,
-                               GeomPoint* a, GeomPoint* b)
-{
-    switch (event) {
-    case kCmdEventStart:
-        p = LineCornerPicking{};
-        p.state = group ? 2 : 0;
-        return kLineCornerNothing;
-    case kCmdEventPoint:
-        if (p.state == 2) {
-            p.first = GeomPoint{x, y};
-            p.state = 3;
-            return kLineCornerNothing;
-        }
-        if (p.state == 3) {
-            *a = p.first;
-            *b = GeomPoint{x, y};
-            p.state = 2;
-            return kLineCornerWindow;
-        }
-        return kLineCornerTreatAt;
-    case kCmdEventBack:
-        if (p.state == 3) {
-            p.state = 2;
-            return kLineCornerNothing;
-        }
-        return p.state == 2 && picked ? kLineCornerAct : kLineCornerEnd;
-    case kCmdEventEnd: return kLineCornerEnd;
-    default: return kLineCornerNothing;
-    }
 }
 
 int32_t LineCorner_MinAngleEntry(int32_t a) { return a >= 83 ? 90 : a >= 68 ? 75 : a >= 53 ? 60 : 45; }
@@ -472,10 +499,10 @@ void LineCorner_RegisterCommands()
         return 1;
     });
     Cmd_RegisterInteractive(kCmdChamfer, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
-        command(w, x, y, event, true);
+        LineCorner_Interact(w, x, y, event, false, true, actOnSelection);
     });
     Cmd_RegisterInteractive(kCmdFillet, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
-        command(w, x, y, event, false);
+        LineCorner_Interact(w, x, y, event, false, false, actOnSelection);
     });
     Cmd_RegisterInteractive(kCmdNcChamfer, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
         LineCorner_NcCommand(w, x, y, event, true);

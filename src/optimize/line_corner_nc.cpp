@@ -1,6 +1,6 @@
 // The chamfer and fillet commands of the NC editor (Edit > Change > Mill Path): the corners of
-// mill paths are picked in their nominal lists, one by a point or all inside a window (group
-// mode), and treated with the settings the CAM editor's commands share.
+// mill paths are picked in their nominal lists as the CAM editor's commands pick line vertices,
+// and treated with the settings those commands share.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,42 +17,22 @@
 #include "ncdata/nc_corner.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_regen.h"
+#include "nctools/nc_path_edit.h"
 #include "nctools/nc_vertex_edit.h"
+#include "picking/pick.h"
+#include "picking/sel_current.h"
 #include "optimize/d2f.h"
 #include "optimize/line_corner.h"
 
 namespace {
 
 constexpr int kMsg = 795;
-constexpr int64_t kPickRange = 127000;
-constexpr uint8_t kGroupMode = 0x80;
 
 struct NcPick {
     Layer* layer = nullptr;
     NcElement* path = nullptr;
     NcPoint* point = nullptr;
 };
-
-struct NcWindow {
-    LineCornerPicking picking;
-    std::vector<NcPick> picks;
-};
-
-bool inEditor(Workspace* w, const NcElement* e)
-{
-    const NcState* s = Nc_State(w);
-    return e->type == kNcMillPath && e->points && (e->panel != 0) == (s && s->enteredFromPanel);
-}
-
-template <class Visit>
-void eachPoint(Workspace* w, Visit visit)
-{
-    for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l))
-        for (NcElement* e = l->ncElements ? Nc_FirstElement(l->ncElements) : nullptr; e; e = e->next)
-            if (inEditor(w, e))
-                for (NcPoint* p = static_cast<NcPoint*>(e->points->head); p; p = p->next)
-                    visit(NcPick{l, e, p});
-}
 
 bool holds(const NcPick& q)
 {
@@ -113,64 +93,23 @@ void act(Workspace* w, std::vector<NcPick> picks, bool chamfer, bool window)
     }
 }
 
-void pickAt(Workspace* w, int32_t x, int32_t y, bool chamfer)
+// The mill path points of the selection (kind 46: layer, element, point).
+void actOnSelection(Workspace* w, bool chamfer, bool window)
 {
-    NcPick best;
-    double bestDistance = 0;
-    eachPoint(w, [&](const NcPick& q) {
-        const double d = std::hypot(double(q.point->x) - x, double(q.point->y) - y);
-        if (d <= kPickRange && (!best.point || d < bestDistance)) {
-            best = q;
-            bestDistance = d;
-        }
-    });
-    if (best.point)
-        act(w, {best}, chamfer, false);
-}
-
-void pickWindow(Workspace* w, NcWindow& p, GeomPoint a, GeomPoint b)
-{
-    const int32_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-    eachPoint(w, [&](const NcPick& q) {
-        if (q.point->x < x0 || q.point->x > x1 || q.point->y < y0 || q.point->y > y1)
-            return;
-        if (std::none_of(p.picks.begin(), p.picks.end(), [&](const NcPick& o) { return o.point == q.point; }))
-            p.picks.push_back(q);
-    });
+    std::vector<NcPick> picks;
+    for (const SelItem* i = Sel_CurrentList(w) ? Sel_CurrentList(w)->first : nullptr; i; i = i->next) {
+        const NcPick q{static_cast<Layer*>(i->data[0]), static_cast<NcElement*>(i->data[1]), static_cast<NcPoint*>(i->data[2])};
+        if (i->kind == kSelNcPoint && q.layer && q.path && q.point && q.path->type == kNcMillPath && q.path->points &&
+            holds(q))
+            picks.push_back(q);
+    }
+    NcTools_DropSelection(w);
+    act(w, picks, chamfer, window);
 }
 
 } // namespace
 
 void LineCorner_NcCommand(Workspace* w, int32_t x, int32_t y, int32_t event, bool chamfer)
 {
-    D2fWsState* s = D2f_State(w);
-    if (!w || !w->command || !s)
-        return;
-    NcWindow& p = D2f_Record<NcWindow>(s->ncCornerPick);
-    const bool group = w->view && (w->view->cursorMode & kGroupMode);
-    GeomPoint a{}, b{};
-    switch (LineCorner_Step(p.picking, x, y, event, group, !p.picks.empty(), &a, &b)) {
-    case kLineCornerNothing:
-        if (event == kCmdEventStart) {
-            w->command->done = 0;
-            p.picks.clear();
-            LineCorner_BuildToolBar(w, chamfer);
-            NcEd_EnterNominalView(w, Msg_GetText(kMsg, chamfer ? 3 : 4));
-        }
-        break;
-    case kLineCornerTreatAt: pickAt(w, x, y, chamfer); break;
-    case kLineCornerWindow: pickWindow(w, p, a, b); break;
-    case kLineCornerAct:
-        act(w, p.picks, chamfer, true);
-        p.picks.clear();
-        break;
-    case kLineCornerEnd:
-        w->command->done = 1;
-        p = NcWindow{};
-        Edit_Services().restoreToolBar(w);
-        NcEd_LeaveNominalView(w);
-        break;
-    }
-    if (!w->command->done)
-        Edit_Services().showPrompt(w, Msg_GetText(kMsg, chamfer ? 1 : 2));
+    LineCorner_Interact(w, x, y, event, true, chamfer, actOnSelection);
 }

@@ -138,7 +138,7 @@ public:
         for (const PadIndexGroup* g = groups; g; g = g->next)
             for (const PadIndexColumn* c = g->first; c; c = c->next)
                 for (const PadIndexRow* r = c->first; r; r = r->next)
-                    addPad(l, g->aperture, c->x, r->y);
+                    addPad(l, g->aperture, r->x, r->y);
         PadIndex_Free(&groups);
         if (pads_.empty())
             return;

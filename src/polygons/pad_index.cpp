@@ -10,6 +10,7 @@
 #include "model/aperture_base.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/layer.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/padstack.h"
@@ -34,11 +35,13 @@ void release(T* record)
 
 bool within(int32_t a, int32_t b, int32_t c) { return int64_t{a} - b <= c && int64_t{b} - a <= c; }
 
-PadIndexRow* newRow(int32_t y)
+PadIndexRow* newRow(int32_t x, int32_t y)
 {
     PadIndexRow* r = make<PadIndexRow>();
-    if (r)
+    if (r) {
+        r->x = x;
         r->y = y;
+    }
     return r;
 }
 
@@ -46,7 +49,7 @@ PadIndexRow* newRow(int32_t y)
 PadIndexColumn* newColumn(int32_t x, int32_t y)
 {
     PadIndexColumn* c = make<PadIndexColumn>();
-    PadIndexRow* r = newRow(y);
+    PadIndexRow* r = newRow(x, y);
     if (!c || !r) {
         if (c)
             release(c);
@@ -59,52 +62,57 @@ PadIndexColumn* newColumn(int32_t x, int32_t y)
     return c;
 }
 
-int insertRow(PadIndexColumn* c, int32_t y, int32_t tolerance)
+// Whether a held position lies within the tolerance of (x, y) on both axes. A column's rows lie
+// within the tolerance of its x, so only the columns within twice the tolerance can hold one;
+// columns and rows are sorted, so the walks stop past the reach.
+bool held(const PadIndexGroup* g, int32_t x, int32_t y, int32_t tolerance)
 {
-    if (int64_t{y} < int64_t{c->first->y} - tolerance) {
-        PadIndexRow* r = newRow(y);
-        if (!r)
-            return kPadIndexNoMemory;
-        r->next = c->first;
-        c->first = r;
-        return kPadIndexAdded;
-    }
-    if (int64_t{y} > int64_t{c->last->y} + tolerance) {
-        PadIndexRow* r = newRow(y);
-        if (!r)
-            return kPadIndexNoMemory;
-        c->last->next = r;
-        c->last = r;
-        return kPadIndexAdded;
-    }
-    for (PadIndexRow* row = c->first; row; row = row->next) {
-        if (within(row->y, y, tolerance))
-            return kPadIndexThere;
-        if (row->next && int64_t{y} < int64_t{row->next->y} - tolerance) {
-            PadIndexRow* r = newRow(y);
-            if (!r)
-                return kPadIndexNoMemory;
-            r->next = row->next;
-            row->next = r;
-            return kPadIndexAdded;
+    const int64_t reach = 2 * int64_t{tolerance};
+    for (const PadIndexColumn* c = g->first; c; c = c->next) {
+        if (int64_t{c->x} > x + reach)
+            return false;
+        if (int64_t{c->x} < x - reach)
+            continue;
+        for (const PadIndexRow* r = c->first; r; r = r->next) {
+            if (int64_t{r->y} > int64_t{y} + tolerance)
+                break;
+            if (within(r->y, y, tolerance) && within(r->x, x, tolerance))
+                return true;
         }
     }
-    return kPadIndexThere; // not reached: y lies within the rows' span
+    return false;
+}
+
+// The position as a row of the column, after the rows of lower or equal y.
+int insertRow(PadIndexColumn* c, int32_t x, int32_t y)
+{
+    PadIndexRow* r = newRow(x, y);
+    if (!r)
+        return kPadIndexNoMemory;
+    PadIndexRow* before = nullptr;
+    for (PadIndexRow* row = c->first; row && row->y <= y; row = row->next)
+        before = row;
+    r->next = before ? before->next : c->first;
+    (before ? before->next : c->first) = r;
+    if (!r->next)
+        c->last = r;
+    return kPadIndexAdded;
 }
 
 } // namespace
 
-PadIndexGroup* PadIndex_GroupFor(PadIndexGroup** groups, const Aperture* aperture)
+PadIndexGroup* PadIndex_GroupFor(PadIndexGroup** groups, const Aperture* aperture, int32_t dcode)
 {
     if (!groups)
         return nullptr;
     for (PadIndexGroup* g = *groups; g; g = g->next)
-        if (g->aperture == aperture)
+        if (g->aperture == aperture && g->dcode == dcode)
             return g;
     PadIndexGroup* g = make<PadIndexGroup>();
     if (!g)
         return nullptr;
     g->aperture = aperture;
+    g->dcode = dcode;
     g->halfWidth = Ap_GetSizeX(aperture) / 2;
     g->halfHeight = Ap_GetSizeY(aperture) / 2;
     g->next = *groups;
@@ -116,6 +124,8 @@ int PadIndex_Insert(PadIndexGroup* group, int32_t x, int32_t y, int32_t toleranc
 {
     if (!group)
         return kPadIndexNoMemory;
+    if (tolerance < 0)
+        tolerance = 0;
     if (!group->first) {
         PadIndexColumn* c = newColumn(x, y);
         if (!c)
@@ -123,6 +133,8 @@ int PadIndex_Insert(PadIndexGroup* group, int32_t x, int32_t y, int32_t toleranc
         group->first = group->last = c;
         return kPadIndexAdded;
     }
+    if (held(group, x, y, tolerance))
+        return kPadIndexThere;
     if (int64_t{x} < int64_t{group->first->x} - tolerance) {
         PadIndexColumn* c = newColumn(x, y);
         if (!c)
@@ -140,16 +152,8 @@ int PadIndex_Insert(PadIndexGroup* group, int32_t x, int32_t y, int32_t toleranc
         return kPadIndexAdded;
     }
     for (PadIndexColumn* col = group->first; col; col = col->next) {
-        if (within(col->x, x, tolerance)) {
-            if (!col->first) { // emptied by row removals: the position is its first row again
-                PadIndexRow* r = newRow(y);
-                if (!r)
-                    return kPadIndexNoMemory;
-                col->first = col->last = r;
-                return kPadIndexAdded;
-            }
-            return insertRow(col, y, tolerance);
-        }
+        if (within(col->x, x, tolerance))
+            return insertRow(col, x, y);
         if (col->next && int64_t{x} < int64_t{col->next->x} - tolerance) {
             PadIndexColumn* c = newColumn(x, y);
             if (!c)
@@ -179,10 +183,7 @@ int PadIndex_AddNodeTol(Workspace* w, PadIndexGroup** groups, const NetNode* nod
 {
     if (!node || !Node_LiesOnLayer(node, layer))
         return kPadIndexNotOnLayer;
-    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), node->aperture);
-    if (!ap)
-        return kPadIndexNotOnLayer;
-    return PadIndex_AddTol(w, groups, ap, node->x, node->y, tolerance);
+    return PadIndex_AddDcode(w, groups, node->aperture, node->x, node->y, tolerance);
 }
 
 int PadIndex_AddNode(Workspace* w, PadIndexGroup** groups, const NetNode* node, const Layer* layer)
@@ -190,22 +191,20 @@ int PadIndex_AddNode(Workspace* w, PadIndexGroup** groups, const NetNode* node, 
     return PadIndex_AddNodeTol(w, groups, node, layer, 0);
 }
 
-namespace {
-
-int addAperture(Workspace* w, PadIndexGroup** groups, int32_t index, int32_t x, int32_t y, int32_t tolerance)
+int PadIndex_AddDcode(Workspace* w, PadIndexGroup** groups, int32_t dcode, int32_t x, int32_t y, int32_t tolerance)
 {
-    const Aperture* ap = index >= 0 ? Dcode_GetAperture(Dcode_TableOf(w), index) : nullptr;
-    return ap ? PadIndex_AddTol(w, groups, ap, x, y, tolerance) : kPadIndexNotOnLayer;
+    if (dcode < 0)
+        return kPadIndexNotOnLayer;
+    PadIndexGroup* g = PadIndex_GroupFor(groups, Dcode_GetAperture(Dcode_TableOf(w), dcode), dcode);
+    return g ? PadIndex_Insert(g, x, y, tolerance) : kPadIndexNoMemory;
 }
-
-} // namespace
 
 int PadIndex_AddPadstackPad(Workspace* w, PadIndexGroup** groups, int32_t x, int32_t y, const Padstack* padstack,
                             const Layer* layer, int32_t tolerance)
 {
     if (!padstack || !layer)
         return kPadIndexNotOnLayer;
-    return addAperture(w, groups, Pstk_PadAperture(padstack, layer), x, y, tolerance);
+    return PadIndex_AddDcode(w, groups, Pstk_PadAperture(padstack, layer), x, y, tolerance);
 }
 
 int PadIndex_AddVia(Workspace* w, PadIndexGroup** groups, const Via* via, const Layer* layer, int32_t tolerance)
@@ -213,19 +212,57 @@ int PadIndex_AddVia(Workspace* w, PadIndexGroup** groups, const Via* via, const 
     return via ? PadIndex_AddPadstackPad(w, groups, via->x, via->y, via->padstack, layer, tolerance) : kPadIndexNotOnLayer;
 }
 
+std::vector<int32_t> PadIndex_PinApertures(Workspace* w, const PlacedComp* comp, const Pin* pin, Layer* layer,
+                                           const Layer* pinLayer)
+{
+    std::vector<int32_t> out;
+    if (!comp || !pin || !layer)
+        return out;
+    auto take = [&](int32_t index) {
+        if (index >= 0)
+            out.push_back(index);
+    };
+    const bool mirrored = !Comp_IsUnmirroredCode(comp->mirror);
+    if (pinLayer) {
+        if (mirrored || pinLayer == layer)
+            take(Pin_PadApertureOnLayer(pin, mirrored ? pinLayer : layer));
+        return out;
+    }
+    if (Comp_GetMirror(comp) == 0) {
+        take(Pin_PadApertureOnLayer(pin, layer));
+        return out;
+    }
+    // The pads that come to lie on the layer: those of every layer whose other side it is.
+    LayerList* list = Layer_CurrentList(w);
+    for (Layer* l = list ? list->head : nullptr; l; l = l->next)
+        if (l->paired == layer)
+            take(Pin_PadApertureOnLayer(pin, l));
+    return out;
+}
+
 int PadIndex_AddPin(Workspace* w, PadIndexGroup** groups, const PlacedComp* comp, const Pin* pin, Layer* layer,
                     const Layer* pinLayer, int32_t tolerance)
 {
-    if (!comp || !pin || !layer)
-        return kPadIndexNotOnLayer;
-    const bool mirrored = !Comp_IsUnmirroredCode(comp->mirror);
-    if (pinLayer && pinLayer != layer && !mirrored)
+    return PadIndex_AddPinApertures(w, groups, comp, pin, PadIndex_PinApertures(w, comp, pin, layer, pinLayer),
+                                    tolerance);
+}
+
+int PadIndex_AddPinApertures(Workspace* w, PadIndexGroup** groups, const PlacedComp* comp, const Pin* pin,
+                             const std::vector<int32_t>& apertures, int32_t tolerance)
+{
+    if (!comp || !pin)
         return kPadIndexNotOnLayer;
     GeomPoint at{pin->x, pin->y};
     Xf_ComponentPointToWorld(comp, &at);
-    const int32_t index = mirrored && pinLayer ? Pin_PadApertureOnLayer(pin, pinLayer)
-                                                   : Pin_PadApertureOnLayerMapped(w, comp, pin, layer);
-    return addAperture(w, groups, index, at.x, at.y, tolerance);
+    int result = kPadIndexNotOnLayer;
+    for (int32_t index : apertures) {
+        const int r = PadIndex_AddDcode(w, groups, index, at.x, at.y, tolerance);
+        // A duplicate outweighs an addition, which outweighs a failure.
+        if (r == kPadIndexThere || (r == kPadIndexAdded && result != kPadIndexThere) ||
+            (r == kPadIndexNoMemory && result == kPadIndexNotOnLayer))
+            result = r;
+    }
+    return result;
 }
 
 std::vector<Via*> PadIndex_DesignVias(Workspace* w)
@@ -335,7 +372,7 @@ int PadIndex_TakeFirst(PadIndexGroup* groups, int32_t* x, int32_t* y)
                 continue;
             }
             if (x)
-                *x = c->x;
+                *x = c->first->x;
             if (y)
                 *y = c->first->y;
             PadIndex_RemoveRow(c, c->first);

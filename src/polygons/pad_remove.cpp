@@ -1,12 +1,11 @@
-// Redundant pads: a position index per aperture (columns of x, each with its rows of y) finds an
-// earlier pad of the same aperture within the tolerance in logarithmic time.
+// Redundant pads: per layer the pad position index (columns of x, each with its rows of y, per
+// aperture) finds an earlier pad of the same aperture within the tolerance.
 #include "polygons/pad_remove.h"
 #include "polygons/pad_index.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <map>
-#include <unordered_map>
+#include <algorithm>
 #include <vector>
 
 #include "core/msg_catalog.h"
@@ -45,30 +44,33 @@ constexpr int kMsgNoReport = 207;
 constexpr int kMacroBoxSeconds = 5;
 constexpr const char* kReportName = "padremov.err";
 
-// One layer's pads by aperture: x → the y of every pad entered in that column.
-class PadIndex {
+// One layer's pads: the shared position index with the run's tolerance. An entry refused as
+// already there is a duplicate; one that could not be made (memory) is neither entered nor a
+// duplicate.
+class LayerIndex {
 public:
-    explicit PadIndex(int32_t tolerance) : tolerance_(tolerance) {}
+    LayerIndex(Workspace* w, int32_t tolerance) : w_(w), tolerance_(tolerance) {}
+    LayerIndex(const LayerIndex&) = delete;
+    LayerIndex& operator=(const LayerIndex&) = delete;
+    ~LayerIndex() { PadIndex_Free(&groups_); }
 
-    // Enters the position unless a held one of the aperture lies within the tolerance: false for
-    // a duplicate (which is not entered).
-    bool add(int32_t aperture, int32_t x, int32_t y)
+    bool pinThere(const PlacedComp* comp, const Pin* pin, const std::vector<int32_t>& apertures)
     {
-        std::map<int32_t, std::vector<int32_t>>& columns = byAperture_[aperture];
-        const int64_t low = int64_t{x} - tolerance_;
-        const int64_t high = int64_t{x} + tolerance_;
-        for (auto c = columns.lower_bound(clamp(low)); c != columns.end() && c->first <= high; ++c)
-            for (int32_t heldY : c->second)
-                if (int64_t{heldY} - y <= tolerance_ && int64_t{y} - heldY <= tolerance_)
-                    return false;
-        columns[x].push_back(y);
-        return true;
+        return PadIndex_AddPinApertures(w_, &groups_, comp, pin, apertures, tolerance_) == kPadIndexThere;
+    }
+    bool viaThere(const Via* via, const Layer* layer)
+    {
+        return PadIndex_AddVia(w_, &groups_, via, layer, tolerance_) == kPadIndexThere;
+    }
+    bool nodeThere(const NetNode* node, const Layer* layer)
+    {
+        return PadIndex_AddNodeTol(w_, &groups_, node, layer, tolerance_) == kPadIndexThere;
     }
 
 private:
-    static int32_t clamp(int64_t v) { return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v); }
+    Workspace* w_;
     int32_t tolerance_;
-    std::unordered_map<int32_t, std::map<int32_t, std::vector<int32_t>>> byAperture_;
+    PadIndexGroup* groups_ = nullptr;
 };
 
 // The D-code switches of a run, by table index; apertures outside the table always pass.
@@ -88,14 +90,14 @@ struct DcodeSwitches {
 // are deleted with undo. After each flash entered, advance() answers whether to go on. The
 // number deleted.
 template <class Advance>
-int removeFlashes(Workspace* w, Layer* layer, PadIndex& index, const DcodeSwitches* filter, Advance advance)
+int removeFlashes(Workspace* w, Layer* layer, LayerIndex& index, const DcodeSwitches* filter, Advance advance)
 {
     std::vector<NetNode*> duplicates;
     for (NodeRef* r = layer->nodeRefs ? layer->nodeRefs->head : nullptr; r; r = r->next) {
         NetNode* n = r->node;
         if (!n || Node_IsDeleted(n) || (filter && !filter->accepts(n->aperture)))
             continue;
-        if (!index.add(n->aperture, n->x, n->y))
+        if (index.nodeThere(n, layer))
             duplicates.push_back(n);
         if (!advance())
             break;
@@ -201,10 +203,12 @@ public:
     }
 
 private:
-    int32_t pinAperture(const PlacedComp* comp, const Pin* pin, Layer* layer) const
+    // The pin's pads on the layer (placement taken into account) that pass the filter.
+    std::vector<int32_t> pinApertures(const PlacedComp* comp, const Pin* pin, Layer* layer) const
     {
-        const int32_t ap = Pin_PadApertureOnLayerMapped(w_, comp, pin, layer);
-        return ap >= 0 && filter_.accepts(ap) ? ap : -1;
+        std::vector<int32_t> aps = PadIndex_PinApertures(w_, comp, pin, layer, nullptr);
+        aps.erase(std::remove_if(aps.begin(), aps.end(), [&](int32_t ap) { return !filter_.accepts(ap); }), aps.end());
+        return aps;
     }
     int32_t viaAperture(const Via* via, const Layer* layer) const
     {
@@ -216,7 +220,7 @@ private:
     {
         int32_t n = 0;
         for (Layer* l = Layer_FirstShown(w_); l; l = Layer_NextShown(l)) {
-            forEachPin(w_, [&](PlacedComp* c, Pin* p) { n += pinAperture(c, p, l) >= 0 ? 1 : 0; });
+            forEachPin(w_, [&](PlacedComp* c, Pin* p) { n += pinApertures(c, p, l).empty() ? 0 : 1; });
             forEachVia(w_, [&](Via* v) { n += viaAperture(v, l) >= 0 ? 1 : 0; });
             for (NodeRef* r = l->nodeRefs ? l->nodeRefs->head : nullptr; r; r = r->next)
                 n += r->node && !Node_IsDeleted(r->node) && filter_.accepts(r->node->aperture) ? 1 : 0;
@@ -263,21 +267,22 @@ private:
     // One layer; its work ends early when the meter is cancelled.
     void layer(Layer* layer)
     {
-        PadIndex index(tolerance_);
+        LayerIndex index(w_, tolerance_);
         forEachPin(w_, [&](PlacedComp* comp, Pin* pin) {
-            const int32_t ap = cancelled_ ? -1 : pinAperture(comp, pin, layer);
-            if (ap < 0)
+            const std::vector<int32_t> aps = cancelled_ ? std::vector<int32_t>{} : pinApertures(comp, pin, layer);
+            if (aps.empty())
                 return;
-            const GeomPoint at = pinPlace(comp, pin);
-            if (!index.add(ap, at.x, at.y))
+            if (index.pinThere(comp, pin, aps)) {
+                const GeomPoint at = pinPlace(comp, pin);
                 reportLine(kMsgPin, at.x, at.y, layer);
+            }
             advance();
         });
         forEachVia(w_, [&](Via* via) {
             const int32_t ap = cancelled_ ? -1 : viaAperture(via, layer);
             if (ap < 0)
                 return;
-            if (!index.add(ap, via->x, via->y)) {
+            if (index.viaThere(via, layer)) {
                 reportLine(kMsgVia, via->x, via->y, layer);
                 dropViaPad(via, layer);
             }
@@ -316,7 +321,7 @@ int PadRem_RemoveDuplicateFlashes(Workspace* w, int32_t tolerance, int quiet)
     int removed = 0;
     LayerList* list = Layer_CurrentList(w);
     for (Layer* l = list ? list->head : nullptr; l; l = l->next) {
-        PadIndex index(reach);
+        LayerIndex index(w, reach);
         removed += removeFlashes(w, l, index, nullptr, [] { return true; });
     }
     if (!quiet)

@@ -21,6 +21,8 @@
 #include "model/vertex.h"
 #include "ncdata/nc_data.h"
 #include "optimize/line_corner.h"
+#include "picking/sel_current.h"
+#include "picking/snap_obj.h"
 #include "polyengine/poly_items.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
@@ -43,12 +45,25 @@ protected:
     {
         PolyEng_RegisterApertureServices();
         Ap_RegisterModule();
+        Sel_RegisterSelectionsService();
         Fixture_Build(&f);
+        Snap_RegisterServices();
         Dcode_RegisterUndoKinds();
         w = f.w;
         layer = Layer_AppendNew(w->layers);
+        w->drawAttr->layer = layer; // the commands pick on the current drawing layer
+        // A view of 2 mil a pixel and a snap range of 5 pixels: picks reach 10 mil.
+        for (int e = 0; e < kWsEditors; ++e) {
+            w->view->worldSize[e].x = 2000 * kMil;
+            w->view->screenSize[e].x = 1000;
+        }
+        Snap_SetPixelRange(w, 5);
     }
-    void TearDown() override { Fixture_Destroy(&f); }
+    void TearDown() override
+    {
+        Fixture_Destroy(&f);
+        Sel_ReleasePool();
+    }
 
     Item* line(std::initializer_list<GeomPoint> points)
     {
@@ -285,6 +300,7 @@ TEST_F(LineCorners, AWindowJoinsLinesOfOnePenAndLeavesJunctions)
     const uint8_t mode = w->view->cursorMode;
     w->view->cursorMode = static_cast<uint8_t>(mode | 0x80);
     auto window = [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        w->view->cursorMode = static_cast<uint8_t>(mode | 0x80); // the end of a run turns group mode off
         Cmd_Start(w, 1271);
         Cmd_SendEvent(w, x0, y0, kCmdEventPoint);
         Cmd_SendEvent(w, x1, y1, kCmdEventPoint);
@@ -350,6 +366,7 @@ protected:
             Nc_AddTool(ncLayer->ncTable, 1, 10 * kMil);
             for (Layer* l = w->layers->head; l; l = l->next)
                 Layer_SetState(l, l == ncLayer ? kLayerShown : kLayerHidden);
+            w->drawAttr->layer = ncLayer;
         }
         NcElement* e = Nc_AppendElement(ncLayer, Nc_NewElement(kNcMillPath, 1, 0));
         int i = 0;

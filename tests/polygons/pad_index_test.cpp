@@ -77,6 +77,31 @@ TEST_F(PadIndexTest, PositionsWithinTheToleranceShareAColumn)
     EXPECT_EQ(g->last, g->first->next);
 }
 
+// A held position within the tolerance is found whatever column holds it: (1040, 2000) lies in
+// the reach of the first column, yet its twin is (1080, 2000) of the next one; and a position
+// kept in another's column keeps its own x, so (1085, 2000) is 45 from (1040, 2000), not 85 from
+// the column's 1000.
+TEST_F(PadIndexTest, ADuplicateIsFoundInEveryColumnWithinTheTolerance)
+{
+    const struct {
+        int32_t x, y;
+        int answer;
+    } rows[] = {
+        {1000, 1000, kPadIndexAdded}, {1080, 2000, kPadIndexAdded}, {1040, 2000, kPadIndexThere},
+        {1040, 3000, kPadIndexAdded}, {1085, 3000, kPadIndexThere}, {1091, 3000, kPadIndexAdded},
+        {960, 4000, kPadIndexAdded},  {1045, 4000, kPadIndexAdded}, {1010, 4050, kPadIndexThere},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(add(round, r.x, r.y, 50), r.answer) << r.x << ":" << r.y;
+    // Rows of equal y stay in entry order; every position comes out with its own x.
+    std::vector<std::pair<int32_t, int32_t>> taken;
+    int32_t x = 0, y = 0;
+    while (PadIndex_TakeFirst(groups, &x, &y) == kPadIndexFound)
+        taken.emplace_back(x, y);
+    using V = std::vector<std::pair<int32_t, int32_t>>;
+    EXPECT_EQ(taken, (V{{1000, 1000}, {1040, 3000}, {960, 4000}, {1045, 4000}, {1080, 2000}, {1091, 3000}}));
+}
+
 // Columns and rows stay sorted whatever the order of insertion; a box query answers the
 // positions inside it, edges included, and nothing when it lies beyond the last column.
 TEST_F(PadIndexTest, BoxQueriesAnswerTheSortedPositionsInside)

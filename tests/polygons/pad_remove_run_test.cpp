@@ -23,6 +23,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_window.h"
+#include "polygons/pad_index.h"
 #include "polygons/pad_remove.h"
 #include "support/temp_dir.h"
 #include "support/text_file.h"
@@ -206,6 +207,58 @@ TEST_F(RedundantPadsTest, UnlessQuietABoxTellsBothCounts)
     const std::vector<std::string> boxes = UiResponder_Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "[Remove Redundant Pads] 1 redundant pads were removed; 1 lines were written to padremov.err.");
+}
+
+// With a tolerance a duplicate is found whatever index column holds its twin: of three flashes
+// 80, 40 and (then) 85 units along x, the middle one lies within 50 of the first one's x but is
+// the twin of the second; the last one is the twin of the middle one.
+TEST_F(RedundantPadsTest, ADuplicateWithinTheToleranceIsFoundAcrossColumns)
+{
+    flash(layer_, 1000, 1000, kAp);
+    flash(layer_, 1080, 2000, kAp);
+    flash(layer_, 1040, 2000, kAp);
+    flash(layer_, 1040, 3000, kAp);
+    flash(layer_, 1085, 3000, kAp);
+    EXPECT_EQ(PadRem_RemoveRedundant(w_, 50, "", 1).removed, 2);
+    EXPECT_EQ(flashesAt(1040, 2000), 0);
+    EXPECT_EQ(flashesAt(1085, 3000), 0);
+    EXPECT_EQ(flashesAt(1040, 3000), 1);
+}
+
+// A mirrored component's pin without a pin layer brings to a layer the pads of every layer paired
+// with it: both the pad of the other side and that of a second layer paired with this one find
+// their twin flashes.
+TEST_F(RedundantPadsTest, AMirroredPinBringsThePadsOfEveryLayerPairedWithTheLayer)
+{
+    Layer* third = Layer_AppendNew(Layer_CurrentList(w_));
+    Layer_SetType(third, 1);
+    Layer_SetState(third, kLayerHidden);
+    Layer_SetPairedLayer(layer_, other_);
+    Layer_SetPairedLayer(other_, layer_);
+    Layer_SetPairedLayer(third, layer_);
+    Padstack* p = padstack({{other_, kAp}, {third, kOtherAp}});
+    PlacedComp* c = Comp_Create(w_, Comp_DesignList(w_), nullptr, 0, 0, 0.0, 2, nullptr, nullptr);
+    Pin* q = Pin_Create(w_, c->pins, p, 3000, 4000, kPinPadstack, -1, 0, "1");
+    const std::vector<int32_t> onLayer = PadIndex_PinApertures(w_, c, q, layer_, nullptr);
+    EXPECT_EQ(onLayer, (std::vector<int32_t>{kAp, kOtherAp}));
+    EXPECT_TRUE(PadIndex_PinApertures(w_, c, q, other_, nullptr).empty()) << "the pin has no pad on L1";
+    const GeomPoint at = [&] {
+        GeomPoint g{q->x, q->y};
+        Xf_ComponentPointToWorld(c, &g);
+        return g;
+    }();
+    flash(layer_, at.x, at.y, kAp);
+    flash(layer_, at.x, at.y, kOtherAp);
+    flash(other_, at.x, at.y, kAp);
+    const PadRemResult run = PadRem_RemoveRedundant(w_, 0, "", 1);
+    EXPECT_EQ(run.removed, 2) << "both of L1's flashes; L2's stays";
+    EXPECT_EQ(run.reported, 0) << "a pin entered first is no duplicate";
+    // An unmirrored component's pin: its own pad on the layer; with a pin layer, only that layer.
+    PlacedComp* plain = Comp_Create(w_, Comp_DesignList(w_), nullptr, 0, 0, 0.0, 0, nullptr, nullptr);
+    Pin* r = Pin_Create(w_, plain->pins, p, 0, 0, kPinPadstack, -1, 0, "1");
+    EXPECT_EQ(PadIndex_PinApertures(w_, plain, r, other_, nullptr), (std::vector<int32_t>{kAp}));
+    EXPECT_TRUE(PadIndex_PinApertures(w_, plain, r, other_, layer_).empty());
+    EXPECT_EQ(PadIndex_PinApertures(w_, c, q, layer_, third), (std::vector<int32_t>{kOtherAp}));
 }
 
 // The dialog: 10 mil (127,000 units) is taken, a unit more is refused with 658/1 (the field goes

@@ -38,10 +38,6 @@ bool NcTools_ElementInLayer(const Layer* layer, const NcElement* element);
 // The view's NC selection switches to their defaults (drill and mill on, every NC kind on, the
 // range texts empty).
 void NcTools_ResetNcSelectionSwitches(Workspace* w);
-// NC elements and points keep their highlight in the record, other kinds in the object.
-void NcTools_SetItemLit(struct SelItem* item, int on);
-// The current selection drawn normally, unhighlighted and emptied.
-void NcTools_DropSelection(Workspace* w);
 // The layer's tool size of the tool, 0 when missing.
 int32_t NcTools_ToolSizeOf(const Layer* layer, int32_t tool);
 
