@@ -319,20 +319,27 @@ private:
 };
 
 // The Error Control Panel's fix erases the old thermal from the window and draws the turned one,
-// of a flash and of a via alike: on the ring, where the old thermal had a cut and the new one has
+// of a flash, a via and a component's pin alike: on the ring, where the old thermal had a cut and the new one has
 // none the window shows the new one's colour; where the old one had ring and the new one a cut,
 // the background; far from the thermal nothing is touched.
 TEST_F(DfmStarvedTest, AFixErasesTheOldThermalAndDrawsTheTurnedOne)
 {
-    for (const int kind : {kErrFixObjFlash, kErrFixObjVia}) {
-        NetNode* t = kind == kErrFixObjFlash ? flash("T", plane, 0, 0, thermal) : nullptr;
-        Via* v = kind == kErrFixObjVia ? via("V", 0, 0, thermalVia) : nullptr;
+    for (const int kind : {kErrFixObjFlash, kErrFixObjVia, kErrFixObjPinPadstack}) {
+        if (kind == kErrFixObjFlash)
+            flash("T", plane, 0, 0, thermal);
+        else if (kind == kErrFixObjVia)
+            via("V", 0, 0, thermalVia);
+        else
+            Pin_Create(w, Comp_Create(w, Comp_DesignList(w), Part_Add(Dsn_Of(w)->partLibs[0], "U1"), 0, 0, 0.0, 0,
+                                      nullptr, nullptr)->pins,
+                       thermalVia, 0, 0, kPinPadstack, -1, 0, "1");
         cutFirstTieAt(0, 0);
         const StarvedWindow window(w);
         const double spoke = static_cast<const ApThermal*>(apertureOf(thermal))->GetSpokeAngle();
         const Box box = Drc_FlashExtents(w, 0, 0, thermal);
         int32_t id = 0;
-        ASSERT_EQ(Starved_FixResult(w, plane, 50, 0, kind, t ? thermal : thermalVia->index, box, &id), 1) << kind;
+        const int32_t extra = kind == kErrFixObjFlash ? thermal : thermalVia->index;
+        ASSERT_EQ(Starved_FixResult(w, plane, 50, 0, kind, extra, box, &id), 1) << kind;
         const GdiColor oldCut = window.ring(spoke), newCut = window.ring(spoke + 45);
         EXPECT_EQ(newCut, StarvedWindow::kBackground) << "erased, not drawn again; kind " << kind;
         EXPECT_NE(oldCut, StarvedWindow::kUntouched) << "drawn; kind " << kind;
@@ -343,7 +350,7 @@ TEST_F(DfmStarvedTest, AFixErasesTheOldThermalAndDrawsTheTurnedOne)
             Via* turned = Pstk_FindViaById(w, id);
             ASSERT_NE(turned, nullptr);
             Pstk_DeleteVia(w, Via_DesignList(w), turned);
-        } else {
+        } else if (kind == kErrFixObjFlash) {
             NetNode* turned = Node_FindByIdInEditor(w, id);
             ASSERT_NE(turned, nullptr);
             Node_Delete(w, Node_EditorList(w, nullptr), turned, 1);
