@@ -87,22 +87,22 @@ Box runBox(Workspace* w, int32_t allPlanes, const Box& window)
 bool near(int32_t a, int32_t b) { return std::abs(int64_t(a) - b) <= 1; }
 
 // A turned object is erased before it changes and drawn again after, as the editing commands do
-// while the workspace draws as it goes.
+// while the workspace draws as it goes (the display's entries pass over a null object).
 void showNode(Workspace* w, const NetNode* n, int mode)
 {
-    if (w->drawAsYouGo && n)
+    if (w->drawAsYouGo)
         Disp_DrawNode(w, n, mode);
 }
 
 void showVia(Workspace* w, const Via* v, int mode)
 {
-    if (w->drawAsYouGo && v)
+    if (w->drawAsYouGo)
         Disp_DrawViaEntry(w, v, mode);
 }
 
 void showPin(Workspace* w, const PlacedComp* c, const Pin* pin, int mode)
 {
-    if (w->drawAsYouGo && pin)
+    if (w->drawAsYouGo)
         Disp_DrawComponentPinEntry(w, c, pin, mode);
 }
 

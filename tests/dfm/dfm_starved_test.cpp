@@ -319,9 +319,11 @@ private:
 };
 
 // The Error Control Panel's fix erases the old thermal from the window and draws the turned one,
-// of a flash, a via and a component's pin alike: on the ring, where the old thermal had a cut and the new one has
-// none the window shows the new one's colour; where the old one had ring and the new one a cut,
-// the background; far from the thermal nothing is touched.
+// of a flash, a via and a component's pin alike: on the ring, where the old thermal had a cut and
+// the new one has none the window shows the new one's colour; where the old one had ring and the
+// new one a cut, the background; far from the thermal nothing is touched. (A flash's drawing
+// paints its ring alone, so there the background shows the erasing; a padstack's paints its cuts
+// too.) Without drawing as it goes the window is left alone.
 TEST_F(DfmStarvedTest, AFixErasesTheOldThermalAndDrawsTheTurnedOne)
 {
     for (const int kind : {kErrFixObjFlash, kErrFixObjVia, kErrFixObjPinPadstack}) {
@@ -341,7 +343,7 @@ TEST_F(DfmStarvedTest, AFixErasesTheOldThermalAndDrawsTheTurnedOne)
         const int32_t extra = kind == kErrFixObjFlash ? thermal : thermalVia->index;
         ASSERT_EQ(Starved_FixResult(w, plane, 50, 0, kind, extra, box, &id), 1) << kind;
         const GdiColor oldCut = window.ring(spoke), newCut = window.ring(spoke + 45);
-        EXPECT_EQ(newCut, StarvedWindow::kBackground) << "erased, not drawn again; kind " << kind;
+        EXPECT_EQ(newCut, StarvedWindow::kBackground) << "the old ring is gone; kind " << kind;
         EXPECT_NE(oldCut, StarvedWindow::kUntouched) << "drawn; kind " << kind;
         EXPECT_NE(oldCut, StarvedWindow::kBackground) << kind;
         EXPECT_EQ(window.ring(spoke + 22.5), oldCut) << "erased and drawn again; kind " << kind;
@@ -356,6 +358,13 @@ TEST_F(DfmStarvedTest, AFixErasesTheOldThermalAndDrawsTheTurnedOne)
             Node_Delete(w, Node_EditorList(w, nullptr), turned, 1);
         }
     }
+    flash("T", plane, 0, 0, thermal);
+    w->drawAsYouGo = 0;
+    const StarvedWindow window(w);
+    int32_t id = 0;
+    ASSERT_EQ(Starved_FixResult(w, plane, 50, 0, kErrFixObjFlash, thermal, Drc_FlashExtents(w, 0, 0, thermal), &id), 1);
+    for (const double degrees : {0.0, 22.5, 45.0})
+        EXPECT_EQ(window.ring(degrees), StarvedWindow::kUntouched) << degrees;
 }
 
 // Each record found is marked on the window: its box grown by 5 mils is inverted.
@@ -365,10 +374,15 @@ TEST_F(DfmStarvedTest, AStarvedThermalFoundIsMarkedByInvertingItsBoxGrownByFiveM
     const StarvedWindow window(w);
     ASSERT_EQ(op(kOpLayer1, 50, 1, 0, 0), 1);
     ASSERT_EQ(records().size(), 1u);
-    EXPECT_EQ(window.at(43, 0), GdiColor(0x7F7F7F)) << "the 80 mil thermal's box reaches 40 mils out, the mark 45";
-    EXPECT_EQ(window.at(0, -43), GdiColor(0x7F7F7F));
-    EXPECT_EQ(window.at(48, 0), StarvedWindow::kUntouched);
-    EXPECT_EQ(window.at(0, 48), StarvedWindow::kUntouched);
+    // The 80 mil thermal's box reaches 40 mils out on every side, the mark 45.
+    struct Row {
+        int32_t x, y;
+        GdiColor shown;
+    };
+    for (const Row& r : {Row{43, 0, 0x7F7F7F}, Row{-43, 0, 0x7F7F7F}, Row{0, 43, 0x7F7F7F}, Row{0, -43, 0x7F7F7F},
+                         Row{48, 0, StarvedWindow::kUntouched}, Row{-48, 0, StarvedWindow::kUntouched},
+                         Row{0, 48, StarvedWindow::kUntouched}, Row{0, -48, StarvedWindow::kUntouched}})
+        EXPECT_EQ(window.at(r.x, r.y), r.shown) << r.x << ", " << r.y;
 }
 
 // The command's dialog: the clearance must be a whole percent from 1 to 100; OK with "Process
