@@ -22,6 +22,10 @@
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
+#include "display/disp_entries.h"
+#include "display/disp_pass.h"
+#include "display/disp_rubber.h"
+#include "display/disp_sel.h"
 #include "drc/drc_touch.h"
 #include "drc/err_panel.h"
 #include "model/err_store.h"
@@ -81,6 +85,26 @@ Box runBox(Workspace* w, int32_t allPlanes, const Box& window)
 }
 
 bool near(int32_t a, int32_t b) { return std::abs(int64_t(a) - b) <= 1; }
+
+// A turned object is erased before it changes and drawn again after, as the editing commands do
+// while the workspace draws as it goes (the display's entries pass over a null object).
+void showNode(Workspace* w, const NetNode* n, int mode)
+{
+    if (w->drawAsYouGo)
+        Disp_DrawNode(w, n, mode);
+}
+
+void showVia(Workspace* w, const Via* v, int mode)
+{
+    if (w->drawAsYouGo)
+        Disp_DrawViaEntry(w, v, mode);
+}
+
+void showPin(Workspace* w, const PlacedComp* c, const Pin* pin, int mode)
+{
+    if (w->drawAsYouGo)
+        Disp_DrawComponentPinEntry(w, c, pin, mode);
+}
 
 // The object that carries a thermal.
 struct ThermalOwner {
@@ -178,11 +202,18 @@ struct Fixer {
     int32_t minTies;
     RotationSlot slots[7];
 
+    // The trials nothing took leave the table; their templates go first, or the next aperture
+    // given the same index would be checked against a stale one.
     ~Fixer()
     {
-        for (RotationSlot& s : slots)
-            if (s.aperture != -1 && !s.kept)
-                Dcode_Remove(Dcode_TableOf(w), s.aperture);
+        DcodeTable* t = Dcode_TableOf(w);
+        for (RotationSlot& s : slots) {
+            if (s.aperture == -1 || s.kept)
+                continue;
+            if (Aperture* a = t ? t->GetAperture(s.aperture) : nullptr)
+                a->ReleaseLayerCache();
+            Dcode_Remove(t, s.aperture);
+        }
     }
 
     int32_t build(int k, int32_t from)
@@ -252,12 +283,15 @@ struct Fixer {
         const uint8_t image = node->image;
         Net* net = node->net;
         Layer* layer = node->layer;
+        showNode(w, node, kModeErase);
         Node_Delete(w, list, node, 1);
         NetNode* made = Node_Create(w, list, x, y, layer, to, net, 1);
         if (!made)
             return 0;
         made->image = image;
-        return Node_AssignId(w, made);
+        const int32_t id = Node_AssignId(w, made);
+        showNode(w, made, kModeDraw);
+        return id;
     }
 
     // The via replaced by one whose padstack has the turned pad on the plane, in the same list
@@ -275,12 +309,14 @@ struct Fixer {
         const int32_t x = via->x, y = via->y;
         const uint8_t step = via->stepIndex;
         Net* net = via->net;
+        showVia(w, via, kModeErase);
         Pstk_DeleteVia(w, list, via);
         Via* made = Pstk_AddVia(w, list, x, y, turned, net);
         if (!made)
             return 0;
         made->stepIndex = step;
         Pstk_AssignViaId(w, made);
+        showVia(w, made, kModeDraw);
         return made->id;
     }
 
@@ -298,11 +334,14 @@ struct Fixer {
             return 0;
         }
         Pin_RecordPadUndo(w, Comp_GetPins(comp), pin);
+        showPin(w, comp, pin, kModeErase);
         if (padstack)
             Pin_SetPadstack(pin, turned);
         else
             Pin_SetSingleAperture(pin, to);
-        return Pin_AssignId(w, pin);
+        const int32_t id = Pin_AssignId(w, pin);
+        showPin(w, comp, pin, kModeDraw);
+        return id;
     }
 
     int32_t rotate(const ThermalOwner& o, int32_t x, int32_t y)
@@ -329,6 +368,8 @@ void record(Workspace* w, StarvedRun& r, Layer* plane, const ThermalHit& hit, in
     }
     ++r.errors;
     Meter_SetText(Dfm_Text(kMsgRun, 2, r.errors).c_str());
+    if (!Dfm_MacroPlays(w))
+        Disp_InvertRect(w, b.xmin - kMarkGrowth, b.ymax + kMarkGrowth, b.xmax + kMarkGrowth, b.ymin - kMarkGrowth);
     if (DfmState* s = Dfm_State(w))
         s->pick.found = 1;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analysis/ana_board.h"
+#include "apertures/dcode_ops.h"
 #include "dfm/dfm_fixture.h"
 #include "core/msg_catalog.h"
 #include "dfm/dfm_bridge.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int32_t kOpSetTrap = 11007, kOpTrapLayer = 10702, kOpSetSliver = 11008, kOpSliverLayer = 10703;
 constexpr int32_t kOpSetPinHole = 11064, kOpPinHoleLayer = 11065;
 constexpr int32_t kOpSetBridge = 10625, kOpBridgeLayer = 10697, kOpBridgeWindow = 10696;
+constexpr int32_t kOpStarvedLayer = 10960;
 
 SList* closedPath(std::vector<GeomPoint> points)
 {
@@ -161,6 +163,12 @@ protected:
         Layer_SetType(mask, 11);
         Layer_SetState(mask, 0);
     }
+    // Two mask openings of 40 by 60 mils with a web of 2 mils between them, from x = dx.
+    void plantMaskWeb(int32_t dx)
+    {
+        polygon("left", mask, Box{dx, 60 * M, dx + 40 * M, 0}, Box{0, 0, 0, 0});
+        polygon("right", mask, Box{dx + 42 * M, 60 * M, dx + 80 * M, 0}, Box{0, 0, 0, 0});
+    }
 };
 
 TEST_F(DfmBridgeTest, AMaskWebBetweenTwoOpeningsIsOneBridgeOnTheMaskLayer)
@@ -190,6 +198,36 @@ TEST_F(DfmBridgeTest, AnUnknownLayerNumberIsSkippedWithAMessageAndNotCreated)
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_NE(boxes[0].find("41"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[1].find("42"), std::string::npos) << boxes[1];
+}
+
+// A mask sliver, the 2-mil web between two openings, is closed: state 2, and a rerun finds none.
+TEST_F(DfmBridgeTest, AMaskSliverIsClosedWithStateTwoAndARerunFindsNone)
+{
+    plantMaskWeb(0);
+    ASSERT_EQ(op(kOpSetSliver, 5 * M, 1, 1, 1), 1);
+    ASSERT_EQ(op(kOpSliverLayer), 1);
+    EXPECT_EQ(states(kErrKindSlivers), (std::vector<int32_t>{kErrFixDone}));
+    EXPECT_NE(Err_List(w, kErrKindSlivers)->records.back().fixObject, 0);
+    op(kOpSetSliver, 5 * M, 1, 1, 0);
+    op(kOpSliverLayer);
+    EXPECT_EQ(live(kErrKindSlivers), 0);
+}
+
+// A pad and a track 5 mils apart under one opening: the fix shaves the opening back from the
+// track (state 2) and a rerun finds no bridge.
+TEST_F(DfmBridgeTest, AFixedBridgeGetsStateTwoAndARerunFindsNone)
+{
+    const int32_t opening = Dcode_Define(table, 1, 100 * M, 0, 0, nullptr, nullptr);
+    flash("pad", top, 0, 0, pad);
+    flash("open", mask, 0, 0, opening);
+    line("track", top, {{40 * M, -80 * M}, {40 * M, 80 * M}}, 10 * M);
+    op(kOpSetBridge, 10 * M, 1, 1);
+    op(kOpBridgeLayer, mask->number, top->number);
+    ASSERT_EQ(states(kErrKindBridges), (std::vector<int32_t>{kErrFixDone}));
+    EXPECT_EQ(Err_List(w, kErrKindBridges)->records.back().fixKind, kErrFixObjFlash);
+    op(kOpSetBridge, 10 * M, 0, 1);
+    op(kOpBridgeLayer, mask->number, top->number);
+    EXPECT_EQ(live(kErrKindBridges), 0);
 }
 
 TEST_F(DfmChecksTest, RunsWithTheSameValuesShareAParameterSetAndOthersGetTheNextId)
@@ -262,7 +300,8 @@ TEST_F(DfmChecksTest, ThePatchFilterExaminesEveryItem)
 
 namespace {
 
-// The records and parameter sets of the checks are saved with the design and read back.
+// The records and parameter sets of the checks (acid traps, pin holes, bridges, slivers, starved
+// thermals) are saved with the design and read back.
 TEST_F(DfmBridgeTest, TheChecksResultsAndParameterSetsSurviveSaveAndReopen)
 {
     plantAcidTrap();
@@ -276,16 +315,28 @@ TEST_F(DfmBridgeTest, TheChecksResultsAndParameterSetsSurviveSaveAndReopen)
     polygon("opening", mask, Box{-5 * M, -75 * M, 60 * M, -105 * M}, Box{0, 0, 0, 0});
     op(kOpSetBridge, 5 * M, 0, 1);
     op(kOpBridgeLayer, mask->number, top->number);
+    plantMaskWeb(400 * M);
+    op(kOpSetSliver, 5 * M, 1, 1, 0);
+    op(kOpSliverLayer);
+    // A thermal on the plane with a clearance over its tie at 45 degrees, checked with the plane
+    // hidden (all planes).
+    flash("T", plane, 600 * M, 600 * M, thermal);
+    flash("C", plane, 653 * M, 653 * M, clearance);
+    op(kOpStarvedLayer, 50, 1, 0, 1);
     ASSERT_EQ(live(kErrKindAcidTraps), 1);
     ASSERT_EQ(live(kErrKindPinHoles), 1);
     ASSERT_EQ(live(kErrKindBridges), 1);
+    ASSERT_EQ(live(kErrKindSlivers), 1);
+    ASSERT_EQ(live(kErrKindStarvedThermals), 1);
     Dsn_RegisterServices();
     DsnOut out;
     ASSERT_EQ(Dsn_Write(w, &out, "checks.cam"), 0);
     for (const char* section : {"*ACID_TRAP_ERROR\nACID_TRAP_ERROR 1 63500 45 0\n*ACID_TRAP_ERROR_END\n",
                                 "*PIN_HOLE_ERROR\nPIN_HOLE_ERROR 1 127000\n*PIN_HOLE_ERROR_END\n",
-                                "*BRIDGE_ERROR\nBRIDGE_ERROR 1 0 63500\n*BRIDGE_ERROR_END\n", "*ACID_TRAPS2\n",
-                                "*PIN_HOLES\n", "*BRIDGES2\n"})
+                                "*BRIDGE_ERROR\nBRIDGE_ERROR 1 0 63500\n*BRIDGE_ERROR_END\n",
+                                "*SLIVER_ERROR\nSLIVER_ERROR 1 63500 ",
+                                "*STARVED_THERMAL_ERROR\nSTARVED_THERMAL_ERROR 1 50 0\n*STARVED_THERMAL_ERROR_END\n",
+                                "*ACID_TRAPS2\n", "*PIN_HOLES\n", "*BRIDGES2\n", "*SLIVERS2\n", "*STARVED_THERMALS2\n"})
         EXPECT_NE(out.text.find(section), std::string::npos) << section;
     Err_ResetAll(w);
     ASSERT_EQ(live(kErrKindAcidTraps), 0);
@@ -294,6 +345,13 @@ TEST_F(DfmBridgeTest, TheChecksResultsAndParameterSetsSurviveSaveAndReopen)
     EXPECT_EQ(live(kErrKindAcidTraps), 1);
     EXPECT_EQ(live(kErrKindPinHoles), 1);
     EXPECT_EQ(live(kErrKindBridges), 1);
+    EXPECT_EQ(live(kErrKindSlivers), 1);
+    ASSERT_EQ(live(kErrKindStarvedThermals), 1);
+    const AnalysisResult& starved = Err_List(w, kErrKindStarvedThermals)->records.back();
+    EXPECT_EQ(starved.fixKind, kErrFixObjFlash) << "the object kind and the extra value travel with the record";
+    EXPECT_EQ(starved.extra, thermal);
+    EXPECT_EQ(SliverParm_SizeById(w, 1), 5 * M);
+    EXPECT_EQ(StarvedParm_ClearanceById(w, 1), 50);
     EXPECT_EQ(AcidTrapParm_SizeById(w, 1), 5 * M);
     EXPECT_EQ(PinHoleParm_SizeById(w, 1), 10 * M);
     EXPECT_EQ(BridgeParm_CopperLayerById(w, 1), 0);

@@ -29,7 +29,12 @@
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "model/via.h"
+#include "display/disp_view.h"
+#include "drc/drc_touch.h"
+#include "model/workspace.h"
+#include "platform/gdi/gdi_blit.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw.h"
 #include "platform/ui/headless/ui_responder.h"
 
 namespace {
@@ -72,13 +77,13 @@ protected:
         flash("C", plane, x + int32_t(std::lround(75.0 * M * std::cos(d))),
               y + int32_t(std::lround(75.0 * M * std::sin(d))), clearance);
     }
-    // A ring of clearances round the origin over every tie, whatever its angle.
-    void blockEveryTie()
+    // A ring of clearances round (x, y) over every tie, whatever its angle.
+    void blockEveryTie(int32_t x = 0, int32_t y = 0)
     {
         for (int k = 0; k < 16; ++k) {
             const double a = k * 22.5 * 3.141592653589793 / 180.0;
-            flash("C", plane, int32_t(std::lround(70.0 * M * std::cos(a))),
-                  int32_t(std::lround(70.0 * M * std::sin(a))), clearance);
+            flash("C", plane, x + int32_t(std::lround(70.0 * M * std::cos(a))),
+                  y + int32_t(std::lround(70.0 * M * std::sin(a))), clearance);
         }
     }
     double planeRotation(const Padstack* p) { return apertureOf(Pstk_PadAperture(p, plane))->GetRotation(); }
@@ -240,6 +245,144 @@ TEST_F(DfmStarvedTest, AThermalNoTurnFreesIsLeftWithStateZeroAndItsTrialsRemoved
     EXPECT_EQ(records()[0].fixObject, 0);
     EXPECT_EQ(t->aperture, before) << "the flash is left as it was";
     EXPECT_EQ(Dcode_HighestIndex(table), highest) << "the trial apertures were removed";
+}
+
+// One thermal no turn frees, then another with one cut tie, fixed in the same run: the second's
+// trial apertures take the table places the first one's trials left, and are checked against
+// their own ties, not the templates the first one's trials had.
+TEST_F(DfmStarvedTest, TrialsLeftBehindByOneThermalDoNotStandInForTheNextOnes)
+{
+    flash("T", plane, -500 * M, 0, thermal);
+    blockEveryTie(-500 * M, 0);
+    const ApThermalRound upright(80 * M, 60 * M, 0, 4, 10 * M, 1);
+    const int32_t index = Dcode_Add(table, &upright);
+    flash("T2", plane, 0, 0, index);
+    flash("C", plane, 75 * M, 0, clearance); // over its tie at 0 degrees
+    ASSERT_EQ(op(kOpLayer2, 50, 1, 0, 0, 1), 1);
+    ASSERT_EQ(records().size(), 2u);
+    const std::vector<AnalysisResult> found = records();
+    const AnalysisResult& r = found[0].box.xmin > -100 * M ? found[0] : found[1];
+    ASSERT_EQ(r.fixState, kErrFixDone);
+    NetNode* turned = Node_FindByIdInEditor(w, r.fixObject);
+    ASSERT_NE(turned, nullptr);
+    EXPECT_NEAR(apertureOf(turned->aperture)->GetRotation(), 45.0, 1e-6) << "the first trial angle frees it";
+    ASSERT_EQ(op(kOpLayer1, 50, 1, 0, 0), 1);
+    EXPECT_EQ(records().size(), 1u) << "only the thermal no turn frees";
+}
+
+// A window of 200 by 150 pixels, a pixel a mil, centred on the origin and filled grey, that the
+// workspace draws into while it lives.
+class StarvedWindow {
+public:
+    static constexpr int32_t kWidth = 200, kHeight = 150;
+    static constexpr GdiColor kUntouched = 0x808080, kBackground = 0x000000;
+
+    explicit StarvedWindow(Workspace* w) : w_(w)
+    {
+        w->window->deviceContext = dc_;
+        w->window->background = kBackground;
+        for (int e = 0; e < kEditorCount; ++e) {
+            w->view->screenSize[e] = WsXY{kWidth, kHeight};
+            w->view->screenCentre[e] = WsXY{kWidth / 2, kHeight / 2};
+            w->view->worldSize[e] = WsXY{kWidth * M, kHeight * M};
+            w->view->centre[e] = WsXY{0, 0};
+        }
+        View_SetVisibleBox(w);
+        GdiBrush* brush = Gdi_CreateSolidBrush(kUntouched);
+        GdiRect all{0, 0, kWidth, kHeight};
+        Gdi_FillRect(dc_, &all, brush);
+        Gdi_DeleteBrush(brush);
+    }
+    ~StarvedWindow()
+    {
+        w_->window->deviceContext = nullptr;
+        Gdi_SelectBitmap(dc_, held_);
+        Gdi_DeleteDC(dc_);
+        Gdi_DeleteBitmap(bitmap_);
+    }
+    // On the middle of the plain thermal's ring (35 mils out) at a direction in degrees.
+    GdiColor ring(double degrees) const
+    {
+        const double a = degrees * 3.141592653589793 / 180.0;
+        return Gdi_GetPixel(dc_, kWidth / 2 + int32_t(std::lround(35 * std::cos(a))),
+                            kHeight / 2 - int32_t(std::lround(35 * std::sin(a))));
+    }
+    GdiColor corner() const { return Gdi_GetPixel(dc_, 5, 5); }
+    // At (x, y) mils from the origin, y up.
+    GdiColor at(int32_t x, int32_t y) const { return Gdi_GetPixel(dc_, kWidth / 2 + x, kHeight / 2 - y); }
+
+private:
+    Workspace* w_;
+    GdiBitmap* bitmap_ = Gdi_CreateBitmap(kWidth, kHeight, 32);
+    GdiDC* dc_ = Gdi_CreateMemoryDC(nullptr);
+    GdiBitmap* held_ = Gdi_SelectBitmap(dc_, bitmap_);
+};
+
+// The Error Control Panel's fix erases the old thermal from the window and draws the turned one,
+// of a flash, a via and a component's pin alike: on the ring, where the old thermal had a cut and
+// the new one has none the window shows the new one's colour; where the old one had ring and the
+// new one a cut, the background; far from the thermal nothing is touched. (A flash's drawing
+// paints its ring alone, so there the background shows the erasing; a padstack's paints its cuts
+// too.) Without drawing as it goes the window is left alone.
+TEST_F(DfmStarvedTest, AFixErasesTheOldThermalAndDrawsTheTurnedOne)
+{
+    for (const int kind : {kErrFixObjFlash, kErrFixObjVia, kErrFixObjPinPadstack}) {
+        if (kind == kErrFixObjFlash)
+            flash("T", plane, 0, 0, thermal);
+        else if (kind == kErrFixObjVia)
+            via("V", 0, 0, thermalVia);
+        else
+            Pin_Create(w, Comp_Create(w, Comp_DesignList(w), Part_Add(Dsn_Of(w)->partLibs[0], "U1"), 0, 0, 0.0, 0,
+                                      nullptr, nullptr)->pins,
+                       thermalVia, 0, 0, kPinPadstack, -1, 0, "1");
+        cutFirstTieAt(0, 0);
+        const StarvedWindow window(w);
+        const double spoke = static_cast<const ApThermal*>(apertureOf(thermal))->GetSpokeAngle();
+        const Box box = Drc_FlashExtents(w, 0, 0, thermal);
+        int32_t id = 0;
+        const int32_t extra = kind == kErrFixObjFlash ? thermal : thermalVia->index;
+        ASSERT_EQ(Starved_FixResult(w, plane, 50, 0, kind, extra, box, &id), 1) << kind;
+        const GdiColor oldCut = window.ring(spoke), newCut = window.ring(spoke + 45);
+        EXPECT_EQ(newCut, StarvedWindow::kBackground) << "the old ring is gone; kind " << kind;
+        EXPECT_NE(oldCut, StarvedWindow::kUntouched) << "drawn; kind " << kind;
+        EXPECT_NE(oldCut, StarvedWindow::kBackground) << kind;
+        EXPECT_EQ(window.ring(spoke + 22.5), oldCut) << "erased and drawn again; kind " << kind;
+        EXPECT_EQ(window.corner(), StarvedWindow::kUntouched) << kind;
+        if (kind == kErrFixObjVia) {
+            Via* turned = Pstk_FindViaById(w, id);
+            ASSERT_NE(turned, nullptr);
+            Pstk_DeleteVia(w, Via_DesignList(w), turned);
+        } else if (kind == kErrFixObjFlash) {
+            NetNode* turned = Node_FindByIdInEditor(w, id);
+            ASSERT_NE(turned, nullptr);
+            Node_Delete(w, Node_EditorList(w, nullptr), turned, 1);
+        }
+    }
+    flash("T", plane, 0, 0, thermal);
+    w->drawAsYouGo = 0;
+    const StarvedWindow window(w);
+    int32_t id = 0;
+    ASSERT_EQ(Starved_FixResult(w, plane, 50, 0, kErrFixObjFlash, thermal, Drc_FlashExtents(w, 0, 0, thermal), &id), 1);
+    for (const double degrees : {0.0, 22.5, 45.0})
+        EXPECT_EQ(window.ring(degrees), StarvedWindow::kUntouched) << degrees;
+}
+
+// Each record found is marked on the window: its box grown by 5 mils is inverted.
+TEST_F(DfmStarvedTest, AStarvedThermalFoundIsMarkedByInvertingItsBoxGrownByFiveMils)
+{
+    plantCutTie();
+    const StarvedWindow window(w);
+    ASSERT_EQ(op(kOpLayer1, 50, 1, 0, 0), 1);
+    ASSERT_EQ(records().size(), 1u);
+    // The 80 mil thermal's box reaches 40 mils out on every side, the mark 45.
+    struct Row {
+        int32_t x, y;
+        GdiColor shown;
+    };
+    for (const Row& r : {Row{43, 0, 0x7F7F7F}, Row{-43, 0, 0x7F7F7F}, Row{0, 43, 0x7F7F7F}, Row{0, -43, 0x7F7F7F},
+                         Row{48, 0, StarvedWindow::kUntouched}, Row{-48, 0, StarvedWindow::kUntouched},
+                         Row{0, 48, StarvedWindow::kUntouched}, Row{0, -48, StarvedWindow::kUntouched}})
+        EXPECT_EQ(window.at(r.x, r.y), r.shown) << r.x << ", " << r.y;
 }
 
 // The command's dialog: the clearance must be a whole percent from 1 to 100; OK with "Process
