@@ -516,7 +516,9 @@ int CopArea_PanelRun(Workspace* w, const CopAreaParams& given)
     const Tiles panelTiles = tilesOver(panelBox, b->worldWidth);
     const Tiles boardTiles = tilesOver(boardBox, b->worldWidth);
     int result = 0;
-    if (panelTiles.count() > 0) {
+    // A panel without copper of its own or images with a box (a board without an outline) still
+    // reports its images' copper.
+    if (panelTiles.count() > 0 || boardTiles.count() > 0) {
         ApertureMask* masks = nullptr;
         const int64_t halfBoard = halfBarrelOf(w, p, CopArea_DrillSum);
         const int64_t halfPanel = halfBarrelOf(w, p, CopArea_PanelDrillSum);
@@ -702,14 +704,31 @@ CopAreaParams paramsOf(const CmdOpCall& c, bool save, bool print)
     return p;
 }
 
+// A resolution or scan box of no length, or a board thickness of none with the drill flag, is
+// refused with the dialog's text (a run of them would measure nothing and pass for done).
+bool paramsValid(const CopAreaParams& p)
+{
+    if (p.resolution <= 0 || p.scanBox <= 0) {
+        Msg_ReportMessage(kSevError, 350, 3);
+        return false;
+    }
+    if (p.drill && p.thickness <= 0) {
+        Msg_ReportMessage(kSevError, 350, 4);
+        return false;
+    }
+    return true;
+}
+
 uint8_t copperOp(Workspace* w, const CmdOpCall& c)
 {
-    return CopArea_Run(w, paramsOf(c, c.op == kOpCopperSave, c.op == kOpCopperPrint)) == 0 ? 1 : 0;
+    const CopAreaParams p = paramsOf(c, c.op == kOpCopperSave, c.op == kOpCopperPrint);
+    return paramsValid(p) && CopArea_Run(w, p) == 0 ? 1 : 0;
 }
 
 uint8_t panelCopperOp(Workspace* w, const CmdOpCall& c)
 {
-    return CopArea_PanelRun(w, paramsOf(c, c.op == kOpPanelCopperSave, c.op == kOpPanelCopperPrint)) == 0 ? 1 : 0;
+    const CopAreaParams p = paramsOf(c, c.op == kOpPanelCopperSave, c.op == kOpPanelCopperPrint);
+    return paramsValid(p) && CopArea_PanelRun(w, p) == 0 ? 1 : 0;
 }
 
 } // namespace
