@@ -338,7 +338,25 @@ void ringOf(RasCentrePolygon* p, const SList* vertices, int32_t ox, int32_t oy, 
     Ras_CentreAddRing(p, ring, isVoid);
 }
 
-// A line or arc item's path with its width: round ended, or butt ended without the round-ends bit.
+// A butt-ended arc: each chord's piece of the band between the radii half the width in and out.
+void buttArc(RasterBitmap* b, const std::vector<Pt>& pts, Pt c, double width, int value)
+{
+    const auto offsets = [&](const Pt& q, Pt* out, Pt* in) {
+        const double len = std::hypot(q.x - c.x, q.y - c.y);
+        const double ux = len > 0 ? (q.x - c.x) / len * width / 2 : 0, uy = len > 0 ? (q.y - c.y) / len * width / 2 : 0;
+        *out = Pt{q.x + ux, q.y + uy};
+        *in = Pt{q.x - ux, q.y - uy};
+    };
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        Pt o0, i0, o1, i1;
+        offsets(pts[i], &o0, &i0);
+        offsets(pts[i + 1], &o1, &i1);
+        fillHull(b, hullOf({o0, o1, i1, i0}), 0, value);
+    }
+}
+
+// A line item's path (or a round-ended arc's chords) with its width: round ended, or butt ended
+// without the round-ends bit.
 void strokeItem(RasterBitmap* b, const Item* it, const std::vector<Pt>& pts, int value)
 {
     if (it->fill & kFillRoundEnds) {
@@ -379,9 +397,12 @@ void drawListItem(RasterBitmap* b, const Item* it, int32_t ox, int32_t oy, int v
         const ItemArcTail& a = it->arc;
         if (it->width <= 0)
             break;
-        strokeItem(b, it,
-                   arcPoints(b, Pt{a.sx + at.x, a.sy + at.y}, Pt{a.ex + at.x, a.ey + at.y}, Pt{a.cx + at.x, a.cy + at.y}),
-                   value);
+        const Pt c{a.cx + at.x, a.cy + at.y};
+        const std::vector<Pt> pts = arcPoints(b, Pt{a.sx + at.x, a.sy + at.y}, Pt{a.ex + at.x, a.ey + at.y}, c);
+        if (it->fill & kFillRoundEnds)
+            strokeItem(b, it, pts, value);
+        else
+            buttArc(b, pts, c, it->width, value);
         break;
     }
     case kItemPolygon: {

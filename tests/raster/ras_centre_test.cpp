@@ -8,6 +8,12 @@
 #include <cmath>
 
 #include "core/mem_alloc.h"
+#include "model/aperture_base.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/list.h"
+#include "model/vertex.h"
+#include "raster/ras_draw.h"
 
 namespace ras_centre_test {
 
@@ -107,6 +113,121 @@ TEST_F(RasCentreTest, PolygonsWithVoidsByNonzeroWinding)
     // The value 0 clears by the same rule.
     Ras_CentreFillPolygons(b_, polys, 0);
     EXPECT_EQ(Ras_CountSet(b_), 0);
+}
+
+// An aperture whose draw list the test gives, and a box round it.
+class ListAperture : public Aperture {
+public:
+    explicit ListAperture(int32_t half) : box_{-half, half, half, -half} { drawList = Node_NewList(); }
+    ~ListAperture() override
+    {
+        Item_FreeList(drawList);
+        drawList = nullptr;
+    }
+    int GetType() const override { return kApTypeCustom; }
+    int GetBaseShape() const override { return kApTypeCustom; }
+    int32_t GetSizeX() const override { return box_.xmax - box_.xmin; }
+    int32_t GetSizeY() const override { return box_.ymax - box_.ymin; }
+    Box GetExtents() const override { return box_; }
+    SList* GetDrawList() const override { return drawList; }
+    bool IsEqualTo(const Aperture* other) const override { return other == this; }
+
+private:
+    Box box_;
+};
+
+SList* path(std::vector<GeomPoint> pts)
+{
+    SList* v = Node_NewList();
+    for (const GeomPoint& p : pts)
+        Vtx_Append(v, p.x, p.y, 0);
+    return v;
+}
+
+enum class Item_ { Disc, RoundLine, ButtLine, RoundArc, ButtArc, Rect, HoledPolygon };
+
+struct FlashCase {
+    const char* what;
+    Item_ item;
+    double area; // square pixels
+};
+
+// Each kind of draw-list item flashed off the grid at (201.37, 198.61) pixels: its pixels are its
+// area within the boundary's share.
+TEST_F(RasCentreTest, FlashesPaintTheirDrawListsAtTheirSizes)
+{
+    const double w = 7.874, r = 60.3;
+    const FlashCase cases[] = {
+        {"disc", Item_::Disc, kPi * r * r},
+        {"round-ended line", Item_::RoundLine, 2 * std::hypot(41.0, 29.0) * w + kPi * w * w / 4},
+        {"butt-ended line", Item_::ButtLine, 2 * std::hypot(41.0, 29.0) * w},
+        {"round-ended half circle", Item_::RoundArc, kPi * r * w + kPi * w * w / 4},
+        {"butt-ended half circle", Item_::ButtArc, kPi * r * w},
+        {"rectangle", Item_::Rect, 80.0 * 50.0},
+        {"polygon with a void", Item_::HoledPolygon, 100.0 * 90 - 30.0 * 20},
+    };
+    const int32_t x = 20137, y = 19861;
+    for (const FlashCase& c : cases) {
+        ListAperture ap(100 * kP);
+        const int32_t width = int32_t(w * kP);
+        DrawAttr filled{nullptr, -1, kFillFilled, 0};
+        DrawAttr round{nullptr, -1, kFillFilled | kFillRoundEnds, width};
+        DrawAttr butt{nullptr, -1, kFillFilled, width};
+        const int32_t R = int32_t(r * kP);
+        switch (c.item) {
+        case Item_::Disc:
+            Item_AddCircle(ap.drawList, 0, 0, R, &filled);
+            break;
+        case Item_::RoundLine:
+        case Item_::ButtLine:
+            Item_AddLine(ap.drawList, path({{-4100, -2900}, {4100, 2900}}), c.item == Item_::RoundLine ? &round : &butt);
+            break;
+        case Item_::RoundArc:
+        case Item_::ButtArc: // counter-clockwise over the top
+            Item_AddArc(ap.drawList, 0, 0, R, R, 0, -R, 0, c.item == Item_::RoundArc ? &round : &butt);
+            break;
+        case Item_::Rect:
+            Item_NewRect(ap.drawList, -4000, -2500, 4000, 2500, &filled);
+            break;
+        case Item_::HoledPolygon: {
+            Item* poly = Item_AddPolygon(ap.drawList, path({{-5000, -4500}, {5000, -4500}, {5000, 4500}, {-5000, 4500}}),
+                                         &filled, 0, kPolyPlain);
+            poly->poly.voids = Node_NewList();
+            Item_AddPolygon(poly->poly.voids, path({{-1000, -1000}, {2000, -1000}, {2000, 1000}, {-1000, 1000}}), &filled,
+                            0, kPolyPlain);
+            break;
+        }
+        }
+        Ras_ClearBitmap(b_);
+        ApertureMask* masks = nullptr;
+        ASSERT_EQ(Ras_CentreFlash(nullptr, b_, &masks, &ap, x, y, 1), kRasOk);
+        EXPECT_NEAR(double(Ras_CountSet(b_)), c.area, c.area * 0.01) << c.what;
+        // Flashed far outside the bitmap it paints nothing.
+        Ras_ClearBitmap(b_);
+        ASSERT_EQ(Ras_CentreFlash(nullptr, b_, &masks, &ap, 900 * kP, y, 1), kRasOk);
+        EXPECT_EQ(Ras_CountSet(b_), 0) << c.what;
+        Ras_FreeApertureMaskList(&masks);
+    }
+}
+
+// A draw list with a clear item flashes its mask: the clear part takes out the aperture's own
+// copper, never what lies below it.
+TEST_F(RasCentreTest, ADrawListWithAClearItemFlashesItsMask)
+{
+    ListAperture ap(10 * kP);
+    DrawAttr filled{nullptr, -1, kFillFilled, 0};
+    DrawAttr clear{nullptr, -1, kFillFilled | kFillClear, 0};
+    Item_NewRect(ap.drawList, -10 * kP, -10 * kP, 10 * kP, 10 * kP, &filled);
+    Item_AddCircle(ap.drawList, 0, 0, 5 * kP, &clear);
+    ApertureMask* masks = nullptr;
+    Ras_ClearBitmap(b_);
+    ASSERT_EQ(Ras_FlashIfVisible(nullptr, b_, &masks, &ap, 100 * kP, 100 * kP, 1), kRasOk);
+    const int64_t mask = Ras_CountSet(b_);
+    Ras_ClearBitmap(b_);
+    ASSERT_EQ(Ras_CentreFlash(nullptr, b_, &masks, &ap, 100 * kP, 100 * kP, 1), kRasOk);
+    EXPECT_EQ(Ras_CountSet(b_), mask);
+    EXPECT_EQ(Ras_GetPixel(b_, 100, 100), 0) << "the clear disc";
+    Ras_FreeApertureMaskList(&masks);
 }
 
 } // namespace ras_centre_test
