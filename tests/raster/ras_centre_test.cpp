@@ -192,7 +192,6 @@ TEST_F(RasCentreTest, FlashesPaintTheirDrawListsAtTheirSizes)
         case Item_::HoledPolygon: {
             Item* poly = Item_AddPolygon(ap.drawList, path({{-5000, -4500}, {5000, -4500}, {5000, 4500}, {-5000, 4500}}),
                                          &filled, 0, kPolyPlain);
-            poly->poly.voids = Node_NewList();
             Item_AddPolygon(poly->poly.voids, path({{-1000, -1000}, {2000, -1000}, {2000, 1000}, {-1000, 1000}}), &filled,
                             0, kPolyPlain);
             break;
