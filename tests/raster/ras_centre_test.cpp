@@ -101,6 +101,17 @@ TEST_F(RasCentreTest, PixelsAddUpToTheArea)
     EXPECT_NEAR(sum / kPhases, len * w + kPi * w * w / 4, 0.003 * len * w);
 }
 
+// A shape across the bitmap's edge paints the part on it: a disc of 30 pixels whose centre lies 20
+// pixels beyond the outer centres of each side in turn (the pixels reach half a pixel further).
+TEST_F(RasCentreTest, AShapeAcrossTheEdgePaintsItsPartOnTheBitmap)
+{
+    const double r = 30, d = 20, e = d - 0.5, part = r * r * std::acos(e / r) - e * std::sqrt(r * r - e * e);
+    const RasCentrePoint centres[] = {{-d * kP, 200 * kP}, {(400 + d) * kP, 200 * kP}, {200 * kP, -d * kP},
+                                      {200 * kP, (400 + d) * kP}};
+    for (const RasCentrePoint& c : centres)
+        EXPECT_NEAR(double(convex({c}, r * kP)), part, part * 0.03) << c.x << " " << c.y;
+}
+
 TEST_F(RasCentreTest, PolygonsWithVoidsByNonzeroWinding)
 {
     std::vector<RasCentrePolygon> polys(1);
