@@ -155,7 +155,7 @@ SList* path(std::vector<GeomPoint> pts)
     return v;
 }
 
-enum class Item_ { Disc, RoundLine, ButtLine, RoundArc, ButtArc, Rect, HoledPolygon };
+enum class Item_ { Disc, RoundLine, ButtLine, RoundArc, ButtArc, ShortArc, Rect, HoledPolygon };
 
 struct FlashCase {
     const char* what;
@@ -174,6 +174,7 @@ TEST_F(RasCentreTest, FlashesPaintTheirDrawListsAtTheirSizes)
         {"butt-ended line", Item_::ButtLine, 2 * std::hypot(41.0, 29.0) * w},
         {"round-ended half circle", Item_::RoundArc, kPi * r * w + kPi * w * w / 4},
         {"butt-ended half circle", Item_::ButtArc, kPi * r * w},
+        {"round-ended arc of 30 degrees", Item_::ShortArc, kPi / 6 * r * w + kPi * w * w / 4},
         {"rectangle", Item_::Rect, 80.0 * 50.0},
         {"polygon with a void", Item_::HoledPolygon, 100.0 * 90 - 30.0 * 20},
     };
@@ -196,6 +197,9 @@ TEST_F(RasCentreTest, FlashesPaintTheirDrawListsAtTheirSizes)
         case Item_::RoundArc:
         case Item_::ButtArc: // counter-clockwise over the top
             Item_AddArc(ap.drawList, 0, 0, R, R, 0, -R, 0, c.item == Item_::RoundArc ? &round : &butt);
+            break;
+        case Item_::ShortArc:
+            Item_AddArc(ap.drawList, 0, 0, R, R, 0, int32_t(R * std::cos(kPi / 6)), int32_t(R * std::sin(kPi / 6)), &round);
             break;
         case Item_::Rect:
             Item_NewRect(ap.drawList, -4000, -2500, 4000, 2500, &filled);
