@@ -4,10 +4,10 @@
 // each, are the second opinion. Skipped without KiCad, its demos or gerbv.
 //
 // gerbv's pixel centres are put on ours. Ours are copper when the shape as drawn covers them;
-// gerbv rounds the width of every stroke to whole pixels wherever it lies (a 0.2 mm track, 7.874
-// mil, is 8 pixels wide at 1 mil, 0.23 mm is 9), and draws flashes and regions by their pixel
-// centres. Where zone fills and pads carry the copper the figures agree within 0.2 %; on layers
-// of thin tracks they differ by gerbv's rounding, within 0.6 %. Video's bottom copper is mostly
+// gerbv snaps what it draws to whole pixels wherever it lies (a 0.2 mm track, 7.874 mil, is 8
+// pixels wide at 1 mil, 0.23 mm is 9; a 0.2 x 1 mm pad is 8 x 38). Where zone fills carry most of
+// the copper the figures agree within 0.2 %; on layers of thin tracks and pads they differ by
+// gerbv's rounding, within 0.6 %. Video's bottom copper is mostly
 // 0.2 mm tracks whose centre lines lie on whole mils, as our centres do: each such track covers 7
 // rows of centres, not 7.874 (the grid's phase, see GridAlignedTracksAliasAtOneMilAndConvergeFiner),
 // where gerbv draws 8, so ours reads up to 6 % less there.
