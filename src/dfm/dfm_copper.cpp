@@ -35,6 +35,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
 #include "raster/ras_bitmap.h"
+#include "raster/ras_centre.h"
 #include "raster/ras_draw.h"
 #include "raster/ras_mask.h"
 #include "reports/rpt_copper.h"
@@ -108,39 +109,9 @@ template <class Paint> int eachTile(RasterBitmap* b, const Tiles& t, Paint paint
     return 0;
 }
 
-// The plain polygons of a layer (outline and voids, placed), filled by pixel centres: a pixel is
-// copper when its centre lies inside (the outline's winding less its voids' nonzero), so that a
-// shape's pixels add up to its area.
-struct Edge {
-    double x0, y0, x1, y1;
-};
-struct CopperPoly {
-    Box box{};
-    std::vector<Edge> edges;
-};
-
-// Outlines are taken counter-clockwise, voids clockwise, whatever their stored sense.
-void addRing(CopperPoly& p, std::vector<GeomPoint> ring, bool isVoid)
-{
-    double twice = 0;
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const GeomPoint& a = ring[i];
-        const GeomPoint& b = ring[(i + 1) % ring.size()];
-        twice += double(a.x) * b.y - double(b.x) * a.y;
-    }
-    if ((twice < 0) != isVoid)
-        std::reverse(ring.begin(), ring.end());
-    for (size_t i = 0; i < ring.size(); ++i) {
-        const GeomPoint& a = ring[i];
-        const GeomPoint& b = ring[(i + 1) % ring.size()];
-        if (a.y != b.y)
-            p.edges.push_back(Edge{double(a.x), double(a.y), double(b.x), double(b.y)});
-        p.box.xmin = std::min(p.box.xmin, a.x);
-        p.box.xmax = std::max(p.box.xmax, a.x);
-        p.box.ymin = std::min(p.box.ymin, a.y);
-        p.box.ymax = std::max(p.box.ymax, a.y);
-    }
-}
+// The plain polygons of a layer (outline and voids, placed), filled by pixel centres like every
+// other shape of the layer, so that a shape's pixels add up to its area.
+using CopperPoly = RasCentrePolygon;
 
 template <class First, class Next> std::vector<GeomPoint> ringOf(ObjWalk* k, First first, Next next)
 {
@@ -169,67 +140,21 @@ bool collectPolygons(Workspace* w, Layer* layer, std::vector<CopperPoly>* out, i
         if (hit.kind != kItemPolygon || hit.polyType != kPolyPlain)
             continue;
         CopperPoly p;
-        p.box = kGeomEmptyBox;
-        addRing(p, ringOf(k, Walk_ObjVertexFirst, Walk_ObjVertexNext), false);
+        Ras_CentreAddRing(&p, ringOf(k, Walk_ObjVertexFirst, Walk_ObjVertexNext), false);
         ObjHit sub{};
         for (int s = Walk_ObjSubPolyFirst(w, k, &sub); s == kWalkFound; s = Walk_ObjSubPolyNext(w, k, &sub))
-            addRing(p, ringOf(k, Walk_SubObjVertexFirst, Walk_SubObjVertexNext), true);
+            Ras_CentreAddRing(&p, ringOf(k, Walk_SubObjVertexFirst, Walk_SubObjVertexNext), true);
         if (!p.edges.empty())
             out->push_back(std::move(p));
     }
     return r != kWalkNoMemory;
 }
 
-void fillPolygons(RasterBitmap* b, const std::vector<CopperPoly>& polys, int value)
-{
-    const double p = b->pixelSize;
-    const double half = p / 2;
-    // Per row the crossings: x and the edge's sense (+1 upward).
-    std::vector<std::vector<std::pair<double, int>>> rows(static_cast<size_t>(b->height));
-    std::vector<int32_t> touched;
-    for (const CopperPoly& poly : polys) {
-        if (poly.box.xmax < b->xmin - half || poly.box.xmin > b->xmax + half || poly.box.ymax < b->ymin - half ||
-            poly.box.ymin > b->ymax + half)
-            continue;
-        for (const Edge& e : poly.edges) {
-            const double lo = std::min(e.y0, e.y1), hi = std::max(e.y0, e.y1);
-            // Rows whose centre y lies in [lo, hi).
-            const int64_t r0 = std::max<int64_t>(0, int64_t(std::ceil((lo - b->ymin) / p)));
-            const int64_t r1 = std::min<int64_t>(b->height - 1, int64_t(std::ceil((hi - b->ymin) / p)) - 1);
-            for (int64_t r = r0; r <= r1; ++r) {
-                const double y = b->ymin + double(r) * p;
-                auto& row = rows[static_cast<size_t>(r)];
-                if (row.empty())
-                    touched.push_back(static_cast<int32_t>(r));
-                row.push_back({e.x0 + (y - e.y0) * (e.x1 - e.x0) / (e.y1 - e.y0), e.y1 > e.y0 ? 1 : -1});
-            }
-        }
-        for (int32_t r : touched) {
-            auto& row = rows[static_cast<size_t>(r)];
-            std::sort(row.begin(), row.end());
-            int winding = 0;
-            for (size_t i = 0; i + 1 < row.size(); ++i) {
-                winding += row[i].second;
-                if (winding == 0)
-                    continue;
-                // Columns whose centre x lies in [a, b).
-                const double c0 = std::ceil((row[i].first - b->xmin) / p);
-                const double c1 = std::ceil((row[i + 1].first - b->xmin) / p) - 1;
-                if (c1 >= c0 && c1 >= 0 && c0 < b->width)
-                    Ras_FillSpanClamped(b, r, static_cast<int32_t>(std::max(c0, -1.0)),
-                                        static_cast<int32_t>(std::min(c1, double(b->width))), value);
-            }
-            row.clear();
-        }
-        touched.clear();
-    }
-}
-
 int paintLayer(Workspace* w, RasterBitmap* b, ApertureMask** masks, Layer* l, const std::vector<CopperPoly>& polys,
                int value)
 {
-    fillPolygons(b, polys, value);
-    return Ras_DrawLayerObjects(w, b, l, masks, value) ? 0 : kResultNoMemory;
+    Ras_CentreFillPolygons(b, polys, value);
+    return Ras_CentreLayerObjects(w, b, l, masks, value) == kRasOk ? 0 : kResultNoMemory;
 }
 
 std::string layerLabel(const Layer* l)
@@ -328,10 +253,10 @@ int paintPanel(Workspace* w, RasterBitmap* b, ApertureMask** masks, Layer* l, co
                bool drill)
 {
     Ras_DrawPanelVents(w, l, b, masks, 1); // a missing part of the vents reports itself
-    fillPolygons(b, polys, 1);
+    Ras_CentreFillPolygons(b, polys, 1);
     const auto flash = [&](const PadHit& pad) {
         const Aperture* ap = Model_Services().getAperture(w, pad.aperture);
-        return Ras_FlashIfVisible(w, b, masks, ap, pad.x, pad.y, 1) != kRasNoMemory;
+        return Ras_CentreFlash(w, b, masks, ap, pad.x, pad.y, 1) == kRasOk;
     };
     PadWalk* pads = nullptr;
     PadHit pad{};
@@ -357,7 +282,7 @@ int paintPanel(Workspace* w, RasterBitmap* b, ApertureMask** masks, Layer* l, co
     if (r == kWalkNoMemory)
         return kResultNoMemory;
     for (r = Walk_ObjFirstPanelNoVents(w, l, &k, &hit); r == kWalkFound; r = Walk_ObjNextPanel(w, k, &hit))
-        if (Ras_DrawObjHit(w, b, masks, &hit, k, 1) == kRasNoMemory) {
+        if (Ras_CentreObjHit(w, b, masks, &hit, k, 1) != kRasOk) {
             Walk_ObjFree(k);
             return kResultNoMemory;
         }
@@ -591,7 +516,9 @@ int CopArea_PanelRun(Workspace* w, const CopAreaParams& given)
     const Tiles panelTiles = tilesOver(panelBox, b->worldWidth);
     const Tiles boardTiles = tilesOver(boardBox, b->worldWidth);
     int result = 0;
-    if (panelTiles.count() > 0) {
+    // A panel without copper of its own or images with a box (a board without an outline) still
+    // reports its images' copper.
+    if (panelTiles.count() > 0 || boardTiles.count() > 0) {
         ApertureMask* masks = nullptr;
         const int64_t halfBoard = halfBarrelOf(w, p, CopArea_DrillSum);
         const int64_t halfPanel = halfBarrelOf(w, p, CopArea_PanelDrillSum);
@@ -777,14 +704,31 @@ CopAreaParams paramsOf(const CmdOpCall& c, bool save, bool print)
     return p;
 }
 
+// A resolution or scan box of no length, or a board thickness of none with the drill flag, is
+// refused with the dialog's text (a run of them would measure nothing and pass for done).
+bool paramsValid(const CopAreaParams& p)
+{
+    if (p.resolution <= 0 || p.scanBox <= 0) {
+        Msg_ReportMessage(kSevError, 350, 3);
+        return false;
+    }
+    if (p.drill && p.thickness <= 0) {
+        Msg_ReportMessage(kSevError, 350, 4);
+        return false;
+    }
+    return true;
+}
+
 uint8_t copperOp(Workspace* w, const CmdOpCall& c)
 {
-    return CopArea_Run(w, paramsOf(c, c.op == kOpCopperSave, c.op == kOpCopperPrint)) == 0 ? 1 : 0;
+    const CopAreaParams p = paramsOf(c, c.op == kOpCopperSave, c.op == kOpCopperPrint);
+    return paramsValid(p) && CopArea_Run(w, p) == 0 ? 1 : 0;
 }
 
 uint8_t panelCopperOp(Workspace* w, const CmdOpCall& c)
 {
-    return CopArea_PanelRun(w, paramsOf(c, c.op == kOpPanelCopperSave, c.op == kOpPanelCopperPrint)) == 0 ? 1 : 0;
+    const CopAreaParams p = paramsOf(c, c.op == kOpPanelCopperSave, c.op == kOpPanelCopperPrint);
+    return paramsValid(p) && CopArea_PanelRun(w, p) == 0 ? 1 : 0;
 }
 
 } // namespace

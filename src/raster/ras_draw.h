@@ -94,6 +94,10 @@ int Ras_DrawPanelDrillHoles(Workspace* w, int value, RasterBitmap* b, ApertureMa
 // could not be made (their generator is missing: reported).
 int Ras_DrawPanelVents(Workspace* w, Layer* layer, RasterBitmap* b, ApertureMask** list, int value);
 
+// The walk's current path (its own vertices, or its current sub-object's when `sub`) stroked with
+// the hit's pen; 0, or 2.
+int Ras_DrawPathHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hit, ObjWalk* walk, bool sub,
+                    int value);
 int Ras_DrawObjHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hit, ObjWalk* walk, int value);
 int Ras_DrawLayerObjects(Workspace* w, RasterBitmap* b, Layer* layer, ApertureMask** list, int value);
 // Clears the bitmap, fills the layer's edge tables and draws its pads and objects with value 1;

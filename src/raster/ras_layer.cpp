@@ -256,6 +256,12 @@ int drawTextHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit
 
 } // namespace
 
+int Ras_DrawPathHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hit, ObjWalk* walk, bool sub,
+                    int value)
+{
+    return Ras_IsValid(b) && hit ? drawPathHit(w, b, list, hit, walk, sub, value) : kRasOk;
+}
+
 int Ras_DrawObjHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hit, ObjWalk* walk, int value)
 {
     if (!Ras_IsValid(b) || !hit)

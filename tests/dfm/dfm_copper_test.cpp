@@ -1,5 +1,6 @@
 // Copper area: planted copper measured through the copper@ operation, the report it fills, the
 // area rules and the value texts, and copperarea!.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -148,3 +149,87 @@ TEST_F(DfmCopperTest, TheDialogRefusesAResolutionFinerThanTheScanBoxAllows)
 }
 
 } // namespace
+namespace dfm_copper_drawn {
+
+enum class Shape { SlantedTrack, PenTrack, RectPenTrack, Arc, RoundFlash, TurnedCustomFlash };
+
+// One object alone on the top layer and the area it covers as drawn, in square mils.
+struct DrawnCase {
+    const char* what;
+    Shape shape;
+    double area;
+    double share; // of the area: the boundary's pixels
+};
+
+constexpr double kPi = 3.141592653589793;
+constexpr int32_t kTrack = 100000; // 0.2 mm: 7.874 mil
+constexpr double kW = 7.874015748031496;
+constexpr int32_t kX = 1037 * M / 10, kY = 2071 * M / 10; // off the grid of whole mils
+const double kLength = std::hypot(350.0, 357.0);
+
+// The width across the track's direction of the 40 x 20 mil rectangle turned 30 degrees.
+double turnedRectAcross()
+{
+    const double a = 30 * kPi / 180, nx = -357 / kLength, ny = 350 / kLength;
+    double lo = 1e9, hi = -1e9;
+    for (const auto& [x, y] : {std::pair{20.0, 10.0}, {-20.0, 10.0}, {-20.0, -10.0}, {20.0, -10.0}}) {
+        const double across = (x * std::cos(a) - y * std::sin(a)) * nx + (x * std::sin(a) + y * std::cos(a)) * ny;
+        lo = std::min(lo, across);
+        hi = std::max(hi, across);
+    }
+    return hi - lo;
+}
+
+class DfmCopperDrawn : public DfmBoardTest, public ::testing::WithParamInterface<DrawnCase> {
+protected:
+    void plant(Shape shape)
+    {
+        switch (shape) {
+        case Shape::SlantedTrack:
+            line("T", top, {{kX, kY}, {kX + 350 * M, kY + 357 * M}}, kTrack); // a slope of no small ratio
+            break;
+        case Shape::PenTrack: // the 10 mil D-code
+            line("T", top, {{kX, kY}, {kX + 350 * M, kY + 357 * M}}, -10 * M);
+            break;
+        case Shape::RectPenTrack: { // the 40 x 20 mil custom D-code turned 30 degrees as the pen
+            const DrawAttr attr{top, custom, 0, -40 * M};
+            Item_CreateLine(w, Dsn_Items(w), Ana_TestPath({{kX, kY}, {kX + 350 * M, kY + 357 * M}}), &attr, nullptr, 1);
+            break;
+        }
+        case Shape::Arc:
+            arc("A", top, {kX, kY}, 200 * M, {kX + 200 * M, kY}, {kX, kY + 200 * M}, kTrack);
+            break;
+        case Shape::RoundFlash:
+            flash("F", top, kX, kY, pad);
+            break;
+        case Shape::TurnedCustomFlash:
+            flash("F", top, kX, kY, custom);
+            break;
+        }
+    }
+};
+
+// Tracks, arcs and flashes count the pixels whose centres they cover: a 0.2 mm track is 7.874
+// mil wide, not a pen rounded to 8 pixels (1.6 % more).
+TEST_P(DfmCopperDrawn, AnObjectMeasuresItsDrawnArea)
+{
+    showOnly({top});
+    plant(GetParam().shape);
+    const std::string path = ::testing::TempDir() + "/dfm_copper_drawn.txt";
+    ASSERT_EQ(Cmd_DispatchOp(w, 10160, M, 1000 * M, 0, 62 * M, 0, path.c_str()), 1);
+    std::remove(path.c_str());
+    const double area = GetParam().area * 1e-6; // square inches
+    EXPECT_NEAR(CopArea_LastTotal(w), area, area * GetParam().share) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, DfmCopperDrawn,
+    ::testing::Values(DrawnCase{"slanted 0.2 mm track", Shape::SlantedTrack, kLength * kW + kPi * kW * kW / 4, 0.004},
+                      DrawnCase{"track of a 10 mil D-code", Shape::PenTrack, kLength * 10 + kPi * 25, 0.004},
+                      DrawnCase{"track of the turned 40 x 20 mil D-code", Shape::RectPenTrack,
+                                800 + kLength * turnedRectAcross(), 0.004},
+                      DrawnCase{"quarter arc of 200 mil", Shape::Arc, kPi / 2 * 200 * kW + kPi * kW * kW / 4, 0.004},
+                      DrawnCase{"60 mil round flash", Shape::RoundFlash, kPi * 900, 0.008},
+                      DrawnCase{"40 x 20 mil custom turned 30 degrees", Shape::TurnedCustomFlash, 800, 0.01}));
+
+} // namespace dfm_copper_drawn

@@ -249,3 +249,21 @@ TEST_F(DfmPanelCopperTest, TheBoardsDrillSumFallsBackOnItsPadstacks)
 }
 
 } // namespace dfm_panel_copper_test
+
+namespace dfm_panel_copper_test {
+
+// The fault: a panel whose only copper is its images', placed for a board without an outline
+// (images without a box), measured nothing and passed for done. The images' copper is reported.
+TEST_F(DfmPanelCopperTest, APanelOfImagesWithoutABoxStillReportsTheirCopper)
+{
+    while (Item* strip = Item_First(panel_->items)) {
+        Item_Unlink(panel_->items, strip, nullptr, nullptr);
+        Item_Free(strip);
+    }
+    const Rows rows = run(0);
+    ASSERT_EQ(rows.count("Totals"), 1u);
+    EXPECT_EQ(rows.at("Totals"), (std::vector<std::string>{"0.0100", "", "0.0000", "", "0.0300"}));
+    EXPECT_DOUBLE_EQ(CopArea_LastTotal(w), 0.03);
+}
+
+} // namespace dfm_panel_copper_test

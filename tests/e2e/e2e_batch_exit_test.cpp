@@ -98,6 +98,16 @@ std::vector<BatchCase> cases()
          "polyclearance@ 0.0200\npolypatdcode@ 2,10\npolypatangle@ 1,45\npolypatoffset@ 0,0.0100\n"
          "polypatstep@ 0,0.0200\npolyaddtype@ \"AreaFill\"\npolyfilltoborder@ \"Yes\"\npolydeleteislands@ \"No\"\n",
          0, {}, "", true},
+        // The fault: a resolution of 0 measured nothing and passed for success; nothing is reported.
+        {"PanelCopperAtResolutionZero", {"-headless", "-M", "$D/session.mac"},
+         kImport + "util_paneled@\nreport_panelcopper_save@ 0,25.4,0,1.6,\"$D/panel.txt\"\n", 1,
+         {"trazel32: $D/session.mac, line 4: report_panelcopper_save@ 0,25.4,0,1.6,\"$D/panel.txt\": The resolution "
+          "must be a length above 0."},
+         "", false},
+        {"CopperAreaWithDrillsAtThicknessZero", {"-headless", "-M", "$D/session.mac"},
+         kImport + "copper@ 0.001,1,1,0\n", 1,
+         {"trazel32: $D/session.mac, line 3: copper@ 0.001,1,1,0: The board thickness must be a length above 0."}, "",
+         false},
         {"CleanRun", {"-headless", "-M", "$D/session.mac"}, kImport + "exportPCBgbrfile@ 0,-1,\"$D/out.gbr\"\n", 0,
          {}, "", true},
         {"QtOptionsPassOverHeadless", {"-headless", "-platform", "offscreen", "-style=fusion", "-M", "$D/session.mac"},

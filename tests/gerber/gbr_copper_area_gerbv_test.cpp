@@ -3,11 +3,16 @@
 // operation at 1 mil; gerbv draws the same file at 1,000 dpi and its dark pixels, a square mil
 // each, are the second opinion. Skipped without KiCad, its demos or gerbv.
 //
-// The two rasterisers round strokes differently: ours draws every track with its pen rounded to a
-// whole number of pixels (a 0.2 mm track, 7.874 mil, is 8 pixels wide at 1 mil), gerbv keeps the
-// pixels whose centres the stroke covers. Where zone fills carry the copper the figures agree
-// within 0.5 %; on layers of thin tracks ours reads up to 2.5 % more, never less (less than 0.2 %
-// under gerbv would be copper lost).
+// gerbv's pixel centres are put on ours. Ours are copper when the shape as drawn covers them;
+// gerbv snaps what it draws to whole pixels wherever it lies (a 0.2 mm track, 7.874 mil, is 8
+// pixels wide at 1 mil, 0.23 mm is 9; a 0.2 x 1 mm pad is 8 x 38). Where zone fills carry most of
+// the copper the figures agree within 0.2 %; on layers of thin tracks and pads they differ by
+// gerbv's rounding, within 0.6 %. Video's bottom copper is mostly
+// 0.2 mm tracks whose centre lines lie on whole mils, as our centres do: each such track covers 7
+// rows of centres, not 7.874 (the grid's phase, see GridAlignedTracksAliasAtOneMilAndConvergeFiner),
+// where gerbv draws 8, so ours reads up to 6 % less there.
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -32,7 +37,8 @@ constexpr int64_t kMil = 12700;
 
 struct DemoBoard {
     const char* board;
-    const char* trackLayers; // the files of layers of thin tracks (up to 2.5 % more), by name
+    const char* trackLayers; // the files of layers of thin tracks (within 0.6 %), by name
+    const char* gridLayers;  // the files of layers of tracks on the centres' grid (up to 6 % less)
 };
 
 class GbrCopperAreaGerbv : public GbrDesignTest, public ::testing::WithParamInterface<DemoBoard> {
@@ -84,15 +90,32 @@ protected:
     }
 };
 
-// gerbv's dark pixels at 1,000 dpi over the extents and a margin, in square inches; -1 when it made
-// no picture.
-double gerbvArea(const std::string& file, const Box& e, const TempDir& dir)
+std::string inches(double units)
 {
-    gerbv::Window win{1000, e.xmin / kMil - 8, e.ymin / kMil - 8, 0, 0};
-    win.width = e.xmax / kMil + 8 - win.left;
-    win.height = e.ymax / kMil + 8 - win.bottom;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.6f", units / (1000.0 * kMil));
+    return text;
+}
+
+// gerbv's dark pixels at 1,000 dpi over the extents and a margin, in square inches; -1 when it made
+// no picture. Its pixel centres are put where ours lie: on whole mils from the corner of the
+// tiles (gerbv's window begins half a pixel before a centre).
+double gerbvArea(const std::string& file, const Box& e, const GeomPoint& tiles, const TempDir& dir)
+{
+    constexpr int64_t kMargin = 8;
+    const double left = tiles.x + (std::floor(double(e.xmin - tiles.x) / kMil) - kMargin - 0.5) * kMil;
+    const double bottom = tiles.y + (std::floor(double(e.ymin - tiles.y) / kMil) - kMargin - 0.5) * kMil;
+    const int64_t width = int64_t(std::ceil((e.xmax - left) / kMil)) + kMargin;
+    const int64_t height = int64_t(std::ceil((e.ymax - bottom) / kMil)) + kMargin;
+    const std::string png = dir.file("gerbv.png");
+    std::error_code ec;
+    fs::remove(png, ec);
+    gerbv::run({gerbv::program(), "-x", "png", "-D", "1000", "-B", "0", "-O", inches(left) + ";" + inches(bottom), "-W",
+                std::to_string(width / 1000.0) + "x" + std::to_string(height / 1000.0), "-b", "#FFFFFF", "-f",
+                "#000000FF", "-o", png, file},
+               dir);
     gerbv::Picture p;
-    if (!gerbv::renderGerbv(file, win, dir, dir.file("gerbv.png")) || !gerbv::readPicture(dir.file("gerbv.png"), &p))
+    if (!gerbv::readPicture(png, &p))
         return -1;
     int64_t dark = 0;
     for (uint8_t d : p.dark)
@@ -112,17 +135,22 @@ TEST_P(GbrCopperAreaGerbv, CopperAreaAtOneMilEqualsGerbvsDarkPixels)
     for (const auto& [name, file] : files) {
         Box extents;
         const double area = ours(file, number++, &extents);
-        const double theirs = gerbvArea(file, extents, dir);
+        Box all = kGeomEmptyBox;
+        Ext_OfAllLayers(w, &all);
+        const double theirs = gerbvArea(file, extents, GeomPoint{all.xmin, all.ymin}, dir);
         ASSERT_GT(theirs, 0) << name << ": gerbv made no picture";
-        const double over = std::string(GetParam().trackLayers).find(name) != std::string::npos ? 2.5 : 0.5;
-        EXPECT_LT(area, theirs * (1 + over / 100)) << name << ": ours " << area << ", gerbv " << theirs;
-        EXPECT_GT(area, theirs * (1 - 0.002)) << name << ": ours " << area << ", gerbv " << theirs;
+        const bool tracks = std::string(GetParam().trackLayers).find(name) != std::string::npos;
+        const bool grid = std::string(GetParam().gridLayers).find(name) != std::string::npos;
+        const double over = tracks ? 0.006 : 0.002, under = grid ? 0.06 : over;
+        EXPECT_LT(area, theirs * (1 + over)) << name << ": ours " << area << ", gerbv " << theirs;
+        EXPECT_GT(area, theirs * (1 - under)) << name << ": ours " << area << ", gerbv " << theirs;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, GbrCopperAreaGerbv,
-                         ::testing::Values(DemoBoard{"ecc83/ecc83-pp", ""},
-                                           DemoBoard{"pic_programmer/pic_programmer", "pic_programmer-top_layer.gbr"},
-                                           DemoBoard{"video/video", "video-top_copper.gbr video-bottom_copper.gbr"}));
+                         ::testing::Values(DemoBoard{"ecc83/ecc83-pp", "ecc83-pp-top_cu.gbr", ""},
+                                           DemoBoard{"pic_programmer/pic_programmer", "pic_programmer-top_layer.gbr", ""},
+                                           DemoBoard{"video/video", "video-top_copper.gbr video-bottom_copper.gbr",
+                                                     "video-bottom_copper.gbr"}));
 
 } // namespace gbr_copper_area_gerbv
