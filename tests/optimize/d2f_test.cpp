@@ -905,7 +905,8 @@ TEST_F(DrawsToFlashAbort, TheMaskGuidedWalkNamesItsStagesAndItsCollectingMeterCa
                 EXPECT_EQ(at(guiding), none);
                 EXPECT_NE(std::string(Meter_TitleText()).find(searching), std::string::npos) << Meter_TitleText();
             } else {
-                ASSERT_LT(at(searching), at(guiding));
+                ASSERT_LT(at(guiding), none);
+                EXPECT_LT(at(searching), at(guiding));
                 EXPECT_NE(meters[at(guiding)].find(guiding), std::string::npos) << meters[at(guiding)];
             }
         }
