@@ -2,6 +2,7 @@
 // objects, and their recognition and conversion.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <unordered_set>
 
 #include "core/app_workspace.h"
@@ -9,6 +10,7 @@
 #include "core/str_text.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
+#include "edit/edit_services.h"
 #include "model/layer.h"
 #include "model/design_data.h"
 #include "model/lset.h"
@@ -49,20 +51,33 @@ Box clipped(const Box& a, const Box& b)
 
 const void* keyOf(const D2fObj& o) { return o.item ? static_cast<const void*>(o.item) : static_cast<const void*>(o.node); }
 
+// A catalogue text of the run formatted with one or two layer labels.
+std::string walkText(int number, const Layer* first, const Layer* second = nullptr)
+{
+    char a[96] = "", b[96] = "", text[300] = "";
+    Layer_FormatLabel(first, a, sizeof a);
+    if (second)
+        Layer_FormatLabel(second, b, sizeof b);
+    if ((second ? Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgAuto, number), a, b)
+                : Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgAuto, number), a)) < 0)
+        text[0] = '\0';
+    return text;
+}
+
+// The status-line prompt of a walk; none while a macro plays.
+void walkPrompt(Workspace* w, const std::string& text)
+{
+    if (w->interactive)
+        Edit_Services().showPrompt(w, text.c_str());
+}
+
 // The progress meter of one walk: opened headed by a catalogue text formatted with one or two
 // layer labels, stepped with the share done; its Cancel is an abort request.
 class WalkMeter {
 public:
     WalkMeter(Workspace* w, int number, const Layer* first, const Layer* second = nullptr) : w_(w)
     {
-        char a[96] = "", b[96] = "", text[300] = "";
-        Layer_FormatLabel(first, a, sizeof a);
-        if (second)
-            Layer_FormatLabel(second, b, sizeof b);
-        if ((second ? Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgAuto, number), a, b)
-                    : Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgAuto, number), a)) < 0)
-            text[0] = '\0';
-        Meter_Update(text, 0);
+        Meter_Update(walkText(number, first, second).c_str(), 0);
     }
     ~WalkMeter() { Meter_Update(nullptr, -1); }
     WalkMeter(const WalkMeter&) = delete;
@@ -73,6 +88,13 @@ public:
     {
         const int percent = total > 0 ? static_cast<int>(std::clamp<int64_t>(done * 100 / total, 1, 100)) : 100;
         return Meter_Update(nullptr, percent) != 0 || w_->interactive == 0;
+    }
+
+    // The meter headed by another text, back at 0 for the next stage of the walk.
+    void retitle(const std::string& text)
+    {
+        Meter_SetTitle(text.c_str());
+        Meter_Update(nullptr, 0);
     }
 
 private:
@@ -316,9 +338,16 @@ public:
     {
         if (!start())
             return true;
-        const std::vector<D2fObj> openings = maskObjects();
+        const std::string searching = walkText(9, mask_);
+        walkPrompt(w_, searching);
+        WalkMeter meter(w_, 9, mask_);
+        std::vector<D2fObj> openings;
+        if (!maskObjects(&meter, &openings))
+            return false;
+        const std::string guiding = walkText(11, mask_, layer_);
+        meter.retitle(guiding);
+        walkPrompt(w_, guiding);
         std::vector<uint8_t> used(openings.size(), 0);
-        WalkMeter meter(w_, 11, mask_, layer_);
         for (size_t first = 0; first < openings.size(); ++first) {
             if (used[first])
                 continue;
@@ -340,25 +369,32 @@ public:
 
 private:
     // Mask objects narrower and lower than the larger of the maximum sizes: items meeting the
-    // work window, flashes whose position lies in it.
-    std::vector<D2fObj> maskObjects() const
+    // work window, flashes whose position lies in it. The meter follows the objects looked at;
+    // false when it was cancelled.
+    bool maskObjects(WalkMeter* meter, std::vector<D2fObj>* out) const
     {
         auto small = [](const Box& e, int64_t limit) {
             return int64_t{e.xmax} - e.xmin < limit && int64_t{e.ymax} - e.ymin < limit;
         };
         const LayerObjects objects(w_, mask_, everything_, true);
         const int64_t limit = std::max(p_.maxWidth, p_.maxHeight);
-        std::vector<D2fObj> out;
+        int shown = 0;
         for (int32_t i = 0; i < objects.size(); ++i) {
+            // The meter is stepped when its share changes.
+            if (const int64_t percent = int64_t{i} * 100 / objects.size(); percent != shown || i == 0) {
+                shown = static_cast<int>(percent);
+                if (!meter->step(i, objects.size()))
+                    return false;
+            }
             const D2fObj& o = objects.at(i);
             if (!small(o.ext, limit))
                 continue;
             if (o.node ? (o.node->x >= window_.xmin && o.node->x <= window_.xmax && o.node->y >= window_.ymin &&
                           o.node->y <= window_.ymax)
                        : meets(o.ext, window_))
-                out.push_back(o);
+                out->push_back(o);
         }
-        return out;
+        return true;
     }
 
     // The copper objects inside one opening, grouped and recognised; read afresh after a

@@ -29,6 +29,7 @@
 #include "dialogs/dlg_support.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_window.h"
+#include "edit/edit_services.h"
 #include "edit/explode/explode.h"
 #include "gerber/gbr_export.h"
 #include "picking/sel_current.h"
@@ -640,6 +641,19 @@ protected:
         return pads;
     }
 
+    // The layer made a top copper layer under a hidden top solder-mask layer with three openings
+    // at x = 0, step, 2 step (round, 70, 76 and 82 mil); the mask layer.
+    Layer* maskOpenings(int32_t step)
+    {
+        layer->type = 0;
+        Layer* mask = Layer_AppendNew(w->layers);
+        Layer_SetType(mask, 11);
+        Layer_SetState(mask, kLayerHidden);
+        for (int i = 0; i < 3; ++i)
+            Node_Create(w, Dsn_Of(w)->freeNodes, i * step, 0, mask, define(kApTypeRound, (70 + 6 * i) * kMil), nullptr, 1);
+        return mask;
+    }
+
     std::vector<Item*> items(Layer* on = nullptr) const
     {
         std::vector<Item*> out;
@@ -780,13 +794,8 @@ TEST_F(DrawsToFlashAbort, AnAbortedAutomaticRunKeepsItsConversionsAndWalksNoFurt
 // The guided walks honour the request too: under the mask openings before each opening.
 TEST_F(DrawsToFlashAbort, TheMaskGuidedWalkStopsAtAnAbort)
 {
-    layer->type = 0;
-    Layer* mask = Layer_AppendNew(w->layers);
-    Layer_SetType(mask, 11);
-    Layer_SetState(mask, kLayerHidden);
     const int32_t step = 300 * kMil;
-    for (int i = 0; i < 3; ++i)
-        Node_Create(w, Dsn_Of(w)->freeNodes, i * step, 0, mask, define(kApTypeRound, (70 + 6 * i) * kMil), nullptr, 1);
+    Layer* mask = maskOpenings(step);
     // A later layer is walked only when the guided walk was not stopped.
     Layer* copper = layer;
     Layer* second = Layer_AppendNew(w->layers);
@@ -828,6 +837,83 @@ TEST_F(DrawsToFlashAbort, CancelOnTheWalksMeterEndsTheRun)
     EXPECT_EQ(convertedPads(pads, step), 1);
     Meter_Close();
     Meter_Reset();
+    Ui_DialogShell().resetAll();
+    UiResponder_Clear();
+}
+
+// The mask-guided walk names its stages on the status line and the meter: first the mask layer
+// while its openings are collected, then the mask and the copper layer. The meter's Cancel while
+// the openings are collected ends the run before any opening: nothing is converted and no later
+// layer is walked. While a macro plays there is no prompt and no Cancel.
+TEST_F(DrawsToFlashAbort, TheMaskGuidedWalkNamesItsStagesAndItsCollectingMeterCancels)
+{
+    static Workspace* program;
+    program = w;
+    ASSERT_NE(w->window, nullptr);
+    Ui_DialogShell().programWorkspace = [] { return program; };
+    static std::vector<std::string> prompts, meters; // each prompt and what headed the meter then
+    Edit_Services().showPrompt = [](Workspace*, const char* text) {
+        prompts.push_back(text);
+        meters.push_back(Meter_TitleText());
+    };
+    const int32_t step = 300 * kMil;
+    Layer* mask = maskOpenings(step);
+    Layer* copper = layer;
+    Layer* second = Layer_AppendNew(w->layers);
+    Layer_SetState(second, kLayerShown);
+    char m[96], c[96];
+    Layer_FormatLabel(mask, m, sizeof m);
+    Layer_FormatLabel(copper, c, sizeof c);
+    const std::string searching = std::string("Searching the openings of mask layer ") + m;
+    const std::string guiding = std::string("Mask layer ") + m + " guides layer " + c;
+    const struct {
+        int32_t interactive;
+        bool cancel;
+        int converted;     // of the three pads under the openings
+        bool secondWalked; // the later layer's pad converted
+    } rows[] = {
+        {1, false, 3, true},
+        {1, true, 0, false},
+        {0, true, 3, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.interactive) + (r.cancel ? " cancel" : ""));
+        layer = second;
+        clearLayer();
+        paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 3000 * kMil);
+        layer = copper;
+        clearLayer();
+        const auto pads = paintRow(3, 60 * kMil, 50 * kMil, step, 10 * kMil);
+        prompts.clear();
+        meters.clear();
+        UiResponder_Clear();
+        if (r.cancel)
+            UiResponder_Press(UiResponder_AnswerDialog("MeterDlgBox"), kIdCancel);
+        w->interactive = r.interactive;
+        runAutomatic(200 * kMil, 20 * kMil, 2 * kMil, 1);
+        w->interactive = 1;
+        EXPECT_EQ(convertedPads(pads, step), r.converted);
+        EXPECT_EQ(items(second).empty(), r.secondWalked);
+        const auto at = [&](const std::string& t) { return std::find(prompts.begin(), prompts.end(), t) - prompts.begin(); };
+        const long none = static_cast<long>(prompts.size());
+        if (!r.interactive) {
+            EXPECT_EQ(at(searching), none);
+            EXPECT_EQ(at(guiding), none);
+        } else {
+            EXPECT_LT(at(searching), none);
+            if (r.cancel) {
+                EXPECT_EQ(at(guiding), none);
+                EXPECT_NE(std::string(Meter_TitleText()).find(searching), std::string::npos) << Meter_TitleText();
+            } else {
+                ASSERT_LT(at(guiding), none);
+                EXPECT_LT(at(searching), at(guiding));
+                EXPECT_NE(meters[at(guiding)].find(guiding), std::string::npos) << meters[at(guiding)];
+            }
+        }
+        Meter_Close();
+        Meter_Reset();
+    }
+    Edit_Services().showPrompt.reset();
     Ui_DialogShell().resetAll();
     UiResponder_Clear();
 }
