@@ -98,7 +98,12 @@ LogServices::LogServices()
       readPattern(*this, "readPattern", kSvcRequired, [](Workspace*, const char*, PolyFillParams*) { return 0; }),
       writePattern(*this, "writePattern", kSvcRequired, [](Workspace*, const char*, const PolyFillParams*) { return 0; }),
       chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; }),
-      showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {})
+      showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {}),
+      commandToolBar(*this, "commandToolBar", kSvcRequired, [](Workspace*, double, const int32_t*, int) {}),
+      checkToolBarBox(*this, "checkToolBarBox", kSvcRequired, [](Workspace*, int32_t, int) {}),
+      dcodeFilterText(*this, "dcodeFilterText", kSvcRequired, [](Workspace*) { return ""; }),
+      clearDcodeFilterText(*this, "clearDcodeFilterText", kSvcRequired, [](Workspace*) {}),
+      rubberBox(*this, "rubberBox", kSvcRequired, [](Workspace*, const GeomPoint*) {})
 {
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
+#include "polygons/log_files.h"
 #include "polygons/over_under.h"
 #include "model/item_ops.h"
 #include "model/poly_params.h"
@@ -214,6 +216,28 @@ TEST_F(OverUnderTest, SmtOnlyTakesRectangleLikeFlashesAndNoDraws)
     ASSERT_EQ(on(to_).size(), 1u);
     EXPECT_EQ(Ap_GetSizeY(ap(on(to_)[0]->aperture)), 35 * kOvMil);
     EXPECT_EQ(flashesOn(to_).size(), 1u);
+}
+
+// The view's D-code filter text: only the draws and flashes of the D-codes it names are sized;
+// an empty text takes every D-code.
+TEST_F(OverUnderTest, OnlyTheDcodesOfTheFilterTextAreSized)
+{
+    line(0, 0, 100 * kOvMil, 0, pen_);
+    line(0, 50 * kOvMil, 100 * kOvMil, 50 * kOvMil, rect_);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, 50 * kOvMil, 100 * kOvMil, from_, rect_, nullptr, 1);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, 50 * kOvMil, 200 * kOvMil, from_, pen_, nullptr, 1);
+    static std::string text;
+    text = std::to_string(Dcode_IndexToNumber(rect_));
+    Log_Services().dcodeFilterText = [](Workspace*) { return text.c_str(); };
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 2);
+    ASSERT_EQ(on(to_).size(), 1u);
+    EXPECT_EQ(Ap_GetSizeY(ap(on(to_)[0]->aperture)), 35 * kOvMil) << "the rectangle's draw";
+    ASSERT_EQ(flashesOn(to_).size(), 1u);
+    EXPECT_EQ(Ap_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil) << "and its flash";
+    text.clear();
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 4);
+    Log_Services().dcodeFilterText = nullptr;
 }
 
 // A missing layer number sizes nothing.
