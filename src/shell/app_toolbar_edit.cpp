@@ -105,6 +105,13 @@ void Tb_RegisterEditServices()
     };
     s.showPartRefdes = Tb_ShowRefdes;
     s.showNetName = Tb_ShowNetName;
+    s.fillNetList = [](Workspace* w, int withChoices, int fixedEntry, const char* name) {
+        Tb_FillNetList(w, withChoices);
+        if (name && *name)
+            Tb_ShowNetName(w, name);
+        else if (UiWindow* bar = Tb_Window(w))
+            Ui_SendDlgItem(bar, 1122, kCbSetCurSel, static_cast<UiWParam>(fixedEntry), 0);
+    };
     App_ShellServices().toolBarCopies = Edit_CopyCount;
 }
 

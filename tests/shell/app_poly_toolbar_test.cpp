@@ -4,6 +4,13 @@
 #include "shell/app_area_select.h"
 
 #include "app_toolbar_test_support.h"
+#include "edit/add/add_frame.h"
+#include "edit/add/add_tools.h"
+#include "edit/edit_services.h"
+#include "model/layer.h"
+#include "platform/ui/headless/ui_responder.h"
+#include "polygons/poly_cfg.h"
+#include "polygons/poly_dialogs.h"
 #include "picking/filt_area.h"
 #include "polygons/log_files.h"
 #include "polygons/over_under.h"
@@ -22,13 +29,22 @@ protected:
         App_RegisterAreaSelect();
         Tb_RegisterPolygonServices();
         OvUn_Register();
+        Tb_RegisterEditServices();
+        PolyCfg_RegisterOps();
+        Add_RegisterCommands();
+        AddTools_RegisterCommands();
+        w_->drawAttr->layer = Layer_AppendNew(Layer_CurrentList(w_));
         w_->interactive = 0; // as a macro starts it: no dialog
     }
     void TearDown() override
     {
+        UiResponder_Clear();
+        Edit_Services().resetAll();
         Log_Services().restore(saved_);
         ToolBarFixture::TearDown();
     }
+    int listCount(int id) { return static_cast<int>(Ui_SendDlgItem(bar_, id, kCbGetCount, 0, 0)); }
+    int listSelected(int id) { return static_cast<int>(Ui_SendDlgItem(bar_, id, kCbGetCurSel, 0, 0)); }
     bool checked(int id) { return Ui_IsDlgButtonChecked(bar_, id) != 0; }
     SvcTable::Saved saved_;
 };
@@ -76,6 +92,49 @@ TEST_F(PolyToolBar, OverUnderStartsWithSmtOnlyOffAndBothSwitchesOn)
     Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
     EXPECT_NE(w_->command->commandId, 618) << "Back without a corner ends it";
     EXPECT_NE(Tb_ListId(w_, 0), kTbIndent);
+}
+
+// The pours show the line angle (drawn border) or the area fill's settings button, then the net
+// label and the net list opening with the no-net and new-net entries, the first selected.
+TEST_F(PolyToolBar, PourShowsItsModesButtonAndTheNetList)
+{
+    const struct {
+        const char* mode;
+        std::vector<int> ids;
+    } rows[] = {
+        {"DrawBorder", {kTbSpacer, 1106, kTbSpacer, 1123, 1122}},
+        {"SelBorder", {kTbSpacer, 1123, 1122}},
+        {"AreaFill", {kTbSpacer, 1196, kTbSpacer, 1123, 1122}},
+    };
+    for (const auto& row : rows) {
+        ASSERT_EQ(PolyCfg_SetAddType(w_, row.mode), 1) << row.mode;
+        ASSERT_NE(Cmd_Start(w_, 952), 0) << row.mode;
+        for (size_t i = 0; i < row.ids.size(); ++i)
+            EXPECT_EQ(Tb_ListId(w_, static_cast<int>(i)), row.ids[i]) << row.mode << " " << i;
+        EXPECT_EQ(Tb_ListId(w_, static_cast<int>(row.ids.size())), 0) << row.mode;
+        EXPECT_EQ(listCount(1122), 2) << "no net, new net and the design's nets";
+        EXPECT_EQ(listSelected(1122), 0);
+        Cmd_DeliverEvent(w_, 0, 0, kCmdEventEnd);
+        EXPECT_NE(Tb_ListId(w_, 1), row.ids[1]) << "the editor's own bar is back";
+    }
+}
+
+// "AF Settings" opens Area Fill Settings, whose OK runs the operations of what changed.
+TEST_F(PolyToolBar, FillSettingsButtonOpensAreaFillSettings)
+{
+    ASSERT_EQ(PolyCfg_SetAddType(w_, "AreaFill"), 1);
+    PolyCfg_SetDeleteIslands(w_, "No");
+    ASSERT_NE(Cmd_Start(w_, 952), 0);
+    const int answer = UiResponder_AnswerDialog("AFSETTINGSDLG");
+    UiResponder_Press(answer, kPolyDlgPour);
+    UiResponder_Press(answer, kPolyDlgOk);
+    ops().clear();
+    command(1196, kBnClicked);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_EQ(ops(), (TbOps{"10721 0 Yes"}));
+    EXPECT_TRUE(PolyCfg_GetDeleteIslands(w_));
+    EXPECT_EQ(w_->command->commandId, 952) << "the pour goes on";
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventEnd);
 }
 
 } // namespace
