@@ -31,6 +31,7 @@
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "optimize/d2f.h"
+#include "picking/cur_cursor.h"
 #include "picking/filt_filter.h"
 #include "picking/pick.h"
 #include "picking/sel_list.h"
@@ -386,10 +387,20 @@ void pick(Workspace* w, D2bRun& r, int32_t x, int32_t y)
     drawChain(w, r);
 }
 
+void handle(Workspace* w, int32_t x, int32_t y, int32_t event);
+
+// The cursor is taken off the view while the handler draws on it (the chain, the dialog's preview).
 void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
 {
     if (!w || !w->command || !w->view)
         return;
+    Cur_Hide(w);
+    handle(w, x, y, event);
+    Cur_Show(w);
+}
+
+void handle(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
     D2bRun& r = runOf(w);
     WsCommandState& c = *w->command;
     switch (event) {

@@ -23,6 +23,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
+#include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "journal/undo_journal.h"
@@ -592,6 +593,7 @@ void overUnderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
             rubberOff(w);
             OvUn_Execute(w, window);
             endCommand(w);
+            App_Redraw(w); // the copies on the target layer
         } else {
             rubberFrom(w, c);
         }

@@ -134,7 +134,9 @@ void Tb_RegisterPolygonServices()
     s.checkToolBarBox = Tb_CheckEditBox;
     s.dcodeFilterText = App_DcodeFilterText;
     s.clearDcodeFilterText = App_ClearDcodeFilterText;
-    s.rubberBox = [](Workspace* w, const GeomPoint* anchor) {
+    s.rubberBox = [](Workspace* w, const GeomPoint* anchor) { // taken off the view while it changes
+        Cur_Hide(w);
         Cur_SetRubberBand(w, anchor, anchor, anchor ? kAreaSelBoxShape : 0);
+        Cur_Show(w);
     };
 }
