@@ -60,7 +60,7 @@ bool ask(Workspace* w, const char* text, int caption)
 // ---- Edit Pattern ----
 
 const UiDlgItem kPatternItems[] = {
-    {kPatDlgPreview, C::Picture, "", 300, 10, 160, 160},
+    {kPatDlgPreview, C::Picture, "", 300, 10, 160, 160, kUiDlgHidden}, // the place the preview is drawn
     {kPatDlgHatch, C::Radio, "Hatch", 10, 10, 80, 16, kTab | kUiDlgGroup},
     {kPatDlgDcode, C::Radio, "Dcode", 100, 10, 80, 16, kTab},
     {kPatDlgColumn1, C::Text, "Width", 70, 34, 70, 16},
