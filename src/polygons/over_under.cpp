@@ -95,7 +95,10 @@ constexpr int32_t kDcodeSwitches = 9990;
 
 struct DcodeFilter {
     std::vector<uint8_t> on = std::vector<uint8_t>(kDcodeSwitches, 1);
-    explicit DcodeFilter(Workspace* w) { Model_ParseRangeText(on.data(), kDcodeSwitches, true, Log_Services().dcodeFilterText(w)); }
+    explicit DcodeFilter(Workspace* w)
+    {
+        Model_ParseRangeText(on.data(), kDcodeSwitches, true, Log_Services().dcodeFilterText(w));
+    }
     // Objects drawn with a width, and indices past the switches, pass.
     bool accepts(int32_t index) const { return index < 0 || index >= kDcodeSwitches || on[size_t(index)]; }
 };
@@ -351,8 +354,9 @@ int OvUn_Execute(Workspace* w, const Box& window)
         ObjHit hit{};
         for (int r = Walk_ObjFirstInWindow(w, source, &walker, &hit, window.xmin, window.ymax, window.xmax, window.ymin);
              r == kWalkFound; r = Walk_ObjNextInWindow(w, walker, &hit))
-            if (const Item* it = Walk_ObjGetCurrent(walker); it && inside(hit.box, window) &&
-                dcodes.accepts(it->aperture) && (!p->smtOnly || rectLike(Dcode_GetAperture(Dcode_TableOf(w), it->aperture))))
+            if (const Item* it = Walk_ObjGetCurrent(walker);
+                it && inside(hit.box, window) && dcodes.accepts(it->aperture) &&
+                (!p->smtOnly || rectLike(Dcode_GetAperture(Dcode_TableOf(w), it->aperture))))
                 items.emplace_back(it, Walk_ObjGetComp(walker));
     }
     std::vector<PadHit> pads;

@@ -347,7 +347,8 @@ void hatchRows(GdiDC* dc, const UiRect& frame, const int32_t* word)
         const double a = word[kPwRowAngle + row] * M_PI / 180.0;
         const double dx = std::cos(a), dy = -std::sin(a); // the screen's y runs down
         const double gap = step * scale;
-        GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, std::max<int32_t>(1, int32_t(std::lround(width * scale))), kPreviewInk);
+        const int32_t pixels = std::max<int32_t>(1, int32_t(std::lround(width * scale)));
+        GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, pixels, kPreviewInk);
         GdiPen* old = Gdi_SelectPen(dc, pen);
         const int lines = int(reach / gap) + 1;
         for (int k = -lines; k <= lines; ++k) {
