@@ -307,6 +307,11 @@ TEST_F(OverUnderTest, CommandShowsItsToolBarRubberBandAndPrompts)
     EXPECT_EQ(g_bar.restored, 1) << "the editor's bar again";
     EXPECT_EQ(w_->command->done, 1);
 
+    ASSERT_NE(Cmd_Start(w_, 618), 0);
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(g_bar.restored, 2) << "Back without a corner ends the command";
+    EXPECT_EQ(w_->command->done, 1);
+
     g_bar.checks.clear();
     OvUn_SetSmtOnly(w_, 1);
     EXPECT_EQ(g_bar.checks, (std::vector<std::pair<int32_t, int>>{{1129, 1}, {1125, 0}}));

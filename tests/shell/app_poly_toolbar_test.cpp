@@ -117,6 +117,12 @@ TEST_F(PolyToolBar, PourShowsItsModesButtonAndTheNetList)
         Cmd_DeliverEvent(w_, 0, 0, kCmdEventEnd);
         EXPECT_NE(Tb_ListId(w_, 1), row.ids[1]) << "the editor's own bar is back";
     }
+    ASSERT_EQ(AddWire_SetNetText(w_, "GND"), 1);
+    ASSERT_NE(Cmd_Start(w_, 952), 0);
+    char shown[32] = "";
+    Ui_GetDlgItemText(bar_, 1122, shown, sizeof shown);
+    EXPECT_STREQ(shown, "GND") << "the net the pour joins";
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventEnd);
 }
 
 // "AF Settings" opens Area Fill Settings, whose OK runs the operations of what changed.
