@@ -9,6 +9,7 @@ EditServices::EditServices()
       partPlacementBar(*this, "partPlacementBar", kSvcRequired, [](Workspace*, int) {}),
       showPartRefdes(*this, "showPartRefdes", kSvcRequired, [](Workspace*, const char*) {}),
       showNetName(*this, "showNetName", kSvcRequired, [](Workspace*, const char*) {}),
+      fillNetList(*this, "fillNetList", kSvcRequired, [](Workspace*, int, int, const char*) {}),
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
       chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; }),
       openEditorItem(*this, "openEditorItem", kSvcRequired, [](Workspace*, int, const char*) { return 0; }),

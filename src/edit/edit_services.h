@@ -44,6 +44,10 @@ struct EditServices : SvcTable {
     // field 1122 fills the net list with the new-net entry and every net, 1134 the padstack list.
     // Default: the bar is left as it is.
     Service<void(Workspace* w, const char* name)> showNetName;
+    // The net list filled: withChoices 1 opens it with the no-net and the new-net entries, 2 with
+    // the new-net entry only, 0 with the nets only; the name shown, or without one the fixed entry
+    // of that index selected. Default: the bar is left as it is.
+    Service<void(Workspace* w, int withChoices, int fixedEntry, const char* name)> fillNetList;
 
     // The status line's prompt (the shell's status bar). Default: nothing is shown.
     Service<void(Workspace* w, const char* text)> showPrompt;

@@ -17,6 +17,8 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "display/disp_sel.h"
+#include "display/disp_view.h"
+#include "dispatch/app_ui.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_select.h"
 #include "journal/undo_journal.h"
@@ -29,6 +31,7 @@
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "optimize/d2f.h"
+#include "picking/cur_cursor.h"
 #include "picking/filt_filter.h"
 #include "picking/pick.h"
 #include "picking/sel_list.h"
@@ -47,6 +50,9 @@ constexpr int kMsg = 876;
 // A piece joins the chain when one of its ends lies in this square (half size) around a chain end.
 constexpr int32_t kJoinHalfSize = 12700;
 constexpr double kOffsetLimit = 715000000;
+constexpr int kModeHighlight = 4;
+// The preview's view: its extents grown on every side by this share of their larger side.
+constexpr double kPreviewMargin = 0.05;
 
 struct D2bRun {
     PickFilter* filter = nullptr;
@@ -200,6 +206,34 @@ void openChain(D2bRun& r)
     }
 }
 
+SList* listOf(const std::vector<GeomPoint>& points)
+{
+    SList* list = Node_NewList();
+    for (const GeomPoint& p : points)
+        Vtx_Append(list, p.x, p.y, 0);
+    return list;
+}
+
+// The chain and the preview are drawn as the first piece is: its layer's colour and its width.
+DrawAttr chainAttr(Workspace* w, const D2bRun& r)
+{
+    DrawAttr attr = w->drawAttr ? *w->drawAttr : DrawAttr{};
+    if (const Item* first = r.picks ? itemOf(r.picks->first) : nullptr)
+        Item_GetDrawAttr(first, &attr);
+    return attr;
+}
+
+// The chain highlighted; nothing while a macro plays.
+void drawChain(Workspace* w, const D2bRun& r)
+{
+    if (!w->interactive || r.chain.size() < 2)
+        return;
+    SList* list = listOf(r.chain);
+    const DrawAttr attr = chainAttr(w, r);
+    Disp_DrawLineWithAttr(w, list, &attr, kModeHighlight);
+    Vtx_FreeList(list, 1);
+}
+
 // ---- The dialog D2BDLG ----
 
 enum : int {
@@ -230,6 +264,17 @@ struct DialogRun {
     Workspace* w;
     int32_t offset;
 };
+
+// The offset border of the chain shown on the view, zoomed to it.
+void showPreview(Workspace* w, int32_t offset)
+{
+    const D2bRun& r = runOf(w);
+    bool failed = false;
+    SList* border = D2b_MakeBorder(w, r.chain, offset, &failed);
+    const DrawAttr attr = chainAttr(w, r);
+    D2b_ShowPreview(w, border, &attr);
+    Vtx_FreeList(border, 1);
+}
 
 void showOffset(UiWindow* d, Workspace* w, int32_t offset)
 {
@@ -267,6 +312,7 @@ void readOffset(UiWindow* d, DialogRun* run)
             run->offset = 0;
         }
     }
+    showPreview(w, run->offset);
     showOffset(d, w, run->offset);
 }
 
@@ -282,6 +328,7 @@ UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
         showOffset(d, w, run->offset);
         Ui_SetDlgItemText(d, kUnitLabel, Units_NameCurrent(w));
         Ui_CenterWindow(d);
+        showPreview(w, run->offset);
         return 1;
     }
     if (message != kWmCommand || !Ui_GetUserData(d))
@@ -312,7 +359,9 @@ void askOffset(Workspace* w, D2bRun& r)
         r.offset = run.offset;
         Cmd_RunOp(w, kOpSetBorder, run.offset, 0, 0, 0, 0, nullptr);
     } else if (answer == kNo) {
-        openChain(r);
+        openChain(r); // more pieces may be picked: the view again, the chain on it
+        App_Redraw(w);
+        drawChain(w, r);
     } else {
         r.offset = before;
         Cmd_RunOp(w, kOpCancel, 0, 0, 0, 0, 0, nullptr);
@@ -335,14 +384,23 @@ void pick(Workspace* w, D2bRun& r, int32_t x, int32_t y)
         return;
     }
     walkConnected(w, r);
-    if (w->interactive)
-        Disp_DrawSelList(w, r.picks, 4);
+    drawChain(w, r);
 }
 
+void handle(Workspace* w, int32_t x, int32_t y, int32_t event);
+
+// The cursor is taken off the view while the handler draws on it (the chain, the dialog's preview).
 void command(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
 {
     if (!w || !w->command || !w->view)
         return;
+    Cur_Hide(w);
+    handle(w, x, y, event);
+    Cur_Show(w);
+}
+
+void handle(Workspace* w, int32_t x, int32_t y, int32_t event)
+{
     D2bRun& r = runOf(w);
     WsCommandState& c = *w->command;
     switch (event) {
@@ -397,6 +455,7 @@ uint8_t setBorderOp(Workspace* w, const CmdOpCall& c)
         Vtx_FreeList(border, 1);
     }
     cleanUp(w, r);
+    App_Redraw(w);
     return 1;
 }
 
@@ -518,6 +577,28 @@ SList* D2b_MakeBorder(Workspace* w, const std::vector<GeomPoint>& closedChain, i
     }
     Vtx_FreeList(copy, 1);
     return border;
+}
+
+Box D2b_PreviewBox(const SList* border)
+{
+    Box b{};
+    Vtx_ListExtents(&b, border, nullptr);
+    const int64_t larger = std::max(int64_t{b.xmax} - b.xmin, int64_t{b.ymax} - b.ymin);
+    const int64_t grow = static_cast<int64_t>(larger * kPreviewMargin);
+    return Box{Geom_Narrow(b.xmin - grow), Geom_Narrow(b.ymax + grow), Geom_Narrow(b.xmax + grow),
+               Geom_Narrow(b.ymin - grow)};
+}
+
+void D2b_ShowPreview(Workspace* w, const SList* border, const DrawAttr* attr)
+{
+    if (!w || !w->view || Vtx_ListCount(border) < 2)
+        return;
+    const Box b = D2b_PreviewBox(border);
+    View_PushHistory(w);
+    View_SetWorldSize(w, double(b.xmax) - b.xmin, double(b.ymax) - b.ymin, w->editorMode >= 0 ? w->editorMode : 0);
+    View_SetCentre(w, Geom_Narrow((int64_t{b.xmin} + b.xmax) / 2), Geom_Narrow((int64_t{b.ymin} + b.ymax) / 2));
+    App_Redraw(w);
+    Disp_DrawLineWithAttr(w, border, attr ? attr : w->drawAttr, kModeHighlight);
 }
 
 int32_t D2b_Offset(Workspace* w) { return w ? runOf(w).offset : 0; }

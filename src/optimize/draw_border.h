@@ -19,6 +19,7 @@
 
 #include "model/geom_types.h"
 
+struct DrawAttr;
 struct Item;
 struct SList;
 struct Workspace;
@@ -36,6 +37,12 @@ std::vector<GeomPoint> D2b_ChainPaths(std::vector<std::vector<GeomPoint>> paths)
 // that gives exactly one polygon. A new closed vertex list; *failed is set (and the list is a
 // copy of the chain) when the offset border could not be made.
 SList* D2b_MakeBorder(Workspace* w, const std::vector<GeomPoint>& closedChain, int32_t offset, bool* failed);
+
+// The dialog's preview: the view zoomed to the border's extents grown on every side by 5% of
+// their larger side (truncated), repainted, and the border drawn on it highlighted with the
+// attribute's width (the current one when null).
+Box D2b_PreviewBox(const SList* border);
+void D2b_ShowPreview(Workspace* w, const SList* border, const DrawAttr* attr);
 
 // The offset the program run keeps (0 at first).
 int32_t D2b_Offset(Workspace* w);

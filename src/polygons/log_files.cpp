@@ -99,7 +99,12 @@ LogServices::LogServices()
       writePattern(*this, "writePattern", kSvcRequired, [](Workspace*, const char*, const PolyFillParams*) { return 0; }),
       chooseLayer(*this, "chooseLayer", kSvcRequired, [](Workspace*, UiWindow*) { return -2; }),
       showStatus(*this, "showStatus", kSvcRequired, [](Workspace*, const char*) {}),
-      joinLines(*this, "joinLines", kSvcRequired, [](Workspace*, SelList*, int32_t) {})
+      joinLines(*this, "joinLines", kSvcRequired, [](Workspace*, SelList*, int32_t) {}),
+      commandToolBar(*this, "commandToolBar", kSvcRequired, [](Workspace*, double, const int32_t*, int) {}),
+      checkToolBarBox(*this, "checkToolBarBox", kSvcRequired, [](Workspace*, int32_t, int) {}),
+      dcodeFilterText(*this, "dcodeFilterText", kSvcRequired, [](Workspace*) { return ""; }),
+      clearDcodeFilterText(*this, "clearDcodeFilterText", kSvcRequired, [](Workspace*) {}),
+      rubberBox(*this, "rubberBox", kSvcRequired, [](Workspace*, const GeomPoint*) {})
 {
 }
 

@@ -30,6 +30,7 @@ struct LogWsState {
     bool summaryOn = false;
 };
 
+struct GeomPoint;
 struct PolyFillParams;
 struct SelList;
 struct UiWindow;
@@ -54,6 +55,18 @@ struct LogServices : SvcTable {
     // selection (kind 1) and the lines of their layer and aperture whose ends meet within the
     // tolerance become polylines, with undo records. Default: nothing is joined.
     Service<void(Workspace* w, SelList* seeds, int32_t tolerance)> joinLines;
+    // The polygon commands' tool bar (required, the shell): the bar cleared, an indent of that
+    // fraction of its width, the controls in order, laid out; no controls: the editor's own bar
+    // again. checkToolBarBox checks or unchecks one of its check boxes. Defaults: the bar stays.
+    Service<void(Workspace* w, double indent, const int32_t* ids, int count)> commandToolBar;
+    Service<void(Workspace* w, int32_t id, int checked)> checkToolBarBox;
+    // The view's D-code text of the selection filter (required, the shell): the D-codes that may
+    // be picked ("" for all); clearDcodeFilterText empties it. Defaults: "", nothing.
+    Service<const char*(Workspace* w)> dcodeFilterText;
+    Service<void(Workspace* w)> clearDcodeFilterText;
+    // The rubber-band box of a window's first corner (required, the cursor): from the anchor, or
+    // off for none. Default: nothing shown.
+    Service<void(Workspace* w, const GeomPoint* anchor)> rubberBox;
 };
 LogServices& Log_Services();
 

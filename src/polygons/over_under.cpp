@@ -23,6 +23,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
+#include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "journal/undo_journal.h"
@@ -33,6 +34,7 @@
 #include "model/item_ops.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/model_range.h"
 #include "model/net_node.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -40,6 +42,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
 #include "model/poly_params.h"
+#include "polygons/log_files.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_fill.h"
 #include "polygons/poly_window.h"
@@ -83,6 +86,22 @@ bool rectLike(const Aperture* ap) { return ap && ap->IsRectLike(); }
 // The view's pick switches that the tool bar's "Drw" and "Flsh" show.
 constexpr int32_t kPickDraws = 0x004;
 constexpr int32_t kPickFlashes = 0x008;
+// The tool bar's check boxes of those switches and of SMT Only.
+constexpr int32_t kTbDrawsBox = 1125;
+constexpr int32_t kTbFlashesBox = 1126;
+constexpr int32_t kTbSmtOnlyBox = 1129;
+// The D-code switches of the view's filter text, by table index.
+constexpr int32_t kDcodeSwitches = 9990;
+
+struct DcodeFilter {
+    std::vector<uint8_t> on = std::vector<uint8_t>(kDcodeSwitches, 1);
+    explicit DcodeFilter(Workspace* w)
+    {
+        Model_ParseRangeText(on.data(), kDcodeSwitches, true, Log_Services().dcodeFilterText(w));
+    }
+    // Objects drawn with a width, and indices past the switches, pass.
+    bool accepts(int32_t index) const { return index < 0 || index >= kDcodeSwitches || on[size_t(index)]; }
+};
 
 int32_t pickMask(Workspace* w) { return w->view ? w->view->optionMasks[0] : kPickDraws | kPickFlashes; }
 
@@ -302,6 +321,19 @@ void OvUn_SetPercent(Workspace* w, int32_t templateLayer, int32_t targetLayer, d
     }
 }
 
+void OvUn_SetSmtOnly(Workspace* w, int32_t on)
+{
+    OverUnderParams* p = OvUn_Params(w);
+    if (!p)
+        return;
+    p->smtOnly = on ? 1 : 0;
+    Log_Services().checkToolBarBox(w, kTbSmtOnlyBox, p->smtOnly);
+    if (p->smtOnly) { // no draws are picked until "Drw" is on again
+        setPickBits(w, kPickDraws, false);
+        Log_Services().checkToolBarBox(w, kTbDrawsBox, 0);
+    }
+}
+
 int OvUn_Execute(Workspace* w, const Box& window)
 {
     OverUnderParams* p = OvUn_Params(w);
@@ -316,12 +348,14 @@ int OvUn_Execute(Workspace* w, const Box& window)
     // The objects first, then the flashes, each as it stood before any copy was made.
     std::vector<std::pair<const Item*, const PlacedComp*>> items;
     const int32_t mask = pickMask(w);
+    const DcodeFilter dcodes(w);
     if (mask & kPickDraws) {
         ObjWalk* walker = nullptr;
         ObjHit hit{};
         for (int r = Walk_ObjFirstInWindow(w, source, &walker, &hit, window.xmin, window.ymax, window.xmax, window.ymin);
              r == kWalkFound; r = Walk_ObjNextInWindow(w, walker, &hit))
-            if (const Item* it = Walk_ObjGetCurrent(walker); it && inside(hit.box, window) &&
+            if (const Item* it = Walk_ObjGetCurrent(walker);
+                it && inside(hit.box, window) && dcodes.accepts(it->aperture) &&
                 (!p->smtOnly || rectLike(Dcode_GetAperture(Dcode_TableOf(w), it->aperture))))
                 items.emplace_back(it, Walk_ObjGetComp(walker));
     }
@@ -333,7 +367,7 @@ int OvUn_Execute(Workspace* w, const Box& window)
                                   : kWalkEnd;
     for (; r == kWalkFound; r = Walk_PadNextInWindow(w, pw, &ph)) {
         const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), ph.aperture);
-        if (!p->smtOnly || rectLike(ap))
+        if (dcodes.accepts(ph.aperture) && (!p->smtOnly || rectLike(ap)))
             pads.push_back(ph);
     }
     for (const auto& [item, comp] : items)
@@ -497,6 +531,42 @@ UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
     return 1;
 }
 
+// The command's tool bar: the pick switches "Drw" and "Flsh" as the view holds them, "SMT Only"
+// as the command holds it, the selection filter and select-all.
+constexpr int32_t kTbFilter = 1128;
+constexpr int32_t kTbSelectAll = 1153;
+constexpr double kTbIndent = 0.5833;
+
+void showToolBar(Workspace* w)
+{
+    static constexpr int32_t kIds[] = {kTbDrawsBox, kTbSmtOnlyBox, kTbFlashesBox, kTbFilter, kTbSelectAll};
+    LogServices& s = Log_Services();
+    s.commandToolBar(w, kTbIndent, kIds, int(sizeof kIds / sizeof kIds[0]));
+    const int32_t mask = pickMask(w);
+    s.checkToolBarBox(w, kTbDrawsBox, (mask & kPickDraws) ? 1 : 0);
+    s.checkToolBarBox(w, kTbFlashesBox, (mask & kPickFlashes) ? 1 : 0);
+    const OverUnderParams* p = OvUn_Params(w);
+    s.checkToolBarBox(w, kTbSmtOnlyBox, p && p->smtOnly ? 1 : 0);
+}
+
+GeomPoint firstCorner(const WsCommandState* c) { return GeomPoint{c->point1.x, c->point1.y}; }
+
+void rubberFrom(Workspace* w, const WsCommandState* c)
+{
+    const GeomPoint anchor = firstCorner(c);
+    Log_Services().rubberBox(w, &anchor);
+}
+
+void rubberOff(Workspace* w) { Log_Services().rubberBox(w, nullptr); }
+
+void endCommand(Workspace* w)
+{
+    rubberOff(w);
+    w->command->step = 0;
+    w->command->done = 1;
+    Log_Services().commandToolBar(w, 0, nullptr, 0);
+}
+
 // The command: the dialog (not while a macro plays: the recorded operation came before), then
 // the window's two corners.
 void overUnderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&)
@@ -508,25 +578,50 @@ void overUnderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
     case kCmdEventStart:
         c->done = 0;
         c->step = 0;
-        if (OverUnderParams* p = OvUn_Params(w))
-            p->smtOnly = 0;
+        Log_Services().clearDcodeFilterText(w);
         setPickBits(w, kPickDraws | kPickFlashes, true);
+        OvUn_SetSmtOnly(w, 0);
         if (w->interactive) {
             DialogRun run{w};
             UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
-            if (Ui_DialogBoxParam(&kTemplate, owner, dialogProc, reinterpret_cast<UiLParam>(&run)) != 1)
+            if (Ui_DialogBoxParam(&kTemplate, owner, dialogProc, reinterpret_cast<UiLParam>(&run)) != 1) {
                 c->done = 1;
+                return;
+            }
         }
+        showToolBar(w);
         break;
-    default: {
+    case kCmdEventPoint: {
         Box window{};
         if (PolyWin_Event(c, x, y, event, &window)) {
+            rubberOff(w);
             OvUn_Execute(w, window);
-            c->done = 1;
+            endCommand(w);
+            App_Redraw(w); // the copies on the target layer
+        } else {
+            rubberFrom(w, c);
         }
         break;
     }
+    case kCmdEventBack:
+        rubberOff(w);
+        if (c->step == 0) {
+            endCommand(w);
+            return;
+        }
+        c->step = 0;
+        break;
+    case kCmdEventEnd: endCommand(w); return;
+    case kCmdEventSuspend: rubberOff(w); return;
+    case kCmdEventResume:
+        showToolBar(w);
+        if (c->step == 1)
+            rubberFrom(w, c);
+        break;
+    default: break;
     }
+    if (!c->done)
+        Log_Services().showStatus(w, Msg_GetText(kMsgRun, c->step == 0 ? 3 : 4));
 }
 
 } // namespace
@@ -547,10 +642,7 @@ void OvUn_Register()
         return 1;
     });
     Cmd_RegisterOp(kOpSmtOnly, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
-        if (OverUnderParams* p = OvUn_Params(w))
-            p->smtOnly = c.a[0] ? 1 : 0;
-        if (c.a[0])
-            setPickBits(w, kPickDraws, false); // SMT Only picks no draws until "Drw" is on again
+        OvUn_SetSmtOnly(w, c.a[0]);
         return 1;
     });
     Cmd_RegisterOp(kOpAccepted, [](Workspace*, const CmdOpCall&) -> uint8_t { return 1; });

@@ -27,8 +27,14 @@ OverUnderParams* OvUn_Params(Workspace* w);
 void OvUn_SetAmount(Workspace* w, int32_t templateLayer, int32_t targetLayer, int32_t amount, int32_t reduce);
 void OvUn_SetPercent(Workspace* w, int32_t templateLayer, int32_t targetLayer, double percentage);
 
+// set_SMTOnly@: the switch, the tool bar's "SMT Only" to match; on, draws are no longer picked
+// ("Drw" off) until switched on again.
+void OvUn_SetSmtOnly(Workspace* w, int32_t on);
+
 // Sizes the template layer's objects and flashes inside the window onto the target layer, as one
-// undo step. The number of copies made; -1 when a layer is missing.
+// undo step. Only objects and flashes whose D-code the view's filter text names are sized, draws
+// only while the view picks draws, flashes while it picks flashes. The number of copies made; -1
+// when a layer is missing.
 int OvUn_Execute(Workspace* w, const Box& window);
 
 // The command 618 and the operations (start-up).

@@ -11,6 +11,8 @@
 // D-code of a round aperture of that size.
 struct PolyFillParams;
 struct UiWindow;
+struct GdiDC;
+struct UiRect;
 struct Workspace;
 
 constexpr int kPolyPatternPathSize = 261;
@@ -74,6 +76,16 @@ int PolyDlg_PolygonSettings(Workspace* w);
 // Edit Pattern over the block (a hatch or D-code pattern); nonzero on OK. Cancel leaves the block
 // and the pattern file as they were.
 int PolyDlg_EditPattern(Workspace* w, UiWindow* owner, PolyFillParams* block);
+// Edit Pattern's preview of the block inside the frame: a black ground and the pattern in white,
+// clipped to the frame. A hatch pattern (its rows' D-code words holding widths, as in the dialog)
+// draws each row that has a width as parallel lines at the row's angle and step, as wide as the
+// row at the preview's scale; a D-code pattern (both X steps above 0, the Y step and the offsets
+// 0 or more) four rows alternating between its rows 1 and 2 a Y step apart, each with four
+// flashes at the row's offset and step, squares for square apertures and circles otherwise, 2
+// pixels when smaller than 5. The scale fits four times the largest step (for a D-code pattern
+// the larger of four Y steps and four X steps of row 1 with its offset) into the frame's width
+// less 20 pixels.
+void PolyDlg_DrawPatternPreview(Workspace* w, GdiDC* dc, const UiRect& frame, const PolyFillParams& block);
 // Area Fill Settings; nonzero on OK.
 int PolyDlg_AreaFillSettings(Workspace* w);
 // The layer list of the dialogs: the chosen layer's number + 1 (a new layer above the highest for

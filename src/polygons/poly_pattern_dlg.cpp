@@ -1,6 +1,7 @@
 // Edit Pattern (EDITPOLYDLGBOX): the rows of a hatch or D-code pattern over the Polygon Settings
 // dialog's working block, with the pattern file; and Area Fill Settings (AFSETTINGSDLG).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +20,8 @@
 #include "model/poly_params.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
@@ -57,7 +60,7 @@ bool ask(Workspace* w, const char* text, int caption)
 // ---- Edit Pattern ----
 
 const UiDlgItem kPatternItems[] = {
-    {kPatDlgPreview, C::Picture, "", 300, 10, 160, 160},
+    {kPatDlgPreview, C::Picture, "", 300, 10, 160, 160, kUiDlgHidden}, // the place the preview is drawn
     {kPatDlgHatch, C::Radio, "Hatch", 10, 10, 80, 16, kTab | kUiDlgGroup},
     {kPatDlgDcode, C::Radio, "Dcode", 100, 10, 80, 16, kTab},
     {kPatDlgColumn1, C::Text, "Width", 70, 34, 70, 16},
@@ -309,6 +312,96 @@ void acceptPattern(UiWindow* d, PatternRun* r)
     Ui_EndDialog(d, 1);
 }
 
+// ---- The preview ----
+
+constexpr int32_t kPreviewMargin = 20; // pixels of the frame's width the pattern leaves free
+constexpr int32_t kPreviewRepeats = 4;
+constexpr int32_t kSmallestFlash = 5; // pixels; a smaller flash is drawn 2 pixels wide
+constexpr int32_t kSmallFlash = 2;
+
+const GdiColor kPreviewGround = Gdi_Rgb(0, 0, 0);
+const GdiColor kPreviewInk = Gdi_Rgb(255, 255, 255);
+
+// Pixels per internal unit that fit the span four times into the frame less the margin.
+double previewScale(const UiRect& frame, double span)
+{
+    const double room = double(frame.right - frame.left) - kPreviewMargin;
+    return span > 0 && room > 0 ? room / (kPreviewRepeats * span) : 0;
+}
+
+void hatchRows(GdiDC* dc, const UiRect& frame, const int32_t* word)
+{
+    double span = 0;
+    for (int row = 0; row < 3; ++row)
+        if (word[kPwRowDcode + row] > 0)
+            span = std::max(span, double(word[kPwRowStep + row]));
+    const double scale = previewScale(frame, span);
+    if (scale <= 0)
+        return;
+    const double cx = (frame.left + frame.right) / 2.0, cy = (frame.top + frame.bottom) / 2.0;
+    const double reach = std::hypot(double(frame.right - frame.left), double(frame.bottom - frame.top));
+    for (int row = 0; row < 3; ++row) {
+        const int32_t width = word[kPwRowDcode + row], step = word[kPwRowStep + row];
+        if (width <= 0 || step <= 0)
+            continue;
+        const double a = word[kPwRowAngle + row] * M_PI / 180.0;
+        const double dx = std::cos(a), dy = -std::sin(a); // the screen's y runs down
+        const double gap = step * scale;
+        const int32_t pixels = std::max<int32_t>(1, int32_t(std::lround(width * scale)));
+        GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, pixels, kPreviewInk);
+        GdiPen* old = Gdi_SelectPen(dc, pen);
+        const int lines = int(reach / gap) + 1;
+        for (int k = -lines; k <= lines; ++k) {
+            const double ox = cx - dy * k * gap, oy = cy + dx * k * gap; // k steps along the normal
+            Gdi_MoveTo(dc, int32_t(std::lround(ox - dx * reach)), int32_t(std::lround(oy - dy * reach)), nullptr);
+            Gdi_LineTo(dc, int32_t(std::lround(ox + dx * reach)), int32_t(std::lround(oy + dy * reach)));
+        }
+        Gdi_SelectPen(dc, old);
+        Gdi_DeletePen(pen);
+    }
+}
+
+void dcodeRows(Workspace* w, GdiDC* dc, const UiRect& frame, const int32_t* word)
+{
+    const int32_t* step = word + kPwRowStep;     // X steps of rows 1 and 2, then the Y step
+    const int32_t* offset = word + kPwRowOffset; // X offsets of rows 1 and 2
+    if (step[0] <= 0 || step[1] <= 0 || step[2] < 0 || offset[0] < 0 || offset[1] < 0)
+        return;
+    const double span = std::max(double(kPreviewRepeats) * step[2], double(kPreviewRepeats) * step[0] + offset[0]);
+    const double scale = previewScale(frame, span / kPreviewRepeats);
+    if (scale <= 0)
+        return;
+    GdiBrush* ink = Gdi_CreateSolidBrush(kPreviewInk);
+    GdiBrush* oldBrush = Gdi_SelectBrush(dc, ink);
+    const double left = frame.left + kPreviewMargin / 2.0, top = frame.top + kPreviewMargin / 2.0;
+    for (int r = 0; r < kPreviewRepeats; ++r) {
+        const int row = r % 2;
+        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), Dcode_NumberToIndex(word[kPwRowDcode + row]));
+        const bool square = ap && Ap_GetType(ap) == kApTypeSquare;
+        const double size = ap ? std::max(Ap_GetSizeX(ap), Ap_GetSizeY(ap)) * scale : 0;
+        const int32_t pixels = size < kSmallestFlash ? kSmallFlash : int32_t(std::lround(size));
+        const double y = top + double(r) * step[2] * scale;
+        for (int i = 0; i < kPreviewRepeats; ++i) {
+            const double x = left + (double(offset[row]) + double(i) * step[row]) * scale;
+            const int32_t x0 = int32_t(std::lround(x)) - pixels / 2, y0 = int32_t(std::lround(y)) - pixels / 2;
+            (square ? Gdi_Rectangle : Gdi_Ellipse)(dc, x0, y0, x0 + pixels, y0 + pixels);
+        }
+    }
+    Gdi_SelectBrush(dc, oldBrush);
+    Gdi_DeleteBrush(ink);
+}
+
+void paintPreview(UiWindow* d, PatternRun* r)
+{
+    UiRect frame{};
+    if (!Ui_GetCtlRect(d, kPatDlgPreview, &frame))
+        return;
+    if (GdiDC* dc = Gdi_GetDC(d)) {
+        PolyDlg_DrawPatternPreview(r->w, dc, frame, *r->block);
+        Gdi_ReleaseDC(d, dc);
+    }
+}
+
 UiResult patternProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     if (message == kWmInitDialog) {
@@ -319,14 +412,29 @@ UiResult patternProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lP
         Ui_CenterWindow(d);
         return 1;
     }
-    if (message != kWmCommand || !Ui_GetUserData(d))
-        return 0;
     auto* r = reinterpret_cast<PatternRun*>(Ui_GetUserData(d));
-    switch (static_cast<int>(Ui_ParamLow(wParam))) {
+    if (message == kWmPaint && r) {
+        // The preview goes over the default painting.
+        Ui_DefWindowProc(d, message, wParam, lParam);
+        paintPreview(d, r);
+        return 1;
+    }
+    if (message != kWmCommand || !r)
+        return 0;
+    const int id = static_cast<int>(Ui_ParamLow(wParam));
+    if (id >= kPatDlgRow1 && id < kPatDlgRow1 + 9) {
+        if (Ui_ParamHigh(wParam) == kEnKillFocus) { // the edit left: every row read, shown again
+            readRows(d, r);
+            showRows(d, r);
+            paintPreview(d, r);
+        }
+        return 1;
+    }
+    switch (id) {
     case kPolyDlgOk:
-    case kIdOk: acceptPattern(d, r); break;
+    case kIdOk: acceptPattern(d, r); return 1;
     case kPolyDlgCancel:
-    case kIdCancel: Ui_EndDialog(d, 0); break;
+    case kIdCancel: Ui_EndDialog(d, 0); return 1;
     case kPatDlgHatch:
     case kPatDlgDcode:
         readRows(d, r);
@@ -348,6 +456,7 @@ UiResult patternProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lP
         break;
     default: break;
     }
+    paintPreview(d, r);
     return 1;
 }
 
@@ -521,6 +630,26 @@ bool choosePatternFile(UiWindow* owner, int mode, std::string* path)
 }
 
 } // namespace polydlg
+
+void PolyDlg_DrawPatternPreview(Workspace* w, GdiDC* dc, const UiRect& frame, const PolyFillParams& block)
+{
+    if (!dc || frame.right <= frame.left || frame.bottom <= frame.top)
+        return;
+    const GdiRect clip{frame.left, frame.top, frame.right, frame.bottom};
+    Gdi_SetClipRect(dc, &clip);
+    GdiBrush* ground = Gdi_CreateSolidBrush(kPreviewGround);
+    GdiBrush* oldBrush = Gdi_SelectBrush(dc, ground);
+    GdiPen* oldPen = Gdi_SelectPen(dc, Gdi_GetStockPen(kGdiNullPen));
+    Gdi_Rectangle(dc, frame.left, frame.top, frame.right + 1, frame.bottom + 1);
+    if (block.word[kPwPattern] == kPolyPatternHatched)
+        hatchRows(dc, frame, block.word);
+    else if (block.word[kPwPattern] == kPolyPatternDcode)
+        dcodeRows(w, dc, frame, block.word);
+    Gdi_SelectPen(dc, oldPen);
+    Gdi_SelectBrush(dc, oldBrush);
+    Gdi_DeleteBrush(ground);
+    Gdi_SetClipRect(dc, nullptr);
+}
 
 int PolyDlg_EditPattern(Workspace* w, UiWindow* owner, PolyFillParams* block)
 {

@@ -49,11 +49,6 @@ uint8_t setText(Workspace* w, const CmdOpCall& call)
     return 1;
 }
 
-void clearDcodeText(Workspace* w)
-{
-    if (ShellState* s = app_shell::Find(w))
-        s->filterTexts.dcodes[0] = '\0';
-}
 
 void forgetTexts(Workspace* w)
 {
@@ -86,6 +81,11 @@ void drawSelection(Workspace* w, SelList* list, int mode) { Disp_DrawSelList(w, 
 } // namespace
 
 const char* App_DcodeFilterText(Workspace* w) { return keptTexts(w) ? keptTexts(w)->dcodes : ""; }
+void App_ClearDcodeFilterText(Workspace* w)
+{
+    if (ShellState* s = app_shell::Find(w))
+        s->filterTexts.dcodes[0] = '\0';
+}
 const char* App_ToolRefFilterText(Workspace* w) { return keptTexts(w) ? keptTexts(w)->toolRefs : ""; }
 const char* App_TabIdFilterText(Workspace* w) { return keptTexts(w) ? keptTexts(w)->tabIds : ""; }
 
@@ -98,7 +98,7 @@ void App_RegisterAreaSelect()
 
     InpServices& input = Inp_Services();
     input.areaDcodeFilterText = App_DcodeFilterText;
-    input.areaClearDcodeFilterText = clearDcodeText;
+    input.areaClearDcodeFilterText = App_ClearDcodeFilterText;
     input.areaSetGroupSelection = setGroupSelection;
     input.areaShowFilterToolBar = showFilterButton;
     input.areaRebuildToolBar = Tb_BuildForEditor;

@@ -13,6 +13,7 @@ constexpr int32_t kOpSetTabIdText = 10881;   // "setbytabid@"
 
 // The texts of the workspace's view; empty until set. Never null for a workspace.
 const char* App_DcodeFilterText(Workspace* w);
+void App_ClearDcodeFilterText(Workspace* w);
 const char* App_ToolRefFilterText(Workspace* w);
 const char* App_TabIdFilterText(Workspace* w);
 

@@ -461,6 +461,7 @@ void App_RegisterModuleServices()
     Log_Services().showStatus = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };
     Log_Services().joinLines = [](Workspace* w, SelList* seeds, int32_t tolerance) { Join_Segments(w, seeds, tolerance); };
     Log_Services().chooseLayer = [](Workspace* w, UiWindow* owner) { return LyrCmd_LayerListDialog(w, owner, 0, 1); };
+    Tb_RegisterPolygonServices();
     Dsn_RegisterServices();
     // Fonts and text layout for the model; start-up loads the default font.
     Library_RegisterServices();

@@ -123,8 +123,6 @@ AppShellServices::AppShellServices()
                         "telling pick-based editing commands apart is not built yet: it comes with its subsystem"),
       renamePatternDialog(*this, "renamePatternDialog", kSvcStandIn, nothing,
                           "the pattern rename dialog is not built yet: it comes with its subsystem"),
-      autoFocusSettings(*this, "autoFocusSettings", kSvcStandIn, nothing,
-                        "the ZedeZivi settings dialog is not built yet: it comes with its subsystem"),
       probeFilterDialog(*this, "probeFilterDialog", kSvcStandIn, none,
                         "the test point filter dialog is not built yet: it comes with its subsystem"),
       fixtureButton(*this, "fixtureButton", kSvcStandIn, [](Workspace*, int) {},

@@ -110,7 +110,6 @@ struct AppShellServices : SvcTable {
     Service<int(Workspace* w, const char* text)> refdesInUse; // 1 in use (it reports that itself)
     Service<int(int32_t command)> isPickEditCommand;
     Service<void(Workspace* w)> renamePatternDialog; // "QPART_RENAME_PATTERN_DLG"
-    Service<void(Workspace* w)> autoFocusSettings;   // the ZedeZivi settings dialog
     Service<int(Workspace* w)> probeFilterDialog;    // "FILTER_DIALOG"; 1 when confirmed
     // The probe and fixture editors' buttons (create, export, configure, drop pins, check, drill,
     // visibility), by control id.

@@ -9,6 +9,10 @@
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_toolbar.h"
 #include "optimize/d2f.h"
+#include "picking/cur_cursor.h"
+#include "picking/filt_area.h"
+#include "polygons/log_files.h"
+#include "shell/app_area_select.h"
 #include "shell/app_services.h"
 #include "shell/app_toolbar.h"
 
@@ -101,5 +105,38 @@ void Tb_RegisterEditServices()
     };
     s.showPartRefdes = Tb_ShowRefdes;
     s.showNetName = Tb_ShowNetName;
+    s.fillNetList = [](Workspace* w, int withChoices, int fixedEntry, const char* name) {
+        Tb_FillNetList(w, withChoices);
+        if (name && *name)
+            Tb_ShowNetName(w, name);
+        else if (UiWindow* bar = Tb_Window(w))
+            Ui_SendDlgItem(bar, 1122, kCbSetCurSel, static_cast<UiWParam>(fixedEntry), 0);
+    };
     App_ShellServices().toolBarCopies = Edit_CopyCount;
+}
+
+void Tb_RegisterPolygonServices()
+{
+    LogServices& s = Log_Services();
+    s.commandToolBar = [](Workspace* w, double indent, const int32_t* ids, int count) {
+        if (!w)
+            return;
+        if (count <= 0) {
+            Tb_BuildForEditor(w);
+            return;
+        }
+        Tb_Clear(w);
+        Tb_AddIndent(w, 2, 0, indent);
+        for (int i = 0; i < count; ++i)
+            Tb_AddControl(w, ids[i]);
+        Tb_Layout(w);
+    };
+    s.checkToolBarBox = Tb_CheckEditBox;
+    s.dcodeFilterText = App_DcodeFilterText;
+    s.clearDcodeFilterText = App_ClearDcodeFilterText;
+    s.rubberBox = [](Workspace* w, const GeomPoint* anchor) { // taken off the view while it changes
+        Cur_Hide(w);
+        Cur_SetRubberBand(w, anchor, anchor, anchor ? kAreaSelBoxShape : 0);
+        Cur_Show(w);
+    };
 }

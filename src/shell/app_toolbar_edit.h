@@ -16,3 +16,5 @@ void Tb_RefreshEditField(Workspace* w, int32_t id);
 void Tb_CheckEditBox(Workspace* w, int32_t id, int checked);
 // Fills the editing module's tool-bar services and the copy count the copies field shows.
 void Tb_RegisterEditServices();
+// Fills the polygon commands' tool bar, filter text and rubber-band services.
+void Tb_RegisterPolygonServices();

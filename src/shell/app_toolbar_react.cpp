@@ -25,6 +25,7 @@
 #include "model/padstack.h"
 #include "model/units.h"
 #include "platform/ui/ui_window.h"
+#include "polygons/poly_dialogs.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ int buttonUse(Workspace* w, UiWindow* bar, int id)
     case 1135:
     case 1137: turnOrMirror(w, id); return 1;
     case 1146: services().renamePatternDialog(w); return 1;
-    case 1196: services().autoFocusSettings(w); return 1;
+    case 1196: PolyDlg_AreaFillSettings(w); App_FocusMain(w); return 1;
     case 1187: runOp(w, 10957, state(w).textOrientation ? 0 : 1); return 1;
     case 1190: runOp(w, 10909, state(w).circleInside ? 0 : 1); return 1;
     case 1191: runOp(w, 10908, state(w).circleDirection != 1 ? 1 : 0); return 1;

@@ -2,6 +2,7 @@
 // undo, polygons that would cross themselves, voids, filled ellipses, pin names and the placement
 // of a part over flashes and a via.
 #include <string>
+#include <vector>
 
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
@@ -11,6 +12,10 @@
 #include "dispatch/cmd_command.h"
 #include "edit/add/add_frame.h"
 #include "edit/add/add_part.h"
+#include "edit/add/add_tools.h"
+#include "edit/edit_services.h"
+#include "edit/select/edit_toolbar.h"
+#include "polygons/poly_cfg.h"
 #include "journal/undo_journal.h"
 #include "model/comp.h"
 #include "model/design_data.h"
@@ -369,6 +374,67 @@ TEST_F(AddTest, PartOverTwoFlashesAndAViaTakesThemOver)
     EXPECT_EQ(d_.sig->vias->count, viasBefore - 1);
     // The designator is taken now: a second part with it is refused.
     EXPECT_EQ(Cmd_RunOp(w_, kOpAddCompRefdes, 0, 0, 0, 0, 0, "u9"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The pours' tool bar: the line angle for a drawn border, the area fill's settings button for an
+// area fill, nothing of the two for a selected border; then the net label and the net list with
+// the no-net and new-net entries, showing the pour's net.
+struct PourBar {
+    std::vector<int32_t> ids;
+    int withChoices = -1;
+    int fixed = -1;
+    std::string name;
+};
+PourBar g_pourBar;
+
+class AddPourBar : public AddTest {
+protected:
+    void prepare() override
+    {
+        AddTest::prepare();
+        EditServices& s = Edit_Services();
+        s.buildToolBar = [](Workspace*, const EditToolBarEntry* e, int n) {
+            g_pourBar.ids.clear();
+            for (int i = 0; i < n; ++i)
+                g_pourBar.ids.push_back(e[i].kind == 0 ? e[i].id : -e[i].kind);
+        };
+        s.fillNetList = [](Workspace*, int withChoices, int fixed, const char* name) {
+            g_pourBar.withChoices = withChoices;
+            g_pourBar.fixed = fixed;
+            g_pourBar.name = name ? name : "";
+        };
+    }
+};
+
+TEST_F(AddPourBar, EachPourModeShowsItsButtonThenTheNetList)
+{
+    const struct {
+        const char* mode;
+        std::vector<int32_t> ids;
+    } rows[] = {
+        {"DrawBorder", {-1, 1106, -1, 1123, 1122}},
+        {"SelBorder", {-1, 1123, 1122}},
+        {"AreaFill", {-1, 1196, -1, 1123, 1122}},
+    };
+    for (const auto& row : rows)
+        for (int32_t command : {951, 952}) {
+            g_pourBar = PourBar{};
+            ASSERT_EQ(PolyCfg_SetAddType(w_, row.mode), 1);
+            ASSERT_NE(Cmd_Start(w_, command), 0);
+            EXPECT_EQ(g_pourBar.ids, row.ids) << row.mode << " " << command;
+            EXPECT_EQ(g_pourBar.withChoices, 1);
+            EXPECT_EQ(g_pourBar.fixed, 0) << "the no-net entry";
+            end();
+        }
+    ASSERT_EQ(AddWire_SetNetText(w_, "GND"), 1);
+    g_pourBar = PourBar{};
+    ASSERT_NE(Cmd_Start(w_, 952), 0);
+    EXPECT_EQ(g_pourBar.name, "GND") << "the net the pour joins";
+    end();
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include "model/units.h"
 #include "conv_fixture.h"
 #include "optimize/draw_border.h"
+#include "display/disp_view.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_draw.h"
 #include "polyengine/poly_build.h"
 
 namespace d2b_test {
@@ -217,6 +220,138 @@ TEST_F(DrawToBorder, TheWalkKeepsToTheLayerOfTheFirstPiece)
     UiResponder_Press(answer, 1005);
     Cmd_SendEvent(w, 0, 0, kCmdEventBack);
     EXPECT_NEAR(borderArea(), outlineArea(), outlineArea() * 1e-4);
+}
+
+// The view drawn into a 200 by 150 pixel picture: the chain highlighted after a pick and the
+// dialog's preview of the offset border with the view zoomed to it.
+class DrawToBorderPicture : public DrawToBorder {
+protected:
+    static constexpr int32_t kWide = 200, kHigh = 150;
+    void SetUp() override
+    {
+        DrawToBorder::SetUp();
+        bitmap_ = Gdi_CreateBitmap(kWide, kHigh, 32);
+        dc_ = Gdi_CreateMemoryDC(nullptr);
+        held_ = Gdi_SelectBitmap(dc_, bitmap_);
+        savedDc_ = static_cast<GdiDC*>(w->window->deviceContext);
+        w->window->deviceContext = dc_;
+        w->window->background = 0;
+        for (int e = 0; e < kEditorCount; ++e) {
+            w->view->screenSize[e] = WsXY{kWide, kHigh};
+            w->view->screenCentre[e] = WsXY{kWide / 2, kHigh / 2};
+            w->view->worldSize[e] = WsXY{2000 * kMil, 1500 * kMil};
+            w->view->centre[e] = WsXY{500 * kMil, 500 * kMil};
+        }
+        View_SetVisibleBox(w);
+    }
+    void TearDown() override
+    {
+        w->window->deviceContext = savedDc_;
+        Gdi_SelectBitmap(dc_, held_);
+        Gdi_DeleteDC(dc_);
+        Gdi_DeleteBitmap(bitmap_);
+        DrawToBorder::TearDown();
+    }
+    void clear()
+    {
+        GdiBrush* black = Gdi_CreateSolidBrush(0);
+        GdiBrush* before = Gdi_SelectBrush(dc_, black);
+        GdiPen* pen = Gdi_SelectPen(dc_, Gdi_GetStockPen(kGdiNullPen));
+        Gdi_Rectangle(dc_, 0, 0, kWide + 1, kHigh + 1);
+        Gdi_SelectPen(dc_, pen);
+        Gdi_SelectBrush(dc_, before);
+        Gdi_DeleteBrush(black);
+    }
+    // Whether a pixel within one of the world point's screen place is drawn.
+    bool drawnAt(int32_t x, int32_t y)
+    {
+        int32_t sx = 0, sy = 0;
+        View_PointToScreen(w, x, y, &sx, &sy);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (Gdi_GetPixel(dc_, sx + dx, sy + dy) != 0)
+                    return true;
+        return false;
+    }
+    GdiBitmap* bitmap_ = nullptr;
+    GdiBitmap* held_ = nullptr;
+    GdiDC* dc_ = nullptr;
+    GdiDC* savedDc_ = nullptr;
+};
+
+// One pick of the bottom side draws the whole chain highlighted: the far sides and the arc too,
+// nothing inside; a macro's pick draws nothing.
+TEST_F(DrawToBorderPicture, ThePickedChainIsDrawnHighlighted)
+{
+    outline();
+    clear();
+    w->interactive = 1;
+    Cmd_Start(w, 621);
+    Cmd_SendEvent(w, 500 * kMil, 0, kCmdEventPoint);
+    EXPECT_TRUE(drawnAt(500 * kMil, 0));
+    EXPECT_TRUE(drawnAt(1000 * kMil, 500 * kMil));
+    EXPECT_TRUE(drawnAt(500 * kMil, 1000 * kMil));
+    EXPECT_TRUE(drawnAt(0, 500 * kMil));
+    const double m = 900 + 100 / std::sqrt(2.0);
+    EXPECT_TRUE(drawnAt(int32_t(m * kMil), int32_t(m * kMil))) << "the arc's chords";
+    EXPECT_FALSE(drawnAt(500 * kMil, 500 * kMil));
+    Cmd_RunOp(w, 11176, 0, 0, 0, 0, 0, nullptr);
+
+    clear();
+    w->interactive = 0;
+    Cmd_Start(w, 621);
+    Cmd_SendEvent(w, 500 * kMil, 0, kCmdEventPoint);
+    EXPECT_FALSE(drawnAt(500 * kMil, 0)) << "not while a macro plays";
+    Cmd_RunOp(w, 11176, 0, 0, 0, 0, 0, nullptr);
+}
+
+// The preview's view: the border's extents grown on every side by 5% of their larger side.
+TEST_F(DrawToBorderPicture, ThePreviewZoomsToTheBorderAndDrawsIt)
+{
+    SList* border = Vtx_ListFromBox(Box{0, 1000 * kMil, 2000 * kMil, 0});
+    const Box b = D2b_PreviewBox(border);
+    EXPECT_EQ(b.xmin, -100 * kMil);
+    EXPECT_EQ(b.xmax, 2100 * kMil);
+    EXPECT_EQ(b.ymin, -100 * kMil);
+    EXPECT_EQ(b.ymax, 1100 * kMil);
+    clear();
+    const DrawAttr attr{layer, pen, 0, -1};
+    D2b_ShowPreview(w, border, &attr);
+    const int e = w->editorMode;
+    EXPECT_EQ(w->view->centre[e].x, 1000 * kMil);
+    EXPECT_EQ(w->view->centre[e].y, 500 * kMil);
+    EXPECT_GE(w->view->worldSize[e].x, 2200 * kMil);
+    EXPECT_GE(w->view->worldSize[e].y, 1200 * kMil);
+    for (const GeomPoint p : {GeomPoint{1000 * kMil, 0}, GeomPoint{2000 * kMil, 500 * kMil},
+                              GeomPoint{1000 * kMil, 1000 * kMil}, GeomPoint{0, 500 * kMil}})
+        EXPECT_TRUE(drawnAt(p.x, p.y)) << p.x << "," << p.y;
+    EXPECT_FALSE(drawnAt(1000 * kMil, 500 * kMil));
+    Vtx_FreeList(border, 1);
+}
+
+// The dialog shows the preview of the offset border, zoomed to it; No draws the chain again and
+// lets more pieces be picked.
+TEST_F(DrawToBorderPicture, TheDialogPreviewsTheOffsetBorderAndNoShowsTheChain)
+{
+    outline();
+    w->interactive = 1;
+    Cmd_Start(w, 621);
+    Cmd_SendEvent(w, 500 * kMil, 0, kCmdEventPoint);
+    const int answer = UiResponder_AnswerDialog("D2BDLG");
+    UiResponder_SetText(answer, 1003, Units_FormatCurrent(w, 100 * kMil).text);
+    UiResponder_Send(answer, 1003, kWmKillFocus, 0, 0); // the field left: the preview follows
+    UiResponder_Press(answer, 1006);
+    Cmd_SendEvent(w, 0, 0, kCmdEventBack);
+    const int e = w->editorMode;
+    // The outline grown by 100 mils spans -100..1100 mils: grown again by 60 mils each side.
+    EXPECT_NEAR(w->view->centre[e].x, 500 * kMil, kMil);
+    EXPECT_NEAR(w->view->centre[e].y, 500 * kMil, kMil);
+    EXPECT_GE(w->view->worldSize[e].y, 1320 * kMil - kMil);
+    EXPECT_LE(w->view->worldSize[e].y, 1320 * kMil + 300 * kMil);
+    EXPECT_EQ(Dsn_Of(w)->border, nullptr) << "No makes no border";
+    EXPECT_NE(w->command->done, 1) << "the command goes on";
+    EXPECT_TRUE(drawnAt(0, 500 * kMil)) << "the chain drawn again";
+    Cmd_RunOp(w, 11176, 0, 0, 0, 0, 0, nullptr);
 }
 
 } // namespace d2b_test

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "apertures/ap_module.h"
 #include "apertures/dcode_ops.h"
@@ -19,11 +22,15 @@
 #include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
+#include "polygons/log_files.h"
 #include "polygons/over_under.h"
 #include "model/item_ops.h"
 #include "model/poly_params.h"
 #include "polygons/poly_fill.h"
 #include "core/ws_blocks.h"
+#include "core/msg_catalog.h"
+#include "dispatch/cmd_command.h"
+#include "platform/ui/ui_window.h"
 
 namespace {
 
@@ -214,6 +221,102 @@ TEST_F(OverUnderTest, SmtOnlyTakesRectangleLikeFlashesAndNoDraws)
     ASSERT_EQ(on(to_).size(), 1u);
     EXPECT_EQ(Ap_GetSizeY(ap(on(to_)[0]->aperture)), 35 * kOvMil);
     EXPECT_EQ(flashesOn(to_).size(), 1u);
+}
+
+// The view's D-code filter text: only the draws and flashes of the D-codes it names are sized;
+// an empty text takes every D-code.
+TEST_F(OverUnderTest, OnlyTheDcodesOfTheFilterTextAreSized)
+{
+    line(0, 0, 100 * kOvMil, 0, pen_);
+    line(0, 50 * kOvMil, 100 * kOvMil, 50 * kOvMil, rect_);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, 50 * kOvMil, 100 * kOvMil, from_, rect_, nullptr, 1);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, 50 * kOvMil, 200 * kOvMil, from_, pen_, nullptr, 1);
+    static std::string text;
+    text = std::to_string(Dcode_IndexToNumber(rect_));
+    Log_Services().dcodeFilterText = [](Workspace*) { return text.c_str(); };
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 2);
+    ASSERT_EQ(on(to_).size(), 1u);
+    EXPECT_EQ(Ap_GetSizeY(ap(on(to_)[0]->aperture)), 35 * kOvMil) << "the rectangle's draw";
+    ASSERT_EQ(flashesOn(to_).size(), 1u);
+    EXPECT_EQ(Ap_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil) << "and its flash";
+    text.clear();
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 4);
+    Log_Services().dcodeFilterText = nullptr;
+}
+
+// The command as the shell sees it: its tool bar after the indent with the pick switches as the
+// view holds them, the rubber band from the first corner, Back dropping the corner, the prompts,
+// and at the end the editor's bar again.
+struct BarCalls {
+    double indent = -1;
+    std::vector<int32_t> ids;
+    std::vector<std::pair<int32_t, int>> checks;
+    std::vector<std::string> rubber;
+    std::vector<std::string> prompts;
+    int restored = 0;
+    int cleared = 0;
+};
+BarCalls g_bar;
+
+TEST_F(OverUnderTest, CommandShowsItsToolBarRubberBandAndPrompts)
+{
+    g_bar = BarCalls{};
+    LogServices& s = Log_Services();
+    s.commandToolBar = [](Workspace*, double indent, const int32_t* ids, int count) {
+        if (count <= 0) {
+            ++g_bar.restored;
+            return;
+        }
+        g_bar.indent = indent;
+        g_bar.ids.assign(ids, ids + count);
+    };
+    s.checkToolBarBox = [](Workspace*, int32_t id, int on) { g_bar.checks.emplace_back(id, on); };
+    s.rubberBox = [](Workspace*, const GeomPoint* a) {
+        g_bar.rubber.push_back(a ? std::to_string(a->x) + "," + std::to_string(a->y) : "off");
+    };
+    s.showStatus = [](Workspace*, const char* text) { g_bar.prompts.push_back(text ? text : ""); };
+    s.clearDcodeFilterText = [](Workspace*) { ++g_bar.cleared; };
+    OvUn_Register();
+    line(0, 0, 100 * kOvMil, 0, pen_);
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    w_->view->optionMasks[0] &= ~0xC;
+    w_->interactive = 0;
+    ASSERT_NE(Cmd_Start(w_, 618), 0);
+    EXPECT_EQ(g_bar.cleared, 1) << "every D-code at the start";
+    EXPECT_DOUBLE_EQ(g_bar.indent, 0.5833);
+    EXPECT_EQ(g_bar.ids, (std::vector<int32_t>{1125, 1129, 1126, 1128, 1153}));
+    EXPECT_EQ(w_->view->optionMasks[0] & 0xC, 0xC) << "draws and flashes are picked";
+    const std::vector<std::pair<int32_t, int>> shown(g_bar.checks.end() - 3, g_bar.checks.end());
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, int>>{{1125, 1}, {1126, 1}, {1129, 0}}));
+    ASSERT_FALSE(g_bar.prompts.empty());
+    EXPECT_EQ(g_bar.prompts.back(), Msg_GetText(484, 3));
+
+    Cmd_DeliverEvent(w_, -10 * kOvMil, -10 * kOvMil, kCmdEventPoint);
+    EXPECT_EQ(g_bar.rubber.back(), std::to_string(-10 * kOvMil) + "," + std::to_string(-10 * kOvMil));
+    EXPECT_EQ(g_bar.prompts.back(), Msg_GetText(484, 4));
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(g_bar.rubber.back(), "off");
+    EXPECT_EQ(g_bar.prompts.back(), Msg_GetText(484, 3)) << "the corner dropped, the command goes on";
+    EXPECT_EQ(g_bar.restored, 0);
+
+    Cmd_DeliverEvent(w_, -10 * kOvMil, -10 * kOvMil, kCmdEventPoint);
+    Cmd_DeliverEvent(w_, 110 * kOvMil, 10 * kOvMil, kCmdEventPoint);
+    EXPECT_EQ(on(to_).size(), 1u);
+    EXPECT_EQ(g_bar.rubber.back(), "off");
+    EXPECT_EQ(g_bar.restored, 1) << "the editor's bar again";
+    EXPECT_EQ(w_->command->done, 1);
+
+    ASSERT_NE(Cmd_Start(w_, 618), 0);
+    Cmd_DeliverEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(g_bar.restored, 2) << "Back without a corner ends the command";
+    EXPECT_EQ(w_->command->done, 1);
+
+    g_bar.checks.clear();
+    OvUn_SetSmtOnly(w_, 1);
+    EXPECT_EQ(g_bar.checks, (std::vector<std::pair<int32_t, int>>{{1129, 1}, {1125, 0}}));
+    EXPECT_EQ(w_->view->optionMasks[0] & 0x4, 0);
+    s.resetAll();
 }
 
 // A missing layer number sizes nothing.

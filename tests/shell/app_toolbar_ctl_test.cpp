@@ -398,13 +398,13 @@ TEST_F(ToolBarCtlTest, MissingServicesReportThemselves)
 {
     Svc_ForgetReports();
     testing::internal::CaptureStderr();
-    for (int id : {1146, 1196, 1157, 1159})
+    for (int id : {1146, 1157, 1159})
         command(id, kBnClicked);
     std::string reports = testing::internal::GetCapturedStderr();
     int count = 0;
     for (size_t at = reports.find("[stand-in] "); at != std::string::npos; at = reports.find("[stand-in] ", at + 1))
         ++count;
-    EXPECT_EQ(count, 4);
+    EXPECT_EQ(count, 3);
     EXPECT_TRUE(ops().empty());
 }
 

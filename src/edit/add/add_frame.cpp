@@ -19,6 +19,7 @@
 #include "picking/filt_filter.h"
 #include "edit/add/add_part.h"
 #include "edit/add/internal/add_run.h"
+#include "edit/add/internal/add_tools_run.h"
 #include "edit/edit_services.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/select/edit_toolbar.h"
@@ -28,6 +29,7 @@
 #include "model/list.h"
 #include "model/vertex.h"
 #include "polyengine/poly_items.h"
+#include "polygons/poly_cfg.h"
 
 namespace add {
 
@@ -274,6 +276,11 @@ constexpr int32_t kTbDcodes = 1105;
 constexpr int32_t kTbLayers = 1104;
 constexpr int32_t kTbSpans = 1224;
 constexpr int32_t kTbReturn = 1225;
+constexpr int32_t kTbFillSettings = 1196;
+constexpr int32_t kTbNetLabel = 1123;
+constexpr int32_t kTbNets = 1122;
+constexpr int32_t kCmdPourIslands = 951;
+constexpr int32_t kCmdPourPolygon = 952;
 
 bool usesLineAngle(int32_t id)
 {
@@ -318,6 +325,21 @@ void Add_ShowToolbar(Workspace* w)
     } else if (id == kAddCmdVoidLine || id == kAddCmdVoidCircle || id == kAddCmdBorder) {
         e[n++] = space;
         e[n++] = control(kTbLineAngle);
+    } else if (id == kCmdPourIslands || id == kCmdPourPolygon) {
+        // The pours: the line angle of a drawn border or the area fill's settings, then the net
+        // the pour joins, its list opening with the no-net and the new-net entries.
+        const int32_t mode = PolyCfg_GetAddType(w);
+        if (mode == kPolyAddDrawBorder || mode == kPolyAddAreaFill) {
+            e[n++] = space;
+            e[n++] = control(mode == kPolyAddDrawBorder ? kTbLineAngle : kTbFillSettings);
+        }
+        e[n++] = space;
+        e[n++] = control(kTbNetLabel);
+        e[n++] = control(kTbNets);
+        Edit_Services().buildToolBar(w, e, n);
+        const AddToolsRun* t = addtools::runOf(w);
+        Edit_Services().fillNetList(w, 1, t && t->netChoice == kAddNetNew ? 1 : 0, t ? t->netText : "");
+        return;
     }
     if (n)
         Edit_Services().buildToolBar(w, e, n);
