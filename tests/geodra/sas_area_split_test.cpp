@@ -197,6 +197,55 @@ TEST(AreaSplit, SeveralThreadsCutAsOneDoes)
     EXPECT_EQ(differ, 0u);
 }
 
+// The grid's lists made band by band on several threads are the lists of the plain walk over every
+// edge and every cell it meets: each cell's edges ascending, dead edges left out, and with the
+// edges sorted by cell each edge's own cell left out. Cells small against the edges, so that
+// edges reach over several bands of tile rows.
+TEST(AreaSplit, GridListsOnSeveralThreadsAreThoseOfOneWalk)
+{
+    std::mt19937_64 rng(71);
+    std::uniform_int_distribution<int32_t> at(-300000, 300000), len(-9000, 9000);
+    sasarea::EdgeList edges;
+    for (int i = 0; i < 20000; ++i) {
+        Edge e;
+        e.a = SYS_Point(at(rng), at(rng));
+        e.b = i % 97 == 0 ? e.a : SYS_Point(e.a.x + len(rng), e.a.y + (i % 7 == 0 ? 0 : len(rng)));
+        if (sasarea::PtLess(e.b, e.a)) std::swap(e.a, e.b);
+        edges.push_back(e);
+    }
+    for (const bool sorted : {false, true}) {
+        for (const int32_t grow : {0, 3}) {
+            sasarea::CellGrid grid;
+            grid.Frame(edges, 0.1, 4.0);
+            ASSERT_GT(grid.tilesY, 8);
+            sasarea::EdgeList work = edges;
+            if (sorted) sasarea::SortByCell(grid, work, grow);
+            std::vector<std::vector<int32_t>> plain(grid.Cells());
+            for (size_t i = 0; i < work.size(); ++i) {
+                if (sasarea::Dead(work[i])) continue;
+                int64_t cx0, cy0, cx1, cy1;
+                grid.Range(work[i], grow, cx0, cy0, cx1, cy1);
+                for (int64_t cy = cy0; cy <= cy1; ++cy)
+                    for (int64_t cx = cx0; cx <= cx1; ++cx)
+                        if (!sorted || cx != cx0 || cy != cy0) plain[grid.Index(cx, cy)].push_back(int32_t(i));
+            }
+            for (const unsigned threads : {1u, 5u}) {
+                grid.Fill(work, grow, threads);
+                ASSERT_EQ(grid.first.size(), grid.Cells() + 1);
+                size_t differ = 0, listed = 0;
+                for (size_t c = 0; c < grid.Cells(); ++c) {
+                    const std::vector<int32_t> got(grid.items.begin() + grid.first[c], grid.items.begin() + grid.first[c + 1]);
+                    differ += got != plain[c];
+                    listed += got.size();
+                }
+                EXPECT_EQ(differ, 0u) << "sorted " << sorted << ", grow " << grow << ", threads " << threads;
+                EXPECT_EQ(listed, grid.items.size());
+                EXPECT_GT(listed, work.size());
+            }
+        }
+    }
+}
+
 // The pieces of one cut edge keep its steps and join up end to end along it.
 TEST(AreaSplit, PiecesOfAnEdgeJoinEndToEnd)
 {
