@@ -954,6 +954,10 @@ int AreaData::Run(Mode mode)
     sasarea::EdgeList().swap(edges);
     boundary = {};
     Circles circles;
+    // In one piece each: a million shapes make millions of circles and standing runs.
+    for (auto* v : {&circles.radii, &circles.same}) v->reserve(arcs_.size() + stands.size());
+    circles.centres.reserve(arcs_.size() + stands.size());
+    circles.chords.reserve(stands.size()), circles.start.reserve(stands.size()), circles.bulge.reserve(stands.size());
     for (size_t i = 0; i < arcs_.size(); ++i)
         circles.centres.push_back(arcs_[i].centre), circles.radii.push_back(arcs_[i].radius), circles.same.push_back(int32_t(i));
     circles.first = arcs_.size();
