@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -243,6 +246,28 @@ TEST(AreaSplit, GridListsOnSeveralThreadsAreThoseOfOneWalk)
                 EXPECT_GT(listed, work.size());
             }
         }
+    }
+}
+
+// A big array's block goes back whole when it is freed, in small pages and in huge pages alike:
+// twenty arrays of each size made and freed leave the process's address space as it was.
+TEST(AreaSplit, BigArraysGiveTheirBlocksBackWhole)
+{
+    auto mappedBytes = [] {
+        std::FILE* f = std::fopen("/proc/self/statm", "r");
+        unsigned long pages = 0;
+        if (f && std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        if (f) std::fclose(f);
+        return double(pages) * double(sysconf(_SC_PAGESIZE));
+    };
+    for (const size_t bytes : {size_t(9u << 20) + 12345, size_t(70u << 20) + 12345}) {
+        const double before = mappedBytes();
+        for (int round = 0; round < 20; ++round) {
+            sasarea::Big<uint8_t> block(bytes);
+            block.front() = 1, block.back() = 2;
+            EXPECT_EQ(block.front() + block.back(), 3);
+        }
+        EXPECT_LT(mappedBytes() - before, 16.0 * 1048576.0) << bytes << " bytes";
     }
 }
 

@@ -711,13 +711,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         // else: the end's chord may stand then.
         {
             size_t kept = 0;
-            auto holds = [](const SYS_Box& b, const SYS_Point& v) { return v.x >= b.x0 && v.x <= b.x1 && v.y >= b.y0 && v.y <= b.y1; };
             for (const Listed& l : sc.near) {
-                // An item's ends lie in its box: one holding neither end of the arc shares none.
-                if (!holds(l.box, in.p) && !holds(l.box, in.q)) {
-                    sc.near[kept++] = l;
-                    continue;
-                }
                 const Packed& o = packed[size_t(l.item)];
                 bool shares = false, outward = o.arc < 0;
                 for (int e = 0; e < 2 && outward; ++e) {
