@@ -208,6 +208,23 @@ void ListInBands(const CellGrid& grid, size_t n, unsigned threads, Big<uint32_t>
         bool skip;
     };
     auto spanOf = [&](size_t i, At& at) { return span(i, at.cx0, at.cy0, at.cx1, at.cy1, at.skip); };
+    if (threads == 1 || (threads == 0 && n < kItemsPerThread)) {
+        // On one thread: the plain walk, counting and then listing.
+        auto eachCell = [&](size_t i, auto fn) {
+            At at;
+            if (!spanOf(i, at)) return;
+            for (int64_t cy = at.cy0; cy <= at.cy1; ++cy)
+                for (int64_t cx = at.cx0; cx <= at.cx1; ++cx)
+                    if (!at.skip || cx != at.cx0 || cy != at.cy0) fn(grid.Index(cx, cy));
+        };
+        first.assign(grid.Cells() + 1, 0);
+        for (size_t i = 0; i < n; ++i) eachCell(i, [&](size_t cell) { ++first[cell + 1]; });
+        std::partial_sum(first.begin(), first.end(), first.begin());
+        room(size_t(first.back()));
+        Big<uint32_t> fill(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < n; ++i) eachCell(i, [&](size_t cell) { put(fill[cell]++, uint32_t(i)); });
+        return;
+    }
     // By part and band: first the items' count, then where the part's items of the band go.
     std::vector<uint32_t> placed(kParts * bands, 0);
     ForEachPart(kParts, n, threads, [&](size_t p) {
