@@ -194,6 +194,7 @@ struct CellGrid {
 // with skipCorner set its lower-left cell is left out. The items go by bands of tile rows: each
 // part of them counts and then places its items in every band they reach, and each band, whose
 // cells are a run of their own, counts and lists its cells from its items.
+constexpr size_t kBandItems = 1'000'000;
 template <class Span, class Room, class Put>
 void ListInBands(const CellGrid& grid, size_t n, unsigned threads, Big<uint32_t>& first, Span span, Room room, Put put)
 {
@@ -208,8 +209,9 @@ void ListInBands(const CellGrid& grid, size_t n, unsigned threads, Big<uint32_t>
         bool skip;
     };
     auto spanOf = [&](size_t i, At& at) { return span(i, at.cx0, at.cy0, at.cx1, at.cy1, at.skip); };
-    if (threads == 1 || (threads == 0 && n < kItemsPerThread)) {
-        // On one thread: the plain walk, counting and then listing.
+    if (threads == 1 || (threads == 0 && n < kBandItems)) {
+        // The plain walk, counting and then listing: below a million items it costs less on one
+        // thread than the bands' extra passes cost on several.
         auto eachCell = [&](size_t i, auto fn) {
             At at;
             if (!spanOf(i, at)) return;
