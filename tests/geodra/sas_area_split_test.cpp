@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -195,6 +198,77 @@ TEST(AreaSplit, SeveralThreadsCutAsOneDoes)
     for (size_t i = 0; i < one.size(); ++i)
         differ += one[i].a != four[i].a || one[i].b != four[i].b || one[i].wA != four[i].wA || one[i].wB != four[i].wB;
     EXPECT_EQ(differ, 0u);
+}
+
+// The grid's lists made band by band on several threads are the lists of the plain walk over every
+// edge and every cell it meets: each cell's edges ascending, dead edges left out, and with the
+// edges sorted by cell each edge's own cell left out. Cells small against the edges, so that
+// edges reach over several bands of tile rows.
+TEST(AreaSplit, GridListsOnSeveralThreadsAreThoseOfOneWalk)
+{
+    std::mt19937_64 rng(71);
+    std::uniform_int_distribution<int32_t> at(-300000, 300000), len(-9000, 9000);
+    sasarea::EdgeList edges;
+    for (int i = 0; i < 20000; ++i) {
+        Edge e;
+        e.a = SYS_Point(at(rng), at(rng));
+        e.b = i % 97 == 0 ? e.a : SYS_Point(e.a.x + len(rng), e.a.y + (i % 7 == 0 ? 0 : len(rng)));
+        if (sasarea::PtLess(e.b, e.a)) std::swap(e.a, e.b);
+        edges.push_back(e);
+    }
+    for (const bool sorted : {false, true}) {
+        for (const int32_t grow : {0, 3}) {
+            sasarea::CellGrid grid;
+            grid.Frame(edges, 0.1, 4.0);
+            ASSERT_GT(grid.tilesY, 8);
+            sasarea::EdgeList work = edges;
+            if (sorted) sasarea::SortByCell(grid, work, grow);
+            std::vector<std::vector<int32_t>> plain(grid.Cells());
+            for (size_t i = 0; i < work.size(); ++i) {
+                if (sasarea::Dead(work[i])) continue;
+                int64_t cx0, cy0, cx1, cy1;
+                grid.Range(work[i], grow, cx0, cy0, cx1, cy1);
+                for (int64_t cy = cy0; cy <= cy1; ++cy)
+                    for (int64_t cx = cx0; cx <= cx1; ++cx)
+                        if (!sorted || cx != cx0 || cy != cy0) plain[grid.Index(cx, cy)].push_back(int32_t(i));
+            }
+            for (const unsigned threads : {1u, 5u}) {
+                grid.Fill(work, grow, threads);
+                ASSERT_EQ(grid.first.size(), grid.Cells() + 1);
+                size_t differ = 0, listed = 0;
+                for (size_t c = 0; c < grid.Cells(); ++c) {
+                    const std::vector<int32_t> got(grid.items.begin() + grid.first[c], grid.items.begin() + grid.first[c + 1]);
+                    differ += got != plain[c];
+                    listed += got.size();
+                }
+                EXPECT_EQ(differ, 0u) << "sorted " << sorted << ", grow " << grow << ", threads " << threads;
+                EXPECT_EQ(listed, grid.items.size());
+                EXPECT_GT(listed, work.size());
+            }
+        }
+    }
+}
+
+// A big array's block goes back whole when it is freed, in small pages and in huge pages alike:
+// twenty arrays of each size made and freed leave the process's address space as it was.
+TEST(AreaSplit, BigArraysGiveTheirBlocksBackWhole)
+{
+    auto mappedBytes = [] {
+        std::FILE* f = std::fopen("/proc/self/statm", "r");
+        unsigned long pages = 0;
+        if (f && std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+        if (f) std::fclose(f);
+        return double(pages) * double(sysconf(_SC_PAGESIZE));
+    };
+    for (const size_t bytes : {size_t(9u << 20) + 12345, size_t(70u << 20) + 12345}) {
+        const double before = mappedBytes();
+        for (int round = 0; round < 20; ++round) {
+            sasarea::Big<uint8_t> block(bytes);
+            block.front() = 1, block.back() = 2;
+            EXPECT_EQ(block.front() + block.back(), 3);
+        }
+        EXPECT_LT(mappedBytes() - before, 16.0 * 1048576.0) << bytes << " bytes";
+    }
 }
 
 // The pieces of one cut edge keep its steps and join up end to end along it.

@@ -470,6 +470,10 @@ constexpr int kStandChords = 6;
 // corners (which holds the chords and the edge between their ends): then no crossing, touch or
 // rounded point is near either.
 constexpr int32_t kStandClear = 4;
+// An arc's search for its standing runs costs about what two plain edges cost in the passes after
+// it: the threads for the search are counted by that weight.
+constexpr size_t kTakeWeight = 2;
+constexpr size_t kLongStands = 8u << 20;
 
 SYS_Box GrownBox(const SYS_Point* pts, size_t n, int32_t grow)
 {
@@ -610,20 +614,16 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         });
         // Cells of about twice an item's extent, listing each item with its box (read in order).
         grid.Frame(boxes, 2.0, 1.0);
-        listFirst.assign(grid.Cells() + 1, 0);
-        auto eachCell = [&](const sasarea::Edge& e, auto fn) {
-            int64_t cx0, cy0, cx1, cy1;
-            grid.Range(e, 0, cx0, cy0, cx1, cy1);
-            for (int64_t cy = cy0; cy <= cy1; ++cy)
-                for (int64_t cx = cx0; cx <= cx1; ++cx) fn(grid.Index(cx, cy));
-        };
-        for (const sasarea::Edge& e : boxes) eachCell(e, [&](size_t c) { ++listFirst[c + 1]; });
-        std::partial_sum(listFirst.begin(), listFirst.end(), listFirst.begin());
-        listed.resize(listFirst.back());
-        sasarea::Big<uint32_t> fill(listFirst.begin(), listFirst.end() - 1);
-        for (size_t j = 0; j < boxes.size(); ++j)
-            eachCell(boxes[j], [&](size_t c) {
-                listed[fill[c]++] = {SYS_Box(boxes[j].a.x, boxes[j].a.y, boxes[j].b.x, boxes[j].b.y), int32_t(j)};
+        sasarea::ListInBands(
+            grid, boxes.size(), threads_, listFirst,
+            [&](size_t j, int64_t& cx0, int64_t& cy0, int64_t& cx1, int64_t& cy1, bool& skip) {
+                grid.Range(boxes[j], 0, cx0, cy0, cx1, cy1);
+                skip = false;
+                return true;
+            },
+            [&](size_t count) { listed.resize(count); },
+            [&](uint32_t slot, uint32_t j) {
+                listed[slot] = {SYS_Box(boxes[j].a.x, boxes[j].a.y, boxes[j].b.x, boxes[j].b.y), int32_t(j)};
             });
     }
     // What comes near the arc being taken (the candidates found by the grid), and whether any of
@@ -856,7 +856,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         chordsTo(n);
     };
     std::vector<Scratch> runs(kRuns);
-    sasarea::ForEachPart(kRuns, items.size(), threads_, [&](size_t run) {
+    sasarea::ForEachPart(kRuns, items.size() * kTakeWeight, threads_, [&](size_t run) {
         Scratch& sc = runs[run];
         const size_t t0 = items.size() * run / kRuns, t1 = items.size() * (run + 1) / kRuns;
         sc.made.reserve((t1 - t0) * 4 + 16);
@@ -870,6 +870,11 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     // run's standing runs follow those of the runs before it.
     std::vector<size_t> at(kRuns + 1, 0);
     std::vector<int32_t> shift(kRuns, 0);
+    // A long list of standing runs is made in one piece: grown by doubling it would hold one and a
+    // half times itself beside the runs' own at the peak.
+    size_t standCount = 0;
+    for (const Scratch& sc : runs) standCount += sc.stands.size();
+    if (standCount * sizeof(Stand) >= kLongStands) stands->reserve(stands->size() + standCount);
     for (size_t run = 0; run < kRuns; ++run) {
         at[run + 1] = at[run] + runs[run].made.size();
         shift[run] = 2 * int32_t(stands->size());
@@ -943,6 +948,10 @@ int AreaData::Run(Mode mode)
     sasarea::EdgeList().swap(edges);
     boundary = {};
     Circles circles;
+    // In one piece each: a million shapes make millions of circles and standing runs.
+    for (auto* v : {&circles.radii, &circles.same}) v->reserve(arcs_.size() + stands.size());
+    circles.centres.reserve(arcs_.size() + stands.size());
+    circles.chords.reserve(stands.size()), circles.start.reserve(stands.size()), circles.bulge.reserve(stands.size());
     for (size_t i = 0; i < arcs_.size(); ++i)
         circles.centres.push_back(arcs_[i].centre), circles.radii.push_back(arcs_[i].radius), circles.same.push_back(int32_t(i));
     circles.first = arcs_.size();

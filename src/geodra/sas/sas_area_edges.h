@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -178,16 +179,106 @@ struct CellGrid {
     }
     // Sets the cells over the live edges' box: about `share` times an average edge's extent (x plus
     // y), but never more than about `perEdge` cells per edge.
-    void Frame(const EdgeList& edges, double share, double perEdge);
+    GEODRA_API void Frame(const EdgeList& edges, double share, double perEdge);
     // Lists every live edge in the cells its box grown by `grow` meets (but its own, with own set:
-    // then `grow` must be the one the edges were sorted with).
-    void Fill(const EdgeList& edges, int32_t grow);
+    // then `grow` must be the one the edges were sorted with). `threads` as ForEachPart takes it.
+    GEODRA_API void Fill(const EdgeList& edges, int32_t grow, unsigned threads = 0);
     void Free();
 };
 
+// Lists items 0 .. n - 1 in the grid's cells on several threads (ForEachPart's `threads`), with
+// the lists as one thread filling them in item order would make them (ascending within a cell):
+// `first` gets Cells() + 1 offsets, room(listings) is called once they are counted, and then
+// put(slot, item) once for every listing.
+// span(item, cx0, cy0, cx1, cy1, skipCorner) gives an item's range of cells (false: not listed);
+// with skipCorner set its lower-left cell is left out. The items go by bands of tile rows: each
+// part of them counts and then places its items in every band they reach, and each band, whose
+// cells are a run of their own, counts and lists its cells from its items.
+constexpr size_t kBandItems = 1'000'000;
+template <class Span, class Room, class Put>
+void ListInBands(const CellGrid& grid, size_t n, unsigned threads, Big<uint32_t>& first, Span span, Room room, Put put)
+{
+    constexpr size_t kParts = 64;
+    const size_t bands = size_t(std::clamp<int64_t>(grid.tilesY, 1, 64));
+    const size_t tileCells = size_t(grid.tilesX) << (2 * CellGrid::kTileBits);
+    auto bandOfRow = [&](int64_t cy) { return size_t((cy >> CellGrid::kTileBits) * int64_t(bands) / grid.tilesY); };
+    // A band's tile rows start at the first tile row r with r * bands / tilesY >= b.
+    auto bandRow0 = [&](size_t b) { return ((int64_t(b) * grid.tilesY + int64_t(bands) - 1) / int64_t(bands)) << CellGrid::kTileBits; };
+    struct At {
+        int64_t cx0, cy0, cx1, cy1;
+        bool skip;
+    };
+    auto spanOf = [&](size_t i, At& at) { return span(i, at.cx0, at.cy0, at.cx1, at.cy1, at.skip); };
+    if (threads == 1 || (threads == 0 && n < kBandItems)) {
+        // The plain walk, counting and then listing: below a million items it costs less on one
+        // thread than the bands' extra passes cost on several.
+        auto eachCell = [&](size_t i, auto fn) {
+            At at;
+            if (!spanOf(i, at)) return;
+            for (int64_t cy = at.cy0; cy <= at.cy1; ++cy)
+                for (int64_t cx = at.cx0; cx <= at.cx1; ++cx)
+                    if (!at.skip || cx != at.cx0 || cy != at.cy0) fn(grid.Index(cx, cy));
+        };
+        first.assign(grid.Cells() + 1, 0);
+        for (size_t i = 0; i < n; ++i) eachCell(i, [&](size_t cell) { ++first[cell + 1]; });
+        std::partial_sum(first.begin(), first.end(), first.begin());
+        room(size_t(first.back()));
+        Big<uint32_t> fill(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < n; ++i) eachCell(i, [&](size_t cell) { put(fill[cell]++, uint32_t(i)); });
+        return;
+    }
+    // By part and band: first the items' count, then where the part's items of the band go.
+    std::vector<uint32_t> placed(kParts * bands, 0);
+    ForEachPart(kParts, n, threads, [&](size_t p) {
+        At at;
+        for (size_t i = n * p / kParts, end = n * (p + 1) / kParts; i < end; ++i)
+            if (spanOf(i, at))
+                for (size_t b = bandOfRow(at.cy0), b1 = bandOfRow(at.cy1); b <= b1; ++b) ++placed[p * bands + b];
+    });
+    std::vector<size_t> bandAt(bands + 1, 0);
+    {
+        size_t sum = 0;
+        for (size_t b = 0; b < bands; ++b) {
+            bandAt[b] = sum;
+            for (size_t p = 0; p < kParts; ++p) sum += std::exchange(placed[p * bands + b], uint32_t(sum));
+        }
+        bandAt[bands] = sum;
+    }
+    Big<uint32_t> byBand(bandAt[bands]);
+    ForEachPart(kParts, n, threads, [&](size_t p) {
+        At at;
+        for (size_t i = n * p / kParts, end = n * (p + 1) / kParts; i < end; ++i)
+            if (spanOf(i, at))
+                for (size_t b = bandOfRow(at.cy0), b1 = bandOfRow(at.cy1); b <= b1; ++b) byBand[placed[p * bands + b]++] = uint32_t(i);
+    });
+    std::vector<uint32_t>().swap(placed);
+    // Each band over its own cells and rows, in the order its items came.
+    first.assign(grid.Cells() + 1, 0);
+    auto eachCell = [&](size_t b, auto fn) {
+        const int64_t row0 = bandRow0(b), row1 = bandRow0(b + 1) - 1;
+        At at;
+        for (size_t k = bandAt[b]; k < bandAt[b + 1]; ++k) {
+            const uint32_t i = byBand[k];
+            spanOf(i, at);
+            for (int64_t cy = std::max(at.cy0, row0), cy1 = std::min(at.cy1, row1); cy <= cy1; ++cy)
+                for (int64_t cx = at.cx0; cx <= at.cx1; ++cx)
+                    if (!at.skip || cx != at.cx0 || cy != at.cy0) fn(grid.Index(cx, cy), i);
+        }
+    };
+    ForEachPart(bands, bandAt[bands], threads, [&](size_t b) { eachCell(b, [&](size_t cell, uint32_t) { ++first[cell + 1]; }); });
+    std::partial_sum(first.begin(), first.end(), first.begin());
+    room(size_t(first.back()));
+    ForEachPart(bands, bandAt[bands], threads, [&](size_t b) {
+        const size_t cell0 = size_t(bandRow0(b) >> CellGrid::kTileBits) * tileCells;
+        const size_t cell1 = std::min(first.size() - 1, size_t(bandRow0(b + 1) >> CellGrid::kTileBits) * tileCells);
+        std::vector<uint32_t> fill(first.begin() + long(cell0), first.begin() + long(cell1));
+        eachCell(b, [&](size_t cell, uint32_t i) { put(fill[cell - cell0]++, i); });
+    });
+}
+
 // Reorders the edges by the cell of their box's lower-left corner (grown by `grow`), tile by tile,
 // keeping their order within a cell (uses the room for as many again past them); sets grid.own.
-void SortByCell(CellGrid& grid, EdgeList& edges, int32_t grow);
+GEODRA_API void SortByCell(CellGrid& grid, EdgeList& edges, int32_t grow);
 
 // Edges listed in a grid by group: the cells list group numbers, and group g stands for the edges
 // start[g] .. start[g + 1] - 1 (an input edge and the pieces it was cut into, which lie in its

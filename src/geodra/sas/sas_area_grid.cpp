@@ -19,17 +19,20 @@ namespace sasarea {
 namespace {
 // Below this a block comes from the heap.
 constexpr size_t kBigBlock = 8u << 20;
-size_t Rounded(size_t bytes) { return (bytes + kOsPageGranularity - 1) & ~(kOsPageGranularity - 1); }
+// From this on a block is mapped in huge pages.
+constexpr size_t kHugeBlock = 64u << 20;
+// The size a block was mapped with.
+size_t Rounded(size_t bytes) { return (bytes + kOsHugePageSize - 1) & ~(kOsHugePageSize - 1); }
 } // namespace
 
 void* BigAllocate(size_t bytes)
 {
     if (bytes < kBigBlock) return ::operator new(bytes);
-    void* block = Os_ReserveRegion(bytes);
-    if (!block || !Os_CommitPages(block, Rounded(bytes))) {
-        if (block) Os_ReleaseRegion(block, bytes);
-        throw std::bad_alloc();
-    }
+    // A large block in huge pages where the kernel has them: a pass writing hundreds of megabytes
+    // for the first time takes one fault for 2 MB instead of one for 4 KB (pages not written still
+    // cost nothing; a block filled only in part holds at most one page more than it uses).
+    void* block = bytes < kHugeBlock ? Os_MapSmallPageBlock(bytes) : Os_MapHugeBlock(bytes);
+    if (!block) throw std::bad_alloc();
     return block;
 }
 
@@ -37,7 +40,7 @@ void BigFree(void* block, size_t bytes)
 {
     if (!block) return;
     if (bytes < kBigBlock) ::operator delete(block);
-    else Os_ReleaseRegion(block, bytes);
+    else Os_ReleaseRegion(block, Rounded(bytes));
 }
 
 void ForEachPart(size_t parts, size_t items, unsigned wanted, const std::function<void(size_t)>& fn)
@@ -93,26 +96,21 @@ void CellGrid::Frame(const EdgeList& edges, double share, double perEdge)
     tilesX = (nx + kTile - 1) / kTile, tilesY = (ny + kTile - 1) / kTile;
 }
 
-void CellGrid::Fill(const EdgeList& edges, int32_t grow)
+void CellGrid::Fill(const EdgeList& edges, int32_t grow, unsigned threads)
 {
-    // Two passes over the edges, counting then listing; each works out an edge's cells again
-    // (cheaper than keeping them: an array of millions of spans costs its pages and its traffic).
+    // Each pass works out an edge's cells again (cheaper than keeping them: an array of millions
+    // of spans costs its pages and its traffic).
     const bool skipOwn = !own.empty();
-    auto eachCell = [&](const Edge& e, auto fn) {
-        int64_t cx0, cy0, cx1, cy1;
-        Range(e, grow, cx0, cy0, cx1, cy1);
-        for (int64_t cy = cy0; cy <= cy1; ++cy)
-            for (int64_t cx = cx0; cx <= cx1; ++cx)
-                if (!skipOwn || cx != cx0 || cy != cy0) fn(Index(cx, cy));
-    };
-    first.assign(Cells() + 1, 0);
-    for (const Edge& e : edges)
-        if (!Dead(e)) eachCell(e, [&](size_t cell) { ++first[cell + 1]; });
-    std::partial_sum(first.begin(), first.end(), first.begin());
-    items.assign(first.back(), 0);
-    Big<uint32_t> fill(first.begin(), first.end() - 1);
-    for (size_t i = 0; i < edges.size(); ++i)
-        if (!Dead(edges[i])) eachCell(edges[i], [&](size_t cell) { items[fill[cell]++] = int32_t(i); });
+    ListInBands(
+        *this, edges.size(), threads, first,
+        [&](size_t i, int64_t& cx0, int64_t& cy0, int64_t& cx1, int64_t& cy1, bool& skip) {
+            if (Dead(edges[i])) return false;
+            Range(edges[i], grow, cx0, cy0, cx1, cy1);
+            skip = skipOwn;
+            return true;
+        },
+        [&](size_t count) { items.assign(count, 0); },
+        [&](uint32_t slot, uint32_t i) { items[slot] = int32_t(i); });
 }
 
 void CellGrid::Free()

@@ -183,7 +183,7 @@ private:
 void Splitter::JudgeAll(CellGrid& grid, int32_t grow)
 {
     grid_ = &grid;
-    grid.Fill(edges_, grow);
+    grid.Fill(edges_, grow, threads_);
     const size_t cells = grid.Cells();
     std::vector<Found> found(kRuns);
     ForEachPart(kRuns, edges_.size(), threads_, [&](size_t run) {
