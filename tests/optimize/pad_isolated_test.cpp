@@ -13,7 +13,11 @@
 #include "model/aperture_base.h"
 #include "model/design_data.h"
 #include "model/item_ref.h"
+#include "model/comp.h"
 #include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "model/via.h"
 #include "model/node_ref.h"
 #include "model/vertex.h"
 #include "optimize/pad_isolated.h"
@@ -119,6 +123,73 @@ TEST_F(IsolatedPads, OnlySelectedPadsTouchingNothingGo)
     EXPECT_EQ(flashes(), 5);
     Undo_UndoStep(w);
     EXPECT_EQ(flashes(), 9);
+}
+
+// Pins and vias of the selection are pads too: an isolated one loses its pad on the layer (with
+// undo), one touching a line keeps it.
+TEST_F(IsolatedPads, SelectedPinsAndViasLoseTheirIsolatedPadOnTheLayer)
+{
+    Layer* other = Layer_AppendNew(w->layers);
+    other->type = 1;
+    Layer_SetState(other, kLayerHidden);
+    const int32_t ap = round(60 * kMil), otherAp = round(80 * kMil);
+    auto padstack = [&](bool both) {
+        Padstack* p = Pstk_FindFreeSlot(w->padstacksA);
+        Pstk_SetPad(p, layer, ap);
+        if (both)
+            Pstk_SetPad(p, other, otherAp);
+        Pstk_SetUsed(p, 1);
+        return p;
+    };
+    Padstack* twoPads = padstack(true);
+    Padstack* onePad = padstack(false);
+    PlacedComp* comp = Comp_Create(w, Comp_DesignList(w), nullptr, 0, 0, 0.0, 0, nullptr, nullptr);
+    Pin* lonePin = Pin_Create(w, comp->pins, twoPads, 0, 0, kPinPadstack, -1, 0, "1");
+    Pin* tiedPin = Pin_Create(w, comp->pins, twoPads, 1000 * kMil, 0, kPinPadstack, -1, 0, "2");
+    line({1000 * kMil, 0}, {1500 * kMil, 0});
+    Via* viaTwo = Pstk_AddVia(w, Dsn_Of(w)->freeVias, 3000 * kMil, 0, twoPads, nullptr);
+    Via* viaOne = Pstk_AddVia(w, Dsn_Of(w)->freeVias, 4000 * kMil, 0, onePad, nullptr);
+    for (Pin* p : {lonePin, tiedPin})
+        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelPin, comp, p, nullptr, nullptr));
+    for (Via* v : {viaTwo, viaOne})
+        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelVia, nullptr, v, nullptr, nullptr));
+    auto hasVia = [&](const Via* v) {
+        for (const Via* o = Via_First(Dsn_Of(w)->freeVias); o; o = o->next)
+            if (o == v)
+                return true;
+        return false;
+    };
+    Cmd_RunOp(w, 10170, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(Pstk_PadAperture(lonePin->padstack, layer), -1);
+    EXPECT_EQ(Pstk_PadAperture(lonePin->padstack, other), otherAp) << "the other layer's pad stays";
+    EXPECT_EQ(tiedPin->padstack, twoPads);
+    ASSERT_TRUE(hasVia(viaTwo));
+    EXPECT_EQ(Pstk_PadAperture(viaTwo->padstack, layer), -1);
+    EXPECT_EQ(Pstk_PadAperture(viaTwo->padstack, other), otherAp);
+    EXPECT_FALSE(hasVia(viaOne)) << "a via left without pads is deleted";
+    EXPECT_EQ(Pstk_PadAperture(twoPads, layer), ap) << "the shared padstack is left as it was";
+    Undo_UndoStep(w);
+    EXPECT_EQ(lonePin->padstack, twoPads);
+    EXPECT_TRUE(hasVia(viaOne));
+    EXPECT_EQ(viaTwo->padstack, twoPads);
+}
+
+// A single-pad pin (its pad on the top copper) loses its aperture.
+TEST_F(IsolatedPads, ASinglePadPinTakesNoAperture)
+{
+    layer->type = 0;
+    const int32_t ap = round(60 * kMil);
+    PlacedComp* comp = Comp_Create(w, Comp_DesignList(w), nullptr, 0, 0, 0.0, 0, nullptr, nullptr);
+    Pin* alone = Pin_Create(w, comp->pins, nullptr, 0, 0, kPinSinglePad, ap, 0, "1");
+    Pin* byFlash = Pin_Create(w, comp->pins, nullptr, 1000 * kMil, 0, kPinSinglePad, ap, 0, "2");
+    pad(1050 * kMil, 0);
+    for (Pin* p : {alone, byFlash})
+        Sel_Append(Sel_CurrentList(w), Sel_NewItem(kSelPin, comp, p, nullptr, nullptr));
+    Cmd_RunOp(w, 10170, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(alone->aperture, -1);
+    EXPECT_EQ(byFlash->aperture, ap) << "a selected flash touching it keeps it";
+    Undo_UndoStep(w);
+    EXPECT_EQ(alone->aperture, ap);
 }
 
 // Layers of the types the work leaves out (here an inner plane, type 2) keep their pads.
