@@ -159,7 +159,7 @@ TEST_F(IsolatedPads, SelectedPinsAndViasLoseTheirIsolatedPadOnTheLayer)
                 return true;
         return false;
     };
-    Cmd_RunOp(w, 10170, 0, 0, 0, 0, 0, nullptr);
+    EXPECT_EQ(PadIso_RemoveIsolated(w), 3) << "the lone pin's pad and both vias' pads";
     EXPECT_EQ(Pstk_PadAperture(lonePin->padstack, layer), -1);
     EXPECT_EQ(Pstk_PadAperture(lonePin->padstack, other), otherAp) << "the other layer's pad stays";
     EXPECT_EQ(tiedPin->padstack, twoPads);
