@@ -54,6 +54,7 @@
 #include "platform/ui/ui_window.h"
 #include "model/poly_params.h"
 #include "polygons/log_files.h"
+#include "polygons/pad_index.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_fill.h"
 #include "polygons/poly_window.h"
@@ -361,15 +362,9 @@ void sizeFlashes(Workspace* w, Sizing& s, const SelItem* sel, Layer* source)
             break;
         GeomPoint at{pin->x, pin->y};
         Xf_ComponentPointToWorld(c, &at);
-        if (c->mirror == 0) {
-            s.flash(Pin_PadApertureOnLayer(pin, source), at.x, at.y);
-            break;
-        }
-        LayerList* layers = Layer_CurrentList(w);
-        for (const Layer* l = layers ? layers->head : nullptr; l; l = l->next)
-            if (l->paired == source)
-                if (const int32_t ap = Pin_PadApertureOnLayer(pin, l); ap >= 0)
-                    s.flash(ap, at.x, at.y);
+        // A pin picked on one layer of a mirrored component sizes that layer's pad alone.
+        for (const int32_t ap : PadIndex_PinApertures(w, c, pin, source, static_cast<const Layer*>(sel->data[2])))
+            s.flash(ap, at.x, at.y);
         break;
     }
     case kSelCompNode: {

@@ -4,6 +4,7 @@
 // the window untouched, and the warning of a reduction below a mil shown once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -20,6 +21,9 @@
 #include "model/net_node.h"
 #include "model/sel_item.h"
 #include "model/pin.h"
+#include "model/comp.h"
+#include "model/padstack.h"
+#include "model/via.h"
 #include "model/workspace.h"
 #include "apertures/ap_services.h"
 #include "dialogs/dlg_meter.h"
@@ -421,4 +425,54 @@ TEST_F(OverUnderTest, DcodeListRefreshedAndPicksLetGo)
     EXPECT_EQ(OvUn_Execute(w_, everything()), 1) << "the source picked again";
     EXPECT_FALSE(Meter_IsOpen());
     Ap_Services().refreshDcodeList = nullptr;
+}
+
+// Vias and component pins: each sized once at its place from the pad its padstack has on the
+// template layer; a pin of its own padstack is left out under SMT Only, a via always is.
+TEST_F(OverUnderTest, ViasAndPinsSizedFromTheirTemplatePads)
+{
+    Padstack* p = Pstk_FindFreeSlot(w_->padstacksA);
+    ASSERT_NE(p, nullptr);
+    Pstk_SetPad(p, from_, rect_);
+    Pstk_SetUsed(p, 1);
+    ASSERT_NE(Pstk_AddVia(w_, Dsn_Of(w_)->freeVias, 100 * kOvMil, 0, p, nullptr), nullptr);
+    PlacedComp* c = Comp_Create(w_, Comp_DesignList(w_), nullptr, 0, 0, 0.0, 0, nullptr, nullptr);
+    ASSERT_NE(Pin_Create(w_, c->pins, p, 200 * kOvMil, 0, kPinPadstack, -1, 0, "1"), nullptr);
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    struct Row {
+        int32_t smtOnly;
+        std::vector<int32_t> xs; // where copies were made, in mils
+    } rows[] = {{0, {100, 200}}, {1, {}}};
+    for (const Row& r : rows) {
+        OvUn_Params(w_)->smtOnly = r.smtOnly;
+        const size_t before = flashesOn(to_).size();
+        OvUn_Execute(w_, everything());
+        std::vector<int32_t> xs;
+        for (size_t i = before; i < flashesOn(to_).size(); ++i) {
+            const NetNode* n = flashesOn(to_)[i];
+            xs.push_back(n->x / kOvMil);
+            EXPECT_EQ(Ap_GetSizeY(ap(n->aperture)), 35 * kOvMil);
+        }
+        std::sort(xs.begin(), xs.end());
+        EXPECT_EQ(xs, r.xs) << "smt " << r.smtOnly;
+    }
+}
+
+// A mirrored component's pin: the pad of the layer whose other side is the template layer,
+// sized once however the pin was picked.
+TEST_F(OverUnderTest, MirroredPinSizedOnceFromThePairedLayersPad)
+{
+    Layer* back = Layer_AppendNew(Layer_CurrentList(w_));
+    Layer_SetPairedLayer(from_, back);
+    Layer_SetPairedLayer(back, from_);
+    Padstack* p = Pstk_FindFreeSlot(w_->padstacksA);
+    ASSERT_NE(p, nullptr);
+    Pstk_SetPad(p, back, rect_);
+    Pstk_SetUsed(p, 1);
+    PlacedComp* c = Comp_Create(w_, Comp_DesignList(w_), nullptr, 0, 0, 0.0, 2, nullptr, nullptr);
+    ASSERT_NE(Pin_Create(w_, c->pins, p, 30 * kOvMil, 40 * kOvMil, kPinPadstack, -1, 0, "1"), nullptr);
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    OvUn_Execute(w_, everything());
+    ASSERT_EQ(flashesOn(to_).size(), 1u);
+    EXPECT_EQ(Ap_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil);
 }
