@@ -22,6 +22,7 @@
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
 #include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_services.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
@@ -416,6 +417,7 @@ int runSizing(Workspace* w, const OverUnderParams& p, Layer* source, Layer* targ
     }
     Ap_Services().refreshDcodeList(w);
     Meter_HideNotice(w);
+    Ui_PumpWaiting(w); // what came in meanwhile, before the redraw
     App_Redraw(w);
     Ui_ArrowCursor();
     return s.made;
