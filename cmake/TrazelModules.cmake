@@ -10,7 +10,7 @@ set(TRAZEL_TIERS
   "dispatch:1"         "dialogs:1"          "journal:1"       "geodra:1"
   "model:2"            "ncdata:2"          "paneldata:2"    "walk:2"         "chekra:2"
   "apertures:3"        "polyengine:3" "designdlg:3"
-  "library:4" "nc:4" "analysis:4" "polygons:4" "raster:4" "picking:4" "display:4" "designfile:4" "gerber:4" "script:4"
+  "picking:4" "library:4" "nc:4" "analysis:4" "polygons:4" "raster:4" "display:4" "designfile:4" "gerber:4" "script:4"
   "edit:5" "layers:5" "nctools:5" "drc:5" "translators:5" "panel:5" "fixture:5" "reports:5" "aoi:5" "autoimp:5" "dfm:5" "optimize:5"
   "shell:6" "platform/qt:6" "tessel:6" "agents:6" "main:6")
 

@@ -12,6 +12,7 @@
 #include "analysis/fab_geom.h"
 #include "analysis/fab_items.h"
 #include "apertures/ap_plain.h"
+#include "apertures/ap_services.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -20,6 +21,8 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
+#include "dialogs/dlg_meter.h"
+#include "dialogs/dlg_services.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
@@ -35,14 +38,24 @@
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/model_range.h"
+#include "model/comp.h"
 #include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/pin.h"
+#include "model/via.h"
 #include "model/units.h"
 #include "model/workspace.h"
+#include "picking/filt_filter.h"
+#include "picking/inp_services.h"
+#include "picking/pick.h"
+#include "picking/sel_current.h"
+#include "picking/sel_list.h"
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
 #include "model/poly_params.h"
 #include "polygons/log_files.h"
+#include "polygons/pad_index.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_fill.h"
 #include "polygons/poly_window.h"
@@ -90,19 +103,6 @@ constexpr int32_t kPickFlashes = 0x008;
 constexpr int32_t kTbDrawsBox = 1125;
 constexpr int32_t kTbFlashesBox = 1126;
 constexpr int32_t kTbSmtOnlyBox = 1129;
-// The D-code switches of the view's filter text, by table index.
-constexpr int32_t kDcodeSwitches = 9990;
-
-struct DcodeFilter {
-    std::vector<uint8_t> on = std::vector<uint8_t>(kDcodeSwitches, 1);
-    explicit DcodeFilter(Workspace* w)
-    {
-        Model_ParseRangeText(on.data(), kDcodeSwitches, true, Log_Services().dcodeFilterText(w));
-    }
-    // Objects drawn with a width, and indices past the switches, pass.
-    bool accepts(int32_t index) const { return index < 0 || index >= kDcodeSwitches || on[size_t(index)]; }
-};
-
 int32_t pickMask(Workspace* w) { return w->view ? w->view->optionMasks[0] : kPickDraws | kPickFlashes; }
 
 void setPickBits(Workspace* w, int32_t bits, bool on)
@@ -287,11 +287,6 @@ struct Sizing {
     }
 };
 
-bool inside(const Box& b, const Box& window)
-{
-    return b.xmin >= window.xmin && b.xmax <= window.xmax && b.ymin >= window.ymin && b.ymax <= window.ymax;
-}
-
 } // namespace
 
 OverUnderParams* OvUn_Params(Workspace* w)
@@ -334,6 +329,135 @@ void OvUn_SetSmtOnly(Workspace* w, int32_t on)
     }
 }
 
+namespace {
+
+// A component pin is kept under SMT Only when it is a single pad, not a padstack of its own.
+int acceptPick(void* object, void* userData)
+{
+    const auto* s = static_cast<const SelItem*>(object);
+    const auto* p = static_cast<const OverUnderParams*>(userData);
+    if (!s || !p || s->kind != kSelPin || !p->smtOnly)
+        return 1;
+    const auto* pin = static_cast<const Pin*>(s->data[1]);
+    return pin && pin->kind == 1 ? 1 : 0;
+}
+
+// The flashes of one picked pad object on the template layer: net nodes and vias where they
+// stand, pins and component nodes placed by their component.
+void sizeFlashes(Workspace* w, Sizing& s, const SelItem* sel, Layer* source)
+{
+    switch (sel->kind) {
+    case kSelNode:
+        if (const auto* n = static_cast<const NetNode*>(sel->data[0]))
+            s.flash(n->aperture, n->x, n->y);
+        break;
+    case kSelVia:
+        if (const auto* v = static_cast<const Via*>(sel->data[1]))
+            if (const int32_t ap = Pstk_PadAperture(v->padstack, source); ap >= 0)
+                s.flash(ap, v->x, v->y);
+        break;
+    case kSelPin: {
+        const auto* c = static_cast<const PlacedComp*>(sel->data[0]);
+        const auto* pin = static_cast<const Pin*>(sel->data[1]);
+        if (!c || !pin)
+            break;
+        GeomPoint at{pin->x, pin->y};
+        Xf_ComponentPointToWorld(c, &at);
+        // A pin picked on one layer of a mirrored component sizes that layer's pad alone.
+        for (const int32_t ap : PadIndex_PinApertures(w, c, pin, source, static_cast<const Layer*>(sel->data[2])))
+            s.flash(ap, at.x, at.y);
+        break;
+    }
+    case kSelCompNode: {
+        const auto* c = static_cast<const PlacedComp*>(sel->data[0]);
+        const auto* n = static_cast<const NetNode*>(sel->data[1]);
+        if (!c || !n || n->layer != source)
+            break;
+        GeomPoint at{n->x, n->y};
+        Xf_ComponentPointToWorld(c, &at);
+        s.flash(n->aperture, at.x, at.y);
+        break;
+    }
+    default: break;
+    }
+}
+
+// The sizing of the picked objects as one undo step, under a progress meter whose Cancel stops
+// after the current object. The number of copies made.
+int runSizing(Workspace* w, const OverUnderParams& p, Layer* source, Layer* target, const SelList* picked)
+{
+    Ui_WaitCursor();
+    Meter_ShowNotice(w, "%s", Msg_GetText(kMsgRun, 2));
+    const int count = Sel_Count(picked);
+    Sizing s{w, p, target};
+    if (count > 0) {
+        App_SetModified(w);
+        const double share = 100.0 / count;
+        bool goOn = Meter_Update(Msg_GetText(kMsgRun, 7), 0) != 0;
+        Undo_EndStep(w);
+        Layer_SetState(target, kLayerShown);
+        int shown = 0;
+        int done = 0;
+        for (const SelItem* sel = picked->first; sel && goOn; sel = sel->next, ++done) {
+            switch (sel->kind) {
+            case kSelObject: s.item(static_cast<const Item*>(sel->data[1]), nullptr); break;
+            case kSelRefdes:
+            case kSelDevname:
+            case kSelCompGraphic:
+                s.item(static_cast<const Item*>(sel->data[1]), static_cast<const PlacedComp*>(sel->data[0]));
+                break;
+            default: sizeFlashes(w, s, sel, source); break;
+            }
+            if (const int percent = int((done + 1) * share); percent != shown) {
+                shown = percent;
+                goOn = Meter_Update(nullptr, percent) != 0;
+            }
+        }
+        Meter_Update(nullptr, -1);
+    }
+    Ap_Services().refreshDcodeList(w);
+    Meter_HideNotice(w);
+    Ui_PumpWaiting(w); // what came in meanwhile, before the redraw
+    App_Redraw(w);
+    Ui_ArrowCursor();
+    return s.made;
+}
+
+} // namespace
+
+int OvUn_SetupFilter(Workspace* w, PickFilter* f, int32_t templateLayer)
+{
+    OverUnderParams* p = OvUn_Params(w);
+    if (!f || !p)
+        return 0;
+    Filt_SetDcodesFromText(w, f, Log_Services().dcodeFilterText(w));
+    Filt_SetAllLayers(w, f, 0);
+    if (Layer* source = layerOf(w, templateLayer); !source || !Filt_SetLayer(f, source, 1))
+        return 0;
+    const int32_t mask = pickMask(w);
+    Filt_SetAllKinds(w, f, 0);
+    Filt_SetLayerObjectKinds(w, f, 1);
+    Filt_SetPadKinds(w, f, 1);
+    for (int kind : {5, 27, 28})
+        Filt_SetKind(w, f, kind, 1);
+    if (!(mask & kPickDraws))
+        Filt_SetLayerObjectKinds(w, f, 0);
+    if (!(mask & kPickFlashes))
+        Filt_SetPadKinds(w, f, 0);
+    Filt_SetKind(w, f, 30, 1);
+    if (p->smtOnly) {
+        for (int kind : {33, 34, 13, 14})
+            Filt_SetKind(w, f, kind, 0);
+        DcodeTable* t = Dcode_TableOf(w);
+        const int32_t highest = std::min(Dcode_HighestIndex(t), int32_t(kFiltDcodeCount - 1));
+        for (int32_t index = 0; index <= highest; ++index)
+            if (!rectLike(Dcode_GetAperture(t, index)))
+                f->dcodes[index] = 0;
+    }
+    Filt_SetCallback(f, acceptPick, p, 1);
+    return 1;
+}
+
 int OvUn_Execute(Workspace* w, const Box& window)
 {
     OverUnderParams* p = OvUn_Params(w);
@@ -343,41 +467,23 @@ int OvUn_Execute(Workspace* w, const Box& window)
     Layer* target = layerOf(w, p->targetLayer);
     if (!source || !target)
         return -1;
-    Undo_EndStep(w);
-    Sizing s{w, *p, target};
-    // The objects first, then the flashes, each as it stood before any copy was made.
-    std::vector<std::pair<const Item*, const PlacedComp*>> items;
-    const int32_t mask = pickMask(w);
-    const DcodeFilter dcodes(w);
-    if (mask & kPickDraws) {
-        ObjWalk* walker = nullptr;
-        ObjHit hit{};
-        for (int r = Walk_ObjFirstInWindow(w, source, &walker, &hit, window.xmin, window.ymax, window.xmax, window.ymin);
-             r == kWalkFound; r = Walk_ObjNextInWindow(w, walker, &hit))
-            if (const Item* it = Walk_ObjGetCurrent(walker);
-                it && inside(hit.box, window) && dcodes.accepts(it->aperture) &&
-                (!p->smtOnly || rectLike(Dcode_GetAperture(Dcode_TableOf(w), it->aperture))))
-                items.emplace_back(it, Walk_ObjGetComp(walker));
+    PickFilter* f = Filt_New(w);
+    if (!f || !OvUn_SetupFilter(w, f, p->templateLayer)) {
+        Filt_Free(w, f);
+        return -1;
     }
-    std::vector<PadHit> pads;
-    PadWalk* pw = nullptr;
-    PadHit ph{};
-    int r = (mask & kPickFlashes) ? Walk_PadFirstInWindow(w, source, &pw, &ph, window.xmin, window.ymax, window.xmax,
-                                                          window.ymin)
-                                  : kWalkEnd;
-    for (; r == kWalkFound; r = Walk_PadNextInWindow(w, pw, &ph)) {
-        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), ph.aperture);
-        if (dcodes.accepts(ph.aperture) && (!p->smtOnly || rectLike(ap)))
-            pads.push_back(ph);
-    }
-    for (const auto& [item, comp] : items)
-        s.item(item, comp);
-    for (const PadHit& h : pads)
-        s.flash(h.aperture, h.x, h.y);
-    if (s.made)
-        App_SetModified(w);
-    Layer_SetState(target, kLayerShown);
-    return s.made;
+    // The picks go to the current selection (a list of our own where there is none), which is
+    // emptied again at the end.
+    SelList* current = Sel_CurrentList(w);
+    SelList* picked = current ? current : Sel_NewList();
+    Pick_AddInWindow(w, window.xmin, window.ymax, window.xmax, window.ymin, 0, f, picked);
+    Filt_Free(w, f);
+    int made = runSizing(w, *p, source, target, picked);
+    Sel_UnhighlightAll(picked);
+    Sel_Clear(picked);
+    if (!current)
+        Sel_FreeList(picked);
+    return made;
 }
 
 namespace {
@@ -561,6 +667,7 @@ void rubberOff(Workspace* w) { Log_Services().rubberBox(w, nullptr); }
 
 void endCommand(Workspace* w)
 {
+    Inp_Services().areaSetGroupSelection(w, 0);
     rubberOff(w);
     w->command->step = 0;
     w->command->done = 1;
@@ -576,6 +683,7 @@ void overUnderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
     WsCommandState* c = w->command;
     switch (event) {
     case kCmdEventStart:
+        Inp_Services().areaSetGroupSelection(w, 1);
         c->done = 0;
         c->step = 0;
         Log_Services().clearDcodeFilterText(w);
@@ -585,6 +693,7 @@ void overUnderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
             DialogRun run{w};
             UiWindow* owner = w->window ? w->window->mainWindow : nullptr;
             if (Ui_DialogBoxParam(&kTemplate, owner, dialogProc, reinterpret_cast<UiLParam>(&run)) != 1) {
+                Inp_Services().areaSetGroupSelection(w, 0);
                 c->done = 1;
                 return;
             }
@@ -597,7 +706,6 @@ void overUnderCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
             rubberOff(w);
             OvUn_Execute(w, window);
             endCommand(w);
-            App_Redraw(w); // the copies on the target layer
         } else {
             rubberFrom(w, c);
         }

@@ -9,6 +9,7 @@
 
 #include "model/geom_types.h"
 
+struct PickFilter;
 struct Workspace;
 
 struct OverUnderParams {
@@ -31,10 +32,16 @@ void OvUn_SetPercent(Workspace* w, int32_t templateLayer, int32_t targetLayer, d
 // ("Drw" off) until switched on again.
 void OvUn_SetSmtOnly(Workspace* w, int32_t on);
 
-// Sizes the template layer's objects and flashes inside the window onto the target layer, as one
-// undo step. Only objects and flashes whose D-code the view's filter text names are sized, draws
-// only while the view picks draws, flashes while it picks flashes. The number of copies made; -1
-// when a layer is missing.
+// The command's pick filter: the D-codes of the view's filter text, the template layer alone, the
+// layer objects while the view picks draws, the pads while it picks flashes, the component pads,
+// reference designators and device names. SMT Only leaves out vias, net vias, net pads, D-codes
+// that are not rectangle-like and pins with a padstack of their own. 0 without a filter, the
+// record or the layer.
+int OvUn_SetupFilter(Workspace* w, PickFilter* f, int32_t templateLayer);
+
+// Picks the objects inside the window through that filter into the current selection and sizes
+// them onto the target layer, as one undo step under a progress meter; the selection is emptied
+// again. The number of copies made; -1 when a layer is missing.
 int OvUn_Execute(Workspace* w, const Box& window);
 
 // The command 618 and the operations (start-up).

@@ -4,6 +4,7 @@
 // the window untouched, and the warning of a reduction below a mil shown once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -18,6 +19,16 @@
 #include "model/design_test_fixture.h"
 #include "model/layer.h"
 #include "model/net_node.h"
+#include "model/sel_item.h"
+#include "model/pin.h"
+#include "model/comp.h"
+#include "model/padstack.h"
+#include "model/via.h"
+#include "model/workspace.h"
+#include "apertures/ap_services.h"
+#include "dialogs/dlg_meter.h"
+#include "picking/filt_filter.h"
+#include "picking/pick.h"
 #include "model/vertex.h"
 #include "platform/ui/ui_msgbox.h"
 #include "polyengine/poly_build.h"
@@ -59,6 +70,7 @@ protected:
     void TearDown() override
     {
         Ui_SetMessageBoxBackend(nullptr);
+        Sel_ReleasePool(); // the picks' items kept for reuse
         DesignTest::TearDown();
     }
     Item* line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t ap)
@@ -327,3 +339,140 @@ TEST_F(OverUnderTest, MissingLayer)
 }
 
 } // namespace
+
+// The pick filter by the view's switches and SMT Only: the layer objects follow "Drw", the pads
+// "Flsh"; polygon kind 5, reference designators, device names and component pads are always on;
+// SMT Only leaves out vias, net vias and net pads.
+struct OvUnFilterRow {
+    int32_t pickBits; // draws 0x004, flashes 0x008
+    int32_t smtOnly;
+    int kind;
+    int on;
+};
+
+TEST_F(OverUnderTest, PickFilterKindsFollowTheSwitches)
+{
+    static const OvUnFilterRow rows[] = {
+        {0x00c, 0, 1, 1},  {0x00c, 0, 11, 1}, {0x00c, 0, 12, 1}, {0x00c, 0, 13, 1}, {0x00c, 0, 14, 1},
+        {0x00c, 0, 33, 1}, {0x00c, 0, 34, 1}, {0x00c, 0, 5, 1},  {0x00c, 0, 27, 1}, {0x00c, 0, 28, 1},
+        {0x00c, 0, 30, 1}, {0x00c, 0, 22, 0}, {0x00c, 0, 45, 0},
+        // no draws: the layer objects off, 5, 27 and 28 with them, the pads and 30 on
+        {0x008, 0, 1, 0},  {0x008, 0, 5, 0},  {0x008, 0, 27, 0}, {0x008, 0, 12, 1}, {0x008, 0, 30, 1},
+        // no flashes: the pads off, the component pads still on
+        {0x004, 0, 12, 0}, {0x004, 0, 23, 0}, {0x004, 0, 1, 1},  {0x004, 0, 30, 1},
+        // SMT Only
+        {0x00c, 1, 13, 0}, {0x00c, 1, 14, 0}, {0x00c, 1, 33, 0}, {0x00c, 1, 34, 0}, {0x00c, 1, 12, 1},
+        {0x00c, 1, 30, 1}, {0x00c, 1, 1, 1},
+    };
+    WsView* view = w_->view;
+    ASSERT_NE(view, nullptr);
+    for (const OvUnFilterRow& r : rows) {
+        view->optionMasks[0] = r.pickBits;
+        OvUn_Params(w_)->smtOnly = r.smtOnly;
+        PickFilter* f = Filt_New(w_);
+        ASSERT_EQ(OvUn_SetupFilter(w_, f, from_->number), 1);
+        EXPECT_EQ(Filt_GetKind(w_, f, r.kind), r.on)
+            << "bits " << r.pickBits << " smt " << r.smtOnly << " kind " << r.kind;
+        EXPECT_EQ(Filt_FirstDrawLayer(f), from_);
+        EXPECT_EQ(Filt_NextDrawLayer(f, from_), nullptr) << "the template layer alone";
+        Filt_Free(w_, f);
+    }
+}
+
+// SMT Only: D-codes that are not rectangle-like are switched off; through-hole pins (a padstack
+// of their own) are refused by the acceptance test, single-pad pins and other objects pass.
+TEST_F(OverUnderTest, SmtOnlyKeepsRectangleLikeDcodesAndSinglePadPins)
+{
+    const int32_t round = pen_;
+    const int32_t rect = rect_;
+    Pin single{};
+    single.kind = 1;
+    Pin drilled{};
+    drilled.kind = 2;
+    struct Row {
+        int32_t smtOnly;
+        int32_t roundOn, rectOn, singleOn, drilledOn;
+    } rows[] = {{0, 1, 1, 1, 1}, {1, 0, 1, 1, 0}};
+    for (const Row& r : rows) {
+        OvUn_Params(w_)->smtOnly = r.smtOnly;
+        PickFilter* f = Filt_New(w_);
+        ASSERT_EQ(OvUn_SetupFilter(w_, f, from_->number), 1);
+        EXPECT_EQ(f->dcodes[round], r.roundOn) << "smt " << r.smtOnly;
+        EXPECT_EQ(f->dcodes[rect], r.rectOn) << "smt " << r.smtOnly;
+        SelItem a{kSelPin, {nullptr, &single, nullptr, nullptr}, nullptr, 0};
+        SelItem b{kSelPin, {nullptr, &drilled, nullptr, nullptr}, nullptr, 0};
+        SelItem node{kSelNode, {nullptr, nullptr, nullptr, nullptr}, nullptr, 0};
+        EXPECT_EQ(Filt_RunCallback(w_, f, &a), r.singleOn);
+        EXPECT_EQ(Filt_RunCallback(w_, f, &b), r.drilledOn);
+        EXPECT_EQ(Filt_RunCallback(w_, f, &node), 1);
+        Filt_Free(w_, f);
+    }
+}
+
+// The tool bar's D-code list is refilled after every run, with copies made or none; the picks are
+// no longer selected nor highlighted afterwards, so a second run picks the same objects again.
+TEST_F(OverUnderTest, DcodeListRefreshedAndPicksLetGo)
+{
+    static int refreshed;
+    refreshed = 0;
+    Ap_Services().refreshDcodeList = [](Workspace*) { ++refreshed; };
+    line(0, 0, 100 * kOvMil, 0, pen_);
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    EXPECT_EQ(OvUn_Execute(w_, Box{500 * kOvMil, 600 * kOvMil, 600 * kOvMil, 500 * kOvMil}), 0);
+    EXPECT_EQ(refreshed, 1) << "nothing picked";
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 1);
+    EXPECT_EQ(refreshed, 2);
+    EXPECT_EQ(OvUn_Execute(w_, everything()), 1) << "the source picked again";
+    EXPECT_FALSE(Meter_IsOpen());
+    Ap_Services().refreshDcodeList = nullptr;
+}
+
+// Vias and component pins: each sized once at its place from the pad its padstack has on the
+// template layer; a pin of its own padstack is left out under SMT Only, a via always is.
+TEST_F(OverUnderTest, ViasAndPinsSizedFromTheirTemplatePads)
+{
+    Padstack* p = Pstk_FindFreeSlot(w_->padstacksA);
+    ASSERT_NE(p, nullptr);
+    Pstk_SetPad(p, from_, rect_);
+    Pstk_SetUsed(p, 1);
+    ASSERT_NE(Pstk_AddVia(w_, Dsn_Of(w_)->freeVias, 100 * kOvMil, 0, p, nullptr), nullptr);
+    PlacedComp* c = Comp_Create(w_, Comp_DesignList(w_), nullptr, 0, 0, 0.0, 0, nullptr, nullptr);
+    ASSERT_NE(Pin_Create(w_, c->pins, p, 200 * kOvMil, 0, kPinPadstack, -1, 0, "1"), nullptr);
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    struct Row {
+        int32_t smtOnly;
+        std::vector<int32_t> xs; // where copies were made, in mils
+    } rows[] = {{0, {100, 200}}, {1, {}}};
+    for (const Row& r : rows) {
+        OvUn_Params(w_)->smtOnly = r.smtOnly;
+        const size_t before = flashesOn(to_).size();
+        OvUn_Execute(w_, everything());
+        std::vector<int32_t> xs;
+        for (size_t i = before; i < flashesOn(to_).size(); ++i) {
+            const NetNode* n = flashesOn(to_)[i];
+            xs.push_back(n->x / kOvMil);
+            EXPECT_EQ(Ap_GetSizeY(ap(n->aperture)), 35 * kOvMil);
+        }
+        std::sort(xs.begin(), xs.end());
+        EXPECT_EQ(xs, r.xs) << "smt " << r.smtOnly;
+    }
+}
+
+// A mirrored component's pin: the pad of the layer whose other side is the template layer,
+// sized once however the pin was picked.
+TEST_F(OverUnderTest, MirroredPinSizedOnceFromThePairedLayersPad)
+{
+    Layer* back = Layer_AppendNew(Layer_CurrentList(w_));
+    Layer_SetPairedLayer(from_, back);
+    Layer_SetPairedLayer(back, from_);
+    Padstack* p = Pstk_FindFreeSlot(w_->padstacksA);
+    ASSERT_NE(p, nullptr);
+    Pstk_SetPad(p, back, rect_);
+    Pstk_SetUsed(p, 1);
+    PlacedComp* c = Comp_Create(w_, Comp_DesignList(w_), nullptr, 0, 0, 0.0, 2, nullptr, nullptr);
+    ASSERT_NE(Pin_Create(w_, c->pins, p, 30 * kOvMil, 40 * kOvMil, kPinPadstack, -1, 0, "1"), nullptr);
+    OvUn_SetAmount(w_, from_->number, to_->number, 5 * kOvMil, 0);
+    OvUn_Execute(w_, everything());
+    ASSERT_EQ(flashesOn(to_).size(), 1u);
+    EXPECT_EQ(Ap_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil);
+}

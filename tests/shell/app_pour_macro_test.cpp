@@ -314,6 +314,27 @@ TEST_F(PourMacro, OverUnderMacroAndDialogAgree)
     EXPECT_EQ(flashes(second), flashes(target));
 }
 
+// SMT Only set while Over/Under Size waits for its window: only the rectangle-like flash is sized,
+// the round one and the draw are not picked.
+TEST_F(PourMacro, OverUnderSmtOnlyReplayed)
+{
+    Layer* target = Layer_AppendNew(Layer_CurrentList(w_));
+    const int32_t rect = Dcode_Define(Dcode_TableOf(w_), 3, 10 * kPourMil, 30 * kPourMil, 0, nullptr, nullptr);
+    ASSERT_GE(rect, 0);
+    Node_Create(w_, Dsn_Of(w_)->freeNodes, -100 * kPourMil, -100 * kPourMil, layer_, rect, nullptr, 1);
+    const std::string set = "set_over_under@ " + std::to_string(layer_->number) + "," + std::to_string(target->number) +
+                            ",0.0050,0,0\r\n";
+    play("smt.mac", "setunit@ 2\r\n" + set +
+                        "util_over_under@\r\nset_SMTOnly@ 1\r\naxy@ -0.5,-0.5\r\naxy@ 0.5,0.5\r\n");
+    std::vector<std::pair<int32_t, int32_t>> sized;
+    for (const NetNode* n = Node_First(Dsn_Of(w_)->freeNodes); n; n = Node_Next(n))
+        if (n->layer == target) {
+            const Aperture* a = Dcode_GetAperture(Dcode_TableOf(w_), n->aperture);
+            sized.emplace_back(Ap_GetSizeX(a), Ap_GetSizeY(a));
+        }
+    EXPECT_EQ(sized, (std::vector<std::pair<int32_t, int32_t>>{{15 * kPourMil, 35 * kPourMil}}));
+}
+
 // Remove Covered Data replayed over the whole layer, and over a window given by the command's
 // points: the duplicate flash goes in the window only when it lies inside it.
 TEST_F(PourMacro, RemoveCoveredDataReplays)

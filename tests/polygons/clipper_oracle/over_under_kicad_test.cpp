@@ -18,6 +18,7 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
+#include "model/sel_item.h"
 #include "model/vertex.h"
 #include "polyengine/poly_items.h"
 #include "polygons/over_under.h"
@@ -94,6 +95,11 @@ protected:
         Ap_RegisterModule();
         PolyEng_RegisterApertureServices();
         DesignTest::SetUp();
+    }
+    void TearDown() override
+    {
+        Sel_ReleasePool(); // the picks' items kept for reuse
+        DesignTest::TearDown();
     }
 };
 
