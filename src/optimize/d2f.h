@@ -128,6 +128,7 @@ struct D2fSearch {
     int32_t excludeSingleFlash = 0; // an occurrence made of one flash alone is no match
     int32_t excludeFlashes = 0; // flashes are not gathered; layers without objects are skipped
     std::string filter;         // D-code filter of the gathered objects
+    int32_t ownStep = 1;        // the conversion opens its own undo step; 0 inside a caller's step
 };
 
 // Result of a search: the number of flashes made; -1 when a bitmap or the cells could not be

@@ -8,6 +8,12 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "core/ws_blocks.h"
+#include "apertures/ap_services.h"
+#include "dispatch/app_ui.h"
+#include "display/disp_view.h"
+#include "journal/undo_journal.h"
+#include "picking/cur_cursor.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "edit/edit_services.h"
@@ -184,6 +190,7 @@ protected:
         s.excludeSingleFlash = 1;
         s.excludeFlashes = p_.excludeFlashes;
         s.filter = D2f_State(w_)->options.filter;
+        s.ownStep = 0;
         bool aborted = false;
         const int n = D2f_SearchConvert(w_, group.data(), static_cast<int>(group.size()), def, s, &aborted);
         if (n > 0)
@@ -559,6 +566,34 @@ private:
     Layer* drills_;
 };
 
+// The current editor's view as the run found it (after View All), put back at its end.
+struct SavedView {
+    int editor = 0;
+    WsXY centre{};
+    WsXY size{};
+};
+
+SavedView saveView(Workspace* w)
+{
+    SavedView v;
+    if (!w->view)
+        return v;
+    v.editor = std::clamp<int>(w->editorMode, 0, kWsEditors - 1);
+    v.centre = w->view->centre[v.editor];
+    v.size = w->view->worldSize[v.editor];
+    return v;
+}
+
+void restoreView(Workspace* w, const SavedView& v)
+{
+    if (!w->view)
+        return;
+    View_SetWorldSize(w, v.size.x, v.size.y, v.editor);
+    View_SetCentre(w, v.centre.x, v.centre.y);
+    View_SetVisibleBox(w);
+    App_Redraw(w);
+}
+
 } // namespace
 } // namespace d2f
 
@@ -568,11 +603,23 @@ int D2f_AutoRun(Workspace* w, Box window)
     if (!s)
         return -1;
     const D2fAutoParams p = s->autoParams;
+    Cur_Hide(w);
+    if (p.viewAll && w->interactive)
+        Edit_Services().zoomExtents(w);
+    const d2f::SavedView view = d2f::saveView(w);
     if (!d2f::validParameters(w, p)) {
         Ui_MessageBoxFlags(w, Msg_GetText(d2f::kMsgAuto, d2f::kMsgInvalid), Msg_GetText(d2f::kMsgAuto, d2f::kMsgCaption),
                            kMbOk | kMbIconExclamation);
+        Cur_Show(w);
         return -1;
     }
+    if (w->interactive) {
+        Edit_Services().showPrompt(w, Msg_GetText(d2f::kMsgAuto, d2f::kMsgCaption));
+        if (!p.viewAll)
+            App_Redraw(w);
+    }
+    // Everything the run converts is one undo step.
+    Undo_EndStep(w);
     // The solder-mask layers first, then the others, each in list order.
     std::vector<Layer*> order;
     for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l))
@@ -625,5 +672,9 @@ int D2f_AutoRun(Workspace* w, Box window)
         if (!goOn)
             break;
     }
+    if (w->interactive)
+        d2f::restoreView(w, view);
+    Ap_Services().refreshDcodeList(w);
+    Cur_Show(w);
     return made;
 }

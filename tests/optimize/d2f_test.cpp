@@ -16,6 +16,9 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "dispatch/cmd_command.h"
+#include "dispatch/cmd_services.h"
+#include "apertures/ap_services.h"
+#include "core/ws_blocks.h"
 #include "gerber/gbr_test_env.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
@@ -624,6 +627,16 @@ protected:
         DrawsToFlash::TearDown();
     }
 
+    // A main window made the workspace's, for the windows the run puts over it.
+    UiWindow* openMainWindow()
+    {
+        static UiClass mainClass{"D2FTESTMAIN", Ui_DefWindowProc, 0, 0, 0x000000u};
+        Ui_RegisterClass(&mainClass);
+        UiWindow* main = Ui_CreateWindow("D2FTESTMAIN", "", kWsPopup | kWsVisible, 100, 50, 900, 700, nullptr, 0, nullptr);
+        w->window->mainWindow = main;
+        return main;
+    }
+
     // Rectangle pads painted at x = 0, step, 2 step, ..., the i-th (sx + grow i) x sy; the strokes
     // of each by pad.
     std::vector<std::vector<Item*>> paintRow(int count, int32_t sx, int32_t sy, int32_t step, int32_t grow = 0)
@@ -923,11 +936,8 @@ TEST_F(DrawsToFlashAbort, TheMaskGuidedWalkNamesItsStagesAndItsCollectingMeterCa
 // window is gone when the run ends, and the next search starts without the request.
 TEST_F(DrawsToFlashAbort, TheWindowsAbortButtonStopsTheSearch)
 {
-    UiClass mainClass{"D2FTESTMAIN", Ui_DefWindowProc, 0, 0, 0x000000u};
-    Ui_RegisterClass(&mainClass);
-    UiWindow* main = Ui_CreateWindow("D2FTESTMAIN", "", kWsPopup | kWsVisible, 100, 50, 900, 700, nullptr, 0, nullptr);
+    UiWindow* main = openMainWindow();
     ASSERT_NE(main, nullptr);
-    w->window->mainWindow = main;
     static std::vector<std::string> shown;
     shown.clear();
     // The window's own answer, with what it shows at each ask.
@@ -967,6 +977,84 @@ TEST_F(DrawsToFlashAbort, TheWindowsAbortButtonStopsTheSearch)
     EXPECT_EQ(Cmd_RunOp(w, 10277, 1, 60 * kMil, 60 * kMil, 0, 0, nullptr), 1);
     Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
     EXPECT_EQ(convertedPads(pads, step), 4);
+    w->window->mainWindow = nullptr;
+    Ui_DestroyWindow(main);
+    UiResponder_Clear();
+}
+
+// The whole run is one undo step of its own: pads of two sizes (two conversions) all come back
+// with one undo, and the pads painted before the run stay.
+TEST_F(DrawsToFlashAbort, OneUndoTakesTheWholeRunBack)
+{
+    const int32_t step = 200 * kMil;
+    const auto pads = paintRow(4, 60 * kMil, 50 * kMil, step, 20 * kMil);
+    const int before = itemCount();
+    runAutomatic(200 * kMil, 20 * kMil);
+    ASSERT_EQ(convertedPads(pads, step), 4);
+    Undo_UndoStep(w);
+    EXPECT_TRUE(flashes().empty());
+    EXPECT_EQ(itemCount(), before);
+    EXPECT_EQ(convertedPads(pads, step), 0);
+}
+
+// Around the walk: View All zooms to the design first (never while a macro plays), the prompt
+// names the run, "Maintain View" repaints the window, the view found after the zoom comes back at
+// the end (moved meanwhile by the run's prompt here), and the tool bar's D-code list is refilled
+// also after a macro's run.
+TEST_F(DrawsToFlashAbort, TheRunZoomsPromptsRepaintsAndRestoresTheView)
+{
+    UiWindow* main = openMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(w->view, nullptr);
+    const int e = std::max(0, int(w->editorMode));
+    static std::vector<std::string> calls;
+    static WsXY* centre;
+    centre = &w->view->centre[e];
+    const SvcTable::Saved edit = Edit_Services().save(), cmd = Cmd_Services().save(), ap = Ap_Services().save();
+    Edit_Services().zoomExtents = [](Workspace*) {
+        calls.push_back("zoom");
+        *centre = WsXY{1000 * kMil, 2000 * kMil};
+    };
+    Edit_Services().showPrompt = [](Workspace*, const char* text) {
+        calls.push_back(std::string("prompt ") + text);
+        *centre = WsXY{-5000 * kMil, 7000 * kMil};
+    };
+    Cmd_Services().recomputeViewSize = [](Workspace*) { calls.push_back("repaint"); };
+    Ap_Services().refreshDcodeList = [](Workspace*) { calls.push_back("dcodes"); };
+    const struct {
+        int32_t interactive, viewAll;
+        std::vector<std::string> calls;
+        WsXY centre; // at the end
+    } rows[] = {
+        {1, 1, {"zoom", "prompt Automatic Draws to Flash", "repaint", "dcodes"}, {1000 * kMil, 2000 * kMil}},
+        {1, 0, {"prompt Automatic Draws to Flash", "repaint", "repaint", "dcodes"}, {300 * kMil, 400 * kMil}},
+        {0, 1, {"dcodes"}, {300 * kMil, 400 * kMil}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.interactive) + " " + std::to_string(r.viewAll));
+        clearLayer();
+        paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 0);
+        *centre = WsXY{300 * kMil, 400 * kMil};
+        calls.clear();
+        w->interactive = r.interactive;
+        Cmd_RunOp(w, 10500, 0, 1, 0, r.viewAll, 0, nullptr);
+        Cmd_RunOp(w, 10501, 200 * kMil, 200 * kMil, 20 * kMil, 2 * kMil, 0, "");
+        Cmd_RunOp(w, 10624, 0, 0, 0, 0, 0, nullptr);
+        EXPECT_EQ(Cmd_RunOp(w, 10634, 0, 0, 0, 0, 0, nullptr), 1);
+        w->interactive = 1;
+        EXPECT_EQ(flashes().size(), 1u);
+        // Only the run's own calls: the walk's prompts come between the first prompt and the end.
+        std::vector<std::string> own;
+        for (const std::string& c : calls)
+            if (c == "zoom" || c == "repaint" || c == "dcodes" || c == "prompt Automatic Draws to Flash")
+                own.push_back(c);
+        EXPECT_EQ(own, r.calls);
+        EXPECT_EQ(centre->x, r.centre.x);
+        EXPECT_EQ(centre->y, r.centre.y);
+    }
+    Edit_Services().restore(edit);
+    Cmd_Services().restore(cmd);
+    Ap_Services().restore(ap);
     w->window->mainWindow = nullptr;
     Ui_DestroyWindow(main);
     UiResponder_Clear();
