@@ -19,6 +19,8 @@
 #include "dispatch/cmd_services.h"
 #include "apertures/ap_services.h"
 #include "core/ws_blocks.h"
+#include "display/disp_view.h"
+#include "picking/cur_cursor.h"
 #include "gerber/gbr_test_env.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
@@ -1020,7 +1022,12 @@ TEST_F(DrawsToFlashAbort, TheRunZoomsPromptsRepaintsAndRestoresTheView)
         *centre = WsXY{-5000 * kMil, 7000 * kMil};
     };
     Cmd_Services().recomputeViewSize = [](Workspace*) { calls.push_back("repaint"); };
-    Ap_Services().refreshDcodeList = [](Workspace*) { calls.push_back("dcodes"); };
+    // The cursor is off the view while the run works, the last call of the run included.
+    Ap_Services().refreshDcodeList = [](Workspace* ws) {
+        calls.push_back(Cur_State(ws)->shown ? "dcodes, cursor shown" : "dcodes");
+    };
+    CursorState* cursor = Cur_State(w);
+    ASSERT_NE(cursor, nullptr);
     const struct {
         int32_t interactive, viewAll;
         std::vector<std::string> calls;
@@ -1035,6 +1042,8 @@ TEST_F(DrawsToFlashAbort, TheRunZoomsPromptsRepaintsAndRestoresTheView)
         clearLayer();
         paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 0);
         *centre = WsXY{300 * kMil, 400 * kMil};
+        cursor->enabled = 1;
+        cursor->shown = 1;
         calls.clear();
         w->interactive = r.interactive;
         Cmd_RunOp(w, 10500, 0, 1, 0, r.viewAll, 0, nullptr);
@@ -1046,11 +1055,18 @@ TEST_F(DrawsToFlashAbort, TheRunZoomsPromptsRepaintsAndRestoresTheView)
         // Only the run's own calls: the walk's prompts come between the first prompt and the end.
         std::vector<std::string> own;
         for (const std::string& c : calls)
-            if (c == "zoom" || c == "repaint" || c == "dcodes" || c == "prompt Automatic Draws to Flash")
+            if (c == "zoom" || c == "repaint" || c.rfind("dcodes", 0) == 0 || c == "prompt Automatic Draws to Flash")
                 own.push_back(c);
         EXPECT_EQ(own, r.calls);
         EXPECT_EQ(centre->x, r.centre.x);
         EXPECT_EQ(centre->y, r.centre.y);
+        // What is drawn is the view put back.
+        const Box visible = Disp_ViewState(w)->visible;
+        if (r.interactive) {
+            EXPECT_EQ((int64_t{visible.xmin} + visible.xmax) / 2, centre->x);
+            EXPECT_EQ((int64_t{visible.ymin} + visible.ymax) / 2, centre->y);
+        }
+        EXPECT_EQ(cursor->shown, 1);
     }
     Edit_Services().restore(edit);
     Cmd_Services().restore(cmd);
