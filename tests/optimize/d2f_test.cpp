@@ -1076,4 +1076,54 @@ TEST_F(DrawsToFlashAbort, TheRunZoomsPromptsRepaintsAndRestoresTheView)
     UiResponder_Clear();
 }
 
+// While the run works its work window and current tile are outlined on the screen, and a Resume
+// of the command then only puts its prompt and the outlines back (no window picking set up
+// again); when the run ends the outlines are off.
+TEST_F(DrawsToFlashAbort, TheRunOutlinesItsWindowAndTileAndAResumeOnlyRedrawsThem)
+{
+    static Workspace* ws;
+    ws = w;
+    static int bits;
+    static Box window, tile;
+    static uint8_t cursorAfterResume;
+    static std::vector<std::string> prompts;
+    bits = 0;
+    prompts.clear();
+    Opt_Services().d2fAbortPoll = [](Workspace*) {
+        if (!bits) {
+            bits = D2f_AutoOutlines(ws, &window, &tile);
+            Cmd_SendEvent(ws, 0, 0, kCmdEventResume);
+            cursorAfterResume = ws->view->cursorMode;
+        }
+        return 0;
+    };
+    Edit_Services().showPrompt = [](Workspace*, const char* text) { prompts.push_back(text); };
+    paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 0);
+    paint(kApTypeRound, 60 * kMil, 60 * kMil, 2000 * kMil, 1000 * kMil);
+    w->interactive = 0;
+    Cmd_Start(w, 661);
+    w->interactive = 1;
+    w->view->cursorMode = 1;
+    prompts.clear();
+    runAutomatic(200 * kMil, 20 * kMil);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    Edit_Services().showPrompt.reset();
+    EXPECT_EQ(flashes().size(), 2u);
+    ASSERT_EQ(bits, 3);
+    // The layer's extents: the two pads.
+    EXPECT_EQ(window.xmin, -30 * kMil);
+    EXPECT_EQ(window.ymin, -30 * kMil);
+    EXPECT_EQ(window.xmax, 2030 * kMil);
+    EXPECT_EQ(window.ymax, 1030 * kMil);
+    // The first tile: three maximum sizes from the window's corner.
+    EXPECT_EQ(tile.xmin, window.xmin);
+    EXPECT_EQ(tile.ymin, window.ymin);
+    EXPECT_EQ(tile.xmax, window.xmin + 600 * kMil - 1);
+    EXPECT_EQ(tile.ymax, window.ymin + 600 * kMil - 1);
+    EXPECT_EQ(cursorAfterResume, 1) << "the run's Resume sets no window picking";
+    EXPECT_NE(std::find(prompts.begin(), prompts.end(), "Automatic Draws to Flash: first corner of the window"), prompts.end());
+    EXPECT_EQ(D2f_AutoOutlines(w, nullptr, nullptr), 0);
+    EXPECT_FALSE(D2f_AutoRunBusy(w));
+}
+
 } // namespace d2f_test
