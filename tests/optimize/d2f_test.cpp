@@ -1103,6 +1103,11 @@ TEST_F(DrawsToFlashAbort, TheRunOutlinesItsWindowAndTileAndAResumeOnlyRedrawsThe
     w->interactive = 0;
     Cmd_Start(w, 661);
     w->interactive = 1;
+    // Before the run a Resume sets window picking again.
+    EXPECT_FALSE(D2f_AutoRunBusy(w));
+    w->view->cursorMode = 1;
+    Cmd_SendEvent(w, 0, 0, kCmdEventResume);
+    EXPECT_EQ(w->view->cursorMode, 128);
     w->view->cursorMode = 1;
     prompts.clear();
     runAutomatic(200 * kMil, 20 * kMil);
