@@ -103,6 +103,8 @@ struct D2fWsState {
     std::shared_ptr<void> teardropDialog;
     // The progress window of the searches and runs (d2f_progress.cpp).
     std::shared_ptr<void> progress;
+    // The automatic run's outlines on the screen and its busy flag (d2f_auto.cpp).
+    std::shared_ptr<void> autoOutlines;
 };
 D2fWsState* D2f_State(Workspace* w);
 // A command's own record in one of the state's slots, made on first use.
@@ -128,6 +130,7 @@ struct D2fSearch {
     int32_t excludeSingleFlash = 0; // an occurrence made of one flash alone is no match
     int32_t excludeFlashes = 0; // flashes are not gathered; layers without objects are skipped
     std::string filter;         // D-code filter of the gathered objects
+    int32_t ownStep = 1;        // the conversion opens its own undo step; 0 inside a caller's step
 };
 
 // Result of a search: the number of flashes made; -1 when a bitmap or the cells could not be
@@ -148,6 +151,12 @@ int D2f_MatchStandardShape(Workspace* w, const Aperture* custom, int32_t* xSize,
 // The automatic run over the window (clipped to the design): the number of flashes made; -1 for
 // invalid parameters (message 637/4, nothing done).
 int D2f_AutoRun(Workspace* w, Box window);
+// While a run works: true, and what it outlines on the screen (exclusive-or boxes): bit 1 the
+// work window of the layer walked, bit 2 the current tile, with their boxes.
+bool D2f_AutoRunBusy(Workspace* w);
+int D2f_AutoOutlines(Workspace* w, Box* window, Box* tile);
+// The outlines drawn again (a suspended run's outlines taken off the screen, or put back on it).
+void D2f_RedrawAutoOutlines(Workspace* w);
 
 // Registers the commands and operations (start-up).
 void D2f_RegisterCommands();

@@ -8,6 +8,13 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "core/ws_blocks.h"
+#include "apertures/ap_services.h"
+#include "dispatch/app_ui.h"
+#include "display/disp_rubber.h"
+#include "display/disp_view.h"
+#include "journal/undo_journal.h"
+#include "picking/cur_cursor.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "edit/edit_services.h"
@@ -71,6 +78,34 @@ void walkPrompt(Workspace* w, const std::string& text)
         Edit_Services().showPrompt(w, text.c_str());
 }
 
+// What the run keeps on the screen: the work window of the layer walked and the current tile,
+// exclusive-or boxes (drawn again to take them off).
+struct Outlines {
+    bool busy = false;
+    bool window = false, tile = false;
+    Box windowBox{}, tileBox{};
+};
+
+Outlines& outlinesOf(Workspace* w) { return D2f_Record<Outlines>(D2f_State(w)->autoOutlines); }
+
+void xorBox(Workspace* w, const Box& b) { Disp_XorRect(w, b.xmin, b.ymax, b.xmax, b.ymin); }
+
+// One of the outlines moved to the box, or taken off with none.
+void outline(Workspace* w, bool Outlines::*on, Box Outlines::*box, const Box* to)
+{
+    Outlines& o = outlinesOf(w);
+    if (o.*on)
+        xorBox(w, o.*box);
+    o.*on = to != nullptr;
+    if (to) {
+        o.*box = *to;
+        xorBox(w, *to);
+    }
+}
+
+void outlineWindow(Workspace* w, const Box* to) { outline(w, &Outlines::window, &Outlines::windowBox, to); }
+void outlineTile(Workspace* w, const Box* to) { outline(w, &Outlines::tile, &Outlines::tileBox, to); }
+
 // The progress meter of one walk: opened headed by a catalogue text formatted with one or two
 // layer labels, stepped with the share done; its Cancel is an abort request.
 class WalkMeter {
@@ -109,6 +144,14 @@ protected:
         : w_(w), p_(p), layer_(layer), picked_(picked), filter_(p.filter), everything_("")
     {
     }
+    // The walk's outlines come off the screen with it.
+    ~WalkBase()
+    {
+        outlineTile(w_, nullptr);
+        outlineWindow(w_, nullptr);
+    }
+    WalkBase(const WalkBase&) = delete;
+    WalkBase& operator=(const WalkBase&) = delete;
 
     // Reads the layer and sets the work window; false when there is nothing to walk.
     bool start()
@@ -117,6 +160,7 @@ protected:
         if (candidates_->empty() || !meets(candidates_->extents(), picked_))
             return false;
         window_ = clipped(picked_, candidates_->extents());
+        outlineWindow(w_, &window_);
         return true;
     }
 
@@ -184,6 +228,7 @@ protected:
         s.excludeSingleFlash = 1;
         s.excludeFlashes = p_.excludeFlashes;
         s.filter = D2f_State(w_)->options.filter;
+        s.ownStep = 0;
         bool aborted = false;
         const int n = D2f_SearchConvert(w_, group.data(), static_cast<int>(group.size()), def, s, &aborted);
         if (n > 0)
@@ -220,6 +265,7 @@ public:
         if (!meets(extents, picked_))
             return true;
         window_ = clipped(picked_, extents);
+        outlineWindow(w_, &window_);
         const int64_t tileW = 3 * int64_t{p_.maxWidth}, tileH = 3 * int64_t{p_.maxHeight};
         const int64_t tiles = ((int64_t{window_.xmax} - window_.xmin) / tileW + 1) * ((int64_t{window_.ymax} - window_.ymin) / tileH + 1);
         WalkMeter meter(w_, 10, layer_);
@@ -228,6 +274,7 @@ public:
             for (int64_t x = window_.xmin; x <= window_.xmax; x += tileW) {
                 const Box tile{static_cast<int32_t>(x), static_cast<int32_t>(std::min<int64_t>(y + tileH - 1, window_.ymax)),
                                static_cast<int32_t>(std::min<int64_t>(x + tileW - 1, window_.xmax)), static_cast<int32_t>(y)};
+                outlineTile(w_, &tile);
                 // The request is looked at before each group and after each tile.
                 if (!walkTile(tile) || !meter.step(++done, tiles) || stopAsked())
                     return false;
@@ -358,6 +405,7 @@ public:
             Box tile = opening.front().ext;
             for (const D2fObj& m : opening)
                 unite(&tile, m.ext);
+            outlineTile(w_, &tile);
             if (!underOpening(tile))
                 return false;
             // The share of the mask objects used so far.
@@ -511,6 +559,7 @@ private:
     {
         const Box tile{.xmin = static_cast<int32_t>(int64_t{hit.x} - half), .ymax = static_cast<int32_t>(int64_t{hit.y} + half),
                        .xmax = static_cast<int32_t>(int64_t{hit.x} + half), .ymin = static_cast<int32_t>(int64_t{hit.y} - half)};
+        outlineTile(w_, &tile);
         std::vector<int32_t> found;
         candidates_->query(tile, false, &found);
         if (found.empty() || (found.size() == 1 && candidates_->at(found[0]).node))
@@ -559,6 +608,34 @@ private:
     Layer* drills_;
 };
 
+// The current editor's view as the run found it (after View All), put back at its end.
+struct SavedView {
+    int editor = 0;
+    WsXY centre{};
+    WsXY size{};
+};
+
+SavedView saveView(Workspace* w)
+{
+    SavedView v;
+    if (!w->view)
+        return v;
+    v.editor = std::clamp<int>(w->editorMode, 0, kWsEditors - 1);
+    v.centre = w->view->centre[v.editor];
+    v.size = w->view->worldSize[v.editor];
+    return v;
+}
+
+void restoreView(Workspace* w, const SavedView& v)
+{
+    if (!w->view)
+        return;
+    View_SetWorldSize(w, v.size.x, v.size.y, v.editor);
+    View_SetCentre(w, v.centre.x, v.centre.y);
+    View_SetVisibleBox(w);
+    App_Redraw(w);
+}
+
 } // namespace
 } // namespace d2f
 
@@ -568,11 +645,24 @@ int D2f_AutoRun(Workspace* w, Box window)
     if (!s)
         return -1;
     const D2fAutoParams p = s->autoParams;
+    Cur_Hide(w);
+    if (p.viewAll && w->interactive)
+        Edit_Services().zoomExtents(w);
+    const d2f::SavedView view = d2f::saveView(w);
     if (!d2f::validParameters(w, p)) {
         Ui_MessageBoxFlags(w, Msg_GetText(d2f::kMsgAuto, d2f::kMsgInvalid), Msg_GetText(d2f::kMsgAuto, d2f::kMsgCaption),
                            kMbOk | kMbIconExclamation);
+        Cur_Show(w);
         return -1;
     }
+    if (w->interactive) {
+        Edit_Services().showPrompt(w, Msg_GetText(d2f::kMsgAuto, d2f::kMsgCaption));
+        if (!p.viewAll)
+            App_Redraw(w);
+    }
+    // Everything the run converts is one undo step.
+    Undo_EndStep(w);
+    d2f::outlinesOf(w).busy = true;
     // The solder-mask layers first, then the others, each in list order.
     std::vector<Layer*> order;
     for (Layer* l = Layer_FirstShown(w); l; l = Layer_NextShown(l))
@@ -625,5 +715,35 @@ int D2f_AutoRun(Workspace* w, Box window)
         if (!goOn)
             break;
     }
+    d2f::outlinesOf(w).busy = false;
+    if (w->interactive)
+        d2f::restoreView(w, view);
+    Ap_Services().refreshDcodeList(w);
+    Cur_Show(w);
     return made;
+}
+
+bool D2f_AutoRunBusy(Workspace* w) { return D2f_State(w) && d2f::outlinesOf(w).busy; }
+
+int D2f_AutoOutlines(Workspace* w, Box* window, Box* tile)
+{
+    if (!D2f_State(w))
+        return 0;
+    const d2f::Outlines& o = d2f::outlinesOf(w);
+    if (window)
+        *window = o.windowBox;
+    if (tile)
+        *tile = o.tileBox;
+    return (o.window ? 1 : 0) | (o.tile ? 2 : 0);
+}
+
+void D2f_RedrawAutoOutlines(Workspace* w)
+{
+    if (!D2f_State(w))
+        return;
+    const d2f::Outlines& o = d2f::outlinesOf(w);
+    if (o.window)
+        d2f::xorBox(w, o.windowBox);
+    if (o.tile)
+        d2f::xorBox(w, o.tileBox);
 }

@@ -403,6 +403,9 @@ void automaticCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const C
         }
         if (w->view)
             w->view->cursorMode = kWindowPicking;
+    } else if (D2f_AutoRunBusy(w) && (event == kCmdEventSuspend || event == kCmdEventResume)) {
+        // While the run works only its prompt and outlines come back.
+        D2f_RedrawAutoOutlines(w);
     } else {
         windowEvent(w, p, x, y, event, [&](Box window) { D2f_AutoRun(w, window); }, [&]() { endCommand(w, p); });
     }

@@ -446,7 +446,8 @@ int D2f_SearchConvert(Workspace* w, const D2fObj* pattern, int count, const D2fD
         return 0;
     D2fProgress progress(w, 103, 104, 107);
     progress.text(352, 6);
-    Undo_EndStep(w);
+    if (search.ownStep)
+        Undo_EndStep(w);
     bool stopped = false;
     for (Layer* l = Layer_FirstShown(w); l && !stopped; l = Layer_NextShown(l)) {
         progress.caption(l->number + 1);

@@ -16,6 +16,11 @@
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "dispatch/cmd_command.h"
+#include "dispatch/cmd_services.h"
+#include "apertures/ap_services.h"
+#include "core/ws_blocks.h"
+#include "display/disp_view.h"
+#include "picking/cur_cursor.h"
 #include "gerber/gbr_test_env.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
@@ -624,6 +629,16 @@ protected:
         DrawsToFlash::TearDown();
     }
 
+    // A main window made the workspace's, for the windows the run puts over it.
+    UiWindow* openMainWindow()
+    {
+        static UiClass mainClass{"D2FTESTMAIN", Ui_DefWindowProc, 0, 0, 0x000000u};
+        Ui_RegisterClass(&mainClass);
+        UiWindow* main = Ui_CreateWindow("D2FTESTMAIN", "", kWsPopup | kWsVisible, 100, 50, 900, 700, nullptr, 0, nullptr);
+        w->window->mainWindow = main;
+        return main;
+    }
+
     // Rectangle pads painted at x = 0, step, 2 step, ..., the i-th (sx + grow i) x sy; the strokes
     // of each by pad.
     std::vector<std::vector<Item*>> paintRow(int count, int32_t sx, int32_t sy, int32_t step, int32_t grow = 0)
@@ -923,11 +938,8 @@ TEST_F(DrawsToFlashAbort, TheMaskGuidedWalkNamesItsStagesAndItsCollectingMeterCa
 // window is gone when the run ends, and the next search starts without the request.
 TEST_F(DrawsToFlashAbort, TheWindowsAbortButtonStopsTheSearch)
 {
-    UiClass mainClass{"D2FTESTMAIN", Ui_DefWindowProc, 0, 0, 0x000000u};
-    Ui_RegisterClass(&mainClass);
-    UiWindow* main = Ui_CreateWindow("D2FTESTMAIN", "", kWsPopup | kWsVisible, 100, 50, 900, 700, nullptr, 0, nullptr);
+    UiWindow* main = openMainWindow();
     ASSERT_NE(main, nullptr);
-    w->window->mainWindow = main;
     static std::vector<std::string> shown;
     shown.clear();
     // The window's own answer, with what it shows at each ask.
@@ -970,6 +982,153 @@ TEST_F(DrawsToFlashAbort, TheWindowsAbortButtonStopsTheSearch)
     w->window->mainWindow = nullptr;
     Ui_DestroyWindow(main);
     UiResponder_Clear();
+}
+
+// The whole run is one undo step of its own: pads of two sizes (two conversions) all come back
+// with one undo, and the pads painted before the run stay.
+TEST_F(DrawsToFlashAbort, OneUndoTakesTheWholeRunBack)
+{
+    const int32_t step = 200 * kMil;
+    const auto pads = paintRow(4, 60 * kMil, 50 * kMil, step, 20 * kMil);
+    const int before = itemCount();
+    runAutomatic(200 * kMil, 20 * kMil);
+    ASSERT_EQ(convertedPads(pads, step), 4);
+    Undo_UndoStep(w);
+    EXPECT_TRUE(flashes().empty());
+    EXPECT_EQ(itemCount(), before);
+    EXPECT_EQ(convertedPads(pads, step), 0);
+}
+
+// Around the walk: View All zooms to the design first (never while a macro plays), the prompt
+// names the run, "Maintain View" repaints the window, the view found after the zoom comes back at
+// the end (moved meanwhile by the run's prompt here), and the tool bar's D-code list is refilled
+// also after a macro's run.
+TEST_F(DrawsToFlashAbort, TheRunZoomsPromptsRepaintsAndRestoresTheView)
+{
+    UiWindow* main = openMainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(w->view, nullptr);
+    const int e = std::max(0, int(w->editorMode));
+    static std::vector<std::string> calls;
+    static WsXY* centre;
+    centre = &w->view->centre[e];
+    const SvcTable::Saved edit = Edit_Services().save(), cmd = Cmd_Services().save(), ap = Ap_Services().save();
+    Edit_Services().zoomExtents = [](Workspace*) {
+        calls.push_back("zoom");
+        *centre = WsXY{1000 * kMil, 2000 * kMil};
+    };
+    Edit_Services().showPrompt = [](Workspace*, const char* text) {
+        calls.push_back(std::string("prompt ") + text);
+        *centre = WsXY{-5000 * kMil, 7000 * kMil};
+    };
+    Cmd_Services().recomputeViewSize = [](Workspace*) { calls.push_back("repaint"); };
+    // The cursor is off the view while the run works, the last call of the run included.
+    Ap_Services().refreshDcodeList = [](Workspace* ws) {
+        calls.push_back(Cur_State(ws)->shown ? "dcodes, cursor shown" : "dcodes");
+    };
+    CursorState* cursor = Cur_State(w);
+    ASSERT_NE(cursor, nullptr);
+    const struct {
+        int32_t interactive, viewAll;
+        std::vector<std::string> calls;
+        WsXY centre; // at the end
+    } rows[] = {
+        {1, 1, {"zoom", "prompt Automatic Draws to Flash", "repaint", "dcodes"}, {1000 * kMil, 2000 * kMil}},
+        {1, 0, {"prompt Automatic Draws to Flash", "repaint", "repaint", "dcodes"}, {300 * kMil, 400 * kMil}},
+        {0, 1, {"dcodes"}, {300 * kMil, 400 * kMil}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.interactive) + " " + std::to_string(r.viewAll));
+        clearLayer();
+        paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 0);
+        *centre = WsXY{300 * kMil, 400 * kMil};
+        cursor->enabled = 1;
+        cursor->shown = 1;
+        calls.clear();
+        w->interactive = r.interactive;
+        Cmd_RunOp(w, 10500, 0, 1, 0, r.viewAll, 0, nullptr);
+        Cmd_RunOp(w, 10501, 200 * kMil, 200 * kMil, 20 * kMil, 2 * kMil, 0, "");
+        Cmd_RunOp(w, 10624, 0, 0, 0, 0, 0, nullptr);
+        EXPECT_EQ(Cmd_RunOp(w, 10634, 0, 0, 0, 0, 0, nullptr), 1);
+        w->interactive = 1;
+        EXPECT_EQ(flashes().size(), 1u);
+        // Only the run's own calls: the walk's prompts come between the first prompt and the end.
+        std::vector<std::string> own;
+        for (const std::string& c : calls)
+            if (c == "zoom" || c == "repaint" || c.rfind("dcodes", 0) == 0 || c == "prompt Automatic Draws to Flash")
+                own.push_back(c);
+        EXPECT_EQ(own, r.calls);
+        EXPECT_EQ(centre->x, r.centre.x);
+        EXPECT_EQ(centre->y, r.centre.y);
+        // What is drawn is the view put back.
+        const Box visible = Disp_ViewState(w)->visible;
+        if (r.interactive) {
+            EXPECT_EQ((int64_t{visible.xmin} + visible.xmax) / 2, centre->x);
+            EXPECT_EQ((int64_t{visible.ymin} + visible.ymax) / 2, centre->y);
+        }
+        EXPECT_EQ(cursor->shown, 1);
+    }
+    Edit_Services().restore(edit);
+    Cmd_Services().restore(cmd);
+    Ap_Services().restore(ap);
+    w->window->mainWindow = nullptr;
+    Ui_DestroyWindow(main);
+    UiResponder_Clear();
+}
+
+// While the run works its work window and current tile are outlined on the screen, and a Resume
+// of the command then only puts its prompt and the outlines back (no window picking set up
+// again); when the run ends the outlines are off.
+TEST_F(DrawsToFlashAbort, TheRunOutlinesItsWindowAndTileAndAResumeOnlyRedrawsThem)
+{
+    static Workspace* ws;
+    ws = w;
+    static int bits;
+    static Box window, tile;
+    static uint8_t cursorAfterResume;
+    static std::vector<std::string> prompts;
+    bits = 0;
+    prompts.clear();
+    Opt_Services().d2fAbortPoll = [](Workspace*) {
+        if (!bits) {
+            bits = D2f_AutoOutlines(ws, &window, &tile);
+            Cmd_SendEvent(ws, 0, 0, kCmdEventResume);
+            cursorAfterResume = ws->view->cursorMode;
+        }
+        return 0;
+    };
+    Edit_Services().showPrompt = [](Workspace*, const char* text) { prompts.push_back(text); };
+    paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 0);
+    paint(kApTypeRound, 60 * kMil, 60 * kMil, 2000 * kMil, 1000 * kMil);
+    w->interactive = 0;
+    Cmd_Start(w, 661);
+    w->interactive = 1;
+    // Before the run a Resume sets window picking again.
+    EXPECT_FALSE(D2f_AutoRunBusy(w));
+    w->view->cursorMode = 1;
+    Cmd_SendEvent(w, 0, 0, kCmdEventResume);
+    EXPECT_EQ(w->view->cursorMode, 128);
+    w->view->cursorMode = 1;
+    prompts.clear();
+    runAutomatic(200 * kMil, 20 * kMil);
+    Cmd_SendEvent(w, 0, 0, kCmdEventEnd);
+    Edit_Services().showPrompt.reset();
+    EXPECT_EQ(flashes().size(), 2u);
+    ASSERT_EQ(bits, 3);
+    // The layer's extents: the two pads.
+    EXPECT_EQ(window.xmin, -30 * kMil);
+    EXPECT_EQ(window.ymin, -30 * kMil);
+    EXPECT_EQ(window.xmax, 2030 * kMil);
+    EXPECT_EQ(window.ymax, 1030 * kMil);
+    // The first tile: three maximum sizes from the window's corner.
+    EXPECT_EQ(tile.xmin, window.xmin);
+    EXPECT_EQ(tile.ymin, window.ymin);
+    EXPECT_EQ(tile.xmax, window.xmin + 600 * kMil - 1);
+    EXPECT_EQ(tile.ymax, window.ymin + 600 * kMil - 1);
+    EXPECT_EQ(cursorAfterResume, 1) << "the run's Resume sets no window picking";
+    EXPECT_NE(std::find(prompts.begin(), prompts.end(), "Automatic Draws to Flash: first corner of the window"), prompts.end());
+    EXPECT_EQ(D2f_AutoOutlines(w, nullptr, nullptr), 0);
+    EXPECT_FALSE(D2f_AutoRunBusy(w));
 }
 
 } // namespace d2f_test
