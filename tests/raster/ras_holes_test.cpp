@@ -7,6 +7,7 @@
 #include "core/mem_alloc.h"
 #include "dispatch/cmd_services.h"
 #include "model/sel_item.h"
+#include "raster/ras_centre.h"
 #include "raster/ras_draw.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
@@ -361,6 +362,155 @@ TEST_F(RasHolesTest, SelectionStopsAtTheFirstEntryThatCannotBeDrawn)
     Node_Free(node); // not through the journal: the test owns the node
     Node_FreeListHeader(nodes);
     Item_FreeList(items);
+}
+
+
+// Holes and vents painted by pixel centres, for measuring copper: on a bitmap of 201 x 201 pixels.
+class RasHolesCentreTest : public RasHolesTest {
+protected:
+    void SetUp() override
+    {
+        RasHolesTest::SetUp();
+        ASSERT_EQ(Ras_NewBitmap(&big_, kP, 200 * kP, 200 * kP), kRasOk);
+        Ras_SetOrigin(big_, 0, 0);
+    }
+    void TearDown() override
+    {
+        Ras_FreeBitmap(&big_);
+        RasHolesTest::TearDown();
+    }
+    RasterBitmap* big_ = nullptr;
+};
+
+constexpr double kPi = 3.141592653589793;
+
+// A hole whose diameter is no whole number of pixels: its mask rounds the diameter to whole pixels,
+// its disc by centres covers pi r^2 within the boundary's share.
+TEST_F(RasHolesCentreTest, AHoleClearsTheDiscOfItsDiameterNotOfItsRoundedMask)
+{
+    struct Row {
+        int32_t diameter; // world units, 100 to the pixel
+        int64_t masked;   // the mask's pixels
+        const char* what;
+    };
+    const Row rows[] = {
+        {730, 45, "7.3 pixels: 41.85 square pixels"},
+        {2050, 357, "20.5 pixels: 330.06 square pixels"},
+        {4151, 1396, "41.51 pixels: 1353.30 square pixels"},
+    };
+    for (const Row& r : rows) {
+        const int32_t x = 10037, y = 9961; // off the grid
+        Ras_SetAll(big_);
+        ASSERT_EQ(Ras_StampHole(w_, x, y, r.diameter, 0, big_, &masks_), kRasOk);
+        const int64_t masked = 201 * 201 - Ras_CountSet(big_);
+        Ras_SetAll(big_);
+        Ras_CentreHole(big_, x, y, r.diameter, 0);
+        const int64_t centred = 201 * 201 - Ras_CountSet(big_);
+        const double radius = r.diameter / 2.0 / kP, area = kPi * radius * radius;
+        EXPECT_EQ(masked, r.masked) << r.what;
+        EXPECT_GT(std::fabs(double(masked) - area), radius / 2) << r.what << ": the mask's rounding error";
+        EXPECT_NEAR(double(centred), area, radius / 2) << r.what;
+    }
+    Ras_ClearBitmap(big_);
+    Ras_CentreHole(big_, 10000, 10000, 0, 1);
+    EXPECT_EQ(Ras_CountSet(big_), 0) << "no diameter, no hole";
+}
+
+
+// The walks are the masks' walks: the board's drill data (padstacks without it) and the panel's
+// apart, milling left out.
+TEST_F(RasHolesCentreTest, CentreHolesWalkTheBoardsAndThePanelsDrillsApart)
+{
+    PadstackList* table = Pstk_Table(w_);
+    table->drillTable = tools_;
+    Nc_AddTool(tools_, 7, 1025);
+    Padstack* p = Pstk_GetByIndex(table, 0);
+    p->used = 1;
+    p->tool1 = 7;
+    Pstk_AddVia(w_, Dsn_Of(w_)->freeVias, 3037, 2961, p, nullptr);
+    ASSERT_EQ(Ras_CentreDrillHoles(w_, big_, 1), kRasOk);
+    EXPECT_NEAR(double(Ras_CountSet(big_)), kPi * 5.125 * 5.125, 5.125 / 2) << "the padstack's drill";
+
+    Ras_ClearBitmap(big_);
+    drill(kNcPlatedDrill, 1, 2050, {{5037, 4961}});
+    drill(kNcMillPath, 2, 2050, {{100 * kP, 100 * kP}});
+    drill(kNcPlatedDrill, 3, 4151, {{150 * kP, 150 * kP}}, 1);
+    ASSERT_EQ(Ras_CentreDrillHoles(w_, big_, 1), kRasOk);
+    EXPECT_EQ(Ras_CountSet(big_), 328) << "the board's hit only: 330.06 square pixels";
+    EXPECT_EQ(Ras_GetPixel(big_, 30, 30), 0) << "padstacks ignored once drill data exists";
+    Ras_SetAll(big_);
+    ASSERT_EQ(Ras_CentrePanelDrillHoles(w_, big_, 0), kRasOk);
+    EXPECT_EQ(201 * 201 - Ras_CountSet(big_), 1353) << "the panel's hit cleared: 1353.30 square pixels";
+    EXPECT_EQ(Ras_GetPixel(big_, 50, 50), 1);
+}
+
+// A round aperture whose draw list is its disc, 3.37 pixels across.
+class DiscAperture : public Aperture {
+public:
+    DiscAperture()
+    {
+        drawList = Node_NewList();
+        DrawAttr a{nullptr, -1, kFillFilled, 0};
+        Item_AddCircle(drawList, 0, 0, 337 / 2, &a);
+    }
+    ~DiscAperture() override
+    {
+        Item_FreeList(drawList);
+        drawList = nullptr;
+    }
+    int GetType() const override { return kApTypeRound; }
+    int GetBaseShape() const override { return kApTypeRound; }
+    int32_t GetSizeX() const override { return 337; }
+    int32_t GetSizeY() const override { return 337; }
+    Box GetExtents() const override { return Box{-169, 169, 169, -169}; }
+    SList* GetDrawList() const override { return drawList; }
+    bool IsEqualTo(const Aperture* other) const override { return other == this; }
+};
+
+DiscAperture* gDisc = nullptr;
+
+// A vent pattern off the grid: its rectangle and its stroke by centres come out at their areas,
+// where the masks round both to whole pixels; the second list clears its own area.
+TEST_F(RasHolesCentreTest, VentsPaintTheirItemsAtTheirAreas)
+{
+    DiscAperture disc;
+    gDisc = &disc;
+    Model_Services().getAperture = [](Workspace*, int32_t index) -> Aperture* {
+        return index == 0 ? static_cast<Aperture*>(&gPen) : index == 1 ? gDisc : nullptr;
+    };
+    PanelContext* panel = Pnl_Of(w_);
+    VentPattern* v = Pnl_AddVentPattern(panel);
+    Vent_AddLayer(v, copper_);
+    rect(Pnl_VentItems(panel, v), 1025, 2050, 6075, 4025); // 50.5 x 19.75 pixels
+    SList* pts = Node_NewList();
+    Vtx_Append(pts, 100 * kP, 100 * kP, 0);
+    Vtx_Append(pts, 180 * kP, 130 * kP, 0);
+    DrawAttr pen{copper_, 1, 0, 0};
+    Item_AddLine(Pnl_VentItems(panel, v), pts, &pen);
+    const double rectArea = 50.5 * 19.75, r = 1.68; // the pen's drawn radius: 168 units
+    const double lineArea = std::hypot(80.0, 30.0) * 2 * r + kPi * r * r;
+
+    EXPECT_EQ(Ras_DrawPanelVents(w_, copper_, big_, &masks_, 1), 1);
+    const int64_t masked = Ras_CountSet(big_);
+    Ras_ClearBitmap(big_);
+    EXPECT_EQ(Ras_CentrePanelVents(w_, copper_, big_, &masks_, 1), 1) << "no generator for the second list";
+    EXPECT_TRUE(Svc_StandInReported("the second item list of vent patterns (no vent generation yet)"));
+    const int64_t centred = Ras_CountSet(big_);
+    const double area = rectArea + lineArea; // 1293.32
+    EXPECT_EQ(masked, 1379) << "the masks' rounding error";
+    EXPECT_NEAR(double(centred), area, area * 0.01);
+
+    Pnl_Services().ventExtraItems = [](Workspace*, PanelContext*, VentPattern*) -> SList* {
+        SList* extra = Node_NewList();
+        DrawAttr a{nullptr, -1, 0, 0};
+        Item_NewRect(extra, 2025, 2500, 3050, 3575, &a); // 10.25 x 10.75 pixels
+        return extra;
+    };
+    Ras_ClearBitmap(big_);
+    EXPECT_EQ(Ras_CentrePanelVents(w_, copper_, big_, &masks_, 1), 0);
+    EXPECT_NEAR(double(centred - Ras_CountSet(big_)), 10.25 * 10.75, 1) << "the second list clears";
+    EXPECT_EQ(Ras_GetPixel(big_, 25, 30), 0);
+    gDisc = nullptr;
 }
 
 } // namespace
