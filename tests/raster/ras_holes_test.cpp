@@ -513,4 +513,67 @@ TEST_F(RasHolesCentreTest, VentsPaintTheirItemsAtTheirAreas)
     gDisc = nullptr;
 }
 
+
+// Each kind of vent item by centres: circles and arcs stroked with the D-code pen, polygons by type
+// (solid with voids, fill lines, nothing), a pen without a draw list by its mask.
+TEST_F(RasHolesCentreTest, VentItemKindsByCentres)
+{
+    DiscAperture disc;
+    gDisc = &disc;
+    Model_Services().getAperture = [](Workspace*, int32_t index) -> Aperture* {
+        return index == 0 ? static_cast<Aperture*>(&gPen) : index == 1 ? gDisc : nullptr;
+    };
+    const auto square = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        SList* v = Node_NewList();
+        for (GeomPoint p : {GeomPoint{x0, y0}, GeomPoint{x1, y0}, GeomPoint{x1, y1}, GeomPoint{x0, y1}, GeomPoint{x0, y0}})
+            Vtx_Append(v, p.x, p.y, 0);
+        return v;
+    };
+    const double w = 3.36, R = 40.37;
+    SList* list = Node_NewList();
+    DrawAttr pen{copper_, 1, 0, 0};
+    DrawAttr mask{copper_, 0, 0, 0};
+    DrawAttr none{copper_, 5, 0, 0};
+    struct Case {
+        const char* what;
+        Item* item;
+        double area;
+    };
+    Item* solid = Item_AddPolygon(list, square(2025, 2050, 8075, 9025), &pen, 0, kPolyPlain);
+    solid->poly.voids = solid->poly.voids ? solid->poly.voids : Node_NewList();
+    Item_AddPolygon(solid->poly.voids, square(4000, 4000, 5000, 6000), &pen, 0, kPolyPlain);
+    Item* filled = Item_AddPolygon(list, square(2000, 2000, 8000, 8000), &pen, 0, kPolyFilled);
+    filled->poly.fills = filled->poly.fills ? filled->poly.fills : Node_NewList();
+    SList* fill = Node_NewList();
+    Vtx_Append(fill, 3000, 3000, 0);
+    Vtx_Append(fill, 7000, 6000, 0); // 50 pixels, slanted
+    Item_AddLine(filled->poly.fills, fill, &pen);
+    const Case cases[] = {
+        {"circle", Item_AddCircle(list, 10037, 9961, int32_t(R * kP), &pen), 2 * kPi * R * w},
+        {"half circle", Item_AddArc(list, 10037, 9961, int32_t(R * kP), 10037 + int32_t(R * kP), 9961,
+                                    10037 - int32_t(R * kP), 9961, &pen),
+         kPi * R * w + kPi * w * w / 4},
+        {"polygon with a void", solid, 60.5 * 69.75 - 10 * 20},
+        {"polygon of fill lines", filled, 50 * w + kPi * w * w / 4},
+        {"polygon of type 2", Item_AddPolygon(list, square(2000, 2000, 8000, 8000), &pen, 0, kPolyType2), 0},
+        {"a pen without a draw list: its mask", Item_AddCircle(list, 10000, 10000, 50 * kP, &mask), -1},
+        {"no pen", Item_AddCircle(list, 10000, 10000, 50 * kP, &none), 0},
+    };
+    for (const Case& c : cases) {
+        Ras_ClearBitmap(big_);
+        ASSERT_EQ(Ras_CentreItem(w_, c.item, big_, &masks_, 1), kRasOk) << c.what;
+        const int64_t n = Ras_CountSet(big_);
+        if (c.area < 0) {
+            Ras_ClearBitmap(big_);
+            Ras_DrawItem(w_, c.item, big_, 0, 0, &masks_, 1);
+            EXPECT_EQ(n, Ras_CountSet(big_)) << c.what;
+            EXPECT_GT(n, 0) << c.what;
+        } else {
+            EXPECT_NEAR(double(n), c.area, c.area * 0.01 + 0.5) << c.what;
+        }
+    }
+    Item_FreeList(list);
+    gDisc = nullptr;
+}
+
 } // namespace
