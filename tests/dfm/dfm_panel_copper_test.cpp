@@ -13,6 +13,7 @@
 #include "dfm/dfm_copper.h"
 #include "dfm/dfm_fixture.h"
 #include "dispatch/cmd_command.h"
+#include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
@@ -299,6 +300,26 @@ TEST_F(DfmPanelCopperTest, AVentAddsItsAreaToThePanelsCopper)
     const double vent = 50.5 * 19.75 * 1e-6;
     EXPECT_NEAR(CopArea_LastTotal(w) - 0.03, 0.01 + vent, vent * 0.01) << "three boards and the panel's strip and vent";
     EXPECT_TRUE(Svc_StandInReported("the second item list of vent patterns (no vent generation yet)"));
+}
+
+} // namespace dfm_panel_copper_test
+
+namespace dfm_panel_copper_test {
+
+// A composite clears the board's holes with the drill flag only.
+TEST_F(DfmPanelCopperTest, ACompositeClearsItsHolesWithTheDrillFlagOnly)
+{
+    hitAt(503, 497, 205, 0, M / 10);
+    w->editorMode = 0;
+    Composite* c = Cmpst_GetOrCreate(Cmpst_DesignList(w), w->settings->compositeId);
+    ASSERT_NE(c, nullptr);
+    Cmpst_GetOrCreateEntry(c, 0)->layer = top;
+    w->settings->compositeView = 1;
+    ASSERT_EQ(Cmd_DispatchOp(w, 10159, M, 1000 * M, 0, 62 * M, 0, nullptr), 1);
+    EXPECT_DOUBLE_EQ(CopArea_LastTotal(w), 0.01) << "no drill flag: the square whole";
+    ASSERT_EQ(Cmd_DispatchOp(w, 10159, M, 1000 * M, 1, 62 * M, 0, nullptr), 1);
+    const double barrel = CopArea_Barrel(CopArea_DrillSum(w) / 2, 62 * M, true), r = 10.25;
+    EXPECT_NEAR(CopArea_LastTotal(w) - barrel, (10000 - kPi * r * r) * 1e-6, r / 2 * 1e-6);
 }
 
 } // namespace dfm_panel_copper_test
