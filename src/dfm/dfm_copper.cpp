@@ -224,7 +224,7 @@ int boardPixels(Workspace* w, const CopAreaParams& p, RasterBitmap* b, ApertureM
     Meter_Update(Dfm_Text(349, 2, label.c_str()).c_str(), 0);
     const int r = eachTile(b, t, [&] {
         const int painted = paintLayer(w, b, masks, l, polys, 1);
-        if (painted == 0 && p.drill && Ras_DrawDrillHoles(w, 0, b, masks) != 0)
+        if (painted == 0 && p.drill && Ras_CentreDrillHoles(w, b, 0) != kRasOk)
             return kResultNoMemory;
         return painted;
     }, pixels);
@@ -252,7 +252,8 @@ int runLayers(Workspace* w, const CopAreaParams& p, RasterBitmap* b, ApertureMas
 int paintPanel(Workspace* w, RasterBitmap* b, ApertureMask** masks, Layer* l, const std::vector<CopperPoly>& polys,
                bool drill)
 {
-    Ras_DrawPanelVents(w, l, b, masks, 1); // a missing part of the vents reports itself
+    if (Ras_CentrePanelVents(w, l, b, masks, 1) == kRasNoMemory) // a missing part of the vents reports itself
+        return kResultNoMemory;
     Ras_CentreFillPolygons(b, polys, 1);
     const auto flash = [&](const PadHit& pad) {
         const Aperture* ap = Model_Services().getAperture(w, pad.aperture);
@@ -288,7 +289,7 @@ int paintPanel(Workspace* w, RasterBitmap* b, ApertureMask** masks, Layer* l, co
         }
     if (r == kWalkNoMemory)
         return kResultNoMemory;
-    return drill && Ras_DrawPanelDrillHoles(w, 0, b, masks) != kRasOk ? kResultNoMemory : 0;
+    return drill && Ras_CentrePanelDrillHoles(w, b, 0) != kRasOk ? kResultNoMemory : 0;
 }
 
 int panelPixels(Workspace* w, const CopAreaParams& p, RasterBitmap* b, ApertureMask** masks, const Tiles& t,
@@ -387,7 +388,7 @@ int runComposite(Workspace* w, const CopAreaParams& p, RasterBitmap* b, Aperture
             if (painted != 0)
                 return painted;
         }
-        if (p.drill && Ras_DrawDrillHoles(w, 0, b, masks) != 0)
+        if (p.drill && Ras_CentreDrillHoles(w, b, 0) != kRasOk)
             return kResultNoMemory;
         return 0;
     }, &row.pixels);

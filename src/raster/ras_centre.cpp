@@ -11,6 +11,7 @@
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/model_services.h"
+#include "model/net_node.h"
 #include "model/vertex.h"
 #include "raster/ras_draw.h"
 #include "walk/walk_obj.h"
@@ -490,7 +491,68 @@ int textHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hi
     return kRasOk;
 }
 
+// A design item's path stroked with its D-code pen, or with the pen's mask when the centres cannot
+// draw it.
+int itemPath(Workspace* w, RasterBitmap* b, ApertureMask** list, const Item* it, const std::vector<Pt>& pts,
+             int value)
+{
+    const Aperture* ap = Model_Services().getAperture(w, it->aperture);
+    if (!ap)
+        return kRasOk;
+    const Pen pen = apertureShape(ap);
+    if (!pen.exact)
+        return Ras_DrawItem(w, it, b, 0, 0, list, value) ? kRasOk : kRasNoMemory;
+    strokePath(b, pen, pts, value);
+    return kRasOk;
+}
+
 } // namespace
+
+void Ras_CentreHole(RasterBitmap* b, int32_t x, int32_t y, int32_t diameter, int value)
+{
+    if (diameter > 0 && Ras_IsValid(b))
+        fillHull(b, {Pt{double(x), double(y)}}, diameter / 2.0, value);
+}
+
+int Ras_CentreItem(Workspace* w, const Item* it, RasterBitmap* b, ApertureMask** list, int value)
+{
+    if (!Ras_IsValid(b) || !it)
+        return kRasOk;
+    switch (it->kind & kItemKindMask) {
+    case kItemLine:
+        return itemPath(w, b, list, it, pointsOf(it->line.vertices), value);
+    case kItemRect:
+        fillHull(b, hullOf(cornersOf(it->rect.rect)), 0, value);
+        return kRasOk;
+    case kItemCircle: {
+        const ItemCircleTail& c = it->circle;
+        const Pt centre{double(c.cx), double(c.cy)}, s{centre.x + c.radius, centre.y};
+        return itemPath(w, b, list, it, arcPoints(b, s, s, centre), value);
+    }
+    case kItemArc: {
+        const ItemArcTail& a = it->arc;
+        return itemPath(w, b, list, it,
+                        arcPoints(b, Pt{double(a.sx), double(a.sy)}, Pt{double(a.ex), double(a.ey)},
+                                  Pt{double(a.cx), double(a.cy)}),
+                        value);
+    }
+    case kItemPolygon:
+        if (it->poly.polyType == kPolyFilled) {
+            for (const Item* f = Item_First(it->poly.fills); f; f = f->next)
+                if (Ras_CentreItem(w, f, b, list, value) != kRasOk)
+                    return kRasNoMemory;
+            for (const NetNode* n = Node_First(it->poly.nodes); n; n = Node_Next(n))
+                if (Ras_CentreFlash(w, b, list, Model_Services().getAperture(w, n->aperture), n->x, n->y, value) !=
+                    kRasOk)
+                    return kRasNoMemory;
+        } else {
+            drawListItem(b, it, 0, 0, value); // solid with its voids; type 2 draws nothing
+        }
+        return kRasOk;
+    default:
+        return kRasOk;
+    }
+}
 
 void Ras_CentreAddRing(RasCentrePolygon* p, const std::vector<GeomPoint>& given, bool isVoid)
 {

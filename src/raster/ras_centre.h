@@ -23,6 +23,7 @@
 
 class Aperture;
 struct ApertureMask;
+struct Item;
 struct Layer;
 struct ObjHit;
 struct ObjWalk;
@@ -59,3 +60,16 @@ int Ras_CentreFlash(Workspace* w, RasterBitmap* b, ApertureMask** list, const Ap
 int Ras_CentreObjHit(Workspace* w, RasterBitmap* b, ApertureMask** list, const ObjHit* hit, ObjWalk* walk,
                      int value);
 int Ras_CentreLayerObjects(Workspace* w, RasterBitmap* b, Layer* layer, ApertureMask** list, int value);
+
+// A design item as Ras_DrawItem draws it (lines, circles and arcs stroked with their D-code pen,
+// rectangles filled, polygons by type); 0, or 2 when memory ran out.
+int Ras_CentreItem(Workspace* w, const Item* item, RasterBitmap* b, ApertureMask** list, int value);
+
+// A drilled hole: the disc of the diameter about (x, y), whatever its size in pixels.
+void Ras_CentreHole(RasterBitmap* b, int32_t x, int32_t y, int32_t diameter, int value);
+// The holes of Ras_DrawDrillHoles and Ras_DrawPanelDrillHoles, each the disc of its diameter.
+int Ras_CentreDrillHoles(Workspace* w, RasterBitmap* b, int value);
+int Ras_CentrePanelDrillHoles(Workspace* w, RasterBitmap* b, int value);
+// The vents of Ras_DrawPanelVents, their items painted by Ras_CentreItem; 0, or 1 when the second
+// lists could not be made (reported), 2 when memory ran out.
+int Ras_CentrePanelVents(Workspace* w, Layer* layer, RasterBitmap* b, ApertureMask** list, int value);

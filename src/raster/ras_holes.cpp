@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "dispatch/cmd_services.h"
+#include "raster/ras_centre.h"
 #include "raster/ras_draw.h"
 #include "model/item.h"
 #include "model/layer.h"
@@ -16,10 +17,25 @@ namespace {
 using FirstElement = NcElement* (*)(const SList*);
 using NextElement = NcElement* (*)(const NcElement*);
 
+// A hole of the diameter at (x, y): 0, or 2 when memory ran out.
+using Stamp = int (*)(Workspace* w, int32_t x, int32_t y, int32_t diameter, int value, RasterBitmap* b,
+                      ApertureMask** list);
+
+int stampMask(Workspace* w, int32_t x, int32_t y, int32_t diameter, int value, RasterBitmap* b, ApertureMask** list)
+{
+    return Ras_StampHole(w, x, y, diameter, value, b, list);
+}
+
+int stampCentres(Workspace*, int32_t x, int32_t y, int32_t diameter, int value, RasterBitmap* b, ApertureMask**)
+{
+    Ras_CentreHole(b, x, y, diameter, value);
+    return kRasOk;
+}
+
 // Stamps every point of every drilling element that the walk functions give; *found tells whether
 // any such element exists. 0, or 2 when memory ran out.
 int stampElements(Workspace* w, int value, RasterBitmap* b, ApertureMask** list, FirstElement first,
-                  NextElement next, bool* found)
+                  NextElement next, bool* found, Stamp stamp)
 {
     LayerList* layers = Layer_CurrentList(w);
     for (Layer* layer = layers ? layers->head : nullptr; layer; layer = layer->next) {
@@ -30,7 +46,7 @@ int stampElements(Workspace* w, int value, RasterBitmap* b, ApertureMask** list,
             int32_t size = Nc_GetLayerToolSize(layer, e->tool);
             for (const NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
                 GeomPoint at = Nc_GetPointPos(p);
-                if (Ras_StampHole(w, at.x, at.y, size, value, b, list) == kRasNoMemory)
+                if (stamp(w, at.x, at.y, size, value, b, list) == kRasNoMemory)
                     return kRasNoMemory;
             }
         }
@@ -47,7 +63,7 @@ int32_t padstackDrill(const PadstackList* table, const Padstack* p)
     return std::max(t1 ? t1->size : 0, t2 ? t2->size : 0);
 }
 
-int stampPadstacks(Workspace* w, int value, RasterBitmap* b, ApertureMask** list)
+int stampPadstacks(Workspace* w, int value, RasterBitmap* b, ApertureMask** list, Stamp stamp)
 {
     const PadstackList* table = Pstk_Table(w);
     PstkWalk* k = nullptr;
@@ -55,7 +71,7 @@ int stampPadstacks(Workspace* w, int value, RasterBitmap* b, ApertureMask** list
     int r = Walk_PstkFirst(w, &k, &hit);
     for (; r == kWalkFound; r = Walk_PstkNext(w, k, &hit)) {
         int32_t size = padstackDrill(table, hit.padstack);
-        if (size > 0 && Ras_StampHole(w, hit.x, hit.y, size, value, b, list) == kRasNoMemory) {
+        if (size > 0 && stamp(w, hit.x, hit.y, size, value, b, list) == kRasNoMemory) {
             Walk_PstkFree(k);
             return kRasNoMemory;
         }
@@ -65,27 +81,34 @@ int stampPadstacks(Workspace* w, int value, RasterBitmap* b, ApertureMask** list
 
 int opposite(int value) { return value == -1 ? 1 : -1; }
 
-} // namespace
-
-int Ras_DrawDrillHoles(Workspace* w, int value, RasterBitmap* b, ApertureMask** list)
+int boardHoles(Workspace* w, int value, RasterBitmap* b, ApertureMask** list, Stamp stamp)
 {
     if (!Ras_IsValid(b))
         return kRasOk;
     bool found = false;
-    if (stampElements(w, value, b, list, Nc_FirstBoardElement, Nc_NextBoardElement, &found) == kRasNoMemory)
+    if (stampElements(w, value, b, list, Nc_FirstBoardElement, Nc_NextBoardElement, &found, stamp) == kRasNoMemory)
         return kRasNoMemory;
-    return found ? kRasOk : stampPadstacks(w, value, b, list);
+    return found ? kRasOk : stampPadstacks(w, value, b, list, stamp);
 }
 
-int Ras_DrawPanelDrillHoles(Workspace* w, int value, RasterBitmap* b, ApertureMask** list)
+int panelHoles(Workspace* w, int value, RasterBitmap* b, ApertureMask** list, Stamp stamp)
 {
     if (!Ras_IsValid(b))
         return kRasOk;
     bool found = false;
-    return stampElements(w, value, b, list, Nc_FirstPanelElement, Nc_NextPanelElement, &found);
+    return stampElements(w, value, b, list, Nc_FirstPanelElement, Nc_NextPanelElement, &found, stamp);
 }
 
-int Ras_DrawPanelVents(Workspace* w, Layer* layer, RasterBitmap* b, ApertureMask** list, int value)
+// An item drawn at no offset: 0, or 2 when memory ran out.
+using DrawItem = int (*)(Workspace* w, const Item* it, RasterBitmap* b, ApertureMask** list, int value);
+
+int drawMasked(Workspace* w, const Item* it, RasterBitmap* b, ApertureMask** list, int value)
+{
+    Ras_DrawItem(w, it, b, 0, 0, list, value); // its failures are not reported
+    return kRasOk;
+}
+
+int vents(Workspace* w, Layer* layer, RasterBitmap* b, ApertureMask** list, int value, DrawItem draw)
 {
     PanelContext* panel = Pnl_Of(w);
     if (!Ras_IsValid(b) || !panel || !layer)
@@ -95,16 +118,52 @@ int Ras_DrawPanelVents(Workspace* w, Layer* layer, RasterBitmap* b, ApertureMask
         if (!Vent_HasLayer(v, layer))
             continue;
         for (const Item* it = Item_First(v->ventItems); it; it = it->next)
-            Ras_DrawItem(w, it, b, 0, 0, list, value);
+            if (draw(w, it, b, list, value) == kRasNoMemory)
+                return kRasNoMemory;
         if (!Pnl_VentExtraItemsAvailable()) {
             Svc_StandIn("the second item list of vent patterns (no vent generation yet)");
             result = 1;
             continue;
         }
         SList* extra = Pnl_VentPatternExtraItems(w, panel, v);
-        for (const Item* it = Item_First(extra); it; it = it->next)
-            Ras_DrawItem(w, it, b, 0, 0, list, opposite(value));
+        int r = kRasOk;
+        for (const Item* it = Item_First(extra); it && r == kRasOk; it = it->next)
+            r = draw(w, it, b, list, opposite(value));
         Item_FreeList(extra);
+        if (r == kRasNoMemory)
+            return kRasNoMemory;
     }
     return result;
+}
+
+} // namespace
+
+int Ras_DrawDrillHoles(Workspace* w, int value, RasterBitmap* b, ApertureMask** list)
+{
+    return boardHoles(w, value, b, list, stampMask);
+}
+
+int Ras_DrawPanelDrillHoles(Workspace* w, int value, RasterBitmap* b, ApertureMask** list)
+{
+    return panelHoles(w, value, b, list, stampMask);
+}
+
+int Ras_DrawPanelVents(Workspace* w, Layer* layer, RasterBitmap* b, ApertureMask** list, int value)
+{
+    return vents(w, layer, b, list, value, drawMasked);
+}
+
+int Ras_CentreDrillHoles(Workspace* w, RasterBitmap* b, int value)
+{
+    return boardHoles(w, value, b, nullptr, stampCentres);
+}
+
+int Ras_CentrePanelDrillHoles(Workspace* w, RasterBitmap* b, int value)
+{
+    return panelHoles(w, value, b, nullptr, stampCentres);
+}
+
+int Ras_CentrePanelVents(Workspace* w, Layer* layer, RasterBitmap* b, ApertureMask** list, int value)
+{
+    return vents(w, layer, b, list, value, Ras_CentreItem);
 }

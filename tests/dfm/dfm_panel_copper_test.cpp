@@ -13,6 +13,7 @@
 #include "dfm/dfm_copper.h"
 #include "dfm/dfm_fixture.h"
 #include "dispatch/cmd_command.h"
+#include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
 #include "model/item.h"
@@ -26,6 +27,7 @@
 #include "ncdata/nc_element_ops.h"
 #include "ncdata/nc_tool_table.h"
 #include "paneldata/pnl_data.h"
+#include "platform/os/svc_table.h"
 #include "reports/rpt_copper.h"
 
 namespace dfm_panel_copper_test {
@@ -79,8 +81,9 @@ protected:
         DfmBoardTest::TearDown(); // the NC lists go with the design, through the services
         Model_Services().restore(saved_);
     }
-    // A plated hit of the size (mil) on an NC layer of its own, of the board or of the panel.
-    void hitAt(int32_t x, int32_t y, int32_t size, int panel)
+    // A plated hit of the size (mil, or the unit given) on an NC layer of its own, of the board or
+    // of the panel.
+    void hitAt(int32_t x, int32_t y, int32_t size, int panel, int32_t unit = M)
     {
         if (!drills_) {
             drills_ = Layer_GetOrCreate(w->layers, 20);
@@ -90,13 +93,13 @@ protected:
             if (!drills_->ncElements)
                 drills_->ncElements = Node_NewList();
         }
-        NcTool* tool = NcTool_FindToolBySize(drills_->ncTable, size * M, 0);
+        NcTool* tool = NcTool_FindToolBySize(drills_->ncTable, size * unit, 0);
         if (!tool) {
             tool = NcTool_AddToolNextNumber(drills_->ncTable);
-            tool->size = size * M;
+            tool->size = size * unit;
         }
         NcElement* e = Nc_FindOrAddElementByTool(w, drills_->ncElements, kNcPlatedDrill, tool->number, panel);
-        Nc_AddPoint(e, kNcHit, x * M, y * M);
+        Nc_AddPoint(e, kNcHit, x * unit, y * unit);
     }
     // The report of a panelcopper@ run as saved: the rows by name (the totals as "Totals"), each
     // with its five columns, trimmed.
@@ -264,6 +267,59 @@ TEST_F(DfmPanelCopperTest, APanelOfImagesWithoutABoxStillReportsTheirCopper)
     ASSERT_EQ(rows.count("Totals"), 1u);
     EXPECT_EQ(rows.at("Totals"), (std::vector<std::string>{"0.0100", "", "0.0000", "", "0.0300"}));
     EXPECT_DOUBLE_EQ(CopArea_LastTotal(w), 0.03);
+}
+
+} // namespace dfm_panel_copper_test
+
+namespace dfm_panel_copper_test {
+
+constexpr double kPi = 3.141592653589793;
+
+// A hole of 20.5 mil at 1 mil pixels clears pi r^2 within half its radius in pixels; its mask
+// rounded the diameter to whole pixels and cleared 357 pixels where the disc has 330.
+TEST_F(DfmPanelCopperTest, AHoleOfNoWholeNumberOfPixelsClearsItsArea)
+{
+    hitAt(503, 497, 205, 0, M / 10);
+    w->editorMode = 0;
+    ASSERT_EQ(Cmd_DispatchOp(w, 10159, M, 1000 * M, 1, 62 * M, 0, nullptr), 1);
+    const double barrel = CopArea_Barrel(CopArea_DrillSum(w) / 2, 62 * M, true);
+    const double copper = CopArea_LastTotal(w) - barrel, r = 10.25; // mil
+    EXPECT_NEAR(copper, (10000 - kPi * r * r) * 1e-6, r / 2 * 1e-6);
+}
+
+// A vent of 50.5 x 19.75 mil off the grid adds its area to the panel's copper: 1,000 pixels where it
+// has 997.4 (its mask rounded it to 1,040); the second list's stand-in reports itself.
+TEST_F(DfmPanelCopperTest, AVentAddsItsAreaToThePanelsCopper)
+{
+    VentPattern* v = Pnl_AddVentPattern(panel_);
+    Vent_AddLayer(v, top);
+    const DrawAttr attr{top, -1, kFillFilled, 0};
+    Item_NewRect(Pnl_VentItems(panel_, v), -290 * M - 3 * M / 4, -190 * M - M / 2, -240 * M - M / 4, -170 * M - 3 * M / 4,
+                 &attr);
+    run(0);
+    const double vent = 50.5 * 19.75 * 1e-6;
+    EXPECT_NEAR(CopArea_LastTotal(w) - 0.03, 0.01 + vent, vent * 0.01) << "three boards and the panel's strip and vent";
+    EXPECT_TRUE(Svc_StandInReported("the second item list of vent patterns (no vent generation yet)"));
+}
+
+} // namespace dfm_panel_copper_test
+
+namespace dfm_panel_copper_test {
+
+// A composite clears the board's holes with the drill flag only.
+TEST_F(DfmPanelCopperTest, ACompositeClearsItsHolesWithTheDrillFlagOnly)
+{
+    hitAt(503, 497, 205, 0, M / 10);
+    w->editorMode = 0;
+    Composite* c = Cmpst_GetOrCreate(Cmpst_DesignList(w), w->settings->compositeId);
+    ASSERT_NE(c, nullptr);
+    Cmpst_GetOrCreateEntry(c, 0)->layer = top;
+    w->settings->compositeView = 1;
+    ASSERT_EQ(Cmd_DispatchOp(w, 10159, M, 1000 * M, 0, 62 * M, 0, nullptr), 1);
+    EXPECT_DOUBLE_EQ(CopArea_LastTotal(w), 0.01) << "no drill flag: the square whole";
+    ASSERT_EQ(Cmd_DispatchOp(w, 10159, M, 1000 * M, 1, 62 * M, 0, nullptr), 1);
+    const double barrel = CopArea_Barrel(CopArea_DrillSum(w) / 2, 62 * M, true), r = 10.25;
+    EXPECT_NEAR(CopArea_LastTotal(w) - barrel, (10000 - kPi * r * r) * 1e-6, r / 2 * 1e-6);
 }
 
 } // namespace dfm_panel_copper_test

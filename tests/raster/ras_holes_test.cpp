@@ -7,6 +7,7 @@
 #include "core/mem_alloc.h"
 #include "dispatch/cmd_services.h"
 #include "model/sel_item.h"
+#include "raster/ras_centre.h"
 #include "raster/ras_draw.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
@@ -361,6 +362,218 @@ TEST_F(RasHolesTest, SelectionStopsAtTheFirstEntryThatCannotBeDrawn)
     Node_Free(node); // not through the journal: the test owns the node
     Node_FreeListHeader(nodes);
     Item_FreeList(items);
+}
+
+
+// Holes and vents painted by pixel centres, for measuring copper: on a bitmap of 201 x 201 pixels.
+class RasHolesCentreTest : public RasHolesTest {
+protected:
+    void SetUp() override
+    {
+        RasHolesTest::SetUp();
+        ASSERT_EQ(Ras_NewBitmap(&big_, kP, 200 * kP, 200 * kP), kRasOk);
+        Ras_SetOrigin(big_, 0, 0);
+    }
+    void TearDown() override
+    {
+        Ras_FreeBitmap(&big_);
+        RasHolesTest::TearDown();
+    }
+    RasterBitmap* big_ = nullptr;
+};
+
+constexpr double kPi = 3.141592653589793;
+
+// A hole whose diameter is no whole number of pixels: its mask rounds the diameter to whole pixels,
+// its disc by centres covers pi r^2 within the boundary's share.
+TEST_F(RasHolesCentreTest, AHoleClearsTheDiscOfItsDiameterNotOfItsRoundedMask)
+{
+    struct Row {
+        int32_t diameter; // world units, 100 to the pixel
+        int64_t masked;   // the mask's pixels
+        const char* what;
+    };
+    const Row rows[] = {
+        {730, 45, "7.3 pixels: 41.85 square pixels"},
+        {2050, 357, "20.5 pixels: 330.06 square pixels"},
+        {4151, 1396, "41.51 pixels: 1353.30 square pixels"},
+    };
+    for (const Row& r : rows) {
+        const int32_t x = 10037, y = 9961; // off the grid
+        Ras_SetAll(big_);
+        ASSERT_EQ(Ras_StampHole(w_, x, y, r.diameter, 0, big_, &masks_), kRasOk);
+        const int64_t masked = 201 * 201 - Ras_CountSet(big_);
+        Ras_SetAll(big_);
+        Ras_CentreHole(big_, x, y, r.diameter, 0);
+        const int64_t centred = 201 * 201 - Ras_CountSet(big_);
+        const double radius = r.diameter / 2.0 / kP, area = kPi * radius * radius;
+        EXPECT_EQ(masked, r.masked) << r.what;
+        EXPECT_GT(std::fabs(double(masked) - area), radius / 2) << r.what << ": the mask's rounding error";
+        EXPECT_NEAR(double(centred), area, radius / 2) << r.what;
+    }
+    Ras_ClearBitmap(big_);
+    Ras_CentreHole(big_, 10000, 10000, 0, 1);
+    EXPECT_EQ(Ras_CountSet(big_), 0) << "no diameter, no hole";
+}
+
+
+// The walks are the masks' walks: the board's drill data (padstacks without it) and the panel's
+// apart, milling left out.
+TEST_F(RasHolesCentreTest, CentreHolesWalkTheBoardsAndThePanelsDrillsApart)
+{
+    PadstackList* table = Pstk_Table(w_);
+    table->drillTable = tools_;
+    Nc_AddTool(tools_, 7, 1025);
+    Padstack* p = Pstk_GetByIndex(table, 0);
+    p->used = 1;
+    p->tool1 = 7;
+    Pstk_AddVia(w_, Dsn_Of(w_)->freeVias, 3037, 2961, p, nullptr);
+    ASSERT_EQ(Ras_CentreDrillHoles(w_, big_, 1), kRasOk);
+    EXPECT_NEAR(double(Ras_CountSet(big_)), kPi * 5.125 * 5.125, 5.125 / 2) << "the padstack's drill";
+
+    Ras_ClearBitmap(big_);
+    drill(kNcPlatedDrill, 1, 2050, {{5037, 4961}});
+    drill(kNcMillPath, 2, 2050, {{100 * kP, 100 * kP}});
+    drill(kNcPlatedDrill, 3, 4151, {{150 * kP, 150 * kP}}, 1);
+    ASSERT_EQ(Ras_CentreDrillHoles(w_, big_, 1), kRasOk);
+    EXPECT_EQ(Ras_CountSet(big_), 328) << "the board's hit only: 330.06 square pixels";
+    EXPECT_EQ(Ras_GetPixel(big_, 30, 30), 0) << "padstacks ignored once drill data exists";
+    Ras_SetAll(big_);
+    ASSERT_EQ(Ras_CentrePanelDrillHoles(w_, big_, 0), kRasOk);
+    EXPECT_EQ(201 * 201 - Ras_CountSet(big_), 1353) << "the panel's hit cleared: 1353.30 square pixels";
+    EXPECT_EQ(Ras_GetPixel(big_, 50, 50), 1);
+}
+
+// A round aperture whose draw list is its disc, 3.37 pixels across.
+class DiscAperture : public Aperture {
+public:
+    DiscAperture()
+    {
+        drawList = Node_NewList();
+        DrawAttr a{nullptr, -1, kFillFilled, 0};
+        Item_AddCircle(drawList, 0, 0, 337 / 2, &a);
+    }
+    ~DiscAperture() override
+    {
+        Item_FreeList(drawList);
+        drawList = nullptr;
+    }
+    int GetType() const override { return kApTypeRound; }
+    int GetBaseShape() const override { return kApTypeRound; }
+    int32_t GetSizeX() const override { return 337; }
+    int32_t GetSizeY() const override { return 337; }
+    Box GetExtents() const override { return Box{-169, 169, 169, -169}; }
+    SList* GetDrawList() const override { return drawList; }
+    bool IsEqualTo(const Aperture* other) const override { return other == this; }
+};
+
+DiscAperture* gDisc = nullptr;
+
+// A vent pattern off the grid: its rectangle and its stroke by centres come out at their areas,
+// where the masks round both to whole pixels; the second list clears its own area.
+TEST_F(RasHolesCentreTest, VentsPaintTheirItemsAtTheirAreas)
+{
+    DiscAperture disc;
+    gDisc = &disc;
+    Model_Services().getAperture = [](Workspace*, int32_t index) -> Aperture* {
+        return index == 0 ? static_cast<Aperture*>(&gPen) : index == 1 ? gDisc : nullptr;
+    };
+    PanelContext* panel = Pnl_Of(w_);
+    VentPattern* v = Pnl_AddVentPattern(panel);
+    Vent_AddLayer(v, copper_);
+    rect(Pnl_VentItems(panel, v), 1025, 2050, 6075, 4025); // 50.5 x 19.75 pixels
+    SList* pts = Node_NewList();
+    Vtx_Append(pts, 100 * kP, 100 * kP, 0);
+    Vtx_Append(pts, 180 * kP, 130 * kP, 0);
+    DrawAttr pen{copper_, 1, 0, 0};
+    Item_AddLine(Pnl_VentItems(panel, v), pts, &pen);
+    const double rectArea = 50.5 * 19.75, r = 1.68; // the pen's drawn radius: 168 units
+    const double lineArea = std::hypot(80.0, 30.0) * 2 * r + kPi * r * r;
+
+    EXPECT_EQ(Ras_DrawPanelVents(w_, copper_, big_, &masks_, 1), 1);
+    const int64_t masked = Ras_CountSet(big_);
+    Ras_ClearBitmap(big_);
+    EXPECT_EQ(Ras_CentrePanelVents(w_, copper_, big_, &masks_, 1), 1) << "no generator for the second list";
+    EXPECT_TRUE(Svc_StandInReported("the second item list of vent patterns (no vent generation yet)"));
+    const int64_t centred = Ras_CountSet(big_);
+    const double area = rectArea + lineArea; // 1293.32
+    EXPECT_EQ(masked, 1379) << "the masks' rounding error";
+    EXPECT_NEAR(double(centred), area, area * 0.01);
+
+    Pnl_Services().ventExtraItems = [](Workspace*, PanelContext*, VentPattern*) -> SList* {
+        SList* extra = Node_NewList();
+        DrawAttr a{nullptr, -1, 0, 0};
+        Item_NewRect(extra, 2025, 2500, 3050, 3575, &a); // 10.25 x 10.75 pixels
+        return extra;
+    };
+    Ras_ClearBitmap(big_);
+    EXPECT_EQ(Ras_CentrePanelVents(w_, copper_, big_, &masks_, 1), 0);
+    EXPECT_NEAR(double(centred - Ras_CountSet(big_)), 10.25 * 10.75, 1) << "the second list clears";
+    EXPECT_EQ(Ras_GetPixel(big_, 25, 30), 0);
+    gDisc = nullptr;
+}
+
+
+// Each kind of vent item by centres: circles and arcs stroked with the D-code pen, polygons by type
+// (solid with voids, fill lines, nothing), a pen without a draw list by its mask.
+TEST_F(RasHolesCentreTest, VentItemKindsByCentres)
+{
+    DiscAperture disc;
+    gDisc = &disc;
+    Model_Services().getAperture = [](Workspace*, int32_t index) -> Aperture* {
+        return index == 0 ? static_cast<Aperture*>(&gPen) : index == 1 ? gDisc : nullptr;
+    };
+    const auto square = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        SList* v = Node_NewList();
+        for (GeomPoint p : {GeomPoint{x0, y0}, GeomPoint{x1, y0}, GeomPoint{x1, y1}, GeomPoint{x0, y1}, GeomPoint{x0, y0}})
+            Vtx_Append(v, p.x, p.y, 0);
+        return v;
+    };
+    const double w = 3.36, R = 40.37;
+    SList* list = Node_NewList();
+    DrawAttr pen{copper_, 1, 0, 0};
+    DrawAttr mask{copper_, 0, 0, 0};
+    DrawAttr none{copper_, 5, 0, 0};
+    struct Case {
+        const char* what;
+        Item* item;
+        double area;
+    };
+    Item* solid = Item_AddPolygon(list, square(2025, 2050, 8075, 9025), &pen, 0, kPolyPlain);
+    solid->poly.voids = solid->poly.voids ? solid->poly.voids : Node_NewList();
+    Item_AddPolygon(solid->poly.voids, square(4000, 4000, 5000, 6000), &pen, 0, kPolyPlain);
+    Item* filled = Item_AddPolygon(list, square(2000, 2000, 8000, 8000), &pen, 0, kPolyFilled);
+    filled->poly.fills = filled->poly.fills ? filled->poly.fills : Node_NewList();
+    SList* fill = Node_NewList();
+    Vtx_Append(fill, 3000, 3000, 0);
+    Vtx_Append(fill, 7000, 6000, 0); // 50 pixels, slanted
+    Item_AddLine(filled->poly.fills, fill, &pen);
+    const Case cases[] = {
+        {"circle", Item_AddCircle(list, 10037, 9961, int32_t(R * kP), &pen), 2 * kPi * R * w},
+        {"half circle", Item_AddArc(list, 10037, 9961, int32_t(R * kP), 10037 + int32_t(R * kP), 9961,
+                                    10037 - int32_t(R * kP), 9961, &pen),
+         kPi * R * w + kPi * w * w / 4},
+        {"polygon with a void", solid, 60.5 * 69.75 - 10 * 20},
+        {"polygon of fill lines", filled, 50 * w + kPi * w * w / 4},
+        {"polygon of type 2", Item_AddPolygon(list, square(2000, 2000, 8000, 8000), &pen, 0, kPolyType2), 0},
+        {"a pen without a draw list: its mask", Item_AddCircle(list, 10000, 10000, 50 * kP, &mask), -1},
+        {"no pen", Item_AddCircle(list, 10000, 10000, 50 * kP, &none), 0},
+    };
+    for (const Case& c : cases) {
+        Ras_ClearBitmap(big_);
+        ASSERT_EQ(Ras_CentreItem(w_, c.item, big_, &masks_, 1), kRasOk) << c.what;
+        const int64_t n = Ras_CountSet(big_);
+        if (c.area < 0) {
+            Ras_ClearBitmap(big_);
+            Ras_DrawItem(w_, c.item, big_, 0, 0, &masks_, 1);
+            EXPECT_EQ(n, Ras_CountSet(big_)) << c.what;
+            EXPECT_GT(n, 0) << c.what;
+        } else {
+            EXPECT_NEAR(double(n), c.area, c.area * 0.01 + 0.5) << c.what;
+        }
+    }
+    Item_FreeList(list);
+    gDisc = nullptr;
 }
 
 } // namespace
