@@ -135,21 +135,8 @@ int removePad(Workspace* w, Layer* layer, const Pad& p)
         Pin_SetSingleAperture(p.pin, -1);
         return 1;
     }
-    case kSelVia: {
-        if (Pstk_PadAperture(p.via->padstack, layer) < 0)
-            return 0;
-        Padstack* reduced = Pstk_WithoutLayerPad(w, p.via->padstack, layer);
-        if (!reduced)
-            return 0; // a full padstack table: the pad stays rather than the via being lost
-        SList* list = p.via->net ? p.via->net->vias : Dsn_Of(w)->freeVias;
-        if (Pstk_IsEmpty(reduced)) {
-            Pstk_DeleteVia(w, list, p.via);
-        } else {
-            Via_RecordPadstackUndo(w, p.via);
-            p.via->padstack = reduced;
-        }
-        return 1;
-    }
+    case kSelVia:
+        return Pstk_PadAperture(p.via->padstack, layer) < 0 ? 0 : PadRem_DropViaPad(w, p.via, layer);
     default: return 0;
     }
 }

@@ -239,20 +239,7 @@ private:
     }
 
     // The via's duplicate pad on the layer goes: a via left without pads is deleted.
-    void dropViaPad(Via* via, Layer* layer)
-    {
-        Padstack* reduced = withoutPad(w_, via->padstack, layer);
-        if (!reduced)
-            return; // a full table: the pad stays rather than the via being lost
-        SList* list = via->net ? via->net->vias : Dsn_Of(w_)->freeVias;
-        if (Pstk_IsEmpty(reduced)) {
-            Pstk_DeleteVia(w_, list, via);
-        } else {
-            Via_RecordPadstackUndo(w_, via);
-            via->padstack = reduced;
-        }
-        ++result_.removed;
-    }
+    void dropViaPad(Via* via, Layer* layer) { result_.removed += PadRem_DropViaPad(w_, via, layer); }
 
     // Counts an entered pad; the meter moves every twentieth of the total (when there are more
     // than 20). False once the meter was cancelled.
@@ -304,6 +291,21 @@ private:
 };
 
 } // namespace
+
+int PadRem_DropViaPad(Workspace* w, Via* via, const Layer* layer)
+{
+    Padstack* reduced = via ? withoutPad(w, via->padstack, layer) : nullptr;
+    if (!reduced)
+        return 0; // a full table: the pad stays rather than the via being lost
+    SList* list = via->net ? via->net->vias : Dsn_Of(w)->freeVias;
+    if (Pstk_IsEmpty(reduced)) {
+        Pstk_DeleteVia(w, list, via);
+    } else {
+        Via_RecordPadstackUndo(w, via);
+        via->padstack = reduced;
+    }
+    return 1;
+}
 
 PadRemResult PadRem_RemoveRedundant(Workspace* w, int32_t tolerance, const char* dcodeFilter, int quiet)
 {

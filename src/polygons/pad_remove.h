@@ -11,6 +11,8 @@
 // The netlist extraction runs the removal first (the model's removeRedundantPads service).
 #include <cstdint>
 
+struct Layer;
+struct Via;
 struct Workspace;
 
 // The largest location tolerance the dialog takes: 127,000 units (10 mil).
@@ -29,6 +31,11 @@ struct PadRemResult {
 // the external text editor, otherwise it is deleted. Unless quiet, a box tells the counts (a box
 // that closes itself after 5 seconds while a macro plays) and the window is repainted.
 PadRemResult PadRem_RemoveRedundant(Workspace* w, int32_t tolerance, const char* dcodeFilter, int quiet);
+
+// The via loses its pad on the layer, with undo: it takes the equal padstack without that pad (one
+// of the table, else a new one), and a via left without pads is deleted. 0 when the padstack table
+// is full (the pad then stays), else 1.
+int PadRem_DropViaPad(Workspace* w, Via* via, const Layer* layer);
 
 // Flashes only, on every layer of the current layer list, without report: the number deleted.
 // Unless quiet, a box tells how many.
