@@ -12,6 +12,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_text.h"
 #include "platform/os/os_path.h"
+#include "platform/ui/ui_window.h"
 
 namespace {
 
@@ -133,6 +134,12 @@ void Ui_FitPathToSample(UiWindow* window, const char* path, const char* sample, 
 {
     if (!result || size <= 0)
         return;
+    // Nobody sees the menus of a batch run: measuring the path would open a face (and map the
+    // font libraries) only to shorten a text that is never shown.
+    if (Ui_IsUnseen()) {
+        std::snprintf(result, static_cast<size_t>(size), "%s", path ? path : "");
+        return;
+    }
     GdiSize pathSize {};
     GdiSize sampleSize {};
     GdiDC* dc = Gdi_GetDC(window);

@@ -1,4 +1,5 @@
 // The notice window: a captioned child of the main window that shows a formatted message.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <new>
@@ -31,7 +32,12 @@ UiWindow* createNotice(Workspace* w, const std::vector<std::string>& lines)
     int32_t widest = 0;
     for (const std::string& line : lines) {
         GdiSize size {};
-        Gdi_GetTabbedTextExtent(dc, line.c_str(), line.size(), &size);
+        // Nobody sees a batch run's notice (it is not drawn either): its width is reckoned from
+        // the average character, which spares opening the face for it.
+        if (Ui_IsUnseen())
+            size.cx = static_cast<int32_t>(std::min<size_t>(line.size(), 4096)) * metrics.aveCharWidth;
+        else
+            Gdi_GetTabbedTextExtent(dc, line.c_str(), line.size(), &size);
         widest = size.cx > widest ? size.cx : widest;
     }
     Gdi_ReleaseDC(main, dc);
@@ -133,7 +139,8 @@ void Meter_ShowNotice(Workspace* w, const char* format, ...)
     }
     if (notice) {
         keepText(notice, text);
-        drawLines(notice, lines);
+        if (!Ui_IsUnseen())
+            drawLines(notice, lines);
     }
 }
 

@@ -1,18 +1,15 @@
 // Fonts: faces found through fontconfig, opened and rendered with FreeType; text metrics, glyph
 // images, glyph outlines and the list of installed TrueType faces.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_SFNT_NAMES_H
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <unordered_map>
 
+#include <unistd.h>
+
 #include "platform/gdi/internal/gdi_font.h"
+#include "platform/gdi/internal/gdi_libs.h"
 
 struct GdiFontFace {
     FT_Face face = nullptr;
@@ -42,10 +39,14 @@ Engine& engine()
     return e;
 }
 
+// The libraries' tables, for calls made once library() or fontconfigReady() has mapped them.
+const gdi_libs::FreeType& ft() { return *gdi_libs::freeType(); }
+const gdi_libs::Fontconfig& fc() { return *gdi_libs::fontconfig(); }
+
 FT_Library library()
 {
     Engine& e = engine();
-    if (!e.library && FT_Init_FreeType(&e.library) != 0)
+    if (!e.library && (!gdi_libs::freeType() || ft().FT_Init_FreeType(&e.library) != 0))
         e.library = nullptr;
     return e.library;
 }
@@ -54,7 +55,7 @@ bool fontconfigReady()
 {
     Engine& e = engine();
     if (!e.fontconfig)
-        e.fontconfig = FcInit() == FcTrue;
+        e.fontconfig = gdi_libs::fontconfig() && fc().FcInit() == FcTrue;
     return e.fontconfig;
 }
 
@@ -68,31 +69,31 @@ bool findFace(const GdiLogFont& request, std::string* path, int* index)
         return false;
     if (family.empty())
         family = "sans-serif";
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = fc().FcPatternCreate();
     if (!pattern)
         return false;
     int weight = request.weight > 0 ? std::clamp(request.weight, 1, 1000) : kGdiWeightNormal;
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(weight));
-    FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    fc().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    fc().FcPatternAddInteger(pattern, FC_WEIGHT, fc().FcWeightFromOpenType(weight));
+    fc().FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc().FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fc().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    fc().FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc().FcFontMatch(nullptr, pattern, &result);
+    fc().FcPatternDestroy(pattern);
     if (!match)
         return false;
     FcChar8* file = nullptr;
     int faceIndex = 0;
-    bool found = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
+    bool found = fc().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file;
     if (found) {
         *path = reinterpret_cast<const char*>(file);
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &faceIndex) != FcResultMatch)
+        if (fc().FcPatternGetInteger(match, FC_INDEX, 0, &faceIndex) != FcResultMatch)
             faceIndex = 0;
         *index = faceIndex;
     }
-    FcPatternDestroy(match);
+    fc().FcPatternDestroy(match);
     return found;
 }
 
@@ -130,10 +131,12 @@ void measure(GdiFont* font)
 void destroyFont(GdiFont* font)
 {
     retire(font);
-    FT_Done_Face(font->face->face);
-    delete font->face;
+    if (font->face) {
+        ft().FT_Done_Face(font->face->face);
+        delete font->face;
+        --engine().fonts;
+    }
     delete font;
-    --engine().fonts;
 }
 
 GdiFont* openFont(const std::string& path, int index, int32_t height)
@@ -142,15 +145,15 @@ GdiFont* openFont(const std::string& path, int index, int32_t height)
     if (!lib || path.empty())
         return nullptr;
     FT_Face face = nullptr;
-    if (FT_New_Face(lib, path.c_str(), index, &face) != 0)
+    if (ft().FT_New_Face(lib, path.c_str(), index, &face) != 0)
         return nullptr;
     auto* font = new (std::nothrow) GdiFont;
     auto* holder = new (std::nothrow) GdiFontFace;
     if (!font || !holder || !FT_IS_SCALABLE(face) ||
-        FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(emFor(face, height))) != 0) {
+        ft().FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(emFor(face, height))) != 0) {
         delete font;
         delete holder;
-        FT_Done_Face(face);
+        ft().FT_Done_Face(face);
         return nullptr;
     }
     holder->face = face;
@@ -169,6 +172,53 @@ GdiFont* openFont(const std::string& path, int index, int32_t height)
     return font;
 }
 
+// The fallback face's metrics at the stock size as FreeType gives them (a test holds them to the
+// installed face): a batch run nobody watches lays its bars out with them, and opens the face only
+// when it draws or measures text. At every start that face was a third of the loading.
+constexpr GdiTextMetrics kFallbackStockMetrics {17, 13, 4, 4, 0, 7, 24};
+
+// The batch run's stock font: the fallback face, not yet opened; null when its file cannot be read
+// (as opening it would have found).
+GdiFont* unopenedStockFont()
+{
+    if (access(kFallbackFont, R_OK) != 0)
+        return nullptr;
+    auto* font = new (std::nothrow) GdiFont;
+    if (!font)
+        return nullptr;
+    font->index = 0;
+    font->em = kGdiFontDefaultHeight;
+    font->metrics = kFallbackStockMetrics;
+    if (!guarded(false, [&] {
+            font->file = kFallbackFont;
+            return enroll(font);
+        })) {
+        delete font;
+        return nullptr;
+    }
+    return font;
+}
+
+// The font's face, opened now for a font made without it; null when it cannot be opened.
+GdiFontFace* faceOf(GdiFont* font)
+{
+    if (font->face)
+        return font->face;
+    FT_Library lib = library();
+    FT_Face face = nullptr;
+    if (!lib || ft().FT_New_Face(lib, font->file.c_str(), font->index, &face) != 0)
+        return nullptr;
+    auto* holder = new (std::nothrow) GdiFontFace;
+    if (!holder || !FT_IS_SCALABLE(face) || ft().FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(font->em)) != 0) {
+        delete holder;
+        ft().FT_Done_Face(face);
+        return nullptr;
+    }
+    holder->face = face;
+    font->face = holder;
+    ++engine().fonts;
+    return holder;
+}
 
 int kindOfTag(char tag)
 {
@@ -190,13 +240,16 @@ GdiFont* fontOf(GdiDC* dc)
 
 const Glyph* glyphOf(GdiFont* font, uint32_t character)
 {
-    auto& cache = font->face->glyphs;
+    GdiFontFace* holder = faceOf(font);
+    if (!holder)
+        return nullptr;
+    auto& cache = holder->glyphs;
     auto found = cache.find(character);
     if (found != cache.end())
         return &found->second;
-    FT_Face face = font->face->face;
-    FT_UInt index = FT_Get_Char_Index(face, character);
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+    FT_Face face = holder->face;
+    FT_UInt index = ft().FT_Get_Char_Index(face, character);
+    if (ft().FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
         return nullptr;
     FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -232,11 +285,11 @@ void shutdownFonts()
         }
     }
     if (e.fonts == 0 && e.library) {
-        FT_Done_FreeType(e.library);
+        ft().FT_Done_FreeType(e.library);
         e.library = nullptr;
     }
     if (e.fontconfig) {
-        FcFini();
+        fc().FcFini();
         e.fontconfig = false;
     }
 }
@@ -282,7 +335,7 @@ GdiFont* Gdi_GetStockFont()
     Engine& e = engine();
     if (!e.stock) {
         GdiLogFont request {-kGdiFontDefaultHeight, kGdiWeightNormal, false, ""};
-        e.stock = Gdi_CreateFont(&request);
+        e.stock = e.unseen ? unopenedStockFont() : Gdi_CreateFont(&request);
         if (e.stock)
             e.stock->stock = true;
     }
@@ -311,13 +364,14 @@ const char* Gdi_GetFontFile(GdiFont* font)
 int Gdi_GetFontDesign(GdiFont* font, GdiFontDesign* design)
 {
     font = live(font, Kind::Font);
-    if (!font || !design)
+    GdiFontFace* holder = font && design ? faceOf(font) : nullptr;
+    if (!holder)
         return 0;
-    FT_Face face = font->face->face;
+    FT_Face face = holder->face;
     FT_UInt index = 0;
-    FT_ULong first = FT_Get_First_Char(face, &index);
+    FT_ULong first = ft().FT_Get_First_Char(face, &index);
     FT_ULong last = first;
-    for (FT_ULong code = first; index != 0; code = FT_Get_Next_Char(face, code, &index))
+    for (FT_ULong code = first; index != 0; code = ft().FT_Get_Next_Char(face, code, &index))
         last = code;
     design->unitsPerEm = face->units_per_EM;
     design->ascender = face->ascender;
@@ -332,11 +386,12 @@ int Gdi_GetGlyphOutline(GdiFont* font, uint32_t character, GdiGlyphInfo* info, G
                         int32_t pointCapacity, int32_t* contourEnds, int32_t contourCapacity)
 {
     font = live(font, Kind::Font);
-    if (!font || !info)
+    GdiFontFace* holder = font && info ? faceOf(font) : nullptr;
+    if (!holder)
         return 0;
-    FT_Face face = font->face->face;
-    FT_UInt index = FT_Get_Char_Index(face, character);
-    if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
+    FT_Face face = holder->face;
+    FT_UInt index = ft().FT_Get_Char_Index(face, character);
+    if (ft().FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0 ||
         face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return 0;
     const FT_Outline& outline = face->glyph->outline;
@@ -358,19 +413,19 @@ int Gdi_EnumTrueTypeFaces(int (*callback)(const GdiFaceInfo* face, void* data), 
 {
     if (!callback || !fontconfigReady())
         return 0;
-    FcPattern* pattern = FcPatternBuild(nullptr, FC_FONTFORMAT, FcTypeString, "TrueType", static_cast<char*>(nullptr));
+    FcPattern* pattern = fc().FcPatternBuild(nullptr, FC_FONTFORMAT, FcTypeString, "TrueType", static_cast<char*>(nullptr));
     FcObjectSet* objects =
-        FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_INDEX, static_cast<char*>(nullptr));
-    FcFontSet* set = pattern && objects ? FcFontList(nullptr, pattern, objects) : nullptr;
+        fc().FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_INDEX, static_cast<char*>(nullptr));
+    FcFontSet* set = pattern && objects ? fc().FcFontList(nullptr, pattern, objects) : nullptr;
     for (int i = 0; set && i < set->nfont; ++i) {
         FcChar8* values[4] = {};
         const char* objectNames[4] = {FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE};
         for (int k = 0; k < 4; ++k) {
-            if (FcPatternGetString(set->fonts[i], objectNames[k], 0, &values[k]) != FcResultMatch)
+            if (fc().FcPatternGetString(set->fonts[i], objectNames[k], 0, &values[k]) != FcResultMatch)
                 values[k] = nullptr;
         }
         int index = 0;
-        if (FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
+        if (fc().FcPatternGetInteger(set->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
             index = 0;
         auto text = [](const FcChar8* v) { return v ? reinterpret_cast<const char*>(v) : ""; };
         GdiFaceInfo face {text(values[0]), text(values[1]), text(values[2]), text(values[3]), index};
@@ -378,11 +433,11 @@ int Gdi_EnumTrueTypeFaces(int (*callback)(const GdiFaceInfo* face, void* data), 
             break;
     }
     if (set)
-        FcFontSetDestroy(set);
+        fc().FcFontSetDestroy(set);
     if (objects)
-        FcObjectSetDestroy(objects);
+        fc().FcObjectSetDestroy(objects);
     if (pattern)
-        FcPatternDestroy(pattern);
+        fc().FcPatternDestroy(pattern);
     return 1;
 }
 
@@ -390,13 +445,13 @@ int Gdi_ReadFontNameString(const char* path, int platform, int language, int nam
 {
     FT_Library lib = library();
     FT_Face face = nullptr;
-    if (!lib || !path || !out || capacity < 0 || FT_New_Face(lib, path, 0, &face) != 0)
+    if (!lib || !path || !out || capacity < 0 || ft().FT_New_Face(lib, path, 0, &face) != 0)
         return -1;
     int result = -1;
-    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    const FT_UInt count = ft().FT_Get_Sfnt_Name_Count(face);
     for (FT_UInt i = 0; i < count && result < 0; ++i) {
         FT_SfntName name;
-        if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.platform_id != platform || name.language_id != language ||
+        if (ft().FT_Get_Sfnt_Name(face, i, &name) != 0 || name.platform_id != platform || name.language_id != language ||
             name.name_id != nameId)
             continue;
         const int length = std::min<int>(static_cast<int>(name.string_len / 2), capacity);
@@ -404,6 +459,6 @@ int Gdi_ReadFontNameString(const char* path, int platform, int language, int nam
             out[k] = static_cast<uint16_t>((name.string[2 * k] << 8) | name.string[2 * k + 1]);
         result = length;
     }
-    FT_Done_Face(face);
+    ft().FT_Done_Face(face);
     return result;
 }

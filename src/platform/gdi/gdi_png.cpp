@@ -2,14 +2,13 @@
 // no object with a destructor: buffers are made before and freed after them.
 #include "platform/gdi/gdi_png.h"
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <new>
 #include <vector>
 
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/internal/gdi_libs.h"
 #include "platform/os/os_replace.h"
 
 namespace {
@@ -17,31 +16,35 @@ namespace {
 constexpr int64_t kMaxPngPixels = int64_t {1} << 28; // what a 32-bit bitmap of 1 GiB holds
 
 // libpng's messages: a bad file is reported by the result, not on standard error.
-void failQuietly(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void failQuietly(png_structp png, png_const_charp) { gdi_libs::png()->png_longjmp(png, 1); }
 void warnQuietly(png_structp, png_const_charp) {}
 
 // Writes the rows of a surface; `row` has room for one RGB row. False on any libpng error.
 bool writeRows(std::FILE* file, const GdiSurfaceInfo* s, png_bytep row)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnQuietly);
+    const gdi_libs::Png* api = gdi_libs::png();
+    if (!api)
+        return false;
+    const gdi_libs::Png& lib = *api;
+    png_structp png = lib.png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnQuietly);
     if (!png)
         return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    png_infop info = lib.png_create_info_struct(png);
+    if (!info || setjmp(TRAZEL_PNG_JMPBUF(lib, png))) {
+        lib.png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    lib.png_init_io(png, file);
     bool mono = s->bitsPerPixel == 1;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(s->width), static_cast<png_uint_32>(s->height), mono ? 1 : 8,
+    lib.png_set_IHDR(png, info, static_cast<png_uint_32>(s->width), static_cast<png_uint_32>(s->height), mono ? 1 : 8,
                  mono ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
+    lib.png_write_info(png, info);
     const auto* bits = static_cast<const uint8_t*>(s->bits);
     for (int32_t y = 0; y < s->height; ++y) {
         const uint8_t* from = bits + static_cast<size_t>(y) * static_cast<size_t>(s->stride);
         if (mono) {
-            png_write_row(png, from);
+            lib.png_write_row(png, from);
             continue;
         }
         const auto* pixels = reinterpret_cast<const uint32_t*>(from);
@@ -50,10 +53,10 @@ bool writeRows(std::FILE* file, const GdiSurfaceInfo* s, png_bytep row)
             row[3 * x + 1] = static_cast<png_byte>(pixels[x] >> 8);
             row[3 * x + 2] = static_cast<png_byte>(pixels[x]);
         }
-        png_write_row(png, row);
+        lib.png_write_row(png, row);
     }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    lib.png_write_end(png, nullptr);
+    lib.png_destroy_write_struct(&png, &info);
     return true;
 }
 
@@ -67,41 +70,45 @@ struct ReadState {
 
 bool readImage(std::FILE* file, ReadState* state)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnQuietly);
+    const gdi_libs::Png* api = gdi_libs::png();
+    if (!api)
+        return false;
+    const gdi_libs::Png& lib = *api;
+    png_structp png = lib.png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, failQuietly, warnQuietly);
     if (!png)
         return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
+    png_infop info = lib.png_create_info_struct(png);
+    if (!info || setjmp(TRAZEL_PNG_JMPBUF(lib, png))) {
+        lib.png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
-    png_init_io(png, file);
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_strip_alpha(png);
-    png_set_gray_to_rgb(png);
-    png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-    state->width = png_get_image_width(png, info);
-    state->height = png_get_image_height(png, info);
+    lib.png_init_io(png, file);
+    lib.png_read_info(png, info);
+    lib.png_set_expand(png);
+    lib.png_set_strip_16(png);
+    lib.png_set_strip_alpha(png);
+    lib.png_set_gray_to_rgb(png);
+    lib.png_set_interlace_handling(png);
+    lib.png_read_update_info(png, info);
+    state->width = lib.png_get_image_width(png, info);
+    state->height = lib.png_get_image_height(png, info);
     bool fits = state->width > 0 && state->height > 0 && state->width <= 32768 && state->height <= 32768 &&
                 int64_t {state->width} * state->height <= kMaxPngPixels;
-    if (!fits || png_get_rowbytes(png, info) != size_t {state->width} * 3) {
-        png_destroy_read_struct(&png, &info, nullptr);
+    if (!fits || lib.png_get_rowbytes(png, info) != size_t {state->width} * 3) {
+        lib.png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     state->rgb = new (std::nothrow) png_byte[size_t {state->width} * 3 * state->height];
     state->rows = new (std::nothrow) png_bytep[state->height];
     if (!state->rgb || !state->rows) {
-        png_destroy_read_struct(&png, &info, nullptr);
+        lib.png_destroy_read_struct(&png, &info, nullptr);
         return false;
     }
     for (png_uint_32 y = 0; y < state->height; ++y)
         state->rows[y] = state->rgb + size_t {y} * state->width * 3;
-    png_read_image(png, state->rows);
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
+    lib.png_read_image(png, state->rows);
+    lib.png_read_end(png, nullptr);
+    lib.png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 
@@ -164,9 +171,10 @@ GdiBitmap* Gdi_ReadPng(const char* path)
     std::FILE* file = std::fopen(path, "rb");
     if (!file)
         return nullptr;
+    const gdi_libs::Png* lib = gdi_libs::png();
     png_byte signature[8] = {};
-    bool isPng = std::fread(signature, 1, sizeof signature, file) == sizeof signature &&
-                 png_sig_cmp(signature, 0, sizeof signature) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    bool isPng = lib && std::fread(signature, 1, sizeof signature, file) == sizeof signature &&
+                 lib->png_sig_cmp(signature, 0, sizeof signature) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
     ReadState state;
     bool read = isPng && readImage(file, &state);
     std::fclose(file);

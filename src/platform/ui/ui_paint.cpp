@@ -221,3 +221,5 @@ UiResult ui_core::eraseBackground(UiWindow* window, UiLParam lParam)
 }
 
 void Ui_SetUnseen(bool unseen) { ui_core::state().unseen = unseen; }
+
+bool Ui_IsUnseen() { return ui_core::state().unseen; }

@@ -216,6 +216,7 @@ int Ui_InvalidateRect(UiWindow* window, const UiRect* rect, bool erase);
 // A batch run that nobody watches (a headless run of the program, not a test that reads the
 // windows' pixels): invalid areas are not kept from then on, so no window is ever painted.
 void Ui_SetUnseen(bool unseen);
+bool Ui_IsUnseen();
 int Ui_ValidateRect(UiWindow* window, const UiRect* rect);
 int Ui_GetUpdateRect(UiWindow* window, UiRect* rect); // 1 when something is invalid
 // Sends kWmPaint at once when the window has an invalid area.

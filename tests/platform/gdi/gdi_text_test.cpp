@@ -216,3 +216,54 @@ TEST(GdiText, InstalledTrueTypeFacesAreListed)
     ASSERT_TRUE(Gdi_EnumTrueTypeFaces(visit, &sawDejaVu));
     EXPECT_TRUE(sawDejaVu);
 }
+
+// A batch run nobody watches makes its stock font without opening the face: the metrics it lays
+// its bars out with must be the fallback face's own at the stock size, and its text must measure,
+// draw and outline as the opened face does.
+TEST(GdiText, UnseenStockFontIsTheFallbackFaceUnopened)
+{
+    const char* fallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    GdiFont* opened = Gdi_CreateFontFromFile(fallback, 0, -kGdiFontDefaultHeight);
+    if (!opened)
+        GTEST_SKIP() << "the fallback face is not installed";
+    const std::string text = "w:/.../wwwwwwww/wwwwwwww.www Trazel 0123";
+    GdiTextMetrics want {};
+    GdiSize wantExtent {};
+    GdiGlyphInfo wantOutline {};
+    {
+        Canvas c(8, 8);
+        GdiFont* previous = Gdi_SelectFont(c.dc(), opened);
+        ASSERT_TRUE(Gdi_GetTextMetrics(c.dc(), &want));
+        wantExtent = extentOf(c.dc(), text);
+        Gdi_SelectFont(c.dc(), previous);
+    }
+    ASSERT_TRUE(Gdi_GetGlyphOutline(opened, 'W', &wantOutline, nullptr, 0, nullptr, 0));
+    Gdi_DeleteFont(opened);
+
+    Gdi_Shutdown();
+    Gdi_SetUnseen(true);
+    {
+        GdiFont* stock = Gdi_GetStockFont();
+        ASSERT_NE(stock, nullptr);
+        EXPECT_STREQ(Gdi_GetFontFile(stock), fallback);
+        Canvas c(8, 8);
+        GdiTextMetrics got {};
+        ASSERT_TRUE(Gdi_GetTextMetrics(c.dc(), &got));
+        EXPECT_EQ(got.height, want.height);
+        EXPECT_EQ(got.ascent, want.ascent);
+        EXPECT_EQ(got.descent, want.descent);
+        EXPECT_EQ(got.internalLeading, want.internalLeading);
+        EXPECT_EQ(got.externalLeading, want.externalLeading);
+        EXPECT_EQ(got.aveCharWidth, want.aveCharWidth);
+        EXPECT_EQ(got.maxCharWidth, want.maxCharWidth);
+        GdiSize extent = extentOf(c.dc(), text);
+        EXPECT_EQ(extent.cx, wantExtent.cx);
+        EXPECT_EQ(extent.cy, wantExtent.cy);
+        GdiGlyphInfo outline {};
+        ASSERT_TRUE(Gdi_GetGlyphOutline(stock, 'W', &outline, nullptr, 0, nullptr, 0));
+        EXPECT_EQ(outline.advance, wantOutline.advance);
+        EXPECT_EQ(outline.pointCount, wantOutline.pointCount);
+    }
+    Gdi_Shutdown();
+    Gdi_SetUnseen(false);
+}

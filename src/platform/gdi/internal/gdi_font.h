@@ -16,6 +16,8 @@
 struct GdiFontFace;
 
 struct GdiFont : gdi_core::Object {
+    // Null until the face is first needed when the font was made without it (a batch run's stock
+    // font, whose metrics are known beforehand): glyphs and outlines open it from file and index.
     GdiFontFace* face = nullptr;
     std::string file;
     int index = 0;
