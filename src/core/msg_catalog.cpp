@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -47,8 +48,11 @@ struct ModuleEntry {
     MessageEntry* messages;
 };
 
+// The whole file is read at the open (one read instead of a seek and a read for every module's
+// directory and every text): the offsets inside it are checked against its size as before.
 struct Catalogue {
-    FILE* file = nullptr;
+    unsigned char* bytes = nullptr; // fileSize bytes; null while no catalogue is open
+    int bytesAllocated = 0;         // the size the bytes were taken with
     int64_t fileSize = 0;
     ModuleEntry* modules = nullptr; // moduleCount entries
     int32_t moduleCount = 0;
@@ -93,9 +97,15 @@ int32_t getInt32(const unsigned char* bytes)
     return static_cast<int32_t>(value);
 }
 
-bool readAt(FILE* file, int64_t offset, void* out, size_t size)
+// The largest catalogue read: ours is a few hundred kilobytes.
+constexpr int64_t kMaxCatalogueSize = int64_t {64} << 20;
+
+bool readAt(const Catalogue& c, int64_t offset, void* out, size_t size)
 {
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(out, 1, size, file) == size;
+    if (offset < 0 || offset > c.fileSize || static_cast<int64_t>(size) > c.fileSize - offset)
+        return false;
+    std::memcpy(out, c.bytes + offset, size);
+    return true;
 }
 
 // True when the bytes [offset, offset + size) lie inside the open file. Offsets, sizes and counts
@@ -124,12 +134,15 @@ void freeTables(Catalogue& c)
     Mem_FreeSystem(c.modules, static_cast<int>(c.moduleCount * sizeof(ModuleEntry)));
     c.modules = nullptr;
     c.moduleCount = 0;
+    Mem_FreeSystem(c.bytes, c.bytesAllocated);
+    c.bytes = nullptr;
+    c.bytesAllocated = 0;
 }
 
 OpenFault readHeader(const Catalogue& c, int major, int minor, Header& h)
 {
     unsigned char bytes[kMsgHeaderSize];
-    if (!readAt(c.file, 0, bytes, sizeof bytes))
+    if (!readAt(c, 0, bytes, sizeof bytes))
         return OpenFault::NotCatalogue;
     // The identification is a zero-terminated text: "TRAZEL" and its zero, nothing after it read.
     if (std::memcmp(bytes, kIdentification, std::strlen(kIdentification) + 1) != 0)
@@ -167,7 +180,7 @@ OpenFault readMessages(const Catalogue& c, ModuleEntry& m, int32_t offset, int32
     // The whole directory in one read: a seek and a read a record cost thousands of system
     // calls at every start.
     std::vector<unsigned char> records(static_cast<size_t>(size));
-    if (!readAt(c.file, offset, records.data(), records.size()))
+    if (!readAt(c, offset, records.data(), records.size()))
         return OpenFault::NotCatalogue;
     for (int32_t k = 0; k < count; ++k) {
         const unsigned char* record = records.data() + static_cast<size_t>(k) * kMessageRecordSize;
@@ -197,7 +210,7 @@ OpenFault readModules(Catalogue& c, const Header& h)
     c.moduleCount = count;
     int64_t messageBudget = c.fileSize / kMessageRecordSize;
     std::vector<unsigned char> records(static_cast<size_t>(h.directorySize));
-    if (!readAt(c.file, h.directoryOffset, records.data(), records.size()))
+    if (!readAt(c, h.directoryOffset, records.data(), records.size()))
         return OpenFault::NotCatalogue;
     for (int32_t i = 0; i < count; ++i) {
         const unsigned char* record = records.data() + static_cast<size_t>(i) * kModuleRecordSize;
@@ -235,18 +248,34 @@ void reportOpenFault(OpenFault fault, const char* name, int32_t fileMajor)
 // Opens path; name is how the warnings call the file once it could be opened.
 int openCatalogue(const char* path, const char* name, int major, int minor)
 {
-    if (g_catalogue.file)
+    if (g_catalogue.bytes)
         return 0;
     Catalogue c;
-    c.file = std::fopen(path, "rbe");
+    std::FILE* file = std::fopen(path, "rbe");
     struct stat st {};
-    if (!c.file || fstat(fileno(c.file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (c.file)
-            std::fclose(c.file);
+    if (!file || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (file)
+            std::fclose(file);
         warn(kHelpCannotOpen, "cannot open message file %s for read\n", path);
         return 1;
     }
     c.fileSize = st.st_size;
+    // Too large a file is no catalogue of ours; a file smaller than the header is refused below.
+    if (c.fileSize > kMaxCatalogueSize) {
+        std::fclose(file);
+        reportOpenFault(OpenFault::NotCatalogue, name, 0);
+        return 1;
+    }
+    c.bytesAllocated = static_cast<int>(std::max<int64_t>(c.fileSize, 1));
+    c.bytes = static_cast<unsigned char*>(Mem_AllocSystem(c.bytesAllocated));
+    if (!c.bytes) {
+        std::fclose(file);
+        reportOpenFault(OpenFault::Memory, name, 0);
+        return 1;
+    }
+    // A file that shrank since its size was taken reads as what could be read.
+    c.fileSize = static_cast<int64_t>(std::fread(c.bytes, 1, static_cast<size_t>(c.fileSize), file));
+    std::fclose(file);
     Header h {};
     OpenFault fault = readHeader(c, major, minor, h);
     if (fault == OpenFault::None)
@@ -254,7 +283,6 @@ int openCatalogue(const char* path, const char* name, int major, int minor)
     if (fault != OpenFault::None) {
         // Everything taken so far goes back: a refused catalogue leaves no trace in the totals.
         freeTables(c);
-        std::fclose(c.file);
         reportOpenFault(fault, name, h.major);
         return 1;
     }
@@ -288,7 +316,7 @@ bool cacheText(MessageEntry& e, int module)
     const Catalogue& c = g_catalogue;
     int64_t offset = e.offsetOrLength;
     unsigned char head[kTextHeadSize];
-    bool readable = readAt(c.file, offset, head, sizeof head);
+    bool readable = readAt(c, offset, head, sizeof head);
     int32_t helpId = readable ? getInt32(head) : 0;
     int32_t length = readable ? getInt32(head + 4) : 0;
     if (!readable || length < 1 || !insideFile(c, offset + kTextHeadSize, length)) {
@@ -300,7 +328,7 @@ bool cacheText(MessageEntry& e, int module)
         warn(kHelpOther, "memory denied for message cache\n");
         return false;
     }
-    if (!readAt(c.file, offset + kTextHeadSize, text, static_cast<size_t>(length)) || text[length - 1] != '\0') {
+    if (!readAt(c, offset + kTextHeadSize, text, static_cast<size_t>(length)) || text[length - 1] != '\0') {
         Mem_FreeSystem(text, length);
         warn(kHelpOther, "message id %d module id %d not found\n", e.number, module);
         return false;
@@ -316,7 +344,7 @@ bool cacheText(MessageEntry& e, int module)
 
 int Msg_OpenCatalog(const char* name, int major, int minor)
 {
-    if (g_catalogue.file)
+    if (g_catalogue.bytes)
         return 0;
     const char* folder = Path_ProgramDir();
     char path[4096];
@@ -340,7 +368,7 @@ const char* Msg_Lookup(int module, int number, int* helpId)
 {
     if (helpId)
         *helpId = 0;
-    if (!g_catalogue.file)
+    if (!g_catalogue.bytes)
         return kMsgNotAvailable;
     ModuleEntry* m = findEntry(g_catalogue.modules, g_catalogue.moduleCount, module,
                                [](const ModuleEntry& entry) { return entry.module; });
@@ -372,10 +400,9 @@ const char* Msg_GetPrompt(int number)
 
 void Msg_CloseCatalog()
 {
-    if (!g_catalogue.file)
+    if (!g_catalogue.bytes)
         return;
     freeTables(g_catalogue);
-    std::fclose(g_catalogue.file);
     g_catalogue = Catalogue{};
     ++g_closeCount;
 }
@@ -384,7 +411,7 @@ int Msg_CatalogGeneration() { return g_closeCount; }
 
 bool Msg_IsOpen()
 {
-    return g_catalogue.file != nullptr;
+    return g_catalogue.bytes != nullptr;
 }
 
 const char* Msg_Prepare(int module, int number, int* helpId, const char** text)
