@@ -1,9 +1,5 @@
 #include "core/msg_catalog.h"
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +8,7 @@
 #include "core/mem_alloc.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
+#include "platform/os/os_file_map.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -48,11 +45,11 @@ struct ModuleEntry {
     MessageEntry* messages;
 };
 
-// The whole file is read at the open (one read instead of a seek and a read for every module's
-// directory and every text): the offsets inside it are checked against its size as before.
+// The file is mapped at the open (no seek and read for every module's directory and every text,
+// no copy): the offsets inside it are checked against its size as before.
 struct Catalogue {
-    unsigned char* bytes = nullptr; // fileSize bytes; null while no catalogue is open
-    int bytesAllocated = 0;         // the size the bytes were taken with
+    OsFileMap file;
+    bool open = false;
     int64_t fileSize = 0;
     ModuleEntry* modules = nullptr; // moduleCount entries
     int32_t moduleCount = 0;
@@ -97,14 +94,12 @@ int32_t getInt32(const unsigned char* bytes)
     return static_cast<int32_t>(value);
 }
 
-// The largest catalogue read: ours is a few hundred kilobytes.
-constexpr int64_t kMaxCatalogueSize = int64_t {64} << 20;
-
 bool readAt(const Catalogue& c, int64_t offset, void* out, size_t size)
 {
     if (offset < 0 || offset > c.fileSize || static_cast<int64_t>(size) > c.fileSize - offset)
         return false;
-    std::memcpy(out, c.bytes + offset, size);
+    if (size > 0)
+        std::memcpy(out, c.file.bytes + offset, size);
     return true;
 }
 
@@ -134,9 +129,7 @@ void freeTables(Catalogue& c)
     Mem_FreeSystem(c.modules, static_cast<int>(c.moduleCount * sizeof(ModuleEntry)));
     c.modules = nullptr;
     c.moduleCount = 0;
-    Mem_FreeSystem(c.bytes, c.bytesAllocated);
-    c.bytes = nullptr;
-    c.bytesAllocated = 0;
+    Os_UnmapFile(&c.file);
 }
 
 OpenFault readHeader(const Catalogue& c, int major, int minor, Header& h)
@@ -248,34 +241,14 @@ void reportOpenFault(OpenFault fault, const char* name, int32_t fileMajor)
 // Opens path; name is how the warnings call the file once it could be opened.
 int openCatalogue(const char* path, const char* name, int major, int minor)
 {
-    if (g_catalogue.bytes)
+    if (g_catalogue.open)
         return 0;
     Catalogue c;
-    std::FILE* file = std::fopen(path, "rbe");
-    struct stat st {};
-    if (!file || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (file)
-            std::fclose(file);
+    if (!Os_MapFileReadOnly(path, &c.file)) {
         warn(kHelpCannotOpen, "cannot open message file %s for read\n", path);
         return 1;
     }
-    c.fileSize = st.st_size;
-    // Too large a file is no catalogue of ours; a file smaller than the header is refused below.
-    if (c.fileSize > kMaxCatalogueSize) {
-        std::fclose(file);
-        reportOpenFault(OpenFault::NotCatalogue, name, 0);
-        return 1;
-    }
-    c.bytesAllocated = static_cast<int>(std::max<int64_t>(c.fileSize, 1));
-    c.bytes = static_cast<unsigned char*>(Mem_AllocSystem(c.bytesAllocated));
-    if (!c.bytes) {
-        std::fclose(file);
-        reportOpenFault(OpenFault::Memory, name, 0);
-        return 1;
-    }
-    // A file that shrank since its size was taken reads as what could be read.
-    c.fileSize = static_cast<int64_t>(std::fread(c.bytes, 1, static_cast<size_t>(c.fileSize), file));
-    std::fclose(file);
+    c.fileSize = static_cast<int64_t>(c.file.size);
     Header h {};
     OpenFault fault = readHeader(c, major, minor, h);
     if (fault == OpenFault::None)
@@ -286,6 +259,7 @@ int openCatalogue(const char* path, const char* name, int major, int minor)
         reportOpenFault(fault, name, h.major);
         return 1;
     }
+    c.open = true;
     g_catalogue = c;
     return 0;
 }
@@ -344,7 +318,7 @@ bool cacheText(MessageEntry& e, int module)
 
 int Msg_OpenCatalog(const char* name, int major, int minor)
 {
-    if (g_catalogue.bytes)
+    if (g_catalogue.open)
         return 0;
     const char* folder = Path_ProgramDir();
     char path[4096];
@@ -368,7 +342,7 @@ const char* Msg_Lookup(int module, int number, int* helpId)
 {
     if (helpId)
         *helpId = 0;
-    if (!g_catalogue.bytes)
+    if (!g_catalogue.open)
         return kMsgNotAvailable;
     ModuleEntry* m = findEntry(g_catalogue.modules, g_catalogue.moduleCount, module,
                                [](const ModuleEntry& entry) { return entry.module; });
@@ -400,7 +374,7 @@ const char* Msg_GetPrompt(int number)
 
 void Msg_CloseCatalog()
 {
-    if (!g_catalogue.bytes)
+    if (!g_catalogue.open)
         return;
     freeTables(g_catalogue);
     g_catalogue = Catalogue{};
@@ -411,7 +385,7 @@ int Msg_CatalogGeneration() { return g_closeCount; }
 
 bool Msg_IsOpen()
 {
-    return g_catalogue.bytes != nullptr;
+    return g_catalogue.open;
 }
 
 const char* Msg_Prepare(int module, int number, int* helpId, const char** text)
