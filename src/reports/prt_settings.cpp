@@ -3,8 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+#include <memory>
 #include <strings.h>
 
 #include "core/app_workspace.h"
@@ -75,14 +75,20 @@ void useDefaultPrinter(PrtDevice* d)
         takePending(d);
 }
 
+// The files are read through stdio: a stream of the C++ library would build the program's first
+// locale (a tenth of a millisecond) at every start only to read them.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHold = std::unique_ptr<std::FILE, FileCloser>;
+
 bool readBlockFile(const std::string& path, int32_t length, std::vector<uint8_t>* out)
 {
-    std::ifstream in(path, std::ios::binary);
+    FileHold in(std::fopen(path.c_str(), "rb"));
     if (!in || length <= 0 || length > kMaxBlock)
         return false;
     out->assign(size_t(length), 0);
-    in.read(reinterpret_cast<char*>(out->data()), length);
-    if (in.gcount() != length) {
+    if (std::fread(out->data(), 1, size_t(length), in.get()) != size_t(length)) {
         out->clear();
         return false;
     }
@@ -133,12 +139,11 @@ int Prt_ReadSettingsFile(PrinterSettings* r, const char* path)
     if (!r)
         return 0;
     clearRecord(r);
-    std::ifstream in(path ? path : "", std::ios::binary);
+    FileHold in(std::fopen(path ? path : "", "rb"));
     if (!in)
         return 0;
     char header[kPrtHeaderSize];
-    in.read(header, kPrtHeaderSize);
-    if (in.gcount() != kPrtHeaderSize) {
+    if (std::fread(header, 1, kPrtHeaderSize, in.get()) != size_t(kPrtHeaderSize)) {
         r->device[0] = r->driver[0] = r->port[0] = '\0';
         return 0;
     }
@@ -152,8 +157,7 @@ int Prt_ReadSettingsFile(PrinterSettings* r, const char* path)
     r->length = int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
     if (r->length > 0 && r->length <= kMaxBlock) {
         std::vector<uint8_t> block(size_t(r->length), 0);
-        in.read(reinterpret_cast<char*>(block.data()), r->length);
-        if (in.gcount() == r->length)
+        if (std::fread(block.data(), 1, size_t(r->length), in.get()) == size_t(r->length))
             r->block = std::move(block);
     }
     return 1;

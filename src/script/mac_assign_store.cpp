@@ -145,10 +145,15 @@ void showBox(Workspace* w, const char* text, const char* caption)
 std::vector<std::string> Mac_SectionKeys(const std::string& iniText, const char* section)
 {
     std::vector<std::string> keys;
-    std::istringstream in(iniText);
-    std::string line;
     bool inside = false;
-    while (std::getline(in, line)) {
+    // Split by hand, as getline would: every start reads the settings this way, and a string
+    // stream would build the program's first locale for it.
+    for (size_t start = 0; start < iniText.size();) {
+        size_t end = iniText.find('\n', start);
+        if (end == std::string::npos)
+            end = iniText.size();
+        std::string line = iniText.substr(start, end - start);
+        start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         std::string t = trim(line);

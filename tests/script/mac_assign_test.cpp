@@ -152,6 +152,9 @@ TEST(MacSectionKeys, KeysOfOneSectionInFileOrder)
                       "[B]\r\ny=2\r\n";
     EXPECT_EQ(Mac_SectionKeys(ini, "MacroMenus"), (std::vector<std::string> {"Second Item", "First"}));
     EXPECT_TRUE(Mac_SectionKeys("", "MacroMenus").empty());
+    // Blank lines inside the section and a last line without its line end.
+    EXPECT_EQ(Mac_SectionKeys("[MacroMenus]\n\nOne=a\n\n\nLast=z", "MacroMenus"),
+              (std::vector<std::string> {"One", "Last"}));
 }
 
 } // namespace
