@@ -189,17 +189,13 @@ int readRecords(Workspace* w, const GbrRecordSource& source, GbrModal* m)
     return m->result;
 }
 
-// Files from this size on are read ahead when the run leaves it to the size: below it the thread
-// costs more than it saves.
-constexpr int64_t kReadAheadFrom = 64 * 1024;
-
 // Whether the file is read ahead of the builder. A Fire 9XXX file is not: its comments read on in
 // the file from the builder's side.
 bool readsAhead(const GbrRun* run, GbrFile* file, int32_t formatType)
 {
     if (formatType == kPlotFire9xxx || !run || run->readAhead == kGbrReadAheadNever)
         return false;
-    return run->readAhead == kGbrReadAheadAlways || sourceSize(file) >= kReadAheadFrom;
+    return run->readAhead == kGbrReadAheadAlways || sourceSize(file) >= kGbrReadAheadFrom;
 }
 
 // Reads the file's records, or the given source's when there is one. Meanwhile the context names

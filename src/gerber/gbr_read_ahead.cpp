@@ -13,6 +13,8 @@ namespace {
 constexpr size_t kRecordsPerBatch = 2048;
 constexpr size_t kTextPerBatch = 64 * 1024;
 constexpr size_t kBatchesAhead = 16;
+// Most data blocks hold two or three words.
+constexpr size_t kWordsPerBatch = 3 * kRecordsPerBatch;
 
 // The file's state from one GbrFile into another; a file's buffer is the struct's own.
 void copyFileState(const GbrFile& from, GbrFile* to)
@@ -147,8 +149,15 @@ std::unique_ptr<GbrReadAhead::Batch> GbrReadAhead::takeFree()
             free_.pop_front();
         }
     }
-    if (!batch)
-        return std::make_unique<Batch>();
+    if (!batch) {
+        // Room for a whole batch at once: grown record by record, the vectors would be copied
+        // a dozen times each and touch twice the memory.
+        batch = std::make_unique<Batch>();
+        batch->records.reserve(kRecordsPerBatch);
+        batch->texts.reserve(kTextPerBatch + kGbrBlockMax + 2);
+        batch->words.reserve(kWordsPerBatch);
+        return batch;
+    }
     batch->records.clear();
     batch->texts.clear();
     batch->words.clear();

@@ -60,6 +60,10 @@ struct GbrApertureBlock {
 };
 
 enum GbrReadAheadUse : int { kGbrReadAheadLargeFiles, kGbrReadAheadAlways, kGbrReadAheadNever };
+// Files from this size on are read ahead when the run leaves it to the size. Below it the threads
+// cost more than they save: their start, the hand-over of every record and the filled areas
+// settled aside take more time than reading a board's layer (a few hundred kilobytes) in one.
+constexpr int64_t kGbrReadAheadFrom = 1024 * 1024;
 
 struct GbrRun {
     GbrRun() { plot.attr = &attr; }

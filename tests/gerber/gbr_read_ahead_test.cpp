@@ -137,8 +137,8 @@ TEST_F(GbrReadAheadTest, ReadsEndedEarlyStopTheThreadReadingAhead)
 TEST_F(GbrReadAheadTest, ALargeFileReadAheadByDefaultBuildsTheSameDesign)
 {
     std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\n%ADD11R,0.02X0.03*%\n%LPD*%\n";
-    for (int k = 0; k < 1500; ++k) {
-        const int x = (k % 40) * 3000, y = (k / 40) * 3000;
+    for (int k = 0; text.size() <= size_t(kGbrReadAheadFrom); ++k) {
+        const int x = (k % 40) * 3000, y = (k / 40 % 40) * 3000;
         auto at = [](int px, int py) { return "X" + std::to_string(px) + "Y" + std::to_string(py); };
         text += "G36*\n" + at(x, y) + "D02*\nG01*\n" + at(x + 2000, y) + "D01*\n" + at(x + 2000, y + 2000) +
                 "D01*\n" + at(x + 1000, y + 2000) + "D01*\n" + at(x + 1000, y + 1500) + "D01*\n" +
@@ -150,7 +150,6 @@ TEST_F(GbrReadAheadTest, ALargeFileReadAheadByDefaultBuildsTheSameDesign)
             text += "%SRX2Y2I0.5J0.5*%\n" + at(x, y) + "D03*\n%SR*%\n%LPC*%\n" + at(x + 100, y) + "D03*\n%LPD*%\n";
     }
     text += "M02*\n";
-    ASSERT_GT(text.size(), 64u * 1024u);
     expectTextSameBothWays("a large file", text, kGbrReadAheadLargeFiles);
 }
 

@@ -10,6 +10,7 @@
 //   cut      a pair of edges a -> b and b -> a of the outline (exactly the same points)
 //   loop     a closed run of the outline between cuts, after they are taken out
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -84,8 +85,8 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
     const std::vector<uint32_t> same = verticesAtOnePoint(path);
     std::vector<uint32_t> next(n), prev(n), partner(n, UINT32_MAX);
     for (size_t k = 0; k < n; ++k) {
-        next[k] = static_cast<uint32_t>((k + 1) % n);
-        prev[k] = static_cast<uint32_t>((k + n - 1) % n);
+        next[k] = static_cast<uint32_t>(k + 1 == n ? 0 : k + 1);
+        prev[k] = static_cast<uint32_t>(k == 0 ? n - 1 : k - 1);
         if (path[k] == path[next[k]])
             return false;
     }
@@ -96,7 +97,7 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
             continue;
         // Edge i runs a -> b; its partner is an edge from another vertex at b back to a.
         for (uint32_t j = same[b]; j != b; j = same[j]) {
-            if (!(path[(j + 1) % n] == path[i]))
+            if (!(path[j + 1 == n ? 0 : j + 1] == path[i]))
                 continue;
             if (partner[i] != UINT32_MAX || partner[j] != UINT32_MAX)
                 return false; // a stretch run more than twice
@@ -150,9 +151,9 @@ bool dropCollinear(CPath& loop)
         kept.reserve(loop.size());
         const size_t n = loop.size();
         for (size_t k = 0; k < n; ++k) {
-            const CPt& p = kept.empty() ? loop[(k + n - 1) % n] : kept.back();
+            const CPt& p = kept.empty() ? loop[k == 0 ? n - 1 : k - 1] : kept.back();
             const CPt& q = loop[k];
-            const CPt& r = loop[(k + 1) % n];
+            const CPt& r = loop[k + 1 == n ? 0 : k + 1];
             if (q == p || q == r || turn(p, q, r) == 0) {
                 changed = true;
                 continue;
@@ -169,16 +170,18 @@ __int128 doubleArea(const CPath& loop)
     __int128 sum = 0;
     for (size_t k = 0, n = loop.size(); k < n; ++k) {
         const CPt& p = loop[k];
-        const CPt& q = loop[(k + 1) % n];
+        const CPt& q = loop[k + 1 == n ? 0 : k + 1];
         sum += static_cast<__int128>(p.X) * q.Y - static_cast<__int128>(q.X) * p.Y;
     }
     return sum;
 }
 
 // The boxes of the edges on a uniform grid, each listed in every cell it reaches: cells about as
-// large as a typical edge, made coarser while the lists would outgrow a few times the edges.
+// large as a typical edge (a power of two, so that a cell is found by a shift, not a division),
+// made coarser while the lists would outgrow a few times the edges.
 struct EdgeGrid {
-    int64_t x0 = 0, y0 = 0, cell = 1, nx = 1, ny = 1;
+    int64_t x0 = 0, y0 = 0, nx = 1, ny = 1;
+    int shift = 0; // a cell's side is 1 << shift
     std::vector<uint32_t> start, items;
     // Per entry, in the cells' order: the box, and the column and row of its lower left corner.
     std::vector<Box64> entryBoxes;
@@ -197,6 +200,8 @@ struct EdgeGrid {
                 visit(y * size_t(nx) + x);
     }
 
+    uint64_t cellOf(int64_t v, int64_t origin) const { return uint64_t(v - origin) >> shift; }
+
     explicit EdgeGrid(const std::vector<Box64>& boxes)
     {
         const size_t n = boxes.size();
@@ -210,18 +215,18 @@ struct EdgeGrid {
         std::nth_element(sizes.begin(), sizes.begin() + static_cast<ptrdiff_t>(n / 2), sizes.end());
         x0 = all.x0;
         y0 = all.y0;
-        cell = sizes[n / 2];
+        shift = std::bit_width(uint64_t(sizes[n / 2] - 1)); // the least power of two from the median
         const uint64_t cellLimit = 4 * uint64_t(n) + 64, entryLimit = 8 * uint64_t(n) + 1024;
-        for (;; cell *= 2) {
-            nx = (all.x1 - all.x0) / cell + 1;
-            ny = (all.y1 - all.y0) / cell + 1;
-            if (static_cast<unsigned __int128>(nx) * uint64_t(ny) > cellLimit)
+        for (; shift < 63; ++shift) {
+            const uint64_t cx = cellOf(all.x1, x0) + 1, cy = cellOf(all.y1, y0) + 1;
+            if (static_cast<unsigned __int128>(cx) * cy > cellLimit)
                 continue;
+            nx = int64_t(cx);
+            ny = int64_t(cy);
             uint64_t entries = 0;
             for (size_t i = 0; i < n && entries <= entryLimit; ++i) {
                 const Box64& b = boxes[i];
-                entries += uint64_t((b.x1 - x0) / cell - (b.x0 - x0) / cell + 1) *
-                           uint64_t((b.y1 - y0) / cell - (b.y0 - y0) / cell + 1);
+                entries += (cellOf(b.x1, x0) - cellOf(b.x0, x0) + 1) * (cellOf(b.y1, y0) - cellOf(b.y0, y0) + 1);
             }
             if (entries <= entryLimit) // at one cell the entries are the boxes
                 break;
@@ -229,8 +234,8 @@ struct EdgeGrid {
         std::vector<Span> spans(n);
         for (size_t i = 0; i < n; ++i) {
             const Box64& b = boxes[i];
-            spans[i] = {uint32_t((b.x0 - x0) / cell), uint32_t((b.x1 - x0) / cell), uint32_t((b.y0 - y0) / cell),
-                        uint32_t((b.y1 - y0) / cell)};
+            spans[i] = {uint32_t(cellOf(b.x0, x0)), uint32_t(cellOf(b.x1, x0)), uint32_t(cellOf(b.y0, y0)),
+                        uint32_t(cellOf(b.y1, y0))};
         }
         // Two passes: the entries of each cell counted, then filled in.
         start.assign(size_t(nx * ny) + 1, 0);
@@ -253,6 +258,8 @@ struct EdgeGrid {
             });
     }
 };
+
+} // namespace
 
 // No two edges of the loops meet, but an edge and the next one of its own loop at the point they
 // share: every loop is simple and the loops are apart. Each pair of edges whose boxes overlap is
@@ -317,6 +324,8 @@ bool loopsApart(const std::vector<CPath>& loops)
     }
     return true;
 }
+
+namespace {
 
 // The edges of a loop by horizontal bands, to place many points against one large loop: an edge
 // is listed in every band its y range [low, high) reaches, where alone a horizontal through a

@@ -4,9 +4,12 @@
 // rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
+#include "platform/kyvexpe/internal/kyvexpe_clip.h"
 #include "platform/kyvexpe/kpe_test_util.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
@@ -129,6 +132,94 @@ TEST(KyvexPEKeyhole, LargeZonesWithManyHolesGiveTheOuterLoopLessItsHoles)
         KyvexPE_DeleteGeom(want);
         KyvexPE_DeleteGeom(chain);
     }
+}
+
+// Whether loops are apart, pair by pair over every two edges: no two meet but neighbours of one
+// loop, and no more pairs of edges with overlapping boxes than 64 per edge and 1024.
+bool apartByEveryPair(const std::vector<kpe::CPath>& loops)
+{
+    struct Edge {
+        kpe::CPt a, b;
+        size_t loop, index, size;
+    };
+    std::vector<Edge> edges;
+    for (size_t l = 0; l < loops.size(); ++l)
+        for (size_t k = 0; k < loops[l].size(); ++k)
+            edges.push_back({loops[l][k], loops[l][(k + 1) % loops[l].size()], l, k, loops[l].size()});
+    auto side = [](const kpe::CPt& a, const kpe::CPt& b, const kpe::CPt& c) {
+        const __int128 v = static_cast<__int128>(b.X - a.X) * (c.Y - a.Y) - static_cast<__int128>(b.Y - a.Y) * (c.X - a.X);
+        return v > 0 ? 1 : (v < 0 ? -1 : 0);
+    };
+    auto on = [](const kpe::CPt& a, const kpe::CPt& b, const kpe::CPt& p) {
+        return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+               p.Y <= std::max(a.Y, b.Y);
+    };
+    size_t overlapping = 0;
+    bool meet = false;
+    for (size_t i = 0; i < edges.size(); ++i)
+        for (size_t j = i + 1; j < edges.size(); ++j) {
+            const Edge& e = edges[i];
+            const Edge& f = edges[j];
+            if (std::max(e.a.X, e.b.X) < std::min(f.a.X, f.b.X) || std::max(f.a.X, f.b.X) < std::min(e.a.X, e.b.X) ||
+                std::max(e.a.Y, e.b.Y) < std::min(f.a.Y, f.b.Y) || std::max(f.a.Y, f.b.Y) < std::min(e.a.Y, e.b.Y))
+                continue;
+            ++overlapping;
+            if (e.loop == f.loop && (f.index == e.index + 1 || (e.index == 0 && f.index + 1 == e.size)))
+                continue;
+            const int s1 = side(e.a, e.b, f.a), s2 = side(e.a, e.b, f.b), s3 = side(f.a, f.b, e.a),
+                      s4 = side(f.a, f.b, e.b);
+            meet = meet || (s1 * s2 < 0 && s3 * s4 < 0) || (s1 == 0 && on(e.a, e.b, f.a)) ||
+                   (s2 == 0 && on(e.a, e.b, f.b)) || (s3 == 0 && on(f.a, f.b, e.a)) || (s4 == 0 && on(f.a, f.b, e.b));
+        }
+    return !meet && overlapping <= 64 * edges.size() + 1024;
+}
+
+// The grid's answer is every pair's answer, whatever the cells: small loops on a small lattice
+// (touching, crossing, sharing edges, collinear overlaps), loops spread over a large range with
+// edges of very different lengths, and a simple star whose spokes' boxes all overlap near its
+// centre (more pairs than the budget).
+TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
+{
+    std::mt19937 rng(20261231);
+    auto randomLoops = [&rng](int loops, int points, int64_t range) {
+        std::uniform_int_distribution<int64_t> coord(-range, range);
+        std::vector<kpe::CPath> out(static_cast<size_t>(loops));
+        for (kpe::CPath& loop : out)
+            for (int k = 0; k < points; ++k)
+                loop.push_back({coord(rng), coord(rng)});
+        return out;
+    };
+    int apart = 0, notApart = 0;
+    for (int round = 0; round < 600; ++round) {
+        const int64_t range = round % 3 == 0 ? 6 : (round % 3 == 1 ? 40 : 3000000000ll);
+        const std::vector<kpe::CPath> loops = randomLoops(1 + round % 4, 3 + round % 5, range);
+        const bool want = apartByEveryPair(loops);
+        EXPECT_EQ(kpe::loopsApart(loops), want) << "round " << round;
+        (want ? apart : notApart)++;
+    }
+    // Apart loops: a square with square holes of many sizes on a lattice.
+    for (int round = 0; round < 40; ++round) {
+        std::vector<kpe::CPath> loops{{{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}}};
+        std::uniform_int_distribution<int64_t> size(1, 4000);
+        for (int64_t cx = 0; cx < 20; ++cx)
+            for (int64_t cy = 0; cy < 20; ++cy) {
+                const int64_t x = 1000 + cx * 4900, y = 1000 + cy * 4900, s = size(rng) + (round == 0 ? 0 : cx * round);
+                loops.push_back({{x, y}, {x, y + s}, {x + s, y + s}, {x + s, y}});
+            }
+        const bool want = apartByEveryPair(loops);
+        EXPECT_EQ(kpe::loopsApart(loops), want) << "holes, round " << round;
+        (want ? apart : notApart)++;
+    }
+    kpe::CPath star;
+    for (int k = 0; k < 2000; ++k) {
+        const double a = k * 2 * M_PI / 2000;
+        const double r = k % 2 == 0 ? 1000000 : 100;
+        star.push_back({std::llround(r * std::cos(a)), std::llround(r * std::sin(a))});
+    }
+    EXPECT_TRUE(apartByEveryPair({star}) == kpe::loopsApart({star}));
+    EXPECT_FALSE(kpe::loopsApart({star})) << "more overlapping boxes than the budget";
+    EXPECT_GT(apart, 20);
+    EXPECT_GT(notApart, 20);
 }
 
 struct WindingCase {

@@ -295,6 +295,10 @@ void sourceSegs(const Shape& shape, std::vector<Seg>& segs);
 // positive and its holes negative, without the union (kyvexpe_keyhole.cpp). False, and out
 // untouched, for any other path.
 bool keyholeShapes(const CPath& path, std::vector<Shape>& out);
+// No two edges of the loops meet but an edge and the next one of its own loop at their shared
+// point, tested pair by pair on a grid of the edges' boxes; false as well when more pairs of boxes
+// overlap than the loops' size justifies (64 per edge and 1024).
+bool loopsApart(const std::vector<CPath>& loops);
 // Clipper's tree as clean shapes, one per outer outline.
 void treeToShapes(ClipperLib::PolyTree& tree, std::vector<Shape>& out);
 // A new list of polygons with voids; null when there are none.
