@@ -126,7 +126,9 @@ void showPercent(int q)
     char text[16];
     std::snprintf(text, sizeof text, "%d%%", q);
     Ui_SetDlgItemText(meter, kMeterPercentText, text);
-    if (!meter) {
+    // Nobody sees a batch run's meter: its blocks are counted, not painted (a tenth of an import's
+    // time on a board's layer went to painting them).
+    if (!meter || Ui_IsUnseen()) {
         g_meter.blocks = q / 5;
         return;
     }
