@@ -1,8 +1,12 @@
 // The status header, the order of the sections in a design file and the design save.
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -162,17 +166,132 @@ int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName)
     return result;
 }
 
+namespace {
+
+// Passes a save's pieces on to the file on a thread of its own, so that the system's copy of each
+// megabyte into the file runs beside the writing of the next one. One piece is in flight at a
+// time, passed in order: the file gets the bytes the direct passing gives it. A piece the file
+// refuses ends the save as before, one piece later at most, with the errno its writer left.
+class BackgroundSink {
+public:
+    BackgroundSink(OsSink sink, void* context) : sink_(sink), context_(context) {}
+    BackgroundSink(const BackgroundSink&) = delete;
+    BackgroundSink& operator=(const BackgroundSink&) = delete;
+    ~BackgroundSink() { finish(); }
+
+    // The sink of the save's output (OsSink).
+    static bool pass(void* self, const char* data, size_t size)
+    {
+        return static_cast<BackgroundSink*>(self)->take(data, size);
+    }
+
+    // Waits for the piece in flight; false when a piece was refused (errno as its writer left it).
+    bool finish()
+    {
+        if (worker_.joinable()) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                idle_.wait(lock, [this] { return !pending_; });
+                stop_ = true;
+            }
+            work_.notify_one();
+            worker_.join();
+        }
+        if (failed_)
+            errno = error_;
+        return !failed_;
+    }
+
+private:
+    bool take(const char* data, size_t size)
+    {
+        if (!worker_.joinable() && !failed_ && !start())
+            return passHere(data, size);
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_; });
+        if (failed_) {
+            errno = error_;
+            return false;
+        }
+        piece_.assign(data, size);
+        pending_ = true;
+        lock.unlock();
+        work_.notify_one();
+        return true;
+    }
+
+    // Without a thread the pieces go on directly, as they would without this sink.
+    bool passHere(const char* data, size_t size)
+    {
+        if (sink_(context_, data, size))
+            return true;
+        failed_ = true;
+        error_ = errno;
+        return false;
+    }
+
+    bool start()
+    {
+        try {
+            worker_ = std::thread([this] { run(); });
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            work_.wait(lock, [this] { return pending_ || stop_; });
+            if (!pending_)
+                return;
+            lock.unlock();
+            errno = 0;
+            const bool passed = failed_ || sink_(context_, piece_.data(), piece_.size());
+            const int error = errno;
+            lock.lock();
+            if (!passed && !failed_) {
+                failed_ = true;
+                error_ = error ? error : EIO;
+            }
+            pending_ = false;
+            idle_.notify_one();
+        }
+    }
+
+    OsSink sink_;
+    void* context_;
+    std::mutex mutex_;
+    std::condition_variable work_, idle_;
+    std::string piece_;
+    bool pending_ = false;
+    bool stop_ = false;
+    bool failed_ = false;
+    int error_ = 0;
+    std::thread worker_;
+};
+
+} // namespace
+
 bool Dsn_ProduceFile(OsSink sink, void* sinkContext, void* job)
 {
     auto* save = static_cast<DsnSaveJob*>(job);
+    BackgroundSink background(sink, sinkContext);
     DsnOut out;
     out.limit = save->limit;
+    out.sink = BackgroundSink::pass;
+    out.sinkContext = &background;
+    out.text.reserve(kDsnOutChunk + (1 << 16));
+    bool written = Dsn_Write(save->w, &out, save->dbName) == 0;
+    // The last piece goes on directly once the one in flight is in the file.
+    bool passed = background.finish();
     out.sink = sink;
     out.sinkContext = sinkContext;
-    out.text.reserve(kDsnOutChunk + (1 << 16));
-    if (Dsn_Write(save->w, &out, save->dbName) == 0 && Dsn_FlushOut(&out) == 0)
+    if (written && passed && Dsn_FlushOut(&out) == 0)
         return true;
-    save->designFailed = !out.sinkFailed;
+    save->designFailed = passed && !out.sinkFailed;
     if (save->designFailed)
         errno = 0;
     return false;

@@ -1,6 +1,7 @@
 // The design save as a whole: the status line between its sections, where the fixture editors'
 // kept blocks go, the journal after a save, which editor's view is saved, and writes that fail in
 // the settings blocks.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -278,6 +279,72 @@ TEST_F(DsnSaveFlow, SaveOfMoreThanOnePieceWritesTheSameBytesAsInMemory)
     EXPECT_EQ(Dsn_SaveFile(w_, path.c_str(), whole.size() - 1), 0);
     ASSERT_TRUE(Os_ReadFile(path.c_str(), text));
     EXPECT_TRUE(text == whole) << "the previous file stays";
+}
+
+// The pieces of a large save go to the file on a thread of their own: the sink gets them in order,
+// one after another, and a piece it refuses ends the save with the sink's errno and no design
+// failure, whichever piece it was (the first, one in the middle, the last passed after the
+// writing).
+struct PieceSink {
+    std::string taken;
+    int pieces = 0;
+    int refuse = -1; // the piece refused (from 0); -1 none
+    bool concurrent = false;
+    bool inside = false;
+};
+
+bool takePiece(void* context, const char* data, size_t size)
+{
+    auto* s = static_cast<PieceSink*>(context);
+    s->concurrent = s->concurrent || s->inside;
+    s->inside = true;
+    const bool refused = s->pieces++ == s->refuse;
+    if (!refused)
+        s->taken.append(data, size);
+    s->inside = false;
+    errno = refused ? ENOSPC : 0;
+    return !refused;
+}
+
+TEST_F(DsnSaveFlow, PiecesOfALargeSaveReachTheSinkInOrderAndARefusalEndsIt)
+{
+    DrawAttr attr {Layer_GetOrCreate(w_->layers, 0), 10, 0, 2540};
+    for (int i = 0; i < 120000; ++i) {
+        SList* v = Node_NewList();
+        Vtx_Append(v, i * 10, -i, 0);
+        Vtx_Append(v, i * 10 + 5000, 2000, 0);
+        Item_AddLine(Dsn_Items(w_), v, &attr);
+    }
+    DsnOut out;
+    ASSERT_EQ(Dsn_Write(w_, &out, "big.cam"), 0);
+    const std::string& whole = out.text;
+    PieceSink all;
+    DsnSaveJob first {w_, "big.cam"};
+    ASSERT_TRUE(Dsn_ProduceFile(takePiece, &all, &first));
+    EXPECT_FALSE(all.concurrent);
+    EXPECT_TRUE(all.taken == whole) << "sizes " << all.taken.size() << " and " << whole.size();
+    const int count = all.pieces;
+    ASSERT_GE(count, 3);
+    for (int refuse : {0, 1, count - 1}) {
+        PieceSink sink;
+        sink.refuse = refuse;
+        DsnSaveJob job {w_, "big.cam"};
+        errno = 0;
+        EXPECT_FALSE(Dsn_ProduceFile(takePiece, &sink, &job)) << refuse;
+        const int error = errno;
+        EXPECT_FALSE(sink.concurrent) << refuse;
+        EXPECT_FALSE(job.designFailed) << refuse;
+        EXPECT_EQ(error, ENOSPC) << refuse;
+        EXPECT_EQ(sink.pieces, refuse + 1) << "the save stops at the refused piece";
+        EXPECT_TRUE(sink.taken == whole.substr(0, sink.taken.size())) << refuse;
+        EXPECT_GE(sink.taken.size(), static_cast<size_t>(refuse) * kDsnOutChunk) << refuse;
+    }
+    // A design that fails to write still names no file error.
+    PieceSink sink;
+    DsnSaveJob job {w_, "big.cam", whole.size() - 10};
+    EXPECT_FALSE(Dsn_ProduceFile(takePiece, &sink, &job));
+    EXPECT_TRUE(job.designFailed);
+    EXPECT_EQ(errno, 0);
 }
 
 } // namespace
