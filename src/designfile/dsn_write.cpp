@@ -1,4 +1,7 @@
 // The status header, the order of the sections in a design file and the design save.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -273,6 +276,39 @@ private:
     std::thread worker_;
 };
 
+// The file a save replaces, held open through the replacement: the rename then only unlinks it,
+// and the system gives back its blocks and cached pages (some 15 ms for a file of 30 MB) when it is
+// let go, on a thread of its own, instead of inside the rename that the save waits for. Small files
+// are not worth a thread.
+class PreviousFile {
+public:
+    explicit PreviousFile(const char* path)
+    {
+        fd_ = Os_OpenRegular(path);
+        struct stat st {};
+        if (fd_ >= 0 && (::fstat(fd_, &st) != 0 || st.st_size < static_cast<off_t>(kDsnOutChunk))) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    PreviousFile(const PreviousFile&) = delete;
+    PreviousFile& operator=(const PreviousFile&) = delete;
+    ~PreviousFile()
+    {
+        if (fd_ < 0)
+            return;
+        const int fd = fd_;
+        try {
+            std::thread([fd] { ::close(fd); }).detach();
+        } catch (const std::exception&) {
+            ::close(fd);
+        }
+    }
+
+private:
+    int fd_ = -1;
+};
+
 } // namespace
 
 bool Dsn_ProduceFile(OsSink sink, void* sinkContext, void* job)
@@ -308,6 +344,7 @@ int Dsn_SaveFile(Workspace* w, const char* path, size_t limit)
     // The text goes to a temporary file beside the target as it is written, which is flushed and
     // renamed over the target only when complete: a failed save leaves the previous file as it was.
     DsnSaveJob job {w, name, limit};
+    const PreviousFile previous(path);
     if (!Os_ReplaceFileFrom(path, Dsn_ProduceFile, &job, nullptr, nullptr)) {
         Msg_ReportMessage(kSevError, 389, 9, path,
                           job.designFailed ? "the design could not be written" : std::strerror(errno));
