@@ -114,10 +114,23 @@ Item* Item_NewLine(SList* vertices, const DrawAttr* attr)
 {
     if (!Item_CheckPath(vertices))
         return nullptr;
-    // The vertices go in before the attribute, whose setting works out the box from them: once.
+    // The attribute as the item keeps it (the fill a byte), and the box worked out from it before
+    // the item is taken and cleared: a slanted line's box waits on a square root and divisions,
+    // which then run beside that work instead of after it. The fields are those the attribute's
+    // setting gives.
+    DrawAttr kept = attr ? *attr : *Item_DefaultDrawAttr();
+    kept.fill = static_cast<uint8_t>(kept.fill);
+    Box box;
+    Item_PathExtents(&box, vertices, &kept);
     Item* item = newBlank(kItemLine);
     item->line.vertices = vertices;
-    Item_SetDrawAttr(attr ? attr : Item_DefaultDrawAttr(), item);
+    item->layer = kept.layer;
+    item->aperture = kept.aperture;
+    item->fill = static_cast<uint8_t>(kept.fill);
+    item->width = kept.width;
+    item->spanMode = 0;
+    item->spanType = kSpanTypeNone;
+    item->box = box;
     return item;
 }
 
