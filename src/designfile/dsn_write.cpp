@@ -6,10 +6,12 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -172,11 +174,16 @@ int Dsn_Write(Workspace* w, DsnOut* out, const char* dbName)
 namespace {
 
 // Passes a save's pieces on to the file on a thread of its own, so that the system's copy of each
-// megabyte into the file runs beside the writing of the next one. One piece is in flight at a
-// time, passed in order: the file gets the bytes the direct passing gives it. A piece the file
-// refuses ends the save as before, one piece later at most, with the errno its writer left.
+// megabyte into the file runs beside the writing of the next ones, and every few megabytes asks the
+// file to put what it holds on the disk, so that the sync at the end of the save finds little left
+// (on a disk that takes 40 ms for the sync of 30 MB). A few pieces wait for the file at most,
+// passed in order: the file gets the bytes the direct passing gives it. A piece or a sync the file
+// refuses ends the save as before, a few pieces later at most, with the errno its writer left.
 class BackgroundSink {
 public:
+    static constexpr size_t kWaiting = 4;           // pieces waiting for the file at most
+    static constexpr size_t kSyncEvery = 2u << 20; // bytes between the syncs asked for
+
     BackgroundSink(OsSink sink, void* context) : sink_(sink), context_(context) {}
     BackgroundSink(const BackgroundSink&) = delete;
     BackgroundSink& operator=(const BackgroundSink&) = delete;
@@ -188,13 +195,14 @@ public:
         return static_cast<BackgroundSink*>(self)->take(data, size);
     }
 
-    // Waits for the piece in flight; false when a piece was refused (errno as its writer left it).
+    // Waits for the pieces still waiting; false when a piece was refused (errno as its writer
+    // left it).
     bool finish()
     {
         if (worker_.joinable()) {
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                idle_.wait(lock, [this] { return !pending_; });
+                idle_.wait(lock, [this] { return waiting_.empty() && !writing_; });
                 stop_ = true;
             }
             work_.notify_one();
@@ -211,13 +219,18 @@ private:
         if (!worker_.joinable() && !failed_ && !start())
             return passHere(data, size);
         std::unique_lock<std::mutex> lock(mutex_);
-        idle_.wait(lock, [this] { return !pending_; });
+        idle_.wait(lock, [this] { return waiting_.size() < kWaiting || failed_; });
         if (failed_) {
             errno = error_;
             return false;
         }
-        piece_.assign(data, size);
-        pending_ = true;
+        std::string piece;
+        if (!spare_.empty()) {
+            piece = std::move(spare_.back());
+            spare_.pop_back();
+        }
+        piece.assign(data, size);
+        waiting_.push_back(std::move(piece));
         lock.unlock();
         work_.notify_one();
         return true;
@@ -243,24 +256,44 @@ private:
         }
     }
 
+    // Passes a piece on, and asks for a sync once kSyncEvery bytes went since the last; errno as
+    // the file left it when it refused.
+    bool write(const std::string& piece)
+    {
+        errno = 0;
+        if (!sink_(context_, piece.data(), piece.size()))
+            return false;
+        unsynced_ += piece.size();
+        if (unsynced_ < kSyncEvery)
+            return true;
+        unsynced_ = 0;
+        errno = 0;
+        return sink_(context_, nullptr, 0);
+    }
+
     void run()
     {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            work_.wait(lock, [this] { return pending_ || stop_; });
-            if (!pending_)
+            work_.wait(lock, [this] { return !waiting_.empty() || stop_; });
+            if (waiting_.empty())
                 return;
+            std::string piece = std::move(waiting_.front());
+            waiting_.pop_front();
+            writing_ = true;
+            const bool skip = failed_;
             lock.unlock();
-            errno = 0;
-            const bool passed = failed_ || sink_(context_, piece_.data(), piece_.size());
+            const bool passed = skip || write(piece);
             const int error = errno;
+            piece.clear();
             lock.lock();
-            if (!passed && !failed_) {
+            if (!passed) {
                 failed_ = true;
                 error_ = error ? error : EIO;
             }
-            pending_ = false;
-            idle_.notify_one();
+            spare_.push_back(std::move(piece));
+            writing_ = false;
+            idle_.notify_all();
         }
     }
 
@@ -268,8 +301,10 @@ private:
     void* context_;
     std::mutex mutex_;
     std::condition_variable work_, idle_;
-    std::string piece_;
-    bool pending_ = false;
+    std::deque<std::string> waiting_;
+    std::vector<std::string> spare_; // emptied pieces, kept for their room
+    size_t unsynced_ = 0;            // bytes passed since the last sync (the worker's)
+    bool writing_ = false;
     bool stop_ = false;
     bool failed_ = false;
     int error_ = 0;
