@@ -195,13 +195,19 @@ public:
     // The buffer of the bytes asked for when they are the n from offset and were read (kRoom
     // bytes of room before them), which uses the request up; null otherwise (another request
     // replaces one that was not taken).
+    // A read the thread has not begun yet (a busy machine gave it no core meanwhile) is called
+    // off: the lexer reads sooner itself than it would wait for the thread to be given one.
     std::unique_ptr<char[]> take(size_t offset, size_t n)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!asked_ || offset_ != offset || size_ != n)
             return nullptr;
-        changed_.wait(lock, [this] { return !busy_; });
         asked_ = false;
+        if (busy_ && !reading_) {
+            busy_ = false;
+            return nullptr;
+        }
+        changed_.wait(lock, [this] { return !busy_; });
         return std::move(bytes_);
     }
 
@@ -214,13 +220,14 @@ private:
             if (stop_)
                 return;
             const size_t offset = offset_, n = size_;
+            reading_ = true;
             lock.unlock();
             std::unique_ptr<char[]> fresh(new (std::nothrow) char[kRoom + n]);
             if (fresh && !source_->readAt(offset, fresh.get() + kRoom, n))
                 fresh.reset();
             lock.lock();
             bytes_ = std::move(fresh);
-            busy_ = false;
+            reading_ = busy_ = false;
             changed_.notify_all();
         }
     }
@@ -232,7 +239,8 @@ private:
     size_t offset_ = 0, size_ = 0;
     std::unique_ptr<char[]> bytes_;
     bool asked_ = false; // a request is out and not yet taken
-    bool busy_ = false;  // the worker reads it
+    bool busy_ = false;    // the request waits for the worker or is being read
+    bool reading_ = false; // the worker reads it
     bool stop_ = false;
 };
 
