@@ -138,11 +138,10 @@ ssize_t writeFromStream(void* cookie, const char* data, size_t size)
     return writeToTemporary(static_cast<OsReplacement*>(cookie), data, size) ? static_cast<ssize_t>(size) : -1;
 }
 
-// The bytes written so far on the disk; a failure fails the replacement too.
+// The bytes written so far on the disk (the producer's sink writes no stream); a failure fails
+// the replacement too.
 bool syncWritten(OsReplacement* r)
 {
-    if (r->error == 0 && r->stream && std::fflush(r->stream) != 0)
-        r->error = errno ? errno : EIO;
     if (r->error == 0 && ::fdatasync(r->fd) != 0)
         r->error = errno ? errno : EIO;
     if (r->error)

@@ -70,13 +70,17 @@ TEST_F(ReplaceOverTime, CommitPutsTheStreamAndRawBytesInPlaceInOrder)
 // fails the replacement when the first thing passed is such a request.
 struct Pieces {
     std::vector<const char*> texts; // null: a sync asked for
+    size_t passed = 0;              // pieces the sink took
 };
 
 bool producePieces(OsSink sink, void* sinkContext, void* context)
 {
-    for (const char* text : static_cast<Pieces*>(context)->texts)
+    auto* pieces = static_cast<Pieces*>(context);
+    for (const char* text : pieces->texts) {
         if (!sink(sinkContext, text, text ? std::strlen(text) : 0))
             return false;
+        ++pieces->passed;
+    }
     return true;
 }
 
@@ -84,12 +88,14 @@ TEST_F(ReplaceOverTime, SyncsAskedForBetweenPiecesKeepThePiecesInOrder)
 {
     Pieces pieces {{"new ", nullptr, "con", nullptr, nullptr, "tents", nullptr}};
     ASSERT_TRUE(Os_ReplaceFileFrom(path_.c_str(), producePieces, &pieces, nullptr, nullptr));
+    EXPECT_EQ(pieces.passed, pieces.texts.size());
     EXPECT_EQ(contents(), "new contents");
     EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"});
     g_failAt = kOsReplaceWrite;
     Os_SetReplaceFaultHookForTests(failAtStep);
     Pieces syncFirst {{nullptr, "other"}};
     EXPECT_FALSE(Os_ReplaceFileFrom(path_.c_str(), producePieces, &syncFirst, nullptr, nullptr));
+    EXPECT_EQ(syncFirst.passed, 0u) << "the producer stops at the refusal";
     EXPECT_EQ(contents(), "new contents");
     EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"});
 }
