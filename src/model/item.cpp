@@ -114,23 +114,10 @@ Item* Item_NewLine(SList* vertices, const DrawAttr* attr)
 {
     if (!Item_CheckPath(vertices))
         return nullptr;
-    // The attribute as the item keeps it (the fill a byte), and the box worked out from it before
-    // the item is taken and cleared: a slanted line's box waits on a square root and divisions,
-    // which then run beside that work instead of after it. The fields are those the attribute's
-    // setting gives.
-    DrawAttr kept = attr ? *attr : *Item_DefaultDrawAttr();
-    kept.fill = static_cast<uint8_t>(kept.fill);
-    Box box;
-    Item_PathExtents(&box, vertices, &kept);
+    // The vertices go in before the attribute, whose setting works out the box from them: once.
     Item* item = newBlank(kItemLine);
     item->line.vertices = vertices;
-    item->layer = kept.layer;
-    item->aperture = kept.aperture;
-    item->fill = static_cast<uint8_t>(kept.fill);
-    item->width = kept.width;
-    item->spanMode = 0;
-    item->spanType = kSpanTypeNone;
-    item->box = box;
+    Item_SetDrawAttr(attr ? attr : Item_DefaultDrawAttr(), item);
     return item;
 }
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <iterator>
 #include <utility>
 
 #include "core/mem_alloc.h"
@@ -188,36 +187,6 @@ TEST_F(ItemTest, LineBoxFollowsWidthAndEnds)
     Box lines;
     Item_ListExtentsLines(&lines, list_);
     EXPECT_TRUE(sameBox(lines, Box{-100, 100, 1100, -100}));
-}
-
-// A new line works its box out before the item is made: fields and box must be those the
-// attribute's setting gives the same line, for every width and fill (a fill past a byte keeps its
-// byte, round ends among it), and with no attribute.
-TEST_F(ItemTest, NewLineHoldsWhatSettingItsAttributeGives)
-{
-    Layer layerRecord = {};
-    Layer* layer = &layerRecord;
-    const DrawAttr attrs[] = {
-        {layer, 12, 0, 2540},   {layer, 0, kFillRoundEnds, 2540}, {nullptr, 7, 0x100 | kFillRoundEnds, 99},
-        {layer, 3, 0x100, 777}, {layer, -1, 2, -5},               {nullptr, 0, 0xff, 0},
-    };
-    for (size_t k = 0; k <= std::size(attrs); ++k) {
-        const DrawAttr* attr = k < std::size(attrs) ? &attrs[k] : nullptr;
-        Item* made = Item_NewLine(MakeList({{-300, 40}, {1000, 777}, {1000, -9000}}), attr);
-        ASSERT_NE(made, nullptr);
-        Item* set = Item_NewLine(MakeList({{-300, 40}, {1000, 777}, {1000, -9000}}), nullptr);
-        Item_SetDrawAttr(attr ? attr : Item_DefaultDrawAttr(), set);
-        EXPECT_TRUE(sameBox(made->box, set->box)) << k;
-        EXPECT_EQ(made->layer, set->layer) << k;
-        EXPECT_EQ(made->aperture, set->aperture) << k;
-        EXPECT_EQ(made->fill, set->fill) << k;
-        EXPECT_EQ(made->width, set->width) << k;
-        EXPECT_EQ(made->spanMode, set->spanMode) << k;
-        EXPECT_EQ(made->spanType, set->spanType) << k;
-        EXPECT_EQ(made->kind, set->kind) << k;
-        Item_Free(made);
-        Item_Free(set);
-    }
 }
 
 // The box of a two-vertex line of the width must be the one the perpendicular offset gives.
