@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #include "designfile/dsn_keywords.h"
 
@@ -141,6 +145,107 @@ DsnLexer::LineMark DsnLexer::markOf(size_t offset)
     return mark;
 }
 
+// The next window of a source read ahead on a thread of its own: the system's copy of the bytes
+// (and the first touch of the fresh buffer's pages) runs beside the reading of the window before
+// it. Each window is read into a fresh buffer, as the lexer's own reads are, with room before the
+// bytes for the few that a slide carries over from the window before. A read ahead that failed is
+// not used: the lexer reads the window again itself, so a fault is found and reported as before.
+class DsnLexer::ReadAhead {
+public:
+    // Room before the bytes: a slide usually carries over a token, and one carrying over more
+    // reads the window itself.
+    static constexpr size_t kRoom = 4096;
+
+    explicit ReadAhead(const DsnSource* source) : source_(source) {}
+    ReadAhead(const ReadAhead&) = delete;
+    ReadAhead& operator=(const ReadAhead&) = delete;
+    ~ReadAhead()
+    {
+        if (!worker_.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+
+    // Asks for n bytes from offset; false when no thread could be had.
+    bool request(size_t offset, size_t n)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_; });
+        if (!worker_.joinable()) {
+            try {
+                worker_ = std::thread([this] { run(); });
+            } catch (const std::exception&) {
+                return false;
+            }
+        }
+        offset_ = offset;
+        size_ = n;
+        bytes_.reset();
+        asked_ = busy_ = true;
+        lock.unlock();
+        changed_.notify_all();
+        return true;
+    }
+
+    // The buffer of the bytes asked for when they are the n from offset and were read (kRoom
+    // bytes of room before them), which uses the request up; null otherwise (another request
+    // replaces one that was not taken).
+    // A read the thread has not begun yet (a busy machine gave it no core meanwhile) is called
+    // off: the lexer reads sooner itself than it would wait for the thread to be given one.
+    std::unique_ptr<char[]> take(size_t offset, size_t n)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!asked_ || offset_ != offset || size_ != n)
+            return nullptr;
+        asked_ = false;
+        if (busy_ && !reading_) {
+            busy_ = false;
+            return nullptr;
+        }
+        changed_.wait(lock, [this] { return !busy_; });
+        return std::move(bytes_);
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return busy_ || stop_; });
+            if (stop_)
+                return;
+            const size_t offset = offset_, n = size_;
+            reading_ = true;
+            lock.unlock();
+            std::unique_ptr<char[]> fresh(new (std::nothrow) char[kRoom + n]);
+            if (fresh && !source_->readAt(offset, fresh.get() + kRoom, n))
+                fresh.reset();
+            lock.lock();
+            bytes_ = std::move(fresh);
+            reading_ = busy_ = false;
+            changed_.notify_all();
+        }
+    }
+
+    const DsnSource* source_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::thread worker_;
+    size_t offset_ = 0, size_ = 0;
+    std::unique_ptr<char[]> bytes_;
+    bool asked_ = false; // a request is out and not yet taken
+    bool busy_ = false;    // the request waits for the worker or is being read
+    bool reading_ = false; // the worker reads it
+    bool stop_ = false;
+};
+
+DsnLexer::~DsnLexer() = default;
+
 bool DsnLexer::slide()
 {
     if (last_)
@@ -156,26 +261,41 @@ bool DsnLexer::slide()
     const size_t n = std::min(std::max(source_->window(), kept), size_ - offset);
     // A fresh buffer each time, the old one kept for the views into it: a view kept too long then
     // points at freed memory, which the sanitizers report, rather than at other bytes of the file.
-    std::unique_ptr<char[]> fresh(new (std::nothrow) char[kept + n]);
-    if (!fresh || !source_->readAt(offset, fresh.get() + kept, n)) {
-        fail(fresh ? kDsnLexReadFault : kDsnLexNoMemory);
-        last_ = true;
-        return false;
+    std::unique_ptr<char[]> fresh = ahead_ && kept <= ReadAhead::kRoom ? ahead_->take(offset, n) : nullptr;
+    char* window = fresh ? fresh.get() + ReadAhead::kRoom - kept : nullptr;
+    if (!fresh) {
+        fresh.reset(new (std::nothrow) char[kept + n]);
+        if (!fresh || !source_->readAt(offset, fresh.get() + kept, n)) {
+            fail(fresh ? kDsnLexReadFault : kDsnLexNoMemory);
+            last_ = true;
+            return false;
+        }
+        window = fresh.get();
     }
     if (kept)
-        std::memcpy(fresh.get(), buf_ + keep, kept);
+        std::memcpy(window, buf_ + keep, kept);
     originMark_ = advanceMark(originMark_, buf_, keep);
     if (originMark_.offset > marks_.back().offset)
         marks_.push_back(originMark_);
-    replaceWindow(std::move(fresh));
+    replaceWindow(std::move(fresh), window);
     origin_ += keep;
     pos_ -= keep;
     len_ = kept + n;
     last_ = origin_ + len_ == size_;
+    // From the third window on the next is read ahead: a header check or a small file reads no
+    // more than it needs, and needs no thread. Windows of a few bytes (tests) would cost more in
+    // handing over than their reads.
+    if (!last_ && ++slides_ >= 2 && source_->window() >= ReadAhead::kRoom) {
+        const size_t next = origin_ + len_;
+        if (!ahead_)
+            ahead_ = std::make_unique<ReadAhead>(source_);
+        if (!ahead_->request(next, std::min(source_->window(), size_ - next)))
+            ahead_.reset();
+    }
     return true;
 }
 
-void DsnLexer::replaceWindow(std::unique_ptr<char[]> fresh)
+void DsnLexer::replaceWindow(std::unique_ptr<char[]> fresh, const char* window)
 {
     const size_t at = position();
     while (!retired_.empty() && retired_.front().until < at)
@@ -183,7 +303,7 @@ void DsnLexer::replaceWindow(std::unique_ptr<char[]> fresh)
     if (owned_)
         retired_.push_back(Retired {std::move(owned_), origin_ + len_ + source_->viewSpan()});
     owned_ = std::move(fresh);
-    buf_ = owned_.get();
+    buf_ = window;
 }
 
 void DsnLexer::ensure(size_t n)
@@ -208,7 +328,8 @@ void DsnLexer::loadAt(size_t offset)
     if (mark.offset > marks_.back().offset)
         marks_.push_back(mark);
     originMark_ = mark;
-    replaceWindow(std::move(fresh));
+    char* window = fresh.get();
+    replaceWindow(std::move(fresh), window);
     origin_ = offset;
     pos_ = 0;
     len_ = n;

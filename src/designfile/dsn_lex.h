@@ -133,6 +133,7 @@ public:
     DsnLexer(const char* data, size_t size);
     // Over a source, which must outlive the lexer.
     explicit DsnLexer(const DsnSource* source);
+    ~DsnLexer();
     DsnLexer(const DsnLexer&) = delete;
     DsnLexer& operator=(const DsnLexer&) = delete;
 
@@ -234,8 +235,14 @@ private:
         size_t until;
     };
     std::deque<Retired> retired_;
-    // Replaces the window's buffer, keeping the old one while views into it may be in use.
-    void replaceWindow(std::unique_ptr<char[]> fresh);
+    // Replaces the window's buffer (`window` inside `fresh`), keeping the old one while views into
+    // it may be in use.
+    void replaceWindow(std::unique_ptr<char[]> fresh, const char* window);
+    // A lexer that has read past two windows of a source reads the next one ahead on a thread of
+    // its own while it reads the current one (dsn_lex.cpp); slides counts the windows read.
+    class ReadAhead;
+    std::unique_ptr<ReadAhead> ahead_;
+    int slides_ = 0;
     LineMark originMark_ {0, 1, true};
     std::vector<LineMark> marks_; // the marks of earlier window starts, in file order
     size_t pos_ = 0;              // in the window

@@ -1,5 +1,6 @@
 // Opening a design file: the header check, the section loop with the sections kept as text for
 // the subsystems that read them later, and the swap that makes a read all or nothing.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -278,9 +279,31 @@ int Dsn_CheckHeader(const char* data, size_t size)
     return Dsn_CheckSourceHeader(&source);
 }
 
+namespace {
+
+// The start of a source, for the header check: the same bytes, read a small window at a time, so
+// that a check of a large file reads a few pages of it rather than a whole window.
+class SourceStart final : public DsnSource {
+public:
+    explicit SourceStart(const DsnSource* source) : source_(source)
+    {
+        window_ = std::min<size_t>(source->window(), size_t {64} << 10);
+        viewSpan_ = source->viewSpan();
+    }
+    size_t size() const override { return source_->size(); }
+    bool readAt(size_t offset, char* to, size_t n) const override { return source_->readAt(offset, to, n); }
+    const char* inPlace() const override { return source_->inPlace(); }
+
+private:
+    const DsnSource* source_;
+};
+
+} // namespace
+
 int Dsn_CheckSourceHeader(const DsnSource* source)
 {
-    DsnLexer lex(source);
+    const SourceStart start(source);
+    DsnLexer lex(&start);
     std::string_view t = lex.next();
     if (!isStatusKeyword(t))
         return 1;

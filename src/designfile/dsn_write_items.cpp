@@ -3,6 +3,10 @@
 #include "designfile/dsn_symbols.h"
 #include "designfile/dsn_write.h"
 
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
 #include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/internal/dsn_state.h"
@@ -18,6 +22,96 @@
 namespace {
 
 int putKeyInt(DsnOut* out, int keyword, int32_t value) { return Dsn_PutKeyInts(out, keyword, &value, 1, '\n'); }
+
+// The text of a record gathered on the stack and passed to the output a few hundred bytes at a
+// time: a line item's record is some thirty bytes in a handful of pieces, and each piece passed on
+// by itself costs more than its bytes. The bytes are those the pieces would have made one by one;
+// a failed pass stops the output as a failed piece would, and done() answers it.
+class RecordText {
+public:
+    explicit RecordText(DsnOut* out) : out_(out) {}
+    RecordText(const RecordText&) = delete;
+    RecordText& operator=(const RecordText&) = delete;
+
+    void word(std::string_view text)
+    {
+        if (text.size() > sizeof buffer_ / 2) {
+            pass();
+            failed_ = failed_ || Dsn_PutText(out_, text.data(), text.size());
+            return;
+        }
+        room(text.size());
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+    }
+    // A blank and the value's decimal digits.
+    void value(int32_t v)
+    {
+        room(kValueText);
+        *at_++ = ' ';
+        at_ = std::to_chars(at_, at_ + kValueText - 1, v).ptr;
+    }
+    void byte(char c)
+    {
+        room(1);
+        *at_++ = c;
+    }
+    // 0 when every byte went out, 1 when a pass failed.
+    int done()
+    {
+        pass();
+        return failed_ ? 1 : 0;
+    }
+
+private:
+    static constexpr size_t kValueText = 12; // a blank, a minus and ten digits
+    void room(size_t n)
+    {
+        if (static_cast<size_t>(buffer_ + sizeof buffer_ - at_) < n)
+            pass();
+    }
+    void pass()
+    {
+        if (at_ != buffer_ && !failed_)
+            failed_ = Dsn_PutText(out_, buffer_, static_cast<size_t>(at_ - buffer_)) != 0;
+        at_ = buffer_;
+    }
+    DsnOut* out_;
+    bool failed_ = false;
+    char* at_ = buffer_;
+    char buffer_[384];
+};
+
+// The vertices as Dsn_WriteVertices writes them, into a record's text.
+void putVertices(RecordText* text, const SList* vertices, int perLine, int withFlags)
+{
+    int i = 0;
+    for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v), ++i) {
+        if (i > 0 && i % perLine == 0)
+            text->byte('\n');
+        text->value(v->x);
+        text->value(v->y);
+        if (withFlags)
+            text->value(v->flag);
+    }
+}
+
+// The vertex-list record, then `end` unless it is '\0'; a list of fewer than two vertices writes
+// only `end`.
+int writeVertexRecord(const SList* vertices, int keyword, int step, char end, DsnOut* out)
+{
+    RecordText text(out);
+    const int count = Vtx_ListCount(vertices);
+    if (count >= 2) {
+        text.word(Dsn_KeywordView(keyword));
+        text.value(count);
+        putVertices(&text, vertices, 4, 0);
+        text.value(step);
+    }
+    if (end != '\0')
+        text.byte(end);
+    return text.done();
+}
 
 // The width, aperture and fill lines of an item whose values differ from the remembered ones.
 int writeDrawLines(DsnOut* out, const Item* item, DsnItemState* s)
@@ -149,38 +243,14 @@ int writePolygonFills(DsnOut* out, const SList* fills)
 
 int Dsn_WriteVertices(const SList* vertices, int perLine, int withFlags, DsnOut* out)
 {
-    // The values gather until a line ends or 16 are held, then go out at once.
-    const int each = withFlags ? 3 : 2;
-    int32_t values[16];
-    int held = 0;
-    int i = 0;
-    for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v), ++i) {
-        bool lineEnd = i > 0 && i % perLine == 0;
-        if ((lineEnd || held + each > 16) && held > 0) {
-            if (Dsn_PutInts(out, values, held))
-                return 1;
-            held = 0;
-        }
-        if (lineEnd && Dsn_PutText(out, "\n", 1))
-            return 1;
-        values[held++] = v->x;
-        values[held++] = v->y;
-        if (withFlags)
-            values[held++] = v->flag;
-    }
-    return held > 0 ? Dsn_PutInts(out, values, held) : 0;
+    RecordText text(out);
+    putVertices(&text, vertices, perLine, withFlags);
+    return text.done();
 }
 
 int Dsn_WriteVertexRecord(const SList* vertices, int keyword, int step, DsnOut* out)
 {
-    int count = Vtx_ListCount(vertices);
-    if (count < 2)
-        return 0;
-    const int32_t head = count;
-    if (Dsn_PutKeyInts(out, keyword, &head, 1, '\0') || Dsn_WriteVertices(vertices, 4, 0, out))
-        return 1;
-    const int32_t last = step;
-    return Dsn_PutInts(out, &last, 1);
+    return writeVertexRecord(vertices, keyword, step, '\0', out);
 }
 
 namespace {
@@ -258,10 +328,10 @@ int Dsn_WriteItemRecord(Workspace* w, const Item* item, DsnOut* out)
     int result = 0;
     switch (Item_GetKind(item) & kItemKindMask) {
     case kItemLine:
-        result = Dsn_WriteVertexRecord(item->line.vertices,
-                                       Item_LineHasTeardrop(item->line.vertices) ? kKwLinetdrop : kKwLine,
-                                       Item_GetTag(item), out);
-        break;
+        // The line end goes out with the record, in the same piece.
+        return writeVertexRecord(item->line.vertices,
+                                 Item_LineHasTeardrop(item->line.vertices) ? kKwLinetdrop : kKwLine,
+                                 Item_GetTag(item), '\n', out);
     case kItemRect: {
         const Box& r = item->rect.rect;
         const int32_t values[5] = {r.xmin, r.ymin, r.xmax, r.ymax, Item_GetTag(item)};

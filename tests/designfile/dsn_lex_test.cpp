@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 #include <string>
@@ -281,6 +282,49 @@ TEST(DsnLexSeek, BackPastTheWindowReadsTheBytesAgain)
     }
     EXPECT_EQ(lex.slice(0, text.size()), text) << "a slice longer than the window";
     EXPECT_FALSE(lex.failed());
+}
+
+// From the third window on the next window of 4 KB or more is read ahead on another thread. The
+// tokens, offsets and lines must be those of the read in place whatever the window: with tokens
+// longer than the room a read-ahead window keeps for the bytes carried over, rests of lines across
+// windows, and a seek back to the start halfway (the window read ahead is then not the one needed).
+TEST(DsnLexSource, WindowsReadAheadGiveTheBytesInPlace)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += "LINE 2 " + std::to_string(i * 7) + " -" + std::to_string(i) + "\n";
+        if (i % 700 == 5)
+            text += "REST " + std::string(static_cast<size_t>(100 + i * 3), 'r') + "\n" + std::string(9000 + i, 'x') + "\n";
+    }
+    struct Seen {
+        size_t at;
+        std::string token;
+        int line;
+        bool operator==(const Seen&) const = default;
+    };
+    auto readAll = [](DsnLexer& lex, size_t stopAfter) {
+        std::vector<Seen> seen;
+        for (std::string_view t = lex.next(); !t.empty() && seen.size() < stopAfter; t = lex.next()) {
+            // Lines of some tokens only: each is counted from its window's start.
+            const int line = seen.size() % 97 == 0 ? lex.lineOf(lex.tokenStart()) : 0;
+            seen.push_back({lex.tokenStart(), std::string(t), line});
+            if (t == "REST")
+                seen.push_back({lex.position(), std::string(lex.restOfLine()), 0});
+        }
+        return seen;
+    };
+    DsnLexer inPlace(text.data(), text.size());
+    const std::vector<Seen> expected = readAll(inPlace, text.size());
+    ASSERT_GT(expected.size(), 12000u);
+    for (size_t window : {size_t {1000}, size_t {4095}, size_t {4096}, size_t {5000}, size_t {65536}}) {
+        DsnMemorySource source(text.data(), text.size(), window);
+        DsnLexer lex(&source);
+        const std::vector<Seen> half = readAll(lex, expected.size() / 2);
+        EXPECT_TRUE(std::equal(half.begin(), half.end(), expected.begin())) << window;
+        lex.seek(0);
+        EXPECT_TRUE(readAll(lex, text.size()) == expected) << window;
+        EXPECT_FALSE(lex.failed()) << window;
+    }
 }
 
 // A source that cannot give bytes it promised: a file cut short by another program while it is

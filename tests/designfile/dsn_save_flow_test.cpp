@@ -1,6 +1,7 @@
 // The design save as a whole: the status line between its sections, where the fixture editors'
 // kept blocks go, the journal after a save, which editor's view is saved, and writes that fail in
 // the settings blocks.
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -278,6 +279,99 @@ TEST_F(DsnSaveFlow, SaveOfMoreThanOnePieceWritesTheSameBytesAsInMemory)
     EXPECT_EQ(Dsn_SaveFile(w_, path.c_str(), whole.size() - 1), 0);
     ASSERT_TRUE(Os_ReadFile(path.c_str(), text));
     EXPECT_TRUE(text == whole) << "the previous file stays";
+}
+
+// The pieces of a large save go to the file on a thread of their own, a few megabytes apart with a
+// sync asked for between them (a null piece of no bytes): the sink gets them in order, one after
+// another, and a piece or a sync it refuses ends the save with the sink's errno and no design
+// failure, whichever it was (the first piece, one in the middle, the last passed after the
+// writing, a sync).
+struct PieceSink {
+    std::string taken;
+    std::vector<size_t> syncedAt; // bytes taken when each sync was asked for
+    int pieces = 0;
+    int refuse = -1;     // the piece refused (from 0); -1 none
+    int refuseSync = -1; // the sync refused (from 0); -1 none
+    bool concurrent = false;
+    bool inside = false;
+};
+
+bool takePiece(void* context, const char* data, size_t size)
+{
+    auto* s = static_cast<PieceSink*>(context);
+    s->concurrent = s->concurrent || s->inside;
+    s->inside = true;
+    bool refused = false;
+    if (!data && size == 0) {
+        refused = static_cast<int>(s->syncedAt.size()) == s->refuseSync;
+        s->syncedAt.push_back(s->taken.size());
+    } else {
+        refused = s->pieces++ == s->refuse;
+        if (!refused)
+            s->taken.append(data, size);
+    }
+    s->inside = false;
+    errno = refused ? (data ? ENOSPC : EIO) : 0;
+    return !refused;
+}
+
+TEST_F(DsnSaveFlow, PiecesOfALargeSaveReachTheSinkInOrderAndARefusalEndsIt)
+{
+    DrawAttr attr {Layer_GetOrCreate(w_->layers, 0), 10, 0, 2540};
+    for (int i = 0; i < 250000; ++i) {
+        SList* v = Node_NewList();
+        Vtx_Append(v, i * 10, -i, 0);
+        Vtx_Append(v, i * 10 + 5000, 2000, 0);
+        Item_AddLine(Dsn_Items(w_), v, &attr);
+    }
+    DsnOut out;
+    ASSERT_EQ(Dsn_Write(w_, &out, "big.cam"), 0);
+    const std::string& whole = out.text;
+    PieceSink all;
+    DsnSaveJob first {w_, "big.cam"};
+    ASSERT_TRUE(Dsn_ProduceFile(takePiece, &all, &first));
+    EXPECT_FALSE(all.concurrent);
+    EXPECT_TRUE(all.taken == whole) << "sizes " << all.taken.size() << " and " << whole.size();
+    const int count = all.pieces;
+    ASSERT_GE(count, 6);
+    ASSERT_GE(all.syncedAt.size(), 2u) << "a sync every few megabytes";
+    for (size_t k = 0; k < all.syncedAt.size(); ++k) {
+        const size_t before = k ? all.syncedAt[k - 1] : 0;
+        EXPECT_GE(all.syncedAt[k] - before, 2 * kDsnOutChunk) << k;
+        EXPECT_LT(all.syncedAt[k], whole.size()) << "the last piece is synced by the file's own sync";
+    }
+    struct Refusal {
+        int piece;
+        int sync;
+        int error;
+    };
+    for (Refusal r : {Refusal {0, -1, ENOSPC}, Refusal {1, -1, ENOSPC}, Refusal {count - 1, -1, ENOSPC},
+                      Refusal {-1, 0, EIO}, Refusal {-1, 1, EIO}}) {
+        PieceSink sink;
+        sink.refuse = r.piece;
+        sink.refuseSync = r.sync;
+        DsnSaveJob job {w_, "big.cam"};
+        errno = 0;
+        EXPECT_FALSE(Dsn_ProduceFile(takePiece, &sink, &job)) << r.piece << " " << r.sync;
+        const int error = errno;
+        EXPECT_FALSE(sink.concurrent);
+        EXPECT_FALSE(job.designFailed);
+        EXPECT_EQ(error, r.error) << r.piece << " " << r.sync;
+        EXPECT_TRUE(sink.taken == whole.substr(0, sink.taken.size()));
+        if (r.piece >= 0) {
+            EXPECT_EQ(sink.pieces, r.piece + 1) << "the save stops at the refused piece";
+            EXPECT_GE(sink.taken.size(), static_cast<size_t>(r.piece) * kDsnOutChunk);
+        } else {
+            EXPECT_EQ(static_cast<int>(sink.syncedAt.size()), r.sync + 1) << "the save stops at the refused sync";
+            EXPECT_EQ(sink.taken.size(), sink.syncedAt.back());
+        }
+    }
+    // A design that fails to write still names no file error.
+    PieceSink sink;
+    DsnSaveJob job {w_, "big.cam", whole.size() - 10};
+    EXPECT_FALSE(Dsn_ProduceFile(takePiece, &sink, &job));
+    EXPECT_TRUE(job.designFailed);
+    EXPECT_EQ(errno, 0);
 }
 
 } // namespace

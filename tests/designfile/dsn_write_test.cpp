@@ -1,5 +1,6 @@
 // The writers' forms: the golden text of a tiny design, keyword table entries, vertex line breaks.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "designfile/dsn_write.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/item_ops.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
 
@@ -80,6 +82,72 @@ TEST(DsnOut, LongVertexLinesBreakOnlyAfterTheirCount)
 }
 
 // A fresh design: status header, the always-written sections in order, one inch of extents.
+// A line item's record is gathered before it goes out: its text must be the pieces' text value by
+// value, whatever the count of vertices (four to a line), the size of the values, the teardrop
+// keyword or the step number, including records far longer than one gathering.
+TEST(DsnOut, LineRecordsReadAsTheirPiecesDid)
+{
+    Mem_Init();
+    struct Row {
+        int vertices;
+        int32_t base;
+        int32_t step;
+        bool teardrop;
+    } rows[] = {
+        {2, 0, 0, false},         {2, -7, 3, false},      {3, INT32_MIN + 5, 255, false},
+        {4, INT32_MAX - 40, 1, false}, {5, -1000000000, 0, true}, {8, 1, 17, false},
+        {9, -999999999, 0, false}, {40, INT32_MIN, 2, false}, {41, INT32_MAX - 100, 0, true},
+    };
+    for (const Row& r : rows) {
+        SList* v = Node_NewList();
+        // The old writer's text: the keyword and the count, each value as a blank and printf's
+        // digits, a line break before every fourth vertex after the first, the step and the end.
+        std::string expected = std::string(r.teardrop ? "LINETDROP" : "LINE") + " " + std::to_string(r.vertices);
+        for (int i = 0; i < r.vertices; ++i) {
+            const int32_t x = r.base + i, y = r.base < 0 ? -i * 1234567 : i * 7654321;
+            Vtx_Append(v, x, y, 0);
+            if (i > 0 && i % 4 == 0)
+                expected += "\n";
+            char pair[32];
+            std::snprintf(pair, sizeof pair, " %d %d", x, y);
+            expected += pair;
+        }
+        expected += " " + std::to_string(r.step) + "\n";
+        DrawAttr attr {nullptr, 10, 0, 0};
+        Item* item = Item_NewLine(v, &attr);
+        ASSERT_NE(item, nullptr);
+        if (r.teardrop)
+            Vtx_SetTeardrop(Vtx_First(v));
+        Item_SetTag(item, r.step);
+        DsnOut out;
+        EXPECT_EQ(Dsn_WriteItemRecord(nullptr, item, &out), 0);
+        EXPECT_EQ(out.text, expected) << r.vertices << " vertices";
+        // The same record through the vertex-record writer the other sections use, and a limit
+        // inside it: the output fails and keeps to the limit.
+        DsnOut record;
+        EXPECT_EQ(Dsn_WriteVertexRecord(v, r.teardrop ? kKwLinetdrop : kKwLine, r.step, &record), 0);
+        EXPECT_EQ(record.text + "\n", expected);
+        DsnOut cut;
+        cut.limit = expected.size() / 2;
+        EXPECT_EQ(Dsn_WriteItemRecord(nullptr, item, &cut), 1);
+        EXPECT_TRUE(cut.failed);
+        EXPECT_LE(cut.text.size(), cut.limit);
+        Item_Free(item);
+    }
+}
+
+// A line of fewer than two vertices has no record; its line end stays.
+TEST(DsnOut, ShortVertexListsWriteNoRecord)
+{
+    Mem_Init();
+    SList* v = Node_NewList();
+    Vtx_Append(v, 5, 6, 0);
+    DsnOut out;
+    EXPECT_EQ(Dsn_WriteVertexRecord(v, kKwLine, 1, &out), 0);
+    EXPECT_EQ(out.text, "");
+    Vtx_FreeList(v, 1);
+}
+
 TEST_F(DsnTest, TinyDesignMatchesItsGoldenText)
 {
     Undo_SetTag(w_, 0);

@@ -138,9 +138,23 @@ ssize_t writeFromStream(void* cookie, const char* data, size_t size)
     return writeToTemporary(static_cast<OsReplacement*>(cookie), data, size) ? static_cast<ssize_t>(size) : -1;
 }
 
+// The bytes written so far on the disk (the producer's sink writes no stream); a failure fails
+// the replacement too.
+bool syncWritten(OsReplacement* r)
+{
+    if (r->error == 0 && ::fdatasync(r->fd) != 0)
+        r->error = errno ? errno : EIO;
+    if (r->error)
+        errno = r->error;
+    return r->error == 0;
+}
+
 bool sinkToReplacement(void* context, const char* data, size_t size)
 {
-    return Os_ReplacementWrite(static_cast<OsReplacement*>(context), data, size);
+    auto* r = static_cast<OsReplacement*>(context);
+    if (!Os_ReplacementWrite(r, data, size))
+        return false;
+    return data || size || syncWritten(r);
 }
 
 // Steps write (for a file nothing was written to) and sync, then the descriptor is closed; false

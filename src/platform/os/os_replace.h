@@ -34,7 +34,9 @@ bool Os_ReplaceFile(const char* path, const char* data, size_t size, OsKeepOld k
 // The same with the new bytes given piece by piece, so that they never need to be held whole: the
 // producer passes each piece to the sink, in order, and answers false to stop (errno as it left
 // it, the target as it was). A sink answers false when the piece could not be written (errno set);
-// the producer then stops.
+// the producer then stops. A null piece of no bytes asks the sink to put the bytes so far on the
+// disk now (a producer writing a large file on a thread of its own does, so that the sync at the
+// end finds little left); a sink that keeps no file takes it as a piece of no bytes.
 using OsSink = bool (*)(void* sinkContext, const char* data, size_t size);
 using OsProduce = bool (*)(OsSink sink, void* sinkContext, void* produceContext);
 bool Os_ReplaceFileFrom(const char* path, OsProduce produce, void* produceContext, OsKeepOld keepOld, void* context);

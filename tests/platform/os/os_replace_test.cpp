@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,41 @@ TEST_F(ReplaceOverTime, CommitPutsTheStreamAndRawBytesInPlaceInOrder)
     writeNew(r);
     EXPECT_EQ(contents(), kOld) << "the target is untouched until the commit";
     ASSERT_TRUE(Os_CommitReplace(r, nullptr, nullptr));
+    EXPECT_EQ(contents(), "new contents");
+    EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"});
+}
+
+// A producer may ask between its pieces for the bytes so far to go to the disk (a null piece of no
+// bytes): the pieces around it still make the file, in order; an injected write failure still
+// fails the replacement when the first thing passed is such a request.
+struct Pieces {
+    std::vector<const char*> texts; // null: a sync asked for
+    size_t passed = 0;              // pieces the sink took
+};
+
+bool producePieces(OsSink sink, void* sinkContext, void* context)
+{
+    auto* pieces = static_cast<Pieces*>(context);
+    for (const char* text : pieces->texts) {
+        if (!sink(sinkContext, text, text ? std::strlen(text) : 0))
+            return false;
+        ++pieces->passed;
+    }
+    return true;
+}
+
+TEST_F(ReplaceOverTime, SyncsAskedForBetweenPiecesKeepThePiecesInOrder)
+{
+    Pieces pieces {{"new ", nullptr, "con", nullptr, nullptr, "tents", nullptr}};
+    ASSERT_TRUE(Os_ReplaceFileFrom(path_.c_str(), producePieces, &pieces, nullptr, nullptr));
+    EXPECT_EQ(pieces.passed, pieces.texts.size());
+    EXPECT_EQ(contents(), "new contents");
+    EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"});
+    g_failAt = kOsReplaceWrite;
+    Os_SetReplaceFaultHookForTests(failAtStep);
+    Pieces syncFirst {{nullptr, "other"}};
+    EXPECT_FALSE(Os_ReplaceFileFrom(path_.c_str(), producePieces, &syncFirst, nullptr, nullptr));
+    EXPECT_EQ(syncFirst.passed, 0u) << "the producer stops at the refusal";
     EXPECT_EQ(contents(), "new contents");
     EXPECT_EQ(entries(), std::vector<std::string> {"kept.out"});
 }
