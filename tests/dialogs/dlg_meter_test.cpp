@@ -2,6 +2,9 @@
 #include <string>
 
 #include "dlg_fixture.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_text.h"
+#include "platform/ui/ui_window.h"
 #include "platform/kyvexpe/kyvexpe.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
 
@@ -158,6 +161,38 @@ TEST_F(MeterTest, NoticeShowsAndHides)
     Meter_HideNotice(&w_);
     EXPECT_EQ(window_.noticeWindow, nullptr);
     EXPECT_EQ(Meter_NoticeText(&w_), "");
+}
+
+// The notice is as wide as its widest line as the face measures it; a batch run nobody watches
+// reckons the width from the average character instead (and the meter counts its blocks there
+// without painting them).
+TEST_F(MeterTest, NoticeIsAsWideAsItsWidestLine)
+{
+    const std::string wide = "Loading the default font WWWWWWWWWWWW";
+    auto noticeWidth = [this](const char* text) {
+        Meter_ShowNotice(&w_, "%s", text);
+        UiRect box {};
+        Ui_GetWindowRect(window_.noticeWindow, &box);
+        Meter_HideNotice(&w_);
+        return box.right - box.left - 2 * Ui_GetSystemMetrics(kSmCxFrame) - 24;
+    };
+    GdiDC* dc = Gdi_GetDC(main_);
+    ASSERT_NE(dc, nullptr);
+    GdiSize measured {};
+    Gdi_GetTabbedTextExtent(dc, wide.c_str(), wide.size(), &measured);
+    GdiTextMetrics metrics {};
+    Gdi_GetTextMetrics(dc, &metrics);
+    Gdi_ReleaseDC(main_, dc);
+    ASSERT_GT(measured.cx, 0);
+    EXPECT_EQ(noticeWidth(("short\n" + wide).c_str()), measured.cx);
+
+    Ui_SetUnseen(true);
+    EXPECT_EQ(noticeWidth(("short\n" + wide).c_str()), static_cast<int32_t>(wide.size()) * metrics.aveCharWidth);
+    ASSERT_EQ(Meter_Update("Import", 0), 1);
+    EXPECT_EQ(Meter_Update(nullptr, 47), 1);
+    EXPECT_EQ(Meter_Blocks(), 9);
+    EXPECT_EQ(Meter_Update(nullptr, -1), 1);
+    Ui_SetUnseen(false);
 }
 
 } // namespace

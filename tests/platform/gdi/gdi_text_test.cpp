@@ -267,3 +267,18 @@ TEST(GdiText, UnseenStockFontIsTheFallbackFaceUnopened)
     Gdi_Shutdown();
     Gdi_SetUnseen(false);
 }
+
+// A face's name strings are read from its naming table by platform, language and name; a name
+// the face lacks, or a file that is no face, gives -1.
+TEST(GdiText, FontNameStringsAreReadFromTheNamingTable)
+{
+    const char* fallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    uint16_t name[64] = {};
+    const int n = Gdi_ReadFontNameString(fallback, 3, 1033, 1, name, 64);
+    if (n < 0)
+        GTEST_SKIP() << "the fallback face is not installed";
+    EXPECT_EQ(std::string(name, name + n), "DejaVu Sans");
+    EXPECT_EQ(Gdi_ReadFontNameString(fallback, 3, 1033, 1, name, 4), 4) << "cut to the room given";
+    EXPECT_EQ(Gdi_ReadFontNameString(fallback, 3, 1033, 250, name, 64), -1);
+    EXPECT_EQ(Gdi_ReadFontNameString("/nonexistent/font.ttf", 3, 1033, 1, name, 64), -1);
+}

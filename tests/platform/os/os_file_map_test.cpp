@@ -1,8 +1,10 @@
 // A file mapped read-only shows its bytes as they are; what is no regular file, or not there, maps
 // as nothing, and an empty file maps as no bytes.
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/os/os_file_map.h"
 #include "platform/os/os_path.h"
@@ -39,4 +41,30 @@ TEST(OsFileMap, EmptyMissingAndFolderCases)
     EXPECT_FALSE(Os_MapFileReadOnly(dir.path().c_str(), &map));
     EXPECT_FALSE(Os_MapFileReadOnly(nullptr, &map));
     EXPECT_EQ(map.bytes, nullptr);
+}
+
+// A mapping keeps no descriptor open: the file's pages stay reachable through the mapping alone.
+TEST(OsFileMap, LeavesNoDescriptorOpen)
+{
+    TempDir dir;
+    const std::string path = dir.path() + "/cat.msg";
+    ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), "TRAZEL", 6));
+    auto openDescriptors = [] {
+        int count = 0;
+        if (DIR* d = opendir("/proc/self/fd")) {
+            while (readdir(d))
+                ++count;
+            closedir(d);
+        }
+        return count;
+    };
+    const int before = openDescriptors();
+    std::vector<OsFileMap> maps(20);
+    for (OsFileMap& map : maps)
+        ASSERT_TRUE(Os_MapFileReadOnly(path.c_str(), &map));
+    EXPECT_EQ(openDescriptors(), before);
+    for (OsFileMap& map : maps) {
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(map.bytes), map.size), "TRAZEL");
+        Os_UnmapFile(&map);
+    }
 }
