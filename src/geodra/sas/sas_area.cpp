@@ -804,8 +804,9 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                 // A run spans a quarter of the circle at most, so that its box holds none of the
                 // arc's other chords (but the two next to it) and no two runs share their ends.
                 const int last = std::min(s1, k + quarter);
-                // The farthest end that keeps the run clear: the whole run mostly, else doubling,
-                // then halving.
+                // The farthest end that keeps the run clear: the whole run mostly, else halving
+                // between the shortest run and the whole (a run's box grows with its end, so the
+                // ends that keep it clear are those up to one).
                 int good = k + 2, bad = last + 1;
                 SYS_Point goodAt;
                 const SYS_Point lastAt = corner(last);
@@ -820,15 +821,6 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                     continue;
                 } else if (last > k + 2) {
                     bad = last;
-                }
-                for (;;) {
-                    const int next = std::min(bad - 1, k + 2 * (good - k));
-                    if (next <= good) break;
-                    if (!clearTo(next, &at)) {
-                        bad = next;
-                        break;
-                    }
-                    good = next, goodAt = at;
                 }
                 while (bad - good > 1) {
                     const int mid = good + (bad - good) / 2;
