@@ -304,6 +304,18 @@ TEST(AreaData, ChordRunsGiveTheResultOfEveryChord)
     EXPECT_LT(runEdges * 3, chordEdges);
 }
 
+// Two circles crossing, the first the first circle the calculator knows: each one's chords by
+// the crossings stay chords, so that the union is that of every chord.
+TEST(AreaData, CirclesCrossingKeepTheirChordsByTheCrossings)
+{
+    const std::vector<SasGeom> circles = {SasGeom::Circle(SYS_Point(0, 0), 100000),
+                                          SasGeom::Circle(SYS_Point(150000, 0), 100000)};
+    AreaData runs = RunOp(kUnite, circles, {}), every = RunOp(kUnite, circles, {}, false);
+    ExpectSameResult(runs.Result(), every.Result());
+    EXPECT_EQ(runs.Stats().crossings, 2);
+    EXPECT_LT(runs.Stats().inputEdges * 10, every.Stats().inputEdges);
+}
+
 // The calculator on several threads gives the result of one thread, corner for corner: the items'
 // chord runs, the cut and the coverage are made in runs of their own and joined in order.
 TEST(AreaData, SeveralThreadsGiveTheResultOfOne)
