@@ -304,6 +304,18 @@ TEST(AreaData, ChordRunsGiveTheResultOfEveryChord)
     EXPECT_LT(runEdges * 3, chordEdges);
 }
 
+// Two circles crossing, the first the first circle the calculator knows: each one's chords by
+// the crossings stay chords, so that the union is that of every chord.
+TEST(AreaData, CirclesCrossingKeepTheirChordsByTheCrossings)
+{
+    const std::vector<SasGeom> circles = {SasGeom::Circle(SYS_Point(0, 0), 100000),
+                                          SasGeom::Circle(SYS_Point(150000, 0), 100000)};
+    AreaData runs = RunOp(kUnite, circles, {}), every = RunOp(kUnite, circles, {}, false);
+    ExpectSameResult(runs.Result(), every.Result());
+    EXPECT_EQ(runs.Stats().crossings, 2);
+    EXPECT_LT(runs.Stats().inputEdges * 10, every.Stats().inputEdges);
+}
+
 // The calculator on several threads gives the result of one thread, corner for corner: the items'
 // chord runs, the cut and the coverage are made in runs of their own and joined in order.
 TEST(AreaData, SeveralThreadsGiveTheResultOfOne)
@@ -387,6 +399,90 @@ const LoneArcCase kLoneArcCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Runs, LoneArcCases, ::testing::ValuesIn(kLoneArcCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the standing runs' search found, as its edge count and the result show it, on scenes of
+// many shapes with arcs and slanted bars: the figures the earlier search (every neighbour read
+// through the input's own records, each corner made afresh, the farthest clear end found by
+// doubling, then halving) gave on the very same scenes.
+// The shapes of ArcShape, and a slanted bar, counter-clockwise or clockwise: straight edges
+// running every way round.
+SasGeom SceneShape(int kind, int x, int y, int r, double turn, double sweep)
+{
+    if (kind < 5) return ArcShape(kind, x, y, r, turn, sweep);
+    const double u = std::cos(turn), v = std::sin(turn), w = r / 5.0;
+    auto pt = [&](double s, double q) {
+        return SYS_Point(int32_t(std::lround(x + s * u - q * v)), int32_t(std::lround(y + s * v + q * u)));
+    };
+    const SYS_Point b[4] = {pt(-r, -w), pt(r, -w), pt(r, w), pt(-r, w)};
+    SasGeom g;
+    for (int i = 0; i < 4; ++i) g.corners.push_back({b[sweep > 1.5 ? i : 3 - i], {}, 0, false});
+    return g;
+}
+
+struct SceneFigures {
+    int64_t inputEdges, crossings;
+    uint64_t digest;
+};
+
+SceneFigures RunScene(uint32_t seed, int count, int spread, int rmin, int rmax, bool xorOp)
+{
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> at(0, spread), radius(rmin, rmax), kind(0, 5);
+    std::uniform_real_distribution<double> turn(0, 2 * kPi), sweep(0.2, 2.8);
+    AreaData area;
+    std::vector<SasGeom> second;
+    for (int i = 0; i < count; ++i) {
+        const int k = kind(rng), x = at(rng), y = at(rng), r = radius(rng);
+        const double t = turn(rng), s = sweep(rng);
+        SasGeom g = SceneShape(k, x, y, r, t, s);
+        if (xorOp && i % 3 == 0) second.push_back(g);
+        else area.AddPolygon(g);
+    }
+    area.SetInput(1);
+    for (const SasGeom& g : second) area.AddPolygon(g);
+    if (xorOp) area.CalculateAreas();
+    else area.UniteArea();
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](int64_t v) { hash = (hash ^ uint64_t(v)) * 1099511628211ull; };
+    for (const SasGeom& g : area.Result()) {
+        mix(g.flags);
+        for (const SasCorner& c : g.corners) mix(c.p.x), mix(c.p.y), mix(c.radius), mix(c.centre.x), mix(c.centre.y);
+    }
+    return {area.Stats().inputEdges, area.Stats().crossings, hash};
+}
+
+struct SearchCase {
+    const char* name;
+    uint32_t seed;
+    int count, spread, rmin, rmax;
+    bool xorOp;
+    int64_t inputEdges, crossings;
+    uint64_t digest;
+};
+
+class SearchCases : public ::testing::TestWithParam<SearchCase> {};
+
+TEST_P(SearchCases, FindTheRunsOfTheEarlierSearch)
+{
+    const SearchCase& c = GetParam();
+    const SceneFigures f = RunScene(c.seed, c.count, c.spread, c.rmin, c.rmax, c.xorOp);
+    EXPECT_EQ(f.inputEdges, c.inputEdges);
+    EXPECT_EQ(f.crossings, c.crossings);
+    EXPECT_EQ(f.digest, c.digest);
+}
+
+// clang-format off
+const SearchCase kSearchCases[] = {
+    {"Sparse",     7101,  60,  400000,  2000,  30000, false,  528,   50, 0xa574fbb3f9841b64ull},
+    {"Crowded",    7102, 200,  150000,  1000,  40000, false, 9319, 4434, 0xeb0b40cf162f514eull},
+    {"CrowdedXor", 7103, 200,  150000,  1000,  40000, true,  8661, 4033, 0x246cff8706ef3ec8ull},
+    {"Large",      7104,  80, 2000000, 50000, 400000, false, 1327,  306, 0xb11f2a4e248add94ull},
+    {"Small",      7105, 300,   60000,   300,   3000, false, 5021,  560, 0x2e8c33ffd664c053ull},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Runs, SearchCases, ::testing::ValuesIn(kSearchCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A circle and an arc added as lines cut the operand but cover nothing: the union is the square.

@@ -487,6 +487,15 @@ SYS_Box GrownBox(const SYS_Point* pts, size_t n, int32_t grow)
                    int32_t(std::min<int64_t>(INT32_MAX, int64_t(b.y1) + grow)));
 }
 
+// The code of a straight edge's ends among its box's corners, as the standing runs' lists hold it.
+int32_t StraightCode(const SYS_Point& p, const SYS_Point& q)
+{
+    const SYS_Point lo(std::min(p.x, q.x), std::min(p.y, q.y));
+    const bool up = p.x != q.x && p.y != q.y && (p.x < q.x) != (p.y < q.y);
+    const bool right = up ? p.x > q.x : p != lo;
+    return -(int32_t(up) | (int32_t(right) << 1));
+}
+
 bool BoxesMeet(const SYS_Box& a, const SYS_Box& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
 
 // Whether the segment pq meets the box (in doubles: the callers' margins are units wide).
@@ -561,21 +570,33 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     std::vector<int32_t> items;
     for (size_t i = 0; i < input_.size(); ++i)
         if (takes(input_[i])) items.push_back(int32_t(i));
+    // By item, its box as an edge from its lower left to its upper right corner; the edge's
+    // weights and arc (which the grid does not read) hold what the search reads of it beside its
+    // box: wA the radius of its entries in the cells' lists, wB and arc an arc's centre.
     sasarea::EdgeList boxes;
     sasarea::CellGrid grid;
+    // An item in a cell's list: with its box, what the search for standing runs reads of a
+    // straight neighbour (the neighbours' own records lie anywhere): its ends are two opposite
+    // corners of its box (radius 0 or -2: its lower left and upper right, -1 or -3 its upper left
+    // and lower right; -2 and -3 with its start the right one); an arc has its circle's radius (> 0).
     struct Listed {
         SYS_Box box;
         int32_t item; // among items
+        int32_t radius;
+    };
+    // A neighbour of the arc being taken: an arc's with its circle's centre.
+    struct Near {
+        SYS_Box box;
+        int32_t radius;
+        SYS_Point centre;
+    };
+    auto ends = [](const Near& l, SYS_Point& p, SYS_Point& q) {
+        const bool up = (-l.radius) & 1;
+        p = SYS_Point(l.box.x0, up ? l.box.y1 : l.box.y0), q = SYS_Point(l.box.x1, up ? l.box.y0 : l.box.y1);
+        if ((-l.radius) & 2) std::swap(p, q);
     };
     sasarea::Big<uint32_t> listFirst; // by cell, offsets into listed
     sasarea::Big<Listed> listed;
-    // What the tests read of a neighbour, by item: a copy in one array, where the input's own
-    // record lies behind the item list and the input's blocks (three reads that mostly miss).
-    struct Packed {
-        SYS_Point p, q;
-        int32_t arc;
-    };
-    sasarea::Big<Packed> packed;
     auto boxOf = [&](const InEdge& in) {
         if (in.arc < 0) {
             const SYS_Point ends[2] = {in.p, in.q};
@@ -600,16 +621,20 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     {
         // Each item's box on its own (an arc's takes its angles): in runs on several threads.
         boxes.resize(items.size());
-        packed.resize(items.size());
         sasarea::ForEachPart(kRuns, items.size(), threads_, [&](size_t run) {
             const size_t t0 = items.size() * run / kRuns, t1 = items.size() * (run + 1) / kRuns;
             for (size_t t = t0; t < t1; ++t) {
                 const InEdge& in = input_[size_t(items[t])];
-                packed[t] = {in.p, in.q, in.arc};
                 const SYS_Box b = boxOf(in);
                 sasarea::Edge& e = boxes[t];
                 e.a = SYS_Point(b.x0, b.y0), e.b = SYS_Point(b.x1, b.y1);
                 if (e.a == e.b) e.b.x = e.a.x + 1;
+                if (in.arc >= 0) {
+                    const Circle& c = arcs_[size_t(in.arc)];
+                    e.wA = c.radius, e.wB = c.centre.x, e.arc = c.centre.y;
+                } else {
+                    e.wA = StraightCode(in.p, in.q);
+                }
             }
         });
         // Cells of about twice an item's extent, listing each item with its box (read in order).
@@ -623,22 +648,22 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             },
             [&](size_t count) { listed.resize(count); },
             [&](uint32_t slot, uint32_t j) {
-                listed[slot] = {SYS_Box(boxes[j].a.x, boxes[j].a.y, boxes[j].b.x, boxes[j].b.y), int32_t(j)};
+                listed[slot] = {SYS_Box(boxes[j].a.x, boxes[j].a.y, boxes[j].b.x, boxes[j].b.y), int32_t(j), boxes[j].wA};
             });
     }
     // What comes near the arc being taken (the candidates found by the grid), and whether any of
     // them comes near a box.
-    auto clear = [&](const SYS_Box& box, const std::vector<Listed>& candidates) {
-        for (const Listed& l : candidates) {
+    auto clear = [&](const SYS_Box& box, const std::vector<Near>& candidates) {
+        for (const Near& l : candidates) {
             if (!BoxesMeet(box, l.box)) continue;
-            const Packed& o = packed[size_t(l.item)];
-            if (o.arc < 0) {
-                if (SegmentMeetsBox(o.p, o.q, box)) return false;
+            if (l.radius <= 0) {
+                SYS_Point p, q;
+                ends(l, p, q);
+                if (SegmentMeetsBox(p, q, box)) return false;
                 continue;
             }
             // Another arc's chords lie within its box and within 3 units inside to 1 outside its circle.
-            const Circle& c = arcs_[size_t(o.arc)];
-            if (BoxMeetsRing(box, c.centre, double(c.radius) - 3.0, double(c.radius) + 1.0)) return false;
+            if (BoxMeetsRing(box, l.centre, double(l.radius) - 3.0, double(l.radius) + 1.0)) return false;
         }
         return true;
     };
@@ -648,7 +673,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         std::vector<SYS_Point> pts;
         // What comes near the arc being taken (the candidates found by the grid), and what of
         // that can block its runs.
-        std::vector<Listed> near, blockers;
+        std::vector<Near> near, blockers;
         // By corner: bit 1 a run ends there, bit 2 the chord from it never stands. A handful of
         // marks an arc (its ends and its circle's extremes), kept by corner (the arc has a hundred
         // or more).
@@ -700,7 +725,9 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                         const Listed& l = listed[i];
                         if (size_t(l.item) == t || !BoxesMeet(g, l.box)) continue;
                         const int64_t mx = std::max(g.x0, l.box.x0), my = std::max(g.y0, l.box.y0);
-                        if (mx >= x0 && mx < x1 && my >= y0 && my < y1) sc.near.push_back(l);
+                        if (mx >= x0 && mx < x1 && my >= y0 && my < y1)
+                            sc.near.push_back({l.box, l.radius,
+                                               l.radius > 0 ? SYS_Point(boxes[size_t(l.item)].wB, boxes[size_t(l.item)].arc) : SYS_Point()});
                     }
                 }
             }
@@ -711,13 +738,14 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         // else: the end's chord may stand then.
         {
             size_t kept = 0;
-            for (const Listed& l : sc.near) {
-                const Packed& o = packed[size_t(l.item)];
-                bool shares = false, outward = o.arc < 0;
+            for (const Near& l : sc.near) {
+                SYS_Point op, oq;
+                ends(l, op, oq);
+                bool shares = false, outward = l.radius <= 0;
                 for (int e = 0; e < 2 && outward; ++e) {
                     const SYS_Point& v = e ? in.q : in.p;
-                    if (o.p != v && o.q != v) continue;
-                    const SYS_Point& w = o.p == v ? o.q : o.p;
+                    if (op != v && oq != v) continue;
+                    const SYS_Point& w = op == v ? oq : op;
                     const __int128 inward = __int128(int64_t(w.x) - v.x) * (int64_t(centre.x) - v.x) +
                                             __int128(int64_t(w.y) - v.y) * (int64_t(centre.y) - v.y);
                     shares = true, outward = inward <= 0;
@@ -804,14 +832,15 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                 // A run spans a quarter of the circle at most, so that its box holds none of the
                 // arc's other chords (but the two next to it) and no two runs share their ends.
                 const int last = std::min(s1, k + quarter);
-                // The farthest end that keeps the run clear: the whole run mostly, else doubling,
-                // then halving.
+                // The farthest end that keeps the run clear: the whole run mostly, else halving
+                // between the shortest run and the whole (a run's box grows with its end, so the
+                // ends that keep it clear are those up to one).
                 int good = k + 2, bad = last + 1;
                 SYS_Point goodAt;
                 const SYS_Point lastAt = corner(last);
                 const SYS_Box reach = runBox(last, lastAt);
                 sc.blockers.clear();
-                for (const Listed& l : sc.near)
+                for (const Near& l : sc.near)
                     if (BoxesMeet(reach, l.box)) sc.blockers.push_back(l);
                 if (last > k + 2 && clear(reach, sc.blockers)) {
                     good = last, goodAt = lastAt;
@@ -820,15 +849,6 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                     continue;
                 } else if (last > k + 2) {
                     bad = last;
-                }
-                for (;;) {
-                    const int next = std::min(bad - 1, k + 2 * (good - k));
-                    if (next <= good) break;
-                    if (!clearTo(next, &at)) {
-                        bad = next;
-                        break;
-                    }
-                    good = next, goodAt = at;
                 }
                 while (bad - good > 1) {
                     const int mid = good + (bad - good) / 2;
@@ -865,7 +885,6 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     grid.Free();
     sasarea::EdgeList().swap(boxes);
     sasarea::Big<Listed>().swap(listed);
-    sasarea::Big<Packed>().swap(packed);
     // The runs' edges joined in run order, each run copied into its place on its own thread; a
     // run's standing runs follow those of the runs before it.
     std::vector<size_t> at(kRuns + 1, 0);
