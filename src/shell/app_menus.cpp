@@ -7,6 +7,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "shell/internal/app_menu_data.h"
+#include "shell/internal/app_shell_state.h"
 #include "platform/ui/ui_menu.h"
 
 namespace {
@@ -68,16 +69,34 @@ UiMenu* build(const app_menu_data::MenuResource& resource)
     return stack[0];
 }
 
-// Applies a mark to the first item with the id in the editor's menu (loading it first).
-void markIn(Workspace* w, int mode, int32_t id, bool check, uint32_t flags)
+void applyMark(UiMenu* menu, int32_t id, bool check, uint32_t flags)
 {
-    UiMenu* menu = App_MenuOfEditor(w, mode);
-    if (!menu)
-        return;
     if (check)
         Ui_CheckMenuItem(menu, static_cast<uint32_t>(id), kMfByCommand | flags);
     else
         Ui_EnableMenuItem(menu, static_cast<uint32_t>(id), kMfByCommand | flags);
+}
+
+// Applies a mark to the first item with the id in the editor's menu. A menu not built yet takes
+// the mark when it is built, as it would have had it built now: only the last mark of a kind for
+// a command counts.
+void markIn(Workspace* w, int mode, int32_t id, bool check, uint32_t flags)
+{
+    if (!hasWindow(w) || mode < 0 || mode >= kEditorCount)
+        return;
+    UiMenu* menu = slot(w, mode);
+    if (Ui_IsMenu(menu)) {
+        applyMark(menu, id, check, flags);
+        return;
+    }
+    auto& pending = app_shell::Of(w).pendingMenuMarks[mode];
+    for (app_shell::PendingMenuMark& mark : pending) {
+        if (mark.id == id && mark.check == check) {
+            mark.flags = flags;
+            return;
+        }
+    }
+    pending.push_back({id, check, flags});
 }
 
 int currentMode(const Workspace* w) { return w ? w->editorMode : -1; }
@@ -129,7 +148,13 @@ void App_EnsureEditorMenu(Workspace* w, const char* name)
     int mode = modeOfName(name);
     if (!hasWindow(w) || mode < 0 || Ui_IsMenu(slot(w, mode)))
         return;
-    slot(w, mode) = App_LoadEditorMenu(name);
+    UiMenu* menu = App_LoadEditorMenu(name);
+    slot(w, mode) = menu;
+    auto& pending = app_shell::Of(w).pendingMenuMarks[mode];
+    for (const app_shell::PendingMenuMark& mark : pending)
+        if (menu)
+            applyMark(menu, mark.id, mark.check, mark.flags);
+    pending.clear();
 }
 
 UiMenu* App_LoadAllEditorMenus(Workspace* w)

@@ -12,6 +12,7 @@
 #include "ncdata/nc_tool_table.h"
 #include "platform/os/svc_table.h"
 #include "shell/app_modules.h"
+#include "shell/internal/app_shell_state.h"
 #include "platform/ui/ui_menu.h"
 #include "script/mac_record.h"
 #include "support/test_paths.h"
@@ -93,6 +94,32 @@ TEST_F(MenuTest, CheckInBedOfNailsMarksItsOwnMenuOnly)
     App_CheckEditorMenuItem(w_, kEditorBedOfNails, 418);
     EXPECT_TRUE(checked(Ui_GetMenuState(App_MenuOfEditor(w_, kEditorBedOfNails), 418, kMfByCommand)));
     EXPECT_FALSE(checked(Ui_GetMenuState(App_MenuOfEditor(w_, kEditorNc), 418, kMfByCommand)));
+}
+
+// A mark given to a menu not built yet is taken when the menu is built, the last of its kind for
+// a command counting, and the marks kept meanwhile do not grow with their number.
+TEST_F(MenuTest, MarksGivenBeforeAMenuIsBuiltAreTakenWhenItIs)
+{
+    App_DestroyMenu(w_, kEditorBedOfNails);
+    App_CheckEditorMenuItem(w_, kEditorBedOfNails, 418);
+    for (int i = 0; i < 1000; ++i) {
+        App_DisableEditorMenuItem(w_, kEditorBedOfNails, 300);
+        App_EnableEditorMenuItem(w_, kEditorBedOfNails, 300);
+    }
+    App_DisableEditorMenuItem(w_, kEditorBedOfNails, 301);
+    EXPECT_EQ(app_shell::Of(w_).pendingMenuMarks[kEditorBedOfNails].size(), 3u);
+    UiMenu* bar = App_MenuOfEditor(w_, kEditorBedOfNails);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(checked(Ui_GetMenuState(bar, 418, kMfByCommand)));
+    EXPECT_FALSE(greyed(Ui_GetMenuState(bar, 300, kMfByCommand))) << "the last mark enabled it";
+    EXPECT_TRUE(greyed(Ui_GetMenuState(bar, 301, kMfByCommand)));
+    EXPECT_TRUE(app_shell::Of(w_).pendingMenuMarks[kEditorBedOfNails].empty());
+    // Built, the menu takes marks at once; rebuilt, it starts afresh as before.
+    App_UncheckEditorMenuItem(w_, kEditorBedOfNails, 418);
+    EXPECT_FALSE(checked(Ui_GetMenuState(bar, 418, kMfByCommand)));
+    EXPECT_TRUE(app_shell::Of(w_).pendingMenuMarks[kEditorBedOfNails].empty());
+    App_DestroyMenu(w_, kEditorBedOfNails);
+    EXPECT_FALSE(greyed(Ui_GetMenuState(App_MenuOfEditor(w_, kEditorBedOfNails), 301, kMfByCommand)));
 }
 
 struct GreyRow {

@@ -172,6 +172,14 @@ struct ViewScroll {
     int32_t middleX = 0, middleY = 0, pressX = 0, pressY = 0;
 };
 
+// A mark given to an editor's menu before the menu was built: the last one of its kind (check or
+// enable) for its command, applied when the menu is built.
+struct PendingMenuMark {
+    int32_t id;
+    bool check;
+    uint32_t flags;
+};
+
 // What the device-list watch last saw of the settings file: its time stamp and size (a file that
 // did not change is not read again) and the text of its [devices] section.
 struct DevicesWatch {
@@ -208,6 +216,9 @@ struct ShellState {
     app_shell::TransparentStack transparent;
     std::vector<app_shell::SavedLayerState> savedLayers[app_shell::kSavedLayerLists];
     app_editors::Memories editors {};
+    // By editor: marks its menu takes when it is built (the start clears every editor's undo
+    // journal, which would otherwise build every editor's menu to grey its Undo and Redo).
+    std::vector<app_shell::PendingMenuMark> pendingMenuMarks[kWsEditors];
 
     // Commands and dialogs.
     app_shell::PinLabels pinLabels;
