@@ -23,6 +23,7 @@
 #include "model/item_ref.h"
 #include "model/net_node.h"
 #include "model/vertex.h"
+#include "nc_mill_path.h"
 #include "ncdata/nc_data.h"
 #include "optimize/d2f.h"
 #include "optimize/line_corner.h"
@@ -379,14 +380,7 @@ protected:
     }
     NcElement* millPath(std::initializer_list<GeomPoint> points)
     {
-        NcElement* e = Nc_AppendElement(ncLayer, Nc_NewElement(kNcMillPath, 1, 0));
-        int i = 0;
-        for (const GeomPoint& p : points) {
-            const uint8_t kind = i == 0 ? kNcPlunge : i + 1 == static_cast<int>(points.size()) ? kNcExtract : kNcPoint;
-            Nc_AddPoint(e, kind, p.x, p.y);
-            ++i;
-        }
-        return e;
+        return Test_AppendMillPath(ncLayer, points);
     }
     static int count(const NcElement* e)
     {

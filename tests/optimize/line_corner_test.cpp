@@ -19,6 +19,7 @@
 #include "model/item_ops.h"
 #include "model/item_ref.h"
 #include "model/vertex.h"
+#include "nc_mill_path.h"
 #include "ncdata/nc_data.h"
 #include "optimize/line_corner.h"
 #include "picking/sel_current.h"
@@ -368,14 +369,7 @@ protected:
                 Layer_SetState(l, l == ncLayer ? kLayerShown : kLayerHidden);
             w->drawAttr->layer = ncLayer;
         }
-        NcElement* e = Nc_AppendElement(ncLayer, Nc_NewElement(kNcMillPath, 1, 0));
-        int i = 0;
-        for (const GeomPoint& p : points) {
-            const uint8_t kind = i == 0 ? kNcPlunge : i + 1 == static_cast<int>(points.size()) ? kNcExtract : kNcPoint;
-            Nc_AddPoint(e, kind, p.x, p.y);
-            ++i;
-        }
-        return e;
+        return Test_AppendMillPath(ncLayer, points);
     }
     static std::string kinds(const NcElement* e)
     {
