@@ -2,9 +2,10 @@
 // boolean. CAD tools write a zone with holes as one closed outline: from a point of the outer
 // boundary a cut runs to a hole, around it and back along the same cut. The winding of such an
 // outline is that of its loops alone (each cut is run both ways and adds nothing), so when the
-// loops left after taking the cuts out are simple, meet nowhere, and are one outer loop with
-// holes of the opposite sense inside it and apart from one another, the area is that outer loop
-// less its holes. Anything else is left to the general union.
+// loops left after taking the cuts out are simple, meet nowhere (or only touch, a corner of one on
+// an edge of another), and are one outer loop with holes of the opposite sense inside it and
+// apart from one another, the area is that outer loop less its holes. Anything else is left to
+// the general union.
 //
 // Terms
 //   cut      a pair of edges a -> b and b -> a of the outline (exactly the same points)
@@ -261,12 +262,36 @@ struct EdgeGrid {
 
 } // namespace
 
+namespace {
+
+// Where edge ab of one loop and edge cd of another meet at one corner of theirs on the inside of
+// the other's edge, and the corner's loop stays on one side of that edge there: the loops touch
+// at that point without crossing. The corner is 0 (a), 1 (b), 2 (c) or 3 (d); -1 for any other
+// meeting (a crossing, shared corners, overlapping collinear edges, a loop running along the edge).
+int touchingCorner(const CPt& a, const CPt& b, const CPt& c, const CPt& d)
+{
+    const int t1 = turn(a, b, c), t2 = turn(a, b, d), t3 = turn(c, d, a), t4 = turn(c, d, b);
+    const bool cOn = t1 == 0 && within(a, b, c), dOn = t2 == 0 && within(a, b, d);
+    const bool aOn = t3 == 0 && within(c, d, a), bOn = t4 == 0 && within(c, d, b);
+    if (int(cOn) + int(dOn) + int(aOn) + int(bOn) != 1)
+        return -1;
+    // The corner alone lies on the other edge; its own edge's far end is off that line.
+    return aOn ? 0 : (bOn ? 1 : (cOn ? 2 : 3));
+}
+
+} // namespace
+
 // No two edges of the loops meet, but an edge and the next one of its own loop at the point they
 // share: every loop is simple and the loops are apart. Each pair of edges whose boxes overlap is
 // tested once, in the grid cell that holds the lower left corner of the boxes' overlap. False too
 // when there are more such pairs than the loops' size justifies (long edges over many others),
 // so the union decides; the answer does not depend on the order the pairs are met in.
-bool loopsApart(const std::vector<CPath>& loops)
+//
+// With touching given, two loops may also touch at points: a corner of one on the inside of an
+// edge of the other, both of the corner's edges on one side of it (zone fills leave a hole's
+// rounded corner on the outline this way). Such corners are marked in touching, one flag a vertex
+// of each loop.
+bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t>>* touching)
 {
     struct Edge {
         uint32_t loop, index;
@@ -287,18 +312,23 @@ bool loopsApart(const std::vector<CPath>& loops)
             boxes.push_back({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
         }
     }
+    if (touching) {
+        touching->resize(loops.size());
+        for (uint32_t l = 0; l < loops.size(); ++l)
+            (*touching)[l].assign(loops[l].size(), 0);
+    }
     const EdgeGrid grid(boxes);
     size_t budget = 64 * edges.size() + 1024;
     // The cells row by row; a pair is taken in the cell of the lower left corner of the boxes'
     // overlap, the later column and row of their own lower left corners.
     uint32_t column = 0, row = 0;
-    for (size_t c = 0; c + 1 < grid.start.size(); ++c) {
-        for (uint32_t p = grid.start[c]; p < grid.start[c + 1]; ++p) {
+    for (size_t cell = 0; cell + 1 < grid.start.size(); ++cell) {
+        for (uint32_t p = grid.start[cell]; p < grid.start[cell + 1]; ++p) {
             const Edge& u = edges[grid.items[p]];
             const CPath& loop = loops[u.loop];
             const size_t n = loop.size();
             const Box64& be = grid.entryBoxes[p];
-            for (uint32_t q = p + 1; q < grid.start[c + 1]; ++q) {
+            for (uint32_t q = p + 1; q < grid.start[cell + 1]; ++q) {
                 if (!be.overlaps(grid.entryBoxes[q]) || std::max(grid.column[p], grid.column[q]) != column ||
                     std::max(grid.row[p], grid.row[q]) != row)
                     continue;
@@ -312,9 +342,28 @@ bool loopsApart(const std::vector<CPath>& loops)
                         continue; // neighbours: they share their common point only (no spikes are left)
                 }
                 const CPath& other = loops[v.loop];
-                if (segmentsMeet(loop[u.index], loop[u.index + 1 == n ? 0 : u.index + 1], other[v.index],
-                                 other[v.index + 1 == other.size() ? 0 : v.index + 1]))
+                const size_t m = other.size();
+                const CPt &a = loop[u.index], &b = loop[u.index + 1 == n ? 0 : u.index + 1];
+                const CPt &c = other[v.index], &d = other[v.index + 1 == m ? 0 : v.index + 1];
+                if (!segmentsMeet(a, b, c, d))
+                    continue;
+                if (!touching || v.loop == u.loop)
                     return false;
+                // A touch: the corner's neighbours both lie strictly on one side of the other edge.
+                const int corner = touchingCorner(a, b, c, d);
+                if (corner < 0)
+                    return false;
+                const bool first = corner < 2;
+                const CPath& own = first ? loop : other;
+                const size_t size = first ? n : m;
+                const uint32_t at = first ? (corner == 0 ? u.index : uint32_t(u.index + 1 == n ? 0 : u.index + 1))
+                                          : (corner == 2 ? v.index : uint32_t(v.index + 1 == m ? 0 : v.index + 1));
+                const CPt &e0 = first ? c : a, &e1 = first ? d : b;
+                const int before = turn(e0, e1, own[at == 0 ? size - 1 : at - 1]);
+                const int after = turn(e0, e1, own[at + 1 == size ? 0 : at + 1]);
+                if (before == 0 || before != after)
+                    return false;
+                (*touching)[first ? u.loop : v.loop][at] = 1;
             }
         }
         if (++column == uint32_t(grid.nx)) {
@@ -439,11 +488,19 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     for (size_t l = 0; l < loops.size(); ++l)
         if (l != outer && (areas[l] > 0) == positive)
             return false;
-    if (!loopsApart(loops))
+    std::vector<std::vector<uint8_t>> touching;
+    if (!loopsApart(loops, &touching))
         return false;
-    // Apart loops are inside one another or not at all: one point of each settles it. The holes
-    // are placed in the outer loop, and against one another where their boxes meet, each loop by
-    // its bands (made when first asked).
+    // Apart loops are inside one another or not at all: one point of each settles it, a corner
+    // where the loop touches no other. The holes are placed in the outer loop, and against one
+    // another where their boxes meet, each loop by its bands (made when first asked).
+    std::vector<CPt> free(loops.size());
+    for (size_t l = 0; l < loops.size(); ++l) {
+        const auto k = std::find(touching[l].begin(), touching[l].end(), uint8_t(0));
+        if (k == touching[l].end())
+            return false;
+        free[l] = loops[l][size_t(k - touching[l].begin())];
+    }
     std::vector<Box64> boxes;
     for (const CPath& loop : loops)
         boxes.push_back(pathBox(loop));
@@ -459,12 +516,12 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     for (size_t l = 0; l < loops.size(); ++l) {
         if (l == outer)
             continue;
-        if (!inside(outer, loops[l][0]))
+        if (!inside(outer, free[l]))
             return false;
         grid.query(boxes[l], near);
         for (int found : near) {
             const size_t m = size_t(found);
-            if (m > l && m != outer && (inside(m, loops[l][0]) || inside(l, loops[m][0])))
+            if (m > l && m != outer && (inside(m, free[l]) || inside(l, free[m])))
                 return false;
         }
     }

@@ -27,34 +27,50 @@ Ring holeRing(const Square& s)
     return {{s.x, s.y}, {s.x, s.y + s.side}, {s.x + s.side, s.y + s.side}, {s.x + s.side, s.y}};
 }
 
-// One chain: the outer loop, with a cut from its vertex k to hole k, around the hole and back.
-PEGeom cutInChain(const Ring& outer, const std::vector<Square>& holes)
+// One chain: the outer loop, with a cut from its vertex k to hole k's first corner, around the
+// hole and back.
+PEGeom cutInChain(const Ring& outer, const std::vector<Ring>& holes)
 {
     PEGeom line = KyvexPE_NewPELine();
     for (size_t k = 0; k < outer.size(); ++k) {
         KyvexPE_AddVtx(line, outer[k].x, outer[k].y);
         if (k >= holes.size())
             continue;
-        Ring hole = holeRing(holes[k]);
-        for (const cs_POINTREC& p : hole)
+        for (const cs_POINTREC& p : holes[k])
             KyvexPE_AddVtx(line, p.x, p.y);
-        KyvexPE_AddVtx(line, hole[0].x, hole[0].y);
+        KyvexPE_AddVtx(line, holes[k][0].x, holes[k][0].y);
         KyvexPE_AddVtx(line, outer[k].x, outer[k].y);
     }
     return line;
 }
 
+PEGeom cutInChain(const Ring& outer, const std::vector<Square>& holes)
+{
+    std::vector<Ring> rings;
+    for (const Square& s : holes)
+        rings.push_back(holeRing(s));
+    return cutInChain(outer, rings);
+}
+
 // The outer loop less the holes, by the general boolean.
-PEGeom subtracted(const Ring& outer, const std::vector<Square>& holes)
+PEGeom subtracted(const Ring& outer, const std::vector<Ring>& holes)
 {
     PEGeom a = kpetest::ringGeom(outer, true);
     PEGeom b = KyvexPE_NewPEList();
-    for (const Square& s : holes)
-        KyvexPE_AddGeom(b, kpetest::ringGeom(holeRing(s), true));
+    for (const Ring& hole : holes)
+        KyvexPE_AddGeom(b, kpetest::ringGeom(hole, true));
     PEGeom r = KyvexPE_Subtract(a, b);
     KyvexPE_DeleteGeom(a);
     KyvexPE_DeleteGeom(b);
     return r;
+}
+
+PEGeom subtracted(const Ring& outer, const std::vector<Square>& holes)
+{
+    std::vector<Ring> rings;
+    for (const Square& s : holes)
+        rings.push_back(holeRing(s));
+    return subtracted(outer, rings);
 }
 
 // A star-shaped outer loop about the centre of a 1,000,000-unit square, counter-clockwise, with
@@ -135,8 +151,11 @@ TEST(KyvexPEKeyhole, LargeZonesWithManyHolesGiveTheOuterLoopLessItsHoles)
 }
 
 // Whether loops are apart, pair by pair over every two edges: no two meet but neighbours of one
-// loop, and no more pairs of edges with overlapping boxes than 64 per edge and 1024.
-bool apartByEveryPair(const std::vector<kpe::CPath>& loops)
+// loop, and no more pairs of edges with overlapping boxes than 64 per edge and 1024. With
+// touching, edges of two loops may also meet in a single point that is a corner of one and lies
+// strictly inside the other, the corner's neighbours strictly on one side of the other edge; the
+// corners are flagged.
+bool apartByEveryPair(const std::vector<kpe::CPath>& loops, std::vector<std::vector<uint8_t>>* touching = nullptr)
 {
     struct Edge {
         kpe::CPt a, b;
@@ -154,6 +173,33 @@ bool apartByEveryPair(const std::vector<kpe::CPath>& loops)
         return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
                p.Y <= std::max(a.Y, b.Y);
     };
+    // p strictly between a and b on their line.
+    auto inside = [&](const kpe::CPt& a, const kpe::CPt& b, const kpe::CPt& p) {
+        if (side(a, b, p) != 0 || p == a || p == b)
+            return false;
+        const __int128 dot = static_cast<__int128>(p.X - a.X) * (b.X - a.X) + static_cast<__int128>(p.Y - a.Y) * (b.Y - a.Y);
+        const __int128 len = static_cast<__int128>(b.X - a.X) * (b.X - a.X) + static_cast<__int128>(b.Y - a.Y) * (b.Y - a.Y);
+        return dot > 0 && dot < len;
+    };
+    if (touching) {
+        touching->clear();
+        for (const kpe::CPath& loop : loops)
+            touching->push_back(std::vector<uint8_t>(loop.size(), 0));
+    }
+    // e's corner `at` (0 its start, 1 its end) touches f: it lies inside f, e's other end is off
+    // f's line, and the corner's neighbours in its loop are on one side of f.
+    auto touches = [&](const Edge& e, int at, const Edge& f) {
+        const kpe::CPt& p = at == 0 ? e.a : e.b;
+        if (!inside(f.a, f.b, p) || side(f.a, f.b, at == 0 ? e.b : e.a) == 0)
+            return false;
+        const kpe::CPath& loop = loops[e.loop];
+        const size_t k = (e.index + size_t(at)) % e.size;
+        const int before = side(f.a, f.b, loop[(k + e.size - 1) % e.size]), after = side(f.a, f.b, loop[(k + 1) % e.size]);
+        if (before == 0 || before != after)
+            return false;
+        (*touching)[e.loop][k] = 1;
+        return true;
+    };
     size_t overlapping = 0;
     bool meet = false;
     for (size_t i = 0; i < edges.size(); ++i)
@@ -168,8 +214,14 @@ bool apartByEveryPair(const std::vector<kpe::CPath>& loops)
                 continue;
             const int s1 = side(e.a, e.b, f.a), s2 = side(e.a, e.b, f.b), s3 = side(f.a, f.b, e.a),
                       s4 = side(f.a, f.b, e.b);
-            meet = meet || (s1 * s2 < 0 && s3 * s4 < 0) || (s1 == 0 && on(e.a, e.b, f.a)) ||
-                   (s2 == 0 && on(e.a, e.b, f.b)) || (s3 == 0 && on(f.a, f.b, e.a)) || (s4 == 0 && on(f.a, f.b, e.b));
+            const bool meets = (s1 * s2 < 0 && s3 * s4 < 0) || (s1 == 0 && on(e.a, e.b, f.a)) ||
+                               (s2 == 0 && on(e.a, e.b, f.b)) || (s3 == 0 && on(f.a, f.b, e.a)) ||
+                               (s4 == 0 && on(f.a, f.b, e.b));
+            if (!meets)
+                continue;
+            const bool touch = touching && e.loop != f.loop &&
+                               (touches(e, 0, f) || touches(e, 1, f) || touches(f, 0, e) || touches(f, 1, e));
+            meet = meet || !touch;
         }
     return !meet && overlapping <= 64 * edges.size() + 1024;
 }
@@ -189,13 +241,40 @@ TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
                 loop.push_back({coord(rng), coord(rng)});
         return out;
     };
-    int apart = 0, notApart = 0;
+    int apart = 0, notApart = 0, touchingApart = 0;
     for (int round = 0; round < 600; ++round) {
         const int64_t range = round % 3 == 0 ? 6 : (round % 3 == 1 ? 40 : 3000000000ll);
         const std::vector<kpe::CPath> loops = randomLoops(1 + round % 4, 3 + round % 5, range);
         const bool want = apartByEveryPair(loops);
         EXPECT_EQ(kpe::loopsApart(loops), want) << "round " << round;
         (want ? apart : notApart)++;
+        // Allowing touches: the same answer, and where apart the same corners flagged.
+        std::vector<std::vector<uint8_t>> flagged, wantFlagged;
+        const bool wantTouching = apartByEveryPair(loops, &wantFlagged);
+        EXPECT_EQ(kpe::loopsApart(loops, &flagged), wantTouching) << "touching, round " << round;
+        if (wantTouching) {
+            EXPECT_EQ(flagged, wantFlagged) << "touching, round " << round;
+            touchingApart += want ? 0 : 1;
+        }
+    }
+    // Triangles with a corner put inside an edge of a square, the other corners anywhere near:
+    // they touch it, cross it, or run along it.
+    for (int round = 0; round < 300; ++round) {
+        std::uniform_int_distribution<int64_t> along(1, 39), near(-20, 60);
+        std::vector<kpe::CPath> loops{{{0, 0}, {40, 0}, {40, 40}, {0, 40}}};
+        const int64_t t = along(rng);
+        const kpe::CPt corner = round % 4 == 0 ? kpe::CPt{t, 0} : round % 4 == 1 ? kpe::CPt{40, t} : round % 4 == 2 ? kpe::CPt{t, 40} : kpe::CPt{0, t};
+        for (int k = 0; k < 1 + round % 3; ++k)
+            loops.push_back({corner, {near(rng), near(rng)}, {near(rng), near(rng)}});
+        if (round % 2 == 1)
+            std::swap(loops.front(), loops.back());
+        std::vector<std::vector<uint8_t>> flagged, wantFlagged;
+        const bool want = apartByEveryPair(loops, &wantFlagged);
+        EXPECT_EQ(kpe::loopsApart(loops, &flagged), want) << "corner on an edge, round " << round;
+        if (want) {
+            EXPECT_EQ(flagged, wantFlagged) << "corner on an edge, round " << round;
+            ++touchingApart;
+        }
     }
     // Apart loops: a square with square holes of many sizes on a lattice.
     for (int round = 0; round < 40; ++round) {
@@ -220,7 +299,67 @@ TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
     EXPECT_FALSE(kpe::loopsApart({star})) << "more overlapping boxes than the budget";
     EXPECT_GT(apart, 20);
     EXPECT_GT(notApart, 20);
+    EXPECT_GT(touchingApart, 5) << "lattice loops that only touch";
 }
+
+// Zone fills leave a hole's rounded corner on the outline or on another hole's edge: loops that
+// touch at such a corner without crossing still give the outer loop less its holes, the same
+// polygons as the general boolean. Any other contact is left to the union.
+struct TouchCase {
+    const char* what;
+    std::vector<Ring> holes; // clockwise, each reached by a cut from the outline's next corner
+    bool outerLessHoles;
+};
+
+void PrintTo(const TouchCase& c, std::ostream* os) { *os << c.what; }
+
+const Ring kDiamondOnTheEdge{{45, 40}, {55, 20}, {45, 0}, {35, 20}};
+const Ring kSquareAbove{{60, 60}, {60, 80}, {80, 80}, {80, 60}};
+const Ring kDiamondUnderTheSquare{{70, 40}, {60, 50}, {70, 60}, {80, 50}};
+
+const TouchCase kTouchCases[] = {
+    {"a hole's corner on the outline", {kDiamondOnTheEdge}, true},
+    {"a hole's corner on another hole's edge", {kSquareAbove, kDiamondUnderTheSquare}, true},
+    {"holes touching one another and the outline", {kDiamondOnTheEdge, kSquareAbove, kDiamondUnderTheSquare}, true},
+    {"a hole crossing the outline at its corners", {{{40, 20}, {45, 0}, {40, -10}, {35, 0}}}, false},
+    {"a hole outside touching the outline", {{{45, -40}, {35, -20}, {45, 0}, {55, -20}}}, false},
+    {"a hole's corner on a corner of the outline", {{{90, 30}, {95, 10}, {100, 0}, {80, 10}}}, false},
+    {"a corner on the outline between corners dropped as collinear", {{{30, 40}, {40, 20}, {30, 0}, {20, 20}}}, true},
+    {"a hole's edge along the outline", {{{50, 0}, {50, 20}, {70, 20}, {70, 0}}}, false},
+    {"a hole whose every corner is on the outline", {{{50, 100}, {100, 50}, {50, 0}, {0, 50}}}, false},
+};
+
+class KeyholeTouch : public ::testing::TestWithParam<TouchCase> {};
+
+TEST_P(KeyholeTouch, TouchingCornersKeepTheOuterLoopLessItsHoles)
+{
+    const TouchCase& c = GetParam();
+    const Ring outer{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {100, 0}, {100, 100}, {0, 100}};
+    kpe::CPath path;
+    for (size_t k = 0; k < outer.size(); ++k) {
+        path.push_back({outer[k].x, outer[k].y});
+        if (k >= c.holes.size())
+            continue;
+        for (const cs_POINTREC& p : c.holes[k])
+            path.push_back({p.x, p.y});
+        path.push_back({c.holes[k][0].x, c.holes[k][0].y});
+        path.push_back({outer[k].x, outer[k].y});
+    }
+    std::vector<kpe::Shape> shapes;
+    EXPECT_EQ(kpe::keyholeShapes(path, shapes), c.outerLessHoles);
+    if (!c.outerLessHoles)
+        return;
+    PEGeom chain = cutInChain(outer, c.holes);
+    PEGeom got = KyvexPE_EnclosedArea(chain);
+    PEGeom want = subtracted(outer, c.holes);
+    EXPECT_EQ(kpetest::dump(got), kpetest::dump(want));
+    EXPECT_TRUE(kpetest::resultOriented(got));
+    KyvexPE_DeleteGeom(got);
+    KyvexPE_DeleteGeom(want);
+    KyvexPE_DeleteGeom(chain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyholeTouch, ::testing::ValuesIn(kTouchCases));
 
 struct WindingCase {
     const char* fault;

@@ -297,8 +297,10 @@ void sourceSegs(const Shape& shape, std::vector<Seg>& segs);
 bool keyholeShapes(const CPath& path, std::vector<Shape>& out);
 // No two edges of the loops meet but an edge and the next one of its own loop at their shared
 // point, tested pair by pair on a grid of the edges' boxes; false as well when more pairs of boxes
-// overlap than the loops' size justifies (64 per edge and 1024).
-bool loopsApart(const std::vector<CPath>& loops);
+// overlap than the loops' size justifies (64 per edge and 1024). With touching, two loops may
+// also touch where a corner of one lies on the inside of an edge of the other and stays on one
+// side of it; those corners are flagged there (a vector per loop, a flag per vertex).
+bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t>>* touching = nullptr);
 // Clipper's tree as clean shapes, one per outer outline.
 void treeToShapes(ClipperLib::PolyTree& tree, std::vector<Shape>& out);
 // A new list of polygons with voids; null when there are none.
