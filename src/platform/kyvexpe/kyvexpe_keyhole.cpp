@@ -184,14 +184,13 @@ struct EdgeGrid {
     int64_t x0 = 0, y0 = 0, nx = 1, ny = 1;
     int shift = 0; // a cell's side is 1 << shift
     std::vector<uint32_t> start, items;
-    // Per entry, in the cells' order: the box, and the column and row of its lower left corner.
-    std::vector<Box64> entryBoxes;
-    std::vector<uint32_t> column, row;
 
     // The columns and rows a box reaches.
     struct Span {
         uint32_t c0, c1, r0, r1;
     };
+    // Per box: its columns and rows (c0, r0 is the cell of its lower left corner).
+    std::vector<Span> spans;
 
     template <class F>
     void eachCell(const Span& s, F&& visit) const
@@ -232,7 +231,7 @@ struct EdgeGrid {
             if (entries <= entryLimit) // at one cell the entries are the boxes
                 break;
         }
-        std::vector<Span> spans(n);
+        spans.resize(n);
         for (size_t i = 0; i < n; ++i) {
             const Box64& b = boxes[i];
             spans[i] = {uint32_t(cellOf(b.x0, x0)), uint32_t(cellOf(b.x1, x0)), uint32_t(cellOf(b.y0, y0)),
@@ -245,18 +244,9 @@ struct EdgeGrid {
         for (size_t c = 1; c < start.size(); ++c)
             start[c] += start[c - 1];
         items.resize(start.back());
-        entryBoxes.resize(items.size());
-        column.resize(items.size());
-        row.resize(items.size());
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
         for (size_t i = 0; i < n; ++i)
-            eachCell(spans[i], [&](size_t c) {
-                const uint32_t k = fill[c]++;
-                items[k] = uint32_t(i);
-                entryBoxes[k] = boxes[i];
-                column[k] = spans[i].c0;
-                row[k] = spans[i].r0;
-            });
+            eachCell(spans[i], [&](size_t c) { items[fill[c]++] = uint32_t(i); });
     }
 };
 
@@ -324,15 +314,17 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
     uint32_t column = 0, row = 0;
     for (size_t cell = 0; cell + 1 < grid.start.size(); ++cell) {
         for (uint32_t p = grid.start[cell]; p < grid.start[cell + 1]; ++p) {
-            const Edge& u = edges[grid.items[p]];
+            const uint32_t e = grid.items[p];
+            const Edge& u = edges[e];
             const CPath& loop = loops[u.loop];
             const size_t n = loop.size();
-            const Box64& be = grid.entryBoxes[p];
+            const Box64& be = boxes[e];
+            const EdgeGrid::Span& se = grid.spans[e];
             for (uint32_t q = p + 1; q < grid.start[cell + 1]; ++q) {
-                if (!be.overlaps(grid.entryBoxes[q]) || std::max(grid.column[p], grid.column[q]) != column ||
-                    std::max(grid.row[p], grid.row[q]) != row)
-                    continue;
                 const uint32_t f = grid.items[q];
+                if (!be.overlaps(boxes[f]) || std::max(se.c0, grid.spans[f].c0) != column ||
+                    std::max(se.r0, grid.spans[f].r0) != row)
+                    continue;
                 if (budget-- == 0)
                     return false;
                 const Edge& v = edges[f];
