@@ -41,10 +41,10 @@ struct FlashRow {
     GdiBitmap* bitmap;
 };
 
-struct NcToolRow;
+struct NcToolFlashRow;
 
 struct FlashRows {
-    NcToolRow* ncRows; // the NC tools' display apertures of this pass (Disp_FindNcToolRow)
+    NcToolFlashRow* ncRows; // the NC tools' display apertures of this pass (Disp_FindNcToolRow)
     FlashRow* rows;
     int32_t count;
     int32_t capacity;

@@ -10,8 +10,8 @@
 #include "ncdata/nc_data.h"
 #include "platform/gdi/gdi_dc.h"
 
-struct NcToolRow {
-    NcToolRow* next;
+struct NcToolFlashRow {
+    NcToolFlashRow* next;
     const NcToolTable* table;
     int32_t tool;
     FlashRow row;
@@ -44,10 +44,10 @@ FlashRow* Disp_FindNcToolRow(DrawCtx* ctx, FlashRows* rows, const Layer* layer, 
     const NcTool* t = table && tool != 0 ? Nc_FindTool(table, tool) : nullptr;
     if (!rows || !t)
         return rows ? &rows->end : nullptr;
-    for (NcToolRow* r = rows->ncRows; r; r = r->next)
+    for (NcToolFlashRow* r = rows->ncRows; r; r = r->next)
         if (r->table == table && r->tool == tool)
             return &r->row;
-    auto* r = static_cast<NcToolRow*>(std::calloc(1, sizeof(NcToolRow)));
+    auto* r = static_cast<NcToolFlashRow*>(std::calloc(1, sizeof(NcToolFlashRow)));
     Aperture* ap = r ? toolAperture(t) : nullptr;
     if (!ap) {
         std::free(r);
@@ -66,9 +66,9 @@ FlashRow* Disp_FindNcToolRow(DrawCtx* ctx, FlashRows* rows, const Layer* layer, 
 
 void Disp_FreeNcToolRows(FlashRows* rows)
 {
-    NcToolRow* r = rows->ncRows;
+    NcToolFlashRow* r = rows->ncRows;
     while (r) {
-        NcToolRow* next = r->next;
+        NcToolFlashRow* next = r->next;
         Ap_Delete(r->row.aperture); // releases the bitmap the row borrowed
         std::free(r);
         r = next;

@@ -173,9 +173,9 @@ std::string Rpt_DrcCaption(const DrcReportKind& kind, int column)
     return upper == " " ? kind.lower[column] : upper + " " + kind.lower[column];
 }
 
-int Rpt_BuildDrc(Workspace* w, DrcReport* out)
+int Rpt_BuildDrc(Workspace* w, DrcViolationReport* out)
 {
-    *out = DrcReport{};
+    *out = DrcViolationReport{};
     out->project = Rpt_ProjectName(w);
     out->date = Rpt_FormatNow();
     for (int k = 0; k < kDrcReportKinds; ++k) {
@@ -199,7 +199,7 @@ int Rpt_BuildDrc(Workspace* w, DrcReport* out)
     return 1;
 }
 
-int Rpt_SelectDrc(Workspace* w, DrcReport* r, int kind, int filter, int32_t layer)
+int Rpt_SelectDrc(Workspace* w, DrcViolationReport* r, int kind, int filter, int32_t layer)
 {
     int n = 0;
     for (DrcReportEntry& e : r->entries) {
@@ -211,7 +211,7 @@ int Rpt_SelectDrc(Workspace* w, DrcReport* r, int kind, int filter, int32_t laye
     return n;
 }
 
-void Rpt_DrcKindLines(const DrcReport& r, int kind, std::vector<std::string>* lines)
+void Rpt_DrcKindLines(const DrcViolationReport& r, int kind, std::vector<std::string>* lines)
 {
     int n = 0;
     for (const DrcReportEntry& e : r.entries)
@@ -227,13 +227,13 @@ void Rpt_DrcKindLines(const DrcReport& r, int kind, std::vector<std::string>* li
 
 namespace {
 
-std::string projectLine(const DrcReport& r)
+std::string projectLine(const DrcViolationReport& r)
 {
     return std::string(Msg_GetText(kModule, 1)) + " " + r.project + "            " + Msg_GetText(kModule, 2) + " " +
            r.date;
 }
 
-void kindBlock(const DrcReport& r, int kind, RptLines* lines)
+void kindBlock(const DrcViolationReport& r, int kind, RptLines* lines)
 {
     lines->add(r.kinds[size_t(kind)].name);
     for (const std::string& h : r.kinds[size_t(kind)].headings)
@@ -246,7 +246,7 @@ void kindBlock(const DrcReport& r, int kind, RptLines* lines)
 
 // Pages of the kinds' blocks: the first page's header (title, project and date, the first
 // kind's name), each block's headings and lines, and the headings again on continuation pages.
-std::vector<std::vector<std::string>> drcPages(const DrcReport& r, const std::vector<int>& kinds, int perPage)
+std::vector<std::vector<std::string>> drcPages(const DrcViolationReport& r, const std::vector<int>& kinds, int perPage)
 {
     perPage = std::max(perPage, 9);
     std::vector<std::vector<std::string>> pages(1);
@@ -268,7 +268,7 @@ std::vector<std::vector<std::string>> drcPages(const DrcReport& r, const std::ve
     return pages;
 }
 
-std::vector<int> kindsWithSelection(Workspace* w, DrcReport* r, int filter, int32_t layer)
+std::vector<int> kindsWithSelection(Workspace* w, DrcViolationReport* r, int filter, int32_t layer)
 {
     std::vector<int> kinds;
     for (int k = 0; k < kDrcReportKinds; ++k)
@@ -281,7 +281,7 @@ std::vector<int> kindsWithSelection(Workspace* w, DrcReport* r, int filter, int3
 
 int Rpt_SaveDrc(Workspace* w, int kind, int filter, int32_t layer, const char* path)
 {
-    DrcReport r;
+    DrcViolationReport r;
     if (kind < 0 || kind >= kDrcReportKinds || !Rpt_BuildDrc(w, &r))
         return 0;
     Rpt_SelectDrc(w, &r, kind, filter, layer);
@@ -296,7 +296,7 @@ int Rpt_SaveDrc(Workspace* w, int kind, int filter, int32_t layer, const char* p
 
 int Rpt_SaveDrcAll(Workspace* w, int filter, int32_t layer, const char* path)
 {
-    DrcReport r;
+    DrcViolationReport r;
     if (!Rpt_BuildDrc(w, &r))
         return 0;
     RptLines lines;
@@ -315,7 +315,7 @@ int Rpt_SaveDrcAll(Workspace* w, int filter, int32_t layer, const char* path)
 
 int Rpt_PrintDrc(Workspace* w, int kind, int filter, int32_t layer)
 {
-    DrcReport r;
+    DrcViolationReport r;
     if (kind < 0 || kind >= kDrcReportKinds || !Rpt_BuildDrc(w, &r))
         return 0;
     Rpt_SelectDrc(w, &r, kind, filter, layer);
@@ -325,7 +325,7 @@ int Rpt_PrintDrc(Workspace* w, int kind, int filter, int32_t layer)
 
 int Rpt_PrintDrcAll(Workspace* w, int filter, int32_t layer)
 {
-    DrcReport r;
+    DrcViolationReport r;
     if (!Rpt_BuildDrc(w, &r))
         return 0;
     const std::vector<int> kinds = kindsWithSelection(w, &r, filter, layer);
@@ -333,7 +333,7 @@ int Rpt_PrintDrcAll(Workspace* w, int filter, int32_t layer)
     for (DrcReportEntry& e : r.entries)
         e.selected = false;
     for (int k : kinds) {
-        DrcReport one = r;
+        DrcViolationReport one = r;
         Rpt_SelectDrc(w, &one, k, filter, layer);
         for (size_t i = 0; i < r.entries.size(); ++i)
             r.entries[i].selected = r.entries[i].selected || one.entries[i].selected;

@@ -28,7 +28,7 @@ struct DrcReportEntry {
     std::string texts[9]; // id, value 1, value 2, layer 1, object 1, location 1, location 2, object 2, layer 2
 };
 
-struct DrcReport {
+struct DrcViolationReport {
     std::string project;
     std::string date;
     std::vector<DrcReportKind> kinds;
@@ -38,11 +38,11 @@ struct DrcReport {
 // The two captions of a column of the kind, upper and lower joined.
 std::string Rpt_DrcCaption(const DrcReportKind& kind, int column);
 // 0 when there are no DRC results.
-int Rpt_BuildDrc(Workspace* w, DrcReport* out);
+int Rpt_BuildDrc(Workspace* w, DrcViolationReport* out);
 // Selects the entries of the kind under the filter; the number selected.
-int Rpt_SelectDrc(Workspace* w, DrcReport* r, int kind, int filter, int32_t layer);
+int Rpt_SelectDrc(Workspace* w, DrcViolationReport* r, int kind, int filter, int32_t layer);
 // The lines of one kind's selected entries, a blank line and the count line.
-void Rpt_DrcKindLines(const DrcReport& r, int kind, std::vector<std::string>* lines);
+void Rpt_DrcKindLines(const DrcViolationReport& r, int kind, std::vector<std::string>* lines);
 int Rpt_SaveDrc(Workspace* w, int kind, int filter, int32_t layer, const char* path);
 int Rpt_SaveDrcAll(Workspace* w, int filter, int32_t layer, const char* path);
 int Rpt_PrintDrc(Workspace* w, int kind, int filter, int32_t layer);

@@ -24,7 +24,7 @@ constexpr int kShown = 13;
 enum : int { kScroll = 1003, kKinds = 1004, kLayers = 1005, kCount = 1006, kSaveAll = 1007, kPrintAll = 1010 };
 
 struct DrcPreview : RptGridPreview {
-    DrcReport report;
+    DrcViolationReport report;
     std::vector<int> kinds;       // of the kind box's entries
     std::vector<int32_t> layers;  // of the layer box's entries after the two filters
     int kind = 0, filter = 0;

@@ -82,7 +82,7 @@ TEST_F(RptDrc, SavedTextOfOneKind)
 
 TEST_F(RptDrc, LayerFilters)
 {
-    DrcReport r;
+    DrcViolationReport r;
     ASSERT_EQ(Rpt_BuildDrc(w_, &r), 1);
     struct Row {
         int filter;
