@@ -176,6 +176,7 @@ PEGeom PolyEng_ChainOfOutline(const SList* outline)
 {
     PEGeom chain = KyvexPE_NewPELine();
     const int n = outline ? outline->count : 0;
+    Poly_ReserveVtx(chain, n);
     Vertex* v = outline ? Vtx_First(outline) : nullptr;
     for (int i = 0; i < n && v; ++i, v = v->next)
         Poly_AddVtx(chain, v->x, v->y);

@@ -115,6 +115,9 @@ PEGeom KyvexPE_NewPEPoly();
 PEGeom KyvexPE_NewPECircle(cs_POINTREC centre, int32_t r, int32_t flag);
 // Appends a vertex to a line or polygon; a point equal to the last vertex adds nothing.
 int32_t KyvexPE_AddVtx(PEGeom g, int32_t x, int32_t y);
+// Makes room in a line or polygon for count more vertices, so that adding that many known ones
+// does not grow it step by step.
+int32_t KyvexPE_ReserveVtx(PEGeom g, int32_t count);
 // Appends an arc about (cx, cy) of radius r from (sx, sy) to (ex, ey); cw 1 clockwise. A start
 // away from the last vertex is joined to it by a straight segment first. Start equal to end
 // gives a full circle, kept as two half arcs through the point opposite the start.

@@ -377,6 +377,15 @@ int32_t KyvexPE_AddVtx(PEGeom g, int32_t x, int32_t y)
     return 1;
 }
 
+int32_t KyvexPE_ReserveVtx(PEGeom g, int32_t count)
+{
+    PEPathRec* p = kpe::asPath(g);
+    if (!p || count < 0)
+        return 0;
+    p->v.reserve(p->v.size() + size_t(count));
+    return 1;
+}
+
 int32_t KyvexPE_AddArcToLine(PEGeom g, int32_t cx, int32_t cy, int32_t r, int32_t sx, int32_t sy, int32_t ex,
                              int32_t ey, int32_t cw)
 {

@@ -59,6 +59,11 @@ int32_t Poly_AddVtx(PEGeom g, int32_t x, int32_t y)
     return status(KyvexPE_AddVtx(g, x, y));
 }
 
+int32_t Poly_ReserveVtx(PEGeom g, int32_t count)
+{
+    return status(KyvexPE_ReserveVtx(g, count));
+}
+
 int32_t Poly_AddArcToLine(PEGeom g, int32_t cx, int32_t cy, int32_t r, int32_t sx, int32_t sy, int32_t ex,
                           int32_t ey, int32_t cw)
 {

@@ -22,6 +22,7 @@ int32_t Poly_ClosePoly(PEGeom g);
 // Joins *h into g (the engine takes it over); *h is cleared. 0 on success, 1 otherwise.
 int32_t Poly_Join(PEGeom g, PEGeom* h);
 int32_t Poly_AddVtx(PEGeom g, int32_t x, int32_t y);
+int32_t Poly_ReserveVtx(PEGeom g, int32_t count);
 // A full circle (start equal to end) goes in as two arcs through the point opposite the start.
 int32_t Poly_AddArcToLine(PEGeom g, int32_t cx, int32_t cy, int32_t r, int32_t sx, int32_t sy, int32_t ex,
                           int32_t ey, int32_t cw);

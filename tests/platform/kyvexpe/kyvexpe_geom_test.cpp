@@ -222,6 +222,22 @@ TEST(KyvexPEVoids, VoidsBelongToTheirPolygon)
     EXPECT_EQ(KyvexPE_LiveGeomCount(), before);
 }
 
+TEST(KyvexPEBuild, RoomMadeAheadChangesNoVertex)
+{
+    PEGeom line = KyvexPE_NewPELine();
+    KyvexPE_AddVtx(line, 5, 5);
+    ASSERT_TRUE(KyvexPE_ReserveVtx(line, 1000));
+    for (int32_t k = 0; k < 3; ++k)
+        KyvexPE_AddVtx(line, 10 * k, 7);
+    EXPECT_EQ(kpetest::vertices(line).size(), 4u);
+    EXPECT_FALSE(KyvexPE_ReserveVtx(line, -1)) << "a negative count is refused";
+    EXPECT_FALSE(KyvexPE_ReserveVtx(nullptr, 10));
+    PEGeom circle = KyvexPE_NewPECircle({0, 0}, 10, 1);
+    EXPECT_FALSE(KyvexPE_ReserveVtx(circle, 10)) << "a circle has no vertices to make room for";
+    KyvexPE_DeleteGeom(circle);
+    KyvexPE_DeleteGeom(line);
+}
+
 TEST(KyvexPEBuild, JoinTakesOverOrCopies)
 {
     int64_t before = KyvexPE_LiveGeomCount();
