@@ -125,43 +125,50 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
     }
     if (cuts == 0)
         return false;
+    // Each loop is walked twice: once for its length, so that it is copied into room of its size.
     std::vector<bool> taken(n, false);
+    loops.reserve(cuts + 1);
     for (size_t k = 0; k < n; ++k) {
         if (gone[k] || taken[k])
             continue;
-        CPath loop;
+        size_t length = 0;
         for (uint32_t v = static_cast<uint32_t>(k); !taken[v]; v = next[v]) {
             taken[v] = true;
-            loop.push_back(path[v]);
-            if (loop.size() > n)
+            if (++length > n)
                 return false;
         }
-        loops.push_back(std::move(loop));
+        CPath& loop = loops.emplace_back();
+        loop.reserve(length);
+        uint32_t v = static_cast<uint32_t>(k);
+        for (size_t i = 0; i < length; ++i, v = next[v])
+            loop.push_back(path[v]);
     }
     return loops.size() == cuts + 1;
 }
 
 // Drops repeated points and points on the line through their neighbours (spikes included), as
 // the union leaves its results; false when fewer than three points are left.
+// The points kept are moved down in place: the one written is never ahead of the one read. The
+// first and last points are kept aside, each the other's neighbour across the loop's closing.
 bool dropCollinear(CPath& loop)
 {
     bool changed = true;
     while (changed && loop.size() >= 3) {
         changed = false;
-        CPath kept;
-        kept.reserve(loop.size());
         const size_t n = loop.size();
+        const CPt first = loop[0], last = loop[n - 1];
+        size_t kept = 0;
         for (size_t k = 0; k < n; ++k) {
-            const CPt& p = kept.empty() ? loop[k == 0 ? n - 1 : k - 1] : kept.back();
-            const CPt& q = loop[k];
-            const CPt& r = loop[k + 1 == n ? 0 : k + 1];
+            const CPt p = kept == 0 ? (k == 0 ? last : loop[k - 1]) : loop[kept - 1];
+            const CPt q = loop[k];
+            const CPt r = k + 1 == n ? first : loop[k + 1];
             if (q == p || q == r || turn(p, q, r) == 0) {
                 changed = true;
                 continue;
             }
-            kept.push_back(q);
+            loop[kept++] = q;
         }
-        loop.swap(kept);
+        loop.resize(kept);
     }
     return loop.size() >= 3;
 }
