@@ -727,7 +727,18 @@ bool DsnLexer::quickInt(int32_t* value)
 
 bool DsnLexer::readInts(int32_t* values, int count)
 {
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+    // A run of numbers found ahead is taken at once: the tokens follow each other in the list as
+    // they do in the bytes.
+    if (const AheadToken* t = failed() ? nullptr : aheadToken()) {
+        for (; i < count && t != aheadEnd_ && t->value != kNoValue; ++i, ++t)
+            values[i] = t->value;
+        if (i > 0) {
+            aheadTaken_ += static_cast<size_t>(i) - 1;
+            takeAhead(t - 1);
+        }
+    }
+    for (; i < count; ++i)
         if (!readInt(&values[i]))
             return false;
     return true;

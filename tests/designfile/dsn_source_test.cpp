@@ -62,7 +62,7 @@ void expectSameRead(const ReadOutcome& got, const ReadOutcome& expected, const s
 
 // The tokens found ahead on another thread give the design, or the error and its line, that the
 // lexer gives finding every token itself: the fixtures, and a design of thousands of slanted lines
-// of many widths beside the fixture's records, whole, with a number that is no number or out of
+// of many widths and lengths beside the fixture's records, whole, with a number that is no number or out of
 // range early, halfway and near the end, and cut short inside a record.
 TEST_F(DsnTest, TokensFoundAheadGiveTheDesignOfTheReadWithout)
 {
@@ -74,6 +74,8 @@ TEST_F(DsnTest, TokensFoundAheadGiveTheDesignOfTheReadWithout)
         Vtx_Append(v, i * 10 + (i % 9) * 1111, (i * 104729) % 300000 - i % 4, 0);
         if (i % 13 == 0)
             Vtx_Append(v, -i, i * 3, 0);
+        for (int k = 0; i % 97 == 0 && k < 17; ++k) // more vertices than are read at once
+            Vtx_Append(v, k * 100 - i, k * k + i, 0);
         Item_AddLine(Dsn_Items(w_), v, &attr);
     }
     const std::string whole = save();
