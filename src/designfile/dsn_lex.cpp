@@ -251,7 +251,6 @@ public:
         }
         cut_.store(true, std::memory_order_relaxed);
         changed_.wait(lock, [this] { return !busy_; });
-        cut_.store(false, std::memory_order_relaxed);
         if (!source_->inPlace() && !batch_.bytes)
             return false;
         *out = std::move(batch_);
