@@ -1,7 +1,8 @@
 // Fuzz target of the design file reader: any bytes are read into a fresh workspace; a read either
 // succeeds or leaves the design as it was, and never crashes; the design is then saved, opened
 // and saved again to the same text. The same bytes read again a few at a time, as a file is read
-// a window at a time, must give the same outcome and the same design.
+// a window at a time, and read again with their tokens found ahead on another thread a few bytes'
+// stretch at a time, must give the same outcome and the same design.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -43,16 +44,22 @@ ReadOutcome readAndWrite(const DsnSource* source, bool checkWriters)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const char* bytes = reinterpret_cast<const char*>(data);
-    const DsnMemorySource inPlace(bytes, size);
+    const DsnMemorySource inPlace(bytes, size, 0, kDsnViewSpan, 0);
     const ReadOutcome whole = readAndWrite(&inPlace, true);
     const DsnMemorySource windowed(bytes, size, 1 + size % 7);
     const ReadOutcome pieces = readAndWrite(&windowed, false);
+    DsnMemorySource ahead(bytes, size, 0, kDsnViewSpan, 1 + size % 61);
+    ahead.waitForAhead();
+    const ReadOutcome found = readAndWrite(&ahead, false);
     const DsnReadResult& a = whole.result;
-    const DsnReadResult& b = pieces.result;
-    if (a.result != b.result || a.module != b.module || a.number != b.number || a.line != b.line ||
-        whole.text != pieces.text) {
-        std::fprintf(stderr, "a read a few bytes at a time differs from the read in place\n");
-        std::abort();
+    for (const ReadOutcome* other : {&pieces, &found}) {
+        const DsnReadResult& b = other->result;
+        if (a.result != b.result || a.module != b.module || a.number != b.number || a.line != b.line ||
+            whole.text != other->text) {
+            std::fprintf(stderr, "a read %s differs from the read in place\n",
+                         other == &pieces ? "a few bytes at a time" : "with tokens found ahead");
+            std::abort();
+        }
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <condition_variable>
 #include <cstring>
@@ -78,11 +79,13 @@ bool sameNoCase(std::string_view a, std::string_view b)
 
 } // namespace
 
-DsnMemorySource::DsnMemorySource(const char* data, size_t size, size_t window, size_t viewSpan)
+DsnMemorySource::DsnMemorySource(const char* data, size_t size, size_t window, size_t viewSpan,
+                                 size_t aheadStretch)
     : data_(data), size_(data ? size : 0), inPlace_(window == 0)
 {
     window_ = window ? window : kDsnInChunk;
     viewSpan_ = viewSpan;
+    aheadStretch_ = aheadStretch;
 }
 
 bool DsnMemorySource::readAt(size_t offset, char* to, size_t n) const
@@ -98,6 +101,16 @@ DsnLexer::DsnLexer(const char* data, size_t size)
     : source_(&memory_), memory_(data, size), size_(memory_.size()), buf_(memory_.inPlace()), len_(size_)
 {
     marks_.push_back(originMark_);
+    startStretches();
+}
+
+// The tokens of a source held in place are found ahead from its third stretch on, taken from the
+// second: a small source is read without a thread.
+void DsnLexer::startStretches()
+{
+    const size_t stretch = source_->aheadStretch();
+    if (buf_ && stretch && size_ / 2 >= stretch)
+        aheadStretchAt_ = stretch;
 }
 
 DsnLexer::DsnLexer(const DsnSource* source)
@@ -107,6 +120,7 @@ DsnLexer::DsnLexer(const DsnSource* source)
     buf_ = source_->inPlace();
     len_ = buf_ ? size_ : 0;
     last_ = buf_ || size_ == 0;
+    startStretches();
 }
 
 DsnLexer::LineMark DsnLexer::advanceMark(LineMark mark, const char* bytes, size_t n)
@@ -150,11 +164,27 @@ DsnLexer::LineMark DsnLexer::markOf(size_t offset)
 // it. Each window is read into a fresh buffer, as the lexer's own reads are, with room before the
 // bytes for the few that a slide carries over from the window before. A read ahead that failed is
 // not used: the lexer reads the window again itself, so a fault is found and reported as before.
+//
+// The thread then finds the window's tokens, and the values of its short numbers, while the lexer
+// is still busy with the window before: the lexer takes them as it comes to them instead of
+// scanning the bytes itself. Of a source held in place the thread reads nothing and finds the
+// tokens of the stretch after the lexer's. Only whole tokens are listed: one that begins before
+// the batch's bytes or reaches their end is left to the lexer, which also reads every token itself
+// wherever it stands elsewhere (inside a token it took apart byte by byte, before the batch). A
+// batch the lexer takes while its tokens are still being found is cut where the thread got to.
 class DsnLexer::ReadAhead {
 public:
     // Room before the bytes: a slide usually carries over a token, and one carrying over more
     // reads the window itself.
     static constexpr size_t kRoom = 4096;
+
+    // What the lexer takes: the bytes read (kRoom bytes of room before them; none for a source
+    // held in place) and the tokens found from offset `from` of the batch on.
+    struct Batch {
+        std::unique_ptr<char[]> bytes;
+        std::vector<AheadToken> tokens;
+        size_t from = 0;
+    };
 
     explicit ReadAhead(const DsnSource* source) : source_(source) {}
     ReadAhead(const ReadAhead&) = delete;
@@ -166,16 +196,22 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stop_ = true;
+            cut_.store(true, std::memory_order_relaxed);
         }
         changed_.notify_all();
         worker_.join();
     }
 
-    // Asks for n bytes from offset; false when no thread could be had.
-    bool request(size_t offset, size_t n)
+    // Asks for n bytes from offset, their tokens found when `tokens` (with a list to fill again);
+    // afterBlank tells whether the byte before them is a blank (else the first of them end a token
+    // begun before). False when no thread could be had.
+    bool request(size_t offset, size_t n, bool tokens, bool afterBlank, std::vector<AheadToken>* list)
     {
         std::unique_lock<std::mutex> lock(mutex_);
+        // A batch that is not the one needed any more is not finished.
+        cut_.store(true, std::memory_order_relaxed);
         changed_.wait(lock, [this] { return !busy_; });
+        cut_.store(false, std::memory_order_relaxed);
         if (!worker_.joinable()) {
             try {
                 worker_ = std::thread([this] { run(); });
@@ -185,30 +221,41 @@ public:
         }
         offset_ = offset;
         size_ = n;
-        bytes_.reset();
+        tokens_ = tokens;
+        afterBlank_ = afterBlank;
+        batch_.bytes.reset();
+        batch_.tokens.swap(*list);
+        batch_.tokens.clear();
+        batch_.from = 0;
         asked_ = busy_ = true;
+        started_ = false;
         lock.unlock();
         changed_.notify_all();
         return true;
     }
 
-    // The buffer of the bytes asked for when they are the n from offset and were read (kRoom
-    // bytes of room before them), which uses the request up; null otherwise (another request
-    // replaces one that was not taken).
-    // A read the thread has not begun yet (a busy machine gave it no core meanwhile) is called
+    // The batch asked for when it is the n bytes from offset and (unless held in place) they were
+    // read, which uses the request up; false otherwise (another request replaces one that was not
+    // taken).
+    // A batch the thread has not begun yet (a busy machine gave it no core meanwhile) is called
     // off: the lexer reads sooner itself than it would wait for the thread to be given one.
-    std::unique_ptr<char[]> take(size_t offset, size_t n)
+    bool take(size_t offset, size_t n, Batch* out)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         if (!asked_ || offset_ != offset || size_ != n)
-            return nullptr;
+            return false;
         asked_ = false;
-        if (busy_ && !reading_) {
+        if (busy_ && !started_ && !source_->aheadWaits()) {
             busy_ = false;
-            return nullptr;
+            return false;
         }
+        cut_.store(true, std::memory_order_relaxed);
         changed_.wait(lock, [this] { return !busy_; });
-        return std::move(bytes_);
+        if (!source_->inPlace() && !batch_.bytes)
+            return false;
+        *out = std::move(batch_);
+        batch_ = Batch {};
+        return true;
     }
 
 private:
@@ -216,20 +263,79 @@ private:
     {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return busy_ || stop_; });
+            changed_.wait(lock, [this] { return (busy_ && !started_) || stop_; });
             if (stop_)
                 return;
             const size_t offset = offset_, n = size_;
-            reading_ = true;
+            const bool tokens = tokens_, afterBlank = afterBlank_;
+            started_ = true;
+            Batch batch;
+            batch.tokens.swap(batch_.tokens);
             lock.unlock();
-            std::unique_ptr<char[]> fresh(new (std::nothrow) char[kRoom + n]);
-            if (fresh && !source_->readAt(offset, fresh.get() + kRoom, n))
-                fresh.reset();
+            const char* bytes = source_->inPlace() ? source_->inPlace() + offset : nullptr;
+            if (!bytes) {
+                batch.bytes.reset(new (std::nothrow) char[kRoom + n]);
+                if (batch.bytes && !source_->readAt(offset, batch.bytes.get() + kRoom, n))
+                    batch.bytes.reset();
+                bytes = batch.bytes ? batch.bytes.get() + kRoom : nullptr;
+            }
+            if (bytes && tokens)
+                batch.from = findTokens(bytes, n, afterBlank, &batch.tokens);
             lock.lock();
-            bytes_ = std::move(fresh);
-            reading_ = busy_ = false;
+            batch_ = std::move(batch);
+            busy_ = false;
             changed_.notify_all();
         }
+    }
+
+    // Lists the whole tokens of the n bytes; answers the offset from which they are listed. Stops
+    // early when the lexer cuts the batch.
+    size_t findTokens(const char* bytes, size_t n, bool afterBlank, std::vector<AheadToken>* list)
+    {
+        size_t p = 0;
+        if (!afterBlank)
+            while (p < n && !isBlank(bytes[p]))
+                ++p;
+        const size_t from = p;
+        // Offsets of the list are 32 bits; a window that large is the lexer's own to read.
+        if (n > std::numeric_limits<uint32_t>::max())
+            return from;
+        constexpr size_t kCheck = 1024; // tokens between looks at whether the batch is cut
+        try {
+            list->reserve(n / 6);
+            for (size_t found = 0;; ++found) {
+                if (found % kCheck == 0 && cut_.load(std::memory_order_relaxed))
+                    break;
+                while (p < n && isBlank(bytes[p]))
+                    ++p;
+                const size_t start = p;
+                while (p < n && !isBlank(bytes[p]))
+                    ++p;
+                if (p == n)
+                    break;
+                list->push_back(AheadToken {static_cast<uint32_t>(start), static_cast<uint32_t>(p),
+                                            valueOf(bytes + start, p - start)});
+            }
+        } catch (const std::bad_alloc&) {
+            // The tokens listed so far stand; the lexer reads the rest itself.
+        }
+        return from;
+    }
+
+    // The value of a token of an optional minus and one to nine digits, else kNoValue.
+    static int32_t valueOf(const char* token, size_t size)
+    {
+        const bool negative = token[0] == '-';
+        const size_t digits = size - negative;
+        if (digits == 0 || digits > 9)
+            return kNoValue;
+        int32_t v = 0;
+        for (size_t i = negative; i < size; ++i) {
+            if (!isDigit(token[i]))
+                return kNoValue;
+            v = v * 10 + (token[i] - '0');
+        }
+        return negative ? -v : v;
     }
 
     const DsnSource* source_;
@@ -237,14 +343,76 @@ private:
     std::condition_variable changed_;
     std::thread worker_;
     size_t offset_ = 0, size_ = 0;
-    std::unique_ptr<char[]> bytes_;
-    bool asked_ = false; // a request is out and not yet taken
-    bool busy_ = false;    // the request waits for the worker or is being read
-    bool reading_ = false; // the worker reads it
+    bool tokens_ = false, afterBlank_ = true;
+    Batch batch_;
+    std::atomic<bool> cut_ {false}; // the batch is taken or replaced: the thread stops finding tokens
+    bool asked_ = false;   // a request is out and not yet taken
+    bool busy_ = false;    // the request waits for the worker or is being served
+    bool started_ = false; // the worker serves it
     bool stop_ = false;
 };
 
 DsnLexer::~DsnLexer() = default;
+
+const DsnLexer::AheadToken* DsnLexer::findAhead()
+{
+    if (origin_ + pos_ >= aheadStretchAt_)
+        nextStretch(origin_ + pos_);
+    if (aheadTokens_.empty() || pos_ < aheadShift_ + aheadFrom_ || pos_ >= aheadShift_ + aheadTokens_.back().end)
+        return nullptr;
+    // The first token that ends past the position: on from the next one (the lexer read some
+    // itself), or found by halving when the position went back.
+    const uint32_t rel = static_cast<uint32_t>(pos_ - aheadShift_);
+    const AheadToken* first = aheadTokens_.data();
+    const AheadToken* t = aheadNext_;
+    if (t > first && rel < t[-1].end)
+        t = std::partition_point(first, t, [rel](const AheadToken& k) { return k.end <= rel; });
+    else
+        while (t->end <= rel)
+            ++t;
+    aheadNext_ = t;
+    // Inside a token (taken apart byte by byte) the lexer reads on itself.
+    if (rel > t->start) {
+        aheadPos_ = kNone;
+        return nullptr;
+    }
+    aheadPos_ = pos_;
+    return t;
+}
+
+void DsnLexer::useAhead(size_t base, size_t from, std::vector<AheadToken>* tokens)
+{
+    aheadSpare_.swap(aheadTokens_);
+    aheadTokens_.clear();
+    if (tokens)
+        aheadTokens_.swap(*tokens);
+    ++aheadBatch_;
+    aheadNext_ = aheadTokens_.data();
+    aheadEnd_ = aheadNext_ + aheadTokens_.size();
+    aheadBase_ = base;
+    aheadShift_ = base - origin_;
+    aheadFrom_ = from;
+    aheadPos_ = aheadTokens_.empty() ? kNone : aheadShift_ + from;
+}
+
+void DsnLexer::nextStretch(size_t at)
+{
+    const size_t stretch = source_->aheadStretch();
+    const size_t index = at / stretch, begin = index * stretch;
+    ReadAhead::Batch batch;
+    if (ahead_ && ahead_->take(begin, std::min(stretch, size_ - begin), &batch))
+        useAhead(begin, batch.from, &batch.tokens);
+    const size_t next = begin + stretch;
+    aheadStretchAt_ = next < size_ ? next : kNone;
+    if (next >= size_)
+        return;
+    if (!ahead_)
+        ahead_ = std::make_unique<ReadAhead>(source_);
+    if (!ahead_->request(next, std::min(stretch, size_ - next), true, isBlank(buf_[next - 1]), &aheadSpare_)) {
+        ahead_.reset();
+        aheadStretchAt_ = kNone;
+    }
+}
 
 bool DsnLexer::slide()
 {
@@ -261,7 +429,9 @@ bool DsnLexer::slide()
     const size_t n = std::min(std::max(source_->window(), kept), size_ - offset);
     // A fresh buffer each time, the old one kept for the views into it: a view kept too long then
     // points at freed memory, which the sanitizers report, rather than at other bytes of the file.
-    std::unique_ptr<char[]> fresh = ahead_ && kept <= ReadAhead::kRoom ? ahead_->take(offset, n) : nullptr;
+    ReadAhead::Batch batch;
+    const bool took = ahead_ && kept <= ReadAhead::kRoom && ahead_->take(offset, n, &batch);
+    std::unique_ptr<char[]> fresh = took ? std::move(batch.bytes) : nullptr;
     char* window = fresh ? fresh.get() + ReadAhead::kRoom - kept : nullptr;
     if (!fresh) {
         fresh.reset(new (std::nothrow) char[kept + n]);
@@ -282,6 +452,7 @@ bool DsnLexer::slide()
     pos_ -= keep;
     len_ = kept + n;
     last_ = origin_ + len_ == size_;
+    useAhead(offset, batch.from, took ? &batch.tokens : nullptr);
     // From the third window on the next is read ahead: a header check or a small file reads no
     // more than it needs, and needs no thread. Windows of a few bytes (tests) would cost more in
     // handing over than their reads.
@@ -289,7 +460,8 @@ bool DsnLexer::slide()
         const size_t next = origin_ + len_;
         if (!ahead_)
             ahead_ = std::make_unique<ReadAhead>(source_);
-        if (!ahead_->request(next, std::min(source_->window(), size_ - next)))
+        if (!ahead_->request(next, std::min(source_->window(), size_ - next), source_->aheadStretch() != 0,
+                             isBlank(buf_[len_ - 1]), &aheadSpare_))
             ahead_.reset();
     }
     return true;
@@ -315,6 +487,7 @@ void DsnLexer::ensure(size_t n)
 void DsnLexer::loadAt(size_t offset)
 {
     LineMark mark = markOf(offset);
+    useAhead(0, 0, nullptr);
     const size_t n = std::min(source_->window(), size_ - offset);
     std::unique_ptr<char[]> fresh(new (std::nothrow) char[n ? n : 1]);
     if (!fresh || !source_->readAt(offset, fresh.get(), n)) {
@@ -361,6 +534,10 @@ std::string_view DsnLexer::next()
 {
     if (failed())
         return {};
+    if (const AheadToken* t = aheadToken()) {
+        takeAhead(t);
+        return {buf_ + (tokenStart_ - origin_), size_t {t->end - t->start}};
+    }
     skipBlanks();
     tokenStart_ = origin_ + pos_;
     do {
@@ -378,11 +555,20 @@ std::string_view DsnLexer::next()
 std::string_view DsnLexer::peek()
 {
     const size_t keepPos = position(), keepStart = tokenStart_, keepPin = pin_;
+    const AheadToken* const keepNext = aheadNext_;
+    const size_t keepAt = aheadPos_;
+    const uint64_t keepBatch = aheadBatch_;
     pin_ = std::min(pin_, keepPos);
     std::string_view token = next();
+    const size_t tokenEnd = pos_;
     pin_ = keepPin;
     seek(keepPos);
     tokenStart_ = keepStart;
+    // Where the tokens found ahead stood, when the token came from them.
+    if (aheadBatch_ == keepBatch && aheadNext_ == keepNext + 1 && aheadPos_ == tokenEnd) {
+        aheadNext_ = keepNext;
+        aheadPos_ = keepAt;
+    }
     return token;
 }
 
@@ -459,6 +645,11 @@ bool DsnLexer::readInt(int32_t* value)
 {
     if (failed())
         return false;
+    if (const AheadToken* t = aheadToken(); t && t->value != kNoValue) {
+        *value = t->value;
+        takeAhead(t);
+        return true;
+    }
     return quickInt(value) || readIntGeneral(value);
 }
 
@@ -535,7 +726,18 @@ bool DsnLexer::quickInt(int32_t* value)
 
 bool DsnLexer::readInts(int32_t* values, int count)
 {
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+    // A run of numbers found ahead is taken at once: the tokens follow each other in the list as
+    // they do in the bytes.
+    if (const AheadToken* t = failed() ? nullptr : aheadToken()) {
+        for (; i < count && t != aheadEnd_ && t->value != kNoValue; ++i, ++t)
+            values[i] = t->value;
+        if (i > 0) {
+            aheadTaken_ += static_cast<size_t>(i) - 1;
+            takeAhead(t - 1);
+        }
+    }
+    for (; i < count; ++i)
         if (!readInt(&values[i]))
             return false;
     return true;

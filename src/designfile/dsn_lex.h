@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,9 @@ struct DsnOpenState {
 constexpr size_t kDsnInChunk = size_t {1} << 20;
 // How far a lexer reads on past a token before the token's view may go (see above).
 constexpr size_t kDsnViewSpan = size_t {64} << 10;
+// Bytes of a source held in place whose tokens a lexer has found ahead on a thread of its own, a
+// stretch at a time (dsn_lex.cpp).
+constexpr size_t kDsnAheadStretch = size_t {512} << 10;
 
 // Where a lexer's bytes come from. The bytes are read at any offset, so a lexer can go back to a
 // section it looked past, and several lexers can read one source.
@@ -86,20 +90,32 @@ public:
     // How far past a token its view stays valid (kDsnViewSpan, less only to test readers that
     // keep tokens).
     size_t viewSpan() const { return viewSpan_; }
+    // Whether a lexer finds tokens ahead on a thread of its own (the windows it reads ahead, or
+    // stretches of this many bytes held in place); 0 for none. kDsnAheadStretch, other stretches
+    // only to test that the tokens found ahead are those the lexer finds itself.
+    size_t aheadStretch() const { return aheadStretch_; }
+    // Whether a lexer waits for a batch the thread has not begun rather than read the bytes itself
+    // (only to test the tokens found ahead whatever the machine's load).
+    bool aheadWaits() const { return aheadWaits_; }
 
 protected:
     size_t window_ = kDsnInChunk;
     size_t viewSpan_ = kDsnViewSpan;
+    size_t aheadStretch_ = kDsnAheadStretch;
+    bool aheadWaits_ = false;
 };
 
 // Bytes held in memory (which must outlive the source's lexers). With a window of 0 they are read
 // in place; with a window they are read a window at a time, as a file is.
 class DsnMemorySource final : public DsnSource {
 public:
-    DsnMemorySource(const char* data, size_t size, size_t window = 0, size_t viewSpan = kDsnViewSpan);
+    DsnMemorySource(const char* data, size_t size, size_t window = 0, size_t viewSpan = kDsnViewSpan,
+                    size_t aheadStretch = kDsnAheadStretch);
     size_t size() const override { return size_; }
     bool readAt(size_t offset, char* to, size_t n) const override;
     const char* inPlace() const override { return inPlace_ ? data_ : nullptr; }
+    // See aheadWaits.
+    void waitForAhead() { aheadWaits_ = true; }
 
 private:
     const char* data_;
@@ -182,6 +198,8 @@ public:
     // window has moved past them. Empty, with the lexer failed, when the source cannot give them.
     std::string slice(size_t from, size_t to);
     size_t size() const { return size_; }
+    // How many tokens the lexer took as found ahead on the other thread.
+    size_t aheadTaken() const { return aheadTaken_; }
 
     bool failed() const { return error_ != kDsnLexOk; }
     int error() const { return error_; }
@@ -202,6 +220,36 @@ private:
     };
     static constexpr size_t kNone = static_cast<size_t>(-1);
     void skipBlanks();
+    // A token found ahead (see ReadAhead in dsn_lex.cpp): where it starts and ends, counted from
+    // its batch's offset, and its value when it is a number of up to nine digits with an optional
+    // minus (the numbers quickInt reads), else kNoValue.
+    struct AheadToken {
+        uint32_t start, end;
+        int32_t value;
+    };
+    static constexpr int32_t kNoValue = std::numeric_limits<int32_t>::min();
+    // The token found ahead that is the next one at the position, if there is one.
+    const AheadToken* aheadToken()
+    {
+        if (pos_ == aheadPos_ && aheadNext_ != aheadEnd_)
+            return aheadNext_;
+        return findAhead();
+    }
+    const AheadToken* findAhead();
+    // Moves past the token found ahead, as reading it would.
+    void takeAhead(const AheadToken* t)
+    {
+        tokenStart_ = aheadBase_ + t->start;
+        pos_ = aheadPos_ = aheadShift_ + t->end;
+        aheadNext_ = t + 1;
+        ++aheadTaken_;
+    }
+    // Puts the tokens of a batch in use (their bytes are in the window), or none.
+    void useAhead(size_t base, size_t from, std::vector<AheadToken>* tokens);
+    void startStretches();
+    // A source held in place: takes the stretch the position is in when it was asked for, and
+    // asks for the next one.
+    void nextStretch(size_t at);
     // readInt's two paths: the usual short numbers well inside the window, and all the rest.
     bool quickInt(int32_t* value);
     bool readIntGeneral(int32_t* value);
@@ -243,6 +291,22 @@ private:
     class ReadAhead;
     std::unique_ptr<ReadAhead> ahead_;
     int slides_ = 0;
+    // The tokens found ahead of bytes in the window: their offsets count from the file offset
+    // aheadBase_, which is aheadShift_ into the window; the next is *aheadNext_ when the position
+    // is aheadPos_ in the window (where the token before it ends, or the first offset they cover,
+    // aheadFrom_). aheadSpare_ holds a list given back for the next batch. aheadStretchAt_ is where
+    // a source held in place takes its next stretch.
+    std::vector<AheadToken> aheadTokens_;
+    std::vector<AheadToken> aheadSpare_;
+    const AheadToken* aheadNext_ = nullptr;
+    const AheadToken* aheadEnd_ = nullptr;
+    size_t aheadBase_ = 0;
+    size_t aheadShift_ = 0;
+    size_t aheadFrom_ = 0;
+    size_t aheadPos_ = kNone;
+    size_t aheadStretchAt_ = kNone;
+    uint64_t aheadBatch_ = 0; // counts the batches put in use
+    size_t aheadTaken_ = 0;
     LineMark originMark_ {0, 1, true};
     std::vector<LineMark> marks_; // the marks of earlier window starts, in file order
     size_t pos_ = 0;              // in the window

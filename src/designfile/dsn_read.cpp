@@ -282,13 +282,15 @@ int Dsn_CheckHeader(const char* data, size_t size)
 namespace {
 
 // The start of a source, for the header check: the same bytes, read a small window at a time, so
-// that a check of a large file reads a few pages of it rather than a whole window.
+// that a check of a large file reads a few pages of it rather than a whole window, and finds no
+// tokens ahead.
 class SourceStart final : public DsnSource {
 public:
     explicit SourceStart(const DsnSource* source) : source_(source)
     {
         window_ = std::min<size_t>(source->window(), size_t {64} << 10);
         viewSpan_ = source->viewSpan();
+        aheadStretch_ = 0;
     }
     size_t size() const override { return source_->size(); }
     bool readAt(size_t offset, char* to, size_t n) const override { return source_->readAt(offset, to, n); }

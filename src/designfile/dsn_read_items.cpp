@@ -1,6 +1,7 @@
 // Reading graphic item records: attribute records change the read attributes, item records make
 // items with them; polygons take their voids, fill lines and fill flashes from the records that
 // follow them.
+#include <algorithm>
 #include <string>
 
 #include "core/mem_alloc.h"
@@ -459,13 +460,18 @@ SList* Dsn_ReadVertices(DsnLoad* L, int mark)
     if (count < 0)
         return L->lex->fail(kDsnLexRange), nullptr;
     SList* list = Node_NewList();
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t xy[2];
-        if (!L->lex->readInts(xy, 2)) {
+    // The numbers of a few vertices at a time: a read of several takes those found ahead at once.
+    constexpr int32_t kChunk = 8;
+    for (int32_t done = 0; done < count;) {
+        int32_t xy[2 * kChunk];
+        const int32_t n = std::min(kChunk, count - done);
+        if (!L->lex->readInts(xy, 2 * n)) {
             Vtx_FreeList(list, 1);
             return nullptr;
         }
-        Vtx_Append(list, xy[0], xy[1], static_cast<uint8_t>(mark));
+        for (int32_t i = 0; i < n; ++i)
+            Vtx_Append(list, xy[2 * i], xy[2 * i + 1], static_cast<uint8_t>(mark));
+        done += n;
     }
     return list;
 }

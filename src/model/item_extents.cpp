@@ -40,7 +40,9 @@ void segmentOffset(GeomPoint p, GeomPoint q, int32_t half, int32_t* dx, int32_t*
     // its offsets.
     constexpr int64_t kShortSide = int64_t {1} << 24;
     if (across != 0 && across < kShortSide && along < kShortSide && half >= 0) {
-        const double length = std::trunc(std::sqrt(static_cast<double>(across * across + along * along)));
+        // The root is below 2^25: truncated through a whole number, in two conversions.
+        const double length =
+            static_cast<double>(static_cast<int64_t>(std::sqrt(static_cast<double>(across * across + along * along))));
         *dx = static_cast<int32_t>(double(half) * double(along) / length + 0.5);
         *dy = static_cast<int32_t>(double(half) * double(across) / length + 0.5);
         return;

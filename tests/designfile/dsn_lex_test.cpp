@@ -188,10 +188,10 @@ namespace {
 
 // Every kind of read the section readers make, driven by the text itself, written down with the
 // offsets, lines and line starts the lexer gives; ends with the lexer's error, if any.
-std::string lexTranscript(DsnLexer& lex)
+std::string lexTranscript(DsnLexer& lex, int steps = 500)
 {
     std::string out;
-    for (int step = 0; step < 500 && !lex.failed() && !lex.atEnd(); ++step) {
+    for (int step = 0; step < steps && !lex.failed() && !lex.atEnd(); ++step) {
         const std::string ahead(lex.peek());
         out += "[" + ahead + "] ";
         std::string quoted;
@@ -324,6 +324,60 @@ TEST(DsnLexSource, WindowsReadAheadGiveTheBytesInPlace)
         lex.seek(0);
         EXPECT_TRUE(readAll(lex, text.size()) == expected) << window;
         EXPECT_FALSE(lex.failed()) << window;
+    }
+}
+
+// A text of every kind of token and read: numbers of each length and sign, numbers the quick
+// read leaves to the general one, tokens longer than a stretch, rests of lines, quoted fields,
+// skipped lines and runs of every blank; a number that is no number ends it.
+std::string aheadText()
+{
+    std::string t;
+    for (int i = 0; i < 1500; ++i) {
+        const char* third = i % 5 == 0 ? "+15" : i % 7 == 0 ? "2147483647" : i % 11 == 0 ? "-0" : "000123";
+        t += "NUM " + std::to_string(i * 7919 % 1000000007) + " -" + std::to_string(i * 31) + " " + third + "\n";
+        if (i % 50 == 3)
+            t += "REST  a rest of line " + std::string(static_cast<size_t>(i), 'r') + " \t\r\n";
+        if (i % 60 == 7)
+            t += "\"quoted \\\"text\\\" " + std::to_string(i) + "\" after\n";
+        if (i % 70 == 9)
+            t += "SKIP whatever 1 2 3\n \t\n\r\n";
+        if (i % 90 == 11)
+            t += std::string(static_cast<size_t>(300 + i), 'x') + "\v\f" + "word" + std::to_string(i) + "\n";
+        t += "  tok" + std::to_string(i) + (i % 3 ? "\t" : "\r\n");
+    }
+    return t + "NUM 1 2 12x\nnever read\n";
+}
+
+// The tokens found ahead on another thread, of stretches held in place or of windows read ahead,
+// must be those the lexer finds itself: the same tokens, numbers, offsets, lines and error, read
+// through, and read again from the start after a look halfway.
+TEST(DsnLexAhead, TokensFoundAheadAreThoseTheLexerFinds)
+{
+    const std::string text = aheadText();
+    const DsnMemorySource plain(text.data(), text.size(), 0, kDsnViewSpan, 0);
+    DsnLexer reference(&plain);
+    const std::string expected = lexTranscript(reference, 1 << 20);
+    ASSERT_NE(expected.find("error 2 line"), std::string::npos);
+    ASSERT_GT(text.size(), 8 * size_t {8192});
+    EXPECT_EQ(reference.aheadTaken(), 0u);
+    struct Case {
+        size_t window, stretch;
+    } cases[] = {{0, 1}, {0, 2}, {0, 3}, {0, 5}, {0, 64}, {0, 1000}, {0, 4096}, {0, text.size() / 4},
+                 {4096, kDsnAheadStretch}, {5000, 1}, {8192, kDsnAheadStretch}};
+    for (const Case& c : cases) {
+        DsnMemorySource source(text.data(), text.size(), c.window, kDsnViewSpan, c.stretch);
+        source.waitForAhead();
+        DsnLexer lex(&source);
+        EXPECT_EQ(lexTranscript(lex, 1 << 20), expected) << c.window << " " << c.stretch;
+        // Stretches of a few bytes hold hardly a whole token.
+        if (c.window || c.stretch >= 64)
+            EXPECT_GT(lex.aheadTaken(), text.size() / 200) << c.window << " " << c.stretch;
+        DsnLexer again(&source);
+        const std::string half = lexTranscript(again, 1500);
+        EXPECT_EQ(expected.compare(0, half.size(), half), 0) << c.window << " " << c.stretch;
+        again.seek(0);
+        EXPECT_EQ(lexTranscript(again, 1 << 20), expected) << c.window << " " << c.stretch;
     }
 }
 

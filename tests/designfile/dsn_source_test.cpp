@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "designfile/dsn_lex.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/vertex.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "designfile/dsn_test_fixture.h"
 #include "support/temp_dir.h"
@@ -31,6 +35,92 @@ TEST_F(DsnTest, FileReadInWindowsGivesTheDesignOfTheWholeFile)
         EXPECT_EQ(windowed.number, whole.number) << name;
         EXPECT_EQ(windowed.line, whole.line) << name;
         EXPECT_EQ(save(), expected) << name;
+    }
+}
+
+// What a read of a source gave, and the design it left as a save writes it.
+struct ReadOutcome {
+    DsnReadResult r;
+    std::string saved;
+};
+
+ReadOutcome readSource(Workspace* w, const DsnSource* source, const char* name)
+{
+    ReadOutcome o {Dsn_ReadSource(w, source, name, 1), {}};
+    o.saved = DsnTest_Save(w);
+    return o;
+}
+
+void expectSameRead(const ReadOutcome& got, const ReadOutcome& expected, const std::string& what)
+{
+    EXPECT_EQ(got.r.result, expected.r.result) << what;
+    EXPECT_EQ(got.r.module, expected.r.module) << what;
+    EXPECT_EQ(got.r.number, expected.r.number) << what;
+    EXPECT_EQ(got.r.line, expected.r.line) << what;
+    EXPECT_EQ(got.saved, expected.saved) << what;
+}
+
+// The tokens found ahead on another thread give the design, or the error and its line, that the
+// lexer gives finding every token itself: the fixtures, and a design of thousands of slanted lines
+// of many widths and lengths beside the fixture's records, whole, with a number that is no number or out of
+// range early, halfway and near the end, and cut short inside a record.
+TEST_F(DsnTest, TokensFoundAheadGiveTheDesignOfTheReadWithout)
+{
+    for (int i = 0; i < 4000; ++i) {
+        DrawAttr attr {i % 3 ? f_.top : f_.bottom, 1, static_cast<uint8_t>(i % 5 == 0 ? kFillRoundEnds : 0),
+                       (i * 37) % 5001 + (i % 2)};
+        SList* v = Node_NewList();
+        Vtx_Append(v, i * 10 - 2000000, (i * 7919) % 300000, 0);
+        Vtx_Append(v, i * 10 + (i % 9) * 1111, (i * 104729) % 300000 - i % 4, 0);
+        if (i % 13 == 0)
+            Vtx_Append(v, -i, i * 3, 0);
+        for (int k = 0; i % 97 == 0 && k < 17; ++k) // more vertices than are read at once
+            Vtx_Append(v, k * 100 - i, k * k + i, 0);
+        Item_AddLine(Dsn_Items(w_), v, &attr);
+    }
+    const std::string whole = save();
+    ASSERT_GT(whole.size(), 12 * size_t {4096});
+    std::vector<std::string> texts {whole};
+    for (double at : {0.1, 0.5, 0.93}) {
+        const size_t line = whole.find("\nLINE ", static_cast<size_t>(at * static_cast<double>(whole.size())));
+        ASSERT_NE(line, std::string::npos);
+        const size_t number = whole.find(' ', line + 8) + 1;
+        texts.push_back(whole.substr(0, number) + "12x" + whole.substr(whole.find(' ', number)));
+        texts.push_back(whole.substr(0, number) + "99999999999" + whole.substr(whole.find(' ', number)));
+        texts.push_back(whole.substr(0, number + 1));
+    }
+    TempDir dir;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const std::string& text = texts[i];
+        const DsnMemorySource plain(text.data(), text.size(), 0, kDsnViewSpan, 0);
+        const ReadOutcome expected = readSource(w_, &plain, "lines.cam");
+        EXPECT_EQ(expected.r.result, i == 0 ? 1 : 0) << i;
+        for (size_t window : {size_t {0}, size_t {4096}}) {
+            for (size_t stretch : {size_t {997}, size_t {8192}, kDsnAheadStretch}) {
+                DsnMemorySource ahead(text.data(), text.size(), window, kDsnViewSpan, stretch);
+                ahead.waitForAhead();
+                expectSameRead(readSource(w_, &ahead, "lines.cam"), expected,
+                               std::to_string(i) + " " + std::to_string(window) + " " + std::to_string(stretch));
+            }
+        }
+        const std::string path = dir.file("lines.cam");
+        ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), text.data(), text.size()));
+        DsnFileSource file(4096);
+        ASSERT_TRUE(file.open(path.c_str()));
+        expectSameRead(readSource(w_, &file, "lines.cam"), expected, std::to_string(i) + " file");
+    }
+    for (const char* name : {"defaults_mm_three_layers.cam", "drc-error-object-of-several-texts.cam",
+                             "drc_devices.cam", "export60_golden.cam", "fixture_blocks_out_of_order.cam",
+                             "kept_sections.cam", "legacy_forms.cam", "old_tool_tables.cam", "old_tools_merge.cam",
+                             "oldmill_layers.cam", "tiny_golden.cam", "tool_sections_golden.cam"}) {
+        const std::string text = DsnTest_ReadData(name);
+        const DsnMemorySource plain(text.data(), text.size(), 0, kDsnViewSpan, 0);
+        const ReadOutcome expected = readSource(w_, &plain, name);
+        for (size_t stretch : {size_t {3}, size_t {16}, size_t {97}}) {
+            DsnMemorySource ahead(text.data(), text.size(), 0, kDsnViewSpan, stretch);
+            ahead.waitForAhead();
+            expectSameRead(readSource(w_, &ahead, name), expected, std::string(name) + " " + std::to_string(stretch));
+        }
     }
 }
 
