@@ -119,6 +119,18 @@ TEST_F(GbrReadAheadTest, CoordinatesFollowFormatChangesBetweenBlocks)
     EXPECT_NE(std::find(objects.begin(), objects.end(), "FLASH ap0 img0 127000000,254000000"), objects.end());
 }
 
+// Words far into their blocks (after 85 G words), as written in order and as rewritten into it,
+// completed with trailing zeros on the builder's side from the digits the reading thread found.
+TEST_F(GbrReadAheadTest, WordsFarIntoTheirBlocksAreCompletedAlike)
+{
+    std::string gWords;
+    for (int i = 0; i < 85; ++i)
+        gWords += "G01";
+    const std::string text = "%FSTAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\n" + gWords + "X15Y25D02*\nD01" + gWords +
+                             "Y-2X3*\n" + gWords + "X1Y1D03*\nM02*\n";
+    expectTextSameBothWays("long blocks", text);
+}
+
 // A builder that ends the read early leaves the thread reading ahead, wherever it is, and the file
 // to whoever opened it.
 TEST_F(GbrReadAheadTest, ReadsEndedEarlyStopTheThreadReadingAhead)
