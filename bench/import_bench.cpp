@@ -7,8 +7,9 @@
 // timed in the same rounds, so the import's own throughput after start-up is the panel's size
 // over (import - start-up). Reported: medians, MB/s and peak resident memory per program.
 // Usage: bench_import [megabytes ...] [-runs N]   (default: 40 160, 3 runs); TRAZEL32_BENCH_PROGRAM
-// names another build of trazel32 to measure (to compare two builds on one machine); with
-// -largest and -drill, TRAZEL32_BENCH_BASELINE names a second build timed in the same rounds.
+// names another build of trazel32 to measure (to compare two builds on one machine);
+// TRAZEL32_BENCH_BASELINE names a second build timed in the same rounds (its start-up and import
+// of the panel, or its import of each file with -largest and -drill).
 //        bench_import -largest N FOLDER [-runs N]: the N largest RS-274-X files under FOLDER (files
 // whose first 4 KB hold a format statement), each imported whole, start-up included, beside
 // gerbv's parse-only path of the same file.
@@ -81,6 +82,11 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
         {"gerbv -x png -D 1", {"gerbv", "-x", "png", "-D", "1", "-o", dir + "/gerbv.png", panel}, {}},
         {"trazel32 import+export", {program, "-headless", "-M", exportMacro}, {}},
     };
+    const char* baseline = std::getenv("TRAZEL32_BENCH_BASELINE");
+    if (baseline && *baseline) {
+        all.push_back({"baseline start-up", {baseline, "-headless", "-M", empty}, {}});
+        all.push_back({"baseline import", {baseline, "-headless", "-M", macro}, {}});
+    }
     for (int i = 0; i < runs; ++i) {
         for (Series& s : all) {
             BenchRun r = benchRunProgram(s.args);
@@ -91,11 +97,17 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
     }
     const double parse = all[3].failed ? 0 : benchMedian(all[3].times);
     for (const Series& s : all)
-        report(s, mb, s.name == all[1].name ? parse : 0);
+        report(s, mb, s.name == all[1].name || (all.size() > 6 && s.name == all[6].name) ? parse : 0);
     const double own = benchMedian(all[1].times) - benchMedian(all[0].times);
     if (!all[0].failed && !all[1].failed && own > 0)
         std::printf("  import after start-up  %8.3f s %7.1f MB/s  peak memory / input %.2f\n", own, mb / own,
                     all[1].peakKb * 1024.0 / bytes);
+    if (all.size() > 6 && !all[5].failed && !all[6].failed) {
+        const double base = benchMedian(all[6].times) - benchMedian(all[5].times);
+        if (base > 0)
+            std::printf("  baseline after start-up %7.3f s %7.1f MB/s  baseline / this %.2f\n", base, mb / base,
+                        own > 0 ? base / own : 0.0);
+    }
     // The writing alone: each program's read and write less its read.
     const double ownWrite = benchMedian(all[4].times) - benchMedian(all[1].times);
     const double gerbvWrite = benchMedian(all[2].times) - parse;

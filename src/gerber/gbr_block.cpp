@@ -478,13 +478,14 @@ int rewriteInOrder(GbrReader* r, GbrScannedWord written[kGbrOrderedWordsMax])
         if (i == kGSlot) {
             std::memcpy(r->block + n, gWords, static_cast<size_t>(gLength));
             for (int g = 0; g < gCount; ++g) {
-                written[count++] = GbrScannedWord{'G', n + 1, gSizes[g], gValues[g]};
+                written[count++] = GbrScannedWord{'G', gSizes[g], static_cast<uint16_t>(n + 1), gValues[g]};
                 n += 1 + gSizes[g];
             }
             continue;
         }
         r->block[n++] = kWordOrder[i];
-        written[count++] = GbrScannedWord{kWordOrder[i], n, slotLength[i], slotValue[i]};
+        written[count++] = GbrScannedWord{kWordOrder[i], static_cast<uint8_t>(slotLength[i]), static_cast<uint16_t>(n),
+                                           slotValue[i]};
         std::memcpy(r->block + n, r->slots[i], static_cast<size_t>(slotLength[i]));
         n += slotLength[i];
     }
@@ -533,7 +534,8 @@ int readWordsAlreadyInOrder(GbrReader* r, GbrScannedWord written[kGbrOrderedWord
             return -1;
         }
         lastSlot = slot;
-        written[count++] = GbrScannedWord{letter, static_cast<int>(text - r->block), len, value};
+        written[count++] =
+            GbrScannedWord{letter, static_cast<uint8_t>(len), static_cast<uint16_t>(text - r->block), value};
     }
     // The scan stops at the block's end character, or earlier at a digit text too long to read.
     if (r->longWord || r->position != r->length) {

@@ -94,12 +94,15 @@ int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrde
 // a block can be scanned before the format it is read in is known): the words of the rewritten
 // block as scanned, their values not completed; and a scanned word's value with the completion
 // given, read from the block that was scanned.
+// Eight bytes: the words of every data block read ahead cross from one core to another.
 struct GbrScannedWord {
     char letter;
-    int start;     // where the word's digit text starts in the block
-    int length;    // and its length
-    int32_t value; // the text's value as read, no zeros completed
+    uint8_t length; // the digit text's length (below kGbrDigitTextSize)
+    uint16_t start; // where it starts in the block (within the block buffer)
+    int32_t value;  // the text's value as read, no zeros completed
 };
+static_assert(sizeof(GbrScannedWord) == 8 && kGbrBlockMax + 3 <= UINT16_MAX && kGbrDigitTextSize <= UINT8_MAX,
+              "a scanned word packs into eight bytes, its fields hold every start and length");
 int Gbr_ScanOrderedWords(GbrReader* r, GbrScannedWord out[kGbrOrderedWordsMax]);
 int32_t Gbr_CompletedWordValue(const char* block, const GbrScannedWord& word, bool trailingOmitted, int digits);
 void Gbr_ClearWordSlots(GbrReader* r);

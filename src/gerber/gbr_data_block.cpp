@@ -196,7 +196,9 @@ bool inRange(Workspace* w, GbrModal* m, std::initializer_list<GeomPoint> points)
         GbrRun* run = m->ctx->run;
         if (Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, &q) == 0) {
             m->checked = true;
-            m->lastInRange = p;
+            // Field by field: the points were mostly written so, and a whole load would wait.
+            m->lastInRange.x = p.x;
+            m->lastInRange.y = p.y;
             continue;
         }
         outOfRange(w, m);

@@ -237,7 +237,7 @@ void enterSettled(PlotState* ps, Workspace* w, PlotSettledArea& settled)
     }
     if (ps->lastAreaAside == settled.serial)
         ps->lastAreaAside = 0;
-    Poly_DeleteGeom(settled.area);
+    ps->settler->discard(settled.area);
     settled.area = nullptr;
     if (pieces) {
         Item_FreeAll(pieces);
@@ -272,8 +272,12 @@ bool hasSettler(PlotState* ps)
 void settleAside(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
     PlotSettledArea area;
-    area.chain = PolyEng_ChainOfOutline(outline);
-    const bool large = Vtx_ListCount(outline) >= kLargeArea;
+    const int count = Vtx_ListCount(outline);
+    area.outline.reserve(static_cast<size_t>(std::max(count, 0)));
+    const Vertex* v = Vtx_First(outline);
+    for (int i = 0; i < count && v; ++i, v = v->next)
+        area.outline.push_back(GeomPoint{v->x, v->y});
+    const bool large = count >= kLargeArea;
     Vtx_FreeList(outline, 1);
     area.attr = *ps->attr;
     area.tag = tag;

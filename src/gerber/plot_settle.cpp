@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "platform/kyvexpe/kyvexpe.h"
 #include "platform/kyvexpe/poly_wrap.h"
 
 namespace {
@@ -23,10 +24,10 @@ PlotAreaSettler::~PlotAreaSettler()
     }
     changed_.notify_all();
     thread_.join();
-    for (PlotSettledArea& a : areas_) {
-        Poly_DeleteGeom(a.chain);
+    for (PEGeomRec* area : discarded_)
+        Poly_DeleteGeom(area);
+    for (PlotSettledArea& a : areas_)
         Poly_DeleteGeom(a.area);
-    }
 }
 
 void PlotAreaSettler::add(PlotSettledArea area, bool large)
@@ -50,6 +51,14 @@ void PlotAreaSettler::movePlaces(const Item* after, Item* now, const ItemRef* re
         if (a.refAfter == refAfter)
             a.refAfter = refNow;
     }
+}
+
+void PlotAreaSettler::discard(PEGeomRec* area)
+{
+    if (!area)
+        return;
+    std::lock_guard<std::mutex> hold(mutex_);
+    discarded_.push_back(area);
 }
 
 size_t PlotAreaSettler::count()
@@ -80,7 +89,16 @@ bool PlotAreaSettler::takeOldest(bool wait, PlotSettledArea* out)
 void PlotAreaSettler::run()
 {
     std::unique_lock<std::mutex> hold(mutex_);
+    std::vector<PEGeomRec*> freeing;
     for (;;) {
+        if (!discarded_.empty()) {
+            freeing.swap(discarded_);
+            hold.unlock();
+            for (PEGeomRec* area : freeing)
+                Poly_DeleteGeom(area);
+            freeing.clear();
+            hold.lock();
+        }
         workerWaits_ = true;
         changed_.wait(hold, [this] { return stopping_ || settledCount_ < areas_.size(); });
         workerWaits_ = false;
@@ -88,14 +106,16 @@ void PlotAreaSettler::run()
             return;
         // The area's place in the queue stays while the lock is let go: the interpreter takes only
         // settled areas, which are all before it.
-        PEGeomRec* chain = areas_[settledCount_].chain;
+        std::vector<GeomPoint> outline = std::move(areas_[settledCount_].outline);
         hold.unlock();
+        PEGeomRec* chain = KyvexPE_NewPELine();
+        for (const GeomPoint& p : outline)
+            Poly_AddVtx(chain, p.x, p.y);
+        outline = {};
         PEGeomRec* area = Poly_EnclosedAreaAside(chain);
         Poly_DeleteGeom(chain);
         hold.lock();
-        PlotSettledArea& done = areas_[settledCount_];
-        done.chain = nullptr;
-        done.area = area;
+        areas_[settledCount_].area = area;
         ++settledCount_;
         if (interpreterWaits_)
             changed_.notify_all();

@@ -2,6 +2,8 @@
 // placement of a sub-file. Every step runs on 64-bit values and the result is clamped to the
 // coordinate limit, so no file can overflow a sum; a clamped point is reported to the caller.
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "gerber/plot_interp.h"
 
@@ -202,8 +204,13 @@ int Plot_TransformPoint(const PlotState* ps, GeomPoint* p)
         q.y = bounded(q.y + at->y, &clamped);
         applyOrder(at->outer, at->outerKind, &q, &clamped);
     }
-    p->x = narrow(q.x, &clamped);
-    p->y = narrow(q.y, &clamped);
+    // The point is stored whole: its callers load it whole, and a load that spans two narrower
+    // stores waits until both have reached the cache.
+    const int32_t x = narrow(q.x, &clamped);
+    const int32_t y = narrow(q.y, &clamped);
+    const uint64_t both = static_cast<uint32_t>(x) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32;
+    static_assert(sizeof(GeomPoint) == sizeof both && offsetof(GeomPoint, y) == 4, "a point is x then y");
+    std::memcpy(p, &both, sizeof both);
     return clamped ? kPlotOutOfRange : 0;
 }
 

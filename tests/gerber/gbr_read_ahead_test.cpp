@@ -119,6 +119,18 @@ TEST_F(GbrReadAheadTest, CoordinatesFollowFormatChangesBetweenBlocks)
     EXPECT_NE(std::find(objects.begin(), objects.end(), "FLASH ap0 img0 127000000,254000000"), objects.end());
 }
 
+// Words far into their blocks (after 85 G words), as written in order and as rewritten into it,
+// completed with trailing zeros on the builder's side from the digits the reading thread found.
+TEST_F(GbrReadAheadTest, WordsFarIntoTheirBlocksAreCompletedAlike)
+{
+    std::string gWords;
+    for (int i = 0; i < 85; ++i)
+        gWords += "G01";
+    const std::string text = "%FSTAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\n" + gWords + "X15Y25D02*\nD01" + gWords +
+                             "Y-2X3*\n" + gWords + "X1Y1D03*\nM02*\n";
+    expectTextSameBothWays("long blocks", text);
+}
+
 // A builder that ends the read early leaves the thread reading ahead, wherever it is, and the file
 // to whoever opened it.
 TEST_F(GbrReadAheadTest, ReadsEndedEarlyStopTheThreadReadingAhead)
@@ -151,6 +163,38 @@ TEST_F(GbrReadAheadTest, ALargeFileReadAheadByDefaultBuildsTheSameDesign)
     }
     text += "M02*\n";
     expectTextSameBothWays("a large file", text, kGbrReadAheadLargeFiles);
+}
+
+// Filled areas with cut-ins are settled on the area thread, which makes their chains from the
+// points it is given and frees what the builder has entered: long runs of such areas with no
+// statement between them (more than are let wait), one large enough to be started on at once,
+// and areas each closed by a statement, which waits for every area before it.
+TEST_F(GbrReadAheadTest, AreasSettledAsideInRunsAndAtStatementsBuildTheSameDesign)
+{
+    auto at = [](int px, int py) { return "X" + std::to_string(px) + "Y" + std::to_string(py); };
+    // A square with a cut-in to a square hole, at (x, y), of side 2000.
+    auto cutIn = [&](int x, int y) {
+        return "G36*\n" + at(x, y) + "D02*\nG01*\n" + at(x + 2000, y) + "D01*\n" + at(x + 2000, y + 2000) + "D01*\n" +
+               at(x + 1000, y + 2000) + "D01*\n" + at(x + 1000, y + 1500) + "D01*\n" + at(x + 1500, y + 1500) +
+               "D01*\n" + at(x + 1500, y + 1000) + "D01*\n" + at(x + 1000, y + 1000) + "D01*\n" +
+               at(x + 1000, y + 2000) + "D01*\n" + at(x, y + 2000) + "D01*\n" + at(x, y) + "D01*\nG37*\n";
+    };
+    std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\n%LPD*%\n";
+    for (int k = 0; k < 300; ++k)
+        text += cutIn((k % 20) * 3000, (k / 20) * 3000);
+    // A comb of 300 teeth whose outline runs into a hole and back: over 600 points.
+    text += "G36*\n" + at(0, 100000) + "D02*\nG01*\n";
+    for (int t = 0; t < 300; ++t)
+        text += at(t * 200, 100000) + "D01*\n" + at(t * 200, 101000) + "D01*\n" + at(t * 200 + 100, 101000) + "D01*\n" +
+                at(t * 200 + 100, 100000) + "D01*\n";
+    text += at(60000, 100000) + "D01*\n" + at(60000, 99000) + "D01*\n" + at(30000, 99000) + "D01*\n" +
+            at(30000, 99500) + "D01*\n" + at(31000, 99500) + "D01*\n" + at(31000, 99200) + "D01*\n" +
+            at(30000, 99200) + "D01*\n" + at(30000, 99000) + "D01*\n" + at(0, 99000) + "D01*\n" + at(0, 100000) +
+            "D01*\nG37*\n";
+    for (int k = 0; k < 40; ++k)
+        text += cutIn((k % 20) * 3000, 120000 + (k / 20) * 3000) + (k % 2 ? "%LPD*%\n" : "%LPC*%\n");
+    text += "M02*\n";
+    expectTextSameBothWays("areas aside", text);
 }
 
 } // namespace

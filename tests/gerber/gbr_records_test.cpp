@@ -67,6 +67,14 @@ void expectReadWriteRead(const std::string& text, int32_t formatType = kPlotRs27
     EXPECT_EQ(second.written, first.written);
 }
 
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 struct RecordRow {
     const char* fault; // what the row guards
     std::string text;
@@ -124,6 +132,14 @@ const RecordRow kRows[] = {
      "%MOIN*" + std::string(9000, 'Z') + "*LPD*%X1D03*",
      {"L1 SECTION", "L1 STATEMENT MO IN", "L1 LONG-BLOCK", "L1 STATEMENT LP D", "L1 SECTION-END",
       "L1 DATA X1 D3"}},
+    // The G words take the block's first 255 characters: the coordinates after them are completed
+    // from their own digits, as read in order and as rewritten into order.
+    {"words far into a block are completed from their own digits",
+     "%FSTAX24Y24*%" + repeated("G01", 85) + "X15Y-2D03*",
+     {"L1 SECTION", "L1 STATEMENT FS TAX24Y24", "L1 SECTION-END", "L1 DATA" + repeated(" G1", 85) + " X150000 Y-200000 D3"}},
+    {"words far into a block rewritten into order are completed from their own digits",
+     "%FSTAX24Y24*%D03" + repeated("G01", 85) + "Y-2X15*",
+     {"L1 SECTION", "L1 STATEMENT FS TAX24Y24", "L1 SECTION-END", "L1 DATA" + repeated(" G1", 85) + " X150000 Y-200000 D3"}},
     {"an over-long block without an end at the end of the file is still reported",
      "X1D03*\n" + std::string(10000, 'X'),
      {"L1 DATA X1 D3", "L2 LONG-BLOCK"}},

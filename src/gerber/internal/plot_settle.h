@@ -16,8 +16,10 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "model/draw_attr.h"
+#include "model/geom_types.h"
 
 struct Item;
 struct ItemRef;
@@ -25,7 +27,9 @@ struct PEGeomRec;
 
 // One filled area given to be settled.
 struct PlotSettledArea {
-    PEGeomRec* chain = nullptr; // the outline as the engine's closed chain, the settler's
+    // The outline's points in order; the thread makes the engine's chain of them itself, so that
+    // the chain's pieces are made and freed by the allocator of one thread.
+    std::vector<GeomPoint> outline;
     PEGeomRec* area = nullptr;  // what it encloses, once settled (null: nothing)
     DrawAttr attr{};            // the drawing attribute when the area ended
     int32_t tag = 0;
@@ -47,6 +51,10 @@ public:
     // The areas not taken that were given the place `after` (`refAfter`) go after `now` (`refNow`):
     // an area entered before them put its polygons there.
     void movePlaces(const Item* after, Item* now, const ItemRef* refAfter, ItemRef* refNow);
+    // A settled area taken and entered: its geometry goes back to the thread, which made it, to be
+    // freed there. Freed on the interpreter's thread, each of its pieces would take the lock of the
+    // other thread's allocator, against that thread's own allocations.
+    void discard(PEGeomRec* area);
     size_t count();                 // given and not taken
     // The oldest area given and not taken, into out once it is settled: waiting for it, or, without
     // wait, false when it is not settled yet. False as well when no area is left.
@@ -59,6 +67,7 @@ private:
     std::condition_variable changed_;
     std::deque<PlotSettledArea> areas_; // oldest first; the settled ones before the others
     size_t settledCount_ = 0;           // how many of areas_ are settled
+    std::vector<PEGeomRec*> discarded_; // entered areas' geometry, to be freed by the thread
     bool stopping_ = false;
     bool workerWaits_ = false;      // the thread waits for areas
     bool interpreterWaits_ = false; // the interpreter waits for the oldest area
