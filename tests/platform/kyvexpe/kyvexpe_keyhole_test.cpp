@@ -276,6 +276,14 @@ TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
             ++touchingApart;
         }
     }
+    // Loops that cross where a corner's two neighbours lie on one side of the other edge (the
+    // corner's loop folds back over the line beyond that edge): crossings, not touches.
+    {
+        const std::vector<kpe::CPath> crossing{{{20, 5}, {0, -5}, {0, 5}}, {{-5, 0}, {5, 0}, {0, -20}}};
+        std::vector<std::vector<uint8_t>> flagged, wantFlagged;
+        EXPECT_FALSE(apartByEveryPair(crossing, &wantFlagged));
+        EXPECT_FALSE(kpe::loopsApart(crossing, &flagged)) << "folded crossing";
+    }
     // Apart loops: a square with square holes of many sizes on a lattice.
     for (int round = 0; round < 40; ++round) {
         std::vector<kpe::CPath> loops{{{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}}};
