@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_number.h"
+#include "apertures/dcode_table.h"
 #include "shell/app_shell_ui.h"
 #include "core/pref_settings.h"
 #include "core/ws_blocks.h"
@@ -181,6 +185,140 @@ TEST_F(ToolBarTest, HelpToggleWritesTheSettingAndShowsHelpOnHover)
     Ui_SendMessage(dcode, kWmMouseMove, 0, Ui_MakeParam(500, 5));
     Ui_GetWindowText(main_, title, sizeof title);
     EXPECT_STRNE(title, "Currently active Dcode. Hot Key = D");
+}
+
+} // namespace
+
+namespace {
+
+// Every control of the bar as a line: shown and where, its size, text, check and a list's entries
+// and selection; "-" where the control is missing.
+std::string describeBar(UiWindow* bar)
+{
+    std::string out;
+    for (int id = kTbFirstControl; id <= kTbLastControl; ++id) {
+        UiWindow* control = Ui_GetDlgItem(bar, id);
+        out += std::to_string(id) + ":";
+        if (!control) {
+            out += "-\n";
+            continue;
+        }
+        UiRect r {};
+        Ui_GetCtlRect(bar, id, &r);
+        char text[256] = {};
+        Ui_GetDlgItemText(bar, id, text, sizeof text);
+        // A hidden control's place is whatever an earlier layout left; a layout sets it again
+        // before the control shows, from its size.
+        const bool shown = Ui_IsWindowVisible(control);
+        out += std::string(shown ? " shown at " + std::to_string(r.left) + "," + std::to_string(r.top) : " hidden") +
+               " size " + std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top) + " \"" + text +
+               "\" check " + std::to_string(Ui_IsDlgButtonChecked(bar, id));
+        const int count = static_cast<int>(Ui_SendDlgItem(bar, id, kCbGetCount, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char entry[512] = {};
+            Ui_SendDlgItem(bar, id, kCbGetLbText, static_cast<UiWParam>(i), reinterpret_cast<UiLParam>(entry));
+            out += std::string(" [") + entry + "]";
+        }
+        if (count)
+            out += " selected " + std::to_string(Ui_SendDlgItem(bar, id, kCbGetCurSel, 0, 0));
+        out += "\n";
+    }
+    return out;
+}
+
+class ToolBarUnseenTest : public ToolBarTest {
+protected:
+    void TearDown() override
+    {
+        Ui_SetUnseen(false);
+        ToolBarTest::TearDown();
+    }
+    // The bar closed and opened again, watched or not, and the scene's steps made on it.
+    void reopen(bool unseen, void (*steps)(Workspace*))
+    {
+        Tb_Toggle(w_, 0);
+        ASSERT_EQ(Tb_Frame(w_), nullptr);
+        Ui_SetUnseen(unseen);
+        Tb_Toggle(w_, 0);
+        if (steps)
+            steps(w_);
+        pump();
+    }
+    void putRound(int32_t index, int32_t diameter)
+    {
+        Aperture* ap = Ap_NewOfType(kApTypeRound);
+        Ap_SetSizeX(ap, diameter);
+        ASSERT_TRUE(Dcode_TableOf(w_)->PutAt(index, &ap));
+    }
+};
+
+// A bar nobody watches has its window, its place and its list but no controls until they are
+// first needed; then they stand as a watched bar's would after the same steps, in every scene:
+// the editor's set, the D-code list over defined apertures with an undefined current one, a
+// command's set, refresh requests and the hover help.
+TEST_F(ToolBarUnseenTest, ControlsBuiltOnFirstUseStandAsAWatchedBarsWould)
+{
+    struct Scene {
+        const char* name;
+        void (*steps)(Workspace*);
+    } scenes[] = {
+        {"editor set", nullptr},
+        {"rebuilt for the editor", [](Workspace* w) { Tb_BuildForEditor(w); }},
+        {"a command's set", [](Workspace* w) { Tb_SetupLayerSpec(w); }},
+        {"drill spec", [](Workspace* w) { Tb_SetupDrillSpec(w); }},
+        {"refreshes", [](Workspace* w) {
+             Tb_PostRefresh(w);
+             Tb_PostRefresh(w);
+             Tb_RefreshDcodeList(w);
+         }},
+        {"help on", [](Workspace* w) {
+             w->settings->toolBarHelp = 0;
+             Tb_HelpOn(w);
+         }},
+    };
+    putRound(0, 100000);
+    putRound(2, 200000);
+    for (const Scene& scene : scenes) {
+        Dcode_SetCurrent(w_, 1); // undefined and unused: the list's fill moves it
+        reopen(false, scene.steps);
+        const std::string watched = describeBar(Tb_Window(w_));
+        const int32_t watchedCurrent = Dcode_Current(w_);
+        std::vector<int> watchedList;
+        for (int i = 0; i < kTbListSize; ++i)
+            watchedList.push_back(Tb_ListId(w_, i));
+        const int watchedHeight = Tb_Height(w_);
+
+        Dcode_SetCurrent(w_, 1);
+        reopen(true, scene.steps);
+        UiWindow* frame = Tb_Frame(w_);
+        ASSERT_NE(frame, nullptr) << scene.name;
+        EXPECT_EQ(Ui_GetDlgItem(frame, 1105), nullptr) << scene.name << ": no controls yet";
+        EXPECT_EQ(Tb_Height(w_), watchedHeight) << scene.name;
+        EXPECT_EQ(Dcode_Current(w_), watchedCurrent) << scene.name << ": the fill's choice is made at once";
+        std::vector<int> list;
+        for (int i = 0; i < kTbListSize; ++i)
+            list.push_back(Tb_ListId(w_, i));
+        EXPECT_EQ(list, watchedList) << scene.name;
+        UiWindow* built = Tb_Window(w_);
+        ASSERT_EQ(built, frame) << scene.name;
+        EXPECT_EQ(describeBar(built), watched) << scene.name;
+        EXPECT_EQ(Tb_Window(w_), frame) << scene.name << ": built once";
+        Ui_SetUnseen(false);
+    }
+}
+
+// The hover help of a bar built on first use answers as a watched bar's does.
+TEST_F(ToolBarUnseenTest, HoverHelpOfABarBuiltOnFirstUse)
+{
+    w_->settings->toolBarHelp = 1;
+    reopen(true, nullptr);
+    UiWindow* dcode = Ui_GetDlgItem(Tb_Window(w_), 1105);
+    ASSERT_NE(dcode, nullptr);
+    Ui_SetUnseen(false);
+    Ui_SendMessage(dcode, kWmMouseMove, 0, Ui_MakeParam(5, 5));
+    char title[160] = {};
+    Ui_GetWindowText(main_, title, sizeof title);
+    EXPECT_STREQ(title, "Currently active Dcode. Hot Key = D");
 }
 
 } // namespace
