@@ -132,6 +132,7 @@ UiResult barProc(UiWindow* bar, uint32_t message, UiWParam wParam, UiLParam lPar
         if (w->window->toolBar == bar)
             w->window->toolBar = nullptr;
         state(w).pendingRefresh = 0;
+        state(w).controlsDeferred = false;
         return 0;
     default:
         return 0;
@@ -274,6 +275,7 @@ void Tb_Toggle(Workspace* w, int interactive)
         Tb_Destroy(w);
     } else {
         App_CheckMenuItem(w, kCmdViewToolBar);
+        state(w).controlsDeferred = false; // a new bar: what an earlier one waited for is gone
         UiWindow* bar = Ui_IsUnseen() ? createDeferred(w, main)
                                       : Ui_CreatePanel(&app_toolbar::kTemplate, main, kTbControlId, barProc,
                                                        reinterpret_cast<UiLParam>(w));

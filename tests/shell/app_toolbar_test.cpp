@@ -8,6 +8,7 @@
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_table.h"
+#include "ncdata/nc_data.h"
 #include "shell/app_shell_ui.h"
 #include "core/pref_settings.h"
 #include "core/ws_blocks.h"
@@ -319,6 +320,58 @@ TEST_F(ToolBarUnseenTest, HoverHelpOfABarBuiltOnFirstUse)
     char title[160] = {};
     Ui_GetWindowText(main_, title, sizeof title);
     EXPECT_STREQ(title, "Currently active Dcode. Hot Key = D");
+}
+
+} // namespace
+
+namespace {
+
+// The NC tool list over a table of tools 3 and 7: the tool the caller wants when the table has
+// it, else the first; the list of a watched bar shows the tools (or the no-tools line) with that
+// one selected, and a bar nobody watches settles the same tool without building its controls.
+TEST_F(ToolBarUnseenTest, NcToolListSettlesTheSameToolWatchedOrNot)
+{
+    NcState local {};
+    if (!Nc_State(w_))
+        w_->nc = &local;
+    NcToolTable* table = Nc_NewToolTable(w_, 1);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(Nc_AddTool(table, 3, 254000), nullptr);
+    ASSERT_NE(Nc_AddTool(table, 7, 508000), nullptr);
+    struct Row {
+        bool tools;
+        int32_t wanted;
+        int32_t answer;
+        int selected;
+    } rows[] = {{true, 7, 7, 1}, {true, 5, 3, 0}, {true, 3, 3, 0}, {false, 4, 4, 0}};
+    for (const Row& r : rows) {
+        Nc_State(w_)->currentTable = r.tools ? table : nullptr;
+        for (bool unseen : {false, true}) {
+            reopen(unseen, nullptr);
+            EXPECT_EQ(Tb_FillNcTools(w_, r.wanted), r.answer) << r.wanted << (unseen ? " unseen" : " watched");
+            EXPECT_EQ(Ui_GetDlgItem(Tb_Frame(w_), 1185) == nullptr, unseen);
+            if (unseen)
+                continue;
+            UiWindow* bar = Tb_Window(w_);
+            const int count = static_cast<int>(Ui_SendDlgItem(bar, 1185, kCbGetCount, 0, 0));
+            ASSERT_EQ(count, r.tools ? 2 : 1) << r.wanted;
+            char first[96] = {};
+            Ui_SendDlgItem(bar, 1185, kCbGetLbText, 0, reinterpret_cast<UiLParam>(first));
+            if (r.tools)
+                EXPECT_EQ(std::string(first).rfind("3  ", 0), 0u) << first;
+            else
+                EXPECT_STREQ(first, Msg_GetText(553, 37));
+            EXPECT_EQ(Ui_SendDlgItem(bar, 1185, kCbGetCurSel, 0, 0), r.selected) << r.wanted;
+            char label[96] = {};
+            Ui_GetDlgItemText(bar, 1195, label, sizeof label);
+            EXPECT_EQ(std::string(label), std::string(Msg_GetText(553, 36)) + (r.tools ? " 1" : " 0"));
+        }
+        Ui_SetUnseen(false);
+    }
+    Nc_State(w_)->currentTable = nullptr;
+    Nc_FreeToolTables(w_);
+    if (w_->nc == &local)
+        w_->nc = nullptr;
 }
 
 } // namespace
