@@ -133,6 +133,7 @@ UiResult barProc(UiWindow* bar, uint32_t message, UiWParam wParam, UiLParam lPar
             w->window->toolBar = nullptr;
         state(w).pendingRefresh = 0;
         state(w).controlsDeferred = false;
+        state(w).ncToolsAsked = false;
         return 0;
     default:
         return 0;
@@ -234,8 +235,9 @@ void buildDeferred(Workspace* w, UiWindow* bar)
     std::memcpy(s.widths, widths, sizeof widths);
     if (w->settings->toolBarHelp)
         subclassControls(w, bar);
-    if (app_toolbar::isListed(w, 1185))
-        Tb_FillNcTools(w, s.ncCurrentTool);
+    if (s.ncToolsAsked)
+        Tb_FillNcTools(w, s.ncToolsWanted);
+    s.ncToolsAsked = false;
     Tb_Layout(w);
 }
 
@@ -276,6 +278,7 @@ void Tb_Toggle(Workspace* w, int interactive)
     } else {
         App_CheckMenuItem(w, kCmdViewToolBar);
         state(w).controlsDeferred = false; // a new bar: what an earlier one waited for is gone
+        state(w).ncToolsAsked = false;
         UiWindow* bar = Ui_IsUnseen() ? createDeferred(w, main)
                                       : Ui_CreatePanel(&app_toolbar::kTemplate, main, kTbControlId, barProc,
                                                        reinterpret_cast<UiLParam>(w));

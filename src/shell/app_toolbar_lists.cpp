@@ -298,6 +298,10 @@ int32_t Tb_FillNcTools(Workspace* w, int32_t wanted)
     const NcToolTable* table = nc ? nc->currentTable : nullptr;
     if (!bar && !deferred)
         return wanted;
+    if (deferred) {
+        state(w).ncToolsAsked = true;
+        state(w).ncToolsWanted = wanted;
+    }
     if (bar)
         listReset(bar, 1185);
     int selected = -1;

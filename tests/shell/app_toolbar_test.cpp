@@ -276,10 +276,16 @@ TEST_F(ToolBarUnseenTest, ControlsBuiltOnFirstUseStandAsAWatchedBarsWould)
              w->settings->toolBarHelp = 0;
              Tb_HelpOn(w);
          }},
+        {"an NC command's set", [](Workspace* w) { Tb_SetupNcDrilledText(w); }},
+        {"the NC editor's set", [](Workspace* w) {
+             w->editorMode = kEditorNc;
+             Tb_BuildForEditor(w);
+         }},
     };
     putRound(0, 100000);
     putRound(2, 200000);
     for (const Scene& scene : scenes) {
+        w_->editorMode = 0;
         Dcode_SetCurrent(w_, 1); // undefined and unused: the list's fill moves it
         reopen(false, scene.steps);
         const std::string watched = describeBar(Tb_Window(w_));
@@ -289,6 +295,7 @@ TEST_F(ToolBarUnseenTest, ControlsBuiltOnFirstUseStandAsAWatchedBarsWould)
             watchedList.push_back(Tb_ListId(w_, i));
         const int watchedHeight = Tb_Height(w_);
 
+        w_->editorMode = 0;
         Dcode_SetCurrent(w_, 1);
         reopen(true, scene.steps);
         UiWindow* frame = Tb_Frame(w_);
@@ -306,6 +313,7 @@ TEST_F(ToolBarUnseenTest, ControlsBuiltOnFirstUseStandAsAWatchedBarsWould)
         EXPECT_EQ(Tb_Window(w_), frame) << scene.name << ": built once";
         Ui_SetUnseen(false);
     }
+    w_->editorMode = 0;
 }
 
 // The hover help of a bar built on first use answers as a watched bar's does.
@@ -372,6 +380,27 @@ TEST_F(ToolBarUnseenTest, NcToolListSettlesTheSameToolWatchedOrNot)
     Nc_FreeToolTables(w_);
     if (w_->nc == &local)
         w_->nc = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// Refresh requests to a bar whose controls wait are counted and handled as a built bar's are,
+// and build nothing.
+TEST_F(ToolBarUnseenTest, RefreshRequestsOfAnUnbuiltBarAreCountedAndHandledOnce)
+{
+    reopen(true, nullptr);
+    EXPECT_EQ(Tb_PendingRefreshes(w_), 0);
+    const int before = Tb_LayerRefillCount(w_);
+    Tb_PostRefresh(w_);
+    Tb_PostRefresh(w_);
+    Tb_PostRefresh(w_);
+    EXPECT_EQ(Tb_PendingRefreshes(w_), 3);
+    pump();
+    EXPECT_EQ(Tb_LayerRefillCount(w_), before + 1);
+    EXPECT_EQ(Tb_PendingRefreshes(w_), 0);
+    EXPECT_EQ(Ui_GetDlgItem(Tb_Frame(w_), 1104), nullptr) << "a refresh builds nothing";
 }
 
 } // namespace

@@ -32,6 +32,10 @@ struct State {
     // The bar of a run nobody watches has its window but no controls until something first
     // needs one (Tb_Window); until then the list, layout and fills keep their state only.
     bool controlsDeferred;
+    // While the controls wait: the NC tool list was asked to be filled, for this tool; the build
+    // fills it so.
+    bool ncToolsAsked;
+    int32_t ncToolsWanted;
 };
 
 // The tool bar's state, in the workspace's shell record.
