@@ -24,6 +24,18 @@ protected:
         Ui_GetCtlRect(bar_, id, &r);
         return r;
     }
+    // Three refresh requests are counted and refill the layer chooser once.
+    void expectThreeRefreshesRefillOnce()
+    {
+        int before = Tb_LayerRefillCount(w_);
+        Tb_PostRefresh(w_);
+        Tb_PostRefresh(w_);
+        Tb_PostRefresh(w_);
+        EXPECT_EQ(Tb_PendingRefreshes(w_), 3);
+        pump();
+        EXPECT_EQ(Tb_LayerRefillCount(w_), before + 1);
+        EXPECT_EQ(Tb_PendingRefreshes(w_), 0);
+    }
 };
 
 TEST_F(ToolBarTest, CamEditorSetIsLaidOutAfterTheGridChooser)
@@ -73,17 +85,7 @@ TEST_F(ToolBarTest, ClearOnAnEmptyListHidesEverythingButTheGridChooser)
     EXPECT_TRUE(Ui_IsWindowVisible(Ui_GetDlgItem(bar_, kTbGridChooser)));
 }
 
-TEST_F(ToolBarTest, ThreeRefreshRequestsRefillTheLayerChooserOnce)
-{
-    int before = Tb_LayerRefillCount(w_);
-    Tb_PostRefresh(w_);
-    Tb_PostRefresh(w_);
-    Tb_PostRefresh(w_);
-    EXPECT_EQ(Tb_PendingRefreshes(w_), 3);
-    pump();
-    EXPECT_EQ(Tb_LayerRefillCount(w_), before + 1);
-    EXPECT_EQ(Tb_PendingRefreshes(w_), 0);
-}
+TEST_F(ToolBarTest, ThreeRefreshRequestsRefillTheLayerChooserOnce) { expectThreeRefreshesRefillOnce(); }
 
 TEST_F(ToolBarTest, TypedAnglesAndCopiesAreCorrectedBeforeTheirOperations)
 {
@@ -392,14 +394,7 @@ TEST_F(ToolBarUnseenTest, RefreshRequestsOfAnUnbuiltBarAreCountedAndHandledOnce)
 {
     reopen(true, nullptr);
     EXPECT_EQ(Tb_PendingRefreshes(w_), 0);
-    const int before = Tb_LayerRefillCount(w_);
-    Tb_PostRefresh(w_);
-    Tb_PostRefresh(w_);
-    Tb_PostRefresh(w_);
-    EXPECT_EQ(Tb_PendingRefreshes(w_), 3);
-    pump();
-    EXPECT_EQ(Tb_LayerRefillCount(w_), before + 1);
-    EXPECT_EQ(Tb_PendingRefreshes(w_), 0);
+    expectThreeRefreshesRefillOnce();
     EXPECT_EQ(Ui_GetDlgItem(Tb_Frame(w_), 1104), nullptr) << "a refresh builds nothing";
 }
 
