@@ -17,7 +17,7 @@ template <class Fn>
 void eachDefined(DcodeTable* t, Fn fn)
 {
     for (int32_t i = 0; t && i <= t->highestDefined; ++i)
-        fn(t->entries[i].aperture);
+        fn(t->ApertureAt(i));
 }
 
 } // namespace
@@ -141,7 +141,7 @@ int32_t Dcode_LargestSize(const DcodeTable* t)
 {
     int32_t largest = 0;
     for (int32_t i = 0; t && i <= t->highestDefined; ++i) {
-        int32_t size = t->entries[i].aperture->GetMaxSize();
+        int32_t size = t->ApertureAt(i)->GetMaxSize();
         if (size > largest)
             largest = size;
     }
@@ -186,7 +186,7 @@ int32_t Dcode_FindByCustomName(const DcodeTable* t, const char* name)
     if (!t || !name)
         return -1;
     for (int32_t i = 0; i <= t->highestDefined; ++i) {
-        const CapDef* def = t->entries[i].aperture->GetCustomDef();
+        const CapDef* def = t->ApertureAt(i)->GetCustomDef();
         if (def && Str_CompareNoCase(Obj_CapDefName(def), name) == 0)
             return i;
     }

@@ -65,11 +65,11 @@ bool DcodeRemapTable::PutAt(int32_t fileIndex, Aperture** p)
 {
     if (!DcodeTable::IsValidIndex(fileIndex) || !p || !*p)
         return false;
-    if (Ap_Equals(entries[fileIndex].aperture, *p)) {
+    if (Ap_Equals(ApertureAt(fileIndex), *p)) {
         remap[fileIndex] = -1;
-        if (*p != entries[fileIndex].aperture)
+        if (*p != ApertureAt(fileIndex))
             Ap_Delete(*p);
-        *p = entries[fileIndex].aperture;
+        *p = ApertureAt(fileIndex);
         return true;
     }
     if (IsUndefinedAt(fileIndex)) {
@@ -86,7 +86,7 @@ bool DcodeRemapTable::PutAt(int32_t fileIndex, Aperture** p)
     }
     remap[fileIndex] = index;
     Ap_Delete(*p);
-    *p = entries[index].aperture;
+    *p = ApertureAt(index);
     return true;
 }
 

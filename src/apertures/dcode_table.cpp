@@ -40,7 +40,7 @@ void DcodeTable::FixHighestDefined(int32_t index)
 
 void DcodeTable::ReplaceEntry(int32_t index, Aperture* ap)
 {
-    Aperture* old = entries[index].aperture;
+    Aperture* old = ApertureAt(index);
     Aperture* next = ap ? ap : Ap_NullAperture();
     if (old == next)
         return;
@@ -56,8 +56,8 @@ void DcodeTable::MoveEntry(int32_t from, int32_t to)
         return;
     if (owner)
         DcodeUndo_RecordMove(this, from, to);
-    Aperture* moved = entries[from].aperture;
-    entries[from].aperture = entries[to].aperture;
+    Aperture* moved = ApertureAt(from);
+    entries[from].aperture = ApertureAt(to);
     entries[to].aperture = moved;
     FixHighestDefined(to);
     FixHighestDefined(from);
@@ -83,7 +83,7 @@ int32_t DcodeTable::FindEqual(const Aperture* ap, int32_t skip) const
         return -1;
     int32_t last = highestDefined < capacity - 1 ? highestDefined : capacity - 1;
     for (int32_t i = 0; i <= last; ++i)
-        if (i != skip && Ap_Equals(entries[i].aperture, ap))
+        if (i != skip && Ap_Equals(ApertureAt(i), ap))
             return i;
     return -1;
 }
@@ -98,7 +98,7 @@ bool DcodeTable::PutAt(int32_t index, Aperture** p)
 {
     if (!DcodeTable::IsValidIndex(index) || !p || !*p)
         return false;
-    if (*p == entries[index].aperture)
+    if (*p == ApertureAt(index))
         return true;
     if ((*p)->GetType() == kApTypeNull) {
         Ap_Delete(*p);
@@ -120,7 +120,7 @@ bool DcodeTable::Remove(int32_t index)
 
 Aperture* DcodeTable::GetAperture(int32_t index) const
 {
-    return DcodeTable::IsValidIndex(index) ? entries[index].aperture : nullptr;
+    return DcodeTable::IsValidIndex(index) ? ApertureAt(index) : nullptr;
 }
 
 DcodeEntry* DcodeTable::GetEntry(int32_t index) { return DcodeTable::IsValidIndex(index) ? &entries[index] : nullptr; }
@@ -177,7 +177,7 @@ int32_t DcodeTable::FindCustom(const CapDef* def) const { return def ? DcodeTabl
 int32_t DcodeTable::FindCustomLast(const CapDef* def) const
 {
     for (int32_t i = highestDefined; def && i >= 0; --i)
-        if (entries[i].aperture->GetCustomDef() == def)
+        if (ApertureAt(i)->GetCustomDef() == def)
             return i;
     return -1;
 }
@@ -187,7 +187,7 @@ int32_t DcodeTable::FindCustomNext(int32_t index, const CapDef* def) const
     if (!def || (index != -1 && !DcodeTable::IsValidIndex(index)))
         return -1;
     for (int32_t i = index + 1; i <= highestDefined; ++i)
-        if (entries[i].aperture->GetCustomDef() == def)
+        if (ApertureAt(i)->GetCustomDef() == def)
             return i;
     return -1;
 }
@@ -233,12 +233,10 @@ bool DcodeTable::SetCapacity(int32_t count)
     highestDefined = highestUsed = usedCeiling = -1;
     if (count < 1)
         return false;
-    entries = static_cast<DcodeEntry*>(Mem_TryAlloc(count * static_cast<int>(sizeof(DcodeEntry))));
+    // Zero bytes are an undefined entry with a clear flag: nothing to write.
+    entries = static_cast<DcodeEntry*>(Mem_TryAllocZeroed(count * static_cast<int>(sizeof(DcodeEntry))));
     if (!entries)
         return false;
-    Aperture* none = Ap_NullAperture();
-    for (int32_t i = 0; i < count; ++i)
-        entries[i] = DcodeEntry{none, Dcode_IndexToNumber(i), 0};
     capacity = count;
     return true;
 }
@@ -247,7 +245,7 @@ bool DcodeTable::ClearAll()
 {
     for (int32_t i = 0; entries && i <= highestDefined && i < capacity; ++i) {
         Ap_Delete(entries[i].aperture);
-        entries[i].aperture = Ap_NullAperture();
+        entries[i].aperture = nullptr;
     }
     highestDefined = -1;
     return true;
@@ -270,14 +268,14 @@ void DcodeTable::RemoveUnused()
 bool DcodeTable::ReleaseDisplayObjects()
 {
     for (int32_t i = 0; i <= highestDefined; ++i)
-        entries[i].aperture->ReleaseDisplayObject();
+        ApertureAt(i)->ReleaseDisplayObject();
     return true;
 }
 
 void DcodeTable::MaxSizes(int32_t* x, int32_t* y) const
 {
     for (int32_t i = 0; i <= highestDefined; ++i) {
-        const Aperture* ap = entries[i].aperture;
+        const Aperture* ap = ApertureAt(i);
         if (x && ap->GetSizeX() > *x)
             *x = ap->GetSizeX();
         if (y && ap->GetSizeY() > *y)
@@ -288,7 +286,7 @@ void DcodeTable::MaxSizes(int32_t* x, int32_t* y) const
 void DcodeTable::RefreshCustom(const CapDef* def)
 {
     for (int32_t i = 0; def && i <= highestDefined; ++i) {
-        Aperture* ap = entries[i].aperture;
+        Aperture* ap = ApertureAt(i);
         if (ap->GetType() != kApTypeCustom || ap->GetCustomDef() != def)
             continue;
         Item_FreeList(ap->drawList);
@@ -336,7 +334,6 @@ DcodeTable* Dcode_CopyTable(const DcodeTable* source)
             continue;
         copy->entries[i].aperture = ap->Clone();
         if (!copy->entries[i].aperture) {
-            copy->entries[i].aperture = Ap_NullAperture();
             Dcode_FreeTable(copy);
             return nullptr;
         }

@@ -4,8 +4,10 @@
 //
 // Glossary
 //   entry        {aperture, D-code number of the index, used flag}
-//   undefined    an entry that holds the shared null aperture (type 29); the table never
-//                destroys that one, and "undefined" is always tested as type 29
+//   undefined    an entry that holds no aperture (a null pointer: the entries array starts as
+//                zero bytes, so a table's start writes nothing) or the shared null aperture (type
+//                29); both read as the shared null aperture, the table never destroys that one,
+//                and "undefined" is always tested as type 29
 //   highest...   highestDefined: the highest index that holds a real aperture (-1 none);
 //                highestUsed: the highest index whose used flag was set (-1 none; it may lag
 //                behind when flags are cleared)
@@ -31,9 +33,10 @@
 
 struct Workspace;
 
+// An entry's D-code number is that of its index (Dcode_IndexToNumber). Read the aperture through
+// DcodeTable::ApertureAt: a null pointer here stands for the shared null aperture.
 struct DcodeEntry {
     Aperture* aperture;
-    int32_t dcodeNumber;
     uint8_t used;
 };
 
@@ -81,8 +84,9 @@ struct DcodeTable {
     virtual int32_t RotatedIndex(int32_t index, int32_t degrees);
     virtual int ObjectSize() const { return static_cast<int>(sizeof(DcodeTable)); }
 
-    // Makes count entries: the null aperture, the D-code number of the index, a clear flag;
-    // false when count < 1 or the array cannot be allocated (the table then has none).
+    // Makes count undefined entries with clear flags; false when count < 1 or the array cannot be
+    // allocated (the table then has none). The array comes zeroed from the system: its pages are
+    // only touched when an entry is first written.
     bool SetCapacity(int32_t count);
     bool ClearAll(); // destroys every real aperture; highestDefined -1
     void ClearUsedAll();
@@ -96,6 +100,13 @@ struct DcodeTable {
 
     // The plain-table answers, for the remapping form and its base operations.
     bool IsUndefinedAt(int32_t index) const;
+    // The aperture of an entry inside the capacity (not checked): the shared null aperture for an
+    // entry that holds none.
+    Aperture* ApertureAt(int32_t index) const
+    {
+        Aperture* ap = entries[index].aperture;
+        return ap ? ap : Ap_NullAperture();
+    }
     // Records the change of an entry with the owner's journal and puts ap there; the old aperture
     // goes to the journal or is destroyed. Keeps highestDefined.
     void ReplaceEntry(int32_t index, Aperture* ap);

@@ -42,11 +42,11 @@ void exchangeEntry(Workspace* w, UndoEntry* e)
     DcodeEntry* entry = &table->entries[save->index];
     if (save->other < 0) {
         Aperture* back = save->aperture;
-        save->aperture = entry->aperture;
+        save->aperture = table->ApertureAt(save->index);
         entry->aperture = back;
     } else if (table->IsValidIndex(save->other)) {
-        Aperture* moved = entry->aperture;
-        entry->aperture = table->entries[save->other].aperture;
+        Aperture* moved = table->ApertureAt(save->index);
+        entry->aperture = table->ApertureAt(save->other);
         table->entries[save->other].aperture = moved;
         table->FixHighestDefined(save->other);
     }

@@ -235,3 +235,13 @@ void Mem_OutOfMemory()
 void* Obj_Alloc(int size) { return Mem_TryAlloc(size); }
 
 int Obj_Free(void* block, int size) { return Mem_Free(block, size); }
+
+void* Mem_TryAllocZeroed(int length)
+{
+    if (length < 0 || injectedFailure())
+        return nullptr;
+    void* block = std::calloc(length > 0 ? static_cast<size_t>(length) : 1, 1);
+    if (block)
+        g_dataTotal += length;
+    return block;
+}

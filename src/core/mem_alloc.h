@@ -75,3 +75,7 @@ void Mem_FailAllocationAfter(int n);
 // shapes, exchange records): Mem_TryAlloc and Mem_Free.
 void* Obj_Alloc(int size);
 int Obj_Free(void* block, int size);
+
+// Mem_TryAlloc of a block of zero bytes (freed with Mem_Free). A large block comes straight from
+// the system's zeroed pages, so none of them is touched until it is written.
+void* Mem_TryAllocZeroed(int length);

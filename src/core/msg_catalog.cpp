@@ -170,13 +170,11 @@ OpenFault readMessages(const Catalogue& c, ModuleEntry& m, int32_t offset, int32
     std::memset(table, 0, count * sizeof(MessageEntry));
     m.messages = table;
     m.count = count;
-    // The whole directory in one read: a seek and a read a record cost thousands of system
-    // calls at every start.
-    std::vector<unsigned char> records(static_cast<size_t>(size));
-    if (!readAt(c, offset, records.data(), records.size()))
-        return OpenFault::NotCatalogue;
+    // The directory is read where the mapping holds it (it lies inside the file, checked above):
+    // a copy of every module's directory cost an allocation each at every start.
+    const unsigned char* records = c.file.bytes + offset;
     for (int32_t k = 0; k < count; ++k) {
-        const unsigned char* record = records.data() + static_cast<size_t>(k) * kMessageRecordSize;
+        const unsigned char* record = records + static_cast<size_t>(k) * kMessageRecordSize;
         table[k].number = getInt32(record);
         table[k].offsetOrLength = getInt32(record + 4);
         // Ascending numbers keep the binary search right; the text head must lie in the file.
@@ -202,11 +200,9 @@ OpenFault readModules(Catalogue& c, const Header& h)
     c.modules = table;
     c.moduleCount = count;
     int64_t messageBudget = c.fileSize / kMessageRecordSize;
-    std::vector<unsigned char> records(static_cast<size_t>(h.directorySize));
-    if (!readAt(c, h.directoryOffset, records.data(), records.size()))
-        return OpenFault::NotCatalogue;
+    const unsigned char* records = c.file.bytes + h.directoryOffset; // inside the file, checked above
     for (int32_t i = 0; i < count; ++i) {
-        const unsigned char* record = records.data() + static_cast<size_t>(i) * kModuleRecordSize;
+        const unsigned char* record = records + static_cast<size_t>(i) * kModuleRecordSize;
         table[i].module = getInt32(record);
         if (i > 0 && table[i].module <= table[i - 1].module)
             return OpenFault::NotCatalogue;

@@ -8,3 +8,10 @@
 
 // Makes a panel (hidden) as a child of `parent` with the control id `id`; null on failure.
 UiWindow* Ui_CreatePanel(const UiDlgTemplate* t, UiWindow* parent, int id, UiDlgProc proc, UiLParam initParam);
+
+// A panel whose controls wait for their first use: the window Ui_CreatePanel makes, with its
+// procedure and template, but without controls and without kWmInitDialog. Ui_BuildPanelControls
+// builds the template's controls afterwards (called once; 1 when built, 0 when one could not be
+// made or the window is not such a panel); the caller then does what its kWmInitDialog would have done.
+UiWindow* Ui_CreatePanelDeferred(const UiDlgTemplate* t, UiWindow* parent, int id, UiDlgProc proc);
+int Ui_BuildPanelControls(UiWindow* panel);

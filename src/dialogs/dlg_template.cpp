@@ -104,18 +104,30 @@ const UiDlgTemplate* Ui_DialogTemplateOf(UiWindow* dialog)
     return nullptr;
 }
 
-UiWindow* Ui_CreatePanel(const UiDlgTemplate* t, UiWindow* parent, int id, UiDlgProc proc, UiLParam initParam)
+namespace {
+
+// The panel window with its template in slot 1, no controls and no procedure yet.
+UiWindow* makePanelWindow(const UiDlgTemplate* t, UiWindow* parent, int id)
 {
-    if (!t || !parent || !proc)
-        return nullptr;
     Ui_InstallDialogFramework();
     UiClass panelClass {kPanelClass, panelProc, 0, 2, 0xF0F0F0u};
     Ui_RegisterClass(&panelClass);
     UiWindow* panel = Ui_CreateWindow(kPanelClass, t->caption ? t->caption : "", kWsChild, 0, 0, t->width, t->height,
                                       parent, id, nullptr);
+    if (panel)
+        Ui_SetWindowData(panel, 1, reinterpret_cast<intptr_t>(t));
+    return panel;
+}
+
+} // namespace
+
+UiWindow* Ui_CreatePanel(const UiDlgTemplate* t, UiWindow* parent, int id, UiDlgProc proc, UiLParam initParam)
+{
+    if (!t || !parent || !proc)
+        return nullptr;
+    UiWindow* panel = makePanelWindow(t, parent, id);
     if (!panel)
         return nullptr;
-    Ui_SetWindowData(panel, 1, reinterpret_cast<intptr_t>(t));
     if (!buildControls(panel, t)) {
         Ui_DestroyWindow(panel);
         return nullptr;
@@ -123,4 +135,21 @@ UiWindow* Ui_CreatePanel(const UiDlgTemplate* t, UiWindow* parent, int id, UiDlg
     Ui_SetWindowData(panel, 0, reinterpret_cast<intptr_t>(proc));
     Ui_SendMessage(panel, kWmInitDialog, 0, initParam);
     return Ui_IsWindow(panel) ? panel : nullptr;
+}
+
+UiWindow* Ui_CreatePanelDeferred(const UiDlgTemplate* t, UiWindow* parent, int id, UiDlgProc proc)
+{
+    if (!t || !parent || !proc)
+        return nullptr;
+    UiWindow* panel = makePanelWindow(t, parent, id);
+    if (panel)
+        Ui_SetWindowData(panel, 0, reinterpret_cast<intptr_t>(proc));
+    return panel;
+}
+
+int Ui_BuildPanelControls(UiWindow* panel)
+{
+    if (!Ui_IsWindow(panel) || Ui_GetClassName(panel) != std::string_view(kPanelClass))
+        return 0;
+    return buildControls(panel, reinterpret_cast<const UiDlgTemplate*>(Ui_GetWindowData(panel, 1)));
 }

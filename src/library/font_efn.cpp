@@ -48,14 +48,16 @@ bool leadingNumber(std::string_view line, char prefix, int64_t* value)
     return true;
 }
 
-// "X<x>Y<y>": the two numbers; false when the line does not match.
+// "X<x>Y<y>": the two numbers; false when the line does not match. Between the X and the Y only
+// digits and signs may stand (the first number is read up to its first sign after a digit).
 bool pointLine(std::string_view line, int64_t* x, int64_t* y)
 {
     if (!leadingNumber(line, 'X', x))
         return false;
-    size_t at = line.find('Y');
-    return at != std::string_view::npos && leadingNumber(line.substr(at), 'Y', y) &&
-           line.find_first_not_of("0123456789+-", 1) == at;
+    size_t at = 1;
+    while (at < line.size() && ((line[at] >= '0' && line[at] <= '9') || line[at] == '+' || line[at] == '-'))
+        ++at;
+    return at < line.size() && line[at] == 'Y' && leadingNumber(line.substr(at), 'Y', y);
 }
 
 struct Parse {

@@ -213,31 +213,13 @@ void Mac_LocalTimeText(char* out, size_t size)
                   kMonths[(t.tm_mon % 12 + 12) % 12], t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
 }
 
-namespace {
-
-// The rows by name without case, the first row of a name before later ones: every statement and
-// the start-up's handler registration look names up, so the table is searched by halves.
-const std::vector<int>& rowsByName()
-{
-    static const std::vector<int> order = [] {
-        std::vector<int> rows(kMacQueryCount);
-        for (int i = 0; i < kMacQueryCount; ++i)
-            rows[static_cast<size_t>(i)] = i;
-        std::stable_sort(rows.begin(), rows.end(), [](int a, int b) {
-            return Str_CompareNoCase(kMacQueryRows[a].name, kMacQueryRows[b].name) < 0;
-        });
-        return rows;
-    }();
-    return order;
-}
-
-} // namespace
-
 int Mac_FindQuery(const char* name)
 {
     if (!name)
         return 0;
-    const std::vector<int>& rows = rowsByName();
+    // Every statement and the start-up's handler registration look names up: the table is
+    // searched by halves in the order the compiler worked out.
+    const auto& rows = kMacQueryRowsByName;
     auto it = std::lower_bound(rows.begin(), rows.end(), name,
                                [](int row, const char* n) { return Str_CompareNoCase(kMacQueryRows[row].name, n) < 0; });
     return it != rows.end() && Str_CompareNoCase(kMacQueryRows[*it].name, name) == 0 ? *it + 1 : 0;

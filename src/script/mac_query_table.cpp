@@ -1,7 +1,10 @@
-// The names of the query built-ins in table order, with their result types.
+// The names of the query built-ins in table order, with their result types, and the order of the
+// rows by name, worked out by the compiler.
 #include "script/internal/mac_query_rows.h"
 
-const MacQueryRow kMacQueryRows[kMacQueryCount] = {
+#include <algorithm>
+
+constexpr MacQueryRow kMacQueryRows[kMacQueryCount] = {
     {"time!", kBasString},
     {"ctime!", kBasLong},
     {"clocks!", kBasLong},
@@ -286,3 +289,39 @@ const MacQueryRow kMacQueryRows[kMacQueryCount] = {
     {"text_width_scale!", kBasDouble},
     {"text_fitted!", kBasLong},
 };
+
+namespace {
+
+// Names compared as the C library's strcasecmp compares them in the "C" locale: byte by byte,
+// ASCII capitals as small letters.
+constexpr int lowered(char c)
+{
+    const int u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u;
+}
+
+constexpr int compareNoCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const int x = lowered(*a), y = lowered(*b);
+        if (x != y || !x)
+            return x - y;
+    }
+}
+
+constexpr std::array<int16_t, kMacQueryCount> rowsByName()
+{
+    std::array<int16_t, kMacQueryCount> rows {};
+    for (int i = 0; i < kMacQueryCount; ++i)
+        rows[static_cast<size_t>(i)] = static_cast<int16_t>(i);
+    // Equal names keep their table order, as a stable sort keeps them.
+    std::sort(rows.begin(), rows.end(), [](int16_t a, int16_t b) {
+        const int c = compareNoCase(kMacQueryRows[a].name, kMacQueryRows[b].name);
+        return c < 0 || (c == 0 && a < b);
+    });
+    return rows;
+}
+
+} // namespace
+
+constexpr std::array<int16_t, kMacQueryCount> kMacQueryRowsByName = rowsByName();

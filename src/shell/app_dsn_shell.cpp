@@ -20,7 +20,7 @@ int barShown(Workspace* w, int bar)
     case kDsnBarStatus:
         return Sb_IsShown(w) ? 1 : 0;
     case kDsnBarTool:
-        return Tb_Window(w) ? 1 : 0;
+        return Tb_Frame(w) ? 1 : 0;
     case kDsnBarLayer:
         return LyrBar_IsOpen(w) ? 1 : 0;
     case kDsnBarPanner:

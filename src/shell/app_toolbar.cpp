@@ -27,6 +27,11 @@ namespace app_toolbar {
 
 State& state(Workspace* w) { return app_shell::Of(w).toolBar; }
 
+bool controlsDeferred(Workspace* w)
+{
+    return w && w->window && Ui_IsWindow(w->window->toolBar) && state(w).controlsDeferred;
+}
+
 bool isListed(Workspace* w, int id)
 {
     const State& s = state(w);
@@ -127,6 +132,8 @@ UiResult barProc(UiWindow* bar, uint32_t message, UiWParam wParam, UiLParam lPar
         if (w->window->toolBar == bar)
             w->window->toolBar = nullptr;
         state(w).pendingRefresh = 0;
+        state(w).controlsDeferred = false;
+        state(w).ncToolsAsked = false;
         return 0;
     default:
         return 0;
@@ -191,6 +198,49 @@ void buildSet(Workspace* w, std::initializer_list<int> entries)
 
 constexpr int S = kTbSpacer;
 
+// A run nobody watches: the bar's window, placed, its list empty and the fills' other effects
+// made, as the panel's kWmInitDialog would leave it, but no controls yet.
+UiWindow* createDeferred(Workspace* w, UiWindow* main)
+{
+    UiWindow* bar = Ui_CreatePanelDeferred(&app_toolbar::kTemplate, main, kTbControlId, barProc);
+    if (!bar)
+        return nullptr;
+    Ui_SetUserData(bar, reinterpret_cast<UiLParam>(w));
+    w->window->toolBar = bar;
+    state(w).controlsDeferred = true;
+    Tb_Place(w, bar);
+    Tb_ResetLists(w);
+    app_toolbar::fillChoosers(w);
+    state(w).pendingRefresh = 0;
+    return bar;
+}
+
+// The controls of a deferred bar built, filled and laid out for the list as it stands: what its
+// creation, the help and the editor's set would have left on them.
+void buildDeferred(Workspace* w, UiWindow* bar)
+{
+    auto& s = state(w);
+    s.controlsDeferred = false;
+    if (!Ui_BuildPanelControls(bar)) {
+        Ui_DestroyWindow(bar);
+        return;
+    }
+    int ids[kTbListSize];
+    int widths[kTbListSize];
+    std::memcpy(ids, s.ids, sizeof ids);
+    std::memcpy(widths, s.widths, sizeof widths);
+    Tb_ResetLists(w);
+    app_toolbar::fillChoosers(w);
+    std::memcpy(s.ids, ids, sizeof ids);
+    std::memcpy(s.widths, widths, sizeof widths);
+    if (w->settings->toolBarHelp)
+        subclassControls(w, bar);
+    if (s.ncToolsAsked)
+        Tb_FillNcTools(w, s.ncToolsWanted);
+    s.ncToolsAsked = false;
+    Tb_Layout(w);
+}
+
 // The state a list query reads: null while the workspace keeps none.
 const app_toolbar::State* keptState(const Workspace* w)
 {
@@ -200,7 +250,17 @@ const app_toolbar::State* keptState(const Workspace* w)
 
 } // namespace
 
-UiWindow* Tb_Window(Workspace* w) { return barOf(w); }
+UiWindow* Tb_Window(Workspace* w)
+{
+    UiWindow* bar = barOf(w);
+    if (bar && state(w).controlsDeferred) {
+        buildDeferred(w, bar);
+        bar = barOf(w);
+    }
+    return bar;
+}
+
+UiWindow* Tb_Frame(Workspace* w) { return barOf(w); }
 
 void Tb_Toggle(Workspace* w, int interactive)
 {
@@ -217,8 +277,12 @@ void Tb_Toggle(Workspace* w, int interactive)
         Tb_Destroy(w);
     } else {
         App_CheckMenuItem(w, kCmdViewToolBar);
-        UiWindow* bar = Ui_CreatePanel(&app_toolbar::kTemplate, main, kTbControlId, barProc, reinterpret_cast<UiLParam>(w));
-        if (bar && w->settings->toolBarHelp)
+        state(w).controlsDeferred = false; // a new bar: what an earlier one waited for is gone
+        state(w).ncToolsAsked = false;
+        UiWindow* bar = Ui_IsUnseen() ? createDeferred(w, main)
+                                      : Ui_CreatePanel(&app_toolbar::kTemplate, main, kTbControlId, barProc,
+                                                       reinterpret_cast<UiLParam>(w));
+        if (bar && w->settings->toolBarHelp && !state(w).controlsDeferred)
             subclassControls(w, bar);
     }
     if (layerBar)
@@ -285,7 +349,7 @@ int Tb_AddIndent(Workspace* w, int mode, int width, double fraction)
 void Tb_Layout(Workspace* w)
 {
     UiWindow* bar = barOf(w);
-    if (!bar)
+    if (!bar || state(w).controlsDeferred)
         return;
     UiRect grid {};
     Ui_GetCtlRect(bar, kTbGridChooser, &grid);
@@ -309,7 +373,7 @@ void Tb_Layout(Workspace* w)
 
 void Tb_ShowControl(Workspace* w, int id, int show)
 {
-    if (barOf(w) && id != kTbSpacer && id != kTbIndent)
+    if (barOf(w) && !state(w).controlsDeferred && id != kTbSpacer && id != kTbIndent)
         Ui_ShowDlgItem(barOf(w), id, show != 0);
 }
 
@@ -462,7 +526,7 @@ void Tb_HelpOn(Workspace* w)
 {
     if (w->settings->toolBarHelp)
         return;
-    if (barOf(w))
+    if (barOf(w) && !state(w).controlsDeferred)
         subclassControls(w, barOf(w));
     w->settings->toolBarHelp = 1;
     App_CheckMenuItem(w, kCmdViewToolBarHelp);

@@ -28,7 +28,12 @@ void Tb_SyncMenuCheck(Workspace* w);
 void Tb_Place(Workspace* w, UiWindow* bar);
 int Tb_Height(Workspace* w);
 void Tb_Invalidate(Workspace* w);
+// The bar's window with its controls; in a run nobody watches (Ui_IsUnseen) the bar is made
+// without them and the first call here builds them and fills and lays them out as they stand.
 UiWindow* Tb_Window(Workspace* w);
+// The bar's window whether its controls are built or not: for placing it, its size and whether
+// it is open.
+UiWindow* Tb_Frame(Workspace* w);
 
 // The control list. Tb_AddControl: the entry index, 0 for an id outside 1100..1230, 50 when full.
 int Tb_AddControl(Workspace* w, int id);

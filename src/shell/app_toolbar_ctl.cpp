@@ -349,6 +349,11 @@ int onCommand(Workspace* w, UiWindow* bar, int id, uint32_t code)
 
 void fillChoosers(Workspace* w)
 {
+    if (controlsDeferred(w)) {
+        Tb_FillDcodeList(w);
+        Tb_RefreshLayerList(w);
+        return;
+    }
     for (int id : {1111, 1136}) {
         for (const char* angle : {"30", "45", "90", "180", "-30", "-45"})
             Ui_SendDlgItem(barOf(w), id, kCbAddString, 0, reinterpret_cast<UiLParam>(angle));
@@ -373,7 +378,7 @@ void fillChoosers(Workspace* w)
 
 void Tb_FillGridList(Workspace* w)
 {
-    UiWindow* bar = barOf(w);
+    UiWindow* bar = app_toolbar::controlsDeferred(w) ? nullptr : barOf(w);
     if (!bar)
         return;
     Ui_SendDlgItem(bar, kTbGridChooser, kCbResetContent, 0, 0);

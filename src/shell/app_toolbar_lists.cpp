@@ -147,13 +147,16 @@ void padstackLabel(const Padstack* p, char* out, int size)
 
 void Tb_FillDcodeList(Workspace* w)
 {
-    UiWindow* bar = listBar(w);
+    const bool deferred = app_toolbar::controlsDeferred(w);
+    UiWindow* bar = deferred ? nullptr : listBar(w);
     const DcodeTable* t = Dcode_TableOf(w);
-    if (!bar || !t || w->editorMode == kEditorCustomAperture)
+    if ((!bar && !deferred) || !t || w->editorMode == kEditorCustomAperture)
         return;
-    listReset(bar, 1105);
     int32_t highest = Dcode_HighestIndex(t);
     int32_t current = settleCurrentDcode(w, t, highest);
+    if (deferred)
+        return; // the list is filled when the controls are built
+    listReset(bar, 1105);
     char entry[160];
     if (highest < 0) {
         dcodeEntry(w, current, entry, sizeof entry);
@@ -178,17 +181,21 @@ void Tb_RefreshDcodeList(Workspace* w) { Tb_FillDcodeList(w); }
 
 void Tb_FillLayerList(Workspace* w)
 {
-    UiWindow* bar = listBar(w);
-    if (!bar || w->editorMode == kEditorCustomAperture)
+    const bool deferred = app_toolbar::controlsDeferred(w);
+    UiWindow* bar = deferred ? nullptr : listBar(w);
+    if ((!bar && !deferred) || w->editorMode == kEditorCustomAperture)
         return;
     ++state(w).layerRefills;
-    listReset(bar, 1104);
+    if (bar)
+        listReset(bar, 1104);
     LayerList* list = Layer_CurrentList(w);
     if (list && Layer_Count(list) == 0) {
         Layer* made = Layer_GetOrCreate(list, 0);
         if (made && w->drawAttr && !w->drawAttr->layer)
             w->drawAttr->layer = made;
     }
+    if (deferred)
+        return; // the list is filled when the controls are built
     Layer* current = w->drawAttr ? w->drawAttr->layer : nullptr;
     int selected = 0;
     for (int i = 0; i < Layer_Count(list); ++i) {
@@ -214,10 +221,13 @@ void Tb_RefreshLayerList(Workspace* w)
 
 void Tb_FillCompositeList(Workspace* w)
 {
-    UiWindow* bar = listBar(w);
-    if (!bar)
+    const bool deferred = app_toolbar::controlsDeferred(w);
+    UiWindow* bar = deferred ? nullptr : listBar(w);
+    if (!bar && !deferred)
         return;
     ++state(w).layerRefills;
+    if (deferred)
+        return; // the list is filled when the controls are built
     listReset(bar, 1104);
     const CompositeList* list = Cmpst_DesignList(w);
     int selected = 0;
@@ -281,12 +291,19 @@ void Tb_SetNcToolFilter(Workspace* w, TbNcToolFilter filter) { state(w).ncToolFi
 
 int32_t Tb_FillNcTools(Workspace* w, int32_t wanted)
 {
-    UiWindow* bar = listBar(w);
+    // While the controls wait only the current tool is settled.
+    const bool deferred = app_toolbar::controlsDeferred(w);
+    UiWindow* bar = deferred ? nullptr : listBar(w);
     const NcState* nc = Nc_State(w);
     const NcToolTable* table = nc ? nc->currentTable : nullptr;
-    if (!bar)
+    if (!bar && !deferred)
         return wanted;
-    listReset(bar, 1185);
+    if (deferred) {
+        state(w).ncToolsAsked = true;
+        state(w).ncToolsWanted = wanted;
+    }
+    if (bar)
+        listReset(bar, 1185);
     int selected = -1;
     int count = 0;
     int32_t first = 0;
@@ -295,22 +312,28 @@ int32_t Tb_FillNcTools(Workspace* w, int32_t wanted)
         if (!tool || (state(w).ncToolFilter && !state(w).ncToolFilter(w, tool)))
             continue;
         char entry[96]; // the number, two blanks and a value text of up to 80 characters
-        std::snprintf(entry, sizeof entry, "%d  %s", n,
-                      Units_FormatValueTrimmed(tool->size, w->settings->unit, w->settings->precision).text);
-        listAdd(bar, 1185, entry);
+        if (bar) {
+            std::snprintf(entry, sizeof entry, "%d  %s", n,
+                          Units_FormatValueTrimmed(tool->size, w->settings->unit, w->settings->precision).text);
+            listAdd(bar, 1185, entry);
+        }
         first = count == 0 ? n : first;
         selected = n == wanted ? count : selected;
         ++count;
     }
     char label[96];
     std::snprintf(label, sizeof label, "%s %d", Msg_GetText(553, 36), table ? table->number : 0);
-    Ui_SetDlgItemText(bar, 1195, label);
+    if (bar)
+        Ui_SetDlgItemText(bar, 1195, label);
     if (count == 0) {
-        listAdd(bar, 1185, Msg_GetText(553, 37));
-        listSelect(bar, 1185, 0);
+        if (bar) {
+            listAdd(bar, 1185, Msg_GetText(553, 37));
+            listSelect(bar, 1185, 0);
+        }
         return wanted;
     }
-    listSelect(bar, 1185, selected < 0 ? 0 : selected);
+    if (bar)
+        listSelect(bar, 1185, selected < 0 ? 0 : selected);
     state(w).ncCurrentTool = selected < 0 ? first : wanted;
     return state(w).ncCurrentTool;
 }

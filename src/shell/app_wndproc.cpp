@@ -51,7 +51,7 @@ UiResult onSize(UiWindow* window, UiWParam wParam, UiLParam lParam, Workspace* w
         w->window->sizeChanged = 1;
         w->settings->viewNeedsRepaint = 1;
         View_OnResize(w, static_cast<int32_t>(Ui_ParamLow(lParam)), static_cast<int32_t>(Ui_ParamHigh(lParam)));
-        Tb_Place(w, Tb_Window(w));
+        Tb_Place(w, Tb_Frame(w));
         Sb_Layout(w, Sb_Window(w));
         LyrBar_Place(w);
     }

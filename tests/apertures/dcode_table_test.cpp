@@ -10,6 +10,7 @@
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_remap.h"
 #include "apertures/dcode_warn.h"
+#include "journal/undo_journal.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST_F(DcodeTableTest, EmptyTableHasNothingDefinedOrUsed)
     EXPECT_EQ(Dcode_FirstFreeIndex(t), 0);
     EXPECT_EQ(Dcode_GetType(t, 5), kApTypeNull);
     EXPECT_EQ(Dcode_GetAperture(t, kDcodeCapacity), nullptr);
-    EXPECT_EQ(t->entries[10].dcodeNumber, 70);
+    EXPECT_EQ(Dcode_GetAperture(t, 10), Ap_NullAperture()) << "an entry never written reads as the shared null aperture";
 }
 
 TEST_F(DcodeTableTest, PutAtOwnsAndReplacesAndRemoveLowersTheHighest)
@@ -349,3 +350,169 @@ TEST_F(ApDesignTest, LabelsHeldAcrossASecondCallKeepTheirText)
 }
 
 } // namespace
+
+namespace {
+
+// What an entry should read as, kept beside the table by a brute-force model: 0 for undefined,
+// else the round's diameter; and the used flag.
+struct ModelEntry {
+    int32_t diameter = 0;
+    bool used = false;
+};
+
+// Compares every answer of the table about the probed indexes, the highest defined index, the
+// first free and first used undefined entries and the defined walk with the model.
+void expectTableMatches(const DcodeTable* t, const std::vector<ModelEntry>& model, const std::vector<int32_t>& probes,
+                        const std::string& step)
+{
+    int32_t highest = -1, firstFree = -1, firstUsedUndefined = -1;
+    std::vector<int32_t> defined;
+    for (int32_t i = 0; i < static_cast<int32_t>(model.size()); ++i) {
+        const ModelEntry& m = model[static_cast<size_t>(i)];
+        if (m.diameter) {
+            highest = i;
+            defined.push_back(i);
+        } else if (!m.used && firstFree < 0) {
+            firstFree = i;
+        } else if (m.used && firstUsedUndefined < 0) {
+            firstUsedUndefined = i;
+        }
+    }
+    EXPECT_EQ(t->highestDefined, highest) << step;
+    EXPECT_EQ(Dcode_FirstFreeIndex(t), firstFree) << step;
+    EXPECT_EQ(Dcode_FirstUsedUndefined(t), firstUsedUndefined) << step;
+    for (int32_t i : probes) {
+        const ModelEntry& m = model[static_cast<size_t>(i)];
+        const Aperture* ap = t->GetAperture(i);
+        ASSERT_NE(ap, nullptr) << step << " index " << i;
+        EXPECT_EQ(ap->GetType(), m.diameter ? kApTypeRound : kApTypeNull) << step << " index " << i;
+        EXPECT_EQ(Ap_IsSharedNull(ap), m.diameter == 0) << step << " index " << i;
+        EXPECT_EQ(Dcode_GetSizeX(t, i), m.diameter) << step << " index " << i;
+        EXPECT_EQ(t->IsUndefinedAt(i), m.diameter == 0) << step << " index " << i;
+        EXPECT_EQ(Dcode_IsUsed(t, i), m.used) << step << " index " << i;
+    }
+    ApIter it;
+    ApIter_InitFiltered(&it, t, 1, 0);
+    std::vector<int32_t> walked;
+    for (int32_t i = ApIter_First(&it); i >= 0; i = ApIter_Next(&it))
+        walked.push_back(i);
+    EXPECT_EQ(walked, defined) << step;
+    int32_t equalToNull = -1;
+    for (int32_t i = 0; i <= highest && equalToNull < 0; ++i)
+        if (!model[static_cast<size_t>(i)].diameter)
+            equalToNull = i;
+    EXPECT_EQ(Dcode_FindEqual(t, Ap_NullAperture(), -1), equalToNull) << step << ": an undefined entry below the highest";
+    ApIter_InitFiltered(&it, t, -1, 0);
+    EXPECT_EQ(ApIter_First(&it), firstFree >= 0 && (firstUsedUndefined < 0 || firstFree < firstUsedUndefined)
+                                     ? firstFree
+                                     : firstUsedUndefined)
+        << step << ": the first undefined entry";
+}
+
+} // namespace
+
+// Entries never written, defined, redefined, emptied and defined again answer every lookup, the
+// walk, a copy and undo as the model says: an entry the table has not touched since its start is
+// undefined in every respect, however it is stored.
+TEST_F(DcodeTableTest, EntriesNeverWrittenDefinedAndRedefinedAnswerAsTheModelSays)
+{
+    const std::vector<int32_t> probes = {0, 1, 2, 9, 10, 11, 63, 64, 1023, 1024, 4999, 5000, 9988, 9989};
+    std::vector<ModelEntry> model(static_cast<size_t>(kDcodeCapacity));
+    expectTableMatches(t, model, probes, "fresh");
+
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    std::vector<std::string> steps;
+    for (int round = 0; round < 160; ++round) {
+        const int32_t index = probes[next(static_cast<uint32_t>(probes.size()))];
+        ModelEntry& m = model[static_cast<size_t>(index)];
+        const int32_t diameter = 1000 * static_cast<int32_t>(1 + next(5));
+        std::string step = "round " + std::to_string(round) + " index " + std::to_string(index);
+        switch (next(6)) {
+        case 0:
+        case 1: { // define or redefine
+            Aperture* ap = newRound(diameter);
+            ASSERT_TRUE(t->PutAt(index, &ap)) << step;
+            m.diameter = diameter;
+            step += " put " + std::to_string(diameter);
+            break;
+        }
+        case 2: { // the null aperture empties it
+            Aperture* none = next(2) ? Ap_NullAperture() : Ap_NullAperture()->Clone();
+            ASSERT_TRUE(t->PutAt(index, &none)) << step;
+            EXPECT_TRUE(Ap_IsSharedNull(none)) << step;
+            m.diameter = 0;
+            step += " put null";
+            break;
+        }
+        case 3:
+            ASSERT_TRUE(Dcode_Remove(t, index)) << step;
+            m.diameter = 0;
+            step += " remove";
+            break;
+        case 4:
+            if (m.used)
+                t->ClearUsed(index);
+            else
+                t->MarkUsed(index);
+            m.used = !m.used;
+            step += " flag";
+            break;
+        default: { // Add lands in the first free entry and FindEqual finds the first equal one
+            Aperture* ap = newRound(diameter);
+            int32_t equal = -1;
+            for (int32_t i = 0; i < kDcodeCapacity && equal < 0; ++i)
+                if (model[static_cast<size_t>(i)].diameter == diameter)
+                    equal = i;
+            EXPECT_EQ(Dcode_FindEqual(t, ap, -1), equal) << step;
+            int32_t free = -1;
+            for (int32_t i = 0; i < kDcodeCapacity && free < 0; ++i)
+                if (!model[static_cast<size_t>(i)].diameter && !model[static_cast<size_t>(i)].used)
+                    free = i;
+            const int32_t added = Dcode_Add(t, ap);
+            EXPECT_EQ(added, free) << step;
+            if (added >= 0)
+                model[static_cast<size_t>(added)].diameter = diameter;
+            Ap_Delete(ap);
+            step += " add";
+            break;
+        }
+        }
+        expectTableMatches(t, model, probes, step);
+        if (HasFatalFailure())
+            return;
+    }
+    DcodeTable* copy = Dcode_CopyTable(t);
+    ASSERT_NE(copy, nullptr);
+    expectTableMatches(copy, model, probes, "copy");
+    Dcode_FreeTable(copy);
+}
+
+// Undo and redo of entries never written before: the entry is undefined again after the undo,
+// defined again after the redo, and a removal undone brings the aperture back.
+TEST_F(ApDesignTest, UndoOfAnEntryNeverWrittenLeavesItUndefined)
+{
+    Undo_ResetJournals(f.w);
+    Undo_SetTag(f.w, 1);
+    Undo_EndStep(f.w);
+    ASSERT_TRUE(table->IsUndefinedAt(700));
+    const int32_t highest = table->highestDefined;
+    ASSERT_LT(highest, 700);
+    Aperture* ap = newRound(7000);
+    ASSERT_TRUE(table->PutAt(700, &ap));
+    Undo_EndStep(f.w);
+    EXPECT_TRUE(Dcode_Remove(table, 700));
+    EXPECT_TRUE(table->IsUndefinedAt(700));
+    Undo_UndoStep(f.w);
+    EXPECT_EQ(Dcode_GetSizeX(table, 700), 7000) << "the removal undone";
+    EXPECT_EQ(table->highestDefined, 700);
+    Undo_UndoStep(f.w);
+    EXPECT_TRUE(table->IsUndefinedAt(700)) << "the definition undone";
+    EXPECT_TRUE(Ap_IsSharedNull(table->GetAperture(700)));
+    EXPECT_EQ(table->highestDefined, highest);
+    Undo_RedoStep(f.w);
+    EXPECT_EQ(Dcode_GetSizeX(table, 700), 7000) << "redone";
+}

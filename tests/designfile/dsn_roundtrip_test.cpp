@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
 #include "core/ws_blocks.h"
 #include "designfile/dsn_hooks.h"
 #include "designfile/dsn_test_fixture.h"
+#include "journal/undo_journal.h"
 #include "model/capdef.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
@@ -287,3 +292,46 @@ TEST_F(DsnTest, LineTextsAreHeldAsTheirSaveReadsThemBack)
 }
 
 } // namespace
+
+// The D-code table through a save and an open: entries defined once, defined again and emptied
+// again come back as they were left, at the far end of the table too, and an entry never defined
+// reads as undefined after the open as before the save.
+TEST_F(DsnTest, DcodesDefinedRedefinedAndNeverDefinedSurviveTheRoundTrip)
+{
+    DcodeTable* t = Dcode_TableOf(w_);
+    ASSERT_NE(t, nullptr);
+    auto put = [&](int32_t index, int type, int32_t size) {
+        Aperture* ap = Ap_NewOfType(type);
+        ASSERT_NE(ap, nullptr);
+        Ap_SetSizeX(ap, size);
+        ASSERT_TRUE(t->PutAt(index, &ap)) << index;
+    };
+    Undo_PushTag(w_, 0); // the changes are the test's set-up, not steps to undo
+    const int32_t never = 3000;
+    ASSERT_TRUE(t->IsUndefinedAt(never));
+    ASSERT_TRUE(t->IsUndefinedAt(kDcodeCapacity - 1));
+    put(4000, kApTypeRound, 1000);
+    put(4000, kApTypeSquare, 2000); // defined again
+    put(4001, kApTypeRound, 3000);
+    ASSERT_TRUE(Dcode_Remove(t, 4001)); // emptied again
+    put(kDcodeCapacity - 1, kApTypeRound, 4000);
+    Undo_PopTag(w_);
+    const std::string first = save();
+    ASSERT_EQ(read(first).result, 1);
+    t = Dcode_TableOf(w_);
+    EXPECT_EQ(t->highestDefined, kDcodeCapacity - 1);
+    EXPECT_EQ(Dcode_GetType(t, 4000), kApTypeSquare);
+    EXPECT_EQ(Dcode_GetSizeX(t, 4000), 2000);
+    EXPECT_EQ(Dcode_GetType(t, 4001), kApTypeNull);
+    EXPECT_EQ(Dcode_GetType(t, never), kApTypeNull);
+    EXPECT_TRUE(t->IsUndefinedAt(never));
+    EXPECT_EQ(Dcode_GetType(t, kDcodeCapacity - 1), kApTypeRound);
+    EXPECT_EQ(Dcode_GetSizeX(t, kDcodeCapacity - 1), 4000);
+    auto apertures = [](const std::string& text) {
+        const size_t a = text.find("*APERTURES");
+        const size_t b = text.find("*END_APERTURES", a);
+        return a == std::string::npos || b == std::string::npos ? std::string("missing") : text.substr(a, b - a);
+    };
+    EXPECT_EQ(apertures(save()), apertures(first)) << "the second save writes the same table";
+    EXPECT_NE(apertures(first).find("4010  Square"), std::string::npos) << apertures(first);
+}

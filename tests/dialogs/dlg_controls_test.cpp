@@ -361,3 +361,36 @@ TEST_F(DialogTest, ADropDownListInALowBarOpensOverTheWindowAndTellsItsBarWhenItC
     Ui_SendMessage(list, kWmKeyDown, kVkEscape, 0);
     EXPECT_EQ(heightOf(bar), barHeight);
 }
+
+namespace {
+
+int g_initDialogs = 0;
+
+UiResult countingBarProc(UiWindow*, uint32_t message, UiWParam, UiLParam)
+{
+    g_initDialogs += message == kWmInitDialog;
+    return 0;
+}
+
+} // namespace
+
+// A panel whose controls wait: its window at the template's size with none of them and no
+// kWmInitDialog; the build adds them once asked; what is not such a panel is refused.
+TEST_F(DialogTest, APanelsControlsWaitUntilTheyAreBuilt)
+{
+    EXPECT_EQ(Ui_CreatePanelDeferred(nullptr, main_, 78, countingBarProc), nullptr);
+    EXPECT_EQ(Ui_CreatePanelDeferred(&kBarTemplate, nullptr, 78, countingBarProc), nullptr);
+    EXPECT_EQ(Ui_CreatePanelDeferred(&kBarTemplate, main_, 78, nullptr), nullptr);
+    g_initDialogs = 0;
+    UiWindow* bar = Ui_CreatePanelDeferred(&kBarTemplate, main_, 78, countingBarProc);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Ui_GetDlgItem(bar, 201), nullptr);
+    EXPECT_EQ(heightOf(bar), 26);
+    EXPECT_EQ(Ui_DialogTemplateOf(bar), &kBarTemplate);
+    EXPECT_EQ(Ui_BuildPanelControls(bar), 1);
+    EXPECT_NE(Ui_GetDlgItem(bar, 201), nullptr);
+    EXPECT_EQ(g_initDialogs, 0) << "the caller does what its initialisation would";
+    EXPECT_EQ(Ui_BuildPanelControls(main_), 0) << "not a panel";
+    EXPECT_EQ(Ui_BuildPanelControls(nullptr), 0);
+    Ui_DestroyWindow(bar);
+}

@@ -62,6 +62,15 @@ const EfnReadCase kReadCases[] = {
      kEfnMsgBadCode, 7},
     {"FirstGlyphWithoutItsOriginLine", lines({"t", "20", "65 'A'", "W1", "E"}), nullptr, kEfnMsgBadLine, 4},
     {"PointLineOfAnotherForm", lines({"t", "20", "65 'A'", "F0", "W1", "X1Z2", "E"}), nullptr, kEfnMsgBadLine, 6},
+    // A point line is X, a number, anything of digits and signs, then Y and a number; the rest of
+    // the line after the second number is not read.
+    {"PointLineWithSignsBeforeItsY", lines({"t", "20", "65 'A'", "F0", "W1", "X-1+2Y-3", "X+4Y5Y6", "X7Y8junk", "E"}),
+     "ascent 22 descent -11 capgap 0 maxadvance 1\n65 w1: -1,-58 4,-50 7,-47\n", 0, 0},
+    {"PointLineWithABlankBeforeItsY", lines({"t", "20", "65 'A'", "F0", "W1", "X1 Y2", "E"}), nullptr, kEfnMsgBadLine, 6},
+    {"PointLineWithoutItsSecondNumber", lines({"t", "20", "65 'A'", "F0", "W1", "X1Y", "E"}), nullptr, kEfnMsgBadLine, 6},
+    {"PointLineWithoutItsFirstNumber", lines({"t", "20", "65 'A'", "F0", "W1", "XY1", "E"}), nullptr, kEfnMsgBadLine, 6},
+    {"PointLineWithoutY", lines({"t", "20", "65 'A'", "F0", "W1", "X12", "E"}), nullptr, kEfnMsgBadLine, 6},
+    {"PointLineWithTwoYs", lines({"t", "20", "65 'A'", "F0", "W1", "X1YY2", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"PointBeyond32Bits", lines({"t", "20", "65 'A'", "F0", "W1", "X1Y9999999999", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"PointThatLeaves32BitsWhenMovedToTheOrigin",
      lines({"t", "20", "65 'A'", "F-2147483648", "W1", "X2147483647Y55", "E"}), nullptr, kEfnMsgBadLine, 6},

@@ -3,10 +3,13 @@
 #include "script_fixture.h"
 
 #include <cctype>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/mem_alloc.h"
 #include "core/str_text.h"
+#include "script/internal/mac_query_rows.h"
 #include "script/mac_query.h"
 
 namespace {
@@ -47,6 +50,32 @@ TEST_F(QueryTest, EveryRowIsFoundByItsNameAsTheFirstOfThatName)
     }
     EXPECT_EQ(Mac_FindQuery("zzzz!"), 0);
     EXPECT_EQ(Mac_FindQuery(""), 0);
+}
+
+// The order the lookups search in is the table sorted by name without case, equal names in table
+// order, as the C library compares them; a name the table lacks, next to every name it has, is
+// found nowhere.
+TEST_F(QueryTest, SearchOrderIsTheTableSortedByNameAndMissesFindNothing)
+{
+    std::vector<int> expected(kMacQueryCount);
+    for (int i = 0; i < kMacQueryCount; ++i)
+        expected[static_cast<size_t>(i)] = i;
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](int a, int b) { return Str_CompareNoCase(Mac_QueryName(a + 1), Mac_QueryName(b + 1)) < 0; });
+    EXPECT_EQ(std::vector<int>(kMacQueryRowsByName.begin(), kMacQueryRowsByName.end()), expected);
+    auto listed = [](const std::string& name) {
+        for (int row = 1; row <= kMacQueryCount; ++row)
+            if (Str_CompareNoCase(Mac_QueryName(row), name.c_str()) == 0)
+                return true;
+        return false;
+    };
+    for (int row = 1; row <= kMacQueryCount; ++row) {
+        const std::string name = Mac_QueryName(row);
+        for (const std::string& miss : {name + "x", name.substr(0, name.size() - 1), "_" + name}) {
+            if (!listed(miss))
+                EXPECT_EQ(Mac_FindQuery(miss.c_str()), 0) << miss;
+        }
+    }
 }
 
 TEST_F(QueryTest, BuiltInQueriesAnswerFromTheProgramState)

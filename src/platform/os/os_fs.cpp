@@ -333,9 +333,28 @@ bool Os_ReadFile(const char* path, std::string& out)
     out.clear();
     if (!path)
         return false;
-    FILE* f = std::fopen(path, "rb");
-    if (!f)
+    // The descriptor itself, without a stream: a stream's buffer and its set-up cost more than the
+    // reads of a settings or font file of a few kilobytes.
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    return readWhole(f, out);
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        out.reserve(static_cast<size_t>(st.st_size));
+    char chunk[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n > 0) {
+            out.append(chunk, static_cast<size_t>(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 // The rows of the query table: name (with its trailing '!') and result type, in table order.
+#include <array>
+#include <cstdint>
+
 #include "script/bas_value.h"
 #include "script/mac_query.h"
 
@@ -9,6 +12,8 @@ struct MacQueryRow {
 };
 
 extern const MacQueryRow kMacQueryRows[kMacQueryCount];
+// The rows in ascending order of their names without case, rows of one name in table order.
+extern const std::array<int16_t, kMacQueryCount> kMacQueryRowsByName;
 
 // A handler this module answers itself, by query name.
 struct MacQueryBuiltIn {

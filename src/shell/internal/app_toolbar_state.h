@@ -29,6 +29,13 @@ struct State {
     int32_t ncCurrentTool;
     TbNcToolFilter ncToolFilter;
     bool reacting; // a control's reaction runs (the focus it moves raises no further reaction)
+    // The bar of a run nobody watches has its window but no controls until something first
+    // needs one (Tb_Window); until then the list, layout and fills keep their state only.
+    bool controlsDeferred;
+    // While the controls wait: the NC tool list was asked to be filled, for this tool; the build
+    // fills it so.
+    bool ncToolsAsked;
+    int32_t ncToolsWanted;
 };
 
 // The tool bar's state, in the workspace's shell record.
@@ -36,8 +43,11 @@ State& state(Workspace* w);
 
 // The panel's handling of control commands (app_toolbar_ctl.cpp); 1 when handled.
 int onCommand(Workspace* w, UiWindow* bar, int id, uint32_t code);
-// Fills the choosers at creation.
+// Fills the choosers at creation (while the controls wait: only what the fills change besides
+// the controls).
 void fillChoosers(Workspace* w);
+// The bar exists and its controls are not built yet.
+bool controlsDeferred(Workspace* w);
 void fillLayerSpecs(Workspace* w);
 bool isListed(Workspace* w, int id);
 void showUnplatedCaption(Workspace* w);

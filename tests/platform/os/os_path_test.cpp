@@ -123,6 +123,36 @@ TEST(PathFiles, MakeDirectoriesCreatesEveryMissingLevel)
     EXPECT_EQ(Path_MakeDirectories(""), 0);
 }
 
+// A whole file read gives its bytes exactly, whatever its size against the reads' chunks; what
+// cannot be read gives false and nothing.
+TEST(PathFiles, ReadFileGivesEveryByteOrNothing)
+{
+    TempDir dir;
+    std::string pattern;
+    for (int i = 0; i < 200000; ++i)
+        pattern.push_back(static_cast<char>((i * 7 + i / 251) & 0xFF));
+    const std::string cases[] = {"", "a", std::string("x\0y\r\nz", 6), pattern.substr(0, 65535),
+                                 pattern.substr(0, 65536), pattern.substr(0, 65537), pattern};
+    int n = 0;
+    for (const std::string& data : cases) {
+        const std::string path = dir.file("r" + std::to_string(n++) + ".bin");
+        ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), data.data(), data.size()));
+        std::string read = "stale";
+        ASSERT_TRUE(Os_ReadFile(path.c_str(), read)) << data.size();
+        EXPECT_EQ(read, data) << data.size();
+    }
+    std::string read = "stale";
+    EXPECT_FALSE(Os_ReadFile(dir.file("absent").c_str(), read));
+    EXPECT_EQ(read, "");
+    read = "stale";
+    EXPECT_FALSE(Os_ReadFile(dir.path().c_str(), read)) << "a folder";
+    EXPECT_EQ(read, "");
+    EXPECT_FALSE(Os_ReadFile(nullptr, read));
+    read = "stale";
+    EXPECT_TRUE(Os_ReadFile("/dev/null", read));
+    EXPECT_EQ(read, "");
+}
+
 TEST(PathFiles, CopyFileCopiesEveryChunk)
 {
     TempDir dir;
