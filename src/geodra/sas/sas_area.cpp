@@ -711,11 +711,15 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             return std::upper_bound(sc.cuts.begin(), sc.cuts.end(), std::pair<int, int>(at, INT_MAX))->first;
         };
         const InEdge& in = input_[size_t(items[t])];
-        const double r = in.arc < 0 ? 0.0 : double(arcs_[size_t(in.arc)].radius);
+        if (in.arc < 0) {
+            push(sc.made, in, in.p, in.q, -1);
+            return;
+        }
+        const double r = double(arcs_[size_t(in.arc)].radius);
         // The arc's start angle and sweep, worked out once for its chords, marks and runs.
-        double a0 = 0, sweep = 0;
-        if (in.arc >= 0) sweep = Sweep(in.p, in.q, arcs_[size_t(in.arc)].centre, in.sense, &a0);
-        const int n = in.arc < 0 ? 1 : ChordsOf(sweep, r, in.p == in.q);
+        double a0 = 0;
+        const double sweep = Sweep(in.p, in.q, arcs_[size_t(in.arc)].centre, in.sense, &a0);
+        const int n = ChordsOf(sweep, r, in.p == in.q);
         if (r < kStandRadius || n < kStandChords) {
             EdgePoints(in, sc.pts);
             for (size_t k = 0; k + 1 < sc.pts.size(); ++k) push(sc.made, in, sc.pts[k], sc.pts[k + 1], in.arc);
