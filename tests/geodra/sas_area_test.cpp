@@ -479,6 +479,10 @@ const SearchCase kSearchCases[] = {
     {"CrowdedXor", 7103, 200,  150000,  1000,  40000, true,  8661, 4033, 0x246cff8706ef3ec8ull},
     {"Large",      7104,  80, 2000000, 50000, 400000, false, 1327,  306, 0xb11f2a4e248add94ull},
     {"Small",      7105, 300,   60000,   300,   3000, false, 5021,  560, 0x2e8c33ffd664c053ull},
+    // Thick crowds of large arcs: runs blocked by other arcs' rings and by many edges at once.
+    {"Thick",      7106, 300,  300000, 20000, 120000, false, 27367, 18881, 0xb62bfc07f10e2968ull},
+    {"Huge",       7107, 150, 5000000, 300000, 2500000, false, 18979, 6596, 0x18a1b3dd81eaf8eaull},
+    {"ThickXor",   7109, 250, 1000000, 100000, 600000, true, 41256, 26361, 0xd3249f8b798d192full},
 };
 // clang-format on
 

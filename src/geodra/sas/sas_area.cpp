@@ -49,11 +49,13 @@ template <class P, class Pt> __int128 DoubleArea128(const std::vector<P>& pts, P
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// The angle swept from p to q about c the given way round, in (0, 2 pi] (p = q: the whole circle).
-double Sweep(const SYS_Point& p, const SYS_Point& q, const SYS_Point& c, int sense)
+// The angle swept from p to q about c the given way round, in (0, 2 pi] (p = q: the whole circle);
+// with `start`, p's angle about c too.
+double Sweep(const SYS_Point& p, const SYS_Point& q, const SYS_Point& c, int sense, double* start = nullptr)
 {
+    const double a0 = p == q && !start ? 0.0 : std::atan2(double(p.y) - c.y, double(p.x) - c.x);
+    if (start) *start = a0;
     if (p == q) return kTwoPi;
-    double a0 = std::atan2(double(p.y) - c.y, double(p.x) - c.x);
     double a1 = std::atan2(double(q.y) - c.y, double(q.x) - c.x);
     double d = sense > 0 ? a1 - a0 : a0 - a1;
     while (d <= 0) d += kTwoPi;
@@ -84,7 +86,14 @@ struct Circles {
     size_t first = 0;
     std::vector<int32_t> chords;       // by standing run: its chords
     std::vector<SYS_Point> start;      // its first corner along its arc
-    std::vector<double> bulge;         // twice the area its chords enclose with it, counter-clockwise round
+    std::vector<double> angle;         // the angle its chords span
+    // Twice the area standing run s's chords enclose with it, counter-clockwise round: m chords of
+    // angle t / m each, inscribed, r^2 (m sin(t / m) - sin t). Only the contours ask (few runs).
+    double Bulge(size_t s) const
+    {
+        const double r = double(radii[first + s]), m = double(chords[s]), t = angle[s];
+        return r * r * (m * std::sin(t / m) - std::sin(t));
+    }
     std::function<SYS_Point(size_t, int)> corner; // corner k of standing run s, along its arc
 };
 
@@ -149,7 +158,7 @@ void Assembler::Walk()
         // only a contour without one needs the exact figure (a circle of two runs has none else).
         double bulge = 0;
         for (const Corner& u : pts)
-            if (u.arc >= 0 && size_t(u.arc) >= circles_.first) bulge += u.sense * circles_.bulge[size_t(u.arc) - circles_.first];
+            if (u.arc >= 0 && size_t(u.arc) >= circles_.first) bulge += u.sense * circles_.Bulge(size_t(u.arc) - circles_.first);
         if (bulge != 0) {
             const double total = double(area) + bulge;
             area = total > 0 ? 1 : (total < 0 ? -1 : 0);
@@ -359,9 +368,13 @@ void AreaData::AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sen
 
 int AreaData::ChordCount(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, double r, int sense)
 {
-    const double sweep = Sweep(p, q, centre, sense);
+    return ChordsOf(Sweep(p, q, centre, sense), r, p == q);
+}
+
+int AreaData::ChordsOf(double sweep, double r, bool whole)
+{
     const double step = r > kChordSag ? 2.0 * std::acos(1.0 - kChordSag / r) : kTwoPi;
-    return int(std::clamp(std::ceil(sweep / step), p == q ? 3.0 : 1.0, 4096.0));
+    return int(std::clamp(std::ceil(sweep / step), whole ? 3.0 : 1.0, 4096.0));
 }
 
 void AreaData::EdgePoints(const InEdge& in, std::vector<SYS_Point>& pts) const
@@ -605,8 +618,8 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         // An arc's ends and the extremes of its circle it passes, a unit more for the rounding.
         const Circle& c = arcs_[size_t(in.arc)];
         SYS_Point pts[6] = {in.p, in.q, in.p, in.p, in.p, in.p};
-        const double a0 = std::atan2(double(in.p.y) - c.centre.y, double(in.p.x) - c.centre.x);
-        const double sweep = Sweep(in.p, in.q, c.centre, in.sense);
+        double a0 = 0;
+        const double sweep = Sweep(in.p, in.q, c.centre, in.sense, &a0);
         const SYS_Point ext[4] = {{c.centre.x + c.radius, c.centre.y}, {c.centre.x, c.centre.y + c.radius},
                                   {c.centre.x - c.radius, c.centre.y}, {c.centre.x, c.centre.y - c.radius}};
         for (int q = 0; q < 4; ++q) {
@@ -653,18 +666,19 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     }
     // What comes near the arc being taken (the candidates found by the grid), and whether any of
     // them comes near a box.
-    auto clear = [&](const SYS_Box& box, const std::vector<Near>& candidates) {
-        for (const Near& l : candidates) {
-            if (!BoxesMeet(box, l.box)) continue;
-            if (l.radius <= 0) {
-                SYS_Point p, q;
-                ends(l, p, q);
-                if (SegmentMeetsBox(p, q, box)) return false;
-                continue;
-            }
-            // Another arc's chords lie within its box and within 3 units inside to 1 outside its circle.
-            if (BoxMeetsRing(box, l.centre, double(l.radius) - 3.0, double(l.radius) + 1.0)) return false;
+    auto blocks = [&](const SYS_Box& box, const Near& l) {
+        if (!BoxesMeet(box, l.box)) return false;
+        if (l.radius <= 0) {
+            SYS_Point p, q;
+            ends(l, p, q);
+            return SegmentMeetsBox(p, q, box);
         }
+        // Another arc's chords lie within its box and within 3 units inside to 1 outside its circle.
+        return BoxMeetsRing(box, l.centre, double(l.radius) - 3.0, double(l.radius) + 1.0);
+    };
+    auto clear = [&](const SYS_Box& box, const std::vector<Near>& candidates) {
+        for (const Near& l : candidates)
+            if (blocks(box, l)) return false;
         return true;
     };
     // The items are taken in runs on several threads, each run with its own scratch and its own
@@ -680,6 +694,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         std::vector<std::pair<int, int>> cuts;
         sasarea::EdgeList made; // few edges an item now: moved into room for their pieces at the end
         std::vector<Stand> stands; // numbered from the run's first
+        std::pair<int, SYS_Point> made8[8]; // corners of the arc being taken, by number modulo 8
     };
     auto take = [&](size_t t, Scratch& sc) {
         auto mark = [&](int at, int bits) {
@@ -696,8 +711,15 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             return std::upper_bound(sc.cuts.begin(), sc.cuts.end(), std::pair<int, int>(at, INT_MAX))->first;
         };
         const InEdge& in = input_[size_t(items[t])];
-        const double r = in.arc < 0 ? 0.0 : double(arcs_[size_t(in.arc)].radius);
-        const int n = in.arc < 0 ? 1 : ChordCount(in.p, in.q, arcs_[size_t(in.arc)].centre, r, in.sense);
+        if (in.arc < 0) {
+            push(sc.made, in, in.p, in.q, -1);
+            return;
+        }
+        const double r = double(arcs_[size_t(in.arc)].radius);
+        // The arc's start angle and sweep, worked out once for its chords, marks and runs.
+        double a0 = 0;
+        const double sweep = Sweep(in.p, in.q, arcs_[size_t(in.arc)].centre, in.sense, &a0);
+        const int n = ChordsOf(sweep, r, in.p == in.q);
         if (r < kStandRadius || n < kStandChords) {
             EdgePoints(in, sc.pts);
             for (size_t k = 0; k + 1 < sc.pts.size(); ++k) push(sc.made, in, sc.pts[k], sc.pts[k + 1], in.arc);
@@ -716,16 +738,21 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             // a point lies in the cell exactly when Col and Row give it.
             auto lowAt = [&](int64_t c, int64_t o) { return c == 0 ? INT64_MIN : o + c * grid.size; };
             auto highAt = [&](int64_t c, int64_t o, int64_t cells) { return c == cells - 1 ? INT64_MAX : o + (c + 1) * grid.size; };
+            const Listed* list = listed.data();
+            // Within one cell every item is met once anyway.
+            const bool one = cx0 == cx1 && cy0 == cy1;
             for (int64_t cy = cy0; cy <= cy1; ++cy) {
                 const int64_t y0 = lowAt(cy, grid.oy), y1 = highAt(cy, grid.oy, grid.ny);
                 for (int64_t cx = cx0; cx <= cx1; ++cx) {
                     const int64_t x0 = lowAt(cx, grid.ox), x1 = highAt(cx, grid.ox, grid.nx);
                     const size_t c = grid.Index(cx, cy);
-                    for (uint32_t i = listFirst[c]; i < listFirst[c + 1]; ++i) {
-                        const Listed& l = listed[i];
-                        if (size_t(l.item) == t || !BoxesMeet(g, l.box)) continue;
+                    for (uint32_t i = listFirst[c], end = listFirst[c + 1]; i < end; ++i) {
+                        const Listed& l = list[i];
+                        // All four sides at once: most items miss the box.
+                        if (!((l.box.x0 <= g.x1) & (g.x0 <= l.box.x1) & (l.box.y0 <= g.y1) & (g.y0 <= l.box.y1)) || size_t(l.item) == t)
+                            continue;
                         const int64_t mx = std::max(g.x0, l.box.x0), my = std::max(g.y0, l.box.y0);
-                        if (mx >= x0 && mx < x1 && my >= y0 && my < y1)
+                        if (one || (mx >= x0 && mx < x1 && my >= y0 && my < y1))
                             sc.near.push_back({l.box, l.radius,
                                                l.radius > 0 ? SYS_Point(boxes[size_t(l.item)].wB, boxes[size_t(l.item)].arc) : SYS_Point()});
                     }
@@ -755,13 +782,14 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             sc.near.resize(kept);
         }
         // Corner k of the chords, as EdgePoints makes it.
-        const double sweep = Sweep(in.p, in.q, centre, in.sense);
-        const double a0 = std::atan2(double(in.p.y) - centre.y, double(in.p.x) - centre.x);
+        // The search asks for some corners more than once: the last few made are kept.
+        for (auto& m : sc.made8) m.first = -1;
         auto corner = [&](int k) {
             if (k <= 0) return in.p;
             if (k >= n) return in.q;
-            const double a = a0 + in.sense * sweep * double(k) / double(n);
-            return OnCircle(centre, r, a);
+            std::pair<int, SYS_Point>& m = sc.made8[size_t(k) & 7];
+            if (m.first != k) m = {k, OnCircle(centre, r, a0 + in.sense * sweep * double(k) / double(n))};
+            return m.second;
         };
         // Within a half of the circle between its extremes in x the corners run one way in x (the
         // rounding keeps that, if not strictly), and one way in y but past an extreme in y: so a
@@ -798,19 +826,61 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             }
         };
         // The box a run from here to corner e (at `at`) must keep clear.
+        const int64_t ryTop = std::min<int64_t>(INT32_MAX, int64_t(centre.y) + (int64_t(r) + 1));
+        const int64_t ryBottom = std::max<int64_t>(INT32_MIN, int64_t(centre.y) - (int64_t(r) + 1));
         auto runBox = [&](int e, const SYS_Point& at) {
-            SYS_Point ends[4] = {from, at, from, from};
-            for (int h = 0; h < 2; ++h)
-                if (top[h] >= 0 && top[h] > k - 1e-6 && top[h] < e + 1e-6)
-                    ends[2 + h] = SYS_Point(centre.x, int32_t(std::clamp<int64_t>(
-                                                           int64_t(centre.y) + (h ? -1 : 1) * (int64_t(r) + 1), INT32_MIN, INT32_MAX)));
-            return GrownBox(ends, 4, kStandClear);
+            int64_t x0 = std::min(from.x, at.x), x1 = std::max(from.x, at.x);
+            int64_t y0 = std::min(from.y, at.y), y1 = std::max(from.y, at.y);
+            auto passes = [&](double h) { return h >= 0 && h > k - 1e-6 && h < e + 1e-6; };
+            if (passes(top[0])) x0 = std::min<int64_t>(x0, centre.x), x1 = std::max<int64_t>(x1, centre.x), y1 = std::max(y1, ryTop);
+            if (passes(top[1])) x0 = std::min<int64_t>(x0, centre.x), x1 = std::max<int64_t>(x1, centre.x), y0 = std::min(y0, ryBottom);
+            return SYS_Box(int32_t(std::max<int64_t>(INT32_MIN, x0 - kStandClear)), int32_t(std::max<int64_t>(INT32_MIN, y0 - kStandClear)),
+                           int32_t(std::min<int64_t>(INT32_MAX, x1 + kStandClear)), int32_t(std::min<int64_t>(INT32_MAX, y1 + kStandClear)));
         };
         // Only what meets the longest run's box can block a shorter one (a run's box grows with
         // its end): those are the blockers the search tests.
         auto clearTo = [&](int e, SYS_Point* at) {
             *at = corner(e);
             return clear(runBox(e, *at), sc.blockers);
+        };
+        // Where the search for a run's end starts: the end before the first whose run's box, with
+        // the corners taken on the circle itself, meets a blocker's box (a straight blocker along
+        // an axis is met there, any other no sooner). Within a run the corners go one way in x,
+        // and in y too unless it passes an extreme in y: the box meets a blocker's once its far
+        // corner has passed the blocker's near side both ways (or in x alone).
+        auto guess = [&](int last, const SYS_Point& lastAt) {
+            const int dx = (lastAt.x > from.x) - (lastAt.x < from.x), dy = (lastAt.y > from.y) - (lastAt.y < from.y);
+            bool passes = false;
+            for (const double h : top) passes |= h >= 0 && h > k + 1e-6 && h < last - 1e-6;
+            // Sides of the circle the run lies on: above or below its centre, right or left of it.
+            const int64_t above = int64_t(from.y) + lastAt.y - 2 * int64_t(centre.y), right = int64_t(from.x) + lastAt.x - 2 * int64_t(centre.x);
+            // The end (as a fraction of chords) where the corners reach angle a.
+            auto endAt = [&](double a) {
+                double u = in.sense * (a - a0);
+                u -= kTwoPi * std::floor(u / kTwoPi);
+                if (u > 0.5 * (sweep + kTwoPi)) u -= kTwoPi;
+                return u * double(n) / sweep;
+            };
+            double first = double(last) + 1;
+            for (const Near& l : sc.blockers) {
+                double at = double(k);
+                if (dx != 0 && above != 0) {
+                    const double side = dx > 0 ? double(l.box.x0) - kStandClear : double(l.box.x1) + kStandClear;
+                    if (dx > 0 ? side > from.x : side < from.x) {
+                        const double c = std::acos(std::clamp((side - centre.x) / r, -1.0, 1.0));
+                        at = std::max(at, endAt(above > 0 ? c : -c));
+                    }
+                }
+                if (dy != 0 && right != 0 && !passes && at < first) {
+                    const double side = dy > 0 ? double(l.box.y0) - kStandClear : double(l.box.y1) + kStandClear;
+                    if (dy > 0 ? side > from.y : side < from.y) {
+                        const double c = std::asin(std::clamp((side - centre.y) / r, -1.0, 1.0));
+                        at = std::max(at, endAt(right > 0 ? c : kTwoPi / 2 - c));
+                    }
+                }
+                first = std::min(first, at);
+            }
+            return int(std::ceil(first)) - 1;
         };
         // A run stands for its corners only when its end of least x is its least corner: the
         // contours start at their least corner, which must be a corner they keep.
@@ -828,47 +898,62 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             chordsTo(s0);
             s0 = s1;
             while (k + 2 <= s1) {
-                SYS_Point at;
                 // A run spans a quarter of the circle at most, so that its box holds none of the
                 // arc's other chords (but the two next to it) and no two runs share their ends.
                 const int last = std::min(s1, k + quarter);
-                // The farthest end that keeps the run clear: the whole run mostly, else halving
-                // between the shortest run and the whole (a run's box grows with its end, so the
-                // ends that keep it clear are those up to one).
-                int good = k + 2, bad = last + 1;
-                SYS_Point goodAt;
                 const SYS_Point lastAt = corner(last);
                 const SYS_Box reach = runBox(last, lastAt);
+                // What blocks the whole run: only that can block a shorter one.
                 sc.blockers.clear();
                 for (const Near& l : sc.near)
-                    if (BoxesMeet(reach, l.box)) sc.blockers.push_back(l);
-                if (last > k + 2 && clear(reach, sc.blockers)) {
-                    good = last, goodAt = lastAt;
-                } else if (!clearTo(k + 2, &goodAt)) {
+                    if (blocks(reach, l)) sc.blockers.push_back(l);
+                // The farthest end that keeps the run clear: the whole run mostly. A run's box grows
+                // with its end, so the ends that keep it clear are those up to one: every end up
+                // to lo does, none from hi on (k + 1 and last + 1 while nothing is known).
+                int lo = k + 1, hi = last + 1;
+                SYS_Point goodAt;
+                if (last > k + 2) {
+                    if (sc.blockers.empty()) lo = last, goodAt = lastAt;
+                    else hi = last;
+                }
+                if (hi - lo > 1) {
+                    auto test = [&](int e) {
+                        SYS_Point at;
+                        if (!clearTo(e, &at)) return hi = e, false;
+                        lo = e, goodAt = at;
+                        return true;
+                    };
+                    // From the guess, step out by doubling until the one is passed, then halve.
+                    if (test(std::clamp(guess(last, lastAt), lo + 1, hi - 1)))
+                        for (int step = 1; hi - lo > 1 && test(std::min(lo + step, hi - 1)); step *= 2) {}
+                    else
+                        for (int step = 1; hi - lo > 1 && !test(std::max(hi - step, lo + 1)); step *= 2) {}
+                    while (hi - lo > 1) test(lo + (hi - lo) / 2);
+                }
+                if (lo < k + 2) {
                     chordsTo(k + 1);
                     continue;
-                } else if (last > k + 2) {
-                    bad = last;
                 }
-                while (bad - good > 1) {
-                    const int mid = good + (bad - good) / 2;
-                    if (clearTo(mid, &at)) good = mid, goodAt = at;
-                    else bad = mid;
-                }
+                int good = lo;
                 while (good >= k + 2 && !leastAtEnd(good, goodAt)) {
                     if (goodAt.x > from.x || good == k + 2) break;
                     --good, goodAt = corner(good);
                 }
-                // The run found is held to everything near the arc before it stands.
-                if (good < k + 2 || !leastAtEnd(good, goodAt) || !clear(runBox(good, goodAt), sc.near)) {
+                // The run found is held to everything near the arc before it stands: within the
+                // whole run's box only the blockers can block it, and the end the search found
+                // is clear of them.
+                auto held = [&] {
+                    const SYS_Box box = runBox(good, goodAt);
+                    if (box.x0 >= reach.x0 && box.y0 >= reach.y0 && box.x1 <= reach.x1 && box.y1 <= reach.y1)
+                        return good == lo || clear(box, sc.blockers);
+                    return clear(box, sc.near);
+                };
+                if (good < k + 2 || !leastAtEnd(good, goodAt) || !held()) {
                     chordsTo(k + 1);
                     continue;
                 }
                 push(sc.made, in, from, goodAt, int32_t(arcs_.size() + sc.stands.size()));
-                // m chords of angle t / m each, inscribed: r^2 (m sin(t / m) - sin t).
-                const double m = double(good - k), angle = sweep * m / double(n);
-                sc.stands.push_back({in.arc, items[t], int32_t(k), int32_t(good), from,
-                                   r * r * (m * std::sin(angle / m) - std::sin(angle))});
+                sc.stands.push_back({in.arc, items[t], int32_t(k), int32_t(good), from, sweep * double(good - k) / double(n)});
                 k = good, from = goodAt;
             }
             chordsTo(s1);
@@ -970,7 +1055,7 @@ int AreaData::Run(Mode mode)
     // In one piece each: a million shapes make millions of circles and standing runs.
     for (auto* v : {&circles.radii, &circles.same}) v->reserve(arcs_.size() + stands.size());
     circles.centres.reserve(arcs_.size() + stands.size());
-    circles.chords.reserve(stands.size()), circles.start.reserve(stands.size()), circles.bulge.reserve(stands.size());
+    circles.chords.reserve(stands.size()), circles.start.reserve(stands.size()), circles.angle.reserve(stands.size());
     for (size_t i = 0; i < arcs_.size(); ++i)
         circles.centres.push_back(arcs_[i].centre), circles.radii.push_back(arcs_[i].radius), circles.same.push_back(int32_t(i));
     circles.first = arcs_.size();
@@ -979,7 +1064,7 @@ int AreaData::Run(Mode mode)
         circles.centres.push_back(c.centre), circles.radii.push_back(c.radius), circles.same.push_back(st.arc);
         circles.chords.push_back(st.k1 - st.k0);
         circles.start.push_back(st.start);
-        circles.bulge.push_back(st.bulge);
+        circles.angle.push_back(st.angle);
     }
     circles.corner = [&](size_t s, int k) { return ChordPoint(input_[size_t(stands[s].item)], stands[s].k0 + k); };
     Assembler(std::move(dirs), std::move(next), circles, stats_).Run(result_);

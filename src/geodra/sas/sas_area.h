@@ -146,7 +146,7 @@ private:
         int32_t item;   // the input arc
         int32_t k0, k1; // its chords' corners k0 .. k1 (0 its start)
         SYS_Point start; // corner k0
-        double bulge;    // twice the area its chords enclose with its arc, counter-clockwise round
+        double angle;    // the angle its chords span
     };
     int Run(Mode mode);
     // Lists the passing pieces (SetKeepPassing) from the covered edges.
@@ -163,6 +163,8 @@ private:
     // from it (at most 4,096; two corners may repeat), or the straight edge's two ends.
     void EdgePoints(const InEdge& in, std::vector<SYS_Point>& pts) const;
     static int ChordCount(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, double r, int sense);
+    // The chords of an arc of that sweep (radians) and radius; `whole` for a whole circle.
+    static int ChordsOf(double sweep, double r, bool whole);
     void AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side);
     void AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc);
 

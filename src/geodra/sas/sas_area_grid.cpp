@@ -19,8 +19,6 @@ namespace sasarea {
 namespace {
 // Below this a block comes from the heap.
 constexpr size_t kBigBlock = 8u << 20;
-// From this on a block is mapped in huge pages.
-constexpr size_t kHugeBlock = 64u << 20;
 // The size a block was mapped with.
 size_t Rounded(size_t bytes) { return (bytes + kOsHugePageSize - 1) & ~(kOsHugePageSize - 1); }
 } // namespace
@@ -28,10 +26,11 @@ size_t Rounded(size_t bytes) { return (bytes + kOsHugePageSize - 1) & ~(kOsHugeP
 void* BigAllocate(size_t bytes)
 {
     if (bytes < kBigBlock) return ::operator new(bytes);
-    // A large block in huge pages where the kernel has them: a pass writing hundreds of megabytes
-    // for the first time takes one fault for 2 MB instead of one for 4 KB (pages not written still
-    // cost nothing; a block filled only in part holds at most one page more than it uses).
-    void* block = bytes < kHugeBlock ? Os_MapSmallPageBlock(bytes) : Os_MapHugeBlock(bytes);
+    // A large block in huge pages where the kernel has them: a pass writing tens or hundreds of
+    // megabytes for the first time takes one fault for 2 MB instead of one for 4 KB (pages not
+    // written still cost nothing; a block filled only in part holds at most one page more than it
+    // uses). The arcs' search alone fills dozens of blocks of ten megabytes or so.
+    void* block = Os_MapHugeBlock(bytes);
     if (!block) throw std::bad_alloc();
     return block;
 }
