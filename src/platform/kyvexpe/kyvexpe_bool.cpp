@@ -547,14 +547,17 @@ PEGeom KyvexPE_EnclosedAreaAside(PEGeom chain)
         return nullptr;
     try {
         kpe::BoolCtx ctx(kpe::deviation());
-        // The chain is read as a closed ring whatever its kind: no copy of its vertices is made.
-        std::vector<kpe::Seg> segs;
-        segs.reserve(src->v.size() + 1);
-        kpe::pathSegs(*src, segs, true);
+        // The chain is read as a closed ring whatever its kind; one of straight segments only
+        // gives its points without its segments being made.
         kpe::CPath path;
-        path.reserve(segs.size());
         std::vector<int32_t> arcs;
-        kpe::chordChain(ctx, segs, path, &arcs);
+        if (!kpe::straightRingPoints(*src, path)) {
+            std::vector<kpe::Seg> segs;
+            segs.reserve(src->v.size() + 1);
+            kpe::pathSegs(*src, segs, true);
+            path.reserve(segs.size());
+            kpe::chordChain(ctx, segs, path, &arcs);
+        }
         std::vector<kpe::Shape> shapes;
         if (kpe::keyholeShapes(path, shapes)) {
             shapes.back().arcs = std::move(arcs);

@@ -310,6 +310,23 @@ void chordChain(BoolCtx& ctx, const std::vector<Seg>& chain, CPath& out, std::ve
     }
 }
 
+bool straightRingPoints(const PEPathRec& chain, CPath& out)
+{
+    const size_t n = chain.v.size();
+    for (const PEVertexRec& v : chain.v)
+        if (v.arc)
+            return false;
+    out.reserve(out.size() + n);
+    // A segment of no length is no segment: its start is not a point of the ring.
+    for (size_t k = 0; k < n; ++k) {
+        const PEVertexRec& a = chain.v[k];
+        const PEVertexRec& b = chain.v[k + 1 == n ? 0 : k + 1];
+        if (n >= 2 && (a.x != b.x || a.y != b.y))
+            pushPoint(out, CPt(a.x, a.y));
+    }
+    return true;
+}
+
 void areaMembers(const PEGeomRec* g, std::vector<AreaMember>& out)
 {
     auto hasArea = [](const PEGeomRec* m) {

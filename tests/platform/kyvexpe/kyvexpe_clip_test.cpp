@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
 #include <utility>
 #include <vector>
@@ -136,6 +137,40 @@ TEST(KyvexPEClusters, BoxedSourcesAreToldApartAsTheirOutlinesWouldBe)
         EXPECT_FALSE(apart(rectPolygon(0, 0, 10, 10), rectPolygon(10, 10, 20, 20), shortcut));
         EXPECT_FALSE(apart(rectPolygon(0, 0, 100, 100), rectPolygon(10, 10, 20, 20), shortcut));
     }
+}
+
+// A chain of straight segments read as a ring gives the points its segments give, chorded: the
+// starts of the segments that have a length, repeats dropped, the closing segment included.
+TEST(KyvexPEChord, StraightRingPointsAreTheSegmentsStarts)
+{
+    std::mt19937 rng(20261231);
+    std::uniform_int_distribution<int> coord(-3, 3), count(0, 9);
+    for (int round = 0; round < 2000; ++round) {
+        PEGeom line = KyvexPE_NewPELine();
+        auto* chain = static_cast<PEPathRec*>(line);
+        const int n = count(rng);
+        for (int k = 0; k < n; ++k) {
+            // Pushed as they come: runs of one point, and a last point equal to the first.
+            PEVertexRec v;
+            v.x = coord(rng);
+            v.y = coord(rng);
+            chain->push(v);
+        }
+        std::vector<kpe::Seg> segs;
+        kpe::pathSegs(*chain, segs, true);
+        kpe::BoolCtx ctx(635);
+        kpe::CPath want, got;
+        kpe::chordChain(ctx, segs, want);
+        ASSERT_TRUE(kpe::straightRingPoints(*chain, got));
+        EXPECT_EQ(got, want) << "round " << round;
+        KyvexPE_DeleteGeom(line);
+    }
+    PEGeom arc = KyvexPE_NewPELine();
+    KyvexPE_AddArcToLine(arc, 0, 0, 100, 100, 0, -100, 0, 0);
+    kpe::CPath untouched;
+    EXPECT_FALSE(kpe::straightRingPoints(*static_cast<PEPathRec*>(arc), untouched));
+    EXPECT_TRUE(untouched.empty());
+    KyvexPE_DeleteGeom(arc);
 }
 
 } // namespace

@@ -280,6 +280,10 @@ int32_t chordCount(double r, double sweep, int32_t dev);
 // Points of a closed chain cut into chords (each segment's start, then its inner chord points);
 // the recipes go into the book and their ids into arcs when given and the operation records.
 void chordChain(BoolCtx& ctx, const std::vector<Seg>& chain, CPath& out, std::vector<int32_t>* arcs = nullptr);
+// A chain of straight segments only, read as a closed ring, as chordChain gives it from its
+// segments (each segment's start, repeats dropped), without making the segments; false, and out
+// untouched, when it has an arc.
+bool straightRingPoints(const PEPathRec& chain, CPath& out);
 // The members of g that have area, in fold order, each with its sense.
 void areaMembers(const PEGeomRec* g, std::vector<AreaMember>& out);
 // The shape of one member's own area (its voids included).
