@@ -268,7 +268,7 @@ TEST_F(ToolBarUnseenTest, ControlsBuiltOnFirstUseStandAsAWatchedBarsWould)
         {"editor set", nullptr},
         {"rebuilt for the editor", [](Workspace* w) { Tb_BuildForEditor(w); }},
         {"a command's set", [](Workspace* w) { Tb_SetupLayerSpec(w); }},
-        {"drill spec", [](Workspace* w) { Tb_SetupDrillSpec(w); }},
+        {"the drill command's set", [](Workspace* w) { Tb_SetupDrillSpec(w); }},
         {"refreshes", [](Workspace* w) {
              Tb_PostRefresh(w);
              Tb_PostRefresh(w);
