@@ -50,15 +50,16 @@ UiMenu* build(const app_menu_data::MenuResource& resource)
     if (!stack[0])
         return nullptr;
     for (int i = 0; i < resource.count; ++i) {
-        const MenuEntry& e = resource.entries[i];
+        const MenuEntry& e = app_menu_data::kMenuEntries.entries[resource.first + i];
+        const char* text = app_menu_data::kMenuEntries.text(e);
         UiMenu* parent = stack[e.depth];
-        if (!e.text) {
+        if (!text) {
             Ui_AppendMenu(parent, kMfSeparator, 0, nullptr);
         } else if (e.id >= 0) {
-            Ui_AppendMenu(parent, kMfEnabled, static_cast<uintptr_t>(e.id), e.text);
+            Ui_AppendMenu(parent, kMfEnabled, static_cast<uintptr_t>(e.id), text);
         } else {
             UiMenu* popup = Ui_CreatePopupMenu();
-            if (!popup || e.depth >= kMaxMenuDepth || !Ui_AppendMenu(parent, kMfPopup, reinterpret_cast<uintptr_t>(popup), e.text)) {
+            if (!popup || e.depth >= kMaxMenuDepth || !Ui_AppendMenu(parent, kMfPopup, reinterpret_cast<uintptr_t>(popup), text)) {
                 Ui_DestroyMenu(popup);
                 Ui_DestroyMenu(stack[0]);
                 return nullptr;
