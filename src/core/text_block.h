@@ -5,7 +5,7 @@
 // stay shared, where a table of text pointers is copied page by page into every process.
 //
 // Usage (all at compile time):
-//   constexpr std::size_t kBytes = TextBlock_Bytes(kRows, [](const Row& r, auto put) { put(r.a); put(r.b); });
+//   constexpr std::size_t kBytes = Str_BlockBytes(kRows, [](const Row& r, auto put) { put(r.a); put(r.b); });
 //   TextBlockWriter<kBytes> w;  uint32_t offset = w.add("text");  (nullptr gives kTextBlockNone)
 // The empty text is kept once, at offset 0.
 #include <cstddef>
@@ -17,7 +17,7 @@ constexpr uint32_t kTextBlockNone = UINT32_MAX; // stands for a null text
 // The bytes a block needs for every text `each(row, put)` puts, each with its terminating zero;
 // null and empty texts take none beyond the shared empty text at offset 0.
 template <class Rows, class Each>
-constexpr std::size_t TextBlock_Bytes(const Rows& rows, Each each)
+constexpr std::size_t Str_BlockBytes(const Rows& rows, Each each)
 {
     std::size_t bytes = 1;
     for (const auto& row : rows)
@@ -48,7 +48,7 @@ struct TextBlockWriter {
 };
 
 // The text at an offset of a block; null for kTextBlockNone.
-inline const char* TextBlock_At(const char* block, uint32_t offset)
+inline const char* Str_BlockAt(const char* block, uint32_t offset)
 {
     return offset == kTextBlockNone ? nullptr : block + offset;
 }

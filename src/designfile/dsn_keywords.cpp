@@ -116,7 +116,8 @@ struct Word {
     uint32_t length;
 };
 
-constexpr std::size_t kTextBytes = TextBlock_Bytes(kKeywords, [](const char* word, auto put) { put(word); });
+constexpr std::size_t kTextBytes =
+    Str_BlockBytes(kKeywords, [](const char* word, auto put) { put(word); });
 
 struct Packed {
     Word words[kDsnKeywordCount + 1] {};
@@ -139,7 +140,7 @@ static_assert(kPacked.texts.used == kTextBytes, "every keyword has its place in 
 
 } // namespace
 
-const char* Dsn_Keyword(int index) { return TextBlock_At(kPacked.texts.chars, kPacked.words[index].offset); }
+const char* Dsn_Keyword(int index) { return Str_BlockAt(kPacked.texts.chars, kPacked.words[index].offset); }
 
 std::string_view Dsn_KeywordView(int index)
 {

@@ -1672,10 +1672,11 @@ constexpr CommandToken kRows[kMacTokenRows + 1] = {
 };
 // clang-format on
 
-constexpr std::size_t kTextBytes = TextBlock_Bytes(kRows, [](const CommandToken& row, auto put) {
-    put(row.name);
-    put(row.menuPath);
-});
+constexpr std::size_t kTextBytes =
+    Str_BlockBytes(kRows, [](const CommandToken& row, auto put) {
+        put(row.name);
+        put(row.menuPath);
+    });
 
 struct Packed {
     TokenRow rows[kMacTokenRows + 1] {};

@@ -1432,10 +1432,11 @@ constexpr int entryCount()
     return count;
 }
 
-constexpr std::size_t kTextBytes = TextBlock_Bytes(kSources, [](const Span& span, auto put) {
-    for (int i = 0; i < span.count; ++i)
-        put(span.entries[i].text);
-});
+constexpr std::size_t kTextBytes =
+    Str_BlockBytes(kSources, [](const Span& span, auto put) {
+        for (int i = 0; i < span.count; ++i)
+            put(span.entries[i].text);
+    });
 
 struct Packed {
     MenuEntry entries[entryCount()] {};

@@ -32,8 +32,8 @@ struct TokenTable {
     const TokenRow* rows; // kMacTokenRows rows and the end row
     const char* texts;
 
-    const char* name(int row) const { return TextBlock_At(texts, rows[row].name); }
-    const char* menuPath(int row) const { return TextBlock_At(texts, rows[row].menuPath); }
+    const char* name(int row) const { return Str_BlockAt(texts, rows[row].name); }
+    const char* menuPath(int row) const { return Str_BlockAt(texts, rows[row].menuPath); }
     const char* format(int row) const { return rows[row].hasFormat ? rows[row].format : nullptr; }
 };
 

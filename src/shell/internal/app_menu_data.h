@@ -17,7 +17,7 @@ struct MenuBlock {
     const MenuEntry* entries;
     const char* texts;
 
-    const char* text(const MenuEntry& e) const { return TextBlock_At(texts, e.text); }
+    const char* text(const MenuEntry& e) const { return Str_BlockAt(texts, e.text); }
 };
 extern const MenuBlock kMenuEntries;
 
