@@ -3,7 +3,13 @@
 // Dsn_Keyword by their fixed index, so the order is part of the file format and never changes.
 #include "designfile/dsn_keywords.h"
 
-constexpr const char* const DsnKeywords[kDsnKeywordCount + 1] = {
+#include "core/text_block.h"
+
+namespace {
+
+// Packed when the program is built into one block of characters, each keyword kept as its
+// offset and length there (dsn_keywords.h).
+constexpr const char* kKeywords[kDsnKeywordCount + 1] = {
     "*PADSTACK1", "*PADSTACK", "*PADSTACK2", "*GRAPHIC", "*END_GRAPHIC", "*END_TEXT", "*PADS", "*PADS1",
     "*SYMBOLPADS", "*SYMBOL_PADS", "*END_PADS", "*PADTDROPS", "*PADTDROPS1", "*END_PADTDROPS",
     "*END_SYMBOLPADS", "*PADDRILLHOLES", "*PADDRILLHOLES1", "*END_PADDRILLHOLES", "*VIAS", "*VIAS1",
@@ -105,25 +111,39 @@ constexpr const char* const DsnKeywords[kDsnKeywordCount + 1] = {
     nullptr,
 };
 
-const char* Dsn_Keyword(int index) { return DsnKeywords[index]; }
-
-namespace {
-
-struct KeywordViews {
-    std::string_view words[kDsnKeywordCount + 1];
+struct Word {
+    uint32_t offset;
+    uint32_t length;
 };
 
-constexpr KeywordViews measureKeywords()
+constexpr std::size_t kTextBytes =
+    Str_BlockBytes(kKeywords, [](const char* word, auto put) { put(word); });
+
+struct Packed {
+    Word words[kDsnKeywordCount + 1] {};
+    TextBlockWriter<kTextBytes> texts {};
+};
+
+// The keywords are read and compared everywhere by their views: measured here once.
+constexpr Packed pack()
 {
-    KeywordViews views{};
-    for (int i = 0; i < kDsnKeywordCount; ++i)
-        views.words[i] = DsnKeywords[i];
-    return views;
+    Packed packed;
+    for (int i = 0; i <= kDsnKeywordCount; ++i) {
+        const char* word = kKeywords[i];
+        packed.words[i] = {packed.texts.add(word), word ? static_cast<uint32_t>(std::string_view(word).size()) : 0};
+    }
+    return packed;
 }
 
-// Measured when the program is built: the readers compare every token with several keywords.
-constexpr KeywordViews kKeywordViews = measureKeywords();
+constexpr Packed kPacked = pack();
+static_assert(kPacked.texts.used == kTextBytes, "every keyword has its place in the block");
 
 } // namespace
 
-std::string_view Dsn_KeywordView(int index) { return kKeywordViews.words[index]; }
+const char* Dsn_Keyword(int index) { return Str_BlockAt(kPacked.texts.chars, kPacked.words[index].offset); }
+
+std::string_view Dsn_KeywordView(int index)
+{
+    const Word& word = kPacked.words[index];
+    return word.offset == kTextBlockNone ? std::string_view() : std::string_view(kPacked.texts.chars + word.offset, word.length);
+}

@@ -9,9 +9,6 @@
 
 constexpr int kDsnKeywordCount = 623;
 
-// 623 texts and a terminating null.
-extern const char* const DsnKeywords[kDsnKeywordCount + 1];
-
 // The keyword of an index in 0 to 622 (not checked; 623 gives the terminating null).
 const char* Dsn_Keyword(int index);
 // The same keyword with its length, for comparisons and writes that should not measure it again.

@@ -1,11 +1,15 @@
 // The command token table: 1,658 rows and the end row, in table order (the comment gives the row).
 // Columns: name, argument format, token, target, kind, active, obsolete, menu path.
+// The rows are written out as texts and packed when the program is compiled: their names and menu
+// paths into one block of characters, each row holding offsets into it and its format in place.
 #include "dispatch/internal/cmd_tables.h"
 
 namespace cmd_tables {
 
+namespace {
+
 // clang-format off
-const CommandToken kCommandTokens[kMacTokenRows + 1] = {
+constexpr CommandToken kRows[kMacTokenRows + 1] = {
     {"<no token>",                        "000000", 0,    0,     -1, 1, 0, ""},                                                            // 0
     {"file_setup_save@",                  "000000", 1,    165,   0,  1, 0, "CAM|File|Setup|Save Defaults"},                                // 1
     {"add_pin@",                          "000000", 2,    250,   0,  1, 0, "Part|Add|Pin"},                                                // 2
@@ -1667,5 +1671,43 @@ const CommandToken kCommandTokens[kMacTokenRows + 1] = {
     {nullptr,                             nullptr,  0,    0,     0,  0, 0, nullptr},                                                       // end row
 };
 // clang-format on
+
+constexpr std::size_t kTextBytes =
+    Str_BlockBytes(kRows, [](const CommandToken& row, auto put) {
+        put(row.name);
+        put(row.menuPath);
+    });
+
+struct Packed {
+    TokenRow rows[kMacTokenRows + 1] {};
+    TextBlockWriter<kTextBytes> texts {};
+};
+
+constexpr Packed pack()
+{
+    Packed packed;
+    for (int i = 0; i <= kMacTokenRows; ++i) {
+        const CommandToken& from = kRows[i];
+        TokenRow& to = packed.rows[i];
+        to.name = packed.texts.add(from.name);
+        to.menuPath = packed.texts.add(from.menuPath);
+        to.token = from.token;
+        to.target = from.target;
+        to.kind = from.kind;
+        to.active = from.active;
+        to.obsolete = from.obsolete;
+        to.hasFormat = from.format != nullptr;
+        for (int k = 0; from.format && k < kTokenFormatLength && from.format[k]; ++k)
+            to.format[k] = from.format[k];
+    }
+    return packed;
+}
+
+constexpr Packed kPacked = pack();
+static_assert(kPacked.texts.used == kTextBytes, "every text has its place in the block");
+
+} // namespace
+
+const TokenTable kCommandTokens {kPacked.rows, kPacked.texts.chars};
 
 } // namespace cmd_tables

@@ -28,24 +28,26 @@ bool equalText(const char* a, const char* b)
     return *a == *b;
 }
 
-const CommandToken& rowOfToken(int32_t token) { return kCommandTokens[Mac_TokenIndex(token)]; }
+const cmd_tables::TokenRow& row(int index) { return kCommandTokens.rows[index]; }
 
 } // namespace
 
-const CommandToken* Cmd_MacTokenRow(int index)
+CommandToken Cmd_MacTokenRow(int index)
 {
     if (index < 0 || index > kMacTokenRows)
         index = kMacTokenRows;
-    return &kCommandTokens[index];
+    const cmd_tables::TokenRow& r = row(index);
+    return {kCommandTokens.name(index), kCommandTokens.format(index), r.token,    r.target,
+            r.kind,                     r.active,                     r.obsolete, kCommandTokens.menuPath(index)};
 }
 
 int32_t Mac_TokenByName(const char* name)
 {
     if (!name || equalText(name, kNoToken))
         return 0;
-    for (int i = 0; kCommandTokens[i].name; ++i) {
-        if (equalNoCase(kCommandTokens[i].name, name))
-            return kCommandTokens[i].token;
+    for (int i = 0; i < kMacTokenRows; ++i) {
+        if (equalNoCase(kCommandTokens.name(i), name))
+            return row(i).token;
     }
     return 0;
 }
@@ -53,8 +55,8 @@ int32_t Mac_TokenByName(const char* name)
 int Mac_TokenIndex(int32_t token)
 {
     int i = 0;
-    for (; kCommandTokens[i].name; ++i) {
-        if (kCommandTokens[i].token == token)
+    for (; i < kMacTokenRows; ++i) {
+        if (row(i).token == token)
             return i;
     }
     return i;
@@ -66,50 +68,51 @@ int Mac_TokenTarget(int32_t token, int32_t* id)
     if (index == kMacTokenRows)
         return kMacTokenKindNone;
     if (id)
-        *id = kCommandTokens[index].target;
-    return kCommandTokens[index].kind;
+        *id = row(index).target;
+    return row(index).kind;
 }
 
 int32_t Mac_TokenOfCommand(int32_t commandId)
 {
-    for (int i = 0; kCommandTokens[i].name; ++i) {
-        const CommandToken& row = kCommandTokens[i];
-        if (row.kind == kMacTokenKindCommand && row.target == commandId)
-            return row.token;
+    for (int i = 0; i < kMacTokenRows; ++i) {
+        const cmd_tables::TokenRow& r = row(i);
+        if (r.kind == kMacTokenKindCommand && r.target == commandId)
+            return r.token;
     }
     return 0;
 }
 
 int32_t Mac_TokenOfOp(int32_t op)
 {
-    for (int i = 0; kCommandTokens[i].name; ++i) {
-        const CommandToken& row = kCommandTokens[i];
-        if (row.kind == kMacTokenKindOperation && row.target == op)
-            return row.token;
+    for (int i = 0; i < kMacTokenRows; ++i) {
+        const cmd_tables::TokenRow& r = row(i);
+        if (r.kind == kMacTokenKindOperation && r.target == op)
+            return r.token;
     }
     return 0;
 }
 
 const char* Mac_TokenName(int32_t token)
 {
-    const char* name = rowOfToken(token).name;
+    const char* name = kCommandTokens.name(Mac_TokenIndex(token));
     return name ? name : "";
 }
 
 const char* Mac_TokenArgFormat(int32_t token)
 {
-    const char* format = rowOfToken(token).format;
+    const char* format = kCommandTokens.format(Mac_TokenIndex(token));
     return format ? format : "000000";
 }
 
-bool Mac_TokenIsObsolete(int32_t token) { return token != 0 && rowOfToken(token).obsolete != 0; }
+bool Mac_TokenIsObsolete(int32_t token) { return token != 0 && row(Mac_TokenIndex(token)).obsolete != 0; }
 
 const char* Cmd_MacMenuPathOfCommand(int32_t commandId)
 {
-    for (int i = 0; kCommandTokens[i].name; ++i) {
-        const CommandToken& row = kCommandTokens[i];
-        if (row.kind == kMacTokenKindCommand && row.target == commandId && row.menuPath && row.menuPath[0])
-            return row.menuPath;
+    for (int i = 0; i < kMacTokenRows; ++i) {
+        const cmd_tables::TokenRow& r = row(i);
+        const char* path = kCommandTokens.menuPath(i);
+        if (r.kind == kMacTokenKindCommand && r.target == commandId && path && path[0])
+            return path;
     }
     return "";
 }

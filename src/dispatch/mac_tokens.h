@@ -44,7 +44,7 @@ constexpr int32_t kMacTokenTextCapHeight = 232;
 constexpr int32_t kMacTokenTextHeight = 233;
 
 // Row access: 0 to kMacTokenRows (the end row); any other index gives the end row.
-const CommandToken* Cmd_MacTokenRow(int index);
+CommandToken Cmd_MacTokenRow(int index);
 
 // The token of the first row whose name equals `name` without regard to ASCII case; 0 for null, an
 // unknown name and "<no token>".

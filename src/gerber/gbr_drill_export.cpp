@@ -104,9 +104,14 @@ std::vector<UiDlgItem> makeItems()
     return items;
 }
 
-const std::vector<UiDlgItem> kItems = makeItems();
-const UiDlgTemplate kTemplate {"EXPDRL_DLG", "Export Drill Data", 700, 26 + kDrlExpRows * 26 + 40, kOk,
-                               kItems.data(), static_cast<int>(kItems.size())};
+// Built at its first use: a start that shows no dialog makes none of its items.
+const UiDlgTemplate& exportTemplate()
+{
+    static const std::vector<UiDlgItem> items = makeItems();
+    static const UiDlgTemplate t {"EXPDRL_DLG", "Export Drill Data", 700, 26 + kDrlExpRows * 26 + 40, kOk,
+                                  items.data(), static_cast<int>(items.size())};
+    return t;
+}
 
 struct Run {
     Workspace* w = nullptr;
@@ -597,7 +602,8 @@ int32_t DrlExp_Command(Workspace* w, int32_t command)
     }
     retype(w, &run);
     proposeFiles(w, &run);
-    const UiResult answer = Ui_DialogBoxParam(&kTemplate, mainOf(w), dialogProc, reinterpret_cast<UiLParam>(&run));
+    const UiResult answer =
+        Ui_DialogBoxParam(&exportTemplate(), mainOf(w), dialogProc, reinterpret_cast<UiLParam>(&run));
     Ui_ScrollFreeAll(&run.scroll);
     int32_t result = 1;
     if (answer == 1) {
@@ -630,7 +636,7 @@ int32_t DrlExp_Command(Workspace* w, int32_t command)
     return result;
 }
 
-const UiDlgTemplate* DrlExp_Template() { return &kTemplate; }
+const UiDlgTemplate* DrlExp_Template() { return &exportTemplate(); }
 
 void DrlExp_Register()
 {

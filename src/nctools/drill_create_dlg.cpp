@@ -78,9 +78,14 @@ std::vector<UiDlgItem> makeItems()
     return items;
 }
 
-const std::vector<UiDlgItem> kItems = makeItems();
-const UiDlgTemplate kTemplate {"DRILL_CREATE_DLG", "Drill Create", 620, 412, kOk, kItems.data(),
-                               static_cast<int>(kItems.size())};
+// Built at its first use: a start that shows no dialog makes none of its items.
+const UiDlgTemplate& createTemplate()
+{
+    static const std::vector<UiDlgItem> items = makeItems();
+    static const UiDlgTemplate t {"DRILL_CREATE_DLG", "Drill Create", 620, 412, kOk,
+                                  items.data(), static_cast<int>(items.size())};
+    return t;
+}
 
 const UiDlgItem kTableItems[] = {
     {kTableListBox, UiCtlKind::List, "", 8, 8, 240, 160, kUiDlgTabStop},
@@ -282,7 +287,7 @@ UiResult proc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lPar
     if (message != kWmCommand)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
-    if (nct::enterKey(dialog, kTemplate, id))
+    if (nct::enterKey(dialog, createTemplate(), id))
         return 1;
     if (id == kToolList && Ui_ParamHigh(wParam) == kLbnSelChange) {
         Ui_SetDlgItemText(dialog, kActiveTool, nct::selectedText(dialog, kToolList, false).c_str());
@@ -373,12 +378,12 @@ int DrillCreateDlg_Run(Workspace* w, UiWindow* parent)
     State s {w, {}};
     for (const Padstack* p = padstacks->first; p; p = p->next)
         s.rows.push_back(Row {p->name, Pstk_IsUsed(p) != 0, p->nonPlated != 0, p->tool1, p->tool2});
-    const UiResult r = Ui_DialogBoxParam(&kTemplate, parent, proc, reinterpret_cast<UiLParam>(&s));
+    const UiResult r = Ui_DialogBoxParam(&createTemplate(), parent, proc, reinterpret_cast<UiLParam>(&s));
     return r == kIdOk ? 1 : 0;
 }
 
 void DrillCreateDlg_Templates(std::vector<const UiDlgTemplate*>& out)
 {
-    out.push_back(&kTemplate);
+    out.push_back(&createTemplate());
     out.push_back(&kTableTemplate);
 }

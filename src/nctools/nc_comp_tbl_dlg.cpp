@@ -46,9 +46,14 @@ std::vector<UiDlgItem> compItems()
     }
     return items;
 }
-const std::vector<UiDlgItem> kCompItems = compItems();
-const UiDlgTemplate kCompTemplate {"NC_COMP_TBL_DLG", "NC Compensation Table", 394, 334, kCompOk, kCompItems.data(),
-                                   static_cast<int>(kCompItems.size())};
+// Built at its first use: a start that shows no dialog makes none of its items.
+const UiDlgTemplate& compTemplate()
+{
+    static const std::vector<UiDlgItem> items = compItems();
+    static const UiDlgTemplate t {"NC_COMP_TBL_DLG", "NC Compensation Table", 394, 334, kCompOk,
+                                  items.data(), static_cast<int>(items.size())};
+    return t;
+}
 
 struct CompState {
     Workspace* w;
@@ -141,7 +146,7 @@ UiResult compProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam 
     if (message != kWmCommand)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
-    if (nct::enterKey(dialog, kCompTemplate, id))
+    if (nct::enterKey(dialog, compTemplate(), id))
         return 1;
     if (Ui_ParamHigh(wParam) == kEnKillFocus && id >= kCompValue && id < kCompValue + kCompRows) {
         s->busy = 1;
@@ -181,10 +186,10 @@ int NcCompTblDlg_Run(Workspace* w, UiWindow* parent, NcToolTable* table, int uni
     }
     if (outside && Ui_AskOkCancel(w, nct::text(762, 2).c_str(), nct::text(762, 1).c_str()) != kUiOk)
         return anyNonzero(table->comp) ? 1 : 0;
-    const UiResult r = Ui_DialogBoxParam(&kCompTemplate, parent, compProc, reinterpret_cast<UiLParam>(&s));
+    const UiResult r = Ui_DialogBoxParam(&compTemplate(), parent, compProc, reinterpret_cast<UiLParam>(&s));
     if (r < 0)
         return anyNonzero(table->comp) ? 1 : 0;
     return static_cast<int>(r);
 }
 
-void NcCompTblDlg_Templates(std::vector<const UiDlgTemplate*>& out) { out.push_back(&kCompTemplate); }
+void NcCompTblDlg_Templates(std::vector<const UiDlgTemplate*>& out) { out.push_back(&compTemplate()); }

@@ -170,9 +170,14 @@ std::vector<UiDlgItem> tableItems()
     }
     return items;
 }
-const std::vector<UiDlgItem> kTableItems = tableItems();
-const UiDlgTemplate kTableTemplate {"NC_TOOL_TBL_DLG", "NC Tool Table", 544, 388, kOk, kTableItems.data(),
-                                    static_cast<int>(kTableItems.size())};
+// Built at its first use: a start that shows no dialog makes none of its items.
+const UiDlgTemplate& tableTemplate()
+{
+    static const std::vector<UiDlgItem> items = tableItems();
+    static const UiDlgTemplate t {"NC_TOOL_TBL_DLG", "NC Tool Table", 544, 388, kOk,
+                                  items.data(), static_cast<int>(items.size())};
+    return t;
+}
 
 struct TableState {
     Workspace* w;
@@ -702,7 +707,7 @@ UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam
     const bool rowEdit = id % 100 < kRows && (rowBase == kNum || rowBase == kSize || rowBase == kPlunge ||
                                               rowBase == kRetract || rowBase == kRpm || rowBase == kFeed ||
                                               rowBase == kMaxHits || rowBase == kLink || rowBase == kDisplaySize);
-    if (nct::enterKey(dialog, kTableTemplate, id))
+    if (nct::enterKey(dialog, tableTemplate(), id))
         return 1;
     if (code == kEnKillFocus && rowEdit) {
         s->busy = 1;
@@ -842,7 +847,7 @@ int NcTblDlg_Run(Workspace* w, UiWindow* parent, int32_t tableNumber)
         return 0;
     if (!load(s, tableNumber))
         return 0;
-    const UiResult r = Ui_DialogBoxParam(&kTableTemplate, parent, tableProc, reinterpret_cast<UiLParam>(&s));
+    const UiResult r = Ui_DialogBoxParam(&tableTemplate(), parent, tableProc, reinterpret_cast<UiLParam>(&s));
     // A table this run made and never committed goes again on Cancel.
     if (r != 1 && s.opened == 0 && !s.changed) {
         SList* list = NcTool_GetTableList(w);
@@ -867,7 +872,7 @@ UiWindow* NcTblDlg_CreateModeless(Workspace* w, UiWindow* parent, int32_t tableN
     s->opened = tableNumber;
     s->owned = true;
     UiWindow* dialog = load(*s, tableNumber)
-                           ? Ui_CreateDialogFrom(&kTableTemplate, parent, tableProc, reinterpret_cast<UiLParam>(s))
+                           ? Ui_CreateDialogFrom(&tableTemplate(), parent, tableProc, reinterpret_cast<UiLParam>(s))
                            : nullptr;
     if (!dialog) {
         NcTool_FreeTable(&s->copy);
@@ -878,7 +883,7 @@ UiWindow* NcTblDlg_CreateModeless(Workspace* w, UiWindow* parent, int32_t tableN
 
 void NcTblDlg_TableTemplates(std::vector<const UiDlgTemplate*>& out)
 {
-    for (const UiDlgTemplate* t : {&kTableTemplate, &kNewTemplate})
+    for (const UiDlgTemplate* t : {&tableTemplate(), &kNewTemplate})
         out.push_back(t);
 }
 

@@ -1,15 +1,24 @@
 // The eight editor menus as data, in the order of their items. Each entry is at a depth below
 // the menu bar (0: a top-level pop-up of the bar); an entry with id -1 opens a pop-up that holds
 // the entries of the next depth that follow it; a null text is a separator; "&" marks the
-// mnemonic letter and "\t" the shortcut label.
+// mnemonic letter and "\t" the shortcut label. The entries are packed when the program is
+// compiled: their texts into one block of characters, each entry holding its text's offset.
 #include "shell/internal/app_menu_data.h"
+
+#include <iterator>
 
 namespace app_menu_data {
 
 namespace {
 
+struct Source {
+    int8_t depth;
+    const char* text;
+    int32_t id;
+};
+
 // clang-format off
-const MenuEntry kCAMEdMenu[] = {
+constexpr Source kCAMEdMenu[] = {
     {0, "&File", -1},
     {1, "&New", 100},
     {1, "&Open...", 101},
@@ -365,7 +374,7 @@ const MenuEntry kCAMEdMenu[] = {
     {1, "&About...", 904},
 };
 
-const MenuEntry kPartEdMenu[] = {
+constexpr Source kPartEdMenu[] = {
     {0, "&File", -1},
     {1, "&New", 180},
     {1, "&Open...", 181},
@@ -483,7 +492,7 @@ const MenuEntry kPartEdMenu[] = {
     {1, "&About...", 904},
 };
 
-const MenuEntry kCapEdMenu[] = {
+constexpr Source kCapEdMenu[] = {
     {0, "&File", -1},
     {1, "&New", 180},
     {1, "&Open...", 181},
@@ -587,7 +596,7 @@ const MenuEntry kCapEdMenu[] = {
     {1, "&About...", 904},
 };
 
-const MenuEntry kFPEdMenu[] = {
+constexpr Source kFPEdMenu[] = {
     {0, "&File", -1},
     {1, "&New", 1157},
     {1, "Test Point &Attribs", -1},
@@ -699,7 +708,7 @@ const MenuEntry kFPEdMenu[] = {
     {1, "&About...", 904},
 };
 
-const MenuEntry kBNEdMenu[] = {
+constexpr Source kBNEdMenu[] = {
     {0, "&File", -1},
     {1, "&New", 1104},
     {1, nullptr, 0},
@@ -842,7 +851,7 @@ const MenuEntry kBNEdMenu[] = {
     {1, "&About...", 904},
 };
 
-const MenuEntry kNCEdMenu[] = {
+constexpr Source kNCEdMenu[] = {
     {0, "&File", -1},
     {1, "&Save PCB", 102},
     {1, "Save PCB &As...", 103},
@@ -1041,7 +1050,7 @@ const MenuEntry kNCEdMenu[] = {
     {1, "&About...", 904},
 };
 
-const MenuEntry kPanelEdMenu[] = {
+constexpr Source kPanelEdMenu[] = {
     {0, "&File", -1},
     {1, "&New", 100},
     {1, "&Save PCB", 102},
@@ -1271,7 +1280,7 @@ const MenuEntry kPanelEdMenu[] = {
     {1, "&About...", 904},
 };
 
-const MenuEntry kSymbolEdMenu[] = {
+constexpr Source kSymbolEdMenu[] = {
     {0, "&File", -1},
     {1, "&New", 180},
     {1, "&Open...", 181},
@@ -1402,17 +1411,71 @@ const MenuEntry kSymbolEdMenu[] = {
 
 // clang-format on
 
+struct Span {
+    const Source* entries;
+    int count;
+};
+
+// In editor-mode order, as kEditorMenus names them.
+constexpr Span kSources[kEditorMenuCount] = {
+    {kCAMEdMenu, static_cast<int>(std::size(kCAMEdMenu))},       {kPartEdMenu, static_cast<int>(std::size(kPartEdMenu))},
+    {kCapEdMenu, static_cast<int>(std::size(kCapEdMenu))},       {kFPEdMenu, static_cast<int>(std::size(kFPEdMenu))},
+    {kBNEdMenu, static_cast<int>(std::size(kBNEdMenu))},         {kNCEdMenu, static_cast<int>(std::size(kNCEdMenu))},
+    {kPanelEdMenu, static_cast<int>(std::size(kPanelEdMenu))}, {kSymbolEdMenu, static_cast<int>(std::size(kSymbolEdMenu))},
+};
+
+constexpr int entryCount()
+{
+    int count = 0;
+    for (const Span& span : kSources)
+        count += span.count;
+    return count;
+}
+
+constexpr std::size_t kTextBytes =
+    Str_BlockBytes(kSources, [](const Span& span, auto put) {
+        for (int i = 0; i < span.count; ++i)
+            put(span.entries[i].text);
+    });
+
+struct Packed {
+    MenuEntry entries[entryCount()] {};
+    TextBlockWriter<kTextBytes> texts {};
+};
+
+constexpr Packed pack()
+{
+    Packed packed;
+    int at = 0;
+    for (const Span& span : kSources) {
+        for (int i = 0; i < span.count; ++i, ++at) {
+            const Source& from = span.entries[i];
+            packed.entries[at] = {from.depth, packed.texts.add(from.text), from.id};
+        }
+    }
+    return packed;
+}
+
+constexpr Packed kPacked = pack();
+static_assert(kPacked.texts.used == kTextBytes, "every text has its place in the block");
+
+constexpr int firstOf(int menu)
+{
+    int first = 0;
+    for (int i = 0; i < menu; ++i)
+        first += kSources[i].count;
+    return first;
+}
+
 } // namespace
 
 const MenuResource kEditorMenus[kEditorMenuCount] = {
-    {"CAMEdMenu", kCAMEdMenu, static_cast<int>(sizeof kCAMEdMenu / sizeof kCAMEdMenu[0])},
-    {"PartEdMenu", kPartEdMenu, static_cast<int>(sizeof kPartEdMenu / sizeof kPartEdMenu[0])},
-    {"CapEdMenu", kCapEdMenu, static_cast<int>(sizeof kCapEdMenu / sizeof kCapEdMenu[0])},
-    {"FPEdMenu", kFPEdMenu, static_cast<int>(sizeof kFPEdMenu / sizeof kFPEdMenu[0])},
-    {"BNEdMenu", kBNEdMenu, static_cast<int>(sizeof kBNEdMenu / sizeof kBNEdMenu[0])},
-    {"NCEdMenu", kNCEdMenu, static_cast<int>(sizeof kNCEdMenu / sizeof kNCEdMenu[0])},
-    {"PanelEdMenu", kPanelEdMenu, static_cast<int>(sizeof kPanelEdMenu / sizeof kPanelEdMenu[0])},
-    {"SymbolEdMenu", kSymbolEdMenu, static_cast<int>(sizeof kSymbolEdMenu / sizeof kSymbolEdMenu[0])},
+    {"CAMEdMenu", firstOf(0), kSources[0].count},   {"PartEdMenu", firstOf(1), kSources[1].count},
+    {"CapEdMenu", firstOf(2), kSources[2].count},   {"FPEdMenu", firstOf(3), kSources[3].count},
+    {"BNEdMenu", firstOf(4), kSources[4].count},    {"NCEdMenu", firstOf(5), kSources[5].count},
+    {"PanelEdMenu", firstOf(6), kSources[6].count}, {"SymbolEdMenu", firstOf(7), kSources[7].count},
 };
+
+const MenuBlock kMenuEntries {kPacked.entries, kPacked.texts.chars};
 
 } // namespace app_menu_data

@@ -178,6 +178,7 @@ void Menu_LockMenuBar(Workspace* w)
 {
     if (!w || !w->window || Menu_IsLocked(w))
         return;
+    App_SettleMenus(w);
     UiMenu* bar = Ui_GetMenu(w->window->mainWindow);
     for (int position = 0; position < Ui_GetMenuItemCount(bar); ++position) {
         if (position != kMenuViewPosition)
@@ -191,6 +192,7 @@ void Menu_UnlockMenuBar(Workspace* w)
 {
     if (!Menu_IsLocked(w))
         return;
+    App_SettleMenus(w);
     UiMenu* bar = Ui_GetMenu(w->window->mainWindow);
     for (int position = 0; position < Ui_GetMenuItemCount(bar); ++position)
         Ui_EnableMenuItem(bar, static_cast<uint32_t>(position), kMfByPosition | kMfEnabled);

@@ -9,6 +9,7 @@
 #include "shell/internal/app_menu_data.h"
 #include "shell/internal/app_shell_state.h"
 #include "platform/ui/ui_menu.h"
+#include "platform/ui/ui_window.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ constexpr int32_t kAoiOld = 680;
 constexpr int32_t kAoiJobLogEdit = 682;
 constexpr int32_t kAoiJobResend = 683;
 
+// Past this many waiting changes the menus are built and the changes made: a long batch run
+// that keeps switching editors holds no growing list.
+constexpr std::size_t kMaxWaitingSteps = 256;
+
 bool hasWindow(const Workspace* w) { return w && w->window; }
 
 int modeOfName(const char* name)
@@ -43,6 +48,25 @@ int modeOfName(const char* name)
 
 UiMenu*& slot(Workspace* w, int mode) { return reinterpret_cast<UiMenu*&>(w->window->menus[mode]); }
 
+bool anyMenuBuilt(Workspace* w)
+{
+    for (int mode = 0; mode < kEditorCount; ++mode) {
+        if (Ui_IsMenu(slot(w, mode)))
+            return true;
+    }
+    return Ui_GetMenu(w->window->mainWindow) != nullptr;
+}
+
+// Whether the window's menus wait, decided at their first change: they wait in a run nobody
+// watches that has built none yet.
+bool menusWait(Workspace* w)
+{
+    ShellState& s = app_shell::Of(w);
+    if (s.menuDeferral == app_shell::MenuDeferral::Undecided)
+        s.menuDeferral = Ui_IsUnseen() && !anyMenuBuilt(w) ? app_shell::MenuDeferral::Waiting : app_shell::MenuDeferral::Built;
+    return s.menuDeferral == app_shell::MenuDeferral::Waiting;
+}
+
 // Builds the bar from its entries; a pop-up is filled before it is appended to its parent.
 UiMenu* build(const app_menu_data::MenuResource& resource)
 {
@@ -50,15 +74,16 @@ UiMenu* build(const app_menu_data::MenuResource& resource)
     if (!stack[0])
         return nullptr;
     for (int i = 0; i < resource.count; ++i) {
-        const MenuEntry& e = resource.entries[i];
+        const MenuEntry& e = app_menu_data::kMenuEntries.entries[resource.first + i];
+        const char* text = app_menu_data::kMenuEntries.text(e);
         UiMenu* parent = stack[e.depth];
-        if (!e.text) {
+        if (!text) {
             Ui_AppendMenu(parent, kMfSeparator, 0, nullptr);
         } else if (e.id >= 0) {
-            Ui_AppendMenu(parent, kMfEnabled, static_cast<uintptr_t>(e.id), e.text);
+            Ui_AppendMenu(parent, kMfEnabled, static_cast<uintptr_t>(e.id), text);
         } else {
             UiMenu* popup = Ui_CreatePopupMenu();
-            if (!popup || e.depth >= kMaxMenuDepth || !Ui_AppendMenu(parent, kMfPopup, reinterpret_cast<uintptr_t>(popup), e.text)) {
+            if (!popup || e.depth >= kMaxMenuDepth || !Ui_AppendMenu(parent, kMfPopup, reinterpret_cast<uintptr_t>(popup), text)) {
                 Ui_DestroyMenu(popup);
                 Ui_DestroyMenu(stack[0]);
                 return nullptr;
@@ -83,6 +108,8 @@ void applyMark(UiMenu* menu, int32_t id, bool check, uint32_t flags)
 void markIn(Workspace* w, int mode, int32_t id, bool check, uint32_t flags)
 {
     if (!hasWindow(w) || mode < 0 || mode >= kEditorCount)
+        return;
+    if (App_DeferMenuStep(w, [mode, id, check, flags](Workspace* w) { markIn(w, mode, id, check, flags); }))
         return;
     UiMenu* menu = slot(w, mode);
     if (Ui_IsMenu(menu)) {
@@ -118,6 +145,19 @@ UiMenu* aoiPopup()
     return popup;
 }
 
+// The AOI pop-up at the end of the Utilities pop-up of the bar on the main window, once.
+void addAoiSubmenu(Workspace* w)
+{
+    UiMenu* bar = Ui_GetMenu(w->window->mainWindow);
+    UiMenu* utilities = Ui_GetSubMenu(bar, kUtilitiesPosition);
+    if (!utilities || Menu_HasCommand(utilities, kAoiNew))
+        return;
+    UiMenu* popup = aoiPopup();
+    if (popup && !Ui_AppendMenu(utilities, kMfPopup, reinterpret_cast<uintptr_t>(popup), Msg_GetText(517, 1)))
+        Ui_DestroyMenu(popup);
+    Ui_DrawMenuBar(w->window->mainWindow);
+}
+
 } // namespace
 
 UiMenu* App_LoadEditorMenu(const char* name)
@@ -148,6 +188,8 @@ void App_EnsureEditorMenu(Workspace* w, const char* name)
     int mode = modeOfName(name);
     if (!hasWindow(w) || mode < 0 || Ui_IsMenu(slot(w, mode)))
         return;
+    if (App_DeferMenuStep(w, [mode](Workspace* w) { App_EnsureEditorMenu(w, kEditorMenus[mode].name); }))
+        return;
     UiMenu* menu = App_LoadEditorMenu(name);
     slot(w, mode) = menu;
     auto& pending = app_shell::Of(w).pendingMenuMarks[mode];
@@ -159,6 +201,7 @@ void App_EnsureEditorMenu(Workspace* w, const char* name)
 
 UiMenu* App_LoadAllEditorMenus(Workspace* w)
 {
+    App_SettleMenus(w);
     for (int mode : kLoadOrder)
         App_EnsureEditorMenu(w, kEditorMenus[mode].name);
     return App_MenuOfEditor(w, kEditorSymbol);
@@ -169,6 +212,8 @@ int App_SetEditorMenu(Workspace* w, const char* name)
     int mode = modeOfName(name);
     if (!hasWindow(w) || mode < 0)
         return 0;
+    if (App_DeferMenuStep(w, [mode](Workspace* w) { App_SetEditorMenu(w, kEditorMenus[mode].name); }))
+        return 1;
     App_EnsureEditorMenu(w, name);
     return Ui_SetMenu(w->window->mainWindow, slot(w, mode));
 }
@@ -177,6 +222,7 @@ UiMenu* App_MenuOfEditor(Workspace* w, int editorMode)
 {
     if (!hasWindow(w) || editorMode < 0 || editorMode >= kEditorCount)
         return nullptr;
+    App_SettleMenus(w);
     App_EnsureEditorMenu(w, kEditorMenus[editorMode].name);
     UiMenu* menu = slot(w, editorMode);
     return Ui_IsMenu(menu) ? menu : nullptr;
@@ -190,6 +236,8 @@ const char* App_EditorMenuName(int editorMode)
 void App_DestroyMenu(Workspace* w, int editorMode)
 {
     if (!hasWindow(w) || editorMode < 0 || editorMode >= kEditorCount)
+        return;
+    if (App_DeferMenuStep(w, [editorMode](Workspace* w) { App_DestroyMenu(w, editorMode); }))
         return;
     Ui_DestroyMenu(slot(w, editorMode));
     slot(w, editorMode) = nullptr;
@@ -208,6 +256,7 @@ void App_FreeOtherEditorMenus(Workspace* w)
 UiMenu* App_MacroMenuOfEditor(Workspace* w, int editorMode)
 {
     int mode = editorMode >= 1 && editorMode < kEditorCount ? editorMode : kEditorCam;
+    App_SettleMenus(w);
     if (!hasWindow(w) || !Ui_IsMenu(slot(w, mode)))
         return nullptr;
     return Ui_GetSubMenu(slot(w, mode), kMacroPositions[mode]);
@@ -262,12 +311,34 @@ void App_AddAoiSubmenu(Workspace* w)
 {
     if (!hasWindow(w) || w->editorMode != kEditorCam)
         return;
-    UiMenu* bar = Ui_GetMenu(w->window->mainWindow);
-    UiMenu* utilities = Ui_GetSubMenu(bar, kUtilitiesPosition);
-    if (!utilities || Menu_HasCommand(utilities, kAoiNew))
+    if (App_DeferMenuStep(w, [](Workspace* w) { addAoiSubmenu(w); }))
         return;
-    UiMenu* popup = aoiPopup();
-    if (popup && !Ui_AppendMenu(utilities, kMfPopup, reinterpret_cast<uintptr_t>(popup), Msg_GetText(517, 1)))
-        Ui_DestroyMenu(popup);
-    Ui_DrawMenuBar(w->window->mainWindow);
+    addAoiSubmenu(w);
+}
+
+bool App_DeferMenuStep(Workspace* w, std::function<void(Workspace*)> step)
+{
+    if (!hasWindow(w) || !menusWait(w))
+        return false;
+    auto& steps = app_shell::Of(w).deferredMenuSteps;
+    if (steps.size() >= kMaxWaitingSteps) {
+        App_SettleMenus(w);
+        return false;
+    }
+    steps.push_back(std::move(step));
+    return true;
+}
+
+void App_SettleMenus(Workspace* w)
+{
+    if (!hasWindow(w))
+        return;
+    ShellState& s = app_shell::Of(w);
+    if (s.menuDeferral == app_shell::MenuDeferral::Built)
+        return;
+    s.menuDeferral = app_shell::MenuDeferral::Built;
+    std::vector<std::function<void(Workspace*)>> steps = std::move(s.deferredMenuSteps);
+    s.deferredMenuSteps.clear();
+    for (const auto& step : steps)
+        step(w);
 }

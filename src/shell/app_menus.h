@@ -9,11 +9,22 @@
 // Every function takes a null workspace (or one without a window block) and then does nothing or
 // answers 0/null. Menus are UiMenu handles (platform/ui/ui_menu.h).
 #include <cstdint>
+#include <functional>
 
 struct UiMenu;
 struct Workspace;
 
 constexpr int kMenuViewPosition = 3; // "&View" in every editor menu; the lock leaves it open
+
+// A run nobody watches (Ui_IsUnseen when the window's menus are first changed) builds no menu
+// until one is needed: the changes asked of the menus meanwhile (loads, the bar set on the window,
+// marks, recent files, pop-ups added, menus freed) are kept in order and made then, so the menus
+// stand as a watched window's would after the same steps. App_DeferMenuStep keeps a change and
+// answers true while the menus wait (false: the caller makes it now); App_SettleMenus makes the
+// kept changes; whatever reads a menu settles first (App_MenuOfEditor, App_MacroMenuOfEditor and
+// App_LoadAllEditorMenus do).
+bool App_DeferMenuStep(Workspace* w, std::function<void(Workspace*)> step);
+void App_SettleMenus(Workspace* w);
 
 // Loading and switching. Names are the resource names ("CAMEdMenu" ... "SymbolEdMenu"), matched
 // exactly; an unknown name does nothing.

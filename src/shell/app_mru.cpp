@@ -4,11 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 #include "script/script_services.h"
 #include "shell/app_file_menu.h"
 #include "shell/app_main.h"
+#include "shell/app_menus.h"
 #include "shell/app_services.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
@@ -105,12 +107,31 @@ void writeList(const MruList& list, const app_shell::RecentFiles& files)
     }
 }
 
-void insertIntoMenu(Workspace* w, const MruList& list)
+bool anyEntry(const MruList& list, const app_shell::RecentFiles& files)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        if (files.entries[i][0])
+            return true;
+    }
+    return false;
+}
+
+// While the menus wait, a change of the shown entries is kept with the entries as they stand now
+// (a list without entries shows nothing and changes nothing).
+bool deferred(Workspace* w, const MruList& list, void (*change)(Workspace*, const MruList&, const app_shell::RecentFiles&))
+{
+    const app_shell::RecentFiles& files = filesOf(w, list);
+    if (!anyEntry(list, files))
+        return false;
+    auto kept = std::make_shared<app_shell::RecentFiles>(files);
+    return App_DeferMenuStep(w, [&list, kept, change](Workspace* w) { change(w, list, *kept); });
+}
+
+void insertEntries(Workspace* w, const MruList& list, const app_shell::RecentFiles& files)
 {
     UiMenu* popup = popupOf(w, list);
     if (!popup)
         return;
-    const app_shell::RecentFiles& files = filesOf(w, list);
     bool any = false;
     for (int i = 0; i < list.count(); ++i) {
         if (!files.entries[i][0])
@@ -127,13 +148,12 @@ void insertIntoMenu(Workspace* w, const MruList& list)
     }
 }
 
-// The item just above "before" is the separator that insertIntoMenu put there.
-void removeFromMenu(Workspace* w, const MruList& list)
+// The item just above "before" is the separator that insertEntries put there.
+void removeEntries(Workspace* w, const MruList& list, const app_shell::RecentFiles& files)
 {
     UiMenu* popup = popupOf(w, list);
     if (!popup)
         return;
-    const app_shell::RecentFiles& files = filesOf(w, list);
     bool any = false;
     for (int i = 0; i < list.count(); ++i) {
         if (files.entries[i][0])
@@ -149,6 +169,18 @@ void removeFromMenu(Workspace* w, const MruList& list)
         }
     }
     Ui_DrawMenuBar(mainWindow(w));
+}
+
+void insertIntoMenu(Workspace* w, const MruList& list)
+{
+    if (!deferred(w, list, insertEntries))
+        insertEntries(w, list, filesOf(w, list));
+}
+
+void removeFromMenu(Workspace* w, const MruList& list)
+{
+    if (!deferred(w, list, removeEntries))
+        removeEntries(w, list, filesOf(w, list));
 }
 
 void initList(Workspace* w, const MruList& list)

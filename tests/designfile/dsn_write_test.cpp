@@ -24,6 +24,10 @@ TEST(DsnKeywords, TableKeepsItsIndexes)
     EXPECT_STREQ(Dsn_Keyword(0), "*PADSTACK1");
     EXPECT_STREQ(Dsn_Keyword(622), "VARTEXTENTRY");
     EXPECT_EQ(Dsn_Keyword(623), nullptr);
+    // Every keyword's view holds its text and length; the terminating entry's is empty.
+    for (int i = 0; i < kDsnKeywordCount; ++i)
+        EXPECT_EQ(Dsn_KeywordView(i), std::string_view(Dsn_Keyword(i))) << i;
+    EXPECT_TRUE(Dsn_KeywordView(kDsnKeywordCount).empty());
     EXPECT_STREQ(Dsn_Keyword(384), "Symb");
 }
 

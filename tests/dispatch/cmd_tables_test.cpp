@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_tokens.h"
@@ -79,9 +80,9 @@ TEST(OpTable, RoutedOperationsByOwnerAreTheListedOnes)
 TEST(OpTable, EveryOperationStatementHasACase)
 {
     for (int row = 0; row < kMacTokenRows; ++row) {
-        const CommandToken* t = Cmd_MacTokenRow(row);
-        if (t->kind == kMacTokenKindOperation) {
-            EXPECT_NE(Cmd_OpRoute(t->target), nullptr) << t->name;
+        const CommandToken t = Cmd_MacTokenRow(row);
+        if (t.kind == kMacTokenKindOperation) {
+            EXPECT_NE(Cmd_OpRoute(t.target), nullptr) << t.name;
         }
     }
 }
@@ -92,19 +93,19 @@ TEST(TokenTable, CountsByKind)
     std::set<std::string> commandNames;
     std::set<int32_t> tokens;
     for (int row = 0; row < kMacTokenRows; ++row) {
-        const CommandToken* t = Cmd_MacTokenRow(row);
-        bool named = std::strcmp(t->name, "<no token>") != 0;
-        obsolete += t->obsolete;
+        const CommandToken t = Cmd_MacTokenRow(row);
+        bool named = std::strcmp(t.name, "<no token>") != 0;
+        obsolete += t.obsolete;
         if (!named) {
             menuOnly += row > 0;
             continue;
         }
-        tokens.insert(t->token);
-        inactiveNamed += t->active == 0;
-        if (t->kind == kMacTokenKindCommand) {
+        tokens.insert(t.token);
+        inactiveNamed += t.active == 0;
+        if (t.kind == kMacTokenKindCommand) {
             ++menuCommands;
-            commandNames.insert(t->name);
-        } else if (t->kind == kMacTokenKindOperation) {
+            commandNames.insert(t.name);
+        } else if (t.kind == kMacTokenKindOperation) {
             ++operations;
         } else if (row < 1653) {
             ++inert;
@@ -120,16 +121,16 @@ TEST(TokenTable, CountsByKind)
     EXPECT_EQ(tokens.size(), 1311u);
     EXPECT_EQ(obsolete, 28);
     EXPECT_EQ(inactiveNamed, 8);
-    EXPECT_EQ(Cmd_MacTokenRow(kMacTokenRows)->name, nullptr);
+    EXPECT_EQ(Cmd_MacTokenRow(kMacTokenRows).name, nullptr);
 }
 
 TEST(TokenTable, OperationRowsByArgumentFormat)
 {
     std::map<std::string, int> formats;
     for (int row = 0; row < kMacTokenRows; ++row) {
-        const CommandToken* t = Cmd_MacTokenRow(row);
-        if (t->kind == kMacTokenKindOperation)
-            ++formats[t->format];
+        const CommandToken t = Cmd_MacTokenRow(row);
+        if (t.kind == kMacTokenKindOperation)
+            ++formats[t.format];
     }
     const std::map<std::string, int> someGroups {{"000000", 149}, {"000001", 189}, {"100000", 284}, {"100001", 56},
                                                  {"110000", 101}, {"110001", 33},  {"111000", 34},  {"200000", 39},
@@ -188,6 +189,66 @@ TEST(TokenTable, TextHeightStatementsAreKnown)
         EXPECT_TRUE(Cmd_MacIsTextHeightToken(t)) << t;
     for (int32_t t : {0, 175, 230, 234})
         EXPECT_FALSE(Cmd_MacIsTextHeightToken(t)) << t;
+}
+
+} // namespace
+
+namespace {
+
+struct TokenRowCase {
+    int row;
+    const char* name;
+    const char* format;
+    int32_t token, target, kind;
+    int16_t active, obsolete;
+    const char* menuPath;
+};
+
+// Rows read back field by field as the table writes them: the first, a named statement, a
+// menu-only row, an obsolete operation with numbers, the last pseudo statement, empty menu paths
+// and the end row.
+TEST(TokenTable, RowsReadBackAsWritten)
+{
+    const TokenRowCase cases[] = {
+        {0, "<no token>", "000000", 0, 0, -1, 1, 0, ""},
+        {1, "file_setup_save@", "000000", 1, 165, 0, 1, 0, "CAM|File|Setup|Save Defaults"},
+        {11, "add_pouring@", "000000", 11, 951, 0, 1, 0, ""},
+        {231, "query_testpt@", "000000", 212, 507, 0, 1, 0, "FPED|Info|Query|Test Point"},
+        {309, "drill_setup@", "121000", 289, 10088, 1, 1, 1, ""},
+        {1329, "<no token>", "000000", 0, 100, 0, 0, 0, "CAM|File|New"},
+        {1652, "<no token>", "000000", 0, 1402, 0, 0, 0, "Panel|Panelization|Venting"},
+        {1657, "end@", "000000", 1332, 0, -1, 1, 0, ""},
+    };
+    for (const TokenRowCase& c : cases) {
+        const CommandToken t = Cmd_MacTokenRow(c.row);
+        EXPECT_STREQ(t.name, c.name) << c.row;
+        EXPECT_STREQ(t.format, c.format) << c.row;
+        EXPECT_EQ((std::vector<int32_t> {t.token, t.target, t.kind, t.active, t.obsolete}),
+                  (std::vector<int32_t> {c.token, c.target, c.kind, c.active, c.obsolete}))
+            << c.row;
+        EXPECT_STREQ(t.menuPath, c.menuPath) << c.row;
+    }
+    for (int row : {kMacTokenRows, -1, kMacTokenRows + 1}) {
+        const CommandToken end = Cmd_MacTokenRow(row);
+        EXPECT_EQ(end.name, nullptr) << row;
+        EXPECT_EQ(end.format, nullptr) << row;
+        EXPECT_EQ(end.menuPath, nullptr) << row;
+        EXPECT_EQ((std::vector<int32_t> {end.token, end.target, end.kind, end.active, end.obsolete}),
+                  (std::vector<int32_t> {0, 0, 0, 0, 0}));
+    }
+    // Every named row's format is six digits and its lookups find it.
+    for (int row = 0; row < kMacTokenRows; ++row) {
+        const CommandToken t = Cmd_MacTokenRow(row);
+        ASSERT_NE(t.name, nullptr) << row;
+        ASSERT_NE(t.menuPath, nullptr) << row;
+        EXPECT_EQ(std::strlen(t.format), 6u) << row;
+        EXPECT_EQ(std::strspn(t.format, "0123456789"), 6u) << row;
+        if (t.token != 0 && Mac_TokenIndex(t.token) == row) {
+            EXPECT_STREQ(Mac_TokenName(t.token), t.name) << row;
+            EXPECT_STREQ(Mac_TokenArgFormat(t.token), t.format) << row;
+            EXPECT_EQ(Mac_TokenIsObsolete(t.token), t.obsolete != 0) << row;
+        }
+    }
 }
 
 } // namespace

@@ -66,12 +66,22 @@ std::vector<UiDlgItem> makeItems(bool drill)
     return items;
 }
 
-const std::vector<UiDlgItem> kDrillItems = makeItems(true);
-const std::vector<UiDlgItem> kMillItems = makeItems(false);
-const UiDlgTemplate kDrillTemplate {"IMPDRL_DLG", "Import DRILL Data", 400, 160 + kNcImportRows * 24 + 40, kOk,
-                                    kDrillItems.data(), static_cast<int>(kDrillItems.size())};
-const UiDlgTemplate kMillTemplate {"IMPMILL_DLG", "Import MILL Data", 400, 160 + kNcImportRows * 24 + 40, kOk,
-                                   kMillItems.data(), static_cast<int>(kMillItems.size())};
+// Built at their first use: a start that shows no dialog makes none of their items.
+const UiDlgTemplate& drillTemplate()
+{
+    static const std::vector<UiDlgItem> items = makeItems(true);
+    static const UiDlgTemplate t {"IMPDRL_DLG", "Import DRILL Data", 400, 160 + kNcImportRows * 24 + 40, kOk,
+                                  items.data(), static_cast<int>(items.size())};
+    return t;
+}
+
+const UiDlgTemplate& millTemplate()
+{
+    static const std::vector<UiDlgItem> items = makeItems(false);
+    static const UiDlgTemplate t {"IMPMILL_DLG", "Import MILL Data", 400, 160 + kNcImportRows * 24 + 40, kOk,
+                                  items.data(), static_cast<int>(items.size())};
+    return t;
+}
 
 struct Args {
     Workspace* w;
@@ -337,7 +347,10 @@ int32_t millCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 
 } // namespace
 
-const UiDlgTemplate* NcImport_DialogTemplate(int kind) { return kind == kNcTypeMill ? &kMillTemplate : &kDrillTemplate; }
+const UiDlgTemplate* NcImport_DialogTemplate(int kind)
+{
+    return kind == kNcTypeMill ? &millTemplate() : &drillTemplate();
+}
 
 int NcImport_Dialog(Workspace* w, int kind, UiWindow* parent)
 {

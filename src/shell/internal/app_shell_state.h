@@ -4,6 +4,7 @@
 // `shell`); the shell makes it on first use and frees it with App_FreeShellState before the
 // workspace goes.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,8 @@ struct ViewScroll {
     int32_t middleX = 0, middleY = 0, pressX = 0, pressY = 0;
 };
 
+enum class MenuDeferral { Undecided, Waiting, Built };
+
 // A mark given to an editor's menu before the menu was built: the last one of its kind (check or
 // enable) for its command, applied when the menu is built.
 struct PendingMenuMark {
@@ -219,6 +222,10 @@ struct ShellState {
     // By editor: marks its menu takes when it is built (the start clears every editor's undo
     // journal, which would otherwise build every editor's menu to grey its Undo and Redo).
     std::vector<app_shell::PendingMenuMark> pendingMenuMarks[kWsEditors];
+    // In a run nobody watches the menus wait: the changes asked of them, in order, made when a
+    // menu is first needed (app_menus.h). Undecided until the first change.
+    app_shell::MenuDeferral menuDeferral = app_shell::MenuDeferral::Undecided;
+    std::vector<std::function<void(Workspace*)>> deferredMenuSteps;
 
     // Commands and dialogs.
     app_shell::PinLabels pinLabels;
