@@ -614,12 +614,12 @@ int32_t DrlExp_Command(Workspace* w, int32_t command)
                 continue;
             const std::string path = l->fileName;
             if (!overwriteAll && Path_Exists(path.c_str())) {
-                const int answer = Gbr_AskOverwrite(w, path.c_str());
-                if (answer == kGbrOverwriteCancel) {
+                const int overwrite = Gbr_AskOverwrite(w, path.c_str());
+                if (overwrite == kGbrOverwriteCancel) {
                     result = 0;
                     break;
                 }
-                overwriteAll = answer == kGbrOverwriteAll;
+                overwriteAll = overwrite == kGbrOverwriteAll;
             } else if (!Path_CanCreate(path.c_str())) {
                 Gbr_ShowCannotOpen(w, path.c_str());
                 result = 0;

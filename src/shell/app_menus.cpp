@@ -109,7 +109,7 @@ void markIn(Workspace* w, int mode, int32_t id, bool check, uint32_t flags)
 {
     if (!hasWindow(w) || mode < 0 || mode >= kEditorCount)
         return;
-    if (App_DeferMenuStep(w, [mode, id, check, flags](Workspace* w) { markIn(w, mode, id, check, flags); }))
+    if (App_DeferMenuStep(w, [mode, id, check, flags](Workspace* target) { markIn(target, mode, id, check, flags); }))
         return;
     UiMenu* menu = slot(w, mode);
     if (Ui_IsMenu(menu)) {
@@ -188,7 +188,7 @@ void App_EnsureEditorMenu(Workspace* w, const char* name)
     int mode = modeOfName(name);
     if (!hasWindow(w) || mode < 0 || Ui_IsMenu(slot(w, mode)))
         return;
-    if (App_DeferMenuStep(w, [mode](Workspace* w) { App_EnsureEditorMenu(w, kEditorMenus[mode].name); }))
+    if (App_DeferMenuStep(w, [mode](Workspace* target) { App_EnsureEditorMenu(target, kEditorMenus[mode].name); }))
         return;
     UiMenu* menu = App_LoadEditorMenu(name);
     slot(w, mode) = menu;
@@ -212,7 +212,7 @@ int App_SetEditorMenu(Workspace* w, const char* name)
     int mode = modeOfName(name);
     if (!hasWindow(w) || mode < 0)
         return 0;
-    if (App_DeferMenuStep(w, [mode](Workspace* w) { App_SetEditorMenu(w, kEditorMenus[mode].name); }))
+    if (App_DeferMenuStep(w, [mode](Workspace* target) { App_SetEditorMenu(target, kEditorMenus[mode].name); }))
         return 1;
     App_EnsureEditorMenu(w, name);
     return Ui_SetMenu(w->window->mainWindow, slot(w, mode));
@@ -237,7 +237,7 @@ void App_DestroyMenu(Workspace* w, int editorMode)
 {
     if (!hasWindow(w) || editorMode < 0 || editorMode >= kEditorCount)
         return;
-    if (App_DeferMenuStep(w, [editorMode](Workspace* w) { App_DestroyMenu(w, editorMode); }))
+    if (App_DeferMenuStep(w, [editorMode](Workspace* target) { App_DestroyMenu(target, editorMode); }))
         return;
     Ui_DestroyMenu(slot(w, editorMode));
     slot(w, editorMode) = nullptr;
@@ -311,7 +311,7 @@ void App_AddAoiSubmenu(Workspace* w)
 {
     if (!hasWindow(w) || w->editorMode != kEditorCam)
         return;
-    if (App_DeferMenuStep(w, [](Workspace* w) { addAoiSubmenu(w); }))
+    if (App_DeferMenuStep(w, [](Workspace* target) { addAoiSubmenu(target); }))
         return;
     addAoiSubmenu(w);
 }

@@ -124,7 +124,7 @@ bool deferred(Workspace* w, const MruList& list, void (*change)(Workspace*, cons
     if (!anyEntry(list, files))
         return false;
     auto kept = std::make_shared<app_shell::RecentFiles>(files);
-    return App_DeferMenuStep(w, [&list, kept, change](Workspace* w) { change(w, list, *kept); });
+    return App_DeferMenuStep(w, [&list, kept, change](Workspace* target) { change(target, list, *kept); });
 }
 
 void insertEntries(Workspace* w, const MruList& list, const app_shell::RecentFiles& files)

@@ -27,7 +27,7 @@ void markAttached(Workspace* w, int commandId, int checked)
 {
     if (!w || !w->window)
         return;
-    if (App_DeferMenuStep(w, [commandId, checked](Workspace* w) { markAttached(w, commandId, checked); }))
+    if (App_DeferMenuStep(w, [commandId, checked](Workspace* target) { markAttached(target, commandId, checked); }))
         return;
     UiMenu* bar = Ui_GetMenu(w->window->mainWindow);
     Ui_CheckMenuItem(bar, static_cast<uint32_t>(commandId), kMfByCommand | (checked ? kMfChecked : kMfUnchecked));
