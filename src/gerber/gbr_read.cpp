@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/app_workspace.h"
@@ -198,6 +199,18 @@ bool readsAhead(const GbrRun* run, GbrFile* file, int32_t formatType)
     return run->readAhead == kGbrReadAheadAlways || sourceSize(file) >= kGbrReadAheadFrom;
 }
 
+// How a file read ahead is split into parts and on how many threads they are read.
+GbrReadAhead::Split readSplit(const GbrRun* run, GbrFile* file)
+{
+    GbrReadAhead::Split split;
+    split.partBytes = run->readPartBytes > 0 ? run->readPartBytes
+                                             : (sourceSize(file) >= kGbrReadPartsFrom ? kGbrReadPartBytes : 0);
+    const unsigned cores = std::thread::hardware_concurrency();
+    split.threads = run->readThreads > 0 ? run->readThreads
+                                         : std::clamp(cores > 2 ? cores - 2 : 1u, 1u, kGbrReadThreadsMax);
+    return split;
+}
+
 // Reads the file's records, or the given source's when there is one. Meanwhile the context names
 // the run and a block reader of the read's own; afterwards it names again what it named before (an
 // included file's context, its parent's).
@@ -216,9 +229,12 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSourc
         startMeter(m, file, name);
     GbrRecordReader rr;
     std::unique_ptr<GbrReadAhead> ahead;
+    run->readThreadsStarted = 0;
+    run->readPartsReadAgain = 0;
     if (file && !given && readsAhead(run, file, ctx->formatType)) {
         try {
-            ahead = std::make_unique<GbrReadAhead>(file, ctx->formatType, *reader, reader.get());
+            ahead = std::make_unique<GbrReadAhead>(file, ctx->formatType, *reader, reader.get(), readSplit(run, file));
+            run->readThreadsStarted = ahead->threads();
         } catch (const std::system_error&) {
             ahead.reset(); // no thread to be had: the file is read here
         }
@@ -230,6 +246,8 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSourc
     const int result =
         readRecords(w, given ? *given : (ahead ? ahead->source() : Gbr_ReaderRecordSource(&rr)), m);
     Plot_SettleAreas(&run->plot, w);
+    if (ahead)
+        run->readPartsReadAgain = ahead->partsReadAgain();
     ahead.reset(); // the file is the read's again
     if (m->meter)
         Meter_Update(nullptr, -1);
