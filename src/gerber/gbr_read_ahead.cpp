@@ -33,7 +33,7 @@ int64_t sourceSize(const GbrFile* file)
     return file->file ? 0 : static_cast<int64_t>(file->length);
 }
 
-bool endsBlock(int c, char endOfBlock) { return c == '*' || c == '$' || c == endOfBlock; }
+bool endsBlock(int c, char endOfBlock) { return c == '*' || c == endOfBlock; }
 
 } // namespace
 
@@ -72,6 +72,8 @@ GbrReadAhead::~GbrReadAhead()
     changed_.notify_all();
     for (std::thread& t : threads_)
         t.join();
+    if (rereader_.joinable())
+        rereader_.join();
     GbrFile_Seek(file_, filePosition_);
 }
 
@@ -115,7 +117,7 @@ void GbrReadAhead::work(Reading* reading)
             begin = boundary(reading, k);
             end = k + 1 < parts_.size() ? boundary(reading, k + 1) : INT64_MAX;
         } catch (...) {
-            begin = end = -1; // the builder's side reads the part again
+            begin = end = -1; // the part is read again from where the one before ended
         }
         bool wake = false;
         {
@@ -140,7 +142,9 @@ void GbrReadAhead::work(Reading* reading)
 }
 
 // Where part k starts: the file's start for the first, else after the first end-of-block
-// character from its nominal start on (the file's end when none follows).
+// character from its nominal start on (the file's end when none follows), and after the '%'
+// right behind it: that is most often the end of a section, where a single reader stands outside
+// it again ('$' ends blocks too, but is common in comments, and a part started in one is read again).
 int64_t GbrReadAhead::boundary(Reading* reading, size_t k)
 {
     if (k == 0)
@@ -149,8 +153,11 @@ int64_t GbrReadAhead::boundary(Reading* reading, size_t k)
     if (!GbrFile_Seek(f, start_ + static_cast<int64_t>(k) * partBytes_))
         throw std::runtime_error("a part's start cannot be reached");
     for (int c = GbrFile_Get(f); c != kGbrEof; c = GbrFile_Get(f))
-        if (endsBlock(c, endOfBlock_))
+        if (endsBlock(c, endOfBlock_)) {
+            if (GbrFile_Peek(f) == '%')
+                GbrFile_Get(f);
             break;
+        }
     return GbrFile_Tell(f);
 }
 
@@ -300,8 +307,8 @@ std::unique_ptr<GbrReadAhead::Batch> GbrReadAhead::takeFree()
 }
 
 // The next batch for the builder: the next of the part being given, else, once that part is read
-// to its end, the first of the next part (read again here when it did not start where this part
-// ended).
+// to its end, the first of the next part (read again from where this part ended when it did not
+// start there).
 void GbrReadAhead::takeBatch()
 {
     std::unique_lock<std::mutex> hold(mutex_);
@@ -344,7 +351,16 @@ void GbrReadAhead::takeBatch()
                 hold.unlock();
                 if (!rereading_)
                     rereading_ = newReading();
-                readPart(rereading_.get(), givenPart_ + 1, begin);
+                // On a thread of its own, so that the builder takes the part's records as they come
+                // (a section left open reads on to the end of the file).
+                if (rereader_.joinable())
+                    rereader_.join(); // it read the part just given to its end
+                const size_t k = givenPart_ + 1;
+                try {
+                    rereader_ = std::thread([this, k, begin] { readPart(rereading_.get(), k, begin); });
+                } catch (const std::system_error&) {
+                    readPart(rereading_.get(), k, begin);
+                }
                 hold.lock();
             }
             lineBase_ += part.endLine - 1;

@@ -116,7 +116,7 @@ struct GbrRun {
     int64_t readPartBytes = 0;
     unsigned readThreads = 0;
     // The reading threads the run's last read ahead started (0 for a file read on the builder's
-    // own thread) and the parts of it that had to be read again on the builder's side.
+    // own thread) and the parts of it that had to be read again.
     unsigned readThreadsStarted = 0;
     int readPartsReadAgain = 0;
     // The design's polygons before the run's outermost read, in address order: those the run adds

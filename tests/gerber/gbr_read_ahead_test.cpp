@@ -81,7 +81,7 @@ protected:
         expectSameBothWays(what, std::move(alone), std::move(both));
     }
     // The text read alone, then read ahead in parts of every size given on one to three threads;
-    // answers how many of the split reads read a part again on the builder's side.
+    // answers how many of the split reads read a part again.
     int expectTextSameInParts(const std::string& what, const std::string& text, const std::vector<int64_t>& sizes)
     {
         auto read = [&](GbrRun* run) { return readTextIn(run, text); };
@@ -235,8 +235,9 @@ TEST_F(GbrReadAheadTest, AreasSettledAsideInRunsAndAtStatementsBuildTheSameDesig
 }
 
 // A file read in parts: each part starts after an end-of-block character and is read as if no
-// section were open there; where that is not so, the builder's side reads it again from where the
-// part before ended. Parts of one byte on start inside every kind of record: statements and
+// section were open there; where that is not so, it is read again from where the part before
+// ended (to the file's end, for a section left open). Parts of one byte on start inside every kind
+// of record: statements and
 // sections, a macro's body over several lines, comments holding '%' and '$', quotes, blocks over
 // several lines and with CR LF, an over-long block and a word too long (faults with their lines),
 // a filled area over many parts, apertures and macros defined in one part and used in later ones,
@@ -265,6 +266,7 @@ TEST_F(GbrReadAheadTest, FilesReadInPartsBuildTheSameDesign)
     EXPECT_GT(readAgain, 0) << "parts that start inside a section are read again";
     expectTextSameInParts("faults on the way", head + body + longWord + body + longBlock + body + "M02*\n", sizes);
     expectTextSameInParts("no end", head + body, sizes);
+    expectTextSameInParts("a section left open", head + body + "%\n" + body + "M02*\n", sizes);
 }
 
 // A read that ends early (an undefined D-code, a coordinate beyond the range) ends at the same

@@ -11,8 +11,8 @@
 // line 1; it ends where, outside a section, the file's position reaches the next part's start or
 // passes it. A part's records are the file's own when the part before ended exactly
 // where it starts: its lines are then counted on from that part's last. Otherwise (the part
-// started inside a section, a comment or a skipped block) the builder's side reads it again from
-// where the part before ended. So the records given are the ones a single reader would give, the
+// started inside a section, a comment or a skipped block) it is read again from where the part
+// before ended, on a thread of its own while the builder takes its records. So the records given are the ones a single reader would give, the
 // faults with their lines among them, in the same order.
 //
 // The file is read through readers of its own (GbrFile_OpenAlongside) until the read-ahead ends:
@@ -59,7 +59,7 @@ public:
     GbrRecordSource source();
     // The reading threads started.
     unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
-    // The parts the builder's side read again (they did not start where the part before ended).
+    // The parts read again (they did not start where the part before ended).
     int partsReadAgain() const { return partsReadAgain_; }
 
     // One record as a reading thread leaves it: where its texts lie in the batch, and the block
@@ -144,7 +144,8 @@ private:
     size_t nextRecord_ = 0;
     int64_t filePosition_ = 0;
     int64_t lineBase_ = 0; // added to the lines of the part being given
-    std::unique_ptr<Reading> rereading_; // the builder's own, for a part read again
+    std::unique_ptr<Reading> rereading_; // for a part read again, on rereader_
+    std::thread rereader_;
     int partsReadAgain_ = 0;
     std::vector<std::unique_ptr<Reading>> readings_; // one a thread
     std::vector<std::thread> threads_;
