@@ -1,6 +1,7 @@
 // Buffered byte input for the photoplot readers.
 #include "gerber/gbr_file.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -80,6 +81,15 @@ bool GbrFile_Refill(GbrFile* f)
 }
 
 bool GbrFile_AtEnd(GbrFile* f) { return GbrFile_Peek(f) == kGbrEof; }
+
+int64_t GbrFile_Size(const GbrFile* f)
+{
+    const int descriptor = f->file ? fileno(f->file) : f->descriptor;
+    if (descriptor < 0)
+        return static_cast<int64_t>(f->length);
+    struct stat st {};
+    return fstat(descriptor, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
 
 int64_t GbrFile_Tell(const GbrFile* f) { return f->dataOffset + static_cast<int64_t>(f->position); }
 

@@ -52,6 +52,9 @@ inline int GbrFile_Peek(GbrFile* f)
 }
 
 bool GbrFile_AtEnd(GbrFile* f);
+// The size of the source: a file's as the system gives it (0 when it cannot say), a memory
+// source's length.
+int64_t GbrFile_Size(const GbrFile* f);
 // The offset of the next byte from the start of the source.
 int64_t GbrFile_Tell(const GbrFile* f);
 // Positions the source at an offset from its start; false when it cannot be reached.

@@ -2,8 +2,6 @@
 // the language (D state, aperture, interpolation, quadrant mode, region and photo-expose modes)
 // and turns each data block into calls of the drawing layer; parameter sections go to their own
 // reader.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -82,18 +80,10 @@ void startInterpreter(GbrRun* run, Workspace* w, const GbrParseContext* ctx, int
     Plot_Move(ps, w, 0, 0, 10, -1, srIndex);
 }
 
-int64_t sourceSize(GbrFile* file)
-{
-    struct stat st {};
-    if (file->file && fstat(fileno(file->file), &st) == 0)
-        return static_cast<int64_t>(st.st_size);
-    return file->file ? 0 : static_cast<int64_t>(file->length);
-}
-
 // Opens the meter with the title and the source's name.
 void startMeter(GbrModal* m, GbrFile* file, const char* name)
 {
-    m->total = sourceSize(file);
+    m->total = GbrFile_Size(file);
     m->meter = true;
     char title[300];
     const char* text = Msg_GetText(410, 9);
@@ -196,7 +186,7 @@ bool readsAhead(const GbrRun* run, GbrFile* file, int32_t formatType)
 {
     if (formatType == kPlotFire9xxx || !run || run->readAhead == kGbrReadAheadNever)
         return false;
-    return run->readAhead == kGbrReadAheadAlways || sourceSize(file) >= kGbrReadAheadFrom;
+    return run->readAhead == kGbrReadAheadAlways || GbrFile_Size(file) >= kGbrReadAheadFrom;
 }
 
 // How a file read ahead is split into parts and on how many threads they are read.
@@ -204,7 +194,7 @@ GbrReadAhead::Split readSplit(const GbrRun* run, GbrFile* file)
 {
     GbrReadAhead::Split split;
     split.partBytes = run->readPartBytes > 0 ? run->readPartBytes
-                                             : (sourceSize(file) >= kGbrReadPartsFrom ? kGbrReadPartBytes : 0);
+                                             : (GbrFile_Size(file) >= kGbrReadPartsFrom ? kGbrReadPartBytes : 0);
     const unsigned cores = std::thread::hardware_concurrency();
     split.threads = run->readThreads > 0 ? run->readThreads
                                          : std::clamp(cores > 2 ? cores - 2 : 1u, 1u, kGbrReadThreadsMax);

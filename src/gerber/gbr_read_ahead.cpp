@@ -2,8 +2,6 @@
 // on reading threads, handed to the builder in file order through short queues.
 #include "gerber/internal/gbr_read_ahead.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -25,14 +23,6 @@ constexpr size_t kWordsPerBatch = 3 * kRecordsPerBatch;
 // before, they would have left the caches the builder finds them in).
 constexpr size_t kPartsAheadPerThread = 1;
 
-int64_t sourceSize(const GbrFile* file)
-{
-    struct stat st {};
-    if (file->file && fstat(fileno(file->file), &st) == 0)
-        return static_cast<int64_t>(st.st_size);
-    return file->file ? 0 : static_cast<int64_t>(file->length);
-}
-
 bool endsBlock(int c, char endOfBlock) { return c == '*' || c == endOfBlock; }
 
 } // namespace
@@ -42,7 +32,7 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
     : file_(file), builderReader_(reader), formatType_(formatType), endOfBlock_(Gbr_EndOfBlock(&settings)),
       parameterMarker_(Gbr_ParameterMarker(&settings)), start_(GbrFile_Tell(file))
 {
-    const int64_t size = sourceSize(file) - start_;
+    const int64_t size = GbrFile_Size(file) - start_;
     partBytes_ = split.partBytes > 0 && size > split.partBytes ? split.partBytes : 0;
     const size_t parts = partBytes_ > 0 ? static_cast<size_t>((size + partBytes_ - 1) / partBytes_) : 1;
     parts_.resize(parts);
