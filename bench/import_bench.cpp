@@ -38,6 +38,7 @@ struct Series {
     const char* name;
     std::vector<std::string> args;
     std::vector<double> times;
+    std::vector<double> cpu {}; // processor time of every run
     long peakKb = 0;
     bool failed = false;
 };
@@ -96,21 +97,28 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
             BenchRun r = benchRunProgram(s.args);
             s.failed = s.failed || r.seconds < 0;
             s.times.push_back(r.seconds);
+            s.cpu.push_back(r.cpuSeconds);
             s.peakKb = std::max(s.peakKb, r.peakKb);
         }
     }
     const double parse = all[3].failed ? 0 : benchMedian(all[3].times);
     for (const Series& s : all)
         report(s, mb, s.name == all[1].name || (all.size() > 6 && s.name == all[6].name) ? parse : 0);
+    // The import's processor time after start-up, over all its threads: the panel's size over it is
+    // the throughput per busy core.
+    const auto perCore = [&](const Series& import, const Series& start) {
+        const double cpu = benchMedian(import.cpu) - benchMedian(start.cpu);
+        return cpu > 0 ? mb / cpu : 0.0;
+    };
     const double own = benchMedian(all[1].times) - benchMedian(all[0].times);
     if (!all[0].failed && !all[1].failed && own > 0)
-        std::printf("  import after start-up  %8.3f s %7.1f MB/s  peak memory / input %.2f\n", own, mb / own,
-                    all[1].peakKb * 1024.0 / bytes);
+        std::printf("  import after start-up  %8.3f s %7.1f MB/s  %.1f MB/s per busy core  peak memory / input %.2f\n",
+                    own, mb / own, perCore(all[1], all[0]), all[1].peakKb * 1024.0 / bytes);
     if (all.size() > 6 && !all[5].failed && !all[6].failed) {
         const double base = benchMedian(all[6].times) - benchMedian(all[5].times);
         if (base > 0)
-            std::printf("  baseline after start-up %7.3f s %7.1f MB/s  baseline / this %.2f\n", base, mb / base,
-                        own > 0 ? base / own : 0.0);
+            std::printf("  baseline after start-up %7.3f s %7.1f MB/s  %.1f MB/s per busy core  baseline / this %.2f\n",
+                        base, mb / base, perCore(all[6], all[5]), own > 0 ? base / own : 0.0);
     }
     // The writing alone: each program's read and write less its read.
     const double ownWrite = benchMedian(all[4].times) - benchMedian(all[1].times);

@@ -269,6 +269,23 @@ TEST_F(GbrReadAheadTest, FilesReadInPartsBuildTheSameDesign)
     expectTextSameInParts("a section left open", head + body + "%\n" + body + "M02*\n", sizes);
 }
 
+// A file of data blocks, read in parts of any size, reads no part again: each part starts where the
+// part before ends.
+TEST_F(GbrReadAheadTest, PartsOfDataBlocksStartWhereThePartBeforeEnds)
+{
+    std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\n";
+    for (int i = 0; i < 400; ++i)
+        text += "X" + std::to_string(i * 10) + "Y" + std::to_string(i % 7) + (i % 3 ? "D01*\n" : "D02*\r\n");
+    text += "M02*\n";
+    auto read = [&](GbrRun* run) { return readTextIn(run, text); };
+    const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
+    for (int64_t bytes : {int64_t{64}, int64_t{97}, int64_t{500}}) {
+        ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {bytes, 3});
+        EXPECT_EQ(parts.partsReadAgain, 0) << bytes;
+        expectSameBothWays("data blocks in parts of " + std::to_string(bytes), alone, std::move(parts));
+    }
+}
+
 // A read that ends early (an undefined D-code, a coordinate beyond the range) ends at the same
 // record wherever the fault lies: in the first part, a middle one or the last.
 TEST_F(GbrReadAheadTest, FaultsInTheFirstMiddleAndLastPartEndReadsInPartsAlike)
@@ -302,7 +319,9 @@ TEST_F(GbrReadAheadTest, SmallFilesStartNoThreadsAndOnePartOne)
 {
     const std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\nX1Y1D03*\nX2Y2D03*\nM02*\n";
     auto read = [&](GbrRun* run) { return readTextIn(run, text); };
-    EXPECT_EQ(readWith(kGbrReadAheadLargeFiles, read, {4, 3}).threads, 0u);
+    const ReadOutcome alone = readWith(kGbrReadAheadLargeFiles, read, {4, 3});
+    EXPECT_EQ(alone.threads, 0u);
+    EXPECT_EQ(alone.partsReadAgain, 0);
     EXPECT_EQ(readWith(kGbrReadAheadAlways, read, {int64_t(text.size()), 3}).threads, 1u);
     EXPECT_EQ(readWith(kGbrReadAheadAlways, read, {int64_t(text.size()) - 1, 3}).threads, 2u);
 }
@@ -317,9 +336,12 @@ TEST_F(GbrReadAheadTest, AFileOnDiskReadInPartsBuildsTheSameDesign)
         const std::string path = Test_DataPath("/gerber/") + name;
         auto read = [&](GbrRun* run) { return Gbr_ReadFileIn(run, w, path.c_str(), -1, 0, 0, 0, nullptr); };
         const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
-        for (int64_t bytes : {int64_t{7}, int64_t{4096}})
-            expectSameBothWays(name + " in parts of " + std::to_string(bytes), alone,
-                               readWith(kGbrReadAheadAlways, read, {bytes, 3}));
+        const auto size = static_cast<int64_t>(fs::file_size(path));
+        for (int64_t bytes : {int64_t{7}, int64_t{4096}}) {
+            ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {bytes, 3});
+            EXPECT_EQ(parts.threads, std::min<int64_t>(3, (size + bytes - 1) / bytes)) << name;
+            expectSameBothWays(name + " in parts of " + std::to_string(bytes), alone, std::move(parts));
+        }
     }
 }
 
