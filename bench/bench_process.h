@@ -1,6 +1,6 @@
 #pragma once
 // What the side-by-side benchmarks share: a program run as a process (wall time, peak resident
-// memory), medians, and a panel of copies of a real copper layer of the Gerber conformance suite
+// memory, processor time), medians, and a panel of copies of a real copper layer of the Gerber conformance suite
 // (tools/install-deps.sh installs it; TRAZEL_GERBER_SUITE names another folder).
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,6 +21,7 @@ extern char** environ;
 struct BenchRun {
     double seconds; // -1 when the program could not start or did not exit with 0
     long peakKb;
+    double cpuSeconds = 0; // user and system time of the program and its threads
 };
 
 inline BenchRun benchRunProgram(const std::vector<std::string>& args)
@@ -42,6 +43,8 @@ inline BenchRun benchRunProgram(const std::vector<std::string>& args)
         wait4(pid, &status, 0, &usage);
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         r.peakKb = usage.ru_maxrss;
+        r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             r.seconds = -1;
     }

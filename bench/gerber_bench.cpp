@@ -12,6 +12,7 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_import.h"
 #include "gerber/gbr_records.h"
+#include "gerber/gbr_run.h"
 #include "gerber/internal/gbr_read_ahead.h"
 #include "model/machine_format.h"
 
@@ -76,8 +77,9 @@ void BM_ImportPanel(benchmark::State& state)
 }
 
 // The records of the panel alone, without building anything: read in this thread (argument 0), or
-// ahead on a second thread and taken here (1). The difference is what the builder's thread is
-// spared of a read, less what taking the records costs it.
+// ahead on a second thread and taken here (1), or ahead in parts on three threads (2). The
+// difference is what the builder's thread is spared of a read, less what taking the records costs
+// it.
 void BM_PanelRecords(benchmark::State& state)
 {
     const std::string path = "/tmp/trazel_gerber_bench_records.gbr";
@@ -101,7 +103,9 @@ void BM_PanelRecords(benchmark::State& state)
             while (Gbr_NextRecord(&rr, &rec) != kGbrRecordEnd)
                 ++records;
         } else {
-            GbrReadAhead ahead(file, kPlotRs274X, reader, &reader);
+            const GbrReadAhead::Split split =
+                state.range(0) == 1 ? GbrReadAhead::Split{} : GbrReadAhead::Split{kGbrReadPartBytes, 3};
+            GbrReadAhead ahead(file, kPlotRs274X, reader, &reader, split);
             const GbrRecordSource source = ahead.source();
             while (source.next(source.self, format, &rec) != kGbrRecordEnd)
                 ++records;
@@ -115,6 +119,6 @@ void BM_PanelRecords(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PanelRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PanelRecords)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportGerber)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportPanel)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -6,7 +6,9 @@
 // export of the layer. A start-up of trazel32 with an empty macro is
 // timed in the same rounds, so the import's own throughput after start-up is the panel's size
 // over (import - start-up). Reported: medians, MB/s and peak resident memory per program.
-// Usage: bench_import [megabytes ...] [-runs N]   (default: 40 160, 3 runs); TRAZEL32_BENCH_PROGRAM
+// Usage: bench_import [megabytes ...] [-runs N] [-keep]   (default: 40 160, 3 runs); the files are
+// made in a folder of the run's own under /tmp and deleted at the end (-keep leaves them and names
+// the folder, to profile a run on the same panel); TRAZEL32_BENCH_PROGRAM
 // names another build of trazel32 to measure (to compare two builds on one machine);
 // TRAZEL32_BENCH_BASELINE names a second build timed in the same rounds (its start-up and import
 // of the panel, or its import of each file with -largest and -drill).
@@ -15,6 +17,8 @@
 // gerbv's parse-only path of the same file.
 //        bench_import -drill N FOLDER [-runs N]: the same for the N largest Excellon drill files
 // (a header "M48" in the first 4 KB), imported as a plated drill layer.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -34,6 +38,7 @@ struct Series {
     const char* name;
     std::vector<std::string> args;
     std::vector<double> times;
+    std::vector<double> cpu {}; // processor time of every run
     long peakKb = 0;
     bool failed = false;
 };
@@ -92,21 +97,28 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
             BenchRun r = benchRunProgram(s.args);
             s.failed = s.failed || r.seconds < 0;
             s.times.push_back(r.seconds);
+            s.cpu.push_back(r.cpuSeconds);
             s.peakKb = std::max(s.peakKb, r.peakKb);
         }
     }
     const double parse = all[3].failed ? 0 : benchMedian(all[3].times);
     for (const Series& s : all)
         report(s, mb, s.name == all[1].name || (all.size() > 6 && s.name == all[6].name) ? parse : 0);
+    // The import's processor time after start-up, over all its threads: the panel's size over it is
+    // the throughput per busy core.
+    const auto perCore = [&](const Series& import, const Series& start) {
+        const double cpu = benchMedian(import.cpu) - benchMedian(start.cpu);
+        return cpu > 0 ? mb / cpu : 0.0;
+    };
     const double own = benchMedian(all[1].times) - benchMedian(all[0].times);
     if (!all[0].failed && !all[1].failed && own > 0)
-        std::printf("  import after start-up  %8.3f s %7.1f MB/s  peak memory / input %.2f\n", own, mb / own,
-                    all[1].peakKb * 1024.0 / bytes);
+        std::printf("  import after start-up  %8.3f s %7.1f MB/s  %.1f MB/s per busy core  peak memory / input %.2f\n",
+                    own, mb / own, perCore(all[1], all[0]), all[1].peakKb * 1024.0 / bytes);
     if (all.size() > 6 && !all[5].failed && !all[6].failed) {
         const double base = benchMedian(all[6].times) - benchMedian(all[5].times);
         if (base > 0)
-            std::printf("  baseline after start-up %7.3f s %7.1f MB/s  baseline / this %.2f\n", base, mb / base,
-                        own > 0 ? base / own : 0.0);
+            std::printf("  baseline after start-up %7.3f s %7.1f MB/s  %.1f MB/s per busy core  baseline / this %.2f\n",
+                        base, mb / base, perCore(all[6], all[5]), own > 0 ? base / own : 0.0);
     }
     // The writing alone: each program's read and write less its read.
     const double ownWrite = benchMedian(all[4].times) - benchMedian(all[1].times);
@@ -186,10 +198,13 @@ int main(int argc, char** argv)
     int runs = 3;
     size_t largest = 0;
     bool drill = false;
+    bool keep = false;
     std::string folder;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-runs") == 0 && i + 1 < argc)
             runs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "-keep") == 0)
+            keep = true;
         else if ((std::strcmp(argv[i], "-largest") == 0 || std::strcmp(argv[i], "-drill") == 0) && i + 2 < argc) {
             drill = std::strcmp(argv[i], "-drill") == 0;
             largest = static_cast<size_t>(std::max(1, std::atoi(argv[++i])));
@@ -197,7 +212,8 @@ int main(int argc, char** argv)
         } else
             sizes.push_back(std::atof(argv[i]));
     }
-    const std::string dir = "/tmp/trazel_import_bench";
+    // A folder of this run's own: several runs on one machine must not write one another's panels.
+    const std::string dir = "/tmp/trazel_import_bench." + std::to_string(getpid());
     benchRunProgram({"mkdir", "-p", dir + "/settings"});
     // A settings folder of the benchmark's own: every run starts from the same settings, and none
     // writes them for a recent-files list that other runs on the machine changed.
@@ -207,11 +223,16 @@ int main(int argc, char** argv)
     if (largest > 0) {
         for (const std::string& file : largestFiles(folder, largest, drill))
             benchFile(file, drill, std::max(1, runs), program, dir);
-        return 0;
+    } else {
+        if (sizes.empty())
+            sizes = {40, 160};
+        for (double mb : sizes)
+            benchPanel(mb, std::max(1, runs), program, dir);
     }
-    if (sizes.empty())
-        sizes = {40, 160};
-    for (double mb : sizes)
-        benchPanel(mb, std::max(1, runs), program, dir);
+    std::error_code error;
+    if (keep)
+        std::printf("files kept in %s\n", dir.c_str());
+    else
+        std::filesystem::remove_all(dir, error);
     return 0;
 }

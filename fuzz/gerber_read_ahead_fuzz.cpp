@@ -1,7 +1,8 @@
 // Fuzz target of reading a Gerber file ahead of its builder: any bytes are read as an RS-274-X or
-// RS-274-D file twice into a fresh design, once in the builder's own thread and once read ahead
-// on a second thread. Both reads must end with the same result and the same notices, and their
-// designs must save to the same text; a difference aborts with the first line that differs.
+// RS-274-D file three times into a fresh design: in the builder's own thread, read ahead on a
+// second thread, and read ahead in small parts (of 1 to 64 bytes, as the input's second byte says)
+// on two threads. The reads must end with the same result and the same notices, and their designs
+// must save to the same text; a difference aborts with the first line that differs.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,13 +24,15 @@ struct Outcome {
     std::string design;
 };
 
-Outcome readWith(const uint8_t* data, size_t size, int32_t formatType, GbrReadAheadUse use)
+Outcome readWith(const uint8_t* data, size_t size, int32_t formatType, GbrReadAheadUse use, int64_t partBytes = 0)
 {
     Workspace* w = Fuzz_ApertureWorkspace();
     Fmt_SetType(w, kMachinePhotoplotter, formatType);
     GbrFile* file = GbrFile_FromMemory(data, size);
     GbrRun run;
     run.readAhead = use;
+    run.readPartBytes = partBytes;
+    run.readThreads = partBytes > 0 ? 2 : 1;
     Outcome out;
     out.result = Gbr_ReadSourceIn(&run, w, file, "fuzz", -1, 0, 0, 0, nullptr);
     GbrFile_Close(file);
@@ -62,14 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const int32_t type = size > 0 && (data[0] & 1) ? kPlotRs274D : kPlotRs274X;
     const Outcome alone = readWith(data, size, type, kGbrReadAheadNever);
-    const Outcome ahead = readWith(data, size, type, kGbrReadAheadAlways);
-    if (alone.result != ahead.result)
-        differ("the results", std::to_string(alone.result), std::to_string(ahead.result));
-    if (alone.notices != ahead.notices)
-        differ("the notices", alone.notices, ahead.notices);
-    if (alone.saved != ahead.saved)
-        differ("the saves' results", std::to_string(alone.saved), std::to_string(ahead.saved));
-    if (alone.design != ahead.design)
-        differ("the saved designs", alone.design, ahead.design);
+    const int64_t partBytes = 1 + (size > 1 ? data[1] % 64 : 0);
+    for (const Outcome& ahead : {readWith(data, size, type, kGbrReadAheadAlways),
+                                 readWith(data, size, type, kGbrReadAheadAlways, partBytes)}) {
+        if (alone.result != ahead.result)
+            differ("the results", std::to_string(alone.result), std::to_string(ahead.result));
+        if (alone.notices != ahead.notices)
+            differ("the notices", alone.notices, ahead.notices);
+        if (alone.saved != ahead.saved)
+            differ("the saves' results", std::to_string(alone.saved), std::to_string(ahead.saved));
+        if (alone.design != ahead.design)
+            differ("the saved designs", alone.design, ahead.design);
+    }
     return 0;
 }

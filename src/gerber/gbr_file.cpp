@@ -1,6 +1,10 @@
 // Buffered byte input for the photoplot readers.
 #include "gerber/gbr_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <new>
 
 #include "platform/os/os_path.h"
@@ -32,6 +36,18 @@ GbrFile* GbrFile_FromMemory(const void* data, size_t length)
     return f;
 }
 
+GbrFile* GbrFile_OpenAlongside(const GbrFile* f)
+{
+    if (!f->file && f->descriptor < 0)
+        return GbrFile_FromMemory(f->data, f->length);
+    auto* g = new (std::nothrow) GbrFile;
+    if (!g)
+        return nullptr;
+    g->descriptor = f->file ? fileno(f->file) : f->descriptor;
+    g->data = g->chunk;
+    return g;
+}
+
 void GbrFile_Close(GbrFile* f)
 {
     if (!f)
@@ -43,6 +59,17 @@ void GbrFile_Close(GbrFile* f)
 
 bool GbrFile_Refill(GbrFile* f)
 {
+    if (f->descriptor >= 0 && !f->error) {
+        f->dataOffset += static_cast<int64_t>(f->length);
+        f->position = 0;
+        ssize_t n;
+        do
+            n = pread(f->descriptor, f->chunk, sizeof f->chunk, static_cast<off_t>(f->dataOffset));
+        while (n < 0 && errno == EINTR);
+        f->error = n < 0;
+        f->length = n > 0 ? static_cast<size_t>(n) : 0;
+        return f->length > 0;
+    }
     if (!f->file || f->error)
         return false;
     f->dataOffset += static_cast<int64_t>(f->length);
@@ -55,12 +82,28 @@ bool GbrFile_Refill(GbrFile* f)
 
 bool GbrFile_AtEnd(GbrFile* f) { return GbrFile_Peek(f) == kGbrEof; }
 
+int64_t GbrFile_Size(const GbrFile* f)
+{
+    const int descriptor = f->file ? fileno(f->file) : f->descriptor;
+    if (descriptor < 0)
+        return static_cast<int64_t>(f->length);
+    struct stat st {};
+    return fstat(descriptor, &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
 int64_t GbrFile_Tell(const GbrFile* f) { return f->dataOffset + static_cast<int64_t>(f->position); }
 
 bool GbrFile_Seek(GbrFile* f, int64_t offset)
 {
     if (offset < 0)
         return false;
+    if (f->descriptor >= 0) {
+        f->error = false;
+        f->dataOffset = offset;
+        f->position = 0;
+        f->length = 0;
+        return true;
+    }
     if (!f->file) {
         if (static_cast<uint64_t>(offset) > f->length)
             return false;

@@ -8,6 +8,7 @@
 
 struct GbrFile {
     FILE* file = nullptr;          // null for a memory source
+    int descriptor = -1;           // a reader alongside a file: its descriptor, read by offset
     const unsigned char* data = nullptr;
     size_t length = 0;             // bytes in data
     size_t position = 0;           // next byte of data
@@ -25,6 +26,11 @@ GbrFile* GbrFile_Open(const char* path);
 // Reads from memory the caller keeps alive until GbrFile_Close.
 GbrFile* GbrFile_FromMemory(const void* data, size_t length);
 void GbrFile_Close(GbrFile* f);
+// A second reader of the source f reads, with a position of its own: it reads a file by offset
+// and leaves f's position and buffer alone, so that readers on several threads can read parts of
+// one source at once (f is not read meanwhile by anyone but its own thread). Starts at offset 0;
+// f must outlive it. Null when there is no room for it.
+GbrFile* GbrFile_OpenAlongside(const GbrFile* f);
 
 // Refills the buffer; false at the end of the source.
 bool GbrFile_Refill(GbrFile* f);
@@ -46,6 +52,9 @@ inline int GbrFile_Peek(GbrFile* f)
 }
 
 bool GbrFile_AtEnd(GbrFile* f);
+// The size of the source: a file's as the system gives it (0 when it cannot say), a memory
+// source's length.
+int64_t GbrFile_Size(const GbrFile* f);
 // The offset of the next byte from the start of the source.
 int64_t GbrFile_Tell(const GbrFile* f);
 // Positions the source at an offset from its start; false when it cannot be reached.

@@ -2,8 +2,6 @@
 // the language (D state, aperture, interpolation, quadrant mode, region and photo-expose modes)
 // and turns each data block into calls of the drawing layer; parameter sections go to their own
 // reader.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -12,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/app_workspace.h"
@@ -81,18 +80,10 @@ void startInterpreter(GbrRun* run, Workspace* w, const GbrParseContext* ctx, int
     Plot_Move(ps, w, 0, 0, 10, -1, srIndex);
 }
 
-int64_t sourceSize(GbrFile* file)
-{
-    struct stat st {};
-    if (file->file && fstat(fileno(file->file), &st) == 0)
-        return static_cast<int64_t>(st.st_size);
-    return file->file ? 0 : static_cast<int64_t>(file->length);
-}
-
 // Opens the meter with the title and the source's name.
 void startMeter(GbrModal* m, GbrFile* file, const char* name)
 {
-    m->total = sourceSize(file);
+    m->total = GbrFile_Size(file);
     m->meter = true;
     char title[300];
     const char* text = Msg_GetText(410, 9);
@@ -195,7 +186,19 @@ bool readsAhead(const GbrRun* run, GbrFile* file, int32_t formatType)
 {
     if (formatType == kPlotFire9xxx || !run || run->readAhead == kGbrReadAheadNever)
         return false;
-    return run->readAhead == kGbrReadAheadAlways || sourceSize(file) >= kGbrReadAheadFrom;
+    return run->readAhead == kGbrReadAheadAlways || GbrFile_Size(file) >= kGbrReadAheadFrom;
+}
+
+// How a file read ahead is split into parts and on how many threads they are read.
+GbrReadAhead::Split readSplit(const GbrRun* run, GbrFile* file)
+{
+    GbrReadAhead::Split split;
+    split.partBytes = run->readPartBytes > 0 ? run->readPartBytes
+                                             : (GbrFile_Size(file) >= kGbrReadPartsFrom ? kGbrReadPartBytes : 0);
+    const unsigned cores = std::thread::hardware_concurrency();
+    split.threads = run->readThreads > 0 ? run->readThreads
+                                         : std::clamp(cores > 2 ? cores - 2 : 1u, 1u, kGbrReadThreadsMax);
+    return split;
 }
 
 // Reads the file's records, or the given source's when there is one. Meanwhile the context names
@@ -216,9 +219,12 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSourc
         startMeter(m, file, name);
     GbrRecordReader rr;
     std::unique_ptr<GbrReadAhead> ahead;
+    run->readThreadsStarted = 0;
+    run->readPartsReadAgain = 0;
     if (file && !given && readsAhead(run, file, ctx->formatType)) {
         try {
-            ahead = std::make_unique<GbrReadAhead>(file, ctx->formatType, *reader, reader.get());
+            ahead = std::make_unique<GbrReadAhead>(file, ctx->formatType, *reader, reader.get(), readSplit(run, file));
+            run->readThreadsStarted = ahead->threads();
         } catch (const std::system_error&) {
             ahead.reset(); // no thread to be had: the file is read here
         }
@@ -230,6 +236,8 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSourc
     const int result =
         readRecords(w, given ? *given : (ahead ? ahead->source() : Gbr_ReaderRecordSource(&rr)), m);
     Plot_SettleAreas(&run->plot, w);
+    if (ahead)
+        run->readPartsReadAgain = ahead->partsReadAgain();
     ahead.reset(); // the file is the read's again
     if (m->meter)
         Meter_Update(nullptr, -1);

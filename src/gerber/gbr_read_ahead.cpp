@@ -1,40 +1,56 @@
-// Reading a Gerber file ahead of its builder: batches of records handed from the reading thread
-// to the builder through a short queue.
+// Reading a Gerber file ahead of its builder: the parts of the file read into batches of records
+// on reading threads, handed to the builder in file order through short queues.
 #include "gerber/internal/gbr_read_ahead.h"
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace {
 
-// A batch is handed over when it holds this many records or this much text, and the reading
-// thread waits while this many are read and not yet given: about two megabytes in all, enough for
-// the builder to take a run of plain blocks at its own pace after a long filled area.
+// A batch is handed over when it holds this many records or this much text, and a reading thread
+// waits while this many of the part being given are read and not yet given: about two megabytes
+// in all, enough for the builder to take a run of plain blocks at its own pace after a long filled
+// area.
 constexpr size_t kRecordsPerBatch = 2048;
 constexpr size_t kTextPerBatch = 64 * 1024;
 constexpr size_t kBatchesAhead = 16;
 // Most data blocks hold two or three words.
 constexpr size_t kWordsPerBatch = 3 * kRecordsPerBatch;
+// The parts read beyond the one being given, for each reading thread: the threads keep busy
+// while the builder takes a part, and the records read ahead stay a few parts' worth (read long
+// before, they would have left the caches the builder finds them in).
+constexpr size_t kPartsAheadPerThread = 1;
 
-// The file's state from one GbrFile into another; a file's buffer is the struct's own.
-void copyFileState(const GbrFile& from, GbrFile* to)
-{
-    const bool ownBuffer = from.data == from.chunk;
-    *to = from;
-    if (ownBuffer)
-        to->data = to->chunk;
-}
+bool endsBlock(int c, char endOfBlock) { return c == '*' || c == endOfBlock; }
 
 } // namespace
 
-GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& settings, GbrReader* reader)
-    : file_(file), builderReader_(reader), reading_(std::make_unique<Reading>())
+GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& settings, GbrReader* reader,
+                           Split split)
+    : file_(file), builderReader_(reader), formatType_(formatType), endOfBlock_(Gbr_EndOfBlock(&settings)),
+      parameterMarker_(Gbr_ParameterMarker(&settings)), start_(GbrFile_Tell(file))
 {
-    Gbr_SetEndOfBlock(&reading_->lexer, Gbr_EndOfBlock(&settings));
-    Gbr_SetParameterMarker(&reading_->lexer, Gbr_ParameterMarker(&settings));
-    copyFileState(*file, &reading_->file);
-    filePosition_ = GbrFile_Tell(file);
-    thread_ = std::thread([this, formatType] { read(formatType); });
+    const int64_t size = GbrFile_Size(file) - start_;
+    partBytes_ = split.partBytes > 0 && size > split.partBytes ? split.partBytes : 0;
+    const size_t parts = partBytes_ > 0 ? static_cast<size_t>((size + partBytes_ - 1) / partBytes_) : 1;
+    parts_.resize(parts);
+    filePosition_ = start_;
+    const size_t threads = std::max<size_t>(1, std::min<size_t>(split.threads, parts));
+    partsAhead_ = kPartsAheadPerThread * threads + 1;
+    for (size_t i = 0; i < threads; ++i)
+        readings_.push_back(newReading());
+    try {
+        for (size_t i = 0; i < threads; ++i) {
+            Reading* reading = readings_[i].get();
+            threads_.emplace_back([this, reading] { work(reading); });
+        }
+    } catch (const std::system_error&) {
+        if (threads_.empty())
+            throw; // the caller reads the file itself
+        // The threads started read every part between them.
+    }
 }
 
 GbrReadAhead::~GbrReadAhead()
@@ -44,8 +60,22 @@ GbrReadAhead::~GbrReadAhead()
         stopping_ = true;
     }
     changed_.notify_all();
-    thread_.join();
-    copyFileState(reading_->file, file_);
+    for (std::thread& t : threads_)
+        t.join();
+    if (rereader_.joinable())
+        rereader_.join();
+    GbrFile_Seek(file_, filePosition_);
+}
+
+std::unique_ptr<GbrReadAhead::Reading> GbrReadAhead::newReading()
+{
+    auto reading = std::make_unique<Reading>();
+    reading->file = GbrFile_OpenAlongside(file_);
+    if (!reading->file)
+        throw std::bad_alloc();
+    Gbr_SetEndOfBlock(&reading->lexer, endOfBlock_);
+    Gbr_SetParameterMarker(&reading->lexer, parameterMarker_);
+    return reading;
 }
 
 GbrRecordSource GbrReadAhead::source()
@@ -57,39 +87,136 @@ GbrRecordSource GbrReadAhead::source()
         this, [](const void* self) { return static_cast<const GbrReadAhead*>(self)->filePosition_; }};
 }
 
-void GbrReadAhead::read(int32_t formatType)
+void GbrReadAhead::work(Reading* reading)
 {
-    try {
-        GbrRecordReader rr;
-        Gbr_StartRecords(&rr, &reading_->lexer, &reading_->file, formatType, GbrNumberFormat{});
-        GbrRecord rec;
-        auto scanned = std::make_unique<GbrScannedBlock>();
-        std::unique_ptr<Batch> batch = takeFree();
-        while (!stopping_.load(std::memory_order_relaxed)) {
-            const GbrRecordKind kind = Gbr_NextRecordScanned(&rr, &rec, scanned.get());
-            add(*batch, rec, *scanned, kind);
-            const bool end = kind == kGbrRecordEnd;
-            if (end || batch->records.size() >= kRecordsPerBatch || batch->texts.size() >= kTextPerBatch) {
-                batch->filePosition = GbrFile_Tell(&reading_->file);
-                batch->last = end;
-                if (!publish(std::move(batch)) || end)
-                    return;
-                batch = takeFree();
-            }
+    for (;;) {
+        size_t k = 0;
+        {
+            std::unique_lock<std::mutex> hold(mutex_);
+            ++readersWaiting_;
+            changed_.wait(hold, [&] {
+                return stopping_ || nextPart_ >= parts_.size() || nextPart_ <= givenPart_ + partsAhead_;
+            });
+            --readersWaiting_;
+            if (stopping_ || nextPart_ >= parts_.size())
+                return;
+            k = nextPart_++;
         }
-    } catch (...) {
+        int64_t begin = 0, end = INT64_MAX;
+        try {
+            begin = boundary(reading, k);
+            end = k + 1 < parts_.size() ? boundary(reading, k + 1) : INT64_MAX;
+        } catch (...) {
+            begin = end = -1; // the part is read again from where the one before ended
+        }
+        bool wake = false;
         {
             std::lock_guard<std::mutex> hold(mutex_);
-            error_ = std::current_exception();
-            failed_ = true;
+            parts_[k].begin = begin;
+            parts_[k].end = end;
+            parts_[k].started = true;
+            wake = builderWaits_;
+        }
+        if (wake)
+            changed_.notify_all();
+        if (begin >= 0) {
+            readPart(reading, k, begin);
+            continue;
+        }
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            parts_[k].done = true;
         }
         changed_.notify_all();
     }
 }
 
-void GbrReadAhead::add(Batch& batch, GbrRecord& rec, const GbrScannedBlock& scanned, GbrRecordKind kind)
+// Where part k starts: the file's start for the first, else after the first end-of-block
+// character from its nominal start on (the file's end when none follows), and after the '%'
+// right behind it: that is most often the end of a section, where a single reader stands outside
+// it again ('$' ends blocks too, but is common in comments, and a part started in one is read again).
+int64_t GbrReadAhead::boundary(Reading* reading, size_t k)
 {
-    const GbrReader& lexer = reading_->lexer;
+    if (k == 0)
+        return start_;
+    GbrFile* f = reading->file;
+    if (!GbrFile_Seek(f, start_ + static_cast<int64_t>(k) * partBytes_))
+        throw std::runtime_error("a part's start cannot be reached");
+    for (int c = GbrFile_Get(f); c != kGbrEof; c = GbrFile_Get(f))
+        if (endsBlock(c, endOfBlock_)) {
+            if (GbrFile_Peek(f) == '%')
+                GbrFile_Get(f);
+            break;
+        }
+    return GbrFile_Tell(f);
+}
+
+// The records of part k from `begin` on, read as if no section were open there and on line 1,
+// up to where, outside a section, the file's position reaches the part's end; the part's end
+// position and line are set.
+void GbrReadAhead::readPart(Reading* reading, size_t k, int64_t begin)
+{
+    Part& part = parts_[k];
+    int64_t end = 0;
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        end = part.end;
+    }
+    GbrReader& lexer = reading->lexer;
+    GbrFile* f = reading->file;
+    try {
+        lexer.line = lexer.blockLine = 1;
+        lexer.length = lexer.position = 0;
+        lexer.cut = lexer.longWord = false;
+        if (!GbrFile_Seek(f, begin))
+            throw std::runtime_error("a part's start cannot be reached");
+        GbrRecordReader rr;
+        Gbr_StartRecords(&rr, &lexer, f, formatType_, GbrNumberFormat{});
+        std::unique_ptr<Batch> batch = takeFree();
+        bool ended = false;
+        while (!stopping_.load(std::memory_order_relaxed)) {
+            if (Gbr_RecordsOutsideSections(&rr) && GbrFile_Tell(f) >= end)
+                break;
+            const GbrRecordKind kind = Gbr_NextRecordScanned(&rr, &reading->rec, &reading->scanned);
+            add(*batch, lexer, reading->rec, reading->scanned, kind);
+            ended = kind == kGbrRecordEnd;
+            if (ended || batch->records.size() >= kRecordsPerBatch || batch->texts.size() >= kTextPerBatch) {
+                batch->filePosition = GbrFile_Tell(f);
+                batch->last = ended;
+                if (!publish(k, std::move(batch)) || ended)
+                    break;
+                batch = takeFree();
+            }
+        }
+        if (batch && !batch->records.empty()) {
+            batch->filePosition = GbrFile_Tell(f);
+            publish(k, std::move(batch));
+        }
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            if (batch)
+                free_.push_back(std::move(batch));
+            part.endPosition = GbrFile_Tell(f);
+            part.endLine = lexer.line;
+            part.done = true;
+            wake = builderWaits_;
+        }
+        if (wake)
+            changed_.notify_all();
+    } catch (...) {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            part.error = std::current_exception();
+            part.done = true;
+        }
+        changed_.notify_all();
+    }
+}
+
+void GbrReadAhead::add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, const GbrScannedBlock& scanned,
+                       GbrRecordKind kind)
+{
     // Filled in place: a record put together aside and copied in would have its wide loads wait on
     // the narrow stores that made it.
     Record& r = batch.records.emplace_back();
@@ -117,17 +244,20 @@ void GbrReadAhead::add(Batch& batch, GbrRecord& rec, const GbrScannedBlock& scan
                                    (lexer.longWord ? kLongWord : 0));
 }
 
-bool GbrReadAhead::publish(std::unique_ptr<Batch> batch)
+bool GbrReadAhead::publish(size_t k, std::unique_ptr<Batch> batch)
 {
     bool wake = false;
     {
         std::unique_lock<std::mutex> hold(mutex_);
-        readerWaits_ = true;
-        changed_.wait(hold, [this] { return stopping_ || ready_.size() < kBatchesAhead; });
-        readerWaits_ = false;
+        Part& part = parts_[k];
+        // Only the part being given is held to a few batches: the others are read whole, up to
+        // the parts read ahead.
+        ++readersWaiting_;
+        changed_.wait(hold, [&] { return stopping_ || k != givenPart_ || part.batches.size() < kBatchesAhead; });
+        --readersWaiting_;
         if (stopping_)
             return false;
-        ready_.push_back(std::move(batch));
+        part.batches.push_back(std::move(batch));
         wake = builderWaits_;
     }
     // Only a side that waits is woken: a wake-up is a system call, and most batches find the
@@ -166,29 +296,86 @@ std::unique_ptr<GbrReadAhead::Batch> GbrReadAhead::takeFree()
     return batch;
 }
 
-GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
+// The next batch for the builder: the next of the part being given, else, once that part is read
+// to its end, the first of the next part (read again from where this part ended when it did not
+// start there).
+void GbrReadAhead::takeBatch()
 {
-    if (!current_ || nextRecord_ >= current_->records.size()) {
-        if (current_ && current_->last) {
-            --nextRecord_; // the end record repeats once the file is done
-        } else {
-            std::unique_lock<std::mutex> hold(mutex_);
-            if (current_)
-                free_.push_back(std::move(current_));
-            builderWaits_ = true;
-            changed_.wait(hold, [this] { return !ready_.empty() || failed_; });
-            builderWaits_ = false;
-            if (ready_.empty())
-                std::rethrow_exception(error_);
-            current_ = std::move(ready_.front());
-            ready_.pop_front();
+    std::unique_lock<std::mutex> hold(mutex_);
+    if (current_)
+        free_.push_back(std::move(current_));
+    for (;;) {
+        Part& part = parts_[givenPart_];
+        if (!part.batches.empty()) {
+            current_ = std::move(part.batches.front());
+            part.batches.pop_front();
             nextRecord_ = 0;
-            const bool wake = readerWaits_;
+            const bool wake = readersWaiting_ > 0;
             hold.unlock();
             if (wake)
                 changed_.notify_all();
             filePosition_ = current_->filePosition;
+            return;
         }
+        if (part.done) {
+            if (part.error)
+                std::rethrow_exception(part.error);
+            if (givenPart_ + 1 >= parts_.size()) // only a stopped read ends without the file's end
+                throw std::runtime_error("the file's records end before the file");
+            Part& following = parts_[givenPart_ + 1];
+            builderWaits_ = true;
+            changed_.wait(hold, [&] { return following.started; });
+            builderWaits_ = false;
+            if (following.begin != part.endPosition) {
+                builderWaits_ = true;
+                changed_.wait(hold, [&] { return following.done; });
+                builderWaits_ = false;
+                for (std::unique_ptr<Batch>& b : following.batches)
+                    free_.push_back(std::move(b));
+                following.batches.clear();
+                following.error = nullptr;
+                following.done = false;
+                following.begin = part.endPosition;
+                const int64_t begin = part.endPosition;
+                ++partsReadAgain_;
+                hold.unlock();
+                if (!rereading_)
+                    rereading_ = newReading();
+                // On a thread of its own, so that the builder takes the part's records as they come
+                // (a section left open reads on to the end of the file).
+                if (rereader_.joinable())
+                    rereader_.join(); // it read the part just given to its end
+                const size_t k = givenPart_ + 1;
+                try {
+                    rereader_ = std::thread([this, k, begin] { readPart(rereading_.get(), k, begin); });
+                } catch (const std::system_error&) {
+                    readPart(rereading_.get(), k, begin);
+                }
+                hold.lock();
+            }
+            lineBase_ += part.endLine - 1;
+            ++givenPart_;
+            const bool wake = readersWaiting_ > 0;
+            if (wake) {
+                hold.unlock();
+                changed_.notify_all();
+                hold.lock();
+            }
+            continue;
+        }
+        builderWaits_ = true;
+        changed_.wait(hold);
+        builderWaits_ = false;
+    }
+}
+
+GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
+{
+    if (!current_ || nextRecord_ >= current_->records.size()) {
+        if (current_ && current_->last)
+            --nextRecord_; // the end record repeats once the file is done
+        else
+            takeBatch();
     }
     Batch& batch = *current_;
     const Record& r = batch.records[nextRecord_++];
@@ -202,8 +389,8 @@ GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
     reader->position = r.position;
     reader->longWord = (r.flags & kLongWord) != 0;
     reader->cut = false;
-    reader->line = r.readerLine;
-    reader->blockLine = r.blockLine;
+    reader->line = r.readerLine + lineBase_;
+    reader->blockLine = r.blockLine + lineBase_;
     rec->words.clear();
     rec->text = r.textOffset >= 0 ? reader->block + r.textOffset : "";
     if (kind == kGbrRecordStatement || kind == kGbrRecordMacro) {
@@ -216,7 +403,7 @@ GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
     if (kind == kGbrRecordMacro)
         rec->body.swap(batch.bodies[r.wordStart]);
     rec->resultStands = (r.flags & kResultStands) != 0;
-    rec->line = r.line;
+    rec->line = r.line + lineBase_;
     rec->kind = kind;
     if (kind == kGbrRecordData)
         return Gbr_CompleteDataRecord(reader, format, batch.words.data() + r.wordStart, r.wordCount, rec);

@@ -173,6 +173,8 @@ void Gbr_StartRecords(GbrRecordReader* rr, GbrReader* lexer, GbrFile* file, int3
     rr->state = kOutside;
 }
 
+bool Gbr_RecordsOutsideSections(const GbrRecordReader* rr) { return rr->state == kOutside; }
+
 GbrRecordKind Gbr_NextRecord(GbrRecordReader* rr, GbrRecord* rec)
 {
     GbrScannedBlock scanned;

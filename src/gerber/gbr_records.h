@@ -78,6 +78,9 @@ void Gbr_StartRecords(GbrRecordReader* rr, GbrReader* lexer, GbrFile* file, int3
                       const GbrNumberFormat& format);
 // The next record; its kind is also the answer.
 GbrRecordKind Gbr_NextRecord(GbrRecordReader* rr, GbrRecord* rec);
+// Whether the reader stands outside every section: its next records then depend on nothing but
+// the file from its position on (and the lines it counts on from the line it has reached).
+bool Gbr_RecordsOutsideSections(const GbrRecordReader* rr);
 
 // Gbr_NextRecord in two halves, the first of which does not depend on the number format, so that
 // the file can be read ahead of the builder, which settles the format record by record. The first

@@ -64,6 +64,13 @@ enum GbrReadAheadUse : int { kGbrReadAheadLargeFiles, kGbrReadAheadAlways, kGbrR
 // cost more than they save: their start, the hand-over of every record and the filled areas
 // settled aside take more time than reading a board's layer (a few hundred kilobytes) in one.
 constexpr int64_t kGbrReadAheadFrom = 1024 * 1024;
+// Files from this size on are read ahead in parts of kGbrReadPartBytes on several threads at once,
+// on up to kGbrReadThreadsMax threads and two cores fewer than the machine has (they are the
+// builder's and the area thread's). One reading thread reads about as fast as the builder builds:
+// a second and third keep the builder from waiting for records.
+constexpr int64_t kGbrReadPartsFrom = 8 * 1024 * 1024;
+constexpr int64_t kGbrReadPartBytes = 1024 * 1024;
+constexpr unsigned kGbrReadThreadsMax = 3;
 
 struct GbrRun {
     GbrRun() { plot.attr = &attr; }
@@ -103,6 +110,15 @@ struct GbrRun {
     // Whether the run's files are read ahead of the builder on a second thread: files of some
     // size (where it pays for the thread), always, or never. Either way the design is the same.
     GbrReadAheadUse readAhead = kGbrReadAheadLargeFiles;
+    // How a file read ahead is split: parts of this many bytes (0: kGbrReadPartBytes from
+    // kGbrReadPartsFrom on, else the file as one part) on up to this many threads (0: as the
+    // machine's cores allow). Either way the design is the same.
+    int64_t readPartBytes = 0;
+    unsigned readThreads = 0;
+    // The reading threads the run's last read ahead started (0 for a file read on the builder's
+    // own thread) and the parts of it that had to be read again.
+    unsigned readThreadsStarted = 0;
+    int readPartsReadAgain = 0;
     // The design's polygons before the run's outermost read, in address order: those the run adds
     // are cleaned when it ends, as the design file's reader cleans what it reads, so that a save
     // of the import opens as it was. The import's regions reach the design by several roads

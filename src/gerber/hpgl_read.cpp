@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <sys/stat.h>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -284,14 +283,6 @@ void computeCentre(Reader* r)
     r->centre[1] = static_cast<int32_t>((static_cast<int64_t>(r->extents[1]) + r->extents[3]) / 2);
 }
 
-int64_t sourceSize(GbrFile* file)
-{
-    struct stat st {};
-    if (file->file && fstat(fileno(file->file), &st) == 0)
-        return static_cast<int64_t>(st.st_size);
-    return file->file ? 0 : static_cast<int64_t>(file->length);
-}
-
 bool hasMeter(const Workspace* w) { return w->window && w->window->mainWindow; }
 
 // The command loop of a pass; nonzero when the user cancelled at the meter.
@@ -300,7 +291,7 @@ int runCommands(Reader* r, GbrFile* file, bool meter, int64_t limit)
     r->stream = file;
     r->pushedBack = -2;
     r->commands = 0;
-    const int64_t total = sourceSize(file);
+    const int64_t total = GbrFile_Size(file);
     int percent = 0;
     while (GbrFile_Peek(file) != kGbrEof || r->pushedBack != -2) {
         readCommand(r);

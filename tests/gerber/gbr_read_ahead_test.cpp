@@ -1,14 +1,16 @@
 // A file read ahead of the builder on a second thread builds the very design the same file read
 // in the builder's own thread builds: every fixture file and every file of the Gerber conformance
-// suite is read both ways into fresh designs, and the designs (dumped whole, back links checked),
+// suite is read both ways (and read ahead in parts of 16 KB on three threads) into fresh designs, and the designs (dumped whole, back links checked),
 // the notices and the read's result must agree. Texts where the number format changes between
 // blocks, reads the builder ends early and a file past the size from which reading ahead is the
-// default are read both ways too.
+// default are read both ways too. Files read ahead in parts on several threads (the parts as small
+// as a byte, so that a part starts inside every kind of record) build the same design again.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "gbr_test_env.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "support/design_dump.h"
 #include "support/gerber_suite_files.h"
 
@@ -19,24 +21,40 @@ namespace fs = std::filesystem;
 struct ReadOutcome {
     int result = -1;
     std::string design;
-    std::string notices;
+    std::string notices; // the notices' numbers, then the boxes shown with their texts
+    unsigned threads = 0;
+    int partsReadAgain = 0;
+};
+
+// How a read ahead is split (GbrRun::readPartBytes, readThreads); none: the run's defaults.
+struct PartSplit {
+    int64_t bytes = 0;
+    unsigned threads = 0;
 };
 
 class GbrReadAheadTest : public GbrDesignTest {
 protected:
     // The source read in a fresh design with the run's read-ahead set as given.
     template <class Read>
-    ReadOutcome readWith(GbrReadAheadUse use, Read read)
+    ReadOutcome readWith(GbrReadAheadUse use, Read read, PartSplit split = {})
     {
         TearDown();
         SetUp();
+        UiResponder_Clear();
         GbrRun run;
         run.readAhead = use;
+        run.readPartBytes = split.bytes;
+        run.readThreads = split.threads;
         ReadOutcome out;
         out.result = read(&run);
         out.design = Dump_Design(w);
         for (const GbrNotice& n : Gbr_Notices(w))
             out.notices += std::to_string(n.module) + "/" + std::to_string(n.number) + " ";
+        for (const std::string& box : UiResponder_Boxes())
+            out.notices += "\n" + box;
+        out.threads = run.readThreadsStarted;
+        out.partsReadAgain = run.readPartsReadAgain;
+        UiResponder_Clear();
         return out;
     }
     void expectSameBothWays(const std::string& what, ReadOutcome alone, ReadOutcome ahead)
@@ -51,7 +69,8 @@ protected:
         auto read = [&](GbrRun* run) { return Gbr_ReadFileIn(run, w, path.c_str(), -1, 0, 0, 0, nullptr); };
         ReadOutcome alone = readWith(kGbrReadAheadNever, read);
         ReadOutcome ahead = readWith(kGbrReadAheadAlways, read);
-        expectSameBothWays(path, std::move(alone), std::move(ahead));
+        expectSameBothWays(path, alone, std::move(ahead));
+        expectSameBothWays(path + " in parts", std::move(alone), readWith(kGbrReadAheadAlways, read, {16384, 3}));
     }
     void expectTextSameBothWays(const std::string& what, const std::string& text,
                                 GbrReadAheadUse ahead = kGbrReadAheadAlways)
@@ -60,6 +79,24 @@ protected:
         ReadOutcome alone = readWith(kGbrReadAheadNever, read);
         ReadOutcome both = readWith(ahead, read);
         expectSameBothWays(what, std::move(alone), std::move(both));
+    }
+    // The text read alone, then read ahead in parts of every size given on one to three threads;
+    // answers how many of the split reads read a part again.
+    int expectTextSameInParts(const std::string& what, const std::string& text, const std::vector<int64_t>& sizes)
+    {
+        auto read = [&](GbrRun* run) { return readTextIn(run, text); };
+        const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
+        int readAgain = 0;
+        for (int64_t bytes : sizes)
+            for (unsigned threads : {1u, 2u, 3u}) {
+                ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {bytes, threads});
+                const std::string row = what + ", parts of " + std::to_string(bytes) + " bytes on " +
+                                        std::to_string(threads) + " threads";
+                EXPECT_EQ(parts.threads, std::min<size_t>(threads, (text.size() + bytes - 1) / bytes)) << row;
+                readAgain += parts.partsReadAgain > 0;
+                expectSameBothWays(row, alone, std::move(parts));
+            }
+        return readAgain;
     }
     static std::string firstDifference(const std::string& a, const std::string& b)
     {
@@ -195,6 +232,117 @@ TEST_F(GbrReadAheadTest, AreasSettledAsideInRunsAndAtStatementsBuildTheSameDesig
         text += cutIn((k % 20) * 3000, 120000 + (k / 20) * 3000) + (k % 2 ? "%LPD*%\n" : "%LPC*%\n");
     text += "M02*\n";
     expectTextSameBothWays("areas aside", text);
+}
+
+// A file read in parts: each part starts after an end-of-block character and is read as if no
+// section were open there; where that is not so, it is read again from where the part before
+// ended (to the file's end, for a section left open). Parts of one byte on start inside every kind
+// of record: statements and
+// sections, a macro's body over several lines, comments holding '%' and '$', quotes, blocks over
+// several lines and with CR LF, an over-long block and a word too long (faults with their lines),
+// a filled area over many parts, apertures and macros defined in one part and used in later ones,
+// a format changed on the way, step and repeat, and a file without its end.
+TEST_F(GbrReadAheadTest, FilesReadInPartsBuildTheSameDesign)
+{
+    const std::vector<int64_t> sizes = {1, 2, 3, 5, 8, 13, 31, 64, 200};
+    const std::string head = "G04 made by hand, '*' quoted: \"a * b\"*\n%FSLAX24Y24*%\n%MOIN*%\n"
+                             "%AMBOX*\n0 a comment inside*\n21,1,$1,$2,0,0,0*\n1,1,0.01,0,0*%\n"
+                             "%AMRING*1,1,0.05,0,0*1,0,0.03,0,0*%\n%ADD10C,0.01*%\n%ADD11BOX,0.04X0.02*%\n"
+                             "%ADD12RING*%\n%ADD13R,0.02X0.03*%\r\n";
+    std::string body = "G04 #@! %TF.FileFunction,Copper,L1,Top$ and more*\nD10*\nX0Y0D02*\nG01X1000\nY2000D01*\r\n";
+    for (int k = 0; k < 12; ++k) {
+        const std::string x = std::to_string(k * 1500);
+        body += "D11*\nX" + x + "Y500D03*\nD12*\nX" + x + "Y900D03*\nD13*\nX" + x + "Y1300D03*\n";
+    }
+    body += "G36*\nX0Y3000D02*\n";
+    for (int k = 1; k <= 40; ++k)
+        body += "X" + std::to_string(k * 100) + "Y" + std::to_string(3000 + (k % 2) * 300) + "D01*\n";
+    body += "X4000Y5000D01*\nX0Y5000D01*\nX0Y3000D01*\nG37*\n";
+    body += "%FSTAX24Y24*%\nX12Y34D03*\n%FSLAX24Y24*%\n%SRX2Y2I0.5J0.5*%\nD10*\nX100Y100D03*\n%SR*%\n";
+    body += "%LPC*%\nX150Y150D03*\n%LPD*%\nX1Y1D03*\n";
+    const std::string longBlock = "X1" + std::string(8300, '0') + "Y1D03*\n";
+    const std::string longWord = "X123456789012345678901234Y1D03*\n";
+    int readAgain = expectTextSameInParts("statements, macros, comments and areas", head + body + "M02*\n", sizes);
+    EXPECT_GT(readAgain, 0) << "parts that start inside a section are read again";
+    expectTextSameInParts("faults on the way", head + body + longWord + body + longBlock + body + "M02*\n", sizes);
+    expectTextSameInParts("no end", head + body, sizes);
+    expectTextSameInParts("a section left open", head + body + "%\n" + body + "M02*\n", sizes);
+}
+
+// A file of data blocks, read in parts of any size, reads no part again: each part starts where the
+// part before ends.
+TEST_F(GbrReadAheadTest, PartsOfDataBlocksStartWhereThePartBeforeEnds)
+{
+    std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\n";
+    for (int i = 0; i < 400; ++i)
+        text += "X" + std::to_string(i * 10) + "Y" + std::to_string(i % 7) + (i % 3 ? "D01*\n" : "D02*\r\n");
+    text += "M02*\n";
+    auto read = [&](GbrRun* run) { return readTextIn(run, text); };
+    const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
+    for (int64_t bytes : {int64_t{64}, int64_t{97}, int64_t{500}}) {
+        ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {bytes, 3});
+        EXPECT_EQ(parts.partsReadAgain, 0) << bytes;
+        expectSameBothWays("data blocks in parts of " + std::to_string(bytes), alone, std::move(parts));
+    }
+}
+
+// A read that ends early (an undefined D-code, a coordinate beyond the range) ends at the same
+// record wherever the fault lies: in the first part, a middle one or the last.
+TEST_F(GbrReadAheadTest, FaultsInTheFirstMiddleAndLastPartEndReadsInPartsAlike)
+{
+    const std::string head = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\n";
+    std::string lines;
+    for (int i = 0; i < 300; ++i)
+        lines += "X" + std::to_string(i * 10) + "Y" + std::to_string(i % 7) + "D03*\n";
+    const int64_t part = 600; // some fifteen parts
+    for (const char* fault : {"D57*\n", "X999999999Y1D03*\n"}) {
+        for (size_t at : {size_t{0}, lines.size() / 2, lines.size()}) {
+            std::string text = head + lines;
+            text.insert(head.size() + at, fault);
+            text += "M02*\n";
+            for (unsigned threads : {1u, 3u}) {
+                auto read = [&](GbrRun* run) {
+                    run->stopAtOutOfRange = true;
+                    return readTextIn(run, text);
+                };
+                const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
+                ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {part, threads});
+                expectSameBothWays(std::string(fault) + " at byte " + std::to_string(at), alone, std::move(parts));
+            }
+        }
+    }
+}
+
+// A file below the size from which reading ahead pays starts no thread, whatever its parts'
+// size; a file of one part is read on one thread however many are allowed.
+TEST_F(GbrReadAheadTest, SmallFilesStartNoThreadsAndOnePartOne)
+{
+    const std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.01*%\nD10*\nX1Y1D03*\nX2Y2D03*\nM02*\n";
+    auto read = [&](GbrRun* run) { return readTextIn(run, text); };
+    const ReadOutcome alone = readWith(kGbrReadAheadLargeFiles, read, {4, 3});
+    EXPECT_EQ(alone.threads, 0u);
+    EXPECT_EQ(alone.partsReadAgain, 0);
+    EXPECT_EQ(readWith(kGbrReadAheadAlways, read, {int64_t(text.size()), 3}).threads, 1u);
+    EXPECT_EQ(readWith(kGbrReadAheadAlways, read, {int64_t(text.size()) - 1, 3}).threads, 2u);
+}
+
+// A file on disk is read in parts through readers of its own beside the file's (by offset), and
+// the designs agree with the file read alone.
+TEST_F(GbrReadAheadTest, AFileOnDiskReadInPartsBuildsTheSameDesign)
+{
+    const std::vector<std::string> files = gerberFixtureFiles();
+    ASSERT_FALSE(files.empty());
+    for (const std::string& name : files) {
+        const std::string path = Test_DataPath("/gerber/") + name;
+        auto read = [&](GbrRun* run) { return Gbr_ReadFileIn(run, w, path.c_str(), -1, 0, 0, 0, nullptr); };
+        const ReadOutcome alone = readWith(kGbrReadAheadNever, read);
+        const auto size = static_cast<int64_t>(fs::file_size(path));
+        for (int64_t bytes : {int64_t{7}, int64_t{4096}}) {
+            ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {bytes, 3});
+            EXPECT_EQ(parts.threads, std::min<int64_t>(3, (size + bytes - 1) / bytes)) << name;
+            expectSameBothWays(name + " in parts of " + std::to_string(bytes), alone, std::move(parts));
+        }
+    }
 }
 
 } // namespace

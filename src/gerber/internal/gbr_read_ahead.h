@@ -6,10 +6,21 @@
 // the format record by record, so the records it is given are the ones the file's own record
 // reader would give it.
 //
-// The file belongs to the reading thread until the read-ahead ends: the builder must not read it
-// (Fire 9XXX files, whose comments read on in the file, are not read ahead). Each record's block is
-// put into the builder's block reader as the record is given, at the read position the record
-// reader would leave, so the builder sees the block reader as it would without reading ahead.
+// A large file is read in parts on several threads at once. Each part starts after the first
+// end-of-block character from its nominal start on, read as if no section were open there, on
+// line 1; it ends where, outside a section, the file's position reaches the next part's start or
+// passes it. A part's records are the file's own when the part before ended exactly
+// where it starts: its lines are then counted on from that part's last. Otherwise (the part
+// started inside a section, a comment or a skipped block) it is read again from where the part
+// before ended, on a thread of its own while the builder takes its records. So the records given are the ones a single reader would give, the
+// faults with their lines among them, in the same order.
+//
+// The file is read through readers of its own (GbrFile_OpenAlongside) until the read-ahead ends:
+// the builder must not read it meanwhile (Fire 9XXX files, whose comments read on in the file,
+// are not read ahead); at the end the file is positioned after the last record given. Each
+// record's block is put into the builder's block reader as the record is given, at the read
+// position the record reader would leave, so the builder sees the block reader as it would
+// without reading ahead.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -27,11 +38,18 @@
 
 class GbrReadAhead {
 public:
+    // How the file is read: in parts of about partBytes (0: as one part) on up to `threads`
+    // threads (at least one).
+    struct Split {
+        int64_t partBytes = 0;
+        unsigned threads = 1;
+    };
     // Starts reading the file (format type of slot 0, the block reader's end character and
     // parameter marker as the builder's block reader has them). `reader` is the builder's block
-    // reader, which each record's block is put into.
-    GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& settings, GbrReader* reader);
-    // Stops the reading thread, wherever it is, and waits for it.
+    // reader, which each record's block is put into. Throws std::system_error when not one thread
+    // can be started.
+    GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& settings, GbrReader* reader, Split split);
+    // Stops the reading threads, wherever they are, and waits for them.
     ~GbrReadAhead();
     GbrReadAhead(const GbrReadAhead&) = delete;
     GbrReadAhead& operator=(const GbrReadAhead&) = delete;
@@ -39,9 +57,14 @@ public:
     // The records, in the order of the file; the position its meter shows is the file's after the
     // block of the last record given.
     GbrRecordSource source();
+    // The reading threads started.
+    unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
+    // The parts read again (they did not start where the part before ended).
+    int partsReadAgain() const { return partsReadAgain_; }
 
-    // One record as the reading thread leaves it: where its texts lie in the batch, and the
-    // block reader's state after it. Kept small: every record crosses from one core to another.
+    // One record as a reading thread leaves it: where its texts lie in the batch, and the block
+    // reader's state after it (its lines counted from its part's start). Kept small: every record
+    // crosses from one core to another.
     struct Record {
         int64_t line;
         int64_t blockLine;
@@ -66,36 +89,64 @@ public:
     };
 
 private:
-    // What the reading thread works on, on cache lines of its own: the block reader and a copy of
-    // the file's state, which goes back to the file when the read-ahead ends.
+    // What one thread reads with, on cache lines of its own: a block reader, a reader of the file
+    // and the record being read.
     struct alignas(64) Reading {
         GbrReader lexer;
-        GbrFile file;
+        GbrFile* file = nullptr;
+        GbrRecord rec;
+        GbrScannedBlock scanned;
+        ~Reading() { GbrFile_Close(file); }
+    };
+    struct Part {
+        bool started = false; // begin and end are known
+        bool done = false;    // read to its end, stopped or failed
+        int64_t begin = 0;
+        int64_t end = INT64_MAX;
+        std::deque<std::unique_ptr<Batch>> batches; // read, not yet given
+        int64_t endPosition = 0; // the file's position after the part's last record
+        int64_t endLine = 1;     // the line its reader reached, counting its first line as 1
+        std::exception_ptr error; // rethrown to the builder after the records read before it
     };
 
-    void read(int32_t formatType);
-    void add(Batch& batch, GbrRecord& rec, const GbrScannedBlock& scanned, GbrRecordKind kind);
-    bool publish(std::unique_ptr<Batch> batch); // false when the read-ahead is stopped
+    std::unique_ptr<Reading> newReading();
+    void work(Reading* reading);
+    int64_t boundary(Reading* reading, size_t k);
+    void readPart(Reading* reading, size_t k, int64_t begin);
+    void add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, const GbrScannedBlock& scanned,
+             GbrRecordKind kind);
+    bool publish(size_t k, std::unique_ptr<Batch> batch); // false when the read-ahead is stopped
     std::unique_ptr<Batch> takeFree();
+    void takeBatch();
     GbrRecordKind next(const GbrNumberFormat& format, GbrRecord* rec);
 
     GbrFile* file_;
     GbrReader* builderReader_;
-    std::unique_ptr<Reading> reading_;
+    int32_t formatType_;
+    char endOfBlock_;
+    char parameterMarker_;
+    int64_t start_;     // the file's position when the read-ahead started
+    int64_t partBytes_; // 0: one part
+    size_t partsAhead_ = 1; // the parts read beyond the one being given, at most
     alignas(64) std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::unique_ptr<Batch>> ready_; // read, not yet given
-    std::deque<std::unique_ptr<Batch>> free_;  // given, to be filled again, oldest first
+    std::deque<Part> parts_;   // in file order; sized once
+    size_t nextPart_ = 0;      // the next part a thread takes
+    size_t givenPart_ = 0;     // the part the builder is given
+    std::deque<std::unique_ptr<Batch>> free_; // given, to be filled again, oldest first
     // Set under the lock; read without it between records too, so that a builder that ends early
     // does not wait for the rest of a batch to be read.
     std::atomic<bool> stopping_{false};
-    bool readerWaits_ = false;  // the reading thread waits for room
-    bool builderWaits_ = false; // the builder waits for a batch
-    bool failed_ = false;      // the reading thread stopped on error_
-    std::exception_ptr error_; // rethrown to the builder after the records read before it
+    int readersWaiting_ = 0;    // reading threads that wait for room or a part
+    bool builderWaits_ = false; // the builder waits for a batch or a part
     // The builder's side.
     alignas(64) std::unique_ptr<Batch> current_; // the batch being given
     size_t nextRecord_ = 0;
     int64_t filePosition_ = 0;
-    std::thread thread_;
+    int64_t lineBase_ = 0; // added to the lines of the part being given
+    std::unique_ptr<Reading> rereading_; // for a part read again, on rereader_
+    std::thread rereader_;
+    int partsReadAgain_ = 0;
+    std::vector<std::unique_ptr<Reading>> readings_; // one a thread
+    std::vector<std::thread> threads_;
 };
