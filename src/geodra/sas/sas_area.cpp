@@ -343,7 +343,6 @@ void AreaData::Clear()
     input_.clear();
     input_.shrink_to_fit();
     arcs_.clear();
-    edgeCount_ = 0;
     result_.clear();
     hasSecond_ = false;
     operand_ = 0;
@@ -363,7 +362,7 @@ int32_t AreaData::ArcIndex(const SYS_Point& centre, int32_t radius)
 void AreaData::AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc)
 {
     const int8_t step = int8_t(side < 0 ? -1 : (side > 0 ? 1 : 0));
-    if (p != q) input_.push_back({p, q, int8_t(operand_), step, int8_t(sense), extra_, arc}), ++edgeCount_;
+    if (p != q) input_.push_back({p, q, int8_t(operand_), step, int8_t(sense), extra_, arc});
 }
 
 int AreaData::ChordCount(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, double r, int sense)
@@ -405,7 +404,16 @@ void AreaData::AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& c
     const int32_t arc = ArcIndex(centre, int32_t(r));
     const int8_t step = int8_t(side < 0 ? -1 : (side > 0 ? 1 : 0));
     input_.push_back({p, q, int8_t(operand_), step, int8_t(sense), extra_, arc});
-    edgeCount_ += ChordCount(p, q, centre, r, sense);
+}
+
+int64_t AreaData::EdgeCount() const
+{
+    int64_t count = 0;
+    for (const InEdge& in : input_) {
+        if (in.arc < 0) ++count;
+        else count += ChordCount(in.p, in.q, arcs_[size_t(in.arc)].centre, double(arcs_[size_t(in.arc)].radius), in.sense);
+    }
+    return count;
 }
 
 int AreaData::AddPolygon(const SasGeom& polygon, int side)
@@ -571,7 +579,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     for (const InEdge& in : input_)
         standing |= stands && takes(in) && in.arc >= 0 && double(arcs_[size_t(in.arc)].radius) >= kStandRadius;
     if (!standing) {
-        edges.reserve(size_t(double(edgeCount_) * sasarea::kPieceRoom) + 16);
+        edges.reserve(size_t(double(EdgeCount()) * sasarea::kPieceRoom) + 16);
         for (const InEdge& in : input_) {
             if (!takes(in)) continue;
             EdgePoints(in, pts);
