@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
@@ -420,6 +421,18 @@ SasGeom SceneShape(int kind, int x, int y, int r, double turn, double sweep)
     return g;
 }
 
+// Every corner of a result, in order, hashed.
+uint64_t Digest(const std::vector<SasGeom>& result)
+{
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](int64_t v) { hash = (hash ^ uint64_t(v)) * 1099511628211ull; };
+    for (const SasGeom& g : result) {
+        mix(g.flags);
+        for (const SasCorner& c : g.corners) mix(c.p.x), mix(c.p.y), mix(c.radius), mix(c.centre.x), mix(c.centre.y);
+    }
+    return hash;
+}
+
 struct SceneFigures {
     int64_t inputEdges, crossings;
     uint64_t digest;
@@ -443,13 +456,7 @@ SceneFigures RunScene(uint32_t seed, int count, int spread, int rmin, int rmax, 
     for (const SasGeom& g : second) area.AddPolygon(g);
     if (xorOp) area.CalculateAreas();
     else area.UniteArea();
-    uint64_t hash = 1469598103934665603ull;
-    auto mix = [&](int64_t v) { hash = (hash ^ uint64_t(v)) * 1099511628211ull; };
-    for (const SasGeom& g : area.Result()) {
-        mix(g.flags);
-        for (const SasCorner& c : g.corners) mix(c.p.x), mix(c.p.y), mix(c.radius), mix(c.centre.x), mix(c.centre.y);
-    }
-    return {area.Stats().inputEdges, area.Stats().crossings, hash};
+    return {area.Stats().inputEdges, area.Stats().crossings, Digest(area.Result())};
 }
 
 struct SearchCase {
@@ -487,6 +494,105 @@ const SearchCase kSearchCases[] = {
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Runs, SearchCases, ::testing::ValuesIn(kSearchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Scenes where other arcs' rings and straight edges stop the runs: circles tangent outside and
+// inside, rings about one centre (a circle's own copy among them), circles made of quarter arcs
+// meeting at their quadrant points, a crowd of crossing circles and rounded squares, and arcs
+// that are degenerate or barely long enough to stand.
+std::vector<SasGeom> RingScene(int scene)
+{
+    auto arcs = [](std::initializer_list<SasCorner> corners) {
+        SasGeom g;
+        g.corners = corners;
+        g.corners.push_back({g.corners.front().p, {}, 0, false});
+        return g;
+    };
+    auto bar = [](int x0, int y0, int x1, int y1) {
+        SasGeom g;
+        for (const SYS_Point& p : {SYS_Point(x0, y0), SYS_Point(x1, y0), SYS_Point(x1, y1), SYS_Point(x0, y1)})
+            g.corners.push_back({p, {}, 0, false});
+        return g;
+    };
+    std::vector<SasGeom> shapes;
+    switch (scene) {
+    case 0: // tangent circles
+        shapes = {SasGeom::Circle({0, 0}, 100000), SasGeom::Circle({200000, 0}, 100000), SasGeom::Circle({50000, 0}, 50000),
+                  SasGeom::Circle({0, 170000}, 70000), SasGeom::Circle({0, 300000}, 60000), bar(-150000, -20000, 350000, 20000)};
+        break;
+    case 1: // rings about one centre
+        shapes = {SasGeom::Circle({0, 0}, 100000), SasGeom::Circle({0, 0}, 100002), SasGeom::Circle({0, 0}, 99997),
+                  SasGeom::Circle({0, 0}, 100000), SasGeom::Circle({30000, 0}, 100000), SasGeom::Circle({0, 0}, 60000)};
+        break;
+    case 2: { // quarter arcs meeting at quadrant points, both ways round
+        const SYS_Point c(0, 0), d(150000, 20000);
+        shapes = {arcs({{{90000, 0}, c, 90000, true}, {{0, 90000}, c, 90000, true}, {{-90000, 0}, c, 90000, true},
+                        {{0, -90000}, c, 90000, true}}),
+                  arcs({{{d.x, d.y + 80000}, d, -80000, true}, {{d.x + 80000, d.y}, d, -80000, true},
+                        {{d.x, d.y - 80000}, d, -80000, true}, {{d.x - 80000, d.y}, d, -80000, true}}),
+                  SasGeom::Circle({60000, 60000}, 60000),
+                  arcs({{{-200000, 0}, {-100000, 0}, 100000, true}, {{0, 0}, {}, 0, false}})}; // a half disc over its diameter
+        break;
+    }
+    case 3: // a crowd of crossing circles and rounded squares
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 5; ++j) {
+                const int x = i * 120000 + (j % 2) * 40000, y = j * 110000;
+                if ((i + j) % 3) {
+                    shapes.push_back(SasGeom::Circle({x, y}, (i + j) % 2 ? 90000 : 70000));
+                } else {
+                    const int h = 30000, r = 40000;
+                    shapes.push_back(arcs({{{x - h, y - h - r}, {}, 0, false}, {{x + h, y - h - r}, {x + h, y - h}, r, true},
+                                           {{x + h + r, y - h}, {}, 0, false}, {{x + h + r, y + h}, {x + h, y + h}, r, true},
+                                           {{x + h, y + h + r}, {}, 0, false}, {{x - h, y + h + r}, {x - h, y + h}, r, true},
+                                           {{x - h - r, y + h}, {}, 0, false}, {{x - h - r, y - h}, {x - h, y - h}, r, true}}));
+                }
+            }
+        break;
+    default: // degenerate arcs: one ending where it starts, one of a few units, one of the least radius that stands
+        shapes = {arcs({{{0, 0}, {50000, 0}, 50000, true}, {{0, 0}, {}, 0, false}, {{100000, 0}, {}, 0, false}, {{100000, 100000}, {}, 0, false}}),
+                  arcs({{{200000, 0}, {200000, 500000}, 500000, true}, {{200003, 0}, {}, 0, false}, {{200003, 50000}, {}, 0, false}}),
+                  arcs({{{300000, 0}, {300000, 1000}, 1000, true}, {{299000, 1000}, {}, 0, false}, {{299000, 0}, {}, 0, false}}),
+                  SasGeom::Circle({300500, 1000}, 1000), bar(-10000, 40000, 320000, 60000)};
+        break;
+    }
+    return shapes;
+}
+
+struct RingSceneCase {
+    const char* name;
+    int scene;
+    int64_t inputEdges, crossings;
+    uint64_t digest;
+};
+
+class RingSceneCases : public ::testing::TestWithParam<RingSceneCase> {};
+
+// The runs found beside other arcs' rings and next to what stopped the run before are those the
+// earlier search found (its edge count, crossings and result on the very same scene), and the
+// result is that of every chord.
+TEST_P(RingSceneCases, FindTheRunsOfTheEarlierSearch)
+{
+    const RingSceneCase& c = GetParam();
+    const std::vector<SasGeom> shapes = RingScene(c.scene);
+    AreaData runs = RunOp(kUnite, shapes, {}), every = RunOp(kUnite, shapes, {}, false);
+    ExpectSameResult(runs.Result(), every.Result());
+    EXPECT_EQ(runs.Stats().inputEdges, c.inputEdges);
+    EXPECT_EQ(runs.Stats().crossings, c.crossings);
+    EXPECT_EQ(Digest(runs.Result()), c.digest);
+}
+
+// clang-format off
+const RingSceneCase kRingSceneCases[] = {
+    {"TangentCircles",  0,  107,   12, 0x99c047b1d8dabc6bull},
+    {"RingsAboutOne",   1, 2014,    8, 0x6870a3cd86a612ceull},
+    {"QuarterArcs",     2,   62,    7, 0xe480a09a4ce8f52aull},
+    {"CrossingCrowd",   3,  748,  138, 0x7e19df6b63aaeca3ull},
+    {"DegenerateArcs",  4,   36,    8, 0x2696cf47e16d9e25ull},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Runs, RingSceneCases, ::testing::ValuesIn(kRingSceneCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A circle and an arc added as lines cut the operand but cover nothing: the union is the square.

@@ -343,7 +343,6 @@ void AreaData::Clear()
     input_.clear();
     input_.shrink_to_fit();
     arcs_.clear();
-    edgeCount_ = 0;
     result_.clear();
     hasSecond_ = false;
     operand_ = 0;
@@ -363,7 +362,7 @@ int32_t AreaData::ArcIndex(const SYS_Point& centre, int32_t radius)
 void AreaData::AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc)
 {
     const int8_t step = int8_t(side < 0 ? -1 : (side > 0 ? 1 : 0));
-    if (p != q) input_.push_back({p, q, int8_t(operand_), step, int8_t(sense), extra_, arc}), ++edgeCount_;
+    if (p != q) input_.push_back({p, q, int8_t(operand_), step, int8_t(sense), extra_, arc});
 }
 
 int AreaData::ChordCount(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, double r, int sense)
@@ -405,7 +404,16 @@ void AreaData::AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& c
     const int32_t arc = ArcIndex(centre, int32_t(r));
     const int8_t step = int8_t(side < 0 ? -1 : (side > 0 ? 1 : 0));
     input_.push_back({p, q, int8_t(operand_), step, int8_t(sense), extra_, arc});
-    edgeCount_ += ChordCount(p, q, centre, r, sense);
+}
+
+int64_t AreaData::EdgeCount() const
+{
+    int64_t count = 0;
+    for (const InEdge& in : input_) {
+        if (in.arc < 0) ++count;
+        else count += ChordCount(in.p, in.q, arcs_[size_t(in.arc)].centre, double(arcs_[size_t(in.arc)].radius), in.sense);
+    }
+    return count;
 }
 
 int AreaData::AddPolygon(const SasGeom& polygon, int side)
@@ -571,7 +579,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     for (const InEdge& in : input_)
         standing |= stands && takes(in) && in.arc >= 0 && double(arcs_[size_t(in.arc)].radius) >= kStandRadius;
     if (!standing) {
-        edges.reserve(size_t(double(edgeCount_) * sasarea::kPieceRoom) + 16);
+        edges.reserve(size_t(double(EdgeCount()) * sasarea::kPieceRoom) + 16);
         for (const InEdge& in : input_) {
             if (!takes(in)) continue;
             EdgePoints(in, pts);
@@ -878,6 +886,39 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                         at = std::max(at, endAt(right > 0 ? c : kTwoPi / 2 - c));
                     }
                 }
+                if (l.radius > 0 && at < first) {
+                    // Another arc blocks where the run's box meets its ring, mostly about where the
+                    // run's corners reach its circle: the first end past `at` where the circles cross.
+                    const double ux = double(l.centre.x) - centre.x, uy = double(l.centre.y) - centre.y;
+                    const double d = std::sqrt(ux * ux + uy * uy), radius = double(l.radius);
+                    const double c = d > 0 ? (r * r + d * d - radius * radius) / (2 * r * d) : 2.0;
+                    double cross = double(last) + 1;
+                    if (c > -1 && c < 1) {
+                        const double toward = std::atan2(uy, ux), half = std::acos(c);
+                        for (const double a : {toward - half, toward + half})
+                            if (const double e = endAt(a); e >= at) cross = std::min(cross, e);
+                    }
+                    // Or where the box's corners level with the run's start reach that circle.
+                    if (dx != 0 && above != 0) {
+                        const double h = double(from.y) - l.centre.y, w2 = radius * radius - h * h;
+                        for (int side = -1; w2 > 0 && side <= 1; side += 2) {
+                            const double x = l.centre.x + side * std::sqrt(w2);
+                            if (dx > 0 ? x <= from.x : x >= from.x) continue;
+                            const double a = std::acos(std::clamp((x - centre.x) / r, -1.0, 1.0));
+                            if (const double e = endAt(above > 0 ? a : -a); e >= at) cross = std::min(cross, e);
+                        }
+                    }
+                    if (dy != 0 && right != 0 && !passes) {
+                        const double w = double(from.x) - l.centre.x, h2 = radius * radius - w * w;
+                        for (int side = -1; h2 > 0 && side <= 1; side += 2) {
+                            const double y = l.centre.y + side * std::sqrt(h2);
+                            if (dy > 0 ? y <= from.y : y >= from.y) continue;
+                            const double a = std::asin(std::clamp((y - centre.y) / r, -1.0, 1.0));
+                            if (const double e = endAt(right > 0 ? a : kTwoPi / 2 - a); e >= at) cross = std::min(cross, e);
+                        }
+                    }
+                    if (cross <= double(last)) at = cross;
+                }
                 first = std::min(first, at);
             }
             return int(std::ceil(first)) - 1;
@@ -897,6 +938,8 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             const int s1 = std::min(n, nextMark(s0));
             chordsTo(s0);
             s0 = s1;
+            // Whether the run before was stopped by something near it: the next one starts there.
+            bool pressed = false;
             while (k + 2 <= s1) {
                 // A run spans a quarter of the circle at most, so that its box holds none of the
                 // arc's other chords (but the two next to it) and no two runs share their ends.
@@ -923,13 +966,19 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                         lo = e, goodAt = at;
                         return true;
                     };
+                    // Right after a run that something stopped, the shortest run is mostly stopped
+                    // too: tried first, it spares the guess (the end found is the same either way).
+                    if (pressed) test(lo + 1);
                     // From the guess, step out by doubling until the one is passed, then halve.
-                    if (test(std::clamp(guess(last, lastAt), lo + 1, hi - 1)))
-                        for (int step = 1; hi - lo > 1 && test(std::min(lo + step, hi - 1)); step *= 2) {}
-                    else
-                        for (int step = 1; hi - lo > 1 && !test(std::max(hi - step, lo + 1)); step *= 2) {}
+                    if (hi - lo > 1) {
+                        if (test(std::clamp(guess(last, lastAt), lo + 1, hi - 1)))
+                            for (int step = 1; hi - lo > 1 && test(std::min(lo + step, hi - 1)); step *= 2) {}
+                        else
+                            for (int step = 1; hi - lo > 1 && !test(std::max(hi - step, lo + 1)); step *= 2) {}
+                    }
                     while (hi - lo > 1) test(lo + (hi - lo) / 2);
                 }
+                pressed = !sc.blockers.empty();
                 if (lo < k + 2) {
                     chordsTo(k + 1);
                     continue;

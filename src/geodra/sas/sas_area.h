@@ -162,6 +162,9 @@ private:
     // The corners of an input item's edges, in order: an arc's chords, no further than kChordSag
     // from it (at most 4,096; two corners may repeat), or the straight edge's two ends.
     void EdgePoints(const InEdge& in, std::vector<SYS_Point>& pts) const;
+    // The edges the input makes, an arc's chords counted (worked out when asked: an arc's count
+    // takes its angles, and the runs of chords never ask).
+    int64_t EdgeCount() const;
     static int ChordCount(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, double r, int sense);
     // The chords of an arc of that sweep (radians) and radius; `whole` for a whole circle.
     static int ChordsOf(double sweep, double r, bool whole);
@@ -170,7 +173,6 @@ private:
 
     std::deque<InEdge> input_; // grows without copying itself: a million shapes' edges are many
     std::vector<Circle> arcs_;
-    int64_t edgeCount_ = 0; // the edges the input makes (an arc's chords counted)
     bool chordRuns_ = true;
     bool keepPassing_ = false;
     unsigned threads_ = 0;

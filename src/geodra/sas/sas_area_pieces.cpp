@@ -90,7 +90,7 @@ int AreaData::CoverPieces(std::vector<SasPiece>& pieces)
     pieces.clear();
     Attributes attributes;
     sasarea::EdgeList edges;
-    edges.reserve(size_t(double(edgeCount_) * sasarea::kPieceRoom) + 16);
+    edges.reserve(size_t(double(EdgeCount()) * sasarea::kPieceRoom) + 16);
     std::vector<SYS_Point> pts;
     for (const InEdge& in : input_) {
         EdgePoints(in, pts);
