@@ -182,10 +182,12 @@ void benchFile(const std::string& file, bool drill, int runs, const std::string&
         std::printf("%-60s failed\n", file.c_str());
         return;
     }
-    std::printf("%5.2f MB  trazel32 %.3f s  gerbv parse-only %.3f s  gerbv / trazel32 %.2f", mb, own, gerbv, gerbv / own);
+    // Small files take a few milliseconds: the medians are shown to a tenth of one.
+    std::printf("%7.1f KB  trazel32 %5.1f ms  gerbv parse-only %5.1f ms  gerbv / trazel32 %.2f", mb * 1e3, own * 1e3,
+                gerbv * 1e3, gerbv / own);
     if (all.size() > 2 && !all[2].failed) {
         const double base = benchMedian(all[2].times);
-        std::printf("  baseline %.3f s  gerbv / baseline %.2f", base, gerbv / base);
+        std::printf("  baseline %5.1f ms  gerbv / baseline %.2f", base * 1e3, gerbv / base);
     }
     std::printf("  %s\n", file.c_str());
 }
