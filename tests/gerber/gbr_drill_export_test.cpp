@@ -318,6 +318,42 @@ TEST_F(DrillExportTest, AnExistingFileAsksBeforeItIsReplaced)
     }
 }
 
+// "Overwrite all" asks once for every existing file of the export; "Overwrite this file" asks
+// again at the next one.
+TEST_F(DrillExportTest, OverwriteAllAsksOnceAndOverwriteThisAsksAgain)
+{
+    constexpr int32_t kSecondLayer = kDrillLayer + 1;
+    const std::string drill = dir_.file("second.txt");
+    std::ofstream(drill) << "M48\nINCH,TZ\nT1C0.03\n%\nT1\nX020000Y020000\nM30\n";
+    ASSERT_EQ(NcDrillImport_IntoLayer(w, kSecondLayer, 0, 1, drill.c_str()), 0);
+    int second = 0;
+    for (const Layer* l = w->layers->head; l && l->number != kSecondLayer; l = l->next)
+        ++second;
+    ASSERT_LT(second, kDrlExpRows);
+    const std::string first = dir_.file("first.drl"), other = dir_.file("other.drl");
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all ? "overwrite all" : "overwrite this file");
+        std::ofstream(first) << "old";
+        std::ofstream(other) << "old";
+        UiResponder_Clear();
+        const int a = answer();
+        UiResponder_SetCheck(a, kRowCheck + row(), 1);
+        UiResponder_SetText(a, kRowEdit + row(), first.c_str());
+        UiResponder_SetCheck(a, kRowCheck + second, 1);
+        UiResponder_SetText(a, kRowEdit + second, other.c_str());
+        UiResponder_Press(a, kOk);
+        const int ask = UiResponder_AnswerDialog("FILE_OVERWRITE_DLG");
+        if (!all)
+            UiResponder_Send(ask, 1002, kBmClick, 0, 0);
+        UiResponder_Press(ask, 1998);
+        EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+        // The second question, when there is one, takes its default.
+        EXPECT_EQ(UiResponder_DefaultCount(), all ? 0 : 1);
+        EXPECT_NE(Test_ReadFile(first).find("M30"), std::string::npos);
+        EXPECT_NE(Test_ReadFile(other).find("M30"), std::string::npos);
+    }
+}
+
 // Apply puts every offered layer's file into the folder of the path field (a separator added);
 // a row's layer button takes the chosen file and chooses the layer.
 TEST_F(DrillExportTest, ApplyMovesTheFilesIntoTheFolderAndTheLayerButtonChoosesAFile)
