@@ -326,6 +326,13 @@ bool overlaps(const Box& a, const Box& b)
     return a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
 }
 
+// How a layer paints: the polarity and conductivity of its first composite entry; dark and not
+// conductive when no composite holds it.
+struct LayerImage {
+    int32_t polarity = kCmpstDark;
+    int32_t conductive = 0;
+};
+LayerImage layerImage(const Writer& wr, const Layer* layer);
 void imageRecord(Writer& wr, const Layer* layer);
 
 VoidComposite* voidCompositeOf(Writer& wr, const Layer* layer)
@@ -337,8 +344,8 @@ VoidComposite* voidCompositeOf(Writer& wr, const Layer* layer)
 }
 
 // The polygons with voids of one layer, in sets whose members lie apart: the outlines of a set
-// go out as dark features on one extra layer, all their voids as clear features on the next, so
-// that a void clears nothing but its own polygon's area.
+// go out on one extra layer, all their voids on the next with the opposite polarity, so that a
+// void undoes nothing but its own polygon's area.
 std::vector<std::vector<const Item*>> voidedSets(const std::vector<const Item*>& polygons)
 {
     std::vector<std::vector<const Item*>> sets;
@@ -378,15 +385,18 @@ void writePolygons(Writer& wr, const Layer* layer)
             wr.voidedPolygons += static_cast<int>(set.size());
             continue;
         }
-        const int32_t dark = wr.nextExtra++, clear = wr.nextExtra++;
-        vc->before.push_back({dark, kCmpstDark});
-        vc->before.push_back({clear, kCmpstClear});
+        // The outlines paint as the layer does and the voids the other way: on a layer entered
+        // clear, the voids go out dark so that they leave the dark background standing.
+        const bool clearLayer = !ncOrSurface(layer) && layerImage(wr, layer).polarity == kCmpstClear;
+        const int32_t outlines = wr.nextExtra++, voids = wr.nextExtra++;
+        vc->before.push_back({outlines, clearLayer ? kCmpstClear : kCmpstDark});
+        vc->before.push_back({voids, clearLayer ? kCmpstDark : kCmpstClear});
         for (const Item* p : set)
-            outline(wr, p->poly.outline, dark + 1);
-        Ipc350_WriteLine(wr.o, "P  IMAGE NCON NEG");
+            outline(wr, p->poly.outline, outlines + 1);
+        Ipc350_WriteLine(wr.o, clearLayer ? "P  IMAGE NCON POS" : "P  IMAGE NCON NEG");
         for (const Item* p : set)
             for (const Item* v = Item_First(Item_GetPolyVoids(p, 0)); v; v = v->next)
-                outline(wr, v->poly.outline, clear + 1);
+                outline(wr, v->poly.outline, voids + 1);
         // Back to the layer's own image: surface and drill layers have none of their own and go
         // out under the dark one written before them, which must not stay clear for what follows.
         if (ncOrSurface(layer))
@@ -459,20 +469,24 @@ void writeLayer(Writer& wr, const Layer* layer, int32_t layerNumber)
     });
 }
 
-void imageRecord(Writer& wr, const Layer* layer)
+LayerImage layerImage(const Writer& wr, const Layer* layer)
 {
     CompositeList* list = Cmpst_DesignList(wr.o.w);
-    int32_t polarity = 1, conductive = 0;
     for (const Composite* c = list ? list->first : nullptr; c; c = c->next) {
         const int32_t index = Cmpst_IndexOfLayer(c, layer);
         if (index >= 0) {
             const CompositeEntry* e = Cmpst_FindEntry(c, index);
-            polarity = Cmpst_EntryGetPolarity(e);
-            conductive = e ? e->value : 0;
-            break;
+            return {Cmpst_EntryGetPolarity(e), e ? e->value : 0};
         }
     }
-    Ipc350_WriteLine(wr.o, std::string("P  IMAGE ") + (conductive == 1 ? "COND " : "NCON ") + (polarity == -1 ? "NEG" : "POS"));
+    return {};
+}
+
+void imageRecord(Writer& wr, const Layer* layer)
+{
+    const LayerImage image = layerImage(wr, layer);
+    Ipc350_WriteLine(wr.o, std::string("P  IMAGE ") + (image.conductive == 1 ? "COND " : "NCON ") +
+                               (image.polarity == kCmpstClear ? "NEG" : "POS"));
 }
 
 void composites(Writer& wr)

@@ -526,6 +526,50 @@ TEST_F(Ipc350Export, PolygonVoidsRoundTripThroughCompositeLayers)
     std::remove((folder_ + "/board.txt").c_str());
 }
 
+// A layer entered clear into its composite clears with its polygons: their outlines go out under
+// its own negative image and their voids under the positive one, so that a void leaves the dark
+// background standing. Imported again, the composite shows the same picture.
+TEST_F(Ipc350Export, VoidsOfAClearLayerGoOutDark)
+{
+    Layer* plane = layer(0, kLayerTypeTop);
+    const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+    voidedPolygon(plane, round, box(0, 0, 1000, 400), {box(100, 100, 300, 300), box(500, 100, 700, 300)});
+    voidedPolygon(plane, round, box(1200, 0, 1600, 400), {}); // no voids: stays on the layer
+    ASSERT_TRUE(Cmpst_SetEntry(w_, 0, 0, 0, kCmpstClear, nullptr));
+    Cmpst_SetBackgroundOp(w_, 0, kCmpstDark);
+    const Box area {-50 * kMil, 500 * kMil, 1700 * kMil, -50 * kMil};
+    constexpr int32_t kStep = 10 * kMil;
+    const std::string before = picture(w_, 0, area, kStep);
+    ASSERT_NE(before.find('#'), std::string::npos);
+    ASSERT_NE(before.find('.'), std::string::npos);
+
+    const std::vector<std::string> lines = exported();
+    const std::string text = readText(path_);
+    EXPECT_EQ(log_.find("have voids"), std::string::npos) << log_;
+    EXPECT_TRUE(has(lines, "P  LAYER 01 COMP 02 03 01")) << text;
+    const size_t outlines = at(lines, "142D0000L02S  NULL       G0   X 00000000Y 00000000X 00010000Y 00000000");
+    const size_t voids = at(lines, "142D0000L03S  NULL       G0   X 00001000Y 00001000X 00003000Y 00001000");
+    ASSERT_LT(voids, lines.size()) << text;
+    ASSERT_LT(outlines, voids) << text;
+    size_t image = outlines;
+    while (image > 0 && lines[image].rfind("P  IMAGE", 0) != 0)
+        --image;
+    EXPECT_EQ(lines[image], "P  IMAGE NCON NEG") << "the outlines clear, as the layer does\n" << text;
+    EXPECT_EQ(lines[voids - 1], "P  IMAGE NCON POS") << "the voids dark\n" << text;
+    size_t back = voids;
+    while (back < lines.size() && lines[back].rfind("P  IMAGE", 0) != 0)
+        ++back;
+    ASSERT_LT(back, lines.size());
+    EXPECT_EQ(lines[back], "P  IMAGE NCON NEG") << "the layer's own image follows its voids";
+
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    EXPECT_EQ(picture(w_, 0, area, kStep), before) << text;
+    std::remove((folder_ + "/board.txt").c_str());
+}
+
 // With no two-digit layer number left the voids cannot be carried: the outlines go out alone, and
 // the export says how many polygons lost their voids.
 TEST_F(Ipc350Export, VoidsWithoutALayerNumberLeftAreReported)
