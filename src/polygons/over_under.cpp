@@ -417,8 +417,6 @@ int runSizing(Workspace* w, const OverUnderParams& p, Layer* source, Layer* targ
     }
     Ap_Services().refreshDcodeList(w);
     Meter_HideNotice(w);
-    Ui_PumpWaiting(w); // what came in meanwhile, before the redraw
-    App_Redraw(w);
     Ui_ArrowCursor();
     return s.made;
 }
@@ -479,10 +477,13 @@ int OvUn_Execute(Workspace* w, const Box& window)
     Pick_AddInWindow(w, window.xmin, window.ymax, window.xmax, window.ymin, 0, f, picked);
     Filt_Free(w, f);
     int made = runSizing(w, *p, source, target, picked);
+    // The picks are let go before the redraw, which would otherwise paint them lit.
     Sel_UnhighlightAll(picked);
     Sel_Clear(picked);
     if (!current)
         Sel_FreeList(picked);
+    Ui_PumpWaiting(w); // what came in meanwhile, before the redraw
+    App_Redraw(w);
     return made;
 }
 
