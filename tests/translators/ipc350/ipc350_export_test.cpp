@@ -185,6 +185,38 @@ TEST_F(Ipc350Export, PadOfARoundAperture)
     EXPECT_FALSE(has(lines, "C  Trazel NETNAME CROSS REFERENCE")) << "no nets, no cross-reference";
 }
 
+// Each layer's features follow the image of its composite entry: polarity from the entry,
+// conductive where the entry's word says 1; a layer in no composite paints dark, not conductive.
+TEST_F(Ipc350Export, EachLayerGoesOutUnderItsOwnImage)
+{
+    const int32_t round = aperture(kApTypeRound, 12 * kMil, 12 * kMil);
+    Layer* loose = layer(0, kLayerTypeTop);
+    Layer* copper = layer(1, kLayerTypeTop);
+    Layer* cleared = layer(2, kLayerTypeTop);
+    for (Layer* l : {loose, copper, cleared})
+        Node_Create(w_, Node_DesignList(w_), 100 * kMil, -50 * kMil, l, round, nullptr, 1);
+    Composite* c = Cmpst_GetOrCreate(Cmpst_DesignList(w_), 0);
+    ASSERT_NE(c, nullptr);
+    ASSERT_GE(Cmpst_AppendEntry(c, copper, kCmpstDark, 1), 0);
+    ASSERT_GE(Cmpst_AppendEntry(c, cleared, kCmpstClear, 0), 0);
+    const std::vector<std::string> lines = exported();
+    const std::string text = readText(path_);
+    const struct {
+        const char* pad;
+        const char* image;
+    } rows[] = {
+        {"322D0120L01S  NULL       G0   X 00001000Y-00000500", "P  IMAGE NCON POS"},
+        {"322D0120L02S  NULL       G0   X 00001000Y-00000500", "P  IMAGE COND POS"},
+        {"322D0120L03S  NULL       G0   X 00001000Y-00000500", "P  IMAGE NCON NEG"},
+    };
+    for (const auto& row : rows) {
+        const size_t pad = at(lines, row.pad);
+        ASSERT_LT(pad, lines.size()) << row.pad << "\n" << text;
+        ASSERT_GT(pad, 0u);
+        EXPECT_EQ(lines[pad - 1], row.image) << row.pad << "\n" << text;
+    }
+}
+
 TEST_F(Ipc350Export, BigPadIsWrittenUnderTheScaleSwitch)
 {
     Layer* l = layer(0, kLayerTypeTop);
