@@ -743,6 +743,28 @@ bool DsnLexer::readInts(int32_t* values, int count)
     return true;
 }
 
+int DsnLexer::aheadInts(int32_t* values, int most)
+{
+    const AheadToken* const first = failed() ? nullptr : aheadToken();
+    if (!first)
+        return 0;
+    const int available = static_cast<int>(std::min<ptrdiff_t>(most, aheadEnd_ - first));
+    int n = 0;
+    while (n < available && first[n].value != kNoValue) {
+        values[n] = first[n].value;
+        ++n;
+    }
+    return n;
+}
+
+void DsnLexer::takeInts(int n)
+{
+    if (n <= 0)
+        return;
+    aheadTaken_ += static_cast<size_t>(n) - 1;
+    takeAhead(aheadNext_ + (n - 1));
+}
+
 // from_chars reads the decimal point whatever the process's locale, as the writers write it.
 bool DsnLexer::readDouble(double* value)
 {

@@ -166,6 +166,13 @@ public:
     bool readInt(int32_t* value);
     bool readInts(int32_t* values, int count);
     bool readDouble(double* value);
+    // The numbers found ahead that follow the position (see readInt's quick numbers), up to `most`
+    // of them, copied into values without moving past them: how many follow in a row, 0 when the
+    // next token was not found ahead or is no such number. takeInts then moves past the first n of
+    // them (n at most that count), as n reads of readInt would. A record of a known shape is so
+    // read whole at once, and read by readInt as before when its numbers were not all found ahead.
+    int aheadInts(int32_t* values, int most);
+    void takeInts(int n);
     // The rest of the current line after the last token, without the line end, trimmed of blanks
     // and tabs; moves to the start of the next line.
     std::string_view restOfLine();

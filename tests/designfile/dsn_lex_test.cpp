@@ -381,6 +381,55 @@ TEST(DsnLexAhead, TokensFoundAheadAreThoseTheLexerFinds)
     }
 }
 
+// Runs of numbers taken at once from the tokens found ahead give the values, offsets and
+// positions that reading them one by one gives, whatever part of a run is taken, up to its end
+// and not past a token that is no quick number (a word, a sign alone, a number of ten digits).
+TEST(DsnLexAhead, NumbersTakenAtOnceAreThoseReadOneByOne)
+{
+    std::string text;
+    for (int i = 0; i < 4000; ++i) {
+        text += "LINE " + std::to_string(i % 7) + " " + std::to_string(i * 7919 % 1000003 - 500000) + " -" +
+                std::to_string(i);
+        text += i % 5 == 0 ? " 2147483647" : i % 7 == 0 ? " +3" : i % 11 == 0 ? " 0007" : " 12";
+        text += i % 13 == 0 ? " 1234567890 4\n" : i % 17 == 0 ? " 12x 5\n" : " 0\n";
+    }
+    size_t runs = 0;
+    for (size_t stretch : {size_t {64}, size_t {997}, size_t {8192}}) {
+        const DsnMemorySource plain(text.data(), text.size(), 0, kDsnViewSpan, 0);
+        DsnMemorySource ahead(text.data(), text.size(), 0, kDsnViewSpan, stretch);
+        ahead.waitForAhead();
+        DsnLexer one(&plain), all(&ahead);
+        for (int step = 0; !all.atEnd() && step < 100000; ++step) {
+            int32_t values[8] = {};
+            const int most = 1 + step % 8;
+            const int n = all.aheadInts(values, most);
+            ASSERT_LE(n, most);
+            if (n == 0) {
+                ASSERT_EQ(all.next(), one.next()) << step;
+                ASSERT_EQ(all.tokenStart(), one.tokenStart()) << step;
+                continue;
+            }
+            const int take = step % 3 == 0 ? n : 1 + step % n;
+            for (int k = 0; k < take; ++k) {
+                int32_t v = 0;
+                ASSERT_TRUE(one.readInt(&v)) << step;
+                ASSERT_EQ(values[k], v) << step << " " << k;
+            }
+            const size_t before = all.aheadTaken();
+            all.takeInts(take);
+            ASSERT_EQ(all.aheadTaken(), before + static_cast<size_t>(take));
+            ASSERT_EQ(all.tokenStart(), one.tokenStart()) << step;
+            ASSERT_EQ(all.position(), one.position()) << step;
+            runs += take > 1;
+        }
+        EXPECT_TRUE(one.atEnd());
+        EXPECT_FALSE(all.failed() || one.failed());
+    }
+    // The thread's batches are cut where it got to when the lexer takes them: how many runs were
+    // found ahead depends on the machine, but some are.
+    EXPECT_GT(runs, 0u);
+}
+
 // A source that cannot give bytes it promised: a file cut short by another program while it is
 // read.
 class CutShortSource final : public DsnSource {
