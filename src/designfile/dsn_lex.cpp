@@ -454,9 +454,12 @@ bool DsnLexer::slide()
     last_ = origin_ + len_ == size_;
     useAhead(offset, batch.from, took ? &batch.tokens : nullptr);
     // From the third window on the next is read ahead: a header check or a small file reads no
-    // more than it needs, and needs no thread. Windows of a few bytes (tests) would cost more in
-    // handing over than their reads.
-    if (!last_ && ++slides_ >= 2 && source_->window() >= ReadAhead::kRoom) {
+    // more than it needs, and needs no thread. A file of many windows whose tokens are found ahead
+    // (an open, not a header check) has the second read ahead too, so that the lexer scans one
+    // window itself instead of two. Windows of a few bytes (tests) would cost more in handing over
+    // than their reads.
+    const bool early = source_->aheadStretch() != 0 && size_ / kDsnAheadEarlyWindows >= source_->window();
+    if (!last_ && (++slides_ >= 2 || early) && source_->window() >= ReadAhead::kRoom) {
         const size_t next = origin_ + len_;
         if (!ahead_)
             ahead_ = std::make_unique<ReadAhead>(source_);

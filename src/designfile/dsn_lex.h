@@ -73,6 +73,8 @@ constexpr size_t kDsnViewSpan = size_t {64} << 10;
 // Bytes of a source held in place whose tokens a lexer has found ahead on a thread of its own, a
 // stretch at a time (dsn_lex.cpp).
 constexpr size_t kDsnAheadStretch = size_t {512} << 10;
+// Windows a source must hold at least for a lexer to read its second window ahead too.
+constexpr size_t kDsnAheadEarlyWindows = 8;
 
 // Where a lexer's bytes come from. The bytes are read at any offset, so a lexer can go back to a
 // section it looked past, and several lexers can read one source.

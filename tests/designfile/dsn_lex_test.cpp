@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "designfile/dsn_keywords.h"
@@ -428,6 +430,70 @@ TEST(DsnLexAhead, NumbersTakenAtOnceAreThoseReadOneByOne)
     // The thread's batches are cut where it got to when the lexer takes them: how many runs were
     // found ahead depends on the machine, but some are.
     EXPECT_GT(runs, 0u);
+}
+
+// A source of windows of 4 KB that notes the offsets it was read at on the thread that made it and
+// on others, and whose lexers wait for the windows read ahead.
+class ThreadNotingSource final : public DsnSource {
+public:
+    ThreadNotingSource(const std::string& text, size_t stretch) : text_(text)
+    {
+        window_ = 4096;
+        aheadStretch_ = stretch;
+        aheadWaits_ = true;
+    }
+    size_t size() const override { return text_.size(); }
+    bool readAt(size_t offset, char* to, size_t n) const override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            (std::this_thread::get_id() == maker_ ? own_ : others_).push_back(offset);
+        }
+        text_.copy(to, n, offset);
+        return true;
+    }
+    bool readOnOtherThread(size_t offset) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::find(others_.begin(), others_.end(), offset) != others_.end();
+    }
+
+private:
+    std::string text_;
+    std::thread::id maker_ = std::this_thread::get_id();
+    mutable std::mutex mutex_;
+    mutable std::vector<size_t> own_, others_;
+};
+
+// An open of a file of eight windows or more has its second window read ahead, a smaller one or a
+// read that finds no tokens ahead (a header check) from the third on; the tokens stay those of the
+// bytes in place.
+TEST(DsnLexSource, SecondWindowIsReadAheadOfAFileOfManyWindows)
+{
+    struct Case {
+        size_t windows;
+        size_t stretch;
+        bool secondAhead;
+    } cases[] = {{8, kDsnAheadStretch, true}, {20, kDsnAheadStretch, true}, {7, kDsnAheadStretch, false},
+                 {20, 0, false}};
+    for (const Case& c : cases) {
+        std::string text;
+        for (int i = 0; text.size() < c.windows * 4096; ++i)
+            text += "LINE 2 " + std::to_string(i * 7) + " -" + std::to_string(i) + " 5 6 0\n";
+        text.resize(c.windows * 4096 - 1);
+        text += "\n";
+        ThreadNotingSource source(text, c.stretch);
+        DsnLexer lex(&source), inPlace(text.data(), text.size());
+        for (std::string_view t = lex.next(); !t.empty(); t = lex.next()) {
+            ASSERT_EQ(t, inPlace.next()) << c.windows;
+            ASSERT_EQ(lex.tokenStart(), inPlace.tokenStart()) << c.windows;
+        }
+        EXPECT_TRUE(inPlace.next().empty());
+        EXPECT_FALSE(lex.failed());
+        EXPECT_EQ(source.readOnOtherThread(4096), c.secondAhead) << c.windows << " " << c.stretch;
+        EXPECT_FALSE(source.readOnOtherThread(0));
+        EXPECT_TRUE(source.readOnOtherThread(3 * 4096)) << c.windows << " " << c.stretch;
+    }
 }
 
 // A source that cannot give bytes it promised: a file cut short by another program while it is
