@@ -296,10 +296,16 @@ private:
     // it may be in use.
     void replaceWindow(std::unique_ptr<char[]> fresh, const char* window);
     // A lexer that has read past two windows of a source reads the next one ahead on a thread of
-    // its own while it reads the current one (dsn_lex.cpp); slides counts the windows read.
+    // its own while it reads the current one (dsn_lex.cpp); slides counts the windows read. A
+    // large file has the window after the next read ahead too, on a second thread, so that each
+    // thread has the time of two windows for its own.
     class ReadAhead;
     std::unique_ptr<ReadAhead> ahead_;
+    std::unique_ptr<ReadAhead> aheadFar_;
     int slides_ = 0;
+    // Asks a thread to read the n bytes from offset ahead, unless one was asked for them already;
+    // a thread asked for the bytes from `keep` is left to them.
+    void askAhead(size_t offset, size_t n, size_t keep);
     // The tokens found ahead of bytes in the window: their offsets count from the file offset
     // aheadBase_, which is aheadShift_ into the window; the next is *aheadNext_ when the position
     // is aheadPos_ in the window (where the token before it ends, or the first offset they cover,

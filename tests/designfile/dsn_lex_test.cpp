@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "designfile/dsn_keywords.h"
@@ -432,8 +434,8 @@ TEST(DsnLexAhead, NumbersTakenAtOnceAreThoseReadOneByOne)
     EXPECT_GT(runs, 0u);
 }
 
-// A source of windows of 4 KB that notes the offsets it was read at on the thread that made it and
-// on others, and whose lexers wait for the windows read ahead.
+// A source of windows of 4 KB that notes the bytes read on threads other than the one that made it,
+// and whose lexers wait for the windows read ahead.
 class ThreadNotingSource final : public DsnSource {
 public:
     ThreadNotingSource(const std::string& text, size_t stretch) : text_(text)
@@ -447,22 +449,25 @@ public:
     {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            (std::this_thread::get_id() == maker_ ? own_ : others_).push_back(offset);
+            if (std::this_thread::get_id() != maker_)
+                others_.push_back({offset, offset + n});
         }
         text_.copy(to, n, offset);
         return true;
     }
+    // Whether the byte at the offset was read on another thread.
     bool readOnOtherThread(size_t offset) const
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        return std::find(others_.begin(), others_.end(), offset) != others_.end();
+        return std::any_of(others_.begin(), others_.end(),
+                           [offset](std::pair<size_t, size_t> r) { return r.first <= offset && offset < r.second; });
     }
 
 private:
     std::string text_;
     std::thread::id maker_ = std::this_thread::get_id();
     mutable std::mutex mutex_;
-    mutable std::vector<size_t> own_, others_;
+    mutable std::vector<std::pair<size_t, size_t>> others_; // from, to
 };
 
 // An open of a file of eight windows or more has its second window read ahead, a smaller one or a
@@ -494,6 +499,26 @@ TEST(DsnLexSource, SecondWindowIsReadAheadOfAFileOfManyWindows)
         EXPECT_FALSE(source.readOnOtherThread(0));
         EXPECT_TRUE(source.readOnOtherThread(3 * 4096)) << c.windows << " " << c.stretch;
     }
+}
+
+// A lexer at the first token of a large file has asked for the window after the next too: the
+// bytes of the third window are read on another thread while the lexer is still in its first.
+TEST(DsnLexSource, WindowAfterTheNextIsReadAheadOfAFileOfManyWindows)
+{
+    std::string text;
+    for (int i = 0; text.size() < 20 * 4096; ++i)
+        text += "LINE 2 " + std::to_string(i * 7) + " -" + std::to_string(i) + " 5 6 0\n";
+    ThreadNotingSource source(text, kDsnAheadStretch);
+    DsnLexer lex(&source);
+    EXPECT_EQ(lex.next(), "LINE");
+    bool read = false;
+    for (int wait = 0; wait < 10000 && !read; ++wait) {
+        read = source.readOnOtherThread(2 * 4096);
+        if (!read)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(read);
+    EXPECT_LT(lex.position(), size_t {4096});
 }
 
 // A source that cannot give bytes it promised: a file cut short by another program while it is
