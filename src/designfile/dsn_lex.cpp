@@ -202,10 +202,9 @@ public:
         worker_.join();
     }
 
-    // Asks for n bytes from offset, their tokens found when `tokens` (with a list to fill again);
-    // afterBlank tells whether the byte before them is a blank (else the first of them end a token
-    // begun before). False when no thread could be had.
-    bool request(size_t offset, size_t n, bool tokens, bool afterBlank, std::vector<AheadToken>* list)
+    // Asks for n bytes from offset, their tokens found when `tokens` (with a list to fill again).
+    // False when no thread could be had.
+    bool request(size_t offset, size_t n, bool tokens, std::vector<AheadToken>* list)
     {
         std::unique_lock<std::mutex> lock(mutex_);
         // A batch that is not the one needed any more is not finished.
@@ -222,7 +221,6 @@ public:
         offset_ = offset;
         size_ = n;
         tokens_ = tokens;
-        afterBlank_ = afterBlank;
         batch_.bytes.reset();
         batch_.tokens.swap(*list);
         batch_.tokens.clear();
@@ -232,6 +230,13 @@ public:
         lock.unlock();
         changed_.notify_all();
         return true;
+    }
+
+    // Whether the n bytes from offset are asked for and not yet taken.
+    bool asks(size_t offset, size_t n)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return asked_ && offset_ == offset && size_ == n;
     }
 
     // The batch asked for when it is the n bytes from offset and (unless held in place) they were
@@ -267,20 +272,23 @@ private:
             if (stop_)
                 return;
             const size_t offset = offset_, n = size_;
-            const bool tokens = tokens_, afterBlank = afterBlank_;
+            const bool tokens = tokens_;
             started_ = true;
             Batch batch;
             batch.tokens.swap(batch_.tokens);
             lock.unlock();
+            // The byte before the bytes is read with them: when it is no blank, the first of them
+            // end a token begun before.
+            const size_t before = offset > 0 ? 1 : 0;
             const char* bytes = source_->inPlace() ? source_->inPlace() + offset : nullptr;
             if (!bytes) {
                 batch.bytes.reset(new (std::nothrow) char[kRoom + n]);
-                if (batch.bytes && !source_->readAt(offset, batch.bytes.get() + kRoom, n))
+                if (batch.bytes && !source_->readAt(offset - before, batch.bytes.get() + kRoom - before, n + before))
                     batch.bytes.reset();
                 bytes = batch.bytes ? batch.bytes.get() + kRoom : nullptr;
             }
             if (bytes && tokens)
-                batch.from = findTokens(bytes, n, afterBlank, &batch.tokens);
+                batch.from = findTokens(bytes, n, !before || isBlank(bytes[-1]), &batch.tokens);
             lock.lock();
             batch_ = std::move(batch);
             busy_ = false;
@@ -343,7 +351,7 @@ private:
     std::condition_variable changed_;
     std::thread worker_;
     size_t offset_ = 0, size_ = 0;
-    bool tokens_ = false, afterBlank_ = true;
+    bool tokens_ = false;
     Batch batch_;
     std::atomic<bool> cut_ {false}; // the batch is taken or replaced: the thread stops finding tokens
     bool asked_ = false;   // a request is out and not yet taken
@@ -408,7 +416,7 @@ void DsnLexer::nextStretch(size_t at)
         return;
     if (!ahead_)
         ahead_ = std::make_unique<ReadAhead>(source_);
-    if (!ahead_->request(next, std::min(stretch, size_ - next), true, isBlank(buf_[next - 1]), &aheadSpare_)) {
+    if (!ahead_->request(next, std::min(stretch, size_ - next), true, &aheadSpare_)) {
         ahead_.reset();
         aheadStretchAt_ = kNone;
     }
@@ -430,7 +438,11 @@ bool DsnLexer::slide()
     // A fresh buffer each time, the old one kept for the views into it: a view kept too long then
     // points at freed memory, which the sanitizers report, rather than at other bytes of the file.
     ReadAhead::Batch batch;
-    const bool took = ahead_ && kept <= ReadAhead::kRoom && ahead_->take(offset, n, &batch);
+    bool took = false;
+    if (kept <= ReadAhead::kRoom)
+        for (ReadAhead* a : {ahead_.get(), aheadFar_.get()})
+            if (a && !took)
+                took = a->take(offset, n, &batch);
     std::unique_ptr<char[]> fresh = took ? std::move(batch.bytes) : nullptr;
     char* window = fresh ? fresh.get() + ReadAhead::kRoom - kept : nullptr;
     if (!fresh) {
@@ -454,17 +466,35 @@ bool DsnLexer::slide()
     last_ = origin_ + len_ == size_;
     useAhead(offset, batch.from, took ? &batch.tokens : nullptr);
     // From the third window on the next is read ahead: a header check or a small file reads no
-    // more than it needs, and needs no thread. Windows of a few bytes (tests) would cost more in
-    // handing over than their reads.
-    if (!last_ && ++slides_ >= 2 && source_->window() >= ReadAhead::kRoom) {
-        const size_t next = origin_ + len_;
-        if (!ahead_)
-            ahead_ = std::make_unique<ReadAhead>(source_);
-        if (!ahead_->request(next, std::min(source_->window(), size_ - next), source_->aheadStretch() != 0,
-                             isBlank(buf_[len_ - 1]), &aheadSpare_))
-            ahead_.reset();
+    // more than it needs, and needs no thread. A file of many windows whose tokens are found ahead
+    // (an open, not a header check) has the second read ahead too, so that the lexer scans one
+    // window itself instead of two. Windows of a few bytes (tests) would cost more in handing over
+    // than their reads.
+    const bool early = source_->aheadStretch() != 0 && size_ / kDsnAheadEarlyWindows >= source_->window();
+    if (!last_ && (++slides_ >= 2 || early) && source_->window() >= ReadAhead::kRoom) {
+        const size_t next = origin_ + len_, nextSize = std::min(source_->window(), size_ - next);
+        const size_t far = next + nextSize, farSize = std::min(source_->window(), size_ - far);
+        askAhead(next, nextSize, early && farSize ? far : kNone);
+        if (early && farSize)
+            askAhead(far, farSize, next);
     }
     return true;
+}
+
+void DsnLexer::askAhead(size_t offset, size_t n, size_t keep)
+{
+    for (ReadAhead* a : {ahead_.get(), aheadFar_.get()})
+        if (a && a->asks(offset, n))
+            return;
+    for (std::unique_ptr<ReadAhead>* a : {&ahead_, &aheadFar_}) {
+        if (*a && keep != kNone && (*a)->asks(keep, std::min(source_->window(), size_ - keep)))
+            continue;
+        if (!*a)
+            *a = std::make_unique<ReadAhead>(source_);
+        if (!(*a)->request(offset, n, source_->aheadStretch() != 0, &aheadSpare_))
+            a->reset();
+        return;
+    }
 }
 
 void DsnLexer::replaceWindow(std::unique_ptr<char[]> fresh, const char* window)
@@ -741,6 +771,28 @@ bool DsnLexer::readInts(int32_t* values, int count)
         if (!readInt(&values[i]))
             return false;
     return true;
+}
+
+int DsnLexer::aheadInts(int32_t* values, int most)
+{
+    const AheadToken* const first = failed() ? nullptr : aheadToken();
+    if (!first)
+        return 0;
+    const int available = static_cast<int>(std::min<ptrdiff_t>(most, aheadEnd_ - first));
+    int n = 0;
+    while (n < available && first[n].value != kNoValue) {
+        values[n] = first[n].value;
+        ++n;
+    }
+    return n;
+}
+
+void DsnLexer::takeInts(int n)
+{
+    if (n <= 0)
+        return;
+    aheadTaken_ += static_cast<size_t>(n) - 1;
+    takeAhead(aheadNext_ + (n - 1));
 }
 
 // from_chars reads the decimal point whatever the process's locale, as the writers write it.

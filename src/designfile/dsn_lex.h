@@ -73,6 +73,8 @@ constexpr size_t kDsnViewSpan = size_t {64} << 10;
 // Bytes of a source held in place whose tokens a lexer has found ahead on a thread of its own, a
 // stretch at a time (dsn_lex.cpp).
 constexpr size_t kDsnAheadStretch = size_t {512} << 10;
+// Windows a source must hold at least for a lexer to read its second window ahead too.
+constexpr size_t kDsnAheadEarlyWindows = 8;
 
 // Where a lexer's bytes come from. The bytes are read at any offset, so a lexer can go back to a
 // section it looked past, and several lexers can read one source.
@@ -166,6 +168,13 @@ public:
     bool readInt(int32_t* value);
     bool readInts(int32_t* values, int count);
     bool readDouble(double* value);
+    // The numbers found ahead that follow the position (see readInt's quick numbers), up to `most`
+    // of them, copied into values without moving past them: how many follow in a row, 0 when the
+    // next token was not found ahead or is no such number. takeInts then moves past the first n of
+    // them (n at most that count), as n reads of readInt would. A record of a known shape is so
+    // read whole at once, and read by readInt as before when its numbers were not all found ahead.
+    int aheadInts(int32_t* values, int most);
+    void takeInts(int n);
     // The rest of the current line after the last token, without the line end, trimmed of blanks
     // and tabs; moves to the start of the next line.
     std::string_view restOfLine();
@@ -287,10 +296,16 @@ private:
     // it may be in use.
     void replaceWindow(std::unique_ptr<char[]> fresh, const char* window);
     // A lexer that has read past two windows of a source reads the next one ahead on a thread of
-    // its own while it reads the current one (dsn_lex.cpp); slides counts the windows read.
+    // its own while it reads the current one (dsn_lex.cpp); slides counts the windows read. A
+    // large file has the window after the next read ahead too, on a second thread, so that each
+    // thread has the time of two windows for its own.
     class ReadAhead;
     std::unique_ptr<ReadAhead> ahead_;
+    std::unique_ptr<ReadAhead> aheadFar_;
     int slides_ = 0;
+    // Asks a thread to read the n bytes from offset ahead, unless one was asked for them already;
+    // a thread asked for the bytes from `keep` is left to them.
+    void askAhead(size_t offset, size_t n, size_t keep);
     // The tokens found ahead of bytes in the window: their offsets count from the file offset
     // aheadBase_, which is aheadShift_ into the window; the next is *aheadNext_ when the position
     // is aheadPos_ in the window (where the token before it ends, or the first offset they cover,

@@ -77,14 +77,41 @@ Item* fillTarget(const GraphicState* g)
     return g->polygon && g->polygon->poly.polyType != kPolyPlain ? g->polygon : nullptr;
 }
 
+// The vertices per read of their numbers (Dsn_ReadVertices) and the vertices of a record read
+// whole from the numbers found ahead.
+constexpr int32_t kVertexChunk = 8;
+
+// A LINE's or POLYGON's values after its keyword: the vertex list as Dsn_ReadVertices reads it
+// and the image number after it. A record of up to kVertexChunk vertices whose numbers were all
+// found ahead is read at once; any other is read number by number, and so fails where it did. The
+// image number is read when the list was; the lexer has failed when it could not be.
+SList* readVertexRecord(DsnLoad* L, int32_t* image)
+{
+    int32_t values[2 * kVertexChunk + 2];
+    const int found = L->lex->aheadInts(values, 2 * kVertexChunk + 2);
+    const int32_t count = found > 0 ? values[0] : 0;
+    if (count < 1 || count > kVertexChunk || found < 2 * count + 2) {
+        SList* v = Dsn_ReadVertices(L, 0);
+        if (v)
+            L->lex->readInt(image);
+        return v;
+    }
+    L->lex->takeInts(2 * count + 2);
+    SList* list = Node_NewList();
+    for (int32_t i = 0; i < count; ++i)
+        Vtx_Append(list, values[1 + 2 * i], values[2 + 2 * i], 0);
+    *image = values[2 * count + 1];
+    return list;
+}
+
 bool readLine(DsnLoad* L, GraphicState* g, bool teardrop)
 {
-    SList* v = Dsn_ReadVertices(L, 0);
     int32_t image = 0;
+    SList* v = readVertexRecord(L, &image);
     if (!v)
         return !L->lex->failed();
     // A line without vertices makes no item; the constructor would not take the empty list over.
-    if (!L->lex->readInt(&image) || !v->head) {
+    if (L->lex->failed() || !v->head) {
         Vtx_FreeList(v, 1);
         return !L->lex->failed();
     }
@@ -167,10 +194,10 @@ void cleanRead(DsnLoad* L, Item* polygon)
 
 bool readPolygon(DsnLoad* L, GraphicState* g)
 {
-    SList* v = Dsn_ReadVertices(L, 0);
     int32_t image = 0;
+    SList* v = readVertexRecord(L, &image);
     // A polygon without vertices is no record the writer makes (and no constructor takes it over).
-    if (!v || !L->lex->readInt(&image) || !v->head) {
+    if (!v || L->lex->failed() || !v->head) {
         Vtx_FreeList(v, 1);
         return !L->lex->failed() && L->lex->fail(kDsnLexMalformed);
     }
@@ -461,7 +488,7 @@ SList* Dsn_ReadVertices(DsnLoad* L, int mark)
         return L->lex->fail(kDsnLexRange), nullptr;
     SList* list = Node_NewList();
     // The numbers of a few vertices at a time: a read of several takes those found ahead at once.
-    constexpr int32_t kChunk = 8;
+    constexpr int32_t kChunk = kVertexChunk;
     for (int32_t done = 0; done < count;) {
         int32_t xy[2 * kChunk];
         const int32_t n = std::min(kChunk, count - done);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "designfile/dsn_keywords.h"
@@ -379,6 +383,142 @@ TEST(DsnLexAhead, TokensFoundAheadAreThoseTheLexerFinds)
         again.seek(0);
         EXPECT_EQ(lexTranscript(again, 1 << 20), expected) << c.window << " " << c.stretch;
     }
+}
+
+// Runs of numbers taken at once from the tokens found ahead give the values, offsets and
+// positions that reading them one by one gives, whatever part of a run is taken, up to its end
+// and not past a token that is no quick number (a word, a sign alone, a number of ten digits).
+TEST(DsnLexAhead, NumbersTakenAtOnceAreThoseReadOneByOne)
+{
+    std::string text;
+    for (int i = 0; i < 4000; ++i) {
+        text += "LINE " + std::to_string(i % 7) + " " + std::to_string(i * 7919 % 1000003 - 500000) + " -" +
+                std::to_string(i);
+        text += i % 5 == 0 ? " 2147483647" : i % 7 == 0 ? " +3" : i % 11 == 0 ? " 0007" : " 12";
+        text += i % 13 == 0 ? " 1234567890 4\n" : i % 17 == 0 ? " 12x 5\n" : " 0\n";
+    }
+    size_t runs = 0;
+    for (size_t stretch : {size_t {64}, size_t {997}, size_t {8192}}) {
+        const DsnMemorySource plain(text.data(), text.size(), 0, kDsnViewSpan, 0);
+        DsnMemorySource ahead(text.data(), text.size(), 0, kDsnViewSpan, stretch);
+        ahead.waitForAhead();
+        DsnLexer one(&plain), all(&ahead);
+        for (int step = 0; !all.atEnd() && step < 100000; ++step) {
+            int32_t values[8] = {};
+            const int most = 1 + step % 8;
+            const int n = all.aheadInts(values, most);
+            ASSERT_LE(n, most);
+            if (n == 0) {
+                ASSERT_EQ(all.next(), one.next()) << step;
+                ASSERT_EQ(all.tokenStart(), one.tokenStart()) << step;
+                continue;
+            }
+            const int take = step % 3 == 0 ? n : 1 + step % n;
+            for (int k = 0; k < take; ++k) {
+                int32_t v = 0;
+                ASSERT_TRUE(one.readInt(&v)) << step;
+                ASSERT_EQ(values[k], v) << step << " " << k;
+            }
+            const size_t before = all.aheadTaken();
+            all.takeInts(take);
+            ASSERT_EQ(all.aheadTaken(), before + static_cast<size_t>(take));
+            ASSERT_EQ(all.tokenStart(), one.tokenStart()) << step;
+            ASSERT_EQ(all.position(), one.position()) << step;
+            runs += take > 1;
+        }
+        EXPECT_TRUE(one.atEnd());
+        EXPECT_FALSE(all.failed() || one.failed());
+    }
+    // The thread's batches are cut where it got to when the lexer takes them: how many runs were
+    // found ahead depends on the machine, but some are.
+    EXPECT_GT(runs, 0u);
+}
+
+// A source of windows of 4 KB that notes the bytes read on threads other than the one that made it,
+// and whose lexers wait for the windows read ahead.
+class ThreadNotingSource final : public DsnSource {
+public:
+    ThreadNotingSource(const std::string& text, size_t stretch) : text_(text)
+    {
+        window_ = 4096;
+        aheadStretch_ = stretch;
+        aheadWaits_ = true;
+    }
+    size_t size() const override { return text_.size(); }
+    bool readAt(size_t offset, char* to, size_t n) const override
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (std::this_thread::get_id() != maker_)
+                others_.push_back({offset, offset + n});
+        }
+        text_.copy(to, n, offset);
+        return true;
+    }
+    // Whether the byte at the offset was read on another thread.
+    bool readOnOtherThread(size_t offset) const
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::any_of(others_.begin(), others_.end(),
+                           [offset](std::pair<size_t, size_t> r) { return r.first <= offset && offset < r.second; });
+    }
+
+private:
+    std::string text_;
+    std::thread::id maker_ = std::this_thread::get_id();
+    mutable std::mutex mutex_;
+    mutable std::vector<std::pair<size_t, size_t>> others_; // from, to
+};
+
+// An open of a file of eight windows or more has its second window read ahead, a smaller one or a
+// read that finds no tokens ahead (a header check) from the third on; the tokens stay those of the
+// bytes in place.
+TEST(DsnLexSource, SecondWindowIsReadAheadOfAFileOfManyWindows)
+{
+    struct Case {
+        size_t windows;
+        size_t stretch;
+        bool secondAhead;
+    } cases[] = {{8, kDsnAheadStretch, true}, {20, kDsnAheadStretch, true}, {7, kDsnAheadStretch, false},
+                 {20, 0, false}};
+    for (const Case& c : cases) {
+        std::string text;
+        for (int i = 0; text.size() < c.windows * 4096; ++i)
+            text += "LINE 2 " + std::to_string(i * 7) + " -" + std::to_string(i) + " 5 6 0\n";
+        text.resize(c.windows * 4096 - 1);
+        text += "\n";
+        ThreadNotingSource source(text, c.stretch);
+        DsnLexer lex(&source), inPlace(text.data(), text.size());
+        for (std::string_view t = lex.next(); !t.empty(); t = lex.next()) {
+            ASSERT_EQ(t, inPlace.next()) << c.windows;
+            ASSERT_EQ(lex.tokenStart(), inPlace.tokenStart()) << c.windows;
+        }
+        EXPECT_TRUE(inPlace.next().empty());
+        EXPECT_FALSE(lex.failed());
+        EXPECT_EQ(source.readOnOtherThread(4096), c.secondAhead) << c.windows << " " << c.stretch;
+        EXPECT_FALSE(source.readOnOtherThread(0));
+        EXPECT_TRUE(source.readOnOtherThread(3 * 4096)) << c.windows << " " << c.stretch;
+    }
+}
+
+// A lexer at the first token of a large file has asked for the window after the next too: the
+// bytes of the third window are read on another thread while the lexer is still in its first.
+TEST(DsnLexSource, WindowAfterTheNextIsReadAheadOfAFileOfManyWindows)
+{
+    std::string text;
+    for (int i = 0; text.size() < 20 * 4096; ++i)
+        text += "LINE 2 " + std::to_string(i * 7) + " -" + std::to_string(i) + " 5 6 0\n";
+    ThreadNotingSource source(text, kDsnAheadStretch);
+    DsnLexer lex(&source);
+    EXPECT_EQ(lex.next(), "LINE");
+    bool read = false;
+    for (int wait = 0; wait < 10000 && !read; ++wait) {
+        read = source.readOnOtherThread(2 * 4096);
+        if (!read)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(read);
+    EXPECT_LT(lex.position(), size_t {4096});
 }
 
 // A source that cannot give bytes it promised: a file cut short by another program while it is

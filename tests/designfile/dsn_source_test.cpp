@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,67 @@ TEST_F(DsnTest, TokensFoundAheadGiveTheDesignOfTheReadWithout)
             DsnMemorySource ahead(text.data(), text.size(), 0, kDsnViewSpan, stretch);
             ahead.waitForAhead();
             expectSameRead(readSource(w_, &ahead, name), expected, std::string(name) + " " + std::to_string(stretch));
+        }
+    }
+}
+
+// Bad numbers in a line's record, in its count, a coordinate or its image number, halfway through
+// a design of thousands of lines: each gives the message and the line it gives without tokens
+// found ahead, whether its record is read whole from the numbers found ahead or number by number.
+TEST_F(DsnTest, BadNumbersInALineGiveTheirMessageAndLineWithTokensFoundAhead)
+{
+    for (int i = 0; i < 3000; ++i) {
+        DrawAttr attr {f_.top, 1, 0, 100 + (i / 50) * 10};
+        SList* v = Node_NewList();
+        Vtx_Append(v, i * 10 - 20000, (i * 7919) % 30000, 0);
+        Vtx_Append(v, i * 10 + (i % 9) * 1111, (i * 104729) % 30000 - i % 4, 0);
+        Item_AddLine(Dsn_Items(w_), v, &attr);
+    }
+    const std::string whole = save();
+    const size_t record = whole.find("\nLINE 2 ", whole.size() / 2) + 1;
+    ASSERT_NE(record, std::string::npos + 1);
+    const int line = 1 + static_cast<int>(std::count(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(record), '\n'));
+    // The token replaced (0 the count, 1 to 4 the coordinates, 5 the image number), what replaces
+    // it, and what the read gives: the result, the error and the line after the record's.
+    struct Case {
+        int field;
+        const char* token;
+        int result, error, lineAfter;
+    } cases[] = {
+        {1, "2147483647", 1, 0, 0},   {1, "-2147483648", 1, 0, 0}, {1, "2147483648", 0, kDsnLexRange, 0},
+        {2, "-2147483649", 0, kDsnLexRange, 0}, {3, "99999999999999999999", 0, kDsnLexRange, 0},
+        {4, "0000000000000000000000012", 1, 0, 0}, {4, "-0000000012", 1, 0, 0}, {1, "1234567890", 1, 0, 0},
+        {1, "+12", 1, 0, 0},           {1, "-0", 1, 0, 0},          {1, "+", 0, kDsnLexMalformed, 0},
+        {1, "-", 0, kDsnLexMalformed, 0}, {2, "--12", 0, kDsnLexMalformed, 0}, {2, "+-12", 1, 0, 0},
+        {2, "++12", 0, kDsnLexMalformed, 0}, {3, "1e3", 0, kDsnLexMalformed, 0}, {3, "12.0", 0, kDsnLexMalformed, 0},
+        {3, "12x", 0, kDsnLexMalformed, 0}, {4, "0x12", 0, kDsnLexMalformed, 0}, {4, "12-", 0, kDsnLexMalformed, 0},
+        {5, "7q", 0, kDsnLexMalformed, 0}, {5, "2147483648", 0, kDsnLexRange, 0}, {5, "+0", 1, 0, 0},
+        {0, "-1", 0, kDsnLexRange, 0}, {0, "x", 0, kDsnLexMalformed, 0}, {0, "0", 1, 0, 0},
+        {0, "1", 1, 0, 0}, {0, "3", 0, kDsnLexMalformed, 1}, {0, "+2", 1, 0, 0},
+        {0, "02", 1, 0, 0},            {0, "2147483648", 0, kDsnLexRange, 0},
+    };
+    for (const Case& c : cases) {
+        size_t from = record + 5;
+        for (int k = 0; k < c.field; ++k)
+            from = whole.find(' ', from) + 1;
+        const size_t to = whole.find_first_of(" \n", from);
+        const std::string text = whole.substr(0, from) + c.token + whole.substr(to);
+        const std::string what = std::to_string(c.field) + " " + c.token;
+        const DsnMemorySource plain(text.data(), text.size(), 0, kDsnViewSpan, 0);
+        const ReadOutcome expected = readSource(w_, &plain, "lines.cam");
+        EXPECT_EQ(expected.r.result, c.result) << what;
+        if (c.result == 0) {
+            EXPECT_EQ(expected.r.module, 980) << what;
+            EXPECT_EQ(expected.r.number, c.error) << what;
+            EXPECT_EQ(expected.r.line, line + c.lineAfter) << what;
+        }
+        for (size_t window : {size_t {0}, size_t {4096}}) {
+            for (size_t stretch : {size_t {997}, size_t {8192}}) {
+                DsnMemorySource ahead(text.data(), text.size(), window, kDsnViewSpan, stretch);
+                ahead.waitForAhead();
+                expectSameRead(readSource(w_, &ahead, "lines.cam"), expected,
+                               what + " " + std::to_string(window) + " " + std::to_string(stretch));
+            }
         }
     }
 }
