@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                     IntCase{"123x5678 ", false, 0, kDsnLexMalformed},  //
                     IntCase{"1234567: ", false, 0, kDsnLexMalformed},  // ':' follows '9'
                     IntCase{"1234567/ ", false, 0, kDsnLexMalformed},  // '/' precedes '0'
-                    IntCase{"12\x8034567 ", false, 0, kDsnLexMalformed},
+                    IntCase{"12\x80" "34567 ", false, 0, kDsnLexMalformed},
                     // With more bytes after them than the longest quick number spans:
                     IntCase{"     -999999999      ", true, -999999999, 0},
                     IntCase{"      42            ", true, 42, 0},          // more blanks than the quick skip
