@@ -322,6 +322,10 @@ TEST_F(GbrImportTest, PreScanInOnePassFindsWhatGatheredBlocksGive)
     for (size_t i = 0, n = texts.size(); i < n; ++i)
         texts.push_back(texts[i] + "*" + std::string(400, '\n'));
     texts.push_back(std::string(300, 'D') + "X5*" + std::string(400, '\n')); // too long to read whole
+    // Long blocks near the end of the source: read byte by byte, none of their bytes read beyond it.
+    for (size_t run : {200u, 250u, 255u})
+        for (size_t room : {0u, 7u, 40u})
+            texts.push_back(std::string(run, 'D') + "X-" + std::to_string(run) + "*" + std::string(room, '\n'));
     std::mt19937 random(71);
     const char alphabet[] = "XYxyGg04+-0123456789D**$%  \n\x81\xe9";
     for (size_t length : {50u, 400u, 3000u, 200000u}) {
@@ -383,6 +387,13 @@ TEST_F(GbrImportTest, PreScanInPartsAnswersAsTheWholeScan)
     blanks.append(300, ' ');
     blanks += "\n\nX900000Y-20D01*";
     const std::string overlong = "X1Y1D02*X" + std::string(8200, '1') + "D01*X2Y2D01*";
+    // Blocks short enough to be read whole, the extremes of both axes in the middle of the text.
+    std::string manyBlocks = "%FSLAX24Y24*%%MOIN*%";
+    for (int k = 0; k < 200; ++k) {
+        manyBlocks += "X" + std::to_string(1000 + 37 * k) + "Y" + std::to_string(2000 + 91 * k) + "D01*\n";
+        if (k == 90)
+            manyBlocks += "X-3000000Y9000000D02*\n%LPC*%G04 X99999999*\nx8000000y-4000000d01*\n";
+    }
     const Case cases[] = {
         {"header and body", "%FSLAX24Y24*%%MOIN*%X-300000Y-400000D02*X900000Y800000D01*X5Y5D03*M02*",
          kZerosLeadingOmitted, 0},
@@ -399,6 +410,7 @@ TEST_F(GbrImportTest, PreScanInPartsAnswersAsTheWholeScan)
         {"incremental", "X-300000Y-300000D02*X600000Y600000D01*X600000Y1D01*", kZerosLeadingOmitted, 1},
         {"a block over the limit", overlong, kZerosLeadingOmitted, 0},
         {"nothing beyond the range", "X10Y20D02*X30Y40D01*", kZerosLeadingOmitted, 0},
+        {"many short blocks", manyBlocks, kZerosLeadingOmitted, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
