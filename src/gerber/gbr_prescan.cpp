@@ -337,8 +337,8 @@ private:
         }
         if (kBytes.kind[d[ending]] != kByteEnd)
             return 0;
-        const bool comment = ending - pos >= 3 && (d[pos] == 'G' || d[pos] == 'g') && d[pos + 1] == '0' &&
-                             d[pos + 2] == '4';
+        // A block of fewer than three bytes has its end character among them, which is no digit.
+        const bool comment = (d[pos] == 'G' || d[pos] == 'g') && d[pos + 1] == '0' && d[pos + 2] == '4';
         if (!inParameter_ && !comment)
             plainWords(s, d, pos, ending);
         endBlock(s);
