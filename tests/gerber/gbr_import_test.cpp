@@ -224,6 +224,24 @@ TEST_F(GbrImportTest, PreScanReadsLowerCaseWordsAndSkipsBlanksAndForeignBytes)
     }
 }
 
+// In incremental mode the extents are those of the running sums of each axis: the shift is the
+// least sum, not the least word.
+TEST_F(GbrImportTest, PreScanOfIncrementalDataFitsTheRunningSums)
+{
+    setDFormat();
+    const std::string text = "X100Y50000D02*X50Y-100000D01*X-20D01*";
+    for (int32_t mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Fmt_SetMode(w, kMachinePhotoplotter, mode);
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+        int32_t offset[2] = {0, 0};
+        EXPECT_EQ(Gbr_PreScanSource(w, f, offset), kGbrPreScanFits);
+        EXPECT_EQ(offset[0], mode == 1 ? 100 : -20);
+        EXPECT_EQ(offset[1], mode == 1 ? -50000 : -100000);
+        GbrFile_Close(f);
+    }
+}
+
 // The pre-scan takes its bytes from the file's buffer a run at a time: a block that straddles the
 // buffer's 64 KB refill, with blanks and a line end inside, still counts as its whole words.
 TEST_F(GbrImportTest, PreScanReadsBlocksAcrossTheFileBufferWhole)
