@@ -13,6 +13,7 @@
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_file.h"
+#include "gerber/internal/gbr_digits.h"
 #include "model/geom_types.h"
 #include "model/machine_format.h"
 #include "model/units.h"
@@ -256,22 +257,6 @@ constexpr int kGSlot = 1;
 static_assert(kWordOrder[kGSlot] == 'G', "the G slot follows N");
 constexpr unsigned kLetteredMask = (1u << kLetteredSlots) - 1;
 
-// The value of the first count (0-8) digits at p, eight bytes of which may be read: the digits
-// are shifted up to the top of one 64-bit word, below them zeros, and the word is folded pairwise
-// (two digits, four, eight) by multiplies.
-inline uint64_t eightDigitsValue(const char* p, int count)
-{
-    if (count == 0)
-        return 0;
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    v = (v - 0x3030303030303030ull) << (8 * (8 - count));
-    v = (v * 10) + (v >> 8);
-    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-           32;
-}
-
 // Gbr_ScanWord with the digit text as a view into the block: where it starts and its length. The
 // text is followed in the block by a character that is not a digit, so digitValue reads it as is.
 inline int scanWord(GbrReader* r, char* letter, const char** text, int* length);
@@ -361,10 +346,10 @@ inline int scanWordValue(GbrReader* r, char* letter, const char** text, int* len
         if (count < 16 && pos + count - start < kGbrDigitTextSize - 1) {
             const char* p = r->block + pos;
             if (count > 8) {
-                digits = eightDigitsValue(p, count - 8) * 100000000u;
+                digits = Gbr_EightDigitsValue(p, count - 8) * 100000000u;
                 p += count - 8;
             }
-            digits += eightDigitsValue(p, count > 8 ? 8 : count);
+            digits += Gbr_EightDigitsValue(p, count > 8 ? 8 : count);
             pos += count;
         }
     }

@@ -64,6 +64,11 @@ int Gbr_PreScanFit(const Workspace* w, const GbrScanRecord* r, int32_t offset[2]
 // The extents of one block's X and Y words (the block without its end character), added to the
 // record. Blocks of comments (G04) are skipped.
 void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrScanRecord* r);
+// The extents of the X and Y words of a source's blocks from its position to its end, as the
+// pre-scan finds them: each block's kept characters (graphic ones, upper-cased) scanned as
+// Gbr_ScanBlockWords does, blocks inside parameter sections left out. False for a block of more
+// than 8,191 kept characters.
+bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r);
 
 // Deletes every item and flash node of the layer (the layer itself stays).
 void Gbr_EmptyLayer(Workspace* w, Layer* layer);

@@ -3,6 +3,7 @@
 // its own keeps this independent of the reader's modal state: it only needs the words.
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cctype>
 #include <climits>
 #include <cstdint>
@@ -11,10 +12,15 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_import.h"
+#include "gerber/internal/gbr_digits.h"
 #include "model/machine_format.h"
 #include "model/units.h"
 
@@ -48,77 +54,7 @@ SlotFormat slotFormat(const Workspace* w)
     return f;
 }
 
-// What each byte is to the block reader: left out, kept (with its upper case), a block end, the
-// parameter marker, or a non-ASCII byte that the locale decides as std::isgraph would.
-enum ScanClass : uint8_t { kScanSkip, kScanKeep, kScanEnd, kScanMarker, kScanLocale };
-
-struct ScanTable {
-    uint8_t kind[256] = {};
-    char upper[128] = {};
-    constexpr ScanTable()
-    {
-        for (int c = 0; c < 256; ++c)
-            kind[c] = c >= 0x80 ? kScanLocale : (c > ' ' && c < 127 ? kScanKeep : kScanSkip);
-        kind[static_cast<unsigned char>('*')] = kind[static_cast<unsigned char>('$')] = kScanEnd;
-        kind[static_cast<unsigned char>('%')] = kScanMarker;
-        for (int c = 0; c < 128; ++c)
-            upper[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    }
-};
-constexpr ScanTable kScan;
-
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Reads one block into buf: kept (graphic) characters up to an end character, upper-cased; a
-// '%' as the first kept character toggles the parameter state and is not stored. Answers 0 at the
-// end of the file with nothing read, -1 for a block over the limit, 2 inside a parameter section
-// and 1 outside. The bytes are taken from the file's buffer a run at a time.
-int readScanBlock(GbrFile* f, char* buf, int* length, bool* inParameter)
-{
-    int n = 0;
-    bool any = false;
-    bool ended = false;
-    while (!ended && (f->position < f->length || GbrFile_Refill(f))) {
-        any = true;
-        const unsigned char* d = f->data;
-        size_t pos = f->position;
-        const size_t end = f->length;
-        for (; pos < end; ++pos) {
-            const unsigned char c = d[pos];
-            char kept;
-            switch (kScan.kind[c]) {
-            case kScanSkip: continue;
-            case kScanEnd: ended = true; break;
-            case kScanMarker:
-                if (n == 0) {
-                    *inParameter = !*inParameter;
-                    continue;
-                }
-                kept = '%';
-                break;
-            case kScanLocale:
-                if (!std::isgraph(c))
-                    continue;
-                kept = static_cast<char>(std::toupper(c));
-                break;
-            default: kept = kScan.upper[c]; break;
-            }
-            if (ended)
-                break;
-            if (n >= kScanBlockMax - 1) {
-                f->position = pos + 1;
-                return -1;
-            }
-            buf[n++] = kept;
-        }
-        f->position = ended ? pos + 1 : pos;
-    }
-    buf[n] = '\0';
-    *length = n;
-    if (!any)
-        return 0;
-    return *inParameter ? 2 : 1;
-}
 
 // Accumulated incremental values are held within plus or minus 2^61: a word holds at most 18
 // digits (below 2^60), so a sum stays exact until it is far beyond any range that can fit, and
@@ -200,6 +136,26 @@ void Imp_ScanRecordInit(GbrScanRecord* r)
 
 namespace {
 
+// One X (or Y) word of `digits` digits whose first eighteen have the value v, added to the record.
+void addWord(GbrScanRecord* r, bool axisX, int64_t v, int digits, bool negative, int total)
+{
+    if (r->trailingZeros)
+        for (int k = digits; k < total; ++k)
+            v *= 10;
+    if (negative)
+        v = -v;
+    ++r->count;
+    if (axisX) {
+        widen(v, &r->minX, &r->maxX);
+        r->accX = accumulate(r->accX, v);
+        widen(r->accX, &r->minIncX, &r->maxIncX);
+    } else {
+        widen(v, &r->minY, &r->maxY);
+        r->accY = accumulate(r->accY, v);
+        widen(r->accY, &r->minIncY, &r->maxIncY);
+    }
+}
+
 void scanWords(const SlotFormat& f, const char* block, int length, GbrScanRecord* r)
 {
     if (length >= 3 && block[0] == 'G' && block[1] == '0' && block[2] == '4')
@@ -220,24 +176,308 @@ void scanWords(const SlotFormat& f, const char* block, int length, GbrScanRecord
                 v = v * 10 + (block[j] - '0');
         if (digits == 0)
             continue;
-        if (r->trailingZeros)
-            for (int k = digits; k < total; ++k)
-                v *= 10;
-        if (negative)
-            v = -v;
-        ++r->count;
-        if (axis == 'X') {
-            widen(v, &r->minX, &r->maxX);
-            r->accX = accumulate(r->accX, v);
-            widen(r->accX, &r->minIncX, &r->maxIncX);
-        } else {
-            widen(v, &r->minY, &r->maxY);
-            r->accY = accumulate(r->accY, v);
-            widen(r->accY, &r->minIncY, &r->maxIncY);
-        }
+        addWord(r, axis == 'X', v, digits, negative, total);
         i = j - 1;
     }
 }
+
+// What each byte is to the scan of a source: left out, a block end, the parameter marker, an X
+// or Y (either case), a sign, a digit, another kept character, or a non-ASCII byte that the
+// locale decides as std::isgraph would.
+enum ByteClass : uint8_t { kByteSkip, kByteEnd, kByteMarker, kByteX, kByteY, kByteSign, kByteDigit, kByteOther,
+                           kByteLocale };
+
+struct ByteTable {
+    uint8_t kind[256] = {};
+    constexpr ByteTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            kind[c] = c >= 0x80 ? kByteLocale : (c > ' ' && c < 127 ? kByteOther : kByteSkip);
+        kind[static_cast<unsigned char>('*')] = kind[static_cast<unsigned char>('$')] = kByteEnd;
+        kind[static_cast<unsigned char>('%')] = kByteMarker;
+        kind[static_cast<unsigned char>('X')] = kind[static_cast<unsigned char>('x')] = kByteX;
+        kind[static_cast<unsigned char>('Y')] = kind[static_cast<unsigned char>('y')] = kByteY;
+        kind[static_cast<unsigned char>('+')] = kind[static_cast<unsigned char>('-')] = kByteSign;
+        for (int c = '0'; c <= '9'; ++c)
+            kind[c] = kByteDigit;
+    }
+};
+constexpr ByteTable kBytes;
+
+// The blocks of a source scanned for their words in one pass over its bytes, as if each block were
+// gathered (kept characters upper-cased, a leading '%' toggling the parameter state) and its words
+// then read by scanWords: blocks inside a parameter section and comments (G04) add nothing, and a
+// block of more than kScanBlockMax - 1 kept characters fails the scan. The state between two
+// runs of the buffer is kept in the scan; within a run it is held in locals.
+class SourceScan {
+public:
+    SourceScan(const SlotFormat& format, bool inParameter, GbrScanRecord* record)
+        : record_(record), total_(format.intDigits + format.decDigits), inParameter_(inParameter)
+    {
+    }
+
+    bool inParameter() const { return inParameter_; }
+
+    // Scans blocks while the source's position before a block is below `end` (a block straddling
+    // `end` is read to its end); false when a block is over the limit.
+    bool run(GbrFile* f, int64_t end)
+    {
+        if (GbrFile_Tell(f) >= end)
+            return true;
+        while (f->position < f->length || GbrFile_Refill(f)) {
+            State s = state_;
+            const unsigned char* d = f->data;
+            const size_t length = f->length;
+            // A block ending before this offset of the buffer is followed by another of the scan.
+            const int64_t before = end - f->dataOffset;
+            size_t pos = f->position;
+            bool stop = false, over = false;
+            for (; pos < length; ++pos) {
+                const unsigned char c = d[pos];
+                const uint8_t kind = kBytes.kind[c];
+                if (kind == kByteDigit && s.kept > 3 && s.counts) { // most bytes: a word's digits
+                    if (s.kept >= kScanBlockMax - 1) {
+                        over = true;
+                        break;
+                    }
+                    ++s.kept;
+                    if (s.word == kDigits) {
+                        if (s.digits < 18)
+                            s.value = s.value * 10 + (c - '0');
+                        ++s.digits;
+                    } else if (s.word != kNone) {
+                        s.value = c - '0';
+                        s.digits = 1;
+                        s.word = kDigits;
+                    }
+                    continue;
+                }
+                if (kind == kByteSkip)
+                    continue;
+                if (kind == kByteEnd) {
+                    endBlock(s);
+                    if (static_cast<int64_t>(pos) + 1 >= before) {
+                        stop = true;
+                        break;
+                    }
+                    continue;
+                }
+#if defined(__SSE2__)
+                if (s.kept == 0 && kind >= kByteX && kind <= kByteOther) {
+                    const size_t ending = plainBlock(s, d, pos, length);
+                    if (ending != 0) {
+                        pos = ending;
+                        if (static_cast<int64_t>(pos) + 1 >= before) {
+                            stop = true;
+                            break;
+                        }
+                        continue;
+                    }
+                }
+#endif
+                if (!keep(s, c, kind)) {
+                    over = true;
+                    break;
+                }
+            }
+            state_ = s;
+            if (over || stop) {
+                f->position = pos + 1;
+                return !over;
+            }
+            f->position = length;
+        }
+        endBlock(state_); // a last block without its end character
+        return true;
+    }
+
+private:
+    enum Word : uint8_t { kNone, kAxis, kSign, kDigits };
+
+    struct State {
+        int kept = 0;   // kept characters of the block so far
+        int prefix = 0; // how many of them begin "G04"
+        bool counts = false;
+        Word word = kNone;
+        bool axisX = false;
+        bool negative = false;
+        int digits = 0;
+        int64_t value = 0;
+    };
+
+#if defined(__SSE2__)
+    // The block that starts at `pos` read whole when it is short, lies in the buffer with room to
+    // spare, and holds only plain bytes (graphic ASCII other than the ends and the marker) before
+    // its end character: its kept characters are its bytes, and each word's digits are counted
+    // and valued sixteen bytes at a time. Answers the index of its end character, or 0 when the
+    // block is to be read byte by byte.
+    size_t plainBlock(State& s, const unsigned char* d, size_t pos, size_t length)
+    {
+        constexpr size_t kLongest = 256;
+        if (length - pos < kLongest + 48)
+            return 0;
+        const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127);
+        const __m128i star = _mm_set1_epi8('*'), dollar = _mm_set1_epi8('$'), percent = _mm_set1_epi8('%');
+        size_t ending = pos;
+        for (;;) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + ending));
+            // Signed compares: bytes from 0x80 up are negative, so they fail "above the blank".
+            const __m128i graphic = _mm_and_si128(_mm_cmpgt_epi8(v, space), _mm_cmplt_epi8(v, del));
+            const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, dollar)),
+                                              _mm_cmpeq_epi8(v, percent));
+            const unsigned notPlain =
+                static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(stop, graphic))) ^ 0xffffu;
+            if (notPlain != 0) {
+                ending += static_cast<size_t>(std::countr_zero(notPlain));
+                break;
+            }
+            ending += 16;
+            if (ending - pos >= kLongest)
+                return 0;
+        }
+        if (kBytes.kind[d[ending]] != kByteEnd)
+            return 0;
+        // A block of fewer than three bytes has its end character among them, which is no digit.
+        const bool comment = (d[pos] == 'G' || d[pos] == 'g') && d[pos + 1] == '0' && d[pos + 2] == '4';
+        if (!inParameter_ && !comment)
+            plainWords(s, d, pos, ending);
+        endBlock(s);
+        return ending;
+    }
+
+    // The words of the plain block [begin, ending).
+    void plainWords(State& s, const unsigned char* d, size_t begin, size_t ending)
+    {
+        const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
+        for (size_t i = begin; i < ending;) {
+            const uint8_t axis = kBytes.kind[d[i]];
+            if (axis != kByteX && axis != kByteY) {
+                ++i;
+                continue;
+            }
+            size_t j = i + 1;
+            bool negative = false;
+            if (kBytes.kind[d[j]] == kByteSign)
+                negative = d[j++] == '-';
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + j));
+            const unsigned digitMask = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(v, belowZero), _mm_cmplt_epi8(v, aboveNine))));
+            int count = std::countr_zero(~digitMask); // at most 16: the mask has 16 bits
+            if (count == 0) { // an axis without digits: the scan goes on after the axis
+                ++i;
+                continue;
+            }
+            const char* p = reinterpret_cast<const char*>(d + j);
+            uint64_t value = 0;
+            if (count <= 8) {
+                value = Gbr_EightDigitsValue(p, count);
+            } else if (count < 16) {
+                value = Gbr_EightDigitsValue(p, count - 8) * 100000000u + Gbr_EightDigitsValue(p + count - 8, 8);
+            } else { // sixteen digits or more, of which eighteen are taken
+                count = 0;
+                for (; kBytes.kind[d[j + count]] == kByteDigit; ++count)
+                    if (count < 18)
+                        value = value * 10 + (d[j + count] - '0');
+            }
+            s.axisX = axis == kByteX;
+            s.negative = negative;
+            s.value = static_cast<int64_t>(value);
+            s.digits = count;
+            endWord(s);
+            i = j + static_cast<size_t>(count);
+        }
+    }
+#endif
+
+    // One kept byte of the block; false when the block grows over the limit.
+    bool keep(State& s, unsigned char c, uint8_t kind)
+    {
+        if (kind == kByteMarker && s.kept == 0) {
+            inParameter_ = !inParameter_;
+            return true;
+        }
+        if (kind == kByteLocale) {
+            if (!std::isgraph(c))
+                return true;
+            c = static_cast<unsigned char>(std::toupper(c));
+            kind = kByteOther;
+        }
+        if (s.kept >= kScanBlockMax - 1)
+            return false;
+        ++s.kept;
+        if (s.kept <= 3) {
+            // The block's first kept characters decide whether its words count: a block inside a
+            // section or a comment adds nothing.
+            if (s.kept == 1)
+                s.counts = !inParameter_;
+            const unsigned char upper = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+            s.prefix = s.prefix + 1 == s.kept && upper == "G04"[s.kept - 1] ? s.kept : 0;
+            if (s.prefix == 3)
+                s.counts = false;
+        }
+        if (s.counts)
+            word(s, c, kind);
+        return true;
+    }
+
+    void word(State& s, unsigned char c, uint8_t kind)
+    {
+        switch (s.word) {
+        case kDigits:
+            if (kind == kByteDigit) {
+                if (s.digits < 18)
+                    s.value = s.value * 10 + (c - '0');
+                ++s.digits;
+                return;
+            }
+            endWord(s);
+            break;
+        case kAxis:
+            if (kind == kByteSign) {
+                s.negative = c == '-';
+                s.word = kSign;
+                return;
+            }
+            [[fallthrough]];
+        case kSign:
+            if (kind == kByteDigit) {
+                s.value = c - '0';
+                s.digits = 1;
+                s.word = kDigits;
+                return;
+            }
+            s.word = kNone; // an axis without digits: the byte is read afresh
+            break;
+        case kNone: break;
+        }
+        if (kind == kByteX || kind == kByteY) {
+            s.word = kAxis;
+            s.axisX = kind == kByteX;
+            s.negative = false;
+        }
+    }
+
+    void endWord(State& s)
+    {
+        s.word = kNone;
+        addWord(record_, s.axisX, s.value, s.digits, s.negative, total_);
+    }
+
+    void endBlock(State& s)
+    {
+        if (s.word == kDigits)
+            endWord(s);
+        s.word = kNone;
+        s.kept = 0;
+        s.prefix = 0;
+        s.counts = false;
+    }
+
+    GbrScanRecord* record_;
+    int total_;
+    bool inParameter_;
+    State state_;
+};
 
 // The blocks of one part of a source: those that start at or after `begin` and before `end` (a
 // block starts at the source's start and after each end character). The last one is read to its
@@ -268,25 +508,14 @@ void scanPart(const GbrPreScanOpener& open, int64_t begin, int64_t end, bool inP
     }
     if (begin > 0) { // the first block starts after the first end character from begin - 1 on
         int c;
-        while ((c = GbrFile_Get(f)) != kGbrEof && kScan.kind[c] != kScanEnd) {
+        while ((c = GbrFile_Get(f)) != kGbrEof && kBytes.kind[c] != kByteEnd) {
         }
     }
-    std::vector<char> text(kScanBlockMax + 1);
-    int length = 0;
-    while (GbrFile_Tell(f) < end) {
-        const int kind = readScanBlock(f, text.data(), &length, &inParameter);
-        if (kind == 0)
-            break;
-        if (kind < 0) {
-            out->failed = true;
-            break;
-        }
-        if (kind == 1)
-            scanWords(format, text.data(), length, &record);
-    }
+    SourceScan scan(format, inParameter, &record);
+    out->failed = !scan.run(f, end);
     out->record = record;
     out->unread = f->error;
-    out->inParameterAtEnd = inParameter;
+    out->inParameterAtEnd = scan.inParameter();
     GbrFile_Close(f);
 }
 
@@ -387,29 +616,19 @@ int Gbr_PreScan(Workspace* w, const char* path, int32_t offset[2])
     return Gbr_PreScanParts(w, [path] { return GbrFile_Open(path); }, size, kPartBytes, threads, offset);
 }
 
+bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r)
+{
+    Imp_ScanRecordInit(r);
+    const SlotFormat format = slotFormat(w);
+    r->trailingZeros = format.zeros == kZerosTrailingOmitted;
+    SourceScan scan(format, false, r);
+    return scan.run(f, INT64_MAX);
+}
+
 int Gbr_PreScanSource(Workspace* w, GbrFile* f, int32_t offset[2])
 {
     GbrScanRecord r;
-    Imp_ScanRecordInit(&r);
-    const SlotFormat format = slotFormat(w);
-    r.trailingZeros = format.zeros == kZerosTrailingOmitted;
-    std::vector<char> text(kScanBlockMax + 1);
-    char* block = text.data();
-    bool inParameter = false;
-    int length = 0;
-    int result = kGbrPreScanFits;
-    for (;;) {
-        int kind = readScanBlock(f, block, &length, &inParameter);
-        if (kind == 0)
-            break;
-        if (kind < 0) {
-            result = kGbrPreScanFails;
-            break;
-        }
-        if (kind == 1)
-            scanWords(format, block, length, &r);
-    }
-    if (result != kGbrPreScanFits)
-        return result;
+    if (!Gbr_ScanSourceExtents(w, f, &r))
+        return kGbrPreScanFails;
     return Gbr_PreScanFit(w, &r, offset) ? kGbrPreScanFails : kGbrPreScanFits;
 }

@@ -1,7 +1,9 @@
 // The import driver, the pre-scan and its shifted second read, the import operation and its
 // replay, the end-of-read tidying of polarity composites, and files as today's CAD tools write them.
+#include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -222,6 +224,24 @@ TEST_F(GbrImportTest, PreScanReadsLowerCaseWordsAndSkipsBlanksAndForeignBytes)
     }
 }
 
+// In incremental mode the extents are those of the running sums of each axis: the shift is the
+// least sum, not the least word.
+TEST_F(GbrImportTest, PreScanOfIncrementalDataFitsTheRunningSums)
+{
+    setDFormat();
+    const std::string text = "X100Y50000D02*X50Y-100000D01*X-20D01*";
+    for (int32_t mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Fmt_SetMode(w, kMachinePhotoplotter, mode);
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+        int32_t offset[2] = {0, 0};
+        EXPECT_EQ(Gbr_PreScanSource(w, f, offset), kGbrPreScanFits);
+        EXPECT_EQ(offset[0], mode == 1 ? 100 : -20);
+        EXPECT_EQ(offset[1], mode == 1 ? -50000 : -100000);
+        GbrFile_Close(f);
+    }
+}
+
 // The pre-scan takes its bytes from the file's buffer a run at a time: a block that straddles the
 // buffer's 64 KB refill, with blanks and a line end inside, still counts as its whole words.
 TEST_F(GbrImportTest, PreScanReadsBlocksAcrossTheFileBufferWhole)
@@ -243,6 +263,133 @@ TEST_F(GbrImportTest, PreScanReadsBlocksAcrossTheFileBufferWhole)
     EXPECT_EQ(offset[1], -500000);
 }
 
+// The pre-scan's extents the slow way: each block gathered on its own (its kept characters
+// upper-cased, a '%' before its first kept one toggling the section state), the words of those
+// outside sections read by Gbr_ScanBlockWords.
+bool scanByBlocks(const Workspace* w, const std::string& text, bool trailingZeros, GbrScanRecord* r)
+{
+    Imp_ScanRecordInit(r);
+    r->trailingZeros = trailingZeros;
+    bool inSection = false;
+    std::string block;
+    const auto words = [&] {
+        if (!inSection)
+            Gbr_ScanBlockWords(w, block.data(), static_cast<int>(block.size()), r);
+        block.clear();
+    };
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '*' || c == '$') {
+            words();
+        } else if (c == '%' && block.empty()) {
+            inSection = !inSection;
+        } else if (c >= 0x80 ? std::isgraph(c) : c > ' ' && c < 127) {
+            block += static_cast<char>(c >= 0x80 ? std::toupper(c) : c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            if (block.size() > 8191)
+                return false;
+        }
+    }
+    words();
+    return true;
+}
+
+void expectSameRecord(const GbrScanRecord& got, const GbrScanRecord& want)
+{
+    EXPECT_EQ(got.count, want.count);
+    EXPECT_EQ(got.minX, want.minX);
+    EXPECT_EQ(got.maxX, want.maxX);
+    EXPECT_EQ(got.minY, want.minY);
+    EXPECT_EQ(got.maxY, want.maxY);
+    EXPECT_EQ(got.minIncX, want.minIncX);
+    EXPECT_EQ(got.maxIncX, want.maxIncX);
+    EXPECT_EQ(got.minIncY, want.minIncY);
+    EXPECT_EQ(got.maxIncY, want.maxIncY);
+    EXPECT_EQ(got.accX, want.accX);
+    EXPECT_EQ(got.accY, want.accY);
+}
+
+// The pre-scan reads a source's words in one pass over its bytes, without gathering its blocks:
+// it finds what gathering each block and reading its words finds, for words cut by blanks, signs
+// without digits, axes one after another, comments in either case and cut short, sections,
+// blocks at and over the limit, foreign bytes, and random texts of those characters, read from
+// memory and from a file whose buffer is refilled inside blocks.
+TEST_F(GbrImportTest, PreScanInOnePassFindsWhatGatheredBlocksGive)
+{
+    std::vector<std::string> texts = {
+        "X10Y-20D02*X+30y40D01*",
+        "X1 2\t3Y-\n45*XX7*X-Y8*X--9*X+-3*Y+*XY*x5y-6",
+        "G04 X99*g04x-99*G0X5*G4X6*GX7*G04*X1*G0*Y2*",
+        "%X99*%X1*%%X2*%% X3*% %X4*X%5*%FSLAX24Y24*%Y-3*",
+        "X1\x81" "2\xe9Y\xff" "3*\xc9X4\x7f" "5*",
+        "X123456789012345678901234Y-98765432109876543210*X0Y-0*",
+        "X1$Y2$G04$X3*$%$X4%*Y5",
+        "X" + std::string(8190, '1') + "*Y2*",
+        "X" + std::string(8191, '1') + "*Y2*",
+        " \n\t" + std::string(9000, ' ') + "X" + std::string(8189, '2') + "Y*",
+        "",
+        "*****",
+        "X7",
+    };
+    std::string lengths; // words of 1 to 20 digits, signed and not
+    for (int k = 1; k <= 20; ++k)
+        lengths += "X" + std::string(static_cast<size_t>(k), static_cast<char>('0' + k % 10)) + "Y-" +
+                   std::string(static_cast<size_t>(k), '7') + "D01*\n";
+    texts.push_back(lengths);
+    // Each of them again with room after it: a short block that lies in the buffer with room to
+    // spare is read whole, others byte by byte.
+    for (size_t i = 0, n = texts.size(); i < n; ++i)
+        texts.push_back(texts[i] + "*" + std::string(400, '\n'));
+    texts.push_back(std::string(300, 'D') + "X5*" + std::string(400, '\n')); // too long to read whole
+    // Long blocks near the end of the source: read byte by byte, none of their bytes read beyond it.
+    for (size_t run : {200u, 250u, 255u})
+        for (size_t room : {0u, 7u, 40u})
+            texts.push_back(std::string(run, 'D') + "X-" + std::to_string(run) + "*" + std::string(room, '\n'));
+    std::mt19937 random(71);
+    const char alphabet[] = "XYxyGg04+-0123456789D**$%  \n\x81\xe9";
+    for (size_t length : {50u, 400u, 3000u, 200000u}) {
+        std::string text;
+        for (size_t i = 0; i < length; ++i)
+            text += alphabet[random() % (sizeof alphabet - 1)];
+        texts.push_back(text);
+    }
+    // Random blocks as files hold them, now and then with a blank, a section, a comment, a foreign
+    // byte or a sign without digits.
+    const char* pieces[] = {"X", "Y", "x", "y", "-", "+", "D01", "D03", "G04 ", "g04", "%", " ", "\n", "\xe9", "G01"};
+    std::string blocks;
+    while (blocks.size() < 300000) {
+        const unsigned pick = random() % 24;
+        if (pick < 15)
+            blocks += pieces[pick];
+        else if (pick < 22)
+            blocks += std::to_string(random() % 100000000) + std::string(random() % 3 ? 0 : random() % 12, '3');
+        else
+            blocks += random() % 2 ? "*\n" : "$";
+    }
+    texts.push_back(blocks);
+    const TempDir dir;
+    for (int32_t zeros : {kZerosLeadingOmitted, kZerosTrailingOmitted}) {
+        setDFormat();
+        Fmt_SetZeros(w, kMachinePhotoplotter, zeros);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::string& text = texts[i];
+            SCOPED_TRACE(testing::Message() << "text " << i << ", zeros " << zeros);
+            GbrScanRecord want;
+            const bool wanted = scanByBlocks(w, text, zeros == kZerosTrailingOmitted, &want);
+            const std::string path = dir.file("scan" + std::to_string(i) + ".gbr");
+            std::ofstream(path, std::ios::binary) << text;
+            for (bool fromFile : {false, true}) {
+                GbrFile* f = fromFile ? GbrFile_Open(path.c_str()) : GbrFile_FromMemory(text.data(), text.size());
+                ASSERT_NE(f, nullptr);
+                GbrScanRecord got;
+                ASSERT_EQ(Gbr_ScanSourceExtents(w, f, &got), wanted);
+                if (wanted)
+                    expectSameRecord(got, want);
+                GbrFile_Close(f);
+            }
+        }
+    }
+}
+
 // A large file is pre-scanned in parts on several threads. Parts start anywhere: inside a word, a
 // comment, a parameter section (whose words do not count), a run of blanks or on an end
 // character. Every part size and thread count answers what the scan of the file as one does, the
@@ -258,6 +405,13 @@ TEST_F(GbrImportTest, PreScanInPartsAnswersAsTheWholeScan)
     blanks.append(300, ' ');
     blanks += "\n\nX900000Y-20D01*";
     const std::string overlong = "X1Y1D02*X" + std::string(8200, '1') + "D01*X2Y2D01*";
+    // Blocks short enough to be read whole, the extremes of both axes in the middle of the text.
+    std::string manyBlocks = "%FSLAX24Y24*%%MOIN*%";
+    for (int k = 0; k < 200; ++k) {
+        manyBlocks += "X" + std::to_string(1000 + 37 * k) + "Y" + std::to_string(2000 + 91 * k) + "D01*\n";
+        if (k == 90)
+            manyBlocks += "X-3000000Y9000000D02*\n%LPC*%G04 X99999999*\nx8000000y-4000000d01*\n";
+    }
     const Case cases[] = {
         {"header and body", "%FSLAX24Y24*%%MOIN*%X-300000Y-400000D02*X900000Y800000D01*X5Y5D03*M02*",
          kZerosLeadingOmitted, 0},
@@ -274,6 +428,7 @@ TEST_F(GbrImportTest, PreScanInPartsAnswersAsTheWholeScan)
         {"incremental", "X-300000Y-300000D02*X600000Y600000D01*X600000Y1D01*", kZerosLeadingOmitted, 1},
         {"a block over the limit", overlong, kZerosLeadingOmitted, 0},
         {"nothing beyond the range", "X10Y20D02*X30Y40D01*", kZerosLeadingOmitted, 0},
+        {"many short blocks", manyBlocks, kZerosLeadingOmitted, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
