@@ -1032,12 +1032,6 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         Scratch& sc = runs[run];
         const size_t t0 = items.size() * run / kRuns, t1 = items.size() * (run + 1) / kRuns;
         sc.made.reserve((t1 - t0) * 4 + 16);
-        // An arc that something comes near stands in two or three runs: room for three an arc at
-        // once (grown by doubling, a million shapes' runs would be copied and written afresh
-        // about twice over).
-        size_t arcs = 0;
-        for (size_t t = t0; t < t1; ++t) arcs += double(boxes[t].wA) >= kStandRadius ? 1 : 0;
-        sc.stands.reserve(3 * arcs);
         for (size_t t = t0; t < t1; ++t) take(t, sc);
     });
     grid.Free();
