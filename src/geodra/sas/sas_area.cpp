@@ -77,22 +77,31 @@ bool Needed(const SYS_Point& p, const SYS_Point& v, const SYS_Point& q)
     return dot <= 0;
 }
 
-// The circles of the boundary's edges: by circle number its centre, radius and the circle it is
-// (a standing run of chords has a number of its own); and of the standing runs (numbers from
-// `first` on) the corners they stand for.
+// The circles of the boundary's edges, read from the engine's own tables: by circle number its
+// centre, radius and the circle it is (a standing run of chords has a number of its own, from
+// `first` on), and of the standing runs the corners they stand for. (Copies of them by circle
+// number would write some two hundred megabytes for a million shapes.)
 struct Circles {
-    std::vector<SYS_Point> centres;
-    std::vector<int32_t> radii, same;
+    const std::vector<AreaData::Circle>* arcs = nullptr;
+    const std::vector<AreaData::Stand>* stands = nullptr;
     size_t first = 0;
-    std::vector<int32_t> chords;       // by standing run: its chords
-    std::vector<SYS_Point> start;      // its first corner along its arc
-    std::vector<double> angle;         // the angle its chords span
+    int32_t Same(size_t c) const { return c < first ? int32_t(c) : (*stands)[c - first].arc; }
+    const AreaData::Circle& Of(size_t c) const { return (*arcs)[size_t(Same(c))]; }
+    const AreaData::Stand& Run(size_t s) const { return (*stands)[s]; }
+    int Chords(size_t s) const { return Run(s).k1 - Run(s).k0; }
     // Twice the area standing run s's chords enclose with it, counter-clockwise round: m chords of
     // angle t / m each, inscribed, r^2 (m sin(t / m) - sin t). Only the contours ask (few runs).
     double Bulge(size_t s) const
     {
-        const double r = double(radii[first + s]), m = double(chords[s]), t = angle[s];
+        const double r = double(Of(first + s).radius), m = double(Chords(s)), t = Run(s).angle;
         return r * r * (m * std::sin(t / m) - std::sin(t));
+    }
+    // No more than Bulge(s) (a run spans no more than a half circle: m sin(t / m) >= sin t there,
+    // and m sin(t / m) <= t), without its sines: r^2 (t - sin t) <= r^2 t^3 / 6.
+    double BulgeBound(size_t s) const
+    {
+        const double r = double(Of(first + s).radius), t = Run(s).angle;
+        return r * r * t * t * t / 6.0;
     }
     std::function<SYS_Point(size_t, int)> corner; // corner k of standing run s, along its arc
 };
@@ -101,7 +110,7 @@ class Assembler {
 public:
     // `next`: by boundary edge, the one its contour goes on by (-1 none).
     Assembler(sasarea::Big<Directed> dirs, sasarea::Big<int32_t> next, const Circles& circles, SasAreaStats& stats)
-        : dirs_(std::move(dirs)), centres_(circles.centres), radii_(circles.radii), circles_(circles), stats_(stats),
+        : dirs_(std::move(dirs)), circles_(circles), stats_(stats),
           next_(std::move(next))
     {
     }
@@ -116,8 +125,6 @@ private:
 
     sasarea::Big<Directed> dirs_; // in the order the coverage met them
     sasarea::EdgeList canon_;     // the same edges in canonical order (made for the voids' rays)
-    const std::vector<SYS_Point>& centres_;
-    const std::vector<int32_t>& radii_;
     const Circles& circles_;
     SasAreaStats& stats_;
     sasarea::Big<int32_t> next_;
@@ -156,12 +163,20 @@ void Assembler::Walk()
         __int128 area = DoubleArea128(pts, [](const Corner& u) -> const SYS_Point& { return u.p; });
         // A standing run's chords bulge beyond its edge: by far more than the doubles' error, so
         // only a contour without one needs the exact figure (a circle of two runs has none else).
-        double bulge = 0;
+        // Beyond twice the bound of the bulges (a tenth more for the doubles' error) the corners'
+        // area keeps its sign with them added: their sines are worked out only when it does not.
+        double bound = 0;
+        bool runs = false;
         for (const Corner& u : pts)
-            if (u.arc >= 0 && size_t(u.arc) >= circles_.first) bulge += u.sense * circles_.Bulge(size_t(u.arc) - circles_.first);
-        if (bulge != 0) {
-            const double total = double(area) + bulge;
-            area = total > 0 ? 1 : (total < 0 ? -1 : 0);
+            if (u.arc >= 0 && size_t(u.arc) >= circles_.first) bound += circles_.BulgeBound(size_t(u.arc) - circles_.first), runs = true;
+        if (runs && !(std::fabs(double(area)) > 2.2 * bound + 1.0)) {
+            double bulge = 0;
+            for (const Corner& u : pts)
+                if (u.arc >= 0 && size_t(u.arc) >= circles_.first) bulge += u.sense * circles_.Bulge(size_t(u.arc) - circles_.first);
+            if (bulge != 0) {
+                const double total = double(area) + bulge;
+                area = total > 0 ? 1 : (total < 0 ? -1 : 0);
+            }
         }
         sign_.push_back(area > 0 ? 1 : (area < 0 ? -1 : 0));
         contours_.emplace_back(pts.begin(), pts.end());
@@ -263,9 +278,8 @@ void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out)
         pts.push_back(all[i]);
     }
     const size_t k = pts.size();
-    const std::vector<int32_t>& circle = circles_.same;
     auto same = [&](const Corner& u, const Corner& v) {
-        return u.arc >= 0 && v.arc >= 0 && circle[size_t(u.arc)] == circle[size_t(v.arc)] && u.sense == v.sense;
+        return u.arc >= 0 && v.arc >= 0 && u.sense == v.sense && circles_.Same(size_t(u.arc)) == circles_.Same(size_t(v.arc));
     };
     size_t start = 0;
     while (start < k && same(pts[(start + k - 1) % k], pts[start])) ++start;
@@ -274,7 +288,10 @@ void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out)
     g.corners.reserve(k + 1);
     auto corner = [&](const Corner& u) {
         SasCorner sc{u.p, {}, 0, false};
-        if (u.arc >= 0) sc.centre = centres_[size_t(u.arc)], sc.radius = u.sense * radii_[size_t(u.arc)], sc.arc = true;
+        if (u.arc >= 0) {
+            const AreaData::Circle& c = circles_.Of(size_t(u.arc));
+            sc.centre = c.centre, sc.radius = u.sense * c.radius, sc.arc = true;
+        }
         g.corners.push_back(sc);
     };
     if (start == k) {
@@ -282,7 +299,7 @@ void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out)
         corner(pts[0]);
         // The corner half way round the circle's chords: a standing run counts its own.
         auto weight = [&](const Corner& u) {
-            return size_t(u.arc) >= circles_.first ? size_t(circles_.chords[size_t(u.arc) - circles_.first]) : size_t(1);
+            return size_t(u.arc) >= circles_.first ? size_t(circles_.Chords(size_t(u.arc) - circles_.first)) : size_t(1);
         };
         size_t total = 0;
         for (const Corner& u : pts) total += weight(u);
@@ -292,8 +309,8 @@ void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out)
                 Corner half = u;
                 if (at > 0) {
                     const size_t s = size_t(u.arc) - circles_.first;
-                    const int chords = circles_.chords[s];
-                    half.p = circles_.corner(s, u.p == circles_.start[s] ? int(at) : chords - int(at));
+                    const int chords = circles_.Chords(s);
+                    half.p = circles_.corner(s, u.p == circles_.Run(s).start ? int(at) : chords - int(at));
                 }
                 corner(half);
                 break;
@@ -589,6 +606,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     }
     // The items that go in, and the boxes of all of them in a grid.
     std::vector<int32_t> items;
+    items.reserve(input_.size());
     for (size_t i = 0; i < input_.size(); ++i)
         if (takes(input_[i])) items.push_back(int32_t(i));
     // By item, its box as an edge from its lower left to its upper right corner; the edge's
@@ -1019,32 +1037,32 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     grid.Free();
     sasarea::EdgeList().swap(boxes);
     sasarea::Big<Listed>().swap(listed);
-    // The runs' edges joined in run order, each run copied into its place on its own thread; a
-    // run's standing runs follow those of the runs before it.
-    std::vector<size_t> at(kRuns + 1, 0);
+    // The runs' edges joined in run order; a run's standing runs follow those of the runs before
+    // it, their circles renumbered (on the runs' threads, in place) before the run's edges are
+    // copied on (in one piece each: made room filled in place would first be written over with
+    // empty edges, hundreds of megabytes for a million shapes), and its room given back.
     std::vector<int32_t> shift(kRuns, 0);
     // A long list of standing runs is made in one piece: grown by doubling it would hold one and a
     // half times itself beside the runs' own at the peak.
-    size_t standCount = 0;
-    for (const Scratch& sc : runs) standCount += sc.stands.size();
+    size_t standCount = 0, edgeCount = 0;
+    for (const Scratch& sc : runs) standCount += sc.stands.size(), edgeCount += sc.made.size();
     if (standCount * sizeof(Stand) >= kLongStands) stands->reserve(stands->size() + standCount);
     for (size_t run = 0; run < kRuns; ++run) {
-        at[run + 1] = at[run] + runs[run].made.size();
         shift[run] = 2 * int32_t(stands->size());
         stands->insert(stands->end(), runs[run].stands.begin(), runs[run].stands.end());
+        std::vector<Stand>().swap(runs[run].stands);
     }
-    edges.reserve(size_t(double(at[kRuns]) * sasarea::kPieceRoom) + 16);
-    edges.resize(at[kRuns]);
     const int32_t first = int32_t(arcs_.size());
-    sasarea::ForEachPart(kRuns, at[kRuns], threads_, [&](size_t run) {
-        Scratch& sc = runs[run];
-        sasarea::Edge* out = edges.data() + at[run];
-        for (sasarea::Edge e : sc.made) {
+    sasarea::ForEachPart(kRuns, edgeCount, threads_, [&](size_t run) {
+        if (shift[run] == 0) return;
+        for (sasarea::Edge& e : runs[run].made)
             if (e.arc >= 0 && e.Circle() >= first) e.arc += shift[run];
-            *out++ = e;
-        }
-        sc = Scratch();
     });
+    edges.reserve(size_t(double(edgeCount) * sasarea::kPieceRoom) + 16);
+    for (Scratch& sc : runs) {
+        edges.insert(edges.end(), sc.made.begin(), sc.made.end());
+        sc = Scratch();
+    }
 }
 
 void AreaData::KeepPassing(const sasarea::EdgeList& edges, const sasarea::Coverage& coverage,
@@ -1101,20 +1119,7 @@ int AreaData::Run(Mode mode)
     sasarea::EdgeList().swap(edges);
     boundary = {};
     Circles circles;
-    // In one piece each: a million shapes make millions of circles and standing runs.
-    for (auto* v : {&circles.radii, &circles.same}) v->reserve(arcs_.size() + stands.size());
-    circles.centres.reserve(arcs_.size() + stands.size());
-    circles.chords.reserve(stands.size()), circles.start.reserve(stands.size()), circles.angle.reserve(stands.size());
-    for (size_t i = 0; i < arcs_.size(); ++i)
-        circles.centres.push_back(arcs_[i].centre), circles.radii.push_back(arcs_[i].radius), circles.same.push_back(int32_t(i));
-    circles.first = arcs_.size();
-    for (const Stand& st : stands) {
-        const Circle& c = arcs_[size_t(st.arc)];
-        circles.centres.push_back(c.centre), circles.radii.push_back(c.radius), circles.same.push_back(st.arc);
-        circles.chords.push_back(st.k1 - st.k0);
-        circles.start.push_back(st.start);
-        circles.angle.push_back(st.angle);
-    }
+    circles.arcs = &arcs_, circles.stands = &stands, circles.first = arcs_.size();
     circles.corner = [&](size_t s, int k) { return ChordPoint(input_[size_t(stands[s].item)], stands[s].k0 + k); };
     Assembler(std::move(dirs), std::move(next), circles, stats_).Run(result_);
     return stats_.unresolved == 0 && stats_.open == 0 ? 1 : 0;

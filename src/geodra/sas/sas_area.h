@@ -122,17 +122,7 @@ public:
     using SasAreaLists::SetInput;
     // ---- end of the database part ----
 
-private:
-    // A straight edge, or a whole arc (its chords are made when the engine takes its edges: a
-    // million shapes with arcs would otherwise hold hundreds of millions of chords here).
-    struct InEdge {
-        SYS_Point p, q; // an arc's ends: p = q for the whole circle
-        int8_t operand;
-        int8_t side;  // +-1, 0 for a line's edge
-        int8_t sense; // way round the arc from p to q (0 straight)
-        uint8_t extra;
-        int32_t arc;  // circle, -1 straight
-    };
+    // The engine's records of circles and standing runs, which the contours read as they stand.
     struct Circle {
         SYS_Point centre;
         int32_t radius; // > 0
@@ -147,6 +137,18 @@ private:
         int32_t k0, k1; // its chords' corners k0 .. k1 (0 its start)
         SYS_Point start; // corner k0
         double angle;    // the angle its chords span
+    };
+
+private:
+    // A straight edge, or a whole arc (its chords are made when the engine takes its edges: a
+    // million shapes with arcs would otherwise hold hundreds of millions of chords here).
+    struct InEdge {
+        SYS_Point p, q; // an arc's ends: p = q for the whole circle
+        int8_t operand;
+        int8_t side;  // +-1, 0 for a line's edge
+        int8_t sense; // way round the arc from p to q (0 straight)
+        uint8_t extra;
+        int32_t arc;  // circle, -1 straight
     };
     int Run(Mode mode);
     // Lists the passing pieces (SetKeepPassing) from the covered edges.
