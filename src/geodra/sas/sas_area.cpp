@@ -289,8 +289,8 @@ void Assembler::Make(size_t c, int32_t flags, std::vector<SasGeom>& out)
     auto corner = [&](const Corner& u) {
         SasCorner sc{u.p, {}, 0, false};
         if (u.arc >= 0) {
-            const AreaData::Circle& c = circles_.Of(size_t(u.arc));
-            sc.centre = c.centre, sc.radius = u.sense * c.radius, sc.arc = true;
+            const AreaData::Circle& circle = circles_.Of(size_t(u.arc));
+            sc.centre = circle.centre, sc.radius = u.sense * circle.radius, sc.arc = true;
         }
         g.corners.push_back(sc);
     };
@@ -638,12 +638,12 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     sasarea::Big<Listed> listed;
     auto boxOf = [&](const InEdge& in) {
         if (in.arc < 0) {
-            const SYS_Point ends[2] = {in.p, in.q};
-            return GrownBox(ends, 2, 0);
+            const SYS_Point both[2] = {in.p, in.q};
+            return GrownBox(both, 2, 0);
         }
         // An arc's ends and the extremes of its circle it passes, a unit more for the rounding.
         const Circle& c = arcs_[size_t(in.arc)];
-        SYS_Point pts[6] = {in.p, in.q, in.p, in.p, in.p, in.p};
+        SYS_Point reach[6] = {in.p, in.q, in.p, in.p, in.p, in.p};
         double a0 = 0;
         const double sweep = Sweep(in.p, in.q, c.centre, in.sense, &a0);
         const SYS_Point ext[4] = {{c.centre.x + c.radius, c.centre.y}, {c.centre.x, c.centre.y + c.radius},
@@ -652,9 +652,9 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             double t = in.sense * (q * kTwoPi / 4 - a0);
             t -= kTwoPi * std::floor(t / kTwoPi);
             // A margin for the angles' error: an extreme taken in too many only grows the box.
-            if (t <= sweep + 1e-9 || t >= kTwoPi - 1e-9) pts[2 + q] = ext[q];
+            if (t <= sweep + 1e-9 || t >= kTwoPi - 1e-9) reach[2 + q] = ext[q];
         }
-        return GrownBox(pts, 6, 1);
+        return GrownBox(reach, 6, 1);
     };
     constexpr size_t kRuns = 64;
     {
@@ -833,9 +833,9 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
                 top[q / 2] = at;
                 continue;
             }
-            const int corner = int(std::lround(at));
-            if (std::fabs(at - corner) <= 1e-6) {
-                mark(std::clamp(corner, 0, n), 1);
+            const int nearest = int(std::lround(at));
+            if (std::fabs(at - nearest) <= 1e-6) {
+                mark(std::clamp(nearest, 0, n), 1);
             } else {
                 const int chord = std::clamp(int(std::floor(at)), 0, n - 1);
                 mark(chord, 3);
