@@ -187,9 +187,16 @@ int PolyEng_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList*
 {
     if (!outline || !attr || !items)
         return 0;
-    PEGeom chain = PolyEng_ChainOfOutline(outline);
-    PEGeom area = Poly_EnclosedArea(chain);
-    Poly_DeleteGeom(chain);
+    // The engine reads the outline's points where they stand (the ring's last vertex links back
+    // to its first), with no chain of them made.
+    const Vertex* at = Vtx_First(outline);
+    auto next = [](void* self) {
+        const Vertex*& v = *static_cast<const Vertex**>(self);
+        const cs_POINTREC p{v->x, v->y};
+        v = v->next;
+        return p;
+    };
+    PEGeom area = KyvexPE_EnclosedAreaOfRing(at ? outline->count : 0, next, &at);
     int added = area ? Poly_GeomToItemsFine(area, attr, 0, items) : 0;
     Poly_DeleteGeom(area);
     return added;

@@ -231,6 +231,10 @@ PEGeom KyvexPE_EnclosedArea(PEGeom g);
 // program's main thread) and showing no progress: for a second thread that settles areas while
 // the first goes on with the engine. The geometries each thread passes are its own.
 PEGeom KyvexPE_EnclosedAreaAside(PEGeom g);
+// KyvexPE_EnclosedArea of the straight chain of count points (a point repeating the one before it
+// adds no vertex, as in KyvexPE_AddVtx), without the chain: next(self) gives the points in order,
+// and is asked for each of them once.
+PEGeom KyvexPE_EnclosedAreaOfRing(int32_t count, cs_POINTREC (*next)(void* self), void* self);
 PEGeom KyvexPE_Subtract(PEGeom a, PEGeom b);
 PEGeom KyvexPE_Overlap(PEGeom a, PEGeom b);
 PEGeom KyvexPE_Xor(PEGeom a, PEGeom b);

@@ -540,6 +540,32 @@ PEGeom KyvexPE_EnclosedArea(PEGeom chain)
     return KyvexPE_EnclosedAreaAside(chain);
 }
 
+namespace {
+
+// The area the closed ring of points (consecutive points apart) encloses, its arcs' records
+// given to the shapes made.
+PEGeom enclosedAreaOfPath(kpe::BoolCtx& ctx, const kpe::CPath& path, std::vector<int32_t>& arcs)
+{
+    std::vector<kpe::Shape> shapes;
+    if (kpe::keyholeShapes(path, shapes)) {
+        shapes.back().arcs = std::move(arcs);
+        return kpe::shapesToList(ctx, shapes);
+    }
+    // The winding number decides, not the parity of crossings: an edge run out and back over
+    // itself (a cut-in, a doubled-back edge) adds +1 and -1 and so encloses nothing.
+    ctx.clipper.Clear();
+    ctx.clipper.AddPath(path, ClipperLib::ptSubject, true);
+    ClipperLib::PolyTree tree;
+    ctx.clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    ctx.clipper.Clear();
+    kpe::treeToShapes(tree, shapes);
+    for (kpe::Shape& shape : shapes)
+        shape.arcs = arcs;
+    return kpe::shapesToList(ctx, shapes);
+}
+
+} // namespace
+
 PEGeom KyvexPE_EnclosedAreaAside(PEGeom chain)
 {
     const PEPathRec* src = kpe::asPath(chain);
@@ -558,22 +584,35 @@ PEGeom KyvexPE_EnclosedAreaAside(PEGeom chain)
             path.reserve(segs.size());
             kpe::chordChain(ctx, segs, path, &arcs);
         }
-        std::vector<kpe::Shape> shapes;
-        if (kpe::keyholeShapes(path, shapes)) {
-            shapes.back().arcs = std::move(arcs);
-            return kpe::shapesToList(ctx, shapes);
+        return enclosedAreaOfPath(ctx, path, arcs);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+PEGeom KyvexPE_EnclosedAreaOfRing(int32_t count, cs_POINTREC (*next)(void* self), void* self)
+{
+    kpe::setCancelled(false);
+    if (count < 3 || !next)
+        return nullptr;
+    try {
+        // The ring's points as straightRingPoints reads the chain they make: repeats of the point
+        // before dropped, and the last point dropped when it closes the ring on the first.
+        kpe::CPath path;
+        path.reserve(static_cast<size_t>(count));
+        for (int32_t k = 0; k < count; ++k) {
+            const cs_POINTREC p = next(self);
+            const kpe::CPt q(p.x, p.y);
+            if (path.empty() || !(path.back() == q))
+                path.push_back(q);
         }
-        // The winding number decides, not the parity of crossings: an edge run out and back over
-        // itself (a cut-in, a doubled-back edge) adds +1 and -1 and so encloses nothing.
-        ctx.clipper.Clear();
-        ctx.clipper.AddPath(path, ClipperLib::ptSubject, true);
-        ClipperLib::PolyTree tree;
-        ctx.clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        ctx.clipper.Clear();
-        kpe::treeToShapes(tree, shapes);
-        for (kpe::Shape& shape : shapes)
-            shape.arcs = arcs;
-        return kpe::shapesToList(ctx, shapes);
+        if (path.size() < 3)
+            return nullptr;
+        if (path.back() == path.front())
+            path.pop_back();
+        kpe::BoolCtx ctx(kpe::deviation());
+        std::vector<int32_t> arcs;
+        return enclosedAreaOfPath(ctx, path, arcs);
     } catch (const std::exception&) {
         return nullptr;
     }

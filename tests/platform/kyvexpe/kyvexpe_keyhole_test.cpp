@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/kyvexpe/internal/kyvexpe_clip.h"
@@ -148,6 +149,84 @@ TEST(KyvexPEKeyhole, LargeZonesWithManyHolesGiveTheOuterLoopLessItsHoles)
         KyvexPE_DeleteGeom(want);
         KyvexPE_DeleteGeom(chain);
     }
+}
+
+// The points of a chain in order (KyvexPE_AddVtx drops a point repeating the one before it).
+Ring chainPoints(const Ring& outer, const std::vector<Square>& holes)
+{
+    Ring points;
+    for (size_t k = 0; k < outer.size(); ++k) {
+        points.push_back(outer[k]);
+        if (k >= holes.size())
+            continue;
+        for (const cs_POINTREC& p : holeRing(holes[k]))
+            points.push_back(p);
+        points.push_back(holeRing(holes[k])[0]);
+        points.push_back(outer[k]);
+    }
+    return points;
+}
+
+// The area of a ring given by its points is the area of the chain those points make, vertex for
+// vertex: cut-in zones, their points repeated or the ring closed on its first point, rings that
+// cross themselves or double back, and rings of fewer than three different points.
+TEST(KyvexPEKeyhole, RingOfPointsEnclosesWhatItsChainEncloses)
+{
+    auto ofChain = [](const Ring& points) {
+        PEGeom line = KyvexPE_NewPELine();
+        for (const cs_POINTREC& p : points)
+            KyvexPE_AddVtx(line, p.x, p.y);
+        PEGeom area = KyvexPE_EnclosedArea(line);
+        std::string text = kpetest::dump(area);
+        KyvexPE_DeleteGeom(area);
+        KyvexPE_DeleteGeom(line);
+        return text;
+    };
+    auto ofRing = [](const Ring& points) {
+        struct Walk {
+            const Ring* points;
+            size_t at;
+        } walk{&points, 0};
+        auto next = [](void* self) {
+            Walk& w = *static_cast<Walk*>(self);
+            return (*w.points)[w.at++];
+        };
+        PEGeom area = KyvexPE_EnclosedAreaOfRing(int32_t(points.size()), next, &walk);
+        EXPECT_EQ(walk.at, points.size() >= 3 ? points.size() : 0u) << "each point asked for once";
+        std::string text = kpetest::dump(area);
+        KyvexPE_DeleteGeom(area);
+        return text;
+    };
+    std::vector<Ring> cases = {
+        {},
+        {{0, 0}},
+        {{0, 0}, {100, 0}},
+        {{0, 0}, {100, 0}, {0, 0}},
+        {{0, 0}, {0, 0}, {100, 0}, {100, 0}, {0, 0}},
+        {{0, 0}, {100, 0}, {100, 100}},
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}},
+        {{0, 0}, {0, 0}, {100, 0}, {100, 100}, {100, 100}, {0, 100}, {0, 0}, {0, 0}},
+        {{0, 0}, {100, 100}, {100, 0}, {0, 100}},                       // crossing itself
+        {{0, 0}, {100, 0}, {100, 100}, {50, 100}, {50, 200}, {50, 100}, {0, 100}}, // a spike
+        {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}, {100, 100}, {100, 200}, {200, 200}, {200, 100},
+         {100, 100}, {0, 0}}, // a cut-in from the closing point
+    };
+    std::mt19937 rng(20261231);
+    for (int round = 0; round < 40; ++round) {
+        Ring outer = randomOuter(rng);
+        Ring points = chainPoints(outer, randomHoles(rng, std::min<size_t>(outer.size(), 1 + round % 12)));
+        if (round % 4 == 1)
+            points.push_back(points.front());
+        if (round % 4 == 2)
+            for (size_t k = 0; k < points.size(); k += 5)
+                points.insert(points.begin() + static_cast<ptrdiff_t>(k), points[k]);
+        if (round % 4 == 3)
+            std::swap(points[2], points[points.size() / 2]); // loops that overlap: the union decides
+        cases.push_back(points);
+    }
+    for (size_t c = 0; c < cases.size(); ++c)
+        EXPECT_EQ(ofRing(cases[c]), ofChain(cases[c])) << "case " << c;
 }
 
 // Whether loops are apart, pair by pair over every two edges: no two meet but neighbours of one
