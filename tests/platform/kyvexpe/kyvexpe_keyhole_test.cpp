@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kyvexpe/internal/kyvexpe_clip.h"
@@ -151,6 +152,17 @@ TEST(KyvexPEKeyhole, LargeZonesWithManyHolesGiveTheOuterLoopLessItsHoles)
     }
 }
 
+// The points of a ring given one by one, as the engine asks for them.
+struct PointWalk {
+    const Ring* points;
+    size_t at = 0;
+    static cs_POINTREC next(void* self)
+    {
+        PointWalk& w = *static_cast<PointWalk*>(self);
+        return (*w.points)[w.at++];
+    }
+};
+
 // The points of a chain in order (KyvexPE_AddVtx drops a point repeating the one before it).
 Ring chainPoints(const Ring& outer, const std::vector<Square>& holes)
 {
@@ -183,15 +195,8 @@ TEST(KyvexPEKeyhole, RingOfPointsEnclosesWhatItsChainEncloses)
         return text;
     };
     auto ofRing = [](const Ring& points) {
-        struct Walk {
-            const Ring* points;
-            size_t at;
-        } walk{&points, 0};
-        auto next = [](void* self) {
-            Walk& w = *static_cast<Walk*>(self);
-            return (*w.points)[w.at++];
-        };
-        PEGeom area = KyvexPE_EnclosedAreaOfRing(int32_t(points.size()), next, &walk);
+        PointWalk walk{&points};
+        PEGeom area = KyvexPE_EnclosedAreaOfRing(int32_t(points.size()), PointWalk::next, &walk);
         EXPECT_EQ(walk.at, points.size() >= 3 ? points.size() : 0u) << "each point asked for once";
         std::string text = kpetest::dump(area);
         KyvexPE_DeleteGeom(area);
@@ -225,8 +230,49 @@ TEST(KyvexPEKeyhole, RingOfPointsEnclosesWhatItsChainEncloses)
             std::swap(points[2], points[points.size() / 2]); // loops that overlap: the union decides
         cases.push_back(points);
     }
-    for (size_t c = 0; c < cases.size(); ++c)
+    // The rings handed over one by one are the list's polygons and voids, vertex for vertex from
+    // their first, in the list's order.
+    auto rings = [](const Ring& points) {
+        PointWalk walk{&points};
+        std::vector<std::pair<int32_t, Ring>> got;
+        auto take = [](void* self, int32_t index, const cs_POINTREC* p, int32_t n) {
+            static_cast<std::vector<std::pair<int32_t, Ring>>*>(self)->push_back({index, Ring(p, p + n)});
+        };
+        const int32_t polygons = KyvexPE_EnclosedRingsOfRing(int32_t(points.size()), PointWalk::next, &walk, take, &got);
+        std::string text = std::to_string(polygons);
+        for (const auto& [index, ring] : got) {
+            text += "\n" + std::to_string(index) + ":";
+            for (const cs_POINTREC& p : ring)
+                text += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+        }
+        return text;
+    };
+    auto listRings = [](const Ring& points) {
+        PEGeom line = KyvexPE_NewPELine();
+        for (const cs_POINTREC& p : points)
+            KyvexPE_AddVtx(line, p.x, p.y);
+        PEGeom area = KyvexPE_EnclosedArea(line);
+        int32_t polygons = 0;
+        std::string text;
+        auto add = [&text](int32_t index, PEGeom g) {
+            text += "\n" + std::to_string(index) + ":";
+            for (const cs_POINTREC& p : kpetest::vertices(g))
+                text += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+        };
+        for (PEGeom m = area ? KyvexPE_FirstGeom(area) : nullptr; m; m = KyvexPE_NextGeom(m), ++polygons) {
+            add(0, m);
+            int32_t k = 0;
+            for (PEGeom v = KyvexPE_FirstVoid(m); v; v = KyvexPE_NextVoid(v))
+                add(++k, v);
+        }
+        KyvexPE_DeleteGeom(area);
+        KyvexPE_DeleteGeom(line);
+        return std::to_string(polygons) + text;
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
         EXPECT_EQ(ofRing(cases[c]), ofChain(cases[c])) << "case " << c;
+        EXPECT_EQ(rings(cases[c]), listRings(cases[c])) << "rings, case " << c;
+    }
 }
 
 // Whether loops are apart, pair by pair over every two edges: no two meet but neighbours of one
