@@ -183,16 +183,71 @@ PEGeom PolyEng_ChainOfOutline(const SList* outline)
     return chain;
 }
 
+namespace {
+
+// An enclosed area's polygons as Poly_GeomToItemsFine (polygonFlag 0) makes them of the engine's
+// list: each outline and void closed, those of fewer than three points left out (and the voids
+// of an outline left out with it).
+struct EnclosedItems {
+    const DrawAttr* attr;
+    SList* items;
+    Item* polygon = nullptr;
+    int added = 0;
+};
+
+SList* closedRing(const cs_POINTREC* points, int32_t n)
+{
+    SList* vertices = Node_NewList();
+    if (!vertices)
+        return nullptr;
+    for (int32_t k = 0; k < n; ++k)
+        Vtx_Append(vertices, points[k].x, points[k].y, 0);
+    if (vertices->count < 3 || !Poly_CloseVertexList(vertices)) {
+        Vtx_FreeList(vertices, 1);
+        return nullptr;
+    }
+    return vertices;
+}
+
+void addEnclosedRing(void* self, int32_t index, const cs_POINTREC* points, int32_t n)
+{
+    EnclosedItems& made = *static_cast<EnclosedItems*>(self);
+    if (index == 0)
+        made.polygon = nullptr;
+    else if (!made.polygon)
+        return;
+    SList* ring = closedRing(points, n);
+    if (!ring)
+        return;
+    if (index > 0) {
+        Item_AddPolygonNoUndoIfValid(made.polygon->poly.voids, ring, made.attr, 0);
+        return;
+    }
+    made.polygon = Item_AddPolygonNoUndoIfValid(made.items, ring, made.attr, 0);
+    if (made.polygon) {
+        made.polygon->poly.polyType = kPolyPlain;
+        ++made.added;
+    }
+}
+
+} // namespace
+
 int PolyEng_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* items)
 {
     if (!outline || !attr || !items)
         return 0;
-    PEGeom chain = PolyEng_ChainOfOutline(outline);
-    PEGeom area = Poly_EnclosedArea(chain);
-    Poly_DeleteGeom(chain);
-    int added = area ? Poly_GeomToItemsFine(area, attr, 0, items) : 0;
-    Poly_DeleteGeom(area);
-    return added;
+    // The engine reads the outline's points where they stand (the ring's last vertex links back
+    // to its first) and hands the area's rings back, with no chain or list of them made.
+    const Vertex* at = Vtx_First(outline);
+    auto next = [](void* self) {
+        const Vertex*& v = *static_cast<const Vertex**>(self);
+        const cs_POINTREC p{v->x, v->y};
+        v = v->next;
+        return p;
+    };
+    EnclosedItems made{attr, items};
+    KyvexPE_EnclosedRingsOfRing(at ? outline->count : 0, next, &at, addEnclosedRing, &made);
+    return made.added;
 }
 
 PEGeom PolyEng_ApertureGeomAt(const Aperture* ap, int32_t x, int32_t y) { return ap ? ap->NewGeometryAt(x, y) : nullptr; }

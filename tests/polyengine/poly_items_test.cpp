@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "journal/undo_journal.h"
@@ -174,6 +175,73 @@ TEST(PolyItems, LinesAndNullAddNothing)
     EXPECT_EQ(items->count, 0);
     Poly_DeleteGeom(line);
     Item_FreeList(items);
+}
+
+// The polygons of an item list with their voids, point by point.
+std::string itemsText(const SList* items)
+{
+    std::string text;
+    for (const Item* it = Item_First(items); it; it = it->next) {
+        text += "polygon " + std::to_string(it->poly.polyType) + ":";
+        for (GeomPoint p : pointsOf(it->poly.outline))
+            text += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+        for (const Item* v = Item_First(it->poly.voids); v; v = v->next) {
+            text += "\n  void:";
+            for (GeomPoint p : pointsOf(v->poly.outline))
+                text += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// The enclosed area's items are those the engine's list of the outline's chain gives, point for
+// point: cut-in zones (one starting at the closing point), a zone whose loops overlap (the union
+// decides), outlines crossing themselves, doubling back or with repeated points, and outlines of
+// fewer than three different points.
+TEST(PolyItems, EnclosedAreaItemsAsTheChainsListGivesThem)
+{
+    auto viaList = [](const SList* outline, const DrawAttr* attr, SList* items) {
+        PEGeom chain = PolyEng_ChainOfOutline(outline);
+        PEGeom area = Poly_EnclosedArea(chain);
+        Poly_DeleteGeom(chain);
+        int added = area ? Poly_GeomToItemsFine(area, attr, 0, items) : 0;
+        Poly_DeleteGeom(area);
+        return added;
+    };
+    const std::vector<std::vector<GeomPoint>> cases = {
+        {},
+        {{0, 0}},
+        {{0, 0}, {100, 0}, {0, 0}},
+        {{0, 0}, {100, 0}, {100, 100}, {0, 0}},
+        {{0, 0}, {0, 0}, {100, 0}, {100, 100}, {100, 100}, {0, 100}, {0, 0}},
+        {{0, 0}, {100, 100}, {100, 0}, {0, 100}, {0, 0}},
+        {{0, 0}, {100, 0}, {100, 100}, {50, 100}, {50, 200}, {50, 100}, {0, 100}, {0, 0}},
+        // a zone with two holes through cut-ins, one cut from the closing point
+        {{0, 0}, {0, 300}, {100, 200}, {200, 200}, {200, 100}, {100, 100}, {100, 200}, {0, 300}, {600, 300},
+         {600, 0}, {0, 0}, {400, 100}, {500, 100}, {500, 200}, {400, 200}, {400, 100}, {0, 0}},
+        // the same with a hole poking out of the outer loop
+        {{0, 0}, {0, 300}, {100, 200}, {200, 200}, {200, 100}, {100, 100}, {100, 200}, {0, 300}, {600, 300},
+         {600, 0}, {0, 0}, {400, 100}, {700, 100}, {700, 200}, {400, 200}, {400, 100}, {0, 0}},
+        // two squares joined by a cut, away from each other
+        {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}, {300, 0}, {300, 100}, {400, 100}, {400, 0},
+         {300, 0}, {0, 0}},
+    };
+    DrawAttr attr = {nullptr, -1, kFillFilled, 0};
+    for (size_t c = 0; c < cases.size(); ++c) {
+        SList* outline = Node_NewList();
+        for (GeomPoint p : cases[c])
+            Vtx_Append(outline, p.x, p.y, 0);
+        SList* direct = Node_NewList();
+        SList* listed = Node_NewList();
+        const int made = PolyEng_EnclosedAreaItems(outline, &attr, direct);
+        EXPECT_EQ(made, viaList(outline, &attr, listed)) << "case " << c;
+        EXPECT_EQ(itemsText(direct), itemsText(listed)) << "case " << c;
+        EXPECT_EQ(made, direct->count) << "case " << c;
+        Item_FreeList(direct);
+        Item_FreeList(listed);
+        Vtx_FreeList(outline, 1);
+    }
 }
 
 TEST(PolyDeviation, ApertureDeviationDefaultsTo635)

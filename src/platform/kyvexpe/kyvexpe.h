@@ -231,6 +231,17 @@ PEGeom KyvexPE_EnclosedArea(PEGeom g);
 // program's main thread) and showing no progress: for a second thread that settles areas while
 // the first goes on with the engine. The geometries each thread passes are its own.
 PEGeom KyvexPE_EnclosedAreaAside(PEGeom g);
+// KyvexPE_EnclosedArea of the straight chain of count points (a point repeating the one before it
+// adds no vertex, as in KyvexPE_AddVtx), without the chain: next(self) gives the points in order,
+// and is asked for each of them once.
+PEGeom KyvexPE_EnclosedAreaOfRing(int32_t count, cs_POINTREC (*next)(void* self), void* self);
+// The same area handed over ring by ring instead of as a list: for each of its polygons in the
+// list's order, ring(ringSelf, 0, points, n) with the outline and then ring(ringSelf, k, ...) with
+// its void k = 1, 2, ..., each ring's points as its polygon or void in the list walks them from
+// its first vertex (the first point not repeated at the end). Answers the number of polygons.
+int32_t KyvexPE_EnclosedRingsOfRing(int32_t count, cs_POINTREC (*next)(void* self), void* self,
+                                    void (*ring)(void* self, int32_t index, const cs_POINTREC* points, int32_t n),
+                                    void* ringSelf);
 PEGeom KyvexPE_Subtract(PEGeom a, PEGeom b);
 PEGeom KyvexPE_Overlap(PEGeom a, PEGeom b);
 PEGeom KyvexPE_Xor(PEGeom a, PEGeom b);

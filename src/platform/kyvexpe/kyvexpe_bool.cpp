@@ -540,6 +540,60 @@ PEGeom KyvexPE_EnclosedArea(PEGeom chain)
     return KyvexPE_EnclosedAreaAside(chain);
 }
 
+namespace {
+
+// The shapes of the area the closed ring of points (consecutive points apart) encloses, each
+// given its arcs' records.
+std::vector<kpe::Shape> enclosedShapes(kpe::BoolCtx& ctx, const kpe::CPath& path, std::vector<int32_t>& arcs)
+{
+    std::vector<kpe::Shape> shapes;
+    if (kpe::keyholeShapes(path, shapes)) {
+        shapes.back().arcs = std::move(arcs);
+        return shapes;
+    }
+    // The winding number decides, not the parity of crossings: an edge run out and back over
+    // itself (a cut-in, a doubled-back edge) adds +1 and -1 and so encloses nothing.
+    ctx.clipper.Clear();
+    ctx.clipper.AddPath(path, ClipperLib::ptSubject, true);
+    ClipperLib::PolyTree tree;
+    ctx.clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    ctx.clipper.Clear();
+    kpe::treeToShapes(tree, shapes);
+    for (kpe::Shape& shape : shapes)
+        shape.arcs = arcs;
+    return shapes;
+}
+
+PEGeom enclosedAreaOfPath(kpe::BoolCtx& ctx, const kpe::CPath& path, std::vector<int32_t>& arcs)
+{
+    std::vector<kpe::Shape> shapes = enclosedShapes(ctx, path, arcs);
+    return kpe::shapesToList(ctx, shapes);
+}
+
+// The ring of points a chain of straight points makes (see KyvexPE_EnclosedAreaOfRing); false
+// when it has fewer than three points.
+bool ringOfPoints(int32_t count, cs_POINTREC (*next)(void* self), void* self, kpe::CPath& path)
+{
+    if (count < 3 || !next)
+        return false;
+    // The ring's points as straightRingPoints reads the chain they make: repeats of the point
+    // before dropped, and the last point dropped when it closes the ring on the first.
+    path.reserve(static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+        const cs_POINTREC p = next(self);
+        const kpe::CPt q(p.x, p.y);
+        if (path.empty() || !(path.back() == q))
+            path.push_back(q);
+    }
+    if (path.size() < 3)
+        return false;
+    if (path.back() == path.front())
+        path.pop_back();
+    return true;
+}
+
+} // namespace
+
 PEGeom KyvexPE_EnclosedAreaAside(PEGeom chain)
 {
     const PEPathRec* src = kpe::asPath(chain);
@@ -558,24 +612,64 @@ PEGeom KyvexPE_EnclosedAreaAside(PEGeom chain)
             path.reserve(segs.size());
             kpe::chordChain(ctx, segs, path, &arcs);
         }
-        std::vector<kpe::Shape> shapes;
-        if (kpe::keyholeShapes(path, shapes)) {
-            shapes.back().arcs = std::move(arcs);
-            return kpe::shapesToList(ctx, shapes);
-        }
-        // The winding number decides, not the parity of crossings: an edge run out and back over
-        // itself (a cut-in, a doubled-back edge) adds +1 and -1 and so encloses nothing.
-        ctx.clipper.Clear();
-        ctx.clipper.AddPath(path, ClipperLib::ptSubject, true);
-        ClipperLib::PolyTree tree;
-        ctx.clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        ctx.clipper.Clear();
-        kpe::treeToShapes(tree, shapes);
-        for (kpe::Shape& shape : shapes)
-            shape.arcs = arcs;
-        return kpe::shapesToList(ctx, shapes);
+        return enclosedAreaOfPath(ctx, path, arcs);
     } catch (const std::exception&) {
         return nullptr;
+    }
+}
+
+PEGeom KyvexPE_EnclosedAreaOfRing(int32_t count, cs_POINTREC (*next)(void* self), void* self)
+{
+    kpe::setCancelled(false);
+    try {
+        kpe::CPath path;
+        if (!ringOfPoints(count, next, self, path))
+            return nullptr;
+        kpe::BoolCtx ctx(kpe::deviation());
+        std::vector<int32_t> arcs;
+        return enclosedAreaOfPath(ctx, path, arcs);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+int32_t KyvexPE_EnclosedRingsOfRing(int32_t count, cs_POINTREC (*next)(void* self), void* self,
+                                    void (*ring)(void* self, int32_t index, const cs_POINTREC* points, int32_t n),
+                                    void* ringSelf)
+{
+    kpe::setCancelled(false);
+    if (!ring)
+        return 0;
+    try {
+        kpe::CPath path;
+        if (!ringOfPoints(count, next, self, path))
+            return 0;
+        kpe::BoolCtx ctx(kpe::deviation());
+        std::vector<int32_t> arcs;
+        std::vector<kpe::Shape> shapes = enclosedShapes(ctx, path, arcs);
+        // The rings of straight edges as the list's polygons and voids would hold them: turned
+        // as they are for the list, with a point that repeats the next one left out.
+        std::vector<cs_POINTREC> points;
+        auto give = [&](kpe::CPath& loop, bool positive, int32_t index) {
+            kpe::orientPath(loop, positive);
+            points.clear();
+            for (size_t i = 0, m = loop.size(); i < m; ++i)
+                if (!(loop[i] == loop[i + 1 == m ? 0 : i + 1]))
+                    points.push_back({int32_t(loop[i].X), int32_t(loop[i].Y)});
+            ring(ringSelf, index, points.data(), int32_t(points.size()));
+        };
+        int32_t polygons = 0;
+        for (kpe::Shape& shape : shapes) {
+            if (shape.paths.empty())
+                continue;
+            give(shape.paths[0], false, 0);
+            for (size_t h = 1; h < shape.paths.size(); ++h)
+                give(shape.paths[h], true, int32_t(h));
+            ++polygons;
+        }
+        return polygons;
+    } catch (const std::exception&) {
+        return 0;
     }
 }
 

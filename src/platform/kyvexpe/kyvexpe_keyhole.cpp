@@ -192,12 +192,18 @@ struct EdgeGrid {
     int shift = 0; // a cell's side is 1 << shift
     std::vector<uint32_t> start, items;
 
-    // The columns and rows a box reaches.
+    // The columns and rows a box reaches (c0, r0 is the cell of its lower left corner).
     struct Span {
         uint32_t c0, c1, r0, r1;
     };
-    // Per box: its columns and rows (c0, r0 is the cell of its lower left corner).
-    std::vector<Span> spans;
+
+    uint64_t cellOf(int64_t v, int64_t origin) const { return uint64_t(v - origin) >> shift; }
+
+    Span spanOf(const Box64& b) const
+    {
+        return {uint32_t(cellOf(b.x0, x0)), uint32_t(cellOf(b.x1, x0)), uint32_t(cellOf(b.y0, y0)),
+                uint32_t(cellOf(b.y1, y0))};
+    }
 
     template <class F>
     void eachCell(const Span& s, F&& visit) const
@@ -206,8 +212,6 @@ struct EdgeGrid {
             for (size_t x = s.c0; x <= s.c1; ++x)
                 visit(y * size_t(nx) + x);
     }
-
-    uint64_t cellOf(int64_t v, int64_t origin) const { return uint64_t(v - origin) >> shift; }
 
     explicit EdgeGrid(const std::vector<Box64>& boxes)
     {
@@ -238,22 +242,19 @@ struct EdgeGrid {
             if (entries <= entryLimit) // at one cell the entries are the boxes
                 break;
         }
-        spans.resize(n);
-        for (size_t i = 0; i < n; ++i) {
-            const Box64& b = boxes[i];
-            spans[i] = {uint32_t(cellOf(b.x0, x0)), uint32_t(cellOf(b.x1, x0)), uint32_t(cellOf(b.y0, y0)),
-                        uint32_t(cellOf(b.y1, y0))};
-        }
-        // Two passes: the entries of each cell counted, then filled in.
-        start.assign(size_t(nx * ny) + 1, 0);
-        for (const Span& span : spans)
-            eachCell(span, [this](size_t c) { ++start[c + 1]; });
-        for (size_t c = 1; c < start.size(); ++c)
+        // Two passes: the entries of each cell counted (start[c] its end once summed), then
+        // filled in from the last box down, each cell's end moving down to its beginning, so
+        // that every cell lists its boxes in order.
+        const size_t cells = size_t(nx * ny);
+        start.assign(cells + 1, 0);
+        for (const Box64& b : boxes)
+            eachCell(spanOf(b), [this](size_t c) { ++start[c]; });
+        for (size_t c = 1; c < cells; ++c)
             start[c] += start[c - 1];
-        items.resize(start.back());
-        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
-        for (size_t i = 0; i < n; ++i)
-            eachCell(spans[i], [&](size_t c) { items[fill[c]++] = uint32_t(i); });
+        start[cells] = start[cells - 1];
+        items.resize(start[cells]);
+        for (size_t i = n; i-- > 0;)
+            eachCell(spanOf(boxes[i]), [&](size_t c) { items[--start[c]] = uint32_t(i); });
     }
 };
 
@@ -318,7 +319,7 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
     size_t budget = 64 * edges.size() + 1024;
     // The cells row by row; a pair is taken in the cell of the lower left corner of the boxes'
     // overlap, the later column and row of their own lower left corners.
-    uint32_t column = 0, row = 0;
+    uint64_t column = 0, row = 0;
     for (size_t cell = 0; cell + 1 < grid.start.size(); ++cell) {
         for (uint32_t p = grid.start[cell]; p < grid.start[cell + 1]; ++p) {
             const uint32_t e = grid.items[p];
@@ -326,11 +327,12 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
             const CPath& loop = loops[u.loop];
             const size_t n = loop.size();
             const Box64& be = boxes[e];
-            const EdgeGrid::Span& se = grid.spans[e];
+            const uint64_t ec = grid.cellOf(be.x0, grid.x0), er = grid.cellOf(be.y0, grid.y0);
             for (uint32_t q = p + 1; q < grid.start[cell + 1]; ++q) {
                 const uint32_t f = grid.items[q];
-                if (!be.overlaps(boxes[f]) || std::max(se.c0, grid.spans[f].c0) != column ||
-                    std::max(se.r0, grid.spans[f].r0) != row)
+                const Box64& bf = boxes[f];
+                if (!be.overlaps(bf) || std::max(ec, grid.cellOf(bf.x0, grid.x0)) != column ||
+                    std::max(er, grid.cellOf(bf.y0, grid.y0)) != row)
                     continue;
                 if (budget-- == 0)
                     return false;
@@ -365,7 +367,7 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
                 (*touching)[first ? u.loop : v.loop][at] = 1;
             }
         }
-        if (++column == uint32_t(grid.nx)) {
+        if (++column == uint64_t(grid.nx)) {
             column = 0;
             ++row;
         }
@@ -389,22 +391,26 @@ public:
             high = std::max(high, p.Y);
         }
         low_ = low;
-        size_t bands = std::max<size_t>(1, n / 4);
-        // Bands too fine for the edges' lengths (long edges listed in many) are made coarser,
+        // Bands of a power of two in height (a band is found by a shift), some n / 4 of them;
+        // bands too fine for the edges' lengths (long edges listed in many) are made coarser,
         // so that the lists stay within a few times the edges.
+        const uint64_t span = static_cast<uint64_t>(high - low);
+        const uint64_t wanted = std::max<size_t>(1, n / 4);
+        while ((span >> shift_) >= wanted)
+            ++shift_;
         for (;;) {
-            height_ = static_cast<uint64_t>(high - low) / bands + 1;
             size_t entries = 0;
             eachEdge([&](size_t, size_t b0, size_t b1) { entries += b1 - b0 + 1; });
-            if (bands == 1 || entries <= 4 * n + 64)
+            if ((span >> shift_) == 0 || entries <= 4 * n + 64)
                 break;
-            bands = (bands + 1) / 2;
+            ++shift_;
         }
-        start_.assign(bands + 1, 0);
+        start_.assign(static_cast<size_t>(span >> shift_) + 2, 0);
         eachEdge([&](size_t, size_t b0, size_t b1) {
             for (size_t b = b0; b <= b1; ++b)
                 ++start_[b + 1];
         });
+        const size_t bands = start_.size() - 1;
         for (size_t b = 1; b <= bands; ++b)
             start_[b] += start_[b - 1];
         edges_.resize(start_[bands]);
@@ -420,7 +426,7 @@ public:
     {
         if (p.Y < low_)
             return false;
-        const uint64_t b = static_cast<uint64_t>(p.Y - low_) / height_;
+        const uint64_t b = static_cast<uint64_t>(p.Y - low_) >> shift_;
         if (b + 1 >= start_.size())
             return false;
         const size_t n = loop_.size();
@@ -447,14 +453,14 @@ private:
             const int64_t y0 = loop_[k].Y, y1 = loop_[k + 1 == n ? 0 : k + 1].Y;
             if (y0 == y1)
                 continue;
-            visit(k, static_cast<size_t>(static_cast<uint64_t>(std::min(y0, y1) - low_) / height_),
-                  static_cast<size_t>(static_cast<uint64_t>(std::max(y0, y1) - 1 - low_) / height_));
+            visit(k, static_cast<size_t>(static_cast<uint64_t>(std::min(y0, y1) - low_) >> shift_),
+                  static_cast<size_t>(static_cast<uint64_t>(std::max(y0, y1) - 1 - low_) >> shift_));
         }
     }
 
     const CPath& loop_;
     ClipperLib::cInt low_ = 0;
-    uint64_t height_ = 1;
+    int shift_ = 0; // a band is 1 << shift_ high
     std::vector<uint32_t> start_, edges_;
 };
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/kyvexpe/internal/kyvexpe_clip.h"
@@ -147,6 +149,129 @@ TEST(KyvexPEKeyhole, LargeZonesWithManyHolesGiveTheOuterLoopLessItsHoles)
         KyvexPE_DeleteGeom(got);
         KyvexPE_DeleteGeom(want);
         KyvexPE_DeleteGeom(chain);
+    }
+}
+
+// The points of a ring given one by one, as the engine asks for them.
+struct PointWalk {
+    const Ring* points;
+    size_t at = 0;
+    static cs_POINTREC next(void* self)
+    {
+        PointWalk& w = *static_cast<PointWalk*>(self);
+        return (*w.points)[w.at++];
+    }
+};
+
+// The points of a chain in order (KyvexPE_AddVtx drops a point repeating the one before it).
+Ring chainPoints(const Ring& outer, const std::vector<Square>& holes)
+{
+    Ring points;
+    for (size_t k = 0; k < outer.size(); ++k) {
+        points.push_back(outer[k]);
+        if (k >= holes.size())
+            continue;
+        for (const cs_POINTREC& p : holeRing(holes[k]))
+            points.push_back(p);
+        points.push_back(holeRing(holes[k])[0]);
+        points.push_back(outer[k]);
+    }
+    return points;
+}
+
+// The area of a ring given by its points is the area of the chain those points make, vertex for
+// vertex: cut-in zones, their points repeated or the ring closed on its first point, rings that
+// cross themselves or double back, and rings of fewer than three different points.
+TEST(KyvexPEKeyhole, RingOfPointsEnclosesWhatItsChainEncloses)
+{
+    auto ofChain = [](const Ring& points) {
+        PEGeom line = KyvexPE_NewPELine();
+        for (const cs_POINTREC& p : points)
+            KyvexPE_AddVtx(line, p.x, p.y);
+        PEGeom area = KyvexPE_EnclosedArea(line);
+        std::string text = kpetest::dump(area);
+        KyvexPE_DeleteGeom(area);
+        KyvexPE_DeleteGeom(line);
+        return text;
+    };
+    auto ofRing = [](const Ring& points) {
+        PointWalk walk{&points};
+        PEGeom area = KyvexPE_EnclosedAreaOfRing(int32_t(points.size()), PointWalk::next, &walk);
+        EXPECT_EQ(walk.at, points.size() >= 3 ? points.size() : 0u) << "each point asked for once";
+        std::string text = kpetest::dump(area);
+        KyvexPE_DeleteGeom(area);
+        return text;
+    };
+    std::vector<Ring> cases = {
+        {},
+        {{0, 0}},
+        {{0, 0}, {100, 0}},
+        {{0, 0}, {100, 0}, {0, 0}},
+        {{0, 0}, {0, 0}, {100, 0}, {100, 0}, {0, 0}},
+        {{0, 0}, {100, 0}, {100, 100}},
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}},
+        {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}},
+        {{0, 0}, {0, 0}, {100, 0}, {100, 100}, {100, 100}, {0, 100}, {0, 0}, {0, 0}},
+        {{0, 0}, {100, 100}, {100, 0}, {0, 100}},                       // crossing itself
+        {{0, 0}, {100, 0}, {100, 100}, {50, 100}, {50, 200}, {50, 100}, {0, 100}}, // a spike
+        {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}, {100, 100}, {100, 200}, {200, 200}, {200, 100},
+         {100, 100}, {0, 0}}, // a cut-in from the closing point
+    };
+    std::mt19937 rng(20261231);
+    for (int round = 0; round < 40; ++round) {
+        Ring outer = randomOuter(rng);
+        Ring points = chainPoints(outer, randomHoles(rng, std::min<size_t>(outer.size(), 1 + round % 12)));
+        if (round % 4 == 1)
+            points.push_back(points.front());
+        if (round % 4 == 2)
+            for (size_t k = 0; k < points.size(); k += 5)
+                points.insert(points.begin() + static_cast<ptrdiff_t>(k), points[k]);
+        if (round % 4 == 3)
+            std::swap(points[2], points[points.size() / 2]); // loops that overlap: the union decides
+        cases.push_back(points);
+    }
+    // The rings handed over one by one are the list's polygons and voids, vertex for vertex from
+    // their first, in the list's order.
+    auto rings = [](const Ring& points) {
+        PointWalk walk{&points};
+        std::vector<std::pair<int32_t, Ring>> got;
+        auto take = [](void* self, int32_t index, const cs_POINTREC* p, int32_t n) {
+            static_cast<std::vector<std::pair<int32_t, Ring>>*>(self)->push_back({index, Ring(p, p + n)});
+        };
+        const int32_t polygons = KyvexPE_EnclosedRingsOfRing(int32_t(points.size()), PointWalk::next, &walk, take, &got);
+        std::string text = std::to_string(polygons);
+        for (const auto& [index, ring] : got) {
+            text += "\n" + std::to_string(index) + ":";
+            for (const cs_POINTREC& p : ring)
+                text += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+        }
+        return text;
+    };
+    auto listRings = [](const Ring& points) {
+        PEGeom line = KyvexPE_NewPELine();
+        for (const cs_POINTREC& p : points)
+            KyvexPE_AddVtx(line, p.x, p.y);
+        PEGeom area = KyvexPE_EnclosedArea(line);
+        int32_t polygons = 0;
+        std::string text;
+        auto add = [&text](int32_t index, PEGeom g) {
+            text += "\n" + std::to_string(index) + ":";
+            for (const cs_POINTREC& p : kpetest::vertices(g))
+                text += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+        };
+        for (PEGeom m = area ? KyvexPE_FirstGeom(area) : nullptr; m; m = KyvexPE_NextGeom(m), ++polygons) {
+            add(0, m);
+            int32_t k = 0;
+            for (PEGeom v = KyvexPE_FirstVoid(m); v; v = KyvexPE_NextVoid(v))
+                add(++k, v);
+        }
+        KyvexPE_DeleteGeom(area);
+        KyvexPE_DeleteGeom(line);
+        return std::to_string(polygons) + text;
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        EXPECT_EQ(ofRing(cases[c]), ofChain(cases[c])) << "case " << c;
+        EXPECT_EQ(rings(cases[c]), listRings(cases[c])) << "rings, case " << c;
     }
 }
 
