@@ -30,7 +30,7 @@ constexpr int32_t kMissingToolSize = 1270000; // 100 mil
 constexpr int32_t kMissingTextToolSize = 635000; // 50 mil: a drilled text without its tool
 
 struct NoJournal {
-    explicit NoJournal(Workspace* w) : w(w) { Undo_PushTag(w, 0); }
+    explicit NoJournal(Workspace* workspace) : w(workspace) { Undo_PushTag(w, 0); }
     ~NoJournal() { Undo_PopTag(w); }
     Workspace* w;
     NoJournal(const NoJournal&) = delete;
