@@ -172,17 +172,6 @@ int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList*
     return added;
 }
 
-PEGeom PolyEng_ChainOfOutline(const SList* outline)
-{
-    PEGeom chain = KyvexPE_NewPELine();
-    const int n = outline ? outline->count : 0;
-    Poly_ReserveVtx(chain, n);
-    Vertex* v = outline ? Vtx_First(outline) : nullptr;
-    for (int i = 0; i < n && v; ++i, v = v->next)
-        Poly_AddVtx(chain, v->x, v->y);
-    return chain;
-}
-
 namespace {
 
 // An enclosed area's polygons as Poly_GeomToItemsFine (polygonFlag 0) makes them of the engine's

@@ -59,10 +59,6 @@ int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList*
 // over, encloses nothing and the hole stays a void. The list stays the caller's. Answers the
 // number of items appended (0 when the outline encloses no area).
 int PolyEng_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList* items);
-// PolyEng_EnclosedAreaItems in its three steps, for a caller that settles the area elsewhere: the
-// outline as the engine's closed chain (a new line; the list stays the caller's), the area that
-// chain encloses (Poly_EnclosedArea), and that area's items (Poly_GeomToItemsFine, polygonFlag 0).
-PEGeom PolyEng_ChainOfOutline(const SList* outline);
 
 // A new engine geometry of the aperture flashed at (x, y); null for a null aperture or one
 // without area.

@@ -202,7 +202,11 @@ std::string itemsText(const SList* items)
 TEST(PolyItems, EnclosedAreaItemsAsTheChainsListGivesThem)
 {
     auto viaList = [](const SList* outline, const DrawAttr* attr, SList* items) {
-        PEGeom chain = PolyEng_ChainOfOutline(outline);
+        // The outline as the engine's chain, its area and that area's items, one step after another.
+        PEGeom chain = KyvexPE_NewPELine();
+        const Vertex* v = Vtx_First(outline);
+        for (int i = 0; i < outline->count && v; ++i, v = v->next)
+            Poly_AddVtx(chain, v->x, v->y);
         PEGeom area = Poly_EnclosedArea(chain);
         Poly_DeleteGeom(chain);
         int added = area ? Poly_GeomToItemsFine(area, attr, 0, items) : 0;
