@@ -62,7 +62,7 @@ void prompt(Workspace* w, const char* t) { Edit_Services().showPrompt(w, t); }
 int32_t smallestTolerance(Workspace* w) { return Units_CurrentUnit(w) == kUnitsMm ? 5000 : 6350; }
 
 // The most common line width below 20 mil: the most frequent one when it also holds the longest
-// line, else the one of the largest summed length; plus 12,700 units. 0 without such lines.
+// line, else the one of the largest summed length. 0 without such lines.
 int32_t commonLineWidth(Workspace* w)
 {
     struct Entry {
@@ -100,7 +100,7 @@ int32_t commonLineWidth(Workspace* w)
         if (i->second.sum > summed->second.sum)
             summed = i;
     }
-    return (most == longest ? most->first : summed->first) + kMil;
+    return most == longest ? most->first : summed->first;
 }
 
 // ---- The automatic command ----------------------------------------------------------------
@@ -216,7 +216,9 @@ void initAuto(UiWindow* d, Workspace* w)
     if (k.firstTime) {
         k.width = k.height = 200 * kMil;
         k.tolerance = 2 * kMil;
-        k.minWidth = commonLineWidth(w);
+        // A mil above the common width, so that width's traces are left alone; with no line to
+        // go by that is a mil, which the run's own check takes (0 it refuses).
+        k.minWidth = commonLineWidth(w) + kMil;
         for (int i = 0; i < 3; ++i)
             k.guide[i] = available[i];
         k.firstTime = false;

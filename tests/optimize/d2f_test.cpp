@@ -311,6 +311,34 @@ TEST_F(DrawsToFlash, AMinimumWidthEqualToTheMaximumWidthIsRefused)
     EXPECT_EQ(itemCount(), 1);
 }
 
+// The automatic dialog's first minimum width is a mil above the layer's most common line width
+// below 20 mil, and a mil when there is no such line: OK at once runs with it and converts the pad
+// (a minimum of 0 would be refused by the run).
+TEST_F(DrawsToFlash, TheAutomaticDialogsFirstMinimumWidthIsAMilAboveTheCommonLineWidth)
+{
+    struct Case {
+        int32_t traceWidth; // 0: no traces
+        int32_t expected;
+    } const cases[] = {{0, kMil}, {10 * kMil, 11 * kMil}, {25 * kMil, kMil}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.traceWidth);
+        clearLayer();
+        D2f_State(w)->dialog.reset();
+        D2f_State(w)->autoParams = {};
+        paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 0);
+        if (c.traceWidth > 0)
+            line(define(kApTypeRound, c.traceWidth), {{1000 * kMil, 0}, {1400 * kMil, 0}});
+        UiResponder_Clear();
+        UiResponder_Press(UiResponder_AnswerDialog("D2FAUTO_INIT"), 5001);
+        Cmd_Start(w, 661);
+        EXPECT_EQ(D2f_State(w)->autoParams.minWidth, c.expected);
+        EXPECT_EQ(flashes().size(), 1u) << "the run took the dialog's values";
+        for (const std::string& box : UiResponder_Boxes())
+            ADD_FAILURE() << box;
+        UiResponder_Clear();
+    }
+}
+
 // The options operation keeps 0, makes 1 to 4,999 into 5,000 and keeps 5,000 up.
 TEST(DrawsToFlashOptions, ToleranceIsNormalisedAsTheOperationStoresIt)
 {
