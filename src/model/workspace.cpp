@@ -12,6 +12,7 @@
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/device.h"
+#include "model/font_rec.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/lset.h"
@@ -305,6 +306,9 @@ void Ws_Destroy(Workspace* w)
     for (int slot = kWsSlotCount - 1; slot >= 0; --slot)
         if (g_services[slot].destroy)
             g_services[slot].destroy(w);
+    // Fonts added without the font module's service (a program or test that never registered
+    // it) are the design's records all the same; the service, when there, left none.
+    Font_FreeAll(w);
     Dsn_DestroyDesignData(w);
     StepRpt_FreeTable(w->stepRepeat);
     Layer_FreeAll(w, w->mainLayers);
