@@ -318,11 +318,13 @@ function(trazel_take_plugin program path)
   endif()
 endfunction()
 
-# trazel_add_module_test(<folder> [SUBDIRS <sub>...] [DEPS <extra modules>...] [LIBS <libs>...])
+# trazel_add_module_test(<folder> [SHARDS <n>] [SUBDIRS <sub>...] [DEPS <extra modules>...]
+#                        [LIBS <libs>...])
 # One test executable per module: tests/<folder>/*.cpp (and each named subfolder, mirroring the
-# module's own) linked with the module alone.
+# module's own) linked with the module alone. With SHARDS its tests run as n CTests
+# (<folder>_0 ...), so a long module shares the machine's cores instead of ending the run last.
 function(trazel_add_module_test path)
-  cmake_parse_arguments(T "" "" "SUBDIRS;DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "SHARDS" "SUBDIRS;DEPS;LIBS" ${ARGN})
   trazel_module_target("${path}" target)
   string(REPLACE "/" "_" flat "${path}")
   set(test_target "test_${flat}")
@@ -346,6 +348,15 @@ function(trazel_add_module_test path)
     target_link_libraries(${test_target} PRIVATE ${target})
   endif()
   target_link_libraries(${test_target} PRIVATE ${extra} ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${flat} COMMAND ${test_target})
-  set_tests_properties(${flat} PROPERTIES ENVIRONMENT "TRAZEL_TEST_DATA_DIR=${CMAKE_SOURCE_DIR}/tests/data")
+  if(NOT T_SHARDS)
+    add_test(NAME ${flat} COMMAND ${test_target})
+    set_tests_properties(${flat} PROPERTIES ENVIRONMENT "TRAZEL_TEST_DATA_DIR=${CMAKE_SOURCE_DIR}/tests/data")
+    return()
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${flat}_${shard} COMMAND ${test_target})
+    set_tests_properties(${flat}_${shard} PROPERTIES ENVIRONMENT
+      "TRAZEL_TEST_DATA_DIR=${CMAKE_SOURCE_DIR}/tests/data;GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endfunction()
