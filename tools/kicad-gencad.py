@@ -30,6 +30,15 @@ except ImportError:
     print("kicad-gencad: KiCad's pcbnew module is not installed", file=sys.stderr)
     sys.exit(2)
 
+# The editor's pauses and waits, stretched on a machine busier than it has cores: a loaded machine
+# (parallel test runs) makes the editor slow to settle, and a click it misses fails the run.
+SLOWER = max(1.0, os.getloadavg()[0] / len(os.sched_getaffinity(0)))
+
+
+def pause(seconds):
+    time.sleep(seconds * SLOWER)
+
+
 # Where the board editor's menus stand on a 1600 x 1000 screen without a window manager (the
 # editor then fills the screen from the top left corner).
 FILE_MENU = (18, 12)
@@ -74,7 +83,7 @@ def windows(env):
 
 def wait_for(env, wanted, seconds, answer_first_run=True):
     """The first window whose name holds `wanted`; first-run questions are answered on the way."""
-    end = time.time() + seconds
+    end = time.time() + seconds * SLOWER
     while time.time() < end:
         for w, name in windows(env).items():
             if answer_first_run and "Configure KiCad Settings Path" in name:
@@ -85,9 +94,9 @@ def wait_for(env, wanted, seconds, answer_first_run=True):
     return None
 
 
-def click(env, at, pause=1.5):
+def click(env, at, after=1.5):
     subprocess.run(["xdotool", "mousemove", str(at[0]), str(at[1]), "click", "1"], env=env)
-    time.sleep(pause)
+    pause(after)
 
 
 def main():
@@ -136,12 +145,12 @@ def run_once():
         if not wait_for(env, "PCB Editor", 90):
             print("kicad-gencad: the board editor did not open", file=sys.stderr)
             return 1
-        time.sleep(2)
+        pause(2)
         target = os.path.join(board_dir, stem + ".cad")
         for _ in range(3):
             click(env, FILE_MENU)
             subprocess.run(["xdotool", "mousemove", str(EXPORT_ITEM[0]), str(EXPORT_ITEM[1])], env=env)
-            time.sleep(1.5)
+            pause(1.5)
             click(env, GENCAD_ITEM)
             dialog = wait_for(env, "Export to GenCAD", 10)
             if dialog:
@@ -151,7 +160,7 @@ def run_once():
             print("kicad-gencad: the GenCAD export dialog did not open", file=sys.stderr)
             return 1
         subprocess.run(["xdotool", "key", "--window", dialog, "Return"], env=env)
-        end = time.time() + 60
+        end = time.time() + 60 * SLOWER
         size = -1
         while time.time() < end:
             if os.path.exists(target) and os.path.getsize(target) == size and size > 0 \

@@ -223,11 +223,13 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
         GTEST_SKIP() << "KiCad's demo boards are not installed";
     TempDir dir;
     const std::string run = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-gencad.py") + "' '" + GetParam() +
-                            "' '" + dir.path() + "' > /dev/null 2>&1";
+                            "' '" + dir.path() + "' > /dev/null 2> '" + dir.file("errors.txt") + "'";
     const int status = std::system(run.c_str());
     if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
         GTEST_SKIP() << "KiCad's pcbnew module, Xvfb or xdotool is not installed";
-    ASSERT_EQ(status, 0) << run;
+    std::ostringstream errors;
+    errors << std::ifstream(dir.file("errors.txt")).rdbuf();
+    ASSERT_EQ(status, 0) << run << "\n" << errors.str();
     const KicadBoard kicad = readReport(dir.file("board.txt"));
     if (kicad.components.empty())
         GTEST_SKIP() << "the board has no footprints";
