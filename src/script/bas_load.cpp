@@ -8,7 +8,10 @@
 // its canonical path) is not expanded again: its include line stays in the text and the label
 // pre-scan reports it as an include cycle, before any statement runs. An include line whose file is
 // not found also stays, and raises error 45 when it is run.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -32,14 +35,24 @@ struct IncludeFrame {
     size_t offset = 0;
 };
 
+// The system's own calls: each script a run loads asks for its file and its canonical path, and
+// a headless run of a one-line macro spent a tenth of its start-up steps in the first use of the
+// library's path objects.
 bool isRegularFile(const std::string& path)
 {
-    std::error_code error;
-    return !path.empty() && std::filesystem::is_regular_file(path, error);
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The path with every link, "." and ".." resolved when the file is there (as the library resolves
+// a path that exists); otherwise its folders' part resolved as far as they exist.
 std::string canonicalOf(const std::string& path)
 {
+    if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+        std::string canonical(resolved);
+        std::free(resolved);
+        return canonical;
+    }
     std::error_code error;
     std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
     return error ? path : canonical.string();

@@ -1,5 +1,8 @@
 // The error file "basic.err": the error, the file and line it came from (through includes), the
 // line's text; and includes themselves: nesting, files not found, cycles.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "script_fixture.h"
 
 namespace {
@@ -94,6 +97,41 @@ TEST_F(ErrorFileTest, IncludeCyclesAreReportedBeforeAnythingRuns)
     EXPECT_EQ(r.error, kBasErrIncludeCycle);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(read("basic.err"), report(kBasErrIncludeCycle, 2, b, "!include \"a.mac\""));
+}
+
+// A cycle is found whatever names the include lines give the file: through "." and "..", through a
+// link to it, and from a script started by a relative name. A folder of the name is not a script.
+TEST_F(ErrorFileTest, IncludeCyclesAreFoundThroughOtherNamesOfTheFile)
+{
+    ASSERT_EQ(::mkdir((folder_ + "/sub").c_str(), 0700), 0);
+    std::string a = write("a.mac", "PRINT 1\n!include \"./sub/../a.mac\"\n");
+    ScriptRun r = runFile(a);
+    EXPECT_EQ(r.error, kBasErrIncludeCycle);
+    EXPECT_EQ(read("basic.err"), report(kBasErrIncludeCycle, 2, a, "!include \"./sub/../a.mac\""));
+
+    std::string b = write("b.mac", "PRINT 1\n!include \"link.mac\"\n");
+    ASSERT_EQ(::symlink(b.c_str(), (folder_ + "/link.mac").c_str()), 0);
+    r = runFile(b);
+    EXPECT_EQ(r.error, kBasErrIncludeCycle);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read("basic.err"), report(kBasErrIncludeCycle, 2, b, "!include \"link.mac\""));
+
+    std::string c = write("c.mac", "PRINT 1\n!include \"c.mac\"\n");
+    char here[4096];
+    ASSERT_NE(::getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(::chdir(folder_.c_str()), 0);
+    r = runFile("c.mac");
+    EXPECT_EQ(::chdir(here), 0);
+    EXPECT_EQ(r.error, kBasErrIncludeCycle);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(read("basic.err"), report(kBasErrIncludeCycle, 2, "c.mac", "!include \"c.mac\""));
+
+    ASSERT_EQ(::mkdir((folder_ + "/dir.mac").c_str(), 0700), 0);
+    std::string d = write("d.mac", "PRINT 1\n!include \"dir.mac\"\nPRINT 2\n");
+    r = runFile(d);
+    EXPECT_EQ(r.error, 45);
+    EXPECT_EQ(r.out, "1|");
+    EXPECT_EQ(runFile(folder_ + "/dir.mac").rc, 1) << "a folder is not loaded as a script";
 }
 
 // Including one file twice (not a cycle) expands it twice.
