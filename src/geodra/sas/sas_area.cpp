@@ -387,9 +387,10 @@ int AreaData::ChordCount(const SYS_Point& p, const SYS_Point& q, const SYS_Point
     return ChordsOf(Sweep(p, q, centre, sense), r, p == q);
 }
 
-int AreaData::ChordsOf(double sweep, double r, bool whole)
+double AreaData::ChordStep(double r) { return r > kChordSag ? 2.0 * std::acos(1.0 - kChordSag / r) : kTwoPi; }
+
+int AreaData::ChordsOfStep(double sweep, double step, bool whole)
 {
-    const double step = r > kChordSag ? 2.0 * std::acos(1.0 - kChordSag / r) : kTwoPi;
     return int(std::clamp(std::ceil(sweep / step), whole ? 3.0 : 1.0, 4096.0));
 }
 
@@ -636,7 +637,23 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     };
     sasarea::Big<uint32_t> listFirst; // by cell, offsets into listed
     sasarea::Big<Listed> listed;
-    auto boxOf = [&](const InEdge& in) {
+    // By item, an arc's start angle, sweep and chord count, worked out with its box: its search
+    // for standing runs reads them again.
+    struct Turn {
+        double a0, sweep;
+        int32_t chords;
+    };
+    sasarea::Big<Turn> turns;
+    // The chord step of the radius asked for last (an arc's neighbours in the input mostly share it).
+    struct Step {
+        double r = -1.0, step = 0.0;
+        double Of(double radius)
+        {
+            if (radius != r) r = radius, step = ChordStep(radius);
+            return step;
+        }
+    };
+    auto boxOf = [&](const InEdge& in, Turn& turn, Step& step) {
         if (in.arc < 0) {
             const SYS_Point both[2] = {in.p, in.q};
             return GrownBox(both, 2, 0);
@@ -646,6 +663,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         SYS_Point reach[6] = {in.p, in.q, in.p, in.p, in.p, in.p};
         double a0 = 0;
         const double sweep = Sweep(in.p, in.q, c.centre, in.sense, &a0);
+        turn = {a0, sweep, ChordsOfStep(sweep, step.Of(double(c.radius)), in.p == in.q)};
         const SYS_Point ext[4] = {{c.centre.x + c.radius, c.centre.y}, {c.centre.x, c.centre.y + c.radius},
                                   {c.centre.x - c.radius, c.centre.y}, {c.centre.x, c.centre.y - c.radius}};
         for (int q = 0; q < 4; ++q) {
@@ -660,11 +678,13 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     {
         // Each item's box on its own (an arc's takes its angles): in runs on several threads.
         boxes.resize(items.size());
+        turns.resize(items.size());
         sasarea::ForEachPart(kRuns, items.size(), threads_, [&](size_t run) {
             const size_t t0 = items.size() * run / kRuns, t1 = items.size() * (run + 1) / kRuns;
+            Step step;
             for (size_t t = t0; t < t1; ++t) {
                 const InEdge& in = input_[size_t(items[t])];
-                const SYS_Box b = boxOf(in);
+                const SYS_Box b = boxOf(in, turns[t], step);
                 sasarea::Edge& e = boxes[t];
                 e.a = SYS_Point(b.x0, b.y0), e.b = SYS_Point(b.x1, b.y1);
                 if (e.a == e.b) e.b.x = e.a.x + 1;
@@ -742,10 +762,9 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             return;
         }
         const double r = double(arcs_[size_t(in.arc)].radius);
-        // The arc's start angle and sweep, worked out once for its chords, marks and runs.
-        double a0 = 0;
-        const double sweep = Sweep(in.p, in.q, arcs_[size_t(in.arc)].centre, in.sense, &a0);
-        const int n = ChordsOf(sweep, r, in.p == in.q);
+        // The arc's start angle and sweep, worked out once for its box, chords, marks and runs.
+        const double a0 = turns[t].a0, sweep = turns[t].sweep;
+        const int n = turns[t].chords;
         if (r < kStandRadius || n < kStandChords) {
             EdgePoints(in, sc.pts);
             for (size_t k = 0; k + 1 < sc.pts.size(); ++k) push(sc.made, in, sc.pts[k], sc.pts[k + 1], in.arc);
@@ -1036,6 +1055,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
     });
     grid.Free();
     sasarea::EdgeList().swap(boxes);
+    sasarea::Big<Turn>().swap(turns);
     sasarea::Big<Listed>().swap(listed);
     // The runs' edges joined in run order; a run's standing runs follow those of the runs before
     // it, their circles renumbered (on the runs' threads, in place) before the run's edges are

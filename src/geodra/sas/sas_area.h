@@ -169,7 +169,11 @@ private:
     int64_t EdgeCount() const;
     static int ChordCount(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, double r, int sense);
     // The chords of an arc of that sweep (radians) and radius; `whole` for a whole circle.
-    static int ChordsOf(double sweep, double r, bool whole);
+    static int ChordsOf(double sweep, double r, bool whole) { return ChordsOfStep(sweep, ChordStep(r), whole); }
+    // The angle of a chord no further than kChordSag from the circle of radius r, and the chords
+    // of a sweep in steps of it.
+    static double ChordStep(double r);
+    static int ChordsOfStep(double sweep, double step, bool whole);
     void AddArc(const SYS_Point& p, const SYS_Point& q, const SYS_Point& centre, int32_t radius, int side);
     void AddEdge(const SYS_Point& p, const SYS_Point& q, int side, int sense, int32_t arc);
 
