@@ -21,6 +21,11 @@ void Item_SetLineBox(Item* item)
 {
     if (!isKind(item, kItemLine))
         return;
+    // Without vertices (a line being made) the box is empty, whatever the attribute.
+    if (!item->line.vertices) {
+        item->box = kGeomEmptyBox;
+        return;
+    }
     DrawAttr attr;
     Item_PathExtents(&item->box, item->line.vertices, Item_DrawAttrOf(&attr, item));
 }

@@ -14,7 +14,7 @@ struct Item;
 
 class DsnLineBoxes {
 public:
-    static constexpr size_t kBatch = 256;
+    static constexpr size_t kBatch = 64;
 
     DsnLineBoxes() = default;
     ~DsnLineBoxes() { finish(); }
