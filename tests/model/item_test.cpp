@@ -319,8 +319,12 @@ TEST_F(ItemTest, LineBoxesSetTogetherAreThoseOfEachLine)
         line->box = Box {1, 2, 3, 4};
     }
     lines.insert(lines.begin() + 5, nullptr); // passed over, as Item_SetLineBox passes it over
-    for (size_t from = 0, run = 1; from < lines.size(); from += run, run = run * 3 % 97 + 1)
-        Item_SetLineBoxes(lines.data() + from, std::min(run, lines.size() - from));
+    for (size_t from = 0, run = 1; from < lines.size(); from += run, run = run * 3 % 97 + 1) {
+        // Each run in a list of its own size: a read past its end is one past the allocation.
+        const auto first = lines.begin() + static_cast<ptrdiff_t>(from);
+        std::vector<Item*> part(first, first + static_cast<ptrdiff_t>(std::min(run, lines.size() - from)));
+        Item_SetLineBoxes(part.data(), part.size());
+    }
     lines.erase(lines.begin() + 5);
     for (size_t i = 0; i < lines.size(); ++i) {
         Box e = kGeomEmptyBox;
