@@ -81,14 +81,20 @@ public:
         workers_.clear();
     }
 
+    // The helpers are woken once half the blocks kept ready are taken, not at every block: a
+    // woken helper may take the reader's core for as long as it fills a block, and the reader
+    // takes a block for every 2 MB of records.
     unsigned char* take()
     {
-        std::lock_guard<std::mutex> lock(mutex_);
+        std::unique_lock<std::mutex> lock(mutex_);
         if (ready_.empty())
             return nullptr;
         unsigned char* block = ready_.front();
         ready_.pop_front();
-        wake_.notify_all();
+        const bool low = ready_.size() <= kAhead / 2;
+        lock.unlock();
+        if (low)
+            wake_.notify_all();
         return block;
     }
 

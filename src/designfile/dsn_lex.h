@@ -58,12 +58,16 @@ struct DsnNcToolAperture {
     std::string name;
 };
 
+class DsnLineBoxes;
 struct DsnOpenState {
     bool meterShown = false;    // this open drives the progress meter
     int32_t meterCounter = 0;   // records since the position was last looked at
     int32_t meterPercent = 0;   // the share last reported
     bool badImageIndex = false; // a record named a step-and-repeat image that is not in use
     std::vector<DsnNcToolAperture> ncToolApertures;
+    // The boxes of the lines of the graphic section being read, set a batch at a time
+    // (dsn_line_boxes.h); null outside one.
+    DsnLineBoxes* lineBoxes = nullptr;
 };
 
 // Bytes a lexer reads at a time from a source that does not lend them in place.

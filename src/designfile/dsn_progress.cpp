@@ -40,6 +40,7 @@ bool Dsn_ReadProgressStep(DsnLoad* L)
     if (percent == open.meterPercent)
         return true;
     open.meterPercent = percent;
+    Dsn_SettleLineBoxes(L);
     if (Dsn_Services().meter(nullptr, percent) != 0)
         return true;
     return L->lex->fail(kDsnLexCancelled);

@@ -106,6 +106,7 @@ Layer* Dsn_NewFootprintLayer(DsnLoad* L, int32_t type)
     Layer_AutoName(layer);
     if (!L->footprintLayerShown) {
         L->footprintLayerShown = true;
+        Dsn_SettleLineBoxes(L);
         Ui_TimedMessageBox(L->w, Msg_GetText(524, 21), Msg_GetText(524, 22), kMbIconInformation,
                            kFootprintLayerSeconds);
     }

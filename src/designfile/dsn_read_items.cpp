@@ -10,7 +10,9 @@
 #include "apertures/dcode_table.h"
 #include "designfile/dsn_maps.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/internal/dsn_line_boxes.h"
 #include "designfile/internal/dsn_read.h"
+#include "journal/undo_journal.h"
 #include "model/font_rec.h"
 #include "model/item.h"
 #include "model/item_ops.h"
@@ -35,6 +37,31 @@ struct GraphicState {
     int32_t polyType = 0;
     DrawAttr capAttr{};          // a custom aperture drawing's next item's attributes
     DsnOldMill mill{};           // the mill data made from old mill layers' records
+    DsnLineBoxes lineBoxes;      // the boxes of the lines read into `items`
+};
+
+// The section's line boxes, known to the open while the section is read; all are set when it
+// ends, however it ends.
+class BoxesInUse {
+public:
+    BoxesInUse(DsnLoad* L, DsnLineBoxes* boxes) : open_(L->lex->openState()), outer_(open_.lineBoxes), boxes_(boxes)
+    {
+        if (outer_)
+            outer_->finish();
+        open_.lineBoxes = boxes;
+    }
+    ~BoxesInUse()
+    {
+        boxes_->finish();
+        open_.lineBoxes = outer_;
+    }
+    BoxesInUse(const BoxesInUse&) = delete;
+    BoxesInUse& operator=(const BoxesInUse&) = delete;
+
+private:
+    DsnOpenState& open_;
+    DsnLineBoxes* outer_;
+    DsnLineBoxes* boxes_;
 };
 
 // The attributes a new item takes: the read ones, but on the first layer of the current list in a
@@ -133,6 +160,11 @@ bool readLine(DsnLoad* L, GraphicState* g, bool teardrop)
     if (L->spanMode && enter) {
         LayerSpan span = spanOf(L);
         item = Item_CreateLineSpan(L->w, list, v, &span);
+    } else if (enter && !Undo_CurrentTag(L->w)) {
+        // A line of the section's own list, journalled nowhere: its box is set with those of the
+        // lines read after it.
+        item = Item_CreateLineBoxLater(L->w, list, v, itemAttr(L, g), L->owner, enterRefs(L));
+        g->lineBoxes.add(item);
     } else {
         item = Item_CreateLine(L->w, list, v, itemAttr(L, g), L->owner, enter ? enterRefs(L) : 0);
     }
@@ -470,6 +502,12 @@ bool readRecord(DsnLoad* L, GraphicState* g, std::string_view t)
 
 } // namespace
 
+void Dsn_SettleLineBoxes(DsnLoad* L)
+{
+    if (DsnLineBoxes* boxes = L && L->lex ? L->lex->openState().lineBoxes : nullptr)
+        boxes->finish();
+}
+
 int32_t Dsn_CheckImageIndex(const DsnLoad* L, int32_t number)
 {
     if (number >= 1 && number <= 255 && StepRpt_IsUsed(L->w, number))
@@ -508,6 +546,7 @@ bool Dsn_ReadGraphic(DsnLoad* L, SList* items) { return Dsn_ReadGraphicUntil(L, 
 bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword)
 {
     GraphicState g{items};
+    const BoxesInUse boxes(L, &g.lineBoxes);
     for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
         if (!Dsn_ReadProgressStep(L))
             return false;
@@ -517,8 +556,10 @@ bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword)
                 return false;
             continue;
         }
-        if (Dsn_Is(t, endKeyword))
+        if (Dsn_Is(t, endKeyword)) {
+            g.lineBoxes.finish();
             return Dsn_EndOldMillBlock(L, &g.mill);
+        }
         if (Dsn_ReadAttrRecord(L, t))
             continue;
         if (L->lex->failed() || !readRecord(L, &g, t))

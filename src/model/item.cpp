@@ -136,6 +136,17 @@ Item* Item_CreateLineSpan(Workspace* w, SList* list, SList* vertices, const Laye
     return appendWithSpan(w, list, Item_NewLine(vertices, Item_DefaultDrawAttr()), span);
 }
 
+Item* Item_CreateLineBoxLater(Workspace* w, SList* list, SList* vertices, const DrawAttr* attr, Net* owner, int enter)
+{
+    if (!Item_CheckPath(vertices))
+        return nullptr;
+    // The attribute goes in before the vertices: without them its setting leaves the box empty.
+    Item* item = newBlank(kItemLine);
+    Item_SetDrawAttr(attr ? attr : Item_DefaultDrawAttr(), item);
+    item->line.vertices = vertices;
+    return appendAndEnter(w, list, item, owner, enter);
+}
+
 Item* Item_NewLineFromBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const DrawAttr* attr)
 {
     if (x1 == x2 && y1 == y2)

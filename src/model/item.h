@@ -145,6 +145,10 @@ Item* Item_NewLine(SList* vertices, const DrawAttr* attr);
 Item* Item_AddLine(SList* list, SList* vertices, const DrawAttr* attr);
 Item* Item_CreateLine(Workspace* w, SList* list, SList* vertices, const DrawAttr* attr, Net* owner, int enter);
 Item* Item_CreateLineSpan(Workspace* w, SList* list, SList* vertices, const LayerSpan* span);
+// Item_CreateLine with the box left empty: Item_SetLineBox (or Item_SetLineBoxes) gives it the
+// box the line would have had. An open works out its lines' boxes a batch at a time; nothing may
+// read the line's box, nor change its vertices, width or fill, until then.
+Item* Item_CreateLineBoxLater(Workspace* w, SList* list, SList* vertices, const DrawAttr* attr, Net* owner, int enter);
 Item* Item_NewLineFromBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const DrawAttr* attr);
 Item* Item_AddLineFromBox(SList* list, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const DrawAttr* attr);
 Item* Item_CreateLineFromBox(Workspace* w, SList* list, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -229,6 +233,9 @@ Item* Item_FindOnLayer(const SList* list, const Layer* layer);
 Item* Item_NextOnLayer(const Item* item, const Layer* layer);
 Box* Item_GetBox(Box* out, const Item* item); // zero box
 void Item_SetBox(Item* item, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
+// A line's stored box from its vertices, width and round-ends bit, as every change of them sets it;
+// other kinds are left as they are.
+void Item_SetLineBox(Item* item);
 Box* Item_RectBox(Box* out, const Item* item);
 void* Item_GetGeometry(const Item* item); // the vertex list of a LINE or POLYGON, else null
 SList* Item_GetVertices(const Item* item);

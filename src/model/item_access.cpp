@@ -14,16 +14,21 @@ namespace {
 
 bool isKind(const Item* item, int kind) { return item && Item_GetKind(item) == kind; }
 
+} // namespace
+
 // A line's stored box depends on its width and round-ends bit; it follows every change of them.
-void refreshLineBox(Item* item)
+void Item_SetLineBox(Item* item)
 {
     if (!isKind(item, kItemLine))
         return;
+    // Without vertices (a line being made) the box is empty, whatever the attribute.
+    if (!item->line.vertices) {
+        item->box = kGeomEmptyBox;
+        return;
+    }
     DrawAttr attr;
     Item_PathExtents(&item->box, item->line.vertices, Item_DrawAttrOf(&attr, item));
 }
-
-} // namespace
 
 int Item_GetKind(const Item* item) { return item ? item->kind & kItemKindMask : 0; }
 
@@ -57,7 +62,7 @@ void Item_SetDrawAttr(const DrawAttr* attr, Item* item)
     item->width = attr->width;
     item->spanMode = 0;
     item->spanType = kSpanTypeNone;
-    refreshLineBox(item);
+    Item_SetLineBox(item);
 }
 
 void Item_CopyDrawAttr(DrawAttr* destination, const DrawAttr* source)
@@ -99,7 +104,7 @@ void Item_SetSpan(const LayerSpan* span, Item* item)
     item->aperture = span->aperture;
     item->fill = static_cast<uint8_t>(span->fill);
     item->width = span->width;
-    refreshLineBox(item);
+    Item_SetLineBox(item);
 }
 
 void Item_SpanOf(const Item* item, LayerSpan* span)
@@ -195,7 +200,7 @@ void Item_SetVertices(Item* item, SList* vertices)
 {
     if (isKind(item, kItemLine)) {
         item->line.vertices = vertices;
-        refreshLineBox(item);
+        Item_SetLineBox(item);
     } else if (isKind(item, kItemPolygon)) {
         item->poly.outline = vertices;
         Item_VertexBox(vertices, &item->box);

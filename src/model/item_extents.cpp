@@ -8,6 +8,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "model/aperture_base.h"
 #include "model/geom_arc.h"
 #include "model/geom_box.h"
@@ -19,6 +23,8 @@ namespace {
 
 // The null aperture stands for 30 mils on every side.
 constexpr int32_t kNullApertureGrowth = 381000;
+// The sides below which a slanted segment's offsets take the short form (segmentOffset).
+constexpr int64_t kShortSide = int64_t {1} << 24;
 
 // The offset of a segment's sides from its centre line, as Geom_PerpendicularOffset gives it. A
 // level or upright segment (most tracks) needs no square root: its offset is the half width
@@ -37,8 +43,7 @@ void segmentOffset(GeomPoint p, GeomPoint q, int32_t half, int32_t* dx, int32_t*
     // length is below 2^50, where the truncated double root is the exact integer root, so the
     // general form's steps are taken here without its calls. Its quotients and its rounding half
     // away from zero are the same for either sign, so the sizes along the axes give the sizes of
-    // its offsets.
-    constexpr int64_t kShortSide = int64_t {1} << 24;
+    // its offsets. Item_SetLineBoxes takes the same steps for many segments side by side.
     if (across != 0 && across < kShortSide && along < kShortSide && half >= 0) {
         // The root is below 2^25: truncated through a whole number, in two conversions.
         const double length =
@@ -52,20 +57,97 @@ void segmentOffset(GeomPoint p, GeomPoint q, int32_t half, int32_t* dx, int32_t*
     *dy = std::abs(*dy);
 }
 
+// The boxes of both ends of a segment whose offsets are dx and dy, added to the box. A wide line at
+// the end of the coordinate range reaches past it: its box stops at the range (narrowing keeps the
+// order, so the narrowed union is the union of the narrowed boxes).
+void addOffsetBoxes(Box* box, GeomPoint p, GeomPoint q, int32_t dx, int32_t dy)
+{
+    const int64_t left = std::min(p.x, q.x), right = std::max(p.x, q.x);
+    const int64_t bottom = std::min(p.y, q.y), top = std::max(p.y, q.y);
+    Geom_BoxUnionCoords(box, Geom_Narrow(left - dx), Geom_Narrow(top + dy), Geom_Narrow(right + dx),
+                        Geom_Narrow(bottom - dy));
+}
+
 void addSegmentBoxes(Box* box, GeomPoint p, GeomPoint q, int32_t half)
 {
     if (q.y < p.y)
         Geom_SwapPoints(&p, &q);
     int32_t dx = 0, dy = 0;
     segmentOffset(p, q, half, &dx, &dy);
-    // The boxes of both ends at once. A wide line at the end of the coordinate range reaches past
-    // it: its box stops at the range (narrowing keeps the order, so the narrowed union is the
-    // union of the narrowed boxes).
-    const int64_t left = std::min(p.x, q.x), right = std::max(p.x, q.x);
-    const int64_t bottom = std::min(p.y, q.y), top = std::max(p.y, q.y);
-    Geom_BoxUnionCoords(box, Geom_Narrow(left - dx), Geom_Narrow(top + dy), Geom_Narrow(right + dx),
-                        Geom_Narrow(bottom - dy));
+    addOffsetBoxes(box, p, q, dx, dy);
 }
+
+// Lines whose boxes are worked out side by side: single slanted segments of the short form, of
+// square ends and a width of 0 or more. The roots and quotients of several such lines do not wait
+// for each other, as they do one line at a time, and are taken two at a time where the processor
+// has the instructions; those give the same correctly rounded roots, products and quotients and
+// the same truncations as the scalar steps of segmentOffset.
+struct SlantedLines {
+    static constexpr int kMost = 64;
+    Item* line[kMost];
+    GeomPoint p[kMost], q[kMost]; // q not below p
+    double across[kMost], along[kMost], half[kMost], square[kMost];
+    int32_t dx[kMost], dy[kMost];
+    int n = 0;
+
+    // Takes the line when it is one of them.
+    bool take(Item* item)
+    {
+        const SList* v = item->line.vertices;
+        if (item->width < 0 || (item->fill & kFillRoundEnds) || !v || v->count != 2)
+            return false;
+        const Vertex* first = Vtx_First(v);
+        GeomPoint a = Vtx_GetPoint(first), b = Vtx_GetPoint(Vtx_Next(first));
+        const int64_t x = std::llabs(int64_t {b.x} - a.x), y = std::llabs(int64_t {b.y} - a.y);
+        if (x == 0 || y == 0 || x >= kShortSide || y >= kShortSide)
+            return false;
+        if (b.y < a.y)
+            Geom_SwapPoints(&a, &b);
+        line[n] = item;
+        p[n] = a;
+        q[n] = b;
+        across[n] = static_cast<double>(x);
+        along[n] = static_cast<double>(y);
+        half[n] = static_cast<double>(item->width / 2);
+        square[n] = static_cast<double>(x * x + y * y);
+        ++n;
+        return true;
+    }
+
+    // segmentOffset's short form for each line.
+    void offsets()
+    {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128d rounding = _mm_set1_pd(0.5);
+        for (; i + 2 <= n; i += 2) {
+            // The roots are below 2^25 and the offsets at most the half widths: both fit 32 bits.
+            const __m128d length = _mm_cvtepi32_pd(_mm_cvttpd_epi32(_mm_sqrt_pd(_mm_loadu_pd(square + i))));
+            const __m128d h = _mm_loadu_pd(half + i);
+            const __m128d x = _mm_add_pd(_mm_div_pd(_mm_mul_pd(h, _mm_loadu_pd(along + i)), length), rounding);
+            const __m128d y = _mm_add_pd(_mm_div_pd(_mm_mul_pd(h, _mm_loadu_pd(across + i)), length), rounding);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dx + i), _mm_cvttpd_epi32(x));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dy + i), _mm_cvttpd_epi32(y));
+        }
+#endif
+        for (; i < n; ++i) {
+            const double length = static_cast<double>(static_cast<int64_t>(std::sqrt(square[i])));
+            dx[i] = static_cast<int32_t>(half[i] * along[i] / length + 0.5);
+            dy[i] = static_cast<int32_t>(half[i] * across[i] / length + 0.5);
+        }
+    }
+
+    // addSegmentBoxes from the empty box, as Item_PathExtents starts.
+    void setBoxes()
+    {
+        offsets();
+        for (int i = 0; i < n; ++i) {
+            line[i]->box = kGeomEmptyBox;
+            addOffsetBoxes(&line[i]->box, p[i], q[i], dx[i], dy[i]);
+        }
+        n = 0;
+    }
+};
 
 void grownBox(Box* box, Workspace* w, int mode, const Item* item)
 {
@@ -112,6 +194,21 @@ Box* Item_PathExtents(Box* out, const SList* vertices, const DrawAttr* attr)
     for (const Vertex* v = Vtx_First(vertices); v && Vtx_Next(v); v = Vtx_Next(v))
         addSegmentBoxes(out, Vtx_GetPoint(v), Vtx_GetPoint(Vtx_Next(v)), half);
     return out;
+}
+
+void Item_SetLineBoxes(Item* const* lines, size_t n)
+{
+    SlantedLines slanted;
+    for (size_t i = 0; i < n; ++i) {
+        Item* item = lines[i];
+        if (!item || Item_GetKind(item) != kItemLine || !slanted.take(item)) {
+            Item_SetLineBox(item);
+            continue;
+        }
+        if (slanted.n == SlantedLines::kMost)
+            slanted.setBoxes();
+    }
+    slanted.setBoxes();
 }
 
 Box* Item_Extents(Box* out, Workspace* w, const Item* item)

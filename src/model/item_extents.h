@@ -2,6 +2,7 @@
 // Geometry computations on items: the stored box and the boxes of whole lists with or without the
 // width, the outline of a segment stroked by an aperture, the fitting of an arc's end points onto
 // one circle, and the changes of a text's font, placement and style.
+#include <cstddef>
 #include <cstdint>
 
 #include "model/item.h"
@@ -10,6 +11,9 @@ class Aperture;
 
 int Item_VertexBox(const SList* list, Box* out); // 0 for a null or empty list (box untouched)
 Box* Item_PathExtents(Box* out, const SList* vertices, const DrawAttr* attr);
+// Item_SetLineBox for each of the items (nulls and other kinds passed over as it does): the same
+// boxes, worked out side by side where the lines allow it.
+void Item_SetLineBoxes(Item* const* lines, size_t n);
 // The stored box grown by the width (integer halves) or by the aperture for a negative width.
 Box* Item_Extents(Box* out, Workspace* w, const Item* item);
 void Item_AddApertureExtentsAt(Workspace* w, int32_t index, Box* box);

@@ -1,12 +1,14 @@
 // Graphic item records: the writers' remembered attributes and the reader's state reset at the
 // same points, part graphics of library files, and the record forms the reader takes (polygon
 // sub-lists, old fill parameters, texts, spans, ids). The merge's rules are in dsn_merge_test.
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "apertures/dcode_table.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_parts.h"
+#include "designfile/dsn_services.h"
 #include "designfile/dsn_symbols.h"
 #include "designfile/dsn_test_fixture.h"
 #include "designfile/internal/dsn_state.h"
@@ -17,6 +19,7 @@
 #include "model/drc_data.h"
 #include "model/font_rec.h"
 #include "model/item.h"
+#include "model/item_extents.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
 #include "model/net.h"
@@ -529,4 +532,63 @@ TEST_F(DsnTest, StrokeFontTextTakesTheFiveMilAperture)
     ASSERT_NE(ap, nullptr);
     EXPECT_EQ(ap->GetSizeX(), 127000);
     EXPECT_EQ(ap->GetSizeY(), 127000);
+}
+
+namespace {
+
+Workspace* g_boxesDesign = nullptr;
+int g_meterCalls = 0;
+int g_unboxedAtMeter = 0;
+
+// The lines of the design whose stored box is not the one their vertices and attribute give.
+int unboxedLines(Workspace* w)
+{
+    int n = 0;
+    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next) {
+        if (Item_GetKind(i) != kItemLine)
+            continue;
+        DrawAttr attr;
+        Box want;
+        Item_PathExtents(&want, i->line.vertices, Item_DrawAttrOf(&attr, i));
+        n += want.xmin != i->box.xmin || want.ymax != i->box.ymax || want.xmax != i->box.xmax || want.ymin != i->box.ymin;
+    }
+    return n;
+}
+
+int boxCheckingMeter(const char*, int percent)
+{
+    if (percent > 0 && percent < 100) {
+        ++g_meterCalls;
+        g_unboxedAtMeter += unboxedLines(g_boxesDesign);
+    }
+    return 1;
+}
+
+} // namespace
+
+// An open sets its lines' boxes a batch at a time. The meter lets the desktop paint the design as
+// read so far: every line read by then must have its box, and every line of the design once read,
+// whatever its width, ends and vertices.
+TEST_F(DsnTest, ReadLinesHaveTheirBoxesWheneverTheDesignIsSeen)
+{
+    const char* rows[] = {
+        "WIDTH 200\nFILL 0\nLINE 2 0 0 5000 2000 0\n",       "LINE 2 100 -7 -4900 1993 0\n",
+        "LINE 2 0 0 1000 0 0\n",                             "WIDTH 11\nLINE 2 7 900 7 -40 0\n",
+        "WIDTH 2000000000\nLINE 2 0 0 3 4 0\n",              "WIDTH 0\nLINE 2 0 0 3 4 0\n",
+        "WIDTH -1\nLINE 2 0 0 3 4 0\n",                      "WIDTH 250\nFILL 128\nLINE 2 0 0 5000 2000 0\n",
+        "FILL 0\nLINE 4 0 0 1000 500 2000 0 -7 3 0\n",       "WIDTH 9000\nLINE 2 2147483000 2147483000 2147480000 2147482993 0\n",
+    };
+    std::string body = "LAYER 0\nAPERID 0\n";
+    for (int i = 0; i < 3000; ++i)
+        body += rows[i % std::size(rows)];
+    g_boxesDesign = w_;
+    g_meterCalls = g_unboxedAtMeter = 0;
+    Dsn_Services().meter = boxCheckingMeter;
+    DsnReadResult r = DsnTest_ReadNamed(w_, graphic(body), "lines.cam", 0);
+    Dsn_Services().meter = nullptr;
+    ASSERT_EQ(r.result, 1);
+    EXPECT_EQ(count(Dsn_Items(w_)), 3000);
+    EXPECT_GT(g_meterCalls, 20);
+    EXPECT_EQ(g_unboxedAtMeter, 0) << "a line the meter could see had no box";
+    EXPECT_EQ(unboxedLines(w_), 0);
 }

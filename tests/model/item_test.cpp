@@ -1,8 +1,10 @@
 // Items: constructors, kind-checked accessors, list membership, extents and outlines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
@@ -262,6 +264,74 @@ TEST_F(ItemTest, SlantedSegmentBoxesMatchTheGeneralOffset)
         const int32_t span = i % 2 ? 100 : 3000000;
         const GeomPoint a {draw(span), draw(span)}, b {draw(span), draw(span)};
         expectGeneralOffsetBox(a, b, 1 + (draw(50000) & 0x7fff) * 3);
+    }
+}
+
+// An open sets the boxes of many lines at once, the roots and quotients of slanted segments side
+// by side: each box must be the one the line's constructor gives it, and so must its extents, for
+// every kind of line the batch takes or passes on, in runs that fill and split the batch.
+TEST_F(ItemTest, LineBoxesSetTogetherAreThoseOfEachLine)
+{
+    const int32_t big = 2147483000, edge = (1 << 24) - 1;
+    struct Row {
+        std::vector<GeomPoint> path;
+        int32_t width;
+        int fill;
+    };
+    const std::vector<Row> rows = {
+        {{{0, 0}, {5000, 2000}}, 200, 0},              // slanted
+        {{{100, -7}, {-4900, 1993}}, 601, 0},          // slanted, falling to the left
+        {{{5, 9}, {3, 4}}, 7, 0},                      // slanted, the second end lower
+        {{{0, 0}, {1000, 0}}, 200, 0},                 // level
+        {{{7, 900}, {7, -40}}, 11, 0},                 // upright
+        {{{0, 0}, {3, 4}}, 2000000000, 0},             // wide
+        {{{0, 0}, {edge, edge}}, 1000001, 0},          // the short form's longest
+        {{{0, 0}, {edge + 1, 1}}, 1000001, 0},         // just past it
+        {{{big, big}, {big - 3000, big - 7}}, 9000, 0}, // at the range's end: the box stops there
+        {{{-big, -big}, {-big + 5, -big + 2}}, 9001, 0},
+        {{{0, 0}, {3, 4}}, 0, 0},                      // zero width
+        {{{0, 0}, {3, 4}}, 1, 0},
+        {{{0, 0}, {3, 4}}, -1, 0},                     // negative width: the aperture's size
+        {{{0, 0}, {5000, 2000}}, 200, kFillRoundEnds}, // round ends
+        {{{0, 0}, {1000, 500}, {2000, 0}, {-7, 3}}, 250, 0}, // several segments
+    };
+    std::vector<Item*> lines;
+    std::vector<Box> boxes, extents;
+    uint32_t seed = 777;
+    auto draw = [&seed](int32_t span) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(2 * span + 1)) - span;
+    };
+    for (int i = 0; i < 700; ++i) {
+        Row row = rows[static_cast<size_t>(i) % rows.size()];
+        if (i >= 300) // random slanted segments of every slope, with odd and even half widths
+            row = Row {{{draw(3000000), draw(3000000)}, {draw(3000000), draw(3000000)}}, 1 + (draw(50000) & 0x7fff) * 3, 0};
+        SList* path = Node_NewList();
+        for (GeomPoint p : row.path)
+            Vtx_Append(path, p.x, p.y, 0);
+        DrawAttr attr = {nullptr, 0, row.fill, row.width};
+        Item* line = Item_AddLine(list_, path, &attr);
+        ASSERT_NE(line, nullptr);
+        lines.push_back(line);
+        boxes.push_back(line->box);
+        Box e = kGeomEmptyBox;
+        extents.push_back(row.width >= 0 ? *Item_Extents(&e, nullptr, line) : e); // no apertures here
+        line->box = Box {1, 2, 3, 4};
+    }
+    lines.insert(lines.begin() + 5, nullptr); // passed over, as Item_SetLineBox passes it over
+    for (size_t from = 0, run = 1; from < lines.size(); from += run, run = run * 3 % 97 + 1) {
+        // Each run in a list of its own size: a read past its end is one past the allocation.
+        const auto first = lines.begin() + static_cast<ptrdiff_t>(from);
+        std::vector<Item*> part(first, first + static_cast<ptrdiff_t>(std::min(run, lines.size() - from)));
+        Item_SetLineBoxes(part.data(), part.size());
+    }
+    lines.erase(lines.begin() + 5);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        Box e = kGeomEmptyBox;
+        EXPECT_TRUE(sameBox(lines[i]->box, boxes[i])) << "line " << i;
+        if (lines[i]->width >= 0)
+            Item_Extents(&e, nullptr, lines[i]);
+        EXPECT_TRUE(sameBox(e, extents[i])) << "line " << i;
     }
 }
 

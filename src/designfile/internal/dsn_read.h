@@ -62,6 +62,9 @@ bool Dsn_ScaleOldStrokeText(int32_t* height, uint16_t* justification, int32_t* l
 FontRec* Dsn_FontOfFile(DsnLoad* L, std::string_view file);
 
 bool Dsn_ReadGraphic(DsnLoad* L, SList* items);
+// Every line of the graphic section being read has its box: before the read lets anything outside
+// it look at the design (the progress meter, a notice), which may paint it.
+void Dsn_SettleLineBoxes(DsnLoad* L);
 // Item and attribute records up to the end keyword: "*END_GRAPHIC" for a graphic section,
 // "*END_TEXT" for the reference-designator and device-name text lists.
 bool Dsn_ReadGraphicUntil(DsnLoad* L, SList* items, int endKeyword);
