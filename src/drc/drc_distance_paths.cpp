@@ -181,12 +181,12 @@ int Drc_PathEndsTouch(const Aperture* pen, const SList* path)
     if (meets(startBox, endBox) && Ap_ClearanceTo(pen, pen, first.x, first.y, last.x, last.y, nullptr, nullptr) <= 0)
         return 3;
     const size_t segments = p.size() - 1;
-    auto reaches = [&](GeomPoint end, const Box& endBox, size_t i) {
-        if (!meets(endBox, segmentAround(p[i], p[i + 1], e.hx, e.hy)))
+    auto reaches = [&](GeomPoint end, const Box& endPenBox, size_t i) {
+        if (!meets(endPenBox, segmentAround(p[i], p[i + 1], e.hx, e.hy)))
             return false;
         if (Drc_FlashPenSegmentDistance(end.x, end.y, pen, p[i], p[i + 1], pen) <= 0)
             return true;
-        return meets(endBox, around(p[i], e.hx, e.hy)) &&
+        return meets(endPenBox, around(p[i], e.hx, e.hy)) &&
                Ap_ClearanceTo(pen, pen, end.x, end.y, p[i].x, p[i].y, nullptr, nullptr) <= 0;
     };
     bool start = false, end = false;

@@ -35,7 +35,6 @@ constexpr int kMsgTrim = 622;
 bool macroPlays(const Workspace* w) { return w->interactive == 0; }
 int stateOf(const Workspace* w) { return w->command->step; }
 GeomPoint currentPoint(const Workspace* w) { return GeomPoint{w->command->point1.x, w->command->point1.y}; }
-GeomPoint previousPoint(const Workspace* w) { return GeomPoint{w->command->point2.x, w->command->point2.y}; }
 
 void setPoint(Workspace* w, GeomPoint p)
 {
