@@ -1,15 +1,35 @@
 // Layer moves of items and nodes, layer usage, the editors' lists, the border outline and the
 // dump's own checks.
 #include "design_test_fixture.h"
+#include "core/mem_alloc.h"
 #include "core/ws_settings.h"
 #include "model/capdef.h"
 #include "model/design_data.h"
+#include "model/font_rec.h"
 #include "model/geom_item.h"
 #include "model/item_ops.h"
 #include "model/node_ref.h"
 #include "model/vertex.h"
+#include "model/workspace.h"
 
 namespace {
+
+// A workspace's fonts are its design's records: shut down, it frees them even when no font module
+// registered its service (as in a program or test that never loads fonts from files).
+TEST(WorkspaceFonts, AWorkspaceShutDownFreesTheFontsAddedToIt)
+{
+    auto heldAfter = [](int fonts) {
+        const int before = Mem_DataTotal();
+        Workspace* w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
+        Ws_CreateDesignData(w);
+        for (int i = 0; i < fonts; ++i)
+            EXPECT_NE(Font_Add(w, "SIMPLE.EFN", "Simple", 0, 0), nullptr);
+        Ws_Destroy(w);
+        return Mem_DataTotal() - before;
+    };
+    const int bare = heldAfter(0);
+    EXPECT_EQ(heldAfter(2), bare);
+}
 
 TEST_F(DesignTest, UndoneLayerMovesPutTheLayerFieldsBack)
 {

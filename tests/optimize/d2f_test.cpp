@@ -313,26 +313,41 @@ TEST_F(DrawsToFlash, AMinimumWidthEqualToTheMaximumWidthIsRefused)
 
 // The automatic dialog's first minimum width is a mil above the layer's most common line width
 // below 20 mil, and a mil when there is no such line: OK at once runs with it and converts the pad
-// (a minimum of 0 would be refused by the run).
+// (a minimum of 0 would be refused by the run). The most common width is the most frequent one
+// when it also holds the longest line, else the one of the largest summed length.
 TEST_F(DrawsToFlash, TheAutomaticDialogsFirstMinimumWidthIsAMilAboveTheCommonLineWidth)
 {
+    struct Traces {
+        int32_t width, length; // mil
+        int count;
+    };
     struct Case {
-        int32_t traceWidth; // 0: no traces
+        std::vector<Traces> traces;
         int32_t expected;
-    } const cases[] = {{0, kMil}, {10 * kMil, 11 * kMil}, {25 * kMil, kMil}};
+    } const cases[] = {
+        {{}, kMil},
+        {{{10, 400, 1}}, 11 * kMil},
+        {{{25, 400, 1}}, kMil},                   // 20 mil and over do not count
+        {{{10, 400, 3}, {8, 300, 1}}, 11 * kMil},  // the most frequent holds the longest
+        {{{10, 100, 3}, {8, 1000, 1}}, 9 * kMil},  // it does not: the largest summed length
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.traceWidth);
+        SCOPED_TRACE(c.expected);
         clearLayer();
         D2f_State(w)->dialog.reset();
         D2f_State(w)->autoParams = {};
         paint(kApTypeRound, 60 * kMil, 60 * kMil, 0, 0);
-        if (c.traceWidth > 0)
-            line(define(kApTypeRound, c.traceWidth), {{1000 * kMil, 0}, {1400 * kMil, 0}});
+        int32_t y = 0;
+        for (const Traces& t : c.traces)
+            for (int i = 0; i < t.count; ++i, y += 100 * kMil)
+                line(define(kApTypeRound, t.width * kMil), {{1000 * kMil, y}, {(1000 + t.length) * kMil, y}});
         UiResponder_Clear();
         UiResponder_Press(UiResponder_AnswerDialog("D2FAUTO_INIT"), 5001);
         Cmd_Start(w, 661);
         EXPECT_EQ(D2f_State(w)->autoParams.minWidth, c.expected);
-        EXPECT_EQ(flashes().size(), 1u) << "the run took the dialog's values";
+        const std::vector<Flash> made = flashes();
+        EXPECT_EQ(std::count_if(made.begin(), made.end(), [](const Flash& f) { return f.x == 0 && f.y == 0; }), 1)
+            << "the run took the dialog's values and converted the pad";
         for (const std::string& box : UiResponder_Boxes())
             ADD_FAILURE() << box;
         UiResponder_Clear();
