@@ -664,7 +664,10 @@ bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* windo
             return false; // a comment
         out[n++] = GbrScannedWord{letter, static_cast<uint8_t>(len), static_cast<uint16_t>(i + 1 - first), value};
     }
-    r->line += std::popcount(w.line & bitsBetween(q, first));
+    // Mostly one line end before a block: counted bit by bit (a population count is a call on
+    // processors the build does not assume it of).
+    for (uint64_t ends = w.line & bitsBetween(q, first); ends != 0; ends &= ends - 1)
+        ++r->line;
     r->blockLine = r->line;
     file->position = w.at + static_cast<size_t>(e) + 1;
     *text = reinterpret_cast<const char*>(p + first);
