@@ -432,4 +432,85 @@ TEST(GbrReadAheadRecords, SimpleDataBlocksReadAsTheBlockReaderReadsThem)
     }
 }
 
+// Only a simple data block is taken from the file's buffer, with what the block reader reads of it
+// (the block, its words, the file's position and lines after it); at anything else nothing is
+// read. Each text is taken block by block while blocks are simple, beside the block reader.
+TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
+{
+    struct Case {
+        std::string text;
+        char endOfBlock;
+        int taken; // the simple blocks taken before the first that is not
+    };
+    const Case cases[] = {
+        {"X12Y-34D01*\nX5*", '*', 2},
+        {"\n\r\n\tX12Y-34D01*\r\n\nY7D02*", '*', 2},
+        {"D12*G01G02X1*N1G1X-0Y+0I1J-1D01*X+*M02*", '*', 5},
+        {"X123456789012345678*X1234567890123456789*", '*', 1},
+        {"X5*X12 Y3*", '*', 1},
+        {"X5*x12*", '*', 1},
+        {"Y5X6*", '*', 0},
+        {"X5X6*", '*', 0},
+        {"XD01*", '*', 0},
+        {"X5-*", '*', 0},
+        {"A5*", '*', 0},
+        {"G04X5*", '*', 0},
+        {"G4X5*", '*', 0},
+        {"G1G4X5*", '*', 0},
+        {"**", '*', 0},
+        {"X5$", '*', 0},
+        {"X5$Y6$", '$', 2},
+        {"X5*", '$', 0},
+        {"X5'Y6'*", '*', 0},
+        {"%LPD*%", '*', 0},
+        {"X50Y1", '0', 0},
+        {"X" + std::string(70, '1') + "*", '*', 0},
+        {"X1*" + std::string(61, '\n') + "Y2*", '*', 2},
+    };
+    for (const Case& c : cases) {
+        for (bool room : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.text << ", end " << c.endOfBlock << (room ? "" : ", no room"));
+            const std::string text = c.text + (room ? std::string(150, '\n') : std::string());
+            GbrFile* fast = GbrFile_FromMemory(text.data(), text.size());
+            GbrFile* slow = GbrFile_FromMemory(text.data(), text.size());
+            GbrReader reader, blocks;
+            for (GbrReader* r : {&reader, &blocks}) {
+                Gbr_SetEndOfBlock(r, c.endOfBlock);
+                Gbr_SetParameterMarker(r, '%');
+            }
+            GbrSimpleWindow window;
+            int taken = 0;
+            for (;;) {
+                const char* block = nullptr;
+                int length = 0, count = 0;
+                GbrScannedWord words[kGbrOrderedWordsMax], want[kGbrOrderedWordsMax];
+                const size_t before = fast->position;
+                const int64_t line = reader.line;
+                if (!Gbr_ReadSimpleDataBlock(&reader, fast, &window, &block, &length, words, &count)) {
+                    EXPECT_EQ(fast->position, before) << "nothing is read";
+                    EXPECT_EQ(reader.line, line);
+                    break;
+                }
+                ++taken;
+                ASSERT_EQ(Gbr_ReadBlock(&blocks, slow, kPlotRs274X), kGbrBlockData);
+                ASSERT_EQ(count, Gbr_ScanOrderedWords(&blocks, want));
+                EXPECT_EQ(std::string(block, static_cast<size_t>(length)),
+                          std::string(blocks.block, static_cast<size_t>(blocks.length)));
+                for (int k = 0; k < count; ++k) {
+                    EXPECT_EQ(words[k].letter, want[k].letter);
+                    EXPECT_EQ(words[k].length, want[k].length);
+                    EXPECT_EQ(words[k].start, want[k].start);
+                    EXPECT_EQ(words[k].value, want[k].value);
+                }
+                EXPECT_EQ(fast->position, slow->position);
+                EXPECT_EQ(reader.line, blocks.line);
+                EXPECT_EQ(reader.blockLine, blocks.blockLine);
+            }
+            EXPECT_EQ(taken, room ? c.taken : 0);
+            GbrFile_Close(fast);
+            GbrFile_Close(slow);
+        }
+    }
+}
+
 } // namespace
