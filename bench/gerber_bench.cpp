@@ -117,8 +117,34 @@ void BM_PanelRecords(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+// The pre-scan of the panel's extents as one source on this thread: what a file beyond the range
+// costs before it is read again, shifted.
+void BM_PanelPreScan(benchmark::State& state)
+{
+    benchSetUp();
+    const std::string path = "/tmp/trazel_gerber_bench_prescan.gbr";
+    long size = 0;
+    if (!benchWritePanel(benchPanelSource(), path, 11, 11, kBenchPanelStep, &size))
+        size = 0;
+    Workspace* w = benchNewDesign();
+    for (auto _ : state) {
+        GbrFile* file = GbrFile_Open(path.c_str());
+        if (!file) {
+            state.SkipWithError("cannot open the panel");
+            break;
+        }
+        int32_t offset[2] = {0, 0};
+        benchmark::DoNotOptimize(Gbr_PreScanSource(w, file, offset));
+        GbrFile_Close(file);
+    }
+    Ws_Destroy(w);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+    std::remove(path.c_str());
+}
+
 } // namespace
 
+BENCHMARK(BM_PanelPreScan)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PanelRecords)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportGerber)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportPanel)->Unit(benchmark::kMillisecond)->Iterations(3);

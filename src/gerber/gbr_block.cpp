@@ -564,6 +564,122 @@ int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrde
     return count;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The window of the 64 bytes at `at` of the file's buffer, which holds at least 64 more after them.
+void fillWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char endOfBlock)
+{
+    w->data = f->data;
+    w->dataOffset = f->dataOffset;
+    w->at = at;
+    w->end = w->skip = w->line = w->letter = w->sign = w->digit = 0;
+    const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127), zero = _mm_setzero_si128();
+    const __m128i star = _mm_set1_epi8('*'), dollar = _mm_set1_epi8('$'), eob = _mm_set1_epi8(endOfBlock);
+    const __m128i newline = _mm_set1_epi8('\n'), plus = _mm_set1_epi8('+'), minus = _mm_set1_epi8('-');
+    const __m128i beforeA = _mm_set1_epi8('A' - 1), afterZ = _mm_set1_epi8('Z' + 1);
+    const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
+    const auto bits = [](__m128i m) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f->data + at + 16 * k));
+        // Signed compares: bytes from 0x80 up are negative, neither graphic nor left out here.
+        const __m128i graphic = _mm_and_si128(_mm_cmpgt_epi8(v, space), _mm_cmplt_epi8(v, del));
+        const __m128i kept = _mm_or_si128(graphic, _mm_cmplt_epi8(v, zero));
+        const int shift = 16 * k;
+        w->end |= bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, dollar)),
+                                    _mm_cmpeq_epi8(v, eob)))
+                  << shift;
+        w->skip |= bits(_mm_andnot_si128(kept, _mm_cmpeq_epi8(v, v))) << shift;
+        w->line |= bits(_mm_cmpeq_epi8(v, newline)) << shift;
+        w->letter |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ))) << shift;
+        w->sign |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, plus), _mm_cmpeq_epi8(v, minus))) << shift;
+        w->digit |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, belowZero), _mm_cmplt_epi8(v, aboveNine))) << shift;
+    }
+}
+
+// The bits from `from` up to, not including, `to` (both below 64).
+inline uint64_t bitsBetween(int from, int to) { return ((uint64_t{1} << to) - 1) & ~((uint64_t{1} << from) - 1); }
+
+} // namespace
+#endif
+
+bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, const char** text, int* length,
+                             GbrScannedWord out[kGbrOrderedWordsMax], int* count)
+{
+#if defined(__SSE2__)
+    const char eob = r->endOfBlock;
+    const size_t position = file->position;
+    // The room keeps the window's loads, and the loads of eight digits from within it, in the buffer.
+    if ((eob >= '0' && eob <= '9') || file->length < position || file->length - position < 128)
+        return false;
+    GbrSimpleWindow& w = *window;
+    int q = 0, first = 0, e = 0;
+    for (int attempt = 0;; ++attempt) {
+        if (attempt > 0 || w.data != file->data || w.dataOffset != file->dataOffset || position < w.at ||
+            position - w.at >= 64)
+            fillWindow(&w, file, position, eob);
+        q = static_cast<int>(position - w.at);
+        const uint64_t kept = ~w.skip & (~uint64_t{0} << q);
+        const uint64_t ends = kept == 0 ? 0 : w.end & (~uint64_t{0} << std::countr_zero(kept));
+        if (ends != 0) {
+            first = std::countr_zero(kept);
+            e = std::countr_zero(ends);
+            break;
+        }
+        if (attempt > 0 || q == 0)
+            return false; // no whole block in the 64 bytes from the position
+    }
+    const unsigned char* p = w.data + w.at;
+    // Letters, each with a sign and digits or digits alone, then the reader's own end character.
+    const uint64_t range = bitsBetween(first, e);
+    if (e == first || p[e] != static_cast<unsigned char>(eob) || ((w.letter >> first) & 1) == 0 ||
+        (range & ~(w.letter | w.sign | w.digit)) != 0 || (range & w.sign & ~(w.letter << 1)) != 0 ||
+        (range & w.letter & ((w.letter | (uint64_t{1} << e)) >> 1)) != 0)
+        return false;
+    int n = 0;
+    int lastSlot = -1;
+    for (uint64_t letters = w.letter & range; letters != 0;) {
+        const int i = std::countr_zero(letters);
+        letters &= letters - 1;
+        const int len = (letters != 0 ? std::countr_zero(letters) : e) - i - 1;
+        const char letter = static_cast<char>(p[i]);
+        const int slot = slotIndex(letter);
+        const bool g = slot == kGSlot;
+        if (len >= kGbrDigitTextSize - 1 || slot >= kLetteredSlots || (slot <= lastSlot && !(g && lastSlot == kGSlot)))
+            return false;
+        lastSlot = slot;
+        const char* t = reinterpret_cast<const char*>(p + i + 1);
+        const bool signed_ = t[0] == '+' || t[0] == '-';
+        const int digits = len - (signed_ ? 1 : 0);
+        uint64_t magnitude = 0;
+        if (digits < 16) {
+            magnitude = Gbr_ShortDigitsValue(t + signed_, digits);
+        } else {
+            for (int k = 0; k < digits; ++k)
+                magnitude = magnitude * 10 + static_cast<unsigned>(t[signed_ + k] - '0');
+        }
+        const int64_t v = t[0] == '-' ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+        const int32_t value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+        if (g && value == 4)
+            return false; // a comment
+        out[n++] = GbrScannedWord{letter, static_cast<uint8_t>(len), static_cast<uint16_t>(i + 1 - first), value};
+    }
+    // Mostly one line end before a block: counted bit by bit (a population count is a call on
+    // processors the build does not assume it of).
+    for (uint64_t ends = w.line & bitsBetween(q, first); ends != 0; ends &= ends - 1)
+        ++r->line;
+    r->blockLine = r->line;
+    file->position = w.at + static_cast<size_t>(e) + 1;
+    *text = reinterpret_cast<const char*>(p + first);
+    *length = e - first + 1;
+    *count = n;
+    return true;
+#else
+    (void)r, (void)file, (void)window, (void)text, (void)length, (void)out, (void)count;
+    return false;
+#endif
+}
+
 void Gbr_SetRawOffset(GbrRawOffset* offset, int32_t dx, int32_t dy)
 {
     if (offset)

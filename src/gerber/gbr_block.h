@@ -7,6 +7,7 @@
 // The readers of the RS-274-D, RS-274-X and Fire 9XXX formats read through a GbrReader, one for
 // each file read: a nested read (an included or a placed sub-file) has its own, and the file that
 // started it goes on with its own block afterwards.
+#include <cstddef>
 #include <cstdint>
 
 struct GbrFile;
@@ -105,6 +106,24 @@ static_assert(sizeof(GbrScannedWord) == 8 && kGbrBlockMax + 3 <= UINT16_MAX && k
               "a scanned word packs into eight bytes, its fields hold every start and length");
 int Gbr_ScanOrderedWords(GbrReader* r, GbrScannedWord out[kGbrOrderedWordsMax]);
 int32_t Gbr_CompletedWordValue(const char* block, const GbrScannedWord& word, bool trailingOmitted, int digits);
+
+// The next block of a file read outside parameter sections, taken straight from the file's buffer
+// when it is a simple data block: after blanks and line ends only, uppercase letters of the word
+// order each with a sign and digits or digits alone (19 characters at most), already in the order
+// Gbr_ScanOrderedWords would leave them (no G04), then the reader's own end character (not a
+// digit), all of it within a window of 64 bytes the buffer holds with room to spare. Such a block
+// reads as Gbr_ReadBlock and Gbr_ScanOrderedWords read it: the file's position and the reader's
+// lines end as theirs do, text receives the block as they leave it (in the file's buffer, valid
+// until the file is read on), length its length, out and count its words. Anything else reads
+// nothing and answers false. The window keeps what it found of the bytes for the next block.
+struct GbrSimpleWindow {
+    const unsigned char* data = nullptr; // the buffer and its offset in the file the window lies in
+    int64_t dataOffset = -1;
+    size_t at = 0; // the window's first byte in the buffer
+    uint64_t end = 0, skip = 0, line = 0, letter = 0, sign = 0, digit = 0; // a bit for each byte
+};
+bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, const char** text, int* length,
+                             GbrScannedWord out[kGbrOrderedWordsMax], int* count);
 void Gbr_ClearWordSlots(GbrReader* r);
 // The value text of a letter's slot (the catch-all slot for letters outside the table); at most
 // 19 characters plus the terminator.

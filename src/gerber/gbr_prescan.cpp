@@ -137,7 +137,8 @@ void Imp_ScanRecordInit(GbrScanRecord* r)
 namespace {
 
 // One X (or Y) word of `digits` digits whose first eighteen have the value v, added to the record.
-void addWord(GbrScanRecord* r, bool axisX, int64_t v, int digits, bool negative, int total)
+[[gnu::always_inline]] inline void addWord(GbrScanRecord* r, bool axisX, int64_t v, int digits, bool negative,
+                                           int total)
 {
     if (r->trailingZeros)
         for (int k = digits; k < total; ++k)
@@ -264,6 +265,16 @@ public:
                 }
 #if defined(__SSE2__)
                 if (s.kept == 0 && kind >= kByteX && kind <= kByteOther) {
+                    bool reached = false;
+                    const size_t last = simpleBlocks(d, pos, length, before, &reached);
+                    if (last != 0) {
+                        pos = last;
+                        if (reached) {
+                            stop = true;
+                            break;
+                        }
+                        continue;
+                    }
                     const size_t ending = plainBlock(s, d, pos, length);
                     if (ending != 0) {
                         pos = ending;
@@ -306,6 +317,114 @@ private:
     };
 
 #if defined(__SSE2__)
+    // What the bytes of a window of 64 are, a bit each.
+    struct Window {
+        uint64_t end = 0;   // '*' or '$'
+        uint64_t skip = 0;  // left out: ASCII that is not graphic
+        uint64_t other = 0; // what the window's blocks cannot hold: '%' and non-ASCII bytes
+        uint64_t axis = 0;  // X or Y in either case
+        uint64_t digit = 0;
+    };
+
+    static Window window(const unsigned char* p)
+    {
+        Window w;
+        const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127), zero = _mm_setzero_si128();
+        const __m128i star = _mm_set1_epi8('*'), dollar = _mm_set1_epi8('$'), percent = _mm_set1_epi8('%');
+        const __m128i lower = _mm_set1_epi8(0x20), x = _mm_set1_epi8('x'), y = _mm_set1_epi8('y');
+        const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
+        const auto bits = [](__m128i m) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            // Signed compares: bytes from 0x80 up are negative.
+            const __m128i foreign = _mm_cmplt_epi8(v, zero);
+            const __m128i graphic = _mm_and_si128(_mm_cmpgt_epi8(v, space), _mm_cmplt_epi8(v, del));
+            const __m128i folded = _mm_or_si128(v, lower);
+            const int shift = 16 * k;
+            w.end |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, dollar))) << shift;
+            w.skip |= bits(_mm_andnot_si128(_mm_or_si128(graphic, foreign), _mm_cmpeq_epi8(v, v))) << shift;
+            w.other |= bits(_mm_or_si128(foreign, _mm_cmpeq_epi8(v, percent))) << shift;
+            w.axis |= bits(_mm_or_si128(_mm_cmpeq_epi8(folded, x), _mm_cmpeq_epi8(folded, y))) << shift;
+            w.digit |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, belowZero), _mm_cmplt_epi8(v, aboveNine))) << shift;
+        }
+        return w;
+    }
+
+    // The blocks from `pos` (the first kept byte of a block) on read a window of 64 bytes at a
+    // time while the windows hold whole blocks of plain bytes, only line ends and blanks between
+    // them: each block's kept characters are then its bytes as they stand but for the case, and
+    // its words are read from the window's bits. Answers the index of the last end character
+    // read (0 when not one block was), `reached` set when that block ends the scan.
+    size_t simpleBlocks(const unsigned char* d, size_t pos, size_t length, int64_t before, bool* reached)
+    {
+        size_t last = 0;
+        size_t at = pos;
+        // The record in a local while the windows are read: the compiler keeps its fields at hand.
+        GbrScanRecord record = *record_;
+        struct WriteBack {
+            GbrScanRecord* to;
+            const GbrScanRecord& from;
+            ~WriteBack() { *to = from; }
+        } writeBack{record_, record};
+        // The room keeps every load of a window, and of eight digits from within it, inside the buffer.
+        while (!inParameter_ && length - at >= 128) {
+            const Window w = window(d + at);
+            // The window is read up to its first byte that a simple block cannot hold: a '%' or
+            // foreign byte, or a byte left out inside a block (one that follows neither an end
+            // character nor another byte left out; the window starts after an end character).
+            const uint64_t inside = w.skip & ~(((w.end | w.skip) << 1) | 1);
+            const uint64_t stopper = w.other | inside;
+            uint64_t ends = w.end & (stopper ? (uint64_t{1} << std::countr_zero(stopper)) - 1 : ~uint64_t{0});
+            if (ends == 0)
+                break;
+            uint64_t from = 0; // the bits of the block before the next end character start here
+            while (ends != 0) {
+                const int e = std::countr_zero(ends);
+                ends &= ends - 1;
+                const uint64_t block = ((uint64_t{1} << e) - 1) & ~((uint64_t{1} << from) - 1);
+                const uint64_t kept = block & ~w.skip;
+                if (kept != 0) {
+                    const unsigned char* first = d + at + std::countr_zero(kept);
+                    // A block's kept bytes lie side by side: its first three tell a comment.
+                    const bool comment = (first[0] | 0x20) == 'g' && first[1] == '0' && first[2] == '4';
+                    if (!comment)
+                        for (uint64_t axes = w.axis & kept; axes != 0; axes &= axes - 1)
+                            simpleWord(&record, d + at, std::countr_zero(axes), w.digit);
+                }
+                last = at + static_cast<size_t>(e);
+                if (static_cast<int64_t>(last) + 1 >= before) {
+                    *reached = true;
+                    return last;
+                }
+                from = static_cast<uint64_t>(e) + 1;
+            }
+            at = last + 1;
+        }
+        return last;
+    }
+
+    // The word of the axis at index i of the window p, whose digits the bits tell: its sign, then
+    // the digits up to the block's end character at the latest; an axis without digits adds nothing.
+    void simpleWord(GbrScanRecord* record, const unsigned char* p, int i, uint64_t digitBits) const
+    {
+        int j = i + 1;
+        bool negative = false;
+        if (p[j] == '+' || p[j] == '-')
+            negative = p[j++] == '-';
+        const int count = std::countr_one(digitBits >> j);
+        if (count == 0)
+            return;
+        const char* digits = reinterpret_cast<const char*>(p + j);
+        uint64_t value = 0;
+        if (count < 16) {
+            value = Gbr_ShortDigitsValue(digits, count);
+        } else { // of sixteen digits or more, eighteen are taken
+            for (int k = 0; k < count && k < 18; ++k)
+                value = value * 10 + static_cast<uint64_t>(digits[k] - '0');
+        }
+        addWord(record, (p[i] | 0x20) == 'x', static_cast<int64_t>(value), count, negative, total_);
+    }
+
     // The block that starts at `pos` read whole when it is short, lies in the buffer with room to
     // spare, and holds only plain bytes (graphic ASCII other than the ends and the marker) before
     // its end character: its kept characters are its bytes, and each word's digits are counted
@@ -367,12 +486,9 @@ private:
                 ++i;
                 continue;
             }
-            const char* p = reinterpret_cast<const char*>(d + j);
             uint64_t value = 0;
-            if (count <= 8) {
-                value = Gbr_EightDigitsValue(p, count);
-            } else if (count < 16) {
-                value = Gbr_EightDigitsValue(p, count - 8) * 100000000u + Gbr_EightDigitsValue(p + count - 8, 8);
+            if (count < 16) {
+                value = Gbr_ShortDigitsValue(reinterpret_cast<const char*>(d + j), count);
             } else { // sixteen digits or more, of which eighteen are taken
                 count = 0;
                 for (; kBytes.kind[d[j + count]] == kByteDigit; ++count)

@@ -173,12 +173,22 @@ void GbrReadAhead::readPart(Reading* reading, size_t k, int64_t begin)
         GbrRecordReader rr;
         Gbr_StartRecords(&rr, &lexer, f, formatType_, GbrNumberFormat{});
         std::unique_ptr<Batch> batch = takeFree();
+        GbrSimpleWindow window;
         bool ended = false;
         while (!stopping_.load(std::memory_order_relaxed)) {
             if (Gbr_RecordsOutsideSections(&rr) && GbrFile_Tell(f) >= end)
                 break;
-            const GbrRecordKind kind = Gbr_NextRecordScanned(&rr, &reading->rec, &reading->scanned);
-            add(*batch, lexer, reading->rec, reading->scanned, kind);
+            GbrRecordKind kind = kGbrRecordData;
+            const char* text = nullptr;
+            int length = 0, count = 0;
+            // A simple data block (most of a large file) is taken from the file's buffer as it stands.
+            if (Gbr_RecordsOutsideSections(&rr) &&
+                Gbr_ReadSimpleDataBlock(&lexer, f, &window, &text, &length, reading->scanned.words, &count)) {
+                addSimple(*batch, lexer.line, reading->rec, text, length, reading->scanned.words, count);
+            } else {
+                kind = Gbr_NextRecordScanned(&rr, &reading->rec, &reading->scanned);
+                add(*batch, lexer, reading->rec, reading->scanned, kind);
+            }
             ended = kind == kGbrRecordEnd;
             if (ended || batch->records.size() >= kRecordsPerBatch || batch->texts.size() >= kTextPerBatch) {
                 batch->filePosition = GbrFile_Tell(f);
@@ -242,6 +252,25 @@ void GbrReadAhead::add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, con
     r.kind = static_cast<uint8_t>(kind);
     r.flags = static_cast<uint8_t>((rec.resultStands ? kResultStands : 0) | (rec.hasBody ? kHasBody : 0) |
                                    (lexer.longWord ? kLongWord : 0));
+}
+
+// A simple data block as add() puts the record the block reader would have made of it: its block
+// lies on one line, read to its end.
+void GbrReadAhead::addSimple(Batch& batch, int64_t line, const GbrRecord& rec, const char* text, int length,
+                             const GbrScannedWord* words, int count)
+{
+    Record& r = batch.records.emplace_back();
+    r.line = r.blockLine = r.readerLine = line;
+    r.blockStart = static_cast<uint32_t>(batch.texts.size());
+    r.blockLength = static_cast<uint16_t>(length);
+    batch.texts.append(text, static_cast<size_t>(length));
+    r.position = static_cast<uint16_t>(length);
+    r.wordCount = static_cast<int16_t>(count);
+    r.wordStart = static_cast<uint32_t>(batch.words.size());
+    batch.words.insert(batch.words.end(), words, words + count);
+    r.textOffset = 0;
+    r.kind = static_cast<uint8_t>(kGbrRecordData);
+    r.flags = static_cast<uint8_t>((rec.resultStands ? kResultStands : 0) | (rec.hasBody ? kHasBody : 0));
 }
 
 bool GbrReadAhead::publish(size_t k, std::unique_ptr<Batch> batch)

@@ -390,6 +390,56 @@ TEST_F(GbrImportTest, PreScanInOnePassFindsWhatGatheredBlocksGive)
     }
 }
 
+// Runs of short blocks with only line ends between them are read 64 bytes at a time. A byte such a
+// run cannot hold (a blank or line end inside a block, a '%', a foreign byte) or a block of another
+// kind (a comment in either case, an empty block, a '$' end, a sign without digits, a word of 16
+// to 20 digits, lower-case axes) is planted at every offset of a window: the scan finds what
+// gathering each block finds, and the parts of it what the whole finds.
+TEST_F(GbrImportTest, PreScanOfRunsOfShortBlocksFindsWhatGatheredBlocksGive)
+{
+    std::string run;
+    for (int k = 0; k < 12; ++k)
+        run += "X" + std::to_string(12345 + 7919 * k) + "Y-" + std::to_string(600 + 31 * k) + (k % 3 ? "D01*\n" : "D02*\r\n");
+    const std::string planted[] = {" ", "\t", "\n", "%", "\xe9", "\x7f", "G04 X-99999999*", "g04Y88888888*", "G4X7*", "**",
+                             "X5$", "X-Y+3*", "X1234567890123456*", "X12345678901234567890*", "x-77y66d01*",
+                             "Y" + std::string(9, '9') + "*", "X0*"};
+    std::vector<std::string> texts;
+    for (const std::string& piece : planted)
+        for (size_t at = 0; at <= 72; ++at) {
+            std::string text = run;
+            text.insert(std::min(at, text.size()), piece);
+            text += run + std::string(200, '\n');
+            texts.push_back(text);
+        }
+    const TempDir dir;
+    for (int32_t zeros : {kZerosLeadingOmitted, kZerosTrailingOmitted}) {
+        setDFormat();
+        Fmt_SetZeros(w, kMachinePhotoplotter, zeros);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const std::string& text = texts[i];
+            SCOPED_TRACE(testing::Message() << "text " << i << ", zeros " << zeros);
+            GbrScanRecord want;
+            ASSERT_TRUE(scanByBlocks(w, text, zeros == kZerosTrailingOmitted, &want));
+            GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+            GbrScanRecord got;
+            ASSERT_TRUE(Gbr_ScanSourceExtents(w, f, &got));
+            expectSameRecord(got, want);
+            GbrFile_Close(f);
+            int32_t whole[2] = {0, 0};
+            f = GbrFile_FromMemory(text.data(), text.size());
+            const int wanted = Gbr_PreScanSource(w, f, whole);
+            GbrFile_Close(f);
+            const auto open = [&text] { return GbrFile_FromMemory(text.data(), text.size()); };
+            for (int64_t part : {int64_t{40}, int64_t{150}}) {
+                int32_t got2[2] = {0, 0};
+                ASSERT_EQ(Gbr_PreScanParts(w, open, static_cast<int64_t>(text.size()), part, 2, got2), wanted);
+                EXPECT_EQ(got2[0], whole[0]);
+                EXPECT_EQ(got2[1], whole[1]);
+            }
+        }
+    }
+}
+
 // A large file is pre-scanned in parts on several threads. Parts start anywhere: inside a word, a
 // comment, a parameter section (whose words do not count), a run of blanks or on an end
 // character. Every part size and thread count answers what the scan of the file as one does, the

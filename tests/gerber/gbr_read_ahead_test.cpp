@@ -6,13 +6,17 @@
 // default are read both ways too. Files read ahead in parts on several threads (the parts as small
 // as a byte, so that a part starts inside every kind of record) build the same design again.
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "gbr_test_env.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_dump.h"
+#include "gerber/gbr_records.h"
+#include "gerber/internal/gbr_read_ahead.h"
 #include "support/gerber_suite_files.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -341,6 +345,170 @@ TEST_F(GbrReadAheadTest, AFileOnDiskReadInPartsBuildsTheSameDesign)
             ReadOutcome parts = readWith(kGbrReadAheadAlways, read, {bytes, 3});
             EXPECT_EQ(parts.threads, std::min<int64_t>(3, (size + bytes - 1) / bytes)) << name;
             expectSameBothWays(name + " in parts of " + std::to_string(bytes), alone, std::move(parts));
+        }
+    }
+}
+
+// Each record of the source, with the block reader as it stands after it, one a line.
+std::string recordsOf(const GbrRecordSource& source, const GbrReader& reader)
+{
+    const GbrNumberFormat format{false, 3, 4};
+    std::string out;
+    GbrRecord rec;
+    for (int k = 0; k < 100000; ++k) {
+        const GbrRecordKind kind = source.next(source.self, format, &rec);
+        out += Gbr_RecordText(rec) + " | line " + std::to_string(reader.line) + " from " +
+               std::to_string(reader.blockLine) + " at " + std::to_string(reader.position) + " [" +
+               std::string(reader.block, static_cast<size_t>(kind == kGbrRecordEnd ? 0 : reader.length)) + "]" +
+               (reader.longWord ? " long" : "") + "\n";
+        if (kind == kGbrRecordEnd)
+            break;
+    }
+    return out;
+}
+
+// The records of the source alone, or read ahead as split (a part of 0 bytes: one part).
+std::string readRecords(GbrFile* file, char endOfBlock, bool ahead, GbrReadAhead::Split split)
+{
+    GbrReader reader;
+    Gbr_SetEndOfBlock(&reader, endOfBlock);
+    Gbr_SetParameterMarker(&reader, '%');
+    if (!ahead) {
+        GbrRecordReader rr;
+        Gbr_StartRecords(&rr, &reader, file, kPlotRs274X, GbrNumberFormat{false, 3, 4});
+        return recordsOf(Gbr_ReaderRecordSource(&rr), reader);
+    }
+    GbrReadAhead reading(file, kPlotRs274X, reader, &reader, split);
+    return recordsOf(reading.source(), reader);
+}
+
+// Runs of simple data blocks are read ahead straight from the file's buffer, 64 bytes at a time.
+// Whatever such a block cannot be (a blank or line end inside it, a section, a comment, an empty
+// block, another end character, words out of order, repeated, empty, lower-case or too long,
+// quotes, foreign bytes) planted at every offset of a window, and the blocks ended by another
+// end-of-block character, read ahead (in one part and in parts) into the records, lines and block
+// reader the file read alone gives. A file larger than the reader's buffer is read too, so that
+// windows meet the buffer's end.
+TEST(GbrReadAheadRecords, SimpleDataBlocksReadAsTheBlockReaderReadsThem)
+{
+    std::string run;
+    for (int k = 0; k < 12; ++k)
+        run += "X" + std::to_string(12345 + 7919 * k) + "Y-" + std::to_string(600 + 31 * k) +
+               (k % 3 ? "D01*\n" : "D02*\r\n");
+    const std::string planted[] = {" ", "\t", "\n", "\r\n\n", "%LPD*%", "G04 X-9 $ % *", "g04Y8*", "G4X7*", "**",
+                                   "X5$", "X-Y+3*", "X123456789012345678*", "X1234567890123456789*", "x-77y66d01*",
+                                   "Y5X6*", "G01G02X1*", "G01D02G03*", "X5X6*", "A5*", "X5'Y 6'*", "\xe9", "\x7f",
+                                   "XD01*", "X+*", "D12*", "M02*", "X1Y2D01", "N1G1X-0Y+0I1J-1D01*"};
+    for (char endOfBlock : {'*', '$'})
+        for (const std::string& piece : planted)
+            for (size_t at = 0; at <= 72; at += endOfBlock == '*' ? 1 : 9) {
+                std::string text = run;
+                text.insert(std::min(at, text.size()), piece);
+                text += run + std::string(150, '\n');
+                SCOPED_TRACE(testing::Message() << "piece " << piece << " at " << at << ", end " << endOfBlock);
+                GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+                const std::string alone = readRecords(file, endOfBlock, false, {});
+                GbrFile_Close(file);
+                for (const GbrReadAhead::Split split : {GbrReadAhead::Split{}, GbrReadAhead::Split{97, 2}}) {
+                    file = GbrFile_FromMemory(text.data(), text.size());
+                    ASSERT_EQ(readRecords(file, endOfBlock, true, split), alone) << "parts of " << split.partBytes;
+                    GbrFile_Close(file);
+                }
+            }
+    std::string large;
+    for (int k = 0; large.size() < 200000; ++k)
+        large += k % 500 == 7 ? "G04 a comment*\n" : run.substr(static_cast<size_t>(k % 17), 40) + "*\n";
+    const TempDir dir;
+    const std::string path = dir.file("runs.gbr");
+    std::ofstream(path, std::ios::binary) << large;
+    GbrFile* file = GbrFile_Open(path.c_str());
+    ASSERT_NE(file, nullptr);
+    const std::string alone = readRecords(file, '*', false, {});
+    GbrFile_Close(file);
+    for (const GbrReadAhead::Split split : {GbrReadAhead::Split{}, GbrReadAhead::Split{30000, 3}}) {
+        file = GbrFile_Open(path.c_str());
+        EXPECT_EQ(readRecords(file, '*', true, split), alone) << "parts of " << split.partBytes;
+        GbrFile_Close(file);
+    }
+}
+
+// Only a simple data block is taken from the file's buffer, with what the block reader reads of it
+// (the block, its words, the file's position and lines after it); at anything else nothing is
+// read. Each text is taken block by block while blocks are simple, beside the block reader.
+TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
+{
+    struct Case {
+        std::string text;
+        char endOfBlock;
+        int taken; // the simple blocks taken before the first that is not
+    };
+    const Case cases[] = {
+        {"X12Y-34D01*\nX5*", '*', 2},
+        {"\n\r\n\tX12Y-34D01*\r\n\nY7D02*", '*', 2},
+        {"D12*G01G02X1*N1G1X-0Y+0I1J-1D01*X+*M02*", '*', 5},
+        {"X123456789012345678*X1234567890123456789*", '*', 1},
+        {"X5*X12 Y3*", '*', 1},
+        {"X5*x12*", '*', 1},
+        {"Y5X6*", '*', 0},
+        {"X5X6*", '*', 0},
+        {"XD01*", '*', 0},
+        {"X5-*", '*', 0},
+        {"A5*", '*', 0},
+        {"G04X5*", '*', 0},
+        {"G4X5*", '*', 0},
+        {"G1G4X5*", '*', 0},
+        {"**", '*', 0},
+        {"X5$", '*', 0},
+        {"X5$Y6$", '$', 2},
+        {"X5*", '$', 0},
+        {"X5'Y6'*", '*', 0},
+        {"%LPD*%", '*', 0},
+        {"X50Y1", '0', 0},
+        {"X" + std::string(70, '1') + "*", '*', 0},
+        {"X1*" + std::string(61, '\n') + "Y2*", '*', 2},
+    };
+    for (const Case& c : cases) {
+        for (bool room : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.text << ", end " << c.endOfBlock << (room ? "" : ", no room"));
+            const std::string text = c.text + (room ? std::string(150, '\n') : std::string());
+            GbrFile* fast = GbrFile_FromMemory(text.data(), text.size());
+            GbrFile* slow = GbrFile_FromMemory(text.data(), text.size());
+            GbrReader reader, blocks;
+            for (GbrReader* r : {&reader, &blocks}) {
+                Gbr_SetEndOfBlock(r, c.endOfBlock);
+                Gbr_SetParameterMarker(r, '%');
+            }
+            GbrSimpleWindow window;
+            int taken = 0;
+            for (;;) {
+                const char* block = nullptr;
+                int length = 0, count = 0;
+                GbrScannedWord words[kGbrOrderedWordsMax], want[kGbrOrderedWordsMax];
+                const size_t before = fast->position;
+                const int64_t line = reader.line;
+                if (!Gbr_ReadSimpleDataBlock(&reader, fast, &window, &block, &length, words, &count)) {
+                    EXPECT_EQ(fast->position, before) << "nothing is read";
+                    EXPECT_EQ(reader.line, line);
+                    break;
+                }
+                ++taken;
+                ASSERT_EQ(Gbr_ReadBlock(&blocks, slow, kPlotRs274X), kGbrBlockData);
+                ASSERT_EQ(count, Gbr_ScanOrderedWords(&blocks, want));
+                EXPECT_EQ(std::string(block, static_cast<size_t>(length)),
+                          std::string(blocks.block, static_cast<size_t>(blocks.length)));
+                for (int k = 0; k < count; ++k) {
+                    EXPECT_EQ(words[k].letter, want[k].letter);
+                    EXPECT_EQ(words[k].length, want[k].length);
+                    EXPECT_EQ(words[k].start, want[k].start);
+                    EXPECT_EQ(words[k].value, want[k].value);
+                }
+                EXPECT_EQ(fast->position, slow->position);
+                EXPECT_EQ(reader.line, blocks.line);
+                EXPECT_EQ(reader.blockLine, blocks.blockLine);
+            }
+            EXPECT_EQ(taken, room ? c.taken : 0);
+            GbrFile_Close(fast);
+            GbrFile_Close(slow);
         }
     }
 }

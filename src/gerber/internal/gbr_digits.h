@@ -19,3 +19,11 @@ inline uint64_t Gbr_EightDigitsValue(const char* p, int count)
             (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
            32;
 }
+
+// The value of a run of fewer than sixteen digits at p, sixteen bytes of which may be read.
+inline uint64_t Gbr_ShortDigitsValue(const char* p, int count)
+{
+    if (count <= 8)
+        return Gbr_EightDigitsValue(p, count);
+    return Gbr_EightDigitsValue(p, count - 8) * 100000000u + Gbr_EightDigitsValue(p + count - 8, 8);
+}

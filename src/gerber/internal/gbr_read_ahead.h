@@ -115,6 +115,8 @@ private:
     void readPart(Reading* reading, size_t k, int64_t begin);
     void add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, const GbrScannedBlock& scanned,
              GbrRecordKind kind);
+    void addSimple(Batch& batch, int64_t line, const GbrRecord& rec, const char* text, int length,
+                   const GbrScannedWord* words, int count);
     bool publish(size_t k, std::unique_ptr<Batch> batch); // false when the read-ahead is stopped
     std::unique_ptr<Batch> takeFree();
     void takeBatch();
