@@ -95,6 +95,22 @@ protected:
         Fmt_SetZeros(w, kMachinePhotoplotter, kZerosLeadingOmitted);
         Fmt_SetMode(w, kMachinePhotoplotter, 0);
     }
+    // Each text in both zero modes of the D format, traced by its number and mode; the check is
+    // told whether trailing zeros are left out. A fatal failure ends the walk.
+    template <class Check>
+    void forEachTextInBothZeroModes(const std::vector<std::string>& texts, Check check)
+    {
+        for (int32_t zeros : {kZerosLeadingOmitted, kZerosTrailingOmitted}) {
+            setDFormat();
+            Fmt_SetZeros(w, kMachinePhotoplotter, zeros);
+            for (size_t i = 0; i < texts.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "text " << i << ", zeros " << zeros);
+                check(texts[i], i, zeros == kZerosTrailingOmitted);
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
     // The tool list an RS-274-D file comes with, defined from code.
     void defineToolList()
     {
@@ -367,27 +383,21 @@ TEST_F(GbrImportTest, PreScanInOnePassFindsWhatGatheredBlocksGive)
     }
     texts.push_back(blocks);
     const TempDir dir;
-    for (int32_t zeros : {kZerosLeadingOmitted, kZerosTrailingOmitted}) {
-        setDFormat();
-        Fmt_SetZeros(w, kMachinePhotoplotter, zeros);
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const std::string& text = texts[i];
-            SCOPED_TRACE(testing::Message() << "text " << i << ", zeros " << zeros);
-            GbrScanRecord want;
-            const bool wanted = scanByBlocks(w, text, zeros == kZerosTrailingOmitted, &want);
-            const std::string path = dir.file("scan" + std::to_string(i) + ".gbr");
-            std::ofstream(path, std::ios::binary) << text;
-            for (bool fromFile : {false, true}) {
-                GbrFile* f = fromFile ? GbrFile_Open(path.c_str()) : GbrFile_FromMemory(text.data(), text.size());
-                ASSERT_NE(f, nullptr);
-                GbrScanRecord got;
-                ASSERT_EQ(Gbr_ScanSourceExtents(w, f, &got), wanted);
-                if (wanted)
-                    expectSameRecord(got, want);
-                GbrFile_Close(f);
-            }
+    forEachTextInBothZeroModes(texts, [&](const std::string& text, size_t i, bool trailingOmitted) {
+        GbrScanRecord want;
+        const bool wanted = scanByBlocks(w, text, trailingOmitted, &want);
+        const std::string path = dir.file("scan" + std::to_string(i) + ".gbr");
+        std::ofstream(path, std::ios::binary) << text;
+        for (bool fromFile : {false, true}) {
+            GbrFile* f = fromFile ? GbrFile_Open(path.c_str()) : GbrFile_FromMemory(text.data(), text.size());
+            ASSERT_NE(f, nullptr);
+            GbrScanRecord got;
+            ASSERT_EQ(Gbr_ScanSourceExtents(w, f, &got), wanted);
+            if (wanted)
+                expectSameRecord(got, want);
+            GbrFile_Close(f);
         }
-    }
+    });
 }
 
 // Runs of short blocks with only line ends between them are read 64 bytes at a time. A byte such a
@@ -412,32 +422,26 @@ TEST_F(GbrImportTest, PreScanOfRunsOfShortBlocksFindsWhatGatheredBlocksGive)
             texts.push_back(text);
         }
     const TempDir dir;
-    for (int32_t zeros : {kZerosLeadingOmitted, kZerosTrailingOmitted}) {
-        setDFormat();
-        Fmt_SetZeros(w, kMachinePhotoplotter, zeros);
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const std::string& text = texts[i];
-            SCOPED_TRACE(testing::Message() << "text " << i << ", zeros " << zeros);
-            GbrScanRecord want;
-            ASSERT_TRUE(scanByBlocks(w, text, zeros == kZerosTrailingOmitted, &want));
-            GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
-            GbrScanRecord got;
-            ASSERT_TRUE(Gbr_ScanSourceExtents(w, f, &got));
-            expectSameRecord(got, want);
-            GbrFile_Close(f);
-            int32_t whole[2] = {0, 0};
-            f = GbrFile_FromMemory(text.data(), text.size());
-            const int wanted = Gbr_PreScanSource(w, f, whole);
-            GbrFile_Close(f);
-            const auto open = [&text] { return GbrFile_FromMemory(text.data(), text.size()); };
-            for (int64_t part : {int64_t{40}, int64_t{150}}) {
-                int32_t got2[2] = {0, 0};
-                ASSERT_EQ(Gbr_PreScanParts(w, open, static_cast<int64_t>(text.size()), part, 2, got2), wanted);
-                EXPECT_EQ(got2[0], whole[0]);
-                EXPECT_EQ(got2[1], whole[1]);
-            }
+    forEachTextInBothZeroModes(texts, [&](const std::string& text, size_t, bool trailingOmitted) {
+        GbrScanRecord want;
+        ASSERT_TRUE(scanByBlocks(w, text, trailingOmitted, &want));
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+        GbrScanRecord got;
+        ASSERT_TRUE(Gbr_ScanSourceExtents(w, f, &got));
+        expectSameRecord(got, want);
+        GbrFile_Close(f);
+        int32_t whole[2] = {0, 0};
+        f = GbrFile_FromMemory(text.data(), text.size());
+        const int wanted = Gbr_PreScanSource(w, f, whole);
+        GbrFile_Close(f);
+        const auto open = [&text] { return GbrFile_FromMemory(text.data(), text.size()); };
+        for (int64_t part : {int64_t{40}, int64_t{150}}) {
+            int32_t got2[2] = {0, 0};
+            ASSERT_EQ(Gbr_PreScanParts(w, open, static_cast<int64_t>(text.size()), part, 2, got2), wanted);
+            EXPECT_EQ(got2[0], whole[0]);
+            EXPECT_EQ(got2[1], whole[1]);
         }
-    }
+    });
 }
 
 // A large file is pre-scanned in parts on several threads. Parts start anywhere: inside a word, a
