@@ -742,7 +742,8 @@ bool DsnLexer::quickInt(int32_t* value)
         return failed() ? false : fail(kDsnLexTruncated);
     const char* first = token.data();
     const char* last = first + token.size();
-    if (*first == '+' && token.size() > 1)
+    // One plus sign may stand before the digits, as a minus may; not both.
+    if (*first == '+' && token.size() > 1 && first[1] != '-')
         ++first;
     int32_t v = 0;
     auto [end, ec] = std::from_chars(first, last, v);

@@ -45,7 +45,7 @@ bool parseInt(std::string_view text, int32_t* value)
 {
     const char* first = text.data();
     const char* last = first + text.size();
-    if (first != last && *first == '+')
+    if (last - first > 1 && *first == '+' && first[1] != '-')
         ++first;
     auto [end, ec] = std::from_chars(first, last, *value);
     return ec == std::errc() && end == last;

@@ -152,7 +152,7 @@ TEST_F(DsnTest, BadNumbersInALineGiveTheirMessageAndLineWithTokensFoundAhead)
         {2, "-2147483649", 0, kDsnLexRange, 0}, {3, "99999999999999999999", 0, kDsnLexRange, 0},
         {4, "0000000000000000000000012", 1, 0, 0}, {4, "-0000000012", 1, 0, 0}, {1, "1234567890", 1, 0, 0},
         {1, "+12", 1, 0, 0},           {1, "-0", 1, 0, 0},          {1, "+", 0, kDsnLexMalformed, 0},
-        {1, "-", 0, kDsnLexMalformed, 0}, {2, "--12", 0, kDsnLexMalformed, 0}, {2, "+-12", 1, 0, 0},
+        {1, "-", 0, kDsnLexMalformed, 0}, {2, "--12", 0, kDsnLexMalformed, 0}, {2, "+-12", 0, kDsnLexMalformed, 0},
         {2, "++12", 0, kDsnLexMalformed, 0}, {3, "1e3", 0, kDsnLexMalformed, 0}, {3, "12.0", 0, kDsnLexMalformed, 0},
         {3, "12x", 0, kDsnLexMalformed, 0}, {4, "0x12", 0, kDsnLexMalformed, 0}, {4, "12-", 0, kDsnLexMalformed, 0},
         {5, "7q", 0, kDsnLexMalformed, 0}, {5, "2147483648", 0, kDsnLexRange, 0}, {5, "+0", 1, 0, 0},

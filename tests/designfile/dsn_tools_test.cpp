@@ -294,6 +294,27 @@ TEST_F(DsnTest, LegacyToolFormsReadAsTheyDid)
     }
 }
 
+// The older aperture lines (here of *APERTURES1) take a number with one sign before it, as the
+// records do: a plus and a minus together are no number.
+TEST_F(DsnTest, LegacyApertureLinesTakeOneSignBeforeANumber)
+{
+    struct Row {
+        const char* line;
+        bool read;
+    } rows[] = {
+        {"10 ROUND +254:254 0 0", true},   {"10 ROUND 254:+254 0 +0", true}, {"10 ROUND +-254:254 0 0", false},
+        {"10 ROUND 254:+-254 0 0", false}, {"10 ROUND 254:254 +-0 0", false}, {"10 ROUND 254:254 0 +", false},
+    };
+    for (const Row& r : rows) {
+        DsnReadResult result = read(fileWith(std::string("*APERTURES1\n1\n") + r.line + "\n*END_APERTURES\n"));
+        EXPECT_EQ(result.result, r.read ? 1 : 0) << r.line;
+        if (r.read)
+            EXPECT_EQ(definitionOf(w_, 10), "Round d:254") << r.line;
+        else
+            EXPECT_EQ(result.number, kDsnLexMalformed) << r.line;
+    }
+}
+
 TEST_F(DsnTest, AperturesWriteOnlyDefinedEntriesInIndexOrder)
 {
     DcodeTable* t = Dcode_TableOf(w_);
