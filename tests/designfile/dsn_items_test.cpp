@@ -592,3 +592,28 @@ TEST_F(DsnTest, ReadLinesHaveTheirBoxesWheneverTheDesignIsSeen)
     EXPECT_EQ(g_unboxedAtMeter, 0) << "a line the meter could see had no box";
     EXPECT_EQ(unboxedLines(w_), 0);
 }
+
+// The notice of a footprint layer added by the open is a box the desktop paints behind: every
+// line read before it has its box by then.
+TEST_F(DsnTest, LinesReadBeforeTheFootprintLayerNoticeHaveTheirBoxesWhileItIsUp)
+{
+    std::string body = "LAYER 0\nAPERID 0\nFILL 0\n";
+    for (int i = 0; i < 100; ++i)
+        body += "WIDTH " + std::to_string(10 + i) + "\nLINE 2 " + std::to_string(i * 37) + " 0 5000 " +
+                std::to_string(2000 + i) + " 0\n";
+    body += "FPLAYERTYPE 12\nWIDTH 10\nLINE 2 0 0 100 0 0\n";
+    int looks = 0, unboxed = -1, lines = 0;
+    const int answer = UiResponder_AnswerDialog("tMessageBox");
+    ASSERT_GT(answer, 0);
+    ASSERT_EQ(UiResponder_Look(answer, [&] {
+                  ++looks;
+                  unboxed = unboxedLines(w_);
+                  lines = count(Dsn_Items(w_));
+              }),
+              1);
+    ASSERT_EQ(read(graphic(body)).result, 1);
+    UiResponder_Clear();
+    EXPECT_EQ(looks, 1) << "the notice was not shown";
+    EXPECT_EQ(lines, 100);
+    EXPECT_EQ(unboxed, 0) << "a line the desktop could paint behind the notice had no box";
+}

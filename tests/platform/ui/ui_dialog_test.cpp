@@ -106,6 +106,32 @@ TEST_F(DialogTest, QueuedAnswerPlaysItsStepsAndEndsTheDialog)
     EXPECT_EQ(UiResponder_Pending(), 0);
 }
 
+// A look step runs in its place among the steps, while the dialog is up with what the steps
+// before it did; a look ending the answer leaves the dialog to its default button.
+TEST_F(DialogTest, LookStepSeesTheDialogAsTheStepsBeforeItLeftIt)
+{
+    auto look = [this] {
+        char text[64] = "";
+        Ui_GetWindowText(Ui_GetDlgItem(Ui_NextDialogWindow(nullptr), 1000), text, sizeof text);
+        log_.events.push_back(std::string("look:") + text);
+    };
+    int answer = UiResponder_AnswerDialog("gbrfmt_dlg");
+    UiResponder_SetText(answer, 1000, "2.5");
+    EXPECT_EQ(UiResponder_Look(answer, look), 1);
+    UiResponder_Press(answer, kIdOk);
+    EXPECT_EQ(Ui_RunModalDialog(tpl(kFormat), top(), testDialogProc, 0), 42);
+    EXPECT_EQ(log_.events, (std::vector<std::string> {"init", "1000:768:2.5", "look:2.5", "1:0:"}));
+
+    log_.events.clear();
+    testing::internal::CaptureStderr();
+    UiResponder_Look(UiResponder_AnswerDialog("gbrfmt_dlg"), look);
+    EXPECT_EQ(Ui_RunModalDialog(tpl(kFormat), top(), testDialogProc, 0), 42);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "an answered dialog is not logged";
+    EXPECT_EQ(log_.events, (std::vector<std::string> {"init", "look:", "1:0:"}));
+    EXPECT_EQ(UiResponder_Look(12345, look), 0) << "no such answer";
+    EXPECT_EQ(UiResponder_Pending(), 0);
+}
+
 // An unanswered dialog takes its default button, says so on standard error, and returns.
 TEST_F(DialogTest, UnansweredDialogPressesItsDefaultButtonAndIsLogged)
 {

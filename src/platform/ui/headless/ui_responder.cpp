@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum class StepKind { Text, Check, Send, Press };
+enum class StepKind { Text, Check, Send, Press, Look };
 
 struct Step {
     StepKind kind;
@@ -24,6 +25,7 @@ struct Step {
     uint32_t message;
     UiWParam wParam;
     UiLParam lParam;
+    std::function<void()> look {}; // a Look step's
 };
 
 enum class Kind { Box, Dialog, Color };
@@ -177,6 +179,10 @@ void press(UiWindow* dialog, int control)
 
 void play(UiWindow* dialog, const Step& step)
 {
+    if (step.kind == StepKind::Look) {
+        step.look();
+        return;
+    }
     UiWindow* item = Ui_GetDlgItem(dialog, step.control);
     if (step.kind != StepKind::Press && !item) {
         std::fprintf(stderr, "[dialog %s] answer names control %d, which the dialog does not have\n",
@@ -198,6 +204,7 @@ void play(UiWindow* dialog, const Step& step)
         Ui_SendMessage(item, step.message, step.wParam, step.lParam);
         break;
     case StepKind::Press:
+    case StepKind::Look:
         press(dialog, step.control);
         break;
     }
@@ -266,6 +273,15 @@ int UiResponder_Send(int answer, int controlId, uint32_t message, UiWParam wPara
 int UiResponder_Press(int answer, int controlId)
 {
     return addStep(answer, Step {StepKind::Press, controlId, "", 0, 0, 0});
+}
+
+int UiResponder_Look(int answer, std::function<void()> look)
+{
+    if (!look)
+        return 0;
+    Step step {StepKind::Look, 0, "", 0, 0, 0};
+    step.look = std::move(look);
+    return addStep(answer, std::move(step));
 }
 
 int UiResponder_Pending() { return static_cast<int>(g_answers.size()); }

@@ -18,6 +18,7 @@
 //   [dialog <name> "<caption>"] not answered: pressed <id>
 //   [colour chooser <initial colour>] not answered: cancelled
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ int UiResponder_SetText(int answer, int controlId, const char* text);
 int UiResponder_SetCheck(int answer, int controlId, int state);
 int UiResponder_Send(int answer, int controlId, uint32_t message, UiWParam wParam, UiLParam lParam);
 int UiResponder_Press(int answer, int controlId);
+// A look at the program while the dialog is up (tests: what the desktop could paint then).
+int UiResponder_Look(int answer, std::function<void()> look);
 // Queues a colour chooser answer: kIdOk or kIdCancel, and for OK the 16 custom colours the user
 // leaves (null: as they were shown) and the colour picked (null: the one it opened with). Returns
 // the answer's number (> 0), 0 on failure.
