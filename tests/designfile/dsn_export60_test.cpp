@@ -179,7 +179,6 @@ int count(const std::string& text, const std::string& what)
 TEST_F(DsnTest, Export60OfAPanelRepeatsTheBoardInEveryImage)
 {
     PnlData_RegisterServices();
-    ModelServices& services = Model_Services();
     PnlData_AddModelServices();
     NcData_AddModelServices();
     PanelContext* panel = Pnl_Create(w_);
