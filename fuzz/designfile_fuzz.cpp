@@ -12,6 +12,9 @@
 #include "designfile/dsn_lex.h"
 #include "designfile_fuzz_workspace.h"
 #include "fuzz_roundtrip.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/item_extents.h"
 
 namespace {
 
@@ -21,10 +24,30 @@ struct ReadOutcome {
     std::string text;
 };
 
+// An open sets the boxes of the lines it reads a batch at a time: each must be the box its
+// vertices and attribute give, whatever the read did.
+void checkLineBoxes(Workspace* w)
+{
+    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next) {
+        if (Item_GetKind(i) != kItemLine)
+            continue;
+        DrawAttr attr;
+        Box want;
+        Item_PathExtents(&want, i->line.vertices, Item_DrawAttrOf(&attr, i));
+        if (want.xmin != i->box.xmin || want.ymin != i->box.ymin || want.xmax != i->box.xmax ||
+            want.ymax != i->box.ymax) {
+            std::fprintf(stderr, "a line read has the box %d %d %d %d, its vertices give %d %d %d %d\n", i->box.xmin,
+                         i->box.ymin, i->box.xmax, i->box.ymax, want.xmin, want.ymin, want.xmax, want.ymax);
+            std::abort();
+        }
+    }
+}
+
 ReadOutcome readAndWrite(const DsnSource* source, bool checkWriters)
 {
     Workspace* w = Fuzz_DesignWorkspace();
     ReadOutcome outcome {Dsn_ReadSource(w, source, "fuzz", 1), {}};
+    checkLineBoxes(w);
     DsnOut out;
     Dsn_Write(w, &out, "fuzz");
     outcome.text = std::move(out.text);

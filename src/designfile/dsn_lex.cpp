@@ -595,7 +595,7 @@ std::string_view DsnLexer::peek()
     seek(keepPos);
     tokenStart_ = keepStart;
     // Where the tokens found ahead stood, when the token came from them.
-    if (aheadBatch_ == keepBatch && aheadNext_ == keepNext + 1 && aheadPos_ == tokenEnd) {
+    if (keepNext && aheadBatch_ == keepBatch && aheadNext_ == keepNext + 1 && aheadPos_ == tokenEnd) {
         aheadNext_ = keepNext;
         aheadPos_ = keepAt;
     }
