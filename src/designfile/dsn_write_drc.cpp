@@ -149,10 +149,8 @@ int writeViolation(Workspace* w, const DrcViolation& v, DsnOut* out)
            Dsn_Put(out, "%s\n", kw(kSecEndDrcError));
 }
 
-int putText(DsnOut* out, std::string_view text)
-{
-    return Dsn_Put(out, "%.*s", static_cast<int>(text.size()), text.data());
-}
+// Byte for byte: a run list kept as read may hold any byte, a NUL included.
+int putText(DsnOut* out, std::string_view text) { return Dsn_PutText(out, text.data(), text.size()); }
 
 int writeDevice(const Device* d, DsnOut* out)
 {

@@ -148,6 +148,25 @@ TEST_F(DsnTest, ResultListsInEveryForm)
     EXPECT_NE(saved.find("*SLIVERS2\nSLIVER 0 0 1 2 3 0 5 6 7 8\n*END_SLIVERS\n\n"), std::string::npos);
 }
 
+// A run list is kept as the bytes read, whatever they are: a byte no text holds (a NUL, a
+// control character) is saved with the rest, so the save opens again to the same design.
+TEST_F(DsnTest, RunListsKeepEveryByteThroughSaveAndReopen)
+{
+    const std::string text = DsnTest_ReadData("drc_devices.cam");
+    const size_t at = text.find("ACID_TRAP_ERROR 4 0.5 1\n");
+    ASSERT_NE(at, std::string::npos);
+    for (const std::string& odd : {std::string("\0", 1), std::string("\x01\0\0\x06", 4), std::string("\x7f")}) {
+        std::string changed = text;
+        changed.insert(at + 8, odd);
+        ASSERT_EQ(read(changed).result, 1);
+        const std::string first = save();
+        EXPECT_NE(first.find("*ACID_TRAP_ERROR\nACID_TRA" + odd + "P_ERROR 4 0.5 1\n*ACID_TRAP_ERROR_END\n"),
+                  std::string::npos);
+        ASSERT_EQ(read(first).result, 1) << "the save does not open";
+        EXPECT_EQ(save(), first);
+    }
+}
+
 // A design with results of every saved kind, in the block and in the older top-level sections:
 // the second save is the first, byte for byte.
 TEST_F(DsnTest, ResultsOfEveryKindSurviveSaveAndReopen)
