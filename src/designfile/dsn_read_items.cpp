@@ -32,6 +32,7 @@ struct GraphicState {
     SList* items;
     Item* polygon = nullptr;     // the current polygon (the outer one inside POLYVOIDS)
     Item* typeTarget = nullptr;  // the polygon that POLYTYPE and POLYPARMS1 records change
+    Item* cleanOnType = nullptr; // a polygon read whose clean waits for the POLYTYPE after it
     int inVoids = 0;
     int inFills = 0;
     int32_t polyType = 0;
@@ -252,8 +253,13 @@ bool readPolygon(DsnLoad* L, GraphicState* g)
     finish(L, item, image, true);
     g->polygon = g->typeTarget = item;
     // A read polygon loses its spikes and collinear vertices, as its voids and fill lines do
-    // once they are read.
-    cleanRead(L, item);
+    // once they are read. What the clean does depends on the polygon's type, which the save
+    // writes after it: a POLYTYPE that follows gives the type first, so that an open cleans a
+    // polygon as the one before it cleaned it.
+    if (Dsn_Is(L->lex->peek(), kKwPolytype))
+        g->cleanOnType = item;
+    else
+        cleanRead(L, item);
     return true;
 }
 
@@ -457,7 +463,10 @@ bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* h
             // stay unsaved, holding their layers in use until the file is opened again.
             if (g->polyType == kPolyPlain)
                 Item_ClearPolyFill(g->typeTarget);
+            if (g->cleanOnType == g->typeTarget)
+                cleanRead(L, g->typeTarget);
         }
+        g->cleanOnType = nullptr;
         return true;
     }
     if (Dsn_Is(t, kKwPolyparms1) || Dsn_Is(t, kKwPolyparms))

@@ -280,6 +280,36 @@ TEST_F(DsnTest, FootprintLayerTypeMissingFromTheDesignIsAdded)
     EXPECT_EQ(read(graphic("FPLAYERTYPE 99\n")).number, kDsnLexRange);
 }
 
+// An open cleans a polygon by its type (a plain one's outline, a filled one's fill lines), and the
+// save writes the type after the polygon: a polygon whose outline a clean would change (here a
+// collinear corner and a spike) opens from the save as it was read, whatever type the polygon
+// before it had.
+TEST_F(DsnTest, PolygonsOpenFromTheirSaveAsTheyWereRead)
+{
+    const std::string outline = "POLYGON 8 0 0 500 0 1000 0 1000 1000 1000 1500\n1000 1000 0 1000\n0 0 0\n";
+    struct Row {
+        int32_t previous; // the type of a polygon read before it, -1 for none
+        int32_t type;     // its own type, given before it
+        int vertices;     // its outline's vertices once read
+    } rows[] = {
+        {-1, 0, 5}, {-1, 1, 8}, {-1, 2, 8}, {0, 2, 8}, {0, 1, 8}, {2, 0, 5}, {1, 0, 5}, {2, 2, 8},
+    };
+    for (const Row& r : rows) {
+        std::string body = "LAYER 0\nWIDTH 0\nAPERID 1\nFILL 0\n";
+        if (r.previous >= 0)
+            body += "POLYTYPE " + std::to_string(r.previous) + "\n" + kSquare;
+        body += "POLYTYPE " + std::to_string(r.type) + "\n" + outline;
+        const std::string what = "after " + std::to_string(r.previous) + ", type " + std::to_string(r.type);
+        ASSERT_EQ(read(graphic(body)).result, 1) << what;
+        const Item* polygon = Item_Last(Dsn_Items(w_));
+        ASSERT_NE(polygon, nullptr);
+        EXPECT_EQ(polygon->poly.outline->count, r.vertices) << what;
+        const std::string first = save();
+        ASSERT_EQ(read(first).result, 1) << what;
+        EXPECT_EQ(save(), first) << what;
+    }
+}
+
 // Polygon records: POLYTYPE before a polygon applies to it, after it changes that polygon; voids,
 // fill lines and fill flashes go to the current polygon; the signs are 1 and -1.
 TEST_F(DsnTest, PolygonSubRecordsGoToTheCurrentPolygon)
