@@ -172,7 +172,7 @@ void refitArc(MPath& p, int i, DP mid)
     if (j < 0 || !isArc(p[i].kind))
         return;
     DP a = dp(p[i]), b = dp(p[j]), o;
-    if (!circleThrough(a, mid, b, &o))
+    if (!circleThrough(a, mid, b, &o) || !inRange(o))
         return;
     p[i].cx = rnd(o.x), p[i].cy = rnd(o.y);
     // Clockwise when the way from the start through the middle to the end turns right.

@@ -65,10 +65,7 @@ OutRes outputResolution(const Workspace* w)
 
 double roundAway(double v) { return v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5); }
 
-int32_t roundOut(const OutRes& r, int32_t v)
-{
-    return int32_t(roundAway(roundAway(v / r.unit * r.scale) / r.scale * r.unit));
-}
+int32_t roundOut(const OutRes& r, int32_t v) { return rnd(roundAway(v / r.unit * r.scale) / r.scale * r.unit); }
 
 // The output copy of a point: rounded, an arc's centre refitted through its rounded ends.
 void roundPath(const OutRes& res, MPath& p, bool refitArcs)
@@ -85,7 +82,8 @@ void roundPath(const OutRes& res, MPath& p, bool refitArcs)
             continue;
         DP mid = segMid(before, i), o;
         bool full = std::abs(p[i].x - p[j].x) <= 10 && std::abs(p[i].y - p[j].y) <= 10;
-        if (!full && circleThrough(dp(p[i]), mid, dp(p[j]), &o))
+        // A centre the rounded ends would move out of the coordinate range stays where it was.
+        if (!full && circleThrough(dp(p[i]), mid, dp(p[j]), &o) && inRange(o))
             p[i].cx = rnd(o.x), p[i].cy = rnd(o.y);
         p[i].cx = roundOut(res, p[i].cx), p[i].cy = roundOut(res, p[i].cy);
     }

@@ -188,6 +188,34 @@ TEST_F(NcRegenTest, OutputListIsRoundedToTheMillResolution)
     EXPECT_EQ(firstPos(e->compPoints), (GeomPoint{249, 751})) << "the compensated list stays exact";
 }
 
+// Rounded to the mill's resolution, the ends of a nearly straight arc can move so that the circle
+// through them and the arc's middle has its centre past the coordinate range: the arc keeps its
+// own centre (rounded), in either direction, instead of a conversion past the range.
+TEST_F(NcRegenTest, ANearlyStraightArcWhoseRoundedEndsPutItsCentreOutOfRangeKeepsItsCentre)
+{
+    w_->settings->machineUnit[kMachineMill] = 1; // millimetres, 3 decimals: 500 units
+    w_->settings->machineDecDigits[kMachineMill] = 3;
+    table_->first->size = 0; // the output is the tool-centre path
+    for (int clockwise : {0, 1}) {
+        // The arc bows 62.5 units off its chord, towards the 500-unit line its ends round to.
+        const int32_t y = clockwise ? 437 : 562, far = clockwise ? -2000000000 : 2000000000;
+        NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, 3, 0));
+        Nc_AddPoint(e, kNcPoint, -500000, y);
+        Nc_AddArcPoint(e, 0, y, 500000, y + far, clockwise); // to the point after it
+        Nc_AddPoint(e, kNcPoint, 1000000, y);
+        e->values.compSide = 1;
+        ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e)) << clockwise;
+        bool arc = false;
+        for (const NcPoint* p = static_cast<const NcPoint*>(e->outPoints->head); p; p = p->next)
+            if (p->kind == kNcArc) {
+                arc = true;
+                EXPECT_EQ(p->cx, 500000) << clockwise;
+                EXPECT_LE(std::abs(int64_t(p->cy) - (y + far)), 500) << clockwise << " centre " << p->cy;
+            }
+        EXPECT_TRUE(arc) << clockwise;
+    }
+}
+
 TEST_F(NcRegenTest, AllLayersRegenerateEveryElementAndReportFailures)
 {
     NcElement* good = millPath({{0, 0}, {1000000, 0}});

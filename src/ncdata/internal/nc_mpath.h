@@ -38,7 +38,20 @@ inline DP dp(const MPt& p) { return {double(p.x), double(p.y)}; }
 inline DP centre(const MPt& p) { return {double(p.cx), double(p.cy)}; }
 inline double dist(DP a, DP b) { return std::hypot(a.x - b.x, a.y - b.y); }
 inline double cross(DP o, DP a, DP b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-inline int32_t rnd(double v) { return int32_t(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
+// Rounded half away from zero. A value past the coordinate range (a centre far off a nearly
+// straight arc) stops at the range's end, where a plain conversion is undefined.
+inline int32_t rnd(double v)
+{
+    const double r = v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5);
+    if (!(r > double(INT32_MIN)))
+        return r == r ? INT32_MIN : 0;
+    return r < double(INT32_MAX) ? int32_t(r) : INT32_MAX;
+}
+// Whether a point lies inside the coordinate range, as an arc's centre must.
+inline bool inRange(DP p)
+{
+    return std::fabs(p.x) <= double(INT32_MAX) && std::fabs(p.y) <= double(INT32_MAX);
+}
 inline double radius(const MPt& p) { return dist(dp(p), centre(p)); }
 
 // Copies of the kinds a derived list carries (0-6, 8, 10); links are left out.
