@@ -269,7 +269,7 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
         double best = 0;
         GeomPoint near{};
         for (const Pin* pin = Comp_GetPins(c->second)->first; pin; pin = pin->next) {
-            if (!pin->name || p.pad != pin->name)
+            if (p.pad != pin->name)
                 continue;
             const GeomPoint at = Nl_PinLocation(c->second, pin);
             const double d = std::hypot(at.x / kUnitsPerNm - double(p.x), at.y / kUnitsPerNm - double(p.y));
