@@ -108,12 +108,16 @@ void PlotAreaSettler::run()
         // settled areas, which are all before it.
         std::vector<GeomPoint> outline = std::move(areas_[settledCount_].outline);
         hold.unlock();
-        PEGeomRec* chain = KyvexPE_NewPELine();
-        for (const GeomPoint& p : outline)
-            Poly_AddVtx(chain, p.x, p.y);
+        // The engine reads the outline's points where they stand, with no chain made of them.
+        const GeomPoint* at = outline.data();
+        auto next = [](void* self) {
+            const GeomPoint*& p = *static_cast<const GeomPoint**>(self);
+            const cs_POINTREC q{p->x, p->y};
+            ++p;
+            return q;
+        };
+        PEGeomRec* area = Poly_EnclosedAreaOfRingAside(int32_t(outline.size()), next, &at);
         outline = {};
-        PEGeomRec* area = Poly_EnclosedAreaAside(chain);
-        Poly_DeleteGeom(chain);
         hold.lock();
         areas_[settledCount_].area = area;
         ++settledCount_;

@@ -235,6 +235,8 @@ PEGeom KyvexPE_EnclosedAreaAside(PEGeom g);
 // adds no vertex, as in KyvexPE_AddVtx), without the chain: next(self) gives the points in order,
 // and is asked for each of them once.
 PEGeom KyvexPE_EnclosedAreaOfRing(int32_t count, cs_POINTREC (*next)(void* self), void* self);
+// The same for a second thread, as KyvexPE_EnclosedAreaAside is to KyvexPE_EnclosedArea.
+PEGeom KyvexPE_EnclosedAreaOfRingAside(int32_t count, cs_POINTREC (*next)(void* self), void* self);
 // The same area handed over ring by ring instead of as a list: for each of its polygons in the
 // list's order, ring(ringSelf, 0, points, n) with the outline and then ring(ringSelf, k, ...) with
 // its void k = 1, 2, ..., each ring's points as its polygon or void in the list walks them from

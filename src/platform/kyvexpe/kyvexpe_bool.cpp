@@ -621,6 +621,11 @@ PEGeom KyvexPE_EnclosedAreaAside(PEGeom chain)
 PEGeom KyvexPE_EnclosedAreaOfRing(int32_t count, cs_POINTREC (*next)(void* self), void* self)
 {
     kpe::setCancelled(false);
+    return KyvexPE_EnclosedAreaOfRingAside(count, next, self);
+}
+
+PEGeom KyvexPE_EnclosedAreaOfRingAside(int32_t count, cs_POINTREC (*next)(void* self), void* self)
+{
     try {
         kpe::CPath path;
         if (!ringOfPoints(count, next, self, path))

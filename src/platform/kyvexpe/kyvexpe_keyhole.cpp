@@ -191,6 +191,8 @@ struct EdgeGrid {
     int64_t x0 = 0, y0 = 0, nx = 1, ny = 1;
     int shift = 0; // a cell's side is 1 << shift
     std::vector<uint32_t> start, items;
+    // For each entry, whether its box starts in the entry's column (1) and in its row (2).
+    std::vector<uint8_t> leads;
 
     // The columns and rows a box reaches (c0, r0 is the cell of its lower left corner).
     struct Span {
@@ -208,6 +210,10 @@ struct EdgeGrid {
     template <class F>
     void eachCell(const Span& s, F&& visit) const
     {
+        if (s.c0 == s.c1 && s.r0 == s.r1) { // most edges lie in one cell
+            visit(size_t(s.r0) * size_t(nx) + s.c0);
+            return;
+        }
         for (size_t y = s.r0; y <= s.r1; ++y)
             for (size_t x = s.c0; x <= s.c1; ++x)
                 visit(y * size_t(nx) + x);
@@ -216,17 +222,24 @@ struct EdgeGrid {
     explicit EdgeGrid(const std::vector<Box64>& boxes)
     {
         const size_t n = boxes.size();
+        // The cells' side is the least power of two from the median of the boxes' sizes: the
+        // median of those powers' exponents, counted by exponent in the same pass as the boxes'
+        // extent.
         Box64 all = boxes[0];
-        std::vector<int64_t> sizes;
-        sizes.reserve(n);
+        uint32_t byWidth[65] = {};
         for (const Box64& b : boxes) {
             all = {std::min(all.x0, b.x0), std::min(all.y0, b.y0), std::max(all.x1, b.x1), std::max(all.y1, b.y1)};
-            sizes.push_back(std::max(b.x1 - b.x0, b.y1 - b.y0) + 1);
+            ++byWidth[std::bit_width(uint64_t(std::max(b.x1 - b.x0, b.y1 - b.y0)))];
         }
-        std::nth_element(sizes.begin(), sizes.begin() + static_cast<ptrdiff_t>(n / 2), sizes.end());
         x0 = all.x0;
         y0 = all.y0;
-        shift = std::bit_width(uint64_t(sizes[n / 2] - 1)); // the least power of two from the median
+        for (size_t below = 0;; ++shift) {
+            below += byWidth[shift];
+            if (below > n / 2)
+                break;
+        }
+        // The entries of each cell are counted while the grid is tried (start[c] its end once
+        // summed); a grid whose lists would outgrow the limit is made coarser.
         const uint64_t cellLimit = 4 * uint64_t(n) + 64, entryLimit = 8 * uint64_t(n) + 1024;
         for (; shift < 63; ++shift) {
             const uint64_t cx = cellOf(all.x1, x0) + 1, cy = cellOf(all.y1, y0) + 1;
@@ -234,27 +247,33 @@ struct EdgeGrid {
                 continue;
             nx = int64_t(cx);
             ny = int64_t(cy);
+            start.assign(size_t(nx * ny) + 1, 0);
             uint64_t entries = 0;
-            for (size_t i = 0; i < n && entries <= entryLimit; ++i) {
-                const Box64& b = boxes[i];
-                entries += (cellOf(b.x1, x0) - cellOf(b.x0, x0) + 1) * (cellOf(b.y1, y0) - cellOf(b.y0, y0) + 1);
-            }
+            for (size_t i = 0; i < n && entries <= entryLimit; ++i)
+                eachCell(spanOf(boxes[i]), [&](size_t c) {
+                    ++start[c];
+                    ++entries;
+                });
             if (entries <= entryLimit) // at one cell the entries are the boxes
                 break;
         }
-        // Two passes: the entries of each cell counted (start[c] its end once summed), then
-        // filled in from the last box down, each cell's end moving down to its beginning, so
-        // that every cell lists its boxes in order.
+        // Filled in from the last box down, each cell's end moving down to its beginning, so that
+        // every cell lists its boxes in order.
         const size_t cells = size_t(nx * ny);
-        start.assign(cells + 1, 0);
-        for (const Box64& b : boxes)
-            eachCell(spanOf(b), [this](size_t c) { ++start[c]; });
         for (size_t c = 1; c < cells; ++c)
             start[c] += start[c - 1];
         start[cells] = start[cells - 1];
         items.resize(start[cells]);
-        for (size_t i = n; i-- > 0;)
-            eachCell(spanOf(boxes[i]), [&](size_t c) { items[--start[c]] = uint32_t(i); });
+        leads.resize(start[cells]);
+        for (size_t i = n; i-- > 0;) {
+            const Span s = spanOf(boxes[i]);
+            for (size_t y = s.r0; y <= s.r1; ++y)
+                for (size_t x = s.c0; x <= s.c1; ++x) {
+                    const uint32_t at = --start[y * size_t(nx) + x];
+                    items[at] = uint32_t(i);
+                    leads[at] = uint8_t((x == s.c0 ? 1 : 0) | (y == s.r0 ? 2 : 0));
+                }
+        }
     }
 };
 
@@ -294,88 +313,132 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
     struct Edge {
         uint32_t loop, index;
     };
+    // Runs of a few consecutive edges of one loop: the grid holds the runs' boxes, and the edges
+    // of two runs whose boxes overlap are tested pair by pair (as are the edges within a run).
+    // Two edges' boxes overlap only where their runs' boxes do.
+    constexpr uint32_t kRun = 8;
     size_t count = 0;
     for (const CPath& loop : loops)
         count += loop.size();
     std::vector<Edge> edges;
-    std::vector<Box64> boxes;
+    std::vector<Box64> boxes, runBoxes;
+    std::vector<uint32_t> runStart;
     edges.reserve(count);
     boxes.reserve(count);
+    runBoxes.reserve(count / kRun + loops.size());
+    runStart.reserve(count / kRun + loops.size() + 1);
     for (uint32_t l = 0; l < loops.size(); ++l) {
         const CPath& loop = loops[l];
         for (uint32_t k = 0; k < loop.size(); ++k) {
             const CPt& a = loop[k];
             const CPt& b = loop[k + 1 == loop.size() ? 0 : k + 1];
+            const Box64 box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+            if (k % kRun == 0) {
+                runStart.push_back(uint32_t(edges.size()));
+                runBoxes.push_back(box);
+            } else {
+                Box64& r = runBoxes.back();
+                r = {std::min(r.x0, box.x0), std::min(r.y0, box.y0), std::max(r.x1, box.x1), std::max(r.y1, box.y1)};
+            }
             edges.push_back({l, k});
-            boxes.push_back({std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
+            boxes.push_back(box);
         }
     }
+    runStart.push_back(uint32_t(edges.size()));
     if (touching) {
         touching->resize(loops.size());
         for (uint32_t l = 0; l < loops.size(); ++l)
             (*touching)[l].assign(loops[l].size(), 0);
     }
-    const EdgeGrid grid(boxes);
     size_t budget = 64 * edges.size() + 1024;
-    // The cells row by row; a pair is taken in the cell of the lower left corner of the boxes'
-    // overlap, the later column and row of their own lower left corners.
-    uint64_t column = 0, row = 0;
-    for (size_t cell = 0; cell + 1 < grid.start.size(); ++cell) {
-        for (uint32_t p = grid.start[cell]; p < grid.start[cell + 1]; ++p) {
-            const uint32_t e = grid.items[p];
-            const Edge& u = edges[e];
-            const CPath& loop = loops[u.loop];
-            const size_t n = loop.size();
-            const Box64& be = boxes[e];
-            const uint64_t ec = grid.cellOf(be.x0, grid.x0), er = grid.cellOf(be.y0, grid.y0);
-            for (uint32_t q = p + 1; q < grid.start[cell + 1]; ++q) {
-                const uint32_t f = grid.items[q];
-                const Box64& bf = boxes[f];
-                if (!be.overlaps(bf) || std::max(ec, grid.cellOf(bf.x0, grid.x0)) != column ||
-                    std::max(er, grid.cellOf(bf.y0, grid.y0)) != row)
-                    continue;
-                if (budget-- == 0)
-                    return false;
-                const Edge& v = edges[f];
-                if (v.loop == u.loop) {
-                    const uint32_t i = std::min(u.index, v.index), j = std::max(u.index, v.index);
-                    if (j == i + 1 || (i == 0 && j + 1 == n))
-                        continue; // neighbours: they share their common point only (no spikes are left)
-                }
-                const CPath& other = loops[v.loop];
-                const size_t m = other.size();
-                const CPt &a = loop[u.index], &b = loop[u.index + 1 == n ? 0 : u.index + 1];
-                const CPt &c = other[v.index], &d = other[v.index + 1 == m ? 0 : v.index + 1];
-                if (!segmentsMeet(a, b, c, d))
-                    continue;
-                if (!touching || v.loop == u.loop)
-                    return false;
-                // A touch: the corner's neighbours both lie strictly on one side of the other edge.
-                const int corner = touchingCorner(a, b, c, d);
-                if (corner < 0)
-                    return false;
-                const bool first = corner < 2;
-                const CPath& own = first ? loop : other;
-                const size_t size = first ? n : m;
-                const uint32_t at = first ? (corner == 0 ? u.index : uint32_t(u.index + 1 == n ? 0 : u.index + 1))
-                                          : (corner == 2 ? v.index : uint32_t(v.index + 1 == m ? 0 : v.index + 1));
-                const CPt &e0 = first ? c : a, &e1 = first ? d : b;
-                const int before = turn(e0, e1, own[at == 0 ? size - 1 : at - 1]);
-                const int after = turn(e0, e1, own[at + 1 == size ? 0 : at + 1]);
-                if (before == 0 || before != after)
-                    return false;
-                (*touching)[first ? u.loop : v.loop][at] = 1;
-            }
+    // Edges e and f: false when they meet as no two edges of apart loops may.
+    auto apart = [&](uint32_t e, uint32_t f) {
+        if (!boxes[e].overlaps(boxes[f]))
+            return true;
+        if (budget-- == 0)
+            return false;
+        const Edge& u = edges[e];
+        const Edge& v = edges[f];
+        const CPath& loop = loops[u.loop];
+        const size_t n = loop.size();
+        if (v.loop == u.loop) {
+            const uint32_t i = std::min(u.index, v.index), j = std::max(u.index, v.index);
+            if (j == i + 1 || (i == 0 && j + 1 == n))
+                return true; // neighbours: they share their common point only (no spikes are left)
         }
-        if (++column == uint64_t(grid.nx)) {
-            column = 0;
-            ++row;
+        const CPath& other = loops[v.loop];
+        const size_t m = other.size();
+        const CPt &a = loop[u.index], &b = loop[u.index + 1 == n ? 0 : u.index + 1];
+        const CPt &c = other[v.index], &d = other[v.index + 1 == m ? 0 : v.index + 1];
+        if (!segmentsMeet(a, b, c, d))
+            return true;
+        if (!touching || v.loop == u.loop)
+            return false;
+        // A touch: the corner's neighbours both lie strictly on one side of the other edge.
+        const int corner = touchingCorner(a, b, c, d);
+        if (corner < 0)
+            return false;
+        const bool first = corner < 2;
+        const CPath& own = first ? loop : other;
+        const size_t size = first ? n : m;
+        const uint32_t at = first ? (corner == 0 ? u.index : uint32_t(u.index + 1 == n ? 0 : u.index + 1))
+                                  : (corner == 2 ? v.index : uint32_t(v.index + 1 == m ? 0 : v.index + 1));
+        const CPt &e0 = first ? c : a, &e1 = first ? d : b;
+        const int before = turn(e0, e1, own[at == 0 ? size - 1 : at - 1]);
+        const int after = turn(e0, e1, own[at + 1 == size ? 0 : at + 1]);
+        if (before == 0 || before != after)
+            return false;
+        (*touching)[first ? u.loop : v.loop][at] = 1;
+        return true;
+    };
+    const size_t runs = runBoxes.size();
+    for (size_t r = 0; r < runs; ++r)
+        for (uint32_t e = runStart[r]; e + 1 < runStart[r + 1]; ++e)
+            for (uint32_t f = e + 1; f < runStart[r + 1]; ++f)
+                if (!apart(e, f))
+                    return false;
+    const EdgeGrid grid(runBoxes);
+    // A pair of runs is taken in the cell of the lower left corner of their boxes' overlap, the
+    // later column and row of their own lower left corners: the cell where one of them starts in
+    // its column and one in its row.
+    for (size_t cell = 0; cell + 1 < grid.start.size(); ++cell) {
+        const uint32_t end = grid.start[cell + 1];
+        for (uint32_t p = grid.start[cell]; p + 1 < end; ++p) {
+            const uint32_t r = grid.items[p];
+            const uint8_t lead = grid.leads[p];
+            const Box64& br = runBoxes[r];
+            for (uint32_t q = p + 1; q < end; ++q) {
+                if ((lead | grid.leads[q]) != 3)
+                    continue;
+                const uint32_t s = grid.items[q];
+                const Box64& bs = runBoxes[s];
+                if (!br.overlaps(bs))
+                    continue;
+                // Only an edge of one run that reaches the other run's box can meet its edges.
+                uint32_t reach[kRun], reached = 0, near[kRun], nearby = 0;
+                for (uint32_t e = runStart[r]; e < runStart[r + 1]; ++e)
+                    if (boxes[e].overlaps(bs))
+                        reach[reached++] = e;
+                if (reached == 0)
+                    continue;
+                for (uint32_t f = runStart[s]; f < runStart[s + 1]; ++f)
+                    if (boxes[f].overlaps(br))
+                        near[nearby++] = f;
+                for (uint32_t i = 0; i < reached; ++i)
+                    for (uint32_t j = 0; j < nearby; ++j)
+                        if (!apart(reach[i], near[j]))
+                            return false;
+            }
         }
     }
     return true;
 }
 
 namespace {
+
+// A loop's first points are placed by a walk over all its edges; its bands are made for more
+// (making them takes some four such walks).
+constexpr uint8_t kScansBeforeBands = 4;
 
 // The edges of a loop by horizontal bands, to place many points against one large loop: an edge
 // is listed in every band its y range [low, high) reaches, where alone a horizontal through a
@@ -431,15 +494,28 @@ public:
             return false;
         const size_t n = loop_.size();
         bool in = false;
-        for (uint32_t e = start_[b]; e < start_[b + 1]; ++e) {
-            const CPt& a = loop_[edges_[e]];
-            const CPt& c = loop_[edges_[e] + 1 == n ? 0 : edges_[e] + 1];
-            if ((a.Y > p.Y) != (c.Y > p.Y)) {
-                const int t = turn(a, c, p);
-                if ((c.Y > a.Y) ? t > 0 : t < 0)
-                    in = !in;
-            }
-        }
+        for (uint32_t e = start_[b]; e < start_[b + 1]; ++e)
+            in ^= crossesRight(loop_[edges_[e]], loop_[edges_[e] + 1 == n ? 0 : edges_[e] + 1], p);
+        return in;
+    }
+
+    // Edge ac crosses the horizontal ray from p to the right (a level edge never does).
+    static bool crossesRight(const CPt& a, const CPt& c, const CPt& p)
+    {
+        if ((a.Y > p.Y) == (c.Y > p.Y))
+            return false;
+        const int t = turn(a, c, p);
+        return (c.Y > a.Y) ? t > 0 : t < 0;
+    }
+
+    // The same answer as contains, from every edge of the loop: cheaper than the bands for the
+    // first few points.
+    static bool scanContains(const CPath& loop, const CPt& p)
+    {
+        const size_t n = loop.size();
+        bool in = false;
+        for (size_t k = 0; k < n; ++k)
+            in ^= crossesRight(loop[k], loop[k + 1 == n ? 0 : k + 1], p);
         return in;
     }
 
@@ -465,6 +541,11 @@ private:
 };
 
 } // namespace
+
+bool loopContains(const CPath& loop, const CPt& p, bool byBands)
+{
+    return byBands ? LoopBands(loop).contains(p) : LoopBands::scanContains(loop, p);
+}
 
 bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
 {
@@ -498,7 +579,7 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
         return false;
     // Apart loops are inside one another or not at all: one point of each settles it, a corner
     // where the loop touches no other. The holes are placed in the outer loop, and against one
-    // another where their boxes meet, each loop by its bands (made when first asked).
+    // another where their boxes meet, each loop by its bands (made when asked more than a few times).
     std::vector<CPt> free(loops.size());
     for (size_t l = 0; l < loops.size(); ++l) {
         const auto k = std::find(touching[l].begin(), touching[l].end(), uint8_t(0));
@@ -510,7 +591,12 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     for (const CPath& loop : loops)
         boxes.push_back(pathBox(loop));
     std::vector<std::unique_ptr<LoopBands>> bands(loops.size());
+    std::vector<uint8_t> asked(loops.size(), 0);
     auto inside = [&](size_t l, const CPt& p) {
+        if (!bands[l] && asked[l] < kScansBeforeBands) {
+            ++asked[l];
+            return LoopBands::scanContains(loops[l], p);
+        }
         if (!bands[l])
             bands[l] = std::make_unique<LoopBands>(loops[l]);
         return bands[l]->contains(p);

@@ -260,6 +260,8 @@ void edgeArcs(ArcIndex& arcs, const CPath& ring, RestoreScratch& room)
             edges[i] = matchEdge(arcs, tags[i], tags[after(i, m)], ring[i], ring[after(i, m)], room.near);
 }
 
+} // namespace
+
 // The segments of a result ring: runs of chord points of one arc become that arc again.
 void restoreRing(ArcIndex& arcs, int32_t dev, const CPath& ring, std::vector<Seg>& out, RestoreScratch& room)
 {
@@ -298,6 +300,8 @@ void restoreRing(ArcIndex& arcs, int32_t dev, const CPath& ring, std::vector<Seg
     joinArcs(out, room.joined);
 }
 
+namespace {
+
 PEPathRec* exactPolygon(BoolCtx& ctx, const Shape& shape)
 {
     std::vector<Seg>& segs = ctx.scratchA;
@@ -307,6 +311,56 @@ PEPathRec* exactPolygon(BoolCtx& ctx, const Shape& shape)
     if (p && chainArea2(segs) > 0)
         reversePath(*p);
     return p;
+}
+
+} // namespace
+
+PEPathRec* straightChain(int32_t type, const CPath& ring, bool closed)
+{
+    auto* p = new (std::nothrow) PEPathRec(type);
+    if (!p)
+        return p;
+    const size_t m = ring.size();
+    size_t first = m, last = m, edges = 0;
+    for (size_t i = 0; i < m; ++i)
+        if (!(ring[i] == ring[after(i, m)])) {
+            first = first == m ? i : first;
+            last = i;
+            ++edges;
+        }
+    if (edges == 0)
+        return p;
+    p->closed = closed;
+    // A closed chain that ends where it starts begins with its closing edge's end.
+    const bool folds = isClosed(*p) && ring[after(last, m)] == ring[first];
+    std::vector<PEVertexRec>& v = p->v;
+    v.reserve(folds ? edges : edges + 1);
+    auto vertex = [&v](const CPt& q) {
+        PEVertexRec r;
+        r.x = int32_t(q.X);
+        r.y = int32_t(q.Y);
+        v.push_back(r);
+    };
+    vertex(folds ? ring[after(last, m)] : ring[first]);
+    for (size_t i = first; i < (folds ? last : m); ++i)
+        if (!(ring[i] == ring[after(i, m)]))
+            vertex(ring[after(i, m)]);
+    v.back().end = 1;
+    return p;
+}
+
+namespace {
+
+// The chain of a result ring: its arcs restored, or straight when there are none to restore.
+PEPathRec* ringChain(BoolCtx& ctx, int32_t type, const CPath& ring, RestoreScratch& room)
+{
+    ArcIndex& arcs = ctx.arcIndex;
+    if (arcs.empty())
+        return straightChain(type, ring, type != kPEPolygon);
+    std::vector<Seg>& segs = ctx.scratchA;
+    segs.clear();
+    restoreRing(arcs, ctx.dev, ring, segs, room);
+    return type == kPEPolygon ? newPolygonFromSegs(segs) : newLineFromSegs(segs, true);
 }
 
 // The shape's paths are turned in place: the shape is spent once its polygon is made.
@@ -319,19 +373,13 @@ PEPathRec* restoredPolygon(BoolCtx& ctx, Shape& shape, RestoreScratch& room)
         arcs.clear();
     CPath& outer = shape.paths[0];
     orientPath(outer, false);
-    std::vector<Seg>& segs = ctx.scratchA;
-    segs.clear();
-    restoreRing(arcs, ctx.dev, outer, segs, room);
-    PEPathRec* p = newPolygonFromSegs(segs);
+    PEPathRec* p = ringChain(ctx, kPEPolygon, outer, room);
     if (!p)
         return nullptr;
     for (size_t h = 1; h < shape.paths.size(); ++h) {
         CPath& hole = shape.paths[h];
         orientPath(hole, true);
-        std::vector<Seg>& holeSegs = ctx.scratchA;
-        holeSegs.clear();
-        restoreRing(arcs, ctx.dev, hole, holeSegs, room);
-        PEPathRec* line = newLineFromSegs(holeSegs, true);
+        PEPathRec* line = ringChain(ctx, kPELine, hole, room);
         if (!line)
             continue;
         if (!p->voids) {

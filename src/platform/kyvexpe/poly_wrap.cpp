@@ -218,6 +218,11 @@ PEGeom Poly_EnclosedAreaAside(PEGeom chain)
     return KyvexPE_EnclosedAreaAside(chain);
 }
 
+PEGeom Poly_EnclosedAreaOfRingAside(int32_t count, cs_POINTREC (*next)(void* self), void* self)
+{
+    return KyvexPE_EnclosedAreaOfRingAside(count, next, self);
+}
+
 PEGeom Poly_Subtract(PEGeom a, PEGeom b)
 {
     return KyvexPE_Subtract(a, b);

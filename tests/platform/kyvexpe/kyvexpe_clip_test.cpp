@@ -4,6 +4,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -171,6 +172,49 @@ TEST(KyvexPEChord, StraightRingPointsAreTheSegmentsStarts)
     EXPECT_FALSE(kpe::straightRingPoints(*static_cast<PEPathRec*>(arc), untouched));
     EXPECT_TRUE(untouched.empty());
     KyvexPE_DeleteGeom(arc);
+}
+
+// A result ring with no arcs to restore becomes the chain its restored segments make, vertex for
+// vertex: rings of a few lattice points with runs of one point, a last point equal to the first,
+// every point the same, as polygons and as lines closed or open; its vertices take exactly their
+// room.
+TEST(KyvexPEResult, StraightRingChainIsTheRestoredSegmentsChain)
+{
+    std::mt19937 rng(20261231);
+    std::uniform_int_distribution<int> coord(-2, 2), count(0, 8);
+    kpe::ArcBook book;
+    kpe::ArcIndex arcs(book);
+    arcs.clear();
+    kpe::RestoreScratch room;
+    auto text = [](const PEPathRec* p) {
+        std::string t = std::to_string(p->type) + (p->closed ? " closed:" : " open:");
+        for (const PEVertexRec& v : p->v)
+            t += " " + std::to_string(v.x) + "," + std::to_string(v.y) + (v.arc ? "a" : "") + (v.end ? "e" : "");
+        return t;
+    };
+    int folded = 0, empty = 0;
+    for (int round = 0; round < 3000; ++round) {
+        kpe::CPath ring;
+        const int n = count(rng);
+        for (int k = 0; k < n; ++k)
+            ring.push_back({coord(rng), coord(rng)});
+        std::vector<kpe::Seg> segs;
+        kpe::restoreRing(arcs, 635, ring, segs, room);
+        for (const int kind : {0, 1, 2}) { // a polygon, a closed line, an open line
+            const bool polygon = kind == 0, closed = kind == 1;
+            PEPathRec* want = polygon ? kpe::newPolygonFromSegs(segs) : kpe::newLineFromSegs(segs, closed);
+            PEPathRec* got = kpe::straightChain(polygon ? kPEPolygon : kPELine, ring, closed);
+            ASSERT_TRUE(want && got);
+            EXPECT_EQ(text(got), text(want)) << "round " << round << " kind " << kind;
+            EXPECT_EQ(got->v.capacity(), got->v.size()) << "its vertices take their room, round " << round;
+            folded += !want->v.empty() && want->v.size() == segs.size();
+            empty += want->v.empty();
+            delete want;
+            delete got;
+        }
+    }
+    EXPECT_GT(folded, 0);
+    EXPECT_GT(empty, 0);
 }
 
 } // namespace

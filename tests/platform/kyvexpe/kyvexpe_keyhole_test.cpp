@@ -194,9 +194,10 @@ TEST(KyvexPEKeyhole, RingOfPointsEnclosesWhatItsChainEncloses)
         KyvexPE_DeleteGeom(line);
         return text;
     };
-    auto ofRing = [](const Ring& points) {
+    auto ofRing = [](const Ring& points, bool aside) {
         PointWalk walk{&points};
-        PEGeom area = KyvexPE_EnclosedAreaOfRing(int32_t(points.size()), PointWalk::next, &walk);
+        PEGeom area = aside ? KyvexPE_EnclosedAreaOfRingAside(int32_t(points.size()), PointWalk::next, &walk)
+                            : KyvexPE_EnclosedAreaOfRing(int32_t(points.size()), PointWalk::next, &walk);
         EXPECT_EQ(walk.at, points.size() >= 3 ? points.size() : 0u) << "each point asked for once";
         std::string text = kpetest::dump(area);
         KyvexPE_DeleteGeom(area);
@@ -270,7 +271,8 @@ TEST(KyvexPEKeyhole, RingOfPointsEnclosesWhatItsChainEncloses)
         return std::to_string(polygons) + text;
     };
     for (size_t c = 0; c < cases.size(); ++c) {
-        EXPECT_EQ(ofRing(cases[c]), ofChain(cases[c])) << "case " << c;
+        EXPECT_EQ(ofRing(cases[c], false), ofChain(cases[c])) << "case " << c;
+        EXPECT_EQ(ofRing(cases[c], true), ofChain(cases[c])) << "aside, case " << c;
         EXPECT_EQ(rings(cases[c]), listRings(cases[c])) << "rings, case " << c;
     }
 }
@@ -422,6 +424,38 @@ TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
         EXPECT_EQ(kpe::loopsApart(loops), want) << "holes, round " << round;
         (want ? apart : notApart)++;
     }
+    // Loops longer than the runs of edges the grid holds: jagged rings about centres near one
+    // another (apart, nested, touching on the lattice, crossing), each edge against the others.
+    int longApart = 0, longNotApart = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int64_t scale = round % 2 == 0 ? 1 : 1000003;
+        std::uniform_int_distribution<int64_t> centre(0, 60), radius(5, 40), jag(0, 3);
+        std::uniform_int_distribution<int> points(9, 90);
+        std::vector<kpe::CPath> loops(size_t(1 + round % 3));
+        for (kpe::CPath& loop : loops) {
+            const int64_t cx = centre(rng), cy = centre(rng), r = radius(rng);
+            const int n = points(rng);
+            for (int k = 0; k < n; ++k) {
+                const double a = k * 2 * M_PI / n;
+                const int64_t rr = r - jag(rng);
+                const kpe::CPt p{(cx + std::llround(rr * std::cos(a))) * scale, (cy + std::llround(rr * std::sin(a))) * scale};
+                if (loop.empty() || !(loop.back() == p))
+                    loop.push_back(p);
+            }
+            while (loop.size() > 1 && loop.back() == loop.front())
+                loop.pop_back();
+        }
+        const bool want = apartByEveryPair(loops);
+        EXPECT_EQ(kpe::loopsApart(loops), want) << "long loops, round " << round;
+        std::vector<std::vector<uint8_t>> wantTouching, flagged;
+        const bool wantTouch = apartByEveryPair(loops, &wantTouching);
+        EXPECT_EQ(kpe::loopsApart(loops, &flagged), wantTouch) << "long loops touching, round " << round;
+        if (wantTouch)
+            EXPECT_EQ(flagged, wantTouching) << "long loops' corners, round " << round;
+        (want ? longApart : longNotApart)++;
+    }
+    EXPECT_GT(longApart, 20);
+    EXPECT_GT(longNotApart, 20);
     kpe::CPath star;
     for (int k = 0; k < 2000; ++k) {
         const double a = k * 2 * M_PI / 2000;
@@ -433,6 +467,53 @@ TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
     EXPECT_GT(apart, 20);
     EXPECT_GT(notApart, 20);
     EXPECT_GT(touchingApart, 5) << "lattice loops that only touch";
+}
+
+// A point is placed in a loop alike by the loop's bands and by the walk over all its edges, as
+// the crossings of a ray counted here give it: star loops with level edges and spikes, small on
+// a lattice and spread over the whole coordinate range, points at the heights of their corners.
+TEST(KyvexPEKeyhole, LoopPlacesPointsAlikeByBandsAndByItsEdges)
+{
+    std::mt19937 rng(20261231);
+    auto side = [](const kpe::CPt& a, const kpe::CPt& b, const kpe::CPt& c) {
+        const __int128 v = static_cast<__int128>(b.X - a.X) * (c.Y - a.Y) - static_cast<__int128>(b.Y - a.Y) * (c.X - a.X);
+        return v > 0 ? 1 : (v < 0 ? -1 : 0);
+    };
+    int in = 0, out = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int64_t range = round % 2 == 0 ? 8 : 1000000000ll;
+        std::uniform_int_distribution<int64_t> coord(-range, range);
+        std::uniform_int_distribution<int> count(3, 40);
+        kpe::CPath loop;
+        const int n = count(rng);
+        for (int k = 0; k < n; ++k) {
+            const kpe::CPt p{coord(rng), coord(rng)};
+            loop.push_back(p);
+            if (k % 4 == 1) // a level edge
+                loop.push_back({coord(rng), p.Y});
+        }
+        for (int t = 0; t < 40; ++t) {
+            const kpe::CPt p{coord(rng), t % 3 == 0 ? loop[size_t(t) % loop.size()].Y : coord(rng)};
+            bool onEdge = false, crossings = false;
+            for (size_t k = 0; k < loop.size(); ++k) {
+                const kpe::CPt &a = loop[k], &b = loop[(k + 1) % loop.size()];
+                if (side(a, b, p) == 0 && std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) &&
+                    std::min(a.Y, b.Y) <= p.Y && p.Y <= std::max(a.Y, b.Y))
+                    onEdge = true;
+                // The edge's lower end counts, its upper end does not; the crossing lies right of p.
+                const kpe::CPt &low = a.Y < b.Y ? a : b, &high = a.Y < b.Y ? b : a;
+                if (low.Y <= p.Y && p.Y < high.Y && side(low, high, p) > 0)
+                    crossings = !crossings;
+            }
+            if (onEdge)
+                continue;
+            EXPECT_EQ(kpe::loopContains(loop, p, true), crossings) << "bands, round " << round << " point " << t;
+            EXPECT_EQ(kpe::loopContains(loop, p, false), crossings) << "walk, round " << round << " point " << t;
+            (crossings ? in : out)++;
+        }
+    }
+    EXPECT_GT(in, 500);
+    EXPECT_GT(out, 500);
 }
 
 // Zone fills leave a hole's rounded corner on the outline or on another hole's edge: loops that

@@ -305,10 +305,18 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out);
 // also touch where a corner of one lies on the inside of an edge of the other and stays on one
 // side of it; those corners are flagged there (a vector per loop, a flag per vertex).
 bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t>>* touching = nullptr);
+// Whether p, on none of the loop's edges, lies inside the loop: by the loop's horizontal bands or
+// by a walk over all its edges (the same answer; the hole pass asks the walk first).
+bool loopContains(const CPath& loop, const CPt& p, bool byBands);
 // Clipper's tree as clean shapes, one per outer outline.
 void treeToShapes(ClipperLib::PolyTree& tree, std::vector<Shape>& out);
 // A new list of polygons with voids; null when there are none.
 PEGeomRec* shapesToList(BoolCtx& ctx, std::vector<Shape>& shapes);
+// The segments of a result ring: runs of chord points of one arc become that arc again.
+void restoreRing(ArcIndex& arcs, int32_t dev, const CPath& ring, std::vector<Seg>& out, RestoreScratch& room);
+// The chain of type a ring with no arcs to restore makes, as restoreRing's segments would make it
+// (its edges of some length, from its first point on), without the segments.
+PEPathRec* straightChain(int32_t type, const CPath& ring, bool closed);
 // Appends the shapes to a list as polygons with voids.
 void appendShapes(BoolCtx& ctx, std::vector<Shape>& shapes, PEListRec* list);
 // Receives finished results group by group (their recipes are dropped after each call).
