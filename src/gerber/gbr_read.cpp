@@ -484,14 +484,9 @@ void noticeUnloadable(Workspace* w, int32_t number)
     Gbr_Notice(w, kGbrOwnModule, 44, name);
 }
 
-} // namespace
-
-int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number)
+// The D-code under a load transform or turn (see Gbr_LoadedDcode).
+int32_t loadedUnder(Workspace* w, const GbrParseContext* ctx, int32_t number, double turn)
 {
-    // A block's objects were turned as they were read: its flashes are not turned again.
-    const double turn = ctx->run && !Gbr_IsBlockDcode(ctx->run, number) ? ctx->run->turn : 0.0;
-    if (number < 10 || (ctx->loadMirror == 0 && ctx->loadRotation == 0.0 && ctx->loadScale == 1.0 && turn == 0.0))
-        return number;
     DcodeTable* table = Dcode_TableOf(w);
     int32_t index = Dcode_MapIndex(table, Dcode_NumberToIndex(number));
     const Aperture* ap = Dcode_GetAperture(table, index);
@@ -534,4 +529,20 @@ int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number
     made.loaded.reset(copy);
     keepLoaded(ctx->run, std::move(made));
     return found >= 0 ? Dcode_IndexToNumber(found) : number;
+}
+
+} // namespace
+
+int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number)
+{
+    if (number < 10)
+        return number;
+    const bool loadTransform = ctx->loadMirror != 0 || ctx->loadRotation != 0.0 || ctx->loadScale != 1.0;
+    // A block's objects were turned as they were read: its flashes are not turned again. The block
+    // D-codes are looked through only under a turn, which few files have.
+    const GbrRun* run = ctx->run;
+    const double turn = run && run->turn != 0.0 && !Gbr_IsBlockDcode(run, number) ? run->turn : 0.0;
+    if (!loadTransform && turn == 0.0)
+        return number;
+    return loadedUnder(w, ctx, number, turn);
 }

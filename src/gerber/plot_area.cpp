@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "apertures/ap_plain.h"
@@ -62,6 +63,8 @@ Points pointsOf(const SList* list)
         out.push_back({v->x, v->y});
     return out;
 }
+
+bool isSimple(const Points& ring) { return ring.size() >= 4 && Plot_RingIsSimple(ring); }
 
 SList* listOf(const Points& pts)
 {
@@ -269,15 +272,12 @@ bool hasSettler(PlotState* ps)
 
 // A filled area whose outline is not simple, given to the second thread with the places it
 // goes; it is the last filled area once entered unless another area ends before.
-void settleAside(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
+// The points are the outline's, as the simple test took them.
+void settleAside(PlotState* ps, Workspace* w, SList* outline, Points points, int32_t tag)
 {
     PlotSettledArea area;
-    const int count = Vtx_ListCount(outline);
-    area.outline.reserve(static_cast<size_t>(std::max(count, 0)));
-    const Vertex* v = Vtx_First(outline);
-    for (int i = 0; i < count && v; ++i, v = v->next)
-        area.outline.push_back(GeomPoint{v->x, v->y});
-    const bool large = count >= kLargeArea;
+    const bool large = Vtx_ListCount(outline) >= kLargeArea;
+    area.outline = std::move(points);
     Vtx_FreeList(outline, 1);
     area.attr = *ps->attr;
     area.tag = tag;
@@ -298,12 +298,13 @@ void settleAside(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 // and back) makes nothing.
 void filledArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 {
-    if (Plot_IsSimpleOutline(outline)) {
+    Points points = pointsOf(outline);
+    if (isSimple(points)) {
         simpleArea(ps, w, outline, tag);
         return;
     }
     if (ps->settleAside && hasSettler(ps)) {
-        settleAside(ps, w, outline, tag);
+        settleAside(ps, w, outline, std::move(points), tag);
         return;
     }
     SList* pieces = Node_NewList();
@@ -342,11 +343,7 @@ void engineArea(PlotState* ps, Workspace* w, SList* outline, int32_t tag)
 
 } // namespace
 
-int Plot_IsSimpleOutline(const SList* outline)
-{
-    Points p = pointsOf(outline);
-    return p.size() >= 4 && Plot_RingIsSimple(p) ? 1 : 0;
-}
+int Plot_IsSimpleOutline(const SList* outline) { return isSimple(pointsOf(outline)) ? 1 : 0; }
 
 int Plot_SplitSelfCrossing(SList* outline, std::vector<SList*>* loops)
 {

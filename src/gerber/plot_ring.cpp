@@ -190,24 +190,71 @@ bool simpleByPairs(const Sweep& s)
     return true;
 }
 
+// The pairs whose x ranges overlap, the only ones that can meet, tested in order of the edges'
+// smallest x, their y ranges first: the answer of every pair (1 simple, 0 not), or -1 once more
+// pairs overlap than the budget allows (edges stacked across the same width, which the sweep
+// takes in O(n log n)).
+int simpleByOverlaps(const Sweep& s, size_t budget)
+{
+    struct Span {
+        int32_t x0, x1, y0, y1;
+        size_t edge;
+    };
+    std::vector<Span> spans(s.edges);
+    for (size_t e = 0; e < s.edges; ++e) {
+        const GeomPoint a = s.p[e], b = s.p[e + 1];
+        spans[e] = {std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), e};
+    }
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.x0 < b.x0; });
+    size_t tested = 0;
+    for (size_t a = 0; a < spans.size(); ++a) {
+        const Span& u = spans[a];
+        for (size_t b = a + 1; b < spans.size() && spans[b].x0 <= u.x1; ++b) {
+            if (++tested > budget)
+                return -1;
+            const Span& v = spans[b];
+            if (v.y0 <= u.y1 && u.y0 <= v.y1 && s.meet(u.edge, v.edge))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+// Overlapping pairs tested before the sweep takes over, per edge: outlines of areas mostly have
+// an edge's x range overlap those of a few others.
+constexpr size_t kOverlapsPerEdge = 8;
+
+bool sweptSimple(const std::vector<GeomPoint>& ring);
+
 } // namespace
 
 bool Plot_RingIsSimple(const std::vector<GeomPoint>& ring)
 {
     if (ring.size() < 5)
         return true; // three edges or fewer: each is a neighbour of every other
-    if (ring.size() - 1 <= kPairTestedEdges && same(ring.front(), ring.back()))
+    const bool closed = same(ring.front(), ring.back());
+    if (ring.size() - 1 <= kPairTestedEdges && closed)
         return simpleByPairs(Sweep{ring, ring.size() - 1});
-    return Plot_RingIsSimpleBySweep(ring);
+    // A point run through twice (a cut-in to a hole) settles most rings that are not simple.
+    if (closed && anyPointTwice(ring))
+        return false;
+    const int byOverlaps = simpleByOverlaps(Sweep{ring, ring.size() - 1}, kOverlapsPerEdge * ring.size());
+    return byOverlaps >= 0 ? byOverlaps == 1 : sweptSimple(ring);
 }
 
 bool Plot_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring)
 {
     if (ring.size() < 5)
         return true;
-    // A point run through twice (a cut-in to a hole) settles most rings that are not simple.
     if (same(ring.front(), ring.back()) && anyPointTwice(ring))
         return false;
+    return sweptSimple(ring);
+}
+
+namespace {
+
+bool sweptSimple(const std::vector<GeomPoint>& ring)
+{
     Sweep s{ring, ring.size() - 1};
     std::vector<size_t> order;
     pointsInOrder(s, &order);
@@ -257,3 +304,5 @@ bool Plot_RingIsSimpleBySweep(const std::vector<GeomPoint>& ring)
     }
     return true;
 }
+
+} // namespace

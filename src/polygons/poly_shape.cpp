@@ -8,6 +8,7 @@
 
 #include "apertures/ap_fab.h"
 #include "model/draw_attr.h"
+#include "model/geom_arc.h"
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"
 #include "model/item.h"
@@ -118,11 +119,67 @@ std::vector<Vertex*> spikeVertices(const SList* list)
     return marked;
 }
 
+bool samePlace(const Vertex* a, const Vertex* b) { return a->x == b->x && a->y == b->y; }
+
+// Whether a clean leaves the ring as it stands, read from the ring alone (most outlines an import
+// cleans are clean already): Vtx_RemoveSpikes finds no window whose ends lie a unit apart, the
+// first round of Poly_RemoveCollinear no place (the first vertex to the one before the last, as a
+// ring) on the line of its neighbours or on its predecessor, and the closing vertex has the point
+// and flag of the first, which Vtx_CloseRing gives it.
+bool cleanLeavesAsIs(const SList* list)
+{
+    if (!list || list->count < 4)
+        return true;
+    Vertex* first = Vtx_First(list);
+    Vertex* last = Vtx_Last(list);
+    if (!samePlace(last, first) || last->flag != first->flag)
+        return false;
+    if (list->count < 5)
+        return true;
+    auto step = [&](Vertex* v) {
+        Vertex* n = Vtx_Next(v);
+        return n ? n : Vtx_Next(first);
+    };
+    Vertex* p = first;
+    Vertex* r = step(p);
+    Vertex* s = step(r);
+    for (int guard = list->count + 1; guard > 0; --guard) {
+        if (near1(p, s))
+            return false;
+        if (r == last)
+            break;
+        p = r, r = s, s = step(s);
+    }
+    // The places' ring closes from the vertex before the last back to the first.
+    Vertex* beforeLast = first;
+    for (int32_t i = 2; i < list->count; ++i)
+        beforeLast = beforeLast->next;
+    for (Vertex *a = beforeLast, *b = first; b != last; a = b, b = b->next) {
+        const Vertex* c = b->next == last ? first : b->next;
+        if (samePlace(b, a) || Geom_Side(Vtx_GetPoint(a), Vtx_GetPoint(b), Vtx_GetPoint(c)) == 0)
+            return false;
+    }
+    return true;
+}
+
+// Whether appending the ring's vertices one by one gives them all: Vtx_Append drops a plain
+// vertex on the point of the one before it.
+bool appendKeepsAll(const SList* list)
+{
+    const Vertex* v = Vtx_First(list);
+    for (int32_t i = 1; v && i < list->count; ++i, v = v->next)
+        if (v->next->flag == 0 && samePlace(v->next, v))
+            return false;
+    return true;
+}
+
 // Until nothing more goes: dropping a collinear vertex can leave a spike, whose removal can leave
 // another collinear vertex, and a ring cleaned once must come through a second clean unchanged (a
 // saved design is cleaned again when it is opened).
 void cleanRing(SList* list)
 {
+    if (cleanLeavesAsIs(list))
+        return;
     for (int32_t before = list ? list->count + 1 : 0; list && list->count < before && list->count > 0;) {
         before = list->count;
         Vtx_RemoveSpikes(list);
@@ -173,6 +230,9 @@ int Poly_CleanRing(SList* list)
 {
     if (!list)
         return 0;
+    // A ring the clean leaves as it is needs no trial copy: the copy would come through unchanged.
+    if (appendKeepsAll(list) && cleanLeavesAsIs(list))
+        return list->count - (isClosed(list) ? 1 : 0) >= 3 ? 1 : 0;
     SList* trial = Node_NewList();
     if (!trial)
         return 0;

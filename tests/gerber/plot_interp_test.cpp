@@ -243,10 +243,17 @@ TEST(PlotOutline, SimpleOutlineTest)
     };
     SList* square = ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
     SList* bowTie = ring({{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}});
+    // A closed triangle is the smallest outline that encloses anything; two points and back do not.
+    SList* triangle = ring({{0, 0}, {10, 0}, {0, 10}, {0, 0}});
+    SList* back = ring({{0, 0}, {10, 0}, {0, 0}});
     EXPECT_EQ(Plot_IsSimpleOutline(square), 1);
     EXPECT_EQ(Plot_IsSimpleOutline(bowTie), 0);
+    EXPECT_EQ(Plot_IsSimpleOutline(triangle), 1);
+    EXPECT_EQ(Plot_IsSimpleOutline(back), 0);
     Vtx_FreeList(square, 1);
     Vtx_FreeList(bowTie, 1);
+    Vtx_FreeList(triangle, 1);
+    Vtx_FreeList(back, 1);
 }
 
 } // namespace

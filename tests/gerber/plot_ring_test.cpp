@@ -3,6 +3,7 @@
 // repeated vertices, vertical edges, collinear overlaps, spikes, points lying on other edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -117,6 +118,60 @@ TEST(PlotRing, RandomStarRingsAnswerAsEveryPair)
         const bool expected = simpleByPairs(ring);
         ASSERT_EQ(Plot_RingIsSimple(ring), expected) << "round " << round;
         ASSERT_EQ(Plot_RingIsSimpleBySweep(ring), expected) << "round " << round;
+    }
+}
+
+// Rings of more edges than are tested pair by pair: on a small grid (nearly all meet somewhere,
+// often only late in x order), and simple ones sorted round a centre, some with every edge's x
+// range overlapping many others (long teeth across the width), where the sweep takes over.
+TEST(PlotRing, RandomLargeRingsAnswerAsEveryPair)
+{
+    std::mt19937 rng(71);
+    std::uniform_int_distribution<int> small(0, 7), wide(-2000, 2000), length(17, 200);
+    int simple = 0;
+    for (int round = 0; round < 3000; ++round) {
+        Ring ring;
+        const int n = length(rng);
+        const int kind = round % 3;
+        for (int k = 0; k < n; ++k)
+            ring.push_back(kind == 0 ? GeomPoint{small(rng), small(rng)} : GeomPoint{wide(rng), wide(rng)});
+        if (kind != 0)
+            std::sort(ring.begin(), ring.end(), [](GeomPoint a, GeomPoint b) {
+                auto half = [](GeomPoint p) { return p.y < 0 || (p.y == 0 && p.x < 0); };
+                if (half(a) != half(b))
+                    return half(a) < half(b);
+                return int64_t{a.x} * b.y - int64_t{a.y} * b.x > 0;
+            });
+        if (kind == 2 && round % 2 == 0)
+            std::swap(ring[1], ring[static_cast<size_t>(n) / 2]); // mostly crossing now
+        ring.push_back(ring.front());
+        const bool expected = simpleByPairs(ring);
+        simple += expected ? 1 : 0;
+        ASSERT_EQ(Plot_RingIsSimple(ring), expected) << "round " << round;
+    }
+    EXPECT_GT(simple, 300);
+    EXPECT_LT(simple, 2700);
+}
+
+// A comb of long teeth across the same width: every edge's x range overlaps every other's, more
+// pairs than the test in x order takes on, so the sweep answers; one tooth bent down onto the next
+// makes it meet.
+TEST(PlotRing, TeethAcrossTheWidthAnswerAsEveryPair)
+{
+    for (bool bent : {false, true}) {
+        Ring ring{{-10, 0}};
+        for (int t = 0; t < 100; ++t) {
+            ring.push_back({0, 10 * t});
+            ring.push_back({1000, 10 * t + (bent && t == 60 ? 12 : 2)});
+            ring.push_back({1000, 10 * t + 5});
+            ring.push_back({0, 10 * t + 7});
+        }
+        ring.push_back({-10, 1000});
+        ring.push_back(ring.front());
+        const bool expected = simpleByPairs(ring);
+        EXPECT_EQ(expected, !bent);
+        EXPECT_EQ(Plot_RingIsSimple(ring), expected) << (bent ? "bent" : "straight");
+        EXPECT_EQ(Plot_RingIsSimpleBySweep(ring), expected) << (bent ? "bent" : "straight");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "core/app_workspace.h"
@@ -15,6 +16,7 @@
 #include "model/vertex.h"
 #include "polyengine/poly_build.h"
 #include "polygons/poly_shape.h"
+#include "polygons/poly_union.h"
 #include "support/design_fixture.h"
 #include "support/vertex_ring.h"
 
@@ -162,6 +164,99 @@ INSTANTIATE_TEST_SUITE_P(
                  "the tip is the first vertex: the list is closed again"},
         SpikeRow{{{0, 0}, {1000, 0}, {2000, 0}, {1000, 0}}, {{0, 0}, {1000, 0}, {2000, 0}, {1000, 0}},
                  "fewer than five vertices are left alone"}));
+
+// The clean of a ring as a trial copy cleaned first, every round run: what Poly_CleanRing must do
+// to each ring, whether or not it finds the ring clean by reading it alone.
+void cleanRounds(SList* list)
+{
+    for (int32_t before = list->count + 1; list->count < before && list->count > 0;) {
+        before = list->count;
+        Vtx_RemoveSpikes(list);
+        Poly_RemoveCollinear(list);
+    }
+}
+
+struct Corner {
+    int32_t x, y;
+    uint8_t flag;
+};
+
+std::vector<Corner> corners(const SList* list)
+{
+    std::vector<Corner> out;
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
+        out.push_back({v->x, v->y, v->flag});
+    return out;
+}
+
+bool operator==(const Corner& a, const Corner& b) { return a.x == b.x && a.y == b.y && a.flag == b.flag; }
+
+// Every vertex as given, repeats too (an append would drop a plain repeat).
+SList* ringOf(const std::vector<Corner>& cs)
+{
+    SList* list = Node_NewList();
+    for (const Corner& c : cs) {
+        Vertex proto{c.x, c.y, c.flag, kVtxOnly, nullptr};
+        proto.next = &proto;
+        Vtx_LinkLast(list, Vtx_Clone(&proto));
+    }
+    return list;
+}
+
+int referenceCleanRing(SList* list)
+{
+    SList* trial = Node_NewList();
+    const Vertex* v = Vtx_First(list);
+    for (int32_t i = 0; v && i < list->count; ++i, v = v->next)
+        Vtx_Append(trial, v->x, v->y, v->flag);
+    cleanRounds(trial);
+    const Vertex* f = Vtx_First(trial);
+    const Vertex* l = Vtx_Last(trial);
+    const bool closed = f && l && f != l && f->x == l->x && f->y == l->y;
+    const bool keeps = trial->count - (closed ? 1 : 0) >= 3;
+    const bool unchanged = corners(trial) == corners(list);
+    Vtx_FreeList(trial, 1);
+    if (!keeps)
+        return 0;
+    if (!unchanged)
+        cleanRounds(list);
+    return 1;
+}
+
+// Rings of few corners on a coarse grid, with a unit's slip and flags now and then, hold every
+// case the clean looks for (collinear and repeated places, spikes, closing vertices short of the
+// first or flagged apart), beside rings that are clean already: each comes out of Poly_CleanRing
+// as out of the trial copy's clean, in answer, points and flags.
+TEST(CleanRing, AgreesWithTheTrialCopysClean)
+{
+    std::mt19937 random(71);
+    int cleanAlready = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const int count = 1 + static_cast<int>(random() % 9);
+        std::vector<Corner> cs;
+        for (int k = 0; k < count; ++k) {
+            Corner c{static_cast<int32_t>(random() % 4) * 1000, static_cast<int32_t>(random() % 4) * 1000, 0};
+            if (random() % 8 == 0)
+                c.x += 1;
+            if (random() % 12 == 0)
+                c.flag = static_cast<uint8_t>(1 + random() % 2);
+            cs.push_back(c);
+        }
+        if (random() % 4 != 0)
+            cs.push_back(Corner{cs.front().x, cs.front().y, random() % 10 == 0 ? uint8_t{1} : cs.front().flag});
+        SList* a = ringOf(cs);
+        SList* b = ringOf(cs);
+        const int want = referenceCleanRing(a);
+        const std::vector<Corner> before = corners(b);
+        ASSERT_EQ(Poly_CleanRing(b), want) << "ring " << n;
+        ASSERT_TRUE(corners(b) == corners(a)) << "ring " << n;
+        cleanAlready += corners(b) == before ? 1 : 0;
+        Vtx_FreeList(a, 1);
+        Vtx_FreeList(b, 1);
+    }
+    EXPECT_GT(cleanAlready, 2000) << "rings left as they were are among them";
+    EXPECT_LT(cleanAlready, 18000) << "rings the clean changes are among them";
+}
 
 class CleanItemTest : public ::testing::Test {
 protected:

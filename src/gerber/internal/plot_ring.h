@@ -14,7 +14,8 @@ int Plot_Turn(GeomPoint a, GeomPoint b, GeomPoint c);
 // True when the closed segments ab and cd share a point.
 bool Plot_SegmentsMeet(GeomPoint a, GeomPoint b, GeomPoint c, GeomPoint d);
 // True when no two edges of the ring that are not neighbours meet (at least three edges). A ring
-// of a few edges has its pairs tested directly; a larger one is swept.
+// of a few edges has its pairs tested directly; a larger one the pairs whose x ranges overlap,
+// and is swept when those are many.
 bool Plot_RingIsSimple(const std::vector<GeomPoint>& ring);
 // The same answer by the sweep over the edges in x order, whatever the ring's size: O(n log n)
 // for n edges whatever their shape.
