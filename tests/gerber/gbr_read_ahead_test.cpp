@@ -467,6 +467,35 @@ TEST(GbrReadAheadRecords, BatchesOfManyWordsAndLongBlocksReadAsAlone)
     }
 }
 
+// A batch is handed over once its texts reach 64 KB: the block that reaches them may be of the
+// largest length and still fits the batch's room (with a short block's fixed copy after it). Texts
+// of 65,475 to 65,535 bytes of records, then a comment of the largest length.
+TEST(GbrReadAheadRecords, ALargestBlockEndingABatchFitsItsRoom)
+{
+    const std::string block = "X1234567Y1234567I1234567J1234567D01*"; // 36 characters
+    // A comment of the largest length a block holds, its end character included.
+    const std::string large = "G04" + std::string(kGbrBlockMax - 4, 'a');
+    for (size_t before : {size_t{65475}, size_t{65500}, size_t{65535}}) {
+        size_t count = before / block.size();
+        size_t rest = before % block.size();
+        if (rest < 4) { // the comment that makes up the rest has four characters at least
+            --count;
+            rest += block.size();
+        }
+        std::string text;
+        for (size_t k = 0; k < count; ++k)
+            text += block + "\n";
+        text += "G04" + std::string(rest - 4, 'b') + "*\n" + large + "*\nX1Y2D01*\nM02*\n";
+        SCOPED_TRACE(testing::Message() << before << " bytes of texts before");
+        GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+        const std::string alone = readRecords(file, '*', false, {});
+        GbrFile_Close(file);
+        file = GbrFile_FromMemory(text.data(), text.size());
+        EXPECT_EQ(readRecords(file, '*', true, {}), alone);
+        GbrFile_Close(file);
+    }
+}
+
 // Only a simple data block is taken from the file's buffer, with what the block reader reads of it
 // (the block, its words, the file's position and lines after it); at anything else nothing is
 // read. Each text is taken block by block while blocks are simple, beside the block reader.
