@@ -651,15 +651,22 @@ bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* windo
         const char* t = reinterpret_cast<const char*>(p + i + 1);
         const bool signed_ = t[0] == '+' || t[0] == '-';
         const int digits = len - (signed_ ? 1 : 0);
-        uint64_t magnitude = 0;
-        if (digits < 16) {
-            magnitude = Gbr_ShortDigitsValue(t + signed_, digits);
+        int32_t value = 0;
+        if (digits <= 8) {
+            // Below 10^8: nothing to saturate.
+            const auto m = static_cast<int32_t>(Gbr_EightDigitsValue(t + signed_, digits));
+            value = t[0] == '-' ? -m : m;
         } else {
-            for (int k = 0; k < digits; ++k)
-                magnitude = magnitude * 10 + static_cast<unsigned>(t[signed_ + k] - '0');
+            uint64_t magnitude = 0;
+            if (digits < 16) {
+                magnitude = Gbr_ShortDigitsValue(t + signed_, digits);
+            } else {
+                for (int k = 0; k < digits; ++k)
+                    magnitude = magnitude * 10 + static_cast<unsigned>(t[signed_ + k] - '0');
+            }
+            const int64_t v = t[0] == '-' ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+            value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
         }
-        const int64_t v = t[0] == '-' ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-        const int32_t value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
         if (g && value == 4)
             return false; // a comment
         out[n++] = GbrScannedWord{letter, static_cast<uint8_t>(len), static_cast<uint16_t>(i + 1 - first), value};

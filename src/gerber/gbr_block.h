@@ -114,7 +114,8 @@ int32_t Gbr_CompletedWordValue(const char* block, const GbrScannedWord& word, bo
 // digit), all of it within a window of 64 bytes the buffer holds with room to spare. Such a block
 // reads as Gbr_ReadBlock and Gbr_ScanOrderedWords read it: the file's position and the reader's
 // lines end as theirs do, text receives the block as they leave it (in the file's buffer, valid
-// until the file is read on), length its length, out and count its words. Anything else reads
+// until the file is read on; the 64 bytes from text on lie in the buffer), length its length, out
+// and count its words. Anything else reads
 // nothing and answers false. The window keeps what it found of the bytes for the next block.
 struct GbrSimpleWindow {
     const unsigned char* data = nullptr; // the buffer and its offset in the file the window lies in

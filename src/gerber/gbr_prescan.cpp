@@ -136,7 +136,10 @@ void Imp_ScanRecordInit(GbrScanRecord* r)
 
 namespace {
 
-// One X (or Y) word of `digits` digits whose first eighteen have the value v, added to the record.
+// One X (or Y) word of `digits` digits whose first eighteen have the value v, added to the record;
+// to its accumulated incremental extents too with kAccumulated (the parts of a scan in parts read
+// absolute values: a part's sums would not start from the file's).
+template <bool kAccumulated = true>
 [[gnu::always_inline]] inline void addWord(GbrScanRecord* r, bool axisX, int64_t v, int digits, bool negative,
                                            int total)
 {
@@ -148,12 +151,16 @@ namespace {
     ++r->count;
     if (axisX) {
         widen(v, &r->minX, &r->maxX);
-        r->accX = accumulate(r->accX, v);
-        widen(r->accX, &r->minIncX, &r->maxIncX);
+        if constexpr (kAccumulated) {
+            r->accX = accumulate(r->accX, v);
+            widen(r->accX, &r->minIncX, &r->maxIncX);
+        }
     } else {
         widen(v, &r->minY, &r->maxY);
-        r->accY = accumulate(r->accY, v);
-        widen(r->accY, &r->minIncY, &r->maxIncY);
+        if constexpr (kAccumulated) {
+            r->accY = accumulate(r->accY, v);
+            widen(r->accY, &r->minIncY, &r->maxIncY);
+        }
     }
 }
 
@@ -209,7 +216,9 @@ constexpr ByteTable kBytes;
 // gathered (kept characters upper-cased, a leading '%' toggling the parameter state) and its words
 // then read by scanWords: blocks inside a parameter section and comments (G04) add nothing, and a
 // block of more than kScanBlockMax - 1 kept characters fails the scan. The state between two
-// runs of the buffer is kept in the scan; within a run it is held in locals.
+// runs of the buffer is kept in the scan; within a run it is held in locals. Without kAccumulated
+// the scan finds the absolute extents and the count alone (a part of a scan in parts).
+template <bool kAccumulated>
 class SourceScan {
 public:
     SourceScan(const SlotFormat& format, bool inParameter, GbrScanRecord* record)
@@ -422,7 +431,7 @@ private:
             for (int k = 0; k < count && k < 18; ++k)
                 value = value * 10 + static_cast<uint64_t>(digits[k] - '0');
         }
-        addWord(record, (p[i] | 0x20) == 'x', static_cast<int64_t>(value), count, negative, total_);
+        addWord<kAccumulated>(record, (p[i] | 0x20) == 'x', static_cast<int64_t>(value), count, negative, total_);
     }
 
     // The block that starts at `pos` read whole when it is short, lies in the buffer with room to
@@ -576,7 +585,7 @@ private:
     void endWord(State& s)
     {
         s.word = kNone;
-        addWord(record_, s.axisX, s.value, s.digits, s.negative, total_);
+        addWord<kAccumulated>(record_, s.axisX, s.value, s.digits, s.negative, total_);
     }
 
     void endBlock(State& s)
@@ -627,7 +636,7 @@ void scanPart(const GbrPreScanOpener& open, int64_t begin, int64_t end, bool inP
         while ((c = GbrFile_Get(f)) != kGbrEof && kBytes.kind[c] != kByteEnd) {
         }
     }
-    SourceScan scan(format, inParameter, &record);
+    SourceScan<false> scan(format, inParameter, &record);
     out->failed = !scan.run(f, end);
     out->record = record;
     out->unread = f->error;
@@ -737,7 +746,7 @@ bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r)
     Imp_ScanRecordInit(r);
     const SlotFormat format = slotFormat(w);
     r->trailingZeros = format.zeros == kZerosTrailingOmitted;
-    SourceScan scan(format, false, r);
+    SourceScan<true> scan(format, false, r);
     return scan.run(f, INT64_MAX);
 }
 

@@ -18,12 +18,32 @@ constexpr size_t kTextPerBatch = 64 * 1024;
 constexpr size_t kBatchesAhead = 16;
 // Most data blocks hold two or three words.
 constexpr size_t kWordsPerBatch = 3 * kRecordsPerBatch;
+// A text of at most this many characters is copied whole with this many, into the room a batch
+// keeps beyond its texts (a simple data block's always: it lies within a window of that size), and
+// so are up to kFewWords words.
+constexpr size_t kShortText = 64;
+constexpr size_t kTextRoom = kTextPerBatch + kGbrBlockMax + 2 + kShortText;
+constexpr int kFewWords = 4;
 // The parts read beyond the one being given, for each reading thread: the threads keep busy
 // while the builder takes a part, and the records read ahead stay a few parts' worth (read long
 // before, they would have left the caches the builder finds them in).
 constexpr size_t kPartsAheadPerThread = 1;
 
 bool endsBlock(int c, char endOfBlock) { return c == '*' || c == endOfBlock; }
+
+// The words of a record after the batch's: a few (the source holds kFewWords at least) with one copy
+// of a fixed size, into room kept for a whole block's words beyond the batch's.
+inline void addWords(GbrReadAhead::Batch& batch, const GbrScannedWord* words, int count)
+{
+    if (batch.words.size() - batch.wordCount < static_cast<size_t>(kGbrOrderedWordsMax))
+        batch.words.resize(2 * batch.words.size());
+    GbrScannedWord* to = batch.words.data() + batch.wordCount;
+    if (count <= kFewWords)
+        std::memcpy(to, words, kFewWords * sizeof *words);
+    else
+        std::memcpy(to, words, static_cast<size_t>(count) * sizeof *words);
+    batch.wordCount += static_cast<size_t>(count);
+}
 
 } // namespace
 
@@ -190,7 +210,7 @@ void GbrReadAhead::readPart(Reading* reading, size_t k, int64_t begin)
                 add(*batch, lexer, reading->rec, reading->scanned, kind);
             }
             ended = kind == kGbrRecordEnd;
-            if (ended || batch->records.size() >= kRecordsPerBatch || batch->texts.size() >= kTextPerBatch) {
+            if (ended || batch->recordCount >= kRecordsPerBatch || batch->textLength >= kTextPerBatch) {
                 batch->filePosition = GbrFile_Tell(f);
                 batch->last = ended;
                 if (!publish(k, std::move(batch)) || ended)
@@ -198,7 +218,7 @@ void GbrReadAhead::readPart(Reading* reading, size_t k, int64_t begin)
                 batch = takeFree();
             }
         }
-        if (batch && !batch->records.empty()) {
+        if (batch && batch->recordCount > 0) {
             batch->filePosition = GbrFile_Tell(f);
             publish(k, std::move(batch));
         }
@@ -229,19 +249,20 @@ void GbrReadAhead::add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, con
 {
     // Filled in place: a record put together aside and copied in would have its wide loads wait on
     // the narrow stores that made it.
-    Record& r = batch.records.emplace_back();
+    Record& r = batch.records[batch.recordCount++];
     r.line = rec.line;
     r.blockLine = lexer.blockLine;
     r.readerLine = lexer.line;
     const bool end = kind == kGbrRecordEnd;
-    r.blockStart = static_cast<uint32_t>(batch.texts.size());
+    r.blockStart = static_cast<uint32_t>(batch.textLength);
     r.blockLength = static_cast<uint16_t>(end ? 0 : lexer.length);
-    batch.texts.append(lexer.block, r.blockLength);
+    std::memcpy(batch.texts.data() + batch.textLength, lexer.block, r.blockLength);
+    batch.textLength += r.blockLength;
     r.position = static_cast<uint16_t>(lexer.position);
     r.wordCount = static_cast<int16_t>(kind == kGbrRecordData ? scanned.count : 0);
-    r.wordStart = static_cast<uint32_t>(batch.words.size());
+    r.wordStart = static_cast<uint32_t>(batch.wordCount);
     if (r.wordCount > 0)
-        batch.words.insert(batch.words.end(), scanned.words, scanned.words + r.wordCount);
+        addWords(batch, scanned.words, r.wordCount);
     if (kind == kGbrRecordMacro) {
         r.wordStart = static_cast<uint32_t>(batch.bodies.size());
         batch.bodies.push_back(std::move(rec.body)); // the record reader reads the next body afresh
@@ -259,15 +280,16 @@ void GbrReadAhead::add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, con
 void GbrReadAhead::addSimple(Batch& batch, int64_t line, const GbrRecord& rec, const char* text, int length,
                              const GbrScannedWord* words, int count)
 {
-    Record& r = batch.records.emplace_back();
+    Record& r = batch.records[batch.recordCount++];
     r.line = r.blockLine = r.readerLine = line;
-    r.blockStart = static_cast<uint32_t>(batch.texts.size());
+    r.blockStart = static_cast<uint32_t>(batch.textLength);
     r.blockLength = static_cast<uint16_t>(length);
-    batch.texts.append(text, static_cast<size_t>(length));
+    std::memcpy(batch.texts.data() + batch.textLength, text, kShortText);
+    batch.textLength += static_cast<size_t>(length);
     r.position = static_cast<uint16_t>(length);
     r.wordCount = static_cast<int16_t>(count);
-    r.wordStart = static_cast<uint32_t>(batch.words.size());
-    batch.words.insert(batch.words.end(), words, words + count);
+    r.wordStart = static_cast<uint32_t>(batch.wordCount);
+    addWords(batch, words, count);
     r.textOffset = 0;
     r.kind = static_cast<uint8_t>(kGbrRecordData);
     r.flags = static_cast<uint8_t>((rec.resultStands ? kResultStands : 0) | (rec.hasBody ? kHasBody : 0));
@@ -312,14 +334,12 @@ std::unique_ptr<GbrReadAhead::Batch> GbrReadAhead::takeFree()
         // Room for a whole batch at once: grown record by record, the vectors would be copied
         // a dozen times each and touch twice the memory.
         batch = std::make_unique<Batch>();
-        batch->records.reserve(kRecordsPerBatch);
-        batch->texts.reserve(kTextPerBatch + kGbrBlockMax + 2);
-        batch->words.reserve(kWordsPerBatch);
+        batch->records.resize(kRecordsPerBatch);
+        batch->texts.resize(kTextRoom);
+        batch->words.resize(kWordsPerBatch + kGbrOrderedWordsMax);
         return batch;
     }
-    batch->records.clear();
-    batch->texts.clear();
-    batch->words.clear();
+    batch->recordCount = batch->textLength = batch->wordCount = 0;
     batch->bodies.clear();
     batch->last = false;
     return batch;
@@ -400,7 +420,7 @@ void GbrReadAhead::takeBatch()
 
 GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
 {
-    if (!current_ || nextRecord_ >= current_->records.size()) {
+    if (!current_ || nextRecord_ >= current_->recordCount) {
         if (current_ && current_->last)
             --nextRecord_; // the end record repeats once the file is done
         else
@@ -411,7 +431,12 @@ GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
     const auto kind = static_cast<GbrRecordKind>(r.kind);
     GbrReader* reader = builderReader_;
     if (kind != kGbrRecordEnd) {
-        std::memcpy(reader->block, batch.texts.data() + r.blockStart, r.blockLength);
+        // A short block is copied with a fixed size: the room past the batch's texts and the
+        // block reader's buffer both hold it.
+        if (r.blockLength <= kShortText)
+            std::memcpy(reader->block, batch.texts.data() + r.blockStart, kShortText);
+        else
+            std::memcpy(reader->block, batch.texts.data() + r.blockStart, r.blockLength);
         reader->block[r.blockLength] = '\0';
         reader->length = r.blockLength;
     }

@@ -432,6 +432,70 @@ TEST(GbrReadAheadRecords, SimpleDataBlocksReadAsTheBlockReaderReadsThem)
     }
 }
 
+// A batch keeps room beyond its texts and words for copies of a fixed size, and grows its words:
+// blocks of one to a hundred and more words, of lengths about the short copy's (63 to 66
+// characters, read simply or not) and far beyond it, in batches filled by records, by text and
+// by words, read ahead in one part and in parts into what the file read alone gives.
+TEST(GbrReadAheadRecords, BatchesOfManyWordsAndLongBlocksReadAsAlone)
+{
+    const auto gWords = [](int count) {
+        std::string g;
+        for (int k = 0; k < count; ++k)
+            g += "G01";
+        return g;
+    };
+    // G01 words, then an X word of 11 to 13 digits, to `length` characters.
+    const auto ofLength = [&](int length) {
+        const std::string g = gWords(std::max(0, (length - 12) / 3));
+        const size_t digits = static_cast<size_t>(length) - g.size() - 1;
+        return g + "X" + std::string(digits - 1, '7') + "1";
+    };
+    const std::string blocks[] = {"X1Y2D01",    "G01X1Y-2I3J4D01", "N1G01X1Y2Z3I4J5K6W7C8T9U1V2D01M3",
+                                  ofLength(63), ofLength(64),      ofLength(65),
+                                  ofLength(66), ofLength(200),     gWords(100) + "X5Y6D02"};
+    std::string text;
+    for (int k = 0; k < 12000; ++k)
+        text += blocks[(k * 7 + k / 5) % std::size(blocks)] + (k % 4 ? "*\n" : "*");
+    text += "M02*\n";
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+    const std::string alone = readRecords(file, '*', false, {});
+    GbrFile_Close(file);
+    for (const GbrReadAhead::Split split : {GbrReadAhead::Split{}, GbrReadAhead::Split{40000, 3}}) {
+        file = GbrFile_FromMemory(text.data(), text.size());
+        EXPECT_EQ(readRecords(file, '*', true, split), alone) << "parts of " << split.partBytes;
+        GbrFile_Close(file);
+    }
+}
+
+// A batch is handed over once its texts reach 64 KB: the block that reaches them may be of the
+// largest length and still fits the batch's room (with a short block's fixed copy after it). Texts
+// of 65,475 to 65,535 bytes of records, then a comment of the largest length.
+TEST(GbrReadAheadRecords, ALargestBlockEndingABatchFitsItsRoom)
+{
+    const std::string block = "X1234567Y1234567I1234567J1234567D01*"; // 36 characters
+    // A comment of the largest length a block holds, its end character included.
+    const std::string large = "G04" + std::string(kGbrBlockMax - 4, 'a');
+    for (size_t before : {size_t{65475}, size_t{65500}, size_t{65535}}) {
+        size_t count = before / block.size();
+        size_t rest = before % block.size();
+        if (rest < 4) { // the comment that makes up the rest has four characters at least
+            --count;
+            rest += block.size();
+        }
+        std::string text;
+        for (size_t k = 0; k < count; ++k)
+            text += block + "\n";
+        text += "G04" + std::string(rest - 4, 'b') + "*\n" + large + "*\nX1Y2D01*\nM02*\n";
+        SCOPED_TRACE(testing::Message() << before << " bytes of texts before");
+        GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+        const std::string alone = readRecords(file, '*', false, {});
+        GbrFile_Close(file);
+        file = GbrFile_FromMemory(text.data(), text.size());
+        EXPECT_EQ(readRecords(file, '*', true, {}), alone);
+        GbrFile_Close(file);
+    }
+}
+
 // Only a simple data block is taken from the file's buffer, with what the block reader reads of it
 // (the block, its words, the file's position and lines after it); at anything else nothing is
 // read. Each text is taken block by block while blocks are simple, beside the block reader.
@@ -465,6 +529,8 @@ TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
         {"%LPD*%", '*', 0},
         {"X50Y1", '0', 0},
         {"X" + std::string(70, '1') + "*", '*', 0},
+        {"X-12345678Y+87654321D01*X-123456789Y999999999*X2147483647Y-2147483648*", '*', 3},
+        {"X2147483648Y-2147483649*X99999999999Y-0000000000000012*X+Y-D01*", '*', 3},
         {"X1*" + std::string(61, '\n') + "Y2*", '*', 2},
     };
     for (const Case& c : cases) {

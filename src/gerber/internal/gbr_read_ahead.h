@@ -79,10 +79,16 @@ public:
         uint8_t flags;     // kResultStands, kHasBody, kLongWord
     };
     enum : uint8_t { kResultStands = 1, kHasBody = 2, kLongWord = 4 };
+    // Its room is made once and kept while the batch is filled again: records, texts and words
+    // lie in the first recordCount, textLength and wordCount of it, and a short text or a few
+    // words are put in with copies of a fixed size into the room beyond.
     struct Batch {
         std::vector<Record> records;
+        size_t recordCount = 0;
         std::string texts;
+        size_t textLength = 0;
         std::vector<GbrScannedWord> words;
+        size_t wordCount = 0;
         std::vector<std::string> bodies;
         int64_t filePosition = 0; // the file's position after the batch's last record
         bool last = false;        // the file's end record is the batch's last
