@@ -1118,7 +1118,9 @@ int AreaData::Run(Mode mode)
     stats_.inputEdges = int64_t(edges.size());
     sasarea::SplitStats split;
     sasarea::EdgeGroups groups;
-    sasarea::SplitEdges(edges, split, groups, false, threads_);
+    // The standing runs are clear of everything but their own arc's chords at their ends.
+    const int32_t clearFrom = stands.empty() || !runsClear_ ? INT32_MAX : int32_t(arcs_.size());
+    sasarea::SplitEdges(edges, split, groups, false, threads_, clearFrom);
     stats_.crossings = split.crossings;
     stats_.passes = split.passes;
     stats_.unresolved = split.unresolved;

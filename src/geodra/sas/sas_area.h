@@ -81,6 +81,10 @@ public:
     // default); off sweeps every chord on its own. The result is the same either way: off is the
     // slow form that the tests and benchmarks hold the runs to.
     void SetChordRuns(bool on) { chordRuns_ = on; }
+    // The cutting pass takes the standing runs as clear of every other edge, as their search made
+    // them, and judges them against nothing (on, the default); off judges them like any edge. The
+    // result is the same either way: off is the form the tests hold the cut to.
+    void SetRunsStandClear(bool on) { runsClear_ = on; }
     // The threads the cutting pass may use: 0 (the default) as many as the machine and the input
     // are worth; the result is the same on any count.
     void SetThreads(unsigned threads) { threads_ = threads; }
@@ -180,6 +184,7 @@ private:
     std::deque<InEdge> input_; // grows without copying itself: a million shapes' edges are many
     std::vector<Circle> arcs_;
     bool chordRuns_ = true;
+    bool runsClear_ = true;
     bool keepPassing_ = false;
     unsigned threads_ = 0;
     std::vector<SasPiece> passing_;

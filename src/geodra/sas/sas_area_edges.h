@@ -321,8 +321,11 @@ constexpr double kPieceRoom = 3.0;
 // edge they were cut from. `verify` runs one more exact pass over the result and counts what it
 // would still cut (the tests' check).
 // `threads`: as ForEachPart takes it (0 the machine's choice); the result is the same on any.
+// `clearFrom`: the chords of circles from that number on are known to stand clear (nothing but the
+// edges they share an end with comes within a few units of them: the calculator's standing runs),
+// so nothing can cut them and they are judged against nothing; they stay in the grid.
 GEODRA_API void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify = false,
-                           unsigned threads = 0);
+                           unsigned threads = 0, int32_t clearFrom = INT32_MAX);
 
 // Vertical ray shooting through the grid: the live non-vertical edge directly below edge e, -1
 // none. For a non-vertical e it is the one below it just right of its left end (an edge through
