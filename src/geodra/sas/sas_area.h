@@ -82,8 +82,9 @@ public:
     // slow form that the tests and benchmarks hold the runs to.
     void SetChordRuns(bool on) { chordRuns_ = on; }
     // The cutting pass takes the standing runs as clear of every other edge, as their search made
-    // them, and judges them against nothing (on, the default); off judges them like any edge. The
-    // result is the same either way: off is the form the tests hold the cut to.
+    // them, and judges them against nothing, in cells sized by the input items (on, the default);
+    // off judges them like any edge, in cells sized by the edges. The result is the same either
+    // way: off is the form the tests hold the cut to.
     void SetRunsStandClear(bool on) { runsClear_ = on; }
     // The threads the cutting pass may use: 0 (the default) as many as the machine and the input
     // are worth; the result is the same on any count.
@@ -159,9 +160,9 @@ private:
     void KeepPassing(const std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges,
                      const sasarea::Coverage& coverage, const sasarea::InsideRule& inside);
     // The input in the engine's canonical form; with `stands`, the runs of chords that nothing
-    // comes near become one edge each, listed there.
-    void ToEdges(std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges,
-                 std::vector<Stand>* stands = nullptr) const;
+    // comes near become one edge each, listed there. Answers the input items taken.
+    size_t ToEdges(std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges,
+                   std::vector<Stand>* stands = nullptr) const;
     // Corner k of an input arc's chords (k = 0 its start, the chord count its end).
     SYS_Point ChordPoint(const InEdge& in, int k) const;
     int32_t ArcIndex(const SYS_Point& centre, int32_t radius);

@@ -156,8 +156,8 @@ struct Found {
 
 class Splitter {
 public:
-    Splitter(EdgeList& edges, SplitStats& stats, unsigned threads, int32_t clearFrom)
-        : edges_(edges), stats_(stats), threads_(threads), clearFrom_(clearFrom)
+    Splitter(EdgeList& edges, SplitStats& stats, unsigned threads, int32_t clearFrom, size_t items)
+        : edges_(edges), stats_(stats), threads_(threads), clearFrom_(clearFrom), items_(items)
     {
     }
     // Cuts the edges; `groups` gets the grid and each input edge's pieces.
@@ -177,6 +177,7 @@ private:
     SplitStats& stats_;
     const unsigned threads_;
     int32_t clearFrom_;
+    const size_t items_;
     // A chord that stands clear (SplitEdges' clearFrom): nothing cuts it.
     bool StandsClear(const Edge& e) const { return e.arc >= 0 && e.Circle() >= clearFrom_; }
     const CellGrid* grid_ = nullptr; // the grid being judged
@@ -401,7 +402,9 @@ void Splitter::Apply(const CutLists& cuts, Big<uint32_t>& start)
 void Splitter::Cut(EdgeGroups& groups)
 {
     CellGrid& grid = groups.grid;
-    grid.Frame(edges_, kCutCellShare, kCutCellsPerEdge);
+    // An arc's chords and runs lie one after another along its circle: the cells follow the size
+    // of the items they were made from, an arc counted once.
+    grid.Frame(edges_, kCutCellShare, kCutCellsPerEdge, items_);
     if (edges_.capacity() < size_t(double(edges_.size()) * kPieceRoom))
         edges_.reserve(size_t(double(edges_.size()) * kPieceRoom) + 16);
     SortByCell(grid, edges_, 1);
@@ -439,9 +442,10 @@ int64_t Splitter::Verify()
 
 } // namespace
 
-void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify, unsigned threads, int32_t clearFrom)
+void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify, unsigned threads, int32_t clearFrom,
+                size_t items)
 {
-    Splitter splitter(edges, stats, threads, clearFrom);
+    Splitter splitter(edges, stats, threads, clearFrom, items);
     splitter.Cut(groups);
     if (verify) stats.unresolved = splitter.Verify();
 }
