@@ -635,7 +635,7 @@ TEST(AreaData, RunsStandClearOfTheCut)
         cases.push_back(c);
     }
     // Most chords stand in runs, or the test would judge little.
-    int64_t runEdges = 0, chordEdges = 0;
+    int64_t runEdges = 0, chordEdges = 0, clearRuns = 0;
     for (const Case& c : cases) {
         runEdges += RunOp(kUnite, c.a, c.b).Stats().inputEdges;
         chordEdges += RunOp(kUnite, c.a, c.b, false).Stats().inputEdges;
@@ -647,8 +647,11 @@ TEST(AreaData, RunsStandClearOfTheCut)
             EXPECT_EQ(clear.Stats().crossings, judged.Stats().crossings);
             EXPECT_EQ(clear.Stats().edges, judged.Stats().edges);
             EXPECT_EQ(clear.Stats().unresolved, 0);
+            EXPECT_EQ(judged.Stats().clearRuns, 0);
+            clearRuns += clear.Stats().clearRuns;
         }
     }
+    EXPECT_GT(clearRuns, int64_t(cases.size()));
     EXPECT_LT(runEdges * 2, chordEdges);
 }
 

@@ -598,14 +598,12 @@ size_t AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) c
         standing |= stands && takes(in) && in.arc >= 0 && double(arcs_[size_t(in.arc)].radius) >= kStandRadius;
     if (!standing) {
         edges.reserve(size_t(double(EdgeCount()) * sasarea::kPieceRoom) + 16);
-        size_t taken = 0;
         for (const InEdge& in : input_) {
             if (!takes(in)) continue;
-            ++taken;
             EdgePoints(in, pts);
             for (size_t k = 0; k + 1 < pts.size(); ++k) push(edges, in, pts[k], pts[k + 1], in.arc);
         }
-        return taken;
+        return 0;
     }
     // The items that go in, and the boxes of all of them in a grid.
     std::vector<int32_t> items;
@@ -1124,6 +1122,7 @@ int AreaData::Run(Mode mode)
     // The standing runs are clear of everything but their own arc's chords at their ends, and the
     // cut's cells follow the items' size (an arc's runs and chords lie along it one after another).
     const bool clear = !stands.empty() && runsClear_;
+    stats_.clearRuns = clear ? int64_t(stands.size()) : 0;
     sasarea::SplitEdges(edges, split, groups, false, threads_, clear ? int32_t(arcs_.size()) : INT32_MAX, clear ? items : 0);
     stats_.crossings = split.crossings;
     stats_.passes = split.passes;

@@ -28,6 +28,7 @@ struct GEODRA_API SasAreaStats {
     int64_t inputEdges = 0;
     int64_t edges = 0;       // after cutting and merging
     int64_t crossings = 0;   // proper crossings rounded
+    int64_t clearRuns = 0;   // standing runs the cut took as clear of everything (judged against nothing)
     int64_t passes = 0;      // cutting passes (one: snap rounding leaves nothing to cut again)
     int64_t unresolved = 0;  // edges found still crossing after the cut (a defect; never expected)
     int64_t open = 0;        // boundary pieces that did not close into a contour (a defect)
@@ -160,7 +161,8 @@ private:
     void KeepPassing(const std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges,
                      const sasarea::Coverage& coverage, const sasarea::InsideRule& inside);
     // The input in the engine's canonical form; with `stands`, the runs of chords that nothing
-    // comes near become one edge each, listed there. Answers the input items taken.
+    // comes near become one edge each, listed there. Answers the input items taken when it made
+    // standing runs, else 0.
     size_t ToEdges(std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges,
                    std::vector<Stand>* stands = nullptr) const;
     // Corner k of an input arc's chords (k = 0 its start, the chord count its end).
