@@ -249,6 +249,27 @@ TEST(AreaSplit, GridListsOnSeveralThreadsAreThoseOfOneWalk)
     }
 }
 
+// The cells follow an average edge's extent, or with the items the edges were made from that of an
+// item (the edges' extents summed), but never more than twice an edge's.
+TEST(AreaSplit, CellsFollowTheItemsTheEdgesCameFrom)
+{
+    sasarea::EdgeList edges;
+    for (int i = 0; i < 100; ++i) {
+        Edge e;
+        e.a = SYS_Point(2000 * i, 0), e.b = SYS_Point(2000 * i + 1000, 0);
+        edges.push_back(e);
+    }
+    struct Row {
+        size_t items;
+        int64_t size;
+    };
+    for (const Row& row : {Row{0, 1000}, Row{100, 1000}, Row{80, 1250}, Row{50, 2000}, Row{20, 2000}}) {
+        sasarea::CellGrid grid;
+        grid.Frame(edges, 1.0, 4.0, row.items);
+        EXPECT_EQ(grid.size, row.size) << row.items << " items";
+    }
+}
+
 // A big array's block goes back whole when it is freed, in small pages and in huge pages alike:
 // twenty arrays of each size made and freed leave the process's address space as it was.
 TEST(AreaSplit, BigArraysGiveTheirBlocksBackWhole)

@@ -26,10 +26,12 @@ SasGeom Rect(int x0, int y0, int x1, int y1) { return Poly({{x0, y0}, {x1, y0}, 
 
 enum Op { kUnite, kCross, kSubtr, kXor };
 
-AreaData RunOp(Op op, const std::vector<SasGeom>& a, const std::vector<SasGeom>& b, bool chordRuns = true)
+AreaData RunOp(Op op, const std::vector<SasGeom>& a, const std::vector<SasGeom>& b, bool chordRuns = true,
+               bool runsClear = true)
 {
     AreaData area;
     area.SetChordRuns(chordRuns);
+    area.SetRunsStandClear(runsClear);
     for (const SasGeom& g : a) area.AddPolygon(g);
     area.SetInput(1);
     for (const SasGeom& g : b) area.AddPolygon(g);
@@ -594,6 +596,64 @@ const RingSceneCase kRingSceneCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Runs, RingSceneCases, ::testing::ValuesIn(kRingSceneCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The cutting pass judges the standing runs against nothing: their search keeps everything else
+// off them, so judged like any edge they are cut nowhere and find nothing. Both ways give the same
+// crossings, the same edges and the same result, corner for corner, for every operation.
+TEST(AreaData, RunsStandClearOfTheCut)
+{
+    struct Case {
+        const char* name;
+        std::vector<SasGeom> a, b;
+    };
+    const SasGeom rounded = ArcShape(1, 0, 0, 90000, 0, 0);
+    std::vector<Case> cases = {
+        {"Lens", {SasGeom::Circle({0, 0}, 100000)}, {SasGeom::Circle({120000, 30000}, 100000)}},
+        {"Crescent", {SasGeom::Circle({0, 0}, 100000)}, {SasGeom::Circle({25000, 0}, 80000)}},
+        {"RingInside", {SasGeom::Circle({0, 0}, 100000)}, {SasGeom::Circle({0, 0}, 99996), SasGeom::Circle({0, 0}, 40000)}},
+        {"ArcSidedBoxes", {rounded, ArcShape(1, 150000, 40000, 90000, 0, 0)},
+         {ArcShape(1, 60000, 160000, 70000, 0, 0), Rect(-50000, 50000, 300000, 90000)}},
+        {"TouchingBoxes", {rounded}, {ArcShape(1, 90000, 0, 90000, 0, 0), Rect(0, 180000, 90000, 200000)}},
+        {"Slices", {ArcShape(2, 0, 0, 100000, 0.3, 2.0), ArcShape(4, 50000, 0, 80000, 1.0, 2.5)},
+         {ArcShape(3, 20000, 20000, 90000, 2.5, 1.5)}},
+    };
+    for (int scene = 0; scene < 5; ++scene) {
+        std::vector<SasGeom> shapes = RingScene(scene), second;
+        for (size_t i = 2; i < shapes.size(); i += 3) second.push_back(shapes[i]);
+        cases.push_back({"RingScene", shapes, second});
+    }
+    std::mt19937 rng(7111);
+    std::uniform_int_distribution<int> at(0, 300000), radius(1000, 90000), kind(0, 5);
+    std::uniform_real_distribution<double> turn(0, 2 * kPi), sweep(0.2, 2.8);
+    for (int round = 0; round < 4; ++round) {
+        Case c{"Crowd", {}, {}};
+        for (int i = 0; i < 60; ++i) {
+            const int k = kind(rng), x = at(rng), y = at(rng), r = radius(rng);
+            const double t = turn(rng), s = sweep(rng);
+            (i % 3 ? c.a : c.b).push_back(SceneShape(k, x, y, r, t, s));
+        }
+        cases.push_back(c);
+    }
+    // Most chords stand in runs, or the test would judge little.
+    int64_t runEdges = 0, chordEdges = 0, clearRuns = 0;
+    for (const Case& c : cases) {
+        runEdges += RunOp(kUnite, c.a, c.b).Stats().inputEdges;
+        chordEdges += RunOp(kUnite, c.a, c.b, false).Stats().inputEdges;
+        for (Op op : {kUnite, kCross, kSubtr, kXor}) {
+            SCOPED_TRACE(std::string(c.name) + " operation " + std::to_string(int(op)));
+            AreaData clear = RunOp(op, c.a, c.b), judged = RunOp(op, c.a, c.b, true, false);
+            ExpectSameResult(clear.Result(), judged.Result());
+            EXPECT_EQ(clear.Stats().inputEdges, judged.Stats().inputEdges);
+            EXPECT_EQ(clear.Stats().crossings, judged.Stats().crossings);
+            EXPECT_EQ(clear.Stats().edges, judged.Stats().edges);
+            EXPECT_EQ(clear.Stats().unresolved, 0);
+            EXPECT_EQ(judged.Stats().clearRuns, 0);
+            clearRuns += clear.Stats().clearRuns;
+        }
+    }
+    EXPECT_GT(clearRuns, int64_t(cases.size()));
+    EXPECT_LT(runEdges * 2, chordEdges);
+}
 
 // A circle and an arc added as lines cut the operand but cover nothing: the union is the square.
 TEST(AreaData, ArcLinesCoverNothing)

@@ -577,7 +577,7 @@ SYS_Point AreaData::ChordPoint(const InEdge& in, int k) const
     return OnCircle(c.centre, r, a);
 }
 
-void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) const
+size_t AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) const
 {
     // The third operand and the lines of no operand are only for the piece map.
     auto takes = [](const InEdge& in) { return in.operand <= 1 && in.side != 0; };
@@ -603,7 +603,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
             EdgePoints(in, pts);
             for (size_t k = 0; k + 1 < pts.size(); ++k) push(edges, in, pts[k], pts[k + 1], in.arc);
         }
-        return;
+        return 0;
     }
     // The items that go in, and the boxes of all of them in a grid.
     std::vector<int32_t> items;
@@ -1083,6 +1083,7 @@ void AreaData::ToEdges(sasarea::EdgeList& edges, std::vector<Stand>* stands) con
         edges.insert(edges.end(), sc.made.begin(), sc.made.end());
         sc = Scratch();
     }
+    return items.size();
 }
 
 void AreaData::KeepPassing(const sasarea::EdgeList& edges, const sasarea::Coverage& coverage,
@@ -1114,11 +1115,15 @@ int AreaData::Run(Mode mode)
     result_.clear();
     sasarea::EdgeList edges;
     std::vector<Stand> stands;
-    ToEdges(edges, chordRuns_ ? &stands : nullptr);
+    const size_t items = ToEdges(edges, chordRuns_ ? &stands : nullptr);
     stats_.inputEdges = int64_t(edges.size());
     sasarea::SplitStats split;
     sasarea::EdgeGroups groups;
-    sasarea::SplitEdges(edges, split, groups, false, threads_);
+    // The standing runs are clear of everything but their own arc's chords at their ends, and the
+    // cut's cells follow the items' size (an arc's runs and chords lie along it one after another).
+    const bool clear = !stands.empty() && runsClear_;
+    stats_.clearRuns = clear ? int64_t(stands.size()) : 0;
+    sasarea::SplitEdges(edges, split, groups, false, threads_, clear ? int32_t(arcs_.size()) : INT32_MAX, clear ? items : 0);
     stats_.crossings = split.crossings;
     stats_.passes = split.passes;
     stats_.unresolved = split.unresolved;

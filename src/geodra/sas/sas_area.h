@@ -28,6 +28,7 @@ struct GEODRA_API SasAreaStats {
     int64_t inputEdges = 0;
     int64_t edges = 0;       // after cutting and merging
     int64_t crossings = 0;   // proper crossings rounded
+    int64_t clearRuns = 0;   // standing runs the cut took as clear of everything (judged against nothing)
     int64_t passes = 0;      // cutting passes (one: snap rounding leaves nothing to cut again)
     int64_t unresolved = 0;  // edges found still crossing after the cut (a defect; never expected)
     int64_t open = 0;        // boundary pieces that did not close into a contour (a defect)
@@ -81,6 +82,11 @@ public:
     // default); off sweeps every chord on its own. The result is the same either way: off is the
     // slow form that the tests and benchmarks hold the runs to.
     void SetChordRuns(bool on) { chordRuns_ = on; }
+    // The cutting pass takes the standing runs as clear of every other edge, as their search made
+    // them, and judges them against nothing, in cells sized by the input items (on, the default);
+    // off judges them like any edge, in cells sized by the edges. The result is the same either
+    // way: off is the form the tests hold the cut to.
+    void SetRunsStandClear(bool on) { runsClear_ = on; }
     // The threads the cutting pass may use: 0 (the default) as many as the machine and the input
     // are worth; the result is the same on any count.
     void SetThreads(unsigned threads) { threads_ = threads; }
@@ -155,9 +161,10 @@ private:
     void KeepPassing(const std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges,
                      const sasarea::Coverage& coverage, const sasarea::InsideRule& inside);
     // The input in the engine's canonical form; with `stands`, the runs of chords that nothing
-    // comes near become one edge each, listed there.
-    void ToEdges(std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges,
-                 std::vector<Stand>* stands = nullptr) const;
+    // comes near become one edge each, listed there. Answers the input items taken when it made
+    // standing runs, else 0.
+    size_t ToEdges(std::vector<sasarea::Edge, sasarea::BigAlloc<sasarea::Edge>>& edges,
+                   std::vector<Stand>* stands = nullptr) const;
     // Corner k of an input arc's chords (k = 0 its start, the chord count its end).
     SYS_Point ChordPoint(const InEdge& in, int k) const;
     int32_t ArcIndex(const SYS_Point& centre, int32_t radius);
@@ -180,6 +187,7 @@ private:
     std::deque<InEdge> input_; // grows without copying itself: a million shapes' edges are many
     std::vector<Circle> arcs_;
     bool chordRuns_ = true;
+    bool runsClear_ = true;
     bool keepPassing_ = false;
     unsigned threads_ = 0;
     std::vector<SasPiece> passing_;

@@ -178,8 +178,10 @@ struct CellGrid {
         cy0 = Row(int64_t(LowY(e)) - grow), cy1 = Row(int64_t(HighY(e)) + grow);
     }
     // Sets the cells over the live edges' box: about `share` times an average edge's extent (x plus
-    // y), but never more than about `perEdge` cells per edge.
-    GEODRA_API void Frame(const EdgeList& edges, double share, double perEdge);
+    // y), but never more than about `perEdge` cells per edge. With `items` (the input items the
+    // edges were made from, when fewer) the average is that of an item, the edges' extents summed,
+    // but no more than twice an edge's.
+    GEODRA_API void Frame(const EdgeList& edges, double share, double perEdge, size_t items = 0);
     // Lists every live edge in the cells its box grown by `grow` meets (but its own, with own set:
     // then `grow` must be the one the edges were sorted with). `threads` as ForEachPart takes it.
     GEODRA_API void Fill(const EdgeList& edges, int32_t grow, unsigned threads = 0);
@@ -321,8 +323,13 @@ constexpr double kPieceRoom = 3.0;
 // edge they were cut from. `verify` runs one more exact pass over the result and counts what it
 // would still cut (the tests' check).
 // `threads`: as ForEachPart takes it (0 the machine's choice); the result is the same on any.
+// `clearFrom`: the chords of circles from that number on are known to stand clear (nothing but the
+// edges they share an end with comes within a few units of them: the calculator's standing runs),
+// so nothing can cut them and they are judged against nothing; they stay in the grid. `items`: the
+// input items the edges were made from (0 as many as the edges), which size the cells
+// (CellGrid::Frame).
 GEODRA_API void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify = false,
-                           unsigned threads = 0);
+                           unsigned threads = 0, int32_t clearFrom = INT32_MAX, size_t items = 0);
 
 // Vertical ray shooting through the grid: the live non-vertical edge directly below edge e, -1
 // none. For a non-vertical e it is the one below it just right of its left end (an edge through

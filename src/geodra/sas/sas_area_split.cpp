@@ -156,7 +156,10 @@ struct Found {
 
 class Splitter {
 public:
-    Splitter(EdgeList& edges, SplitStats& stats, unsigned threads) : edges_(edges), stats_(stats), threads_(threads) {}
+    Splitter(EdgeList& edges, SplitStats& stats, unsigned threads, int32_t clearFrom, size_t items)
+        : edges_(edges), stats_(stats), threads_(threads), clearFrom_(clearFrom), items_(items)
+    {
+    }
     // Cuts the edges; `groups` gets the grid and each input edge's pieces.
     void Cut(EdgeGroups& groups);
     // What one more exact pass over the edges would still cut.
@@ -173,6 +176,10 @@ private:
     EdgeList& edges_;
     SplitStats& stats_;
     const unsigned threads_;
+    int32_t clearFrom_;
+    const size_t items_;
+    // A chord that stands clear (SplitEdges' clearFrom): nothing cuts it.
+    bool StandsClear(const Edge& e) const { return e.arc >= 0 && e.Circle() >= clearFrom_; }
     const CellGrid* grid_ = nullptr; // the grid being judged
     CutLists* cuts_ = nullptr;  // null: only count (verifying)
     int64_t counted_ = 0;
@@ -208,7 +215,11 @@ void Splitter::JudgeCell(Found& found, size_t cell, int64_t cx, int64_t cy, int3
 {
     std::vector<Boxed>& local_ = found.local;
     local_.clear();
-    grid_->Listed(cell, [&](int32_t e) { local_.push_back(BoxOf(edges_[size_t(e)], e)); });
+    // The edges that stand clear meet the others only at the ends they share: judged against
+    // nothing (what the others' pairs find does not hang on the order they come in).
+    grid_->Listed(cell, [&](int32_t e) {
+        if (!StandsClear(edges_[size_t(e)])) local_.push_back(BoxOf(edges_[size_t(e)], e));
+    });
     // The cell's bounds; the outer cells reach out to whatever the clamping gives them.
     const int64_t x0 = cx == 0 ? INT64_MIN : grid_->ox + cx * grid_->size;
     const int64_t y0 = cy == 0 ? INT64_MIN : grid_->oy + cy * grid_->size;
@@ -318,6 +329,7 @@ void Splitter::Snap(CutLists& cuts)
                 if (pixels.empty() || pixels.back().h != pix[k].p) pixels.push_back({pix[k].p, k, k + 1});
                 else pixels.back().to = k + 1;
             grid.Listed(c, [&](int32_t self) {
+                if (StandsClear(edges_[size_t(self)])) return;
                 const Boxed e = BoxOf(edges_[size_t(self)], self);
                 // The cell's pixels are in x order: only those within a unit of the edge's x
                 // span can bend it (a crossing-dense cell holds tens of thousands).
@@ -390,7 +402,9 @@ void Splitter::Apply(const CutLists& cuts, Big<uint32_t>& start)
 void Splitter::Cut(EdgeGroups& groups)
 {
     CellGrid& grid = groups.grid;
-    grid.Frame(edges_, kCutCellShare, kCutCellsPerEdge);
+    // An arc's chords and runs lie one after another along its circle: the cells follow the size
+    // of the items they were made from, an arc counted once.
+    grid.Frame(edges_, kCutCellShare, kCutCellsPerEdge, items_);
     if (edges_.capacity() < size_t(double(edges_.size()) * kPieceRoom))
         edges_.reserve(size_t(double(edges_.size()) * kPieceRoom) + 16);
     SortByCell(grid, edges_, 1);
@@ -421,15 +435,17 @@ int64_t Splitter::Verify()
     grid.Frame(edges_, kCutCellShare, kCutCellsPerEdge);
     cuts_ = nullptr;
     counted_ = 0;
+    clearFrom_ = INT32_MAX; // the check trusts nothing
     JudgeAll(grid, 0);
     return counted_;
 }
 
 } // namespace
 
-void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify, unsigned threads)
+void SplitEdges(EdgeList& edges, SplitStats& stats, EdgeGroups& groups, bool verify, unsigned threads, int32_t clearFrom,
+                size_t items)
 {
-    Splitter splitter(edges, stats, threads);
+    Splitter splitter(edges, stats, threads, clearFrom, items);
     splitter.Cut(groups);
     if (verify) stats.unresolved = splitter.Verify();
 }
