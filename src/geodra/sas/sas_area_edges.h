@@ -178,10 +178,10 @@ struct CellGrid {
         cy0 = Row(int64_t(LowY(e)) - grow), cy1 = Row(int64_t(HighY(e)) + grow);
     }
     // Sets the cells over the live edges' box: about `share` times an average edge's extent (x plus
-    // y), but never more than about `perEdge` cells per edge. With `items` (the input items the
+    // y), but never more than about `perEdge` cells per edge. With `inputItems` (the input items the
     // edges were made from, when fewer) the average is that of an item, the edges' extents summed,
     // but no more than twice an edge's.
-    GEODRA_API void Frame(const EdgeList& edges, double share, double perEdge, size_t items = 0);
+    GEODRA_API void Frame(const EdgeList& edges, double share, double perEdge, size_t inputItems = 0);
     // Lists every live edge in the cells its box grown by `grow` meets (but its own, with own set:
     // then `grow` must be the one the edges were sorted with). `threads` as ForEachPart takes it.
     GEODRA_API void Fill(const EdgeList& edges, int32_t grow, unsigned threads = 0);

@@ -72,7 +72,7 @@ void ForEachPart(size_t parts, size_t items, unsigned wanted, const std::functio
     if (failed) std::rethrow_exception(failed);
 }
 
-void CellGrid::Frame(const EdgeList& edges, double share, double perEdge, size_t items)
+void CellGrid::Frame(const EdgeList& edges, double share, double perEdge, size_t inputItems)
 {
     SYS_Box box(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN);
     double extent = 0.0;
@@ -87,7 +87,7 @@ void CellGrid::Frame(const EdgeList& edges, double share, double perEdge, size_t
     if (count == 0) box = SYS_Box(0, 0, 0, 0);
     ox = box.x0, oy = box.y0;
     const double w = double(int64_t(box.x1) - box.x0) + 1.0, h = double(int64_t(box.y1) - box.y0) + 1.0;
-    const double per = items ? std::max(double(items), 0.5 * double(count)) : double(count);
+    const double per = inputItems ? std::max(double(inputItems), 0.5 * double(count)) : double(count);
     double cell = std::max(1.0, count ? share * extent / per : 1.0);
     cell = std::max(cell, std::sqrt(w * h / (perEdge * double(count) + 1.0)));
     size = std::min<int64_t>(int64_t(std::ceil(cell)), UINT32_MAX);
