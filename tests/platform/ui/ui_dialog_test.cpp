@@ -130,6 +130,9 @@ TEST_F(DialogTest, LookStepSeesTheDialogAsTheStepsBeforeItLeftIt)
     EXPECT_EQ(log_.events, (std::vector<std::string> {"init", "look:", "1:0:"}));
     EXPECT_EQ(UiResponder_Look(12345, look), 0) << "no such answer";
     EXPECT_EQ(UiResponder_Pending(), 0);
+    const int empty = UiResponder_AnswerDialog("gbrfmt_dlg");
+    EXPECT_EQ(UiResponder_Look(empty, nullptr), 0) << "a look without a check is no step";
+    UiResponder_Clear();
 }
 
 // An unanswered dialog takes its default button, says so on standard error, and returns.
