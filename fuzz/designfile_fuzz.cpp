@@ -28,19 +28,12 @@ struct ReadOutcome {
 // vertices and attribute give, whatever the read did.
 void checkLineBoxes(Workspace* w)
 {
-    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next) {
-        if (Item_GetKind(i) != kItemLine)
-            continue;
-        DrawAttr attr;
-        Box want;
-        Item_PathExtents(&want, i->line.vertices, Item_DrawAttrOf(&attr, i));
-        if (want.xmin != i->box.xmin || want.ymin != i->box.ymin || want.xmax != i->box.xmax ||
-            want.ymax != i->box.ymax) {
-            std::fprintf(stderr, "a line read has the box %d %d %d %d, its vertices give %d %d %d %d\n", i->box.xmin,
-                         i->box.ymin, i->box.xmax, i->box.ymax, want.xmin, want.ymin, want.xmax, want.ymax);
+    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        if (!Item_LineBoxIsCurrent(i)) {
+            std::fprintf(stderr, "a line read has the box %d %d %d %d, not the one its vertices give\n", i->box.xmin,
+                         i->box.ymin, i->box.xmax, i->box.ymax);
             std::abort();
         }
-    }
 }
 
 ReadOutcome readAndWrite(const DsnSource* source, bool checkWriters)

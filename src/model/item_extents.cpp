@@ -196,6 +196,17 @@ Box* Item_PathExtents(Box* out, const SList* vertices, const DrawAttr* attr)
     return out;
 }
 
+bool Item_LineBoxIsCurrent(const Item* item)
+{
+    if (!item || Item_GetKind(item) != kItemLine)
+        return true;
+    DrawAttr attr;
+    Box want;
+    Item_PathExtents(&want, item->line.vertices, Item_DrawAttrOf(&attr, item));
+    return want.xmin == item->box.xmin && want.ymax == item->box.ymax && want.xmax == item->box.xmax &&
+           want.ymin == item->box.ymin;
+}
+
 void Item_SetLineBoxes(Item* const* lines, size_t n)
 {
     SlantedLines slanted;

@@ -14,6 +14,8 @@ Box* Item_PathExtents(Box* out, const SList* vertices, const DrawAttr* attr);
 // Item_SetLineBox for each of the items (nulls and other kinds passed over as it does): the same
 // boxes, worked out side by side where the lines allow it.
 void Item_SetLineBoxes(Item* const* lines, size_t n);
+// Whether a line's stored box is the one its vertices and attribute give (true for other kinds).
+bool Item_LineBoxIsCurrent(const Item* item);
 // The stored box grown by the width (integer halves) or by the aperture for a negative width.
 Box* Item_Extents(Box* out, Workspace* w, const Item* item);
 void Item_AddApertureExtentsAt(Workspace* w, int32_t index, Box* box);

@@ -574,14 +574,8 @@ int g_unboxedAtMeter = 0;
 int unboxedLines(Workspace* w)
 {
     int n = 0;
-    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next) {
-        if (Item_GetKind(i) != kItemLine)
-            continue;
-        DrawAttr attr;
-        Box want;
-        Item_PathExtents(&want, i->line.vertices, Item_DrawAttrOf(&attr, i));
-        n += want.xmin != i->box.xmin || want.ymax != i->box.ymax || want.xmax != i->box.xmax || want.ymin != i->box.ymin;
-    }
+    for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+        n += !Item_LineBoxIsCurrent(i);
     return n;
 }
 
