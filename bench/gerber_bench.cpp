@@ -64,14 +64,20 @@ void BM_ImportGerber(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+// Eleven by eleven copies of the layer (about 40 MB) written to the path: its size, 0 when it
+// could not be written.
+long writePanel(const std::string& path)
+{
+    long size = 0;
+    return benchWritePanel(benchPanelSource(), path, 11, 11, kBenchPanelStep, &size) ? size : 0;
+}
+
 // Eleven by eleven copies of the layer: about 40 MB.
 void BM_ImportPanel(benchmark::State& state)
 {
     benchSetUp();
     const std::string path = "/tmp/trazel_gerber_bench_panel.gbr";
-    long size = 0;
-    if (!benchWritePanel(benchPanelSource(), path, 11, 11, kBenchPanelStep, &size))
-        size = 0;
+    const long size = writePanel(path);
     importFile(state, path, size);
     std::remove(path.c_str());
 }
@@ -83,9 +89,7 @@ void BM_ImportPanel(benchmark::State& state)
 void BM_PanelRecords(benchmark::State& state)
 {
     const std::string path = "/tmp/trazel_gerber_bench_records.gbr";
-    long size = 0;
-    if (!benchWritePanel(benchPanelSource(), path, 11, 11, kBenchPanelStep, &size))
-        size = 0;
+    const long size = writePanel(path);
     size_t records = 0;
     for (auto _ : state) {
         GbrFile* file = GbrFile_Open(path.c_str());
@@ -123,9 +127,7 @@ void BM_PanelPreScan(benchmark::State& state)
 {
     benchSetUp();
     const std::string path = "/tmp/trazel_gerber_bench_prescan.gbr";
-    long size = 0;
-    if (!benchWritePanel(benchPanelSource(), path, 11, 11, kBenchPanelStep, &size))
-        size = 0;
+    const long size = writePanel(path);
     Workspace* w = benchNewDesign();
     for (auto _ : state) {
         GbrFile* file = GbrFile_Open(path.c_str());
