@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "apertures/ap_fab.h"
 #include "apertures/ap_write_plain.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -34,6 +35,7 @@
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
 #include "picking/cur_cursor.h"
+#include "platform/kyvexpe/kyvexpe.h"
 #include "platform/os/os_replace.h"
 #include "translators/ipc350/ipc350_import.h"
 #include "translators/ipc350/ipc350_write.h"
@@ -362,6 +364,89 @@ std::vector<std::vector<const Item*>> voidedSets(const std::vector<const Item*>&
     return sets;
 }
 
+// Back to the layer's own image after a clear run: surface and drill layers have none of their
+// own and go out under the dark one written before them, which must not stay clear for what follows.
+void restoreImage(Writer& wr, const Layer* layer)
+{
+    if (ncOrSurface(layer))
+        Ipc350_WriteLine(wr.o, "P  IMAGE NCON POS");
+    else
+        imageRecord(wr, layer);
+}
+
+// The area of the voided polygons of the sets written so far, each polygon less its voids.
+class EarlierBodies {
+public:
+    EarlierBodies() = default;
+    EarlierBodies(const EarlierBodies&) = delete;
+    EarlierBodies& operator=(const EarlierBodies&) = delete;
+    ~EarlierBodies() { Fab_DeleteGeom(area_); }
+
+    void add(const std::vector<const Item*>& set)
+    {
+        PEGeom list = KyvexPE_NewPEList();
+        for (const Item* p : set)
+            if (PEGeom body = Fab_ItemArea(p))
+                KyvexPE_AddGeom(list, body);
+        if (area_)
+            KyvexPE_AddGeom(list, area_);
+        area_ = KyvexPE_Merge(list, 1);
+    }
+    PEGeom area() const { return area_; }
+
+private:
+    PEGeom area_ = nullptr;
+};
+
+// What the earlier polygons cover inside the voids of a set, as polygon items with their holes.
+// Each void is met alone: a void is one outline, so the holes of what lies inside it lie inside it
+// too, where the set itself has no area; clearing them again takes nothing away.
+class RepaintArea {
+public:
+    RepaintArea(const EarlierBodies& earlier, const std::vector<const Item*>& set)
+    {
+        const PEGeom e = earlier.area();
+        if (!e)
+            return;
+        cs_POINTREC least {}, greatest {};
+        KyvexPE_GetBounds(e, &least, &greatest);
+        const Box bounds {least.x, greatest.y, greatest.x, least.y};
+        for (const Item* p : set)
+            for (const Item* v = Item_First(Item_GetPolyVoids(p, 0)); v; v = v->next) {
+                if (!overlaps(v->box, bounds))
+                    continue;
+                PEGeom hole = Fab_ItemArea(v);
+                PEGeom inside = hole ? KyvexPE_Overlap(e, hole) : nullptr;
+                if (SList* items = Fab_GeomToItems(inside, 0))
+                    lists_.push_back(items);
+                Fab_DeleteGeom(inside);
+                Fab_DeleteGeom(hole);
+            }
+    }
+    RepaintArea(const RepaintArea&) = delete;
+    RepaintArea& operator=(const RepaintArea&) = delete;
+    ~RepaintArea()
+    {
+        for (SList* items : lists_)
+            Item_FreeList(items);
+    }
+
+    bool empty() const
+    {
+        return std::none_of(lists_.begin(), lists_.end(), [](const SList* l) { return Item_First(l) != nullptr; });
+    }
+    template <class F>
+    void eachPolygon(F f) const
+    {
+        for (const SList* items : lists_)
+            for (const Item* a = Item_First(items); a; a = a->next)
+                f(a);
+    }
+
+private:
+    std::vector<SList*> lists_;
+};
+
 // Outlines name the layer they lie on by its number + 1, on surface and drill layers too, whose
 // other features go out as layer 0.
 void writePolygons(Writer& wr, const Layer* layer)
@@ -377,8 +462,14 @@ void writePolygons(Writer& wr, const Layer* layer)
             outline(wr, i->poly.outline, layerNumber);
     });
     VoidComposite* vc = voidCompositeOf(wr, layer);
+    EarlierBodies earlier;
     for (const std::vector<const Item*>& set : voidedSets(voided)) {
-        if (!vc || wr.nextExtra + 1 > kHighestFileLayer) {
+        // Where a void of this set lies over a polygon of an earlier set, the void's clear layer
+        // would take that polygon's area away too: what the earlier polygons cover there goes out
+        // again on a pair of its own after the voids.
+        RepaintArea repaint(earlier, set);
+        const int32_t layersNeeded = repaint.empty() ? 2 : 4;
+        if (!vc || wr.nextExtra + layersNeeded - 1 > kHighestFileLayer) {
             // No composite or no layer number to carry the voids: the outlines alone, counted.
             for (const Item* p : set)
                 outline(wr, p->poly.outline, layerNumber);
@@ -397,12 +488,20 @@ void writePolygons(Writer& wr, const Layer* layer)
         for (const Item* p : set)
             for (const Item* v = Item_First(Item_GetPolyVoids(p, 0)); v; v = v->next)
                 outline(wr, v->poly.outline, voids + 1);
-        // Back to the layer's own image: surface and drill layers have none of their own and go
-        // out under the dark one written before them, which must not stay clear for what follows.
-        if (ncOrSurface(layer))
-            Ipc350_WriteLine(wr.o, "P  IMAGE NCON POS");
-        else
-            imageRecord(wr, layer);
+        restoreImage(wr, layer);
+        if (!repaint.empty()) {
+            const int32_t areas = wr.nextExtra++, holes = wr.nextExtra++;
+            vc->before.push_back({areas, clearLayer ? kCmpstClear : kCmpstDark});
+            vc->before.push_back({holes, clearLayer ? kCmpstDark : kCmpstClear});
+            repaint.eachPolygon([&](const Item* a) { outline(wr, a->poly.outline, areas + 1); });
+            Ipc350_WriteLine(wr.o, clearLayer ? "P  IMAGE NCON POS" : "P  IMAGE NCON NEG");
+            repaint.eachPolygon([&](const Item* a) {
+                for (const Item* v = Item_First(Item_GetPolyVoids(a, 0)); v; v = v->next)
+                    outline(wr, v->poly.outline, holes + 1);
+            });
+            restoreImage(wr, layer);
+        }
+        earlier.add(set);
     }
 }
 

@@ -92,6 +92,18 @@ protected:
         folder_ = folder;
         path_ = folder_ + "/board.ipc";
     }
+    // Imports the written file again, without an error; the board file the import leaves beside
+    // it is removed.
+    testing::AssertionResult importAgain()
+    {
+        testing::internal::CaptureStderr();
+        const int32_t done = Ipc350_OpImport(w_, path_.c_str());
+        const std::string log = testing::internal::GetCapturedStderr();
+        std::remove((folder_ + "/board.txt").c_str());
+        if (done != 1 || log.find("ERROR") != std::string::npos)
+            return testing::AssertionFailure() << "the import answered " << done << "\n" << log;
+        return testing::AssertionSuccess();
+    }
     void TearDown() override
     {
         Msg_SetReportOwner(nullptr, 0);
@@ -498,6 +510,14 @@ std::string picture(Workspace* w, int32_t composite, Box area, int32_t step)
     return out;
 }
 
+// Whether a picture has dark and clear points, as a test of its voids needs.
+testing::AssertionResult bothShades(const std::string& picture)
+{
+    if (picture.find('#') != std::string::npos && picture.find('.') != std::string::npos)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "one shade only:\n" << picture;
+}
+
 // Voids go out as clear polygons on extra layers entered into the layer's composite before it,
 // with the outlines on a dark layer before them; polygons that lie apart share the pair, and an
 // island inside a void, having no voids, stays on the layer and is drawn last. Imported again,
@@ -549,13 +569,82 @@ TEST_F(Ipc350Export, PolygonVoidsRoundTripThroughCompositeLayers)
 
     const std::string topBefore = picture(w_, 1, area, kStep), bottomBefore = picture(w_, 0, area, kStep);
     ASSERT_NE(topBefore.find('#'), std::string::npos);
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    ASSERT_TRUE(importAgain());
     EXPECT_EQ(picture(w_, 1, area, kStep), topBefore) << text;
     EXPECT_EQ(picture(w_, 0, area, kStep), bottomBefore) << text;
-    std::remove((folder_ + "/board.txt").c_str());
+}
+
+// Polygons with voids that overlap go out in sets of their own, and the voids of a later set clear
+// on top of the polygons of the sets before it. Where such a void lies over an earlier polygon,
+// what the earlier ones cover there goes out again after it (with its own holes clear), so that
+// the composite shows the layer's picture: on a dark layer and on a clear one, with one polygon's
+// void over the other's body, both ways round, and over an earlier polygon's own void.
+TEST_F(Ipc350Export, VoidsOfALaterSetLeaveEarlierPolygonsStanding)
+{
+    struct Case {
+        const char* name;
+        int32_t polarity;
+        std::vector<std::pair<SList*, std::vector<SList*>>> polygons;
+        int repaints; // pairs of extra layers written again
+    };
+    const std::vector<Case> cases = {
+        {"the later void over the earlier body",
+         kCmpstDark,
+         {{box(0, 0, 1000, 400), {box(100, 100, 300, 300)}}, {box(800, 0, 1400, 400), {box(850, 100, 1100, 300)}}},
+         1},
+        {"each void over the other's body",
+         kCmpstDark,
+         {{box(0, 0, 1000, 400), {box(700, 100, 950, 300)}}, {box(800, 0, 1400, 400), {box(850, 50, 1100, 350)}}},
+         1},
+        {"the later void over the earlier void and body, a ring left",
+         kCmpstDark,
+         {{box(0, 0, 1000, 400), {box(300, 100, 500, 300)}}, {box(0, 0, 1000, 400), {box(200, 50, 600, 350)}}},
+         1},
+        {"three sets, the third's void over both",
+         kCmpstDark,
+         {{box(0, 0, 600, 400), {box(50, 50, 150, 150)}},
+          {box(500, 0, 1100, 400), {box(1000, 50, 1050, 150)}},
+          {box(400, 100, 1300, 300), {box(450, 150, 700, 250)}}},
+         1},
+        {"a clear layer", kCmpstClear,
+         {{box(0, 0, 1000, 400), {box(100, 100, 300, 300)}}, {box(800, 0, 1400, 400), {box(850, 100, 1100, 300)}}},
+         1},
+        {"voids clear of the earlier polygon",
+         kCmpstDark,
+         {{box(0, 0, 1000, 400), {box(100, 100, 300, 300)}}, {box(800, 0, 1400, 400), {box(1100, 100, 1300, 300)}}},
+         0},
+    };
+    const Box area {-50 * kMil, 450 * kMil, 1450 * kMil, -50 * kMil};
+    constexpr int32_t kStep = 10 * kMil;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Layer* top = layer(0, kLayerTypeTop);
+        const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+        for (const auto& [outline, voids] : c.polygons) {
+            Item* p = voidedPolygon(top, round, outline, {});
+            DrawAttr clear {top, -1, 0, 0};
+            for (SList* v : voids)
+                Item_AddPolygon(Item_GetPolyVoids(p, 1), v, &clear, -1, kPolyPlain);
+        }
+        ASSERT_TRUE(Cmpst_SetEntry(w_, 0, 0, 0, c.polarity, nullptr));
+        Cmpst_SetBackgroundOp(w_, 0, c.polarity == kCmpstClear ? kCmpstDark : kCmpstClear);
+        const std::string before = picture(w_, 0, area, kStep);
+        ASSERT_TRUE(bothShades(before));
+
+        const std::vector<std::string> lines = exported();
+        const std::string text = readText(path_);
+        EXPECT_EQ(log_.find("have voids"), std::string::npos) << log_;
+        const size_t sets = c.polygons.size(); // each overlaps the ones before it
+        std::string composite = "P  LAYER 01 COMP";
+        for (size_t k = 0; k < 2 * (sets + static_cast<size_t>(c.repaints)); ++k)
+            composite += " " + std::string(k + 2 < 10 ? "0" : "") + std::to_string(k + 2);
+        EXPECT_TRUE(has(lines, composite + " 01")) << text;
+
+        ASSERT_TRUE(importAgain());
+        EXPECT_EQ(picture(w_, 0, area, kStep), before) << text;
+    }
 }
 
 // A layer entered clear into its composite clears with its polygons: their outlines go out under
@@ -572,8 +661,7 @@ TEST_F(Ipc350Export, VoidsOfAClearLayerGoOutDark)
     const Box area {-50 * kMil, 500 * kMil, 1700 * kMil, -50 * kMil};
     constexpr int32_t kStep = 10 * kMil;
     const std::string before = picture(w_, 0, area, kStep);
-    ASSERT_NE(before.find('#'), std::string::npos);
-    ASSERT_NE(before.find('.'), std::string::npos);
+    ASSERT_TRUE(bothShades(before));
 
     const std::vector<std::string> lines = exported();
     const std::string text = readText(path_);
@@ -594,12 +682,8 @@ TEST_F(Ipc350Export, VoidsOfAClearLayerGoOutDark)
     ASSERT_LT(back, lines.size());
     EXPECT_EQ(lines[back], "P  IMAGE NCON NEG") << "the layer's own image follows its voids";
 
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    ASSERT_TRUE(importAgain());
     EXPECT_EQ(picture(w_, 0, area, kStep), before) << text;
-    std::remove((folder_ + "/board.txt").c_str());
 }
 
 // With no two-digit layer number left the voids cannot be carried: the outlines go out alone, and
@@ -687,12 +771,8 @@ TEST_F(Ipc350Export, SurfaceAndDrillLayerPolygonsAndStrokedPolygons)
 
     const std::string before = picture(w_, 0, area, kStep);
     ASSERT_NE(before.find('#'), std::string::npos);
-    testing::internal::CaptureStderr();
-    ASSERT_EQ(Ipc350_OpImport(w_, path_.c_str()), 1);
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+    ASSERT_TRUE(importAgain());
     EXPECT_EQ(picture(w_, 0, area, kStep), before) << text;
-    std::remove((folder_ + "/board.txt").c_str());
 }
 
 // --- The round trip --------------------------------------------------------------------------
