@@ -15,7 +15,9 @@
 #include "apertures/dcode_table.h"
 #include "shell/app_dcode_queries.h"
 #include "shell/app_shell_ui.h"
+#include "dfm/dfm_cmd.h"
 #include "dialogs/dlg_msgbox.h"
+#include "drc/lyr_compare.h"
 #include "app_test_support.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
@@ -241,6 +243,10 @@ TEST_F(MacroQueryTest, QueriesUsedWronglyRaiseTheirErrors)
         {"OK_CANCEL \"Go?\", b$\n", 15},             // the answer needs a number variable
         {"x = numflashes! + activedcode!\n", -1},
     };
+    // The copper area and the layer compare register their queries with their modules, as the
+    // program does; the test must not lean on an earlier test having done it.
+    Dfm_RegisterCopperArea();
+    LyrCmp_Register();
     for (const Case& c : cases) {
         play(c.statement);
         EXPECT_EQ(error_, c.error) << c.statement;
