@@ -66,6 +66,10 @@ const EfnReadCase kReadCases[] = {
     // the line after the second number is not read.
     {"PointLineWithSignsBeforeItsY", lines({"t", "20", "65 'A'", "F0", "W1", "X-1+2Y-3", "X+4Y5Y6", "X7Y8junk", "E"}),
      "ascent 22 descent -11 capgap 0 maxadvance 1\n65 w1: -1,-58 4,-50 7,-47\n", 0, 0},
+    // Numbers of up to nine digits and of more read alike, leading zeros and a minus zero too.
+    {"PointNumbersOfNineDigitsAndOfMore",
+     lines({"t", "20", "65 'A'", "F0", "W1", "X123456789Y-123456789", "X0012345678Y55", "X-0Y0000000055", "E"}),
+     "ascent 22 descent 123456822 capgap 0 maxadvance 1\n65 w1: 123456789,-123456844 12345678,0 0,0\n", 0, 0},
     {"PointLineWithABlankBeforeItsY", lines({"t", "20", "65 'A'", "F0", "W1", "X1 Y2", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"PointLineWithoutItsSecondNumber", lines({"t", "20", "65 'A'", "F0", "W1", "X1Y", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"PointLineWithoutItsFirstNumber", lines({"t", "20", "65 'A'", "F0", "W1", "XY1", "E"}), nullptr, kEfnMsgBadLine, 6},
