@@ -76,6 +76,8 @@ const EfnReadCase kReadCases[] = {
     {"PointLineWithoutY", lines({"t", "20", "65 'A'", "F0", "W1", "X12", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"PointLineWithTwoYs", lines({"t", "20", "65 'A'", "F0", "W1", "X1YY2", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"PointBeyond32Bits", lines({"t", "20", "65 'A'", "F0", "W1", "X1Y9999999999", "E"}), nullptr, kEfnMsgBadLine, 6},
+    {"PointOf32BitsOnlyOnceMovedToTheBaseline", lines({"t", "20", "65 'A'", "F0", "W1", "X1Y2147483650", "E"}),
+     nullptr, kEfnMsgBadLine, 6},
     {"PointThatLeaves32BitsWhenMovedToTheOrigin",
      lines({"t", "20", "65 'A'", "F-2147483648", "W1", "X2147483647Y55", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"FileEndingInsideTheStrokesOfAGlyph", lines({"t", "20", "65 'A'", "F0", "W1", "L", "X0Y55"}), nullptr,
