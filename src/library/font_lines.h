@@ -2,10 +2,8 @@
 // The lines of a font's text file as a fixed-size line read gives them: at most `limit`
 // characters each, a line end ending a read; the line end itself (LF, or CR LF) is not part of
 // the text. Shared by the stroke-font and shape-font readers.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +17,8 @@ public:
         if (p_ >= end_)
             return false;
         const char* start = p_;
-        // The line ends at its line end, at the limit or at the end of the data, whichever comes
-        // first.
-        const size_t room = std::min(static_cast<size_t>(end_ - p_), static_cast<size_t>(limit_ > 0 ? limit_ : 0));
-        const void* lineEnd = std::memchr(p_, '\n', room);
-        p_ = lineEnd ? static_cast<const char*>(lineEnd) : p_ + room;
+        while (p_ < end_ && p_ - start < limit_ && *p_ != '\n')
+            ++p_;
         size_t length = static_cast<size_t>(p_ - start);
         if (p_ < end_ && *p_ == '\n' && p_ - start < limit_)
             ++p_;
