@@ -38,11 +38,13 @@ struct MessageEntry {
     char* text;
 };
 
-// One module; messages is a table of count entries (null when count is 0).
+// One module; messages is a table of count entries (null when count is 0); cached counts those
+// whose text is held.
 struct ModuleEntry {
     int32_t module;
     int32_t count;
     MessageEntry* messages;
+    int32_t cached;
 };
 
 // The file is mapped at the open (no seek and read for every module's directory and every text,
@@ -120,9 +122,12 @@ void freeTables(Catalogue& c)
 {
     for (int32_t i = 0; i < c.moduleCount; ++i) {
         ModuleEntry& m = c.modules[i];
-        for (int32_t k = 0; k < m.count; ++k) {
-            if (m.messages[k].cached)
+        // A run reads the texts of a few modules only: the others' tables hold nothing to free.
+        for (int32_t k = 0; m.cached > 0 && k < m.count; ++k) {
+            if (m.messages[k].cached) {
                 Mem_FreeSystem(m.messages[k].text, m.messages[k].offsetOrLength);
+                --m.cached;
+            }
         }
         Mem_FreeSystem(m.messages, static_cast<int>(m.count * sizeof(MessageEntry)));
     }
@@ -281,8 +286,9 @@ Entry* findEntry(Entry* entries, int32_t count, int32_t wanted, Key key)
 
 // Reads the text of e into a new block and marks it cached. A record whose length or terminating
 // zero does not fit the file is damaged: reported like a missing message, and nothing is kept.
-bool cacheText(MessageEntry& e, int module)
+bool cacheText(ModuleEntry& m, MessageEntry& e)
 {
+    const int module = m.module;
     const Catalogue& c = g_catalogue;
     int64_t offset = e.offsetOrLength;
     unsigned char head[kTextHeadSize];
@@ -304,6 +310,7 @@ bool cacheText(MessageEntry& e, int module)
         return false;
     }
     e.cached = 1;
+    ++m.cached;
     e.offsetOrLength = length;
     e.helpId = helpId;
     e.text = text;
@@ -351,7 +358,7 @@ const char* Msg_Lookup(int module, int number, int* helpId)
         warn(kHelpOther, "message id %d module id %d not found\n", number, module);
         return kMsgNotAvailable;
     }
-    if (!e->cached && !cacheText(*e, module))
+    if (!e->cached && !cacheText(*m, *e))
         return kMsgNotAvailable;
     if (helpId)
         *helpId = e->helpId;

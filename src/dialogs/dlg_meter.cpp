@@ -1,6 +1,7 @@
 // The progress meter: its step, its animation, the bar painting and its dialog.
 #include "dialogs/dlg_meter.h"
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -123,8 +124,11 @@ void showPercent(int q)
     Ui_DialogShell().updateTitlePercent(workspace(), q);
     g_meter.percent = q;
     UiWindow* meter = meterWindow();
+    // "%d%%" without the formatter: the meter shows every step of every load.
     char text[16];
-    std::snprintf(text, sizeof text, "%d%%", q);
+    char* end = std::to_chars(text, text + sizeof text - 2, q).ptr;
+    end[0] = '%';
+    end[1] = '\0';
     Ui_SetDlgItemText(meter, kMeterPercentText, text);
     // Nobody sees a batch run's meter: its blocks are counted, not painted (a tenth of an import's
     // time on a board's layer went to painting them).

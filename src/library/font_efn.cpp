@@ -48,10 +48,37 @@ bool leadingNumber(std::string_view line, char prefix, int64_t* value)
     return true;
 }
 
+// A number of one to nine digits, with or without a minus sign, at `at`; `at` then stands after
+// it. False for anything else (no digit, a plus sign, ten digits or more).
+bool shortNumber(std::string_view line, size_t& at, int64_t& value)
+{
+    const bool negative = at < line.size() && line[at] == '-';
+    const size_t start = at + (negative ? 1 : 0);
+    size_t i = start;
+    int64_t v = 0;
+    for (; i < line.size() && i - start < 9 && line[i] >= '0' && line[i] <= '9'; ++i)
+        v = v * 10 + (line[i] - '0');
+    if (i == start || (i < line.size() && line[i] >= '0' && line[i] <= '9'))
+        return false;
+    value = negative ? -v : v;
+    at = i;
+    return true;
+}
+
 // "X<x>Y<y>": the two numbers; false when the line does not match. Between the X and the Y only
 // digits and signs may stand (the first number is read up to its first sign after a digit).
 bool pointLine(std::string_view line, int64_t* x, int64_t* y)
 {
+    // The font files' own form, "X12Y-3", read in one pass (every start reads the default font's
+    // eight hundred points); every other form is read below.
+    size_t next = 1;
+    int64_t fastX = 0, fastY = 0;
+    if (!line.empty() && line[0] == 'X' && shortNumber(line, next, fastX) && next < line.size() &&
+        line[next] == 'Y' && shortNumber(line, ++next, fastY)) {
+        *x = fastX;
+        *y = fastY;
+        return true;
+    }
     if (!leadingNumber(line, 'X', x))
         return false;
     size_t at = 1;

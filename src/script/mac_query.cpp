@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -217,12 +218,25 @@ int Mac_FindQuery(const char* name)
 {
     if (!name)
         return 0;
-    // Every statement and the start-up's handler registration look names up: the table is
-    // searched by halves in the order the compiler worked out.
+    // Every statement and the start-up's handler registration (some three hundred names) look
+    // names up: the name is put in small letters once, and the rows of its first letter are
+    // searched by halves, their names in small letters compared plainly (the order the compiler
+    // sorted them in).
+    char lowered[kMacQueryNameMax + 1];
+    size_t length = 0;
+    for (; name[length]; ++length) {
+        if (length == kMacQueryNameMax)
+            return 0; // longer than every name of the table
+        lowered[length] = static_cast<char>(Mac_LoweredByte(name[length]));
+    }
+    lowered[length] = '\0';
     const auto& rows = kMacQueryRowsByName;
-    auto it = std::lower_bound(rows.begin(), rows.end(), name,
-                               [](int row, const char* n) { return Str_CompareNoCase(kMacQueryRows[row].name, n) < 0; });
-    return it != rows.end() && Str_CompareNoCase(kMacQueryRows[*it].name, name) == 0 ? *it + 1 : 0;
+    const size_t first = static_cast<size_t>(Mac_LoweredByte(name[0]));
+    const auto begin = rows.begin() + kMacQueryFirstByName[first];
+    const auto end = rows.begin() + kMacQueryFirstByName[first + 1];
+    auto it = std::lower_bound(begin, end, lowered,
+                               [](int row, const char* n) { return std::strcmp(kMacQueryLoweredNames[row].data(), n) < 0; });
+    return it != end && std::strcmp(kMacQueryLoweredNames[*it].data(), lowered) == 0 ? *it + 1 : 0;
 }
 
 int Mac_CallQuery(Workspace* w, int row, BasValue* result)

@@ -292,23 +292,6 @@ constexpr MacQueryRow kMacQueryRows[kMacQueryCount] = {
 
 namespace {
 
-// Names compared as the C library's strcasecmp compares them in the "C" locale: byte by byte,
-// ASCII capitals as small letters.
-constexpr int lowered(char c)
-{
-    const int u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u;
-}
-
-constexpr int compareNoCase(const char* a, const char* b)
-{
-    for (;; ++a, ++b) {
-        const int x = lowered(*a), y = lowered(*b);
-        if (x != y || !x)
-            return x - y;
-    }
-}
-
 constexpr std::array<int16_t, kMacQueryCount> rowsByName()
 {
     std::array<int16_t, kMacQueryCount> rows {};
@@ -316,12 +299,49 @@ constexpr std::array<int16_t, kMacQueryCount> rowsByName()
         rows[static_cast<size_t>(i)] = static_cast<int16_t>(i);
     // Equal names keep their table order, as a stable sort keeps them.
     std::sort(rows.begin(), rows.end(), [](int16_t a, int16_t b) {
-        const int c = compareNoCase(kMacQueryRows[a].name, kMacQueryRows[b].name);
+        const int c = Mac_CompareNameNoCase(kMacQueryRows[a].name, kMacQueryRows[b].name);
         return c < 0 || (c == 0 && a < b);
     });
     return rows;
 }
 
+// Where each first byte's names begin in the sorted rows, capitals read as small letters.
+constexpr std::array<int16_t, 257> firstByName()
+{
+    std::array<int16_t, 257> first {};
+    const std::array<int16_t, kMacQueryCount> rows = rowsByName();
+    int at = 0;
+    for (int byte = 0; byte < 256; ++byte) {
+        first[static_cast<size_t>(byte)] = static_cast<int16_t>(at);
+        while (at < kMacQueryCount && Mac_LoweredByte(kMacQueryRows[rows[static_cast<size_t>(at)]].name[0]) == byte)
+            ++at;
+    }
+    first[256] = static_cast<int16_t>(at);
+    return first;
+}
+
 } // namespace
 
 constexpr std::array<int16_t, kMacQueryCount> kMacQueryRowsByName = rowsByName();
+constexpr std::array<int16_t, 257> kMacQueryFirstByName = firstByName();
+static_assert(kMacQueryFirstByName[256] == kMacQueryCount, "the ranges of the first bytes hold every row");
+
+namespace {
+
+constexpr std::array<std::array<char, kMacQueryNameMax + 1>, kMacQueryCount> loweredNames()
+{
+    std::array<std::array<char, kMacQueryNameMax + 1>, kMacQueryCount> names {};
+    for (int row = 0; row < kMacQueryCount; ++row) {
+        const char* name = kMacQueryRows[row].name;
+        for (size_t i = 0; name[i]; ++i) {
+            if (i == kMacQueryNameMax)
+                throw "a query name is longer than kMacQueryNameMax"; // stops the compilation
+            names[static_cast<size_t>(row)][i] = static_cast<char>(Mac_LoweredByte(name[i]));
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+constexpr std::array<std::array<char, kMacQueryNameMax + 1>, kMacQueryCount> kMacQueryLoweredNames = loweredNames();

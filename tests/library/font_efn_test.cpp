@@ -66,12 +66,18 @@ const EfnReadCase kReadCases[] = {
     // the line after the second number is not read.
     {"PointLineWithSignsBeforeItsY", lines({"t", "20", "65 'A'", "F0", "W1", "X-1+2Y-3", "X+4Y5Y6", "X7Y8junk", "E"}),
      "ascent 22 descent -11 capgap 0 maxadvance 1\n65 w1: -1,-58 4,-50 7,-47\n", 0, 0},
+    // Numbers of up to nine digits and of more read alike, leading zeros and a minus zero too.
+    {"PointNumbersOfNineDigitsAndOfMore",
+     lines({"t", "20", "65 'A'", "F0", "W1", "X123456789Y-123456789", "X0012345678Y55", "X-0Y0000000055", "E"}),
+     "ascent 22 descent 123456822 capgap 0 maxadvance 1\n65 w1: 123456789,-123456844 12345678,0 0,0\n", 0, 0},
     {"PointLineWithABlankBeforeItsY", lines({"t", "20", "65 'A'", "F0", "W1", "X1 Y2", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"PointLineWithoutItsSecondNumber", lines({"t", "20", "65 'A'", "F0", "W1", "X1Y", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"PointLineWithoutItsFirstNumber", lines({"t", "20", "65 'A'", "F0", "W1", "XY1", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"PointLineWithoutY", lines({"t", "20", "65 'A'", "F0", "W1", "X12", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"PointLineWithTwoYs", lines({"t", "20", "65 'A'", "F0", "W1", "X1YY2", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"PointBeyond32Bits", lines({"t", "20", "65 'A'", "F0", "W1", "X1Y9999999999", "E"}), nullptr, kEfnMsgBadLine, 6},
+    {"PointOf32BitsOnlyOnceMovedToTheBaseline", lines({"t", "20", "65 'A'", "F0", "W1", "X1Y2147483650", "E"}),
+     nullptr, kEfnMsgBadLine, 6},
     {"PointThatLeaves32BitsWhenMovedToTheOrigin",
      lines({"t", "20", "65 'A'", "F-2147483648", "W1", "X2147483647Y55", "E"}), nullptr, kEfnMsgBadLine, 6},
     {"FileEndingInsideTheStrokesOfAGlyph", lines({"t", "20", "65 'A'", "F0", "W1", "L", "X0Y55"}), nullptr,

@@ -50,6 +50,12 @@ TEST_F(QueryTest, EveryRowIsFoundByItsNameAsTheFirstOfThatName)
     }
     EXPECT_EQ(Mac_FindQuery("zzzz!"), 0);
     EXPECT_EQ(Mac_FindQuery(""), 0);
+    // Names longer than the table's longest find nothing, however long.
+    const std::string longest = "text_horizontal_justification!";
+    EXPECT_GT(Mac_FindQuery(longest.c_str()), 0);
+    EXPECT_EQ(Mac_FindQuery((longest + "x").c_str()), 0);
+    EXPECT_EQ(Mac_FindQuery((longest + "xx").c_str()), 0);
+    EXPECT_EQ(Mac_FindQuery(std::string(300, 'T').c_str()), 0);
 }
 
 // The order the lookups search in is the table sorted by name without case, equal names in table

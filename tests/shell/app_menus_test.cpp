@@ -323,6 +323,46 @@ TEST_F(MenuTest, TitleOfAnUntitledCamDesignAndOfThePartEditor)
     EXPECT_STREQ(caption, "Part Editor  V 7.5 -connectors- board.cam");
 }
 
+// While a meter runs the title carries its percentage, three places wide as "%3d%%" writes it,
+// between the editor's title and the version; the parts and the composite note stay as they are.
+TEST_F(MenuTest, TitleWhileAMeterRunsCarriesThePercentage)
+{
+    const std::string file(200, 'f');
+    const std::string note = Msg_GetText(356, 2);
+    const struct {
+        int editor;
+        int percent;
+        bool composite;
+        std::string title;
+    } rows[] = {
+        {kEditorCam, 0, false, "Trazel  (  0%) V 7.5 - (Untitled)"},
+        {kEditorCam, 7, false, "Trazel  (  7%) V 7.5 - (Untitled)"},
+        {kEditorCam, 42, false, "Trazel  ( 42%) V 7.5 - (Untitled)"},
+        {kEditorCam, 100, false, "Trazel  (100%) V 7.5 - (Untitled)"},
+        {kEditorCam, -5, false, "Trazel  ( -5%) V 7.5 - (Untitled)"},
+        {kEditorCam, -123456, false, "Trazel  (-123456%) V 7.5 - (Untitled)"},
+        {kEditorCam, 55, true, "Trazel  ( 55%) V 7.5 - (Untitled)" + note},
+        {kEditorPart, 9, false, "Part Editor  (  9%) V 7.5 -connectors- " + file},
+    };
+    PartLib lib {};
+    std::strcpy(lib.name, "connectors");
+    PartLib* saved = w_->design->partLibs[0];
+    w_->design->partLibs[0] = &lib;
+    w_->partLibraryIndex = 0;
+    std::strcpy(w_->fileNames[kEditorPart], file.c_str());
+    char caption[1024];
+    for (const auto& row : rows) {
+        w_->editorMode = row.editor;
+        w_->settings->compositeView = row.composite ? 1 : 0;
+        App_UpdateTitle(w_);
+        App_UpdateTitlePercent(w_, row.percent);
+        Ui_GetWindowText(main_, caption, sizeof caption);
+        EXPECT_EQ(std::string(caption), row.title) << row.percent;
+    }
+    w_->settings->compositeView = 0;
+    w_->design->partLibs[0] = saved;
+}
+
 // The title the macro recorder and Info Status read is kept by the caller while the editor
 // changes; a shared buffer would show the second editor's title in the first text.
 TEST_F(MenuTest, EditorTitleReadEarlierKeepsItsText)

@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the query table: name (with its trailing '!') and result type, in table order.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "script/bas_value.h"
@@ -14,6 +15,31 @@ struct MacQueryRow {
 extern const MacQueryRow kMacQueryRows[kMacQueryCount];
 // The rows in ascending order of their names without case, rows of one name in table order.
 extern const std::array<int16_t, kMacQueryCount> kMacQueryRowsByName;
+// The rows by name whose names begin with byte b (capitals read as small letters) are
+// kMacQueryRowsByName[kMacQueryFirstByName[b]] up to, not including, [kMacQueryFirstByName[b + 1]].
+extern const std::array<int16_t, 257> kMacQueryFirstByName;
+
+// The rows' names in small letters (the lookup compares them with a name put in small letters),
+// each in a fixed field: no name is longer than kMacQueryNameMax.
+constexpr size_t kMacQueryNameMax = 31;
+extern const std::array<std::array<char, kMacQueryNameMax + 1>, kMacQueryCount> kMacQueryLoweredNames;
+
+// Names compared as the C library's strcasecmp compares them in the "C" locale: byte by byte,
+// ASCII capitals as small letters.
+constexpr int Mac_LoweredByte(char c)
+{
+    const int u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u - 'A' + 'a' : u;
+}
+
+constexpr int Mac_CompareNameNoCase(const char* a, const char* b)
+{
+    for (;; ++a, ++b) {
+        const int x = Mac_LoweredByte(*a), y = Mac_LoweredByte(*b);
+        if (x != y || !x)
+            return x - y;
+    }
+}
 
 // A handler this module answers itself, by query name.
 struct MacQueryBuiltIn {
