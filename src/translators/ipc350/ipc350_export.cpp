@@ -398,12 +398,35 @@ private:
     PEGeom area_ = nullptr;
 };
 
+// Whether an outline keeps an area once its points are in the file's units: the cut of a void
+// through an earlier polygon can leave slivers narrower than a unit, whose points then fall
+// together, and a file outline of fewer than three places is refused when the file is read.
+bool keepsAreaInFile(const Ipc350Out& o, const SList* outline)
+{
+    int64_t x0 = 0, y0 = 0, px = 0, py = 0;
+    int places = 0;
+    double twiceArea = 0;
+    for (const Vertex* v = Vtx_First(outline); v; v = Vtx_Next(v)) {
+        const int64_t x = Ipc350_Convert(o, v->x), y = Ipc350_Convert(o, v->y);
+        if (places == 0) {
+            x0 = x, y0 = y;
+        } else if (x == px && y == py) {
+            continue;
+        } else {
+            twiceArea += double(px - x0) * double(y - y0) - double(x - x0) * double(py - y0);
+        }
+        px = x, py = y;
+        ++places;
+    }
+    return places >= 3 && twiceArea != 0;
+}
+
 // What the earlier polygons cover inside the voids of a set, as polygon items with their holes.
 // Each void is met alone: a void is one outline, so the holes of what lies inside it lie inside it
 // too, where the set itself has no area; clearing them again takes nothing away.
 class RepaintArea {
 public:
-    RepaintArea(const EarlierBodies& earlier, const std::vector<const Item*>& set)
+    RepaintArea(const Ipc350Out& o, const EarlierBodies& earlier, const std::vector<const Item*>& set) : o_(o)
     {
         const PEGeom e = earlier.area();
         if (!e)
@@ -433,17 +456,31 @@ public:
 
     bool empty() const
     {
-        return std::none_of(lists_.begin(), lists_.end(), [](const SList* l) { return Item_First(l) != nullptr; });
+        bool none = true;
+        eachPolygon([&](const Item*) { none = false; });
+        return none;
     }
+    // The areas that keep a place in the file; each with the holes that do.
     template <class F>
     void eachPolygon(F f) const
     {
         for (const SList* items : lists_)
             for (const Item* a = Item_First(items); a; a = a->next)
-                f(a);
+                if (keepsAreaInFile(o_, a->poly.outline))
+                    f(a);
+    }
+    template <class F>
+    void eachHole(F f) const
+    {
+        eachPolygon([&](const Item* a) {
+            for (const Item* v = Item_First(Item_GetPolyVoids(a, 0)); v; v = v->next)
+                if (keepsAreaInFile(o_, v->poly.outline))
+                    f(v);
+        });
     }
 
 private:
+    const Ipc350Out& o_;
     std::vector<SList*> lists_;
 };
 
@@ -467,7 +504,7 @@ void writePolygons(Writer& wr, const Layer* layer)
         // Where a void of this set lies over a polygon of an earlier set, the void's clear layer
         // would take that polygon's area away too: what the earlier polygons cover there goes out
         // again on a pair of its own after the voids.
-        RepaintArea repaint(earlier, set);
+        RepaintArea repaint(wr.o, earlier, set);
         const int32_t layersNeeded = repaint.empty() ? 2 : 4;
         if (!vc || wr.nextExtra + layersNeeded - 1 > kHighestFileLayer) {
             // No composite or no layer number to carry the voids: the outlines alone, counted.
@@ -495,10 +532,7 @@ void writePolygons(Writer& wr, const Layer* layer)
             vc->before.push_back({holes, clearLayer ? kCmpstDark : kCmpstClear});
             repaint.eachPolygon([&](const Item* a) { outline(wr, a->poly.outline, areas + 1); });
             Ipc350_WriteLine(wr.o, clearLayer ? "P  IMAGE NCON POS" : "P  IMAGE NCON NEG");
-            repaint.eachPolygon([&](const Item* a) {
-                for (const Item* v = Item_First(Item_GetPolyVoids(a, 0)); v; v = v->next)
-                    outline(wr, v->poly.outline, holes + 1);
-            });
+            repaint.eachHole([&](const Item* v) { outline(wr, v->poly.outline, holes + 1); });
             restoreImage(wr, layer);
         }
         earlier.add(set);

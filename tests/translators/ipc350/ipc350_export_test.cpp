@@ -609,6 +609,15 @@ TEST_F(Ipc350Export, VoidsOfALaterSetLeaveEarlierPolygonsStanding)
         {"a clear layer", kCmpstClear,
          {{box(0, 0, 1000, 400), {box(100, 100, 300, 300)}}, {box(800, 0, 1400, 400), {box(850, 100, 1100, 300)}}},
          1},
+        // The void reaches 500 units (0.04 mil) into the earlier polygon: in the file's tenths
+        // of a mil the sliver has no width and is left out, where its outline would be refused.
+        {"a sliver narrower than the file's unit",
+         kCmpstDark,
+         {{box(0, 0, 1000, 400), {box(100, 100, 300, 300)}},
+          {box(980, 0, 1400, 400),
+           {path({{1000 * kMil - 500, 100 * kMil}, {1100 * kMil, 100 * kMil}, {1100 * kMil, 300 * kMil},
+                  {1000 * kMil - 500, 300 * kMil}, {1000 * kMil - 500, 100 * kMil}})}}},
+         0},
         {"voids clear of the earlier polygon",
          kCmpstDark,
          {{box(0, 0, 1000, 400), {box(100, 100, 300, 300)}}, {box(800, 0, 1400, 400), {box(1100, 100, 1300, 300)}}},
