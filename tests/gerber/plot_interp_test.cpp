@@ -53,6 +53,52 @@ TEST_F(PlotTransform, OrderMirrorRotationAndScale)
     }
 }
 
+// A transform of the origin alone takes a short way; transforms that act the same but take the
+// whole way (a turn below one degree, a full turn, both mirrors with a half turn, an order-1 axis
+// exchange, a placement without orientation or offset) give the same points and status, at the ends of the range too.
+TEST_F(PlotTransform, OriginAloneMatchesTheWholeTransform)
+{
+    const int32_t values[] = {0, 1, -1, 12345, -987654, kGeomLimit, -kGeomLimit, kGeomLimit + 1, -kGeomLimit - 1,
+                              INT32_MAX, INT32_MIN, 400000000, -400000000};
+    struct Same {
+        int mirror;
+        double rotation;
+        int axisSelect; // 0 exchanges the axes
+        bool placed;
+    } sames[] = {{0, 0.5, 1, false}, {0, 360.0, 1, false}, {0, -45.0, 1, false}, {3, 180.0, 1, false},
+                 {0, 0.0, 0, false}, {0, 0.0, 1, true}};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int kind : {0, 1, 2})
+        for (int round = 0; round < 40; ++round) {
+            const int32_t ox = round < 13 ? values[round] : static_cast<int32_t>(next());
+            const int32_t oy = round < 13 ? values[(round * 5) % 13] : static_cast<int32_t>(next()) / 2;
+            for (int k = 0; k < 13; ++k) {
+                const GeomPoint in{round % 2 ? values[k] : static_cast<int32_t>(next()),
+                                   values[(k + round) % 13]};
+                applyState(ps, {kind, ox, oy, 0, 0.0, 1.0, 1.0});
+                GeomPoint fast = in;
+                const int fastStatus = Plot_TransformPoint(ps, &fast);
+                for (const Same& s : sames) {
+                    if (kind == 2 && s.axisSelect == 0)
+                        continue; // order 2 exchanges the axes
+                    applyState(ps, {kind, ox, oy, s.mirror, s.rotation, 1.0, 1.0});
+                    Plot_SetAxisSelect(ps, s.axisSelect);
+                    if (s.placed) {
+                        Plot_PushState(ps, 0, 0, 0);
+                        Plot_ResetTransform(ps);
+                    }
+                    GeomPoint whole = in;
+                    EXPECT_EQ(Plot_TransformPoint(ps, &whole), fastStatus) << in.x << "," << in.y << " " << ox;
+                    EXPECT_EQ(whole.x, fast.x) << in.x << " + " << ox << " kind " << kind << " rot " << s.rotation;
+                    EXPECT_EQ(whole.y, fast.y) << in.y << " + " << oy << " kind " << kind << " rot " << s.rotation;
+                    if (s.placed)
+                        Plot_PopState(ps);
+                }
+            }
+        }
+}
+
 TEST_F(PlotTransform, AxisSelectActsOnlyInOrderTwo)
 {
     Plot_SetAxisSelect(ps, 0);
