@@ -59,15 +59,27 @@ int Gbr_MoveTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t ta
 int Gbr_DrawTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
 {
     GeomPoint q;
-    int r = convert(run, w, p, &q);
-    return status(r, Plot_Draw(&run->plot, w, q.x, q.y, dcode, -1, tag));
+    const int r = Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, &q);
+    return Gbr_DrawToConverted(run, w, q, r, dcode, tag);
+}
+
+int Gbr_DrawToConverted(GbrRun* run, Workspace* w, GeomPoint q, int converted, int32_t dcode, int32_t tag)
+{
+    turn(run, &q, &converted);
+    return status(converted, Plot_Draw(&run->plot, w, q.x, q.y, dcode, -1, tag));
 }
 
 int Gbr_FlashAt(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
 {
     GeomPoint q;
-    int r = convert(run, w, p, &q);
-    return status(r, Plot_Flash(&run->plot, w, q.x, q.y, dcode, tag));
+    const int r = Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, &q);
+    return Gbr_FlashAtConverted(run, w, q, r, dcode, tag);
+}
+
+int Gbr_FlashAtConverted(GbrRun* run, Workspace* w, GeomPoint q, int converted, int32_t dcode, int32_t tag)
+{
+    turn(run, &q, &converted);
+    return status(converted, Plot_Flash(&run->plot, w, q.x, q.y, dcode, tag));
 }
 
 int Gbr_BeginArea(GbrRun* run, Workspace* w, GeomPoint p, int32_t tag, int polarity)
@@ -80,8 +92,14 @@ int Gbr_BeginArea(GbrRun* run, Workspace* w, GeomPoint p, int32_t tag, int polar
 int Gbr_AreaPointAt(GbrRun* run, Workspace* w, GeomPoint p)
 {
     GeomPoint q;
-    int r = convert(run, w, p, &q);
-    return status(r, Plot_AreaPoint(&run->plot, w, q.x, q.y));
+    const int r = Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, &q);
+    return Gbr_AreaPointAtConverted(run, w, q, r);
+}
+
+int Gbr_AreaPointAtConverted(GbrRun* run, Workspace* w, GeomPoint q, int converted)
+{
+    turn(run, &q, &converted);
+    return status(converted, Plot_AreaPoint(&run->plot, w, q.x, q.y));
 }
 
 int Gbr_ArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction,
