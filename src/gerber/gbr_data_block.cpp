@@ -200,7 +200,8 @@ void stopOn(Workspace* w, GbrModal* m, int r)
 // True when the point (file units) converts within the range; otherwise the object it helps make
 // is left out, and a path through it starts again at the next point in range. *q receives the
 // conversion when the point was converted here (*converted says so): a draw then hands it on.
-bool pointInRange(Workspace* w, GbrModal* m, GeomPoint p, GeomPoint* q, bool* converted)
+// Each draw asks twice, mostly of a point checked before: kept in place, not called.
+[[gnu::always_inline]] inline bool pointInRange(Workspace* w, GbrModal* m, GeomPoint p, GeomPoint* q, bool* converted)
 {
     *converted = false;
     if (m->checked && p.x == m->lastInRange.x && p.y == m->lastInRange.y)
@@ -220,7 +221,7 @@ bool pointInRange(Workspace* w, GbrModal* m, GeomPoint p, GeomPoint* q, bool* co
 }
 
 // Both ends of a draw or arc in range; *q and *converted as pointInRange gives them for the end.
-bool endsInRange(Workspace* w, GbrModal* m, GeomPoint* q, bool* converted)
+[[gnu::always_inline]] inline bool endsInRange(Workspace* w, GbrModal* m, GeomPoint* q, bool* converted)
 {
     return pointInRange(w, m, m->previous, q, converted) && pointInRange(w, m, m->current, q, converted);
 }

@@ -27,15 +27,19 @@ int32_t limited(double v, int* clamped)
     return static_cast<int32_t>(std::llround(v));
 }
 
-// The point turned by the run's rotation statement (none: unchanged).
-void turn(const GbrRun* run, GeomPoint* p, int* clamped)
+[[gnu::noinline]] void turnBy(double degrees, GeomPoint* p, int* clamped)
 {
-    if (run->turn == 0.0)
-        return;
-    const double a = run->turn * (3.14159265358979323846 / 180.0);
+    const double a = degrees * (3.14159265358979323846 / 180.0);
     const double c = std::cos(a), s = std::sin(a);
     const double x = p->x, y = p->y;
     *p = {limited(c * x - s * y, clamped), limited(s * x + c * y, clamped)};
+}
+
+// The point turned by the run's rotation statement (none: unchanged, told without a call).
+void turn(const GbrRun* run, GeomPoint* p, int* clamped)
+{
+    if (run->turn != 0.0)
+        turnBy(run->turn, p, clamped);
 }
 
 int convert(GbrRun* run, Workspace* w, GeomPoint p, GeomPoint* out)
