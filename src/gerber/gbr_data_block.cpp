@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
 #include <string>
 
 #include "core/msg_catalog.h"
@@ -131,23 +130,34 @@ bool incremental(const Workspace* w)
 }
 
 // Reads the record's words; true when the block acts. The block reader's position follows the
-// words (a Fire 9XXX comment reads on from its G04 word).
+// words: a G word sees it after itself (a Fire 9XXX comment reads on from its G04 word), and the
+// block leaves it after the last word read. Only a G word changes whether coordinates are
+// incremental (G90, G91).
 bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
 {
     bool acts = false, comment = false;
     const bool swap = axesSwapped(m->ctx);
-    for (size_t k = 0; k < rec.words.size() && !comment && !m->stop; ++k) {
-        char l = rec.words[k].letter;
-        const int32_t v = rec.words[k].value;
-        Gbr_SetReadPosition(m->ctx->reader, rec.words[k].end);
+    bool relative = incremental(w);
+    const GbrWordRecord* word = rec.words.data();
+    const GbrWordRecord* const end = word + rec.words.size();
+    int position = -1; // the read position the last word leaves, while no G word has set it
+    for (; word != end && !comment && !m->stop; ++word) {
+        char l = word->letter;
+        const int32_t v = word->value;
+        position = word->end;
         if (swap && (l == 'X' || l == 'Y' || l == 'I' || l == 'J'))
             l = l == 'X' ? 'Y' : (l == 'Y' ? 'X' : (l == 'I' ? 'J' : 'I'));
         int flag = -1;
         switch (l) {
-        case 'G': flag = gcode(w, m, v, &comment); break;
+        case 'G':
+            Gbr_SetReadPosition(m->ctx->reader, position);
+            position = -1;
+            flag = gcode(w, m, v, &comment);
+            relative = incremental(w);
+            break;
         case 'D': flag = dcode(w, m, v); break;
-        case 'X': m->current.x = incremental(w) ? advanced(m->current.x, v) : v; flag = 1; break;
-        case 'Y': m->current.y = incremental(w) ? advanced(m->current.y, v) : v; flag = 1; break;
+        case 'X': m->current.x = relative ? advanced(m->current.x, v) : v; flag = 1; break;
+        case 'Y': m->current.y = relative ? advanced(m->current.y, v) : v; flag = 1; break;
         case 'I': m->i = v; flag = 1; break;
         case 'J': m->j = v; flag = 1; break;
         case 'M':
@@ -163,6 +173,8 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
         if (flag >= 0)
             acts = flag == 1;
     }
+    if (position >= 0)
+        Gbr_SetReadPosition(m->ctx->reader, position);
     return acts && !m->stop;
 }
 
@@ -185,27 +197,33 @@ void stopOn(Workspace* w, GbrModal* m, int r)
         outOfRange(w, m);
 }
 
-// True when the points (file units) convert within the range; otherwise the object they make is
-// left out, and a path through them starts again at the next point in range.
-bool inRange(Workspace* w, GbrModal* m, std::initializer_list<GeomPoint> points)
+// True when the point (file units) converts within the range; otherwise the object it helps make
+// is left out, and a path through it starts again at the next point in range. *q receives the
+// conversion when the point was converted here (*converted says so): a draw then hands it on.
+// Each draw asks twice, mostly of a point checked before: kept in place, not called.
+[[gnu::always_inline]] inline bool pointInRange(Workspace* w, GbrModal* m, GeomPoint p, GeomPoint* q, bool* converted)
 {
-    for (const GeomPoint& p : points) {
-        GeomPoint q;
-        if (m->checked && p.x == m->lastInRange.x && p.y == m->lastInRange.y)
-            continue; // a draw's start is mostly the end of the draw before
-        GbrRun* run = m->ctx->run;
-        if (Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, &q) == 0) {
-            m->checked = true;
-            // Field by field: the points were mostly written so, and a whole load would wait.
-            m->lastInRange.x = p.x;
-            m->lastInRange.y = p.y;
-            continue;
-        }
-        outOfRange(w, m);
-        m->pathBroken = m->polyMode == 0;
-        return false;
+    *converted = false;
+    if (m->checked && p.x == m->lastInRange.x && p.y == m->lastInRange.y)
+        return true; // a draw's start is mostly the end of the draw before
+    GbrRun* run = m->ctx->run;
+    if (Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, q) == 0) {
+        m->checked = true;
+        *converted = true;
+        // Field by field: the points were mostly written so, and a whole load would wait.
+        m->lastInRange.x = p.x;
+        m->lastInRange.y = p.y;
+        return true;
     }
-    return true;
+    outOfRange(w, m);
+    m->pathBroken = m->polyMode == 0;
+    return false;
+}
+
+// Both ends of a draw or arc in range; *q and *converted as pointInRange gives them for the end.
+[[gnu::always_inline]] inline bool endsInRange(Workspace* w, GbrModal* m, GeomPoint* q, bool* converted)
+{
+    return pointInRange(w, m, m->previous, q, converted) && pointInRange(w, m, m->current, q, converted);
 }
 
 // Formats a point in file units as text for the questions.
@@ -281,7 +299,9 @@ void drawArc(Workspace* w, GbrModal* m)
     const bool inContour = m->polyMode && Plot_Mode(&m->ctx->run->plot) == kPlotModeArea;
     if (closed && (ignoreClosed || (inContour && !m->fullCircle)))
         return;
-    if (!inRange(w, m, {m->previous, m->current}))
+    GeomPoint q;
+    bool converted = false;
+    if (!endsInRange(w, m, &q, &converted))
         return;
     int32_t ex = m->current.x, ey = m->current.y;
     GeomPoint centre;
@@ -299,7 +319,9 @@ void drawArc(Workspace* w, GbrModal* m)
 void drawLinear(Workspace* w, GbrModal* m)
 {
     m->drawStart = 2;
-    if (!inRange(w, m, {m->previous, m->current}))
+    GeomPoint q;
+    bool converted = false;
+    if (!endsInRange(w, m, &q, &converted))
         return;
     const int32_t d = Gbr_LoadedDcode(w, m->ctx, m->aperture);
     if (m->pendingMove) {
@@ -311,8 +333,15 @@ void drawLinear(Workspace* w, GbrModal* m)
     }
     restartPath(w, m);
     m->contourDrawn = m->contourDrawn || m->polyMode != 0;
-    stopOn(w, m, m->polyMode ? Gbr_AreaPointAt(m->ctx->run, w, m->current)
-                          : Gbr_DrawTo(m->ctx->run, w, m->current, d, tagOf(m)));
+    // The end's conversion found in range above, when it was converted there (nothing since has
+    // changed what a conversion depends on).
+    GbrRun* run = m->ctx->run;
+    int r = 0;
+    if (m->polyMode)
+        r = converted ? Gbr_AreaPointAtConverted(run, w, q, 0) : Gbr_AreaPointAt(run, w, m->current);
+    else
+        r = converted ? Gbr_DrawToConverted(run, w, q, 0, d, tagOf(m)) : Gbr_DrawTo(run, w, m->current, d, tagOf(m));
+    stopOn(w, m, r);
 }
 
 // A flash of a D-code that names a sub-file places the sub-file instead (top level of a Fire read
@@ -340,11 +369,13 @@ bool placeSubFile(Workspace* w, GbrModal* m)
 
 void act(Workspace* w, GbrModal* m)
 {
+    GeomPoint q;
+    bool converted = false;
     switch (m->dState) {
     case 0:
         m->pathBroken = false;
         // A move makes nothing: only a contour's start must lie in the range.
-        if (m->polyMode && !inRange(w, m, {m->current}))
+        if (m->polyMode && !pointInRange(w, m, m->current, &q, &converted))
             break;
         if (m->polyMode)
             beginContour(w, m, m->current, m->polyMode);
@@ -352,8 +383,12 @@ void act(Workspace* w, GbrModal* m)
             Gbr_MoveTo(m->ctx->run, w, m->current, m->aperture, tagOf(m));
         break;
     case 3:
-        if (inRange(w, m, {m->current}) && !placeSubFile(w, m))
-            stopOn(w, m, Gbr_FlashAt(m->ctx->run, w, m->current, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m)));
+        if (pointInRange(w, m, m->current, &q, &converted) && !placeSubFile(w, m)) {
+            const int32_t d = Gbr_LoadedDcode(w, m->ctx, m->aperture);
+            GbrRun* run = m->ctx->run;
+            stopOn(w, m,
+                   converted ? Gbr_FlashAtConverted(run, w, q, 0, d, tagOf(m)) : Gbr_FlashAt(run, w, m->current, d, tagOf(m)));
+        }
         if (!m->photoExpose)
             m->dState = 0;
         break;

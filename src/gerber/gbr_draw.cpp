@@ -27,15 +27,19 @@ int32_t limited(double v, int* clamped)
     return static_cast<int32_t>(std::llround(v));
 }
 
-// The point turned by the run's rotation statement (none: unchanged).
-void turn(const GbrRun* run, GeomPoint* p, int* clamped)
+[[gnu::noinline]] void turnBy(double degrees, GeomPoint* p, int* clamped)
 {
-    if (run->turn == 0.0)
-        return;
-    const double a = run->turn * (3.14159265358979323846 / 180.0);
+    const double a = degrees * (3.14159265358979323846 / 180.0);
     const double c = std::cos(a), s = std::sin(a);
     const double x = p->x, y = p->y;
     *p = {limited(c * x - s * y, clamped), limited(s * x + c * y, clamped)};
+}
+
+// The point turned by the run's rotation statement (none: unchanged, told without a call).
+void turn(const GbrRun* run, GeomPoint* p, int* clamped)
+{
+    if (run->turn != 0.0)
+        turnBy(run->turn, p, clamped);
 }
 
 int convert(GbrRun* run, Workspace* w, GeomPoint p, GeomPoint* out)
@@ -59,15 +63,27 @@ int Gbr_MoveTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t ta
 int Gbr_DrawTo(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
 {
     GeomPoint q;
-    int r = convert(run, w, p, &q);
-    return status(r, Plot_Draw(&run->plot, w, q.x, q.y, dcode, -1, tag));
+    const int r = Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, &q);
+    return Gbr_DrawToConverted(run, w, q, r, dcode, tag);
+}
+
+int Gbr_DrawToConverted(GbrRun* run, Workspace* w, GeomPoint q, int converted, int32_t dcode, int32_t tag)
+{
+    turn(run, &q, &converted);
+    return status(converted, Plot_Draw(&run->plot, w, q.x, q.y, dcode, -1, tag));
 }
 
 int Gbr_FlashAt(GbrRun* run, Workspace* w, GeomPoint p, int32_t dcode, int32_t tag)
 {
     GeomPoint q;
-    int r = convert(run, w, p, &q);
-    return status(r, Plot_Flash(&run->plot, w, q.x, q.y, dcode, tag));
+    const int r = Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, &q);
+    return Gbr_FlashAtConverted(run, w, q, r, dcode, tag);
+}
+
+int Gbr_FlashAtConverted(GbrRun* run, Workspace* w, GeomPoint q, int converted, int32_t dcode, int32_t tag)
+{
+    turn(run, &q, &converted);
+    return status(converted, Plot_Flash(&run->plot, w, q.x, q.y, dcode, tag));
 }
 
 int Gbr_BeginArea(GbrRun* run, Workspace* w, GeomPoint p, int32_t tag, int polarity)
@@ -80,8 +96,14 @@ int Gbr_BeginArea(GbrRun* run, Workspace* w, GeomPoint p, int32_t tag, int polar
 int Gbr_AreaPointAt(GbrRun* run, Workspace* w, GeomPoint p)
 {
     GeomPoint q;
-    int r = convert(run, w, p, &q);
-    return status(r, Plot_AreaPoint(&run->plot, w, q.x, q.y));
+    const int r = Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, &q);
+    return Gbr_AreaPointAtConverted(run, w, q, r);
+}
+
+int Gbr_AreaPointAtConverted(GbrRun* run, Workspace* w, GeomPoint q, int converted)
+{
+    turn(run, &q, &converted);
+    return status(converted, Plot_AreaPoint(&run->plot, w, q.x, q.y));
 }
 
 int Gbr_ArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction,

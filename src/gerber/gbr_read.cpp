@@ -533,7 +533,7 @@ int32_t loadedUnder(Workspace* w, const GbrParseContext* ctx, int32_t number, do
 
 } // namespace
 
-int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number)
+int32_t Gbr_LoadedDcodeUnder(Workspace* w, const GbrParseContext* ctx, int32_t number)
 {
     if (number < 10)
         return number;

@@ -157,6 +157,12 @@ int Gbr_AreaPointAt(GbrRun* run, Workspace* w, GeomPoint p);
 int Gbr_ArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction,
               int32_t dcode, int32_t tag);
 int Gbr_AreaArcTo(GbrRun* run, Workspace* w, GeomPoint centre, GeomPoint start, GeomPoint end, int direction);
+// Gbr_DrawTo, Gbr_FlashAt and Gbr_AreaPointAt of a point the caller has converted already: q and
+// converted are what Gbr_ConvertPointCached gave for it with the run's cache and raw offset, so
+// that a point whose range was checked is not converted twice.
+int Gbr_DrawToConverted(GbrRun* run, Workspace* w, GeomPoint q, int converted, int32_t dcode, int32_t tag);
+int Gbr_FlashAtConverted(GbrRun* run, Workspace* w, GeomPoint q, int converted, int32_t dcode, int32_t tag);
+int Gbr_AreaPointAtConverted(GbrRun* run, Workspace* w, GeomPoint q, int converted);
 int Gbr_Flush(GbrRun* run, Workspace* w, int32_t tag);
 // A displacement in internal units (a step of a step-and-repeat grid) as the data it displaces
 // are placed: turned by the rotation statement, then mirrored, turned and scaled by the

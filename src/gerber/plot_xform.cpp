@@ -104,6 +104,34 @@ int reflections(const PlotXform& t, int kind)
     return n;
 }
 
+// Narrows the point to the coordinate limit and stores it whole: its callers load it whole, and a
+// load that spans two narrower stores waits until both have reached the cache.
+int storeNarrowed(GeomPoint* p, Wide q, bool clamped)
+{
+    const int32_t x = narrow(q.x, &clamped);
+    const int32_t y = narrow(q.y, &clamped);
+    const uint64_t both = static_cast<uint32_t>(x) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32;
+    static_assert(sizeof(GeomPoint) == sizeof both && offsetof(GeomPoint, y) == 4, "a point is x then y");
+    std::memcpy(p, &both, sizeof both);
+    return clamped ? kPlotOutOfRange : 0;
+}
+
+// Every step of the transform and of the placements in force. Kept out of Plot_TransformPoint so
+// that the origin-only points there need no frame of their own.
+[[gnu::noinline]] int transformWhole(const PlotState* ps, GeomPoint* p)
+{
+    bool clamped = false;
+    Wide q{p->x, p->y};
+    applyOrder(ps->xf, ps->kind, &q, &clamped);
+    for (auto at = ps->placements.rbegin(); at != ps->placements.rend(); ++at) {
+        orient(at->orientation, &q);
+        q.x = bounded(q.x + at->x, &clamped);
+        q.y = bounded(q.y + at->y, &clamped);
+        applyOrder(at->outer, at->outerKind, &q, &clamped);
+    }
+    return storeNarrowed(p, q, clamped);
+}
+
 } // namespace
 
 void Plot_ResetMode(PlotState* ps) { ps->mode = kPlotModeNone; }
@@ -195,23 +223,14 @@ int Plot_TransformPoint(const PlotState* ps, GeomPoint* p)
 {
     if (!p)
         return 0;
-    bool clamped = false;
-    Wide q{p->x, p->y};
-    applyOrder(ps->xf, ps->kind, &q, &clamped);
-    for (auto at = ps->placements.rbegin(); at != ps->placements.rend(); ++at) {
-        orient(at->orientation, &q);
-        q.x = bounded(q.x + at->x, &clamped);
-        q.y = bounded(q.y + at->y, &clamped);
-        applyOrder(at->outer, at->outerKind, &q, &clamped);
-    }
-    // The point is stored whole: its callers load it whole, and a load that spans two narrower
-    // stores waits until both have reached the cache.
-    const int32_t x = narrow(q.x, &clamped);
-    const int32_t y = narrow(q.y, &clamped);
-    const uint64_t both = static_cast<uint32_t>(x) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32;
-    static_assert(sizeof(GeomPoint) == sizeof both && offsetof(GeomPoint, y) == 4, "a point is x then y");
-    std::memcpy(p, &both, sizeof both);
-    return clamped ? kPlotOutOfRange : 0;
+    const PlotXform& t = ps->xf;
+    // Most reads move the points by the origin alone: no placement, mirror, turn, scale or axis
+    // exchange. The sum of two 32-bit values stays far inside the wide bound, so only the narrowing
+    // can clamp.
+    if (ps->placements.empty() && t.mirror == 0 && t.rotation == 0.0 && t.xScale == 1.0 && t.yScale == 1.0 &&
+        t.axisExchange == 0)
+        return storeNarrowed(p, Wide{int64_t{p->x} + t.originX, int64_t{p->y} + t.originY}, false);
+    return transformWhole(ps, p);
 }
 
 void Plot_SetCurrentPoint(PlotState* ps, int32_t x, int32_t y)

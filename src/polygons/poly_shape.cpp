@@ -136,13 +136,16 @@ bool cleanLeavesAsIs(const SList* list)
         return false;
     if (list->count < 5)
         return true;
-    auto step = [&](Vertex* v) {
-        Vertex* n = Vtx_Next(v);
+    // The vertices are read in place, Vtx_Next and Vtx_GetPoint without their calls: the walks
+    // below visit each vertex a few times, and no vertex of the ring is null.
+    auto step = [first](const Vertex* v) {
+        Vertex* n = v->position != kVtxLast && v->position != kVtxOnly ? v->next : nullptr;
         return n ? n : Vtx_Next(first);
     };
-    Vertex* p = first;
-    Vertex* r = step(p);
-    Vertex* s = step(r);
+    auto at = [](const Vertex* v) { return GeomPoint{v->x, v->y}; };
+    const Vertex* p = first;
+    const Vertex* r = step(p);
+    const Vertex* s = step(r);
     for (int guard = list->count + 1; guard > 0; --guard) {
         if (near1(p, s))
             return false;
@@ -156,7 +159,7 @@ bool cleanLeavesAsIs(const SList* list)
         beforeLast = beforeLast->next;
     for (Vertex *a = beforeLast, *b = first; b != last; a = b, b = b->next) {
         const Vertex* c = b->next == last ? first : b->next;
-        if (samePlace(b, a) || Geom_Side(Vtx_GetPoint(a), Vtx_GetPoint(b), Vtx_GetPoint(c)) == 0)
+        if (samePlace(b, a) || Geom_Side(at(a), at(b), at(c)) == 0)
             return false;
     }
     return true;

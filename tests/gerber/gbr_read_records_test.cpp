@@ -192,4 +192,20 @@ TEST_F(GbrRecordBuildTest, ApertureOutsideTheTableEndsTheBuild)
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"FLASH ap0 img0 127000,0"}));
 }
 
+// G91 and G90 in a block act on the coordinates after them in the same block, and a block whose
+// words come after the G word's is read in the mode it set.
+TEST_F(GbrRecordBuildTest, IncrementalModeActsFromItsWordOn)
+{
+    startWithD10();
+    data({{'X', 100}, {'Y', 0}, {'D', 3}});
+    data({{'G', 91}, {'X', 50}, {'Y', 20}, {'D', 3}});
+    data({{'X', -10}, {'D', 3}});
+    data({{'G', 90}, {'X', 10}, {'Y', 0}, {'D', 3}});
+    ASSERT_EQ(build(), kGbrReadOk);
+    std::vector<std::string> want = {"FLASH ap0 img0 127000,0", "FLASH ap0 img0 190500,25400",
+                                     "FLASH ap0 img0 177800,25400", "FLASH ap0 img0 12700,0"};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(objectsOn(layer), want);
+}
+
 } // namespace

@@ -53,6 +53,52 @@ TEST_F(PlotTransform, OrderMirrorRotationAndScale)
     }
 }
 
+// A transform of the origin alone takes a short way; transforms that act the same but take the
+// whole way (a turn below one degree, a full turn, both mirrors with a half turn, an order-1 axis
+// exchange, a placement without orientation or offset) give the same points and status, at the ends of the range too.
+TEST_F(PlotTransform, OriginAloneMatchesTheWholeTransform)
+{
+    const int32_t values[] = {0, 1, -1, 12345, -987654, kGeomLimit, -kGeomLimit, kGeomLimit + 1, -kGeomLimit - 1,
+                              INT32_MAX, INT32_MIN, 400000000, -400000000};
+    struct Same {
+        int mirror;
+        double rotation;
+        int axisSelect; // 0 exchanges the axes
+        bool placed;
+    } sames[] = {{0, 0.5, 1, false}, {0, 360.0, 1, false}, {0, -45.0, 1, false}, {3, 180.0, 1, false},
+                 {0, 0.0, 0, false}, {0, 0.0, 1, true}};
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int kind : {0, 1, 2})
+        for (int round = 0; round < 40; ++round) {
+            const int32_t ox = round < 13 ? values[round] : static_cast<int32_t>(next());
+            const int32_t oy = round < 13 ? values[(round * 5) % 13] : static_cast<int32_t>(next()) / 2;
+            for (int k = 0; k < 13; ++k) {
+                const GeomPoint in{round % 2 ? values[k] : static_cast<int32_t>(next()),
+                                   values[(k + round) % 13]};
+                applyState(ps, {kind, ox, oy, 0, 0.0, 1.0, 1.0});
+                GeomPoint fast = in;
+                const int fastStatus = Plot_TransformPoint(ps, &fast);
+                for (const Same& s : sames) {
+                    if (kind == 2 && s.axisSelect == 0)
+                        continue; // order 2 exchanges the axes
+                    applyState(ps, {kind, ox, oy, s.mirror, s.rotation, 1.0, 1.0});
+                    Plot_SetAxisSelect(ps, s.axisSelect);
+                    if (s.placed) {
+                        Plot_PushState(ps, 0, 0, 0);
+                        Plot_ResetTransform(ps);
+                    }
+                    GeomPoint whole = in;
+                    EXPECT_EQ(Plot_TransformPoint(ps, &whole), fastStatus) << in.x << "," << in.y << " " << ox;
+                    EXPECT_EQ(whole.x, fast.x) << in.x << " + " << ox << " kind " << kind << " rot " << s.rotation;
+                    EXPECT_EQ(whole.y, fast.y) << in.y << " + " << oy << " kind " << kind << " rot " << s.rotation;
+                    if (s.placed)
+                        Plot_PopState(ps);
+                }
+            }
+        }
+}
+
 TEST_F(PlotTransform, AxisSelectActsOnlyInOrderTwo)
 {
     Plot_SetAxisSelect(ps, 0);
@@ -169,6 +215,62 @@ protected:
     GbrRun run;
     PlotState* ps = &run.plot;
 };
+
+// A point whose conversion the reader has already (its range was checked) is drawn, flashed or
+// added to an area as its file point is: the same status (a clamp by the rotation statement too)
+// and the same current point, with and without a raw offset and a turn.
+TEST_F(PlotActionTest, ConvertedPointsActAsTheirFilePoints)
+{
+    std::vector<GeomPoint> points = {{0, 0},           {12345, -6789},  {-400000, 250000}, {700000, 700000},
+                                     {2500000, 2500000}, {-3000000, 100}, {INT32_MAX, 1},    {INT32_MIN, -1}};
+    // Points nine tenths of the range out on both axes: a turn of 30 or 45 degrees takes one
+    // coordinate past the range.
+    GeomPoint unit;
+    ASSERT_EQ(Gbr_ConvertPoint(nullptr, w, 1, 0, &unit), 0);
+    ASSERT_GT(unit.x, 0);
+    const auto far = static_cast<int32_t>(int64_t{kGeomLimit} * 9 / 10 / unit.x);
+    points.push_back({far, far});
+    points.push_back({-far, far});
+    const double turns[] = {0.0, 90.0, 30.0, -45.5};
+    int clamps = 0, turnClamps = 0;
+    for (bool offset : {false, true})
+        for (double turn : turns)
+            for (int action = 0; action < 3; ++action)
+                for (const GeomPoint& p : points) {
+                    GbrRun plain, handed;
+                    for (GbrRun* r : {&plain, &handed}) {
+                        r->attr = *w->drawAttr;
+                        r->turn = turn;
+                        if (offset)
+                            Gbr_SetRawOffset(&r->rawOffset, 1000, -2000);
+                    }
+                    GeomPoint q;
+                    const int converted =
+                        Gbr_ConvertPointCached(&handed.lastPoint, &handed.rawOffset, w, p.x, p.y, &q);
+                    int a = 0, b = 0;
+                    if (action == 0) {
+                        a = Gbr_DrawTo(&plain, w, p, 10, 1);
+                        b = Gbr_DrawToConverted(&handed, w, q, converted, 10, 1);
+                    } else if (action == 1) {
+                        a = Gbr_FlashAt(&plain, w, p, 10, 1);
+                        b = Gbr_FlashAtConverted(&handed, w, q, converted, 10, 1);
+                    } else {
+                        a = Gbr_AreaPointAt(&plain, w, p);
+                        b = Gbr_AreaPointAtConverted(&handed, w, q, converted);
+                    }
+                    const GeomPoint u = Plot_CurrentPoint(&plain.plot), v = Plot_CurrentPoint(&handed.plot);
+                    EXPECT_EQ(a, b) << p.x << "," << p.y << " turn " << turn << " action " << action;
+                    clamps += a != 0;
+                    turnClamps += a != 0 && converted == 0;
+                    EXPECT_EQ(u.x, v.x) << p.x << " turn " << turn << " offset " << offset << " action " << action;
+                    EXPECT_EQ(u.y, v.y) << p.y << " turn " << turn << " offset " << offset << " action " << action;
+                    EXPECT_EQ(Plot_Mode(&plain.plot), Plot_Mode(&handed.plot));
+                    Plot_DiscardPending(&plain.plot);
+                    Plot_DiscardPending(&handed.plot);
+                }
+    EXPECT_GT(turnClamps, 0); // some points leave the range by the turn alone
+    EXPECT_GT(clamps, turnClamps);
+}
 
 TEST_F(PlotActionTest, ClockwiseArcIsStoredWithEndsExchangedUnlessMirrored)
 {

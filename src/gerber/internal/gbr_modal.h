@@ -5,6 +5,7 @@
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_run.h"
 
 struct GbrRecord;
 
@@ -61,4 +62,11 @@ struct GbrModal {
 void Gbr_DataBlock(Workspace* w, GbrModal* m, const GbrRecord& rec);
 // The D-code with the aperture transform of LM, LR and LS applied: the number itself when none is
 // in force, else the number of an equal transformed aperture found in or added to the table.
-int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number);
+// Gbr_LoadedDcode tells the usual case (no load transform, no turn) in place, each draw asks.
+int32_t Gbr_LoadedDcodeUnder(Workspace* w, const GbrParseContext* ctx, int32_t number);
+[[gnu::always_inline]] inline int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number)
+{
+    const bool plain = ctx->loadMirror == 0 && ctx->loadRotation == 0.0 && ctx->loadScale == 1.0 &&
+                       (!ctx->run || ctx->run->turn == 0.0);
+    return number < 10 || plain ? number : Gbr_LoadedDcodeUnder(w, ctx, number);
+}
