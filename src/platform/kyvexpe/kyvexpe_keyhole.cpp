@@ -12,6 +12,7 @@
 //   loop     a closed run of the outline between cuts, after they are taken out
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -619,16 +620,41 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     Shape shape;
     shape.clean = true;
     shape.box = boxes[outer];
-    shape.paths.push_back(std::move(loops[outer]));
-    orientPath(shape.paths.back(), true);
-    for (size_t l = 0; l < loops.size(); ++l) {
-        if (l == outer)
-            continue;
+    // The loops' senses are known from their exact areas; Clipper's own area, which orientPath
+    // asks, is summed in doubles and is trusted only when no rounding can turn its sign.
+    bool known = true;
+    for (size_t l = 0; l < loops.size() && known; ++l)
+        known = areaSignBeyondRounding(areas[l], loops[l].size(), boxes[l]);
+    shape.sensesKnown = known;
+    auto turn = [&](size_t l, bool positive) {
         shape.paths.push_back(std::move(loops[l]));
-        orientPath(shape.paths.back(), false);
-    }
+        if (!known)
+            orientPath(shape.paths.back(), positive);
+        else if ((areas[l] > 0) != positive)
+            ClipperLib::ReversePath(shape.paths.back());
+    };
+    turn(outer, true);
+    for (size_t l = 0; l < loops.size(); ++l)
+        if (l != outer)
+            turn(l, false);
     out.push_back(std::move(shape));
     return true;
+}
+
+bool areaSignBeyondRounding(__int128 area2, size_t n, const Box64& box)
+{
+    // However Clipper sums the n terms of a loop's area in doubles, a term is a product of two
+    // coordinates or of their sums and differences, at most 2 X times 2 Y (X, Y the largest
+    // |x|, |y|), each exact below 2^52; the products and the sum round off at most (n + 1) u of
+    // the terms' total, u = 2^-53. Twice that margin is asked.
+    constexpr int64_t kExact = int64_t(1) << 50;
+    if (n < 3 || box.x0 < -kExact || box.x1 > kExact || box.y0 < -kExact || box.y1 > kExact)
+        return false;
+    const int64_t x = std::max(-box.x0, box.x1), y = std::max(-box.y0, box.y1);
+    const double terms = double(n) * 4.0 * double(x) * double(y);
+    const double margin = double(n + 1) * std::ldexp(terms, -53);
+    const double a = double(area2 < 0 ? -area2 : area2);
+    return a > 2.0 * margin + 1.0;
 }
 
 } // namespace kpe
