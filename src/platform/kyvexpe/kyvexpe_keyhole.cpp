@@ -548,6 +548,35 @@ bool loopContains(const CPath& loop, const CPt& p, bool byBands)
     return byBands ? LoopBands(loop).contains(p) : LoopBands::scanContains(loop, p);
 }
 
+void loopContainsEach(const CPath& loop, const std::vector<CPt>& points, std::vector<uint8_t>& inside)
+{
+    // One walk over the loop's edges for all the points: an edge crosses the rays of the points
+    // whose heights are in its y range [low, high), found among the points sorted by height.
+    const size_t h = points.size();
+    inside.assign(h, 0);
+    if (h == 0)
+        return;
+    std::vector<uint32_t> order(h);
+    for (size_t i = 0; i < h; ++i)
+        order[i] = uint32_t(i);
+    std::sort(order.begin(), order.end(), [&points](uint32_t a, uint32_t b) { return points[a].Y < points[b].Y; });
+    std::vector<ClipperLib::cInt> heights(h);
+    for (size_t i = 0; i < h; ++i)
+        heights[i] = points[order[i]].Y;
+    const ClipperLib::cInt lowest = heights.front(), highest = heights.back();
+    for (size_t k = 0, n = loop.size(); k < n; ++k) {
+        const CPt& a = loop[k];
+        const CPt& c = loop[k + 1 == n ? 0 : k + 1];
+        const ClipperLib::cInt low = std::min(a.Y, c.Y), high = std::max(a.Y, c.Y);
+        if (high <= lowest || low > highest) // a level edge too: its range is empty
+            continue;
+        for (auto at = std::lower_bound(heights.begin(), heights.end(), low); at != heights.end() && *at < high; ++at) {
+            const uint32_t i = order[size_t(at - heights.begin())];
+            inside[i] ^= uint8_t(LoopBands::crossesRight(a, c, points[i]));
+        }
+    }
+}
+
 bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
 {
     // The path is closed by its last edge back to the first point; a repeat of that point at its
@@ -579,8 +608,9 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     if (!loopsApart(loops, &touching))
         return false;
     // Apart loops are inside one another or not at all: one point of each settles it, a corner
-    // where the loop touches no other. The holes are placed in the outer loop, and against one
-    // another where their boxes meet, each loop by its bands (made when asked more than a few times).
+    // where the loop touches no other. The holes are placed in the outer loop all in one walk over
+    // it, and against one another where their boxes meet, each loop by its bands (made when asked
+    // more than a few times).
     std::vector<CPt> free(loops.size());
     for (size_t l = 0; l < loops.size(); ++l) {
         const auto k = std::find(touching[l].begin(), touching[l].end(), uint8_t(0));
@@ -602,14 +632,21 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
             bands[l] = std::make_unique<LoopBands>(loops[l]);
         return bands[l]->contains(p);
     };
+    std::vector<CPt> holePoints;
+    holePoints.reserve(loops.size() - 1);
+    for (size_t l = 0; l < loops.size(); ++l)
+        if (l != outer)
+            holePoints.push_back(free[l]);
+    std::vector<uint8_t> inOuter;
+    loopContainsEach(loops[outer], holePoints, inOuter);
+    if (std::find(inOuter.begin(), inOuter.end(), uint8_t(0)) != inOuter.end())
+        return false;
     BoxGrid grid;
     grid.build(boxes);
     std::vector<int> near;
     for (size_t l = 0; l < loops.size(); ++l) {
         if (l == outer)
             continue;
-        if (!inside(outer, free[l]))
-            return false;
         grid.query(boxes[l], near);
         for (int found : near) {
             const size_t m = size_t(found);

@@ -470,9 +470,10 @@ TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
     EXPECT_GT(touchingApart, 5) << "lattice loops that only touch";
 }
 
-// A point is placed in a loop alike by the loop's bands and by the walk over all its edges, as
-// the crossings of a ray counted here give it: star loops with level edges and spikes, small on
-// a lattice and spread over the whole coordinate range, points at the heights of their corners.
+// A point is placed in a loop alike by the loop's bands, by the walk over all its edges and by
+// the one walk for many points, as the crossings of a ray counted here give it: star loops with
+// level edges and spikes, small on a lattice and spread over the whole coordinate range, points at
+// the heights of their corners, none, one or many at once.
 TEST(KyvexPEKeyhole, LoopPlacesPointsAlikeByBandsAndByItsEdges)
 {
     std::mt19937 rng(20261231);
@@ -493,6 +494,8 @@ TEST(KyvexPEKeyhole, LoopPlacesPointsAlikeByBandsAndByItsEdges)
             if (k % 4 == 1) // a level edge
                 loop.push_back({coord(rng), p.Y});
         }
+        std::vector<kpe::CPt> placed;
+        std::vector<uint8_t> wanted, each;
         for (int t = 0; t < 40; ++t) {
             const kpe::CPt p{coord(rng), t % 3 == 0 ? loop[size_t(t) % loop.size()].Y : coord(rng)};
             bool onEdge = false, crossings = false;
@@ -511,7 +514,14 @@ TEST(KyvexPEKeyhole, LoopPlacesPointsAlikeByBandsAndByItsEdges)
             EXPECT_EQ(kpe::loopContains(loop, p, true), crossings) << "bands, round " << round << " point " << t;
             EXPECT_EQ(kpe::loopContains(loop, p, false), crossings) << "walk, round " << round << " point " << t;
             (crossings ? in : out)++;
+            placed.push_back(p);
+            wanted.push_back(uint8_t(crossings));
         }
+        // All of them at once, by one walk: the first few, or all, of one round's points.
+        placed.resize(size_t(round % 3 == 0 ? round % 5 : placed.size()));
+        wanted.resize(placed.size());
+        kpe::loopContainsEach(loop, placed, each);
+        EXPECT_EQ(each, wanted) << "all at once, round " << round;
     }
     EXPECT_GT(in, 500);
     EXPECT_GT(out, 500);

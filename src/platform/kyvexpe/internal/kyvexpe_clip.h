@@ -314,6 +314,8 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
 // Whether p, on none of the loop's edges, lies inside the loop: by the loop's horizontal bands or
 // by a walk over all its edges (the same answer; the hole pass asks the walk first).
 bool loopContains(const CPath& loop, const CPt& p, bool byBands);
+// The same for each of the points at once, in one walk over the loop: inside[i] is 1 for inside.
+void loopContainsEach(const CPath& loop, const std::vector<CPt>& points, std::vector<uint8_t>& inside);
 // Clipper's tree as clean shapes, one per outer outline.
 void treeToShapes(ClipperLib::PolyTree& tree, std::vector<Shape>& out);
 // A new list of polygons with voids; null when there are none.
