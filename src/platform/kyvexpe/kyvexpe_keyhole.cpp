@@ -107,7 +107,9 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
             partner[j] = static_cast<uint32_t>(i);
         }
     }
-    std::vector<bool> gone(n, false);
+    // Per vertex: kGone once a cut has taken it out, kTaken once a loop has it.
+    constexpr uint8_t kGone = 1, kTaken = 2;
+    std::vector<uint8_t> state(n, 0);
     for (size_t i = 0; i < n; ++i) {
         const uint32_t j = partner[i];
         if (j == UINT32_MAX || j < i)
@@ -121,28 +123,26 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
         prev[nj] = pi;
         next[pj] = ni;
         prev[ni] = pj;
-        gone[i] = gone[j] = true;
+        state[i] = state[j] = kGone;
         ++cuts;
     }
     if (cuts == 0)
         return false;
-    // Each loop is walked twice: once for its length, so that it is copied into room of its size.
-    std::vector<bool> taken(n, false);
+    // Each loop is walked once, its points written one after another into a common row (the walks
+    // take each vertex once, so the row holds n points at the most), and copied from there into
+    // room of its size.
+    CPath row(n);
+    size_t used = 0;
     loops.reserve(cuts + 1);
     for (size_t k = 0; k < n; ++k) {
-        if (gone[k] || taken[k])
+        if (state[k] != 0)
             continue;
-        size_t length = 0;
-        for (uint32_t v = static_cast<uint32_t>(k); !taken[v]; v = next[v]) {
-            taken[v] = true;
-            if (++length > n)
-                return false;
+        const size_t start = used;
+        for (uint32_t v = static_cast<uint32_t>(k); !(state[v] & kTaken); v = next[v]) {
+            state[v] |= kTaken;
+            row[used++] = path[v];
         }
-        CPath& loop = loops.emplace_back();
-        loop.reserve(length);
-        uint32_t v = static_cast<uint32_t>(k);
-        for (size_t i = 0; i < length; ++i, v = next[v])
-            loop.push_back(path[v]);
+        loops.emplace_back(row.begin() + static_cast<ptrdiff_t>(start), row.begin() + static_cast<ptrdiff_t>(used));
     }
     return loops.size() == cuts + 1;
 }
@@ -321,31 +321,38 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
     size_t count = 0;
     for (const CPath& loop : loops)
         count += loop.size();
-    std::vector<Edge> edges;
-    std::vector<Box64> boxes, runBoxes;
+    std::vector<Edge> edges(count);
+    std::vector<Box64> boxes(count), runBoxes;
     std::vector<uint32_t> runStart;
-    edges.reserve(count);
-    boxes.reserve(count);
+    // Per run, the ways all its edges go strictly (bits 1 right, 2 left, 4 up, 8 down): where one
+    // is left, the run's points move strictly one way in x or in y, and two of its edges that are
+    // not neighbours lie apart in that coordinate.
+    std::vector<uint8_t> runWay;
     runBoxes.reserve(count / kRun + loops.size());
     runStart.reserve(count / kRun + loops.size() + 1);
+    runWay.reserve(count / kRun + loops.size());
+    uint32_t edge = 0;
     for (uint32_t l = 0; l < loops.size(); ++l) {
         const CPath& loop = loops[l];
-        for (uint32_t k = 0; k < loop.size(); ++k) {
+        for (uint32_t k = 0; k < loop.size(); ++k, ++edge) {
             const CPt& a = loop[k];
             const CPt& b = loop[k + 1 == loop.size() ? 0 : k + 1];
             const Box64 box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+            const uint8_t way = uint8_t((b.X > a.X ? 1 : 0) | (b.X < a.X ? 2 : 0) | (b.Y > a.Y ? 4 : 0) | (b.Y < a.Y ? 8 : 0));
             if (k % kRun == 0) {
-                runStart.push_back(uint32_t(edges.size()));
+                runStart.push_back(edge);
                 runBoxes.push_back(box);
+                runWay.push_back(way);
             } else {
                 Box64& r = runBoxes.back();
                 r = {std::min(r.x0, box.x0), std::min(r.y0, box.y0), std::max(r.x1, box.x1), std::max(r.y1, box.y1)};
+                runWay.back() &= way;
             }
-            edges.push_back({l, k});
-            boxes.push_back(box);
+            edges[edge] = {l, k};
+            boxes[edge] = box;
         }
     }
-    runStart.push_back(uint32_t(edges.size()));
+    runStart.push_back(edge);
     if (touching) {
         touching->resize(loops.size());
         for (uint32_t l = 0; l < loops.size(); ++l)
@@ -393,11 +400,21 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
         return true;
     };
     const size_t runs = runBoxes.size();
-    for (size_t r = 0; r < runs; ++r)
+    for (size_t r = 0; r < runs; ++r) {
+        // In a run whose edges all go one way, only the neighbours' boxes overlap, and they meet
+        // at their shared point alone; their pairs count against the budget all the same.
+        if (runWay[r] != 0) {
+            const size_t neighbours = runStart[r + 1] - runStart[r] - 1;
+            if (budget < neighbours)
+                return false;
+            budget -= neighbours;
+            continue;
+        }
         for (uint32_t e = runStart[r]; e + 1 < runStart[r + 1]; ++e)
             for (uint32_t f = e + 1; f < runStart[r + 1]; ++f)
                 if (!apart(e, f))
                     return false;
+    }
     const EdgeGrid grid(runBoxes);
     // A pair of runs is taken in the cell of the lower left corner of their boxes' overlap, the
     // later column and row of their own lower left corners: the cell where one of them starts in
@@ -663,11 +680,11 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     for (size_t l = 0; l < loops.size() && known; ++l)
         known = areaSignBeyondRounding(areas[l], loops[l].size(), boxes[l]);
     shape.sensesKnown = known;
-    auto turn = [&](size_t l, bool positive) {
+    auto turn = [&](size_t l, bool toPositive) {
         shape.paths.push_back(std::move(loops[l]));
         if (!known)
-            orientPath(shape.paths.back(), positive);
-        else if ((areas[l] > 0) != positive)
+            orientPath(shape.paths.back(), toPositive);
+        else if ((areas[l] > 0) != toPositive)
             ClipperLib::ReversePath(shape.paths.back());
     };
     turn(outer, true);

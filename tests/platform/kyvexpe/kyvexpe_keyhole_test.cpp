@@ -470,6 +470,39 @@ TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
     EXPECT_GT(touchingApart, 5) << "lattice loops that only touch";
 }
 
+// A star whose spokes' boxes overlap by the thousand beside a band of strictly one-way runs of
+// edges (a sawtooth out, another back), whose boxes overlap their neighbours' alone: the band's
+// length decides whether the pairs stay within the budget, and around where that turns the
+// answer is every pair's answer, edge for edge.
+TEST(KyvexPEKeyhole, LoopsApartCountsTheNeighboursOfOneWayRuns)
+{
+    kpe::CPath star;
+    for (int k = 0; k < 800; ++k) {
+        const double a = k * 2 * M_PI / 800;
+        const double r = k % 2 == 0 ? 1000000 : 100;
+        star.push_back({std::llround(r * std::cos(a)), std::llround(r * std::sin(a))});
+    }
+    auto loopsWithBand = [&star](int64_t teeth) {
+        kpe::CPath band;
+        for (int64_t i = 0; i <= teeth; ++i)
+            band.push_back({3000000 + i * 10, (i % 2) * 7});
+        for (int64_t i = teeth; i >= 0; --i)
+            band.push_back({3000000 + i * 10, 100 + (i % 2) * 7});
+        return std::vector<kpe::CPath>{star, band};
+    };
+    int64_t low = 0, high = 4000; // the budget is spent at low and not at high
+    ASSERT_FALSE(apartByEveryPair(loopsWithBand(low)));
+    ASSERT_TRUE(apartByEveryPair(loopsWithBand(high)));
+    while (high - low > 1) {
+        const int64_t mid = (low + high) / 2;
+        (apartByEveryPair(loopsWithBand(mid)) ? high : low) = mid;
+    }
+    for (int64_t teeth = low - 3; teeth <= high + 3; ++teeth)
+        EXPECT_EQ(kpe::loopsApart(loopsWithBand(teeth)), teeth >= high) << teeth << " teeth";
+    EXPECT_FALSE(kpe::loopsApart(loopsWithBand(low / 2)));
+    EXPECT_TRUE(kpe::loopsApart(loopsWithBand(high * 2)));
+}
+
 // A point is placed in a loop alike by the loop's bands, by the walk over all its edges and by
 // the one walk for many points, as the crossings of a ray counted here give it: star loops with
 // level edges and spikes, small on a lattice and spread over the whole coordinate range, points at
