@@ -402,12 +402,10 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
     const size_t runs = runBoxes.size();
     for (size_t r = 0; r < runs; ++r) {
         // In a run whose edges all go one way, only the neighbours' boxes overlap, and they meet
-        // at their shared point alone; their pairs count against the budget all the same.
+        // at their shared point alone; their pairs count against the budget all the same. (The
+        // runs' own pairs, 28 at the most for 8 edges, never spend the budget of 64 an edge.)
         if (runWay[r] != 0) {
-            const size_t neighbours = runStart[r + 1] - runStart[r] - 1;
-            if (budget < neighbours)
-                return false;
-            budget -= neighbours;
+            budget -= runStart[r + 1] - runStart[r] - 1;
             continue;
         }
         for (uint32_t e = runStart[r]; e + 1 < runStart[r + 1]; ++e)

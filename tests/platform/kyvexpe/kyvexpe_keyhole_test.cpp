@@ -412,6 +412,18 @@ TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
         EXPECT_FALSE(apartByEveryPair(crossing, &wantFlagged));
         EXPECT_FALSE(kpe::loopsApart(crossing, &flagged)) << "folded crossing";
     }
+    // Loops folded flat along a line, level or upright, whose runs go one way but for edges that
+    // stand still in the other coordinate: their edges overlap along the line.
+    for (const bool level : {true, false})
+        for (int points = 4; points <= 12; ++points) {
+            kpe::CPath flat;
+            for (int k = 0; k < points; ++k) {
+                const int64_t along = k < points / 2 + 1 ? 10 * k : 10 * (points - k) + 5;
+                flat.push_back(level ? kpe::CPt{along, 7} : kpe::CPt{7, along});
+            }
+            EXPECT_EQ(kpe::loopsApart({flat}), apartByEveryPair({flat})) << points << " points, level " << level;
+            EXPECT_FALSE(kpe::loopsApart({flat})) << points << " points, level " << level;
+        }
     // Apart loops: a square with square holes of many sizes on a lattice.
     for (int round = 0; round < 40; ++round) {
         std::vector<kpe::CPath> loops{{{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}}};
@@ -670,8 +682,10 @@ TEST(KyvexPEKeyhole, AreaSignIsTrustedOnlyWhereClipperFindsIt)
     }
     EXPECT_GT(trusted, 1500);
     EXPECT_GT(doubted, 300);
-    const kpe::Box64 huge{-(int64_t(1) << 51), 0, 10, 10};
-    EXPECT_FALSE(kpe::areaSignBeyondRounding(__int128(1) << 100, 4, huge)) << "beyond exact doubles";
+    const int64_t beyond = int64_t(1) << 51;
+    for (const kpe::Box64& huge : {kpe::Box64{-beyond, 0, 10, 10}, kpe::Box64{0, 0, beyond, 10},
+                                   kpe::Box64{0, -beyond, 10, 10}, kpe::Box64{0, 0, 10, beyond}})
+        EXPECT_FALSE(kpe::areaSignBeyondRounding(__int128(1) << 100, 4, huge)) << "beyond exact doubles";
     EXPECT_FALSE(kpe::areaSignBeyondRounding(1000, 2, kpe::Box64{0, 0, 10, 10})) << "no loop";
     EXPECT_TRUE(kpe::areaSignBeyondRounding(-2, 3, kpe::Box64{0, 0, 1, 1})) << "a unit triangle at the origin";
 }
