@@ -12,6 +12,7 @@
 //   loop     a closed run of the outline between cuts, after they are taken out
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -106,7 +107,9 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
             partner[j] = static_cast<uint32_t>(i);
         }
     }
-    std::vector<bool> gone(n, false);
+    // Per vertex: kGone once a cut has taken it out, kTaken once a loop has it.
+    constexpr uint8_t kGone = 1, kTaken = 2;
+    std::vector<uint8_t> state(n, 0);
     for (size_t i = 0; i < n; ++i) {
         const uint32_t j = partner[i];
         if (j == UINT32_MAX || j < i)
@@ -120,28 +123,26 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
         prev[nj] = pi;
         next[pj] = ni;
         prev[ni] = pj;
-        gone[i] = gone[j] = true;
+        state[i] = state[j] = kGone;
         ++cuts;
     }
     if (cuts == 0)
         return false;
-    // Each loop is walked twice: once for its length, so that it is copied into room of its size.
-    std::vector<bool> taken(n, false);
+    // Each loop is walked once, its points written one after another into a common row (the walks
+    // take each vertex once, so the row holds n points at the most), and copied from there into
+    // room of its size.
+    CPath row(n);
+    size_t used = 0;
     loops.reserve(cuts + 1);
     for (size_t k = 0; k < n; ++k) {
-        if (gone[k] || taken[k])
+        if (state[k] != 0)
             continue;
-        size_t length = 0;
-        for (uint32_t v = static_cast<uint32_t>(k); !taken[v]; v = next[v]) {
-            taken[v] = true;
-            if (++length > n)
-                return false;
+        const size_t start = used;
+        for (uint32_t v = static_cast<uint32_t>(k); !(state[v] & kTaken); v = next[v]) {
+            state[v] |= kTaken;
+            row[used++] = path[v];
         }
-        CPath& loop = loops.emplace_back();
-        loop.reserve(length);
-        uint32_t v = static_cast<uint32_t>(k);
-        for (size_t i = 0; i < length; ++i, v = next[v])
-            loop.push_back(path[v]);
+        loops.emplace_back(row.begin() + static_cast<ptrdiff_t>(start), row.begin() + static_cast<ptrdiff_t>(used));
     }
     return loops.size() == cuts + 1;
 }
@@ -320,31 +321,38 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
     size_t count = 0;
     for (const CPath& loop : loops)
         count += loop.size();
-    std::vector<Edge> edges;
-    std::vector<Box64> boxes, runBoxes;
+    std::vector<Edge> edges(count);
+    std::vector<Box64> boxes(count), runBoxes;
     std::vector<uint32_t> runStart;
-    edges.reserve(count);
-    boxes.reserve(count);
+    // Per run, the ways all its edges go strictly (bits 1 right, 2 left, 4 up, 8 down): where one
+    // is left, the run's points move strictly one way in x or in y, and two of its edges that are
+    // not neighbours lie apart in that coordinate.
+    std::vector<uint8_t> runWay;
     runBoxes.reserve(count / kRun + loops.size());
     runStart.reserve(count / kRun + loops.size() + 1);
+    runWay.reserve(count / kRun + loops.size());
+    uint32_t edge = 0;
     for (uint32_t l = 0; l < loops.size(); ++l) {
         const CPath& loop = loops[l];
-        for (uint32_t k = 0; k < loop.size(); ++k) {
+        for (uint32_t k = 0; k < loop.size(); ++k, ++edge) {
             const CPt& a = loop[k];
             const CPt& b = loop[k + 1 == loop.size() ? 0 : k + 1];
             const Box64 box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+            const uint8_t way = uint8_t((b.X > a.X ? 1 : 0) | (b.X < a.X ? 2 : 0) | (b.Y > a.Y ? 4 : 0) | (b.Y < a.Y ? 8 : 0));
             if (k % kRun == 0) {
-                runStart.push_back(uint32_t(edges.size()));
+                runStart.push_back(edge);
                 runBoxes.push_back(box);
+                runWay.push_back(way);
             } else {
                 Box64& r = runBoxes.back();
                 r = {std::min(r.x0, box.x0), std::min(r.y0, box.y0), std::max(r.x1, box.x1), std::max(r.y1, box.y1)};
+                runWay.back() &= way;
             }
-            edges.push_back({l, k});
-            boxes.push_back(box);
+            edges[edge] = {l, k};
+            boxes[edge] = box;
         }
     }
-    runStart.push_back(uint32_t(edges.size()));
+    runStart.push_back(edge);
     if (touching) {
         touching->resize(loops.size());
         for (uint32_t l = 0; l < loops.size(); ++l)
@@ -392,11 +400,19 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
         return true;
     };
     const size_t runs = runBoxes.size();
-    for (size_t r = 0; r < runs; ++r)
+    for (size_t r = 0; r < runs; ++r) {
+        // In a run whose edges all go one way, only the neighbours' boxes overlap, and they meet
+        // at their shared point alone; their pairs count against the budget all the same. (The
+        // runs' own pairs, 28 at the most for 8 edges, never spend the budget of 64 an edge.)
+        if (runWay[r] != 0) {
+            budget -= runStart[r + 1] - runStart[r] - 1;
+            continue;
+        }
         for (uint32_t e = runStart[r]; e + 1 < runStart[r + 1]; ++e)
             for (uint32_t f = e + 1; f < runStart[r + 1]; ++f)
                 if (!apart(e, f))
                     return false;
+    }
     const EdgeGrid grid(runBoxes);
     // A pair of runs is taken in the cell of the lower left corner of their boxes' overlap, the
     // later column and row of their own lower left corners: the cell where one of them starts in
@@ -547,6 +563,35 @@ bool loopContains(const CPath& loop, const CPt& p, bool byBands)
     return byBands ? LoopBands(loop).contains(p) : LoopBands::scanContains(loop, p);
 }
 
+void loopContainsEach(const CPath& loop, const std::vector<CPt>& points, std::vector<uint8_t>& inside)
+{
+    // One walk over the loop's edges for all the points: an edge crosses the rays of the points
+    // whose heights are in its y range [low, high), found among the points sorted by height.
+    const size_t h = points.size();
+    inside.assign(h, 0);
+    if (h == 0)
+        return;
+    std::vector<uint32_t> order(h);
+    for (size_t i = 0; i < h; ++i)
+        order[i] = uint32_t(i);
+    std::sort(order.begin(), order.end(), [&points](uint32_t a, uint32_t b) { return points[a].Y < points[b].Y; });
+    std::vector<ClipperLib::cInt> heights(h);
+    for (size_t i = 0; i < h; ++i)
+        heights[i] = points[order[i]].Y;
+    const ClipperLib::cInt lowest = heights.front(), highest = heights.back();
+    for (size_t k = 0, n = loop.size(); k < n; ++k) {
+        const CPt& a = loop[k];
+        const CPt& c = loop[k + 1 == n ? 0 : k + 1];
+        const ClipperLib::cInt low = std::min(a.Y, c.Y), high = std::max(a.Y, c.Y);
+        if (high <= lowest || low > highest) // a level edge too: its range is empty
+            continue;
+        for (auto at = std::lower_bound(heights.begin(), heights.end(), low); at != heights.end() && *at < high; ++at) {
+            const uint32_t i = order[size_t(at - heights.begin())];
+            inside[i] ^= uint8_t(LoopBands::crossesRight(a, c, points[i]));
+        }
+    }
+}
+
 bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
 {
     // The path is closed by its last edge back to the first point; a repeat of that point at its
@@ -578,8 +623,9 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     if (!loopsApart(loops, &touching))
         return false;
     // Apart loops are inside one another or not at all: one point of each settles it, a corner
-    // where the loop touches no other. The holes are placed in the outer loop, and against one
-    // another where their boxes meet, each loop by its bands (made when asked more than a few times).
+    // where the loop touches no other. The holes are placed in the outer loop all in one walk over
+    // it, and against one another where their boxes meet, each loop by its bands (made when asked
+    // more than a few times).
     std::vector<CPt> free(loops.size());
     for (size_t l = 0; l < loops.size(); ++l) {
         const auto k = std::find(touching[l].begin(), touching[l].end(), uint8_t(0));
@@ -601,14 +647,21 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
             bands[l] = std::make_unique<LoopBands>(loops[l]);
         return bands[l]->contains(p);
     };
+    std::vector<CPt> holePoints;
+    holePoints.reserve(loops.size() - 1);
+    for (size_t l = 0; l < loops.size(); ++l)
+        if (l != outer)
+            holePoints.push_back(free[l]);
+    std::vector<uint8_t> inOuter;
+    loopContainsEach(loops[outer], holePoints, inOuter);
+    if (std::find(inOuter.begin(), inOuter.end(), uint8_t(0)) != inOuter.end())
+        return false;
     BoxGrid grid;
     grid.build(boxes);
     std::vector<int> near;
     for (size_t l = 0; l < loops.size(); ++l) {
         if (l == outer)
             continue;
-        if (!inside(outer, free[l]))
-            return false;
         grid.query(boxes[l], near);
         for (int found : near) {
             const size_t m = size_t(found);
@@ -619,16 +672,41 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     Shape shape;
     shape.clean = true;
     shape.box = boxes[outer];
-    shape.paths.push_back(std::move(loops[outer]));
-    orientPath(shape.paths.back(), true);
-    for (size_t l = 0; l < loops.size(); ++l) {
-        if (l == outer)
-            continue;
+    // The loops' senses are known from their exact areas; Clipper's own area, which orientPath
+    // asks, is summed in doubles and is trusted only when no rounding can turn its sign.
+    bool known = true;
+    for (size_t l = 0; l < loops.size() && known; ++l)
+        known = areaSignBeyondRounding(areas[l], loops[l].size(), boxes[l]);
+    shape.sensesKnown = known;
+    auto turn = [&](size_t l, bool toPositive) {
         shape.paths.push_back(std::move(loops[l]));
-        orientPath(shape.paths.back(), false);
-    }
+        if (!known)
+            orientPath(shape.paths.back(), toPositive);
+        else if ((areas[l] > 0) != toPositive)
+            ClipperLib::ReversePath(shape.paths.back());
+    };
+    turn(outer, true);
+    for (size_t l = 0; l < loops.size(); ++l)
+        if (l != outer)
+            turn(l, false);
     out.push_back(std::move(shape));
     return true;
+}
+
+bool areaSignBeyondRounding(__int128 area2, size_t n, const Box64& box)
+{
+    // However Clipper sums the n terms of a loop's area in doubles, a term is a product of two
+    // coordinates or of their sums and differences, at most 2 X times 2 Y (X, Y the largest
+    // |x|, |y|), each exact below 2^52; the products and the sum round off at most (n + 1) u of
+    // the terms' total, u = 2^-53. Twice that margin is asked.
+    constexpr int64_t kExact = int64_t(1) << 50;
+    if (n < 3 || box.x0 < -kExact || box.x1 > kExact || box.y0 < -kExact || box.y1 > kExact)
+        return false;
+    const int64_t x = std::max(-box.x0, box.x1), y = std::max(-box.y0, box.y1);
+    const double terms = double(n) * 4.0 * double(x) * double(y);
+    const double margin = double(n + 1) * std::ldexp(terms, -53);
+    const double a = double(area2 < 0 ? -area2 : area2);
+    return a > 2.0 * margin + 1.0;
 }
 
 } // namespace kpe

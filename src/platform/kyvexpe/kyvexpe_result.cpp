@@ -349,6 +349,24 @@ PEPathRec* straightChain(int32_t type, const CPath& ring, bool closed)
     return p;
 }
 
+PEPathRec* backwardChain(int32_t type, const CPath& ring)
+{
+    if (ring.size() < 2) // a lone point repeats itself: it is no chain, whichever way read
+        return straightChain(type, ring, type != kPEPolygon);
+    auto* p = new (std::nothrow) PEPathRec(type);
+    if (!p)
+        return p;
+    p->closed = type != kPEPolygon;
+    std::vector<PEVertexRec>& v = p->v;
+    v.resize(ring.size());
+    for (size_t i = 0, m = ring.size(); i < m; ++i) {
+        v[i].x = int32_t(ring[m - 1 - i].X);
+        v[i].y = int32_t(ring[m - 1 - i].Y);
+    }
+    v.back().end = 1;
+    return p;
+}
+
 namespace {
 
 // The chain of a result ring: its arcs restored, or straight when there are none to restore.
@@ -371,15 +389,19 @@ PEPathRec* restoredPolygon(BoolCtx& ctx, Shape& shape, RestoreScratch& room)
         arcs.reset(shape.arcs);
     else
         arcs.clear();
+    // Paths of known senses are all turned over: read backwards when they are chained straight.
+    const bool backwards = shape.sensesKnown && arcs.empty();
     CPath& outer = shape.paths[0];
-    orientPath(outer, false);
-    PEPathRec* p = ringChain(ctx, kPEPolygon, outer, room);
+    if (!backwards)
+        orientPath(outer, false);
+    PEPathRec* p = backwards ? backwardChain(kPEPolygon, outer) : ringChain(ctx, kPEPolygon, outer, room);
     if (!p)
         return nullptr;
     for (size_t h = 1; h < shape.paths.size(); ++h) {
         CPath& hole = shape.paths[h];
-        orientPath(hole, true);
-        PEPathRec* line = ringChain(ctx, kPELine, hole, room);
+        if (!backwards)
+            orientPath(hole, true);
+        PEPathRec* line = backwards ? backwardChain(kPELine, hole) : ringChain(ctx, kPELine, hole, room);
         if (!line)
             continue;
         if (!p->voids) {

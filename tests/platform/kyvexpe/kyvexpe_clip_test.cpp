@@ -174,6 +174,15 @@ TEST(KyvexPEChord, StraightRingPointsAreTheSegmentsStarts)
     KyvexPE_DeleteGeom(arc);
 }
 
+// A chain's type, kind and vertices as text.
+std::string chainText(const PEPathRec* p)
+{
+    std::string t = std::to_string(p->type) + (p->closed ? " closed:" : " open:");
+    for (const PEVertexRec& v : p->v)
+        t += " " + std::to_string(v.x) + "," + std::to_string(v.y) + (v.arc ? "a" : "") + (v.end ? "e" : "");
+    return t;
+}
+
 // A result ring with no arcs to restore becomes the chain its restored segments make, vertex for
 // vertex: rings of a few lattice points with runs of one point, a last point equal to the first,
 // every point the same, as polygons and as lines closed or open; its vertices take exactly their
@@ -186,12 +195,6 @@ TEST(KyvexPEResult, StraightRingChainIsTheRestoredSegmentsChain)
     kpe::ArcIndex arcs(book);
     arcs.clear();
     kpe::RestoreScratch room;
-    auto text = [](const PEPathRec* p) {
-        std::string t = std::to_string(p->type) + (p->closed ? " closed:" : " open:");
-        for (const PEVertexRec& v : p->v)
-            t += " " + std::to_string(v.x) + "," + std::to_string(v.y) + (v.arc ? "a" : "") + (v.end ? "e" : "");
-        return t;
-    };
     int folded = 0, empty = 0;
     for (int round = 0; round < 3000; ++round) {
         kpe::CPath ring;
@@ -205,7 +208,7 @@ TEST(KyvexPEResult, StraightRingChainIsTheRestoredSegmentsChain)
             PEPathRec* want = polygon ? kpe::newPolygonFromSegs(segs) : kpe::newLineFromSegs(segs, closed);
             PEPathRec* got = kpe::straightChain(polygon ? kPEPolygon : kPELine, ring, closed);
             ASSERT_TRUE(want && got);
-            EXPECT_EQ(text(got), text(want)) << "round " << round << " kind " << kind;
+            EXPECT_EQ(chainText(got), chainText(want)) << "round " << round << " kind " << kind;
             EXPECT_EQ(got->v.capacity(), got->v.size()) << "its vertices take their room, round " << round;
             folded += !want->v.empty() && want->v.size() == segs.size();
             empty += want->v.empty();
@@ -215,6 +218,37 @@ TEST(KyvexPEResult, StraightRingChainIsTheRestoredSegmentsChain)
     }
     EXPECT_GT(folded, 0);
     EXPECT_GT(empty, 0);
+}
+
+// A ring without repeated neighbours read backwards chains as the ring reversed chains straight,
+// in both kinds of closed chain, on a lattice and over the whole coordinate range.
+TEST(KyvexPEResult, BackwardChainIsTheReversedRingsStraightChain)
+{
+    std::mt19937 rng(20261231);
+    for (int round = 0; round < 2000; ++round) {
+        const int32_t range = round % 2 == 0 ? 2 : 2000000000;
+        std::uniform_int_distribution<int32_t> coord(-range, range);
+        std::uniform_int_distribution<int> count(1, 12);
+        kpe::CPath ring;
+        const int n = count(rng);
+        while (int(ring.size()) < n) {
+            const kpe::CPt q{coord(rng), coord(rng)};
+            if (ring.empty() || !(ring.back() == q))
+                ring.push_back(q);
+        }
+        if (ring.size() > 1 && ring.back() == ring.front())
+            ring.pop_back();
+        const kpe::CPath reversed(ring.rbegin(), ring.rend());
+        for (const int32_t type : {kPEPolygon, kPELine}) {
+            PEPathRec* want = kpe::straightChain(type, reversed, type != kPEPolygon);
+            PEPathRec* got = kpe::backwardChain(type, ring);
+            ASSERT_TRUE(want && got);
+            EXPECT_EQ(chainText(got), chainText(want)) << "round " << round << " type " << type;
+            EXPECT_EQ(got->v.capacity(), got->v.size()) << "round " << round;
+            delete want;
+            delete got;
+        }
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/kyvexpe/internal/kyvexpe_clip.h"
+#include "platform/kyvexpe/internal/kyvexpe_rec.h"
 #include "platform/kyvexpe/kpe_test_util.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
@@ -411,6 +412,18 @@ TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
         EXPECT_FALSE(apartByEveryPair(crossing, &wantFlagged));
         EXPECT_FALSE(kpe::loopsApart(crossing, &flagged)) << "folded crossing";
     }
+    // Loops folded flat along a line, level or upright, whose runs go one way but for edges that
+    // stand still in the other coordinate: their edges overlap along the line.
+    for (const bool level : {true, false})
+        for (int points = 4; points <= 12; ++points) {
+            kpe::CPath flat;
+            for (int k = 0; k < points; ++k) {
+                const int64_t along = k < points / 2 + 1 ? 10 * k : 10 * (points - k) + 5;
+                flat.push_back(level ? kpe::CPt{along, 7} : kpe::CPt{7, along});
+            }
+            EXPECT_EQ(kpe::loopsApart({flat}), apartByEveryPair({flat})) << points << " points, level " << level;
+            EXPECT_FALSE(kpe::loopsApart({flat})) << points << " points, level " << level;
+        }
     // Apart loops: a square with square holes of many sizes on a lattice.
     for (int round = 0; round < 40; ++round) {
         std::vector<kpe::CPath> loops{{{0, 0}, {100000, 0}, {100000, 100000}, {0, 100000}}};
@@ -469,9 +482,43 @@ TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
     EXPECT_GT(touchingApart, 5) << "lattice loops that only touch";
 }
 
-// A point is placed in a loop alike by the loop's bands and by the walk over all its edges, as
-// the crossings of a ray counted here give it: star loops with level edges and spikes, small on
-// a lattice and spread over the whole coordinate range, points at the heights of their corners.
+// A star whose spokes' boxes overlap by the thousand beside a band of strictly one-way runs of
+// edges (a sawtooth out, another back), whose boxes overlap their neighbours' alone: the band's
+// length decides whether the pairs stay within the budget, and around where that turns the
+// answer is every pair's answer, edge for edge.
+TEST(KyvexPEKeyhole, LoopsApartCountsTheNeighboursOfOneWayRuns)
+{
+    kpe::CPath star;
+    for (int k = 0; k < 800; ++k) {
+        const double a = k * 2 * M_PI / 800;
+        const double r = k % 2 == 0 ? 1000000 : 100;
+        star.push_back({std::llround(r * std::cos(a)), std::llround(r * std::sin(a))});
+    }
+    auto loopsWithBand = [&star](int64_t teeth) {
+        kpe::CPath band;
+        for (int64_t i = 0; i <= teeth; ++i)
+            band.push_back({3000000 + i * 10, (i % 2) * 7});
+        for (int64_t i = teeth; i >= 0; --i)
+            band.push_back({3000000 + i * 10, 100 + (i % 2) * 7});
+        return std::vector<kpe::CPath>{star, band};
+    };
+    int64_t low = 0, high = 4000; // the budget is spent at low and not at high
+    ASSERT_FALSE(apartByEveryPair(loopsWithBand(low)));
+    ASSERT_TRUE(apartByEveryPair(loopsWithBand(high)));
+    while (high - low > 1) {
+        const int64_t mid = (low + high) / 2;
+        (apartByEveryPair(loopsWithBand(mid)) ? high : low) = mid;
+    }
+    for (int64_t teeth = low - 3; teeth <= high + 3; ++teeth)
+        EXPECT_EQ(kpe::loopsApart(loopsWithBand(teeth)), teeth >= high) << teeth << " teeth";
+    EXPECT_FALSE(kpe::loopsApart(loopsWithBand(low / 2)));
+    EXPECT_TRUE(kpe::loopsApart(loopsWithBand(high * 2)));
+}
+
+// A point is placed in a loop alike by the loop's bands, by the walk over all its edges and by
+// the one walk for many points, as the crossings of a ray counted here give it: star loops with
+// level edges and spikes, small on a lattice and spread over the whole coordinate range, points at
+// the heights of their corners, none, one or many at once.
 TEST(KyvexPEKeyhole, LoopPlacesPointsAlikeByBandsAndByItsEdges)
 {
     std::mt19937 rng(20261231);
@@ -492,6 +539,8 @@ TEST(KyvexPEKeyhole, LoopPlacesPointsAlikeByBandsAndByItsEdges)
             if (k % 4 == 1) // a level edge
                 loop.push_back({coord(rng), p.Y});
         }
+        std::vector<kpe::CPt> placed;
+        std::vector<uint8_t> wanted, each;
         for (int t = 0; t < 40; ++t) {
             const kpe::CPt p{coord(rng), t % 3 == 0 ? loop[size_t(t) % loop.size()].Y : coord(rng)};
             bool onEdge = false, crossings = false;
@@ -510,10 +559,135 @@ TEST(KyvexPEKeyhole, LoopPlacesPointsAlikeByBandsAndByItsEdges)
             EXPECT_EQ(kpe::loopContains(loop, p, true), crossings) << "bands, round " << round << " point " << t;
             EXPECT_EQ(kpe::loopContains(loop, p, false), crossings) << "walk, round " << round << " point " << t;
             (crossings ? in : out)++;
+            placed.push_back(p);
+            wanted.push_back(uint8_t(crossings));
         }
+        // All of them at once, by one walk: the first few, or all, of one round's points.
+        placed.resize(size_t(round % 3 == 0 ? round % 5 : placed.size()));
+        wanted.resize(placed.size());
+        kpe::loopContainsEach(loop, placed, each);
+        EXPECT_EQ(each, wanted) << "all at once, round " << round;
     }
     EXPECT_GT(in, 500);
     EXPECT_GT(out, 500);
+}
+
+// The vertices of a list's polygons and voids as they stand, first vertex first.
+std::string rawText(const PEGeomRec* g)
+{
+    std::string text;
+    auto chain = [&text](const PEPathRec* p, const char* kind) {
+        text += std::string(kind) + (p->closed ? " closed" : "");
+        for (const PEVertexRec& v : p->v)
+            text += " " + std::to_string(v.x) + "," + std::to_string(v.y) + (v.end ? "e" : "");
+    };
+    const auto* list = static_cast<const PEListRec*>(g);
+    for (const PEGeomRec* m = list ? list->first : nullptr; m; m = m->next) {
+        const auto* p = static_cast<const PEPathRec*>(m);
+        chain(p, "polygon");
+        for (const PEGeomRec* h = p->voids ? p->voids->first : nullptr; h; h = h->next)
+            chain(static_cast<const PEPathRec*>(h), " / line");
+        text += " ;";
+    }
+    return text;
+}
+
+// Cut-in zones of both senses, on a fine lattice and far out in the coordinate range: the senses
+// the keyhole knows from its exact areas are those Clipper's orientation test finds, and the
+// polygons made reading the known paths backwards are vertex for vertex those that turning the
+// paths over by that test and chaining them give.
+TEST(KyvexPEKeyhole, KnownSensesGiveThePolygonsTheOrientationTestGives)
+{
+    std::mt19937 rng(20261231);
+    int known = 0;
+    for (int round = 0; round < 200; ++round) {
+        Ring outer = randomOuter(rng);
+        const std::vector<Square> holes = randomHoles(rng, std::min<size_t>(outer.size(), 1 + round % 9));
+        Ring points = chainPoints(outer, holes);
+        if (round % 2 == 1)
+            std::reverse(points.begin(), points.end());
+        const bool lattice = round / 2 % 2 == 1, far = round / 4 % 2 == 1;
+        kpe::CPath path;
+        for (const cs_POINTREC& p : points) {
+            kpe::CPt q{lattice ? p.x / 125000 : p.x, lattice ? p.y / 125000 : p.y};
+            if (far)
+                q = {q.X + 2000000000ll, q.Y - 2000000000ll};
+            if (path.empty() || !(path.back() == q))
+                path.push_back(q);
+        }
+        std::vector<kpe::Shape> shapes;
+        if (!kpe::keyholeShapes(path, shapes))
+            continue;
+        ASSERT_EQ(shapes.size(), 1u);
+        for (size_t k = 0; k < shapes[0].paths.size() && shapes[0].sensesKnown; ++k) {
+            kpe::CPath path = shapes[0].paths[k];
+            EXPECT_EQ(ClipperLib::Orientation(path), k == 0) << "round " << round << " path " << k;
+            std::reverse(path.begin(), path.end());
+            EXPECT_EQ(ClipperLib::Orientation(path), k != 0) << "reversed, round " << round << " path " << k;
+        }
+        known += shapes[0].sensesKnown;
+        std::vector<kpe::Shape> turned = shapes;
+        turned[0].sensesKnown = false;
+        kpe::BoolCtx fast(635), general(635);
+        PEGeomRec* got = kpe::shapesToList(fast, shapes);
+        PEGeomRec* want = kpe::shapesToList(general, turned);
+        EXPECT_EQ(rawText(got), rawText(want)) << "round " << round;
+        KyvexPE_DeleteGeom(got);
+        KyvexPE_DeleteGeom(want);
+    }
+    EXPECT_GT(known, 100);
+}
+
+// A loop's sense from its exact area is said to be Clipper's only where rounding cannot turn
+// Clipper's sum: checked against Clipper's own test on loops of every size, on a lattice, far
+// out in the range, and on slivers of next to no area there, both ways round.
+TEST(KyvexPEKeyhole, AreaSignIsTrustedOnlyWhereClipperFindsIt)
+{
+    std::mt19937 rng(20261231);
+    auto exactArea2 = [](const kpe::CPath& loop) {
+        __int128 sum = 0;
+        for (size_t k = 0, n = loop.size(); k < n; ++k) {
+            const kpe::CPt &p = loop[k], &q = loop[(k + 1) % n];
+            sum += static_cast<__int128>(p.X) * q.Y - static_cast<__int128>(q.X) * p.Y;
+        }
+        return sum;
+    };
+    int trusted = 0, doubted = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const int kind = round % 3; // a lattice, the whole range, a sliver far out
+        const int64_t range = kind == 0 ? 8 : 2000000000ll;
+        std::uniform_int_distribution<int64_t> coord(-range, range), small(-3, 3);
+        std::uniform_int_distribution<int> count(3, kind == 2 ? 6 : 60);
+        kpe::CPath loop;
+        const int n = count(rng);
+        const kpe::CPt base{coord(rng), coord(rng)}, step{small(rng) * 1000 + 1, small(rng) * 1000};
+        for (int k = 0; k < n; ++k) {
+            if (kind == 2) // along one line, a unit or so off it
+                loop.push_back({base.X / 2 + k * step.X * (k % 2 ? 1 : -1) + small(rng) % 2,
+                                base.Y / 2 + k * step.Y * (k % 2 ? 1 : -1) + small(rng) % 2});
+            else
+                loop.push_back({coord(rng), coord(rng)});
+        }
+        const __int128 a = exactArea2(loop);
+        const kpe::Box64 box = kpe::pathBox(loop);
+        if (!kpe::areaSignBeyondRounding(a, loop.size(), box)) {
+            ++doubted;
+            continue;
+        }
+        ++trusted;
+        EXPECT_NE(a, 0) << "round " << round;
+        EXPECT_EQ(ClipperLib::Orientation(loop), a > 0) << "round " << round;
+        std::reverse(loop.begin(), loop.end());
+        EXPECT_EQ(ClipperLib::Orientation(loop), a < 0) << "reversed, round " << round;
+    }
+    EXPECT_GT(trusted, 1500);
+    EXPECT_GT(doubted, 300);
+    const int64_t beyond = int64_t(1) << 51;
+    for (const kpe::Box64& huge : {kpe::Box64{-beyond, 0, 10, 10}, kpe::Box64{0, 0, beyond, 10},
+                                   kpe::Box64{0, -beyond, 10, 10}, kpe::Box64{0, 0, 10, beyond}})
+        EXPECT_FALSE(kpe::areaSignBeyondRounding(__int128(1) << 100, 4, huge)) << "beyond exact doubles";
+    EXPECT_FALSE(kpe::areaSignBeyondRounding(1000, 2, kpe::Box64{0, 0, 10, 10})) << "no loop";
+    EXPECT_TRUE(kpe::areaSignBeyondRounding(-2, 3, kpe::Box64{0, 0, 1, 1})) << "a unit triangle at the origin";
 }
 
 // Zone fills leave a hole's rounded corner on the outline or on another hole's edge: loops that

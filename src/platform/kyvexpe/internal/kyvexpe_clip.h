@@ -160,6 +160,9 @@ struct Shape {
     bool clean = false;
     bool circle = false; // src is a disc: centre and radius are the box's
     bool fillsBox = false; // src is an upright rectangle: its area is the box
+    // The paths are turned as said above beyond doubt (Clipper's orientation test would find
+    // them so), and no point of a path repeats the next one.
+    bool sensesKnown = false;
     std::vector<int32_t> arcs;
 };
 
@@ -299,6 +302,9 @@ void sourceSegs(const Shape& shape, std::vector<Seg>& segs);
 // positive and its holes negative, without the union (kyvexpe_keyhole.cpp). False, and out
 // untouched, for any other path.
 bool keyholeShapes(const CPath& path, std::vector<Shape>& out);
+// Whether a loop's doubled area (exact), of n points in the box, is so far from zero that
+// Clipper's area of the loop, summed in doubles, has its sign too.
+bool areaSignBeyondRounding(__int128 area2, size_t n, const Box64& box);
 // No two edges of the loops meet but an edge and the next one of its own loop at their shared
 // point, tested pair by pair on a grid of the edges' boxes; false as well when more pairs of boxes
 // overlap than the loops' size justifies (64 per edge and 1024). With touching, two loops may
@@ -308,6 +314,8 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
 // Whether p, on none of the loop's edges, lies inside the loop: by the loop's horizontal bands or
 // by a walk over all its edges (the same answer; the hole pass asks the walk first).
 bool loopContains(const CPath& loop, const CPt& p, bool byBands);
+// The same for each of the points at once, in one walk over the loop: inside[i] is 1 for inside.
+void loopContainsEach(const CPath& loop, const std::vector<CPt>& points, std::vector<uint8_t>& inside);
 // Clipper's tree as clean shapes, one per outer outline.
 void treeToShapes(ClipperLib::PolyTree& tree, std::vector<Shape>& out);
 // A new list of polygons with voids; null when there are none.
@@ -317,6 +325,9 @@ void restoreRing(ArcIndex& arcs, int32_t dev, const CPath& ring, std::vector<Seg
 // The chain of type a ring with no arcs to restore makes, as restoreRing's segments would make it
 // (its edges of some length, from its first point on), without the segments.
 PEPathRec* straightChain(int32_t type, const CPath& ring, bool closed);
+// The same chain of a closed ring (a polygon, or a closed line) in which no point repeats the
+// next one, read backwards: as straightChain gives it from the ring reversed, without reversing it.
+PEPathRec* backwardChain(int32_t type, const CPath& ring);
 // Appends the shapes to a list as polygons with voids.
 void appendShapes(BoolCtx& ctx, std::vector<Shape>& shapes, PEListRec* list);
 // Receives finished results group by group (their recipes are dropped after each call).
