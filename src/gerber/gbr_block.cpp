@@ -7,16 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_file.h"
 #include "gerber/internal/gbr_digits.h"
+#include "gerber/internal/gbr_vectors.h"
 #include "model/geom_types.h"
 #include "model/machine_format.h"
 #include "model/units.h"
@@ -605,41 +600,17 @@ namespace {
         (w)->digit = digit;                                                                                      \
     } while (false)
 
-struct Sse2Ops {
-    using V = __m128i;
-    static V load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
-    static V set1(char c) { return _mm_set1_epi8(c); }
-    static V eq(V a, V b) { return _mm_cmpeq_epi8(a, b); }
-    static V gt(V a, V b) { return _mm_cmpgt_epi8(a, b); }
-    static V sub(V a, V b) { return _mm_sub_epi8(a, b); }
-    static V any(V a, V b) { return _mm_or_si128(a, b); }
-    static V maxu(V a, V b) { return _mm_max_epu8(a, b); }
-    static uint64_t bits(V m) { return static_cast<uint32_t>(_mm_movemask_epi8(m)); }
-};
-
 void fillWindowSse2(GbrSimpleWindow* w, const unsigned char* p, char endOfBlock)
 {
-    GBR_CLASSIFY_WINDOW(Sse2Ops, w, p, endOfBlock);
+    GBR_CLASSIFY_WINDOW(GbrSse2, w, p, endOfBlock);
 }
 
 #if defined(__x86_64__)
 #pragma GCC push_options
 #pragma GCC target("avx2")
-struct Avx2Ops {
-    using V = __m256i;
-    static V load(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
-    static V set1(char c) { return _mm256_set1_epi8(c); }
-    static V eq(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
-    static V gt(V a, V b) { return _mm256_cmpgt_epi8(a, b); }
-    static V sub(V a, V b) { return _mm256_sub_epi8(a, b); }
-    static V any(V a, V b) { return _mm256_or_si256(a, b); }
-    static V maxu(V a, V b) { return _mm256_max_epu8(a, b); }
-    static uint64_t bits(V m) { return static_cast<uint32_t>(_mm256_movemask_epi8(m)); }
-};
-
 void fillWindowAvx2(GbrSimpleWindow* w, const unsigned char* p, char endOfBlock)
 {
-    GBR_CLASSIFY_WINDOW(Avx2Ops, w, p, endOfBlock);
+    GBR_CLASSIFY_WINDOW(GbrAvx2, w, p, endOfBlock);
 }
 #pragma GCC pop_options
 #endif
@@ -655,7 +626,7 @@ void Gbr_FillSimpleWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char 
     w->dataOffset = f->dataOffset;
     w->at = at;
 #if defined(__x86_64__)
-    if (!w->narrow && __builtin_cpu_supports("avx2")) {
+    if (!w->narrow && Gbr_HasAvx2()) {
         fillWindowAvx2(w, f->data + at, endOfBlock);
         return;
     }
