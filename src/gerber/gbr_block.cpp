@@ -7,13 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/app_workspace.h"
 #include "gerber/gbr_file.h"
 #include "gerber/internal/gbr_digits.h"
+#include "gerber/internal/gbr_vectors.h"
 #include "model/geom_types.h"
 #include "model/machine_format.h"
 #include "model/units.h"
@@ -567,75 +565,105 @@ int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrde
 #if defined(__SSE2__)
 namespace {
 
-// The window of the 64 bytes at `at` of the file's buffer, which holds at least 64 more after them.
-void fillWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char endOfBlock)
+// What each byte of the 64 at p is, a bit each, sizeof(V) bytes at a time, with the vector
+// operations of Ops. A byte within [lo, hi] is found with a subtraction and a signed compare: the
+// subtraction moves the range to the bottom of the signed bytes. A macro, not a function: the
+// wide form is compiled for processors the build does not assume, and a function shared by both
+// would be compiled for one of them only.
+#define GBR_CLASSIFY_WINDOW(Ops, w, p, endOfBlock)                                                              \
+    do {                                                                                                         \
+        using V = Ops::V;                                                                                        \
+        constexpr int kLanes = static_cast<int>(sizeof(V));                                                      \
+        const V eob = Ops::set1(endOfBlock), star = Ops::set1('*'), dollar = Ops::set1('$');                    \
+        const V newline = Ops::set1('\n'), plus = Ops::set1('+'), minus = Ops::set1('-');                       \
+        const V blank = Ops::set1(' '), del = Ops::set1(127);                                                   \
+        const V toA = Ops::set1(static_cast<char>('A' ^ 0x80)), pastZ = Ops::set1(static_cast<char>(-128 + 26)); \
+        const V toZero = Ops::set1(static_cast<char>('0' ^ 0x80));                                              \
+        const V pastNine = Ops::set1(static_cast<char>(-128 + 10));                                             \
+        uint64_t end = 0, skip = 0, line = 0, letter = 0, sign = 0, digit = 0;                                   \
+        for (int k = 0; k < 64 / kLanes; ++k) {                                                                  \
+            const V v = Ops::load((p) + kLanes * k);                                                             \
+            const int shift = kLanes * k;                                                                        \
+            end |= Ops::bits(Ops::any(Ops::any(Ops::eq(v, star), Ops::eq(v, dollar)), Ops::eq(v, eob))) << shift; \
+            /* Left out: the ASCII bytes up to the blank, and DEL (bytes from 0x80 up are kept). */              \
+            skip |= Ops::bits(Ops::any(Ops::eq(Ops::maxu(v, blank), blank), Ops::eq(v, del))) << shift;         \
+            line |= Ops::bits(Ops::eq(v, newline)) << shift;                                                     \
+            letter |= Ops::bits(Ops::gt(pastZ, Ops::sub(v, toA))) << shift;                                      \
+            sign |= Ops::bits(Ops::any(Ops::eq(v, plus), Ops::eq(v, minus))) << shift;                           \
+            digit |= Ops::bits(Ops::gt(pastNine, Ops::sub(v, toZero))) << shift;                                 \
+        }                                                                                                        \
+        (w)->end = end;                                                                                          \
+        (w)->skip = skip;                                                                                        \
+        (w)->line = line;                                                                                        \
+        (w)->letter = letter;                                                                                    \
+        (w)->sign = sign;                                                                                        \
+        (w)->digit = digit;                                                                                      \
+    } while (false)
+
+void fillWindowSse2(GbrSimpleWindow* w, const unsigned char* p, char endOfBlock)
 {
-    w->data = f->data;
-    w->dataOffset = f->dataOffset;
-    w->at = at;
-    w->end = w->skip = w->line = w->letter = w->sign = w->digit = 0;
-    const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127), zero = _mm_setzero_si128();
-    const __m128i star = _mm_set1_epi8('*'), dollar = _mm_set1_epi8('$'), eob = _mm_set1_epi8(endOfBlock);
-    const __m128i newline = _mm_set1_epi8('\n'), plus = _mm_set1_epi8('+'), minus = _mm_set1_epi8('-');
-    const __m128i beforeA = _mm_set1_epi8('A' - 1), afterZ = _mm_set1_epi8('Z' + 1);
-    const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
-    const auto bits = [](__m128i m) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
-    for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f->data + at + 16 * k));
-        // Signed compares: bytes from 0x80 up are negative, neither graphic nor left out here.
-        const __m128i graphic = _mm_and_si128(_mm_cmpgt_epi8(v, space), _mm_cmplt_epi8(v, del));
-        const __m128i kept = _mm_or_si128(graphic, _mm_cmplt_epi8(v, zero));
-        const int shift = 16 * k;
-        w->end |= bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, dollar)),
-                                    _mm_cmpeq_epi8(v, eob)))
-                  << shift;
-        w->skip |= bits(_mm_andnot_si128(kept, _mm_cmpeq_epi8(v, v))) << shift;
-        w->line |= bits(_mm_cmpeq_epi8(v, newline)) << shift;
-        w->letter |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, beforeA), _mm_cmplt_epi8(v, afterZ))) << shift;
-        w->sign |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, plus), _mm_cmpeq_epi8(v, minus))) << shift;
-        w->digit |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, belowZero), _mm_cmplt_epi8(v, aboveNine))) << shift;
-    }
+    GBR_CLASSIFY_WINDOW(GbrSse2, w, p, endOfBlock);
 }
 
-// The bits from `from` up to, not including, `to` (both below 64).
-inline uint64_t bitsBetween(int from, int to) { return ((uint64_t{1} << to) - 1) & ~((uint64_t{1} << from) - 1); }
+#if defined(__x86_64__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+void fillWindowAvx2(GbrSimpleWindow* w, const unsigned char* p, char endOfBlock)
+{
+    GBR_CLASSIFY_WINDOW(GbrAvx2, w, p, endOfBlock);
+}
+#pragma GCC pop_options
+#endif
+#undef GBR_CLASSIFY_WINDOW
 
 } // namespace
 #endif
 
-bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, const char** text, int* length,
-                             GbrScannedWord out[kGbrOrderedWordsMax], int* count)
+void Gbr_FillSimpleWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char endOfBlock)
 {
 #if defined(__SSE2__)
-    const char eob = r->endOfBlock;
-    const size_t position = file->position;
-    // The room keeps the window's loads, and the loads of eight digits from within it, in the buffer.
-    if ((eob >= '0' && eob <= '9') || file->length < position || file->length - position < 128)
-        return false;
-    GbrSimpleWindow& w = *window;
-    int q = 0, first = 0, e = 0;
-    for (int attempt = 0;; ++attempt) {
-        if (attempt > 0 || w.data != file->data || w.dataOffset != file->dataOffset || position < w.at ||
-            position - w.at >= 64)
-            fillWindow(&w, file, position, eob);
-        q = static_cast<int>(position - w.at);
-        const uint64_t kept = ~w.skip & (~uint64_t{0} << q);
-        const uint64_t ends = kept == 0 ? 0 : w.end & (~uint64_t{0} << std::countr_zero(kept));
-        if (ends != 0) {
-            first = std::countr_zero(kept);
-            e = std::countr_zero(ends);
-            break;
-        }
-        if (attempt > 0 || q == 0)
-            return false; // no whole block in the 64 bytes from the position
+    w->data = f->data;
+    w->dataOffset = f->dataOffset;
+    w->at = at;
+#if defined(__x86_64__)
+    if (!w->narrow && Gbr_HasAvx2()) {
+        fillWindowAvx2(w, f->data + at, endOfBlock);
+        return;
     }
+#endif
+    fillWindowSse2(w, f->data + at, endOfBlock);
+#else
+    (void)w, (void)f, (void)at, (void)endOfBlock;
+#endif
+}
+
+#if defined(__SSE2__)
+namespace {
+
+// The bits from `from` up to, not including, `to` (both below 64).
+inline uint64_t bitsBetween(int from, int to) { return ((uint64_t{1} << to) - 1) & ~((uint64_t{1} << from) - 1); }
+
+// The simple data block at `position` of the window's buffer (at most 63 bytes past the window's
+// start): 1 when it is one, its first byte and end character (in the window) and words set and
+// the line ends before it counted into *line; 0 when the block there is not simple; -1 when the
+// window holds no end of a block after the position.
+[[gnu::always_inline]] inline int simpleBlock(const GbrSimpleWindow& w, size_t position, char eob, int64_t* line,
+                                              int* firstOut, int* endOut, GbrScannedWord* out, int* count)
+{
+    const int q = static_cast<int>(position - w.at);
+    const uint64_t kept = ~w.skip & (~uint64_t{0} << q);
+    const uint64_t ends = kept == 0 ? 0 : w.end & (~uint64_t{0} << std::countr_zero(kept));
+    if (ends == 0)
+        return -1;
+    const int first = std::countr_zero(kept);
+    const int e = std::countr_zero(ends);
     const unsigned char* p = w.data + w.at;
     // Letters, each with a sign and digits or digits alone, then the reader's own end character.
     const uint64_t range = bitsBetween(first, e);
     if (e == first || p[e] != static_cast<unsigned char>(eob) || ((w.letter >> first) & 1) == 0 ||
         (range & ~(w.letter | w.sign | w.digit)) != 0 || (range & w.sign & ~(w.letter << 1)) != 0 ||
         (range & w.letter & ((w.letter | (uint64_t{1} << e)) >> 1)) != 0)
-        return false;
+        return 0;
     int n = 0;
     int lastSlot = -1;
     for (uint64_t letters = w.letter & range; letters != 0;) {
@@ -646,7 +674,7 @@ bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* windo
         const int slot = slotIndex(letter);
         const bool g = slot == kGSlot;
         if (len >= kGbrDigitTextSize - 1 || slot >= kLetteredSlots || (slot <= lastSlot && !(g && lastSlot == kGSlot)))
-            return false;
+            return 0;
         lastSlot = slot;
         const char* t = reinterpret_cast<const char*>(p + i + 1);
         const bool signed_ = t[0] == '+' || t[0] == '-';
@@ -668,22 +696,110 @@ bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* windo
             value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
         }
         if (g && value == 4)
-            return false; // a comment
+            return 0; // a comment
         out[n++] = GbrScannedWord{letter, static_cast<uint8_t>(len), static_cast<uint16_t>(i + 1 - first), value};
     }
     // Mostly one line end before a block: counted bit by bit (a population count is a call on
     // processors the build does not assume it of).
-    for (uint64_t ends = w.line & bitsBetween(q, first); ends != 0; ends &= ends - 1)
-        ++r->line;
-    r->blockLine = r->line;
-    file->position = w.at + static_cast<size_t>(e) + 1;
-    *text = reinterpret_cast<const char*>(p + first);
-    *length = e - first + 1;
+    for (uint64_t breaks = w.line & bitsBetween(q, first); breaks != 0; breaks &= breaks - 1)
+        ++*line;
+    *firstOut = first;
+    *endOut = e;
     *count = n;
+    return 1;
+}
+
+// Whether the window lies in the file's buffer as it stands, at most 63 bytes before `position`.
+inline bool windowHolds(const GbrSimpleWindow& w, const GbrFile* f, size_t position)
+{
+    return w.data == f->data && w.dataOffset == f->dataOffset && position >= w.at && position - w.at < 64;
+}
+
+} // namespace
+#endif
+
+bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, const char** text, int* length,
+                             GbrScannedWord out[kGbrOrderedWordsMax], int* count)
+{
+#if defined(__SSE2__)
+    const char eob = r->endOfBlock;
+    const size_t position = file->position;
+    // The room keeps the window's loads, and the loads of eight digits from within it, in the buffer.
+    if ((eob >= '0' && eob <= '9') || file->length < position || file->length - position < 128)
+        return false;
+    GbrSimpleWindow& w = *window;
+    if (!windowHolds(w, file, position))
+        Gbr_FillSimpleWindow(&w, file, position, eob);
+    int64_t line = r->line;
+    int first = 0, e = 0;
+    int found = simpleBlock(w, position, eob, &line, &first, &e, out, count);
+    if (found < 0 && position != w.at) { // the block may run on past the window: one from the position
+        Gbr_FillSimpleWindow(&w, file, position, eob);
+        found = simpleBlock(w, position, eob, &line, &first, &e, out, count);
+    }
+    if (found <= 0)
+        return false;
+    r->line = r->blockLine = line;
+    file->position = w.at + static_cast<size_t>(e) + 1;
+    *text = reinterpret_cast<const char*>(w.data + w.at + first);
+    *length = e - first + 1;
     return true;
 #else
     (void)r, (void)file, (void)window, (void)text, (void)length, (void)out, (void)count;
     return false;
+#endif
+}
+
+int Gbr_ReadSimpleDataBlocks(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, GbrSimpleRun* run)
+{
+#if defined(__SSE2__)
+    const char eob = r->endOfBlock;
+    if ((eob >= '0' && eob <= '9') || file->length < file->position)
+        return 0;
+    GbrSimpleWindow& w = *window;
+    const size_t length = file->length;
+    // Past this offset of the buffer a block starts at or after the run's end.
+    const int64_t before = run->end - file->dataOffset;
+    size_t position = file->position;
+    int64_t line = r->line;
+    size_t taken = 0;
+    char* texts = run->texts;
+    size_t textLength = run->textLength;
+    GbrScannedWord* words = run->words;
+    size_t wordCount = run->wordCount;
+    while (taken < run->blockLimit && textLength < run->textLimit && wordCount <= run->wordLimit &&
+           length - position >= 128 && static_cast<int64_t>(position) < before) {
+        if (!windowHolds(w, file, position))
+            Gbr_FillSimpleWindow(&w, file, position, eob);
+        int first = 0, e = 0, count = 0;
+        int found = simpleBlock(w, position, eob, &line, &first, &e, words + wordCount, &count);
+        if (found < 0 && position != w.at) {
+            Gbr_FillSimpleWindow(&w, file, position, eob);
+            found = simpleBlock(w, position, eob, &line, &first, &e, words + wordCount, &count);
+        }
+        if (found <= 0)
+            break;
+        const int blockLength = e - first + 1;
+        // The 64 bytes from the block's first lie in the buffer, and the run's texts keep room for them.
+        std::memcpy(texts + textLength, w.data + w.at + first, kGbrSimpleText);
+        run->blocks[taken] = GbrSimpleBlock{line, blockLength, count};
+        ++taken;
+        textLength += static_cast<size_t>(blockLength);
+        wordCount += static_cast<size_t>(count);
+        position = w.at + static_cast<size_t>(e) + 1;
+    }
+    if (taken > 0) {
+        r->line = r->blockLine = line;
+        file->position = position;
+        run->textLength = textLength;
+        run->wordCount = wordCount;
+    }
+    run->blockCount = taken;
+    return static_cast<int>(taken);
+#else
+    (void)r, (void)file, (void)window;
+    run->blockCount = 0;
+    return 0;
 #endif
 }
 

@@ -122,9 +122,42 @@ struct GbrSimpleWindow {
     int64_t dataOffset = -1;
     size_t at = 0; // the window's first byte in the buffer
     uint64_t end = 0, skip = 0, line = 0, letter = 0, sign = 0, digit = 0; // a bit for each byte
+    bool narrow = false; // the bytes classified 16 at a time even where the processor takes 32
 };
 bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, const char** text, int* length,
                              GbrScannedWord out[kGbrOrderedWordsMax], int* count);
+// The window of the 64 bytes at `at` of the file's buffer (which holds 64 more after them): each
+// byte's bits in end ('*', '$' and endOfBlock), skip (ASCII up to the blank, and DEL), line ('\n'),
+// letter ('A' to 'Z'), sign ('+', '-') and digit; 32 bytes at a time where the processor can,
+// unless the window is narrow.
+void Gbr_FillSimpleWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char endOfBlock);
+// Simple data blocks one after another, read as Gbr_ReadSimpleDataBlock reads them one at a time,
+// until a block is not simple or starts at or after the file position `end`, or the run's room
+// is used: each block's text is copied with kGbrSimpleText bytes to the run's texts at textLength
+// (which must hold that many beyond textLimit), its words put in the run's words at wordCount
+// (which must hold kGbrOrderedWordsMax beyond wordLimit), and its line, length and word count
+// noted in blocks. No block is taken once blockLimit are, or textLength reaches textLimit, or
+// wordCount passes wordLimit. The reader's lines and the file's position end as after the last
+// block taken; textLength and wordCount are moved on. The count of blocks taken.
+constexpr int kGbrSimpleText = 64;
+struct GbrSimpleBlock {
+    int64_t line; // the line the block lies on
+    int length;
+    int count;    // its words
+};
+struct GbrSimpleRun {
+    char* texts = nullptr;
+    size_t textLength = 0;
+    size_t textLimit = 0;
+    GbrScannedWord* words = nullptr;
+    size_t wordCount = 0;
+    size_t wordLimit = 0;
+    GbrSimpleBlock* blocks = nullptr;
+    size_t blockCount = 0; // the blocks taken
+    size_t blockLimit = 0;
+    int64_t end = INT64_MAX;
+};
+int Gbr_ReadSimpleDataBlocks(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, GbrSimpleRun* run);
 void Gbr_ClearWordSlots(GbrReader* r);
 // The value text of a letter's slot (the catch-all slot for letters outside the table); at most
 // 19 characters plus the terminator.

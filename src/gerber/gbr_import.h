@@ -67,8 +67,9 @@ void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrSc
 // The extents of the X and Y words of a source's blocks from its position to its end, as the
 // pre-scan finds them: each block's kept characters (graphic ones, upper-cased) scanned as
 // Gbr_ScanBlockWords does, blocks inside parameter sections left out. False for a block of more
-// than 8,191 kept characters.
-bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r);
+// than 8,191 kept characters. Narrow: its bytes classified 16 at a time even where the processor
+// takes 32 (both find the same).
+bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow = false);
 
 // Deletes every item and flash node of the layer (the layer itself stays).
 void Gbr_EmptyLayer(Workspace* w, Layer* layer);

@@ -12,15 +12,13 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_import.h"
 #include "gerber/internal/gbr_digits.h"
+#include "gerber/internal/gbr_vectors.h"
 #include "model/machine_format.h"
 #include "model/units.h"
 
@@ -212,6 +210,59 @@ struct ByteTable {
 };
 constexpr ByteTable kBytes;
 
+#if defined(__SSE2__)
+// What the bytes of a window of 64 are, a bit each.
+struct Window {
+    uint64_t end = 0;   // '*' or '$'
+    uint64_t skip = 0;  // left out: ASCII that is not graphic
+    uint64_t other = 0; // what the window's blocks cannot hold: '%' and non-ASCII bytes
+    uint64_t axis = 0;  // X or Y in either case
+    uint64_t digit = 0;
+};
+
+// The window of the 64 bytes at p, sizeof(V) bytes at a time with the vector operations of Ops. A
+// macro, not a function: the wide form is compiled for processors the build does not assume.
+#define GBR_SCAN_WINDOW(Ops, w, p)                                                                               \
+    do {                                                                                                         \
+        using V = Ops::V;                                                                                        \
+        constexpr int kLanes = static_cast<int>(sizeof(V));                                                      \
+        const V star = Ops::set1('*'), dollar = Ops::set1('$'), percent = Ops::set1('%');                       \
+        const V blank = Ops::set1(' '), del = Ops::set1(127), zero = Ops::set1(0), lower = Ops::set1(0x20);     \
+        const V x = Ops::set1('x'), y = Ops::set1('y');                                                         \
+        const V toZero = Ops::set1(static_cast<char>('0' ^ 0x80)), pastNine = Ops::set1(static_cast<char>(-128 + 10)); \
+        uint64_t end = 0, skip = 0, other = 0, axis = 0, digit = 0;                                              \
+        for (int k = 0; k < 64 / kLanes; ++k) {                                                                  \
+            const V v = Ops::load((p) + kLanes * k);                                                             \
+            const int shift = kLanes * k;                                                                        \
+            const V folded = Ops::any(v, lower);                                                                 \
+            end |= Ops::bits(Ops::any(Ops::eq(v, star), Ops::eq(v, dollar))) << shift;                           \
+            /* Left out: the ASCII bytes up to the blank, and DEL; bytes from 0x80 up are negative. */           \
+            skip |= Ops::bits(Ops::any(Ops::eq(Ops::maxu(v, blank), blank), Ops::eq(v, del))) << shift;         \
+            other |= Ops::bits(Ops::any(Ops::gt(zero, v), Ops::eq(v, percent))) << shift;                        \
+            axis |= Ops::bits(Ops::any(Ops::eq(folded, x), Ops::eq(folded, y))) << shift;                        \
+            /* A digit: the subtraction moves '0'-'9' to the bottom of the signed bytes. */                      \
+            digit |= Ops::bits(Ops::gt(pastNine, Ops::sub(v, toZero))) << shift;                                 \
+        }                                                                                                        \
+        *(w) = Window{end, skip, other, axis, digit};                                                            \
+    } while (false)
+
+void windowSse2(Window* w, const unsigned char* p)
+{
+    GBR_SCAN_WINDOW(GbrSse2, w, p);
+}
+
+#if defined(__x86_64__)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+void windowAvx2(Window* w, const unsigned char* p)
+{
+    GBR_SCAN_WINDOW(GbrAvx2, w, p);
+}
+#pragma GCC pop_options
+#endif
+#undef GBR_SCAN_WINDOW
+#endif
+
 // The blocks of a source scanned for their words in one pass over its bytes, as if each block were
 // gathered (kept characters upper-cased, a leading '%' toggling the parameter state) and its words
 // then read by scanWords: blocks inside a parameter section and comments (G04) add nothing, and a
@@ -221,8 +272,9 @@ constexpr ByteTable kBytes;
 template <bool kAccumulated>
 class SourceScan {
 public:
-    SourceScan(const SlotFormat& format, bool inParameter, GbrScanRecord* record)
-        : record_(record), total_(format.intDigits + format.decDigits), inParameter_(inParameter)
+    // Narrow: windows classified 16 bytes at a time even where the processor takes 32.
+    SourceScan(const SlotFormat& format, bool inParameter, GbrScanRecord* record, bool narrow = false)
+        : record_(record), total_(format.intDigits + format.decDigits), inParameter_(inParameter), narrow_(narrow)
     {
     }
 
@@ -326,36 +378,16 @@ private:
     };
 
 #if defined(__SSE2__)
-    // What the bytes of a window of 64 are, a bit each.
-    struct Window {
-        uint64_t end = 0;   // '*' or '$'
-        uint64_t skip = 0;  // left out: ASCII that is not graphic
-        uint64_t other = 0; // what the window's blocks cannot hold: '%' and non-ASCII bytes
-        uint64_t axis = 0;  // X or Y in either case
-        uint64_t digit = 0;
-    };
-
-    static Window window(const unsigned char* p)
+    Window window(const unsigned char* p) const
     {
         Window w;
-        const __m128i space = _mm_set1_epi8(' '), del = _mm_set1_epi8(127), zero = _mm_setzero_si128();
-        const __m128i star = _mm_set1_epi8('*'), dollar = _mm_set1_epi8('$'), percent = _mm_set1_epi8('%');
-        const __m128i lower = _mm_set1_epi8(0x20), x = _mm_set1_epi8('x'), y = _mm_set1_epi8('y');
-        const __m128i belowZero = _mm_set1_epi8('0' - 1), aboveNine = _mm_set1_epi8('9' + 1);
-        const auto bits = [](__m128i m) { return static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(m))); };
-        for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            // Signed compares: bytes from 0x80 up are negative.
-            const __m128i foreign = _mm_cmplt_epi8(v, zero);
-            const __m128i graphic = _mm_and_si128(_mm_cmpgt_epi8(v, space), _mm_cmplt_epi8(v, del));
-            const __m128i folded = _mm_or_si128(v, lower);
-            const int shift = 16 * k;
-            w.end |= bits(_mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(v, dollar))) << shift;
-            w.skip |= bits(_mm_andnot_si128(_mm_or_si128(graphic, foreign), _mm_cmpeq_epi8(v, v))) << shift;
-            w.other |= bits(_mm_or_si128(foreign, _mm_cmpeq_epi8(v, percent))) << shift;
-            w.axis |= bits(_mm_or_si128(_mm_cmpeq_epi8(folded, x), _mm_cmpeq_epi8(folded, y))) << shift;
-            w.digit |= bits(_mm_and_si128(_mm_cmpgt_epi8(v, belowZero), _mm_cmplt_epi8(v, aboveNine))) << shift;
+#if defined(__x86_64__)
+        if (!narrow_ && Gbr_HasAvx2()) {
+            windowAvx2(&w, p);
+            return w;
         }
+#endif
+        windowSse2(&w, p);
         return w;
     }
 
@@ -601,6 +633,7 @@ private:
     GbrScanRecord* record_;
     int total_;
     bool inParameter_;
+    bool narrow_;
     State state_;
 };
 
@@ -741,12 +774,12 @@ int Gbr_PreScan(Workspace* w, const char* path, int32_t offset[2])
     return Gbr_PreScanParts(w, [path] { return GbrFile_Open(path); }, size, kPartBytes, threads, offset);
 }
 
-bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r)
+bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow)
 {
     Imp_ScanRecordInit(r);
     const SlotFormat format = slotFormat(w);
     r->trailingZeros = format.zeros == kZerosTrailingOmitted;
-    SourceScan<true> scan(format, false, r);
+    SourceScan<true> scan(format, false, r, narrow);
     return scan.run(f, INT64_MAX);
 }
 

@@ -2,7 +2,9 @@
 // on reading threads, handed to the builder in file order through short queues.
 #include "gerber/internal/gbr_read_ahead.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -199,13 +201,9 @@ void GbrReadAhead::readPart(Reading* reading, size_t k, int64_t begin)
             if (Gbr_RecordsOutsideSections(&rr) && GbrFile_Tell(f) >= end)
                 break;
             GbrRecordKind kind = kGbrRecordData;
-            const char* text = nullptr;
-            int length = 0, count = 0;
-            // A simple data block (most of a large file) is taken from the file's buffer as it stands.
-            if (Gbr_RecordsOutsideSections(&rr) &&
-                Gbr_ReadSimpleDataBlock(&lexer, f, &window, &text, &length, reading->scanned.words, &count)) {
-                addSimple(*batch, lexer.line, reading->rec, text, length, reading->scanned.words, count);
-            } else {
+            // Runs of simple data blocks (most of a large file) are taken from the file's buffer as
+            // it stands.
+            if (!Gbr_RecordsOutsideSections(&rr) || !addSimpleRun(*batch, reading, &window, end)) {
                 kind = Gbr_NextRecordScanned(&rr, &reading->rec, &reading->scanned);
                 add(*batch, lexer, reading->rec, reading->scanned, kind);
             }
@@ -275,24 +273,49 @@ void GbrReadAhead::add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, con
                                    (lexer.longWord ? kLongWord : 0));
 }
 
-// A simple data block as add() puts the record the block reader would have made of it: its block
-// lies on one line, read to its end.
-void GbrReadAhead::addSimple(Batch& batch, int64_t line, const GbrRecord& rec, const char* text, int length,
-                             const GbrScannedWord* words, int count)
+// The simple data blocks from the file's position on, up to the part's end and while the batch
+// has room, as add() puts the records the block reader would have made of them: each block lies
+// on one line, read to its end. Their texts and words go straight into the batch. False when not
+// one block is simple.
+bool GbrReadAhead::addSimpleRun(Batch& batch, Reading* reading, GbrSimpleWindow* window, int64_t end)
 {
-    Record& r = batch.records[batch.recordCount++];
-    r.line = r.blockLine = r.readerLine = line;
-    r.blockStart = static_cast<uint32_t>(batch.textLength);
-    r.blockLength = static_cast<uint16_t>(length);
-    std::memcpy(batch.texts.data() + batch.textLength, text, kShortText);
-    batch.textLength += static_cast<size_t>(length);
-    r.position = static_cast<uint16_t>(length);
-    r.wordCount = static_cast<int16_t>(count);
-    r.wordStart = static_cast<uint32_t>(batch.wordCount);
-    addWords(batch, words, count);
-    r.textOffset = 0;
-    r.kind = static_cast<uint8_t>(kGbrRecordData);
-    r.flags = static_cast<uint8_t>((rec.resultStands ? kResultStands : 0) | (rec.hasBody ? kHasBody : 0));
+    static_assert(kShortText == kGbrSimpleText && kTextRoom >= kTextPerBatch + kShortText,
+                  "a run's texts are copied with a short text's fixed copy into the batch's room");
+    GbrSimpleRun run;
+    run.texts = batch.texts.data();
+    run.textLength = batch.textLength;
+    run.textLimit = kTextPerBatch;
+    run.words = batch.words.data();
+    run.wordCount = batch.wordCount;
+    run.wordLimit = batch.words.size() - kGbrOrderedWordsMax;
+    run.blocks = reading->run;
+    // A run is short enough for a stop to be seen soon.
+    run.blockLimit = std::min(kRecordsPerBatch - batch.recordCount, std::size(reading->run));
+    run.end = end;
+    if (Gbr_ReadSimpleDataBlocks(&reading->lexer, reading->file, window, &run) == 0)
+        return false;
+    const GbrRecord& rec = reading->rec;
+    const auto flags = static_cast<uint8_t>((rec.resultStands ? kResultStands : 0) | (rec.hasBody ? kHasBody : 0));
+    auto blockStart = static_cast<uint32_t>(batch.textLength);
+    auto wordStart = static_cast<uint32_t>(batch.wordCount);
+    for (size_t k = 0; k < run.blockCount; ++k) {
+        const GbrSimpleBlock& b = run.blocks[k];
+        Record& r = batch.records[batch.recordCount++];
+        r.line = r.blockLine = r.readerLine = b.line;
+        r.blockStart = blockStart;
+        r.blockLength = static_cast<uint16_t>(b.length);
+        r.position = static_cast<uint16_t>(b.length);
+        r.wordCount = static_cast<int16_t>(b.count);
+        r.wordStart = wordStart;
+        r.textOffset = 0;
+        r.kind = static_cast<uint8_t>(kGbrRecordData);
+        r.flags = flags;
+        blockStart += static_cast<uint32_t>(b.length);
+        wordStart += static_cast<uint32_t>(b.count);
+    }
+    batch.textLength = run.textLength;
+    batch.wordCount = run.wordCount;
+    return true;
 }
 
 bool GbrReadAhead::publish(size_t k, std::unique_ptr<Batch> batch)

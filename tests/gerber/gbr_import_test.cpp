@@ -404,7 +404,7 @@ TEST_F(GbrImportTest, PreScanInOnePassFindsWhatGatheredBlocksGive)
 // run cannot hold (a blank or line end inside a block, a '%', a foreign byte) or a block of another
 // kind (a comment in either case, an empty block, a '$' end, a sign without digits, a word of 16
 // to 20 digits, lower-case axes) is planted at every offset of a window: the scan finds what
-// gathering each block finds, and the parts of it what the whole finds.
+// gathering each block finds, 16 and 32 bytes at a time, and the parts of it what the whole finds.
 TEST_F(GbrImportTest, PreScanOfRunsOfShortBlocksFindsWhatGatheredBlocksGive)
 {
     std::string run;
@@ -425,13 +425,15 @@ TEST_F(GbrImportTest, PreScanOfRunsOfShortBlocksFindsWhatGatheredBlocksGive)
     forEachTextInBothZeroModes(texts, [&](const std::string& text, size_t, bool trailingOmitted) {
         GbrScanRecord want;
         ASSERT_TRUE(scanByBlocks(w, text, trailingOmitted, &want));
-        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
-        GbrScanRecord got;
-        ASSERT_TRUE(Gbr_ScanSourceExtents(w, f, &got));
-        expectSameRecord(got, want);
-        GbrFile_Close(f);
+        for (bool narrow : {false, true}) {
+            GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+            GbrScanRecord got;
+            ASSERT_TRUE(Gbr_ScanSourceExtents(w, f, &got, narrow)) << (narrow ? "16 bytes at a time" : "");
+            expectSameRecord(got, want);
+            GbrFile_Close(f);
+        }
         int32_t whole[2] = {0, 0};
-        f = GbrFile_FromMemory(text.data(), text.size());
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
         const int wanted = Gbr_PreScanSource(w, f, whole);
         GbrFile_Close(f);
         const auto open = [&text] { return GbrFile_FromMemory(text.data(), text.size()); };

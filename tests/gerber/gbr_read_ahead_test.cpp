@@ -532,10 +532,17 @@ TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
         {"X-12345678Y+87654321D01*X-123456789Y999999999*X2147483647Y-2147483648*", '*', 3},
         {"X2147483648Y-2147483649*X99999999999Y-0000000000000012*X+Y-D01*", '*', 3},
         {"X1*" + std::string(61, '\n') + "Y2*", '*', 2},
+        // Long digit runs and the 32-bit limits, signed and not: saturated beyond them.
+        {"X+00000002147483647Y-00000002147483648D01*X+000000002147483647*", '*', 1},
+        {"X2147483647Y+2147483647*X-2147483647Y-2147483648*X02147483648Y-02147483649*", '*', 3},
+        {"X1234567890123456Y-12345678901234567I+12345678901234567*", '*', 1},
+        {"X12345678Y-123456789I+1234567890J12345678901D01*", '*', 1},
     };
     for (const Case& c : cases) {
-        for (bool room : {true, false}) {
-            SCOPED_TRACE(testing::Message() << c.text << ", end " << c.endOfBlock << (room ? "" : ", no room"));
+        for (int mode = 0; mode < 4; ++mode) {
+            const bool room = mode % 2 == 0, narrow = mode >= 2;
+            SCOPED_TRACE(testing::Message() << c.text << ", end " << c.endOfBlock << (room ? "" : ", no room")
+                                            << (narrow ? ", 16 bytes at a time" : ""));
             const std::string text = c.text + (room ? std::string(150, '\n') : std::string());
             GbrFile* fast = GbrFile_FromMemory(text.data(), text.size());
             GbrFile* slow = GbrFile_FromMemory(text.data(), text.size());
@@ -545,6 +552,7 @@ TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
                 Gbr_SetParameterMarker(r, '%');
             }
             GbrSimpleWindow window;
+            window.narrow = narrow;
             int taken = 0;
             for (;;) {
                 const char* block = nullptr;
@@ -579,4 +587,184 @@ TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
     }
 }
 
+// The bits of a window as the definition gives them, byte by byte.
+GbrSimpleWindow windowByBytes(const unsigned char* p, char endOfBlock)
+{
+    GbrSimpleWindow w;
+    for (int k = 0; k < 64; ++k) {
+        const unsigned char c = p[k];
+        const uint64_t bit = uint64_t{1} << k;
+        w.end |= c == '*' || c == '$' || c == static_cast<unsigned char>(endOfBlock) ? bit : 0;
+        w.skip |= c <= ' ' || c == 127 ? bit : 0;
+        w.line |= c == '\n' ? bit : 0;
+        w.letter |= c >= 'A' && c <= 'Z' ? bit : 0;
+        w.sign |= c == '+' || c == '-' ? bit : 0;
+        w.digit |= c >= '0' && c <= '9' ? bit : 0;
+    }
+    return w;
+}
+
+// Every byte value at every offset of a window (the others of the window a mix of plain and
+// border bytes) classifies as byte by byte, 16 bytes at a time and 32 at a time.
+TEST(GbrReadAheadRecords, WindowsClassifyEveryByteAsTheDefinition)
+{
+    const char borders[] = {'*', '$', 'D', '\0', ' ', '!', '\n', '+', '-', ',', '.', '/', '0', '9', ':', '@',
+                            'A', 'Z', '[', '`', 'a', 'z', '\x7e', '\x7f', '\x80', '\xff'};
+    std::string text(128, 'X');
+    for (size_t k = 0; k < 64; ++k)
+        text[k] = borders[(k * 7) % std::size(borders)];
+    GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+    ASSERT_GE(file->length, 128u);
+    for (char endOfBlock : {'*', '$', 'D', '\n'})
+        for (size_t at = 0; at < 64; ++at)
+            for (int c = 0; c < 256; ++c) {
+                auto* bytes = const_cast<unsigned char*>(file->data);
+                const unsigned char kept = bytes[at];
+                bytes[at] = static_cast<unsigned char>(c);
+                const GbrSimpleWindow want = windowByBytes(file->data, endOfBlock);
+                for (bool narrow : {true, false}) {
+                    GbrSimpleWindow w;
+                    w.narrow = narrow;
+                    Gbr_FillSimpleWindow(&w, file, 0, endOfBlock);
+                    SCOPED_TRACE(testing::Message() << "byte " << c << " at " << at << ", end " << endOfBlock
+                                                    << (narrow ? ", 16 at a time" : ""));
+                    ASSERT_EQ(w.end, want.end);
+                    ASSERT_EQ(w.skip, want.skip);
+                    ASSERT_EQ(w.line, want.line);
+                    ASSERT_EQ(w.letter, want.letter);
+                    ASSERT_EQ(w.sign, want.sign);
+                    ASSERT_EQ(w.digit, want.digit);
+                    ASSERT_EQ(w.data, file->data);
+                    ASSERT_EQ(w.at, 0u);
+                }
+                bytes[at] = kept;
+            }
+    GbrFile_Close(file);
+}
+
+// What reading a file gives, block by block: simple data blocks taken one at a time (runs of 0),
+// or in runs of at most `runs` blocks with room for about `text` bytes of texts and `words`
+// words, none from `end` on; a block reader reading whatever is not taken so. One line a block:
+// its line, text and words, and after a block read by the block reader the file's position.
+std::string simpleBlocksOf(GbrFile* file, bool narrow, size_t runs, size_t text, size_t words, int64_t end)
+{
+    GbrReader reader;
+    Gbr_SetEndOfBlock(&reader, '*');
+    Gbr_SetParameterMarker(&reader, '%');
+    GbrSimpleWindow window;
+    window.narrow = narrow;
+    std::string out;
+    const auto note = [&](int64_t line, const char* block, int length, const GbrScannedWord* scanned, int count) {
+        out += std::to_string(line) + " [" + std::string(block, static_cast<size_t>(length)) + "]";
+        for (int k = 0; k < count; ++k)
+            out += std::string(" ") + scanned[k].letter + std::to_string(scanned[k].length) + "@" +
+                   std::to_string(scanned[k].start) + "=" + std::to_string(scanned[k].value);
+        out += "\n";
+    };
+    std::vector<char> texts(text + kGbrSimpleText);
+    std::vector<GbrScannedWord> room(words + kGbrOrderedWordsMax);
+    std::vector<GbrSimpleBlock> blocks(std::max<size_t>(runs, 1));
+    for (int step = 0; step < 1000000; ++step) {
+        bool taken = false;
+        if (runs == 0) {
+            const char* block = nullptr;
+            int length = 0, count = 0;
+            GbrScannedWord scanned[kGbrOrderedWordsMax];
+            if (GbrFile_Tell(file) < end &&
+                Gbr_ReadSimpleDataBlock(&reader, file, &window, &block, &length, scanned, &count)) {
+                note(reader.line, block, length, scanned, count);
+                taken = true;
+            }
+        } else {
+            GbrSimpleRun run;
+            run.texts = texts.data();
+            run.textLimit = text;
+            run.words = room.data();
+            run.wordLimit = words;
+            run.blocks = blocks.data();
+            run.blockLimit = runs;
+            run.end = end;
+            const int64_t line = reader.line;
+            const int count = Gbr_ReadSimpleDataBlocks(&reader, file, &window, &run);
+            EXPECT_EQ(static_cast<size_t>(count), run.blockCount);
+            EXPECT_LE(run.blockCount, runs);
+            size_t at = 0, first = 0;
+            for (size_t k = 0; k < run.blockCount; ++k) {
+                const GbrSimpleBlock& b = run.blocks[k];
+                EXPECT_TRUE(k == 0 || (at < text && first <= words)) << "a block taken beyond the run's room";
+                note(b.line, texts.data() + at, b.length, room.data() + first, b.count);
+                at += static_cast<size_t>(b.length);
+                first += static_cast<size_t>(b.count);
+            }
+            EXPECT_EQ(run.textLength, at);
+            EXPECT_EQ(run.wordCount, first);
+            if (count == 0)
+                EXPECT_EQ(reader.line, line) << "nothing is read";
+            else
+                EXPECT_EQ(reader.line, run.blocks[run.blockCount - 1].line);
+            taken = count > 0;
+        }
+        if (taken)
+            continue;
+        if (Gbr_ReadBlock(&reader, file, kPlotRs274X) == kGbrBlockEndOfFile)
+            break;
+        out += std::to_string(reader.line) + " read to " + std::to_string(GbrFile_Tell(file)) + "\n";
+    }
+    out += "end at " + std::to_string(GbrFile_Tell(file)) + ", line " + std::to_string(reader.line) + "\n";
+    return out;
+}
+
+// Runs of simple data blocks read as the blocks taken one at a time: 16 and 32 bytes at a time,
+// runs of one block to hundreds, bounded by their texts, their words and a file position, over
+// blocks of signed words, long digit runs, the 32-bit limits and blocks that are not simple, in a
+// file larger than the reader's buffer (blocks across its ends).
+TEST(GbrReadAheadRecords, RunsOfSimpleDataBlocksReadAsBlocksOneAtATime)
+{
+    const std::string blocks[] = {"X12Y-34D01*\n",
+                                  "X+2147483647Y-2147483648D02*\r\n",
+                                  "X-00000002147483649Y+0000000002147483648*\n",
+                                  "X12345678901234567Y-1234567890123456*\n",
+                                  "G01X5I-0J+0D01*",
+                                  "G04 not simple*\n",
+                                  "x5y6*\n",
+                                  "X1 Y2*\n",
+                                  "%LPC*%\n",
+                                  "Y5X6*\n",
+                                  "\n\n\tX7*",
+                                  "X" + std::string(40, '9') + "*\n"};
+    std::string text;
+    for (int k = 0; text.size() < 150000; ++k)
+        text += blocks[(k % 7 == 0 ? k / 7 : 0) % std::size(blocks)];
+    text += "M02*\n";
+    const TempDir dir;
+    const std::string path = dir.file("runs.gbr");
+    std::ofstream(path, std::ios::binary) << text;
+    const auto read = [&](bool narrow, size_t runs, size_t room, size_t words, int64_t end) {
+        GbrFile* file = GbrFile_Open(path.c_str());
+        EXPECT_NE(file, nullptr);
+        const std::string out = file ? simpleBlocksOf(file, narrow, runs, room, words, end) : "";
+        GbrFile_Close(file);
+        return out;
+    };
+    struct Limits {
+        size_t runs, text, words;
+        int64_t end;
+    };
+    const Limits limits[] = {{1, 65536, 6144, INT64_MAX}, {256, 65536, 6144, INT64_MAX}, {256, 20, 6144, INT64_MAX},
+                             {256, 65536, 4, INT64_MAX},  {3, 65536, 6144, 70001},        {256, 65536, 6144, 131071}};
+    for (const int64_t end : {INT64_MAX, int64_t{70001}, int64_t{131071}}) {
+        const std::string alone = read(true, 0, 0, 0, end);
+        for (const Limits& l : limits) {
+            if (l.end != end)
+                continue;
+            for (bool narrow : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "runs of " << l.runs << ", " << l.text << " bytes, " << l.words
+                                                << " words, up to " << end << (narrow ? ", 16 at a time" : ""));
+                EXPECT_EQ(read(narrow, l.runs, l.text, l.words, end), alone);
+            }
+        }
+    }
+}
+
 } // namespace
+

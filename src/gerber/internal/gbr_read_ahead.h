@@ -102,6 +102,7 @@ private:
         GbrFile* file = nullptr;
         GbrRecord rec;
         GbrScannedBlock scanned;
+        GbrSimpleBlock run[256]; // the blocks of a run of simple data blocks
         ~Reading() { GbrFile_Close(file); }
     };
     struct Part {
@@ -121,8 +122,7 @@ private:
     void readPart(Reading* reading, size_t k, int64_t begin);
     void add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, const GbrScannedBlock& scanned,
              GbrRecordKind kind);
-    void addSimple(Batch& batch, int64_t line, const GbrRecord& rec, const char* text, int length,
-                   const GbrScannedWord* words, int count);
+    bool addSimpleRun(Batch& batch, Reading* reading, GbrSimpleWindow* window, int64_t end);
     bool publish(size_t k, std::unique_ptr<Batch> batch); // false when the read-ahead is stopped
     std::unique_ptr<Batch> takeFree();
     void takeBatch();
