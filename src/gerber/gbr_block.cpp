@@ -606,13 +606,10 @@ void fillWindowSse2(GbrSimpleWindow* w, const unsigned char* p, char endOfBlock)
 }
 
 #if defined(__x86_64__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
-void fillWindowAvx2(GbrSimpleWindow* w, const unsigned char* p, char endOfBlock)
+GBR_AVX2 void fillWindowAvx2(GbrSimpleWindow* w, const unsigned char* p, char endOfBlock)
 {
     GBR_CLASSIFY_WINDOW(GbrAvx2, w, p, endOfBlock);
 }
-#pragma GCC pop_options
 #endif
 #undef GBR_CLASSIFY_WINDOW
 

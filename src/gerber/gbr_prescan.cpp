@@ -252,13 +252,10 @@ void windowSse2(Window* w, const unsigned char* p)
 }
 
 #if defined(__x86_64__)
-#pragma GCC push_options
-#pragma GCC target("avx2")
-void windowAvx2(Window* w, const unsigned char* p)
+GBR_AVX2 void windowAvx2(Window* w, const unsigned char* p)
 {
     GBR_SCAN_WINDOW(GbrAvx2, w, p);
 }
-#pragma GCC pop_options
 #endif
 #undef GBR_SCAN_WINDOW
 #endif

@@ -24,20 +24,20 @@ struct GbrSse2 {
 #if defined(__x86_64__)
 #include <immintrin.h>
 
-#pragma GCC push_options
-#pragma GCC target("avx2")
+// An attribute on each function, not GCC's target pragma, which clang does not take.
+#define GBR_AVX2 __attribute__((target("avx2")))
+
 struct GbrAvx2 {
     using V = __m256i;
-    static V load(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
-    static V set1(char c) { return _mm256_set1_epi8(c); }
-    static V eq(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
-    static V gt(V a, V b) { return _mm256_cmpgt_epi8(a, b); } // signed
-    static V sub(V a, V b) { return _mm256_sub_epi8(a, b); }
-    static V any(V a, V b) { return _mm256_or_si256(a, b); }
-    static V maxu(V a, V b) { return _mm256_max_epu8(a, b); }
-    static uint64_t bits(V m) { return static_cast<uint32_t>(_mm256_movemask_epi8(m)); }
+    static GBR_AVX2 V load(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+    static GBR_AVX2 V set1(char c) { return _mm256_set1_epi8(c); }
+    static GBR_AVX2 V eq(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
+    static GBR_AVX2 V gt(V a, V b) { return _mm256_cmpgt_epi8(a, b); } // signed
+    static GBR_AVX2 V sub(V a, V b) { return _mm256_sub_epi8(a, b); }
+    static GBR_AVX2 V any(V a, V b) { return _mm256_or_si256(a, b); }
+    static GBR_AVX2 V maxu(V a, V b) { return _mm256_max_epu8(a, b); }
+    static GBR_AVX2 uint64_t bits(V m) { return static_cast<uint32_t>(_mm256_movemask_epi8(m)); }
 };
-#pragma GCC pop_options
 
 inline bool Gbr_HasAvx2() { return __builtin_cpu_supports("avx2"); }
 #endif
