@@ -137,7 +137,12 @@ private:
     int64_t partBytes_; // 0: one part
     size_t partsAhead_ = 1; // the parts read beyond the one being given, at most
     alignas(64) std::mutex mutex_;
-    std::condition_variable changed_;
+    // Each side waits on a variable of its own, so that a wake-up reaches only a thread that can
+    // go on: the builder, a reader waiting for room in the part being given, readers waiting for a
+    // part to read.
+    std::condition_variable builderWake_;
+    std::condition_variable roomWake_;
+    std::condition_variable partWake_;
     std::deque<Part> parts_;   // in file order; sized once
     size_t nextPart_ = 0;      // the next part a thread takes
     size_t givenPart_ = 0;     // the part the builder is given
@@ -145,7 +150,8 @@ private:
     // Set under the lock; read without it between records too, so that a builder that ends early
     // does not wait for the rest of a batch to be read.
     std::atomic<bool> stopping_{false};
-    int readersWaiting_ = 0;    // reading threads that wait for room or a part
+    int roomWaiting_ = 0;       // reading threads that wait for room in the part being given
+    int partWaiting_ = 0;       // reading threads that wait for a part to read
     bool builderWaits_ = false; // the builder waits for a batch or a part
     // The builder's side.
     alignas(64) std::unique_ptr<Batch> current_; // the batch being given
