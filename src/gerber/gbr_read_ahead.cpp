@@ -27,9 +27,10 @@ constexpr size_t kWordsPerBatch = 3 * kRecordsPerBatch;
 constexpr size_t kShortText = 64;
 constexpr size_t kTextRoom = kTextPerBatch + kGbrBlockMax + 2 + kShortText;
 constexpr int kFewWords = 4;
-// The parts read beyond the one being given, for each reading thread: the threads keep busy
-// while the builder takes a part, and the records read ahead stay a few parts' worth (read long
-// before, they would have left the caches the builder finds them in).
+// The parts read beyond the one being given, for each reading thread: each thread keeps busy on
+// a part of its own while the builder takes one, and the records read ahead stay a few parts'
+// worth (read long before, they would have left the caches the builder finds them in, and each
+// part more is a megabyte of records in fresh memory).
 constexpr size_t kPartsAheadPerThread = 1;
 
 bool endsBlock(int c, char endOfBlock) { return c == '*' || c == endOfBlock; }
@@ -51,8 +52,8 @@ inline void addWords(GbrReadAhead::Batch& batch, const GbrScannedWord* words, in
 } // namespace
 
 GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& settings, GbrReader* reader,
-                           Split split)
-    : file_(file), builderReader_(reader), formatType_(formatType), endOfBlock_(Gbr_EndOfBlock(&settings)),
+                           Split split, GbrReadAheadBatches* kept)
+    : file_(file), builderReader_(reader), kept_(kept), formatType_(formatType), endOfBlock_(Gbr_EndOfBlock(&settings)),
       parameterMarker_(Gbr_ParameterMarker(&settings)), start_(GbrFile_Tell(file))
 {
     const int64_t size = GbrFile_Size(file) - start_;
@@ -61,7 +62,9 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
     parts_.resize(parts);
     filePosition_ = start_;
     const size_t threads = std::max<size_t>(1, std::min<size_t>(split.threads, parts));
-    partsAhead_ = kPartsAheadPerThread * threads + 1;
+    partsAhead_ = kPartsAheadPerThread * threads;
+    if (kept_)
+        free_.swap(kept_->batches_);
     for (size_t i = 0; i < threads; ++i)
         readings_.push_back(newReading());
     try {
@@ -90,6 +93,15 @@ GbrReadAhead::~GbrReadAhead()
     if (rereader_.joinable())
         rereader_.join();
     GbrFile_Seek(file_, filePosition_);
+    if (kept_) {
+        if (current_)
+            free_.push_back(std::move(current_));
+        for (Part& part : parts_)
+            for (std::unique_ptr<Batch>& batch : part.batches)
+                free_.push_back(std::move(batch));
+        for (std::unique_ptr<Batch>& batch : free_)
+            kept_->batches_.push_back(std::move(batch));
+    }
 }
 
 std::unique_ptr<GbrReadAhead::Reading> GbrReadAhead::newReading()

@@ -36,6 +36,8 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_records.h"
 
+class GbrReadAheadBatches;
+
 class GbrReadAhead {
 public:
     // How the file is read: in parts of about partBytes (0: as one part) on up to `threads`
@@ -47,8 +49,10 @@ public:
     // Starts reading the file (format type of slot 0, the block reader's end character and
     // parameter marker as the builder's block reader has them). `reader` is the builder's block
     // reader, which each record's block is put into. Throws std::system_error when not one thread
-    // can be started.
-    GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& settings, GbrReader* reader, Split split);
+    // can be started. With `kept`, the batches kept there are filled before any new one is made,
+    // and all of this read's go there at its end.
+    GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& settings, GbrReader* reader, Split split,
+                 GbrReadAheadBatches* kept = nullptr);
     // Stops the reading threads, wherever they are, and waits for them.
     ~GbrReadAhead();
     GbrReadAhead(const GbrReadAhead&) = delete;
@@ -130,6 +134,7 @@ private:
 
     GbrFile* file_;
     GbrReader* builderReader_;
+    GbrReadAheadBatches* kept_;
     int32_t formatType_;
     char endOfBlock_;
     char parameterMarker_;
@@ -163,4 +168,16 @@ private:
     int partsReadAgain_ = 0;
     std::vector<std::unique_ptr<Reading>> readings_; // one a thread
     std::vector<std::thread> threads_;
+};
+
+// Batches of read-ahead records an operation keeps between its reads: fresh memory costs the
+// kernel's clearing of every page, a batch filled again costs nothing. Holds what one read ahead
+// had at most, until the operation ends.
+class GbrReadAheadBatches {
+public:
+    size_t count() const { return batches_.size(); }
+
+private:
+    friend class GbrReadAhead;
+    std::deque<std::unique_ptr<GbrReadAhead::Batch>> batches_;
 };
