@@ -85,7 +85,7 @@ GbrReadAhead::~GbrReadAhead()
         std::lock_guard<std::mutex> hold(mutex_);
         stopping_ = true;
     }
-    builderWake_.notify_all();
+    // The builder is this thread: only the readers can be waiting.
     roomWake_.notify_all();
     partWake_.notify_all();
     for (std::thread& t : threads_)
