@@ -91,7 +91,7 @@ public:
             return nullptr;
         unsigned char* block = ready_.front();
         ready_.pop_front();
-        const bool low = ready_.size() <= kAhead / 2;
+        const bool low = ready_.size() + making_ <= kAhead / 2;
         lock.unlock();
         if (low)
             wake_.notify_all();
@@ -105,23 +105,26 @@ public:
     }
 
 private:
-    static constexpr size_t kAhead = 16;         // 32 MB kept ready
+    static constexpr size_t kAhead = static_cast<size_t>(kBlocksAhead);
     static constexpr size_t kTouchStride = 4096; // the smallest page the kernel hands out
 
     void run()
     {
         std::unique_lock<std::mutex> lock(mutex_);
         while (!stop_) {
-            if (ready_.size() >= kAhead) {
+            // The blocks being made count as ready: two helpers must not both make the last one.
+            if (ready_.size() + making_ >= kAhead) {
                 wake_.wait(lock);
                 continue;
             }
+            ++making_;
             lock.unlock();
             auto* block = static_cast<unsigned char*>(Os_MapHugeBlock(kBlockSize));
             if (block)
                 for (size_t offset = 0; offset < kBlockSize; offset += kTouchStride)
                     static_cast<volatile unsigned char*>(block)[offset] = 0;
             lock.lock();
+            --making_;
             if (!block)
                 return; // out of address space: the pool maps (and reports) on its own
             ready_.push_back(block);
@@ -132,6 +135,7 @@ private:
     std::condition_variable wake_;
     std::deque<unsigned char*> ready_;
     std::vector<std::thread> workers_;
+    size_t making_ = 0; // blocks a helper is mapping and touching
     int users_ = 0;
     bool stop_ = false;
 };

@@ -18,6 +18,7 @@
 #include "gerber/gbr_subfile.h"
 #include "gerber/imp_cam_cmd.h"
 #include "gerber/internal/gbr_param_scan.h"
+#include "gerber/internal/gbr_read_ahead.h"
 #include "gerber/internal/gbr_workspace.h"
 #include "model/draw_attr.h"
 #include "model/item_ops.h"
@@ -32,11 +33,13 @@ namespace {
 constexpr int32_t kOpImportGerber = 10017;
 
 // Reads the file again into the emptied layer, its points moved back by the shift when there is one.
-int readAgain(Workspace* w, Layer* layer, const char* path, int32_t ox, int32_t oy, const int32_t* shift)
+int readAgain(Workspace* w, Layer* layer, const char* path, int32_t ox, int32_t oy, const int32_t* shift,
+              GbrReadAheadBatches* batches)
 {
     Gbr_EmptyLayer(w, layer);
     GbrRun run;
     run.target = layer;
+    run.readBatches = batches;
     if (shift)
         Gbr_SetRawOffset(&run.rawOffset, -shift[0], -shift[1]);
     return Gbr_ImportFileIn(&run, w, path, ox, oy);
@@ -51,8 +54,10 @@ int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, in
     // Into an empty layer the first read stops at the first coordinate beyond the range, since
     // the file is read again whatever follows. The layer ends as a full read and its retry leave
     // it: shifted when the pre-scan finds a fit, and otherwise as the file stands.
+    GbrReadAheadBatches batches; // the first read's, filled again by the next
     GbrRun first;
     first.target = layer;
+    first.readBatches = &batches;
     first.stopAtOutOfRange = Layer_IsUnused(w, layer) != 0;
     int r = Gbr_ImportFileIn(&first, w, path, ox, oy);
     if (!first.stopAtOutOfRange || !first.outOfRange)
@@ -60,21 +65,21 @@ int importWithRetry(Workspace* w, Layer* layer, const char* path, int32_t ox, in
     // A stop inside an included file leaves the answer of the whole file unknown: it is read in
     // full, and retried only when that answers out of range.
     const bool readInFull = r != kGbrReadOutOfRange;
-    if (readInFull && (r = readAgain(w, layer, path, ox, oy, nullptr)) != kGbrReadOutOfRange)
+    if (readInFull && (r = readAgain(w, layer, path, ox, oy, nullptr, &batches)) != kGbrReadOutOfRange)
         return r;
     int32_t offset[2] = {0, 0};
     if (Gbr_PreScan(w, path, offset) != kGbrPreScanFits) {
         if (!readInFull)
-            r = readAgain(w, layer, path, ox, oy, nullptr);
+            r = readAgain(w, layer, path, ox, oy, nullptr, &batches);
         if (r == kGbrReadOutOfRange)
             Gbr_Notice(w, kGbrOwnModule, 21, path);
         return r;
     }
-    r = readAgain(w, layer, path, ox, oy, offset);
+    r = readAgain(w, layer, path, ox, oy, offset, &batches);
     // An undefined D-code ends a read wherever the file lies: the full read would have ended there
     // too, unshifted, and not been retried.
     if (r == kGbrReadBadDcode && !readInFull)
-        return readAgain(w, layer, path, ox, oy, nullptr);
+        return readAgain(w, layer, path, ox, oy, nullptr, &batches);
     Gbr_Notice(w, kGbrOwnModule, 22, path);
     return r;
 }

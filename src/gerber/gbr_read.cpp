@@ -223,7 +223,8 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSourc
     run->readPartsReadAgain = 0;
     if (file && !given && readsAhead(run, file, ctx->formatType)) {
         try {
-            ahead = std::make_unique<GbrReadAhead>(file, ctx->formatType, *reader, reader.get(), readSplit(run, file));
+            ahead = std::make_unique<GbrReadAhead>(file, ctx->formatType, *reader, reader.get(), readSplit(run, file),
+                                                   run->readBatches);
             run->readThreadsStarted = ahead->threads();
         } catch (const std::system_error&) {
             ahead.reset(); // no thread to be had: the file is read here

@@ -18,6 +18,9 @@ namespace {
 constexpr size_t kRecordsPerBatch = 2048;
 constexpr size_t kTextPerBatch = 64 * 1024;
 constexpr size_t kBatchesAhead = 16;
+// A reader that waits for room is woken once the builder has taken the part down to this many
+// batches, not at every batch it takes: it then hands over several before it waits again.
+constexpr size_t kRoomAgain = kBatchesAhead / 2;
 // Most data blocks hold two or three words.
 constexpr size_t kWordsPerBatch = 3 * kRecordsPerBatch;
 // A text of at most this many characters is copied whole with this many, into the room a batch
@@ -26,9 +29,10 @@ constexpr size_t kWordsPerBatch = 3 * kRecordsPerBatch;
 constexpr size_t kShortText = 64;
 constexpr size_t kTextRoom = kTextPerBatch + kGbrBlockMax + 2 + kShortText;
 constexpr int kFewWords = 4;
-// The parts read beyond the one being given, for each reading thread: the threads keep busy
-// while the builder takes a part, and the records read ahead stay a few parts' worth (read long
-// before, they would have left the caches the builder finds them in).
+// The parts read beyond the one being given, for each reading thread: each thread keeps busy on
+// a part of its own while the builder takes one, and the records read ahead stay a few parts'
+// worth (read long before, they would have left the caches the builder finds them in, and each
+// part more is a megabyte of records in fresh memory).
 constexpr size_t kPartsAheadPerThread = 1;
 
 bool endsBlock(int c, char endOfBlock) { return c == '*' || c == endOfBlock; }
@@ -50,8 +54,8 @@ inline void addWords(GbrReadAhead::Batch& batch, const GbrScannedWord* words, in
 } // namespace
 
 GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& settings, GbrReader* reader,
-                           Split split)
-    : file_(file), builderReader_(reader), formatType_(formatType), endOfBlock_(Gbr_EndOfBlock(&settings)),
+                           Split split, GbrReadAheadBatches* kept)
+    : file_(file), builderReader_(reader), kept_(kept), formatType_(formatType), endOfBlock_(Gbr_EndOfBlock(&settings)),
       parameterMarker_(Gbr_ParameterMarker(&settings)), start_(GbrFile_Tell(file))
 {
     const int64_t size = GbrFile_Size(file) - start_;
@@ -60,7 +64,9 @@ GbrReadAhead::GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& s
     parts_.resize(parts);
     filePosition_ = start_;
     const size_t threads = std::max<size_t>(1, std::min<size_t>(split.threads, parts));
-    partsAhead_ = kPartsAheadPerThread * threads + 1;
+    partsAhead_ = kPartsAheadPerThread * threads;
+    if (kept_)
+        free_.swap(kept_->batches_);
     for (size_t i = 0; i < threads; ++i)
         readings_.push_back(newReading());
     try {
@@ -81,12 +87,23 @@ GbrReadAhead::~GbrReadAhead()
         std::lock_guard<std::mutex> hold(mutex_);
         stopping_ = true;
     }
-    changed_.notify_all();
+    // The builder is this thread: only the readers can be waiting.
+    roomWake_.notify_all();
+    partWake_.notify_all();
     for (std::thread& t : threads_)
         t.join();
     if (rereader_.joinable())
         rereader_.join();
     GbrFile_Seek(file_, filePosition_);
+    if (kept_) {
+        if (current_)
+            free_.push_back(std::move(current_));
+        for (Part& part : parts_)
+            for (std::unique_ptr<Batch>& batch : part.batches)
+                free_.push_back(std::move(batch));
+        for (std::unique_ptr<Batch>& batch : free_)
+            kept_->batches_.push_back(std::move(batch));
+    }
 }
 
 std::unique_ptr<GbrReadAhead::Reading> GbrReadAhead::newReading()
@@ -115,14 +132,17 @@ void GbrReadAhead::work(Reading* reading)
         size_t k = 0;
         {
             std::unique_lock<std::mutex> hold(mutex_);
-            ++readersWaiting_;
-            changed_.wait(hold, [&] {
+            ++partWaiting_;
+            partWake_.wait(hold, [&] {
                 return stopping_ || nextPart_ >= parts_.size() || nextPart_ <= givenPart_ + partsAhead_;
             });
-            --readersWaiting_;
+            --partWaiting_;
             if (stopping_ || nextPart_ >= parts_.size())
                 return;
             k = nextPart_++;
+            // The last part taken: the readers still waiting for one have none left to wait for.
+            if (nextPart_ >= parts_.size() && partWaiting_ > 0)
+                partWake_.notify_all();
         }
         int64_t begin = 0, end = INT64_MAX;
         try {
@@ -140,7 +160,7 @@ void GbrReadAhead::work(Reading* reading)
             wake = builderWaits_;
         }
         if (wake)
-            changed_.notify_all();
+            builderWake_.notify_one();
         if (begin >= 0) {
             readPart(reading, k, begin);
             continue;
@@ -148,8 +168,10 @@ void GbrReadAhead::work(Reading* reading)
         {
             std::lock_guard<std::mutex> hold(mutex_);
             parts_[k].done = true;
+            wake = builderWaits_;
         }
-        changed_.notify_all();
+        if (wake)
+            builderWake_.notify_one();
     }
 }
 
@@ -231,14 +253,17 @@ void GbrReadAhead::readPart(Reading* reading, size_t k, int64_t begin)
             wake = builderWaits_;
         }
         if (wake)
-            changed_.notify_all();
+            builderWake_.notify_one();
     } catch (...) {
+        bool wake = false;
         {
             std::lock_guard<std::mutex> hold(mutex_);
             part.error = std::current_exception();
             part.done = true;
+            wake = builderWaits_;
         }
-        changed_.notify_all();
+        if (wake)
+            builderWake_.notify_one();
     }
 }
 
@@ -326,9 +351,11 @@ bool GbrReadAhead::publish(size_t k, std::unique_ptr<Batch> batch)
         Part& part = parts_[k];
         // Only the part being given is held to a few batches: the others are read whole, up to
         // the parts read ahead.
-        ++readersWaiting_;
-        changed_.wait(hold, [&] { return stopping_ || k != givenPart_ || part.batches.size() < kBatchesAhead; });
-        --readersWaiting_;
+        if (k == givenPart_ && part.batches.size() >= kBatchesAhead) {
+            ++roomWaiting_;
+            roomWake_.wait(hold, [&] { return stopping_ || k != givenPart_ || part.batches.size() < kBatchesAhead; });
+            --roomWaiting_;
+        }
         if (stopping_)
             return false;
         part.batches.push_back(std::move(batch));
@@ -337,7 +364,7 @@ bool GbrReadAhead::publish(size_t k, std::unique_ptr<Batch> batch)
     // Only a side that waits is woken: a wake-up is a system call, and most batches find the
     // builder busy.
     if (wake)
-        changed_.notify_all();
+        builderWake_.notify_one();
     return true;
 }
 
@@ -382,10 +409,10 @@ void GbrReadAhead::takeBatch()
             current_ = std::move(part.batches.front());
             part.batches.pop_front();
             nextRecord_ = 0;
-            const bool wake = readersWaiting_ > 0;
+            const bool wake = roomWaiting_ > 0 && part.batches.size() <= kRoomAgain;
             hold.unlock();
             if (wake)
-                changed_.notify_all();
+                roomWake_.notify_all();
             filePosition_ = current_->filePosition;
             return;
         }
@@ -396,11 +423,11 @@ void GbrReadAhead::takeBatch()
                 throw std::runtime_error("the file's records end before the file");
             Part& following = parts_[givenPart_ + 1];
             builderWaits_ = true;
-            changed_.wait(hold, [&] { return following.started; });
+            builderWake_.wait(hold, [&] { return following.started; });
             builderWaits_ = false;
             if (following.begin != part.endPosition) {
                 builderWaits_ = true;
-                changed_.wait(hold, [&] { return following.done; });
+                builderWake_.wait(hold, [&] { return following.done; });
                 builderWaits_ = false;
                 for (std::unique_ptr<Batch>& b : following.batches)
                     free_.push_back(std::move(b));
@@ -427,16 +454,16 @@ void GbrReadAhead::takeBatch()
             }
             lineBase_ += part.endLine - 1;
             ++givenPart_;
-            const bool wake = readersWaiting_ > 0;
-            if (wake) {
+            // One more part may be read ahead: one reader waiting for a part takes it.
+            if (partWaiting_ > 0) {
                 hold.unlock();
-                changed_.notify_all();
+                partWake_.notify_one();
                 hold.lock();
             }
             continue;
         }
         builderWaits_ = true;
-        changed_.wait(hold);
+        builderWake_.wait(hold);
         builderWaits_ = false;
     }
 }

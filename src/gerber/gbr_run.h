@@ -72,6 +72,8 @@ constexpr int64_t kGbrReadPartsFrom = 8 * 1024 * 1024;
 constexpr int64_t kGbrReadPartBytes = 1024 * 1024;
 constexpr unsigned kGbrReadThreadsMax = 3;
 
+class GbrReadAheadBatches;
+
 struct GbrRun {
     GbrRun() { plot.attr = &attr; }
     ~GbrRun();
@@ -119,6 +121,10 @@ struct GbrRun {
     // own thread) and the parts of it that had to be read again.
     unsigned readThreadsStarted = 0;
     int readPartsReadAgain = 0;
+    // The operation's batches of read-ahead records, kept from one read ahead to the next (a read
+    // stopped out of range and read again fills the first read's instead of fresh memory); null:
+    // each read ahead makes its own.
+    GbrReadAheadBatches* readBatches = nullptr;
     // The design's polygons before the run's outermost read, in address order: those the run adds
     // are cleaned when it ends, as the design file's reader cleans what it reads, so that a save
     // of the import opens as it was. The import's regions reach the design by several roads

@@ -92,6 +92,43 @@ TEST(MemPool, BulkLoadsPrepareBlocksAhead)
         mem_pool::give(s, mem_pool::kMaxSize);
 }
 
+// Waits (a bounded while) until the helpers have made more than half the blocks they may keep
+// ready (they are woken at half), then a moment more, in which a helper that made one too many
+// would have put it among them.
+int readyOnceRefilled()
+{
+    for (int i = 0; i < 200 && mem_pool::readyBlockCount() <= mem_pool::kBlocksAhead / 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return mem_pool::readyBlockCount();
+}
+
+// A load keeps a few blocks ready, never more, also while both helpers refill at once (a block
+// being made counts as ready), and its end stops the helpers: the blocks ready then are all the
+// load leaves unused, and no more are made after it.
+TEST(MemPool, BulkLoadsKeepAtMostAFewBlocksReady)
+{
+    constexpr int kSize = mem_pool::kMaxSize - mem_pool::kGranule; // a class no other row uses
+    constexpr int kSlotsPerBlock = 2 * 1024 * 1024 / kSize;
+    std::vector<void*> slots;
+    mem_pool::beginBulk();
+    EXPECT_EQ(readyOnceRefilled(), mem_pool::kBlocksAhead);
+    for (int round = 0; round < 4; ++round) {
+        // Three blocks taken at once, faster than a helper fills one: both helpers refill.
+        for (int i = 0; i < 3 * kSlotsPerBlock; ++i)
+            slots.push_back(mem_pool::take(kSize));
+        const int ready = readyOnceRefilled();
+        EXPECT_LE(ready, mem_pool::kBlocksAhead) << "round " << round;
+        EXPECT_GT(ready, mem_pool::kBlocksAhead / 2) << "round " << round;
+    }
+    mem_pool::endBulk();
+    const int ready = mem_pool::readyBlockCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(mem_pool::readyBlockCount(), ready) << "a block was made after the load ended";
+    for (void* s : slots)
+        mem_pool::give(s, kSize);
+}
+
 TEST(MemPool, SizesOutsideThePoolAreRefused)
 {
     EXPECT_EQ(mem_pool::take(0), nullptr);

@@ -185,6 +185,38 @@ TEST_F(GbrReadAheadTest, ReadsEndedEarlyStopTheThreadReadingAhead)
     expectTextSameBothWays("no end", head + longTail);
 }
 
+// The reads of one operation share their batches: a read leaves all it made in the store, and the
+// next fills those before it makes any (a small read takes one of them and gives it back, so the
+// count stays). A batch filled again reads as a fresh one: the first read's macro bodies, word
+// runs and texts do not show through.
+TEST_F(GbrReadAheadTest, ReadsSharingBatchesFillTheOnesKeptAndReadAlike)
+{
+    const std::string head = "%FSLAX24Y24*%\n%MOIN*%\n%AMRING*1,1,0.05,0,0*1,0,0.03,0,0*%\n%ADD10C,0.01*%\n"
+                             "%ADD12RING*%\nD10*\n";
+    std::string large = head;
+    for (int i = 0; i < 30000; ++i)
+        large += "X" + std::to_string(i) + "Y" + std::to_string(i % 977) + (i % 5000 ? "D03*\n" : "D01*\n");
+    large += "M02*\n";
+    const std::string small = head + "%AMBOX*21,1,$1,$2,0,0,0*%\n%ADD11BOX,0.04X0.02*%\nD11*\nX5Y5D03*\nD12*\n"
+                                     "X10Y20D03*\nG01X30Y40D01*\nM02*\n";
+    GbrReadAheadBatches kept;
+    auto readIn = [&](const std::string& text, GbrReadAheadBatches* batches) {
+        return [&text, batches, this](GbrRun* run) {
+            run->readBatches = batches;
+            return readTextIn(run, text);
+        };
+    };
+    const ReadOutcome largeAlone = readWith(kGbrReadAheadNever, readIn(large, nullptr));
+    expectSameBothWays("the first read", largeAlone, readWith(kGbrReadAheadAlways, readIn(large, &kept), {65536, 3}));
+    const size_t made = kept.count();
+    EXPECT_GT(made, 1u) << "the read left its batches nowhere";
+    const ReadOutcome smallAlone = readWith(kGbrReadAheadNever, readIn(small, nullptr));
+    expectSameBothWays("a read after it", smallAlone, readWith(kGbrReadAheadAlways, readIn(small, &kept)));
+    EXPECT_EQ(kept.count(), made) << "the read after made a batch of its own or kept not all";
+    expectSameBothWays("the first again", largeAlone, readWith(kGbrReadAheadAlways, readIn(large, &kept), {65536, 3}));
+    EXPECT_GE(kept.count(), made);
+}
+
 // Past the size from which a run reads ahead unless told otherwise: filled areas with cut-ins, arcs
 // and flashes, in a file that step-and-repeats some of them.
 TEST_F(GbrReadAheadTest, ALargeFileReadAheadByDefaultBuildsTheSameDesign)

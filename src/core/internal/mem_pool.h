@@ -34,5 +34,9 @@ void beginBulk();
 void endBulk();
 // Blocks mapped and touched but not yet cut into slabs (for tests).
 int readyBlockCount();
+// The most blocks kept ready. A load ends with up to this many made for nothing (the kernel has
+// cleared them); the reader takes one for every 2 MB of records, and a helper fills one in about
+// the time the reader takes to use it, so a few absorb the load's uneven pace.
+constexpr int kBlocksAhead = 4;
 
 } // namespace mem_pool

@@ -36,6 +36,8 @@
 #include "gerber/gbr_file.h"
 #include "gerber/gbr_records.h"
 
+class GbrReadAheadBatches;
+
 class GbrReadAhead {
 public:
     // How the file is read: in parts of about partBytes (0: as one part) on up to `threads`
@@ -47,8 +49,10 @@ public:
     // Starts reading the file (format type of slot 0, the block reader's end character and
     // parameter marker as the builder's block reader has them). `reader` is the builder's block
     // reader, which each record's block is put into. Throws std::system_error when not one thread
-    // can be started.
-    GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& settings, GbrReader* reader, Split split);
+    // can be started. With `kept`, the batches kept there are filled before any new one is made,
+    // and all of this read's go there at its end.
+    GbrReadAhead(GbrFile* file, int32_t formatType, const GbrReader& settings, GbrReader* reader, Split split,
+                 GbrReadAheadBatches* kept = nullptr);
     // Stops the reading threads, wherever they are, and waits for them.
     ~GbrReadAhead();
     GbrReadAhead(const GbrReadAhead&) = delete;
@@ -130,6 +134,7 @@ private:
 
     GbrFile* file_;
     GbrReader* builderReader_;
+    GbrReadAheadBatches* kept_;
     int32_t formatType_;
     char endOfBlock_;
     char parameterMarker_;
@@ -137,7 +142,12 @@ private:
     int64_t partBytes_; // 0: one part
     size_t partsAhead_ = 1; // the parts read beyond the one being given, at most
     alignas(64) std::mutex mutex_;
-    std::condition_variable changed_;
+    // Each side waits on a variable of its own, so that a wake-up reaches only a thread that can
+    // go on: the builder, a reader waiting for room in the part being given, readers waiting for a
+    // part to read.
+    std::condition_variable builderWake_;
+    std::condition_variable roomWake_;
+    std::condition_variable partWake_;
     std::deque<Part> parts_;   // in file order; sized once
     size_t nextPart_ = 0;      // the next part a thread takes
     size_t givenPart_ = 0;     // the part the builder is given
@@ -145,7 +155,8 @@ private:
     // Set under the lock; read without it between records too, so that a builder that ends early
     // does not wait for the rest of a batch to be read.
     std::atomic<bool> stopping_{false};
-    int readersWaiting_ = 0;    // reading threads that wait for room or a part
+    int roomWaiting_ = 0;       // reading threads that wait for room in the part being given
+    int partWaiting_ = 0;       // reading threads that wait for a part to read
     bool builderWaits_ = false; // the builder waits for a batch or a part
     // The builder's side.
     alignas(64) std::unique_ptr<Batch> current_; // the batch being given
@@ -157,4 +168,16 @@ private:
     int partsReadAgain_ = 0;
     std::vector<std::unique_ptr<Reading>> readings_; // one a thread
     std::vector<std::thread> threads_;
+};
+
+// Batches of read-ahead records an operation keeps between its reads: fresh memory costs the
+// kernel's clearing of every page, a batch filled again costs nothing. Holds what one read ahead
+// had at most, until the operation ends.
+class GbrReadAheadBatches {
+public:
+    size_t count() const { return batches_.size(); }
+
+private:
+    friend class GbrReadAhead;
+    std::deque<std::unique_ptr<GbrReadAhead::Batch>> batches_;
 };
