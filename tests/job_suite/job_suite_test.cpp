@@ -23,6 +23,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/pref_settings.h"
@@ -194,6 +195,44 @@ TEST_P(JobSuite, EveryLayerImagesItsOwnFileAndIsWrittenBackTheSame)
         else
             check("export", list[k].path, written, theirs, false);
     }
+}
+
+// Both copper layers of clockblock, whose poured zones are polygons with voids that overlap, go
+// out as IPC-D-350 and are read back into a new design: the bottom layer's composite (the layer
+// and the extra layers that carry its voids) pictures as the layer did. The voids of one zone lie
+// over another zone, whose copper there the export writes again after them.
+TEST(Ipc350Job, OverlappingZonesOfARealBoardComeBackAsTheyWere)
+{
+    const std::string board = GerberSuite_Root() + "/boards/clockblock/clockblock-";
+    TempDir dir;
+    std::ofstream(dir.file("export.mac")) << "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" << board
+                                          << "F_Cu.gbr\"\nimportgbrfile@ 1,0,0,\"" << board
+                                          << "B_Cu.gbr\"\nsetsaveasfile@ \"" << dir.file("board.cam")
+                                          << "\"\nexportipcfile@ \"" << dir.file("board.ipc") << "\"\n";
+    std::ofstream(dir.file("import.mac")) << "importipcfile@ \"" << dir.file("board.ipc")
+                                          << "\"\nsetsaveasfile@ \"" << dir.file("back.cam") << "\"\n";
+    ASSERT_EQ(gerbv::run({Test_BinPath("/trazel32"), "-headless", "-M", dir.file("export.mac")}, dir), 0);
+    ASSERT_EQ(gerbv::run({Test_BinPath("/trazel32"), "-headless", "-M", dir.file("import.mac")}, dir), 0);
+    int64_t box[4];
+    ASSERT_TRUE(gerbv::designExtents(dir.file("board.cam"), box));
+    const gerbv::Window window = gerbv::windowOf(box);
+    // The file's layers 02 and, after the top's three pairs, 09-14: the design's 1 and 8-13.
+    const std::string composite = "1,8,9,10,11,12,13";
+    for (const auto& [design, layers, png] : {std::tuple {"board.cam", "1", "before.png"},
+                                              std::tuple {"back.cam", composite.c_str(), "after.png"}})
+        ASSERT_EQ(gerbv::run({Test_BinPath("/trazel32"), "-headless", "-render", dir.file(png), "-dpi",
+                              std::to_string(window.dpi), "-layers", layers, "-window", window.area(),
+                              dir.file(design)},
+                             dir),
+                  0)
+            << design;
+    gerbv::Picture before, after;
+    ASSERT_TRUE(gerbv::readPicture(dir.file("before.png"), &before));
+    ASSERT_TRUE(gerbv::readPicture(dir.file("after.png"), &after));
+    const gerbv::Agreement agreement = gerbv::compare(before, after);
+    EXPECT_GE(agreement.share(), gerbv::kRequiredShare)
+        << agreement.agree << " of " << agreement.dark << " dark pixels agree";
+    EXPECT_GT(agreement.dark, 100000);
 }
 
 // The fault the silk layers of the KiCad job are listed for, shown by a file of three flashes
