@@ -211,8 +211,19 @@ int main(int argc, char** argv)
             drill = std::strcmp(argv[i], "-drill") == 0;
             largest = static_cast<size_t>(std::max(1, std::atoi(argv[++i])));
             folder = argv[++i];
-        } else
+        } else if (argv[i][0] != '-' && std::atof(argv[i]) > 0)
             sizes.push_back(std::atof(argv[i]));
+        else {
+            std::fprintf(stderr, "bench_import: %s is not understood; usage: bench_import [megabytes ...] [-runs N] "
+                                 "[-keep] | -largest N FOLDER [-runs N] | -drill N FOLDER [-runs N]\n",
+                         argv[i]);
+            return 2;
+        }
+    }
+    std::error_code folderError;
+    if (largest > 0 && !std::filesystem::is_directory(folder, folderError)) {
+        std::fprintf(stderr, "bench_import: %s is not a folder\n", folder.c_str());
+        return 2;
     }
     // A folder of this run's own: several runs on one machine must not write one another's panels.
     const std::string dir = "/tmp/trazel_import_bench." + std::to_string(getpid());
@@ -223,7 +234,14 @@ int main(int argc, char** argv)
     const char* other = std::getenv("TRAZEL32_BENCH_PROGRAM");
     const std::string program = other && *other ? other : benchProgramFolder() + "/trazel32";
     if (largest > 0) {
-        for (const std::string& file : largestFiles(folder, largest, drill))
+        const std::vector<std::string> files = largestFiles(folder, largest, drill);
+        if (files.empty()) {
+            std::fprintf(stderr, "bench_import: no %s files under %s\n", drill ? "Excellon" : "RS-274-X", folder.c_str());
+            std::error_code error;
+            std::filesystem::remove_all(dir, error);
+            return 1;
+        }
+        for (const std::string& file : files)
             benchFile(file, drill, std::max(1, runs), program, dir);
     } else {
         if (sizes.empty())
