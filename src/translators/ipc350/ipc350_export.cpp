@@ -76,6 +76,7 @@ struct Writer {
     int32_t nextExtra = 0;
     std::vector<bool> defined; // by D-code index: a definition block was written for it
     int unwrittenPads = 0;
+    int unitlessOutlines = 0; // polygons and voids with no area in the file's unit, left out
 };
 
 std::string trimmed(const char* text)
@@ -486,12 +487,22 @@ private:
 
 // Outlines name the layer they lie on by its number + 1, on surface and drill layers too, whose
 // other features go out as layer 0.
+// A polygon or void whose points fall together in the file's unit has no area there, and the
+// import refuses such an outline and the file with it: it is left out and counted.
+bool writableOutline(Writer& wr, const Item* polygon)
+{
+    if (keepsAreaInFile(wr.o, polygon->poly.outline))
+        return true;
+    ++wr.unitlessOutlines;
+    return false;
+}
+
 void writePolygons(Writer& wr, const Layer* layer)
 {
     const int32_t layerNumber = layer->number + 1;
     std::vector<const Item*> voided;
     eachItemOn(wr, layer, [&](const Item* i, const Net*) {
-        if (Item_GetKind(i) != kItemPolygon || !Item_IsPlainPolygon(i))
+        if (Item_GetKind(i) != kItemPolygon || !Item_IsPlainPolygon(i) || !writableOutline(wr, i))
             return;
         if (hasVoids(i))
             voided.push_back(i);
@@ -524,7 +535,8 @@ void writePolygons(Writer& wr, const Layer* layer)
         Ipc350_WriteLine(wr.o, clearLayer ? "P  IMAGE NCON POS" : "P  IMAGE NCON NEG");
         for (const Item* p : set)
             for (const Item* v = Item_First(Item_GetPolyVoids(p, 0)); v; v = v->next)
-                outline(wr, v->poly.outline, voids + 1);
+                if (writableOutline(wr, v))
+                    outline(wr, v->poly.outline, voids + 1);
         restoreImage(wr, layer);
         if (!repaint.empty()) {
             const int32_t areas = wr.nextExtra++, holes = wr.nextExtra++;
@@ -705,6 +717,8 @@ int Ipc350_WriteFile(Workspace* w, FILE* f)
         Msg_ReportMessage(kSevWarning, kModule, 13, wr.voidedPolygons);
     if (wr.unwrittenPads)
         Msg_ReportMessage(kSevWarning, kModule, 14, wr.unwrittenPads);
+    if (wr.unitlessOutlines)
+        Msg_ReportMessage(kSevWarning, kModule, 15, wr.unitlessOutlines);
     return wr.o.failed || std::ferror(f) ? 1 : 0;
 }
 

@@ -168,6 +168,15 @@ protected:
         return path({{x0 * kMil, y0 * kMil}, {x1 * kMil, y0 * kMil}, {x1 * kMil, y1 * kMil}, {x0 * kMil, y1 * kMil},
                      {x0 * kMil, y0 * kMil}});
     }
+    // A new design with one top layer, and a 10 mil round aperture for its polygons: one case of a
+    // table each.
+    Layer* freshTopLayer(int32_t* round)
+    {
+        TearDown();
+        SetUp();
+        *round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+        return layer(0, kLayerTypeTop);
+    }
     // A plain polygon of the design on the layer, with the voids.
     Item* voidedPolygon(Layer* l, int32_t ap, SList* outline, std::initializer_list<SList*> voids)
     {
@@ -627,10 +636,8 @@ TEST_F(Ipc350Export, VoidsOfALaterSetLeaveEarlierPolygonsStanding)
     constexpr int32_t kStep = 10 * kMil;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        Layer* top = layer(0, kLayerTypeTop);
-        const int32_t round = aperture(kApTypeRound, 10 * kMil, 10 * kMil);
+        int32_t round = 0;
+        Layer* top = freshTopLayer(&round);
         for (const auto& [outline, voids] : c.polygons) {
             Item* p = voidedPolygon(top, round, outline, {});
             DrawAttr clear {top, -1, 0, 0};
@@ -652,6 +659,53 @@ TEST_F(Ipc350Export, VoidsOfALaterSetLeaveEarlierPolygonsStanding)
         EXPECT_TRUE(has(lines, composite + " 01")) << text;
 
         ASSERT_TRUE(importAgain());
+        EXPECT_EQ(picture(w_, 0, area, kStep), before) << text;
+    }
+}
+
+// A polygon or a void smaller than the file's tenth of a mil has its points fall together in the
+// file, where the import would refuse its outline and the whole file with it: the export leaves it
+// out and says how many it left out. What stays imports again with the same picture.
+TEST_F(Ipc350Export, OutlinesWithNoAreaInTheFilesUnitAreLeftOutAndCounted)
+{
+    struct Case {
+        const char* name;
+        int32_t width, height; // the small rectangle's, in the design's units
+        bool asVoid;           // a void of a polygon, else a polygon of its own
+        int leftOut;
+    };
+    // A tenth of a mil is 1270 units: a side of 400 units inside one step of the file's grid
+    // falls onto one coordinate.
+    const std::vector<Case> cases = {
+        {"a small polygon", 400, 400, false, 1},
+        {"a polygon narrower than the unit", 400, 20 * kMil, false, 1},
+        {"a void narrower than the unit", 20 * kMil, 400, true, 1},
+        {"a polygon of two file units", 2540, 2540, false, 0},
+        {"a void of two file units", 2540, 2540, true, 0},
+    };
+    const Box area {-50 * kMil, 450 * kMil, 1050 * kMil, -50 * kMil};
+    constexpr int32_t kStep = 10 * kMil;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int32_t round = 0;
+        Layer* top = freshTopLayer(&round);
+        const int32_t x = 500 * kMil + 100, y = 200 * kMil + 100; // off the file's grid
+        SList* small = path({{x, y}, {x + c.width, y}, {x + c.width, y + c.height}, {x, y + c.height}, {x, y}});
+        if (c.asVoid) {
+            voidedPolygon(top, round, box(0, 0, 1000, 400), {box(100, 100, 300, 300), small});
+        } else {
+            voidedPolygon(top, round, box(0, 0, 400, 400), {box(100, 100, 300, 300)});
+            voidedPolygon(top, round, small, {});
+        }
+        ASSERT_TRUE(Cmpst_SetEntry(w_, 0, 0, 0, kCmpstDark, nullptr));
+        Cmpst_SetBackgroundOp(w_, 0, kCmpstClear);
+        const std::string before = picture(w_, 0, area, kStep);
+
+        exported();
+        const std::string text = readText(path_);
+        const std::string said = std::to_string(c.leftOut) + " polygons or voids are smaller than the file's unit";
+        EXPECT_EQ(log_.find(said) != std::string::npos, c.leftOut > 0) << log_;
+        ASSERT_TRUE(importAgain()) << text;
         EXPECT_EQ(picture(w_, 0, area, kStep), before) << text;
     }
 }
