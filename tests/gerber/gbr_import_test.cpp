@@ -526,6 +526,7 @@ TEST_F(GbrImportTest, PreScanInPartsFindsTheExtentsOfGatheredBlocks)
     for (int t = 0; t < 12; ++t) {
         std::string text, mirror;
         int64_t reach = 3;
+        const int64_t base = t % 3 == 0 ? 0 : t % 3 == 1 ? 150000 : 400000; // extents beside zero too
         const auto word = [&](char axis, int64_t v, int digits) {
             std::string d = std::to_string(v < 0 ? -v : v);
             if (static_cast<int>(d.size()) < digits)
@@ -546,7 +547,7 @@ TEST_F(GbrImportTest, PreScanInPartsFindsTheExtentsOfGatheredBlocks)
                 const unsigned kind = random() % 8;
                 const int64_t v = kind == 0 ? reach : kind == 1 ? -reach : kind == 2 ? reach + 1
                                                                    : static_cast<int64_t>(random() % (2 * reach + 1)) - reach;
-                return v;
+                return base + v;
             };
             const auto digits = [&](int64_t v) {
                 const int least = static_cast<int>(std::to_string(v < 0 ? -v : v).size());
@@ -563,6 +564,12 @@ TEST_F(GbrImportTest, PreScanInPartsFindsTheExtentsOfGatheredBlocks)
         texts.push_back(text);
         texts.push_back(mirror);
     }
+    // Words of fewer digits than the format's beside extents away from zero: with trailing zeros
+    // left out, the first of a length sets its bounds and the next lies just beyond the extents.
+    std::string around = "X900000Y-900000D01*\n";
+    for (int k = 0; k < 200; ++k)
+        around += "X400000Y-400000D01*\n";
+    texts.push_back(around + "X41Y-41D01*\nX39Y-39D01*\n" + around);
     forEachTextInBothZeroModes(texts, [&](const std::string& text, size_t, bool trailingOmitted) {
         GbrScanRecord want;
         ASSERT_TRUE(scanByBlocks(w, text, trailingOmitted, &want));
