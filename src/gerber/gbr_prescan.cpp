@@ -380,25 +380,32 @@ private:
     };
 
 #if defined(__SSE2__)
-    Window window(const unsigned char* p) const
-    {
-        Window w;
-#if defined(__x86_64__)
-        if (!narrow_ && Gbr_HasAvx2()) {
-            windowAvx2(&w, p);
-            return w;
-        }
-#endif
-        windowSse2(&w, p);
-        return w;
-    }
-
     // The blocks from `pos` (the first kept byte of a block) on read a window of 64 bytes at a
     // time while the windows hold whole blocks of plain bytes, only line ends and blanks between
     // them: each block's kept characters are then its bytes as they stand but for the case, and
     // its words are read from the window's bits. Answers the index of the last end character
     // read (0 when not one block was), `reached` set when that block ends the scan.
     size_t simpleBlocks(const unsigned char* d, size_t pos, size_t length, int64_t before, bool* reached)
+    {
+#if defined(__x86_64__)
+        if (!narrow_ && Gbr_HasAvx2())
+            return simpleBlocksWide(d, pos, length, before, reached);
+#endif
+        return simpleBlocksIn<false>(d, pos, length, before, reached);
+    }
+
+#if defined(__x86_64__)
+    // Compiled for AVX2 as a whole, so that the wide classification of each window is inlined into it.
+    [[gnu::flatten]] GBR_AVX2 size_t simpleBlocksWide(const unsigned char* d, size_t pos, size_t length, int64_t before,
+                                                      bool* reached)
+    {
+        return simpleBlocksIn<true>(d, pos, length, before, reached);
+    }
+#endif
+
+    template <bool kWide>
+    [[gnu::always_inline]] size_t simpleBlocksIn(const unsigned char* d, size_t pos, size_t length, int64_t before,
+                                                 bool* reached)
     {
         size_t last = 0;
         size_t at = pos;
@@ -411,7 +418,13 @@ private:
         } writeBack{record_, record};
         // The room keeps every load of a window, and of eight digits from within it, inside the buffer.
         while (!inParameter_ && length - at >= 128) {
-            const Window w = window(d + at);
+            Window w;
+#if defined(__x86_64__)
+            if constexpr (kWide)
+                windowAvx2(&w, d + at);
+            else
+#endif
+                windowSse2(&w, d + at);
             // The window is read up to its first byte that a simple block cannot hold: a '%' or
             // foreign byte, or a byte left out inside a block (one that follows neither an end
             // character nor another byte left out; the window starts after an end character).
