@@ -1,7 +1,11 @@
 // The pre-scan of the import driver: any bytes scanned as blocks for the extents of their X and Y
-// words, in each zero suppression and coordinate mode, and the fit of what was found.
+// words, in each zero suppression and coordinate mode, and the fit of what was found. The scan in
+// parts (of 1 to 256 bytes, as the input's fifth byte says, on one or two threads) must answer as
+// the scan of the whole does; a difference aborts.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
@@ -21,8 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fmt_SetMode(&w, 0, zeros == 1 ? 1 : 0);
         GbrFile* f = GbrFile_FromMemory(data, size);
         int32_t offset[2] = {0, 0};
-        Gbr_PreScanSource(&w, f, offset);
+        const int whole = Gbr_PreScanSource(&w, f, offset);
         GbrFile_Close(f);
+        const int64_t part = size > 4 ? data[4] + 1 : 1;
+        const unsigned threads = size > 5 ? 1 + data[5] % 2 : 1;
+        int32_t inParts[2] = {0, 0};
+        const int parts = Gbr_PreScanParts(
+            &w, [&] { return GbrFile_FromMemory(data, size); }, static_cast<int64_t>(size), part, threads, inParts);
+        if (parts != whole || (whole == kGbrPreScanFits && (inParts[0] != offset[0] || inParts[1] != offset[1]))) {
+            std::fprintf(stderr, "pre-scan in parts of %lld: %d (%d, %d), whole: %d (%d, %d)\n",
+                         static_cast<long long>(part), parts, inParts[0], inParts[1], whole, offset[0], offset[1]);
+            std::abort();
+        }
     }
     return 0;
 }

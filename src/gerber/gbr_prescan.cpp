@@ -6,6 +6,7 @@
 #include <bit>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <cstdint>
 #include <cmath>
 #include <filesystem>
@@ -374,26 +375,37 @@ private:
         int64_t value = 0;
     };
 
-#if defined(__SSE2__)
-    Window window(const unsigned char* p) const
-    {
-        Window w;
-#if defined(__x86_64__)
-        if (!narrow_ && Gbr_HasAvx2()) {
-            windowAvx2(&w, p);
-            return w;
-        }
-#endif
-        windowSse2(&w, p);
-        return w;
-    }
+    struct KeyBounds {
+        uint64_t lo = 1, hi = 0; // none
+    };
 
+#if defined(__SSE2__)
     // The blocks from `pos` (the first kept byte of a block) on read a window of 64 bytes at a
     // time while the windows hold whole blocks of plain bytes, only line ends and blanks between
     // them: each block's kept characters are then its bytes as they stand but for the case, and
     // its words are read from the window's bits. Answers the index of the last end character
     // read (0 when not one block was), `reached` set when that block ends the scan.
     size_t simpleBlocks(const unsigned char* d, size_t pos, size_t length, int64_t before, bool* reached)
+    {
+#if defined(__x86_64__)
+        if (!narrow_ && Gbr_HasAvx2())
+            return simpleBlocksWide(d, pos, length, before, reached);
+#endif
+        return simpleBlocksIn<false>(d, pos, length, before, reached);
+    }
+
+#if defined(__x86_64__)
+    // Compiled for AVX2 as a whole, so that the wide classification of each window is inlined into it.
+    [[gnu::flatten]] GBR_AVX2 size_t simpleBlocksWide(const unsigned char* d, size_t pos, size_t length, int64_t before,
+                                                      bool* reached)
+    {
+        return simpleBlocksIn<true>(d, pos, length, before, reached);
+    }
+#endif
+
+    template <bool kWide>
+    [[gnu::always_inline]] size_t simpleBlocksIn(const unsigned char* d, size_t pos, size_t length, int64_t before,
+                                                 bool* reached)
     {
         size_t last = 0;
         size_t at = pos;
@@ -406,7 +418,13 @@ private:
         } writeBack{record_, record};
         // The room keeps every load of a window, and of eight digits from within it, inside the buffer.
         while (!inParameter_ && length - at >= 128) {
-            const Window w = window(d + at);
+            Window w;
+#if defined(__x86_64__)
+            if constexpr (kWide)
+                windowAvx2(&w, d + at);
+            else
+#endif
+                windowSse2(&w, d + at);
             // The window is read up to its first byte that a simple block cannot hold: a '%' or
             // foreign byte, or a byte left out inside a block (one that follows neither an end
             // character nor another byte left out; the window starts after an end character).
@@ -443,7 +461,7 @@ private:
 
     // The word of the axis at index i of the window p, whose digits the bits tell: its sign, then
     // the digits up to the block's end character at the latest; an axis without digits adds nothing.
-    void simpleWord(GbrScanRecord* record, const unsigned char* p, int i, uint64_t digitBits) const
+    void simpleWord(GbrScanRecord* record, const unsigned char* p, int i, uint64_t digitBits)
     {
         int j = i + 1;
         bool negative = false;
@@ -453,6 +471,26 @@ private:
         if (count == 0)
             return;
         const char* digits = reinterpret_cast<const char*>(p + j);
+        if constexpr (!kAccumulated) {
+            // Most words of a large file lie within the extents found so far: their digits, taken
+            // as they stand, are compared with the bounds of the words of their length and sign.
+            if (count <= 8) {
+                const int axis = (p[i] | 0x20) == 'x' ? 0 : 1;
+                uint64_t raw;
+                std::memcpy(&raw, digits, sizeof raw);
+                const uint64_t key = __builtin_bswap64(raw) >> (8 * (8 - count));
+                KeyBounds& b = bounds_[axis][(negative ? 9 : 0) + count];
+                if (key >= b.lo && key <= b.hi) {
+                    ++record->count;
+                    return;
+                }
+                // Extents only grow: bounds found before a word widened them still hold within.
+                addWord<false>(record, axis == 0, static_cast<int64_t>(Gbr_EightDigitsValue(digits, count)), count,
+                               negative, total_);
+                b = keyBounds(*record, axis == 0, negative, count);
+                return;
+            }
+        }
         uint64_t value = 0;
         if (count < 16) {
             value = Gbr_ShortDigitsValue(digits, count);
@@ -461,6 +499,45 @@ private:
                 value = value * 10 + static_cast<uint64_t>(digits[k] - '0');
         }
         addWord<kAccumulated>(record, (p[i] | 0x20) == 'x', static_cast<int64_t>(value), count, negative, total_);
+    }
+
+    // The bounds of a word of `count` digits (at most 8) and one sign whose value lies within the
+    // record's extents of the axis: a word's key is its digits as a big-endian number, whose
+    // order among keys of one length is that of the digits' values.
+    KeyBounds keyBounds(const GbrScanRecord& record, bool axisX, bool negative, int count) const
+    {
+        KeyBounds b;
+        const int64_t lo = axisX ? record.minX : record.minY;
+        const int64_t hi = axisX ? record.maxX : record.maxY;
+        if (lo > hi)
+            return b;
+        // The word's value is v * scale, negated with its sign: v lies in [first, last] when it
+        // does within [lo, hi].
+        int64_t scale = 1;
+        if (record.trailingZeros)
+            for (int k = count; k < total_; ++k)
+                scale *= 10;
+        const int64_t from = negative ? -hi : lo, to = negative ? -lo : hi;
+        if (to < 0)
+            return b;
+        int64_t limit = 1;
+        for (int k = 0; k < count; ++k)
+            limit *= 10;
+        const int64_t first = from <= 0 ? 0 : (from + scale - 1) / scale;
+        const int64_t last = std::min(to / scale, limit - 1);
+        if (first > last)
+            return b;
+        b.lo = digitsKey(first, count);
+        b.hi = digitsKey(last, count);
+        return b;
+    }
+
+    static uint64_t digitsKey(int64_t value, int count)
+    {
+        uint64_t key = 0;
+        for (int k = 0, shift = 0; k < count; ++k, shift += 8, value /= 10)
+            key |= static_cast<uint64_t>('0' + value % 10) << shift;
+        return key;
     }
 
     // The block that starts at `pos` read whole when it is short, lies in the buffer with room to
@@ -628,6 +705,7 @@ private:
     }
 
     GbrScanRecord* record_;
+    KeyBounds bounds_[2][18]; // by axis, sign and count of digits: none until a word of them is read
     int total_;
     bool inParameter_;
     bool narrow_;

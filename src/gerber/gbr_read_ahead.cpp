@@ -42,7 +42,7 @@ bool endsBlock(int c, char endOfBlock) { return c == '*' || c == endOfBlock; }
 inline void addWords(GbrReadAhead::Batch& batch, const GbrScannedWord* words, int count)
 {
     if (batch.words.size() - batch.wordCount < static_cast<size_t>(kGbrOrderedWordsMax))
-        batch.words.resize(2 * batch.words.size());
+        batch.words.grow(2 * batch.words.size(), batch.wordCount);
     GbrScannedWord* to = batch.words.data() + batch.wordCount;
     if (count <= kFewWords)
         std::memcpy(to, words, kFewWords * sizeof *words);
@@ -381,12 +381,12 @@ std::unique_ptr<GbrReadAhead::Batch> GbrReadAhead::takeFree()
         }
     }
     if (!batch) {
-        // Room for a whole batch at once: grown record by record, the vectors would be copied
-        // a dozen times each and touch twice the memory.
+        // Room for a whole batch at once: grown record by record, it would be copied a dozen times
+        // and touch twice the memory; set to zeros first, it would touch all of it.
         batch = std::make_unique<Batch>();
-        batch->records.resize(kRecordsPerBatch);
-        batch->texts.resize(kTextRoom);
-        batch->words.resize(kWordsPerBatch + kGbrOrderedWordsMax);
+        batch->records.make(kRecordsPerBatch);
+        batch->texts.make(kTextRoom);
+        batch->words.make(kWordsPerBatch + kGbrOrderedWordsMax);
         return batch;
     }
     batch->recordCount = batch->textLength = batch->wordCount = 0;

@@ -1,5 +1,6 @@
 // The import driver, the pre-scan and its shifted second read, the import operation and its
 // replay, the end-of-read tidying of polarity composites, and files as today's CAD tools write them.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -510,6 +511,84 @@ TEST_F(GbrImportTest, PreScanInPartsAnswersAsTheWholeScan)
             }
         }
     }
+}
+
+// The parts of a scan pass over the words that lie within the extents found so far by their
+// digits alone, against bounds kept for each length and sign. Runs of short blocks whose extents
+// widen now and then, words on and beside the bounds, leading zeros, signs, up to ten digits, a
+// comment, a section or a blank now and then (read by the other paths of the scan), in both zero
+// modes and mirrored: parts of every size answer the fit of the extents that gathering each block
+// finds (an offset is the lowest value when the span fits, so a text and its mirror tell both ends).
+TEST_F(GbrImportTest, PreScanInPartsFindsTheExtentsOfGatheredBlocks)
+{
+    std::mt19937 random(119);
+    std::vector<std::string> texts;
+    for (int t = 0; t < 12; ++t) {
+        std::string text, mirror;
+        int64_t reach = 3;
+        const int64_t base = t % 3 == 0 ? 0 : t % 3 == 1 ? 150000 : 400000; // extents beside zero too
+        const auto word = [&](char axis, int64_t v, int digits) {
+            std::string d = std::to_string(v < 0 ? -v : v);
+            if (static_cast<int>(d.size()) < digits)
+                d.insert(0, static_cast<size_t>(digits) - d.size(), '0');
+            const char* sign = v < 0 ? "-" : (random() % 4 == 0 ? "+" : "");
+            text += std::string(1, axis) + sign + d;
+            mirror += std::string(1, axis) + (v > 0 || (v == 0 && random() % 2) ? "-" : "") + d;
+        };
+        while (text.size() < 20000) {
+            const unsigned pick = random() % 40;
+            const std::string extra = pick == 0 ? "G04 X-999999*\n" : pick == 1 ? "%LPC*%\n" : pick == 2 ? "X1 2Y3*\n" : "";
+            text += extra;
+            mirror += extra;
+            if (random() % 50 == 0)
+                reach = std::min<int64_t>(reach * 3, 280000);
+            // Most words lie within the extents, some on them or one beyond.
+            const auto value = [&] {
+                const unsigned kind = random() % 8;
+                const int64_t v = kind == 0 ? reach : kind == 1 ? -reach : kind == 2 ? reach + 1
+                                                                   : static_cast<int64_t>(random() % (2 * reach + 1)) - reach;
+                return base + v;
+            };
+            const auto digits = [&](int64_t v) {
+                const int least = static_cast<int>(std::to_string(v < 0 ? -v : v).size());
+                const unsigned kind = random() % 10;
+                return kind < 6 ? std::max(least, 6) : kind < 9 ? least : least + 1 + static_cast<int>(random() % 4);
+            };
+            const int64_t x = value(), y = value();
+            word('X', x, digits(x));
+            if (random() % 5)
+                word(random() % 8 ? 'Y' : 'y', y, digits(y));
+            text += "D01*\n";
+            mirror += "D01*\n";
+        }
+        texts.push_back(text);
+        texts.push_back(mirror);
+    }
+    // Words of fewer digits than the format's beside extents away from zero: with trailing zeros
+    // left out, the first of a length sets its bounds and the next lies just beyond the extents.
+    std::string around = "X900000Y-900000D01*\n";
+    for (int k = 0; k < 200; ++k)
+        around += "X400000Y-400000D01*\n";
+    texts.push_back(around + "X41Y-41D01*\nX39Y-39D01*\n" + around);
+    forEachTextInBothZeroModes(texts, [&](const std::string& text, size_t, bool trailingOmitted) {
+        GbrScanRecord want;
+        ASSERT_TRUE(scanByBlocks(w, text, trailingOmitted, &want));
+        int32_t wantOffset[2] = {0, 0};
+        const int wanted = Gbr_PreScanFit(w, &want, wantOffset) ? kGbrPreScanFails : kGbrPreScanFits;
+        const auto open = [&text] { return GbrFile_FromMemory(text.data(), text.size()); };
+        const auto size = static_cast<int64_t>(text.size());
+        for (int64_t part : {int64_t{300}, int64_t{4096}, size - 1}) {
+            for (unsigned threads : {1u, 3u}) {
+                SCOPED_TRACE(testing::Message() << "part " << part << ", threads " << threads);
+                int32_t got[2] = {0, 0};
+                ASSERT_EQ(Gbr_PreScanParts(w, open, size, part, threads, got), wanted);
+                if (wanted == kGbrPreScanFits) {
+                    EXPECT_EQ(got[0], wantOffset[0]);
+                    EXPECT_EQ(got[1], wantOffset[1]);
+                }
+            }
+        }
+    });
 }
 
 // A source that cannot be opened again for a part fails the pre-scan as the whole source would.

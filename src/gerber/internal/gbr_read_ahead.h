@@ -24,12 +24,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "gerber/gbr_block.h"
@@ -37,6 +39,38 @@
 #include "gerber/gbr_records.h"
 
 class GbrReadAheadBatches;
+
+// Room for a number of values of a plain type, made without setting them: a batch writes its room
+// before it reads it, and the pages of room it never reaches are never touched.
+template <class T>
+class GbrReadAheadRoom {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>,
+                  "the room is copied byte for byte and made unset");
+
+public:
+    void make(size_t count)
+    {
+        data_ = std::make_unique_for_overwrite<T[]>(count);
+        size_ = count;
+    }
+    // Room for `count` values, the first `kept` of them as they were.
+    void grow(size_t count, size_t kept)
+    {
+        std::unique_ptr<T[]> more = std::make_unique_for_overwrite<T[]>(count);
+        std::memcpy(more.get(), data_.get(), kept * sizeof(T));
+        data_ = std::move(more);
+        size_ = count;
+    }
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    size_t size() const { return size_; }
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
+
+private:
+    std::unique_ptr<T[]> data_;
+    size_t size_ = 0;
+};
 
 class GbrReadAhead {
 public:
@@ -87,11 +121,11 @@ public:
     // lie in the first recordCount, textLength and wordCount of it, and a short text or a few
     // words are put in with copies of a fixed size into the room beyond.
     struct Batch {
-        std::vector<Record> records;
+        GbrReadAheadRoom<Record> records;
         size_t recordCount = 0;
-        std::string texts;
+        GbrReadAheadRoom<char> texts;
         size_t textLength = 0;
-        std::vector<GbrScannedWord> words;
+        GbrReadAheadRoom<GbrScannedWord> words;
         size_t wordCount = 0;
         std::vector<std::string> bodies;
         int64_t filePosition = 0; // the file's position after the batch's last record
