@@ -654,22 +654,31 @@ int32_t KyvexPE_EnclosedRingsOfRing(int32_t count, cs_POINTREC (*next)(void* sel
         std::vector<kpe::Shape> shapes = enclosedShapes(ctx, path, arcs);
         // The rings of straight edges as the list's polygons and voids would hold them: turned
         // as they are for the list, with a point that repeats the next one left out.
+        // Rings of known senses (the outer loop positive, its holes negative) are all turned over:
+        // read backwards, as the reversal would leave them, without the orientation test.
         std::vector<cs_POINTREC> points;
-        auto give = [&](kpe::CPath& loop, bool positive, int32_t index) {
-            kpe::orientPath(loop, positive);
+        auto give = [&](kpe::CPath& loop, bool positive, bool backwards, int32_t index) {
+            if (!backwards)
+                kpe::orientPath(loop, positive);
             points.clear();
-            for (size_t i = 0, m = loop.size(); i < m; ++i)
-                if (!(loop[i] == loop[i + 1 == m ? 0 : i + 1]))
+            const size_t m = loop.size();
+            points.reserve(m);
+            for (size_t k = 0; k < m; ++k) {
+                const size_t i = backwards ? m - 1 - k : k;
+                const size_t j = backwards ? (i == 0 ? m - 1 : i - 1) : (i + 1 == m ? 0 : i + 1);
+                if (!(loop[i] == loop[j]))
                     points.push_back({int32_t(loop[i].X), int32_t(loop[i].Y)});
+            }
             ring(ringSelf, index, points.data(), int32_t(points.size()));
         };
         int32_t polygons = 0;
         for (kpe::Shape& shape : shapes) {
             if (shape.paths.empty())
                 continue;
-            give(shape.paths[0], false, 0);
+            const bool backwards = shape.sensesKnown;
+            give(shape.paths[0], false, backwards, 0);
             for (size_t h = 1; h < shape.paths.size(); ++h)
-                give(shape.paths[h], true, int32_t(h));
+                give(shape.paths[h], true, backwards, int32_t(h));
             ++polygons;
         }
         return polygons;
