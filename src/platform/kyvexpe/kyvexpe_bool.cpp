@@ -578,13 +578,16 @@ bool ringOfPoints(int32_t count, cs_POINTREC (*next)(void* self), void* self, kp
         return false;
     // The ring's points as straightRingPoints reads the chain they make: repeats of the point
     // before dropped, and the last point dropped when it closes the ring on the first.
-    path.reserve(static_cast<size_t>(count));
+    // Written into room of the chain's size, which the points dropped leave unused at its end.
+    path.resize(static_cast<size_t>(count));
+    size_t used = 0;
     for (int32_t k = 0; k < count; ++k) {
         const cs_POINTREC p = next(self);
         const kpe::CPt q(p.x, p.y);
-        if (path.empty() || !(path.back() == q))
-            path.push_back(q);
+        if (used == 0 || !(path[used - 1] == q))
+            path[used++] = q;
     }
+    path.resize(used);
     if (path.size() < 3)
         return false;
     if (path.back() == path.front())
@@ -654,22 +657,32 @@ int32_t KyvexPE_EnclosedRingsOfRing(int32_t count, cs_POINTREC (*next)(void* sel
         std::vector<kpe::Shape> shapes = enclosedShapes(ctx, path, arcs);
         // The rings of straight edges as the list's polygons and voids would hold them: turned
         // as they are for the list, with a point that repeats the next one left out.
+        // Rings of known senses (the outer loop positive, its holes negative) are all turned over:
+        // read backwards, as the reversal would leave them, without the orientation test.
         std::vector<cs_POINTREC> points;
-        auto give = [&](kpe::CPath& loop, bool positive, int32_t index) {
-            kpe::orientPath(loop, positive);
-            points.clear();
-            for (size_t i = 0, m = loop.size(); i < m; ++i)
-                if (!(loop[i] == loop[i + 1 == m ? 0 : i + 1]))
-                    points.push_back({int32_t(loop[i].X), int32_t(loop[i].Y)});
-            ring(ringSelf, index, points.data(), int32_t(points.size()));
+        auto give = [&](kpe::CPath& loop, bool positive, bool backwards, int32_t index) {
+            if (!backwards)
+                kpe::orientPath(loop, positive);
+            const size_t m = loop.size();
+            if (points.size() < m)
+                points.resize(m);
+            size_t n = 0;
+            for (size_t k = 0; k < m; ++k) {
+                const size_t i = backwards ? m - 1 - k : k;
+                const size_t j = backwards ? (i == 0 ? m - 1 : i - 1) : (i + 1 == m ? 0 : i + 1);
+                if (!(loop[i] == loop[j]))
+                    points[n++] = {int32_t(loop[i].X), int32_t(loop[i].Y)};
+            }
+            ring(ringSelf, index, points.data(), int32_t(n));
         };
         int32_t polygons = 0;
         for (kpe::Shape& shape : shapes) {
             if (shape.paths.empty())
                 continue;
-            give(shape.paths[0], false, 0);
+            const bool backwards = shape.sensesKnown;
+            give(shape.paths[0], false, backwards, 0);
             for (size_t h = 1; h < shape.paths.size(); ++h)
-                give(shape.paths[h], true, int32_t(h));
+                give(shape.paths[h], true, backwards, int32_t(h));
             ++polygons;
         }
         return polygons;

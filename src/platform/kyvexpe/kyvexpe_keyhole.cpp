@@ -83,15 +83,24 @@ std::vector<uint32_t> verticesAtOnePoint(const CPath& path)
 bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
 {
     const size_t n = path.size();
+    if (n == 0)
+        return false;
+    // An edge of no length is looked for first, before the points are hashed; the links are
+    // then plain counts, made in loops of their own.
+    for (size_t k = 0; k + 1 < n; ++k)
+        if (path[k] == path[k + 1])
+            return false;
+    if (path[n - 1] == path[0])
+        return false;
     // A cut's ends are points the outline passes twice: only edges from such points can pair.
     const std::vector<uint32_t> same = verticesAtOnePoint(path);
     std::vector<uint32_t> next(n), prev(n), partner(n, UINT32_MAX);
-    for (size_t k = 0; k < n; ++k) {
-        next[k] = static_cast<uint32_t>(k + 1 == n ? 0 : k + 1);
-        prev[k] = static_cast<uint32_t>(k == 0 ? n - 1 : k - 1);
-        if (path[k] == path[next[k]])
-            return false;
-    }
+    for (size_t k = 0; k < n; ++k)
+        next[k] = static_cast<uint32_t>(k + 1);
+    next[n - 1] = 0;
+    for (size_t k = 0; k < n; ++k)
+        prev[k] = static_cast<uint32_t>(k - 1);
+    prev[0] = static_cast<uint32_t>(n - 1);
     size_t cuts = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t b = next[i];

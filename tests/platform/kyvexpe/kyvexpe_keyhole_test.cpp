@@ -218,6 +218,10 @@ TEST(KyvexPEKeyhole, RingOfPointsEnclosesWhatItsChainEncloses)
         {{0, 0}, {100, 0}, {100, 100}, {50, 100}, {50, 200}, {50, 100}, {0, 100}}, // a spike
         {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}, {100, 100}, {100, 200}, {200, 200}, {200, 100},
          {100, 100}, {0, 0}}, // a cut-in from the closing point
+        // A sliver hole cut in from a corner of an outline near the coordinate limit: its area is
+        // too small beside the coordinates for its sense to be taken as known.
+        {{-2000000000, -2000000000}, {0, 0}, {0, 1000}, {1, 1000}, {1, 0}, {0, 0}, {-2000000000, -2000000000},
+         {2000000000, -2000000000}, {2000000000, 2000000000}, {-2000000000, 2000000000}},
     };
     std::mt19937 rng(20261231);
     for (int round = 0; round < 40; ++round) {
