@@ -100,6 +100,7 @@ bool stepMeter(GbrModal* m, const GbrRecordSource& source)
     if (percent == m->percent)
         return true;
     m->percent = percent;
+    Gbr_ForgetKept(m); // the meter's window may let other work run
     return Meter_Update(nullptr, percent < 1 ? 1 : (percent > 100 ? 100 : percent)) != 0;
 }
 
@@ -114,6 +115,18 @@ GbrNumberFormat slotNumberFormat(const Workspace* w)
         f.decDigits = w->settings->machineDecDigits[kMachinePhotoplotter];
     }
     return f;
+}
+
+// The slot's number format, looked up again only when a record since may have changed it; the
+// absence of a load transform is noted with it.
+const GbrNumberFormat& keptFormat(Workspace* w, GbrModal* m)
+{
+    if (!m->formatKept) {
+        m->format = slotNumberFormat(w);
+        m->loadPlain = Gbr_LoadsPlain(m->ctx);
+        m->formatKept = m->ctx->formatType != kPlotFire9xxx;
+    }
+    return m->format;
 }
 
 // A record skipped as a fault: reported with its line, the read goes on after it.
@@ -141,7 +154,10 @@ int readRecords(Workspace* w, const GbrRecordSource& source, GbrModal* m)
     uint8_t before = 0;
     PlotState* ps = &m->ctx->run->plot;
     while (!m->stop) {
-        const GbrRecordKind kind = source.next(source.self, slotNumberFormat(w), &rec);
+        const GbrRecordKind kind = source.next(source.self, keptFormat(w, m), &rec);
+        // Anything but a data block may change what the next records are read and drawn with.
+        if (kind != kGbrRecordData)
+            Gbr_ForgetKept(m);
         // Anything but a data block may look at the objects made so far: the filled areas still
         // being settled go in first.
         if (kind != kGbrRecordData && kind != kGbrRecordComment)
