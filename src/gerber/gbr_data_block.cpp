@@ -301,7 +301,7 @@ bool arcWithoutCentre(Workspace* w, GbrModal* m)
 
 // The D-code drawn with: the current one through the load transform, told without a look at the
 // transform while its absence is known.
-int32_t drawnDcode(Workspace* w, const GbrModal* m)
+[[gnu::always_inline]] inline int32_t drawnDcode(Workspace* w, const GbrModal* m)
 {
     return m->formatKept && m->loadPlain ? m->aperture : Gbr_LoadedDcode(w, m->ctx, m->aperture);
 }

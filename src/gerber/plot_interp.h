@@ -87,6 +87,11 @@ struct PlotState {
     // The table index of the D-code selected last (10 and above, or flashed): the workspace's
     // current D-code once the run ends. kPlotNoDcode while none was.
     int32_t selectedDcode = kPlotNoDcode;
+    // While the reader lets it (holdDcode), the D-code number selected last (kPlotNoDcode: none)
+    // and its table index: the reader forgets it wherever the D-code table may change.
+    bool holdDcode = false;
+    int32_t heldDcode = kPlotNoDcode;
+    int32_t heldIndex = -1;
     int mode = kPlotModeNone;
     GeomPoint current{0, 0};
     PlotXform xf;
@@ -110,6 +115,8 @@ struct PlotState {
     uint64_t areasAside = 0;
     uint64_t lastAreaAside = 0;
 };
+
+inline void Plot_ForgetHeldDcode(PlotState* ps) { ps->heldDcode = kPlotNoDcode; }
 
 // State and transform.
 void Plot_ResetMode(PlotState* ps);      // mode 0; the pending outline stays

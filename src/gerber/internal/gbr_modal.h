@@ -7,6 +7,7 @@
 #include "gerber/gbr_read.h"
 #include "gerber/gbr_records.h"
 #include "gerber/gbr_run.h"
+#include "gerber/plot_interp.h"
 
 struct GbrRecord;
 
@@ -66,7 +67,12 @@ struct GbrModal {
     bool conversionKept = false; // the run's point cache holds the current format and raw offset
 };
 
-inline void Gbr_ForgetKept(GbrModal* m) { m->formatKept = m->conversionKept = false; }
+inline void Gbr_ForgetKept(GbrModal* m)
+{
+    m->formatKept = m->conversionKept = false;
+    if (m->ctx->run)
+        Plot_ForgetHeldDcode(&m->ctx->run->plot);
+}
 
 // Applies the words of a data (or comment) record. The block reader still holds the record's block.
 void Gbr_DataBlock(Workspace* w, GbrModal* m, const GbrRecord& rec);
