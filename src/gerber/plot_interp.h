@@ -97,6 +97,9 @@ struct PlotState {
     PlotXform xf;
     int kind = 0;
     std::vector<PlotPlacement> placements; // the innermost last
+    // No placement, mirror, turn, scale or axis exchange: the points move by the origin alone.
+    // The transform's setters below keep it.
+    bool originOnly = true;
     int areaKind = 0;
     Item* lastArea = nullptr;
     char layerName[16] = {};

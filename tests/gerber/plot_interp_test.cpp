@@ -99,6 +99,49 @@ TEST_F(PlotTransform, OriginAloneMatchesTheWholeTransform)
         }
 }
 
+// The origin-only path is told once, by each setter of the transform: after each sequence of
+// setters a point goes where it goes under an identity placement, which takes the whole transform.
+TEST_F(PlotTransform, EachSetterTellsWhetherTheOriginAloneMoves)
+{
+    using Steps = void (*)(PlotState*);
+    struct Row {
+        const char* name;
+        Steps steps;
+    } rows[] = {
+        {"origin", [](PlotState*) {}},
+        {"scale", [](PlotState* p) { Plot_SetScale(p, 2.0, 3.0); }},
+        {"scale and back", [](PlotState* p) { Plot_SetScale(p, 2.0, 2.0), Plot_SetScale(p, 1.0, 1.0); }},
+        {"mirror", [](PlotState* p) { Plot_SetMirror(p, 1); }},
+        {"mirror and back", [](PlotState* p) { Plot_SetMirror(p, 2), Plot_SetMirror(p, 0); }},
+        {"turn", [](PlotState* p) { Plot_SetRotation(p, 90.0); }},
+        {"turn and back", [](PlotState* p) { Plot_SetRotation(p, 270.0), Plot_SetRotation(p, 0.0); }},
+        {"axes", [](PlotState* p) { Plot_SetAxisSelect(p, 0); }},
+        {"axes and back", [](PlotState* p) { Plot_SetAxisSelect(p, 0), Plot_SetAxisSelect(p, 1); }},
+        {"reset", [](PlotState* p) { Plot_SetScale(p, 0.5, 4.0), Plot_ResetTransform(p); }},
+        {"placed", [](PlotState* p) { Plot_PushState(p, 1, 100, -200); }},
+        {"placed and back", [](PlotState* p) { Plot_PushState(p, 5, 300, 0), Plot_PopState(p); }},
+        {"popped into a scale",
+         [](PlotState* p) { Plot_SetScale(p, 2.0, 2.0), Plot_PushState(p, 0, 0, 0), Plot_PopState(p); }},
+    };
+    const GeomPoint points[] = {{0, 0}, {1000, -2500}, {-77777, 123456}};
+    for (const Row& r : rows) {
+        PlotState alone, placed;
+        Plot_SetTransformKind(&placed, 1); // the identity placement's outer transform: kind 1, origin 0
+        Plot_PushState(&placed, 0, 0, 0);
+        for (PlotState* p : {&alone, &placed}) {
+            Plot_SetTransformKind(p, 1);
+            Plot_SetOrigin(p, 40, -30, 1);
+            r.steps(p);
+        }
+        for (const GeomPoint& at : points) {
+            GeomPoint a = at, b = at;
+            EXPECT_EQ(Plot_TransformPoint(&alone, &a), Plot_TransformPoint(&placed, &b)) << r.name;
+            EXPECT_EQ(a.x, b.x) << r.name << " " << at.x << "," << at.y;
+            EXPECT_EQ(a.y, b.y) << r.name << " " << at.x << "," << at.y;
+        }
+    }
+}
+
 TEST_F(PlotTransform, AxisSelectActsOnlyInOrderTwo)
 {
     Plot_SetAxisSelect(ps, 0);
