@@ -1,5 +1,6 @@
 // The photoplot interpreter: the transform and its order, clamping, the sense of arcs under
 // reflections, and what the plotter actions make.
+#include "apertures/dcode_remap.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_run.h"
 #include "model/item_ops.h"
@@ -323,6 +324,40 @@ TEST_F(PlotActionTest, ClockwiseArcIsStoredWithEndsExchangedUnlessMirrored)
     Plot_SetMirror(ps, 0);
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap0 tag0 ARC c0,0 r100 s-100,0 e0,100",
                                                           "ap0 tag3 ARC c0,0 r100 s0,100 e100,0"}));
+}
+
+// A draw with the D-code held from the draw before leaves the selection as it stands only when it
+// stands as the selection would leave it: anything that changed it in between is set right again.
+TEST_F(PlotActionTest, HeldDcodeSelectsAgainWhatWasChangedSince)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%ADD11C,0.02*%M02*"), kGbrReadOk);
+    run.attr = *w->drawAttr;
+    const int32_t d10 = Dcode_MapIndex(Dcode_TableOf(w), Dcode_NumberToIndex(10));
+    const int32_t d11 = Dcode_MapIndex(Dcode_TableOf(w), Dcode_NumberToIndex(11));
+    ASSERT_NE(d10, d11);
+    using Change = void (*)(PlotState*);
+    struct Row {
+        const char* name;
+        Change change;
+    } rows[] = {
+        {"nothing", [](PlotState*) {}},
+        {"the attribute's aperture", [](PlotState* p) { p->attr->aperture = -1; }},
+        {"the attribute's width", [](PlotState* p) { p->attr->width = 40; }},
+        {"the run's selection", [](PlotState* p) { p->selectedDcode = kPlotNoDcode; }},
+        {"the held D-code forgotten", [](PlotState* p) { Plot_ForgetHeldDcode(p); }},
+    };
+    for (const Row& r : rows) {
+        ps->holdDcode = true;
+        Plot_Move(ps, w, 0, 0, 11, -1, 0);
+        Plot_Draw(ps, w, 100, 0, 10, -1, 0);
+        r.change(ps);
+        Plot_Draw(ps, w, 200, 0, 10, -1, 0);
+        ps->holdDcode = false;
+        EXPECT_EQ(ps->attr->aperture, d10) << r.name;
+        EXPECT_EQ(ps->attr->width, -1) << r.name;
+        EXPECT_EQ(ps->selectedDcode, d10) << r.name;
+        Plot_Flush(ps, w, 0);
+    }
 }
 
 TEST_F(PlotActionTest, TextStaysAtTheUntransformedPointAndKeepsTheCurrentPoint)
