@@ -150,6 +150,7 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
         int flag = -1;
         switch (l) {
         case 'G':
+            Gbr_ForgetKept(m); // a G word may change the units, the format, the D-code table
             Gbr_SetReadPosition(m->ctx->reader, position);
             position = -1;
             flag = gcode(w, m, v, &comment);
@@ -197,6 +198,22 @@ void stopOn(Workspace* w, GbrModal* m, int r)
         outOfRange(w, m);
 }
 
+// The point converted as Gbr_ConvertPointCached converts it, told from the cache's scale and offset
+// alone while they are known to be the current ones: true when the product stays within the
+// limit (the usual case), false when the general conversion must decide.
+[[gnu::always_inline]] inline bool keptConversion(const GbrModal* m, const GbrPointCache& c, GeomPoint p,
+                                                  GeomPoint* q)
+{
+    if (!m->conversionKept || c.scale == 0)
+        return false;
+    const int64_t wx = (int64_t{p.x} + c.offset.dx) * c.scale, wy = (int64_t{p.y} + c.offset.dy) * c.scale;
+    if (wx > kFmtWholeProductLimit || wx < -kFmtWholeProductLimit || wy > kFmtWholeProductLimit ||
+        wy < -kFmtWholeProductLimit)
+        return false;
+    *q = GeomPoint{static_cast<int32_t>(wx), static_cast<int32_t>(wy)};
+    return true;
+}
+
 // True when the point (file units) converts within the range; otherwise the object it helps make
 // is left out, and a path through it starts again at the next point in range. *q receives the
 // conversion when the point was converted here (*converted says so): a draw then hands it on.
@@ -207,7 +224,9 @@ void stopOn(Workspace* w, GbrModal* m, int r)
     if (m->checked && p.x == m->lastInRange.x && p.y == m->lastInRange.y)
         return true; // a draw's start is mostly the end of the draw before
     GbrRun* run = m->ctx->run;
-    if (Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, q) == 0) {
+    if (keptConversion(m, run->lastPoint, p, q) ||
+        Gbr_ConvertPointCached(&run->lastPoint, &run->rawOffset, w, p.x, p.y, q) == 0) {
+        m->conversionKept = m->ctx->formatType != kPlotFire9xxx;
         m->checked = true;
         *converted = true;
         // Field by field: the points were mostly written so, and a whole load would wait.
@@ -250,6 +269,7 @@ bool skipQuadrantArc(Workspace* w, GbrModal* m)
     else
         std::snprintf(text, sizeof text, "%s (%s, %s)", form ? form : "", sx, sy);
     int answer = Ui_OkIgnoreAllCancel(w, Msg_GetText(410, 1), text, negative ? 2 : 1);
+    Gbr_ForgetKept(m); // a question's window may let other work run
     if (answer == kUiIgnoreAll) {
         *ignore = 1;
         return !negative;
@@ -265,6 +285,7 @@ bool arcWithoutCentre(Workspace* w, GbrModal* m)
     if (m->i != 0 || m->j != 0 || m->noCentreAsLine || m->askedNoCentre)
         return m->noCentreAsLine != 0 && m->i == 0 && m->j == 0;
     int answer = Ui_AskYesNoCancel(w, Msg_GetText(410, 8), Msg_GetText(410, 7));
+    Gbr_ForgetKept(m);
     if (answer == kUiYes) {
         m->noCentreAsLine = 1;
         m->circular = 0;
@@ -278,6 +299,13 @@ bool arcWithoutCentre(Workspace* w, GbrModal* m)
     return false;
 }
 
+// The D-code drawn with: the current one through the load transform, told without a look at the
+// transform while its absence is known.
+[[gnu::always_inline]] inline int32_t drawnDcode(Workspace* w, const GbrModal* m)
+{
+    return m->formatKept && m->loadPlain ? m->aperture : Gbr_LoadedDcode(w, m->ctx, m->aperture);
+}
+
 // After a draw that was left out, the path goes on from the start of the next draw.
 void restartPath(Workspace* w, GbrModal* m)
 {
@@ -285,7 +313,7 @@ void restartPath(Workspace* w, GbrModal* m)
         return;
     m->pathBroken = false;
     if (!m->polyMode)
-        Gbr_MoveTo(m->ctx->run, w, m->previous, Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m));
+        Gbr_MoveTo(m->ctx->run, w, m->previous, drawnDcode(w, m), tagOf(m));
 }
 
 void drawArc(Workspace* w, GbrModal* m)
@@ -312,7 +340,7 @@ void drawArc(Workspace* w, GbrModal* m)
     m->contourDrawn = m->contourDrawn || m->polyMode != 0;
     int r = m->polyMode ? Gbr_AreaArcTo(m->ctx->run, w, centre, m->previous, end, direction)
                         : Gbr_ArcTo(m->ctx->run, w, centre, m->previous, end, direction,
-                                    Gbr_LoadedDcode(w, m->ctx, m->aperture), tagOf(m));
+                                    drawnDcode(w, m), tagOf(m));
     stopOn(w, m, r);
 }
 
@@ -323,7 +351,7 @@ void drawLinear(Workspace* w, GbrModal* m)
     bool converted = false;
     if (!endsInRange(w, m, &q, &converted))
         return;
-    const int32_t d = Gbr_LoadedDcode(w, m->ctx, m->aperture);
+    const int32_t d = drawnDcode(w, m);
     if (m->pendingMove) {
         if (m->polyMode)
             beginContour(w, m, m->previous, m->polyMode);
@@ -384,7 +412,7 @@ void act(Workspace* w, GbrModal* m)
         break;
     case 3:
         if (pointInRange(w, m, m->current, &q, &converted) && !placeSubFile(w, m)) {
-            const int32_t d = Gbr_LoadedDcode(w, m->ctx, m->aperture);
+            const int32_t d = drawnDcode(w, m);
             GbrRun* run = m->ctx->run;
             stopOn(w, m,
                    converted ? Gbr_FlashAtConverted(run, w, q, 0, d, tagOf(m)) : Gbr_FlashAt(run, w, m->current, d, tagOf(m)));

@@ -91,16 +91,23 @@ void startMeter(GbrModal* m, GbrFile* file, const char* name)
     Meter_Update(title, 0);
 }
 
-// Every 25 blocks the meter shows the position in percent; false when the user cancelled.
-bool stepMeter(GbrModal* m, const GbrRecordSource& source)
+// The meter at the source's position in percent; false when the user cancelled.
+[[gnu::noinline]] bool showPosition(GbrModal* m, const GbrRecordSource& source)
 {
-    if (!m->meter || ++m->blocks % 25 != 0 || m->total <= 0 || !source.tell)
-        return true;
     int percent = static_cast<int>(source.tell(source.self) * 100 / m->total);
     if (percent == m->percent)
         return true;
     m->percent = percent;
+    Gbr_ForgetKept(m); // the meter's window may let other work run
     return Meter_Update(nullptr, percent < 1 ? 1 : (percent > 100 ? 100 : percent)) != 0;
+}
+
+// Every 25 blocks the meter shows the position; false when the user cancelled.
+bool stepMeter(GbrModal* m, const GbrRecordSource& source)
+{
+    if (!m->meter || ++m->blocks % 25 != 0 || m->total <= 0 || !source.tell)
+        return true;
+    return showPosition(m, source);
 }
 
 // The number format slot 0 gives: the records of the file are read in it (the file's FS
@@ -114,6 +121,18 @@ GbrNumberFormat slotNumberFormat(const Workspace* w)
         f.decDigits = w->settings->machineDecDigits[kMachinePhotoplotter];
     }
     return f;
+}
+
+// The slot's number format, looked up again only when a record since may have changed it; the
+// absence of a load transform is noted with it.
+const GbrNumberFormat& keptFormat(Workspace* w, GbrModal* m)
+{
+    if (!m->formatKept) {
+        m->format = slotNumberFormat(w);
+        m->loadPlain = Gbr_LoadsPlain(m->ctx);
+        m->formatKept = m->ctx->formatType != kPlotFire9xxx;
+    }
+    return m->format;
 }
 
 // A record skipped as a fault: reported with its line, the read goes on after it.
@@ -141,7 +160,10 @@ int readRecords(Workspace* w, const GbrRecordSource& source, GbrModal* m)
     uint8_t before = 0;
     PlotState* ps = &m->ctx->run->plot;
     while (!m->stop) {
-        const GbrRecordKind kind = source.next(source.self, slotNumberFormat(w), &rec);
+        const GbrRecordKind kind = source.next(source.self, keptFormat(w, m), &rec);
+        // Anything but a data block may change what the next records are read and drawn with.
+        if (kind != kGbrRecordData)
+            Gbr_ForgetKept(m);
         // Anything but a data block may look at the objects made so far: the filled areas still
         // being settled go in first.
         if (kind != kGbrRecordData && kind != kGbrRecordComment)
@@ -173,9 +195,13 @@ int readRecords(Workspace* w, const GbrRecordSource& source, GbrModal* m)
                 return kGbrReadCancelled;
             m->line = rec.line;
             ps->settleAside = m->settleAside;
+            ps->holdDcode = m->formatKept;
             Gbr_DataBlock(w, m, rec);
             ps->settleAside = false;
+            ps->holdDcode = false;
         }
+        if (kind != kGbrRecordData)
+            Gbr_ForgetKept(m); // and after: it may have changed them as well
     }
     return m->result;
 }
@@ -489,6 +515,8 @@ void noticeUnloadable(Workspace* w, int32_t number)
 int32_t loadedUnder(Workspace* w, const GbrParseContext* ctx, int32_t number, double turn)
 {
     DcodeTable* table = Dcode_TableOf(w);
+    if (ctx->run)
+        Plot_ForgetHeldDcode(&ctx->run->plot); // the table may take an aperture
     int32_t index = Dcode_MapIndex(table, Dcode_NumberToIndex(number));
     const Aperture* ap = Dcode_GetAperture(table, index);
     if (!ap || Dcode_IsUndefined(table, index))

@@ -29,6 +29,8 @@ namespace {
 void selectDcode(PlotState* ps, Workspace* w, int32_t number)
 {
     const int32_t index = Dcode_MapIndex(Dcode_TableOf(w), Dcode_NumberToIndex(number));
+    ps->heldDcode = ps->holdDcode ? number : kPlotNoDcode;
+    ps->heldIndex = index;
     ps->selectedDcode = index;
     if (ps->attr) {
         ps->attr->aperture = index;
@@ -148,6 +150,11 @@ void Plot_SelectAperture(PlotState* ps, Workspace* w, int32_t dcode, int32_t wid
     if (!a)
         return;
     if (dcode >= 10) {
+        // A draw mostly goes on with the D-code of the one before: the selection stands as it is.
+        const int32_t held = ps->heldIndex;
+        if (ps->holdDcode && dcode == ps->heldDcode && ps->selectedDcode == held && a->aperture == held &&
+            a->width == -1)
+            return;
         selectDcode(ps, w, dcode);
         return;
     }

@@ -397,6 +397,7 @@ void Plot_ThinLine(PlotState* ps, Workspace* w, SList* vertices, int32_t tag)
         Aperture* ap = Ap_NewOfType(kApTypeRound);
         Ap_SetSizeX(ap, 12700);
         ps->thinIndex = Dcode_FindOrAddTableIndex(Dcode_TableOf(w), ap);
+        Plot_ForgetHeldDcode(ps); // the table took an aperture
         Ap_Delete(ap);
         ps->thinPoint = Vtx_GetPoint(Vtx_First(vertices));
         ps->thinUsed = 1;

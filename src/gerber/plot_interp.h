@@ -87,11 +87,19 @@ struct PlotState {
     // The table index of the D-code selected last (10 and above, or flashed): the workspace's
     // current D-code once the run ends. kPlotNoDcode while none was.
     int32_t selectedDcode = kPlotNoDcode;
+    // While the reader lets it (holdDcode), the D-code number selected last (kPlotNoDcode: none)
+    // and its table index: the reader forgets it wherever the D-code table may change.
+    bool holdDcode = false;
+    int32_t heldDcode = kPlotNoDcode;
+    int32_t heldIndex = -1;
     int mode = kPlotModeNone;
     GeomPoint current{0, 0};
     PlotXform xf;
     int kind = 0;
     std::vector<PlotPlacement> placements; // the innermost last
+    // No placement, mirror, turn, scale or axis exchange: the points move by the origin alone.
+    // The transform's setters below keep it.
+    bool originOnly = true;
     int areaKind = 0;
     Item* lastArea = nullptr;
     char layerName[16] = {};
@@ -110,6 +118,8 @@ struct PlotState {
     uint64_t areasAside = 0;
     uint64_t lastAreaAside = 0;
 };
+
+inline void Plot_ForgetHeldDcode(PlotState* ps) { ps->heldDcode = kPlotNoDcode; }
 
 // State and transform.
 void Plot_ResetMode(PlotState* ps);      // mode 0; the pending outline stays

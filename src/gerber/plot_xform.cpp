@@ -132,6 +132,15 @@ int storeNarrowed(GeomPoint* p, Wide q, bool clamped)
     return storeNarrowed(p, q, clamped);
 }
 
+// Whether the transform in force moves the points by its origin alone, told once when it changes
+// rather than at each point.
+void noteOriginOnly(PlotState* ps)
+{
+    const PlotXform& t = ps->xf;
+    ps->originOnly = ps->placements.empty() && t.mirror == 0 && t.rotation == 0.0 && t.xScale == 1.0 &&
+                     t.yScale == 1.0 && t.axisExchange == 0;
+}
+
 } // namespace
 
 void Plot_ResetMode(PlotState* ps) { ps->mode = kPlotModeNone; }
@@ -140,6 +149,7 @@ void Plot_ResetTransform(PlotState* ps)
 {
     ps->xf = PlotXform{};
     ps->kind = 0;
+    noteOriginOnly(ps);
 }
 
 void Plot_SetTransformKind(PlotState* ps, int kind) { ps->kind = (kind == 1 || kind == 2) ? kind : 0; }
@@ -168,6 +178,7 @@ void Plot_GetTransform(const PlotState* ps, int32_t origin[2], double* xScale, d
 void Plot_PushState(PlotState* ps, int orientation, int32_t x, int32_t y)
 {
     ps->placements.push_back({orientation, x, y, ps->xf, ps->kind});
+    noteOriginOnly(ps);
 }
 
 void Plot_PopState(PlotState* ps)
@@ -177,6 +188,7 @@ void Plot_PopState(PlotState* ps)
     ps->xf = ps->placements.back().outer;
     ps->kind = ps->placements.back().outerKind;
     ps->placements.pop_back();
+    noteOriginOnly(ps);
 }
 
 void Plot_GetOrigin(const PlotState* ps, int32_t* x, int32_t* y)
@@ -203,9 +215,14 @@ void Plot_SetScale(PlotState* ps, double xScale, double yScale)
 {
     ps->xf.xScale = xScale;
     ps->xf.yScale = yScale;
+    noteOriginOnly(ps);
 }
 
-void Plot_SetMirror(PlotState* ps, int mirror) { ps->xf.mirror = (mirror >= 1 && mirror <= 3) ? mirror : 0; }
+void Plot_SetMirror(PlotState* ps, int mirror)
+{
+    ps->xf.mirror = (mirror >= 1 && mirror <= 3) ? mirror : 0;
+    noteOriginOnly(ps);
+}
 
 void Plot_SetAxisSelect(PlotState* ps, int axisOfB)
 {
@@ -213,11 +230,16 @@ void Plot_SetAxisSelect(PlotState* ps, int axisOfB)
         ps->xf.axisExchange = 1;
     else if (axisOfB == 1)
         ps->xf.axisExchange = 0;
+    noteOriginOnly(ps);
 }
 
 int Plot_AxesExchanged(const PlotState* ps) { return ps->xf.axisExchange; }
 
-void Plot_SetRotation(PlotState* ps, double degrees) { ps->xf.rotation = degrees; }
+void Plot_SetRotation(PlotState* ps, double degrees)
+{
+    ps->xf.rotation = degrees;
+    noteOriginOnly(ps);
+}
 
 int Plot_TransformPoint(const PlotState* ps, GeomPoint* p)
 {
@@ -227,8 +249,7 @@ int Plot_TransformPoint(const PlotState* ps, GeomPoint* p)
     // Most reads move the points by the origin alone: no placement, mirror, turn, scale or axis
     // exchange. The sum of two 32-bit values stays far inside the wide bound, so only the narrowing
     // can clamp.
-    if (ps->placements.empty() && t.mirror == 0 && t.rotation == 0.0 && t.xScale == 1.0 && t.yScale == 1.0 &&
-        t.axisExchange == 0)
+    if (ps->originOnly)
         return storeNarrowed(p, Wide{int64_t{p->x} + t.originX, int64_t{p->y} + t.originY}, false);
     return transformWhole(ps, p);
 }

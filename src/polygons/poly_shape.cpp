@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "apertures/ap_fab.h"
@@ -234,7 +235,8 @@ int Poly_CleanRing(SList* list)
     if (!list)
         return 0;
     // A ring the clean leaves as it is needs no trial copy: the copy would come through unchanged.
-    if (appendKeepsAll(list) && cleanLeavesAsIs(list))
+    const bool copiedWhole = appendKeepsAll(list);
+    if (copiedWhole && cleanLeavesAsIs(list))
         return list->count - (isClosed(list) ? 1 : 0) >= 3 ? 1 : 0;
     SList* trial = Node_NewList();
     if (!trial)
@@ -248,12 +250,14 @@ int Poly_CleanRing(SList* list)
     // The clean decides by the points alone: a ring whose copy came through it unchanged (most
     // outlines a file holds) comes through it unchanged itself.
     const bool unchanged = keepsAPolygon && sameRing(trial, list);
-    Vtx_FreeList(trial, 1);
-    if (!keepsAPolygon)
-        return 0;
-    if (!unchanged)
+    // A copy of every vertex went through the clean the ring itself would go through: its result
+    // is the ring's, taken over rather than made a second time.
+    if (keepsAPolygon && !unchanged && copiedWhole)
+        std::swap(*list, *trial);
+    else if (keepsAPolygon && !unchanged)
         cleanRing(list);
-    return 1;
+    Vtx_FreeList(trial, 1);
+    return keepsAPolygon ? 1 : 0;
 }
 
 int Poly_ContainsRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const SList* list)

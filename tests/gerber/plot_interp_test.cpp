@@ -1,5 +1,6 @@
 // The photoplot interpreter: the transform and its order, clamping, the sense of arcs under
 // reflections, and what the plotter actions make.
+#include "apertures/dcode_remap.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_run.h"
 #include "model/item_ops.h"
@@ -97,6 +98,49 @@ TEST_F(PlotTransform, OriginAloneMatchesTheWholeTransform)
                 }
             }
         }
+}
+
+// The origin-only path is told once, by each setter of the transform: after each sequence of
+// setters a point goes where it goes under an identity placement, which takes the whole transform.
+TEST_F(PlotTransform, EachSetterTellsWhetherTheOriginAloneMoves)
+{
+    using Steps = void (*)(PlotState*);
+    struct Row {
+        const char* name;
+        Steps steps;
+    } rows[] = {
+        {"origin", [](PlotState*) {}},
+        {"scale", [](PlotState* p) { Plot_SetScale(p, 2.0, 3.0); }},
+        {"scale and back", [](PlotState* p) { Plot_SetScale(p, 2.0, 2.0), Plot_SetScale(p, 1.0, 1.0); }},
+        {"mirror", [](PlotState* p) { Plot_SetMirror(p, 1); }},
+        {"mirror and back", [](PlotState* p) { Plot_SetMirror(p, 2), Plot_SetMirror(p, 0); }},
+        {"turn", [](PlotState* p) { Plot_SetRotation(p, 90.0); }},
+        {"turn and back", [](PlotState* p) { Plot_SetRotation(p, 270.0), Plot_SetRotation(p, 0.0); }},
+        {"axes", [](PlotState* p) { Plot_SetAxisSelect(p, 0); }},
+        {"axes and back", [](PlotState* p) { Plot_SetAxisSelect(p, 0), Plot_SetAxisSelect(p, 1); }},
+        {"reset", [](PlotState* p) { Plot_SetScale(p, 0.5, 4.0), Plot_ResetTransform(p); }},
+        {"placed", [](PlotState* p) { Plot_PushState(p, 1, 100, -200); }},
+        {"placed and back", [](PlotState* p) { Plot_PushState(p, 5, 300, 0), Plot_PopState(p); }},
+        {"popped into a scale",
+         [](PlotState* p) { Plot_SetScale(p, 2.0, 2.0), Plot_PushState(p, 0, 0, 0), Plot_PopState(p); }},
+    };
+    const GeomPoint points[] = {{0, 0}, {1000, -2500}, {-77777, 123456}};
+    for (const Row& r : rows) {
+        PlotState alone, placed;
+        Plot_SetTransformKind(&placed, 1); // the identity placement's outer transform: kind 1, origin 0
+        Plot_PushState(&placed, 0, 0, 0);
+        for (PlotState* p : {&alone, &placed}) {
+            Plot_SetTransformKind(p, 1);
+            Plot_SetOrigin(p, 40, -30, 1);
+            r.steps(p);
+        }
+        for (const GeomPoint& at : points) {
+            GeomPoint a = at, b = at;
+            EXPECT_EQ(Plot_TransformPoint(&alone, &a), Plot_TransformPoint(&placed, &b)) << r.name;
+            EXPECT_EQ(a.x, b.x) << r.name << " " << at.x << "," << at.y;
+            EXPECT_EQ(a.y, b.y) << r.name << " " << at.x << "," << at.y;
+        }
+    }
 }
 
 TEST_F(PlotTransform, AxisSelectActsOnlyInOrderTwo)
@@ -280,6 +324,40 @@ TEST_F(PlotActionTest, ClockwiseArcIsStoredWithEndsExchangedUnlessMirrored)
     Plot_SetMirror(ps, 0);
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap0 tag0 ARC c0,0 r100 s-100,0 e0,100",
                                                           "ap0 tag3 ARC c0,0 r100 s0,100 e100,0"}));
+}
+
+// A draw with the D-code held from the draw before leaves the selection as it stands only when it
+// stands as the selection would leave it: anything that changed it in between is set right again.
+TEST_F(PlotActionTest, HeldDcodeSelectsAgainWhatWasChangedSince)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%ADD11C,0.02*%M02*"), kGbrReadOk);
+    run.attr = *w->drawAttr;
+    const int32_t d10 = Dcode_MapIndex(Dcode_TableOf(w), Dcode_NumberToIndex(10));
+    const int32_t d11 = Dcode_MapIndex(Dcode_TableOf(w), Dcode_NumberToIndex(11));
+    ASSERT_NE(d10, d11);
+    using Change = void (*)(PlotState*);
+    struct Row {
+        const char* name;
+        Change change;
+    } rows[] = {
+        {"nothing", [](PlotState*) {}},
+        {"the attribute's aperture", [](PlotState* p) { p->attr->aperture = -1; }},
+        {"the attribute's width", [](PlotState* p) { p->attr->width = 40; }},
+        {"the run's selection", [](PlotState* p) { p->selectedDcode = kPlotNoDcode; }},
+        {"the held D-code forgotten", [](PlotState* p) { Plot_ForgetHeldDcode(p); }},
+    };
+    for (const Row& r : rows) {
+        ps->holdDcode = true;
+        Plot_Move(ps, w, 0, 0, 11, -1, 0);
+        Plot_Draw(ps, w, 100, 0, 10, -1, 0);
+        r.change(ps);
+        Plot_Draw(ps, w, 200, 0, 10, -1, 0);
+        ps->holdDcode = false;
+        EXPECT_EQ(ps->attr->aperture, d10) << r.name;
+        EXPECT_EQ(ps->attr->width, -1) << r.name;
+        EXPECT_EQ(ps->selectedDcode, d10) << r.name;
+        Plot_Flush(ps, w, 0);
+    }
 }
 
 TEST_F(PlotActionTest, TextStaysAtTheUntransformedPointAndKeepsTheCurrentPoint)

@@ -5,7 +5,9 @@
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
 #include "gerber/gbr_read.h"
+#include "gerber/gbr_records.h"
 #include "gerber/gbr_run.h"
+#include "gerber/plot_interp.h"
 
 struct GbrRecord;
 
@@ -56,7 +58,21 @@ struct GbrModal {
     int64_t total = 0;
     int blocks = 0;
     int percent = 0;
+    // What the records depend on, looked up once and kept while only data blocks without a G word
+    // are read (of a file other than Fire 9XXX, whose comments set the format): nothing else can
+    // change it in between. Gbr_ForgetKept drops it.
+    bool formatKept = false;     // format is the slot's number format, loadPlain the load transform's absence
+    GbrNumberFormat format;
+    bool loadPlain = false;      // no load transform and no turn: a D-code is drawn as it is
+    bool conversionKept = false; // the run's point cache holds the current format and raw offset
 };
+
+inline void Gbr_ForgetKept(GbrModal* m)
+{
+    m->formatKept = m->conversionKept = false;
+    if (m->ctx->run)
+        Plot_ForgetHeldDcode(&m->ctx->run->plot);
+}
 
 // Applies the words of a data (or comment) record. The block reader still holds the record's block.
 void Gbr_DataBlock(Workspace* w, GbrModal* m, const GbrRecord& rec);
@@ -64,9 +80,12 @@ void Gbr_DataBlock(Workspace* w, GbrModal* m, const GbrRecord& rec);
 // in force, else the number of an equal transformed aperture found in or added to the table.
 // Gbr_LoadedDcode tells the usual case (no load transform, no turn) in place, each draw asks.
 int32_t Gbr_LoadedDcodeUnder(Workspace* w, const GbrParseContext* ctx, int32_t number);
+[[gnu::always_inline]] inline bool Gbr_LoadsPlain(const GbrParseContext* ctx)
+{
+    return ctx->loadMirror == 0 && ctx->loadRotation == 0.0 && ctx->loadScale == 1.0 &&
+           (!ctx->run || ctx->run->turn == 0.0);
+}
 [[gnu::always_inline]] inline int32_t Gbr_LoadedDcode(Workspace* w, const GbrParseContext* ctx, int32_t number)
 {
-    const bool plain = ctx->loadMirror == 0 && ctx->loadRotation == 0.0 && ctx->loadScale == 1.0 &&
-                       (!ctx->run || ctx->run->turn == 0.0);
-    return number < 10 || plain ? number : Gbr_LoadedDcodeUnder(w, ctx, number);
+    return number < 10 || Gbr_LoadsPlain(ctx) ? number : Gbr_LoadedDcodeUnder(w, ctx, number);
 }
