@@ -34,7 +34,7 @@ void readBothWays(const uint8_t* data, size_t size)
     // Room after the input, so that its blocks are far enough from the buffer's end to be simple.
     std::string text(reinterpret_cast<const char*>(data), size);
     text += std::string(130, size > 2 && data[2] % 2 ? ' ' : '\n');
-    static const char kEnds[] = {'*', '$', '\n', ' ', 'D', '0', '#', '%'};
+    static const char kEnds[] = {'*', '$', '\n', ' ', '\x7f', 'D', '0', '#', '%'};
     const char eob = kEnds[size > 1 ? data[1] % sizeof kEnds : 0];
     for (int32_t type = 0; type < 3; ++type) {
         GbrReader fastLexer, slowLexer;

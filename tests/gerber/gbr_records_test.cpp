@@ -297,7 +297,7 @@ TEST(GbrRecords, SimpleDataBlocksReadAsTheGeneralPathReadsThem)
         "X1D01 Y2D02  X3D03 ",
         "X1D01\xb5Y2D01*\x7fX3D01*\x01X4*",
     };
-    const char ends[] = {'*', '$', '\n', ' ', 'D', '0', '#', '\'', '%'};
+    const char ends[] = {'*', '$', '\n', ' ', '\x7f', 'D', '0', '#', '\'', '%'};
     for (const std::string& piece : texts)
         for (int copies : {1, 9})
             for (const char* room : {"", "\n\n\n"}) {
