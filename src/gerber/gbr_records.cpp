@@ -181,15 +181,11 @@ namespace {
 // The next record when it is a simple data block outside sections (most blocks of a file), read
 // from the file's buffer as the block reader and the word scan would read it, its text copied into
 // the block: the reader and the record end as the general path leaves them. False, having read
-// nothing, for any other block. The window of the buffer stands only where the reader's own end
-// character is graphic (a blank or line end as the end would end empty blocks the window skips) and
-// no other marker opens a section.
+// nothing, for any other block.
 bool simpleRecord(GbrRecordReader* rr, GbrRecord* rec)
 {
     GbrReader* lexer = rr->lexer;
-    const auto eob = static_cast<unsigned char>(lexer->endOfBlock);
-    if (!rr->file || eob <= ' ' || eob >= 127 ||
-        (rr->formatType == 1 && lexer->parameterMarker != 0 && lexer->parameterMarker != '%'))
+    if (!rr->file)
         return false;
     const char* text = nullptr;
     int length = 0, count = 0;

@@ -3,6 +3,8 @@
 // for the rows, the fixture files and the conformance suite's files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -226,11 +228,25 @@ TEST(GbrRecords, CommentTextIsWrittenBack)
     EXPECT_EQ(readAndWrite("X1G04 cost $5*", kPlotRs274D).written, "X1G4cost*\n*\n");
 }
 
+// A text with its bytes outside printable ASCII written as \xNN, for messages.
+std::string printable(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", u);
+        out += u >= ' ' && u < 127 ? std::string(1, c) : std::string(hex);
+    }
+    return out;
+}
+
 // What a record and the block reader show the builder after it: the record, its text, the block
 // and its read position, the lines and faults, and the file's position.
 std::string stateAfter(const GbrRecord& rec, const GbrReader& lexer, const GbrFile* f)
 {
-    return Gbr_RecordText(rec) + " |" + rec.text + "| " + std::string(lexer.block, static_cast<size_t>(lexer.length)) +
+    return printable(Gbr_RecordText(rec) + " |" + rec.text + "| " +
+                     std::string(lexer.block, static_cast<size_t>(lexer.length))) +
            " @" + std::to_string(lexer.position) + " L" + std::to_string(lexer.line) + "/" +
            std::to_string(lexer.blockLine) + (lexer.cut ? " cut" : "") + (lexer.longWord ? " long" : "") + " at " +
            std::to_string(GbrFile_Tell(f));
@@ -263,7 +279,7 @@ std::vector<std::string> statesOf(const std::string& text, int32_t formatType, c
             break;
         if (between > 0 && k % between == 0 && Gbr_RecordsOutsideSections(&rr)) {
             Gbr_ReadBlock(&lexer, f, formatType);
-            out.push_back("block " + std::string(lexer.block) + " L" + std::to_string(lexer.line));
+            out.push_back("block " + printable(lexer.block) + " L" + std::to_string(lexer.line));
         }
     }
     GbrFile_Close(f);
@@ -274,7 +290,7 @@ std::vector<std::string> statesOf(const std::string& text, int32_t formatType, c
 // path, each repeated so that blocks cross the 64-byte windows at every offset and followed by room
 // (the buffer's last 128 bytes are always read by the general path): both ways give the same
 // records and leave the reader and the file the same, in every format type, with each end
-// character and with trailing zeros omitted or not.
+// character (in place of the texts' '*' too) and with trailing zeros omitted or not.
 TEST(GbrRecords, SimpleDataBlocksReadAsTheGeneralPathReadsThem)
 {
     const std::string texts[] = {
@@ -296,24 +312,31 @@ TEST(GbrRecords, SimpleDataBlocksReadAsTheGeneralPathReadsThem)
         "X1D01\nY2D02\n\nX3D03\n",
         "X1D01 Y2D02  X3D03 ",
         "X1D01\xb5Y2D01*\x7fX3D01*\x01X4*",
+        "X5**\n*Y6*  X7*\n\nX8*",
     };
     const char ends[] = {'*', '$', '\n', ' ', '\x7f', 'D', '0', '#', '\'', '%'};
     for (const std::string& piece : texts)
         for (int copies : {1, 9})
-            for (const char* room : {"", "\n\n\n"}) {
-                const std::string text = repeated(piece, copies) + repeated(room, 60);
-                for (int32_t type : {kPlotRs274D, kPlotRs274X, kPlotFire9xxx})
-                    for (char end : ends)
-                        for (bool trailing : {false, true})
-                            for (int between : {0, 3}) {
-                                SCOPED_TRACE(testing::Message() << piece << " x" << copies << ", type " << type
-                                                                << ", end " << end << (trailing ? ", trailing" : "")
-                                                                << (between ? ", blocks between" : ""));
-                                const GbrNumberFormat format{trailing, 2, 4};
-                                EXPECT_EQ(statesOf(text, type, end, format, false, between),
-                                          statesOf(text, type, end, format, true, between));
-                            }
-            }
+            for (const char* room : {"", "\n\n\n"})
+                for (char end : ends)
+                    for (bool ownEnd : {false, true}) {
+                        if (copies > 1 && piece.size() > 200)
+                            continue; // a long block crosses the windows once
+                        std::string text = repeated(piece, copies) + repeated(room, 60);
+                        if (ownEnd)
+                            std::replace(text.begin(), text.end(), '*', end);
+                        for (int32_t type : {kPlotRs274D, kPlotRs274X, kPlotFire9xxx})
+                            for (bool trailing : {false, true})
+                                for (int between : {0, 3}) {
+                                    SCOPED_TRACE(testing::Message()
+                                                 << printable(piece) << " x" << copies << ", type " << type << ", end "
+                                                 << printable(std::string(1, end)) << (ownEnd ? " in place of '*'" : "")
+                                                 << (trailing ? ", trailing" : "") << (between ? ", blocks between" : ""));
+                                    const GbrNumberFormat format{trailing, 2, 4};
+                                    EXPECT_EQ(statesOf(text, type, end, format, false, between),
+                                              statesOf(text, type, end, format, true, between));
+                                }
+                    }
 }
 
 // The common block read from the file's buffer gives its words, completed in the file's format.
