@@ -339,6 +339,37 @@ TEST(GbrRecords, SimpleDataBlocksReadAsTheGeneralPathReadsThem)
                     }
 }
 
+// The record reader takes simple data blocks through its window whether or not '%' opens
+// sections, and leaves them to the general path under another marker; a reader without a file
+// reads the end.
+TEST(GbrRecords, RecordReaderTakesSimpleBlocksThroughItsWindow)
+{
+    const std::string text = repeated("X18543Y-19488D01*\n", 4) + std::string(130, '\n');
+    struct Row {
+        int32_t formatType;
+        char marker;
+        bool windowed;
+    } rows[] = {{kPlotRs274D, 0, true}, {kPlotRs274X, '%', true}, {kPlotRs274X, '#', false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << row.formatType << ", marker " << row.marker);
+        GbrReader lexer;
+        Gbr_SetParameterMarker(&lexer, row.marker);
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+        GbrRecordReader rr;
+        Gbr_StartRecords(&rr, &lexer, f, row.formatType, GbrNumberFormat{});
+        GbrRecord rec;
+        EXPECT_EQ(Gbr_NextRecord(&rr, &rec), kGbrRecordData);
+        EXPECT_EQ(Gbr_RecordText(rec), "L1 DATA X18543 Y-19488 D1");
+        EXPECT_EQ(rr.window.data != nullptr, row.windowed);
+        GbrFile_Close(f);
+    }
+    GbrReader lexer;
+    GbrRecordReader rr;
+    Gbr_StartRecords(&rr, &lexer, nullptr, kPlotRs274X, GbrNumberFormat{});
+    GbrRecord rec;
+    EXPECT_EQ(Gbr_NextRecord(&rr, &rec), kGbrRecordEnd);
+}
+
 // The common block read from the file's buffer gives its words, completed in the file's format.
 TEST(GbrRecords, SimpleDataBlocksGiveTheirWordsInTheFileFormat)
 {
