@@ -706,6 +706,17 @@ inline uint64_t bitsBetween(int from, int to) { return ((uint64_t{1} << to) - 1)
     return 1;
 }
 
+// Whether the window may read the reader's blocks: its end character is graphic (a blank, line
+// end or DEL as the end would end the empty blocks the window skips), not a digit (it would run
+// on a word's digits) and not the parameter marker (which opens a section before it ends a
+// block), and the marker, if any, is the '%' that no simple block holds.
+inline bool windowReads(const GbrReader* r)
+{
+    const auto eob = static_cast<unsigned char>(r->endOfBlock);
+    return eob > ' ' && eob < 127 && (eob < '0' || eob > '9') && r->endOfBlock != r->parameterMarker &&
+           (r->parameterMarker == 0 || r->parameterMarker == '%');
+}
+
 // Whether the window lies in the file's buffer as it stands, at most 63 bytes before `position`.
 inline bool windowHolds(const GbrSimpleWindow& w, const GbrFile* f, size_t position)
 {
@@ -722,7 +733,7 @@ bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* windo
     const char eob = r->endOfBlock;
     const size_t position = file->position;
     // The room keeps the window's loads, and the loads of eight digits from within it, in the buffer.
-    if ((eob >= '0' && eob <= '9') || file->length < position || file->length - position < 128)
+    if (!windowReads(r) || file->length < position || file->length - position < 128)
         return false;
     GbrSimpleWindow& w = *window;
     if (!windowHolds(w, file, position))
@@ -751,7 +762,7 @@ int Gbr_ReadSimpleDataBlocks(GbrReader* r, GbrFile* file, GbrSimpleWindow* windo
 {
 #if defined(__SSE2__)
     const char eob = r->endOfBlock;
-    if ((eob >= '0' && eob <= '9') || file->length < file->position)
+    if (!windowReads(r) || file->length < file->position)
         return 0;
     GbrSimpleWindow& w = *window;
     const size_t length = file->length;

@@ -110,8 +110,9 @@ int32_t Gbr_CompletedWordValue(const char* block, const GbrScannedWord& word, bo
 // The next block of a file read outside parameter sections, taken straight from the file's buffer
 // when it is a simple data block: after blanks and line ends only, uppercase letters of the word
 // order each with a sign and digits or digits alone (19 characters at most), already in the order
-// Gbr_ScanOrderedWords would leave them (no G04), then the reader's own end character (not a
-// digit), all of it within a window of 64 bytes the buffer holds with room to spare. Such a block
+// Gbr_ScanOrderedWords would leave them (no G04), then the reader's own end character (graphic,
+// not a digit and not the parameter marker; a marker other than '%' reads nothing), all of it
+// within a window of 64 bytes the buffer holds with room to spare. Such a block
 // reads as Gbr_ReadBlock and Gbr_ScanOrderedWords read it: the file's position and the reader's
 // lines end as theirs do, text receives the block as they leave it (in the file's buffer, valid
 // until the file is read on; the 64 bytes from text on lie in the buffer), length its length, out

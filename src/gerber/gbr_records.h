@@ -71,7 +71,8 @@ struct GbrRecordReader {
     GbrFile* file = nullptr;
     int32_t formatType = 0;
     GbrNumberFormat format;
-    int state = 0; // where in a section the reader is (internal)
+    int state = 0;          // where in a section the reader is (internal)
+    GbrSimpleWindow window; // what Gbr_NextRecord found of the bytes ahead (internal)
 };
 
 void Gbr_StartRecords(GbrRecordReader* rr, GbrReader* lexer, GbrFile* file, int32_t formatType,

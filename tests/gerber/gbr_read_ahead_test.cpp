@@ -560,6 +560,12 @@ TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
         {"X5'Y6'*", '*', 0},
         {"%LPD*%", '*', 0},
         {"X50Y1", '0', 0},
+        // An end character the block reader sees otherwise: the marker opens a section first, a
+        // blank, line end or DEL ends the empty blocks the window would skip.
+        {"X5%Y6%", '%', 0},
+        {"X5  Y6 ", ' ', 0},
+        {"X5\n\nY6\n", '\n', 0},
+        {"X5\x7f\x7fY6\x7f", '\x7f', 0},
         {"X" + std::string(70, '1') + "*", '*', 0},
         {"X-12345678Y+87654321D01*X-123456789Y999999999*X2147483647Y-2147483648*", '*', 3},
         {"X2147483648Y-2147483649*X99999999999Y-0000000000000012*X+Y-D01*", '*', 3},

@@ -3,6 +3,8 @@
 // for the rows, the fixture files and the conformance suite's files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -224,6 +226,159 @@ TEST(GbrRecords, CommentTextIsWrittenBack)
     // In an RS-274-X file a '%' in a comment is text; in an RS-274-D file a '$' ends the block.
     EXPECT_EQ(readAndWrite("G04 #@! %TF.FileFunction,Copper*").written, "G4#@!%TF.FileFunction,Copper*\n");
     EXPECT_EQ(readAndWrite("X1G04 cost $5*", kPlotRs274D).written, "X1G4cost*\n*\n");
+}
+
+// A text with its bytes outside printable ASCII written as \xNN, for messages.
+std::string printable(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", u);
+        out += u >= ' ' && u < 127 ? std::string(1, c) : std::string(hex);
+    }
+    return out;
+}
+
+// What a record and the block reader show the builder after it: the record, its text, the block
+// and its read position, the lines and faults, and the file's position.
+std::string stateAfter(const GbrRecord& rec, const GbrReader& lexer, const GbrFile* f)
+{
+    return printable(Gbr_RecordText(rec) + " |" + rec.text + "| " +
+                     std::string(lexer.block, static_cast<size_t>(lexer.length))) +
+           " @" + std::to_string(lexer.position) + " L" + std::to_string(lexer.line) + "/" +
+           std::to_string(lexer.blockLine) + (lexer.cut ? " cut" : "") + (lexer.longWord ? " long" : "") + " at " +
+           std::to_string(GbrFile_Tell(f));
+}
+
+// The records of a text and the state after each, read by the record reader (simple data blocks
+// taken from the file's buffer) or block by block through the general path; every `between`th
+// record the builder reads a block of its own from the same reader, as the Fire comments do.
+std::vector<std::string> statesOf(const std::string& text, int32_t formatType, char endOfBlock, GbrNumberFormat format,
+                                  bool general, int between)
+{
+    GbrReader lexer;
+    Gbr_SetParameterMarker(&lexer, formatType == kPlotRs274X ? '%' : 0);
+    Gbr_SetEndOfBlock(&lexer, endOfBlock);
+    GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+    GbrRecordReader rr;
+    Gbr_StartRecords(&rr, &lexer, f, formatType, format);
+    std::vector<std::string> out;
+    GbrRecord rec;
+    GbrScannedBlock scanned;
+    for (int k = 1;; ++k) {
+        GbrRecordKind kind = kGbrRecordEnd;
+        if (!general) {
+            kind = Gbr_NextRecord(&rr, &rec);
+        } else if ((kind = Gbr_NextRecordScanned(&rr, &rec, &scanned)) == kGbrRecordData) {
+            kind = Gbr_CompleteDataRecord(&lexer, rr.format, scanned.words, scanned.count, &rec);
+        }
+        out.push_back(stateAfter(rec, lexer, f));
+        if (kind == kGbrRecordEnd)
+            break;
+        if (between > 0 && k % between == 0 && Gbr_RecordsOutsideSections(&rr)) {
+            Gbr_ReadBlock(&lexer, f, formatType);
+            out.push_back("block " + printable(lexer.block) + " L" + std::to_string(lexer.line));
+        }
+    }
+    GbrFile_Close(f);
+    return out;
+}
+
+// Block texts that the record reader takes from the file's buffer, or must leave to the general
+// path, each repeated so that blocks cross the 64-byte windows at every offset and followed by room
+// (the buffer's last 128 bytes are always read by the general path): both ways give the same
+// records and leave the reader and the file the same, in every format type, with each end
+// character (in place of the texts' '*' too) and with trailing zeros omitted or not.
+TEST(GbrRecords, SimpleDataBlocksReadAsTheGeneralPathReadsThem)
+{
+    const std::string texts[] = {
+        "X18543Y-19488D01*\n",
+        "X18543Y-19488D01*\r\n",
+        "G54D10*\nX1Y+2D02*\n\n\tX-0Y0D03*\n",
+        "G01G02X1*N1G1X-0Y+0I1J-1D01*M02*",
+        "X1234567Y-12345678D01*X123456789Y-2147483648*X2147483647Y2147483649*",
+        "X99999999999Y-0000000000000012*X+Y-D01*X0000000000000000001*X1234567890123456789*",
+        "X12345678901234567890Y1*\n",
+        "X1Y2D01*G04 a comment %TF.X*%*\nG4X1*G1G4X5*G004*X5*",
+        "X1 Y2D01*x1y2d01*Y5X6*X5X6*XD01*X5-*A5*",
+        "X1'Y2'*X1\"Y*2\"*",
+        "%FSTAX24Y24*%X15Y-2D03*%FSLAX23Y23*%X15Y-2D03*\n",
+        "%MOIN*%\nX1Y2D01*%ADD10C,0.1*%X3Y4D01*%AMM*1,1,1,0,0*%X5Y6D03*",
+        "X1*X2$X3$Y4*X50Y1#X6#",
+        "X1D01*" + std::string(60, '\n') + "Y2D01*" + std::string(3, ' ') + "X3D02*",
+        "X1D03*" + std::string(9000, '1') + "*X2D03*",
+        "X1D01\nY2D02\n\nX3D03\n",
+        "X1D01 Y2D02  X3D03 ",
+        "X1D01\xb5Y2D01*\x7fX3D01*\x01X4*",
+        "X5**\n*Y6*  X7*\n\nX8*",
+    };
+    const char ends[] = {'*', '$', '\n', ' ', '\x7f', 'D', '0', '#', '\'', '%'};
+    for (const std::string& piece : texts)
+        for (int copies : {1, 9})
+            for (const char* room : {"", "\n\n\n"})
+                for (char end : ends)
+                    for (bool ownEnd : {false, true}) {
+                        if (copies > 1 && piece.size() > 200)
+                            continue; // a long block crosses the windows once
+                        std::string text = repeated(piece, copies) + repeated(room, 60);
+                        if (ownEnd)
+                            std::replace(text.begin(), text.end(), '*', end);
+                        for (int32_t type : {kPlotRs274D, kPlotRs274X, kPlotFire9xxx})
+                            for (bool trailing : {false, true})
+                                for (int between : {0, 3}) {
+                                    SCOPED_TRACE(testing::Message()
+                                                 << printable(piece) << " x" << copies << ", type " << type << ", end "
+                                                 << printable(std::string(1, end)) << (ownEnd ? " in place of '*'" : "")
+                                                 << (trailing ? ", trailing" : "") << (between ? ", blocks between" : ""));
+                                    const GbrNumberFormat format{trailing, 2, 4};
+                                    EXPECT_EQ(statesOf(text, type, end, format, false, between),
+                                              statesOf(text, type, end, format, true, between));
+                                }
+                    }
+}
+
+// The record reader takes simple data blocks through its window whether or not '%' opens
+// sections, and leaves them to the general path under another marker; a reader without a file
+// reads the end.
+TEST(GbrRecords, RecordReaderTakesSimpleBlocksThroughItsWindow)
+{
+    const std::string text = repeated("X18543Y-19488D01*\n", 4) + std::string(130, '\n');
+    struct Row {
+        int32_t formatType;
+        char marker;
+        bool windowed;
+    } rows[] = {{kPlotRs274D, 0, true}, {kPlotRs274X, '%', true}, {kPlotRs274X, '#', false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << row.formatType << ", marker " << row.marker);
+        GbrReader lexer;
+        Gbr_SetParameterMarker(&lexer, row.marker);
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+        GbrRecordReader rr;
+        Gbr_StartRecords(&rr, &lexer, f, row.formatType, GbrNumberFormat{});
+        GbrRecord rec;
+        EXPECT_EQ(Gbr_NextRecord(&rr, &rec), kGbrRecordData);
+        EXPECT_EQ(Gbr_RecordText(rec), "L1 DATA X18543 Y-19488 D1");
+        EXPECT_EQ(rr.window.data != nullptr, row.windowed);
+        GbrFile_Close(f);
+    }
+    GbrReader lexer;
+    GbrRecordReader rr;
+    Gbr_StartRecords(&rr, &lexer, nullptr, kPlotRs274X, GbrNumberFormat{});
+    GbrRecord rec;
+    EXPECT_EQ(Gbr_NextRecord(&rr, &rec), kGbrRecordEnd);
+}
+
+// The common block read from the file's buffer gives its words, completed in the file's format.
+TEST(GbrRecords, SimpleDataBlocksGiveTheirWordsInTheFileFormat)
+{
+    const std::string text = "%FSTAX24Y24*%\n" + repeated("X18543Y-19488D01*\n", 8) + std::string(130, '\n');
+    const std::vector<std::string> records = recordsOf(text);
+    ASSERT_EQ(records.size(), 11u);
+    EXPECT_EQ(records[3], "L2 DATA X185430 Y-194880 D1");
+    EXPECT_EQ(records[10], "L9 DATA X185430 Y-194880 D1");
+    EXPECT_EQ(recordsOf(repeated("X18543Y-19488D01*\n", 8) + std::string(130, '\n'))[7], "L8 DATA X18543 Y-19488 D1");
 }
 
 class GbrRecordFiles : public ::testing::TestWithParam<std::string> {};

@@ -6,8 +6,9 @@
 
 // The value of the first count (0-8) digits at p, eight bytes of which may be read: the digits
 // are shifted up to the top of one 64-bit word, below them zeros, and the word is folded pairwise
-// (two digits, four, eight) by multiplies.
-inline uint64_t Gbr_EightDigitsValue(const char* p, int count)
+// (two digits, four, eight) by multiplies. Always inlined: called once a word, as a call it spills
+// the word loops' registers.
+[[gnu::always_inline]] inline uint64_t Gbr_EightDigitsValue(const char* p, int count)
 {
     if (count == 0)
         return 0;
