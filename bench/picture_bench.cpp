@@ -4,6 +4,7 @@
 // `gerbv -x png` of the Gerber file picture the same window at 300 and 1200 dpi, in interleaved
 // runs. Reported per program: the median wall time, the input's megabytes per second and the
 // peak resident memory. Usage: bench_picture [copies across] [copies up] [runs]
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     double width = across * 4.4, height = up * 4.4;
     std::printf("panel of %d x %d copies of %s: %.1f MB, window %.1f x %.1f inch\n", across, up, source.c_str(),
                 bytes / 1e6, width, height);
+    bool refused = false;
     for (int dpi : {300, 1200}) {
         char window[64], offset[64], size[64];
         std::snprintf(window, sizeof window, "0,0,%.4f,%.4f", width, height);
@@ -54,11 +56,21 @@ int main(int argc, char** argv)
             ourPeak = std::max(ourPeak, a.peakKb);
             theirPeak = std::max(theirPeak, b.peakKb);
         }
+        // A picture either program refuses (a window too large for the resolution) has no time.
+        const auto failed = [](const std::vector<double>& times) {
+            return std::any_of(times.begin(), times.end(), [](double s) { return s < 0; });
+        };
+        if (failed(ourTimes) || failed(theirTimes)) {
+            std::fprintf(stderr, "%5d dpi: %s could not make the picture; try a smaller panel\n", dpi,
+                         failed(ourTimes) ? "trazel32" : "gerbv");
+            refused = true;
+            continue;
+        }
         double o = benchMedian(ourTimes), t = benchMedian(theirTimes);
         std::printf("%5d dpi (%ld x %ld pixels): trazel32 %.3f s %.1f MB/s peak %ld MB | gerbv %.3f s %.1f MB/s peak "
                     "%ld MB | gerbv / trazel32 %.2f\n",
                     dpi, static_cast<long>(width * dpi + 0.5), static_cast<long>(height * dpi + 0.5), o, bytes / 1e6 / o,
                     ourPeak / 1024, t, bytes / 1e6 / t, theirPeak / 1024, t / o);
     }
-    return 0;
+    return refused ? 1 : 0;
 }
