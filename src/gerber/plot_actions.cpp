@@ -46,6 +46,8 @@ void startPending(PlotState* ps)
     ps->pending = Node_NewList();
     if (ps->pending)
         Vtx_Append(ps->pending, ps->current.x, ps->current.y, 0);
+    ps->pendingBox = Box{ps->current.x, ps->current.y, ps->current.x, ps->current.y};
+    ps->pendingBoxKept = true;
 }
 
 // Transforms and makes the point current; the status of the transform.
@@ -84,7 +86,8 @@ void flushPath(PlotState* ps, Workspace* w, int32_t tag)
         Vtx_FreeList(path, 1);
         return;
     }
-    Item* line = Item_CreateLine(w, Dsn_Items(w), path, ps->attr, nullptr, 1);
+    Item* line = Item_CreateLineOfBox(w, Dsn_Items(w), path, ps->attr, ps->pendingBoxKept ? &ps->pendingBox : nullptr,
+                                      nullptr, 1);
     Item_SetTag(line, tag);
 }
 
@@ -120,8 +123,20 @@ int extendPending(PlotState* ps, Workspace* w, int32_t x, int32_t y, int32_t dco
         startPending(ps);
     Plot_SelectAperture(ps, w, dcode, width);
     int r = moveCurrent(ps, x, y);
-    if (ps->pending)
-        Vtx_Append(ps->pending, ps->current.x, ps->current.y, 0);
+    if (ps->pending) {
+        const GeomPoint p = ps->current;
+        Vtx_Append(ps->pending, p.x, p.y, 0);
+        // The box holds a point already: a new one moves at most one side of it in each axis.
+        Box& b = ps->pendingBox;
+        if (p.x < b.xmin)
+            b.xmin = p.x;
+        else if (p.x > b.xmax)
+            b.xmax = p.x;
+        if (p.y < b.ymin)
+            b.ymin = p.y;
+        else if (p.y > b.ymax)
+            b.ymax = p.y;
+    }
     ps->mode = mode;
     return r;
 }
@@ -273,6 +288,7 @@ int Plot_AreaArc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start,
         if (first)
             Vtx_Remove(chords, first, 0);
         Vtx_Join(ps->pending, chords);
+        ps->pendingBoxKept = false;
         Vtx_FreeList(chords, 1);
         Vtx_Append(ps->pending, end.x, end.y, 0);
     }

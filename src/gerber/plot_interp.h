@@ -109,6 +109,10 @@ struct PlotState {
     int32_t thinIndex = -1;
     GeomPoint thinPoint{0, 0};
     SList* pending = nullptr;
+    // The box of the pending list's points, kept as they go in while only single points do (an
+    // arc's chords join the list whole): the line the list becomes takes it without a walk.
+    Box pendingBox{};
+    bool pendingBoxKept = false;
     bool cutlineWarned = false; // the import was told that cut-line removal is not available
     // Filled areas settled on a second thread (plot_settle.h): whether the reader lets the next
     // ones be, the settler once there was one, the count of areas given to it, and the one of them

@@ -147,6 +147,22 @@ Item* Item_CreateLineBoxLater(Workspace* w, SList* list, SList* vertices, const 
     return appendAndEnter(w, list, item, owner, enter);
 }
 
+Item* Item_CreateLineOfBox(Workspace* w, SList* list, SList* vertices, const DrawAttr* attr, const Box* pointsBox,
+                          Net* owner, int enter)
+{
+    const DrawAttr* a = attr ? attr : Item_DefaultDrawAttr();
+    // Only a line whose box is its points' box (aperture or round ends) can take the one given.
+    if (!pointsBox || !(a->width < 0 || (a->fill & kFillRoundEnds)))
+        return Item_CreateLine(w, list, vertices, attr, owner, enter);
+    if (!Item_CheckPath(vertices))
+        return nullptr;
+    Item* item = newBlank(kItemLine);
+    Item_SetDrawAttr(a, item);
+    item->line.vertices = vertices;
+    item->box = *pointsBox;
+    return appendAndEnter(w, list, item, owner, enter);
+}
+
 Item* Item_NewLineFromBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const DrawAttr* attr)
 {
     if (x1 == x2 && y1 == y2)

@@ -149,6 +149,10 @@ Item* Item_CreateLineSpan(Workspace* w, SList* list, SList* vertices, const Laye
 // box the line would have had. An open works out its lines' boxes a batch at a time; nothing may
 // read the line's box, nor change its vertices, width or fill, until then.
 Item* Item_CreateLineBoxLater(Workspace* w, SList* list, SList* vertices, const DrawAttr* attr, Net* owner, int enter);
+// Item_CreateLine given the box of the vertices' points (Item_VertexBox's), kept by whoever made
+// them: a line drawn with an aperture or with round ends takes it as its box without a walk.
+Item* Item_CreateLineOfBox(Workspace* w, SList* list, SList* vertices, const DrawAttr* attr, const Box* pointsBox,
+                          Net* owner, int enter);
 Item* Item_NewLineFromBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const DrawAttr* attr);
 Item* Item_AddLineFromBox(SList* list, int32_t x1, int32_t y1, int32_t x2, int32_t y2, const DrawAttr* attr);
 Item* Item_CreateLineFromBox(Workspace* w, SList* list, int32_t x1, int32_t y1, int32_t x2, int32_t y2,

@@ -126,44 +126,32 @@ bool samePlace(const Vertex* a, const Vertex* b) { return a->x == b->x && a->y =
 // cleans are clean already): Vtx_RemoveSpikes finds no window whose ends lie a unit apart, the
 // first round of Poly_RemoveCollinear no place (the first vertex to the one before the last, as a
 // ring) on the line of its neighbours or on its predecessor, and the closing vertex has the point
-// and flag of the first, which Vtx_CloseRing gives it.
+// and flag of the first, which Vtx_CloseRing gives it. Of five vertices or more, a ring that passes
+// has no vertex on the point of the one before it.
 bool cleanLeavesAsIs(const SList* list)
 {
     if (!list || list->count < 4)
         return true;
-    Vertex* first = Vtx_First(list);
-    Vertex* last = Vtx_Last(list);
+    const Vertex* first = Vtx_First(list);
+    const Vertex* last = Vtx_Last(list);
     if (!samePlace(last, first) || last->flag != first->flag)
         return false;
     if (list->count < 5)
         return true;
-    // The vertices are read in place, Vtx_Next and Vtx_GetPoint without their calls: the walks
-    // below visit each vertex a few times, and no vertex of the ring is null.
-    auto step = [first](const Vertex* v) {
-        Vertex* n = v->position != kVtxLast && v->position != kVtxOnly ? v->next : nullptr;
-        return n ? n : Vtx_Next(first);
-    };
+    // One walk: each vertex c from the third on closes the spike window a, b, c and is the
+    // neighbour after the place b (the last vertex stands on the first's point). The window and
+    // the place that wrap round the closing vertex come after it.
     auto at = [](const Vertex* v) { return GeomPoint{v->x, v->y}; };
-    const Vertex* p = first;
-    const Vertex* r = step(p);
-    const Vertex* s = step(r);
-    for (int guard = list->count + 1; guard > 0; --guard) {
-        if (near1(p, s))
+    const Vertex* second = first->next;
+    const Vertex* a = first;
+    const Vertex* b = second;
+    for (int32_t i = 2; i < list->count; ++i) {
+        const Vertex* c = b->next;
+        if (near1(a, c) || samePlace(b, a) || Geom_Side(at(a), at(b), at(c)) == 0)
             return false;
-        if (r == last)
-            break;
-        p = r, r = s, s = step(s);
+        a = b, b = c;
     }
-    // The places' ring closes from the vertex before the last back to the first.
-    Vertex* beforeLast = first;
-    for (int32_t i = 2; i < list->count; ++i)
-        beforeLast = beforeLast->next;
-    for (Vertex *a = beforeLast, *b = first; b != last; a = b, b = b->next) {
-        const Vertex* c = b->next == last ? first : b->next;
-        if (samePlace(b, a) || Geom_Side(at(a), at(b), at(c)) == 0)
-            return false;
-    }
-    return true;
+    return !near1(a, second) && !samePlace(first, a) && Geom_Side(at(a), at(first), at(second)) != 0;
 }
 
 // Whether appending the ring's vertices one by one gives them all: Vtx_Append drops a plain
@@ -235,9 +223,10 @@ int Poly_CleanRing(SList* list)
     if (!list)
         return 0;
     // A ring the clean leaves as it is needs no trial copy: the copy would come through unchanged.
-    const bool copiedWhole = appendKeepsAll(list);
-    if (copiedWhole && cleanLeavesAsIs(list))
+    // Of five vertices or more, the clean's test has found none on the point of the one before.
+    if (cleanLeavesAsIs(list) && (list->count >= 5 || appendKeepsAll(list)))
         return list->count - (isClosed(list) ? 1 : 0) >= 3 ? 1 : 0;
+    const bool copiedWhole = appendKeepsAll(list);
     SList* trial = Node_NewList();
     if (!trial)
         return 0;

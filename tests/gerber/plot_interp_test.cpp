@@ -3,6 +3,7 @@
 #include "apertures/dcode_remap.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_run.h"
+#include "model/item_extents.h"
 #include "model/item_ops.h"
 
 namespace {
@@ -357,6 +358,85 @@ TEST_F(PlotActionTest, HeldDcodeSelectsAgainWhatWasChangedSince)
         EXPECT_EQ(ps->attr->width, -1) << r.name;
         EXPECT_EQ(ps->selectedDcode, d10) << r.name;
         Plot_Flush(ps, w, 0);
+    }
+}
+
+// A draw's line takes the box kept as its points went in: it must be the box the walk of its
+// vertices gives (Item_SetLineBox), through moves, repeated points, a transform, area points the
+// draw goes on from, and an area arc whose chords join the list whole.
+TEST_F(PlotActionTest, DrawnLineBoxIsTheWalkOfItsVertices)
+{
+    using Steps = void (*)(PlotState*, Workspace*);
+    struct Row {
+        const char* name;
+        Steps steps;
+        int points;
+    } rows[] = {
+        {"one segment", [](PlotState* p, Workspace* w) { Plot_Draw(p, w, 100, 0, 10, -1, 0); }, 2},
+        {"each side moved in turn",
+         [](PlotState* p, Workspace* w) {
+             for (GeomPoint q : {GeomPoint{-50, 30}, GeomPoint{80, -20}, GeomPoint{-100, 90}, GeomPoint{10, -200},
+                                 GeomPoint{0, 0}})
+                 Plot_Draw(p, w, q.x, q.y, 10, -1, 0);
+         },
+         6},
+        {"a point drawn twice",
+         [](PlotState* p, Workspace* w) {
+             for (GeomPoint q : {GeomPoint{0, 0}, GeomPoint{7, -9}, GeomPoint{7, -9}})
+                 Plot_Draw(p, w, q.x, q.y, 10, -1, 0);
+         },
+         2},
+        {"mirrored and moved",
+         [](PlotState* p, Workspace* w) {
+             Plot_SetOrigin(p, 500, -300, 1);
+             Plot_SetMirror(p, 3);
+             Plot_Move(p, w, 40, 40, 10, -1, 0);
+             for (GeomPoint q : {GeomPoint{-60, 10}, GeomPoint{90, -70}})
+                 Plot_Draw(p, w, q.x, q.y, 10, -1, 0);
+         },
+         3},
+        {"round ends of a width",
+         [](PlotState* p, Workspace* w) {
+             Plot_Draw(p, w, -300, 20, 1, 40, 0);
+             Plot_Draw(p, w, 50, 400, 1, 40, 0);
+         },
+         3},
+        {"area points, then a draw",
+         [](PlotState* p, Workspace* w) {
+             Plot_BeginArea(p, w, -10, -10, 0, 1);
+             Plot_AreaPoint(p, w, 300, -10);
+             Plot_AreaPoint(p, w, 300, 250);
+             Plot_Draw(p, w, -80, 100, 10, -1, 0);
+         },
+         4},
+        {"an area arc, then a draw",
+         [](PlotState* p, Workspace* w) {
+             Plot_BeginArea(p, w, 1000, 0, 0, 1);
+             Plot_AreaArc(p, w, {0, 0}, {1000, 0}, {-1000, 0}, 4);
+             Plot_Draw(p, w, -1000, -100, 10, -1, 0);
+         },
+         0},
+    };
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%M02*"), kGbrReadOk);
+    run.attr = *w->drawAttr;
+    for (const Row& r : rows) {
+        Plot_ResetTransform(ps);
+        Plot_Move(ps, w, 0, 0, 10, -1, 0);
+        r.steps(ps, w);
+        Plot_Flush(ps, w, 0);
+        Item* line = Item_Last(Dsn_Items(w));
+        ASSERT_NE(line, nullptr) << r.name;
+        ASSERT_EQ(line->kind & kItemKindMask, kItemLine) << r.name;
+        if (r.points > 0)
+            EXPECT_EQ(Vtx_ListCount(line->line.vertices), r.points) << r.name;
+        const Box kept = line->box;
+        Box walked;
+        ASSERT_EQ(Item_VertexBox(line->line.vertices, &walked), 1) << r.name;
+        Item_SetLineBox(line);
+        for (const Box& b : {walked, line->box})
+            EXPECT_TRUE(kept.xmin == b.xmin && kept.ymax == b.ymax && kept.xmax == b.xmax && kept.ymin == b.ymin)
+                << r.name << ": " << kept.xmin << "," << kept.ymin << " " << kept.xmax << "," << kept.ymax << " vs "
+                << b.xmin << "," << b.ymin << " " << b.xmax << "," << b.ymax;
     }
 }
 

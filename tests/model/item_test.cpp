@@ -191,6 +191,46 @@ TEST_F(ItemTest, LineBoxFollowsWidthAndEnds)
     EXPECT_TRUE(sameBox(lines, Box{-100, 100, 1100, -100}));
 }
 
+// A line given its points' box takes it only where Item_CreateLine's box is that box (an aperture
+// or round ends); otherwise (a deliberately wrong box given here) it works the box out as
+// Item_CreateLine does. Either way the line is Item_CreateLine's in all but the box's source.
+TEST_F(ItemTest, LineGivenItsPointsBoxMatchesTheLineThatWalksThem)
+{
+    const Box points{-30, 400, 1000, -70}; // the box of the path below
+    const Box wrong{1, 2, 3, 1};
+    struct Row {
+        const char* name;
+        DrawAttr attr;
+        bool nullAttr;
+        const Box* given;
+        const Box* want; // null: Item_CreateLine's
+    } rows[] = {
+        {"aperture", {nullptr, 3, 0, -1}, false, &points, &points},
+        {"round ends", {nullptr, -1, kFillRoundEnds | kFillFilled, 200}, false, &points, &points},
+        {"square ends, wrong box ignored", {nullptr, -1, kFillFilled, 200}, false, &wrong, nullptr},
+        {"zero width, wrong box ignored", {nullptr, -1, 0, 0}, false, &wrong, nullptr},
+        {"no attribute, wrong box ignored", {}, true, &wrong, nullptr},
+        {"no box", {nullptr, 3, 0, -1}, false, nullptr, nullptr},
+    };
+    auto path = [] { return MakeList({{0, 0}, {1000, 400}, {-30, 200}, {500, -70}}); };
+    for (const Row& r : rows) {
+        const DrawAttr* attr = r.nullAttr ? nullptr : &r.attr;
+        Item* walked = Item_CreateLine(&ws_, list_, path(), attr, nullptr, 0);
+        Item* given = Item_CreateLineOfBox(&ws_, list_, path(), attr, r.given, nullptr, 0);
+        ASSERT_NE(walked, nullptr) << r.name;
+        ASSERT_NE(given, nullptr) << r.name;
+        EXPECT_TRUE(sameBox(given->box, r.want ? *r.want : walked->box)) << r.name;
+        EXPECT_TRUE(sameBox(given->box, walked->box)) << r.name;
+        EXPECT_EQ(given->width, walked->width) << r.name;
+        EXPECT_EQ(given->fill, walked->fill) << r.name;
+        EXPECT_EQ(given->aperture, walked->aperture) << r.name;
+        EXPECT_EQ(Vtx_ListCount(given->line.vertices), 4) << r.name;
+        EXPECT_EQ(Item_Last(list_), given) << r.name;
+    }
+    EXPECT_EQ(Item_CreateLineOfBox(&ws_, list_, MakeList({{5, 5}}), nullptr, &points, nullptr, 0), nullptr)
+        << "a path of one point is refused";
+}
+
 // The box of a two-vertex line of the width must be the one the perpendicular offset gives.
 void expectGeneralOffsetBox(GeomPoint a, GeomPoint b, int32_t width)
 {
