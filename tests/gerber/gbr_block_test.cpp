@@ -11,6 +11,7 @@
 #include "core/app_workspace.h"
 #include "gerber/gbr_block.h"
 #include "gerber/gbr_file.h"
+#include "gerber/internal/gbr_vectors.h"
 #include "model/geom_types.h"
 #include "model/machine_format.h"
 #include "model/units.h"
@@ -515,3 +516,13 @@ TEST_F(FormatFixture, BlocksAcrossTheFileBufferReadWhole)
 }
 
 } // namespace
+
+#if defined(__x86_64__)
+// The vector readers pick their width from the probe: it answers as the compiler's own check of
+// the processor does, so a run reads with the vectors it read with before.
+TEST(GbrVectorWidth, ProbeAnswersAsTheCompilersProcessorCheck)
+{
+    EXPECT_EQ(Gbr_ProbeAvx2(), __builtin_cpu_supports("avx2") != 0);
+    EXPECT_EQ(Gbr_HasAvx2(), Gbr_ProbeAvx2());
+}
+#endif

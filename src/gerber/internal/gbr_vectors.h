@@ -22,6 +22,7 @@ struct GbrSse2 {
 #endif
 
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 
 // An attribute on each function, not GCC's target pragma, which clang does not take.
@@ -39,5 +40,27 @@ struct GbrAvx2 {
     static GBR_AVX2 uint64_t bits(V m) { return static_cast<uint32_t>(_mm256_movemask_epi8(m)); }
 };
 
-inline bool Gbr_HasAvx2() { return __builtin_cpu_supports("avx2"); }
+// What the compiler's __builtin_cpu_supports("avx2") answers: the processor has AVX2 and the
+// system saves the 256-bit registers. Asked once, at the first vector read: the builtin links a
+// constructor that asks the processor for every feature at every start, and each question traps
+// to the hypervisor on a virtual machine (a fiftieth of a headless start).
+inline bool Gbr_ProbeAvx2()
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid_max(0, nullptr) < 7 || !__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE))
+        return false;
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 6) != 6)
+        return false;
+    __cpuid_count(7, 0, a, b, c, d);
+    return (b & bit_AVX2) != 0;
+}
+
+// The processor's answer is the same for the whole process.
+inline bool Gbr_HasAvx2()
+{
+    static const bool has = Gbr_ProbeAvx2();
+    return has;
+}
 #endif
