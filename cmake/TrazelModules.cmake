@@ -297,6 +297,7 @@ function(trazel_add_program name)
   endforeach()
   _trazel_check_confined("main" "${P_LIBS}")
   target_link_libraries(${name} PRIVATE ${P_LIBS})
+  target_link_options(${name} PRIVATE ${TRAZEL_PROGRAM_LINK_OPTIONS})
 endfunction()
 
 # trazel_take_plugin(<program> <module folder> [LINKED])
