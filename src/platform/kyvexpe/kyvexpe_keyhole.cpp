@@ -137,29 +137,36 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
     }
     if (cuts == 0)
         return false;
-    // Each loop is walked once, its points written one after another into a common row (the walks
-    // take each vertex once, so the row holds n points at the most), and copied from there into
-    // room of its size.
-    CPath row(n);
-    size_t used = 0;
+    // Each loop is walked twice: once to take its vertices and count them, then again over as
+    // many to write its points into room of their number.
     loops.reserve(cuts + 1);
     for (size_t k = 0; k < n; ++k) {
         if (state[k] != 0)
             continue;
-        const size_t start = used;
-        for (uint32_t v = static_cast<uint32_t>(k); !(state[v] & kTaken); v = next[v]) {
+        size_t size = 0;
+        for (uint32_t v = static_cast<uint32_t>(k); !(state[v] & kTaken); v = next[v], ++size)
             state[v] |= kTaken;
-            row[used++] = path[v];
-        }
-        loops.emplace_back(row.begin() + static_cast<ptrdiff_t>(start), row.begin() + static_cast<ptrdiff_t>(used));
+        CPath& loop = loops.emplace_back(size);
+        uint32_t v = static_cast<uint32_t>(k);
+        for (size_t at = 0; at < size; ++at, v = next[v])
+            loop[at] = path[v];
     }
     return loops.size() == cuts + 1;
 }
 
-// Drops repeated points and points on the line through their neighbours (spikes included), as
-// the union leaves its results; false when fewer than three points are left.
+// q goes between p and r: it repeats one of them or lies on the line through them.
+bool removable(const CPt& p, const CPt& q, const CPt& r)
+{
+    return q == p || q == r || turn(p, q, r) == 0;
+}
+
+} // namespace
+
 // The points kept are moved down in place: the one written is never ahead of the one read. The
 // first and last points are kept aside, each the other's neighbour across the loop's closing.
+// A walk that dropped points is followed by another only when one of the points kept may go:
+// a point whose neighbours the walk did not change was tested against them already, so only the
+// first and last points and those whose next point went are tested again.
 bool dropCollinear(CPath& loop)
 {
     bool changed = true;
@@ -168,28 +175,40 @@ bool dropCollinear(CPath& loop)
         const size_t n = loop.size();
         const CPt first = loop[0], last = loop[n - 1];
         size_t kept = 0;
+        bool gap = false, again = false;
         for (size_t k = 0; k < n; ++k) {
             const CPt p = kept == 0 ? (k == 0 ? last : loop[k - 1]) : loop[kept - 1];
             const CPt q = loop[k];
             const CPt r = k + 1 == n ? first : loop[k + 1];
-            if (q == p || q == r || turn(p, q, r) == 0) {
-                changed = true;
+            if (removable(p, q, r)) {
+                changed = gap = true;
                 continue;
             }
+            if (gap && kept >= 2 && removable(loop[kept - 2], loop[kept - 1], q))
+                again = true;
+            gap = false;
             loop[kept++] = q;
         }
         loop.resize(kept);
+        if (changed && kept >= 3 && !again)
+            changed = removable(loop[kept - 1], loop[0], loop[1]) || removable(loop[kept - 2], loop[kept - 1], loop[0]);
     }
     return loop.size() >= 3;
 }
 
-__int128 doubleArea(const CPath& loop)
+namespace {
+
+// Twice the loop's area (positive counter-clockwise), and its box.
+__int128 doubleArea(const CPath& loop, Box64& box)
 {
     __int128 sum = 0;
+    box = {loop[0].X, loop[0].Y, loop[0].X, loop[0].Y};
     for (size_t k = 0, n = loop.size(); k < n; ++k) {
         const CPt& p = loop[k];
         const CPt& q = loop[k + 1 == n ? 0 : k + 1];
         sum += static_cast<__int128>(p.X) * q.Y - static_cast<__int128>(q.X) * p.Y;
+        box = {std::min<int64_t>(box.x0, p.X), std::min<int64_t>(box.y0, p.Y), std::max<int64_t>(box.x1, p.X),
+               std::max<int64_t>(box.y1, p.Y)};
     }
     return sum;
 }
@@ -330,36 +349,48 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
     size_t count = 0;
     for (const CPath& loop : loops)
         count += loop.size();
-    std::vector<Edge> edges(count);
-    std::vector<Box64> boxes(count), runBoxes;
-    std::vector<uint32_t> runStart;
+    // Every edge's entries are written before they are read.
+    const std::unique_ptr<Edge[]> edges(new Edge[count]);
+    const std::unique_ptr<Box64[]> boxes(new Box64[count]);
+    std::vector<Box64> runBoxes;
+    std::vector<uint32_t> runStart, runNext;
     // Per run, the ways all its edges go strictly (bits 1 right, 2 left, 4 up, 8 down): where one
     // is left, the run's points move strictly one way in x or in y, and two of its edges that are
-    // not neighbours lie apart in that coordinate.
+    // not neighbours lie apart in that coordinate. runNext is the run after it in its loop.
     std::vector<uint8_t> runWay;
-    runBoxes.reserve(count / kRun + loops.size());
-    runStart.reserve(count / kRun + loops.size() + 1);
-    runWay.reserve(count / kRun + loops.size());
+    const size_t runsAtMost = count / kRun + loops.size();
+    runBoxes.reserve(runsAtMost);
+    runStart.reserve(runsAtMost + 1);
+    runNext.reserve(runsAtMost);
+    runWay.reserve(runsAtMost);
     uint32_t edge = 0;
     for (uint32_t l = 0; l < loops.size(); ++l) {
         const CPath& loop = loops[l];
-        for (uint32_t k = 0; k < loop.size(); ++k, ++edge) {
-            const CPt& a = loop[k];
-            const CPt& b = loop[k + 1 == loop.size() ? 0 : k + 1];
-            const Box64 box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
-            const uint8_t way = uint8_t((b.X > a.X ? 1 : 0) | (b.X < a.X ? 2 : 0) | (b.Y > a.Y ? 4 : 0) | (b.Y < a.Y ? 8 : 0));
-            if (k % kRun == 0) {
-                runStart.push_back(edge);
-                runBoxes.push_back(box);
-                runWay.push_back(way);
-            } else {
-                Box64& r = runBoxes.back();
-                r = {std::min(r.x0, box.x0), std::min(r.y0, box.y0), std::max(r.x1, box.x1), std::max(r.y1, box.y1)};
-                runWay.back() &= way;
+        const uint32_t m = uint32_t(loop.size()), firstRun = uint32_t(runStart.size());
+        for (uint32_t k0 = 0; k0 < m; k0 += kRun) {
+            Box64 run{loop[k0].X, loop[k0].Y, loop[k0].X, loop[k0].Y};
+            // The least and greatest steps of the run's edges in x and y.
+            int64_t dx0 = INT64_MAX, dx1 = INT64_MIN, dy0 = INT64_MAX, dy1 = INT64_MIN;
+            runStart.push_back(edge);
+            for (uint32_t k = k0, k1 = std::min(m, k0 + kRun); k < k1; ++k, ++edge) {
+                const CPt& a = loop[k];
+                const CPt& b = loop[k + 1 == m ? 0 : k + 1];
+                const Box64 box{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+                dx0 = std::min<int64_t>(dx0, b.X - a.X);
+                dx1 = std::max<int64_t>(dx1, b.X - a.X);
+                dy0 = std::min<int64_t>(dy0, b.Y - a.Y);
+                dy1 = std::max<int64_t>(dy1, b.Y - a.Y);
+                run = {std::min(run.x0, box.x0), std::min(run.y0, box.y0), std::max(run.x1, box.x1),
+                       std::max(run.y1, box.y1)};
+                edges[edge] = {l, k};
+                boxes[edge] = box;
             }
-            edges[edge] = {l, k};
-            boxes[edge] = box;
+            runBoxes.push_back(run);
+            runWay.push_back(uint8_t((dx0 > 0 ? 1 : 0) | (dx1 < 0 ? 2 : 0) | (dy0 > 0 ? 4 : 0) | (dy1 < 0 ? 8 : 0)));
+            runNext.push_back(uint32_t(runStart.size()));
         }
+        if (runNext.size() > firstRun)
+            runNext.back() = firstRun;
     }
     runStart.push_back(edge);
     if (touching) {
@@ -367,7 +398,7 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
         for (uint32_t l = 0; l < loops.size(); ++l)
             (*touching)[l].assign(loops[l].size(), 0);
     }
-    size_t budget = 64 * edges.size() + 1024;
+    size_t budget = 64 * count + 1024;
     // Edges e and f: false when they meet as no two edges of apart loops may.
     auto apart = [&](uint32_t e, uint32_t f) {
         if (!boxes[e].overlaps(boxes[f]))
@@ -417,10 +448,14 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
             budget -= runStart[r + 1] - runStart[r] - 1;
             continue;
         }
-        for (uint32_t e = runStart[r]; e + 1 < runStart[r + 1]; ++e)
-            for (uint32_t f = e + 1; f < runStart[r + 1]; ++f)
+        // Edges one after the other in a run are neighbours, which apart passes once counted.
+        for (uint32_t e = runStart[r]; e + 1 < runStart[r + 1]; ++e) {
+            if (budget-- == 0)
+                return false;
+            for (uint32_t f = e + 2; f < runStart[r + 1]; ++f)
                 if (!apart(e, f))
                     return false;
+        }
     }
     const EdgeGrid grid(runBoxes);
     // A pair of runs is taken in the cell of the lower left corner of their boxes' overlap, the
@@ -439,6 +474,14 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
                 const Box64& bs = runBoxes[s];
                 if (!br.overlaps(bs))
                     continue;
+                // Runs one after the other that go one way share their common point and no other:
+                // of their edges, only the neighbours there reach each other's boxes. (Two runs
+                // each after the other make a loop, which cannot go one way.)
+                if ((runNext[r] == s) != (runNext[s] == r) && (runWay[r] & runWay[s]) != 0) {
+                    if (budget-- == 0)
+                        return false;
+                    continue;
+                }
                 // Only an edge of one run that reaches the other run's box can meet its edges.
                 uint32_t reach[kRun], reached = 0, near[kRun], nearby = 0;
                 for (uint32_t e = runStart[r]; e < runStart[r + 1]; ++e)
@@ -611,14 +654,20 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     if (n < 8)
         return false;
     std::vector<CPath> loops;
-    if (!loopsWithoutCuts(n == path.size() ? path : CPath(path.begin(), path.begin() + static_cast<ptrdiff_t>(n)), loops))
+    // The path itself when nothing is cut off its end (a conditional of the path and a new one
+    // would copy it).
+    CPath trimmed;
+    if (n < path.size())
+        trimmed.assign(path.begin(), path.begin() + static_cast<ptrdiff_t>(n));
+    if (!loopsWithoutCuts(n < path.size() ? trimmed : path, loops))
         return false;
     size_t outer = 0;
-    std::vector<__int128> areas;
+    std::vector<__int128> areas(loops.size());
+    std::vector<Box64> boxes(loops.size());
     for (size_t l = 0; l < loops.size(); ++l) {
         if (!dropCollinear(loops[l]))
             return false;
-        areas.push_back(doubleArea(loops[l]));
+        areas[l] = doubleArea(loops[l], boxes[l]);
         const __int128 a = areas[l] < 0 ? -areas[l] : areas[l];
         const __int128 best = areas[outer] < 0 ? -areas[outer] : areas[outer];
         if (a > best)
@@ -642,9 +691,6 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
             return false;
         free[l] = loops[l][size_t(k - touching[l].begin())];
     }
-    std::vector<Box64> boxes;
-    for (const CPath& loop : loops)
-        boxes.push_back(pathBox(loop));
     std::vector<std::unique_ptr<LoopBands>> bands(loops.size());
     std::vector<uint8_t> asked(loops.size(), 0);
     auto inside = [&](size_t l, const CPt& p) {

@@ -519,6 +519,151 @@ TEST(KyvexPEKeyhole, LoopsApartCountsTheNeighboursOfOneWayRuns)
     EXPECT_TRUE(kpe::loopsApart(loopsWithBand(high * 2)));
 }
 
+// Bands of one-way runs (a sawtooth out and another back) whose runs follow one another in one
+// direction, with a fault the pairs of those runs would hide: the way back touching itself at a
+// corner of the way out, running along a level stretch of it, crossing it, or a hole's corner on
+// it; either way round, and as every pair finds it.
+struct OneWayBandCase {
+    const char* fault;
+    int variant; // 0 apart, 1 corner on corner, 2 along a level stretch, 3 crossing, 4 hole's corner
+    bool apart, apartTouching;
+};
+
+void PrintTo(const OneWayBandCase& c, std::ostream* os) { *os << c.fault; }
+
+const OneWayBandCase kOneWayBandCases[] = {
+    {"apart bands", 0, true, true},
+    {"the way back through a corner of the way out", 1, false, false},
+    {"the way back along a level stretch of the way out", 2, false, false},
+    {"the way back across the way out", 3, false, false},
+    {"a hole's corner on an edge of the way out", 4, false, true},
+};
+
+class KeyholeOneWayBands : public ::testing::TestWithParam<OneWayBandCase> {};
+
+TEST_P(KeyholeOneWayBands, RunsOneAfterAnotherStillFindTheFault)
+{
+    const OneWayBandCase& c = GetParam();
+    constexpr int64_t kTeeth = 60;
+    kpe::CPath band;
+    for (int64_t i = 0; i <= kTeeth; ++i) // level from tooth 20 to 30
+        band.push_back({i * 10, i >= 20 && i <= 30 ? 0 : (i % 2) * 3});
+    for (int64_t i = kTeeth; i >= 0; --i) {
+        kpe::CPt p{i * 10 + 5, 40 + (i % 2) * 3};
+        if (c.variant == 1 && i == 41)
+            p = {410, 3}; // corner 41 of the way out
+        if (c.variant == 2 && (i == 26 || i == 24))
+            p = {i * 10 + 5, 0};
+        if (c.variant == 3 && i == 45)
+            p = {455, -20};
+        band.push_back(p);
+    }
+    std::vector<kpe::CPath> loops{band};
+    if (c.variant == 4)
+        loops.push_back({{255, 0}, {250, 10}, {255, 20}, {260, 10}});
+    for (const bool reversed : {false, true}) {
+        std::vector<kpe::CPath> turned = loops;
+        if (reversed)
+            for (kpe::CPath& loop : turned)
+                std::reverse(loop.begin(), loop.end());
+        ASSERT_EQ(apartByEveryPair(turned), c.apart) << "reversed " << reversed;
+        EXPECT_EQ(kpe::loopsApart(turned), c.apart) << "reversed " << reversed;
+        std::vector<std::vector<uint8_t>> flagged, wantFlagged;
+        ASSERT_EQ(apartByEveryPair(turned, &wantFlagged), c.apartTouching) << "reversed " << reversed;
+        EXPECT_EQ(kpe::loopsApart(turned, &flagged), c.apartTouching) << "touching, reversed " << reversed;
+        if (c.apartTouching) {
+            EXPECT_EQ(flagged, wantFlagged) << "reversed " << reversed;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyholeOneWayBands, ::testing::ValuesIn(kOneWayBandCases));
+
+// Repeated points and points on the line through their neighbours dropped walk after walk until
+// a walk drops none, each walk taking a point's neighbour before it as the last point kept.
+bool dropCollinearByWalks(kpe::CPath& loop)
+{
+    auto side = [](const kpe::CPt& a, const kpe::CPt& b, const kpe::CPt& c) {
+        const __int128 v = static_cast<__int128>(b.X - a.X) * (c.Y - a.Y) - static_cast<__int128>(b.Y - a.Y) * (c.X - a.X);
+        return v > 0 ? 1 : (v < 0 ? -1 : 0);
+    };
+    for (bool changed = true; changed && loop.size() >= 3;) {
+        changed = false;
+        kpe::CPath kept;
+        for (size_t k = 0, n = loop.size(); k < n; ++k) {
+            const kpe::CPt p = kept.empty() ? loop[(k + n - 1) % n] : kept.back();
+            const kpe::CPt &q = loop[k], &r = loop[(k + 1) % n];
+            if (q == p || q == r || side(p, q, r) == 0)
+                changed = true;
+            else
+                kept.push_back(q);
+        }
+        loop = kept;
+    }
+    return loop.size() >= 3;
+}
+
+struct CollinearCase {
+    const char* what;
+    kpe::CPath loop;
+};
+
+void PrintTo(const CollinearCase& c, std::ostream* os) { *os << c.what; }
+
+const CollinearCase kCollinearCases[] = {
+    {"a spike whose foot then lies on a straight edge", {{0, 0}, {10, 0}, {10, 5}, {10, 0}, {20, 0}, {20, 10}, {0, 10}}},
+    {"the same spike across the loop's closing", {{10, 5}, {10, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}, {10, 0}}},
+    {"a spike at the loop's last point", {{10, 0}, {20, 0}, {20, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 5}}},
+    {"edges of no length", {{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 10}}},
+    {"an edge run back over itself", {{0, 0}, {10, 0}, {20, 0}, {5, 0}, {15, 0}, {15, 10}}},
+    {"spikes in a row", {{0, 0}, {10, 0}, {10, 5}, {10, 0}, {15, 0}, {15, 5}, {15, 0}, {20, 0}, {20, 10}}},
+    {"nothing left", {{0, 0}, {10, 0}, {20, 0}, {10, 0}}},
+    {"nothing to drop", {{0, 0}, {10, 0}, {10, 10}}},
+};
+
+class KeyholeCollinear : public ::testing::TestWithParam<CollinearCase> {};
+
+TEST_P(KeyholeCollinear, DropsWhatWalksUntilNoneDropsLeave)
+{
+    for (const bool reversed : {false, true}) {
+        kpe::CPath got = GetParam().loop, want = GetParam().loop;
+        if (reversed) {
+            std::reverse(got.begin(), got.end());
+            std::reverse(want.begin(), want.end());
+        }
+        const bool kept = dropCollinearByWalks(want);
+        EXPECT_EQ(kpe::dropCollinear(got), kept) << "reversed " << reversed;
+        if (kept) {
+            EXPECT_EQ(got, want) << "reversed " << reversed;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeyholeCollinear, ::testing::ValuesIn(kCollinearCases));
+
+// Loops on a 3 x 3 lattice are full of repeats, spikes and collinear runs: every one of them
+// loses the points the walks drop, whatever the walks' number.
+TEST(KyvexPEKeyhole, DropCollinearOnLatticeLoopsAsByWalks)
+{
+    std::mt19937 rng(20261231);
+    std::uniform_int_distribution<int64_t> coord(0, 2);
+    std::uniform_int_distribution<int> count(3, 12);
+    int kept = 0;
+    for (int round = 0; round < 20000; ++round) {
+        kpe::CPath loop(size_t(count(rng)));
+        for (kpe::CPt& p : loop)
+            p = {coord(rng), coord(rng)};
+        kpe::CPath got = loop, want = loop;
+        const bool left = dropCollinearByWalks(want);
+        ASSERT_EQ(kpe::dropCollinear(got), left) << "round " << round;
+        if (left) {
+            ASSERT_EQ(got, want) << "round " << round;
+        }
+        kept += left;
+    }
+    EXPECT_GT(kept, 2000);
+}
+
 // A point is placed in a loop alike by the loop's bands, by the walk over all its edges and by
 // the one walk for many points, as the crossings of a ray counted here give it: star loops with
 // level edges and spikes, small on a lattice and spread over the whole coordinate range, points at

@@ -305,6 +305,9 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out);
 // Whether a loop's doubled area (exact), of n points in the box, is so far from zero that
 // Clipper's area of the loop, summed in doubles, has its sign too.
 bool areaSignBeyondRounding(__int128 area2, size_t n, const Box64& box);
+// Drops repeated points and points on the line through their neighbours (spikes included) until
+// no such point is left, as the union leaves its results; false when fewer than three are left.
+bool dropCollinear(CPath& loop);
 // No two edges of the loops meet but an edge and the next one of its own loop at their shared
 // point, tested pair by pair on a grid of the edges' boxes; false as well when more pairs of boxes
 // overlap than the loops' size justifies (64 per edge and 1024). With touching, two loops may
