@@ -575,13 +575,17 @@ inline bool windowReads(const GbrReader* r)
            (r->parameterMarker == 0 || r->parameterMarker == '%');
 }
 
-// A bit in the top half of each byte of v that is not a decimal digit (the lowest set bit lies in
-// the first such byte). Adding 6 keeps '9' in the digits' row (at '?') and takes ':' past it; a
-// carry out of a byte from 0xfa up reaches only the bytes after it.
-inline uint64_t nonDigitBytes(uint64_t v)
+// The top bit of each byte of x (eight bytes less '0' each) that was not a decimal digit: its byte
+// is above 9, so it has the top bit or gains it when 0x76 is added. The borrows of the subtraction
+// and the carries of the addition reach only the bytes after the first that was no digit.
+inline uint64_t nonDigitBytes(uint64_t x) { return (x | (x + 0x7676767676767676ull)) & 0x8080808080808080ull; }
+
+// Eight bytes from d, less '0' each.
+inline uint64_t digitBytes(const char* d)
 {
-    constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
-    return ((v & kHigh) ^ kThrees) | (((v + 0x0606060606060606ull) & kHigh) ^ kThrees);
+    uint64_t v;
+    std::memcpy(&v, d, sizeof v);
+    return v - kGbrDigitZeros;
 }
 
 // The bytes a simple block and the line ends before it lie in: 64 from the read position, of the
@@ -612,13 +616,10 @@ struct DigitRun {
 [[gnu::noinline]] DigitRun longDigitRun(const char* d, bool negative)
 {
     int digits = 8;
-    uint64_t v;
-    std::memcpy(&v, d + digits, sizeof v);
-    uint64_t stops = nonDigitBytes(v);
+    uint64_t stops = nonDigitBytes(digitBytes(d + digits));
     while (stops == 0 && digits < kGbrDigitTextSize) {
         digits += 8;
-        std::memcpy(&v, d + digits, sizeof v);
-        stops = nonDigitBytes(v);
+        stops = nonDigitBytes(digitBytes(d + digits));
     }
     digits += std::countr_zero(stops) >> 3;
     if (digits >= kGbrDigitTextSize - 1)
@@ -653,25 +654,27 @@ template <class Put>
             return -1;
     }
     const int first = i;
-    if (p[i] == eob)
+    // From here on the block's bytes from its first, within the room the span leaves.
+    const unsigned char* b = p + first;
+    const int room = kSimpleSpan - first;
+    if (b[0] == eob)
         return -1; // an empty block
     int n = 0;
     unsigned last = 0; // the order key the next word's must pass
-    for (;;) {
-        const unsigned char letter = p[i];
+    for (i = 0;;) {
+        const unsigned char letter = b[i];
         const unsigned key = kOrderKeys.key[letter];
         if (key <= last)
             return -1;
         const bool g = key == kGOrderKey;
         last = key - (g ? 1 : 0);
-        const unsigned char s = p[i + 1];
+        const unsigned char s = b[i + 1];
         if (s == eob)
             return -1; // a letter alone before the end
         const int signs = s == '+' || s == '-' ? 1 : 0;
-        const char* d = reinterpret_cast<const char*>(p + i + 1 + signs);
-        uint64_t v;
-        std::memcpy(&v, d, sizeof v);
-        const uint64_t stops = nonDigitBytes(v);
+        const char* d = reinterpret_cast<const char*>(b + i + 1 + signs);
+        const uint64_t x = digitBytes(d);
+        const uint64_t stops = nonDigitBytes(x);
         int len = 0;
         int32_t value = 0;
         if (stops != 0) [[likely]] {
@@ -680,7 +683,7 @@ template <class Put>
             len = signs + digits;
             if (len == 0)
                 return -1; // a letter with neither sign nor digits
-            const auto m = static_cast<int32_t>(Gbr_EightDigitsValue(d, digits));
+            const auto m = digits == 0 ? 0 : static_cast<int32_t>(Gbr_DigitBytesValue(x, digits));
             value = s == '-' ? -m : m;
         } else {
             const DigitRun run = longDigitRun(d, s == '-');
@@ -691,16 +694,16 @@ template <class Put>
         }
         if (g && value == 4)
             return -1; // a comment
-        put(n++, static_cast<char>(letter), len, i + 1 - first, value);
+        put(n++, static_cast<char>(letter), len, i + 1, value);
         i += 1 + len;
-        if (i >= kSimpleSpan)
+        if (i >= room)
             return -1;
-        if (p[i] == eob)
+        if (b[i] == eob)
             break;
     }
     *line += lines;
     *firstOut = first;
-    *endOut = i;
+    *endOut = first + i;
     return n;
 }
 
