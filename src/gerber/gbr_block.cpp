@@ -597,10 +597,14 @@ constexpr int kSimpleSpan = 64;
 // that G words may follow each other.
 struct OrderKeys {
     uint8_t key[256] = {};
+    uint8_t after[256] = {}; // the key that a word of the byte leaves for the next to pass
     constexpr OrderKeys()
     {
-        for (int i = 0; i < kLetteredSlots; ++i)
-            key[static_cast<unsigned char>(kWordOrder[i])] = static_cast<uint8_t>(2 + 2 * i);
+        for (int i = 0; i < kLetteredSlots; ++i) {
+            const auto c = static_cast<unsigned char>(kWordOrder[i]);
+            key[c] = static_cast<uint8_t>(2 + 2 * i);
+            after[c] = static_cast<uint8_t>(2 + 2 * i - (i == kGSlot ? 1 : 0));
+        }
     }
 };
 constexpr OrderKeys kOrderKeys;
@@ -666,8 +670,7 @@ template <class Put>
         const unsigned key = kOrderKeys.key[letter];
         if (key <= last)
             return -1;
-        const bool g = key == kGOrderKey;
-        last = key - (g ? 1 : 0);
+        last = kOrderKeys.after[letter];
         const unsigned char s = b[i + 1];
         if (s == eob)
             return -1; // a letter alone before the end
@@ -692,7 +695,7 @@ template <class Put>
             if (len >= kGbrDigitTextSize - 1)
                 return -1;
         }
-        if (g && value == 4)
+        if (key == kGOrderKey && value == 4) [[unlikely]]
             return -1; // a comment
         put(n++, static_cast<char>(letter), len, i + 1, value);
         i += 1 + len;
