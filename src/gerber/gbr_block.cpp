@@ -562,6 +562,156 @@ int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrde
     return count;
 }
 
+namespace {
+
+// Whether simple blocks may be read for the reader: its end character is graphic (a blank, line
+// end or DEL as the end would end the empty blocks a simple read skips), not a digit (it would
+// run on a word's digits) and not the parameter marker (which opens a section before it ends a
+// block), and the marker, if any, is the '%' that no simple block holds.
+inline bool windowReads(const GbrReader* r)
+{
+    const auto eob = static_cast<unsigned char>(r->endOfBlock);
+    return eob > ' ' && eob < 127 && (eob < '0' || eob > '9') && r->endOfBlock != r->parameterMarker &&
+           (r->parameterMarker == 0 || r->parameterMarker == '%');
+}
+
+// The top bit of each byte of x (eight bytes less '0' each) that was not a decimal digit: its byte
+// is above 9, so it has the top bit or gains it when 0x76 is added. The borrows of the subtraction
+// and the carries of the addition reach only the bytes after the first that was no digit.
+inline uint64_t nonDigitBytes(uint64_t x) { return (x | (x + 0x7676767676767676ull)) & 0x8080808080808080ull; }
+
+// Eight bytes from d, less '0' each.
+inline uint64_t digitBytes(const char* d)
+{
+    uint64_t v;
+    std::memcpy(&v, d, sizeof v);
+    return v - kGbrDigitZeros;
+}
+
+// The bytes a simple block and the line ends before it lie in: 64 from the read position, of the
+// 128 the file's buffer must hold from there (the loads of eight bytes from within them stay in).
+constexpr int kSimpleSpan = 64;
+
+// The order key of each byte: 2 and up, two a slot, for the letters of the word order; 0 for any
+// other byte. A word's key must pass the last word's, and a G word counts one below its own, so
+// that G words may follow each other.
+struct OrderKeys {
+    uint8_t key[256] = {};
+    uint8_t after[256] = {}; // the key that a word of the byte leaves for the next to pass
+    constexpr OrderKeys()
+    {
+        for (int i = 0; i < kLetteredSlots; ++i) {
+            const auto c = static_cast<unsigned char>(kWordOrder[i]);
+            key[c] = static_cast<uint8_t>(2 + 2 * i);
+            after[c] = static_cast<uint8_t>(2 + 2 * i - (i == kGSlot ? 1 : 0));
+        }
+    }
+};
+constexpr OrderKeys kOrderKeys;
+constexpr unsigned kGOrderKey = 2 + 2 * kGSlot;
+
+// The length of a run of eight or more digits at d (32 bytes from d read at most; a run that long
+// is not told apart from a longer one) and, for a run shorter than a word's digit text may be, its
+// value with the sign given, saturated to the 32-bit range. Out of line: few words are this long.
+struct DigitRun {
+    int digits;
+    int32_t value;
+};
+[[gnu::noinline]] DigitRun longDigitRun(const char* d, bool negative)
+{
+    int digits = 8;
+    uint64_t stops = nonDigitBytes(digitBytes(d + digits));
+    while (stops == 0 && digits < kGbrDigitTextSize) {
+        digits += 8;
+        stops = nonDigitBytes(digitBytes(d + digits));
+    }
+    digits += std::countr_zero(stops) >> 3;
+    if (digits >= kGbrDigitTextSize - 1)
+        return DigitRun{digits, 0};
+    uint64_t magnitude = 0;
+    if (digits < 16) {
+        magnitude = Gbr_ShortDigitsValue(d, digits);
+    } else {
+        for (int k = 0; k < digits; ++k)
+            magnitude = magnitude * 10 + static_cast<unsigned>(d[k] - '0');
+    }
+    const int64_t m = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return DigitRun{digits, static_cast<int32_t>(m > INT32_MAX ? INT32_MAX : (m < INT32_MIN ? INT32_MIN : m))};
+}
+
+// The simple data block at p (the file's buffer at the read position), read byte by byte as the
+// window's bits define it: line ends and other bytes up to the blank (and DEL) skipped and their
+// '\n' counted into *line, then words (a letter of the word order, in that order, a sign or not,
+// digits) and the reader's own end character, all within kSimpleSpan bytes. Each word is handed
+// to put (its letter, the length of its digit text, where that starts from the block's first byte,
+// its value as scanned) as it is read. The count of words, or -1 when the block there is not such a
+// block (put may have been handed words of it then).
+template <class Put>
+[[gnu::always_inline]] inline int scanSimpleBlock(const unsigned char* p, unsigned char eob, int64_t* line,
+                                                  int* firstOut, int* endOut, Put put)
+{
+    int i = 0;
+    int64_t lines = 0;
+    while (p[i] <= ' ' || p[i] == 127) {
+        lines += p[i] == '\n';
+        if (++i == kSimpleSpan)
+            return -1;
+    }
+    const int first = i;
+    // From here on the block's bytes from its first, within the room the span leaves.
+    const unsigned char* b = p + first;
+    const int room = kSimpleSpan - first;
+    if (b[0] == eob)
+        return -1; // an empty block
+    int n = 0;
+    unsigned last = 0; // the order key the next word's must pass
+    for (i = 0;;) {
+        const unsigned char letter = b[i];
+        const unsigned key = kOrderKeys.key[letter];
+        if (key <= last)
+            return -1;
+        last = kOrderKeys.after[letter];
+        const unsigned char s = b[i + 1];
+        if (s == eob)
+            return -1; // a letter alone before the end
+        const int signs = s == '+' || s == '-' ? 1 : 0;
+        const char* d = reinterpret_cast<const char*>(b + i + 1 + signs);
+        const uint64_t x = digitBytes(d);
+        const uint64_t stops = nonDigitBytes(x);
+        int len = 0;
+        int32_t value = 0;
+        if (stops != 0) [[likely]] {
+            // Fewer than eight digits: below 10^8, nothing to saturate.
+            const int digits = std::countr_zero(stops) >> 3;
+            len = signs + digits;
+            if (len == 0)
+                return -1; // a letter with neither sign nor digits
+            const auto m = digits == 0 ? 0 : static_cast<int32_t>(Gbr_DigitBytesValue(x, digits));
+            value = s == '-' ? -m : m;
+        } else {
+            const DigitRun run = longDigitRun(d, s == '-');
+            len = signs + run.digits;
+            value = run.value;
+            if (len >= kGbrDigitTextSize - 1)
+                return -1;
+        }
+        if (key == kGOrderKey && value == 4) [[unlikely]]
+            return -1; // a comment
+        put(n++, static_cast<char>(letter), len, i + 1, value);
+        i += 1 + len;
+        if (i >= room)
+            return -1;
+        if (b[i] == eob)
+            break;
+    }
+    *line += lines;
+    *firstOut = first;
+    *endOut = first + i;
+    return n;
+}
+
+} // namespace
+
 #if defined(__SSE2__)
 namespace {
 
@@ -706,17 +856,6 @@ inline uint64_t bitsBetween(int from, int to) { return ((uint64_t{1} << to) - 1)
     return 1;
 }
 
-// Whether the window may read the reader's blocks: its end character is graphic (a blank, line
-// end or DEL as the end would end the empty blocks the window skips), not a digit (it would run
-// on a word's digits) and not the parameter marker (which opens a section before it ends a
-// block), and the marker, if any, is the '%' that no simple block holds.
-inline bool windowReads(const GbrReader* r)
-{
-    const auto eob = static_cast<unsigned char>(r->endOfBlock);
-    return eob > ' ' && eob < 127 && (eob < '0' || eob > '9') && r->endOfBlock != r->parameterMarker &&
-           (r->parameterMarker == 0 || r->parameterMarker == '%');
-}
-
 // Whether the window lies in the file's buffer as it stands, at most 63 bytes before `position`.
 inline bool windowHolds(const GbrSimpleWindow& w, const GbrFile* f, size_t position)
 {
@@ -726,36 +865,74 @@ inline bool windowHolds(const GbrSimpleWindow& w, const GbrFile* f, size_t posit
 } // namespace
 #endif
 
-bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, const char** text, int* length,
-                             GbrScannedWord out[kGbrOrderedWordsMax], int* count)
+namespace {
+
+// The simple data block at the file's position, read as scanSimpleBlock reads it; the reader's lines
+// and the file's position moved past it. Nothing is read when the reader's end character or the
+// room left in the buffer does not let simple blocks be read, or when the block is not simple.
+template <class Put>
+[[gnu::always_inline]] inline int readSimpleBlock(GbrReader* r, GbrFile* file, const unsigned char** text,
+                                                  int* length, Put put)
 {
-#if defined(__SSE2__)
-    const char eob = r->endOfBlock;
     const size_t position = file->position;
-    // The room keeps the window's loads, and the loads of eight digits from within it, in the buffer.
-    if (!windowReads(r) || file->length < position || file->length - position < 128)
-        return false;
-    GbrSimpleWindow& w = *window;
-    if (!windowHolds(w, file, position))
-        Gbr_FillSimpleWindow(&w, file, position, eob);
+    static_assert(2 * kSimpleSpan <= 128, "the loads of a simple read stay in the room it asks for");
+    if (file->length < position || file->length - position < 128 || !windowReads(r))
+        return -1;
+    const unsigned char* p = file->data + position;
     int64_t line = r->line;
     int first = 0, e = 0;
-    int found = simpleBlock(w, position, eob, &line, &first, &e, out, count);
-    if (found < 0 && position != w.at) { // the block may run on past the window: one from the position
-        Gbr_FillSimpleWindow(&w, file, position, eob);
-        found = simpleBlock(w, position, eob, &line, &first, &e, out, count);
-    }
-    if (found <= 0)
-        return false;
+    const int count = scanSimpleBlock(p, static_cast<unsigned char>(r->endOfBlock), &line, &first, &e, put);
+    if (count < 0)
+        return -1;
     r->line = r->blockLine = line;
-    file->position = w.at + static_cast<size_t>(e) + 1;
-    *text = reinterpret_cast<const char*>(w.data + w.at + first);
+    file->position = position + static_cast<size_t>(e) + 1;
+    *text = p + first;
     *length = e - first + 1;
-    return true;
-#else
-    (void)r, (void)file, (void)window, (void)text, (void)length, (void)out, (void)count;
-    return false;
-#endif
+    return count;
+}
+
+} // namespace
+
+bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, const char** text, int* length,
+                             GbrScannedWord out[kGbrOrderedWordsMax], int* count)
+{
+    const unsigned char* at = nullptr;
+    *count = readSimpleBlock(r, file, &at, length, [out](int k, char letter, int len, int start, int32_t value) {
+        out[k] = GbrScannedWord{letter, static_cast<uint8_t>(len), static_cast<uint16_t>(start), value};
+    });
+    *text = reinterpret_cast<const char*>(at);
+    return *count >= 0;
+}
+
+int Gbr_ReadSimpleOrderedWords(GbrReader* r, GbrFile* file, bool trailingOmitted, int digits,
+                               GbrOrderedWord out[kGbrOrderedWordsMax])
+{
+    const unsigned char* text = nullptr;
+    int length = 0;
+    const auto put = [out](int k, char letter, int len, int start, int32_t value) {
+        out[k] = GbrOrderedWord{letter, value, start + len};
+    };
+    const int count = readSimpleBlock(r, file, &text, &length, put);
+    if (count < 0)
+        return -1;
+    // Completed with zeros, coordinates read their digits again: each word's text runs from the
+    // letter after the one before up to its end.
+    if (trailingOmitted)
+        for (int k = 0; k < count; ++k) {
+            const int start = k == 0 ? 1 : out[k - 1].end + 1;
+            const GbrScannedWord word{out[k].letter, static_cast<uint8_t>(out[k].end - start),
+                                      static_cast<uint16_t>(start), out[k].value};
+            out[k].value = Gbr_CompletedWordValue(reinterpret_cast<const char*>(text), word, true, digits);
+        }
+    // The 64 bytes from the text on lie in the buffer, and a simple block is shorter.
+    static_assert(kSimpleSpan <= kGbrBlockMax, "a simple block's bytes fit in the block");
+    std::memcpy(r->block, text, kSimpleSpan);
+    r->block[length] = '\0';
+    r->length = length;
+    r->position = length;
+    r->cut = false;
+    r->longWord = false;
+    return count;
 }
 
 int Gbr_ReadSimpleDataBlocks(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, GbrSimpleRun* run)

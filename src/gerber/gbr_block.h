@@ -112,12 +112,20 @@ int32_t Gbr_CompletedWordValue(const char* block, const GbrScannedWord& word, bo
 // order each with a sign and digits or digits alone (19 characters at most), already in the order
 // Gbr_ScanOrderedWords would leave them (no G04), then the reader's own end character (graphic,
 // not a digit and not the parameter marker; a marker other than '%' reads nothing), all of it
-// within a window of 64 bytes the buffer holds with room to spare. Such a block
+// within the 64 bytes from the file's position, of which the buffer holds 128. Such a block
 // reads as Gbr_ReadBlock and Gbr_ScanOrderedWords read it: the file's position and the reader's
 // lines end as theirs do, text receives the block as they leave it (in the file's buffer, valid
 // until the file is read on; the 64 bytes from text on lie in the buffer), length its length, out
-// and count its words. Anything else reads
-// nothing and answers false. The window keeps what it found of the bytes for the next block.
+// and count its words. Anything else reads nothing and answers false.
+bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, const char** text, int* length,
+                             GbrScannedWord out[kGbrOrderedWordsMax], int* count);
+// Gbr_ReadBlock and Gbr_ReadOrderedWords (with the completion given) together for a simple data
+// block as Gbr_ReadSimpleDataBlock takes it: the block, its length and read position, the lines and
+// the file's position end as theirs do. The count of words; -1, having read nothing, for any other
+// block.
+int Gbr_ReadSimpleOrderedWords(GbrReader* r, GbrFile* file, bool trailingOmitted, int digits,
+                               GbrOrderedWord out[kGbrOrderedWordsMax]);
+// The window of bytes ahead that a run of simple blocks is read through: what it found of them.
 struct GbrSimpleWindow {
     const unsigned char* data = nullptr; // the buffer and its offset in the file the window lies in
     int64_t dataOffset = -1;
@@ -125,15 +133,13 @@ struct GbrSimpleWindow {
     uint64_t end = 0, skip = 0, line = 0, letter = 0, sign = 0, digit = 0; // a bit for each byte
     bool narrow = false; // the bytes classified 16 at a time even where the processor takes 32
 };
-bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, const char** text, int* length,
-                             GbrScannedWord out[kGbrOrderedWordsMax], int* count);
 // The window of the 64 bytes at `at` of the file's buffer (which holds 64 more after them): each
 // byte's bits in end ('*', '$' and endOfBlock), skip (ASCII up to the blank, and DEL), line ('\n'),
 // letter ('A' to 'Z'), sign ('+', '-') and digit; 32 bytes at a time where the processor can,
 // unless the window is narrow.
 void Gbr_FillSimpleWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char endOfBlock);
-// Simple data blocks one after another, read as Gbr_ReadSimpleDataBlock reads them one at a time,
-// until a block is not simple or starts at or after the file position `end`, or the run's room
+// Simple data blocks one after another, read through the window as Gbr_ReadSimpleDataBlock reads
+// them one at a time, until a block is not simple or starts at or after the file position `end`, or the run's room
 // is used: each block's text is copied with kGbrSimpleText bytes to the run's texts at textLength
 // (which must hold that many beyond textLimit), its words put in the run's words at wordCount
 // (which must hold kGbrOrderedWordsMax beyond wordLimit), and its line, length and word count

@@ -171,7 +171,7 @@ void Gbr_StartRecords(GbrRecordReader* rr, GbrReader* lexer, GbrFile* file, int3
     rr->formatType = formatType;
     rr->format = format;
     rr->state = kOutside;
-    rr->window = GbrSimpleWindow{};
+    rr->simpleBlocks = 0;
 }
 
 bool Gbr_RecordsOutsideSections(const GbrRecordReader* rr) { return rr->state == kOutside; }
@@ -179,37 +179,21 @@ bool Gbr_RecordsOutsideSections(const GbrRecordReader* rr) { return rr->state ==
 namespace {
 
 // The next record when it is a simple data block outside sections (most blocks of a file), read
-// from the file's buffer as the block reader and the word scan would read it, its text copied into
-// the block: the reader and the record end as the general path leaves them. False, having read
-// nothing, for any other block.
+// from the file's buffer as the block reader and the word scan would read it: the reader and the
+// record end as the general path leaves them. False, having read nothing, for any other block.
 bool simpleRecord(GbrRecordReader* rr, GbrRecord* rec)
 {
-    GbrReader* lexer = rr->lexer;
     if (!rr->file)
         return false;
-    const char* text = nullptr;
-    int length = 0, count = 0;
-    GbrScannedWord words[kGbrOrderedWordsMax];
-    if (!Gbr_ReadSimpleDataBlock(lexer, rr->file, &rr->window, &text, &length, words, &count))
+    GbrWordRecord words[kGbrOrderedWordsMax];
+    const int count = Gbr_ReadSimpleOrderedWords(rr->lexer, rr->file, rr->format.trailingOmitted,
+                                                 rr->format.intDigits + rr->format.decDigits, words);
+    if (count < 0)
         return false;
-    // The 64 bytes from the text on lie in the buffer, and a simple block is shorter.
-    static_assert(kGbrSimpleText <= kGbrBlockMax, "a simple block's bytes fit in the block");
-    std::memcpy(lexer->block, text, kGbrSimpleText);
-    lexer->block[length] = '\0';
-    lexer->length = length;
-    lexer->position = length;
-    lexer->cut = false;
-    lexer->longWord = false;
-    const int digits = rr->format.intDigits + rr->format.decDigits;
-    const bool trailingOmitted = rr->format.trailingOmitted;
-    rec->words.clear();
-    for (int k = 0; k < count; ++k) {
-        const GbrScannedWord& word = words[k];
-        rec->words.push_back(GbrWordRecord{word.letter, Gbr_CompletedWordValue(lexer->block, word, trailingOmitted, digits),
-                                           word.start + word.length});
-    }
-    rec->text = lexer->block;
-    finish(rec, kGbrRecordData, lexer->blockLine);
+    ++rr->simpleBlocks;
+    rec->words.assign(words, words + count);
+    rec->text = rr->lexer->block;
+    finish(rec, kGbrRecordData, rr->lexer->blockLine);
     return true;
 }
 

@@ -44,11 +44,9 @@ struct GbrNumberFormat {
     int32_t decDigits = 4;
 };
 
-struct GbrWordRecord {
-    char letter;
-    int32_t value; // file units, saturated to the 32-bit range
-    int end;       // the block reader's read position after the word
-};
+// A word of a data record as the block reader reads it: its letter, its value in file units
+// (saturated to the 32-bit range) and the block reader's read position after it.
+using GbrWordRecord = GbrOrderedWord;
 
 struct GbrRecord {
     GbrRecordKind kind = kGbrRecordEnd;
@@ -72,7 +70,7 @@ struct GbrRecordReader {
     int32_t formatType = 0;
     GbrNumberFormat format;
     int state = 0;          // where in a section the reader is (internal)
-    GbrSimpleWindow window; // what Gbr_NextRecord found of the bytes ahead (internal)
+    int64_t simpleBlocks = 0; // the data blocks taken straight from the file's buffer
 };
 
 void Gbr_StartRecords(GbrRecordReader* rr, GbrReader* lexer, GbrFile* file, int32_t formatType,

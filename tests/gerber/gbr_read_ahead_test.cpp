@@ -575,12 +575,23 @@ TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
         {"X2147483647Y+2147483647*X-2147483647Y-2147483648*X02147483648Y-02147483649*", '*', 3},
         {"X1234567890123456Y-12345678901234567I+12345678901234567*", '*', 1},
         {"X12345678Y-123456789I+1234567890J12345678901D01*", '*', 1},
+        // Runs of digits about the eight bytes read at once, and the longest run a word holds.
+        {"X1234567*X12345678*X-123456789*Y1234567890123456*X+12345678901234567*X123456789012345678*", '*', 6},
+        {"X-123456789012345678*", '*', 0},
+        {"X1234567890123456789*", '*', 0},
+        {"X00000000000000000000*", '*', 0},
+        // Signs, order and bytes beside the digits.
+        {"X+*Y-*G1G1X1*N5G1*D01M02*X+-1*", '*', 5},
+        {"X-+1*", '*', 0},
+        {"G1N1*", '*', 0},
+        {"X1:2*", '*', 0},
+        {"X1\xfa" "2*", '*', 0},
+        {"X\xff*", '*', 0},
+        {"X1\r\nY2*", '*', 0},
     };
     for (const Case& c : cases) {
-        for (int mode = 0; mode < 4; ++mode) {
-            const bool room = mode % 2 == 0, narrow = mode >= 2;
-            SCOPED_TRACE(testing::Message() << c.text << ", end " << c.endOfBlock << (room ? "" : ", no room")
-                                            << (narrow ? ", 16 bytes at a time" : ""));
+        for (bool room : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.text << ", end " << c.endOfBlock << (room ? "" : ", no room"));
             const std::string text = c.text + (room ? std::string(150, '\n') : std::string());
             GbrFile* fast = GbrFile_FromMemory(text.data(), text.size());
             GbrFile* slow = GbrFile_FromMemory(text.data(), text.size());
@@ -589,8 +600,6 @@ TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
                 Gbr_SetEndOfBlock(r, c.endOfBlock);
                 Gbr_SetParameterMarker(r, '%');
             }
-            GbrSimpleWindow window;
-            window.narrow = narrow;
             int taken = 0;
             for (;;) {
                 const char* block = nullptr;
@@ -598,7 +607,7 @@ TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
                 GbrScannedWord words[kGbrOrderedWordsMax], want[kGbrOrderedWordsMax];
                 const size_t before = fast->position;
                 const int64_t line = reader.line;
-                if (!Gbr_ReadSimpleDataBlock(&reader, fast, &window, &block, &length, words, &count)) {
+                if (!Gbr_ReadSimpleDataBlock(&reader, fast, &block, &length, words, &count)) {
                     EXPECT_EQ(fast->position, before) << "nothing is read";
                     EXPECT_EQ(reader.line, line);
                     break;
@@ -709,7 +718,7 @@ std::string simpleBlocksOf(GbrFile* file, bool narrow, size_t runs, size_t text,
             int length = 0, count = 0;
             GbrScannedWord scanned[kGbrOrderedWordsMax];
             if (GbrFile_Tell(file) < end &&
-                Gbr_ReadSimpleDataBlock(&reader, file, &window, &block, &length, scanned, &count)) {
+                Gbr_ReadSimpleDataBlock(&reader, file, &block, &length, scanned, &count)) {
                 note(reader.line, block, length, scanned, count);
                 taken = true;
             }

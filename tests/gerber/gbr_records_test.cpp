@@ -313,6 +313,17 @@ TEST(GbrRecords, SimpleDataBlocksReadAsTheGeneralPathReadsThem)
         "X1D01 Y2D02  X3D03 ",
         "X1D01\xb5Y2D01*\x7fX3D01*\x01X4*",
         "X5**\n*Y6*  X7*\n\nX8*",
+        // Digit runs about the eight bytes read at once, signed and not, with leading and
+        // trailing zeros.
+        "X1234567Y-12345678I+123456789J0000000D01*X00000000Y+10000000*X-1234567890123456Y12345678901234567*",
+        "X123456789012345678Y-12345678901234567*X+1234567890123456789*X0000001Y1000000*X-0000000*",
+        // Signs alone or doubled, missing coordinates, words out of order or repeated.
+        "X+*Y-*X+-1*X-+1*Y5D01*D02*X5*G1G1X1*NG1*G1N1*D01G1*M02D01*X1X1*D01M02*",
+        // Bytes beside the digits and the letters, one that carries when the digits are found.
+        "X1:2*X1/2*X1\xfa" "2*X\xff*X1@*X1[*Y2`*",
+        // Blocks split by line ends, ended by a '%' or a blank, in incremental mode.
+        "X12\r\nY34D01*X12\nY34\nD01*\nX1Y2D01%X1Y2D01 *X1Y2D01\t*",
+        "%FSLIX24Y24*%G91*X5Y-5D01*X-5Y5D01*%FSTIX23Y23*%X5Y-5D01*",
     };
     const char ends[] = {'*', '$', '\n', ' ', '\x7f', 'D', '0', '#', '\'', '%'};
     for (const std::string& piece : texts)
@@ -339,10 +350,10 @@ TEST(GbrRecords, SimpleDataBlocksReadAsTheGeneralPathReadsThem)
                     }
 }
 
-// The record reader takes simple data blocks through its window whether or not '%' opens
+// The record reader takes simple data blocks from the file's buffer whether or not '%' opens
 // sections, and leaves them to the general path under another marker; a reader without a file
 // reads the end.
-TEST(GbrRecords, RecordReaderTakesSimpleBlocksThroughItsWindow)
+TEST(GbrRecords, RecordReaderTakesSimpleBlocksFromTheBuffer)
 {
     const std::string text = repeated("X18543Y-19488D01*\n", 4) + std::string(130, '\n');
     struct Row {
@@ -360,7 +371,7 @@ TEST(GbrRecords, RecordReaderTakesSimpleBlocksThroughItsWindow)
         GbrRecord rec;
         EXPECT_EQ(Gbr_NextRecord(&rr, &rec), kGbrRecordData);
         EXPECT_EQ(Gbr_RecordText(rec), "L1 DATA X18543 Y-19488 D1");
-        EXPECT_EQ(rr.window.data != nullptr, row.windowed);
+        EXPECT_EQ(rr.simpleBlocks > 0, row.windowed);
         GbrFile_Close(f);
     }
     GbrReader lexer;

@@ -4,21 +4,31 @@
 #include <cstdint>
 #include <cstring>
 
-// The value of the first count (0-8) digits at p, eight bytes of which may be read: the digits
-// are shifted up to the top of one 64-bit word, below them zeros, and the word is folded pairwise
-// (two digits, four, eight) by multiplies. Always inlined: called once a word, as a call it spills
-// the word loops' registers.
+// Eight '0' bytes: taken from eight bytes read as one word (the first the lowest), they leave each
+// digit's value in its byte.
+constexpr uint64_t kGbrDigitZeros = 0x3030303030303030ull;
+
+// The value of the first count (1-8) digits of x, eight bytes less '0' each: the digits are
+// shifted up to the top of the word, below them zeros, and the word is folded pairwise (two
+// digits, four, eight) by multiplies.
+[[gnu::always_inline]] inline uint64_t Gbr_DigitBytesValue(uint64_t x, int count)
+{
+    x <<= 8 * (8 - count);
+    x = (x * 10) + (x >> 8);
+    return (((x & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+            (((x >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+           32;
+}
+
+// The value of the first count (0-8) digits at p, eight bytes of which may be read. Always
+// inlined: called once a word, as a call it spills the word loops' registers.
 [[gnu::always_inline]] inline uint64_t Gbr_EightDigitsValue(const char* p, int count)
 {
     if (count == 0)
         return 0;
     uint64_t v;
     std::memcpy(&v, p, sizeof v);
-    v = (v - 0x3030303030303030ull) << (8 * (8 - count));
-    v = (v * 10) + (v >> 8);
-    return (((v & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-            (((v >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-           32;
+    return Gbr_DigitBytesValue(v - kGbrDigitZeros, count);
 }
 
 // The value of a run of fewer than sixteen digits at p, sixteen bytes of which may be read.
