@@ -18,6 +18,7 @@
 #include "gerber/internal/gbr_modal.h"
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/plot_interp.h"
+#include "model/geom_types.h"
 #include "model/machine_format.h"
 #include "model/steprpt.h"
 
@@ -141,6 +142,9 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
     const GbrWordRecord* word = rec.words.data();
     const GbrWordRecord* const end = word + rec.words.size();
     int position = -1; // the read position the last word leaves, while no G word has set it
+    // The point is kept here and stored whole at the end: the block's action loads it whole. Held
+    // in 64 bits, so that a spill of either is also reloaded whole.
+    int64_t x = m->current.x, y = m->current.y;
     for (; word != end && !comment && !m->stop; ++word) {
         char l = word->letter;
         const int32_t v = word->value;
@@ -157,8 +161,8 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
             relative = incremental(w);
             break;
         case 'D': flag = dcode(w, m, v); break;
-        case 'X': m->current.x = relative ? advanced(m->current.x, v) : v; flag = 1; break;
-        case 'Y': m->current.y = relative ? advanced(m->current.y, v) : v; flag = 1; break;
+        case 'X': x = relative ? advanced(static_cast<int32_t>(x), v) : v; flag = 1; break;
+        case 'Y': y = relative ? advanced(static_cast<int32_t>(y), v) : v; flag = 1; break;
         case 'I': m->i = v; flag = 1; break;
         case 'J': m->j = v; flag = 1; break;
         case 'M':
@@ -174,6 +178,7 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
         if (flag >= 0)
             acts = flag == 1;
     }
+    Geom_StorePoint(&m->current, static_cast<int32_t>(x), static_cast<int32_t>(y));
     if (position >= 0)
         Gbr_SetReadPosition(m->ctx->reader, position);
     return acts && !m->stop;
@@ -210,7 +215,7 @@ void stopOn(Workspace* w, GbrModal* m, int r)
     if (wx > kFmtWholeProductLimit || wx < -kFmtWholeProductLimit || wy > kFmtWholeProductLimit ||
         wy < -kFmtWholeProductLimit)
         return false;
-    *q = GeomPoint{static_cast<int32_t>(wx), static_cast<int32_t>(wy)};
+    Geom_StorePoint(q, static_cast<int32_t>(wx), static_cast<int32_t>(wy)); // a draw hands it on whole
     return true;
 }
 

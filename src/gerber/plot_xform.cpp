@@ -2,8 +2,6 @@
 // placement of a sub-file. Every step runs on 64-bit values and the result is clamped to the
 // coordinate limit, so no file can overflow a sum; a clamped point is reported to the caller.
 #include <cmath>
-#include <cstddef>
-#include <cstring>
 
 #include "gerber/plot_interp.h"
 
@@ -110,9 +108,7 @@ int storeNarrowed(GeomPoint* p, Wide q, bool clamped)
 {
     const int32_t x = narrow(q.x, &clamped);
     const int32_t y = narrow(q.y, &clamped);
-    const uint64_t both = static_cast<uint32_t>(x) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32;
-    static_assert(sizeof(GeomPoint) == sizeof both && offsetof(GeomPoint, y) == 4, "a point is x then y");
-    std::memcpy(p, &both, sizeof both);
+    Geom_StorePoint(p, x, y);
     return clamped ? kPlotOutOfRange : 0;
 }
 
