@@ -134,13 +134,22 @@ Next giveReportsWorkspace(AppRun& run)
     return Next::Go;
 }
 
+// A step the start cannot get past: the program closes and the run ends with exit code 1, a
+// batch run saying why on standard error.
+Next cannotStart(AppRun& run, const char* why)
+{
+    run.failed = 1;
+    App_NoteBatchFailure(why);
+    return Next::Fatal;
+}
+
 Next allocateMacroRequest(AppRun& run)
 {
     if (services().newMacroRequest(run.workspace))
         return Next::Go;
-    Ui_SystemMessageBox(nullptr, "Unable to allocate Supervisor Memory", Msg_SeverityCaption(kSevWarning),
-                        kMbOk | kMbIconExclamation | kMbTaskModal);
-    return Next::Fatal;
+    const char* const why = "Unable to allocate Supervisor Memory";
+    Ui_SystemMessageBox(nullptr, why, Msg_SeverityCaption(kSevWarning), kMbOk | kMbIconExclamation | kMbTaskModal);
+    return cannotStart(run, why);
 }
 
 Next fillNameTables(AppRun& run)
@@ -289,7 +298,8 @@ Next loadDefaultFont(AppRun& run)
     if (services().loadDefaultFont(run.workspace))
         return Next::Go;
     Msg_ReportMessage(kSevError, 333, 3);
-    return Next::Fatal;
+    const char* why = Msg_GetText(333, 3);
+    return cannotStart(run, why ? why : "The stroke font SIMPLE.EFN cannot be loaded.");
 }
 
 Next promptAndFocus(AppRun& run)

@@ -6,7 +6,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/os/os_path.h"
@@ -128,7 +130,7 @@ protected:
     // Runs the program in the case's folder; standard output and error go to out.txt and err.txt.
     int run(const std::vector<std::string>& args)
     {
-        std::vector<std::string> all {Test_BinPath("/trazel32")};
+        std::vector<std::string> all {program_};
         for (const std::string& a : args)
             all.push_back(expand(a, dir_.path()));
         std::vector<char*> argv;
@@ -155,6 +157,7 @@ protected:
 
     TempDir dir_;
     ScopedSettingsBase settings_ {dir_.file("base")};
+    std::string program_ = Test_BinPath("/trazel32");
 };
 
 class BatchExit : public BatchRun, public testing::WithParamInterface<BatchCase> {};
@@ -182,6 +185,26 @@ TEST_P(BatchExit, ExitCodeAndTheLineThatSaysWhy)
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchExit, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<BatchCase>& i) { return std::string(i.param.name); });
+
+// The fault: a start without its default stroke font closed the program and passed for success.
+// The program and its catalogue are put in a folder of their own, where no font lies beside them.
+TEST_F(BatchRun, AStartWithoutItsFontFailsAndSaysWhy)
+{
+    const std::filesystem::path bin = dir_.file("bin");
+    ASSERT_TRUE(std::filesystem::create_directory(bin));
+    for (const char* name : {"trazel32", "trazel.msg"}) {
+        const std::filesystem::path from = Test_BinPath(std::string("/") + name), to = bin / name;
+        std::error_code linked;
+        std::filesystem::create_hard_link(from, to, linked);
+        if (linked)
+            ASSERT_TRUE(std::filesystem::copy_file(from, to));
+    }
+    program_ = (bin / "trazel32").string();
+    write("session.mac", expand(kImport, dir_.path()));
+    EXPECT_EQ(run({"-headless", "-M", "$D/session.mac"}), 1);
+    const std::string err = Test_ReadFile(dir_.file("err.txt"));
+    EXPECT_NE(err.find("trazel32: The stroke font SIMPLE.EFN cannot be loaded"), std::string::npos) << err;
+}
 
 // The clean run wrote its file; a failed export left no file behind; a script error is still
 // reported in basic.err, beside the line on standard error.
