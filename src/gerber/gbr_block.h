@@ -123,6 +123,9 @@ struct GbrSimpleWindow {
     int64_t dataOffset = -1;
     size_t at = 0; // the window's first byte in the buffer
     uint64_t end = 0, skip = 0, line = 0, letter = 0, sign = 0, digit = 0; // a bit for each byte
+    // The bytes a simple block cannot hold where they stand: neither letter, sign nor digit, a sign
+    // not after a letter, or a letter before a letter or an end.
+    uint64_t misplaced = 0;
     bool narrow = false; // the bytes classified 16 at a time even where the processor takes 32
 };
 bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, const char** text, int* length,

@@ -40,4 +40,13 @@ struct GbrAvx2 {
 };
 
 inline bool Gbr_HasAvx2() { return __builtin_cpu_supports("avx2"); }
+
+// AVX2 with the bit operations of BMI1 and BMI2 (shifts by a register without the count register,
+// the lowest bit cleared in one step), for the loops that take a window's bits apart word by
+// word: only a function compiled so may use them, once Gbr_HasAvx2Bmi() says the processor has them.
+#define GBR_AVX2_BMI __attribute__((target("avx2,bmi,bmi2")))
+inline bool Gbr_HasAvx2Bmi()
+{
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+}
 #endif
