@@ -132,8 +132,8 @@ bool Gbr_ReadSimpleDataBlock(GbrReader* r, GbrFile* file, GbrSimpleWindow* windo
                              GbrScannedWord out[kGbrOrderedWordsMax], int* count);
 // The window of the 64 bytes at `at` of the file's buffer (which holds 64 more after them): each
 // byte's bits in end ('*', '$' and endOfBlock), skip (ASCII up to the blank, and DEL), line ('\n'),
-// letter ('A' to 'Z'), sign ('+', '-') and digit; 32 bytes at a time where the processor can,
-// unless the window is narrow.
+// letter ('A' to 'Z'), sign ('+', '-'), digit and misplaced; 32 bytes at a time where the
+// processor can, unless the window is narrow.
 void Gbr_FillSimpleWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char endOfBlock);
 // Simple data blocks one after another, read as Gbr_ReadSimpleDataBlock reads them one at a time,
 // until a block is not simple or starts at or after the file position `end`, or the run's room

@@ -65,7 +65,8 @@ static_assert(sizeof(GbrReadAhead::Record) == 32 && int{kGbrRecordLongWord} <= i
 inline void putSimpleRecord(GbrReadAhead::Record* to, int64_t line, int length, int count, uint8_t kindFlags)
 {
     if constexpr (std::endian::native == std::endian::little) {
-        static_assert(offsetof(GbrReadAhead::Record, blockLength) == 24 && offsetof(GbrReadAhead::Record, position) == 26 &&
+        static_assert(offsetof(GbrReadAhead::Record, blockLength) == 24 &&
+                          offsetof(GbrReadAhead::Record, position) == 26 &&
                           offsetof(GbrReadAhead::Record, wordCount) == 28 &&
                           offsetof(GbrReadAhead::Record, textOffset) == 30 &&
                           offsetof(GbrReadAhead::Record, kindFlags) == 31,

@@ -94,8 +94,9 @@ inline void Gbr_PutScannedWord(GbrScannedWord* to, char letter, int length, int 
         static_assert(offsetof(GbrScannedWord, length) == 1 && offsetof(GbrScannedWord, start) == 2 &&
                           offsetof(GbrScannedWord, value) == 4,
                       "a scanned word's fields lie as packed");
-        const uint64_t packed = uint64_t{static_cast<unsigned char>(letter)} | uint64_t{static_cast<uint8_t>(length)} << 8 |
-                                uint64_t{static_cast<uint16_t>(start)} << 16 | uint64_t{static_cast<uint32_t>(value)} << 32;
+        const uint64_t packed =
+            uint64_t{static_cast<unsigned char>(letter)} | uint64_t{static_cast<uint8_t>(length)} << 8 |
+            uint64_t{static_cast<uint16_t>(start)} << 16 | uint64_t{static_cast<uint32_t>(value)} << 32;
         std::memcpy(to, &packed, sizeof packed);
     } else {
         *to = GbrScannedWord{letter, static_cast<uint8_t>(length), static_cast<uint16_t>(start), value};
