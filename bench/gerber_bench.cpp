@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "bench_design.h"
@@ -64,6 +65,14 @@ void BM_ImportGerber(benchmark::State& state)
     std::remove(path.c_str());
 }
 
+// The processor time of this process so far, over all its threads.
+double processSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Eleven by eleven copies of the layer (about 40 MB) written to the path: its size, 0 when it
 // could not be written.
 long writePanel(const std::string& path)
@@ -85,12 +94,13 @@ void BM_ImportPanel(benchmark::State& state)
 // The records of the panel alone, without building anything: read in this thread (argument 0), or
 // ahead on a second thread and taken here (1), or ahead in parts on three threads (2). The
 // difference is what the builder's thread is spared of a read, less what taking the records costs
-// it.
+// it; all_threads_ms is the processor time of a read over every thread, the readers' included.
 void BM_PanelRecords(benchmark::State& state)
 {
     const std::string path = "/tmp/trazel_gerber_bench_records.gbr";
     const long size = writePanel(path);
     size_t records = 0;
+    const double cpuBefore = processSeconds();
     for (auto _ : state) {
         GbrFile* file = GbrFile_Open(path.c_str());
         if (!file) {
@@ -118,27 +128,35 @@ void BM_PanelRecords(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
     state.counters["records"] = static_cast<double>(records) / static_cast<double>(state.iterations());
+    state.counters["all_threads_ms"] = (processSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
     std::remove(path.c_str());
 }
 
-// The pre-scan of the panel's extents as one source on this thread: what a file beyond the range
-// costs before it is read again, shifted.
+// The pre-scan of the panel's extents as one source on this thread (argument 0), or in parts on
+// the spare cores as a file beyond the range is pre-scanned (1): what such a file costs before it
+// is read again, shifted. all_threads_ms is the processor time of a pre-scan over every thread.
 void BM_PanelPreScan(benchmark::State& state)
 {
     benchSetUp();
     const std::string path = "/tmp/trazel_gerber_bench_prescan.gbr";
     const long size = writePanel(path);
     Workspace* w = benchNewDesign();
+    const double cpuBefore = processSeconds();
     for (auto _ : state) {
+        int32_t offset[2] = {0, 0};
+        if (state.range(0) == 1) {
+            benchmark::DoNotOptimize(Gbr_PreScan(w, path.c_str(), offset));
+            continue;
+        }
         GbrFile* file = GbrFile_Open(path.c_str());
         if (!file) {
             state.SkipWithError("cannot open the panel");
             break;
         }
-        int32_t offset[2] = {0, 0};
         benchmark::DoNotOptimize(Gbr_PreScanSource(w, file, offset));
         GbrFile_Close(file);
     }
+    state.counters["all_threads_ms"] = (processSeconds() - cpuBefore) * 1e3 / static_cast<double>(state.iterations());
     Ws_Destroy(w);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
     std::remove(path.c_str());
@@ -146,7 +164,7 @@ void BM_PanelPreScan(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PanelPreScan)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PanelPreScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PanelRecords)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ImportGerber)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportPanel)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -11,6 +11,7 @@
 #include "core/app_workspace.h"
 #include "gerber/gbr_file.h"
 #include "gerber/internal/gbr_digits.h"
+#include "gerber/internal/gbr_simple_run.h"
 #include "gerber/internal/gbr_vectors.h"
 #include "model/geom_types.h"
 #include "model/machine_format.h"
@@ -18,10 +19,8 @@
 
 namespace {
 
-// The lettered slots of the word order; every other letter goes to the catch-all slot.
-constexpr char kWordOrder[] = "NGXYZIJKWCTUVDM";
-constexpr int kLetteredSlots = 15;
-static_assert(kLetteredSlots + 1 == kGbrWordSlots, "the reader holds the lettered slots and a catch-all one");
+constexpr const char* kWordOrder = kGbrWordOrder;
+constexpr int kLetteredSlots = kGbrLetteredSlots;
 
 bool isGraphic(int c) { return c > ' ' && c < 127; }
 
@@ -236,23 +235,9 @@ int32_t wordValue(char letter, const char* text, int n, bool trailingOmitted, in
     return digitValue(digits);
 }
 
-// The word-order slot of every byte, made once from kWordOrder.
-struct SlotTable {
-    uint8_t slot[256] = {};
-    constexpr SlotTable()
-    {
-        for (int c = 0; c < 256; ++c)
-            slot[c] = kLetteredSlots;
-        for (int i = 0; i < kLetteredSlots; ++i)
-            slot[static_cast<unsigned char>(kWordOrder[i])] = static_cast<uint8_t>(i);
-    }
-};
-constexpr SlotTable kSlots;
+int slotIndex(char letter) { return Gbr_LetterSlot(letter); }
 
-int slotIndex(char letter) { return kSlots.slot[static_cast<unsigned char>(letter)]; }
-
-constexpr int kGSlot = 1;
-static_assert(kWordOrder[kGSlot] == 'G', "the G slot follows N");
+constexpr int kGSlot = kGbrGSlot;
 constexpr unsigned kLetteredMask = (1u << kLetteredSlots) - 1;
 
 // Gbr_ScanWord with the digit text as a view into the block: where it starts and its length. The
@@ -564,17 +549,6 @@ int Gbr_ReadOrderedWords(GbrReader* r, bool trailingOmitted, int digits, GbrOrde
 
 namespace {
 
-// Whether simple blocks may be read for the reader: its end character is graphic (a blank, line
-// end or DEL as the end would end the empty blocks a simple read skips), not a digit (it would
-// run on a word's digits) and not the parameter marker (which opens a section before it ends a
-// block), and the marker, if any, is the '%' that no simple block holds.
-inline bool windowReads(const GbrReader* r)
-{
-    const auto eob = static_cast<unsigned char>(r->endOfBlock);
-    return eob > ' ' && eob < 127 && (eob < '0' || eob > '9') && r->endOfBlock != r->parameterMarker &&
-           (r->parameterMarker == 0 || r->parameterMarker == '%');
-}
-
 // The top bit of each byte of x (eight bytes less '0' each) that was not a decimal digit: its byte
 // is above 9, so it has the top bit or gains it when 0x76 is added. The borrows of the subtraction
 // and the carries of the addition reach only the bytes after the first that was no digit.
@@ -712,60 +686,6 @@ template <class Put>
 
 } // namespace
 
-#if defined(__SSE2__)
-namespace {
-
-// What each byte of the 64 at p is, a bit each, sizeof(V) bytes at a time, with the vector
-// operations of Ops. A byte within [lo, hi] is found with a subtraction and a signed compare: the
-// subtraction moves the range to the bottom of the signed bytes. A macro, not a function: the
-// wide form is compiled for processors the build does not assume, and a function shared by both
-// would be compiled for one of them only.
-#define GBR_CLASSIFY_WINDOW(Ops, w, p, endOfBlock)                                                              \
-    do {                                                                                                         \
-        using V = Ops::V;                                                                                        \
-        constexpr int kLanes = static_cast<int>(sizeof(V));                                                      \
-        const V eob = Ops::set1(endOfBlock), star = Ops::set1('*'), dollar = Ops::set1('$');                    \
-        const V newline = Ops::set1('\n'), plus = Ops::set1('+'), minus = Ops::set1('-');                       \
-        const V blank = Ops::set1(' '), del = Ops::set1(127);                                                   \
-        const V toA = Ops::set1(static_cast<char>('A' ^ 0x80)), pastZ = Ops::set1(static_cast<char>(-128 + 26)); \
-        const V toZero = Ops::set1(static_cast<char>('0' ^ 0x80));                                              \
-        const V pastNine = Ops::set1(static_cast<char>(-128 + 10));                                             \
-        uint64_t end = 0, skip = 0, line = 0, letter = 0, sign = 0, digit = 0;                                   \
-        for (int k = 0; k < 64 / kLanes; ++k) {                                                                  \
-            const V v = Ops::load((p) + kLanes * k);                                                             \
-            const int shift = kLanes * k;                                                                        \
-            end |= Ops::bits(Ops::any(Ops::any(Ops::eq(v, star), Ops::eq(v, dollar)), Ops::eq(v, eob))) << shift; \
-            /* Left out: the ASCII bytes up to the blank, and DEL (bytes from 0x80 up are kept). */              \
-            skip |= Ops::bits(Ops::any(Ops::eq(Ops::maxu(v, blank), blank), Ops::eq(v, del))) << shift;         \
-            line |= Ops::bits(Ops::eq(v, newline)) << shift;                                                     \
-            letter |= Ops::bits(Ops::gt(pastZ, Ops::sub(v, toA))) << shift;                                      \
-            sign |= Ops::bits(Ops::any(Ops::eq(v, plus), Ops::eq(v, minus))) << shift;                           \
-            digit |= Ops::bits(Ops::gt(pastNine, Ops::sub(v, toZero))) << shift;                                 \
-        }                                                                                                        \
-        (w)->end = end;                                                                                          \
-        (w)->skip = skip;                                                                                        \
-        (w)->line = line;                                                                                        \
-        (w)->letter = letter;                                                                                    \
-        (w)->sign = sign;                                                                                        \
-        (w)->digit = digit;                                                                                      \
-    } while (false)
-
-void fillWindowSse2(GbrSimpleWindow* w, const unsigned char* p, char endOfBlock)
-{
-    GBR_CLASSIFY_WINDOW(GbrSse2, w, p, endOfBlock);
-}
-
-#if defined(__x86_64__)
-GBR_AVX2 void fillWindowAvx2(GbrSimpleWindow* w, const unsigned char* p, char endOfBlock)
-{
-    GBR_CLASSIFY_WINDOW(GbrAvx2, w, p, endOfBlock);
-}
-#endif
-#undef GBR_CLASSIFY_WINDOW
-
-} // namespace
-#endif
-
 void Gbr_FillSimpleWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char endOfBlock)
 {
 #if defined(__SSE2__)
@@ -774,11 +694,11 @@ void Gbr_FillSimpleWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char 
     w->at = at;
 #if defined(__x86_64__)
     if (!w->narrow && Gbr_HasAvx2()) {
-        fillWindowAvx2(w, f->data + at, endOfBlock);
+        Gbr_ClassifyWindowWide(w, f->data + at, endOfBlock);
         return;
     }
 #endif
-    fillWindowSse2(w, f->data + at, endOfBlock);
+    Gbr_ClassifyWindow(w, f->data + at, endOfBlock);
 #else
     (void)w, (void)f, (void)at, (void)endOfBlock;
 #endif
@@ -787,80 +707,22 @@ void Gbr_FillSimpleWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char 
 #if defined(__SSE2__)
 namespace {
 
-// The bits from `from` up to, not including, `to` (both below 64).
-inline uint64_t bitsBetween(int from, int to) { return ((uint64_t{1} << to) - 1) & ~((uint64_t{1} << from) - 1); }
-
-// The simple data block at `position` of the window's buffer (at most 63 bytes past the window's
-// start): 1 when it is one, its first byte and end character (in the window) and words set and
-// the line ends before it counted into *line; 0 when the block there is not simple; -1 when the
-// window holds no end of a block after the position.
-[[gnu::always_inline]] inline int simpleBlock(const GbrSimpleWindow& w, size_t position, char eob, int64_t* line,
-                                              int* firstOut, int* endOut, GbrScannedWord* out, int* count)
+// The run's blocks noted in its blocks.
+template <bool kWide>
+[[gnu::always_inline]] inline int readRunIn(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, GbrSimpleRun* run)
 {
-    const int q = static_cast<int>(position - w.at);
-    const uint64_t kept = ~w.skip & (~uint64_t{0} << q);
-    const uint64_t ends = kept == 0 ? 0 : w.end & (~uint64_t{0} << std::countr_zero(kept));
-    if (ends == 0)
-        return -1;
-    const int first = std::countr_zero(kept);
-    const int e = std::countr_zero(ends);
-    const unsigned char* p = w.data + w.at;
-    // Letters, each with a sign and digits or digits alone, then the reader's own end character.
-    const uint64_t range = bitsBetween(first, e);
-    if (e == first || p[e] != static_cast<unsigned char>(eob) || ((w.letter >> first) & 1) == 0 ||
-        (range & ~(w.letter | w.sign | w.digit)) != 0 || (range & w.sign & ~(w.letter << 1)) != 0 ||
-        (range & w.letter & ((w.letter | (uint64_t{1} << e)) >> 1)) != 0)
-        return 0;
-    int n = 0;
-    int lastSlot = -1;
-    for (uint64_t letters = w.letter & range; letters != 0;) {
-        const int i = std::countr_zero(letters);
-        letters &= letters - 1;
-        const int len = (letters != 0 ? std::countr_zero(letters) : e) - i - 1;
-        const char letter = static_cast<char>(p[i]);
-        const int slot = slotIndex(letter);
-        const bool g = slot == kGSlot;
-        if (len >= kGbrDigitTextSize - 1 || slot >= kLetteredSlots || (slot <= lastSlot && !(g && lastSlot == kGSlot)))
-            return 0;
-        lastSlot = slot;
-        const char* t = reinterpret_cast<const char*>(p + i + 1);
-        const bool signed_ = t[0] == '+' || t[0] == '-';
-        const int digits = len - (signed_ ? 1 : 0);
-        int32_t value = 0;
-        if (digits <= 8) {
-            // Below 10^8: nothing to saturate.
-            const auto m = static_cast<int32_t>(Gbr_EightDigitsValue(t + signed_, digits));
-            value = t[0] == '-' ? -m : m;
-        } else {
-            uint64_t magnitude = 0;
-            if (digits < 16) {
-                magnitude = Gbr_ShortDigitsValue(t + signed_, digits);
-            } else {
-                for (int k = 0; k < digits; ++k)
-                    magnitude = magnitude * 10 + static_cast<unsigned>(t[signed_ + k] - '0');
-            }
-            const int64_t v = t[0] == '-' ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-            value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
-        }
-        if (g && value == 4)
-            return 0; // a comment
-        out[n++] = GbrScannedWord{letter, static_cast<uint8_t>(len), static_cast<uint16_t>(i + 1 - first), value};
-    }
-    // Mostly one line end before a block: counted bit by bit (a population count is a call on
-    // processors the build does not assume it of).
-    for (uint64_t breaks = w.line & bitsBetween(q, first); breaks != 0; breaks &= breaks - 1)
-        ++*line;
-    *firstOut = first;
-    *endOut = e;
-    *count = n;
-    return 1;
+    GbrSimpleBlock* blocks = run->blocks;
+    return static_cast<int>(Gbr_ReadSimpleRunIn<kWide>(r, file, window, run, [&](int64_t line, int length, int count) {
+        *blocks++ = GbrSimpleBlock{line, length, count};
+    }));
 }
 
-// Whether the window lies in the file's buffer as it stands, at most 63 bytes before `position`.
-inline bool windowHolds(const GbrSimpleWindow& w, const GbrFile* f, size_t position)
+#if defined(__x86_64__)
+[[gnu::flatten]] GBR_AVX2_BMI int readRunWide(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, GbrSimpleRun* run)
 {
-    return w.data == f->data && w.dataOffset == f->dataOffset && position >= w.at && position - w.at < 64;
+    return readRunIn<true>(r, file, window, run);
 }
+#endif
 
 } // namespace
 #endif
@@ -876,7 +738,7 @@ template <class Put>
 {
     const size_t position = file->position;
     static_assert(2 * kSimpleSpan <= 128, "the loads of a simple read stay in the room it asks for");
-    if (file->length < position || file->length - position < 128 || !windowReads(r))
+    if (file->length < position || file->length - position < 128 || !Gbr_WindowReads(r))
         return -1;
     const unsigned char* p = file->data + position;
     int64_t line = r->line;
@@ -938,49 +800,11 @@ int Gbr_ReadSimpleOrderedWords(GbrReader* r, GbrFile* file, bool trailingOmitted
 int Gbr_ReadSimpleDataBlocks(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, GbrSimpleRun* run)
 {
 #if defined(__SSE2__)
-    const char eob = r->endOfBlock;
-    if (!windowReads(r) || file->length < file->position)
-        return 0;
-    GbrSimpleWindow& w = *window;
-    const size_t length = file->length;
-    // Past this offset of the buffer a block starts at or after the run's end.
-    const int64_t before = run->end - file->dataOffset;
-    size_t position = file->position;
-    int64_t line = r->line;
-    size_t taken = 0;
-    char* texts = run->texts;
-    size_t textLength = run->textLength;
-    GbrScannedWord* words = run->words;
-    size_t wordCount = run->wordCount;
-    while (taken < run->blockLimit && textLength < run->textLimit && wordCount <= run->wordLimit &&
-           length - position >= 128 && static_cast<int64_t>(position) < before) {
-        if (!windowHolds(w, file, position))
-            Gbr_FillSimpleWindow(&w, file, position, eob);
-        int first = 0, e = 0, count = 0;
-        int found = simpleBlock(w, position, eob, &line, &first, &e, words + wordCount, &count);
-        if (found < 0 && position != w.at) {
-            Gbr_FillSimpleWindow(&w, file, position, eob);
-            found = simpleBlock(w, position, eob, &line, &first, &e, words + wordCount, &count);
-        }
-        if (found <= 0)
-            break;
-        const int blockLength = e - first + 1;
-        // The 64 bytes from the block's first lie in the buffer, and the run's texts keep room for them.
-        std::memcpy(texts + textLength, w.data + w.at + first, kGbrSimpleText);
-        run->blocks[taken] = GbrSimpleBlock{line, blockLength, count};
-        ++taken;
-        textLength += static_cast<size_t>(blockLength);
-        wordCount += static_cast<size_t>(count);
-        position = w.at + static_cast<size_t>(e) + 1;
-    }
-    if (taken > 0) {
-        r->line = r->blockLine = line;
-        file->position = position;
-        run->textLength = textLength;
-        run->wordCount = wordCount;
-    }
-    run->blockCount = taken;
-    return static_cast<int>(taken);
+#if defined(__x86_64__)
+    if (!window->narrow && Gbr_HasAvx2Bmi())
+        return readRunWide(r, file, window, run);
+#endif
+    return readRunIn<false>(r, file, window, run);
 #else
     (void)r, (void)file, (void)window;
     run->blockCount = 0;

@@ -131,12 +131,15 @@ struct GbrSimpleWindow {
     int64_t dataOffset = -1;
     size_t at = 0; // the window's first byte in the buffer
     uint64_t end = 0, skip = 0, line = 0, letter = 0, sign = 0, digit = 0; // a bit for each byte
+    // The bytes a simple block cannot hold where they stand: neither letter, sign nor digit, a sign
+    // not after a letter, or a letter before a letter or an end.
+    uint64_t misplaced = 0;
     bool narrow = false; // the bytes classified 16 at a time even where the processor takes 32
 };
 // The window of the 64 bytes at `at` of the file's buffer (which holds 64 more after them): each
 // byte's bits in end ('*', '$' and endOfBlock), skip (ASCII up to the blank, and DEL), line ('\n'),
-// letter ('A' to 'Z'), sign ('+', '-') and digit; 32 bytes at a time where the processor can,
-// unless the window is narrow.
+// letter ('A' to 'Z'), sign ('+', '-'), digit and misplaced; 32 bytes at a time where the
+// processor can, unless the window is narrow.
 void Gbr_FillSimpleWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char endOfBlock);
 // Simple data blocks one after another, read through the window as Gbr_ReadSimpleDataBlock reads
 // them one at a time, until a block is not simple or starts at or after the file position `end`, or the run's room

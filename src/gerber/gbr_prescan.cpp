@@ -388,15 +388,16 @@ private:
     size_t simpleBlocks(const unsigned char* d, size_t pos, size_t length, int64_t before, bool* reached)
     {
 #if defined(__x86_64__)
-        if (!narrow_ && Gbr_HasAvx2())
+        if (!narrow_ && Gbr_HasAvx2Bmi())
             return simpleBlocksWide(d, pos, length, before, reached);
 #endif
         return simpleBlocksIn<false>(d, pos, length, before, reached);
     }
 
 #if defined(__x86_64__)
-    // Compiled for AVX2 as a whole, so that the wide classification of each window is inlined into it.
-    [[gnu::flatten]] GBR_AVX2 size_t simpleBlocksWide(const unsigned char* d, size_t pos, size_t length, int64_t before,
+    // Compiled for AVX2 and BMI as a whole, so that the wide classification of each window is inlined
+    // into it.
+    [[gnu::flatten]] GBR_AVX2_BMI size_t simpleBlocksWide(const unsigned char* d, size_t pos, size_t length, int64_t before,
                                                       bool* reached)
     {
         return simpleBlocksIn<true>(d, pos, length, before, reached);

@@ -3,11 +3,14 @@
 #include "gerber/internal/gbr_read_ahead.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
-#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <utility>
+
+#include "gerber/internal/gbr_simple_run.h"
 
 namespace {
 
@@ -50,6 +53,65 @@ inline void addWords(GbrReadAhead::Batch& batch, const GbrScannedWord* words, in
         std::memcpy(to, words, static_cast<size_t>(count) * sizeof *words);
     batch.wordCount += static_cast<size_t>(count);
 }
+
+// A run of simple data blocks is this many blocks at most: short enough for a stop to be seen soon.
+constexpr size_t kRunBlocks = 256;
+
+static_assert(sizeof(GbrReadAhead::Record) == 32 && int{kGbrRecordLongWord} <= int{GbrReadAhead::kKind},
+              "a record packs into 32 bytes, its kind into its bits");
+#if defined(__SSE2__)
+// The record of a simple data block: on one line, read to its end, its text the whole block.
+// Put in with four stores of eight bytes: fields stored one by one would be eight.
+inline void putSimpleRecord(GbrReadAhead::Record* to, int64_t line, int length, int count, uint8_t kindFlags)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        static_assert(offsetof(GbrReadAhead::Record, blockLength) == 24 &&
+                          offsetof(GbrReadAhead::Record, position) == 26 &&
+                          offsetof(GbrReadAhead::Record, wordCount) == 28 &&
+                          offsetof(GbrReadAhead::Record, textOffset) == 30 &&
+                          offsetof(GbrReadAhead::Record, kindFlags) == 31,
+                      "a record's fields lie as packed");
+        const uint64_t rest = uint64_t{static_cast<uint16_t>(length)} | uint64_t{static_cast<uint16_t>(length)} << 16 |
+                              uint64_t{static_cast<uint16_t>(count)} << 32 | uint64_t{kindFlags} << 56;
+        auto* bytes = reinterpret_cast<unsigned char*>(to);
+        std::memcpy(bytes, &line, 8);
+        std::memcpy(bytes + 8, &line, 8);
+        std::memcpy(bytes + 16, &line, 8);
+        std::memcpy(bytes + 24, &rest, 8);
+    } else {
+        *to = GbrReadAhead::Record{line, line, line, static_cast<uint16_t>(length), static_cast<uint16_t>(length),
+                                   static_cast<int16_t>(count), 0, kindFlags};
+    }
+}
+
+// Gbr_ReadSimpleDataBlocks with each block's record put in at `to` on.
+template <bool kWide>
+[[gnu::always_inline]] inline size_t readRecordRunIn(GbrReader* r, GbrFile* file, GbrSimpleWindow* window,
+                                                     GbrSimpleRun* run, GbrReadAhead::Record* to, uint8_t kindFlags)
+{
+    return Gbr_ReadSimpleRunIn<kWide>(r, file, window, run, [&](int64_t line, int length, int count) {
+        putSimpleRecord(to++, line, length, count, kindFlags);
+    });
+}
+
+#if defined(__x86_64__)
+[[gnu::flatten]] GBR_AVX2_BMI size_t readRecordRunWide(GbrReader* r, GbrFile* file, GbrSimpleWindow* window,
+                                                   GbrSimpleRun* run, GbrReadAhead::Record* to, uint8_t kindFlags)
+{
+    return readRecordRunIn<true>(r, file, window, run, to, kindFlags);
+}
+#endif
+
+size_t readRecordRun(GbrReader* r, GbrFile* file, GbrSimpleWindow* window, GbrSimpleRun* run,
+                     GbrReadAhead::Record* to, uint8_t kindFlags)
+{
+#if defined(__x86_64__)
+    if (!window->narrow && Gbr_HasAvx2Bmi())
+        return readRecordRunWide(r, file, window, run, to, kindFlags);
+#endif
+    return readRecordRunIn<false>(r, file, window, run, to, kindFlags);
+}
+#endif
 
 } // namespace
 
@@ -277,33 +339,29 @@ void GbrReadAhead::add(Batch& batch, const GbrReader& lexer, GbrRecord& rec, con
     r.blockLine = lexer.blockLine;
     r.readerLine = lexer.line;
     const bool end = kind == kGbrRecordEnd;
-    r.blockStart = static_cast<uint32_t>(batch.textLength);
     r.blockLength = static_cast<uint16_t>(end ? 0 : lexer.length);
     std::memcpy(batch.texts.data() + batch.textLength, lexer.block, r.blockLength);
     batch.textLength += r.blockLength;
     r.position = static_cast<uint16_t>(lexer.position);
     r.wordCount = static_cast<int16_t>(kind == kGbrRecordData ? scanned.count : 0);
-    r.wordStart = static_cast<uint32_t>(batch.wordCount);
     if (r.wordCount > 0)
         addWords(batch, scanned.words, r.wordCount);
-    if (kind == kGbrRecordMacro) {
-        r.wordStart = static_cast<uint32_t>(batch.bodies.size());
+    if (kind == kGbrRecordMacro)
         batch.bodies.push_back(std::move(rec.body)); // the record reader reads the next body afresh
-    }
     // A record's text is in its block (a data block, a statement after its keyword) or empty.
     const bool inBlock = !end && rec.text >= lexer.block && rec.text <= lexer.block + lexer.length;
     r.textOffset = static_cast<int8_t>(inBlock ? rec.text - lexer.block : -1);
-    r.kind = static_cast<uint8_t>(kind);
-    r.flags = static_cast<uint8_t>((rec.resultStands ? kResultStands : 0) | (rec.hasBody ? kHasBody : 0) |
-                                   (lexer.longWord ? kLongWord : 0));
+    r.kindFlags = static_cast<uint8_t>(kind | (rec.resultStands ? kResultStands : 0) | (rec.hasBody ? kHasBody : 0) |
+                                       (lexer.longWord ? kLongWord : 0));
 }
 
 // The simple data blocks from the file's position on, up to the part's end and while the batch
 // has room, as add() puts the records the block reader would have made of them: each block lies
-// on one line, read to its end. Their texts and words go straight into the batch. False when not
-// one block is simple.
+// on one line, read to its end. Their records, texts and words go straight into the batch. False
+// when not one block is simple.
 bool GbrReadAhead::addSimpleRun(Batch& batch, Reading* reading, GbrSimpleWindow* window, int64_t end)
 {
+#if defined(__SSE2__)
     static_assert(kShortText == kGbrSimpleText && kTextRoom >= kTextPerBatch + kShortText,
                   "a run's texts are copied with a short text's fixed copy into the batch's room");
     GbrSimpleRun run;
@@ -313,34 +371,23 @@ bool GbrReadAhead::addSimpleRun(Batch& batch, Reading* reading, GbrSimpleWindow*
     run.words = batch.words.data();
     run.wordCount = batch.wordCount;
     run.wordLimit = batch.words.size() - kGbrOrderedWordsMax;
-    run.blocks = reading->run;
-    // A run is short enough for a stop to be seen soon.
-    run.blockLimit = std::min(kRecordsPerBatch - batch.recordCount, std::size(reading->run));
+    run.blockLimit = std::min(kRecordsPerBatch - batch.recordCount, kRunBlocks);
     run.end = end;
-    if (Gbr_ReadSimpleDataBlocks(&reading->lexer, reading->file, window, &run) == 0)
-        return false;
     const GbrRecord& rec = reading->rec;
-    const auto flags = static_cast<uint8_t>((rec.resultStands ? kResultStands : 0) | (rec.hasBody ? kHasBody : 0));
-    auto blockStart = static_cast<uint32_t>(batch.textLength);
-    auto wordStart = static_cast<uint32_t>(batch.wordCount);
-    for (size_t k = 0; k < run.blockCount; ++k) {
-        const GbrSimpleBlock& b = run.blocks[k];
-        Record& r = batch.records[batch.recordCount++];
-        r.line = r.blockLine = r.readerLine = b.line;
-        r.blockStart = blockStart;
-        r.blockLength = static_cast<uint16_t>(b.length);
-        r.position = static_cast<uint16_t>(b.length);
-        r.wordCount = static_cast<int16_t>(b.count);
-        r.wordStart = wordStart;
-        r.textOffset = 0;
-        r.kind = static_cast<uint8_t>(kGbrRecordData);
-        r.flags = flags;
-        blockStart += static_cast<uint32_t>(b.length);
-        wordStart += static_cast<uint32_t>(b.count);
-    }
+    const auto kindFlags = static_cast<uint8_t>(kGbrRecordData | (rec.resultStands ? kResultStands : 0) |
+                                                (rec.hasBody ? kHasBody : 0));
+    const size_t taken = readRecordRun(&reading->lexer, reading->file, window, &run,
+                                       batch.records.data() + batch.recordCount, kindFlags);
+    if (taken == 0)
+        return false;
+    batch.recordCount += taken;
     batch.textLength = run.textLength;
     batch.wordCount = run.wordCount;
     return true;
+#else
+    (void)batch, (void)reading, (void)window, (void)end;
+    return false;
+#endif
 }
 
 bool GbrReadAhead::publish(size_t k, std::unique_ptr<Batch> batch)
@@ -408,7 +455,9 @@ void GbrReadAhead::takeBatch()
         if (!part.batches.empty()) {
             current_ = std::move(part.batches.front());
             part.batches.pop_front();
-            nextRecord_ = 0;
+            nextRecord_ = nextBody_ = 0;
+            nextText_ = current_->texts.data();
+            nextWord_ = current_->words.data();
             const bool wake = roomWaiting_ > 0 && part.batches.size() <= kRoomAgain;
             hold.unlock();
             if (wake)
@@ -478,20 +527,23 @@ GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
     }
     Batch& batch = *current_;
     const Record& r = batch.records[nextRecord_++];
-    const auto kind = static_cast<GbrRecordKind>(r.kind);
+    const unsigned kindFlags = r.kindFlags;
+    const auto kind = static_cast<GbrRecordKind>(kindFlags & kKind);
     GbrReader* reader = builderReader_;
+    const char* text = nextText_;
+    nextText_ += r.blockLength;
     if (kind != kGbrRecordEnd) {
         // A short block is copied with a fixed size: the room past the batch's texts and the
         // block reader's buffer both hold it.
         if (r.blockLength <= kShortText)
-            std::memcpy(reader->block, batch.texts.data() + r.blockStart, kShortText);
+            std::memcpy(reader->block, text, kShortText);
         else
-            std::memcpy(reader->block, batch.texts.data() + r.blockStart, r.blockLength);
+            std::memcpy(reader->block, text, r.blockLength);
         reader->block[r.blockLength] = '\0';
         reader->length = r.blockLength;
     }
     reader->position = r.position;
-    reader->longWord = (r.flags & kLongWord) != 0;
+    reader->longWord = (kindFlags & kLongWord) != 0;
     reader->cut = false;
     reader->line = r.readerLine + lineBase_;
     reader->blockLine = r.blockLine + lineBase_;
@@ -503,13 +555,16 @@ GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
         rec->keyword[1] = reader->block[1];
         rec->keyword[2] = '\0';
     }
-    rec->hasBody = (r.flags & kHasBody) != 0;
+    rec->hasBody = (kindFlags & kHasBody) != 0;
     if (kind == kGbrRecordMacro)
-        rec->body.swap(batch.bodies[r.wordStart]);
-    rec->resultStands = (r.flags & kResultStands) != 0;
+        rec->body.swap(batch.bodies[nextBody_++]);
+    rec->resultStands = (kindFlags & kResultStands) != 0;
     rec->line = r.line + lineBase_;
     rec->kind = kind;
-    if (kind == kGbrRecordData)
-        return Gbr_CompleteDataRecord(reader, format, batch.words.data() + r.wordStart, r.wordCount, rec);
+    if (kind == kGbrRecordData) {
+        const GbrScannedWord* words = nextWord_;
+        nextWord_ += std::max<int>(r.wordCount, 0);
+        return Gbr_CompleteDataRecord(reader, format, words, r.wordCount, rec);
+    }
     return kind;
 }

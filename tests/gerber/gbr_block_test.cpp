@@ -524,5 +524,6 @@ TEST(GbrVectorWidth, ProbeAnswersAsTheCompilersProcessorCheck)
 {
     EXPECT_EQ(Gbr_ProbeAvx2(), __builtin_cpu_supports("avx2") != 0);
     EXPECT_EQ(Gbr_HasAvx2(), Gbr_ProbeAvx2());
+    EXPECT_EQ(Gbr_ProbeBmi(), __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2"));
 }
 #endif

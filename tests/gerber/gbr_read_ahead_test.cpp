@@ -464,6 +464,42 @@ TEST(GbrReadAheadRecords, SimpleDataBlocksReadAsTheBlockReaderReadsThem)
     }
 }
 
+// A batch's texts, words and macro bodies are found by the order of its records: runs of simple
+// data blocks between macros, statements and comments over several batches, in a file on disk
+// whose 64 KB reads and parts end at every kind of offset of a block (the line ends before it move
+// them), that is no multiple of the 64-byte window long and ends in a block without its end
+// character; read ahead in one part and in parts whose nominal ends fall inside words, into the
+// records the file read alone gives.
+TEST(GbrReadAheadRecords, RecordsFindTheirTextsWordsAndBodiesInOrder)
+{
+    std::string body;
+    for (int k = 0; k < 6000; ++k) {
+        if (k % 700 == 350)
+            body += "%AMM" + std::to_string(k) + "*1,1,0." + std::to_string(k) + ",0,0*%\n";
+        else if (k % 500 == 7)
+            body += "G04 a comment*\n%LPD*%\n";
+        body += "X" + std::to_string(100000 + 37 * k) + "Y-" + std::to_string(5000 + 11 * k) +
+                (k % 5 ? "D01*\n" : "D02*\n");
+    }
+    body += "X1Y2D01"; // the last block, without its end character
+    const TempDir dir;
+    const std::string path = dir.file("ordered.gbr");
+    for (size_t before : {0, 1, 17, 31, 32, 33, 62, 63}) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(before, '\n') + body;
+        SCOPED_TRACE(testing::Message() << before << " line ends before");
+        GbrFile* file = GbrFile_Open(path.c_str());
+        ASSERT_NE(file, nullptr);
+        const std::string alone = readRecords(file, '*', false, {});
+        GbrFile_Close(file);
+        for (const GbrReadAhead::Split split :
+             {GbrReadAhead::Split{}, GbrReadAhead::Split{4099, 3}, GbrReadAhead::Split{65536 + 13, 2}}) {
+            file = GbrFile_Open(path.c_str());
+            EXPECT_EQ(readRecords(file, '*', true, split), alone) << "parts of " << split.partBytes;
+            GbrFile_Close(file);
+        }
+    }
+}
+
 // A batch keeps room beyond its texts and words for copies of a fixed size, and grows its words:
 // blocks of one to a hundred and more words, of lengths about the short copy's (63 to 66
 // characters, read simply or not) and far beyond it, in batches filled by records, by text and
@@ -648,11 +684,21 @@ GbrSimpleWindow windowByBytes(const unsigned char* p, char endOfBlock)
         w.sign |= c == '+' || c == '-' ? bit : 0;
         w.digit |= c >= '0' && c <= '9' ? bit : 0;
     }
+    // Misplaced: neither letter, sign nor digit, a sign after no letter (the window's first byte
+    // follows none), a letter before a letter or an end (its last byte comes before none).
+    const auto has = [](uint64_t bits, int k) { return k >= 0 && k < 64 && ((bits >> k) & 1) != 0; };
+    for (int k = 0; k < 64; ++k) {
+        const bool letter = has(w.letter, k), sign = has(w.sign, k), digit = has(w.digit, k);
+        if ((!letter && !sign && !digit) || (sign && !has(w.letter, k - 1)) ||
+            (letter && (has(w.letter, k + 1) || has(w.end, k + 1))))
+            w.misplaced |= uint64_t{1} << k;
+    }
     return w;
 }
 
 // Every byte value at every offset of a window (the others of the window a mix of plain and
-// border bytes) classifies as byte by byte, 16 bytes at a time and 32 at a time.
+// border bytes) classifies as byte by byte, 16 bytes at a time and 32 at a time, the bytes a simple
+// block cannot hold where they stand too.
 TEST(GbrReadAheadRecords, WindowsClassifyEveryByteAsTheDefinition)
 {
     const char borders[] = {'*', '$', 'D', '\0', ' ', '!', '\n', '+', '-', ',', '.', '/', '0', '9', ':', '@',
@@ -681,6 +727,7 @@ TEST(GbrReadAheadRecords, WindowsClassifyEveryByteAsTheDefinition)
                     ASSERT_EQ(w.letter, want.letter);
                     ASSERT_EQ(w.sign, want.sign);
                     ASSERT_EQ(w.digit, want.digit);
+                    ASSERT_EQ(w.misplaced, want.misplaced);
                     ASSERT_EQ(w.data, file->data);
                     ASSERT_EQ(w.at, 0u);
                 }

@@ -100,23 +100,21 @@ public:
     // The parts read again (they did not start where the part before ended).
     int partsReadAgain() const { return partsReadAgain_; }
 
-    // One record as a reading thread leaves it: where its texts lie in the batch, and the block
-    // reader's state after it (its lines counted from its part's start). Kept small: every record
-    // crosses from one core to another.
+    // One record as a reading thread leaves it: the block reader's state after it (its lines
+    // counted from its part's start). Kept small: every record crosses from one core to another.
+    // A batch's texts, words and macro bodies lie in the order of its records, so that each
+    // record's are found after those of the records before it.
     struct Record {
         int64_t line;
         int64_t blockLine;
         int64_t readerLine;
-        uint32_t blockStart; // the block in the batch's texts
-        uint32_t wordStart;  // data: the first scanned word in the batch; macro: its body
         uint16_t blockLength;
         uint16_t position; // the read position after the record
         int16_t wordCount; // data: scanned words; -1 when read one by one
         int8_t textOffset; // the record's text in its block; -1 for none
-        uint8_t kind;
-        uint8_t flags;     // kResultStands, kHasBody, kLongWord
+        uint8_t kindFlags; // the kind in the bits of kKind, kResultStands, kHasBody and kLongWord
     };
-    enum : uint8_t { kResultStands = 1, kHasBody = 2, kLongWord = 4 };
+    enum : uint8_t { kKind = 15, kResultStands = 16, kHasBody = 32, kLongWord = 64 };
     // Its room is made once and kept while the batch is filled again: records, texts and words
     // lie in the first recordCount, textLength and wordCount of it, and a short text or a few
     // words are put in with copies of a fixed size into the room beyond.
@@ -140,7 +138,6 @@ private:
         GbrFile* file = nullptr;
         GbrRecord rec;
         GbrScannedBlock scanned;
-        GbrSimpleBlock run[256]; // the blocks of a run of simple data blocks
         ~Reading() { GbrFile_Close(file); }
     };
     struct Part {
@@ -195,6 +192,9 @@ private:
     // The builder's side.
     alignas(64) std::unique_ptr<Batch> current_; // the batch being given
     size_t nextRecord_ = 0;
+    const char* nextText_ = nullptr; // where the next record's text, words and body lie in the batch
+    const GbrScannedWord* nextWord_ = nullptr;
+    size_t nextBody_ = 0;
     int64_t filePosition_ = 0;
     int64_t lineBase_ = 0; // added to the lines of the part being given
     std::unique_ptr<Reading> rereading_; // for a part read again, on rereader_

@@ -63,4 +63,24 @@ inline bool Gbr_HasAvx2()
     static const bool has = Gbr_ProbeAvx2();
     return has;
 }
+
+// The bit operations of BMI1 and BMI2 (shifts by a register without the count register, the lowest
+// bit cleared in one step), as the compiler's check answers them.
+inline bool Gbr_ProbeBmi()
+{
+    if (__get_cpuid_max(0, nullptr) < 7)
+        return false;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    __cpuid_count(7, 0, a, b, c, d);
+    return (b & bit_BMI) != 0 && (b & bit_BMI2) != 0;
+}
+
+// AVX2 with BMI1 and BMI2, for the loops that take a window's bits apart word by word: only a
+// function compiled so may use them, once Gbr_HasAvx2Bmi() says the processor has them.
+#define GBR_AVX2_BMI __attribute__((target("avx2,bmi,bmi2")))
+inline bool Gbr_HasAvx2Bmi()
+{
+    static const bool has = Gbr_HasAvx2() && Gbr_ProbeBmi();
+    return has;
+}
 #endif
