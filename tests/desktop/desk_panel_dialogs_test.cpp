@@ -47,8 +47,9 @@ void command(uint32_t id) { Ui_PostMessage(App_MainWindow(), kWmCommand, id, 0);
 
 void keep(const char* name, const QImage& shown)
 {
-    if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT"))
+    if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT")) {
         EXPECT_TRUE(shown.save(QString::fromStdString(std::string(out) + "/" + name), "PNG")) << name;
+    }
 }
 
 // Pixels of the preview that are neither the background nor the panel's dark frame.
