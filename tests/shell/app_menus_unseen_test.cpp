@@ -102,7 +102,9 @@ protected:
 
     void start(bool unseen, void (*steps)(Workspace*))
     {
-        g_run = WatchedRun {steps, unseen};
+        g_run = WatchedRun {};
+        g_run.steps = steps;
+        g_run.unseen = unseen;
         Ui_SetUnseen(unseen);
         const char* args[] = {"trazel32", "-headless"};
         testing::internal::CaptureStderr();
