@@ -223,8 +223,6 @@ TEST_F(Areas, GetAreaTakesTheGeometryTheBoxTouches)
     a.Clear();
 }
 
-} // namespace
-
 TEST_F(Areas, LinkVoidsGroupsEachOutlinesVoidsInListOrder)
 {
     auto cw = [&](int32_t x) {
@@ -383,3 +381,5 @@ TEST_F(Areas, InitScanWithBitTwoLinksTheVoidsAndTakesTheScansOrder)
     SasDeleteList(area.list);
     area.Clear();
 }
+
+} // namespace

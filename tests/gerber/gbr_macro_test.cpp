@@ -160,8 +160,6 @@ std::vector<int> numbers(const std::vector<Warning>& warnings)
     return n;
 }
 
-} // namespace
-
 TEST(GbrMacroStore, FirstDefinitionOfANameWinsAndNamesAreCutTo31)
 {
     GbrMacroStore* store = Gbr_NewMacroStore();
@@ -721,3 +719,5 @@ TEST_F(GbrMacroReadTest, MoireOfNineHundredNinetyNineThinRingsIsBuiltRingByRing)
     EXPECT_EQ(KyvexPE_PtInPolys(area, 0, 0), 0) << "inside the rings";
     Fab_DeleteGeom(area);
 }
+
+} // namespace
