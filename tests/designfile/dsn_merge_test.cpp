@@ -319,7 +319,6 @@ TEST_F(DsnMergeTest, MirroredPadstackPinPadsFollowTheFilesPairsWithoutAMap)
 
 TEST_F(DsnMergeTest, NcPathsOfTheFileGiveThePartNcData)
 {
-    ModelServices& services = Model_Services();
     NcData_AddModelServices();
     if (!f_.nc->ncElements)
         f_.nc->ncElements = Node_NewList();

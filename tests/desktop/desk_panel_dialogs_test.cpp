@@ -141,15 +141,6 @@ void mapImages(PreviewBoxes* out)
     }
 }
 
-// Within a pixel of the rectangle's edge.
-bool onEdge(const QRect& r, int x, int y)
-{
-    const bool inX = x >= r.left() - 1 && x <= r.right() + 1, inY = y >= r.top() - 1 && y <= r.bottom() + 1;
-    const bool nearX = std::abs(x - r.left()) <= 1 || std::abs(x - r.right()) <= 1;
-    const bool nearY = std::abs(y - r.top()) <= 1 || std::abs(y - r.bottom()) <= 1;
-    return (inY && nearX) || (inX && nearY);
-}
-
 // The preview after a layout, against the picture of the same panel: every image box of the
 // operations is drawn on the preview (95 % of its outline's pixels light within a pixel), and of
 // the board's pixels in the picture, each mapped onto the preview's grid, 99.9 % lie inside an
