@@ -309,7 +309,7 @@ int Barco_Arc(BarcoReader* r, GeomPoint start, GeomPoint end, GeomPoint centre, 
     return 0;
 }
 
-int Barco_PlaceShapeCopy(BarcoReader* r, BarcoScope* scope, BarcoSymbol* shape, GeomPoint p)
+int Barco_PlaceShapeCopy(BarcoReader*, BarcoScope* scope, BarcoSymbol* shape, GeomPoint p)
 {
     auto copy = std::make_unique<BarcoSymbol>();
     copy->number = shape->number;

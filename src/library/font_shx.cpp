@@ -46,7 +46,6 @@ struct ShapeFile {
 };
 
 uint32_t le16(const unsigned char* p) { return p[0] | (uint32_t {p[1]} << 8); }
-uint32_t le32(const unsigned char* p) { return le16(p) | (le16(p + 2) << 16); }
 
 // The file kind named in the header line: 1 shapes, 2 unifont, 0 bigfont; a line naming none is a
 // unifont.

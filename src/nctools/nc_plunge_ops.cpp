@@ -53,7 +53,9 @@ void appendCopy(Workspace* w, SList* list, const NcPoint& p)
         return;
     uint8_t kind = p.kind;
     if (!last)
-        kind = Nc_IsArcPoint(&p) ? kNcPlungeArc : (p.kind == kNcPoint || p.kind == kNcExtract) ? kNcPlunge : p.kind;
+        kind = Nc_IsArcPoint(&p) ? uint8_t{kNcPlungeArc}
+               : (p.kind == kNcPoint || p.kind == kNcExtract) ? uint8_t{kNcPlunge}
+               : p.kind;
     else if (kind == kNcExtract || kind == kNcPlunge)
         kind = kNcPoint;
     else if (kind == kNcPlungeArc)

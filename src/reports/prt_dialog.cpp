@@ -157,7 +157,8 @@ void fillList(UiWindow* dlg, Run* r)
 {
     Ui_SendDlgItem(dlg, kLayers, kLbResetContent, 0, 0);
     for (PlotEntry* e = r->list.first; e; e = e->next) {
-        const std::string row = (e->selected == 1 ? "+ " : "  ") + Prt_EntryLabel(&r->list, e->key);
+        std::string row = e->selected == 1 ? "+ " : "  ";
+        row += Prt_EntryLabel(&r->list, e->key);
         Ui_SendDlgItem(dlg, kLayers, kLbAddString, 0, reinterpret_cast<UiLParam>(row.c_str()));
     }
 }

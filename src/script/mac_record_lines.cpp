@@ -120,10 +120,10 @@ std::vector<std::string> Mac_SplitCommentLine(const std::string& line)
             }
         }
         if (blank > 0) {
-            pieces.push_back(rest.substr(0, blank));
+            pieces.emplace_back(rest, 0, blank);
             rest.erase(0, blank + 1);
         } else {
-            pieces.push_back(rest.substr(0, kMacCommentWidth - 1));
+            pieces.emplace_back(rest, 0, kMacCommentWidth - 1);
             rest.erase(0, kMacCommentWidth - 1);
         }
     }

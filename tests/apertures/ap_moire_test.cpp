@@ -180,8 +180,9 @@ TEST_F(ApMarks, RingsWithoutGapsAreOneDiscAndGappedRingsStaySeparate)
             EXPECT_EQ(KyvexPE_PtInPolys(g, 0, i * pitch - c.ringWidth - c.ringGap / 2) != 0, c.ringGap == 0)
                 << "before ring " << i << " of " << c.ringWidth << " " << c.ringGap;
         }
-        if (c.ringGap == 0)
+        if (c.ringGap == 0) {
             EXPECT_EQ(Poly_GetListSize(g), 1) << c.ringWidth;
+        }
     }
 }
 

@@ -110,8 +110,8 @@ inline std::string segmentsOf(PEGeom g)
         int32_t kind = Poly_NextSegment(scan, &s, &e, &c, &r, &cw);
         if (kind == 0)
             break;
-        text += (kind == 2 ? "A " : "L ") + std::to_string(s.x) + "," + std::to_string(s.y) + ">" +
-                std::to_string(e.x) + "," + std::to_string(e.y);
+        text += kind == 2 ? "A " : "L ";
+        text += std::to_string(s.x) + "," + std::to_string(s.y) + ">" + std::to_string(e.x) + "," + std::to_string(e.y);
         if (kind == 2)
             text += "@" + std::to_string(c.x) + "," + std::to_string(c.y);
         text += "; ";

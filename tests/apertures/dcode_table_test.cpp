@@ -349,10 +349,6 @@ TEST_F(ApDesignTest, LabelsHeldAcrossASecondCallKeepTheirText)
     EXPECT_EQ(Dcode_ShortLabel(f.w, -1, 0, 1000), "");
 }
 
-} // namespace
-
-namespace {
-
 // What an entry should read as, kept beside the table by a brute-force model: 0 for undefined,
 // else the round's diameter; and the used flag.
 struct ModelEntry {
@@ -408,8 +404,6 @@ void expectTableMatches(const DcodeTable* t, const std::vector<ModelEntry>& mode
                                      : firstUsedUndefined)
         << step << ": the first undefined entry";
 }
-
-} // namespace
 
 // Entries never written, defined, redefined, emptied and defined again answer every lookup, the
 // walk, a copy and undo as the model says: an entry the table has not touched since its start is
@@ -516,3 +510,5 @@ TEST_F(ApDesignTest, UndoOfAnEntryNeverWrittenLeavesItUndefined)
     Undo_RedoStep(f.w);
     EXPECT_EQ(Dcode_GetSizeX(table, 700), 7000) << "redone";
 }
+
+} // namespace

@@ -93,8 +93,9 @@ TEST_F(ChkUndo, FiveThousandRandomEditsUndoneToTheCheckpointGiveAnIdenticalDump)
             else
                 h.SetGlued(int(next(2)), kDbrOwnType);
         }
-        if (edit % 97 == 0)
+        if (edit % 97 == 0) {
             ASSERT_NE(db.RecordCheckpoint(SYS_String("step")), 0);
+        }
     }
     int32_t last = db.RecordCheckpoint(SYS_String("end"));
     ASSERT_NE(last, 0);

@@ -154,8 +154,9 @@ TEST_P(CompositeToLayer, SingleLayerAgreesWithGerbv)
     std::string why;
     ASSERT_TRUE(gerbv::renderLayerBoth(design, layer, c.file, w, dir, &ours, &theirs, &why)) << why;
     const std::string golden = goldenOf(c.file);
-    if (!golden.empty())
+    if (!golden.empty()) {
         ASSERT_TRUE(gerbv::readPicture(golden, &theirs)) << golden;
+    }
     const gerbv::Agreement a = gerbv::compare(ours, theirs);
     char figure[240];
     std::snprintf(figure, sizeof figure, "%s: %.3f %% of %lld dark pixels agree with %s at %d dpi", c.name.c_str(),

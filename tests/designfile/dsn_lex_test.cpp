@@ -147,8 +147,9 @@ TEST(DsnLexReadDouble, ReadsDecimalPointNumbersOnly)
         DsnLexer lex(c.text, std::strlen(c.text));
         double v = -1;
         EXPECT_EQ(lex.readDouble(&v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
     }
 }
 
@@ -375,8 +376,9 @@ TEST(DsnLexAhead, TokensFoundAheadAreThoseTheLexerFinds)
         DsnLexer lex(&source);
         EXPECT_EQ(lexTranscript(lex, 1 << 20), expected) << c.window << " " << c.stretch;
         // Stretches of a few bytes hold hardly a whole token.
-        if (c.window || c.stretch >= 64)
+        if (c.window || c.stretch >= 64) {
             EXPECT_GT(lex.aheadTaken(), text.size() / 200) << c.window << " " << c.stretch;
+        }
         DsnLexer again(&source);
         const std::string half = lexTranscript(again, 1500);
         EXPECT_EQ(expected.compare(0, half.size(), half), 0) << c.window << " " << c.stretch;

@@ -319,7 +319,6 @@ TEST_F(DsnMergeTest, MirroredPadstackPinPadsFollowTheFilesPairsWithoutAMap)
 
 TEST_F(DsnMergeTest, NcPathsOfTheFileGiveThePartNcData)
 {
-    ModelServices& services = Model_Services();
     NcData_AddModelServices();
     if (!f_.nc->ncElements)
         f_.nc->ncElements = Node_NewList();
@@ -473,15 +472,9 @@ TEST_F(DsnMergeTest, RefusedFileChangesNothingAndUsesTheMapsUp)
     EXPECT_EQ(save(), before);
 }
 
-} // namespace
-
-namespace {
-
 // The file's D10 and D11 land elsewhere in the design's table.
 const std::string kApertureHead =
     kHeader + "*APERTURES\n2\n10 ROUND 111:111 0 0\n11 ROUND 4321:4321 0 0\n*END_APERTURES\n";
-
-} // namespace
 
 // The D-codes of a polygon's fill lines, voids and fill flashes are mapped like the polygon's own.
 TEST_F(DsnMergeTest, MergeMapsTheAperturesOfPolygonSubLists)
@@ -522,3 +515,5 @@ TEST_F(DsnMergeTest, MergeIgnoresGraphicIds)
     EXPECT_NE(line->id, 900000);
     EXPECT_EQ(Dsn_Of(w_)->itemIds, counter);
 }
+
+} // namespace

@@ -218,10 +218,12 @@ TEST_F(DsnTest, SymbolDrawingsOnLayersNumberedApartComeBack)
         if (Item_GetKind(item) != kItemLine)
             continue;
         const int32_t y = Vtx_First(item->line.vertices)->y;
-        if (y == 70)
+        if (y == 70) {
             EXPECT_EQ(Layer_GetType(item->layer), 6);
-        if (y == 90)
+        }
+        if (y == 90) {
             EXPECT_EQ(Layer_GetType(item->layer), 3) << "a twin's drawing lies on the first of its pair";
+        }
     }
     // The fixture's own records settle in one round trip; from there the saves stay the same.
     const std::string second = save();

@@ -127,8 +127,9 @@ int differing(const QImage& shown, const QImage& golden)
 // Writes the grab for a look (TRAZEL_GOLDEN_OUT) while Qt still runs, which its image writers need.
 void keep(const char* name, const QImage& shown)
 {
-    if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT"))
+    if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT")) {
         EXPECT_TRUE(shown.save(QString::fromStdString(std::string(out) + "/" + name), "PNG")) << name;
+    }
 }
 
 void compare(const char* name, const QImage& shown, QImage golden)

@@ -47,8 +47,9 @@ void command(uint32_t id) { Ui_PostMessage(App_MainWindow(), kWmCommand, id, 0);
 
 void keep(const char* name, const QImage& shown)
 {
-    if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT"))
+    if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT")) {
         EXPECT_TRUE(shown.save(QString::fromStdString(std::string(out) + "/" + name), "PNG")) << name;
+    }
 }
 
 // Pixels of the preview that are neither the background nor the panel's dark frame.
@@ -138,15 +139,6 @@ void mapImages(PreviewBoxes* out)
         out->boxes.push_back(QRect(QPoint(out->mapX(b.xmin), out->mapY(b.ymax)), QPoint(out->mapX(b.xmax), out->mapY(b.ymin)))
                                  .normalized());
     }
-}
-
-// Within a pixel of the rectangle's edge.
-bool onEdge(const QRect& r, int x, int y)
-{
-    const bool inX = x >= r.left() - 1 && x <= r.right() + 1, inY = y >= r.top() - 1 && y <= r.bottom() + 1;
-    const bool nearX = std::abs(x - r.left()) <= 1 || std::abs(x - r.right()) <= 1;
-    const bool nearY = std::abs(y - r.top()) <= 1 || std::abs(y - r.bottom()) <= 1;
-    return (inY && nearX) || (inX && nearY);
 }
 
 // The preview after a layout, against the picture of the same panel: every image box of the

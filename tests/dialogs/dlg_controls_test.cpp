@@ -221,10 +221,6 @@ TEST(FileFilterTest, LastCharacterSeparatesThePairs)
     EXPECT_EQ(filter[17], '\0');
 }
 
-} // namespace
-
-namespace {
-
 // The dark pixels of a painted control in a box of its client area.
 int darkIn(UiWindow* control, int left, int top, int right, int bottom)
 {
@@ -263,8 +259,6 @@ int32_t heightOf(UiWindow* window)
     Ui_GetClientRect(window, &r);
     return r.bottom;
 }
-
-} // namespace
 
 // A check box's mark is a tick on a white field (it was a black square), and a list row's tab
 // moves its next column to a tab stop (it was drawn as the face's missing glyph, a box).
@@ -362,8 +356,6 @@ TEST_F(DialogTest, ADropDownListInALowBarOpensOverTheWindowAndTellsItsBarWhenItC
     EXPECT_EQ(heightOf(bar), barHeight);
 }
 
-namespace {
-
 int g_initDialogs = 0;
 
 UiResult countingBarProc(UiWindow*, uint32_t message, UiWParam, UiLParam)
@@ -371,8 +363,6 @@ UiResult countingBarProc(UiWindow*, uint32_t message, UiWParam, UiLParam)
     g_initDialogs += message == kWmInitDialog;
     return 0;
 }
-
-} // namespace
 
 // A panel whose controls wait: its window at the template's size with none of them and no
 // kWmInitDialog; the build adds them once asked; what is not such a panel is refused.
@@ -394,3 +384,5 @@ TEST_F(DialogTest, APanelsControlsWaitUntilTheyAreBuilt)
     EXPECT_EQ(Ui_BuildPanelControls(nullptr), 0);
     Ui_DestroyWindow(bar);
 }
+
+} // namespace

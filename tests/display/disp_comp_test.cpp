@@ -117,8 +117,6 @@ INSTANTIATE_TEST_SUITE_P(Merged, DispMerged,
                                            MergedCase {"shown", 1, 1, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-} // namespace
-
 // Component outlines follow the side switches (top solid, bottom dashed; off draws none), and the
 // centroid switch adds a marker in the highlight colour at an ordinary part's centre.
 TEST_F(DispComp, OutlinesFollowTheSideSwitchesAndCentroidsTheirSwitch)
@@ -145,3 +143,5 @@ TEST_F(DispComp, OutlinesFollowTheSideSwitchesAndCentroidsTheirSwitch)
     render();
     EXPECT_GT(countColor(w->window->foreground), before + 10) << "the centroid marker";
 }
+
+} // namespace

@@ -147,17 +147,18 @@ TEST_F(DispFixture, EditorMarkersShowByKindAndEditor)
 TEST_F(DispFixture, NothingOfAFixtureWithItsDisplaySwitchOff)
 {
     TfCircle circle {0, 0, px(10)};
-    TfPinDef def {&circle, 1};
+    TfPinDef def {&circle, 1, 0, 0, nullptr};
     TfView view {};
     view.showPlates = view.showGrids = view.showPins = view.showToolPins = view.showViolation = 1;
     view.showPinLine = view.showPinCircle = 1;
     view.probeColor = 2;
     view.gridSize = px(3);
     TestFixture fixture {};
-    TfPin probe {px(-20), 0, px(20), px(20), Box {px(-25), px(5), px(-15), px(-5)}, &def, &fixture, nullptr};
-    TfPlate plate {Box {px(-60), px(40), px(60), px(-40)}, nullptr};
+    TfPin probe {px(-20), 0, px(20), px(20), Box {px(-25), px(5), px(-15), px(-5)}, &def, &fixture, nullptr,
+                 0, 0, 0, nullptr, {}, 0};
+    TfPlate plate {Box {px(-60), px(40), px(60), px(-40)}, nullptr, 0, 0, 0};
     TfGrid grid {px(-50), px(-30), px(100), px(60), px(20), px(20), 24, 0, nullptr};
-    fixture = TestFixture {&view, &plate, &grid, &probe, nullptr, nullptr};
+    fixture = TestFixture {&view, &plate, &grid, &probe, nullptr, nullptr, 0, 0};
     DrawPass pass {};
     ASSERT_TRUE(Disp_BeginDraw(w, kModeDraw, &pass));
     DrawCtx ctx = *pass.ctx;
@@ -261,8 +262,8 @@ TEST_F(DispFixture, LayersPassDrawsTestPointsAndTheBedOfNailsFixtures)
     EXPECT_EQ(at(60, 75), 0x0000FF) << "the through test point in its side's colour";
     TfView view {};
     view.showTf = view.showPlates = 1;
-    TfPlate plate {Box {px(20), px(30), px(60), px(-30)}, nullptr};
-    TestFixture top {&view, &plate, nullptr, nullptr, nullptr, nullptr};
+    TfPlate plate {Box {px(20), px(30), px(60), px(-30)}, nullptr, 0, 0, 0};
+    TestFixture top {&view, &plate, nullptr, nullptr, nullptr, nullptr, 0, 0};
     w->design->topFixture = &top;
     render();
     EXPECT_EQ(at(120, 75), kSceneBackground) << "only in the Bed of Nails editor";

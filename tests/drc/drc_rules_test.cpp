@@ -272,8 +272,9 @@ TEST_F(DrcRulesTest, CheckedInRulesFilesGoRoundByteForByte)
         w_->settings->unit = r.unit;
         const DrcPass p = samplePass();
         const std::string golden = Test_DataPath(r.file);
-        if (std::getenv("TRAZEL_UPDATE_GOLDENS"))
+        if (std::getenv("TRAZEL_UPDATE_GOLDENS")) {
             ASSERT_EQ(DrcRules_Write(w_, golden.c_str(), &p), 0) << r.file;
+        }
         DrcPass read = DrcPass_New();
         ASSERT_EQ(DrcRules_Read(w_, golden.c_str(), &read), kDrcRulesOk) << r.file;
         EXPECT_TRUE(DrcPass_Equal(read, p)) << r.file;

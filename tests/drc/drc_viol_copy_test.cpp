@@ -145,8 +145,6 @@ TEST_F(DrcViolCopyTest, EachTypeCopiesItsSides)
     EXPECT_EQ(DrcMake_ViolationToLayer(w_, none, nullptr), 0);
 }
 
-} // namespace
-
 // A violation takes part while its first layer shows, and for the checks against a second layer
 // while that one shows too, and while it has the browsed type.
 TEST_F(DrcViolCopyTest, ViolationsTakePartByTypeAndTheirLayersShown)
@@ -274,3 +272,5 @@ TEST_F(DrcViolCopyTest, MakeLayerWithoutALayerToBeHadSaysSo)
     EXPECT_EQ(Layer_FindByName(w_->layers, "NEW"), nullptr);
     Msg_CloseCatalog();
 }
+
+} // namespace

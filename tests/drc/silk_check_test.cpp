@@ -215,9 +215,11 @@ protected:
             if (!i->layer || std::string(i->layer->name) != "silk.gbr" || Item_GetKind(i) != kItemLine)
                 continue;
             std::string text;
-            for (const Vertex* v = Vtx_First(Item_GetVertices(i)); v; v = Vtx_Next(v))
-                text += (text.empty() ? "" : " ") + std::to_string(int(std::lround(double(v->x) / M))) + "," +
+            for (const Vertex* v = Vtx_First(Item_GetVertices(i)); v; v = Vtx_Next(v)) {
+                text += text.empty() ? "" : " ";
+                text += std::to_string(int(std::lround(double(v->x) / M))) + "," +
                         std::to_string(int(std::lround(double(v->y) / M)));
+            }
             out.push_back(text);
         }
         std::sort(out.begin(), out.end());

@@ -176,11 +176,13 @@ TEST_P(BatchExit, ExitCodeAndTheLineThatSaysWhy)
     const std::string err = Test_ReadFile(dir_.file("err.txt"));
     for (const std::string& piece : c.stderrHas)
         EXPECT_NE(err.find(expand(piece, dir_.path())), std::string::npos) << "missing: " << piece << "\n" << err;
-    if (c.stderrClean)
+    if (c.stderrClean) {
         EXPECT_EQ(err.find("trazel32: "), std::string::npos) << err;
-    if (!c.stdoutHas.empty())
+    }
+    if (!c.stdoutHas.empty()) {
         EXPECT_NE(Test_ReadFile(dir_.file("out.txt")).find(c.stdoutHas), std::string::npos)
             << Test_ReadFile(dir_.file("out.txt"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BatchExit, testing::ValuesIn(cases()),

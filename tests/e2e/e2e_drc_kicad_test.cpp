@@ -241,8 +241,9 @@ TEST_F(DrcKicadPeer, PlantedClearanceViolationsOfVideoAreKiCadsAndTheRestAreOneN
             const bool same = layerName(v.objects[0].layer) == k.layer &&
                               ((sideAt(v.objects[0], k.a) && sideAt(v.objects[1], k.b)) ||
                                (sideAt(v.objects[0], k.b) && sideAt(v.objects[1], k.a)));
-            if (same && !hit)
+            if (same && !hit) {
                 EXPECT_NEAR(v.distance, 3 * kMil, kMil / 10) << describe(v, k.layer);
+            }
             hit = hit || same;
             kicads[i] = kicads[i] || same;
         }
@@ -335,9 +336,10 @@ TEST_F(DrcKicadPeer, LinesWithAPenGrownByTheClearanceTouchWhereKiCadReportsTheir
                                 << Vtx_GetPoint(Vtx_First(v)).x * 2 << "," << Vtx_GetPoint(Vtx_First(v)).y * 2 << " nm";
         }
     for (size_t k = 0; k < expected.size(); ++k)
-        if (!items.padAt(expected[k].a) && !items.padAt(expected[k].b))
+        if (!items.padAt(expected[k].a) && !items.padAt(expected[k].b)) {
             EXPECT_TRUE(seen[k]) << "KiCad's violation between tracks at " << expected[k].a.x * 2 << ","
                                  << expected[k].a.y * 2 << " nm is not a touch";
+        }
     RecordProperty("touching_pairs", std::to_string(touching));
 }
 

@@ -38,8 +38,9 @@ TEST_F(E2eReport, DcodeReportIsSavedAndPrinted)
     EXPECT_NE(text.find("\nAll layers\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nTotals:"), std::string::npos) << text;
     ASSERT_NE(readFile(base_ + "/plot.pdf"), "<missing>") << "the printout went to the PDF device";
-    if (Pdf_InfoAvailable())
+    if (Pdf_InfoAvailable()) {
         EXPECT_EQ(Pdf_PageCount(base_ + "/plot.pdf"), 1);
+    }
 }
 
 // A report that cannot be written says so, naming its file, and fails its statement.

@@ -114,10 +114,11 @@ struct ArcCase {
     int32_t command;
     GeomPoint picks[3];
     int kind;
-    GeomPoint centre;
-    int32_t radius;
-    GeomPoint start;
-    GeomPoint end;
+    // Left out by the rows that make no arc or circle.
+    GeomPoint centre {};
+    int32_t radius = 0;
+    GeomPoint start {};
+    GeomPoint end {};
 };
 
 class AddArcTest : public AddTest, public ::testing::WithParamInterface<ArcCase> {};

@@ -68,7 +68,9 @@ protected:
     void back() { Cmd_SendEvent(w_, 0, 0, kCmdEventBack); }
     std::string lineWith(const char* field)
     {
-        return std::string("items[0] LINE ") + field;
+        std::string line = "items[0] LINE ";
+        line += field;
+        return line;
     }
 
     std::string prompt_;

@@ -243,9 +243,10 @@ std::string layoutText(Workspace* w, int32_t command)
     EditToolBarEntry e[kEditToolBarMax];
     const int n = Edit_ToolBarLayout(w, command, e, kEditToolBarMax);
     std::string s;
-    for (int i = 0; i < n; ++i)
-        s += (i ? " " : "") + (e[i].kind == kEditTbSpace ? std::string("s") : e[i].kind == kEditTbIndent ? "i"
-                                                                                       : std::to_string(e[i].id));
+    for (int i = 0; i < n; ++i) {
+        s += i ? " " : "";
+        s += e[i].kind == kEditTbSpace ? std::string("s") : e[i].kind == kEditTbIndent ? "i" : std::to_string(e[i].id);
+    }
     return s;
 }
 

@@ -146,8 +146,9 @@ TEST_P(PolygonCheckTest, GivesTheFirstFaultInItsOrder)
         EXPECT_EQ(at.x, c.crossing.x);
         EXPECT_EQ(at.y, c.crossing.y);
     }
-    if (c.expected != kXfPolygonShortOutline && c.expected != kXfPolygonShortVoid)
+    if (c.expected != kXfPolygonShortOutline && c.expected != kXfPolygonShortVoid) {
         EXPECT_EQ(Edit_PolygonCrossing(polygon), crosses ? c.expected : 0) << "the layer moves' crossing check agrees";
+    }
     Item_Free(polygon);
 }
 

@@ -42,13 +42,13 @@ protected:
         ASSERT_NE(point, nullptr);
         Undo_SetTag(f.w, 0);
         probe = Tf_PinNew();
-        *probe = TfPin{5000, -10000, 5000, -10000, Box{}, nullptr, &fixture, nullptr, 1, 1, 1};
+        *probe = TfPin{5000, -10000, 5000, -10000, Box{}, nullptr, &fixture, nullptr, 1, 1, 1, nullptr, {}, 0};
         std::snprintf(probe->netName, sizeof probe->netName, "%s", f.gnd->name);
         probe->testPointId = point->id;
         Tf_PinRebuild(f.w, probe);
         Tf_PinAppend(f.w, &fixture.probes, probe);
         tool = Tf_PinNew();
-        *tool = TfPin{-3000, 4000, -3000, 4000, Box{}, nullptr, &fixture, nullptr, 1, 0, 2};
+        *tool = TfPin{-3000, 4000, -3000, 4000, Box{}, nullptr, &fixture, nullptr, 1, 0, 2, nullptr, {}, 0};
         Tf_PinAppend(f.w, &fixture.toolPins, tool);
         Tf_PinRebuild(f.w, tool);
         Undo_ResetJournals(f.w);

@@ -206,8 +206,9 @@ TEST_F(XfMarksTest, OriginMarkerTakesTheMachinePointsOnItWhenTheUserAgrees)
         edit(kXfMove, {100, 0, 0, 0, 0.0, 0});
         const std::vector<std::string> boxes = UiResponder_Boxes();
         ASSERT_EQ(boxes.size(), c.text ? 1u : 0u);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(boxes[0], std::string("[") + Msg_GetText(149, 33) + "] " + Msg_GetText(149, c.text));
+        }
         auto at = [](GeomPoint p, int32_t x) { return p.x == x && p.y == 600; };
         EXPECT_EQ(at(d->park[0][2], 600), c.moved && c.startOn);
         EXPECT_EQ(at(d->park[0][3], 600), c.moved && c.endOn);

@@ -67,7 +67,9 @@ TEST_P(AreasCombine, FlagAndRegion)
     EXPECT_EQ(done, 1);
     EXPECT_EQ(r.complement, c.complement);
     EXPECT_EQ(calc.resultList, nullptr) << "the result went to the area";
-    if (c.area2 >= 0) EXPECT_DOUBLE_EQ(DbListArea2(r.list), c.area2);
+    if (c.area2 >= 0) {
+        EXPECT_DOUBLE_EQ(DbListArea2(r.list), c.area2);
+    }
     EXPECT_EQ(r.OwnsList(), r.list != nullptr);
     const int32_t before = TempCount(), made = DbListCount(r.list, false) + DbListCount(r.list, true);
     r.Delete();
@@ -220,8 +222,6 @@ TEST_F(Areas, GetAreaTakesTheGeometryTheBoxTouches)
     SasDeleteList(ordered);
     a.Clear();
 }
-
-} // namespace
 
 TEST_F(Areas, LinkVoidsGroupsEachOutlinesVoidsInListOrder)
 {
@@ -381,3 +381,5 @@ TEST_F(Areas, InitScanWithBitTwoLinksTheVoidsAndTakesTheScansOrder)
     SasDeleteList(area.list);
     area.Clear();
 }
+
+} // namespace

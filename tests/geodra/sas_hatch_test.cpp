@@ -228,8 +228,9 @@ TEST(Hatch, TurnedHatchPointsLieOnTheirLines)
         EXPECT_NEAR(k, std::round(k), 3.0 / 700);
         // The line runs at 30 degrees.
         const double len = std::hypot(b.x - a.x, b.y - a.y);
-        if (len > 1000)
+        if (len > 1000) {
             EXPECT_NEAR(((b.x - a.x) * std::sin(M_PI / 6) - (b.y - a.y) * std::cos(M_PI / 6)) / len, 0.0, 0.005);
+        }
     }
 }
 
@@ -292,7 +293,9 @@ TEST(Hatch, CutChainsOfRandomContoursJoinAgainIntoTheContour)
             EXPECT_EQ(cut[k].value, uint32_t(round));
             ASSERT_GE(c.corners.size(), 2u);
             EXPECT_EQ(c.corners.back().radius, 0);
-            if (k > 0) EXPECT_EQ(c.corners.front().p, cut[k - 1].geom.corners.back().p) << round << " " << k;
+            if (k > 0) {
+                EXPECT_EQ(c.corners.front().p, cut[k - 1].geom.corners.back().p) << round << " " << k;
+            }
             if (k + 1 < cut.size()) cuts.push_back(c.corners.back().p);
             for (size_t j = 1; j < c.corners.size(); ++j) joined.push_back(c.corners[j].p);
             // An arc piece keeps its circle: its ends lie on it.
@@ -319,8 +322,9 @@ TEST(Hatch, CutChainsOfRandomContoursJoinAgainIntoTheContour)
         rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
         original.erase(std::unique(original.begin(), original.end()), original.end());
         EXPECT_EQ(rest, original) << round;
-        if (n > 0 && std::none_of(g.corners.begin(), g.corners.end(), [](const SasCorner& k) { return k.p.x % 1000 == 0; }) && angle == 90.0)
+        if (n > 0 && std::none_of(g.corners.begin(), g.corners.end(), [](const SasCorner& k) { return k.p.x % 1000 == 0; }) && angle == 90.0) {
             EXPECT_EQ(int(cuts.size()), n - (h.Points().front() == g.corners.front().p ? 1 : 0)) << round;
+        }
         chains += int(cut.size());
     }
     EXPECT_GT(chains, 1000);

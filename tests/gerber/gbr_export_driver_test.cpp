@@ -242,8 +242,9 @@ TEST_F(GbrExportDriverTest, FireLayerFileHasItsBlocksAndReadsBackThroughTheFireR
     const std::vector<std::string> after = objectsOn(back);
     for (const std::string& object : before)
         if (object.find("POLY") == std::string::npos && object.find("img2") == std::string::npos &&
-            object.find("tag2") == std::string::npos)
+            object.find("tag2") == std::string::npos) {
             EXPECT_NE(std::find(after.begin(), after.end(), object), after.end()) << object << "\n" << text;
+        }
     EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const std::string& o) { return o.find("FLASH ap1") == 0; }),
               1 + 6);
 }

@@ -160,8 +160,6 @@ std::vector<int> numbers(const std::vector<Warning>& warnings)
     return n;
 }
 
-} // namespace
-
 TEST(GbrMacroStore, FirstDefinitionOfANameWinsAndNamesAreCutTo31)
 {
     GbrMacroStore* store = Gbr_NewMacroStore();
@@ -523,9 +521,10 @@ TEST_P(GbrThermalTable, IsTheRingLessItsGaps)
             const double u = std::fabs(r * std::cos(a)), v = std::fabs(r * std::sin(a));
             const bool dark = r > ri + margin && r < ro - margin && u > h + margin && v > h + margin;
             const bool light = r < ri - margin || r > ro + margin || u < h - margin || v < h - margin;
-            if (dark != light)
+            if (dark != light) {
                 EXPECT_EQ(t.Dark(ox + r * std::cos(a + turn), oy + r * std::sin(a + turn)), dark)
                     << c.what << " at " << r << " inch, " << step * 5 << " degrees";
+            }
         }
     EXPECT_TRUE(t.warnings.empty()) << c.what;
 }
@@ -720,3 +719,5 @@ TEST_F(GbrMacroReadTest, MoireOfNineHundredNinetyNineThinRingsIsBuiltRingByRing)
     EXPECT_EQ(KyvexPE_PtInPolys(area, 0, 0), 0) << "inside the rings";
     Fab_DeleteGeom(area);
 }
+
+} // namespace

@@ -427,8 +427,9 @@ TEST_F(PlotActionTest, DrawnLineBoxIsTheWalkOfItsVertices)
         Item* line = Item_Last(Dsn_Items(w));
         ASSERT_NE(line, nullptr) << r.name;
         ASSERT_EQ(line->kind & kItemKindMask, kItemLine) << r.name;
-        if (r.points > 0)
+        if (r.points > 0) {
             EXPECT_EQ(Vtx_ListCount(line->line.vertices), r.points) << r.name;
+        }
         const Box kept = line->box;
         Box walked;
         ASSERT_EQ(Item_VertexBox(line->line.vertices, &walked), 1) << r.name;

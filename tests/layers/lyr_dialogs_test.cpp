@@ -136,8 +136,6 @@ TEST_F(LyrDialogsTest, CopyToLayersNamesEveryCheckedLayerInListOrder)
     EXPECT_EQ(Lyr_CopyToLayersDialog(w_), 0);
 }
 
-} // namespace
-
 TEST_F(LyrDialogsTest, RemoveLayersRedrawsTheViewAfterItsRemovals)
 {
     removeLayer4ThroughTheCommand();
@@ -149,3 +147,5 @@ TEST_F(LyrDialogsTest, RemoveLayersRedrawsTheViewAfterItsRemovals)
             order.push_back(-r.a[3]);
     EXPECT_EQ(order, (std::vector<int32_t>{-kCmdRemoveLayers, kOpRemoveLayer, -kCmdRedraw}));
 }
+
+} // namespace

@@ -105,9 +105,10 @@ TEST_F(NcToolsOnQt, EveryTemplateOpensWithEveryControl)
         Ui_ShowWindow(dialog, kSwShow);
         EXPECT_NE(Ui_GetNative(dialog), nullptr) << t->name;
         for (int c = 0; c < t->itemCount; ++c)
-            if (t->items[c].id != 0)
+            if (t->items[c].id != 0) {
                 EXPECT_NE(Ui_GetNative(Ui_GetDlgItem(dialog, t->items[c].id)), nullptr)
                     << t->name << " control " << t->items[c].id;
+            }
         Ui_DestroyWindow(dialog);
     }
     EXPECT_EQ(count, 34);

@@ -158,7 +158,8 @@ TEST(CapShapeCanonical, TheLeastPointComesFirstInTheSameDirection)
     EXPECT_EQ(p[0].y, 1);
     EXPECT_EQ(p[1].x, 3);
     EXPECT_EQ(p[3].y, 9);
-    EXPECT_EQ(Obj_CanonicalPoints(list, 5, p), 0);
+    GeomPoint five[5];
+    EXPECT_EQ(Obj_CanonicalPoints(list, 5, five), 0) << "a list shorter than asked";
     Vtx_FreeList(list, 1);
 }
 

@@ -99,7 +99,9 @@ TEST_F(CapDefTest, ALongNameIsCutSoTheCounterFits)
     CapDef* def = Obj_NewCapDef(longName.c_str());
     addLine(def->items, 0, 0, 300, 0, 200);
     Obj_AddCapDefUnique(w_, own_, def);
-    EXPECT_EQ(std::string(def->name), std::string(kCapDefNameSize - 3, 'L') + "_1");
+    std::string numbered(kCapDefNameSize - 3, 'L');
+    numbered += "_1";
+    EXPECT_EQ(std::string(def->name), numbered);
 }
 
 TEST_F(CapDefTest, ALibraryDefinitionIsCopiedIntoTheDesignOnce)

@@ -450,8 +450,6 @@ TEST_F(ErrStoreTest, NothingIsWrittenWithoutLiveResultsOfSavedKinds)
     EXPECT_EQ(written, "");
 }
 
-} // namespace
-
 // The layer a result's run was made against, read from the run lists as the design keeps them.
 TEST_F(ErrStoreTest, RunListsGiveTheLayerOfARunByItsKey)
 {
@@ -486,3 +484,5 @@ TEST_F(ErrStoreTest, RunListsGiveTheLayerOfARunByItsKey)
     EXPECT_EQ(Err_RunListLayer(w_, kErrKindLayerCompare, 3), -1) << "a list cut short";
     EXPECT_EQ(Err_RunListLayer(nullptr, kErrKindBridges, 2), -1);
 }
+
+} // namespace

@@ -93,7 +93,7 @@ TEST_P(FixturePinHoles, HolesAndBox)
         plates[i].next = &plates[i + 1];
     const TfPlate* first = c.sixPlates ? stack.plates : plates.empty() ? nullptr : plates.data();
     TfPin* pin = Tf_PinNew();
-    *pin = TfPin{c.tipX, c.tipY, c.headX, c.headY, Box{1, 1, 1, 1}, nullptr, nullptr, nullptr, 1, 1, c.pinDefId};
+    *pin = TfPin{c.tipX, c.tipY, c.headX, c.headY, Box{1, 1, 1, 1}, nullptr, nullptr, nullptr, 1, 1, c.pinDefId, nullptr, {}, 0};
     Tf_PinBuildHoles(&kShaft, first, pin);
     Tf_PinFitBox(pin);
     EXPECT_EQ(holesOf(pin), c.holes);
@@ -225,7 +225,7 @@ protected:
     TfPin* add(TestFixture* fx, TfPin** list, int32_t id, int32_t side, int32_t def)
     {
         TfPin* p = Tf_PinNew();
-        *p = TfPin{0, 0, 0, 0, Box{}, nullptr, fx, nullptr, id, side, def};
+        *p = TfPin{0, 0, 0, 0, Box{}, nullptr, fx, nullptr, id, side, def, nullptr, {}, 0};
         return Tf_PinAppend(w_, list, p);
     }
     std::string probed() const { return std::to_string(point_->probeId) + "/" + std::to_string(point_->probedSide); }
@@ -284,7 +284,7 @@ TEST_F(FixturePinDesign, AProbeMarksItsTestPointWhileItIsInItsList)
     ASSERT_EQ(probed(), "0/3");
     Undo_SetTag(w_, 0);
     TfPin* probe = Tf_PinNew();
-    *probe = TfPin{0, 0, 0, 0, Box{}, nullptr, &top_, nullptr, 4, 1, 1};
+    *probe = TfPin{0, 0, 0, 0, Box{}, nullptr, &top_, nullptr, 4, 1, 1, nullptr, {}, 0};
     // The net's name in another case, as a fixture file may give it.
     std::string name = f_.gnd->name;
     for (char& ch : name)

@@ -421,7 +421,7 @@ TEST_F(ItemTest, FittingAFittedArcAgainChangesNothing)
         EXPECT_EQ(again->arc.sy, a.sy);
         EXPECT_EQ(again->arc.ex, a.ex);
         EXPECT_EQ(again->arc.ey, a.ey);
-        for (const auto [x, y] : {std::pair{a.sx, a.sy}, std::pair{a.ex, a.ey}})
+        for (const auto& [x, y] : {std::pair{a.sx, a.sy}, std::pair{a.ex, a.ey}})
             EXPECT_LE(std::abs(Geom_Distance(x, y, a.cx, a.cy) - a.radius), 2) << x << "," << y;
     }
 }

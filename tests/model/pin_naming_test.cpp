@@ -62,8 +62,10 @@ protected:
     std::string names() const
     {
         std::string text;
-        for (const Pin& p : pins)
-            text += (text.empty() ? "" : " ") + std::string(p.name);
+        for (const Pin& p : pins) {
+            text += text.empty() ? "" : " ";
+            text += p.name;
+        }
         return text;
     }
     std::vector<Pin> pins;

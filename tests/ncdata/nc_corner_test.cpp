@@ -47,8 +47,8 @@ protected:
     {
         std::string out;
         for (auto* p = static_cast<const NcPoint*>(e->points->head); p; p = p->next) {
-            out += (out.empty() ? "" : " ") + std::to_string(p->kind) + ":" + std::to_string(p->x / kMil) + "," +
-                   std::to_string(p->y / kMil);
+            out += out.empty() ? "" : " ";
+            out += std::to_string(p->kind) + ":" + std::to_string(p->x / kMil) + "," + std::to_string(p->y / kMil);
             if (p->kind == kNcArc)
                 out += "@" + std::to_string(p->cx / kMil) + "," + std::to_string(p->cy / kMil) + (p->clockwise ? "cw" : "");
         }

@@ -77,14 +77,16 @@ TEST_F(NcElementOpsTest, EveryTypeCopiedMirrored)
             EXPECT_EQ(c->values.body[0], 90) << type;
             EXPECT_EQ(c->values.body[1], 70) << type;
         }
-        if (type == kNcMillSlot || type == kNcDrillSlot)
+        if (type == kNcMillSlot || type == kNcDrillSlot) {
             EXPECT_EQ(c->values.body[2], 70);
+        }
         if (type == kNcMillCircle || type == kNcDrillCircle) {
             EXPECT_EQ(c->values.body[2], 25);
             EXPECT_EQ(c->values.body[4], 0);
         }
-        if (type == kNcDrilledText || type == kNcOperatorMessage)
+        if (type == kNcDrilledText || type == kNcOperatorMessage) {
             EXPECT_STREQ(c->text, "T");
+        }
         Nc_FreeElement(c);
     }
 }

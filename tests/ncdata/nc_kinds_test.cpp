@@ -183,8 +183,9 @@ TEST_P(NcTypeTest, CopiedTurnedMirroredAndDeletedWithUndo)
     Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
         NcElement* copy = NcEd_EditElement(w_, layer_, e, 3);
         ASSERT_NE(copy, nullptr);
-        if (points)
+        if (points) {
             EXPECT_EQ(kindsOf(copy), r.copied);
+        }
     });
     Undo_ExpectRoundTrip(w_, [&] { return dump(); }, [&] {
         ASSERT_EQ(NcEd_EditElement(w_, layer_, e, 5), e);

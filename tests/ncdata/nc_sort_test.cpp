@@ -23,7 +23,8 @@ std::string order(const Layer* layer)
 {
     std::string out;
     for (const NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next) {
-        out += (out.empty() ? "" : " ") + std::to_string(e->type) + "/" + std::to_string(e->tool);
+        out += out.empty() ? "" : " ";
+        out += std::to_string(e->type) + "/" + std::to_string(e->tool);
         if (e->type == kNcPlatedDrill || e->type == kNcUnplatedDrill) {
             out += ":";
             for (auto* p = static_cast<const NcPoint*>(e->points->head); p; p = p->next)

@@ -296,8 +296,9 @@ TEST_F(NcToolTableTest, DeletingATableUnlinksItsLayersAndPadstacks)
     EXPECT_EQ(t, nullptr);
     EXPECT_EQ(a->ncTable, nullptr);
     EXPECT_EQ(b->ncTable, nullptr);
-    if (PadstackList* pads = Pstk_Table(w_))
+    if (PadstackList* pads = Pstk_Table(w_)) {
         EXPECT_EQ(pads->drillTable, nullptr);
+    }
     EXPECT_EQ(list_->count, 0);
     NcToolTable* other = NcTool_NewTable();
     EXPECT_EQ(NcTool_DeleteTable(w_, list_, &other), 0) << "not in the list";

@@ -425,8 +425,9 @@ TEST_F(G2MillTest, TheCorrectionControlsFollowTheSideAndTheCrossings)
         EXPECT_EQ(shown, r.correctShown) << r.what;
         EXPECT_EQ(enabled, r.correctEnabled) << r.what;
         EXPECT_EQ(cannot, r.cannotShown) << r.what;
-        if (!r.side)
+        if (!r.side) {
             EXPECT_FALSE(errors) << "no mill-check results without compensation";
+        }
         EXPECT_TRUE(pilot) << "the table has a drill tool";
         EXPECT_FALSE(pilotOn) << r.what;
     }

@@ -47,7 +47,8 @@ protected:
                     std::snprintf(item, sizeof item, "s%d", e.id);
                 else
                     std::snprintf(item, sizeof item, "i%g", e.fraction);
-                bar += (bar.empty() ? "" : " ") + std::string(item);
+                bar += bar.empty() ? "" : " ";
+                bar += item;
             }
         };
         Edit_Services().restoreToolBar = [](Workspace*) { ModeBar() += " back"; };

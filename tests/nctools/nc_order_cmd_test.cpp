@@ -37,7 +37,8 @@ protected:
     {
         std::string out;
         for (const NcElement* e = Nc_FirstElement(layer_->ncElements); e; e = e->next) {
-            out += (out.empty() ? "" : " ") + std::to_string(e->tool) + ":";
+            out += out.empty() ? "" : " ";
+            out += std::to_string(e->tool) + ":";
             for (auto* p = static_cast<const NcPoint*>(e->points->head); p; p = p->next)
                 out += std::to_string(p->x / 100000) + (p->next ? "," : "");
         }

@@ -682,9 +682,6 @@ TEST_F(NcPathEditTest, TextDirectionStoresVerticalAsOne)
     EXPECT_STREQ(text->text, "CD");
 }
 
-} // namespace
-
-
 // The slot dialog's OK issues exactly the operations of the fields that changed: an untouched OK
 // issues nothing, a feed rate its operation, another form its type; a drilled slot's tool comes
 // before its type.
@@ -732,3 +729,5 @@ TEST_F(NcPathEditTest, SlotDialogOkIssuesOnlyTheChangedFields)
         UiResponder_Clear();
     }
 }
+
+} // namespace

@@ -522,10 +522,12 @@ TEST_F(DrillRings, TheDrillGuidedWalkStopsAtAnAbort)
             EXPECT_EQ(f.type, kApTypeDonut);
         EXPECT_EQ(static_cast<int>(got.size()) + itemCount(), 3) << "a ring is either a flash or as it was";
         const int converted = static_cast<int>(got.size());
-        if (row == 1)
+        if (row == 1) {
             EXPECT_EQ(converted, 0);
-        if (row > 1)
+        }
+        if (row > 1) {
             EXPECT_GE(converted, previous);
+        }
         EXPECT_EQ(converted == 3, asks <= after);
         if (row == 0) {
             // Between the hits the walk's texts, inside a conversion the engine's.

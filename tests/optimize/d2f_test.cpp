@@ -737,10 +737,12 @@ protected:
             if (row == 0)
                 total = AbortAfter::asks;
             EXPECT_EQ(converted == count, AbortAfter::asks <= after);
-            if (row == 1)
+            if (row == 1) {
                 EXPECT_EQ(converted, 0);
-            if (row > 1)
+            }
+            if (row > 1) {
                 EXPECT_GE(converted, previous);
+            }
             previous = converted;
             ASSERT_FALSE(AbortAfter::seen.empty());
             EXPECT_EQ(AbortAfter::seen.front(), shown);
@@ -794,10 +796,12 @@ TEST_F(DrawsToFlashAbort, AnAbortedSearchConvertsWhatItFoundAndReportsFailure)
         const int converted = convertedPads(pads, step);
         EXPECT_EQ(ok, AbortAfter::asks > after ? 0 : 1);
         EXPECT_GE(converted, previous);
-        if (after == 0)
+        if (after == 0) {
             EXPECT_EQ(converted, 0);
-        if (after == 1)
+        }
+        if (after == 1) {
             EXPECT_EQ(converted, 1) << "the first cell holds the first pad alone";
+        }
         if (after == 8) {
             EXPECT_EQ(converted, 4);
             EXPECT_EQ(ok, 1);

@@ -165,10 +165,6 @@ TEST_F(PanelDataTest, ClearingFreesEveryRecordAndKeepsTheContext)
     EXPECT_EQ(Item_First(Pnl_GetItemList(w_)), nullptr);
 }
 
-} // namespace
-
-namespace {
-
 // Ids read from a file went in without moving the next id, so a later image repeated one.
 TEST_F(PanelDataTest, AnImageIdAtOrAboveTheNextIdMovesItPast)
 {
@@ -251,8 +247,6 @@ TEST_F(PanelDataTest, NewVentRowsKeepTheirConstructionValuesUntilDefaultsAreSet)
     EXPECT_EQ(v->hatch[0].width, 127000);
 }
 
-} // namespace
-
 // An image places a design item by its kind; a turned image turns a text by its own angle as well,
 // in whole hundredths of a degree.
 TEST_F(PanelDataTest, AnImagePlacesItemsByKindAndTurnsTexts)
@@ -309,14 +303,10 @@ TEST_F(PanelDataTest, AnImagePlacesItemsByKindAndTurnsTexts)
     Item_FreeList(list);
 }
 
-namespace {
-
 struct AngleCase {
     std::vector<double> angles;
     int unrotated;
 };
-
-} // namespace
 
 TEST_F(PanelDataTest, ImagesAreUnrotatedWhenAllAgreeWithAnUprightFirst)
 {
@@ -359,8 +349,6 @@ TEST_F(PanelDataTest, ImageLocationRelativeToTheDesignAnchor)
     EXPECT_EQ(none.y, 0);
 }
 
-namespace {
-
 std::vector<GeomPoint> points(const SList* list)
 {
     std::vector<GeomPoint> out;
@@ -368,8 +356,6 @@ std::vector<GeomPoint> points(const SList* list)
         out.push_back(GeomPoint{v->x, v->y});
     return out;
 }
-
-} // namespace
 
 TEST_F(PanelDataTest, ImageOutlineIsTheBorderClosedAndPlacedOnRequest)
 {
@@ -421,3 +407,5 @@ TEST_F(PanelDataTest, ImageOutlineIsTheBorderClosedAndPlacedOnRequest)
     EXPECT_EQ(Pnl_ImageOutline(w_, image, 0), nullptr);
     EXPECT_EQ(Pnl_ImageOutline(w_, nullptr, 0), nullptr);
 }
+
+} // namespace

@@ -253,7 +253,6 @@ TEST_F(CurTest, EndPointHookConstrainsLinesOnly)
     road.resetAll();
 }
 
-
 // Shapes 6 and 32 exist only while the cursor moves (mode 2); in other modes they draw nothing,
 // and shape 1 redraws the constrained point that mode 2 stored.
 TEST_F(CurTest, MoveOnlyShapesDrawNothingOutsideExclusiveOrMode)
@@ -323,7 +322,6 @@ TEST_F(CurTest, ArrowLegsLieTowardsTheSecondPoint)
     EXPECT_EQ(left, 0);
 }
 
-
 // With widths shown, the rubber band takes the current attribute's own width in pixels; a filled
 // attribute and hairline display draw one pixel.
 TEST_F(CurTest, RubberBandPenTakesTheAttributesWidth)
@@ -351,10 +349,6 @@ TEST_F(CurTest, RubberBandPenTakesTheAttributesWidth)
     EXPECT_EQ(filled, hairline);
 }
 
-} // namespace
-
-namespace {
-
 UiResult plainWindow(UiWindow* window, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
     return Ui_DefWindowProc(window, message, wParam, lParam);
@@ -366,8 +360,6 @@ struct ArrowRow {
     int repeat;
     int32_t x, y; // where the pointer goes, client pixels (the mouse at 50, 50; 100 units a pixel)
 };
-
-} // namespace
 
 // A window that nothing was drawn in has no image of the cursor: hiding and showing there make no
 // pixels for it, and once the window has pixels the image is drawn and erased as usual.
@@ -441,3 +433,5 @@ TEST_F(CurTest, ArrowKeysMoveThePointerByAGridStepOrTwoPixels)
     w_->window->mainWindow = nullptr;
     Ui_DestroyWindow(main);
 }
+
+} // namespace

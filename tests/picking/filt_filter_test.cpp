@@ -37,7 +37,8 @@ protected:
         auto flush = [&] {
             if (runStart < 0)
                 return;
-            out += (out.empty() ? "" : ",") + std::to_string(runStart);
+            out += out.empty() ? "" : ",";
+            out += std::to_string(runStart);
             if (previous != runStart)
                 out += "-" + std::to_string(previous);
         };
@@ -58,8 +59,10 @@ protected:
     {
         std::string out;
         for (int i = 0; i < kFiltToolCount; ++i)
-            if (f_->toolRefs[i])
-                out += (out.empty() ? "" : ",") + std::to_string(i);
+            if (f_->toolRefs[i]) {
+                out += out.empty() ? "" : ",";
+                out += std::to_string(i);
+            }
         return out;
     }
     Layer* layer(int32_t number)
@@ -115,8 +118,10 @@ TEST_F(FiltTest, ToolRangeTextsClampToTheirHundredSwitches)
     EXPECT_EQ(toolsOn().size(), std::string("0,1,2,3,4,5,6,7,8,9").size() + 90 * 3) << "index beyond 99: all on";
     EXPECT_EQ(Filt_SetToolRefsFromText(nullptr, f_, "5:150"), 0);
     std::string expected;
-    for (int i = 5; i <= 99; ++i)
-        expected += (expected.empty() ? "" : ",") + std::to_string(i);
+    for (int i = 5; i <= 99; ++i) {
+        expected += expected.empty() ? "" : ",";
+        expected += std::to_string(i);
+    }
     EXPECT_EQ(toolsOn(), expected);
     EXPECT_EQ(Filt_SetTabIdsFromText(nullptr, f_, "3, 7"), 0);
     EXPECT_EQ(f_->tabIds[3] + f_->tabIds[7] + f_->tabIds[4], 2);

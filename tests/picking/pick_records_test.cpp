@@ -166,8 +166,8 @@ TEST_F(PickRecordsTest, RepeatedPicksOverOnePointFollowTheTableAndWrap)
     addMarker(&m1);
     addMarker(&m4);
     w_->settings->viewTestPoints[kEditorCam][kTpSideNone - 1] = 1;
-    TfPin probe{5000, -10000, 0, 0, Box{4900, -9900, 5100, -10100}, nullptr, &top_, nullptr};
-    TfPin tool{5000, -10000, 0, 0, Box{4950, -9950, 5050, -10050}, nullptr, &top_, nullptr};
+    TfPin probe{5000, -10000, 0, 0, Box{4900, -9900, 5100, -10100}, nullptr, &top_, nullptr, 0, 0, 0, nullptr, {}, 0};
+    TfPin tool{5000, -10000, 0, 0, Box{4950, -9950, 5050, -10050}, nullptr, &top_, nullptr, 0, 0, 0, nullptr, {}, 0};
     top_.probes = &probe;
     top_.toolPins = &tool;
     showFixtures();
@@ -214,8 +214,8 @@ TEST_F(PickRecordsTest, TestPointsOfShownSidesOnly)
 // Probes of both fixtures in the box: the finds alternate between the fixtures and never run out.
 TEST_F(PickRecordsTest, ProbesOfTwoFixturesAlternate)
 {
-    TfPin a{0, 0, 0, 0, Box{-100, 100, 100, -100}, nullptr, &top_, nullptr};
-    TfPin b{0, 0, 0, 0, Box{-50, 50, 50, -50}, nullptr, &bottom_, nullptr};
+    TfPin a{0, 0, 0, 0, Box{-100, 100, 100, -100}, nullptr, &top_, nullptr, 0, 0, 0, nullptr, {}, 0};
+    TfPin b{0, 0, 0, 0, Box{-50, 50, 50, -50}, nullptr, &bottom_, nullptr, 0, 0, 0, nullptr, {}, 0};
     top_.probes = &a;
     bottom_.probes = &b;
     name(&a, "top");
@@ -231,8 +231,8 @@ TEST_F(PickRecordsTest, WindowCollectsMarkersTestPointsAndFixtureRecords)
     MarkerPoint m1{1, 0, 0, 300000, 300000, nullptr}, m2{2, 0, 0, 300100, 300000, nullptr};
     addMarker(&m1);
     addMarker(&m2);
-    TfPin probe{0, 0, 0, 0, Box{299000, 301000, 299500, 299000}, nullptr, &top_, nullptr};
-    TfPin tool{0, 0, 0, 0, Box{300500, 301000, 301000, 299000}, nullptr, &bottom_, nullptr};
+    TfPin probe{0, 0, 0, 0, Box{299000, 301000, 299500, 299000}, nullptr, &top_, nullptr, 0, 0, 0, nullptr, {}, 0};
+    TfPin tool{0, 0, 0, 0, Box{300500, 301000, 301000, 299000}, nullptr, &bottom_, nullptr, 0, 0, 0, nullptr, {}, 0};
     top_.probes = &probe;
     bottom_.toolPins = &tool;
     showFixtures();

@@ -338,8 +338,6 @@ TEST_F(OverUnderTest, MissingLayer)
     EXPECT_EQ(OvUn_Execute(w_, everything()), -1);
 }
 
-} // namespace
-
 // The pick filter by the view's switches and SMT Only: the layer objects follow "Drw", the pads
 // "Flsh"; polygon kind 5, reference designators, device names and component pads are always on;
 // SMT Only leaves out vias, net vias and net pads.
@@ -476,3 +474,5 @@ TEST_F(OverUnderTest, MirroredPinSizedOnceFromThePairedLayersPad)
     ASSERT_EQ(flashesOn(to_).size(), 1u);
     EXPECT_EQ(Ap_GetSizeY(ap(flashesOn(to_)[0]->aperture)), 35 * kOvMil);
 }
+
+} // namespace

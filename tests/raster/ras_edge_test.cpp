@@ -34,8 +34,10 @@ protected:
             v.push_back({s->x0, s->x1});
         std::sort(v.begin(), v.end());
         std::string out;
-        for (auto& p : v)
-            out += (out.empty() ? "" : " ") + std::to_string(p.first) + "-" + std::to_string(p.second);
+        for (auto& p : v) {
+            out += out.empty() ? "" : " ";
+            out += std::to_string(p.first) + "-" + std::to_string(p.second);
+        }
         return out;
     }
     EdgeTable* build(const std::vector<GeomPoint>& outline, const std::vector<std::vector<GeomPoint>>& voids = {})

@@ -66,8 +66,10 @@ protected:
     static std::string entry(const ApertureMask* m, int32_t i)
     {
         std::string s;
-        for (const RasSpan* p = m->rows[i]; p; p = p->next)
-            s += (s.empty() ? "" : " ") + std::to_string(p->x0) + "-" + std::to_string(p->x1);
+        for (const RasSpan* p = m->rows[i]; p; p = p->next) {
+            s += s.empty() ? "" : " ";
+            s += std::to_string(p->x0) + "-" + std::to_string(p->x1);
+        }
         return s;
     }
     ApertureMask* image(const Aperture* ap)

@@ -55,8 +55,9 @@ protected:
     }
     Lines pick(int32_t command, int32_t x, int32_t y)
     {
-        if (!w_->command || w_->command->done || w_->command->commandId != command)
+        if (!w_->command || w_->command->done || w_->command->commandId != command) {
             EXPECT_EQ(Cmd_Start(w_, command), 1);
+        }
         Cmd_SendEvent(w_, x, y, kCmdEventPoint);
         return Qry_VisibleLines(w_, kQryBoxQuery);
     }

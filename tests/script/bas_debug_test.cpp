@@ -102,8 +102,9 @@ TEST_F(DebugTest, CommandsStepWatchBreakAndRunToTheEnd)
     ASSERT_EQ(stops().size(), sizeof rows / sizeof rows[0]);
     for (size_t i = 0; i < stops().size(); ++i) {
         const Stop& stop = stops()[i];
-        if (rows[i].line > 0)
+        if (rows[i].line > 0) {
             EXPECT_EQ(stop.line, rows[i].line) << rows[i].command;
+        }
         EXPECT_EQ(stop.atEnd, rows[i].atEnd) << rows[i].command;
         EXPECT_EQ(stop.watches, rows[i].watches) << rows[i].command;
     }

@@ -100,8 +100,9 @@ protected:
 TEST_P(StatementFailures, FailedStatementsAreToldWithFileLineAndMessage)
 {
     const FailureCase& c = GetParam();
-    if (c.setlayer)
+    if (c.setlayer) {
         ASSERT_EQ(c.ownAnswer ? Cmd_RegisterOpOwnAnswer(10001, c.setlayer) : Cmd_RegisterOp(10001, c.setlayer), 1);
+    }
     TestWorkspace ws;
     std::string path = write("main.mac", c.source);
     testing::internal::CaptureStderr();

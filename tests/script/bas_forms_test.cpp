@@ -165,8 +165,9 @@ TEST(FormLayout, ButtonsAndControlsAreLaidOut)
         EXPECT_EQ(b.id, expected[i]);
         EXPECT_EQ(b.y, layout.items[1].y);
         EXPECT_GT(b.y, layout.items[0].y);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(b.x, layout.items[static_cast<size_t>(i)].x + layout.items[static_cast<size_t>(i)].width);
+        }
     }
     EXPECT_EQ(layout.defaultId, kFormPrevious);
     EXPECT_STREQ(layout.dialog.name, "SBFormDlg");

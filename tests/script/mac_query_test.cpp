@@ -78,8 +78,9 @@ TEST_F(QueryTest, SearchOrderIsTheTableSortedByNameAndMissesFindNothing)
     for (int row = 1; row <= kMacQueryCount; ++row) {
         const std::string name = Mac_QueryName(row);
         for (const std::string& miss : {name + "x", name.substr(0, name.size() - 1), "_" + name}) {
-            if (!listed(miss))
+            if (!listed(miss)) {
                 EXPECT_EQ(Mac_FindQuery(miss.c_str()), 0) << miss;
+            }
         }
     }
 }

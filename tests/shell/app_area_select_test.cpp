@@ -71,8 +71,9 @@ TEST_F(AreaSelectShell, ModeRunsOnTheShellsServicesNotStandIns)
     EXPECT_FALSE(w_->view->cursorMode & 0x80) << "group selection off again";
     EXPECT_NE(Tb_ListId(w_, 0), kAreaSelFilterButton) << "the editor's own tool bar is back";
     for (const SvcEntry* entry : Inp_Services().entries())
-        if (std::string(entry->name()).rfind("area", 0) == 0)
+        if (std::string(entry->name()).rfind("area", 0) == 0) {
             EXPECT_TRUE(entry->provided()) << entry->name();
+        }
 }
 
 TEST_F(AreaSelectShell, NewDesignEmptiesTheTexts)

@@ -95,8 +95,9 @@ TEST_F(FileMenuTest, TwoWorkspacesKeepTheirOwnDialogFolders)
     Ws_CreateDesignData(other);
     other->interactive = 1;
     for (int kind = kPathKindFirst; kind <= kPathKindLast; ++kind)
-        if (kind != kPathKindSymbols)
+        if (kind != kPathKindSymbols) {
             EXPECT_EQ(Path_TypeDirectory(other, kind), Path_DefaultDirectory(kind)) << "starts at the default " << kind;
+        }
 
     const std::string first = choose(w_, 1001, kFileDlgOpen, import + "/Top.gbr");
     const char* kept = Ui_FileDialog(w_, 1000, 7); // the same workspace's next dialog empties it

@@ -102,7 +102,9 @@ protected:
 
     void start(bool unseen, void (*steps)(Workspace*))
     {
-        g_run = WatchedRun {steps, unseen};
+        g_run = WatchedRun {};
+        g_run.steps = steps;
+        g_run.unseen = unseen;
         Ui_SetUnseen(unseen);
         const char* args[] = {"trazel32", "-headless"};
         testing::internal::CaptureStderr();
@@ -168,16 +170,18 @@ TEST_F(MenusUnseenTest, MenusBuiltOnFirstUseStandAsAWatchedWindowsWould)
     };
     for (const Scene& scene : scenes) {
         std::remove(settingsFile().c_str());
-        if (scene.recentFiles)
+        if (scene.recentFiles) {
             ASSERT_TRUE(Os_WriteFileAtomic(settingsFile().c_str(), settings.data(), settings.size()));
+        }
         start(false, scene.steps);
         const std::string watched = g_run.menus;
         ASSERT_FALSE(watched.empty()) << scene.name;
         EXPECT_TRUE(g_run.builtBeforeUse) << scene.name;
 
         std::remove(settingsFile().c_str());
-        if (scene.recentFiles)
+        if (scene.recentFiles) {
             ASSERT_TRUE(Os_WriteFileAtomic(settingsFile().c_str(), settings.data(), settings.size()));
+        }
         start(true, scene.steps);
         const bool locks = std::string(scene.name).find("locked") != std::string::npos;
         EXPECT_EQ(g_run.lastStep, 32) << scene.name;

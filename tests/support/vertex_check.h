@@ -55,8 +55,10 @@ inline ::testing::AssertionResult VertexRingValid(const SList* list)
 inline std::string VertexPointsText(const SList* list)
 {
     std::string out;
-    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v))
-        out += (out.empty() ? "" : " ") + std::to_string(v->x) + "," + std::to_string(v->y);
+    for (const Vertex* v = Vtx_First(list); v; v = Vtx_Next(v)) {
+        out += out.empty() ? "" : " ";
+        out += std::to_string(v->x) + "," + std::to_string(v->y);
+    }
     return out;
 }
 

@@ -470,13 +470,15 @@ TEST_F(GencadExportTest, LayerNamesMapByType)
     std::snprintf(inner->name, sizeof inner->name, "POWER2");
     map = Gencad_MapLayers(w_);
     for (const GencadLayerName& n : map)
-        if (n.layer == inner)
+        if (n.layer == inner) {
             EXPECT_EQ(n.name, "POWER2") << "every inner copper layer has a numbered name: kept";
+        }
     std::snprintf(inner->name, sizeof inner->name, "LAYER2");
     map = Gencad_MapLayers(w_);
     for (const GencadLayerName& n : map)
-        if (n.layer == inner)
+        if (n.layer == inner) {
             EXPECT_EQ(n.name, "INNER1") << "LAYER<n> names a documentation layer";
+        }
     (void)doc;
 }
 

@@ -95,7 +95,12 @@ std::string unescape(const std::string& raw, std::string& out)
         case 't': out += '\t'; break;
         case 's': out += ' '; break;
         case '\\': out += '\\'; break;
-        default: return std::string("unknown escape '\\") + raw[i] + "'";
+        default: {
+            std::string error = "unknown escape '\\";
+            error += raw[i];
+            error += '\'';
+            return error;
+        }
         }
     }
     return {};

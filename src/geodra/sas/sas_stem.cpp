@@ -253,9 +253,9 @@ VertexList* UPD_Data::IntScaners(AlgbMap& map)
     std::vector<SAS_Seg> work;
     int64_t events = 0;
     for (size_t k = 0; k < sliders_.size(); ++k) {
-        const SAS_Scan& scan = *sliders_[k]->GetScan();
-        events += int64_t(scan.Items().size());
-        for (const GeomSeg& g : scanPieces(scan)) {
+        const SAS_Scan& sliderScan = *sliders_[k]->GetScan();
+        events += int64_t(sliderScan.Items().size());
+        for (const GeomSeg& g : scanPieces(sliderScan)) {
             pieces.push_back(g);
             SAS_Seg w(g);
             w.SourceTag() = int16_t(k + 1);

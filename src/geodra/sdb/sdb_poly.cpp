@@ -18,10 +18,10 @@ DB_Poly* poly(DBD_GeomHdr* header)
 // Makes sure a temporary polygon's block holds count corners, replacing a block too small.
 void ensureTempRoom(DB_Poly& target, int32_t count)
 {
-    if (target.data->capacity >= count)
+    DBD_GeomData* old = target.data.get();
+    if (old->capacity >= count)
         return;
     DBC_GeomCtl* ctl = target.GetGeomCtl();
-    DBD_GeomData* old = target.data.get();
     DBD_GeomData* fresh = ctl->CreateData(count * 12);
     int32_t capacity = fresh->capacity;
     std::memcpy(static_cast<void*>(fresh), old, sizeof(DBD_GeomData));

@@ -150,7 +150,8 @@ std::string joinLines(const std::vector<Line>& lines)
 void Ini_Parse(const std::string& content, IniDoc* doc)
 {
     doc->lines = splitLines(content);
-    doc->eol = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    const bool crlf = content.find("\r\n") != std::string::npos;
+    doc->eol = std::string(crlf ? "\r\n" : "\n");
 }
 
 std::string Ini_Join(const IniDoc& doc) { return joinLines(doc.lines); }

@@ -89,7 +89,8 @@ protected:
     {
         std::vector<std::string> out;
         for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
-            std::string s = (p->kind == kNcArc ? "A " : "P ") + std::to_string(p->x) + "," + std::to_string(p->y);
+            std::string s = p->kind == kNcArc ? "A " : "P ";
+            s += std::to_string(p->x) + "," + std::to_string(p->y);
             if (p->kind == kNcArc)
                 s += " c" + std::to_string(p->cx) + "," + std::to_string(p->cy) + (p->clockwise ? " cw" : " ccw");
             out.push_back(s);

@@ -151,8 +151,9 @@ TEST(NcRecognise, TellsSmFromExcellonAndNotesMillingAndZeros)
             continue;
         EXPECT_EQ(kind, c.kind) << c.text;
         EXPECT_EQ(milling, c.milling) << c.text;
-        if (c.zeros >= 0)
+        if (c.zeros >= 0) {
             EXPECT_EQ(zeros, c.zeros) << c.text;
+        }
     }
 }
 

@@ -40,8 +40,6 @@ void columnBits(Canvas& c, int shift)
         Gdi_SetPixel(c.dc(), x, 0, ((x >> shift) & 1) ? kGdiWhite : kGdiBlack);
 }
 
-} // namespace
-
 // Monochrome: for each k of 0..7 a one-pixel destination holds bit 0 of k, the brush bit 2 and
 // the source pixel bit 1, so the eight transfers go through the code's whole truth table.
 TEST_P(RopTable, MonochromeMatchesTheFormula)
@@ -205,3 +203,5 @@ TEST(GdiBlit, FillRectCopiesTheBrush)
     EXPECT_EQ(Gdi_GetPixel(c.dc(), 3, 2), kGdiBlack);
     Gdi_DeleteBrush(hatch);
 }
+
+} // namespace

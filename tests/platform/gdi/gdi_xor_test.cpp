@@ -119,8 +119,6 @@ std::vector<Case> cases()
 
 class XorTwice : public testing::TestWithParam<Case> {};
 
-} // namespace
-
 TEST_P(XorTwice, RestoresTheSurfaceExactly)
 {
     const Case& c = GetParam();
@@ -173,3 +171,5 @@ TEST(GdiXorBlit, SelfInverseTransfersRestoreTheSurface)
     Gdi_InvertRect(canvas.dc(), &area);
     EXPECT_EQ(canvas.bytes(), before);
 }
+
+} // namespace

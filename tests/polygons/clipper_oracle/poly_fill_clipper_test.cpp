@@ -117,8 +117,9 @@ TEST_P(PolyFillKicadTest, FillLinesLieInsideTheOutlineAndOutsideEveryVoid)
         }
         lines.push_back(pathOf(l->line.vertices));
     }
-    if (k.pattern == kPolyPatternSolid)
+    if (k.pattern == kPolyPatternSolid) {
         EXPECT_GE(onBottomEdge, 1) << "the fill starts on the bottom edge";
+    }
     ASSERT_GT(lines.size(), 100u);
     ClipperLib::Clipper c;
     c.AddPaths(lines, ClipperLib::ptSubject, false);

@@ -138,8 +138,9 @@ TEST_F(CadData, EachFormatIdRunsItsTranslatorAndAnUnbuiltOneSaysSo)
     };
     for (const DispatchRow& row : kDispatch) {
         EXPECT_TRUE(shown(10297, row.format, row.importer, row.importBox)) << "import " << row.format;
-        if (row.format != kCadFormatGencad)
+        if (row.format != kCadFormatGencad) {
             EXPECT_TRUE(shown(10315, row.format, row.exporter)) << "export " << row.format;
+        }
     }
     TempDir dir;
     const std::string gencad = dir.file("design.cad");

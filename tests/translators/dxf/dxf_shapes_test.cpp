@@ -191,8 +191,9 @@ TEST_P(DxfRings, ClosedTwoBulgePolylineFlashesRoundOrDonut)
     ASSERT_NE(ap, nullptr);
     EXPECT_EQ(ap->GetType(), k.type);
     EXPECT_EQ(ap->GetSizeX(), k.outer);
-    if (k.type == 7)
+    if (k.type == 7) {
         EXPECT_EQ(ap->GetMinSize2(), k.inner) << "the hole";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, DxfRings,

@@ -211,8 +211,9 @@ TEST_F(DxfWrite, OtherShapesAreWrittenAsTheItemsOfTheirGeometry)
         ASSERT_FALSE(g.empty()) << c.type;
         EXPECT_EQ(g[0], (Group {0, c.entity})) << c.type;
         for (const Group& x : g)
-            if (x.code == 8)
+            if (x.code == 8) {
                 EXPECT_EQ(x.value, "0") << "a block's shape lies on layer 0";
+            }
     }
 }
 
@@ -374,8 +375,9 @@ TEST_F(DxfExportFile, ExportReadsBackWithTheSameFlashesAndLines)
     EXPECT_GT(inserts, 0) << "the layer's flashes";
     EXPECT_GT(polylines, 0) << "its lines";
     for (const auto& o : r->objects)
-        if (o->kind == kDxfInsert)
+        if (o->kind == kDxfInsert) {
             EXPECT_NE(Dxf_FindBlock(r.get(), o->name), nullptr) << o->name;
+        }
 }
 
 TEST_F(DxfExportFile, EzdxfAuditsTheExportWithoutErrors)
@@ -580,8 +582,9 @@ TEST_F(DxfExportFile, StyleTableNamesShapeFontsAndTxtForTheRest)
             if (g[i] == Group {0, "STYLE"})
                 fonts.push_back(after(g, i, 3));
         EXPECT_NE(std::find(fonts.begin(), fonts.end(), c.name), fonts.end()) << c.file;
-        if (std::string(c.name) != "TXT")
+        if (std::string(c.name) != "TXT") {
             EXPECT_EQ(std::count(fonts.begin(), fonts.end(), std::string("TXT")), static_cast<long>(fonts.size()) - 1);
+        }
     }
 }
 
