@@ -198,8 +198,9 @@ TEST_F(BatchRun, AStartWithoutItsFontFailsAndSaysWhy)
         const std::filesystem::path from = Test_BinPath(std::string("/") + name), to = bin / name;
         std::error_code linked;
         std::filesystem::create_hard_link(from, to, linked);
-        if (linked)
+        if (linked) {
             ASSERT_TRUE(std::filesystem::copy_file(from, to));
+        }
     }
     program_ = (bin / "trazel32").string();
     write("session.mac", expand(kImport, dir_.path()));

@@ -34,8 +34,11 @@ struct FormatFixture : ::testing::Test {
         std::vector<std::string> out;
         GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
         int r;
-        while ((r = Gbr_ReadBlock(&reader, f, formatType)) != kGbrBlockEndOfFile)
-            out.push_back((r == kGbrBlockParameter ? "P:" : "") + std::string(Gbr_Block(&reader)));
+        while ((r = Gbr_ReadBlock(&reader, f, formatType)) != kGbrBlockEndOfFile) {
+            std::string block = r == kGbrBlockParameter ? "P:" : "";
+            block += Gbr_Block(&reader);
+            out.push_back(std::move(block));
+        }
         GbrFile_Close(f);
         return out;
     }

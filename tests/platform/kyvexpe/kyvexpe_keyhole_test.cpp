@@ -467,8 +467,9 @@ TEST(KyvexPEKeyhole, LoopsApartOnTheGridAsByEveryPair)
         std::vector<std::vector<uint8_t>> wantTouching, flagged;
         const bool wantTouch = apartByEveryPair(loops, &wantTouching);
         EXPECT_EQ(kpe::loopsApart(loops, &flagged), wantTouch) << "long loops touching, round " << round;
-        if (wantTouch)
+        if (wantTouch) {
             EXPECT_EQ(flagged, wantTouching) << "long loops' corners, round " << round;
+        }
         (want ? longApart : longNotApart)++;
     }
     EXPECT_GT(longApart, 20);
