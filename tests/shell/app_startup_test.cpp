@@ -207,7 +207,8 @@ TEST_F(StartupTest, StartWithoutSubsystemsReportsStandInsAndEndsNormally)
 }
 
 // A failed default font is fatal: it is reported as an error, start-up still runs to its end, the
-// window's destruction runs as soon as the loop does, and the program ends with code 0.
+// window's destruction runs as soon as the loop does, and the program ends with code 1 (it ended
+// with 0, a start that could not go on passing for success).
 TEST_F(StartupTest, DefaultFontThatFailsIsReportedAndEndsTheProgram)
 {
     g_errorReports = 0;
@@ -216,7 +217,7 @@ TEST_F(StartupTest, DefaultFontThatFailsIsReportedAndEndsTheProgram)
         return kIdOk;
     });
 
-    EXPECT_EQ(start({"-headless"}, recordWithFailingFont), 0);
+    EXPECT_EQ(start({"-headless"}, recordWithFailingFont), 1);
     EXPECT_EQ(g_errorReports, 1);
     auto at = [](const char* entry) { return std::find(g_log.begin(), g_log.end(), entry) - g_log.begin(); };
     EXPECT_LT(at("font fails"), at("step 30")) << "the remaining steps still run";
