@@ -381,6 +381,31 @@ TEST(GbrRecords, RecordReaderTakesSimpleBlocksFromTheBuffer)
     EXPECT_EQ(Gbr_NextRecord(&rr, &rec), kGbrRecordEnd);
 }
 
+// Whatever lies between blocks, line ends, blanks, tabs or DEL, every plain block is still taken
+// from the buffer: only the skipped bytes before it differ.
+TEST(GbrRecords, SimpleBlocksAreTakenWhateverSeparatesThem)
+{
+    for (const char* gap : {"\n", "\r\n", " ", "\t", "\x7f", " \n "}) {
+        SCOPED_TRACE(testing::Message() << "gap of " << std::strlen(gap) << " bytes, first " << int(gap[0]));
+        std::string text;
+        for (int k = 0; k < 4; ++k)
+            text += std::string(gap) + "X1854" + std::to_string(k) + "Y-19488D01*";
+        text += std::string(130, '\n');
+        GbrReader lexer;
+        Gbr_SetParameterMarker(&lexer, '%');
+        GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+        GbrRecordReader rr;
+        Gbr_StartRecords(&rr, &lexer, f, kPlotRs274X, GbrNumberFormat{});
+        GbrRecord rec;
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(Gbr_NextRecord(&rr, &rec), kGbrRecordData);
+            EXPECT_NE(Gbr_RecordText(rec).find("X1854" + std::to_string(k)), std::string::npos) << Gbr_RecordText(rec);
+        }
+        EXPECT_EQ(rr.simpleBlocks, 4);
+        GbrFile_Close(f);
+    }
+}
+
 // The common block read from the file's buffer gives its words, completed in the file's format.
 TEST(GbrRecords, SimpleDataBlocksGiveTheirWordsInTheFileFormat)
 {
