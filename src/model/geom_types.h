@@ -6,6 +6,7 @@
 // 715,000,000, so sums and differences of two coordinates fit 32 bits and products are taken in
 // 64 bits (128 in the exact predicates). Doubles are used where a square root, a quotient or an
 // angle is involved.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,11 +18,16 @@ struct GeomPoint {
 
 // Stores the point with one write: a whole load of a point whose fields went in as two narrower
 // stores waits until both have reached the cache, so points read back whole are stored so.
+// The packed word puts x in the low half: the lower address only on a little-endian processor.
 inline void Geom_StorePoint(GeomPoint* to, int32_t x, int32_t y)
 {
-    const uint64_t both = static_cast<uint32_t>(x) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32;
-    static_assert(sizeof(GeomPoint) == sizeof both && offsetof(GeomPoint, y) == 4, "a point is x then y");
-    std::memcpy(to, &both, sizeof both);
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t both = static_cast<uint32_t>(x) | static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32;
+        static_assert(sizeof(GeomPoint) == sizeof both && offsetof(GeomPoint, y) == 4, "a point is x then y");
+        std::memcpy(to, &both, sizeof both);
+    } else {
+        *to = GeomPoint{x, y};
+    }
 }
 
 // An axis-parallel rectangle, fields in exactly this order. Edges belong to the box. A box with

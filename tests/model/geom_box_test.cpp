@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -106,6 +107,16 @@ TEST(GeomPoints, RangesAndSwaps)
     Geom_OffsetPointArray(10, 20, 2, out, in);
     EXPECT_EQ(out[2].x, 12) << "n = 2 writes three points";
     EXPECT_EQ(out[3].x, 9);
+}
+
+TEST(GeomPoints, AWholePointStoreKeepsEachCoordinateInItsField)
+{
+    GeomPoint neighbours[3] = {{7, 7}, {7, 7}, {7, 7}};
+    Geom_StorePoint(&neighbours[1], -1, INT32_MIN);
+    EXPECT_EQ(neighbours[1].x, -1);
+    EXPECT_EQ(neighbours[1].y, INT32_MIN) << "a negative x must not spill into y";
+    EXPECT_EQ(neighbours[0].y, 7);
+    EXPECT_EQ(neighbours[2].x, 7);
 }
 
 } // namespace
