@@ -21,7 +21,8 @@ extern char** environ;
 struct BenchRun {
     double seconds; // -1 when the program could not start or did not exit with 0
     long peakKb;
-    double cpuSeconds = 0; // user and system time of the program and its threads
+    double cpuSeconds = 0;  // user and system time of the program and its threads
+    double userSeconds = 0; // the user part of it
 };
 
 inline BenchRun benchRunProgram(const std::vector<std::string>& args)
@@ -43,8 +44,9 @@ inline BenchRun benchRunProgram(const std::vector<std::string>& args)
         wait4(pid, &status, 0, &usage);
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         r.peakKb = usage.ru_maxrss;
-        r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        r.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
+        r.cpuSeconds = r.userSeconds + static_cast<double>(usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             r.seconds = -1;
     }

@@ -38,7 +38,8 @@ struct Series {
     const char* name;
     std::vector<std::string> args;
     std::vector<double> times;
-    std::vector<double> cpu {}; // processor time of every run
+    std::vector<double> cpu {};  // processor time of every run
+    std::vector<double> user {}; // its user part
     long peakKb = 0;
     bool failed = false;
 };
@@ -98,6 +99,7 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
             s.failed = s.failed || r.seconds < 0;
             s.times.push_back(r.seconds);
             s.cpu.push_back(r.cpuSeconds);
+            s.user.push_back(r.userSeconds);
             s.peakKb = std::max(s.peakKb, r.peakKb);
         }
     }
@@ -111,9 +113,16 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
         return cpu > 0 ? mb / cpu : 0.0;
     };
     const double own = benchMedian(all[1].times) - benchMedian(all[0].times);
-    if (!all[0].failed && !all[1].failed && own > 0)
+    if (!all[0].failed && !all[1].failed && own > 0) {
         std::printf("  import after start-up  %8.3f s %7.1f MB/s  %.1f MB/s per busy core  peak memory / input %.2f\n",
                     own, mb / own, perCore(all[1], all[0]), all[1].peakKb * 1024.0 / bytes);
+        // The kernel's part is mostly the fresh memory it hands the design's records, whose price
+        // depends on the machine (on a virtual one, on its host) more than on the program.
+        const double cpu = benchMedian(all[1].cpu) - benchMedian(all[0].cpu);
+        const double user = benchMedian(all[1].user) - benchMedian(all[0].user);
+        std::printf("  its processor time     %8.3f s  user %.3f s (%.1f MB/s per busy core)  kernel %.3f s\n", cpu, user,
+                    user > 0 ? mb / user : 0.0, cpu - user);
+    }
     if (all.size() > 6 && !all[5].failed && !all[6].failed) {
         const double base = benchMedian(all[6].times) - benchMedian(all[5].times);
         if (base > 0)
