@@ -47,18 +47,13 @@ bool segmentsMeet(const CPt& a, const CPt& b, const CPt& c, const CPt& d)
 }
 
 // The vertices at one point of the path as rings: same[k] is the next vertex at vertex k's
-// point, k itself when it is alone there. Found by hashing the points into a table of twice their
-// count (open addressing), with no sort.
-std::vector<uint32_t> verticesAtOnePoint(const CPath& path)
+// point, k itself when it is alone there (same holds that already). Found by hashing the points
+// into slots, a table of a power of two at least twice their count (open addressing), with no
+// sort.
+void verticesAtOnePoint(const CPath& path, uint32_t* same, uint32_t* slots, size_t size)
 {
     const size_t n = path.size();
-    std::vector<uint32_t> same(n);
-    for (size_t k = 0; k < n; ++k)
-        same[k] = static_cast<uint32_t>(k);
-    size_t size = 16;
-    while (size < 2 * n)
-        size *= 2;
-    std::vector<uint32_t> slots(size, UINT32_MAX);
+    std::fill(slots, slots + size, UINT32_MAX);
     for (size_t k = 0; k < n; ++k) {
         const uint64_t h = (static_cast<uint64_t>(path[k].X) * 0x9E3779B97F4A7C15ull) ^
                            (static_cast<uint64_t>(path[k].Y) * 0xC2B2AE3D27D4EB4Full);
@@ -74,7 +69,6 @@ std::vector<uint32_t> verticesAtOnePoint(const CPath& path)
             }
         }
     }
-    return same;
 }
 
 // The outline's loops with its cuts taken out: vertex k's successor and predecessor are relinked
@@ -92,15 +86,25 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
             return false;
     if (path[n - 1] == path[0])
         return false;
-    // A cut's ends are points the outline passes twice: only edges from such points can pair.
-    const std::vector<uint32_t> same = verticesAtOnePoint(path);
-    std::vector<uint32_t> next(n), prev(n), partner(n, UINT32_MAX);
-    for (size_t k = 0; k < n; ++k)
+    // The links, the vertices' state and the hash table in one block, each vertex's entries
+    // set in one pass. A cut's ends are points the outline passes twice: only edges from such
+    // points can pair.
+    size_t size = 16;
+    while (size < 2 * n)
+        size *= 2;
+    const std::unique_ptr<uint32_t[]> room(new uint32_t[5 * n + size]);
+    uint32_t *const same = room.get(), *const next = same + n, *const prev = next + n, *const partner = prev + n,
+                    *const state = partner + n;
+    for (size_t k = 0; k < n; ++k) {
+        same[k] = static_cast<uint32_t>(k);
         next[k] = static_cast<uint32_t>(k + 1);
-    next[n - 1] = 0;
-    for (size_t k = 0; k < n; ++k)
         prev[k] = static_cast<uint32_t>(k - 1);
+        partner[k] = UINT32_MAX;
+        state[k] = 0;
+    }
+    next[n - 1] = 0;
     prev[0] = static_cast<uint32_t>(n - 1);
+    verticesAtOnePoint(path, same, state + n, size);
     size_t cuts = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t b = next[i];
@@ -117,8 +121,7 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
         }
     }
     // Per vertex: kGone once a cut has taken it out, kTaken once a loop has it.
-    constexpr uint8_t kGone = 1, kTaken = 2;
-    std::vector<uint8_t> state(n, 0);
+    constexpr uint32_t kGone = 1, kTaken = 2;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t j = partner[i];
         if (j == UINT32_MAX || j < i)

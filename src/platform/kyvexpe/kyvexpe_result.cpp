@@ -357,11 +357,13 @@ PEPathRec* backwardChain(int32_t type, const CPath& ring)
     if (!p)
         return p;
     p->closed = type != kPEPolygon;
+    // Each vertex is made once, from its point (not made empty first and then written).
     std::vector<PEVertexRec>& v = p->v;
-    v.resize(ring.size());
-    for (size_t i = 0, m = ring.size(); i < m; ++i) {
-        v[i].x = int32_t(ring[m - 1 - i].X);
-        v[i].y = int32_t(ring[m - 1 - i].Y);
+    v.reserve(ring.size());
+    for (size_t i = ring.size(); i-- > 0;) {
+        PEVertexRec& r = v.emplace_back();
+        r.x = int32_t(ring[i].X);
+        r.y = int32_t(ring[i].Y);
     }
     v.back().end = 1;
     return p;
