@@ -542,11 +542,25 @@ GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
         reader->block[r.blockLength] = '\0';
         reader->length = r.blockLength;
     }
+    const bool longWord = (kindFlags & kLongWord) != 0;
     reader->position = r.position;
-    reader->longWord = (kindFlags & kLongWord) != 0;
+    reader->longWord = longWord;
     reader->cut = false;
     reader->line = r.readerLine + lineBase_;
     reader->blockLine = r.blockLine + lineBase_;
+    if (kind == kGbrRecordData && r.wordCount >= 0 && !longWord) {
+        // Most records: a data block with its words scanned. They are completed here, into the
+        // record Gbr_CompleteDataRecord would leave, without its call and the fields set twice.
+        const GbrScannedWord* words = nextWord_;
+        nextWord_ += r.wordCount;
+        rec->hasBody = (kindFlags & kHasBody) != 0;
+        rec->resultStands = (kindFlags & kResultStands) != 0;
+        Gbr_PutScannedWords(reader->block, format, words, r.wordCount, &rec->words);
+        rec->text = reader->block;
+        rec->line = reader->blockLine;
+        rec->kind = kGbrRecordData;
+        return kGbrRecordData;
+    }
     rec->words.clear();
     rec->text = r.textOffset >= 0 ? reader->block + r.textOffset : "";
     if (kind == kGbrRecordStatement || kind == kGbrRecordMacro) {
