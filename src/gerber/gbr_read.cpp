@@ -102,10 +102,14 @@ void startMeter(GbrModal* m, GbrFile* file, const char* name)
     return Meter_Update(nullptr, percent < 1 ? 1 : (percent > 100 ? 100 : percent)) != 0;
 }
 
-// Every 25 blocks the meter shows the position; false when the user cancelled.
+// Every kGbrMeterStep blocks the meter shows the position; false when the user cancelled. Counted
+// down: a remainder at each block would cost a multiplication.
 bool stepMeter(GbrModal* m, const GbrRecordSource& source)
 {
-    if (!m->meter || ++m->blocks % 25 != 0 || m->total <= 0 || !source.tell)
+    if (!m->meter || --m->blocksToStep != 0)
+        return true;
+    m->blocksToStep = kGbrMeterStep;
+    if (m->total <= 0 || !source.tell)
         return true;
     return showPosition(m, source);
 }
