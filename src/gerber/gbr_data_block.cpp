@@ -151,6 +151,17 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
         position = word->end;
         if (swap && (l == 'X' || l == 'Y' || l == 'I' || l == 'J'))
             l = l == 'X' ? 'Y' : (l == 'Y' ? 'X' : (l == 'I' ? 'J' : 'I'));
+        // Most words are coordinates: told before the others are looked up.
+        if (l == 'X') {
+            x = relative ? advanced(static_cast<int32_t>(x), v) : v;
+            acts = true;
+            continue;
+        }
+        if (l == 'Y') {
+            y = relative ? advanced(static_cast<int32_t>(y), v) : v;
+            acts = true;
+            continue;
+        }
         int flag = -1;
         switch (l) {
         case 'G':
@@ -161,8 +172,6 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
             relative = incremental(w);
             break;
         case 'D': flag = dcode(w, m, v); break;
-        case 'X': x = relative ? advanced(static_cast<int32_t>(x), v) : v; flag = 1; break;
-        case 'Y': y = relative ? advanced(static_cast<int32_t>(y), v) : v; flag = 1; break;
         case 'I': m->i = v; flag = 1; break;
         case 'J': m->j = v; flag = 1; break;
         case 'M':

@@ -102,10 +102,14 @@ void startMeter(GbrModal* m, GbrFile* file, const char* name)
     return Meter_Update(nullptr, percent < 1 ? 1 : (percent > 100 ? 100 : percent)) != 0;
 }
 
-// Every 25 blocks the meter shows the position; false when the user cancelled.
+// Every kGbrMeterStep blocks the meter shows the position; false when the user cancelled. Counted
+// down: a remainder at each block would cost a multiplication.
 bool stepMeter(GbrModal* m, const GbrRecordSource& source)
 {
-    if (!m->meter || ++m->blocks % 25 != 0 || m->total <= 0 || !source.tell)
+    if (!m->meter || --m->blocksToStep != 0)
+        return true;
+    m->blocksToStep = kGbrMeterStep;
+    if (m->total <= 0 || !source.tell)
         return true;
     return showPosition(m, source);
 }
@@ -151,16 +155,17 @@ int readMacro(Workspace* w, const GbrRecord& rec, GbrParseContext* ctx)
     return r;
 }
 
-// The builder: each record of the source applied to the design in turn; the meter follows the
-// source's file.
-int readRecords(Workspace* w, const GbrRecordSource& source, GbrModal* m)
+// The builder: each record `next` gives (the source's, or a read-ahead's taken without a call
+// through the source) applied to the design in turn; the meter follows the source's file.
+template <class Next>
+int readRecordsBy(Workspace* w, const GbrRecordSource& source, GbrModal* m, Next next)
 {
     GbrRecord rec;
     int section = 0;
     uint8_t before = 0;
     PlotState* ps = &m->ctx->run->plot;
     while (!m->stop) {
-        const GbrRecordKind kind = source.next(source.self, keptFormat(w, m), &rec);
+        const GbrRecordKind kind = next(keptFormat(w, m), &rec);
         // Anything but a data block may change what the next records are read and drawn with.
         if (kind != kGbrRecordData)
             Gbr_ForgetKept(m);
@@ -204,6 +209,13 @@ int readRecords(Workspace* w, const GbrRecordSource& source, GbrModal* m)
             Gbr_ForgetKept(m); // and after: it may have changed them as well
     }
     return m->result;
+}
+
+int readRecords(Workspace* w, const GbrRecordSource& source, GbrModal* m)
+{
+    return readRecordsBy(w, source, m, [&source](const GbrNumberFormat& format, GbrRecord* rec) {
+        return source.next(source.self, format, rec);
+    });
 }
 
 // Whether the file is read ahead of the builder. A Fire 9XXX file is not: its comments read on in
@@ -260,8 +272,15 @@ int readInContext(GbrRun* run, Workspace* w, GbrFile* file, const GbrRecordSourc
         Gbr_StartRecords(&rr, reader.get(), file, ctx->formatType, slotNumberFormat(w));
     // A file read ahead has its filled areas settled on a third thread.
     m->settleAside = ahead != nullptr;
-    const int result =
-        readRecords(w, given ? *given : (ahead ? ahead->source() : Gbr_ReaderRecordSource(&rr)), m);
+    int result = 0;
+    if (ahead) {
+        GbrReadAhead* const reading = ahead.get();
+        result = readRecordsBy(w, reading->source(), m, [reading](const GbrNumberFormat& format, GbrRecord* rec) {
+            return reading->next(format, rec);
+        });
+    } else {
+        result = readRecords(w, given ? *given : Gbr_ReaderRecordSource(&rr), m);
+    }
     Plot_SettleAreas(&run->plot, w);
     if (ahead)
         run->readPartsReadAgain = ahead->partsReadAgain();

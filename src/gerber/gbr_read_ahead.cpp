@@ -26,10 +26,9 @@ constexpr size_t kBatchesAhead = 16;
 constexpr size_t kRoomAgain = kBatchesAhead / 2;
 // Most data blocks hold two or three words.
 constexpr size_t kWordsPerBatch = 3 * kRecordsPerBatch;
-// A text of at most this many characters is copied whole with this many, into the room a batch
-// keeps beyond its texts (a simple data block's always: it lies within a window of that size), and
-// so are up to kFewWords words.
-constexpr size_t kShortText = 64;
+// A short text is copied whole with GbrReadAhead::kShortText characters, and so are up to kFewWords
+// words.
+constexpr size_t kShortText = GbrReadAhead::kShortText;
 constexpr size_t kTextRoom = kTextPerBatch + kGbrBlockMax + 2 + kShortText;
 constexpr int kFewWords = 4;
 // The parts read beyond the one being given, for each reading thread: each thread keeps busy on
@@ -517,36 +516,11 @@ void GbrReadAhead::takeBatch()
     }
 }
 
-GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
+GbrRecordKind GbrReadAhead::otherRecord(const GbrNumberFormat& format, const Record& r, GbrRecord* rec)
 {
-    if (!current_ || nextRecord_ >= current_->recordCount) {
-        if (current_ && current_->last)
-            --nextRecord_; // the end record repeats once the file is done
-        else
-            takeBatch();
-    }
-    Batch& batch = *current_;
-    const Record& r = batch.records[nextRecord_++];
     const unsigned kindFlags = r.kindFlags;
     const auto kind = static_cast<GbrRecordKind>(kindFlags & kKind);
     GbrReader* reader = builderReader_;
-    const char* text = nextText_;
-    nextText_ += r.blockLength;
-    if (kind != kGbrRecordEnd) {
-        // A short block is copied with a fixed size: the room past the batch's texts and the
-        // block reader's buffer both hold it.
-        if (r.blockLength <= kShortText)
-            std::memcpy(reader->block, text, kShortText);
-        else
-            std::memcpy(reader->block, text, r.blockLength);
-        reader->block[r.blockLength] = '\0';
-        reader->length = r.blockLength;
-    }
-    reader->position = r.position;
-    reader->longWord = (kindFlags & kLongWord) != 0;
-    reader->cut = false;
-    reader->line = r.readerLine + lineBase_;
-    reader->blockLine = r.blockLine + lineBase_;
     rec->words.clear();
     rec->text = r.textOffset >= 0 ? reader->block + r.textOffset : "";
     if (kind == kGbrRecordStatement || kind == kGbrRecordMacro) {
@@ -557,7 +531,7 @@ GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
     }
     rec->hasBody = (kindFlags & kHasBody) != 0;
     if (kind == kGbrRecordMacro)
-        rec->body.swap(batch.bodies[nextBody_++]);
+        rec->body.swap(current_->bodies[nextBody_++]);
     rec->resultStands = (kindFlags & kResultStands) != 0;
     rec->line = r.line + lineBase_;
     rec->kind = kind;

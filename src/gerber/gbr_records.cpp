@@ -63,15 +63,7 @@ GbrRecordKind Gbr_CompleteDataRecord(GbrReader* lexer, const GbrNumberFormat& fo
 {
     const int digits = format.intDigits + format.decDigits;
     rec->text = Gbr_Block(lexer);
-    // Each word is put in place as it is completed: grown by resize, the vector would write its
-    // first new word field by field and copy the others from it, each copy's load waiting on
-    // those stores.
-    rec->words.clear();
-    for (int k = 0; k < count; ++k) {
-        const GbrScannedWord& word = words[k];
-        rec->words.push_back(GbrWordRecord{
-            word.letter, Gbr_CompletedWordValue(lexer->block, word, format.trailingOmitted, digits), word.start + word.length});
-    }
+    Gbr_PutScannedWords(lexer->block, format, words, count, &rec->words);
     GbrRecordKind kind = kGbrRecordData;
     char letter = 0;
     int32_t value = 0;

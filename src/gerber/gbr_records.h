@@ -95,6 +95,20 @@ struct GbrScannedBlock {
 GbrRecordKind Gbr_NextRecordScanned(GbrRecordReader* rr, GbrRecord* rec, GbrScannedBlock* scanned);
 GbrRecordKind Gbr_CompleteDataRecord(GbrReader* lexer, const GbrNumberFormat& format, const GbrScannedWord* words,
                                      int count, GbrRecord* rec);
+// The words of a scanned block (count 0 or more) completed in the format, in place of those of out.
+// Each word is put in place as it is completed: grown by resize, the vector would write its first
+// new word field by field and copy the others from it, each copy's load waiting on those stores.
+inline void Gbr_PutScannedWords(const char* block, const GbrNumberFormat& format, const GbrScannedWord* words,
+                                int count, std::vector<GbrWordRecord>* out)
+{
+    const int digits = format.intDigits + format.decDigits;
+    out->clear();
+    for (int k = 0; k < count; ++k) {
+        const GbrScannedWord& word = words[k];
+        out->push_back(GbrWordRecord{word.letter, Gbr_CompletedWordValue(block, word, format.trailingOmitted, digits),
+                                     word.start + word.length});
+    }
+}
 
 // The record as one canonical line: "L<line> <KIND> ..." with the words of a data record as
 // letter and value ("L3 DATA G1 X100 Y-200 D1"), the keyword and text of a statement

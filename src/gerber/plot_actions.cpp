@@ -54,7 +54,7 @@ void startPending(PlotState* ps)
 int moveCurrent(PlotState* ps, int32_t x, int32_t y)
 {
     GeomPoint p{x, y};
-    int r = Plot_TransformPoint(ps, &p);
+    int r = Plot_TransformPointIn(ps, &p);
     ps->current = p;
     return r;
 }

@@ -382,14 +382,18 @@ TEST_F(GbrReadAheadTest, AFileOnDiskReadInPartsBuildsTheSameDesign)
 }
 
 // Each record of the source, with the block reader as it stands after it, one a line.
-std::string recordsOf(const GbrRecordSource& source, const GbrReader& reader)
+std::string recordsOf(const GbrRecordSource& source, const GbrReader& reader,
+                      const GbrNumberFormat& format = GbrNumberFormat{false, 3, 4})
 {
-    const GbrNumberFormat format{false, 3, 4};
     std::string out;
     GbrRecord rec;
     for (int k = 0; k < 100000; ++k) {
         const GbrRecordKind kind = source.next(source.self, format, &rec);
-        out += Gbr_RecordText(rec) + " | line " + std::to_string(reader.line) + " from " +
+        // The flags are told of the records that have them: the others leave them as they were.
+        const bool stands = kind == kGbrRecordSectionEnd && rec.resultStands;
+        out += Gbr_RecordText(rec) + " | kind " + std::to_string(rec.kind) + " text [" + rec.text + "]" +
+               (kind == kGbrRecordMacro && rec.hasBody ? " body" : "") + (stands ? " stands" : "") + " | line " +
+               std::to_string(reader.line) + " from " +
                std::to_string(reader.blockLine) + " at " + std::to_string(reader.position) + " [" +
                std::string(reader.block, static_cast<size_t>(kind == kGbrRecordEnd ? 0 : reader.length)) + "]" +
                (reader.longWord ? " long" : "") + "\n";
@@ -399,19 +403,50 @@ std::string recordsOf(const GbrRecordSource& source, const GbrReader& reader)
     return out;
 }
 
-// The records of the source alone, or read ahead as split (a part of 0 bytes: one part).
-std::string readRecords(GbrFile* file, char endOfBlock, bool ahead, GbrReadAhead::Split split)
+// The records of the source alone, or read ahead as split (a part of 0 bytes: one part), in the
+// number format.
+std::string readRecords(GbrFile* file, char endOfBlock, bool ahead, GbrReadAhead::Split split,
+                        const GbrNumberFormat& format = GbrNumberFormat{false, 3, 4})
 {
     GbrReader reader;
     Gbr_SetEndOfBlock(&reader, endOfBlock);
     Gbr_SetParameterMarker(&reader, '%');
     if (!ahead) {
         GbrRecordReader rr;
-        Gbr_StartRecords(&rr, &reader, file, kPlotRs274X, GbrNumberFormat{false, 3, 4});
-        return recordsOf(Gbr_ReaderRecordSource(&rr), reader);
+        Gbr_StartRecords(&rr, &reader, file, kPlotRs274X, format);
+        return recordsOf(Gbr_ReaderRecordSource(&rr), reader, format);
     }
     GbrReadAhead reading(file, kPlotRs274X, reader, &reader, split);
-    return recordsOf(reading.source(), reader);
+    return recordsOf(reading.source(), reader, format);
+}
+
+// The builder completes the words of scanned data blocks in the format it is given: with leading
+// and with trailing zeros omitted, of few and of many digits, data blocks, comments (read word by
+// word), blocks of an over-long number and of no words, between statements and a macro, read ahead
+// into the records (kind, text, flags, words) and block reader the file read alone gives.
+TEST(GbrReadAheadRecords, DataBlocksAreCompletedInTheFormatAsAlone)
+{
+    std::string text = "%FSLAX34Y34*%\n%AMBOX*21,1,1,1,0,0,0*%\n";
+    for (int k = 0; k < 3000; ++k) {
+        text += "X" + std::to_string(7 + 131 * k) + "Y-" + std::to_string(90 + 17 * k) + (k % 3 ? "D01*\n" : "D02*\n");
+        if (k % 400 == 5)
+            text += "G04 X12 note*\nG01X5Y6I-7J80D01*\nX123456789012345678901D01*\n*\n%LPD*%\nD10*\n";
+    }
+    text += "M02*\n";
+    for (const GbrNumberFormat format :
+         {GbrNumberFormat{false, 3, 4}, GbrNumberFormat{true, 2, 4}, GbrNumberFormat{true, 3, 6}}) {
+        SCOPED_TRACE(testing::Message() << "trailing " << format.trailingOmitted << " digits " << format.intDigits
+                                        << "." << format.decDigits);
+        GbrFile* file = GbrFile_FromMemory(text.data(), text.size());
+        const std::string alone = readRecords(file, '*', false, {}, format);
+        GbrFile_Close(file);
+        EXPECT_NE(alone.find("LONG"), std::string::npos);
+        for (const GbrReadAhead::Split split : {GbrReadAhead::Split{}, GbrReadAhead::Split{9000, 3}}) {
+            file = GbrFile_FromMemory(text.data(), text.size());
+            EXPECT_EQ(readRecords(file, '*', true, split, format), alone) << "parts of " << split.partBytes;
+            GbrFile_Close(file);
+        }
+    }
 }
 
 // Runs of simple data blocks are read ahead straight from the file's buffer, 64 bytes at a time.

@@ -3,6 +3,7 @@
 #include "apertures/dcode_remap.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_run.h"
+#include "gerber/internal/plot_state.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
 
@@ -55,9 +56,10 @@ TEST_F(PlotTransform, OrderMirrorRotationAndScale)
     }
 }
 
-// A transform of the origin alone takes a short way; transforms that act the same but take the
-// whole way (a turn below one degree, a full turn, both mirrors with a half turn, an order-1 axis
-// exchange, a placement without orientation or offset) give the same points and status, at the ends of the range too.
+// A transform of the origin alone takes a short way (and the draws' a shorter one); transforms that
+// act the same but take the whole way (a turn below one degree, a full turn, both mirrors with a
+// half turn, an order-1 axis exchange, a placement without orientation or offset) give the same
+// points and status, at the ends of the range too.
 TEST_F(PlotTransform, OriginAloneMatchesTheWholeTransform)
 {
     const int32_t values[] = {0, 1, -1, 12345, -987654, kGeomLimit, -kGeomLimit, kGeomLimit + 1, -kGeomLimit - 1,
@@ -81,6 +83,10 @@ TEST_F(PlotTransform, OriginAloneMatchesTheWholeTransform)
                 applyState(ps, {kind, ox, oy, 0, 0.0, 1.0, 1.0});
                 GeomPoint fast = in;
                 const int fastStatus = Plot_TransformPoint(ps, &fast);
+                // The draws' way, told in place, gives the same.
+                GeomPoint inPlace = in;
+                EXPECT_EQ(Plot_TransformPointIn(ps, &inPlace), fastStatus) << in.x << "," << in.y << " " << ox;
+                EXPECT_TRUE(inPlace.x == fast.x && inPlace.y == fast.y) << in.x << "," << in.y << " " << ox;
                 for (const Same& s : sames) {
                     if (kind == 2 && s.axisSelect == 0)
                         continue; // order 2 exchanges the axes

@@ -11,6 +11,9 @@
 
 struct GbrRecord;
 
+// A top-level read shows its position on the meter every this many blocks.
+constexpr int kGbrMeterStep = 25;
+
 struct GbrModal {
     GbrModal(Workspace* w, GbrParseContext* c)
         : ctx(c),
@@ -52,11 +55,12 @@ struct GbrModal {
     int result = 0;
     bool stop = false;
     int64_t line = 0; // the line of the block being applied, for notices
-    // The progress meter of a top-level read: the source's size, blocks read, percent shown.
+    // The progress meter of a top-level read: the source's size, the blocks still to be read before
+    // it shows the position again, percent shown.
     bool meter = false;
     bool settleAside = false; // the filled areas of data blocks may be settled on a second thread
     int64_t total = 0;
-    int blocks = 0;
+    int blocksToStep = kGbrMeterStep;
     int percent = 0;
     // What the records depend on, looked up once and kept while only data blocks without a G word
     // are read (of a file other than Fire 9XXX, whose comments set the format): nothing else can

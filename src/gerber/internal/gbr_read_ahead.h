@@ -95,6 +95,9 @@ public:
     // The records, in the order of the file; the position its meter shows is the file's after the
     // block of the last record given.
     GbrRecordSource source();
+    // The next record of source(), for a builder that calls it directly: most records are data
+    // blocks taken from the batch at hand, told in place without a call.
+    GbrRecordKind next(const GbrNumberFormat& format, GbrRecord* rec);
     // The reading threads started.
     unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
     // The parts read again (they did not start where the part before ended).
@@ -115,6 +118,10 @@ public:
         uint8_t kindFlags; // the kind in the bits of kKind, kResultStands, kHasBody and kLongWord
     };
     enum : uint8_t { kKind = 15, kResultStands = 16, kHasBody = 32, kLongWord = 64 };
+    // A text of at most this many characters is copied whole with this many, into the room a batch
+    // keeps beyond its texts and out of it (a simple data block's always: it lies within a window
+    // of that size).
+    static constexpr size_t kShortText = 64;
     // Its room is made once and kept while the batch is filled again: records, texts and words
     // lie in the first recordCount, textLength and wordCount of it, and a short text or a few
     // words are put in with copies of a fixed size into the room beyond.
@@ -161,7 +168,9 @@ private:
     bool publish(size_t k, std::unique_ptr<Batch> batch); // false when the read-ahead is stopped
     std::unique_ptr<Batch> takeFree();
     void takeBatch();
-    GbrRecordKind next(const GbrNumberFormat& format, GbrRecord* rec);
+    // The rest of next() for a record other than a data block with its words scanned; the block
+    // reader holds the record's block.
+    GbrRecordKind otherRecord(const GbrNumberFormat& format, const Record& r, GbrRecord* rec);
 
     GbrFile* file_;
     GbrReader* builderReader_;
@@ -203,6 +212,51 @@ private:
     std::vector<std::unique_ptr<Reading>> readings_; // one a thread
     std::vector<std::thread> threads_;
 };
+
+[[gnu::always_inline]] inline GbrRecordKind GbrReadAhead::next(const GbrNumberFormat& format, GbrRecord* rec)
+{
+    if (!current_ || nextRecord_ >= current_->recordCount) {
+        if (current_ && current_->last)
+            --nextRecord_; // the end record repeats once the file is done
+        else
+            takeBatch();
+    }
+    const Record& r = current_->records[nextRecord_++];
+    const unsigned kindFlags = r.kindFlags;
+    const auto kind = static_cast<GbrRecordKind>(kindFlags & kKind);
+    GbrReader* reader = builderReader_;
+    const char* text = nextText_;
+    nextText_ += r.blockLength;
+    if (kind != kGbrRecordEnd) {
+        // A short block is copied with a fixed size: the room past the batch's texts and the
+        // block reader's buffer both hold it.
+        if (r.blockLength <= kShortText)
+            std::memcpy(reader->block, text, kShortText);
+        else
+            std::memcpy(reader->block, text, r.blockLength);
+        reader->block[r.blockLength] = '\0';
+        reader->length = r.blockLength;
+    }
+    const bool longWord = (kindFlags & kLongWord) != 0;
+    reader->position = r.position;
+    reader->longWord = longWord;
+    reader->cut = false;
+    reader->line = r.readerLine + lineBase_;
+    reader->blockLine = r.blockLine + lineBase_;
+    if (kind != kGbrRecordData || r.wordCount < 0 || longWord)
+        return otherRecord(format, r, rec);
+    // Most records: a data block with its words scanned. They are completed here, into the record
+    // Gbr_CompleteDataRecord would leave, without its call and the fields set twice.
+    const GbrScannedWord* words = nextWord_;
+    nextWord_ += r.wordCount;
+    rec->hasBody = (kindFlags & kHasBody) != 0;
+    rec->resultStands = (kindFlags & kResultStands) != 0;
+    Gbr_PutScannedWords(reader->block, format, words, r.wordCount, &rec->words);
+    rec->text = reader->block;
+    rec->line = reader->blockLine;
+    rec->kind = kGbrRecordData;
+    return kGbrRecordData;
+}
 
 // Batches of read-ahead records an operation keeps between its reads: fresh memory costs the
 // kernel's clearing of every page, a batch filled again costs nothing. Holds what one read ahead
