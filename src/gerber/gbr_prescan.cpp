@@ -288,7 +288,10 @@ public:
     SourceScan(const SlotFormat& format, bool inParameter, GbrScanRecord* record, bool narrow = false)
         : record_(record), total_(format.intDigits + format.decDigits), inParameter_(inParameter), narrow_(narrow)
     {
-        std::fill(&keyLo_[0][0], &keyLo_[0][0] + sizeof keyLo_ / sizeof keyLo_[0][0], UINT64_MAX);
+        for (auto& axis : keys_) {
+            std::fill(std::begin(axis[0]), std::end(axis[0]), UINT64_MAX);
+            std::fill(std::begin(axis[1]), std::end(axis[1]), 0);
+        }
     }
 
     bool inParameter() const { return inParameter_; }
@@ -499,11 +502,11 @@ private:
                 valuedWords(&record, p, yStarts, false, negative, w.digit);
             } else {
                 const uint64_t notDigit = ~w.digit;
-                uint64_t xLong = keyedWords(p, xStarts & ~negative, keyLo_[0], keyHi_[0], notDigit);
-                uint64_t yLong = keyedWords(p, yStarts & ~negative, keyLo_[1], keyHi_[1], notDigit);
+                uint64_t xLong = keyedWords(p, xStarts & ~negative, keys_[0][0], notDigit);
+                uint64_t yLong = keyedWords(p, yStarts & ~negative, keys_[1][0], notDigit);
                 if (negative != 0) {
-                    xLong |= keyedWords(p, xStarts & negative, keyLo_[0] + 9, keyHi_[0] + 9, notDigit);
-                    yLong |= keyedWords(p, yStarts & negative, keyLo_[1] + 9, keyHi_[1] + 9, notDigit);
+                    xLong |= keyedWords(p, xStarts & negative, keys_[0][0] + 9, notDigit);
+                    yLong |= keyedWords(p, yStarts & negative, keys_[1][0] + 9, notDigit);
                 }
                 counted += std::popcount((xStarts | yStarts) & ~(xLong | yLong));
                 if ((xLong | yLong) != 0) [[unlikely]] {
@@ -527,9 +530,12 @@ private:
     // `notDigit` end (the block's end character at the latest), each of up to eight digits as a
     // key: its digits as they stand, the first the highest byte, whose order among keys of one
     // length is that of their values. A key beyond the range of its axis, sign and length (from
-    // lo[count] to hi[count]) widens it. Answers the starts of longer words, not read.
-    static uint64_t keyedWords(const unsigned char* p, uint64_t starts, uint64_t* lo, uint64_t* hi, uint64_t notDigit)
+    // range[count] to range[18 + count]) widens it. Answers the starts of longer words, not read.
+    static uint64_t keyedWords(const unsigned char* p, uint64_t starts, uint64_t* range, uint64_t notDigit)
     {
+        // The bytes of a word of each length, from the first on.
+        static constexpr uint64_t kDigitBytes[9] = {0, 0xff, 0xffff, 0xffffff, 0xffffffff, 0xffffffffff,
+                                                    0xffffffffffff, 0xffffffffffffff, ~uint64_t{0}};
         uint64_t longs = 0;
         for (; starts != 0; starts &= starts - 1) {
             const int j = __builtin_ctzll(starts);
@@ -540,11 +546,13 @@ private:
             }
             uint64_t raw;
             std::memcpy(&raw, p + j, sizeof raw);
-            const uint64_t key = __builtin_bswap64(raw & (~uint64_t{0} >> (64 - 8 * count)));
+            const uint64_t key = __builtin_bswap64(raw & kDigitBytes[count]);
             // Most words of a large file lie within the range found so far.
-            if (key < lo[count] || key > hi[count]) [[unlikely]] {
-                lo[count] = std::min(lo[count], key);
-                hi[count] = std::max(hi[count], key);
+            uint64_t& lo = range[count];
+            uint64_t& hi = range[18 + count];
+            if (key < lo || key > hi) [[unlikely]] {
+                lo = std::min(lo, key);
+                hi = std::max(hi, key);
             }
         }
         return longs;
@@ -575,8 +583,8 @@ private:
     {
         for (int axis = 0; axis < 2; ++axis)
             for (int k = 1; k < 18; ++k) {
-                uint64_t& lo = keyLo_[axis][k];
-                uint64_t& hi = keyHi_[axis][k];
+                uint64_t& lo = keys_[axis][0][k];
+                uint64_t& hi = keys_[axis][1][k];
                 if (lo > hi)
                     continue;
                 const int count = k > 9 ? k - 9 : k;
@@ -760,10 +768,9 @@ private:
     }
 
     GbrScanRecord* record_;
-    // The least and greatest keys by axis, sign and count of digits (none while the least is above
-    // the greatest).
-    uint64_t keyLo_[2][18];
-    uint64_t keyHi_[2][18] = {};
+    // The least and the greatest keys by axis, then by sign and count of digits (none while the
+    // least is above the greatest).
+    uint64_t keys_[2][2][18];
     int total_;
     bool inParameter_;
     bool narrow_;
@@ -907,13 +914,28 @@ int Gbr_PreScan(Workspace* w, const char* path, int32_t offset[2])
     return Gbr_PreScanParts(w, [path] { return GbrFile_Open(path); }, size, kPartBytes, threads, offset);
 }
 
-bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow)
+namespace {
+
+template <bool kAccumulated>
+bool scanSource(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow)
 {
     Imp_ScanRecordInit(r);
     const SlotFormat format = slotFormat(w);
     r->trailingZeros = format.zeros == kZerosTrailingOmitted;
-    SourceScan<true> scan(format, false, r, narrow);
+    SourceScan<kAccumulated> scan(format, false, r, narrow);
     return scan.run(f, INT64_MAX);
+}
+
+} // namespace
+
+bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow)
+{
+    return scanSource<true>(w, f, r, narrow);
+}
+
+bool Gbr_ScanSourceAbsoluteExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow)
+{
+    return scanSource<false>(w, f, r, narrow);
 }
 
 int Gbr_PreScanSource(Workspace* w, GbrFile* f, int32_t offset[2])
