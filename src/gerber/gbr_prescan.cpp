@@ -135,9 +135,7 @@ void Imp_ScanRecordInit(GbrScanRecord* r)
 
 namespace {
 
-// One X (or Y) word of `digits` digits whose first eighteen have the value v, added to the record;
-// to its accumulated incremental extents too with kAccumulated (the parts of a scan in parts read
-// absolute values: a part's sums would not start from the file's).
+// The value in file units of a word of `digits` digits whose first eighteen have the value v.
 inline int64_t wordValue(const GbrScanRecord& r, int64_t v, int digits, bool negative, int total)
 {
     if (r.trailingZeros)
@@ -146,6 +144,9 @@ inline int64_t wordValue(const GbrScanRecord& r, int64_t v, int digits, bool neg
     return negative ? -v : v;
 }
 
+// One X (or Y) word of `digits` digits whose first eighteen have the value v, added to the record;
+// to its accumulated incremental extents too with kAccumulated (the parts of a scan in parts read
+// absolute values: a part's sums would not start from the file's).
 template <bool kAccumulated = true>
 [[gnu::always_inline]] inline void addWord(GbrScanRecord* r, bool axisX, int64_t v, int digits, bool negative,
                                            int total)
@@ -401,7 +402,6 @@ private:
         int digits = 0;
         int64_t value = 0;
     };
-
 
 #if defined(__SSE2__)
     // The blocks from `pos` (the first kept byte of a block) on read a window of 64 bytes at a
