@@ -1,7 +1,8 @@
 // The pre-scan of the import driver: any bytes scanned as blocks for the extents of their X and Y
 // words, in each zero suppression and coordinate mode, and the fit of what was found. The scan in
 // parts (of 1 to 256 bytes, as the input's fifth byte says, on one or two threads) must answer as
-// the scan of the whole does; a difference aborts.
+// the scan of the whole does, and the absolute extents alone, 16 and 32 bytes at a time, what the
+// whole finds of them; a difference aborts.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int32_t offset[2] = {0, 0};
         const int whole = Gbr_PreScanSource(&w, f, offset);
         GbrFile_Close(f);
+        GbrScanRecord all;
+        f = GbrFile_FromMemory(data, size);
+        const bool read = Gbr_ScanSourceExtents(&w, f, &all);
+        GbrFile_Close(f);
+        for (bool narrow : {false, true}) {
+            GbrScanRecord absolute;
+            f = GbrFile_FromMemory(data, size);
+            const bool readAbsolute = Gbr_ScanSourceAbsoluteExtents(&w, f, &absolute, narrow);
+            GbrFile_Close(f);
+            if (readAbsolute != read ||
+                (read && (absolute.count != all.count || absolute.minX != all.minX || absolute.maxX != all.maxX ||
+                          absolute.minY != all.minY || absolute.maxY != all.maxY))) {
+                std::fprintf(stderr, "absolute extents (%s) differ from the whole scan's\n", narrow ? "narrow" : "wide");
+                std::abort();
+            }
+        }
         const int64_t part = size > 4 ? data[4] + 1 : 1;
         const unsigned threads = size > 5 ? 1 + data[5] % 2 : 1;
         int32_t inParts[2] = {0, 0};

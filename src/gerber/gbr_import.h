@@ -70,6 +70,9 @@ void Gbr_ScanBlockWords(const Workspace* w, const char* block, int length, GbrSc
 // than 8,191 kept characters. Narrow: its bytes classified 16 at a time even where the processor
 // takes 32 (both find the same).
 bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow = false);
+// The same without the incremental extents (left as Imp_ScanRecordInit sets them): the absolute
+// extents and the count alone, as each part of a scan in parts finds them.
+bool Gbr_ScanSourceAbsoluteExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow = false);
 
 // Deletes every item and flash node of the layer (the layer itself stays).
 void Gbr_EmptyLayer(Workspace* w, Layer* layer);

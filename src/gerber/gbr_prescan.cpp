@@ -135,6 +135,15 @@ void Imp_ScanRecordInit(GbrScanRecord* r)
 
 namespace {
 
+// The value in file units of a word of `digits` digits whose first eighteen have the value v.
+inline int64_t wordValue(const GbrScanRecord& r, int64_t v, int digits, bool negative, int total)
+{
+    if (r.trailingZeros)
+        for (int k = digits; k < total; ++k)
+            v *= 10;
+    return negative ? -v : v;
+}
+
 // One X (or Y) word of `digits` digits whose first eighteen have the value v, added to the record;
 // to its accumulated incremental extents too with kAccumulated (the parts of a scan in parts read
 // absolute values: a part's sums would not start from the file's).
@@ -142,11 +151,7 @@ template <bool kAccumulated = true>
 [[gnu::always_inline]] inline void addWord(GbrScanRecord* r, bool axisX, int64_t v, int digits, bool negative,
                                            int total)
 {
-    if (r->trailingZeros)
-        for (int k = digits; k < total; ++k)
-            v *= 10;
-    if (negative)
-        v = -v;
+    v = wordValue(*r, v, digits, negative, total);
     ++r->count;
     if (axisX) {
         widen(v, &r->minX, &r->maxX);
@@ -217,8 +222,12 @@ struct Window {
     uint64_t end = 0;   // '*' or '$'
     uint64_t skip = 0;  // left out: ASCII that is not graphic
     uint64_t other = 0; // what the window's blocks cannot hold: '%' and non-ASCII bytes
-    uint64_t axis = 0;  // X or Y in either case
+    uint64_t x = 0;     // X in either case
+    uint64_t y = 0;     // Y in either case
     uint64_t digit = 0;
+    uint64_t g = 0;     // G in either case, the first of a comment's "G04"
+    uint64_t sign = 0;  // '+' or '-'
+    uint64_t minus = 0;
 };
 
 // The window of the 64 bytes at p, sizeof(V) bytes at a time with the vector operations of Ops. A
@@ -229,9 +238,10 @@ struct Window {
         constexpr int kLanes = static_cast<int>(sizeof(V));                                                      \
         const V star = Ops::set1('*'), dollar = Ops::set1('$'), percent = Ops::set1('%');                       \
         const V blank = Ops::set1(' '), del = Ops::set1(127), zero = Ops::set1(0), lower = Ops::set1(0x20);     \
-        const V x = Ops::set1('x'), y = Ops::set1('y');                                                         \
+        const V x = Ops::set1('x'), y = Ops::set1('y'), g = Ops::set1('g');                                     \
+        const V plus = Ops::set1('+'), minus = Ops::set1('-');                                                   \
         const V toZero = Ops::set1(static_cast<char>('0' ^ 0x80)), pastNine = Ops::set1(static_cast<char>(-128 + 10)); \
-        uint64_t end = 0, skip = 0, other = 0, axis = 0, digit = 0;                                              \
+        uint64_t end = 0, skip = 0, other = 0, axisX = 0, axisY = 0, digit = 0, gs = 0, signs = 0, minuses = 0;  \
         for (int k = 0; k < 64 / kLanes; ++k) {                                                                  \
             const V v = Ops::load((p) + kLanes * k);                                                             \
             const int shift = kLanes * k;                                                                        \
@@ -240,11 +250,16 @@ struct Window {
             /* Left out: the ASCII bytes up to the blank, and DEL; bytes from 0x80 up are negative. */           \
             skip |= Ops::bits(Ops::any(Ops::eq(Ops::maxu(v, blank), blank), Ops::eq(v, del))) << shift;         \
             other |= Ops::bits(Ops::any(Ops::gt(zero, v), Ops::eq(v, percent))) << shift;                        \
-            axis |= Ops::bits(Ops::any(Ops::eq(folded, x), Ops::eq(folded, y))) << shift;                        \
+            axisX |= Ops::bits(Ops::eq(folded, x)) << shift;                                                     \
+            axisY |= Ops::bits(Ops::eq(folded, y)) << shift;                                                     \
+            gs |= Ops::bits(Ops::eq(folded, g)) << shift;                                                        \
+            const V negative = Ops::eq(v, minus);                                                                \
+            signs |= Ops::bits(Ops::any(Ops::eq(v, plus), negative)) << shift;                                   \
+            minuses |= Ops::bits(negative) << shift;                                                             \
             /* A digit: the subtraction moves '0'-'9' to the bottom of the signed bytes. */                      \
             digit |= Ops::bits(Ops::gt(pastNine, Ops::sub(v, toZero))) << shift;                                 \
         }                                                                                                        \
-        *(w) = Window{end, skip, other, axis, digit};                                                            \
+        *(w) = Window{end, skip, other, axisX, axisY, digit, gs, signs, minuses};                                \
     } while (false)
 
 void windowSse2(Window* w, const unsigned char* p)
@@ -274,6 +289,10 @@ public:
     SourceScan(const SlotFormat& format, bool inParameter, GbrScanRecord* record, bool narrow = false)
         : record_(record), total_(format.intDigits + format.decDigits), inParameter_(inParameter), narrow_(narrow)
     {
+        for (auto& axis : keys_) {
+            std::fill(std::begin(axis[0]), std::end(axis[0]), UINT64_MAX);
+            std::fill(std::begin(axis[1]), std::end(axis[1]), 0);
+        }
     }
 
     bool inParameter() const { return inParameter_; }
@@ -281,6 +300,16 @@ public:
     // Scans blocks while the source's position before a block is below `end` (a block straddling
     // `end` is read to its end); false when a block is over the limit.
     bool run(GbrFile* f, int64_t end)
+    {
+        const bool read = scanBlocks(f, end);
+#if defined(__SSE2__)
+        addKeys();
+#endif
+        return read;
+    }
+
+private:
+    bool scanBlocks(GbrFile* f, int64_t end)
     {
         if (GbrFile_Tell(f) >= end)
             return true;
@@ -361,7 +390,6 @@ public:
         return true;
     }
 
-private:
     enum Word : uint8_t { kNone, kAxis, kSign, kDigits };
 
     struct State {
@@ -373,10 +401,6 @@ private:
         bool negative = false;
         int digits = 0;
         int64_t value = 0;
-    };
-
-    struct KeyBounds {
-        uint64_t lo = 1, hi = 0; // none
     };
 
 #if defined(__SSE2__)
@@ -410,14 +434,23 @@ private:
     {
         size_t last = 0;
         size_t at = pos;
-        // The record in a local while the windows are read: the compiler keeps its fields at hand.
+        // With kAccumulated the record is a local while the windows are read: the compiler keeps
+        // its sums at hand. Without, the windows count their words and widen keys.
         GbrScanRecord record = *record_;
+        int32_t counted = 0;
         struct WriteBack {
             GbrScanRecord* to;
             const GbrScanRecord& from;
-            ~WriteBack() { *to = from; }
-        } writeBack{record_, record};
-        // The room keeps every load of a window, and of eight digits from within it, inside the buffer.
+            const int32_t& counted;
+            ~WriteBack()
+            {
+                if constexpr (kAccumulated)
+                    *to = from;
+                else
+                    to->count += counted;
+            }
+        } writeBack{record_, record, counted};
+        // The room keeps every load of a window, and of sixteen digits from within it, inside the buffer.
         while (!inParameter_ && length - at >= 128) {
             Window w;
 #if defined(__x86_64__)
@@ -429,116 +462,145 @@ private:
             // The window is read up to its first byte that a simple block cannot hold: a '%' or
             // foreign byte, or a byte left out inside a block (one that follows neither an end
             // character nor another byte left out; the window starts after an end character).
-            const uint64_t inside = w.skip & ~(((w.end | w.skip) << 1) | 1);
-            const uint64_t stopper = w.other | inside;
-            uint64_t ends = w.end & (stopper ? (uint64_t{1} << std::countr_zero(stopper)) - 1 : ~uint64_t{0});
+            const uint64_t between = ((w.end | w.skip) << 1) | 1;
+            const uint64_t stopper = w.other | (w.skip & ~between);
+            uint64_t ends = w.end & (stopper ? lowBits(std::countr_zero(stopper)) : ~uint64_t{0});
             if (ends == 0)
                 break;
-            uint64_t from = 0; // the bits of the block before the next end character start here
-            while (ends != 0) {
-                const int e = std::countr_zero(ends);
-                ends &= ends - 1;
-                const uint64_t block = ((uint64_t{1} << e) - 1) & ~((uint64_t{1} << from) - 1);
-                const uint64_t kept = block & ~w.skip;
-                if (kept != 0) {
-                    const unsigned char* first = d + at + std::countr_zero(kept);
-                    // A block's kept bytes lie side by side: its first three tell a comment.
-                    const bool comment = (first[0] | 0x20) == 'g' && first[1] == '0' && first[2] == '4';
-                    if (!comment)
-                        for (uint64_t axes = w.axis & kept; axes != 0; axes &= axes - 1)
-                            simpleWord(&record, d + at, std::countr_zero(axes), w.digit);
+            // The part's last block is the first that ends at or after before - 1.
+            const int64_t reach = before - 1 - static_cast<int64_t>(at);
+            bool done = false;
+            if (reach < 64) [[unlikely]] {
+                const uint64_t beyond = reach <= 0 ? ends : ends & ~lowBits(static_cast<int>(reach));
+                if (beyond != 0) {
+                    ends &= lowBits(std::countr_zero(beyond)) | (beyond & (~beyond + 1));
+                    done = true;
                 }
-                last = at + static_cast<size_t>(e);
-                if (static_cast<int64_t>(last) + 1 >= before) {
-                    *reached = true;
-                    return last;
+            }
+            const int e = 63 - std::countl_zero(ends); // the end of the window's last block read
+            const uint64_t read = lowBits(e);
+            uint64_t xs = w.x & read, ys = w.y & read;
+            // A block's kept bytes lie side by side, the first after an end or a byte left out:
+            // a comment's first three are "G04", and its words do not count.
+            for (uint64_t g = w.g & ~(w.skip | w.end) & between & read; g != 0; g &= g - 1) {
+                const int first = std::countr_zero(g);
+                if (d[at + first + 1] == '0' && d[at + first + 2] == '4') {
+                    const uint64_t comment = lowBits(std::countr_zero(w.end & ~lowBits(first))) & ~lowBits(first);
+                    xs &= ~comment;
+                    ys &= ~comment;
                 }
-                from = static_cast<uint64_t>(e) + 1;
+            }
+            // Where each word's digits start: after its letter, or after the letter and a sign. An
+            // axis without digits starts none.
+            const uint64_t xSigned = (xs << 1) & w.sign, ySigned = (ys << 1) & w.sign;
+            const uint64_t xStarts = w.digit & ((xs << 1) | (xSigned << 1));
+            const uint64_t yStarts = w.digit & ((ys << 1) | (ySigned << 1));
+            const uint64_t negative = w.digit & (((xSigned | ySigned) & w.minus) << 1);
+            const unsigned char* p = d + at;
+            if constexpr (kAccumulated) {
+                valuedWords(&record, p, xStarts, true, negative, w.digit);
+                valuedWords(&record, p, yStarts, false, negative, w.digit);
+            } else {
+                const uint64_t notDigit = ~w.digit;
+                uint64_t xLong = keyedWords(p, xStarts & ~negative, keys_[0][0], notDigit);
+                uint64_t yLong = keyedWords(p, yStarts & ~negative, keys_[1][0], notDigit);
+                if (negative != 0) {
+                    xLong |= keyedWords(p, xStarts & negative, keys_[0][0] + 9, notDigit);
+                    yLong |= keyedWords(p, yStarts & negative, keys_[1][0] + 9, notDigit);
+                }
+                counted += std::popcount((xStarts | yStarts) & ~(xLong | yLong));
+                if ((xLong | yLong) != 0) [[unlikely]] {
+                    valuedWords(record_, p, xLong, true, negative, w.digit);
+                    valuedWords(record_, p, yLong, false, negative, w.digit);
+                }
+            }
+            last = at + static_cast<size_t>(e);
+            if (done) {
+                *reached = true;
+                return last;
             }
             at = last + 1;
         }
         return last;
     }
 
-    // The word of the axis at index i of the window p, whose digits the bits tell: its sign, then
-    // the digits up to the block's end character at the latest; an axis without digits adds nothing.
-    void simpleWord(GbrScanRecord* record, const unsigned char* p, int i, uint64_t digitBits)
+    static uint64_t lowBits(int n) { return (uint64_t{1} << n) - 1; } // n below 64
+
+    // The words whose digits start at the bits `starts` of the window p, whose digits the bits
+    // `notDigit` end (the block's end character at the latest), each of up to eight digits as a
+    // key: its digits as they stand, the first the highest byte, whose order among keys of one
+    // length is that of their values. A key beyond the range of its axis, sign and length (from
+    // range[count] to range[18 + count]) widens it. Answers the starts of longer words, not read.
+    static uint64_t keyedWords(const unsigned char* p, uint64_t starts, uint64_t* range, uint64_t notDigit)
     {
-        int j = i + 1;
-        bool negative = false;
-        if (p[j] == '+' || p[j] == '-')
-            negative = p[j++] == '-';
-        const int count = std::countr_one(digitBits >> j);
-        if (count == 0)
-            return;
-        const char* digits = reinterpret_cast<const char*>(p + j);
-        if constexpr (!kAccumulated) {
-            // Most words of a large file lie within the extents found so far: their digits, taken
-            // as they stand, are compared with the bounds of the words of their length and sign.
-            if (count <= 8) {
-                const int axis = (p[i] | 0x20) == 'x' ? 0 : 1;
-                uint64_t raw;
-                std::memcpy(&raw, digits, sizeof raw);
-                const uint64_t key = __builtin_bswap64(raw) >> (8 * (8 - count));
-                KeyBounds& b = bounds_[axis][(negative ? 9 : 0) + count];
-                if (key >= b.lo && key <= b.hi) {
-                    ++record->count;
-                    return;
-                }
-                // Extents only grow: bounds found before a word widened them still hold within.
-                addWord<false>(record, axis == 0, static_cast<int64_t>(Gbr_EightDigitsValue(digits, count)), count,
-                               negative, total_);
-                b = keyBounds(*record, axis == 0, negative, count);
-                return;
+        // The bytes of a word of each length, from the first on.
+        static constexpr uint64_t kDigitBytes[9] = {0, 0xff, 0xffff, 0xffffff, 0xffffffff, 0xffffffffff,
+                                                    0xffffffffffff, 0xffffffffffffff, ~uint64_t{0}};
+        uint64_t longs = 0;
+        for (; starts != 0; starts &= starts - 1) {
+            const int j = __builtin_ctzll(starts);
+            const int count = __builtin_ctzll(notDigit >> j); // not 0: the block's end follows
+            if (count > 8) [[unlikely]] {
+                longs |= starts & (~starts + 1);
+                continue;
+            }
+            uint64_t raw;
+            std::memcpy(&raw, p + j, sizeof raw);
+            const uint64_t key = __builtin_bswap64(raw & kDigitBytes[count]);
+            // Most words of a large file lie within the range found so far.
+            uint64_t& lo = range[count];
+            uint64_t& hi = range[18 + count];
+            if (key < lo || key > hi) [[unlikely]] {
+                lo = std::min(lo, key);
+                hi = std::max(hi, key);
             }
         }
-        uint64_t value = 0;
-        if (count < 16) {
-            value = Gbr_ShortDigitsValue(digits, count);
-        } else { // of sixteen digits or more, eighteen are taken
-            for (int k = 0; k < count && k < 18; ++k)
-                value = value * 10 + static_cast<uint64_t>(digits[k] - '0');
+        return longs;
+    }
+
+    // The words of one axis whose digits start at the bits `starts` of the window p, in their
+    // order, each read as its value, negated where `negative` has its bit.
+    void valuedWords(GbrScanRecord* record, const unsigned char* p, uint64_t starts, bool axisX, uint64_t negative,
+                     uint64_t digitBits)
+    {
+        for (; starts != 0; starts &= starts - 1) {
+            const int j = __builtin_ctzll(starts);
+            const int count = __builtin_ctzll(~digitBits >> j);
+            const char* digits = reinterpret_cast<const char*>(p + j);
+            uint64_t value = 0;
+            if (count < 16) {
+                value = Gbr_ShortDigitsValue(digits, count);
+            } else { // of sixteen digits or more, eighteen are taken
+                for (int k = 0; k < count && k < 18; ++k)
+                    value = value * 10 + static_cast<uint64_t>(digits[k] - '0');
+            }
+            addWord<kAccumulated>(record, axisX, static_cast<int64_t>(value), count, (negative >> j) & 1, total_);
         }
-        addWord<kAccumulated>(record, (p[i] | 0x20) == 'x', static_cast<int64_t>(value), count, negative, total_);
     }
 
-    // The bounds of a word of `count` digits (at most 8) and one sign whose value lies within the
-    // record's extents of the axis: a word's key is its digits as a big-endian number, whose
-    // order among keys of one length is that of the digits' values.
-    KeyBounds keyBounds(const GbrScanRecord& record, bool axisX, bool negative, int count) const
+    // The ranges of keys found, added to the record as the values of their words.
+    void addKeys()
     {
-        KeyBounds b;
-        const int64_t lo = axisX ? record.minX : record.minY;
-        const int64_t hi = axisX ? record.maxX : record.maxY;
-        if (lo > hi)
-            return b;
-        // The word's value is v * scale, negated with its sign: v lies in [first, last] when it
-        // does within [lo, hi].
-        int64_t scale = 1;
-        if (record.trailingZeros)
-            for (int k = count; k < total_; ++k)
-                scale *= 10;
-        const int64_t from = negative ? -hi : lo, to = negative ? -lo : hi;
-        if (to < 0)
-            return b;
-        int64_t limit = 1;
-        for (int k = 0; k < count; ++k)
-            limit *= 10;
-        const int64_t first = from <= 0 ? 0 : (from + scale - 1) / scale;
-        const int64_t last = std::min(to / scale, limit - 1);
-        if (first > last)
-            return b;
-        b.lo = digitsKey(first, count);
-        b.hi = digitsKey(last, count);
-        return b;
-    }
-
-    static uint64_t digitsKey(int64_t value, int count)
-    {
-        uint64_t key = 0;
-        for (int k = 0, shift = 0; k < count; ++k, shift += 8, value /= 10)
-            key |= static_cast<uint64_t>('0' + value % 10) << shift;
-        return key;
+        for (int axis = 0; axis < 2; ++axis)
+            for (int k = 1; k < 18; ++k) {
+                uint64_t& lo = keys_[axis][0][k];
+                uint64_t& hi = keys_[axis][1][k];
+                if (lo > hi)
+                    continue;
+                const int count = k > 9 ? k - 9 : k;
+                for (const uint64_t key : {lo, hi}) {
+                    int64_t digits = 0;
+                    for (int b = 0; b < count; ++b)
+                        digits = digits * 10 + static_cast<int64_t>((key >> (56 - 8 * b)) & 0xff) - '0';
+                    const int64_t value = wordValue(*record_, digits, count, k > 9, total_);
+                    if (axis == 0)
+                        widen(value, &record_->minX, &record_->maxX);
+                    else
+                        widen(value, &record_->minY, &record_->maxY);
+                }
+                lo = UINT64_MAX;
+                hi = 0;
+            }
     }
 
     // The block that starts at `pos` read whole when it is short, lies in the buffer with room to
@@ -706,7 +768,9 @@ private:
     }
 
     GbrScanRecord* record_;
-    KeyBounds bounds_[2][18]; // by axis, sign and count of digits: none until a word of them is read
+    // The least and the greatest keys by axis, then by sign and count of digits (none while the
+    // least is above the greatest).
+    uint64_t keys_[2][2][18];
     int total_;
     bool inParameter_;
     bool narrow_;
@@ -850,13 +914,28 @@ int Gbr_PreScan(Workspace* w, const char* path, int32_t offset[2])
     return Gbr_PreScanParts(w, [path] { return GbrFile_Open(path); }, size, kPartBytes, threads, offset);
 }
 
-bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow)
+namespace {
+
+template <bool kAccumulated>
+bool scanSource(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow)
 {
     Imp_ScanRecordInit(r);
     const SlotFormat format = slotFormat(w);
     r->trailingZeros = format.zeros == kZerosTrailingOmitted;
-    SourceScan<true> scan(format, false, r, narrow);
+    SourceScan<kAccumulated> scan(format, false, r, narrow);
     return scan.run(f, INT64_MAX);
+}
+
+} // namespace
+
+bool Gbr_ScanSourceExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow)
+{
+    return scanSource<true>(w, f, r, narrow);
+}
+
+bool Gbr_ScanSourceAbsoluteExtents(const Workspace* w, GbrFile* f, GbrScanRecord* r, bool narrow)
+{
+    return scanSource<false>(w, f, r, narrow);
 }
 
 int Gbr_PreScanSource(Workspace* w, GbrFile* f, int32_t offset[2])

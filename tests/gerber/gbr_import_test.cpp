@@ -310,13 +310,19 @@ bool scanByBlocks(const Workspace* w, const std::string& text, bool trailingZero
     return true;
 }
 
-void expectSameRecord(const GbrScanRecord& got, const GbrScanRecord& want)
+// The absolute extents and the count of a scan without its incremental extents.
+void expectSameAbsoluteExtents(const GbrScanRecord& got, const GbrScanRecord& want)
 {
     EXPECT_EQ(got.count, want.count);
     EXPECT_EQ(got.minX, want.minX);
     EXPECT_EQ(got.maxX, want.maxX);
     EXPECT_EQ(got.minY, want.minY);
     EXPECT_EQ(got.maxY, want.maxY);
+}
+
+void expectSameRecord(const GbrScanRecord& got, const GbrScanRecord& want)
+{
+    expectSameAbsoluteExtents(got, want);
     EXPECT_EQ(got.minIncX, want.minIncX);
     EXPECT_EQ(got.maxIncX, want.maxIncX);
     EXPECT_EQ(got.minIncY, want.minIncY);
@@ -397,6 +403,13 @@ TEST_F(GbrImportTest, PreScanInOnePassFindsWhatGatheredBlocksGive)
             if (wanted)
                 expectSameRecord(got, want);
             GbrFile_Close(f);
+            for (bool narrow : {false, true}) {
+                f = fromFile ? GbrFile_Open(path.c_str()) : GbrFile_FromMemory(text.data(), text.size());
+                ASSERT_EQ(Gbr_ScanSourceAbsoluteExtents(w, f, &got, narrow), wanted) << (narrow ? "narrow" : "wide");
+                if (wanted)
+                    expectSameAbsoluteExtents(got, want);
+                GbrFile_Close(f);
+            }
         }
     });
 }
@@ -413,7 +426,8 @@ TEST_F(GbrImportTest, PreScanOfRunsOfShortBlocksFindsWhatGatheredBlocksGive)
         run += "X" + std::to_string(12345 + 7919 * k) + "Y-" + std::to_string(600 + 31 * k) + (k % 3 ? "D01*\n" : "D02*\r\n");
     const std::string planted[] = {" ", "\t", "\n", "%", "\xe9", "\x7f", "G04 X-99999999*", "g04Y88888888*", "G4X7*", "**",
                              "X5$", "X-Y+3*", "X1234567890123456*", "X12345678901234567890*", "x-77y66d01*",
-                             "Y" + std::string(9, '9') + "*", "X0*"};
+                             "Y" + std::string(9, '9') + "*", "X0*", "X-12345678Y+87654321*", "x+0y-00000000*",
+                             "X123456789Y-123456789*", "XX5YY-6*", "X+-5Y-+6*", "X5G04Y6*", "g04*", "G0*"};
     std::vector<std::string> texts;
     for (const std::string& piece : planted)
         for (size_t at = 0; at <= 72; ++at) {
@@ -431,6 +445,10 @@ TEST_F(GbrImportTest, PreScanOfRunsOfShortBlocksFindsWhatGatheredBlocksGive)
             GbrScanRecord got;
             ASSERT_TRUE(Gbr_ScanSourceExtents(w, f, &got, narrow)) << (narrow ? "16 bytes at a time" : "");
             expectSameRecord(got, want);
+            GbrFile_Close(f);
+            f = GbrFile_FromMemory(text.data(), text.size());
+            ASSERT_TRUE(Gbr_ScanSourceAbsoluteExtents(w, f, &got, narrow)) << (narrow ? "16 bytes at a time" : "");
+            expectSameAbsoluteExtents(got, want);
             GbrFile_Close(f);
         }
         int32_t whole[2] = {0, 0};
@@ -573,6 +591,13 @@ TEST_F(GbrImportTest, PreScanInPartsFindsTheExtentsOfGatheredBlocks)
     forEachTextInBothZeroModes(texts, [&](const std::string& text, size_t, bool trailingOmitted) {
         GbrScanRecord want;
         ASSERT_TRUE(scanByBlocks(w, text, trailingOmitted, &want));
+        for (bool narrow : {false, true}) {
+            GbrFile* f = GbrFile_FromMemory(text.data(), text.size());
+            GbrScanRecord got;
+            ASSERT_TRUE(Gbr_ScanSourceAbsoluteExtents(w, f, &got, narrow));
+            expectSameAbsoluteExtents(got, want);
+            GbrFile_Close(f);
+        }
         int32_t wantOffset[2] = {0, 0};
         const int wanted = Gbr_PreScanFit(w, &want, wantOffset) ? kGbrPreScanFails : kGbrPreScanFits;
         const auto open = [&text] { return GbrFile_FromMemory(text.data(), text.size()); };
