@@ -674,6 +674,7 @@ TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
 GbrSimpleWindow windowByBytes(const unsigned char* p, char endOfBlock)
 {
     GbrSimpleWindow w;
+    uint64_t digit = 0;
     for (int k = 0; k < 64; ++k) {
         const unsigned char c = p[k];
         const uint64_t bit = uint64_t{1} << k;
@@ -682,31 +683,24 @@ GbrSimpleWindow windowByBytes(const unsigned char* p, char endOfBlock)
         w.line |= c == '\n' ? bit : 0;
         w.letter |= c >= 'A' && c <= 'Z' ? bit : 0;
         w.sign |= c == '+' || c == '-' ? bit : 0;
-        w.minus |= c == '-' ? bit : 0;
-        w.digit |= c >= '0' && c <= '9' ? bit : 0;
+        digit |= c >= '0' && c <= '9' ? bit : 0;
     }
-    // Misplaced: neither letter, sign nor digit, a sign after no letter (the window's first byte
-    // follows none), a letter before a letter or an end (its last byte comes before none).
+    // Bad in a run of blocks: a byte that is none of the bytes blocks and their separations hold;
+    // other than an end, a sign after no letter (the window's first byte follows none) or a letter
+    // before a letter or an end (its last byte comes before none); an end not the reader's or right
+    // after a separation (an empty block); a byte left out that follows none (within a block); a
+    // sign or digit after one (a block's first byte). The run's first byte counts as after one.
     const auto has = [](uint64_t bits, int k) { return k >= 0 && k < 64 && ((bits >> k) & 1) != 0; };
     for (int k = 0; k < 64; ++k) {
-        const bool letter = has(w.letter, k), sign = has(w.sign, k), digit = has(w.digit, k);
-        if ((!letter && !sign && !digit) || (sign && !has(w.letter, k - 1)) ||
-            (letter && (has(w.letter, k + 1) || has(w.end, k + 1))))
-            w.misplaced |= uint64_t{1} << k;
-    }
-    // Bad in a run of blocks: a byte that is none of the bytes blocks and their separations hold, one
-    // misplaced other than an end, an end not the reader's or right after a separation (an empty
-    // block), a byte left out that follows none (within a block), a sign or digit after one (a
-    // block's first byte). The run's first byte counts as after a separation.
-    for (int k = 0; k < 64; ++k) {
-        const bool letter = has(w.letter, k), sign = has(w.sign, k), digit = has(w.digit, k);
+        const bool letter = has(w.letter, k), sign = has(w.sign, k), digits = has(digit, k);
         const bool skip = has(w.skip, k), end = has(w.end, k);
-        const bool misplaced = has(w.misplaced, k) && !end && (letter || sign || digit);
-        const bool known = letter || sign || digit || skip || end;
+        const bool misplaced = !end && ((sign && !has(w.letter, k - 1)) ||
+                                        (letter && (has(w.letter, k + 1) || has(w.end, k + 1))));
+        const bool known = letter || sign || digits || skip || end;
         const bool wrongEnd = end && p[k] != static_cast<unsigned char>(endOfBlock);
         const auto bad = [&](bool separated) {
             return !known || misplaced || wrongEnd || (end && separated) || (skip && !separated) ||
-                   ((sign || digit) && separated);
+                   ((sign || digits) && separated);
         };
         w.bad |= bad(has(w.end, k - 1) || has(w.skip, k - 1)) ? uint64_t{1} << k : 0;
         w.badFirst |= bad(true) ? uint64_t{1} << k : 0;
@@ -715,8 +709,8 @@ GbrSimpleWindow windowByBytes(const unsigned char* p, char endOfBlock)
 }
 
 // Every byte value at every offset of a window (the others of the window a mix of plain and
-// border bytes) classifies as byte by byte, 16 bytes at a time and 32 at a time, the bytes a simple
-// block cannot hold where they stand too.
+// border bytes) classifies as byte by byte, 16 bytes at a time and 32 at a time, the bytes a run of
+// simple blocks cannot hold where they stand too.
 TEST(GbrReadAheadRecords, WindowsClassifyEveryByteAsTheDefinition)
 {
     const char borders[] = {'*', '$', 'D', '\0', ' ', '!', '\n', '+', '-', ',', '.', '/', '0', '9', ':', '@',
@@ -744,9 +738,6 @@ TEST(GbrReadAheadRecords, WindowsClassifyEveryByteAsTheDefinition)
                     ASSERT_EQ(w.line, want.line);
                     ASSERT_EQ(w.letter, want.letter);
                     ASSERT_EQ(w.sign, want.sign);
-                    ASSERT_EQ(w.digit, want.digit);
-                    ASSERT_EQ(w.misplaced, want.misplaced);
-                    ASSERT_EQ(w.minus, want.minus);
                     ASSERT_EQ(w.bad, want.bad);
                     ASSERT_EQ(w.badFirst, want.badFirst);
                     ASSERT_EQ(w.data, file->data);

@@ -53,6 +53,23 @@ inline constexpr GbrOrderKeys kGbrOrderKeys;
 inline constexpr unsigned kGbrGOrderKey = 2 + 2 * kGbrGSlot;
 
 #if defined(__SSE2__)
+// The bytes the window's are compared with, 32 of each, loaded at each window: made in registers
+// (the compiler's choice for such constants) each would take three instructions there, the
+// registers being too few to hold them all through a run.
+struct alignas(32) GbrWindowBytes {
+    enum { kStar, kDollar, kNewline, kPlus, kMinus, kBlank, kDel, kToA, kPastZ, kToZero, kPastNine, kCount };
+    unsigned char bytes[kCount][32] = {};
+    constexpr GbrWindowBytes()
+    {
+        const unsigned char values[kCount] = {'*', '$', '\n', '+', '-', ' ', 127, 'A' ^ 0x80, 128 + 26, '0' ^ 0x80,
+                                              128 + 10};
+        for (int k = 0; k < kCount; ++k)
+            for (int i = 0; i < 32; ++i)
+                bytes[k][i] = values[k];
+    }
+};
+inline constexpr GbrWindowBytes kGbrWindowBytes;
+
 // What each byte of the 64 at p is, a bit each, sizeof(V) bytes at a time, with the vector
 // operations of Ops. A byte within [lo, hi] is found with a subtraction and a signed compare: the
 // subtraction moves the range to the bottom of the signed bytes. A macro, not a function: the
@@ -61,43 +78,50 @@ inline constexpr unsigned kGbrGOrderKey = 2 + 2 * kGbrGSlot;
 #define GBR_CLASSIFY_WINDOW(Ops, w, p, endOfBlock)                                                               \
     do {                                                                                                         \
         using V = Ops::V;                                                                                        \
+        using B = GbrWindowBytes;                                                                                \
         constexpr int kLanes = static_cast<int>(sizeof(V));                                                      \
-        const V eob = Ops::set1(endOfBlock), star = Ops::set1('*'), dollar = Ops::set1('$');                     \
-        const V newline = Ops::set1('\n'), plus = Ops::set1('+'), minus = Ops::set1('-');                        \
-        const V blank = Ops::set1(' '), del = Ops::set1(127);                                                    \
-        const V toA = Ops::set1(static_cast<char>('A' ^ 0x80)), pastZ = Ops::set1(static_cast<char>(-128 + 26)); \
-        const V toZero = Ops::set1(static_cast<char>('0' ^ 0x80));                                               \
-        const V pastNine = Ops::set1(static_cast<char>(-128 + 10));                                              \
-        uint64_t end = 0, eobs = 0, skip = 0, line = 0, letter = 0, sign = 0, minusBits = 0, digit = 0;          \
+        /* The table's address hidden from the compiler, which would make its known bytes in registers. */       \
+        const unsigned char(*bytes)[32] = kGbrWindowBytes.bytes;                                                 \
+        __asm__("" : "+r"(bytes));                                                                               \
+        const V star = Ops::loadAligned(bytes[B::kStar]), dollar = Ops::loadAligned(bytes[B::kDollar]);          \
+        const V newline = Ops::loadAligned(bytes[B::kNewline]), plus = Ops::loadAligned(bytes[B::kPlus]);        \
+        const V minus = Ops::loadAligned(bytes[B::kMinus]), blank = Ops::loadAligned(bytes[B::kBlank]);          \
+        const V del = Ops::loadAligned(bytes[B::kDel]), toA = Ops::loadAligned(bytes[B::kToA]);                  \
+        const V pastZ = Ops::loadAligned(bytes[B::kPastZ]), toZero = Ops::loadAligned(bytes[B::kToZero]);        \
+        const V pastNine = Ops::loadAligned(bytes[B::kPastNine]);                                                \
+        const V eob = Ops::set1(endOfBlock);                                                                     \
+        uint64_t end = 0, eobs = 0, skip = 0, line = 0, letter = 0, sign = 0, known = 0;                         \
         for (int k = 0; k < 64 / kLanes; ++k) {                                                                  \
             const V v = Ops::load((p) + kLanes * k);                                                             \
             const int shift = kLanes * k;                                                                        \
-            const V isEob = Ops::eq(v, eob), isMinus = Ops::eq(v, minus);                                        \
-            end |= Ops::bits(Ops::any(Ops::any(Ops::eq(v, star), Ops::eq(v, dollar)), isEob)) << shift;          \
-            eobs |= Ops::bits(isEob) << shift;                                                                   \
+            const V isEob = Ops::eq(v, eob);                                                                     \
+            const V isEnd = Ops::any(Ops::any(Ops::eq(v, star), Ops::eq(v, dollar)), isEob);                     \
             /* Left out: the ASCII bytes up to the blank, and DEL (bytes from 0x80 up are kept). */              \
-            skip |= Ops::bits(Ops::any(Ops::eq(Ops::maxu(v, blank), blank), Ops::eq(v, del))) << shift;          \
+            const V isSkip = Ops::any(Ops::eq(Ops::maxu(v, blank), blank), Ops::eq(v, del));                     \
+            const V isLetter = Ops::gt(pastZ, Ops::sub(v, toA));                                                 \
+            const V isSign = Ops::any(Ops::eq(v, plus), Ops::eq(v, minus));                                      \
+            const V isDigit = Ops::gt(pastNine, Ops::sub(v, toZero));                                            \
+            end |= Ops::bits(isEnd) << shift;                                                                    \
+            eobs |= Ops::bits(isEob) << shift;                                                                   \
+            skip |= Ops::bits(isSkip) << shift;                                                                  \
             line |= Ops::bits(Ops::eq(v, newline)) << shift;                                                     \
-            letter |= Ops::bits(Ops::gt(pastZ, Ops::sub(v, toA))) << shift;                                      \
-            sign |= Ops::bits(Ops::any(Ops::eq(v, plus), isMinus)) << shift;                                     \
-            minusBits |= Ops::bits(isMinus) << shift;                                                            \
-            digit |= Ops::bits(Ops::gt(pastNine, Ops::sub(v, toZero))) << shift;                                 \
+            letter |= Ops::bits(isLetter) << shift;                                                              \
+            sign |= Ops::bits(isSign) << shift;                                                                  \
+            known |= Ops::bits(Ops::any(Ops::any(Ops::any(isLetter, isSign), Ops::any(isDigit, isSkip)), isEnd)) \
+                     << shift;                                                                                   \
         }                                                                                                        \
-        const uint64_t body = letter | sign | digit;                                                             \
-        const uint64_t misplaced = ~body | (sign & ~(letter << 1)) | (letter & ((letter | end) >> 1));           \
+        /* Letters, signs and digits other than an end. */                                                       \
+        const uint64_t body = known & ~(skip | end);                                                             \
+        /* Misplaced: a sign not after a letter, a letter before a letter or an end. */                          \
+        const uint64_t wrong = body & ((sign & ~(letter << 1)) | (letter & ((letter | end) >> 1)));              \
         /* The byte before ends a block or is left out: a block's first byte may follow. */                      \
         const uint64_t apart = (end | skip) << 1;                                                                \
-        const uint64_t wrong = misplaced & body & ~end;                                                          \
         (w)->end = end;                                                                                          \
         (w)->skip = skip;                                                                                        \
         (w)->line = line;                                                                                        \
         (w)->letter = letter;                                                                                    \
         (w)->sign = sign;                                                                                        \
-        (w)->minus = minusBits;                                                                                  \
-        (w)->digit = digit;                                                                                      \
-        (w)->misplaced = misplaced;                                                                              \
-        (w)->bad = ~(body | skip | end) | wrong | (end & ~eobs) | (end & apart) | (skip & ~apart) |              \
-                   (body & ~letter & apart);                                                                     \
+        (w)->bad = ~known | wrong | (end & ~eobs) | (end & apart) | (skip & ~apart) | (body & ~letter & apart);  \
         (w)->badFirst = end | ~(letter | skip) | wrong;                                                          \
     } while (false)
 
@@ -140,31 +164,36 @@ inline void Gbr_PutScannedWord(GbrScannedWord* to, char letter, int length, int 
                                                     GbrScannedWord* out)
 {
     const uint64_t endBit = uint64_t{1} << e;
+    // Each word runs from its letter to the next word's or the end (which may be a letter too). The
+    // block's first byte is a letter.
+    uint64_t stops = (w.letter & (endBit - (uint64_t{1} << first))) | endBit;
     GbrScannedWord* to = out;
     unsigned last = 0; // the key the next word's must pass
-    // The block's first byte is a letter; its end may be one, but not a word's.
-    uint64_t letters = w.letter & (endBit - (uint64_t{1} << first));
+    // Positions as 64-bit values: no widening before each use as an offset.
+    const auto firstAt = static_cast<uint64_t>(first), endAt = static_cast<uint64_t>(e);
+    uint64_t i = firstAt;
     do {
-        const int i = std::countr_zero(letters);
-        letters &= letters - 1;
-        const int len = std::countr_zero(letters | endBit) - i - 1;
+        stops &= stops - 1;
+        const auto next = static_cast<uint64_t>(std::countr_zero(stops));
         const unsigned char letter = p[i];
         const unsigned key = kGbrOrderKeys.key[letter];
         if (key <= last)
             return -1;
         last = kGbrOrderKeys.after[letter];
+        const uint64_t j = i + 1;
         // A sign in a block is right after its word's letter.
-        const int signed_ = static_cast<int>((w.sign >> (i + 1)) & 1);
-        const bool negative = ((w.minus >> (i + 1)) & 1) != 0;
-        const char* t = reinterpret_cast<const char*>(p + i + 1 + signed_);
-        const int digits = len - signed_;
+        const uint64_t signed_ = (w.sign >> j) & 1;
+        const bool negative = p[j] == '-';
+        const char* t = reinterpret_cast<const char*>(p + j + signed_);
+        const uint64_t length = next - j;
+        const auto digits = static_cast<int>(length - signed_);
         int32_t value = 0;
-        if (digits <= 8) [[likely]] {
+        if (static_cast<unsigned>(digits - 1) < 8) [[likely]] {
             // Below 10^8: nothing to saturate.
             const auto m = static_cast<int32_t>(Gbr_EightDigitsValue(t, digits));
             value = negative ? -m : m;
-        } else {
-            if (len >= kGbrDigitTextSize - 1)
+        } else if (digits > 8) {
+            if (length >= kGbrDigitTextSize - 1)
                 return -1;
             uint64_t magnitude = 0;
             if (digits < 16) {
@@ -176,10 +205,16 @@ inline void Gbr_PutScannedWord(GbrScannedWord* to, char letter, int length, int 
             const int64_t v = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
             value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
         }
-        if (key == kGbrGOrderKey && value == 4) [[unlikely]]
-            return -1; // a comment
-        Gbr_PutScannedWord(to++, static_cast<char>(letter), len, i + 1 - first, value);
-    } while (letters != 0);
+        Gbr_PutScannedWord(to++, static_cast<char>(letter), static_cast<int>(length), static_cast<int>(j - firstAt),
+                           value);
+        i = next;
+    } while (i != endAt);
+    // G words come first, after an N word at most: a block that starts with neither holds no comment.
+    if (kGbrOrderKeys.key[p[first]] <= kGbrGOrderKey) [[unlikely]] {
+        for (const GbrScannedWord* k = out; k < to; ++k)
+            if (k->letter == 'G' && k->value == 4)
+                return -1; // a comment
+    }
     return static_cast<int>(to - out);
 }
 
@@ -277,8 +312,12 @@ template <bool kWide, class Keep>
                  breaks &= breaks - 1)
                 ++line;
             const int blockLength = e - first + 1;
-            // The 64 bytes from the block's first lie in the buffer, and the run's texts keep room for them.
-            std::memcpy(text, p + first, kGbrSimpleText);
+            // The 64 bytes from the block's first lie in the buffer, and the run's texts keep room for
+            // them: a block copied with a fixed size, mostly half of them.
+            if (blockLength <= kGbrSimpleText / 2)
+                std::memcpy(text, p + first, kGbrSimpleText / 2);
+            else
+                std::memcpy(text, p + first, kGbrSimpleText);
             keep(line, blockLength, count);
             ++taken;
             text += blockLength;
