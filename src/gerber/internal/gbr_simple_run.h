@@ -140,26 +140,12 @@ inline GBR_AVX2 void Gbr_ClassifyWindowWide(GbrSimpleWindow* w, const unsigned c
 #endif
 #undef GBR_CLASSIFY_WINDOW
 
-// The scanned word as its eight bytes, put in with one store: its fields stored one by one would
-// be four stores a word.
-inline void Gbr_PutScannedWord(GbrScannedWord* to, char letter, int length, int start, int32_t value)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        static_assert(offsetof(GbrScannedWord, length) == 1 && offsetof(GbrScannedWord, start) == 2 &&
-                          offsetof(GbrScannedWord, value) == 4,
-                      "a scanned word's fields lie as packed");
-        const uint64_t packed =
-            uint64_t{static_cast<unsigned char>(letter)} | uint64_t{static_cast<uint8_t>(length)} << 8 |
-            uint64_t{static_cast<uint16_t>(start)} << 16 | uint64_t{static_cast<uint32_t>(value)} << 32;
-        std::memcpy(to, &packed, sizeof packed);
-    } else {
-        *to = GbrScannedWord{letter, static_cast<uint8_t>(length), static_cast<uint16_t>(start), value};
-    }
-}
-
 // The words of the block from `first` to the end character at e of the window (at p), whose bytes
 // none of the window's bad ones, put in at out: their count, or -1 when the block is not simple all
 // the same (its words out of order, a digit run too long for the block reader, a comment).
+static_assert(std::endian::native == std::endian::little && offsetof(GbrScannedWord, length) == 1 &&
+                  offsetof(GbrScannedWord, start) == 2 && offsetof(GbrScannedWord, value) == 4,
+              "a scanned word's fields lie as the window's reader puts them in");
 [[gnu::always_inline]] inline int Gbr_SimpleWordsAt(const GbrSimpleWindow& w, const unsigned char* p, int first, int e,
                                                     GbrScannedWord* out)
 {
@@ -205,8 +191,12 @@ inline void Gbr_PutScannedWord(GbrScannedWord* to, char letter, int length, int 
             const int64_t v = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
             value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
         }
-        Gbr_PutScannedWord(to++, static_cast<char>(letter), static_cast<int>(length), static_cast<int>(j - firstAt),
-                           value);
+        // Its letter, length and start (all within their fields: they lie in the window) put in with
+        // one store, its value with another.
+        const auto head = static_cast<uint32_t>(letter | length << 8 | (j - firstAt) << 16);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(reinterpret_cast<unsigned char*>(to) + offsetof(GbrScannedWord, value), &value, sizeof value);
+        ++to;
         i = next;
     } while (i != endAt);
     // G words come first, after an N word at most: a block that starts with neither holds no comment.
