@@ -566,23 +566,8 @@ inline uint64_t digitBytes(const char* d)
 // 128 the file's buffer must hold from there (the loads of eight bytes from within them stay in).
 constexpr int kSimpleSpan = 64;
 
-// The order key of each byte: 2 and up, two a slot, for the letters of the word order; 0 for any
-// other byte. A word's key must pass the last word's, and a G word counts one below its own, so
-// that G words may follow each other.
-struct OrderKeys {
-    uint8_t key[256] = {};
-    uint8_t after[256] = {}; // the key that a word of the byte leaves for the next to pass
-    constexpr OrderKeys()
-    {
-        for (int i = 0; i < kLetteredSlots; ++i) {
-            const auto c = static_cast<unsigned char>(kWordOrder[i]);
-            key[c] = static_cast<uint8_t>(2 + 2 * i);
-            after[c] = static_cast<uint8_t>(2 + 2 * i - (i == kGSlot ? 1 : 0));
-        }
-    }
-};
-constexpr OrderKeys kOrderKeys;
-constexpr unsigned kGOrderKey = 2 + 2 * kGSlot;
+constexpr const GbrOrderKeys& kOrderKeys = kGbrOrderKeys;
+constexpr unsigned kGOrderKey = kGbrGOrderKey;
 
 // The length of a run of eight or more digits at d (32 bytes from d read at most; a run that long
 // is not told apart from a longer one) and, for a run shorter than a word's digit text may be, its

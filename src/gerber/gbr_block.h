@@ -130,20 +130,24 @@ struct GbrSimpleWindow {
     const unsigned char* data = nullptr; // the buffer and its offset in the file the window lies in
     int64_t dataOffset = -1;
     size_t at = 0; // the window's first byte in the buffer
-    uint64_t end = 0, skip = 0, line = 0, letter = 0, sign = 0, digit = 0; // a bit for each byte
-    // The bytes a simple block cannot hold where they stand: neither letter, sign nor digit, a sign
-    // not after a letter, or a letter before a letter or an end.
-    uint64_t misplaced = 0;
+    uint64_t end = 0, skip = 0, line = 0, letter = 0, sign = 0; // a bit for each byte
+    // The bytes no run of simple blocks holds where they stand (its blocks apart by bytes left out
+    // only): one neither letter, sign, digit, end nor left out; other than an end, a sign not after
+    // a letter or a letter before a letter or an end; an end not the reader's or with no block
+    // before it; a byte left out within a block; a block's first byte no letter. In bad a byte
+    // after an end or a byte left out starts a block; in badFirst every byte does, as the first a
+    // run is read from.
+    uint64_t bad = 0, badFirst = 0;
     bool narrow = false; // the bytes classified 16 at a time even where the processor takes 32
 };
 // The window of the 64 bytes at `at` of the file's buffer (which holds 64 more after them): each
 // byte's bits in end ('*', '$' and endOfBlock), skip (ASCII up to the blank, and DEL), line ('\n'),
-// letter ('A' to 'Z'), sign ('+', '-'), digit and misplaced; 32 bytes at a time where the
-// processor can, unless the window is narrow.
+// letter ('A' to 'Z'), sign ('+', '-'), bad and badFirst; 32 bytes at a time where the processor
+// can, unless the window is narrow.
 void Gbr_FillSimpleWindow(GbrSimpleWindow* w, const GbrFile* f, size_t at, char endOfBlock);
 // Simple data blocks one after another, read through the window as Gbr_ReadSimpleDataBlock reads
 // them one at a time, until a block is not simple or starts at or after the file position `end`, or the run's room
-// is used: each block's text is copied with kGbrSimpleText bytes to the run's texts at textLength
+// is used: each block's text is copied with kGbrSimpleText bytes at most to the run's texts at textLength
 // (which must hold that many beyond textLimit), its words put in the run's words at wordCount
 // (which must hold kGbrOrderedWordsMax beyond wordLimit), and its line, length and word count
 // noted in blocks. No block is taken once blockLimit are, or textLength reaches textLimit, or

@@ -709,6 +709,7 @@ TEST(GbrReadAheadRecords, OnlySimpleDataBlocksAreTakenFromTheBuffer)
 GbrSimpleWindow windowByBytes(const unsigned char* p, char endOfBlock)
 {
     GbrSimpleWindow w;
+    uint64_t digit = 0;
     for (int k = 0; k < 64; ++k) {
         const unsigned char c = p[k];
         const uint64_t bit = uint64_t{1} << k;
@@ -717,23 +718,34 @@ GbrSimpleWindow windowByBytes(const unsigned char* p, char endOfBlock)
         w.line |= c == '\n' ? bit : 0;
         w.letter |= c >= 'A' && c <= 'Z' ? bit : 0;
         w.sign |= c == '+' || c == '-' ? bit : 0;
-        w.digit |= c >= '0' && c <= '9' ? bit : 0;
+        digit |= c >= '0' && c <= '9' ? bit : 0;
     }
-    // Misplaced: neither letter, sign nor digit, a sign after no letter (the window's first byte
-    // follows none), a letter before a letter or an end (its last byte comes before none).
+    // Bad in a run of blocks: a byte that is none of the bytes blocks and their separations hold;
+    // other than an end, a sign after no letter (the window's first byte follows none) or a letter
+    // before a letter or an end (its last byte comes before none); an end not the reader's or right
+    // after a separation (an empty block); a byte left out that follows none (within a block); a
+    // sign or digit after one (a block's first byte). The run's first byte counts as after one.
     const auto has = [](uint64_t bits, int k) { return k >= 0 && k < 64 && ((bits >> k) & 1) != 0; };
     for (int k = 0; k < 64; ++k) {
-        const bool letter = has(w.letter, k), sign = has(w.sign, k), digit = has(w.digit, k);
-        if ((!letter && !sign && !digit) || (sign && !has(w.letter, k - 1)) ||
-            (letter && (has(w.letter, k + 1) || has(w.end, k + 1))))
-            w.misplaced |= uint64_t{1} << k;
+        const bool letter = has(w.letter, k), sign = has(w.sign, k), digits = has(digit, k);
+        const bool skip = has(w.skip, k), end = has(w.end, k);
+        const bool misplaced = !end && ((sign && !has(w.letter, k - 1)) ||
+                                        (letter && (has(w.letter, k + 1) || has(w.end, k + 1))));
+        const bool known = letter || sign || digits || skip || end;
+        const bool wrongEnd = end && p[k] != static_cast<unsigned char>(endOfBlock);
+        const auto bad = [&](bool separated) {
+            return !known || misplaced || wrongEnd || (end && separated) || (skip && !separated) ||
+                   ((sign || digits) && separated);
+        };
+        w.bad |= bad(has(w.end, k - 1) || has(w.skip, k - 1)) ? uint64_t{1} << k : 0;
+        w.badFirst |= bad(true) ? uint64_t{1} << k : 0;
     }
     return w;
 }
 
 // Every byte value at every offset of a window (the others of the window a mix of plain and
-// border bytes) classifies as byte by byte, 16 bytes at a time and 32 at a time, the bytes a simple
-// block cannot hold where they stand too.
+// border bytes) classifies as byte by byte, 16 bytes at a time and 32 at a time, the bytes a run of
+// simple blocks cannot hold where they stand too.
 TEST(GbrReadAheadRecords, WindowsClassifyEveryByteAsTheDefinition)
 {
     const char borders[] = {'*', '$', 'D', '\0', ' ', '!', '\n', '+', '-', ',', '.', '/', '0', '9', ':', '@',
@@ -761,8 +773,8 @@ TEST(GbrReadAheadRecords, WindowsClassifyEveryByteAsTheDefinition)
                     ASSERT_EQ(w.line, want.line);
                     ASSERT_EQ(w.letter, want.letter);
                     ASSERT_EQ(w.sign, want.sign);
-                    ASSERT_EQ(w.digit, want.digit);
-                    ASSERT_EQ(w.misplaced, want.misplaced);
+                    ASSERT_EQ(w.bad, want.bad);
+                    ASSERT_EQ(w.badFirst, want.badFirst);
                     ASSERT_EQ(w.data, file->data);
                     ASSERT_EQ(w.at, 0u);
                 }
@@ -775,10 +787,11 @@ TEST(GbrReadAheadRecords, WindowsClassifyEveryByteAsTheDefinition)
 // or in runs of at most `runs` blocks with room for about `text` bytes of texts and `words`
 // words, none from `end` on; a block reader reading whatever is not taken so. One line a block:
 // its line, text and words, and after a block read by the block reader the file's position.
-std::string simpleBlocksOf(GbrFile* file, bool narrow, size_t runs, size_t text, size_t words, int64_t end)
+std::string simpleBlocksOf(GbrFile* file, bool narrow, size_t runs, size_t text, size_t words, int64_t end,
+                           char endOfBlock = '*')
 {
     GbrReader reader;
-    Gbr_SetEndOfBlock(&reader, '*');
+    Gbr_SetEndOfBlock(&reader, endOfBlock);
     Gbr_SetParameterMarker(&reader, '%');
     GbrSimpleWindow window;
     window.narrow = narrow;
@@ -892,6 +905,41 @@ TEST(GbrReadAheadRecords, RunsOfSimpleDataBlocksReadAsBlocksOneAtATime)
                 EXPECT_EQ(read(narrow, l.runs, l.text, l.words, end), alone);
             }
         }
+    }
+}
+
+// The same with other end characters: one the blocks' words may hold (a letter, a sign), '$', and
+// one no word holds; blocks that end on '*' or '$' instead, empty ones and ones without a letter
+// first stop a run, and after an end that is a letter the next block starts at once.
+TEST(GbrReadAheadRecords, RunsReadAsBlocksOneAtATimeWhateverTheEndCharacter)
+{
+    // 'E' stands for the end character.
+    const std::string blocks[] = {"X12Y-34D01E\n", "X1EY2EX3E",     "G01X5I-0J+0E", "X+5Y-6E\r\n", "D5EX6E\n",
+                                  "X1*\n",         "X1$\n",         "EE\n",         "E\n",           "5X1E",
+                                  "\n\n\tX7E",     "X1 Y2E\n",      "G4E",          "G04X1E",       "X" + std::string(30, '7') + "E"};
+    const TempDir dir;
+    for (char endOfBlock : {'*', '$', 'D', '+', '#'}) {
+        std::string text;
+        for (int k = 0; text.size() < 20000; ++k)
+            text += blocks[(k % 5 == 0 ? k / 5 : k % 2) % std::size(blocks)];
+        for (char& c : text)
+            c = c == 'E' ? endOfBlock : c;
+        const std::string path = dir.file("ends.gbr");
+        std::ofstream(path, std::ios::binary) << text;
+        const auto read = [&](bool narrow, size_t runs) {
+            GbrFile* file = GbrFile_Open(path.c_str());
+            EXPECT_NE(file, nullptr);
+            const std::string out = file ? simpleBlocksOf(file, narrow, runs, 65536, 6144, INT64_MAX, endOfBlock) : "";
+            GbrFile_Close(file);
+            return out;
+        };
+        const std::string alone = read(true, 0);
+        for (size_t runs : {size_t{1}, size_t{256}})
+            for (bool narrow : {true, false}) {
+                SCOPED_TRACE(testing::Message() << "end " << endOfBlock << ", runs of " << runs
+                                                << (narrow ? ", 16 at a time" : ""));
+                EXPECT_EQ(read(narrow, runs), alone);
+            }
     }
 }
 

@@ -34,41 +34,95 @@ inline constexpr GbrSlotTable kGbrSlots;
 
 inline int Gbr_LetterSlot(char letter) { return kGbrSlots.slot[static_cast<unsigned char>(letter)]; }
 
+// The order key of each byte: 2 and up, two a slot, for the letters of the word order; 0 for any
+// other byte. A word's key must pass the last word's, and a G word counts one below its own, so
+// that G words may follow each other.
+struct GbrOrderKeys {
+    uint8_t key[256] = {};
+    uint8_t after[256] = {}; // the key that a word of the byte leaves for the next to pass
+    constexpr GbrOrderKeys()
+    {
+        for (int i = 0; i < kGbrLetteredSlots; ++i) {
+            const auto c = static_cast<unsigned char>(kGbrWordOrder[i]);
+            key[c] = static_cast<uint8_t>(2 + 2 * i);
+            after[c] = static_cast<uint8_t>(2 + 2 * i - (i == kGbrGSlot ? 1 : 0));
+        }
+    }
+};
+inline constexpr GbrOrderKeys kGbrOrderKeys;
+inline constexpr unsigned kGbrGOrderKey = 2 + 2 * kGbrGSlot;
+
 #if defined(__SSE2__)
+// The bytes the window's are compared with, 32 of each, loaded at each window: made in registers
+// (the compiler's choice for such constants) each would take three instructions there, the
+// registers being too few to hold them all through a run.
+struct alignas(32) GbrWindowBytes {
+    enum { kStar, kDollar, kNewline, kPlus, kMinus, kBlank, kDel, kToA, kPastZ, kToZero, kPastNine, kCount };
+    unsigned char bytes[kCount][32] = {};
+    constexpr GbrWindowBytes()
+    {
+        const unsigned char values[kCount] = {'*', '$', '\n', '+', '-', ' ', 127, 'A' ^ 0x80, 128 + 26, '0' ^ 0x80,
+                                              128 + 10};
+        for (int k = 0; k < kCount; ++k)
+            for (int i = 0; i < 32; ++i)
+                bytes[k][i] = values[k];
+    }
+};
+inline constexpr GbrWindowBytes kGbrWindowBytes;
+
 // What each byte of the 64 at p is, a bit each, sizeof(V) bytes at a time, with the vector
 // operations of Ops. A byte within [lo, hi] is found with a subtraction and a signed compare: the
 // subtraction moves the range to the bottom of the signed bytes. A macro, not a function: the
 // wide form is compiled for processors the build does not assume, and a function shared by both
 // would be compiled for one of them only.
-#define GBR_CLASSIFY_WINDOW(Ops, w, p, endOfBlock)                                                              \
+#define GBR_CLASSIFY_WINDOW(Ops, w, p, endOfBlock)                                                               \
     do {                                                                                                         \
         using V = Ops::V;                                                                                        \
+        using B = GbrWindowBytes;                                                                                \
         constexpr int kLanes = static_cast<int>(sizeof(V));                                                      \
-        const V eob = Ops::set1(endOfBlock), star = Ops::set1('*'), dollar = Ops::set1('$');                    \
-        const V newline = Ops::set1('\n'), plus = Ops::set1('+'), minus = Ops::set1('-');                       \
-        const V blank = Ops::set1(' '), del = Ops::set1(127);                                                   \
-        const V toA = Ops::set1(static_cast<char>('A' ^ 0x80)), pastZ = Ops::set1(static_cast<char>(-128 + 26)); \
-        const V toZero = Ops::set1(static_cast<char>('0' ^ 0x80));                                              \
-        const V pastNine = Ops::set1(static_cast<char>(-128 + 10));                                             \
-        uint64_t end = 0, skip = 0, line = 0, letter = 0, sign = 0, digit = 0;                                   \
+        /* The table's address hidden from the compiler, which would make its known bytes in registers. */       \
+        const unsigned char(*bytes)[32] = kGbrWindowBytes.bytes;                                                 \
+        __asm__("" : "+r"(bytes));                                                                               \
+        const V star = Ops::loadAligned(bytes[B::kStar]), dollar = Ops::loadAligned(bytes[B::kDollar]);          \
+        const V newline = Ops::loadAligned(bytes[B::kNewline]), plus = Ops::loadAligned(bytes[B::kPlus]);        \
+        const V minus = Ops::loadAligned(bytes[B::kMinus]), blank = Ops::loadAligned(bytes[B::kBlank]);          \
+        const V del = Ops::loadAligned(bytes[B::kDel]), toA = Ops::loadAligned(bytes[B::kToA]);                  \
+        const V pastZ = Ops::loadAligned(bytes[B::kPastZ]), toZero = Ops::loadAligned(bytes[B::kToZero]);        \
+        const V pastNine = Ops::loadAligned(bytes[B::kPastNine]);                                                \
+        const V eob = Ops::set1(endOfBlock);                                                                     \
+        uint64_t end = 0, eobs = 0, skip = 0, line = 0, letter = 0, sign = 0, known = 0;                         \
         for (int k = 0; k < 64 / kLanes; ++k) {                                                                  \
             const V v = Ops::load((p) + kLanes * k);                                                             \
             const int shift = kLanes * k;                                                                        \
-            end |= Ops::bits(Ops::any(Ops::any(Ops::eq(v, star), Ops::eq(v, dollar)), Ops::eq(v, eob))) << shift; \
+            const V isEob = Ops::eq(v, eob);                                                                     \
+            const V isEnd = Ops::any(Ops::any(Ops::eq(v, star), Ops::eq(v, dollar)), isEob);                     \
             /* Left out: the ASCII bytes up to the blank, and DEL (bytes from 0x80 up are kept). */              \
-            skip |= Ops::bits(Ops::any(Ops::eq(Ops::maxu(v, blank), blank), Ops::eq(v, del))) << shift;         \
+            const V isSkip = Ops::any(Ops::eq(Ops::maxu(v, blank), blank), Ops::eq(v, del));                     \
+            const V isLetter = Ops::gt(pastZ, Ops::sub(v, toA));                                                 \
+            const V isSign = Ops::any(Ops::eq(v, plus), Ops::eq(v, minus));                                      \
+            const V isDigit = Ops::gt(pastNine, Ops::sub(v, toZero));                                            \
+            end |= Ops::bits(isEnd) << shift;                                                                    \
+            eobs |= Ops::bits(isEob) << shift;                                                                   \
+            skip |= Ops::bits(isSkip) << shift;                                                                  \
             line |= Ops::bits(Ops::eq(v, newline)) << shift;                                                     \
-            letter |= Ops::bits(Ops::gt(pastZ, Ops::sub(v, toA))) << shift;                                      \
-            sign |= Ops::bits(Ops::any(Ops::eq(v, plus), Ops::eq(v, minus))) << shift;                           \
-            digit |= Ops::bits(Ops::gt(pastNine, Ops::sub(v, toZero))) << shift;                                 \
+            letter |= Ops::bits(isLetter) << shift;                                                              \
+            sign |= Ops::bits(isSign) << shift;                                                                  \
+            known |= Ops::bits(Ops::any(Ops::any(Ops::any(isLetter, isSign), Ops::any(isDigit, isSkip)), isEnd)) \
+                     << shift;                                                                                   \
         }                                                                                                        \
+        /* Letters, signs and digits other than an end. */                                                       \
+        const uint64_t body = known & ~(skip | end);                                                             \
+        /* Misplaced: a sign not after a letter, a letter before a letter or an end. */                          \
+        const uint64_t wrong = body & ((sign & ~(letter << 1)) | (letter & ((letter | end) >> 1)));              \
+        /* The byte before ends a block or is left out: a block's first byte may follow. */                      \
+        const uint64_t apart = (end | skip) << 1;                                                                \
         (w)->end = end;                                                                                          \
         (w)->skip = skip;                                                                                        \
         (w)->line = line;                                                                                        \
         (w)->letter = letter;                                                                                    \
         (w)->sign = sign;                                                                                        \
-        (w)->digit = digit;                                                                                      \
-        (w)->misplaced = ~(letter | sign | digit) | (sign & ~(letter << 1)) | (letter & ((letter | end) >> 1));     \
+        (w)->bad = ~known | wrong | (end & ~eobs) | (end & apart) | (skip & ~apart) | (body & ~letter & apart);  \
+        (w)->badFirst = end | ~(letter | skip) | wrong;                                                          \
     } while (false)
 
 // The bits of the window of the 64 bytes at p, 16 bytes at a time.
@@ -86,98 +140,72 @@ inline GBR_AVX2 void Gbr_ClassifyWindowWide(GbrSimpleWindow* w, const unsigned c
 #endif
 #undef GBR_CLASSIFY_WINDOW
 
-// The scanned word as its eight bytes, put in with one store: its fields stored one by one would
-// be four stores a word.
-inline void Gbr_PutScannedWord(GbrScannedWord* to, char letter, int length, int start, int32_t value)
+// The words of the block from `first` to the end character at e of the window (at p), whose bytes
+// none of the window's bad ones, put in at out: their count, or -1 when the block is not simple all
+// the same (its words out of order, a digit run too long for the block reader, a comment).
+static_assert(std::endian::native == std::endian::little && offsetof(GbrScannedWord, length) == 1 &&
+                  offsetof(GbrScannedWord, start) == 2 && offsetof(GbrScannedWord, value) == 4,
+              "a scanned word's fields lie as the window's reader puts them in");
+[[gnu::always_inline]] inline int Gbr_SimpleWordsAt(const GbrSimpleWindow& w, const unsigned char* p, int first, int e,
+                                                    GbrScannedWord* out)
 {
-    if constexpr (std::endian::native == std::endian::little) {
-        static_assert(offsetof(GbrScannedWord, length) == 1 && offsetof(GbrScannedWord, start) == 2 &&
-                          offsetof(GbrScannedWord, value) == 4,
-                      "a scanned word's fields lie as packed");
-        const uint64_t packed =
-            uint64_t{static_cast<unsigned char>(letter)} | uint64_t{static_cast<uint8_t>(length)} << 8 |
-            uint64_t{static_cast<uint16_t>(start)} << 16 | uint64_t{static_cast<uint32_t>(value)} << 32;
-        std::memcpy(to, &packed, sizeof packed);
-    } else {
-        *to = GbrScannedWord{letter, static_cast<uint8_t>(length), static_cast<uint16_t>(start), value};
-    }
-}
-
-// The simple data block at `position` of the window's buffer (at most 63 bytes past the window's
-// start): 1 when it is one, its first byte and end character (in the window) and words set and
-// the line ends before it counted into *line; 0 when the block there is not simple; -1 when the
-// window holds no end of a block after the position.
-[[gnu::always_inline]] inline int Gbr_SimpleBlockAt(const GbrSimpleWindow& w, size_t position, char eob, int64_t* line,
-                                                    int* firstOut, int* endOut, GbrScannedWord* out, int* count)
-{
-    const int q = static_cast<int>(position - w.at);
-    const uint64_t kept = ~w.skip & (~uint64_t{0} << q);
-    if (kept == 0)
-        return -1;
-    const int first = std::countr_zero(kept);
-    const uint64_t ends = w.end & (~uint64_t{0} << first);
-    if (ends == 0)
-        return -1;
-    const int e = std::countr_zero(ends);
-    const unsigned char* p = w.data + w.at;
     const uint64_t endBit = uint64_t{1} << e;
-    // Letters, each with a sign and digits or digits alone, then the reader's own end character: not
-    // empty (the end may be a letter), a letter first, nothing misplaced before the end (a letter
-    // just before it is: no end lies between).
-    const uint64_t range = endBit - (uint64_t{1} << first);
-    if (range == 0 || ((w.letter >> first) & 1) == 0 || p[e] != static_cast<unsigned char>(eob) ||
-        (range & w.misplaced) != 0)
-        return 0;
-    int n = 0;
-    // The slot the next word's must lie above: a G word's less one, since G words may follow it.
-    int below = -1;
-    for (uint64_t letters = w.letter & range; letters != 0;) {
-        const int i = std::countr_zero(letters);
-        letters &= letters - 1;
-        const int len = std::countr_zero(letters | endBit) - i - 1;
-        const char letter = static_cast<char>(p[i]);
-        const int slot = Gbr_LetterSlot(letter);
-        // Above the last and a lettered slot in one compare.
-        if (static_cast<unsigned>(slot - below - 1) >= static_cast<unsigned>(kGbrLetteredSlots - below - 1))
-            return 0;
-        const bool g = slot == kGbrGSlot;
-        below = slot - static_cast<int>(g);
-        const char* t = reinterpret_cast<const char*>(p + i + 1);
-        const bool negative = t[0] == '-';
-        const int signed_ = static_cast<int>(negative | (t[0] == '+'));
-        const int digits = len - signed_;
+    // Each word runs from its letter to the next word's or the end (which may be a letter too). The
+    // block's first byte is a letter.
+    uint64_t stops = (w.letter & (endBit - (uint64_t{1} << first))) | endBit;
+    GbrScannedWord* to = out;
+    unsigned last = 0; // the key the next word's must pass
+    // Positions as 64-bit values: no widening before each use as an offset.
+    const auto firstAt = static_cast<uint64_t>(first), endAt = static_cast<uint64_t>(e);
+    uint64_t i = firstAt;
+    do {
+        stops &= stops - 1;
+        const auto next = static_cast<uint64_t>(std::countr_zero(stops));
+        const unsigned char letter = p[i];
+        const unsigned key = kGbrOrderKeys.key[letter];
+        if (key <= last)
+            return -1;
+        last = kGbrOrderKeys.after[letter];
+        const uint64_t j = i + 1;
+        // A sign in a block is right after its word's letter.
+        const uint64_t signed_ = (w.sign >> j) & 1;
+        const bool negative = p[j] == '-';
+        const char* t = reinterpret_cast<const char*>(p + j + signed_);
+        const uint64_t length = next - j;
+        const auto digits = static_cast<int>(length - signed_);
         int32_t value = 0;
-        if (digits <= 8) {
+        if (static_cast<unsigned>(digits - 1) < 8) [[likely]] {
             // Below 10^8: nothing to saturate.
-            const auto m = static_cast<int32_t>(Gbr_EightDigitsValue(t + signed_, digits));
+            const auto m = static_cast<int32_t>(Gbr_EightDigitsValue(t, digits));
             value = negative ? -m : m;
-        } else {
-            if (len >= kGbrDigitTextSize - 1)
-                return 0;
+        } else if (digits > 8) {
+            if (length >= kGbrDigitTextSize - 1)
+                return -1;
             uint64_t magnitude = 0;
             if (digits < 16) {
-                magnitude = Gbr_ShortDigitsValue(t + signed_, digits);
+                magnitude = Gbr_ShortDigitsValue(t, digits);
             } else {
                 for (int k = 0; k < digits; ++k)
-                    magnitude = magnitude * 10 + static_cast<unsigned>(t[signed_ + k] - '0');
+                    magnitude = magnitude * 10 + static_cast<unsigned>(t[k] - '0');
             }
             const int64_t v = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
             value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
         }
-        if (g) [[unlikely]] {
-            if (value == 4)
-                return 0; // a comment
-        }
-        Gbr_PutScannedWord(out + n++, letter, len, i + 1 - first, value);
+        // Its letter, length and start (all within their fields: they lie in the window) put in with
+        // one store, its value with another.
+        const auto head = static_cast<uint32_t>(letter | length << 8 | (j - firstAt) << 16);
+        std::memcpy(to, &head, sizeof head);
+        std::memcpy(reinterpret_cast<unsigned char*>(to) + offsetof(GbrScannedWord, value), &value, sizeof value);
+        ++to;
+        i = next;
+    } while (i != endAt);
+    // G words come first, after an N word at most: a block that starts with neither holds no comment.
+    if (kGbrOrderKeys.key[p[first]] <= kGbrGOrderKey) [[unlikely]] {
+        for (const GbrScannedWord* k = out; k < to; ++k)
+            if (k->letter == 'G' && k->value == 4)
+                return -1; // a comment
     }
-    // Mostly one line end before a block: counted bit by bit (a population count is a call on
-    // processors the build does not assume it of).
-    for (uint64_t breaks = w.line & ((uint64_t{1} << first) - (uint64_t{1} << q)); breaks != 0; breaks &= breaks - 1)
-        ++*line;
-    *firstOut = first;
-    *endOut = e;
-    *count = n;
-    return 1;
+    return static_cast<int>(to - out);
 }
 
 // Whether the window may read the reader's blocks: its end character is graphic (a blank, line
@@ -226,8 +254,6 @@ template <bool kWide, class Keep>
     };
     const bool sameBuffer = w.data == d && w.dataOffset == file->dataOffset;
     size_t position = file->position;
-    if (position < limit && (!sameBuffer || position < w.at || position - w.at >= 64))
-        fill(position);
     int64_t line = r->line;
     // The room as pointers: fewer values for the loop to hold.
     char* text = run->texts + run->textLength;
@@ -236,25 +262,66 @@ template <bool kWide, class Keep>
     GbrScannedWord* const wordLast = run->words + run->wordLimit;
     size_t taken = 0;
     const size_t blockLimit = run->blockLimit;
-    while (taken < blockLimit && text < textEnd && word <= wordLast && position < limit) {
-        if (position - w.at >= 64)
+    const auto more = [&] { return taken < blockLimit && text < textEnd && word <= wordLast && position < limit; };
+    bool stale = !sameBuffer || position < w.at || position - w.at >= 64;
+    while (more()) {
+        if (stale || position - w.at >= 64)
             fill(position);
-        int first = 0, e = 0, count = 0;
-        int found = Gbr_SimpleBlockAt(w, position, eob, &line, &first, &e, word, &count);
-        if (found < 0 && position != w.at) { // the block may run on past the window: one from the position
-            fill(position);
-            found = Gbr_SimpleBlockAt(w, position, eob, &line, &first, &e, word, &count);
+        stale = false;
+        int q = static_cast<int>(position - w.at);
+        uint64_t from = ~uint64_t{0} << q;
+        const uint64_t bad = (w.bad & (from << 1)) | (w.badFirst & from & ~(from << 1));
+        // The ends of the blocks before the first byte no simple block holds: each of them simple
+        // but for its words.
+        uint64_t ends = w.end & from & ((bad & (0 - bad)) - 1);
+        if (ends == 0) {
+            // The block at the position may run on past the window: read from a window that starts
+            // there, once.
+            if (bad != 0 || q == 0)
+                break;
+            stale = true;
+            continue;
         }
-        if (found <= 0)
+        // The room checked once for all the window's blocks: together they are shorter than the
+        // window, and a block's word takes two bytes of it at least.
+        const bool roomy = blockLimit - taken > 32 && textEnd - text > 64 && wordLast - word > 32 && limit - w.at > 64;
+        const unsigned char* p = d + w.at;
+        bool simple = true;
+        for (;;) {
+            const int e = std::countr_zero(ends);
+            ends &= ends - 1;
+            const int first = std::countr_zero(~w.skip & from);
+            const int count = Gbr_SimpleWordsAt(w, p, first, e, word);
+            if (count < 0) {
+                simple = false;
+                break;
+            }
+            // Mostly one line end before a block: counted bit by bit (a population count is a call on
+            // processors the build does not assume it of).
+            for (uint64_t breaks = w.line & ((uint64_t{1} << first) - (uint64_t{1} << q)); breaks != 0;
+                 breaks &= breaks - 1)
+                ++line;
+            const int blockLength = e - first + 1;
+            // The 64 bytes from the block's first lie in the buffer, and the run's texts keep room for
+            // them: a block copied with a fixed size, mostly half of them.
+            if (blockLength <= kGbrSimpleText / 2)
+                std::memcpy(text, p + first, kGbrSimpleText / 2);
+            else
+                std::memcpy(text, p + first, kGbrSimpleText);
+            keep(line, blockLength, count);
+            ++taken;
+            text += blockLength;
+            word += count;
+            position = w.at + static_cast<size_t>(e) + 1;
+            if (ends == 0 || (!roomy && !more()))
+                break;
+            q = e + 1;
+            from = ~uint64_t{0} << q;
+        }
+        // The block after them is not simple, or the run's room is used.
+        if (!simple || bad != 0 || ends != 0)
             break;
-        const int blockLength = e - first + 1;
-        // The 64 bytes from the block's first lie in the buffer, and the run's texts keep room for them.
-        std::memcpy(text, d + w.at + static_cast<size_t>(first), kGbrSimpleText);
-        keep(line, blockLength, count);
-        ++taken;
-        text += blockLength;
-        word += count;
-        position = w.at + static_cast<size_t>(e) + 1;
+        stale = true; // the window holds the start of the next block at most
     }
     *window = w;
     if (taken > 0) {

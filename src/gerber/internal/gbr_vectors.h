@@ -11,6 +11,7 @@
 struct GbrSse2 {
     using V = __m128i;
     static V load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const V*>(p)); }
+    static V loadAligned(const unsigned char* p) { return _mm_load_si128(reinterpret_cast<const V*>(p)); }
     static V set1(char c) { return _mm_set1_epi8(c); }
     static V eq(V a, V b) { return _mm_cmpeq_epi8(a, b); }
     static V gt(V a, V b) { return _mm_cmpgt_epi8(a, b); } // signed
@@ -31,6 +32,7 @@ struct GbrSse2 {
 struct GbrAvx2 {
     using V = __m256i;
     static GBR_AVX2 V load(const unsigned char* p) { return _mm256_loadu_si256(reinterpret_cast<const V*>(p)); }
+    static GBR_AVX2 V loadAligned(const unsigned char* p) { return _mm256_load_si256(reinterpret_cast<const V*>(p)); }
     static GBR_AVX2 V set1(char c) { return _mm256_set1_epi8(c); }
     static GBR_AVX2 V eq(V a, V b) { return _mm256_cmpeq_epi8(a, b); }
     static GBR_AVX2 V gt(V a, V b) { return _mm256_cmpgt_epi8(a, b); } // signed
