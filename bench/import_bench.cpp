@@ -44,6 +44,24 @@ struct Series {
     bool failed = false;
 };
 
+// Each series run once a round, in turn, every other round backwards: a run takes some of its
+// time from what ran just before it (the caches it left, the memory it gave back), and the two
+// builds then follow each other as often both ways round.
+void runRounds(std::vector<Series>& all, int runs)
+{
+    for (int i = 0; i < runs; ++i) {
+        for (size_t k = 0; k < all.size(); ++k) {
+            Series& s = all[i % 2 == 0 ? k : all.size() - 1 - k];
+            BenchRun r = benchRunProgram(s.args);
+            s.failed = s.failed || r.seconds < 0;
+            s.times.push_back(r.seconds);
+            s.cpu.push_back(r.cpuSeconds);
+            s.user.push_back(r.userSeconds);
+            s.peakKb = std::max(s.peakKb, r.peakKb);
+        }
+    }
+}
+
 void report(const Series& s, double mb, double gerbvParse)
 {
     double t = benchMedian(s.times);
@@ -93,16 +111,7 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
         all.push_back({"baseline start-up", {baseline, "-headless", "-M", empty}, {}});
         all.push_back({"baseline import", {baseline, "-headless", "-M", macro}, {}});
     }
-    for (int i = 0; i < runs; ++i) {
-        for (Series& s : all) {
-            BenchRun r = benchRunProgram(s.args);
-            s.failed = s.failed || r.seconds < 0;
-            s.times.push_back(r.seconds);
-            s.cpu.push_back(r.cpuSeconds);
-            s.user.push_back(r.userSeconds);
-            s.peakKb = std::max(s.peakKb, r.peakKb);
-        }
-    }
+    runRounds(all, runs);
     const double parse = all[3].failed ? 0 : benchMedian(all[3].times);
     for (const Series& s : all)
         report(s, mb, s.name == all[1].name || (all.size() > 6 && s.name == all[6].name) ? parse : 0);
@@ -177,13 +186,7 @@ void benchFile(const std::string& file, bool drill, int runs, const std::string&
     const char* baseline = std::getenv("TRAZEL32_BENCH_BASELINE");
     if (baseline && *baseline)
         all.push_back({"baseline import", {baseline, "-headless", "-M", macro}, {}});
-    for (int i = 0; i < runs; ++i) {
-        for (Series& s : all) {
-            BenchRun r = benchRunProgram(s.args);
-            s.failed = s.failed || r.seconds < 0;
-            s.times.push_back(r.seconds);
-        }
-    }
+    runRounds(all, runs);
     std::error_code error;
     const double mb = static_cast<double>(std::filesystem::file_size(file, error)) / 1e6;
     const double own = benchMedian(all[0].times), gerbv = benchMedian(all[1].times);

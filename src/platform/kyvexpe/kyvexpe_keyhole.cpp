@@ -89,10 +89,10 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
     // The links, the vertices' state and the hash table in one block, each vertex's entries
     // set in one pass. A cut's ends are points the outline passes twice: only edges from such
     // points can pair.
-    size_t size = 16;
-    while (size < 2 * n)
-        size *= 2;
-    const std::unique_ptr<uint32_t[]> room(new uint32_t[5 * n + size]);
+    size_t slots = 16;
+    while (slots < 2 * n)
+        slots *= 2;
+    const std::unique_ptr<uint32_t[]> room(new uint32_t[5 * n + slots]);
     uint32_t *const same = room.get(), *const next = same + n, *const prev = next + n, *const partner = prev + n,
                     *const state = partner + n;
     for (size_t k = 0; k < n; ++k) {
@@ -104,7 +104,7 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
     }
     next[n - 1] = 0;
     prev[0] = static_cast<uint32_t>(n - 1);
-    verticesAtOnePoint(path, same, state + n, size);
+    verticesAtOnePoint(path, same, state + n, slots);
     size_t cuts = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint32_t b = next[i];
