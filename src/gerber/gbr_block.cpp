@@ -587,15 +587,7 @@ struct DigitRun {
     digits += std::countr_zero(stops) >> 3;
     if (digits >= kGbrDigitTextSize - 1)
         return DigitRun{digits, 0};
-    uint64_t magnitude = 0;
-    if (digits < 16) {
-        magnitude = Gbr_ShortDigitsValue(d, digits);
-    } else {
-        for (int k = 0; k < digits; ++k)
-            magnitude = magnitude * 10 + static_cast<unsigned>(d[k] - '0');
-    }
-    const int64_t m = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    return DigitRun{digits, static_cast<int32_t>(m > INT32_MAX ? INT32_MAX : (m < INT32_MIN ? INT32_MIN : m))};
+    return DigitRun{digits, Gbr_SaturatedDigitsValue(d, digits, negative)};
 }
 
 // The simple data block at p (the file's buffer at the read position), read byte by byte as the

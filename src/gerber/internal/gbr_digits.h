@@ -38,3 +38,18 @@ inline uint64_t Gbr_ShortDigitsValue(const char* p, int count)
         return Gbr_EightDigitsValue(p, count);
     return Gbr_EightDigitsValue(p, count - 8) * 100000000u + Gbr_EightDigitsValue(p + count - 8, 8);
 }
+
+// The value of a run of count digits at p (sixteen bytes of which may be read), negated when
+// negative, held within the 32-bit range: a larger magnitude gives the nearer end of it.
+inline int32_t Gbr_SaturatedDigitsValue(const char* p, int count, bool negative)
+{
+    uint64_t magnitude = 0;
+    if (count < 16) {
+        magnitude = Gbr_ShortDigitsValue(p, count);
+    } else {
+        for (int k = 0; k < count; ++k)
+            magnitude = magnitude * 10 + static_cast<unsigned>(p[k] - '0');
+    }
+    const int64_t v = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    return static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+}

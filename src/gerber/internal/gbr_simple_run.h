@@ -181,15 +181,7 @@ static_assert(std::endian::native == std::endian::little && offsetof(GbrScannedW
         } else if (digits > 8) {
             if (length >= kGbrDigitTextSize - 1)
                 return -1;
-            uint64_t magnitude = 0;
-            if (digits < 16) {
-                magnitude = Gbr_ShortDigitsValue(t, digits);
-            } else {
-                for (int k = 0; k < digits; ++k)
-                    magnitude = magnitude * 10 + static_cast<unsigned>(t[k] - '0');
-            }
-            const int64_t v = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-            value = static_cast<int32_t>(v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : v));
+            value = Gbr_SaturatedDigitsValue(t, digits, negative);
         }
         // Its letter, length and start (all within their fields: they lie in the window) put in with
         // one store, its value with another.
