@@ -566,9 +566,6 @@ inline uint64_t digitBytes(const char* d)
 // 128 the file's buffer must hold from there (the loads of eight bytes from within them stay in).
 constexpr int kSimpleSpan = 64;
 
-constexpr const GbrOrderKeys& kOrderKeys = kGbrOrderKeys;
-constexpr unsigned kGOrderKey = kGbrGOrderKey;
-
 // The length of a run of eight or more digits at d (32 bytes from d read at most; a run that long
 // is not told apart from a longer one) and, for a run shorter than a word's digit text may be, its
 // value with the sign given, saturated to the 32-bit range. Out of line: few words are this long.
@@ -618,10 +615,10 @@ template <class Put>
     unsigned last = 0; // the order key the next word's must pass
     for (i = 0;;) {
         const unsigned char letter = b[i];
-        const unsigned key = kOrderKeys.key[letter];
+        const unsigned key = kGbrOrderKeys.key[letter];
         if (key <= last)
             return -1;
-        last = kOrderKeys.after[letter];
+        last = kGbrOrderKeys.after[letter];
         const unsigned char s = b[i + 1];
         if (s == eob)
             return -1; // a letter alone before the end
@@ -646,7 +643,7 @@ template <class Put>
             if (len >= kGbrDigitTextSize - 1)
                 return -1;
         }
-        if (key == kGOrderKey && value == 4) [[unlikely]]
+        if (key == kGbrGOrderKey && value == 4) [[unlikely]]
             return -1; // a comment
         put(n++, static_cast<char>(letter), len, i + 1, value);
         i += 1 + len;
