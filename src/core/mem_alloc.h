@@ -21,9 +21,8 @@ void* Mem_TryAlloc(int length); // null on failure, total unchanged
 int Mem_Free(void* block, int length); // null block: nothing freed, the length is still subtracted
 
 // Fixed-size nodes (vertex records) from the record pool (mem_record.h); each counts its size in
-// the data total. A node holds a vertex of a 64-bit build: two coordinates, two bytes and a link,
-// 24 bytes.
-constexpr int kMemNodeSize = 24;
+// the data total. A node holds a vertex: two coordinates, two bytes and a six-byte link, 16 bytes.
+constexpr int kMemNodeSize = 16;
 void* Mem_AllocNode();
 void Mem_FreeNode(void* node);
 

@@ -22,14 +22,11 @@ Vertex* takeFlag(Vertex* v, uint8_t flag)
 
 Vertex* vtx_detail::newVertex(int32_t x, int32_t y, uint8_t flag)
 {
-    // Vertices are larger than the 16-byte pool nodes on a 64-bit build; they then come from the
-    // general design-data allocator, counted the same way.
-    void* block = nullptr;
-    if constexpr (sizeof(Vertex) <= kMemNodeSize)
-        block = Mem_AllocNode();
-    else
-        block = Mem_Alloc(sizeof(Vertex));
-    auto* v = static_cast<Vertex*>(block);
+    static_assert(sizeof(Vertex) == kMemNodeSize);
+    auto* v = static_cast<Vertex*>(Mem_AllocNode());
+    // Memory that a link cannot address is of no use to a vertex: as if memory had run out.
+    if (!VtxLink::Holds(v)) [[unlikely]]
+        Mem_OutOfMemory();
     *v = Vertex{x, y, flag, kVtxOnly, v};
     return v;
 }
@@ -38,10 +35,7 @@ void Vtx_Free(Vertex* v)
 {
     if (!v)
         return;
-    if constexpr (sizeof(Vertex) <= kMemNodeSize)
-        Mem_FreeNode(v);
-    else
-        Mem_Free(v, sizeof(Vertex));
+    Mem_FreeNode(v);
 }
 
 void vtx_detail::linkAfter(SList* list, Vertex* v, Vertex* fresh)
@@ -335,7 +329,10 @@ int32_t Vtx_RemoveMarkedPlaces(SList* list, const uint8_t* drop, int32_t n)
             Vtx_Free(v);
             ++removed;
         } else {
-            (tail ? tail->next : first) = v;
+            if (tail)
+                tail->next = v;
+            else
+                first = v;
             tail = v;
             ++kept;
         }

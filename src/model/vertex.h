@@ -14,11 +14,13 @@
 // the data total); the temporary family takes vertices and headers from the temporary heap (the
 // font total) and can run short (null). A vertex belongs to one list at a time.
 #include <cstdint>
+#include <cstring>
 
 #include "model/geom_types.h"
 #include "model/list.h"
 
 struct Item;
+struct Vertex;
 struct Workspace;
 
 enum VertexPosition : uint8_t {
@@ -33,13 +35,54 @@ enum VertexPosition : uint8_t {
 constexpr uint8_t kVtxMark = 0x80;
 constexpr uint8_t kVtxTeardrop = 0x40;
 
+// The link to the next vertex, held in six bytes so that a vertex fills 16 instead of 24: a
+// design's vertices are most of its memory. User-space addresses on the systems we build for fit
+// in 48 bits (Linux hands out higher ones only when asked to); where vertices are allocated it
+// is checked. A link reads and writes like the pointer it holds.
+class VtxLink {
+public:
+    VtxLink() = default;
+    VtxLink(Vertex* v) { set(v); } // NOLINT(google-explicit-constructor): it stands for a pointer
+    VtxLink& operator=(Vertex* v)
+    {
+        set(v);
+        return *this;
+    }
+    operator Vertex*() const { return get(); } // NOLINT(google-explicit-constructor)
+    Vertex* operator->() const { return get(); }
+
+    // Whether an address can be held: the allocators check each vertex they hand out.
+    static bool Holds(const void* p) { return (reinterpret_cast<uintptr_t>(p) >> 48) == 0; }
+
+private:
+    Vertex* get() const
+    {
+        uint32_t low;
+        std::memcpy(&low, &parts_[1], sizeof low);
+        uint64_t bits = low;
+        if constexpr (sizeof(uintptr_t) > 4)
+            bits |= static_cast<uint64_t>(parts_[0]) << 32;
+        return reinterpret_cast<Vertex*>(static_cast<uintptr_t>(bits));
+    }
+    void set(Vertex* v)
+    {
+        const uint64_t bits = reinterpret_cast<uintptr_t>(v);
+        const auto low = static_cast<uint32_t>(bits);
+        std::memcpy(&parts_[1], &low, sizeof low);
+        parts_[0] = static_cast<uint16_t>(bits >> 32);
+    }
+
+    uint16_t parts_[3]; // the address's bits 32-47, then bits 0-31
+};
+
 struct Vertex {
     int32_t x;
     int32_t y;
     uint8_t flag;
     uint8_t position;
-    Vertex* next; // the last vertex links to the first
+    VtxLink next; // the last vertex links to the first
 };
+static_assert(sizeof(Vertex) == 16, "a vertex fills one 16-byte pool node");
 
 // Crossing record of a crossing list (an SList whose records link themselves).
 struct VtxCross {

@@ -6,6 +6,10 @@
 Vertex* vtx_detail::newTempVertex(int32_t x, int32_t y, uint8_t flag)
 {
     auto* v = static_cast<Vertex*>(Mem_AllocFont(sizeof(Vertex)));
+    if (v && !VtxLink::Holds(v)) [[unlikely]] { // a link cannot address it: as if the heap were short
+        Mem_FreeFont(v, sizeof(Vertex));
+        v = nullptr;
+    }
     if (v)
         *v = Vertex{x, y, flag, kVtxOnly, v};
     return v;

@@ -15,7 +15,7 @@ int64_t ringArea2(const SList* ring)
     const int n = Vtx_ListCount(ring);
     const Vertex* v = Vtx_First(ring);
     for (int i = 0; i < n && v; ++i, v = v->next) {
-        const Vertex* next = (i + 1 < n && v->next) ? v->next : Vtx_First(ring);
+        const Vertex* next = (i + 1 < n && v->next) ? static_cast<const Vertex*>(v->next) : Vtx_First(ring);
         sum += int64_t{v->x} * next->y - int64_t{next->x} * v->y;
     }
     return sum;

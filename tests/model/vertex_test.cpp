@@ -241,3 +241,45 @@ TEST_F(VertexTest, ExtentsOfTheTailFromAVertex)
 }
 
 } // namespace
+
+// A link keeps six bytes of the address: every address below 2^48 must come back whole, the
+// fields beside it untouched, and the allocators must be able to tell an address it cannot hold.
+TEST(VertexLinks, EveryAddressBelowTwoToThe48ComesBackWhole)
+{
+    static_assert(sizeof(Vertex) == 16);
+    const uint64_t addresses[] = {0, 1, 0xFFFF'FFFFu, 0x1'0000'0000u, 0x5555'AAAA'5555u, 0x7FFF'FFFF'FFF0u,
+                                  0xFFFF'FFFF'FFFFu};
+    for (uint64_t a : addresses) {
+        if (sizeof(uintptr_t) == 4 && a > 0xFFFF'FFFFu)
+            continue;
+        auto* target = reinterpret_cast<Vertex*>(static_cast<uintptr_t>(a)); // never followed
+        Vertex v = {-7, 9, 0x81, kVtxInner, target};
+        EXPECT_EQ(static_cast<Vertex*>(v.next), target) << std::hex << a;
+        v.next = nullptr;
+        EXPECT_EQ(static_cast<Vertex*>(v.next), nullptr);
+        v.next = target;
+        EXPECT_TRUE(v.next == target);
+        EXPECT_EQ(v.x, -7);
+        EXPECT_EQ(v.y, 9);
+        EXPECT_EQ(v.flag, 0x81);
+        EXPECT_EQ(v.position, kVtxInner);
+        EXPECT_TRUE(VtxLink::Holds(target)) << std::hex << a;
+    }
+    if constexpr (sizeof(uintptr_t) > 4) {
+        EXPECT_FALSE(VtxLink::Holds(reinterpret_cast<void*>(uintptr_t{1} << 48)));
+        EXPECT_FALSE(VtxLink::Holds(reinterpret_cast<void*>(~uintptr_t{0})));
+    }
+}
+
+TEST(VertexLinks, ALinkFollowsAsThePointerItHolds)
+{
+    Vertex a = {1, 2, 0, kVtxFirst, nullptr}, b = {3, 4, 0, kVtxLast, &a};
+    a.next = &b;
+    EXPECT_EQ(a.next->x, 3);
+    EXPECT_EQ(a.next->next->y, 2);
+    a.next->next->flag = 5; // writes through the link reach the vertex
+    EXPECT_EQ(a.flag, 5);
+    const Vertex* walk = &a;
+    walk = walk->next;
+    EXPECT_EQ(walk, &b);
+}
