@@ -192,7 +192,7 @@ void chooseThruHole(UiWindow* d, ExtractRun2& run)
 
 void initExtract(UiWindow* d, Workspace* w)
 {
-    char text[10];
+    char text[10] = "0"; // the default also when there is no settings file to read
     Pref_ReadString("NetParams", "DanglingWires", "0", text, sizeof text);
     Ui_CheckDlgButton(d, kExplode, 1);
     bool nets = Net_DesignList(w)->head != nullptr;

@@ -475,7 +475,7 @@ UiResult reorderProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lP
 
 int LyrOrd_ScrollDelay()
 {
-    char text[32];
+    char text[32] = "17"; // the default also when there is no settings file to read
     Pref_ReadString("Preferences", "LayerReorderScrollDelay", "17", text, sizeof text);
     int delay = kDefaultDelay;
     std::sscanf(text, "%d", &delay);

@@ -161,7 +161,7 @@ void App_ParseCommandLinePlain(int argc, const char* const* argv, AppCommandLine
 AppCommandLine App_ParseCommandLine(int argc, const char* const* argv)
 {
     AppCommandLine line;
-    char mode[16];
+    char mode[16] = "Yes"; // the default also when there is no settings file to read
     Pref_ReadString("Preferences", "ParseCommandLineWithSpaces", "Yes", mode, sizeof mode);
     if (Str_CompareNoCase(mode, "NO") == 0)
         App_ParseCommandLinePlain(argc, argv, &line);

@@ -25,6 +25,7 @@
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_services.h"
 #include "support/temp_dir.h"
+#include "support/settings_base.h"
 
 namespace {
 
@@ -317,6 +318,7 @@ TEST_F(LayerCommandsTest, ChangeNumberRefusesANumberInUseAndResortsTheNode)
 
 TEST_F(LayerCommandsTest, TheScrollDelayIsStoredInTicks)
 {
+    ASSERT_TRUE(Test_UseOwnSettings());
     EXPECT_EQ(LyrOrd_SetScrollDelaySeconds(0.1), 4);
     EXPECT_EQ(LyrOrd_ScrollDelay(), 4);
     EXPECT_EQ(LyrOrd_SetScrollDelaySeconds(0), 0);
