@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/asan_build.h"
+
 struct Workspace;
 
 void Mem_Init();
@@ -21,8 +23,13 @@ void* Mem_TryAlloc(int length); // null on failure, total unchanged
 int Mem_Free(void* block, int length); // null block: nothing freed, the length is still subtracted
 
 // Fixed-size nodes (vertex records) from the record pool (mem_record.h); each counts its size in
-// the data total. A node holds a vertex: two coordinates, two bytes and a six-byte link, 16 bytes.
+// the data total. A node holds a vertex: two coordinates, two bytes and a six-byte link, 16 bytes
+// (32 in a sanitizer build, whose vertices keep their links whole as well).
+#if defined(TRAZEL_ADDRESS_SANITIZER)
+constexpr int kMemNodeSize = 32;
+#else
 constexpr int kMemNodeSize = 16;
+#endif
 void* Mem_AllocNode();
 void Mem_FreeNode(void* node);
 

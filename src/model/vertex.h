@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/asan_build.h"
 #include "model/geom_types.h"
 #include "model/list.h"
 
@@ -70,9 +71,17 @@ private:
         const auto low = static_cast<uint32_t>(bits);
         std::memcpy(&parts_[1], &low, sizeof low);
         parts_[0] = static_cast<uint16_t>(bits >> 32);
+#if defined(TRAZEL_ADDRESS_SANITIZER)
+        whole_ = v;
+#endif
     }
 
     uint16_t parts_[3]; // the address's bits 32-47, then bits 0-31
+#if defined(TRAZEL_ADDRESS_SANITIZER)
+    // The leak checker finds what is reachable by whole pointers: a sanitizer build keeps the
+    // address once more, whole, never read, so that it sees the vertices a list links.
+    Vertex* whole_;
+#endif
 };
 
 struct Vertex {
@@ -82,7 +91,9 @@ struct Vertex {
     uint8_t position;
     VtxLink next; // the last vertex links to the first
 };
+#if !defined(TRAZEL_ADDRESS_SANITIZER)
 static_assert(sizeof(Vertex) == 16, "a vertex fills one 16-byte pool node");
+#endif
 
 // Crossing record of a crossing list (an SList whose records link themselves).
 struct VtxCross {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/mem_alloc.h"
 #include "journal_fixture.h"
 #include "support/vertex_check.h"
 #include "vertex_build.h"
@@ -246,7 +247,7 @@ TEST_F(VertexTest, ExtentsOfTheTailFromAVertex)
 // fields beside it untouched, and the allocators must be able to tell an address it cannot hold.
 TEST(VertexLinks, EveryAddressBelowTwoToThe48ComesBackWhole)
 {
-    static_assert(sizeof(Vertex) == 16);
+    static_assert(sizeof(Vertex) == kMemNodeSize);
     const uint64_t addresses[] = {0, 1, 0xFFFF'FFFFu, 0x1'0000'0000u, 0x5555'AAAA'5555u, 0x7FFF'FFFF'FFF0u,
                                   0xFFFF'FFFF'FFFFu};
     for (uint64_t a : addresses) {

@@ -14,7 +14,7 @@
 // poisoned gap, so a use after give() or a write past the record is reported.
 #include <cstddef>
 
-#include "core/internal/asan_build.h"
+#include "core/asan_build.h"
 
 namespace mem_pool {
 
