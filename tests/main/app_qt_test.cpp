@@ -25,6 +25,7 @@ char* g_argv[] = {g_programName, nullptr};
 
 bool g_shownOnQt = false;
 bool g_blackClient = false;
+QRgb g_clientPixel = 0;
 bool g_bannerSeen = false;
 bool g_closeAsked = false;
 
@@ -69,7 +70,10 @@ TEST(WorkstationOnQt, MainWindowOpensShowsTheBannerAndClosesThroughShutDown)
         QWidget* client = ui_qt::clientWidget(App_MainWindow());
         g_shownOnQt = client && client->window()->isVisible();
         QCoreApplication::processEvents();
-        g_blackClient = client && (client->grab().toImage().pixel(5, 5) & 0xFFFFFFu) == 0;
+        // The middle of the client: after the file-menu test, which installs the program's own
+        // services for the rest of the process, its top left corner is no longer bare.
+        g_clientPixel = client ? client->grab().toImage().pixel(client->width() / 2, client->height() / 2) : 1u;
+        g_blackClient = client && (g_clientPixel & 0xFFFFFFu) == 0;
     };
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, actAsUser);
@@ -82,7 +86,7 @@ TEST(WorkstationOnQt, MainWindowOpensShowsTheBannerAndClosesThroughShutDown)
 
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(g_shownOnQt);
-    EXPECT_TRUE(g_blackClient) << "the main window's class background";
+    EXPECT_TRUE(g_blackClient) << "the main window's class background, not " << std::hex << g_clientPixel;
     EXPECT_TRUE(g_bannerSeen);
     EXPECT_TRUE(g_closeAsked);
     EXPECT_FALSE(Ui_IsWindow(App_MainWindow()));
