@@ -159,6 +159,10 @@ namespace kpe {
 void pathSegs(const PEPathRec& p, std::vector<Seg>& out, bool closeAnyway)
 {
     size_t n = p.v.size();
+    // Room for all at once (callers append outline after outline: the room still grows by
+    // doubling), not a reallocation every few segments.
+    if (out.capacity() - out.size() < n)
+        out.reserve(std::max(out.size() + n, 2 * out.capacity()));
     auto add = [&](const PEVertexRec& a, const PEVertexRec& b) {
         Seg s{{a.x, a.y}, {b.x, b.y}, {b.cx, b.cy}, b.r, b.arc != 0, b.cw != 0};
         if (!s.arc) {
