@@ -46,18 +46,26 @@ struct Series {
 
 // Each series run once a round, in turn, every other round backwards: a run takes some of its
 // time from what ran just before it (the caches it left, the memory it gave back), and the two
-// builds then follow each other as often both ways round.
-void runRounds(std::vector<Series>& all, int runs)
+// builds then follow each other as often both ways round. Units (lists of series) keep their
+// order inside a round that goes backwards, so that a start-up is always timed just before its
+// build's import and no import follows gerbv, whose gigabytes freed change what the kernel's
+// fresh memory costs the next program; empty: each series is a unit of its own.
+void runRounds(std::vector<Series>& all, int runs, std::vector<std::vector<size_t>> units = {})
 {
+    if (units.empty())
+        for (size_t k = 0; k < all.size(); ++k)
+            units.push_back({k});
     for (int i = 0; i < runs; ++i) {
-        for (size_t k = 0; k < all.size(); ++k) {
-            Series& s = all[i % 2 == 0 ? k : all.size() - 1 - k];
-            BenchRun r = benchRunProgram(s.args);
-            s.failed = s.failed || r.seconds < 0;
-            s.times.push_back(r.seconds);
-            s.cpu.push_back(r.cpuSeconds);
-            s.user.push_back(r.userSeconds);
-            s.peakKb = std::max(s.peakKb, r.peakKb);
+        for (size_t u = 0; u < units.size(); ++u) {
+            for (size_t k : units[i % 2 == 0 ? u : units.size() - 1 - u]) {
+                Series& s = all[k];
+                BenchRun r = benchRunProgram(s.args);
+                s.failed = s.failed || r.seconds < 0;
+                s.times.push_back(r.seconds);
+                s.cpu.push_back(r.cpuSeconds);
+                s.user.push_back(r.userSeconds);
+                s.peakKb = std::max(s.peakKb, r.peakKb);
+            }
         }
     }
 }
@@ -111,7 +119,12 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
         all.push_back({"baseline start-up", {baseline, "-headless", "-M", empty}, {}});
         all.push_back({"baseline import", {baseline, "-headless", "-M", macro}, {}});
     }
-    runRounds(all, runs);
+    // Both builds' start-ups and imports first, gerbv at the end of the round.
+    std::vector<std::vector<size_t>> units {{0, 1}};
+    if (all.size() > 6)
+        units.push_back({5, 6});
+    units.insert(units.end(), {{4}, {2}, {3}});
+    runRounds(all, runs, units);
     const double parse = all[3].failed ? 0 : benchMedian(all[3].times);
     for (const Series& s : all)
         report(s, mb, s.name == all[1].name || (all.size() > 6 && s.name == all[6].name) ? parse : 0);
