@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/ui/internal/ui_core.h"
 #include "platform/ui/ui_queue.h"
 
 struct UiMenu {
@@ -130,6 +131,8 @@ bool pathTo(UiMenu* menu, int32_t id, std::vector<std::pair<UiMenu*, int>>* path
 }
 
 } // namespace
+
+void ui_core::forgetMenuBar(UiWindow* window) { bars().erase(window); }
 
 UiMenu* Ui_CreateMenu() { return create(false); }
 

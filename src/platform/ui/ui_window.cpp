@@ -119,6 +119,7 @@ void teardown(UiWindow* window)
     ui_core::dropFocusAndCapture(window);
     ui_core::forgetTimers(window);
     ui_core::forgetQueued(window);
+    ui_core::forgetMenuBar(window);
     ui_core::backend().DestroyNative(window);
     unlink(window);
     ui_core::release(window);

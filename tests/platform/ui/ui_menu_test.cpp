@@ -110,4 +110,22 @@ TEST_F(MenuTest, DestroyedMenuLeavesItsWindowWithoutABar)
     bar = nullptr;
 }
 
+// Windows come from the heap, and a new one often takes the place of one just destroyed: it
+// must not find the old window's bar there (a run of the program after another in one process
+// found its menus built before it had made any).
+TEST_F(MenuTest, AWindowMadeWhereADestroyedOneStoodHasNoBar)
+{
+    build();
+    UiWindow* first = top();
+    ASSERT_EQ(Ui_SetMenu(first, bar), 1);
+    for (int round = 0; round < 16; ++round) {
+        UiWindow* gone = first;
+        ASSERT_EQ(Ui_DestroyWindow(gone), 1);
+        first = top();
+        EXPECT_EQ(Ui_GetMenu(first), nullptr) << "round " << round << (first == gone ? ", same address" : "");
+        ASSERT_EQ(Ui_SetMenu(first, bar), 1);
+    }
+    Ui_DestroyWindow(first);
+}
+
 } // namespace

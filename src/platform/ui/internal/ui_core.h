@@ -149,9 +149,11 @@ UiResult eraseBackground(UiWindow* window, UiLParam lParam);
 // Queues a message (the limit and the merging of mouse moves applied); 1/0.
 int post(const UiMsg& msg);
 
-// Queue and timers of a window that is going away.
+// Queue, timers and menu bar of a window that is going away. The bar's menu stays (its maker
+// destroys it); a window made later at the same address must not find it.
 void forgetTimers(UiWindow* window);
 void forgetQueued(UiWindow* window);
+void forgetMenuBar(UiWindow* window);
 // Focus, capture and activity leave a window that is going away or being disabled.
 void dropFocusAndCapture(UiWindow* window);
 // The earliest due time of a timer, or -1 when none.
