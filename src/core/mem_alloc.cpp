@@ -29,6 +29,8 @@ void* g_reserve = nullptr;
 Workspace* g_reserveWorkspace = nullptr;
 // Process-wide: a test hook that fails the Nth allocation of the program.
 int g_failAfter = 0; // test hook: allocations left until one fails; 0 = off
+// Process-wide: set by the program's last shut-down, whose nodes go with the process.
+bool g_nodesLeftToExit = false;
 
 bool injectedFailure()
 {
@@ -141,6 +143,23 @@ MemBulkLoad::~MemBulkLoad()
 }
 
 void* Mem_AllocNode() { return Mem_AllocRecord(kMemNodeSize); }
+
+void Mem_LeaveNodesToExit(bool leave)
+{
+#if !defined(TRAZEL_RECORDS_FROM_HEAP)
+    g_nodesLeftToExit = leave;
+#else
+    (void)leave;
+#endif
+}
+
+bool Mem_NodesLeftToExit() { return g_nodesLeftToExit; }
+
+void Mem_ForgetNodes(int count)
+{
+    if (count > 0)
+        g_dataTotal -= count * kMemNodeSize;
+}
 
 void Mem_FreeNode(void* node) { Mem_FreeRecord(node, kMemNodeSize); }
 

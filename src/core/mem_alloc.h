@@ -33,6 +33,15 @@ constexpr int kMemNodeSize = 16;
 void* Mem_AllocNode();
 void Mem_FreeNode(void* node);
 
+// The program's last shut-down, when the process ends right after it: nodes given back from then
+// on are counted off the data total (Mem_ForgetNodes) without being touched, so that a vertex list
+// is let go without a walk of its nodes; the pool's memory goes with the process. Sanitizer builds,
+// whose nodes come from the heap, keep giving back each one (their leak check would count them).
+// Only an ending process asks for it; tests switch it off again.
+void Mem_LeaveNodesToExit(bool leave);
+bool Mem_NodesLeftToExit();
+void Mem_ForgetNodes(int count); // count nodes left in place, off the data total
+
 // Held for the length of a load (a design file, a photoplot) of `inputBytes` bytes: from
 // kMemBulkLoadMinimum bytes on, the record pool prepares fresh memory on another core meanwhile
 // (smaller loads would only keep memory they never use). Loads may nest.

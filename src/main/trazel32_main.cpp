@@ -47,6 +47,7 @@ int main(int argc, char** argv)
     if (desktop)
         desktop->installPrinting(true);
     AppStart start {argc, argv, nullptr};
+    start.endsProcess = true;
     int exitCode = App_Main(start);
     if (desktop)
         desktop->uninstall();

@@ -34,11 +34,16 @@ int Vtx_FreeList(SList* list, int freeHeader)
 {
     if (!list)
         return 0;
-    Vertex* last = Vtx_Last(list);
-    for (Vertex* v = Vtx_First(list); v;) {
-        Vertex* next = v == last ? nullptr : v->next;
-        Vtx_Free(v);
-        v = next;
+    if (Mem_NodesLeftToExit()) {
+        // The process ends: the nodes are not worth a walk that only gives them back.
+        Mem_ForgetNodes(list->count);
+    } else {
+        Vertex* last = Vtx_Last(list);
+        for (Vertex* v = Vtx_First(list); v;) {
+            Vertex* next = v == last ? nullptr : v->next;
+            Vtx_Free(v);
+            v = next;
+        }
     }
     *list = SList{};
     if (freeHeader)

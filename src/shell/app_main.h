@@ -20,6 +20,10 @@ struct AppStart {
     // Tests: called with the number of each start-up step as the step begins (1 to 32, in the
     // order they run: 31 the message loop, 32 the closing of the services). The product gives none.
     void (*probe)(int step) = nullptr;
+    // The product: the process ends once App_Main returns, so the shut-down leaves the design's
+    // vertex lists to the exit instead of giving their nodes back one by one (Mem_LeaveNodesToExit).
+    // Tests that run the program more than once in a process leave it off.
+    bool endsProcess = false;
 };
 
 // Start-up, message loop, shut-down; returns the exit code of the quit request, 1 instead of 0

@@ -389,6 +389,8 @@ void closeServices(AppRun& run)
     if (run.workspace) {
         Msg_SetReportOwner(nullptr, 0);
         App_FreeShellState(run.workspace);
+        if (run.start->endsProcess)
+            Mem_LeaveNodesToExit(true);
         Ws_Destroy(run.workspace);
         run.workspace = nullptr;
     }

@@ -284,3 +284,37 @@ TEST(VertexLinks, ALinkFollowsAsThePointerItHolds)
     walk = walk->next;
     EXPECT_EQ(walk, &b);
 }
+
+#if defined(TRAZEL_ADDRESS_SANITIZER)
+constexpr bool kNodesFromHeap = true;
+#else
+constexpr bool kNodesFromHeap = false;
+#endif
+
+// The ending process's shut-down lets a list go without giving its nodes back: they are counted
+// off the data total and never handed out again. Sanitizer builds give each one back all the same.
+TEST(VertexListsAtExit, AListLeftToTheExitIsCountedOffWithoutItsNodesComingBack)
+{
+    for (bool leave : {false, true}) {
+        SList* l = Node_NewList();
+        for (int32_t i = 0; i < 1000; ++i)
+            Vtx_Append(l, i, i % 7, 0);
+        Vertex* lastNode = Vtx_Last(l);
+        const int before = Mem_DataTotal();
+        Mem_LeaveNodesToExit(leave);
+        const bool left = Mem_NodesLeftToExit();
+        Vtx_FreeList(l, 0);
+        const int after = Mem_DataTotal();
+        void* next = Mem_AllocNode();
+        Mem_LeaveNodesToExit(false);
+        EXPECT_EQ(before - after, 1000 * kMemNodeSize) << "leave " << leave;
+        EXPECT_EQ(l->count, 0);
+        EXPECT_EQ(Vtx_First(l), nullptr);
+        EXPECT_EQ(left, leave && !kNodesFromHeap);
+        // The pool hands out the node given back last first.
+        if (!kNodesFromHeap)
+            EXPECT_EQ(next == lastNode, !leave) << "leave " << leave;
+        Mem_FreeNode(next);
+        Node_FreeListHeader(l);
+    }
+}
