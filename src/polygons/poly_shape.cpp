@@ -127,8 +127,9 @@ bool samePlace(const Vertex* a, const Vertex* b) { return a->x == b->x && a->y =
 // first round of Poly_RemoveCollinear no place (the first vertex to the one before the last, as a
 // ring) on the line of its neighbours or on its predecessor, and the closing vertex has the point
 // and flag of the first, which Vtx_CloseRing gives it. Of five vertices or more, a ring that passes
-// has no vertex on the point of the one before it.
-bool cleanLeavesAsIs(const SList* list)
+// has no vertex on the point of the one before it, and its vertices' box is put in `box` when given
+// (the walk meets them all).
+bool cleanLeavesAsIs(const SList* list, Box* box = nullptr)
 {
     if (!list || list->count < 4)
         return true;
@@ -145,13 +146,21 @@ bool cleanLeavesAsIs(const SList* list)
     const Vertex* second = first->next;
     const Vertex* a = first;
     const Vertex* b = second;
+    Box seen = kGeomEmptyBox;
+    grow(&seen, at(first));
+    grow(&seen, at(second));
     for (int32_t i = 2; i < list->count; ++i) {
         const Vertex* c = b->next;
         if (near1(a, c) || samePlace(b, a) || Geom_Side(at(a), at(b), at(c)) == 0)
             return false;
+        grow(&seen, at(c));
         a = b, b = c;
     }
-    return !near1(a, second) && !samePlace(first, a) && Geom_Side(at(a), at(first), at(second)) != 0;
+    if (near1(a, second) || samePlace(first, a) || Geom_Side(at(a), at(first), at(second)) == 0)
+        return false;
+    if (box)
+        *box = seen;
+    return true;
 }
 
 // Whether appending the ring's vertices one by one gives them all: Vtx_Append drops a plain
@@ -168,32 +177,53 @@ bool appendKeepsAll(const SList* list)
 // Until nothing more goes: dropping a collinear vertex can leave a spike, whose removal can leave
 // another collinear vertex, and a ring cleaned once must come through a second clean unchanged (a
 // saved design is cleaned again when it is opened).
-void cleanRing(SList* list)
+// The rounds of a ring's clean. A round that leaves a ring the clean would leave as it is, is the
+// last: the next would remove nothing.
+void cleanRounds(SList* list)
 {
-    if (cleanLeavesAsIs(list))
-        return;
     for (int32_t before = list ? list->count + 1 : 0; list && list->count < before && list->count > 0;) {
         before = list->count;
         Vtx_RemoveSpikes(list);
         Poly_RemoveCollinear(list);
+        if (cleanLeavesAsIs(list))
+            break;
     }
+}
+
+void cleanRing(SList* list)
+{
+    if (!cleanLeavesAsIs(list))
+        cleanRounds(list);
+}
+
+// Whether the outline is one of five vertices or more that its clean leaves as it is (most that a
+// file holds), its box then in `box`: the walk that finds so meets every vertex.
+bool cleanAsIsWithBox(const SList* outline, Box* box)
+{
+    return outline && outline->count >= 5 && cleanLeavesAsIs(outline, box);
 }
 
 // A polygon's outline cleaned, its box following (a spike's tip may have set it).
 void cleanOutline(Item* polygon)
 {
-    cleanRing(polygon->poly.outline);
-    if (polygon->poly.outline->count > 0)
-        Item_VertexBox(polygon->poly.outline, &polygon->box);
+    SList* outline = polygon->poly.outline;
+    if (cleanAsIsWithBox(outline, &polygon->box))
+        return;
+    cleanRing(outline);
+    if (outline->count > 0)
+        Item_VertexBox(outline, &polygon->box);
 }
 
 // The outline of the item itself is cleaned only when a polygon is left: a degenerate one read
 // from a file stays as it was, since an emptied outline would not be written again and the item
-// would be lost on the next save.
+// would be lost on the next save. An outline of five vertices or more left as it is keeps one.
 void cleanOwnOutline(Item* polygon)
 {
-    if (Poly_CleanRing(polygon->poly.outline) && polygon->poly.outline->count > 0)
-        Item_VertexBox(polygon->poly.outline, &polygon->box);
+    SList* outline = polygon->poly.outline;
+    if (cleanAsIsWithBox(outline, &polygon->box))
+        return;
+    if (Poly_CleanRing(outline) && outline->count > 0)
+        Item_VertexBox(outline, &polygon->box);
 }
 
 // The same vertices, points and flags, in the same order.

@@ -294,6 +294,26 @@ TEST_F(CleanItemTest, APlainPolygonLosesSpikesAndCollinearVerticesAndACollapsedV
     Undo_EndStep(f.w);
 }
 
+// An outline and a void the clean leaves as they are keep every point, and their boxes are made
+// again from them: the walk that finds them clean gives the box.
+TEST_F(CleanItemTest, OutlinesLeftAsTheyAreGetTheBoxOfTheirPoints)
+{
+    Item* p = Item_AddPolygon(items, Test_Ring({{0, 0}, {800, -50}, {1000, 700}, {300, 900}, {-20, 400}, {0, 0}}),
+                              &attr, 1, kPolyPlain);
+    Item* hole = Item_AddPolygon(p->poly.voids, square(300, 300, 100), &attr, -1, kPolyPlain);
+    p->box = Box{1, 2, 3, 4};
+    hole->box = Box{5, 6, 7, 8};
+    Poly_CleanItem(f.w, p);
+    EXPECT_EQ(p->poly.outline->count, 6);
+    const Box want{-20, 900, 1000, -50};
+    EXPECT_EQ(std::vector<int32_t>({p->box.xmin, p->box.ymax, p->box.xmax, p->box.ymin}),
+              std::vector<int32_t>({want.xmin, want.ymax, want.xmax, want.ymin}));
+    ASSERT_EQ(p->poly.voids->count, 1);
+    EXPECT_EQ(std::vector<int32_t>({hole->box.xmin, hole->box.ymax, hole->box.xmax, hole->box.ymin}),
+              std::vector<int32_t>({300, 400, 400, 300}));
+    Undo_EndStep(f.w);
+}
+
 // A spike with a vertex partway up one side shows as a spike only once that vertex is gone, and
 // its removal leaves another collinear vertex: the clean goes on until nothing more goes, so that
 // a polygon cleaned once (an import's) comes through the clean of the next open unchanged.
