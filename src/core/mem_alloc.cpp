@@ -29,8 +29,10 @@ void* g_reserve = nullptr;
 Workspace* g_reserveWorkspace = nullptr;
 // Process-wide: a test hook that fails the Nth allocation of the program.
 int g_failAfter = 0; // test hook: allocations left until one fails; 0 = off
+#if !defined(TRAZEL_RECORDS_FROM_HEAP)
 // Process-wide: set by the program's last shut-down, whose nodes go with the process.
 bool g_nodesLeftToExit = false;
+#endif
 
 bool injectedFailure()
 {
@@ -153,7 +155,14 @@ void Mem_LeaveNodesToExit(bool leave)
 #endif
 }
 
-bool Mem_NodesLeftToExit() { return g_nodesLeftToExit; }
+bool Mem_NodesLeftToExit()
+{
+#if !defined(TRAZEL_RECORDS_FROM_HEAP)
+    return g_nodesLeftToExit;
+#else
+    return false; // the leak check must find every node given back
+#endif
+}
 
 void Mem_ForgetNodes(int count)
 {

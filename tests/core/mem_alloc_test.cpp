@@ -73,6 +73,27 @@ TEST_F(MemAlloc, NodesCountTheirSizeEach)
     EXPECT_EQ(Mem_DataTotal(), dataBefore_);
 }
 
+// Nodes left to the exit are counted off the data total, one node's size each; a sanitizer build,
+// whose nodes come from the heap, never leaves them.
+TEST_F(MemAlloc, NodesLeftToTheExitComeOffTheTotal)
+{
+    for (int count : {1, 3, 0, -2}) {
+        const int before = Mem_DataTotal();
+        Mem_ForgetNodes(count);
+        EXPECT_EQ(before - Mem_DataTotal(), count > 0 ? count * kMemNodeSize : 0) << count << " nodes";
+        Mem_Free(nullptr, -(before - Mem_DataTotal())); // the balance back
+    }
+    Mem_LeaveNodesToExit(true);
+    const bool left = Mem_NodesLeftToExit();
+    Mem_LeaveNodesToExit(false);
+    EXPECT_FALSE(Mem_NodesLeftToExit());
+#if defined(TRAZEL_ADDRESS_SANITIZER)
+    EXPECT_FALSE(left);
+#else
+    EXPECT_TRUE(left);
+#endif
+}
+
 TEST_F(MemAlloc, ReserveZeroesTheDataTotal)
 {
     void* kept = Mem_Alloc(500);
