@@ -330,7 +330,8 @@ Item* Item_NewPolygon(SList* outline, const DrawAttr* attr, int32_t option, int3
         return nullptr;
     // A plain vertex on its predecessor is an edge of no length; the design file's reader drops it
     // (as every append does), so a polygon that kept it here would not open from its own save.
-    Vtx_DropRepeats(outline);
+    Box box;
+    Vtx_DropRepeats(outline, &box);
     if (outline->count <= 3) {
         Vtx_FreeList(outline, 1);
         return nullptr;
@@ -342,7 +343,7 @@ Item* Item_NewPolygon(SList* outline, const DrawAttr* attr, int32_t option, int3
     item->poly.fills = Node_NewList();
     item->poly.nodes = Node_NewList();
     item->poly.voids = Node_NewList();
-    Item_VertexBox(outline, &item->box);
+    item->box = box;
     return item;
 }
 

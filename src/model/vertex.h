@@ -174,8 +174,9 @@ SList* Vtx_SplitAt(SList* list, Vertex* v);
 int Vtx_Join(SList* first, SList* second);
 int Vtx_JoinAndFree(SList* first, SList* second);      // and frees the second header
 int Vtx_JoinFrontAndFree(SList* first, SList* second); // first = second's vertices, then its own
-// Removes every plain (flag 0) vertex that lies on its predecessor, as an append would have.
-void Vtx_DropRepeats(SList* list);
+// Removes every plain (flag 0) vertex that lies on its predecessor, as an append would have. With
+// box given, the box of the vertices kept is put there (left as it was for an empty list).
+void Vtx_DropRepeats(SList* list, Box* box = nullptr);
 // Removes and frees every vertex whose flag equals the value; with fewer than two left frees the
 // list and sets *list to null.
 void Vtx_RemoveFlagged(SList** list, uint8_t flagValue);

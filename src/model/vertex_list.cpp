@@ -1,4 +1,6 @@
 // Whole-list operations on vertex lists: freeing, reversing, splitting, joining and filtering.
+#include <algorithm>
+
 #include "core/mem_alloc.h"
 #include "model/internal/vertex_ring.h"
 #include "model/vertex.h"
@@ -177,13 +179,17 @@ int Vtx_JoinFrontAndFree(SList* first, SList* second)
 
 // Each repeat is unlinked with its predecessor at hand: the ring is singly linked, and finding it
 // afresh for each repeat would make a long run of repeats quadratic.
-void Vtx_DropRepeats(SList* list)
+void Vtx_DropRepeats(SList* list, Box* box)
 {
     Vertex* prev = Vtx_First(list);
     if (!prev)
         return;
+    // The box is grown in the same walk: a new outline is walked once, not once more for its box.
+    Box kept{.xmin = prev->x, .ymax = prev->y, .xmax = prev->x, .ymin = prev->y};
     for (Vertex* v = Vtx_Next(prev); v;) {
         if (v->flag != 0 || v->x != prev->x || v->y != prev->y) {
+            kept.xmin = std::min(kept.xmin, v->x), kept.xmax = std::max(kept.xmax, v->x);
+            kept.ymin = std::min(kept.ymin, v->y), kept.ymax = std::max(kept.ymax, v->y);
             prev = v;
             v = Vtx_Next(v);
             continue;
@@ -200,6 +206,8 @@ void Vtx_DropRepeats(SList* list)
         Vtx_Free(v);
         v = next;
     }
+    if (box)
+        *box = kept;
 }
 
 void Vtx_RemoveFlagged(SList** list, uint8_t flagValue)

@@ -20,7 +20,7 @@ inline std::ostream& operator<<(std::ostream& os, const Pt& p)
     return os << "(" << p.x << ", " << p.y << ")" << (p.flag ? " f" + std::to_string(p.flag) : "");
 }
 
-inline SList* MakeList(std::initializer_list<Pt> points)
+inline SList* MakeList(const std::vector<Pt>& points)
 {
     SList* list = Node_NewList();
     for (const Pt& p : points) {
@@ -29,6 +29,8 @@ inline SList* MakeList(std::initializer_list<Pt> points)
     }
     return list;
 }
+
+inline SList* MakeList(std::initializer_list<Pt> points) { return MakeList(std::vector<Pt>(points)); }
 
 inline std::vector<Pt> PointsOf(const SList* list)
 {

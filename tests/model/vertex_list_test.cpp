@@ -174,4 +174,40 @@ TEST_F(VertexListTest, CloseRingRecountAndFree)
     Node_FreeListHeader(l);
 }
 
+// A plain vertex on its predecessor goes (a flagged one stays), a run of repeats to its first, the
+// last vertex too; the box, when asked, is of the vertices kept.
+TEST_F(VertexListTest, DropRepeatsKeepsOneOfEachRunAndGivesTheBoxOfTheRest)
+{
+    struct Row {
+        const char* name;
+        std::vector<Pt> in, want;
+        Box box;
+    };
+    const Row rows[] = {
+        {"nothing repeats", {{0, 0}, {5, -3}, {9, 4}}, {{0, 0}, {5, -3}, {9, 4}}, {0, 4, 9, -3}},
+        {"a run of repeats", {{1, 1}, {1, 1}, {1, 1}, {7, 2}}, {{1, 1}, {7, 2}}, {1, 2, 7, 1}},
+        {"the last repeats", {{-4, 0}, {3, 8}, {3, 8}}, {{-4, 0}, {3, 8}}, {-4, 8, 3, 0}},
+        {"a flagged repeat stays", {{2, 2}, {2, 2, 1}, {6, 0}}, {{2, 2}, {2, 2, 1}, {6, 0}}, {2, 2, 6, 0}},
+        {"one vertex", {{3, -7}}, {{3, -7}}, {3, -7, 3, -7}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SList* l = MakeList(r.in);
+        Box box{99, 99, 99, 99};
+        Vtx_DropRepeats(l, &box);
+        EXPECT_EQ(PointsOf(l), r.want);
+        EXPECT_EQ(l->count, static_cast<int32_t>(r.want.size()));
+        EXPECT_TRUE(VertexRingValid(l));
+        EXPECT_EQ(std::vector<int32_t>({box.xmin, box.ymax, box.xmax, box.ymin}),
+                  std::vector<int32_t>({r.box.xmin, r.box.ymax, r.box.xmax, r.box.ymin}));
+        Vtx_FreeList(l, 1);
+    }
+    SList* empty = Node_NewList();
+    Box untouched{1, 2, 3, 4};
+    Vtx_DropRepeats(empty, &untouched);
+    EXPECT_EQ(untouched.xmin, 1);
+    EXPECT_EQ(empty->count, 0);
+    Node_FreeListHeader(empty);
+}
+
 } // namespace
