@@ -229,7 +229,10 @@ void enterSettled(PlotState* ps, Workspace* w, PlotSettledArea& settled)
     Item* after = settled.after;
     ItemRef* refAfter = settled.refAfter;
     SList* pieces = Node_NewList();
-    if (pieces && settled.area && Poly_GeomToItemsFine(settled.area, &settled.attr, 0, pieces) > 0) {
+    if (ps->settledDeviation == 0)
+        ps->settledDeviation = Poly_ApertureArcDeviation();
+    if (pieces && settled.area &&
+        Poly_GeomToItemsWithin(settled.area, &settled.attr, 0, ps->settledDeviation, pieces) > 0) {
         for (Item* it = Item_First(pieces); it; it = it->next)
             Item_SetLayerDeep(it, settled.attr.layer);
         Plot_TagItems(pieces, settled.tag);

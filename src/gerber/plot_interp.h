@@ -121,6 +121,9 @@ struct PlotState {
     std::unique_ptr<PlotAreaSettler, PlotSettlerDeleter> settler;
     uint64_t areasAside = 0;
     uint64_t lastAreaAside = 0;
+    // The arc deviation the settled areas' polygons are made with, read from the settings once a
+    // read (0: not read yet) rather than for each area.
+    int32_t settledDeviation = 0;
 };
 
 inline void Plot_ForgetHeldDcode(PlotState* ps) { ps->heldDcode = kPlotNoDcode; }

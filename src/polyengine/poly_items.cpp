@@ -166,10 +166,14 @@ SList* PolyEng_OutlineVertices(PEGeom g, int32_t deviation)
 
 int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items)
 {
+    return Poly_GeomToItemsWithin(g, attr, polygonFlag, Poly_ApertureArcDeviation(), items);
+}
+
+int Poly_GeomToItemsWithin(PEGeom g, const DrawAttr* attr, int polygonFlag, int32_t deviation, SList* items)
+{
     if (!g || !attr || !items)
         return 0;
-    int added = addMembers(g, attr, polygonFlag, Poly_ApertureArcDeviation(), items);
-    return added;
+    return addMembers(g, attr, polygonFlag, deviation, items);
 }
 
 namespace {

@@ -52,6 +52,8 @@ SList* PolyEng_OutlineVertices(PEGeom g, int32_t deviation);
 // voids when they have any. Stroked arcs and open lines add nothing. Answers the number of items
 // appended.
 int Poly_GeomToItemsFine(PEGeom g, const DrawAttr* attr, int polygonFlag, SList* items);
+// The same with the arcs cut within the given deviation (a caller making many reads it once).
+int Poly_GeomToItemsWithin(PEGeom g, const DrawAttr* attr, int polygonFlag, int32_t deviation, SList* items);
 
 // Appends the area the closed vertex list encloses as plain polygon items with their voids (as
 // Poly_GeomToItemsFine makes them with polygonFlag 0): every point the outline winds around, so
