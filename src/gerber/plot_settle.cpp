@@ -1,6 +1,7 @@
 // Filled areas settled on a second thread: a queue of chains the thread works through in order.
 #include "gerber/internal/plot_settle.h"
 
+#include <memory>
 #include <utility>
 
 #include "platform/kyvexpe/kyvexpe.h"
@@ -90,6 +91,8 @@ void PlotAreaSettler::run()
 {
     std::unique_lock<std::mutex> hold(mutex_);
     std::vector<PEGeomRec*> freeing;
+    // The engine's room for an area, kept from one to the next.
+    const std::unique_ptr<PEAreaRoomRec, void (*)(PEAreaRoom)> room(Poly_NewAreaRoom(), Poly_DeleteAreaRoom);
     for (;;) {
         if (!discarded_.empty()) {
             freeing.swap(discarded_);
@@ -116,7 +119,7 @@ void PlotAreaSettler::run()
             ++p;
             return q;
         };
-        PEGeomRec* area = Poly_EnclosedAreaOfRingAside(int32_t(outline.size()), next, &at);
+        PEGeomRec* area = Poly_EnclosedAreaOfRingAsideIn(room.get(), int32_t(outline.size()), next, &at);
         outline = {};
         hold.lock();
         areas_[settledCount_].area = area;

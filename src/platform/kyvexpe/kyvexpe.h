@@ -237,6 +237,16 @@ PEGeom KyvexPE_EnclosedAreaAside(PEGeom g);
 PEGeom KyvexPE_EnclosedAreaOfRing(int32_t count, cs_POINTREC (*next)(void* self), void* self);
 // The same for a second thread, as KyvexPE_EnclosedAreaAside is to KyvexPE_EnclosedArea.
 PEGeom KyvexPE_EnclosedAreaOfRingAside(int32_t count, cs_POINTREC (*next)(void* self), void* self);
+// The room the enclosed area of a ring takes (the ring's points, the keyhole test's tables), kept
+// by a caller that settles one area after another, so that they do not each allocate it afresh.
+// The caller makes and frees it; one thread uses it at a time. No geometry lives in it.
+struct PEAreaRoomRec;
+typedef PEAreaRoomRec* PEAreaRoom;
+PEAreaRoom KyvexPE_NewAreaRoom();
+void KyvexPE_DeleteAreaRoom(PEAreaRoom room);
+// KyvexPE_EnclosedAreaOfRingAside in the room given (null: one of its own for the call).
+PEGeom KyvexPE_EnclosedAreaOfRingAsideIn(PEAreaRoom room, int32_t count, cs_POINTREC (*next)(void* self),
+                                         void* self);
 // The same area handed over ring by ring instead of as a list: for each of its polygons in the
 // list's order, ring(ringSelf, 0, points, n) with the outline and then ring(ringSelf, k, ...) with
 // its void k = 1, 2, ..., each ring's points as its polygon or void in the list walks them from

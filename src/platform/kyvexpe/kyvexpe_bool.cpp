@@ -544,10 +544,11 @@ namespace {
 
 // The shapes of the area the closed ring of points (consecutive points apart) encloses, each
 // given its arcs' records.
-std::vector<kpe::Shape> enclosedShapes(kpe::BoolCtx& ctx, const kpe::CPath& path, std::vector<int32_t>& arcs)
+std::vector<kpe::Shape> enclosedShapes(kpe::BoolCtx& ctx, const kpe::CPath& path, std::vector<int32_t>& arcs,
+                                       kpe::KeyholeRoom& room)
 {
     std::vector<kpe::Shape> shapes;
-    if (kpe::keyholeShapes(path, shapes)) {
+    if (kpe::keyholeShapes(path, shapes, room)) {
         shapes.back().arcs = std::move(arcs);
         return shapes;
     }
@@ -564,9 +565,10 @@ std::vector<kpe::Shape> enclosedShapes(kpe::BoolCtx& ctx, const kpe::CPath& path
     return shapes;
 }
 
-PEGeom enclosedAreaOfPath(kpe::BoolCtx& ctx, const kpe::CPath& path, std::vector<int32_t>& arcs)
+PEGeom enclosedAreaOfPath(kpe::BoolCtx& ctx, const kpe::CPath& path, std::vector<int32_t>& arcs,
+                          kpe::KeyholeRoom& room)
 {
-    std::vector<kpe::Shape> shapes = enclosedShapes(ctx, path, arcs);
+    std::vector<kpe::Shape> shapes = enclosedShapes(ctx, path, arcs, room);
     return kpe::shapesToList(ctx, shapes);
 }
 
@@ -597,6 +599,11 @@ bool ringOfPoints(int32_t count, cs_POINTREC (*next)(void* self), void* self, kp
 
 } // namespace
 
+struct PEAreaRoomRec {
+    kpe::CPath path;
+    kpe::KeyholeRoom keyhole;
+};
+
 PEGeom KyvexPE_EnclosedAreaAside(PEGeom chain)
 {
     const PEPathRec* src = kpe::asPath(chain);
@@ -615,7 +622,8 @@ PEGeom KyvexPE_EnclosedAreaAside(PEGeom chain)
             path.reserve(segs.size());
             kpe::chordChain(ctx, segs, path, &arcs);
         }
-        return enclosedAreaOfPath(ctx, path, arcs);
+        kpe::KeyholeRoom room;
+        return enclosedAreaOfPath(ctx, path, arcs, room);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -629,13 +637,33 @@ PEGeom KyvexPE_EnclosedAreaOfRing(int32_t count, cs_POINTREC (*next)(void* self)
 
 PEGeom KyvexPE_EnclosedAreaOfRingAside(int32_t count, cs_POINTREC (*next)(void* self), void* self)
 {
+    return KyvexPE_EnclosedAreaOfRingAsideIn(nullptr, count, next, self);
+}
+
+PEAreaRoom KyvexPE_NewAreaRoom()
+{
     try {
-        kpe::CPath path;
-        if (!ringOfPoints(count, next, self, path))
+        return new PEAreaRoomRec();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void KyvexPE_DeleteAreaRoom(PEAreaRoom room)
+{
+    delete room;
+}
+
+PEGeom KyvexPE_EnclosedAreaOfRingAsideIn(PEAreaRoom room, int32_t count, cs_POINTREC (*next)(void* self), void* self)
+{
+    try {
+        std::unique_ptr<PEAreaRoomRec> own(room ? nullptr : new PEAreaRoomRec());
+        PEAreaRoomRec& in = room ? *room : *own;
+        if (!ringOfPoints(count, next, self, in.path))
             return nullptr;
         kpe::BoolCtx ctx(kpe::deviation());
         std::vector<int32_t> arcs;
-        return enclosedAreaOfPath(ctx, path, arcs);
+        return enclosedAreaOfPath(ctx, in.path, arcs, in.keyhole);
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -654,7 +682,8 @@ int32_t KyvexPE_EnclosedRingsOfRing(int32_t count, cs_POINTREC (*next)(void* sel
             return 0;
         kpe::BoolCtx ctx(kpe::deviation());
         std::vector<int32_t> arcs;
-        std::vector<kpe::Shape> shapes = enclosedShapes(ctx, path, arcs);
+        kpe::KeyholeRoom room;
+        std::vector<kpe::Shape> shapes = enclosedShapes(ctx, path, arcs, room);
         // The rings of straight edges as the list's polygons and voids would hold them: turned
         // as they are for the list, with a point that repeats the next one left out.
         // Rings of known senses (the outer loop positive, its holes negative) are all turned over:

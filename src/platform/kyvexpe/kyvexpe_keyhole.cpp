@@ -23,6 +23,16 @@
 namespace kpe {
 namespace {
 
+// At least n elements of v: room once grown is kept and not written over, for tables whose every
+// entry read is written first.
+template <class T>
+T* roomFor(std::vector<T>& v, size_t n)
+{
+    if (v.size() < n)
+        v.resize(n);
+    return v.data();
+}
+
 // Sign of the turn a -> b -> c, exact for any 64-bit points of the coordinate range.
 int turn(const CPt& a, const CPt& b, const CPt& c)
 {
@@ -74,7 +84,8 @@ void verticesAtOnePoint(const CPath& path, uint32_t* same, uint32_t* slots, size
 // The outline's loops with its cuts taken out: vertex k's successor and predecessor are relinked
 // around each cut. False when an edge is run twice the same way, a cut doubles straight back on
 // itself, or a cut joins two loops instead of parting one (no outline a CAD tool writes).
-bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
+// links and points are room kept from call to call.
+bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops, std::vector<uint32_t>& room, CPath& points)
 {
     const size_t n = path.size();
     if (n == 0)
@@ -92,8 +103,7 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
     size_t slots = 16;
     while (slots < 2 * n)
         slots *= 2;
-    const std::unique_ptr<uint32_t[]> room(new uint32_t[5 * n + slots]);
-    uint32_t *const same = room.get(), *const next = same + n, *const prev = next + n, *const partner = prev + n,
+    uint32_t *const same = roomFor(room, 5 * n + slots), *const next = same + n, *const prev = next + n, *const partner = prev + n,
                     *const state = partner + n;
     for (size_t k = 0; k < n; ++k) {
         same[k] = static_cast<uint32_t>(k);
@@ -140,19 +150,19 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops)
     }
     if (cuts == 0)
         return false;
-    // Each loop is walked twice: once to take its vertices and count them, then again over as
-    // many to write its points into room of their number.
+    // Each loop is walked once, its points gathered in room of the path's size and copied from
+    // there into a loop of their number.
     loops.reserve(cuts + 1);
+    CPt* const gathered = roomFor(points, n);
     for (size_t k = 0; k < n; ++k) {
         if (state[k] != 0)
             continue;
         size_t size = 0;
-        for (uint32_t v = static_cast<uint32_t>(k); !(state[v] & kTaken); v = next[v], ++size)
+        for (uint32_t v = static_cast<uint32_t>(k); !(state[v] & kTaken); v = next[v]) {
             state[v] |= kTaken;
-        CPath& loop = loops.emplace_back(size);
-        uint32_t v = static_cast<uint32_t>(k);
-        for (size_t at = 0; at < size; ++at, v = next[v])
-            loop[at] = path[v];
+            gathered[size++] = path[v];
+        }
+        loops.emplace_back(gathered, gathered + size);
     }
     return loops.size() == cuts + 1;
 }
@@ -251,9 +261,11 @@ struct EdgeGrid {
                 visit(y * size_t(nx) + x);
     }
 
-    explicit EdgeGrid(const std::vector<Box64>& boxes)
+    // Laid out anew over the boxes, in the room of the last layout.
+    void build(const std::vector<Box64>& boxes)
     {
         const size_t n = boxes.size();
+        shift = 0;
         // The cells' side is the least power of two from the median of the boxes' sizes: the
         // median of those powers' exponents, counted by exponent in the same pass as the boxes'
         // extent.
@@ -265,6 +277,7 @@ struct EdgeGrid {
         }
         x0 = all.x0;
         y0 = all.y0;
+        nx = ny = 1;
         for (size_t below = 0;; ++shift) {
             below += byWidth[shift];
             if (below > n / 2)
@@ -295,8 +308,8 @@ struct EdgeGrid {
         for (size_t c = 1; c < cells; ++c)
             start[c] += start[c - 1];
         start[cells] = start[cells - 1];
-        items.resize(start[cells]);
-        leads.resize(start[cells]);
+        roomFor(items, start[cells]);
+        roomFor(leads, start[cells]);
         for (size_t i = n; i-- > 0;) {
             const Span s = spanOf(boxes[i]);
             for (size_t y = s.r0; y <= s.r1; ++y)
@@ -308,10 +321,6 @@ struct EdgeGrid {
         }
     }
 };
-
-} // namespace
-
-namespace {
 
 // Where edge ab of one loop and edge cd of another meet at one corner of theirs on the inside of
 // the other's edge, and the corner's loop stays on one side of that edge there: the loops touch
@@ -328,7 +337,19 @@ int touchingCorner(const CPt& a, const CPt& b, const CPt& c, const CPt& d)
     return aOn ? 0 : (bOn ? 1 : (cOn ? 2 : 3));
 }
 
-} // namespace
+// Edges of loops as loop and index, with their boxes; runs of them. The room loopsApart takes,
+// kept by keyholeShapes from call to call.
+struct LoopEdge {
+    uint32_t loop, index;
+};
+
+struct ApartRoom {
+    std::vector<LoopEdge> edges;
+    std::vector<Box64> boxes, runBoxes;
+    std::vector<uint32_t> runStart, runNext;
+    std::vector<uint8_t> runWay;
+    EdgeGrid grid;
+};
 
 // No two edges of the loops meet, but an edge and the next one of its own loop at the point they
 // share: every loop is simple and the loops are apart. Each pair of edges whose boxes overlap is
@@ -340,11 +361,8 @@ int touchingCorner(const CPt& a, const CPt& b, const CPt& c, const CPt& d)
 // edge of the other, both of the corner's edges on one side of it (zone fills leave a hole's
 // rounded corner on the outline this way). Such corners are marked in touching, one flag a vertex
 // of each loop.
-bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t>>* touching)
+bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t>>* touching, ApartRoom& room)
 {
-    struct Edge {
-        uint32_t loop, index;
-    };
     // Runs of a few consecutive edges of one loop: the grid holds the runs' boxes, and the edges
     // of two runs whose boxes overlap are tested pair by pair (as are the edges within a run).
     // Two edges' boxes overlap only where their runs' boxes do.
@@ -353,14 +371,18 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
     for (const CPath& loop : loops)
         count += loop.size();
     // Every edge's entries are written before they are read.
-    const std::unique_ptr<Edge[]> edges(new Edge[count]);
-    const std::unique_ptr<Box64[]> boxes(new Box64[count]);
-    std::vector<Box64> runBoxes;
-    std::vector<uint32_t> runStart, runNext;
+    LoopEdge* const edges = roomFor(room.edges, count);
+    Box64* const boxes = roomFor(room.boxes, count);
+    std::vector<Box64>& runBoxes = room.runBoxes;
+    std::vector<uint32_t>&runStart = room.runStart, &runNext = room.runNext;
     // Per run, the ways all its edges go strictly (bits 1 right, 2 left, 4 up, 8 down): where one
     // is left, the run's points move strictly one way in x or in y, and two of its edges that are
     // not neighbours lie apart in that coordinate. runNext is the run after it in its loop.
-    std::vector<uint8_t> runWay;
+    std::vector<uint8_t>& runWay = room.runWay;
+    runBoxes.clear();
+    runStart.clear();
+    runNext.clear();
+    runWay.clear();
     const size_t runsAtMost = count / kRun + loops.size();
     runBoxes.reserve(runsAtMost);
     runStart.reserve(runsAtMost + 1);
@@ -408,8 +430,8 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
             return true;
         if (budget-- == 0)
             return false;
-        const Edge& u = edges[e];
-        const Edge& v = edges[f];
+        const LoopEdge& u = edges[e];
+        const LoopEdge& v = edges[f];
         const CPath& loop = loops[u.loop];
         const size_t n = loop.size();
         if (v.loop == u.loop) {
@@ -460,7 +482,8 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
                     return false;
         }
     }
-    const EdgeGrid grid(runBoxes);
+    EdgeGrid& grid = room.grid;
+    grid.build(runBoxes);
     // A pair of runs is taken in the cell of the lower left corner of their boxes' overlap, the
     // later column and row of their own lower left corners: the cell where one of them starts in
     // its column and one in its row.
@@ -503,6 +526,14 @@ bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t
         }
     }
     return true;
+}
+
+} // namespace
+
+bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t>>* touching)
+{
+    ApartRoom room;
+    return loopsApartIn(loops, touching, room);
 }
 
 namespace {
@@ -647,8 +678,35 @@ void loopContainsEach(const CPath& loop, const std::vector<CPt>& points, std::ve
     }
 }
 
+// The room keyholeShapes takes for an outline, kept for the next.
+struct KeyholeRoom::Parts {
+    std::vector<uint32_t> links; // loopsWithoutCuts'
+    CPath trimmed, gathered;
+    std::vector<CPath> loops;
+    std::vector<__int128> areas;
+    std::vector<Box64> boxes;
+    std::vector<std::vector<uint8_t>> touching;
+    std::vector<CPt> free, holePoints;
+    std::vector<std::unique_ptr<LoopBands>> bands;
+    std::vector<uint8_t> asked, inOuter;
+    BoxGrid grid;
+    std::vector<int> near;
+    ApartRoom apart;
+};
+
+KeyholeRoom::KeyholeRoom() : parts(std::make_unique<Parts>()) {}
+
+KeyholeRoom::~KeyholeRoom() = default;
+
 bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
 {
+    KeyholeRoom room;
+    return keyholeShapes(path, out, room);
+}
+
+bool keyholeShapes(const CPath& path, std::vector<Shape>& out, KeyholeRoom& keyholeRoom)
+{
+    KeyholeRoom::Parts& room = *keyholeRoom.parts;
     // The path is closed by its last edge back to the first point; a repeat of that point at its
     // end would be an edge of no length.
     size_t n = path.size();
@@ -656,17 +714,21 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
         --n;
     if (n < 8)
         return false;
-    std::vector<CPath> loops;
+    // Loops moved into the last result left their room with it.
+    std::vector<CPath>& loops = room.loops;
+    loops.clear();
     // The path itself when nothing is cut off its end (a conditional of the path and a new one
     // would copy it).
-    CPath trimmed;
+    CPath& trimmed = room.trimmed;
     if (n < path.size())
         trimmed.assign(path.begin(), path.begin() + static_cast<ptrdiff_t>(n));
-    if (!loopsWithoutCuts(n < path.size() ? trimmed : path, loops))
+    if (!loopsWithoutCuts(n < path.size() ? trimmed : path, loops, room.links, room.gathered))
         return false;
     size_t outer = 0;
-    std::vector<__int128> areas(loops.size());
-    std::vector<Box64> boxes(loops.size());
+    std::vector<__int128>& areas = room.areas;
+    std::vector<Box64>& boxes = room.boxes;
+    areas.resize(loops.size());
+    boxes.resize(loops.size());
     for (size_t l = 0; l < loops.size(); ++l) {
         if (!dropCollinear(loops[l]))
             return false;
@@ -680,22 +742,26 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     for (size_t l = 0; l < loops.size(); ++l)
         if (l != outer && (areas[l] > 0) == positive)
             return false;
-    std::vector<std::vector<uint8_t>> touching;
-    if (!loopsApart(loops, &touching))
+    std::vector<std::vector<uint8_t>>& touching = room.touching;
+    if (!loopsApartIn(loops, &touching, room.apart))
         return false;
     // Apart loops are inside one another or not at all: one point of each settles it, a corner
     // where the loop touches no other. The holes are placed in the outer loop all in one walk over
     // it, and against one another where their boxes meet, each loop by its bands (made when asked
     // more than a few times).
-    std::vector<CPt> free(loops.size());
+    std::vector<CPt>& free = room.free;
+    free.resize(loops.size());
     for (size_t l = 0; l < loops.size(); ++l) {
         const auto k = std::find(touching[l].begin(), touching[l].end(), uint8_t(0));
         if (k == touching[l].end())
             return false;
         free[l] = loops[l][size_t(k - touching[l].begin())];
     }
-    std::vector<std::unique_ptr<LoopBands>> bands(loops.size());
-    std::vector<uint8_t> asked(loops.size(), 0);
+    std::vector<std::unique_ptr<LoopBands>>& bands = room.bands;
+    std::vector<uint8_t>& asked = room.asked;
+    bands.clear();
+    bands.resize(loops.size());
+    asked.assign(loops.size(), 0);
     auto inside = [&](size_t l, const CPt& p) {
         if (!bands[l] && asked[l] < kScansBeforeBands) {
             ++asked[l];
@@ -705,18 +771,18 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
             bands[l] = std::make_unique<LoopBands>(loops[l]);
         return bands[l]->contains(p);
     };
-    std::vector<CPt> holePoints;
-    holePoints.reserve(loops.size() - 1);
+    std::vector<CPt>& holePoints = room.holePoints;
+    holePoints.clear();
     for (size_t l = 0; l < loops.size(); ++l)
         if (l != outer)
             holePoints.push_back(free[l]);
-    std::vector<uint8_t> inOuter;
+    std::vector<uint8_t>& inOuter = room.inOuter;
     loopContainsEach(loops[outer], holePoints, inOuter);
     if (std::find(inOuter.begin(), inOuter.end(), uint8_t(0)) != inOuter.end())
         return false;
-    BoxGrid grid;
+    BoxGrid& grid = room.grid;
     grid.build(boxes);
-    std::vector<int> near;
+    std::vector<int>& near = room.near;
     for (size_t l = 0; l < loops.size(); ++l) {
         if (l == outer)
             continue;

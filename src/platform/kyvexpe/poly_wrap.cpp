@@ -223,6 +223,21 @@ PEGeom Poly_EnclosedAreaOfRingAside(int32_t count, cs_POINTREC (*next)(void* sel
     return KyvexPE_EnclosedAreaOfRingAside(count, next, self);
 }
 
+PEAreaRoom Poly_NewAreaRoom()
+{
+    return KyvexPE_NewAreaRoom();
+}
+
+void Poly_DeleteAreaRoom(PEAreaRoom room)
+{
+    KyvexPE_DeleteAreaRoom(room);
+}
+
+PEGeom Poly_EnclosedAreaOfRingAsideIn(PEAreaRoom room, int32_t count, cs_POINTREC (*next)(void* self), void* self)
+{
+    return KyvexPE_EnclosedAreaOfRingAsideIn(room, count, next, self);
+}
+
 PEGeom Poly_Subtract(PEGeom a, PEGeom b)
 {
     return KyvexPE_Subtract(a, b);

@@ -56,6 +56,9 @@ PEGeom Poly_Merge(PEGeom list, int32_t consume);
 PEGeom Poly_EnclosedArea(PEGeom chain);
 PEGeom Poly_EnclosedAreaAside(PEGeom chain); // for a second thread: KyvexPE_EnclosedAreaAside
 PEGeom Poly_EnclosedAreaOfRingAside(int32_t count, cs_POINTREC (*next)(void* self), void* self);
+PEAreaRoom Poly_NewAreaRoom();
+void Poly_DeleteAreaRoom(PEAreaRoom room);
+PEGeom Poly_EnclosedAreaOfRingAsideIn(PEAreaRoom room, int32_t count, cs_POINTREC (*next)(void* self), void* self);
 PEGeom Poly_Subtract(PEGeom a, PEGeom b);
 PEGeom Poly_Overlap(PEGeom a, PEGeom b);
 PEGeom Poly_Xor(PEGeom a, PEGeom b);

@@ -275,11 +275,26 @@ TEST(KyvexPEKeyhole, RingOfPointsEnclosesWhatItsChainEncloses)
         KyvexPE_DeleteGeom(line);
         return std::to_string(polygons) + text;
     };
+    // One room kept over all the cases, forwards and back: rings of every size, cut-in zones the
+    // keyhole takes after ones it declined, and the other way round.
+    PEAreaRoom room = KyvexPE_NewAreaRoom();
+    ASSERT_NE(room, nullptr);
+    auto inRoom = [room](const Ring& points) {
+        PointWalk walk{&points};
+        PEGeom area = KyvexPE_EnclosedAreaOfRingAsideIn(room, int32_t(points.size()), PointWalk::next, &walk);
+        std::string text = kpetest::dump(area);
+        KyvexPE_DeleteGeom(area);
+        return text;
+    };
     for (size_t c = 0; c < cases.size(); ++c) {
         EXPECT_EQ(ofRing(cases[c], false), ofChain(cases[c])) << "case " << c;
         EXPECT_EQ(ofRing(cases[c], true), ofChain(cases[c])) << "aside, case " << c;
+        EXPECT_EQ(inRoom(cases[c]), ofChain(cases[c])) << "in a kept room, case " << c;
         EXPECT_EQ(rings(cases[c]), listRings(cases[c])) << "rings, case " << c;
     }
+    for (size_t c = cases.size(); c-- > 0;)
+        EXPECT_EQ(inRoom(cases[c]), ofChain(cases[c])) << "in a kept room, backwards, case " << c;
+    KyvexPE_DeleteAreaRoom(room);
 }
 
 // Whether loops are apart, pair by pair over every two edges: no two meet but neighbours of one

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/kyvexpe/internal/kyvexpe_geo.h"
@@ -302,6 +303,19 @@ void sourceSegs(const Shape& shape, std::vector<Seg>& segs);
 // positive and its holes negative, without the union (kyvexpe_keyhole.cpp). False, and out
 // untouched, for any other path.
 bool keyholeShapes(const CPath& path, std::vector<Shape>& out);
+// The room keyholeShapes takes for an outline, kept by a caller that tests one outline after
+// another so that they do not each allocate it afresh.
+class KeyholeRoom {
+public:
+    KeyholeRoom();
+    ~KeyholeRoom();
+    KeyholeRoom(const KeyholeRoom&) = delete;
+    KeyholeRoom& operator=(const KeyholeRoom&) = delete;
+    struct Parts;
+    std::unique_ptr<Parts> parts;
+};
+// The same answer, in the room given.
+bool keyholeShapes(const CPath& path, std::vector<Shape>& out, KeyholeRoom& room);
 // Whether a loop's doubled area (exact), of n points in the box, is so far from zero that
 // Clipper's area of the loop, summed in doubles, has its sign too.
 bool areaSignBeyondRounding(__int128 area2, size_t n, const Box64& box);
