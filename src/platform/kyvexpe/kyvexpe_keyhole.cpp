@@ -211,21 +211,6 @@ bool dropCollinear(CPath& loop)
 
 namespace {
 
-// Twice the loop's area (positive counter-clockwise), and its box.
-__int128 doubleArea(const CPath& loop, Box64& box)
-{
-    __int128 sum = 0;
-    box = {loop[0].X, loop[0].Y, loop[0].X, loop[0].Y};
-    for (size_t k = 0, n = loop.size(); k < n; ++k) {
-        const CPt& p = loop[k];
-        const CPt& q = loop[k + 1 == n ? 0 : k + 1];
-        sum += static_cast<__int128>(p.X) * q.Y - static_cast<__int128>(q.X) * p.Y;
-        box = {std::min<int64_t>(box.x0, p.X), std::min<int64_t>(box.y0, p.Y), std::max<int64_t>(box.x1, p.X),
-               std::max<int64_t>(box.y1, p.Y)};
-    }
-    return sum;
-}
-
 // The boxes of the edges on a uniform grid, each listed in every cell it reaches: cells about as
 // large as a typical edge (a power of two, so that a cell is found by a shift, not a division),
 // made coarser while the lists would outgrow a few times the edges.
@@ -337,16 +322,11 @@ int touchingCorner(const CPt& a, const CPt& b, const CPt& c, const CPt& d)
     return aOn ? 0 : (bOn ? 1 : (cOn ? 2 : 3));
 }
 
-// Edges of loops as loop and index, with their boxes; runs of them. The room loopsApart takes,
-// kept by keyholeShapes from call to call.
-struct LoopEdge {
-    uint32_t loop, index;
-};
-
+// The edges' boxes and the runs of them: the room loopsApart takes, kept by keyholeShapes from
+// call to call.
 struct ApartRoom {
-    std::vector<LoopEdge> edges;
     std::vector<Box64> boxes, runBoxes;
-    std::vector<uint32_t> runStart, runNext;
+    std::vector<uint32_t> loopStart, runStart, runNext, runLoop;
     std::vector<uint8_t> runWay;
     EdgeGrid grid;
 };
@@ -361,7 +341,11 @@ struct ApartRoom {
 // edge of the other, both of the corner's edges on one side of it (zone fills leave a hole's
 // rounded corner on the outline this way). Such corners are marked in touching, one flag a vertex
 // of each loop.
-bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t>>* touching, ApartRoom& room)
+//
+// Each loop's doubled area (positive counter-clockwise) and box go into areas and loopBoxes, of a
+// loop each, from the same walk over its edges.
+bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t>>* touching, ApartRoom& room,
+                  __int128* areas, Box64* loopBoxes)
 {
     // Runs of a few consecutive edges of one loop: the grid holds the runs' boxes, and the edges
     // of two runs whose boxes overlap are tested pair by pair (as are the edges within a run).
@@ -371,10 +355,11 @@ bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8
     for (const CPath& loop : loops)
         count += loop.size();
     // Every edge's entries are written before they are read.
-    LoopEdge* const edges = roomFor(room.edges, count);
     Box64* const boxes = roomFor(room.boxes, count);
     std::vector<Box64>& runBoxes = room.runBoxes;
-    std::vector<uint32_t>&runStart = room.runStart, &runNext = room.runNext;
+    // An edge's loop is its run's, its index there its count from the loop's first edge.
+    std::vector<uint32_t>&runStart = room.runStart, &runNext = room.runNext, &runLoop = room.runLoop,
+                         &loopStart = room.loopStart;
     // Per run, the ways all its edges go strictly (bits 1 right, 2 left, 4 up, 8 down): where one
     // is left, the run's points move strictly one way in x or in y, and two of its edges that are
     // not neighbours lie apart in that coordinate. runNext is the run after it in its loop.
@@ -382,16 +367,23 @@ bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8
     runBoxes.clear();
     runStart.clear();
     runNext.clear();
+    runLoop.clear();
     runWay.clear();
+    loopStart.clear();
     const size_t runsAtMost = count / kRun + loops.size();
     runBoxes.reserve(runsAtMost);
     runStart.reserve(runsAtMost + 1);
     runNext.reserve(runsAtMost);
+    runLoop.reserve(runsAtMost);
     runWay.reserve(runsAtMost);
+    loopStart.reserve(loops.size());
     uint32_t edge = 0;
     for (uint32_t l = 0; l < loops.size(); ++l) {
         const CPath& loop = loops[l];
         const uint32_t m = uint32_t(loop.size()), firstRun = uint32_t(runStart.size());
+        __int128 area = 0;
+        Box64 all{loop[0].X, loop[0].Y, loop[0].X, loop[0].Y};
+        loopStart.push_back(edge);
         for (uint32_t k0 = 0; k0 < m; k0 += kRun) {
             Box64 run{loop[k0].X, loop[k0].Y, loop[k0].X, loop[k0].Y};
             // The least and greatest steps of the run's edges in x and y.
@@ -405,17 +397,21 @@ bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8
                 dx1 = std::max<int64_t>(dx1, b.X - a.X);
                 dy0 = std::min<int64_t>(dy0, b.Y - a.Y);
                 dy1 = std::max<int64_t>(dy1, b.Y - a.Y);
+                area += static_cast<__int128>(a.X) * b.Y - static_cast<__int128>(b.X) * a.Y;
                 run = {std::min(run.x0, box.x0), std::min(run.y0, box.y0), std::max(run.x1, box.x1),
                        std::max(run.y1, box.y1)};
-                edges[edge] = {l, k};
                 boxes[edge] = box;
             }
             runBoxes.push_back(run);
+            all = {std::min(all.x0, run.x0), std::min(all.y0, run.y0), std::max(all.x1, run.x1), std::max(all.y1, run.y1)};
             runWay.push_back(uint8_t((dx0 > 0 ? 1 : 0) | (dx1 < 0 ? 2 : 0) | (dy0 > 0 ? 4 : 0) | (dy1 < 0 ? 8 : 0)));
             runNext.push_back(uint32_t(runStart.size()));
+            runLoop.push_back(l);
         }
         if (runNext.size() > firstRun)
             runNext.back() = firstRun;
+        areas[l] = area;
+        loopBoxes[l] = all;
     }
     runStart.push_back(edge);
     if (touching) {
@@ -424,14 +420,17 @@ bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8
             (*touching)[l].assign(loops[l].size(), 0);
     }
     size_t budget = 64 * count + 1024;
-    // Edges e and f: false when they meet as no two edges of apart loops may.
-    auto apart = [&](uint32_t e, uint32_t f) {
+    struct LoopEdge {
+        uint32_t loop, index;
+    };
+    // Edges e of run r and f of run s: false when they meet as no two edges of apart loops may.
+    auto apart = [&](uint32_t e, uint32_t f, size_t r, size_t s) {
         if (!boxes[e].overlaps(boxes[f]))
             return true;
         if (budget-- == 0)
             return false;
-        const LoopEdge& u = edges[e];
-        const LoopEdge& v = edges[f];
+        const LoopEdge u{runLoop[r], e - loopStart[runLoop[r]]};
+        const LoopEdge v{runLoop[s], f - loopStart[runLoop[s]]};
         const CPath& loop = loops[u.loop];
         const size_t n = loop.size();
         if (v.loop == u.loop) {
@@ -478,7 +477,7 @@ bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8
             if (budget-- == 0)
                 return false;
             for (uint32_t f = e + 2; f < runStart[r + 1]; ++f)
-                if (!apart(e, f))
+                if (!apart(e, f, r, r))
                     return false;
         }
     }
@@ -520,7 +519,7 @@ bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8
                         near[nearby++] = f;
                 for (uint32_t i = 0; i < reached; ++i)
                     for (uint32_t j = 0; j < nearby; ++j)
-                        if (!apart(reach[i], near[j]))
+                        if (!apart(reach[i], near[j], r, s))
                             return false;
             }
         }
@@ -533,7 +532,9 @@ bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8
 bool loopsApart(const std::vector<CPath>& loops, std::vector<std::vector<uint8_t>>* touching)
 {
     ApartRoom room;
-    return loopsApartIn(loops, touching, room);
+    std::vector<__int128> areas(loops.size());
+    std::vector<Box64> boxes(loops.size());
+    return loopsApartIn(loops, touching, room, areas.data(), boxes.data());
 }
 
 namespace {
@@ -729,10 +730,15 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out, KeyholeRoom& keyh
     std::vector<Box64>& boxes = room.boxes;
     areas.resize(loops.size());
     boxes.resize(loops.size());
-    for (size_t l = 0; l < loops.size(); ++l) {
-        if (!dropCollinear(loops[l]))
+    for (CPath& loop : loops)
+        if (!dropCollinear(loop))
             return false;
-        areas[l] = doubleArea(loops[l], boxes[l]);
+    // The loops' areas and boxes come from the walk that finds them apart; a loop of the wrong
+    // sense fails the outline as surely after it as before.
+    std::vector<std::vector<uint8_t>>& touching = room.touching;
+    if (!loopsApartIn(loops, &touching, room.apart, areas.data(), boxes.data()))
+        return false;
+    for (size_t l = 0; l < loops.size(); ++l) {
         const __int128 a = areas[l] < 0 ? -areas[l] : areas[l];
         const __int128 best = areas[outer] < 0 ? -areas[outer] : areas[outer];
         if (a > best)
@@ -742,9 +748,6 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out, KeyholeRoom& keyh
     for (size_t l = 0; l < loops.size(); ++l)
         if (l != outer && (areas[l] > 0) == positive)
             return false;
-    std::vector<std::vector<uint8_t>>& touching = room.touching;
-    if (!loopsApartIn(loops, &touching, room.apart))
-        return false;
     // Apart loops are inside one another or not at all: one point of each settles it, a corner
     // where the loop touches no other. The holes are placed in the outer loop all in one walk over
     // it, and against one another where their boxes meet, each loop by its bands (made when asked
