@@ -59,8 +59,8 @@ bool segmentsMeet(const CPt& a, const CPt& b, const CPt& c, const CPt& d)
 // The vertices at one point of the path as rings: same[k] is the next vertex at vertex k's
 // point, k itself when it is alone there (same holds that already). Found by hashing the points
 // into slots, a table of a power of two at least twice their count (open addressing), with no
-// sort.
-void verticesAtOnePoint(const CPath& path, uint32_t* same, uint32_t* slots, size_t size)
+// sort. The vertices that are not alone go into shared, in no order.
+void verticesAtOnePoint(const CPath& path, uint32_t* same, uint32_t* slots, size_t size, std::vector<uint32_t>& shared)
 {
     const size_t n = path.size();
     std::fill(slots, slots + size, UINT32_MAX);
@@ -72,20 +72,32 @@ void verticesAtOnePoint(const CPath& path, uint32_t* same, uint32_t* slots, size
                 slots[at] = static_cast<uint32_t>(k);
                 break;
             }
-            if (path[slots[at]] == path[k]) {
-                same[k] = same[slots[at]];
-                same[slots[at]] = static_cast<uint32_t>(k);
+            const uint32_t first = slots[at];
+            if (path[first] == path[k]) {
+                if (same[first] == first)
+                    shared.push_back(first);
+                shared.push_back(static_cast<uint32_t>(k));
+                same[k] = same[first];
+                same[first] = static_cast<uint32_t>(k);
                 break;
             }
         }
     }
 }
 
+// The tables loopsWithoutCuts takes, kept from call to call.
+struct CutRoom {
+    std::vector<uint32_t> links;  // same, next, prev, partner (n each) and the hash table
+    std::vector<uint32_t> shared; // the vertices at a point the path passes more than once
+    std::vector<uint32_t> gone;   // the cuts' vertices, then n
+    std::vector<uint32_t> stretches;
+    std::vector<uint8_t> taken;
+};
+
 // The outline's loops with its cuts taken out: vertex k's successor and predecessor are relinked
 // around each cut. False when an edge is run twice the same way, a cut doubles straight back on
 // itself, or a cut joins two loops instead of parting one (no outline a CAD tool writes).
-// links and points are room kept from call to call.
-bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops, std::vector<uint32_t>& room, CPath& points)
+bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops, CutRoom& room)
 {
     const size_t n = path.size();
     if (n == 0)
@@ -97,28 +109,29 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops, std::vector<
             return false;
     if (path[n - 1] == path[0])
         return false;
-    // The links, the vertices' state and the hash table in one block, each vertex's entries
-    // set in one pass. A cut's ends are points the outline passes twice: only edges from such
-    // points can pair.
+    // The links and the hash table in one block, each vertex's entries set in one pass. A cut's
+    // ends are points the outline passes twice: only edges from such points can pair, and only
+    // those vertices are visited again.
     size_t slots = 16;
     while (slots < 2 * n)
         slots *= 2;
-    uint32_t *const same = roomFor(room, 5 * n + slots), *const next = same + n, *const prev = next + n, *const partner = prev + n,
-                    *const state = partner + n;
+    uint32_t *const same = roomFor(room.links, 4 * n + slots), *const next = same + n, *const prev = next + n,
+                    *const partner = prev + n;
     for (size_t k = 0; k < n; ++k) {
         same[k] = static_cast<uint32_t>(k);
         next[k] = static_cast<uint32_t>(k + 1);
         prev[k] = static_cast<uint32_t>(k - 1);
         partner[k] = UINT32_MAX;
-        state[k] = 0;
     }
     next[n - 1] = 0;
     prev[0] = static_cast<uint32_t>(n - 1);
-    verticesAtOnePoint(path, same, state + n, slots);
-    size_t cuts = 0;
-    for (size_t i = 0; i < n; ++i) {
+    std::vector<uint32_t>& shared = room.shared;
+    shared.clear();
+    verticesAtOnePoint(path, same, partner + n, slots, shared);
+    std::sort(shared.begin(), shared.end());
+    for (const uint32_t i : shared) {
         const uint32_t b = next[i];
-        if (partner[i] != UINT32_MAX || same[i] == i || same[b] == b)
+        if (partner[i] != UINT32_MAX || same[b] == b)
             continue;
         // Edge i runs a -> b; its partner is an edge from another vertex at b back to a.
         for (uint32_t j = same[b]; j != b; j = same[j]) {
@@ -127,12 +140,12 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops, std::vector<
             if (partner[i] != UINT32_MAX || partner[j] != UINT32_MAX)
                 return false; // a stretch run more than twice
             partner[i] = j;
-            partner[j] = static_cast<uint32_t>(i);
+            partner[j] = i;
         }
     }
-    // Per vertex: kGone once a cut has taken it out, kTaken once a loop has it.
-    constexpr uint32_t kGone = 1, kTaken = 2;
-    for (size_t i = 0; i < n; ++i) {
+    std::vector<uint32_t>& gone = room.gone;
+    gone.clear();
+    for (const uint32_t i : shared) {
         const uint32_t j = partner[i];
         if (j == UINT32_MAX || j < i)
             continue;
@@ -145,24 +158,38 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops, std::vector<
         prev[nj] = pi;
         next[pj] = ni;
         prev[ni] = pj;
-        state[i] = state[j] = kGone;
-        ++cuts;
+        gone.push_back(i);
+        gone.push_back(j);
     }
+    const size_t cuts = gone.size() / 2;
     if (cuts == 0)
         return false;
-    // Each loop is walked once, its points gathered in room of the path's size and copied from
-    // there into a loop of their number.
+    // A vertex keeps its successor unless that one is gone, and a vertex whose successor went is
+    // linked to one whose predecessor went: the vertices left lie in stretches between the gone
+    // ones (the last ending at the path's end), each walked whole in the order of the path, and a
+    // loop is the stretches it comes to from its first, each copied at once.
+    std::sort(gone.begin(), gone.end());
+    gone.push_back(static_cast<uint32_t>(n));
+    std::vector<uint8_t>& taken = room.taken;
+    taken.assign(gone.size(), 0);
+    std::vector<uint32_t>& stretches = room.stretches;
+    auto stretchAt = [&gone](uint32_t v) { return size_t(std::upper_bound(gone.begin(), gone.end(), v) - gone.begin()); };
+    auto stretchStart = [&gone](size_t t) { return t == 0 ? uint32_t(0) : gone[t - 1] + 1; };
     loops.reserve(cuts + 1);
-    CPt* const gathered = roomFor(points, n);
-    for (size_t k = 0; k < n; ++k) {
-        if (state[k] != 0)
+    for (size_t t = 0; t < gone.size(); ++t) {
+        if (taken[t] || stretchStart(t) == gone[t])
             continue;
+        stretches.clear();
         size_t size = 0;
-        for (uint32_t v = static_cast<uint32_t>(k); !(state[v] & kTaken); v = next[v]) {
-            state[v] |= kTaken;
-            gathered[size++] = path[v];
+        for (size_t u = t; !taken[u]; u = stretchAt(next[gone[u] - 1])) {
+            taken[u] = 1;
+            stretches.push_back(uint32_t(u));
+            size += gone[u] - stretchStart(u);
         }
-        loops.emplace_back(gathered, gathered + size);
+        CPath& loop = loops.emplace_back();
+        loop.reserve(size);
+        for (const uint32_t u : stretches)
+            loop.insert(loop.end(), path.begin() + ptrdiff_t(stretchStart(u)), path.begin() + ptrdiff_t(gone[u]));
     }
     return loops.size() == cuts + 1;
 }
@@ -681,8 +708,8 @@ void loopContainsEach(const CPath& loop, const std::vector<CPt>& points, std::ve
 
 // The room keyholeShapes takes for an outline, kept for the next.
 struct KeyholeRoom::Parts {
-    std::vector<uint32_t> links; // loopsWithoutCuts'
-    CPath trimmed, gathered;
+    CutRoom cuts;
+    CPath trimmed;
     std::vector<CPath> loops;
     std::vector<__int128> areas;
     std::vector<Box64> boxes;
@@ -723,7 +750,7 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out, KeyholeRoom& keyh
     CPath& trimmed = room.trimmed;
     if (n < path.size())
         trimmed.assign(path.begin(), path.begin() + static_cast<ptrdiff_t>(n));
-    if (!loopsWithoutCuts(n < path.size() ? trimmed : path, loops, room.links, room.gathered))
+    if (!loopsWithoutCuts(n < path.size() ? trimmed : path, loops, room.cuts))
         return false;
     size_t outer = 0;
     std::vector<__int128>& areas = room.areas;

@@ -297,6 +297,33 @@ TEST(KyvexPEKeyhole, RingOfPointsEnclosesWhatItsChainEncloses)
     KyvexPE_DeleteAreaRoom(room);
 }
 
+// A hole reached through another hole's cut, the ring read from each of its points in turn: the
+// cuts' vertices fall anywhere along the path (its first and last among them), and each loop is
+// still its own points in order, the outer loop less the two holes.
+TEST(KyvexPEKeyhole, HolesReachedThroughHolesFromAnyStart)
+{
+    const Ring outer{{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
+    const std::vector<Square> holes{{100, 100, 200}, {500, 500, 200}};
+    const Ring a = holeRing(holes[0]), b = holeRing(holes[1]);
+    const Ring chain{outer[0], a[0], a[1], a[2], b[0], b[1], b[2], b[3], b[0], a[2], a[3], a[0],
+                     outer[0], outer[1], outer[2], outer[3]};
+    PEGeom want = subtracted(outer, holes);
+    for (size_t start = 0; start < chain.size(); ++start) {
+        Ring points(chain.begin() + ptrdiff_t(start), chain.end());
+        points.insert(points.end(), chain.begin(), chain.begin() + ptrdiff_t(start));
+        kpe::CPath path;
+        for (const cs_POINTREC& p : points)
+            path.push_back({p.x, p.y});
+        std::vector<kpe::Shape> shapes;
+        EXPECT_TRUE(kpe::keyholeShapes(path, shapes)) << "from point " << start;
+        PointWalk walk{&points};
+        PEGeom got = KyvexPE_EnclosedAreaOfRing(int32_t(points.size()), PointWalk::next, &walk);
+        EXPECT_EQ(kpetest::dump(got), kpetest::dump(want)) << "from point " << start;
+        KyvexPE_DeleteGeom(got);
+    }
+    KyvexPE_DeleteGeom(want);
+}
+
 // Whether loops are apart, pair by pair over every two edges: no two meet but neighbours of one
 // loop, and no more pairs of edges with overlapping boxes than 64 per edge and 1024. With
 // touching, edges of two loops may also meet in a single point that is a corner of one and lies
