@@ -49,7 +49,13 @@ bool within(const CPt& a, const CPt& b, const CPt& p)
 // The closed segments ab and cd share a point.
 bool segmentsMeet(const CPt& a, const CPt& b, const CPt& c, const CPt& d)
 {
-    const int t1 = turn(a, b, c), t2 = turn(a, b, d), t3 = turn(c, d, a), t4 = turn(c, d, b);
+    // c and d strictly on one side of ab's line (or a and b of cd's): apart, with no more turns.
+    const int t1 = turn(a, b, c), t2 = turn(a, b, d);
+    if (t1 * t2 > 0)
+        return false;
+    const int t3 = turn(c, d, a), t4 = turn(c, d, b);
+    if (t3 * t4 > 0)
+        return false;
     if (t1 * t2 < 0 && t3 * t4 < 0)
         return true;
     return (t1 == 0 && within(a, b, c)) || (t2 == 0 && within(a, b, d)) || (t3 == 0 && within(c, d, a)) ||
@@ -349,6 +355,26 @@ int touchingCorner(const CPt& a, const CPt& b, const CPt& c, const CPt& d)
     return aOn ? 0 : (bOn ? 1 : (cOn ? 2 : 3));
 }
 
+// Twice the loop's area (positive counter-clockwise), summed in 128 bits.
+__int128 exactDoubleArea(const CPath& loop)
+{
+    __int128 sum = 0;
+    for (size_t k = 0, n = loop.size(); k < n; ++k) {
+        const CPt& p = loop[k];
+        const CPt& q = loop[k + 1 == n ? 0 : k + 1];
+        sum += static_cast<__int128>(p.X) * q.Y - static_cast<__int128>(q.X) * p.Y;
+    }
+    return sum;
+}
+
+// Twice the area of the box is below 2^63.
+bool fitsBox(const Box64& box)
+{
+    constexpr uint64_t kWide = uint64_t(1) << 62;
+    const uint64_t w = uint64_t(box.x1) - uint64_t(box.x0), h = uint64_t(box.y1) - uint64_t(box.y0);
+    return w < kWide && h < kWide && 2 * static_cast<unsigned __int128>(w) * h < static_cast<unsigned __int128>(1) << 63;
+}
+
 // The edges' boxes and the runs of them: the room loopsApart takes, kept by keyholeShapes from
 // call to call.
 struct ApartRoom {
@@ -408,7 +434,10 @@ bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8
     for (uint32_t l = 0; l < loops.size(); ++l) {
         const CPath& loop = loops[l];
         const uint32_t m = uint32_t(loop.size()), firstRun = uint32_t(runStart.size());
-        __int128 area = 0;
+        // The area's terms are summed modulo 2^64, which a simple loop's doubled area, at most
+        // twice its box's, fits when the box does; a loop that is not simple fails the test, and
+        // its area is not read.
+        uint64_t area = 0;
         Box64 all{loop[0].X, loop[0].Y, loop[0].X, loop[0].Y};
         loopStart.push_back(edge);
         for (uint32_t k0 = 0; k0 < m; k0 += kRun) {
@@ -424,7 +453,7 @@ bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8
                 dx1 = std::max<int64_t>(dx1, b.X - a.X);
                 dy0 = std::min<int64_t>(dy0, b.Y - a.Y);
                 dy1 = std::max<int64_t>(dy1, b.Y - a.Y);
-                area += static_cast<__int128>(a.X) * b.Y - static_cast<__int128>(b.X) * a.Y;
+                area += uint64_t(a.X) * uint64_t(b.Y) - uint64_t(b.X) * uint64_t(a.Y);
                 run = {std::min(run.x0, box.x0), std::min(run.y0, box.y0), std::max(run.x1, box.x1),
                        std::max(run.y1, box.y1)};
                 boxes[edge] = box;
@@ -437,7 +466,7 @@ bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8
         }
         if (runNext.size() > firstRun)
             runNext.back() = firstRun;
-        areas[l] = area;
+        areas[l] = fitsBox(all) ? __int128(int64_t(area)) : exactDoubleArea(loop);
         loopBoxes[l] = all;
     }
     runStart.push_back(edge);

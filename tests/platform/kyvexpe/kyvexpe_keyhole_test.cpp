@@ -324,6 +324,29 @@ TEST(KyvexPEKeyhole, HolesReachedThroughHolesFromAnyStart)
     KyvexPE_DeleteGeom(want);
 }
 
+// A zone across nearly the whole coordinate range: its doubled area is beyond 64 bits, and the
+// keyhole still takes it, its outer loop less its holes.
+TEST(KyvexPEKeyhole, ZonesAcrossTheCoordinateRangeGiveTheOuterLoopLessItsHoles)
+{
+    const int32_t far = 2000000000;
+    const Ring outer{{-far, -far}, {0, -far}, {far, -far}, {far, far}, {-far, far}};
+    const std::vector<Square> holes{{-1500000000, -1500000000, 1000000000}, {500000000, 500000000, 1000000000}};
+    const Ring points = chainPoints(outer, holes);
+    kpe::CPath path;
+    for (const cs_POINTREC& p : points)
+        path.push_back({p.x, p.y});
+    std::vector<kpe::Shape> shapes;
+    ASSERT_TRUE(kpe::keyholeShapes(path, shapes));
+    EXPECT_EQ(shapes[0].paths.size(), 3u);
+    PEGeom chain = cutInChain(outer, holes);
+    PEGeom got = KyvexPE_EnclosedArea(chain);
+    PEGeom want = subtracted(outer, holes);
+    EXPECT_EQ(kpetest::dump(got), kpetest::dump(want));
+    KyvexPE_DeleteGeom(got);
+    KyvexPE_DeleteGeom(want);
+    KyvexPE_DeleteGeom(chain);
+}
+
 // Whether loops are apart, pair by pair over every two edges: no two meet but neighbours of one
 // loop, and no more pairs of edges with overlapping boxes than 64 per edge and 1024. With
 // touching, edges of two loops may also meet in a single point that is a corner of one and lies
