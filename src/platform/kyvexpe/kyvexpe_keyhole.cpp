@@ -189,7 +189,9 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops, CutRoom& roo
     std::vector<uint8_t>& taken = room.taken;
     taken.assign(gone.size(), 0);
     std::vector<uint32_t>& stretches = room.stretches;
-    auto stretchAt = [&gone](uint32_t v) { return size_t(std::upper_bound(gone.begin(), gone.end(), v) - gone.begin()); };
+    auto stretchAt = [&gone](uint32_t v) {
+        return size_t(std::upper_bound(gone.begin(), gone.end(), v) - gone.begin());
+    };
     auto stretchStart = [&gone](size_t t) { return t == 0 ? uint32_t(0) : gone[t - 1] + 1; };
     loops.reserve(cuts + 1);
     for (size_t t = 0; t < gone.size(); ++t) {
@@ -382,7 +384,8 @@ bool fitsBox(const Box64& box)
 {
     constexpr uint64_t kWide = uint64_t(1) << 62;
     const uint64_t w = uint64_t(box.x1) - uint64_t(box.x0), h = uint64_t(box.y1) - uint64_t(box.y0);
-    return w < kWide && h < kWide && 2 * static_cast<unsigned __int128>(w) * h < static_cast<unsigned __int128>(1) << 63;
+    return w < kWide && h < kWide &&
+           2 * static_cast<unsigned __int128>(w) * h < static_cast<unsigned __int128>(1) << 63;
 }
 
 // The edges' boxes and the runs of them: the room loopsApart takes, kept by keyholeShapes from
@@ -469,7 +472,8 @@ bool loopsApartIn(const std::vector<CPath>& loops, std::vector<std::vector<uint8
                 boxes[edge] = box;
             }
             runBoxes.push_back(run);
-            all = {std::min(all.x0, run.x0), std::min(all.y0, run.y0), std::max(all.x1, run.x1), std::max(all.y1, run.y1)};
+            all = {std::min(all.x0, run.x0), std::min(all.y0, run.y0), std::max(all.x1, run.x1),
+                   std::max(all.y1, run.y1)};
             runWay.push_back(uint8_t((dx0 > 0 ? 1 : 0) | (dx1 < 0 ? 2 : 0) | (dy0 > 0 ? 4 : 0) | (dy1 < 0 ? 8 : 0)));
             runNext.push_back(uint32_t(runStart.size()));
             runLoop.push_back(l);
