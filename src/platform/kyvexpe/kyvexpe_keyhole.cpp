@@ -65,23 +65,20 @@ bool segmentsMeet(const CPt& a, const CPt& b, const CPt& c, const CPt& d)
 // The vertices at one point of the path as rings: same[k] is the next vertex at vertex k's
 // point, k itself when it is alone there (same holds that already). Found by hashing the points
 // into slots, a table of a power of two at least twice their count (open addressing), with no
-// sort. A slot holds a vertex with the stamp of the call that put it there: one of another stamp
-// is empty, so the table is not cleared from call to call. The vertices that are not alone go
-// into shared, in no order.
-void verticesAtOnePoint(const CPath& path, uint32_t* same, uint64_t* slots, size_t size, uint32_t stamp,
-                        std::vector<uint32_t>& shared)
+// sort. The vertices that are not alone go into shared, in no order.
+void verticesAtOnePoint(const CPath& path, uint32_t* same, uint32_t* slots, size_t size, std::vector<uint32_t>& shared)
 {
     const size_t n = path.size();
-    const uint64_t mark = uint64_t(stamp) << 32;
+    std::fill(slots, slots + size, UINT32_MAX);
     for (size_t k = 0; k < n; ++k) {
         const uint64_t h = (static_cast<uint64_t>(path[k].X) * 0x9E3779B97F4A7C15ull) ^
                            (static_cast<uint64_t>(path[k].Y) * 0xC2B2AE3D27D4EB4Full);
         for (size_t at = (h >> 32) & (size - 1);; at = (at + 1) & (size - 1)) {
-            if ((slots[at] >> 32) != stamp) {
-                slots[at] = mark | k;
+            if (slots[at] == UINT32_MAX) {
+                slots[at] = static_cast<uint32_t>(k);
                 break;
             }
-            const auto first = static_cast<uint32_t>(slots[at]);
+            const uint32_t first = slots[at];
             if (path[first] == path[k]) {
                 if (same[first] == first)
                     shared.push_back(first);
@@ -96,9 +93,7 @@ void verticesAtOnePoint(const CPath& path, uint32_t* same, uint64_t* slots, size
 
 // The tables loopsWithoutCuts takes, kept from call to call.
 struct CutRoom {
-    std::vector<uint32_t> links;  // same, next, prev, partner, n each
-    std::vector<uint64_t> slots;  // the hash table of the points, stamped
-    uint32_t stamp = 0;           // of the last call
+    std::vector<uint32_t> links;  // same, next, prev, partner (n each) and the hash table
     std::vector<uint32_t> shared; // the vertices at a point the path passes more than once
     std::vector<uint32_t> gone;   // the cuts' vertices, then n
     std::vector<uint32_t> stretches;
@@ -120,18 +115,13 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops, CutRoom& roo
             return false;
     if (path[n - 1] == path[0])
         return false;
-    // The links in one block, each vertex's entries set in one pass. A cut's ends are points the
-    // outline passes twice: only edges from such points can pair, and only those vertices are
-    // visited again.
+    // The links and the hash table in one block, each vertex's entries set in one pass. A cut's
+    // ends are points the outline passes twice: only edges from such points can pair, and only
+    // those vertices are visited again.
     size_t slots = 16;
     while (slots < 2 * n)
         slots *= 2;
-    uint64_t* const table = roomFor(room.slots, slots);
-    if (++room.stamp == 0) { // the stamps came round: every slot is made empty again
-        std::fill(room.slots.begin(), room.slots.end(), 0);
-        room.stamp = 1;
-    }
-    uint32_t *const same = roomFor(room.links, 4 * n), *const next = same + n, *const prev = next + n,
+    uint32_t *const same = roomFor(room.links, 4 * n + slots), *const next = same + n, *const prev = next + n,
                     *const partner = prev + n;
     for (size_t k = 0; k < n; ++k) {
         same[k] = static_cast<uint32_t>(k);
@@ -143,7 +133,7 @@ bool loopsWithoutCuts(const CPath& path, std::vector<CPath>& loops, CutRoom& roo
     prev[0] = static_cast<uint32_t>(n - 1);
     std::vector<uint32_t>& shared = room.shared;
     shared.clear();
-    verticesAtOnePoint(path, same, table, slots, room.stamp, shared);
+    verticesAtOnePoint(path, same, partner + n, slots, shared);
     std::sort(shared.begin(), shared.end());
     for (const uint32_t i : shared) {
         const uint32_t b = next[i];
