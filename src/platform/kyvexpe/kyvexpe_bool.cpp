@@ -659,11 +659,14 @@ PEGeom KyvexPE_EnclosedAreaOfRingAsideIn(PEAreaRoom room, int32_t count, cs_POIN
     try {
         std::unique_ptr<PEAreaRoomRec> own(room ? nullptr : new PEAreaRoomRec());
         PEAreaRoomRec& in = room ? *room : *own;
-        if (!ringOfPoints(count, next, self, in.path))
+        // A large ring's points are not kept with the room (see kpe::KeyholeRoom).
+        kpe::CPath large;
+        kpe::CPath& path = count > int32_t{kpe::KeyholeRoom::kKeptPoints} ? large : in.path;
+        if (!ringOfPoints(count, next, self, path))
             return nullptr;
         kpe::BoolCtx ctx(kpe::deviation());
         std::vector<int32_t> arcs;
-        return enclosedAreaOfPath(ctx, in.path, arcs, in.keyhole);
+        return enclosedAreaOfPath(ctx, path, arcs, in.keyhole);
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -765,9 +765,28 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out)
     return keyholeShapes(path, out, room);
 }
 
+namespace {
+
+bool keyholeShapesIn(const CPath& path, std::vector<Shape>& out, KeyholeRoom::Parts& room);
+
+} // namespace
+
 bool keyholeShapes(const CPath& path, std::vector<Shape>& out, KeyholeRoom& keyholeRoom)
 {
-    KeyholeRoom::Parts& room = *keyholeRoom.parts;
+    // A room kept from one outline to the next saves the many small outlines of a photoplot their
+    // tables' allocations; a large outline's tables (some hundred bytes a point) would stay with
+    // the room, the memory beside everything the next outlines take, so it has room of its own.
+    if (path.size() > KeyholeRoom::kKeptPoints) {
+        KeyholeRoom::Parts own;
+        return keyholeShapesIn(path, out, own);
+    }
+    return keyholeShapesIn(path, out, *keyholeRoom.parts);
+}
+
+namespace {
+
+bool keyholeShapesIn(const CPath& path, std::vector<Shape>& out, KeyholeRoom::Parts& room)
+{
     // The path is closed by its last edge back to the first point; a repeat of that point at its
     // end would be an edge of no length.
     size_t n = path.size();
@@ -879,6 +898,8 @@ bool keyholeShapes(const CPath& path, std::vector<Shape>& out, KeyholeRoom& keyh
     out.push_back(std::move(shape));
     return true;
 }
+
+} // namespace
 
 bool areaSignBeyondRounding(__int128 area2, size_t n, const Box64& box)
 {

@@ -236,6 +236,16 @@ TEST(KyvexPEKeyhole, RingOfPointsEnclosesWhatItsChainEncloses)
             std::swap(points[2], points[points.size() / 2]); // loops that overlap: the union decides
         cases.push_back(points);
     }
+    // Zones of more points than a kept room holds take room of their own, among the small ones.
+    for (int sides : {5000, 9000}) {
+        Ring outer;
+        for (int k = 0; k < sides; ++k) {
+            const double a = 2 * M_PI * k / sides;
+            outer.push_back({int32_t(std::lround(4000000 * std::cos(a))), int32_t(std::lround(4000000 * std::sin(a)))});
+        }
+        const std::vector<Square> holes{{-1000000, -1000000, 500000}, {600000, 300000, 400000}};
+        cases.insert(cases.begin() + ptrdiff_t(cases.size() / 2), chainPoints(outer, holes));
+    }
     // The rings handed over one by one are the list's polygons and voids, vertex for vertex from
     // their first, in the list's order.
     auto rings = [](const Ring& points) {

@@ -311,6 +311,8 @@ public:
     ~KeyholeRoom();
     KeyholeRoom(const KeyholeRoom&) = delete;
     KeyholeRoom& operator=(const KeyholeRoom&) = delete;
+    // Outlines of more points take room of their own, given back after them.
+    static constexpr size_t kKeptPoints = 4096;
     struct Parts;
     std::unique_ptr<Parts> parts;
 };
