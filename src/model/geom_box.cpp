@@ -90,17 +90,6 @@ Box* Geom_InflateBox(Box* box, int32_t dx, int32_t dy)
                        sum(box->ymin, Geom_Narrow(-int64_t{dy})));
 }
 
-Box* Geom_BoxAddPoint(Box* box, GeomPoint p)
-{
-    if (!box)
-        return nullptr;
-    box->xmin = std::min(box->xmin, p.x);
-    box->ymin = std::min(box->ymin, p.y);
-    box->xmax = std::max(box->xmax, p.x);
-    box->ymax = std::max(box->ymax, p.y);
-    return box;
-}
-
 Box* Geom_BoxUnionCoords(Box* box, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin)
 {
     if (!box)

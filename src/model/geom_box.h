@@ -21,7 +21,17 @@ GeomPoint Geom_BoxCenter(const Box* box); // halving
 Box* Geom_OffsetBox(Box* box, int32_t dx, int32_t dy); // null box: null
 Box* Geom_CentreBoxAt(Box* box, int32_t x, int32_t y); // null-safe; keeps the size
 Box* Geom_InflateBox(Box* box, int32_t dx, int32_t dy); // negative values shrink
-Box* Geom_BoxAddPoint(Box* box, GeomPoint p);
+// Inline: walks over a ring's vertices grow a box by it at every vertex.
+inline Box* Geom_BoxAddPoint(Box* box, GeomPoint p)
+{
+    if (!box)
+        return nullptr;
+    box->xmin = p.x < box->xmin ? p.x : box->xmin;
+    box->ymin = p.y < box->ymin ? p.y : box->ymin;
+    box->xmax = p.x > box->xmax ? p.x : box->xmax;
+    box->ymax = p.y > box->ymax ? p.y : box->ymax;
+    return box;
+}
 Box* Geom_BoxUnionCoords(Box* box, int32_t xmin, int32_t ymax, int32_t xmax, int32_t ymin);
 Box* Geom_BoxUnion(Box* box, const Box* other);
 Box* Geom_BoxIntersect(Box* box, const Box* other); // boxes that do not meet give an empty box

@@ -1,7 +1,6 @@
 // Whole-list operations on vertex lists: freeing, reversing, splitting, joining and filtering.
-#include <algorithm>
-
 #include "core/mem_alloc.h"
+#include "model/geom_box.h"
 #include "model/internal/vertex_ring.h"
 #include "model/vertex.h"
 
@@ -185,11 +184,11 @@ void Vtx_DropRepeats(SList* list, Box* box)
     if (!prev)
         return;
     // The box is grown in the same walk: a new outline is walked once, not once more for its box.
-    Box kept{.xmin = prev->x, .ymax = prev->y, .xmax = prev->x, .ymin = prev->y};
+    Box kept = kGeomEmptyBox;
+    Geom_BoxAddPoint(&kept, GeomPoint{prev->x, prev->y});
     for (Vertex* v = Vtx_Next(prev); v;) {
         if (v->flag != 0 || v->x != prev->x || v->y != prev->y) {
-            kept.xmin = std::min(kept.xmin, v->x), kept.xmax = std::max(kept.xmax, v->x);
-            kept.ymin = std::min(kept.ymin, v->y), kept.ymax = std::max(kept.ymax, v->y);
+            Geom_BoxAddPoint(&kept, GeomPoint{v->x, v->y});
             prev = v;
             v = Vtx_Next(v);
             continue;

@@ -41,12 +41,6 @@ bool anyEdgeCrosses(const Box& r, const SList* list)
     return false;
 }
 
-void grow(Box* b, GeomPoint p)
-{
-    b->xmin = std::min(b->xmin, p.x), b->xmax = std::max(b->xmax, p.x);
-    b->ymin = std::min(b->ymin, p.y), b->ymax = std::max(b->ymax, p.y);
-}
-
 // Gap between two boxes (0 when they overlap), the larger of the x and y gaps as a lower bound of
 // the distance of anything inside them.
 int64_t boxGap(const Box& a, const Box& b)
@@ -80,8 +74,8 @@ std::vector<Chunk> chunksOf(const SList* list, bool closedPath)
             chunks.emplace_back();
         Chunk& c = chunks.back();
         Edge e{v, Vtx_GetPoint(v), n ? Vtx_GetPoint(n) : Vtx_GetPoint(v), kGeomEmptyBox};
-        grow(&e.box, e.p), grow(&e.box, e.q);
-        grow(&c.box, e.p), grow(&c.box, e.q);
+        Geom_BoxAddPoint(&e.box, e.p), Geom_BoxAddPoint(&e.box, e.q);
+        Geom_BoxAddPoint(&c.box, e.p), Geom_BoxAddPoint(&c.box, e.q);
         c.edges.push_back(e);
         if (!n)
             break;
@@ -147,13 +141,13 @@ bool cleanLeavesAsIs(const SList* list, Box* box = nullptr)
     const Vertex* a = first;
     const Vertex* b = second;
     Box seen = kGeomEmptyBox;
-    grow(&seen, at(first));
-    grow(&seen, at(second));
+    Geom_BoxAddPoint(&seen, at(first));
+    Geom_BoxAddPoint(&seen, at(second));
     for (int32_t i = 2; i < list->count; ++i) {
         const Vertex* c = b->next;
         if (near1(a, c) || samePlace(b, a) || Geom_Side(at(a), at(b), at(c)) == 0)
             return false;
-        grow(&seen, at(c));
+        Geom_BoxAddPoint(&seen, at(c));
         a = b, b = c;
     }
     if (near1(a, second) || samePlace(first, a) || Geom_Side(at(a), at(first), at(second)) == 0)
@@ -174,11 +168,10 @@ bool appendKeepsAll(const SList* list)
     return true;
 }
 
-// Until nothing more goes: dropping a collinear vertex can leave a spike, whose removal can leave
-// another collinear vertex, and a ring cleaned once must come through a second clean unchanged (a
-// saved design is cleaned again when it is opened).
-// The rounds of a ring's clean. A round that leaves a ring the clean would leave as it is, is the
-// last: the next would remove nothing.
+// The rounds of a ring's clean, until nothing more goes: dropping a collinear vertex can leave a
+// spike, whose removal can leave another collinear vertex, and a ring cleaned once must come
+// through a second clean unchanged (a saved design is cleaned again when it is opened). A round
+// that leaves a ring the clean would leave as it is, is the last: the next would remove nothing.
 void cleanRounds(SList* list)
 {
     for (int32_t before = list ? list->count + 1 : 0; list && list->count < before && list->count > 0;) {
