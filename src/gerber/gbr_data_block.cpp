@@ -195,12 +195,16 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
 
 // A coordinate beyond the range: the read's result says so (the import may read the file again,
 // shifted), the line is reported, and the read goes on unless its run is one that is read again.
+// A run that stops for that says nothing: what it left out, the next read reads, and that read
+// tells what it does (shifted, or left out as here).
 void outOfRange(Workspace* w, GbrModal* m)
 {
     m->result = kGbrReadOutOfRange;
     if (GbrRun* run = m->ctx->run) {
         run->outOfRange = true;
         m->stop = m->stop || run->stopAtOutOfRange;
+        if (run->stopAtOutOfRange)
+            return;
     }
     const std::string line = std::to_string(m->line);
     Gbr_Notice(w, kGbrOwnModule, kNoticeOutOfRange, line.c_str());

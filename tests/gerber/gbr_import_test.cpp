@@ -23,6 +23,7 @@
 #include "gbr_test_env.h"
 #include "model/cmpst.h"
 #include "model/units.h"
+#include "platform/ui/headless/ui_responder.h"
 #include "support/design_dump.h"
 #include "support/test_paths.h"
 
@@ -80,6 +81,14 @@ protected:
         return c;
     }
     int32_t freshLayerNumber() const { return Layer_MaxNumber(w->layers) + 1; }
+    // Whether a box since the responder's last clear said that an object beyond the range was left out.
+    static bool saidLeftOut()
+    {
+        const std::vector<std::string> boxes = UiResponder_Boxes();
+        return std::any_of(boxes.begin(), boxes.end(), [](const std::string& b) {
+            return b.find("beyond the range of the design; its object is left out") != std::string::npos;
+        });
+    }
     Composite* compositeHolding(const Layer* l) const
     {
         CompositeList* list = Cmpst_DesignList(w);
@@ -652,19 +661,21 @@ TEST_F(GbrImportTest, FileBeyondTheRangeIsReadAgainShiftedByThePreScan)
 // The first read into an empty layer stops at the first coordinate beyond the range; the layer
 // still ends as a full read leaves it where no shift helps (what lies within the range, including
 // what follows the stop) and where the read fails on an undefined D-code past the stop (the
-// unshifted objects before it, not retried).
+// unshifted objects before it, not retried). An object is said to be left out only by a read that
+// leaves it out: the stopped first read of a file that fits once shifted says nothing of it.
 TEST_F(GbrImportTest, ReadStoppedBeyondTheRangeEndsAsAFullRead)
 {
     struct Case {
         const char* file;
         int status;
         int flashes;
-        int notice; // the retry's notice expected, 0 none
+        int notice;    // the retry's notice expected, 0 none
+        bool leftOut;  // an object beyond the range said to be left out
     };
     const Case cases[] = {
-        {"beyond_range.gbr", kGbrReadOk, 2, 22},
-        {"beyond_range_no_fit.gbr", kGbrReadOutOfRange, 3, 21},
-        {"beyond_range_bad_dcode.gbr", kGbrReadBadDcode, 0, 0},
+        {"beyond_range.gbr", kGbrReadOk, 2, 22, false},
+        {"beyond_range_no_fit.gbr", kGbrReadOutOfRange, 3, 21, true},
+        {"beyond_range_bad_dcode.gbr", kGbrReadBadDcode, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -672,6 +683,7 @@ TEST_F(GbrImportTest, ReadStoppedBeyondTheRangeEndsAsAFullRead)
         defineToolList();
         const int32_t number = freshLayerNumber();
         const std::string path = dataPath(c.file);
+        UiResponder_Clear();
         Cmd_DispatchOp(w, 10017, number, 0, 0, 0, 0, path.c_str());
         EXPECT_EQ(Imp_LastImportStatus(w), c.status);
         Layer* target = Layer_Find(w->layers, number);
@@ -679,6 +691,7 @@ TEST_F(GbrImportTest, ReadStoppedBeyondTheRangeEndsAsAFullRead)
         EXPECT_EQ(countOn(target).flashes, c.flashes);
         EXPECT_EQ(noticed(kGbrOwnModule, 22), c.notice == 22);
         EXPECT_EQ(noticed(kGbrOwnModule, 21), c.notice == 21);
+        EXPECT_EQ(saidLeftOut(), c.leftOut);
     }
 }
 
@@ -688,9 +701,11 @@ TEST_F(GbrImportTest, BeyondTheRangeIntoALayerWithDataIsNotShifted)
     defineToolList();
     ASSERT_EQ(readFixture("rs274d_tool_list.gbr"), kGbrReadOk);
     const std::string path = dataPath("beyond_range.gbr");
+    UiResponder_Clear();
     EXPECT_EQ(Cmd_DispatchOp(w, 10017, layer->number, 0, 0, 0, 0, path.c_str()), 0);
     EXPECT_EQ(Imp_LastImportStatus(w), kGbrReadOutOfRange);
     EXPECT_FALSE(noticed(kGbrOwnModule, 22));
+    EXPECT_TRUE(saidLeftOut());
 }
 
 TEST_F(GbrImportTest, RS274DFileWithToolListDefinedFromCodeImports)
