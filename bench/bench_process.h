@@ -76,10 +76,14 @@ inline std::string benchPanelSource()
 constexpr long kBenchPanelStep = 44000; // 4.4 inches in the panel layer's units (1/10,000 inch)
 
 // Copies of the layer's body side by side: every X and Y coordinate (absolute, whole units of the
-// file's format) moved by the copy's offset; the header (up to the first draw) is written once.
+// file's format) moved by the copy's offset; the header (up to the first draw) is written once. The
+// first copy stays where the layer lies, or with `centred` the copies lie about the origin: the
+// design holds coordinates up to 56 inches either way, so a panel of more than 12 copies a side
+// from the origin would have its far copies left out of the import.
 inline bool benchWritePanel(const std::string& source, const std::string& panel, int across, int up, long step,
-                            long* bytes)
+                            long* bytes, bool centred = false)
 {
+    const long firstX = centred ? -(across / 2) * step : 0, firstY = centred ? -(up / 2) * step : 0;
     std::ifstream in(source);
     std::vector<std::string> header, body;
     std::string line;
@@ -106,7 +110,7 @@ inline bool benchWritePanel(const std::string& source, const std::string& panel,
                     size_t end = k + 1;
                     while (end < b.size() && isdigit(b[end]))
                         ++end;
-                    long v = std::stol(b.substr(k, end - k)) + (c == 'X' ? i : j) * step;
+                    long v = std::stol(b.substr(k, end - k)) + (c == 'X' ? firstX + i * step : firstY + j * step);
                     moved += std::to_string(v);
                     k = end;
                 }

@@ -96,7 +96,8 @@ void benchPanel(double megabytes, int runs, const std::string& program, const st
     const int up = std::max(1, static_cast<int>(std::lround(megabytes * 1e6 / layerBytes / across)));
     const std::string panel = dir + "/panel.gbr", macro = dir + "/import.mac", empty = dir + "/empty.mac";
     long bytes = 0;
-    if (!benchWritePanel(source, panel, across, up, kBenchPanelStep, &bytes)) {
+    // About the origin: the largest panels reach past the design's range from the origin on.
+    if (!benchWritePanel(source, panel, across, up, kBenchPanelStep, &bytes, true)) {
         std::fprintf(stderr, "cannot write %s\n", panel.c_str());
         return;
     }
