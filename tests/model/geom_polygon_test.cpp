@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "journal_fixture.h"
 #include "model/geom_intersect.h"
+#include "model/geom_ring_index.h"
 #include "vertex_build.h"
 
 namespace {
@@ -50,6 +53,63 @@ TEST_F(GeomPolygon, PointInPolygonCountsTheBoundaryAsInside)
         EXPECT_EQ(Geom_PointInPolygon(r.x, r.y, u), r.inside) << r.x << "," << r.y;
     EXPECT_EQ(Geom_PointInPolygon(1, 1, nullptr), 0);
     Vtx_FreeList(u, 1);
+}
+
+// Rings the index must answer as the whole-ring tests do: the U, a comb of long teeth (edges
+// spanning every band), a ring with runs of horizontal edges and repeated points, and random
+// star-like rings on a coarse grid, where points and path corners fall on vertices and edges.
+std::vector<std::vector<Pt>> IndexRings()
+{
+    std::vector<std::vector<Pt>> rings = {
+        {{0, 0}, {30, 0}, {30, 30}, {20, 30}, {20, 10}, {10, 10}, {10, 30}, {0, 30}},
+        {{0, 0}, {10, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 10}, {10, 10}, {10, 20}, {0, 20}, {0, 0}},
+    };
+    std::vector<Pt> comb = {{0, 0}, {200, 0}};
+    for (int32_t t = 200; t > 0; t -= 20)
+        comb.insert(comb.end(), {{t, 1000}, {t - 10, 1000}, {t - 10, 10}, {t - 20, 10}});
+    rings.push_back(comb);
+    std::mt19937 random(7);
+    for (int r = 0; r < 30; ++r) {
+        std::vector<Pt> ring;
+        const int n = 3 + static_cast<int>(random() % 40);
+        for (int i = 0; i < n; ++i) {
+            const double a = 6.283185307179586 * i / n;
+            const double radius = 5 + static_cast<double>(random() % 20);
+            ring.push_back({static_cast<int32_t>(20 + radius * std::cos(a)), static_cast<int32_t>(20 + radius * std::sin(a))});
+        }
+        if (r % 2 == 0)
+            ring.push_back(ring.front()); // closed by a repeat of the first point, as read outlines are
+        rings.push_back(ring);
+    }
+    return rings;
+}
+
+TEST_F(GeomPolygon, RingIndexAnswersAsTheWholeRingTests)
+{
+    std::mt19937 random(11);
+    for (const std::vector<Pt>& points : IndexRings()) {
+        SList* ring = MakeList(points);
+        const GeomRingIndex index(ring);
+        int32_t xmax = 0, ymax = 0;
+        for (const Pt& p : points)
+            xmax = std::max(xmax, p.x), ymax = std::max(ymax, p.y);
+        for (int32_t y = -1; y <= ymax + 1; ++y)
+            for (int32_t x = -1; x <= xmax + 1; x += xmax > 100 ? 7 : 1)
+                ASSERT_EQ(index.contains(x, y), Geom_PointInPolygon(x, y, ring) == 1) << x << "," << y;
+        for (int k = 0; k < 300; ++k) {
+            const auto at = [&](int32_t limit) { return static_cast<int32_t>(random() % static_cast<uint32_t>(limit + 3)) - 1; };
+            const int32_t x = at(xmax), y = at(ymax), w = 1 + at(xmax / 3 + 1), h = 1 + at(ymax / 3 + 1);
+            SList* path = k % 3 == 0 ? MakeList({{x, y}, {x + w, y + h}})
+                                     : MakeList({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}});
+            const Box box = BoxOf(path);
+            ASSERT_EQ(index.crosses(path, box), Geom_PathsCross(ring, path, BoxOf(ring), box) == 1)
+                << x << "," << y << " " << w << "x" << h;
+            Vtx_FreeList(path, 1);
+        }
+        Vtx_FreeList(ring, 1);
+    }
+    const GeomRingIndex none(nullptr);
+    EXPECT_FALSE(none.contains(0, 0));
 }
 
 } // namespace
