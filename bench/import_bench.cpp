@@ -17,6 +17,10 @@
 // gerbv's parse-only path of the same file.
 //        bench_import -drill N FOLDER [-runs N]: the same for the N largest Excellon drill files
 // (a header "M48" in the first 4 KB), imported as a plated drill layer.
+//        bench_import -pour N [-runs N]: a copper pour with N x N clearances drawn in clear polarity
+// (a jagged region of 8,000 points, then a square clear region for each pad, as CAD tools that cut
+// a pour's clearances by polarity write it), imported whole beside gerbv's parse-only path: the
+// clearances become voids of the pour.
 #include <unistd.h>
 
 #include <algorithm>
@@ -185,6 +189,32 @@ std::vector<std::string> largestFiles(const std::string& folder, size_t count, b
     return files;
 }
 
+// The pour of `-pour`: a 10 inch square region with a jagged edge of 8,000 points and n x n square
+// clear regions inside it. False when the file cannot be written.
+bool writePour(const std::string& path, int n)
+{
+    std::ofstream out(path);
+    out << "%FSLAX24Y24*%\n%MOIN*%\n%LPD*%\nG36*\nX0Y0D02*\n";
+    constexpr int kSide = 100000, kPoints = 2000;
+    for (int side = 0; side < 4; ++side)
+        for (int i = 1; i <= kPoints; ++i) {
+            const int along = static_cast<int>(int64_t{i} * kSide / kPoints), jag = i % 2 == 0 ? 0 : 20;
+            const int x = side == 0 ? along : side == 1 ? kSide - jag : side == 2 ? kSide - along : jag;
+            const int y = side == 0 ? jag : side == 1 ? along : side == 2 ? kSide - jag : kSide - along;
+            out << 'X' << x << 'Y' << y << "D01*\n";
+        }
+    out << "G37*\n%LPC*%\n";
+    const int step = kSide / (n + 1), half = std::max(1, step / 4);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) {
+            const int x = i * step, y = j * step;
+            out << "G36*\nX" << x - half << 'Y' << y - half << "D02*\nX" << x + half << "D01*\nY" << y + half
+                << "D01*\nX" << x - half << "D01*\nY" << y - half << "D01*\nG37*\n";
+        }
+    out << "M02*\n";
+    return static_cast<bool>(out);
+}
+
 // One real file: trazel32's whole import run (start-up included) beside gerbv's parse-only path.
 void benchFile(const std::string& file, bool drill, int runs, const std::string& program, const std::string& dir)
 {
@@ -225,6 +255,7 @@ int main(int argc, char** argv)
     std::vector<double> sizes;
     int runs = 3;
     size_t largest = 0;
+    int pour = 0;
     bool drill = false;
     bool keep = false;
     std::string folder;
@@ -237,11 +268,13 @@ int main(int argc, char** argv)
             drill = std::strcmp(argv[i], "-drill") == 0;
             largest = static_cast<size_t>(std::max(1, std::atoi(argv[++i])));
             folder = argv[++i];
-        } else if (argv[i][0] != '-' && std::atof(argv[i]) > 0)
+        } else if (std::strcmp(argv[i], "-pour") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0)
+            pour = std::atoi(argv[++i]);
+        else if (argv[i][0] != '-' && std::atof(argv[i]) > 0)
             sizes.push_back(std::atof(argv[i]));
         else {
             std::fprintf(stderr, "bench_import: %s is not understood; usage: bench_import [megabytes ...] [-runs N] "
-                                 "[-keep] | -largest N FOLDER [-runs N] | -drill N FOLDER [-runs N]\n",
+                                 "[-keep] | -largest N FOLDER [-runs N] | -drill N FOLDER [-runs N] | -pour N [-runs N]\n",
                          argv[i]);
             return 2;
         }
@@ -259,7 +292,15 @@ int main(int argc, char** argv)
     setenv("TRAZEL", (dir + "/settings").c_str(), 1);
     const char* other = std::getenv("TRAZEL32_BENCH_PROGRAM");
     const std::string program = other && *other ? other : benchProgramFolder() + "/trazel32";
-    if (largest > 0) {
+    if (pour > 0) {
+        const std::string file = dir + "/pour.gbr";
+        if (!writePour(file, pour)) {
+            std::fprintf(stderr, "bench_import: cannot write %s\n", file.c_str());
+            return 1;
+        }
+        std::printf("a pour with %d x %d clearances in clear polarity:\n", pour, pour);
+        benchFile(file, false, std::max(1, runs), program, dir);
+    } else if (largest > 0) {
         const std::vector<std::string> files = largestFiles(folder, largest, drill);
         if (files.empty()) {
             std::fprintf(stderr, "bench_import: no %s files under %s\n", drill ? "Excellon" : "RS-274-X", folder.c_str());

@@ -8,6 +8,9 @@
 // without it; a clear polygon that spans two touching dark polygons is only left on its layer.
 #include <strings.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/app_workspace.h"
@@ -18,6 +21,7 @@
 #include "model/geom_box.h"
 #include "model/geom_intersect.h"
 #include "model/geom_item.h"
+#include "model/geom_ring_index.h"
 #include "model/item.h"
 #include "model/item_ops.h"
 #include "model/item_ref.h"
@@ -57,21 +61,123 @@ void makeVoid(Workspace* w, Layer* clear, Item* hole, Item* container)
 
 // Whether the clear polygon meets a void the dark polygon already has: voids are drawn even-odd,
 // so where two of them overlap the dark would show again.
-bool meetsAVoid(const Item* container, const Item* hole)
+bool meetsVoid(const Item* v, const Item* hole)
 {
     const SList* outline = hole->poly.outline;
+    const SList* other = v->poly.outline;
     const Vertex* h0 = Vtx_First(outline);
-    for (const Item* v = Item_First(container->poly.voids); v; v = v->next) {
-        const SList* other = v->poly.outline;
-        const Vertex* v0 = Vtx_First(other);
-        if (!h0 || !v0 || !Geom_BoxesOverlap(v->box, hole->box))
-            continue;
-        if (Geom_PathsCross(other, outline, v->box, hole->box) || Geom_PointInPolygon(h0->x, h0->y, other) ||
-            Geom_PointInPolygon(v0->x, v0->y, outline))
-            return true;
-    }
-    return false;
+    const Vertex* v0 = Vtx_First(other);
+    if (!h0 || !v0 || !Geom_BoxesOverlap(v->box, hole->box))
+        return false;
+    return Geom_PathsCross(other, outline, v->box, hole->box) || Geom_PointInPolygon(h0->x, h0->y, other) ||
+           Geom_PointInPolygon(v0->x, v0->y, outline);
 }
+
+// Boxes filed by the cells of a grid over an extent, about one cell a box and at most 1024 a
+// side, so that a layer of thousands of polygons is not searched whole for each one. A box that
+// would span more than 64 cells (a pour) is kept in a list looked at for every question. Cells are
+// clamped to the grid, so a box beyond the extent is filed at its edge.
+class BoxCells {
+public:
+    BoxCells(Box extent, size_t boxes)
+        : left_(extent.xmin), bottom_(extent.ymin),
+          side_(std::clamp<int64_t>(static_cast<int64_t>(std::sqrt(static_cast<double>(boxes))), 1, 1024))
+    {
+        cellWidth_ = std::max<int64_t>(1, (int64_t{extent.xmax} - extent.xmin + side_) / side_);
+        cellHeight_ = std::max<int64_t>(1, (int64_t{extent.ymax} - extent.ymin + side_) / side_);
+        cells_.resize(static_cast<size_t>(side_ * side_));
+    }
+
+    void add(uint32_t index, Box b)
+    {
+        const int64_t x0 = column(b.xmin), x1 = column(b.xmax), y0 = row(b.ymin), y1 = row(b.ymax);
+        if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64) {
+            wide_.push_back(index);
+            return;
+        }
+        for (int64_t y = y0; y <= y1; ++y)
+            for (int64_t x = x0; x <= x1; ++x)
+                cells_[static_cast<size_t>(y * side_ + x)].push_back(index);
+    }
+
+    // The boxes filed in the point's cell and the wide ones, each once: every box that holds the
+    // point among them.
+    template <class Visit>
+    void at(int32_t x, int32_t y, Visit visit) const
+    {
+        for (uint32_t i : wide_)
+            visit(i);
+        for (uint32_t i : cells_[static_cast<size_t>(row(y) * side_ + column(x))])
+            visit(i);
+    }
+
+    // True when visit answers true for one of the boxes filed in the cells the box meets or the
+    // wide ones (a box may be visited more than once): every box that meets it among them.
+    template <class Visit>
+    bool any(Box b, Visit visit) const
+    {
+        for (uint32_t i : wide_)
+            if (visit(i))
+                return true;
+        for (int64_t y = row(b.ymin); y <= row(b.ymax); ++y)
+            for (int64_t x = column(b.xmin); x <= column(b.xmax); ++x)
+                for (uint32_t i : cells_[static_cast<size_t>(y * side_ + x)])
+                    if (visit(i))
+                        return true;
+        return false;
+    }
+
+private:
+    int64_t column(int32_t x) const { return std::clamp<int64_t>((int64_t{x} - left_) / cellWidth_, 0, side_ - 1); }
+    int64_t row(int32_t y) const { return std::clamp<int64_t>((int64_t{y} - bottom_) / cellHeight_, 0, side_ - 1); }
+
+    int64_t left_, bottom_, side_;
+    int64_t cellWidth_ = 1, cellHeight_ = 1;
+    std::vector<std::vector<uint32_t>> cells_;
+    std::vector<uint32_t> wide_;
+};
+
+// A dark polygon that clear ones may lie in: its outline's index, made at the first clear polygon
+// whose box lies in its own, and its voids by their boxes, made at the first fold into it.
+struct Container {
+    Item* polygon;
+    std::unique_ptr<GeomRingIndex> ring;
+    std::unique_ptr<BoxCells> voidCells;
+    std::vector<const Item*> voids;
+    size_t holesComing = 0; // clear polygons found inside it alone, not folded yet
+
+    // Geom_PolygonItemInside(polygon, hole) == 2, with the outline's tests through its index.
+    bool holds(const Item* hole)
+    {
+        if (Geom_BoxInBox(hole->box, polygon->box) != 1 || !Vtx_First(polygon->poly.outline))
+            return false;
+        const Vertex* h0 = Vtx_First(hole->poly.outline);
+        if (!h0)
+            return false;
+        if (!ring)
+            ring = std::make_unique<GeomRingIndex>(polygon->poly.outline);
+        return ring->contains(h0->x, h0->y) && !ring->crosses(hole->poly.outline, hole->box);
+    }
+
+    // Whether the clear polygon meets a void the dark one has or was given.
+    bool meetsAVoid(const Item* hole)
+    {
+        if (!voidCells) {
+            for (const Item* v = Item_First(polygon->poly.voids); v; v = v->next)
+                voids.push_back(v);
+            voidCells = std::make_unique<BoxCells>(polygon->box, voids.size() + holesComing);
+            for (size_t i = 0; i < voids.size(); ++i)
+                voidCells->add(static_cast<uint32_t>(i), voids[i]->box);
+        }
+        return voidCells->any(hole->box, [&](uint32_t i) { return meetsVoid(voids[i], hole); });
+    }
+
+    void addVoid(const Item* v)
+    {
+        voids.push_back(v);
+        voidCells->add(static_cast<uint32_t>(voids.size() - 1), v->box);
+    }
+};
 
 int entryPolarity(const Composite* c, const Layer* layer)
 {
@@ -120,20 +226,46 @@ bool Gbr_ClearIntoVoids(Workspace* w, Layer* dark, Layer* clear)
     if (!w || !dark || !clear || dark == clear)
         return false;
     const std::vector<Item*> darkPolygons = polygonsOf(dark, false);
-    bool moved = false;
-    for (Item* hole : polygonsOf(clear, true)) {
-        Item* container = nullptr;
-        int containers = 0;
-        for (Item* d : darkPolygons)
-            if (Geom_PolygonItemInside(d, hole) == 2) {
-                container = d;
-                ++containers;
+    const std::vector<Item*> holes = polygonsOf(clear, true);
+    if (darkPolygons.empty() || holes.empty())
+        return false;
+    std::vector<Container> containers;
+    containers.reserve(darkPolygons.size());
+    Box extent = kGeomEmptyBox;
+    for (Item* d : darkPolygons) {
+        containers.push_back(Container{d, nullptr, nullptr, {}, 0});
+        Geom_BoxUnion(&extent, &d->box);
+    }
+    BoxCells darkCells(extent, darkPolygons.size());
+    for (size_t i = 0; i < darkPolygons.size(); ++i)
+        darkCells.add(static_cast<uint32_t>(i), darkPolygons[i]->box);
+    // Which dark polygon each clear one lies in alone: a dark polygon that holds it holds its box's
+    // corner, so it is filed in that corner's cell. Inside two or more dark polygons the clear one
+    // cannot belong to either: it stays.
+    std::vector<Container*> homes(holes.size(), nullptr);
+    for (size_t k = 0; k < holes.size(); ++k) {
+        Container* home = nullptr;
+        int found = 0;
+        darkCells.at(holes[k]->box.xmin, holes[k]->box.ymin, [&](uint32_t i) {
+            if (found < 2 && containers[i].holds(holes[k])) {
+                home = &containers[i];
+                ++found;
             }
-        // Inside two or more dark polygons the clear one cannot belong to either: it stays; so
-        // does one that meets a void of its polygon.
-        if (containers != 1 || !container->poly.voids || meetsAVoid(container, hole))
+        });
+        if (found == 1 && home->polygon->poly.voids) {
+            homes[k] = home;
+            ++home->holesComing;
+        }
+    }
+    // In the clear layer's order, as each fold sees the voids of those before it: one that meets a
+    // void of its polygon stays too.
+    bool moved = false;
+    for (size_t k = 0; k < holes.size(); ++k) {
+        Container* home = homes[k];
+        if (!home || home->meetsAVoid(holes[k]))
             continue;
-        makeVoid(w, clear, hole, container);
+        makeVoid(w, clear, holes[k], home->polygon);
+        home->addVoid(holes[k]);
         moved = true;
     }
     return moved;

@@ -255,6 +255,73 @@ TEST_F(GbrReadTest, FoldedLayerTakesItsPolygonsVoidsAlong)
     EXPECT_EQ(Layer_IsUnused(w, follower), 1) << "nothing holds the emptied layer";
 }
 
+// A clear polygon becomes a void of the one dark polygon that holds it, in the clear layer's order,
+// unless it meets a void that polygon has or was given before it. The dark pour has a jagged
+// outline of hundreds of points with a notch, so its tests go through its index's bands; a second
+// dark polygon overlaps it on the right.
+TEST_F(GbrReadTest, ClearPolygonsFoldIntoTheOneDarkPolygonHoldingThem)
+{
+    Layer* clear = Layer_AppendNew(w->layers);
+    ASSERT_NE(clear, nullptr);
+    DrawAttr darkAttr = *w->drawAttr, clearAttr = *w->drawAttr;
+    darkAttr.layer = layer;
+    clearAttr.layer = clear;
+    SList* pour = Node_NewList();
+    for (int32_t x = 0; x < 10000; x += 50)
+        Vtx_Append(pour, x, x % 100 == 0 ? 0 : -20, 1);
+    for (const GeomPoint p : {GeomPoint{10000, 0}, GeomPoint{10000, 10000}, GeomPoint{6000, 10000},
+                              GeomPoint{6000, 7000}, GeomPoint{5000, 7000}, GeomPoint{5000, 10000}})
+        Vtx_Append(pour, p.x, p.y, 1);
+    for (int32_t y = 10000; y > 0; y -= 50)
+        Vtx_Append(pour, y % 100 == 0 ? 0 : 20, y, 1);
+    Vtx_Append(pour, 0, 0, 1);
+    Item* a = Item_CreatePolygon(w, Dsn_Items(w), pour, &darkAttr, 1, kPolyPlain, nullptr, 1);
+    Item* b = Item_CreatePolygon(w, Dsn_Items(w), Vtx_ListFromBox(Box{9000, 4000, 14000, 2000}), &darkAttr, 1,
+                                 kPolyPlain, nullptr, 1);
+    ASSERT_TRUE(a && b);
+    Item* kept = Item_AddPolygon(Item_GetPolyVoids(a, 1), Vtx_ListFromBox(Box{1000, 9000, 2000, 8000}), &darkAttr,
+                                 -1, 0);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_NE(Item_GetPolyVoids(b, 1), nullptr);
+    struct Row {
+        const char* name;
+        Box box;
+        Item* into; // the dark polygon it becomes a void of, or none
+    };
+    const Row rows[] = {
+        {"inside the pour", {1000, 2000, 2000, 1000}, a},
+        {"over the one before", {1500, 2500, 2500, 1500}, nullptr},
+        {"across the pour's edge", {-500, 5000, 500, 4000}, nullptr},
+        {"inside both", {9200, 3500, 9800, 2500}, nullptr},
+        {"inside the second alone", {12000, 3500, 13000, 2500}, b},
+        {"outside both", {20000, 21000, 21000, 20000}, nullptr},
+        {"over the pour's own void", {1800, 8500, 2500, 7500}, nullptr},
+        {"in the notch", {5200, 9500, 5800, 8000}, nullptr},
+        {"beside the notch", {3000, 9500, 4000, 8000}, a},
+        {"on the jagged bottom", {3000, 10, 4000, -10}, nullptr},
+    };
+    std::vector<Item*> holes;
+    for (const Row& r : rows) {
+        holes.push_back(Item_CreatePolygon(w, Dsn_Items(w), Vtx_ListFromBox(r.box), &clearAttr, 1, kPolyPlain,
+                                           nullptr, 1));
+        ASSERT_NE(holes.back(), nullptr) << r.name;
+    }
+    EXPECT_TRUE(Gbr_ClearIntoVoids(w, layer, clear));
+    const auto isVoidOf = [](const Item* hole, const Item* dark) {
+        for (const Item* v = Item_First(dark->poly.voids); v; v = v->next)
+            if (v == hole)
+                return true;
+        return false;
+    };
+    for (size_t i = 0; i < holes.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(isVoidOf(holes[i], a), rows[i].into == a);
+        EXPECT_EQ(isVoidOf(holes[i], b), rows[i].into == b);
+        EXPECT_EQ(holes[i]->layer, rows[i].into ? nullptr : clear);
+    }
+    EXPECT_FALSE(Gbr_ClearIntoVoids(w, layer, clear)) << "what stayed, stays";
+}
+
 TEST_F(GbrReadTest, LeadingDarkPolarityLeavesNoComposite)
 {
     CompositeList* list = Cmpst_DesignList(w);
