@@ -256,9 +256,11 @@ TEST_F(GbrReadTest, FoldedLayerTakesItsPolygonsVoidsAlong)
 }
 
 // A clear polygon becomes a void of the one dark polygon that holds it, in the clear layer's order,
-// unless it meets a void that polygon has or was given before it. The dark pour has a jagged
+// unless it meets a void that polygon has or was given before it; after an object that is no
+// polygon the clear layer's polygons stay where they are drawn. The dark pour has a jagged
 // outline of hundreds of points with a notch, so its tests go through its index's bands; a second
-// dark polygon overlaps it on the right.
+// dark polygon overlaps it on the right, and a hundred pads beside it make the pour one of the
+// boxes too wide for the grid's cells.
 TEST_F(GbrReadTest, ClearPolygonsFoldIntoTheOneDarkPolygonHoldingThem)
 {
     Layer* clear = Layer_AppendNew(w->layers);
@@ -283,6 +285,12 @@ TEST_F(GbrReadTest, ClearPolygonsFoldIntoTheOneDarkPolygonHoldingThem)
                                  -1, 0);
     ASSERT_NE(kept, nullptr);
     ASSERT_NE(Item_GetPolyVoids(b, 1), nullptr);
+    for (int32_t i = 0; i < 100; ++i) {
+        const int32_t x = 10100 + i % 5 * 150, y = 100 + i / 5 * 400;
+        ASSERT_NE(Item_CreatePolygon(w, Dsn_Items(w), Vtx_ListFromBox(Box{x, y + 50, x + 50, y}), &darkAttr, 1,
+                                     kPolyPlain, nullptr, 1),
+                  nullptr);
+    }
     struct Row {
         const char* name;
         Box box;
@@ -306,7 +314,15 @@ TEST_F(GbrReadTest, ClearPolygonsFoldIntoTheOneDarkPolygonHoldingThem)
                                            nullptr, 1));
         ASSERT_NE(holes.back(), nullptr) << r.name;
     }
+    SList* line = Node_NewList();
+    Vtx_Append(line, 7000, 1000, 1);
+    Vtx_Append(line, 8000, 1000, 1);
+    ASSERT_NE(Item_CreateLine(w, Dsn_Items(w), line, &clearAttr, nullptr, 1), nullptr);
+    Item* afterLine = Item_CreatePolygon(w, Dsn_Items(w), Vtx_ListFromBox(Box{7000, 3000, 8000, 2000}), &clearAttr, 1,
+                                         kPolyPlain, nullptr, 1);
+    ASSERT_NE(afterLine, nullptr);
     EXPECT_TRUE(Gbr_ClearIntoVoids(w, layer, clear));
+    EXPECT_EQ(afterLine->layer, clear) << "a polygon after a line stays above it";
     const auto isVoidOf = [](const Item* hole, const Item* dark) {
         for (const Item* v = Item_First(dark->poly.voids); v; v = v->next)
             if (v == hole)

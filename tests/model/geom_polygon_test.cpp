@@ -40,6 +40,25 @@ TEST_F(GeomPolygon, RelationOfNestedAndCrossingSquares)
         Vtx_FreeList(l, 1);
 }
 
+// The limit holds within a segment that crosses several, and across segments: a line of two
+// segments over a comb of four teeth, the first segment crossing one tooth and the second three.
+TEST_F(GeomPolygon, CrossingCountStopsAtTheLimitWithinASegment)
+{
+    SList* comb = MakeList({{5, 0}, {5, 10}, {15, 10}, {15, 0}, {25, 0}, {25, 10}, {35, 10}, {35, 0}});
+    SList* line = MakeList({{0, 5}, {10, 5}, {40, 5}});
+    SList* one = MakeList({{0, 5}, {40, 5}});
+    const Box box = BoxOf(comb);
+    struct Row {
+        SList* path;
+        int limit, count;
+    };
+    const Row rows[] = {{line, 10, 4}, {line, 2, 2}, {line, 1, 1}, {one, 1, 1}, {one, 3, 3}};
+    for (const Row& r : rows)
+        EXPECT_EQ(Geom_CountPathCrossings(r.path, comb, box, r.limit), r.count) << r.limit;
+    for (SList* l : {comb, line, one})
+        Vtx_FreeList(l, 1);
+}
+
 TEST_F(GeomPolygon, PointInPolygonCountsTheBoundaryAsInside)
 {
     // A U shape: the notch between the arms is outside.
@@ -68,6 +87,13 @@ std::vector<std::vector<Pt>> IndexRings()
     for (int32_t t = 200; t > 0; t -= 20)
         comb.insert(comb.end(), {{t, 1000}, {t - 10, 1000}, {t - 10, 10}, {t - 20, 10}});
     rings.push_back(comb);
+    // The U far below and left of the origin, where a band's number is counted from the lowest y.
+    std::vector<Pt> far = rings.front();
+    for (Pt& p : far)
+        p.x -= 5000000, p.y -= 7000000;
+    rings.push_back(far);
+    // A ring of millions of units across the origin, as a design centred on it has.
+    rings.push_back({{-7000000, -7000000}, {1000000, -6500000}, {900000, 1000000}, {-3000000, -2000000}});
     std::mt19937 random(7);
     for (int r = 0; r < 30; ++r) {
         std::vector<Pt> ring;
@@ -90,15 +116,16 @@ TEST_F(GeomPolygon, RingIndexAnswersAsTheWholeRingTests)
     for (const std::vector<Pt>& points : IndexRings()) {
         SList* ring = MakeList(points);
         const GeomRingIndex index(ring);
-        int32_t xmax = 0, ymax = 0;
-        for (const Pt& p : points)
-            xmax = std::max(xmax, p.x), ymax = std::max(ymax, p.y);
-        for (int32_t y = -1; y <= ymax + 1; ++y)
-            for (int32_t x = -1; x <= xmax + 1; x += xmax > 100 ? 7 : 1)
+        const Box extent = BoxOf(ring);
+        const int32_t width = extent.xmax - extent.xmin, height = extent.ymax - extent.ymin;
+        const int32_t stepX = width > 1000 ? width / 97 : width > 100 ? 7 : 1, stepY = height > 1000 ? 13 : 1;
+        for (int32_t y = extent.ymin - 1; y <= extent.ymax + 1; y += height > 100000 ? height / 89 : stepY)
+            for (int32_t x = extent.xmin - 1; x <= extent.xmax + 1; x += stepX)
                 ASSERT_EQ(index.contains(x, y), Geom_PointInPolygon(x, y, ring) == 1) << x << "," << y;
         for (int k = 0; k < 300; ++k) {
             const auto at = [&](int32_t limit) { return static_cast<int32_t>(random() % static_cast<uint32_t>(limit + 3)) - 1; };
-            const int32_t x = at(xmax), y = at(ymax), w = 1 + at(xmax / 3 + 1), h = 1 + at(ymax / 3 + 1);
+            const int32_t x = extent.xmin + at(width), y = extent.ymin + at(height);
+            const int32_t w = 1 + at(width / 3 + 1), h = 1 + at(height / 3 + 1);
             SList* path = k % 3 == 0 ? MakeList({{x, y}, {x + w, y + h}})
                                      : MakeList({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}});
             const Box box = BoxOf(path);
