@@ -8,14 +8,13 @@
 // without it; a clear polygon that spans two touching dark polygons is only left on its layer.
 #include <strings.h>
 
-#include <algorithm>
-#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "core/app_workspace.h"
 #include "core/pref_settings.h"
 #include "gerber/gbr_composite.h"
+#include "gerber/internal/gbr_box_cells.h"
 #include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/geom_box.h"
@@ -73,76 +72,12 @@ bool meetsVoid(const Item* v, const Item* hole)
            Geom_PointInPolygon(v0->x, v0->y, outline);
 }
 
-// Boxes filed by the cells of a grid over an extent, about one cell a box and at most 1024 a
-// side, so that a layer of thousands of polygons is not searched whole for each one. A box that
-// would span more than 64 cells (a pour) is kept in a list looked at for every question. Cells are
-// clamped to the grid, so a box beyond the extent is filed at its edge.
-class BoxCells {
-public:
-    BoxCells(Box extent, size_t boxes)
-        : left_(extent.xmin), bottom_(extent.ymin),
-          side_(std::clamp<int64_t>(static_cast<int64_t>(std::sqrt(static_cast<double>(boxes))), 1, 1024))
-    {
-        cellWidth_ = std::max<int64_t>(1, (int64_t{extent.xmax} - extent.xmin + side_) / side_);
-        cellHeight_ = std::max<int64_t>(1, (int64_t{extent.ymax} - extent.ymin + side_) / side_);
-        cells_.resize(static_cast<size_t>(side_ * side_));
-    }
-
-    void add(uint32_t index, Box b)
-    {
-        const int64_t x0 = column(b.xmin), x1 = column(b.xmax), y0 = row(b.ymin), y1 = row(b.ymax);
-        if ((x1 - x0 + 1) * (y1 - y0 + 1) > 64) {
-            wide_.push_back(index);
-            return;
-        }
-        for (int64_t y = y0; y <= y1; ++y)
-            for (int64_t x = x0; x <= x1; ++x)
-                cells_[static_cast<size_t>(y * side_ + x)].push_back(index);
-    }
-
-    // The boxes filed in the point's cell and the wide ones, each once: every box that holds the
-    // point among them.
-    template <class Visit>
-    void at(int32_t x, int32_t y, Visit visit) const
-    {
-        for (uint32_t i : wide_)
-            visit(i);
-        for (uint32_t i : cells_[static_cast<size_t>(row(y) * side_ + column(x))])
-            visit(i);
-    }
-
-    // True when visit answers true for one of the boxes filed in the cells the box meets or the
-    // wide ones (a box may be visited more than once): every box that meets it among them.
-    template <class Visit>
-    bool any(Box b, Visit visit) const
-    {
-        for (uint32_t i : wide_)
-            if (visit(i))
-                return true;
-        for (int64_t y = row(b.ymin); y <= row(b.ymax); ++y)
-            for (int64_t x = column(b.xmin); x <= column(b.xmax); ++x)
-                for (uint32_t i : cells_[static_cast<size_t>(y * side_ + x)])
-                    if (visit(i))
-                        return true;
-        return false;
-    }
-
-private:
-    int64_t column(int32_t x) const { return std::clamp<int64_t>((int64_t{x} - left_) / cellWidth_, 0, side_ - 1); }
-    int64_t row(int32_t y) const { return std::clamp<int64_t>((int64_t{y} - bottom_) / cellHeight_, 0, side_ - 1); }
-
-    int64_t left_, bottom_, side_;
-    int64_t cellWidth_ = 1, cellHeight_ = 1;
-    std::vector<std::vector<uint32_t>> cells_;
-    std::vector<uint32_t> wide_;
-};
-
 // A dark polygon that clear ones may lie in: its outline's index, made at the first clear polygon
 // whose box lies in its own, and its voids by their boxes, made at the first fold into it.
 struct Container {
     Item* polygon;
     std::unique_ptr<GeomRingIndex> ring;
-    std::unique_ptr<BoxCells> voidCells;
+    std::unique_ptr<GbrBoxCells> voidCells;
     std::vector<const Item*> voids;
     size_t holesComing = 0; // clear polygons found inside it alone, not folded yet
 
@@ -165,7 +100,7 @@ struct Container {
         if (!voidCells) {
             for (const Item* v = Item_First(polygon->poly.voids); v; v = v->next)
                 voids.push_back(v);
-            voidCells = std::make_unique<BoxCells>(polygon->box, voids.size() + holesComing);
+            voidCells = std::make_unique<GbrBoxCells>(polygon->box, voids.size() + holesComing);
             for (size_t i = 0; i < voids.size(); ++i)
                 voidCells->add(static_cast<uint32_t>(i), voids[i]->box);
         }
@@ -236,7 +171,7 @@ bool Gbr_ClearIntoVoids(Workspace* w, Layer* dark, Layer* clear)
         containers.push_back(Container{d, nullptr, nullptr, {}, 0});
         Geom_BoxUnion(&extent, &d->box);
     }
-    BoxCells darkCells(extent, darkPolygons.size());
+    GbrBoxCells darkCells(extent, darkPolygons.size());
     for (size_t i = 0; i < darkPolygons.size(); ++i)
         darkCells.add(static_cast<uint32_t>(i), darkPolygons[i]->box);
     // Which dark polygon each clear one lies in alone: a dark polygon that holds it holds its box's
