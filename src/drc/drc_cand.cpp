@@ -9,6 +9,7 @@
 #include "picking/pick.h"
 #include "drc/drc_check.h"
 #include "model/drc_data.h"
+#include "model/drc_pass.h"
 #include "model/drc_viol.h"
 #include "model/geom_box.h"
 #include "model/item.h"
@@ -289,14 +290,6 @@ bool Drc_NetsDiffer(const Net* a, const Net* b) { return a != b; }
 
 namespace {
 
-bool twoObjectKind(int32_t k)
-{
-    return k == 1 || k == 2 || k == 4 || k == 8 || k == 128 || k == 256 || k == 512 || k == 1024 || k == 0x4000 ||
-           k == 0x8000;
-}
-
-bool oneObjectKind(int32_t k) { return k == 16 || k == 32 || k == 64 || k == 2048 || k == 4096 || k == 8192; }
-
 // A copy of the side's object owned by the violation; an empty side when it cannot be made.
 DrcErrObject copySide(Workspace* w, DrcSettings* s, int32_t layerNumber, const DrcShape& shape)
 {
@@ -331,14 +324,23 @@ void Drc_RecordViolation(Workspace* w, int32_t checkKind, int32_t passId, int32_
     DrcSettings* s = Drc_Settings(w);
     if (!s || !a || passId == kDrcPassTestOnly)
         return;
-    if (!twoObjectKind(checkKind) && !oneObjectKind(checkKind))
+    const DrcKindSides sides = Drc_KindSides(checkKind);
+    if (sides == DrcKindSides::kNone)
         return;
     if (measured < 0)
         measured = 0;
     DrcErrObject side1 = copySide(w, s, layer1, *a);
     DrcErrObject side2;
-    if (twoObjectKind(checkKind) && b)
+    if (sides == DrcKindSides::kTwo && b)
         side2 = copySide(w, s, layer2, *b);
+    if (sides == DrcKindSides::kOneAndLayer) {
+        // A drill without its pad (or a pad without its drill) names the layer it was sought on;
+        // such a finding has no pass, rule or measure of its own.
+        side2.layer = layer2;
+        passId = passId == kDrcPassHistogram ? passId : 0;
+        rule = 0;
+        measured = 0;
+    }
     if (passId == kDrcPassHistogram) {
         DrcHisto_Record(w, measured, &side1, &side2);
         return;

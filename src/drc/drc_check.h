@@ -190,10 +190,19 @@ int Drc_NetlistExtractOp(Workspace* w);
 // Every copper layer of the drill-to-copper checks' slots of the passes that run them gets its
 // negative plane image renewed, each once.
 void Drc_RefreshNegPlanesOp(Workspace* w);
-// The run of the command after its window is picked: the error report opened on the run's error
-// file, the recorded operations issued (delete all when the delete flag is on, the net
-// extraction, every pass in list order, the end comment, the nets exploded or only recorded as a
-// comment), the report closed. False when the error file could not be written.
+// A run begins once its window is picked, interactive or played: the window set, the cancel and
+// missing-tool flags cleared, the error report opened (a report a run left open is closed
+// first). The checks that follow, issued by the command or carried by the played macro, write
+// into it until DrcRun_End closes it. False when the report could not be opened.
+bool DrcRun_Begin(Workspace* w, Box window, const char* designName);
+// The recorded operations of a run: delete all when the delete flag is on, the net extraction,
+// every pass in list order, the end comment, the nets exploded or only recorded as a comment.
+void DrcRun_IssueOperations(Workspace* w);
+// Closes the run's report into the error file. False when no report was open or the error file
+// could not be written (which is reported).
+bool DrcRun_End(Workspace* w);
+// A whole run (begin, operations, end) over the window. False when the error file could not be
+// written.
 bool DrcRun_RunRecorded(Workspace* w, Box window, const char* designName);
 
 // Registers the checks' and the run's operations (start-up).

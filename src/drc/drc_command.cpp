@@ -78,14 +78,17 @@ void point(Workspace* w, int32_t x, int32_t y)
     c->point2 = WsXY{x, y};
     Cur_SetRubberBand(w, nullptr, nullptr, 0);
     prompt(w, 4);
+    const Box window{.xmin = std::min(c->point1.x, x),
+                     .ymax = std::max(c->point1.y, y),
+                     .xmax = std::max(c->point1.x, x),
+                     .ymin = std::min(c->point1.y, y)};
+    char name[kPathMax] = "";
+    Path_GetFileName(w->fileNames[w->editorMode < kEditorCount ? w->editorMode : 0], name);
+    // The report opens in both modes: a played macro carries the run's operations itself, and its
+    // end statement closes the report into the error file.
+    DrcRun_Begin(w, window, name);
     if (w->interactive) {
-        const Box window{.xmin = std::min(c->point1.x, x),
-                         .ymax = std::max(c->point1.y, y),
-                         .xmax = std::max(c->point1.x, x),
-                         .ymin = std::min(c->point1.y, y)};
-        char name[kPathMax] = "";
-        Path_GetFileName(w->fileNames[w->editorMode < kEditorCount ? w->editorMode : 0], name);
-        DrcRun_RunRecorded(w, window, name);
+        DrcRun_IssueOperations(w);
         Cmd_SendEvent(w, c->point1.x, c->point1.y, kCmdEventEnd);
     }
 }
@@ -101,6 +104,7 @@ void drcCommand(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRout
     case kCmdEventStart: start(w, b); break;
     case kCmdEventPoint: point(w, x, y); break;
     case kCmdEventEnd:
+        DrcRun_End(w);
         c->done = 1;
         Cur_SetRubberBand(w, nullptr, nullptr, 0);
         DrcBar_Show(w);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_msgbox.h"
@@ -215,6 +216,8 @@ void removeTemp(DrcReport* r)
 
 } // namespace
 
+DrcReport::~DrcReport() { removeTemp(this); }
+
 std::string DrcRpt_KindName(int32_t kind)
 {
     for (int bit = 0; bit < 16; ++bit)
@@ -246,7 +249,11 @@ bool DrcRpt_Open(Workspace* w, DrcReport* r, const char* designName)
             ::close(fd);
             ::unlink(path);
         }
-        Ui_WarningBox(w, msg(1), msg(2));
+        // A batch run without its report must not end as if it had one.
+        if (w->interactive)
+            Ui_WarningBox(w, msg(1), msg(2));
+        else
+            Ui_MessageBoxFlags(w, msg(1), msg(2), kMbOk | kMbIconStop);
         return false;
     }
     r->path = path;
@@ -377,11 +384,18 @@ bool DrcRpt_Close(Workspace* w, DrcReport* r)
     removeTemp(r);
     // The error file is replaced whole, so a failed write leaves the earlier reports as they were.
     const bool written = read && Os_WriteFileAtomic(errorFile.c_str(), report.data(), report.size());
+    if (!written) {
+        // Losing a run's report unseen would read as a clean board: say so, also to a batch run.
+        Ui_MessageBoxFlags(w, fmt(63, errorFile.c_str()).c_str(), msg(2), kMbOk | kMbIconStop);
+        return false;
+    }
+    if (!w->interactive)
+        return true;
     if (r->runCount > 0) {
         if (Ui_AskYesNo(w, fmt(51, errorFile.c_str()).c_str(), msg(2)) == 10)
             App_EditTextFile(errorFile.c_str());
     } else {
         Ui_WarningBox(w, msg(50), msg(2));
     }
-    return written;
+    return true;
 }

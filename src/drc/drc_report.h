@@ -18,6 +18,13 @@
 struct Workspace;
 
 struct DrcReport {
+    DrcReport() = default;
+    DrcReport(const DrcReport&) = delete;
+    DrcReport& operator=(const DrcReport&) = delete;
+    // A report never closed (a macro that ended inside the run, the program's end) leaves no
+    // temporary file behind.
+    ~DrcReport();
+
     std::FILE* file = nullptr; // the temporary file, null when the report is not open
     std::string path;          // its path
     std::string designName;    // the CAM design's file name, for the header
@@ -39,6 +46,7 @@ std::time_t DrcRpt_BeginCheck(Workspace* w, DrcReport* r, int bit, int32_t passI
 void DrcRpt_WriteViolation(Workspace* w, DrcReport* r, const DrcViolation& v);
 void DrcRpt_EndCheck(Workspace* w, DrcReport* r, int bit, int32_t passId, int32_t layer1, int32_t layer2,
                      int32_t value, std::time_t started);
-// Ends the report, merges it into the error file and tells the user; the temporary file is
-// deleted in every case. False when the error file could not be written.
+// Ends the report, merges it into the error file and, when no macro plays, tells the user; the
+// temporary file is deleted in every case. False (and an error box naming the error file) when
+// the error file could not be written, and for a report that is not open.
 bool DrcRpt_Close(Workspace* w, DrcReport* r);

@@ -156,11 +156,14 @@ int Drc_NetlistExtractOp(Workspace* w)
     DrcSettings* s = Drc_Settings(w);
     if (!run || !s)
         return 0;
+    // The report names nets by what the run found: extracted nets have no names of the design's.
     if (Net_DesignList(w)->head) {
         run->netsExtracted = 0;
+        run->report.netsExtracted = false;
         return 1;
     }
     run->netsExtracted = 1;
+    run->report.netsExtracted = true;
     std::vector<int32_t> done;
     Undo_StopAndClearShared(w);
     FabDb* db = Fab_OpenRegionDb(w);
@@ -215,20 +218,30 @@ uint8_t opRefreshNegPlanes(Workspace* w, const CmdOpCall&)
 
 } // namespace
 
-bool DrcRun_RunRecorded(Workspace* w, Box window, const char* designName)
+bool DrcRun_Begin(Workspace* w, Box window, const char* designName)
 {
     DrcRunState* run = DrcRun_State(w);
     DrcSettings* s = Drc_Settings(w);
     if (!run || !s)
         return false;
+    if (run->report.file)
+        DrcRpt_Close(w, &run->report);
     DrcRun_SetWindow(w, window);
     s->cancelled = 0;
     s->asked = 0;
-    DrcRpt_Open(w, &run->report, designName ? designName : "");
+    run->report.netsExtracted = false;
+    return DrcRpt_Open(w, &run->report, designName ? designName : "");
+}
+
+void DrcRun_IssueOperations(Workspace* w)
+{
+    DrcRunState* run = DrcRun_State(w);
+    DrcSettings* s = Drc_Settings(w);
+    if (!run || !s)
+        return;
     if (s->deleteAll)
         Cmd_RunOp(w, kOpDeleteAll, 0, 0, 0, 0, 0, nullptr);
     Cmd_RunOp(w, kOpNetlistExtract, 0, 0, 0, 0, 0, nullptr);
-    run->report.netsExtracted = run->netsExtracted != 0;
     std::vector<int32_t> ids;
     for (const DrcPass& p : s->passes)
         ids.push_back(p.id);
@@ -239,7 +252,20 @@ bool DrcRun_RunRecorded(Workspace* w, Box window, const char* designName)
         Cmd_RunOp(w, kOpExplodeAllNets, 0, 0, 0, 0, 0, nullptr);
     else
         Mac_RecordComment(w, kOpExplodeAllNets, 0, 0, 0, 0, 0, nullptr);
-    return DrcRpt_Close(w, &run->report);
+}
+
+bool DrcRun_End(Workspace* w)
+{
+    DrcRunState* run = DrcRun_State(w);
+    return run && run->report.file && DrcRpt_Close(w, &run->report);
+}
+
+bool DrcRun_RunRecorded(Workspace* w, Box window, const char* designName)
+{
+    if (!DrcRun_Begin(w, window, designName))
+        return false;
+    DrcRun_IssueOperations(w);
+    return DrcRun_End(w);
 }
 
 namespace {

@@ -60,6 +60,28 @@ bool fitSlots(Workspace* w, DrcPass* p, int bit, int slotA, int slotB)
 
 } // namespace
 
+DrcKindSides Drc_KindSides(int32_t kind)
+{
+    constexpr int kReservedOneObject = 13;
+    if (kind <= 0 || (kind & (kind - 1)) != 0)
+        return DrcKindSides::kNone;
+    int bit = 0;
+    while ((1 << bit) != kind)
+        ++bit;
+    switch (bit) {
+    case kDrcPadToPad: case kDrcTrackToPad: case kDrcTrackToTrack: case kDrcOutline:
+    case kDrcPadMaskTop: case kDrcPadMaskBottom: case kDrcDrillMask: case kDrcDrillPad:
+    case kDrcDrillsToCopper: case kDrcUnplatedToCopper:
+        return DrcKindSides::kTwo;
+    case kDrcMinTrack: case kDrcMinPad: case kDrcRedundantPad: case kReservedOneObject:
+        return DrcKindSides::kOne;
+    case kDrcDrillsWithoutPads: case kDrcPadsWithoutDrills:
+        return DrcKindSides::kOneAndLayer;
+    default:
+        return DrcKindSides::kNone;
+    }
+}
+
 void Drc_SwitchCheck(DrcPass* pass, int bit, int32_t on)
 {
     const int word = Drc_CheckWord(bit);

@@ -35,6 +35,14 @@ enum DrcCheckBit : int {
     kDrcUnplatedToCopper = 15,
 };
 
+// How a violation of a check kind (the check's value, 1 << bit) holds its objects. The pair checks
+// keep both objects; the size and redundancy checks keep one (bit 13, 8192, is a one-object kind
+// no check of this version makes, kept so that stored violations of it stay whole); a drill
+// without a pad, or a pad without a drill, keeps its object and names the other layer on the
+// otherwise empty second side. Anything else is no check kind and records nothing.
+enum class DrcKindSides { kNone, kOne, kTwo, kOneAndLayer };
+DrcKindSides Drc_KindSides(int32_t kind);
+
 constexpr int32_t kDrcGroupFirst = 32; // layer group codes 32 to 40
 constexpr int32_t kDrcGroupLast = 40;
 

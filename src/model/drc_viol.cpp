@@ -7,6 +7,7 @@
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "journal/undo_journal.h"
+#include "model/drc_pass.h"
 #include "model/item.h"
 #include "model/item_extents.h"
 #include "model/layer.h"
@@ -60,14 +61,6 @@ bool sideBox(Workspace* w, const DrcSettings* s, const DrcErrObject& o, Box* out
     }
     return false;
 }
-
-bool isTwoObject(int32_t type)
-{
-    return type == 1 || type == 2 || type == 4 || type == 128 || type == 256 || type == 512 || type == 1024 ||
-           type == 0x4000 || type == 0x8000;
-}
-
-bool isOneObject(int32_t type) { return type == 16 || type == 32 || type == 64 || type == 2048 || type == 4096; }
 
 } // namespace
 
@@ -143,14 +136,15 @@ int DrcViol_DeleteInArea(Workspace* w, int32_t type, int32_t left, int32_t top, 
             continue;
         const int32_t a = v.objects[0].layer, b = v.objects[1].layer;
         bool gone = false;
-        if (type == 16 || type == 32 || type == 64) {
+        const DrcKindSides sides = Drc_KindSides(type);
+        if (sides == DrcKindSides::kOne) {
             gone = a == layer1 && sideInWindow(w, s, v.objects[0], win);
         } else if (type == 8) {
             gone = a == layer1 || b == layer1;
         } else if ((a == layer1 && b == layer2) || (a == layer2 && b == layer1)) {
-            if (isTwoObject(type))
+            if (sides == DrcKindSides::kTwo)
                 gone = sideInWindow(w, s, v.objects[0], win) && sideInWindow(w, s, v.objects[1], win);
-            else if (type == 2048 || type == 4096)
+            else if (sides == DrcKindSides::kOneAndLayer)
                 gone = sideInWindow(w, s, v.objects[0], win);
         }
         if (gone)
@@ -169,13 +163,14 @@ int DrcViol_Extents(Workspace* w, const DrcViolation& v, Box* out)
         return 1;
     Box a{}, b{};
     const bool hasA = sideBox(w, s, v.objects[0], &a);
-    if (isOneObject(v.type)) {
+    const DrcKindSides sides = Drc_KindSides(v.type);
+    if (sides == DrcKindSides::kOne || sides == DrcKindSides::kOneAndLayer) {
         if (!hasA)
             return 1;
         *out = a;
         return 0;
     }
-    if ((!isTwoObject(v.type) && v.type != 8) || !hasA || !sideBox(w, s, v.objects[1], &b))
+    if (sides != DrcKindSides::kTwo || !hasA || !sideBox(w, s, v.objects[1], &b))
         return 1;
     *out = Box{std::min(a.xmin, b.xmin), std::max(a.ymax, b.ymax), std::max(a.xmax, b.xmax), std::min(a.ymin, b.ymin)};
     return 0;

@@ -13,6 +13,8 @@
 #include "journal/undo_journal.h"
 #include "edit/add/add_tools.h"
 #include "model/cmpst.h"
+#include "model/drc_data.h"
+#include "model/err_store.h"
 #include "platform/ui/ui_menu.h"
 
 namespace {
@@ -57,14 +59,14 @@ bool greyedById(Workspace* w, int32_t id)
 {
     int kind = resultKindOf(id);
     if (kind >= 0)
-        return services().analysisResultCount(w, kind) == 0;
+        return Err_CountResults(w, kind) == 0;
     switch (id) {
     // A running command that claims Undo (Redo) keeps the item enabled for its own event.
     case 300: return !Undo_CanUndo(w) && !w->command->stepUndoOffered;
     case 301: return !Undo_CanRedo(w) && !w->command->stepRedoOffered;
     case 408: case 687: case 688: return !hasComposite(w);
     case 506: case 515: case 537:
-        return services().drcResultCount(w) == 0;
+        return !Drc_Settings(w) || Drc_Settings(w)->violations.empty();
     case 574: return services().panelSymbolCount(w) == 0;
     case 612: return services().stepRepeatInUse(w) != 0;
     case 614: case 615: case 916:

@@ -84,8 +84,6 @@ struct AppShellServices : SvcTable {
     Service<int(Workspace* w)> hasTestPoints; // STAND-IN: 0
 
     // What the menus' greying asks of subsystems not built yet. STAND-INs answering 0.
-    Service<int(Workspace* w)> drcResultCount;                // 0: the DRC items greyed
-    Service<int(Workspace* w, int kind)> analysisResultCount; // not marked deleted
     Service<int(Workspace* w)> panelSymbolCount;
     Service<int(Workspace* w)> stepRepeatInUse;
     Service<int(Workspace* w)> ncEnteredFromPanel;

@@ -229,7 +229,7 @@ TEST_F(DrcCheckTest, OnePlantedCaseOfEachCheckGivesExactlyThatSet)
         "4 0/0 8.0 200.0,5.0",    "2 0/0 5.0 400.0,35.0", "1 0/0 5.0 630.0,0.0", "8 6/0 4.5 1099.5,200.0",
         "16 0/-1 6.0 0.0,0.0",    "32 0/-1 20.0 0.0,0.0", "64 0/-1 0.0 0.0,0.0",
         "128 0/12 2.0 1030.0,400.0", "512 20/12 12.0 1220.0,400.0", "1024 20/0 15.0 615.0,0.0",
-        "2048 20/-1 0.0 1200.0,400.0", "4096 3/-1 0.0 100.0,400.0",
+        "2048 20/3 0.0 1200.0,400.0", "4096 3/20 0.0 100.0,400.0",
     };
     EXPECT_EQ(found(), expected);
     EXPECT_EQ(Net_DesignList(w)->head, nullptr) << "the nets the run extracted are exploded again";
@@ -679,12 +679,29 @@ TEST_F(DrcCheckTest, PadsWithoutDrillsSkipsSurfaceMountFlashesUnlessTheWindowHas
     padAt(bottom, 0, 0, smd);
     padAt(bottom, 300, 0, pad_);
     EXPECT_FALSE(Drc_CheckPadsWithoutDrills(w, bottom->number, drills()->number));
-    EXPECT_EQ(found(), (std::vector<std::string>{"4096 3/-1 0.0 0.0,0.0", "4096 3/-1 0.0 300.0,0.0"}))
+    EXPECT_EQ(found(), (std::vector<std::string>{"4096 3/20 0.0 0.0,0.0", "4096 3/20 0.0 300.0,0.0"}))
         << "no hit in the window: every pad";
     Drc_ClearViolations(w);
     hitAt(900, 0, 30);
     EXPECT_FALSE(Drc_CheckPadsWithoutDrills(w, bottom->number, drills()->number));
-    EXPECT_EQ(found(), (std::vector<std::string>{"4096 3/-1 0.0 300.0,0.0"}));
+    EXPECT_EQ(found(), (std::vector<std::string>{"4096 3/20 0.0 300.0,0.0"}));
+}
+
+// The second side of a drill-or-pad finding names the layer it was sought on; without it a second
+// check of the same window found its earlier violations nowhere and listed every pad twice.
+TEST_F(DrcCheckTest, PadsWithoutDrillsCheckedTwiceListsEachPadOnce)
+{
+    padAt(bottom, 300, 0, pad_);
+    hitAt(900, 0, 30);
+    for (int run = 0; run < 2; ++run)
+        EXPECT_FALSE(Drc_CheckPadsWithoutDrills(w, bottom->number, drills()->number));
+    const std::string expected = "4096 " + std::to_string(bottom->number) + "/" + std::to_string(drills()->number) +
+                                 " 0.0 300.0,0.0";
+    EXPECT_EQ(found(), (std::vector<std::string>{expected}));
+    const DrcViolation& v = Drc_Settings(w)->violations.at(0);
+    EXPECT_EQ(v.passId, 0);
+    EXPECT_EQ(v.tolerance, 0);
+    EXPECT_EQ(v.objects[1].type, 0) << "the second side holds no object, only its layer";
 }
 
 TEST_F(DrcCheckTest, RingDataOperationsNameTheLayersAndFiltersOfTheFirstPass)

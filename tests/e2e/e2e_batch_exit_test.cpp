@@ -50,6 +50,15 @@ std::string versionLine() { return std::string(kAppProductName) + " " + App_Vers
 
 const std::string kImport = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"$G\"\n";
 
+// A played DRC of two lines 5 mil apart ($D/close.gbr) at 8 mil, its report to the error file named.
+std::string drcRun(const std::string& errorFile)
+{
+    return "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"$D/close.gbr\"\ndrc_Add_PassName@ \"All\"\n"
+           "drc_Add_Drc_Lyr_To_Pass@ 0,0,0,0\ndrc_Set_Trk2Trk_Test@ 0,1\ndrc_Set_Trk2Trk_Val@ 0,8.0\n"
+           "drc_seterrorfile@ \"" + errorFile + "\"\nutil_drc@\naxy@ -100.0,-100.0\n"
+           "axy@ 1100.0,100.0\ndrc_NetlistExtract@\ndrc_Run_Pass@ 0\nexplode_allnets@\nend@\n";
+}
+
 std::vector<BatchCase> cases()
 {
     return {
@@ -81,6 +90,11 @@ std::vector<BatchCase> cases()
         {"ApertureListWithBadDcodes", {"-headless", "-M", "$D/session.mac"}, "read_gapfile@ 0,\"$A\"\n", 1,
          {"Lines naming a D-code outside D10 to D9999 were skipped in $A (2 of them, the first D5 on line 4)",
           "trazel32: $D/session.mac, line 1: read_gapfile@ 0,\"$A\": Lines naming a D-code"},
+         "", false},
+        {"DrcReportWritten", {"-headless", "-M", "$D/session.mac"}, drcRun("$D/board.err"), 0, {}, "", true},
+        // A DRC whose report is lost must not end as a clean board.
+        {"DrcReportCannotBeWritten", {"-headless", "-M", "$D/session.mac"}, drcRun("$D/plain.txt/board.err"), 1,
+         {"trazel32: $D/session.mac, line 14: end@: The DRC report could not be written to $D/plain.txt/board.err"},
          "", false},
         {"FailedDrillExport", {"-headless", "-M", "$D/session.mac"},
          "nc_import_drill_pl@ 3,0,\"$D/board.drl\"\ndrill_out@ 3,\"$D/plain.txt/out.drl\"\n", 1,
@@ -169,6 +183,8 @@ TEST_P(BatchExit, ExitCodeAndTheLineThatSaysWhy)
     write("board.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nM30\n");
     write("route.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nG00X10000Y10000\nG01X20000Y10000\nG02X30000Y20000A10000\nM30\n");
     write("far.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nX1234567890123456789Y1\nX20000Y10000\nM30\n");
+    write("close.gbr", "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\nX0Y0D02*\nX10000Y0D01*\n"
+                       "X0Y150D02*\nX10000Y150D01*\nM02*\n");
     write("nets.ipc", "P  JOB test\n327NET1       U1    -1         A01X+000000Y+000000X0100Y0100R000S0\n999\n");
     if (!c.macro.empty())
         write("session.mac", expand(c.macro, dir_.path()));

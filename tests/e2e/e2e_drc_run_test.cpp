@@ -10,6 +10,7 @@
 #include "dispatch/cmd_command.h"
 #include "drc/drc_check.h"
 #include "e2e/e2e_macro_session.h"
+#include "e2e/e2e_program_session.h"
 #include "model/drc_pass.h"
 #include "model/units.h"
 #include "platform/os/os_path.h"
@@ -74,6 +75,33 @@ TEST_F(DrcRunMacroSession, RecordedRunReplaysToTheSameViolations)
     EXPECT_EQ(Bas_LastError(second.w), -1);
     EXPECT_EQ(violations(second.w), found);
     EXPECT_NE(Net_DesignList(second.w)->head, nullptr) << "the design's own nets survive the replay";
+}
+
+// The batch job a CAM department scripts: the Gerber read, a pass set up by its statements, the
+// DRC command with its two window corners, the run's operations and the end statement, played by
+// the headless workstation. The report must reach the error file: it used to be written only by a
+// run started from the dialog. (A report that cannot be written fails the run: e2e_batch_exit.)
+using DrcBatchRun = ProgramSessionTest;
+
+TEST_F(DrcBatchRun, PlayedDrcCommandWritesItsReport)
+{
+    // Two 10 mil lines 15 mil apart: one violation at 5 mil.
+    const std::string gerber = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\n"
+                               "X0Y0D02*\nX10000Y0D01*\nX0Y150D02*\nX10000Y150D01*\nM02*\n";
+    const std::string gerberPath = dir_.file("close.gbr");
+    ASSERT_TRUE(Os_WriteFileAtomic(gerberPath.c_str(), gerber.data(), gerber.size()));
+    const std::string errorFile = dir_.file("board.err");
+    EXPECT_EQ(play("setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gerberPath +
+                   "\"\n"
+                   "drc_Add_PassName@ \"All\"\ndrc_Add_Drc_Lyr_To_Pass@ 0,0,0,0\n"
+                   "drc_Set_Trk2Trk_Test@ 0,1\ndrc_Set_Trk2Trk_Val@ 0,8.0\n"
+                   "drc_seterrorfile@ \"" + errorFile + "\"\n"
+                   "util_drc@\naxy@ -100.0,-100.0\naxy@ 1100.0,100.0\n"
+                   "drc_NetlistExtract@\ndrc_Run_Pass@ 0\nexplode_allnets@\nend@\n"),
+              0);
+    const std::string report = readFile(errorFile);
+    EXPECT_NE(report.find("Track to Track violation, distance 0.005\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Violations     : 1\n"), std::string::npos) << report;
 }
 
 } // namespace

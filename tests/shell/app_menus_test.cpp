@@ -7,6 +7,9 @@
 #include "dispatch/cmd_registry.h"
 #include "app_test_support.h"
 #include "model/design_data.h"
+#include "model/drc_data.h"
+#include "model/err_store.h"
+#include "model/layer.h"
 #include "model/part_def.h"
 #include "journal/undo_journal.h"
 #include "ncdata/nc_tool_table.h"
@@ -146,6 +149,27 @@ TEST_F(MenuTest, GreyingByEditorAndState)
     };
     for (const GreyRow& row : rows)
         EXPECT_EQ(greyed(stateAfterOpening(row.editor, row.id)), row.greyed) << row.editor << " " << row.id << ": " << row.why;
+}
+
+// Info > Report > DRC Violations, Info > Query > DRC and the analysis result items follow what
+// the checks left: they stayed greyed after a run that found hundreds of violations.
+TEST_F(MenuTest, ResultItemsEnableOnceAResultExists)
+{
+    everyCommandBuilt();
+    for (int32_t id : {506, 515, 537, 516, 538})
+        EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, id))) << id << ": nothing found yet";
+    Drc_AddViolation(w_, DrcViolation{.type = 4});
+    Layer* layer = Layer_CurrentList(w_)->head;
+    ASSERT_NE(layer, nullptr);
+    Err_SetPanelKind(w_, kErrKindAcidTraps);
+    Err_AddResult(w_, Err_OnLayer(layer), 0, kErrFixPossible, 0, 0, 10, 10, 0, 0, 0, -1);
+    for (int32_t id : {506, 515, 537, 516, 538})
+        EXPECT_FALSE(greyed(stateAfterOpening(kEditorCam, id))) << id;
+    EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, 517))) << "no sliver among the results";
+    Err_DeleteLayerResults(w_, kErrKindAcidTraps, Err_OnLayer(layer));
+    Drc_ClearViolations(w_);
+    for (int32_t id : {506, 515, 537, 516})
+        EXPECT_TRUE(greyed(stateAfterOpening(kEditorCam, id))) << id << ": the results were deleted";
 }
 
 // Undo is enabled by a step in the journal or by a running command that claims it; Redo by the
