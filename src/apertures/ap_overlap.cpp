@@ -5,6 +5,7 @@
 
 #include "apertures/ap_plain.h"
 #include "model/geom_box.h"
+#include "platform/kyvexpe/kyvexpe.h"
 #include "platform/kyvexpe/poly_wrap.h"
 
 namespace {
@@ -93,6 +94,13 @@ bool Ap_RingWidth(const Aperture* a, const Aperture* b, int32_t ax, int32_t ay, 
         Poly_DeleteGeom(ga);
         Poly_DeleteGeom(gb);
         return true;
+    }
+    // Overlapping is not lying within: a drill hit over a smaller flash at its centre (the dot a
+    // track leaves on a via) covers that flash, and the ring is the via pad's, not that flash's.
+    if (Poly_Relation(ga, gb) != kPERelBInsideA) {
+        Poly_DeleteGeom(ga);
+        Poly_DeleteGeom(gb);
+        return false;
     }
     // Everything around a within a circle that holds both: its distance to b is the ring.
     const double reach = 2.0 * (a->GetMaxSize() + b->GetMaxSize()) + std::fabs(double(bx) - ax) +

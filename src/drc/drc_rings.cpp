@@ -57,6 +57,30 @@ bool ringWidth(Workspace* w, const DrcShape& inner, const DrcShape& outer, int32
     return spacing == 0;
 }
 
+// The ring of an inner object is that of the outer object that leaves it the widest ring. The
+// copper or opening around a hole is at least that flash, so a narrower ring of another flash
+// over it (the dot of a track's end on a via, as large as the drill) is no fault of the hole.
+template <typename Judge>
+void judgeRing(Workspace* w, DrcIndex& index, const DrcShape& in, Judge judge)
+{
+    int32_t best = -1;
+    size_t bestIndex = 0;
+    GeomPoint bestP1{}, bestP2{};
+    index.search(in.box, -1, [&](size_t j) {
+        int32_t ring = 0;
+        GeomPoint p1{}, p2{};
+        if (ringWidth(w, in, index.shape(j), &ring, &p1, &p2) && ring > best) {
+            best = ring;
+            bestIndex = j;
+            bestP1 = p1;
+            bestP2 = p2;
+        }
+        return true;
+    });
+    if (best >= 0)
+        judge(index.shape(bestIndex), best, bestP1, bestP2);
+}
+
 bool annularRing(Workspace* w, int32_t kind, int32_t minimum, int32_t l1, int32_t l2, const char* f1,
                  const char* f2)
 {
@@ -75,13 +99,9 @@ bool annularRing(Workspace* w, int32_t kind, int32_t minimum, int32_t l1, int32_
             DrcShape in;
             const bool read = innerHits ? Drc_DrillHitGeometry(w, s, &in) : Drc_PadGeometry(w, s, layer1, &in);
             if (read)
-                index.search(in.box, -1, [&](size_t j) {
-                    const DrcShape& out = index.shape(j);
-                    int32_t ring = 0;
-                    GeomPoint p1{}, p2{};
-                    if (ringWidth(w, in, out, &ring, &p1, &p2) && ring < minimum)
+                judgeRing(w, index, in, [&](const DrcShape& out, int32_t ring, GeomPoint p1, GeomPoint p2) {
+                    if (ring < minimum)
                         Drc_RecordViolation(w, kind, 0, l1, l2, minimum, ring, p1, p2, &in, &out);
-                    return true;
                 });
             finished = frame.stepOwn();
         }

@@ -644,6 +644,30 @@ TEST_F(DrcCheckTest, DrillToPadRingIsReportedOnlyUnderTheMinimumAndOnlyForOverla
     }
 }
 
+// A via as CAD tools plot it: its pad, and the dots of tracks' ends at its centre, one smaller than
+// the drill, one as large. The drill covers the first and lies within the second with a ring of
+// 0, but the copper around the hole is the pad's: its ring alone counts (every via of real boards
+// was reported with a ring of 0).
+TEST_F(DrcCheckTest, DrillUnderTrackDotsIsJudgedByThePadAroundIt)
+{
+    const int32_t via = Dcode_Define(table, 1, 63 * M, 0, 0.0, nullptr, nullptr);
+    const int32_t dot = Dcode_Define(table, 2, 14 * M, 0, 0.0, nullptr, nullptr);
+    const int32_t wide = Dcode_Define(table, 3, 24 * M, 0, 0.0, nullptr, nullptr);
+    padAt(top, 0, 0, dot);
+    padAt(top, 0, 0, via);
+    padAt(top, 0, 0, wide);
+    hitAt(0, 0, 24); // ring (63 - 24) / 2 = 19.5 mil
+    struct Row {
+        int32_t minimum;
+        std::vector<std::string> expected;
+    };
+    for (const Row& r : {Row{20 * M, {"1024 20/0 19.5 12.0,0.0"}}, Row{19 * M, {}}}) {
+        Drc_ClearViolations(w);
+        EXPECT_TRUE(Drc_CheckDrillPad(w, r.minimum, drills()->number, top->number, "", ""));
+        EXPECT_EQ(found(), r.expected) << r.minimum / M;
+    }
+}
+
 TEST_F(DrcCheckTest, PadTouchingTheMaskEdgeFromInsideIsJudgedWithRingZeroAndPassIdZero)
 {
     padAt(top, 0, 0, pad_);             // 60 mil: its left edge at -30
