@@ -11,6 +11,7 @@
 #include "model/net_node.h"
 #include "model/sel_item.h"
 #include "model/vertex.h"
+#include "optimize/d2f_fit.h"
 #include "optimize/d2f_shape.h"
 #include "optimize/d2f_progress.h"
 #include "picking/meas_clear.h"
@@ -20,8 +21,6 @@
 namespace d2f {
 namespace {
 
-constexpr double kCornerShare = 0.1464; // the corner a circle inscribed in a square leaves free
-constexpr double kRectDifference = 0.07;
 constexpr double kBandCovered = 0.12;
 constexpr int32_t kBandPixels = 8;
 constexpr int32_t kFitPixelAtToleranceZero = 12700;
@@ -533,47 +532,12 @@ int Shape::symmetry(const std::vector<D2fObj>& group, const Box& u, GeomPoint ce
     return cleanedDifference(b.get(), p_.tolerance, true, difference);
 }
 
-int Shape::fit(const std::vector<D2fObj>& group, const Box& u, D2fDefinition* def)
+// The pad's shape is the one whose outline lies within the tolerance of the group's true outline
+// (a picture would let a rounded corner pass for a square one).
+int Shape::fit(const std::vector<D2fObj>& group, D2fDefinition* def)
 {
-    const int32_t W = widthOf(u), H = heightOf(u);
-    const int32_t pixel = patternPixel(p_.tolerance, W, H);
-    Bitmap image = newRect(pixel, W, H);
-    Bitmap shape = newRect(pixel, W, H);
-    if (!image || !shape)
-        return kStop;
-    Ras_CentreAt(image.get(), centreX(u), centreY(u));
-    Ras_CentreAt(shape.get(), centreX(u), centreY(u));
-    for (const D2fObj& o : group)
-        paint(w_, o, image.get(), masks_);
-    const int64_t imageSet = Ras_CountSet(image.get());
-    const int32_t c = std::max(1, Ras_WorldToPixels(image.get(), static_cast<int32_t>(kCornerShare * std::min(W, H))));
-    auto sameAs = [&](RasterBitmap* candidate) {
-        Ras_Xor(candidate, image.get());
-        return !holdsBlock(candidate, c) && double(Ras_CountSet(candidate)) < kRectDifference * double(imageSet);
-    };
-    def->mode = 1;
-    def->xSize = W;
-    def->ySize = H;
-    def->dcode = 0;
-    Ras_SetAll(shape.get());
-    if (sameAs(shape.get())) {
-        def->shape = 0;
-        return kGoOn;
-    }
-    Ras_ClearBitmap(shape.get());
-    d2f::OwnedAperture ap(W == H ? Dcode_NewAperture(kApTypeRound, W, 0, 0, nullptr, nullptr)
-                                        : Dcode_NewAperture(kApTypeOblong, W, H, 0, nullptr, nullptr));
-    if (!ap)
-        return kStop;
-    {
-        Masks own;
-        Ras_FlashAperture(w_, shape.get(), own.list(), centreX(u) + 1, centreY(u) + 1, ap.get(), 1);
-    }
-    if (sameAs(shape.get())) {
-        def->shape = W == H ? 1 : 2;
-        return kGoOn;
-    }
-    return kLeave;
+    const FitResult f = fitTrueShape(w_, group, p_.tolerance);
+    return f.kind != FitKind::kNone && defineFit(w_, f, def) ? kGoOn : kLeave;
 }
 
 // The centre of the picture from the widest row and the widest column; false when they disagree
@@ -659,6 +623,10 @@ bool Shape::strip(std::vector<D2fObj>* group, const RasterBitmap* difference)
 
 int Shape::profileAndFit(std::vector<D2fObj>* group, D2fDefinition* def)
 {
+    // A group that is a pad's shape as it stands needs no picture of its symmetry (nor, at
+    // tolerance 0, would it pass one: the picture's pixels never mirror exactly).
+    if (!group->empty() && fit(*group, def) == kGoOn)
+        return D2f_AbortRequested(w_) ? kStop : kGoOn;
     for (int round = 0; round < 8 && !group->empty(); ++round) {
         const Box u = unionOf(*group);
         if (widthOf(u) < p_.minWidth || heightOf(u) < p_.minWidth)
@@ -680,7 +648,7 @@ int Shape::profileAndFit(std::vector<D2fObj>* group, D2fDefinition* def)
             s = cleanedDifference(b.get(), p_.tolerance, false, &difference);
         }
         if (s == kSymmetric) {
-            const int fitted = fit(*group, u, def);
+            const int fitted = fit(*group, def);
             // An abort request after the fit ends the layer and the run.
             return fitted != kStop && D2f_AbortRequested(w_) ? kStop : fitted;
         }

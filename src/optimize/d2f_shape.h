@@ -10,8 +10,9 @@
 //          are joined to the data around them (more than 0.12 of a band of 8 pixels covered).
 // Fit      the group's centre (widest row and column of its picture), its symmetry about both
 //          axes redrawn about that centre, stubs stripped when it is symmetric about neither,
-//          then the rectangle, round or oblong of the group's W x H whose picture differs from
-//          the group's by no corner block and by fewer than 0.07 of its pixels.
+//          then the rectangle, round, oblong or rounded rectangle of the group's bounds whose
+//          outline lies within the tolerance of the group's united outline (d2f_fit.h); a group
+//          that fits one as it stands is taken without the symmetry pictures.
 #include <vector>
 
 #include "optimize/d2f_internal.h"
@@ -41,7 +42,7 @@ private:
     bool centreOf(const std::vector<D2fObj>& group, const Box& u, GeomPoint* centre);
     int symmetry(const std::vector<D2fObj>& group, const Box& u, GeomPoint centre, Bitmap* difference);
     bool strip(std::vector<D2fObj>* group, const RasterBitmap* difference);
-    int fit(const std::vector<D2fObj>& group, const Box& u, D2fDefinition* def);
+    int fit(const std::vector<D2fObj>& group, D2fDefinition* def);
 
     Workspace* w_;
     const D2fAutoParams& p_;

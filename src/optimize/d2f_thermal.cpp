@@ -17,6 +17,7 @@
 #include "model/sel_item.h"
 #include "model/units.h"
 #include "model/vertex.h"
+#include "optimize/d2f_fit.h"
 #include "optimize/d2f_shape.h"
 #include "panel/pnl_geom.h"
 #include "platform/kyvexpe/poly_wrap.h"
@@ -318,21 +319,7 @@ int recogniseThermal(Workspace* w, const D2fAutoParams& p, std::vector<D2fObj>* 
     if (std::hypot(cx - hit.x, cy - hit.y) >= p.tolerance)
         return kLeave;
     // The group united as polygon-engine geometry.
-    PEGeom all = KyvexPE_NewPEList();
-    if (!all)
-        return kLeave;
-    for (const D2fObj& o : *group) {
-        SelItem* s = selItemOf(o);
-        int error = 0;
-        PEGeom g = s ? Pnl_ObjectToPeGeom(w, s, &error) : nullptr;
-        Sel_ReleaseItem(s);
-        if (!g) {
-            Poly_DeleteGeom(all);
-            return kLeave;
-        }
-        Poly_AddGeom(all, g);
-    }
-    PEGeom merged = Poly_Merge(all, 1);
+    PEGeom merged = unitedGeometry(w, *group);
     if (!merged)
         return kLeave;
     const std::vector<PEGeom> pieces = piecesOf(merged);

@@ -255,12 +255,12 @@ void toggle(SelList* sel, SelItem* probe)
     }
 }
 
-// Whether a pad of the aperture (types 0 to 3) at the place covers the point.
+// Whether a pad of the aperture (types 0 to 3, or oblong) at the place covers the point.
 bool covers(Workspace* w, int32_t aperture, int32_t px, int32_t py, int32_t x, int32_t y)
 {
     const Aperture* ap = aperture >= 0 ? Dcode_GetAperture(Dcode_TableOf(w), aperture) : nullptr;
     const int type = Ap_GetType(ap);
-    if (!ap || type < 0 || type > 3)
+    if (!ap || ((type < 0 || type > 3) && type != kApTypeOblong))
         return false;
     const int64_t half = ap->GetMaxSize() / 2 + kPickReach;
     return std::llabs(int64_t{px} - x) <= half && std::llabs(int64_t{py} - y) <= half;
@@ -329,16 +329,24 @@ void command(Workspace* w, int32_t x, int32_t y, int32_t event, bool dialogFirst
             endCommand(w);
             return;
         }
-        // The pick is finished: the run follows (the dialog first when it was not shown yet).
+        // The pick is finished: the run follows, or, picked first, the dialog, and the picked
+        // pads stay selected for the run operation that comes next.
         if (dialogFirst) {
             Cmd_RunOp(w, kOpRun, 0, 0, 0, 0, 0, nullptr);
-        } else if (w->interactive) {
-            showDialog(w);
+            endCommand(w);
+        } else {
+            if (w->interactive)
+                showDialog(w);
+            w->command->done = 1;
         }
-        endCommand(w);
         return;
     }
-    case kCmdEventEnd: endCommand(w); return;
+    case kCmdEventEnd:
+        if (dialogFirst)
+            endCommand(w);
+        else
+            w->command->done = 1;
+        return;
     default: break;
     }
     if (!w->command->done)

@@ -29,14 +29,7 @@ protected:
     // exports the layer; the exported file.
     std::string run(const std::string& name, const std::string& statements)
     {
-        const std::string out = dir_.file(name);
-        const std::string macro = "setup_fmtype@ 0,1\nsetup_fmtunit@ 0,0\nsetup_fmtdigits@ 0,2,6\n"
-                                  "importgbrfile@ 0,0,0,\"" + source() + "\"\nsetlayer@ 0\nsetunit@ 0\n" + statements +
-                                  "exportPCBgbrfile@ 0,-1,\"" + out + "\"\n";
-        EXPECT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
-        std::string text = Test_DropLines(readFile(out), "G04");
-        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); // lines end in CR LF
-        return text;
+        return playOnGerber(source(), statements, dir_.file(name));
     }
 };
 

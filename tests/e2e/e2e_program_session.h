@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/pref_settings.h"
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
 #include "support/temp_dir.h"
+#include "support/text_file.h"
 #include "support/test_paths.h"
 
 class ProgramSessionTest : public testing::Test {
@@ -38,6 +40,19 @@ protected:
         const std::string program = Test_BinPath("/trazel32");
         const char* argv[] = {program.c_str(), "-headless", "-M", path.c_str(), nullptr};
         return Os_RunProgram(argv, dir_.path().c_str(), dir_.file("output.txt").c_str());
+    }
+    // Imports the Gerber file (inches, six decimals) onto layer 0, plays the statements with it as
+    // the drawing layer (mil), exports the layer to `out`; the file without its comments and
+    // with plain line ends.
+    std::string playOnGerber(const std::string& gerber, const std::string& statements, const std::string& out)
+    {
+        const std::string macro = "setup_fmtype@ 0,1\nsetup_fmtunit@ 0,0\nsetup_fmtdigits@ 0,2,6\n"
+                                  "importgbrfile@ 0,0,0,\"" + gerber + "\"\nsetlayer@ 0\nsetunit@ 0\n" + statements +
+                                  "exportPCBgbrfile@ 0,-1,\"" + out + "\"\n";
+        EXPECT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+        std::string text = Test_DropLines(readFile(out), "G04");
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); // lines end in CR LF
+        return text;
     }
     static std::string readFile(const std::string& path)
     {
