@@ -192,6 +192,38 @@ protected:
         *items = readItems(kicad + "/kicad-items.txt");
         return "";
     }
+    // One pass (track to track, track to pad, pad to pad at the clearance) over the copper Gerber
+    // files <stem>-<name>.gbr of the session folder, read onto layers 70 and up on free objects;
+    // the violations it made.
+    const std::vector<DrcViolation>& runPass(const std::vector<std::string>& names, const std::string& stem,
+                                             int32_t clearance)
+    {
+        Workspace* w = newDesign().w;
+        Net_ExplodeAll(w);
+        Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+        Drc_InitSettings(w);
+        DrcPass p = DrcPass_New();
+        p.name = stem;
+        int32_t number = 70;
+        for (const std::string& name : names) {
+            Layer* l = Layer_GetOrCreate(w->layers, number++);
+            Layer_SetName(l, name.c_str());
+            Layer_SetType(l, 1);
+            Cmd_RunOp(w, kOpImportGerberFile, l->number, 0, 0, 0, 0,
+                      (dir_.file("gbr") + "/" + stem + "-" + name + ".gbr").c_str());
+            DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
+        }
+        for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad}) {
+            Drc_SwitchCheck(&p, bit, 1);
+            p.values[bit] = clearance;
+        }
+        const int32_t id = Drc_AppendPass(Drc_Settings(w), p)->id;
+        Box window{};
+        EXPECT_TRUE(Ext_OfDesign(w, &window));
+        DrcRun_SetWindow(w, window);
+        Drc_OpRunPass(w, id);
+        return Drc_Settings(w)->violations;
+    }
 };
 
 TEST_F(DrcKicadPeer, PlantedClearanceViolationsOfVideoAreKiCadsAndTheRestAreOneNet)
@@ -203,35 +235,8 @@ TEST_F(DrcKicadPeer, PlantedClearanceViolationsOfVideoAreKiCadsAndTheRestAreOneN
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(expected.size(), 9u) << "three planted tracks, each 3 mil from other nets' copper in three places";
 
-    FixtureDesign& d = newDesign();
-    Workspace* w = d.w;
-    Net_ExplodeAll(w);
-    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
-    Drc_InitSettings(w);
-    DrcPass p = DrcPass_New();
-    p.name = "peer";
-    std::vector<std::string> names;
-    int32_t number = 70;
-    for (const char* name : kCopper) {
-        Layer* l = Layer_GetOrCreate(w->layers, number++);
-        Layer_SetName(l, name);
-        Layer_SetType(l, 1);
-        Cmd_RunOp(w, kOpImportGerberFile, l->number, 0, 0, 0, 0,
-                  (dir_.file("gbr") + "/planted-" + name + ".gbr").c_str());
-        DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
-        names.push_back(name);
-    }
-    for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad}) {
-        Drc_SwitchCheck(&p, bit, 1);
-        p.values[bit] = 6 * kMil;
-    }
-    const int32_t id = Drc_AppendPass(Drc_Settings(w), p)->id;
-    Box window{};
-    ASSERT_TRUE(Ext_OfDesign(w, &window));
-    DrcRun_SetWindow(w, window);
-    Drc_OpRunPass(w, id);
-
-    const std::vector<DrcViolation>& found = Drc_Settings(w)->violations;
+    const std::vector<std::string> names(std::begin(kCopper), std::end(kCopper));
+    const std::vector<DrcViolation>& found = runPass(names, "planted", 6 * kMil);
     auto layerName = [&](int32_t n) { return n >= 70 && n < 74 ? names[size_t(n - 70)] : std::to_string(n); };
     std::vector<bool> kicads(found.size(), false);
     for (const KicadViolation& k : expected) {
@@ -374,33 +379,9 @@ TEST_P(DrcKicadClean, ACleanDemoBoardGivesNoPadFindingsAtItsPadsTrueShapes)
     ASSERT_TRUE(readViolations(kicad + "/kicad-clearance.txt").empty()) << "KiCad finds the board clean";
     const KicadItems items = readItems(kicad + "/kicad-items.txt");
 
-    FixtureDesign& d = newDesign();
-    Workspace* w = d.w;
-    Net_ExplodeAll(w);
-    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
-    Drc_InitSettings(w);
-    DrcPass p = DrcPass_New();
-    p.name = "clean";
     const std::vector<std::string>& names = GetParam().copper;
-    int32_t number = 70;
-    for (const std::string& name : names) {
-        Layer* l = Layer_GetOrCreate(w->layers, number++);
-        Layer_SetName(l, name.c_str());
-        Layer_SetType(l, 1);
-        Cmd_RunOp(w, kOpImportGerberFile, l->number, 0, 0, 0, 0, (dir_.file("gbr") + "/checked-" + name + ".gbr").c_str());
-        DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
-    }
-    for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad}) {
-        Drc_SwitchCheck(&p, bit, 1);
-        p.values[bit] = int32_t(std::lround(GetParam().clearanceMil * kMil));
-    }
-    const int32_t id = Drc_AppendPass(Drc_Settings(w), p)->id;
-    Box window{};
-    ASSERT_TRUE(Ext_OfDesign(w, &window));
-    DrcRun_SetWindow(w, window);
-    Drc_OpRunPass(w, id);
-
-    const std::vector<DrcViolation>& found = Drc_Settings(w)->violations;
+    const std::vector<DrcViolation>& found =
+        runPass(names, "checked", int32_t(std::lround(GetParam().clearanceMil * kMil)));
     size_t oneNet = 0, strokes = 0;
     for (const DrcViolation& v : found) {
         const std::string layer = names[size_t(v.objects[0].layer - 70)];
