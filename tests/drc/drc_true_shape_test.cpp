@@ -212,6 +212,15 @@ long double segmentArcExact(GeomPoint p1, GeomPoint p2, GeomPoint c, GeomPoint s
     return best;
 }
 
+// Inside the circle the foot of the centre is the segment's farthest point from the arc: the
+// nearest are the segment's ends.
+TEST(DrcArcLine, ASegmentInsideTheCircleIsMeasuredFromItsEnds)
+{
+    GeomPoint o1{}, o2{};
+    const int32_t d = Geom_SegmentArcDistance({-1000, 5000}, {1000, 5000}, {0, 0}, {100000, 0}, {-100000, 0}, &o1, &o2);
+    EXPECT_EQ(d, 100000 - int32_t(std::ceil(std::hypot(1000.0, 5000.0))));
+}
+
 TEST(DrcArcLine, SegmentToArcDistanceIsTheExactValueTruncatedOnRandomCases)
 {
     std::mt19937 rng(124);
