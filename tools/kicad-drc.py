@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """Runs KiCad's own DRC on a board with one uniform clearance, for the peer comparison of our DRC.
 
-    /usr/bin/python3 tools/kicad-drc.py board.kicad_pcb out-folder [--clearance-mil 6] [--plant N]
+    /usr/bin/python3 tools/kicad-drc.py board.kicad_pcb out-folder [--clearance-mil 6] [--plant N] [--save]
 
 Every clearance KiCad knows (the net classes, the board minimum, the zones, the pads' and
 footprints' own overrides) becomes the one given; the zones are filled again with it. With
 --plant, N track segments are each moved towards a parallel track of another net until the gap
 is 3 mil, dragging the same-net tracks that end at their ends along (so nothing is disconnected);
-the board so changed is saved as out/planted.kicad_pcb. Then KiCad's DRC report is written
+the board so changed is saved as out/planted.kicad_pcb (with --save and no planting, the board with
+its clearances and zones so set is saved as out/checked.kicad_pcb). Then KiCad's DRC report is written
 (out/kicad-drc.rpt) and its clearance and short violations between copper items are listed in
 out/kicad-clearance.txt, one a line:
 
@@ -187,6 +188,7 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--clearance-mil", type=float, default=6.0)
     ap.add_argument("--plant", type=int, default=0)
+    ap.add_argument("--save", action="store_true")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     board = pcbnew.LoadBoard(args.board)
@@ -196,6 +198,8 @@ def main():
     refill(board)
     if args.plant:
         board.Save(os.path.join(args.out, "planted.kicad_pcb"))
+    elif args.save:
+        board.Save(os.path.join(args.out, "checked.kicad_pcb"))
     report = os.path.join(args.out, "kicad-drc.rpt")
     pcbnew.WriteDRCReport(board, report, pcbnew.EDA_UNITS_MILLIMETRES, True)
     copper = {board.GetLayerName(l) for l in board.GetEnabledLayers().CuStack()}

@@ -93,6 +93,9 @@ int32_t measure(Workspace* w, const DrcShape& a, const DrcShape& b, GeomPoint* p
     return Drc_MeasureShapes(w, a, b, p1, p2);
 }
 
+// The comparison rule of every pair: a violation when the measured gap is below the rule; a gap
+// equal to the rule passes. Gaps are the exact distance truncated to whole units, so a true gap
+// at the rule is never read as one unit below it, and one a unit short never as at it.
 bool judge(const Pair& p, const DrcShape& a, const DrcShape& b)
 {
     GeomPoint p1{}, p2{};

@@ -73,26 +73,123 @@ void keepRadial(Nearest& n, GeomPoint p, GeomPoint centre, GeomPoint start, Geom
         n.keep(radialGap(p, centre, r), p, q);
 }
 
+// The exact segment-to-arc measure. Every candidate distance is taken in long double from the
+// integer inputs (no rounded intermediate point), and the least is truncated to whole units only
+// at the end: a gap is never over-stated, and it is under-stated by less than one unit. The arc's
+// radius is that of its start point.
+struct ExactArc {
+    GeomPoint c, s, e;
+    long double r;
+    bool full;
+
+    // The direction from the centre lies in the arc's counter-clockwise sweep from start to end
+    // (exact: 64-bit cross products of coordinates within the geometry limit).
+    bool inSweep(int64_t vx, int64_t vy) const
+    {
+        if (full)
+            return true;
+        const int64_t ax = int64_t{s.x} - c.x, ay = int64_t{s.y} - c.y;
+        const int64_t bx = int64_t{e.x} - c.x, by = int64_t{e.y} - c.y;
+        auto cross = [](int64_t ux, int64_t uy, int64_t wx, int64_t wy) {
+            const long double v = (long double)ux * wy - (long double)uy * wx;
+            return v > 0 ? 1 : v < 0 ? -1 : 0;
+        };
+        const int ab = cross(ax, ay, bx, by);
+        if (ab > 0 || (ab == 0 && ax * bx + ay * by < 0))
+            return cross(ax, ay, vx, vy) >= 0 && cross(vx, vy, bx, by) >= 0;
+        return !(cross(bx, by, vx, vy) > 0 && cross(vx, vy, ax, ay) > 0);
+    }
+    GeomPoint towards(long double x, long double y) const
+    {
+        const long double dx = x - c.x, dy = y - c.y, len = std::hypot(dx, dy);
+        if (len == 0)
+            return s;
+        return GeomPoint{Geom_Narrow(std::llround(c.x + r * dx / len)), Geom_Narrow(std::llround(c.y + r * dy / len))};
+    }
+};
+
+struct ExactNearest {
+    long double best = kGeomFar;
+    GeomPoint a{}, b{};
+    bool found = false;
+    void keep(long double d, GeomPoint p, GeomPoint q)
+    {
+        if (d >= best)
+            return;
+        best = d;
+        a = p;
+        b = q;
+        found = true;
+    }
+};
+
+long double exactDistance(long double x1, long double y1, long double x2, long double y2)
+{
+    return std::hypot(x1 - x2, y1 - y2);
+}
+
+// A point of the segment against the arc: radially where its direction lies in the sweep, else
+// the nearer arc end.
+void pointToArc(ExactNearest& n, GeomPoint p, const ExactArc& arc)
+{
+    if (arc.inSweep(int64_t{p.x} - arc.c.x, int64_t{p.y} - arc.c.y)) {
+        const long double d = std::fabs(exactDistance(p.x, p.y, arc.c.x, arc.c.y) - arc.r);
+        n.keep(d, p, arc.towards(p.x, p.y));
+        return;
+    }
+    for (GeomPoint q : {arc.s, arc.e})
+        n.keep(exactDistance(p.x, p.y, q.x, q.y), p, q);
+}
+
+// The parameter of the point of segment p1-p2 nearest to q, clamped to [0, 1].
+long double nearestOn(GeomPoint p1, GeomPoint p2, long double qx, long double qy, bool* inside)
+{
+    const long double dx = (long double)p2.x - p1.x, dy = (long double)p2.y - p1.y, len2 = dx * dx + dy * dy;
+    long double t = len2 > 0 ? ((qx - p1.x) * dx + (qy - p1.y) * dy) / len2 : 0;
+    if (inside)
+        *inside = t > 0 && t < 1;
+    return t < 0 ? 0 : t > 1 ? 1 : t;
+}
+
+GeomPoint pointAt(GeomPoint p1, GeomPoint p2, long double t)
+{
+    return GeomPoint{Geom_Narrow(std::llround(p1.x + t * ((long double)p2.x - p1.x))),
+                     Geom_Narrow(std::llround(p1.y + t * ((long double)p2.y - p1.y)))};
+}
+
 Nearest segmentArc(GeomPoint p1, GeomPoint p2, GeomPoint centre, GeomPoint start, GeomPoint end)
 {
-    Nearest n;
-    int32_t r = dist(centre, start);
-    n.keep(dist(p1, end), p1, end);
-    n.keep(dist(p1, start), p1, start);
-    n.keep(dist(p2, start), p2, start);
-    n.keep(dist(p2, end), p2, end);
-    keepRadial(n, p1, centre, start, end, r);
-    keepRadial(n, p2, centre, start, end, r);
-    GeomPoint foot = {};
-    toSegment(centre, p1, p2, &foot);
-    if (Geom_PointInSegmentRange(foot.x, foot.y, p1.x, p1.y, p2.x, p2.y))
-        keepRadial(n, foot, centre, start, end, r);
-    for (GeomPoint e : {start, end}) {
-        GeomPoint near = {};
-        int32_t d = toSegment(e, p1, p2, &near);
-        n.keep(d, near, e);
+    const ExactArc arc{centre, start, end, exactDistance(start.x, start.y, centre.x, centre.y),
+                       start.x == end.x && start.y == end.y};
+    ExactNearest n;
+    pointToArc(n, p1, arc);
+    pointToArc(n, p2, arc);
+    for (GeomPoint q : {start, end}) {
+        const long double t = nearestOn(p1, p2, q.x, q.y, nullptr);
+        const long double x = p1.x + t * ((long double)p2.x - p1.x), y = p1.y + t * ((long double)p2.y - p1.y);
+        n.keep(exactDistance(x, y, q.x, q.y), pointAt(p1, p2, t), q);
     }
-    return n;
+    // Inside both: the foot of the centre on the segment, when it lies outside the circle and its
+    // direction in the sweep (inside the circle the foot is the farthest point, not the nearest).
+    bool inside = false;
+    const long double t = nearestOn(p1, p2, centre.x, centre.y, &inside);
+    const long double fx = p1.x + t * ((long double)p2.x - p1.x), fy = p1.y + t * ((long double)p2.y - p1.y);
+    const long double foot = exactDistance(fx, fy, centre.x, centre.y);
+    if (inside && foot >= arc.r && foot > 0) {
+        const int64_t vx = int64_t{p2.y} - p1.y, vy = -(int64_t{p2.x} - p1.x); // a normal of the segment
+        const long double side = (long double)vx * ((long double)centre.x - p1.x) + (long double)vy * ((long double)centre.y - p1.y);
+        const int64_t nx = side > 0 ? -vx : vx, ny = side > 0 ? -vy : vy;   // from the centre to the line
+        if (arc.inSweep(nx, ny))
+            n.keep(foot - arc.r, pointAt(p1, p2, t), arc.towards(fx, fy));
+    }
+    Nearest out;
+    if (n.found) {
+        out.best = Geom_Narrow(static_cast<int64_t>(std::floor(n.best + 1e-7L)));
+        out.a = n.a;
+        out.b = n.b;
+        out.found = true;
+    }
+    return out;
 }
 
 // The four box edges left, top, right, bottom, each from its first to its second point.

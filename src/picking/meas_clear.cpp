@@ -1,6 +1,7 @@
 // Clearance primitives and the pair dispatcher over measure descriptors.
 #include "picking/meas_clear.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include "model/aperture_base.h"
@@ -67,7 +68,7 @@ bool roundFlash(const MeasDesc& d) { return !d.boxFlash && (!d.aperture || d.ape
 bool isBox(const MeasDesc& d)
 {
     return d.cls == kMeasRect || d.cls == kMeasTextBox || d.cls == kMeasPartBox || d.cls == kMeasSymbolBox ||
-           (d.cls == kMeasImage && !d.path) || (d.cls == kMeasFlash && !roundFlash(d));
+           (d.cls == kMeasImage && !d.path) || Meas_FlashIsBox(d);
 }
 // Round flashes, part pins, drills and NC hits: a point with a diameter.
 bool isPoint(const MeasDesc& d)
@@ -195,6 +196,18 @@ int32_t childrenClearance(const MeasDesc& polygon, const MeasDesc& other, GeomPo
 }
 
 } // namespace
+
+bool Meas_FlashIsBox(const MeasDesc& d)
+{
+    if (d.cls != kMeasFlash || (!d.boxFlash && !d.aperture))
+        return false;
+    if (d.boxFlash)
+        return true;
+    const int type = d.aperture->GetType();
+    const double quarters = d.aperture->GetRotation() / 90.0;
+    return (type == kApTypeSquare || type == kApTypeRectangle) &&
+           std::fabs(quarters - std::round(quarters)) * 90.0 <= kApAngleTolerance;
+}
 
 GeomPoint Meas_Towards(GeomPoint from, GeomPoint to, int32_t r)
 {

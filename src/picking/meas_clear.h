@@ -87,10 +87,14 @@ struct MeasDesc {
 int Meas_DescribeItem(Workspace* w, const Item* item, MeasDesc* out);
 MeasDesc Meas_FlashDesc(GeomPoint at, int32_t diameter);
 // A flash of the aperture of a D-code table index; kMeasNone when the index has no aperture. A
-// non-round flash is measured against paths and boxes by its extents box (exact for an unrotated
-// rectangle) and against another flash by the apertures' own clearance.
+// non-round flash is measured by its true outline (the aperture's area with its straight edges
+// and true arcs, as the aperture is turned, mirrored and scaled), an oblong by its end circles,
+// and against another aperture flash by the apertures' own clearance.
 MeasDesc Meas_ApertureFlashDesc(Workspace* w, GeomPoint at, int32_t index);
 MeasDesc Meas_FlashOfAperture(GeomPoint at, const Aperture* ap); // kMeasNone for no aperture
+// A flash whose extents box is its outline: the editor's box flash, or a square or rectangle
+// turned by whole quarters (within the aperture angle tolerance).
+bool Meas_FlashIsBox(const MeasDesc& d);
 // By the selection kind: layer objects (1), pins of the part being edited (2: d[1] the pin), pins
 // of placed parts (3: the pad on layer d[2], else on the current drawing layer), placed parts (4),
 // net nodes (6), vias (7: on layer d[2], else the current one), items of placed parts (15 to 17:

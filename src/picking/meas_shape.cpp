@@ -18,7 +18,9 @@
 #include "picking/meas_clear.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "picking/pick.h"
@@ -30,6 +32,7 @@
 #include "model/vertex.h"
 #include "ncdata/nc_data.h"
 #include "paneldata/pnl_data.h"
+#include "platform/kyvexpe/kyvexpe.h"
 
 namespace {
 
@@ -50,6 +53,11 @@ enum AreaKind : uint8_t {
     kAreaNone = 0,
     kAreaBox = 1,
     kAreaPolygon = 2,
+    kAreaAperture = 3,
+};
+
+struct GeomFree {
+    void operator()(PEGeomRec* g) const { KyvexPE_DeleteGeom(g); }
 };
 
 struct Shape {
@@ -59,6 +67,9 @@ struct Shape {
     AreaKind area = kAreaNone;
     Box box{};
     const Item* polygon = nullptr;
+    PEGeom flash = nullptr;                  // an aperture's area at the origin, placed at `at`
+    std::unique_ptr<PEGeomRec, GeomFree> merged; // the fold of an aperture that needed one
+    GeomPoint at{};
 };
 
 void addPath(Shape& s, const SList* vertices)
@@ -88,7 +99,76 @@ void addBox(Shape& s, Box b)
     s.ref = ll;
 }
 
-bool flashIsBox(const MeasDesc& d) { return d.boxFlash || (d.aperture && d.aperture->GetType() != kApTypeRound); }
+// The outline pieces of one engine chain (a polygon's outline or a void) moved to `at`: its
+// straight segments and its true arcs, each arc turned counter-clockwise.
+void addChain(Shape& s, PEGeom chain, GeomPoint at)
+{
+    PESegScan scan = KyvexPE_StartSegScan(chain);
+    if (!scan)
+        return;
+    auto moved = [&](const cs_POINTREC& p) {
+        return GeomPoint{Geom_Narrow(int64_t{p.x} + at.x), Geom_Narrow(int64_t{p.y} + at.y)};
+    };
+    cs_POINTREC a{}, b{}, c{};
+    int32_t r = 0, cw = 0, kind = 0;
+    while ((kind = KyvexPE_NextSegment(scan, &a, &b, &c, &r, &cw)) != 0) {
+        if (kind == 2 && cw)
+            s.pieces.push_back(Piece{kPieceArc, moved(b), moved(a), moved(c)});
+        else if (kind == 2)
+            s.pieces.push_back(Piece{kPieceArc, moved(a), moved(b), moved(c)});
+        else
+            s.pieces.push_back(Piece{kPieceSegment, moved(a), moved(b), {}});
+    }
+    KyvexPE_CloseSegScan(scan);
+}
+
+// Every member of the geometry is a solid area (a polygon, circle or rectangle running
+// clockwise): then the least distance to the members' outlines and voids is the distance to
+// their union, for every point outside it.
+bool solidMembers(PEGeom g)
+{
+    constexpr int32_t kCircle = 3, kPolygon = 8, kRect = 9;
+    PEListScan scan = KyvexPE_StartListScan(g);
+    bool solid = scan != nullptr;
+    for (PEGeom m = scan ? KyvexPE_NextListMember(scan) : nullptr; m && solid; m = KyvexPE_NextListMember(scan)) {
+        const int32_t type = KyvexPE_GetGeomType(m);
+        solid = type == kCircle || type == kRect || (type == kPolygon && KyvexPE_PolyDirection(m) == 1);
+    }
+    if (scan)
+        KyvexPE_CloseListScan(scan);
+    return solid;
+}
+
+// A non-round flash by its true outline: the aperture's own area (its rotation, mirror and scale
+// are the aperture's), folded first when it has reversed or stroked members. False when the
+// aperture has no area.
+bool addApertureOutline(Shape& s, const MeasDesc& d)
+{
+    PEGeom g = d.aperture ? d.aperture->GetGeometry() : nullptr;
+    if (!g)
+        return false;
+    if (!solidMembers(g)) {
+        s.merged.reset(KyvexPE_Merge(KyvexPE_Copy(g), 1));
+        g = s.merged.get();
+        if (!g)
+            return false;
+    }
+    PEListScan scan = KyvexPE_StartListScan(g);
+    for (PEGeom m = scan ? KyvexPE_NextListMember(scan) : nullptr; m; m = KyvexPE_NextListMember(scan)) {
+        addChain(s, m, d.at);
+        for (PEGeom v = KyvexPE_FirstVoid(m); v; v = KyvexPE_NextVoid(v))
+            addChain(s, v, d.at);
+    }
+    if (scan)
+        KyvexPE_CloseListScan(scan);
+    if (s.pieces.empty())
+        return false;
+    s.flash = g;
+    s.at = d.at;
+    s.area = kAreaAperture;
+    s.ref = s.pieces.front().a;
+    return true;
+}
 
 // The pieces of an outline polygon: its outline and every void's outline.
 void addPolygon(Shape& s, const Item* polygon)
@@ -189,8 +269,13 @@ bool shapeOf(const MeasDesc& d, Shape* s)
         s->ref = d.at;
         return true;
     case kMeasFlash:
-        if (flashIsBox(d)) {
+        if (Meas_FlashIsBox(d)) {
             addBox(*s, d.box);
+            return true;
+        }
+        if (d.aperture && d.aperture->GetType() != kApTypeRound) {
+            if (!addApertureOutline(*s, d))
+                addBox(*s, d.box);
             return true;
         }
         s->pieces.push_back(Piece{kPiecePoint, d.at, {}, {}});
@@ -321,6 +406,8 @@ bool insideArea(const Shape& s, GeomPoint p)
             if ((v->kind & kItemKindMask) == kItemPolygon && Geom_PointInPolygon(p.x, p.y, v->poly.outline))
                 return false;
         return true;
+    case kAreaAperture:
+        return KyvexPE_PtInPolys(s.flash, Geom_Narrow(int64_t{p.x} - s.at.x), Geom_Narrow(int64_t{p.y} - s.at.y)) != 0;
     default:
         return false;
     }

@@ -192,6 +192,38 @@ protected:
         *items = readItems(kicad + "/kicad-items.txt");
         return "";
     }
+    // One pass (track to track, track to pad, pad to pad at the clearance) over the copper Gerber
+    // files <stem>-<name>.gbr of the session folder, read onto layers 70 and up on free objects;
+    // the violations it made.
+    const std::vector<DrcViolation>& runPass(const std::vector<std::string>& names, const std::string& stem,
+                                             int32_t clearance)
+    {
+        Workspace* w = newDesign().w;
+        Net_ExplodeAll(w);
+        Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
+        Drc_InitSettings(w);
+        DrcPass p = DrcPass_New();
+        p.name = stem;
+        int32_t number = 70;
+        for (const std::string& name : names) {
+            Layer* l = Layer_GetOrCreate(w->layers, number++);
+            Layer_SetName(l, name.c_str());
+            Layer_SetType(l, 1);
+            Cmd_RunOp(w, kOpImportGerberFile, l->number, 0, 0, 0, 0,
+                      (dir_.file("gbr") + "/" + stem + "-" + name + ".gbr").c_str());
+            DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
+        }
+        for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad}) {
+            Drc_SwitchCheck(&p, bit, 1);
+            p.values[bit] = clearance;
+        }
+        const int32_t id = Drc_AppendPass(Drc_Settings(w), p)->id;
+        Box window{};
+        EXPECT_TRUE(Ext_OfDesign(w, &window));
+        DrcRun_SetWindow(w, window);
+        Drc_OpRunPass(w, id);
+        return Drc_Settings(w)->violations;
+    }
 };
 
 TEST_F(DrcKicadPeer, PlantedClearanceViolationsOfVideoAreKiCadsAndTheRestAreOneNet)
@@ -203,35 +235,8 @@ TEST_F(DrcKicadPeer, PlantedClearanceViolationsOfVideoAreKiCadsAndTheRestAreOneN
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(expected.size(), 9u) << "three planted tracks, each 3 mil from other nets' copper in three places";
 
-    FixtureDesign& d = newDesign();
-    Workspace* w = d.w;
-    Net_ExplodeAll(w);
-    Fmt_SetType(w, kMachinePhotoplotter, kPlotRs274X);
-    Drc_InitSettings(w);
-    DrcPass p = DrcPass_New();
-    p.name = "peer";
-    std::vector<std::string> names;
-    int32_t number = 70;
-    for (const char* name : kCopper) {
-        Layer* l = Layer_GetOrCreate(w->layers, number++);
-        Layer_SetName(l, name);
-        Layer_SetType(l, 1);
-        Cmd_RunOp(w, kOpImportGerberFile, l->number, 0, 0, 0, 0,
-                  (dir_.file("gbr") + "/planted-" + name + ".gbr").c_str());
-        DrcPass_AddLayerRef(&p, DrcRef_Layer(l->number));
-        names.push_back(name);
-    }
-    for (int bit : {kDrcTrackToTrack, kDrcTrackToPad, kDrcPadToPad}) {
-        Drc_SwitchCheck(&p, bit, 1);
-        p.values[bit] = 6 * kMil;
-    }
-    const int32_t id = Drc_AppendPass(Drc_Settings(w), p)->id;
-    Box window{};
-    ASSERT_TRUE(Ext_OfDesign(w, &window));
-    DrcRun_SetWindow(w, window);
-    Drc_OpRunPass(w, id);
-
-    const std::vector<DrcViolation>& found = Drc_Settings(w)->violations;
+    const std::vector<std::string> names(std::begin(kCopper), std::end(kCopper));
+    const std::vector<DrcViolation>& found = runPass(names, "planted", 6 * kMil);
     auto layerName = [&](int32_t n) { return n >= 70 && n < 74 ? names[size_t(n - 70)] : std::to_string(n); };
     std::vector<bool> kicads(found.size(), false);
     for (const KicadViolation& k : expected) {
@@ -342,5 +347,60 @@ TEST_F(DrcKicadPeer, LinesWithAPenGrownByTheClearanceTouchWhereKiCadReportsTheir
         }
     RecordProperty("touching_pairs", std::to_string(touching));
 }
+
+// Clean demo boards: KiCad finds no clearance violation on pic_programmer at 6 mil. Our pass over their Gerber copper measures pads by
+// their true shapes, so no finding beyond KiCad's names a pad; what is left beyond pairs of one
+// KiCad net lies between lines that are no KiCad track (the strokes of copper texts, which the
+// Gerber copper does not tell from tracks), and is counted.
+struct CleanBoard {
+    const char* path;
+    double clearanceMil;
+    std::vector<std::string> copper;
+};
+
+class DrcKicadClean : public DrcKicadPeer, public testing::WithParamInterface<CleanBoard> {};
+
+TEST_P(DrcKicadClean, ACleanDemoBoardGivesNoPadFindingsAtItsPadsTrueShapes)
+{
+    const char* kClean = GetParam().path;
+    std::error_code ec;
+    if (!fs::is_regular_file(kClean, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
+        GTEST_SKIP() << "KiCad's demo boards are not installed";
+    const std::string kicad = dir_.file("kicad");
+    const std::string mil = std::to_string(GetParam().clearanceMil);
+    if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-drc.py"), kClean, kicad, "--save",
+                    "--clearance-mil", mil},
+                   dir_) != 0)
+        GTEST_SKIP() << "KiCad's pcbnew module is not installed";
+    ASSERT_EQ(gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), kicad + "/checked.kicad_pcb",
+                          dir_.file("gbr")},
+                         dir_),
+              0);
+    ASSERT_TRUE(readViolations(kicad + "/kicad-clearance.txt").empty()) << "KiCad finds the board clean";
+    const KicadItems items = readItems(kicad + "/kicad-items.txt");
+
+    const std::vector<std::string>& names = GetParam().copper;
+    const std::vector<DrcViolation>& found =
+        runPass(names, "checked", int32_t(std::lround(GetParam().clearanceMil * kMil)));
+    size_t oneNet = 0, strokes = 0;
+    for (const DrcViolation& v : found) {
+        const std::string layer = names[size_t(v.objects[0].layer - 70)];
+        const std::string a = items.netOf(v.objects[0], layer), b = items.netOf(v.objects[1], layer);
+        if (!a.empty() && a == b && a != "-") {
+            ++oneNet;
+            continue;
+        }
+        const bool lines = v.objects[0].item && v.objects[1].item && !v.objects[0].node && !v.objects[1].node;
+        EXPECT_TRUE(lines && a.empty() && b.empty()) << "not of one net (" << a << ", " << b << "): " << describe(v, layer);
+        strokes += lines ? 1 : 0;
+    }
+    RecordProperty("one_net_pairs", std::to_string(oneNet));
+    RecordProperty("text_stroke_pairs", std::to_string(strokes));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, DrcKicadClean,
+    testing::Values(CleanBoard{"/usr/share/kicad/demos/pic_programmer/pic_programmer.kicad_pcb", 6.0,
+                               {"top_layer", "bottom_layer"}}));
 
 } // namespace
