@@ -25,6 +25,8 @@ import os
 import re
 import sys
 
+from kicad_common import uniform_clearance
+
 try:
     import pcbnew
 except ImportError:
@@ -32,22 +34,6 @@ except ImportError:
     sys.exit(2)
 
 MIL = 25400  # nanometres
-
-
-def uniform_clearance(board, clearance):
-    ds = board.GetDesignSettings()
-    classes = board.GetNetClasses()
-    classes.GetDefaultPtr().SetClearance(clearance)
-    for _, nc in classes.NetClasses().items():
-        nc.SetClearance(clearance)
-    ds.m_MinClearance = clearance
-    for fp in board.GetFootprints():
-        fp.SetLocalClearance(0)
-        for pad in fp.Pads():
-            pad.SetLocalClearance(0)
-    for zone in board.Zones():
-        zone.SetLocalClearance(clearance)
-    board.SynchronizeNetsAndNetClasses()
 
 
 def refill(board):
