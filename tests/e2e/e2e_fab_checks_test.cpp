@@ -4,7 +4,6 @@
 // above each feature's true value, and the records come out of the design saved after each run.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +17,10 @@ constexpr int64_t kUnitsPerMm = 500000;
 
 struct Place {
     double x, y; // mm
+};
+
+struct Found {
+    double xmin, ymin, xmax, ymax; // mm
 };
 
 // A threshold and what its run must find.
@@ -37,41 +40,42 @@ protected:
     {
         macro += statements + "setsaveasfile@ \"" + saved(k) + "\"\n";
     }
-    // The centres (mm) of the records of the section the saved design of run k holds; the last
-    // four numbers of a record are its box.
-    std::vector<Place> records(int k, const std::string& section) const
+    // The boxes (mm) of the records of the section the saved design of run k holds; the last four
+    // numbers of a record are its box.
+    std::vector<Found> records(int k, const std::string& section) const
     {
         const std::string text = readFile(saved(k));
-        std::vector<Place> out;
+        std::vector<Found> out;
         const size_t from = text.find("\n" + section + "\n");
         if (from == std::string::npos)
             return out;
         std::istringstream lines(text.substr(from + section.size() + 2));
         for (std::string line; std::getline(lines, line) && line[0] != '*';) {
-            std::vector<int64_t> v;
+            std::vector<double> v;
             std::istringstream in(line.substr(line.find(' ') + 1));
             for (int64_t n; in >> n;)
-                v.push_back(n);
+                v.push_back(double(n) / kUnitsPerMm);
             if (v.size() >= 4) {
                 const size_t b = v.size() - 4;
-                out.push_back({double(v[b] + v[b + 2]) / 2 / kUnitsPerMm, double(v[b + 1] + v[b + 3]) / 2 / kUnitsPerMm});
+                out.push_back({v[b], v[b + 3], v[b + 2], v[b + 1]});
             }
         }
         return out;
     }
-    static bool has(const std::vector<Place>& found, Place at)
+    // A record whose box holds the point (to 1 um).
+    static bool has(const std::vector<Found>& found, Place at)
     {
-        for (const Place& p : found)
-            if (std::abs(p.x - at.x) < 0.01 && std::abs(p.y - at.y) < 0.01)
+        for (const Found& f : found)
+            if (at.x >= f.xmin - 0.001 && at.x <= f.xmax + 0.001 && at.y >= f.ymin - 0.001 && at.y <= f.ymax + 0.001)
                 return true;
         return false;
     }
     void playChecked(const std::string& macro) { ASSERT_EQ(play(macro), 0) << readFile(dir_.file("output.txt")); }
-    // Run k of the macro was sweeps[k].
-    void expectSweeps(const std::vector<Sweep>& sweeps, const std::string& section) const
+    // Run first + k of the macro was sweeps[k].
+    void expectSweeps(const std::vector<Sweep>& sweeps, const std::string& section, int first = 0) const
     {
         for (size_t k = 0; k < sweeps.size(); ++k) {
-            const std::vector<Place> found = records(int(k), section);
+            const std::vector<Found> found = records(first + int(k), section);
             for (const Place& p : sweeps[k].found)
                 EXPECT_TRUE(has(found, p)) << sweeps[k].what << ": nothing at " << p.x << ", " << p.y;
             for (const Place& p : sweeps[k].notFound)
@@ -124,6 +128,53 @@ TEST_F(FabChecksSession, MacroThermalsAreStarvedByTheirClearTies)
     playChecked(macro);
     expectSweeps(sweeps, "*STARVED_THERMALS2");
     EXPECT_EQ(records(0, "*STARVED_THERMALS2").size(), 4u) << "one record a thermal";
+}
+
+} // namespace
+
+namespace {
+
+// One fixture per check, each on its own layer of the import's type (the mask fixtures made solder
+// mask): a 30-degree notch, a 0.1 mm spur, a 0.1 mm mask web between two openings and two pads
+// 0.1 mm apart in one opening. Each is found just above its true value and not just below.
+TEST_F(FabChecksSession, AcidTrapSliverMaskWebAndBridgeAreFoundJustAboveTheirTrueValues)
+{
+    const Place notch{1.25, 0.6}, spur{2.5, 1.0}, web{1.05, 0.75}, gap{1.05, 0.5};
+    struct Check {
+        const char* section;
+        Sweep below, above;
+    };
+    const std::vector<Check> checks{
+        {"*ACID_TRAPS2",
+         {"29 degrees", "setacidtrapparms1@ 0.2,29,0,1,0\nacid_trap_layer@\n", {}, {notch}},
+         {"31 degrees", "setacidtrapparms1@ 0.2,31,0,1,0\nacid_trap_layer@\n", {notch}, {}}},
+        {"*SLIVERS2",
+         {"copper 0.099 mm", "setsliverparms1@ 0.099,0,1,0\nsliver_layer@\n", {}, {spur}},
+         {"copper 0.101 mm", "setsliverparms1@ 0.101,0,1,0\nsliver_layer@\n", {spur}, {}}},
+        {"*SLIVERS2",
+         {"mask 0.099 mm", "setsliverparms1@ 0.099,1,1,0\nsliver_layer@\n", {}, {web}},
+         {"mask 0.101 mm", "setsliverparms1@ 0.101,1,1,0\nsliver_layer@\n", {web}, {}}},
+        {"*BRIDGES2",
+         {"gap 0.099 mm", "set_solderbridgeparms@ 0.099,0,1\nsolder_bridge_layer@ 4,3\n", {}, {gap}},
+         {"gap 0.101 mm", "set_solderbridgeparms@ 0.101,0,1\nsolder_bridge_layer@ 4,3\n", {gap}, {}}},
+    };
+    std::string macro = "setup_fmtype@ 0,1\n";
+    const char* files[] = {"acid_trap_notch_30deg.gbr", "sliver_spur_0p1mm.gbr", "mask_web_0p1mm.gbr",
+                           "bridge_pads_gap_0p1mm.gbr", "bridge_mask_one_opening.gbr"};
+    for (int layer = 0; layer < 5; ++layer)
+        macro += "importgbrfile@ " + std::to_string(layer) + ",0,0,\"" + gerber(files[layer]) + "\"\n";
+    macro += "edit_layer@ 2,-2,-2,11,-2,\"WEB\"\nedit_layer@ 4,-2,-2,11,-2,\"MASK\"\nsetunit@ 1\n";
+    int k = 0;
+    for (const Check& c : checks) {
+        addRun(macro, k++, c.below.parms);
+        addRun(macro, k++, c.above.parms);
+    }
+    playChecked(macro);
+    k = 0;
+    for (const Check& c : checks) {
+        expectSweeps({c.below}, c.section, k++);
+        expectSweeps({c.above}, c.section, k++);
+    }
 }
 
 } // namespace
