@@ -59,10 +59,6 @@ protected:
         shape(top, {{dx, 0}, {dx + 100 * M, 0}, {dx + 100 * M, 60 * M}, {dx + 50 * M + half, 60 * M},
                     {dx + 50 * M, 20 * M}, {dx + 50 * M - half, 60 * M}, {dx, 60 * M}});
     }
-    uint8_t op(int32_t number, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0, int32_t a5 = 0)
-    {
-        return Cmd_DispatchOp(w, number, a1, a2, a3, a4, a5, nullptr);
-    }
     int live(int kind) { return Err_CountResults(w, kind); }
     std::vector<int32_t> states(int kind)
     {

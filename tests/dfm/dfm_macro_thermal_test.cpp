@@ -11,7 +11,6 @@
 #include "apertures/dcode_table.h"
 #include "dfm/dfm_fixture.h"
 #include "dfm/dfm_thermal.h"
-#include "dispatch/cmd_command.h"
 #include "model/capdef.h"
 #include "model/draw_attr.h"
 #include "model/err_store.h"
@@ -64,18 +63,7 @@ protected:
             Item_AddPolygon(def->items, Ana_TestPath(segment(40.0 * M, 30.0 * M, 10.0 * M, q, c)), &attr, 0, kPolyPlain);
         return Dcode_Define(table, 6, 0, 0, 0.0, name, defs);
     }
-    uint8_t op(int32_t number, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5 = 0)
-    {
-        return Cmd_DispatchOp(w, number, a1, a2, a3, a4, a5, nullptr);
-    }
-    std::vector<AnalysisResult> records()
-    {
-        std::vector<AnalysisResult> out;
-        for (const AnalysisResult& r : Err_List(w, kErrKindStarvedThermals)->records)
-            if (!r.deleted)
-                out.push_back(r);
-        return out;
-    }
+    std::vector<AnalysisResult> records() { return liveRecords(kErrKindStarvedThermals); }
     const Aperture* apertureOf(int32_t index) { return Dcode_GetAperture(table, index); }
 };
 
