@@ -136,6 +136,24 @@ TEST_F(DfmChecksTest, APinHoleIsFoundOnceFixedWithStateTwoAndGoneOnARerun)
     EXPECT_EQ(live(kErrKindPinHoles), 0);
 }
 
+// Pin holes are sought on copper, and without the copper-only choice also on a layer of no type
+// yet (every imported layer); drawing and mask layers are never tested.
+TEST_F(DfmChecksTest, PinHolesAreSoughtOnAPlainLayerOnlyWithoutTheCopperChoice)
+{
+    polygon("plane", top, Box{0, 100 * M, 100 * M, 0}, Box{48 * M, 52 * M, 52 * M, 48 * M});
+    struct Row {
+        int32_t type, electrical, found;
+    };
+    for (const Row& row : {Row{0, 1, 1}, Row{kLayerTypeNew, 0, 1}, Row{kLayerTypeNew, 1, 0}, Row{6, 0, 0},
+                           Row{11, 0, 0}}) {
+        Layer_SetType(top, row.type);
+        op(kOpSetPinHole, 10 * M, row.electrical, 1, 0);
+        op(kOpPinHoleLayer);
+        EXPECT_EQ(live(kErrKindPinHoles), row.found) << "type " << row.type << ", copper only " << row.electrical;
+        Err_DeleteLayerResults(w, kErrKindPinHoles, Err_OnLayer(top));
+    }
+}
+
 TEST_F(DfmChecksTest, PinHolesOnAPlaneAreRecordedButNeverFixedByTheRun)
 {
     // On a negative plane a small clearance is a hole in the copper; the other clearances far

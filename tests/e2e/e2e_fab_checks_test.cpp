@@ -4,6 +4,7 @@
 // above each feature's true value, and the records come out of the design saved after each run.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,6 +107,18 @@ TEST_F(FabChecksSession, PinHolesOfEverySizeAreFoundJustAboveTheirWidth)
     playChecked(macro);
     expectSweeps(sweeps, "*PIN_HOLES");
     EXPECT_EQ(records(10, "*PIN_HOLES").size(), 5u) << "0.501 mm finds all five holes, each once";
+}
+
+// A speck filter the user set is read in the workspace's unit: 0.15 mm keeps the holes of 0.2 mm
+// and more and drops the smaller ones.
+TEST_F(FabChecksSession, TheUsersPinHoleMinimumIsReadInTheWorkspacesUnit)
+{
+    std::ofstream(base_ + "/trazel32.ini") << "[Preferences]\nDFM_Pin_Hole_Minimum_Size=0.15\n";
+    std::string macro = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gerber("pour_square_pin_holes.gbr") +
+                        "\"\nsetunit@ 1\n";
+    addRun(macro, 0, "setpinholeparms@ 1.0,0,1,0\npinhole_layer@\n");
+    playChecked(macro);
+    expectSweeps({{"0.15 mm minimum", "", {{10, 5}, {14, 5}, {18, 5}}, {{2, 5}, {6, 5}}}}, "*PIN_HOLES");
 }
 
 // Macro thermals (primitive 7) on a negative plane with clearances over some ties: a thermal
