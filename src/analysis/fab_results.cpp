@@ -10,6 +10,7 @@
 #include "chekra/chk_thermal.h"
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
+#include "core/str_text.h"
 #include "dialogs/dlg_meter.h"
 #include "geodra/sdb/sdb_group.h"
 #include "geodra/sgu/sgu_polylist.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr int kNoticeModule = 855;
 constexpr int32_t kSmallest = 2540; // 0.2 mil: results this thin are dropped
 constexpr int32_t kEmptyExtent = 715000000;
+constexpr const char* kPinHoleSpeck = "0.25"; // mil
 
 using Filter = void (*)(SList*, const Box&, int32_t);
 
@@ -200,8 +202,12 @@ int32_t Fab_FindSolderBridges(Workspace* w, int32_t maskLayer, int32_t copperLay
 
 int32_t Fab_PinHoleMinimumSize(Workspace* w)
 {
-    char buffer[80] = "0.25"; // kept when there is no settings file to read
-    Pref_ReadString("Preferences", "DFM_Pin_Hole_Minimum_Size", "0.25", buffer, sizeof buffer);
+    // The default is a speck filter of 0.25 mil: read in the workspace's unit it would be 0.25 mm
+    // in a metric workspace and drop every real pin hole below that.
+    char buffer[80] = "";
+    Pref_ReadString("Preferences", "DFM_Pin_Hole_Minimum_Size", "", buffer, sizeof buffer);
+    if (Str_IsBlank(buffer))
+        return Units_ParseValue(kPinHoleSpeck, kUnitsMil);
     return Units_ParseValueCurrent(w, buffer);
 }
 

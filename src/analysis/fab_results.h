@@ -36,8 +36,8 @@ int32_t Fab_FindStarvedThermals(Workspace* w, int32_t layer, const Box& window, 
 int32_t Fab_FindSolderBridges(Workspace* w, int32_t maskLayer, int32_t copperLayer, const Box& window, int32_t size,
                               SList** out, const char* label);
 int32_t Fab_FindPinHoles(Workspace* w, int32_t layer, const Box& window, int32_t size, SList** out, const char* label);
-// The smallest pin hole listed: "DFM_Pin_Hole_Minimum_Size" of "Preferences" (default 0.25) in
-// the workspace's unit.
+// The smallest pin hole listed: "DFM_Pin_Hole_Minimum_Size" of "Preferences" in the workspace's
+// unit; without that setting 0.25 mil, whatever the workspace's unit.
 int32_t Fab_PinHoleMinimumSize(Workspace* w);
 
 void Fab_DeleteAcidTrapObjects(int32_t layer);

@@ -8,6 +8,7 @@
 #include "core/str_text.h"
 #include "apertures/ap_fab.h"
 #include "apertures/ap_names.h"
+#include "apertures/ap_services.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
@@ -20,7 +21,6 @@
 #include "model/item_ops.h"
 #include "ncdata/nc_data.h"
 #include "platform/kyvexpe/poly_wrap.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -193,16 +193,24 @@ SList* ApCustom::GetOutlineDrawList() const
 
 void ApCustom::ReleaseLayerCache()
 {
+    if (templateId != -1)
+        Ap_Services().releaseThermalTemplate(templateId);
     templateId = -1;
     templateState = 0;
+    templateContext = nullptr;
 }
 
-int32_t ApCustom::GetLayerCache(Layer*, int32_t)
+int32_t ApCustom::GetLayerCache(Layer* layer, int32_t index)
 {
-    // STAND-IN: the thermal template of the starved-thermal check is registered in the analysis
-    // database, which does not exist yet; no template is made and the request is reported once.
-    Svc_StandIn("custom aperture thermal templates need the analysis database");
-    return -1;
+    // A shape found to be no thermal is not looked at again for the same layer: a plane may flash
+    // the aperture thousands of times.
+    if (templateContext == layer && (templateId != -1 || templateState == 2))
+        return templateId;
+    ReleaseLayerCache();
+    templateContext = layer;
+    templateId = Ap_Services().newThermalTemplate(this, layer, index);
+    templateState = templateId != -1 ? 1 : 2;
+    return templateId;
 }
 
 void ApCustom::DescribeParameters(ApParamDesc* table) const

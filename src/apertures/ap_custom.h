@@ -54,9 +54,11 @@ public:
     PEGeom NewGeometryAt(int32_t x, int32_t y) const override;
     SList* GetDrawList() const override;
     SList* GetOutlineDrawList() const override;
-    // The thermal template of the starved-thermal check: none yet (-1), see the stand-in.
+    // The thermal template of the starved-thermal check when the shape is a ring thermal of 2 to 4
+    // ties (a macro thermal, say), made once for the layer being filled; -1 when it is none or no
+    // analysis database is open. Either answer is kept for the layer until the release.
     int32_t GetLayerCache(Layer* layer, int32_t index) override;
-    // The template is released; its id is forgotten.
+    // The template is released; its id and the verdict are forgotten.
     void ReleaseLayerCache() override;
 
     void DescribeParameters(ApParamDesc* table) const override;
@@ -89,6 +91,7 @@ public:
     int32_t templateId = -1;
     int32_t templatePercent = 0;
     int32_t templateState = 0; // 0 not tried, 1 a thermal with a template, 2 no thermal
+    const void* templateContext = nullptr; // the layer the verdict was made for; never copied
 
 private:
     // Items of the definition drawn over again through the engine (clear items applied).

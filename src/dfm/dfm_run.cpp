@@ -182,8 +182,10 @@ void runLayers(Workspace* w, FabCheckRun& r)
             continue;
         r.layer = l;
         if (r.kind == kDfmPinHoles) {
-            // Pin holes are sought in copper and planes only; plane results are never fixed by the run.
-            if (!isElectrical(type) && type != 2)
+            // Pin holes are sought in copper and planes only; plane results are never fixed by the
+            // run. Without the electrical-only choice a layer of no type yet (what every imported
+            // layer is) counts as copper: passing it over would report a clean board unseen.
+            if (!isElectrical(type) && type != 2 && !(type == kLayerTypeNew && !r.layerClass))
                 continue;
             r.noFix = type == 2 ? 1 : 0;
             if (type == 2)

@@ -17,6 +17,7 @@
 #include "core/msg_catalog.h"
 #include "dfm/dfm_parms.h"
 #include "dfm/dfm_state.h"
+#include "dfm/dfm_thermal.h"
 #include "dfm/internal/dfm_util.h"
 #include "core/ws_settings.h"
 #include "dialogs/dlg_meter.h"
@@ -250,10 +251,19 @@ struct Fixer {
         return n == 0;
     }
 
+    // A thermal whose ring lies off the flash point would move when its aperture turns: the fix
+    // must not shift copper, so such a thermal is left as it is.
+    bool offCentre(int32_t index)
+    {
+        ThermalTies ties;
+        const Aperture* ap = Dcode_TableOf(w) ? Dcode_TableOf(w)->GetAperture(index) : nullptr;
+        return Thermal_AnalyzeTies(ap, &ties) && (ties.centre.x != 0 || ties.centre.y != 0);
+    }
+
     // The first trial aperture that passes, its slot kept; -1 when none does.
     int32_t turn(int32_t x, int32_t y, int32_t from)
     {
-        if (from < 0)
+        if (from < 0 || offCentre(from))
             return -1;
         for (int k = 0; k < 7; ++k) {
             const int32_t to = build(k, from);

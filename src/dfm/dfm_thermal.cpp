@@ -138,6 +138,13 @@ bool analyse(const std::vector<Piece>& pieces, int32_t maxSize, ThermalTies* out
     return out->width > 0 && out->length > 0;
 }
 
+GeomPoint boundsCentre(PEGeom g)
+{
+    cs_POINTREC lo{0, 0}, hi{0, 0};
+    KyvexPE_GetBounds(g, &lo, &hi);
+    return GeomPoint{int32_t((int64_t{lo.x} + hi.x) / 2), int32_t((int64_t{lo.y} + hi.y) / 2)};
+}
+
 int32_t newTemplate(const Aperture* ap, Layer*, int32_t index)
 {
     FabSection* s = Fab_DefaultSection();
@@ -157,7 +164,15 @@ int Thermal_AnalyzeTies(const Aperture* ap, ThermalTies* out)
     if (!merged)
         return 0;
     ThermalTies ties;
-    const bool ring = analyse(piecesOf(merged), Ap_GetMaxSize(ap), &ties);
+    bool ring = analyse(piecesOf(merged), Ap_GetMaxSize(ap), &ties);
+    if (!ring) {
+        // A macro thermal may lie off the flash point; its ring is then centred on its bounds.
+        const GeomPoint c = boundsCentre(merged);
+        PEGeom moved = c.x != 0 || c.y != 0 ? Poly_CopyMoved(merged, -c.x, -c.y) : nullptr;
+        ring = moved && analyse(piecesOf(moved), Ap_GetMaxSize(ap), &ties);
+        ties.centre = c;
+        Poly_DeleteGeom(moved);
+    }
     Poly_DeleteGeom(merged);
     if (ring)
         *out = ties;
@@ -175,7 +190,8 @@ int32_t Thermal_NewTemplate(const Aperture* ap, int32_t index, int32_t percent)
     GeomPoint at = ties.start;
     double direction = ties.direction;
     for (int32_t k = 0; k < ties.count; ++k) {
-        Fab_AddThermalRegion(id, ties.width, ties.length, percent, direction, at.x, at.y);
+        Fab_AddThermalRegion(id, ties.width, ties.length, percent, direction, ties.centre.x + at.x,
+                             ties.centre.y + at.y);
         at = Geom_RotateVector(at.x, at.y, ties.step);
         direction += ties.step;
     }

@@ -11,6 +11,7 @@
 struct Aperture;
 
 struct ThermalTies {
+    GeomPoint centre{0, 0}; // of the ring, relative to the flash point (a macro thermal's offset)
     GeomPoint start{0, 0};  // where the first tie leaves the pad, relative to the centre
     int32_t width = 0;      // the tie width
     int32_t length = 0;     // from the start point to the outer edge of the aperture
@@ -19,7 +20,8 @@ struct ThermalTies {
     int32_t count = 0;
 };
 
-// 1 when the aperture is a ring thermal with 2, 3 or 4 ties (*out filled), else 0.
+// 1 when the aperture is a ring thermal with 2, 3 or 4 ties (*out filled), else 0. The ring is
+// looked for about the flash point, then about the centre of the shape's bounds.
 int Thermal_AnalyzeTies(const Aperture* ap, ThermalTies* out);
 // The template of the aperture at the D-code index with one check region per tie at the
 // clearance percent; -1 without an analysis database or for an aperture that is no ring thermal.

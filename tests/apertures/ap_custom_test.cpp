@@ -14,6 +14,7 @@
 #include "model/aperture_params.h"
 #include "model/capdef.h"
 #include "model/item.h"
+#include "model/layer.h"
 #include "model/design_data.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
@@ -85,6 +86,42 @@ protected:
     CapDefList* own = nullptr;
     SvcTable::Saved saved;
 };
+
+// The thermal-template service that counts its calls: a template named by the index, or none.
+int g_asked = 0, g_released = 0;
+bool g_thermal = true;
+int32_t countedTemplate(const Aperture*, Layer*, int32_t index)
+{
+    ++g_asked;
+    return g_thermal ? index : -1;
+}
+void countedRelease(int32_t) { ++g_released; }
+
+// A plane flashes one aperture many times: the shape is looked at once per layer, whether it is a
+// thermal or not, and looked at again after the release.
+TEST_F(ApCustomTest, TheThermalTemplateIsAskedForOncePerLayerAndForgottenOnRelease)
+{
+    Ap_Services().newThermalTemplate = countedTemplate;
+    Ap_Services().releaseThermalTemplate = countedRelease;
+    Layer* a = Layer_GetOrCreate(f.w->layers, 0);
+    Layer* b = Layer_GetOrCreate(f.w->layers, 1);
+    for (bool thermal : {true, false}) {
+        g_thermal = thermal;
+        g_asked = g_released = 0;
+        Owned ap(make(rectDef(thermal ? "T" : "N", 10 * kMil, 10 * kMil)));
+        const int32_t id = thermal ? 7 : -1;
+        EXPECT_EQ(ap.ap->GetLayerCache(a, 7), id);
+        EXPECT_EQ(ap.ap->GetLayerCache(a, 7), id);
+        EXPECT_EQ(g_asked, 1) << "thermal " << thermal << ": kept for the layer";
+        EXPECT_EQ(ap.ap->GetLayerCache(b, 7), id);
+        EXPECT_EQ(g_asked, 2) << "another layer is asked for";
+        ap.ap->ReleaseLayerCache();
+        EXPECT_EQ(g_released, thermal ? 2 : 0) << "each template made is released once";
+        EXPECT_EQ(ap.ap->GetLayerCache(b, 7), id);
+        EXPECT_EQ(g_asked, 3) << "after the release the shape is looked at again";
+        ap.ap->ReleaseLayerCache();
+    }
+}
 
 TEST_F(ApCustomTest, SizesAreUnrotatedAndExtentsTurned)
 {

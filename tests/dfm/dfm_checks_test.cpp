@@ -59,10 +59,6 @@ protected:
         shape(top, {{dx, 0}, {dx + 100 * M, 0}, {dx + 100 * M, 60 * M}, {dx + 50 * M + half, 60 * M},
                     {dx + 50 * M, 20 * M}, {dx + 50 * M - half, 60 * M}, {dx, 60 * M}});
     }
-    uint8_t op(int32_t number, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0, int32_t a5 = 0)
-    {
-        return Cmd_DispatchOp(w, number, a1, a2, a3, a4, a5, nullptr);
-    }
     int live(int kind) { return Err_CountResults(w, kind); }
     std::vector<int32_t> states(int kind)
     {
@@ -138,6 +134,24 @@ TEST_F(DfmChecksTest, APinHoleIsFoundOnceFixedWithStateTwoAndGoneOnARerun)
     op(kOpSetPinHole, 10 * M, 1, 1, 0);
     op(kOpPinHoleLayer);
     EXPECT_EQ(live(kErrKindPinHoles), 0);
+}
+
+// Pin holes are sought on copper, and without the copper-only choice also on a layer of no type
+// yet (every imported layer); drawing and mask layers are never tested.
+TEST_F(DfmChecksTest, PinHolesAreSoughtOnAPlainLayerOnlyWithoutTheCopperChoice)
+{
+    polygon("plane", top, Box{0, 100 * M, 100 * M, 0}, Box{48 * M, 52 * M, 52 * M, 48 * M});
+    struct Row {
+        int32_t type, electrical, found;
+    };
+    for (const Row& row : {Row{0, 1, 1}, Row{kLayerTypeNew, 0, 1}, Row{kLayerTypeNew, 1, 0}, Row{6, 0, 0},
+                           Row{11, 0, 0}}) {
+        Layer_SetType(top, row.type);
+        op(kOpSetPinHole, 10 * M, row.electrical, 1, 0);
+        op(kOpPinHoleLayer);
+        EXPECT_EQ(live(kErrKindPinHoles), row.found) << "type " << row.type << ", copper only " << row.electrical;
+        Err_DeleteLayerResults(w, kErrKindPinHoles, Err_OnLayer(top));
+    }
 }
 
 TEST_F(DfmChecksTest, PinHolesOnAPlaneAreRecordedButNeverFixedByTheRun)

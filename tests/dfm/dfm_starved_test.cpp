@@ -49,18 +49,7 @@ protected:
         DfmBoardTest::SetUp();
         showOnly({plane});
     }
-    uint8_t op(int32_t number, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, int32_t a4 = 0, int32_t a5 = 0)
-    {
-        return Cmd_DispatchOp(w, number, a1, a2, a3, a4, a5, nullptr);
-    }
-    std::vector<AnalysisResult> records()
-    {
-        std::vector<AnalysisResult> out;
-        for (const AnalysisResult& r : Err_List(w, kErrKindStarvedThermals)->records)
-            if (!r.deleted)
-                out.push_back(r);
-        return out;
-    }
+    std::vector<AnalysisResult> records() { return liveRecords(kErrKindStarvedThermals); }
     // The thermal at the origin with a clearance flash whose edge cuts its first tie.
     NetNode* plantCutTie()
     {
