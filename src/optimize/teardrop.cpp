@@ -43,34 +43,11 @@ constexpr const char* kLogName = "teardrop.err";
 struct Pad {
     const NetNode* node; // the selected flash; null for a pin's or a via's pad
     const Layer* layer;
-    int type;        // aperture type: 1 round, 2 square, 3 rectangle, 9 oblong
+    int type;        // aperture type: 1 round, 2 square, 3 rectangle
     double x, y;     // position
     double hw, hh;   // half width and height
     Box box;
 };
-
-// An oblong pad is a rectangle between two half circles on its longer axis: the straight edges
-// take teardrops as a rectangle's edges do, the ends as a round pad does.
-double capRadius(const Pad& pad) { return std::min(pad.hw, pad.hh); }
-Pad oblongCore(const Pad& pad)
-{
-    Pad core = pad;
-    core.type = kApTypeRectangle;
-    const double r = capRadius(pad);
-    (pad.hw >= pad.hh ? core.hw : core.hh) -= r;
-    return core;
-}
-// The two end circles (centres; radius capRadius).
-void oblongCaps(const Pad& pad, Pad caps[2])
-{
-    const double r = capRadius(pad), reach = std::max(pad.hw, pad.hh) - r;
-    for (int i = 0; i < 2; ++i) {
-        caps[i] = pad;
-        caps[i].type = kApTypeRound;
-        caps[i].hw = caps[i].hh = r;
-        (pad.hw >= pad.hh ? caps[i].x : caps[i].y) += i ? reach : -reach;
-    }
-}
 
 struct P {
     double x, y;
@@ -135,63 +112,11 @@ bool insidePad(const Pad& pad, P q)
 {
     if (pad.type == kApTypeRound)
         return len(q - P{pad.x, pad.y}) < pad.hw;
-    if (pad.type == kApTypeOblong) {
-        Pad caps[2];
-        oblongCaps(pad, caps);
-        return insidePad(oblongCore(pad), q) || insidePad(caps[0], q) || insidePad(caps[1], q);
-    }
     return q.x > pad.x - pad.hw && q.x < pad.x + pad.hw && q.y > pad.y - pad.hh && q.y < pad.y + pad.hh;
 }
 
-// Where the segment crosses an oblong pad's outline: the straight edges of its core and the
-// outer halves of its end circles.
-std::vector<double> oblongCrossings(P a, P b, const Pad& pad)
-{
-    const Pad core = oblongCore(pad);
-    Pad caps[2];
-    oblongCaps(pad, caps);
-    const bool wide = pad.hw >= pad.hh;
-    const P d = b - a;
-    std::vector<double> out;
-    for (double t : boxCrossings(a, b, core)) {
-        const P q = a + d * t;
-        // Only the long edges are outline; the core's short edges lie inside the end circles.
-        if (wide ? std::fabs(std::fabs(q.y - pad.y) - core.hh) < 1e-6 : std::fabs(std::fabs(q.x - pad.x) - core.hw) < 1e-6)
-            out.push_back(t);
-    }
-    for (int i = 0; i < 2; ++i)
-        for (double t : circleCrossings(a, b, P{caps[i].x, caps[i].y}, caps[i].hw)) {
-            const P q = a + d * t;
-            const double beyond = wide ? (q.x - pad.x) * (i ? 1 : -1) : (q.y - pad.y) * (i ? 1 : -1);
-            if (beyond > (wide ? core.hw : core.hh) + 1e-6)
-                out.push_back(t);
-        }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end(), [](double u, double v) { return std::fabs(u - v) < 1e-9; }), out.end());
-    return out;
-}
-
-// The part of the pad's outline at a crossing: the pad itself, or for an oblong pad the core
-// rectangle (on a straight edge) or the end circle the crossing lies on.
-Pad partAt(const Pad& pad, P crossing)
-{
-    if (pad.type != kApTypeOblong)
-        return pad;
-    const Pad core = oblongCore(pad);
-    Pad caps[2];
-    oblongCaps(pad, caps);
-    const double along = pad.hw >= pad.hh ? crossing.x - pad.x : crossing.y - pad.y;
-    const double reach = pad.hw >= pad.hh ? core.hw : core.hh;
-    if (along > reach + 1e-6)
-        return caps[1];
-    if (along < -reach - 1e-6)
-        return caps[0];
-    return core;
-}
-
 struct Contact {
-    const Pad* pad; // the pad the teardrop joins
-    Pad part;       // the part of its outline the crossing lies on (see partAt)
+    const Pad* pad;
     P crossing;
     P outer;
 };
@@ -250,13 +175,12 @@ private:
     void addPad(const Layer* l, const Aperture* ap, int32_t x, int32_t y)
     {
         const int type = Ap_GetType(ap);
-        if (type != kApTypeRound && type != kApTypeSquare && type != kApTypeRectangle && type != kApTypeOblong)
+        if (type != kApTypeRound && type != kApTypeSquare && type != kApTypeRectangle)
             return;
         Pad p{flashAt(l, ap, x, y), l, type, double(x), double(y), 0, 0, {}};
         p.hw = Ap_GetSizeX(ap) / 2;
-        const bool twoSizes = type == kApTypeRectangle || type == kApTypeOblong;
-        p.hh = twoSizes ? Ap_GetSizeY(ap) / 2 : p.hw;
-        if (twoSizes && std::fmod(std::fabs(ap->GetRotation()), 180.0) > 45.0 &&
+        p.hh = type == kApTypeRectangle ? Ap_GetSizeY(ap) / 2 : p.hw;
+        if (type == kApTypeRectangle && std::fmod(std::fabs(ap->GetRotation()), 180.0) > 45.0 &&
             std::fmod(std::fabs(ap->GetRotation()), 180.0) < 135.0)
             std::swap(p.hw, p.hh);
         p.box = Box{snap(p.x - p.hw), snap(p.y + p.hh), snap(p.x + p.hw), snap(p.y - p.hh)};
@@ -330,7 +254,7 @@ private:
         const std::vector<P> v = points(line);
         for (size_t i = 0; i + 1 < v.size(); ++i)
             for (const Pad& pad : pads_) {
-                if ((pad.type == kApTypeOblong ? capRadius(pad) : pad.hw) <= g)
+                if (pad.hw <= g)
                     continue;
                 for (const Contact& c : contacts(pad, v[i], v[i + 1]))
                     make(c, line, owner, g);
@@ -340,21 +264,16 @@ private:
     std::vector<Contact> contacts(const Pad& pad, P a, P b) const
     {
         std::vector<Contact> out;
-        const std::vector<double> t = pad.type == kApTypeRound    ? circleCrossings(a, b, P{pad.x, pad.y}, pad.hw)
-                                      : pad.type == kApTypeOblong ? oblongCrossings(a, b, pad)
-                                                                  : boxCrossings(a, b, pad);
+        const std::vector<double> t =
+            pad.type == kApTypeRound ? circleCrossings(a, b, P{pad.x, pad.y}, pad.hw) : boxCrossings(a, b, pad);
         const P d = b - a;
-        auto contact = [&](double at, P outer) {
-            const P q = a + d * at;
-            out.push_back(Contact{&pad, partAt(pad, q), q, outer});
-        };
         if (t.size() == 1) {
             const bool aIn = insidePad(pad, a), bIn = insidePad(pad, b);
             if (aIn != bIn)
-                contact(t[0], aIn ? b : a);
+                out.push_back(Contact{&pad, a + d * t[0], aIn ? b : a});
         } else if (t.size() >= 2) {
-            contact(t.front(), a);
-            contact(t.back(), b);
+            out.push_back(Contact{&pad, a + d * t.front(), a});
+            out.push_back(Contact{&pad, a + d * t.back(), b});
         }
         return out;
     }
@@ -377,7 +296,7 @@ private:
             return;
         }
         bool made = false;
-        const Pad& pad = c.part;
+        const Pad& pad = *c.pad;
         if (pad.type == kApTypeRectangle) {
             const P dir = c.outer - c.crossing;
             int o = 200;
@@ -405,7 +324,7 @@ private:
 
     bool rectCorner(const Contact& c) const
     {
-        const Pad& p = c.part;
+        const Pad& p = *c.pad;
         const bool onX = std::fabs(c.crossing.x - (p.x - p.hw)) < 0.5 || std::fabs(c.crossing.x - (p.x + p.hw)) < 0.5;
         const bool onY = std::fabs(c.crossing.y - (p.y - p.hh)) < 0.5 || std::fabs(c.crossing.y - (p.y + p.hh)) < 0.5;
         return onX && onY;
@@ -463,7 +382,7 @@ private:
     // Two legs from the tip on the trace's centre line, tangent to the circle R - g.
     bool roundTeardrop(const Contact& c, Item* line, Net* owner, double g, int f)
     {
-        const Pad& pad = c.part;
+        const Pad& pad = *c.pad;
         const P centre{pad.x, pad.y};
         const double r = pad.hw + g * f / 100.0;
         const std::vector<double> t = circleCrossings(c.crossing, c.outer, centre, r);
@@ -483,7 +402,7 @@ private:
     // below, the trace leaving upwards).
     bool edgeTeardrop(const Contact& c, Item* line, Net* owner, double g, int f)
     {
-        const Pad& p = c.part;
+        const Pad& p = *c.pad;
         if (rectCorner(c))
             return false;
         int rotation;
@@ -540,7 +459,7 @@ private:
 
     void padTeardrop(const Contact& c, Item* line, Net* owner, double g)
     {
-        const Pad& p = c.part;
+        const Pad& p = *c.pad;
         double size = g + p.hw;
         if (p.type == kApTypeRectangle) {
             const bool vertical = std::fabs(c.crossing.x - (p.x - p.hw)) < 0.5 || std::fabs(c.crossing.x - (p.x + p.hw)) < 0.5;

@@ -1,9 +1,8 @@
 #pragma once
 // Teardrops: where a trace (a LINE) crosses the outline of a selected pad wider than the trace,
 // short lines of the trace's own aperture widen the joint (mode 2: a V on the edge of a
-// rectangle pad, two legs tangent to a round or square pad; an oval pad takes the V on its
-// straight sides and the legs at its ends), or a round flash is put on the crossing (mode 1);
-// mode 3 only deletes. Every run first deletes the teardrops made earlier at
+// rectangle pad, two legs tangent to a round or square pad), or a round flash is put on the
+// crossing (mode 1); mode 3 only deletes. Every run first deletes the teardrops made earlier at
 // the selected pads, so a run repeated leaves one set.
 //
 // Marks   teardrop lines carry the teardrop flag on every vertex, teardrop pads bit 6 of their

@@ -255,12 +255,12 @@ void toggle(SelList* sel, SelItem* probe)
     }
 }
 
-// Whether a pad of the aperture (types 0 to 3, or oblong) at the place covers the point.
+// Whether a pad of the aperture (types 0 to 3) at the place covers the point.
 bool covers(Workspace* w, int32_t aperture, int32_t px, int32_t py, int32_t x, int32_t y)
 {
     const Aperture* ap = aperture >= 0 ? Dcode_GetAperture(Dcode_TableOf(w), aperture) : nullptr;
     const int type = Ap_GetType(ap);
-    if (!ap || ((type < 0 || type > 3) && type != kApTypeOblong))
+    if (!ap || type < 0 || type > 3)
         return false;
     const int64_t half = ap->GetMaxSize() / 2 + kPickReach;
     return std::llabs(int64_t{px} - x) <= half && std::llabs(int64_t{py} - y) <= half;

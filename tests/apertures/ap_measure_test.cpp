@@ -118,6 +118,33 @@ TEST_F(ApMeasure, OverlapWithSpacing)
     }
 }
 
+// The ring b leaves within a: only where b lies within a. A large flash over a small one at its
+// centre covers it and overlaps it, but leaves it no ring (a drill over a track's end dot).
+TEST_F(ApMeasure, RingWidthOnlyOfAFlashLyingWithinTheOther)
+{
+    struct Row {
+        const char* name;
+        int outer, inner;
+        int32_t innerX;
+        bool within;
+        int32_t ring; // in units
+    } rows[] = {
+        {"small centred in round", 0, 2, 0, true, 400 * k},
+        {"small off centre in round", 0, 2, 100, true, 300 * k},
+        {"small centred in square", 1, 2, 0, true, 400 * k},
+        {"round over the small one", 2, 0, 0, false, -1},
+        {"small across the round's edge", 0, 2, 500, false, -1},
+    };
+    const Aperture* aps[] = {round, square, small};
+    for (const Row& r : rows) {
+        int32_t ring = 123;
+        const bool within = Ap_RingWidth(aps[r.outer], aps[r.inner], 0, 0, r.innerX * k, 0, nullptr, nullptr, &ring);
+        EXPECT_EQ(within, r.within) << r.name;
+        if (r.within)
+            EXPECT_NEAR(ring, r.ring, 635) << r.name; // within the engine's chord deviation
+    }
+}
+
 TEST_F(ApMeasure, RoundHitTestTouchesOnlyTheWindowOutline)
 {
     // Window from (0, 0) to (10000, 10000) k; the round's radius is 500 k.

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "drc/drc_report.h"
 #include "model/drc_pass.h"
@@ -18,6 +19,7 @@
 #include "platform/os/os_clock.h"
 #include "model/model_services.h"
 #include "platform/os/os_path.h"
+#include "platform/ui/ui_msgbox.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
 
@@ -212,6 +214,44 @@ TEST_F(DrcReportTest, ReportOfTwoRunsAsAWhole)
     std::stringstream golden;
     golden << in.rdbuf();
     EXPECT_EQ(text, golden.str());
+}
+
+// Closing tells the user what the run found only when somebody is there: a played macro gets no
+// question and no box; an error file that cannot be written is an error box in both cases, the
+// one line a batch run must not lose.
+TEST_F(DrcReportTest, ClosingAsksOnlyTheUserAndAlwaysSaysALostReport)
+{
+    struct Row {
+        const char* what;
+        int32_t interactive;
+        bool violation;
+        bool writable;
+        int boxes, errorBoxes;
+        bool closed;
+    };
+    const Row rows[] = {
+        {"user, violations: look at it?", 1, true, true, 1, 0, true},
+        {"user, none: the warning", 1, false, true, 1, 0, true},
+        {"macro, violations: nothing asked", 0, true, true, 0, 0, true},
+        {"macro, none: nothing shown", 0, false, true, 0, 0, true},
+        {"user, file lost: the error", 1, true, false, 1, 1, false},
+        {"macro, file lost: the error", 0, true, false, 1, 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        w_->interactive = row.interactive;
+        Drc_Settings(w_)->errorFile = row.writable ? errorFile_ : testing::TempDir() + "absent/Errors.Report";
+        DrcReport r;
+        ASSERT_TRUE(DrcRpt_Open(w_, &r, "board.cam"));
+        if (row.violation)
+            DrcRpt_WriteViolation(w_, &r, pointsOnly(4, 1));
+        const int boxes = Ui_MessageBoxesShown(), errors = Ui_ErrorBoxesShown();
+        EXPECT_EQ(DrcRpt_Close(w_, &r), row.closed);
+        EXPECT_EQ(Ui_MessageBoxesShown() - boxes, row.boxes);
+        EXPECT_EQ(Ui_ErrorBoxesShown() - errors, row.errorBoxes);
+    }
+    w_->interactive = 1;
+    Drc_Settings(w_)->errorFile = errorFile_;
 }
 
 TEST_F(DrcReportTest, ClosedReportDoesNothing)

@@ -1,5 +1,5 @@
-// Teardrops from macros in the headless workstation: a round pad and an oval pad flashed from a
-// Gerber file, 10 mil traces leaving them; the pads picked with the pick-first command, the
+// Teardrops from macros in the headless workstation: a round pad and a rectangle pad flashed from
+// a Gerber file, 10 mil traces leaving them; the pads picked with the pick-first command, the
 // settings stored and the run operation played after it, the layer exported again.
 #include <gtest/gtest.h>
 
@@ -14,14 +14,14 @@ namespace {
 
 class TeardropMacro : public ProgramSessionTest {
 protected:
-    // A 60 mil round pad at (0, 0) with a trace up to (0, 300); a 100 x 50 mil oval pad at
-    // (1000, 0) with one trace up through its straight top edge and one to the right through
-    // its end (mil, inches with six decimals).
+    // A 60 mil round pad at (0, 0) with a trace up to (0, 300); a 100 x 50 mil rectangle pad at
+    // (1000, 0) with one trace up through its top edge and one to the right through its right
+    // edge (mil, inches with six decimals).
     std::string source()
     {
         const std::string path = dir_.file("pads.gbr");
         const std::string text = "%FSLAX26Y26*%\n%MOIN*%\n%ADD10C,0.010000*%\n%ADD11C,0.060000*%\n"
-                                 "%ADD12O,0.100000X0.050000*%\n"
+                                 "%ADD12R,0.100000X0.050000*%\n"
                                  "D11*\nX0Y0D03*\nD12*\nX1000000Y0D03*\n"
                                  "D10*\nX0Y0D02*\nY300000D01*\n"
                                  "X1000000Y0D02*\nY300000D01*\n"
@@ -36,10 +36,9 @@ protected:
 };
 
 // The pick-first command leaves the pads picked for "teardrops@": the round pad gets the tangent
-// teardrop (tip 35 mil up the trace), the oval pad a V on its straight edge (feet 5 mil either
-// side of the crossing at 25 mil, tip 5 mil above) and a tangent teardrop at its end (the end
-// circle's centre 25 mil right of the pad's, tip 30 mil beyond it).
-TEST_F(TeardropMacro, PickedPadsRoundAndOvalGetTeardropsFromTheRunOperation)
+// teardrop (tip 35 mil up the trace), the rectangle a V on its top edge (feet 5 mil either side
+// of the crossing at 25 mil, tip 5 mil above) and one on its right edge (crossing at 50 mil).
+TEST_F(TeardropMacro, PickedPadsRoundAndRectangleGetTeardropsFromTheRunOperation)
 {
     const std::string statements = "util_teardrop@\naxy@ 0.0,0.0\naxy@ 1000.0,0.0\nback@\nend@\n"
                                    "teardrop_set@ 2,100,0\nteardrops@\n";
@@ -47,7 +46,7 @@ TEST_F(TeardropMacro, PickedPadsRoundAndOvalGetTeardropsFromTheRunOperation)
     // (The file's coordinates and codes are modal.)
     EXPECT_NE(got.find("X-17496Y17857D02*\nG01X0Y35000D01*\nX17496Y17857*\n"), std::string::npos) << got;
     EXPECT_NE(got.find("X995000Y25000D02*\nG01X1000000Y30000D01*\nX1005000Y25000*\n"), std::string::npos) << got;
-    EXPECT_NE(got.find("X1038333Y14907D02*\nG01X1055000Y0D01*\nX1038333Y-14907*\n"), std::string::npos) << got;
+    EXPECT_NE(got.find("X1050000Y5000D02*\nG01X1055000Y0D01*\nX1050000Y-5000*\n"), std::string::npos) << got;
     // Without the pick nothing is made: the run works at the picked pads only.
     const std::string plain = run("plain.gbr", "teardrop_set@ 2,100,0\nteardrops@\n");
     EXPECT_EQ(plain.find("Y35000D01*"), std::string::npos) << plain;

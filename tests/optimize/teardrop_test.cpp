@@ -208,7 +208,7 @@ TEST_F(Teardrops, PadTeardropsAreMadeAndDeleted)
 }
 
 // A square pad takes the tangent teardrop of its half width, as a round pad does; a trace that
-// ends before the tip's circle gets none and a log line; an oblong pad a V on its side.
+// ends before the tip's circle gets none and a log line; an oblong pad gets nothing.
 TEST_F(Teardrops, SquarePadsTakeTangentLegsAndShortTracesAreLogged)
 {
     pad(kApTypeSquare, 60 * kMil, 0, 0, 0);
@@ -219,40 +219,28 @@ TEST_F(Teardrops, SquarePadsTakeTangentLegsAndShortTracesAreLogged)
     trace(10 * kMil, {{2000 * kMil, 0}, {2000 * kMil, 300 * kMil}});
     const TdResult r = TD_Run(w, kTdLines, 100, 0);
     const auto lines = teardropLines();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].size(), 3u);
     EXPECT_NEAR(distance(lines[0][1], {0, 0}), 35 * kMil, 1);
-    // The oval pad takes a V on its straight top edge, as a rectangle's edge does.
-    const GeomPoint vee[3] = {{1995 * kMil, 20 * kMil}, {2000 * kMil, 25 * kMil}, {2005 * kMil, 20 * kMil}};
-    ASSERT_EQ(lines[1].size(), 3u);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(lines[1][i].x, vee[i].x);
-        EXPECT_EQ(lines[1][i].y, vee[i].y);
-    }
     EXPECT_EQ(r.logged, 1);
 }
 
-// An oval pad is a rectangle between two half circles: a trace through a straight edge takes
-// the V of a rectangle's edge, one through an end the tangent legs of a round pad of the end's
-// circle; an upright oval likewise; a trace as wide as the oval's smaller half size none.
-TEST_F(Teardrops, OvalPadsTakeAVeeOnTheirSidesAndTangentLegsAtTheirEnds)
+// A trace leaving a rectangle pad through any of its four edges takes the V of that edge: feet
+// half a trace either side of the crossing, tip half a trace beyond it (the left and right
+// edges' V was turned the wrong way and never made).
+TEST_F(Teardrops, EveryEdgeOfARectanglePadTakesItsVee)
 {
     struct Case {
         const char* what;
-        int32_t sx, sy;
-        GeomPoint end;     // the trace from the pad's centre to here
-        int32_t width;     // the trace's
-        GeomPoint tip;     // the teardrop's middle point
-        GeomPoint centre;  // the circle the legs end on (tangent cases), or the pad's centre
-        double legCircle;  // its radius; 0 for a V
+        GeomPoint end; // the trace from the pad's centre to here
+        GeomPoint feet[2];
+        GeomPoint tip;
     };
     const Case cases[] = {
-        {"side of a wide oval", 100 * kMil, 50 * kMil, {0, 300 * kMil}, 10 * kMil, {0, 30 * kMil}, {0, 0}, 0},
-        {"end of a wide oval", 100 * kMil, 50 * kMil, {300 * kMil, 0}, 10 * kMil, {55 * kMil, 0}, {25 * kMil, 0}, 20 * kMil},
-        {"lower end of an upright oval", 50 * kMil, 100 * kMil, {0, -300 * kMil}, 10 * kMil, {0, -55 * kMil}, {0, -25 * kMil}, 20 * kMil},
-        {"left side of an upright oval", 50 * kMil, 100 * kMil, {-300 * kMil, 0}, 10 * kMil, {-30 * kMil, 0}, {0, 0}, 0},
-        {"right side of an upright oval", 50 * kMil, 100 * kMil, {300 * kMil, 0}, 10 * kMil, {30 * kMil, 0}, {0, 0}, 0},
-        {"end off the axis", 100 * kMil, 50 * kMil, {300 * kMil, 100 * kMil}, 10 * kMil, {0, 0}, {25 * kMil, 0}, 20 * kMil},
+        {"top", {0, 300 * kMil}, {{-5 * kMil, 25 * kMil}, {5 * kMil, 25 * kMil}}, {0, 30 * kMil}},
+        {"bottom", {0, -300 * kMil}, {{-5 * kMil, -25 * kMil}, {5 * kMil, -25 * kMil}}, {0, -30 * kMil}},
+        {"right", {300 * kMil, 0}, {{50 * kMil, -5 * kMil}, {50 * kMil, 5 * kMil}}, {55 * kMil, 0}},
+        {"left", {-300 * kMil, 0}, {{-50 * kMil, -5 * kMil}, {-50 * kMil, 5 * kMil}}, {-55 * kMil, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,44 +251,22 @@ TEST_F(Teardrops, OvalPadsTakeAVeeOnTheirSidesAndTangentLegsAtTheirEnds)
         for (Item* i : old)
             Item_Delete(w, Dsn_Of(w)->items, i, 1);
         Sel_Clear(Sel_CurrentList(w));
-        pad(kApTypeOblong, c.sx, c.sy, 0, 0);
-        trace(c.width, {{0, 0}, c.end});
+        pad(kApTypeRectangle, 100 * kMil, 50 * kMil, 0, 0);
+        trace(10 * kMil, {{0, 0}, c.end});
         TD_Run(w, kTdLines, 100, 0);
         const auto lines = teardropLines();
         ASSERT_EQ(lines.size(), 1u);
         ASSERT_EQ(lines[0].size(), 3u);
-        if (c.legCircle == 0) {
-            EXPECT_EQ(lines[0][1].x, c.tip.x);
-            EXPECT_EQ(lines[0][1].y, c.tip.y);
-            // The feet stand on the edge, half a trace either side of the crossing.
-            for (int foot : {0, 2}) {
-                const GeomPoint f = lines[0][static_cast<size_t>(foot)];
-                if (c.tip.x == 0)
-                    EXPECT_EQ(f.y, c.tip.y - (c.tip.y > 0 ? 5 : -5) * kMil);
-                else
-                    EXPECT_EQ(f.x, c.tip.x - (c.tip.x > 0 ? 5 : -5) * kMil);
-                EXPECT_NEAR(distance(f, c.tip), std::sqrt(50.0) * kMil, 1);
-            }
-            continue;
+        EXPECT_EQ(lines[0][1].x, c.tip.x);
+        EXPECT_EQ(lines[0][1].y, c.tip.y);
+        GeomPoint feet[2] = {lines[0][0], lines[0][2]};
+        if (feet[0].x > feet[1].x || (feet[0].x == feet[1].x && feet[0].y > feet[1].y))
+            std::swap(feet[0], feet[1]);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(feet[i].x, c.feet[i].x);
+            EXPECT_EQ(feet[i].y, c.feet[i].y);
         }
-        if (c.tip.x != 0 || c.tip.y != 0) {
-            EXPECT_NEAR(lines[0][1].x, c.tip.x, 1);
-            EXPECT_NEAR(lines[0][1].y, c.tip.y, 1);
-        }
-        // The tip lies the end circle's radius plus half the trace from its centre, the legs end
-        // on the circle half a trace inside it.
-        EXPECT_NEAR(distance(lines[0][1], c.centre), c.legCircle + c.width, 2);
-        EXPECT_NEAR(distance(lines[0][0], c.centre), c.legCircle, 2);
-        EXPECT_NEAR(distance(lines[0][2], c.centre), c.legCircle, 2);
     }
-    // A trace as wide as the oval's smaller side gets none.
-    TD_Run(w, kTdDelete, 100, 0);
-    Sel_Clear(Sel_CurrentList(w));
-    pad(kApTypeOblong, 100 * kMil, 50 * kMil, 0, 1000 * kMil);
-    trace(50 * kMil, {{0, 1000 * kMil}, {0, 1300 * kMil}});
-    TD_Run(w, kTdLines, 100, 0);
-    for (const auto& l : teardropLines())
-        EXPECT_LT(l[1].y, 900 * kMil);
 }
 
 // A multiple of 3.00 on a radial trace (steepness 200) first makes the teardrop of factor 2.00,
