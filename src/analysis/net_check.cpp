@@ -306,6 +306,23 @@ int NetCheck_ReportCircle(NetCheckRun* run, Net* net, const Layer* layer, int32_
     return 0;
 }
 
+int NetCheck_MarkLine(NetCheckRun* run, GeomPoint a, GeomPoint b)
+{
+    if (!run || !errorLayer(run))
+        return 1;
+    errorLine(run, a.x, a.y, b.x, b.y);
+    return 0;
+}
+
+int NetCheck_MarkCircle(NetCheckRun* run, GeomPoint at, int32_t radius)
+{
+    if (!run || !errorLayer(run))
+        return 1;
+    DrawAttr attr{run->errorLayer, -1, 0, kNetCheckErrorWidth};
+    Item_CreateCircle(run->w, Dsn_Items(run->w), at.x, at.y, radius, &attr, nullptr, 1);
+    return 0;
+}
+
 void NetCheck_WriteLine(NetCheckRun* run, const char* text)
 {
     if (run && run->file && text)

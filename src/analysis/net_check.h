@@ -10,6 +10,8 @@
 // layers the net's plane areas with every pad with a thermal connection inside them.
 #include <cstdint>
 
+#include "model/geom_types.h"
+
 struct FabDb;
 struct Layer;
 struct Net;
@@ -60,6 +62,10 @@ void NetCheck_WriteLine(NetCheckRun* run, const char* text);
 // filled with the net's name, the point and the layer's name; 0, or 1 without a NetCheck layer.
 int NetCheck_ReportCircle(NetCheckRun* run, Net* net, const Layer* layer, int32_t x, int32_t y, int32_t radius,
                           int module, int number);
+// A marker line between the points, or a circle of the radius at the point, on the NetCheck layer
+// (made when missing) without a line of the report; 0, or 1 without a NetCheck layer.
+int NetCheck_MarkLine(NetCheckRun* run, GeomPoint a, GeomPoint b);
+int NetCheck_MarkCircle(NetCheckRun* run, GeomPoint at, int32_t radius);
 // The number of islands of the net (the open count plus one; 0 for a net with nothing to seed).
 int NetCheck_CountIslands(Workspace* w, Net* net, int centreLine);
 

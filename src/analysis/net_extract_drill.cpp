@@ -1,5 +1,5 @@
-// The drill-hit caches of one extraction run. A plated hole joins the copper of every layer it
-// passes: the hits of the thru-hole drill layer (stored with the layer sets) on every copper layer,
+// The drill-hit caches of one extraction run. A plated hole or slot joins the copper of every layer
+// it passes: the hits of the thru-hole drill layer (stored with the layer sets) on every copper layer,
 // and the hits of a blind-and-buried set's drill layer on the set's members. Each hit becomes a
 // disc of its tool's size in the layer's regions, and carries the net found for it so far from
 // layer to layer.
@@ -29,6 +29,16 @@ struct DrillCache {
     bool current = false;       // the holes pass the layer being extracted
 };
 
+// A plated hole, and a slot of the plated drill layer (a routed one, as CAD tools write oblong
+// holes, or a drilled one): a slot joins the layers at every point of its path, its ends lying in
+// the pads around it.
+bool joinsLayers(const NcElement* e)
+{
+    if (e->panel)
+        return false;
+    return e->type == kNcPlatedDrill || e->type == kNcMillPath || e->type == kNcMillSlot || e->type == kNcDrillSlot;
+}
+
 } // namespace
 
 struct ExtractDrills {
@@ -43,7 +53,7 @@ struct ExtractDrills {
         auto made = std::make_unique<DrillCache>();
         made->nc = nc;
         for (NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next) {
-            if (e->type != kNcPlatedDrill || e->panel)
+            if (!joinsLayers(e))
                 continue;
             const NcTool* tool = Nc_FindTool(nc->ncTable, e->tool);
             const int32_t size = tool && tool->size > 0 ? tool->size : 0;

@@ -111,6 +111,25 @@ TEST_F(NetCheckTest, OpenIsReportedOnceWithAnErrorLine)
     EXPECT_EQ(errorItems(), 1);
 }
 
+// Markers of another check (the netlist compare) without a report: a circle first makes the
+// NetCheck layer, the line after it lands on the same layer, and no file is written.
+TEST_F(NetCheckTest, MarkersWithoutAReportLandOnOneNetCheckLayer)
+{
+    NetCheckRun run{w, nullptr, nullptr, 0};
+    EXPECT_EQ(NetCheck_MarkCircle(&run, GeomPoint{0, 0}, kNetCheckMarkerSize), 0);
+    ASSERT_NE(run.errorLayer, nullptr);
+    EXPECT_STREQ(run.errorLayer->name, "NetCheck");
+    EXPECT_EQ(NetCheck_MarkLine(&run, GeomPoint{0, 0}, GeomPoint{100 * M, 0}), 0);
+    EXPECT_EQ(errorItems(), 2);
+    const Item* circle = nullptr;
+    for (const Item* item = Item_First(Dsn_Items(w)); item; item = item->next)
+        circle = Item_GetKind(item) == kItemCircle && item->layer == run.errorLayer ? item : circle;
+    ASSERT_NE(circle, nullptr);
+    EXPECT_EQ(circle->circle.radius, kNetCheckMarkerSize);
+    EXPECT_EQ(circle->aperture, -1);
+    EXPECT_EQ(NetCheck_MarkLine(nullptr, GeomPoint{0, 0}, GeomPoint{1, 1}), 1);
+}
+
 // The switches and the report folder are the workspace's: a second one starts from the defaults
 // and its folder does not move this one's report.
 TEST_F(NetCheckTest, EachWorkspaceKeepsItsOwnSwitchesAndReportFolder)

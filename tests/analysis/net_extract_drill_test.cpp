@@ -27,16 +27,18 @@ protected:
         Model_Services().resetAll();
     }
     // An NC layer with one plated drill element of a 30 mil tool and the given hits.
-    Layer* drills(std::initializer_list<GeomPoint> hits)
+    Layer* drills(std::initializer_list<GeomPoint> hits) { return element(kNcPlatedDrill, kNcHit, hits, 0); }
+    // An NC layer with one element of the type, its points of the kind, of a 30 mil tool.
+    Layer* element(int32_t type, uint8_t kind, std::initializer_list<GeomPoint> points, uint8_t panel)
     {
         Layer* nc = Layer_GetOrCreate(w->layers, 10 + ncLayers_++);
         Layer_SetType(nc, kLayerTypeNc);
         NcToolTable* table = Nc_NewToolTable(w, ncLayers_);
         Nc_AddTool(table, 1, 30 * M);
         Layer_SetNcTableQuiet(nc, table);
-        NcElement* e = Nc_NewElement(kNcPlatedDrill, 1, 0);
-        for (GeomPoint p : hits)
-            Nc_AddPoint(e, kNcHit, p.x, p.y);
+        NcElement* e = Nc_NewElement(type, 1, panel);
+        for (GeomPoint p : points)
+            Nc_AddPoint(e, kind, p.x, p.y);
         Nc_AppendElement(nc, e);
         return nc;
     }
@@ -90,6 +92,37 @@ INSTANTIATE_TEST_SUITE_P(Holes, NetExtractHoleCases,
         HoleCase{"BlindSetJoinsItsMembers", false, true, false, "{B FB}{FI FT I T}"},
         HoleCase{"HoleAwayFromTheCopper", true, false, true, "{B FB}{FI I}{FT T}"}),
     [](const testing::TestParamInfo<HoleCase>& info) { return std::string(info.param.name); });
+
+// A plated slot joins the layers as a hole does: a routed one (the way CAD tools write oblong
+// holes into the drill file) and a drilled one, at the points of its path; the path's start lies
+// off the copper, its end where the traces meet. Unplated holes and the panel's elements join
+// nothing.
+struct SlotCase {
+    const char* name;
+    int32_t type;
+    uint8_t kind;
+    uint8_t panel;
+    const char* nets;
+};
+class NetExtractSlotCases : public NetExtractDrillTest, public testing::WithParamInterface<SlotCase> {};
+
+TEST_P(NetExtractSlotCases, PlatedSlotJoinsTheLayersItPasses)
+{
+    const SlotCase& c = GetParam();
+    threeTraces();
+    LSet_DesignList(w)->thruDrill = element(c.type, c.kind, {{1200 * M, 300 * M}, {1000 * M, 0}}, c.panel);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), c.nets);
+}
+
+INSTANTIATE_TEST_SUITE_P(Slots, NetExtractSlotCases,
+    testing::Values(
+        SlotCase{"RoutedSlot", kNcMillPath, kNcPoint, 0, "{B FB FI FT I T}"},
+        SlotCase{"DrilledSlot", kNcDrillSlot, kNcPoint, 0, "{B FB FI FT I T}"},
+        SlotCase{"MilledSlot", kNcMillSlot, kNcPoint, 0, "{B FB FI FT I T}"},
+        SlotCase{"UnplatedHole", kNcUnplatedDrill, kNcHit, 0, "{B FB}{FI I}{FT T}"},
+        SlotCase{"PanelSlot", kNcMillPath, kNcPoint, 1, "{B FB}{FI I}{FT T}"}),
+    [](const testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
 
 // Holes of a net already found join the nets of later layers through their regions: a bottom net
 // reached first through a via merges into the hole's net, and the names follow the larger net.

@@ -152,20 +152,13 @@ struct Pass {
     int pass;
     int32_t tolerance;
     std::map<const Net*, std::string> claims;
-    // The net found at each place and side: the import renames nets but moves nothing, so a place
-    // named by many points (50,000 nets on one point) is looked up once.
-    std::map<std::tuple<int32_t, int32_t, int>, Net*> located;
+    // A place named by many points (50,000 nets on one point) is looked up once.
+    NlLocated& located;
 };
 
 Net* locateOnce(Pass& p, const Probe& probe)
 {
-    const auto key = std::make_tuple(probe.at.x, probe.at.y, probe.side);
-    auto found = p.located.find(key);
-    if (found != p.located.end())
-        return found->second;
-    Net* net = locate(p.w, probe);
-    p.located.emplace(key, net);
-    return net;
+    return NlBuild_LocateOnce(p.w, p.located, probe.at, probe.side, p.tolerance);
 }
 
 bool probeOf(const Pass& p, const NlPointRec& point, Probe* probe)
@@ -211,7 +204,7 @@ int followingPoint(Pass& p, const NlPointRec& point, const char* name, Net** can
         *candidate = found;
         return claim(p, found, name, 24);
     }
-    if (!found || found == *candidate || elementsHold(p.w, *candidate, probe) || objectsHold(p.w, *candidate, probe))
+    if (!found || found == *candidate || NlBuild_NetHolds(p.w, *candidate, probe.at, probe.side, probe.tolerance))
         return kNlClean;
     *stop = true;
     return report(p, kNlErrors, 26, name, (*candidate)->name, found->name);
@@ -243,9 +236,9 @@ int coordLine(Pass& p, const NlCoordRec& rec)
     return result;
 }
 
-int runPass(Workspace* w, NlImport& im, const NlCoordFile& file, int pass, int32_t tolerance)
+int runPass(Workspace* w, NlImport& im, const NlCoordFile& file, int pass, int32_t tolerance, NlLocated& located)
 {
-    Pass p{w, im, pass, tolerance, {}, {}};
+    Pass p{w, im, pass, tolerance, {}, located};
     int result = kNlClean;
     for (const NlCoordRec& rec : file.nets) {
         if (NlBuild_StopAsked(im))
@@ -257,15 +250,34 @@ int runPass(Workspace* w, NlImport& im, const NlCoordFile& file, int pass, int32
 
 } // namespace
 
+Net* NlBuild_LocateOnce(Workspace* w, NlLocated& located, GeomPoint at, int side, int32_t tolerance)
+{
+    const auto key = std::make_tuple(at.x, at.y, side);
+    auto found = located.find(key);
+    if (found != located.end())
+        return found->second;
+    Net* net = locate(w, Probe{at, side, tolerance});
+    located.emplace(key, net);
+    return net;
+}
+
+bool NlBuild_NetHolds(Workspace* w, Net* net, GeomPoint at, int side, int32_t tolerance)
+{
+    const Probe probe{at, side, tolerance};
+    return net && (elementsHold(w, net, probe) || objectsHold(w, net, probe));
+}
+
 int NlBuild_CoordFile(Workspace* w, NlImport& im, const NlCoordFile& file, int32_t tolerance)
 {
     if (!file.hasSection) {
         NlReport_Message(&im.report, kNlMsgImport, 1);
         return kNlUnreadable;
     }
-    int first = runPass(w, im, file, 1, tolerance);
+    NlLocated located;
+    int first = runPass(w, im, file, 1, tolerance, located);
     if (im.stopped)
         return NlBuild_Stopped(w, im, 1);
+    first = std::max(first, NlBuild_CompareCopper(w, im, file, located, tolerance));
     if (file.endedInside) {
         NlReport_Message(&im.report, kNlMsgImport, 1);
         first = kNlUnreadable;
@@ -273,7 +285,7 @@ int NlBuild_CoordFile(Workspace* w, NlImport& im, const NlCoordFile& file, int32
     if (first >= kNlErrors) {
         Nl_ShowMessage(w, kNlMsgImport, 37, 4, kSevWarning);
     } else {
-        int second = runPass(w, im, file, 2, tolerance);
+        int second = runPass(w, im, file, 2, tolerance, located);
         if (im.stopped)
             return NlBuild_Stopped(w, im, 2);
         if (first == kNlClean && second == kNlClean) {

@@ -16,11 +16,15 @@ constexpr ImportOp kImports[] = {
     {10326, kNlNcf},              {10374, kNlBrevik},    {10410, kNlWendrel},    {10423, kNlUserFormat},
 };
 
+// A netlist that does not match the design (errors, or a file that cannot be read) fails the
+// statement: a batch job that checks a board against its netlist ends with exit code 1.
 uint8_t importNetlist(Workspace* w, const CmdOpCall& c)
 {
     for (const ImportOp& i : kImports)
-        if (i.op == c.op)
-            return Net_ImportNetlist(w, c.text, i.format) >= 0 ? 1 : 0;
+        if (i.op == c.op) {
+            const int result = Net_ImportNetlist(w, c.text, i.format);
+            return result >= 0 && result < kNlErrors ? 1 : 0;
+        }
     return 0;
 }
 

@@ -4,11 +4,16 @@
 // Pass 1 checks, pass 2 names; a net that has been named in this import carries the seen mark
 // (the net's mark bit) until the import ends.
 #include <cstdint>
+#include <map>
+#include <tuple>
+
+#include "model/geom_types.h"
 
 #include "translators/netlist/internal/nl_records.h"
 #include "translators/netlist/internal/nl_report.h"
 #include "translators/netlist/nl_names.h"
 
+struct Net;
 struct NlPinIndex;
 struct Workspace;
 
@@ -32,3 +37,16 @@ void NlBuild_ClearSeen(Workspace* w);
 int NlBuild_PinFile(Workspace* w, NlImport& im, const NlPinFile& file);
 // The whole coordinate import of a parsed file with the point tolerance; the worst result.
 int NlBuild_CoordFile(Workspace* w, NlImport& im, const NlCoordFile& file, int32_t tolerance);
+
+// The design net found at each place and side. The import renames nets but moves nothing, so one
+// place is looked up once for both passes and the copper compare.
+using NlLocated = std::map<std::tuple<int32_t, int32_t, int>, Net*>;
+// The first design net whose vias, pins or nodes hold the point on the side (0 both, 1 top, 2
+// bottom), else the first whose objects do; null for none.
+Net* NlBuild_LocateOnce(Workspace* w, NlLocated& located, GeomPoint at, int side, int32_t tolerance);
+// Whether the net's vias, pins, nodes or objects hold the point on the side.
+bool NlBuild_NetHolds(Workspace* w, Net* net, GeomPoint at, int side, int32_t tolerance);
+// After the check pass: the opens and shorts of the imported nets against the design's copper,
+// reported and marked on the NetCheck layer, and a note when no point meets the copper at all
+// (another origin or unit); kNlErrors when any was found, else kNlClean.
+int NlBuild_CompareCopper(Workspace* w, NlImport& im, const NlCoordFile& file, NlLocated& located, int32_t tolerance);
