@@ -2,8 +2,9 @@
 // KiCad's demo board "video", its four copper layers written through KiCad's own Python module
 // (tools/kicad-job.py) and read by "importgbrfile@"; then the same on the board doubled (a copy
 // beside it), which must take at most about 2.2 times as long: the candidate search is not
-// quadratic. KiCad's own DRC of the board (pcbnew.WriteDRCReport) is timed beside it. Prints time
-// and peak memory. Own main; says why and ends with 0 when KiCad or its demos are missing.
+// quadratic. KiCad's own DRC of the board with the same rules (tools/kicad-drc.py: every clearance
+// 6 mil; pcbnew.WriteDRCReport) is timed beside it. Prints time and peak memory (KiCad's: the
+// peak of its Python processes, board load and zone fill included). Own main; says why and ends with 0 when KiCad or its demos are missing.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -164,22 +166,37 @@ int main()
     const double t2 = runPass(w, layers, &twice);
     const long kb2 = peakKb();
 
-    const fs::path report = fs::temp_directory_path() / ("trazel_drc_bench_kicad_" + std::to_string(getpid()));
-    const std::string kicad = std::string("/usr/bin/python3 -c \"import pcbnew; b = pcbnew.LoadBoard('") + board +
-                              "'); pcbnew.WriteDRCReport(b, '" + report.string() +
-                              "', pcbnew.EDA_UNITS_MILLIMETRES, True)\" > /dev/null 2>&1";
-    const auto tk = std::chrono::steady_clock::now();
-    const int kicadRan = std::system(kicad.c_str());
-    const double kicadSeconds = seconds(tk);
-    fs::remove(report);
+    // KiCad's DRC with the same rules (every clearance 6 mil, tools/kicad-drc.py): the DRC itself
+    // as the script times it, and the peak memory of the whole process (load and zone fill too).
+    const fs::path out = fs::temp_directory_path() / ("trazel_drc_bench_kicad_" + std::to_string(getpid()));
+    const std::string kicad = std::string("/usr/bin/python3 ") + TRAZEL_SOURCE_DIR + "/tools/kicad-drc.py " + board +
+                              " " + out.string() + " --clearance-mil 6 --timing 2>/dev/null";
+    double kicadSeconds = -1;
+    if (std::FILE* p = ::popen(kicad.c_str(), "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, p))
+            std::sscanf(line, "drc-seconds %lf", &kicadSeconds);
+        if (::pclose(p) != 0)
+            kicadSeconds = -1;
+    }
+    struct rusage children {};
+    getrusage(RUSAGE_CHILDREN, &children);
+    size_t kicadViolations = 0;
+    {
+        std::ifstream in(out / "kicad-clearance.txt");
+        for (std::string l; std::getline(in, l);)
+            ++kicadViolations;
+    }
+    fs::remove_all(out);
 
     std::printf("full DRC pass at 6 mil (track to track, track to pad, pad to pad), 4 copper layers\n");
     std::printf("%-28s %10s %12s %12s\n", "", "seconds", "violations", "peak MB");
     std::printf("%-28s %10.3f %12zu %12.1f\n", "video", t1, once, kb1 / 1024.0);
     std::printf("%-28s %10.3f %12zu %12.1f\n", "video doubled", t2, twice, kb2 / 1024.0);
     std::printf("%-28s %10.2f   (at most about 2.2: not quadratic)\n", "ratio doubled / once", t1 > 0 ? t2 / t1 : 0.0);
-    if (kicadRan == 0)
-        std::printf("%-28s %10.3f   (its whole DRC, load included, own rules)\n", "KiCad 6 DRC of video", kicadSeconds);
+    if (kicadSeconds >= 0)
+        std::printf("%-28s %10.3f %12zu %12.1f   (clearance and short violations; its whole DRC, zones refilled)\n",
+                    "KiCad 6 DRC of video", kicadSeconds, kicadViolations, children.ru_maxrss / 1024.0);
     else
         std::printf("KiCad's DRC could not be run\n");
     Fixture_Destroy(&f);

@@ -24,6 +24,7 @@ import argparse
 import os
 import re
 import sys
+import time
 
 from kicad_common import uniform_clearance
 
@@ -174,6 +175,8 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--clearance-mil", type=float, default=6.0)
     ap.add_argument("--plant", type=int, default=0)
+    ap.add_argument("--timing", action="store_true",
+                    help="print the seconds of the DRC itself (the report's writing) as drc-seconds S")
     ap.add_argument("--save", action="store_true")
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
@@ -187,7 +190,10 @@ def main():
     elif args.save:
         board.Save(os.path.join(args.out, "checked.kicad_pcb"))
     report = os.path.join(args.out, "kicad-drc.rpt")
+    started = time.monotonic()
     pcbnew.WriteDRCReport(board, report, pcbnew.EDA_UNITS_MILLIMETRES, True)
+    if args.timing:
+        print("drc-seconds %.3f" % (time.monotonic() - started))
     copper = {board.GetLayerName(l) for l in board.GetEnabledLayers().CuStack()}
     with open(os.path.join(args.out, "kicad-clearance.txt"), "w") as f:
         f.write("".join(l + "\n" for l in sorted(copper_violations(report, copper))))
