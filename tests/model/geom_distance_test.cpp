@@ -65,6 +65,33 @@ TEST(ShapeDistance, SegmentAndBoxToArc)
     EXPECT_EQ(Geom_BoxArcDistance(Box{-5, 30, 5, 20}, c, s, e, &a, &b), 10) << "above the arc";
 }
 
+// A quarter arc of radius 100,000 far from the origin (counter-clockwise from its +x end to its +y
+// end) against segments 75,000 from it: beyond its ends, facing it radially along a 3-4-5
+// direction, and below it, where its start is nearest. The gap is exact (truncated to whole
+// units), so a gap equal to a rule of 75,000 passes it.
+TEST(ShapeDistance, SegmentToArcFarFromTheOriginIsExact)
+{
+    const GeomPoint c = {1000000, -2000000};
+    const GeomPoint s = {c.x + 100000, c.y}, e = {c.x, c.y + 100000};
+    struct Row {
+        const char* what;
+        GeomPoint p1, p2;
+        int32_t gap;
+    };
+    const Row rows[] = {
+        {"above its +y end", {c.x - 50000, c.y + 175000}, {c.x + 50000, c.y + 175000}, 75000},
+        {"right of its +x end", {c.x + 175000, c.y - 50000}, {c.x + 175000, c.y + 50000}, 75000},
+        {"facing it radially", {c.x + 25000, c.y + 200000}, {c.x + 185000, c.y + 80000}, 75000},
+        {"below it: its start nearest", {c.x - 50000, c.y - 175000}, {c.x + 50000, c.y - 175000}, 182002},
+        {"mirrored: left of its +y end, outside its sweep", {c.x - 175000, c.y + 50000}, {c.x - 175000, c.y + 150000},
+         175000},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(Geom_SegmentArcDistance(r.p1, r.p2, c, s, e, nullptr, nullptr), r.gap) << r.what;
+        EXPECT_EQ(Geom_SegmentArcDistance(r.p2, r.p1, c, s, e, nullptr, nullptr), r.gap) << r.what << ", reversed";
+    }
+}
+
 TEST(ShapeDistance, BoxesApartInsideAndCrossing)
 {
     const Box a = {0, 100, 100, 0};
