@@ -313,11 +313,18 @@ TEST_F(GbrApertureFunctionTest, NonConductorApertureMarksItsLinesUntilTheAttribu
     }
 }
 
-TEST_F(GbrApertureFunctionTest, ArcsAreMarkedAndARedefinitionEndsTheMark)
+TEST_F(GbrApertureFunctionTest, ArcsAreMarkedAndARedefinitionEndsTheMarkAlsoWhenReadAhead)
 {
-    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%TA.AperFunction,NonConductor*%%ADD11C,0.01*%%TD*%"
-                       "D11*G75*X100Y0D02*G03*X0Y100I-100J0D01*G01*X0Y0D02*X100Y0D01*"
-                       "%ADD11C,0.01*%X0Y200D02*X100Y200D01*M02*"),
-              kGbrReadOk);
-    EXPECT_EQ(functions(), "NNC");
+    for (const GbrReadAheadUse use : {kGbrReadAheadNever, kGbrReadAheadAlways}) {
+        SCOPED_TRACE(use);
+        GbrRun run;
+        run.readAhead = use;
+        ASSERT_EQ(readTextIn(&run, "%FSLAX24Y24*%%MOIN*%%TA.AperFunction,NonConductor*%%ADD11C,0.01*%%TD*%"
+                                   "D11*G75*X100Y0D02*G03*X0Y100I-100J0D01*G01*X0Y0D02*X100Y0D01*"
+                                   "%ADD11C,0.01*%X0Y200D02*X100Y200D01*M02*"),
+                  kGbrReadOk);
+        const std::string all = functions(); // the reads one after the other
+        ASSERT_GE(all.size(), 3u);
+        EXPECT_EQ(all.substr(all.size() - 3), "NNC");
+    }
 }
