@@ -12,11 +12,12 @@ its clearances and zones so set is saved as out/checked.kicad_pcb). Then KiCad's
 (out/kicad-drc.rpt) and its clearance and short violations between copper items are listed in
 out/kicad-clearance.txt, one a line:
 
-    kind layer x1 y1 x2 y2
+    kind layer x1 y1 x2 y2 actual item1 item2
 
 kind "clearance" or "short", the layer's name, the two items' positions (a track's start, a pad's
 or via's centre) in nanometres as the board's Gerber files have them (y upwards: KiCad's y
-negated). Every track, via, pad and zone with its net goes to out/kicad-items.txt ("track layer
+negated), the gap KiCad measured in nanometres (0 for a short) and what the two items are
+("track", "arc", "via", "pad", "zone" or "other"). Every track, via, pad and zone with its net goes to out/kicad-items.txt ("track layer
 net x1 y1 x2 y2", "via * net x y", "pad * net x y", "zone layer net"; "-" for no net). The planted moves are listed in out/planted.txt ("layer net x1 y1 x2 y2 dx dy", the
 segment before the move, in the same coordinates). Exit code 2 without pcbnew.
 """
@@ -120,31 +121,46 @@ def plant(board, count, out):
     return len(done)
 
 
-ITEM = re.compile(r"^\s*@\(([-\d.]+) mm, ([-\d.]+) mm\): (.*) on (\S+?)(,|$)")
+# A via's layers are a span ("on F.Cu - B.Cu"): its violation lies on the other item's layer.
+ITEM = re.compile(r"^\s*@\(([-\d.]+) mm, ([-\d.]+) mm\): (.*) on (\S+?)( - \S+)?(,|$)")
 HEAD = re.compile(r"^\[(\w+)\]:")
+ACTUAL = re.compile(r"actual ([-\d.]+) mm")
+
+
+def item_kind(description):
+    """What a report line's item is, by the words KiCad starts its description with."""
+    for start, kind in (("Track (arc)", "arc"), ("Track", "track"), ("Via", "via"), ("Pad", "pad"),
+                        ("Zone", "zone")):
+        if description.startswith(start):
+            return kind
+    return "other"
 
 
 def copper_violations(report, copper):
     """The clearance and short violations between two items of one copper layer."""
     out = []
-    kind, items = None, []
+    kind, items, actual = None, [], 0
 
     def flush():
-        if kind in ("clearance", "shorting_items") and len(items) == 2 and items[0][2] in copper:
-            layer = items[0][2]
-            (x1, y1, _), (x2, y2, _) = items
-            out.append("%s %s %d %d %d %d" % ("short" if kind == "shorting_items" else "clearance", layer,
-                                              x1, -y1, x2, -y2))
+        layers = [i[2] for i in items if i[3] != "via"] or [i[2] for i in items]
+        if kind in ("clearance", "shorting_items") and len(items) == 2 and layers[0] in copper:
+            layer = layers[0]
+            (x1, y1, _, what1), (x2, y2, _, what2) = items
+            out.append("%s %s %d %d %d %d %d %s %s" % ("short" if kind == "shorting_items" else "clearance", layer,
+                                                       x1, -y1, x2, -y2, actual, what1, what2))
 
     for line in open(report, encoding="utf-8", errors="replace"):
         h = HEAD.match(line)
         if h:
             flush()
             kind, items = h.group(1), []
+            a = ACTUAL.search(line)
+            actual = round(float(a.group(1)) * 1e6) if a else 0
             continue
         m = ITEM.match(line)
         if m and kind:
-            items.append((round(float(m.group(1)) * 1e6), round(float(m.group(2)) * 1e6), m.group(4)))
+            items.append((round(float(m.group(1)) * 1e6), round(float(m.group(2)) * 1e6), m.group(4),
+                          item_kind(m.group(3))))
     flush()
     return out
 

@@ -108,6 +108,15 @@ bool judge(const Pair& p, const DrcShape& a, const DrcShape& b)
 
 Box grown(Box b, int32_t by) { return *Geom_InflateBox(&b, by, by); }
 
+bool nonConductor(const DrcShape& s) { return s.item && s.item->function == kItemNonConductor; }
+
+// Two shapes without nets that touch are one piece of copper, unless one of them carries no
+// signal (a text on a conductor is not part of it: touching it is a fault).
+bool mayJoin(const DrcShape& a, const DrcShape& b)
+{
+    return !a.net && !b.net && !nonConductor(a) && !nonConductor(b);
+}
+
 // A LINE's segments in turn as a scratch item; f(segment shape) answers whether to stop.
 template <class F>
 bool eachSegment(Workspace* w, const DrcShape& line, F f)
@@ -144,7 +153,7 @@ bool padLine(const Pair& p, const DrcShape& pad, const DrcShape& line)
             return false;
         GeomPoint p1{}, p2{};
         const int32_t d = measure(p.w, seg, pad, &p1, &p2);
-        if (d >= p.rule || (d <= 0 && !pad.net && !line.net))
+        if (d >= p.rule || (d <= 0 && mayJoin(pad, line)))
             return false;
         Drc_RecordViolation(p.w, p.kind, p.pass, swapped.l1, swapped.l2, p.rule, d, p1, p2, &seg, &pad);
         return true;
@@ -156,8 +165,8 @@ bool lineLine(const Pair& p, const DrcShape& a, const DrcShape& b)
     if (!Drc_NetsMayConflict(a.net, b.net))
         return false;
     GeomPoint q1{}, q2{};
-    if (!a.net && !b.net && measure(p.w, a, b, &q1, &q2) <= 0)
-        return false; // touching lines without nets are one piece of copper
+    if (mayJoin(a, b) && measure(p.w, a, b, &q1, &q2) <= 0)
+        return false;
     return eachSegment(p.w, a, [&](const DrcShape& s1) {
         const Box reach = grown(s1.box, p.rule);
         if (!Geom_BoxesOverlap(reach, b.box))
@@ -187,7 +196,9 @@ bool Drc_CheckPair(Workspace* w, int32_t checkKind, int32_t passId, int32_t laye
                    const DrcShape& a, const DrcShape& b)
 {
     int ca = Drc_ShapeClass(a), cb = Drc_ShapeClass(b);
-    if (ca < 0 || cb < 0)
+    // Copper that carries no signal is never measured against other such copper: the strokes of
+    // one text are one piece, and a gap or a touch between two texts joins or parts no nets.
+    if (ca < 0 || cb < 0 || (nonConductor(a) && nonConductor(b)))
         return false;
     const DrcShape* first = &a;
     const DrcShape* second = &b;

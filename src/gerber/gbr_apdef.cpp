@@ -340,6 +340,7 @@ int Gbr_ParamAD(Workspace* w, GbrCursor& c, GbrParseContext* ctx)
     else
         Gbr_DefineFromReadMacro(w, ad.dcode, ad.name, ad.modifiers, ctx);
     Plot_SetOrigin(ps, ox, oy, 1);
+    Plot_SetNonConductorDcode(ps, ad.dcode, ctx->nonConductorFunction != 0);
     return Gbr_CheckTableRoom(w, ad.dcode);
 }
 

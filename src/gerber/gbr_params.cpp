@@ -1,7 +1,9 @@
 // RS-274-X parameter statements (the statement records of a section), classified by their
 // two-letter keyword, decoded by their statement's decoder (gbr_statements.h) and applied to the
-// parse context, to slot 0 of the machine formats and to the photoplot interpreter. Attributes
-// (TF, TA, TO, TD) and keywords we do not know are skipped.
+// parse context, to slot 0 of the machine formats and to the photoplot interpreter. Of the
+// attributes (TF, TA, TO, TD) only the aperture function NonConductor is kept (the apertures
+// defined under it draw copper that carries no signal); the rest, and keywords we do not know,
+// are skipped.
 #include <climits>
 #include <cstdlib>
 #include <cmath>
@@ -27,10 +29,11 @@ namespace {
 
 enum Keyword : int {
     kKwFS, kKwMO, kKwAS, kKwIR, kKwMI, kKwIJ, kKwSF, kKwIP, kKwLP, kKwIN, kKwLN, kKwSR, kKwIF, kKwAD, kKwAM,
-    kKwPD, kKwDL, kKwIC, kKwOF, kKwKO, kKwIO, kKwAB, kKwLM, kKwLR, kKwLS, kKwRO, kKwCount
+    kKwPD, kKwDL, kKwIC, kKwOF, kKwKO, kKwIO, kKwAB, kKwLM, kKwLR, kKwLS, kKwRO, kKwTA, kKwTD, kKwCount
 };
 constexpr char kKeywords[kKwCount][3] = {"FS", "MO", "AS", "IR", "MI", "IJ", "SF", "IP", "LP", "IN", "LN", "SR", "IF",
-                                         "AD", "AM", "PD", "DL", "IC", "OF", "KO", "IO", "AB", "LM", "LR", "LS", "RO"};
+                                         "AD", "AM", "PD", "DL", "IC", "OF", "KO", "IO", "AB", "LM", "LR", "LS", "RO",
+                                         "TA", "TD"};
 
 int classify(const char* text)
 {
@@ -254,6 +257,24 @@ int paramLoad(Workspace* w, GbrCursor& c, GbrParseContext* ctx, int keyword)
     return 0;
 }
 
+// TA and TD of the aperture function: whether the apertures defined from here on are
+// non-conductors. TA of another attribute, and TD of another name, leave it; TD alone ends every
+// attribute.
+int paramApertureAttribute(GbrCursor c, GbrParseContext* ctx, int keyword)
+{
+    std::string text;
+    while (!Gbr_CursorAtEnd(c))
+        text += *c.p++;
+    constexpr const char* kName = ".AperFunction";
+    const size_t n = std::strlen(kName);
+    const bool named = text.compare(0, n, kName) == 0 && (text.size() == n || text[n] == ',');
+    if (keyword == kKwTD && (text.empty() || named))
+        ctx->nonConductorFunction = 0;
+    else if (keyword == kKwTA && named)
+        ctx->nonConductorFunction = text.compare(n, std::string::npos, ",NonConductor") == 0 ? 1 : 0;
+    return 0;
+}
+
 int dispatch(Workspace* w, const GbrRecord& rec, GbrCursor& c, int32_t composite, GbrParseContext* ctx)
 {
     const int keyword = classify(rec.keyword);
@@ -279,12 +300,14 @@ int dispatch(Workspace* w, const GbrRecord& rec, GbrCursor& c, int32_t composite
     case kKwLR:
     case kKwLS: return paramLoad(w, c, ctx, keyword);
     case kKwRO: return paramRO(w, c, ctx);
+    case kKwTA:
+    case kKwTD: return paramApertureAttribute(c, ctx, keyword);
     case kKwIN:
     case kKwPD:
     case kKwDL:
     case kKwIC: return 0;
     default:
-        // Attributes (TF, TA, TO, TD) and unknown statements are skipped, no fault; a block that
+        // The other attributes (TF, TO) and unknown statements are skipped, no fault; a block that
         // continues a knockout statement is its rest.
         return Gbr_KnockoutFollowOn(w, rec, ctx);
     }

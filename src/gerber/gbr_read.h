@@ -98,6 +98,9 @@ struct GbrParseContext {
     Layer* knockoutLayer;
     int32_t knockoutWidth;
     int32_t knockoutPending;
+    // 1 while the attribute dictionary gives the aperture function NonConductor (TA): the apertures
+    // defined meanwhile draw copper that carries no signal.
+    int32_t nonConductorFunction;
 };
 
 // A new context from slot 0 of the settings for the layer (null: none) and composite (-1 none).

@@ -1,5 +1,6 @@
 // The plotter actions of the interpreter: moves, draws, flashes, arcs, area outlines and texts, and
 // the items and flash nodes they end in.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,10 +33,18 @@ void selectDcode(PlotState* ps, Workspace* w, int32_t number)
     ps->heldDcode = ps->holdDcode ? number : kPlotNoDcode;
     ps->heldIndex = index;
     ps->selectedDcode = index;
+    const std::vector<int32_t>& marked = ps->nonConductorDcodes;
+    ps->drawsNonConductor = std::find(marked.begin(), marked.end(), number) != marked.end();
     if (ps->attr) {
         ps->attr->aperture = index;
         ps->attr->width = -1;
     }
+}
+
+void markFunction(const PlotState* ps, Item* item)
+{
+    if (item)
+        item->function = ps->drawsNonConductor ? kItemNonConductor : kItemConductor;
 }
 
 // Starts a pending vertex list holding the current point.
@@ -89,6 +98,7 @@ void flushPath(PlotState* ps, Workspace* w, int32_t tag)
     Item* line = Item_CreateLineOfBox(w, Dsn_Items(w), path, ps->attr, ps->pendingBoxKept ? &ps->pendingBox : nullptr,
                                       nullptr, 1);
     Item_SetTag(line, tag);
+    markFunction(ps, line);
 }
 
 // The transformed centre, start and end of an arc; the current point becomes the end.
@@ -175,6 +185,7 @@ void Plot_SelectAperture(PlotState* ps, Workspace* w, int32_t dcode, int32_t wid
     }
     a->aperture = dcode < 0 ? dcode : -1;
     a->width = width < 0 ? 0 : width;
+    ps->drawsNonConductor = false;
     a->fill = kFillRoundEnds | kFillFilled;
 }
 
@@ -249,6 +260,7 @@ int Plot_Arc(PlotState* ps, Workspace* w, GeomPoint centre, GeomPoint start, Geo
     }
     if (item) {
         Item_SetTag(item, tag);
+        markFunction(ps, item);
         Plot_NoteCreated(ps, w);
     }
     ps->mode = kPlotModeArc;
@@ -319,6 +331,17 @@ int Plot_TextStyled(PlotState* ps, Workspace* w, int32_t x, int32_t y, const cha
     }
     ps->mode = kPlotModeText;
     return made ? 0 : 1;
+}
+
+void Plot_SetNonConductorDcode(PlotState* ps, int32_t dcode, bool nonConductor)
+{
+    std::vector<int32_t>& marked = ps->nonConductorDcodes;
+    const auto at = std::find(marked.begin(), marked.end(), dcode);
+    if (nonConductor && at == marked.end())
+        marked.push_back(dcode);
+    else if (!nonConductor && at != marked.end())
+        marked.erase(at);
+    Plot_ForgetHeldDcode(ps); // the next draw selects its D-code again, with its new function
 }
 
 void Plot_SetLayerName(PlotState* ps, const char* name)

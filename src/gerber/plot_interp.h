@@ -124,6 +124,11 @@ struct PlotState {
     // The arc deviation the settled areas' polygons are made with, read from the settings once a
     // read (0: not read yet) rather than for each area.
     int32_t settledDeviation = 0;
+    // The D-code numbers whose apertures the reader was told draw copper that carries no signal
+    // (text, logos), and whether the aperture selected now is one: the lines and arcs drawn with
+    // it are marked non-conductors (model/item.h).
+    std::vector<int32_t> nonConductorDcodes;
+    bool drawsNonConductor = false;
 };
 
 inline void Plot_ForgetHeldDcode(PlotState* ps) { ps->heldDcode = kPlotNoDcode; }
@@ -180,6 +185,8 @@ void Plot_SettleAreas(PlotState* ps, Workspace* w);
 // D-code 10 and above: the run draws with its aperture, which becomes the workspace's current D-code;
 // below 10 a round tool of the width (a negative D-code kept as the aperture index).
 void Plot_SelectAperture(PlotState* ps, Workspace* w, int32_t dcode, int32_t width);
+// Whether the D-code number's aperture draws non-conductors, as the reader defines it.
+void Plot_SetNonConductorDcode(PlotState* ps, int32_t dcode, bool nonConductor);
 // The current layer takes the name (at most 15 characters) when the next object is made.
 void Plot_SetLayerName(PlotState* ps, const char* name);
 

@@ -41,6 +41,11 @@ enum ItemKind : uint8_t {
 constexpr uint8_t kItemKindMask = 0x3f;
 constexpr uint8_t kItemMark = 0x80;
 
+// What an item's copper is for, as the data it was read from says (a Gerber X2 aperture function):
+// a conductor (or not said), or copper that carries no signal, such as a text or a logo.
+constexpr uint8_t kItemConductor = 0;
+constexpr uint8_t kItemNonConductor = 1;
+
 // Polygon types: 0 plain, 1 filled by fill lines and fill flashes, 2 a third type with voids.
 constexpr int32_t kPolyPlain = 0;
 constexpr int32_t kPolyFilled = 1;
@@ -105,6 +110,7 @@ struct Item {
     uint8_t kind; // bits 0-5 the kind, bit 7 the mark
     uint8_t fill;
     uint8_t spanMode;
+    uint8_t function; // kItemConductor or kItemNonConductor
     int32_t aperture;
     int32_t spanType;
     int32_t width; // negative: the aperture's size

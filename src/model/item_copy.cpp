@@ -47,8 +47,12 @@ SList* mapVertices(const CopyPlan& plan, const SList* list)
     return copy;
 }
 
-void keepSpan(const CopyPlan& plan, const Item* source, Item* copy)
+// What the copy keeps of the source beyond its geometry and attribute: its function, and its
+// layer span unless the copy takes another attribute.
+void keepOwn(const CopyPlan& plan, const Item* source, Item* copy)
 {
+    if (copy)
+        copy->function = source->function;
     if (copy && !plan.attr && Item_HasSpan(source)) {
         copy->spanMode = source->spanMode;
         copy->spanType = source->spanType;
@@ -148,7 +152,7 @@ Item* copyPolygon(const CopyPlan& plan, const Item* item, const DrawAttr& attr, 
     Item* copy = place(plan, to, Item_NewPolygon(outline, &attr, item->poly.option, item->poly.polyType));
     if (!copy)
         return nullptr;
-    keepSpan(plan, item, copy);
+    keepOwn(plan, item, copy);
     copyVoids(plan, item, copy);
     if (!plan.plainPolygonsOnly)
         copyFillsAndFlashes(plan, item, copy);
@@ -186,7 +190,7 @@ Item* copyOne(const CopyPlan& plan, const Item* item, SList* to)
     default:
         break;
     }
-    keepSpan(plan, item, made);
+    keepOwn(plan, item, made);
     return place(plan, to, made);
 }
 

@@ -250,3 +250,61 @@ TEST(DrcArcLine, SegmentToArcDistanceIsTheExactValueTruncatedOnRandomCases)
 }
 
 } // namespace
+
+namespace {
+
+// Copper texts read from Gerber X2 are strokes marked as non-conductors: the gaps between the
+// strokes and letters of one text were reported as spacing faults. Two non-conductors are never
+// measured against each other; a non-conductor near or on a conductor is measured, and touching
+// one is a fault (a text is no part of the track it lies on).
+struct FunctionPairRow {
+    const char* name;
+    bool firstText, secondText; // the two lines' functions
+    int32_t gap;                // between their pens; negative: they overlap
+    bool secondHasNet;
+    bool violation;
+};
+
+class DrcNonConductorTest : public DrcTrueShapeTest, public testing::WithParamInterface<FunctionPairRow> {};
+
+TEST_P(DrcNonConductorTest, StrokesOfTextsAreOnePieceAndTextNearCopperIsMeasured)
+{
+    const FunctionPairRow& r = GetParam();
+    const int32_t width = kMm / 5;
+    Item* a = line("a", top, {{0, 0}, {kMm, 0}}, width);
+    Item* b = line("b", top, {{0, width + r.gap}, {kMm, width + r.gap}}, width);
+    a->function = r.firstText ? kItemNonConductor : kItemConductor;
+    b->function = r.secondText ? kItemNonConductor : kItemConductor;
+    DrcShape sa = itemShape(a), sb = itemShape(b);
+    if (r.secondHasNet)
+        sb.net = Net_Create(w, Net_DesignList(w), "N");
+    const int32_t kind = 1 << kDrcTrackToTrack;
+    EXPECT_EQ(Drc_CheckPair(w, kind, kDrcPassTestOnly, top->number, top->number, kRule, sa, sb), r.violation);
+    EXPECT_EQ(Drc_CheckPair(w, kind, kDrcPassTestOnly, top->number, top->number, kRule, sb, sa), r.violation);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DrcNonConductorTest,
+    testing::Values(FunctionPairRow{"TwoTextStrokesClose", true, true, kRule / 2, false, false},
+                    FunctionPairRow{"TwoTextStrokesOverlapping", true, true, -kMm / 20, false, false},
+                    FunctionPairRow{"TextStrokesOneOfThemOnANet", true, true, kRule / 2, true, false},
+                    FunctionPairRow{"TextNearAFreeTrack", true, false, kRule - 1, false, true},
+                    FunctionPairRow{"TextAtTheRuleFromAFreeTrack", true, false, kRule, false, false},
+                    FunctionPairRow{"TextOnAFreeTrack", false, true, -kMm / 20, false, true},
+                    FunctionPairRow{"TextNearATrackOfANet", true, false, kRule / 2, true, true},
+                    FunctionPairRow{"TwoFreeTracksOverlappingAreOnePiece", false, false, -kMm / 20, false, false},
+                    FunctionPairRow{"TwoFreeTracksClose", false, false, kRule / 2, false, true}),
+    [](const testing::TestParamInfo<FunctionPairRow>& i) { return std::string(i.param.name); });
+
+// A text stroke on a free pad is a fault, where a free track on it is taken as connected.
+TEST_F(DrcTrueShapeTest, ATextStrokeOnAFreePadIsAViolationAFreeTrackOnItIsNot)
+{
+    Item* stroke = line("s", top, {{0, 0}, {kMm, 0}}, kMm / 5);
+    const DrcShape flash = padShape(pad, {kMm, 0});
+    EXPECT_FALSE(violates(flash, itemShape(stroke), kRule));
+    stroke->function = kItemNonConductor;
+    EXPECT_TRUE(violates(flash, itemShape(stroke), kRule));
+    EXPECT_TRUE(violates(itemShape(stroke), flash, kRule));
+}
+
+} // namespace

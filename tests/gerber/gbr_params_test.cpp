@@ -266,3 +266,65 @@ TEST_F(GbrParamsTest, ApertureSizeBeyondTheRangeLeavesItsDcodeUndefined)
 }
 
 } // namespace
+
+// Copper texts: KiCad writes their strokes with an aperture whose aperture function is
+// NonConductor, the same size as the tracks' own, and the attributes were passed over, so the
+// checks could not tell a text from tracks. The lines and arcs of such an aperture are marked.
+class GbrApertureFunctionTest : public GbrParamsTest {
+protected:
+    // The function of each item on the layer, in reading order: 'C' conductor, 'N' non-conductor.
+    std::string functions() const
+    {
+        std::string out;
+        for (const Item* i = Item_First(Dsn_Items(w)); i; i = i->next)
+            if (i->layer == layer)
+                out += i->function == kItemNonConductor ? 'N' : 'C';
+        return out;
+    }
+};
+
+struct FunctionRow {
+    const char* between; // statements between the definitions of D11 and D12
+    const char* expected; // the functions of the lines drawn with D10, D11, D12
+};
+
+TEST_F(GbrApertureFunctionTest, NonConductorApertureMarksItsLinesUntilTheAttributeEnds)
+{
+    const FunctionRow rows[] = {
+        {"%TD*%", "CNC"},
+        {"%TD.AperFunction*%", "CNC"},
+        {"%TA.AperFunction,Conductor*%", "CNC"},
+        {"%TD.N*%", "CNN"},
+        {"%TO.N,GND*%", "CNN"},
+        {"%TA.AperFunction,NonConductorX*%", "CNC"},
+        {"%TA.AperFunctionX,Conductor*%", "CNN"},
+    };
+    for (const FunctionRow& r : rows) {
+        SCOPED_TRACE(r.between);
+        ASSERT_EQ(readText(std::string("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%%TA.AperFunction,NonConductor*%"
+                                       "%ADD11C,0.01*%") +
+                           r.between +
+                           "%ADD12C,0.01*%D10*X0Y0D02*X100Y0D01*D11*X0Y100D02*X100Y100D01*D12*X0Y200D02*X100Y200D01*"
+                           "M02*"),
+                  kGbrReadOk);
+        const std::string all = functions(); // the rows read one after the other
+        ASSERT_GE(all.size(), 3u);
+        EXPECT_EQ(all.substr(all.size() - 3), r.expected);
+    }
+}
+
+TEST_F(GbrApertureFunctionTest, ArcsAreMarkedAndARedefinitionEndsTheMarkAlsoWhenReadAhead)
+{
+    for (const GbrReadAheadUse use : {kGbrReadAheadNever, kGbrReadAheadAlways}) {
+        SCOPED_TRACE(use);
+        GbrRun run;
+        run.readAhead = use;
+        ASSERT_EQ(readTextIn(&run, "%FSLAX24Y24*%%MOIN*%%TA.AperFunction,NonConductor*%%ADD11C,0.01*%%TD*%"
+                                   "D11*G75*X100Y0D02*G03*X0Y100I-100J0D01*G01*X0Y0D02*X100Y0D01*"
+                                   "%ADD11C,0.01*%X0Y200D02*X100Y200D01*M02*"),
+                  kGbrReadOk);
+        const std::string all = functions(); // the reads one after the other
+        ASSERT_GE(all.size(), 3u);
+        EXPECT_EQ(all.substr(all.size() - 3), "NNC");
+    }
+}

@@ -367,6 +367,25 @@ TEST_F(PlotActionTest, HeldDcodeSelectsAgainWhatWasChangedSince)
     }
 }
 
+// A round tool of a width (a pen of the plotters, D-codes below 10) is no non-conductor aperture,
+// even right after one: its lines are conductors.
+TEST_F(PlotActionTest, ARoundToolAfterANonConductorApertureDrawsConductors)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD11C,0.02*%M02*"), kGbrReadOk);
+    run.attr = *w->drawAttr;
+    Plot_SetNonConductorDcode(ps, 11, true);
+    Plot_Move(ps, w, 0, 0, 11, -1, 0);
+    Plot_Draw(ps, w, 100, 0, 11, -1, 0);
+    Plot_Move(ps, w, 0, 100, 5, 254, 0);
+    Plot_Draw(ps, w, 100, 100, 5, 254, 0);
+    Plot_Flush(ps, w, 0);
+    const Item* last = Item_Last(Dsn_Items(w));
+    ASSERT_NE(last, nullptr);
+    ASSERT_NE(last->previous, nullptr);
+    EXPECT_EQ(last->previous->function, kItemNonConductor);
+    EXPECT_EQ(last->function, kItemConductor);
+}
+
 // A draw's line takes the box kept as its points went in: it must be the box the walk of its
 // vertices gives (Item_SetLineBox), through moves, repeated points, a transform, area points the
 // draw goes on from, and an area arc whose chords join the list whole.

@@ -206,6 +206,22 @@ TEST_F(DesignTest, CopyOffsetMovesEveryPartOfAFilledPolygon)
     EXPECT_EQ(Item_First(voided->poly.voids)->box.ymin, Item_First(f_.polygon->poly.voids)->box.ymin - 100);
 }
 
+// A copy of a copper text's stroke (or of a polygon) became a conductor: the copy must stay what
+// its source is for, also with another drawing attribute.
+TEST_F(DesignTest, ACopyKeepsWhatItsSourceIsFor)
+{
+    const DrawAttr other{f_.filled->layer, -1, 0, 100};
+    for (Item* source : {f_.arc, f_.filled})
+        for (const DrawAttr* attr : {static_cast<const DrawAttr*>(nullptr), &other}) {
+            source->function = kItemNonConductor;
+            const Item* copy = Item_CopyOffset(w_, source, Dsn_Items(w_), attr, 10, 0, 0);
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->function, kItemNonConductor);
+            source->function = kItemConductor;
+            EXPECT_EQ(Item_CopyOffset(w_, source, Dsn_Items(w_), attr, 10, 0, 0)->function, kItemConductor);
+        }
+}
+
 TEST_F(DesignTest, ComponentCopyMirrorsArcsWithoutTurningThemInsideOut)
 {
     // R1 is mirrored about the x axis: a counter-clockwise quarter arc stays a quarter arc.
