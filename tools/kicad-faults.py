@@ -3,9 +3,10 @@
 comparison of our DRC on real boards.
 
     /usr/bin/python3 tools/kicad-faults.py board.kicad_pcb out-folder [--narrow N] [--thin-ring N]
+                                           [--clearance-mil C]
 
 One set of rules for the whole board, so that both checkers measure against the same numbers:
-every clearance 6 mil (net classes, board minimum, zones, pads' and footprints' own overrides),
+every clearance C mil, 6 by default (net classes, board minimum, zones, pads' and footprints' own overrides),
 the minimum track width 0.25 mm and the minimum via annular ring 0.05 mm, each lowered to the
 board's own narrowest track and via ring where the board goes below them, so that the board as
 drawn keeps to them. The faults planted: --narrow N tracks of at least 2 mm length narrowed to
@@ -40,9 +41,9 @@ MIL = 25400  # nanometres
 MM = 1000000
 
 
-def uniform_rules(board):
+def uniform_rules(board, clearance):
     """The rules, and the narrowed track width and thinned ring that break them."""
-    uniform_clearance(board, 6 * MIL)
+    uniform_clearance(board, clearance)
     ds = board.GetDesignSettings()
     tracks = [t for t in board.GetTracks() if t.GetClass() == "PCB_TRACK"]
     vias = [v for v in board.GetTracks() if v.GetClass() == "PCB_VIA"]
@@ -120,10 +121,11 @@ def main():
     ap.add_argument("out")
     ap.add_argument("--narrow", type=int, default=0)
     ap.add_argument("--thin-ring", type=int, default=0)
+    ap.add_argument("--clearance-mil", type=float, default=6.0)
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)
     board = pcbnew.LoadBoard(args.board)
-    rule, narrowed, thin = uniform_rules(board)
+    rule, narrowed, thin = uniform_rules(board, int(round(args.clearance_mil * MIL)))
     planted = narrow(board, args.narrow, rule, narrowed) + thin_rings(board, args.thin_ring, thin)
     pcbnew.ZONE_FILLER(board).Fill(board.Zones())
     board.Save(os.path.join(args.out, "faulty.kicad_pcb"))

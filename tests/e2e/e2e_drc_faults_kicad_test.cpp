@@ -3,9 +3,12 @@
 // below the ring rule, one rule set for both checkers, and lists what KiCad's DRC finds; the copy
 // is written as Gerber and Excellon (tools/kicad-job.py) and the headless workstation plays the
 // batch job a CAM department scripts: every copper layer and the plated drill file read, one pass
-// (minimum track width on every copper layer, drill to pad on the top copper), the DRC command over
-// the board with its report written. Every fault KiCad finds must be in our report at its place
-// and with its value (to 1 um), and nothing else: the boards as drawn keep to the rules.
+// (track to track, track to pad and pad to pad at KiCad's clearance and minimum track width on
+// every copper layer, drill to pad on the top copper), the DRC command over the board with the nets
+// it extracts and its report written. Every fault KiCad finds must be in our report at its place
+// and with its value (to 1 um), and nothing else of its kinds. KiCad finds no clearance violation
+// on the copies; our report holds none either, but for what the Gerber files themselves hold
+// (counted per board below, each within half a micrometre of the rule).
 // Skipped without KiCad and its demos.
 #include <gtest/gtest.h>
 
@@ -78,6 +81,14 @@ bool same(const Finding& kicad, const Finding& ours)
     return kicad.kind == ours.kind && onSegment(kicad.x1, kicad.y1, ours) && std::fabs(kicad.value - ours.value) <= 1.0;
 }
 
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines)
+        out += l + "\n";
+    return out;
+}
+
 std::string describe(const Finding& f)
 {
     std::ostringstream s;
@@ -85,7 +96,31 @@ std::string describe(const Finding& f)
     return s.str();
 }
 
-class DrcFaultsKicad : public ProgramSessionTest, public testing::WithParamInterface<const char*> {
+// Our report's clearance entries, one line each for a failure's message.
+std::vector<std::string> clearanceEntries(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        for (const char* kind : {"Track to Track violation", "Track to Pad violation", "Pad to Pad violation"})
+            if (line.rfind(kind, 0) == 0) {
+                std::string sides, more;
+                std::getline(in, sides);
+                if (line[0] == 'T' && line[9] == 'T' && std::getline(in, more))
+                    sides += " " + more;
+                out.push_back(line + ":" + sides);
+            }
+    return out;
+}
+
+struct FaultsBoard {
+    const char* path;        // under the demos folder
+    const char* clearanceMm; // KiCad's uniform clearance: 6 mil, or the board's own smaller one
+    size_t ofTheFiles;       // clearance findings true to the Gerber files that KiCad's board passes
+};
+
+class DrcFaultsKicad : public ProgramSessionTest, public testing::WithParamInterface<FaultsBoard> {
 protected:
     // The batch job over the faulty copy's files in gbr/.
     std::string macro(const std::vector<std::string>& copper, const std::string& errorFile) const
@@ -102,6 +137,8 @@ protected:
         for (size_t i = 0; i < copper.size(); ++i)
             m += "drc_Add_Drc_Lyr_To_Pass@ 0," + std::to_string(i) + ",0,0\n";
         // The rules of tools/kicad-faults.py, which may lower them to the board's own (read back).
+        for (const char* check : {"Trk2Trk", "Trk2Pad", "Pad2Pad"})
+            m += std::string("drc_Set_") + check + "_Test@ 0,1\ndrc_Set_" + check + "_Val@ 0," + GetParam().clearanceMm + "\n";
         m += "drc_Set_MinTrk_Test@ 0,1\ndrc_Set_MinTrk_Val@ 0," + width_ +
              "\ndrc_Set_Drill2Pad_Test@ 0,1\ndrc_Set_Drill2Pad_Val@ 0," + ring_ +
              "\ndrc_Set_Drill2Pad_Drill_Lyr@ 0,20,0,0\ndrc_Set_Drill2Pad_Pad_Lyr@ 0,0,0,0\n"
@@ -130,13 +167,14 @@ protected:
 
 TEST_P(DrcFaultsKicad, EveryWidthAndRingFaultKicadFindsIsInTheBatchReportAndNothingElse)
 {
-    const std::string board = std::string("/usr/share/kicad/demos/") + GetParam();
+    const std::string board = std::string("/usr/share/kicad/demos/") + GetParam().path;
     std::error_code ec;
     if (!fs::is_regular_file(board, ec) || !fs::is_regular_file("/usr/bin/python3", ec))
         GTEST_SKIP() << "KiCad's demo boards are not installed";
     const std::string out = dir_.file("kicad");
     if (gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-faults.py"), board, out, "--narrow", "2",
-                    "--thin-ring", "2"},
+                    "--thin-ring", "2", "--clearance-mil",
+                    std::to_string(std::stod(GetParam().clearanceMm) / 0.0254)},
                    dir_) != 0)
         GTEST_SKIP() << "KiCad's pcbnew module is not installed";
     ASSERT_EQ(gerbv::run({"/usr/bin/python3", Test_SourcePath("/tools/kicad-job.py"), out + "/faulty.kicad_pcb",
@@ -145,6 +183,9 @@ TEST_P(DrcFaultsKicad, EveryWidthAndRingFaultKicadFindsIsInTheBatchReportAndNoth
               0);
     const std::vector<Finding> kicad = readKicad(out + "/kicad-faults.txt");
     ASSERT_EQ(kicad.size(), 4u) << "two narrowed tracks and two thinned rings, and nothing of the board itself";
+    const std::string kicadReport = readFile(out + "/kicad-drc.rpt");
+    ASSERT_EQ(kicadReport.find("[clearance]"), std::string::npos) << kicadReport;
+    ASSERT_EQ(kicadReport.find("[shorting_items]"), std::string::npos) << kicadReport;
     readRules(out + "/kicad-drc.rpt");
     std::vector<std::string> copper;
     {
@@ -156,7 +197,8 @@ TEST_P(DrcFaultsKicad, EveryWidthAndRingFaultKicadFindsIsInTheBatchReportAndNoth
 
     const std::string errorFile = dir_.file("board.err");
     EXPECT_EQ(play(macro(copper, errorFile)), 0) << readFile(dir_.file("output.txt"));
-    const std::vector<Finding> ours = readReport(readFile(errorFile));
+    const std::string report = readFile(errorFile);
+    const std::vector<Finding> ours = readReport(report);
     std::vector<bool> matched(ours.size(), false);
     for (const Finding& k : kicad) {
         bool hit = false;
@@ -167,12 +209,31 @@ TEST_P(DrcFaultsKicad, EveryWidthAndRingFaultKicadFindsIsInTheBatchReportAndNoth
     }
     for (size_t i = 0; i < ours.size(); ++i)
         EXPECT_TRUE(matched[i]) << "not KiCad's: " << describe(ours[i]);
+    const std::vector<std::string> clearances = clearanceEntries(report);
+    RecordProperty("clearance_findings", std::to_string(clearances.size()));
+    EXPECT_EQ(clearances.size(), GetParam().ofTheFiles) << "KiCad finds none:\n" << joined(clearances);
+    const double rule = std::stod(GetParam().clearanceMm);
+    for (const std::string& entry : clearances) {
+        double gap = 0;
+        const size_t at = entry.find("distance ");
+        ASSERT_NE(at, std::string::npos) << entry;
+        std::sscanf(entry.c_str() + at, "distance %lf", &gap);
+        EXPECT_GE(gap, rule - 0.0005) << entry;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, DrcFaultsKicad,
-                         testing::Values("pic_programmer/pic_programmer.kicad_pcb", "interf_u/interf_u.kicad_pcb",
-                                         "video/video.kicad_pcb", "stickhub/StickHub.kicad_pcb",
-                                         "kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213.kicad_pcb"),
-                         [](const testing::TestParamInfo<const char*>& i) { return kicad::nameOf(i.param); });
+// StickHub and the coldfire kit at their own 0.15 mm: at 6 mil KiCad finds them full of violations.
+// StickHub's Gerber holds nine gaps below its rule that its board does not: seven where KiCad
+// writes an arc from its rounded centre, so the arc's end lies up to 35 nm off the track it joins,
+// nearer a track of another net (0.149976 mm where the board has 0.150011), and two track segments
+// 0.149511 mm from a GND via, under the rule by KiCad's geometry too, which its DRC passes.
+INSTANTIATE_TEST_SUITE_P(
+    Boards, DrcFaultsKicad,
+    testing::Values(FaultsBoard{"pic_programmer/pic_programmer.kicad_pcb", "0.1524", 0},
+                    FaultsBoard{"interf_u/interf_u.kicad_pcb", "0.1524", 0},
+                    FaultsBoard{"video/video.kicad_pcb", "0.1524", 0},
+                    FaultsBoard{"stickhub/StickHub.kicad_pcb", "0.15", 9},
+                    FaultsBoard{"kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213.kicad_pcb", "0.15", 0}),
+    [](const testing::TestParamInfo<FaultsBoard>& i) { return kicad::nameOf(i.param.path); });
 
 } // namespace
