@@ -186,6 +186,43 @@ TEST(KyvexPEOffset, OutAndBackRoundsTheInnerCorner)
         KyvexPE_DeleteGeom(g);
 }
 
+// A line leaving an arc along its tangent, the arc's end a rounding (3 units) off its circle, in
+// or out: the offsets' ends lie that far apart on the normal, and a round join there sweeps a
+// whole turn (a full circle in the cut). They are bridged instead; no arc turns more than the
+// quarter the path does, and the path is as long as its pieces.
+TEST(KyvexPEOffset, TangentJointARoundingApartGetsNoFullCircle)
+{
+    for (int32_t off : {3, -3}) {
+        for (int32_t d : {200000, -200000}) {
+            SCOPED_TRACE(testing::Message() << "end off by " << off << ", distance " << d);
+            PEGeom line = KyvexPE_NewPELine();
+            KyvexPE_AddVtx(line, 0, -500000);
+            KyvexPE_AddArcToLine(line, 0, 0, 500000, 0, -500000, 500000 + off, 0, 0);
+            KyvexPE_AddVtx(line, 500000 + off, 1000000);
+            PEGeom result = KyvexPE_MillOffsetLine(line, d, 1);
+            double length = 0;
+            for (const auto& g : segments(result)) {
+                double chord = std::hypot(double(g.e.x - g.s.x), double(g.e.y - g.s.y));
+                if (g.kind != 2) {
+                    length += chord;
+                    continue;
+                }
+                double a0 = std::atan2(g.s.y - double(g.c.y), g.s.x - double(g.c.x));
+                double a1 = std::atan2(g.e.y - double(g.c.y), g.e.x - double(g.c.x));
+                double sweep = g.cw ? a0 - a1 : a1 - a0;
+                while (sweep <= 0)
+                    sweep += 2 * 3.141592653589793;
+                EXPECT_LE(sweep, 3.141592653589793 / 2 + 1e-3);
+                length += sweep * g.r;
+            }
+            const double want = (500000 - d) * 3.141592653589793 / 2 + 1000000;
+            EXPECT_NEAR(length, want, 10);
+            KyvexPE_DeleteGeom(line);
+            KyvexPE_DeleteGeom(result);
+        }
+    }
+}
+
 TEST(KyvexPEOffset, TooFewVerticesGiveNull)
 {
     PEGeom line = KyvexPE_NewPELine();
