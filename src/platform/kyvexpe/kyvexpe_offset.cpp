@@ -319,9 +319,10 @@ bool turnedRound(const Piece& p, const std::vector<Seg>& segs)
     }
     if (p.r <= 0)
         return true;
-    Piece whole = p;
-    whole.s = toD(s.s), whole.e = toD(s.e);
-    return arcSweep(p.c, p.s, p.e, p.cw) > arcSweep(whole.c, whole.s, whole.e, whole.cw) + 1e-9;
+    // Trimmed past each other its ends sweep the long way round; a joint that carried an end a
+    // little beyond the old one (a tangent joint a rounding off) only sweeps a little more.
+    const double was = arcSweep(p.c, toD(s.s), toD(s.e), p.cw), now = arcSweep(p.c, p.s, p.e, p.cw);
+    return now > was + 1e-9 && now > (was + kTwoPi) / 2;
 }
 
 // Drops the turned-round pieces, joining their neighbours where their carriers cross nearest the
@@ -352,12 +353,15 @@ void dropTurnedRound(std::vector<Piece>& seq, const std::vector<Seg>& segs)
 void removeLocalLoops(std::vector<Piece>& seq, const std::vector<Seg>& segs, double d)
 {
     dropTurnedRound(seq, segs);
+    // A line that ends where it starts (a closed mill path, its ends joined later) meets itself
+    // there: the first and the last piece crossing at the seam close no loop.
+    const bool seam = kpe::samePt(segs.front().s, segs.back().e);
     std::vector<Extent> ext;
     for (const Piece& p : seq)
         ext.push_back(extentOf(p));
     for (size_t i = 0; i + 2 < seq.size(); ++i) {
         for (size_t j = i + 2; j < seq.size(); ++j) {
-            if (!overlaps(ext[i], ext[j]))
+            if (!overlaps(ext[i], ext[j]) || (seam && i == 0 && j + 1 == seq.size()))
                 continue;
             double ti, tj;
             DPt x;

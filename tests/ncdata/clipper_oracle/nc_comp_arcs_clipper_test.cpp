@@ -31,10 +31,22 @@ constexpr int kTool = 7;
 
 int32_t mm(double v) { return int32_t(std::llround(v * kMm)); }
 
-KicadVertex at(double x, double y) { return KicadVertex {{mm(x), mm(y)}, false, {}, false}; }
+// Where the board's drawing lies: a scale and a shift (off the output grid unless 1 and 0).
+struct Placing {
+    double scale = 1, dx = 0, dy = 0;
+};
+Placing gPlace;
+
+KicadVertex at(double x, double y)
+{
+    return KicadVertex {{mm(x * gPlace.scale + gPlace.dx), mm(y * gPlace.scale + gPlace.dy)}, false, {}, false};
+}
 KicadVertex arcAt(double x, double y, double cx, double cy, bool cw)
 {
-    return KicadVertex {{mm(x), mm(y)}, true, {mm(cx), mm(cy)}, cw};
+    KicadVertex v = at(x, y);
+    v.arc = true, v.cw = cw;
+    v.c = {mm(cx * gPlace.scale + gPlace.dx), mm(cy * gPlace.scale + gPlace.dy)};
+    return v;
 }
 
 // A 40 x 30 mm board, counter-clockwise (y up), begun in the middle of its left edge.
@@ -113,6 +125,8 @@ protected:
         setTool(toolMm);
         NcElement* e = millPath({}, kTool);
         Kicad_AddLoop(e, loop);
+        // As the Gerber to mill conversion leaves it: on the machine's step, arcs refitted.
+        NcEd_RoundPointList(w_, e->points);
         e->values.compSide = side;
         ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, e));
         const double r = mm(toolMm) / 2.0;
@@ -165,6 +179,21 @@ INSTANTIATE_TEST_SUITE_P(
                     Case {true, 2, 0.4}, Case {false, 1, 0.4}, Case {false, 2, 0.4}, Case {true, 1, 2.8},
                     Case {true, 2, 2.8}, Case {false, 1, 2.8}, Case {false, 2, 2.8}),
     caseName);
+
+// The board drawn off the machine's step (scaled by 1.0123457, shifted by a fraction of a
+// micrometre), and rounded onto it as the Gerber to mill conversion rounds its paths: every arc's
+// centre and ends move, and no tangent joint is exact any more.
+TEST_F(NcCompOutline, OffTheStepBoardRoundedOntoItIsCompensatedAsExactly)
+{
+    gPlace = {1.0123457, 0.1234567, 0.0987654};
+    for (double tool : {0.4, 2.0, 2.8})
+        for (bool ccw : {true, false})
+            for (int side : {1, 2})
+                check(ccw ? board() : reversed(board()), side, tool, (side == 1) != ccw,
+                      std::string(ccw ? "counter-clockwise" : "clockwise") + " G" + std::to_string(40 + side) +
+                          " tool " + std::to_string(tool));
+    gPlace = {};
+}
 
 // The rounded corners of a board routed outside keep their 1.25 mm radius on the written path
 // (and 2.25 mm on the tool's with a 2 mm tool), whichever way the board is travelled.
