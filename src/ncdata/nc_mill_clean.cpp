@@ -377,9 +377,10 @@ void removeNarrow(MPath& p, double r, int closure, int side, double arcMargin)
             continue;
         }
         int b = nextNonTab(p, a);
-        // An arc of the radius itself is narrow only by the margin: it goes where its neighbours
-        // make a corner in its place, which a machine compensating the corner rounds the same.
-        if (isArc(p[a].kind) && radius(p[a]) >= r - kArcRoundingSlack) {
+        // An arc of the radius itself (within the margin) is narrow only by the margin: it goes
+        // where its neighbours make a corner in its place, which a machine compensating the
+        // corner rounds the same.
+        if (isArc(p[a].kind) && radius(p[a]) >= r - std::fabs(arcMargin)) {
             const bool inside = !isPlunge(p[a].kind) && prev >= 0 && next >= 0 && p[b].kind != kNcExtract;
             if (!inside || !collapse(p, prev, a, r, true))
                 ++k;

@@ -1,8 +1,8 @@
 // Mill compensation of board outlines with arcs against Clipper's round offset (test-only
 // oracle). A board with rounded corners, lines running into arcs along their tangents, a slot
-// with a round end, a notch with rounded lips and rounded inner corners and a square notch is
-// compensated on both sides, travelled both ways, with tools that reach every inner corner and
-// with one that reaches none of the 1.25 mm ones. The tool-centre path (the compensated list)
+// with a round end, a slot too narrow for most tools, a notch with rounded lips and rounded inner
+// corners and a square notch is compensated on both sides, travelled both ways, with tools that
+// reach every inner corner and with one that reaches none of the 1.25 mm ones. The tool-centre path (the compensated list)
 // must lie within 2.5 um of Clipper's offset of the outline, and so must the path a machine runs
 // when it compensates the written path (the output list, written under G41 or G42); no arc of
 // either list is a full circle; and neither cuts into the part.
@@ -62,6 +62,8 @@ std::vector<KicadVertex> board()
         at(40, 10), at(36, 10), at(36, 16), at(40, 16), arcAt(40, 28.75, 38.75, 28.75, false), at(38.75, 30),
         // The slot, 3 mm wide, its end a half circle.
         at(21.5, 30), arcAt(21.5, 23.5, 20, 23.5, true), at(18.5, 23.5), at(18.5, 30),
+        // A slot 1.6 mm wide with a square end: too narrow for all but the smallest tool.
+        at(9.6, 30), at(9.6, 26), at(8, 26), at(8, 30),
         arcAt(1.25, 30, 1.25, 28.75, false), at(0, 28.75), at(0, 15),
     };
 }

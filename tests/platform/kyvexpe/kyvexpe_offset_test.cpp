@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -221,6 +222,48 @@ TEST(KyvexPEOffset, TangentJointARoundingApartGetsNoFullCircle)
             KyvexPE_DeleteGeom(result);
         }
     }
+}
+
+// A line that ends where it starts (a closed mill path; its ends are joined after the offset),
+// its last edge a little off the line of its first, offset inside, with a spur 50 wide that the distance of 100 cannot enter: the spur's loop goes,
+// and the first and last pieces, which meet at the seam, close no loop of their own (the whole
+// path stays).
+TEST(KyvexPEOffset, SeamOfALineEndingWhereItStartsIsNoLoop)
+{
+    PEGeom square = lineOf({{0, 5000}, {0, 10000}, {4000, 10000}, {4000, 13000}, {4050, 13000}, {4050, 10000},
+                            {10000, 10000}, {10000, 0}, {20, 0}, {0, 5000}});
+    PEGeom off = KyvexPE_MillOffsetLine(square, -100, 1); // clockwise: right of travel is inside
+    auto segs = segments(off);
+    ASSERT_GE(segs.size(), 4u) << "four edges at least";
+    int32_t x0 = 10000, x1 = 0, y1 = 0;
+    for (const auto& g : segs) {
+        x0 = std::min({x0, g.s.x, g.e.x}), x1 = std::max({x1, g.s.x, g.e.x});
+        y1 = std::max({y1, g.s.y, g.e.y});
+    }
+    EXPECT_NEAR(x0, 100, 20);
+    EXPECT_EQ(x1, 9900);
+    EXPECT_LE(y1, 9904) << "nothing enters the spur: the corner arcs of its mouth meet 97 below it";
+    for (PEGeom g : {square, off})
+        KyvexPE_DeleteGeom(g);
+}
+
+// A line tilted 0.002 up into an arc along its tangent, offset 200,000 towards the arc's centre:
+// the pieces meet where the line's offset crosses the arc's offset circle, a little back along
+// the circle before the arc's start. The arc, carried back that little, stays.
+TEST(KyvexPEOffset, ArcCarriedBackALittleByItsJointStays)
+{
+    PEGeom line = KyvexPE_NewPELine();
+    KyvexPE_AddVtx(line, -1000000, -2000);
+    KyvexPE_AddVtx(line, 0, 0);
+    KyvexPE_AddArcToLine(line, 0, 500000, 500000, 0, 0, 500000, 500000, 0);
+    PEGeom off = KyvexPE_MillOffsetLine(line, 200000, 1);
+    auto segs = segments(off);
+    ASSERT_EQ(segs.size(), 2u);
+    EXPECT_EQ(segs[1].kind, 2);
+    EXPECT_EQ(segs[1].r, 300000);
+    EXPECT_NEAR(segs[1].s.x, -175, 2) << "where the carriers cross: x^2 - 1200 x - 240000 = 0";
+    for (PEGeom g : {line, off})
+        KyvexPE_DeleteGeom(g);
 }
 
 TEST(KyvexPEOffset, TooFewVerticesGiveNull)
