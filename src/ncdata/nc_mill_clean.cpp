@@ -395,7 +395,8 @@ void removeNarrow(MPath& p, double r, int closure, int side, double arcMargin)
             erasePoint(p, a);
             makePlunge(p, b - 1);
         } else if (next >= 0 && p[b].kind != kNcExtract) {
-            collapse(p, prev, a, r);
+            if (!collapse(p, prev, a, r))
+                ++k; // nothing moved: go on rather than try it again
         } else {
             // The last segment of a run: its start goes.
             erasePoint(p, a);
