@@ -1,6 +1,6 @@
 // Mill path clean-up for a tool radius: collinear vertices and split arcs merged, small loops
 // where a path crosses itself cut out, segments the tool cannot reach collapsed; and the
-// conversion of offset engine lines into tidied points.
+// conversion of offset engine lines into points.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -24,7 +24,6 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr int32_t kLoadCleanRadius = 12700; // 1 mil
-constexpr double kArcRoundingSlack = 2;      // units an arc's radius may lose to rounded ends
 
 GeomPoint gp(const MPt& p) { return {p.x, p.y}; }
 
@@ -127,7 +126,7 @@ std::vector<int> segStarts(const MPath& p)
 }
 
 // Segment a (a start index) with its neighbours prev and next (-1 for none).
-bool isNarrow(const MPath& p, int prev, int a, int next, double r, int side)
+bool isNarrow(const MPath& p, int prev, int a, int next, double r, int side, double arcMargin)
 {
     if (p[a].kind == kNcExtract)
         return false;
@@ -138,7 +137,7 @@ bool isNarrow(const MPath& p, int prev, int a, int next, double r, int side)
         // The offset's own corner arcs have the radius itself: they are what the tool follows
         // round a convex corner, so only arcs tighter than the radius (beyond rounding) go.
         bool towards = side == 1 ? p[a].cw == 0 : p[a].cw != 0;
-        return towards && radius(p[a]) < r - kArcRoundingSlack;
+        return towards && radius(p[a]) < r + arcMargin;
     }
     DP A = dp(p[a]), B = dp(p[b]);
     if (dist(A, B) == 0)
@@ -184,14 +183,17 @@ MPath pieceAbout(const MPath& p, int seg, DP at, double len)
     return piece;
 }
 
-// Collapses narrow segment a (prev before it, b its end, which starts the segment after it).
-void collapse(MPath& p, int prev, int a, double r)
+// Collapses narrow segment a (prev before it, b its end, which starts the segment after it) into
+// the corner where its neighbours meet, else into its middle. With `cornerOnly` a segment whose
+// neighbours meet nowhere near it stays, and the answer is false.
+bool collapse(MPath& p, int prev, int a, double r, bool cornerOnly = false)
 {
     int b = nextNonTab(p, a);
     if (b < 0)
-        return;
+        return false;
     DP A = dp(p[a]), B = dp(p[b]);
     DP to{(A.x + B.x) / 2, (A.y + B.y) / 2};
+    bool corner = false;
     if (prev >= 0 && startsSegment(p, b)) {
         MPath u = pieceAbout(p, prev, A, 2 * r), v = pieceAbout(p, b, B, 2 * r);
         MPath both = u;
@@ -208,12 +210,16 @@ void collapse(MPath& p, int prev, int a, double r)
             to = x[0];
         else if (n == 2)
             to = dist(x[0], A) <= dist(x[1], A) ? x[0] : x[1];
+        corner = n > 0 && dist(to, A) <= 2 * r && dist(to, B) <= 2 * r;
     }
+    if (cornerOnly && !corner)
+        return false;
     p[b].x = rnd(to.x), p[b].y = rnd(to.y);
     erasePoint(p, a);
     // The segment before now ends at the moved point: an arc there keeps both ends on its circle.
     if (prev >= 0)
         fixArc(p, prev);
+    return true;
 }
 
 bool threeDifferent(int a, int b, int c)
@@ -283,159 +289,6 @@ void simplify(MPath& p)
     }
 }
 
-} // namespace ncpath
-
-namespace {
-
-bool plainVertex(uint8_t kind) { return kind == kNcPoint || kind == kNcPlunge; }
-
-// A direction taken as a line's, 0 to pi.
-double lineAngle(DP d)
-{
-    double a = std::atan2(d.y, d.x);
-    while (a < 0)
-        a += kPi;
-    while (a >= kPi)
-        a -= kPi;
-    return a;
-}
-
-bool tangentWithin(DP line, DP tangent, double tolerance)
-{
-    double d = std::fabs(lineAngle(line) - lineAngle(tangent));
-    return std::min(d, kPi - d) <= tolerance;
-}
-
-// Where the line from `from` through `through`, carried on r beyond it, meets the circle of arc
-// segment `arc`; of two points the one nearer `through`. False when it does not.
-bool lineMeetsArcCircle(const MPath& p, int arc, DP from, DP through, double r, DP* at)
-{
-    double l = dist(from, through);
-    if (l <= 0)
-        return false;
-    DP end {through.x + (through.x - from.x) / l * r, through.y + (through.y - from.y) / l * r};
-    Carrier line;
-    line.a = from, line.b = end;
-    DP x[2];
-    int n = carrierCrossings(line, carrierOf(p, arc), x), kept = 0;
-    const double len = dist(from, end);
-    for (int k = 0; k < n; ++k) {
-        double t = ((x[k].x - from.x) * (end.x - from.x) + (x[k].y - from.y) * (end.y - from.y)) / (len * len);
-        if (t >= -1e-9 && t <= 1 + 1e-9)
-            x[kept++] = x[k];
-    }
-    if (kept == 0)
-        return false;
-    *at = kept == 2 && dist(x[1], through) < dist(x[0], through) ? x[1] : x[0];
-    return true;
-}
-
-// Arcs across a gap of short lines joined at the gap's middle; short lines tangent to an arc
-// taken into it. (Round the seam of a closed path the lines are not looked for.)
-void tidyArcs(MPath& p, double r)
-{
-    for (int a = 0; a < int(p.size()); ++a) {
-        if (p[a].kind != kNcArc)
-            continue;
-        const int e = nextNonTab(p, a);
-        if (e < 0)
-            continue;
-        // Across a gap: one or more lines, each shorter than r and together shorter than 2r, then
-        // another arc.
-        int b = e;
-        double total = 0;
-        bool shortLines = true;
-        int lines = 0;
-        while (b >= 0 && !isArc(p[b].kind) && p[b].kind == kNcPoint) {
-            const double l = segLength(p, b);
-            int n = nextNonTab(p, b);
-            if (n < 0 || !(l < r)) {
-                shortLines = false;
-                break;
-            }
-            total += l;
-            ++lines;
-            b = n;
-        }
-        if (shortLines && lines > 0 && b >= 0 && p[b].kind == kNcArc && nextNonTab(p, b) >= 0 && total < 2 * r) {
-            const DP midA = segMid(p, a), midB = segMid(p, b);
-            const DP M {(p[e].x + double(p[b].x)) / 2, (p[e].y + double(p[b].y)) / 2};
-            p[b].x = rnd(M.x), p[b].y = rnd(M.y);
-            p.erase(p.begin() + e, p.begin() + b);
-            b = nextNonTab(p, a);
-            refitArc(p, a, midA);
-            refitArc(p, b, midB);
-            continue;
-        }
-        // A short line after the arc along its tangent.
-        const int q = nextNonTab(p, e);
-        if (q >= 0 && plainVertex(p[e].kind) && plainVertex(p[q].kind) && dist(dp(p[e]), dp(p[q])) <= r &&
-            tangentWithin({double(p[q].x - p[e].x), double(p[q].y - p[e].y)}, tangentAt(p, a, true), 0.01)) {
-            const int after = nextNonTab(p, q);
-            DP at;
-            if (after >= 0 && lineMeetsArcCircle(p, a, dp(p[after]), dp(p[q]), r, &at)) {
-                p[q].x = rnd(at.x), p[q].y = rnd(at.y);
-                p.erase(p.begin() + e);
-            }
-        }
-        // A short line before the arc along its tangent.
-        const int pb = prevNonTab(p, a);
-        const int qb = pb >= 0 ? prevNonTab(p, pb) : -1;
-        if (qb >= 0 && plainVertex(p[pb].kind) && plainVertex(p[qb].kind) && dist(dp(p[pb]), dp(p[a])) <= r &&
-            tangentWithin({double(p[a].x - p[pb].x), double(p[a].y - p[pb].y)}, tangentAt(p, a, false), 0.01)) {
-            DP at;
-            if (lineMeetsArcCircle(p, a, dp(p[qb]), dp(p[pb]), r, &at)) {
-                const DP mid = segMid(p, a);
-                p[a].x = rnd(at.x), p[a].y = rnd(at.y);
-                refitArc(p, a, mid);
-                p.erase(p.begin() + pb);
-                a = pb; // the arc moved down one place
-            }
-        }
-    }
-}
-
-} // namespace
-
-namespace ncpath {
-
-void tidyOffset(MPath& p, int32_t r)
-{
-    simplify(p);
-    tidyArcs(p, r);
-    double t = r / 20;
-    while (p.size() >= 2) {
-        int a = firstNonTab(p);
-        int b = nextNonTab(p, a);
-        if (a < 0 || b < 0 || segLength(p, a) >= t || p[b].kind == kNcExtract)
-            break;
-        DP mid = isArc(p[b].kind) ? segMid(p, b) : DP{0, 0};
-        p[b].x = p[a].x, p[b].y = p[a].y;
-        if (isArc(p[b].kind)) {
-            p[b].kind = kNcPlungeArc;
-            refitArc(p, b, mid);
-        } else {
-            p[b].kind = kNcPlunge;
-        }
-        erasePoint(p, a);
-    }
-    for (int i = nextNonTab(p, firstNonTab(p)); i >= 0;) {
-        int e = nextNonTab(p, i);
-        if (e < 0 || p[i].kind == kNcExtract || isPlunge(p[i].kind) || segLength(p, i) >= t) {
-            i = e;
-            continue;
-        }
-        int before = prevNonTab(p, i);
-        DP mid = before >= 0 && isArc(p[before].kind) ? segMid(p, before) : DP{0, 0};
-        bool refit = before >= 0 && isArc(p[before].kind);
-        // The deleted segment's end stays: the segment before now runs to it.
-        erasePoint(p, i);
-        if (refit)
-            refitArc(p, before, mid);
-        i = nextNonTab(p, before);
-    }
-}
-
 // The path as an element's points, for the mill checks' crossing search; the points in path order.
 NcElement* scratchOf(const MPath& p, std::vector<const NcPoint*>& points)
 {
@@ -485,7 +338,7 @@ void removeSmallLoops(MPath& p, double r)
     Nc_FreeElement(scratch);
 }
 
-void removeNarrow(MPath& p, double r, int closure, int side)
+void removeNarrow(MPath& p, double r, int closure, int side, double arcMargin)
 {
     if (r <= 0)
         return;
@@ -497,7 +350,7 @@ void removeNarrow(MPath& p, double r, int closure, int side)
             std::vector<int> s = segStarts(p);
             if (p.size() < 3 || s.size() < 3 || !threeDifferent(s.back(), s[0], s[1]))
                 break;
-            if (!isNarrow(p, s.back(), s[0], s[1], r, side))
+            if (!isNarrow(p, s.back(), s[0], s[1], r, side, arcMargin))
                 break;
             collapse(p, -1, s[0], r);
             makePlunge(p, firstNonTab(p));
@@ -507,7 +360,7 @@ void removeNarrow(MPath& p, double r, int closure, int side)
             if (p.size() < 3 || s.size() < 3)
                 break;
             int n = int(s.size());
-            if (!threeDifferent(s[n - 2], s[n - 1], s[0]) || !isNarrow(p, s[n - 2], s[n - 1], s[0], r, side))
+            if (!threeDifferent(s[n - 2], s[n - 1], s[0]) || !isNarrow(p, s[n - 2], s[n - 1], s[0], r, side, arcMargin))
                 break;
             collapse(p, s[n - 2], s[n - 1], r);
         }
@@ -519,11 +372,20 @@ void removeNarrow(MPath& p, double r, int closure, int side)
         int a = s[k], prev = k > 0 ? s[k - 1] : -1, next = k + 1 < s.size() ? s[k + 1] : -1;
         if (prev >= 0 && p[prev].kind == kNcExtract)
             prev = -1;
-        if (!isNarrow(p, prev, a, next, r, side)) {
+        if (!isNarrow(p, prev, a, next, r, side, arcMargin)) {
             ++k;
             continue;
         }
         int b = nextNonTab(p, a);
+        // An arc of the radius itself (within the margin) is narrow only by the margin: it goes
+        // where its neighbours make a corner in its place, which a machine compensating the
+        // corner rounds the same.
+        if (isArc(p[a].kind) && radius(p[a]) >= r - std::fabs(arcMargin)) {
+            const bool inside = !isPlunge(p[a].kind) && prev >= 0 && next >= 0 && p[b].kind != kNcExtract;
+            if (!inside || !collapse(p, prev, a, r, true))
+                ++k;
+            continue;
+        }
         if (isPlunge(p[a].kind)) {
             if (p[b].kind == kNcExtract) {
                 ++k;
@@ -533,7 +395,8 @@ void removeNarrow(MPath& p, double r, int closure, int side)
             erasePoint(p, a);
             makePlunge(p, b - 1);
         } else if (next >= 0 && p[b].kind != kNcExtract) {
-            collapse(p, prev, a, r);
+            if (!collapse(p, prev, a, r))
+                ++k; // nothing moved: go on rather than try it again
         } else {
             // The last segment of a run: its start goes.
             erasePoint(p, a);

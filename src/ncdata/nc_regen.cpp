@@ -570,7 +570,10 @@ bool NcEd_RegenerateMillPath(Workspace* w, NcToolTable* table, SList* elements, 
         MPath out = fromList(path->outPoints);
         if (!out.empty()) {
             removeSmallLoops(out, std::abs(offset));
-            removeNarrow(out, std::abs(offset), 0, path->values.compSide == 1 ? 1 : 2);
+            // Where the tool cannot reach into a corner the offset back leaves an arc of the
+            // tool's radius (a rounding off it once rounded to the machine's step): the machine
+            // compensating the corner rounds it itself, so the written path keeps the corner.
+            removeNarrow(out, std::abs(offset), 0, path->values.compSide == 1 ? 1 : 2, 2.0 * NcEd_OutputStep(w));
             clearDerived(w, elements, path->outPoints);
             appendTo(w, path->outPoints, out);
         }

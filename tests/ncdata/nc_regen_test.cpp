@@ -249,7 +249,9 @@ TEST_F(NcRegenTest, SlotsAndCirclesWithAMissingToolUseAHundredMils)
 // An offset path's arcs are tidied for r = 100,000 (a lead-in line first, so each arc is an ARC
 // point): two arcs across a gap of one short line meet at its middle, each refitted through its
 // old middle; a short line leaving or entering an arc along its tangent is taken into the arc, the
-// line beyond it carried onto the arc's circle.
+// line beyond it carried onto the arc's circle. Only what an offset leaves over goes: a line that
+// would move the path by more than half a micrometre when taken in is a part of the outline and
+// stays (a 50,000 line along a 500,000 arc bends 2,500 away from it).
 TEST_F(NcRegenTest, OffsetArcsAreTidiedAcrossGapsAndAlongTangentLines)
 {
     struct Case {
@@ -264,15 +266,29 @@ TEST_F(NcRegenTest, OffsetArcsAreTidiedAcrossGapsAndAlongTangentLines)
           {0, 0, 520000, 0, 0}},
          "P A A X",
          {{-300000, -500000, 0, 0}, {0, -500000, -68, 165}, {500000, 10000, -68, 19835}, {0, 520000, 0, 0}}},
+        {"tangent line between arcs, too long to be a gap",
+         {{0, -300000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}, {2, 500000, 80000, 0, 80000},
+          {0, 0, 580000, 0, 0}},
+         "P A . A X",
+         {{-300000, -500000, 0, 0}, {0, -500000, 0, 0}, {500000, 0, 0, 0}, {500000, 80000, 0, 80000}, {0, 580000, 0, 0}}},
         {"tangent line after",
-         {{0, -300000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}, {0, 500000, 50000, 0, 0},
+         {{0, -300000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}, {0, 500000, 10000, 0, 0},
           {0, 1000000, 300000, 0, 0}},
          "P A . X",
-         {{-300000, -500000, 0, 0}, {0, -500000, 0, 0}, {497612, 48806, 0, 0}, {1000000, 300000, 0, 0}}},
+         {{-300000, -500000, 0, 0}, {0, -500000, 0, 0}, {499901, 9943, 0, 0}, {1000000, 300000, 0, 0}}},
+        {"tangent line after, a part of the outline",
+         {{0, -300000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}, {0, 500000, 50000, 0, 0},
+          {0, 1000000, 300000, 0, 0}},
+         "P A . . X",
+         {{-300000, -500000, 0, 0}, {0, -500000, 0, 0}, {500000, 0, 0, 0}, {500000, 50000, 0, 0}, {1000000, 300000, 0, 0}}},
         {"tangent line before",
-         {{0, -500000, -750000, 0, 0}, {0, -50000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}},
+         {{0, -500000, -750000, 0, 0}, {0, -10000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}},
          "P A X",
-         {{-500000, -750000, 0, 0}, {-46157, -497865, 0, 0}, {500000, 0, 0, 0}}},
+         {{-500000, -750000, 0, 0}, {-9811, -499904, 0, 0}, {500000, 0, 0, 0}}},
+        {"tangent line before, a part of the outline",
+         {{0, -500000, -750000, 0, 0}, {0, -50000, -500000, 0, 0}, {2, 0, -500000, 0, 0}, {0, 500000, 0, 0, 0}},
+         "P . A X",
+         {{-500000, -750000, 0, 0}, {-50000, -500000, 0, 0}, {0, -500000, 0, 0}, {500000, 0, 0, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -95,6 +95,12 @@ std::vector<KicadVertex> Kicad_DemoOuterLoop(const std::string& name, std::strin
     return loop;
 }
 
+std::string Kicad_DemoShortName(const std::string& name)
+{
+    const std::string n = name.substr(name.find('/') + 1);
+    return n == "ecc83-pp" ? std::string("ecc83") : n;
+}
+
 double Kicad_LoopTurn(const std::vector<KicadVertex>& loop)
 {
     double s = 0;

@@ -35,6 +35,8 @@ std::vector<KicadVertex> Kicad_OuterLoop(std::vector<KicadEdge> edges);
 // The outer loop of a demo board ("video/video"); *skip says why there is none when KiCad's demo
 // boards or its Python module are not installed (empty otherwise).
 std::vector<KicadVertex> Kicad_DemoOuterLoop(const std::string& name, std::string* skip);
+// The board's short name for a test's parameter: "ecc83/ecc83-pp" gives "ecc83".
+std::string Kicad_DemoShortName(const std::string& name);
 // Twice the loop's signed area by its vertices: negative for a clockwise loop.
 double Kicad_LoopTurn(const std::vector<KicadVertex>& loop);
 // Appends the loop to the mill path's nominal list: points, and arc points where an arc starts.

@@ -114,7 +114,12 @@ void tidyOffset(MPath& p, int32_t r);
 // The clean-up passes on a working copy (nc_mill_clean.cpp).
 void simplify(MPath& p);
 void removeSmallLoops(MPath& p, double r);
-void removeNarrow(MPath& p, double r, int closure, int side);
+// Arcs on the tool side with a radius under r + `arcMargin` are narrow. By default the margin is
+// a rounding below r: an offset's own corner arcs (radius r, less what rounding their ends takes)
+// stay. With a positive margin those within it of r collapse into the corner of their neighbours
+// where the neighbours make one, and stay where they do not.
+constexpr double kArcRoundingSlack = 2; // units an arc's radius may lose to rounded ends
+void removeNarrow(MPath& p, double r, int closure, int side, double arcMargin = -kArcRoundingSlack);
 // The tab carry-over of the compensation (nc_tab_cut.cpp): a TAB in `comp` for every TAB of
 // `nominal`, found within d of it across the path (`defs`: the design's mill tab definitions).
 void transferTabs(const MPath& nominal, MPath& comp, double d, const SList* defs);

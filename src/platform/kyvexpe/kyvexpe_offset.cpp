@@ -22,6 +22,7 @@ using kpe::Seg;
 constexpr double kMitreLimit = 2.0;       // mitred corners up to twice the distance, squared beyond
 constexpr double kLineMitreLimit = 4.0;   // line offsets: longer mitres become round joints
 constexpr double kJoinGap = 0.5;          // ends closer than this are one point
+constexpr double kTangentTurn = 0.02;     // radians: a joint turning less is a tangent one
 // Clipper rounds the chord count of each round corner, which can leave a chord up to 1.5^2 times
 // its arc tolerance off the arc; a tolerance of dev / 2.25 keeps every chord within dev.
 constexpr double kArcToleranceShare = 2.25;
@@ -122,17 +123,41 @@ bool nearestCrossing(const Piece& a, const Piece& b, DPt corner, DPt& x)
     return true;
 }
 
+// Whether a join arc about `corner` from a to b, turning the way the offset side gives, sweeps
+// no more than a half turn: a convex joint's arc never does.
+bool joinArcFits(DPt corner, DPt a, DPt b, double d)
+{
+    double cr = (a.x - corner.x) * (b.y - corner.y) - (a.y - corner.y) * (b.x - corner.x);
+    return d > 0 ? cr <= 0 : cr >= 0;
+}
+
 // Joins piece a to the following piece b at the old vertex; a join arc goes into between.
 void joinPieces(Piece& a, Piece& b, const Seg& sa, const Seg& sb, double d, bool round, std::vector<Piece>& between)
 {
     DPt corner = toD(sb.s);
-    if (dist(a.e, b.s) < kJoinGap) {
+    double gap = dist(a.e, b.s);
+    if (gap < kJoinGap) {
         b.s = a.e;
         return;
     }
     DPt t1 = tangent(sa, true), t2 = tangent(sb, false);
     double turn = t1.x * t2.y - t1.y * t2.x;
     DPt x;
+    // A tangent joint (a line into an arc along its tangent) leaves the ends a rounding apart,
+    // on whichever side: they meet where the carriers cross close by, else a link bridges them.
+    // A join arc there would be a full circle, a trim to a far crossing a cut into the part.
+    if (t1.x * t2.x + t1.y * t2.y > 0 && std::fabs(turn) < kTangentTurn) {
+        DPt mid{(a.e.x + b.s.x) / 2, (a.e.y + b.s.y) / 2};
+        if (nearestCrossing(a, b, mid, x) && dist(x, mid) <= gap) {
+            a.e = b.s = x;
+            return;
+        }
+        Piece link;
+        link.s = a.e;
+        link.e = b.s;
+        between.push_back(link);
+        return;
+    }
     if (turn * d > 0) {
         if (nearestCrossing(a, b, corner, x)) {
             a.e = b.s = x;
@@ -142,7 +167,7 @@ void joinPieces(Piece& a, Piece& b, const Seg& sa, const Seg& sb, double d, bool
                dist(x, corner) <= kLineMitreLimit * std::fabs(d)) {
         a.e = b.s = x;
         return;
-    } else if (turn * d < 0 || round) {
+    } else if ((turn * d < 0 || round) && joinArcFits(corner, a.e, b.s, d)) {
         Piece j;
         j.arc = true;
         j.c = corner;
@@ -294,9 +319,10 @@ bool turnedRound(const Piece& p, const std::vector<Seg>& segs)
     }
     if (p.r <= 0)
         return true;
-    Piece whole = p;
-    whole.s = toD(s.s), whole.e = toD(s.e);
-    return arcSweep(p.c, p.s, p.e, p.cw) > arcSweep(whole.c, whole.s, whole.e, whole.cw) + 1e-9;
+    // Trimmed past each other its ends sweep the long way round; a joint that carried an end a
+    // little beyond the old one (a tangent joint a rounding off) only sweeps a little more.
+    const double was = arcSweep(p.c, toD(s.s), toD(s.e), p.cw), now = arcSweep(p.c, p.s, p.e, p.cw);
+    return now > was + 1e-9 && now > (was + kTwoPi) / 2;
 }
 
 // Drops the turned-round pieces, joining their neighbours where their carriers cross nearest the
@@ -327,12 +353,15 @@ void dropTurnedRound(std::vector<Piece>& seq, const std::vector<Seg>& segs)
 void removeLocalLoops(std::vector<Piece>& seq, const std::vector<Seg>& segs, double d)
 {
     dropTurnedRound(seq, segs);
+    // A line that ends where it starts (a closed mill path, its ends joined later) meets itself
+    // there: the first and the last piece crossing at the seam close no loop.
+    const bool seam = kpe::samePt(segs.front().s, segs.back().e);
     std::vector<Extent> ext;
     for (const Piece& p : seq)
         ext.push_back(extentOf(p));
     for (size_t i = 0; i + 2 < seq.size(); ++i) {
         for (size_t j = i + 2; j < seq.size(); ++j) {
-            if (!overlaps(ext[i], ext[j]))
+            if (!overlaps(ext[i], ext[j]) || (seam && i == 0 && j + 1 == seq.size()))
                 continue;
             double ti, tj;
             DPt x;

@@ -5,20 +5,15 @@
 // must lie on the programmed path within the output resolution.
 #include <gtest/gtest.h>
 
-#include <clipper.hpp>
-
-#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/app_workspace.h"
 #include "core/ws_blocks.h"
 #include "model/list.h"
 #include "model/machine_format.h"
+#include "ncdata/clipper_oracle/nc_comp_oracle.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_regen.h"
 #include "ncdata/nc_regen_fixture.h"
@@ -26,129 +21,7 @@
 
 namespace {
 
-using ClipperLib::IntPoint;
-using ClipperLib::Path;
-using ClipperLib::Paths;
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kSagitta = 0.05; // chords of the sampled arcs stay this close to them
-constexpr double kScale = 16;     // the oracle works in 1/16 units
-
-struct Pt {
-    double x, y;
-};
-
-// Samples a point list (its non-tab points in order) into a polyline: arcs cut into chords within
-// the sagitta, straight segments kept.
-std::vector<Pt> sample(const SList* list)
-{
-    std::vector<const NcPoint*> pts;
-    for (const NcPoint* p = static_cast<const NcPoint*>(list->head); p; p = p->next)
-        if (p->kind != kNcTab && p->kind != kNcTabCopy)
-            pts.push_back(p);
-    std::vector<Pt> out;
-    for (size_t i = 0; i < pts.size(); ++i) {
-        const NcPoint* p = pts[i];
-        out.push_back({double(p->x), double(p->y)});
-        if ((p->kind != kNcArc && p->kind != kNcPlungeArc) || i + 1 >= pts.size())
-            continue;
-        const NcPoint* e = pts[i + 1];
-        double r = std::hypot(p->x - double(p->cx), p->y - double(p->cy));
-        double a0 = std::atan2(p->y - double(p->cy), p->x - double(p->cx));
-        double a1 = std::atan2(e->y - double(p->cy), e->x - double(p->cx));
-        double sw = p->clockwise ? a0 - a1 : a1 - a0;
-        while (sw <= 1e-12)
-            sw += 2 * kPi;
-        int n = std::max(1, int(std::ceil(sw / (2 * std::acos(1 - kSagitta / r)))));
-        for (int k = 1; k < n; ++k) {
-            double a = a0 + (p->clockwise ? -1 : 1) * sw * k / n;
-            out.push_back({p->cx + r * std::cos(a), p->cy + r * std::sin(a)});
-        }
-    }
-    return out;
-}
-
-double area(const std::vector<Pt>& p)
-{
-    double s = 0;
-    for (size_t i = 0; i < p.size(); ++i) {
-        const Pt& a = p[i];
-        const Pt& b = p[(i + 1) % p.size()];
-        s += a.x * b.y - a.y * b.x;
-    }
-    return std::fabs(s) / 2;
-}
-
-double segDist(Pt q, Pt a, Pt b)
-{
-    double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
-    return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
-}
-
-// The distance from each point of `from` (and points every 2,000 units between) to the closed
-// polyline `to`; the largest. Segments are bucketed on a grid, so only nearby ones are measured.
-double oneWay(const std::vector<Pt>& from, const std::vector<Pt>& to)
-{
-    constexpr double cell = 20000;
-    std::unordered_map<long, std::vector<size_t>> grid;
-    for (size_t i = 0; i < to.size(); ++i) {
-        const Pt& a = to[i];
-        const Pt& b = to[(i + 1) % to.size()];
-        for (long x = long(std::floor(std::min(a.x, b.x) / cell)); x <= long(std::floor(std::max(a.x, b.x) / cell)); ++x)
-            for (long y = long(std::floor(std::min(a.y, b.y) / cell)); y <= long(std::floor(std::max(a.y, b.y) / cell));
-                 ++y)
-                grid[x * 100003 + y].push_back(i);
-    }
-    auto nearest = [&](Pt q) {
-        double best = 1e18;
-        long cx = long(std::floor(q.x / cell)), cy = long(std::floor(q.y / cell));
-        for (long x = cx - 1; x <= cx + 1; ++x)
-            for (long y = cy - 1; y <= cy + 1; ++y) {
-                auto it = grid.find(x * 100003 + y);
-                if (it == grid.end())
-                    continue;
-                for (size_t i : it->second)
-                    best = std::min(best, segDist(q, to[i], to[(i + 1) % to.size()]));
-            }
-        return best;
-    };
-    double worst = 0;
-    Pt at{0, 0};
-    for (size_t i = 0; i < from.size(); ++i) {
-        const Pt& a = from[i];
-        const Pt& b = from[(i + 1) % from.size()];
-        int n = std::max(1, int(std::hypot(b.x - a.x, b.y - a.y) / 2000));
-        for (int k = 0; k < n; ++k) {
-            Pt q{a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n};
-            double d = nearest(q);
-            if (d > worst)
-                worst = d, at = q;
-        }
-    }
-    if (worst > 5)
-        std::printf("farthest %.1f at (%.0f, %.0f)\n", worst, at.x, at.y);
-    return worst;
-}
-
-double hausdorff(const std::vector<Pt>& a, const std::vector<Pt>& b) { return std::max(oneWay(a, b), oneWay(b, a)); }
-
-std::vector<Pt> clipperOffset(const std::vector<Pt>& nominal, double d)
-{
-    Path path;
-    for (const Pt& p : nominal)
-        path.push_back(IntPoint(ClipperLib::cInt(std::llround(p.x * kScale)), ClipperLib::cInt(std::llround(p.y * kScale))));
-    ClipperLib::ClipperOffset off(2.0, kSagitta * kScale);
-    off.AddPath(path, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-    Paths out;
-    off.Execute(out, d * kScale);
-    std::vector<Pt> result;
-    if (out.size() != 1)
-        return result;
-    for (const IntPoint& p : out[0])
-        result.push_back({p.X / kScale, p.Y / kScale});
-    return result;
-}
+using namespace nc_oracle;
 
 class NcCompClipperTest : public NcRegenFixture, public testing::WithParamInterface<int> {
 protected:
@@ -229,9 +102,6 @@ TEST_P(NcKicadOutlineTest, BoardOutlineCompensatedBothWaysLiesAtTheToolRadius)
 
 INSTANTIATE_TEST_SUITE_P(Boards, NcKicadOutlineTest, testing::Values("video/video", "pic_programmer/pic_programmer",
                                                                      "ecc83/ecc83-pp"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string n = info.param;
-                             return n.substr(n.find('/') + 1) == "ecc83-pp" ? std::string("ecc83") : n.substr(n.find('/') + 1);
-                         });
+                         [](const testing::TestParamInfo<const char*>& info) { return Kicad_DemoShortName(info.param); });
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -183,6 +184,85 @@ TEST(KyvexPEOffset, OutAndBackRoundsTheInnerCorner)
     PEGeom back2 = KyvexPE_OffsetLineToLine(out2, 100, 1);
     EXPECT_EQ(kpetest::ringText(kpetest::vertices(back2)), "0,0 1000,0 1000,1000");
     for (PEGeom g : {line, out, back, out2, back2})
+        KyvexPE_DeleteGeom(g);
+}
+
+// A line leaving an arc along its tangent, the arc's end a rounding (3 units) off its circle, in
+// or out: the offsets' ends lie that far apart on the normal, and a round join there sweeps a
+// whole turn (a full circle in the cut). They are bridged instead; no arc turns more than the
+// quarter the path does, and the path is as long as its pieces.
+TEST(KyvexPEOffset, TangentJointARoundingApartGetsNoFullCircle)
+{
+    for (int32_t off : {3, -3}) {
+        for (int32_t d : {200000, -200000}) {
+            SCOPED_TRACE(testing::Message() << "end off by " << off << ", distance " << d);
+            PEGeom line = KyvexPE_NewPELine();
+            KyvexPE_AddVtx(line, 0, -500000);
+            KyvexPE_AddArcToLine(line, 0, 0, 500000, 0, -500000, 500000 + off, 0, 0);
+            KyvexPE_AddVtx(line, 500000 + off, 1000000);
+            PEGeom result = KyvexPE_MillOffsetLine(line, d, 1);
+            double length = 0;
+            for (const auto& g : segments(result)) {
+                double chord = std::hypot(double(g.e.x - g.s.x), double(g.e.y - g.s.y));
+                if (g.kind != 2) {
+                    length += chord;
+                    continue;
+                }
+                double a0 = std::atan2(g.s.y - double(g.c.y), g.s.x - double(g.c.x));
+                double a1 = std::atan2(g.e.y - double(g.c.y), g.e.x - double(g.c.x));
+                double sweep = g.cw ? a0 - a1 : a1 - a0;
+                while (sweep <= 0)
+                    sweep += 2 * 3.141592653589793;
+                EXPECT_LE(sweep, 3.141592653589793 / 2 + 1e-3);
+                length += sweep * g.r;
+            }
+            const double want = (500000 - d) * 3.141592653589793 / 2 + 1000000;
+            EXPECT_NEAR(length, want, 10);
+            KyvexPE_DeleteGeom(line);
+            KyvexPE_DeleteGeom(result);
+        }
+    }
+}
+
+// A line that ends where it starts (a closed mill path; its ends are joined after the offset),
+// its last edge a little off the line of its first, offset inside, with a spur 50 wide that the distance of 100 cannot enter: the spur's loop goes,
+// and the first and last pieces, which meet at the seam, close no loop of their own (the whole
+// path stays).
+TEST(KyvexPEOffset, SeamOfALineEndingWhereItStartsIsNoLoop)
+{
+    PEGeom square = lineOf({{0, 5000}, {0, 10000}, {4000, 10000}, {4000, 13000}, {4050, 13000}, {4050, 10000},
+                            {10000, 10000}, {10000, 0}, {20, 0}, {0, 5000}});
+    PEGeom off = KyvexPE_MillOffsetLine(square, -100, 1); // clockwise: right of travel is inside
+    auto segs = segments(off);
+    ASSERT_GE(segs.size(), 4u) << "four edges at least";
+    int32_t x0 = 10000, x1 = 0, y1 = 0;
+    for (const auto& g : segs) {
+        x0 = std::min({x0, g.s.x, g.e.x}), x1 = std::max({x1, g.s.x, g.e.x});
+        y1 = std::max({y1, g.s.y, g.e.y});
+    }
+    EXPECT_NEAR(x0, 100, 20);
+    EXPECT_EQ(x1, 9900);
+    EXPECT_LE(y1, 9904) << "nothing enters the spur: the corner arcs of its mouth meet 97 below it";
+    for (PEGeom g : {square, off})
+        KyvexPE_DeleteGeom(g);
+}
+
+// A line tilted 0.002 up into an arc along its tangent, offset 200,000 towards the arc's centre:
+// the pieces meet where the line's offset crosses the arc's offset circle, a little back along
+// the circle before the arc's start. The arc, carried back that little, stays.
+TEST(KyvexPEOffset, ArcCarriedBackALittleByItsJointStays)
+{
+    PEGeom line = KyvexPE_NewPELine();
+    KyvexPE_AddVtx(line, -1000000, -2000);
+    KyvexPE_AddVtx(line, 0, 0);
+    KyvexPE_AddArcToLine(line, 0, 500000, 500000, 0, 0, 500000, 500000, 0);
+    PEGeom off = KyvexPE_MillOffsetLine(line, 200000, 1);
+    auto segs = segments(off);
+    ASSERT_EQ(segs.size(), 2u);
+    EXPECT_EQ(segs[1].kind, 2);
+    EXPECT_EQ(segs[1].r, 300000);
+    EXPECT_NEAR(segs[1].s.x, -175, 2) << "where the carriers cross: x^2 - 1200 x - 240000 = 0";
+    for (PEGeom g : {line, off})
         KyvexPE_DeleteGeom(g);
 }
 
