@@ -9,9 +9,8 @@
 
 #include "analysis/fab_regions.h"
 #include "analysis/internal/net_extract_run.h"
-#include "model/design_data.h"
+#include "analysis/internal/plated_holes.h"
 #include "model/layer.h"
-#include "model/lset.h"
 #include "ncdata/nc_data.h"
 
 namespace {
@@ -29,16 +28,6 @@ struct DrillCache {
     bool current = false;       // the holes pass the layer being extracted
 };
 
-// A plated hole, and a slot of the plated drill layer (a routed one, as CAD tools write oblong
-// holes, or a drilled one): a slot joins the layers at every point of its path, its ends lying in
-// the pads around it.
-bool joinsLayers(const NcElement* e)
-{
-    if (e->panel)
-        return false;
-    return e->type == kNcPlatedDrill || e->type == kNcMillPath || e->type == kNcMillSlot || e->type == kNcDrillSlot;
-}
-
 } // namespace
 
 struct ExtractDrills {
@@ -53,7 +42,7 @@ struct ExtractDrills {
         auto made = std::make_unique<DrillCache>();
         made->nc = nc;
         for (NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next) {
-            if (!joinsLayers(e))
+            if (!NetEx_JoinsLayers(e))
                 continue;
             const NcTool* tool = Nc_FindTool(nc->ncTable, e->tool);
             const int32_t size = tool && tool->size > 0 ? tool->size : 0;
@@ -72,26 +61,6 @@ struct ExtractDrills {
     }
 };
 
-namespace {
-
-bool isNcLayer(const Layer* l) { return l && Layer_GetType(l) == kLayerTypeNc; }
-
-bool setHolds(const LayerSet* set, const Layer* layer)
-{
-    for (const LayerSetMember* m = LSet_FirstMember(set); m; m = LSet_NextMember(m))
-        if (m->layer == layer)
-            return true;
-    return false;
-}
-
-void useCache(ExtractDrills* drills, Layer* nc)
-{
-    if (isNcLayer(nc))
-        drills->cacheOf(nc)->current = true;
-}
-
-} // namespace
-
 ExtractDrills* NetEx_NewDrills() { return new ExtractDrills(); }
 void NetEx_FreeDrills(ExtractDrills* drills) { delete drills; }
 
@@ -102,13 +71,8 @@ void NetEx_AddLayerDrills(ExtractRun* run, int32_t regionsId, Layer* layer)
         return;
     for (auto& c : drills->caches)
         c->current = false;
-    const LayerSetHead* sets = LSet_DesignList(run->w);
-    if (!sets)
-        return;
-    useCache(drills, sets->thruDrill);
-    for (const LayerSet* set = LSet_FirstUsed(sets); set; set = LSet_NextUsed(set))
-        if (LSet_GetType(set) == kLSetBlindBuried && setHolds(set, layer))
-            useCache(drills, set->drillLayer);
+    for (Layer* nc : NetEx_DrillLayersThrough(run->w, layer))
+        drills->cacheOf(nc)->current = true;
     std::vector<GeomPoint> points;
     std::vector<int32_t> diameters;
     for (auto& c : drills->caches) {
