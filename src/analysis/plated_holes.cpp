@@ -2,10 +2,14 @@
 #include "analysis/internal/plated_holes.h"
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"
+#include "model/net.h"
+#include "model/via.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_regen.h"
 #include "ncdata/nc_tool_table.h"
@@ -44,6 +48,21 @@ std::vector<Layer*> drillLayers(Workspace* w, const Layer* layer)
     return out;
 }
 
+// Where the design's vias stand. The padstack build after the extraction moved the hits it made
+// vias of onto their vias: such a hole is joined by its via's pads already.
+std::set<std::pair<int32_t, int32_t>> viaPlaces(Workspace* w)
+{
+    std::set<std::pair<int32_t, int32_t>> out;
+    auto add = [&](const SList* vias) {
+        for (const Via* v = Via_First(vias); v; v = v->next)
+            out.emplace(v->x, v->y);
+    };
+    add(Via_DesignList(w));
+    for (const Net* net = Net_DesignList(w)->head; net; net = net->next)
+        add(net->vias);
+    return out;
+}
+
 Box boundsOf(PEGeom g)
 {
     cs_POINTREC lo{}, hi{};
@@ -70,8 +89,12 @@ std::vector<Layer*> NetEx_DrillLayersThrough(Workspace* w, const Layer* layer)
 
 PlatedHoles::PlatedHoles(Workspace* w)
 {
-    for (Layer* nc : drillLayers(w, nullptr))
-        addLayer(w, nc);
+    const std::vector<Layer*> drills = drillLayers(w, nullptr);
+    if (drills.empty())
+        return;
+    const std::set<std::pair<int32_t, int32_t>> vias = viaPlaces(w);
+    for (Layer* nc : drills)
+        addLayer(w, nc, vias);
 }
 
 PlatedHoles::~PlatedHoles()
@@ -80,7 +103,7 @@ PlatedHoles::~PlatedHoles()
         KyvexPE_DeleteGeom(h.shape);
 }
 
-void PlatedHoles::addLayer(Workspace* w, Layer* nc)
+void PlatedHoles::addLayer(Workspace* w, Layer* nc, const std::set<std::pair<int32_t, int32_t>>& vias)
 {
     auto keep = [&](PEGeom g) {
         if (!g)
@@ -101,6 +124,7 @@ void PlatedHoles::addLayer(Workspace* w, Layer* nc)
         // A hole of no tool size still joins the copper at its point.
         const int32_t radius = std::max(Nc_GetElementToolSize(nc, e) / 2, 1);
         for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
-            keep(Poly_NewCircle(p->x, p->y, radius, 1));
+            if (!vias.count({p->x, p->y}))
+                keep(Poly_NewCircle(p->x, p->y, radius, 1));
     }
 }

@@ -5,6 +5,8 @@
 // A plated hit is a hole of its own; a slot (routed, as CAD tools write oblong holes into the
 // drill file, or milled or drilled) is one hole along its whole path.
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "model/geom_types.h"
@@ -31,7 +33,8 @@ struct PlatedHole {
     const Layer* nc;
 };
 
-// Every plated hole of the drill layers that pass some copper layer; the shapes are the set's.
+// Every plated hole of the drill layers that pass some copper layer, but for a hit on which a via
+// stands (its pads join the layers); the shapes are the set's.
 class PlatedHoles {
 public:
     explicit PlatedHoles(Workspace* w);
@@ -42,6 +45,6 @@ public:
     const std::vector<PlatedHole>& holes() const { return holes_; }
 
 private:
-    void addLayer(Workspace* w, Layer* nc);
+    void addLayer(Workspace* w, Layer* nc, const std::set<std::pair<int32_t, int32_t>>& vias);
     std::vector<PlatedHole> holes_;
 };
