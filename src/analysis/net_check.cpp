@@ -1,9 +1,10 @@
 // Net check: islands of a net and their reports.
 //
 // Glossary
-//   element  one record of the net: a flash, via, pin (with its component) or object; or a plated
-//            hole or slot of the design that the net's copper meets (it joins the copper it
-//            cuts on every layer it passes, as the extraction joined it, and seeds no island).
+//   element  one record of the net: a flash, via, pin (with its component) or object.
+//   joint    a plated hole or slot of the design that the net's copper meets: it joins the copper
+//            it cuts on every layer it passes, as the extraction joined it, and seeds no island
+//            (it has a place in the union of the islands after the elements, no element).
 //   island   a set of elements joined by contact; its seed is its first element in the order
 //            flashes, vias, pins, objects (plane areas never seed one, nor do flashes on a
 //            negative plane that join through it).
@@ -37,7 +38,7 @@
 
 namespace {
 
-enum ElementKind { kFlash, kVia, kPin, kObject, kHole };
+enum ElementKind { kFlash, kVia, kPin, kObject };
 
 struct Element {
     ElementKind kind;
@@ -51,11 +52,10 @@ struct Element {
 struct Islands {
     std::vector<Element> elements;
     std::vector<int32_t> parent;
-    std::vector<int32_t> holeElement; // by index of the design's plated holes; -1 until one is met
+    std::vector<int32_t> joint; // by index of the design's plated holes: its place; -1 until met
 
-    int32_t add(const Element& e)
+    int32_t addJoint()
     {
-        elements.push_back(e);
         parent.push_back(static_cast<int32_t>(parent.size()));
         return parent.back();
     }
@@ -171,16 +171,14 @@ void addHoles(Workspace* w, Layer* layer, const PlatedHoles& holes, Islands* isl
     const std::vector<Layer*> drills = NetEx_DrillLayersThrough(w, layer);
     if (drills.empty() || p->shapes.empty())
         return;
-    isl->holeElement.resize(holes.holes().size(), -1);
+    isl->joint.resize(holes.holes().size(), -1);
     for (size_t h = 0; h < holes.holes().size(); ++h) {
         const PlatedHole& hole = holes.holes()[h];
         if (std::find(drills.begin(), drills.end(), hole.nc) == drills.end() || !Geom_BoxesOverlap(hole.box, p->box))
             continue;
-        int32_t& index = isl->holeElement[h];
-        if (index < 0) {
-            const GeomPoint mid{hole.box.xmin / 2 + hole.box.xmax / 2, hole.box.ymin / 2 + hole.box.ymax / 2};
-            index = isl->add({kHole, const_cast<PlatedHole*>(&hole), nullptr, mid, true, false});
-        }
+        int32_t& index = isl->joint[h];
+        if (index < 0)
+            index = isl->addJoint();
         p->shapes.push_back(hole.shape);
         p->owner.push_back(index);
         p->role.push_back(kHolePiece);

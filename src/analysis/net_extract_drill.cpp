@@ -1,8 +1,8 @@
 // The drill-hit caches of one extraction run. A plated hole or slot joins the copper of every layer
 // it passes: the hits of the thru-hole drill layer (stored with the layer sets) on every copper layer,
 // and the hits of a blind-and-buried set's drill layer on the set's members. Each hit becomes a
-// disc of its tool's size in the layer's regions, and carries the net found for it so far from
-// layer to layer.
+// disc of its tool's size in the layer's regions (a slot also the stroke of its path), and carries
+// the net found for it so far from layer to layer.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -22,10 +22,18 @@ struct DrillHit {
     Net* net; // the net found for the hole so far; none
 };
 
+// A slot's path, added to the regions whole: its points alone would leave out copper that only
+// its middle cuts.
+struct SlotPath {
+    std::vector<GeomPoint> points;
+    int32_t width;
+};
+
 struct DrillCache {
     Layer* nc;
     std::vector<DrillHit> hits; // never resized once built: the net index points into it
-    bool current = false;       // the holes pass the layer being extracted
+    std::vector<SlotPath> slots;
+    bool current = false; // the holes pass the layer being extracted
 };
 
 } // namespace
@@ -46,8 +54,13 @@ struct ExtractDrills {
                 continue;
             const NcTool* tool = Nc_FindTool(nc->ncTable, e->tool);
             const int32_t size = tool && tool->size > 0 ? tool->size : 0;
-            for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+            SlotPath slot{{}, size};
+            for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
                 made->hits.push_back(DrillHit{p->x, p->y, size, nullptr});
+                slot.points.push_back(GeomPoint{p->x, p->y});
+            }
+            if (NetEx_IsSlot(e) && slot.points.size() >= 2)
+                made->slots.push_back(std::move(slot));
         }
         caches.push_back(std::move(made));
         return caches.back().get();
@@ -85,6 +98,12 @@ void NetEx_AddLayerDrills(ExtractRun* run, int32_t regionsId, Layer* layer)
     }
     if (!points.empty())
         Fab_AddDrillHoles(run->db, regionsId, points.data(), diameters.data(), static_cast<int>(points.size()));
+    for (auto& c : drills->caches) {
+        if (!c->current)
+            continue;
+        for (const SlotPath& slot : c->slots)
+            Fab_AddDrillSlot(run->db, regionsId, slot.points.data(), static_cast<int>(slot.points.size()), slot.width);
+    }
 }
 
 void NetEx_JoinDrillHits(ExtractRun* run, FabRegionMap* map, int withNet)

@@ -94,6 +94,16 @@ INSTANTIATE_TEST_SUITE_P(Slots, NetExtractSlotCases,
         SlotCase{"PanelSlot", kNcMillPath, kNcPoint, 1, "{B FB}{FI I}{FT T}"}),
     [](const testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
 
+// A slot joins the copper its middle cuts, not only the copper at its points: a routed slot
+// across the traces' meeting point whose two ends lie off every trace.
+TEST_F(NetExtractDrillTest, SlotJoinsTheCopperItsMiddleCuts)
+{
+    threeTraces();
+    LSet_DesignList(w)->thruDrill = element(kNcMillPath, kNcPoint, {{800 * M, -200 * M}, {1200 * M, 200 * M}}, 0);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{B FB FI FT I T}");
+}
+
 // Holes of a net already found join the nets of later layers through their regions: a bottom net
 // reached first through a via merges into the hole's net, and the names follow the larger net.
 TEST_F(NetExtractDrillTest, HoleCarriesItsNetToLaterLayers)
