@@ -35,7 +35,8 @@ struct HoleJoinCase {
     uint8_t panel;
     GeomPoint from;
     GeomPoint to;   // the same point for a hole
-    int where;      // 0 the thru-hole drill layer, 1 a blind set of top and inner, 2 no drill source
+    int where;      // 0 the thru-hole drill layer, 1 a blind set of top and inner, 2 no drill source,
+                    // 3 the blind set beside a thru-hole drill layer of one far hit
     int islands;    // in both methods
 };
 class NetCheckHoleCases : public NetCheckHoles, public testing::WithParamInterface<HoleJoinCase> {};
@@ -50,7 +51,9 @@ TEST_P(NetCheckHoleCases, PlatedHoleJoinsTheNetsPadsOnTheLayersItPasses)
     LayerSetHead* sets = LSet_DesignList(w);
     if (c.where == 0)
         sets->thruDrill = nc;
-    if (c.where == 1) {
+    if (c.where == 3)
+        sets->thruDrill = drills({{5000 * M, 5000 * M}});
+    if (c.where == 1 || c.where == 3) {
         LayerSet* set = LSet_GetOrCreate(sets, 1);
         set->type = kLSetBlindBuried;
         LSet_SetMember(set, 1, top);
@@ -77,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         HoleJoinCase{"UnplatedHole", kNcUnplatedDrill, kNcHit, 0, {40 * M, 0}, {40 * M, 0}, 0, 2},
         HoleJoinCase{"PanelSlot", kNcMillPath, kNcPoint, 1, {0, 0}, {80 * M, 0}, 0, 2},
         HoleJoinCase{"SlotOfNoDrillSource", kNcMillPath, kNcPoint, 0, {0, 0}, {80 * M, 0}, 2, 2},
-        HoleJoinCase{"SlotOfABlindSetWithoutTheBottom", kNcMillPath, kNcPoint, 0, {0, 0}, {80 * M, 0}, 1, 2}),
+        HoleJoinCase{"SlotOfABlindSetWithoutTheBottom", kNcMillPath, kNcPoint, 0, {0, 0}, {80 * M, 0}, 1, 2},
+        HoleJoinCase{"SlotOfABlindSetBesideAThruDrill", kNcMillPath, kNcPoint, 0, {0, 0}, {80 * M, 0}, 3, 2}),
     [](const testing::TestParamInfo<HoleJoinCase>& info) { return std::string(info.param.name); });
 
 // The distance at which a hole meets a pad: its edge on the pad's edge joins, a hair beyond does
