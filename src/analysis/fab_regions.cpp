@@ -30,8 +30,10 @@
 #include "model/item.h"
 #include "model/item_ref.h"
 #include "model/layer.h"
+#include "model/list.h"
 #include "model/net.h"
 #include "model/node_ref.h"
+#include "model/vertex.h"
 #include "model/via.h"
 #include "platform/kyvexpe/kyvexpe.h"
 
@@ -385,6 +387,22 @@ int Fab_AddDrillHoles(FabDb* db, int32_t id, const GeomPoint* hits, const int32_
         return 0;
     for (int i = 0; i < count; ++i)
         Fab_AddCircleFlash(layer->dbLayer, hits[i].x, hits[i].y, std::max(diameters[i] / 2, 1), 1);
+    return 1;
+}
+
+int Fab_AddDrillSlot(FabDb* db, int32_t id, const GeomPoint* path, int count, int32_t width)
+{
+    if (!db || id < 0 || id >= static_cast<int32_t>(db->layers.size()) || count < 2)
+        return 0;
+    FabLayer* layer = db->layers[id].get();
+    if (layer->ready)
+        return 0;
+    SList* vertices = Node_NewList();
+    for (int i = 0; i < count; ++i)
+        Vtx_Append(vertices, path[i].x, path[i].y, 0);
+    constexpr int kRoundEnds = 0x80;
+    Fab_AddLineVertices(vertices, -1, kRoundEnds, std::max(width, 2), nullptr, layer->dbLayer, 0, 1);
+    Vtx_FreeList(vertices, 1);
     return 1;
 }
 

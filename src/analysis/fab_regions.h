@@ -49,6 +49,9 @@ int32_t Fab_BuildLayerRegions(FabDb* db, Layer* layer, const char* progressText,
 // Adds discs at the hits of the drill layer's NC data to the layer's regions (before the regions
 // are first looked up); 1 when done, 0 for an unknown id or a layer without hits.
 int Fab_AddDrillHoles(FabDb* db, int32_t id, const GeomPoint* hits, const int32_t* diameters, int count);
+// Adds a slot, the stroke of the width with round ends along the path (arcs by their chords), to the
+// layer's regions the same way; 1 when done, 0 for an unknown id or a path of fewer than two points.
+int Fab_AddDrillSlot(FabDb* db, int32_t id, const GeomPoint* path, int count, int32_t width);
 
 FabRegionMap* Fab_OpenRegionMap(FabDb* db, int32_t id); // null for an unknown id
 void Fab_CloseRegionMap(FabRegionMap* map);

@@ -2,21 +2,28 @@
 //
 // Glossary
 //   element  one record of the net: a flash, via, pin (with its component) or object.
+//   joint    a plated hole or slot of the design that the net's copper meets: it joins the copper
+//            it cuts on every layer it passes, as the extraction joined it, and seeds no island
+//            (it has a place in the union of the islands after the elements, no element).
 //   island   a set of elements joined by contact; its seed is its first element in the order
 //            flashes, vias, pins, objects (plane areas never seed one, nor do flashes on a
 //            negative plane that join through it).
 #include "analysis/net_check.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "analysis/internal/fab_shapes.h"
+#include "analysis/internal/plated_holes.h"
 #include "analysis/net_extract.h"
 #include "core/msg_catalog.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/geom_box.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -45,6 +52,13 @@ struct Element {
 struct Islands {
     std::vector<Element> elements;
     std::vector<int32_t> parent;
+    std::vector<int32_t> joint; // by index of the design's plated holes: its place; -1 until met
+
+    int32_t addJoint()
+    {
+        parent.push_back(static_cast<int32_t>(parent.size()));
+        return parent.back();
+    }
 
     int32_t find(int32_t i)
     {
@@ -139,11 +153,41 @@ PEGeom padOn(Workspace* w, const Element& e, Layer* layer)
     }
 }
 
-void joinOnCopperLayer(Workspace* w, Layer* layer, Islands* isl, int centreLine)
-{
-    std::vector<PEGeom> pieces;
+// How a piece of one layer meets another: an object by its area; a pad by its area in true-shape
+// mode and by its centre on an object in centre-line mode; a hole's plating by its area in both.
+enum PieceRole : char { kObjectPiece, kPadPiece, kHolePiece };
+
+struct LayerPieces {
+    std::vector<PEGeom> shapes;
     std::vector<int32_t> owner;
-    std::vector<bool> isPad;
+    std::vector<PieceRole> role;
+    size_t owned = 0; // the first `owned` shapes are this layer's own; the holes' are the set's
+    Box box{};
+};
+
+// The holes that pass the layer and lie within the net's copper box there, as pieces.
+void addHoles(Workspace* w, Layer* layer, const PlatedHoles& holes, Islands* isl, LayerPieces* p)
+{
+    const std::vector<Layer*> drills = NetEx_DrillLayersThrough(w, layer);
+    if (drills.empty() || p->shapes.empty())
+        return;
+    isl->joint.resize(holes.holes().size(), -1);
+    for (size_t h = 0; h < holes.holes().size(); ++h) {
+        const PlatedHole& hole = holes.holes()[h];
+        if (std::find(drills.begin(), drills.end(), hole.nc) == drills.end() || !Geom_BoxesOverlap(hole.box, p->box))
+            continue;
+        int32_t& index = isl->joint[h];
+        if (index < 0)
+            index = isl->addJoint();
+        p->shapes.push_back(hole.shape);
+        p->owner.push_back(index);
+        p->role.push_back(kHolePiece);
+    }
+}
+
+void joinOnCopperLayer(Workspace* w, Layer* layer, Islands* isl, int centreLine, const PlatedHoles& holes)
+{
+    LayerPieces p;
     for (size_t i = 0; i < isl->elements.size(); ++i) {
         const Element& e = isl->elements[i];
         PEGeom g = nullptr;
@@ -155,23 +199,32 @@ void joinOnCopperLayer(Workspace* w, Layer* layer, Islands* isl, int centreLine)
         }
         if (!g)
             continue;
-        pieces.push_back(g);
-        owner.push_back(static_cast<int32_t>(i));
-        isPad.push_back(e.kind != kObject);
+        cs_POINTREC lo{}, hi{};
+        KyvexPE_GetBounds(g, &lo, &hi);
+        const Box b{lo.x, hi.y, hi.x, lo.y};
+        p.box = p.shapes.empty() ? b : Box{std::min(p.box.xmin, b.xmin), std::max(p.box.ymax, b.ymax),
+                                           std::max(p.box.xmax, b.xmax), std::min(p.box.ymin, b.ymin)};
+        p.shapes.push_back(g);
+        p.owner.push_back(static_cast<int32_t>(i));
+        p.role.push_back(e.kind == kObject ? kObjectPiece : kPadPiece);
     }
+    p.owned = p.shapes.size();
+    addHoles(w, layer, holes, isl, &p);
     auto meet = [&](int32_t a, int32_t b) {
-        if (!centreLine || (!isPad[a] && !isPad[b]))
-            return Fab_ShapesMeet(pieces[a], pieces[b]) != 0;
-        if (isPad[a] && isPad[b])
+        const PieceRole ra = p.role[a], rb = p.role[b];
+        if (!centreLine || ra == kHolePiece || rb == kHolePiece || (ra == kObjectPiece && rb == kObjectPiece))
+            return Fab_ShapesMeet(p.shapes[a], p.shapes[b]) != 0;
+        if (ra == kPadPiece && rb == kPadPiece)
             return false;
-        int32_t pad = isPad[a] ? a : b, object = isPad[a] ? b : a;
-        const GeomPoint& c = isl->elements[owner[pad]].at;
-        return KyvexPE_PtInPolys(pieces[object], c.x, c.y) != 0;
+        int32_t pad = ra == kPadPiece ? a : b, object = ra == kPadPiece ? b : a;
+        const GeomPoint& c = isl->elements[p.owner[pad]].at;
+        return KyvexPE_PtInPolys(p.shapes[object], c.x, c.y) != 0;
     };
-    std::vector<int32_t> roots = Fab_ConnectPieces(pieces, meet);
-    for (size_t k = 0; k < pieces.size(); ++k) {
-        isl->join(owner[k], owner[roots[k]]);
-        KyvexPE_DeleteGeom(pieces[k]);
+    std::vector<int32_t> roots = Fab_ConnectPieces(p.shapes, meet);
+    for (size_t k = 0; k < p.shapes.size(); ++k) {
+        isl->join(p.owner[k], p.owner[roots[k]]);
+        if (k < p.owned)
+            KyvexPE_DeleteGeom(p.shapes[k]);
     }
 }
 
@@ -204,7 +257,7 @@ void joinOnPlane(Workspace* w, Layer* plane, Islands* isl)
 }
 
 // The seeds of the islands in the order found.
-std::vector<int32_t> islandSeeds(Workspace* w, Net* net, int centreLine, Islands* isl)
+std::vector<int32_t> islandSeeds(Workspace* w, Net* net, int centreLine, const PlatedHoles& holes, Islands* isl)
 {
     gather(w, net, isl);
     for (Layer* layer = Layer_CurrentList(w)->head; layer; layer = layer->next) {
@@ -213,7 +266,7 @@ std::vector<int32_t> islandSeeds(Workspace* w, Net* net, int centreLine, Islands
         if (onPlane(layer))
             joinOnPlane(w, layer, isl);
         else
-            joinOnCopperLayer(w, layer, isl, centreLine);
+            joinOnCopperLayer(w, layer, isl, centreLine, holes);
     }
     std::vector<int32_t> seeds;
     std::vector<bool> seen(isl->elements.size(), false);
@@ -266,14 +319,18 @@ int NetCheck_CountIslands(Workspace* w, Net* net, int centreLine)
 {
     if (!w || !net)
         return 0;
+    const PlatedHoles holes(w);
     Islands isl;
-    return static_cast<int>(islandSeeds(w, net, centreLine, &isl).size());
+    return static_cast<int>(islandSeeds(w, net, centreLine, holes, &isl).size());
 }
 
 int NetCheck_Net(NetCheckRun* run, Net* net, int centreLine)
 {
+    std::unique_ptr<PlatedHoles> own;
+    if (!run->holes)
+        own = std::make_unique<PlatedHoles>(run->w);
     Islands isl;
-    std::vector<int32_t> seeds = islandSeeds(run->w, net, centreLine, &isl);
+    std::vector<int32_t> seeds = islandSeeds(run->w, net, centreLine, run->holes ? *run->holes : *own, &isl);
     if (seeds.size() < 2)
         return 0;
     if (!errorLayer(run))

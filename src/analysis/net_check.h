@@ -7,11 +7,14 @@
 // Islands: the net's objects, flashes, vias and pins joined by contact on each layer (true shape:
 // their areas meet; centre line: pads join only through objects, a pad meeting an object when its
 // centre lies in the object's area), vias and pins from layer to layer, and on negative plane
-// layers the net's plane areas with every pad with a thermal connection inside them.
+// layers the net's plane areas with every pad with a thermal connection inside them; and the
+// plated holes and slots of the design's drill layers join the copper they cut on every layer
+// they pass, as they join it in the netlist extraction.
 #include <cstdint>
 
 #include "model/geom_types.h"
 
+class PlatedHoles;
 struct FabDb;
 struct Layer;
 struct Net;
@@ -40,6 +43,7 @@ struct NetCheckRun {
     void* file; // FILE*, null when none is open
     Layer* errorLayer;
     int errors;
+    const PlatedHoles* holes = nullptr; // the design's plated holes for the run; null: found per net
 };
 
 // The whole design; the number of errors found, or -1 when the error file cannot be written or a

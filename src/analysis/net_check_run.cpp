@@ -6,6 +6,7 @@
 
 #include "analysis/fab_regions.h"
 #include "analysis/internal/fab_shapes.h"
+#include "analysis/internal/plated_holes.h"
 #include "analysis/ana_services.h"
 #include "analysis/net_check.h"
 #include "analysis/net_extract.h"
@@ -248,6 +249,8 @@ int NetCheck_Run(Workspace* w, int shorts, int antennas, int centreLine)
         std::fclose(f);
         return -1;
     }
+    const PlatedHoles holes(w);
+    run.holes = &holes;
     int count = 0;
     for (Net* net = Net_DesignList(w)->head; net; net = net->next)
         ++count;

@@ -1,17 +1,16 @@
 // The drill-hit caches of one extraction run. A plated hole or slot joins the copper of every layer
 // it passes: the hits of the thru-hole drill layer (stored with the layer sets) on every copper layer,
 // and the hits of a blind-and-buried set's drill layer on the set's members. Each hit becomes a
-// disc of its tool's size in the layer's regions, and carries the net found for it so far from
-// layer to layer.
+// disc of its tool's size in the layer's regions (a slot also the stroke of its path), and carries
+// the net found for it so far from layer to layer.
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "analysis/fab_regions.h"
 #include "analysis/internal/net_extract_run.h"
-#include "model/design_data.h"
+#include "analysis/internal/plated_holes.h"
 #include "model/layer.h"
-#include "model/lset.h"
 #include "ncdata/nc_data.h"
 
 namespace {
@@ -23,21 +22,19 @@ struct DrillHit {
     Net* net; // the net found for the hole so far; none
 };
 
+// A slot's path, added to the regions whole: its points alone would leave out copper that only
+// its middle cuts.
+struct SlotPath {
+    std::vector<GeomPoint> points;
+    int32_t width;
+};
+
 struct DrillCache {
     Layer* nc;
     std::vector<DrillHit> hits; // never resized once built: the net index points into it
-    bool current = false;       // the holes pass the layer being extracted
+    std::vector<SlotPath> slots;
+    bool current = false; // the holes pass the layer being extracted
 };
-
-// A plated hole, and a slot of the plated drill layer (a routed one, as CAD tools write oblong
-// holes, or a drilled one): a slot joins the layers at every point of its path, its ends lying in
-// the pads around it.
-bool joinsLayers(const NcElement* e)
-{
-    if (e->panel)
-        return false;
-    return e->type == kNcPlatedDrill || e->type == kNcMillPath || e->type == kNcMillSlot || e->type == kNcDrillSlot;
-}
 
 } // namespace
 
@@ -53,12 +50,17 @@ struct ExtractDrills {
         auto made = std::make_unique<DrillCache>();
         made->nc = nc;
         for (NcElement* e = Nc_FirstElement(nc->ncElements); e; e = e->next) {
-            if (!joinsLayers(e))
+            if (!NetEx_JoinsLayers(e))
                 continue;
             const NcTool* tool = Nc_FindTool(nc->ncTable, e->tool);
             const int32_t size = tool && tool->size > 0 ? tool->size : 0;
-            for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+            SlotPath slot{{}, size};
+            for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
                 made->hits.push_back(DrillHit{p->x, p->y, size, nullptr});
+                slot.points.push_back(GeomPoint{p->x, p->y});
+            }
+            if (NetEx_IsSlot(e) && slot.points.size() >= 2)
+                made->slots.push_back(std::move(slot));
         }
         caches.push_back(std::move(made));
         return caches.back().get();
@@ -72,26 +74,6 @@ struct ExtractDrills {
     }
 };
 
-namespace {
-
-bool isNcLayer(const Layer* l) { return l && Layer_GetType(l) == kLayerTypeNc; }
-
-bool setHolds(const LayerSet* set, const Layer* layer)
-{
-    for (const LayerSetMember* m = LSet_FirstMember(set); m; m = LSet_NextMember(m))
-        if (m->layer == layer)
-            return true;
-    return false;
-}
-
-void useCache(ExtractDrills* drills, Layer* nc)
-{
-    if (isNcLayer(nc))
-        drills->cacheOf(nc)->current = true;
-}
-
-} // namespace
-
 ExtractDrills* NetEx_NewDrills() { return new ExtractDrills(); }
 void NetEx_FreeDrills(ExtractDrills* drills) { delete drills; }
 
@@ -102,13 +84,8 @@ void NetEx_AddLayerDrills(ExtractRun* run, int32_t regionsId, Layer* layer)
         return;
     for (auto& c : drills->caches)
         c->current = false;
-    const LayerSetHead* sets = LSet_DesignList(run->w);
-    if (!sets)
-        return;
-    useCache(drills, sets->thruDrill);
-    for (const LayerSet* set = LSet_FirstUsed(sets); set; set = LSet_NextUsed(set))
-        if (LSet_GetType(set) == kLSetBlindBuried && setHolds(set, layer))
-            useCache(drills, set->drillLayer);
+    for (Layer* nc : NetEx_DrillLayersThrough(run->w, layer))
+        drills->cacheOf(nc)->current = true;
     std::vector<GeomPoint> points;
     std::vector<int32_t> diameters;
     for (auto& c : drills->caches) {
@@ -121,6 +98,12 @@ void NetEx_AddLayerDrills(ExtractRun* run, int32_t regionsId, Layer* layer)
     }
     if (!points.empty())
         Fab_AddDrillHoles(run->db, regionsId, points.data(), diameters.data(), static_cast<int>(points.size()));
+    for (auto& c : drills->caches) {
+        if (!c->current)
+            continue;
+        for (const SlotPath& slot : c->slots)
+            Fab_AddDrillSlot(run->db, regionsId, slot.points.data(), static_cast<int>(slot.points.size()), slot.width);
+    }
 }
 
 void NetEx_JoinDrillHits(ExtractRun* run, FabRegionMap* map, int withNet)

@@ -1,47 +1,18 @@
 // Plated holes in the extraction: the hits of the thru-hole drill layer join the copper they touch
 // on every copper layer, a blind-and-buried set's drill joins its members only; and the padstack
 // build from pads and hits runs once the layers are done, in netlist mode.
-#include "analysis/ana_board.h"
+#include "analysis/ana_drill_board.h"
 #include "analysis/net_extract.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/lset.h"
 #include "model/model_services.h"
 #include "model/net.h"
-#include "ncdata/nc_data.h"
-#include "ncdata/nc_services.h"
 
 namespace {
 
-class NetExtractDrillTest : public AnaBoardTest {
+class NetExtractDrillTest : public AnaDrillBoardTest {
 protected:
-    void SetUp() override
-    {
-        NcData_AddModelServices(); // the design frees its NC data through them
-        AnaBoardTest::SetUp();
-    }
-    void TearDown() override
-    {
-        Nc_FreeToolTables(w); // the design's tables go with the NC data, not with the design
-        AnaBoardTest::TearDown();
-        Model_Services().resetAll();
-    }
-    // An NC layer with one plated drill element of a 30 mil tool and the given hits.
-    Layer* drills(std::initializer_list<GeomPoint> hits) { return element(kNcPlatedDrill, kNcHit, hits, 0); }
-    // An NC layer with one element of the type, its points of the kind, of a 30 mil tool.
-    Layer* element(int32_t type, uint8_t kind, std::initializer_list<GeomPoint> points, uint8_t panel)
-    {
-        Layer* nc = Layer_GetOrCreate(w->layers, 10 + ncLayers_++);
-        Layer_SetType(nc, kLayerTypeNc);
-        NcToolTable* table = Nc_NewToolTable(w, ncLayers_);
-        Nc_AddTool(table, 1, 30 * M);
-        Layer_SetNcTableQuiet(nc, table);
-        NcElement* e = Nc_NewElement(type, 1, panel);
-        for (GeomPoint p : points)
-            Nc_AddPoint(e, kind, p.x, p.y);
-        Nc_AppendElement(nc, e);
-        return nc;
-    }
     // A trace on each of top, inner and bottom, each with its end flash, meeting at (1000, 0) mil
     // without a via.
     void threeTraces()
@@ -53,7 +24,6 @@ protected:
         flash("FB", bottom, 1000 * M, 1000 * M, pad);
         line("B", bottom, {{1000 * M, 0}, {1000 * M, 1000 * M}}, 10 * M);
     }
-    int ncLayers_ = 0;
 };
 
 struct HoleCase {
@@ -123,6 +93,16 @@ INSTANTIATE_TEST_SUITE_P(Slots, NetExtractSlotCases,
         SlotCase{"UnplatedHole", kNcUnplatedDrill, kNcHit, 0, "{B FB}{FI I}{FT T}"},
         SlotCase{"PanelSlot", kNcMillPath, kNcPoint, 1, "{B FB}{FI I}{FT T}"}),
     [](const testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
+
+// A slot joins the copper its middle cuts, not only the copper at its points: a routed slot
+// across the traces' meeting point whose two ends lie off every trace.
+TEST_F(NetExtractDrillTest, SlotJoinsTheCopperItsMiddleCuts)
+{
+    threeTraces();
+    LSet_DesignList(w)->thruDrill = element(kNcMillPath, kNcPoint, {{800 * M, -200 * M}, {1200 * M, 200 * M}}, 0);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{B FB FI FT I T}");
+}
 
 // Holes of a net already found join the nets of later layers through their regions: a bottom net
 // reached first through a via merges into the hole's net, and the names follow the larger net.

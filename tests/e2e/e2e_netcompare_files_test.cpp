@@ -3,7 +3,9 @@
 // 1000), and pad P (0, 500) stands alone. IPC-D-356 netlists of those points, in inch and in
 // millimetres, are imported by the headless workstation after the nets were extracted: a netlist
 // that agrees ends the job with exit code 0, one whose nets the copper joins or splits with exit
-// code 1 and the short or the open in netlist.err.
+// code 1 and the short or the open in netlist.err. A second board joins its layers only through
+// plated slots: the pads on them are flashes after the extraction, and the net check must see them
+// joined as the extraction did.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -99,5 +101,56 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"SIG", "A01", 20000, 20000}, {"SIG", "A02", 30000, 30000}, {"LONE", "A01", 20000, 25000}}, 1,
                     "No point of the netlist lies on the design's copper"}),
     [](const testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
+
+// Two nets whose top and bottom pads are oval pads on a plated slot, the only joint of the
+// layers: ROUTED's slot routed in the drill file (G00, M15, G01, M16, as CAD tools write oblong
+// holes), DRILLED's a G85 slot. The trace from pad A (0, 0) and the one to pad B (1000, 1000)
+// meet the oval pads at (1000, 0) on the top and on the bottom; C (2000, 0), D (3000, 1000) and
+// the pads at (3000, 0) the same. Without the routed slot, ROUTED falls apart.
+struct SlotCase {
+    const char* name;
+    bool routedSlot;
+    int exitCode;
+    const char* finding;
+};
+
+class NetCompareSlots : public ProgramSessionTest, public testing::WithParamInterface<SlotCase> {};
+
+TEST_P(NetCompareSlots, PadsOnAPlatedSlotAreJoinedThroughIt)
+{
+    const SlotCase& c = GetParam();
+    std::string netlist = "P  CODE 00\nP  UNITS CUST 0\n";
+    for (const Feature& f : std::vector<Feature>{{"ROUTED", "A01", 0, 0},
+                                                 {"ROUTED", "A00", 10000, 0},
+                                                 {"ROUTED", "A02", 10000, 10000},
+                                                 {"DRILLED", "A01", 20000, 0},
+                                                 {"DRILLED", "A00", 30000, 0},
+                                                 {"DRILLED", "A02", 30000, 10000}})
+        netlist += record(f);
+    netlist += "999\n";
+    const std::string path = dir_.file("board.d356");
+    ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), netlist.data(), netlist.size()));
+    std::string drill = readFile(Test_DataPath("/analysis/slotted.drl"));
+    if (!c.routedSlot) {
+        const size_t from = drill.find("G00X1.0000"), to = drill.find("T2\n");
+        ASSERT_TRUE(from != std::string::npos && to != std::string::npos);
+        drill.erase(from, to - from);
+    }
+    const std::string drillPath = dir_.file("slotted.drl");
+    ASSERT_TRUE(Os_WriteFileAtomic(drillPath.c_str(), drill.data(), drill.size()));
+    const std::string macro = netcompare::jobMacro({{Test_DataPath("/analysis/slotted_top.gbr"), 0},
+                                                    {Test_DataPath("/analysis/slotted_bottom.gbr"), 3}},
+                                                   drillPath, path);
+    EXPECT_EQ(play(macro), c.exitCode) << readFile(dir_.file("output.txt"));
+    const std::string report = readFile(dir_.file("netlist.err"));
+    EXPECT_NE(report.find(c.finding), std::string::npos) << report;
+    EXPECT_EQ(readFile(dir_.file("netcheck.err")), "<missing>") << "the extracted nets are whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, NetCompareSlots,
+    testing::Values(SlotCase{"BothSlots", true, 0, "The netlist matches the design"},
+                    SlotCase{"RoutedSlotMissing", false, 1, "Open: net ROUTED falls apart into 2 pieces"}),
+    [](const testing::TestParamInfo<SlotCase>& info) { return std::string(info.param.name); });
 
 } // namespace

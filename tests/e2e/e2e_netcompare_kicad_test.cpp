@@ -4,8 +4,10 @@
 // auxiliary origin (tools/kicad-job.py --plot-aux-origin: Gerber copper, Excellon, IPC-D-356) and
 // run through the headless workstation's batch job (e2e_netcompare_job.h). A clean board ends with
 // exit code 0, no open, no short and no net-check finding; the short copy with exit code 1 and a
-// short naming both nets, the open copy with exit code 1 and an open of its net. Skipped without
-// KiCad and its demos.
+// short naming both nets, the open copy with exit code 1 and an open of its net; the nets the
+// extraction found are whole in every case (the net check finds nothing). Boards with plated
+// slots (ecc83-pp_v2's valve socket, the coldfire kit's connectors: oval pads whose layers only
+// the slot joins) are clean too. Skipped without KiCad and its demos.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,12 +26,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // pic_programmer and interf_u are measured from an auxiliary origin of their own, ecc83-pp and
-// sonde xilinx from KiCad's page origin.
+// sonde xilinx from KiCad's page origin; ecc83-pp_v2 has plated slots.
 const char* const kBoards[] = {
     "/usr/share/kicad/demos/pic_programmer/pic_programmer.kicad_pcb",
     "/usr/share/kicad/demos/interf_u/interf_u.kicad_pcb",
     "/usr/share/kicad/demos/ecc83/ecc83-pp.kicad_pcb",
     "/usr/share/kicad/demos/sonde xilinx/sonde xilinx.kicad_pcb",
+    "/usr/share/kicad/demos/ecc83/ecc83-pp_v2.kicad_pcb",
+};
+// A four-layer board with plated slots, whose job takes long enough that only its clean run is
+// played.
+const char* const kCleanOnly[] = {
+    "/usr/share/kicad/demos/kit-dev-coldfire-xilinx_5213/kit-dev-coldfire-xilinx_5213.kicad_pcb",
 };
 
 // The copper layer of a Gerber file of KiCad's (its X2 file function): 0 top, 1 inner, 3 bottom;
@@ -98,18 +106,23 @@ protected:
         return play(netcompare::jobMacro(copper, drill, netlist));
     }
     std::string report() { return readFile(dir_.file("netlist.err")); }
+    void expectClean()
+    {
+        std::vector<std::string> none;
+        if (const std::string why = writeJob("", &none); !why.empty())
+            GTEST_SKIP() << why;
+        ASSERT_FALSE(HasFailure());
+        EXPECT_EQ(runJob(), 0) << readFile(dir_.file("output.txt"));
+        EXPECT_NE(report().find("The netlist matches the design"), std::string::npos) << report();
+        EXPECT_EQ(readFile(dir_.file("netcheck.err")), "<missing>");
+    }
 };
 
-TEST_P(NetCompareKicad, CleanBoardHasNoOpenAndNoShort)
-{
-    std::vector<std::string> none;
-    if (const std::string why = writeJob("", &none); !why.empty())
-        GTEST_SKIP() << why;
-    ASSERT_FALSE(HasFailure());
-    EXPECT_EQ(runJob(), 0) << readFile(dir_.file("output.txt"));
-    EXPECT_NE(report().find("The netlist matches the design"), std::string::npos) << report();
-    EXPECT_EQ(readFile(dir_.file("netcheck.err")), "<missing>");
-}
+TEST_P(NetCompareKicad, CleanBoardHasNoOpenAndNoShort) { expectClean(); }
+
+class NetCompareKicadClean : public NetCompareKicad {};
+
+TEST_P(NetCompareKicadClean, CleanBoardHasNoOpenAndNoShort) { expectClean(); }
 
 TEST_P(NetCompareKicad, TrackJoiningTwoNetsIsAShortNamingBoth)
 {
@@ -126,6 +139,7 @@ TEST_P(NetCompareKicad, TrackJoiningTwoNetsIsAShortNamingBoth)
     });
     EXPECT_TRUE(named) << fault[1] << " and " << fault[2] << "\n" << report();
     EXPECT_TRUE(netcompare::linesStarting(report(), "Open:").empty()) << report();
+    EXPECT_EQ(readFile(dir_.file("netcheck.err")), "<missing>") << "the joined nets are one piece";
 }
 
 TEST_P(NetCompareKicad, RemovedTrackIsAnOpenOfItsNet)
@@ -140,11 +154,15 @@ TEST_P(NetCompareKicad, RemovedTrackIsAnOpenOfItsNet)
     ASSERT_EQ(opens.size(), 1u) << report();
     EXPECT_EQ(opens[0].rfind("Open: net " + fault[1] + " falls apart into 2 pieces", 0), 0u) << opens[0];
     EXPECT_TRUE(netcompare::linesStarting(report(), "Short:").empty()) << report();
+    EXPECT_EQ(readFile(dir_.file("netcheck.err")), "<missing>") << "each piece is a net of its own";
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoBoards, NetCompareKicad, testing::ValuesIn(kBoards),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             return kicad::nameOf(fs::path(info.param).stem().string());
-                         });
+std::string boardName(const testing::TestParamInfo<const char*>& info)
+{
+    return kicad::nameOf(fs::path(info.param).stem().string());
+}
+
+INSTANTIATE_TEST_SUITE_P(DemoBoards, NetCompareKicad, testing::ValuesIn(kBoards), boardName);
+INSTANTIATE_TEST_SUITE_P(DemoBoards, NetCompareKicadClean, testing::ValuesIn(kCleanOnly), boardName);
 
 } // namespace

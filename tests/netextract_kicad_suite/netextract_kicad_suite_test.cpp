@@ -4,10 +4,10 @@
 // drill layer) and extracted. The nets found group the netlist's pads and vias as the netlist's
 // nets do, net for net: every pad and via of one IPC-D-356 net lies in one extracted net, and no
 // two IPC-D-356 nets share one. KiCad reports every demo board fully routed, so nothing less is
-// expected, with one exception: the extraction joins the layers through the drill hits of the
-// thru-hole drill layer, and a plated slot (routed in the drill file, as KiCad writes oblong
-// holes) is no hit, so the pads on plated slots are left out of the comparison. A pad or via is
-// found by the copper under its anchor on the layers it reaches (the
+// expected: the extraction joins the layers through the plated holes of the thru-hole drill layer,
+// the plated slots among them (routed in the drill file, as KiCad writes oblong holes), so the
+// pads on slots take part as every other pad does. A pad or via is found by the copper under its
+// anchor on the layers it reaches (the
 // netlist's access code: every copper layer, or one), as the polygon engine shapes the design's
 // flashes and items; the anchor is the netlist's, rounded to a tenth of a mil.
 // Skipped without KiCad's demo boards or its Python module.
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,25 +88,6 @@ std::vector<TestPoint> readNetlist(const std::string& path, long long originX, l
         const long long nmX = originX + tx * 2540LL;
         const long long nmY = ty * 2540LL - originY;
         out.push_back(TestPoint{net, GeomPoint{int32_t(nmX / 2), int32_t(nmY / 2)}, access, line});
-    }
-    return out;
-}
-
-// The middles of the plated slots of KiCad's Excellon file (metric, decimal; a slot is a routed
-// stroke "G00X..Y.." "M15" "G01X..Y.." "M16"), in design units.
-std::vector<GeomPoint> readSlots(const std::string& path)
-{
-    std::vector<GeomPoint> out;
-    std::ifstream in(path);
-    double sx = 0, sy = 0;
-    for (std::string line; std::getline(in, line);) {
-        double x = 0, y = 0;
-        if (std::sscanf(line.c_str(), "G00X%lfY%lf", &x, &y) == 2) {
-            sx = x;
-            sy = y;
-        } else if (std::sscanf(line.c_str(), "G01X%lfY%lf", &x, &y) == 2) {
-            out.push_back(GeomPoint{int32_t(std::lround((sx + x) / 2 * 500000)), int32_t(std::lround((sy + y) / 2 * 500000))});
-        }
     }
     return out;
 }
@@ -223,21 +203,10 @@ TEST_P(NetExtractKicad, ExtractedNetsAreTheNetlistsNets)
         std::ifstream origin(out + "/" + stem + ".origin");
         ASSERT_TRUE(origin >> originX >> originY);
     }
-    std::vector<TestPoint> points = readNetlist(out + "/" + stem + ".d356", originX, originY);
+    const std::vector<TestPoint> points = readNetlist(out + "/" + stem + ".d356", originX, originY);
     const std::string holes = out + "/" + stem + "-PTH.drl";
-    const std::vector<GeomPoint> slots = readSlots(holes);
-    const size_t listed = points.size();
-    points.erase(std::remove_if(points.begin(), points.end(),
-                                [&](const TestPoint& p) {
-                                    return std::any_of(slots.begin(), slots.end(), [&](GeomPoint s) {
-                                        return std::abs(int64_t(s.x) - p.at.x) <= 2000 &&
-                                               std::abs(int64_t(s.y) - p.at.y) <= 2000;
-                                    });
-                                }),
-                 points.end());
     if (points.empty())
-        GTEST_SKIP() << "the board's IPC-D-356 file lists no pad with a net (pads on plated slots left out)";
-    RecordProperty("slotPads", int(listed - points.size()));
+        GTEST_SKIP() << "the board's IPC-D-356 file lists no pad with a net";
 
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(out))
