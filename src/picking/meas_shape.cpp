@@ -372,15 +372,79 @@ struct Closest {
     GeomPoint a{}, b{};
 };
 
+// A box round a piece (an arc's whole circle), in 64 bits: the gap between two such boxes is a
+// lower bound of the pieces' distance.
+struct PieceBox {
+    int64_t xmin, ymin, xmax, ymax;
+};
+
+PieceBox boxOf(const Piece& p)
+{
+    if (p.kind == kPieceArc) {
+        const int64_t r = Geom_Distance(p.c.x, p.c.y, p.a.x, p.a.y) + 1;
+        return PieceBox{p.c.x - r, p.c.y - r, p.c.x + r, p.c.y + r};
+    }
+    const GeomPoint b = p.kind == kPieceSegment ? p.b : p.a;
+    return PieceBox{std::min<int64_t>(p.a.x, b.x), std::min<int64_t>(p.a.y, b.y), std::max<int64_t>(p.a.x, b.x),
+                    std::max<int64_t>(p.a.y, b.y)};
+}
+
+PieceBox unite(PieceBox a, const PieceBox& b)
+{
+    return PieceBox{std::min(a.xmin, b.xmin), std::min(a.ymin, b.ymin), std::max(a.xmax, b.xmax),
+                    std::max(a.ymax, b.ymax)};
+}
+
+// The larger of the gaps along x and along y (0 when the boxes meet): never more than the
+// Euclidean distance of anything in one box to anything in the other.
+int64_t boxGap(const PieceBox& a, const PieceBox& b)
+{
+    const int64_t dx = std::max<int64_t>({0, a.xmin - b.xmax, b.xmin - a.xmax});
+    const int64_t dy = std::max<int64_t>({0, a.ymin - b.ymax, b.ymin - a.ymax});
+    return std::max(dx, dy);
+}
+
 // The least distance over all piece pairs; stops at the first pair that meets. A candidate
-// replaces the best only when strictly smaller.
+// replaces the best only when strictly smaller. A pour's outline has thousands of pieces and
+// most pairs lie far apart, so the pairs are walked in the same order but a pair is measured
+// only when its boxes' gap could still beat the best (a distance is the truncated true one, so
+// never below the boxes' gap) and is no more than the distance of the piece of s nearest by box,
+// found first: the same pair wins as when every pair is measured.
 Closest closest(const Shape& s, const Shape& t)
 {
     Closest best;
-    for (const Piece& p : s.pieces)
-        for (const Piece& q : t.pieces) {
+    if (s.pieces.empty() || t.pieces.empty())
+        return best;
+    std::vector<PieceBox> tBoxes;
+    tBoxes.reserve(t.pieces.size());
+    for (const Piece& q : t.pieces)
+        tBoxes.push_back(boxOf(q));
+    PieceBox tBox = tBoxes.front();
+    for (const PieceBox& b : tBoxes)
+        tBox = unite(tBox, b);
+    std::vector<PieceBox> sBoxes;
+    sBoxes.reserve(s.pieces.size());
+    size_t seed = 0;
+    for (size_t i = 0; i < s.pieces.size(); ++i) {
+        sBoxes.push_back(boxOf(s.pieces[i]));
+        if (boxGap(sBoxes[i], tBox) < boxGap(sBoxes[seed], tBox))
+            seed = i;
+    }
+    int64_t bound = kMeasFar;
+    for (const Piece& q : t.pieces) {
+        GeomPoint o1{}, o2{};
+        bound = std::min<int64_t>(bound, pieceDistance(s.pieces[seed], q, &o1, &o2));
+    }
+    for (size_t i = 0; i < s.pieces.size(); ++i) {
+        const int64_t gap = boxGap(sBoxes[i], tBox);
+        if (gap > bound || gap >= best.d)
+            continue;
+        for (size_t j = 0; j < t.pieces.size(); ++j) {
+            const int64_t pairGap = boxGap(sBoxes[i], tBoxes[j]);
+            if (pairGap > bound || pairGap >= best.d)
+                continue;
             GeomPoint o1{}, o2{};
-            int32_t d = pieceDistance(p, q, &o1, &o2);
+            const int32_t d = pieceDistance(s.pieces[i], t.pieces[j], &o1, &o2);
             if (d <= 0) {
                 best.d = 0;
                 return best;
@@ -391,6 +455,7 @@ Closest closest(const Shape& s, const Shape& t)
                 best.b = o2;
             }
         }
+    }
     return best;
 }
 
