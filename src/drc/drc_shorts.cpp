@@ -19,6 +19,10 @@
 #include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_extents.h"
+#include "polyengine/poly_build.h"
+#include "model/model_move.h"
+#include "model/item_ref.h"
+#include "model/item_ops.h"
 #include "model/comp.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -28,7 +32,6 @@
 #include "model/pin.h"
 #include "drc/drc_pads.h"
 #include "model/via.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -260,6 +263,30 @@ int nodeAgainstRecord(ShortWalk* s, Net* net, const NetNode* n, const NetExtent&
     return 0;
 }
 
+// A via with a thermal (or no pad) on a plane layer connects the plane area it stands in, the first
+// that holds its point: an area of another net is a short at the via; an area of nobody becomes
+// the via's net's, as the net check gives unowned plane areas to the nets that reach them.
+int viaAgainstPlanes(ShortWalk* s, Net* net, Via* v)
+{
+    for (Layer* l = Layer_CurrentList(s->w)->head; l; l = l->next) {
+        if (!Drc_PlaneLayerPadIsThermal(s->w, v->padstack, l) || !Drc_PadstackOnLayer(s->w, v->padstack, l))
+            continue;
+        for (ItemRef* r = Item_FirstRef(l->itemRefs); r; r = r->next) {
+            Item* area = r->item;
+            if (Item_GetKind(area) != kItemPolygon || area->poly.polyType != kPolyType2 ||
+                !Poly_IsPointInPolygonItem(v->x, v->y, area))
+                continue;
+            Net* owner = Item_GetOwner(area);
+            if (owner && owner != net)
+                return NetCheck_ReportCircle(s->run, net, l, v->x, v->y, kShortMarker, kMsgShorts, 2);
+            if (!owner)
+                Item_MoveUndo(s->w, area, Dsn_Items(s->w), net->objects, net);
+            break;
+        }
+    }
+    return 0;
+}
+
 int viaAgainstRecord(ShortWalk* s, Net* net, const Via* v, const NetExtent& r)
 {
     for (Item* i = Item_First(itemsOf(s->w, r)); i; i = i->next)
@@ -407,11 +434,9 @@ int Drc_CheckNetShorts(NetCheckRun* run, Net* net, const std::vector<NetExtent>&
             stop = againstLater(&s, own, Drc_PadExtents(w, n), [&](const NetExtent& r) { return nodeAgainstRecord(&s, net, n, r); });
     }
     for (Via* v = Via_First(net->vias); v && !stop; v = v->next) {
-        if (Drc_HasPlaneConnection(w, v->padstack))
-            // STAND-IN: a via's thermal inside a plane area is not tested yet: a plane area of
-            // another net goes unreported and an unowned one is not given to the via's net.
-            Svc_StandIn("the net check's short test does not test vias against plane areas yet");
         if (!step())
+            stop = 1;
+        else if (Drc_HasPlaneConnection(w, v->padstack) && viaAgainstPlanes(&s, net, v))
             stop = 1;
         else
             stop = againstLater(&s, own, viaBox(w, v), [&](const NetExtent& r) { return viaAgainstRecord(&s, net, v, r); });

@@ -23,6 +23,7 @@
 #include "model/pin.h"
 #include "support/design_fixture.h"
 #include "model/item.h"
+#include "model/item_ops.h"
 #include "model/layer.h"
 #include "model/net.h"
 #include "model/net_node.h"
@@ -181,6 +182,48 @@ TEST_F(NetShortsTest, AViaPassesOverWhatItCannotTouch)
     track(b, top, {600 * M, -100 * M}, {600 * M, 100 * M}, 10 * M);
     EXPECT_EQ(run(1).size(), 1u);
 }
+
+// A via with no pad on the negative plane connects the plane area it stands in: an area of another
+// net is a short at the via (a circle of 317,500 units), an area of nobody becomes the via's net's,
+// an area of its own net is no finding, and a via beside every area none.
+struct PlaneRow {
+    const char* what;
+    int areaNet; // 0 nobody's, 1 the via's net A, 2 net B
+    GeomPoint via;
+    size_t circles;
+    bool taken; // the area ends up A's
+};
+
+class NetShortsPlane : public NetShortsTest, public testing::WithParamInterface<PlaneRow> {};
+
+TEST_P(NetShortsPlane, AViaOnAPlaneAreaShortsAnotherNetsAreaAndTakesAnUnownedOne)
+{
+    const PlaneRow& r = GetParam();
+    Padstack* thermal = Pstk_GetByIndex(w->padstacksA, 3);
+    Pstk_SetPad(thermal, top, pad);
+    Pstk_SetUsed(thermal, 1);
+    Net* owner = r.areaNet == 1 ? a : r.areaNet == 2 ? b : nullptr;
+    SList* outline = Node_NewList();
+    for (GeomPoint p : {GeomPoint{-100 * M, -100 * M}, GeomPoint{-100 * M, 100 * M}, GeomPoint{100 * M, 100 * M},
+                        GeomPoint{100 * M, -100 * M}, GeomPoint{-100 * M, -100 * M}})
+        Vtx_Append(outline, p.x, p.y, 0);
+    DrawAttr attr{plane, -1, 0, 0};
+    Item* area = Item_CreatePolygon(w, owner ? owner->objects : Dsn_Items(w), outline, &attr, 0, kPolyType2, owner, 1);
+    ASSERT_NE(area, nullptr);
+    ASSERT_NE(Pstk_AddVia(w, a->vias, r.via.x, r.via.y, thermal, a), nullptr);
+    const std::vector<int32_t> circles = run(1);
+    EXPECT_EQ(circles.size(), r.circles);
+    if (!circles.empty())
+        EXPECT_EQ(circles[0], 317500);
+    EXPECT_EQ(Item_GetOwner(area) == a, r.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NetShortsPlane,
+                         testing::Values(PlaneRow{"AnotherNetsArea", 2, {0, 0}, 1, false},
+                                         PlaneRow{"NobodysArea", 0, {0, 0}, 0, true},
+                                         PlaneRow{"ItsOwnNetsArea", 1, {0, 0}, 0, true},
+                                         PlaneRow{"BesideTheArea", 2, {5000 * M, 0}, 0, false}),
+                         [](const testing::TestParamInfo<PlaneRow>& i) { return std::string(i.param.what); });
 
 // A loose flash on a component pin's pad: the pin of its net is compared with the objects
 // outside nets.
