@@ -166,6 +166,7 @@ TEST_F(DsnFunctionTest, FunctionWordValuesAndReach)
         {std::string("GR_FUNCTION 1\n") + line + arc + "GR_FUNCTION 0\n" + line, "110"},
         {std::string(line) + "GR_FUNCTION 1\n" + line + arc, "011"},
         {std::string("gr_function 1\n") + line, "1"},
+        {"GR_FUNCTION 1\nRECT 0 0 100 50 0\nCIRC 0 0 50 0\nTEXT 0 0 100 0 \"A\" 0\n", "111"},
         {std::string("GR_FUNCTION 2\n") + line, "0"},
         {std::string("GR_FUNCTION -1\n") + line, "0"},
         {std::string("GR_FUNCTION 1\nGR_FUNCTION 2\n") + line, "0"},
