@@ -37,6 +37,7 @@ struct DsnItemState {
     int32_t spanMode = 0;
     int32_t spanType = 31;
     int32_t spanOrdinal = -1;
+    uint8_t function = 0; // kItemConductor; each graphic block starts with it
 };
 
 // The record forms the writers use: the current ones, those of the version 6.0 export, or the

@@ -639,3 +639,10 @@ enum DsnKw : int {
     kKwSymbolinstContext = 621,
     kKwVartextentry = 622,
 };
+
+// Words the design file holds beyond the table, whose indexes and length stay fixed; each is
+// spelled only here.
+// An item's function (kItemConductor or kItemNonConductor) for the items after it in a graphic
+// block. A block starts with conductors, so a file without the word holds only conductors, and
+// a reader that does not know the word passes over it and its value.
+constexpr std::string_view kDsnWordGrFunction = "GR_FUNCTION";

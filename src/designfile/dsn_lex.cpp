@@ -927,3 +927,5 @@ bool DsnLexer::readQuoted(std::string* out, int mode)
 
 bool Dsn_Is(std::string_view token, int keyword) { return sameNoCase(token, Dsn_KeywordView(keyword)); }
 
+bool Dsn_IsWord(std::string_view token, std::string_view word) { return sameNoCase(token, word); }
+

@@ -339,6 +339,8 @@ private:
 
 // Keyword comparison: exact, or without regard to case.
 bool Dsn_Is(std::string_view token, int keyword);
+// The same for a word outside the keyword table.
+bool Dsn_IsWord(std::string_view token, std::string_view word);
 // Inline, and a loop over the keyword's few bytes rather than a call to compare memory: every
 // record of a graphic section is first matched so.
 inline bool Dsn_IsExact(std::string_view token, int keyword)

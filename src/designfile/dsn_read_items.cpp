@@ -36,6 +36,7 @@ struct GraphicState {
     int inVoids = 0;
     int inFills = 0;
     int32_t polyType = 0;
+    uint8_t function = kItemConductor; // of the block's own items; their writer starts each block so
     DrawAttr capAttr{};          // a custom aperture drawing's next item's attributes
     DsnOldMill mill{};           // the mill data made from old mill layers' records
     DsnLineBoxes lineBoxes;      // the boxes of the lines read into `items`
@@ -85,13 +86,16 @@ LayerSpan spanOf(const DsnLoad* L)
                      L->attr.width};
 }
 
-// Files the item in its list's conventions: image number, current GR_ID, reference entry.
-Item* finish(DsnLoad* L, Item* item, int32_t image, bool enter)
+// Files the item in its list's conventions: image number, current GR_ID, reference entry, and
+// for an item of the block's own list the current function (voids and fill lines have none).
+Item* finish(DsnLoad* L, const GraphicState* g, Item* item, int32_t image, bool enter)
 {
     if (!item)
         return nullptr;
     Item_SetTag(item, Dsn_CheckImageIndex(L, image));
     item->id = L->grId;
+    if (enter)
+        item->function = g->function;
     if (enter && enterRefs(L) && L->spanMode != 0 && item->layer)
         item->refLink = Item_EnterRef(L->w, item, item->layer, nullptr);
     return item;
@@ -169,7 +173,7 @@ bool readLine(DsnLoad* L, GraphicState* g, bool teardrop)
     } else {
         item = Item_CreateLine(L->w, list, v, itemAttr(L, g), L->owner, enter ? enterRefs(L) : 0);
     }
-    finish(L, item, image, enter);
+    finish(L, g, item, image, enter);
     return true;
 }
 
@@ -182,7 +186,7 @@ bool readRect(DsnLoad* L, GraphicState* g)
     Item* item = L->spanMode ? Item_CreateLineFromBoxSpan(L->w, g->items, v[0], v[1], v[2], v[3], &span)
                              : Item_CreateLineFromBox(L->w, g->items, v[0], v[1], v[2], v[3], itemAttr(L, g), L->owner,
                                                       enterRefs(L));
-    finish(L, item, v[4], true);
+    finish(L, g, item, v[4], true);
     return true;
 }
 
@@ -197,7 +201,7 @@ bool readCircle(DsnLoad* L, GraphicState* g)
     Item* item = L->spanMode ? Item_CreateCircleSpan(L->w, g->items, v[0], v[1], v[2], &span)
                              : Item_CreateCircle(L->w, g->items, v[0], v[1], v[2], itemAttr(L, g), L->owner,
                                                  enterRefs(L));
-    finish(L, item, v[3], true);
+    finish(L, g, item, v[3], true);
     return true;
 }
 
@@ -213,7 +217,7 @@ bool readArc(DsnLoad* L, GraphicState* g)
                      ? Item_CreateArcSpan(L->w, g->items, v[0], v[1], v[6], v[2], v[3], v[4], v[5], &span)
                      : Item_CreateArc(L->w, g->items, v[0], v[1], v[6], v[2], v[3], v[4], v[5], itemAttr(L, g), L->owner,
                                       enterRefs(L));
-    finish(L, item, v[7], true);
+    finish(L, g, item, v[7], true);
     return true;
 }
 
@@ -243,14 +247,14 @@ bool readPolygon(DsnLoad* L, GraphicState* g)
         DrawAttr voidAttr = *itemAttr(L, g);
         voidAttr.layer = g->polygon->layer;
         item = Item_CreatePolygon(L->w, g->polygon->poly.voids, v, &voidAttr, -1, g->polyType, nullptr, 0);
-        finish(L, item, image, false);
+        finish(L, g, item, image, false);
         g->typeTarget = item;
         return true;
     }
     LayerSpan span = spanOf(L);
     item = L->spanMode ? Item_CreatePolygonSpan(L->w, g->items, v, 1, g->polyType, &span)
                        : Item_CreatePolygon(L->w, g->items, v, itemAttr(L, g), 1, g->polyType, L->owner, enterRefs(L));
-    finish(L, item, image, true);
+    finish(L, g, item, image, true);
     g->polygon = g->typeTarget = item;
     // A read polygon loses its spikes and collinear vertices, as its voids and fill lines do
     // once they are read. What the clean does depends on the polygon's type, which the save
@@ -408,7 +412,7 @@ bool readText(DsnLoad* L, GraphicState* g, int numbered, bool variable)
                                        enterRefs(L));
     if (item && variable)
         Item_TextSetAttrRef(item, 1);
-    finish(L, item, image, true);
+    finish(L, g, item, image, true);
     return true;
 }
 
@@ -489,6 +493,17 @@ bool readPolygonRecords(DsnLoad* L, GraphicState* g, std::string_view t, bool* h
     return true;
 }
 
+// A function word's value: a function this reader does not know is read as a conductor, which
+// every check measures.
+bool readFunction(DsnLoad* L, GraphicState* g)
+{
+    int32_t v = 0;
+    if (!L->lex->readInt(&v))
+        return false;
+    g->function = v == kItemNonConductor ? kItemNonConductor : kItemConductor;
+    return true;
+}
+
 bool readRecord(DsnLoad* L, GraphicState* g, std::string_view t)
 {
     if (t.substr(0, 5) == "TEXT_")
@@ -505,6 +520,8 @@ bool readRecord(DsnLoad* L, GraphicState* g, std::string_view t)
         return readArc(L, g);
     if (Dsn_Is(t, kKwText2) || Dsn_Is(t, kKwVariableText) || Dsn_Is(t, kKwText))
         return readText(L, g, !Dsn_Is(t, kKwText), Dsn_Is(t, kKwVariableText));
+    if (Dsn_IsWord(t, kDsnWordGrFunction))
+        return readFunction(L, g);
     bool handled = false;
     return readPolygonRecords(L, g, t, &handled);
 }

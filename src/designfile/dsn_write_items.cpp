@@ -381,6 +381,21 @@ int writeAttrLines(DsnOut* out, const Item* item, DsnItemState* s)
     return writeLayerLine(out, item, s) || writeDrawLines(out, item, s);
 }
 
+// The function line when the item's differs from the one remembered: a file of conductors alone
+// is written as before. The older form has no word for it.
+int writeFunctionLine(DsnOut* out, const Item* item, DsnItemState* s)
+{
+    if (item->function == s->function)
+        return 0;
+    if (Dsn_RecordForm(out) != kDsnFormCurrent) {
+        Dsn_NoteLeftOut(out, "the marks of copper that is no conductor");
+        return 0;
+    }
+    s->function = item->function;
+    return Dsn_Put(out, "%.*s %d\n", static_cast<int>(kDsnWordGrFunction.size()), kDsnWordGrFunction.data(),
+                   item->function);
+}
+
 } // namespace
 
 int Dsn_WriteItem(Workspace* w, const Item* item, DsnOut* out)
@@ -393,7 +408,7 @@ int Dsn_WriteItem(Workspace* w, const Item* item, DsnOut* out)
         if (putKeyInt(out, kKwGrId, item->id))
             return 1;
     }
-    return Dsn_WriteItemRecord(w, item, out);
+    return writeFunctionLine(out, item, s) || Dsn_WriteItemRecord(w, item, out);
 }
 
 int Dsn_WriteGraphic(Workspace* w, const SList* items, DsnOut* out)
@@ -406,6 +421,8 @@ int Dsn_WriteGraphic(Workspace* w, const SList* items, DsnOut* out)
         Dsn_ReserveOut(out, static_cast<size_t>(items->count) * kBytesPerItem);
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecGraphic)))
         return 1;
+    // The reader starts each block with conductors.
+    Dsn_ItemState(out)->function = kItemConductor;
     for (const Item* item = Item_First(items); item; item = item->next)
         if (Dsn_WriteItem(w, item, out))
             return 1;

@@ -83,6 +83,16 @@ TEST_F(DrcRunMacroSession, RecordedRunReplaysToTheSameViolations)
 // run started from the dialog. (A report that cannot be written fails the run: e2e_batch_exit.)
 using DrcBatchRun = ProgramSessionTest;
 
+// The statements of a track-to-track pass at 8 mil over the window (mil), its report to the file.
+std::string trackPassStatements(const std::string& errorFile, const std::string& corner)
+{
+    return "drc_Add_PassName@ \"All\"\ndrc_Add_Drc_Lyr_To_Pass@ 0,0,0,0\n"
+           "drc_Set_Trk2Trk_Test@ 0,1\ndrc_Set_Trk2Trk_Val@ 0,8.0\n"
+           "drc_seterrorfile@ \"" + errorFile + "\"\n"
+           "util_drc@\naxy@ -100.0,-100.0\naxy@ " + corner + "\n"
+           "drc_NetlistExtract@\ndrc_Run_Pass@ 0\nexplode_allnets@\nend@\n";
+}
+
 TEST_F(DrcBatchRun, PlayedDrcCommandWritesItsReport)
 {
     // Two 10 mil lines 15 mil apart: one violation at 5 mil.
@@ -91,14 +101,37 @@ TEST_F(DrcBatchRun, PlayedDrcCommandWritesItsReport)
     const std::string gerberPath = dir_.file("close.gbr");
     ASSERT_TRUE(Os_WriteFileAtomic(gerberPath.c_str(), gerber.data(), gerber.size()));
     const std::string errorFile = dir_.file("board.err");
-    EXPECT_EQ(play("setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gerberPath +
-                   "\"\n"
-                   "drc_Add_PassName@ \"All\"\ndrc_Add_Drc_Lyr_To_Pass@ 0,0,0,0\n"
-                   "drc_Set_Trk2Trk_Test@ 0,1\ndrc_Set_Trk2Trk_Val@ 0,8.0\n"
-                   "drc_seterrorfile@ \"" + errorFile + "\"\n"
-                   "util_drc@\naxy@ -100.0,-100.0\naxy@ 1100.0,100.0\n"
-                   "drc_NetlistExtract@\ndrc_Run_Pass@ 0\nexplode_allnets@\nend@\n"),
+    EXPECT_EQ(play("setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gerberPath + "\"\n" +
+                   trackPassStatements(errorFile, "1100.0,100.0")),
               0);
+    const std::string report = readFile(errorFile);
+    EXPECT_NE(report.find("Track to Track violation, distance 0.005\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Violations     : 1\n"), std::string::npos) << report;
+}
+
+// Copper text strokes read from Gerber X2 (an aperture whose function is NonConductor) are never
+// measured against each other; the mark was lost on save, so a design saved and opened again in
+// another run reported the gaps between the strokes of one text as faults.
+TEST_F(DrcBatchRun, TextStrokesStayOnePieceAfterASaveAndAnOpenInAnotherRun)
+{
+    // Text strokes 15 mil apart, two lines and an arc, of a 10 mil NonConductor aperture; two
+    // 10 mil tracks 15 mil apart, which are one violation at 5 mil.
+    const std::string gerber = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\n"
+                               "%TA.AperFunction,NonConductor*%\n%ADD11C,0.0100*%\n%TD*%\n"
+                               "D11*\nX0Y0D02*\nX1000Y0D01*\nX0Y150D02*\nX1000Y150D01*\n"
+                               "G75*\nG03*\nX1000Y450I0J150D01*\nG01*\n"
+                               "D10*\nX5000Y0D02*\nX6000Y0D01*\nX5000Y150D02*\nX6000Y150D01*\nM02*\n";
+    const std::string gerberPath = dir_.file("text.gbr");
+    ASSERT_TRUE(Os_WriteFileAtomic(gerberPath.c_str(), gerber.data(), gerber.size()));
+    const std::string design = dir_.file("board.cam");
+    ASSERT_EQ(play("setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gerberPath + "\"\nsetsaveasfile@ \"" + design +
+                   "\"\nend@\n"),
+              0)
+        << readFile(dir_.file("output.txt"));
+    EXPECT_NE(readFile(design).find("GR_FUNCTION 1\n"), std::string::npos);
+    const std::string errorFile = dir_.file("board.err");
+    EXPECT_EQ(play("setopenfile@ \"" + design + "\"\n" + trackPassStatements(errorFile, "700.0,100.0")), 0)
+        << readFile(dir_.file("output.txt"));
     const std::string report = readFile(errorFile);
     EXPECT_NE(report.find("Track to Track violation, distance 0.005\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Violations     : 1\n"), std::string::npos) << report;

@@ -167,7 +167,8 @@ struct Dumper {
         out << path << " " << (kind == kinds.end() ? "?" : kind->second) << " ap=" << item->aperture << " "
             << layerText(item->layer) << " fill=" << int(item->fill) << " span=" << int(item->spanMode) << "/"
             << item->spanType << " w=" << item->width << " box=" << boxText(item->box) << " id=" << item->id
-            << " tag=" << item->tag << (Item_IsMarked(item) ? " marked" : "") << " " << refCheck(item);
+            << " tag=" << item->tag << (Item_IsMarked(item) ? " marked" : "")
+            << (item->function != kItemConductor ? " nonconductor" : "") << " " << refCheck(item);
         tail(item, path);
         out << "\n";
         if (Item_GetKind(item) == kItemPolygon) {
