@@ -38,6 +38,15 @@ if ! command -v gerbv >/dev/null 2>&1; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends gerbv \
     || echo "gerbv could not be installed: the Gerber conformance test will be skipped."
 fi
+# The DRC, netlist and translator suites' peer: Debian's KiCad, whose Python module makes faulty
+# copies of its demo boards and runs its own DRC beside ours. Optional: without it those suites
+# report themselves skipped.
+if ! /usr/bin/python3 -c "import pcbnew" >/dev/null 2>&1 || [ ! -d /usr/share/kicad/demos ]; then
+  echo "Installing: kicad kicad-demos"
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends kicad kicad-demos \
+    || echo "KiCad could not be installed: the suites that hold our checks against it will be skipped."
+fi
 suite_version=$(cat "$(dirname "$0")/gerber-suite-version")
 suite_dir="${TRAZEL_GERBER_SUITE:-${XDG_CACHE_HOME:-$HOME/.cache}/trazel/tracespace-fixtures-$suite_version}"
 if [ ! -f "$suite_dir/package.json" ]; then
