@@ -126,8 +126,13 @@ void aliasRecord(ReadState& s, const char* record)
     int32_t number = 0;
     if (!fieldNumber(record, 9, 13, &number))
         return;
+    // The full name is the first word after the alias number. Files laid out by the columns start
+    // it in column 15; our own earlier exports started it in column 13 or 14, and reading from
+    // column 15 cut one or two characters off every long net name.
     char name[kAliasNameSize] = "";
-    const char* p = column(record, 15);
+    const char* p = column(record, 9);
+    while (*p >= '0' && *p <= '9')
+        ++p;
     while (*p == ' ')
         ++p;
     int length = 0;

@@ -319,9 +319,11 @@ void makeAliases(Exporter& e)
             e.aliases[net] = net->name;
             continue;
         }
-        std::string alias = "NNAME" + std::to_string(number++);
+        const std::string count = std::to_string(number++);
+        const std::string alias = "NNAME" + count;
         e.aliases[net] = alias;
-        line(e, "P  " + alias + "   " + net->name);
+        // The number in columns 9-13, the full name from column 15, where readers look for it.
+        line(e, "P  " + alias + std::string(count.size() < 5 ? 6 - count.size() : 1, ' ') + net->name);
     }
 }
 

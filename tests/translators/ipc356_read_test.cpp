@@ -1,6 +1,11 @@
 // The IPC-D-356 reader: records in, the coordinate netlist text out (mils, no decimals, the units
 // of a workspace without settings).
 #include <gtest/gtest.h>
+#include "core/str_text.h"
+#include "model/net_node.h"
+#include "model/net.h"
+#include "translators/ipc356_write.h"
+#include "support/design_fixture.h"
 
 #include <cstdio>
 #include <string>
@@ -109,9 +114,14 @@ INSTANTIATE_TEST_SUITE_P(
                         ipcFeature("367", "H", "A00", "X+   900Y+     0"), ipcFeature("307", "B", "A00", "X+   900Y+     0"),
                         ipcFeature("099", "T", "A00", "X+   900Y+     0"), kA, "999"}),
                  " A (100:-20)\n"},
-        ReadCase{"alias_names_read_from_column_15",
+        // The full name is the word after the alias number: from column 15 as the columns lay it
+        // out, from column 13 as our earlier exports wrote it (which lost its first two letters).
+        ReadCase{"alias_name_from_column_15",
+                 ipcLines({"P  NNAME0     VERY_LONG_SIGNAL_NAME", ipcFeature("317", "NNAME0", "A00", "X+   100Y+     0")}),
+                 " VERY_LONG_SIGNA (10:0)\n"},
+        ReadCase{"alias_name_of_an_earlier_export_from_column_13",
                  ipcLines({"P  NNAME0   VERY_LONG_SIGNAL_NAME", ipcFeature("317", "NNAME0", "A00", "X+   100Y+     0")}),
-                 " RY_LONG_SIGNAL_ (10:0)\n"},
+                 " VERY_LONG_SIGNA (10:0)\n"},
         ReadCase{"alias_without_its_net_changes_nothing",
                  ipcLines({"P  NNAME12   LONGER_NAME_OF_A_NET", ipcFeature("317", "NNAME1", "A00", "X+   100Y+     0")}),
                  " NNAME1 (10:0)\n"},
@@ -146,6 +156,28 @@ TEST(Ipc356PushTriple, PutsTheNewEntryFirst)
     EXPECT_EQ(Ipc356_PushTriple(0, 0, 0, nullptr), nullptr);
     Ipc356_FreeTriples(&head);
     EXPECT_EQ(head, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A net name of 15 characters, one more than a record's name field, goes out under an alias
+// with its full name from column 15 and comes back whole: the reader read from column 15 what
+// the writer had put in column 13, and every such name lost its first two letters.
+TEST(Ipc356Aliases, ALongNetNameExportedComesBackWhole)
+{
+    FixtureDesign f;
+    Fixture_Build(&f);
+    ASSERT_NE(f.gndNode, nullptr);
+    ASSERT_NE(f.gndNode->net, nullptr);
+    Str_CopyN(f.gndNode->net->name, "FIFTEEN_CHARS_X", kNetNameSize);
+    std::string exported;
+    ASSERT_EQ(Ipc356_ExportNetlist(f.w, &exported, 0, 0, 0, "", 2), 0);
+    EXPECT_NE(exported.find("P  NNAME0     FIFTEEN_CHARS_X"), std::string::npos) << exported;
+    const ReadOutcome back = readIpc(exported);
+    EXPECT_NE(back.text.find("\n FIFTEEN_CHARS_X "), std::string::npos) << back.text;
+    Fixture_Destroy(&f);
 }
 
 } // namespace
