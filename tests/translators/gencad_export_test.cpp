@@ -365,6 +365,19 @@ TEST_F(GencadExportTest, HeaderTakesTheBoardsGencadAttributes)
     EXPECT_EQ(linesWith(exported(), "THICKNESS"), std::vector<std::string> {"THICKNESS 62"});
 }
 
+// A header read with an empty DRAWING and REVISION (the lines alone, as KiCad writes a board
+// without a revision) is written with the defaults, and the file reads back: the bare keywords
+// made our own export unreadable.
+TEST_F(GencadExportTest, EmptyHeaderValuesAreWrittenAsTheirDefaults)
+{
+    AttrList* board = Dsn_Of(w_)->boardAttrs;
+    Attr_Add(board, "GENCAD", "DRAWING", "");
+    Attr_Add(board, "GENCAD", "REVISION", "");
+    const std::string text = exported();
+    EXPECT_NE(text.find("\nDRAWING TrazelPCB\nREVISION 0\n"), std::string::npos) << text;
+    EXPECT_EQ(readBack(text).errors, 0);
+}
+
 TEST_F(GencadExportTest, EmptyDesignStillEndsTracksWithZerotrack)
 {
     const std::string text = exported();

@@ -235,10 +235,12 @@ void writeHeader(Exporter& e)
     keyLine(e, "GENCAD", "1.4");
     word(e, "USER");
     put(e, ("\"" + std::string(Trx_Services().versionText()) + "\"\n").c_str());
+    // A value read empty (a REVISION line with nothing after it, as some CAD tools write) is
+    // written as no value: a keyword without its value is no record our reader or others take.
     const char* v = gencadAttr(board, "DRAWING");
-    keyLine(e, "DRAWING", v ? v : "TrazelPCB");
+    keyLine(e, "DRAWING", v && *v ? v : "TrazelPCB");
     v = gencadAttr(board, "REVISION");
-    keyLine(e, "REVISION", v ? v : "0");
+    keyLine(e, "REVISION", v && *v ? v : "0");
     keyLine(e, "UNITS", e.out.mm100 ? "MM100" : "THOU");
     v = gencadAttr(board, "ORIGIN");
     word(e, "ORIGIN");
