@@ -6,6 +6,8 @@
 // names these gaps as stand-ins; the test-point flavours report themselves as not built.
 #include "translators/ipc356_write.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -323,7 +325,7 @@ void makeAliases(Exporter& e)
         const std::string alias = "NNAME" + count;
         e.aliases[net] = alias;
         // The number in columns 9-13, the full name from column 15, where readers look for it.
-        line(e, "P  " + alias + std::string(count.size() < 5 ? 6 - count.size() : 1, ' ') + net->name);
+        line(e, "P  " + alias + std::string(6 - std::min<size_t>(count.size(), 5), ' ') + net->name);
     }
 }
 
