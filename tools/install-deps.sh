@@ -41,6 +41,13 @@ fi
 # The DRC, netlist and translator suites' peer: Debian's KiCad, whose Python module makes faulty
 # copies of its demo boards and runs its own DRC beside ours. Optional: without it those suites
 # report themselves skipped.
+# The DXF suites' second opinion: Debian's ezdxf reads the drawings we import and write. Optional.
+if ! /usr/bin/python3 -c "import ezdxf" >/dev/null 2>&1; then
+  echo "Installing: python3-ezdxf"
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends python3-ezdxf \
+    || echo "ezdxf could not be installed: the DXF suites will be skipped."
+fi
 if ! /usr/bin/python3 -c "import pcbnew" >/dev/null 2>&1 || [ ! -d /usr/share/kicad/demos ]; then
   echo "Installing: kicad kicad-demos"
   if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi

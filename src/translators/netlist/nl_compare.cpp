@@ -55,10 +55,7 @@ struct Compare {
 Spot spotOf(Workspace* w, const NlPointRec& point)
 {
     int unit = Units_CurrentUnit(w);
-    // As the netlist writes it: "(x:y)", or "T(x:y)" and "B(x:y)" for a point of one side.
-    const bool sided = point.text.size() > 1 && point.text[1] == '(';
-    return Spot{GeomPoint{Units_FromUser(point.x, unit), Units_FromUser(point.y, unit)},
-                (sided ? "" : "(") + point.text + ")"};
+    return Spot{GeomPoint{Units_FromUser(point.x, unit), Units_FromUser(point.y, unit)}, point.text};
 }
 
 // The piece the point belongs to: one of the net's own pieces when its copper holds the point

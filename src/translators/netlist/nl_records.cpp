@@ -80,10 +80,11 @@ bool parseNumber(const std::string& text, size_t* at, double* value)
     return true;
 }
 
-// One point from `at` on; false when no point is left.
+// One point from `at` on; false when no point is left. The point keeps its text as written,
+// brackets and side letter included, for the report's findings.
 bool nextPoint(const std::string& text, size_t* at, NlPointRec* point)
 {
-    while (*at < text.size() && std::strchr(" \t(,", text[*at]))
+    while (*at < text.size() && std::strchr(" \t,", text[*at]))
         ++*at;
     if (*at >= text.size())
         return false;
@@ -91,7 +92,8 @@ bool nextPoint(const std::string& text, size_t* at, NlPointRec* point)
     size_t close = text.find(')', start);
     if (close == std::string::npos)
         close = text.size();
-    *point = NlPointRec{0, false, 0.0, 0.0, text.substr(start, close - start)};
+    const size_t end = close < text.size() ? close + 1 : close;
+    *point = NlPointRec{0, false, 0.0, 0.0, text.substr(start, end - start)};
     size_t p = start;
     if (text[p] == 'T' || text[p] == 'B')
         point->side = text[p++] == 'T' ? 1 : 2;

@@ -31,6 +31,21 @@ void NlReport_Path(Workspace* w, char* out, int size)
         Str_CopyN(out, kNlReportName, size);
 }
 
+namespace {
+
+// The unit the findings' values are written in (the workspace unit's).
+const char* unitName(int unit)
+{
+    switch (unit) {
+    case kUnitsMil: return "Mils";
+    case kUnitsInch: return "Inches";
+    case kUnitsInternal: return "Internal units";
+    default: return "Millimeters";
+    }
+}
+
+} // namespace
+
 bool NlReport_Open(NlReport* report, Workspace* w, const char* netlistPath)
 {
     if (!report || report->file)
@@ -45,7 +60,7 @@ bool NlReport_Open(NlReport* report, Workspace* w, const char* netlistPath)
     std::fprintf(f, ">>>>>>>>>>>> Netlist import result <<<<<<<<<<<<\n");
     std::fprintf(f, "Design     : %s\n", design);
     std::fprintf(f, "Netlist    : %s\n", netlistPath ? netlistPath : "");
-    std::fprintf(f, "Units      : %s\n\n", Units_CurrentUnit(w) == kUnitsMil ? "Inches" : "Millimeters");
+    std::fprintf(f, "Units      : %s\n\n", unitName(Units_CurrentUnit(w)));
     return true;
 }
 

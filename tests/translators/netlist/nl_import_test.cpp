@@ -25,7 +25,7 @@ TEST_F(NetlistTest, RefdesPinNetlistNamesEveryNetAcrossTwoPinChains)
     EXPECT_EQ(nltest::editorOpens(), 0);
     std::string text = report();
     EXPECT_EQ(text.find(">>>>>>>>>>>> Netlist import result <<<<<<<<<<<<\n"), 0u);
-    EXPECT_NE(text.find("Units      : Inches\n"), std::string::npos);
+    EXPECT_NE(text.find("Units      : Mils\n"), std::string::npos) << "the findings' values are in mils";
     EXPECT_NE(text.find(Msg_GetText(757, 34)), std::string::npos);
     for (const Net* n : nets_)
         EXPECT_FALSE(Net_IsMarked(n)) << "no seen mark is left behind";
@@ -90,6 +90,16 @@ TEST_F(NetlistTest, TwoImportedNetsStartingOnOneDesignNetAreReported)
     EXPECT_EQ(Net_ImportNetlist(w_, dataFile("board_claimed.net").c_str(), kNlBoardCoordinates), kNlErrors);
     EXPECT_NE(report().find("Nets GND and AGND both start on design net $Net0"), std::string::npos) << report();
     EXPECT_STREQ(nets_[0]->name, "$Net0") << "an error in the check renames nothing";
+}
+
+// The report names a point as the netlist writes it, brackets and side letter included.
+TEST_F(NetlistTest, PointOnNoNetIsReportedAsWritten)
+{
+    nltest::writeText(dir_.file("lost.net"), "% COORDINATES\nGND (190:-10),T(5000:5000)\nAGND B(6000:6000)\n% END\n");
+    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("lost.net").c_str(), kNlBoardCoordinates), kNlErrors);
+    const std::string text = report();
+    EXPECT_NE(text.find("(190:-10) on design net $Net0, T(5000:5000) on no copper"), std::string::npos) << text;
+    EXPECT_NE(text.find("Point B(6000:6000) of net AGND"), std::string::npos) << text;
 }
 
 struct ToleranceRow {

@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NetlistRecords, CoordinatePointsKeepTheirSideAndText)
 {
     NlCoordFile file = coords("% COORDINATES\nN1 T(1.5:-2),B(3:4),(5:6),\n  (x:1)\n% END\n");
-    EXPECT_EQ(NlRec_DumpCoords(file), "coordinates yes\nnet 2 [N1] T1.5:-2 B3:4 05:6 0?x:1\n");
+    EXPECT_EQ(NlRec_DumpCoords(file), "coordinates yes\nnet 2 [N1] T1.5:-2 B3:4 05:6 0?(x:1)\n");
     EXPECT_TRUE(coords("% COORDINATES\nN1 (1:2),").endedInside);
 }
 
