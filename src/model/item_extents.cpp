@@ -229,6 +229,11 @@ Box* Item_Extents(Box* out, Workspace* w, const Item* item)
     Item_GetBox(out, item);
     if (!item)
         return out;
+    // A square-ended line's stored box holds its band already: grown again it would take the
+    // width twice across the line. Its vertices grown by the half width, as a round-ended line's,
+    // hold the band and its ends.
+    if (Item_GetKind(item) == kItemLine && item->width > 0 && !(item->fill & kFillRoundEnds))
+        Item_VertexBox(item->line.vertices, out);
     if (item->width < 0)
         Item_AddApertureExtentsAt(w, item->aperture, out);
     else if (item->width > 0)

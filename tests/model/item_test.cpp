@@ -183,12 +183,18 @@ TEST_F(ItemTest, LineBoxFollowsWidthAndEnds)
     DrawAttr square = {nullptr, 0, 0, 200};
     Item* line = Item_AddLine(list_, MakeList({{0, 0}, {1000, 0}}), &square);
     EXPECT_TRUE(sameBox(line->box, Box{0, 100, 1000, -100}));
+    // The extents take the half width once, across the line and along it.
+    Box extents;
+    EXPECT_TRUE(sameBox(*Item_Extents(&extents, nullptr, line), Box{-100, 100, 1100, -100}));
     DrawAttr round = {nullptr, 0, kFillRoundEnds, 200};
     Item_SetDrawAttr(&round, line);
     EXPECT_TRUE(sameBox(line->box, Box{0, 0, 1000, 0}));
+    EXPECT_TRUE(sameBox(*Item_Extents(&extents, nullptr, line), Box{-100, 100, 1100, -100}));
     Box lines;
     Item_ListExtentsLines(&lines, list_);
     EXPECT_TRUE(sameBox(lines, Box{-100, 100, 1100, -100}));
+    Item* slanted = Item_AddLine(list_, MakeList({{0, 0}, {3000, 4000}}), &square);
+    EXPECT_TRUE(sameBox(*Item_Extents(&extents, nullptr, slanted), Box{-100, 4100, 3100, -100}));
 }
 
 // A line given its points' box takes it only where Item_CreateLine's box is that box (an aperture
