@@ -50,6 +50,7 @@
 #include "support/test_paths.h"
 #include "translators/cad_test_setup.h"
 #include "translators/cadcore/cad_translators.h"
+#include "translators/ipc356_points.h"
 #include "translators/ipc356_write.h"
 #include "translators/netlist/internal/nl_access.h"
 #include "translators/trx_services.h"
@@ -413,6 +414,31 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
             ADD_FAILURE() << "KiCad's only: " << r->text();
     EXPECT_EQ(kicadOnly, 0);
     EXPECT_EQ(differing, 0);
+
+    // Our export read back by our reader: every net by its full name (a long one through its
+    // alias record), with the points of its records.
+    std::ofstream(dir.file("ours.d356"), std::ios::binary) << exported;
+    int result = 0;
+    const ipc356_points::Nets readBack = ipc356_points::read(dir.file("ours.d356"), &result);
+    ASSERT_EQ(result, kIpc356Written);
+    std::map<std::string, std::vector<ipc356_points::Point>> byRecordName;
+    for (const Record& r : mine)
+        byRecordName[r.net].push_back({r.x, r.y});
+    std::multiset<std::vector<ipc356_points::Point>> written, read;
+    for (auto& [name, points] : byRecordName) {
+        std::sort(points.begin(), points.end());
+        written.insert(points);
+    }
+    std::set<std::string> designNames;
+    for (Net* n = Net_DesignList(f_.w)->head; n; n = n->next)
+        designNames.insert(n->name);
+    for (auto [name, points] : readBack) {
+        std::sort(points.begin(), points.end());
+        read.insert(points);
+        EXPECT_TRUE(designNames.count(name)) << "read back as " << name << ", a name the board has not";
+    }
+    EXPECT_EQ(readBack.size(), byRecordName.size());
+    EXPECT_TRUE(read == written) << "the nets read back hold other points than their records";
 }
 
 std::vector<std::string> boards()

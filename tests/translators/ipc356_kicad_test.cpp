@@ -24,44 +24,19 @@
 #include "support/kicad_demos.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
+#include "translators/ipc356_points.h"
 #include "translators/ipc356_read.h"
 
 namespace {
 
-using Point = std::pair<long, long>; // tenths of a mil
-using Nets = std::map<std::string, std::vector<Point>>;
+using ipc356_points::Nets;
+using ipc356_points::Point;
 
 std::string upper(std::string s)
 {
     for (char& c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-// The coordinate netlist our reader wrote, in mils with one decimal.
-Nets parseCoordinates(const std::string& text)
-{
-    Nets nets;
-    std::istringstream in(text);
-    std::string line;
-    std::string net;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '%')
-            continue;
-        size_t at = line.find_first_not_of(' ');
-        if (at == 1) {
-            size_t end = line.find(' ', 1);
-            net = line.substr(1, end - 1);
-            at = end;
-        }
-        for (size_t open = line.find('(', at); open != std::string::npos; open = line.find('(', open + 1)) {
-            double x = 0;
-            double y = 0;
-            if (std::sscanf(line.c_str() + open, "(%lf:%lf)", &x, &y) == 2)
-                nets[net].push_back({std::lround(x * 10), std::lround(y * 10)});
-        }
-    }
-    return nets;
 }
 
 // pcbnew's vias and pads with nets: full net name, tab, x, tab, y.
@@ -107,28 +82,13 @@ TEST_P(Ipc356Kicad, NetsAndTestPointsArePcbnews)
     std::map<std::string, std::string> shortNames;
     Nets expected = parsePoints(points, &shortNames);
 
-    WsSettings settings{};
-    settings.unit = kUnitsMil;
-    settings.precision = 10;
-    Workspace w{};
-    w.settings = &settings;
-    FILE* in = std::fopen(d356.c_str(), "rb");
-    FILE* out = std::tmpfile();
-    ASSERT_NE(in, nullptr);
-    int result = Ipc356_ReadNetlist(&w, in, nullptr, out);
-    std::fclose(in);
-    std::string text;
-    std::rewind(out);
-    for (int c; (c = std::fgetc(out)) != EOF;)
-        text += static_cast<char>(c);
-    std::fclose(out);
-    Undo_FreeState(&w);
+    int result = 0;
+    Nets imported = ipc356_points::read(d356, &result);
     if (expected.empty()) {
         EXPECT_EQ(result, kIpc356NoData);
         return;
     }
     ASSERT_EQ(result, kIpc356Written);
-    Nets imported = parseCoordinates(text);
     EXPECT_EQ(partition(imported), partition(expected));
 
     // Every net has the name KiCad gave it (the net of pcbnew with the same points; boards may
