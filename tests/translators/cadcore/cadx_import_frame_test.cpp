@@ -6,17 +6,13 @@
 
 #include <string>
 
-#include "apertures/ap_module.h"
-#include "apertures/dcode_table.h"
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
 #include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "model/workspace.h"
-#include "ncdata/nc_data.h"
 #include "support/design_dump.h"
-#include "support/design_fixture.h"
-#include "support/test_paths.h"
+#include "translators/cad_test_setup.h"
 #include "translators/cadcore/cadx_import_frame.h"
 #include "translators/trx_services.h"
 
@@ -28,12 +24,7 @@ class CadxImportFrame : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
-        Ap_RegisterModule();
-        Fixture_Build(&f_);
-        Dcode_RegisterUndoKinds();
-        NcData_RegisterServices();
-        NcData_AddModelServices();
+        CadTest_SetUp(&f_);
         refreshes_ = 0;
         Trx_Services().refreshAfterImport = [](Workspace*) { ++refreshes_; };
         App_ClearAllModified(f_.w);
