@@ -42,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         m.errorText.clear();
     }
     std::rewind(f);
-    char buffer[258];
-    while (Mentor_ReadLine(f, buffer, sizeof buffer) >= 0)
-        if (std::strlen(buffer) > 256)
+    CadxLines lines(kMentorLineLength);
+    lines.attach(f, "fuzz");
+    char buffer[kMentorLineLength + 1];
+    while (Mentor_ReadLine(&lines, buffer, sizeof buffer) >= 0)
+        if (std::strlen(buffer) > kMentorLineLength)
             std::abort();
     std::fclose(f);
     return 0;

@@ -153,22 +153,16 @@ bool Dxf_ReadLine(DxfInput* in, std::string* line)
     line->clear();
     if (in->group.progressCancelled)
         return false;
-    int c = 0;
-    bool any = false;
-    while ((c = std::getc(in->file)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        line->push_back(static_cast<char>(c));
-    }
-    if (!any)
+    if (in->lines.file() != in->file)
+        in->lines.attach(in->file, in->reader ? in->reader->path.c_str() : nullptr);
+    const long long before = in->lines.bytes();
+    if (!in->file || !in->lines.next())
         return false;
+    *line = in->lines.text();
     ++in->group.line;
-    const long long len = static_cast<long long>(line->size()) + 1;
+    const long long len = in->lines.bytes() - before;
     in->done += len;
     in->sinceUpdate += len;
-    while (!line->empty() && (line->back() == '\r' || line->back() == '\n'))
-        line->pop_back();
     const long long step = in->total / 100 > 0 ? in->total / 100 : 1;
     if (in->meter && in->sinceUpdate >= step) {
         in->sinceUpdate = 0;

@@ -2,14 +2,17 @@
 // Reading a DXF file (text form) into the drawing model: the group-code reader, the section
 // frame (HEADER, CLASSES, TABLES, BLOCKS, ENTITIES, OBJECTS up to EOF) and the recogniser.
 //
-// A group is a code line and a value line. Value lines have no length limit: a long line is one
-// value, never the start of the next group. A negative code ends the input (end of file, an
+// A group is a code line and a value line. A long value line is one value, never the start of the
+// next group: past kDxfLineLimit characters the rest of it is dropped. A negative code ends the input (end of file, an
 // unreadable code line, a cancelled meter).
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "translators/cadcore/cadx_lines.h"
 #include "translators/dxf/dxf_model.h"
+
+constexpr size_t kDxfLineLimit = 65536;
 
 struct DxfGroup {
     int extrusionAnswer = 0; // 0 not asked, 1 continue, 2 cancel
@@ -35,6 +38,7 @@ struct DxfWarnings {
 struct DxfInput {
     DxfReader* reader = nullptr;
     FILE* file = nullptr;
+    CadxLines lines {kDxfLineLimit, CadxLongLine::kCut}; // over file, from its first read on
     DxfGroup group;
     DxfWarnings* warnings = nullptr;
     long long total = 1;     // bytes, for the meter

@@ -14,10 +14,7 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
-#include "designfile/dsn_aside.h"
-#include "designfile/dsn_defaults.h"
 #include "dialogs/dlg_meter.h"
-#include "journal/undo_journal.h"
 #include "layers/lmap.h"
 #include "layers/lyr_commands.h"
 #include "model/attr.h"
@@ -32,8 +29,8 @@
 #include "polyengine/poly_chords.h"
 #include "translators/cadcore/cad_translators.h"
 #include "translators/cadcore/cadx_finish.h"
+#include "translators/cadcore/cadx_import_frame.h"
 #include "translators/cadcore/cadx_padstack.h"
-#include "translators/trx_services.h"
 
 namespace {
 
@@ -806,19 +803,12 @@ int Gencad_ImportFile(Workspace* w, const char* path)
         Msg_ReportMessage(kSevError, kModule, 178, path);
         return 0;
     }
-    // The design waits aside: a failed read puts it back as it was.
-    DsnAside* aside = Dsn_SetAside(w);
-    Dsn_LoadDefaults(w, nullptr);
-    Undo_PushTag(w, 0);
-    const int result = Gencad_ReadDesign(w, file, path);
-    Undo_PopTag(w);
+    const bool read = Cadx_RunImport(
+        w, {}, [&] { return Gencad_ReadDesign(w, file, path) == 0; },
+        [&] {
+            if (Layer* first = Layer_CurrentList(w)->head)
+                LyrCmd_SetLayer(w, first->number);
+        });
     std::fclose(file);
-    Dsn_EndAside(w, aside, result == 0);
-    if (result != 0)
-        return 0;
-    if (Layer* first = Layer_CurrentList(w)->head)
-        LyrCmd_SetLayer(w, first->number);
-    App_SetModified(w);
-    Trx_Services().refreshAfterImport(w);
-    return 1;
+    return read ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "translators/cadcore/cadx_lines.h"
 #include "model/units.h"
 
 namespace {
@@ -392,7 +393,10 @@ GencadReader* Gencad_NewReader(Workspace* w, FILE* file)
     if (!r)
         return nullptr;
     r->line = new (std::nothrow) char[2 * kGencadLineSize]();
-    if (!r->line) {
+    r->lines = new (std::nothrow) CadxLines(kReadLength);
+    if (!r->line || !r->lines) {
+        delete[] r->line;
+        delete r->lines;
         delete r;
         return nullptr;
     }
@@ -408,6 +412,7 @@ void Gencad_FreeReader(GencadReader* r)
     if (!r)
         return;
     delete[] r->line;
+    delete r->lines;
     delete r;
 }
 
@@ -415,6 +420,8 @@ void Gencad_ResetReader(GencadReader* r)
 {
     r->lineNumber = 1;
     r->bytes = 0;
+    // Read again from where the file stands (the caller rewinds it for a second pass).
+    r->lines->attach(r->file, r->path);
     r->tokenType = kGencadText;
     r->tokenText = nullptr;
     r->tokenCount = 0;
@@ -428,18 +435,16 @@ void Gencad_ResetReader(GencadReader* r)
 int Gencad_NextLine(GencadReader* r)
 {
     for (;;) {
-        if (!r->file || !std::fgets(r->line, kReadLength + 1, r->file)) {
+        const long long before = r->lines->bytes();
+        if (!r->file || !r->lines->next()) {
             r->eof = 1;
             r->tokenType = 0;
             r->tokenCount = 0;
             return 0;
         }
-        r->line[kGencadLineSize - 1] = '\0';
+        Str_CopyN(r->line, r->lines->c_str(), kGencadLineSize);
         ++r->lineNumber;
-        size_t length = std::strlen(r->line);
-        r->bytes += static_cast<long>(length);
-        if (char* lf = std::strchr(r->line, '\n'))
-            *lf = '\0';
+        r->bytes += static_cast<long>(r->lines->bytes() - before);
         Str_CopyN(r->copy, r->line, kGencadLineSize);
         split(r);
         if (r->tokenCount > 0) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+class CadxLines;
 struct Workspace;
 
 constexpr int kGencadMaxTokens = 19;
@@ -30,6 +31,7 @@ enum GencadKeyword : int {
 struct GencadReader {
     Workspace* w;
     FILE* file;
+    CadxLines* lines; // the file's lines, in pieces of the read length: each piece counts as a line
     char* line; // the line split in place, then the untouched copy (one block of 512 bytes)
     char* copy;
     const char* tokenText;

@@ -12,14 +12,10 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
-#include "designfile/dsn_aside.h"
-#include "designfile/dsn_defaults.h"
-#include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/units_display.h"
-#include "journal/undo_journal.h"
 #include "model/cmpst.h"
 #include "model/layer.h"
 #include "model/net.h"
@@ -27,6 +23,7 @@
 #include "model/vertex.h"
 #include "picking/cur_cursor.h"
 #include "platform/os/os_path.h"
+#include "translators/cadcore/cadx_import_frame.h"
 #include "translators/ipc350/ipc350_state.h"
 #include "translators/trx_services.h"
 
@@ -301,29 +298,21 @@ int Ipc350_OpImport(Workspace* w, const char* path)
         return 0;
     if (!Ipc350_CheckFile(w, path))
         return 0;
-    DsnAside* aside = Dsn_SetAside(w);
-    Dsn_LoadDefaults(w, nullptr);
-    Ui_WaitCursor();
+    CadxImportOptions options;
     char notice[kMsgBufferSize];
     Str_FormatChecked(notice, sizeof notice, Msg_GetText(436, 4), path);
-    Meter_ShowNotice(w, "%s", notice);
-    Undo_PushTag(w, 0);
-    const int result = Ipc350_ReadFile(w, path);
-    Undo_PopTag(w);
-    Meter_HideNotice(w);
-    Ui_ArrowCursor();
-    Dsn_EndAside(w, aside, result == 0);
-    if (result != 0)
-        return 0;
-    CompositeList* composites = Cmpst_DesignList(w);
-    for (Composite* c = composites ? composites->first : nullptr; c; c = c->next)
-        if (Cmpst_IsUsed(c)) {
-            Cmpst_SetCurrentOp(w, c->number);
-            break;
-        }
-    App_SetModified(w);
-    Trx_Services().refreshAfterImport(w);
-    return 1;
+    options.notice = notice;
+    options.waitCursor = true;
+    const auto read = [&] { return Ipc350_ReadFile(w, path) == 0; };
+    const auto kept = [&] {
+        CompositeList* composites = Cmpst_DesignList(w);
+        for (Composite* c = composites ? composites->first : nullptr; c; c = c->next)
+            if (Cmpst_IsUsed(c)) {
+                Cmpst_SetCurrentOp(w, c->number);
+                break;
+            }
+    };
+    return Cadx_RunImport(w, options, read, kept) ? 1 : 0;
 }
 
 int32_t Ipc350_CmdImport(Workspace* w)

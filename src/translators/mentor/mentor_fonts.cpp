@@ -174,13 +174,16 @@ int Mentor_LoadFont(MentorImport* m, const char* name)
     load.name = std::string(name).substr(0, 79);
     FontState s {&load};
     Mentor_MeterBeginFile(m, f, Msg_GetText(kMentorModule, 96));
-    char line[258];
+    CadxLines lines(kMentorLineLength);
+    lines.attach(f, path.c_str());
+    char line[kMentorLineLength + 1];
     long n = 0;
     bool failed = false;
     BsReader at; // only its line number, for the message
     int len;
-    while (!m->error && (len = Mentor_ReadLine(f, line, sizeof line)) >= 0) {
-        at.line = at.tokenLine = static_cast<int32_t>(++n);
+    while (!m->error && (len = Mentor_ReadLine(&lines, line, sizeof line)) >= 0) {
+        ++n;
+        at.line = at.tokenLine = lines.line();
         if (!Mentor_MeterStep(m, n, load.name.c_str())) {
             m->error = m->cancelled = true;
             break;

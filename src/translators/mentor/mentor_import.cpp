@@ -20,11 +20,8 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_settings.h"
-#include "designfile/dsn_aside.h"
-#include "designfile/dsn_defaults.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
-#include "journal/undo_journal.h"
 #include "layers/lyr_remove.h"
 #include "model/aperture_base.h"
 #include "model/comp.h"
@@ -41,6 +38,7 @@
 #include "model/part_def.h"
 #include "translators/cadcore/cad_translators.h"
 #include "translators/cadcore/cadx_finish.h"
+#include "translators/cadcore/cadx_import_frame.h"
 #include "translators/cadcore/cadx_power.h"
 #include "translators/mentor/mentor_import.h"
 #include "translators/trx_services.h"
@@ -444,6 +442,39 @@ void Mentor_FreeImport(MentorImport* m)
 
 namespace {
 
+// The folder's files into the design, with the finishing passes; false after an error (shown).
+bool readFolder(MentorImport* m)
+{
+    Workspace* w = m->w;
+    Mentor_LoadFont(m, "std");
+    using Step = void (*)(MentorImport*);
+    static constexpr Step kSteps[] = {Mentor_ReadLayers,   Mentor_ReadTechnology, Mentor_ReadGeometries,
+                                      Mentor_ReadComponents, Mentor_ReadNets,     Mentor_ReadTraces,
+                                      Mentor_CreateThermals, Mentor_BuildBoard,   Mentor_FixTexts,
+                                      Mentor_CreateDrillData};
+    for (Step step : kSteps)
+        if (!m->error)
+            step(m);
+    if (!m->error)
+        mergeArtworkPlanes(m);
+    stripPadstacks(m);
+    if (!m->error)
+        targetsToRound(m);
+    Mentor_MeterEnd(m);
+    if (!m->error)
+        Mentor_Finish(m);
+    else if (!m->cancelled)
+        Ui_WarningBox(w, m->errorText.c_str(), m->errorPath.c_str());
+    prompt(m, 31);
+    Meter_ShowNotice(w, "%s", Msg_GetText(kMentorModule, 32));
+    const bool good = !m->error;
+    Mentor_FreeImport(m);
+    Meter_HideNotice(w);
+    if (good && m->powerLayers)
+        Cadx_PowerLayerPass(w);
+    return good;
+}
+
 bool runImport(Workspace* w, int flag, const std::string& folder)
 {
     MentorImport m;
@@ -456,43 +487,14 @@ bool runImport(Workspace* w, int flag, const std::string& folder)
         Ui_WarningBox(w, m.errorText.c_str(), m.errorPath.c_str());
         return false;
     }
-    DsnAside* aside = Dsn_SetAside(w);
-    Dsn_LoadDefaults(w, nullptr);
-    Undo_PushTag(w, 0);
-    Mentor_LoadFont(&m, "std");
-    using Step = void (*)(MentorImport*);
-    static constexpr Step kSteps[] = {Mentor_ReadLayers,   Mentor_ReadTechnology, Mentor_ReadGeometries,
-                                      Mentor_ReadComponents, Mentor_ReadNets,     Mentor_ReadTraces,
-                                      Mentor_CreateThermals, Mentor_BuildBoard,   Mentor_FixTexts,
-                                      Mentor_CreateDrillData};
-    for (Step step : kSteps)
-        if (!m.error)
-            step(&m);
-    if (!m.error)
-        mergeArtworkPlanes(&m);
-    stripPadstacks(&m);
-    if (!m.error)
-        targetsToRound(&m);
-    Mentor_MeterEnd(&m);
-    if (!m.error)
-        Mentor_Finish(&m);
-    else if (!m.cancelled)
-        Ui_WarningBox(w, m.errorText.c_str(), m.errorPath.c_str());
-    prompt(&m, 31);
-    Meter_ShowNotice(w, "%s", Msg_GetText(kMentorModule, 32));
-    const bool good = !m.error;
-    Mentor_FreeImport(&m);
-    Meter_HideNotice(w);
-    if (good && m.powerLayers)
-        Cadx_PowerLayerPass(w);
-    Undo_PopTag(w);
     // What was read before an error stays: the user sees how far the folder could be read.
-    Dsn_EndAside(w, aside, true);
-    if (!m.boardName.empty())
-        Trx_Services().nameDesign(w, m.boardName.c_str());
-    App_SetModified(w);
-    Trx_Services().refreshAfterImport(w);
-    return good;
+    CadxImportOptions options;
+    options.keepOnFailure = true;
+    const auto kept = [&] {
+        if (!m.boardName.empty())
+            Trx_Services().nameDesign(w, m.boardName.c_str());
+    };
+    return Cadx_RunImport(w, options, [&] { return readFolder(&m); }, kept);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "translators/cadcore/cadx_custom.h"
+#include "translators/cadcore/cadx_lines.h"
 #include "translators/cadcore/cadx_lists.h"
 #include "translators/cadcore/cadx_names.h"
 
@@ -285,9 +286,12 @@ double Mentor_UnitFactor(int symbol);
 int32_t Mentor_ConvertWith(double value, int unit, int fallback);
 int32_t Mentor_Convert(const MentorImport* m, double value);
 void Mentor_WidthAttr(MentorImport* m, const char* layerName, double width, DrawAttr* out);
-// The length of the line read (newline and carriage return cut), -1 at the end of the file: an
+// The Board Station text files are read in lines of at most this many characters; a longer line
+// goes on in the next one.
+constexpr size_t kMentorLineLength = 256;
+// The next line into the buffer (cut to its size), its length; -1 at the end of the file: an
 // empty line in the middle of a file must not end its reading.
-int Mentor_ReadLine(FILE* file, char* buffer, int size);
+int Mentor_ReadLine(CadxLines* lines, char* buffer, int size);
 
 // Errors and progress (mentor_import.cpp).
 const char* Mentor_FormatError(MentorImport* m, const BsReader* r, const char* text);

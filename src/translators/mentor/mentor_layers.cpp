@@ -311,10 +311,11 @@ void Mentor_ReadLayers(MentorImport* m)
     if (!f)
         return;
     Mentor_MeterBeginFile(m, f, Msg_GetText(kMentorModule, 80));
-    char line[258];
+    CadxLines lines(kMentorLineLength);
+    lines.attach(f, m->layersPath.c_str());
+    char line[kMentorLineLength + 1];
     long n = 0;
-    int len;
-    while ((len = Mentor_ReadLine(f, line, sizeof line)) >= 0) {
+    while (Mentor_ReadLine(&lines, line, sizeof line) >= 0) {
         if (!Mentor_MeterStep(m, ++n, nullptr)) {
             m->error = m->cancelled = true;
             break;

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kLineSize = 259;
+constexpr int kLineSize = kMentorLineLength + 1;
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -37,7 +37,7 @@ bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 // "-" or "\" continues the record on the next line.
 struct Fields {
     MentorImport* m;
-    FILE* file;
+    CadxLines* file;
     std::string line;
     size_t pos = 0;
     long* lines;
@@ -339,7 +339,9 @@ void Mentor_ReadComponents(MentorImport* m)
     Mentor_MeterBeginFile(m, file, Msg_GetText(kMentorModule, 86));
     long lines = 0;
     int warned = 0;
-    Fields f {m, file, "", 0, &lines};
+    CadxLines read(kMentorLineLength);
+    read.attach(file, m->compsPath.c_str());
+    Fields f {m, &read, "", 0, &lines};
     while (!m->error && f.nextLine()) {
         const std::string word = firstWord(f.line.c_str());
         if (word.empty() || word[0] == '#')
@@ -393,7 +395,9 @@ void Mentor_ReadNets(MentorImport* m)
     Net* net = nullptr;
     char buffer[kLineSize];
     long lines = 0;
-    while (!m->error && Mentor_ReadLine(file, buffer, sizeof buffer) >= 0) {
+    CadxLines read(kMentorLineLength);
+    read.attach(file, m->netsPath.c_str());
+    while (!m->error && Mentor_ReadLine(&read, buffer, sizeof buffer) >= 0) {
         if (!Mentor_MeterStep(m, ++lines, nullptr)) {
             m->error = m->cancelled = true;
             break;

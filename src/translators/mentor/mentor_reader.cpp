@@ -550,17 +550,13 @@ void Mentor_WidthAttr(MentorImport* m, const char* layerName, double width, Draw
         out->width = d;
 }
 
-int Mentor_ReadLine(FILE* file, char* buffer, int size)
+int Mentor_ReadLine(CadxLines* lines, char* buffer, int size)
 {
-    if (size < 3 || !std::fgets(buffer, size - 1, file)) {
+    if (size < 1 || !lines->next()) {
         if (size > 0)
             buffer[0] = '\0';
         return -1;
     }
-    size_t n = std::strlen(buffer);
-    if (n && buffer[n - 1] == '\n')
-        buffer[--n] = '\0';
-    if (n && buffer[n - 1] == '\r')
-        buffer[--n] = '\0';
-    return static_cast<int>(n);
+    Str_CopyN(buffer, lines->c_str(), static_cast<size_t>(size));
+    return static_cast<int>(std::strlen(buffer));
 }

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "translators/netlist/internal/nl_records.h"
+
 #include "platform/os/os_path.h"
+#include "translators/cadcore/cadx_lines.h"
 
 namespace {
 
@@ -126,19 +128,12 @@ std::string formatNumber(double v)
 
 std::vector<NlLine> NlLex_Lines(const char* data, size_t size)
 {
+    // The text is in memory already: a line may be as long as the whole of it.
+    CadxLines in(size > 0 ? size : 1);
+    in.attachText(data, size, nullptr);
     std::vector<NlLine> lines;
-    size_t start = 0;
-    int number = 1;
-    for (size_t i = 0; i <= size; ++i) {
-        if (i < size && data[i] != '\n')
-            continue;
-        size_t end = i;
-        if (end > start && data[end - 1] == '\r')
-            --end;
-        if (i < size || end > start)
-            lines.push_back(NlLine{number++, std::string(data + start, end - start)});
-        start = i + 1;
-    }
+    while (in.next())
+        lines.push_back(NlLine{in.line(), in.text()});
     return lines;
 }
 

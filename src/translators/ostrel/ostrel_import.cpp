@@ -16,22 +16,20 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_settings.h"
-#include "designfile/dsn_aside.h"
-#include "designfile/dsn_defaults.h"
 #include "dialogs/dlg_meter.h"
-#include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/units_display.h"
 #include "gerber/gbr_import.h"
 #include "gerber/hpgl_read.h"
-#include "journal/undo_journal.h"
 #include "model/cmpst.h"
 #include "model/layer.h"
 #include "layers/lyr_commands.h"
 #include "model/machine_format.h"
 #include "picking/cur_cursor.h"
 #include "platform/os/os_path.h"
+#include "translators/cadcore/cadx_import_frame.h"
+#include "translators/cadcore/cadx_lines.h"
 #include "translators/ipc350/ipc350_import.h"
 #include "translators/trx_services.h"
 
@@ -43,6 +41,8 @@ constexpr int kMaxLayer = 32;
 constexpr int kMaxPairs = 16;
 constexpr int kFileKindOstrel = 1014;
 constexpr int32_t kOpImport = 10035;
+constexpr size_t kLineLimit = 4095;    // the longest line read; the rest of a longer one is dropped
+constexpr size_t kScanLineLimit = 1023; // the recognition reads longer lines in pieces
 
 std::string upper(std::string s)
 {
@@ -91,16 +91,20 @@ int32_t layerTypeOf(const std::string& word)
     return 4;
 }
 
-void layerLine(OstrelDesign* d, const std::string& design, const std::string& rest)
+void layerLine(OstrelDesign* d, const CadxLines& lines, const std::string& rest)
 {
     std::istringstream in(rest);
     long n = 0;
     std::string path, type;
     long a = 0, b = 0;
-    if (!(in >> n) || n > kMaxLayer || n < 1)
+    if (!(in >> n))
         return;
+    if (n > kMaxLayer || n < 1) {
+        lines.report(kSevWarning, kModule, 10, static_cast<int>(std::clamp<long>(n, -99999, 99999)), kMaxLayer);
+        return;
+    }
     in >> path >> a >> b >> type >> type;
-    d->layers.push_back({Ostrel_ResolvePath(design, bounded(path)), static_cast<int32_t>(n - 1), layerTypeOf(type)});
+    d->layers.push_back({Ostrel_ResolvePath(lines.path(), bounded(path)), static_cast<int32_t>(n - 1), layerTypeOf(type)});
 }
 
 bool clearWord(const std::string& w) { return !w.empty() && (w[0] == 'C' || w[0] == 'P'); }
@@ -129,8 +133,9 @@ void compositeLine(OstrelDesign* d, const std::string& rest)
     d->composites.push_back(c);
 }
 
-void keyword(OstrelDesign* d, const std::string& design, const std::string& key, const std::string& rest)
+void keyword(OstrelDesign* d, const CadxLines& lines, const std::string& key, const std::string& rest)
 {
+    const std::string& design = lines.path();
     const std::string word = firstWord(rest);
     if (key == "database_type:")
         d->dataFormat = dataFormatOf(word);
@@ -145,7 +150,7 @@ void keyword(OstrelDesign* d, const std::string& design, const std::string& key,
     else if (key == "gap_file:")
         d->gapFile = word.empty() ? std::string() : Ostrel_ResolvePath(design, word);
     else if (key == "layer")
-        layerLine(d, design, rest);
+        layerLine(d, lines, rest);
     else if (key == "active_layer:")
         std::sscanf(rest.c_str(), "%d", &d->activeLayer);
     else if (key == "composite")
@@ -210,19 +215,18 @@ void buildComposites(Workspace* w, const OstrelDesign& d)
     }
 }
 
-// 0 when the design was read; 1 when the named IPC-D-350 file failed.
-int loadDesign(Workspace* w, const char* path, const OstrelDesign& d)
+// False when the named IPC-D-350 file failed.
+bool loadDesign(Workspace* w, const OstrelDesign& d)
 {
     if (!d.ipcFile.empty())
-        return Ipc350_ReadFile(w, d.ipcFile.c_str());
+        return Ipc350_ReadFile(w, d.ipcFile.c_str()) == 0;
     applyFormat(w, d);
     Dcode_Clear(Dcode_TableOf(w));
     if (!d.gapFile.empty())
         Ap_ReadListFile(w, 0, d.gapFile.c_str());
     importLayers(w, d);
     buildComposites(w, d);
-    (void)path;
-    return 0;
+    return true;
 }
 
 uint8_t opImport(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Ostrel_ImportFile(w, c.text) != 0); }
@@ -232,11 +236,12 @@ int32_t cmdImport(Workspace* w, int32_t, int32_t, const CmdRoute&) { return Ostr
 
 bool Ostrel_IsDesignFile(FILE* file)
 {
-    char line[1024];
+    CadxLines lines(kScanLineLimit);
+    lines.attach(file, nullptr);
     bool found = false;
-    while (!found && std::fgets(line, sizeof line, file)) {
+    while (!found && lines.next()) {
         char word[64] = "";
-        found = std::sscanf(line, "%63s", word) == 1 && std::strcmp(word, "DSNFile") == 0;
+        found = std::sscanf(lines.c_str(), "%63s", word) == 1 && std::strcmp(word, "DSNFile") == 0;
     }
     std::rewind(file);
     return found;
@@ -262,23 +267,14 @@ std::string Ostrel_ResolvePath(const std::string& designPath, const std::string&
 
 int Ostrel_ReadHeader(const char* path, OstrelDesign* d)
 {
-    FILE* f = path ? std::fopen(path, "rb") : nullptr;
-    if (!f)
+    // A line longer than the limit is cut: the rest is read and dropped.
+    CadxLines lines(kLineLimit, CadxLongLine::kCut);
+    if (!lines.open(path))
         return 0;
-    if (!Ostrel_IsDesignFile(f)) {
-        std::fclose(f);
+    if (!Ostrel_IsDesignFile(lines.file()))
         return 0;
-    }
-    char line[4096];
-    while (std::fgets(line, sizeof line, f)) {
-        // A line longer than the buffer goes on as the next line: the rest is read and dropped.
-        const size_t length = std::strlen(line);
-        if (length == sizeof line - 1 && line[length - 1] != '\n')
-            for (int c = std::fgetc(f); c != EOF && c != '\n'; c = std::fgetc(f)) {
-            }
-        std::string text(line);
-        text.erase(text.find_last_not_of("\r\n") + 1);
-        std::istringstream in(text);
+    while (lines.next()) {
+        std::istringstream in(lines.text());
         std::string key;
         if (!(in >> key) || key[0] == '!')
             continue;
@@ -288,9 +284,8 @@ int Ostrel_ReadHeader(const char* path, OstrelDesign* d)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (key == "enddesign")
             break;
-        keyword(d, path, key, rest);
+        keyword(d, lines, key, rest);
     }
-    std::fclose(f);
     return 1;
 }
 
@@ -309,27 +304,19 @@ int Ostrel_ImportFile(Workspace* w, const char* path)
         Msg_ReportMessage(kSevError, kModule, 6, path);
         return 0;
     }
-    DsnAside* aside = Dsn_SetAside(w);
-    Dsn_LoadDefaults(w, nullptr);
-    Ui_WaitCursor();
+    CadxImportOptions options;
     char notice[kMsgBufferSize];
     Str_FormatChecked(notice, sizeof notice, Msg_GetText(kModule, 4), path);
-    Meter_ShowNotice(w, "%s", notice);
-    Undo_PushTag(w, 0);
-    const int result = loadDesign(w, path, d);
-    if (result == 0) {
+    options.notice = notice;
+    options.waitCursor = true;
+    const bool read = Cadx_RunImport(w, options, [&] {
+        if (!loadDesign(w, d))
+            return false;
         Dcode_RecomputeUsage(w, Dcode_TableOf(w));
         LyrCmd_ActivateLayer(w, std::max(0, d.activeLayer - 1));
-    }
-    Undo_PopTag(w);
-    Meter_HideNotice(w);
-    Ui_ArrowCursor();
-    Dsn_EndAside(w, aside, result == 0);
-    if (result != 0)
-        return 0;
-    App_SetModified(w);
-    Trx_Services().refreshAfterImport(w);
-    return 1;
+        return true;
+    });
+    return read ? 1 : 0;
 }
 
 int32_t Ostrel_ImportCommand(Workspace* w)

@@ -236,12 +236,14 @@ TEST_F(MentorReader, LinesLoseTheirEndsAndAnEmptyLineIsNoEnd)
     FILE* f = std::tmpfile();
     std::fputs("one\r\n\ntwo", f);
     std::rewind(f);
+    CadxLines lines(kMentorLineLength);
+    lines.attach(f, "lines");
     char buffer[16];
-    EXPECT_EQ(Mentor_ReadLine(f, buffer, sizeof buffer), 3);
+    EXPECT_EQ(Mentor_ReadLine(&lines, buffer, sizeof buffer), 3);
     EXPECT_STREQ(buffer, "one");
-    EXPECT_EQ(Mentor_ReadLine(f, buffer, sizeof buffer), 0);
-    EXPECT_EQ(Mentor_ReadLine(f, buffer, sizeof buffer), 3);
-    EXPECT_EQ(Mentor_ReadLine(f, buffer, sizeof buffer), -1);
+    EXPECT_EQ(Mentor_ReadLine(&lines, buffer, sizeof buffer), 0);
+    EXPECT_EQ(Mentor_ReadLine(&lines, buffer, sizeof buffer), 3);
+    EXPECT_EQ(Mentor_ReadLine(&lines, buffer, sizeof buffer), -1);
     std::fclose(f);
 }
 

@@ -218,6 +218,21 @@ TEST_F(OstrelImport, ANamedIpcFileIsReadInstead)
     EXPECT_EQ(Cmpst_CountEntries(c), 2) << "the IPC-D-350 file's composite, not the design's";
 }
 
+// Such a line used to be dropped without a word.
+TEST_F(OstrelImport, ALayerNumberOutOfRangeIsReportedWithItsFileAndLine)
+{
+    const std::string path = testing::TempDir() + "ostrel_layer_range.dsn";
+    std::ofstream(path, std::ios::binary) << "DSNFile\r\n! comment\r\nLayer 33 a.gbr 0 0 x Top\r\nLayer 2 b.gbr 0 0 x Top\r\n";
+    OstrelDesign d;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(Ostrel_ReadHeader(path.c_str(), &d), 1);
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(path + ", line 3: layer number 33"), std::string::npos) << log;
+    ASSERT_EQ(d.layers.size(), 1u);
+    EXPECT_EQ(d.layers[0].number, 1);
+    std::remove(path.c_str());
+}
+
 TEST_F(OstrelImport, AFileThatIsNoDesignLeavesTheDesign)
 {
     const std::string before = Dump_Design(f_.w);

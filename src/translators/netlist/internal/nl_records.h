@@ -19,7 +19,8 @@ struct NlLine {
     std::string text;
 };
 
-// The lines of a text, without their line ends (LF or CR LF); numbered from 1.
+// The lines of a text, without their line ends (LF, CR or CR LF; NUL bytes read as blanks);
+// numbered from 1.
 std::vector<NlLine> NlLex_Lines(const char* data, size_t size);
 bool NlLex_ReadFile(const char* path, std::string* out);
 // The first word after leading blanks and the rest after it.
