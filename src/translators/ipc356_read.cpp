@@ -1,6 +1,7 @@
 // The IPC-D-356 netlist reader. Records are read as the IPC-D-350 import reads them: 80 characters
 // or a line, whichever ends first, so that an unbroken stream of 80-column records (what our own
-// export writes without line breaks) reads like a text file of lines.
+// export writes without line breaks) reads like a text file of lines. A test record that names no
+// point is passed over and said, naming the file and the line.
 #include "translators/ipc356_read.h"
 
 #include <cctype>
@@ -13,6 +14,7 @@
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "model/units.h"
+#include "translators/cadcore/cadx_lines.h"
 #include "translators/cadcore/cadx_names.h"
 
 namespace {
@@ -23,6 +25,8 @@ constexpr int kNetNameSize = 16;   // 15 characters and the terminator
 constexpr int kAliasNameSize = 72; // 71 characters and the terminator
 constexpr int kFieldLimit = 35;
 constexpr int kPointsPerLine = 4;
+// Records passed over are said one by one up to this many; the rest in one count at the end.
+constexpr int kSaidRecords = 10;
 constexpr const char* kNoDataLine = "Netlist may not be in IPC-D356 format or contains no data.\n";
 
 struct Ipc356Net {
@@ -44,6 +48,7 @@ struct ReadState {
     CadxNameMaps names;
     int metric = 0;
     int result = kIpc356Written;
+    int passedOver = 0;
 
     ~ReadState()
     {
@@ -71,26 +76,16 @@ std::string lowered(const char* text)
 }
 
 // One record of 80 columns (plus terminator); false at the end of the file.
-bool readRecord(FILE* in, char* record)
+// The next record from the lines, blank-filled to 80 columns; blank lines are passed over.
+bool readRecord(CadxLines& lines, char* record)
 {
-    int c = std::fgetc(in);
-    while (c == '\r' || c == '\n')
-        c = std::fgetc(in);
-    if (c == EOF)
-        return false;
-    int count = 0;
-    while (c != EOF && c != '\r' && c != '\n') {
-        record[count++] = static_cast<char>(c);
-        if (count == kRecordSize)
-            break;
-        c = std::fgetc(in);
-    }
-    if (count < kRecordSize)
-        for (int i = 0; i < count; ++i)
-            if (!std::isgraph(static_cast<unsigned char>(record[i])))
-                record[i] = ' ';
-    for (int i = count; i < kRecordSize; ++i)
-        record[i] = ' ';
+    do {
+        if (!lines.next())
+            return false;
+    } while (lines.text().empty());
+    const std::string& text = lines.text();
+    for (size_t i = 0; i < static_cast<size_t>(kRecordSize); ++i)
+        record[i] = i < text.size() && std::isgraph(static_cast<unsigned char>(text[i])) ? text[i] : ' ';
     record[kRecordSize] = '\0';
     return true;
 }
@@ -203,7 +198,15 @@ Ipc356Net* netNamed(ReadState& s, const char* name)
     return net;
 }
 
-void featureRecord(ReadState& s, const char* record)
+// A test record that names no net or no whole position: said (the first few by their line), and
+// counted.
+void passOver(ReadState& s, const CadxLines& lines)
+{
+    if (++s.passedOver <= kSaidRecords)
+        lines.report(kSevError, kModule, 107);
+}
+
+void featureRecord(ReadState& s, const CadxLines& lines, const char* record)
 {
     if (columnsRead(record, 4, "N/C"))
         return;
@@ -215,15 +218,19 @@ void featureRecord(ReadState& s, const char* record)
     int length = 0;
     while (p + length < end && p[length] != ' ')
         ++length;
-    if (length == 0)
+    if (length == 0) {
+        passOver(s, lines);
         return;
+    }
     std::memcpy(name, p, static_cast<size_t>(length));
     name[length] = '\0';
     int32_t x = 0;
     int32_t y = 0;
     // A record cut short before its position names no point.
-    if (!coordinate(s, record, 43, &x) || !coordinate(s, record, 51, &y))
+    if (!coordinate(s, record, 43, &x) || !coordinate(s, record, 51, &y)) {
+        passOver(s, lines);
         return;
+    }
     Ipc356Net* net = netNamed(s, name);
     if (!net || !Ipc356_PushTriple(x, y, sideOf(record), &net->points)) {
         Msg_ReportMessage(kSevNoMemory, kModule, 103);
@@ -231,15 +238,19 @@ void featureRecord(ReadState& s, const char* record)
     }
 }
 
-void parseFile(ReadState& s, FILE* in)
+void parseFile(ReadState& s, FILE* in, const char* path)
 {
+    CadxLines lines(kRecordSize, CadxLongLine::kSplit);
+    lines.attach(in, path ? path : "");
     char record[kRecordSize + 1];
-    while (s.result == kIpc356Written && readRecord(in, record)) {
+    while (s.result == kIpc356Written && readRecord(lines, record)) {
         if (record[0] == 'P')
             parameterRecord(s, record);
         else if (columnsRead(record, 1, "317") || columnsRead(record, 1, "327"))
-            featureRecord(s, record);
+            featureRecord(s, lines, record);
     }
+    if (s.passedOver > kSaidRecords)
+        Msg_ReportMessage(kSevError, kModule, 108, path ? path : "", s.passedOver - kSaidRecords);
 }
 
 void applyAliases(ReadState& s)
@@ -306,12 +317,12 @@ void Ipc356_FreeTriples(Ipc356Triple** head)
     }
 }
 
-int Ipc356_ReadNetlist(Workspace* w, FILE* in, FILE* report, FILE* out)
+int Ipc356_ReadNetlist(Workspace* w, FILE* in, FILE* report, FILE* out, const char* path)
 {
     if (!in || !out)
         return kIpc356NoData;
     ReadState s;
-    parseFile(s, in);
+    parseFile(s, in, path);
     if (s.result != kIpc356Written)
         return s.result;
     applyAliases(s);
@@ -334,7 +345,7 @@ int Ipc356_ReadNetlistFile(Workspace* w, const char* path, int, const char* coor
         std::fclose(in);
         return 0;
     }
-    int result = Ipc356_ReadNetlist(w, in, nullptr, out);
+    int result = Ipc356_ReadNetlist(w, in, nullptr, out, path);
     std::fclose(in);
     bool written = std::fclose(out) == 0 && result == kIpc356Written;
     if (result == kIpc356NoData)

@@ -26,8 +26,9 @@ enum Ipc356ReadResult : int {
 };
 
 // Reads the netlist from `in` and writes the coordinate netlist to `out`; the line saying that no
-// usable record was found goes to `report` (when given).
-int Ipc356_ReadNetlist(Workspace* w, FILE* in, FILE* report, FILE* out);
+// usable record was found goes to `report` (when given). A test record passed over is reported
+// naming `path` and its line.
+int Ipc356_ReadNetlist(Workspace* w, FILE* in, FILE* report, FILE* out, const char* path = "");
 
 // The netlist import's reader service: converts the file at `path` into a coordinate netlist at
 // `coordinatePath` (an empty private file the import made); 1 when written. A file without usable

@@ -8,7 +8,11 @@
 #include "support/design_fixture.h"
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+
+#include "core/msg_catalog.h"
+#include "support/test_paths.h"
 
 #include "translators/ipc356_read.h"
 
@@ -143,6 +147,35 @@ TEST(Ipc356ReadNoData, AFileWithoutFeatureRecordsWritesNothingAndSaysSo)
         EXPECT_EQ(o.text, "");
         EXPECT_EQ(o.report, "Netlist may not be in IPC-D356 format or contains no data.\n");
     }
+}
+
+// A test record that names no point is passed over and said by file and line; past the first
+// ten, the rest are said in one count.
+TEST(Ipc356ReadPassedOver, ARecordWithoutAWholePositionIsSaidByItsLine)
+{
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+    const std::string path = testing::TempDir() + "ipc356_cut.ipc";
+    const std::string cut = ipcFeature("317", "B", "A00", "X+   100Y+     0").substr(0, 52);
+    const std::string nameless = ipcFeature("317", "", "A00", "X+   100Y+     0");
+    std::string text = ipcLines({"P  UNITS CUST 0", kA, "", cut, nameless});
+    for (int i = 0; i < 10; ++i)
+        text += cut + "\n";
+    std::ofstream(path, std::ios::binary) << text;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    FILE* out = std::tmpfile();
+    ASSERT_NE(in, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Ipc356_ReadNetlist(nullptr, in, nullptr, out, path.c_str()), kIpc356Written);
+    const std::string log = testing::internal::GetCapturedStderr();
+    std::fclose(in);
+    EXPECT_EQ(drainFile(out), "% COORDINATES\n A (100:-20)\n% END\n");
+    EXPECT_NE(log.find(path + ", line 4: a test record"), std::string::npos) << log;
+    EXPECT_NE(log.find(path + ", line 5: a test record"), std::string::npos) << log;
+    EXPECT_NE(log.find(path + ", line 13: a test record"), std::string::npos) << log;
+    EXPECT_EQ(log.find(path + ", line 14: a test record"), std::string::npos) << "the eleventh is counted" << log;
+    EXPECT_NE(log.find(path + ": 2 more test records"), std::string::npos) << log;
+    std::remove(path.c_str());
+    Msg_CloseCatalog();
 }
 
 TEST(Ipc356PushTriple, PutsTheNewEntryFirst)
