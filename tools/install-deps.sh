@@ -14,6 +14,8 @@ packages=(
   fonts-urw-base35
   # the desktop test: an X server, and a window manager that frames the windows as a desktop does
   xvfb xauth openbox
+  # the GenCAD peer tests drive KiCad's board editor, which writes GenCAD only from its menu
+  xdotool
   # the script printer's and the library printouts' tests read their PDFs back (text, page count)
   poppler-utils
 )

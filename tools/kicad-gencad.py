@@ -11,8 +11,10 @@ names, KiCad's own origin). The file is out/board.cad. Beside it, out/board.txt 
 Python module reports, one record a line, lengths in nanometres with y upwards (KiCad's y negated):
 
     component refdes x y side             side "top" or "bottom"
-    pin refdes pad-name net x y shape     net "-" for none; shape "custom", "slot" (an oblong hole)
-                                          or "plain"
+    pin refdes pad-name net x y shape copper
+                                          net "-" for none; shape "custom", "slot" (an oblong hole)
+                                          or "plain"; copper the outer copper the pad is on: "top",
+                                          "bottom", "both" or "none"
     via net x y drill
 
 Exit code 2 without pcbnew, Xvfb or xdotool; 1 when the editor did not write the file.
@@ -61,7 +63,10 @@ def report(board, path):
                 shape = "custom"
             elif pad.GetDrillShape() == pcbnew.PAD_DRILL_SHAPE_OBLONG and pad.GetDrillSize().x != pad.GetDrillSize().y:
                 shape = "slot"
-            rows.append("pin %s %s %s %d %d %s" % (fp.GetReference(), name, net.replace(" ", "_"), q.x, -q.y, shape))
+            top, bottom = pad.IsOnLayer(pcbnew.F_Cu), pad.IsOnLayer(pcbnew.B_Cu)
+            copper = "both" if top and bottom else "top" if top else "bottom" if bottom else "none"
+            rows.append("pin %s %s %s %d %d %s %s" % (fp.GetReference(), name, net.replace(" ", "_"), q.x, -q.y, shape,
+                                                      copper))
     for t in board.GetTracks():
         if t.GetClass() == "PCB_VIA":
             q = t.GetPosition()

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "analysis/ana_module.h"
+#include "analysis/power_islands.h"
 #include "drc/drc_ops.h"
 #include "dialogs/dlg_services.h"
 #include "drc/lyr_compare.h"
@@ -275,6 +276,7 @@ void App_RegisterModuleServices()
     Ostrel_RegisterCommands();
     Ostrel_RegisterLibraryCommands();
     Trx_Services().openLibraryItem = Lib_OpenItemBrowser;
+    Trx_Services().rebuildPowerIslands = Net_RebuildPowerIslands;
     Dxf_RegisterOps();
     Dxf_RegisterCommands();
     DxfExport_RegisterOps();

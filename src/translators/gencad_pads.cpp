@@ -1,5 +1,7 @@
 #include "translators/gencad_pads.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -50,6 +52,19 @@ int outlinePad(const GencadPadOut* out, const char* name, const char* kind, cons
 double Gencad_Length(const GencadPadOut* out, int32_t v)
 {
     return out && out->mm100 ? 100.0 * Units_ToUser(v, kUnitsMm) : Units_ToUser(v, kUnitsMil);
+}
+
+const char* Gencad_FormatLength(const GencadPadOut* out, int32_t v, char* text, size_t size)
+{
+    // A thousandth of a mil is 12.7 internal units: three decimals alone would move most points.
+    const bool mm100 = out && out->mm100;
+    for (int decimals = 3; decimals <= 6; ++decimals) {
+        std::snprintf(text, size, "%.*f", decimals, Gencad_Length(out, v));
+        const double read = std::strtod(text, nullptr);
+        if ((mm100 ? Units_FromUser(read * 0.01, kUnitsMm) : Units_FromUser(read, kUnitsMil)) == v)
+            break;
+    }
+    return text;
 }
 
 int Gencad_WriteRoundPad(GencadPadOut* out, const char* name, int32_t size)

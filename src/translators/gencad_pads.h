@@ -19,6 +19,9 @@ struct GencadPadOut {
 };
 
 double Gencad_Length(const GencadPadOut* out, int32_t v); // in the file unit (THOU without an output)
+// The length as the file writes it (no blanks): three decimals, or as many more (up to six) as it
+// takes to read back as the same internal length. Returns `text`.
+const char* Gencad_FormatLength(const GencadPadOut* out, int32_t v, char* text, size_t size);
 
 int Gencad_WriteRoundPad(GencadPadOut* out, const char* name, int32_t size);   // ROUND, CIRCLE r = size / 2
 int Gencad_WriteAnnularPad(GencadPadOut* out, const char* name, int32_t size); // ANNULAR, the same circle

@@ -58,9 +58,7 @@ TrxServices::TrxServices()
       chooseFile(*this, "chooseFile", kSvcRequired, [](Workspace*, int, int) -> const char* { return nullptr; }),
       showPrompt(*this, "showPrompt", kSvcRequired, [](Workspace*, const char*) {}),
       askSaveChanges(*this, "askSaveChanges", kSvcRequired, [](Workspace*, const char*) { return 1; }),
-      rebuildPowerIslands(*this, "rebuildPowerIslands", kSvcStandIn, [](Workspace*, Layer*) { return 0; },
-                          "the design model's power islands are not built: plane layer polygons keep the nets they "
-                          "had when the power-layer pass runs"),
+      rebuildPowerIslands(*this, "rebuildPowerIslands", kSvcRequired, [](Workspace*, Layer*) { return 0; }),
       refreshAfterImport(*this, "refreshAfterImport", kSvcRequired, [](Workspace*) {}),
       versionText(*this, "versionText", kSvcRequired, [] { return "0"; }),
       importDone(*this, "importDone", kSvcRequired, [](Workspace*, const char*) {}),

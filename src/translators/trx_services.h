@@ -33,9 +33,9 @@ struct TrxServices : SvcTable {
     // Offers to save the modified design before an import replaces it, with the caption given
     // (required): 1 go on, 0 the user cancelled. Default: 1.
     Service<int(Workspace* w, const char* caption)> askSaveChanges;
-    // Rebuilds a plane layer's polygons into copper islands with their nets (the design model's
-    // power islands, over the analysis database); 1 done. Stand-in until they are built: the
-    // polygons stay as they were and the answer is 0.
+    // Rebuilds a plane layer's polygons into copper islands with their nets, over the analysis
+    // database (required; Net_RebuildPowerIslands); 1 done. Default: the polygons stay as they
+    // were and the answer is 0.
     Service<int(Workspace* w, Layer* layer)> rebuildPowerIslands;
     // After an import replaced the design: the tool bar's layer and D-code lists and the view
     // zoomed to the extents (required). Default: nothing is refreshed.

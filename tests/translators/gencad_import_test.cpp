@@ -378,6 +378,66 @@ TEST_F(GencadImport, CopperPlanesAndDrills)
     ASSERT_NE(border, nullptr) << "the board outline";
 }
 
+// A plane drawn with a track was kept as a solid polygon of its outline: it is drawn with lines of
+// the track's width (a border and solid rows, kept as the polygon's fill), which leave its void
+// open; a plane drawn with the zero-width track stays a plain polygon.
+TEST_F(GencadImport, PlaneDrawnWithATrackIsFilledWithLinesOfItsWidth)
+{
+    struct Row {
+        const char* track; // the TRACK record before the plane; "" the file's own T10
+        int32_t width;     // 0: a plain polygon
+    };
+    for (const Row row : {Row {"", 10 * kMil}, Row {"TRACK T20", 20 * kMil}, Row {"TRACK T0", 0}}) {
+        std::string log;
+        const std::string plane = std::string(row.track) + (row.track[0] ? "\n" : "") + "PLANE gnd_plane";
+        ASSERT_EQ(import(boardWith("PLANE gnd_plane", plane), &log), 1) << log;
+        const Item* polygon = nullptr;
+        for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+            if (Item_GetKind(i) == kItemPolygon)
+                polygon = i;
+        ASSERT_NE(polygon, nullptr) << row.track;
+        EXPECT_EQ(count(Item_First(polygon->poly.voids)), 1) << row.track;
+        if (row.width == 0) {
+            EXPECT_EQ(polygon->poly.polyType, kPolyPlain) << row.track;
+            EXPECT_EQ(Item_First(polygon->poly.fills), nullptr) << row.track;
+            continue;
+        }
+        EXPECT_EQ(polygon->poly.polyType, kPolyFilled) << row.track;
+        // The void (0.9, 0.7) to (1.1, 0.9) inch: no fill line runs through its middle.
+        const int32_t half = row.width / 2, vx = kInch, vy0 = 7 * kInch / 10 + half, vy1 = 9 * kInch / 10 - half;
+        int fills = 0, across = 0;
+        for (const Item* f = Item_First(polygon->poly.fills); f; f = f->next, ++fills) {
+            const Aperture* ap = aperture(f->aperture);
+            ASSERT_NE(ap, nullptr);
+            EXPECT_EQ(Ap_GetTypeText(ap), std::string("Round"));
+            EXPECT_EQ(Ap_GetWidth(ap), row.width) << row.track;
+            const Vertex* a = Item_GetKind(f) == kItemLine ? Vtx_First(f->line.vertices) : nullptr;
+            for (const Vertex* b = a ? Vtx_Next(a) : nullptr; b; a = b, b = Vtx_Next(b))
+                across += a->y == b->y && a->y > vy0 && a->y < vy1 && std::min(a->x, b->x) < vx &&
+                          std::max(a->x, b->x) > vx;
+        }
+        // 1.4 inch of rows one width less a mil apart, the border lines besides.
+        EXPECT_GE(fills, int(14 * kInch / 10 / (row.width - kMil))) << row.track;
+        EXPECT_EQ(across, 0) << row.track;
+    }
+}
+
+// A fill that cannot be drawn (far more rows than a fill may make) leaves that plane out with a
+// message; the import goes on.
+TEST_F(GencadImport, PlaneWhoseFillCannotBeDrawnIsLeftOutWithAMessage)
+{
+    std::string log;
+    ASSERT_EQ(import(boardWithAll({{"TRACK T0 0", "TRACK T0 0\nTRACK TINY 0.000005"},
+                                   {"PLANE gnd_plane", "TRACK TINY\nPLANE gnd_plane"}}),
+                     &log),
+              1)
+        << log;
+    EXPECT_NE(log.find("plane 1 cannot be drawn"), std::string::npos) << log;
+    for (const Item* i = Item_First(Net_GetObjects(net("GND"))); i; i = i->next)
+        EXPECT_NE(Item_GetKind(i), kItemPolygon);
+    EXPECT_NE(comp("U1"), nullptr) << "the rest of the board is kept";
+}
+
 struct BadRecord {
     const char* name;
     const char* from; // the demo board's line

@@ -18,7 +18,6 @@
 //   a number: those
 //     are not in a netlist made from nets, and are left out of the comparison.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +45,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_fixture.h"
 #include "support/kicad_demos.h"
+#include "support/kicad_gencad.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 #include "translators/cad_test_setup.h"
@@ -57,46 +57,9 @@
 
 namespace gencad_kicad {
 
-constexpr double kUnitsPerNm = 12700.0 / 25400.0; // 12,700 units a mil, 25,400 nm a mil
-
-struct KicadPin {
-    std::string refdes, pad, net, shape;
-    int64_t x, y; // nm, y upwards
-};
-
-struct KicadBoard {
-    std::map<std::string, std::pair<int64_t, int64_t>> components; // refdes -> nm
-    std::vector<KicadPin> pins;
-    std::vector<std::pair<int64_t, int64_t>> vias;
-};
-
-KicadBoard readReport(const std::string& path)
-{
-    KicadBoard b;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream s(line);
-        std::string kind;
-        s >> kind;
-        if (kind == "component") {
-            std::string refdes, side;
-            int64_t x = 0, y = 0;
-            s >> refdes >> x >> y >> side;
-            b.components[refdes] = {x, y};
-        } else if (kind == "pin") {
-            KicadPin p;
-            s >> p.refdes >> p.pad >> p.net >> p.x >> p.y >> p.shape;
-            b.pins.push_back(p);
-        } else if (kind == "via") {
-            std::string net;
-            int64_t x = 0, y = 0;
-            s >> net >> x >> y;
-            b.vias.push_back({x, y});
-        }
-    }
-    return b;
-}
+using kicad::kUnitsPerNm;
+using KicadPin = kicad::GencadPin;
+using KicadBoard = kicad::GencadBoard;
 
 // One IPC-D-356 test record, columns 1-71 cut into its fields; numbers are read whatever their
 // fill (KiCad fills with zeros, IPC-D-356 with blanks).
@@ -223,15 +186,12 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
     if (GetParam() == "no-kicad-demos")
         GTEST_SKIP() << "KiCad's demo boards are not installed";
     TempDir dir;
-    const std::string run = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-gencad.py") + "' '" + GetParam() +
-                            "' '" + dir.path() + "' > /dev/null 2> '" + dir.file("errors.txt") + "'";
-    const int status = std::system(run.c_str());
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+    std::string errors;
+    const int written = kicad::writeGencad(GetParam(), dir.path(), &errors);
+    if (written == 2)
         GTEST_SKIP() << "KiCad's pcbnew module, Xvfb or xdotool is not installed";
-    std::ostringstream errors;
-    errors << std::ifstream(dir.file("errors.txt")).rdbuf();
-    ASSERT_EQ(status, 0) << run << "\n" << errors.str();
-    const KicadBoard kicad = readReport(dir.file("board.txt"));
+    ASSERT_EQ(written, 0) << errors;
+    const KicadBoard kicad = kicad::readGencadReport(dir.file("board.txt"));
     if (kicad.components.empty())
         GTEST_SKIP() << "the board has no footprints";
 
@@ -250,13 +210,8 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
     EXPECT_EQ(ourNames, kicadNames);
 
     // Every numbered pad a pin of its component, at pcbnew's place, and the nets'
-    // members equal. KiCad writes GenCAD numbers with six significant digits: a
-    // place is within half a unit of its sixth digit (5e-5 inch from 10 inches
-    // on), a pin's offset within a few millionths.
-    auto tolerance = [](int64_t nm) {
-        const double inches = std::max(std::fabs(double(nm)) / 25400000.0, 1e-3);
-        return (0.5 * std::pow(10.0, std::floor(std::log10(inches)) - 5) + 2e-6) * 25400000.0;
-    };
+    // members equal.
+    const auto tolerance = kicad::gencadTolerance;
     std::map<std::string, std::set<std::string>> kicadNets, ourNets;
     int checked = 0;
     for (const KicadPin& p : kicad.pins) {
@@ -283,8 +238,8 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
         }
         ++checked;
         const auto place = kicad.components.at(p.refdes);
-        EXPECT_NEAR(near.x / kUnitsPerNm, double(p.x), tolerance(place.first)) << p.refdes << "." << p.pad;
-        EXPECT_NEAR(near.y / kUnitsPerNm, double(p.y), tolerance(place.second)) << p.refdes << "." << p.pad;
+        EXPECT_NEAR(near.x / kUnitsPerNm, double(p.x), tolerance(place.x)) << p.refdes << "." << p.pad;
+        EXPECT_NEAR(near.y / kUnitsPerNm, double(p.y), tolerance(place.y)) << p.refdes << "." << p.pad;
         if (p.net != "-")
             kicadNets[p.net].insert(p.refdes + "." + p.pad);
     }
@@ -441,23 +396,12 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
     EXPECT_TRUE(read == written) << "the nets read back hold other points than their records";
 }
 
-std::vector<std::string> boards()
-{
-    // Three boards keep the run short: each needs KiCad's editor started once.
-    std::vector<std::string> out;
-    for (const auto& b : kicad::demoBoards()) {
-        const std::string name = b.filename().string();
-        if (name == "pic_programmer.kicad_pcb" || name == "video.kicad_pcb" || name.rfind("kit-dev-coldfire", 0) == 0)
-            out.push_back(b.string());
-    }
-    if (out.empty())
-        out.push_back("no-kicad-demos");
-    return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Demos, GencadKicad, ::testing::ValuesIn(boards()), [](const ::testing::TestParamInfo<std::string>& info) {
-        return kicad::nameOf(info.param.substr(info.param.rfind('/') + 1));
-    });
+INSTANTIATE_TEST_SUITE_P(Demos, GencadKicad,
+                         ::testing::ValuesIn(kicad::boardParams([](const std::string& name) {
+                             // Three boards keep the run short: each needs KiCad's editor started once.
+                             return name == "pic_programmer.kicad_pcb" || name == "video.kicad_pcb" ||
+                                    name.rfind("kit-dev-coldfire", 0) == 0;
+                         })),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return kicad::boardTestName(info.param); });
 
 } // namespace gencad_kicad

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "ncdata/nc_data.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_fixture.h"
+#include "support/kicad_demos.h"
 #include "support/test_paths.h"
 #include "translators/cadcore/cad_translators.h"
 #include "translators/cadcore/cadx_padstack.h"
@@ -252,6 +254,31 @@ TEST_F(GencadRoundTrip, ExportThenImportGivesTheSameDesign)
     ASSERT_EQ(Gencad_ImportFile(f_.w, path_.c_str()), 1);
     for (size_t k = 0; k < std::size(kAspects); ++k)
         EXPECT_EQ(joined(kAspects[k].rows(f_.w)), joined(first[k])) << kAspects[k].name;
+}
+
+// A padstack whose pads lie on the other side from its component (KiCad's edge fingers): the pins
+// read as single pads of side 1, and the export wrote them both on a bottom padstack and with the
+// layer word BOTTOM, which mirrored them back to the top when read.
+TEST_F(GencadRoundTrip, PadsOnTheOtherSideFromTheirComponentKeepTheirSide)
+{
+    std::string text = kicad::readText(Test_DataPath("/gencad/demo_board.cad"));
+    for (const auto& [from, to] : {std::pair<std::string, std::string> {"PAD P_SMD TOP 0 0", "PAD P_SMD BOTTOM 0 0"},
+                                   {"PAD P_SMD SOLDERPASTE_TOP 0 0", "PAD P_SMD SOLDERPASTE_BOTTOM 0 0"},
+                                   {"PIN 1 P_SMD", "PIN 1 PS_SMD"},
+                                   {"PIN 2 P_SMD", "PIN 2 PS_SMD"}}) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    const std::string source = testing::TempDir() + "gencad_roundtrip_bottom_pads.cad";
+    std::ofstream(source, std::ios::binary) << text;
+    ASSERT_EQ(Gencad_ImportFile(f_.w, source.c_str()), 1);
+    const Rows first = pins(f_.w);
+    EXPECT_NE(joined(first).find("R1.1 @-508000,0 side1"), std::string::npos) << joined(first);
+    ASSERT_EQ(Gencad_ExportFile(f_.w, path_.c_str()), 1);
+    ASSERT_EQ(Gencad_ImportFile(f_.w, path_.c_str()), 1);
+    EXPECT_EQ(joined(pins(f_.w)), joined(first));
+    std::remove(source.c_str());
 }
 
 } // namespace gencad_roundtrip

@@ -116,8 +116,14 @@ void number(Exporter& e, const char* format, double v)
     put(e, text);
 }
 
-void length(Exporter& e, int32_t v) { number(e, " %.03f  ", Gencad_Length(&e.out, v)); }
-void lengthEnd(Exporter& e, int32_t v) { number(e, " %.03f\n", Gencad_Length(&e.out, v)); }
+void lengthIn(Exporter& e, int32_t v, const char* after)
+{
+    char text[64];
+    put(e, (" " + std::string(Gencad_FormatLength(&e.out, v, text, sizeof text)) + after).c_str());
+}
+
+void length(Exporter& e, int32_t v) { lengthIn(e, v, "  "); }
+void lengthEnd(Exporter& e, int32_t v) { lengthIn(e, v, "\n"); }
 void real(Exporter& e, double v) { number(e, " %.03f  ", v); }
 void realEnd(Exporter& e, double v) { number(e, " %.03f\n", v); }
 
@@ -403,7 +409,9 @@ void writeShape(Exporter& e, const CadxPartGroup& g, const CadxVariant& v, const
         word(e, padstackName(pad.def).c_str());
         length(e, pad.x);
         length(e, pad.y);
-        word(e, pin && pin->kind == kPinSinglePad && pin->side ? "BOTTOM" : "TOP");
+        // The padstack record holds each pad on its own layer, a single pad's side included: a
+        // BOTTOM here would mirror it to the other side again when read.
+        word(e, !pad.def && pin && pin->kind == kPinSinglePad && pin->side ? "BOTTOM" : "TOP");
         real(e, 0.0);
         wordEnd(e, "0");
     }
@@ -702,7 +710,11 @@ void routeItem(Exporter& e, const Item* item, RouteState& st)
         graphic(e, item);
         return;
     }
-    if (item->poly.polyType == kPolyPlain) {
+    // A solid area drawn with a track goes out as the plane it is, under that track (which the
+    // import fills with lines of its width again), rather than as its many fill lines.
+    const bool solidDrawn = item->poly.polyType == kPolyFilled && item->poly.params &&
+                            item->poly.params->word[kPwPattern] == kPolyPatternSolid && drawnWithAperture(e.w, item);
+    if (item->poly.polyType == kPolyPlain || solidDrawn) {
         planeOutline(e, item->poly.outline);
         for (const Item* v = Item_First(item->poly.voids); v && !e.failed; v = v->next)
             planeOutline(e, v->poly.outline);

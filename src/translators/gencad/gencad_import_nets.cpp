@@ -14,7 +14,6 @@
 #include "core/app_workspace.h"
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
-#include "dialogs/dlg_msgbox.h"
 #include "edit/xform/xf_transform.h"
 #include "model/attr.h"
 #include "model/comp.h"
@@ -32,7 +31,10 @@
 #include "model/via.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_tool_table.h"
+#include "model/poly_params.h"
 #include "polyengine/poly_build.h"
+#include "polygons/poly_dcodes.h"
+#include "polygons/poly_fill.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/gencad/gencad_import.h"
 #include "walk/ext_design.h"
@@ -244,6 +246,21 @@ Layer* drillLayer(GencadImport* g)
     return g->drillLayer = layer;
 }
 
+// A plane drawn with a track: its area drawn with lines of the track's width, along its outline
+// and its voids and in solid rows inside, kept in the polygon as its fill lines. The fill's
+// result, kPolyFillDone when drawn.
+int fillPlane(Workspace* w, SList* work, int32_t width)
+{
+    PolyFillParams block {};
+    block.word[kPwPattern] = 0;
+    block.word[kPwLayer] = -1;
+    block.word[kPwBorderDcode] = Poly_RoundDcode(w, width);
+    block.word[kPwMethod] = 2;
+    if (block.word[kPwBorderDcode] <= 0)
+        return kPolyFillNoMemory;
+    return PolyFill_ApplyForImport(w, work, block);
+}
+
 } // namespace
 
 int Gencad_ReadComponents(GencadImport* g)
@@ -436,7 +453,6 @@ int Gencad_BuildPlanes(GencadImport* g)
 {
     Workspace* w = g->w;
     const size_t count = g->planes.size();
-    bool widthLeft = false;
     for (size_t i = 0; i < count; ++i) {
         GencadPlane& p = g->planes[i];
         if (p.done)
@@ -457,15 +473,13 @@ int Gencad_BuildPlanes(GencadImport* g)
             Item_AddPolygonNoUndoIfValid(polygon->poly.voids, q.outline, &clear, 0);
             q.outline = nullptr;
         }
-        widthLeft = widthLeft || (polygon && p.width >= 1);
+        if (polygon && p.width >= 1 && fillPlane(w, &work, p.width) != kPolyFillDone) {
+            // The planes built so far stay; this one and those after it are not built.
+            Item_FreeAll(&work);
+            Msg_ReportMessage(kSevError, kModule, 9, g->path, static_cast<int>(i + 1));
+            return 0;
+        }
         Item_SpliceListWithRefsTo(w, &work, p.net);
-    }
-    if (widthLeft) {
-        // STAND-IN: a plane drawn with a track width is not converted to fill lines of that
-        // width; it stays a solid polygon of its outline.
-        const char* text = Msg_GetText(kModule, 9);
-        std::fprintf(stderr, "[stand-in] %s\n", text);
-        Ui_WarningBox(w, text, Msg_GetText(kModule, 100));
     }
     return 0;
 }
