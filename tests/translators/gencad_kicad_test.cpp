@@ -379,10 +379,10 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
     std::map<std::string, std::vector<ipc356_points::Point>> byRecordName;
     for (const Record& r : mine)
         byRecordName[r.net].push_back({r.x, r.y});
-    std::multiset<std::vector<ipc356_points::Point>> written, read;
+    std::multiset<std::vector<ipc356_points::Point>> recorded, read;
     for (auto& [name, points] : byRecordName) {
         std::sort(points.begin(), points.end());
-        written.insert(points);
+        recorded.insert(points);
     }
     std::set<std::string> designNames;
     for (Net* n = Net_DesignList(f_.w)->head; n; n = n->next)
@@ -393,7 +393,7 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
         EXPECT_TRUE(designNames.count(name)) << "read back as " << name << ", a name the board has not";
     }
     EXPECT_EQ(readBack.size(), byRecordName.size());
-    EXPECT_TRUE(read == written) << "the nets read back hold other points than their records";
+    EXPECT_TRUE(read == recorded) << "the nets read back hold other points than their records";
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, GencadKicad,
