@@ -26,6 +26,7 @@
 #include "support/temp_dir.h"
 #include "translators/cad_test_setup.h"
 #include "translators/cadcore/cad_translators.h"
+#include "translators/ipc356_points.h"
 #include "translators/netlist/internal/nl_access.h"
 #include "translators/trx_services.h"
 
@@ -211,6 +212,8 @@ TEST_P(GencadKicadRoundTrip, KicadsExportImportsAsPcbnewSaysAndOurExportReadsBac
 
     ASSERT_EQ(Gencad_ImportFile(f_.w, dir.file("board.cad").c_str()), 1);
     expectPcbnewsBoard(kicad);
+    // Its IPC-D-356 export, read back, keeps every net's name and points.
+    ipc356_points::expectExportReadsBack(f_.w, dir.path());
     const std::vector<std::string> first = designRows(f_.w);
 
     const std::string ours = dir.file("ours.cad");

@@ -370,30 +370,7 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
     EXPECT_EQ(kicadOnly, 0);
     EXPECT_EQ(differing, 0);
 
-    // Our export read back by our reader: every net by its full name (a long one through its
-    // alias record), with the points of its records.
-    std::ofstream(dir.file("ours.d356"), std::ios::binary) << exported;
-    int result = 0;
-    const ipc356_points::Nets readBack = ipc356_points::read(dir.file("ours.d356"), &result);
-    ASSERT_EQ(result, kIpc356Written);
-    std::map<std::string, std::vector<ipc356_points::Point>> byRecordName;
-    for (const Record& r : mine)
-        byRecordName[r.net].push_back({r.x, r.y});
-    std::multiset<std::vector<ipc356_points::Point>> recorded, read;
-    for (auto& [name, points] : byRecordName) {
-        std::sort(points.begin(), points.end());
-        recorded.insert(points);
-    }
-    std::set<std::string> designNames;
-    for (Net* n = Net_DesignList(f_.w)->head; n; n = n->next)
-        designNames.insert(n->name);
-    for (auto [name, points] : readBack) {
-        std::sort(points.begin(), points.end());
-        read.insert(points);
-        EXPECT_TRUE(designNames.count(name)) << "read back as " << name << ", a name the board has not";
-    }
-    EXPECT_EQ(readBack.size(), byRecordName.size());
-    EXPECT_TRUE(read == recorded) << "the nets read back hold other points than their records";
+    ipc356_points::expectExportReadsBack(f_.w, dir.path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, GencadKicad,
