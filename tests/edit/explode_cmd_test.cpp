@@ -151,6 +151,7 @@ TEST_F(ExplodeCmdTest, EachEntryPicksOnlyItsKind)
         {334, 60000, 0, nullptr},         {335, 5000, -10000, "Explode Net"},
         {335, 70000, 0, nullptr},         {339, 40000, 30000, "Explode Polygon"},
         {339, 60000, 0, nullptr},         {340, 70000, 0, nullptr},
+        {340, 5000, 20000, "Explode"},    {339, 5000, 20000, nullptr},
         {333, 70000, 0, "Explode"},       {333, 5000, -10000, "Explode Net"},
     };
     for (const KindPick& r : rows) {
