@@ -21,6 +21,8 @@
 #include "model/net.h"
 #include "model/steprpt.h"
 #include "platform/ui/ui_messages.h"
+#include "dialogs/dlg_msgbox.h"
+#include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
@@ -39,6 +41,9 @@ constexpr int32_t kOpSetMethod = 10193;
 constexpr int32_t kOpSetSwitches = 10579;
 constexpr int32_t kOpNetExtract4 = 10894;
 constexpr int32_t kCmdNetExtract = 610;
+constexpr int32_t kCmdAssignSinglePoint = 686;
+constexpr int32_t kOpSingleNetExtract = 10537; // singlenetextract@
+constexpr int kMsgExtract = 759;
 constexpr int32_t kOpSetThruDrill = 10576; // layerset_setThruDrill@
 constexpr int kMsgAdvice = 678;
 
@@ -248,6 +253,21 @@ int32_t netExtractCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     return 1;
 }
 
+// Utilities > Assign Single Pt Nets: asks (first whether to go on without nets), then gives every
+// unconnected via, flash and pin a net of its own by the recorded operation.
+int32_t assignSinglePointCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    const bool hasNets = Net_DesignList(w)->head != nullptr;
+    if ((hasNets || Ui_MessageBoxFlags(w, Msg_GetText(kMsgExtract, 11), Msg_GetText(kMsgExtract, 12),
+                                       kMbOkCancel | kMbIconQuestion) == kIdOk) &&
+        Ui_MessageBoxFlags(w, Msg_GetText(kMsgExtract, 13), Msg_GetText(kMsgExtract, 14),
+                           kMbOkCancel | kMbIconInformation) == kIdOk)
+        Cmd_RunOp(w, kOpSingleNetExtract, 0, 0, 0, 0, 0, nullptr);
+    if (w && w->command)
+        w->command->done = 1;
+    return 1;
+}
+
 } // namespace
 
 int NetCheck_Dialog(Workspace* w)
@@ -265,7 +285,11 @@ int NetExtract_Dialog(Workspace* w, NetExtractChoice* out)
                                                                                                               : 0;
 }
 
-void Net_RegisterExtractCommand() { Cmd_RegisterImmediate(kCmdNetExtract, netExtractCommand); }
+void Net_RegisterExtractCommand()
+{
+    Cmd_RegisterImmediate(kCmdNetExtract, netExtractCommand);
+    Cmd_RegisterImmediate(kCmdAssignSinglePoint, assignSinglePointCommand);
+}
 
 int NetExtract_LayersCovered(Workspace* w, int32_t setType)
 {

@@ -67,7 +67,7 @@ struct ApServices : SvcTable {
     // D-code table index and world position; 0 when the pin has none. Default: 0, so pins give no
     // extents and add nothing. Net nodes and vias are read here.
     Service<int(Workspace* w, const SelItem* item, int32_t* index, GeomPoint* at)> itemFlash;
-    // The stroke items of a text item and their release (stand-in until the text module).
+    // The stroke items of a text item and their release (the library module's text layout).
     // Defaults: no strokes, so a text adds nothing; nothing to release.
     Service<SList*(Workspace* w, const Item* text)> textStrokes;
     Service<void(Workspace* w, SList* strokes)> freeStrokes;

@@ -49,8 +49,12 @@ void Undo_SetTag(Workspace* w, UndoTag value)
         s->tag = value;
 }
 
+// The setting is the design's (its settings block, which the design file reads and writes); the
+// journal keeps it only for a workspace without one.
 int Undo_EnabledSetting(const Workspace* w)
 {
+    if (w && w->settings)
+        return w->settings->undoRecording;
     const UndoState* s = existingStateOf(w);
     return s ? s->enabled : kUndoStartEnabled;
 }
@@ -59,6 +63,8 @@ void Undo_StoreEnabledSetting(Workspace* w, int value)
 {
     if (UndoState* s = stateOf(w))
         s->enabled = value;
+    if (w && w->settings)
+        w->settings->undoRecording = value;
 }
 
 int undo_detail::enabledSetting(const Workspace* w) { return Undo_EnabledSetting(w); }
@@ -70,7 +76,7 @@ void Undo_SetEnabled(Workspace* w, int value)
         return;
     while (Undo_PopTag(w)) {
     }
-    s->enabled = value;
+    Undo_StoreEnabledSetting(w, value);
     s->tag = 0;
     Undo_ClearJournal(w, undo_detail::currentEditor(w));
     for (int editor : {kEditorPart, kEditorSymbol, kEditorCustomAperture, kEditorFlyingProbe, kEditorBedOfNails})

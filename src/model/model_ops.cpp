@@ -3,6 +3,7 @@
 // on to the workspace operation of the same meaning and answers 1.
 #include "dispatch/cmd_registry.h"
 #include "core/app_workspace.h"
+#include "journal/undo_journal.h"
 #include "model/note.h"
 #include "model/pstk_edit.h"
 #include "model/cmpst.h"
@@ -68,6 +69,14 @@ uint8_t setLayerPolarity(Workspace* w, const CmdOpCall& c)
         Layer_SetNegative(layer, c.a[1]);
     return layer ? 1 : 0;
 }
+// "set_undostat@": the design's undo setting (saved with it) and the journals' recording.
+uint8_t setUndo(Workspace* w, const CmdOpCall& c)
+{
+    if (!w)
+        return 0;
+    Undo_SetEnabled(w, c.a[0] ? 1 : 0);
+    return 1;
+}
 uint8_t deviceOp(Workspace* w, const CmdOpCall& c) { return static_cast<uint8_t>(Dev_RunOp(w, c.op, c.text)); }
 
 struct OpEntry {
@@ -82,6 +91,7 @@ constexpr OpEntry kOps[] = {
     {10177, ints1<Cmpst_DeleteOp>},
     {10901, ints2<Cmpst_MirrorStateOp>},
     {10905, ints2<Cmpst_NegativeStateOp>},
+    {10175, setUndo},
     {10488, setLayerMirror},   // "set_layermirrorstate@"
     {10513, setLayerPolarity}, // "layer_setimagepolarity@"
     {10569, setName},

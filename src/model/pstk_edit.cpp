@@ -22,6 +22,7 @@ constexpr int32_t kOpName = 10026;
 constexpr int32_t kOpTools = 10110;
 constexpr int32_t kOpPadByDcode = 10468;
 constexpr int32_t kOpToolsNonPlated = 10494;
+constexpr int32_t kOpPurgeUnused = 10577;
 
 Padstack* working(Workspace* w, int32_t index) { return Pstk_GetByIndex(w->padstacksB, index); }
 Padstack* real(Workspace* w, int32_t index) { return Pstk_GetByIndex(w->padstacksA, index); }
@@ -181,8 +182,20 @@ int Pstk_EditCommit(Workspace* w, int32_t current)
     return changed;
 }
 
+namespace {
+
+// "padstack_remunused@": every record no via or pin uses is emptied.
+uint8_t purgeUnused(Workspace* w, const CmdOpCall&)
+{
+    Pstk_PurgeUnused(w);
+    return 1;
+}
+
+} // namespace
+
 void Pstk_RegisterOps()
 {
+    Cmd_RegisterOp(kOpPurgeUnused, purgeUnused);
     Cmd_RegisterOp(kOpCurrentPadstack, selectCurrent);
     Cmd_RegisterOp(kOpPad, setPad);
     Cmd_RegisterOp(kOpPadByDcode, setPadByDcode);

@@ -4,6 +4,7 @@
 #include "analysis/net_check.h"
 #include "analysis/net_dialogs.h"
 #include "analysis/net_extract.h"
+#include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "core/msg_catalog.h"
 #include "dialogs/dlg_support.h"
@@ -217,4 +218,34 @@ TEST_F(NetAdviceTest, ChosenThruHoleDrillIsStoredOnOk)
     EXPECT_EQ(LSet_DesignList(w)->thruDrill, nullptr);
 }
 
+// Assign Single Pt Nets on a design without nets asks whether to go on, then what it will do; OK
+// to both gives every free via and top or bottom flash a net of its own. Cancel to either leaves
+// the design as it was.
+TEST_F(NetDialogsTest, AssignSinglePointNetsAsksTwiceThenGivesEachFreeRecordItsNet)
+{
+    flash("F1", top, 0, 0, pad);
+    flash("F2", bottom, 1000000, 0, pad);
+    via("V1", 2000000, 0, thermalVia);
+    ASSERT_EQ(netTable(), "");
+    for (int cancelled : {1, 2}) {
+        UiResponder_Clear();
+        UiResponder_AnswerBox("*", cancelled == 1 ? kIdCancel : kIdOk);
+        if (cancelled == 2)
+            UiResponder_AnswerBox("*", kIdCancel);
+        Cmd_Start(w, 686);
+        EXPECT_EQ(UiResponder_Boxes().size(), size_t(cancelled)) << "answered Cancel to question " << cancelled;
+        EXPECT_EQ(netTable(), "");
+    }
+    UiResponder_Clear();
+    Cmd_Start(w, 686); // the default answers: OK
+    EXPECT_EQ(UiResponder_Boxes().size(), 2u);
+    EXPECT_EQ(netTable(), "{F1}{F2}{V1}");
+    UiResponder_Clear();
+    flash("F3", top, 3000000, 0, pad);
+    Cmd_Start(w, 686);
+    EXPECT_EQ(UiResponder_Boxes().size(), 1u) << "with nets only what it will do is asked";
+    EXPECT_EQ(netTable(), "{F1}{F2}{F3}{V1}");
+}
+
 } // namespace
+

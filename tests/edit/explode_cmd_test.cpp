@@ -1,6 +1,7 @@
-// Explode Part (commands 338 and 344) through the command road on the fixture design: a picked
-// component is exploded once the user confirms; Cancel lets the pick go; Back with nothing picked
-// ends the command. The recorded session replays headless to the same design.
+// The Explode commands through the command road on the fixture design: a picked component is
+// exploded once the user confirms; Cancel lets the pick go; Back with nothing picked ends the
+// command; each entry picks only what its kind explodes and warns before what cannot be undone.
+// The recorded session replays headless to the same design.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,9 @@
 #include "edit/xform/xf_transform.h"
 #include "edit_road_fixture.h"
 #include "model/comp.h"
+#include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/via.h"
 #include "platform/ui/ui_msgbox.h"
 #include "support/design_dump.h"
 
@@ -129,6 +133,66 @@ TEST_F(ExplodeCmdTest, RecordedSessionReplaysToTheSameDesign)
     }
     EXPECT_EQ(UiResponder_Boxes().size(), 1u) << "the replay asked nothing";
     EXPECT_EQ(dump(), exploded);
+}
+
+struct KindPick {
+    int32_t command;
+    int32_t x, y;
+    const char* caption; // of the question; null: the pick finds nothing of the kind, nothing is asked
+};
+
+// Each entry picks what its kind explodes and nothing else: a via for PadStack but not a flash, no
+// flash of a standard aperture for Custom, a net by its line for Net (with the warning that it
+// cannot be undone), a polygon for Vector Polygon (the same warning), a text for Text.
+TEST_F(ExplodeCmdTest, EachEntryPicksOnlyItsKind)
+{
+    const KindPick rows[] = {
+        {336, 70000, 0, "Explode"},       {336, 60000, 0, nullptr},
+        {334, 60000, 0, nullptr},         {335, 5000, -10000, "Explode Net"},
+        {335, 70000, 0, nullptr},         {339, 40000, 30000, "Explode Polygon"},
+        {339, 60000, 0, nullptr},         {340, 70000, 0, nullptr},
+        {340, 5000, 20000, "Explode"},    {339, 5000, 20000, nullptr},
+        {333, 70000, 0, "Explode"},       {333, 5000, -10000, "Explode Net"},
+    };
+    for (const KindPick& r : rows) {
+        rebuild();
+        UiResponder_Clear();
+        UiResponder_AnswerBox("*", kIdCancel);
+        Cmd_Start(w_, r.command);
+        Cmd_SendEvent(w_, r.x, r.y, kCmdEventPoint);
+        const std::vector<std::string> boxes = UiResponder_Boxes();
+        if (!r.caption) {
+            EXPECT_TRUE(boxes.empty()) << r.command << " at " << r.x << "," << r.y << ": " << boxes.front();
+        } else {
+            ASSERT_EQ(boxes.size(), 1u) << r.command << " at " << r.x << "," << r.y;
+            EXPECT_EQ(boxes[0].rfind(std::string("[") + r.caption + "]", 0), 0u) << r.command << ": " << boxes[0];
+        }
+        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(w_->command->commandId, 0);
+    }
+}
+
+// Explode PadStack: after OK the picked free via is gone and its pads stand as free flashes there.
+TEST_F(ExplodeCmdTest, PickedViaBecomesItsFlashes)
+{
+    auto countAt = [&](int32_t x) {
+        int n = 0;
+        for (const NetNode* node = Node_First(Node_DesignList(w_)); node; node = Node_Next(node))
+            n += node->x == x && node->y == 0 && !Node_IsDeleted(node);
+        return n;
+    };
+    ASSERT_EQ(countAt(70000), 0);
+    UiResponder_AnswerBox("Explode", kIdOk);
+    Cmd_Start(w_, 336);
+    Cmd_SendEvent(w_, 70000, 0, kCmdEventPoint);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+    for (const Via* v = Via_First(Via_DesignList(w_)); v; v = v->next)
+        EXPECT_FALSE(v->x == 70000 && v->y == 0) << "the via stays";
+    int pads = 0;
+    for (const PadstackPad* p = d_.viaPad->firstPad; p; p = p->next)
+        pads += p->aperture >= 0;
+    EXPECT_GT(pads, 0);
+    EXPECT_EQ(countAt(70000), pads);
 }
 
 } // namespace

@@ -23,6 +23,9 @@
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
 #include "support/simple_font.h"
+#include "apertures/ap_services.h"
+#include "apertures/capbuild.h"
+#include "model/capdef.h"
 #include "support/test_paths.h"
 #include "support/undo_round_trip.h"
 
@@ -105,6 +108,21 @@ TEST_F(ExplodeText, TextBecomesItsStrokeLinesAsOneUndoableStep)
     });
     EXPECT_EQ(made, expected);
     EXPECT_FALSE(textLeft);
+}
+
+// A text drawn into a custom aperture adds the strokes its font makes of it (the text layout is
+// the library's, reached through the aperture module's services).
+TEST_F(ExplodeText, TextDrawnToCustomAddsItsStrokes)
+{
+    const SvcTable::Saved apSaved = Ap_Services().save();
+    Library_RegisterServices();
+    CapDef* def = Obj_NewCapDef("TXT");
+    Undo_PushTag(f_.w, 0);
+    EXPECT_EQ(CapBuild_ConvertObject(f_.w, def, nullptr, text_, GeomPoint{0, 0}), 7) << "H three strokes, i and ! two each";
+    EXPECT_EQ(def->items->count, 7);
+    Undo_PopTag(f_.w);
+    Obj_FreeCapDef(f_.w, def);
+    Ap_Services().restore(apSaved);
 }
 
 TEST_F(ExplodeText, TextWhoseFontIsNotLoadedStaysAndSaysWhy)

@@ -465,6 +465,19 @@ TEST_F(UndoJournal, DisabledUndoDoesNothingAndSwitchingClearsTheEditorsItNames)
     EXPECT_FALSE(Undo_CanUndo(&ws_));
 }
 
+// The setting is the design's: what a design file read into its settings block is what a load
+// resumes recording with, and the statement writes it there for the next save.
+TEST_F(UndoJournal, UndoSettingIsTheDesignsSettingsBlock)
+{
+    settings_.undoRecording = 0;
+    EXPECT_EQ(Undo_EnabledSetting(&ws_), 0) << "a design read with UNDO 0";
+    Undo_SetEnabled(&ws_, 1);
+    EXPECT_EQ(settings_.undoRecording, 1);
+    Undo_SetEnabled(&ws_, 0);
+    EXPECT_EQ(settings_.undoRecording, 0);
+    EXPECT_EQ(Undo_CurrentTag(&ws_), 0);
+}
+
 TEST_F(UndoJournal, OutOfMemoryRecordsNothingAndTheCallerKeepsOwnership)
 {
     Toy* a = append(&ws_, &list_, 1);

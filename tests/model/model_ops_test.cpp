@@ -32,7 +32,7 @@ TEST_F(ModelOpsTest, CompositeStatementsReachTheirOperationsOnceRegistered)
 {
     EXPECT_EQ(run(10037, 2, 0, Layer_GetNumber(f_.top), kCmpstClear, "Outer film"), 0);
     EXPECT_EQ(Cmpst_Find(Cmpst_DesignList(w_), 2), nullptr);
-    EXPECT_EQ(Model_RegisterOps(), 16 + 22) << "composites, layer sets, layer switches and the device table";
+    EXPECT_EQ(Model_RegisterOps(), 17 + 22) << "composites, layer sets, layer switches, the undo setting and the device table";
     EXPECT_EQ(run(10037, 2, 0, Layer_GetNumber(f_.top), kCmpstClear, "Outer film"), 1);
     EXPECT_EQ(run(10039, 2, kCmpstDark), 1);
     EXPECT_EQ(run(10901, 2, 1), 1);

@@ -20,6 +20,7 @@
 #include "edit/explode/explode.h"
 #include "edit/select/edit_sel_state.h"
 #include "edit/select/edit_select.h"
+#include "model/item.h"
 #include "platform/ui/ui_msgbox.h"
 
 namespace {
@@ -29,6 +30,12 @@ constexpr int kMsgSingleMode = 32;
 constexpr int kMsgConfirm = 41;
 constexpr int kMsgCaption = 40;
 constexpr int kMsgContinue = 50;
+constexpr int kMsgNoUndo = 51;
+constexpr int kMsgNets = 52;
+constexpr int kMsgPolygons = 53;
+constexpr int kMsgNetsAndPolygons = 54;
+constexpr int kMsgPlainCaption = 55;
+constexpr int kMsgCaptionOffset = 4; // 56 to 58: the captions of 52 to 54
 constexpr int32_t kDefaultPrompt = 11;
 constexpr int32_t kCmdExplodePart = 338;
 constexpr int32_t kCmdExplodeMerged = 344;
@@ -41,13 +48,7 @@ ExplodeRun* runOf(Workspace* w)
 
 bool macroPlays(const Workspace* w) { return w->interactive == 0; }
 
-void setUpFilter(Workspace* w, ExplodeRun* r, int selector)
-{
-    Filt_LayersFromView(w, r->filter);
-    Filt_SetAllKinds(w, r->filter, 0);
-    if (selector == kExplodeSelectComponents)
-        Filt_SetKind(w, r->filter, kPickComponent, 1);
-}
+void setUpFilter(Workspace* w, ExplodeRun* r, int kind) { Explode_SetUpFilter(w, r->filter, kind); }
 
 void letGo(Workspace* w)
 {
@@ -55,13 +56,50 @@ void letGo(Workspace* w)
     Sel_ClearCurrent(w, 1);
 }
 
+// What the selection holds that cannot be undone once exploded.
+struct Loss {
+    bool nets = false;
+    bool polygons = false;
+};
+
+Loss lossOf(const SelList* sel)
+{
+    Loss loss;
+    for (const SelItem* s = sel ? sel->first : nullptr; s; s = s->next) {
+        loss.nets = loss.nets || s->kind == kSelNet;
+        loss.polygons = loss.polygons ||
+                        (s->kind == kSelObject && Item_GetKind(static_cast<const Item*>(s->data[1])) == kItemPolygon);
+    }
+    return loss;
+}
+
+// The question before the explode: a warning that names what cannot be undone, else a plain one
+// (the component's own text for Explode Part).
+int confirm(Workspace* w, const ExplodeRun* r)
+{
+    const Loss loss = lossOf(Sel_CurrentList(w));
+    std::string text;
+    int caption = 0;
+    uint32_t icon = kMbIconExclamation;
+    if (loss.nets || loss.polygons) {
+        const int lead = loss.nets && loss.polygons ? kMsgNetsAndPolygons : loss.nets ? kMsgNets : kMsgPolygons;
+        caption = lead + kMsgCaptionOffset;
+        text = std::string(Msg_GetText(kMsg, lead)) + Msg_GetText(kMsg, kMsgNoUndo) + Msg_GetText(kMsg, kMsgContinue);
+    } else {
+        const bool part = r->promptCode == kExplodePartPrompt;
+        caption = part ? kMsgCaption : kMsgPlainCaption;
+        text = std::string(part ? Msg_GetText(kMsg, kMsgConfirm) : "") + Msg_GetText(kMsg, kMsgContinue);
+        icon = kMbIconQuestion;
+    }
+    return Ui_MessageBoxFlags(w, text.c_str(), Msg_GetText(kMsg, caption), kMbOkCancel | icon);
+}
+
 // Confirms and runs the explode of the selection; a playing macro carries the operation itself.
-void explodeSelection(Workspace* w)
+void explodeSelection(Workspace* w, const ExplodeRun* r)
 {
     if (macroPlays(w))
         return;
-    std::string text = std::string(Msg_GetText(kMsg, kMsgConfirm)) + Msg_GetText(kMsg, kMsgContinue);
-    if (Ui_MessageBoxFlags(w, text.c_str(), Msg_GetText(kMsg, kMsgCaption), kMbOkCancel | kMbIconQuestion) == kIdOk)
+    if (confirm(w, r) == kIdOk)
         Cmd_RunOp(w, kOpExplodeFill, 0, 0, 0, 0, 0, nullptr);
     else
         letGo(w);
@@ -85,7 +123,7 @@ void showPrompt(Workspace* w, const ExplodeRun* r)
 
 } // namespace
 
-void Edit_ExplodeEngine(Workspace* w, int32_t x, int32_t y, int32_t event, int selector)
+void Edit_ExplodeEngine(Workspace* w, int32_t x, int32_t y, int32_t event, int kind)
 {
     ExplodeRun* r = w ? runOf(w) : nullptr;
     if (!r || !w->command || !w->view || !Sel_CurrentList(w))
@@ -96,26 +134,26 @@ void Edit_ExplodeEngine(Workspace* w, int32_t x, int32_t y, int32_t event, int s
         w->command->done = 0;
         Sel_ClearCurrent(w, 1);
         r->filter = Edit_BeginPicking(w, r->filter, &r->savedSnap);
-        setUpFilter(w, r, selector);
+        setUpFilter(w, r, kind);
         break;
     case kCmdEventPoint:
         w->command->point1 = WsXY{x, y};
         Filt_ResetIterator(w, r->filter);
         if (r->filter && Pick_AddAtPoint(w, x, y, Snap_RangeWorld(w), 1, r->filter, Sel_CurrentList(w))) {
             Disp_DrawSelList(w, Sel_CurrentList(w), 4);
-            explodeSelection(w);
+            explodeSelection(w, r);
         }
         break;
     case kCmdEventBack:
         if (Sel_CurrentList(w)->first)
-            explodeSelection(w);
+            explodeSelection(w, r);
         else
             end(w, r);
         break;
     case kCmdEventEnd: end(w, r); break;
     case kCmdEventResume:
         if (r->filter)
-            setUpFilter(w, r, selector);
+            setUpFilter(w, r, kind);
         break;
     default: break;
     }
@@ -131,10 +169,34 @@ void Edit_ExplodePartCommand(Workspace* w, int32_t x, int32_t y, int32_t event)
     Edit_ExplodeEngine(w, x, y, event, kExplodeSelectComponents);
 }
 
+namespace {
+
+struct ExplodeEntry {
+    int32_t command;
+    int kind;
+    int32_t prompt; // 643/prompt follows the selection mode's text
+};
+
+constexpr ExplodeEntry kEntries[] = {
+    {333, kExplodeAll, 11},           {334, kExplodeCustomFlashes, 16},        {335, kExplodeNets, 13},
+    {336, kExplodeVias, 15},          {kCmdExplodePart, kExplodeComponents, 14}, {kCmdExplodeMerged, kExplodeComponents, 14},
+    {339, kExplodePolygons, 17},      {340, kExplodeTexts, 12},
+};
+
+void runEntry(Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute& route)
+{
+    for (const ExplodeEntry& e : kEntries)
+        if (e.command == route.id) {
+            if (ExplodeRun* r = w ? runOf(w) : nullptr)
+                r->promptCode = e.prompt;
+            Edit_ExplodeEngine(w, x, y, event, e.kind);
+        }
+}
+
+} // namespace
+
 void Explode_RegisterPartCommands()
 {
-    for (int32_t id : {kCmdExplodePart, kCmdExplodeMerged})
-        Cmd_RegisterInteractive(id, [](Workspace* w, int32_t x, int32_t y, int32_t event, const CmdRoute&) {
-            Edit_ExplodePartCommand(w, x, y, event);
-        });
+    for (const ExplodeEntry& e : kEntries)
+        Cmd_RegisterInteractive(e.command, runEntry);
 }

@@ -1,5 +1,5 @@
 // The netlist import statements (each names the file in its text and the format by its number)
-// and the two export statements.
+// and the export statements.
 #include "dispatch/cmd_registry.h"
 #include "translators/netlist/netlist.h"
 
@@ -49,11 +49,31 @@ uint8_t exportWrite(Workspace* w, const CmdOpCall& c)
     return c.text && *c.text && Net_ExportNetlistWrite(w, c.text) ? 1 : 0;
 }
 
-// "export_netlist_ipc@": the path; an IPC-D-356 netlist of every point of every net, no options.
-uint8_t exportIpc(Workspace* w, const CmdOpCall& c)
+// The export statements of one fixed format: the path in the text; "export_netlist@" takes
+// coordinates from its number (format 5, else 1), "export_netlistb@" ends only.
+struct ExportOp {
+    int32_t op;
+    int format;
+    int formatWithNumber; // the format when the first number is not 0; -1: the number is not read
+    bool endsFromNumber;
+};
+
+constexpr ExportOp kExports[] = {
+    {10314, kNlIpc356, -1, false},                           // export_netlist_ipc@
+    {10087, kNlExportRefdesPin, kNlExportRefdesPinXY, false}, // export_netlist@
+    {10156, kNlExportNcf, -1, true},                         // export_netlistb@
+    {10327, kNlExportNcf, -1, false},                        // export_netlist_pcad@
+};
+
+uint8_t exportFixed(Workspace* w, const CmdOpCall& c)
 {
-    Net_ExportNetlistParams(w, kNlIpc356, 0, 0, 0, "");
-    return exportWrite(w, c);
+    for (const ExportOp& e : kExports)
+        if (e.op == c.op) {
+            const int format = e.formatWithNumber >= 0 && c.a[0] ? e.formatWithNumber : e.format;
+            Net_ExportNetlistParams(w, format, e.endsFromNumber ? c.a[0] : 0, 0, 0, "");
+            return exportWrite(w, c);
+        }
+    return 0;
 }
 
 } // namespace
@@ -61,9 +81,10 @@ uint8_t exportIpc(Workspace* w, const CmdOpCall& c)
 int Net_RegisterOps()
 {
     int registered = Cmd_RegisterOp(10422, importFormat) + Cmd_RegisterOp(10534, importTolerance) +
-                     Cmd_RegisterOp(10391, exportParams) + Cmd_RegisterOp(10392, exportWrite) +
-                     Cmd_RegisterOp(10314, exportIpc);
+                     Cmd_RegisterOp(10391, exportParams) + Cmd_RegisterOp(10392, exportWrite);
     for (const ImportOp& i : kImports)
         registered += Cmd_RegisterOp(i.op, importNetlist);
+    for (const ExportOp& e : kExports)
+        registered += Cmd_RegisterOp(e.op, exportFixed);
     return registered;
 }
