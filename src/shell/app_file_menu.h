@@ -45,3 +45,5 @@ void File_MergeCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
 
 // Registers the commands, the operations and the shell's open, close-question and autosave.
 void File_Register();
+// File > Export > Trazel v6.0 Database of the CAM and the Panel editor, and their operations.
+void File_RegisterExport60();

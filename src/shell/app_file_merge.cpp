@@ -241,6 +241,7 @@ void File_Register()
     Cmd_RegisterOp(10021, opSaveAs);
     Cmd_RegisterOp(10168, opMerge);
     Cmd_RegisterOp(10463, opMerge);
+    File_RegisterExport60();
     AppShellServices& s = App_ShellServices();
     s.openDesignFile = File_Open;
     s.confirmDesign = confirmDesign;

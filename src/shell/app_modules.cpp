@@ -156,6 +156,7 @@
 #include "shell/app_symbol_dialogs.h"
 #include "optimize/pad_isolated.h"
 #include "polygons/log_files.h"
+#include "raster/ras_bmp.h"
 #include "designfile/dsn_poly_pattern.h"
 #include "layers/lyr_chooser.h"
 #include "polygons/poly_cfg.h"
@@ -456,6 +457,7 @@ void App_RegisterModuleServices()
     PolyCfg_RegisterOps();
     Log_RegisterOps();
     Log_Services().versionStamp = [](Workspace* w) { return App_VersionStamp(w); };
+    Ras_RegisterBitmapOps();
     Log_Services().readPattern = PolyPat_Read;
     Log_Services().writePattern = PolyPat_Write;
     Log_Services().showStatus = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };

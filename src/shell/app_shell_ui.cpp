@@ -17,6 +17,7 @@
 #include "shell/app_prefs.h"
 #include "shell/app_macro_dialogs.h"
 #include "shell/app_units.h"
+#include "shell/app_version.h"
 
 #include "shell/app_main.h"
 #include "shell/app_menus.h"
@@ -150,6 +151,7 @@ void App_RegisterShellUi()
     registerShellServices();
     registerCommandHooks();
     Grid_RegisterOperations();
+    App_RegisterVentOps();
     App_RegisterPreferenceShell();
     App_RegisterOutOfMemory();
     App_RegisterHeadlessClose();
