@@ -155,7 +155,7 @@ int32_t newPanelCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     return 1;
 }
 
-int confirmDesign(Workspace* w, const char* caption) { return File_AskSave(w, caption, kFileAskExit); }
+int confirmDesign(Workspace* w, const char* caption) { return File_AskSaveDesign(w, caption, kFileAskExit); }
 int autosaveDesign(Workspace* w) { return File_AutoSave(w); }
 
 } // namespace
