@@ -12,6 +12,7 @@
 #include "apertures/dcode_table.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "designfile/dsn_apertures.h"
 #include "designfile/dsn_drc.h"
 #include "designfile/dsn_keywords.h"
@@ -21,6 +22,9 @@
 #include "designfile/dsn_parts.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
+#include "dialogs/dlg_meter.h"
+#include "dispatch/app_ui.h"
+#include "dispatch/cmd_registry.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
 #include "model/capdef.h"
@@ -367,3 +371,26 @@ int Dsn_Write60Panel(Workspace* w, DsnOut* out, const char* dbName)
 int Dsn_Export60(Workspace* w, const char* path) { return exportTo(w, path, Dsn_Write60); }
 
 int Dsn_Export60Panel(Workspace* w, const char* path) { return exportTo(w, path, Dsn_Write60Panel); }
+
+namespace {
+
+// The export under its notice, for the time of the write.
+uint8_t exportOp(Workspace* w, const char* path, int (*exportFn)(Workspace*, const char*))
+{
+    char notice[kPathMax + 64];
+    Str_FormatChecked(notice, sizeof notice, Msg_GetText(794, 30), path ? path : "");
+    Ui_WaitCursor();
+    Meter_ShowNotice(w, "%s", notice);
+    const int written = exportFn(w, path);
+    Meter_HideNotice(w);
+    Ui_ArrowCursor();
+    return static_cast<uint8_t>(written);
+}
+
+} // namespace
+
+void Dsn_RegisterExport60Ops()
+{
+    Cmd_RegisterOp(10892, [](Workspace* w, const CmdOpCall& c) { return exportOp(w, c.text, Dsn_Export60); });
+    Cmd_RegisterOp(11186, [](Workspace* w, const CmdOpCall& c) { return exportOp(w, c.text, Dsn_Export60Panel); });
+}

@@ -63,3 +63,6 @@ int Dsn_Write60Panel(Workspace* w, DsnOut* out, const char* dbName);
 // be written (794/31 reported, no file left behind). What was left out is reported as 986/1.
 int Dsn_Export60(Workspace* w, const char* path);
 int Dsn_Export60Panel(Workspace* w, const char* path);
+// Operations 10892 ("export_60_database@") and 11186 ("export_60_paneldb@"): the export of the
+// statement's file name under the notice 794/30; 1 written.
+void Dsn_RegisterExport60Ops();

@@ -35,16 +35,15 @@ int Ras_WriteBmpFile(const RasterBitmap* b, FILE* f, int reversed);
 RasterBitmap* Ras_ReadBmp(const char* path);
 RasterBitmap* Ras_ReadBmpBytes(const uint8_t* data, size_t length);
 
-// The version stamp line of the compare report's second line. STAND-IN: the stamp of the photoplot
-// output does not exist yet; the program sets the line at start-up (empty until then).
-void Ras_SetVersionStampLine(const char* line);
-
 int Ras_WriteLayerBitmapOp(Workspace* w, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t pixelSize,
                            const char* name);
 int Ras_SetCompareBitmap1Op(Workspace* w, const char* name);
 int Ras_SetCompareBitmap2Op(Workspace* w, const char* name);
 int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch, int32_t imageSwitch, const char* name);
 std::string Ras_ComparePath(Workspace* w, int which); // 1 or 2; "" when not set
+// The four operations with the operation dispatcher: "write_bitmap@", "set_bitmap1_forcompare@",
+// "set_bitmap2_forcompare@" and "compare_bitmaps@".
+void Ras_RegisterBitmapOps();
 // The workspace slot of the compare's record (start-up; a workspace made before registers it on
 // first use).
 void Ras_RegisterWorkspaceService();

@@ -8,6 +8,7 @@
 #include "core/mem_alloc.h"
 #include "core/msg_catalog.h"
 #include "core/str_text.h"
+#include "dispatch/cmd_registry.h"
 #include "dispatch/cmd_services.h"
 #include "raster/ras_bmp.h"
 #include "raster/ras_draw.h"
@@ -30,9 +31,6 @@ namespace {
 
 constexpr int kMsgBitmap = 665;
 constexpr int kMsgRaster = 970;
-
-// Process-wide: the program's version stamp, one line for every workspace, set at start-up.
-char gVersionLine[kRasComparePathSize] = {};
 
 void construct(Workspace* w)
 {
@@ -191,8 +189,6 @@ bool closeOutputs(Workspace* w, CompareFiles* c, const RasterBitmap* difference)
 
 } // namespace
 
-void Ras_SetVersionStampLine(const char* line) { Str_CopyN(gVersionLine, line ? line : "", kRasComparePathSize); }
-
 void Ras_RegisterWorkspaceService() { Ws_RegisterService(kWsSlotRaster, kService); }
 
 std::string Ras_ComparePath(Workspace* w, int which)
@@ -237,8 +233,8 @@ int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch
         return 0;
     char line[2 * kRasComparePathSize + 32];
     report(c, "' Tolvane Technologies Bitmap Comparison Log File Version: 1.0\n");
-    std::snprintf(line, sizeof line, "' %s\n", gVersionLine);
-    report(c, line);
+    // The logs' stamp: the editor's title, the version and the time of the compare.
+    report(c, ("' " + Log_Services().versionStamp(w) + "\n").c_str());
     RasterBitmap* a = Ras_ReadBmp(s->comparePaths[0]);
     RasterBitmap* b = a ? Ras_ReadBmp(s->comparePaths[1]) : nullptr;
     if (!a || !b) {
@@ -259,4 +255,20 @@ int Ras_CompareBitmapsOp(Workspace* w, int32_t minimumSize, int32_t reportSwitch
     Ras_FreeBitmap(&b);
     s->comparePaths[0][0] = s->comparePaths[1][0] = '\0';
     return written ? 1 : 0;
+}
+
+void Ras_RegisterBitmapOps()
+{
+    Cmd_RegisterOp(10970, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        return static_cast<uint8_t>(Ras_WriteLayerBitmapOp(w, c.a[0], c.a[1], c.a[2], c.a[3], c.a[4], c.text));
+    });
+    Cmd_RegisterOp(10971, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        return static_cast<uint8_t>(Ras_SetCompareBitmap1Op(w, c.text));
+    });
+    Cmd_RegisterOp(10972, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        return static_cast<uint8_t>(Ras_SetCompareBitmap2Op(w, c.text));
+    });
+    Cmd_RegisterOp(10973, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+        return static_cast<uint8_t>(Ras_CompareBitmapsOp(w, c.a[0], c.a[1], c.a[2], c.text));
+    });
 }

@@ -18,6 +18,7 @@ void About_Command(Workspace* w);
 
 // Command 560: the Info Status dialog "INFO_DLG" with version, build, design file, unit, memory in
 // use and the design's extents.
+constexpr int kCmdInfoStatus = 560; // Info > Status
 void Info_StatusCommand(Workspace* w);
 
 // A memory size as Info Status shows it: below 1,024 the number; below 1,024,000 kilobytes

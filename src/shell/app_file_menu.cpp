@@ -7,6 +7,7 @@
 
 #include "shell/app_filetypes.h"
 #include "shell/app_menus.h"
+#include "shell/app_library.h"
 #include "shell/app_mru.h"
 #include "shell/app_services.h"
 #include "shell/app_symbol_library.h"
@@ -63,13 +64,15 @@ void refillLists(Workspace* w)
     services().refillToolBarLists(w);
 }
 
-bool anyModified(const Workspace* w)
+bool anyModified(const Workspace* w, int except)
 {
     for (int editor = 0; editor < kEditorCount; ++editor)
-        if (App_IsModified(w, editor))
+        if (editor != except && App_IsModified(w, editor))
             return true;
     return false;
 }
+
+int askDesign(Workspace* w, const char* caption, int kind, int asked);
 
 int askText(int kind)
 {
@@ -192,12 +195,32 @@ int File_AskSave(Workspace* w, const char* caption, int kind)
 {
     if (!w)
         return 0;
-    // Until the library editors are built, their modes ask about the design like any other.
-    if (isLibraryEditor(w->editorMode) && services().confirmLibraryItem.provided())
-        return services().confirmLibraryItem(w, caption);
+    // The library editors' own question about the edited item replaces the rest.
+    if (isLibraryEditor(w->editorMode))
+        return Lib_AskSaveEditorItem(w, caption, kind == kFileAskNew    ? kLibDiscardNew
+                                                 : kind == kFileAskOpen ? kLibDiscardOpen
+                                                                        : kLibDiscardLeave);
     if (w->editorMode == kEditorCam && Lib_AskSaveSymbolLibrary(w) == kLibAskCancelled)
         return 0;
-    if (!anyModified(w))
+    return askDesign(w, caption, kind, -1);
+}
+
+int File_AskSaveDesign(Workspace* w, const char* caption, int kind)
+{
+    if (!w)
+        return 0;
+    // The library editor's item and, in the Symbol editor, the symbol library were asked about.
+    if (w->editorMode != kEditorSymbol && Lib_AskSaveSymbolLibrary(w) == kLibAskCancelled)
+        return 0;
+    return askDesign(w, caption, kind, isLibraryEditor(w->editorMode) ? w->editorMode : -1);
+}
+
+namespace {
+
+// The question about the modified design; the flag of editor `asked` (-1 none) is left out.
+int askDesign(Workspace* w, const char* caption, int kind, int asked)
+{
+    if (!anyModified(w, asked))
         return 1;
     // Cancel is the default: an unanswered question (a headless run) neither writes nor drops work.
     int answer = Ui_MessageBoxFlags(w, Msg_GetText(kMsg, askText(kind)), caption,
@@ -206,6 +229,8 @@ int File_AskSave(Workspace* w, const char* caption, int kind)
         return File_SaveCommand(w) ? 1 : 0;
     return answer == kIdNo ? 1 : 0;
 }
+
+} // namespace
 
 int File_New(Workspace* w)
 {

@@ -19,7 +19,12 @@ enum FileAskKind : int {
 };
 
 // 1 go on (nothing modified, No, or Yes and the save succeeded), 0 cancel.
+// In the Part, Custom Aperture and Symbol editors the question about the edited item.
 int File_AskSave(Workspace* w, const char* caption, int kind);
+// The close request's question about the design, after the one about the edited library item: the
+// symbol library (unless the Symbol editor asked already), then the design without the library
+// editor's own item. 1 go on, 0 cancel.
+int File_AskSaveDesign(Workspace* w, const char* caption, int kind);
 // Warns 389/50 with the caption when the file does not exist; always 1.
 int File_CheckExists(Workspace* w, const char* path, const char* caption);
 
@@ -45,3 +50,5 @@ void File_MergeCommand(Workspace* w, int32_t x, int32_t y, int32_t event);
 
 // Registers the commands, the operations and the shell's open, close-question and autosave.
 void File_Register();
+// File > Export > Trazel v6.0 Database of the CAM and the Panel editor, and their operations.
+void File_RegisterExport60();

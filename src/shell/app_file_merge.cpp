@@ -155,7 +155,7 @@ int32_t newPanelCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     return 1;
 }
 
-int confirmDesign(Workspace* w, const char* caption) { return File_AskSave(w, caption, kFileAskExit); }
+int confirmDesign(Workspace* w, const char* caption) { return File_AskSaveDesign(w, caption, kFileAskExit); }
 int autosaveDesign(Workspace* w) { return File_AutoSave(w); }
 
 } // namespace
@@ -241,6 +241,7 @@ void File_Register()
     Cmd_RegisterOp(10021, opSaveAs);
     Cmd_RegisterOp(10168, opMerge);
     Cmd_RegisterOp(10463, opMerge);
+    File_RegisterExport60();
     AppShellServices& s = App_ShellServices();
     s.openDesignFile = File_Open;
     s.confirmDesign = confirmDesign;

@@ -34,6 +34,7 @@
 #include "model/design_data.h"
 #include "model/pin.h"
 #include "model/via.h"
+#include "paneldata/pnl_data.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
@@ -213,6 +214,19 @@ int Find_Net(Workspace* w, const char* name)
     for (Net* n = Net_DesignList(w)->head; n && !found; n = n->next)
         if (sameName(n->name, name))
             add(w, Sel_NewItem(kSelNet, n, nullptr, nullptr, nullptr), &found);
+    return finish(w, found);
+}
+
+int Find_Symbol(Workspace* w, const char* name)
+{
+    PanelContext* panel = w && w->view && name ? Pnl_Of(w) : nullptr;
+    if (!panel)
+        return 0;
+    Find_ClearSelection(w);
+    int found = 0;
+    for (SymbolInst* i = panel->firstSymbol; i; i = i->next)
+        if (i->symbol && sameName(i->symbol->name, name))
+            add(w, Sel_NewItem(kSelSymbolInst, &panel->firstSymbol, i, nullptr, nullptr), &found);
     return finish(w, found);
 }
 

@@ -17,6 +17,7 @@ constexpr int32_t kOpFindPart = 10106;    // "findpart@": flag 1 reference desig
 constexpr int32_t kOpFindNet = 10107;     // "findnet@"
 constexpr int32_t kOpFindPadstack = 10108; // "findcpin@": the padstack of the view's placement slot
 constexpr int32_t kOpFindPartPin = 10298;  // "findfpin@": a pin name of the part being edited
+constexpr int32_t kOpFindSymbol = 11169;   // "findsymbol@": a symbol name of the panel
 constexpr int32_t kOpHiliteDcode = 10166;    // "hilite_dcode@"
 constexpr int32_t kOpHiliteDcodeOn = 10420;  // "Hilite_dcode_on@"
 constexpr int32_t kOpHiliteDcodeOff = 10421; // "Hilite_dcode_off@"
@@ -28,6 +29,8 @@ int Find_Padstack(Workspace* w);
 // The first pin of the part being edited named so, ignoring case; 0 when none.
 int Find_PartPin(Workspace* w, const char* name);
 int Find_Dcode(Workspace* w);
+// Every symbol instance of the panel whose symbol is named so, ignoring case (11169 "findsymbol@").
+int Find_Symbol(Workspace* w, const char* name);
 
 // Draws the current selection plain and empties it, unhighlighting every item.
 void Find_ClearSelection(Workspace* w);

@@ -328,6 +328,9 @@ void Find_RegisterCommands()
     Cmd_RegisterOp(kOpFindNet, opFindNet);
     Cmd_RegisterOp(kOpFindPadstack, opFindPadstack);
     Cmd_RegisterOp(kOpFindPartPin, opFindPartPin);
+    Cmd_RegisterOp(kOpFindSymbol, [](Workspace* w, const CmdOpCall& call) -> uint8_t {
+        return static_cast<uint8_t>(Find_Symbol(w, call.text ? call.text : ""));
+    });
     for (int32_t op : {kOpHiliteDcode, kOpHiliteDcodeOn, kOpHiliteDcodeOff})
         Cmd_RegisterOp(op, opHilite);
     Sel_RegisterSelectionsService();

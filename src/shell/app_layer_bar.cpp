@@ -25,6 +25,7 @@ namespace {
 constexpr int32_t kOpSetLayer = 10001;
 constexpr int32_t kOpEditLayer = 10024;
 constexpr int32_t kNewLayerType = 4;
+constexpr int32_t kCmdAddLayers = 358;
 
 constexpr int kCount = 1000;
 
@@ -194,6 +195,12 @@ const UiDlgTemplate* LyrBar_AddTemplate() { return &kTemplate; }
 
 void LyrBar_Register()
 {
+    // Edit > Layers > Add Layers: the layer bar's Add Lyr as a menu command.
+    Cmd_RegisterImmediate(kCmdAddLayers, [](Workspace* w, int32_t, int32_t, const CmdRoute&) -> int32_t {
+        LyrBar_AddLayers(w);
+        w->command->done = 1;
+        return 1;
+    });
     Cmd_RegisterOp(kLyrBarOpAllOff, opAllOff);
     LyrBar_RegisterLayerOps();
     LyrBar_RegisterWindow();

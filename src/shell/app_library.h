@@ -57,6 +57,8 @@ constexpr int kLibDiscardOpen = 2;
 // that fails, Cancel stops. Leaving the Symbol editor also asks about an unsaved symbol library.
 // 1 go on, 0 stop. The other editors always go on.
 int Lib_ConfirmDiscard(Workspace* w, int caption, int purpose);
+// The same question under a caption text (the File menu's questions and the close request's).
+int Lib_AskSaveEditorItem(Workspace* w, const char* caption, int purpose);
 // Before Save Part: a project part that placed components use asks OK/Cancel in the suppressible
 // box ("Part_Edit_Save_Warning" in "Show Messages"; suppressing writes NO). 1 go on, 0 stop;
 // always 1 while a macro plays.

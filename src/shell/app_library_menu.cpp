@@ -27,6 +27,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "shell/app_library_dialogs.h"
 #include "shell/app_menus.h"
+#include "shell/app_services.h"
 #include "shell/app_status.h"
 #include "shell/app_symbol_dialogs.h"
 #include "shell/app_symbol_library.h"
@@ -271,6 +272,11 @@ int Lib_OpenItem(Workspace* w, int, const char* name)
 
 int Lib_ConfirmDiscard(Workspace* w, int caption, int purpose)
 {
+    return Lib_AskSaveEditorItem(w, Msg_GetText(kMsgLib, caption), purpose);
+}
+
+int Lib_AskSaveEditorItem(Workspace* w, const char* caption, int purpose)
+{
     const int editor = w->editorMode;
     if (editor == kEditorCam || editor == kEditorFlyingProbe || editor == kEditorBedOfNails || editor == kEditorNc)
         return 1;
@@ -279,7 +285,7 @@ int Lib_ConfirmDiscard(Workspace* w, int caption, int purpose)
         char text[512];
         Str_FormatChecked(text, sizeof text, Msg_GetText(kMsgLib, number), itemWord(editor));
         // Cancel is the default: an unanswered question neither saves nor drops the work.
-        const int answer = Ui_MessageBoxFlags(w, text, Msg_GetText(kMsgLib, caption),
+        const int answer = Ui_MessageBoxFlags(w, text, caption,
                                               kMbYesNoCancel | kMbIconQuestion | kMbDefButton3);
         if (answer == kIdCancel || (answer == kIdYes && !(libraryEditor(editor) && saveItem(w))))
             return 0;
@@ -310,6 +316,10 @@ int Lib_PartEditWarning(Workspace* w, const char* name)
 void Lib_RegisterMenuCommands()
 {
     Edit_Services().openEditorItem = Lib_OpenItem;
+    // The close request first asks about the item being edited (the other editors go on).
+    App_ShellServices().confirmLibraryItem = [](Workspace* w, const char* caption) {
+        return Lib_AskSaveEditorItem(w, caption, kLibDiscardLeave);
+    };
     Cmd_RegisterImmediate(kCmdNew, newCommand);
     Cmd_RegisterImmediate(kCmdOpen, openCommand);
     for (int32_t id : {kCmdSavePart, kCmdSaveCap, kCmdSaveSymbol, kCmdSaveItem})

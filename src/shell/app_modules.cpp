@@ -111,6 +111,8 @@
 #include "display/disp_services.h"
 #include "display/disp_sel.h"
 #include "display/disp_view.h"
+#include "dialogs/dlg_modeless.h"
+#include "model/steprpt.h"
 #include "picking/cur_cursor.h"
 #include "picking/inp_services.h"
 #include "picking/meas_cmd.h"
@@ -157,6 +159,7 @@
 #include "shell/app_symbol_dialogs.h"
 #include "optimize/pad_isolated.h"
 #include "polygons/log_files.h"
+#include "raster/ras_bmp.h"
 #include "designfile/dsn_poly_pattern.h"
 #include "layers/lyr_chooser.h"
 #include "polygons/poly_cfg.h"
@@ -199,6 +202,15 @@ void registerDisplay()
     Inp_Services().showPosition = Sb_ShowPosition;
     App_ShellServices().showCursorPosition = Cur_ShowPosition;
     Pan_RegisterWindow();
+    // The close-up: 1,270,000 units square (508,000 in the custom aperture editor), fitted to the
+    // screen's aspect.
+    App_ShellServices().setCloseSize = [](Workspace* w) {
+        const double size = w->editorMode == kEditorCustomAperture ? 508000.0 : 1270000.0;
+        View_SetWorldSize(w, size, size, w->editorMode);
+    };
+    App_ShellServices().showGraphicsOffIndicator = [](Workspace* w, int shown) {
+        (shown ? Ui_ShowGraphicsOff : Ui_HideGraphicsOff)(w);
+    };
 }
 
 // The model's requests of the shell and the display: layer bar, menus, title, redraws, editor.
@@ -310,6 +322,7 @@ void App_RegisterModuleServices()
         ErrPanel_Close(w);
         DrcBar_Close(w);
     };
+    App_ShellServices().closeErrorPanels = Ui_DialogShell().closeResultPanels.function();
     ErrPanel_Services().chooseColor = [](Workspace* w, UiWindow* owner, const char* caption) {
         return ColorDlg_PickSimple(w, owner, nullptr, caption);
     };
@@ -360,6 +373,15 @@ void App_RegisterModuleServices()
     Pnl_RegisterDialogCommands();
     Pnl_RegisterFlattenCommand();
     App_ShellServices().refreshPanel = Pnl_Prepare;
+    // Report Symbol needs a symbol instance on the panel; the panelize items follow step and repeat.
+    App_ShellServices().panelSymbolCount = [](Workspace* w) {
+        int count = 0;
+        const PanelContext* panel = Pnl_Of(w);
+        for (const SymbolInst* i = panel ? panel->firstSymbol : nullptr; i; i = i->next)
+            ++count;
+        return count;
+    };
+    App_ShellServices().stepRepeatInUse = [](Workspace* w) { return StepRpt_CountUsed(w); };
     App_ShellServices().freePanelContext = Pnl_Destroy;
     Explode_RegisterPartCommands();
     Chg_RegisterAttributeCommands();
@@ -402,6 +424,15 @@ void App_RegisterModuleServices()
     NcTools_Services().padsToVias = [](Workspace* w) { return PadsToPstk_ViasMade(w, 0); };
     Model_Services().buildPadstacksFromPads = PadsToPstk_ViasMade;
     NcTools_Services().rebuildTableMenu = NcTblMenu_Rebuild;
+    // Whether the NC editor works on the panel's elements, set as it is entered.
+    App_ShellServices().ncEnteredFromPanel = [](Workspace* w) {
+        const NcState* state = Nc_State(w);
+        return state && state->enteredFromPanel ? 1 : 0;
+    };
+    App_ShellServices().setNcEnteredFromPanel = [](Workspace* w, int fromPanel) {
+        if (NcState* state = Nc_State(w))
+            state->enteredFromPanel = fromPanel ? 1 : 0;
+    };
     NcTools_Services().activateLayer = LyrCmd_ActivateLayer;
     NcTools_Services().openErrorPanel = [](Workspace* w, int kind) { ErrPanel_OpenWindow(w, kind); };
     NcTools_Services().fitView = [](Workspace* w, const Box& box) {
@@ -458,6 +489,7 @@ void App_RegisterModuleServices()
     PolyCfg_RegisterOps();
     Log_RegisterOps();
     Log_Services().versionStamp = [](Workspace* w) { return App_VersionStamp(w); };
+    Ras_RegisterBitmapOps();
     Log_Services().readPattern = PolyPat_Read;
     Log_Services().writePattern = PolyPat_Write;
     Log_Services().showStatus = [](Workspace* w, const char* text) { Sb_SetPrompt(w, text); };

@@ -28,7 +28,9 @@ struct AppShellServices : SvcTable {
     Service<void(Workspace* w)> createStatusBar;  // when its setting asks for it
     Service<void(Workspace* w)> loadRecentFiles;  // "MruFiles", "MacroMruFiles" into the menus
     Service<void(Workspace* w, int commandId, int checked)> setMenuCheck; // check mark of a menu command
-    Service<void(Workspace* w, int commandId)> refreshToolBarButton;     // STAND-IN
+    // The tool bar's look of a menu command; the tool bar shows no menu command's button, so by
+    // default nothing changes.
+    Service<void(Workspace* w, int commandId)> refreshToolBarButton;
     Service<void(Workspace* w)> loadMacroAssignments; // macros of function keys and menus
     Service<void(Workspace* w)> showCursorPosition;   // in the status bar
     Service<void(Workspace* w)> setWindowTitle;       // unfilled: the title "Trazel V <version>"
@@ -69,8 +71,8 @@ struct AppShellServices : SvcTable {
     Service<void(Workspace* w)> stopMacroRecording;
     // Each asks whether to save what it owns (the library item being edited; the modified
     // design), with the caption given: 1 the close may go on, 0 refused (Cancel, failed save).
-    // The library question is a STAND-IN answering 1. Unfilled design question: the File menu's
-    // (File_AskSave, Exit kind).
+    // Unfilled: the item question answers 1; the design question is the File menu's
+    // (File_AskSaveDesign, Exit kind).
     Service<int(Workspace* w, const char* caption)> confirmLibraryItem;
     Service<int(Workspace* w, const char* caption)> confirmDesign;
     Service<void(Workspace* w)> saveRecentFiles;
@@ -83,7 +85,7 @@ struct AppShellServices : SvcTable {
     // Info Status.
     Service<int(Workspace* w)> hasTestPoints; // STAND-IN: 0
 
-    // What the menus' greying asks of subsystems not built yet. STAND-INs answering 0.
+    // What the menus' greying asks of other modules; the AOI flag file is a STAND-IN answering 0.
     Service<int(Workspace* w)> panelSymbolCount;
     Service<int(Workspace* w)> stepRepeatInUse;
     Service<int(Workspace* w)> ncEnteredFromPanel;
@@ -95,13 +97,14 @@ struct AppShellServices : SvcTable {
     Service<int(Workspace* w, Box* box)> visibleExtents;
     Service<void(Workspace* w, int mode)> drawGrid; // 10 draw, 6 take off the screen
 
-    // What the view commands ask of parts of the view not built yet. STAND-INs doing nothing.
+    // What the view commands ask of the display and the indicator window.
     Service<void(Workspace* w)> setCloseSize; // the close-up's world size; unfilled: the size kept
     Service<void(Workspace* w, int shown)> showGraphicsOffIndicator;
     Service<void(Workspace* w, int shape, int32_t x, int32_t y)> setRubberBand; // shape 0: off
 
-    // What the tool bar's controls open or ask of subsystems not built yet. STAND-INs: the
-    // dialogs answer 0 (not confirmed) and show nothing.
+    // What the tool bar's controls open or ask of other modules. Unfilled, the dialogs answer 0
+    // (not confirmed) and show nothing; the pick-command test and the probe filter and fixture
+    // buttons are STAND-INs.
     Service<int(Workspace* w)> toolBarCopies;                // the copy count; the stand-in shows 1
     Service<int(Workspace* w)> layerCopyToDialog;            // "LAYERCOPYTO_DLG"; 1 when confirmed
     Service<int(Workspace* w, int* choice)> layerListDialog; // 1 chosen: 0 the current layer, n layer n - 1
@@ -117,7 +120,8 @@ struct AppShellServices : SvcTable {
     Service<void(Workspace* w, int32_t x, int32_t y, const char* text)> drawPinLabelText; // settings' text style
     Service<void(Workspace* w, const void* via, int32_t x, int32_t y)> flashPinLabelVia;   // the via's padstack
 
-    // What the editor switches ask of subsystems not built yet. STAND-INs.
+    // What the editor switches ask of other modules; the fixture steps and the symbol layers are
+    // STAND-INs.
     Service<int(Workspace* w, int editor)> prepareFixture; // bed of nails or flying probe data; 1
     Service<void(Workspace* w, int editor)> finishFixture;
     Service<void(Workspace* w)> closeErrorPanels;  // error control panel, DRC results window

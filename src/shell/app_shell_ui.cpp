@@ -16,7 +16,9 @@
 #include "shell/app_layer_bar.h"
 #include "shell/app_prefs.h"
 #include "shell/app_macro_dialogs.h"
+#include "shell/app_setting_ops.h"
 #include "shell/app_units.h"
+#include "shell/app_version.h"
 
 #include "shell/app_main.h"
 #include "shell/app_menus.h"
@@ -95,7 +97,8 @@ void registerCommandHooks()
     road.showToolBarWidth = Tb_ShowWidth;
 }
 
-// View > Tool Bar and View > Status Bar, each the bar's toggle run as a command.
+// View > Tool Bar, View > Status Bar and View > Tool Bar Help, each a toggle run as a command;
+// Help > About and Info > Status.
 void registerBarCommands()
 {
     Cmd_RegisterImmediate(kCmdViewToolBar, [](Workspace* w, int32_t, int32_t, const CmdRoute&) -> int32_t {
@@ -108,6 +111,16 @@ void registerBarCommands()
     });
     Cmd_RegisterImmediate(kCmdHelpAbout, [](Workspace* w, int32_t, int32_t, const CmdRoute&) -> int32_t {
         About_Command(w);
+        return 1;
+    });
+    Cmd_RegisterImmediate(kCmdViewToolBarHelp, [](Workspace* w, int32_t, int32_t, const CmdRoute&) -> int32_t {
+        Tb_ToggleHelp(w);
+        w->command->done = 1;
+        return 1;
+    });
+    Cmd_RegisterImmediate(kCmdInfoStatus, [](Workspace* w, int32_t, int32_t, const CmdRoute&) -> int32_t {
+        Info_StatusCommand(w);
+        w->command->done = 1;
         return 1;
     });
 }
@@ -150,6 +163,8 @@ void App_RegisterShellUi()
     registerShellServices();
     registerCommandHooks();
     Grid_RegisterOperations();
+    App_RegisterVentOps();
+    App_RegisterSettingOps();
     App_RegisterPreferenceShell();
     App_RegisterOutOfMemory();
     App_RegisterHeadlessClose();

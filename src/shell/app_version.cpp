@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "dispatch/cmd_registry.h"
 #include "platform/os/os_clock.h"
 #include "shell/app_menus.h"
 
@@ -59,4 +60,13 @@ int App_IsVentOp(int32_t operation)
 int App_RunVentOp(Workspace*, int32_t operation, int32_t, int32_t, int32_t, int32_t, int32_t, const char*)
 {
     return App_IsVentOp(operation);
+}
+
+void App_RegisterVentOps()
+{
+    for (const AppVentStatement& vent : kVents) {
+        Cmd_RegisterOp(vent.operation, [](Workspace* w, const CmdOpCall& c) -> uint8_t {
+            return static_cast<uint8_t>(App_RunVentOp(w, c.op, c.a[0], c.a[1], c.a[2], c.a[3], c.a[4], c.text));
+        });
+    }
 }

@@ -36,3 +36,5 @@ int App_IsVentOp(int32_t operation);
 // reads is changed. 1 for a vent operation, 0 for any other operation (not run).
 int App_RunVentOp(Workspace* w, int32_t operation, int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
                   const char* text);
+// Registers the fifteen vent operations with the operation dispatcher.
+void App_RegisterVentOps();

@@ -54,7 +54,7 @@ protected:
         Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision);
         Fixture_Build(&f_);
         w_ = f_.w;
-        Ras_SetVersionStampLine("Trazel test build");
+        Log_Services().versionStamp = [](Workspace*) { return std::string("Trazel test build"); };
         ASSERT_FALSE(dir_.path().empty());
     }
     void TearDown() override
@@ -63,6 +63,7 @@ protected:
         Ras_FreeBitmap(&b_);
         Fixture_Destroy(&f_);
         Msg_CloseCatalog();
+        Log_Services().versionStamp = nullptr;
     }
     // A layer of its own: a solid rectangle and a round-ended line 20,000 units wide.
     Layer* drawnLayer()

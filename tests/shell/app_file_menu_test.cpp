@@ -215,6 +215,30 @@ TEST_P(AskSaveTest, AnswersOfTheUnsavedChangesQuestion)
 INSTANTIATE_TEST_SUITE_P(Answers, AskSaveTest,
                          testing::Values(AskCase {kIdYes, 1, 1}, AskCase {kIdNo, 1, 0}, AskCase {kIdCancel, 0, 0}));
 
+// In the Part editor the question is about the edited part, not the design; the close request's
+// design question then leaves the part out, so an unchanged design asks nothing more, and a
+// changed one is still asked about.
+TEST_F(FileMenuTest, PartEditorAsksAboutItsPartAndTheCloseAboutTheDesign)
+{
+    w_->editorMode = kEditorPart;
+    App_SetModifiedOf(w_, kEditorPart);
+    answers().push_back(kIdNo);
+    EXPECT_EQ(File_AskSave(w_, "Leaving", kFileAskExit), 1);
+    ASSERT_EQ(boxes().size(), 1u);
+    char text[256];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(446, 19), "Part");
+    EXPECT_EQ(boxes().front().text, text);
+    boxes().clear();
+    EXPECT_EQ(File_AskSaveDesign(w_, "Leaving", kFileAskExit), 1);
+    EXPECT_TRUE(boxes().empty()) << "the part was asked about already";
+    App_SetModifiedOf(w_, kEditorCam);
+    answers().push_back(kIdCancel);
+    EXPECT_EQ(File_AskSaveDesign(w_, "Leaving", kFileAskExit), 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes().front().text, Msg_GetText(389, 64));
+    w_->editorMode = kEditorCam;
+}
+
 TEST_F(FileMenuTest, NothingModifiedAsksNothing)
 {
     EXPECT_EQ(File_AskSave(w_, "Leaving", kFileAskNew), 1);

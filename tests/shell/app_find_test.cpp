@@ -11,6 +11,7 @@
 #include "model/pstk_edit.h"
 #include "model/pin.h"
 #include "model/part_def.h"
+#include "paneldata/pnl_data.h"
 #include "model/design_data.h"
 #include "shell/app_find.h"
 #include "shell/app_view.h"
@@ -209,6 +210,36 @@ TEST_F(FindTest, DcodeFindsObjectsOnShownLayersOnce)
 
 // A selection wider than the view zooms out to it; a smaller one only pans; a selection already
 // centred in a large enough view changes nothing. The view is never zoomed in.
+// Every instance of the named symbol on the panel, ignoring case; another symbol's instance is not
+// taken, and a name no instance carries finds nothing and leaves the selection empty.
+TEST_F(FindTest, SymbolFindsEveryInstanceOfThatSymbolOnly)
+{
+    PanelContext* panel = Pnl_Create(w_);
+    ASSERT_NE(panel, nullptr);
+    SymbolDef* fiducial = Sym_NewNamed("FID", 0, 0);
+    SymbolDef* target = Sym_NewNamed("TARGET", 0, 0);
+    Sym_SetBox(fiducial, -10000, 10000, 10000, -10000);
+    Sym_SetBox(target, -10000, 10000, 10000, -10000);
+    SymbolInst* a = Pnl_AddSymbolInst(panel, fiducial, 100000, 50000, 0.0);
+    SymbolInst* other = Pnl_AddSymbolInst(panel, target, 150000, 50000, 0.0);
+    SymbolInst* b = Pnl_AddSymbolInst(panel, fiducial, 200000, 50000, 0.0);
+    EXPECT_EQ(Find_Symbol(w_, "fid"), 1);
+    std::vector<const void*> found;
+    for (const SelItem* i = Sel_CurrentList(w_)->first; i; i = i->next) {
+        EXPECT_EQ(i->kind, kSelSymbolInst);
+        found.push_back(i->data[1]);
+    }
+    EXPECT_EQ(found, (std::vector<const void*>{a, b}));
+    EXPECT_EQ(std::count(found.begin(), found.end(), other), 0);
+    EXPECT_EQ(Find_Symbol(w_, "FIDUCIAL"), 0);
+    EXPECT_TRUE(Sel_IsEmpty(Sel_CurrentList(w_)));
+    Find_ClearSelection(w_);
+    Pnl_FreeSymbolInsts(w_, panel);
+    Sym_Destroy(w_, fiducial);
+    Sym_Destroy(w_, target);
+    Pnl_Destroy(w_);
+}
+
 TEST_F(FindTest, ZoomToSelectionPansAndZoomsOutOnly)
 {
     ASSERT_EQ(Find_Parts(w_, 0, "RES"), 1); // R1 at 100,000 and R2 at 120,000

@@ -393,7 +393,8 @@ TEST_F(ToolBarCtlTest, PinNumberKeepsSevenCharactersInTheSettings)
     EXPECT_STREQ(w_->settings->pinName, "P12");
 }
 
-// A control whose service is not built says so rather than quietly doing nothing.
+// A control whose service is not built says so rather than quietly doing nothing; one whose
+// provider is built but not entered says that it was left unregistered.
 TEST_F(ToolBarCtlTest, MissingServicesReportThemselves)
 {
     Svc_ForgetReports();
@@ -404,7 +405,8 @@ TEST_F(ToolBarCtlTest, MissingServicesReportThemselves)
     int count = 0;
     for (size_t at = reports.find("[stand-in] "); at != std::string::npos; at = reports.find("[stand-in] ", at + 1))
         ++count;
-    EXPECT_EQ(count, 3);
+    EXPECT_EQ(count, 2) << reports;
+    EXPECT_NE(reports.find("[unregistered] shell.renamePatternDialog"), std::string::npos) << reports;
     EXPECT_TRUE(ops().empty());
 }
 
