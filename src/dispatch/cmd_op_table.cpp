@@ -66,7 +66,7 @@ const OpRoute kOpRoutes[kOpRouteCount] = {
     {10063, 3,  kCaseNothing,           0,                 0},   // over_under@
     {10064, 8,  kCaseHandler,           0,                 0},   // (no statement)
     {10065, 18, kCaseHandler,           0,                 0},   // set_over_under@
-    {10066, 0,  kCaseHandler,           0,                 0},   // (no statement; nothing says what it does)
+    {10066, 3,  kCaseHandler,           0,                 0},   // (no statement)
     {10068, 8,  kCaseHandler,           0,                 0},   // set_fplib@
     {10069, 8,  kCaseHandler,           0,                 0},   // set_caplib@
     {10072, 8,  kCaseHandler,           0,                 0},   // deletelibitem@

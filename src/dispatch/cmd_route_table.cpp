@@ -195,7 +195,7 @@ const CmdRoute kCommandRoutes[kCommandRouteCount] = {
     {403,  kCmdInteractive, 3,  kCaseHandler, 0,     0},  // view_pan@
     {404,  kCmdInteractive, 3,  kCaseHandler, 0,     0},  // view_window@
     {405,  kCmdImmediate,   3,  kCaseHandler, 0,     0},  // view_all@
-    {406,  kCmdImmediate,   0,  kCaseHandler, 0,     0},  // view_detail@ (the detail switch is view_panel@'s)
+    {406,  kCmdImmediate,   3,  kCaseHandler, 0,     0},  // view_detail@
     {407,  kCmdImmediate,   4,  kCaseHandler, 1,     0},  // view_panoramic@
     {408,  kCmdImmediate,   3,  kCaseHandler, 0,     0},  // view_composite@
     {409,  kCmdImmediate,   3,  kCaseHandler, 1,     0},  // view_toolbar@
