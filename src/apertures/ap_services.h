@@ -26,8 +26,8 @@ struct ApServices : SvcTable {
     // a position selected in its D-code combo box. Defaults: nothing.
     Service<void(Workspace* w)> refreshDcodeList;
     Service<void(Workspace* w, int position)> selectToolbarDcode;
-    // The preview of the current aperture at the cursor (status-bar toggle 1314), stand-in until
-    // the cursor hands it over: whether it is on, and drawing (erase 0) or erasing (erase 1) it.
+    // The preview of the current aperture at the cursor (status-bar toggle 1314), which the
+    // cursor hands over: whether it is on, and drawing (erase 0) or erasing (erase 1) it.
     // Defaults: the preview is off; nothing drawn.
     Service<int(Workspace* w)> flashPreviewOn;
     Service<void(Workspace* w, int erase)> drawFlashPreview;
@@ -67,7 +67,7 @@ struct ApServices : SvcTable {
     // D-code table index and world position; 0 when the pin has none. Default: 0, so pins give no
     // extents and add nothing. Net nodes and vias are read here.
     Service<int(Workspace* w, const SelItem* item, int32_t* index, GeomPoint* at)> itemFlash;
-    // The stroke items of a text item and their release (stand-in until the text module).
+    // The stroke items of a text item and their release, which the text module provides.
     // Defaults: no strokes, so a text adds nothing; nothing to release.
     Service<SList*(Workspace* w, const Item* text)> textStrokes;
     Service<void(Workspace* w, SList* strokes)> freeStrokes;

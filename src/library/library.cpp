@@ -1,6 +1,7 @@
 // Start-up registration of the library module's services.
 #include "library/library.h"
 
+#include "apertures/ap_services.h"
 #include "core/str_text.h"
 #include "library/font_list.h"
 #include "library/font_load.h"
@@ -10,6 +11,7 @@
 #include "library/text_var_dialog.h"
 #include "library/text_var_ops.h"
 #include "model/font_rec.h"
+#include "model/item.h"
 #include "model/model_services.h"
 #include "model/workspace.h"
 
@@ -22,6 +24,14 @@ void setFileName(FontRec* font, const char* fileName)
 }
 
 void newSystemFileName(Workspace* w, char* out, int size, int kind) { Font_NewSystemFileName(w, kind, out, size); }
+
+// A text drawn into a custom aperture becomes its strokes, drawn with the text's own pen.
+SList* textStrokes(Workspace* w, const Item* text)
+{
+    DrawAttr attr{};
+    Item_GetDrawAttr(text, &attr);
+    return Text_ItemToStrokes(w, &attr, text, nullptr, nullptr, kTextAdvance);
+}
 
 } // namespace
 
@@ -36,6 +46,8 @@ void Library_RegisterServices()
     s.fontSetFileName = setFileName;
     s.fontLoad = Font_Load;
     s.fontRelease = Font_ReleaseIfUnused;
+    Ap_Services().textStrokes = textStrokes;
+    Ap_Services().freeStrokes = Text_FreeStrokes;
     Ws_RegisterService(kWsSlotFonts, Efn_SlotService());
     Library_TextStyleRegisterOps();
     FontList_RegisterOps();
