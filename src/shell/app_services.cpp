@@ -95,8 +95,7 @@ AppShellServices::AppShellServices()
       panelSymbolCount(*this, "panelSymbolCount", kSvcStandIn, none,
                        "the panel is not built yet: Report Symbol stays greyed"),
       stepRepeatInUse(*this, "stepRepeatInUse", kSvcStandIn, none, "step and repeat is not built yet: it reads as unused"),
-      ncEnteredFromPanel(*this, "ncEnteredFromPanel", kSvcStandIn, none,
-                         "the NC editor state is not built yet: entered from CAM"),
+      ncEnteredFromPanel(*this, "ncEnteredFromPanel", kSvcRequired, none),
       aoiFlagFilePresent(*this, "aoiFlagFilePresent", kSvcStandIn, none,
                          "the AOI job folder is not built yet: no flag file"),
       ncToolTableCount(*this, "ncToolTableCount", kSvcRequired, none),
@@ -131,13 +130,11 @@ AppShellServices::AppShellServices()
                      "the fixture editors are not built yet: their data is not prepared"),
       finishFixture(*this, "finishFixture", kSvcStandIn, [](Workspace*, int) {},
                     "the fixture editors are not built yet: their data is not finished"),
-      closeErrorPanels(*this, "closeErrorPanels", kSvcStandIn, nothing,
-                       "the error control panel is not built yet: nothing to close"),
+      closeErrorPanels(*this, "closeErrorPanels", kSvcRequired, nothing),
       buildSymbolLayers(*this, "buildSymbolLayers", kSvcStandIn, nothing,
                         "the symbol library is not built yet: the symbol layers are not made"),
-      refreshPanel(*this, "refreshPanel", kSvcStandIn, nothing, "the panel is not built yet: its data is not refreshed"),
-      setNcEnteredFromPanel(*this, "setNcEnteredFromPanel", kSvcStandIn, [](Workspace*, int) {},
-                            "the NC editor state is not built yet: where it was entered from is not kept")
+      refreshPanel(*this, "refreshPanel", kSvcRequired, nothing),
+      setNcEnteredFromPanel(*this, "setNcEnteredFromPanel", kSvcRequired, [](Workspace*, int) {})
 {
 }
 
