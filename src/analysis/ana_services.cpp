@@ -3,8 +3,7 @@
 
 AnaServices::AnaServices()
     : SvcTable("analysis"),
-      checkNetShorts(*this, "checkNetShorts", kSvcStandIn, [](NetCheckRun*, Net*, int) { return 0; },
-                     "the design rule checks are not built: the net check tests no shorts")
+      checkNetShorts(*this, "checkNetShorts", kSvcRequired, [](NetCheckRun*, Net*, int) { return 0; })
 {
 }
 

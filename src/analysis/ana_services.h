@@ -11,7 +11,7 @@ struct AnaServices : SvcTable {
 
     // The short test of the net check: the net against every later net and the objects outside
     // nets (every net when none is given), its findings reported through the run; 1 when the
-    // walk had to stop (no NetCheck layer, a cancelled meter). STAND-IN default: nothing tested.
+    // walk had to stop (no NetCheck layer, a cancelled meter).
     Service<int(NetCheckRun* run, Net* only, int centreLine)> checkNetShorts;
 };
 

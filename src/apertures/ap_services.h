@@ -26,8 +26,8 @@ struct ApServices : SvcTable {
     // a position selected in its D-code combo box. Defaults: nothing.
     Service<void(Workspace* w)> refreshDcodeList;
     Service<void(Workspace* w, int position)> selectToolbarDcode;
-    // The preview of the current aperture at the cursor (status-bar toggle 1314), stand-in until
-    // the cursor hands it over: whether it is on, and drawing (erase 0) or erasing (erase 1) it.
+    // The preview of the current aperture at the cursor (status-bar toggle 1314), which the
+    // cursor hands over: whether it is on, and drawing (erase 0) or erasing (erase 1) it.
     // Defaults: the preview is off; nothing drawn.
     Service<int(Workspace* w)> flashPreviewOn;
     Service<void(Workspace* w, int erase)> drawFlashPreview;

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 
+#include "apertures/ap_services.h"
 #include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
+#include "picking/cur_cursor.h"
 #include "picking/inp_services.h"
 #include "core/text_style_rec.h"
 #include "core/ws_blocks.h"
@@ -97,4 +99,10 @@ void Disp_RegisterCursorEngine()
     input.cursorArc = arc;
     input.cursorText = text;
     input.measDrawSelection = [](Workspace* w, SelList* list, int mode) { Disp_DrawSelList(w, list, mode); };
+    // A new current D-code takes the cursor's flash preview with it: off with the old, on with the new.
+    Ap_Services().flashPreviewOn = [](Workspace* w) {
+        const CursorState* s = Cur_State(w);
+        return s && s->flashPreview ? 1 : 0;
+    };
+    Ap_Services().drawFlashPreview = [](Workspace* w, int) { Cur_XorFlashPreview(w); };
 }

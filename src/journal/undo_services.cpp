@@ -5,8 +5,7 @@ UndoServices::UndoServices()
       setMenuItem(*this, "setMenuItem", kSvcRequired, [](Workspace*, int, int, int) {}),
       beginReplay(*this, "beginReplay", kSvcRequired, [](Workspace*) {}),
       endReplay(*this, "endReplay", kSvcRequired, [](Workspace*, int) {}),
-      refreshNcData(*this, "refreshNcData", kSvcStandIn, [](Workspace*) {},
-                    "the NC editor is not built: an undo of NC records does not refresh the NC data of the current layers")
+      refreshNcData(*this, "refreshNcData", kSvcRequired, [](Workspace*) {})
 {
 }
 

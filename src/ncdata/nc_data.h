@@ -290,6 +290,10 @@ int NcTool_ValidateExportOrder(NcToolTable* table);
 // The NC state.
 NcState* Nc_State(const Workspace* w);
 int Nc_IsPanelNcMode(const Workspace* w); // the NC editor is current and works on the panel
+// Whether the NC editor was entered from the Panel editor: set as it is entered, kept until the
+// next entry (File > Exit goes back to where it came from).
+int Nc_EnteredFromPanel(const Workspace* w);
+void Nc_SetEnteredFromPanel(Workspace* w, int fromPanel);
 
 // Symbol drills (one point, the link in the eleventh field) and drill sequences (two points, the
 // link in the twentieth field) of a symbol definition's lists.

@@ -10,6 +10,7 @@
 #include "core/mem_alloc.h"
 #include "core/ws_blocks.h"
 #include "core/ws_settings.h"
+#include "journal/undo_services.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/geom_arc.h"
@@ -385,6 +386,14 @@ NcState* Nc_State(const Workspace* w) { return w ? w->nc : nullptr; }
 
 int Nc_IsPanelNcMode(const Workspace* w) { return w && w->editorMode == kEditorNc && enteredFromPanel(w) ? 1 : 0; }
 
+int Nc_EnteredFromPanel(const Workspace* w) { return enteredFromPanel(w); }
+
+void Nc_SetEnteredFromPanel(Workspace* w, int fromPanel)
+{
+    if (NcState* s = Nc_State(w))
+        s->enteredFromPanel = fromPanel ? 1 : 0;
+}
+
 NcSymbolDrill* Nc_AddSymbolDrill(void** first, void** last, int32_t x, int32_t y)
 {
     return first && last ? appendRecord(first, last, NcSymbolDrill{x, y, {}, nullptr}) : nullptr;
@@ -435,6 +444,8 @@ void NcData_RegisterServices()
 {
     Ws_RegisterService(kWsSlotNcState, WsService{stateConstruct, stateClear, stateDestroy});
     Core_Services().panelNcMode = Nc_IsPanelNcMode;
+    // An undo of NC records leaves the derived paths and hits of the changed elements stale.
+    Undo_Services().refreshNcData = [](Workspace* w) { NcEd_RegenerateStale(w); };
     NcData_RegisterUndoKinds();
     NcEd_RegisterUndoKinds();
     Nc_RegisterStateOps();

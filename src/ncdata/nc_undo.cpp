@@ -16,6 +16,7 @@
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_order.h"
 #include "ncdata/nc_points.h"
+#include "ncdata/nc_query.h"
 #include "ncdata/nc_tool_combine.h"
 
 namespace {
@@ -72,20 +73,29 @@ void registerElementKind()
     Undo_RegisterKind(kUndoKindNcElement, ops);
 }
 
+// The element whose point list changed builds its derived lists again after the step.
+void markOwnerStale(Workspace* w, const UndoEntry* e)
+{
+    if (NcElement* owner = NcEd_FindPointListElement(w, as<SList>(e->container)))
+        owner->regenerate = 1;
+}
+
 void registerPointKinds()
 {
     UndoKindOps point = *Undo_KindOps(kUndoKindNcPoint);
     // Checked against the list as it stands: a point never ends up linked twice or lost. A linked
     // point out of the design is held: its source names it only while it is back.
-    point.link = [](Workspace*, const UndoEntry* e) {
+    point.link = [](Workspace* w, const UndoEntry* e) {
         auto* p = as<NcPoint>(e->object);
         if (Nc_RelinkPoint(as<SList>(e->container), as<NcPoint>(e->first), p, as<NcPoint>(e->second)) >= 0)
             Nc_SetPartnerHeld(p, 0);
+        markOwnerStale(w, e);
     };
-    point.unlink = [](Workspace*, const UndoEntry* e) {
+    point.unlink = [](Workspace* w, const UndoEntry* e) {
         auto* p = as<NcPoint>(e->object);
         if (Nc_UnlinkInsertedPoint(as<SList>(e->container), as<NcPoint>(e->first), p))
             Nc_SetPartnerHeld(p, 1);
+        markOwnerStale(w, e);
     };
     point.freeObject = [](Workspace*, const UndoEntry* e) { Nc_FreePoint(as<NcPoint>(e->object)); };
     Undo_RegisterKind(kUndoKindNcPoint, point);

@@ -655,21 +655,6 @@ void combineTools(UiWindow* dialog, TableState& s)
     showPage(dialog, s);
 }
 
-int32_t createTable(Workspace* w, const std::string& name, int32_t type)
-{
-    SList* list = NcTool_GetTableList(w);
-    if (!list)
-        return 0;
-    const int32_t number = NcTool_MaxTableNumber(list) + 1;
-    // Recorded when the table operations are there, so that a macro makes the table again.
-    if (Cmd_OpImplemented(kOpAddTable) && Cmd_OpImplemented(kOpTableName)) {
-        Cmd_RunOp(w, kOpAddTable, type, 0, 0, 0, 0, nullptr);
-        Cmd_RunOp(w, kOpTableName, number, 0, 0, 0, 0, name.c_str());
-    } else {
-        NcTool_CreateTable(w, list, number, type, name.c_str());
-    }
-    return NcTool_FindTable(list, number) ? number : 0;
-}
 
 UiResult tableProc(UiWindow* dialog, uint32_t message, UiWParam wParam, UiLParam lParam)
 {
@@ -823,6 +808,22 @@ int32_t NcTblDlg_FeedFromDisplay(double shown, int unit, int millFormat)
     return shown >= 0 && stored < kRateLimit ? static_cast<int32_t>(stored) : -1;
 }
 
+int32_t NcTblDlg_CreateTable(Workspace* w, const char* name, int32_t type)
+{
+    SList* list = NcTool_GetTableList(w);
+    if (!list)
+        return 0;
+    const int32_t number = NcTool_MaxTableNumber(list) + 1;
+    // Recorded when the table operations are there, so that a macro makes the table again.
+    if (Cmd_OpImplemented(kOpAddTable) && Cmd_OpImplemented(kOpTableName)) {
+        Cmd_RunOp(w, kOpAddTable, type, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, kOpTableName, number, 0, 0, 0, 0, name);
+    } else {
+        NcTool_CreateTable(w, list, number, type, name);
+    }
+    return NcTool_FindTable(list, number) ? number : 0;
+}
+
 int32_t NcTblDlg_NewTable(Workspace* w, UiWindow* parent)
 {
     const SList* list = NcTool_GetTableList(w);
@@ -833,7 +834,7 @@ int32_t NcTblDlg_NewTable(Workspace* w, UiWindow* parent)
     NewState s {w, name, kNcTypeEither};
     if (Ui_DialogBoxParam(&kNewTemplate, parent, newProc, reinterpret_cast<UiLParam>(&s)) != 1)
         return 0;
-    return createTable(w, s.name, s.type);
+    return NcTblDlg_CreateTable(w, s.name.c_str(), s.type);
 }
 
 int NcTblDlg_Run(Workspace* w, UiWindow* parent, int32_t tableNumber)

@@ -1,6 +1,7 @@
 // The small list dialogs around the NC Tool Table dialog: Delete NC Tool (on the working copy),
 // NC Tool Tables (the list of further tables, command 1248) and Delete NC Tool Table (command
-// 1240, through "nc_delete_table@").
+// 1240, through "nc_delete_table@"); and Tables > Fixture Drills (command 1120), the dialog on the
+// test fixture's drill table.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr int32_t kOpDeleteTable = 10745;
+constexpr int32_t kCmdFixtureDrills = 1120;
+constexpr const char* kFixtureDrillTable = "Test Fixture Drill Tools";
 enum : int { kList = 1000, kDelete = 1002, kDeleteUnused = 1003, kDone = 1004,
              kTables = 2000, kTablesOk = 2001, kTablesCancel = 2002 };
 
@@ -250,6 +253,16 @@ int32_t listCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
     return 0;
 }
 
+// The fixture's drills are the tools of one table of that name; the first use makes it.
+int32_t fixtureDrillsCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
+{
+    const NcToolTable* table = NcTool_FindTableByName(NcTool_GetTableList(w), kFixtureDrillTable);
+    const int32_t number = table ? table->number : NcTblDlg_CreateTable(w, kFixtureDrillTable, kNcTypeEither);
+    if (number)
+        NcTblDlg_Run(w, nullptr, number);
+    return 0;
+}
+
 } // namespace
 
 void NcTblDlg_DeleteTools(Workspace* w, UiWindow* parent, NcToolTable* copy)
@@ -270,6 +283,7 @@ void NcTblDlg_DeleteTables(Workspace* w, UiWindow* parent)
 
 void NcTblDlg_RegisterListCommands()
 {
+    Cmd_RegisterImmediate(kCmdFixtureDrills, fixtureDrillsCommand);
     Cmd_RegisterImmediate(1240, deleteTableCommand);
     Cmd_RegisterImmediate(1248, listCommand);
 }

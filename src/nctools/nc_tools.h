@@ -100,6 +100,9 @@ UiWindow* NcTblDlg_CreateModeless(Workspace* w, UiWindow* parent, int32_t tableN
 const UiDlgTemplate* NcTools_DialogTemplate(int index);
 // The dialog NC_NEW_TOOL_TBL_DLG in create form: the new table's number, 0 when cancelled.
 int32_t NcTblDlg_NewTable(Workspace* w, UiWindow* parent);
+// A new table of the type under the name, numbered after the highest (recorded as "nc_add_table@"
+// and "nc_set_table_name@" when they are there): its number, 0 when it could not be made.
+int32_t NcTblDlg_CreateTable(Workspace* w, const char* name, int32_t type);
 
 // Whether an element of a layer of the current list that uses the table names the tool.
 int NcTblDlg_ToolInUse(Workspace* w, int32_t table, int32_t tool);

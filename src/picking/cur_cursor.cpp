@@ -310,6 +310,14 @@ void Cur_Hide(Workspace* w)
     Cur_DrawXor(w);
 }
 
+void Cur_XorFlashPreview(Workspace* w)
+{
+    CursorState* s = Cur_State(w);
+    if (!s || !s->flashPreview || s->shown != 1 || s->enabled != 1 || s->repainted || !w->view || !drawnIn(w, s))
+        return;
+    drawFlashPreview(w);
+}
+
 void Cur_Show(Workspace* w)
 {
     CursorState* s = Cur_State(w);

@@ -78,6 +78,9 @@ void Cur_NoteRepaint(Workspace* w);
 void Cur_Hide(Workspace* w);
 void Cur_Show(Workspace* w);
 void Cur_DrawXor(Workspace* w);
+// The flash preview of the shown cursor drawn once more in exclusive or: it goes when it is on the
+// screen and comes back when it is not (a change of the current aperture between the two).
+void Cur_XorFlashPreview(Workspace* w);
 // Stores the shape, chooses the glyph and copies the points given (null: kept); draws nothing.
 void Cur_SetRubberBand(Workspace* w, const GeomPoint* anchor, const GeomPoint* second, int32_t shape);
 void Cur_SelectGlyph(Workspace* w);

@@ -19,6 +19,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "script/mac_assign.h"
 #include "script/mac_play.h"
+#include "script/mac_query.h"
 #include "script/mac_record.h"
 #include "script/script_services.h"
 
@@ -205,6 +206,7 @@ int32_t editCommand(Workspace* w, int32_t, int32_t, const CmdRoute&)
 void Mac_RegisterCommands()
 {
     Mac_InstallRecorder();
+    Mac_RegisterQueryContextOps();
     Cmd_RegisterImmediate(kMacCmdRecord, recordCommand);
     Cmd_RegisterImmediate(kMacCmdStop, stopCommand);
     Cmd_RegisterImmediate(kMacCmdRecordComment, recordCommentCommand);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 #include <vector>
 
 #include "core/app_workspace.h"
@@ -14,6 +15,7 @@
 #include "core/mem_alloc.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
+#include "dispatch/cmd_registry.h"
 #include "model/font_rec.h"
 #include "model/units.h"
 #include "platform/os/os_clock.h"
@@ -36,6 +38,22 @@ void setContextValue(Workspace* w, int32_t MacRunState::*field, int32_t value)
 {
     if (MacRunState* s = Mac_RunState(w))
         s->*field = value;
+}
+
+constexpr int32_t kOpSetQueryTable = 10822;
+constexpr int32_t kOpSetQueryTool = 10958;
+constexpr int32_t kOpSetQueryHit = 11189;
+
+uint8_t setQueryContextOp(Workspace* w, const CmdOpCall& call)
+{
+    MacRunState* s = Mac_RunState(w);
+    if (!s)
+        return 0;
+    int32_t MacRunState::*field = call.op == kOpSetQueryTable ? &MacRunState::queryTable
+                                  : call.op == kOpSetQueryTool ? &MacRunState::queryTool
+                                                               : &MacRunState::queryHit;
+    s->*field = call.a[0];
+    return 1;
 }
 
 const WsSettings* settingsOf(const Workspace* w) { return w ? w->settings : nullptr; }
@@ -278,3 +296,9 @@ void Mac_SetQueryHit(Workspace* w, int32_t hit) { setContextValue(w, &MacRunStat
 int32_t Mac_QueryTable(Workspace* w) { return contextValue(w, &MacRunState::queryTable); }
 int32_t Mac_QueryTool(Workspace* w) { return contextValue(w, &MacRunState::queryTool); }
 int32_t Mac_QueryHit(Workspace* w) { return contextValue(w, &MacRunState::queryHit); }
+
+void Mac_RegisterQueryContextOps()
+{
+    for (const int32_t op : {kOpSetQueryTable, kOpSetQueryTool, kOpSetQueryHit})
+        Cmd_RegisterOp(op, setQueryContextOp);
+}

@@ -48,3 +48,5 @@ void Mac_SetQueryHit(Workspace* w, int32_t hit);
 int32_t Mac_QueryTable(Workspace* w);
 int32_t Mac_QueryTool(Workspace* w);
 int32_t Mac_QueryHit(Workspace* w);
+// The three operations that set it ("set_nc_table@", "set_nc_toolref@", "set_nc_drillhitnum@").
+void Mac_RegisterQueryContextOps();

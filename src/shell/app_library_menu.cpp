@@ -54,7 +54,12 @@ enum : int32_t {
     kCmdSaveItemAs = 183,
     kCmdSaveLib = 186,
     kCmdSaveLibAs = 187,
+    kCmdPrintAllSymbols = 176,
+    kCmdPrintAllParts = 177,
+    kCmdPrintAllCaps = 178,
+    kCmdSymbolType = 318,
 };
+constexpr int32_t kOpPrintAllCaps = 10603, kOpPrintAllParts = 10604, kOpPrintAllSymbols = 11178;
 
 constexpr const char* kShowMessages = "Show Messages";
 constexpr const char* kPartEditKey = "Part_Edit_Save_Warning";
@@ -252,6 +257,33 @@ const char* itemWord(int editor)
     }
 }
 
+// Print All Parts, Caps and Symbols: the library of the editor's current index as a catalogue;
+// symbols always come from the project list.
+int32_t printAllCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route)
+{
+    switch (route.id) {
+    case kCmdPrintAllParts:
+        prompt(w, 17);
+        return Cmd_RunOp(w, kOpPrintAllParts, w->partLibraryIndex, 0, 0, 0, 0, nullptr);
+    case kCmdPrintAllCaps:
+        prompt(w, 16);
+        return Cmd_RunOp(w, kOpPrintAllCaps, w->capLibraryIndex, 0, 0, 0, 0, nullptr);
+    default:
+        prompt(w, 32);
+        return Cmd_RunOp(w, kOpPrintAllSymbols, 0, 0, 0, 0, 0, nullptr);
+    }
+}
+
+// Symbol Type: the dialog sets the edited symbol's type; the command ends with it.
+void symbolTypeCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute&)
+{
+    if (event != kCmdEventStart)
+        return;
+    w->command->done = 0;
+    Lib_SymbolTypeDialog(w);
+    w->command->done = 1;
+}
+
 } // namespace
 
 int Lib_OpenItem(Workspace* w, int, const char* name)
@@ -328,4 +360,7 @@ void Lib_RegisterMenuCommands()
         Cmd_RegisterImmediate(id, saveAsCommand);
     Cmd_RegisterImmediate(kCmdSaveLib, saveLibCommand);
     Cmd_RegisterImmediate(kCmdSaveLibAs, saveLibAsCommand);
+    for (int32_t id : {kCmdPrintAllSymbols, kCmdPrintAllParts, kCmdPrintAllCaps})
+        Cmd_RegisterImmediate(id, printAllCommand);
+    Cmd_RegisterInteractive(kCmdSymbolType, symbolTypeCommand);
 }

@@ -236,6 +236,13 @@ void registerModelShell()
     model.editTextFile = [](Workspace*, const char* path) { App_EditTextFile(path); };
 }
 
+// The error control panel and the DRC results window, closed together.
+void closeCheckPanels(Workspace* w)
+{
+    ErrPanel_Close(w);
+    DrcBar_Close(w);
+}
+
 // The journal's requests around an undo or redo: the editors' Undo and Redo items, the cursor and
 // the repaint.
 void registerJournalShell()
@@ -318,11 +325,8 @@ void App_RegisterModuleServices()
     Dfm_RegisterModule();
     Drc_RegisterNetShorts();
     ErrPanel_Services().zoomToRect = View_ZoomToRect;
-    Ui_DialogShell().closeResultPanels = [](Workspace* w) {
-        ErrPanel_Close(w);
-        DrcBar_Close(w);
-    };
-    App_ShellServices().closeErrorPanels = Ui_DialogShell().closeResultPanels.function();
+    Ui_DialogShell().closeResultPanels = closeCheckPanels;
+    App_ShellServices().closeErrorPanels = closeCheckPanels;
     ErrPanel_Services().chooseColor = [](Workspace* w, UiWindow* owner, const char* caption) {
         return ColorDlg_PickSimple(w, owner, nullptr, caption);
     };
@@ -410,6 +414,8 @@ void App_RegisterModuleServices()
     // NC data: the workspace's NC state, and the model's hooks that free and query NC records.
     NcData_RegisterServices();
     NcData_AddModelServices();
+    App_ShellServices().setNcEnteredFromPanel = Nc_SetEnteredFromPanel;
+    App_ShellServices().ncEnteredFromPanel = [](Workspace* w) { return Nc_EnteredFromPanel(w); };
     Tb_RegisterNcServices();
     PnlData_AddModelServices();
     registerModelShell();

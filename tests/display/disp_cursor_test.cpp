@@ -2,6 +2,8 @@
 // exclusive-or leaves the window as it was, and the flash preview is the engine's own flash.
 #include "display/disp_cursor.h"
 
+#include "apertures/ap_services.h"
+
 #include "dispatch/cmd_services.h"
 #include "display/disp_scene.h"
 #include "display/disp_sel.h"
@@ -183,6 +185,41 @@ TEST_F(DispCursor, LabelIsDrawnInTheDefaultStrokeFont)
     EXPECT_GT(ink(kSceneWidth / 2 + 10, kSceneHeight / 2 - 8, 8), 0) << "the label right of and above the cursor";
     EXPECT_EQ(ink(kSceneWidth / 2 - 30, kSceneHeight / 2 + 30, 8), 0) << "nothing below left";
     EXPECT_FALSE(Svc_StandInReported("texts at the cursor (need the stroke fonts of the font subsystem)"));
+}
+
+// A new current D-code takes the shown preview with it (the D-code change asks whether it is on,
+// erases it, changes the aperture and draws it again): the old aperture's flash goes and the new
+// one's comes, as if the cursor had been drawn with it from the start.
+TEST_F(DispCursor, ChangingTheDcodeMovesThePreviewToTheNewAperture)
+{
+    const int32_t small = addAperture(kApTypeRound, px(6), px(6));
+    const int32_t large = addAperture(kApTypeRound, px(30), px(30));
+    Cur_State(w)->glyph = 0;
+    cursorAt(0, 0);
+    ApServices& ap = Ap_Services();
+    for (const int preview : {1, 0}) {
+        Cur_State(w)->flashPreview = preview;
+        w->drawAttr->aperture = large;
+        clear();
+        Cur_DrawXor(w);
+        const std::vector<uint32_t> expected = pixels();
+        w->drawAttr->aperture = small;
+        clear();
+        Cur_DrawXor(w);
+        Cur_State(w)->shown = Cur_State(w)->enabled = 1;
+        Cur_State(w)->repainted = 0;
+        EXPECT_EQ(ap.flashPreviewOn(w), preview);
+        ap.drawFlashPreview(w, 1);
+        w->drawAttr->aperture = large;
+        ap.drawFlashPreview(w, 0);
+        EXPECT_EQ(pixels(), expected) << preview;
+    }
+    Cur_State(w)->flashPreview = 1;
+    Cur_State(w)->shown = 0;
+    clear();
+    const std::vector<uint32_t> blank = pixels();
+    ap.drawFlashPreview(w, 0);
+    EXPECT_EQ(pixels(), blank) << "a hidden cursor has no preview to move";
 }
 
 } // namespace

@@ -115,4 +115,37 @@ TEST_F(NcFilesMacro, PanelExportImageByImageAndAsAPatternReadBackAlike)
     EXPECT_NE(Test_ReadFile(flatBack).find("X079587"), std::string::npos) << Test_ReadFile(flatBack);
 }
 
+// The step-and-repeat feed rate is a length in the user unit, kept with the design: saved, opened
+// and saved again unchanged.
+TEST_F(NcFilesMacro, StepAndRepeatFeedRateStatementIsKeptWithTheDesign)
+{
+    const std::string first = dir_.file("first.cam"), second = dir_.file("second.cam");
+    ASSERT_EQ(replay("setunit@ 1\nnc_exp_mill_SM_feedrate@ 12.5\nsetsaveasfile@ \"" + first + "\"\nsetopenfile@ \"" +
+                     first + "\"\nsetsaveasfile@ \"" + second + "\"\n"),
+              0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    std::string a = Test_ReadFile(first), b = Test_ReadFile(second);
+    EXPECT_NE(a.find("\nEXP_SM_FEEDRATE 6250000\n"), std::string::npos) << a;
+    for (std::string* text : {&a, &b})
+        if (const size_t at = text->find("DATABASE "); at != std::string::npos)
+            text->erase(at, text->find('\n', at) - at);
+    EXPECT_EQ(a, b);
+}
+
+// The query context's statements pick the table, the tool and the hit that the "dbq_" queries of
+// the same macro read: the second hit of tool 1 of a drill file read onto layer 3.
+TEST_F(NcFilesMacro, QueryContextStatementsChooseTheHitTheQueriesRead)
+{
+    const std::string in = write("board.drl", "M48\nMETRIC\nT1C0.300\nT2C1.000\n%\nG90\nG05\nT1\nX100.33Y-50.8\n"
+                                              "X102.87Y-50.8\nT2\nX110.49Y-60.96\nT0\nM30\n");
+    const std::string out = dir_.file("hits.txt");
+    ASSERT_EQ(replay("nc_import_drill_pl@ 3,0,\"" + in + "\"\nsetunit@ 1\nset_nc_table@ 1\nset_nc_toolref@ 1\n"
+                     "set_nc_drillhitnum@ 2\nOPEN \"" + out + "\" FOR OUTPUT AS #1\nPRINT #1, dbq_drillhitcount!; \" \"; "
+                     "dbq_drillhitvalid!; \" \"; dbq_drillhitx!; \" \"; dbq_drillhitlayer!\nset_nc_toolref@ 2\n"
+                     "set_nc_drillhitnum@ 1\nPRINT #1, dbq_drillhitcount!; \" \"; dbq_drillhitx!\nCLOSE #1\n"),
+              0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    EXPECT_EQ(Test_ReadFile(out), "2 1 102.870000 3\n1 110.490000\n");
+}
+
 } // namespace e2e_nc_files

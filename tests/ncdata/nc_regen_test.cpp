@@ -351,7 +351,8 @@ TEST_F(NcRegenTest, EngineLinesBecomePointsWithTinyFirstSegmentsDropped)
 
 // Regeneration frees the derived points of the last build at once, outside the journal: the user's
 // undo steps must survive it (it used to empty the journal on every rebuild of a path that had a
-// compensated list).
+// compensated list). The undo itself builds the derived lists again: the compensated list no
+// longer carries the tab that was taken back.
 TEST_F(NcRegenTest, RebuildingDerivedListsKeepsTheUndoJournal)
 {
     Undo_ResetJournals(w_);
@@ -360,13 +361,16 @@ TEST_F(NcRegenTest, RebuildingDerivedListsKeepsTheUndoJournal)
     NcElement* path = millPath({{0, 0}, {1000000, 0}, {1000000, 1000000}});
     path->values.compSide = 1;
     ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, path));
+    const std::string before = kinds(path->compPoints);
     Undo_EndStep(w_);
     NcPoint* added = Nc_InsertPointAfter(w_, path->points, static_cast<NcPoint*>(path->points->head), kNcTab, 500000, 0);
     ASSERT_NE(added, nullptr);
     Nc_RegenerateLayerElement(w_, layer_, path); // the compensated list is built again
+    ASSERT_NE(kinds(path->compPoints), before);
     ASSERT_EQ(Undo_CanUndo(w_), 1);
     Undo_UndoStep(w_);
     EXPECT_EQ(kinds(path->points), ". . .") << "the tab's insertion was undone";
+    EXPECT_EQ(kinds(path->compPoints), before) << "and the compensated list follows";
     Undo_ResetJournals(w_);
 }
 

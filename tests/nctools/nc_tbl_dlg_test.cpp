@@ -349,4 +349,27 @@ TEST_F(NcTblDlgTest, PlatingThatNoLongerMatchesTheHitsIsQuestioned)
     EXPECT_NE(UiResponder_Boxes()[0].find("plating"), std::string::npos) << UiResponder_Boxes()[0];
 }
 
+// Tables > Fixture Drills opens the dialog on the fixture's drill table, made (and recorded) the
+// first time and found by its name after that.
+TEST_F(NcTblDlgTest, FixtureDrillsOpensTheDialogOnTheFixtureTableMadeOnce)
+{
+    const char* name = "Test Fixture Drill Tools";
+    for (int run = 0; run < 2; ++run) {
+        UiResponder_AnswerBox("*", kIdNo); // keep the table while it has no tools
+        const int answer = UiResponder_AnswerDialog("NC_TOOL_TBL_DLG");
+        UiResponder_Press(answer, 5062); // Apply names the table it works on
+        UiResponder_Press(answer, 5061);
+        Cmd_Start(w_, 1120);
+        const NcToolTable* made = NcTool_FindTableByName(NcTool_GetTableList(w_), name);
+        ASSERT_NE(made, nullptr) << run;
+        EXPECT_EQ(made->number, 2);
+        EXPECT_EQ(made->type, kNcTypeEither);
+        EXPECT_EQ(NcTool_MaxTableNumber(NcTool_GetTableList(w_)), 2) << "one table, however often";
+        ASSERT_FALSE(UiResponder_Boxes().empty());
+        EXPECT_NE(UiResponder_Boxes().back().find(std::string("changes to table ") + name), std::string::npos)
+            << UiResponder_Boxes().back();
+    }
+    EXPECT_EQ(opsNumbered(10747), std::vector<std::string>{std::string("10747 2 0 0 0 0 \"") + name + "\""});
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "script/script_services.h"
 #include "script/mac_query.h"
 #include "script_fixture.h"
+#include "dispatch/cmd_registry.h"
 
 namespace {
 
@@ -499,6 +500,22 @@ TEST_F(DesignQueryTest, DrillCountsAndHitsOfATool)
     Mac_SetQueryHit(w_, 1);
     EXPECT_EQ(play("PRINT drillhity!; \"/\"; dbq_drillhity!\n").out, "10.000000/10.000000|");
     Mac_SetQueryHit(w_, 0);
+}
+
+// A macro sets the query context with its three statements; each keeps only its own value, and a
+// later statement replaces the earlier one.
+TEST_F(DesignQueryTest, QueryContextStatementsSetTableToolAndHit)
+{
+    Mac_RegisterQueryContextOps();
+    const char* show = "PRINT dbq_tooltable!; \"/\"; dbq_toolreference!\n";
+    EXPECT_EQ(play(std::string("set_nc_table@ 4\nset_nc_toolref@ 3\nset_nc_drillhitnum@ 2\n") + show).out, "4/3|");
+    EXPECT_EQ(Mac_QueryHit(w_), 2);
+    EXPECT_EQ(play(std::string("set_nc_toolref@ 9\n") + show).out, "4/9|");
+    EXPECT_EQ(play(std::string("set_nc_table@ 0\nset_nc_drillhitnum@ 7\n") + show).out, "0/9|");
+    EXPECT_EQ(Mac_QueryHit(w_), 7);
+    EXPECT_EQ(Mac_QueryTool(w_), 9);
+    Mac_SetQueryHit(w_, 0);
+    Cmd_ResetHandlers();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app_test_support.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
+#include "ncdata/nc_data.h"
 #include "platform/ui/ui_menu.h"
 #include "support/test_paths.h"
 
@@ -132,6 +133,32 @@ TEST_F(EditorSwitchTest, FixtureSwitchWhosePreparationFailsLeavesEverything)
     EXPECT_EQ(w_->editorMode, kEditorCam);
     EXPECT_EQ(Ui_GetMenu(main_), App_MenuOfEditor(w_, kEditorCam));
     EXPECT_EQ(w_->command->commandId, 0);
+}
+
+// The NC editor remembers whether it was entered from the Panel editor, and so works on the
+// panel's NC data only then.
+class EditorSwitchNcTest : public EditorSwitchTest {
+protected:
+    void SetUp() override
+    {
+        NcData_RegisterServices(); // before the workspace: it gets its NC state
+        EditorSwitchTest::SetUp();
+    }
+};
+
+TEST_F(EditorSwitchNcTest, NcEditorKnowsWhetherThePanelEditorOpenedIt)
+{
+    ASSERT_NE(Nc_State(w_), nullptr);
+    App_ShellServices().setNcEnteredFromPanel = Nc_SetEnteredFromPanel;
+    struct Step {
+        int32_t command;
+        int panelMode;
+    } steps[] = {{605, 0}, {607, 0}, {605, 1}, {600, 0}, {605, 0}};
+    for (const Step& step : steps) {
+        start(step.command);
+        EXPECT_EQ(Nc_IsPanelNcMode(w_), step.panelMode) << step.command;
+    }
+    App_ShellServices().setNcEnteredFromPanel = nullptr;
 }
 
 } // namespace

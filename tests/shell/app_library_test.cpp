@@ -1,11 +1,13 @@
 // The library operations as macros run them: a part library saved and loaded back, a damaged
 // library refused with nothing changed, and a used item deleted only together with its users.
 #include <string>
+#include <vector>
 
 #include "app_file_test_support.h"
 #include "designfile/dsn_library.h"
 #include "designfile/dsn_parts.h"
 #include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
@@ -475,6 +477,54 @@ TEST_F(LibraryMenuTest, SavePartNotInUseSavesAtOnce)
     EXPECT_EQ(pinCount(Part_Find(lib(0), "SPARE")), pinCount(edited()));
     EXPECT_NE(pinCount(Part_Find(lib(0), "SPARE")), pinCount(Part_Find(lib(0), "BLOCK")));
     EXPECT_FALSE(App_IsModified(w_, kEditorPart));
+}
+
+// Print All Parts, Caps and Symbols print the library of the editor's current index; symbols the
+// project list whatever the index.
+TEST_F(LibraryMenuTest, PrintAllCommandsPrintTheEditorsCurrentLibrary)
+{
+    static std::vector<std::string> printed;
+    printed.clear();
+    struct Row {
+        int32_t command;
+        int editor;
+        int32_t op;
+        const char* expected;
+    } rows[] = {
+        {177, kEditorPart, 10604, "10604 1"},
+        {178, kEditorCustomAperture, 10603, "10603 1"},
+        {176, kEditorSymbol, 11178, "11178 0"},
+    };
+    for (const Row& r : rows)
+        ASSERT_EQ(Cmd_RegisterOp(r.op, [](Workspace*, const CmdOpCall& c) -> uint8_t {
+                      printed.push_back(std::to_string(c.op) + " " + std::to_string(c.a[0]));
+                      return 1;
+                  }),
+                  1);
+    w_->partLibraryIndex = w_->capLibraryIndex = w_->symbolLibraryIndex = 1;
+    for (const Row& r : rows) {
+        w_->editorMode = r.editor;
+        Cmd_Start(w_, r.command);
+        ASSERT_FALSE(printed.empty()) << r.command;
+        EXPECT_EQ(printed.back(), r.expected) << r.command;
+    }
+    EXPECT_EQ(printed.size(), 3u);
+    w_->partLibraryIndex = w_->capLibraryIndex = w_->symbolLibraryIndex = 0;
+}
+
+// Edit > Change > Symbol Type: the dialog's type goes to the edited symbol and the command ends.
+TEST_F(LibraryMenuTest, SymbolTypeCommandSetsTheTypeAndEnds)
+{
+    AddTools_RegisterDrillSpecOps();
+    w_->editorMode = kEditorSymbol;
+    const int answer = UiResponder_AnswerDialog("CHGSYMBOL_DLG");
+    UiResponder_SetCheck(answer, 1100, 0);
+    UiResponder_SetCheck(answer, 1101, 1);
+    UiResponder_Press(answer, 1998);
+    Cmd_Start(w_, 318);
+    EXPECT_EQ(UiResponder_Pending(), 0);
+    EXPECT_EQ(Dsn_Of(w_)->editSymbol->type, 4) << "Pinning Hole";
+    EXPECT_EQ(w_->command->done, 1);
 }
 
 } // namespace

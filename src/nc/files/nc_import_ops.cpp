@@ -208,14 +208,14 @@ struct OptionOp {
     int index;
     int field; // 0-6 a tool field; 10 generate header, 11 generate tools, 12 version, 13 T00,
                // 14 tooling offset, 15 include drills, 16 step-and-repeat order, 17 use
-               // step-and-repeat codes
+               // step-and-repeat codes, 18 step-and-repeat feed rate (kept, not written)
 };
 constexpr OptionOp kOptionOps[] = {
     {10789, 0, 0}, {10790, 1, 0},  {10779, 0, 1},  {10780, 1, 1},  {10781, 0, 2},  {10782, 1, 2},
     {10783, 0, 3}, {10784, 1, 3},  {10785, 0, 4},  {10786, 1, 4},  {10787, 0, 5},  {10788, 1, 5},
     {10793, 0, 6}, {10460, 0, 10}, {10461, 1, 10}, {10458, 0, 11}, {10459, 1, 11}, {10914, 0, 12},
     {10915, 1, 12}, {10916, 0, 13}, {10917, 1, 13}, {11187, 0, 14}, {11188, 1, 14}, {10792, 1, 15},
-    {10797, 0, 16}, {10798, 0, 17},
+    {10797, 0, 16}, {10798, 0, 17}, {10791, 1, 18},
 };
 
 uint8_t optionOp(Workspace* w, const CmdOpCall& call)
@@ -247,6 +247,8 @@ uint8_t optionOp(Workspace* w, const CmdOpCall& call)
             s->ncStepRepeat[0] = v;
         } else if (o.field == 17) {
             s->ncStepRepeat[1] = v ? 1 : 0;
+        } else if (o.field == 18) {
+            s->solderMaskFeedRate = v;
         } else {
             s->includeDrills = v;
         }

@@ -243,4 +243,14 @@ TEST_F(NcExportDialogsTest, MillCommandOperationsStoreTheirValues)
     EXPECT_EQ(s_->millCommandsFlag, 1);
 }
 
+// The step-and-repeat feed rate is stored as given; the export writer does not read it.
+TEST_F(NcExportDialogsTest, StepAndRepeatFeedRateIsStored)
+{
+    for (const int32_t rate : {6250000, 1, 0}) {
+        EXPECT_EQ(Cmd_RunOp(w_, 10791, rate, 0, 0, 0, 0, nullptr), 1);
+        EXPECT_EQ(s_->solderMaskFeedRate, rate);
+    }
+    EXPECT_EQ(s_->includeDrills, 1) << "the neighbouring option stays";
+}
+
 } // namespace nc_export_dialogs_test
