@@ -211,7 +211,8 @@ struct DxfReader {
     double textSize = 0.0;
     DxfObject drawing;
     double userScale = 1.0, xOffset = 0.0, yOffset = 0.0;
-    int fitUnit = -1; // the import unit the offsets were fitted for
+    int fitUnit = -1;   // the import unit the offsets were fitted for
+    int scaleGiven = 0; // a scale statement set the user scale: a later fit keeps it
     int32_t flashThreshold = 1905000;
     int32_t defaultLineWidth = 25400;
     int32_t sectorDistance = 127000;

@@ -16,6 +16,7 @@
 #include "apertures/ap_moire.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_polygonal.h"
+#include "apertures/ap_shape.h"
 #include "apertures/ap_thermal.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
