@@ -1,0 +1,158 @@
+// What an import loses is said, with the file and the line, as an error (which fails the
+// statement of a batch run): entities the conversion does not take while a macro plays, numbers
+// beyond what a drawing holds, coordinates beyond the design's range at the scale given.
+#include "dxf_design_test.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dispatch/cmd_command.h"
+#include "dispatch/units_display.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/vertex.h"
+#include "platform/ui/ui_msgbox.h"
+#include "support/temp_dir.h"
+#include "translators/dxf/dxf_import.h"
+
+namespace {
+
+std::string group(int code, const std::string& value) { return std::to_string(code) + "\n" + value + "\n"; }
+
+std::string entities(const std::string& body)
+{
+    return group(0, "SECTION") + group(2, "ENTITIES") + body + group(0, "ENDSEC") + group(0, "EOF");
+}
+
+std::string line(const std::string& x0, const std::string& x1)
+{
+    return group(0, "LINE") + group(8, "EDGE") + group(10, x0) + group(20, "0") + group(11, x1) + group(21, "0");
+}
+
+class DxfLosses : public DxfDesignTest {
+protected:
+    void SetUp() override
+    {
+        DxfDesignTest::SetUp();
+        Dxf_RegisterOps();
+        Units_SetEditorUnit(f_.w, 1);
+        f_.w->interactive = 0; // a macro plays
+    }
+    void TearDown() override
+    {
+        Dxf_WsState(f_.w)->pending.reset();
+        DxfDesignTest::TearDown();
+    }
+    std::string file(const std::string& text)
+    {
+        const std::string path = dir_.file("d.dxf");
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    // Imports in mm at the scale n/d (0: the fitted one); the boxes shown.
+    std::vector<std::string> import(const std::string& text, int32_t n = 0, int32_t d = 1)
+    {
+        const std::string path = file(text);
+        UiResponder_Clear();
+        errorBoxes_ = Ui_ErrorBoxesShown();
+        EXPECT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
+        Cmd_RunOp(f_.w, kDxfOpImportUnit, 1, 0, 0, 0, 0, nullptr);
+        if (n)
+            Cmd_RunOp(f_.w, kDxfOpImportScale1, n, d, 0, 0, 0, nullptr);
+        EXPECT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
+        return UiResponder_Boxes();
+    }
+    int errorsSince() const { return Ui_ErrorBoxesShown() - errorBoxes_; }
+    std::vector<int32_t> lastXs()
+    {
+        std::vector<int32_t> xs;
+        Item* last = Item_Last(Dsn_Items(f_.w));
+        for (const Vertex* v = last ? Vtx_First(last->line.vertices) : nullptr; v; v = Vtx_Next(v))
+            xs.push_back(v->x);
+        return xs;
+    }
+    TempDir dir_;
+    int errorBoxes_ = 0;
+};
+
+// The fault: the skipped-objects list was shown on the desktop only; a macro lost the SPLINEs in
+// silence and the batch ended with exit code 0.
+TEST_F(DxfLosses, EntitiesNotConvertedAreSaidWhileAMacroPlays)
+{
+    // Lines 6 and 22: the SPLINEs; line 24 the 3DFACE.
+    const std::string text = entities(group(0, "SPLINE") + group(10, "0") + line("0", "1") + group(0, "SPLINE") +
+                                      group(0, "3DFACE"));
+    const auto boxes = import(text);
+    ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[0], "[DXF Warning] d.dxf, line 6: SPLINE entities are not converted: 2 of them were left out.");
+    EXPECT_EQ(boxes[1], "[DXF Warning] d.dxf, line 24: 3DFACE entities are not converted: 1 of them were left out.");
+    EXPECT_EQ(errorsSince(), 2);
+    EXPECT_EQ(lastXs(), (std::vector<int32_t> {0, 500000})) << "the line is still converted";
+    // Nothing left out: nothing said.
+    EXPECT_EQ(import(entities(line("0", "1"))), std::vector<std::string> {});
+    EXPECT_EQ(errorsSince(), 0);
+}
+
+// On the desktop the skipped-objects report says it, once.
+TEST_F(DxfLosses, OnTheDesktopTheSkippedObjectsReportSaysIt)
+{
+    f_.w->interactive = 1;
+    const std::string path = file(entities(group(0, "SPLINE") + line("0", "1")));
+    UiResponder_Press(UiResponder_AnswerDialog("DXF_SKIP_DLG"), 1191);
+    errorBoxes_ = Ui_ErrorBoxesShown();
+    EXPECT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 1), 1);
+    EXPECT_EQ(errorsSince(), 0);
+}
+
+// The fault: a coordinate beyond the design's range after the user's scale was clamped in
+// silence (a 3,000 mm line at scale 1 came in 2,860 mm long). Centred by the fit, a line of L mm
+// reaches L/2 on either side; the range ends at 1,430 mm.
+TEST_F(DxfLosses, CoordinatesBeyondTheRangeAtTheGivenScaleAreSaid)
+{
+    struct Row {
+        const char* length;
+        int beyond; // coordinates moved to the edge
+    };
+    for (const Row& row : {Row {"2858", 0}, Row {"2860", 0}, Row {"2862", 2}, Row {"3000", 2}}) {
+        SCOPED_TRACE(row.length);
+        const auto boxes = import(entities(line("0", row.length)), 1, 1);
+        EXPECT_EQ(errorsSince(), row.beyond ? 1 : 0);
+        if (row.beyond) {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0], "[DXF Warning] d.dxf, line 6: " + std::to_string(row.beyond) +
+                                    " coordinates lie beyond the design's range at this scale and were moved to its "
+                                    "edge.");
+        }
+    }
+    // At the fitted scale the same drawing fits: nothing is lost.
+    import(entities(line("0", "3000")));
+    EXPECT_EQ(errorsSince(), 0);
+    EXPECT_EQ(lastXs(), (std::vector<int32_t> {-178750000, 178750000}));
+}
+
+// The fault: "2.0E+50" was refused as no number (and read as 0). It is a real: read as such, and
+// beyond the range at the scale given that is said at the conversion. Beyond what a drawing can
+// hold (1e100, or beyond a double) a value is read as 0, and that is said at its line.
+TEST_F(DxfLosses, LargeRealsAreReadAndWhatLiesBeyondIsSaid)
+{
+    auto boxes = import(entities(line("0", "2.0E+50")), 1, 1);
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("d.dxf, line 6: 2 coordinates lie beyond the design's range"), std::string::npos)
+        << boxes[0];
+    EXPECT_EQ(errorsSince(), 1);
+    for (const char* text : {"1e101", "1e400", "-1e400", "inf", "0x10"}) {
+        SCOPED_TRACE(text);
+        boxes = import(entities(line("0", "1") + line("0", text)));
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes[0].rfind("[DXF Warning] d.dxf, line 26: ", 0), 0u) << boxes[0];
+        EXPECT_GE(errorsSince(), 1);
+    }
+    boxes = import(entities(line("0", "1e100")), 1, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("coordinates lie beyond"), std::string::npos) << "read, then beyond the design";
+}
+
+} // namespace
