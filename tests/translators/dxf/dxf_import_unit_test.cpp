@@ -22,28 +22,22 @@ struct Statement {
     int32_t op, a, b;
 };
 
-struct Box {
+struct LineBox {
     int32_t xmin, ymin, xmax, ymax;
-    bool operator==(const Box&) const = default;
+    bool operator==(const LineBox&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& o, const Box& b)
+std::ostream& operator<<(std::ostream& o, const LineBox& b)
 {
     return o << "(" << b.xmin << ", " << b.ymin << ")-(" << b.xmax << ", " << b.ymax << ")";
 }
 
-class DxfImportUnit : public DxfDesignTest {
+class DxfImportUnit : public DxfImportOpsTest {
 protected:
     void SetUp() override
     {
-        DxfDesignTest::SetUp();
-        Dxf_RegisterOps();
+        DxfImportOpsTest::SetUp();
         Units_SetEditorUnit(f_.w, 2); // an inch workspace: the read fits the drawing for inch
-    }
-    void TearDown() override
-    {
-        Dxf_WsState(f_.w)->pending.reset();
-        DxfDesignTest::TearDown();
     }
     // A LINE from (0, 0) to (w, h) in DXF units.
     std::string drawing(double w, double h)
@@ -54,15 +48,15 @@ protected:
         return path;
     }
     // The box of the newest item's vertices.
-    Box lastItemBox()
+    LineBox lastItemBox()
     {
-        Box b {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+        LineBox b {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         Item* last = Item_Last(Dsn_Items(f_.w));
         for (const Vertex* v = last ? Vtx_First(last->line.vertices) : nullptr; v; v = Vtx_Next(v))
             b = {std::min(b.xmin, v->x), std::min(b.ymin, v->y), std::max(b.xmax, v->x), std::max(b.ymax, v->y)};
         return b;
     }
-    Box byMacro(const std::string& path, const std::vector<Statement>& statements)
+    LineBox byMacro(const std::string& path, const std::vector<Statement>& statements)
     {
         f_.w->interactive = 0;
         EXPECT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 0), 1);
@@ -72,7 +66,7 @@ protected:
         return lastItemBox();
     }
     // The import dialog answered in mm, with the design side of the scale typed when given.
-    Box byDialog(const std::string& path, const char* scale)
+    LineBox byDialog(const std::string& path, const char* scale)
     {
         f_.w->interactive = 1;
         const int d = UiResponder_AnswerDialog("DXF_IMPORT_DLG");
@@ -87,7 +81,7 @@ protected:
     TempDir dir_;
 };
 
-constexpr int32_t kPerMm = 500000;
+constexpr int32_t kLineUnitsPerMm = 500000;
 
 // The fault: the read fitted the drawing for inch, and a unit statement then refitted only the
 // offsets and kept the inch scale: every drawing above 56 units came in shrunk (100 mm as 28.15
@@ -98,24 +92,24 @@ TEST_F(DxfImportUnit, MacroInMillimetresGivesTheDialogsDesignAtFullSize)
         double w, h;
         std::vector<Statement> statements;
         const char* dialogScale; // what the dialog's user types, null: the scale it shows
-        Box expected;
+        LineBox expected;
     };
     const Statement mm {kDxfOpImportUnit, 1, 0}, one {kDxfOpImportScale1, 1, 1}, two {kDxfOpImportScale1, 2, 1};
-    const Box hundred {0, 0, 100 * kPerMm, 0};
+    const LineBox hundred {0, 0, 100 * kLineUnitsPerMm, 0};
     for (const Row& row : {
              Row {100, 0, {mm}, nullptr, hundred},
              Row {100, 0, {mm, one}, nullptr, hundred},
              Row {100, 0, {one, mm}, nullptr, hundred}, // the scale before the unit
-             Row {100, 0, {mm, two}, "2", {0, 0, 200 * kPerMm, 0}},
-             Row {100, 0, {two, mm}, "2", {0, 0, 200 * kPerMm, 0}},
-             Row {56, 0, {mm}, nullptr, {0, 0, 56 * kPerMm, 0}},   // below the inch limit of 56.3
-             Row {57, 0, {mm}, nullptr, {0, 0, 57 * kPerMm, 0}},   // just above it
-             Row {312, 107, {mm}, nullptr, {0, 0, 312 * kPerMm, 107 * kPerMm}},
+             Row {100, 0, {mm, two}, "2", {0, 0, 200 * kLineUnitsPerMm, 0}},
+             Row {100, 0, {two, mm}, "2", {0, 0, 200 * kLineUnitsPerMm, 0}},
+             Row {56, 0, {mm}, nullptr, {0, 0, 56 * kLineUnitsPerMm, 0}},   // below the inch limit of 56.3
+             Row {57, 0, {mm}, nullptr, {0, 0, 57 * kLineUnitsPerMm, 0}},   // just above it
+             Row {312, 107, {mm}, nullptr, {0, 0, 312 * kLineUnitsPerMm, 107 * kLineUnitsPerMm}},
              Row {1430, 0, {mm}, nullptr, {-178750000, 0, 178750000, 0}}, // at the mm limit: fitted in mm
          }) {
         SCOPED_TRACE(testing::Message() << row.w << " x " << row.h << ", " << row.statements.size() << " statements");
         const std::string path = drawing(row.w, row.h);
-        const Box macro = byMacro(path, row.statements);
+        const LineBox macro = byMacro(path, row.statements);
         EXPECT_EQ(macro, row.expected);
         EXPECT_EQ(byDialog(path, row.dialogScale), macro);
     }
@@ -125,9 +119,9 @@ TEST_F(DxfImportUnit, MacroInMillimetresGivesTheDialogsDesignAtFullSize)
 TEST_F(DxfImportUnit, MacroInTheFittedUnitKeepsTheFitOrTheGivenScale)
 {
     const std::string path = drawing(1000, 0); // 1,000 inch: centred and scaled into range
-    EXPECT_EQ(byMacro(path, {{kDxfOpImportUnit, 2, 0}}), (Box {-178750000, 0, 178750000, 0}));
+    EXPECT_EQ(byMacro(path, {{kDxfOpImportUnit, 2, 0}}), (LineBox {-178750000, 0, 178750000, 0}));
     EXPECT_EQ(byMacro(path, {{kDxfOpImportScale1, 1, 100}, {kDxfOpImportUnit, 2, 0}}),
-              (Box {-63500000, 0, 63500000, 0}));
+              (LineBox {-63500000, 0, 63500000, 0}));
 }
 
 } // namespace

@@ -20,31 +20,25 @@
 
 namespace {
 
-std::string group(int code, const std::string& value) { return std::to_string(code) + "\n" + value + "\n"; }
+std::string lossGroup(int code, const std::string& value) { return std::to_string(code) + "\n" + value + "\n"; }
 
-std::string entities(const std::string& body)
+std::string lossEntities(const std::string& body)
 {
-    return group(0, "SECTION") + group(2, "ENTITIES") + body + group(0, "ENDSEC") + group(0, "EOF");
+    return lossGroup(0, "SECTION") + lossGroup(2, "ENTITIES") + body + lossGroup(0, "ENDSEC") + lossGroup(0, "EOF");
 }
 
-std::string line(const std::string& x0, const std::string& x1)
+std::string lossLine(const std::string& x0, const std::string& x1)
 {
-    return group(0, "LINE") + group(8, "EDGE") + group(10, x0) + group(20, "0") + group(11, x1) + group(21, "0");
+    return lossGroup(0, "LINE") + lossGroup(8, "EDGE") + lossGroup(10, x0) + lossGroup(20, "0") + lossGroup(11, x1) + lossGroup(21, "0");
 }
 
-class DxfLosses : public DxfDesignTest {
+class DxfLosses : public DxfImportOpsTest {
 protected:
     void SetUp() override
     {
-        DxfDesignTest::SetUp();
-        Dxf_RegisterOps();
+        DxfImportOpsTest::SetUp();
         Units_SetEditorUnit(f_.w, 1);
         f_.w->interactive = 0; // a macro plays
-    }
-    void TearDown() override
-    {
-        Dxf_WsState(f_.w)->pending.reset();
-        DxfDesignTest::TearDown();
     }
     std::string file(const std::string& text)
     {
@@ -83,8 +77,8 @@ protected:
 TEST_F(DxfLosses, EntitiesNotConvertedAreSaidWhileAMacroPlays)
 {
     // Lines 6 and 22: the SPLINEs; line 24 the 3DFACE.
-    const std::string text = entities(group(0, "SPLINE") + group(10, "0") + line("0", "1") + group(0, "SPLINE") +
-                                      group(0, "3DFACE"));
+    const std::string text = lossEntities(lossGroup(0, "SPLINE") + lossGroup(10, "0") + lossLine("0", "1") + lossGroup(0, "SPLINE") +
+                                      lossGroup(0, "3DFACE"));
     const auto boxes = import(text);
     ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
     EXPECT_EQ(boxes[0], "[DXF Warning] d.dxf, line 6: SPLINE entities are not converted: 2 of them were left out.");
@@ -92,7 +86,7 @@ TEST_F(DxfLosses, EntitiesNotConvertedAreSaidWhileAMacroPlays)
     EXPECT_EQ(errorsSince(), 2);
     EXPECT_EQ(lastXs(), (std::vector<int32_t> {0, 500000})) << "the line is still converted";
     // Nothing left out: nothing said.
-    EXPECT_EQ(import(entities(line("0", "1"))), std::vector<std::string> {});
+    EXPECT_EQ(import(lossEntities(lossLine("0", "1"))), std::vector<std::string> {});
     EXPECT_EQ(errorsSince(), 0);
 }
 
@@ -100,7 +94,7 @@ TEST_F(DxfLosses, EntitiesNotConvertedAreSaidWhileAMacroPlays)
 TEST_F(DxfLosses, OnTheDesktopTheSkippedObjectsReportSaysIt)
 {
     f_.w->interactive = 1;
-    const std::string path = file(entities(group(0, "SPLINE") + line("0", "1")));
+    const std::string path = file(lossEntities(lossGroup(0, "SPLINE") + lossLine("0", "1")));
     UiResponder_Press(UiResponder_AnswerDialog("DXF_SKIP_DLG"), 1191);
     errorBoxes_ = Ui_ErrorBoxesShown();
     EXPECT_EQ(DxfOp_Import(f_.w, path.c_str(), 0, 1), 1);
@@ -118,7 +112,7 @@ TEST_F(DxfLosses, CoordinatesBeyondTheRangeAtTheGivenScaleAreSaid)
     };
     for (const Row& row : {Row {"2858", 0}, Row {"2860", 0}, Row {"2862", 2}, Row {"3000", 2}}) {
         SCOPED_TRACE(row.length);
-        const auto boxes = import(entities(line("0", row.length)), 1, 1);
+        const auto boxes = import(lossEntities(lossLine("0", row.length)), 1, 1);
         EXPECT_EQ(errorsSince(), row.beyond ? 1 : 0);
         if (row.beyond) {
             ASSERT_EQ(boxes.size(), 1u);
@@ -128,7 +122,7 @@ TEST_F(DxfLosses, CoordinatesBeyondTheRangeAtTheGivenScaleAreSaid)
         }
     }
     // At the fitted scale the same drawing fits: nothing is lost.
-    import(entities(line("0", "3000")));
+    import(lossEntities(lossLine("0", "3000")));
     EXPECT_EQ(errorsSince(), 0);
     EXPECT_EQ(lastXs(), (std::vector<int32_t> {-178750000, 178750000}));
 }
@@ -138,19 +132,19 @@ TEST_F(DxfLosses, CoordinatesBeyondTheRangeAtTheGivenScaleAreSaid)
 // hold (1e100, or beyond a double) a value is read as 0, and that is said at its line.
 TEST_F(DxfLosses, LargeRealsAreReadAndWhatLiesBeyondIsSaid)
 {
-    auto boxes = import(entities(line("0", "2.0E+50")), 1, 1);
+    auto boxes = import(lossEntities(lossLine("0", "2.0E+50")), 1, 1);
     ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
     EXPECT_NE(boxes[0].find("d.dxf, line 6: 2 coordinates lie beyond the design's range"), std::string::npos)
         << boxes[0];
     EXPECT_EQ(errorsSince(), 1);
     for (const char* text : {"1e101", "1e400", "-1e400", "inf", "0x10"}) {
         SCOPED_TRACE(text);
-        boxes = import(entities(line("0", "1") + line("0", text)));
+        boxes = import(lossEntities(lossLine("0", "1") + lossLine("0", text)));
         ASSERT_FALSE(boxes.empty());
         EXPECT_EQ(boxes[0].rfind("[DXF Warning] d.dxf, line 26: ", 0), 0u) << boxes[0];
         EXPECT_GE(errorsSince(), 1);
     }
-    boxes = import(entities(line("0", "1e100")), 1, 1);
+    boxes = import(lossEntities(lossLine("0", "1e100")), 1, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("coordinates lie beyond"), std::string::npos) << "read, then beyond the design";
 }
