@@ -121,6 +121,19 @@ TEST_F(DxfLosses, CoordinatesBeyondTheRangeAtTheGivenScaleAreSaid)
                                     "edge.");
         }
     }
+    // The line said is that of the first object beyond: the second of two lines, when the first
+    // lies in range (lines 6 and 18: the fit centres the drawing on 1,500 mm); the first, when
+    // both lie beyond.
+    struct Pair {
+        const char *from, *to; // of the first line; the second runs from 0 to 3,000 mm
+        const char* said;
+    };
+    for (const Pair& p : {Pair {"1500", "1501", "line 18: 2 coordinates"}, Pair {"0", "3000", "line 6: 4 coordinates"}}) {
+        SCOPED_TRACE(p.said);
+        const auto boxes = import(lossEntities(lossLine(p.from, p.to) + lossLine("0", "3000")), 1, 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(p.said), std::string::npos) << boxes[0];
+    }
     // At the fitted scale the same drawing fits: nothing is lost.
     import(lossEntities(lossLine("0", "3000")));
     EXPECT_EQ(errorsSince(), 0);
