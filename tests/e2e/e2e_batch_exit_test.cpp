@@ -91,6 +91,22 @@ std::vector<BatchCase> cases()
          {"Lines naming a D-code outside D10 to D9999 were skipped in $A (2 of them, the first D5 on line 4)",
           "trazel32: $D/session.mac, line 1: read_gapfile@ 0,\"$A\": Lines naming a D-code"},
          "", false},
+        // The faults: a DXF's entities that are not converted, and its coordinates beyond the
+        // design's range at the scale given, were lost in silence with exit code 0.
+        {"DxfEntitiesNotConverted", {"-headless", "-M", "$D/session.mac"},
+         "import_dxf@ 1,0,\"$D/spline.dxf\"\nimport_dxf_importunit@ 1\nimport_dxf_convert2cam@ \"$D/spline.dxf\"\n", 1,
+         {"trazel32: $D/session.mac, line 1: import_dxf@ 1,0,\"$D/spline.dxf\": spline.dxf, line 6: SPLINE entities are "
+          "not converted: 1 of them were left out."},
+         "", false},
+        {"DxfBeyondTheRangeAtTheScaleGiven", {"-headless", "-M", "$D/session.mac"},
+         "import_dxf@ 1,0,\"$D/long.dxf\"\nimport_dxf_importunit@ 1\nimport_dxf_importscale1@ 1,1\n"
+         "import_dxf_convert2cam@ \"$D/long.dxf\"\n", 1,
+         {"trazel32: $D/session.mac, line 4: import_dxf_convert2cam@ \"$D/long.dxf\": long.dxf, line 6: 2 coordinates "
+          "lie beyond the design's range at this scale and were moved to its edge."},
+         "", false},
+        {"DxfInRange", {"-headless", "-M", "$D/session.mac"},
+         "import_dxf@ 1,0,\"$D/long.dxf\"\nimport_dxf_importunit@ 1\nimport_dxf_convert2cam@ \"$D/long.dxf\"\n", 0, {},
+         "", true},
         {"DrcReportWritten", {"-headless", "-M", "$D/session.mac"}, drcRun("$D/board.err"), 0, {}, "", true},
         // A DRC whose report is lost must not end as a clean board.
         {"DrcReportCannotBeWritten", {"-headless", "-M", "$D/session.mac"}, drcRun("$D/plain.txt/board.err"), 1,
@@ -185,6 +201,9 @@ TEST_P(BatchExit, ExitCodeAndTheLineThatSaysWhy)
     write("far.drl", "M48\nINCH,TZ\nT1C0.02\n%\nT1\nX10000Y10000\nX1234567890123456789Y1\nX20000Y10000\nM30\n");
     write("close.gbr", "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\nX0Y0D02*\nX10000Y0D01*\n"
                        "X0Y150D02*\nX10000Y150D01*\nM02*\n");
+    const std::string line = "0\nLINE\n8\nEDGE\n10\n0\n20\n0\n11\n3000\n21\n0\n";
+    write("long.dxf", "0\nSECTION\n2\nENTITIES\n" + line + "0\nENDSEC\n0\nEOF\n");
+    write("spline.dxf", "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\nEDGE\n" + line + "0\nENDSEC\n0\nEOF\n");
     write("nets.ipc", "P  JOB test\n327NET1       U1    -1         A01X+000000Y+000000X0100Y0100R000S0\n999\n");
     if (!c.macro.empty())
         write("session.mac", expand(c.macro, dir_.path()));

@@ -33,6 +33,7 @@
 #include "polyengine/poly_build.h"
 #include "translators/dxf/dxf_blocks.h"
 #include "translators/dxf/dxf_hatch.h"
+#include "translators/dxf/dxf_read.h"
 #include "translators/dxf/dxf_shapes.h"
 
 namespace {
@@ -800,12 +801,20 @@ void Dxf_ConvertAll(DxfReader* r)
     r->blockMode = 1;
     const double total = r->itemTotal > 0 ? r->itemTotal : 1;
     double done = 0;
+    r->beyond = {};
     for (const auto& o : r->objects) {
+        r->beyond.line = o->line;
         DxfConvertCall c {r, o.get(), nullptr, Dxf_IdentityMatrix(), Dxf_DefaultPlacement(), Dsn_Items(w)};
         Dxf_ConvertObject(c);
         done += o->count;
         if (!Meter_Update(nullptr, static_cast<int>(std::min(99.0, 1 + 98.0 * done / total))))
             break;
+    }
+    if (r->beyond.count > 0) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(371, 3), Dxf_FileName(r).c_str(), r->beyond.firstLine,
+                          r->beyond.count);
+        Dxf_ReportLoss(w, text);
     }
     Dxf_FinishItems(r);
     Dxf_DeleteUnusedLayers(w);

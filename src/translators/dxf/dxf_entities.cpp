@@ -958,9 +958,43 @@ void readHatch(DxfInput* in)
 void skipUnknown(DxfInput* in, const std::string& type)
 {
     auto& list = in->reader->unknownEntities;
-    if (std::find(list.begin(), list.end(), type) == list.end())
+    if (std::find(list.begin(), list.end(), type) == list.end()) {
         list.push_back(type);
+        in->reader->skipped.push_back({type, in->group.line, 0});
+    }
+    for (DxfReader::Skipped& k : in->reader->skipped)
+        k.count += k.name == type;
     skipEntity(in);
+}
+
+void readEntity(DxfInput* in, const std::string& type, int topLevel)
+{
+    if (type == "LINE" || type == "POINT" || type == "SOLID" || type == "TRACE")
+        readCorners(in, type);
+    else if (type == "ARC" || type == "CIRCLE")
+        readCircleArc(in);
+    else if (type == "TEXT" || type == "MTEXT" || type == "ATTDEF")
+        readText(in, type, topLevel);
+    else if (type == "ELLIPSE")
+        readEllipse(in);
+    else if (type == "LWPOLYLINE")
+        readLwPolyline(in);
+    else if (type == "POLYLINE")
+        readPolyline(in);
+    else if (type == "INSERT")
+        readInsert(in, topLevel);
+    else if (type == "DIMENSION")
+        readDimension(in, topLevel);
+    else if (type == "VIEWPORT")
+        readViewport(in);
+    else if (type == "LEADER")
+        readLeader(in);
+    else if (type == "MLINE")
+        readMline(in);
+    else if (type == "HATCH")
+        readHatch(in);
+    else
+        skipUnknown(in, type);
 }
 
 } // namespace
@@ -970,34 +1004,15 @@ void Dxf_ReadEntityList(DxfInput* in, const char* endKeyword, int topLevel)
     DxfGroup& g = in->group;
     while (g.code == 0 && g.text != endKeyword && g.text != "EOF" && g.text != "ENDSEC") {
         const std::string type = g.text;
-        if (type == "LINE" || type == "POINT" || type == "SOLID" || type == "TRACE")
-            readCorners(in, type);
-        else if (type == "ARC" || type == "CIRCLE")
-            readCircleArc(in);
-        else if (type == "TEXT" || type == "MTEXT" || type == "ATTDEF")
-            readText(in, type, topLevel);
-        else if (type == "ELLIPSE")
-            readEllipse(in);
-        else if (type == "LWPOLYLINE")
-            readLwPolyline(in);
-        else if (type == "POLYLINE")
-            readPolyline(in);
-        else if (type == "INSERT")
-            readInsert(in, topLevel);
-        else if (type == "DIMENSION")
-            readDimension(in, topLevel);
-        else if (type == "VIEWPORT")
-            readViewport(in);
-        else if (type == "LEADER")
-            readLeader(in);
-        else if (type == "MLINE")
-            readMline(in);
-        else if (type == "HATCH")
-            readHatch(in);
-        else
-            skipUnknown(in, type);
+        const int line = g.line;
+        auto* list = in->reader->current;
+        const size_t before = list->size();
+        readEntity(in, type, topLevel);
+        for (size_t i = before; i < list->size(); ++i)
+            (*list)[i]->line = line;
     }
 }
+
 
 std::string Dxf_DecodeControlCodes(const std::string& in)
 {

@@ -399,7 +399,7 @@ int DxfOp_ConvertToCam(Workspace* w, const char* path)
         if (Item_GetKind(it) == kItemPolygon)
             before.push_back(it);
     std::sort(before.begin(), before.end());
-    Dxf_RefitOffsets(r.get());
+    Dxf_RefitForUnit(r.get());
     // The blocks left to the size threshold are decided by the threshold the settings gave, also
     // when no dialog decided them (a macro, the automatic import).
     DxfBlocks_Commit(r.get());
@@ -452,8 +452,14 @@ uint8_t settingOp(Workspace* w, const CmdOpCall& c)
         if (n >= 0 && n <= 2)
             r->importUnit = n;
         break;
-    case kDxfOpImportScale: r->userScale = n / 100.0; break;
-    case kDxfOpImportScale1: r->userScale = double(n) / (c.a[1] ? c.a[1] : 100); break;
+    case kDxfOpImportScale:
+        r->userScale = n / 100.0;
+        r->scaleGiven = 1;
+        break;
+    case kDxfOpImportScale1:
+        r->userScale = double(n) / (c.a[1] ? c.a[1] : 100);
+        r->scaleGiven = 1;
+        break;
     case kDxfOpFillClosed: r->fillClosed = n; break;
     case kDxfOpSquareEnds: r->squareEnds = n; break;
     case kDxfOpExplodeLinetypes: r->explodeLinetypes = n; break;

@@ -42,6 +42,12 @@ std::unique_ptr<DxfReader> Dxf_NewReader(Workspace* w, const char* path)
     return r;
 }
 
+std::string Dxf_FileName(const DxfReader* r)
+{
+    const size_t slash = r->path.find_last_of("/\\");
+    return slash == std::string::npos ? r->path : r->path.substr(slash + 1);
+}
+
 void Dxf_ObjectInit(DxfObject* o, int kind, double width, int paper, DxfLtype* lt, DxfLayer* layer, const char* handle)
 {
     o->kind = kind;
@@ -417,12 +423,26 @@ double Dxf_ToDxfUnits(const DxfReader* r, int32_t length)
     return v;
 }
 
-int32_t Dxf_LengthToTrazel(const DxfReader* r, double length) { return Units_FromUser(length * r->userScale, r->importUnit); }
+namespace {
+
+// A length in the import unit as internal units; one beyond the range is counted.
+int32_t toTrazel(const DxfReader* r, double v)
+{
+    int clamped = 0;
+    const int32_t n = Units_FromUser(v, r->importUnit, &clamped);
+    if (clamped && r->beyond.count++ == 0)
+        r->beyond.firstLine = r->beyond.line;
+    return n;
+}
+
+} // namespace
+
+int32_t Dxf_LengthToTrazel(const DxfReader* r, double length) { return toTrazel(r, length * r->userScale); }
 
 void Dxf_PointToTrazel(const DxfReader* r, DxfPoint p, int32_t* x, int32_t* y)
 {
-    *x = Units_FromUser(r->userScale * (p.x - r->xOffset), r->importUnit);
-    *y = Units_FromUser(r->userScale * (p.y - r->yOffset), r->importUnit);
+    *x = toTrazel(r, r->userScale * (p.x - r->xOffset));
+    *y = toTrazel(r, r->userScale * (p.y - r->yOffset));
 }
 
 void Dxf_ExtentsEmpty(DxfObject* o)

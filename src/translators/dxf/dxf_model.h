@@ -123,6 +123,7 @@ constexpr int kDxfOpenLine = 0;
 constexpr int kDxfClosedOutline = 3;
 
 struct DxfObject {
+    int line = 0; // of the file, where the entity starts (0: not read from a file)
     DxfLayer* layer = nullptr;
     DxfLtype* linetype = nullptr;
     double xmin, ymin, xmax, ymax; // empty: min = largest double, max = lowest
@@ -211,7 +212,8 @@ struct DxfReader {
     double textSize = 0.0;
     DxfObject drawing;
     double userScale = 1.0, xOffset = 0.0, yOffset = 0.0;
-    int fitUnit = -1; // the import unit the offsets were fitted for
+    int fitUnit = -1;   // the import unit the offsets were fitted for
+    int scaleGiven = 0; // a scale statement set the user scale: a later fit keeps it
     int32_t flashThreshold = 1905000;
     int32_t defaultLineWidth = 25400;
     int32_t sectorDistance = 127000;
@@ -227,6 +229,17 @@ struct DxfReader {
     int32_t defaultTextLineWidth = 25400;
     int reversedExtrusionAllowed = 0;
     std::vector<std::string> unknownEntities; // entity names passed over, each once
+    struct Skipped {
+        std::string name;
+        int firstLine = 0, count = 0;
+    };
+    std::vector<Skipped> skipped; // the same names with where they first came and how often
+    // The conversion's coordinates beyond the design's range, moved to its edge: how many, the
+    // line of the first object that had one, and the line of the object being converted.
+    struct Beyond {
+        int count = 0, firstLine = 0, line = 0;
+    };
+    mutable Beyond beyond;
     // Conversion state.
     int fontsDefaulted = 0;
     int blockMode = 1;     // 1 top level, 2 inside a flashed block, 4 inside a part
@@ -241,6 +254,8 @@ struct DxfReader {
 
 // Reader and objects. Dxf_NewReader sets every default; w may be null (no unit setting: inch).
 std::unique_ptr<DxfReader> Dxf_NewReader(Workspace* w, const char* path);
+// The file's name without its folder, as the reports name it.
+std::string Dxf_FileName(const DxfReader* r);
 void Dxf_ObjectInit(DxfObject* o, int kind, double width, int paper, DxfLtype* lt, DxfLayer* layer,
                     const char* handle);
 // Constructors: each links the object into the reader's current list and returns it.

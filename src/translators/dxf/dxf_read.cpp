@@ -9,6 +9,8 @@
 #include "core/str_text.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
+#include "model/workspace.h"
+#include "platform/ui/ui_msgbox.h"
 #include "translators/dxf/dxf_entities.h"
 
 namespace {
@@ -38,29 +40,33 @@ bool parseInt(const std::string& s, int* v)
     return true;
 }
 
-bool parseReal(const std::string& s, double* v)
+// Reals beyond this are lost (read as 0): up to it the sums and products of the extents and
+// placements stay finite. Far beyond any drawing; what lies beyond the design's range at the
+// scale of the import is the conversion's to say.
+constexpr double kRealLimit = 1e100;
+
+enum class RealText { NotANumber, Read, BeyondRange };
+
+// A real's whole text: decimal digits, a point, signs and an exponent (no "inf", "nan" or hex).
+RealText parseReal(const std::string& s, double* v)
 {
+    if (s.find_first_not_of("0123456789+-.eE \t") != std::string::npos)
+        return RealText::NotANumber;
     char* end = nullptr;
     const double d = std::strtod(s.c_str(), &end);
     if (end == s.c_str())
-        return false;
+        return RealText::NotANumber;
     while (*end == ' ' || *end == '\t')
         ++end;
-    // Infinite and NaN values would poison every box and conversion after them; below 1e30 the
-    // sums and products of the extents and placements stay finite.
-    if (*end || !(std::fabs(d) < 1e30))
-        return false;
+    if (*end)
+        return RealText::NotANumber;
+    if (!(std::fabs(d) <= kRealLimit)) // an exponent too large for a double reads as infinite
+        return RealText::BeyondRange;
     *v = d;
-    return true;
+    return RealText::Read;
 }
 
-// The file's name without its folder, as the reports name it.
-std::string fileOf(const DxfInput* in)
-{
-    const std::string& s = in->reader->path;
-    const size_t slash = s.find_last_of("/\\");
-    return slash == std::string::npos ? s : s.substr(slash + 1);
-}
+std::string fileOf(const DxfInput* in) { return Dxf_FileName(in->reader); }
 
 void warnBox(DxfInput* in, const char* text, int titleNumber)
 {
@@ -108,12 +114,13 @@ void convertValue(DxfInput* in)
     if (isIntegerCode(g.code)) {
         if (!parseInt(g.text, &g.ival)) {
             g.ival = 0;
-            Dxf_ReportLine(in, 7);
+            Dxf_ReportLoss(in, 7);
         }
     } else if (isRealCode(g.code)) {
-        if (!parseReal(g.text, &g.rval)) {
+        const RealText read = parseReal(g.text, &g.rval);
+        if (read != RealText::Read) {
             g.rval = 0.0;
-            Dxf_ReportLine(in, 8);
+            Dxf_ReportLoss(in, read == RealText::NotANumber ? 8 : 24);
         }
         if (g.code == 210 || g.code == 220 || g.code == 230)
             checkExtrusion(in);
@@ -140,12 +147,40 @@ bool isSectionName(const std::string& s)
 
 } // namespace
 
-void Dxf_ReportLine(DxfInput* in, int reasonNumber)
+namespace {
+
+std::string lineText(DxfInput* in, int reasonNumber)
 {
     char text[kMsgBufferSize];
     Str_FormatChecked(text, sizeof text, Msg_GetText(373, 2), fileOf(in).c_str(), in->group.line, Msg_GetText(373, reasonNumber),
                       in->group.text.c_str());
-    warnBox(in, text, 3);
+    return text;
+}
+
+// What the drawing lost while a macro played and nobody saw the skipped-objects report.
+void reportSkipped(DxfInput* in)
+{
+    const Workspace* w = in->reader->workspace;
+    if (!w || w->interactive != 0)
+        return;
+    for (const DxfReader::Skipped& k : in->reader->skipped) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(373, 31), fileOf(in).c_str(), k.firstLine, k.name.c_str(),
+                          k.count);
+        Dxf_ReportLoss(in->reader->workspace, text);
+    }
+}
+
+} // namespace
+
+void Dxf_ReportLine(DxfInput* in, int reasonNumber) { warnBox(in, lineText(in, reasonNumber).c_str(), 3); }
+
+void Dxf_ReportLoss(DxfInput* in, int reasonNumber) { Dxf_ReportLoss(in->reader->workspace, lineText(in, reasonNumber).c_str()); }
+
+void Dxf_ReportLoss(Workspace* w, const char* text)
+{
+    std::fprintf(stderr, "[DXF] %s\n", text);
+    Ui_MessageBoxFlags(w, text, Msg_GetText(373, 3), kMbIconStop | kMbOk);
 }
 
 bool Dxf_ReadLine(DxfInput* in, std::string* line)
@@ -503,6 +538,7 @@ std::unique_ptr<DxfReader> readOpen(Workspace* w, FILE* f, const char* path, int
     }
     if (in.group.extrusionAnswer == 2 || in.group.cancelRequest || in.group.progressCancelled)
         return nullptr;
+    reportSkipped(&in);
     return r;
 }
 

@@ -65,3 +65,8 @@ int Dxf_RecogniseFile(Workspace* w, const char* path);
 // Shows catalogue message 373/number formatted with the line, reason and line text (warning box
 // titled 373/3) and on standard error.
 void Dxf_ReportLine(DxfInput* in, int reasonNumber);
+// The same for what the drawing loses (a value read as 0 or as the limit): a box with the stop
+// icon, which fails the statement of a batch run.
+void Dxf_ReportLoss(DxfInput* in, int reasonNumber);
+// Any text of a loss, so told.
+void Dxf_ReportLoss(Workspace* w, const char* text);

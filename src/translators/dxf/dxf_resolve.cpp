@@ -115,11 +115,12 @@ void Dxf_ComputeFitScale(DxfReader* r)
     r->userScale = std::min(factor[0], factor[1]);
 }
 
-void Dxf_RefitOffsets(DxfReader* r)
+void Dxf_RefitForUnit(DxfReader* r)
 {
     if (r->fitUnit < 0 || r->fitUnit == r->importUnit)
         return; // never fitted, or fitted for this unit
-    const double scale = r->userScale;
+    const double given = r->userScale;
     Dxf_ComputeFitScale(r);
-    r->userScale = scale;
+    if (r->scaleGiven)
+        r->userScale = given;
 }

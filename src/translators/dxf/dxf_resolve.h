@@ -15,7 +15,8 @@ void Dxf_CountEntities(DxfReader* r);
 // of 715,000,000: then the offset centres it and, when it is wider or taller than the limit, the
 // scale halves it into range (the smaller factor of x and y).
 void Dxf_ComputeFitScale(DxfReader* r);
-// The offsets fitted again when the import unit changed since the fit (a macro gives the unit
-// after the read): the drawing lies where the import dialog, which fits on every unit change,
-// puts it. The user scale stays what the settings made it.
-void Dxf_RefitOffsets(DxfReader* r);
+// The fit made again when the import unit changed since the last fit (a macro gives the unit
+// after the read), as the import dialog fits on every unit change: the offsets and, unless a
+// scale statement gave one, the user scale are those of the unit the drawing is read in. A scale
+// the settings gave stays, whether given before or after the unit.
+void Dxf_RefitForUnit(DxfReader* r);

@@ -529,10 +529,18 @@ int DxfOut_ItemList(DxfWriter* d, const SList* items)
 
 // Aperture shapes.
 
+// A ring polyline of radius (outer - w) / 2 and width w = (outer - inner) / 2. A filled disc
+// (inner 0) takes the width the rest of its diameter, so its edge lies exactly on the diameter
+// (an odd one too) and the ring still closes over the centre.
 int DxfOut_Donut(DxfWriter* d, int32_t outer, int32_t inner)
 {
-    const int32_t w = (outer - inner) / 2;
-    DxfOut_RingPolyline(d, nullptr, {0, 0}, (outer - w) / 2, {nullptr, -1, 0, w});
+    int32_t w = (outer - inner) / 2;
+    int32_t radius = (outer - w) / 2;
+    if (inner == 0) {
+        radius = outer / 4;
+        w = outer - 2 * radius;
+    }
+    DxfOut_RingPolyline(d, nullptr, {0, 0}, radius, {nullptr, -1, 0, w});
     return 1;
 }
 

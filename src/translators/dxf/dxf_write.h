@@ -28,10 +28,12 @@ struct DxfWriter {
     int unit = 2;
     int32_t precision = 10000;
     uint8_t lineMode = 0;
-    uint8_t roundAsDonut = 0;
+    // Round flashes as filled discs (a ring polyline as wide as its diameter), as the photoplot
+    // draws them; 0 writes zero-width circles, which every reader draws as rings.
+    uint8_t roundAsDonut = 1;
     // The export dialog's two choices, kept from one export to the next of the workspace.
     int dialogLineMode = 0;
-    int dialogRoundAsDonut = 0;
+    int dialogRoundAsDonut = 1;
     std::string layerName = "0";
     const Layer* cachedLayer = nullptr;
     std::vector<int32_t> layers; // the selected layer numbers

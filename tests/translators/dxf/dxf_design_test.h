@@ -10,6 +10,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "support/design_fixture.h"
 #include "support/test_paths.h"
+#include "translators/dxf/dxf_import.h"
 
 class DxfDesignTest : public testing::Test {
 protected:
@@ -39,4 +40,19 @@ protected:
     }
     FixtureDesign f_;
     bool ownTable_ = false;
+};
+
+// The same with the import's operations registered; no reader stays pending after a test.
+class DxfImportOpsTest : public DxfDesignTest {
+protected:
+    void SetUp() override
+    {
+        DxfDesignTest::SetUp();
+        Dxf_RegisterOps();
+    }
+    void TearDown() override
+    {
+        Dxf_WsState(f_.w)->pending.reset();
+        DxfDesignTest::TearDown();
+    }
 };

@@ -1,6 +1,7 @@
 // The DXF export of real boards: KiCad's DXF plots of its demo boards (tools/kicad-dxf.py) are
 // imported, one design layer each, and exported again. ezdxf (the second opinion) audits the
-// export without errors and reads the flashes and lines of the design at their coordinates; the
+// export without errors, its recovering reader fixes nothing, and it reads the flashes (round ones
+// as filled discs of their diameter) and lines of the design at their coordinates; the
 // export imported once more gives the same flash apertures and line geometry. Skipped without
 // KiCad's pcbnew module, the ezdxf part without ezdxf.
 #include "dxf_design_test.h"
@@ -206,9 +207,10 @@ TEST_P(DxfExportKicad, EzdxfReadsTheExportAndItImportsAgainToTheSameFlashesAndLi
     if (runQuietly("/usr/bin/python3 '" + Test_SourcePath("/tests/translators/dxf/ezdxf_drawings.py") + "' --dump '" + out +
             "' > '" + dump + "'")) {
         std::istringstream in(kicad::readText(dump));
-        int errors = -1;
-        in >> errors;
+        int errors = -1, fixes = -1;
+        in >> errors >> fixes;
         EXPECT_EQ(errors, 0) << "ezdxf's audit";
+        EXPECT_EQ(fixes, 0) << "ezdxf's recovering reader";
         std::map<std::string, std::multiset<std::string>> inserts, open;
         std::map<std::string, int> openCount;
         std::string line;
@@ -237,6 +239,7 @@ TEST_P(DxfExportKicad, EzdxfReadsTheExportAndItImportsAgainToTheSameFlashesAndLi
         }
         for (const auto& [name, lp] : original) {
             SCOPED_TRACE(name);
+            // A round flash is a filled disc of its diameter, as in the photoplot, not a ring.
             EXPECT_EQ(inserts[name], lp.positions) << "every flash an INSERT of its aperture's block";
             std::multiset<std::string> known;
             for (const std::string& l : lp.lines)

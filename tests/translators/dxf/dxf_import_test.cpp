@@ -74,18 +74,8 @@ std::vector<std::string> orderedNames(const DxfReader& r)
     return out;
 }
 
-class DxfImport : public DxfDesignTest {
+class DxfImport : public DxfImportOpsTest {
 protected:
-    void SetUp() override
-    {
-        DxfDesignTest::SetUp();
-        Dxf_RegisterOps();
-    }
-    void TearDown() override
-    {
-        Dxf_WsState(f_.w)->pending.reset();
-        DxfDesignTest::TearDown();
-    }
     std::string file(const std::string& name, const std::string& text)
     {
         const std::string path = dir_.file(name);

@@ -11,8 +11,9 @@ and kind of object the reader should make (line: LINE, SOLID and TRACE; arc; cir
 polyline: LWPOLYLINE and 2-D POLYLINE; text: TEXT, MTEXT and top-level ATTDEF; insert: INSERT, one
 for each cell of an array, and DIMENSION; viewport; mline; leader; hatch), sorted. Every entity written gives geometry; --count writes the same lines for any
 drawing, leaving out what gives none (a LINE whose ends coincide, a zero radius). --dump writes
-what ezdxf reads of a drawing: the number of errors its audit finds, then one line per model space
-entity: "I <layer> <x> <y> <d>" for an INSERT (d the diameter when its block is one CIRCLE, else
+what ezdxf reads of a drawing: the number of errors its audit finds and the number of fixes and
+errors its recovering reader reports (but those it makes to an R12 file of its own), then one line per model space entity: "I <layer> <x> <y>
+<d>" for an INSERT (d the diameter when its block is one filled disc, "ring" for one CIRCLE, else
 "-"), "P <layer> <closed> <bulged> <width> <n> <x1> <y1> ..." for a POLYLINE, "E <layer> <type>"
 for the rest; lengths with six decimals. Exit code 2 without ezdxf.
 """
@@ -186,15 +187,61 @@ def kinds(path):
     doc.saveas(path)
 
 
+def disc(doc, name):
+    """What a block draws when it is one round shape: "<d>" for a filled disc of diameter d (a
+    closed polyline of two half-circle segments at least as wide as its radius, which ezdxf's
+    drawing traces as one filled ring closing over its centre: its diameter the traces' extent),
+    "ring" for a CIRCLE (drawn as its outline), else "-"."""
+    shapes = list(doc.blocks.get(name) or [])
+    if len(shapes) != 1:
+        return "-"
+    s = shapes[0]
+    if s.dxftype() == "CIRCLE":
+        return "ring"
+    if s.dxftype() != "POLYLINE" or not s.is_closed:
+        return "-"
+    v = list(s.vertices)
+    if len(v) != 2 or any(abs(abs(x.dxf.bulge) - 1) > 1e-9 for x in v):
+        return "-"
+    width = s.dxf.default_start_width
+    r = v[0].dxf.location.distance(v[1].dxf.location) / 2
+    if width < 2 * r - 1e-9:
+        return "ring"
+    from ezdxf.render.trace import TraceBuilder
+    xs = [p.x for face in TraceBuilder.from_polyline(s).faces() for p in face]
+    return "%.6f" % (max(xs) - min(xs))
+
+
+def recovered(path):
+    """(code, entity type) of every fix and error of ezdxf's recovering reader."""
+    from ezdxf import recover
+    _, auditor = recover.readfile(path)
+    return [(x.code, x.message.split("(")[0].split()[-1]) for x in auditor.fixes + auditor.errors]
+
+
+def own_quirks():
+    """What the recovering reader fixes in an R12 file that ezdxf wrote itself: not faults of the
+    file read (ezdxf 0.18 deletes the SEQEND of every POLYLINE in a block)."""
+    import tempfile
+    doc = ezdxf.new("R12")
+    doc.blocks.new("D").add_polyline2d([(-1, 0), (1, 0)], close=True)
+    doc.modelspace().add_blockref("D", (0, 0))
+    with tempfile.TemporaryDirectory() as folder:
+        own = os.path.join(folder, "own.dxf")
+        doc.saveas(own)
+        return set(recovered(own))
+
+
 def dump(path, f):
     doc = ezdxf.readfile(path)
-    f.write("%d\n" % len(doc.audit().errors))
+    errors = len(doc.audit().errors)
+    quirks = own_quirks()
+    fixes = [x for x in recovered(path) if x not in quirks]
+    f.write("%d %d\n" % (errors, len(fixes)))
     for e in doc.modelspace():
         t, layer = e.dxftype(), e.dxf.layer
         if t == "INSERT":
-            shapes = list(doc.blocks.get(e.dxf.name) or [])
-            d = "%.6f" % (2 * shapes[0].dxf.radius) if len(shapes) == 1 and shapes[0].dxftype() == "CIRCLE" else "-"
-            f.write("I %s %.6f %.6f %s\n" % (layer, e.dxf.insert.x, e.dxf.insert.y, d))
+            f.write("I %s %.6f %.6f %s\n" % (layer, e.dxf.insert.x, e.dxf.insert.y, disc(doc, e.dxf.name)))
         elif t == "POLYLINE":
             v = list(e.vertices)
             bulged = any(x.dxf.bulge for x in v)
