@@ -8,17 +8,18 @@
 
 namespace {
 
-// The 60 x 40 mm board the fixture's holes lie on.
-Box boardOf(double widthMm, double heightMm)
+// A board from (0, bottom) of the size, in mm.
+Box boardOf(double widthMm, double heightMm, double bottomMm)
 {
     Box b = kGeomEmptyBox;
-    Geom_BoxUnionCoords(&b, 0, Mm(heightMm), Mm(widthMm), 0);
+    Geom_BoxUnionCoords(&b, 0, Mm(bottomMm + heightMm), Mm(widthMm), Mm(bottomMm));
     return b;
 }
 
 struct ReferenceRow {
     const char* what;
     double width, height; // mm; 0: no other layers
+    double bottom;        // mm
     double firstX;        // the first hole's x as read, mm
     bool told;            // the extents chose the reading
 };
@@ -30,11 +31,13 @@ struct ReferenceRow {
 TEST_F(NcFilesTest, OtherLayersTellTheDigitsOfAGuessedFormat)
 {
     const ReferenceRow rows[] = {
-        {"no other layers", 0, 0, 50.8, false},
-        {"the board", 60, 40, 5.08, true},
-        {"holding the last hole by the margin (a twentieth)", 52.01, 40, 5.08, true},
-        {"the last hole just beyond the margin", 52.0, 40, 50.8, false},
-        {"a board every reading fits", 600, 400, 50.8, false},
+        {"no other layers", 0, 0, 0, 50.8, false},
+        {"the board", 60, 40, 0, 5.08, true},
+        {"holding the last hole by the margin (a twentieth)", 52.01, 40, 0, 5.08, true},
+        {"the last hole just beyond the margin", 52.0, 40, 0, 50.8, false},
+        {"a board every reading fits", 600, 400, 0, 50.8, false},
+        {"the holes beyond the board in y only", 60, 30, 0, 50.8, false},
+        {"a board taller than wide: its height sets the margin", 51.9, 60, -20, 5.08, true},
     };
     for (const ReferenceRow& row : rows) {
         SCOPED_TRACE(row.what);
@@ -42,7 +45,7 @@ TEST_F(NcFilesTest, OtherLayersTellTheDigitsOfAGuessedFormat)
         layer_->ncElements = Node_NewList();
         NcImportReport report;
         if (row.width > 0)
-            report.reference = boardOf(row.width, row.height);
+            report.reference = boardOf(row.width, row.height, row.bottom);
         ASSERT_EQ(readExcellonFixture("drill_dialects/thru_hole_plated.ncd", 3, &report), 0);
         const std::vector<std::string> got = hits();
         ASSERT_EQ(got.size(), 7u);
@@ -159,6 +162,9 @@ TEST(ExcProgram, TextsThatAreNoDrillProgramAreToldByTheirLine)
         {"drilled text", "T1\nM97,ABC\nX1000Y1000\nM30\n", true, 0},
         {"a designator T1 is no tool line", "T1 TESTPOINT 1000 2000 0 TOP\n", false, 1},
         {"header statements before the body", "INCH,TZ\nICI,OFF\nX1000Y1000\nM30\n", true, 0},
+        {"a header, then a line no drill program holds", "M48\nT1C0.8\n%\nT1\nX1Y1\nR12 1000 2000\n", true, 0},
+        {"a bare tool selection, then a note", "T1\nX1000Y1000\nNOTE: drill after plating\n", true, 0},
+        {"a long line is kept to its first places", std::string(2000, 'Q') + "\n", false, 1},
     };
     for (const ProgramRow& row : rows) {
         NcTextSource source(row.text.data(), row.text.size());
@@ -166,6 +172,7 @@ TEST(ExcProgram, TextsThatAreNoDrillProgramAreToldByTheirLine)
         EXPECT_EQ(Exc_CheckProgram(source, &check), row.program) << row.what;
         EXPECT_EQ(check.line, row.line) << row.what;
         EXPECT_EQ(source.Consumed(), 0u) << "rewound: " << row.what;
+        EXPECT_LE(check.text.size(), 510u) << row.what;
     }
 }
 

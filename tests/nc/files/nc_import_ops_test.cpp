@@ -124,6 +124,12 @@ TEST_F(NcImportLayerTest, PlacementListIsRefusedAndTheDesignStaysAsItWas)
     EXPECT_NE(box.find(path + " is no drill program"), std::string::npos) << box;
     EXPECT_NE(box.find("line 1 "), std::string::npos) << box;
     EXPECT_NE(box.find("DESIGNATOR FOOTPRINT"), std::string::npos) << box;
+    // The SM formats have their own reader, which says what it misses; the drill format decides.
+    w_->settings->machineType[1] = 6;
+    UiResponder_Clear();
+    NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str());
+    for (const std::string& b : UiResponder_Boxes())
+        EXPECT_EQ(b.find("is no drill program"), std::string::npos) << b;
 }
 
 // Tools of no size, neither in the file nor in its comments, are said in a macro too (the log of a
