@@ -176,7 +176,8 @@ bool readWords(Workspace* w, GbrModal* m, const GbrRecord& rec)
         case 'J': m->j = v; flag = 1; break;
         case 'M':
             m->dState = 0;
-            if (v == 2 || v == 30) {
+            // M00 (program stop) ends a program as M02 does: some CAD tools end their files so.
+            if (v == 0 || v == 2 || v == 30) {
                 m->drawOn = 0;
                 m->endSeen = true;
             }

@@ -12,11 +12,9 @@
 // Files whose picture is known to differ, because gerbv is the one that is wrong, are listed with
 // the reason in tests/data/nc/drill_suite_expectations.txt. Without gerbv the program ends with the
 // skip code CTest knows; without the package or KiCad their files are left out.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cmath>
@@ -209,22 +207,6 @@ int64_t toolUpMoves(const std::string& text)
     return moves;
 }
 
-// Runs the program with its standard error in the file (the headless import's notices).
-int runKeepingErrors(const std::vector<std::string>& args, const TempDir& dir, const std::string& errors)
-{
-    std::fflush(stderr);
-    const int saved = dup(2), fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (saved < 0 || fd < 0)
-        return -1;
-    dup2(fd, 2);
-    close(fd);
-    const int code = gerbv::run(args, dir);
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    return code;
-}
-
 // The holes of a Gerber X2 drill file: its flashes.
 int64_t gerberHoles(const std::string& text)
 {
@@ -244,7 +226,7 @@ TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
     std::ofstream(dir.file("import.mac")) << "nc_import_drill_pl@ 0,0,\"" << c.path << "\"\nsetsaveasfile@ \"" << design
                                           << "\"\n";
     const std::string program = Test_BinPath("/trazel32");
-    ASSERT_EQ(runKeepingErrors({program, "-headless", "-M", dir.file("import.mac")}, dir, dir.file("import.err")), 0)
+    ASSERT_EQ(gerbv::runKeepingErrors({program, "-headless", "-M", dir.file("import.mac")}, dir, dir.file("import.err")), 0)
         << "import and save";
     const std::string errors = readText(dir.file("import.err")), original = readText(c.path);
     const int64_t toolUp = toolUpMoves(original);

@@ -21,7 +21,8 @@
 namespace {
 
 // "$D" in an argument, a macro or an expected text stands for the case's own folder, "$G" for a
-// small Gerber file of the test data, "$A" for a GAP file with lines of bad D-codes.
+// small Gerber file of the test data, "$A" for a GAP file with lines of bad D-codes, "$N" for the
+// folder of the drill dialects of real CAD tools.
 struct BatchCase {
     const char* name;
     std::vector<std::string> args; // after the program's name
@@ -43,6 +44,8 @@ std::string expand(std::string text, const std::string& dir)
         text.replace(at, 2, Test_DataPath(kGerber));
     for (size_t at; (at = text.find("$A")) != std::string::npos;)
         text.replace(at, 2, Test_DataPath(kBadDcodes));
+    for (size_t at; (at = text.find("$N")) != std::string::npos;)
+        text.replace(at, 2, Test_DataPath("/nc/drill_dialects"));
     return text;
 }
 
@@ -124,6 +127,22 @@ std::vector<BatchCase> cases()
         {"RoutMovesWithTheToolUpAreSaid", {"-headless", "-M", "$D/session.mac"},
          "nc_import_drill_pl@ 3,0,\"$D/route.drl\"\n", 0,
          {"Rout moves of $D/route.drl outside a rout path", "were left out (2). The first: G01X20000Y10000"}, "", true},
+        // The fault: a placement list was read as a drill file, a hole per number, and nothing said.
+        {"PlacementListIsNoDrillFile", {"-headless", "-M", "$D/session.mac"},
+         "nc_import_drill_pl@ 3,0,\"$N/placement.pos\"\n", 1,
+         {"trazel32: $D/session.mac, line 1: nc_import_drill_pl@ 3,0,\"$N/placement.pos\": $N/placement.pos is no "
+          "drill program: it has no header (M48) and chooses no tool, and its line 1 holds what no drill program "
+          "holds: DESIGNATOR FOOTPRINT"},
+         "", false},
+        // The fault: eight-digit words without a stated format were read ten times too large; the
+        // board's outline (which ends with M00, no sign of a cut) tells the digits, and it is said.
+        {"GuessedDrillFormatIsToldByTheBoard", {"-headless", "-M", "$D/session.mac"},
+         "setup_fmtype@ 0,1\nimportgbrfile@ 1,0,0,\"$N/thru_hole_plated_outline.fph\"\n"
+         "nc_import_drill_pl@ 0,0,\"$N/thru_hole_plated.ncd\"\n", 0,
+         {"[import] The number format of $N/thru_hole_plated.ncd was told by the extents of the design's other "
+          "layers: its holes were read as 3.5 mm, trailing zeros omitted, which keeps them within those layers "
+          "(4.4 mm, trailing zeros omitted would not)."},
+         "", true},
         // The polygon commands' fill settings are real operations, not stand-ins that fail.
         {"PolygonFillSettings", {"-headless", "-M", "$D/session.mac"},
          "polyfillmethod@ \"VECTOR\"\npolyfillpattern@ \"HATCHED\"\npolylayer@ 1\npolyfilldcode@ 10\n"

@@ -769,6 +769,17 @@ TEST_F(GbrReadTest, FileCutBeforeItsEndKeepsWhatWasReadAndSaysSo)
     EXPECT_FALSE(noticed(kGbrOwnModule, 48)) << "an included file needs no end of its own";
 }
 
+// The photoplots of one CAD tool end with the program stop M00: a whole file, no word of a cut;
+// a flash after it is still made, as after M02.
+TEST_F(GbrReadTest, FileEndedByProgramStopIsWhole)
+{
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*M00*"), kGbrReadOk);
+    EXPECT_FALSE(noticed(kGbrOwnModule, 48));
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X100Y0D03*M00*X200Y0D03*"), kGbrReadOk);
+    EXPECT_FALSE(noticed(kGbrOwnModule, 48));
+    EXPECT_EQ(objectsOn(layer).size(), 3u) << "the flash after the stop too";
+}
+
 // A region's outline comes in without the vertices that lie on the line through their neighbours,
 // as the design file's reader cleans what it reads, so that a save of the import opens as it was:
 // whichever way the region reaches the design (a simple outline as it stands, a cut-in one through

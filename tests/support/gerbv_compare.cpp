@@ -1,7 +1,9 @@
 // The comparison of our pictures with gerbv's (gerbv_compare.h).
 #include "support/gerbv_compare.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -139,6 +141,20 @@ int run(const std::vector<std::string>& args, const TempDir& dir)
     return Os_RunProgram(argv.data(), dir.path().c_str(), dir.file("stdout.txt").c_str());
 }
 
+int runKeepingErrors(const std::vector<std::string>& args, const TempDir& dir, const std::string& errors)
+{
+    std::fflush(stderr);
+    const int saved = dup(2), fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (saved < 0 || fd < 0)
+        return -1;
+    dup2(fd, 2);
+    close(fd);
+    const int code = run(args, dir);
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    return code;
+}
 
 std::string Window::inches(int64_t pixels) const
 {

@@ -54,6 +54,8 @@ Window windowOf(const int64_t box[4]);
 
 // Runs the program in the folder with its output in the folder's stdout.txt; its exit code.
 int run(const std::vector<std::string>& args, const TempDir& dir);
+// The same with the program's standard error in the file (the headless import's notices).
+int runKeepingErrors(const std::vector<std::string>& args, const TempDir& dir, const std::string& errors);
 
 // Our picture of one layer of a saved design (trazel32 -render) and gerbv's picture of a file, over
 // the window into the PNG file; false when no picture was made.

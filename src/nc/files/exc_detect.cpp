@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/geom_types.h"
 #include "nc/files/exc_read.h"
 
 namespace {
@@ -14,6 +15,8 @@ constexpr size_t kSampleWords = 20000;
 constexpr size_t kPairPoints = 400;
 constexpr int64_t kBoardLimit = 500000000; // a metre from the origin
 constexpr int64_t kDefaultSpacing = 75000; // 0.15 mm between hole centres when no tool size is known
+constexpr int64_t kReferenceMargin = 500000; // 1 mm around the other layers' extents
+constexpr int64_t kReferenceFill = 5;        // holes span at least a fifth of the board
 
 struct RawWord {
     bool negative;
@@ -157,6 +160,54 @@ NcImportFormat formatOfLength(int32_t units, int32_t length)
     return NcFile_MakeFormat(units, 1, integer, std::min(total - integer, 6));
 }
 
+int64_t spanOf(const Reading& r)
+{
+    const auto [x0, x1] = std::minmax_element(r.xs.begin(), r.xs.end());
+    const auto [y0, y1] = std::minmax_element(r.ys.begin(), r.ys.end());
+    return std::max(*x1 - *x0, *y1 - *y0);
+}
+
+enum class Fit { kOutside, kTooSmall, kFits };
+
+// How a reading's holes lie against the reference: beyond it (grown by a margin for holes on the
+// edge, a board outline drawn inside them), or within it; within, they fill at least a fifth of
+// its larger side, as the holes of a board spread over it, or they are too small to tell.
+Fit fitOf(const Reading& r, const Box& ref)
+{
+    const int64_t side = std::max<int64_t>(int64_t {ref.xmax} - ref.xmin, int64_t {ref.ymax} - ref.ymin);
+    const int64_t margin = std::max<int64_t>(side / 20, kReferenceMargin);
+    const auto [x0, x1] = std::minmax_element(r.xs.begin(), r.xs.end());
+    const auto [y0, y1] = std::minmax_element(r.ys.begin(), r.ys.end());
+    if (*x0 < ref.xmin - margin || *x1 > ref.xmax + margin || *y0 < ref.ymin - margin || *y1 > ref.ymax + margin)
+        return Fit::kOutside;
+    return spanOf(r) * kReferenceFill >= side ? Fit::kFits : Fit::kTooSmall;
+}
+
+// Among plausible readings, the largest that fits the reference is taken when another one puts
+// the holes beyond it; nothing else is decided so. The one passed over is the first plausible
+// reading (the one taken without the reference) when it lies beyond, else the nearest one that does.
+bool chooseByReference(const std::vector<const Reading*>& plausible, const Box& ref, ExcDetection* out)
+{
+    const Reading* best = nullptr;
+    const Reading* outside = nullptr;
+    for (const Reading* r : plausible) {
+        const Fit fit = fitOf(*r, ref);
+        if (fit == Fit::kOutside) {
+            if (!outside || (outside != plausible.front() && spanOf(*r) < spanOf(*outside)))
+                outside = r;
+        } else if (fit == Fit::kFits && (!best || spanOf(*r) > spanOf(*best))) {
+            best = r;
+        }
+    }
+    if (!best || !outside)
+        return false;
+    out->chosen = best->f;
+    out->alternative = outside->f;
+    out->ambiguous = false;
+    out->byExtents = true;
+    return true;
+}
+
 bool sameFormat(const NcImportFormat& a, const NcImportFormat& b)
 {
     return a.unit == b.unit && a.scale == b.scale && a.zeros == b.zeros && a.padDigits == b.padDigits;
@@ -172,8 +223,10 @@ std::string Exc_DescribeFormat(const NcImportFormat& f)
     return text;
 }
 
-bool Exc_DetectFormat(NcTextSource& source, const ExcHeader& h, const NcImportFormat& settings, ExcDetection* out)
+bool Exc_DetectFormat(NcTextSource& source, const ExcHeader& h, const NcImportFormat& settings, ExcDetection* out,
+                      const Box* reference)
 {
+    const bool referenced = reference && reference->xmin < reference->xmax && reference->ymin < reference->ymax;
     if ((h.unitGiven && h.zeroGiven && h.digitsGiven) || h.coordMode == 2)
         return false;
     const size_t bodyStart = source.Consumed();
@@ -228,6 +281,10 @@ bool Exc_DetectFormat(NcTextSource& source, const ExcHeader& h, const NcImportFo
             else
                 for (const auto& d : kInch)
                     add(NcFile_MakeFormat(u, z, d[0], d[1]));
+            // Leading zeros kept: the integer digits alone place the point; the other layers
+            // tell which count keeps the holes on the board.
+            for (int32_t i = 1; referenced && z == 1 && i <= 5 && i <= s.longest; ++i)
+                add(NcFile_MakeFormat(u, 1, i, std::min(s.longest - i, 6)));
         }
     }
     std::vector<const Reading*> plausible;
@@ -246,10 +303,13 @@ bool Exc_DetectFormat(NcTextSource& source, const ExcHeader& h, const NcImportFo
     out->digitCount = s.longest;
     out->digitsGuessed = !h.digitsGiven;
     out->ambiguous = false;
+    out->byExtents = false;
     if (plausible.empty()) {
         out->chosen = readings.front().f;
         return true;
     }
+    if (referenced && chooseByReference(plausible, *reference, out))
+        return true;
     // The first reading is the one the header and settings give: kept whenever it fits.
     out->chosen = plausible.front()->f;
     if (plausible.front() != &readings.front() && plausible.size() > 1) {

@@ -286,27 +286,54 @@ void unitOfTheBody(ExcHeader* h, NcTextSource& source)
     source.Seek(start);
 }
 
+} // namespace
+
+void Exc_ApplyHoleSizeComment(NcToolMap* map, int kind, const char* line, int32_t unit)
+{
+    int32_t number = 0, size = 0;
+    if (!map || !Exc_HoleSizeComment(line, unit, &number, &size))
+        return;
+    // A tool line's size comes first; the comment sizes a tool that has none.
+    if (const int32_t mapped = NcToolMap_Lookup(map, number)) {
+        NcTool* t = NcTool_FindTool(map->table, mapped);
+        if (t && t->size == 0 && t->importedMark)
+            NcTool_SetSize(t, size);
+        return;
+    }
+    NcToolMap_MapBySize(map, number, size, kind);
+}
+
+namespace {
+
+// One header line that names tools: a link chain, a compensation value or a tool definition.
+void readToolLine(NcToolMap* map, int kind, ExcHeader* h, const char* line)
+{
+    if (line[0] == '/') {
+        if (map && map->table)
+            for (NcTool* t = map->table->first; t; t = t->next)
+                NcTool_SetLinkTool(t, 0);
+    } else if (startsWith(line, "CP,")) {
+        readCompensation(map, line, h->format);
+    } else if (line[0] >= '0' && line[0] <= '9') {
+        readLinkChain(map, kind, line);
+    } else {
+        int32_t size = 0;
+        Exc_ParseToolDef(map, kind, line, h->format.zeros, h->format.unit, &size, h->report);
+        if (size > 0 && (h->minToolSize == 0 || size < h->minToolSize))
+            h->minToolSize = size;
+    }
+}
+
 // The header's lines that name tools, read once its unit is known (a unit statement may follow
-// the tool list, or come only in the body).
+// the tool list, or come only in the body); sizes of comment lines after the tool lines.
 void readToolLines(NcToolMap* map, int kind, ExcHeader* h, const std::vector<std::string>& lines)
 {
-    for (const std::string& text : lines) {
-        const char* line = text.c_str();
-        if (line[0] == '/') {
-            if (map && map->table)
-                for (NcTool* t = map->table->first; t; t = t->next)
-                    NcTool_SetLinkTool(t, 0);
-        } else if (startsWith(line, "CP,")) {
-            readCompensation(map, line, h->format);
-        } else if (line[0] >= '0' && line[0] <= '9') {
-            readLinkChain(map, kind, line);
-        } else {
-            int32_t size = 0;
-            Exc_ParseToolDef(map, kind, line, h->format.zeros, h->format.unit, &size, h->report);
-            if (size > 0 && (h->minToolSize == 0 || size < h->minToolSize))
-                h->minToolSize = size;
-        }
-    }
+    for (const std::string& text : lines)
+        if (text[0] != ';')
+            readToolLine(map, kind, h, text.c_str());
+    for (const std::string& text : lines)
+        if (text[0] == ';')
+            Exc_ApplyHoleSizeComment(map, kind, text.c_str(), h->format.unit);
 }
 
 } // namespace
@@ -330,9 +357,14 @@ int Exc_ReadHeader(Workspace* w, NcToolMap* map, int kind, ExcHeader* h, NcTextS
         source.Rewind();
         return 0;
     }
-    while (NcFile_ReadLine(source, line)) {
+    for (size_t at = source.Consumed(); NcFile_ReadLine(source, line); at = source.Consumed()) {
         if (startsWith(line, "M95") || line[0] == '%')
             return end(1);
+        // Drill or rout mode is the body's first statement: some files end their header so.
+        if (startsWith(line, "G05") || startsWith(line, "G00")) {
+            source.Seek(at);
+            return end(1);
+        }
         if (startsWith(line, "INCH") || startsWith(line, "METRIC")) {
             applyUnits(h, line[0] == 'M', valueAfterComma(line));
         } else if (startsWith(line, "M71")) {
@@ -341,6 +373,8 @@ int Exc_ReadHeader(Workspace* w, NcToolMap* map, int kind, ExcHeader* h, NcTextS
             applyUnits(h, false, {});
         } else if (line[0] == ';') {
             digitComment(h, line);
+            if (startsWith(line, ";HOLESIZE"))
+                toolLines.emplace_back(line);
         } else if (startsWith(line, "FMAT,1")) {
             h->formatCode = kExcFormat1;
         } else if (startsWith(line, "FMAT,2")) {
@@ -746,6 +780,8 @@ void readBody(BodyReader& r, NcTextSource& source)
     char line[kNcLineSize];
     const char* pads = "XYIJAF";
     while (!r.ended && NcFile_ReadLine(source, line)) {
+        if (line[0] == ';')
+            Exc_ApplyHoleSizeComment(r.c.map, r.kind, line, r.f.unit);
         if (line[0] == '/' || line[0] == ';')
             continue;
         const bool cut = source.LastLineCut();
@@ -802,13 +838,16 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
     h.formatCode = formatCode && *formatCode == kExcFormat1 ? kExcFormat1 : kExcFormat2;
     const NcImportFormat settings = h.format;
     h.report = &rep;
-    const bool header = Exc_ReadHeader(w, &map, kind, &h, source) != 0 || source.Consumed() > 0;
+    const bool closed = Exc_ReadHeader(w, &map, kind, &h, source) != 0;
+    const bool header = closed || source.Consumed() > 0;
+    if (header && !closed)
+        NcReport_Warn(&rep, Msg_GetText(740, 26), rep.file.c_str());
     if (!h.versionGiven)
         h.version = excVersionOf(w, kind);
 
     // The header may leave the number format open: the detection decides from the body.
     ExcDetection d;
-    if (Exc_DetectFormat(source, h, settings, &d)) {
+    if (Exc_DetectFormat(source, h, settings, &d, &rep.reference)) {
         NcImportFormat chosen = d.chosen;
         if (d.ambiguous) {
             char text[kMsgBufferSize];
@@ -823,7 +862,13 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
         rep.formatDetected = true;
         if (!same || d.ambiguous)
             NcReport_Add(&rep, Msg_GetText(740, 20), Exc_DescribeFormat(chosen).c_str());
-        if (d.digitsGuessed) {
+        if (d.byExtents) {
+            // Told by the other layers: said with the reading passed over, for the log.
+            char text[kMsgBufferSize];
+            const std::string a = Exc_DescribeFormat(chosen), b = Exc_DescribeFormat(d.alternative);
+            Str_FormatChecked(text, sizeof text, Msg_GetText(740, 27), rep.file.c_str(), a.c_str(), b.c_str());
+            rep.formatGuess = text;
+        } else if (d.digitsGuessed) {
             // No digits stated: the guess is said with what it was made from, for the log.
             char text[kMsgBufferSize];
             Str_FormatChecked(text, sizeof text, Msg_GetText(740, 24), static_cast<int>(d.digitCount),

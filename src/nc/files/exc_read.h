@@ -12,6 +12,7 @@
 #include "nc/files/nc_report.h"
 #include "nc/files/nc_scan.h"
 
+struct Box;
 struct Layer;
 struct NcToolMap;
 struct NcToolTable;
@@ -67,11 +68,35 @@ struct ExcDetection {
     int candidates = 0; // plausible readings found
     int32_t digitCount = 0;     // digits of the longest coordinate word
     bool digitsGuessed = false; // no digits were stated: a wrong guess is off by 10 or more
+    // The extents of the design's other layers chose among plausible readings: the chosen one is
+    // the largest that keeps the holes within them, `alternative` the one passed over.
+    bool byExtents = false;
 };
+// reference: the extents of the design's other layers, or null (or empty) when it has none;
+// with them, leading zeros kept without stated digits may also be read with any integer digits.
 bool Exc_DetectFormat(NcTextSource& source, const ExcHeader& header, const NcImportFormat& settings,
-                      ExcDetection* out);
+                      ExcDetection* out, const Box* reference = nullptr);
 // "2.4 inch, trailing zeros omitted" and the like.
 std::string Exc_DescribeFormat(const NcImportFormat& f);
+
+// Whether the text is a drill program: a header (M48) or a tool line, or else nothing but what a
+// drill program holds. Without header and tool, the first line no drill program holds (1-based,
+// its text as it stands) is handed back. The source is rewound.
+struct ExcProgramCheck {
+    int32_t line = 0;
+    std::string text;
+};
+bool Exc_CheckProgram(NcTextSource& source, ExcProgramCheck* out);
+// The same for a file; a file that cannot be opened is left to the reader (true).
+bool Exc_CheckProgramFile(const char* path, ExcProgramCheck* out);
+
+// A tool size given in a comment line (";Holesize 1. = 0.035000 Tolerance = ... PLATED INCH
+// Quantity = 12"; the line as NcFile_ReadLine gives it): the tool number and its size in
+// internal units; the unit word of the line (INCH, MILS, MM) or else the file's unit.
+bool Exc_HoleSizeComment(const char* line, int32_t fileUnit, int32_t* number, int32_t* size);
+// Gives the comment's size to its tool: mapped by it when no line named the tool, else to the
+// tool this import made when it has no size.
+void Exc_ApplyHoleSizeComment(NcToolMap* map, int kind, const char* line, int32_t unit);
 
 // Recognition of NC files: 1 when the file is one; kind 6 SM1000, 7 SM3000, 5 Excellon.
 int NcFile_Recognise(const char* path, int* kind, int* units, int* zeros, int* milling);

@@ -24,7 +24,9 @@
 #include "nc/files/exc_read.h"
 #include "nc/files/nc_writer.h"
 #include "nc/files/sm_read.h"
+#include "model/geom_box.h"
 #include "platform/os/os_path.h"
+#include "walk/ext_design.h"
 
 namespace {
 
@@ -68,19 +70,51 @@ NcToolTable* chooseTable(Workspace* w, Layer* layer, int32_t tableNumber, int32_
     return table;
 }
 
-// Tools of no size get the default; the warning lists them.
-void fixZeroSizes(Workspace* w, NcToolTable* table, const Layer* layer, int32_t size)
+// Tools of no size get the default; the warning lists them (in a macro too, naming the file).
+void fixZeroSizes(Workspace* w, NcToolTable* table, const Layer* layer, int32_t size, const char* path)
 {
     char ids[512] = {};
-    if (!NcTool_FixZeroSizes(table, ids, sizeof ids, size) || NcReport_MacroRunning(w))
+    if (!NcTool_FixZeroSizes(table, ids, sizeof ids, size))
         return;
     const bool mm = w->settings && w->settings->unit == 1;
     char value[32];
     std::snprintf(value, sizeof value, mm ? "%.3f" : "%.1f", mm ? size / 500000.0 : size / 12700.0);
     char text[kMsgBufferSize], caption[kMsgBufferSize];
+    if (NcReport_MacroRunning(w)) {
+        Str_FormatChecked(text, sizeof text, Msg_GetText(741, 3), path, ids, value, mm ? "mm" : "mil");
+        Msg_Report(text, kSevWarning, 0);
+        return;
+    }
     Str_FormatChecked(text, sizeof text, Msg_GetText(741, 1), ids, value, mm ? "mm" : "mil");
     Str_FormatChecked(caption, sizeof caption, Msg_GetText(741, 2), layer->name);
     Ui_Warn(w, text, caption);
+}
+
+// A text that is no drill program is refused before the design changes: an error naming the
+// file and its line, on the desktop as in a batch.
+bool refuseNonProgram(const char* path)
+{
+    ExcProgramCheck check;
+    if (Exc_CheckProgramFile(path, &check))
+        return false;
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(740, 28), path, static_cast<int>(check.line), check.text.c_str());
+    Msg_Report(text, kSevError, 0);
+    return true;
+}
+
+// The extents of the design's photoplot and CAD layers, the target's own content left out: the
+// board a guessed drill format must keep its holes on.
+Box otherLayersExtents(Workspace* w, const Layer* target)
+{
+    Box all = kGeomEmptyBox;
+    for (Layer* l = w->layers->head; l; l = l->next)
+        if (l != target && l->type != kLayerTypeNc && !Nc_FirstElement(l->ncElements)) {
+            Box part = kGeomEmptyBox;
+            if (Ext_OfLayerContent(w, l, 0, &part) && part.xmin < part.xmax)
+                Geom_BoxUnion(&all, &part);
+        }
+    return all;
 }
 
 } // namespace
@@ -89,6 +123,10 @@ int NcImport_IntoLayer(Workspace* w, int32_t layerNumber, int32_t tableNumber, c
                        int plated, NcImportReport* report)
 {
     if (!w || !w->layers || !path || layerNumber < 0)
+        return 1;
+    const int slot = kind == kNcTypeMill ? 2 : 1;
+    const int32_t format = w->settings ? w->settings->machineType[slot] : 5;
+    if (format != 6 && format != 7 && refuseNonProgram(path))
         return 1;
     Layer* layer = Layer_GetOrCreate(w->layers, layerNumber);
     if (!layer)
@@ -110,8 +148,7 @@ int NcImport_IntoLayer(Workspace* w, int32_t layerNumber, int32_t tableNumber, c
 
     NcImportReport local;
     NcImportReport& rep = report ? *report : local;
-    const int slot = kind == kNcTypeMill ? 2 : 1;
-    const int32_t format = w->settings ? w->settings->machineType[slot] : 5;
+    rep.reference = otherLayersExtents(w, layer);
     int r;
     if (format == 6 || format == 7) {
         r = Sm_ImportFile(w, layer, kind, table, layer->ncElements, plated, path, &rep);
@@ -121,7 +158,7 @@ int NcImport_IntoLayer(Workspace* w, int32_t layerNumber, int32_t tableNumber, c
     }
     if (r != 0)
         return r;
-    fixZeroSizes(w, table, layer, kind == kNcTypeMill ? kMillDefaultSize : kDrillDefaultSize);
+    fixZeroSizes(w, table, layer, kind == kNcTypeMill ? kMillDefaultSize : kDrillDefaultSize, path);
     for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next) {
         if (e->type == kNcMillPath)
             Nc_NormalizeMillPath(w, e);

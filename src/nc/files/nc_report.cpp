@@ -22,6 +22,14 @@ void NcReport_Add(NcImportReport* report, const char* format, const char* argume
     report->notices.emplace_back(text);
 }
 
+void NcReport_Warn(NcImportReport* report, const char* format, const char* argument)
+{
+    if (!report || !format)
+        return;
+    NcReport_Add(report, format, argument);
+    report->warnings.push_back(report->notices.back());
+}
+
 namespace {
 
 void addCounted(NcImportReport* report, int number, const NcCountedLines& lines)
@@ -120,6 +128,8 @@ void NcReport_Show(Workspace* w, const NcImportReport& report, int kind)
         lost.toolUpMoves = report.toolUpMoves;
         lost.file = report.file;
         NcReport_AddLineNotices(&lost);
+        for (const std::string& n : report.warnings)
+            Msg_Report(n.c_str(), kSevWarning, 0);
         for (const std::string& n : lost.notices)
             Msg_Report(n.c_str(), kSevWarning, 0);
         return;

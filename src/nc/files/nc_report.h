@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/geom_types.h"
 #include "nc/files/nc_scan.h"
 #include "ncdata/nc_services.h"
 
@@ -41,10 +42,17 @@ struct NcImportReport {
     std::string file;           // the file read, as the notices name it
     std::string formatGuess;    // the number format guessed without stated digits, for the log
     std::vector<NcDrillMapRow> drillMap; // the file's tools and the design's tools they went to
+    // In: the extents of the design's other layers (empty: none); a guessed number format is
+    // chosen among the readings by them.
+    Box reference = kGeomEmptyBox;
+    // Notices of what the file lost or lacks: said in a macro too (also among the notices).
+    std::vector<std::string> warnings;
 };
 
 // Formats the catalogue text with one text argument and adds it to the notices.
 void NcReport_Add(NcImportReport* report, const char* format, const char* argument);
+// The same as a warning: said in a macro too.
+void NcReport_Warn(NcImportReport* report, const char* format, const char* argument);
 // Counts the line (report may be null).
 void NcReport_NoteLine(NcImportReport* report, NcCountedLines NcImportReport::*kind, const char* line);
 // The notices of the counted lines (740/14 cut, 740/15 far, 740/17 sizes, 740/25 moves outside a

@@ -106,6 +106,45 @@ TEST_F(NcImportLayerTest, MillToolsWithoutSizeGetTheDefaultAndOneWarning)
     EXPECT_EQ(UiResponder_DefaultCount(), 2);
 }
 
+// A placement list was taken for a drill file with a hole per number: it is refused with an
+// error naming the file and its line, and the design stays as it was (no layer, no table).
+TEST_F(NcImportLayerTest, PlacementListIsRefusedAndTheDesignStaysAsItWas)
+{
+    const std::string path = Test_DataPath("/nc/drill_dialects/placement.pos");
+    const int layers = Layer_Count(w_->layers);
+    const int32_t tables = NcTool_GetTableList(w_)->count;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str()), 1);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Layer_Find(w_->layers, 7), nullptr);
+    EXPECT_EQ(Layer_Count(w_->layers), layers);
+    EXPECT_EQ(NcTool_GetTableList(w_)->count, tables);
+    ASSERT_FALSE(UiResponder_Boxes().empty());
+    const std::string box = UiResponder_Boxes().back();
+    EXPECT_NE(box.find(path + " is no drill program"), std::string::npos) << box;
+    EXPECT_NE(box.find("line 1 "), std::string::npos) << box;
+    EXPECT_NE(box.find("DESIGNATOR FOOTPRINT"), std::string::npos) << box;
+    // The SM formats have their own reader, which says what it misses; the drill format decides.
+    w_->settings->machineType[1] = 6;
+    UiResponder_Clear();
+    NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str());
+    for (const std::string& b : UiResponder_Boxes())
+        EXPECT_EQ(b.find("is no drill program"), std::string::npos) << b;
+}
+
+// Tools of no size, neither in the file nor in its comments, are said in a macro too (the log of a
+// batch), naming the file.
+TEST_F(NcImportLayerTest, ToolsWithoutAnySizeAreSaidInAMacroToo)
+{
+    const std::string path = writeFile("nosize.drl", "M48\nINCH,TZ,00.0000\n%\nT1\nX10000Y10000\nM30\n");
+    w_->command->busy = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(NcDrillImport_IntoLayer(w_, 7, 0, 1, path.c_str()), 0);
+    const std::string log = testing::internal::GetCapturedStderr();
+    w_->command->busy = 0;
+    EXPECT_NE(log.find(path + ": tools 1 had no size"), std::string::npos) << log;
+}
+
 TEST_F(NcImportLayerTest, ExportThroughTheLayerNumberReadsBack)
 {
     const std::string path = writeFile("top.drl", kDrill), out = dir_.file("out.drl");
