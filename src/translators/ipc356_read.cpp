@@ -218,7 +218,7 @@ void featureRecord(ReadState& s, const CadxLines& lines, const char* record)
     int length = 0;
     while (p + length < end && p[length] != ' ')
         ++length;
-    if (length != 0) {
+    if (length == 0) {
         passOver(s, lines);
         return;
     }
