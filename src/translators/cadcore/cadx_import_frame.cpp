@@ -9,36 +9,31 @@
 #include "journal/undo_journal.h"
 #include "translators/trx_services.h"
 
-namespace {
-
-// What the read is surrounded by; gone in reverse order however the read ends.
-class ReadScope {
-public:
-    ReadScope(Workspace* w, const CadxImportOptions& o) : w_(w), o_(o)
-    {
-        if (o_.waitCursor)
-            Ui_WaitCursor();
-        if (!o_.notice.empty())
-            Meter_ShowNotice(w_, "%s", o_.notice.c_str());
+CadxReadScope::CadxReadScope(Workspace* w, const CadxImportOptions& o) : w_(w), o_(o)
+{
+    if (o_.nonUndoable)
+        Undo_BeginNonUndoable(w_);
+    if (o_.waitCursor)
+        Ui_WaitCursor();
+    if (!o_.prompt.empty())
+        Trx_Services().showPrompt(w_, o_.prompt.c_str());
+    if (!o_.notice.empty())
+        Meter_ShowNotice(w_, "%s", o_.notice.c_str());
+    if (!o_.nonUndoable)
         Undo_PushTag(w_, 0);
-    }
-    ~ReadScope()
-    {
+}
+
+CadxReadScope::~CadxReadScope()
+{
+    if (!o_.nonUndoable)
         Undo_PopTag(w_);
-        if (!o_.notice.empty())
-            Meter_HideNotice(w_);
-        if (o_.waitCursor)
-            Ui_ArrowCursor();
-    }
-    ReadScope(const ReadScope&) = delete;
-    ReadScope& operator=(const ReadScope&) = delete;
-
-private:
-    Workspace* w_;
-    const CadxImportOptions& o_;
-};
-
-} // namespace
+    if (!o_.notice.empty())
+        Meter_HideNotice(w_);
+    if (o_.waitCursor)
+        Ui_ArrowCursor();
+    if (o_.nonUndoable)
+        Undo_PopTag(w_);
+}
 
 bool Cadx_RunImport(Workspace* w, const CadxImportOptions& options, const std::function<bool()>& read,
                     const std::function<void()>& kept)
@@ -49,7 +44,7 @@ bool Cadx_RunImport(Workspace* w, const CadxImportOptions& options, const std::f
     Dsn_LoadDefaults(w, nullptr);
     bool good = false;
     {
-        ReadScope scope(w, options);
+        CadxReadScope scope(w, options);
         good = read();
     }
     const bool keep = good || options.keepOnFailure;

@@ -32,6 +32,7 @@
 #include "model/workspace.h"
 #include "picking/cur_cursor.h"
 #include "polygons/poly_shape.h"
+#include "translators/cadcore/cadx_import_frame.h"
 #include "translators/dxf/dxf_convert.h"
 #include "translators/dxf/dxf_import_dlg.h"
 #include "translators/dxf/dxf_read.h"
@@ -356,9 +357,13 @@ int DxfOp_Import(Workspace* w, const char* path, int newDesign, int noImportDial
     else
         return 0;
     keepUnits(w, newDesign);
-    Undo_BeginNonUndoable(w);
-    Ui_WaitCursor();
-    Trx_Services().showPrompt(w, Msg_GetText(373, 13));
+    // The drawing joins the open design or a new one, in two operations (read, then convert),
+    // each in the translators' read scope; neither can be undone.
+    CadxImportOptions options;
+    options.waitCursor = true;
+    options.nonUndoable = true;
+    options.prompt = Msg_GetText(373, 13);
+    CadxReadScope scope(w, options);
     DxfWarnings warnings;
     auto reader = Dxf_ReadFile(w, path, newDesign, &warnings);
     int result = 0;
@@ -379,8 +384,6 @@ int DxfOp_Import(Workspace* w, const char* path, int newDesign, int noImportDial
                 Cmd_RunOp(w, kDxfOpRollback, 0, 0, 0, 0, 0, nullptr);
         }
     }
-    Ui_ArrowCursor();
-    Undo_PopTag(w);
     return result;
 }
 
@@ -389,11 +392,13 @@ int DxfOp_ConvertToCam(Workspace* w, const char* path)
     DxfWsState* s = Dxf_WsState(w);
     if (!s || !s->pending)
         return 0;
-    Undo_BeginNonUndoable(w);
-    Ui_WaitCursor();
+    CadxImportOptions options;
+    options.waitCursor = true;
+    options.nonUndoable = true;
+    options.prompt = Msg_GetText(373, 14);
+    CadxReadScope scope(w, options);
     std::unique_ptr<DxfReader> r = std::move(s->pending);
     s->madeLayers.clear();
-    Trx_Services().showPrompt(w, Msg_GetText(373, 14));
     std::vector<const Item*> before;
     for (const Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
         if (Item_GetKind(it) == kItemPolygon)
@@ -410,8 +415,6 @@ int DxfOp_ConvertToCam(Workspace* w, const char* path)
     Trx_Services().importDone(w, path ? path : "");
     LyrCmd_UpdateLayerBar(w);
     App_SetModified(w);
-    Ui_ArrowCursor();
-    Undo_PopTag(w);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
@@ -116,6 +117,29 @@ TEST_F(CadxImportFrame, NoWorkspaceOrNoReadDoesNothing)
     EXPECT_FALSE(Cadx_RunImport(f_.w, {}, {}));
     EXPECT_EQ(Dump_Design(f_.w), before);
     EXPECT_EQ(refreshes_, 0);
+}
+
+// The scope of an import that keeps the open design: its prompt while it runs, the wait cursor,
+// and for work that cannot be undone the journal cleared under a null tag, which goes again at the
+// end, whichever way the work ends.
+TEST_F(CadxImportFrame, ANonUndoableScopeClearsTheJournalAndRestoresTheTag)
+{
+    static std::vector<std::string> prompts;
+    prompts.clear();
+    Trx_Services().showPrompt = [](Workspace*, const char* text) { prompts.emplace_back(text); };
+    Layer_GetOrCreate(Layer_CurrentList(f_.w), kReadLayer); // something to undo
+    const UndoTag tag = Undo_CurrentTag(f_.w);
+    CadxImportOptions o;
+    o.prompt = "Converting the drawing...";
+    o.waitCursor = true;
+    o.nonUndoable = true;
+    {
+        CadxReadScope scope(f_.w, o);
+        EXPECT_EQ(Undo_CanUndo(f_.w), 0);
+        EXPECT_EQ(prompts, std::vector<std::string>{"Converting the drawing..."});
+    }
+    EXPECT_EQ(Undo_CurrentTag(f_.w), tag);
+    EXPECT_EQ(refreshes_, 0) << "the scope alone refreshes nothing";
 }
 
 } // namespace cadx_import_frame
