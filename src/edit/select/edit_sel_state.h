@@ -93,6 +93,7 @@ struct ExplodeRun {
     PickFilter* filter; // owned from the start event to the end of the command
     int32_t savedSnap;
     int32_t promptCode; // 11 until an entry sets it
+    uint8_t modeBits;   // the group and multiple bits last seen
 };
 
 // The running Attributes command of picked components or nets (380, 381): its pick filter and
