@@ -37,6 +37,7 @@
 #include "edit/change/chg_frame.h"
 #include "edit/change/chg_line_style.h"
 #include "edit/change/chg_pick.h"
+#include "edit/change/chg_pin_name.h"
 #include "edit/change/txt_change.h"
 #include "edit/change/chg_rename.h"
 #include "layers/lyr_dialogs.h"
@@ -374,6 +375,7 @@ void App_RegisterModuleServices()
     Chg_RegisterSelectionCommands();
     Chg_RegisterLineStyle();
     Chg_RegisterPickCommands();
+    Chg_RegisterPinNameCommand();
     Txt_RegisterChangeCommands();
     Trim_RegisterCommands();
     // The Add commands: drawn shapes, voids, border, flashes, pins, part texts, Add Part.

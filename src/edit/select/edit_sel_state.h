@@ -127,6 +127,7 @@ struct EditSelWsState {
     ChgFrameRun change;
     ExplodeRun explode;
     ChgAttrRun attributes;
+    char pinRunningName[9]; // Pin Number's next name: 8 characters and the terminator
     TrimContext* trim; // the running trim command's context; null when none runs
     AddRun* add;       // the Add commands' record (edit/add/internal/add_run.h); null until used
     // The markers, vias, wires and symbol placement (edit/add/internal/add_tools_run.h) and the
