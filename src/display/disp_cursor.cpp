@@ -8,6 +8,7 @@
 #include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
+#include "display/disp_rubber.h"
 #include "display/disp_sel.h"
 #include "picking/inp_services.h"
 #include "core/text_style_rec.h"
@@ -61,9 +62,9 @@ void selection(Workspace* w, int mode)
         Disp_DrawSelList(w, w->view->selections[w->editorMode & 7], mode);
 }
 
-// A text at the cursor (labels, typed text): laid out in its style, a style without a font in the
-// default stroke font, and drawn with thin lines.
-void text(Workspace* w, const char* words, GeomPoint at, const TextStyle* style, int mode)
+} // namespace
+
+void Disp_DrawTextAt(Workspace* w, const char* words, GeomPoint at, const TextStyle* style, int mode)
 {
     if (!w || !words || !style)
         return;
@@ -85,8 +86,6 @@ void text(Workspace* w, const char* words, GeomPoint at, const TextStyle* style,
     Text_FreeStrokes(w, items);
 }
 
-} // namespace
-
 void Disp_RegisterCursorEngine()
 {
     InpServices& input = Inp_Services();
@@ -95,6 +94,9 @@ void Disp_RegisterCursorEngine()
     input.cursorFlash = flash;
     input.cursorPadstack = padstack;
     input.cursorArc = arc;
-    input.cursorText = text;
+    input.cursorText = Disp_DrawTextAt;
     input.measDrawSelection = [](Workspace* w, SelList* list, int mode) { Disp_DrawSelList(w, list, mode); };
+    // The measure commands draw by exclusive-or whatever mode they name: drawn twice, it is gone.
+    input.measDrawPointMark = [](Workspace* w, GeomPoint p, int) { Disp_XorCross(w, p.x, p.y); };
+    input.measDrawLine = [](Workspace* w, GeomPoint a, GeomPoint b, int) { Disp_XorLine(w, a.x, a.y, b.x, b.y); };
 }

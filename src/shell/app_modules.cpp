@@ -56,6 +56,7 @@
 #include "edit/explode/steprpt_flatten.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
+#include "edit/select/edit_toolbar.h"
 #include "journal/undo_services.h"
 #include "library/font_load.h"
 #include "library/library.h"
@@ -92,6 +93,7 @@
 #include "shell/app_toolbar_nc.h"
 #include "shell/app_ui_tools.h"
 #include "shell/app_toolbar.h"
+#include "shell/app_toolbar_edit.h"
 #include "shell/app_view.h"
 #include "shell/app_view_opts.h"
 #include "shell/app_window.h"
@@ -195,6 +197,13 @@ void registerDisplay()
     Ws_AddNewDesignHook(Cur_Reset);
     Inp_Services().measShowStatusText = App_ShowStatusText;
     Inp_Services().measShowInfoBox = App_ShowMeasureReadout;
+    Inp_Services().measRebuildToolBar = [](Workspace* w, int measuring) {
+        const EditToolBarEntry entries[] = {{kEditTbSpace, 10, 0.0}, {kEditTbControl, 1106, 0.0}};
+        if (measuring)
+            Tb_ApplyEditLayout(w, entries, 2);
+        else
+            Tb_BuildForEditor(w);
+    };
     Meas_RegisterCommands();
 
     Inp_Services().showPosition = Sb_ShowPosition;
