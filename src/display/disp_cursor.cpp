@@ -9,6 +9,7 @@
 #include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
+#include "display/disp_rubber.h"
 #include "display/disp_sel.h"
 #include "picking/cur_cursor.h"
 #include "picking/inp_services.h"
@@ -63,9 +64,9 @@ void selection(Workspace* w, int mode)
         Disp_DrawSelList(w, w->view->selections[w->editorMode & 7], mode);
 }
 
-// A text at the cursor (labels, typed text): laid out in its style, a style without a font in the
-// default stroke font, and drawn with thin lines.
-void text(Workspace* w, const char* words, GeomPoint at, const TextStyle* style, int mode)
+} // namespace
+
+void Disp_DrawTextAt(Workspace* w, const char* words, GeomPoint at, const TextStyle* style, int mode)
 {
     if (!w || !words || !style)
         return;
@@ -87,8 +88,6 @@ void text(Workspace* w, const char* words, GeomPoint at, const TextStyle* style,
     Text_FreeStrokes(w, items);
 }
 
-} // namespace
-
 void Disp_RegisterCursorEngine()
 {
     InpServices& input = Inp_Services();
@@ -97,7 +96,7 @@ void Disp_RegisterCursorEngine()
     input.cursorFlash = flash;
     input.cursorPadstack = padstack;
     input.cursorArc = arc;
-    input.cursorText = text;
+    input.cursorText = Disp_DrawTextAt;
     input.measDrawSelection = [](Workspace* w, SelList* list, int mode) { Disp_DrawSelList(w, list, mode); };
     // A new current D-code takes the cursor's flash preview with it: off with the old, on with the new.
     Ap_Services().flashPreviewOn = [](Workspace* w) {
@@ -105,4 +104,7 @@ void Disp_RegisterCursorEngine()
         return s && s->flashPreview ? 1 : 0;
     };
     Ap_Services().drawFlashPreview = [](Workspace* w, int) { Cur_XorFlashPreview(w); };
+    // The measure commands draw by exclusive-or whatever mode they name: drawn twice, it is gone.
+    input.measDrawPointMark = [](Workspace* w, GeomPoint p, int) { Disp_XorCross(w, p.x, p.y); };
+    input.measDrawLine = [](Workspace* w, GeomPoint a, GeomPoint b, int) { Disp_XorLine(w, a.x, a.y, b.x, b.y); };
 }

@@ -29,8 +29,9 @@ struct EditServices : SvcTable {
     // The tool bar of the shell. buildToolBar: clears the bar, adds the entries in order, shows
     // the ortho field's text from the view's orthogonal mode and lays the bar out.
     // refreshToolBarField: shows the option of field 1110 (mirror axis), 1111 (rotation angle),
-    // 1112 (copies) or 1136 (turn angle). checkToolBarBox: checks or unchecks a check box.
-    // restoreToolBar: the current editor's normal tool bar. Defaults: the bar is left as it is.
+    // 1112 (copies), 1121 (the settings' pin name) or 1136 (turn angle). checkToolBarBox: checks
+    // or unchecks a check box. restoreToolBar: the current editor's normal tool bar. Defaults: the
+    // bar is left as it is.
     Service<void(Workspace* w, const EditToolBarEntry* entries, int count)> buildToolBar;
     Service<void(Workspace* w, int32_t id)> refreshToolBarField;
     Service<void(Workspace* w, int32_t id, int checked)> checkToolBarBox;

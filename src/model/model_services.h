@@ -126,9 +126,9 @@ struct ModelServices : SvcTable {
     // when the selection module knows it. Default: 0, no item has extents.
     Service<int(Workspace* w, const SelItem* item, Box* out)> itemExtents;
 
-    // Editing: the transform of an item list with the edit state (operations 6 and 7 mirror;
-    // stand-in) and of a node list's apertures (5 rotate, 6 and 7 mirror; filled by the transform
-    // engine, Edit_RegisterModelServices). Defaults: items are mirrored by the model's own geometry
+    // Editing: the transform of an item list with the edit state (operations 6 and 7 mirror) and
+    // of a node list's apertures (5 rotate, 6 and 7 mirror); both filled by the transform engine
+    // (Edit_RegisterModelServices). Defaults: items are mirrored by the model's own geometry
     // (points, arcs, texts' points) and node apertures are left as they are.
     Service<void(Workspace* w, SList* items, int operation)> transformItemList;
     Service<void(Workspace* w, SList* nodes, int operation, double rotation, int mirror)> transformNodeList;

@@ -21,12 +21,9 @@ InpServices::InpServices()
       measShowStatusText(*this, "measShowStatusText", kSvcRequired, [](Workspace*, const char*) {}),
       measDrawSelection(*this, "measDrawSelection", kSvcRequired, [](Workspace*, SelList*, int) {}),
       measShowInfoBox(*this, "measShowInfoBox", kSvcRequired, [](Workspace*, const MeasInfoBox*) {}),
-      measDrawPointMark(*this, "measDrawPointMark", kSvcStandIn, [](Workspace*, GeomPoint, int) {},
-                        "point marks and lines of the measure commands"),
-      measDrawLine(*this, "measDrawLine", kSvcStandIn, [](Workspace*, GeomPoint, GeomPoint, int) {},
-                   "point marks and lines of the measure commands"),
-      measRebuildToolBar(*this, "measRebuildToolBar", kSvcStandIn, [](Workspace*, int) {},
-                         "tool bar of the measure commands")
+      measDrawPointMark(*this, "measDrawPointMark", kSvcRequired, [](Workspace*, GeomPoint, int) {}),
+      measDrawLine(*this, "measDrawLine", kSvcRequired, [](Workspace*, GeomPoint, GeomPoint, int) {}),
+      measRebuildToolBar(*this, "measRebuildToolBar", kSvcRequired, [](Workspace*, int) {})
 {
 }
 

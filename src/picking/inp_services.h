@@ -55,11 +55,11 @@ struct InpServices : SvcTable {
     // The object-information box changed or closed: the shell shows the read-out (default: not
     // shown; it stays readable through Meas_InfoBox).
     Service<void(Workspace* w, const MeasInfoBox* box)> measShowInfoBox;
-    // Point marks and lines in exclusive-or (stand-in: nothing is drawn).
+    // Point marks and lines in exclusive-or (default: nothing is drawn).
     Service<void(Workspace* w, GeomPoint p, int mode)> measDrawPointMark;
     Service<void(Workspace* w, GeomPoint a, GeomPoint b, int mode)> measDrawLine;
-    // 1: the measuring tool bar (a spacer and the ortho button); 0: the editor's own (stand-in:
-    // the tool bar stays as it is).
+    // 1: the measuring tool bar (a spacer and the ortho button); 0: the editor's own (default: the
+    // tool bar stays as it is).
     Service<void(Workspace* w, int measuring)> measRebuildToolBar;
 };
 

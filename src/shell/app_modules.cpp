@@ -37,6 +37,7 @@
 #include "edit/change/chg_frame.h"
 #include "edit/change/chg_line_style.h"
 #include "edit/change/chg_pick.h"
+#include "edit/change/chg_pin_name.h"
 #include "edit/change/txt_change.h"
 #include "edit/change/chg_rename.h"
 #include "layers/lyr_dialogs.h"
@@ -55,6 +56,7 @@
 #include "edit/explode/steprpt_flatten.h"
 #include "edit/select/edit_options.h"
 #include "edit/select/edit_select.h"
+#include "edit/select/edit_toolbar.h"
 #include "journal/undo_services.h"
 #include "library/font_load.h"
 #include "library/library.h"
@@ -91,6 +93,7 @@
 #include "shell/app_toolbar_nc.h"
 #include "shell/app_ui_tools.h"
 #include "shell/app_toolbar.h"
+#include "shell/app_toolbar_edit.h"
 #include "shell/app_view.h"
 #include "shell/app_view_opts.h"
 #include "shell/app_window.h"
@@ -197,6 +200,13 @@ void registerDisplay()
     Ws_AddNewDesignHook(Cur_Reset);
     Inp_Services().measShowStatusText = App_ShowStatusText;
     Inp_Services().measShowInfoBox = App_ShowMeasureReadout;
+    Inp_Services().measRebuildToolBar = [](Workspace* w, int measuring) {
+        const EditToolBarEntry entries[] = {{kEditTbSpace, 10, 0.0}, {kEditTbControl, 1106, 0.0}};
+        if (measuring)
+            Tb_ApplyEditLayout(w, entries, 2);
+        else
+            Tb_BuildForEditor(w);
+    };
     Meas_RegisterCommands();
 
     Inp_Services().showPosition = Sb_ShowPosition;
@@ -400,6 +410,7 @@ void App_RegisterModuleServices()
     Chg_RegisterSelectionCommands();
     Chg_RegisterLineStyle();
     Chg_RegisterPickCommands();
+    Chg_RegisterPinNameCommand();
     Txt_RegisterChangeCommands();
     Trim_RegisterCommands();
     // The Add commands: drawn shapes, voids, border, flashes, pins, part texts, Add Part.

@@ -6,7 +6,11 @@
 #include "shell/app_services.h"
 #include "shell/internal/app_shell_state.h"
 #include "core/str_text.h"
+#include "core/app_workspace.h"
+#include "core/ws_blocks.h"
+#include "display/disp_cursor.h"
 #include "display/disp_entries.h"
+#include "display/disp_sel.h"
 #include "model/geom_types.h"
 #include "model/layer.h"
 #include "model/net_node.h"
@@ -147,11 +151,12 @@ void PinLbl_Draw(Workspace* w, int32_t kind, void* object, NetNode* node)
 {
     const PinLabel* label = PinLbl_Find(w, kind, object, node);
     GeomPoint at = kind == kPinLblVia ? Pstk_GetLocation(object) : node ? GeomPoint {node->x, node->y} : GeomPoint {0, 0};
-    if (label)
-        App_ShellServices().drawPinLabelText(w, at.x, at.y, label->text);
-    if (kind == kPinLblVia)
-        App_ShellServices().flashPinLabelVia(w, object, at.x, at.y);
-    else if (node)
+    if (label && w && w->settings)
+        Disp_DrawTextAt(w, label->text, at, &w->settings->textStyle, kLabelDrawMode);
+    if (kind == kPinLblVia) {
+        if (const auto* via = static_cast<const Via*>(object))
+            Disp_DrawPadstackEntry(w, at.x, at.y, via->padstack, 0, kLabelDrawMode);
+    } else if (node)
         Disp_DrawNode(w, node, kLabelDrawMode);
 }
 

@@ -7,6 +7,7 @@
 #include "core/str_text.h"
 #include "core/ws_blocks.h"
 #include "dispatch/app_ui.h"
+#include "dispatch/cmd_command.h"
 #include "display/disp_pass.h"
 #include "model/workspace.h"
 #include "shell/internal/app_state.h"
@@ -105,17 +106,12 @@ AppShellServices::AppShellServices()
       layerCopyToDialog(*this, "layerCopyToDialog", kSvcRequired, none),
       layerListDialog(*this, "layerListDialog", kSvcRequired, [](Workspace*, int*) { return 0; }),
       refdesInUse(*this, "refdesInUse", kSvcRequired, [](Workspace*, const char*) { return 0; }),
-      isPickEditCommand(*this, "isPickEditCommand", kSvcStandIn, [](int32_t) { return 0; },
-                        "telling pick-based editing commands apart is not built yet: it comes with its subsystem"),
+      isPickEditCommand(*this, "isPickEditCommand", kSvcOwn, Cmd_IsSelectionCommand),
       renamePatternDialog(*this, "renamePatternDialog", kSvcRequired, nothing),
       probeFilterDialog(*this, "probeFilterDialog", kSvcStandIn, none,
                         "the test point filter dialog is not built yet: it comes with its subsystem"),
       fixtureButton(*this, "fixtureButton", kSvcStandIn, [](Workspace*, int) {},
                     "the test fixture and probe editors' commands are not built yet: they come with their subsystem"),
-      drawPinLabelText(*this, "drawPinLabelText", kSvcStandIn, [](Workspace*, int32_t, int32_t, const char*) {},
-                       "pin labels: the label text cannot be drawn yet"),
-      flashPinLabelVia(*this, "flashPinLabelVia", kSvcStandIn, [](Workspace*, const void*, int32_t, int32_t) {},
-                       "pin labels: the via padstack cannot be flashed yet"),
       prepareFixture(*this, "prepareFixture", kSvcStandIn, [](Workspace*, int) { return 1; },
                      "the fixture editors are not built yet: their data is not prepared"),
       finishFixture(*this, "finishFixture", kSvcStandIn, [](Workspace*, int) {},

@@ -109,16 +109,12 @@ struct AppShellServices : SvcTable {
     Service<int(Workspace* w)> layerCopyToDialog;            // "LAYERCOPYTO_DLG"; 1 when confirmed
     Service<int(Workspace* w, int* choice)> layerListDialog; // 1 chosen: 0 the current layer, n layer n - 1
     Service<int(Workspace* w, const char* text)> refdesInUse; // 1 in use (it reports that itself)
-    Service<int(int32_t command)> isPickEditCommand;
+    Service<int(int32_t command)> isPickEditCommand; // the commands that work on a selection
     Service<void(Workspace* w)> renamePatternDialog; // "QPART_RENAME_PATTERN_DLG"
     Service<int(Workspace* w)> probeFilterDialog;    // "FILTER_DIALOG"; 1 when confirmed
     // The probe and fixture editors' buttons (create, export, configure, drop pins, check, drill,
     // visibility), by control id.
     Service<void(Workspace* w, int control)> fixtureButton;
-
-    // The pin labels' drawing that the display does not offer yet. STAND-INs drawing nothing.
-    Service<void(Workspace* w, int32_t x, int32_t y, const char* text)> drawPinLabelText; // settings' text style
-    Service<void(Workspace* w, const void* via, int32_t x, int32_t y)> flashPinLabelVia;   // the via's padstack
 
     // What the editor switches ask of other modules; the fixture steps and the symbol layers are
     // STAND-INs.

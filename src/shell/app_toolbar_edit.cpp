@@ -54,6 +54,9 @@ void Tb_RefreshEditField(Workspace* w, int32_t id)
     case 1136:
         Tb_ShowTurnAngle(w);
         return;
+    case 1121:
+        Tb_ShowPinNumber(w, w->settings ? w->settings->pinName : "");
+        return;
     case 1122:
         Tb_FillNetList(w, 2);
         return;

@@ -12,6 +12,7 @@
 #include "picking/snap_obj.h"
 #include "edit/explode/explode.h"
 #include "edit/explode/explode_cmd.h"
+#include "edit/select/edit_select.h"
 #include "edit/xform/xf_transform.h"
 #include "edit_road_fixture.h"
 #include "model/comp.h"
@@ -170,6 +171,52 @@ TEST_F(ExplodeCmdTest, EachEntryPicksOnlyItsKind)
         Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
         EXPECT_EQ(w_->command->commandId, 0);
     }
+}
+
+// With multiple selection each pick adds to the selection and Back explodes them together; with
+// group selection the two corners of a window pick what lies inside it (not U1 beyond it).
+TEST_F(ExplodeCmdTest, MultipleAndGroupSelectionExplodeTogetherOnBack)
+{
+    for (bool group : {false, true}) {
+        rebuild();
+        UiResponder_Clear();
+        UiResponder_AnswerBox("Explode Part", kIdOk);
+        group ? Sel_GroupModeOn(w_) : Sel_MultipleModeOn(w_);
+        Cmd_Start(w_, 338);
+        if (group) {
+            Cmd_SendEvent(w_, 90000, -30000, kCmdEventPoint);
+            EXPECT_TRUE(placed(d_.r1)) << "a first corner picks nothing";
+            Cmd_SendEvent(w_, 130000, 30000, kCmdEventPoint);
+        } else {
+            Cmd_SendEvent(w_, 100000, 0, kCmdEventPoint);
+            Cmd_SendEvent(w_, 120000, 0, kCmdEventPoint);
+        }
+        EXPECT_TRUE(UiResponder_Boxes().empty()) << "nothing is exploded before Back";
+        EXPECT_EQ(Sel_Count(Sel_CurrentList(w_)), 2) << group;
+        Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+        EXPECT_EQ(UiResponder_Boxes().size(), 1u);
+        EXPECT_FALSE(placed(d_.r1)) << group;
+        EXPECT_FALSE(placed(d_.r2)) << group;
+        EXPECT_TRUE(placed(d_.u1)) << group;
+        EXPECT_EQ(w_->command->step, group ? 2 : 1) << "the pick starts again";
+        Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
+        EXPECT_EQ(w_->command->commandId, 0);
+        EXPECT_EQ(w_->view->cursorMode & (kEditModeGroup | kEditModeMultiple), 0) << "the end turns the modes off";
+    }
+}
+
+// Back between the window's corners drops the first corner and keeps the command.
+TEST_F(ExplodeCmdTest, BackAfterTheFirstCornerDropsIt)
+{
+    Sel_GroupModeOn(w_);
+    Cmd_Start(w_, 338);
+    Cmd_SendEvent(w_, 90000, -30000, kCmdEventPoint);
+    ASSERT_EQ(w_->command->step, 3);
+    Cmd_SendEvent(w_, 0, 0, kCmdEventBack);
+    EXPECT_EQ(w_->command->step, 2);
+    EXPECT_EQ(w_->command->commandId, 338);
+    EXPECT_TRUE(UiResponder_Boxes().empty());
+    Cmd_SendEvent(w_, 0, 0, kCmdEventEnd);
 }
 
 // Explode PadStack: after OK the picked free via is gone and its pads stand as free flashes there.

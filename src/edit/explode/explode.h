@@ -17,6 +17,7 @@ struct Item;
 struct Net;
 struct PlacedComp;
 struct SList;
+struct SymbolInst;
 struct Via;
 struct Workspace;
 
@@ -53,6 +54,12 @@ void Explode_Net(Workspace* w, Net* net, int dropFills);
 // item list. The component itself stays (the caller deletes it). 1 done; 0 when something could
 // not be made, and then nothing of it is left.
 int Explode_Component(Workspace* w, PlacedComp* c);
+// A placed symbol of the panel made the panel's own: a copy of each of its items and flashes on
+// every layer of the current list it shows on (placed by the instance, flashes of a turned
+// instance with the turned aperture), a plain hit joining each linked copy of its drills in the
+// panel's drill paths; then the instance is deleted with undo. 1 done; 0 without a panel or when
+// something could not be made, and then nothing of it is left.
+int Explode_SymbolInstance(Workspace* w, SymbolInst* inst);
 // The operation over the workspace's current selection: fillDcode is the D-code number that fills
 // polygons made from custom apertures, below 10 for none (not read while the custom-aperture
 // conversion is a stand-in). The selection is emptied. 1 when anything was selected, else 0.

@@ -7,6 +7,7 @@
 #include "core/app_workspace.h"
 #include "core/ws_settings.h"
 #include "dispatch/cmd_registry.h"
+#include "picking/pick.h"
 #include "picking/sel_current.h"
 #include "picking/sel_list.h"
 #include "edit/edit_services.h"
@@ -187,6 +188,9 @@ void explodeItem(Workspace* w, const SelItem* s)
     case kSelVia:
     case kSelViaAltKind:
         explodeVia(w, s);
+        break;
+    case kSelSymbolInst:
+        Explode_SymbolInstance(w, static_cast<SymbolInst*>(s->data[1]));
         break;
     default:
         break;

@@ -93,6 +93,7 @@ struct ExplodeRun {
     PickFilter* filter; // owned from the start event to the end of the command
     int32_t savedSnap;
     int32_t promptCode; // 11 until an entry sets it
+    uint8_t modeBits;   // the group and multiple bits last seen
 };
 
 // The running Attributes command of picked components or nets (380, 381): its pick filter and
@@ -126,6 +127,7 @@ struct EditSelWsState {
     ChgFrameRun change;
     ExplodeRun explode;
     ChgAttrRun attributes;
+    char pinRunningName[9]; // Pin Number's next name: 8 characters and the terminator
     TrimContext* trim; // the running trim command's context; null when none runs
     AddRun* add;       // the Add commands' record (edit/add/internal/add_run.h); null until used
     // The markers, vias, wires and symbol placement (edit/add/internal/add_tools_run.h) and the

@@ -140,6 +140,9 @@ void Edit_TransformNodeApertures(Workspace* w, SList* nodes, int code, double ro
 
 void Edit_RegisterModelServices()
 {
+    Model_Services().transformItemList = [](Workspace* w, SList* items, int operation) {
+        Xf_TransformList(w, items, operation);
+    };
     Model_Services().transformNodeList = [](Workspace* w, SList* nodes, int operation, double rotation, int mirror) {
         Edit_TransformNodeApertures(w, nodes, operation, rotation, mirror);
     };

@@ -134,6 +134,7 @@ int32_t Xf_MirroredAperture(Workspace* w, int32_t index, int code);
 // rotation after mirroring them by the mirror type, codes 6 and 7 mirror them; the nodes keep
 // their places. Fills the model's node-list transform (Edit_RegisterModelServices).
 void Edit_TransformNodeApertures(Workspace* w, SList* nodes, int code, double rotation, int32_t mirror);
+// Fills the model's item-list transform (Xf_TransformList) and node-list transform.
 void Edit_RegisterModelServices();
 // The padstack with every pad turned by the angle, from the padstack table; the padstack itself
 // for no turn or when no pad changed; null when the table has no free slot.
