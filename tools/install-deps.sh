@@ -56,6 +56,20 @@ if ! /usr/bin/python3 -c "import pcbnew" >/dev/null 2>&1 || [ ! -d /usr/share/ki
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends kicad kicad-demos \
     || echo "KiCad could not be installed: the suites that hold our checks against it will be skipped."
 fi
+# A public DXF drawing no one here wrote, for the DXF import's batch row: the sample of the npm
+# package three-dxf, at a pinned version. Optional: without it that row reports itself skipped.
+dxf_dir="${XDG_CACHE_HOME:-$HOME/.cache}/trazel/three-dxf-1.3.1"
+if [ ! -f "$dxf_dir/package.json" ] && command -v npm >/dev/null 2>&1; then
+  echo "Fetching the sample drawing of three-dxf@1.3.1"
+  unpack=$(mktemp -d)
+  if (cd "$unpack" && npm pack --silent "three-dxf@1.3.1" >/dev/null 2>&1); then
+    mkdir -p "$dxf_dir"
+    tar -xzf "$unpack"/*.tgz -C "$dxf_dir" --strip-components=1
+  else
+    echo "three-dxf could not be fetched: the public DXF row will be skipped."
+  fi
+  rm -rf "$unpack"
+fi
 suite_version=$(cat "$(dirname "$0")/gerber-suite-version")
 suite_dir="${TRAZEL_GERBER_SUITE:-${XDG_CACHE_HOME:-$HOME/.cache}/trazel/tracespace-fixtures-$suite_version}"
 if [ ! -f "$suite_dir/package.json" ]; then

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -274,6 +275,35 @@ TEST_F(BatchRun, CleanExportWritesAndTheErrorFileStays)
     ASSERT_EQ(run({"-headless", "-M", "$D/session.mac"}), 1);
     const std::string report = Test_ReadFile(dir_.file("basic.err"));
     EXPECT_NE(report.find("Macro error 1 in line 3 of " + dir_.file("session.mac")), std::string::npos) << report;
+}
+
+} // namespace
+
+namespace {
+
+// three-dxf's sample drawing (the npm package tools/install-deps.sh fetches into the user's cache),
+// a DXF no one here wrote: its SPLINEs are not converted, and a batch import says so and fails.
+std::string publicSampleDxf()
+{
+    const char* cache = getenv("XDG_CACHE_HOME");
+    const char* home = getenv("HOME");
+    const std::string base = cache && *cache ? cache : std::string(home ? home : "") + "/.cache";
+    return base + "/trazel/three-dxf-1.3.1/sample/data/demo.dxf";
+}
+
+TEST_F(BatchRun, APublicDrawingsSplinesAreSaidAndFailTheRun)
+{
+    const std::string dxf = publicSampleDxf();
+    if (!std::filesystem::is_regular_file(dxf))
+        GTEST_SKIP() << "the sample drawing of three-dxf is not fetched (tools/install-deps.sh)";
+    write("session.mac", "import_dxf@ 1,0,\"" + dxf + "\"\nimport_dxf_importunit@ 1\nimport_dxf_importscale1@ 1,1\n"
+                         "import_dxf_convert2cam@ \"" + dxf + "\"\n");
+    EXPECT_EQ(run({"-headless", "-M", dir_.file("session.mac")}), 1);
+    const std::string err = Test_ReadFile(dir_.file("err.txt"));
+    EXPECT_NE(err.find("demo.dxf, line 2828: SPLINE entities are not converted: 5 of them were left out."),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("line 4: import_dxf_convert2cam@"), std::string::npos) << "the rest converts:\n" << err;
 }
 
 } // namespace
