@@ -12,11 +12,11 @@ namespace {
 class CadDataSession : public ProgramSessionTest {
 protected:
     // The exit code; the program's standard error goes to *log.
+    // The run's standard error is in its output file, with its standard output.
     int playLogged(const std::string& macro, std::string* log)
     {
-        testing::internal::CaptureStderr();
         const int code = play(macro);
-        *log = testing::internal::GetCapturedStderr();
+        *log = readFile(dir_.file("output.txt"));
         return code;
     }
 };

@@ -32,14 +32,20 @@ protected:
             unsetenv(kPrefEnvironment);
     }
 
-    // The program's exit code; its output goes to output.txt in the test's folder.
+    // The program's exit code; its output and its standard error go to output.txt in the test's
+    // folder (what a statement not available says goes to standard error).
     int play(const std::string& macro)
     {
         std::string path = dir_.file("session.mac");
         EXPECT_TRUE(Os_WriteFileAtomic(path.c_str(), macro.data(), macro.size()));
         const std::string program = Test_BinPath("/trazel32");
         const char* argv[] = {program.c_str(), "-headless", "-M", path.c_str(), nullptr};
-        return Os_RunProgram(argv, dir_.path().c_str(), dir_.file("output.txt").c_str());
+        const std::string output = dir_.file("output.txt");
+        OsStartOptions options;
+        options.workDir = dir_.path().c_str();
+        options.stdoutPath = output.c_str();
+        options.errorsToo = true;
+        return Os_RunProgramWith(argv, options);
     }
     // Imports the Gerber file (inches, six decimals) onto layer 0, plays the statements with it as
     // the drawing layer (mil), exports the layer to `out`; the file without its comments and

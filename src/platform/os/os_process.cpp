@@ -83,7 +83,8 @@ int Os_StartProgram(const char* const argv[], const OsStartOptions* options, int
         outFd = open(o.stdoutPath, mode, 0666);
         if (outFd < 0)
             return errno;
-        if (posix_spawn_file_actions_adddup2(actions.get(), outFd, STDOUT_FILENO) != 0) {
+        if (posix_spawn_file_actions_adddup2(actions.get(), outFd, STDOUT_FILENO) != 0 ||
+            (o.errorsToo && posix_spawn_file_actions_adddup2(actions.get(), outFd, STDERR_FILENO) != 0)) {
             close(outFd);
             return ENOMEM;
         }
@@ -146,6 +147,11 @@ int Os_RunProgram(const char* const argv[], const char* workDir, const char* std
     OsStartOptions options;
     options.workDir = workDir;
     options.stdoutPath = stdoutPath;
+    return Os_RunProgramWith(argv, options);
+}
+
+int Os_RunProgramWith(const char* const argv[], const OsStartOptions& options)
+{
     int pid = -1;
     if (Os_StartProgram(argv, &options, &pid) != 0)
         return -1;

@@ -19,7 +19,10 @@ struct OsStartOptions {
     const char* workDir = nullptr;    // null: the caller's
     const char* stdoutPath = nullptr; // null: the caller's standard output
     bool appendOutput = false;        // the output file is appended to rather than truncated
+    bool errorsToo = false;           // standard error goes to the output file as well
 };
+// Os_RunProgram with the start options given.
+int Os_RunProgramWith(const char* const argv[], const OsStartOptions& options);
 // Starts argv (as Os_RunProgram finds it); *pid gets the child's id. 0 on success, else the
 // errno-style reason it could not start (ENOENT no such program, ENOMEM, EAGAIN, EACCES, ...).
 int Os_StartProgram(const char* const argv[], const OsStartOptions* options, int* pid);

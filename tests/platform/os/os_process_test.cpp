@@ -151,6 +151,25 @@ TEST(OsProcess, OutputCanBeAppended)
     EXPECT_EQ(readFile(out), "old\nnew\n");
 }
 
+// Standard error joins the output file when asked (a batch run's failures are said there), and
+// stays the caller's otherwise.
+TEST(OsProcess, StandardErrorJoinsTheOutputWhenAsked)
+{
+    ScratchFolder work;
+    std::string out = work / "out.txt";
+    const char* const argv[] = {"/bin/sh", "-c", "echo out; echo err >&2", nullptr};
+    OsStartOptions options;
+    options.stdoutPath = out.c_str();
+    options.errorsToo = true;
+    EXPECT_EQ(Os_RunProgramWith(argv, options), 0);
+    EXPECT_EQ(readFile(out), "out\nerr\n");
+    options.errorsToo = false;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Os_RunProgramWith(argv, options), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(out), "out\n");
+}
+
 // A descriptor of ours opened without close-on-exec does not reach the child: ls of the child's
 // own descriptor folder lists only 0, 1, 2 and the one ls opens to read it.
 TEST(OsProcess, ChildGetsOnlyTheStandardDescriptors)
