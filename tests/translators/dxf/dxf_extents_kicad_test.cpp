@@ -20,6 +20,7 @@
 #include "dispatch/units_display.h"
 #include "model/aperture_base.h"
 #include "model/design_data.h"
+#include "model/geom_box.h"
 #include "model/item_extents.h"
 #include "model/net_node.h"
 #include "support/kicad_demos.h"
@@ -41,11 +42,20 @@ struct Extents {
 
 class DxfExtentsKicad : public DxfImportOpsTest, public testing::WithParamInterface<fs::path> {
 protected:
-    // The design's box: items with their widths, flashes with their apertures.
+    // The design's box: items with their widths or apertures, flashes with their apertures.
     Box designBox()
     {
-        Box b {};
-        Item_ListExtents(&b, f_.w, 0, Dsn_Items(f_.w));
+        // Items by their widths; a line drawn by an aperture by the aperture's half sizes, found
+        // in the design's table here (the model's aperture service is the program's).
+        Box b = kGeomEmptyBox;
+        for (const Item* it = Item_First(Dsn_Items(f_.w)); it; it = it->next) {
+            Box e;
+            Item_Extents(&e, f_.w, it);
+            if (it->width < 0)
+                if (const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(f_.w), it->aperture))
+                    Geom_InflateBox(&e, ap->GetSizeX() / 2, ap->GetSizeY() / 2);
+            Geom_BoxUnion(&b, &e);
+        }
         const SList* nodes = Dsn_Of(f_.w)->freeNodes;
         for (const NetNode* n = nodes ? static_cast<const NetNode*>(nodes->head) : nullptr; n; n = n->next) {
             const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(f_.w), n->aperture);

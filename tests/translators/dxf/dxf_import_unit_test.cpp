@@ -12,6 +12,7 @@
 #include "dispatch/units_display.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/item_extents.h"
 #include "model/vertex.h"
 #include "support/temp_dir.h"
 #include "translators/dxf/dxf_import.h"
@@ -122,6 +123,32 @@ TEST_F(DxfImportUnit, MacroInTheFittedUnitKeepsTheFitOrTheGivenScale)
     EXPECT_EQ(byMacro(path, {{kDxfOpImportUnit, 2, 0}}), (LineBox {-178750000, 0, 178750000, 0}));
     EXPECT_EQ(byMacro(path, {{kDxfOpImportScale1, 1, 100}, {kDxfOpImportUnit, 2, 0}}),
               (LineBox {-63500000, 0, 63500000, 0}));
+}
+
+} // namespace
+
+namespace {
+
+class DxfImportBoxes : public DxfImportOpsTest {};
+
+// The fault: a wide line the conversion gave an aperture kept the box of its band, so the design's
+// extents came out a half width larger than after the design was saved and opened again. Every
+// line drawn by an aperture has its points' box, as the design file's read gives it.
+TEST_F(DxfImportBoxes, ALineGivenAnApertureHasThePointsBoxTheDesignFileGivesIt)
+{
+    // KiCad's plot of a board outline: polylines of a width.
+    const std::string path = Test_SourcePath("/fuzz/corpus/dxf_import/edge_cuts_plot.dxf");
+    f_.w->interactive = 0;
+    ASSERT_EQ(DxfOp_Import(f_.w, path.c_str(), 1, 1), 1);
+    ASSERT_EQ(DxfOp_ConvertToCam(f_.w, path.c_str()), 1);
+    int lines = 0;
+    for (const Item* it = Item_First(Dsn_Items(f_.w)); it; it = it->next) {
+        if (Item_GetKind(it) != kItemLine || it->width >= 0)
+            continue;
+        ++lines;
+        EXPECT_TRUE(Item_LineBoxIsCurrent(it)) << "line " << lines;
+    }
+    EXPECT_GT(lines, 0) << "the wide line is drawn by an aperture";
 }
 
 } // namespace
