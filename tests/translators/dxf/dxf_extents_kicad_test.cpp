@@ -50,10 +50,13 @@ protected:
         Box b = kGeomEmptyBox;
         for (const Item* it = Item_First(Dsn_Items(f_.w)); it; it = it->next) {
             Box e;
-            Item_Extents(&e, f_.w, it);
-            if (it->width < 0)
+            if (it->width >= 0) {
+                Item_Extents(&e, f_.w, it);
+            } else {
+                Item_GetBox(&e, it);
                 if (const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(f_.w), it->aperture))
                     Geom_InflateBox(&e, ap->GetSizeX() / 2, ap->GetSizeY() / 2);
+            }
             Geom_BoxUnion(&b, &e);
         }
         const SList* nodes = Dsn_Of(f_.w)->freeNodes;
