@@ -28,9 +28,10 @@ TEST_F(GbrExportPrecisionTest, DecimalsHoldTheDesignsResolutionInTheFileUnit)
     struct Row {
         int32_t unit, precision, fileUnit, decimals;
     };
-    // 0.1 mil in inches and millimetres, 0.01 mm, 0.001 mm, 0.0001 inch, internal units (held at 6).
+    // 0.1 mil in inches and millimetres, 0.01 mm, 0.001 mm, 0.0001 inch, internal units (held at 6),
+    // and a unit of no meaning taken as internal units.
     for (const Row& r : {Row {0, 10, 0, 4}, Row {0, 10, 1, 3}, Row {1, 100, 0, 4}, Row {1, 100, 1, 2},
-                         Row {1, 1000, 1, 3}, Row {2, 10000, 0, 4}, Row {0, 100, 0, 5}, Row {3, 1, 0, 6}}) {
+                         Row {1, 1000, 1, 3}, Row {2, 10000, 0, 4}, Row {0, 100, 0, 5}, Row {3, 1, 0, 6}, Row {7, 1, 0, 6}}) {
         w->settings->unit = r.unit;
         w->settings->precision = r.precision;
         w->settings->machineUnit[kMachinePhotoplotter] = r.fileUnit;

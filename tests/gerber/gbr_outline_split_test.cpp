@@ -67,6 +67,7 @@ struct SplitCase {
     const char* name;
     Ring ring;
     size_t pieces; // 0: any number, more than one
+    size_t limit = kGbrOutlinePieceVertices;
 };
 
 class OutlineSplit : public testing::TestWithParam<SplitCase> {};
@@ -74,7 +75,7 @@ class OutlineSplit : public testing::TestWithParam<SplitCase> {};
 TEST_P(OutlineSplit, PiecesTileTheOutlineExactly)
 {
     const SplitCase& c = GetParam();
-    const std::vector<Ring> pieces = GbrOutline_Split(c.ring, kGbrOutlinePieceVertices);
+    const std::vector<Ring> pieces = GbrOutline_Split(c.ring, c.limit);
     if (c.pieces == 1) {
         ASSERT_EQ(pieces.size(), 1u);
         EXPECT_EQ(pieces[0].size(), c.ring.size());
@@ -88,7 +89,7 @@ TEST_P(OutlineSplit, PiecesTileTheOutlineExactly)
         own.insert({p.x, p.y});
     int64_t sum = 0;
     for (const Ring& p : pieces) {
-        EXPECT_LE(p.size(), kGbrOutlinePieceVertices);
+        EXPECT_LE(p.size(), c.limit);
         EXPECT_GE(p.size(), 3u);
         for (const GeomPoint& v : p)
             EXPECT_TRUE(own.count({v.x, v.y})) << "a point of no vertex of the outline";
@@ -109,6 +110,15 @@ TEST_P(OutlineSplit, PiecesTileTheOutlineExactly)
         }
 }
 
+// A circle with two neighbouring points swapped: its edges cross in one place, and diagonals
+// elsewhere would still cut it.
+Ring twisted(int n)
+{
+    Ring r = circle(n, 1000000);
+    std::swap(r[10], r[11]);
+    return r;
+}
+
 std::vector<SplitCase> cases()
 {
     Ring spiral; // a thin hook: most of its diagonals run outside it
@@ -123,7 +133,13 @@ std::vector<SplitCase> cases()
         {"CombOf40Teeth", comb(40), 0},
         {"HookOf122", spiral, 0},
         {"StarThatCrossesItself", star(60), 1},
+        {"CircleWithATwist", twisted(60), 1},
         {"SmallTriangle", Ring {{0, 0}, {10, 0}, {0, 10}}, 1},
+        // A notch from the right whose corners lie on the square's diagonal: the diagonal meets the
+        // outline only at those corners, its middle inside, but it runs through the notch (with pieces
+        // of 8 it is the first cut tried).
+        {"NotchWithCornersOnADiagonal",
+         Ring {{0, 0}, {100, 0}, {100, 20}, {20, 20}, {10, 40}, {40, 40}, {100, 60}, {100, 100}, {0, 100}}, 0, 8},
     };
 }
 

@@ -125,6 +125,37 @@ TEST_F(NcDrillRoundTripTest, MillToolOutlineIsLeftOutOfTheDrillFileAndReported)
     EXPECT_EQ(second.find("M15"), std::string::npos) << second;
     ASSERT_EQ(again.notices.size(), 1u);
     EXPECT_NE(again.notices[0].find("2 rout paths"), std::string::npos) << again.notices[0];
+    // A half circle of two points is an arc, no slot: no drill data either.
+    NcElement* arc = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, mill->number, 0));
+    Nc_AddArcPoint(arc, Mm(6), Mm(3), Mm(6), Mm(4), 0);
+    Nc_AddPoint(arc, kNcPoint, Mm(6), Mm(5));
+    NcExportResult withArc;
+    NcWriter_Write(w_, layer_, o, &withArc);
+    ASSERT_EQ(withArc.notices.size(), 1u);
+    EXPECT_NE(withArc.notices[0].find("3 rout paths"), std::string::npos) << withArc.notices[0];
+}
+
+// Two used tools with one id: the header defines the one of the output's type, the first in
+// export order among those (here the Either tool before a Drill tool of another size).
+TEST_F(NcDrillRoundTripTest, ToolOfTheOutputsTypeIsDefinedForASharedId)
+{
+    NcTool* either = NcTool_GetOrAddToolBySize(table_, Mm(0.8), kNcTypeEither);
+    NcTool* drill = NcTool_GetOrAddToolBySize(table_, Mm(1.2), kNcTypeDrill);
+    NcTool* mill = NcTool_GetOrAddToolBySize(table_, Mm(1.6), kNcTypeMill);
+    ASSERT_TRUE(either && drill && mill);
+    either->id = drill->id = mill->id = 3;
+    drill->exportOrder = either->exportOrder + 1;
+    mill->exportOrder = either->exportOrder - 1;
+    for (NcTool* t : {either, drill})
+        Nc_AddPoint(Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 0)), kNcHit, Mm(1), Mm(1));
+    NcElement* slot = Nc_AppendElement(layer_, Nc_NewElement(kNcMillPath, mill->number, 0));
+    Nc_AddPoint(slot, kNcPoint, Mm(3), Mm(3));
+    Nc_AddPoint(slot, kNcPoint, Mm(3), Mm(4));
+    NcExportOptions o;
+    o.units = 1, o.intDigits = 3, o.decDigits = 3;
+    const std::string file = NcWriter_Write(w_, layer_, o, nullptr);
+    EXPECT_NE(file.find("\nT03C0.8F"), std::string::npos) << file;
+    EXPECT_EQ(file.find("\nT03C", file.find("\nT03C") + 1), std::string::npos) << "one definition\n" << file;
 }
 
 } // namespace
