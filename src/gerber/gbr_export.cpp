@@ -14,6 +14,7 @@
 #include "core/msg_catalog.h"
 #include "core/pref_settings.h"
 #include "core/str_text.h"
+#include "core/ws_blocks.h"
 #include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_write_macro.h"
 #include "gerber/gbr_write_out.h"
@@ -368,9 +369,55 @@ bool Gx_StepGridOfTable(const Workspace* w, int index, int32_t* iStep, int32_t* 
     return gridOf(xs, ys, iStep, jStep, xCount, yCount);
 }
 
+int32_t Gbr_DecimalsForPrecision(const Workspace* w)
+{
+    const WsSettings* s = w ? w->settings : nullptr;
+    if (!s || s->precision <= 0)
+        return 0;
+    // The design's step in internal units, and the file unit's.
+    const double perUnit[] = {12700.0, 500000.0, 12700000.0, 1.0};
+    const double step = perUnit[std::clamp(s->unit, 0, 3)] / s->precision;
+    const double fileUnit = s->machineUnit[kMachinePhotoplotter] == 1 ? 500000.0 : 12700000.0;
+    int32_t decimals = 0;
+    while (decimals < kGbrMaxFineDecimals && fileUnit / std::pow(10.0, decimals) > step * (1 + 1e-9))
+        ++decimals;
+    return decimals;
+}
+
+namespace {
+
+// For the life of one RS-274-X file the number format of slot 0 has at least the decimals of the
+// design's precision: a format that holds the file it was read from (0.1 inch, %FSLAX11Y11) would
+// put the chords of the design's arcs and every edited point on its coarse grid. The file states
+// its format, so a reader takes the finer one; the setting is put back after the file.
+class FineEnoughFormat {
+public:
+    explicit FineEnoughFormat(Workspace* w) : s_(w ? w->settings : nullptr)
+    {
+        if (!s_ || s_->machineType[kMachinePhotoplotter] != kPlotRs274X)
+            return;
+        kept_ = s_->machineDecDigits[kMachinePhotoplotter];
+        s_->machineDecDigits[kMachinePhotoplotter] = std::max(kept_, Gbr_DecimalsForPrecision(w));
+    }
+    ~FineEnoughFormat()
+    {
+        if (kept_ >= 0)
+            s_->machineDecDigits[kMachinePhotoplotter] = kept_;
+    }
+    FineEnoughFormat(const FineEnoughFormat&) = delete;
+    FineEnoughFormat& operator=(const FineEnoughFormat&) = delete;
+
+private:
+    WsSettings* s_;
+    int32_t kept_ = -1;
+};
+
+} // namespace
+
 int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber, const char* stamp,
                        bool panelImages)
 {
+    const FineEnoughFormat fine(w);
     GbrWriter g;
     Gbr_StartWriter(&g, w, f);
     if (stamp)

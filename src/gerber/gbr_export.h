@@ -195,6 +195,11 @@ int Gbr_WriteObject(GbrWriter* g, const Item* item);
 // is written as the panel shows it, every image written out.
 int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compositeNumber,
                        const char* stamp = nullptr, bool panelImages = false);
+// The decimals a file in slot 0's unit needs to hold the design's precision (its unit and
+// resolution): 4 in inches and 3 in millimetres for 0.1 mil, at most kGbrMaxFineDecimals. An
+// RS-274-X file is written with at least these decimals, whatever slot 0's format says.
+constexpr int32_t kGbrMaxFineDecimals = 6;
+int32_t Gbr_DecimalsForPrecision(const Workspace* w);
 // The item and node lists a layer is written from (the design's, or the panel's for the layer).
 SList* Gbr_LayerItems(const GbrWriter* g, const Layer* layer);
 SList* Gbr_LayerNodes(const GbrWriter* g, const Layer* layer);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -16,6 +17,7 @@
 #include "dialogs/dlg_msgbox.h"
 #include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_write_out.h"
+#include "gerber/internal/gbr_outline_split.h"
 #include "gerber/internal/gbr_write_names.h"
 #include "model/aperture_base.h"
 #include "model/draw_attr.h"
@@ -123,17 +125,36 @@ void linePrimitives(MacroOut& m, const SList* vertices, int32_t width, int32_t f
     }
 }
 
+void outlinePiece(MacroOut& m, const std::vector<GeomPoint>& ring, int exposure)
+{
+    if (ring.size() > static_cast<size_t>(kOutlineVertexLimit))
+        m.WarnOutlineVertices();
+    m.Print("4,%d,%d,", exposure, static_cast<int>(ring.size()));
+    for (const GeomPoint& p : ring)
+        m.Print("%.5lf,%.5lf,", m.U(p.x), m.U(p.y));
+    m.Print("%.5lf,%.5lf,%.5lf*\n", m.U(ring.front().x), m.U(ring.front().y), 0.0);
+}
+
+// An outline of more vertices than readers keep goes as pieces that tile it; only an outline that
+// cannot be cut (it touches itself) is written whole, with the warning.
 void outlinePrimitive(MacroOut& m, const SList* vertices, int exposure)
 {
     int n = Vtx_ListCount(vertices);
     if (n < 4)
         return; // an outline needs three points besides the closing one
-    if (n > kOutlineVertexLimit)
-        m.WarnOutlineVertices();
-    m.Print("4,%d,%d,", exposure, n - 1);
+    std::vector<GeomPoint> ring;
     for (const Vertex* v = Vtx_First(vertices); v; v = Vtx_Next(v))
-        m.Print("%.5lf,%.5lf,", m.U(v->x), m.U(v->y));
-    m.Print("%.5lf*\n", 0.0);
+        ring.push_back({v->x, v->y});
+    if (ring.front().x == ring.back().x && ring.front().y == ring.back().y)
+        ring.pop_back(); // the closing point
+    // A ring that passes a point twice is no simple outline to cut: its loops are, the lobes
+    // written with its exposure and then the holes joined to it with the other.
+    const std::vector<GbrOutlineLoop> loops = GbrOutline_Loops(ring);
+    for (bool lobes : {true, false})
+        for (const GbrOutlineLoop& loop : loops)
+            if (loop.lobe == lobes)
+                for (const std::vector<GeomPoint>& piece : GbrOutline_Split(loop.ring, kGbrOutlinePieceVertices))
+                    outlinePiece(m, piece, lobes ? exposure : 1 - exposure);
 }
 
 void arcPrimitives(MacroOut& m, const Item* it)

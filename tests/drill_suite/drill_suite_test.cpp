@@ -3,8 +3,10 @@
 // written at test time through KiCad's own Python module) is read by the headless workstation
 // (nc_import_drill_pl@ onto layer 0), saved and pictured, and the picture is compared with gerbv's
 // picture of the same file under the rule of the Gerber suite (99.9 % of the dark pixels). Its
-// holes are counted against the file's own coordinate lines, it is written back with drill_out@,
-// and gerbv's picture of the written file must agree with gerbv's picture of the original. The
+// holes are counted against the file's own coordinate lines, it is written back with drill_out@
+// with the same holes (a hole twice at one place too), slots and tool sizes, our reader reads the
+// written file back to the same file, and gerbv's picture of the written file must agree with
+// gerbv's picture of the original. KiCad's demo board ecc83 adds oval holes routed as slots. The
 // Gerber X2 drill file KiCad writes beside its Excellon file gives the same holes. Rout moves a
 // file makes with the tool up (G01, G02, G03 with no M15 before them) cut nothing; the import
 // says how many it left out.
@@ -114,6 +116,23 @@ const std::vector<DrillCase>& kicadCases()
     return made;
 }
 
+// The plated drill file of KiCad's demo board ecc83, whose oval holes are routed slots of tools that
+// drill nothing else, written into the run's folder.
+std::vector<DrillCase> slottedKicadBoards()
+{
+    std::vector<DrillCase> out;
+    if (kicadFolder().empty())
+        return out;
+    const std::string pcb = "/usr/share/kicad/demos/ecc83/ecc83-pp_v2.kicad_pcb", folder = kicadFolder() + "/ecc83";
+    const std::string command = "/usr/bin/python3 '" + Test_SourcePath("/tools/kicad-job.py") + "' '" + pcb + "' '" +
+                                folder + "' --excellon metric-decimal > /dev/null 2>&1";
+    const std::string drl = folder + "/ecc83-pp_v2-PTH.drl";
+    std::error_code ec;
+    if (fs::is_regular_file(pcb, ec) && std::system(command.c_str()) == 0 && fs::is_regular_file(drl, ec))
+        out.push_back({"kicad_ecc83_metric_decimal_PTH", drl, "", ""});
+    return out;
+}
+
 std::vector<DrillCase> cases()
 {
     std::vector<DrillCase> out;
@@ -122,6 +141,8 @@ std::vector<DrillCase> cases()
         out.push_back({nameOf(file), root + "/" + file, "", ""});
     }
     for (const DrillCase& c : kicadCases())
+        out.push_back(c);
+    for (const DrillCase& c : slottedKicadBoards())
         out.push_back(c);
     return out;
 }
@@ -216,6 +237,72 @@ int64_t gerberHoles(const std::string& text)
     return holes;
 }
 
+// The slots an Excellon file cuts by its own lines: drilled slots (G85) and rout paths (M15).
+int64_t excellonSlots(const std::string& text)
+{
+    int64_t slots = 0;
+    forEachBodyLine(text, [&](const std::string& line) { slots += holds(line, "G85") || holds(line, "M15") ? 1 : 0; });
+    return slots;
+}
+
+// The sizes (in 0.0001 mm) its header defines for the tools that drill or cut by its lines (as
+// excellonHoles and excellonSlots count them); empty when the header names no unit.
+std::multiset<long> usedToolSizes(const std::string& text)
+{
+    std::map<long, long> defined;
+    std::istringstream in(text);
+    std::string line;
+    bool metric = false, unit = false;
+    while (std::getline(in, line) && line.rfind('%', 0) != 0 && line.rfind("M95", 0) != 0) {
+        metric |= line.rfind("METRIC", 0) == 0;
+        unit |= metric || line.rfind("INCH", 0) == 0;
+        const size_t c = line.find('C');
+        if (line.size() > 1 && line[0] == 'T' && std::isdigit(static_cast<unsigned char>(line[1])) && c != std::string::npos)
+            defined[std::atol(line.c_str() + 1)] = std::lround(std::atof(line.c_str() + c + 1) * (metric ? 1e4 : 254e3));
+    }
+    std::set<long> used;
+    long tool = -1;
+    bool rout = false;
+    // The body's tool lines are left out of forEachBodyLine: the tools are taken from all lines.
+    std::istringstream body(text);
+    bool past = text.find("M48") == std::string::npos;
+    while (std::getline(body, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!past) {
+            past = line == "%" || line.rfind("M95", 0) == 0;
+            continue;
+        }
+        if (line.size() > 1 && line[0] == 'T' && std::isdigit(static_cast<unsigned char>(line[1])))
+            tool = std::atol(line.c_str() + 1);
+        if (holds(line, "G00") || holds(line, "M15"))
+            rout = true;
+        if (holds(line, "G05") || holds(line, "M16") || holds(line, "M17"))
+            rout = false;
+        const bool coordinate = line.find_first_of("XY") != std::string::npos;
+        if (holds(line, "M15") || holds(line, "G85") || (coordinate && !rout && !holds(line, "G0") && !holds(line, "R")))
+            used.insert(tool);
+    }
+    std::multiset<long> out;
+    for (long t : used)
+        if (unit && defined.count(t))
+            out.insert(defined[t]);
+    return out;
+}
+
+// Whether each size of `want` is one of `got` within a tenth of a micrometre, and every tool `got`
+// selects is defined.
+bool sameSizes(const std::multiset<long>& want, const std::multiset<long>& got)
+{
+    if (want.size() != got.size())
+        return false;
+    auto g = got.begin();
+    for (long w : want)
+        if (std::labs(w - *g++) > 1)
+            return false;
+    return true;
+}
+
 class DrillSuite : public testing::TestWithParam<DrillCase> {};
 
 TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
@@ -258,9 +345,18 @@ TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
     const std::string written = readText(back);
     ASSERT_FALSE(written.empty()) << "nothing written";
     EXPECT_EQ(excellonHoles(written), excellonHoles(original)) << written;
+    EXPECT_EQ(excellonSlots(written), excellonSlots(original)) << written;
+    const std::multiset<long> sizes = usedToolSizes(original);
+    if (!sizes.empty())
+        EXPECT_TRUE(sameSizes(sizes, usedToolSizes(written))) << "every tool the file selects, with its size\n" << written;
+    // Our reader reads the written file back whole: written again, it is the same file.
+    const std::string again = dir.file("again.drl");
+    std::ofstream(dir.file("again.mac")) << "nc_import_drill_pl@ 0,0,\"" << back << "\"\ndrill_out@ 0,\"" << again << "\"\n";
+    ASSERT_EQ(gerbv::run({program, "-headless", "-M", dir.file("again.mac")}, dir), 0) << "read back";
+    EXPECT_EQ(readText(again), written) << "read back and written again";
     ASSERT_TRUE(gerbv::renderGerbv(back, w, dir, dir.file("back.png")));
-    gerbv::Picture again;
-    ASSERT_TRUE(gerbv::readPicture(dir.file("back.png"), &again));
+    gerbv::Picture backPicture;
+    ASSERT_TRUE(gerbv::readPicture(dir.file("back.png"), &backPicture));
     // The written file is held to gerbv's picture of the original; where gerbv reads the original
     // wrong, to its picture of the same holes in the dialect it reads right (so that its faults
     // of drawing, small holes left out, are in both), else to ours.
@@ -270,7 +366,7 @@ TEST_P(DrillSuite, ReadPicturedCountedAndWrittenBack)
         ASSERT_TRUE(gerbv::renderGerbv(c.twin, w, dir, dir.file("twin.png")));
         ASSERT_TRUE(gerbv::readPicture(dir.file("twin.png"), &twin));
     }
-    const gerbv::Agreement b = gerbv::compare(again, toTwin ? twin : misread ? ours : theirs);
+    const gerbv::Agreement b = gerbv::compare(backPicture, toTwin ? twin : misread ? ours : theirs);
     printf("[drill] %s written back: %.3f %% of %lld dark pixels of gerbv's picture agree\n", c.name.c_str(), b.share(),
            static_cast<long long>(b.dark));
     EXPECT_GE(b.share(), gerbv::kRequiredShare) << c.name << " written back";

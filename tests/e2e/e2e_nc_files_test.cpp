@@ -49,10 +49,31 @@ TEST_F(NcFilesMacro, DrillImportAndExportStatementsReplayToTheSameFile)
     ASSERT_EQ(replay("nc_import_drill_pl@ 3,0,\"" + in + "\"\ndrill_out@ 3,\"" + first + "\"\n"), 0)
         << Test_ReadFile(dir_.file("stdout.txt"));
     const std::string text = Test_ReadFile(first);
-    ASSERT_NE(text.find("M48\nINCH,LZ,00.0000\n"), std::string::npos) << text;
+    ASSERT_NE(text.find("M48\nINCH,LZ\nVER,1\n"), std::string::npos) << text;
     ASSERT_NE(text.find("\nT01\n"), std::string::npos) << text;
     ASSERT_NE(text.find("\nT02\n"), std::string::npos) << text;
     ASSERT_NE(text.find("M30"), std::string::npos) << text;
+    ASSERT_EQ(replay("nc_import_drill_pl@ 4,0,\"" + first + "\"\ndrill_out@ 4,\"" + back + "\"\n"), 0);
+    EXPECT_EQ(Test_ReadFile(back), text);
+}
+
+// A drill file with a tool numbered 100, a hit twice at one place and the rout-mode slots of tools
+// that drill nothing: drill_out@ writes them all (T100 defined in the header, both hits, the four
+// slots), and the written file read again is written the same.
+TEST_F(NcFilesMacro, DrillExportKeepsToolsFromHundredDuplicateHitsAndSlotOnlyTools)
+{
+    const std::string in = Test_DataPath("/nc/slots_of_rout_only_tools.drl");
+    const std::string first = dir_.file("first.drl"), back = dir_.file("back.drl");
+    ASSERT_EQ(replay("nc_import_drill_pl@ 3,0,\"" + in + "\"\ndrill_out@ 3,\"" + first + "\"\n"), 0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    const std::string text = Test_ReadFile(first);
+    EXPECT_NE(text.find("\nT100C1.F"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nT100\nX"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nT03\nX028785Y-026589\nY-026589\n"), std::string::npos) << "the hit twice\n" << text;
+    size_t slots = 0;
+    for (size_t at = text.find("\nM15\n"); at != std::string::npos; at = text.find("\nM15\n", at + 1))
+        ++slots;
+    EXPECT_EQ(slots, 4u) << text;
     ASSERT_EQ(replay("nc_import_drill_pl@ 4,0,\"" + first + "\"\ndrill_out@ 4,\"" + back + "\"\n"), 0);
     EXPECT_EQ(Test_ReadFile(back), text);
 }

@@ -258,17 +258,48 @@ TEST_F(GbrExportChecksTest, AreaOf16000VerticesShowsNoWarning)
     EXPECT_EQ(UiResponder_Pending(), 1);
 }
 
-// A macro whose outline has more than 50 vertices warns once, however many such outlines it has.
-TEST_F(GbrExportChecksTest, MacroOutlineOfMoreThan50VerticesWarnsOnceAMacro)
+// The vertex counts of the outline primitives ("4,<exposure>,<count>,...") of a file.
+std::vector<int> outlineCounts(const std::string& text)
+{
+    std::vector<int> out;
+    for (size_t at = text.find("\n4,"); at != std::string::npos; at = text.find("\n4,", at + 1))
+        out.push_back(std::atoi(text.c_str() + text.find(',', at + 3) + 1));
+    return out;
+}
+
+// A macro outline of more vertices than readers keep (gerbv 48) was written whole, with a warning:
+// it goes as pieces of at most 48 vertices that tile it, and warns no more. Only an outline that
+// crosses itself, which no diagonal cuts, is written whole and warns, once a macro.
+TEST_F(GbrExportChecksTest, MacroOutlineOfManyVerticesGoesInPiecesAndOnlyACrossingOneWarns)
 {
     w->drawAttr->layer = layer;
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%AMBIG*" + outlinePrimitive(60) + "%%ADD10BIG*%D10*X0Y0D03*X5000Y0D03*M02*"), 0);
     const std::string file = dir_.file("macro.gbr");
     answerWarning(1);
+    ASSERT_EQ(Gbr_ExportFile(w, file.c_str(), layer->number, -1), 0);
+    EXPECT_EQ(UiResponder_Pending(), 1) << "a warning for an outline written in pieces";
+    const std::vector<int> counts = outlineCounts(Test_ReadFile(file));
+    ASSERT_EQ(counts.size(), 2u) << Test_ReadFile(file);
+    EXPECT_EQ(counts[0] + counts[1], 60 + 2) << "two pieces along one diagonal";
+    EXPECT_LE(*std::max_element(counts.begin(), counts.end()), 48);
+    UiResponder_Clear();
+
+    // A star of 60 points, every seventh of a circle's: its edges cross.
+    std::string star = "4,1,60";
+    for (int k = 0; k <= 60; ++k) {
+        const double a = 2.0 * M_PI * (7 * k % 60) / 60;
+        char point[48];
+        std::snprintf(point, sizeof point, ",%.4f,%.4f", 0.05 * std::cos(a), 0.05 * std::sin(a));
+        star += point;
+    }
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%%AMSTAR*" + star + ",0*%%ADD11STAR*%D11*X0Y0D03*X5000Y0D03*M02*"), 0);
+    answerWarning(1);
     answerWarning(1);
     ASSERT_EQ(Gbr_ExportFile(w, file.c_str(), layer->number, -1), 0);
     EXPECT_EQ(UiResponder_Pending(), 1) << "not exactly one warning";
     EXPECT_EQ(showMessages("Export_AM_Polygon_Vertex_Warning"), "Yes");
+    const std::vector<int> whole = outlineCounts(Test_ReadFile(file));
+    EXPECT_NE(std::find(whole.begin(), whole.end(), 60), whole.end()) << Test_ReadFile(file);
 }
 
 // Two macros longer than 4,096 characters: the warning once its show-again switch is turned off

@@ -8,6 +8,11 @@
 // is the one that is wrong, our own expected picture of the listed file,
 // tests/data/gerber/suite_golden/<file>.png, takes the place of gerbv's under the same rule.
 //
+// Each file is also written back (exportPCBgbrfile@) and gerbv's picture of the written file must
+// agree with its picture of the original under the same rule: regions of arcs in a coarse format
+// (gerbers/regions/region-with-arcs.gbr, a 0.1 inch grid), holed pads (gerbers/pads) and custom
+// apertures (gerbers/macros) among them.
+//
 // The package and gerbv are installed by tools/install-deps.sh; without them (no network) the
 // program says so and ends with the skip code CTest knows, never with a pass.
 #include <gtest/gtest.h>
@@ -83,6 +88,23 @@ TEST_P(GerberSuite, PictureAgreesWithGerbv)
     RecordProperty("agreement", figure);
     static const std::map<std::string, std::string> known = expectations();
     auto listed = known.find(GetParam());
+
+    // Written back in the format the file was read in, with the polarity runs of the composite the
+    // layer is the first entry of when it has them: gerbv pictures the written file as it pictures
+    // the original (a file gerbv is known to get wrong only prints its figure).
+    const std::string back = dir.file("back.gbr");
+    const std::map<int, int> composites = GerberSuite_LayerComposites(design);
+    const std::string composite = composites.count(0) ? std::to_string(composites.at(0)) : "-1";
+    std::ofstream(dir.file("export.mac")) << "exportPCBgbrfile@ 0," << composite << ",\"" << back << "\"\n";
+    ASSERT_EQ(run({program, "-headless", design, "-M", dir.file("export.mac")}, dir), 0) << "exportPCBgbrfile@";
+    Picture again;
+    ASSERT_TRUE(gerbv::renderGerbv(back, w, dir, dir.file("back.png")) && readPicture(dir.file("back.png"), &again));
+    const Agreement b = compare(again, theirs);
+    std::snprintf(figure, sizeof figure, "%s written back: %.3f %% of %lld dark pixels of gerbv's pictures agree",
+                  GetParam().c_str(), b.share(), static_cast<long long>(b.dark));
+    printf("[suite] %s\n", figure);
+    if (listed == known.end())
+        EXPECT_GE(b.share(), kRequiredShare) << figure;
     Picture golden;
     if (listed != known.end() && readPicture(Test_DataPath("/gerber/suite_golden/" + GetParam() + ".png"), &golden)) {
         Agreement g = compare(ours, golden);

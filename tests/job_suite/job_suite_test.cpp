@@ -61,33 +61,6 @@ std::map<std::string, std::string> jobExpectations()
 
 std::string quoted(const std::string& path) { return "\"" + path + "\""; }
 
-// The composite of each layer that is an entry of one, from the saved design's COMPOSITES section
-// ("Composite <n> <background> <name>", then lines of "<layer> <polarity>" pairs).
-std::map<int, int> layerComposites(const std::string& design)
-{
-    std::map<int, int> out;
-    std::ifstream in(design);
-    std::string line;
-    bool inside = false;
-    int composite = -1;
-    while (std::getline(in, line)) {
-        if (line.rfind("*COMPOSITES", 0) == 0) {
-            inside = true;
-        } else if (line.rfind("*END_COMPOSITES", 0) == 0) {
-            break;
-        } else if (inside && line.rfind("Composite ", 0) == 0) {
-            composite = std::atoi(line.c_str() + 10);
-        } else if (inside && composite >= 0) {
-            std::istringstream entries(line);
-            int layer;
-            std::string polarity;
-            while (entries >> layer >> polarity)
-                out.emplace(layer, composite);
-        }
-    }
-    return out;
-}
-
 class JobSuite : public testing::TestWithParam<JobCase> {
 protected:
     // The board's files in the order of this case: the layer number is the place in that order.
@@ -167,7 +140,7 @@ TEST_P(JobSuite, EveryLayerImagesItsOwnFileAndIsWrittenBackTheSame)
     std::ofstream(dir.file("import.mac")) << importMacro(dir);
     ASSERT_EQ(gerbv::run({Test_BinPath("/trazel32"), "-headless", "-M", dir.file("import.mac")}, dir), 0)
         << "the job's import and save";
-    std::ofstream(dir.file("export.mac")) << exportMacro(dir, layerComposites(dir.file("job.cam")));
+    std::ofstream(dir.file("export.mac")) << exportMacro(dir, GerberSuite_LayerComposites(dir.file("job.cam")));
     ASSERT_EQ(gerbv::run({Test_BinPath("/trazel32"), "-headless", dir.file("job.cam"), "-M", dir.file("export.mac")}, dir),
               0)
         << "the saved job opened again and written out";

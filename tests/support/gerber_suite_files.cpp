@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
@@ -76,5 +77,32 @@ std::vector<GerberSuiteBoard> GerberSuite_Boards(const std::string& root)
             out.push_back(std::move(board));
     }
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return out;
+}
+
+// The composite of each layer that is an entry of one, from the saved design's COMPOSITES section
+// ("Composite <n> <background> <name>", then lines of "<layer> <polarity>" pairs).
+std::map<int, int> GerberSuite_LayerComposites(const std::string& design)
+{
+    std::map<int, int> out;
+    std::ifstream in(design);
+    std::string line;
+    bool inside = false;
+    int composite = -1;
+    while (std::getline(in, line)) {
+        if (line.rfind("*COMPOSITES", 0) == 0) {
+            inside = true;
+        } else if (line.rfind("*END_COMPOSITES", 0) == 0) {
+            break;
+        } else if (inside && line.rfind("Composite ", 0) == 0) {
+            composite = std::atoi(line.c_str() + 10);
+        } else if (inside && composite >= 0) {
+            std::istringstream entries(line);
+            int layer;
+            std::string polarity;
+            while (entries >> layer >> polarity)
+                out.emplace(layer, composite);
+        }
+    }
     return out;
 }

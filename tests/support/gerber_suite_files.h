@@ -2,6 +2,7 @@
 // The Gerber conformance suite (the public fixture package @tracespace/fixtures) as the tests find
 // it: its folder and the files it holds. The package is installed by tools/install-deps.sh; a
 // missing package lists no files.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,3 +28,7 @@ struct GerberSuiteBoard {
 };
 // The boards by name; none when the package is missing.
 std::vector<GerberSuiteBoard> GerberSuite_Boards(const std::string& root);
+
+// The composite of each layer of a saved design that is an entry of one: layer number to
+// composite number, from the design file's COMPOSITES section.
+std::map<int, int> GerberSuite_LayerComposites(const std::string& design);

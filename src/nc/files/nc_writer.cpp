@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <set>
 #include <strings.h>
 
@@ -41,18 +42,31 @@ bool prefFlag(const char* section, const char* key, const char* def)
 
 bool isMillType(int32_t t) { return t == kNcMillPath || t == kNcMillSlot || t == kNcMillCircle; }
 
-// A rout of a drill bit (a tool that is no Mill tool), as drill files hold slots in rout mode,
-// belongs to the drill output too: drill output without it would lose the slot.
-bool routsWithDrillTool(const NcToolTable* table, const NcElement* e)
+// A rout path of one straight stroke with no compensation: a slot, as drill files hold them in
+// rout mode.
+bool isRoutedSlot(const NcElement* e)
 {
-    const NcTool* t = NcTool_FindTool(table, e->tool);
-    return isMillType(e->type) && t && t->type != kNcTypeMill;
+    if (e->type != kNcMillPath || e->values.compSide == 1 || e->values.compSide == 2 || Nc_CountPoints(e) != 2)
+        return false;
+    for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+        if (p->kind == kNcArc || p->kind == kNcPlungeArc)
+            return false;
+    return true;
 }
 
-bool inOutput(const NcToolTable* table, const NcExportOptions& o, const NcElement* e)
+// A rout belongs to the drill output too when a drill bit (a tool that is no Mill tool) cuts it,
+// or when it is a slot of a layer that drills: a drill file's tool that only routs slots is typed
+// Mill by its use, and drill output without its slots would lose them.
+bool routInDrillOutput(const NcToolTable* table, bool drillLayer, const NcElement* e)
+{
+    const NcTool* t = NcTool_FindTool(table, e->tool);
+    return isMillType(e->type) && t && (t->type != kNcTypeMill || (drillLayer && isRoutedSlot(e)));
+}
+
+bool inOutput(const NcToolTable* table, const NcExportOptions& o, bool drillLayer, const NcElement* e)
 {
     if (isMillType(e->type))
-        return o.output != kNcOutputDrill || routsWithDrillTool(table, e);
+        return o.output != kNcOutputDrill || routInDrillOutput(table, drillLayer, e);
     return o.output != kNcOutputMill;
 }
 
@@ -69,6 +83,15 @@ bool isDrillOutput(const NcElement* e)
     default:
         return false;
     }
+}
+
+// Whether the layer drills: a hit, drilled text, drill slot or circle of its own.
+bool holdsDrills(const Layer* layer)
+{
+    for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
+        if (isDrillOutput(e))
+            return true;
+    return false;
 }
 
 // Trailing zeros of a "%f" text go, down to `keep` decimals ("1." when keep is 0).
@@ -110,7 +133,7 @@ std::vector<const NcTool*> usedTools(const Writer& wr, bool withLinks)
         // The panel's own elements are written only with its images.
         if (isMarker(e) || (e->panel && wr.images.empty()))
             continue;
-        if (!inOutput(wr.table, wr.o, e))
+        if (!inOutput(wr.table, wr.o, wr.drillLayer, e))
             continue;
         add(toolOf(wr, e->tool));
     }
@@ -121,6 +144,24 @@ std::vector<const NcTool*> usedTools(const Writer& wr, bool withLinks)
     std::stable_sort(tools.begin(), tools.end(),
                      [](const NcTool* a, const NcTool* b) { return a->exportOrder < b->exportOrder; });
     return tools;
+}
+
+// Drill output leaves out the routs of mill tools that are no slots of a layer that drills: it
+// says how many, so that none is lost unseen.
+void reportRoutsLeftOut(Writer& wr)
+{
+    if (wr.o.output != kNcOutputDrill)
+        return;
+    int32_t left = 0;
+    for (NcElement* e = Nc_FirstElement(wr.layer->ncElements); e; e = e->next)
+        if (isMillType(e->type) && !(e->panel && wr.images.empty()) && !inOutput(wr.table, wr.o, wr.drillLayer, e))
+            ++left;
+    if (left == 0)
+        return;
+    wr.result->routsLeftOut = left;
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(468, 241), left, wr.layer->name);
+    wr.result->notices.emplace_back(text);
 }
 
 // A tool of id 0 or below would be written as T00, which files read as "no tool" (and a header
@@ -288,6 +329,29 @@ void includeTools(Writer& wr, const std::vector<const NcTool*>& used)
     includeToolFile(wr, used, wr.o.toolFile, wr.o.passThrough, both ? kNcTypeMill : 0);
 }
 
+// The tools the tool block defines, by id: every used tool, so that a reader takes no default
+// size for a tool the body selects. Ids above 99 only in drill output, whose reader takes the
+// number whole (a rout file's reader splits T102 into tool 1 and compensation index 2). Of two
+// used tools with one id, the one of the output's type is defined.
+std::vector<std::pair<int32_t, const NcTool*>> definedTools(const Writer& wr, const std::vector<const NcTool*>& used)
+{
+    const int32_t output = wr.o.output;
+    auto ofOutput = [output](const NcTool* t) {
+        return t->type == kNcTypeEither || t->type == 0 || output == kNcOutputBoth ||
+               t->type == (output == kNcOutputMill ? kNcTypeMill : kNcTypeDrill);
+    };
+    std::map<int32_t, const NcTool*> byId;
+    for (const NcTool* t : used) {
+        const int32_t id = wr.idOf(t);
+        if (id < 1 || (id > 99 && output != kNcOutputDrill))
+            continue;
+        auto [at, added] = byId.emplace(id, t);
+        if (!added && !ofOutput(at->second) && ofOutput(t))
+            at->second = t;
+    }
+    return {byId.begin(), byId.end()};
+}
+
 void excellonHeader(Writer& wr, const std::vector<const NcTool*>& used)
 {
     const NcExportOptions& o = wr.o;
@@ -299,11 +363,6 @@ void excellonHeader(Writer& wr, const std::vector<const NcTool*>& used)
             units += ",TZ";
         else if (o.zeros == 1)
             units += ",LZ";
-        // The digits too ("000.000"), so that a reader need not guess the number format; numbers
-        // with their decimal point need none.
-        if (!o.decimals && o.intDigits >= 1 && o.intDigits <= 6 && o.decDigits >= 0 && o.decDigits <= 6)
-            units += "," + std::string(static_cast<size_t>(o.intDigits), '0') + "." +
-                     std::string(static_cast<size_t>(o.decDigits), '0');
         wr.line(units);
         wr.line("VER," + std::to_string(o.version));
         wr.line("FMAT,2");
@@ -321,16 +380,7 @@ void excellonHeader(Writer& wr, const std::vector<const NcTool*>& used)
     if (!o.generateTools) {
         includeTools(wr, used);
     } else {
-        for (int32_t id = 1; id <= 99; ++id) {
-            const NcTool* tool = nullptr;
-            for (const NcTool* t : used)
-                if (wr.idOf(t) == id && (t->type == kNcTypeEither || t->type == 0 ||
-                                    (wr.o.output == kNcOutputMill ? t->type == kNcTypeMill : wr.o.output == kNcOutputDrill ? t->type == kNcTypeDrill : true))) {
-                    tool = t;
-                    break;
-                }
-            if (!tool)
-                continue;
+        for (const auto& [id, tool] : definedTools(wr, used)) {
             char idText[16];
             std::snprintf(idText, sizeof idText, "T%02d", id);
             std::string s = std::string(idText) + "C" + sizeText(wr, tool->size);
@@ -489,7 +539,10 @@ NcPoint* millRun(Writer& wr, const NcElement* e, NcPoint* p, bool smFormat, cons
 // A mill path goes as its output list, one sub-path per run: the tool lifts over every tab gap.
 void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
 {
-    NcPoint* p = e->outPoints ? static_cast<NcPoint*>(e->outPoints->head) : nullptr;
+    // A slot of a drill file goes as its own two points: the output list is rounded to the mill
+    // output's number format, which is not the drill file's.
+    const SList* list = wr.o.output == kNcOutputDrill && isRoutedSlot(e) ? e->points : e->outPoints;
+    NcPoint* p = list ? static_cast<NcPoint*>(list->head) : nullptr;
     while (p && p->kind == kNcTab)
         p = p->next;
     while (p && !wr.stopping()) {
@@ -592,7 +645,7 @@ void excellonElement(Writer& wr, const NcElement* e, const NcTool* tool)
 bool belongsToPass(const Writer& wr, const NcElement* e, int pass)
 {
     if (pass == kNcOutputMill)
-        return isMillType(e->type) && inOutput(wr.table, wr.o, e);
+        return isMillType(e->type) && inOutput(wr.table, wr.o, wr.drillLayer, e);
     return isDrillOutput(e);
 }
 
@@ -752,11 +805,12 @@ bool validate(Workspace* w, const Layer* layer, const NcExportOptions& o, int ki
     };
     // The panel's own elements are written, and so checked, only with its images.
     const bool panel = o.panel && Pnl_GetFirstImage(Pnl_Of(w));
+    const bool drillLayer = holdsDrills(layer);
     for (NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next) {
         if (e->panel && !panel)
             continue;
         const bool mill = isMillType(e->type);
-        if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage || !inOutput(table, o, e))
+        if (e->type == kNcOptionalStop || e->type == kNcOperatorMessage || !inOutput(table, o, drillLayer, e))
             continue;
         const NcTool* tool = NcTool_FindTool(table, e->tool);
         if (!tool)
@@ -907,12 +961,14 @@ std::string NcWriter_Write(Workspace* w, const Layer* layer, const NcExportOptio
         if (e->type == kNcMillPath && (e->regenerate || !e->outPoints || !e->outPoints->head))
             Nc_RegenerateLayerElement(w, const_cast<Layer*>(layer), e);
     wr.sm = options.format == 6 || options.format == 7;
+    wr.drillLayer = holdsDrills(layer);
     wr.reversed = !wr.sm && (options.version == 3 || options.version == 4 || options.version == 7 || options.version == 8);
     if (options.panel)
         wr.images = NcExport_ImageOrder(w, options.srOrder);
     findOwners(wr);
     wr.usePattern = options.useStepRepeat && patternSteps(wr);
     const std::vector<const NcTool*> used = usedTools(wr, !wr.sm);
+    reportRoutsLeftOut(wr);
     giveToolIds(wr, used);
     for (const NcTool* t : used)
         wr.result->usedTools.push_back({wr.idOf(t), t->size});
@@ -960,8 +1016,9 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
     if (!NcReport_MacroRunning(w) && !validate(w, layer, o, kind))
         return 12;
     NcExportResult result;
-    // Redundant hits (one tool twice at one place) would drill twice: they go first.
-    if (o.output != kNcOutputMill && prefFlag("DrillParams", "Delete_Redundant_Drill_Hits", "Yes")) {
+    // Redundant hits (one tool twice at one place) are data the file holds: they go only when the
+    // settings ask for it.
+    if (o.output != kNcOutputMill && prefFlag("DrillParams", "Delete_Redundant_Drill_Hits", "No")) {
         NcHitCheck check;
         check.redundant = 1;
         check.deleteRedundant = 1;
@@ -994,6 +1051,12 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
             Str_FormatChecked(note, sizeof note, Msg_GetText(468, 238), report.c_str());
             result.notices.emplace_back(note);
         }
+    }
+    // What the file leaves out is said in a macro too (a headless run logs it).
+    if (result.routsLeftOut && NcReport_MacroRunning(w)) {
+        char text[kMsgBufferSize];
+        Str_FormatChecked(text, sizeof text, Msg_GetText(468, 241), result.routsLeftOut, layer->name);
+        Msg_Report(text, kSevWarning, 0);
     }
     if (!result.notices.empty() && !NcReport_MacroRunning(w)) {
         std::string all;

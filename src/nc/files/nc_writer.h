@@ -71,6 +71,7 @@ struct NcExportResult {
     int32_t images = 0;                     // panel images written, 0 for the board alone
     int32_t pattern = 0;                    // 1 when they were written as a step-and-repeat pattern
     int32_t stopped = 0; // a stop signal ended the writing: the text is a part of the file only
+    int32_t routsLeftOut = 0; // drill output: routs of mill tools that are no drill data (a notice says so)
 };
 
 // The options of the output kind (1 drill, 2 mill) from the workspace settings and the settings

@@ -2,6 +2,8 @@
 // points, and the drill hit check.
 #include "nc_files_fixture.h"
 
+#include <fstream>
+
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 
@@ -13,6 +15,7 @@
 #include "nc/files/nc_hit_check.h"
 #include "nc/files/nc_writer.h"
 #include "platform/os/os_signal.h"
+#include "support/settings_base.h"
 
 namespace {
 
@@ -261,16 +264,37 @@ TEST_F(NcHitCheckTest, AnalysisOperationsUseTheProgramsDeleteOptions)
     Cmd_ResetHandlers();
 }
 
-TEST_F(NcHitCheckTest, ExportDeletesRedundantHitsFirst)
+// A hit twice at one place is data the file holds: the drill export writes it twice, and deletes
+// redundant hits first only when the settings ask for it (DrillParams,
+// Delete_Redundant_Drill_Hits). Before, it deleted them whenever the key was missing.
+TEST_F(NcHitCheckTest, ExportDeletesRedundantHitsOnlyWhenAsked)
 {
+    ASSERT_TRUE(Test_UseOwnSettings());
     path(Inch(0.02), {{Inch(1), Inch(1)}, {Inch(1), Inch(1)}});
     layer_->type = 21;
     const std::string out = testing::TempDir() + "nc_redundant.drl";
-    ASSERT_EQ(NcExport_WriteLayer(w_, layer_->number, out.c_str(), 1, 0, 0), 0);
-    int hits = 0;
-    for (NcElement* e = Nc_FirstElement(layer_->ncElements); e; e = e->next)
-        hits += Nc_CountPoints(e);
-    EXPECT_EQ(hits, 1);
+    auto hits = [&] {
+        int n = 0;
+        for (NcElement* e = Nc_FirstElement(layer_->ncElements); e; e = e->next)
+            n += Nc_CountPoints(e);
+        return n;
+    };
+    struct Row {
+        const char* value; // null: no key
+        int hits;
+    };
+    for (const Row& row : {Row {nullptr, 2}, Row {"No", 2}, Row {"yes", 1}}) {
+        ASSERT_EQ(Pref_WriteString("DrillParams", "Delete_Redundant_Drill_Hits", row.value), 1);
+        ASSERT_EQ(NcExport_WriteLayer(w_, layer_->number, out.c_str(), 1, 0, 0), 0);
+        EXPECT_EQ(hits(), row.hits) << (row.value ? row.value : "no key");
+        std::ifstream in(out);
+        std::string line;
+        int written = 0;
+        while (std::getline(in, line))
+            written += line.rfind("X01Y01", 0) == 0 || line == "Y01" ? 1 : 0;
+        EXPECT_EQ(written, row.hits) << (row.value ? row.value : "no key");
+    }
+    ASSERT_EQ(Pref_WriteString("DrillParams", "Delete_Redundant_Drill_Hits", nullptr), 1);
     std::remove(out.c_str());
 }
 

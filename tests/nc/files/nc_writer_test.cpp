@@ -151,15 +151,36 @@ TEST_F(NcFilesTest, ToolBlockSizesSpeedsAndEndOfHeader)
     NcExportOptions o;
     o.plunge = o.retract = 0;
     const std::string text = NcWriter_Write(w_, layer_, o, nullptr);
-    EXPECT_NE(text.find("M48\nINCH,LZ,00.0000\nVER,1\nFMAT,2\nT01C0.04S125.000H300\nDETECT,ON\nATC,ON\n%\n"), std::string::npos)
+    EXPECT_NE(text.find("M48\nINCH,LZ\nVER,1\nFMAT,2\nT01C0.04S125.000H300\nDETECT,ON\nATC,ON\n%\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find("T01\nX01Y01\nM30\n"), std::string::npos) << text;
 }
 
-// The header named the unit and the zeros but not the digits: a reader had to guess them, and
-// metric data written 3.3 with leading zeros read back as 2.4 by a reader set to inches. The
-// header states the digits; the file reads back the same whatever the reader's settings.
-TEST_F(NcFilesTest, HeaderStatesTheNumberFormatAndReadsBackWhateverTheSettings)
+// The header's unit line is the unit and the zeros alone (INCH,LZ; METRIC,TZ; METRIC), as the
+// program's own reader and gerbv take it; it had the digits after them (INCH,LZ,00.0000), which
+// the format settings of the export say. Any digits and decimal point make the same line.
+TEST_F(NcFilesTest, HeaderUnitLineIsTheUnitAndTheZerosAlone)
+{
+    NcTool* t = NcTool_GetOrAddToolBySize(table_, Mm(0.8), kNcTypeDrill);
+    Nc_AddPoint(Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 0)), kNcHit, Mm(1), Mm(1));
+    struct Row {
+        int32_t units, zeros, intDigits, decDigits, decimals;
+        const char* line;
+    };
+    for (const Row& row : {Row {0, 1, 2, 4, 0, "INCH,LZ"}, Row {0, 0, 2, 4, 0, "INCH,TZ"}, Row {0, 2, 3, 5, 0, "INCH"},
+                           Row {1, 1, 3, 3, 0, "METRIC,LZ"}, Row {1, 0, 4, 4, 0, "METRIC,TZ"},
+                           Row {1, 2, 3, 3, 1, "METRIC"}}) {
+        NcExportOptions o;
+        o.units = row.units, o.zeros = row.zeros, o.intDigits = row.intDigits, o.decDigits = row.decDigits;
+        o.decimals = row.decimals;
+        const std::string text = NcWriter_Write(w_, layer_, o, nullptr);
+        EXPECT_EQ(text.rfind("M48\n" + std::string(row.line) + "\nVER,1\n", 0), 0u) << text;
+    }
+}
+
+// Metric data written 3.3 with leading zeros reads back the same whatever the reader's settings:
+// the METRIC line sets the reader to 3.3 millimetres.
+TEST_F(NcFilesTest, MetricHeaderReadsBackWhateverTheSettings)
 {
     NcTool* t = NcTool_GetOrAddToolBySize(table_, Mm(0.8), kNcTypeDrill);
     NcElement* e = Nc_AppendElement(layer_, Nc_NewElement(kNcPlatedDrill, t->number, 0));
@@ -169,7 +190,7 @@ TEST_F(NcFilesTest, HeaderStatesTheNumberFormatAndReadsBackWhateverTheSettings)
     o.intDigits = 3;
     o.decDigits = 3;
     const std::string text = NcWriter_Write(w_, layer_, o, nullptr);
-    EXPECT_NE(text.find("\nMETRIC,LZ,000.000\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nMETRIC,LZ\n"), std::string::npos) << text;
     Nc_FreeElementList(w_, layer_, &layer_->ncElements);
     layer_->ncElements = Node_NewList();
     w_->settings->machineUnit[1] = 0; // the reader set to 2.4 inch

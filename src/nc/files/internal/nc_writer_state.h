@@ -40,6 +40,7 @@ struct Writer {
     NcExportResult* result;
     std::string out;
     bool sm = false;
+    bool drillLayer = false; // the layer drills (see routInDrillOutput)
     bool reversed = false;
     int32_t lastX = 0, lastY = 0;
     bool first = true;
