@@ -113,7 +113,7 @@ bool cutOnce(const Ring& r, size_t limit, Ring* piece, Ring* rest)
 
 } // namespace
 
-std::vector<std::vector<GeomPoint>> GbrOutline_Split(const std::vector<GeomPoint>& ring, size_t limit)
+std::vector<std::vector<GeomPoint>> Gbr_SplitOutline(const std::vector<GeomPoint>& ring, size_t limit)
 {
     std::vector<Ring> out, todo {ring};
     limit = std::max<size_t>(limit, 3);
@@ -145,7 +145,7 @@ int64_t twiceArea(const Ring& r)
 
 } // namespace
 
-std::vector<GbrOutlineLoop> GbrOutline_Loops(const std::vector<GeomPoint>& ring)
+std::vector<GbrOutlineLoop> Gbr_OutlineLoops(const std::vector<GeomPoint>& ring)
 {
     std::vector<GbrOutlineLoop> out;
     if (ring.size() < 3)

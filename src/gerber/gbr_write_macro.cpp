@@ -149,11 +149,11 @@ void outlinePrimitive(MacroOut& m, const SList* vertices, int exposure)
         ring.pop_back(); // the closing point
     // A ring that passes a point twice is no simple outline to cut: its loops are, the lobes
     // written with its exposure and then the holes joined to it with the other.
-    const std::vector<GbrOutlineLoop> loops = GbrOutline_Loops(ring);
+    const std::vector<GbrOutlineLoop> loops = Gbr_OutlineLoops(ring);
     for (bool lobes : {true, false})
         for (const GbrOutlineLoop& loop : loops)
             if (loop.lobe == lobes)
-                for (const std::vector<GeomPoint>& piece : GbrOutline_Split(loop.ring, kGbrOutlinePieceVertices))
+                for (const std::vector<GeomPoint>& piece : Gbr_SplitOutline(loop.ring, kGbrOutlinePieceVertices))
                     outlinePiece(m, piece, lobes ? exposure : 1 - exposure);
 }
 

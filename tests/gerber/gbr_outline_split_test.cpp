@@ -75,7 +75,7 @@ class OutlineSplit : public testing::TestWithParam<SplitCase> {};
 TEST_P(OutlineSplit, PiecesTileTheOutlineExactly)
 {
     const SplitCase& c = GetParam();
-    const std::vector<Ring> pieces = GbrOutline_Split(c.ring, c.limit);
+    const std::vector<Ring> pieces = Gbr_SplitOutline(c.ring, c.limit);
     if (c.pieces == 1) {
         ASSERT_EQ(pieces.size(), 1u);
         EXPECT_EQ(pieces[0].size(), c.ring.size());
@@ -152,20 +152,20 @@ INSTANTIATE_TEST_SUITE_P(Rings, OutlineSplit, testing::ValuesIn(cases()),
 TEST(OutlineLoops, PinchedRingIsCutIntoLobesAndHoles)
 {
     const Ring lobes {{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 10}};
-    const std::vector<GbrOutlineLoop> a = GbrOutline_Loops(lobes);
+    const std::vector<GbrOutlineLoop> a = Gbr_OutlineLoops(lobes);
     ASSERT_EQ(a.size(), 2u);
     EXPECT_TRUE(a[0].lobe && a[1].lobe);
     EXPECT_EQ(std::llabs(twiceArea(a[0].ring)) + std::llabs(twiceArea(a[1].ring)), std::llabs(twiceArea(lobes)));
 
     // Counter-clockwise outside, the hole clockwise from the bottom edge's middle point.
     const Ring keyhole {{0, 0}, {10, 0}, {10, 0}, {20, 0}, {20, 20}, {0, 20}};
-    EXPECT_EQ(GbrOutline_Loops(keyhole).size(), 1u) << "a point twice in a row is no loop";
+    EXPECT_EQ(Gbr_OutlineLoops(keyhole).size(), 1u) << "a point twice in a row is no loop";
     const Ring holed {{0, 0}, {10, 0}, {8, 4}, {12, 4}, {10, 0}, {20, 0}, {20, 20}, {0, 20}};
-    const std::vector<GbrOutlineLoop> b = GbrOutline_Loops(holed);
+    const std::vector<GbrOutlineLoop> b = Gbr_OutlineLoops(holed);
     ASSERT_EQ(b.size(), 2u);
     EXPECT_EQ(b[0].lobe + b[1].lobe, 1) << "one lobe, one hole";
     const Ring spike {{0, 0}, {10, 0}, {15, 0}, {10, 0}, {10, 10}, {0, 10}};
-    const std::vector<GbrOutlineLoop> c = GbrOutline_Loops(spike);
+    const std::vector<GbrOutlineLoop> c = Gbr_OutlineLoops(spike);
     ASSERT_EQ(c.size(), 1u);
     EXPECT_EQ(c[0].ring.size(), 4u);
     EXPECT_TRUE(c[0].lobe);

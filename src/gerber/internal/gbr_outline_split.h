@@ -12,7 +12,7 @@ constexpr size_t kGbrOutlinePieceVertices = 48;
 
 // The ring without its closing point; the pieces likewise. An outline that has no diagonal to cut
 // along (it touches or crosses itself) comes back whole, as one piece.
-std::vector<std::vector<GeomPoint>> GbrOutline_Split(const std::vector<GeomPoint>& ring, size_t limit);
+std::vector<std::vector<GeomPoint>> Gbr_SplitOutline(const std::vector<GeomPoint>& ring, size_t limit);
 
 // The loops of a ring that passes a point more than once (a pinch, as unions and cut-ins make):
 // the ring cut at every such point into rings that pass each point once, each with whether it
@@ -22,4 +22,4 @@ struct GbrOutlineLoop {
     std::vector<GeomPoint> ring;
     bool lobe;
 };
-std::vector<GbrOutlineLoop> GbrOutline_Loops(const std::vector<GeomPoint>& ring);
+std::vector<GbrOutlineLoop> Gbr_OutlineLoops(const std::vector<GeomPoint>& ring);
