@@ -28,7 +28,7 @@ struct GencadLayerName {
 std::vector<GencadLayerName> Gencad_MapLayers(Workspace* w);
 
 // $MECH: a HOLE record for every drill hit of the board's NC layers but those of the padstack
-// drill table (the import drills the padstacks again). GenCAD holes carry no plating, so every
+// drill table (the import drills the padstacks again); none without such hits. GenCAD holes carry no plating, so every
 // hole reads back unplated. 0, or 1 after a failed write (reported).
 struct LayerList;
 struct GencadPadOut;

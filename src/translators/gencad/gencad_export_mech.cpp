@@ -40,28 +40,30 @@ std::string hole(const GencadPadOut* out, const NcPoint* p, int32_t size)
 
 bool put(GencadPadOut* out, const std::string& text) { return out->f && std::fputs(text.c_str(), out->f) >= 0; }
 
-bool writeLayer(GencadPadOut* out, const Layer* l)
+void layerHoles(const GencadPadOut* out, const Layer* l, std::string* holes)
 {
     for (const NcElement* e = l->ncElements ? static_cast<const NcElement*>(l->ncElements->head) : nullptr; e;
          e = e->next) {
         const NcTool* tool = isDrill(e) && !e->panel ? NcTool_FindTool(l->ncTable, e->tool) : nullptr;
         for (const NcPoint* p = tool && e->points ? static_cast<const NcPoint*>(e->points->head) : nullptr; p;
              p = p->next)
-            if (isHit(p) && !put(out, hole(out, p, tool->size)))
-                return false;
+            if (isHit(p))
+                *holes += hole(out, p, tool->size);
     }
-    return true;
 }
 
 } // namespace
 
 int Gencad_WriteMech(const LayerList* layers, GencadPadOut* out)
 {
-    bool ok = put(out, std::string(Gencad_SectionName(kGcMech)) + "\n");
-    for (const Layer* l = layers ? layers->head : nullptr; l && ok; l = l->next)
-        ok = !holdsHoles(l) || writeLayer(out, l);
-    ok = ok && put(out, std::string(Gencad_SectionEndName(kGcMech)) + "\n");
-    if (!ok)
-        Msg_ReportMessage(kSevError, kModule, kWriteFailed);
-    return ok ? 0 : 1;
+    std::string holes;
+    for (const Layer* l = layers ? layers->head : nullptr; l; l = l->next)
+        if (holdsHoles(l))
+            layerHoles(out, l, &holes);
+    if (holes.empty())
+        return 0; // a board without holes has no $MECH, as before
+    if (put(out, std::string(Gencad_SectionName(kGcMech)) + "\n" + holes + Gencad_SectionEndName(kGcMech) + "\n"))
+        return 0;
+    Msg_ReportMessage(kSevError, kModule, kWriteFailed);
+    return 1;
 }
