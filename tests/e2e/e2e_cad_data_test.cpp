@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "e2e/e2e_program_session.h"
@@ -72,6 +75,117 @@ TEST_F(CadDataSession, GencadImportReplacesTheDesignAndABadFileKeepsIt)
     EXPECT_TRUE(again == saved) << "the bad file changed the design";
     const std::string output = readFile(dir_.file("output.txt")) + log;
     EXPECT_NE(output.find("GenCAD file " + bad + ", line "), std::string::npos) << output;
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> linesOf(const std::string& text, const std::string& from, const std::string& to)
+{
+    std::vector<std::string> lines;
+    const size_t begin = text.find(from), stop = text.find(to, begin);
+    if (begin == std::string::npos)
+        return lines; // a design without such data saves no such section
+    std::istringstream in(text.substr(begin, stop == std::string::npos ? std::string::npos : stop - begin));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string withoutField(const std::string& line, size_t index)
+{
+    std::istringstream in(line);
+    std::string out, word;
+    for (size_t i = 0; in >> word; ++i)
+        if (i != index)
+            out += word + " ";
+    return out;
+}
+
+// What a saved design holds that a GenCAD round trip must bring back, as comparable records: the
+// drill tool tables, every drill hit with its tool, each component's shape, place, angle, side,
+// device, texts (string and point) and attributes, the device table and the nets. Left out is
+// what GenCAD has no place for: a text's justification (a TEXT record is placed by its box's
+// lower left corner, read back with the import's own), the layers' numbers, order and names
+// beyond their GenCAD names (its layer words stand for types; unused layers do not come back),
+// the design's own names of its apertures and padstacks (the file names them Pad_<n> and
+// Pstk_<n>) and their order, a shape turned by a component, which the file holds as a shape of
+// its own ("<part>_<n>"), and the order of components, devices and attributes.
+std::multiset<std::string> survivors(const std::string& saved)
+{
+    std::multiset<std::string> records;
+    for (const std::string& l : linesOf(saved, "*NC_TOOL_TBLS", "*END_NC_TOOL_TBLS"))
+        records.insert("tools " + l);
+    std::string tool;
+    for (const std::string& l : linesOf(saved, "*NC_PATHS", "*END_NC_PATHS"))
+        if (l.find("DRILL_PATH") != std::string::npos)
+            tool = withoutField(l, 1); // the path's layer number is left out
+        else if (l.rfind("NC_LOC ", 0) == 0)
+            records.insert("hit " + tool + l);
+    std::string refdes, body;
+    for (const std::string& l : linesOf(saved, "*CMP_LIST", "*END_CMP_LIST")) {
+        if (l.rfind("*CMP ", 0) == 0) {
+            const size_t digits = l.find_last_not_of("0123456789");
+            body = digits + 1 < l.size() && l[digits] == '_' ? l.substr(0, digits) : l; // a turned variant
+        } else if (l.rfind("LOC ", 0) == 0 || l.rfind("ANGLE ", 0) == 0 || l.rfind("FLIP ", 0) == 0 ||
+                   l.rfind("*DEVNAME_STR ", 0) == 0) {
+            body += " | " + l;
+        } else if (l.rfind("*REFDES_STR ", 0) == 0) {
+            refdes = l.substr(12);
+            records.insert("component " + refdes + " " + body);
+        } else if (l.rfind("TEXT2 ", 0) == 0) {
+            records.insert("text " + refdes + " " + withoutField(l, 1)); // the style holds the justification
+        } else if (l.rfind("ATTRIBUTE ", 0) == 0) {
+            records.insert("attribute " + refdes + " " + l);
+        }
+    }
+    std::string device;
+    for (const std::string& l : linesOf(saved, "*DEVICES", "*END_DEVICES"))
+        if (l.rfind("DEVICE ", 0) == 0)
+            records.insert("device " + (device = l));
+        else if (!device.empty() && l.rfind("*", 0) != 0)
+            records.insert("device " + device + " " + l);
+    for (const std::string& l : linesOf(saved, "*NETS", "*END_NETS"))
+        if (l.rfind("*NET ", 0) == 0)
+            records.insert(l);
+    return records;
+}
+
+std::string missing(const std::multiset<std::string>& from, const std::multiset<std::string>& in)
+{
+    std::string text;
+    for (const std::string& r : from)
+        if (in.count(r) < from.count(r))
+            text += "  " + r + "\n";
+    return text;
+}
+
+// A GenCAD board read, written by our GenCAD export and read again by the statements a macro plays:
+// the run is clean and the board read back holds what the board first read holds, its mounting
+// holes and their tools included, and nothing more.
+TEST_F(CadDataSession, GencadExportReadsBackAsTheBoardItWasWrittenFrom)
+{
+    const std::string good = Test_DataPath("/gencad/demo_board.cad");
+    const std::string out = dir_.file("out.cad"), first = dir_.file("first.cam"), second = dir_.file("again.cam");
+    std::string m = "import_cad@ 11,0,\"" + good + "\"\n";
+    m += "setsaveasfile@ \"" + first + "\"\n";
+    m += "export_cad@ 11,\"" + out + "\"\n";
+    m += "import_cad@ 11,0,\"" + out + "\"\n";
+    m += "setsaveasfile@ \"" + second + "\"\n";
+    std::string log;
+    EXPECT_EQ(playLogged(m, &log), 0) << log;
+    EXPECT_EQ(log.find("trazel32: "), std::string::npos) << log;
+    const std::multiset<std::string> written = survivors(readFile(first)), read = survivors(readFile(second));
+    for (const char* name : {"*NET A_VERY_LONG_SIG", "NC_TOOL_TBL 2 3 0 GenCAD Drills", "NC_LOC HIT 1270000 17780000",
+                             "component \"U1\" *CMP DIP8", "attribute \"U1\" ATTRIBUTE \"component\" \"note\" \"timer\""}) {
+        bool found = false;
+        for (const std::string& r : written)
+            found = found || r.find(name) != std::string::npos;
+        EXPECT_TRUE(found) << "the first board holds no " << name;
+    }
+    EXPECT_EQ(missing(written, read), "") << "lost on the way";
+    EXPECT_EQ(missing(read, written), "") << "come back that was not written";
 }
 
 } // namespace

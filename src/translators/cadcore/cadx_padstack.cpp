@@ -23,7 +23,7 @@
 namespace {
 
 constexpr double kNoAngle = 0.001;
-constexpr const char* kDrillTableName = "Pad Stack Drill Tools";
+constexpr const char* kDrillTableName = kCadxPadstackDrillTable;
 constexpr int32_t kDrillToolType = 3;
 
 // A working padstack outside the table, freed with its pads when it goes.

@@ -36,6 +36,8 @@ Padstack* Cadx_FindOrAddPadstack(Workspace* w, const Padstack* p, const char* na
 // The padstack equal to p but with that aperture on the layer (p itself when it has it already;
 // p when no record is free; null for null). The copy keeps p's name.
 Padstack* Cadx_PadstackWithLayerPad(Workspace* w, Padstack* p, Layer* layer, int32_t aperture);
+// The tool table of the padstacks' drills, which importers fill from the padstacks they read.
+inline constexpr const char* kCadxPadstackDrillTable = "Pad Stack Drill Tools";
 // The drill tool of that size (type 3) in the table "Pad Stack Drill Tools" becomes the padstack's
 // first drill reference; nothing for a size of 0 or less.
 void Cadx_SetPadstackDrillTool(Workspace* w, int32_t size, Padstack* p);

@@ -192,8 +192,14 @@ void text(Exporter& e, const Item* item)
     const double angle = style ? style->rotation : 0.0;
     const int32_t height = style ? style->height : 0;
     const int mirrored = style && (style->flags & kTextMirrored) ? 1 : 0;
-    const Box& b = item->box;
+    Box b = item->box;
     GeomPoint at = Cadx_TextReference(b.xmin, b.ymax, b.xmax, b.ymin, height, angle, mirrored);
+    // A text whose font gave no extents (none loaded) has an empty box: it goes out at its own
+    // insertion point, not at the origin.
+    if (b.xmin == b.xmax && b.ymin == b.ymax) {
+        at = {item->text.sx, item->text.sy};
+        b = {at.x, at.y, at.x, at.y};
+    }
     word(e, "TEXT");
     length(e, at.x);
     length(e, at.y);
@@ -842,6 +848,7 @@ int writeAll(Exporter& e, FILE* file)
         writeTracks(e);
         writeLayers(e);
         writeRoutes(e);
+        e.failed = e.failed || Gencad_WriteMech(Layer_CurrentList(e.w), &e.out) != 0;
         e.out.f = components.f;
         writeComponents(e);
         e.out.f = file;

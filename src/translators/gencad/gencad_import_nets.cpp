@@ -316,7 +316,9 @@ int Gencad_ReadDevices(GencadImport* g)
     Device* device = nullptr;
     return Gencad_EachRecord(g, kGcDevices, [&](const GencadRecord& rec) {
         const char* value = token(g->r, 1);
-        if (rec.keyword == kGkDevice) {
+        if (rec.keyword == kGkDevice && std::string(value) == "DegenDEVICE") {
+            device = nullptr; // the export's stand-in for no device is no device of the design
+        } else if (rec.keyword == kGkDevice) {
             device = Dev_Find(devices, value);
             if (!device && devices)
                 device = Dev_Add(devices, value);
