@@ -144,13 +144,16 @@ namespace {
 // An NC file goes into its layer (plated drills, or mill paths) with the format it was recognised
 // in and a tool table of its own, named after the file and numbered after the last one, so that
 // the T numbers of one file never take the tools of another; a file the reader refuses is
-// reported by the import, and the job goes on.
+// reported by the import, its table goes again, and the job goes on.
 int importNcFile(Workspace* w, Layer* layer, const char* path, int mill)
 {
     const char* slash = std::strrchr(path, '/');
-    NcToolTable* table = NcTool_AddNamedTable(w, NcTool_GetTableList(w), slash ? slash + 1 : path);
-    NcImport_IntoLayer(w, Layer_GetNumber(layer), table ? table->number : 0, path, mill ? kNcTypeMill : kNcTypeDrill,
-                       mill ? 0 : 1);
+    SList* tables = NcTool_GetTableList(w);
+    NcToolTable* table = NcTool_AddNamedTable(w, tables, slash ? slash + 1 : path);
+    if (NcImport_IntoLayer(w, Layer_GetNumber(layer), table ? table->number : 0, path, mill ? kNcTypeMill : kNcTypeDrill,
+                           mill ? 0 : 1) != 0 &&
+        table)
+        NcTool_DeleteTable(w, tables, &table);
     return 0;
 }
 

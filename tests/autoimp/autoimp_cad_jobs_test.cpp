@@ -22,6 +22,7 @@
 #include "model/list.h"
 #include "model/net_node.h"
 #include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
 #include "platform/os/os_process.h"
 #include "platform/os/svc_table.h"
 #include "support/temp_dir.h"
@@ -237,6 +238,21 @@ TEST_F(AutoImpCadJob, ExcellonDialectsImportAtTheSamePlaces)
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->type, kNcMillPath);
     EXPECT_EQ(Nc_CountPoints(path), 4);
+}
+
+// The fault: a file the NC import refused (a placement list taken for a drill file) left the
+// empty tool table made for it in the design.
+TEST_F(AutoImpCadJob, ARefusedNcFileLeavesNoToolTable)
+{
+    AutoImp_RegisterOps();
+    Layer* layer = Layer_AppendNew(Layer_CurrentList(w));
+    ASSERT_NE(layer, nullptr);
+    const auto count = [this] { return NcTool_GetTableList(w) ? NcTool_GetTableList(w)->count : 0; };
+    const int before = count();
+    AutoImp_Services().importNc(w, layer, Test_DataPath("/nc/drill_dialects/placement.pos").c_str(), 0);
+    EXPECT_EQ(count(), before);
+    AutoImp_Services().importNc(w, layer, Test_DataPath("/autoimp/excellon/metric-keep.drl").c_str(), 0);
+    EXPECT_EQ(count(), before + 1) << "a file read keeps its table";
 }
 
 // A ticked netlist goes to the netlist import by its path; the other files are imported all the
