@@ -149,6 +149,14 @@ std::multiset<std::string> survivors(const std::string& saved)
     for (const std::string& l : linesOf(saved, "*NETS", "*END_NETS"))
         if (l.rfind("*NET ", 0) == 0)
             records.insert(l);
+    // Circles wherever they are drawn: the board's round cut-out among them.
+    std::istringstream all(saved);
+    for (std::string l; std::getline(all, l);) {
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        if (l.rfind("CIRC ", 0) == 0)
+            records.insert("circle " + l);
+    }
     return records;
 }
 
@@ -178,7 +186,8 @@ TEST_F(CadDataSession, GencadExportReadsBackAsTheBoardItWasWrittenFrom)
     EXPECT_EQ(log.find("trazel32: "), std::string::npos) << log;
     const std::multiset<std::string> written = survivors(readFile(first)), read = survivors(readFile(second));
     for (const char* name : {"*NET A_VERY_LONG_SIG", "NC_TOOL_TBL 2 3 0 GenCAD Drills", "NC_LOC HIT 1270000 17780000",
-                             "component \"U1\" *CMP DIP8", "attribute \"U1\" ATTRIBUTE \"component\" \"note\" \"timer\""}) {
+                             "component \"U1\" *CMP DIP8", "attribute \"U1\" ATTRIBUTE \"component\" \"note\" \"timer\"",
+                             "circle CIRC 22860000 16510000 635000"}) {
         bool found = false;
         for (const std::string& r : written)
             found = found || r.find(name) != std::string::npos;

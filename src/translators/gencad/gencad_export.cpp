@@ -281,6 +281,19 @@ void writeBoard(Exporter& e)
         Vtx_FreeList(border, 1);
     }
     const LayerList* layers = Layer_CurrentList(e.w);
+    // The border layer's circles are no part of the outline (it is made of lines and arcs): round
+    // cut-outs and slots of the board, which the import puts back on the border layer.
+    int cutout = 1;
+    for (const Layer* l = layers ? layers->head : nullptr; l && !e.failed; l = l->next) {
+        if (l->type != kLayerTypeBorder)
+            continue;
+        for (const ItemRef* r = Item_FirstRef(l->itemRefs); r && !e.failed; r = r->next) {
+            if (!r->item || (r->item->kind & kItemKindMask) != kItemCircle)
+                continue;
+            keyLine(e, "CUTOUT", ("Cutout" + std::to_string(cutout++)).c_str());
+            graphic(e, r->item);
+        }
+    }
     for (const Layer* l = layers ? layers->head : nullptr; l && !e.failed; l = l->next) {
         if (l->type == kLayerTypeBorder || layerTypeIsNc(l->type))
             continue;
