@@ -168,9 +168,10 @@ struct ModelServices : SvcTable {
     // -2 cancelled, -1 no layer, else the chosen layer's number + 1. Default: cancelled.
     Service<int(Workspace* w, UiWindow* owner, int32_t preselected)> chooseDrillLayer;
 
-    // Polygons (stand-in until the polygon subsystem): the items of a list merged in place by the
-    // polygon engine (clear items subtract from what precedes them), and a list's polygons filled
-    // by a fill-parameter block. Defaults: the list is left as it is.
+    // Polygons: the items of a list merged in place by the polygon engine (clear items subtract
+    // from what precedes them; a stand-in, as the polygons' own union drops voids), and a list's
+    // polygons filled by a fill-parameter block (the polygons' fill, entered at start-up).
+    // Defaults: the list is left as it is.
     Service<void(Workspace* w, SList* items)> mergePolygonList;
     Service<void(Workspace* w, SList* items, const PolyFillParams* params)> fillPolygonList;
     // Data optimization (the polygons module): redundant pads (the same aperture at the same
