@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "core/msg_catalog.h"
+#include "core/ws_blocks.h"
 #include "core/ws_settings.h"
+#include "dialogs/dlg_meter.h"
 #include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "model/workspace.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/ui/ui_window.h"
 #include "support/design_dump.h"
 #include "translators/cad_test_setup.h"
 #include "translators/cadcore/cadx_import_frame.h"
@@ -140,6 +144,30 @@ TEST_F(CadxImportFrame, ANonUndoableScopeClearsTheJournalAndRestoresTheTag)
     }
     EXPECT_EQ(Undo_CurrentTag(f_.w), tag);
     EXPECT_EQ(refreshes_, 0) << "the scope alone refreshes nothing";
+}
+
+// The notice shows on the main window while the file is read and goes with the read.
+TEST_F(CadxImportFrame, TheNoticeShowsWhileTheFileIsReadAndGoesWithTheRead)
+{
+    UiClass mainClass {"CadxFrameMain", Ui_DefWindowProc, 0, 0, 0x000000u};
+    Ui_RegisterClass(&mainClass);
+    WsWindowBlock window {};
+    WsWindowBlock* kept = f_.w->window;
+    window.mainWindow = Ui_CreateWindow("CadxFrameMain", "Main", kWsOverlappedWindow, 0, 0, 800, 600, nullptr, 0, nullptr);
+    ASSERT_NE(window.mainWindow, nullptr);
+    f_.w->window = &window;
+    CadxImportOptions o;
+    o.notice = "Reading board.cad";
+    std::string inRead;
+    EXPECT_TRUE(Cadx_RunImport(f_.w, o, [&] {
+        inRead = Meter_NoticeText(f_.w);
+        return true;
+    }));
+    EXPECT_EQ(inRead, "Reading board.cad");
+    EXPECT_EQ(Meter_NoticeText(f_.w), "");
+    f_.w->window = kept;
+    Ui_DestroyWindow(window.mainWindow);
+    Gdi_Shutdown(); // the fonts the notice's text loaded
 }
 
 } // namespace cadx_import_frame
