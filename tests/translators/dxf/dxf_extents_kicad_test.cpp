@@ -1,5 +1,5 @@
-// The outline plots (Edge_Cuts) of KiCad's demo boards (tools/kicad-dxf.py), files no one here
-// wrote, imported in mm through the import dialog and through the statements a macro plays: the design's extents
+// The outline and front copper plots (Edge_Cuts, F_Cu: lines, zones' fill lines and round pads)
+// of KiCad's demo boards (tools/kicad-dxf.py), files no one here wrote, imported in mm through the import dialog and through the statements a macro plays: the design's extents
 // are ezdxf's extents of the drawing (ezdxf.bbox.extents of the model space) times the unit,
 // grown by half the default line width that KiCad's zero-width lines are drawn with, within
 // 0.01 mm (ezdxf flattens curves for its box); in inch, where the boards lie beyond the
@@ -63,8 +63,7 @@ protected:
         for (const NetNode* n = nodes ? static_cast<const NetNode*>(nodes->head) : nullptr; n; n = n->next) {
             const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(f_.w), n->aperture);
             const int32_t hx = ap ? ap->GetSizeX() / 2 : 0, hy = ap ? ap->GetSizeY() / 2 : 0;
-            b = {std::min(b.xmin, n->x - hx), std::min(b.ymin, n->y - hy), std::max(b.xmax, n->x + hx),
-                 std::max(b.ymax, n->y + hy)};
+            Geom_BoxUnionCoords(&b, n->x - hx, n->y + hy, n->x + hx, n->y - hy);
         }
         return b;
     }
@@ -115,7 +114,7 @@ TEST_P(DxfExtentsKicad, ImportedInMmTheExtentsAreEzdxfsAndInInchBothPathsAgree)
                         .c_str()) != 0)
         GTEST_SKIP() << "KiCad's pcbnew module could not plot the board";
     int compared = 0;
-    for (const char* layer : {"Edge_Cuts"}) {
+    for (const char* layer : {"Edge_Cuts", "F_Cu"}) {
         const std::string dxf = plots + "/" + GetParam().stem().string() + "-" + layer + ".dxf";
         SCOPED_TRACE(dxf);
         Extents e {};
