@@ -1,11 +1,11 @@
 // The outline and front copper plots (Edge_Cuts, F_Cu: lines, zones' fill lines and round pads)
-// of KiCad's demo boards (tools/kicad-dxf.py), files no one here wrote, imported in mm through the import dialog and through the statements a macro plays: the design's extents
-// are ezdxf's extents of the drawing (ezdxf.bbox.extents of the model space) times the unit,
-// grown by half the default line width that KiCad's zero-width lines are drawn with, within
-// 0.01 mm (ezdxf flattens curves for its box); in inch, where the boards lie beyond the
-// design's range and are fitted, both paths give the same design for the same answers (the
-// dialog's shown scale). Skipped without KiCad's pcbnew
-// module or ezdxf.
+// of KiCad's demo boards (tools/kicad-dxf.py), files no one here wrote, imported in mm through the
+// import dialog and through the statements a macro plays: the design's extents are ezdxf's
+// extents of the drawing (ezdxf.bbox.extents of the model space) times the unit, grown by half
+// the default line width that KiCad's zero-width lines are drawn with, within 0.01 mm (ezdxf
+// flattens curves for its box); in inch, where the boards lie beyond the design's range and are
+// fitted, both paths give the same design for the same answers (the dialog's shown scale).
+// Skipped without KiCad's pcbnew module or ezdxf.
 #include "dxf_design_test.h"
 
 #include <gtest/gtest.h>
