@@ -30,7 +30,7 @@ public:
 
 private:
     Workspace* w_;
-    const CadxImportOptions& o_;
+    const CadxImportOptions o_; // a copy: the scope outlives a temporary the caller passes
 };
 
 // Runs read inside the frame; read returns true when the file was read. kept (when given) runs

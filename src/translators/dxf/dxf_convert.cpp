@@ -757,8 +757,7 @@ void Dxf_FinishList(DxfReader* r, SList* items, bool enter)
                 it->width = -1;
                 // A line drawn by an aperture keeps its points' box: the band of the width it
                 // had is the aperture's to add now, as it is after the design is opened again.
-                if (Item_GetKind(it) == kItemLine)
-                    Item_SetLineBox(it);
+                Item_SetLineBox(it); // lines only
             }
         }
     }
