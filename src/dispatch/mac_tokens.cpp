@@ -104,6 +104,19 @@ const char* Mac_TokenArgFormat(int32_t token)
     return format ? format : "000000";
 }
 
+const char* Mac_ArgFormatByName(const char* name)
+{
+    if (!name)
+        return "000000";
+    for (int i = 0; i < kMacTokenRows; ++i) {
+        if (equalNoCase(kCommandTokens.name(i), name)) {
+            const char* format = kCommandTokens.format(i);
+            return format ? format : "000000";
+        }
+    }
+    return "000000";
+}
+
 bool Mac_TokenIsObsolete(int32_t token) { return token != 0 && row(Mac_TokenIndex(token)).obsolete != 0; }
 
 const char* Cmd_MacMenuPathOfCommand(int32_t commandId)

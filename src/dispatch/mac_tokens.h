@@ -63,6 +63,11 @@ int32_t Mac_TokenOfOp(int32_t op);
 const char* Mac_TokenName(int32_t token);
 const char* Mac_TokenArgFormat(int32_t token);
 bool Mac_TokenIsObsolete(int32_t token);
+// The argument format of the first row whose name equals `name` (ASCII case folded); "000000"
+// when none. Two aliases read fewer numbers than their first row ("report_drill_print@" one,
+// "report_nctool_print@" two): a statement is read by its own row, or the alias could not be
+// written as its row gives it.
+const char* Mac_ArgFormatByName(const char* name);
 // The menu path of the first kind-0 row (named or menu-only) that targets the command; "" when none.
 const char* Cmd_MacMenuPathOfCommand(int32_t commandId);
 

@@ -63,6 +63,8 @@ public:
         at_ = end < text_.size() ? end + 1 : end;
         return true;
     }
+    size_t mark() const { return at_; }
+    void rewind(size_t at) { at_ = at; }
 
 private:
     std::string text_;
@@ -134,9 +136,19 @@ std::string operationText(int32_t op, bool readNumbers, Pieces* pieces, const st
     return text;
 }
 
+bool isNumberPiece(const std::string& piece, char kind)
+{
+    int used = 0;
+    if (kind == '1')
+        Bas_TextToLong(piece.c_str(), &used);
+    else
+        Bas_TextToDouble(piece.c_str(), &used);
+    return used != 0;
+}
+
 // Starts the command or runs the operation; false when the operation answered failure. (The
 // retired statements are obsolete tokens too: they are not run, see checkObsolete.)
-bool runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string& line)
+bool runCommandToken(BasInterp* s, int token, const char* ownFormat, Pieces* pieces, const std::string& line)
 {
     int32_t id = 0;
     int kind = Mac_TokenTarget(token, &id);
@@ -148,25 +160,30 @@ bool runCommandToken(BasInterp* s, int token, Pieces* pieces, const std::string&
     }
     if (kind != 1)
         return true;
+    // The numbers are read by the token's first row; those the statement's own row leaves out
+    // (an alias with fewer numbers) may be left out and count 0.
     const char* format = Mac_TokenArgFormat(token);
     if (!format || std::strlen(format) < 6)
         format = "000000";
+    if (!ownFormat || std::strlen(ownFormat) < 6)
+        ownFormat = format;
     int32_t args[5] = {};
     bool readNumbers = false;
     for (int i = 0; i < 5; ++i) {
         if (format[i] == '0')
             continue;
         std::string piece;
-        if (!pieces->next(kTokenSeparators, &piece))
+        const size_t before = pieces->mark();
+        const bool optional = ownFormat[i] == '0';
+        if (optional && !(pieces->next(kTokenSeparators, &piece) && isNumberPiece(piece, format[i]))) {
+            pieces->rewind(before);
+            continue;
+        }
+        if (!optional && !pieces->next(kTokenSeparators, &piece))
             Bas_RaiseError(s, 0);
         // A statement whose number is left out ("read_gapfile@ "f.gap"") would run with 0 and
         // its text taken for the number: it is reported as the malformed line it is.
-        int used = 0;
-        if (format[i] == '1')
-            Bas_TextToLong(piece.c_str(), &used);
-        else
-            Bas_TextToDouble(piece.c_str(), &used);
-        if (used == 0)
+        if (!isNumberPiece(piece, format[i]))
             Bas_RaiseError(s, 0);
         args[i] = format[i] == '1' ? Bas_TextToLong(piece.c_str()) : lengthOf(s, piece);
         readNumbers = true;
@@ -247,7 +264,7 @@ void execCommandLine(BasInterp* s, const std::string& line, int32_t at)
         break;
     }
     default:
-        answered = runCommandToken(s, token, &pieces, line);
+        answered = runCommandToken(s, token, Mac_ArgFormatByName(name.c_str()), &pieces, line);
         break;
     }
     if (!answered || Bas_StepReportedFailure(watch))

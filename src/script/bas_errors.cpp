@@ -167,22 +167,23 @@ BasLineInfo Bas_LineOfPosition(const BasInterp* s, int32_t pos)
     return info;
 }
 
-void Bas_ReportError(BasInterp* s, int n)
+void Bas_ReportError(BasInterp* s, int n, const char* said)
 {
+    const char* told = said ? said : Bas_ErrorText(n);
     s->prescan = 0;
     s->lastError = n;
     s->run->lastError = n;
     BasLineInfo where = Bas_LineOfPosition(s, s->pos);
     s->pos = where.start;
     std::string text = statementText(s, where.start);
-    tellFailure(s->w, where, text, format(910, 8, std::string(Bas_ErrorText(n)), Bas_ErrorText(n), n));
+    tellFailure(s->w, where, text, format(910, 8, std::string(told), told, n));
     const std::string path = Bas_ErrorFilePath(s->run->options);
     FILE* file = std::fopen(path.c_str(), "w");
     if (!file)
         return;
     std::string report = s->typed ? format(494, 6, std::string(), n) + "\n"
                                   : format(494, 1, where.file, n, static_cast<int>(where.line), where.file.c_str()) + "\n";
-    report += format(494, 4, std::string(), Bas_ErrorText(n)) + "\n";
+    report += format(494, 4, std::string(), told) + "\n";
     report += format(494, 5, text, static_cast<int>(where.line), text.c_str()) + "\n";
     std::fputs(report.c_str(), file);
     std::fclose(file);
@@ -221,5 +222,11 @@ void Bas_ReportUnreadableMacro(Workspace* w, const char* path)
 void Bas_RaiseError(BasInterp* s, int n)
 {
     Bas_ReportError(s, n);
+    throw BasUnwind {n};
+}
+
+void Bas_RaiseErrorSaying(BasInterp* s, int n, const char* text)
+{
+    Bas_ReportError(s, n, text);
     throw BasUnwind {n};
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "dispatch/app_ui.h"
 #include "platform/os/os_path.h"
@@ -354,6 +355,15 @@ void Bas_Assign(BasInterp* s)
     if (mid) {
         assignMid(s);
         return;
+    }
+    // A word ending in "@" that names no statement is read as an assignment; saying "\"=\"
+    // expected" there would send the user looking for a missing sign.
+    if (name[length - 1] == '@') {
+        Bas_NextToken(s);
+        const bool assigns = Bas_IsDelim(s, '=');
+        Bas_PutBack(s);
+        if (!assigns)
+            Bas_RaiseErrorSaying(s, 3, Msg_GetText(494, 100));
     }
     BasVarRef ref {};
     Bas_MakeRef(s, name, &ref);

@@ -171,6 +171,13 @@ TEST(TokenTable, LookupsStopAtTheFirstRow)
     EXPECT_EQ(Mac_TokenOfCommand(1232), 1060);
     EXPECT_EQ(Mac_TokenOfCommand(1256), 0);
     EXPECT_STREQ(Mac_TokenArgFormat(678), "110000");
+    // An alias is read by its own row: the drill report's print takes one number, its save one
+    // number and a file, though both share the NC tool report's token.
+    EXPECT_STREQ(Mac_ArgFormatByName("REPORT_DRILL_PRINT@"), "100000");
+    EXPECT_STREQ(Mac_ArgFormatByName("report_drill_save@"), "100001");
+    EXPECT_STREQ(Mac_ArgFormatByName("report_nctool_print@"), "110000");
+    EXPECT_STREQ(Mac_ArgFormatByName("no_such@"), "000000");
+    EXPECT_STREQ(Mac_ArgFormatByName(nullptr), "000000");
     EXPECT_STREQ(Mac_TokenName(0), "<no token>");
     EXPECT_FALSE(Mac_TokenIsObsolete(0));
     EXPECT_TRUE(Mac_TokenIsObsolete(Mac_TokenByName("drill_setup@")));

@@ -78,7 +78,7 @@ std::vector<BatchCase> cases()
         {"MacroSyntaxError", {"-headless", "-M", "$D/session.mac"}, "a = 1\nb = 2\nc = (a + b\n", 1,
          {"trazel32: $D/session.mac, line 3: c = (a + b: ", "(macro error 1)"}, "", false},
         {"UnknownStatement", {"-headless", "-M", "$D/session.mac"}, "setup_fmtype@ 0,1\nfrobnicate@ 1,2\n", 1,
-         {"trazel32: $D/session.mac, line 2: frobnicate@ 1,2: ", "(macro error 3)"}, "", false},
+         {"trazel32: $D/session.mac, line 2: frobnicate@ 1,2: Unknown statement: no statement has this name", "(macro error 3)"}, "", false},
         {"UnavailableStatement", {"-headless", "-M", "$D/session.mac"},
          "setup_fmtype@ 0,1\nexport_nl_setparms@ 8,0,0,0,\"\"\nexport_nl_writout@ \"$D/tp.ipc\"\n", 1,
          {"[stand-in] the IPC-D-356 test-point export is not built",

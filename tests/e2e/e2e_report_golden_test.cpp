@@ -37,8 +37,10 @@ const SaveStatement kSaves[] = {
     {"report_net_save@", "2,", "netlist_points.rpt"},
     {"report_dcode_save@", "-1,0,0,", "dcode.rpt"},
     {"report_nctool_save@", "-1,0,", "nctool.rpt"},
-    // An alias plays with the arguments of its token's first row, report_nctool_save@'s.
+    // An alias plays with the arguments of its token's first row, report_nctool_save@'s, and
+    // also with its own row's, one number fewer.
     {"report_drill_save@", "-1,0,", "nctool.rpt"},
+    {"report_drill_save@", "-1,", "nctool.rpt"},
     {"report_testpt_save@", "", "testpt.rpt"},
     {"report_drc_save@", "0,0,-1,", "drc_track_to_track.rpt"},
     {"report_drc_save_all@", "0,-1,", "drc_all.rpt"},

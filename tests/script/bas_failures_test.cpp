@@ -71,8 +71,8 @@ std::vector<FailureCase> cases()
          {"$F, line 1: drill_setup@ 1,2,3: The statement is obsolete and was not run."}},
         {"KeywordWithoutStatementTellsNothing", answerOne, false, "ON 1\n", {}},
         {"ScriptErrorIsTold", answerOne, false, "a = 1\nb = (a + 2\n", {"$F, line 2: b = (a + 2: \")\" expected (macro error 1)"}},
-        {"UnknownStatementIsAnAssignment", answerOne, false, "frobnicate@ 1,2\n",
-         {"$F, line 1: frobnicate@ 1,2: \"=\" expected (macro error 3)"}},
+        {"UnknownStatementIsSaidSo", answerOne, false, "frobnicate@ 1,2\n",
+         {"$F, line 1: frobnicate@ 1,2: Unknown statement: no statement has this name (macro error 3)"}},
     };
 }
 

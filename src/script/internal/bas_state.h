@@ -327,7 +327,9 @@ void Bas_DimArray(BasInterp* s, const char* name, int dims, const int32_t* lower
 
 // Errors (bas_errors.cpp).
 [[noreturn]] void Bas_RaiseError(BasInterp* s, int n);
-void Bas_ReportError(BasInterp* s, int n); // the report without the unwinding
+void Bas_ReportError(BasInterp* s, int n, const char* text = nullptr); // the report without the unwinding
+// Error n told with its own text in place of the catalogue's (ERR still answers n).
+[[noreturn]] void Bas_RaiseErrorSaying(BasInterp* s, int n, const char* text);
 struct BasLineInfo {
     std::string file;
     int32_t line = 0;    // in its file, from 1
