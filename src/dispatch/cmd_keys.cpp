@@ -144,8 +144,15 @@ void keyN(Workspace* w)
     Cmd_Start(w, kCmdRedraw);
 }
 
-void keyZ(Workspace* w)
+void keyU(Workspace* w, bool ctrl);
+
+// Ctrl+Z and Ctrl+Y undo and redo as on every other desktop; plain Z keeps the object snap.
+void keyZ(Workspace* w, bool ctrl)
 {
+    if (ctrl) {
+        keyU(w, false);
+        return;
+    }
     hideCursor(w);
     run(w, kOpSetObjectSnap, 1 - w->settings->objectSnap[editor(w)]);
     showCursor(w);
@@ -220,9 +227,11 @@ void keyI(Workspace* w)
         Cmd_Start(w, (w->view->cursorMode & kModeOutside) ? kCmdInsideToggle : kCmdOutsideToggle);
 }
 
-void keyY(Workspace* w)
+void keyY(Workspace* w, bool ctrl)
 {
-    if (w->editorMode != kEditorCustomAperture)
+    if (ctrl)
+        keyU(w, true);
+    else if (w->editorMode != kEditorCustomAperture)
         Cmd_StartUnlocked(w, kCmdLayers);
 }
 
@@ -255,8 +264,8 @@ const CmdHotKey kHotKeys[] = {
      ON_W(run(w, kOpSetGridVisible, 1 - w->settings->gridVisible[editor(w)]))},
     {'W', 'W', "W", "Zoom window; in a selection command, group selection on or off", ON_W(keyW(w))},
     {'X', 'X', "X", "Next crosshair style", ON_W(if (!ctrlAndShift()) keyWithView(w, hooks().stepCrosshair))},
-    {'Y', 'Y', "Y", "Layers table", ON_W(keyY(w))},
-    {'Z', 'Z', "Z", "Object snap on or off", ON_W(keyZ(w))},
+    {'Y', 'Y', "Y", "Layers table; with Ctrl, redo", [](Workspace* w, uint32_t, bool ctrl) { keyY(w, ctrl); }},
+    {'Z', 'Z', "Z", "Object snap on or off; with Ctrl, undo", [](Workspace* w, uint32_t, bool ctrl) { keyZ(w, ctrl); }},
     {'1', '9', "1 to 9", "Show layer set 1 to 9",
      [](Workspace* w, uint32_t key, bool) { layerSetView(w, static_cast<int32_t>(key - '0')); }},
     {'0', '0', "0", "Show layer set 10", ON_W(layerSetView(w, 10))},

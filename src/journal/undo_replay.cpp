@@ -12,7 +12,9 @@ namespace {
 // Kinds whose replay asks for the NC data to be refreshed (NC elements, points, mill tabs), and
 // kinds that ask for one repaint at the end (those, placed symbols and panel images).
 bool refreshesNc(int kind) { return kind == 45 || kind == 46 || kind == 49; }
-bool repaintsAll(int kind) { return refreshesNc(kind) || kind == 50 || kind == 58; }
+// A kind without a drawing of its own (Undo_SetKindDraw) is shown by the one repaint too: else
+// the design would change under a view that still shows it as it was.
+bool repaintsAll(int kind) { return refreshesNc(kind) || kind == 50 || kind == 58 || !Undo_KindOps(kind)->draw; }
 
 // Beyond this many entries a step is repainted once instead of object by object.
 constexpr int kMaxDrawnEntries = 11;

@@ -359,6 +359,23 @@ TEST_F(UndoJournal, StepOfMoreThanElevenEntriesRepaintsOnceInsteadOfDrawing)
     }
 }
 
+// The design's object kinds register no drawing of their own: a step of one must repaint the
+// view, or the view goes on showing what the undo took away.
+TEST_F(UndoJournal, StepOfAKindWithoutItsOwnDrawingRepaints)
+{
+    UndoKindOps ops = *Undo_KindOps(kToyKind);
+    ops.draw = nullptr;
+    Undo_RegisterKind(kToyKind, ops);
+    Undo_EndStep(&ws_);
+    append(&ws_, &list_, 1);
+    Undo_UndoStep(&ws_);
+    EXPECT_EQ(g.repaint, 1) << "undo";
+    g.repaint = -1;
+    Undo_RedoStep(&ws_);
+    EXPECT_EQ(g.repaint, 1) << "redo";
+    EXPECT_EQ(g.drawn, 0);
+}
+
 TEST_F(UndoJournal, ChangeInNcEditorClearsSharedEditorsButNotPartEditor)
 {
     for (int editor : {kEditorCam, kEditorPanel, kEditorPart}) {

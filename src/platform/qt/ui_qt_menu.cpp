@@ -7,6 +7,7 @@
 #include "platform/qt/ui_qt_menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -106,6 +107,18 @@ bool syncMenu(UiWindow* window, QWidget* widget, UiMenu* menu)
 
 void rebuild(UiWindow* window);
 
+// A menu of the bar closed with Escape leaves the bar in its keyboard mode, where the next letter
+// opens the menu it marks ("u": Utilities) instead of reaching the view's keys. Once no menu is
+// open (another may have opened by the arrow keys), the view takes the keys back.
+void giveKeysBackLater(UiWindow* window)
+{
+    QPointer<QWidget> client = ui_qt::clientWidget(window);
+    QTimer::singleShot(0, [client]() {
+        if (client && !QApplication::activePopupWidget() && client->isVisible())
+            client->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void fill(UiWindow* window, QWidget* into, UiMenu* menu)
 {
     int count = Ui_GetMenuItemCount(menu);
@@ -123,6 +136,8 @@ void fill(UiWindow* window, QWidget* into, UiMenu* menu)
                 if (!syncMenu(window, sub, popup))
                     refill(window, sub, popup);
             });
+            if (qobject_cast<QMenuBar*>(into))
+                QObject::connect(sub, &QMenu::aboutToHide, sub, [window]() { giveKeysBackLater(window); });
             action = sub->menuAction();
         } else {
             action = new QAction(textOf(menu, position), into);
