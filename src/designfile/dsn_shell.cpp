@@ -2,6 +2,10 @@
 // with the design when a hook is missing, the film box entries, and what a successful read applies.
 #include "designfile/dsn_shell.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
@@ -9,6 +13,7 @@
 #include "designfile/internal/dsn_settings.h"
 #include "designfile/internal/dsn_state.h"
 #include "platform/ui/ui_msgbox.h"
+#include "walk/ext_design.h"
 
 namespace {
 
@@ -20,8 +25,10 @@ constexpr int kKindTypes[kDsnFileKinds] = {1000, 1001, 1002, 1003, 1004, 1005, 1
 void applyView(DsnLoad* L)
 {
     Workspace* w = L->w;
-    const DsnShellPending& p = L->shell;
+    DsnShellPending& p = L->shell;
     int e = w->editorMode >= 0 && w->editorMode < kWsEditors ? w->editorMode : 0;
+    if (p.centreRead && p.sizeRead)
+        Dsn_FitViewToDesign(w, p.centre, p.size);
     if (p.centreRead)
         Dsn_Services().setViewCentre(w, p.centre[0], p.centre[1]);
     if (p.sizeRead)
@@ -42,6 +49,23 @@ void applyBarsAndExtensions(DsnLoad* L)
 }
 
 } // namespace
+
+void Dsn_FitViewToDesign(Workspace* w, int32_t centre[2], int32_t size[2])
+{
+    Box box{};
+    if (!Ext_OfDesign(w, &box) || box.xmin > box.xmax || box.ymin > box.ymax)
+        return;
+    const int64_t halfW = size[0] / 2, halfH = size[1] / 2;
+    const bool meets = int64_t{centre[0]} - halfW <= box.xmax && int64_t{centre[0]} + halfW >= box.xmin &&
+                       int64_t{centre[1]} - halfH <= box.ymax && int64_t{centre[1]} + halfH >= box.ymin;
+    if (meets)
+        return;
+    centre[0] = static_cast<int32_t>((int64_t{box.xmin} + box.xmax) / 2);
+    centre[1] = static_cast<int32_t>((int64_t{box.ymin} + box.ymax) / 2);
+    const int64_t width = int64_t{box.xmax} - box.xmin, height = int64_t{box.ymax} - box.ymin;
+    size[0] = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(size[0], width + width / 10), INT32_MAX));
+    size[1] = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(size[1], height + height / 10), INT32_MAX));
+}
 
 int Dsn_FileKindType(int kind) { return kind >= 0 && kind < kDsnFileKinds ? kKindTypes[kind] : 0; }
 

@@ -10,6 +10,12 @@
 
 struct Workspace;
 
+// A batch run saves the view it never moved, which need not show any of the data read since (a
+// board far from the origin opened blank until View All). A view (centre, world width and
+// height) that misses the whole design is centred on it and grown to hold it; one that meets it
+// is left as it is. Both the save and the open apply it, so a save, open and save stay alike.
+void Dsn_FitViewToDesign(Workspace* w, int32_t centre[2], int32_t size[2]);
+
 enum DsnBar : int { kDsnBarStatus = 0, kDsnBarTool = 1, kDsnBarLayer = 2, kDsnBarPanner = 3, kDsnBarCount = 4 };
 
 // The film box entries of the design's settings: at most five, each found by its two keys. Storing

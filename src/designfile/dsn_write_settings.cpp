@@ -42,11 +42,12 @@ int writeView(Workspace* w, DsnOut* out)
 {
     const WsSettings* s = w->settings;
     int e = Dsn_SavedEditor(w->editorMode);
-    const WsXY& c = w->view->centre[e];
-    const WsXY& size = w->view->worldSize[e];
+    int32_t c[2] = {w->view->centre[e].x, w->view->centre[e].y};
+    int32_t size[2] = {w->view->worldSize[e].x, w->view->worldSize[e].y};
+    Dsn_FitViewToDesign(w, c, size);
     if (putInt(out, kKwUnit, s->unit) || putInt(out, kKwResolution, s->precision) ||
-        Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwWndCenter), c.x, c.y) ||
-        Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwWndExt), size.x, size.y))
+        Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwWndCenter), c[0], c[1]) ||
+        Dsn_Put(out, "%s %d %d\n", Dsn_Keyword(kKwWndExt), size[0], size[1]))
         return 1;
     for (int k = 0; k < kWsEditors; ++k) {
         if (Dsn_Put(out, "%s %d %d %d \n", Dsn_Keyword(kKwGrid2), k, s->gridVisible[k], s->gridSnap[k]))

@@ -16,6 +16,7 @@
 #include "designfile/internal/dsn_settings.h"
 #include "model/draw_attr.h"
 #include "platform/ui/ui_msgbox.h"
+#include "walk/ext_design.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ int countOf(const std::string& text, const std::string& what)
 struct FakeShell {
     int shown[kDsnBarCount] = {1, 1, 1, 0};
     std::vector<int> toggled;
+    std::vector<double> widths;
     std::map<int, std::string> extensions;
     std::vector<std::pair<int, std::string>> paths;
     int prefsDefined = 0;
@@ -66,8 +68,9 @@ void fillFakeShell()
     h.prefsDefinePaths = [] { return g_shell->prefsDefined; };
     h.setDefaultPath = [](int kind, const char* folder) { g_shell->paths.emplace_back(kind, folder); };
     h.setViewCentre = [](Workspace*, int32_t x, int32_t y) { g_shell->centres.emplace_back(x, y); };
-    h.setWorldSize = [](Workspace*, double, double, int editor) {
+    h.setWorldSize = [](Workspace*, double width, double, int editor) {
         g_shell->sizeEditors.push_back(editor);
+        g_shell->widths.push_back(width);
         return 1;
     };
     h.syncIndicators = [](Workspace*) { ++g_shell->syncs; };
@@ -366,6 +369,45 @@ TEST_F(DsnShellTest, ViewOfTheFileGoesThroughTheDisplay)
     ASSERT_EQ(read(settingsFile("WND_CENTER 10 20\nWND_EXT 300 400\n")).result, 1);
     EXPECT_EQ(shell_.centres, (std::vector<std::pair<int32_t, int32_t>>{{10, 20}}));
     EXPECT_EQ(shell_.sizeEditors, std::vector<int>{0});
+}
+
+// A batch run saves the view it never moved: on a board away from the origin it showed nothing
+// when opened. A saved view that meets the design is kept; one that misses it is centred on it.
+TEST_F(DsnShellTest, SavedViewMissingTheDesignIsCentredOnIt)
+{
+    std::string text = save();
+    Box box{};
+    ASSERT_TRUE(Ext_OfDesign(w_, &box));
+    const size_t centre = text.find("WND_CENTER ");
+    const size_t extent = text.find("WND_EXT ");
+    ASSERT_NE(centre, std::string::npos);
+    ASSERT_NE(extent, std::string::npos);
+    struct Row {
+        int32_t x, y, width, height;
+        bool kept;
+    };
+    const int32_t cx = static_cast<int32_t>((int64_t{box.xmin} + box.xmax) / 2);
+    const int32_t cy = static_cast<int32_t>((int64_t{box.ymin} + box.ymax) / 2);
+    const int32_t far = box.xmax + 50000000;
+    for (const Row& r : {Row{box.xmax + 500, cy, 1002, 1000, true}, Row{far, far, 1000, 1000, false},
+                         Row{box.xmin - 2000, cy, 2000, 1000, false}, Row{box.xmin - 2000, cy, 4002, 1000, true}}) {
+        std::string edited = text;
+        edited.replace(extent, edited.find('\n', extent) - extent,
+                       "WND_EXT " + std::to_string(r.width) + " " + std::to_string(r.height));
+        edited.replace(centre, edited.find('\n', centre) - centre,
+                       "WND_CENTER " + std::to_string(r.x) + " " + std::to_string(r.y));
+        shell_.centres.clear();
+        shell_.widths.clear();
+        ASSERT_EQ(read(edited).result, 1);
+        ASSERT_EQ(shell_.widths.size(), 1u);
+        ASSERT_EQ(shell_.centres.size(), 1u);
+        if (r.kept) {
+            EXPECT_EQ(shell_.centres[0], std::make_pair(r.x, r.y)) << r.x << " meets the design";
+        } else {
+            EXPECT_EQ(shell_.centres[0], std::make_pair(cx, cy)) << r.x << " misses the design";
+            EXPECT_GE(shell_.widths[0], double(int64_t{box.xmax} - box.xmin)) << "grown to hold it";
+        }
+    }
 }
 
 } // namespace
