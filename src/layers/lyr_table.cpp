@@ -466,6 +466,11 @@ UiResult tableProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
     TableRun& r = runOf(d);
     if (message == kWmVScroll)
         return Ui_ScrollOnMessage(&r.bars, d, message, wParam, reinterpret_cast<UiWindow*>(lParam));
+    if (message == kWmMouseWheel) {
+        // The wheel over the rows scrolls them as over the scroll bar: three layers a notch.
+        Ui_SendMessage(Ui_GetDlgItem(d, kScroll), message, wParam, lParam);
+        return 1;
+    }
     if (message != kWmCommand)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));

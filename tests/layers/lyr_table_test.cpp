@@ -100,6 +100,25 @@ TEST_F(LayerCommandsTest, AllOffKeepsTheActiveLayerOn)
         EXPECT_EQ(l->state, l == d_.top ? kLayerShown : kLayerHidden) << l->name;
 }
 
+// The wheel over the rows scrolled nothing: a design of more layers than rows had its last layers
+// out of reach but by the scroll bar.
+TEST_F(LayerCommandsTest, TheWheelOverTheRowsScrollsThreeLayersANotch)
+{
+    while (Layer_Count(w_->layers) < 24)
+        Layer_AppendNew(w_->layers);
+    const int answer = UiResponder_AnswerDialog("LAYEREDIT_DLG");
+    UiResponder_Send(answer, kName + 2, kWmMouseWheel, Ui_MakeParam(0, static_cast<uint16_t>(-120)), 0);
+    UiResponder_SetText(answer, kName + 0, "Wheeled");
+    UiResponder_Send(answer, kName + 0, kWmKillFocus, 0, 0);
+    UiResponder_Press(answer, kOk);
+    LyrTbl_Run(w_);
+    const Layer* l = w_->layers->head;
+    for (int i = 0; i < 3 && l; ++i)
+        l = l->next;
+    ASSERT_NE(l, nullptr);
+    EXPECT_STREQ(l->name, "Wheeled") << "the first row shows the fourth layer after one notch down";
+}
+
 TEST_F(LayerCommandsTest, ANewTopLayerDemotesTheOtherAndNcLayersWithDataKeepTheirType)
 {
     LayerList* work = Layer_CopyList(w_->layers);
