@@ -555,6 +555,10 @@ UiResult controlProc(UiWindow* control, uint32_t message, UiWParam wParam, UiLPa
         dlg_paint::paintControl(control, *s);
         return 0;
     }
+    if (message == kWmEnable) { // greyed or back: drawn again
+        Ui_InvalidateRect(control, nullptr, true);
+        return 0;
+    }
     return controlMessage(control, *s, message, wParam, lParam);
 }
 

@@ -18,6 +18,7 @@ constexpr GdiColor kFace = Gdi_Rgb(0xF0, 0xF0, 0xF0);
 constexpr GdiColor kField = Gdi_Rgb(0xFF, 0xFF, 0xFF);
 constexpr GdiColor kFrame = Gdi_Rgb(0x70, 0x70, 0x70);
 constexpr GdiColor kHighlight = Gdi_Rgb(0x33, 0x66, 0xCC);
+constexpr GdiColor kGreyedText = Gdi_Rgb(0xA0, 0xA0, 0xA0);
 constexpr int32_t kRow = 16;
 
 void fill(GdiDC* dc, int32_t l, int32_t t, int32_t r, int32_t b, GdiColor color)
@@ -282,11 +283,15 @@ void paintControl(UiWindow* control, const dlg_ctl::State& s)
     char label[256];
     Ui_GetWindowText(control, label, sizeof label);
     Gdi_SetBkMode(dc, kGdiTransparent);
+    // A disabled control says so: its text is greyed, as the user expects of a button that
+    // cannot act (Next on a page that has no next step).
+    const GdiColor oldColor = Gdi_SetTextColor(dc, Ui_IsWindowEnabled(control) ? Gdi_Rgb(0, 0, 0) : kGreyedText);
     GdiFont* oldFont = Gdi_SelectFont(dc, Gdi_GetStockDialogFont());
     bool field = s.kind == UiCtlKind::Edit || s.kind == UiCtlKind::Combo || s.kind == UiCtlKind::ComboList ||
                  s.kind == UiCtlKind::ComboSimple;
     paintKind(control, dc, s, client, field ? label : shownLabel(label).c_str());
     Gdi_SelectFont(dc, oldFont);
+    Gdi_SetTextColor(dc, oldColor);
     Gdi_EndPaint(control, &paint, dc);
 }
 

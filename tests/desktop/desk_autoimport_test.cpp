@@ -27,6 +27,7 @@ namespace desk_autoimport {
 constexpr uint32_t kCmdAutoImport = 111;
 constexpr int kDirectoryEdit = 1152;
 constexpr int kDirectoryNext = 1203;
+constexpr int kFileNext = 1053;
 constexpr int kNameRow0 = 1000;
 constexpr int kScrollBar = 1040;
 constexpr int kFinish = 1998;
@@ -67,6 +68,7 @@ bool onLayers(const std::vector<std::string>& paths)
 struct Seen {
     std::string atStart, afterPageDown, afterWheel;
     bool scrollBarEnabled = false;
+    bool nextEnabled = true; // Next leads to the aperture pairing, which two aperture files need
     bool progressWithFilePage = true; // the scan's probes have ended when the file page shows
     std::set<std::string> layerFiles; // the files the layers were read from
     bool progressAfter = true;
@@ -107,6 +109,7 @@ TEST(DesktopAutoImport, FileListScrollsFinishImportsEveryFileAndTheProgressWindo
                   seen.progressWithFilePage = progressShown(App_CurrentWorkspace());
                   UiWindow* bar = Ui_GetDlgItem(filePage(), kScrollBar);
                   seen.scrollBarEnabled = Ui_IsWindowEnabled(bar);
+                  seen.nextEnabled = Ui_IsWindowEnabled(Ui_GetDlgItem(filePage(), kFileNext));
                   UiRect r {};
                   Ui_GetClientRect(bar, &r);
                   keep(Desk_Grab(filePage()), "autoimport-files-top.png");
@@ -137,6 +140,7 @@ TEST(DesktopAutoImport, FileListScrollsFinishImportsEveryFileAndTheProgressWindo
     EXPECT_EQ(session.run(), 0);
     ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
     EXPECT_TRUE(seen.scrollBarEnabled) << "sixteen files on a page of ten and the scroll bar is off";
+    EXPECT_FALSE(seen.nextEnabled) << "no aperture files to pair, and Next is not greyed";
     EXPECT_EQ(seen.atStart, "board-B_Adhesive.gbr");
     EXPECT_EQ(seen.afterPageDown, "board-bottom_copper.gbr") << "a click below the thumb did not page down";
     EXPECT_EQ(seen.afterWheel, "board-F_Silkscreen.gbr") << "the wheel did not scroll three rows up";
