@@ -90,25 +90,30 @@ TEST_F(AddTextTest, TypedKeysMakeTheBuffer)
     const struct {
         const char* keys;
         const char* buffer;
-        int step; // after the keys
+        int step;  // after the keys
+        int added; // text items made
     } cases[] = {
-        {"AB\rZ", "AB\rZ", 1},
-        {"ABC\b\bD", "AD", 1},
-        {"A\tB", "A     B", 1},
-        {"AB\r\b", "AB", 1},
-        {"\b\b", "", 1},
-        {"A\x01\x7f" "B", "AB", 1}, // control characters are no text
-        {"AB\x1b", "", 0},          // escape drops the text and the first point
+        {"AB\rZ", "AB\rZ", 1, 0},
+        {"ABC\b\bD", "AD", 1, 0},
+        {"A\tB", "A     B", 1, 0},
+        {"AB\r\b", "AB", 1, 0},
+        {"\b\b", "", 1, 0},
+        {"A\x01\x7f" "B", "AB", 1, 0}, // control characters are no text
+        {"AB\x1b", "", 0, 1},          // escape places the typed text (a user lost it to the key)
+        {"\r\x1b", "", 0, 0},          // nothing but line breaks: nothing to place
+        {"\x1b", "", 0, 0},             // nothing typed: the first point is dropped
     };
     for (uint16_t just : {uint16_t(kTextJustLeft | kTextJustTop), uint16_t(kTextJustCentreMarker | kTextJustBaseline)}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.keys) + " just " + std::to_string(just));
             style().justification = just;
             Cmd_Start(w_, kAddCmdText);
+            const int before = itemCount();
             pt(1000, 2000);
             type(c.keys);
             EXPECT_EQ(typed(), c.buffer);
             EXPECT_EQ(w_->command->step, c.step);
+            EXPECT_EQ(itemCount() - before, c.added);
             end();
             EXPECT_EQ(w_->command->commandId, 0);
         }
@@ -263,6 +268,16 @@ TEST_F(AddTextTest, FittedTextIsMadeByEnterOrByAThirdClick)
     ASSERT_EQ(itemCount(), before + 2);
     EXPECT_STREQ(Item_TextGetRaw(last()), "UP");
     EXPECT_EQ(last()->text.ey, 90000);
+    // Escape places the typed text between the two points too.
+    Cmd_Start(w_, kAddCmdText);
+    pt(0, 0);
+    pt(50000, 0);
+    type("ESC\x1b");
+    EXPECT_EQ(w_->command->step, 0);
+    ASSERT_EQ(itemCount(), before + 3);
+    EXPECT_STREQ(Item_TextGetRaw(last()), "ESC");
+    EXPECT_EQ(last()->text.ex, 50000);
+    end();
 }
 
 TEST_F(AddTextTest, AVariableNameIsOneWordAndTheTextNamesTheVariable)

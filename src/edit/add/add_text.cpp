@@ -463,9 +463,17 @@ void keyPlain(Workspace* w, uint32_t c)
     } else if (c == kKeyEscape && commandId(w) == kCmdTypeOver) {
         // Typing over keeps its text until a click or the end of the command.
     } else if (c == kKeyEscape) {
-        setEcho(w, false);
-        --stepOf(w);
-        clearBuffer(w);
+        // Escape ends the typing. What was typed is placed as the next click would place it (one
+        // undo step takes it away again): a key pressed to leave must not throw the words away.
+        setCaret(w, false);
+        if (trimBuffer(w)) {
+            commit(w, firstPoint(w), t.pen);
+            stepOf(w) = 0;
+        } else {
+            setEcho(w, false);
+            --stepOf(w);
+            clearBuffer(w);
+        }
         bandFor(w, nullptr);
         return;
     } else if (t.length > kMostBeforeChar) {
@@ -511,7 +519,10 @@ void keyFitted(Workspace* w, uint32_t c)
         showPrompt(w);
         return;
     } else if (c == kKeyEscape) {
+        // As for text that is not fitted: the typed words are placed, not thrown away.
         setMarks(w, false);
+        if (trimBuffer(w))
+            commit(w, firstPoint(w), secondPoint(w));
         clearBuffer(w);
         stepOf(w) = 0;
         bandFor(w, nullptr);
