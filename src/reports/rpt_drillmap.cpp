@@ -1,6 +1,7 @@
 // The drill map report.
 #include "reports/rpt_drillmap.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/app_workspace.h"
@@ -22,11 +23,14 @@ std::string toolText(int32_t number)
     return text;
 }
 
-// The size in the unit and precision with the trailing zeros of its decimals (and a bare point)
+// The size in the unit, rounded to the precision's decimals but never to fewer than three (a 0.4 mm
+// drill was shown as 15.7480315 mil), with the trailing zeros of its decimals (and a bare point)
 // taken off.
 std::string sizeText(int32_t size, int unit, int32_t precision)
 {
-    std::string text = Units_FormatValueTrimmed(size, unit, precision).text;
+    char rounded[64];
+    std::snprintf(rounded, sizeof rounded, "%.*f", std::max(Units_Decimals(precision), 3), Units_ToUser(size, unit));
+    std::string text = rounded;
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
         if (!text.empty() && text.back() == '.')

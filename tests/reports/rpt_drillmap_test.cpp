@@ -39,6 +39,17 @@ TEST_F(RptDrillMap, SavedTextInTheDesignsUnit)
     Rpt_BuildDrillMap(w_, {{4, 4, 400000}, {5, 5, 5000000}}, "/boards/top.drl", &r);
     EXPECT_EQ(r.rows[0].size, "0.8") << "millimetres, trailing zeros trimmed";
     EXPECT_EQ(r.rows[1].size, "10") << "and a bare point";
+    // A 0.4 mm drill in mils: rounded to three decimals at the least, not all seven.
+    w_->settings->unit = 0;
+    w_->settings->precision = 10;
+    Rpt_BuildDrillMap(w_, {{1, 1, 200000}, {2, 2, 396875}}, "/boards/top.drl", &r);
+    EXPECT_EQ(r.rows[0].size, "15.748");
+    EXPECT_EQ(r.rows[1].size, "31.25");
+    w_->settings->precision = 100000;
+    Rpt_BuildDrillMap(w_, {{1, 1, 200000}}, "/boards/top.drl", &r);
+    EXPECT_EQ(r.rows[0].size, "15.74803") << "a finer precision gives more";
+    w_->settings->unit = 1;
+    w_->settings->precision = 1000;
     EXPECT_EQ(Rpt_DrillMapUnits(w_), "Tool #    Size (mm)           New Tool #");
     Rpt_BuildDrillMap(w_, rows_, "/boards/top.drl", &r);
     EXPECT_EQ(r.window.maxTop, 2) << "the largest top row is the row count";
