@@ -25,6 +25,7 @@
 #include "gerber/hpgl_read.h"
 #include "gerber/imp_cam.h"
 #include "layers/lyr_commands.h"
+#include "layers/lyr_services.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
@@ -182,6 +183,7 @@ void refreshAfterImport(Workspace* w)
 {
     Imp_RecheckDcodes(w);
     Model_Services().updateLayerBar(w);
+    LyrCmd_Services().refillToolBarLayers(w); // the tool bar's layer list named the old layers
     Gbr_Services().zoomExtents(w);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/ui_queue.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_main.h"
+#include "shell/app_toolbar.h"
 #include "desktop/desk_session.h"
 #include "desktop/desk_steps.h"
 #include "support/test_paths.h"
@@ -28,6 +29,7 @@ constexpr uint32_t kCmdAutoImport = 111;
 constexpr int kDirectoryEdit = 1152;
 constexpr int kDirectoryNext = 1203;
 constexpr int kFileNext = 1053;
+constexpr int kToolBarLayerList = 1104;
 constexpr int kNameRow0 = 1000;
 constexpr int kScrollBar = 1040;
 constexpr int kFinish = 1998;
@@ -72,6 +74,7 @@ struct Seen {
     bool progressWithFilePage = true; // the scan's probes have ended when the file page shows
     std::set<std::string> layerFiles; // the files the layers were read from
     bool progressAfter = true;
+    int layers = 0, listedLayers = -1; // the design's layers and the tool bar's layer list
 };
 
 TEST(DesktopAutoImport, FileListScrollsFinishImportsEveryFileAndTheProgressWindowCloses)
@@ -130,11 +133,20 @@ TEST(DesktopAutoImport, FileListScrollsFinishImportsEveryFileAndTheProgressWindo
         // last file is on its layer and the window has settled after it.
         .waitFor("every file on its layer", [&imported] { return !filePage() && onLayers(imported) && Desk_Idle(); })
         .waitFor("the import ended", [] { return Desk_Idle(); })
+        // The import ends by refilling the tool bar's layer list (it named only the old layers).
+        .waitFor("the tool bar listing every layer", [] {
+            Workspace* w = App_CurrentWorkspace();
+            UiWindow* bar = Tb_Window(w);
+            return bar && Ui_SendDlgItem(bar, kToolBarLayerList, kCbGetCount, 0, 0) == Layer_Count(w->layers);
+        })
         .act("what is left", [&seen] {
             Workspace* w = App_CurrentWorkspace();
             for (Layer* l = w->layers->head; l; l = l->next)
                 seen.layerFiles.insert(Layer_GetFileName(l));
             seen.progressAfter = progressShown(w);
+            seen.layers = Layer_Count(w->layers);
+            if (UiWindow* bar = Tb_Window(w))
+                seen.listedLayers = static_cast<int>(Ui_SendDlgItem(bar, kToolBarLayerList, kCbGetCount, 0, 0));
             keep(Desk_GrabScreen(App_MainWindow()), "autoimport-after.png");
         });
     EXPECT_EQ(session.run(), 0);
@@ -148,6 +160,7 @@ TEST(DesktopAutoImport, FileListScrollsFinishImportsEveryFileAndTheProgressWindo
         EXPECT_EQ(seen.layerFiles.count(path), 1u) << path << " is on no layer";
     EXPECT_FALSE(seen.progressWithFilePage) << "a progress window of the scan is still open beside the file page";
     EXPECT_FALSE(seen.progressAfter) << "a progress or notice window is still open after the import";
+    EXPECT_EQ(seen.listedLayers, seen.layers) << "the tool bar's layer list is that of before the import";
 }
 
 } // namespace desk_autoimport
