@@ -511,6 +511,12 @@ UiResult dialogProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPa
         return 0;
     if (message == kWmVScroll)
         return Ui_ScrollOnMessage(&run->scroll, d, message, wParam, reinterpret_cast<UiWindow*>(lParam));
+    if (message == kWmMouseWheel) {
+        // The wheel over the rows scrolls them as over the scroll bar: the NC layers of a large
+        // job lie below the first sixteen rows.
+        Ui_SendMessage(Ui_GetDlgItem(d, kScroll), message, wParam, lParam);
+        return 1;
+    }
     if (message != kWmCommand || run->inChooser)
         return 0;
     const int id = static_cast<int>(Ui_ParamLow(wParam));
@@ -571,6 +577,13 @@ int32_t exportOpOf(const Workspace* w, int32_t command)
 
 UiWindow* mainOf(Workspace* w) { return w->window ? w->window->mainWindow : nullptr; }
 
+std::string writtenText(int files, const std::string& folder)
+{
+    char said[kPathMax + 128];
+    std::snprintf(said, sizeof said, text(16), files, folder.c_str());
+    return said;
+}
+
 int32_t exportCommand(Workspace* w, int32_t command, int32_t, const CmdRoute&)
 {
     DrlExp_Command(w, command);
@@ -609,9 +622,12 @@ int32_t DrlExp_Command(Workspace* w, int32_t command)
     if (answer == 1) {
         bool overwriteAll = false;
         const int32_t op = exportOpOf(w, command);
+        int written = 0, ticked = 0;
+        std::string lastFolder;
         for (const Layer* l = w->layers ? w->layers->head : nullptr; l; l = l->next) {
             if (l->selected != 1)
                 continue;
+            ++ticked;
             const std::string path = l->fileName;
             if (!overwriteAll && Path_Exists(path.c_str())) {
                 const int overwrite = Gbr_AskOverwrite(w, path.c_str());
@@ -627,9 +643,17 @@ int32_t DrlExp_Command(Workspace* w, int32_t command)
             }
             Meter_ShowNotice(w, text(10), l->number + 1, path.c_str());
             Gbr_NoteExportFolder(w, path.c_str());
-            Cmd_RunOp(w, op, l->number, 0, 0, 0, 0, path.c_str());
+            written += Cmd_RunOp(w, op, l->number, 0, 0, 0, 0, path.c_str()) != 0 ? 1 : 0;
             Meter_HideNotice(w);
+            char folder[kPathMax] = "";
+            Path_GetDirectory(path.c_str(), folder, sizeof folder);
+            lastFolder = folder;
         }
+        // OK with nothing ticked, and an export that ran, both say what became of it.
+        if (ticked == 0)
+            Ui_WarningBox(w, text(15), text(mill ? 8 : 7));
+        else if (result == 1 && written > 0)
+            Ui_NoteBox(w, writtenText(written, lastFolder).c_str(), text(mill ? 8 : 7));
     }
     Layer_DeleteAll(w, run.copy);
     Layer_FreeListHeader(run.copy);

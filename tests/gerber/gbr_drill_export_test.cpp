@@ -96,6 +96,28 @@ TEST_F(DrillExportTest, OkExportsTheChosenLayerThroughItsStatement)
     EXPECT_EQ(std::string(Layer_Find(w->layers, kDrillLayer)->fileName), out) << "the chosen file names the layer";
 }
 
+// OK with no layer ticked wrote nothing and said nothing; an export that ran says how many files
+// went where.
+TEST_F(DrillExportTest, OkSaysWhatWasWrittenOrThatNothingWasTicked)
+{
+    UiResponder_Clear();
+    UiResponder_Press(answer(), kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+    ASSERT_EQ(UiResponder_Boxes().size(), 1u);
+    EXPECT_NE(UiResponder_Boxes()[0].find(Msg_GetText(384, 15)), std::string::npos) << UiResponder_Boxes()[0];
+    EXPECT_TRUE(log_.ops().empty() || log_.ops().back().rfind("11077", 0) != 0) << "nothing exported";
+
+    UiResponder_Clear();
+    const std::string out = dir_.file("out.drl");
+    const int a = answer();
+    UiResponder_SetText(a, kRowEdit + row(), out.c_str());
+    UiResponder_SetCheck(a, kRowCheck + row(), 1);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+    EXPECT_TRUE(UiResponder_Boxes().empty()) << joined(UiResponder_Boxes());
+    EXPECT_EQ(UiResponder_DefaultCount(), 1) << "the note of the written file";
+}
+
 TEST_F(DrillExportTest, TheLayersFileIsProposedWithTheDrillExtension)
 {
     const int a = answer();
@@ -347,8 +369,9 @@ TEST_F(DrillExportTest, OverwriteAllAsksOnceAndOverwriteThisAsksAgain)
             UiResponder_Send(ask, 1002, kBmClick, 0, 0);
         UiResponder_Press(ask, 1998);
         EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
-        // The second question, when there is one, takes its default.
-        EXPECT_EQ(UiResponder_DefaultCount(), all ? 0 : 1);
+        // The second question, when there is one, takes its default; so does the note of the
+        // files written.
+        EXPECT_EQ(UiResponder_DefaultCount(), all ? 1 : 2);
         EXPECT_NE(Test_ReadFile(first).find("M30"), std::string::npos);
         EXPECT_NE(Test_ReadFile(other).find("M30"), std::string::npos);
     }
