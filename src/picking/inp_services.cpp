@@ -3,6 +3,7 @@
 InpServices::InpServices()
     : SvcTable("picking"),
       showPosition(*this, "showPosition", kSvcRequired, [](Workspace*, const char*) {}),
+      objectSnapChanged(*this, "objectSnapChanged", kSvcRequired, [](Workspace*) {}),
       cursorSelection(*this, "cursorSelection", kSvcRequired, [](Workspace*, int) {}),
       cursorSelList(*this, "cursorSelList", kSvcRequired, [](Workspace*, const SelList*, int) {}),
       cursorFlash(*this, "cursorFlash", kSvcRequired, [](Workspace*, int32_t, Layer*, GeomPoint, int) {}),

@@ -20,6 +20,8 @@ struct InpServices : SvcTable {
 
     // The cursor read-out goes to the status bar's coordinate field. Default: not shown.
     Service<void(Workspace* w, const char* text)> showPosition;
+    // The object snap of the current editor was switched: its indicator is drawn again.
+    Service<void(Workspace* w)> objectSnapChanged;
 
     // The display engine's drawings at the cursor in a mode the image needs; every drawing in
     // mode 2 or 8 is its own inverse, points are world units. Defaults: nothing is drawn.

@@ -1,4 +1,5 @@
 // Object snap settings, their operations, and the extents of selected objects.
+#include "picking/inp_services.h"
 #include "picking/snap_obj.h"
 
 #include "core/app_workspace.h"
@@ -116,6 +117,7 @@ void Snap_SetObjectSnap(Workspace* w, int32_t value)
         return;
     s = value;
     Cur_SelectGlyph(w);
+    Inp_Services().objectSnapChanged(w); // its indicator showed the old state until repainted
 }
 
 int Sel_ItemExtentsOf(Workspace* w, const SelItem* item, Box* out)

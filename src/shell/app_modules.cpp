@@ -210,6 +210,7 @@ void registerDisplay()
     Meas_RegisterCommands();
 
     Inp_Services().showPosition = Sb_ShowPosition;
+    Inp_Services().objectSnapChanged = [](Workspace* w) { Sb_InvalidateItem(w, kSbObjectSnap); };
     App_ShellServices().showCursorPosition = Cur_ShowPosition;
     Pan_RegisterWindow();
     // The close-up: 1,270,000 units square (508,000 in the custom aperture editor), fitted to the

@@ -109,7 +109,9 @@ void Tb_DrawIndicatorButton(Workspace* w, UiWindow*, const UiDrawItem* item)
     GdiDC* dc = item->dc;
     const UiRect& r = item->rect;
     GdiRect all {r.left, r.top, r.right, r.bottom};
-    GdiBrush* face = Gdi_CreateSolidBrush(Gdi_Rgb(0xF0, 0xF0, 0xF0));
+    // A switch that is on is pressed in and tinted: the bevel alone was too faint to read.
+    const bool on = Sb_IndicatorState(w, item->controlId) == 1;
+    GdiBrush* face = Gdi_CreateSolidBrush(on ? Gdi_Rgb(0xC4, 0xD8, 0xF0) : Gdi_Rgb(0xF0, 0xF0, 0xF0));
     Gdi_FillRect(dc, &all, face);
     Gdi_DeleteBrush(face);
     const GdiColor black = Gdi_Rgb(0, 0, 0);
@@ -117,7 +119,7 @@ void Tb_DrawIndicatorButton(Workspace* w, UiWindow*, const UiDrawItem* item)
     const GdiColor shadow = Gdi_Rgb(0xA0, 0xA0, 0xA0);
     int32_t R = r.right - 1;
     int32_t B = r.bottom - 1;
-    if (Sb_IndicatorState(w, item->controlId) == 1) {
+    if (on) {
         line(dc, black, r.left, B, r.left, r.top, R, r.top);
         line(dc, white, r.left + 1, B, R, B, R, r.top + 1);
         line(dc, shadow, r.left + 1, B - 1, r.left + 1, r.top + 1, R - 1, r.top + 1);
