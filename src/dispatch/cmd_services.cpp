@@ -47,6 +47,7 @@ CmdServices::CmdServices()
       playFunctionKeyMacro(*this, "playFunctionKeyMacro", kSvcRequired, [](Workspace*, int) {}),
       refreshGridList(*this, "refreshGridList", kSvcRequired, [](Workspace*) {}),
       showToolBarWidth(*this, "showToolBarWidth", kSvcRequired, [](Workspace*) {}),
+      showUnits(*this, "showUnits", kSvcRequired, [](Workspace*) {}),
       recomputeViewSize(*this, "recomputeViewSize", kSvcRequired, [](Workspace*) {}),
       helpTopicPath(*this, "helpTopicPath", kSvcRequired, [](int32_t, char*, int) { return 0; }),
       showHelp(*this, "showHelp", kSvcRequired, logHelpRequest)

@@ -53,6 +53,7 @@ struct CmdServices : SvcTable {
     // editor the width field and its unit label. Defaults: nothing.
     Service<void(Workspace* w)> refreshGridList;
     Service<void(Workspace* w)> showToolBarWidth;
+    Service<void(Workspace* w)> showUnits; // the status bar's unit label
 
     // The view's screen size and centre from the main window's client area (before a repaint).
     Service<void(Workspace* w)> recomputeViewSize;

@@ -24,6 +24,7 @@ void followUps(Workspace* w)
 {
     App_SetModified(w);
     Cmd_Services().refreshGridList(w);
+    Cmd_Services().showUnits(w); // the label kept the old unit until the mouse moved
     if (w->editorMode == kEditorCustomAperture)
         Cmd_Services().showToolBarWidth(w);
 }

@@ -95,6 +95,7 @@ void registerCommandHooks()
     };
     road.refreshGridList = Tb_RefreshGridList;
     road.showToolBarWidth = Tb_ShowWidth;
+    road.showUnits = Sb_ShowUnits;
 }
 
 // View > Tool Bar, View > Status Bar and View > Tool Bar Help, each a toggle run as a command;

@@ -1,6 +1,7 @@
-// The snap indicators of the status bar follow their switches: Z (object snap) and S (grid snap)
-// press their button in and tint it, a second press lets it out again. The object snap's button
-// kept its old look until something else repainted the bar.
+// The status bar follows its switches at once: Z (object snap) and S (grid snap) press their
+// button in and tint it, a second press lets it out again (the object snap's button kept its old
+// look until something else repainted the bar); a change of unit shows in the unit label before
+// the mouse moves.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -10,6 +11,9 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "dialogs/dlg_support.h"
+#include "dispatch/cmd_command.h"
+#include "dispatch/units_display.h"
 #include "platform/ui/ui_window.h"
 #include "shell/app_main.h"
 #include "shell/app_status.h"
@@ -61,6 +65,37 @@ TEST(DesktopSnapIndicators, KeysPressTheirIndicatorInAndOut)
         EXPECT_NE(seen[3 * i], seen[3 * i + 1]) << rows[i].name << ": the key left its indicator as it was";
         EXPECT_EQ(seen[3 * i], seen[3 * i + 2]) << rows[i].name << ": a second press brings the first look back";
     }
+}
+
+std::string unitLabel()
+{
+    UiWindow* bar = Sb_Window(App_CurrentWorkspace());
+    char text[64] = "";
+    if (bar)
+        Ui_GetDlgItemText(bar, kSbUnitText, text, sizeof text);
+    return text;
+}
+
+TEST(DesktopStatusBar, AChangeOfUnitShowsBeforeTheMouseMoves)
+{
+    std::vector<std::string> labels;
+    DeskSession session;
+    session.waitFor("the main window", [] { return Desk_Idle(); })
+        .act("millimetres", [&labels] {
+            labels.push_back(unitLabel());
+            Cmd_RunOp(App_CurrentWorkspace(), kOpSetUnit, 1, 0, 0, 0, 0, nullptr);
+        })
+        .step("mils", [] { return Desk_Settled(); },
+              [&labels] {
+                  labels.push_back(unitLabel());
+                  Cmd_RunOp(App_CurrentWorkspace(), kOpSetUnit, 0, 0, 0, 0, 0, nullptr);
+              })
+        .step("the end", [] { return Desk_Settled(); }, [&labels] { labels.push_back(unitLabel()); });
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_NE(labels[1], labels[0]) << "the label kept " << labels[0];
+    EXPECT_EQ(labels[2], labels[0]);
 }
 
 } // namespace
