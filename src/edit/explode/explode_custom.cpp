@@ -252,6 +252,6 @@ int Explode_CustomFlash(Workspace* w, const NetNode* node, SList* nodes, Explode
         Item_SpliceListWithRefsTo(w, p.items, node->net);
     else if (to)
         Item_SpliceListAuto(w, p.items, to, design ? to : nullptr);
-    Node_FreeListHeader(p.items);
+    Item_FreeList(p.items); // empty once spliced; without a list to take them the items go
     return 1;
 }
