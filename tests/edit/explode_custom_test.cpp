@@ -13,6 +13,7 @@
 #include "apertures/dcode_table.h"
 #include "core/ws_blocks.h"
 #include "dispatch/cmd_registry.h"
+#include "edit/edit_services.h"
 #include "edit/explode/explode.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
@@ -254,6 +255,32 @@ TEST_F(ExplodeCustomTest, RectangleFlashesUprightAndTurnsAsArea)
     ASSERT_FALSE(drawn.empty());
     for (const Item* it : drawn)
         EXPECT_EQ(Item_GetKind(it), kItemPolygon);
+}
+
+// A definition that is a standard shape becomes one flash of that shape at the shape's centre, and
+// nothing else is made of the flash.
+TEST_F(ExplodeCustomTest, StandardShapeBecomesOneFlashAndNothingElse)
+{
+    Edit_Services().matchStandardShape = [](Workspace*, const Aperture*, int32_t* x, int32_t* y, GeomPoint* offset) {
+        *x = 1500;
+        *y = 1500;
+        *offset = GeomPoint{50, -25};
+        return kApTypeRound;
+    };
+    const int32_t index = custom("FIG", false, 0.0);
+    SList* nodes = Node_DesignList(w);
+    SList* items = Dsn_Items(w);
+    const auto nodesBefore = nodesOf(nodes), itemsBefore = itemsOf(items);
+    explode(flash(index));
+    Edit_Services().matchStandardShape.reset();
+    const std::vector<const NetNode*> made = flashesAfter(nodes, nodesBefore);
+    ASSERT_EQ(made.size(), 1u) << "the custom flash gave way to the round one";
+    EXPECT_EQ(typeOf(made[0]->aperture), kApTypeRound);
+    EXPECT_EQ(sizeOf(made[0]->aperture), 1500);
+    EXPECT_EQ(made[0]->x, kAt + 50);
+    EXPECT_EQ(made[0]->y, kAt - 25);
+    EXPECT_EQ(made[0]->image, 3);
+    EXPECT_TRUE(itemsAfter(items, itemsBefore).empty());
 }
 
 // With the preference off the flash becomes the polygons of its area; the figures of one aperture
