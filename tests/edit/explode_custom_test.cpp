@@ -283,6 +283,26 @@ TEST_F(ExplodeCustomTest, StandardShapeBecomesOneFlashAndNothingElse)
     EXPECT_TRUE(itemsAfter(items, itemsBefore).empty());
 }
 
+// Figures of no width or size show nothing in the flash and make nothing when it is exploded: a
+// zero-width draw of either end style, a filled rectangle of no width.
+TEST_F(ExplodeCustomTest, FiguresOfNoSizeMakeNothing)
+{
+    CapDef* def = Obj_AddCapDef(Dsn_Of(w)->capLibs[0], "NONE");
+    const DrawAttr square{nullptr, -1, 0, 0}, round{nullptr, -1, kFillRoundEnds, 0}, filled{nullptr, -1, kFillFilled, 0};
+    Item_AddLine(def->items, path({{0, 0}, {1000, 0}}), &square);
+    Item_AddLine(def->items, path({{0, 500}, {1000, 500}}), &round);
+    Item_NewRect(def->items, 200, -300, 200, 300, &filled);
+    ASSERT_EQ(def->items->count, 3);
+    const int32_t index = Dcode_Define(Dcode_TableOf(w), kApTypeCustom, 0, 0, 0.0, "NONE", Dcode_CustomDefsOf(w));
+    ASSERT_GE(index, 0);
+    SList* nodes = Node_DesignList(w);
+    SList* items = Dsn_Items(w);
+    const auto nodesBefore = nodesOf(nodes), itemsBefore = itemsOf(items);
+    explode(flash(index));
+    EXPECT_TRUE(flashesAfter(nodes, nodesBefore).empty());
+    EXPECT_TRUE(itemsAfter(items, itemsBefore).empty());
+}
+
 // With the preference off the flash becomes the polygons of its area; the figures of one aperture
 // are converted once however many of its flashes are exploded.
 TEST_F(ExplodeCustomTest, PreferenceOffGivesTheAreaConvertedOncePerAperture)
