@@ -303,6 +303,32 @@ TEST_F(ExplodeCustomTest, FiguresOfNoSizeMakeNothing)
     EXPECT_TRUE(itemsAfter(items, itemsBefore).empty());
 }
 
+// An outlined circle or rectangle is a ring drawn with its width, no disc or block: it becomes the
+// polygon of the ring (with the hole as its void) at the flash, not a flash that would fill it.
+TEST_F(ExplodeCustomTest, OutlinedFiguresBecomeTheirRingsAsPolygons)
+{
+    CapDef* def = Obj_AddCapDef(Dsn_Of(w)->capLibs[0], "RINGS");
+    const DrawAttr outlined{nullptr, -1, 0, 200};
+    Item_AddCircle(def->items, 0, 0, 1000, &outlined);
+    Item_NewRect(def->items, 3000, -500, 4000, 500, &outlined);
+    const int32_t index = Dcode_Define(Dcode_TableOf(w), kApTypeCustom, 0, 0, 0.0, "RINGS", Dcode_CustomDefsOf(w));
+    ASSERT_GE(index, 0);
+    SList* nodes = Node_DesignList(w);
+    SList* items = Dsn_Items(w);
+    const auto nodesBefore = nodesOf(nodes), itemsBefore = itemsOf(items);
+    explode(flash(index));
+    EXPECT_TRUE(flashesAfter(nodes, nodesBefore).empty());
+    const std::vector<const Item*> drawn = itemsAfter(items, itemsBefore);
+    ASSERT_EQ(drawn.size(), 2u);
+    const Item* ring = drawn[0];
+    ASSERT_EQ(Item_GetKind(ring), kItemPolygon);
+    EXPECT_NEAR(ring->box.xmax - kAt, 1100, 2) << "the ring reaches half its width beyond the radius";
+    EXPECT_NEAR(ring->box.xmin - kAt, -1100, 2);
+    EXPECT_EQ(Item_First(ring->poly.voids) != nullptr, true) << "the hole stays open";
+    EXPECT_EQ(Item_GetKind(drawn[1]), kItemPolygon);
+    EXPECT_EQ(Item_First(drawn[1]->poly.voids) != nullptr, true);
+}
+
 // With the preference off the flash becomes the polygons of its area; the figures of one aperture
 // are converted once however many of its flashes are exploded.
 TEST_F(ExplodeCustomTest, PreferenceOffGivesTheAreaConvertedOncePerAperture)

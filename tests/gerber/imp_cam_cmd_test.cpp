@@ -176,7 +176,9 @@ TEST_F(ImpCamCommandTest, ApertureDialogChoiceIsTheListTheImportReads)
     fs::copy_file(dataPath("apertures", "t_mylist.arl"), arl, fs::copy_options::overwrite_existing);
     ApList_RegisterOperations();
     constexpr int kApertureButton = 2625, kApertureEdit = 2626, kListFormat = 2627, kOthers = 2699;
-    const std::string gap = dataPath("apertures", "gap_v1_sizes.gap");
+    // A list read through a template logs beside itself: the list is a copy in the program folder.
+    const std::string gap = (fs::path(Path_ProgramDir()) / "gap_v1_sizes.gap").string();
+    fs::copy_file(dataPath("apertures", "gap_v1_sizes.gap"), gap, fs::copy_options::overwrite_existing);
     for (const bool gapList : {true, false}) {
         g_ops.clear();
         w->settings->machineType[kMachinePhotoplotter] = kPlotRs274D;
@@ -212,6 +214,8 @@ TEST_F(ImpCamCommandTest, ApertureDialogChoiceIsTheListTheImportReads)
             << "the list is read before the files";
     }
     fs::remove(arl);
+    fs::remove(gap);
+    fs::remove(fs::path(gap).replace_extension(".err"));
 }
 
 TEST_F(ImpCamCommandTest, CancelInTheDialogImportsNothing)
