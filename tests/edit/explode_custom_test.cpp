@@ -136,6 +136,24 @@ protected:
                 out.push_back(it);
         return out;
     }
+    // A custom aperture of the named definition, upright.
+    int32_t customOf(const char* name)
+    {
+        return Dcode_Define(Dcode_TableOf(w), kApTypeCustom, 0, 0, 0.0, name, Dcode_CustomDefsOf(w));
+    }
+    struct Made {
+        std::vector<const NetNode*> flashes;
+        std::vector<const Item*> items;
+    };
+    // A free flash of the aperture exploded: what the design's lists gained.
+    Made explodeFree(int32_t index)
+    {
+        SList* nodes = Node_DesignList(w);
+        SList* items = Dsn_Items(w);
+        const auto nodesBefore = nodesOf(nodes), itemsBefore = itemsOf(items);
+        explode(flash(index));
+        return {flashesAfter(nodes, nodesBefore), itemsAfter(items, itemsBefore)};
+    }
     int32_t sizeOf(int32_t index) const { return Dcode_GetSizeX(Dcode_TableOf(w), index); }
     int typeOf(int32_t index) const { return Dcode_GetType(Dcode_TableOf(w), index); }
 
@@ -267,20 +285,16 @@ TEST_F(ExplodeCustomTest, StandardShapeBecomesOneFlashAndNothingElse)
         *offset = GeomPoint{50, -25};
         return kApTypeRound;
     };
-    const int32_t index = custom("FIG", false, 0.0);
-    SList* nodes = Node_DesignList(w);
-    SList* items = Dsn_Items(w);
-    const auto nodesBefore = nodesOf(nodes), itemsBefore = itemsOf(items);
-    explode(flash(index));
+    const Made exploded = explodeFree(custom("FIG", false, 0.0));
     Edit_Services().matchStandardShape.reset();
-    const std::vector<const NetNode*> made = flashesAfter(nodes, nodesBefore);
+    const std::vector<const NetNode*>& made = exploded.flashes;
     ASSERT_EQ(made.size(), 1u) << "the custom flash gave way to the round one";
     EXPECT_EQ(typeOf(made[0]->aperture), kApTypeRound);
     EXPECT_EQ(sizeOf(made[0]->aperture), 1500);
     EXPECT_EQ(made[0]->x, kAt + 50);
     EXPECT_EQ(made[0]->y, kAt - 25);
     EXPECT_EQ(made[0]->image, 3);
-    EXPECT_TRUE(itemsAfter(items, itemsBefore).empty());
+    EXPECT_TRUE(exploded.items.empty());
 }
 
 // Figures of no width or size show nothing in the flash and make nothing when it is exploded: a
@@ -293,14 +307,11 @@ TEST_F(ExplodeCustomTest, FiguresOfNoSizeMakeNothing)
     Item_AddLine(def->items, path({{0, 500}, {1000, 500}}), &round);
     Item_NewRect(def->items, 200, -300, 200, 300, &filled);
     ASSERT_EQ(def->items->count, 3);
-    const int32_t index = Dcode_Define(Dcode_TableOf(w), kApTypeCustom, 0, 0, 0.0, "NONE", Dcode_CustomDefsOf(w));
+    const int32_t index = customOf("NONE");
     ASSERT_GE(index, 0);
-    SList* nodes = Node_DesignList(w);
-    SList* items = Dsn_Items(w);
-    const auto nodesBefore = nodesOf(nodes), itemsBefore = itemsOf(items);
-    explode(flash(index));
-    EXPECT_TRUE(flashesAfter(nodes, nodesBefore).empty());
-    EXPECT_TRUE(itemsAfter(items, itemsBefore).empty());
+    const Made made = explodeFree(index);
+    EXPECT_TRUE(made.flashes.empty());
+    EXPECT_TRUE(made.items.empty());
 }
 
 // An outlined circle or rectangle is a ring drawn with its width, no disc or block: it becomes the
@@ -311,14 +322,11 @@ TEST_F(ExplodeCustomTest, OutlinedFiguresBecomeTheirRingsAsPolygons)
     const DrawAttr outlined{nullptr, -1, 0, 200};
     Item_AddCircle(def->items, 0, 0, 1000, &outlined);
     Item_NewRect(def->items, 3000, -500, 4000, 500, &outlined);
-    const int32_t index = Dcode_Define(Dcode_TableOf(w), kApTypeCustom, 0, 0, 0.0, "RINGS", Dcode_CustomDefsOf(w));
+    const int32_t index = customOf("RINGS");
     ASSERT_GE(index, 0);
-    SList* nodes = Node_DesignList(w);
-    SList* items = Dsn_Items(w);
-    const auto nodesBefore = nodesOf(nodes), itemsBefore = itemsOf(items);
-    explode(flash(index));
-    EXPECT_TRUE(flashesAfter(nodes, nodesBefore).empty());
-    const std::vector<const Item*> drawn = itemsAfter(items, itemsBefore);
+    const Made made = explodeFree(index);
+    EXPECT_TRUE(made.flashes.empty());
+    const std::vector<const Item*>& drawn = made.items;
     ASSERT_EQ(drawn.size(), 2u);
     const Item* ring = drawn[0];
     ASSERT_EQ(Item_GetKind(ring), kItemPolygon);
@@ -344,12 +352,9 @@ TEST_F(ExplodeCustomTest, PreferenceOffGivesTheAreaConvertedOncePerAperture)
     for (const Item* it = Item_First(first); it; it = it->next)
         EXPECT_EQ(Item_GetKind(it), kItemPolygon);
 
-    SList* nodes = Node_DesignList(w);
-    SList* items = Dsn_Items(w);
-    const auto nodesBefore = nodesOf(nodes), itemsBefore = itemsOf(items);
-    explode(flash(index));
-    EXPECT_TRUE(flashesAfter(nodes, nodesBefore).empty());
-    EXPECT_EQ(static_cast<int>(itemsAfter(items, itemsBefore).size()), first->count);
+    const Made made = explodeFree(index);
+    EXPECT_TRUE(made.flashes.empty());
+    EXPECT_EQ(static_cast<int>(made.items.size()), first->count);
 }
 
 // A flash of a net leaves its figures to the net: its items and flashes are the net's.
