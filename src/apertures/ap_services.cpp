@@ -19,8 +19,6 @@ ApServices::ApServices()
       warningBox(*this, "warningBox", kSvcRequired,
                  [](Workspace*, const char* text, const char*) { Msg_Report(text ? text : "", kSevWarning, 0); }),
       askYesNo(*this, "askYesNo", kSvcRequired, [](Workspace*, const char*, const char*) { return kAnswerNo; }),
-      editApertureFollowUp(*this, "editApertureFollowUp", kSvcStandIn, [](Workspace*) {},
-                           "the aperture editor is not built: a Yes to the edit-aperture question does nothing"),
       chooseDcode(*this, "chooseDcode", kSvcRequired, [](Workspace*, UiWindow*, int, int32_t) { return -1; }),
       currentWorkspace(*this, "currentWorkspace", kSvcRequired, []() -> Workspace* { return nullptr; }),
       writeCapLibrary(*this, "writeCapLibrary", kSvcRequired, Gap_WriteEmptyCapLibrary),

@@ -37,9 +37,6 @@ struct ApServices : SvcTable {
     // and No, 10 for Yes; default: No (11).
     Service<void(Workspace* w, const char* text, const char* caption)> warningBox;
     Service<int(Workspace* w, const char* text, const char* caption)> askYesNo;
-    // What a Yes to the edit-aperture question runs (stand-in until the aperture editor). Default:
-    // nothing.
-    Service<void(Workspace* w)> editApertureFollowUp;
     // The D-code chooser "DCODE_DLG" (required): the chosen D-code number, 0 for "[None]", -1 when
     // cancelled. Default: -1.
     Service<int(Workspace* w, UiWindow* owner, int allowNone, int32_t presetIndex)> chooseDcode;

@@ -29,8 +29,8 @@ ApTmplResult ApTmpl_ReadListText(Workspace* w, const ApTemplate* t, std::string_
                                  std::vector<std::string>* log);
 
 // 1 when the list was read (even with logged problems), 0 when the template cannot be read or the
-// list cannot be opened. The logs go to "<file>.err" (STAND-IN: opening them in the text editor
-// is not built; the path is noted on standard error).
+// list cannot be opened. The logs go to "<file>.err", which then opens in the user's text editor
+// (headless, the path is noted on standard error).
 int ApTmpl_ReadList(Workspace* w, const char* listPath, const char* templatePath);
 // The same over a list already in memory; the log goes to "<logPath>.err" when a path is given.
 int ApTmpl_ReadListWith(Workspace* w, std::string_view list, const char* templatePath, const char* logPath);

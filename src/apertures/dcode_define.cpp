@@ -11,6 +11,7 @@
 #include "apertures/ap_plain.h"
 #include "apertures/ap_services.h"
 #include "apertures/ap_shape.h"
+#include "apertures/ap_table_dialog.h"
 #include "apertures/ap_text.h"
 #include "apertures/dcode_number.h"
 #include "apertures/dcode_plain.h"
@@ -181,7 +182,7 @@ int32_t Dcode_EditAperture(Workspace* w, int32_t index, int type, int32_t a, int
     if (type >= 1 && type <= 9)
         return Dcode_DefineAt(t, index, type, a, b, Ap_GetRotation(t->GetAperture(index)), name, defs);
     if (Ap_Services().askYesNo(w, Msg_GetText(kWarnModule, 12), Msg_GetText(kWarnModule, 11)) == 10)
-        Ap_Services().editApertureFollowUp(w);
+        Ap_TableDialog(w);
     return -1;
 }
 

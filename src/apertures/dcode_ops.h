@@ -60,7 +60,7 @@ int32_t Dcode_DefineFromSymbol(DcodeTable* t, Workspace* w, int code, const ApSy
 void Dcode_ChooseOp(Workspace* w, int32_t number); // 10000 "setdcode@"
 // 10023 "edit_aperture@": only while a command runs (-1 otherwise). Type 0 or 29 removes the
 // D-code (1 or 0); base shapes 1 to 9 redefine it keeping its rotation; types 10 to 28 are refused
-// after a question (-1).
+// (-1) with a question whether to open the Apertures dialog, which a Yes runs.
 int32_t Dcode_EditAperture(Workspace* w, int32_t index, int type, int32_t a, int32_t b, const char* name,
                            const CapDefList* defs);
 // 10415 "set_derived_dcode@" and 10900 "edit_aperture_ex@": rotation in hundredths of a degree.

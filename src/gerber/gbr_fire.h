@@ -55,6 +55,7 @@ struct GbrFireState {
     int chainDepth = 0;              // NEXT files being read below the first of the chain
     std::set<std::string> chainSeen; // the chain's files by resolved path
     bool entering = false;           // the Fire read hands its source to the Gerber reader
+    int32_t chainComposite = -1;     // the composite of the set, once a read named a next file
 };
 
 // The keyword of a block (its first eight characters) and the shape code of three characters.

@@ -297,7 +297,7 @@ void copyBounded(char* to, size_t size, const std::string& from)
 }
 
 // The next file of a set onto a new layer of type 5 named after it, read with a context of its
-// own. STAND-IN: the first layer is not yet entered into a composite with the chained layers.
+// own in the set's composite, which the read of the file before it entered its layer into.
 int chainNext(GbrRun* run, Workspace* w, const std::string& path, int32_t composite, int srIndex, int32_t ox,
               int32_t oy)
 {
@@ -490,14 +490,16 @@ int Gbr_FireReadSource(GbrRun* run, Workspace* w, GbrFile* file, const char* nam
     fire.source = file;
     fire.filePath = path;
     fire.nextFile.clear();
+    fire.chainComposite = -1;
     fire.entering = true;
     int r = Gbr_ReadSourceIn(run, w, file, name, composite, srIndex, originX, originY, ctx);
     fire.entering = false;
     std::string next = fire.nextFile;
+    const int32_t setComposite = fire.chainComposite >= 0 ? fire.chainComposite : composite;
     fire.source = outerSource;
     fire.filePath = outerPath;
     if (r != kGbrReadOk || next.empty())
         return r;
     fire.nextFile = next;
-    return chainNext(run, w, path, composite, srIndex, originX, originY);
+    return chainNext(run, w, path, setComposite, srIndex, originX, originY);
 }

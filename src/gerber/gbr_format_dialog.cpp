@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "apertures/ap_services.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_blocks.h"
@@ -165,14 +166,15 @@ bool confirmSmallMetric(UiWindow* dialog, Args* args)
     return !beyond || Ui_AskOkCancel(args->w, Msg_GetText(412, 1), Msg_GetText(412, 2)) == kUiOk;
 }
 
-void runIfChanged(Workspace* w, int32_t op, int32_t now, int32_t stored, bool withSlot)
+bool runIfChanged(Workspace* w, int32_t op, int32_t now, int32_t stored, bool withSlot)
 {
     if (now < 0 || now == stored)
-        return;
+        return false;
     if (withSlot)
         Cmd_RunOp(w, op, kMachinePhotoplotter, now, 0, 0, 0, nullptr);
     else
         Cmd_RunOp(w, op, now, 0, 0, 0, 0, nullptr);
+    return true;
 }
 
 void runTextIfChanged(Workspace* w, UiWindow* dialog, int id, int32_t op, const char* stored)
@@ -194,8 +196,9 @@ void applyChanges(UiWindow* dialog, Args* args)
         runIfChanged(w, 10382, Ui_IsDlgButtonChecked(dialog, kSwapAxes) ? 1 : 0, Gbr_GetSwapAxes(w), false);
         runIfChanged(w, 10489, Ui_IsDlgButtonChecked(dialog, kFilmSize) ? 1 : 0, Gbr_GetFilmSizeFlag(w), false);
     }
-    // STAND-IN: the tool bar's D-code list is not refreshed after a change of units yet.
-    runIfChanged(w, 10184, checkedOf(dialog, kEnglish, kMetric), s->machineUnit[0], true);
+    // The tool bar's D-code list is filled again after a change of units, unless a macro runs.
+    if (runIfChanged(w, 10184, checkedOf(dialog, kEnglish, kMetric), s->machineUnit[0], true) && w->interactive)
+        Ap_Services().refreshDcodeList(w);
     const int intSel = selectionOf(dialog, kIntDigits), decSel = selectionOf(dialog, kDecDigits);
     if (intSel >= 0 && decSel >= 0 && (intSel + 1 != s->machineIntDigits[0] || decSel != s->machineDecDigits[0]))
         Cmd_RunOp(w, 10188, kMachinePhotoplotter, intSel + 1, decSel, 0, 0, nullptr);

@@ -144,3 +144,27 @@ void Gbr_DropPlainComposite(Workspace* w, GbrParseContext* ctx)
     if (Cmpst_IsSingleOnClear(list, ctx->composite))
         Cmpst_DeleteOp(w, ctx->composite);
 }
+
+bool Gbr_FireEnterChainLayer(Workspace* w, GbrParseContext* ctx, bool hasNext)
+{
+    CompositeList* list = Cmpst_DesignList(w);
+    Composite* c = ctx->composite >= 0 ? Cmpst_Find(list, ctx->composite) : nullptr;
+    if (!c && hasNext && list && ctx->layer) {
+        c = Cmpst_GetOrCreate(list, Cmpst_FirstFreeNumber(list));
+        if (c) {
+            ctx->composite = c->number;
+            if (ctx->layer->mirrored)
+                c->flags |= kCmpstMirrored;
+            Cmpst_SetPlotFile(c, Layer_GetName(ctx->layer));
+        }
+    }
+    if (!c || !ctx->layer)
+        return hasNext;
+    enterLayer(c, ctx);
+    if (!hasNext && ctx->imagePolarity == 1) { // the set's image is negative
+        c->background = 1;
+        for (CompositeEntry* e = c->first; e; e = e->next)
+            e->polarity = -e->polarity;
+    }
+    return hasNext;
+}

@@ -306,8 +306,14 @@ void finishRead(GbrRun* run, Workspace* w, GbrParseContext* ctx, Layer* startLay
     if (own) {
         Gbr_FreeReadMacros(run);
         Gbr_FinishKnockout(run, w, ctx);
-        Gbr_TidyComposite(w, ctx->composite, startLayer);
-        Gbr_DropPlainComposite(w, ctx);
+        // A Fire set's layers stay apart: each file is a layer of its own polarity.
+        if (ctx->formatType != kPlotFire9xxx)
+            Gbr_TidyComposite(w, ctx->composite, startLayer);
+        const bool fire = ctx->formatType == kPlotFire9xxx;
+        if (fire && Gbr_FireEnterChainLayer(w, ctx, !run->fire.nextFile.empty()))
+            run->fire.chainComposite = ctx->composite; // kept for the next file of the set
+        else
+            Gbr_DropPlainComposite(w, ctx);
         Gbr_FinishImage(w, ctx, startLayer, m.originX, m.originY);
         Gbr_ShowClearComposite(w, ctx);
         Gbr_FreeParseContext(ctx);

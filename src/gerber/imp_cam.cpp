@@ -25,6 +25,7 @@ namespace {
 
 constexpr int32_t kOpImportGerber = 10017;
 constexpr int32_t kOpReadApertureList = 10028;
+constexpr int32_t kOpMergeApertureList = 10362;
 constexpr int32_t kOpEditLayer = 10024;
 constexpr int32_t kOpRemoveLayer = 10084;
 constexpr int32_t kOpUpdateDcodeBar = 10061;
@@ -116,7 +117,7 @@ int Imp_AskLayerMerge(Workspace* w, const std::vector<ImpCamRow>& rows)
 }
 
 int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, int32_t originX, int32_t originY,
-                  const char* apertureFile)
+                  const char* apertureFile, bool mergeList)
 {
     if (!w || !w->layers || kind == kImpCancel)
         return 0;
@@ -125,8 +126,9 @@ int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, in
     if (remapping)
         Dcode_StartRemap(w);
     if (type == kPlotRs274D && apertureFile && *apertureFile) {
-        if (Cmd_OpImplemented(kOpReadApertureList))
-            Cmd_RunOp(w, kOpReadApertureList, 0, 0, 0, 0, 0, apertureFile);
+        const int32_t op = mergeList ? kOpMergeApertureList : kOpReadApertureList;
+        if (Cmd_OpImplemented(op))
+            Cmd_RunOp(w, op, 0, 0, 0, 0, 0, apertureFile);
         else
             Gbr_Notice(w, kGbrOwnModule, 10, apertureFile);
     }

@@ -35,8 +35,9 @@ void Imp_RecheckDcodes(Workspace* w);
 // Imports the rows in order with the kind; the origin applies to kImpMerge only. Returns the read
 // status of the file that stopped the import (0 when every file was read). For RS-274-D, -X and
 // Fire 9XXX the D-code table is in its remapping form while the files are read. For RS-274-D an
-// aperture list (GAP, list format 0) may come with the files: it is read first with
-// "read_gapfile@"; while that statement has no handler the list is reported (945/10) and skipped.
+// aperture list may come with the files: it is read first, a GAP list with "read_gapfile@", a list
+// of another format (mergeList) with "merge_aperfile@" through the format chosen for it; while the
+// statement has no handler the list is reported (945/10) and skipped.
 // Every row's target is made and set up before the first file is read.
 int Imp_CamImport(Workspace* w, const std::vector<ImpCamRow>& rows, int kind, int32_t originX, int32_t originY,
-                  const char* apertureFile = nullptr);
+                  const char* apertureFile = nullptr, bool mergeList = false);

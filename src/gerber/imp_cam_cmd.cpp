@@ -54,7 +54,7 @@ std::vector<ImpCamRow> rowsOf(const std::vector<ImpCamCopy>& copy)
 
 void importNow(Workspace* w, const ImpCamCommandState& cmd, int kind)
 {
-    Imp_CamImport(w, rowsOf(cmd.copy), kind, cmd.originX, cmd.originY, cmd.apertureFile.c_str());
+    Imp_CamImport(w, rowsOf(cmd.copy), kind, cmd.originX, cmd.originY, cmd.apertureFile.c_str(), cmd.mergeList);
     Imp_AskUnitChange(w, kMachinePhotoplotter);
 }
 
@@ -74,7 +74,7 @@ void start(Workspace* w, ImpCamCommandState& cmd, int32_t id)
         w->settings->machineType[kMachinePhotoplotter] = id == 120 ? 8 : 10;
     }
     cmd.copy = Imp_CopyLayers(w);
-    if (!Imp_CamDialog(w, &cmd.copy, &cmd.apertureFile)) {
+    if (!Imp_CamDialog(w, &cmd.copy, &cmd.apertureFile, &cmd.mergeList)) {
         cleanup(w, cmd, id);
         return;
     }

@@ -23,8 +23,10 @@ struct ImpCamCopy {
 // The layer copy of the command: every layer's attributes, without objects.
 std::vector<ImpCamCopy> Imp_CopyLayers(Workspace* w);
 // Runs "IMPGBR_DLG" over the copy: 1 OK, 0 Cancel. The aperture file typed or chosen for RS-274-D
-// goes to apertureFile when given.
-int Imp_CamDialog(Workspace* w, std::vector<ImpCamCopy>* copy, std::string* apertureFile = nullptr);
+// goes to apertureFile when given, and to mergeList whether the Aperture dialog chose a list
+// format other than GAP for it.
+int Imp_CamDialog(Workspace* w, std::vector<ImpCamCopy>* copy, std::string* apertureFile = nullptr,
+                  bool* mergeList = nullptr);
 const UiDlgTemplate* Imp_CamDialogTemplate();
 // "LYRMERGE_DLG": 1 Merge, 2 Empty, 0 Cancel.
 int Imp_LayerMergeDialog(Workspace* w);

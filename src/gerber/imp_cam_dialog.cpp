@@ -78,6 +78,7 @@ struct DialogState {
     Workspace* w = nullptr;
     std::vector<ImpCamCopy>* copy = nullptr;
     std::string apertureFile;
+    bool mergeList = false; // the Aperture dialog chose a list format other than GAP
     int32_t command = 0;
     int scroll = 0;
     bool assigning = false; // rows are not refreshed while files are being assigned
@@ -246,6 +247,20 @@ void chooseFiles(UiWindow* d, DialogState* s, int row)
     refreshRows(d, s);
 }
 
+// The Aperture dialog remembers its choice in the workspace: the file (its kind 0 for GAP) and the
+// list format's name. After OK the edits show them; a format other than GAP makes the import merge
+// the file through that format.
+void takeApertureChoice(UiWindow* d, DialogState* s)
+{
+    if (ApFile_Dialog(s->w, d, 0) != 1)
+        return;
+    const WsRememberedSelection& file = s->w->remembered[0];
+    Ui_SetDlgItemText(d, kApertureEdit, file.name);
+    Ui_SendDlgItem(d, kApertureEdit, kEmSetSel, 0, static_cast<UiLParam>(-1));
+    Ui_SetDlgItemText(d, kListFormat, s->w->view ? s->w->view->text : "");
+    s->mergeList = file.kind != 0;
+}
+
 // OK: rows that would put photoplot data onto an NC layer are asked about first.
 bool confirmNcLayers(DialogState* s)
 {
@@ -269,6 +284,10 @@ void initDialog(UiWindow* d, DialogState* s)
     const char* caption = Msg_GetText(431, s->command == 120 ? 8 : (s->command == 121 ? 9 : 7));
     if (caption)
         Ui_SetWindowText(d, caption);
+    s->w->remembered[0].name[0] = '\0'; // the Aperture dialog's last choice is not this import's
+    s->w->remembered[0].kind = 0;
+    if (s->w->view)
+        s->w->view->text[0] = '\0';
     Ui_SetDlgItemText(d, kApertureEdit, "");
     Ui_SetDlgItemText(d, kListFormat, "GAP");
     fillTypeLists(d);
@@ -301,9 +320,7 @@ void onCommand(UiWindow* d, DialogState* s, int id, uint32_t code)
             refreshRows(d, s);
         }
     } else if (id == kApertureButton) {
-        // STAND-IN: the aperture dialog keeps its choice to itself; the file typed into the
-        // aperture edit is the one the import reads.
-        ApFile_Dialog(s->w, d, 0);
+        takeApertureChoice(d, s);
     } else if (id == kFormatButton) {
         Gbr_FormatDialog(s->w, d);
         refreshSummary(d, s);
@@ -315,6 +332,7 @@ void onCommand(UiWindow* d, DialogState* s, int id, uint32_t code)
         char aperture[kPathLimit + 1] = "";
         Ui_GetDlgItemText(d, kApertureEdit, aperture, sizeof aperture);
         s->apertureFile = formatType(s->w) == 0 ? aperture : "";
+        s->mergeList = s->mergeList && !s->apertureFile.empty();
         if (confirmNcLayers(s))
             Ui_EndDialog(d, 1);
     } else if (id == kCancel || id == kIdCancel) {
@@ -365,7 +383,7 @@ UiResult mergeProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam)
 
 } // namespace
 
-int Imp_CamDialog(Workspace* w, std::vector<ImpCamCopy>* copy, std::string* apertureFile)
+int Imp_CamDialog(Workspace* w, std::vector<ImpCamCopy>* copy, std::string* apertureFile, bool* mergeList)
 {
     if (!w || !copy)
         return 0;
@@ -379,6 +397,8 @@ int Imp_CamDialog(Workspace* w, std::vector<ImpCamCopy>* copy, std::string* aper
                                          reinterpret_cast<UiLParam>(&state));
     if (r == 1 && apertureFile)
         *apertureFile = state.apertureFile;
+    if (r == 1 && mergeList)
+        *mergeList = state.mergeList;
     return r == 1 ? 1 : 0;
 }
 

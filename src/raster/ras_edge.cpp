@@ -224,8 +224,9 @@ void Ras_FillEdgeTable(RasterBitmap* b, const EdgeTable* t, int value)
     if (!Ras_IsValid(b) || !t)
         return;
     // STAND-IN: with the bitmap's size adjustment on, outlines should be offset by half its delta
-    // before they are scanned; the outline offsetting of the data optimisation commands does not
-    // exist yet, so polygons keep their drawn size and the gap is reported.
+    // before they are scanned (Outline_Offset can do it), but a table is built once per layer and
+    // pixel size for every bitmap it fills, without knowing their adjustment; until tables carry
+    // the adjustment they were built with, polygons keep their drawn size and the gap is reported.
     if (Ras_SizeAdjustActive(b))
         Svc_StandIn("size adjustment of polygon outlines in edge tables (no outline offsetting yet)");
     if (t->box.xmin > b->xmax || t->box.xmax < b->xmin || t->box.ymin > b->ymax || t->box.ymax < b->ymin)

@@ -9,6 +9,7 @@
 #include "apertures/ap_test_env.h"
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
+#include "core/app_workspace.h"
 #include "core/msg_catalog.h"
 #include "core/ws_settings.h"
 #include "model/units.h"
@@ -256,6 +257,34 @@ TEST_F(ApTableDialogTest, CompressWithAUsedUndefinedDcodeIsRefused)
     EXPECT_EQ(Ap_TableDialog(f.w), 0);
     EXPECT_EQ(g_questions, 0);
     EXPECT_EQ(Dcode_GetSizeX(table, 7), 254000) << "nothing moved";
+}
+
+// A shape the edit statement cannot set asks whether to open the Apertures dialog: Yes opens it
+// (the fault: Yes did nothing), No does not; the statement sets nothing either way.
+TEST_F(ApTableDialogTest, YesToTheUnsettableShapeQuestionOpensTheAperturesDialog)
+{
+    ASSERT_EQ(Dcode_DefineAt(table, 0, kApTypeRound, 254000, 0, 0.0, nullptr, nullptr), 0);
+    f.w->command->busy = 1;
+    for (const int answer : {10, 11}) {
+        static int s_answer;
+        s_answer = answer;
+        Ap_Services().askYesNo = [](Workspace*, const char*, const char*) {
+            ++g_questions;
+            return s_answer;
+        };
+        g_questions = 0;
+        const int a = UiResponder_AnswerDialog("IDD_APDIALOG");
+        type(a, kParam1, "30");
+        UiResponder_Press(a, kEnterButton);
+        UiResponder_Press(a, kOkButton);
+        EXPECT_EQ(Dcode_EditAperture(f.w, 0, 12, 500000, 0, nullptr, nullptr), -1);
+        EXPECT_EQ(g_questions, 1);
+        EXPECT_EQ(UiResponder_Pending(), answer == 10 ? 0 : 1) << "answer " << answer;
+        UiResponder_Clear();
+    }
+    EXPECT_EQ(Dcode_GetType(table, 0), kApTypeRound);
+    EXPECT_EQ(Dcode_GetSizeX(table, 0), Units_FromUser(30, kUnitsMil)) << "what the dialog's OK set";
+    f.w->command->busy = 0;
 }
 
 } // namespace ap_table_dialog_test

@@ -13,6 +13,7 @@
 #include "gerber/gbr_services.h"
 #include "gerber/gbr_subfile.h"
 #include "gerber/internal/gbr_param_scan.h"
+#include "model/cmpst.h"
 #include "model/steprpt.h"
 #include "support/test_paths.h"
 
@@ -263,6 +264,55 @@ TEST_F(GbrFireTest, NextFileIsReadOntoANewLayerNamedAfterIt)
     EXPECT_EQ(objectsOn(next).size(), 1u);
     EXPECT_EQ(next->next, nullptr);
 }
+
+// A set of Fire files is one image: the first file's layer and the next file's layer are the
+// entries of one composite, each with its file's merge polarity over a clear background (the
+// fault: the first layer was in no composite with the next). The last file's negative image
+// turns the background dark and every entry about.
+struct ChainCase {
+    const char* name;
+    const char* second; // statements of the next file's parameter section
+    int32_t polarities[2];
+    int32_t background;
+};
+
+class GbrFireChainTest : public GbrFireTest, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(GbrFireChainTest, TheFilesOfASetAreTheEntriesOfOneComposite)
+{
+    const ChainCase& c = GetParam();
+    const std::string first = std::string("chain_") + c.name + "_a.fir", second = std::string("chain_") + c.name + "_b.fir";
+    const std::string head = "G04%PAR.*G04%UNIT=I*G04%FORM=2.4*";
+    ASSERT_FALSE(writeTempFile(second.c_str(), head + c.second + "G04%NEXT=\"-\"*G04%EOA.*D10*X2000Y2000D03*M02*").empty());
+    const std::string path = writeTempFile(first.c_str(), head + "G04%NEXT=\"" + second +
+                                                             "\"*G04%APR*G04%A10:CIR,10.*G04%EOA.*D10*X1000Y1000D03*M02*");
+    ASSERT_FALSE(path.empty());
+    ASSERT_EQ(Gbr_ReadFile(w, path.c_str(), -1, 0, 0, 0, nullptr), kGbrReadOk);
+    Layer* next = layer->next;
+    ASSERT_NE(next, nullptr);
+    const CompositeList* list = Cmpst_DesignList(w);
+    ASSERT_EQ(Cmpst_IndexOfLayerIn(list, 0, layer), 0) << "the set's composite is the first free one";
+    const Composite* set = Cmpst_Find(list, 0);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(Cmpst_CountEntries(set), 2);
+    EXPECT_EQ(Cmpst_FindEntry(set, 0)->layer, layer);
+    EXPECT_EQ(Cmpst_FindEntry(set, 1)->layer, next);
+    EXPECT_EQ(Cmpst_FindEntry(set, 0)->polarity, c.polarities[0]);
+    EXPECT_EQ(Cmpst_FindEntry(set, 1)->polarity, c.polarities[1]);
+    EXPECT_EQ(set->background, c.background);
+    EXPECT_STREQ(set->plotFile, Layer_GetName(layer));
+    EXPECT_EQ(objectsOn(layer).size(), 1u) << "the layers of a set stay apart";
+    EXPECT_EQ(objectsOn(next).size(), 1u);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Sets, GbrFireChainTest, testing::Values(
+    //        name        next file's statements   entries     background
+    ChainCase{"dark",     "",                      {1, 1},     -1},
+    ChainCase{"scratch",  "G04%MRGE=SCRATCH*",     {1, -1},    -1},
+    ChainCase{"negative", "G04%IMTP=N*",           {-1, -1},   1}),
+    [](const testing::TestParamInfo<ChainCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
 TEST_F(GbrFireTest, AChainThatComesBackToAFileStops)
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apertures/ap_services.h"
 #include "core/pref_settings.h"
 #include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
@@ -106,6 +107,33 @@ TEST_F(GbrFormatDialogTest, EachChangedValueIsOneOperationOnSlot0)
     EXPECT_EQ(run(kGbrCmdImport), 1);
     EXPECT_EQ(g_ops, (std::vector<std::string>{"10187 0 1 0", "10184 0 1 0", "10188 0 3 4", "10186 0 1 0",
                                                "10185 0 1 0"}));
+}
+
+// A change of units fills the tool bar's D-code list again (the fault: it kept the old list);
+// no change, or a change while a macro runs, leaves it alone.
+TEST_F(GbrFormatDialogTest, ChangeOfUnitsRefreshesTheToolBarDcodeList)
+{
+    struct Row {
+        bool metric;
+        int interactive;
+        int refreshes;
+    };
+    const int32_t interactive = w->interactive;
+    for (const Row row : {Row{true, 1, 1}, Row{false, 1, 0}, Row{true, 0, 0}}) {
+        static int s_refreshes;
+        s_refreshes = 0;
+        Ap_Services().refreshDcodeList = [](Workspace*) { ++s_refreshes; };
+        Fmt_SetUnits(w, kMachinePhotoplotter, 0);
+        w->interactive = row.interactive;
+        int a = UiResponder_AnswerDialog("GBRFMT_DLG");
+        if (row.metric)
+            click(a, kMetric);
+        UiResponder_Press(a, kOk);
+        EXPECT_EQ(run(kGbrCmdImport), 1);
+        EXPECT_EQ(s_refreshes, row.refreshes) << "metric " << row.metric << ", interactive " << row.interactive;
+    }
+    w->interactive = interactive;
+    Ap_Services().resetAll();
 }
 
 TEST_F(GbrFormatDialogTest, FireImportIssuesTheChangedPolygonDcodeTexts)

@@ -3,12 +3,16 @@
 // asked about with "LYRMERGE_DLG", plot files are probed first, and multi-selection buffers.
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "apertures/aplist_read.h"
+#include "core/pref_settings.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
+#include "dialogs/dlg_support.h"
 #include "dialogs/dlg_template.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_import.h"
@@ -159,6 +163,59 @@ TEST_F(ImpCamCommandTest, PlainHpglUnderTheHpgl2CommandIsAskedAndNoSkipsIt)
     ASSERT_EQ(got.size(), 1u) << "the first file was skipped";
     EXPECT_EQ(got[0].layer, layer->number + 1);
     EXPECT_TRUE(objectsOn(layer).empty());
+}
+
+// The Aperture File button's choice is the list the import reads (the fault: the Aperture dialog
+// kept it to itself): a GAP file through "read_gapfile@", a file of a list format through
+// "merge_aperfile@"; the edits show the file and the format.
+TEST_F(ImpCamCommandTest, ApertureDialogChoiceIsTheListTheImportReads)
+{
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(useOwnSettings()); // the program folder holds the template catalogue
+    const fs::path arl = fs::path(Path_ProgramDir()) / "t_mylist.arl";
+    fs::copy_file(dataPath("apertures", "t_mylist.arl"), arl, fs::copy_options::overwrite_existing);
+    ApList_RegisterOperations();
+    constexpr int kApertureButton = 2625, kApertureEdit = 2626, kListFormat = 2627, kOthers = 2699;
+    // A list read through a template logs beside itself: the list is a copy in the program folder.
+    const std::string gap = (fs::path(Path_ProgramDir()) / "gap_v1_sizes.gap").string();
+    fs::copy_file(dataPath("apertures", "gap_v1_sizes.gap"), gap, fs::copy_options::overwrite_existing);
+    for (const bool gapList : {true, false}) {
+        g_ops.clear();
+        w->settings->machineType[kMachinePhotoplotter] = kPlotRs274D;
+        const int answer = UiResponder_AnswerDialog("IMPGBR_DLG");
+        const int row = rowOfLayer() + (gapList ? 0 : 1); // the first pass fills the test's layer
+        UiResponder_SetText(answer, kFileEdit + row, dataPath("gerber", "rs274d_tool_list.gbr").c_str());
+        UiResponder_Press(answer, kApertureButton);
+        std::string file, format;
+        UiResponder_Look(answer, [&] {
+            UiWindow* d = Ui_NextDialogWindow(nullptr);
+            char text[300] = "";
+            Ui_GetDlgItemText(d, kApertureEdit, text, sizeof text);
+            file = text;
+            Ui_GetDlgItemText(d, kListFormat, text, sizeof text);
+            format = text;
+        });
+        UiResponder_Press(answer, kOk);
+        const int chooser = UiResponder_AnswerDialog("APFILE_DLG");
+        if (!gapList)
+            UiResponder_Press(chooser, kOthers);
+        UiResponder_SetText(chooser, kApertureEdit, gap.c_str());
+        UiResponder_Press(chooser, kOk);
+        Cmd_Start(w, 112);
+        EXPECT_EQ(file, gap);
+        EXPECT_EQ(format, gapList ? "GAP" : "MYLIST");
+        const int32_t wanted = gapList ? 10028 : 10362;
+        const auto read = std::find_if(g_ops.begin(), g_ops.end(), [&](const Op& o) { return o.op == wanted; });
+        ASSERT_NE(read, g_ops.end()) << "list " << (gapList ? "GAP" : "MYLIST");
+        EXPECT_EQ(read->text, gap);
+        EXPECT_LT(read - g_ops.begin(), std::find_if(g_ops.begin(), g_ops.end(), [](const Op& o) {
+                                             return o.op == 10017;
+                                         }) - g_ops.begin())
+            << "the list is read before the files";
+    }
+    fs::remove(arl);
+    fs::remove(gap);
+    fs::remove(fs::path(gap).replace_extension(".err"));
 }
 
 TEST_F(ImpCamCommandTest, CancelInTheDialogImportsNothing)

@@ -9,12 +9,15 @@
 // no older entry names a record the explode moved or freed.
 //
 // Failure: an object whose explode cannot finish (no memory for a flash, no free padstack slot)
-// stays as it was, and so do the objects it would have made. Kinds whose explode is not built
-// report themselves as stand-ins and stay as they are.
+// stays as it was, and so do the objects it would have made.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
+class Aperture;
 struct Item;
 struct Net;
+struct NetNode;
 struct PlacedComp;
 struct SList;
 struct SymbolInst;
@@ -60,9 +63,29 @@ int Explode_Component(Workspace* w, PlacedComp* c);
 // panel's drill paths; then the instance is deleted with undo. 1 done; 0 without a panel or when
 // something could not be made, and then nothing of it is left.
 int Explode_SymbolInstance(Workspace* w, SymbolInst* inst);
+// The figures of each custom aperture met in one explode, converted once: with the preference
+// "ExplodeCustomsMode" on, the definition's own figures turned by the aperture's rotation (all of
+// them merged into polygons when some are clear, or when a figure cannot be turned); with it off,
+// the aperture's area as polygons. Freed with the cache.
+struct ExplodeCustomCache {
+    std::vector<std::pair<const Aperture*, SList*>> converted;
+    ExplodeCustomCache() = default;
+    ExplodeCustomCache(const ExplodeCustomCache&) = delete;
+    ExplodeCustomCache& operator=(const ExplodeCustomCache&) = delete;
+    ~ExplodeCustomCache();
+};
+const SList* Explode_CustomFigures(Workspace* w, const Aperture* ap, ExplodeCustomCache* cache);
+// The figures of a custom-aperture flash placed at the flash, on its layer with its image and net:
+// filled rectangles and circles become flashes of plain apertures (in `nodes`), lines with round
+// ends and arcs are drawn with a round aperture of their width, square-ended lines become one
+// polygon per segment, outlined figures the polygons of their area, polygons are copied. The
+// items go to the flash's net, or to the editor's items entered in their layers. The flash itself
+// stays (the caller deletes it). 1 done; 0 for no custom aperture, or when a flash could not be
+// made (then nothing of it is left). Journalled as the caller records.
+int Explode_CustomFlash(Workspace* w, const NetNode* node, SList* nodes, ExplodeCustomCache* cache);
 // The operation over the workspace's current selection: fillDcode is the D-code number that fills
-// polygons made from custom apertures, below 10 for none (not read while the custom-aperture
-// conversion is a stand-in). The selection is emptied. 1 when anything was selected, else 0.
+// polygons made from custom apertures, below 10 for none (not read: the polygons are left
+// unfilled). The selection is emptied. 1 when anything was selected, else 0.
 int Explode_Selection(Workspace* w, int32_t fillDcode);
 
 // Registers the two operations with the command dispatcher (start-up).

@@ -27,7 +27,6 @@
 #include "model/padstack.h"
 #include "model/poly_params.h"
 #include "model/via.h"
-#include "platform/os/svc_table.h"
 
 namespace {
 
@@ -117,36 +116,38 @@ void explodeObject(Workspace* w, const SelItem* s)
 }
 
 // A custom-aperture flash whose definition is a standard shape becomes one flash of that
-// standard aperture at the shape's centre, with the node's net and image; the node goes with undo.
-void explodeFlash(Workspace* w, const SelItem* s)
+// standard aperture at the shape's centre, with the node's net and image.
+bool explodeStandardShape(Workspace* w, const NetNode* node, const Aperture* ap, SList* list)
 {
-    NetNode* node = static_cast<NetNode*>(s->data[0]);
-    DcodeTable* table = Dcode_TableOf(w);
-    const Aperture* ap = Dcode_GetAperture(table, node->aperture);
-    if (Ap_GetType(ap) != kApTypeCustom)
-        return;
     int32_t xSize = 0, ySize = 0;
     GeomPoint offset{};
     const int type = w->settings && w->settings->explodeCustomsMode
                          ? Edit_Services().matchStandardShape(w, ap, &xSize, &ySize, &offset)
                          : 0;
-    if (type == 0) {
-        // STAND-IN: a custom definition that is no standard shape (or the mode without the
-        // recognition) needs its conversion into filled polygons (per aperture, cached), which is
-        // not built; the flash is reported and left as it is.
-        Svc_StandIn("explode: custom-aperture flashes of other shapes are not converted into polygons yet");
-        return;
-    }
-    const int32_t index = Dcode_Define(table, type, xSize, type == kApTypeRound ? 0 : ySize, 0, nullptr, nullptr);
+    if (type == 0)
+        return false;
+    const int32_t index =
+        Dcode_Define(Dcode_TableOf(w), type, xSize, type == kApTypeRound ? 0 : ySize, 0, nullptr, nullptr);
     if (index < 0)
+        return false;
+    NetNode* made = Node_Create(w, list, node->x + offset.x, node->y + offset.y, node->layer, index, node->net, 1);
+    if (made)
+        Node_SetImage(made, Node_GetImage(node));
+    return made != nullptr;
+}
+
+// Any other custom-aperture flash gives the figures of its definition; the node goes with undo
+// once its replacement was made.
+void explodeFlash(Workspace* w, const SelItem* s, ExplodeCustomCache* cache)
+{
+    NetNode* node = static_cast<NetNode*>(s->data[0]);
+    const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), node->aperture);
+    if (Ap_GetType(ap) != kApTypeCustom)
         return;
     int isDesign = 0;
     SList* list = node->net ? node->net->nodes : Node_EditorList(w, &isDesign);
-    NetNode* made = Node_Create(w, list, node->x + offset.x, node->y + offset.y, node->layer, index, node->net, 1);
-    if (!made)
-        return;
-    Node_SetImage(made, Node_GetImage(node));
-    Node_Delete(w, list, node, 1);
+    if (explodeStandardShape(w, node, ap, list) || Explode_CustomFlash(w, node, list, cache))
+        Node_Delete(w, list, node, 1);
 }
 
 // The via's flashes are made first, in its net's node list (the editor's for a free via), owned by
@@ -170,7 +171,7 @@ void explodeComponent(Workspace* w, const SelItem* s)
         Comp_Delete(w, Comp_DesignList(w), c);
 }
 
-void explodeItem(Workspace* w, const SelItem* s)
+void explodeItem(Workspace* w, const SelItem* s, ExplodeCustomCache* cache)
 {
     switch (s->kind) {
     case kSelObjectKind:
@@ -183,7 +184,7 @@ void explodeItem(Workspace* w, const SelItem* s)
         Explode_Net(w, static_cast<Net*>(s->data[0]), 1);
         break;
     case kSelNode:
-        explodeFlash(w, s);
+        explodeFlash(w, s, cache);
         break;
     case kSelVia:
     case kSelViaAltKind:
@@ -318,9 +319,10 @@ int Explode_Selection(Workspace* w, int32_t)
     }
     App_SetModified(w);
     Undo_EndStep(w);
+    ExplodeCustomCache cache;
     while (SelItem* s = Sel_RemoveFirst(sel)) {
         Sel_UnhighlightItem(s);
-        explodeItem(w, s);
+        explodeItem(w, s, &cache);
         Sel_ReleaseItem(s);
     }
     if (nonUndoable)

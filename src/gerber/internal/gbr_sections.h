@@ -14,6 +14,13 @@ int Gbr_ParamLP(Workspace* w, GbrCursor& c, GbrParseContext* ctx);
 // At the end of a read that made its context: a composite of a single entry over a clear
 // background is a plain positive layer and needs none, so it is deleted.
 void Gbr_DropPlainComposite(Workspace* w, GbrParseContext* ctx);
+// The end of a Fire read: a set of files is one image, so the read's layer joins the set's
+// composite with the file's layer polarity; the first file that names a next file makes the
+// composite (lowest free number, mirrored when its layer is, the layer's name as plot file name).
+// The last file of a set with a negative image makes the background dark and turns every entry's
+// polarity about. Answers hasNext: true when the read goes on to the next file, ctx->composite
+// then naming the set's composite.
+bool Gbr_FireEnterChainLayer(Workspace* w, GbrParseContext* ctx, bool hasNext);
 // A composite the read leaves with a clear layer becomes the one the composite view shows, and
 // the view comes on: the design then shows the clear areas clear, as the file images them.
 void Gbr_ShowClearComposite(Workspace* w, const GbrParseContext* ctx);

@@ -20,6 +20,7 @@ struct Workspace;
 struct ImpCamCommandState {
     std::vector<ImpCamCopy> copy;
     std::string apertureFile;
+    bool mergeList = false; // the aperture file is read through the chosen list format
     int32_t savedType = -1; // the photoplotter format type the plot-file commands put back
     int32_t originX = 0, originY = 0;
 };
