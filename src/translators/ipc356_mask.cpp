@@ -20,7 +20,7 @@ constexpr int kApRound = 1, kApThermal = 5, kApCustom = 6, kApDonut = 7, kApDonu
 Ipc356MaskIndex::Ipc356MaskIndex(Workspace* w)
 {
     const DcodeTable* table = Dcode_TableOf(w);
-    const int32_t types[2] = {kLayerTypeTopMask, kLayerTypeBottomMask};
+    const int32_t types[2] = {kIpc356TopMaskType, kIpc356BottomMaskType};
     for (int which = 0; which < 2; ++which) {
         Layer* layer = w ? Layer_FindByType(Layer_CurrentList(w), types[which]) : nullptr;
         Side& s = sides_[which];

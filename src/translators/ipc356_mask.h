@@ -10,8 +10,8 @@
 struct Aperture;
 struct Workspace;
 
-constexpr int32_t kLayerTypeTopMask = 11;
-constexpr int32_t kLayerTypeBottomMask = 12;
+constexpr int32_t kIpc356TopMaskType = 11;
+constexpr int32_t kIpc356BottomMaskType = 12;
 
 // Object side codes: 1 top, 2 bottom, 3 both, 4 none.
 enum Ipc356Side : int { kIpc356SideTop = 1, kIpc356SideBottom = 2, kIpc356SideBoth = 3, kIpc356SideNone = 4 };

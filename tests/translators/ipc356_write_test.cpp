@@ -82,6 +82,7 @@ protected:
     void SetUp() override
     {
         Fixture_Build(&f_);
+        Dcode_RegisterUndoKinds(); // the fixture resets the journal's kinds: its D-code records are freed
         if (!f_.w->dcodeTable) {
             f_.w->dcodeTable = Dcode_NewTable();
             ownTable_ = true;
@@ -165,12 +166,12 @@ TEST_P(Ipc356Mask, SolderMaskCodeComesFromTheMaskLayersOpenings)
     const MaskCase& c = GetParam();
     const Via* v = f_.gndVia;
     if (c.topLayer) {
-        Layer* top = layer(6, kLayerTypeTopMask);
+        Layer* top = layer(6, kIpc356TopMaskType);
         if (c.topDx >= 0)
             maskFlash(top, v->x + c.topDx, v->y);
     }
     if (c.bottomLayer) {
-        Layer* bottom = layer(7, kLayerTypeBottomMask);
+        Layer* bottom = layer(7, kIpc356BottomMaskType);
         if (c.bottomDx >= 0)
             maskFlash(bottom, v->x - c.bottomDx, v->y);
     }
@@ -330,7 +331,7 @@ TEST_F(Ipc356Records, ConductorsAndOutlineInIpc356A)
 // not, blind vias included.
 TEST_F(Ipc356Records, OurReaderReadsTheNetsBack)
 {
-    maskFlash(layer(6, kLayerTypeTopMask), f_.gndVia->x, f_.gndVia->y);
+    maskFlash(layer(6, kIpc356TopMaskType), f_.gndVia->x, f_.gndVia->y);
     const std::string text = exported(9);
     FILE* in = std::tmpfile();
     FILE* out = std::tmpfile();
