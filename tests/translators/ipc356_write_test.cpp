@@ -24,6 +24,7 @@
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "support/design_fixture.h"
+#include "translators/ipc356_lines.h"
 #include "translators/ipc356_mask.h"
 #include "translators/ipc356_read.h"
 #include "translators/ipc356_write.h"
@@ -157,6 +158,7 @@ struct MaskCase {
     bool bottomLayer;
     int32_t bottomDx;
     const char* mask;
+    int32_t topDy = 0; // the top flash's offset in y, above the via
 };
 
 class Ipc356Mask : public Ipc356Records, public ::testing::WithParamInterface<MaskCase> {};
@@ -168,7 +170,7 @@ TEST_P(Ipc356Mask, SolderMaskCodeComesFromTheMaskLayersOpenings)
     if (c.topLayer) {
         Layer* top = layer(6, kIpc356TopMaskType);
         if (c.topDx >= 0)
-            maskFlash(top, v->x + c.topDx, v->y);
+            maskFlash(top, v->x + c.topDx, v->y + c.topDy);
     }
     if (c.bottomLayer) {
         Layer* bottom = layer(7, kIpc356BottomMaskType);
@@ -189,7 +191,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase {"OnlyBottomOpen", true, -1, true, 0, "S1"},
                       MaskCase {"OnlyTopOpen", true, 0, true, -1, "S2"},
                       MaskCase {"BothCovered", true, -1, true, -1, "S3"},
-                      MaskCase {"BothOpen", true, 0, true, kMaskHalf, "S0"}),
+                      MaskCase {"BothOpen", true, 0, true, kMaskHalf, "S0"},
+                      MaskCase {"TopOpeningLowerEdgeAtTheCentre", true, 0, false, -1, "S0", kMaskHalf},
+                      MaskCase {"TopOpeningOneUnitHigh", true, 0, false, -1, "S1", kMaskHalf + 1}),
     [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
 
 // A flash of a donut is probed on its ring, (outer + inner) / 4 right of its centre: its centre
@@ -279,6 +283,30 @@ TEST_F(Ipc356Records, UnusedBuriedViaIsOneRecordOfItsSpan)
     EXPECT_EQ(free[0].substr(72, 2), "S3") << "no outer side";
 }
 
+TEST_F(Ipc356Records, UnusedViaSpanningNoCopperLayerIsLeftOut)
+{
+    LayerSet* set = LSet_GetOrCreate(LSet_DesignList(f_.w), 3);
+    set->type = kLSetBlindBuried;
+    LSet_SetMember(set, 1, f_.silk);
+    f_.viaPad->layerSpan = 3;
+    std::string out;
+    ASSERT_EQ(Ipc356_ExportNetlist(f_.w, &out, 0, 1, 0, "", 2), 0);
+    for (const std::string& r : records(out, "", "N/C"))
+        EXPECT_NE(r.substr(0, 2), "30") << r;
+}
+
+// The layer number of a field: the copper layers up to the layer, in at least two digits.
+TEST_F(Ipc356Records, LayerNumbersCountCopperLayersInTwoDigitsOrMore)
+{
+    EXPECT_EQ(Ipc356_LayerNumberText(f_.w, f_.top), "01");
+    EXPECT_EQ(Ipc356_LayerNumberText(f_.w, f_.bottom), "04") << "silk and NC layers are no copper";
+    Layer* last = nullptr;
+    for (int32_t n = 10; n < 16; ++n)
+        last = layer(n, 1);
+    EXPECT_EQ(Ipc356_LayerNumberText(f_.w, last), "10");
+    EXPECT_EQ(Ipc356_LayerNumberText(f_.w, last->previous), "09");
+}
+
 TEST_F(Ipc356Records, ViaWithoutOuterPadsIsLeftOut)
 {
     Pstk_SetPad(f_.viaPad, f_.top, -1);
@@ -292,6 +320,7 @@ TEST_F(Ipc356Records, ConductorsAndOutlineInIpc356A)
 {
     put(1, 1, 100000); // the lines' aperture, 200 micrometres
     Layer* border = layer(8, kLayerTypeBorder);
+    EXPECT_TRUE(records(exported(9), "389").empty()) << "a border layer without lines has no outline";
     std::vector<GeomPoint> edge;
     for (int i = 0; i < 12; ++i)
         edge.push_back({i * 1000000, (i % 2) * 500000});

@@ -158,6 +158,17 @@ TEST_F(DxfNcExport, EzdxfReadsTheHolesAtTheirToolSizeAndTheRouteAsTheToolPath)
     EXPECT_NEAR(units(polylines[1][5]), 500 * kMil, 1);
 }
 
+// The progress counts every element of a chosen NC layer, one step each.
+TEST_F(DxfNcExport, ProgressCountsTheNcLayersElements)
+{
+    DxfOp_InitInfo(f_.w, path_.c_str());
+    DxfWriter* d = DxfOut_WriterOf(f_.w);
+    const int64_t without = DxfOut_CountObjects(d);
+    d->layers.push_back(f_.nc->number);
+    EXPECT_EQ(DxfOut_CountObjects(d), without + 2);
+    d->layers.clear();
+}
+
 TEST_F(DxfNcExport, NcLayerNotSelectedWritesNoHoles)
 {
     DxfOp_InitInfo(f_.w, path_.c_str());
