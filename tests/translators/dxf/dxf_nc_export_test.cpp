@@ -21,6 +21,8 @@
 #include "ncdata/nc_tool_table.h"
 #include "support/temp_dir.h"
 #include "translators/dxf/dxf_export.h"
+#include "translators/dxf/dxf_model.h"
+#include "translators/dxf/dxf_read.h"
 #include "translators/dxf/dxf_write.h"
 #include "translators/trx_services.h"
 
@@ -156,6 +158,25 @@ TEST_F(DxfNcExport, EzdxfReadsTheHolesAtTheirToolSizeAndTheRouteAsTheToolPath)
     EXPECT_NEAR(units(polylines[1][2]), 300 * kMil, 1);
     EXPECT_NEAR(std::fabs(polylines[1][4]), 1.0, 1e-4) << "a half circle has a bulge of one";
     EXPECT_NEAR(units(polylines[1][5]), 500 * kMil, 1);
+}
+
+// Our reader reads the holes and the route back, on the NC layer's DXF layer.
+TEST_F(DxfNcExport, OurReaderReadsTheNcLayerBack)
+{
+    std::string text = exportNc();
+    FILE* f = fmemopen(text.data(), text.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    DxfWarnings warnings;
+    auto r = Dxf_ReadStream(f_.w, f, "nc.dxf", &warnings);
+    std::fclose(f);
+    ASSERT_TRUE(r);
+    int circles = 0, polylines = 0;
+    for (const auto& o : r->objects) {
+        circles += o->kind == kDxfCircle;
+        polylines += o->kind == kDxfPolyline;
+    }
+    EXPECT_EQ(circles, 2);
+    EXPECT_EQ(polylines, 2);
 }
 
 // The progress counts every element of a chosen NC layer, one step each.
