@@ -207,6 +207,33 @@ TEST_F(Ipc356Records, RingPadIsWrittenWhereItHasCopper)
     EXPECT_EQ(firstFlash(exported()).substr(41, 16), "X+  0000Y-  0020");
 }
 
+TEST(Ipc356Shapes, RoundBodiedClassesLeaveTheHeightOut)
+{
+    for (int type = 1; type < 30; ++type) {
+        Aperture* ap = Ap_NewOfType(type);
+        if (!ap)
+            continue;
+        const bool round = type == 1 || type == 5 || type == 6 || type == 7 || type == 14 || type == 17 || type == 24;
+        EXPECT_EQ(Ipc356_HasRoundBody(ap), round) << "type " << type;
+        Ap_Delete(ap);
+    }
+    EXPECT_FALSE(Ipc356_HasRoundBody(nullptr));
+}
+
+// A square frame turned by 90 degrees has its copper point above its centre.
+TEST(Ipc356Shapes, SquareDonutsCopperPointTurnsWithIt)
+{
+    Aperture* ap = Ap_NewOfType(13);
+    ASSERT_NE(ap, nullptr);
+    ASSERT_TRUE(Ap_SetSizeX(ap, 1016000)); // the hole stays its default 762,000
+    Ap_SetRotation(ap, 90.0);
+    const GeomPoint p = Ipc356_CopperPoint(ap, {1000, 2000});
+    EXPECT_EQ(p.x, 1000);
+    EXPECT_EQ(p.y, 2000 + 444500);
+    Ap_Delete(ap);
+    EXPECT_EQ(Ipc356_CopperPoint(nullptr, {5, 6}).x, 5);
+}
+
 struct SpanCase {
     const char* name;
     bool topMember, innerMember, planeMember, bottomMember;

@@ -160,6 +160,25 @@ TEST_F(DxfNcExport, EzdxfReadsTheHolesAtTheirToolSizeAndTheRouteAsTheToolPath)
     EXPECT_NEAR(units(polylines[1][5]), 500 * kMil, 1);
 }
 
+// A mill slot and a mill circle are cut along their points like a route; a drill slot's points are
+// holes.
+TEST_F(DxfNcExport, MillSlotsAndCirclesAreCutsDrillSlotsHoles)
+{
+    const int32_t tool = Nc_FirstElement(f_.nc->ncElements)->next->tool; // the mill
+    for (int32_t type : {kNcMillSlot, kNcMillCircle}) {
+        NcElement* e = Nc_AppendElement(f_.nc, Nc_NewElement(type, tool, 0));
+        Nc_AddPoint(e, kNcPoint, 0, 1000 * kMil);
+        Nc_AddPoint(e, kNcPoint, 100 * kMil, 1000 * kMil);
+    }
+    const int32_t drill = Nc_FirstElement(f_.nc->ncElements)->tool;
+    NcElement* e = Nc_AppendElement(f_.nc, Nc_NewElement(kNcDrillSlot, drill, 0));
+    Nc_AddPoint(e, kNcPoint, 0, 2000 * kMil);
+    Nc_AddPoint(e, kNcPoint, 10 * kMil, 2000 * kMil);
+    const std::string text = exportNc();
+    EXPECT_EQ(count(text, "\n  0\nCIRCLE\n"), 4u) << "two hits and the drill slot's two";
+    EXPECT_EQ(count(text, "\n  0\nPOLYLINE\n"), 4u) << "the route's two, the slot and the circle";
+}
+
 // Our reader reads the holes and the route back, on the NC layer's DXF layer.
 TEST_F(DxfNcExport, OurReaderReadsTheNcLayerBack)
 {
