@@ -1,5 +1,6 @@
 // IPC-D-356 netlist export: the small design's pins moved, its nets renamed and the export's
-// options chosen by the input; every feature record is 80 columns, and the reader takes the file.
+// options chosen by the input; every feature, via-span, conductor and outline record is 80 columns,
+// and the reader takes the file.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,7 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (end == std::string::npos)
             std::abort();
         std::string line = text.substr(at, end - at);
-        if ((line.rfind("317", 0) == 0 || line.rfind("327", 0) == 0 || line.rfind("367", 0) == 0) && line.size() != 80)
+        bool feature = false;
+        for (const char* code : {"317", "327", "367", "307", "027", "378", "078", "389", "089"})
+            feature = feature || line.rfind(code, 0) == 0;
+        if (feature && line.size() != 80)
             std::abort();
         at = end + 1;
     }

@@ -115,7 +115,7 @@ bool hasSlotContent(Workspace* w, int slot)
     return false;
 }
 
-// A section whose older form belongs to a subsystem not built yet.
+// A section kept as text, or written by a subsystem's hook, in the current form only.
 void leaveOut(Workspace* w, DsnOut* out, int slot, const char* what)
 {
     if (hasSlotContent(w, slot))
@@ -195,8 +195,9 @@ int writeDesignSections(Workspace* w, DsnOut* out, const char* dbName)
         Dsn_WritePartLibrary(w, 0, out) || Dsn_WriteComponents(w, out) ||
         Dsn_WriteSlot(w, out, kDsnHookPartChecks) || Dsn_WriteNets(w, out))
         return 1;
-    // STAND-IN: NC paths are kept as text in the current form until their subsystem writes their
-    // older form.
+    // The NC data writes its elements in the older form. Only text a run without the NC data kept
+    // of "*NC_PATHS" (in the current form, which the older revision cannot read) is left out, and
+    // said.
     leaveOut(w, out, kDsnHookNcPaths, "NC paths");
     if (Dsn_WriteNcPaths(w, out) || (d && (Dsn_WritePads(d->freeNodes, out) || Dsn_WriteVias(d->freeVias, out))))
         return 1;

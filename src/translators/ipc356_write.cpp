@@ -1,9 +1,8 @@
 // The IPC-D-356 and IPC-D-356A netlist export: one record builder for vias, pins and flashes.
 //
-// STAND-IN: solder-mask openings are not looked up on the mask layers (every pad counts as open),
-// ring-shaped pads are written at their centre, blind and buried vias as through vias, and the
-// IPC-D-356A test-point, conductor, adjacency and outline records are not written; the export
-// names these gaps as stand-ins; the test-point flavours report themselves as not built.
+// STAND-IN: the IPC-D-356A adjacency and test-point records need the nets' adjacency and the test
+// points of the fixture editors, which are not built: they are left out and the export says so;
+// the test-point flavours report themselves as not built.
 #include "translators/ipc356_write.h"
 
 #include <algorithm>
@@ -39,6 +38,8 @@
 #include "platform/os/svc_table.h"
 #include "translators/cadcore/cadx_padstack.h"
 #include "translators/cadcore/cadx_search.h"
+#include "translators/ipc356_lines.h"
+#include "translators/ipc356_mask.h"
 #include "translators/netlist/internal/nl_access.h"
 #include "translators/netlist/netlist.h"
 
@@ -64,10 +65,9 @@ struct Exporter {
     const Layer* bottom;
     // Every record names its net's alias: looked up by net, not searched, on boards of many nets.
     std::unordered_map<const Net*, std::string> aliases;
+    const Ipc356MaskIndex* mask = nullptr;
     bool refused = false;
 };
-
-bool isCopper(int32_t type) { return type == 0 || type == 1 || type == 2 || type == 3 || type == 14; }
 
 void line(Exporter& e, const std::string& text) { *e.out += text + "\n"; }
 
@@ -97,15 +97,17 @@ const std::string& aliasOf(const Exporter& e, const Net* net)
     return found == e.aliases.end() ? none : found->second;
 }
 
-std::string sizeField(const Exporter& e, const Aperture* ap)
+// "X" and the width, "Y" and the height (left out for a round aperture, or for every round-bodied
+// one when `roundBodies`).
+std::string sizeField(const Exporter& e, const Aperture* ap, bool zeroFill, bool roundBodies)
 {
     if (!ap)
         return std::string();
     int32_t per = e.metric ? kPerMicrometre : kPerTenthMil;
-    std::string s = "X" + digits(Ap_GetSizeX(ap) / per, 4, e.zeroFill);
+    std::string s = "X" + digits(Ap_GetSizeX(ap) / per, 4, zeroFill);
     s += "Y";
-    if (Ap_GetType(ap) != 1)
-        s += digits(Ap_GetSizeY(ap) / per, 4, e.zeroFill);
+    if (roundBodies ? !Ipc356_HasRoundBody(ap) : Ap_GetType(ap) != 1)
+        s += digits(Ap_GetSizeY(ap) / per, 4, zeroFill);
     return s;
 }
 
@@ -145,11 +147,14 @@ std::string accessField(const Exporter& e, int code)
     return code == 0 ? "A00" : code == 2 ? "A01" : "A" + e.bottomCode;
 }
 
-// Object side code of an access code, and its solder-mask field.
-std::string maskField(int code)
+// The solder-mask field of a pad of the access code at (x, y): "S3" when it has no opening on its
+// side(s), otherwise by the side that is open. A pad without an aperture counts as open.
+std::string maskField(const Exporter& e, int code, int32_t x, int32_t y, const Aperture* ap)
 {
-    int sideCode = code == 0 ? 3 : code == 2 ? 1 : code == 1 ? 2 : 4;
-    return sideCode == 1 ? "S2" : sideCode == 2 ? "S1" : sideCode == 3 ? "S0" : "S3";
+    int side = code == 0 ? kIpc356SideBoth : code == 2 ? kIpc356SideTop : code == 1 ? kIpc356SideBottom : kIpc356SideNone;
+    if (ap && e.mask && !e.mask->padOpen(x, y, &side))
+        return "S3";
+    return side == kIpc356SideTop ? "S2" : side == kIpc356SideBottom ? "S1" : side == kIpc356SideBoth ? "S0" : "S3";
 }
 
 bool position(Exporter& e, std::string& r, int32_t x, int32_t y)
@@ -169,8 +174,9 @@ const Aperture* apertureOf(const Exporter& e, int32_t index)
     return index < 0 ? nullptr : Dcode_GetAperture(Dcode_TableOf(e.w), index);
 }
 
-void finish(Exporter& e, std::string r, const char* code, const Net* net, const std::string& hole, int access,
-            const Aperture* ap, bool mid)
+// The fields after the name and position columns; (x, y) is where the mask is looked up.
+void finish(Exporter& e, std::string& r, const char* code, const Net* net, const std::string& hole, int access,
+            const Aperture* ap, bool mid, GeomPoint at)
 {
     put(r, 1, hole.size() == 6 && hole[5] == 'U' ? "367" : code);
     put(r, 4, aliasOf(e, net));
@@ -178,25 +184,72 @@ void finish(Exporter& e, std::string r, const char* code, const Net* net, const 
         put(r, 32, "M");
     put(r, 33, hole);
     put(r, 39, accessField(e, access));
-    put(r, 58, sizeField(e, ap));
+    put(r, 58, sizeField(e, ap, e.zeroFill, false));
     put(r, 68, rotationField(e, ap));
-    put(r, 73, maskField(access));
+    put(r, 73, maskField(e, access, at.x, at.y, ap));
+}
+
+// The first and the last copper layer (in layer order) that the padstack spans.
+bool spanEnds(const Exporter& e, const Padstack* p, const Layer** first, const Layer** last)
+{
+    *first = *last = nullptr;
+    const LayerList* layers = Layer_CurrentList(e.w);
+    for (const Layer* l = layers ? layers->head : nullptr; l; l = l->next)
+        if (Ipc356_IsCopperType(l->type) && Pstk_SpansLayer(e.w, p, l)) {
+            *first = *first ? *first : l;
+            *last = l;
+        }
+    return *first != nullptr;
+}
+
+// A via whose span leaves out the top or the bottom layer: code 307 with the span's layers in
+// columns 75-80; a blind one (reaching an outer layer) is followed by a 027 record with the size
+// of its outer pad.
+void writeBlindBuried(Exporter& e, std::string& r, const Via* v, int code, int32_t top, int32_t bottom)
+{
+    const Layer* first = nullptr;
+    const Layer* last = nullptr;
+    if (!spanEnds(e, v->padstack, &first, &last))
+        return;
+    if (r.compare(0, 3, "317") == 0)
+        put(r, 1, "307");
+    if (code == 3)
+        put(r, 39, "A" + Ipc356_LayerNumberText(e.w, first));
+    put(r, 75, "L" + Ipc356_LayerNumberText(e.w, first) + "L" + Ipc356_LayerNumberText(e.w, last));
     line(e, r);
+    if (code == 3)
+        return;
+    std::string pad = r;
+    put(pad, 1, "027");
+    put(pad, 4, std::string(17, ' '));
+    put(pad, 33, std::string(6, ' '));
+    put(pad, 58, std::string(10, ' '));
+    put(pad, 58, sizeField(e, apertureOf(e, top >= 0 ? top : bottom), true, true));
+    line(e, pad);
 }
 
 void writeVia(Exporter& e, const Net* net, const Via* v, bool end)
 {
     int code = Net_PadstackAccessCode(e.w, v->padstack);
-    if (code == 3)
-        return;
     int32_t top = e.top ? Pstk_PadAperture(v->padstack, e.top) : -1;
     int32_t bottom = e.bottom ? Pstk_PadAperture(v->padstack, e.bottom) : -1;
+    const Layer* first = nullptr;
+    const Layer* last = nullptr;
+    // A via with no pad on an outer layer to probe is left out.
+    if (code == 0 ? top < 0 && bottom < 0 : code == 3 && !spanEnds(e, v->padstack, &first, &last))
+        return;
     int32_t pad = code == 1 ? bottom : code == 2 ? top : top >= 0 ? top : bottom;
+    if (code == 3)
+        pad = Pstk_PadAperture(v->padstack, first);
     std::string r = record();
     put(r, 21, "VIA");
     if (!position(e, r, v->x, v->y))
         return;
-    finish(e, r, "317", net, holeField(e, v->x, v->y, v->padstack), code, apertureOf(e, pad), !end);
+    finish(e, r, "317", net, holeField(e, v->x, v->y, v->padstack), code, apertureOf(e, pad), !end, {v->x, v->y});
+    if (code == 0)
+        line(e, r);
+    else
+        writeBlindBuried(e, r, v, code, top, bottom);
 }
 
 void writePin(Exporter& e, const Net* net, const PlacedComp* c, const Pin* pin, bool end)
@@ -212,13 +265,17 @@ void writePin(Exporter& e, const Net* net, const PlacedComp* c, const Pin* pin, 
         Layer* layer = const_cast<Layer*>(code == 2 ? e.top : e.bottom);
         pad = layer ? Pin_PadApertureOnLayerMapped(e.w, c, pin, layer) : -1;
     }
+    const Aperture* ap = apertureOf(e, pad);
+    // A single pad is probed where it has copper: on the ring of a ring-shaped pad.
+    const GeomPoint at = pin->kind == kPinSinglePad ? Ipc356_CopperPoint(ap, p) : p;
     std::string r = record();
     put(r, 21, std::string(c && c->refdes ? c->refdes : "").substr(0, 6));
     put(r, 27, "-");
     put(r, 28, std::string(pin->name).substr(0, 4));
-    if (!position(e, r, p.x, p.y))
+    if (!position(e, r, at.x, at.y))
         return;
-    finish(e, r, pin->kind == kPinSinglePad ? "327" : "317", net, hole, code, apertureOf(e, pad), !end);
+    finish(e, r, pin->kind == kPinSinglePad ? "327" : "317", net, hole, code, ap, !end, p);
+    line(e, r);
 }
 
 void writeFlash(Exporter& e, const Net* net, const NetNode* n, bool end)
@@ -226,11 +283,14 @@ void writeFlash(Exporter& e, const Net* net, const NetNode* n, bool end)
     int32_t type = Layer_GetType(n->layer);
     if (type != kLayerTypeTop && type != kLayerTypeBottom)
         return;
+    const Aperture* ap = apertureOf(e, n->aperture);
+    const GeomPoint at = Ipc356_CopperPoint(ap, {n->x, n->y});
     std::string r = record();
     put(r, 21, "VIA");
-    if (!position(e, r, n->x, n->y))
+    if (!position(e, r, at.x, at.y))
         return;
-    finish(e, r, "327", net, std::string(), type == kLayerTypeTop ? 2 : 1, apertureOf(e, n->aperture), !end);
+    finish(e, r, "327", net, std::string(), type == kLayerTypeTop ? 2 : 1, ap, !end, {n->x, n->y});
+    line(e, r);
 }
 
 // With "All Points" the mid-point mark is decided here; with "Ends Only" every object is an end.
@@ -381,10 +441,12 @@ int Ipc356_ExportNetlist(Workspace* w, std::string* out, int endsOnly, int assig
 {
     Exporter e{w, out, endsOnly, side, filter, Units_CurrentUnit(w) == kUnitsMm, flavour == 9 || flavour == 10, "", nullptr,
                nullptr, {}};
+    const Ipc356MaskIndex mask(w);
+    e.mask = &mask;
     LayerList* layers = Layer_CurrentList(w);
     int copper = 0;
     for (const Layer* l = layers ? layers->head : nullptr; l; l = l->next)
-        copper += isCopper(l->type) ? 1 : 0;
+        copper += Ipc356_IsCopperType(l->type) ? 1 : 0;
     e.bottomCode = digits(copper, 2, true);
     e.top = Layer_FindType0(layers);
     e.bottom = Layer_FindType3(layers);
@@ -396,6 +458,10 @@ int Ipc356_ExportNetlist(Workspace* w, std::string* out, int endsOnly, int assig
         writeUnused(e);
     if (!e.refused)
         writeUnplatedHoles(e);
+    if (e.zeroFill && !e.refused) {
+        const Ipc356LineWriter lw {w, out, e.metric, [&e](const Net* net) -> const std::string& { return aliasOf(e, net); }};
+        e.refused = !Ipc356_WriteConductors(lw) || !Ipc356_WriteOutline(lw);
+    }
     line(e, "999");
     return e.refused ? 1 : 0;
 }
@@ -407,12 +473,11 @@ int Ipc356_WriteNetlistFile(Workspace* w, const char* path, int format, int ends
         Cmd_ReportMissingPart("the IPC-D-356 test-point export is not built: no file was written");
         return 0;
     }
-    // What is written is sound as far as it goes: the gaps are named, the export still succeeds.
+    // What is written is sound as far as it goes: the gap is named, the export still succeeds.
     if (format == 9)
-        Svc_StandIn("the IPC-D-356A test-point, conductor, adjacency and outline records are not built: "
-                    "the file holds the feature records only");
-    Svc_StandIn("the IPC-D-356 export does not look up solder-mask openings, ring pads' copper points or "
-                "blind and buried via spans: every pad counts as open and every via as through");
+        Svc_StandIn("the IPC-D-356A adjacency and test-point records need the fixture editors' net adjacency "
+                    "and test points, which are not built: the file holds the feature, conductor and outline "
+                    "records");
     if (!w || !path || !*path)
         return 0;
     std::string text;

@@ -149,6 +149,30 @@ TEST_F(DxfImportE2e, MacroExportWritesTheLayersBackAsDxf)
         EXPECT_NE(design.find(layer), std::string::npos) << layer;
 }
 
+// A drill program read onto an NC layer, exported as DXF by the macro's statements: one circle of
+// the tool's diameter at every hit, and the route as a polyline as wide as its tool.
+TEST_F(DxfImportE2e, MacroExportWritesTheNcLayersHitsAndRoutes)
+{
+    const std::string drl = dir_.file("board.drl"), out = dir_.file("nc.dxf"), macro = dir_.file("nc.mac");
+    std::ofstream(drl) << "M48\nINCH,TZ\nT1C0.04\nT2C0.1\n%\nT1\nX10000Y10000\nX20000Y10000\n"
+                          "T2\nG00X0Y0\nM15\nG01X5000Y0\nM16\nM30\n";
+    std::ofstream(macro) << "nc_import_drill_pl@ 3,0,\"" << drl << "\"\nexport_dxf_initinfo@ \"" << out
+                         << "\"\nexport_dxf_setlinemode@ 0\nexport_dxf_setroundasdonut@ 0\nexport_dxf_layer@ 3\n"
+                            "export_dxf@\n";
+    ASSERT_EQ(run({"-M", macro}), 0) << kicad::readText(dir_.file("stdout.txt"));
+    const std::string text = kicad::readText(out);
+    ASSERT_FALSE(text.empty());
+    std::vector<std::string> circles;
+    for (size_t at = text.find("\n  0\nCIRCLE\n"); at != std::string::npos; at = text.find("\n  0\nCIRCLE\n", at + 1))
+        circles.push_back(text.substr(at, 120));
+    ASSERT_EQ(circles.size(), 2u) << text;
+    // In inch: the hits at 1.0 and 2.0, a radius of 0.02.
+    EXPECT_NE(circles[0].find("\n 10\n1.0"), std::string::npos) << circles[0];
+    EXPECT_NE(circles[0].find("\n 40\n0.02"), std::string::npos) << circles[0];
+    EXPECT_NE(circles[1].find("\n 10\n2.0"), std::string::npos) << circles[1];
+    EXPECT_NE(text.find("\n 40\n0.1"), std::string::npos) << "the route is as wide as its tool";
+}
+
 // Of the pixels dark in `a` (with `edges`, only those with a light pixel beside them), the share
 // with a dark pixel of `b` within `reach` pixels.
 double shareNear(const gerbv::Picture& a, const gerbv::Picture& b, int reach, bool edges = false)

@@ -3,7 +3,8 @@
 // components, their pins, the pins' nets and the vias are those pcbnew's Python
 // module reports. Then our IPC-D-356 export of the imported board is compared
 // with KiCad's own IPC-D-356 file of the board (tools/kicad-ipc356.py), record
-// for record in columns 1 to 71. Skipped without KiCad, Xvfb or xdotool.
+// for record in columns 1 to 71, and the pins' solder-mask digit. Skipped without KiCad, Xvfb or
+// xdotool.
 //
 // KiCad's documented differences, allowed for:
 //   - its IPC-D-356 positions are measured from the board's auxiliary origin,
@@ -16,7 +17,9 @@
 //     names;
 //   - KiCad writes unconnected pads as net "N/C" records and drops pads without
 //   a number: those
-//     are not in a netlist made from nets, and are left out of the comparison.
+//     are not in a netlist made from nets, and are left out of the comparison;
+//   - it puts the solder-mask field one column to the left of ours (73-74), and
+//     tents its vias by a board setting that GenCAD does not carry.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,7 +67,7 @@ using KicadBoard = kicad::GencadBoard;
 // One IPC-D-356 test record, columns 1-71 cut into its fields; numbers are read whatever their
 // fill (KiCad fills with zeros, IPC-D-356 with blanks).
 struct Record {
-    std::string code, net, refdes, pin, plated, access;
+    std::string code, net, refdes, pin, plated, access, mask;
     long hole = -1, x = 0, y = 0, width = -1, height = -1; // -1: the field is blank
     double rotation = 0;
     std::string text() const
@@ -120,6 +123,8 @@ std::vector<Record> records(const std::string& text)
             r.hole = number(field(line, 34, 37));
         r.plated = field(line, 38, 38);
         r.access = field(line, 39, 41);
+        // The solder-mask digit: KiCad puts "S" in column 72, we in column 73.
+        r.mask = line[71] == 'S' ? field(line, 73, 73) : line[72] == 'S' ? field(line, 74, 74) : "";
         r.x = position(line, 43);
         r.y = position(line, 51);
         if (line[57] == 'X')
@@ -312,7 +317,7 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
     for (const Record& r : theirs)
         if (r.refdes == "VIA")
             theirVias.emplace(std::pair{r.x, r.y}, &r);
-    int differing = 0, compared = 0;
+    int differing = 0, compared = 0, maskDiffering = 0;
     for (const Record& r : mine) {
         Record moved = r;
         moved.x += dx, moved.y += dy;
@@ -358,6 +363,10 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
         }
         if (!agree(moved, expected) && ++differing <= 10)
             ADD_FAILURE() << "ours   " << moved.text() << "\nKiCad's " << k->text();
+        // The GenCAD file carries no solder mask, so every pad of ours is open on its side(s):
+        // KiCad's pads are open too, but its vias are tented by its board setting.
+        if (r.refdes != "VIA" && moved.mask != k->mask && ++maskDiffering <= 10)
+            ADD_FAILURE() << "mask " << moved.mask << " KiCad's " << k->mask << ": " << moved.text();
     }
     EXPECT_GT(compared, 0);
     int kicadOnly = 0;
@@ -369,6 +378,7 @@ TEST_P(GencadKicad, ImportHasPcbnewsPartsAndNetsAndExportsKicadsNetlist)
             ADD_FAILURE() << "KiCad's only: " << r->text();
     EXPECT_EQ(kicadOnly, 0);
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(maskDiffering, 0);
 
     ipc356_points::expectExportReadsBack(f_.w, dir.path());
 }

@@ -2,8 +2,31 @@
 // micrometres, right-aligned after the sign, blank-filled (IPC-D-356) or zero-filled (IPC-D-356A).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "apertures/ap_plain.h"
+#include "apertures/ap_shape.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "model/aperture_base.h"
+#include "model/design_data.h"
+#include "model/item.h"
+#include "model/layer.h"
+#include "model/list.h"
+#include "model/lset.h"
+#include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/steprpt.h"
+#include "model/units.h"
+#include "model/vertex.h"
+#include "model/workspace.h"
+#include "support/design_fixture.h"
+#include "translators/ipc356_lines.h"
+#include "translators/ipc356_mask.h"
+#include "translators/ipc356_read.h"
 #include "translators/ipc356_write.h"
 
 namespace {
@@ -44,5 +67,342 @@ INSTANTIATE_TEST_SUITE_P(
                       PositionCase{500000000, true, true, nullptr},   // 1 m spills into the sign column
                       PositionCase{-500000000, true, false, nullptr},
                       PositionCase{715000000, false, false, "+562992"})); // the coordinate limit, 56.3 in
+
+} // namespace
+
+// The feature records of the fixture design: solder-mask codes from the mask layers' flashes,
+// ring pads at their copper, blind and buried vias with their layer span, and the IPC-D-356A
+// conductor and outline records; what we write our reader reads back.
+namespace {
+
+constexpr int32_t kMaskDcode = 50;
+constexpr int32_t kMaskHalf = 500; // the mask flash is a round 1,000 units wide
+
+class Ipc356Records : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Fixture_Build(&f_);
+        Dcode_RegisterUndoKinds(); // the fixture resets the journal's kinds: its D-code records are freed
+        if (!f_.w->dcodeTable) {
+            f_.w->dcodeTable = Dcode_NewTable();
+            ownTable_ = true;
+        }
+        ASSERT_TRUE(Dcode_SetCapacity(f_.w->dcodeTable, 100));
+        f_.w->settings->unit = kUnitsMm; // micrometres: 500 units each
+        put(10, 1, 254000);              // the via pad, 0.508 mm
+        put(kMaskDcode, 1, 2 * kMaskHalf);
+    }
+    void TearDown() override
+    {
+        if (ownTable_) {
+            Dcode_FreeTable(f_.w->dcodeTable);
+            f_.w->dcodeTable = nullptr;
+        }
+        Fixture_Destroy(&f_);
+    }
+    void put(int32_t index, int type, int32_t size)
+    {
+        Aperture* ap = Ap_NewOfType(type);
+        ASSERT_TRUE(ap && Ap_SetSizeX(ap, size));
+        Ap_SetSizeY(ap, size);
+        if (Dcode_PutAt(Dcode_TableOf(f_.w), index, &ap) != 1)
+            Ap_Delete(ap);
+    }
+    Layer* layer(int32_t number, int32_t type)
+    {
+        Layer* l = Layer_GetOrCreate(f_.w->layers, number);
+        Layer_SetType(l, type);
+        return l;
+    }
+    void maskFlash(Layer* l, int32_t x, int32_t y) { Node_Create(f_.w, Node_DesignList(f_.w), x, y, l, kMaskDcode, nullptr, 1); }
+    std::string exported(int flavour = 2)
+    {
+        std::string out;
+        EXPECT_EQ(Ipc356_ExportNetlist(f_.w, &out, 0, 0, 0, "", flavour), 0);
+        return out;
+    }
+    FixtureDesign f_;
+    bool ownTable_ = false;
+};
+
+std::vector<std::string> records(const std::string& text, const std::string& code, const std::string& alias = "")
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string r; std::getline(in, r);)
+        if (r.compare(0, code.size(), code) == 0 && (alias.empty() || r.compare(3, alias.size(), alias) == 0))
+            out.push_back(r);
+    return out;
+}
+
+// The GND via's record: GND's only through feature.
+std::string gndVia(const std::string& text)
+{
+    const std::vector<std::string> r = records(text, "317", "GND ");
+    return r.size() == 1 ? r[0] : std::string();
+}
+
+std::string firstFlash(const std::string& text)
+{
+    for (const std::string& r : records(text, "327", "GND "))
+        if (r.compare(20, 3, "VIA") == 0)
+            return r;
+    return std::string(80, '?');
+}
+
+struct MaskCase {
+    const char* name;
+    bool topLayer;
+    int32_t topDx; // the top mask flash's offset from the via; < 0 none
+    bool bottomLayer;
+    int32_t bottomDx;
+    const char* mask;
+    int32_t topDy = 0; // the top flash's offset in y, above the via
+};
+
+class Ipc356Mask : public Ipc356Records, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(Ipc356Mask, SolderMaskCodeComesFromTheMaskLayersOpenings)
+{
+    const MaskCase& c = GetParam();
+    const Via* v = f_.gndVia;
+    if (c.topLayer) {
+        Layer* top = layer(6, kIpc356TopMaskType);
+        if (c.topDx >= 0)
+            maskFlash(top, v->x + c.topDx, v->y + c.topDy);
+    }
+    if (c.bottomLayer) {
+        Layer* bottom = layer(7, kIpc356BottomMaskType);
+        if (c.bottomDx >= 0)
+            maskFlash(bottom, v->x - c.bottomDx, v->y);
+    }
+    const std::string r = gndVia(exported());
+    ASSERT_FALSE(r.empty());
+    EXPECT_EQ(r.substr(72, 2), c.mask) << r;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ipc356Mask,
+    ::testing::Values(MaskCase {"NoMaskLayersAllOpen", false, -1, false, -1, "S0"},
+                      MaskCase {"TopOpeningOverThePad", true, 0, false, -1, "S0"},
+                      MaskCase {"TopOpeningEdgeAtTheCentre", true, kMaskHalf, false, -1, "S0"},
+                      MaskCase {"TopOpeningOneUnitShort", true, kMaskHalf + 1, false, -1, "S1"},
+                      MaskCase {"OnlyBottomOpen", true, -1, true, 0, "S1"},
+                      MaskCase {"OnlyTopOpen", true, 0, true, -1, "S2"},
+                      MaskCase {"BothCovered", true, -1, true, -1, "S3"},
+                      MaskCase {"BothOpen", true, 0, true, kMaskHalf, "S0"},
+                      MaskCase {"TopOpeningLowerEdgeAtTheCentre", true, 0, false, -1, "S0", kMaskHalf},
+                      MaskCase {"TopOpeningOneUnitHigh", true, 0, false, -1, "S1", kMaskHalf + 1}),
+    [](const ::testing::TestParamInfo<MaskCase>& info) { return std::string(info.param.name); });
+
+// A flash of a donut is probed on its ring, (outer + inner) / 4 right of its centre: its centre
+// has no copper. A round flash stays at its centre.
+TEST_F(Ipc356Records, RingPadIsWrittenWhereItHasCopper)
+{
+    put(8, 7, 1016000); // the donut's default hole is 762,000
+    // GND's first flash lies at (0, -10,000): 444,500 units right is 0.889 mm.
+    EXPECT_EQ(firstFlash(exported()).substr(41, 16), "X+  0889Y-  0020");
+    put(8, 1, 254000);
+    EXPECT_EQ(firstFlash(exported()).substr(41, 16), "X+  0000Y-  0020");
+}
+
+TEST(Ipc356Shapes, RoundBodiedClassesLeaveTheHeightOut)
+{
+    for (int type = 1; type < 30; ++type) {
+        Aperture* ap = Ap_NewOfType(type);
+        if (!ap)
+            continue;
+        const bool round = type == 1 || type == 5 || type == 6 || type == 7 || type == 14 || type == 17 || type == 24;
+        EXPECT_EQ(Ipc356_HasRoundBody(ap), round) << "type " << type;
+        Ap_Delete(ap);
+    }
+    EXPECT_FALSE(Ipc356_HasRoundBody(nullptr));
+}
+
+// A square frame turned by 90 degrees has its copper point above its centre.
+TEST(Ipc356Shapes, SquareDonutsCopperPointTurnsWithIt)
+{
+    Aperture* ap = Ap_NewOfType(13);
+    ASSERT_NE(ap, nullptr);
+    ASSERT_TRUE(Ap_SetSizeX(ap, 1016000)); // the hole stays its default 762,000
+    Ap_SetRotation(ap, 90.0);
+    const GeomPoint p = Ipc356_CopperPoint(ap, {1000, 2000});
+    EXPECT_EQ(p.x, 1000);
+    EXPECT_EQ(p.y, 2000 + 444500);
+    Ap_Delete(ap);
+    EXPECT_EQ(Ipc356_CopperPoint(nullptr, {5, 6}).x, 5);
+}
+
+struct SpanCase {
+    const char* name;
+    bool topMember, innerMember, planeMember, bottomMember;
+    std::vector<std::string> codes; // the records of the via, in order
+    const char* access;
+    const char* span; // columns 75-80
+};
+
+class Ipc356Span : public Ipc356Records, public ::testing::WithParamInterface<SpanCase> {};
+
+TEST_P(Ipc356Span, ViaSpanGivesThroughBlindOrBuriedRecords)
+{
+    const SpanCase& c = GetParam();
+    LayerSet* set = LSet_GetOrCreate(LSet_DesignList(f_.w), 3);
+    set->type = kLSetBlindBuried;
+    int32_t position = 1;
+    for (auto [on, l] : {std::pair {c.topMember, f_.top}, {c.innerMember, f_.inner}, {c.planeMember, f_.plane},
+                         {c.bottomMember, f_.bottom}})
+        if (on)
+            LSet_SetMember(set, position++, l);
+    f_.viaPad->layerSpan = 3;
+    const std::string text = exported();
+    std::vector<std::string> codes;
+    std::string first;
+    for (const std::string& r : records(text, "", "VIAONLY")) {
+        codes.push_back(r.substr(0, 3));
+        first = first.empty() ? r : first;
+    }
+    // The 027 record carries no net name: it follows the 307 record.
+    std::istringstream in(text);
+    for (std::string r, previous; std::getline(in, r); previous = r)
+        if (r.compare(0, 3, "027") == 0 && previous.compare(3, 7, "VIAONLY") == 0) {
+            codes.push_back("027");
+            EXPECT_EQ(r.substr(3, 17), std::string(17, ' '));
+            EXPECT_EQ(r.substr(57, 10), "X0508Y    ") << "the outer pad's size, zero-filled, round: no height";
+            EXPECT_EQ(r.substr(41, 16), previous.substr(41, 16));
+        }
+    EXPECT_EQ(codes, c.codes) << text;
+    if (c.codes.empty())
+        return;
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.substr(38, 3), c.access);
+    EXPECT_EQ(first.substr(74, 6), c.span);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ipc356Span,
+    ::testing::Values(SpanCase {"Through", true, true, true, true, {"317"}, "A00", "      "},
+                      SpanCase {"BlindFromTop", true, true, false, false, {"307", "027"}, "A01", "L01L02"},
+                      SpanCase {"BlindFromBottom", false, false, true, true, {"307", "027"}, "A04", "L03L04"},
+                      // No outer layer to probe: the net export passes a buried via over.
+                      SpanCase {"BuriedInnerOnly", false, true, true, false, {}, "", ""}),
+    [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
+
+// Among the objects without a net every via is written: a buried one as a single 307 record that
+// names its first layer as access and its span.
+TEST_F(Ipc356Records, UnusedBuriedViaIsOneRecordOfItsSpan)
+{
+    LayerSet* set = LSet_GetOrCreate(LSet_DesignList(f_.w), 3);
+    set->type = kLSetBlindBuried;
+    LSet_SetMember(set, 1, f_.inner);
+    LSet_SetMember(set, 2, f_.plane);
+    f_.viaPad->layerSpan = 3;
+    std::string out;
+    ASSERT_EQ(Ipc356_ExportNetlist(f_.w, &out, 0, 1, 0, "", 2), 0);
+    std::vector<std::string> free;
+    for (const std::string& r : records(out, "", "N/C"))
+        if (r.compare(20, 3, "VIA") == 0 && r.compare(0, 1, "3") == 0 && r.compare(0, 3, "327") != 0)
+            free.push_back(r);
+    ASSERT_EQ(free.size(), 1u) << out;
+    EXPECT_EQ(free[0].substr(0, 3), "307");
+    EXPECT_EQ(free[0].substr(38, 3), "A02");
+    EXPECT_EQ(free[0].substr(74, 6), "L02L03");
+    EXPECT_EQ(free[0].substr(72, 2), "S3") << "no outer side";
+}
+
+TEST_F(Ipc356Records, UnusedViaSpanningNoCopperLayerIsLeftOut)
+{
+    LayerSet* set = LSet_GetOrCreate(LSet_DesignList(f_.w), 3);
+    set->type = kLSetBlindBuried;
+    LSet_SetMember(set, 1, f_.silk);
+    f_.viaPad->layerSpan = 3;
+    std::string out;
+    ASSERT_EQ(Ipc356_ExportNetlist(f_.w, &out, 0, 1, 0, "", 2), 0);
+    for (const std::string& r : records(out, "", "N/C"))
+        EXPECT_NE(r.substr(0, 2), "30") << r;
+}
+
+// The layer number of a field: the copper layers up to the layer, in at least two digits.
+TEST_F(Ipc356Records, LayerNumbersCountCopperLayersInTwoDigitsOrMore)
+{
+    EXPECT_EQ(Ipc356_LayerNumberText(f_.w, f_.top), "01");
+    EXPECT_EQ(Ipc356_LayerNumberText(f_.w, f_.bottom), "04") << "silk and NC layers are no copper";
+    Layer* last = nullptr;
+    for (int32_t n = 10; n < 16; ++n)
+        last = layer(n, 1);
+    EXPECT_EQ(Ipc356_LayerNumberText(f_.w, last), "10");
+    EXPECT_EQ(Ipc356_LayerNumberText(f_.w, last->previous), "09");
+}
+
+TEST_F(Ipc356Records, ViaWithoutOuterPadsIsLeftOut)
+{
+    Pstk_SetPad(f_.viaPad, f_.top, -1);
+    Pstk_SetPad(f_.viaPad, f_.bottom, -1);
+    EXPECT_TRUE(records(exported(), "317", "VIAONLY").empty());
+}
+
+// IPC-D-356A: a conductor record per line of a net with its layer, width and vertices, continued
+// past column 80; the border layer's lines as the board outline. IPC-D-356 writes neither.
+TEST_F(Ipc356Records, ConductorsAndOutlineInIpc356A)
+{
+    put(1, 1, 100000); // the lines' aperture, 200 micrometres
+    Layer* border = layer(8, kLayerTypeBorder);
+    EXPECT_TRUE(records(exported(9), "389").empty()) << "a border layer without lines has no outline";
+    std::vector<GeomPoint> edge;
+    for (int i = 0; i < 12; ++i)
+        edge.push_back({i * 1000000, (i % 2) * 500000});
+    SList* v = Node_NewList();
+    for (GeomPoint p : edge)
+        Vtx_Append(v, p.x, p.y, 0);
+    DrawAttr attr {border, 1, 0, 0};
+    ASSERT_NE(Item_CreateLine(f_.w, Dsn_Of(f_.w)->items, v, &attr, nullptr, 1), nullptr);
+    EXPECT_TRUE(records(exported(2), "378").empty());
+    EXPECT_TRUE(records(exported(2), "389").empty());
+    const std::string text = exported(9);
+    const std::vector<std::string> gnd = records(text, "378", "GND");
+    ASSERT_EQ(gnd.size(), 1u);
+    EXPECT_EQ(gnd[0].substr(18, 3), "L01");
+    EXPECT_EQ(gnd[0].substr(22, 30), "X200 X+0Y-20 X+40Y-20         ") << gnd[0];
+    EXPECT_EQ(gnd[0].size(), 80u);
+    const std::vector<std::string> outline = records(text, "389");
+    ASSERT_EQ(outline.size(), 1u);
+    // The fixture uses step and repeat: its outline is a panel's.
+    EXPECT_EQ(outline[0].substr(0, 37), std::string(StepRpt_CountUsed(f_.w) > 0 ? "389PANEL" : "389BOARD") +
+                                            "_EDGE X+0Y+0 X+2000Y+1000 X+4") << outline[0];
+    const std::vector<std::string> more = records(text, "089");
+    ASSERT_FALSE(more.empty()) << "twelve vertices do not fit one record";
+    EXPECT_EQ(more[0].substr(3, 2), " X") << "a continuation starts one blank after its code";
+    std::vector<std::string> all = more;
+    all.push_back(outline[0]);
+    size_t vertices = 0;
+    for (const std::string& r : all) {
+        for (size_t at = r.find('X'); at != std::string::npos; at = r.find('X', at + 1))
+            ++vertices;
+        EXPECT_EQ(r.size(), 80u);
+    }
+    EXPECT_EQ(vertices, 12u) << "every vertex once";
+}
+
+// Our reader reads what we write: every net under its name, at the probed places, mask layers or
+// not, blind vias included.
+TEST_F(Ipc356Records, OurReaderReadsTheNetsBack)
+{
+    maskFlash(layer(6, kIpc356TopMaskType), f_.gndVia->x, f_.gndVia->y);
+    const std::string text = exported(9);
+    FILE* in = std::tmpfile();
+    FILE* out = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), in);
+    std::rewind(in);
+    ASSERT_EQ(Ipc356_ReadNetlist(nullptr, in, nullptr, out), kIpc356Written);
+    std::fclose(in);
+    std::string back;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        back += static_cast<char>(c);
+    std::fclose(out);
+    for (const char* name : {"GND", "SIG", "$Net3", "VIAONLY"})
+        EXPECT_NE(back.find(std::string("\n ") + name + " "), std::string::npos) << name << "\n" << back;
+    EXPECT_EQ(back.find("\n FLAGGED "), std::string::npos) << "a deleted flash is no test point";
+}
 
 } // namespace

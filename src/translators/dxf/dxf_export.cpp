@@ -22,7 +22,6 @@
 #include "journal/undo_journal.h"
 #include "model/layer.h"
 #include "model/units.h"
-#include "ncdata/nc_data.h"
 #include "picking/cur_cursor.h"
 #include "platform/os/os_replace.h"
 #include "platform/ui/ui_window.h"
@@ -102,13 +101,6 @@ int DxfOp_Export(Workspace* w)
     Ui_WaitCursor();
     Undo_BeginNonUndoable(w);
     Trx_Services().showPrompt(w, Msg_GetText(374, 5));
-    // STAND-IN: the NC elements of a selected NC layer (drills, mill paths) are not turned into
-    // drawable data for the export; such a layer is written with its drawn objects only.
-    for (int32_t n : d->layers)
-        if (const Layer* l = Layer_Find(Layer_CurrentList(w), n); l && Nc_ListHasData(l->ncElements)) {
-            const std::string what = std::string("the DXF export of the NC elements of layer ") + l->name;
-            Cmd_ReportMissingPart(what.c_str());
-        }
     if (DcodeTable* table = Dcode_TableOf(w))
         Dcode_RecomputeUsage(w, table);
     d->total = DxfOut_CountObjects(d);

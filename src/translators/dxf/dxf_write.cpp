@@ -29,6 +29,7 @@
 #include "model/units.h"
 #include "model/vertex.h"
 #include "model/workspace.h"
+#include "translators/dxf/dxf_nc.h"
 #include "translators/dxf/dxf_convert.h"
 #include "walk/ext_design.h"
 #include "walk/walk_obj.h"
@@ -92,6 +93,8 @@ void polylineHead(DxfWriter* d, const Layer* layer, int32_t w, bool closed)
 }
 
 } // namespace
+
+bool DxfOut_Step(DxfWriter* d) { return step(d); }
 
 DxfWriter* DxfOut_WriterOf(Workspace* w)
 {
@@ -636,6 +639,8 @@ bool selected(const DxfWriter* d, const Layer* l)
 bool writeLayer(DxfWriter* d, Layer* layer)
 {
     Workspace* w = d->workspace;
+    if (!DxfOut_NcLayer(d, layer))
+        return false;
     PadWalk* pads = nullptr;
     PadHit pad {};
     for (int r = Walk_PadFirstImagesByMode(w, layer, &pads, &pad); r == kWalkFound; r = Walk_PadNextImagesByMode(w, pads, &pad)) {
@@ -730,6 +735,8 @@ int64_t DxfOut_CountObjects(DxfWriter* d)
         ObjHit hit {};
         for (int r = Walk_ObjFirstImagesByMode(w, l, &objs, &hit); r == kWalkFound; r = Walk_ObjNextImagesByMode(w, objs, &hit))
             ++n;
+        if (selected(d, l))
+            n += DxfOut_CountNcElements(d, l);
     }
     return n;
 }

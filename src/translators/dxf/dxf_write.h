@@ -94,6 +94,8 @@ int DxfOut_TargetFlash(DxfWriter* d, int32_t size, int32_t lineWidth, int32_t ou
 int DxfOut_SolidCorners(DxfWriter* d, const GeomPoint* corners);
 void DxfOut_RegisterShapes();
 
+// A progress step of the writing; false once the user cancelled.
+bool DxfOut_Step(DxfWriter* d);
 // Objects of the selected layers plus the used D-codes, for the progress total (3 more).
 int64_t DxfOut_CountObjects(DxfWriter* d);
 // The whole file into d->out; false when the progress was cancelled.

@@ -18,12 +18,49 @@ void countBreak(Ipc350Reader* r, int c)
 
 } // namespace
 
+int Ipc350Reader::get()
+{
+    if (!back_.empty()) {
+        const int c = static_cast<unsigned char>(back_.back());
+        back_.pop_back();
+        return c;
+    }
+    if (attached_ != file || !started_) {
+        lines_.attach(file, "");
+        attached_ = file;
+        started_ = true;
+        piece_.clear();
+        at_ = 0;
+        breakGiven_ = true;
+    }
+    for (;;) {
+        if (at_ < piece_.size())
+            return static_cast<unsigned char>(piece_[at_++]);
+        if (endsLine_ && !breakGiven_) {
+            breakGiven_ = true;
+            return '\n';
+        }
+        if (!file || !lines_.next())
+            return EOF;
+        piece_ = lines_.text();
+        at_ = 0;
+        endsLine_ = !lines_.longLine();
+        breakGiven_ = false;
+    }
+}
+
+void Ipc350Reader::unget(int c)
+{
+    if (c != EOF)
+        back_.push_back(static_cast<char>(c));
+}
+
 bool Ipc350_ReadRecord(Ipc350Reader* r)
 {
-    int c = std::fgetc(r->file);
+    int c = r->get();
     while (isBreak(c)) {
         countBreak(r, c);
-        c = std::fgetc(r->file);
+        c = r->get();
     }
     if (c == EOF)
         return false;
@@ -35,7 +72,7 @@ bool Ipc350_ReadRecord(Ipc350Reader* r)
         r->record[n++] = std::isgraph(static_cast<unsigned char>(c)) ? static_cast<char>(c) : ' ';
         if (n == kIpc350RecordSize)
             break;
-        c = std::fgetc(r->file);
+        c = r->get();
         if (isBreak(c)) {
             countBreak(r, c);
             break;
@@ -48,20 +85,20 @@ bool Ipc350_ReadRecord(Ipc350Reader* r)
 
 bool Ipc350_NextIsContinuation(Ipc350Reader* r)
 {
-    int c = std::fgetc(r->file);
+    int c = r->get();
     while (c != EOF && std::isspace(c)) {
         countBreak(r, c);
-        c = std::fgetc(r->file);
+        c = r->get();
     }
     if (c == EOF)
         return false;
     // The look-ahead of three characters, given back.
-    const long at = std::ftell(r->file) - 1;
-    char code[3] = {static_cast<char>(c), 0, 0};
-    code[1] = static_cast<char>(std::fgetc(r->file));
-    code[2] = static_cast<char>(std::fgetc(r->file));
-    std::fseek(r->file, at, SEEK_SET);
-    return code[0] == '0' && code[1] == '0' && code[2] == '0';
+    const int c1 = r->get();
+    const int c2 = r->get();
+    r->unget(c2);
+    r->unget(c1);
+    r->unget(c);
+    return c == '0' && c1 == '0' && c2 == '0';
 }
 
 bool Ipc350_IsValidCode(const char* rec, int* flag3x7)

@@ -2,19 +2,37 @@
 // IPC-D-350 records: 80 columns each, read alike from a stream of fixed records without line
 // breaks and from a text file of lines (a short line is padded with blanks); the record-code check
 // and the scan that tells whether a file is one.
+//
+// The bytes come through the shared line reader: LF, CR and CR LF each end a line, and every line
+// end reads as one break between records.
 #include <cstdint>
 #include <cstdio>
+#include <string>
+
+#include "translators/cadcore/cadx_lines.h"
 
 constexpr int kIpc350RecordSize = 80;
 
 struct Ipc350Reader {
-    FILE* file = nullptr;
+    FILE* file = nullptr; // read from where it stands once the first record is asked for
     char record[kIpc350RecordSize + 1] = {};
     // Where the record started, for messages: the line of a text file, or the record's count on
     // its line when several 80-column records share one.
     int32_t line = 0;
     int32_t lineBreaks = 0;    // line breaks consumed so far
     int32_t recordsOnLine = 0; // records started since the last line break
+
+    // The lines of `file` as a stream of characters with one '\n' for every line end.
+    int get();
+    void unget(int c);
+
+private:
+    CadxLines lines_ {4096, CadxLongLine::kSplit};
+    FILE* attached_ = nullptr;
+    std::string piece_;
+    size_t at_ = 0;
+    bool started_ = false, endsLine_ = false, breakGiven_ = true;
+    std::string back_; // characters given back, the last one first out
 };
 
 // The next record into r->record (blanks for what is not a printable character, padded to 80);

@@ -61,6 +61,22 @@ TEST(Ipc350Records, StreamRecordsCountAsLines)
     EXPECT_EQ(lines, (std::vector<int> {1, 2, 3}));
 }
 
+// An unbroken stream longer than the line reader's pieces reads on across them: no record is cut
+// where one piece ends and the next begins.
+TEST(Ipc350Records, LongUnbrokenStreamReadsOnAcrossTheLineReadersPieces)
+{
+    std::string text;
+    for (int i = 0; i < 63; ++i)
+        text += padded("C  " + std::to_string(i));
+    std::vector<int> lines;
+    const std::vector<std::string> r = records(text + "\nC  last\n", &lines);
+    ASSERT_EQ(r.size(), 64u);
+    for (int i = 0; i < 63; ++i)
+        EXPECT_EQ(r[static_cast<size_t>(i)], padded("C  " + std::to_string(i))) << i;
+    EXPECT_EQ(lines[62], 63);
+    EXPECT_EQ(lines[63], 2) << "the line after the stream";
+}
+
 TEST(Ipc350Records, ContinuationIsSeenWithoutBeingConsumed)
 {
     FILE* f = streamOf("112D0010\n  000 X\n322");
