@@ -96,14 +96,26 @@ int Item_RefMoveLayer(Workspace* w, ItemRef* entry, Layer* oldLayer, Layer* newL
 // entry after it: undo links them back in reverse and redo takes them out again in order.
 void Item_DeleteLayerItems(Workspace* w, ItemRefList* list)
 {
+    Item_DeleteLayerItemsIf(w, list, [](const Item*) { return true; });
+}
+
+void Item_DeleteLayerItemsIf(Workspace* w, ItemRefList* list, const std::function<bool(const Item*)>& doomed)
+{
     if (!list || !list->head)
         return;
-    while (ItemRef* entry = Item_FirstRef(list)) {
+    ItemRef* before = list->head;
+    for (ItemRef* entry = Item_FirstRef(list); entry;) {
         ItemRef* next = entry->next;
+        if (!doomed(entry->item)) {
+            before = entry;
+            entry = next;
+            continue;
+        }
         Item_Delete(w, Item_OwnerItemList(w, entry), entry->item, 0);
-        Item_RefUnlink(list, entry, list->head, next);
-        if (!Undo_Record(w, kUndoOpRemoved, kUndoKindItemRef, list, entry, list->head, next))
+        Item_RefUnlink(list, entry, before, next);
+        if (!Undo_Record(w, kUndoOpRemoved, kUndoKindItemRef, list, entry, before, next))
             Item_FreeRef(entry);
+        entry = next;
     }
 }
 

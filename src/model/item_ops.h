@@ -5,6 +5,7 @@
 // Copies are new records: vertex lists, strings, fill parameters and sub-lists are copied, text
 // styles shared through a new use. Copies never produce RECT items: a rectangle becomes the LINE
 // through its middle along its longer side, as wide as its shorter side.
+#include <functional>
 #include <cstdint>
 
 #include "model/item.h"
@@ -103,6 +104,8 @@ void Dsn_SetBorderOutline(Workspace* w, const SList* vertices);
 // Layer moves and the owner's item list.
 int Item_RefMoveLayer(Workspace* w, ItemRef* entry, Layer* oldLayer, Layer* newLayer);
 void Item_DeleteLayerItems(Workspace* w, ItemRefList* list);
+// Only the layer's items the test dooms; the others keep their place in the list.
+void Item_DeleteLayerItemsIf(Workspace* w, ItemRefList* list, const std::function<bool(const Item*)>& doomed);
 SList* Item_OwnerItemList(Workspace* w, const ItemRef* entry);
 // Deletes the segment of a LINE at vertex v; returns the second part when the line was split.
 Item* Item_LineDeleteSegment(Workspace* w, SList* items, Item* item, Item* parent, SList* list, Vertex* v);

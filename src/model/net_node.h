@@ -11,6 +11,7 @@
 // linked node, flagged ones included.
 //
 // Accessors are null-safe with the defaults named beside them.
+#include <functional>
 #include <cstdint>
 
 #include "model/geom_types.h"
@@ -73,6 +74,8 @@ void Node_FreeList(Workspace* w, SList* list, int dropReference);
 void Node_FreeBareList(SList* list);
 void Node_DeleteOnLayerInList(Workspace* w, SList* list, const Layer* layer);
 void Node_DeleteAllOnLayer(Workspace* w, const Layer* layer);
+// The nodes of the layer that the test dooms, each with its reference of the layer.
+void Node_DeleteOnLayerIf(Workspace* w, const Layer* layer, const std::function<bool(const NetNode*)>& doomed);
 void Node_SetDeleted(NetNode* node, int value);
 int Node_IsDeleted(const NetNode* node);
 void Node_PurgeDeletedInList(Workspace* w, SList* list);

@@ -23,6 +23,24 @@ void Node_DeleteOnLayerInList(Workspace* w, SList* list, const Layer* layer)
     }
 }
 
+void Node_DeleteOnLayerIf(Workspace* w, const Layer* layer, const std::function<bool(const NetNode*)>& doomed)
+{
+    DesignData* d = Dsn_Of(w);
+    if (!d)
+        return;
+    auto inList = [&](SList* list) {
+        for (NetNode* n = Node_First(list); n;) {
+            NetNode* next = Node_Next(n);
+            if (n->layer == layer && doomed(n))
+                Node_Delete(w, list, n, 1);
+            n = next;
+        }
+    };
+    inList(d->freeNodes);
+    for (Net* net = d->nets.head; net; net = net->next)
+        inList(net->nodes);
+}
+
 void Node_DeleteAllOnLayer(Workspace* w, const Layer* layer)
 {
     DesignData* d = Dsn_Of(w);

@@ -86,6 +86,22 @@ TEST_F(GbrExportDriverTest, LayerExportWritesTheNamedFileThatReadsBackTheSame)
     EXPECT_EQ(objectsOn(back), before);
 }
 
+// An NC layer is written through the photoplot data its elements make, which goes again after
+// the write. What the layer held before (drawn on it by hand, read onto it) stayed no longer: the
+// clearing took every item of the layer with it.
+TEST_F(GbrExportDriverTest, ExportOfAnNcLayerKeepsWhatItHeldBefore)
+{
+    ASSERT_TRUE(setConsolidation(true));
+    ASSERT_EQ(readFixture(kFixture), 0);
+    layer->type = kLayerTypeNc;
+    const std::vector<std::string> before = objectsOn(layer);
+    ASSERT_FALSE(before.empty());
+    const std::string out = path("nc.gbr");
+    ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
+    EXPECT_EQ(objectsOn(layer), before) << "the export took the layer's own objects away";
+    EXPECT_FALSE(Test_ReadFile(out).empty());
+}
+
 // RS-274-D has no polarity: a composite goes to one file a layer, the first into the plot file
 // with the header comments, every further one into "<plot file>.cNN" (NN its layer number plus
 // one) with the same body as that layer alone, and a log beside the first names the further files;

@@ -1,7 +1,7 @@
 #pragma once
 // NC layers in a photoplot export: while the guard lives, every NC layer of the export holds the
 // photoplot data its elements make (the note about new apertures first, while the setting says
-// so); the guard removes that data again when it goes.
+// so); the guard removes that data again when it goes, and only that data.
 #include <vector>
 
 #include "core/msg_catalog.h"
@@ -14,14 +14,15 @@ public:
     {
         for (Layer* l : layers)
             if (l && l->type == kLayerTypeNc) {
+                kept_.push_back(NcEd_KeptOnLayer(w, l));
                 NcEd_NcLayerToGerber(w, l, Msg_GetText(413, 11));
                 converted_.push_back(l);
             }
     }
     ~GbrNcLayers()
     {
-        for (Layer* l : converted_)
-            NcEd_ClearNcLayerGerber(w_, l);
+        for (size_t i = 0; i < converted_.size(); ++i)
+            NcEd_ClearNcLayerGerber(w_, converted_[i], kept_[i]);
     }
     GbrNcLayers(const GbrNcLayers&) = delete;
     GbrNcLayers& operator=(const GbrNcLayers&) = delete;
@@ -29,4 +30,5 @@ public:
 private:
     Workspace* w_;
     std::vector<Layer*> converted_;
+    std::vector<NcGerberKept> kept_; // what each layer held before: it stays
 };

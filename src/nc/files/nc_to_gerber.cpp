@@ -15,6 +15,7 @@
 #include "model/geom_box.h"
 #include "model/item.h"
 #include "model/item_ops.h"
+#include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/net_node.h"
@@ -257,15 +258,33 @@ void NcEd_NcLayerToGerber(Workspace* w, Layer* layer, const char* caption)
     Undo_PopTag(w);
 }
 
-void NcEd_ClearNcLayerGerber(Workspace* w, Layer* layer)
+NcGerberKept NcEd_KeptOnLayer(Workspace* w, const Layer* layer)
+{
+    NcGerberKept kept;
+    if (!layer)
+        return kept;
+    for (const ItemRef* r = layer->itemRefs ? Item_FirstRef(layer->itemRefs) : nullptr; r; r = r->next)
+        kept.items.insert(r->item);
+    if (DesignData* d = w ? Dsn_Of(w) : nullptr) {
+        auto note = [&](const SList* list) {
+            for (const NetNode* n = Node_First(list); n; n = Node_Next(n))
+                if (n->layer == layer)
+                    kept.nodes.insert(n);
+        };
+        note(d->freeNodes);
+        for (const Net* net = d->nets.head; net; net = net->next)
+            note(net->nodes);
+    }
+    return kept;
+}
+
+void NcEd_ClearNcLayerGerber(Workspace* w, Layer* layer, const NcGerberKept& kept)
 {
     if (!w || !layer || layer->type != kLayerTypeNc)
         return;
     Undo_PushTag(w, 0);
-    Item_DeleteLayerItems(w, layer->itemRefs);
-    Node_DeleteAllOnLayer(w, layer);
-    if (layer->nodeRefs)
-        Node_RefFreeList(w, layer->nodeRefs);
+    Item_DeleteLayerItemsIf(w, layer->itemRefs, [&kept](const Item* i) { return !kept.items.count(i); });
+    Node_DeleteOnLayerIf(w, layer, [&kept](const NetNode* n) { return !kept.nodes.count(n); });
     Undo_PopTag(w);
     if (NcState* state = Nc_State(w))
         state->gerberWarningPending = 1;

@@ -5,9 +5,12 @@
 // selected NC data onto a photoplot layer, and by the photoplot export of NC layers, which
 // converts a layer onto itself before it writes it and removes the converted data afterwards.
 #include <cstdint>
+#include <unordered_set>
 
+struct Item;
 struct Layer;
 struct NcElement;
+struct NetNode;
 struct NcTool;
 struct SelItem;
 struct SelList;
@@ -32,7 +35,14 @@ int NcEd_SelItemToGerber(Workspace* w, SelList* made, SelItem* item, Layer* targ
 // export while the setting says so), then every element onto the layer itself. Other layers are
 // left alone.
 void NcEd_NcLayerToGerber(Workspace* w, Layer* layer, const char* caption);
-// After the write: the converted items and flashes of the NC layer go again.
-void NcEd_ClearNcLayerGerber(Workspace* w, Layer* layer);
+// What the NC layer held before the conversion (drawn there by hand, read from a file): the
+// clearing after the write leaves it, so an export loses nothing of the design.
+struct NcGerberKept {
+    std::unordered_set<const Item*> items;
+    std::unordered_set<const NetNode*> nodes;
+};
+NcGerberKept NcEd_KeptOnLayer(Workspace* w, const Layer* layer);
+// After the write: the converted items and flashes of the NC layer go again, and only they.
+void NcEd_ClearNcLayerGerber(Workspace* w, Layer* layer, const NcGerberKept& kept);
 // The note of the export (not while a macro plays), unless the user turned it off in it.
 void NcEd_ApertureCreationWarning(Workspace* w, const char* caption);
