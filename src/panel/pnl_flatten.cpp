@@ -27,6 +27,7 @@
 namespace {
 
 constexpr int kMsgFlatten = 583;
+constexpr int kMsgPanelLayout = 880;
 constexpr int32_t kCmdCamEditor = 600;
 constexpr int32_t kCmdViewAll = 405;
 
@@ -58,8 +59,10 @@ void flattenCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRout
         return;
     if (w->command)
         w->command->done = 1;
-    if (w->editorMode != kEditorPanel)
+    if (w->editorMode != kEditorPanel) {
+        Msg_ReportMessage(kSevError, kMsgPanelLayout, 3);
         return;
+    }
     if (w->interactive) {
         Cur_Hide(w);
         int answer = Ui_MessageBoxFlags(w, Msg_GetText(kMsgFlatten, 64), Msg_GetText(kMsgFlatten, 49),

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr double kAngleTolerance = 1e-6;
+constexpr int kMsgPanelLayout = 880;
 
 void setBoxes(Box* target, int32_t* width, int32_t* height, const Box& box)
 {
@@ -55,6 +56,19 @@ void removeAllImages(Workspace* w, PanelContext* panel)
     for (PanelImage* i = panel->images.first; i;)
         i = Pnl_ImageDelete(w, panel, i);
     panel->images.nextId = 1;
+}
+
+double millimetres(int64_t units) { return static_cast<double>(units) / 500000.0; }
+
+// Whether n images of the size, each pair at least the minimum spacing apart, fit in the room.
+bool rowFits(int32_t n, int32_t size, int32_t minSpacing, int64_t room, const char* axis)
+{
+    const int64_t need = int64_t{n} * size + int64_t{n - 1} * (minSpacing > 0 ? minSpacing : 0);
+    if (need <= room)
+        return true;
+    Msg_ReportMessage(kSevError, kMsgPanelLayout, 1, n, millimetres(size), axis, millimetres(need),
+                      millimetres(room));
+    return false;
 }
 
 bool designHasData(Workspace* w, Box* extents)
@@ -99,6 +113,21 @@ void Pnl_Prepare(Workspace* w)
     Pnl_BuildVentAreas(w, panel);
 }
 
+int Pnl_CopiesFit(const PanelSettings* s, int32_t nx, int32_t ny)
+{
+    if (!s)
+        return 0;
+    if (nx < 1 || ny < 1) {
+        Msg_ReportMessage(kSevError, kMsgPanelLayout, 2, nx, ny);
+        return 0;
+    }
+    if (s->width <= 0 || s->height <= 0)
+        return 1; // no panel yet to measure against: the layout checks again
+    const PanelPair img = s->ImageSize(), bs = s->BorderSums();
+    return rowFits(nx, img.x, s->minSpacingX, int64_t{s->width} - bs.x, "x") &&
+           rowFits(ny, img.y, s->minSpacingY, int64_t{s->height} - bs.y, "y");
+}
+
 std::vector<PanelGridPlace> Pnl_ImageGridPlaces(Workspace* w, int32_t rotation, const Box& o, int32_t nx, int32_t ny,
                                                 PanelPair start, PanelPair step)
 {
@@ -139,6 +168,9 @@ int Pnl_Autocalc(Workspace* w)
     if (!panel)
         return 0;
     PanelSettings* s = panel->settings;
+    // Copies given by hand that the panel cannot hold would lay the images over each other.
+    if (!s->computeCopies && !Pnl_CopiesFit(s, s->copiesX, s->copiesY))
+        return 0;
     s->Recompute();
     removeAllImages(w, panel);
     Pnl_BuildImageGrid(w, panel, s->rotation, s->imageBox, s->copiesX, s->copiesY, s->FirstImageOrigin(),
