@@ -4,18 +4,21 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/disp_pass.h"
 #include "display/disp_symbol.h"
+#include "platform/gdi/gdi_draw.h"
 #include "display/internal/disp_order.h"
 #include "model/geom_box.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
+#include "model/vertex.h"
 #include "ncdata/nc_data.h"
 #include "paneldata/pnl_data.h"
 
@@ -196,6 +199,30 @@ void Disp_DrawPanelLayer(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* ro
 
 namespace {
 
+// The image's outline placed on the panel: the board's border, or the extents the image stands
+// for when the board has none (its placed border box is then a point).
+void drawImageOutline(Workspace* w, DrawCtx* ctx, const PanelImage* image)
+{
+    SList* outline = Pnl_ImageOutline(w, image, 1);
+    const int32_t n = Vtx_ListCount(outline);
+    Box box = kGeomEmptyBox;
+    if (n >= 3)
+        Vtx_ListExtents(&box, outline, nullptr);
+    if (n >= 3 && !(ctx->cullOn && !Geom_BoxesOverlap(box, ctx->cull))) {
+        std::vector<GdiPoint> points;
+        points.reserve(static_cast<size_t>(n));
+        for (const Vertex* v = Vtx_First(outline); v; v = Vtx_Next(v)) {
+            GdiPoint q;
+            Disp_WorldToScreen(v->x, v->y, &q, ctx->xf);
+            points.push_back(q);
+        }
+        Disp_FlushBatch(ctx->cache, ctx->target);
+        Gdi_Polygon(ctx->target, points.data(), static_cast<int>(points.size()));
+        Disp_CountAndPoll(ctx);
+    }
+    Vtx_FreeList(outline, 1);
+}
+
 // Image outlines, filled with a solid brush of the pen's colour (the pen black on a two-colour
 // device); `image` null: every image of the panel.
 void drawImageOutlines(Workspace* w, DrawCtx* ctx, const PanelImage* image, GdiColor color)
@@ -206,11 +233,8 @@ void drawImageOutlines(Workspace* w, DrawCtx* ctx, const PanelImage* image, GdiC
     GdiPen* previousPen = Disp_SelectPenCached(ctx->cache, ctx->target, pen);
     GdiBrush* previousBrush = Gdi_SelectBrush(ctx->target, brush);
     for (const PanelImage* i = image ? image : Pnl_GetFirstImage(Pnl_Of(w)); i && !ctx->breakFlag;
-         i = image ? nullptr : i->next) {
-        if (ctx->cullOn && !Geom_BoxesOverlap(i->box, ctx->cull))
-            continue;
-        Disp_DrawWorldRectPolygon(ctx, i->box.xmin, i->box.ymin, i->box.xmax, i->box.ymax);
-    }
+         i = image ? nullptr : i->next)
+        drawImageOutline(w, ctx, i);
     Disp_FlushBatch(ctx->cache, ctx->target);
     Disp_SelectPenCached(ctx->cache, ctx->target, previousPen);
     Gdi_SelectBrush(ctx->target, previousBrush);

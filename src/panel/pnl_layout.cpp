@@ -77,6 +77,13 @@ bool designHasData(Workspace* w, Box* extents)
     return Ext_OfAllLayers(w, extents) && extents->xmin <= extents->xmax;
 }
 
+// The design's extents and the image's box (its border, else the extents) as the layout's.
+void measure(PanelSettings* s, const DesignData* d, const Box& extents)
+{
+    setBoxes(&s->designBox, &s->designWidth, &s->designHeight, extents);
+    setBoxes(&s->imageBox, &s->imageWidth, &s->imageHeight, borderBox(d, extents));
+}
+
 } // namespace
 
 void Pnl_Prepare(Workspace* w)
@@ -106,11 +113,17 @@ void Pnl_Prepare(Workspace* w)
     }
     for (PanelImage* i = panel->images.first; i; i = i->next)
         Pnl_ImageSetBBox(w, i, e);
-    PanelSettings* s = panel->settings;
-    setBoxes(&s->designBox, &s->designWidth, &s->designHeight, e);
-    setBoxes(&s->imageBox, &s->imageWidth, &s->imageHeight, borderBox(d, e));
+    measure(panel->settings, d, e);
     Pnl_RefreshImages(panel);
     Pnl_BuildVentAreas(w, panel);
+}
+
+void Pnl_MeasureDesign(Workspace* w)
+{
+    PanelContext* panel = Pnl_Of(w);
+    Box e;
+    if (panel && Dsn_Of(w) && designHasData(w, &e))
+        measure(panel->settings, Dsn_Of(w), e);
 }
 
 int Pnl_CopiesFit(const PanelSettings* s, int32_t nx, int32_t ny)
@@ -168,6 +181,8 @@ int Pnl_Autocalc(Workspace* w)
     if (!panel)
         return 0;
     PanelSettings* s = panel->settings;
+    // The images stand for the design as it is now, whether or not the editor was entered since.
+    Pnl_MeasureDesign(w);
     // Copies given by hand that the panel cannot hold would lay the images over each other.
     if (!s->computeCopies && !Pnl_CopiesFit(s, s->copiesX, s->copiesY))
         return 0;
