@@ -226,6 +226,10 @@ int Vent_LayerCount(const VentPattern* pattern);
 PanelBorder* Pnl_AddBorder(PanelContext* panel);
 void Border_AddLayer(PanelBorder* border, Layer* layer);
 void Pnl_SetSize(PanelContext* panel, int32_t width, int32_t height);
+// Before a layer is removed: the vent patterns and border entries leave it out, vent items drop
+// it, and every placed symbol loses its NC data on it (with the copies of its hits in the layer's
+// panel drill paths). Not journalled: the caller's change cannot be undone.
+void Pnl_RemoveLayer(Workspace* w, PanelContext* panel, Layer* layer);
 
 // Vent patterns.
 int Vent_HasLayer(const VentPattern* pattern, const Layer* layer);
