@@ -19,6 +19,8 @@
 #include "platform/ui/ui_messages.h"
 #include "platform/ui/ui_queue.h"
 #include "shell/app_main.h"
+#include "shell/app_toolbar.h"
+#include "dialogs/dlg_support.h"
 #include "support/test_paths.h"
 
 namespace desk_panel_view {
@@ -102,6 +104,53 @@ TEST(DesktopPanelView, TheViewShowsTheBoardInEveryImage)
     for (int grey : greyQuarters(outlines))
         EXPECT_GT(grey, 4000) << "an image's outline in every quarter of the view";
     EXPECT_GT(colouredPixels(panel), 4000) << "four images of the board, each far smaller than the board alone";
+}
+
+// Info > Find > Step Image from its menu: the tool bar shows the step-image list with the panel's
+// images, a choice highlights that image, and Escape gives the editor's bar back.
+TEST(DesktopPanelView, FindStepImageShowsTheListAndHighlightsTheChoice)
+{
+    QImage chosen;
+    std::vector<int> during, after;
+    int entries = 0;
+    DeskSession session;
+    session.waitFor("the main window", [] { return Desk_Idle(); });
+    Desk_ImportGerber(session, Test_DataPath("/gerber/cad_kicad_copper.gbr"));
+    session.act("the Panel editor", [] { command(kPanelEditor); })
+        .waitFor("in the Panel editor", [] { return Desk_Idle(); })
+        .act("two images more", [] {
+            Workspace* w = App_CurrentWorkspace();
+            Cmd_RunOp(w, 11042, 0, 0, 0, 0, 0, nullptr);
+            Cmd_RunOp(w, 11042, 0, 60000000, 0, 0, 0, nullptr);
+            command(kViewAll);
+        })
+        .waitFor("the images in view", [] { return Desk_Idle(); })
+        .act("Info > Find > Step Image", [] { command(573); })
+        .step("the list shown", [] { return Desk_Settled(); }, [&] {
+            Workspace* w = App_CurrentWorkspace();
+            for (int i = 0; i < 5; ++i)
+                during.push_back(Tb_ListId(w, i));
+            entries = static_cast<int>(Ui_SendDlgItem(Tb_Window(w), 1227, kCbGetCount, 0, 0));
+            Ui_SendDlgItem(Tb_Window(w), 1227, kCbSetCurSel, 1, 0);
+            Ui_SendMessage(Tb_Window(w), kWmCommand, static_cast<UiWParam>(Ui_MakeParam(1227, kCbnSelChange)),
+                           reinterpret_cast<UiLParam>(Ui_GetDlgItem(Tb_Window(w), 1227)));
+        })
+        .step("the choice highlighted", [] { return Desk_Settled(); }, [&] {
+            chosen = Desk_Grab(App_MainWindow());
+            if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT"))
+                chosen.save(QString::fromStdString(std::string(out) + "/panel_find_step_image.png"), "PNG");
+            Desk_Key(App_MainWindow(), Qt::Key_Escape);
+        })
+        .step("the command ended", [] { return Desk_Settled(); }, [&] {
+            for (int i = 0; i < 5; ++i)
+                after.push_back(Tb_ListId(App_CurrentWorkspace(), i));
+        });
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
+    EXPECT_EQ(during, (std::vector<int>{kTbSpacer, 1226, kTbSpacer, 1227, 0}));
+    EXPECT_EQ(entries, 3) << "the first image the editor made and the two added";
+    EXPECT_NE(after, during) << "the editor's bar is back";
+    EXPECT_FALSE(chosen.isNull());
 }
 
 } // namespace desk_panel_view
