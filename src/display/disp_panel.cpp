@@ -21,6 +21,7 @@
 #include "model/vertex.h"
 #include "ncdata/nc_data.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_vent_extra.h"
 
 namespace {
 
@@ -35,19 +36,47 @@ void selectPair(DrawCtx* ctx, GdiPen* pen, GdiBrush* brush)
         Gdi_SelectBrush(ctx->target, brush);
 }
 
-// Vents of dark polarity, drawn straight in the pass's draw pen and brush (what their mask would
-// paint in copy mode). STAND-IN: the panel's vent records carry no polarity, edge offset, extra
-// items or clipping items yet, so clear vents, their border and their clipping fill cannot be
-// drawn; the panel editor's vent generator that would fill them is not built.
+// The clear vent's pattern over its area, in the pass's clear pen and brush.
+void drawCleared(Workspace* w, DrawCtx* ctx, PanelContext* panel, VentPattern* v, FlashRows* rows)
+{
+    SList* extra = Pnl_VentPatternExtraItems(w, panel, v);
+    if (!extra)
+        return;
+    // The pattern's lines and dots take their pens and brushes from the pass's colours.
+    const GdiColor saved[4] = {ctx->drawPen, ctx->drawBrush, ctx->flashPen, ctx->flashBrush};
+    ctx->drawPen = ctx->flashPen = ctx->clearPen;
+    ctx->drawBrush = ctx->flashBrush = ctx->clearBrush;
+    Disp_FreeWidthPens(ctx->cache);
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, ctx->clearPen);
+    GdiBrush* brush = Gdi_CreateSolidBrush(ctx->clearBrush);
+    GdiPen* previousPen = Gdi_GetCurrentPen(ctx->target);
+    GdiBrush* previousBrush = Gdi_GetCurrentBrush(ctx->target);
+    selectPair(ctx, pen, brush);
+    for (const Item* item = Item_First(extra); item && !ctx->breakFlag; item = item->next)
+        Disp_DrawItem(ctx, item, rows);
+    selectPair(ctx, previousPen, previousBrush);
+    Gdi_DeletePen(pen);
+    Gdi_DeleteBrush(brush);
+    Disp_FreeWidthPens(ctx->cache);
+    ctx->drawPen = saved[0], ctx->drawBrush = saved[1], ctx->flashPen = saved[2], ctx->flashBrush = saved[3];
+    Item_FreeList(extra);
+}
+
+// The vents on the layer, in the pass's draw pen and brush: each pattern's vent items (its free
+// area, the images and symbols already left out), then its second list in the clear colours: the
+// pattern cleared out of a clear vent's area; a dark vent has none.
 void drawVents(Workspace* w, DrawCtx* ctx, const Layer* layer, FlashRows* rows)
 {
     int32_t savedCull = ctx->cullOn;
     ctx->cullOn = 0;
-    for (const VentPattern* v = Pnl_GetFirstVentPattern(Pnl_Of(w)); v && !ctx->breakFlag; v = v->next) {
+    PanelContext* panel = Pnl_Of(w);
+    for (VentPattern* v = Pnl_GetFirstVentPattern(panel); v && !ctx->breakFlag; v = v->next) {
         if (!Vent_HasLayer(v, layer))
             continue;
         for (const Item* item = Item_First(v->ventItems); item && !ctx->breakFlag; item = item->next)
             Disp_DrawItem(ctx, item, rows);
+        if (Vent_IsClear(v) && Item_First(v->ventItems))
+            drawCleared(w, ctx, panel, v, rows);
     }
     ctx->cullOn = savedCull;
 }

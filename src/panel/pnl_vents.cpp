@@ -20,6 +20,7 @@
 #include "model/poly_params.h"
 #include "model/vertex.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_services.h"
 #include "paneldata/pnl_settings.h"
 #include "polyengine/poly_build.h"
 #include "polygons/poly_fill.h"
@@ -237,8 +238,11 @@ SList* Pnl_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* patte
     return voids;
 }
 
-SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
-                          const Box& area, const PolyFillParams& block)
+namespace {
+
+// What the vent leaves free inside the area (the area less the voids) as new plain polygons;
+// null when nothing is left.
+SList* freeArea(Workspace* w, PanelContext* panel, const VentPattern* pattern, const Box& area)
 {
     if (!panel || !pattern || isEmpty(area))
         return nullptr;
@@ -256,16 +260,65 @@ SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* 
     Item_FreeList(work);
     SList* items = free ? Fab_GeomToItems(free, 0) : nullptr;
     Fab_DeleteGeom(free);
-    if (!items || !items->head) {
-        if (items)
-            Item_FreeList(items);
-        return nullptr;
+    if (items && !items->head) {
+        Item_FreeList(items);
+        items = nullptr;
     }
+    return items;
+}
+
+// Every polygon of the list is a vent's: patterned when the pattern has dots or lines, clear
+// when the pattern is.
+void markVent(SList* items, const VentPattern* pattern)
+{
+    const int32_t flags = kVentPolyVent | (pattern->kind != kVentSolid ? kVentPolyPatterned : 0) |
+                          (Vent_IsClear(pattern) ? kVentPolyClear : 0);
+    for (Item* i = Item_First(items); i; i = i->next)
+        if (Item_GetKind(i) == kItemPolygon)
+            i->poly.flags |= flags;
+}
+
+Box ventArea(const PanelContext* panel, const VentPattern* pattern)
+{
+    return grown(panel->settings->Outline(), -pattern->panelOffset);
+}
+
+int32_t firstLayerNumber(const VentPattern* pattern)
+{
+    const PanelLayerCell* first = pattern->layers;
+    return first && first->layer ? first->layer->number : 0;
+}
+
+} // namespace
+
+SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
+                          const Box& area, const PolyFillParams& block)
+{
+    SList* items = freeArea(w, panel, pattern, area);
+    if (!items)
+        return nullptr;
     PolyFillParams filled = block;
     filled.word[kPwLayer] = layerNumber;
     PolyFill_ApplyForImport(w, items, filled);
     dropCutDots(w, items);
     return items;
+}
+
+SList* Pnl_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* pattern)
+{
+    SList* extra = Node_NewList();
+    if (!panel || !pattern || !panel->settings || !Vent_IsClear(pattern))
+        return extra;
+    PolyFillParams block;
+    Vent_FillParams(w, pattern, &block);
+    Undo_PushTag(w, 0);
+    if (SList* filled = Pnl_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern), ventArea(panel, pattern), block)) {
+        markVent(filled, pattern);
+        Item_SpliceList(filled, extra);
+        Node_FreeListHeader(filled);
+    }
+    Undo_PopTag(w);
+    return extra;
 }
 
 int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
@@ -282,15 +335,19 @@ int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
             continue; // rendered into the panel's items instead
         PolyFillParams block;
         Vent_FillParams(w, pattern, &block);
-        const Box area = grown(panel->settings->Outline(), -pattern->panelOffset);
-        const PanelLayerCell* first = pattern->layers;
-        const int32_t layer = first && first->layer ? first->layer->number : 0;
-        pattern->ventItems = Pnl_VentLayerItems(w, panel, pattern, layer, area, block);
+        // A clear vent is its free area whole, the pattern cleared out of it (Pnl_VentExtraItems).
+        pattern->ventItems = Vent_IsClear(pattern)
+                                 ? freeArea(w, panel, pattern, ventArea(panel, pattern))
+                                 : Pnl_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern),
+                                                      ventArea(panel, pattern), block);
+        markVent(pattern->ventItems, pattern);
         built += pattern->ventItems ? pattern->ventItems->count : 0;
     }
     Undo_PopTag(w);
     return built;
 }
+
+void Pnl_RegisterVentServices() { Pnl_Services().ventExtraItems = Pnl_VentExtraItems; }
 
 int Pnl_RenderVents(Workspace* w, PanelContext* panel)
 {
@@ -304,7 +361,7 @@ int Pnl_RenderVents(Workspace* w, PanelContext* panel)
             continue;
         PolyFillParams block;
         Vent_FillParams(w, pattern, &block);
-        const Box area = grown(panel->settings->Outline(), -pattern->panelOffset);
+        const Box area = ventArea(panel, pattern);
         for (const PanelLayerCell* cell = pattern->layers; cell; cell = cell->next) {
             if (!cell->layer)
                 continue;

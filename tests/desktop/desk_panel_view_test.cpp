@@ -154,3 +154,50 @@ TEST(DesktopPanelView, FindStepImageShowsTheListAndHighlightsTheChoice)
 }
 
 } // namespace desk_panel_view
+
+namespace desk_panel_view {
+
+// A hatch vent over the panel, dark and then clear: the dark one shows its lines, the clear one its
+// area with the lines cleared out of it, so it covers far more of the view.
+TEST(DesktopPanelView, AClearVentShowsItsAreaWithItsLinesClearedOut)
+{
+    QImage dark, clear;
+    DeskSession session;
+    session.waitFor("the main window", [] { return Desk_Idle(); });
+    Desk_ImportGerber(session, Test_DataPath("/gerber/cad_kicad_copper.gbr"));
+    auto vent = [](int polarity) {
+        Workspace* w = App_CurrentWorkspace();
+        Cmd_RunOp(w, 11046, 0, 0, 0, 0, 0, "Hatch");
+        Cmd_RunOp(w, 11059, 2, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, 11050, 0, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, 11063, 0, 1, 500000, 2500000, 4500, nullptr); // 1 mm lines 5 mm apart at 45
+        Cmd_RunOp(w, 11058, polarity, 0, 0, 0, 0, nullptr);
+        Cmd_RunOp(w, 11183, 0, 0, 0, 0, 0, nullptr);
+        command(kViewAll);
+    };
+    session.act("the Panel editor", [] { command(kPanelEditor); })
+        .waitFor("in the Panel editor", [] { return Desk_Idle(); })
+        .act("a dark hatch vent", [&] {
+            Workspace* w = App_CurrentWorkspace();
+            Cmd_RunOp(w, 11024, 150000000, 120000000, 0, 0, 0, nullptr);
+            vent(0);
+        })
+        .waitFor("the dark vent drawn", [] { return Desk_Idle(); })
+        .step("settled", [] { return Desk_Settled(); }, [&] { dark = Desk_Grab(App_MainWindow()); })
+        .act("the vent made clear", [&] { vent(1); })
+        .waitFor("the clear vent drawn", [] { return Desk_Idle(); })
+        .step("settled again", [] { return Desk_Settled(); }, [&] {
+            clear = Desk_Grab(App_MainWindow());
+            if (const char* out = std::getenv("TRAZEL_GOLDEN_OUT")) {
+                dark.save(QString::fromStdString(std::string(out) + "/panel_vent_dark.png"), "PNG");
+                clear.save(QString::fromStdString(std::string(out) + "/panel_vent_clear.png"), "PNG");
+            }
+        });
+    EXPECT_EQ(session.run(), 0);
+    ASSERT_EQ(session.failure(), "") << Desk_Join(session.boxes());
+    const int darkPixels = colouredPixels(dark), clearPixels = colouredPixels(clear);
+    EXPECT_GT(darkPixels, 10000) << "the dark vent's lines";
+    EXPECT_GT(clearPixels, 2 * darkPixels) << "the clear vent's area";
+}
+
+} // namespace desk_panel_view

@@ -26,6 +26,7 @@
 #include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
+#include "paneldata/pnl_vent_extra.h"
 #include "panel_ws_fixture.h"
 #include "polygons/poly_fill.h"
 #include "model/vertex.h"
@@ -302,6 +303,57 @@ TEST_F(PanelVentTest, HatchLinesWithoutWidthOrStepCountAsOff)
     ASSERT_NE(area, nullptr);
     ASSERT_NE(area->poly.fills, nullptr);
     EXPECT_GT(area->poly.fills->count, 0) << "no hatch lines";
+}
+
+} // namespace vents_test
+
+namespace vents_test {
+
+// The faults: a clear vent was drawn and written as a dark one, and the second item list that
+// clears its pattern out of the area was a stand-in.
+TEST_F(PanelVentTest, AClearVentIsItsWholeAreaWithThePatternInItsSecondList)
+{
+    PolyFill_RegisterServices();
+    Pnl_RegisterVentServices();
+    struct Row {
+        const char* name;
+        int32_t kind;
+        int32_t polarity;
+        int32_t flags;        // of the vent items
+        bool itemsPatterned; // the vent items hold the fill
+        bool extra;          // the second list holds the pattern
+    } rows[] = {
+        {"dark hatch", kVentHatch, 0, kVentPolyVent | kVentPolyPatterned, true, false},
+        {"clear hatch", kVentHatch, 1, kVentPolyVent | kVentPolyPatterned | kVentPolyClear, false, true},
+        {"clear dots", kVentDots, 1, kVentPolyVent | kVentPolyPatterned | kVentPolyClear, false, true},
+        {"clear solid", kVentSolid, 1, kVentPolyVent | kVentPolyClear, false, true},
+        {"dark solid", kVentSolid, 0, kVentPolyVent, false, false},
+    };
+    for (const Row& row : rows) {
+        Vent_SetKind(vent_, row.kind);
+        vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
+        vent_->noPartials = 0;
+        vent_->polarity = row.polarity;
+        ASSERT_GT(Pnl_BuildVentAreas(w_, panel_), 0) << row.name;
+        const Item* area = Item_First(vent_->ventItems);
+        ASSERT_EQ(Item_GetKind(area), kItemPolygon) << row.name;
+        EXPECT_EQ(area->poly.flags, row.flags) << row.name;
+        EXPECT_EQ(area->poly.polyType == kPolyFilled, row.itemsPatterned) << row.name;
+        EXPECT_EQ(Item_First(area->poly.voids) != nullptr, true) << row.name << ": the image stays free";
+        ASSERT_TRUE(Pnl_VentExtraItemsAvailable());
+        SList* extra = Pnl_VentPatternExtraItems(w_, panel_, vent_);
+        ASSERT_NE(extra, nullptr) << row.name;
+        EXPECT_EQ(extra->head != nullptr, row.extra) << row.name;
+        if (row.extra) {
+            const Item* pattern = Item_First(extra);
+            EXPECT_EQ(pattern->poly.flags, row.flags) << row.name;
+            const bool fills = pattern->poly.fills && pattern->poly.fills->head;
+            const bool dots = pattern->poly.nodes && pattern->poly.nodes->head;
+            EXPECT_EQ(fills, row.kind == kVentHatch) << row.name;
+            EXPECT_EQ(dots, row.kind == kVentDots) << row.name;
+        }
+        Item_FreeList(extra);
+    }
 }
 
 } // namespace vents_test
