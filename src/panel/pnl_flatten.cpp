@@ -18,6 +18,7 @@
 #include "model/vertex.h"
 #include "model/via.h"
 #include "nc/nc_upkeep.h"
+#include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
 #include "picking/cur_cursor.h"
 #include "platform/ui/ui_msgbox.h"
@@ -94,8 +95,12 @@ int Pnl_Flatten(Workspace* w, PanelContext* panel)
     // Collected while the board and the images still stand: the walkers place them.
     SList* items = Walk_FlattenImages(w);
     SList* pads = Walk_CollectPadsImages(w);
+    // A clear vent's areas come with the walk; what it clears out of them comes from its pattern.
+    SList* cleared = Pnl_VentClearingItems(w, panel);
     deleteBoard(w, d);
     NcEd_FlattenPanelNcData(w);
+    Item_SpliceList(cleared, items);
+    Node_FreeListHeader(cleared);
     Item_SpliceListWithRefs(w, items, d->items);
     Node_FreeListHeader(items);
     Node_MoveListWithRefs(w, pads, Node_DesignList(w), nullptr);

@@ -347,6 +347,55 @@ int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
     return built;
 }
 
+namespace {
+
+// One second-list polygon of a clear vent as plain clear items on the layer: a patterned one's
+// lines and dots (round dots as discs, the others as squares), a solid one as itself.
+void addCleared(Workspace* w, const Item* polygon, Layer* layer, SList* out)
+{
+    if (polygon->poly.polyType != kPolyFilled) {
+        const DrawAttr attr{layer, -1, kFillFilled | kFillClear, 0};
+        Item* copy = Item_AddPolygon(out, copyVertices(polygon->poly.outline), &attr, 1, kPolyPlain);
+        for (const Item* v = Item_First(polygon->poly.voids); copy && v; v = v->next)
+            Item_AddPolygon(copy->poly.voids, copyVertices(v->poly.outline), &attr, kVoidOption, kPolyPlain);
+        return;
+    }
+    for (const Item* f = Item_First(polygon->poly.fills); f; f = f->next) {
+        const DrawAttr attr{layer, f->aperture, static_cast<uint8_t>(f->fill | kFillClear), f->width};
+        Item_AddLine(out, copyVertices(f->line.vertices), &attr);
+    }
+    for (const NetNode* n = Node_First(polygon->poly.nodes); n; n = Node_Next(n)) {
+        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), n->aperture);
+        if (!ap)
+            continue;
+        const int32_t half = ap->GetSizeX() / 2;
+        const DrawAttr attr{layer, -1, kFillFilled | kFillClear, 0};
+        if (ap->GetType() == kApTypeRound)
+            Item_AddCircle(out, n->x, n->y, half, &attr);
+        else
+            Item_AddPolygon(out, Vtx_ListFromBox(Box{n->x - half, n->y + half, n->x + half, n->y - half}), &attr, 1,
+                            kPolyPlain);
+    }
+}
+
+} // namespace
+
+SList* Pnl_VentClearingItems(Workspace* w, PanelContext* panel)
+{
+    SList* out = Node_NewList();
+    for (VentPattern* v = panel ? panel->firstVent : nullptr; v; v = v->next) {
+        if (!Vent_IsClear(v) || !v->layers)
+            continue;
+        SList* extra = Pnl_VentExtraItems(w, panel, v);
+        for (const PanelLayerCell* cell = v->layers; cell; cell = cell->next)
+            for (const Item* polygon = Item_First(extra); cell->layer && polygon; polygon = polygon->next)
+                if (Item_GetKind(polygon) == kItemPolygon)
+                    addCleared(w, polygon, cell->layer, out);
+        Item_FreeList(extra);
+    }
+    return out;
+}
+
 void Pnl_RegisterVentServices() { Pnl_Services().ventExtraItems = Pnl_VentExtraItems; }
 
 int Pnl_RenderVents(Workspace* w, PanelContext* panel)

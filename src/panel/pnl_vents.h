@@ -50,6 +50,11 @@ int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel);
 // (the pattern's dots and lines, or the area itself when solid); for a dark one nothing. A new
 // list the caller frees; not journalled.
 SList* Pnl_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* pattern);
+// What the flattened panel keeps of its clear vents besides their areas: each clear vent's
+// pattern on each of its layers as clear items (lines; round dots as discs, others as squares;
+// a solid vent's area as a clear polygon), so the design clears what the panel cleared. A new
+// list of items not entered in the layers; not journalled.
+SList* Pnl_VentClearingItems(Workspace* w, PanelContext* panel);
 // Enters the second item list's generator in the panel data's services table.
 void Pnl_RegisterVentServices();
 // The vent areas built anew, then every dot pattern with noPartials set rendered on its layers

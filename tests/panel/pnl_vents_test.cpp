@@ -357,3 +357,54 @@ TEST_F(PanelVentTest, AClearVentIsItsWholeAreaWithThePatternInItsSecondList)
 }
 
 } // namespace vents_test
+
+namespace vents_test {
+
+// What a flattened panel keeps of a clear vent besides its area: its pattern cleared on each of
+// its layers; a dark vent keeps nothing more.
+TEST_F(PanelVentTest, FlatteningKeepsAClearVentsPatternAsClearItemsOnEachLayer)
+{
+    PolyFill_RegisterServices();
+    Layer* second = Layer_GetOrCreate(w_->layers, 1);
+    Vent_AddLayer(vent_, second);
+    struct Row {
+        const char* name;
+        int32_t kind;
+        int32_t polarity;
+        int32_t itemKind; // of every clearing item
+    } rows[] = {
+        {"clear hatch", kVentHatch, 1, kItemLine},
+        {"clear dots", kVentDots, 1, kItemCircle},
+        {"clear solid", kVentSolid, 1, kItemPolygon},
+        {"dark hatch", kVentHatch, 0, 0},
+    };
+    for (const Row& row : rows) {
+        Vent_SetKind(vent_, row.kind);
+        vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
+        vent_->noPartials = 0;
+        vent_->polarity = row.polarity;
+        SList* pattern = Pnl_VentExtraItems(w_, panel_, vent_);
+        int expected = 0;
+        for (const Item* p = Item_First(pattern); p; p = p->next)
+            expected += row.kind == kVentHatch ? p->poly.fills->count
+                        : row.kind == kVentDots ? p->poly.nodes->count
+                                                : 1;
+        Item_FreeList(pattern);
+        SList* cleared = Pnl_VentClearingItems(w_, panel_);
+        int perLayer[2] = {0, 0}, wrong = 0;
+        for (const Item* i = Item_First(cleared); i; i = i->next) {
+            wrong += Item_GetKind(i) != row.itemKind || !(i->fill & kFillClear);
+            ++perLayer[i->layer == top_ ? 0 : 1];
+            if (row.kind == kVentSolid)
+                EXPECT_NE(Item_First(i->poly.voids), nullptr) << "the image stays out of the clearing";
+        }
+        EXPECT_EQ(wrong, 0) << row.name;
+        EXPECT_EQ(perLayer[0], row.polarity ? expected : 0) << row.name;
+        EXPECT_EQ(perLayer[1], perLayer[0]) << row.name << ": the same on the second layer";
+        if (row.polarity)
+            EXPECT_GT(expected, 0) << row.name;
+        Item_FreeList(cleared);
+    }
+}
+
+} // namespace vents_test
