@@ -64,7 +64,7 @@ void drawCleared(Workspace* w, DrawCtx* ctx, PanelContext* panel, VentPattern* v
 
 // The vents on the layer, in the pass's draw pen and brush: each pattern's vent items (its free
 // area, the images and symbols already left out), then its second list in the clear colours: the
-// pattern cleared out of a clear vent's area; a dark vent has none.
+// pattern cleared out of a clear vent's area (a dark vent has none), then its outline lines.
 void drawVents(Workspace* w, DrawCtx* ctx, const Layer* layer, FlashRows* rows)
 {
     int32_t savedCull = ctx->cullOn;
@@ -77,6 +77,8 @@ void drawVents(Workspace* w, DrawCtx* ctx, const Layer* layer, FlashRows* rows)
             Disp_DrawItem(ctx, item, rows);
         if (Vent_IsClear(v) && Item_First(v->ventItems))
             drawCleared(w, ctx, panel, v, rows);
+        for (const Item* item = Item_First(v->outlineItems); item && !ctx->breakFlag; item = item->next)
+            Disp_DrawItem(ctx, item, rows);
     }
     ctx->cullOn = savedCull;
 }

@@ -289,6 +289,32 @@ int32_t firstLayerNumber(const VentPattern* pattern)
     return first && first->layer ? first->layer->number : 0;
 }
 
+// A hatch vent with its outline on: a line along every vent polygon's outline and voids, drawn
+// with the widest hatch line's D-code (or its width when it has none yet).
+void outlineHatch(VentPattern* pattern)
+{
+    Item_FreeList(pattern->outlineItems);
+    pattern->outlineItems = nullptr;
+    if (!pattern->outline || pattern->kind != kVentHatch || !pattern->ventItems)
+        return;
+    const VentHatchLine* widest = nullptr;
+    for (const VentHatchLine& line : pattern->hatch)
+        if (Vent_HatchLineDrawn(line) && (!widest || line.width > widest->width))
+            widest = &line;
+    if (!widest)
+        return;
+    const DrawAttr attr{nullptr, widest->dcode >= 0 ? widest->dcode : -1, kFillFilled,
+                        widest->dcode >= 0 ? 0 : widest->width};
+    pattern->outlineItems = Node_NewList();
+    for (const Item* p = Item_First(pattern->ventItems); p; p = p->next) {
+        if (Item_GetKind(p) != kItemPolygon)
+            continue;
+        Item_AddLine(pattern->outlineItems, copyVertices(p->poly.outline), &attr);
+        for (const Item* v = Item_First(p->poly.voids); v; v = v->next)
+            Item_AddLine(pattern->outlineItems, copyVertices(v->poly.outline), &attr);
+    }
+}
+
 } // namespace
 
 SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
@@ -341,6 +367,7 @@ int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
                                  : Pnl_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern),
                                                       ventArea(panel, pattern), block);
         markVent(pattern->ventItems, pattern);
+        outlineHatch(pattern);
         built += pattern->ventItems ? pattern->ventItems->count : 0;
     }
     Undo_PopTag(w);

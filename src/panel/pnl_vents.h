@@ -42,8 +42,9 @@ SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* 
 // the view and the writers place on each of its layers: filled with the pattern, or for a clear
 // vent the free area whole (the pattern is cleared out of it by its second list); the patterns'
 // old items are dropped first; a dot pattern without partial dots keeps none (it is rendered into
-// the panel's items). The polygons carry the vent flags. Not journalled. The number of polygons
-// made.
+// the panel's items). The polygons carry the vent flags. A hatch vent with its outline on gets
+// outline lines along every vent polygon's outline and voids, drawn with the widest hatch line.
+// Not journalled. The number of polygons made.
 int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel);
 // The second item list of a vent (the panel data's ventExtraItems): what is drawn with the
 // opposite value over its vent items. For a clear vent its free area filled with the pattern

@@ -408,3 +408,40 @@ TEST_F(PanelVentTest, FlatteningKeepsAClearVentsPatternAsClearItemsOnEachLayer)
 }
 
 } // namespace vents_test
+
+namespace vents_test {
+
+// The fault: a hatch vent's outline switch drew nothing; the outline follows every vent polygon
+// and its voids with the widest hatch line, and only for a hatch vent with the switch on.
+TEST_F(PanelVentTest, AnOutlinedHatchVentGetsLinesAlongItsAreaAndVoids)
+{
+    PolyFill_RegisterServices();
+    struct Row {
+        const char* name;
+        int32_t kind;
+        uint8_t outline;
+        bool lines;
+    } rows[] = {{"hatch outlined", kVentHatch, 1, true}, {"hatch plain", kVentHatch, 0, false},
+                {"dots outlined", kVentDots, 1, false}};
+    for (const Row& row : rows) {
+        Vent_SetKind(vent_, row.kind);
+        vent_->noPartials = 0;
+        vent_->outline = row.outline;
+        vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
+        vent_->hatch[1].width = kInch / 50, vent_->hatch[1].step = kInch / 8;
+        Pnl_BuildVentAreas(w_, panel_);
+        int rings = 0;
+        for (const Item* p = Item_First(vent_->ventItems); p; p = p->next)
+            rings += 1 + (p->poly.voids ? p->poly.voids->count : 0);
+        const SList* lines = vent_->outlineItems;
+        EXPECT_EQ(lines ? lines->count : 0, row.lines ? rings : 0) << row.name;
+        if (row.lines) {
+            const Item* first = Item_First(lines);
+            EXPECT_EQ(Item_GetKind(first), kItemLine);
+            EXPECT_EQ(first->aperture, vent_->hatch[1].dcode) << "the widest line's D-code";
+            EXPECT_GE(rings, 2) << "the image's void is outlined too";
+        }
+    }
+}
+
+} // namespace vents_test
