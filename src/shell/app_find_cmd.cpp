@@ -231,8 +231,8 @@ int promptOf(int32_t kind)
     }
 }
 
-// The symbol list and the step-image list belong to subsystems not built yet; their commands say
-// so and end (the operations run from macros).
+// The chooser of the kind, modeless; the Find Symbol dialog is not built yet: its command says so
+// and ends (the operation runs from macros).
 void startChooser(Workspace* w, int32_t kind)
 {
     if (macroPlays(w))
