@@ -236,34 +236,31 @@ bool Dsn_ReadVentFile(Workspace* w, const char* path, VentPattern* pattern)
     return false;
 }
 
-bool Dsn_ReadVentFillPattern(Workspace* w, const std::string& text, VentPattern* pattern)
+namespace {
+
+void dotsFromBlock(const DcodeTable* table, const PolyFillParams& block, VentPattern* pattern)
 {
-    PolyFillParams block{};
-    if (!pattern || !PolyPat_ReadText(w, text, &block))
-        return false;
-    const DcodeTable* table = Dcode_TableOf(w);
-    if (block.word[kPwPattern] == kPolyPatternDcode) {
-        for (VentDotRow& row : pattern->dots)
-            row.enabled = 0;
-        int next = 0;
-        for (int slot = 0; slot < kVentDotRows; ++slot) {
-            const Aperture* ap = slotAperture(table, block.word[kPwRowDcode + slot]);
-            if (!ap)
-                continue;
-            VentDotRow& row = pattern->dots[next++];
-            row.apertureType = ap->GetType() == kApTypeRound ? kApTypeRound : kApTypeSquare;
-            row.size = ap->GetSizeX();
-            row.step = block.word[kPwRowStep + slot];
-            row.offset = block.word[kPwRowOffset + slot];
-            row.dcode = -1; // made for the row's own shape on first use
-            row.enabled = 1;
-        }
-        pattern->rowStep = block.word[kPwRowStep + 2];
-        pattern->dots[0].enabled = 1;
-        return true;
+    for (VentDotRow& row : pattern->dots)
+        row.enabled = 0;
+    int next = 0;
+    for (int slot = 0; slot < kVentDotRows; ++slot) {
+        const Aperture* ap = slotAperture(table, block.word[kPwRowDcode + slot]);
+        if (!ap)
+            continue;
+        VentDotRow& row = pattern->dots[next++];
+        row.apertureType = ap->GetType() == kApTypeRound ? kApTypeRound : kApTypeSquare;
+        row.size = ap->GetSizeX();
+        row.step = block.word[kPwRowStep + slot];
+        row.offset = block.word[kPwRowOffset + slot];
+        row.dcode = -1; // made for the row's own shape on first use
+        row.enabled = 1;
     }
-    if (block.word[kPwPattern] != kPolyPatternHatched)
-        return false;
+    pattern->rowStep = block.word[kPwRowStep + 2];
+    pattern->dots[0].enabled = 1;
+}
+
+void hatchFromBlock(const DcodeTable* table, const PolyFillParams& block, VentPattern* pattern)
+{
     for (VentHatchLine& line : pattern->hatch)
         line.enabled = 0;
     int next = 0;
@@ -279,5 +276,20 @@ bool Dsn_ReadVentFillPattern(Workspace* w, const std::string& text, VentPattern*
         line.enabled = 1;
     }
     pattern->hatch[0].enabled = 1;
+}
+
+} // namespace
+
+bool Dsn_ReadVentFillPattern(Workspace* w, const std::string& text, VentPattern* pattern)
+{
+    PolyFillParams block{};
+    if (!pattern || !PolyPat_ReadText(w, text, &block))
+        return false;
+    if (block.word[kPwPattern] == kPolyPatternDcode)
+        dotsFromBlock(Dcode_TableOf(w), block, pattern);
+    else if (block.word[kPwPattern] == kPolyPatternHatched)
+        hatchFromBlock(Dcode_TableOf(w), block, pattern);
+    else
+        return false;
     return true;
 }
