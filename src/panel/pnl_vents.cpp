@@ -361,11 +361,15 @@ int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
             continue; // rendered into the panel's items instead
         PolyFillParams block;
         Vent_FillParams(w, pattern, &block);
-        // A clear vent is its free area whole, the pattern cleared out of it (Pnl_VentExtraItems).
+        // A clear vent is its free area whole, a plain polygon with its voids, the pattern cleared
+        // out of it (Pnl_VentExtraItems).
         pattern->ventItems = Vent_IsClear(pattern)
                                  ? freeArea(w, panel, pattern, ventArea(panel, pattern))
                                  : Pnl_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern),
                                                       ventArea(panel, pattern), block);
+        if (Vent_IsClear(pattern))
+            for (Item* i = Item_First(pattern->ventItems); i; i = i->next)
+                i->poly.polyType = kPolyPlain;
         markVent(pattern->ventItems, pattern);
         outlineHatch(pattern);
         built += pattern->ventItems ? pattern->ventItems->count : 0;

@@ -338,7 +338,7 @@ TEST_F(PanelVentTest, AClearVentIsItsWholeAreaWithThePatternInItsSecondList)
         const Item* area = Item_First(vent_->ventItems);
         ASSERT_EQ(Item_GetKind(area), kItemPolygon) << row.name;
         EXPECT_EQ(area->poly.flags, row.flags) << row.name;
-        EXPECT_EQ(area->poly.polyType == kPolyFilled, row.itemsPatterned) << row.name;
+        EXPECT_EQ(area->poly.polyType, row.itemsPatterned ? kPolyFilled : kPolyPlain) << row.name;
         EXPECT_EQ(Item_First(area->poly.voids) != nullptr, true) << row.name << ": the image stays free";
         ASSERT_TRUE(Pnl_VentExtraItemsAvailable());
         SList* extra = Pnl_VentPatternExtraItems(w_, panel_, vent_);
@@ -441,6 +441,41 @@ TEST_F(PanelVentTest, AnOutlinedHatchVentGetsLinesAlongItsAreaAndVoids)
             EXPECT_EQ(first->aperture, vent_->hatch[1].dcode) << "the widest line's D-code";
             EXPECT_GE(rings, 2) << "the image's void is outlined too";
         }
+    }
+}
+
+} // namespace vents_test
+
+namespace vents_test {
+
+// The vent objects the Fire writer takes: a clear vent's whole area, then the pattern that its
+// second list clears out of it, both on the layer walked; a dark vent's pattern alone.
+TEST_F(PanelVentTest, TheVentObjectsOfAClearVentAreItsAreaThenItsPattern)
+{
+    PolyFill_RegisterServices();
+    Pnl_RegisterVentServices();
+    Layer* second = Layer_GetOrCreate(w_->layers, 1);
+    Vent_AddLayer(vent_, second);
+    Vent_SetKind(vent_, kVentHatch);
+    vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
+    vent_->noPartials = 0;
+    for (int32_t polarity : {1, 0}) {
+        vent_->polarity = polarity;
+        Pnl_BuildVentAreas(w_, panel_);
+        std::vector<WalkVentObjects> vents = Walk_FlattenLayerVents(w_, second);
+        ASSERT_EQ(vents.size(), 1u) << polarity;
+        std::vector<int32_t> types;
+        int offLayer = 0;
+        for (const Item* i = Item_First(vents[0].items); i; i = i->next) {
+            types.push_back(i->poly.polyType);
+            offLayer += i->layer != second || (i->poly.fills && Item_First(i->poly.fills) &&
+                                               Item_First(i->poly.fills)->layer != second);
+        }
+        const std::vector<int32_t> want = polarity ? std::vector<int32_t>{kPolyPlain, kPolyFilled}
+                                                   : std::vector<int32_t>{kPolyFilled};
+        EXPECT_EQ(types, want) << polarity;
+        EXPECT_EQ(offLayer, 0) << polarity;
+        Walk_FreeVentObjects(&vents);
     }
 }
 
