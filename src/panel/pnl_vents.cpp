@@ -335,9 +335,10 @@ SList* Pnl_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* patter
     SList* extra = Node_NewList();
     if (!panel || !pattern || !panel->settings || !Vent_IsClear(pattern))
         return extra;
+    // Made for a drawing or a writer: neither the list nor a D-code made for its rows is an edit.
+    Undo_PushTag(w, 0);
     PolyFillParams block;
     Vent_FillParams(w, pattern, &block);
-    Undo_PushTag(w, 0);
     if (SList* filled = Pnl_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern), ventArea(panel, pattern), block)) {
         markVent(filled, pattern);
         Item_SpliceList(filled, extra);

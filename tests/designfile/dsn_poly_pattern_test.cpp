@@ -2,11 +2,14 @@
 // that files and records come back byte for byte.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
 #include "designfile/dsn_panel_files.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/ui_msgbox.h"
 #include "designfile/dsn_poly_pattern.h"
 #include "designfile/dsn_test_fixture.h"
 #include "model/aperture_base.h"
@@ -226,6 +229,41 @@ TEST_F(PolyPatTest, NeitherDotsNorHatchLeavesTheVentAsItWas)
         EXPECT_EQ(v.dots[1].offset, 762000) << text;
         EXPECT_EQ(v.hatch[1].angle, 45.0) << text;
     }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> g_ventBoxes;
+int recordVentBox(UiWindow*, const char* text, const char*, uint32_t)
+{
+    g_ventBoxes.push_back(text ? text : "");
+    return kIdOk;
+}
+
+// Loading a file into a vent: a fill pattern file gives the rows; a file that is neither a vent
+// pattern file nor a fill pattern file of dots or hatch lines is refused and said, naming it.
+TEST_F(PolyPatTest, LoadingAFileIntoAVentTakesAFillPatternAndRefusesWhatIsNeither)
+{
+    const std::string pat = testing::TempDir() + "vent_fill.pat", other = testing::TempDir() + "vent_other.txt";
+    const std::string hatch = "FillPattern 1.00\nFillType Hatch\nOutline 0\nRow 1 12700 30 50800\n";
+    ASSERT_TRUE(Os_WriteFileAtomic(pat.c_str(), hatch.data(), hatch.size()));
+    ASSERT_TRUE(Os_WriteFileAtomic(other.c_str(), "hello\n", 6));
+    g_ventBoxes.clear();
+    UiMessageBoxFn previous = Ui_SetMessageBoxBackend(recordVentBox);
+    VentPattern v = freshVent();
+    EXPECT_TRUE(Dsn_ReadVentFile(w_, pat.c_str(), &v));
+    EXPECT_DOUBLE_EQ(v.hatch[0].angle, 30.0);
+    EXPECT_TRUE(g_ventBoxes.empty());
+    EXPECT_FALSE(Dsn_ReadVentFile(w_, other.c_str(), &v));
+    ASSERT_EQ(g_ventBoxes.size(), 1u);
+    EXPECT_EQ(g_ventBoxes[0].find(other + " is neither a vent pattern file nor a fill pattern file"), 0u)
+        << g_ventBoxes[0];
+    EXPECT_DOUBLE_EQ(v.hatch[0].angle, 30.0) << "the vent is left as it was";
+    Ui_SetMessageBoxBackend(previous);
+    std::remove(pat.c_str());
+    std::remove(other.c_str());
 }
 
 } // namespace

@@ -480,3 +480,29 @@ TEST_F(PanelVentTest, TheVentObjectsOfAClearVentAreItsAreaThenItsPattern)
 }
 
 } // namespace vents_test
+
+namespace vents_test {
+
+// Making the second list leaves the journal recording what follows.
+TEST_F(PanelVentTest, MakingTheSecondListLeavesTheJournalAsItWas)
+{
+    PolyFill_RegisterServices();
+    Vent_SetKind(vent_, kVentHatch);
+    vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
+    vent_->noPartials = 0;
+    vent_->polarity = 1;
+    Undo_ResetJournals(w_);
+    Undo_SetTag(w_, 1);
+    Undo_StoreEnabledSetting(w_, 1);
+    Undo_EndStep(w_);
+    SList* extra = Pnl_VentExtraItems(w_, panel_, vent_);
+    ASSERT_NE(Item_First(extra), nullptr);
+    Item_FreeList(extra);
+    Undo_EndStep(w_);
+    Pnl_ImageDelete(w_, panel_, panel_->images.first);
+    ASSERT_EQ(Pnl_ImageCount(panel_), 0);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(Pnl_ImageCount(panel_), 1) << "the change after the list was journalled";
+}
+
+} // namespace vents_test
