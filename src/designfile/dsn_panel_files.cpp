@@ -10,6 +10,12 @@
 #include "designfile/dsn_file.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_panel_records.h"
+#include "designfile/dsn_poly_pattern.h"
+#include "apertures/dcode_plain.h"
+#include "apertures/dcode_table.h"
+#include "model/aperture_base.h"
+#include "model/geom_arc.h"
+#include "model/poly_params.h"
 #include "model/workspace.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
@@ -23,6 +29,13 @@ constexpr const char* kEndSettingsFile = "*END_PANELSETTINGSFILE";
 constexpr const char* kVentFile = "*VENTPATTERNFILE";
 constexpr const char* kEndVentFile = "*END_VENTPATTERNFILE";
 constexpr double kFileVersion = 1.0;
+constexpr int kMsgPanelFiles = 880;
+
+// The aperture a fill block's slot names by its D-code number; null for none.
+const Aperture* slotAperture(const DcodeTable* table, int32_t number)
+{
+    return number != 0 && table ? Dcode_GetAperture(table, Dcode_NumberToIndex(number)) : nullptr;
+}
 
 bool is(std::string_view token, const char* word)
 {
@@ -214,9 +227,69 @@ bool Dsn_ReadVentFile(Workspace* w, const char* path, VentPattern* pattern)
     DsnPanelFileResult r = Dsn_ReadVentText(w, data.data(), data.size(), pattern);
     if (!r.ok && r.error)
         Msg_ReportMessage(kSevError, 980, r.error, path, r.line, "");
-    // STAND-IN: a fill pattern file (".pat") is not turned into dot rows or hatch lines yet;
-    // such a file is refused with this message.
-    if (!r.ok && !r.error)
-        Msg_ReportMessage(kSevError, 930, 1, "Reading a fill pattern file as a vent pattern");
-    return r.ok;
+    if (r.ok || r.error)
+        return r.ok;
+    // Not a vent pattern file: a fill pattern file gives the dot rows or the hatch lines.
+    if (Dsn_ReadVentFillPattern(w, data, pattern))
+        return true;
+    Msg_ReportMessage(kSevError, kMsgPanelFiles, 4, path);
+    return false;
+}
+
+namespace {
+
+void dotsFromBlock(const DcodeTable* table, const PolyFillParams& block, VentPattern* pattern)
+{
+    for (VentDotRow& row : pattern->dots)
+        row.enabled = 0;
+    int next = 0;
+    for (int slot = 0; slot < kVentDotRows; ++slot) {
+        const Aperture* ap = slotAperture(table, block.word[kPwRowDcode + slot]);
+        if (!ap)
+            continue;
+        VentDotRow& row = pattern->dots[next++];
+        row.apertureType = ap->GetType() == kApTypeRound ? kApTypeRound : kApTypeSquare;
+        row.size = ap->GetSizeX();
+        row.step = block.word[kPwRowStep + slot];
+        row.offset = block.word[kPwRowOffset + slot];
+        row.dcode = -1; // made for the row's own shape on first use
+        row.enabled = 1;
+    }
+    pattern->rowStep = block.word[kPwRowStep + 2];
+    pattern->dots[0].enabled = 1;
+}
+
+void hatchFromBlock(const DcodeTable* table, const PolyFillParams& block, VentPattern* pattern)
+{
+    for (VentHatchLine& line : pattern->hatch)
+        line.enabled = 0;
+    int next = 0;
+    for (int slot = 0; slot < kVentHatchLines; ++slot) {
+        const Aperture* ap = slotAperture(table, block.word[kPwRowDcode + slot]);
+        if (!ap)
+            continue;
+        VentHatchLine& line = pattern->hatch[next++];
+        line.width = ap->GetSizeX();
+        line.step = block.word[kPwRowStep + slot];
+        line.angle = Geom_NormalizeAngle(block.word[kPwRowAngle + slot], 180.0);
+        line.dcode = -1;
+        line.enabled = 1;
+    }
+    pattern->hatch[0].enabled = 1;
+}
+
+} // namespace
+
+bool Dsn_ReadVentFillPattern(Workspace* w, const std::string& text, VentPattern* pattern)
+{
+    PolyFillParams block{};
+    if (!pattern || !PolyPat_ReadText(w, text, &block))
+        return false;
+    if (block.word[kPwPattern] == kPolyPatternDcode)
+        dotsFromBlock(Dcode_TableOf(w), block, pattern);
+    else if (block.word[kPwPattern] == kPolyPatternHatched)
+        hatchFromBlock(Dcode_TableOf(w), block, pattern);
+    else
+        return false;
+    return true;
 }

@@ -37,7 +37,14 @@ std::string Dsn_VentFileText(const VentPattern* pattern, const char* created);
 int Dsn_WriteVentFile(const VentPattern* pattern, const char* path);
 // The blocks' records go into the pattern (its name stays).
 DsnPanelFileResult Dsn_ReadVentText(Workspace* w, const char* data, size_t size, VentPattern* pattern);
+// A vent pattern file, or else a fill pattern file: the said failure of either is false.
 bool Dsn_ReadVentFile(Workspace* w, const char* path, VentPattern* pattern);
+// A fill pattern file's D-code grid becomes the dot rows (each slot with a D-code fills the next
+// row from the first: a round row for a round aperture, else square, its X size, the slot's step
+// and offset; the row step; the first row on), its hatch rows the hatch lines (width the D-code's
+// X size, step, angle into [0, 180]; the first line on). Rows and lines without a slot are off;
+// the pattern's kind is kept. False for another fill, nothing changed.
+bool Dsn_ReadVentFillPattern(Workspace* w, const std::string& text, VentPattern* pattern);
 
 // The local time in the C library's ctime form without its line end.
 std::string Dsn_CreatedNow();

@@ -4,20 +4,24 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/app_workspace.h"
 #include "display/disp_draw.h"
 #include "display/disp_flash.h"
 #include "display/disp_pass.h"
 #include "display/disp_symbol.h"
+#include "platform/gdi/gdi_draw.h"
 #include "display/internal/disp_order.h"
 #include "model/geom_box.h"
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
+#include "model/vertex.h"
 #include "ncdata/nc_data.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_vent_extra.h"
 
 namespace {
 
@@ -32,18 +36,48 @@ void selectPair(DrawCtx* ctx, GdiPen* pen, GdiBrush* brush)
         Gdi_SelectBrush(ctx->target, brush);
 }
 
-// Vents of dark polarity, drawn straight in the pass's draw pen and brush (what their mask would
-// paint in copy mode). STAND-IN: the panel's vent records carry no polarity, edge offset, extra
-// items or clipping items yet, so clear vents, their border and their clipping fill cannot be
-// drawn; the panel editor's vent generator that would fill them is not built.
+// The clear vent's pattern over its area, in the pass's clear pen and brush.
+void drawCleared(Workspace* w, DrawCtx* ctx, PanelContext* panel, VentPattern* v, FlashRows* rows)
+{
+    SList* extra = Pnl_VentPatternExtraItems(w, panel, v);
+    if (!extra)
+        return;
+    // The pattern's lines and dots take their pens and brushes from the pass's colours.
+    const GdiColor saved[4] = {ctx->drawPen, ctx->drawBrush, ctx->flashPen, ctx->flashBrush};
+    ctx->drawPen = ctx->flashPen = ctx->clearPen;
+    ctx->drawBrush = ctx->flashBrush = ctx->clearBrush;
+    Disp_FreeWidthPens(ctx->cache);
+    GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, ctx->clearPen);
+    GdiBrush* brush = Gdi_CreateSolidBrush(ctx->clearBrush);
+    GdiPen* previousPen = Gdi_GetCurrentPen(ctx->target);
+    GdiBrush* previousBrush = Gdi_GetCurrentBrush(ctx->target);
+    selectPair(ctx, pen, brush);
+    for (const Item* item = Item_First(extra); item && !ctx->breakFlag; item = item->next)
+        Disp_DrawItem(ctx, item, rows);
+    selectPair(ctx, previousPen, previousBrush);
+    Gdi_DeletePen(pen);
+    Gdi_DeleteBrush(brush);
+    Disp_FreeWidthPens(ctx->cache);
+    ctx->drawPen = saved[0], ctx->drawBrush = saved[1], ctx->flashPen = saved[2], ctx->flashBrush = saved[3];
+    Item_FreeList(extra);
+}
+
+// The vents on the layer, in the pass's draw pen and brush: each pattern's vent items (its free
+// area, the images and symbols already left out), then its second list in the clear colours: the
+// pattern cleared out of a clear vent's area (a dark vent has none), then its outline lines.
 void drawVents(Workspace* w, DrawCtx* ctx, const Layer* layer, FlashRows* rows)
 {
     int32_t savedCull = ctx->cullOn;
     ctx->cullOn = 0;
-    for (const VentPattern* v = Pnl_GetFirstVentPattern(Pnl_Of(w)); v && !ctx->breakFlag; v = v->next) {
+    PanelContext* panel = Pnl_Of(w);
+    for (VentPattern* v = Pnl_GetFirstVentPattern(panel); v && !ctx->breakFlag; v = v->next) {
         if (!Vent_HasLayer(v, layer))
             continue;
         for (const Item* item = Item_First(v->ventItems); item && !ctx->breakFlag; item = item->next)
+            Disp_DrawItem(ctx, item, rows);
+        if (Vent_IsClear(v) && Item_First(v->ventItems))
+            drawCleared(w, ctx, panel, v, rows);
+        for (const Item* item = Item_First(v->outlineItems); item && !ctx->breakFlag; item = item->next)
             Disp_DrawItem(ctx, item, rows);
     }
     ctx->cullOn = savedCull;
@@ -196,6 +230,30 @@ void Disp_DrawPanelLayer(Workspace* w, DrawCtx* ctx, Layer* layer, FlashRows* ro
 
 namespace {
 
+// The image's outline placed on the panel: the board's border, or the extents the image stands
+// for when the board has none (its placed border box is then a point).
+void drawImageOutline(Workspace* w, DrawCtx* ctx, const PanelImage* image)
+{
+    SList* outline = Pnl_ImageOutline(w, image, 1);
+    const int32_t n = Vtx_ListCount(outline);
+    Box box = kGeomEmptyBox;
+    if (n >= 3)
+        Vtx_ListExtents(&box, outline, nullptr);
+    if (n >= 3 && !(ctx->cullOn && !Geom_BoxesOverlap(box, ctx->cull))) {
+        std::vector<GdiPoint> points;
+        points.reserve(static_cast<size_t>(n));
+        for (const Vertex* v = Vtx_First(outline); v; v = Vtx_Next(v)) {
+            GdiPoint q;
+            Disp_WorldToScreen(v->x, v->y, &q, ctx->xf);
+            points.push_back(q);
+        }
+        Disp_FlushBatch(ctx->cache, ctx->target);
+        Gdi_Polygon(ctx->target, points.data(), static_cast<int>(points.size()));
+        Disp_CountAndPoll(ctx);
+    }
+    Vtx_FreeList(outline, 1);
+}
+
 // Image outlines, filled with a solid brush of the pen's colour (the pen black on a two-colour
 // device); `image` null: every image of the panel.
 void drawImageOutlines(Workspace* w, DrawCtx* ctx, const PanelImage* image, GdiColor color)
@@ -206,11 +264,8 @@ void drawImageOutlines(Workspace* w, DrawCtx* ctx, const PanelImage* image, GdiC
     GdiPen* previousPen = Disp_SelectPenCached(ctx->cache, ctx->target, pen);
     GdiBrush* previousBrush = Gdi_SelectBrush(ctx->target, brush);
     for (const PanelImage* i = image ? image : Pnl_GetFirstImage(Pnl_Of(w)); i && !ctx->breakFlag;
-         i = image ? nullptr : i->next) {
-        if (ctx->cullOn && !Geom_BoxesOverlap(i->box, ctx->cull))
-            continue;
-        Disp_DrawWorldRectPolygon(ctx, i->box.xmin, i->box.ymin, i->box.xmax, i->box.ymax);
-    }
+         i = image ? nullptr : i->next)
+        drawImageOutline(w, ctx, i);
     Disp_FlushBatch(ctx->cache, ctx->target);
     Disp_SelectPenCached(ctx->cache, ctx->target, previousPen);
     Gdi_SelectBrush(ctx->target, previousBrush);

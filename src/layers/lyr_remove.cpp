@@ -177,6 +177,7 @@ void removeContents(Workspace* w, Layer* layer, bool quiet)
     deleteItemsOn(w, Pnl_GetItemList(w), layer);
     notice(w, quiet, 11, n);
     deleteNodesOn(w, Pnl_GetNodeList(w), layer);
+    Pnl_RemoveLayer(w, Pnl_Of(w), layer);
     if (d)
         removePartDefinitions(w, d, layer, quiet, n);
     if (!quiet)
@@ -184,21 +185,9 @@ void removeContents(Workspace* w, Layer* layer, bool quiet)
 }
 
 // Records that may still name the layer once its contents are gone and that this module cannot
-// clear yet; while one does, the layer record stays.
+// clear yet; while one does, the layer record stays. (The panel's records have let it go.)
 bool namedByUnclearedRecords(Workspace* w, const Layer* layer)
 {
-    const PanelContext* panel = Pnl_Of(w);
-    bool panelNames = panel && Pnl_BorderOnLayer(panel, layer);
-    for (const VentPattern* v = panel ? Pnl_GetFirstVentPattern(panel) : nullptr; v && !panelNames; v = v->next)
-        panelNames = Vent_HasLayer(v, layer);
-    for (const SymbolInst* s = panel ? Pnl_GetFirstSymbolInst(panel) : nullptr; s && !panelNames; s = s->next)
-        panelNames = Sym_InstanceOnLayer(s, layer);
-    if (panelNames) {
-        // STAND-IN: the panel's step definitions and symbol instances are not edited by layer yet.
-        Svc_StandIn("removing a layer from the panel's step definitions and symbol instances is not built yet: the "
-                    "layer record stays");
-        return true;
-    }
     const DesignData* d = Dsn_Of(w);
     bool symbols = d && Sym_UsesLayer(d->editSymbol, layer);
     for (int i = 0; d && i < kDsnLibraries; ++i)

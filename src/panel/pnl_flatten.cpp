@@ -18,6 +18,7 @@
 #include "model/vertex.h"
 #include "model/via.h"
 #include "nc/nc_upkeep.h"
+#include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
 #include "picking/cur_cursor.h"
 #include "platform/ui/ui_msgbox.h"
@@ -27,6 +28,7 @@
 namespace {
 
 constexpr int kMsgFlatten = 583;
+constexpr int kMsgPanelLayout = 880;
 constexpr int32_t kCmdCamEditor = 600;
 constexpr int32_t kCmdViewAll = 405;
 
@@ -58,8 +60,10 @@ void flattenCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRout
         return;
     if (w->command)
         w->command->done = 1;
-    if (w->editorMode != kEditorPanel)
+    if (w->editorMode != kEditorPanel) {
+        Msg_ReportMessage(kSevError, kMsgPanelLayout, 3);
         return;
+    }
     if (w->interactive) {
         Cur_Hide(w);
         int answer = Ui_MessageBoxFlags(w, Msg_GetText(kMsgFlatten, 64), Msg_GetText(kMsgFlatten, 49),
@@ -91,8 +95,12 @@ int Pnl_Flatten(Workspace* w, PanelContext* panel)
     // Collected while the board and the images still stand: the walkers place them.
     SList* items = Walk_FlattenImages(w);
     SList* pads = Walk_CollectPadsImages(w);
+    // A clear vent's areas come with the walk; what it clears out of them comes from its pattern.
+    SList* cleared = Pnl_VentClearingItems(w, panel);
     deleteBoard(w, d);
     NcEd_FlattenPanelNcData(w);
+    Item_SpliceList(cleared, items);
+    Node_FreeListHeader(cleared);
     Item_SpliceListWithRefs(w, items, d->items);
     Node_FreeListHeader(items);
     Node_MoveListWithRefs(w, pads, Node_DesignList(w), nullptr);

@@ -27,6 +27,7 @@
 namespace {
 
 constexpr double kAngleTolerance = 1e-6;
+constexpr int kMsgPanelLayout = 880;
 
 void setBoxes(Box* target, int32_t* width, int32_t* height, const Box& box)
 {
@@ -57,10 +58,30 @@ void removeAllImages(Workspace* w, PanelContext* panel)
     panel->images.nextId = 1;
 }
 
+double millimetres(int64_t units) { return static_cast<double>(units) / 500000.0; }
+
+// Whether n images of the size, each pair at least the minimum spacing apart, fit in the room.
+bool rowFits(int32_t n, int32_t size, int32_t minSpacing, int64_t room, const char* axis)
+{
+    const int64_t need = int64_t{n} * size + int64_t{n - 1} * (minSpacing > 0 ? minSpacing : 0);
+    if (need <= room)
+        return true;
+    Msg_ReportMessage(kSevError, kMsgPanelLayout, 1, n, millimetres(size), axis, millimetres(need),
+                      millimetres(room));
+    return false;
+}
+
 bool designHasData(Workspace* w, Box* extents)
 {
     *extents = kGeomEmptyBox;
     return Ext_OfAllLayers(w, extents) && extents->xmin <= extents->xmax;
+}
+
+// The design's extents and the image's box (its border, else the extents) as the layout's.
+void measure(PanelSettings* s, const DesignData* d, const Box& extents)
+{
+    setBoxes(&s->designBox, &s->designWidth, &s->designHeight, extents);
+    setBoxes(&s->imageBox, &s->imageWidth, &s->imageHeight, borderBox(d, extents));
 }
 
 } // namespace
@@ -92,11 +113,32 @@ void Pnl_Prepare(Workspace* w)
     }
     for (PanelImage* i = panel->images.first; i; i = i->next)
         Pnl_ImageSetBBox(w, i, e);
-    PanelSettings* s = panel->settings;
-    setBoxes(&s->designBox, &s->designWidth, &s->designHeight, e);
-    setBoxes(&s->imageBox, &s->imageWidth, &s->imageHeight, borderBox(d, e));
+    measure(panel->settings, d, e);
     Pnl_RefreshImages(panel);
     Pnl_BuildVentAreas(w, panel);
+}
+
+void Pnl_MeasureDesign(Workspace* w)
+{
+    PanelContext* panel = Pnl_Of(w);
+    Box e;
+    if (panel && Dsn_Of(w) && designHasData(w, &e))
+        measure(panel->settings, Dsn_Of(w), e);
+}
+
+int Pnl_CopiesFit(const PanelSettings* s, int32_t nx, int32_t ny)
+{
+    if (!s)
+        return 0;
+    if (nx < 1 || ny < 1) {
+        Msg_ReportMessage(kSevError, kMsgPanelLayout, 2, nx, ny);
+        return 0;
+    }
+    if (s->width <= 0 || s->height <= 0)
+        return 1; // no panel yet to measure against: the layout checks again
+    const PanelPair img = s->ImageSize(), bs = s->BorderSums();
+    return rowFits(nx, img.x, s->minSpacingX, int64_t{s->width} - bs.x, "x") &&
+           rowFits(ny, img.y, s->minSpacingY, int64_t{s->height} - bs.y, "y");
 }
 
 std::vector<PanelGridPlace> Pnl_ImageGridPlaces(Workspace* w, int32_t rotation, const Box& o, int32_t nx, int32_t ny,
@@ -139,6 +181,11 @@ int Pnl_Autocalc(Workspace* w)
     if (!panel)
         return 0;
     PanelSettings* s = panel->settings;
+    // The images stand for the design as it is now, whether or not the editor was entered since.
+    Pnl_MeasureDesign(w);
+    // Copies given by hand that the panel cannot hold would lay the images over each other.
+    if (!s->computeCopies && !Pnl_CopiesFit(s, s->copiesX, s->copiesY))
+        return 0;
     s->Recompute();
     removeAllImages(w, panel);
     Pnl_BuildImageGrid(w, panel, s->rotation, s->imageBox, s->copiesX, s->copiesY, s->FirstImageOrigin(),

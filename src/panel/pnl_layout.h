@@ -33,7 +33,15 @@ struct PanelGridPlace {
 };
 std::vector<PanelGridPlace> Pnl_ImageGridPlaces(Workspace* w, int32_t rotation, const Box& imageBox, int32_t nx,
                                                 int32_t ny, PanelPair start, PanelPair step);
-// "do_panel_autocalc@": the settings recomputed, the images removed (undo) and the grid built.
+// The settings' design and image boxes taken from the design (its extents, the image's its border
+// or else the extents) as entering the editor takes them; nothing for an empty design.
+void Pnl_MeasureDesign(Workspace* w);
+// Whether nx by ny images of the settings' image size, at least the minimum spacing apart, fit the
+// panel inside its borders; otherwise (or for fewer than one copy) reports why and gives 0. A
+// panel without a size yet passes.
+int Pnl_CopiesFit(const PanelSettings* s, int32_t nx, int32_t ny);
+// "do_panel_autocalc@": the design measured; copies given by hand are refused (nothing changes, 0) when they do not fit;
+// else the settings recomputed, the images removed (undo) and the grid built.
 int Pnl_Autocalc(Workspace* w);
 // A new image (undo insertion): bbox the first image's, else the extents of all design layers.
 PanelImage* Pnl_AddImageOp(Workspace* w, int32_t id, int32_t x, int32_t y, double angle);

@@ -46,13 +46,18 @@ uint8_t setupOp(Workspace* w, PanelContext* p, const CmdOpCall& c)
     return 1;
 }
 
-uint8_t layoutOp(Workspace*, PanelContext* p, const CmdOpCall& c)
+uint8_t layoutOp(Workspace* w, PanelContext* p, const CmdOpCall& c)
 {
     PanelSettings* s = p->settings;
     switch (c.op) {
     case 11034: s->rotation = c.a[0] < 0 ? 0 : c.a[0] > 3 ? 3 : c.a[0]; break;
     case 11035: s->spacingX = c.a[0], s->spacingY = c.a[1]; break;
-    case 11036: s->copiesX = c.a[0], s->copiesY = c.a[1]; break;
+    case 11036:
+        Pnl_MeasureDesign(w);
+        if (!Pnl_CopiesFit(s, c.a[0], c.a[1]))
+            return 0;
+        s->copiesX = c.a[0], s->copiesY = c.a[1];
+        break;
     case 11037: s->spaceBetween = c.a[0] != 0; break;
     case 11038: s->computeCopies = c.a[0] != 0; break;
     default: s->manualImages = c.a[0] == 0; break; // 11039

@@ -20,6 +20,7 @@
 #include "model/poly_params.h"
 #include "model/vertex.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_services.h"
 #include "paneldata/pnl_settings.h"
 #include "polyengine/poly_build.h"
 #include "polygons/poly_fill.h"
@@ -237,8 +238,11 @@ SList* Pnl_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* patte
     return voids;
 }
 
-SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
-                          const Box& area, const PolyFillParams& block)
+namespace {
+
+// What the vent leaves free inside the area (the area less the voids) as new plain polygons;
+// null when nothing is left.
+SList* freeArea(Workspace* w, PanelContext* panel, const VentPattern* pattern, const Box& area)
 {
     if (!panel || !pattern || isEmpty(area))
         return nullptr;
@@ -256,16 +260,92 @@ SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* 
     Item_FreeList(work);
     SList* items = free ? Fab_GeomToItems(free, 0) : nullptr;
     Fab_DeleteGeom(free);
-    if (!items || !items->head) {
-        if (items)
-            Item_FreeList(items);
-        return nullptr;
+    if (items && !items->head) {
+        Item_FreeList(items);
+        items = nullptr;
     }
+    return items;
+}
+
+// Every polygon of the list is a vent's: patterned when the pattern has dots or lines, clear
+// when the pattern is.
+void markVent(SList* items, const VentPattern* pattern)
+{
+    const int32_t flags = kVentPolyVent | (pattern->kind != kVentSolid ? kVentPolyPatterned : 0) |
+                          (Vent_IsClear(pattern) ? kVentPolyClear : 0);
+    for (Item* i = Item_First(items); i; i = i->next)
+        if (Item_GetKind(i) == kItemPolygon)
+            i->poly.flags |= flags;
+}
+
+Box ventArea(const PanelContext* panel, const VentPattern* pattern)
+{
+    return grown(panel->settings->Outline(), -pattern->panelOffset);
+}
+
+int32_t firstLayerNumber(const VentPattern* pattern)
+{
+    const PanelLayerCell* first = pattern->layers;
+    return first && first->layer ? first->layer->number : 0;
+}
+
+// A hatch vent with its outline on: a line along every vent polygon's outline and voids, drawn
+// with the widest hatch line's D-code (or its width when it has none yet).
+void outlineHatch(VentPattern* pattern)
+{
+    Item_FreeList(pattern->outlineItems);
+    pattern->outlineItems = nullptr;
+    if (!pattern->outline || pattern->kind != kVentHatch || !pattern->ventItems)
+        return;
+    const VentHatchLine* widest = nullptr;
+    for (const VentHatchLine& line : pattern->hatch)
+        if (Vent_HatchLineDrawn(line) && (!widest || line.width > widest->width))
+            widest = &line;
+    if (!widest)
+        return;
+    const DrawAttr attr{nullptr, widest->dcode >= 0 ? widest->dcode : -1, kFillFilled,
+                        widest->dcode >= 0 ? 0 : widest->width};
+    pattern->outlineItems = Node_NewList();
+    for (const Item* p = Item_First(pattern->ventItems); p; p = p->next) {
+        if (Item_GetKind(p) != kItemPolygon)
+            continue;
+        Item_AddLine(pattern->outlineItems, copyVertices(p->poly.outline), &attr);
+        for (const Item* v = Item_First(p->poly.voids); v; v = v->next)
+            Item_AddLine(pattern->outlineItems, copyVertices(v->poly.outline), &attr);
+    }
+}
+
+} // namespace
+
+SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
+                          const Box& area, const PolyFillParams& block)
+{
+    SList* items = freeArea(w, panel, pattern, area);
+    if (!items)
+        return nullptr;
     PolyFillParams filled = block;
     filled.word[kPwLayer] = layerNumber;
     PolyFill_ApplyForImport(w, items, filled);
     dropCutDots(w, items);
     return items;
+}
+
+SList* Pnl_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* pattern)
+{
+    SList* extra = Node_NewList();
+    if (!panel || !pattern || !panel->settings || !Vent_IsClear(pattern))
+        return extra;
+    // Made for a drawing or a writer: neither the list nor a D-code made for its rows is an edit.
+    Undo_PushTag(w, 0);
+    PolyFillParams block;
+    Vent_FillParams(w, pattern, &block);
+    if (SList* filled = Pnl_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern), ventArea(panel, pattern), block)) {
+        markVent(filled, pattern);
+        Item_SpliceList(filled, extra);
+        Node_FreeListHeader(filled);
+    }
+    Undo_PopTag(w);
+    return extra;
 }
 
 int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
@@ -282,15 +362,73 @@ int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel)
             continue; // rendered into the panel's items instead
         PolyFillParams block;
         Vent_FillParams(w, pattern, &block);
-        const Box area = grown(panel->settings->Outline(), -pattern->panelOffset);
-        const PanelLayerCell* first = pattern->layers;
-        const int32_t layer = first && first->layer ? first->layer->number : 0;
-        pattern->ventItems = Pnl_VentLayerItems(w, panel, pattern, layer, area, block);
+        // A clear vent is its free area whole, a plain polygon with its voids, the pattern cleared
+        // out of it (Pnl_VentExtraItems).
+        pattern->ventItems = Vent_IsClear(pattern)
+                                 ? freeArea(w, panel, pattern, ventArea(panel, pattern))
+                                 : Pnl_VentLayerItems(w, panel, pattern, firstLayerNumber(pattern),
+                                                      ventArea(panel, pattern), block);
+        if (Vent_IsClear(pattern))
+            for (Item* i = Item_First(pattern->ventItems); i; i = i->next)
+                i->poly.polyType = kPolyPlain;
+        markVent(pattern->ventItems, pattern);
+        outlineHatch(pattern);
         built += pattern->ventItems ? pattern->ventItems->count : 0;
     }
     Undo_PopTag(w);
     return built;
 }
+
+namespace {
+
+// One second-list polygon of a clear vent as plain clear items on the layer: a patterned one's
+// lines and dots (round dots as discs, the others as squares), a solid one as itself.
+void addCleared(Workspace* w, const Item* polygon, Layer* layer, SList* out)
+{
+    if (polygon->poly.polyType != kPolyFilled) {
+        const DrawAttr attr{layer, -1, kFillFilled | kFillClear, 0};
+        Item* copy = Item_AddPolygon(out, copyVertices(polygon->poly.outline), &attr, 1, kPolyPlain);
+        for (const Item* v = Item_First(polygon->poly.voids); copy && v; v = v->next)
+            Item_AddPolygon(copy->poly.voids, copyVertices(v->poly.outline), &attr, kVoidOption, kPolyPlain);
+        return;
+    }
+    for (const Item* f = Item_First(polygon->poly.fills); f; f = f->next) {
+        const DrawAttr attr{layer, f->aperture, static_cast<uint8_t>(f->fill | kFillClear), f->width};
+        Item_AddLine(out, copyVertices(f->line.vertices), &attr);
+    }
+    for (const NetNode* n = Node_First(polygon->poly.nodes); n; n = Node_Next(n)) {
+        const Aperture* ap = Dcode_GetAperture(Dcode_TableOf(w), n->aperture);
+        if (!ap)
+            continue;
+        const int32_t half = ap->GetSizeX() / 2;
+        const DrawAttr attr{layer, -1, kFillFilled | kFillClear, 0};
+        if (ap->GetType() == kApTypeRound)
+            Item_AddCircle(out, n->x, n->y, half, &attr);
+        else
+            Item_AddPolygon(out, Vtx_ListFromBox(Box{n->x - half, n->y + half, n->x + half, n->y - half}), &attr, 1,
+                            kPolyPlain);
+    }
+}
+
+} // namespace
+
+SList* Pnl_VentClearingItems(Workspace* w, PanelContext* panel)
+{
+    SList* out = Node_NewList();
+    for (VentPattern* v = panel ? panel->firstVent : nullptr; v; v = v->next) {
+        if (!Vent_IsClear(v) || !v->layers)
+            continue;
+        SList* extra = Pnl_VentExtraItems(w, panel, v);
+        for (const PanelLayerCell* cell = v->layers; cell; cell = cell->next)
+            for (const Item* polygon = Item_First(extra); cell->layer && polygon; polygon = polygon->next)
+                if (Item_GetKind(polygon) == kItemPolygon)
+                    addCleared(w, polygon, cell->layer, out);
+        Item_FreeList(extra);
+    }
+    return out;
+}
+
+void Pnl_RegisterVentServices() { Pnl_Services().ventExtraItems = Pnl_VentExtraItems; }
 
 int Pnl_RenderVents(Workspace* w, PanelContext* panel)
 {
@@ -304,7 +442,7 @@ int Pnl_RenderVents(Workspace* w, PanelContext* panel)
             continue;
         PolyFillParams block;
         Vent_FillParams(w, pattern, &block);
-        const Box area = grown(panel->settings->Outline(), -pattern->panelOffset);
+        const Box area = ventArea(panel, pattern);
         for (const PanelLayerCell* cell = pattern->layers; cell; cell = cell->next) {
             if (!cell->layer)
                 continue;

@@ -15,6 +15,12 @@ struct Workspace;
 
 constexpr int32_t kOpRenderVents = 11183;
 
+// The polygon flags of a vent's polygons: every one a vent's, patterned with dots or lines, of a
+// clear vent.
+constexpr int32_t kVentPolyVent = 1;
+constexpr int32_t kVentPolyPatterned = 2;
+constexpr int32_t kVentPolyClear = 4;
+
 // The pattern's fill-parameter block (cleared first): solid gives 0, dots and hatch 1 (patterned).
 // Each enabled row or line gets its round or square D-code made on first use (kept in the row);
 // one that cannot be made is left out.
@@ -32,11 +38,26 @@ SList* Pnl_VentVoids(Workspace* w, PanelContext* panel, const VentPattern* patte
 // left.
 SList* Pnl_VentLayerItems(Workspace* w, PanelContext* panel, const VentPattern* pattern, int32_t layerNumber,
                           const Box& area, const PolyFillParams& block);
-// Every pattern's area (the panel inside the edge offset, less its voids) as its filled vent items,
-// which the view and the writers place on each of its layers: the patterns' old items are dropped
-// first; a dot pattern without partial dots keeps none (it is rendered into the panel's items).
+// Every pattern's area (the panel inside the edge offset, less its voids) as its vent items, which
+// the view and the writers place on each of its layers: filled with the pattern, or for a clear
+// vent the free area whole (the pattern is cleared out of it by its second list); the patterns'
+// old items are dropped first; a dot pattern without partial dots keeps none (it is rendered into
+// the panel's items). The polygons carry the vent flags. A hatch vent with its outline on gets
+// outline lines along every vent polygon's outline and voids, drawn with the widest hatch line.
 // Not journalled. The number of polygons made.
 int Pnl_BuildVentAreas(Workspace* w, PanelContext* panel);
+// The second item list of a vent (the panel data's ventExtraItems): what is drawn with the
+// opposite value over its vent items. For a clear vent its free area filled with the pattern
+// (the pattern's dots and lines, or the area itself when solid); for a dark one nothing. A new
+// list the caller frees; not journalled.
+SList* Pnl_VentExtraItems(Workspace* w, PanelContext* panel, VentPattern* pattern);
+// What the flattened panel keeps of its clear vents besides their areas: each clear vent's
+// pattern on each of its layers as clear items (lines; round dots as discs, others as squares;
+// a solid vent's area as a clear polygon), so the design clears what the panel cleared. A new
+// list of items not entered in the layers; not journalled.
+SList* Pnl_VentClearingItems(Workspace* w, PanelContext* panel);
+// Enters the second item list's generator in the panel data's services table.
+void Pnl_RegisterVentServices();
 // The vent areas built anew, then every dot pattern with noPartials set rendered on its layers
 // into the panel's items (undo insertions). The number of polygons added to the panel's items.
 int Pnl_RenderVents(Workspace* w, PanelContext* panel);

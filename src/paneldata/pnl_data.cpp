@@ -11,12 +11,14 @@
 #include "model/attr.h"
 #include "model/design_data.h"
 #include "model/item.h"
+#include "model/layer.h"
 #include "model/list.h"
 #include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/part_def.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
+#include "ncdata/nc_points.h"
 #include "ncdata/nc_services.h"
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
@@ -54,6 +56,40 @@ bool hasCell(const PanelLayerCell* cell, const Layer* layer)
         if (cell->layer == layer)
             return true;
     return false;
+}
+
+void removeCell(PanelLayerCell** cells, const Layer* layer)
+{
+    for (PanelLayerCell** at = cells; *at; at = &(*at)->next)
+        if ((*at)->layer == layer) {
+            PanelLayerCell* gone = *at;
+            *at = gone->next;
+            Mem_Free(gone, sizeof(PanelLayerCell));
+            return;
+        }
+}
+
+// The instance's NC data on the layer goes, its hits' copies in the layer's panel drill paths
+// with it.
+void dropNcEntry(Workspace* w, SymbolInst* inst, Layer* layer)
+{
+    PartNcEntry* previous = nullptr;
+    for (PartNcEntry* e = inst->ncFirst; e;) {
+        PartNcEntry* next = e->next;
+        if (e->layer != layer) {
+            previous = e;
+            e = next;
+            continue;
+        }
+        for (NcElement* element = Nc_FirstElement(e->elements); element; element = element->next)
+            Nc_DeleteAllPoints(w, layer->ncElements, element->points);
+        Nc_FreeElementList(w, layer, &e->elements);
+        (previous ? previous->next : inst->ncFirst) = next;
+        if (inst->ncLast == e)
+            inst->ncLast = previous;
+        Mem_Free(e, sizeof(PartNcEntry));
+        e = next;
+    }
 }
 
 void freeNcEntries(Workspace* w, SymbolInst* inst)
@@ -405,13 +441,8 @@ void Vent_AddLayer(VentPattern* pattern, Layer* layer)
 
 void Vent_RemoveLayer(VentPattern* pattern, const Layer* layer)
 {
-    for (PanelLayerCell** at = pattern ? &pattern->layers : nullptr; at && *at; at = &(*at)->next)
-        if ((*at)->layer == layer) {
-            PanelLayerCell* gone = *at;
-            *at = gone->next;
-            Mem_Free(gone, sizeof(PanelLayerCell));
-            return;
-        }
+    if (pattern)
+        removeCell(&pattern->layers, layer);
 }
 
 void Vent_ClearLayers(VentPattern* pattern)
@@ -445,6 +476,27 @@ void Border_AddLayer(PanelBorder* border, Layer* layer)
 {
     if (border && layer)
         addCell(&border->layers, layer);
+}
+
+void Pnl_RemoveLayer(Workspace* w, PanelContext* panel, Layer* layer)
+{
+    if (!panel || !layer)
+        return;
+    for (VentPattern* v = panel->firstVent; v; v = v->next) {
+        Vent_RemoveLayer(v, layer);
+        // The walkers hand vent items out on the layer walked and leave it in them.
+        for (SList* list : {v->ventItems, v->outlineItems})
+            for (Item* i = Item_First(list); i; i = i->next)
+                if (i->layer == layer)
+                    i->layer = nullptr;
+    }
+    for (PanelBorder* b = panel->firstBorder; b; b = b->next)
+        removeCell(&b->layers, layer);
+    // The hits are freed now, which takes their copies out of the layer's drill paths.
+    Undo_PushTag(w, 0);
+    for (SymbolInst* inst = panel->firstSymbol; inst; inst = inst->next)
+        dropNcEntry(w, inst, layer);
+    Undo_PopTag(w);
 }
 
 void Pnl_SetSize(PanelContext* panel, int32_t width, int32_t height)

@@ -186,12 +186,11 @@ void Sym_InstFree(Workspace* w, SymbolInst* inst);
 // Deleting with undo: the record leaves its list, an undo removal is recorded with its
 // neighbours (kind 58 for an image, 50 for a placed symbol, which also loses its mark), and it is
 // freed unless the journal keeps it. The record that followed is returned; a record that is not
-// in the panel's list changes nothing and gives null.
+// in the panel's list changes nothing and gives null. A symbol placement that holds a deleted
+// instance lets it go first (kind 59, the placement named by its id), so it never holds a freed
+// one and undo gives it back.
 constexpr int kUndoKindSymbolInst = 50;
 constexpr int kUndoKindPanelImage = 58;
-// STAND-IN: a panel image's reference to the placed symbol it carries belongs to the panel
-// editor, which is not built (the images here carry no such reference); recording a change of
-// one reports itself and takes nothing.
 constexpr int kUndoKindSymbolRef = 59;
 PanelImage* Pnl_ImageDelete(Workspace* w, PanelContext* panel, PanelImage* image);
 // Appending with undo (an undo insertion after the last record); null for a null argument.
@@ -227,6 +226,10 @@ int Vent_LayerCount(const VentPattern* pattern);
 PanelBorder* Pnl_AddBorder(PanelContext* panel);
 void Border_AddLayer(PanelBorder* border, Layer* layer);
 void Pnl_SetSize(PanelContext* panel, int32_t width, int32_t height);
+// Before a layer is removed: the vent patterns and border entries leave it out, vent items drop
+// it, and every placed symbol loses its NC data on it (with the copies of its hits in the layer's
+// panel drill paths). Not journalled: the caller's change cannot be undone.
+void Pnl_RemoveLayer(Workspace* w, PanelContext* panel, Layer* layer);
 
 // Vent patterns.
 int Vent_HasLayer(const VentPattern* pattern, const Layer* layer);

@@ -61,8 +61,14 @@ void Pnl_ImagesBox(const PanelContext* panel, Box* out)
     if (!panel || !out)
         return;
     *out = kGeomEmptyBox;
-    for (const PanelImage* i = panel->images.first; i; i = i->next)
-        Geom_BoxUnion(out, &i->box);
+    // The placed extents each image stands for, with its placed border: a board without a border
+    // has a border box of a point.
+    for (const PanelImage* i = panel->images.first; i; i = i->next) {
+        if (i->panelBox.xmin < i->panelBox.xmax || i->panelBox.ymin < i->panelBox.ymax)
+            Geom_BoxUnion(out, &i->panelBox);
+        if (i->box.xmin < i->box.xmax || i->box.ymin < i->box.ymax)
+            Geom_BoxUnion(out, &i->box);
+    }
 }
 
 void Pnl_PanelSizeBox(Box* out, const PanelContext* panel)

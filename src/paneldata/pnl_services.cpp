@@ -2,9 +2,8 @@
 
 PnlServices::PnlServices()
     : SvcTable("paneldata"),
-      ventExtraItems(*this, "ventExtraItems", kSvcStandIn,
-                     [](Workspace*, PanelContext*, VentPattern*) -> SList* { return nullptr; },
-                     "the panel editor's vent generation is not built: vent patterns have no second item list")
+      ventExtraItems(*this, "ventExtraItems", kSvcRequired,
+                     [](Workspace*, PanelContext*, VentPattern*) -> SList* { return nullptr; })
 {
 }
 

@@ -12,8 +12,7 @@ struct PnlServices : SvcTable {
     PnlServices();
 
     // The second item list of a vent pattern, made by the panel editor's vent generation for one
-    // call: a new list (possibly empty) owned by the caller; null when memory ran out. Stand-in
-    // until the panel editor: no list is made (null).
+    // call: a new list (possibly empty) owned by the caller; null when memory ran out.
     Service<SList*(Workspace* w, PanelContext* panel, VentPattern* pattern)> ventExtraItems;
 };
 

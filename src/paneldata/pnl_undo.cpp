@@ -1,10 +1,13 @@
 // The panel's records in the journal: deleting step images and placed symbols with undo, and the
 // replay operations of their kinds.
+#include <cstdint>
+
 #include "core/mem_alloc.h"
 #include "journal/undo_journal.h"
 #include "journal/undo_registry.h"
 #include "model/list.h"
 #include "paneldata/pnl_data.h"
+#include "paneldata/pnl_symbols.h"
 
 namespace {
 
@@ -47,6 +50,45 @@ void registerSymbolKind()
     Undo_RegisterKind(kUndoKindSymbolInst, ops);
 }
 
+// A placement's reference to its placed symbol: the entry names the placement by its id (the
+// placement list is not journalled, so a placement removed meanwhile is simply not found) and
+// never owns the instance, whose own entry does.
+PanelSymbolPlacement* placementOf(const UndoEntry* e)
+{
+    auto* panel = as<PanelContext>(e->container);
+    const auto id = static_cast<int32_t>(reinterpret_cast<intptr_t>(e->first));
+    return panel && panel->symbolPlacements ? panel->symbolPlacements->FindById(id) : nullptr;
+}
+
+void registerSymbolRefKind()
+{
+    UndoKindOps ops = *Undo_KindOps(kUndoKindSymbolRef);
+    ops.link = [](Workspace*, const UndoEntry* e) {
+        if (PanelSymbolPlacement* p = placementOf(e); p && !p->instance)
+            p->instance = as<SymbolInst>(e->object);
+    };
+    ops.unlink = [](Workspace*, const UndoEntry* e) {
+        if (PanelSymbolPlacement* p = placementOf(e); p && p->instance == e->object)
+            p->instance = nullptr;
+    };
+    ops.freeObject = [](Workspace*, const UndoEntry*) {};
+    Undo_RegisterKind(kUndoKindSymbolRef, ops);
+}
+
+// Every placement that holds the instance lets it go, journalled so that undo gives it back.
+void dropPlacementRefs(Workspace* w, PanelContext* panel, SymbolInst* inst)
+{
+    if (!panel->symbolPlacements)
+        return;
+    for (PanelSymbolPlacement* p = panel->symbolPlacements->first; p; p = p->next) {
+        if (p->instance != inst)
+            continue;
+        p->instance = nullptr;
+        Undo_Record(w, kUndoOpRemoved, kUndoKindSymbolRef, panel, inst, reinterpret_cast<void*>(intptr_t{p->id}),
+                    nullptr);
+    }
+}
+
 } // namespace
 
 PanelImage* Pnl_ImageDelete(Workspace* w, PanelContext* panel, PanelImage* image)
@@ -69,6 +111,7 @@ SymbolInst* Sym_InstDelete(Workspace* w, PanelContext* panel, SymbolInst* inst)
     SymbolInst* after = inst->next;
     Sym_InstUnlinkReplay(panel, inst, before, after);
     inst->flags &= 0x7F;
+    dropPlacementRefs(w, panel, inst);
     if (!Undo_Record(w, kUndoOpRemoved, kUndoKindSymbolInst, panel, inst, before, after))
         Sym_InstFree(w, inst);
     return after;
@@ -106,10 +149,7 @@ void PnlData_RegisterUndoKinds()
 {
     registerImageKind();
     registerSymbolKind();
-    // STAND-IN: see kUndoKindSymbolRef.
-    Undo_RegisterStandInKind(kUndoKindSymbolRef,
-                             "the panel editor is not built yet: a panel image's reference to a placed symbol "
-                             "cannot be undone");
+    registerSymbolRefKind();
 }
 
 PanelImage* Pnl_ImageInsert(Workspace* w, PanelContext* panel, PanelImage* image)

@@ -9,9 +9,11 @@
 #include "shell/app_snap_select.h"
 #include "shell/app_services.h"
 #include "shell/app_status.h"
+#include "shell/app_toolbar.h"
 #include "shell/app_window.h"
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
+#include "core/ws_settings.h"
 #include "core/str_text.h"
 #include "dialogs/dlg_modeless.h"
 #include "dialogs/dlg_msgbox.h"
@@ -45,6 +47,8 @@ enum FindKind : int32_t {
 };
 
 constexpr int kMsgFind = 392;
+constexpr int kTbStepImageLabel = 1226;
+constexpr int kTbStepImageList = 1227;
 constexpr int kMsgFindParts = 399;
 constexpr int kMsgFindSymbol = 999;
 
@@ -227,8 +231,8 @@ int promptOf(int32_t kind)
     }
 }
 
-// The symbol list and the step-image list belong to subsystems not built yet; their commands say
-// so and end (the operations run from macros).
+// The chooser of the kind, modeless; the Find Symbol dialog is not built yet: its command says so
+// and ends (the operation runs from macros).
 void startChooser(Workspace* w, int32_t kind)
 {
     if (macroPlays(w))
@@ -245,14 +249,31 @@ void startChooser(Workspace* w, int32_t kind)
     w->command->done = 1;
 }
 
-void endEvent(Workspace* w, int32_t)
+// The tool bar holds the panel's step-image list alone (its label before it); nothing is
+// remembered as shown yet.
+void showStepImageList(Workspace* w)
+{
+    Tb_Clear(w);
+    Tb_AddSpace(w, 10);
+    Tb_AddControl(w, kTbStepImageLabel);
+    Tb_AddSpace(w, 10);
+    Tb_AddControl(w, kTbStepImageList);
+    Tb_FillStepImages(w);
+    Tb_Layout(w);
+    findOf(w).stepImage = -1;
+}
+
+void endEvent(Workspace* w, int32_t kind)
 {
     Find_ClearSelection(w);
     w->command->done = 1;
     if (!macroPlays(w) && findOf(w).dialog)
         Ui_PostCloseModeless(w, findOf(w).dialog);
     findOf(w).dialog = nullptr;
+    // Clearing the switch draws the chosen step image normally again.
     Find_HiliteDcodeOff(w);
+    if (kind == kFindStepImage)
+        Tb_BuildForEditor(w);
     findOf(w).stepImage = -1;
 }
 
@@ -266,10 +287,7 @@ void findCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute& 
             Find_Dcode(w);
             findOf(w).dcode = Dcode_Current(w);
         } else if (kind == kFindStepImage) {
-            // STAND-IN: the tool bar's step-image list (controls 1226 and 1227) is not built yet.
-            Svc_StandIn("the step-image list of Find Step Image");
-            findOf(w).stepImage = -1;
-            w->command->done = 1;
+            showStepImageList(w);
         } else {
             startChooser(w, kind);
         }
@@ -278,6 +296,11 @@ void findCommand(Workspace* w, int32_t, int32_t, int32_t event, const CmdRoute& 
     } else if (event == kCmdEventResume && kind == kFindDcode && Dcode_Current(w) != findOf(w).dcode) {
         findOf(w).dcode = Dcode_Current(w);
         Find_Dcode(w);
+    } else if (event == kCmdEventResume && kind == kFindStepImage && Ws_StepImageId(w) != findOf(w).stepImage) {
+        // The image chosen in the list: the repaint draws it highlighted while the switch is on.
+        findOf(w).stepImage = Ws_StepImageId(w);
+        Find_HiliteDcodeOn(w);
+        App_Redraw(w);
     }
     app_view::ShowCursor(w);
     if (!w->command->done && event != kCmdEventSuspend)

@@ -64,6 +64,7 @@
 #include "panel/pnl_flatten.h"
 #include "panel/pnl_layout.h"
 #include "panel/pnl_ops.h"
+#include "panel/pnl_vents.h"
 #include "platform/kyvexpe/kyvexpe_services.h"
 #include "shell/app_area_select.h"
 #include "shell/app_capbuild.h"
@@ -385,6 +386,7 @@ void App_RegisterModuleServices()
     Edit_RegisterUndoCommands();
     Explode_RegisterOps();
     PnlOps_Register();
+    Pnl_RegisterVentServices();
     Pnl_RegisterDialogCommands();
     Pnl_RegisterFlattenCommand();
     App_ShellServices().refreshPanel = Pnl_Prepare;

@@ -12,6 +12,7 @@
 #include "dialogs/dlg_support.h"
 #include "dispatch/app_ui.h"
 #include "dispatch/cmd_command.h"
+#include "dispatch/cmd_registry.h"
 #include "shell/internal/app_toolbar_state.h"
 #include "picking/cur_cursor.h"
 #include "model/draw_attr.h"
@@ -53,6 +54,8 @@ void read(UiWindow* bar, int id, char* out, int size) { Ui_GetDlgItemText(bar, i
 int unitOf(Workspace* w) { return w->settings->unit; }
 
 int precisionOf(Workspace* w) { return w->settings->precision; }
+
+constexpr int32_t kCmdFindStepImage = 573; // Panel Info > Find > Step Image
 
 int32_t runOp(Workspace* w, int32_t op, int32_t a1 = 0, int32_t a2 = 0, int32_t a3 = 0, const char* t = nullptr)
 {
@@ -270,6 +273,9 @@ int listCommand(Workspace* w, UiWindow* bar, int id, uint32_t code)
         return 1;
     case 1227:
         listNumberSelect(w, bar, id, 11079, "%d");
+        // The Find Step Image command waits on the list: it takes the choice as a resume.
+        if (w->command && w->command->commandId == kCmdFindStepImage)
+            Cmd_DispatchInteractive(w, 0, 0, kCmdEventResume);
         return 1;
     default:
         return 0;

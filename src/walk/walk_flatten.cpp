@@ -10,6 +10,8 @@
 #include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/vertex.h"
+#include "paneldata/pnl_data.h"
+#include "paneldata/pnl_vent_extra.h"
 #include "walk/walk_flatten.h"
 #include "walk/walk_obj.h"
 
@@ -217,6 +219,18 @@ std::vector<WalkVentObjects> Walk_FlattenLayerVents(Workspace* w, Layer* layer)
         copyParams(poly, Walk_ObjGetCurrent(k));
         poly->poly.flags = Walk_ObjGetCurrent(k)->poly.flags;
         addFillsAndNodes(w, k, poly, layer);
+    }
+    // A clear vent's area comes whole; the pattern that its second list clears out of it follows.
+    for (WalkVentObjects& v : out) {
+        if (!Vent_IsClear(v.pattern))
+            continue;
+        SList* extra = Pnl_VentPatternExtraItems(w, Pnl_Of(w), const_cast<VentPattern*>(v.pattern));
+        if (!extra)
+            continue;
+        for (Item* i = Item_First(extra); i; i = i->next)
+            Item_SetLayerDeep(i, layer);
+        Item_SpliceList(extra, v.items);
+        Node_FreeListHeader(extra);
     }
     return out;
 }

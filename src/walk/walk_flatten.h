@@ -30,8 +30,9 @@ SList* Walk_FlattenLayerImagesNoVents(Workspace* w, Layer* layer);
 SList* Walk_FlattenLayerPanelNoVents(Workspace* w, Layer* layer);
 // The vent patterns' objects of the layer, pattern by pattern in the panel's order: placed copies
 // of its vent polygons as they are stored (not merged again: outline, voids, fill draws and
-// nodes, polygon type and flags kept), then its outline lines. The lists belong to the caller and
-// record no undo entries.
+// nodes, polygon type and flags kept), then its outline lines; a clear vent's second list (its
+// pattern, to be cleared out of its area) last. The lists belong to the caller and record no
+// undo entries.
 struct WalkVentObjects {
     const VentPattern* pattern;
     SList* items;

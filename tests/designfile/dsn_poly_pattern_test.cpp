@@ -2,15 +2,20 @@
 // that files and records come back byte for byte.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "apertures/dcode_ops.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
+#include "designfile/dsn_panel_files.h"
+#include "platform/os/os_path.h"
+#include "platform/ui/ui_msgbox.h"
 #include "designfile/dsn_poly_pattern.h"
 #include "designfile/dsn_test_fixture.h"
 #include "model/aperture_base.h"
 #include "model/item.h"
 #include "model/poly_params.h"
+#include "paneldata/pnl_data.h"
 
 namespace {
 
@@ -157,6 +162,108 @@ TEST_F(PolyPatTest, PolygonFillRecordsComeBackByteForByte)
     EXPECT_NE(first.find("POLYTYPE 1\nPOLYPARMS1" + values + "\n"), std::string::npos) << first;
     ASSERT_EQ(DsnTest_Read(w_, first).result, 1);
     EXPECT_EQ(save(), first);
+}
+
+} // namespace
+
+namespace {
+
+VentPattern freshVent()
+{
+    VentPattern v{nullptr, nullptr, nullptr, nullptr};
+    Vent_SetRowDefaults(&v);
+    v.kind = kVentSolid;
+    return v;
+}
+
+// The fault: a fill pattern file loaded in the vent dialog was refused as a part not built.
+TEST_F(PolyPatTest, FillPatternFileGivesAVentItsHatchLinesPackedFromTheFirst)
+{
+    VentPattern v = freshVent();
+    ASSERT_TRUE(Dsn_ReadVentFillPattern(w_, "FillPattern 1.00\nFillType Hatch\nOutline 0\nRow 1 12700 0 50800\n"
+                                            "Row 2 0 45 60000\nRow 3 19050 200 70000\n", &v));
+    EXPECT_EQ(v.kind, kVentSolid) << "the kind stays";
+    struct Line {
+        uint8_t enabled;
+        int32_t width, step;
+        double angle;
+    } want[] = {{1, 12700, 50800, 0.0}, {1, 19050, 70000, 20.0}, {0, 127000, 6350000, 90.0}};
+    for (int i = 0; i < kVentHatchLines; ++i) {
+        EXPECT_EQ(v.hatch[i].enabled, want[i].enabled) << i;
+        EXPECT_EQ(v.hatch[i].width, want[i].width) << i;
+        EXPECT_EQ(v.hatch[i].step, want[i].step) << i;
+        EXPECT_DOUBLE_EQ(v.hatch[i].angle, want[i].angle) << i;
+    }
+    EXPECT_EQ(v.hatch[0].dcode, -1);
+}
+
+TEST_F(PolyPatTest, FillPatternFileGivesAVentItsDotRowsByTheirApertures)
+{
+    VentPattern v = freshVent();
+    ASSERT_TRUE(Dsn_ReadVentFillPattern(w_, "FillPattern 1.00\nFillType Dcode\nOutline 0\nYStep 40000\n"
+                                            "Row 1 57 100 30000\nRow 2 58 200 31000\n\nAPTABLE2\n57  Round d:15240\n"
+                                            "58  Square s:20320\nEND_APTABLE\n", &v));
+    EXPECT_EQ(v.dots[0].apertureType, kApTypeRound);
+    EXPECT_EQ(v.dots[0].size, 15240);
+    EXPECT_EQ(v.dots[0].offset, 100);
+    EXPECT_EQ(v.dots[0].step, 30000);
+    EXPECT_EQ(v.dots[1].apertureType, kApTypeSquare);
+    EXPECT_EQ(v.dots[1].size, 20320);
+    EXPECT_EQ(v.dots[1].step, 31000);
+    EXPECT_EQ(v.dots[1].enabled, 1);
+    EXPECT_EQ(v.rowStep, 40000);
+    // One row only: the second is off, the first on.
+    VentPattern one = freshVent();
+    ASSERT_TRUE(Dsn_ReadVentFillPattern(w_, "FillPattern 1.00\nFillType Dcode\nOutline 0\nYStep 40000\n"
+                                            "Row 1 0 0 0\nRow 2 57 200 31000\n", &one));
+    EXPECT_EQ(one.dots[0].enabled, 1);
+    EXPECT_EQ(one.dots[0].offset, 200) << "the slot's row goes to the first row";
+    EXPECT_EQ(one.dots[1].enabled, 0);
+}
+
+TEST_F(PolyPatTest, NeitherDotsNorHatchLeavesTheVentAsItWas)
+{
+    for (const char* text : {"FillPattern 1.00\nFillType Solid\n", "no pattern at all\n", ""}) {
+        VentPattern v = freshVent();
+        EXPECT_FALSE(Dsn_ReadVentFillPattern(w_, text, &v)) << text;
+        EXPECT_EQ(v.dots[1].offset, 762000) << text;
+        EXPECT_EQ(v.hatch[1].angle, 45.0) << text;
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> g_ventBoxes;
+int recordVentBox(UiWindow*, const char* text, const char*, uint32_t)
+{
+    g_ventBoxes.push_back(text ? text : "");
+    return kIdOk;
+}
+
+// Loading a file into a vent: a fill pattern file gives the rows; a file that is neither a vent
+// pattern file nor a fill pattern file of dots or hatch lines is refused and said, naming it.
+TEST_F(PolyPatTest, LoadingAFileIntoAVentTakesAFillPatternAndRefusesWhatIsNeither)
+{
+    const std::string pat = testing::TempDir() + "vent_fill.pat", other = testing::TempDir() + "vent_other.txt";
+    const std::string hatch = "FillPattern 1.00\nFillType Hatch\nOutline 0\nRow 1 12700 30 50800\n";
+    ASSERT_TRUE(Os_WriteFileAtomic(pat.c_str(), hatch.data(), hatch.size()));
+    ASSERT_TRUE(Os_WriteFileAtomic(other.c_str(), "hello\n", 6));
+    g_ventBoxes.clear();
+    UiMessageBoxFn previous = Ui_SetMessageBoxBackend(recordVentBox);
+    VentPattern v = freshVent();
+    EXPECT_TRUE(Dsn_ReadVentFile(w_, pat.c_str(), &v));
+    EXPECT_DOUBLE_EQ(v.hatch[0].angle, 30.0);
+    EXPECT_TRUE(g_ventBoxes.empty());
+    EXPECT_FALSE(Dsn_ReadVentFile(w_, other.c_str(), &v));
+    ASSERT_EQ(g_ventBoxes.size(), 1u);
+    EXPECT_EQ(g_ventBoxes[0].find(other + " is neither a vent pattern file nor a fill pattern file"), 0u)
+        << g_ventBoxes[0];
+    EXPECT_DOUBLE_EQ(v.hatch[0].angle, 30.0) << "the vent is left as it was";
+    Ui_SetMessageBoxBackend(previous);
+    std::remove(pat.c_str());
+    std::remove(other.c_str());
 }
 
 } // namespace

@@ -156,6 +156,18 @@ std::vector<BatchCase> cases()
          {"trazel32: $D/session.mac, line 4: report_panelcopper_save@ 0,25.4,0,1.6,\"$D/panel.txt\": The resolution "
           "must be a length above 0."},
          "", false},
+        // The faults: copies the panel cannot hold were laid out over each other, and flattening
+        // outside the Panel editor did nothing; both ended as success.
+        {"PanelCopiesThatOverlap", {"-headless", "-M", "$D/session.mac"},
+         kImport + "setunit@ 1\nset_panel_dimensions@ 320,420\nset_panel_border_spacing@ 10,10,10,10\n"
+                   "set_panel_compute_copies@ 0\nset_panel_image_copies@ 5,5\n", 1,
+         {"trazel32: $D/session.mac, line 7: set_panel_image_copies@ 5,5: 5 images of ", "mm along x need ",
+          "but the panel holds 300.000 mm inside its borders: the images would overlap."},
+         "", false},
+        {"FlattenPanelOutsideThePanelEditor", {"-headless", "-M", "$D/session.mac"}, kImport + "explode_flattenpanel@\n",
+         1,
+         {"trazel32: $D/session.mac, line 3: explode_flattenpanel@: The panel is flattened only in the Panel editor"},
+         "", false},
         {"CopperAreaWithDrillsAtThicknessZero", {"-headless", "-M", "$D/session.mac"},
          kImport + "copper@ 0.001,1,1,0\n", 1,
          {"trazel32: $D/session.mac, line 3: copper@ 0.001,1,1,0: The board thickness must be a length above 0."}, "",

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/e2e_program_session.h"
+#include "support/gerbv_compare.h"
 #include "support/test_paths.h"
 
 namespace e2e_round_trip {
@@ -253,6 +254,76 @@ TEST_F(ProgramSessionTest, AFlattenedTwoByThreePanelHoldsSixTimesTheBoardsItems)
     EXPECT_GE(before.pads, 0);
     EXPECT_EQ(after.pads, 6 * before.pads);
     EXPECT_EQ(readFile(flat).find("*PE_IMAGE"), std::string::npos) << "the images are gone";
+}
+
+} // namespace e2e_round_trip
+
+namespace e2e_round_trip {
+
+// The statements of a 2 x 2 panel of a KiCad board's copper (millimetres) laid out in the Panel
+// editor, with a vent on layer 0: the vent's own statements follow.
+std::string ventedPanel(const std::string& vent)
+{
+    return "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + Test_DataPath("/gerber/cad_kicad_copper.gbr") +
+           "\"\nsetunit@ 1\nutil_paneled@\nset_panel_dimensions@ 300,250\nset_panel_border_spacing@ 10,10,10,10\n"
+           "set_minimum_image_spacing@ 2,2\nset_panel_compute_copies@ 0\nset_panel_image_copies@ 2,2\n"
+           "do_panel_autocalc@\nadd_panel_vent@ \"Vent\"\nadd_panel_vent_layer@ 0\n"
+           "set_panel_vent_offsetfromedge@ 3\nset_panel_vent_offsetfromimages@ 2\n" + vent;
+}
+
+size_t countOf(const std::string& text, const std::string& word)
+{
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+// A panel with a hatch vent flattened in the Panel editor: the Gerber file of the flattened layer
+// pictures as the panel's own export did (gerbv's pictures of both agree), vent lines and all, and
+// the flattened design holds no vent.
+TEST_F(ProgramSessionTest, AFlattenedPanelWithAVentWritesTheVentAsThePanelDid)
+{
+    const std::string panel = dir_.file("panel.gbr"), flat = dir_.file("flat.gbr"), design = dir_.file("flat.cam");
+    const std::string macro = ventedPanel("set_panel_vent_pattern@ 2\nset_panel_hatchpatternline@ 0,1,0.5,5,4500\n") +
+                              "do_panel_rendervents@\nexportgbrfile@ 0,-1,0,\"" + panel + "\"\nexplode_flattenpanel@\n"
+                              "util_camed@\nexportgbrfile@ 0,-1,0,\"" + flat + "\"\nsetsaveasfile@ \"" + design + "\"\n";
+    ASSERT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    const std::string written = readFile(flat), saved = readFile(design);
+    EXPECT_GT(countOf(written, "D01*"), 40u) << "the hatch lines of the vent";
+    EXPECT_EQ(countOf(written, "G36*"), 4u) << "the board's area in every image";
+    EXPECT_EQ(saved.find("*PE_VENT"), std::string::npos) << "the vent is plain data now";
+    if (gerbv::program().empty())
+        GTEST_SKIP() << "gerbv is not installed";
+    int64_t box[4];
+    ASSERT_TRUE(gerbv::designExtents(design, box)) << saved.substr(0, 300);
+    gerbv::Agreement agreement;
+    ASSERT_TRUE(gerbv::compareGerbvPictures(panel, flat, gerbv::windowOf(box), dir_, &agreement));
+    printf("[suite] flattened vented panel: %.3f %% of %lld dark pixels agree\n", agreement.share(),
+           static_cast<long long>(agreement.dark));
+    EXPECT_GE(agreement.share(), gerbv::kRequiredShare);
+}
+
+// A panel with a clear dot vent, its pattern shifted, saved, opened and saved again: the second
+// file is the first, vent records and all.
+TEST_F(ProgramSessionTest, APanelWithAClearDotVentSurvivesSaveOpenSave)
+{
+    const std::string first = dir_.file("vent1.cam"), second = dir_.file("vent2.cam");
+    const std::string macro = ventedPanel("set_panel_vent_pattern@ 1\nset_panel_vent_polarity@ 1\n"
+                                          "set_panel_dotpatternline@ 0,1,1,3,0\nset_panel_dotpatternystep@ 3\n"
+                                          "set_panel_vent_offsetpattern@ 1\nset_panel_vent_patternoffsets@ 1,2\n") +
+                              "do_panel_rendervents@\nutil_camed@\nsetsaveasfile@ \"" + first + "\"\nsetopenfile@ \"" + first +
+                              "\"\nsetsaveasfile@ \"" + second + "\"\n";
+    ASSERT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    std::string a = readFile(first);
+    const std::string b = readFile(second);
+    EXPECT_NE(a.find("VENTPOLARITY 1\n"), std::string::npos) << a.substr(a.find("*PE_VENTS"), 400);
+    EXPECT_NE(a.find("VENTPATTERNOFFSET 500000 1000000\n"), std::string::npos);
+    EXPECT_NE(a.find("VENTDOTPATLINE 1 1 Round 500000 1500000 0 "), std::string::npos);
+    const size_t at = a.find("vent1.cam");
+    ASSERT_NE(at, std::string::npos);
+    a.replace(at, 9, "vent2.cam");
+    EXPECT_TRUE(a == b) << "the second save of the vented panel is the first";
 }
 
 } // namespace e2e_round_trip

@@ -2,6 +2,7 @@
 // (-dx, -dy) and lowers the origin offset; other editors keep everything where it is.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "ncdata/nc_data.h"
 #include "support/design_dump.h"
 #include "support/design_fixture.h"
+#include "support/panel_fixture.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -29,19 +31,23 @@ constexpr int32_t kDx = 1234567;
 constexpr int32_t kDy = -765432;
 
 // Every object and pad the walkers find on every layer, as text: kind, box, centre or position.
-std::string walkAll(Workspace* w)
+// The plain walks by default; the image walks (the panel's own data and the board in every image)
+// when asked.
+std::string walkAll(Workspace* w, bool images = false)
 {
     std::string out;
     for (Layer* layer = Layer_CurrentList(w)->head; layer; layer = layer->next) {
         ObjWalk* k = nullptr;
         ObjHit hit;
-        for (int r = Walk_ObjFirst(w, layer, &k, &hit); r == kWalkFound; r = Walk_ObjNext(w, k, &hit))
+        for (int r = (images ? Walk_ObjFirstImages : Walk_ObjFirst)(w, layer, &k, &hit); r == kWalkFound;
+             r = (images ? Walk_ObjNextImages : Walk_ObjNext)(w, k, &hit))
             out += "obj " + std::to_string(hit.kind) + " " + std::to_string(hit.box.xmin) + " " +
                    std::to_string(hit.box.ymax) + " " + std::to_string(hit.box.xmax) + " " +
                    std::to_string(hit.box.ymin) + "\n";
         PadWalk* p = nullptr;
         PadHit pad;
-        for (int r = Walk_PadFirst(w, layer, &p, &pad); r == kWalkFound; r = Walk_PadNext(w, p, &pad))
+        for (int r = (images ? Walk_PadFirstImages : Walk_PadFirst)(w, layer, &p, &pad); r == kWalkFound;
+             r = (images ? Walk_PadNextImages : Walk_PadNext)(w, p, &pad))
             out += "pad " + std::to_string(pad.x) + " " + std::to_string(pad.y) + "\n";
     }
     return out;
@@ -184,6 +190,37 @@ TEST_F(ChangeOriginTest, CoordinatesSaturateAtTheRange)
     ASSERT_EQ(Xf_MoveAll(f.w, INT32_MAX, 0), 1);
     EXPECT_EQ(Mark_First(f.w->markers[kEditorCam])->x, INT32_MAX);
     EXPECT_EQ(Vtx_First(design->border)->x, INT32_MAX - 1000000);
+}
+
+} // namespace
+
+namespace {
+
+// The fault: in the NC editor on the panel nothing moved and the origin change was refused.
+TEST(ChangeOriginOnThePanel, TheNcEditorOnThePanelMovesThePanelAndTheBoardStays)
+{
+    ASSERT_EQ(Msg_OpenCatalogFile(Test_BinPath("/trazel.msg").c_str(), kMsgMajorRevision, kMsgMinorRevision), 0);
+    PanelFixture f;
+    PanelFixture_Build(&f);
+    Workspace* w = f.w;
+    w->editorMode = kEditorNc;
+    Nc_SetEnteredFromPanel(w, 1);
+    ASSERT_EQ(Nc_IsPanelNcMode(w), 1);
+    const std::string walked = walkAll(w, true), board = Dump_Design(w);
+    ASSERT_GT(std::count(walked.begin(), walked.end(), '\n'), 10) << walked;
+    const NcPoint before = *Nc_GetElementFirstPoint(f.panelDrill), boardHit = *Nc_GetElementFirstPoint(f.boardDrill);
+    ASSERT_EQ(Xf_MoveAll(w, kDx, kDy), 1);
+    EXPECT_EQ(walkAll(w, true), moved(walked, kDx, kDy)) << "the panel and the board in every image";
+    EXPECT_EQ(Dump_Design(w), board) << "the board's own coordinates";
+    EXPECT_EQ(Nc_GetElementFirstPoint(f.panelDrill)->x, before.x + kDx);
+    EXPECT_EQ(Nc_GetElementFirstPoint(f.panelDrill)->y, before.y + kDy);
+    EXPECT_EQ(Nc_GetElementFirstPoint(f.boardDrill)->x, boardHit.x) << "the board's drill stays with the board";
+    w->editorMode = kEditorPanel;
+    EXPECT_EQ(Xf_MoveAll(w, kDx, kDy), 0) << "the Panel editor itself moves nothing";
+    Nc_SetEnteredFromPanel(w, 0);
+    w->editorMode = kEditorCam;
+    PanelFixture_Destroy(&f);
+    Msg_CloseCatalog();
 }
 
 } // namespace

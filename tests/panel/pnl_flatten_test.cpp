@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "journal/undo_journal.h"
@@ -139,8 +140,10 @@ TEST_F(PanelFlattenTest, CommandFlattensOnlyInThePanelEditor)
     w_->interactive = 0;
     w_->command->commandId = kCmdFlattenPanel;
     w_->editorMode = kEditorCam;
+    const int reports = Msg_ErrorReportCount();
     Cmd_DispatchInteractive(w_, 0, 0, kCmdEventStart);
     EXPECT_EQ(Pnl_ImageCount(f_.panel), 3) << "outside the panel editor nothing changes";
+    EXPECT_EQ(Msg_ErrorReportCount() - reports, 1) << "and it says why, so a macro fails";
     EXPECT_EQ(w_->command->done, 1);
     w_->editorMode = kEditorPanel;
     Cmd_DispatchInteractive(w_, 0, 0, kCmdEventStart);

@@ -184,6 +184,50 @@ TEST_F(PanelOpsTest, ImageOperationsKeepIdsUniqueAndBoxesUntilRendered)
     EXPECT_TRUE(Pnl_HasContent(w_));
 }
 
+// The fault: copies given by hand that the panel cannot hold were stored and laid out as images
+// over each other (negative spacing), and the run ended well.
+TEST_F(PanelOpsTest, CopiesThatOverlapOnThePanelAreRefusedAndSaid)
+{
+    constexpr int32_t kMm = 500000;
+    PanelSettings& s = settings();
+    s.imageBox = Box{0, 80 * kMm, 100 * kMm, 0};
+    s.imageWidth = 100 * kMm, s.imageHeight = 80 * kMm;
+    s.computeCopies = 0;
+    struct Row {
+        const char* name;
+        int32_t width, height, minSpacing, nx, ny;
+        uint8_t accepted;
+    } rows[] = {
+        {"the user's 5 x 5 on 320 x 420", 320 * kMm, 420 * kMm, 0, 5, 5, 0},
+        {"three across fill the room exactly", 320 * kMm, 420 * kMm, 0, 3, 1, 1},
+        {"one unit short of the room", 320 * kMm - 1, 420 * kMm, 0, 3, 1, 0},
+        {"the minimum spacing counts between images", 320 * kMm, 420 * kMm, 1, 3, 1, 0},
+        {"five rows of 80 mm fit 420 less the borders", 320 * kMm, 420 * kMm, 0, 1, 5, 1},
+        {"no copy in a direction", 320 * kMm, 420 * kMm, 0, 0, 2, 0},
+        {"a panel without a size is measured at the layout", 0, 0, 0, 9, 9, 1},
+    };
+    for (const Row& row : rows) {
+        s.width = row.width, s.height = row.height;
+        s.left = s.right = s.top = s.bottom = s.border = 10 * kMm;
+        s.minSpacingX = s.minSpacingY = row.minSpacing;
+        s.copiesX = s.copiesY = 2;
+        const int reports = Msg_ErrorReportCount();
+        EXPECT_EQ(run(11036, row.nx, row.ny), row.accepted) << row.name;
+        EXPECT_EQ(Msg_ErrorReportCount() - reports, row.accepted ? 0 : 1) << row.name;
+        EXPECT_EQ(s.copiesX, row.accepted ? row.nx : 2) << row.name;
+    }
+    // Copies stored before the panel was sized are refused by the layout, which leaves the images.
+    s.width = 320 * kMm, s.height = 420 * kMm;
+    ASSERT_EQ(run(11042, 0, 0, 0, 0), 1);
+    const int reports = Msg_ErrorReportCount();
+    EXPECT_EQ(run(11040), 0);
+    EXPECT_EQ(Msg_ErrorReportCount() - reports, 1);
+    EXPECT_EQ(Pnl_ImageCount(panel_), 1);
+    s.copiesX = 3, s.copiesY = 5;
+    EXPECT_EQ(run(11040), 1);
+    EXPECT_EQ(Pnl_ImageCount(panel_), 15);
+}
+
 TEST_F(PanelOpsTest, AutocalcTurnedPutsTheFirstImageAtTheTurnedAnchor)
 {
     Dsn_Of(w_)->originX = 0, Dsn_Of(w_)->originY = 0; // the anchor at the board's lower left

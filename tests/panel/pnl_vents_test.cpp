@@ -26,6 +26,7 @@
 #include "panel/pnl_vents.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
+#include "paneldata/pnl_vent_extra.h"
 #include "panel_ws_fixture.h"
 #include "polygons/poly_fill.h"
 #include "model/vertex.h"
@@ -302,6 +303,206 @@ TEST_F(PanelVentTest, HatchLinesWithoutWidthOrStepCountAsOff)
     ASSERT_NE(area, nullptr);
     ASSERT_NE(area->poly.fills, nullptr);
     EXPECT_GT(area->poly.fills->count, 0) << "no hatch lines";
+}
+
+} // namespace vents_test
+
+namespace vents_test {
+
+// The faults: a clear vent was drawn and written as a dark one, and the second item list that
+// clears its pattern out of the area was a stand-in.
+TEST_F(PanelVentTest, AClearVentIsItsWholeAreaWithThePatternInItsSecondList)
+{
+    PolyFill_RegisterServices();
+    Pnl_RegisterVentServices();
+    struct Row {
+        const char* name;
+        int32_t kind;
+        int32_t polarity;
+        int32_t flags;        // of the vent items
+        bool itemsPatterned; // the vent items hold the fill
+        bool extra;          // the second list holds the pattern
+    } rows[] = {
+        {"dark hatch", kVentHatch, 0, kVentPolyVent | kVentPolyPatterned, true, false},
+        {"clear hatch", kVentHatch, 1, kVentPolyVent | kVentPolyPatterned | kVentPolyClear, false, true},
+        {"clear dots", kVentDots, 1, kVentPolyVent | kVentPolyPatterned | kVentPolyClear, false, true},
+        {"clear solid", kVentSolid, 1, kVentPolyVent | kVentPolyClear, false, true},
+        {"dark solid", kVentSolid, 0, kVentPolyVent, false, false},
+    };
+    for (const Row& row : rows) {
+        Vent_SetKind(vent_, row.kind);
+        vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
+        vent_->noPartials = 0;
+        vent_->polarity = row.polarity;
+        ASSERT_GT(Pnl_BuildVentAreas(w_, panel_), 0) << row.name;
+        const Item* area = Item_First(vent_->ventItems);
+        ASSERT_EQ(Item_GetKind(area), kItemPolygon) << row.name;
+        EXPECT_EQ(area->poly.flags, row.flags) << row.name;
+        EXPECT_EQ(area->poly.polyType, row.itemsPatterned ? kPolyFilled : kPolyPlain) << row.name;
+        EXPECT_EQ(Item_First(area->poly.voids) != nullptr, true) << row.name << ": the image stays free";
+        ASSERT_TRUE(Pnl_VentExtraItemsAvailable());
+        SList* extra = Pnl_VentPatternExtraItems(w_, panel_, vent_);
+        ASSERT_NE(extra, nullptr) << row.name;
+        EXPECT_EQ(extra->head != nullptr, row.extra) << row.name;
+        if (row.extra) {
+            const Item* pattern = Item_First(extra);
+            EXPECT_EQ(pattern->poly.flags, row.flags) << row.name;
+            const bool fills = pattern->poly.fills && pattern->poly.fills->head;
+            const bool dots = pattern->poly.nodes && pattern->poly.nodes->head;
+            EXPECT_EQ(fills, row.kind == kVentHatch) << row.name;
+            EXPECT_EQ(dots, row.kind == kVentDots) << row.name;
+        }
+        Item_FreeList(extra);
+    }
+}
+
+} // namespace vents_test
+
+namespace vents_test {
+
+// What a flattened panel keeps of a clear vent besides its area: its pattern cleared on each of
+// its layers; a dark vent keeps nothing more.
+TEST_F(PanelVentTest, FlatteningKeepsAClearVentsPatternAsClearItemsOnEachLayer)
+{
+    PolyFill_RegisterServices();
+    Layer* second = Layer_GetOrCreate(w_->layers, 1);
+    Vent_AddLayer(vent_, second);
+    struct Row {
+        const char* name;
+        int32_t kind;
+        int32_t polarity;
+        int32_t itemKind; // of every clearing item
+    } rows[] = {
+        {"clear hatch", kVentHatch, 1, kItemLine},
+        {"clear dots", kVentDots, 1, kItemCircle},
+        {"clear solid", kVentSolid, 1, kItemPolygon},
+        {"dark hatch", kVentHatch, 0, 0},
+    };
+    for (const Row& row : rows) {
+        Vent_SetKind(vent_, row.kind);
+        vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
+        vent_->noPartials = 0;
+        vent_->polarity = row.polarity;
+        SList* pattern = Pnl_VentExtraItems(w_, panel_, vent_);
+        int expected = 0;
+        for (const Item* p = Item_First(pattern); p; p = p->next)
+            expected += row.kind == kVentHatch ? p->poly.fills->count
+                        : row.kind == kVentDots ? p->poly.nodes->count
+                                                : 1;
+        Item_FreeList(pattern);
+        SList* cleared = Pnl_VentClearingItems(w_, panel_);
+        int perLayer[2] = {0, 0}, wrong = 0;
+        for (const Item* i = Item_First(cleared); i; i = i->next) {
+            wrong += Item_GetKind(i) != row.itemKind || !(i->fill & kFillClear);
+            ++perLayer[i->layer == top_ ? 0 : 1];
+            if (row.kind == kVentSolid)
+                EXPECT_NE(Item_First(i->poly.voids), nullptr) << "the image stays out of the clearing";
+        }
+        EXPECT_EQ(wrong, 0) << row.name;
+        EXPECT_EQ(perLayer[0], row.polarity ? expected : 0) << row.name;
+        EXPECT_EQ(perLayer[1], perLayer[0]) << row.name << ": the same on the second layer";
+        if (row.polarity)
+            EXPECT_GT(expected, 0) << row.name;
+        Item_FreeList(cleared);
+    }
+}
+
+} // namespace vents_test
+
+namespace vents_test {
+
+// The fault: a hatch vent's outline switch drew nothing; the outline follows every vent polygon
+// and its voids with the widest hatch line, and only for a hatch vent with the switch on.
+TEST_F(PanelVentTest, AnOutlinedHatchVentGetsLinesAlongItsAreaAndVoids)
+{
+    PolyFill_RegisterServices();
+    struct Row {
+        const char* name;
+        int32_t kind;
+        uint8_t outline;
+        bool lines;
+    } rows[] = {{"hatch outlined", kVentHatch, 1, true}, {"hatch plain", kVentHatch, 0, false},
+                {"dots outlined", kVentDots, 1, false}};
+    for (const Row& row : rows) {
+        Vent_SetKind(vent_, row.kind);
+        vent_->noPartials = 0;
+        vent_->outline = row.outline;
+        vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
+        vent_->hatch[1].width = kInch / 50, vent_->hatch[1].step = kInch / 8;
+        Pnl_BuildVentAreas(w_, panel_);
+        int rings = 0;
+        for (const Item* p = Item_First(vent_->ventItems); p; p = p->next)
+            rings += 1 + (p->poly.voids ? p->poly.voids->count : 0);
+        const SList* lines = vent_->outlineItems;
+        EXPECT_EQ(lines ? lines->count : 0, row.lines ? rings : 0) << row.name;
+        if (row.lines) {
+            const Item* first = Item_First(lines);
+            EXPECT_EQ(Item_GetKind(first), kItemLine);
+            EXPECT_EQ(first->aperture, vent_->hatch[1].dcode) << "the widest line's D-code";
+            EXPECT_GE(rings, 2) << "the image's void is outlined too";
+        }
+    }
+}
+
+} // namespace vents_test
+
+namespace vents_test {
+
+// The vent objects the Fire writer takes: a clear vent's whole area, then the pattern that its
+// second list clears out of it, both on the layer walked; a dark vent's pattern alone.
+TEST_F(PanelVentTest, TheVentObjectsOfAClearVentAreItsAreaThenItsPattern)
+{
+    PolyFill_RegisterServices();
+    Pnl_RegisterVentServices();
+    Layer* second = Layer_GetOrCreate(w_->layers, 1);
+    Vent_AddLayer(vent_, second);
+    Vent_SetKind(vent_, kVentHatch);
+    vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
+    vent_->noPartials = 0;
+    for (int32_t polarity : {1, 0}) {
+        vent_->polarity = polarity;
+        Pnl_BuildVentAreas(w_, panel_);
+        std::vector<WalkVentObjects> vents = Walk_FlattenLayerVents(w_, second);
+        ASSERT_EQ(vents.size(), 1u) << polarity;
+        std::vector<int32_t> types;
+        int offLayer = 0;
+        for (const Item* i = Item_First(vents[0].items); i; i = i->next) {
+            types.push_back(i->poly.polyType);
+            offLayer += i->layer != second || (i->poly.fills && Item_First(i->poly.fills) &&
+                                               Item_First(i->poly.fills)->layer != second);
+        }
+        const std::vector<int32_t> want = polarity ? std::vector<int32_t>{kPolyPlain, kPolyFilled}
+                                                   : std::vector<int32_t>{kPolyFilled};
+        EXPECT_EQ(types, want) << polarity;
+        EXPECT_EQ(offLayer, 0) << polarity;
+        Walk_FreeVentObjects(&vents);
+    }
+}
+
+} // namespace vents_test
+
+namespace vents_test {
+
+// Making the second list leaves the journal recording what follows.
+TEST_F(PanelVentTest, MakingTheSecondListLeavesTheJournalAsItWas)
+{
+    PolyFill_RegisterServices();
+    Vent_SetKind(vent_, kVentHatch);
+    vent_->hatch[0].width = kInch / 100, vent_->hatch[0].step = kInch / 8;
+    vent_->noPartials = 0;
+    vent_->polarity = 1;
+    Undo_ResetJournals(w_);
+    Undo_SetTag(w_, 1);
+    Undo_StoreEnabledSetting(w_, 1);
+    Undo_EndStep(w_);
+    SList* extra = Pnl_VentExtraItems(w_, panel_, vent_);
+    ASSERT_NE(Item_First(extra), nullptr);
+    Item_FreeList(extra);
+    Undo_EndStep(w_);
+    Pnl_ImageDelete(w_, panel_, panel_->images.first);
+    ASSERT_EQ(Pnl_ImageCount(panel_), 0);
+    Undo_UndoStep(w_);
+    EXPECT_EQ(Pnl_ImageCount(panel_), 1) << "the change after the list was journalled";
 }
 
 } // namespace vents_test

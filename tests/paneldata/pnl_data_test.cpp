@@ -15,6 +15,7 @@
 #include "model/vertex.h"
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
+#include "ncdata/nc_points.h"
 #include "paneldata/pnl_data.h"
 
 namespace {
@@ -406,6 +407,63 @@ TEST_F(PanelDataTest, ImageOutlineIsTheBorderClosedAndPlacedOnRequest)
     Vtx_Append(border, 2000, 0, 0);
     EXPECT_EQ(Pnl_ImageOutline(w_, image, 0), nullptr);
     EXPECT_EQ(Pnl_ImageOutline(w_, nullptr, 0), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The fault: a board without a border gave every image a border box of a point, and the images'
+// box (what View All takes in) was that point.
+TEST_F(PanelDataTest, ImagesBoxTakesTheExtentsEachImageStandsForWithoutABorder)
+{
+    PanelImage* a = Pnl_AddImage(panel_, 10000, 0, 0.0);
+    PanelImage* b = Pnl_AddImage(panel_, 50000, 20000, 0.0);
+    for (PanelImage* i : {a, b})
+        Pnl_ImageSetBBox(w_, i, Box{0, 3000, 4000, 0});
+    Pnl_RefreshImages(panel_);
+    Box all;
+    Pnl_ImagesBox(panel_, &all);
+    EXPECT_EQ(all.xmin, 10000);
+    EXPECT_EQ(all.ymin, 0);
+    EXPECT_EQ(all.xmax, 54000);
+    EXPECT_EQ(all.ymax, 23000);
+}
+
+// Removing a layer: the panel's records let it go, and a placed symbol's NC data on it goes with
+// the copies of its hits in the layer's panel drill paths; its data on another layer stays.
+TEST_F(PanelDataTest, RemovingALayerTakesItOutOfVentsBordersAndPlacedSymbols)
+{
+    Layer* drill = Layer_GetOrCreate(w_->layers, 5);
+    Layer* other = Layer_GetOrCreate(w_->layers, 6);
+    VentPattern* vent = Pnl_AddVentPattern(panel_);
+    Vent_AddLayer(vent, drill);
+    Vent_AddLayer(vent, top_);
+    vent->ventItems = Node_NewList();
+    const DrawAttr attr{drill, -1, 1, 0};
+    Item* area = Item_AddPolygon(vent->ventItems, Vtx_ListFromBox(Box{0, 10, 10, 0}), &attr, 1, 0);
+    PanelBorder* border = Pnl_AddBorder(panel_);
+    Border_AddLayer(border, drill);
+    SymbolInst* inst = Pnl_AddSymbolInst(panel_, nullptr, 0, 0, 0.0);
+    NcElement* own = Nc_AppendToList(Pnl_InstAddNcEntry(inst, drill)->elements, Nc_NewElement(kNcPlatedDrill, 1, 1));
+    NcPoint* hit = Nc_AddPoint(own, kNcSymbolDrill, 100, 200);
+    hit->owner = inst;
+    NcElement* path = Nc_AppendElement(drill, Nc_NewElement(kNcPlatedDrill, 1, 1));
+    ASSERT_NE(Nc_AppendLinkedPoint(w_, path->points, kNcLinkedCopy, hit), nullptr);
+    Nc_AppendToList(Pnl_InstAddNcEntry(inst, other)->elements, Nc_NewElement(kNcPlatedDrill, 1, 1));
+
+    Pnl_RemoveLayer(w_, panel_, drill);
+    EXPECT_EQ(Vent_HasLayer(vent, drill), 0);
+    EXPECT_EQ(Vent_HasLayer(vent, top_), 1);
+    EXPECT_EQ(Pnl_BorderOnLayer(panel_, drill), 0);
+    EXPECT_EQ(area->layer, nullptr) << "no vent item keeps the layer";
+    ASSERT_NE(inst->ncFirst, nullptr);
+    EXPECT_EQ(inst->ncFirst->layer, other);
+    EXPECT_EQ(inst->ncFirst, inst->ncLast);
+    EXPECT_EQ(Nc_GetElementFirstPoint(path), nullptr) << "the hit's copy left the panel drill path";
+    EXPECT_EQ(Sym_InstanceOnLayer(inst, drill), 0);
+    Pnl_RemoveLayer(w_, panel_, nullptr); // nothing for no layer
+    Pnl_RemoveLayer(w_, nullptr, other);
 }
 
 } // namespace

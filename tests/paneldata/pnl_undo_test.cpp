@@ -16,7 +16,7 @@
 #include "model/workspace.h"
 #include "ncdata/nc_data.h"
 #include "paneldata/pnl_data.h"
-#include "platform/os/svc_table.h"
+#include "paneldata/pnl_symbols.h"
 #include "support/undo_round_trip.h"
 
 namespace {
@@ -57,6 +57,9 @@ std::string dump(const Panel& f)
         if (!s->next && f.p->lastSymbol != s)
             out += " bad-last";
     }
+    out += "\nplacements";
+    for (const PanelSymbolPlacement* pl = f.p->symbolPlacements->first; pl; pl = pl->next)
+        out += " " + std::to_string(pl->id) + (pl->instance ? "@" + std::to_string(pl->instance->x) : "-");
     return out + "\n";
 }
 
@@ -111,6 +114,13 @@ protected:
         Nc_AddPoint(Nc_AppendToList(Pnl_InstAddNcEntry(drilled, nc)->elements, Nc_NewElement(kNcPlatedDrill, 1, 1)),
                     kNcHit, 0, 0);
         Pnl_AddSymbolInst(f_.p, nullptr, 200, 0, 0.0);
+        // Placements that hold the first instance (twice over) and the second.
+        for (SymbolInst* held : {f_.symbol(0), f_.symbol(0), f_.symbol(1)}) {
+            auto* placement = new PanelSymbolPlacement();
+            placement->placed = 1;
+            placement->instance = held;
+            f_.p->symbolPlacements->Append(placement);
+        }
         Undo_ResetJournals(f_.w);
         Undo_SetTag(f_.w, 1);
         Undo_StoreEnabledSetting(f_.w, 1);
@@ -137,12 +147,25 @@ TEST_P(PanelUndo, UndoAndRedoGiveBackThePanelExactly)
 INSTANTIATE_TEST_SUITE_P(PanelData, PanelUndo, testing::ValuesIn(kOperations),
                          [](const testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); });
 
-TEST_F(PanelUndo, SymbolReferenceOfAnImageIsAStandInThatReportsItself)
+// The fault: a placement kept the instance a deletion freed, and its reference could not be undone.
+TEST_F(PanelUndo, PlacementsLetADeletedInstanceGoAndUndoGivesItBack)
 {
-    Svc_ForgetReports();
-    EXPECT_EQ(Undo_Record(f_.w, kUndoOpRemoved, kUndoKindSymbolRef, f_.image(0), f_.symbol(0), nullptr, nullptr), 0);
-    EXPECT_TRUE(Svc_StandInReported(Undo_KindOps(kUndoKindSymbolRef)->standIn));
+    Undo_EndStep(f_.w);
+    Sym_InstDelete(f_.w, f_.p, f_.symbol(0));
+    EXPECT_EQ(dump(f_).substr(dump(f_).find("placements")), "placements 1- 2- 3@200\n");
+    // A placement removed before the undo is not found again; the others get their instance back.
+    f_.p->symbolPlacements->Remove(f_.p->symbolPlacements->FindById(2));
+    Undo_UndoStep(f_.w);
+    EXPECT_EQ(dump(f_).substr(dump(f_).find("placements")), "placements 1@100 3@200\n");
     EXPECT_EQ(Sym_InstDelete(f_.w, f_.p, f_.symbol(5)), nullptr) << "a symbol not on the panel changes nothing";
+}
+
+TEST_F(PanelUndo, WithoutUndoTheDeletedInstanceIsFreedAndNoPlacementHoldsIt)
+{
+    Undo_StoreEnabledSetting(f_.w, 0);
+    Undo_SetTag(f_.w, 0);
+    Sym_InstDelete(f_.w, f_.p, f_.symbol(1));
+    EXPECT_EQ(dump(f_).substr(dump(f_).find("placements")), "placements 1@100 2@100 3-\n");
 }
 
 } // namespace

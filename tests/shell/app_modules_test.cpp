@@ -28,20 +28,13 @@ void checkJournalKinds()
         kUndoKindVoidVertex, kUndoKindMarker, kUndoKindTestPoint, kUndoKindNetTestPoints,
         kUndoKindComponentAttrs, kUndoKindNetAttrs, kUndoKindItemSpan, kUndoKindNodeSpan, kUndoKindMoved,
         kUndoKindNcElement, kUndoKindNcPoint, kUndoKindNcTab, kUndoKindSymbolInst, kUndoKindPanelImage,
-        kUndoKindDcodeEntry, kUndoKindPadstackPad, kUndoKindAnalysisError, kUndoKindFixturePin, kUndoKindToolPin,
+        kUndoKindSymbolRef, kUndoKindDcodeEntry, kUndoKindPadstackPad, kUndoKindAnalysisError, kUndoKindFixturePin, kUndoKindToolPin,
     };
     int missing = 0;
     for (int kind : replayed) {
         const UndoKindOps* ops = Undo_KindOps(kind);
         if (!ops->link && !ops->exchange) {
             std::fprintf(stderr, "kind %d is not registered\n", kind);
-            ++missing;
-        }
-    }
-    const int standIns[] = {kUndoKindSymbolRef};
-    for (int kind : standIns) {
-        if (!Undo_KindOps(kind)->standIn) {
-            std::fprintf(stderr, "kind %d is no stand-in\n", kind);
             ++missing;
         }
     }

@@ -2,9 +2,7 @@
 #include "edit/xform/xf_move_all.h"
 
 #include "core/app_workspace.h"
-#include "core/msg_catalog.h"
 #include "core/ws_settings.h"
-#include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
 #include "edit/edit_services.h"
 #include "edit/xform/xf_transform.h"
@@ -22,13 +20,12 @@
 #include "model/vertex.h"
 #include "model/via.h"
 #include "ncdata/nc_data.h"
-#include "platform/ui/ui_msgbox.h"
+#include "paneldata/pnl_data.h"
 #include "platform/ui/ui_window.h"
 
 namespace {
 
 constexpr int32_t kOpChangeOrigin = 10081;
-constexpr int kModule = 971;
 
 // Coordinates saturate rather than wrap when an offset would carry them past the int32 range.
 void shift(int32_t& value, int32_t d) { value = Geom_Narrow(int64_t{value} + d); }
@@ -70,16 +67,42 @@ void moveNets(NetList& nets, const Offset& d)
     }
 }
 
-// The board's elements only: the panel's elements of a layer keep the panel's coordinates.
-void moveNcElements(Workspace* w, const Offset& d)
+// The board's elements (panel 0) or the panel's (panel 1) of every layer; the others keep theirs.
+void moveNcElements(Workspace* w, const Offset& d, int panel)
 {
     LayerList* layers = Layer_CurrentList(w);
-    for (Layer* layer = layers ? layers->head : nullptr; layer; layer = layer->next)
-        for (NcElement* e = Nc_FirstBoardElement(layer->ncElements); e; e = Nc_NextBoardElement(e))
+    for (Layer* layer = layers ? layers->head : nullptr; layer; layer = layer->next) {
+        NcElement* e = panel ? Nc_FirstPanelElement(layer->ncElements) : Nc_FirstBoardElement(layer->ncElements);
+        for (; e; e = panel ? Nc_NextPanelElement(e) : Nc_NextBoardElement(e))
             for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next) {
                 d.point(p->x, p->y);
                 d.point(p->cx, p->cy);
             }
+    }
+}
+
+// The NC editor on the panel: the panel's own items, flashes, vents, placed symbols, images and NC
+// elements. The board keeps its coordinates and shows where the moved images put it; the panel's
+// outline stays on its origin.
+void movePanel(Workspace* w, const Offset& d)
+{
+    PanelContext* panel = Pnl_Of(w);
+    if (!panel)
+        return;
+    moveItems(panel->items, d);
+    moveNodes(panel->nodes, d);
+    for (VentPattern* v = panel->firstVent; v; v = v->next) {
+        moveItems(v->ventItems, d);
+        moveItems(v->outlineItems, d);
+    }
+    for (SymbolInst* s = panel->firstSymbol; s; s = s->next)
+        d.point(s->x, s->y);
+    for (PanelImage* i = panel->images.first; i; i = i->next) {
+        d.point(i->x, i->y);
+        Pnl_ImageRefreshBoxes(w, i);
+    }
+    Pnl_RefreshImages(panel);
+    moveNcElements(w, d, 1);
 }
 
 uint8_t changeOriginOp(Workspace* w, const CmdOpCall& call) { return Obj_ChangeOrigin(w, call.a[0], call.a[1]) ? 1 : 0; }
@@ -90,12 +113,16 @@ int Xf_MoveAll(Workspace* w, int32_t dx, int32_t dy)
 {
     if (!w || (w->editorMode != kEditorCam && w->editorMode != kEditorNc))
         return 0;
-    if (Nc_IsPanelNcMode(w))
-        return -1;
     DesignData* design = Dsn_Of(w);
     if (!design)
         return 0;
     const Offset d = {dx, dy};
+    if (Nc_IsPanelNcMode(w)) {
+        movePanel(w, d);
+        for (MarkerPoint* m = Mark_First(w->markers[w->editorMode]); m; m = m->next)
+            d.point(m->x, m->y);
+        return 1;
+    }
     moveItems(design->items, d);
     moveNodes(design->freeNodes, d);
     moveVias(design->freeVias, d);
@@ -104,7 +131,7 @@ int Xf_MoveAll(Workspace* w, int32_t dx, int32_t dy)
         d.point(c->x, c->y);
     for (MarkerPoint* m = Mark_First(w->markers[w->editorMode]); m; m = m->next)
         d.point(m->x, m->y);
-    moveNcElements(w, d);
+    moveNcElements(w, d, 0);
     Item_MoveVertices(design->border, dx, dy);
     return 1;
 }
@@ -113,10 +140,6 @@ int Obj_ChangeOrigin(Workspace* w, int32_t dx, int32_t dy)
 {
     if (!w || (w->editorMode != kEditorCam && w->editorMode != kEditorNc))
         return 0;
-    if (Nc_IsPanelNcMode(w)) {
-        Ui_MessageBoxFlags(w, Msg_GetText(kModule, 1), Msg_GetText(kModule, 2), kMbOk | kMbIconExclamation);
-        return 0;
-    }
     App_SetModified(w);
     Ui_SetCursorShape(kUiCursorWait);
     Undo_BeginNonUndoable(w);

@@ -12,13 +12,16 @@
 // What stays: part, symbol and custom aperture definitions (their own coordinates), the
 // step-and-repeat offsets (relative), the test fixtures (the fixture editor's data, drilled
 // plates included), the panel's data and the panel's NC elements.
+//
+// In the NC editor working on the panel the editor's data is the panel's: its items, flashes,
+// vents, placed symbols, step images and NC elements move, with the editor's markers; the board
+// keeps its own coordinates (the images carry it) and the panel's outline stays.
 #include <cstdint>
 
 struct Workspace;
 
-// Moves the editor's data in the CAM editor and in the NC editor working on the board; 1 when
-// moved, 0 in any other mode (nothing changes), -1 in the NC editor working on the panel (its
-// data is not moved: STAND-IN until the panel's records can be moved). No journal entries.
+// Moves the editor's data in the CAM editor and in the NC editor (on the board or on the panel);
+// 1 when moved, 0 in any other mode (nothing changes). No journal entries.
 int Xf_MoveAll(Workspace* w, int32_t dx, int32_t dy);
 
 // The design origin: in the CAM and NC editors the editor is marked modified, the change is made
