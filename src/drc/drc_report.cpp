@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int kModule = 360;
-constexpr int kFileTypeDrcData = 1004;
 
 const char* msg(int number) { return Msg_GetText(kModule, number); }
 
