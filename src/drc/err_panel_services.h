@@ -22,10 +22,10 @@ struct ErrPanelServices : SvcTable {
     // The violation being browsed in the rule check's query box; null closes the box. Default:
     // nothing is shown.
     Service<void(Workspace* w, const DrcViolation* v)> showViolation;
-    // The common file dialog of a file type (1004 DRC data, 1044 part to part) and mode (0 open, 1 save asking before
-    // a file is replaced, 2 save without asking) over the owner, which is disabled meanwhile: the
-    // chosen path, "" when cancelled. Default: null, and the checks' dialogs ask through the file
-    // chooser in the working folder with their own extension.
+    // The common file dialog of a file type (1004 DRC data, 1044 part to part) and mode (0 open,
+    // 1 save asking before a file is replaced, 2 save without asking) over the owner, which is
+    // disabled meanwhile: the chosen path, "" when cancelled. Default: null, and the checks'
+    // dialogs ask through the file chooser in the working folder with their own extension.
     Service<const char*(Workspace* w, UiWindow* owner, int fileType, int mode)> fileDialog;
 };
 
