@@ -46,7 +46,8 @@ TEST_F(DrcQueries, HistogramCountsAreTheLastRunsBands)
     EXPECT_EQ(text, "0 0 0 0\n0 1 0 0\n1 1 0 0\n1 1 1 0\n");
 }
 
-// The pass chosen by name, a name no pass has, and before any choice.
+// The pass chosen by name, a name no pass has (names are matched exactly), before any choice, and
+// the pass a rules file was loaded into.
 TEST_F(DrcQueries, CurrentPassIdFollowsTheChosenPass)
 {
     int code = -1;
@@ -54,10 +55,12 @@ TEST_F(DrcQueries, CurrentPassIdFollowsTheChosenPass)
         printed("drc_Add_PassName@ \"Outer\"\ndrc_Add_PassName@ \"Inner\"\n",
                 "PRINT #1, drc_CurrentPassId!\ndrc_SetCurrentPass@ \"Inner\"\nPRINT #1, drc_CurrentPassId!\n"
                 "drc_SetCurrentPass@ \"Outer\"\nPRINT #1, drc_CurrentPassId!\n"
-                "drc_SetCurrentPass@ \"inner\"\nPRINT #1, drc_CurrentPassId!\n",
+                "drc_SetCurrentPass@ \"inner\"\nPRINT #1, drc_CurrentPassId!\n"
+                "drc_SavePass@ 0,\"" + dir_.file("outer.drc") + "\"\ndrc_LoadPass@ \"" + dir_.file("outer.drc") +
+                    "\"\nPRINT #1, drc_CurrentPassId!\n",
                 &code);
     EXPECT_EQ(code, 0) << readFile(dir_.file("output.txt"));
-    EXPECT_EQ(text, "-1\n1\n0\n-1\n");
+    EXPECT_EQ(text, "-1\n1\n0\n-1\n0\n") << "a loaded pass becomes current";
 }
 
 // The tool's round aperture is entered in the D-code table once and found again after; a tool of
