@@ -1,0 +1,91 @@
+// The macro queries the checks answer, called as a macro calls them: each histogram band's count
+// under its own name, the current rule pass, and the D-code an NC tool is drawn with, entered in
+// the D-code table once by its display shape and size.
+#include <gtest/gtest.h>
+
+#include "apertures/ap_moire.h"
+#include "apertures/ap_plain.h"
+#include "apertures/dcode_plain.h"
+#include "drc/drc_check.h"
+#include "drc/drc_queries.h"
+#include "model/aperture_base.h"
+#include "ncdata/nc_data.h"
+#include "ncdata/nc_tool_table.h"
+#include "script/bas_value.h"
+#include "script/mac_query.h"
+#include "drc_design_fixture.h"
+
+namespace {
+
+class DrcQueryTest : public DrcDesignTest {
+protected:
+    int32_t query(const char* name)
+    {
+        BasValue v{};
+        EXPECT_EQ(Mac_CallQuery(w_, Mac_FindQuery(name), &v), kBasLong) << name;
+        return v.l;
+    }
+};
+
+TEST_F(DrcQueryTest, EachHistogramQueryReadsItsOwnBand)
+{
+    DrcHisto_ResetCount(w_);
+    const int adds[4] = {3, 0, 1, 2};
+    for (int band = 0; band < 4; ++band)
+        for (int n = 0; n < adds[band]; ++n)
+            DrcHisto_AddCount(w_, band);
+    DrcHisto_AddCount(w_, 4); // no band: counted nowhere
+    EXPECT_EQ(query("histo1!"), 3);
+    EXPECT_EQ(query("histo2!"), 0);
+    EXPECT_EQ(query("histo3!"), 1);
+    EXPECT_EQ(query("HISTO4!"), 2) << "names are found without regard to case";
+}
+
+TEST_F(DrcQueryTest, CurrentPassIdIsTheSettingsOne)
+{
+    s_->currentPassId = -1;
+    EXPECT_EQ(query("drc_CurrentPassId!"), -1);
+    s_->currentPassId = 7;
+    EXPECT_EQ(query("drc_currentpassid!"), 7);
+}
+
+// Two tools: a bare round one at its own size, a target at its display size; a second call finds the entry
+// the first made; no tool answers 0 and enters nothing.
+TEST_F(DrcQueryTest, ToolLegendEntersTheDisplayApertureOnce)
+{
+    NcToolTable* table = NcTool_AddTable(w_, NcTool_GetTableList(w_), 3);
+    ASSERT_NE(table, nullptr);
+    NcTool* round = NcTool_AddToolNextNumber(table);
+    round->size = 254000;
+    round->displaySize = 0; // a bare tool: drawn at its own size
+    NcTool* target = NcTool_AddToolNextNumber(table);
+    target->size = 254000;
+    target->displaySize = 508000;
+    NcTool_SetShape(target, kNcShapeTarget);
+    DcodeTable* dcodes = Dcode_TableOf(w_);
+    const int32_t before = Dcode_HighestIndex(dcodes);
+
+    const int32_t first = DrcQuery_ToolLegend(w_, round);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(DrcQuery_ToolLegend(w_, round), first);
+    const Aperture* ap = Dcode_GetAperture(dcodes, Dcode_NumberToIndex(first));
+    ASSERT_NE(ap, nullptr);
+    EXPECT_EQ(ap->GetType(), kApTypeRound);
+    EXPECT_EQ(ap->GetSizeX(), 254000);
+
+    const int32_t second = DrcQuery_ToolLegend(w_, target);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(second, first);
+    ap = Dcode_GetAperture(dcodes, Dcode_NumberToIndex(second));
+    ASSERT_NE(ap, nullptr);
+    EXPECT_EQ(ap->GetType(), kApTypeTarget);
+    EXPECT_EQ(ap->GetSizeX(), 508000) << "drawn at its display size";
+
+    const int32_t highest = Dcode_HighestIndex(dcodes);
+    EXPECT_EQ(DrcQuery_ToolLegend(w_, nullptr), 0);
+    EXPECT_EQ(Dcode_HighestIndex(dcodes), highest);
+    EXPECT_GT(highest, before);
+    NcTool_DeleteTable(w_, NcTool_GetTableList(w_), &table);
+}
+
+} // namespace
