@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "apertures/ap_moire.h"
+#include "core/app_workspace.h"
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_plain.h"
 #include "drc/drc_check.h"
@@ -85,6 +86,44 @@ TEST_F(DrcQueryTest, ToolLegendEntersTheDisplayApertureOnce)
     EXPECT_EQ(DrcQuery_ToolLegend(w_, nullptr), 0);
     EXPECT_EQ(Dcode_HighestIndex(dcodes), highest);
     EXPECT_GT(highest, before);
+    NcTool_DeleteTable(w_, NcTool_GetTableList(w_), &table);
+}
+
+// The plain form reads the NC editor's current tool, the "dbq_" form the query context's tool;
+// a missing tool, and a missing workspace, answer 0 (and no current pass, -1).
+TEST_F(DrcQueryTest, DrillLegendQueriesReadTheirOwnTool)
+{
+    NcToolTable* table = NcTool_AddTable(w_, NcTool_GetTableList(w_), 3);
+    ASSERT_NE(table, nullptr);
+    NcTool* small = NcTool_AddToolNextNumber(table);
+    small->displaySize = 254000;
+    NcTool* large = NcTool_AddToolNextNumber(table);
+    large->displaySize = 762000;
+    Mac_SetQueryTable(w_, table->number);
+    Mac_SetQueryTool(w_, large->number);
+    NcState editor{};
+    editor.currentTable = table;
+    editor.currentTool = small->number;
+    w_->nc = &editor;
+    const int32_t queried = query("dbq_drilllegend!");
+    const int32_t current = query("drilllegend!");
+    EXPECT_EQ(queried, DrcQuery_ToolLegend(w_, large));
+    EXPECT_EQ(current, DrcQuery_ToolLegend(w_, small));
+    EXPECT_NE(queried, current);
+    Mac_SetQueryTool(w_, 99);
+    EXPECT_EQ(query("dbq_drilllegend!"), 0) << "no tool 99";
+    editor.currentTable = nullptr;
+    EXPECT_EQ(query("drilllegend!"), 0);
+    w_->nc = nullptr;
+    const struct {
+        const char* name;
+        int32_t value;
+    } withoutWorkspace[] = {{"drilllegend!", 0}, {"dbq_drilllegend!", 0}, {"histo1!", 0}, {"drc_CurrentPassId!", -1}};
+    for (const auto& row : withoutWorkspace) {
+        BasValue v{};
+        ASSERT_EQ(Mac_CallQuery(nullptr, Mac_FindQuery(row.name), &v), kBasLong) << row.name;
+        EXPECT_EQ(v.l, row.value) << row.name;
+    }
     NcTool_DeleteTable(w_, NcTool_GetTableList(w_), &table);
 }
 
