@@ -355,12 +355,18 @@ TEST_F(DrcDlgTest, FileButtonsAskThroughTheDrcDataFileType)
     Drc_SwitchCheck(&pass(0), kDrcTrackToTrack, 0);
     for (const std::string& chosen : {std::string(), rules}) {
         answer = chosen;
+        UiResponder_Clear();
         a = UiResponder_AnswerDialog("DRC_DLG");
         UiResponder_Press(a, 1001);
         UiResponder_Press(a, 1902);
         EXPECT_EQ(DrcDlg_Run(w_), 0);
         EXPECT_EQ(asked.back().mode, 0);
         EXPECT_EQ(Drc_CheckOn(&pass(0), kDrcTrackToTrack), !chosen.empty());
+        const std::string unread = Msg_GetText(359, 9), format = Msg_GetText(359, 10);
+        for (const std::string& box : UiResponder_Boxes()) {
+            EXPECT_EQ(box.find(unread.substr(0, unread.find('%'))), std::string::npos) << "no file was read: " << box;
+            EXPECT_EQ(box.find(format), std::string::npos) << "no file was read: " << box;
+        }
     }
     EXPECT_TRUE(Drc_CheckOn(&pass(0), kDrcTrackToTrack));
     EXPECT_EQ(pass(0).values[kDrcTrackToTrack], 9 * kMilUnits);
