@@ -101,10 +101,11 @@ TEST_F(DrcQueryTest, DrillLegendQueriesReadTheirOwnTool)
     large->displaySize = 762000;
     Mac_SetQueryTable(w_, table->number);
     Mac_SetQueryTool(w_, large->number);
+    NcState* const own = w_->nc;
     NcState editor{};
     editor.currentTable = table;
     editor.currentTool = small->number;
-    w_->nc = &editor;
+    w_->nc = &editor; // the NC editor's state, with its current table and tool
     const int32_t queried = query("dbq_drilllegend!");
     const int32_t current = query("drilllegend!");
     EXPECT_EQ(queried, DrcQuery_ToolLegend(w_, large));
@@ -114,7 +115,7 @@ TEST_F(DrcQueryTest, DrillLegendQueriesReadTheirOwnTool)
     EXPECT_EQ(query("dbq_drilllegend!"), 0) << "no tool 99";
     editor.currentTable = nullptr;
     EXPECT_EQ(query("drilllegend!"), 0);
-    w_->nc = nullptr;
+    w_->nc = own;
     const struct {
         const char* name;
         int32_t value;
