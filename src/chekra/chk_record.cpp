@@ -74,6 +74,8 @@ void DB_QUARN_Record::NotifyDataChanged()
     GetObjCtl()->NotifyDataChanged(this);
 }
 
+void DB_QUARN_Record::NotifyDataAdded() { NotifyDataChanged(); }
+
 void DB_QUARN_Record::UpdatePointers(DBM_AddressTable* table)
 {
     data = forwarded(data, table);

@@ -70,6 +70,8 @@ struct DB_QUARN_Record : DBD_FixBase {
     void RecordModifyObject();
     // The object steps, then the data block's (which then is a fresh copy: re-read data).
     void RecordModifyData();
+    // Both tell the controller the record's data changed (an added data block is a change too).
+    void NotifyDataAdded();
     void NotifyDataChanged();
     // After a load (table given) or a compaction (null: forward marks are followed).
     void UpdatePointers(DBM_AddressTable* table);

@@ -2,9 +2,8 @@
 // D-code's row, so that NC hits are stamped through the flash cache (bitmaps at small sizes).
 #include <cstdlib>
 
-#include "apertures/ap_moire.h"
+#include "apertures/ap_nc_tool.h"
 #include "apertures/ap_plain.h"
-#include "apertures/ap_shape.h"
 #include "display/disp_flash.h"
 #include "model/layer.h"
 #include "ncdata/nc_data.h"
@@ -17,27 +16,6 @@ struct NcToolFlashRow {
     FlashRow row;
 };
 
-namespace {
-
-// A tool shown as a custom aperture draws its definition; one whose definition went is shown round.
-Aperture* toolAperture(const NcTool* tool)
-{
-    if (tool->shape == kNcShapeCustom && tool->displayAperture) {
-        Aperture* custom = Ap_NewOfType(kApTypeCustom);
-        if (custom)
-            custom->SetCustomDef(tool->displayAperture);
-        return custom;
-    }
-    Aperture* ap = Ap_NewOfType(tool->shape == kNcShapeTarget ? kApTypeTarget : kApTypeRound);
-    if (ap && !ap->SetSizeX(tool->displaySize > 0 ? tool->displaySize : tool->size)) {
-        Ap_Delete(ap);
-        return nullptr;
-    }
-    return ap;
-}
-
-} // namespace
-
 FlashRow* Disp_FindNcToolRow(DrawCtx* ctx, FlashRows* rows, const Layer* layer, int32_t tool)
 {
     const NcToolTable* table = layer ? layer->ncTable : nullptr;
@@ -48,7 +26,7 @@ FlashRow* Disp_FindNcToolRow(DrawCtx* ctx, FlashRows* rows, const Layer* layer, 
         if (r->table == table && r->tool == tool)
             return &r->row;
     auto* r = static_cast<NcToolFlashRow*>(std::calloc(1, sizeof(NcToolFlashRow)));
-    Aperture* ap = r ? toolAperture(t) : nullptr;
+    Aperture* ap = r ? Ap_NewOfNcTool(t) : nullptr;
     if (!ap) {
         std::free(r);
         return &rows->end;

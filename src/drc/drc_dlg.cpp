@@ -21,6 +21,7 @@
 #include "dispatch/mac_journal.h"
 #include "drc/drc_report.h"
 #include "drc/drc_rules_file.h"
+#include "drc/err_panel_services.h"
 #include "drc/internal/drc_dlg_focus.h"
 #include "drc/internal/drc_dlg_lists.h"
 #include "model/drc_pass.h"
@@ -613,6 +614,11 @@ void removeLayers(Dlg& s)
 
 bool chooseRulesFile(Dlg& s, int mode, char* path, int size)
 {
+    // The DRC data file type's dialog, with the extension and folder the user set for it.
+    if (const char* chosen = ErrPanel_Services().fileDialog(s.w, s.d, kFileTypeDrcData, mode)) {
+        Str_CopyN(path, chosen, size);
+        return path[0] != '\0';
+    }
     UiFileRequest request;
     request.description = kRulesDescription;
     request.extensions = kRulesExtension;

@@ -14,6 +14,7 @@
 #include "model/drc_pass.h"
 #include "model/item.h"
 #include "model/layer.h"
+#include "model/model_services.h"
 #include "model/net_node.h"
 #include "model/units.h"
 #include "model/vertex.h"
@@ -24,9 +25,6 @@
 namespace {
 
 constexpr int kModule = 360;
-// STAND-IN: the file types of the file dialogs are not built; the DRC data type's default
-// extension is taken as "drc".
-constexpr const char* kDefaultExtension = "drc";
 
 const char* msg(int number) { return Msg_GetText(kModule, number); }
 
@@ -231,7 +229,10 @@ std::string DrcRpt_ErrorFilePath(Workspace* w)
     DrcSettings* s = Drc_Settings(w);
     if (s && !s->errorFile.empty())
         return s->errorFile; // kept as given: paths are case-sensitive
-    return std::string("errors.") + kDefaultExtension;
+    // The DRC data type's extension in effect, which the user may change ("drc" unless changed).
+    const char* dotted = Model_Services().fileTypeExtension(w, kFileTypeDrcData);
+    std::string extension = dotted && *dotted == '.' ? dotted + 1 : dotted ? dotted : "";
+    return "errors." + (extension.empty() ? std::string("drc") : extension);
 }
 
 bool DrcRpt_Open(Workspace* w, DrcReport* r, const char* designName)

@@ -17,6 +17,9 @@
 
 struct Workspace;
 
+// The file type of DRC data, the rules files and the error file, in the file dialogs.
+constexpr int kFileTypeDrcData = 1004;
+
 struct DrcReport {
     DrcReport() = default;
     DrcReport(const DrcReport&) = delete;
@@ -35,7 +38,7 @@ struct DrcReport {
 };
 
 // The error file: the path of the rule settings as given (case kept), or "errors.<ext>" in the
-// working folder.
+// working folder, <ext> the DRC data file type's extension in effect ("drc" without one).
 std::string DrcRpt_ErrorFilePath(Workspace* w);
 // The name of a check kind (1 << bit) as the report and the browsing name it; "" for no check.
 std::string DrcRpt_KindName(int32_t kind);

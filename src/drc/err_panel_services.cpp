@@ -4,7 +4,9 @@ ErrPanelServices::ErrPanelServices()
     : SvcTable("errpanel"),
       zoomToRect(*this, "zoomToRect", kSvcRequired, [](Workspace*, int32_t, int32_t, int32_t, int32_t) {}),
       chooseColor(*this, "chooseColor", kSvcRequired, [](Workspace*, UiWindow*, const char*) { return -1; }),
-      showViolation(*this, "showViolation", kSvcRequired, [](Workspace*, const DrcViolation*) {})
+      showViolation(*this, "showViolation", kSvcRequired, [](Workspace*, const DrcViolation*) {}),
+      fileDialog(*this, "fileDialog", kSvcRequired,
+                 [](Workspace*, UiWindow*, int, int) -> const char* { return nullptr; })
 {
 }
 

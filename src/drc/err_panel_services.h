@@ -1,6 +1,6 @@
 #pragma once
 // What the Error Control Panel and the other result views of the checks ask of the modules above
-// them: the view's zoom and the palette colour picker. One services table; each entry's comment
+// them: the view's zoom, the palette colour picker and the file dialogs of the file types. One services table; each entry's comment
 // says what its default does.
 #include <cstdint>
 
@@ -22,6 +22,11 @@ struct ErrPanelServices : SvcTable {
     // The violation being browsed in the rule check's query box; null closes the box. Default:
     // nothing is shown.
     Service<void(Workspace* w, const DrcViolation* v)> showViolation;
+    // The common file dialog of a file type (1004 DRC data, 1044 part to part) and mode (0 open,
+    // 1 save asking before a file is replaced, 2 save without asking) over the owner, which is
+    // disabled meanwhile: the chosen path, "" when cancelled. Default: null, and the checks'
+    // dialogs ask through the file chooser in the working folder with their own extension.
+    Service<const char*(Workspace* w, UiWindow* owner, int fileType, int mode)> fileDialog;
 };
 
 ErrPanelServices& ErrPanel_Services();

@@ -245,10 +245,10 @@ bool readRecords(Workspace* w, ErrTokens* t, int kind, const char* record, int f
     }
 }
 
-// STAND-IN: the checks that own the run lists (acid traps, slivers, bridges, layer compare,
-// starved thermals, silk to solder, pin holes) are not built; their sections are kept as the bytes
-// read, from the section keyword through the line of its end keyword, and written back as they
-// were, so that a design keeps them through a save whatever their layout.
+// A run list section is kept as the bytes read, from the section keyword through the line of its
+// end keyword, and written back as it is: the checks that own the lists (the fabrication checks'
+// parameter sets, layer compare, silk to solder) read and extend that text themselves, and a
+// design keeps a list through a save whatever its layout.
 bool readRunList(ErrStore* s, ErrTokens* t, int kind)
 {
     const KindFile& k = kKindFiles[kind];

@@ -15,6 +15,7 @@
 #include "dialogs/dlg_template.h"
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
+#include "drc/err_panel_services.h"
 #include "model/part_def.h"
 #include "model/units.h"
 #include "platform/ui/ui_dialog.h"
@@ -31,6 +32,7 @@ constexpr int kFirstAngle = 3; // 0, 90, 180, 270 follow
 constexpr int kAngleBoxes = 4;
 constexpr int kKindCount = 4;
 constexpr int kPartNameRead = 15;
+constexpr int kFileTypePartToPart = 1044;
 
 // Where the dialog keeps its copy; made when it opens, freed when it ends.
 struct DlgState {
@@ -214,10 +216,21 @@ UiFileRequest fileRequest(int mode)
     return r;
 }
 
+// The part-to-part file type's dialog over the box, with the extension and folder the user set
+// for it; without the file types the plain chooser. False when cancelled.
+bool chooseFile(UiWindow* d, DlgState& s, int mode, char* path, int size)
+{
+    if (const char* chosen = ErrPanel_Services().fileDialog(s.w, d, kFileTypePartToPart, mode)) {
+        Str_CopyN(path, chosen, size);
+        return path[0] != '\0';
+    }
+    return Ui_ChooseFile(d, fileRequest(mode), path, size) && path[0];
+}
+
 void loadFile(UiWindow* d, DlgState& s)
 {
     char path[1024] = "";
-    if (!Ui_ChooseFile(d, fileRequest(kUiFileOpen), path, sizeof path) || !path[0])
+    if (!chooseFile(d, s, kUiFileOpen, path, sizeof path))
         return;
     P2p_LoadFile(s.w, path, P2p_DesignParts(s.w), s.copy, false);
     refill(d, s, 0);
@@ -226,7 +239,7 @@ void loadFile(UiWindow* d, DlgState& s)
 void saveFile(UiWindow* d, DlgState& s)
 {
     char path[1024] = "";
-    if (!Ui_ChooseFile(d, fileRequest(kUiFileSave), path, sizeof path) || !path[0])
+    if (!chooseFile(d, s, kUiFileSave, path, sizeof path))
         return;
     P2p_SaveFile(s.w, path, s.copy);
 }

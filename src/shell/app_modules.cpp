@@ -337,6 +337,7 @@ void App_RegisterModuleServices()
     Dfm_RegisterModule();
     Drc_RegisterNetShorts();
     ErrPanel_Services().zoomToRect = View_ZoomToRect;
+    ErrPanel_Services().fileDialog = Ui_FileDialogDisabling;
     Ui_DialogShell().closeResultPanels = closeCheckPanels;
     App_ShellServices().closeErrorPanels = closeCheckPanels;
     ErrPanel_Services().chooseColor = [](Workspace* w, UiWindow* owner, const char* caption) {

@@ -311,6 +311,19 @@ TEST_F(ChkNotify, ChangesAreToldOncePerNotify)
     copper.GetEvent(0)->Detach(&listener);
 }
 
+// A record's own notices go to its controller: an added data block is told as a change, once.
+TEST_F(ChkNotify, ARecordsDataAddedIsToldAsAChange)
+{
+    DB_QUARN_Record* r = create();
+    ChkListener listener;
+    copper.GetEvent(0)->Attach(&listener);
+    r->NotifyDataAdded();
+    r->NotifyDataChanged();
+    copper.Notify();
+    EXPECT_EQ(listener.heard, (std::vector<std::pair<int, DbAddr>>{{3, Db_ToAddr(r)}}));
+    copper.GetEvent(0)->Detach(&listener);
+}
+
 TEST_F(ChkNotify, ASelectionChangeIsToldAsAChange)
 {
     DB_QUARN_Record* r = create();

@@ -17,6 +17,8 @@
 #include "dispatch/mac_journal.h"
 #include "drc/drc_dlg.h"
 #include "drc/drc_ops.h"
+#include "drc/drc_rules_file.h"
+#include "drc/err_panel_services.h"
 #include "journal/undo_journal.h"
 #include "model/drc_data.h"
 #include "model/drc_pass.h"
@@ -26,6 +28,7 @@
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
 #include "drc_design_fixture.h"
+#include "support/temp_dir.h"
 #include "support/test_paths.h"
 
 namespace {
@@ -307,6 +310,67 @@ TEST_F(DrcDlgTest, LayerTextsReadBack)
     EXPECT_TRUE(DrcRef_IsEmpty(DrcDlg_RefOfText(w_, "")));
     DrcDlg_RefText(w_, DrcRef_Layer(999), t, sizeof t);
     EXPECT_STREQ(t, "") << "a layer that is gone";
+}
+
+// The three file buttons ask through the DRC data file type's dialog, with their modes: "Save DRC
+// File" asks before replacing (1), "Browse" does not (2), "Load DRC File" opens (0); the saved
+// file goes to the chosen path, the browsed path into the error file box, and the loaded rules
+// into the pass.
+TEST_F(DrcDlgTest, FileButtonsAskThroughTheDrcDataFileType)
+{
+    struct Asked {
+        int fileType, mode;
+        bool owned;
+    };
+    static std::vector<Asked> asked;
+    static std::string answer;
+    asked.clear();
+    const SvcEntry::AnyFn saved = ErrPanel_Services().fileDialog.held();
+    ErrPanel_Services().fileDialog = [](Workspace*, UiWindow* owner, int fileType, int mode) -> const char* {
+        asked.push_back(Asked{fileType, mode, owner != nullptr});
+        return answer.c_str();
+    };
+    Drc_CreateDefaultPass(w_);
+    TempDir dir;
+    const std::string rules = dir.file("Board Rules.chk");
+    answer = rules;
+    int a = UiResponder_AnswerDialog("DRC_DLG");
+    UiResponder_SetCheck(a, 1202, 1);
+    UiResponder_SetText(a, 1203, "9");
+    UiResponder_Press(a, 1002);
+    UiResponder_Press(a, 1104);
+    UiResponder_Press(a, 1903);
+    EXPECT_EQ(DrcDlg_Run(w_), 0);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].fileType, 1004);
+    EXPECT_EQ(asked[0].mode, 1) << "save asks before a file is replaced";
+    EXPECT_EQ(asked[1].mode, 2) << "browse does not";
+    EXPECT_TRUE(asked[0].owned && asked[1].owned) << "over the dialog";
+    DrcPass read = DrcPass_New();
+    ASSERT_EQ(DrcRules_Read(w_, rules.c_str(), &read), kDrcRulesOk);
+    EXPECT_TRUE(Drc_CheckOn(&read, kDrcTrackToTrack));
+    EXPECT_EQ(read.values[kDrcTrackToTrack], 9 * kMilUnits);
+
+    // Cancelled: nothing is loaded; chosen: the file's rules fill the copy, which Save keeps.
+    Drc_SwitchCheck(&pass(0), kDrcTrackToTrack, 0);
+    for (const std::string& chosen : {std::string(), rules}) {
+        answer = chosen;
+        UiResponder_Clear();
+        a = UiResponder_AnswerDialog("DRC_DLG");
+        UiResponder_Press(a, 1001);
+        UiResponder_Press(a, 1902);
+        EXPECT_EQ(DrcDlg_Run(w_), 0);
+        EXPECT_EQ(asked.back().mode, 0);
+        EXPECT_EQ(Drc_CheckOn(&pass(0), kDrcTrackToTrack), !chosen.empty());
+        const std::string unread = Msg_GetText(359, 9), format = Msg_GetText(359, 10);
+        for (const std::string& box : UiResponder_Boxes()) {
+            EXPECT_EQ(box.find(unread.substr(0, unread.find('%'))), std::string::npos) << "no file was read: " << box;
+            EXPECT_EQ(box.find(format), std::string::npos) << "no file was read: " << box;
+        }
+    }
+    EXPECT_TRUE(Drc_CheckOn(&pass(0), kDrcTrackToTrack));
+    EXPECT_EQ(pass(0).values[kDrcTrackToTrack], 9 * kMilUnits);
+    ErrPanel_Services().fileDialog.hold(saved, true);
 }
 
 } // namespace

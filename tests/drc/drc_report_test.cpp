@@ -110,9 +110,32 @@ TEST_F(DrcReportTest, NewestRunFirstThenTheEarlierOnes)
 
 TEST_F(DrcReportTest, ErrorFilePathKeepsItsCase)
 {
+    const SvcEntry::AnyFn saved = Model_Services().fileTypeExtension.held();
+    Model_Services().fileTypeExtension = [](Workspace*, int type) { return type == 1004 ? ".drc" : ".gbr"; };
     EXPECT_EQ(DrcRpt_ErrorFilePath(w_), errorFile_);
     Drc_Settings(w_)->errorFile.clear();
     EXPECT_EQ(DrcRpt_ErrorFilePath(w_), "errors.drc");
+    Model_Services().fileTypeExtension.hold(saved, true);
+}
+
+// The default error file takes the DRC data type's extension in effect, which the user may
+// change; with none in effect it stays "drc".
+TEST_F(DrcReportTest, DefaultErrorFileFollowsTheDrcDataExtension)
+{
+    const SvcEntry::AnyFn saved = Model_Services().fileTypeExtension.held();
+    Drc_Settings(w_)->errorFile.clear();
+    const struct {
+        const char* inEffect;
+        const char* path;
+    } rows[] = {{".chk", "errors.chk"}, {"chk", "errors.chk"}, {".", "errors.drc"}, {"", "errors.drc"},
+                {nullptr, "errors.drc"}};
+    for (const auto& row : rows) {
+        static const char* inEffect;
+        inEffect = row.inEffect;
+        Model_Services().fileTypeExtension = [](Workspace*, int type) { return type == 1004 ? inEffect : ".gbr"; };
+        EXPECT_EQ(DrcRpt_ErrorFilePath(w_), row.path) << (row.inEffect ? row.inEffect : "null");
+    }
+    Model_Services().fileTypeExtension.hold(saved, true);
 }
 
 // Two runs, each with checks of every layout of the report (spacing, outline, minimum size,

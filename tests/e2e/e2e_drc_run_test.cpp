@@ -109,6 +109,21 @@ TEST_F(DrcBatchRun, PlayedDrcCommandWritesItsReport)
     EXPECT_NE(report.find("Violations     : 1\n"), std::string::npos) << report;
 }
 
+// Without an error file named the report goes to the default one in the working folder, named
+// with the DRC data type's extension in effect.
+TEST_F(DrcBatchRun, ReportWithoutAFileNamedGoesToTheDefaultErrorFile)
+{
+    const std::string gerber = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0100*%\nD10*\n"
+                               "X0Y0D02*\nX10000Y0D01*\nX0Y150D02*\nX10000Y150D01*\nM02*\n";
+    const std::string gerberPath = dir_.file("close.gbr");
+    ASSERT_TRUE(Os_WriteFileAtomic(gerberPath.c_str(), gerber.data(), gerber.size()));
+    std::string statements = trackPassStatements("", "1100.0,100.0");
+    statements.erase(statements.find("drc_seterrorfile@"), std::string("drc_seterrorfile@ \"\"\n").size());
+    EXPECT_EQ(play("setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + gerberPath + "\"\n" + statements), 0);
+    const std::string report = readFile(dir_.file("errors.drc"));
+    EXPECT_NE(report.find("Violations     : 1\n"), std::string::npos) << report;
+}
+
 // Copper text strokes read from Gerber X2 (an aperture whose function is NonConductor) are never
 // measured against each other; the mark was lost on save, so a design saved and opened again in
 // another run reported the gaps between the strokes of one text as faults.

@@ -11,6 +11,7 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_registry.h"
 #include "dispatch/mac_journal.h"
+#include "drc/err_panel_services.h"
 #include "model/part_def.h"
 #include "model/units.h"
 #include "model/workspace.h"
@@ -180,6 +181,41 @@ TEST_F(P2pDialog, SaveAndLoadGoThroughTheFileChooser)
     EXPECT_TRUE(journal().empty()) << "the loaded check equals the design's";
     ASSERT_EQ(ids(), std::vector<int32_t>{1});
     EXPECT_EQ(P2p_RecordLine(list_->first), "1:  R0805 ( ANY ) <-> All ( ANY )  P2P - 127000");
+}
+
+// With the file types, Save and Load ask the part-to-part type's dialog (1044) over the box, save
+// asking before a file is replaced; a cancelled load changes nothing.
+TEST_F(P2pDialog, SaveAndLoadAskThePartToPartFileType)
+{
+    static std::vector<std::pair<int, int>> asked;
+    static std::string chosen;
+    asked.clear();
+    const SvcEntry::AnyFn saved = ErrPanel_Services().fileDialog.held();
+    ErrPanel_Services().fileDialog = [](Workspace*, UiWindow* owner, int fileType, int mode) -> const char* {
+        asked.emplace_back(owner ? fileType : -1, mode);
+        return chosen.c_str();
+    };
+    DrcP2PCheck* c = P2p_New(list_);
+    c->kind = 1;
+    c->part1 = r0805_;
+    chosen = dir_.file("typed.p2p");
+    int a = answer();
+    UiResponder_Press(a, kP2pDlgSave);
+    UiResponder_Press(a, kP2pDlgDelete);
+    UiResponder_Press(a, kP2pDlgLoad);
+    UiResponder_Press(a, kP2pDlgClose);
+    EXPECT_EQ(P2p_Dialog(w_), 0);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1044, kUiFileSave}, {1044, kUiFileOpen}}));
+    EXPECT_TRUE(Path_Exists(chosen.c_str()));
+    EXPECT_EQ(ids(), std::vector<int32_t>{1}) << "the saved check came back";
+    chosen.clear();
+    a = answer();
+    UiResponder_Press(a, kP2pDlgDelete);
+    UiResponder_Press(a, kP2pDlgLoad);
+    UiResponder_Press(a, kP2pDlgClose);
+    EXPECT_EQ(P2p_Dialog(w_), 0);
+    EXPECT_TRUE(ids().empty()) << "nothing loaded after a cancel";
+    ErrPanel_Services().fileDialog.hold(saved, true);
 }
 
 } // namespace
