@@ -310,23 +310,24 @@ TEST_F(NcToGerberTest, AnExportedNcLayerHoldsItsPhotoplotDataOnlyWhileItIsWritte
     ScopedSettingsBase base(dir.path());
     Path_InitStartup(dir.file("trazel32").c_str());
     // The note is the own box with its show-again check box; a queued answer is taken when it shows.
+    const NcGerberKept none; // the layer held nothing of its own
     UiResponder_AnswerDialog("OwnMessageBox");
     NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
     EXPECT_EQ(flashes(layer_).size(), 2u);
     EXPECT_EQ(UiResponder_Pending(), 0) << "the note came";
     UiResponder_AnswerDialog("OwnMessageBox");
-    NcEd_ClearNcLayerGerber(w_, layer_);
+    NcEd_ClearNcLayerGerber(w_, layer_, none);
     EXPECT_TRUE(flashes(layer_).empty());
     EXPECT_TRUE(items(layer_).empty());
     NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
     EXPECT_EQ(UiResponder_Pending(), 0) << "after an export the note comes again";
-    NcEd_ClearNcLayerGerber(w_, layer_);
+    NcEd_ClearNcLayerGerber(w_, layer_, none);
     w_->interactive = 0;
     UiResponder_AnswerDialog("OwnMessageBox");
     NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
     EXPECT_EQ(UiResponder_Pending(), 1) << "no note while a macro plays";
     EXPECT_EQ(flashes(layer_).size(), 2u);
-    NcEd_ClearNcLayerGerber(w_, layer_);
+    NcEd_ClearNcLayerGerber(w_, layer_, none);
     UiResponder_Clear();
     // Unticked, the note stays away from then on.
     w_->interactive = 1;
@@ -334,11 +335,11 @@ TEST_F(NcToGerberTest, AnExportedNcLayerHoldsItsPhotoplotDataOnlyWhileItIsWritte
     UiResponder_SetCheck(answer, kOwnBoxShowAgain, 0);
     UiResponder_Press(answer, kIdOk);
     NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
-    NcEd_ClearNcLayerGerber(w_, layer_);
+    NcEd_ClearNcLayerGerber(w_, layer_, none);
     UiResponder_AnswerDialog("OwnMessageBox");
     NcEd_NcLayerToGerber(w_, layer_, "NC Data Export");
     EXPECT_EQ(UiResponder_Pending(), 1) << "turned off";
-    NcEd_ClearNcLayerGerber(w_, layer_);
+    NcEd_ClearNcLayerGerber(w_, layer_, none);
     UiResponder_Clear();
     Path_ResetStartup();
 
@@ -346,8 +347,8 @@ TEST_F(NcToGerberTest, AnExportedNcLayerHoldsItsPhotoplotDataOnlyWhileItIsWritte
     NcEd_NcLayerToGerber(w_, plain, "NC Data Export");
     EXPECT_TRUE(flashes(plain).empty()) << "only NC layers convert";
     NcEd_NcLayerToGerber(w_, nullptr, "NC Data Export");
-    NcEd_ClearNcLayerGerber(w_, nullptr);
-    NcEd_ClearNcLayerGerber(nullptr, layer_);
+    NcEd_ClearNcLayerGerber(w_, nullptr, none);
+    NcEd_ClearNcLayerGerber(nullptr, layer_, none);
 }
 
 // ---- The dialogs --------------------------------------------------------------------------
