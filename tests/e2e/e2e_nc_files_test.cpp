@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
@@ -241,6 +243,28 @@ TEST_F(NcFilesMacro, DrillExportThatLeavesOutARoutFailsTheMacro)
     EXPECT_EQ(replay("nc_import_mill@ 5,0,\"" + in + "\"\nmill_out@ 5,\"" + mill + "\"\n"), 0)
         << Test_ReadFile(dir_.file("stdout.txt"));
     EXPECT_EQ(countOf(Test_ReadFile(mill), "\nM15\n"), 1u);
+}
+
+// New tools take the palette's colours by visibility: pure red, green and blue first (palette
+// entries 0, 2 and 4 of the built-in palette, the lower entry first on a tie), then light grey
+// (12), not the palette in index order. The colour is the saved tool's twelfth number.
+TEST_F(NcFilesMacro, NewToolsTakeThePalettesMostVisibleColoursFirst)
+{
+    const std::string in = write("board.drl", "M48\nMETRIC\nT1C0.300\nT2C0.400\nT3C0.500\nT4C0.600\n%\nG90\nG05\n"
+                                              "T1\nX1.0Y1.0\nT2\nX2.0Y1.0\nT3\nX3.0Y1.0\nT4\nX4.0Y1.0\nM30\n");
+    const std::string saved = dir_.file("tools.cam");
+    ASSERT_EQ(replay("nc_import_drill_pl@ 3,0,\"" + in + "\"\nsetsaveasfile@ \"" + saved + "\"\n"), 0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    const std::string text = Test_ReadFile(saved);
+    std::vector<int> colours;
+    for (size_t at = text.find("\nNC_TOOL "); at != std::string::npos; at = text.find("\nNC_TOOL ", at + 1)) {
+        std::istringstream words(text.substr(at + 9, text.find('\n', at + 1) - at - 9));
+        int value = 0;
+        for (int k = 0; k < 12 && words >> value; ++k) {
+        }
+        colours.push_back(value);
+    }
+    EXPECT_EQ(colours, (std::vector<int> {0, 2, 4, 12})) << text.substr(text.find("*NC_TOOL_TBLS"), 400);
 }
 
 } // namespace e2e_nc_files
