@@ -311,6 +311,37 @@ TEST_F(NcSortTest, TheTreeSearchWalksAsTheScanOfEveryHit)
     EXPECT_EQ(compared, 18);
 }
 
+// The mill sort searches the paths' entry points by the tree too: the same order as the scan of
+// every remaining path, ties (paths starting at one place) settled by list order, beside mill
+// slots and circles, on a coarse lattice and over the whole 32-bit range.
+TEST_F(NcSortTest, TheMillSortByTreeWalksAsTheScanOfEveryPath)
+{
+    int compared = 0;
+    for (const int32_t step : {100000, 50000000})
+        for (int seed = 1; seed <= 4; ++seed) {
+            std::mt19937 random;
+            std::uniform_int_distribution<int32_t> lattice(-10, 10);
+            auto at = [&] { return int32_t(std::clamp<int64_t>(int64_t {lattice(random)} * step, INT32_MIN, INT32_MAX)); };
+            std::string sorted[2];
+            for (int kind = 0; kind < 2; ++kind) {
+                random.seed(seed * 17 + step);
+                Layer* layer = NcTest_AddNcLayer(w_, 40 + compared * 2 + kind, {10000, 20000});
+                for (int i = 0; i < 300; ++i) {
+                    const int32_t tool = 1 + i % 2, x = at(), y = at();
+                    if (i % 23 == 4)
+                        bodyElement(layer, kNcMillSlot, tool, x, y, at(), at());
+                    else
+                        path(layer, kNcMillPath, tool, {{x, y}, {at(), at()}, {at(), at()}});
+                }
+                NcEd_SortMillElementsBy(w_, layer, step * seed, -step, kind ? NcHitSearchKind::Tree : NcHitSearchKind::Scan);
+                sorted[kind] = dump(layer);
+            }
+            EXPECT_EQ(sorted[1], sorted[0]) << "step " << step << " seed " << seed;
+            ++compared;
+        }
+    EXPECT_EQ(compared, 8);
+}
+
 TEST(NcHitSearch, TakesTheCheapestRemainingHitAndTheEarlierOnATie)
 {
     const std::vector<GeomPoint> hits {{30, 0}, {-10, 0}, {10, 0}, {0, 10}, {10, 0}};
