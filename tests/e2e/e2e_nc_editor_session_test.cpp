@@ -172,10 +172,11 @@ TEST_F(ProgramSessionTest, EnteringTheNcEditorMakesAnNcLayerActive)
     ASSERT_EQ(play("setup_fmtype@ 0,1\nimportgbrfile@ 0,2,0,\"" + copper + "\"\nsetlayer@ 2\nutil_nced@\n" + report + "util_camed@\n" +
                    "nc_import_drill_pl@ 5,0,\"" + Test_DataPath("/nc/edit_session.drl") + "\"\n"
                    "nc_import_drill_pl@ 7,0,\"" + Test_DataPath("/nc/edit_session.drl") + "\"\nsetlayer@ 2\n" + report +
-                   "util_nced@\n" + report),
+                   "util_nced@\n" + report + "util_camed@\nsetlayer@ 2\nedit_layer@ 5,-1,-1,-1,1,\" \"\nutil_nced@\n" +
+                   report),
               0)
         << readFile(dir_.file("output.txt"));
-    EXPECT_EQ(readFile(out), "2\n2\n5\n") << "no NC layer: 2 stays; then the first NC layer, 5";
+    EXPECT_EQ(readFile(out), "2\n2\n5\n7\n") << "no NC layer: 2 stays; then the first NC layer, 5; with 5 hidden, 7";
 }
 
 } // namespace
