@@ -304,6 +304,15 @@ TEST_F(DsnPanelTest, ParkPositionsAreKeptApartFromTheBoards)
     const std::string second = save();
     ASSERT_EQ(read(second).result, 1);
     EXPECT_EQ(save(), second);
+    // The drill start alone is a set of its own too; none set, no panel positions.
+    d = Dsn_Of(w_);
+    std::fill(&d->park[1][0], &d->park[1][0] + 4, GeomPoint {0, 0});
+    d->park[1][0] = GeomPoint {7, 8};
+    const std::string start = save();
+    EXPECT_NE(start.find("*PARK_POSITIONS\nPARK_POSITION 7 8\n", start.find("*BEGIN_PANEL\n")), std::string::npos);
+    d->park[1][0] = GeomPoint {0, 0};
+    const std::string none = save();
+    EXPECT_EQ(none.find("*PARK_POSITIONS", none.find("*BEGIN_PANEL\n")), std::string::npos);
 }
 
 } // namespace

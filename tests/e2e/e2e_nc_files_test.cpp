@@ -235,11 +235,17 @@ TEST_F(NcFilesMacro, DrillExportThatLeavesOutARoutFailsTheMacro)
 {
     const std::string in = write("board.rou", "M48\nINCH,TZ\nT1C0.0394\n%\nT1\nG00X1.0Y1.0\nM15\nG01X1.5Y1.0\n"
                                               "G01X1.5Y1.2\nG01X1.0Y1.2\nM16\nM30\n");
-    const std::string drill = dir_.file("out.drl"), mill = dir_.file("out.rou");
-    EXPECT_EQ(replay("nc_import_mill@ 5,0,\"" + in + "\"\ndrill_out@ 5,\"" + drill + "\"\n"), 1);
+    const std::string drill = dir_.file("out.drl"), mill = dir_.file("out.rou"), saved = dir_.file("out.cam");
+    // Layer 7 is no NC layer: its export fails and names nothing.
+    EXPECT_EQ(replay("nc_import_mill@ 5,0,\"" + in + "\"\ndrill_out@ 5,\"" + drill + "\"\ndrill_out@ 7,\"" +
+                     dir_.file("none.drl") + "\"\nsetsaveasfile@ \"" + saved + "\"\n"),
+              1);
     const std::string log = Test_ReadFile(dir_.file("stdout.txt"));
     EXPECT_NE(log.find("1 rout paths of mill tools on layer board.rou"), std::string::npos) << log;
     EXPECT_EQ(Test_ReadFile(drill).find("M15"), std::string::npos) << Test_ReadFile(drill);
+    const std::string design = Test_ReadFile(saved);
+    EXPECT_NE(design.find(" " + drill + " "), std::string::npos) << "the written file names the layer's file";
+    EXPECT_EQ(design.find("none.drl"), std::string::npos) << "a failed export names nothing";
     EXPECT_EQ(replay("nc_import_mill@ 5,0,\"" + in + "\"\nmill_out@ 5,\"" + mill + "\"\n"), 0)
         << Test_ReadFile(dir_.file("stdout.txt"));
     EXPECT_EQ(countOf(Test_ReadFile(mill), "\nM15\n"), 1u);

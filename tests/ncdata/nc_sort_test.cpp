@@ -211,6 +211,37 @@ TEST_F(NcSortTest, PanelModeMovesTheBoardElementsAsOneBlock)
     Nc_Services().mapImagePoint = [](const Workspace*, const void*, GeomPoint*) {};
 }
 
+// The mill sort in panel mode: the board's routs go as one block entered at its first rout's
+// entry in the first image (400,000, 0), nearer the start than the panel's rout at 600,000, which
+// follows the block's exit in the last image (1,100,000); the one at 3,000,000 comes last.
+TEST_F(NcSortTest, PanelModeMillSortMovesTheBoardRoutsAsOneBlock)
+{
+    static const int32_t offsets[] = {0, 1000000};
+    Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {2}; };
+    Nc_Services().panelImageAt = [](const Workspace*, int32_t i) -> const void* {
+        return i >= 0 && i < 2 ? &offsets[i] : nullptr;
+    };
+    Nc_Services().mapImagePoint = [](const Workspace*, const void* image, GeomPoint* p) {
+        p->x += *static_cast<const int32_t*>(image);
+    };
+    w_->editorMode = kEditorNc;
+    Nc_State(w_)->enteredFromPanel = 1;
+    Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
+    NcElement* panelFar = path(layer, kNcMillPath, 1, {{3000000, 0}, {3100000, 0}});
+    panelFar->panel = 1;
+    NcElement* board = path(layer, kNcMillPath, 1, {{400000, 0}, {100000, 0}});
+    NcElement* panelNear = path(layer, kNcMillPath, 1, {{600000, 0}, {650000, 0}});
+    panelNear->panel = 1;
+    NcEd_SortMillElements(w_, layer, 0, 0);
+    std::vector<const NcElement*> sorted;
+    for (const NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
+        sorted.push_back(e);
+    EXPECT_EQ(sorted, (std::vector<const NcElement*> {board, panelNear, panelFar}));
+    Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {0}; };
+    Nc_Services().panelImageAt = [](const Workspace*, int32_t) -> const void* { return nullptr; };
+    Nc_Services().mapImagePoint = [](const Workspace*, const void*, GeomPoint*) {};
+}
+
 TEST_F(NcSortTest, MillSortFollowsEntryAndExitPointsWithoutReversing)
 {
     Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
