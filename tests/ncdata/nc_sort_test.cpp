@@ -36,6 +36,26 @@ std::string order(const Layer* layer)
 
 class NcSortTest : public NcDesignTest {
 protected:
+    // The NC editor entered from the panel, whose two step images lie 1,000,000 apart in x.
+    void enterPanelNcMode()
+    {
+        static const int32_t offsets[] = {0, 1000000};
+        Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {2}; };
+        Nc_Services().panelImageAt = [](const Workspace*, int32_t i) -> const void* {
+            return i >= 0 && i < 2 ? &offsets[i] : nullptr;
+        };
+        Nc_Services().mapImagePoint = [](const Workspace*, const void* image, GeomPoint* p) {
+            p->x += *static_cast<const int32_t*>(image);
+        };
+        w_->editorMode = kEditorNc;
+        Nc_State(w_)->enteredFromPanel = 1;
+    }
+    static void leavePanelNcMode()
+    {
+        Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {0}; };
+        Nc_Services().panelImageAt = [](const Workspace*, int32_t) -> const void* { return nullptr; };
+        Nc_Services().mapImagePoint = [](const Workspace*, const void*, GeomPoint*) {};
+    }
     NcElement* path(Layer* layer, int32_t type, int32_t tool, std::initializer_list<GeomPoint> hits)
     {
         NcElement* e = Nc_AppendElement(layer, Nc_NewElement(type, tool, 0));
@@ -185,16 +205,7 @@ TEST_F(NcSortTest, MillSortLeavesDrillElementsOfTheSameToolNumber)
 // as one block, entered where the first image places its first hit.
 TEST_F(NcSortTest, PanelModeMovesTheBoardElementsAsOneBlock)
 {
-    static const int32_t offsets[] = {0, 1000000};
-    Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {2}; };
-    Nc_Services().panelImageAt = [](const Workspace*, int32_t i) -> const void* {
-        return i >= 0 && i < 2 ? &offsets[i] : nullptr;
-    };
-    Nc_Services().mapImagePoint = [](const Workspace*, const void* image, GeomPoint* p) {
-        p->x += *static_cast<const int32_t*>(image);
-    };
-    w_->editorMode = kEditorNc;
-    Nc_State(w_)->enteredFromPanel = 1;
+    enterPanelNcMode();
     Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
     NcElement* panelFar = Nc_AppendElement(layer, Nc_NewElement(kNcPlatedDrill, 1, 1));
     Nc_AddPoint(panelFar, kNcHit, 3000000, 0);
@@ -206,9 +217,7 @@ TEST_F(NcSortTest, PanelModeMovesTheBoardElementsAsOneBlock)
     // 200,000; after it the block, whose exit is 1,100,000 in the last image; then 3,000,000.
     EXPECT_EQ(order(layer), "2/1:200 2/1:400,100 2/1:3000");
     EXPECT_EQ(Nc_FirstElement(layer->ncElements)->next, board) << "the board's element itself, unchanged";
-    Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {0}; };
-    Nc_Services().panelImageAt = [](const Workspace*, int32_t) -> const void* { return nullptr; };
-    Nc_Services().mapImagePoint = [](const Workspace*, const void*, GeomPoint*) {};
+    leavePanelNcMode();
 }
 
 // The mill sort in panel mode: the board's routs go as one block entered at its first rout's
@@ -216,16 +225,7 @@ TEST_F(NcSortTest, PanelModeMovesTheBoardElementsAsOneBlock)
 // follows the block's exit in the last image (1,100,000); the one at 3,000,000 comes last.
 TEST_F(NcSortTest, PanelModeMillSortMovesTheBoardRoutsAsOneBlock)
 {
-    static const int32_t offsets[] = {0, 1000000};
-    Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {2}; };
-    Nc_Services().panelImageAt = [](const Workspace*, int32_t i) -> const void* {
-        return i >= 0 && i < 2 ? &offsets[i] : nullptr;
-    };
-    Nc_Services().mapImagePoint = [](const Workspace*, const void* image, GeomPoint* p) {
-        p->x += *static_cast<const int32_t*>(image);
-    };
-    w_->editorMode = kEditorNc;
-    Nc_State(w_)->enteredFromPanel = 1;
+    enterPanelNcMode();
     Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
     NcElement* panelFar = path(layer, kNcMillPath, 1, {{3000000, 0}, {3100000, 0}});
     panelFar->panel = 1;
@@ -237,9 +237,7 @@ TEST_F(NcSortTest, PanelModeMillSortMovesTheBoardRoutsAsOneBlock)
     for (const NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
         sorted.push_back(e);
     EXPECT_EQ(sorted, (std::vector<const NcElement*> {board, panelNear, panelFar}));
-    Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {0}; };
-    Nc_Services().panelImageAt = [](const Workspace*, int32_t) -> const void* { return nullptr; };
-    Nc_Services().mapImagePoint = [](const Workspace*, const void*, GeomPoint*) {};
+    leavePanelNcMode();
 }
 
 TEST_F(NcSortTest, MillSortFollowsEntryAndExitPointsWithoutReversing)
