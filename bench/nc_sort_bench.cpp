@@ -3,6 +3,8 @@
 // length of the input order and of the sorted order (metres; the walk starts at the origin).
 // Each method runs with the cheapest-hit search by k-d tree (search 1, the sort's own) beside the
 // scan of every remaining hit (search 0, the rule as stated, quadratic); both give the same order.
+// The mill sort of 20,000 short routs of one tool over the same board walks their entry points by
+// the same two searches (BM_MillSort); it was the scan alone, quadratic in the routs.
 // No peer program sorts drill hits.
 #include <benchmark/benchmark.h>
 
@@ -45,7 +47,8 @@ void fill(Layer* layer)
         Nc_AddPoint(path, kNcHit, coord(random), coord(random));
 }
 
-void BM_DrillSort(benchmark::State& state)
+// A workspace with NC layer 0 of one tool, 1 mm.
+Workspace* newWorkspace()
 {
     Mem_Init();
     NcData_AddModelServices();
@@ -56,6 +59,13 @@ void BM_DrillSort(benchmark::State& state)
     Layer_SetType(layer, kLayerTypeNc);
     layer->ncTable = Nc_NewToolTable(w, 1);
     Nc_AddTool(layer->ncTable, 1, 500000);
+    return w;
+}
+
+void BM_DrillSort(benchmark::State& state)
+{
+    Workspace* w = newWorkspace();
+    Layer* layer = Layer_GetOrCreate(w->layers, 0);
     double input = 0, sorted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -75,7 +85,39 @@ void BM_DrillSort(benchmark::State& state)
     Ws_Destroy(w);
 }
 
+constexpr int kRouts = 20000;
+
+void fillRouts(Layer* layer)
+{
+    std::mt19937 random(2);
+    std::uniform_int_distribution<int32_t> coord(0, kBoard);
+    std::uniform_int_distribution<int32_t> step(-2500000, 2500000); // up to 5 mm away
+    for (int i = 0; i < kRouts; ++i) {
+        NcElement* rout = Nc_AppendElement(layer, Nc_NewElement(kNcMillPath, 1, 0));
+        const int32_t x = coord(random), y = coord(random);
+        Nc_AddPoint(rout, kNcPoint, x, y);
+        Nc_AddPoint(rout, kNcPoint, x + step(random), y + step(random));
+    }
+}
+
+void BM_MillSort(benchmark::State& state)
+{
+    Workspace* w = newWorkspace();
+    Layer* layer = Layer_GetOrCreate(w->layers, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Nc_FreeElementList(w, layer, &layer->ncElements);
+        fillRouts(layer);
+        state.ResumeTiming();
+        NcEd_SortMillElementsBy(w, layer, 0, 0, state.range(0) ? NcHitSearchKind::Tree : NcHitSearchKind::Scan);
+    }
+    state.counters["routs"] = kRouts;
+    Ws_Destroy(w);
+}
+
 } // namespace
+
+BENCHMARK(BM_MillSort)->ArgNames({"search"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK(BM_DrillSort)
     ->ArgNames({"method", "search"})

@@ -9,14 +9,10 @@
 #include "designfile/dsn_write.h"
 #include "model/design_data.h"
 
+// Written always, the four at the origin too: a reader that finds no section keeps the positions
+// it had, which need not be the origin.
 int Dsn_WriteParkPositions(DsnOut* out, const GeomPoint park[4])
 {
-    bool any = false;
-    for (int i = 0; i < 4; ++i)
-        any = any || park[i].x != 0 || park[i].y != 0;
-    // All four at the origin is the reset state: a design that never set them writes nothing.
-    if (!any)
-        return 0;
     if (Dsn_Put(out, "%s\n", Dsn_Keyword(kSecParkPositions)))
         return 1;
     for (int i = 0; i < 4; ++i) {

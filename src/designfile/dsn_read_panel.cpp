@@ -6,6 +6,7 @@
 #include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
+#include "designfile/dsn_nc.h"
 #include "designfile/internal/dsn_read_nc.h"
 #include "model/design_data.h"
 #include "model/marker_point.h"
@@ -184,6 +185,16 @@ bool Dsn_KeepPanel(DsnLoad* L)
                 text += '\n';
             Dsn_KeptOf(L->w)->sections.push_back(DsnKeptSection{kDsnHookPanel, std::move(text)});
             return true;
+        }
+        // The panel's park positions go straight to the design's panel set, as the board's do.
+        if (Dsn_Is(t, kSecParkPositions)) {
+            text += lex->slice(from, lex->tokenStart());
+            DesignData* d = Dsn_Of(L->w);
+            GeomPoint scratch[4] = {};
+            if (!Dsn_ReadParkPositions(lex, d ? d->park[1] : scratch))
+                return false;
+            from = lex->skipEmptyLines();
+            continue;
         }
         if (Dsn_Is(t, kSecSymbolinsts) || isPanelRecord(t)) {
             text += lex->slice(from, lex->tokenStart());

@@ -10,6 +10,7 @@
 #include "designfile/dsn_nc.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
+#include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/marker_point.h"
@@ -328,6 +329,27 @@ int writeLaterRecords(DsnOut* out, const PanelContext* panel)
            Dsn_WritePanelVents(out, panel);
 }
 
+// The panel's park positions (the NC editor's set in panel mode); null without a design.
+const GeomPoint* panelPark(Workspace* w)
+{
+    const DesignData* d = Dsn_Of(w);
+    return d ? d->park[1] : nullptr;
+}
+
+bool parkSet(const GeomPoint* park)
+{
+    for (int i = 0; park && i < 4; ++i)
+        if (park[i].x != 0 || park[i].y != 0)
+            return true;
+    return false;
+}
+
+int writeLaterRecordsAndPark(DsnOut* out, const PanelContext* panel, bool records, const GeomPoint* park)
+{
+    // Unlike the board's, the panel's positions go only when set: most designs have no panel.
+    return (records && writeLaterRecords(out, panel)) || (parkSet(park) && Dsn_WriteParkPositions(out, park));
+}
+
 } // namespace
 
 int Dsn_WritePanelSlot(Workspace* w, DsnOut* out)
@@ -335,7 +357,9 @@ int Dsn_WritePanelSlot(Workspace* w, DsnOut* out)
     PanelContext* panel = Pnl_Of(w);
     const SymbolInst* insts = Pnl_GetFirstSymbolInst(panel);
     const bool records = panelInUse(panel);
-    if (Dsn_WriteHookOf(kDsnHookPanel) || (!insts && !records))
+    // Without a panel the reader passes over the panel's section: its positions go only with one.
+    const GeomPoint* park = panel ? panelPark(w) : nullptr;
+    if (Dsn_WriteHookOf(kDsnHookPanel) || (!insts && !records && !parkSet(park)))
         return Dsn_WriteSlot(w, out, kDsnHookPanel);
     bool written = false;
     for (const DsnKeptSection& k : Dsn_Kept(w).sections) {
@@ -352,7 +376,8 @@ int Dsn_WritePanelSlot(Workspace* w, DsnOut* out)
         size_t at = std::max(head, instancePlace(k.text));
         if (Dsn_PutText(out, k.text.data(), head) || (records && writeHeadRecords(out, panel)) ||
             Dsn_PutText(out, k.text.data() + head, at - head) || Dsn_WriteSymbolInsts(w, out, insts) ||
-            (records && writeLaterRecords(out, panel)) || Dsn_PutText(out, k.text.data() + at, k.text.size() - at))
+            writeLaterRecordsAndPark(out, panel, records, park) ||
+            Dsn_PutText(out, k.text.data() + at, k.text.size() - at))
             return 1;
         // The kept text ends with the end line; a panel written from its records closes with an
         // empty line, as when it is written afresh.
@@ -363,6 +388,6 @@ int Dsn_WritePanelSlot(Workspace* w, DsnOut* out)
     if (written)
         return 0;
     return Dsn_Put(out, "%s\n", Dsn_Keyword(kSecBeginPanel)) || (records && writeHeadRecords(out, panel)) ||
-           Dsn_WriteSymbolInsts(w, out, insts) || (records && writeLaterRecords(out, panel)) ||
+           Dsn_WriteSymbolInsts(w, out, insts) || writeLaterRecordsAndPark(out, panel, records, park) ||
            Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndPanel));
 }

@@ -240,6 +240,9 @@ const char* Nc_PointTypeText(int32_t kind);
 // Element kinds and lists.
 int Nc_IsDrillType(int32_t type); // 2, 3, 4, 6 and 8 carry drill hits
 int Nc_IsDrillWithPoints(const NcElement* element);
+// A rout of one straight stroke without compensation: a slot, as drill files hold them in rout
+// mode (G00, M15, G01, M16).
+bool Nc_IsRoutedSlot(const NcElement* element);
 NcElement* Nc_FirstBoardElement(const SList* list);
 NcElement* Nc_NextBoardElement(const NcElement* element);
 NcElement* Nc_FirstPanelElement(const SList* list);

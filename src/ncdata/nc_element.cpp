@@ -243,6 +243,16 @@ int Nc_IsDrillType(int32_t type)
                : 0;
 }
 
+bool Nc_IsRoutedSlot(const NcElement* e)
+{
+    if (!e || e->type != kNcMillPath || e->values.compSide == 1 || e->values.compSide == 2 || Nc_CountPoints(e) != 2)
+        return false;
+    for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
+        if (p->kind == kNcArc || p->kind == kNcPlungeArc)
+            return false;
+    return true;
+}
+
 int Nc_IsDrillWithPoints(const NcElement* element)
 {
     return element && Nc_IsDrillType(element->type) && Nc_GetElementFirstPoint(element) ? 1 : 0;

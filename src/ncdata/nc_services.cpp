@@ -4,9 +4,8 @@
 
 NcServices::NcServices()
     : SvcTable("ncdata"),
-      colourForNumber(*this, "colourForNumber", kSvcStandIn,
-                      [](int32_t n) { return static_cast<int32_t>(n < 0 ? -(int64_t {n}) % 16 : n % 16); },
-                      "the display's palette order by weight: NC tools take palette colours in index order"),
+      colourForNumber(*this, "colourForNumber", kSvcRequired,
+                      [](int32_t n) { return static_cast<int32_t>(n < 0 ? -(int64_t {n}) % 16 : n % 16); }),
       showToolBarSetting(*this, "showToolBarSetting", kSvcRequired, [](Workspace*, int32_t, int32_t) {}),
       refillToolList(*this, "refillToolList", kSvcRequired, [](Workspace*, int32_t) {}),
       drawToolHighlight(*this, "drawToolHighlight", kSvcRequired, [](Workspace*, int) {}),

@@ -25,7 +25,7 @@ struct NcServices : SvcTable {
     NcServices();
 
     // The display colour index (0-15) of the n-th tool: the palette taken by decreasing weight
-    // (stand-in until the display offers that order: the palette in index order, |n| mod 16).
+    // (without a display: the palette in index order, |n| mod 16).
     Service<int32_t(int32_t n)> colourForNumber;
     // The NC tool bar shows a setting of the NC state: the control of the recorded operation `op`
     // takes `value` (nothing without a tool bar).

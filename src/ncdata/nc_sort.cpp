@@ -318,23 +318,24 @@ void sortDrillTool(Workspace* w, Layer* layer, int32_t tool, GeomPoint start, Wa
     finish(k, c);
 }
 
+// The entry points of the mill elements to place, searched as the drill walk searches its hits:
+// the cheapest from the position, the earliest on a tie.
 void walkMill(Walk& k, Candidates& c)
 {
+    std::vector<GeomPoint> at;
+    at.reserve(c.mills.size());
+    for (NcElement* e : c.mills)
+        at.push_back(!e ? GeomPoint {0, 0} : e == c.proxy ? bodyPoint(c.proxy, 0) : entryOf(e));
+    NcHitSearch entries(std::move(at), k.search);
+    for (size_t i = 0; i < c.mills.size(); ++i)
+        if (!c.mills[i])
+            entries.take(i);
     for (;;) {
         int64_t best = kNcSortBound;
-        size_t pick = c.mills.size();
-        for (size_t i = 0; i < c.mills.size(); ++i) {
-            if (!c.mills[i])
-                continue;
-            const GeomPoint at = c.mills[i] == c.proxy ? bodyPoint(c.proxy, 0) : entryOf(c.mills[i]);
-            const int64_t cost = NcEd_SortCost(k.params, k.pos.x, k.pos.y, at.x, at.y);
-            if (cost < best) {
-                best = cost;
-                pick = i;
-            }
-        }
-        if (pick == c.mills.size())
+        const size_t pick = entries.cheapest(k.params, k.pos, &best);
+        if (pick == NcHitSearch::kNone)
             return;
+        entries.take(pick);
         NcElement* e = c.mills[pick];
         c.mills[pick] = nullptr;
         if (e == c.proxy) {
@@ -506,10 +507,16 @@ int NcEd_SortDrillFirstLast(Workspace* w, Layer* layer, int32_t tool, int32_t to
 
 void NcEd_SortMillElements(Workspace* w, Layer* layer, int32_t startX, int32_t startY)
 {
+    NcEd_SortMillElementsBy(w, layer, startX, startY, NcHitSearchKind::Tree);
+}
+
+void NcEd_SortMillElementsBy(Workspace* w, Layer* layer, int32_t startX, int32_t startY, NcHitSearchKind search)
+{
     if (!sortable(w, layer))
         return;
     Undo_BeginNonUndoable(w);
     Walk k {w, layer->ncElements, nullptr, {startX, startY}, NcSortParams {}};
+    k.search = search;
     for (const NcTool* t = layer->ncTable->first; t; t = t->next) {
         NcElement* anchor = nullptr;
         if (!firstOfTool(k.list, t->number, 2, &anchor))

@@ -14,6 +14,7 @@
 #include "model/list.h"
 #include "model/part_def.h"
 #include "ncdata/nc_data.h"
+#include "ncdata/nc_services.h"
 #include "ncdata/nc_state.h"
 
 namespace {
@@ -252,7 +253,12 @@ void NcTool_RegisterCombineKinds()
     hits.exchange = exchangeMovedHits;
     Undo_RegisterKind(kUndoKindNcMovedHits, hits);
     UndoKindOps tools = *Undo_KindOps(kUndoKindNcTool);
-    tools.exchange = exchangeTool;
+    // A tool taken back into its table, or out of it, is listed again on the NC tool bar.
+    tools.exchange = [](Workspace* w, UndoEntry* e) {
+        exchangeTool(w, e);
+        const NcState* state = Nc_State(w);
+        Nc_Services().refillToolList(w, state ? state->currentTool : 0);
+    };
     tools.freeSaved = freeToolSlot;
     Undo_RegisterKind(kUndoKindNcTool, tools);
 }

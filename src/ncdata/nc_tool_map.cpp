@@ -289,7 +289,7 @@ const NcToolMapEntry* NcToolMap_NextRenumbered(const NcToolMap* map, const NcToo
     return e;
 }
 
-int NcToolMap_DeriveTypes(NcToolMap* map, const SList* elements)
+int NcToolMap_DeriveTypes(NcToolMap* map, const SList* elements, bool drillFile)
 {
     NcToolTable* table = map ? map->table : nullptr;
     if (!table)
@@ -303,8 +303,9 @@ int NcToolMap_DeriveTypes(NcToolMap* map, const SList* elements)
         NcTool* tool = Nc_FindTool(table, e->tool);
         if (!tool)
             continue;
-        int32_t widened = widen(tool->type, e->type);
-        running = widen(running, e->type);
+        const int32_t use = drillFile && Nc_IsRoutedSlot(e) ? kNcDrillSlot : e->type;
+        int32_t widened = widen(tool->type, use);
+        running = widen(running, use);
         if (tool->importedMark && widened != tool->type)
             tool->type = widened;
     }

@@ -65,8 +65,9 @@ void NcToolMap_Clear(NcToolMap* map);
 const NcToolMapEntry* NcToolMap_FirstRenumbered(const NcToolMap* map);
 const NcToolMapEntry* NcToolMap_NextRenumbered(const NcToolMap* map, const NcToolMapEntry* entry);
 // The types of the tools the import made, from the elements that use them; 1 when the table's
-// type widened.
-int NcToolMap_DeriveTypes(NcToolMap* map, const SList* elements);
+// type widened. In a drill file (`drillFile`) a routed slot is a drill bit's work: it types its
+// tool Drill, so that the drill output writes it.
+int NcToolMap_DeriveTypes(NcToolMap* map, const SList* elements, bool drillFile = false);
 
 // Tools of size 0 get the default size; their ids are listed ("%d", ", %d") while the text has
 // room. True when a tool changed.

@@ -39,6 +39,9 @@ void exchangeElement(Workspace*, UndoEntry* e)
     std::swap(element->tool, saved->tool);
     std::swap(element->values, saved->values);
     std::swap(element->text, saved->text);
+    // A tool, type or compensation taken back leaves the derived paths and hits stale: the step's
+    // end builds them again.
+    element->regenerate = 1;
 }
 
 // The tab number travels in the entry's first word: a change entry owns nothing to free.
@@ -50,6 +53,8 @@ void exchangeTab(Workspace*, UndoEntry* e)
     auto saved = static_cast<int32_t>(reinterpret_cast<intptr_t>(e->first));
     e->first = reinterpret_cast<void*>(static_cast<intptr_t>(point->tab));
     point->tab = saved;
+    if (auto* path = as<NcElement>(e->container))
+        path->regenerate = 1;
 }
 
 void registerElementKind()

@@ -18,6 +18,7 @@
 #include "shell/internal/app_editor_state.h"
 #include "shell/internal/app_view_state.h"
 #include "display/disp_view.h"
+#include "layers/lyr_commands.h"
 #include "picking/sel_current.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
@@ -120,6 +121,28 @@ void enterFixture(Workspace* w, int editor)
     commonTail(w);
 }
 
+// The NC editor's commands work on the active layer: a copper layer brought from the CAM editor
+// would answer "not an NC layer" to each of them. The first shown NC layer (or, with none shown,
+// the first NC layer) becomes active; without an NC layer the active one stays.
+void activateNcLayer(Workspace* w)
+{
+    if (!w->layers || Layer_GetType(LyrCmd_CurrentLayer(w)) == kLayerTypeNc)
+        return;
+    Layer* chosen = nullptr;
+    for (Layer* layer = w->layers->head; layer; layer = layer->next) {
+        if (layer->type != kLayerTypeNc)
+            continue;
+        if (Layer_GetState(layer) != kLayerHidden) {
+            chosen = layer;
+            break;
+        }
+        if (!chosen)
+            chosen = layer;
+    }
+    if (chosen)
+        LyrCmd_ActivateLayer(w, Layer_GetNumber(chosen));
+}
+
 } // namespace
 
 void Ed_ExitCam(Workspace* w)
@@ -209,6 +232,7 @@ void Ed_EnterNc(Workspace* w)
     int previous = w->editorMode;
     SwitchMode(w, kEditorNc);
     app_editors::CopyFileName(w, kEditorNc, previous);
+    activateNcLayer(w);
     plainAttr(w, 0, -1);
     commonHead(w);
     Ed_CopyView(w, kEditorNc, previous);

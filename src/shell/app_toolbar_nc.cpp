@@ -3,6 +3,7 @@
 
 #include "core/app_workspace.h"
 #include "display/disp_paint.h"
+#include "display/disp_palette.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
 #include "display/disp_services.h"
@@ -11,6 +12,7 @@
 #include "model/geom_box.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_services.h"
+#include "shell/app_main.h"
 #include "shell/app_toolbar.h"
 
 namespace {
@@ -63,6 +65,7 @@ void Tb_RegisterNcServices()
     s.showToolBarSetting = showSetting;
     s.refillToolList = [](Workspace* w, int32_t tool) { Tb_RefreshNcTools(w, tool); };
     s.drawToolHighlight = drawHighlight;
+    s.colourForNumber = [](int32_t n) { return static_cast<int32_t>(Pal_RankedIndex(App_CurrentWorkspace(), n)); };
     s.markBox = markBox;
     s.drawElement = [](Workspace* w, const Layer* layer, const NcElement* e, int erase) {
         Disp_DrawNcElement(w, layer, e, erase ? kModeErase : kModeDraw);

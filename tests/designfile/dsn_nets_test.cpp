@@ -233,7 +233,10 @@ namespace {
 TEST_F(DsnTest, ParkPositionsAreRecords)
 {
     std::string plain = save();
-    EXPECT_EQ(plain.find("*PARK_POSITIONS"), std::string::npos) << "nothing set, nothing written";
+    EXPECT_NE(plain.find("*PARK_POSITIONS\nPARK_POSITION 0 0\nPARK_POSITION 0 0\nPARK_POSITION 0 0\n"
+                         "PARK_POSITION 0 0\n*END_PARK_POSITIONS\n"),
+              std::string::npos)
+        << "the reset positions are written too";
     std::string text = boardWith("*PARK_POSITIONS\nPARK_POSITION 10 11\nPARK_POSITION 20 21\n*END_PARK_POSITIONS\n");
     ASSERT_EQ(read(text).result, 1);
     const DesignData* d = Dsn_Of(w_);

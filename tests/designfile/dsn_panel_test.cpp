@@ -273,4 +273,46 @@ TEST_F(DsnPanelTest, VentPatternFileEndingAfterABlockCounts)
     EXPECT_FALSE(Dsn_ReadVentText(w_, none.data(), none.size(), &w).ok);
 }
 
+// The panel's park positions (the NC editor's set in panel mode) are kept with the design: written
+// in the panel's section, read back there into the panel's set (not the board's), the same bytes
+// again. (The panel's set had never been written, nor a file's read.)
+TEST_F(DsnPanelTest, ParkPositionsAreKeptApartFromTheBoards)
+{
+    DesignData* d = Dsn_Of(w_);
+    ASSERT_NE(d, nullptr);
+    d->park[0][0] = GeomPoint {1, 2};
+    d->park[1][1] = GeomPoint {-30, 40};
+    d->park[1][3] = GeomPoint {5, 6};
+    const std::string saved = save();
+    const size_t panel = saved.find("*BEGIN_PANEL\n");
+    ASSERT_NE(panel, std::string::npos);
+    EXPECT_NE(saved.find("*PARK_POSITIONS\nPARK_POSITION 0 0\nPARK_POSITION -30 40\nPARK_POSITION 0 0\n"
+                         "PARK_POSITION 5 6\n*END_PARK_POSITIONS\n",
+                         panel),
+              std::string::npos)
+        << saved.substr(panel);
+    EXPECT_NE(saved.find("*PARK_POSITIONS\nPARK_POSITION 1 2\n"), std::string::npos) << "the board's set";
+    d->park[1][1] = d->park[1][3] = d->park[0][0] = GeomPoint {0, 0};
+    ASSERT_EQ(read(saved).result, 1);
+    d = Dsn_Of(w_);
+    EXPECT_EQ(d->park[1][1].x, -30);
+    EXPECT_EQ(d->park[1][1].y, 40);
+    EXPECT_EQ(d->park[1][3].y, 6);
+    EXPECT_EQ(d->park[0][0].x, 1);
+    EXPECT_EQ(d->park[0][1].x, 0) << "the panel's set stays out of the board's";
+    // The fixture's first save is not yet in the saved form: the second and third are the same.
+    const std::string second = save();
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_EQ(save(), second);
+    // The drill start alone is a set of its own too; none set, no panel positions.
+    d = Dsn_Of(w_);
+    std::fill(&d->park[1][0], &d->park[1][0] + 4, GeomPoint {0, 0});
+    d->park[1][0] = GeomPoint {7, 8};
+    const std::string start = save();
+    EXPECT_NE(start.find("*PARK_POSITIONS\nPARK_POSITION 7 8\n", start.find("*BEGIN_PANEL\n")), std::string::npos);
+    d->park[1][0] = GeomPoint {0, 0};
+    const std::string none = save();
+    EXPECT_EQ(none.find("*PARK_POSITIONS", none.find("*BEGIN_PANEL\n")), std::string::npos);
+}
+
 } // namespace

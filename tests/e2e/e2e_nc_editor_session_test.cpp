@@ -162,4 +162,21 @@ TEST_F(NcEditorSession, TheQueryOfAllShowsTheNcElementsAndTheDataLogHoldsEachBox
               "Message Position: 0.0:0.0\nMessage: CHECK\n\n");
 }
 
+// Entering the NC editor makes an NC layer active: the copper layer active in the CAM editor is
+// no NC layer, and every NC command would refuse it. The first shown NC layer is taken; without
+// an NC layer the active layer stays.
+TEST_F(ProgramSessionTest, EnteringTheNcEditorMakesAnNcLayerActive)
+{
+    const std::string copper = Test_DataPath("/gerber/rs274x_features.gbr"), out = dir_.file("active.txt");
+    const std::string report = "OPEN \"" + out + "\" FOR APPEND AS #1\nPRINT #1, activelayer!\nCLOSE #1\n";
+    ASSERT_EQ(play("setup_fmtype@ 0,1\nimportgbrfile@ 0,2,0,\"" + copper + "\"\nsetlayer@ 2\nutil_nced@\n" + report + "util_camed@\n" +
+                   "nc_import_drill_pl@ 5,0,\"" + Test_DataPath("/nc/edit_session.drl") + "\"\n"
+                   "nc_import_drill_pl@ 7,0,\"" + Test_DataPath("/nc/edit_session.drl") + "\"\nsetlayer@ 2\n" + report +
+                   "util_nced@\n" + report + "util_camed@\nsetlayer@ 2\nedit_layer@ 5,-1,-1,-1,1,\" \"\nutil_nced@\n" +
+                   report),
+              0)
+        << readFile(dir_.file("output.txt"));
+    EXPECT_EQ(readFile(out), "2\n2\n5\n7\n") << "no NC layer: 2 stays; then the first NC layer, 5; with 5 hidden, 7";
+}
+
 } // namespace

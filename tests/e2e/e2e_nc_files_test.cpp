@@ -4,9 +4,13 @@
 // routed file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/os/os_path.h"
 #include "platform/os/os_process.h"
@@ -27,7 +31,12 @@ protected:
         std::ofstream(macro, std::ios::binary) << statements;
         const std::string program = Test_BinPath("/trazel32");
         const char* argv[] = {program.c_str(), "-headless", "-M", macro.c_str(), nullptr};
-        return Os_RunProgram(argv, dir_.path().c_str(), dir_.file("stdout.txt").c_str());
+        const std::string log = dir_.file("stdout.txt");
+        OsStartOptions o;
+        o.workDir = dir_.path().c_str();
+        o.stdoutPath = log.c_str();
+        o.errorsToo = true;
+        return Os_RunProgramWith(argv, o);
     }
     std::string write(const std::string& name, const std::string& text)
     {
@@ -167,6 +176,101 @@ TEST_F(NcFilesMacro, QueryContextStatementsChooseTheHitTheQueriesRead)
               0)
         << Test_ReadFile(dir_.file("stdout.txt"));
     EXPECT_EQ(Test_ReadFile(out), "2 1 102.870000 3\n1 110.490000\n");
+}
+
+size_t countOf(const std::string& text, const std::string& word)
+{
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++n;
+    return n;
+}
+
+// KiCad writes an unplated oval hole into its NPTH drill file as a routed slot (G00, M15, G01,
+// M16) of a tool that drills nothing else. drill_out@ writes it (the file had come out empty, the
+// slot lost, exit 0), the written file reads back to the same file, and the design saved, opened
+// and saved again is the same and still writes the slot. The board is KiCad's demo StickHub,
+// whose NPTH file holds such a slot alone.
+TEST_F(NcFilesMacro, KiCadNpthRoutedSlotIsWrittenByTheDrillExport)
+{
+    const char* demo = "/usr/share/kicad/demos/stickhub/StickHub.kicad_pcb";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(demo, ec) || !std::filesystem::is_regular_file("/usr/bin/python3", ec))
+        GTEST_SKIP() << "KiCad's demos or /usr/bin/python3 are not installed";
+    const std::string out = dir_.file("kicad"), job = Test_SourcePath("/tools/kicad-job.py");
+    const char* argv[] = {"/usr/bin/python3", job.c_str(), demo, out.c_str(), nullptr};
+    if (Os_RunProgram(argv, dir_.path().c_str(), dir_.file("kicad.txt").c_str()) != 0)
+        GTEST_SKIP() << "KiCad's pcbnew module could not write the job: " << Test_ReadFile(dir_.file("kicad.txt"));
+    const std::string in = out + "/StickHub-NPTH.drl";
+    const std::string kicadText = Test_ReadFile(in);
+    ASSERT_EQ(countOf(kicadText, "\nM15\n"), 1u) << kicadText;
+    const std::string first = dir_.file("first.drl"), back = dir_.file("back.drl"), again = dir_.file("again.drl");
+    // The first opening drops the new design's empty layer: the second save is the one to keep.
+    const std::string a = dir_.file("a.cam"), b = dir_.file("b.cam"), c = dir_.file("c.cam");
+    ASSERT_EQ(replay("nc_import_drill_pl@ 3,0,\"" + in + "\"\ndrill_out@ 3,\"" + first + "\"\nsetsaveasfile@ \"" + a +
+                     "\"\nsetopenfile@ \"" + a + "\"\nsetsaveasfile@ \"" + b + "\"\nsetopenfile@ \"" + b + "\"\nsetsaveasfile@ \"" + c +
+                     "\"\ndrill_out@ 3,\"" + again + "\"\n"),
+              0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    const std::string text = Test_ReadFile(first);
+    EXPECT_EQ(countOf(text, "\nM15\n"), 1u) << text;
+    EXPECT_NE(text.find("\nT01\nG00X058563Y-043012\nM15\nG01X059547\nM16\n"), std::string::npos)
+        << "148.75 mm to 151.25 mm at -109.25 mm, in 2.4 inch\n" << text;
+    EXPECT_EQ(Test_ReadFile(again), text) << "the reopened design writes the slot too";
+    std::string savedA = Test_ReadFile(b), savedB = Test_ReadFile(c);
+    for (std::string* saved : {&savedA, &savedB})
+        if (const size_t at = saved->find("DATABASE "); at != std::string::npos)
+            saved->erase(at, saved->find('\n', at) - at);
+    const auto differ = std::mismatch(savedA.begin(), savedA.end(), savedB.begin(), savedB.end());
+    EXPECT_TRUE(differ.first == savedA.end() && differ.second == savedB.end())
+        << "saved again differs at: " << std::string(differ.first, std::min(differ.first + 80, savedA.end()));
+    ASSERT_EQ(replay("nc_import_drill_pl@ 4,0,\"" + first + "\"\ndrill_out@ 4,\"" + back + "\"\n"), 0);
+    EXPECT_EQ(Test_ReadFile(back), text);
+}
+
+// A rout that is no slot (an outline of a mill file) cannot go into a drill file: drill_out@
+// writes the drill data, says what it left out and fails the macro, so that a batch run does not
+// take the rout for written. The mill export writes it and succeeds.
+TEST_F(NcFilesMacro, DrillExportThatLeavesOutARoutFailsTheMacro)
+{
+    const std::string in = write("board.rou", "M48\nINCH,TZ\nT1C0.0394\n%\nT1\nG00X1.0Y1.0\nM15\nG01X1.5Y1.0\n"
+                                              "G01X1.5Y1.2\nG01X1.0Y1.2\nM16\nM30\n");
+    const std::string drill = dir_.file("out.drl"), mill = dir_.file("out.rou"), saved = dir_.file("out.cam");
+    // Layer 7 is no NC layer: its export fails and names nothing.
+    EXPECT_EQ(replay("nc_import_mill@ 5,0,\"" + in + "\"\ndrill_out@ 5,\"" + drill + "\"\ndrill_out@ 7,\"" +
+                     dir_.file("none.drl") + "\"\nsetsaveasfile@ \"" + saved + "\"\n"),
+              1);
+    const std::string log = Test_ReadFile(dir_.file("stdout.txt"));
+    EXPECT_NE(log.find("1 rout paths of mill tools on layer board.rou"), std::string::npos) << log;
+    EXPECT_EQ(Test_ReadFile(drill).find("M15"), std::string::npos) << Test_ReadFile(drill);
+    const std::string design = Test_ReadFile(saved);
+    EXPECT_NE(design.find(" " + drill + " "), std::string::npos) << "the written file names the layer's file";
+    EXPECT_EQ(design.find("none.drl"), std::string::npos) << "a failed export names nothing";
+    EXPECT_EQ(replay("nc_import_mill@ 5,0,\"" + in + "\"\nmill_out@ 5,\"" + mill + "\"\n"), 0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    EXPECT_EQ(countOf(Test_ReadFile(mill), "\nM15\n"), 1u);
+}
+
+// New tools take the palette's colours by visibility: pure red, green and blue first (palette
+// entries 0, 2 and 4 of the built-in palette, the lower entry first on a tie), then light grey
+// (12), not the palette in index order. The colour is the saved tool's twelfth number.
+TEST_F(NcFilesMacro, NewToolsTakeThePalettesMostVisibleColoursFirst)
+{
+    const std::string in = write("board.drl", "M48\nMETRIC\nT1C0.300\nT2C0.400\nT3C0.500\nT4C0.600\n%\nG90\nG05\n"
+                                              "T1\nX1.0Y1.0\nT2\nX2.0Y1.0\nT3\nX3.0Y1.0\nT4\nX4.0Y1.0\nM30\n");
+    const std::string saved = dir_.file("tools.cam");
+    ASSERT_EQ(replay("nc_import_drill_pl@ 3,0,\"" + in + "\"\nsetsaveasfile@ \"" + saved + "\"\n"), 0)
+        << Test_ReadFile(dir_.file("stdout.txt"));
+    const std::string text = Test_ReadFile(saved);
+    std::vector<int> colours;
+    for (size_t at = text.find("\nNC_TOOL "); at != std::string::npos; at = text.find("\nNC_TOOL ", at + 1)) {
+        std::istringstream words(text.substr(at + 9, text.find('\n', at + 1) - at - 9));
+        int value = 0;
+        for (int k = 0; k < 12 && words >> value; ++k) {
+        }
+        colours.push_back(value);
+    }
+    EXPECT_EQ(colours, (std::vector<int> {0, 2, 4, 12})) << text.substr(text.find("*NC_TOOL_TBLS"), 400);
 }
 
 } // namespace e2e_nc_files

@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Demos, E2eCentroidKicad,
 // NC tool usage.
 
 // Hits per tool size (thousandths of a millimetre) of a metric Excellon file: every coordinate
-// line after a tool is chosen.
+// line after a tool is chosen; a tool chosen only for routed slots (G00 lines) drills 0 hits.
 std::map<long, int> excellonHits(const std::string& text)
 {
     std::map<int, long> sizes;
@@ -242,9 +242,11 @@ std::map<long, int> excellonHits(const std::string& text)
                 sizes[std::atoi(line.c_str() + 1)] = std::lround(std::atof(line.c_str() + line.find('C') + 1) * 1000);
             continue;
         }
-        if (line[0] == 'T')
+        if (line[0] == 'T') {
             current = sizes.count(std::atoi(line.c_str() + 1)) ? sizes[std::atoi(line.c_str() + 1)] : -1;
-        else if ((line[0] == 'X' || line[0] == 'Y') && current >= 0)
+            if (current >= 0)
+                hits[current] += 0;
+        } else if ((line[0] == 'X' || line[0] == 'Y') && current >= 0)
             ++hits[current];
     }
     return hits;

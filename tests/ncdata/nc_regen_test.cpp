@@ -374,4 +374,38 @@ TEST_F(NcRegenTest, RebuildingDerivedListsKeepsTheUndoJournal)
     Undo_ResetJournals(w_);
 }
 
+// Undoing a change of a path's compensation (or tool, or type) takes back the derived lists too:
+// the compensated path lies on the side it had, not on the side that was undone. Deleting the
+// path and undoing that gives it back with the lists it had (kept while it was out).
+TEST_F(NcRegenTest, UndoingAnElementChangeRebuildsItsDerivedLists)
+{
+    Undo_ResetJournals(w_);
+    Undo_SetTag(w_, 1);
+    Undo_StoreEnabledSetting(w_, 1);
+    NcElement* path = millPath({{0, 0}, {2000000, 0}, {2000000, 1000000}});
+    path->values.compSide = 1;
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, path));
+    const GeomPoint left = firstPos(path->compPoints);
+    ASSERT_EQ(left, (GeomPoint {0, 100000}));
+    Undo_EndStep(w_);
+    Undo_RecordNcElement(w_, path);
+    path->values.compSide = 2;
+    ASSERT_TRUE(Nc_RegenerateLayerElement(w_, layer_, path));
+    ASSERT_EQ(firstPos(path->compPoints), (GeomPoint {0, -100000}));
+    Undo_UndoStep(w_);
+    EXPECT_EQ(path->values.compSide, 1);
+    EXPECT_EQ(firstPos(path->compPoints), left) << "the compensated path follows the undone side";
+    EXPECT_EQ(path->regenerate, 0);
+    Undo_RedoStep(w_);
+    EXPECT_EQ(firstPos(path->compPoints), (GeomPoint {0, -100000})) << "and the redone one";
+
+    Undo_EndStep(w_);
+    NcElement* gone = path;
+    Nc_DeleteElement(w_, layer_, layer_->ncElements, &gone);
+    Undo_UndoStep(w_);
+    ASSERT_EQ(Nc_FirstElement(layer_->ncElements), path);
+    EXPECT_EQ(firstPos(path->compPoints), (GeomPoint {0, -100000}));
+    Undo_ResetJournals(w_);
+}
+
 } // namespace

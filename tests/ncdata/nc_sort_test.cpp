@@ -36,6 +36,26 @@ std::string order(const Layer* layer)
 
 class NcSortTest : public NcDesignTest {
 protected:
+    // The NC editor entered from the panel, whose two step images lie 1,000,000 apart in x.
+    void enterPanelNcMode()
+    {
+        static const int32_t offsets[] = {0, 1000000};
+        Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {2}; };
+        Nc_Services().panelImageAt = [](const Workspace*, int32_t i) -> const void* {
+            return i >= 0 && i < 2 ? &offsets[i] : nullptr;
+        };
+        Nc_Services().mapImagePoint = [](const Workspace*, const void* image, GeomPoint* p) {
+            p->x += *static_cast<const int32_t*>(image);
+        };
+        w_->editorMode = kEditorNc;
+        Nc_State(w_)->enteredFromPanel = 1;
+    }
+    static void leavePanelNcMode()
+    {
+        Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {0}; };
+        Nc_Services().panelImageAt = [](const Workspace*, int32_t) -> const void* { return nullptr; };
+        Nc_Services().mapImagePoint = [](const Workspace*, const void*, GeomPoint*) {};
+    }
     NcElement* path(Layer* layer, int32_t type, int32_t tool, std::initializer_list<GeomPoint> hits)
     {
         NcElement* e = Nc_AppendElement(layer, Nc_NewElement(type, tool, 0));
@@ -185,16 +205,7 @@ TEST_F(NcSortTest, MillSortLeavesDrillElementsOfTheSameToolNumber)
 // as one block, entered where the first image places its first hit.
 TEST_F(NcSortTest, PanelModeMovesTheBoardElementsAsOneBlock)
 {
-    static const int32_t offsets[] = {0, 1000000};
-    Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {2}; };
-    Nc_Services().panelImageAt = [](const Workspace*, int32_t i) -> const void* {
-        return i >= 0 && i < 2 ? &offsets[i] : nullptr;
-    };
-    Nc_Services().mapImagePoint = [](const Workspace*, const void* image, GeomPoint* p) {
-        p->x += *static_cast<const int32_t*>(image);
-    };
-    w_->editorMode = kEditorNc;
-    Nc_State(w_)->enteredFromPanel = 1;
+    enterPanelNcMode();
     Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
     NcElement* panelFar = Nc_AppendElement(layer, Nc_NewElement(kNcPlatedDrill, 1, 1));
     Nc_AddPoint(panelFar, kNcHit, 3000000, 0);
@@ -206,9 +217,27 @@ TEST_F(NcSortTest, PanelModeMovesTheBoardElementsAsOneBlock)
     // 200,000; after it the block, whose exit is 1,100,000 in the last image; then 3,000,000.
     EXPECT_EQ(order(layer), "2/1:200 2/1:400,100 2/1:3000");
     EXPECT_EQ(Nc_FirstElement(layer->ncElements)->next, board) << "the board's element itself, unchanged";
-    Nc_Services().panelImageCount = [](const Workspace*) { return int32_t {0}; };
-    Nc_Services().panelImageAt = [](const Workspace*, int32_t) -> const void* { return nullptr; };
-    Nc_Services().mapImagePoint = [](const Workspace*, const void*, GeomPoint*) {};
+    leavePanelNcMode();
+}
+
+// The mill sort in panel mode: the board's routs go as one block entered at its first rout's
+// entry in the first image (400,000, 0), nearer the start than the panel's rout at 600,000, which
+// follows the block's exit in the last image (1,100,000); the one at 3,000,000 comes last.
+TEST_F(NcSortTest, PanelModeMillSortMovesTheBoardRoutsAsOneBlock)
+{
+    enterPanelNcMode();
+    Layer* layer = NcTest_AddNcLayer(w_, 0, {10000});
+    NcElement* panelFar = path(layer, kNcMillPath, 1, {{3000000, 0}, {3100000, 0}});
+    panelFar->panel = 1;
+    NcElement* board = path(layer, kNcMillPath, 1, {{400000, 0}, {100000, 0}});
+    NcElement* panelNear = path(layer, kNcMillPath, 1, {{600000, 0}, {650000, 0}});
+    panelNear->panel = 1;
+    NcEd_SortMillElements(w_, layer, 0, 0);
+    std::vector<const NcElement*> sorted;
+    for (const NcElement* e = Nc_FirstElement(layer->ncElements); e; e = e->next)
+        sorted.push_back(e);
+    EXPECT_EQ(sorted, (std::vector<const NcElement*> {board, panelNear, panelFar}));
+    leavePanelNcMode();
 }
 
 TEST_F(NcSortTest, MillSortFollowsEntryAndExitPointsWithoutReversing)
@@ -309,6 +338,37 @@ TEST_F(NcSortTest, TheTreeSearchWalksAsTheScanOfEveryHit)
             ++compared;
         }
     EXPECT_EQ(compared, 18);
+}
+
+// The mill sort searches the paths' entry points by the tree too: the same order as the scan of
+// every remaining path, ties (paths starting at one place) settled by list order, beside mill
+// slots and circles, on a coarse lattice and over the whole 32-bit range.
+TEST_F(NcSortTest, TheMillSortByTreeWalksAsTheScanOfEveryPath)
+{
+    int compared = 0;
+    for (const int32_t step : {100000, 50000000})
+        for (int seed = 1; seed <= 4; ++seed) {
+            std::mt19937 random;
+            std::uniform_int_distribution<int32_t> lattice(-10, 10);
+            auto at = [&] { return int32_t(std::clamp<int64_t>(int64_t {lattice(random)} * step, INT32_MIN, INT32_MAX)); };
+            std::string sorted[2];
+            for (int kind = 0; kind < 2; ++kind) {
+                random.seed(seed * 17 + step);
+                Layer* layer = NcTest_AddNcLayer(w_, 40 + compared * 2 + kind, {10000, 20000});
+                for (int i = 0; i < 300; ++i) {
+                    const int32_t tool = 1 + i % 2, x = at(), y = at();
+                    if (i % 23 == 4)
+                        bodyElement(layer, kNcMillSlot, tool, x, y, at(), at());
+                    else
+                        path(layer, kNcMillPath, tool, {{x, y}, {at(), at()}, {at(), at()}});
+                }
+                NcEd_SortMillElementsBy(w_, layer, step * seed, -step, kind ? NcHitSearchKind::Tree : NcHitSearchKind::Scan);
+                sorted[kind] = dump(layer);
+            }
+            EXPECT_EQ(sorted[1], sorted[0]) << "step " << step << " seed " << seed;
+            ++compared;
+        }
+    EXPECT_EQ(compared, 8);
 }
 
 TEST(NcHitSearch, TakesTheCheapestRemainingHitAndTheEarlierOnATie)

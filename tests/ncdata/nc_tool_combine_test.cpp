@@ -12,6 +12,7 @@
 #include "journal/undo_journal.h"
 #include "ncdata/nc_design_fixture.h"
 #include "journal/undo_registry.h"
+#include "ncdata/nc_services.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -203,6 +204,27 @@ TEST_F(NcCombineTest, UndoAfterTheTableWasDeletedChangesNothingAndLeaksNothing)
     EXPECT_EQ(dumpList(c_->ncElements), " [2 T2 p0 pilot0 100]") << "the elements come back";
     Undo_RedoStep(w_);
     EXPECT_EQ(dumpList(c_->ncElements), " [2 T1 p0 pilot0 100]");
+}
+
+// The removed tool comes back on the NC tool bar's list with an undo, and goes again with the
+// redo: each replay of the step refills the list.
+TEST_F(NcCombineTest, UndoAndRedoRefillTheToolBarsToolList)
+{
+    path(a_, kNcPlatedDrill, 1, 100, 2);
+    path(a_, kNcPlatedDrill, 2, 300, 2);
+    static int refills;
+    refills = 0;
+    NcServices& s = Nc_Services();
+    s.refillToolList = [](Workspace*, int32_t) { ++refills; };
+    Undo_EndStep(w_);
+    EXPECT_EQ(NcTool_CombineToolsOp(w_, 1, 1, 2), 1);
+    const int afterCombine = refills;
+    Undo_UndoStep(w_);
+    EXPECT_GT(refills, afterCombine) << "the undo lists tool 2 again";
+    const int afterUndo = refills;
+    Undo_RedoStep(w_);
+    EXPECT_GT(refills, afterUndo) << "the redo takes it off";
+    s.refillToolList = nullptr;
 }
 
 } // namespace

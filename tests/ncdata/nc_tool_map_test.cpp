@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/list.h"
 #include "ncdata/nc_data.h"
@@ -81,6 +82,43 @@ TEST_F(NcToolMapTest, DeriveTypesFromTheElements)
     EXPECT_EQ(Nc_FindTool(table_, b)->type, kNcTypeEither);
     EXPECT_EQ(Nc_FindTool(table_, 3)->type, kNcTypeDrill) << "unused: the table's old type";
     Nc_FreeElementList(w_, nullptr, &elements);
+}
+
+// A drill file's routed slot (one straight stroke, no compensation) is its drill bit's work: the
+// tool stays Drill, so that the drill output writes the slot. Any other rout, or a mill file's
+// slot, makes the tool a Mill tool.
+TEST_F(NcToolMapTest, RoutedSlotOfADrillFileKeepsItsToolDrill)
+{
+    struct Row {
+        const char* name;
+        std::vector<GeomPoint> points;
+        int32_t compSide;
+        bool drillFile;
+        int32_t type;
+    };
+    const Row rows[] = {
+        {"slot of a drill file", {{0, 0}, {1000, 0}}, 0, true, kNcTypeDrill},
+        {"slot of a mill file", {{0, 0}, {1000, 0}}, 0, false, kNcTypeMill},
+        {"two strokes", {{0, 0}, {1000, 0}, {1000, 1000}}, 0, true, kNcTypeMill},
+        {"compensated left", {{0, 0}, {1000, 0}}, 1, true, kNcTypeMill},
+        {"compensated right", {{0, 0}, {1000, 0}}, 2, true, kNcTypeMill},
+    };
+    int32_t number = 2;
+    for (const Row& row : rows) {
+        NcToolTable* table = NcTool_CreateTable(w_, NcTool_GetTableList(w_), number++, 0, "Row");
+        NcToolMap_Init(&map_, table, 1);
+        const int32_t t = NcToolMap_MapBySize(&map_, 1, 100, kNcTypeEither);
+        SList* elements = Node_NewList();
+        NcElement* e = Nc_AppendToList(elements, Nc_NewElement(kNcMillPath, t, 0));
+        e->values.compSide = row.compSide;
+        for (const GeomPoint& p : row.points)
+            Nc_AddPoint(e, kNcPoint, p.x, p.y);
+        NcToolMap_DeriveTypes(&map_, elements, row.drillFile);
+        EXPECT_EQ(Nc_FindTool(table, t)->type, row.type) << row.name;
+        EXPECT_EQ(table->type, row.type) << row.name;
+        Nc_FreeElementList(w_, nullptr, &elements);
+        NcToolMap_Free(&map_);
+    }
 }
 
 TEST_F(NcToolMapTest, ZeroSizesListedWhileTheTextHasRoom)

@@ -898,7 +898,7 @@ int Exc_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, S
     rep.unknownLines = r.c.unknownLines;
     rep.firstUnknownLine = r.c.firstUnknownLine;
     rep.filletFailed = r.c.filletFailed;
-    NcReport_ToolMap(&rep, &map, elements, table);
+    NcReport_ToolMap(&rep, &map, elements, table, kind == kNcTypeDrill);
     if (rep.filletFailed)
         NcReport_Add(&rep, Msg_GetText(740, 12), "");
     if (r.c.repeatsCut)

@@ -231,7 +231,8 @@ uint8_t exportOp(Workspace* w, const CmdOpCall& call)
     const int written = NcExport_WriteLayer(w, call.a[0], call.text, kind, panel, 0);
     // The export dialog names the layer's file after the chosen one; a replayed drill export
     // does the same, so that the macro leaves the design as the session did.
-    if (written == 0 && !mill && call.op != kOpPlateDrillOut && w->layers)
+    const bool fileWritten = written == 0 || written == kNcExportRoutsLeftOut;
+    if (fileWritten && !mill && call.op != kOpPlateDrillOut && w->layers)
         if (Layer* layer = Layer_Find(w->layers, call.a[0]))
             Layer_SetFileName(layer, call.text);
     return written == 0 ? 1 : 0;

@@ -77,7 +77,8 @@ constexpr int kGuessBoxSeconds = 5;
 
 bool NcReport_MacroRunning(const Workspace* w) { return w && w->command && w->command->busy; }
 
-void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table)
+void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table,
+                      bool drillFile)
 {
     report->renumbered = NcToolMap_FirstRenumbered(map) != nullptr;
     if (report->renumbered)
@@ -87,7 +88,7 @@ void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, c
         const NcTool* tool = NcTool_FindTool(map->table, e->toolNumber);
         report->drillMap.push_back(NcDrillMapRow{e->fileNumber, tool ? tool->id : 0, tool ? tool->size : 0});
     }
-    report->tableTypeChanged = NcToolMap_DeriveTypes(map, elements) != 0;
+    report->tableTypeChanged = NcToolMap_DeriveTypes(map, elements, drillFile) != 0;
     if (report->tableTypeChanged && table)
         NcReport_Add(report, Msg_GetText(740, 7), table->name);
 }

@@ -59,8 +59,10 @@ void NcReport_NoteLine(NcImportReport* report, NcCountedLines NcImportReport::*k
 // rout path, which names the file), each with the count and the first.
 void NcReport_AddLineNotices(NcImportReport* report);
 // What the read's tool-number map did, as both readers report it: tools renumbered, and the
-// table's type changed by the types the elements give; the map's entries kept as the drill map.
-void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table);
+// table's type changed by the types the elements give (`drillFile`: read by a drill import); the
+// map's entries kept as the drill map.
+void NcReport_ToolMap(NcImportReport* report, NcToolMap* map, SList* elements, const NcToolTable* table,
+                      bool drillFile);
 // A file that cannot be opened (740/303): reported as an error unless a macro runs, and noted.
 void NcReport_Error(Workspace* w, NcImportReport* report, int number, const char* path);
 // Shows the notices in one warning box (caption 740/3 mill, 740/4 drill); while a macro runs only

@@ -42,25 +42,13 @@ bool prefFlag(const char* section, const char* key, const char* def)
 
 bool isMillType(int32_t t) { return t == kNcMillPath || t == kNcMillSlot || t == kNcMillCircle; }
 
-// A rout path of one straight stroke with no compensation: a slot, as drill files hold them in
-// rout mode.
-bool isRoutedSlot(const NcElement* e)
-{
-    if (e->type != kNcMillPath || e->values.compSide == 1 || e->values.compSide == 2 || Nc_CountPoints(e) != 2)
-        return false;
-    for (NcPoint* p = Nc_GetElementFirstPoint(e); p; p = p->next)
-        if (p->kind == kNcArc || p->kind == kNcPlungeArc)
-            return false;
-    return true;
-}
-
 // A rout belongs to the drill output too when a drill bit (a tool that is no Mill tool) cuts it,
 // or when it is a slot of a layer that drills: a drill file's tool that only routs slots is typed
 // Mill by its use, and drill output without its slots would lose them.
 bool routInDrillOutput(const NcToolTable* table, bool drillLayer, const NcElement* e)
 {
     const NcTool* t = NcTool_FindTool(table, e->tool);
-    return isMillType(e->type) && t && (t->type != kNcTypeMill || (drillLayer && isRoutedSlot(e)));
+    return isMillType(e->type) && t && (t->type != kNcTypeMill || (drillLayer && Nc_IsRoutedSlot(e)));
 }
 
 bool inOutput(const NcToolTable* table, const NcExportOptions& o, bool drillLayer, const NcElement* e)
@@ -541,7 +529,7 @@ void millPath(Writer& wr, const NcElement* e, bool smFormat, const NcTool* tool)
 {
     // A slot of a drill file goes as its own two points: the output list is rounded to the mill
     // output's number format, which is not the drill file's.
-    const SList* list = wr.o.output == kNcOutputDrill && isRoutedSlot(e) ? e->points : e->outPoints;
+    const SList* list = wr.o.output == kNcOutputDrill && Nc_IsRoutedSlot(e) ? e->points : e->outPoints;
     NcPoint* p = list ? static_cast<NcPoint*>(list->head) : nullptr;
     while (p && p->kind == kNcTab)
         p = p->next;
@@ -1052,11 +1040,11 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
             result.notices.emplace_back(note);
         }
     }
-    // What the file leaves out is said in a macro too (a headless run logs it).
+    // What the file leaves out is said in a macro too, as a failure (a headless run logs it).
     if (result.routsLeftOut && NcReport_MacroRunning(w)) {
         char text[kMsgBufferSize];
         Str_FormatChecked(text, sizeof text, Msg_GetText(468, 241), result.routsLeftOut, layer->name);
-        Msg_Report(text, kSevWarning, 0);
+        Msg_Report(text, kSevError, 0);
     }
     if (!result.notices.empty() && !NcReport_MacroRunning(w)) {
         std::string all;
@@ -1064,5 +1052,5 @@ int NcExport_WriteLayer(Workspace* w, int32_t layerNumber, const char* path, int
             all += (all.empty() ? "" : "\n") + n;
         Msg_Report(all.c_str(), kSevWarning, 0);
     }
-    return 0;
+    return result.routsLeftOut ? kNcExportRoutsLeftOut : 0;
 }

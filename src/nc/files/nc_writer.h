@@ -108,9 +108,14 @@ std::string NcExport_ToolReportPath(Workspace* w, const char* exportPath);
 constexpr int kNcExportNotNcLayer = 2; // the layer is no NC layer: nothing written (an error report)
 constexpr int kNcExportNotWritten = 3; // the file could not be written: the old one stays (an error report)
 constexpr int kNcExportStopped = 4;    // a stop signal ended the export: the old file stays (an error report)
+// Drill output written without the layer's routs that are no drill data: the file holds all the
+// drill data, yet the export fails so that a batch run does not take the routs for written (an
+// error report; the mill export writes them).
+constexpr int kNcExportRoutsLeftOut = 5;
 
 // Writes the layer (by number) into the file, replacing it whole: 0 after writing, 12 when a
-// validation question was cancelled, kNcExportNotNcLayer, kNcExportNotWritten or kNcExportStopped
+// validation question was cancelled, kNcExportNotNcLayer, kNcExportNotWritten, kNcExportStopped or
+// kNcExportRoutsLeftOut
 // (reported as errors). A stop signal (SIGTERM, SIGINT) ends the export as Cancel would, at the next
 // element or hit, and nothing is written.
 // With `panelImages` the panel's step-and-repeat images are written (see NcExportOptions). With

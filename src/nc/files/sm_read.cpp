@@ -653,7 +653,7 @@ int Sm_ImportSource(Workspace* w, Layer* layer, int kind, NcToolTable* table, SL
     if (r.c.repeatsCut)
         NcReport_Add(&rep, Msg_GetText(740, 13), "");
     NcReport_AddLineNotices(&rep);
-    NcReport_ToolMap(&rep, &map, elements, table);
+    NcReport_ToolMap(&rep, &map, elements, table, kind == kNcTypeDrill);
     rep.bytes = source.Consumed();
     NcToolMap_Free(&map);
     if (w)

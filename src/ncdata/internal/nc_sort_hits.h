@@ -62,3 +62,5 @@ struct Workspace;
 // The plain drill sort with the given hit search (tests and the benchmark compare the two).
 void NcEd_SortDrillElementsBy(Workspace* w, Layer* layer, int32_t startX, int32_t startY, int method,
                               int32_t scanWidth, NcHitSearchKind search);
+// The mill sort with the given search over the elements' entry points.
+void NcEd_SortMillElementsBy(Workspace* w, Layer* layer, int32_t startX, int32_t startY, NcHitSearchKind search);
