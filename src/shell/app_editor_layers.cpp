@@ -257,7 +257,7 @@ void Ed_EnterSymbol(Workspace* w)
     if (fromCap)
         Tb_Toggle(w, 0);
     app_editors::SwitchMode(w, kEditorSymbol);
-    App_ShellServices().buildSymbolLayers(w);
+    Ed_BuildSymbolLayers(w);
     Ed_RestoreLayerStates(w, kEdListSymbol);
     finishSwitch(w);
 }

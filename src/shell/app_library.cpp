@@ -181,13 +181,7 @@ int32_t refreshSymbols(Workspace* w, int32_t, int32_t, const CmdRoute&)
     char path[kPathMax];
     if (!Lib_SymbolFilePath(w, path, sizeof path))
         return 1;
-    std::string text;
-    if (!Os_ReadFile(path, text))
-        return 1;
-    Meter_ShowNotice(w, Msg_GetText(kMsgLibraries, 1), path);
-    DsnReadResult r = Dsn_ReadLibraryBuffer(w, kDsnLibSymbols, 0, text.data(), text.size(), path, kDsnLibReplace, 0);
-    Meter_HideNotice(w);
-    return r.result == 1 ? 0 : 1;
+    return Lib_ReadSymbolFile(w, path, 1) ? 0 : 1;
 }
 
 uint8_t printLibrary(Workspace* w, const CmdOpCall& call)
