@@ -127,6 +127,29 @@ int Disp_DrawQuadEntry(Workspace* w, const GeomPoint corners[4])
     });
 }
 
+int Disp_DrawReferenceMark(Workspace* w, GeomPoint at, int mode)
+{
+    constexpr int32_t kArm = 8;    // pixels from the point to the end of each arm of the cross
+    constexpr int32_t kSquare = 4; // half side of the square round the point
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows*) {
+        GdiPoint p {};
+        Disp_WorldToScreen(at.x, at.y, &p, ctx->xf);
+        GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, ctx->drawPen);
+        GdiPen* old = Disp_SelectPenCached(ctx->cache, ctx->target, pen);
+        const GdiPoint across[2] = {{p.x - kArm, p.y}, {p.x + kArm + 1, p.y}};
+        const GdiPoint down[2] = {{p.x, p.y - kArm}, {p.x, p.y + kArm + 1}};
+        const GdiPoint square[5] = {{p.x - kSquare, p.y - kSquare}, {p.x + kSquare, p.y - kSquare},
+                                    {p.x + kSquare, p.y + kSquare}, {p.x - kSquare, p.y + kSquare},
+                                    {p.x - kSquare, p.y - kSquare}};
+        Disp_BatchPolyline(ctx->cache, ctx->target, across, 2);
+        Disp_BatchPolyline(ctx->cache, ctx->target, down, 2);
+        Disp_BatchPolyline(ctx->cache, ctx->target, square, 5);
+        Disp_FlushBatch(ctx->cache, ctx->target);
+        Disp_SelectPenCached(ctx->cache, ctx->target, old);
+        Gdi_DeletePen(pen);
+    });
+}
+
 int Disp_DrawPartDef(Workspace* w, const PartDef* part, int mode)
 {
     if (!part)
