@@ -179,6 +179,9 @@ void removeContents(Workspace* w, Layer* layer, bool quiet)
     deleteNodesOn(w, Pnl_GetNodeList(w), layer);
     if (d)
         removePartDefinitions(w, d, layer, quiet, n);
+    // A symbol drawn on a layer of this list (symbols are the Symbol editor's, on its own list)
+    // moves off it as the Symbol editor's removal moves it, so that none names a freed layer.
+    Lyr_MoveSymbolObjects(w, Layer_CurrentList(w), layer);
     if (!quiet)
         Meter_HideNotice(w);
 }
@@ -196,17 +199,6 @@ bool namedByUnclearedRecords(Workspace* w, const Layer* layer)
     if (panelNames) {
         // STAND-IN: the panel's step definitions and symbol instances are not edited by layer yet.
         Svc_StandIn("removing a layer from the panel's step definitions and symbol instances is not built yet: the "
-                    "layer record stays");
-        return true;
-    }
-    const DesignData* d = Dsn_Of(w);
-    bool symbols = d && Sym_UsesLayer(d->editSymbol, layer);
-    for (int i = 0; d && i < kDsnLibraries; ++i)
-        for (const SymbolDef* s = d->symbolLibs[i] ? d->symbolLibs[i]->first : nullptr; s && !symbols; s = s->next)
-            symbols = Sym_UsesLayer(s, layer);
-    if (symbols) {
-        // STAND-IN: symbol objects move to a replacement layer only in the Symbol editor's variant.
-        Svc_StandIn("removing a layer that symbol definitions use outside the Symbol editor is not built yet: the "
                     "layer record stays");
         return true;
     }
