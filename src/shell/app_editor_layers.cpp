@@ -259,6 +259,7 @@ void Ed_EnterSymbol(Workspace* w)
     app_editors::SwitchMode(w, kEditorSymbol);
     Ed_BuildSymbolLayers(w);
     Ed_RestoreLayerStates(w, kEdListSymbol);
+    Ed_StartSymbolEditorState(w);
     finishSwitch(w);
 }
 

@@ -39,6 +39,9 @@ void Ed_CopyView(Workspace* w, int toEditor, int fromEditor);
 // file read the first time, a layer of each stack-up member's type and ordinal, a first layer when
 // the list is empty and an NC layer, distinct ordinals within each type, names after the types.
 void Ed_BuildSymbolLayers(Workspace* w);
+// The Symbol editor's attribute on entry: the current aperture, fill 0 and the aperture's width,
+// the drill rules' layer specification 4, the span on the first layer of its list.
+void Ed_StartSymbolEditorState(Workspace* w);
 // For each layer in list order, every other layer of the same type and ordinal gets the highest
 // ordinal of that type plus 1.
 void Ed_RenumberSymbolLayers(LayerList* list);

@@ -5,13 +5,17 @@
 
 #include "core/app_workspace.h"
 #include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
 #include "model/layer.h"
 #include "model/lset.h"
+#include "ncdata/nc_drill_spec.h"
 #include "shell/app_symbol_library.h"
 
 namespace {
 
 constexpr int32_t kFirstLayerType = 0;
+constexpr int32_t kSymbolLayerSpecDefault = 4; // "Layer(s) on which data exists": the fourth
 
 // The stack-up's members that name a layer each have a symbol layer of that type and ordinal.
 void addStackupLayers(const DesignData* d, LayerList* list)
@@ -33,6 +37,20 @@ void Ed_RenumberSymbolLayers(LayerList* list)
                 if (highest < INT32_MAX)
                     Layer_SetOrdinal(other, highest + 1);
             }
+}
+
+void Ed_StartSymbolEditorState(Workspace* w)
+{
+    LayerSpan* span = w ? w->symbolDrawAttr : nullptr;
+    if (!span)
+        return;
+    if (w->drawAttr)
+        span->aperture = w->drawAttr->aperture;
+    span->fill = 0;
+    span->width = -1;
+    if (SymDrillSpec* rules = DrillSpec_Of(w))
+        rules->layerSpec = kSymbolLayerSpecDefault;
+    Item_SpanSetLayer(span, w->altLayers ? w->altLayers->head : nullptr);
 }
 
 void Ed_BuildSymbolLayers(Workspace* w)

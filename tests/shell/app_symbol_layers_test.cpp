@@ -9,6 +9,7 @@
 #include "shell/app_symbol_library.h"
 #include "app_file_test_support.h"
 #include "designfile/dsn_library.h"
+#include "model/draw_attr.h"
 #include "model/lset.h"
 
 namespace {
@@ -114,6 +115,23 @@ TEST_F(SymbolLayersTest, FirstEntryReadsTheSymbolLibraryFileOnce)
     ASSERT_EQ(Lib_DeleteItem(w_, kDsnLibSymbols, 0, "FID"), 1);
     Ed_BuildSymbolLayers(w_);
     EXPECT_EQ(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "FID"), nullptr) << "read once per workspace";
+}
+
+// The Symbol editor's attribute on entry: new objects lie on the first symbol layer with the
+// current aperture, unfilled and as wide as the aperture; an attribute left on a layer of another
+// list (or none) does not survive the entry.
+TEST_F(SymbolLayersTest, EntryPutsTheSymbolAttributeOnTheFirstSymbolLayer)
+{
+    Ed_BuildSymbolLayers(w_);
+    *w_->symbolDrawAttr = LayerSpan {2, kSpanTypeNone, nullptr, 9, 3, 500};
+    w_->drawAttr->aperture = 4;
+    Ed_StartSymbolEditorState(w_);
+    const LayerSpan& span = *w_->symbolDrawAttr;
+    EXPECT_EQ(span.layer, w_->altLayers->head);
+    EXPECT_EQ(span.type, w_->altLayers->head->type);
+    EXPECT_EQ(span.aperture, 4);
+    EXPECT_EQ(span.fill, 0);
+    EXPECT_EQ(span.width, -1);
 }
 
 } // namespace
