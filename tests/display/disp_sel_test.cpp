@@ -333,7 +333,9 @@ TEST_F(DispPaint, RepaintDrawsTheRunningCommandsLineAndTheViewOverlays)
     EXPECT_EQ(windowAt(100, 105), kGreen) << "the running line, in its layer's draw colour";
     EXPECT_EQ(windowAt(140, 35), kSceneHighlight) << "the reference mark's centre";
     EXPECT_EQ(windowAt(148, 35), kSceneHighlight) << "the end of its arm";
-    EXPECT_EQ(windowAt(150, 35), kSceneBackground) << "past its arm";
+    EXPECT_EQ(windowAt(149, 35), kSceneBackground) << "past its arm";
+    EXPECT_EQ(windowAt(140, 35 + 8), kSceneHighlight) << "the end of the arm below";
+    EXPECT_EQ(windowAt(140, 35 + 9), kSceneBackground) << "past it";
     ASSERT_NE(at(100, 105), kSceneHighlight);
     select(8, nullptr);
     Disp_DrawSelList(w, list, kModeHighlight);

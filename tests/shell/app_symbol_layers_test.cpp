@@ -11,6 +11,7 @@
 #include "designfile/dsn_library.h"
 #include "model/draw_attr.h"
 #include "model/lset.h"
+#include "model/part_def.h"
 
 namespace {
 
@@ -103,18 +104,22 @@ TEST_F(SymbolLayersTest, FirstEntryReadsTheSymbolLibraryFileOnce)
 {
     Path_SetTypeDirectory(w_, 1008, root_.path().c_str());
     makeLayers({{4, 2}});
-    ASSERT_NE(Sym_Add(Dsn_Of(w_)->symbolLibs[0], "FID"), nullptr);
+    SymbolLib* project = Dsn_Of(w_)->symbolLibs[0];
+    ASSERT_NE(Sym_Add(project, "FID"), nullptr);
+    ASSERT_NE(Sym_Add(project, "KEPT"), nullptr);
     ASSERT_EQ(Lib_WriteSymbolFile(w_), kLibWritten);
     ASSERT_EQ(Lib_DeleteItem(w_, kDsnLibSymbols, 0, "FID"), 1);
+    Sym_Find(project, "KEPT")->type = 2; // changed since the file was written
     ASSERT_EQ(Layer_DeleteAll(w_, w_->altLayers), 1);
 
     Ed_BuildSymbolLayers(w_);
-    EXPECT_NE(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "FID"), nullptr);
+    EXPECT_NE(Sym_Find(project, "FID"), nullptr);
+    EXPECT_EQ(Sym_Find(project, "KEPT")->type, 2) << "a symbol the project holds keeps its own contents";
     EXPECT_EQ(layers(), (TypeOrdinals{{4, 2}, {kLayerTypeNc, 0}})) << "the file's layer, not a first one";
 
     ASSERT_EQ(Lib_DeleteItem(w_, kDsnLibSymbols, 0, "FID"), 1);
     Ed_BuildSymbolLayers(w_);
-    EXPECT_EQ(Sym_Find(Dsn_Of(w_)->symbolLibs[0], "FID"), nullptr) << "read once per workspace";
+    EXPECT_EQ(Sym_Find(project, "FID"), nullptr) << "read once per workspace";
 }
 
 // The Symbol editor's attribute on entry: new objects lie on the first symbol layer with the
