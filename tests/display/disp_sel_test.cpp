@@ -336,6 +336,8 @@ TEST_F(DispPaint, RepaintDrawsTheRunningCommandsLineAndTheViewOverlays)
     EXPECT_EQ(windowAt(149, 35), kSceneBackground) << "past its arm";
     EXPECT_EQ(windowAt(140, 35 + 8), kSceneHighlight) << "the end of the arm below";
     EXPECT_EQ(windowAt(140, 35 + 9), kSceneBackground) << "past it";
+    EXPECT_EQ(windowAt(140 + 4, 35 + 2), kSceneHighlight) << "the right side of the square";
+    EXPECT_EQ(windowAt(140 + 2, 35 + 4), kSceneHighlight) << "its lower side";
     ASSERT_NE(at(100, 105), kSceneHighlight);
     select(8, nullptr);
     Disp_DrawSelList(w, list, kModeHighlight);

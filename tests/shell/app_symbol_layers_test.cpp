@@ -76,6 +76,20 @@ TEST_F(SymbolLayersTest, StackupMembersEachGetALayerOfTheirTypeAndOrdinal)
     EXPECT_EQ(layers(), (TypeOrdinals{{1, 0}, {1, 1}, {3, 0}, {kLayerTypeNc, 0}}));
 }
 
+// A layer that takes a new ordinal, or came with a name of its own, is named after its type.
+TEST_F(SymbolLayersTest, EveryLayerIsNamedAfterItsTypeAndOrdinal)
+{
+    makeLayers({{1, 0}, {1, 0}});
+    Layer_SetName(w_->altLayers->head, "Mine");
+    Ed_BuildSymbolLayers(w_);
+    for (const Layer* l = w_->altLayers->head; l; l = l->next) {
+        Layer named = *l;
+        Layer_AutoName(&named);
+        EXPECT_STREQ(l->name, named.name) << l->type << "/" << l->ordinal;
+    }
+    EXPECT_STRNE(w_->altLayers->head->name, w_->altLayers->head->next->name);
+}
+
 struct RenumberRow {
     TypeOrdinals before;
     TypeOrdinals after;
