@@ -309,14 +309,17 @@ DsnReadResult Dsn_ReadLibraryBuffer(Workspace* w, int kind, int index, const cha
     {
         // The check: the whole file into a scratch design, which is dropped. Its D-codes may name
         // the design's custom apertures, which the scratch design gets copies of.
+        // The layer maps set up for the load name the design's layers: they wait for the real read.
         DsnLexer lex(data, size);
         const CapDefList* designCaps = Dsn_Of(w)->capLibs[0];
+        DsnHeldMaps held = Dsn_HoldLoadMaps(w);
         DsnSwapPtr swap = Dsn_BeginSwap(w);
         copyCapDefs(w, designCaps, Dsn_Of(w)->capLibs[0]);
         ReadLists lists = newLists(kind);
         const bool ok = readText(w, &lex, kind, index, &lists);
         freeLists(w, &lists);
         Dsn_EndSwap(w, std::move(swap), false);
+        Dsn_ResumeLoadMaps(w, held);
         if (!ok)
             return refused(lex, name, quiet);
     }

@@ -253,6 +253,8 @@ bool readSection(BlockRead* b, std::string_view t)
 {
     DsnLoad* L = b->L;
     PartDef* part = b->part;
+    if (Dsn_Is(t, kSecSettings))
+        return Dsn_ReadSettingsBlock(L);
     if (Dsn_Is(t, kSecNotes))
         return Dsn_ReadNotes(L);
     if (Dsn_Is(t, kSecFonts))

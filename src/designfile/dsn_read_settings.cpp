@@ -429,6 +429,29 @@ bool Dsn_ReadSettings(DsnLoad* L)
     return L->lex->fail(kDsnLexTruncated);
 }
 
+bool Dsn_ReadSettingsBlock(DsnLoad* L)
+{
+    for (std::string_view t = L->lex->next(); !t.empty(); t = L->lex->next()) {
+        if (Dsn_Is(t, kSecEndSettings))
+            return true;
+        if (Dsn_IsExact(t, kKwCurrentLayerid)) {
+            int32_t layer = 0;
+            if (!L->lex->readInt(&layer))
+                return false;
+            L->attr.layer = Dsn_LayerByNumber(L->w, layer);
+        } else if (Dsn_IsExact(t, kKwCurrentAperid)) {
+            if (!L->lex->readInt(&L->attr.aperture))
+                return false;
+        } else if (Dsn_IsExact(t, kKwTextstyle3) || Dsn_IsExact(t, kKwTextstyle2) || Dsn_IsExact(t, kKwTextstyle)) {
+            if (!Dsn_ReadTextStyleSetting(L, Dsn_IsExact(t, kKwTextstyle3) ? 3 : Dsn_IsExact(t, kKwTextstyle2) ? 2 : 1))
+                return false;
+        } else {
+            L->lex->skipLine();
+        }
+    }
+    return L->lex->fail(kDsnLexTruncated);
+}
+
 bool Dsn_ReadDbSettings(DsnLoad* L)
 {
     DesignData* d = Dsn_Of(L->w);

@@ -7,6 +7,7 @@
 #include "display/disp_draw.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
+#include "library/text_layout.h"
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/item.h"
@@ -127,6 +128,51 @@ int Disp_DrawQuadEntry(Workspace* w, const GeomPoint corners[4])
     });
 }
 
+int Disp_DrawReferenceMark(Workspace* w, GeomPoint at, int mode)
+{
+    constexpr int32_t kArm = 8;    // pixels from the point to the end of each arm of the cross
+    constexpr int32_t kSquare = 4; // half side of the square round the point
+    return Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows*) {
+        GdiPoint p {};
+        Disp_WorldToScreen(at.x, at.y, &p, ctx->xf);
+        GdiPen* pen = Gdi_CreatePen(kGdiPsSolid, 1, ctx->drawPen);
+        GdiPen* old = Disp_SelectPenCached(ctx->cache, ctx->target, pen);
+        const GdiPoint across[2] = {{p.x - kArm, p.y}, {p.x + kArm + 1, p.y}};
+        const GdiPoint down[2] = {{p.x, p.y - kArm}, {p.x, p.y + kArm + 1}};
+        const GdiPoint square[5] = {{p.x - kSquare, p.y - kSquare}, {p.x + kSquare, p.y - kSquare},
+                                    {p.x + kSquare, p.y + kSquare}, {p.x - kSquare, p.y + kSquare},
+                                    {p.x - kSquare, p.y - kSquare}};
+        Disp_BatchPolyline(ctx->cache, ctx->target, across, 2);
+        Disp_BatchPolyline(ctx->cache, ctx->target, down, 2);
+        Disp_BatchPolyline(ctx->cache, ctx->target, square, 5);
+        Disp_FlushBatch(ctx->cache, ctx->target);
+        Disp_SelectPenCached(ctx->cache, ctx->target, old);
+        Gdi_DeletePen(pen);
+    });
+}
+
+namespace {
+
+// Each pin's name as text with the current drawing attribute and text style at the pin.
+void drawPinNames(Workspace* w, const PartDef* part, int mode)
+{
+    if (!w->drawAttr || !w->settings || !part->pins || !part->pins->first)
+        return;
+    Disp_InPass(w, mode, [&](DrawCtx* ctx, FlashRows* rows) {
+        for (const Pin* pin = part->pins->first; pin && !ctx->breakFlag; pin = pin->next) {
+            if (!pin->name[0])
+                continue;
+            SList* strokes = Text_ToStrokes(w, w->drawAttr, pin->name, &w->settings->textStyle, pin->x, pin->y,
+                                            pin->x, pin->y, nullptr, nullptr, kTextAdvance);
+            for (const Item* i = Item_First(strokes); i && !ctx->breakFlag; i = i->next)
+                Disp_DrawLayerObject(w, i, ctx, rows);
+            Text_FreeStrokes(w, strokes);
+        }
+    });
+}
+
+} // namespace
+
 int Disp_DrawPartDef(Workspace* w, const PartDef* part, int mode)
 {
     if (!part)
@@ -143,8 +189,8 @@ int Disp_DrawPartDef(Workspace* w, const PartDef* part, int mode)
                 Disp_DrawLayerObject(w, i, ctx, rows);
     });
     bool names = mode != 13 && mode != kModePreview && !(mode >= 18 && mode <= 19) && !(mode >= 22 && mode <= 24);
-    if (names && part->pins && part->pins->first)
-        Svc_StandIn("pin names of the part being edited (drawn as text strokes)");
+    if (names)
+        drawPinNames(w, part, mode == kModeErase ? kModeErase : kModeGridHighlight);
     return result;
 }
 

@@ -23,6 +23,16 @@ constexpr int32_t kCmdFindStepImage = 573;
 constexpr uint8_t kFilmBoxFill = 129;
 
 
+// The running command's rubber-band line and, in the CAM editor, the component it has put down.
+void commandOverlays(Workspace* w)
+{
+    if (const SList* line = Disp_Services().runningLine(w))
+        Disp_DrawLineWithAttr(w, line, w->drawAttr, kModeDraw);
+    if (w->editorMode == kEditorCam)
+        if (const PlacedComp* c = Disp_Services().placedComponent(w))
+            Disp_DrawComponentEntry(w, c, kModeHighlight);
+}
+
 // Everything drawn over the layers, in its order; `broken` leaves out the highlights.
 void paintOverlays(Workspace* w, int broken)
 {
@@ -33,7 +43,8 @@ void paintOverlays(Workspace* w, int broken)
                       e == kEditorPanel || e == kEditorSymbol;
     if (dataEditor && !broken && Disp_Services().highlightCurrent(w))
         Disp_DrawCurrentHighlight(w, kModeHighlight);
-    Disp_Services().commandOverlays(w);
+    commandOverlays(w);
+    Disp_Services().viewOverlays(w);
     if (!broken)
         Disp_DrawSelList(w, w->view ? w->view->selections[e & 7] : nullptr, kModeHighlight);
     View_DrawFilmBox(w);

@@ -8,6 +8,7 @@
 #include "display/disp_panel.h"
 #include "display/disp_pass.h"
 #include "display/disp_sel.h"
+#include "display/disp_services.h"
 #include "display/disp_symbol.h"
 #include "picking/cur_cursor.h"
 #include "picking/pick.h"
@@ -206,6 +207,16 @@ void listItem(Workspace* w, const SelItem* item, DrawCtx* ctx, FlashRows* rows, 
     }
 }
 
+// The running command's line with the current drawing attribute, while it has one.
+void runningLineBody(Workspace* w, DrawCtx* ctx, FlashRows* rows)
+{
+    const SList* line = Disp_Services().runningLine(w);
+    if (!line || !w->drawAttr)
+        return;
+    Disp_UseDrawColor(w, w->drawAttr->layer, ctx);
+    Disp_DrawLineString(ctx, w->drawAttr, line, rows, 0);
+}
+
 } // namespace
 
 void Disp_DrawSelItemBody(Workspace* w, const SelItem* item, DrawCtx* ctx, FlashRows* rows)
@@ -236,9 +247,7 @@ void Disp_DrawSelItemBody(Workspace* w, const SelItem* item, DrawCtx* ctx, Flash
         Disp_DrawVia(w, word<Via>(item, 1), ctx, rows);
         break;
     case 8:
-        // STAND-IN: the running command's rubber-band vertex list is not kept by the editing
-        // commands yet, so there is no line to draw.
-        Svc_StandIn("the running command's rubber-band line in a selection");
+        runningLineBody(w, ctx, rows);
         break;
     case kSelVertex:
     case kSelSegment:

@@ -55,6 +55,9 @@ int Disp_DrawItemListAtEntry(Workspace* w, const SList* items, int32_t x, int32_
 int Disp_DrawCompItemEntry(Workspace* w, const PlacedComp* c, const Item* item, int mode);
 // A grey one-pixel outline through four world corners.
 int Disp_DrawQuadEntry(Workspace* w, const GeomPoint corners[4]);
+// The reference mark of relative coordinate entry at a world point: a cross in a square of fixed
+// pixel size, in the mode's draw colour (4 draws it, 6 erases it).
+int Disp_DrawReferenceMark(Workspace* w, GeomPoint at, int mode);
 // A part definition: pins, pads and items; the Part editor's part in mode 0.
 int Disp_DrawPartDef(Workspace* w, const PartDef* part, int mode);
 int Disp_DrawPartEditor(Workspace* w);

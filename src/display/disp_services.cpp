@@ -4,9 +4,9 @@ DispServices::DispServices()
     : SvcTable("display"),
       highlightCurrent(*this, "highlightCurrent", kSvcRequired, [](Workspace*) { return 0; }),
       checkResults(*this, "checkResults", kSvcRequired, [](Workspace*) {}),
-      commandOverlays(*this, "commandOverlays", kSvcStandIn, [](Workspace*) {},
-                      "the commands' overlays are not drawn by a repaint: a rubber band or a part being placed "
-                      "shows again only when the command moves it")
+      runningLine(*this, "runningLine", kSvcRequired, [](Workspace*) -> const SList* { return nullptr; }),
+      placedComponent(*this, "placedComponent", kSvcRequired, [](Workspace*) -> const PlacedComp* { return nullptr; }),
+      viewOverlays(*this, "viewOverlays", kSvcRequired, [](Workspace*) {})
 {
 }
 

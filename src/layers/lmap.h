@@ -4,6 +4,8 @@
 // 7 and 8, 11 and 12, 16 and 17, 19 and 20.
 #include <cstdint>
 
+struct Layer;
+struct LayerList;
 struct Workspace;
 
 constexpr int32_t kCmdLayerMap = 705;
@@ -27,6 +29,10 @@ int LMap_IsNcClass(int32_t type);
 // The type check of a choice: an NC-class layer (types 9, 10, 15, 21) maps only to an NC layer
 // (21), any other only to a layer that is not one.
 int LMap_ClassesAgree(int32_t rowType, int32_t targetType);
+
+// The default merge map of one incoming layer: for a type a design holds once (0, 3, 6, 7, 8, 11,
+// 12, 16, 17, 19, 20) the first design layer of that type; null otherwise (the layer maps to itself).
+const Layer* LMap_DefaultMergeTarget(const LayerList* design, int32_t type);
 
 // Tables > Layers Mapping: the table form; OK refuses a map in which two layers share a target
 // (451/1) and issues "edit_lmap@" for each pair that differs. 1 when an operation ran.

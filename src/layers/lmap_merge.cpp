@@ -32,7 +32,6 @@ constexpr int32_t kOpToNew = 10546;
 constexpr int32_t kOpToNone = 10636;
 constexpr int32_t kNone = -2; // the incoming layer's data is dropped
 constexpr int32_t kNew = -1;  // it becomes a new design layer
-constexpr int32_t kUniqueTypes[] = {0, 3, 6, 7, 8, 11, 12, 16, 17, 19, 20};
 
 struct MergeRow {
     const Layer* incoming;
@@ -49,26 +48,10 @@ struct MergeRun {
 
 MergeRun& runOf(UiWindow* d) { return *reinterpret_cast<MergeRun*>(Ui_GetUserData(d)); }
 
-bool unique(int32_t type)
-{
-    for (int32_t t : kUniqueTypes)
-        if (t == type)
-            return true;
-    return false;
-}
-
-const Layer* firstOfType(const MergeRun& r, int32_t type)
-{
-    for (const Layer* l : r.design)
-        if (l->type == type)
-            return l;
-    return nullptr;
-}
-
 void defaults(MergeRun& r)
 {
     for (MergeRow& row : r.rows) {
-        const Layer* same = unique(row.incoming->type) ? firstOfType(r, row.incoming->type) : nullptr;
+        const Layer* same = LMap_DefaultMergeTarget(Layer_CurrentList(r.w), row.incoming->type);
         row.target = same ? same->number : kNew;
     }
 }
@@ -210,6 +193,18 @@ UiResult mergeProc(UiWindow* d, uint32_t message, UiWParam wParam, UiLParam lPar
 }
 
 } // namespace
+
+const Layer* LMap_DefaultMergeTarget(const LayerList* design, int32_t type)
+{
+    constexpr int32_t kUniqueTypes[] = {0, 3, 6, 7, 8, 11, 12, 16, 17, 19, 20};
+    bool unique = false;
+    for (int32_t t : kUniqueTypes)
+        unique = unique || t == type;
+    for (const Layer* l = unique && design ? design->head : nullptr; l; l = l->next)
+        if (l->type == type)
+            return l;
+    return nullptr;
+}
 
 int LMap_MergeDialog(Workspace* w, const char* path)
 {

@@ -180,26 +180,11 @@ void removeContents(Workspace* w, Layer* layer, bool quiet)
     Pnl_RemoveLayer(w, Pnl_Of(w), layer);
     if (d)
         removePartDefinitions(w, d, layer, quiet, n);
+    // A symbol drawn on a layer of this list (symbols are the Symbol editor's, on its own list)
+    // moves off it as the Symbol editor's removal moves it, so that none names a freed layer.
+    Lyr_MoveSymbolObjects(w, Layer_CurrentList(w), layer);
     if (!quiet)
         Meter_HideNotice(w);
-}
-
-// Records that may still name the layer once its contents are gone and that this module cannot
-// clear yet; while one does, the layer record stays. (The panel's records have let it go.)
-bool namedByUnclearedRecords(Workspace* w, const Layer* layer)
-{
-    const DesignData* d = Dsn_Of(w);
-    bool symbols = d && Sym_UsesLayer(d->editSymbol, layer);
-    for (int i = 0; d && i < kDsnLibraries; ++i)
-        for (const SymbolDef* s = d->symbolLibs[i] ? d->symbolLibs[i]->first : nullptr; s && !symbols; s = s->next)
-            symbols = Sym_UsesLayer(s, layer);
-    if (symbols) {
-        // STAND-IN: symbol objects move to a replacement layer only in the Symbol editor's variant.
-        Svc_StandIn("removing a layer that symbol definitions use outside the Symbol editor is not built yet: the "
-                    "layer record stays");
-        return true;
-    }
-    return false;
 }
 
 void unlinkFromRecords(Workspace* w, Layer* layer) { Layer_ForgetInRecords(w, Layer_CurrentList(w), layer); }
@@ -242,7 +227,8 @@ int removeLayer(Workspace* w, int32_t n, int keep, bool quiet)
     Undo_BeginNonUndoable(w);
     Ui_SetCursorShape(kUiCursorWait);
     removeContents(w, layer, quiet);
-    if (!keep && !namedByUnclearedRecords(w, layer)) {
+    // Every record that may name the layer (panel, symbols) has let it go with the contents.
+    if (!keep) {
         unlinkFromRecords(w, layer);
         if (Layer_Delete(w, Layer_CurrentList(w), layer) != layer)
             afterRemoval(w);

@@ -8,7 +8,8 @@
 //
 // Records this module cannot clear yet keep the layer itself (its contents still go), so that no
 // record is left naming a freed layer: a panel vent pattern, border or symbol instance that names
-// it, and a symbol definition drawn on it. Each such case reports itself as a stand-in.
+// it. Each such case reports itself as a stand-in. A symbol definition drawn on the layer has its
+// objects moved off it as in the Symbol editor (below).
 #include <cstdint>
 
 struct Workspace;

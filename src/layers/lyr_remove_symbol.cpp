@@ -74,17 +74,22 @@ Layer* Lyr_ReplacementLayer(const LayerList* list, const Layer* removed, int32_t
     return nullptr;
 }
 
-void Lyr_RemoveSymbolLayer(Workspace* w, Layer* layer, int keep)
+void Lyr_MoveSymbolObjects(Workspace* w, const LayerList* list, Layer* layer)
 {
-    LayerList* list = Layer_CurrentList(w);
-    Undo_BeginNonUndoable(w);
-    Ui_SetCursorShape(kUiCursorWait);
     if (DesignData* d = Dsn_Of(w)) {
         for (SymbolLib* lib : d->symbolLibs)
             for (SymbolDef* s = lib ? lib->first : nullptr; s; s = s->next)
                 moveSymbol(w, list, s, layer);
         moveSymbol(w, list, d->editSymbol, layer);
     }
+}
+
+void Lyr_RemoveSymbolLayer(Workspace* w, Layer* layer, int keep)
+{
+    LayerList* list = Layer_CurrentList(w);
+    Undo_BeginNonUndoable(w);
+    Ui_SetCursorShape(kUiCursorWait);
+    Lyr_MoveSymbolObjects(w, list, layer);
     if (!keep) {
         const int32_t type = layer->type;
         if (w->symbolDrawAttr && w->symbolDrawAttr->layer == layer)

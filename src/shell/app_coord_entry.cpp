@@ -20,6 +20,8 @@
 #include "dispatch/cmd_command.h"
 #include "dispatch/cmd_services.h"
 #include "dispatch/units_display.h"
+#include "display/disp_pass.h"
+#include "display/disp_sel.h"
 #include "picking/cur_cursor.h"
 #include "picking/snap_obj.h"
 #include "model/units.h"
@@ -71,6 +73,14 @@ GeomPoint previousRef(Workspace* w)
 {
     CursorState* s = Cur_State(w);
     return s ? s->previousReference : GeomPoint{};
+}
+
+// The reference mark, drawn (4) or erased (6), only while the dialog is open in relative mode.
+void drawMark(Workspace* w, int mode)
+{
+    const CoordEntry* e = entryOf(dialogOf(w));
+    if (e && e->mode == 1)
+        Disp_DrawReferenceMark(w, currentRef(w), mode);
 }
 
 double unitFactor(Workspace* w) { return Cur_ReadoutUnit(w) == kUnitMm ? 500000.0 : 12700000.0; }
@@ -288,15 +298,17 @@ void acceptX(Workspace* w, UiWindow* d)
 
 void setMode(Workspace* w, UiWindow* d, int mode)
 {
+    CoordEntry& e = *entryOf(d);
     if (mode == 1) {
         CursorState* s = Cur_State(w);
         if (s)
             s->previousReference = s->currentReference;
-        // STAND-IN: the reference mark of relative entry is not drawn in the view yet.
-        Svc_StandIn("the reference mark of relative coordinate entry");
     }
-    CoordEntry& e = *entryOf(d);
+    if (mode != e.mode)
+        drawMark(w, kModeErase);
     e.mode = mode;
+    if (mode == 1)
+        drawMark(w, kModeHighlight);
     e.autoRelative = 0;
     fillFields(w, d);
     focusField(d, kCoordX);
@@ -444,6 +456,7 @@ void Coord_Close(Workspace* w)
     UiWindow* d = dialogOf(w);
     if (!d)
         return;
+    drawMark(w, kModeErase);
     Ui_PostCloseModeless(w, d);
 }
 
@@ -451,10 +464,14 @@ void Coord_Refresh(Workspace* w) { fillFields(w, dialogOf(w)); }
 
 void Coord_SetReference(Workspace* w, GeomPoint p)
 {
+    drawMark(w, kModeErase);
     if (CursorState* s = Cur_State(w))
         s->currentReference = p;
+    drawMark(w, kModeHighlight);
     Coord_Refresh(w);
 }
+
+void Coord_RedrawReferenceMark(Workspace* w) { drawMark(w, kModeHighlight); }
 
 void Coord_StepReference(Workspace* w, GeomPoint p)
 {

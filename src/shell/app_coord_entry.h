@@ -40,6 +40,9 @@ void Coord_Refresh(Workspace* w);
 // previous one; both refill the dialog's fields.
 void Coord_SetReference(Workspace* w, GeomPoint p);
 void Coord_StepReference(Workspace* w, GeomPoint p);
+// The reference mark of relative entry drawn again after a repaint (nothing in absolute mode or
+// with the dialog closed); Set and Step move it, the mode buttons and Close draw or erase it.
+void Coord_RedrawReferenceMark(Workspace* w);
 
 const UiDlgTemplate* Coord_Template();
 // The status bar's coordinate field and the command road's picked-point hook.

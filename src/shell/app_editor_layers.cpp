@@ -257,8 +257,9 @@ void Ed_EnterSymbol(Workspace* w)
     if (fromCap)
         Tb_Toggle(w, 0);
     app_editors::SwitchMode(w, kEditorSymbol);
-    App_ShellServices().buildSymbolLayers(w);
+    Ed_BuildSymbolLayers(w);
     Ed_RestoreLayerStates(w, kEdListSymbol);
+    Ed_StartSymbolEditorState(w);
     finishSwitch(w);
 }
 

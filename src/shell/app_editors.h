@@ -10,6 +10,7 @@
 // its editor is left and consumed (emptied) when it is entered again.
 #include <cstdint>
 
+struct LayerList;
 struct Workspace;
 
 enum EdSavedList : int { kEdListCam = 0, kEdListPart = 1, kEdListSymbol = 2 };
@@ -33,6 +34,17 @@ int Ed_SavedLayerCount(Workspace* w, int list);
 // The view geometry of one editor copied to another: centre, world size, screen centre and size,
 // the saved point and the settings block's word pair of that editor.
 void Ed_CopyView(Workspace* w, int toEditor, int fromEditor);
+
+// The Symbol editor's layer list (the alternate list), made ready on entry: the symbol library
+// file read the first time, a layer of each stack-up member's type and ordinal, a first layer when
+// the list is empty and an NC layer, distinct ordinals within each type, names after the types.
+void Ed_BuildSymbolLayers(Workspace* w);
+// The Symbol editor's attribute on entry: the current aperture, fill 0 and the aperture's width,
+// the drill rules' layer specification 4, the span on the first layer of its list.
+void Ed_StartSymbolEditorState(Workspace* w);
+// For each layer in list order, every other layer of the same type and ordinal gets the highest
+// ordinal of that type plus 1.
+void Ed_RenumberSymbolLayers(LayerList* list);
 
 // Registers the eight commands with the command road (start-up).
 void Ed_RegisterCommands();

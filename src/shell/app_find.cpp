@@ -3,6 +3,7 @@
 #include "shell/app_find.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "apertures/dcode_number.h"
 #include "shell/app_services.h"
@@ -119,6 +120,31 @@ void collectDcode(Workspace* w, int32_t a, int* found)
             if (e->item && e->item->aperture == a)
                 add(w, Sel_NewItem(kSelObject, Pick_EntryList(w, e), e->item, nullptr, nullptr), found);
     }
+}
+
+// The part being edited: its items (graphics and both texts), then its pins with a pad of the
+// aperture on a layer that is not hidden.
+void collectPartDcode(Workspace* w, PartDef* part, int32_t a, int* found)
+{
+    if (!part)
+        return;
+    for (SList* items : {part->graphics, part->refdesTexts, part->devnameTexts})
+        addObjects(w, items, a, found);
+    PinList* pins = Part_Pins(part);
+    for (Pin* p = pins ? pins->first : nullptr; p; p = p->next)
+        if (pinUses(w, p, a))
+            add(w, Sel_NewItem(kSelPartPin, part, p, nullptr, nullptr), found);
+}
+
+// The symbol being edited: its items and its live pads of the aperture.
+void collectSymbolDcode(Workspace* w, SymbolDef* symbol, int32_t a, int* found)
+{
+    if (!symbol)
+        return;
+    addObjects(w, symbol->graphics, a, found);
+    for (NetNode* n = Node_First(symbol->pads); n; n = Node_Next(n))
+        if (!n->deleted && n->aperture == a)
+            add(w, Sel_NewItem(kSelNode, n, nullptr, nullptr, nullptr), found);
 }
 
 // Ends a search: a found selection is shown and drawn highlighted.
@@ -277,13 +303,12 @@ int Find_Dcode(Workspace* w)
     Find_ClearSelection(w);
     int found = 0;
     int m = editorOf(w);
-    if (m == kEditorPart || m == kEditorSymbol) {
-        // STAND-IN: the part and symbol editors keep no definition being edited yet, so there is
-        // nothing of theirs to search.
-        Svc_StandIn("Find D-code in the part and symbol editors");
-    } else {
+    if (m == kEditorPart)
+        collectPartDcode(w, w->design ? w->design->editPart : nullptr, Dcode_Current(w), &found);
+    else if (m == kEditorSymbol)
+        collectSymbolDcode(w, w->design ? w->design->editSymbol : nullptr, Dcode_Current(w), &found);
+    else
         collectDcode(w, Dcode_Current(w), &found);
-    }
     if (!found)
         Ui_WarningBox(w, Msg_GetText(kMsgFind, 1), Msg_GetText(kMsgFind, 2));
     return finish(w, found);

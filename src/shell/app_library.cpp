@@ -11,13 +11,16 @@
 #include "core/str_text.h"
 #include "core/ws_settings.h"
 #include "designfile/dsn_library.h"
+#include "designfile/dsn_maps.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
 #include "journal/undo_journal.h"
+#include "layers/lmap.h"
 #include "model/capdef.h"
 #include "model/comp.h"
 #include "model/design_data.h"
+#include "model/layer.h"
 #include "model/part_def.h"
 #include "paneldata/pnl_data.h"
 #include "platform/os/os_path.h"
@@ -152,12 +155,25 @@ uint8_t setExtLib(Workspace* w, const CmdOpCall& call)
     return Lib_LoadFile(w, call.a[0], call.a[1], call.a[2], call.text) ? 1 : 0;
 }
 
-// STAND-IN: the pairing of the file's layers with the design's (the default merge map) is not
-// built; the file's layers are taken by type and number as a plain load takes them.
 uint8_t setExtPartLibMapped(Workspace* w, const CmdOpCall& call)
 {
-    Svc_StandIn("the layer pairing of a mapped part library load is not built: layers are taken as the file names them");
-    return Lib_LoadFile(w, kDsnLibParts, call.a[0], call.a[1], call.text) ? 1 : 0;
+    return Lib_LoadPartFileMapped(w, call.a[0], call.a[1], call.text) ? 1 : 0;
+}
+
+// The default merge map of the file's layers (when it has a layer section): a layer of a type the
+// design holds once goes to the design's first layer of that type; every other one is read as the
+// file names it.
+void pairFileLayers(Workspace* w, const std::string& text)
+{
+    Undo_PushTag(w, 0); // the incoming list is the read's own: nothing of it is recorded
+    LayerList* incoming = Dsn_ReadFileLayerList(w, text.data(), text.size());
+    Undo_PopTag(w);
+    for (const Layer* l = incoming ? incoming->head : nullptr; l; l = l->next) {
+        const Layer* target = LMap_DefaultMergeTarget(w->layers, l->type);
+        if (target && target->number != l->number)
+            Dsn_AddLayerMap(w, l->number, const_cast<Layer*>(target), 0, 0, l->type);
+    }
+    Dsn_FreeFileLayerList(w, incoming);
 }
 
 uint8_t deleteLibItem(Workspace* w, const CmdOpCall& call)
@@ -181,13 +197,7 @@ int32_t refreshSymbols(Workspace* w, int32_t, int32_t, const CmdRoute&)
     char path[kPathMax];
     if (!Lib_SymbolFilePath(w, path, sizeof path))
         return 1;
-    std::string text;
-    if (!Os_ReadFile(path, text))
-        return 1;
-    Meter_ShowNotice(w, Msg_GetText(kMsgLibraries, 1), path);
-    DsnReadResult r = Dsn_ReadLibraryBuffer(w, kDsnLibSymbols, 0, text.data(), text.size(), path, kDsnLibReplace, 0);
-    Meter_HideNotice(w);
-    return r.result == 1 ? 0 : 1;
+    return Lib_ReadSymbolFile(w, path, 1) ? 0 : 1;
 }
 
 uint8_t printLibrary(Workspace* w, const CmdOpCall& call)
@@ -216,6 +226,17 @@ int Lib_LoadFile(Workspace* w, int kind, int index, int merge, const char* path)
     if (!merge)
         Str_CopyN(listName(w, target, index), path, kLibNameSize);
     return 1;
+}
+
+int Lib_LoadPartFileMapped(Workspace* w, int index, int merge, const char* path)
+{
+    std::string text;
+    if (!w || !Dsn_Of(w) || !w->layers || !path || !path[0] || !Os_ReadFile(path, text))
+        return 0;
+    pairFileLayers(w, text);
+    const int loaded = Lib_LoadFile(w, kDsnLibParts, index, merge, path);
+    Dsn_FreeLoadMaps(w); // a load that did not read leaves no pairs for the next read
+    return loaded;
 }
 
 int Lib_SaveFile(Workspace* w, int type, int index, const char* path)

@@ -19,6 +19,10 @@ constexpr int kLibSaveSymbols = 7;
 // list is loaded afresh (its unused items go) and takes the path as its name. 1 loaded; 0 when the
 // file did not open or was refused (reported with its line; nothing changed).
 int Lib_LoadFile(Workspace* w, int kind, int index, int merge, const char* path);
+// A part library file loaded as Lib_LoadFile loads it, its layers first paired with the design's by
+// the default merge map ("lib_setextpartlib_wmap@"): a layer of a type the design holds once is
+// read into the design's first layer of that type, every other one as the file names it.
+int Lib_LoadPartFileMapped(Workspace* w, int index, int merge, const char* path);
 // Writes list `index` as the library file of the type, replacing the file whole; with an index
 // other than 0 the list takes the path as its name. 0 when it could not be written (446/4 shown).
 int Lib_SaveFile(Workspace* w, int type, int index, const char* path);

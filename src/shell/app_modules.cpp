@@ -28,6 +28,7 @@
 #include "gerber/gbr_zedezivi.h"
 #include "display/disp_entries.h"
 #include "edit/add/add_frame.h"
+#include "shell/app_coord_entry.h"
 #include "edit/add/add_part.h"
 #include "edit/add/add_tools.h"
 #include "edit/arcs/arcs.h"
@@ -198,6 +199,9 @@ void registerDisplay()
     Disp_RegisterCursorEngine();
     Disp_RegisterFlashCache();
     Disp_Services().highlightCurrent = Find_HiliteDcodeIsOn;
+    Disp_Services().runningLine = Edit_DrawnOutline;
+    Disp_Services().placedComponent = AddPart_PutDown;
+    Disp_Services().viewOverlays = Coord_RedrawReferenceMark;
     Ws_AddNewDesignHook(Cur_Reset);
     Inp_Services().measShowStatusText = App_ShowStatusText;
     Inp_Services().measShowInfoBox = App_ShowMeasureReadout;

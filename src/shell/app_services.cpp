@@ -117,8 +117,6 @@ AppShellServices::AppShellServices()
       finishFixture(*this, "finishFixture", kSvcStandIn, [](Workspace*, int) {},
                     "the fixture editors are not built yet: their data is not finished"),
       closeErrorPanels(*this, "closeErrorPanels", kSvcRequired, nothing),
-      buildSymbolLayers(*this, "buildSymbolLayers", kSvcStandIn, nothing,
-                        "the symbol library is not built yet: the symbol layers are not made"),
       refreshPanel(*this, "refreshPanel", kSvcRequired, nothing),
       setNcEnteredFromPanel(*this, "setNcEnteredFromPanel", kSvcRequired, [](Workspace*, int) {})
 {

@@ -116,12 +116,10 @@ struct AppShellServices : SvcTable {
     // visibility), by control id.
     Service<void(Workspace* w, int control)> fixtureButton;
 
-    // What the editor switches ask of other modules; the fixture steps and the symbol layers are
-    // STAND-INs.
+    // What the editor switches ask of other modules; the fixture steps are STAND-INs.
     Service<int(Workspace* w, int editor)> prepareFixture; // bed of nails or flying probe data; 1
     Service<void(Workspace* w, int editor)> finishFixture;
     Service<void(Workspace* w)> closeErrorPanels;  // error control panel, DRC results window
-    Service<void(Workspace* w)> buildSymbolLayers; // the Symbol editor's layer list; as it is
     Service<void(Workspace* w)> refreshPanel;      // panel data and its NC display
     Service<void(Workspace* w, int fromPanel)> setNcEnteredFromPanel;
 };

@@ -2,6 +2,7 @@
 #include "shell/app_symbol_library.h"
 
 #include <cstdio>
+#include <string>
 
 #include "shell/app_filetypes.h"
 #include "core/app_workspace.h"
@@ -12,6 +13,7 @@
 #include "dialogs/dlg_folder.h"
 #include "dialogs/dlg_meter.h"
 #include "dialogs/dlg_msgbox.h"
+#include "designfile/dsn_library.h"
 #include "designfile/dsn_symbols.h"
 #include "platform/os/os_path.h"
 
@@ -21,6 +23,13 @@ constexpr int kModule = 446;
 constexpr int kFolderSize = 261;
 
 UiWindow* mainOf(Workspace* w) { return w && w->window ? w->window->mainWindow : nullptr; }
+
+int symbolFileIn(const char* folder, char* out, size_t size)
+{
+    const char* extension = Fext_DesignExtension(kFileTypeSymbolLibrary);
+    int n = std::snprintf(out, size, "%s/Symbols.%s", folder, extension ? extension : "");
+    return n > 0 && static_cast<size_t>(n) < size ? 1 : 0;
+}
 
 } // namespace
 
@@ -59,9 +68,32 @@ int Lib_SymbolFilePath(Workspace* w, char* out, size_t size)
     char folder[kFolderSize];
     if (!out || size == 0 || !Path_PanelSettingsLibrary(mainOf(w), folder, sizeof folder))
         return 0;
-    const char* extension = Fext_DesignExtension(kFileTypeSymbolLibrary);
-    int n = std::snprintf(out, size, "%s/Symbols.%s", folder, extension ? extension : "");
-    return n > 0 && static_cast<size_t>(n) < size ? 1 : 0;
+    return symbolFileIn(folder, out, size);
+}
+
+int Lib_ReadSymbolFile(Workspace* w, const char* path, int replace)
+{
+    std::string text;
+    if (!w || !path || !Os_ReadFile(path, text))
+        return 0;
+    Meter_ShowNotice(w, Msg_GetText(kModule, 1), path);
+    DsnReadResult r = Dsn_ReadLibraryBuffer(w, kDsnLibSymbols, 0, text.data(), text.size(), path,
+                                            replace ? kDsnLibReplace : 0, 0);
+    Meter_HideNotice(w);
+    return r.result == 1 ? 1 : 0;
+}
+
+int Lib_LoadSymbolFileOnce(Workspace* w)
+{
+    if (!w || app_shell::Of(w).symbolsLoaded)
+        return 0;
+    app_shell::Of(w).symbolsLoaded = 1;
+    // No question here: without a folder there is no file to read yet.
+    const std::string folder = Path_DefaultDirectory(kPathKindSymbols);
+    char path[kPathMax];
+    if (folder.empty() || !symbolFileIn(folder.c_str(), path, sizeof path))
+        return 0;
+    return Lib_ReadSymbolFile(w, path, 0);
 }
 
 int Lib_WriteSymbolFile(Workspace* w)

@@ -28,6 +28,14 @@ int Lib_AskSaveSymbolLibrary(Workspace* w);
 // D-code table as the symbol library file, replacing it whole. A write error is reported (446/4,
 // caption 446/5) and the file left as it was.
 int Lib_WriteSymbolFile(Workspace* w);
+// The symbol library file at path read into the project symbol list (replace: same-named symbols
+// take the file's contents in place, else they are kept) and its layers into the alternate layer
+// list; a refused file is reported with its line. 1 when read.
+int Lib_ReadSymbolFile(Workspace* w, const char* path, int replace);
+// The first time in a workspace, the symbol library file read into the project symbol list
+// (same-named symbols kept) and its layers into the alternate layer list; nothing, and no question,
+// when no folder is set or the file is not there. 1 when read.
+int Lib_LoadSymbolFileOnce(Workspace* w);
 // The symbol library file's path; 0 when no folder is set or chosen.
 int Lib_SymbolFilePath(Workspace* w, char* out, size_t size);
 

@@ -454,6 +454,46 @@ TEST_F(DsnMergeTest, OldestApertureFormIsMerged)
     EXPECT_EQ(ap->GetSizeX(), 254);
 }
 
+// The merge takes the file's current layer and D-code from its settings block: graphics that name
+// no layer or D-code of their own lie where the file had them, not on the design's current
+// layer, and a text without a style takes the file's; the file's other settings (its unit) leave
+// the design's alone.
+TEST_F(DsnMergeTest, FilesCurrentLayerAndDcodeFromItsSettingsBlockReachTheMergedGraphics)
+{
+    // The text style in each of its three forms; the two older ones convert their heights as an
+    // open does.
+    const struct {
+        const char* style;
+        int32_t height;
+    } rows[] = {{"TEXTSTYLE 0 777000 0 635000 1 0.000000 0 0", 1130181},
+                {"TEXTSTYLE2 0 0 777000 0 635000 1 0.000000 0 0 SIMPLE.EFN", 1130181},
+                {"TEXTSTYLE3 0 777000 0 635000 0.000000 0.000000 1.000000 33 4 SIMPLE.EFN", 777000}};
+    for (const auto& [style, height] : rows) {
+        const std::string text = "*STATUSB\nMODE Cam\nDATABASE t.cam\nVERSION 7.5\nDBVERSION 7.499900\n*END_STATUS\n"
+                                 "*SETTINGS\nUNIT 1\nCURRENT_LAYERID 1\nCURRENT_APERID 3\n" + std::string(style) +
+                                 "\n*END_SETTINGS\n*LAYERSWID4\n0 Top 0  1  2 0 0 0 0\n1 Bottom 3  1  2 0 0 0 0\n"
+                                 "*END_LAYERS\n*GRAPHIC\nWIDTH 100\nFILL 0\nGR_ID 0\nLINE 2 0 0 100 0 0\n"
+                                 "TEXT 0 0 0 0 \"T\"\n*END_GRAPHIC\n";
+        Ws_NewDesign(w_);
+        Layer* bottom = Layer_GetOrCreate(w_->layers, 1);
+        w_->drawAttr->layer = Layer_GetOrCreate(w_->layers, 0);
+        w_->drawAttr->aperture = 0;
+        const int32_t unit = w_->settings->unit;
+        PartDef* part = newPart("settings.cam");
+        ASSERT_EQ(merge(part, text), 0) << style;
+        const Item* line = Item_First(part->graphics);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->layer, bottom) << "the file's current layer";
+        EXPECT_EQ(line->aperture, 3) << "the file's current D-code";
+        const Item* label = line->next;
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(label->text.style, nullptr);
+        EXPECT_EQ(label->text.style->height, height) << style;
+        EXPECT_EQ(w_->settings->unit, unit);
+        EXPECT_EQ(w_->drawAttr->layer, Layer_Find(w_->layers, 0)) << "the design's current layer stays";
+    }
+}
+
 // A refused file uses the maps up too, and the layer made for a file layer mapped to none goes:
 // the design is as it was before the merge command began.
 TEST_F(DsnMergeTest, RefusedFileChangesNothingAndUsesTheMapsUp)

@@ -30,14 +30,11 @@
 
 namespace desk_drc_menu {
 
-QAction* barItem(const QString& text) { return Desk_MenuBar() ? Desk_MenuItem(Desk_MenuBar()->actions(), text) : nullptr; }
-QMenu* shown(QAction* a) { return a && a->menu() && a->menu()->isVisible() ? a->menu() : nullptr; }
-QMenu* infoMenu() { return shown(barItem("Info")); }
-QAction* infoItem(const QString& text) { return infoMenu() ? Desk_MenuItem(infoMenu()->actions(), text) : nullptr; }
-
-void click(QWidget* on, const QRect& where) { QTest::mouseClick(on, Qt::LeftButton, Qt::NoModifier, where.center()); }
-void openInfo() { click(Desk_MenuBar(), Desk_MenuBar()->actionGeometry(barItem("Info"))); }
-void openSubmenu(const QString& text) { click(infoMenu(), infoMenu()->actionGeometry(infoItem(text))); }
+QMenu* shown(QAction* a) { return Desk_ShownMenu(a); }
+QMenu* infoMenu() { return Desk_ShownMenu(Desk_BarItem("Info")); }
+QAction* infoItem(const QString& text) { return Desk_ShownItem("Info", text); }
+void openInfo() { Desk_OpenBarMenu("Info"); }
+void openSubmenu(const QString& text) { Desk_OpenSubmenu("Info", text); }
 
 // Whether the submenu of Info is open and its item enabled; false when either is missing.
 bool enabledIn(const QString& submenu, const QString& item, bool* found)

@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 
@@ -205,4 +206,26 @@ QAction* Desk_MenuItem(const QList<QAction*>& actions, const QString& text)
         if (a->text().section('\t', 0, 0).remove('&') == text)
             return a;
     return nullptr;
+}
+
+QAction* Desk_BarItem(const QString& text) { return Desk_MenuBar() ? Desk_MenuItem(Desk_MenuBar()->actions(), text) : nullptr; }
+
+QMenu* Desk_ShownMenu(QAction* item) { return item && item->menu() && item->menu()->isVisible() ? item->menu() : nullptr; }
+
+QAction* Desk_ShownItem(const QString& barItem, const QString& text)
+{
+    QMenu* menu = Desk_ShownMenu(Desk_BarItem(barItem));
+    return menu ? Desk_MenuItem(menu->actions(), text) : nullptr;
+}
+
+void Desk_OpenBarMenu(const QString& barItem)
+{
+    QTest::mouseClick(Desk_MenuBar(), Qt::LeftButton, Qt::NoModifier,
+                      Desk_MenuBar()->actionGeometry(Desk_BarItem(barItem)).center());
+}
+
+void Desk_OpenSubmenu(const QString& barItem, const QString& text)
+{
+    QMenu* menu = Desk_ShownMenu(Desk_BarItem(barItem));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(Desk_ShownItem(barItem, text)).center());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Steps that more than one desktop test takes: the File menu's import, save and open through
 // their dialogs, and where the drawing area lies in the main window.
+#include <QAction>
 #include <QImage>
+#include <QMenu>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -61,6 +63,13 @@ QPoint Desk_ScreenOf(GeomPoint p);
 // shortcut, is `text` (null when none).
 QMenuBar* Desk_MenuBar();
 QAction* Desk_MenuItem(const QList<QAction*>& actions, const QString& text);
+// The menu bar's item of that text; the menu of an item while it is open (null otherwise); the
+// open menu of a menu bar item and its item of that text; a click on a menu item opens it.
+QAction* Desk_BarItem(const QString& text);
+QMenu* Desk_ShownMenu(QAction* item);
+QAction* Desk_ShownItem(const QString& barItem, const QString& text);
+void Desk_OpenBarMenu(const QString& barItem);
+void Desk_OpenSubmenu(const QString& barItem, const QString& text);
 
 // The drill map a drill import offers runs modally; the drill map's own tests show it. A test
 // that imports drill files for other ends leaves it out (apply, once the program registered its

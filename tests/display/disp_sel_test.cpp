@@ -312,6 +312,43 @@ TEST_F(DispPaint, SelectionIsHighlightedOverTheLayersAndMarkersAreDrawn)
     w->markers[kEditorCam].head = w->markers[kEditorCam].tail = nullptr;
 }
 
+const SList* g_runningLine = nullptr;
+GeomPoint g_reference {};
+
+// A repaint draws again what the running command shows: its rubber-band line in the current
+// drawing attribute's layer colour, and the overlays of the view commands (the coordinate entry's
+// reference mark); with no line, nothing is left of it.
+TEST_F(DispPaint, RepaintDrawsTheRunningCommandsLineAndTheViewOverlays)
+{
+    SList* running = Node_NewList();
+    Vtx_Append(running, px(-50), px(-30), 0);
+    Vtx_Append(running, px(50), px(-30), 0);
+    *w->drawAttr = DrawAttr {layer, 0, kFillRoundEnds, px(5)};
+    SvcTable::Saved saved = Disp_Services().save();
+    Disp_Services().runningLine = [](Workspace*) -> const SList* { return g_runningLine; };
+    Disp_Services().viewOverlays = [](Workspace* ws) { Disp_DrawReferenceMark(ws, g_reference, kModeHighlight); };
+    g_runningLine = running;
+    g_reference = GeomPoint {px(40), px(40)};
+    paint();
+    EXPECT_EQ(windowAt(100, 105), kGreen) << "the running line, in its layer's draw colour";
+    EXPECT_EQ(windowAt(140, 35), kSceneHighlight) << "the reference mark's centre";
+    EXPECT_EQ(windowAt(148, 35), kSceneHighlight) << "the end of its arm";
+    EXPECT_EQ(windowAt(149, 35), kSceneBackground) << "past its arm";
+    EXPECT_EQ(windowAt(140, 35 + 8), kSceneHighlight) << "the end of the arm below";
+    EXPECT_EQ(windowAt(140, 35 + 9), kSceneBackground) << "past it";
+    EXPECT_EQ(windowAt(140 + 4, 35 + 2), kSceneHighlight) << "the right side of the square";
+    EXPECT_EQ(windowAt(140 + 2, 35 + 4), kSceneHighlight) << "its lower side";
+    ASSERT_NE(at(100, 105), kSceneHighlight);
+    select(8, nullptr);
+    Disp_DrawSelList(w, list, kModeHighlight);
+    EXPECT_EQ(at(100, 105), kSceneHighlight) << "the running line as a selection item";
+    g_runningLine = nullptr;
+    paint();
+    EXPECT_EQ(windowAt(100, 105), kSceneBackground) << "no running line: nothing drawn";
+    Disp_Services().restore(saved);
+    Vtx_FreeList(running, 1);
+}
+
 // In the NC editor the highlight-current switch highlights the elements of the current NC tool
 // after the repaint, not those of the other tools.
 TEST_F(DispPaint, CurrentNcToolIsHighlightedAfterTheRepaint)

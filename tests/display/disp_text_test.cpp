@@ -2,6 +2,11 @@
 // their style says; a text whose font is not loaded draws nothing.
 #include "display/disp_scene.h"
 #include "library/library.h"
+#include "display/disp_pass.h"
+#include "model/design_data.h"
+#include "model/pin.h"
+#include "model/part_def.h"
+#include "display/disp_sel.h"
 #include "model/text_style.h"
 #include "support/gdi_golden.h"
 #include "support/simple_font.h"
@@ -46,6 +51,24 @@ TEST_F(DispText, TextWhoseFontIsNotLoadedDrawsNothing)
     Font_Unload(font);
     render();
     EXPECT_EQ(countColor(0x00FF00), 0);
+}
+
+// The part being edited shows each pin's name as text in the current attribute and text style at
+// the pin (mode 10, in the highlight colour); a preview (mode 14) shows no names.
+TEST_F(DispText, PartDefinitionShowsItsPinNamesExceptInAPreview)
+{
+    PartDef* part = Part_Add(Dsn_Of(w)->partLibs[0], "NAMES");
+    ASSERT_NE(part, nullptr);
+    Pin_Create(w, part->pins, nullptr, px(-60), px(0), kPinSinglePad, -1, 0, "A1");
+    w->settings->textStyle = TextStyle_Default();
+    w->settings->textStyle.font = font;
+    w->settings->textStyle.height = px(30);
+    w->settings->textStyle.justification = kTextJustLeft | kTextJustBaseline;
+    *w->drawAttr = DrawAttr {layer, 0, kFillRoundEnds, px(2)};
+    Disp_DrawPartDef(w, part, kModePreview);
+    EXPECT_EQ(countColor(kSceneHighlight), 0) << "no names in a preview";
+    Disp_DrawPartDef(w, part, kModeDraw);
+    EXPECT_GT(countColor(kSceneHighlight), 100) << "the name's strokes";
 }
 
 } // namespace

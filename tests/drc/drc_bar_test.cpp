@@ -22,6 +22,7 @@
 #include "model/model_services.h"
 #include "display/disp_view.h"
 #include "platform/gdi/gdi_blit.h"
+#include "support/window_bitmap.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_draw.h"
 #include "platform/ui/headless/ui_responder.h"
@@ -126,11 +127,8 @@ TEST_F(DrcBarTest, ViewDrcTwiceRestoresTheFlag)
 // 200 x 150 bitmap as the window, 4 units a pixel over the two rectangles of a violation.
 TEST_F(DrcBarTest, ARedrawDrawsTheMarkersOnlyWithTheShowDrcSwitchOn)
 {
-    GdiBitmap* bitmap = Gdi_CreateBitmap(200, 150, 32);
-    GdiDC* dc = Gdi_CreateMemoryDC(nullptr);
-    GdiBitmap* held = Gdi_SelectBitmap(dc, bitmap);
-    void* old = w_->window->deviceContext;
-    w_->window->deviceContext = dc;
+    TestWindowBitmap window(w_, 200, 150);
+    GdiDC* dc = window.dc;
     for (int e = 0; e < kEditorCount; ++e) {
         w_->view->screenSize[e] = WsXY{200, 150};
         w_->view->screenCentre[e] = WsXY{100, 75};
@@ -168,10 +166,6 @@ TEST_F(DrcBarTest, ARedrawDrawsTheMarkersOnlyWithTheShowDrcSwitchOn)
     DrcBar_DrawMarkers(w_);
     EXPECT_EQ(pixels(), blank) << "a violation on a hidden layer takes no part";
     Drc_SetShowFlag(w_, 0);
-    w_->window->deviceContext = old;
-    Gdi_SelectBitmap(dc, held);
-    Gdi_DeleteDC(dc);
-    Gdi_DeleteBitmap(bitmap);
 }
 
 } // namespace

@@ -406,3 +406,35 @@ TEST_F(LayerCommandsTest, OrderNumbersOutOfRangeAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+// The default merge map of one incoming layer: the types a design holds once map to the design's
+// first layer of the type; every other type (and a unique type the design lacks) to none.
+TEST(LMapDefaultMergeTarget, UniqueTypesMapToTheDesignsFirstLayerOfTheType)
+{
+    LayerList* design = Layer_NewList();
+    for (int32_t type = 0; type <= 21; ++type)
+        for (int copy = 0; copy < 2; ++copy) {
+            Layer* l = Layer_AppendNew(design);
+            l->type = type;
+        }
+    const std::set<int32_t> unique = {0, 3, 6, 7, 8, 11, 12, 16, 17, 19, 20};
+    for (int32_t type = 0; type <= 21; ++type) {
+        const Layer* target = LMap_DefaultMergeTarget(design, type);
+        if (!unique.count(type)) {
+            EXPECT_EQ(target, nullptr) << type;
+            continue;
+        }
+        ASSERT_NE(target, nullptr) << type;
+        EXPECT_EQ(target->type, type);
+        EXPECT_EQ(target->number, 2 * type) << "the first of the type's two layers";
+    }
+    LayerList* empty = Layer_NewList();
+    EXPECT_EQ(LMap_DefaultMergeTarget(empty, 7), nullptr) << "a unique type the design lacks";
+    Layer_FreeAll(nullptr, design);
+    Layer_FreeListHeader(design);
+    Layer_FreeListHeader(empty);
+}
+
+} // namespace

@@ -138,6 +138,24 @@ TEST_F(LayerOpsTest, SymbolEditorRemovalMovesSymbolObjectsByTheirSpanMode)
     EXPECT_EQ(i->next->next->layer, d_.silk) << "mode 3: the first other layer of its type";
 }
 
+// Outside the Symbol editor a symbol drawn on the removed layer (a symbol library read while the
+// design's list was current) is moved off it the same way, and the layer record goes: no symbol
+// is left naming a freed layer.
+TEST_F(LayerOpsTest, RemovalOutsideTheSymbolEditorMovesSymbolObjectsOffTheLayer)
+{
+    DesignData* d = Dsn_Of(w_);
+    ASSERT_NE(d->editSymbol, nullptr);
+    SList* graphics = d->editSymbol->graphics;
+    DrawAttr silk{d_.silk, 1, 0, 100};
+    Item_SetSpanMode(Item_AddCircle(graphics, 1000, 0, 500, &silk), 0);
+    Item_SetSpanMode(Item_AddCircle(graphics, 2000, 0, 500, &silk), 2);
+    const int32_t n = d_.silk->number;
+    ASSERT_EQ(Edit_RemoveLayerQuiet(w_, n, 0), 1);
+    EXPECT_EQ(Layer_Find(Layer_CurrentList(w_), n), nullptr) << "the layer record goes";
+    ASSERT_EQ(graphics->count, 1) << "mode 0 is deleted";
+    EXPECT_EQ(Item_First(graphics)->layer, d_.top) << "mode 2: the first other copper layer";
+}
+
 } // namespace
 
 namespace {

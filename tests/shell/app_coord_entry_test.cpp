@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "shell/app_coord_entry.h"
+#include "platform/ui/ui_window.h"
+#include "platform/gdi/gdi_blit.h"
+#include "support/window_bitmap.h"
+#include "platform/gdi/gdi_draw.h"
 #include "shell/app_find.h"
 #include "shell/app_view.h"
 #include "dialogs/dlg_support.h"
@@ -237,6 +241,35 @@ TEST_F(CoordEntryTest, RelativeModeAddsTheReferencePoint)
     EXPECT_EQ(g_last.y, 2 * kInch);
     EXPECT_EQ(text(kCoordX), "1") << "the offset between the last two points";
     EXPECT_EQ(text(kCoordY), "2");
+}
+
+// Relative entry marks its reference point in the view: Rel draws the mark, a new reference moves
+// it (the old place erased), a repaint draws it again, and Abs takes it away; absolute entry draws
+// none.
+TEST_F(CoordEntryTest, RelativeEntryMarksItsReferencePoint)
+{
+    // The view drawn into a bitmap; the pixel of a world point: 2,500,000 units a pixel about the
+    // centre (400, 300).
+    TestWindowBitmap view(w_, 800, 600);
+    auto pixel = [&](int32_t x, int32_t y) { return Gdi_GetPixel(view.dc, 400 + x / 2500000, 300 - y / 2500000); };
+    w_->view->screenCentre[0] = WsXY{400, 300};
+    const GdiColor mark = w_->window->foreground;
+    const int32_t near = 10 * kInch, far = -10 * kInch;
+    Coord_SetReference(w_, GeomPoint{near, 0});
+    EXPECT_NE(pixel(near, 0), mark) << "absolute entry draws no mark";
+    click(kCoordRel);
+    EXPECT_EQ(pixel(near, 0), mark) << "Rel marks the reference point";
+    Coord_SetReference(w_, GeomPoint{far, 0});
+    EXPECT_NE(pixel(near, 0), mark) << "the old place is erased";
+    EXPECT_EQ(pixel(far, 0), mark);
+    click(kCoordRel);
+    EXPECT_EQ(pixel(far, 0), mark) << "Rel again keeps the mark";
+    Coord_RedrawReferenceMark(w_);
+    EXPECT_EQ(pixel(far, 0), mark);
+    click(kCoordAbs);
+    EXPECT_NE(pixel(far, 0), mark) << "Abs takes the mark away";
+    Coord_RedrawReferenceMark(w_);
+    EXPECT_NE(pixel(far, 0), mark) << "a repaint in absolute mode draws none";
 }
 
 // Typing '@' in X switches the labels to relative and sets Y to 0; taking it away switches back.

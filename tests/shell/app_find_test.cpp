@@ -11,6 +11,9 @@
 #include "model/pstk_edit.h"
 #include "model/pin.h"
 #include "model/part_def.h"
+#include "model/vertex.h"
+#include "model/net_node.h"
+#include "model/item.h"
 #include "paneldata/pnl_data.h"
 #include "model/design_data.h"
 #include "shell/app_find.h"
@@ -206,6 +209,75 @@ TEST_F(FindTest, DcodeFindsObjectsOnShownLayersOnce)
     EXPECT_TRUE(selection().empty());
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_NE(g_boxes[0].find("Find D-code"), std::string::npos) << g_boxes[0];
+}
+
+// In the Part and Symbol editors Find D-code searches the definition being edited: the part's
+// items and its pins with a pad of the D-code on a shown layer, the symbol's items and live pads.
+TEST_F(FindTest, DcodeInTheLibraryEditorsSearchesTheDefinitionBeingEdited)
+{
+    struct Editor {
+        int mode;
+        SelList* made;
+    } editors[] = {{kEditorPart, nullptr}, {kEditorSymbol, nullptr}};
+    for (Editor& e : editors)
+        if (!w_->view->selections[e.mode])
+            w_->view->selections[e.mode] = e.made = Sel_NewList();
+    PartDef* ownPart = w_->design->editPart;
+    SymbolDef* ownSymbol = w_->design->editSymbol;
+    auto kinds = [&] {
+        std::vector<std::pair<int, const void*>> out;
+        for (const SelItem* i = Sel_CurrentList(w_)->first; i; i = i->next)
+            out.emplace_back(i->kind, i->kind == kSelNode ? i->data[0] : i->data[1]);
+        return out;
+    };
+    using K = std::vector<std::pair<int, const void*>>;
+
+    w_->editorMode = kEditorPart;
+    w_->design->editPart = d_.resistor;
+    w_->drawAttr->aperture = 5;
+    EXPECT_EQ(Find_Dcode(w_), 1);
+    EXPECT_EQ(kinds(), (K{{kSelPartPin, d_.resistor->pins->first}, {kSelPartPin, d_.resistor->pins->last}}));
+    w_->drawAttr->aperture = 1;
+    EXPECT_EQ(Find_Dcode(w_), 1);
+    EXPECT_EQ(kinds(), (K{{kSelObject, Item_First(d_.resistor->graphics)},
+                          {kSelObject, Item_First(d_.resistor->refdesTexts)}}));
+    d_.top->state = kLayerHidden;
+    w_->drawAttr->aperture = 5;
+    EXPECT_EQ(Find_Dcode(w_), 0) << "a pin on a hidden layer does not match";
+    d_.top->state = kLayerShown;
+
+    SymbolDef* symbol = Sym_NewNamed("FID", 0, 0);
+    DrawAttr attr {d_.top, 3, 0, 100};
+    SList* vertices = Node_NewList();
+    Vtx_Append(vertices, 0, 0, 0);
+    Vtx_Append(vertices, 1000, 0, 0);
+    Item* line = Item_CreateLine(w_, symbol->graphics, vertices, &attr, nullptr, 0);
+    NetNode* pad = Node_CreateBare(w_, symbol->pads, 0, 0, d_.top, 3);
+    Node_SetDeleted(Node_CreateBare(w_, symbol->pads, 500, 0, d_.top, 3), 1);
+    Node_CreateBare(w_, symbol->pads, 900, 0, d_.top, 4);
+    w_->editorMode = kEditorSymbol;
+    w_->design->editSymbol = symbol;
+    LayerSpan span {};
+    LayerSpan* ownSpan = w_->symbolDrawAttr;
+    w_->symbolDrawAttr = &span; // the Symbol editor's own D-code
+    span.aperture = 3;
+    w_->drawAttr->aperture = 4;
+    EXPECT_EQ(Find_Dcode(w_), 1);
+    EXPECT_EQ(kinds(), (K{{kSelObject, line}, {kSelNode, pad}})) << "the deleted pad is not found";
+    w_->design->editSymbol = nullptr;
+    EXPECT_EQ(Find_Dcode(w_), 0) << "no symbol being edited finds nothing";
+    w_->symbolDrawAttr = ownSpan;
+
+    Find_ClearSelection(w_);
+    Sym_Destroy(w_, symbol);
+    w_->design->editPart = ownPart;
+    w_->design->editSymbol = ownSymbol;
+    w_->editorMode = kEditorCam;
+    for (Editor& e : editors)
+        if (e.made) {
+            Sel_FreeList(e.made);
+            w_->view->selections[e.mode] = nullptr;
+        }
 }
 
 // A selection wider than the view zooms out to it; a smaller one only pans; a selection already

@@ -11,6 +11,8 @@
 #include "model/comp.h"
 #include "model/design_data.h"
 #include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/layer.h"
 #include "model/part_def.h"
 #include "model/pin.h"
 #include "shell/app_library.h"
@@ -80,6 +82,40 @@ TEST_F(LibraryOpsTest, DamagedLibraryIsRefusedAndTheListKeepsItsItems)
     EXPECT_NE(Part_Find(lib(1), "R0805"), nullptr) << "a refused load empties nothing";
     EXPECT_STREQ(lib(1)->name, good.c_str());
     EXPECT_EQ(Lib_LoadFile(w_, kDsnLibParts, 1, 0, file("none.lib").c_str()), 0);
+}
+
+// The mapped load pairs the file's layers with the design's by the default merge map: a layer of a
+// type the design holds once (silk screen, 7) is read into the design's first layer of that type,
+// where a plain load makes a layer of the file's number; a file without a layer section loads as
+// a plain load does.
+TEST_F(LibraryOpsTest, MappedPartLoadReadsAUniqueTypeIntoTheDesignsLayerOfThatType)
+{
+    constexpr int32_t kOpSetExtPartLibMapped = 10548;
+    const std::string plain = file("plain.lib");
+    ASSERT_EQ(Lib_SaveFile(w_, kLibSaveParts, 0, plain.c_str()), 1);
+    std::string text = read(plain);
+    // The writer names a part's layers by type; a file naming them by number, as older files do,
+    // is what the pairing is for.
+    const std::string drawn = "*FP R0805\nANCHOR 100 0\n*GRAPHIC\nFPLAYERTYPE 7\n";
+    const size_t at = text.find(drawn);
+    ASSERT_NE(at, std::string::npos) << text.substr(0, 400);
+    text.replace(at, drawn.size(), "*FP R0805\nANCHOR 100 0\n*GRAPHIC\nLAYER 9\n");
+    const std::string mapped = file("mapped.lib");
+    write(mapped, "*LAYERSWID3\n9 Silk 7 10 10 0 1 0\n*END_LAYERS\n\n" + text);
+    auto silkLayerOf = [&](const char* name) {
+        const PartDef* part = Part_Find(lib(1), name);
+        const Item* i = part ? Item_First(part->graphics) : nullptr;
+        return i && i->layer ? i->layer->number : -1;
+    };
+
+    ASSERT_EQ(Cmd_RunOp(w_, kOpSetExtPartLibMapped, 1, 0, 0, 0, 0, mapped.c_str()), 1);
+    EXPECT_EQ(silkLayerOf("R0805"), 4) << "onto the design's silk screen layer";
+    EXPECT_EQ(Layer_Find(w_->layers, 9), nullptr) << "no layer of the file's number is made";
+    ASSERT_EQ(Cmd_RunOp(w_, kOpSetExtPartLibMapped, 1, 0, 0, 0, 0, plain.c_str()), 1);
+    EXPECT_EQ(silkLayerOf("R0805"), 4);
+    ASSERT_EQ(Lib_LoadFile(w_, kDsnLibParts, 1, 0, mapped.c_str()), 1);
+    EXPECT_EQ(silkLayerOf("R0805"), 9) << "a plain load takes the file's number";
+    EXPECT_EQ(Cmd_RunOp(w_, kOpSetExtPartLibMapped, 1, 0, 0, 0, 0, file("none.lib").c_str()), 0);
 }
 
 TEST_F(LibraryOpsTest, WriteFailureIsReportedAndLeavesNoFile)

@@ -24,6 +24,10 @@ struct TextStyle;
 bool Dsn_ReadOrKeepSlot(DsnLoad* L, int slot, std::string_view keyword);
 
 bool Dsn_ReadSettings(DsnLoad* L);
+// The part of the settings block (after its keyword) a block merge takes: the current layer and
+// D-code into the read attributes and the text style into the read text style; every other record
+// is passed over (the merge has checked the MODE of the status header already).
+bool Dsn_ReadSettingsBlock(DsnLoad* L);
 // A text of a stroke-font style drawn by a width, not an aperture, is drawn with a 5-mil round
 // aperture instead (defined when missing): true when the attributes were changed. An open does
 // it as it reads each text; a merge, to the part's texts once their apertures are mapped.

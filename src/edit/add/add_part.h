@@ -91,6 +91,8 @@ PartDef* AddPart_DesignPart(Workspace* w, const char* name);
 // Ends a placement: the ghost erased, parts placed meanwhile turned back to the design's part,
 // recording restored. Nothing when no placement runs.
 void AddPart_End(Workspace* w);
+// The ghost Add Part has dropped and waits to commit; null when none (or it follows the cursor).
+const PlacedComp* AddPart_PutDown(Workspace* w);
 // Frees what a placement holds (the workspace's end).
 void AddPart_FreePlacement(Workspace* w);
 void AddPart_RegisterOps();

@@ -561,6 +561,14 @@ void AddPart_End(Workspace* w)
     }
 }
 
+const PlacedComp* AddPart_PutDown(Workspace* w)
+{
+    if (!w || !w->command)
+        return nullptr;
+    const AddRun* r = runOf(w);
+    return r->dropped ? r->ghost : nullptr;
+}
+
 void AddPart_FreePlacement(Workspace* w)
 {
     if (!w)

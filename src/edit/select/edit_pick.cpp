@@ -103,6 +103,12 @@ void Edit_SetDrawnOutline(Workspace* w, const SList* vertices)
         s->drawnOutline = vertices;
 }
 
+const SList* Edit_DrawnOutline(Workspace* w)
+{
+    const EditSelWsState* s = Edit_SelState(w);
+    return s ? s->drawnOutline : nullptr;
+}
+
 int Edit_SnapToDrawnOutline(Workspace* w, int32_t x, int32_t y, int32_t range)
 {
     EditSelWsState* s = Edit_SelState(w);

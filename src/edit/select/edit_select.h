@@ -122,6 +122,7 @@ int Edit_PickInWindow(Workspace* w, int32_t xmin, int32_t ymin, int32_t xmax, in
                       int add);
 // The vertex list an Add command is building (null: none); object snap also snaps to it.
 void Edit_SetDrawnOutline(Workspace* w, const SList* vertices);
+const SList* Edit_DrawnOutline(Workspace* w);
 
 // Selection modes. The On/Off functions do nothing when already in that state; the commands take
 // a from-the-menu flag (menu, tool bar, shortcut, macro statement: the cursor is hidden around the

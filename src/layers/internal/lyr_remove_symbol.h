@@ -12,6 +12,9 @@ struct Workspace;
 Layer* Lyr_ReplacementLayer(const LayerList* list, const Layer* removed, int32_t mode);
 
 // Every symbol of the symbol libraries and the edited symbol: items and nodes on the layer move to
+// the replacement (in list) of their span mode (span kind for nodes) or are deleted.
+void Lyr_MoveSymbolObjects(Workspace* w, const LayerList* list, Layer* layer);
+// Every symbol of the symbol libraries and the edited symbol: items and nodes on the layer move to
 // the replacement of their span mode (span kind for nodes) or are deleted when there is none;
 // unless keep is set the layer record goes. Not undoable (the journal is cleared first).
 void Lyr_RemoveSymbolLayer(Workspace* w, Layer* layer, int keep);

@@ -23,9 +23,8 @@ UiServices::UiServices()
       dialogDefaultId(*this, "dialogDefaultId", kSvcOwn, [](const UiDialogTemplate*) { return static_cast<int>(kIdOk); }),
       dialogBuild(*this, "dialogBuild", kSvcOwn, [](UiWindow*, const UiDialogTemplate*) { return 1; }),
       idle(*this, "idle", kSvcOwn, [] { return 0; }),
-      printTextPages(*this, "printTextPages", kSvcStandIn,
-                     [](const char*, const char*, const std::vector<std::vector<std::string>>&) { return 0; },
-                     "printing is not installed in this program: no PDF is written"),
+      printTextPages(*this, "printTextPages", kSvcOwn,
+                     [](const char*, const char*, const std::vector<std::vector<std::string>>&) { return 0; }),
       textPageSize(*this, "textPageSize", kSvcOwn,
                    [](int* columns, int* lines) {
                        *columns = kDefaultColumns;

@@ -34,8 +34,9 @@ struct UiServices : SvcTable {
 
     // Printing plain text: pages of lines set in a fixed-pitch 10-point font, written as a PDF
     // file (created or replaced) with the title as its document name; 1 written, 0 failed. And
-    // the characters per line and lines per page that font gives. STAND-IN until the program
-    // installs Qt's printing: nothing is written (0) and the page is 80 by 60.
+    // the characters per line and lines per page that font gives. The program enters the desktop
+    // backend's printing at start-up; without it (a program that links no backend) nothing is
+    // written (0, which the caller reports) and the page is 80 by 60.
     Service<int(const char* path, const char* title, const std::vector<std::vector<std::string>>& pages)> printTextPages;
     Service<void(int* columns, int* lines)> textPageSize;
     // Opens a file or URL with the desktop's default handler; 1 when handed over. Default (and

@@ -237,6 +237,7 @@ struct ShellState {
     app_shell::FilmPreview filmPreview;
     app_shell::SymbolDialogs symbolDialogs;
     int symbolsSaved = 1;                // the project symbol library is written (no change since)
+    int symbolsLoaded = 0;               // the symbol library file has been read once
     int32_t lastMouseButton = kMouseNone; // the button of the last wait for a click
     int fkeyPage = 0;                    // the macro keys dialog's page of its last use
 
