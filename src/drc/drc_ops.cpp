@@ -290,7 +290,7 @@ void DrcOps_Register()
     DrcHisto_Register();
     DrcRun_Register();
     Dbq_Register();
-    DrcQuery_Register();
+    DrcQry_Register();
     // Info > Find: each result kind's command opens the panel on its kind (the route's constant).
     for (int32_t id : {516, 517, 518, 519, 520, 521, 522, 523, 524, 1259, 1277})
         Cmd_RegisterImmediate(id, [](Workspace* w, int32_t, int32_t, const CmdRoute& route) -> int32_t {

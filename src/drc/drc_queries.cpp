@@ -44,12 +44,12 @@ const NcTool* queryTool(Workspace* w)
 template <const NcTool* (*Tool)(Workspace*)>
 void qLegend(Workspace* w, BasValue* r)
 {
-    Bas_SetLong(r, DrcQuery_ToolLegend(w, Tool(w)));
+    Bas_SetLong(r, DrcQry_ToolLegend(w, Tool(w)));
 }
 
 } // namespace
 
-int32_t DrcQuery_ToolLegend(Workspace* w, const NcTool* tool)
+int32_t DrcQry_ToolLegend(Workspace* w, const NcTool* tool)
 {
     DcodeTable* table = tool ? Dcode_TableOf(w) : nullptr;
     Aperture* ap = table ? Ap_NewOfNcTool(tool) : nullptr;
@@ -60,7 +60,7 @@ int32_t DrcQuery_ToolLegend(Workspace* w, const NcTool* tool)
     return index >= 0 ? Dcode_IndexToNumber(index) : 0;
 }
 
-void DrcQuery_Register()
+void DrcQry_Register()
 {
     Mac_SetQueryHandler("histo1!", qHisto<0>);
     Mac_SetQueryHandler("histo2!", qHisto<1>);

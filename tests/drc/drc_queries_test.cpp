@@ -66,15 +66,15 @@ TEST_F(DrcQueryTest, ToolLegendEntersTheDisplayApertureOnce)
     DcodeTable* dcodes = Dcode_TableOf(w_);
     const int32_t before = Dcode_HighestIndex(dcodes);
 
-    const int32_t first = DrcQuery_ToolLegend(w_, round);
+    const int32_t first = DrcQry_ToolLegend(w_, round);
     ASSERT_GT(first, 0);
-    EXPECT_EQ(DrcQuery_ToolLegend(w_, round), first);
+    EXPECT_EQ(DrcQry_ToolLegend(w_, round), first);
     const Aperture* ap = Dcode_GetAperture(dcodes, Dcode_NumberToIndex(first));
     ASSERT_NE(ap, nullptr);
     EXPECT_EQ(ap->GetType(), kApTypeRound);
     EXPECT_EQ(ap->GetSizeX(), 254000);
 
-    const int32_t second = DrcQuery_ToolLegend(w_, target);
+    const int32_t second = DrcQry_ToolLegend(w_, target);
     ASSERT_GT(second, 0);
     EXPECT_NE(second, first);
     ap = Dcode_GetAperture(dcodes, Dcode_NumberToIndex(second));
@@ -83,7 +83,7 @@ TEST_F(DrcQueryTest, ToolLegendEntersTheDisplayApertureOnce)
     EXPECT_EQ(ap->GetSizeX(), 508000) << "drawn at its display size";
 
     const int32_t highest = Dcode_HighestIndex(dcodes);
-    EXPECT_EQ(DrcQuery_ToolLegend(w_, nullptr), 0);
+    EXPECT_EQ(DrcQry_ToolLegend(w_, nullptr), 0);
     EXPECT_EQ(Dcode_HighestIndex(dcodes), highest);
     EXPECT_GT(highest, before);
     NcTool_DeleteTable(w_, NcTool_GetTableList(w_), &table);
@@ -108,8 +108,8 @@ TEST_F(DrcQueryTest, DrillLegendQueriesReadTheirOwnTool)
     w_->nc = &editor; // the NC editor's state, with its current table and tool
     const int32_t queried = query("dbq_drilllegend!");
     const int32_t current = query("drilllegend!");
-    EXPECT_EQ(queried, DrcQuery_ToolLegend(w_, large));
-    EXPECT_EQ(current, DrcQuery_ToolLegend(w_, small));
+    EXPECT_EQ(queried, DrcQry_ToolLegend(w_, large));
+    EXPECT_EQ(current, DrcQry_ToolLegend(w_, small));
     EXPECT_NE(queried, current);
     Mac_SetQueryTool(w_, 99);
     EXPECT_EQ(query("dbq_drilllegend!"), 0) << "no tool 99";

@@ -538,8 +538,8 @@ TEST_F(DrawsToFlash, PaintedRs274dPadsConvertWithTheSamePicture)
 }
 
 // Explode of custom-aperture flashes: a definition that is a rectangle or a circle becomes one
-// flash of that standard aperture; any other shape stays as it is (its polygon conversion is
-// not there yet, and says so).
+// flash of that standard aperture; any other shape becomes its figures (the triangle a polygon),
+// so no flash is left there.
 TEST_F(DrawsToFlash, ExplodeMakesStandardFlashesOfCustomRectanglesAndCircles)
 {
     ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%\n"
@@ -568,7 +568,7 @@ TEST_F(DrawsToFlash, ExplodeMakesStandardFlashesOfCustomRectanglesAndCircles)
     std::map<int32_t, Flash> byX;
     for (const Flash& f : flashes())
         byX[f.x] = f;
-    ASSERT_EQ(byX.size(), 3u);
+    ASSERT_EQ(byX.size(), 2u);
     const int32_t inch = 1000 * kMil;
     EXPECT_EQ(byX[inch].type, kApTypeRectangle);
     EXPECT_NEAR(byX[inch].sx, 80 * kMil, 1);
@@ -576,7 +576,7 @@ TEST_F(DrawsToFlash, ExplodeMakesStandardFlashesOfCustomRectanglesAndCircles)
     EXPECT_NEAR(byX[inch].y, inch, 1);
     EXPECT_EQ(byX[2 * inch].type, kApTypeRound);
     EXPECT_NEAR(byX[2 * inch].sx, 62 * kMil, 1);
-    EXPECT_EQ(byX[3 * inch].type, kApTypeCustom);
+    EXPECT_EQ(byX.count(3 * inch), 0u) << "the triangle's flash is exploded into its figures";
 }
 
 // The interactive command as a macro replays it: the options operation, the pattern's window
