@@ -183,4 +183,20 @@ TEST(MergeItemList, ModelServiceKeepsTheFramesHoleAsAVoid)
     Item_FreeList(items);
 }
 
+// A polygon's own void goes into the union with it and comes out again: it was freed as it went in.
+TEST(MergeItemList, APolygonsOwnVoidStays)
+{
+    SList* items = Node_NewList();
+    const DrawAttr attr{nullptr, -1, 1, 0};
+    Item* p = Item_AddPolygon(items, buildSquare(0, 0, 300000), &attr, 1, kPolyPlain);
+    Item_AddPolygon(p->poly.voids, buildSquare(100000, 100000, 100000), &attr, 1, kPolyPlain);
+    Item_AddPolygon(items, buildSquare(300000, 0, 100000), &attr, 1, kPolyPlain);
+    ASSERT_EQ(Poly_MergeItemList(nullptr, items), 1);
+    ASSERT_EQ(items->count, 1);
+    const Item* merged = Item_First(items);
+    ASSERT_EQ(merged->poly.voids->count, 1);
+    EXPECT_NEAR(Poly_NetArea(merged), (9e10 + 1e10 - 1e10) * 1e-6, 1e-3);
+    Item_FreeList(items);
+}
+
 } // namespace
