@@ -195,6 +195,7 @@ TEST(MergeItemList, APolygonsOwnVoidStays)
     ASSERT_EQ(items->count, 1);
     const Item* merged = Item_First(items);
     ASSERT_EQ(merged->poly.voids->count, 1);
+    EXPECT_EQ(merged->poly.polyType, kPolyPlain) << "a plain polygon whose voids are its holes";
     EXPECT_NEAR(Poly_NetArea(merged), (9e10 + 1e10 - 1e10) * 1e-6, 1e-3);
     Item_FreeList(items);
 }

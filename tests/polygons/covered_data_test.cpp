@@ -144,6 +144,37 @@ TEST_F(CoveredDataTest, PadsOnALargePourGoOnlyWhereItCoversThemAcrossItsPieces)
     EXPECT_EQ(items(), 1);
 }
 
+// The cover is closed by the tolerance, or by 10 units when it is 0: a slit of 6 units between two
+// plates under a pad is bridged at a tolerance of 0 and of 4, not at 1.
+struct SlitRow {
+    int32_t tolerance;
+    int removed;
+};
+class CoveredDataSlit : public CoveredDataTest, public testing::WithParamInterface<SlitRow> {};
+
+TEST_P(CoveredDataSlit, ASlitUnderAPadIsBridgedOnlyWithinTheClosing)
+{
+    auto plate = [&](int32_t x0, int32_t x1) {
+        SList* v = Node_NewList();
+        for (auto [x, y] : {std::pair{x0, -100 * kCvMil}, {x1, -100 * kCvMil}, {x1, 100 * kCvMil}, {x0, 100 * kCvMil},
+                            {x0, -100 * kCvMil}})
+            Vtx_Append(v, x, y, 0);
+        const DrawAttr a{layer_, -1, 1, 0};
+        return Item_CreatePolygon(w_, Dsn_Items(w_), v, &a, 1, kPolyPlain, nullptr, 1);
+    };
+    ASSERT_NE(plate(-100 * kCvMil, -3), nullptr);
+    ASSERT_NE(plate(3, 100 * kCvMil), nullptr);
+    flash(0, 0);
+    const Box all{-10000 * kCvMil, 10000 * kCvMil, 10000 * kCvMil, -10000 * kCvMil};
+    EXPECT_EQ(Cvd_RemoveCoveredOnLayer(w_, layer_, all, GetParam().tolerance, 1, 0, 0), GetParam().removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, CoveredDataSlit,
+                         testing::Values(SlitRow{0, 1}, SlitRow{1, 0}, SlitRow{2, 0}, SlitRow{4, 1}),
+                         [](const testing::TestParamInfo<SlitRow>& info) {
+                             return "Tolerance" + std::to_string(info.param.tolerance);
+                         });
+
 TEST_F(CoveredDataTest, MoveTakesTheCoveredPadToTheNewLayer)
 {
     flash(0, 0);
