@@ -5,8 +5,8 @@
 //   trazel    remove_covered_data_layer@'s work on every layer (tolerance 0.0001 inch): split,
 //             search, delete, rejoin;
 //   clipper   the least the same answer needs from Clipper: every layer's shapes (their outlines
-//             made here, outside the timing) united once, then closed by the tolerance (grown and
-//             shrunk with round joins).
+//             made here, outside the timing) united once, then grown by the tolerance with round
+//             joins, as each candidate's cover is.
 // The import is done once before the children; the line "import" shows its time and memory.
 // Own main; prints a table. Says why and ends with 0 when KiCad or its demos are missing.
 #include <clipper.hpp>
@@ -124,15 +124,11 @@ std::string clipper(const std::vector<ClipperLib::Paths>& layers)
         unite.AddPaths(shapes, ClipperLib::ptSubject, true);
         ClipperLib::Paths united;
         unite.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-        ClipperLib::Paths closed;
-        for (double d : {double(kTolerance), -double(kTolerance)}) {
-            ClipperLib::ClipperOffset offset(2.0, 635.0);
-            offset.AddPaths(closed.empty() ? united : closed, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
-            ClipperLib::Paths next;
-            offset.Execute(next, d);
-            closed.swap(next);
-        }
-        rings += closed.size();
+        ClipperLib::ClipperOffset offset(2.0, 635.0);
+        offset.AddPaths(united, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+        ClipperLib::Paths grown;
+        offset.Execute(grown, double(kTolerance));
+        rings += grown.size();
     }
     return std::to_string(layers.size()) + " layers, " + std::to_string(rings) + " rings";
 }

@@ -168,7 +168,7 @@ struct Search {
         return o.node ? Fab_FlashShape(w, o.node->aperture, o.node->x, o.node->y, 0) : Fab_ItemShape(w, o.item);
     }
 
-    int32_t closing() const { return tolerance > 0 ? tolerance : 10; }
+    int32_t growth() const { return tolerance > 0 ? tolerance : 10; }
 
     // Adds object i's shape, or of a large polygon (a pour, a plane) its pieces within reach, to
     // the list; a stroke, however long, has too few vertices to be worth the cut.
@@ -192,8 +192,9 @@ struct Search {
         Box all{};
         bool any = false;
         PEGeom list = KyvexPE_NewPEList();
-        // The closing at a point of the candidate sees no farther than twice its distance.
-        const Box reach = grown(objs[c].box, 2 * closing() + kCvdTileOverlap);
+        // The grown cover at a point of the candidate depends on no shape farther than the growth;
+        // twice that is kept, with a margin.
+        const Box reach = grown(objs[c].box, 2 * growth() + kCvdTileOverlap);
         for (size_t i : near) {
             if (i == c || !addCover(i, reach, list))
                 continue;
@@ -208,7 +209,7 @@ struct Search {
             return false;
         }
         PEGeom merged = Poly_Merge(list, 1);
-        PEGeom cover = merged ? Poly_OverUnder(merged, closing(), kPECornerRound, 1) : nullptr;
+        PEGeom cover = merged ? Poly_OverUnder(merged, growth(), kPECornerRound, 1) : nullptr;
         Poly_DeleteGeom(merged);
         PEGeom own = cover ? shape(objs[c]) : nullptr;
         bool result = false;
@@ -251,7 +252,7 @@ struct Search {
         double sum = 0;
         for (const Obj& o : objs)
             sum += std::max(double(o.box.xmax) - o.box.xmin, double(o.box.ymax) - o.box.ymin);
-        const double tile = std::max({objs.empty() ? 0.0 : 8 * sum / double(objs.size()), 16.0 * closing(), 1000.0});
+        const double tile = std::max({objs.empty() ? 0.0 : 8 * sum / double(objs.size()), 16.0 * growth(), 1000.0});
         tiles = std::make_unique<CvdShapes>(tile, [this](size_t i) { return shape(objs[i]); });
     }
 

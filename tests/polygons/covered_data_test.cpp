@@ -144,15 +144,16 @@ TEST_F(CoveredDataTest, PadsOnALargePourGoOnlyWhereItCoversThemAcrossItsPieces)
     EXPECT_EQ(items(), 1);
 }
 
-// The cover is closed by the tolerance, or by 10 units when it is 0: a slit of 6 units between two
-// plates under a pad is bridged at a tolerance of 0 and of 4, not at 1.
+// The cover is grown by the tolerance, or by 10 units when it is 0: a slit of 6 units between two
+// plates under a pad is bridged at a tolerance of 0 and of 4 (3 a side would just meet), not at 1
+// or 2.
 struct SlitRow {
     int32_t tolerance;
     int removed;
 };
 class CoveredDataSlit : public CoveredDataTest, public testing::WithParamInterface<SlitRow> {};
 
-TEST_P(CoveredDataSlit, ASlitUnderAPadIsBridgedOnlyWithinTheClosing)
+TEST_P(CoveredDataSlit, ASlitUnderAPadIsBridgedOnlyByTheGrowth)
 {
     auto plate = [&](int32_t x0, int32_t x1) {
         SList* v = Node_NewList();

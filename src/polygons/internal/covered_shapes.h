@@ -10,7 +10,7 @@
 //   level    tiles of level L have 2^L times that side; a piece is cut from the piece of the
 //            level above (whose grown square holds its own), so a shape of n vertices costs
 //            n log n to cut, not n a tile
-//   window   what the candidate's test needs: its box grown by twice the closing distance and a
+//   window   what the candidate's test needs: its box grown by twice the cover's growth and a
 //            margin; pieces reach beyond it, never fall short of it
 #include <cstddef>
 #include <cstdint>
