@@ -252,7 +252,7 @@ struct Search {
         double sum = 0;
         for (const Obj& o : objs)
             sum += std::max(double(o.box.xmax) - o.box.xmin, double(o.box.ymax) - o.box.ymin);
-        const double tile = std::max({objs.empty() ? 0.0 : 8 * sum / double(objs.size()), 16.0 * growth(), 1000.0});
+        const double tile = std::max({objs.empty() ? 0.0 : 4 * sum / double(objs.size()), 16.0 * growth(), 1000.0});
         tiles = std::make_unique<CvdShapes>(tile, [this](size_t i) { return shape(objs[i]); });
     }
 
