@@ -1084,6 +1084,28 @@ INSTANTIATE_TEST_SUITE_P(Distances, GbrImportSmoothing,
                              return std::string("Distance") + info.param.distance;
                          });
 
+// Four clear bars of a frame unite into one clear ring; folded, its hole is the dark island inside
+// it, which comes back as a polygon of the dark layer (a void's void would not be drawn).
+TEST_F(GbrImportTest, TheIslandInsideAFoldedClearRingStaysDark)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    std::string bars;
+    for (const char* bar : {"X1000Y1000D02*X9000Y1000D01*X9000Y2000D01*X1000Y2000D01*X1000Y1000D01*",
+                            "X1000Y8000D02*X9000Y8000D01*X9000Y9000D01*X1000Y9000D01*X1000Y8000D01*",
+                            "X1000Y1000D02*X2000Y1000D01*X2000Y9000D01*X1000Y9000D01*X1000Y1000D01*",
+                            "X8000Y1000D02*X9000Y1000D01*X9000Y9000D01*X8000Y9000D01*X8000Y1000D01*"})
+        bars += std::string("G36*") + bar + "G37*";
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%G36*X0Y0D02*X10000Y0D01*X10000Y10000D01*X0Y10000D01*X0Y0D01*G37*"
+                       "%LPC*%" + bars + "M02*"),
+              kGbrReadOk);
+    EXPECT_EQ(compositeHolding(layer), nullptr);
+    std::vector<std::string> got = objectsOn(layer);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0", "ap-1 tag0 POLY n5 voids1"}))
+        << "the pour with the ring as its void, and the island";
+}
+
 TEST_F(GbrImportTest, ConsolidationOffKeepsTheClearLayer)
 {
     if (!Cmpst_DesignList(w))
