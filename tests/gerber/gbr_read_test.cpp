@@ -347,8 +347,10 @@ TEST_F(GbrReadTest, ClearPolygonsFoldIntoTheOneDarkPolygonHoldingThem)
     }
     int voids = 0;
     for (const ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next)
-        if ((e->item->kind & kItemKindMask) == kItemPolygon)
+        if ((e->item->kind & kItemKindMask) == kItemPolygon) {
             voids += e->item->poly.voids->count;
+            EXPECT_EQ(e->item->poly.polyType, kPolyPlain) << "the united pour stays plain, its holes voids";
+        }
     EXPECT_EQ(voids, 5) << "the pour's own void, the two overlapping squares as one, and three more";
     EXPECT_FALSE(Gbr_ClearIntoVoids(w, layer, clear)) << "what stayed, stays";
 }
