@@ -256,6 +256,26 @@ TEST_F(GbrReadTest, FoldedLayerTakesItsPolygonsVoidsAlong)
     EXPECT_EQ(Layer_IsUnused(w, follower), 1) << "nothing holds the emptied layer";
 }
 
+// With nothing on the clear layer there is nothing to fold, and the dark layer's polygons are left
+// as they are: not united.
+TEST_F(GbrReadTest, AnEmptyClearLayerLeavesTheDarkPolygonsAlone)
+{
+    Layer* clear = Layer_AppendNew(w->layers);
+    ASSERT_NE(clear, nullptr);
+    DrawAttr darkAttr = *w->drawAttr;
+    darkAttr.layer = layer;
+    Item* a = Item_CreatePolygon(w, Dsn_Items(w), Vtx_ListFromBox(Box{0, 1000, 1000, 0}), &darkAttr, 1, kPolyPlain,
+                                 nullptr, 1);
+    Item* b = Item_CreatePolygon(w, Dsn_Items(w), Vtx_ListFromBox(Box{500, 1000, 1500, 0}), &darkAttr, 1, kPolyPlain,
+                                 nullptr, 1);
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(Gbr_ClearIntoVoids(w, layer, clear));
+    std::vector<const Item*> left;
+    for (const ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next)
+        left.push_back(e->item);
+    EXPECT_EQ(left, (std::vector<const Item*>{a, b}));
+}
+
 // The polygons of both layers are united first; then a clear polygon becomes a void of the one
 // dark polygon that holds it, in the clear layer's order, unless it meets a void that polygon has
 // or was given before it; after an object that is no polygon the clear layer's polygons stay where
