@@ -83,7 +83,8 @@ struct BenchJob {
     int32_t nextLayer = 0;          // the first layer number not used
 };
 
-inline BenchJob BenchReadCopperJob(const std::filesystem::path& job)
+// copies > 1 reads the copper layers that many times over, onto layers of their own.
+inline BenchJob BenchReadCopperJob(const std::filesystem::path& job, int copies = 1)
 {
     BenchJob b;
     b.w = Ws_Create(nullptr, nullptr, nullptr, 0, 0xffffff);
@@ -93,14 +94,15 @@ inline BenchJob BenchReadCopperJob(const std::filesystem::path& job)
     for (const auto& e : std::filesystem::directory_iterator(job))
         b.files.push_back(e.path().string());
     std::sort(b.files.begin(), b.files.end());
-    for (const std::string& file : b.files) {
-        const int type = std::filesystem::path(file).extension() == ".gbr" ? BenchCopperType(file) : -1;
-        if (type < 0)
-            continue;
-        Layer* layer = Layer_GetOrCreate(b.w->layers, b.nextLayer++);
-        Layer_SetType(layer, type);
-        if (Gbr_ImportToLayer(b.w, layer, file.c_str()) == 0)
-            b.copper.push_back(layer);
-    }
+    for (int copy = 0; copy < copies; ++copy)
+        for (const std::string& file : b.files) {
+            const int type = std::filesystem::path(file).extension() == ".gbr" ? BenchCopperType(file) : -1;
+            if (type < 0)
+                continue;
+            Layer* layer = Layer_GetOrCreate(b.w->layers, b.nextLayer++);
+            Layer_SetType(layer, type);
+            if (Gbr_ImportToLayer(b.w, layer, file.c_str()) == 0)
+                b.copper.push_back(layer);
+        }
     return b;
 }

@@ -1,16 +1,17 @@
-// Folding clear layers of a polarity composite into the dark layer below them: a clear polygon
-// that lies inside exactly one dark polygon becomes a void of it, and a clear layer left empty
-// leaves the composite. Dark layers of the same name that follow with no unfolded clear layer in
-// between are merged into the first.
-//
-// STAND-IN: the polygons of a layer are not united before folding (the union through the analysis
-// database, grown and shrunk by the smoothing distance, is not built yet). Folding stays correct
-// without it; a clear polygon that spans two touching dark polygons is only left on its layer.
+// Folding clear layers of a polarity composite into the dark layer below them: the polygons of
+// both layers are united first (those of one step-and-repeat tag together, grown and shrunk by the
+// smoothing distance), a clear polygon that lies inside exactly one dark polygon becomes a void of
+// it, and a clear layer left empty leaves the composite; dark islands inside the clear polygons
+// folded come back as polygons of the dark layer. Dark layers of the same name that follow with no
+// unfolded clear layer in between are merged into the first.
 #include <strings.h>
 
+#include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "apertures/ap_fab.h"
 #include "core/app_workspace.h"
 #include "core/pref_settings.h"
 #include "gerber/gbr_composite.h"
@@ -26,6 +27,8 @@
 #include "model/item_ref.h"
 #include "model/layer.h"
 #include "model/vertex.h"
+#include "platform/kyvexpe/poly_wrap.h"
+#include "polyengine/poly_items.h"
 
 namespace {
 
@@ -41,6 +44,98 @@ std::vector<Item*> polygonsOf(const Layer* layer, bool stopAtOther)
             break;
     }
     return out;
+}
+
+// [Photoplotter] SmoothCompositePolygons: the distance in internal units by which united polygons
+// are grown and shrunk again; 3 when missing, not a number or negative.
+int32_t smoothingPref()
+{
+    char value[16] = {};
+    Pref_ReadString("Photoplotter", "SmoothCompositePolygons", "3", value, sizeof value);
+    char* end = nullptr;
+    const long d = std::strtol(value, &end, 10);
+    return end == value || d < 0 || d > 1000000 ? 3 : static_cast<int32_t>(d);
+}
+
+// The polygons' area united, then grown and shrunk by the distance (sharp corners kept) when it
+// is not 0; null when the engine gives nothing.
+PEGeom unitedArea(const std::vector<Item*>& group, int32_t distance)
+{
+    PEGeom area = KyvexPE_NewPEList();
+    for (const Item* p : group)
+        if (PEGeom g = area ? Fab_ItemArea(p) : nullptr; g && Poly_AddGeom(area, g) != kPolyOk)
+            Poly_DeleteGeom(g);
+    area = area ? Poly_Merge(area, 1) : nullptr;
+    for (int32_t d : {distance, -distance}) {
+        if (!area || distance <= 0)
+            break;
+        PEGeom sized = Poly_OverUnder(area, d, kPECornerMitre, 1);
+        Poly_DeleteGeom(area);
+        area = sized;
+    }
+    return area;
+}
+
+// The layer's polygons of the design's own list (with leadingRun those before its first other
+// item only, the ones a fold looks at) united tag by tag: each group of two or more is replaced
+// by the polygons of its union (voids included), tagged as it was, at the head of the layer; a
+// group the engine gives nothing for stays as it is.
+void uniteLayerPolygons(Workspace* w, Layer* layer, bool leadingRun)
+{
+    std::vector<std::pair<int32_t, std::vector<Item*>>> groups;
+    for (ItemRef* e = layer->itemRefs ? Item_FirstRef(layer->itemRefs) : nullptr; e; e = e->next) {
+        if (leadingRun && !isPolygon(e->item))
+            break;
+        if (!isPolygon(e->item) || e->owner)
+            continue;
+        auto it = groups.begin();
+        while (it != groups.end() && it->first != e->item->tag)
+            ++it;
+        if (it == groups.end())
+            it = groups.insert(it, {e->item->tag, {}});
+        it->second.push_back(e->item);
+    }
+    const int32_t distance = smoothingPref();
+    SList* made = Node_NewList();
+    for (auto& [tag, group] : groups) {
+        if (group.size() < 2)
+            continue;
+        PEGeom area = unitedArea(group, distance);
+        SList* pieces = Node_NewList();
+        const DrawAttr attr{layer, -1, group.front()->fill, 0};
+        const int n = area ? Poly_GeomToItemsFine(area, &attr, 0, pieces) : 0;
+        Poly_DeleteGeom(area);
+        if (n > 0) {
+            for (Item* it = Item_First(pieces); it; it = it->next)
+                Item_SetTag(it, tag);
+            Item_SpliceList(pieces, made);
+            for (Item* p : group)
+                Item_Delete(w, Dsn_Items(w), p, 1);
+        }
+        Item_FreeAll(pieces);
+        Node_FreeListHeader(pieces);
+    }
+    Item* after = nullptr;
+    ItemRef* refAfter = layer->itemRefs ? layer->itemRefs->head : nullptr;
+    Item_InsertListWithRefs(w, made, Dsn_Items(w), &after, &refAfter);
+    Node_FreeListHeader(made);
+}
+
+// The dark islands inside the voids of the layer's polygons (the holes of clear polygons folded
+// into them) become polygons of the layer with the tag of the polygon that held them.
+void islandsToLayer(Workspace* w, Layer* layer)
+{
+    for (Item* p : polygonsOf(layer, false))
+        for (Item* v = Item_First(p->poly.voids); v; v = v->next)
+            for (Item* island = v->poly.voids ? Item_First(v->poly.voids) : nullptr; island;) {
+                SList* outline = Node_NewList();
+                for (const Vertex* q = Vtx_First(island->poly.outline); q; q = Vtx_Next(q))
+                    Vtx_Append(outline, q->x, q->y, 0);
+                const DrawAttr attr{layer, -1, p->fill, 0};
+                if (Item* made = Item_CreatePolygon(w, Dsn_Items(w), outline, &attr, 1, kPolyPlain, nullptr, 1))
+                    Item_SetTag(made, p->tag);
+                island = Item_RemoveNoUndo(v->poly.voids, island);
+            }
 }
 
 // The clear polygon leaves its layer and the design's list and becomes a void of the container.
@@ -160,6 +255,10 @@ bool Gbr_ClearIntoVoids(Workspace* w, Layer* dark, Layer* clear)
 {
     if (!w || !dark || !clear || dark == clear)
         return false;
+    if (!Layer_IsUnused(w, dark) && !Layer_IsUnused(w, clear)) {
+        uniteLayerPolygons(w, dark, false);
+        uniteLayerPolygons(w, clear, true);
+    }
     const std::vector<Item*> darkPolygons = polygonsOf(dark, false);
     const std::vector<Item*> holes = polygonsOf(clear, true);
     if (darkPolygons.empty() || holes.empty())
@@ -203,6 +302,8 @@ bool Gbr_ClearIntoVoids(Workspace* w, Layer* dark, Layer* clear)
         home->addVoid(holes[k]);
         moved = true;
     }
+    if (moved)
+        islandsToLayer(w, dark);
     return moved;
 }
 

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/fab_db.h"
+#include "analysis/fab_items.h"
 #include "apertures/ap_plain.h"
 #include "apertures/ap_shape.h"
 #include "apertures/dcode_plain.h"
@@ -32,20 +34,19 @@
 #include "model/item_ops.h"
 #include "model/layer.h"
 #include "model/vertex.h"
-#include "platform/os/svc_table.h"
 #include "platform/kyvexpe/poly_wrap.h"
 #include "polyengine/poly_items.h"
 
 namespace {
 
-// STAND-IN: the cleaning of polygon-engine pieces (grown and shrunk through the analysis
-// database into clean polygon items, a new list the caller frees) belongs to the analysis module,
-// which is not built; until it is, nothing is cleaned (null) and each simple loop is entered as it
-// stands.
-SList* cleanPiece(Workspace*, const SList*)
+// The piece grown and shrunk through the analysis database into clean polygon items, without a
+// layer: a new list the caller frees, null when nothing results.
+SList* cleanPiece(Workspace* w, const SList* piece)
 {
-    Svc_StandIn("the analysis module is not built: polygon pieces are entered without cleaning");
-    return nullptr;
+    Fab_OpenAnalysisDb(w);
+    SList* items = Fab_CleanPolygon(piece);
+    Fab_CloseAnalysisDb(w);
+    return items;
 }
 
 // Our own texts: 945/3 cut-line removal not available.

@@ -41,7 +41,8 @@
 #include "nctools/nc_convert.h"
 #include "nctools/nc_path_edit.h"
 #include "platform/os/os_path.h"
-#include "platform/os/svc_table.h"
+#include "polygons/covered_data.h"
+#include "walk/ext_design.h"
 #include "walk/walk_obj.h"
 
 namespace {
@@ -51,7 +52,7 @@ constexpr int kFileTypeMill = 1003;
 constexpr int kMsgProgress = 769;
 // A draw without an aperture is milled with a 100 mil tool.
 constexpr int32_t kBareToolSize = 1270000;
-// The fixed tolerance of the arc conversion (5 mil), and that of the redundant-data removal.
+// The fixed tolerance of the arc conversion (5 mil), and that of the redundant-data removal (0.1 mil).
 constexpr int32_t kArcTolerance = 63500;
 constexpr int32_t kRedundantTolerance = 1270;
 
@@ -114,59 +115,16 @@ void copyDraws(Workspace* w, Layer* to, const std::vector<Draw>& draws)
     }
 }
 
-bool near(int32_t a, int32_t b) { return std::llabs(static_cast<int64_t>(a) - b) <= kRedundantTolerance; }
-bool near(GeomPoint a, GeomPoint b) { return near(a.x, b.x) && near(a.y, b.y); }
-
-// Two items that draw the same: same kind and aperture, their geometry within the tolerance (a
-// line also when its vertices run the other way).
-bool sameDraw(const Item* a, const Item* b)
+// The redundant-data removal of the layer's extents: draws and pads that others cover within
+// the tolerance go, overlapping strokes are cut back to what they add. False on failure or when
+// the meter was cancelled.
+bool removeRedundantData(Workspace* w, Layer* layer)
 {
-    const int kind = a->kind & kItemKindMask;
-    if (kind != (b->kind & kItemKindMask) || a->aperture != b->aperture || a->width != b->width)
-        return false;
-    if (kind == kItemCircle)
-        return near(a->circle.cx, b->circle.cx) && near(a->circle.cy, b->circle.cy) && near(a->circle.radius, b->circle.radius);
-    if (kind == kItemArc)
-        return near(a->arc.cx, b->arc.cx) && near(a->arc.cy, b->arc.cy) && near({a->arc.sx, a->arc.sy}, {b->arc.sx, b->arc.sy}) &&
-               near({a->arc.ex, a->arc.ey}, {b->arc.ex, b->arc.ey});
-    if (kind != kItemLine || a->line.vertices->count != b->line.vertices->count)
-        return false;
-    std::vector<GeomPoint> pa, pb;
-    for (const Vertex* v = Vtx_First(a->line.vertices); v; v = Vtx_Next(v))
-        pa.push_back({v->x, v->y});
-    for (const Vertex* v = Vtx_First(b->line.vertices); v; v = Vtx_Next(v))
-        pb.push_back({v->x, v->y});
-    bool forward = true, backward = true;
-    for (size_t i = 0; i < pa.size(); ++i) {
-        forward = forward && near(pa[i], pb[i]);
-        backward = backward && near(pa[i], pb[pb.size() - 1 - i]);
-    }
-    return forward || backward;
-}
-
-// STAND-IN: the data optimizer's redundant-data removal (draws lying over other draws merged,
-// collinear overlaps cut away) is not built; only draws that repeat another draw of the layer go.
-bool removeRedundantDraws(Workspace* w, Layer* layer)
-{
-    Svc_StandIn("Gerber to Mill: only draws that repeat another are removed; overlapping draws are not merged");
-    DesignData* d = Dsn_Of(w);
-    if (!d || !layer->itemRefs)
-        return false;
-    std::vector<Item*> items;
-    for (ItemRef* r = Item_FirstRef(layer->itemRefs); r; r = r->next)
-        if (r->item && !r->owner)
-            items.push_back(r->item);
-    // By the left edge of their boxes: a repeat lies within the tolerance of it, so no pair search.
-    std::sort(items.begin(), items.end(), [](const Item* a, const Item* b) { return a->box.xmin < b->box.xmin; });
-    std::vector<bool> gone(items.size(), false);
-    for (size_t i = 0; i < items.size(); ++i)
-        for (size_t j = i + 1; j < items.size() && int64_t {items[j]->box.xmin} - items[i]->box.xmin <= kRedundantTolerance; ++j)
-            if (!gone[j] && !gone[i] && sameDraw(items[i], items[j]))
-                gone[j] = true;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (gone[i])
-            Item_Delete(w, d->items, items[i], 1);
-    return true;
+    Box box{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX};
+    if (!Ext_OfLayer(w, layer, &box, nullptr))
+        return true; // nothing drawn
+    box = Box{box.xmin - 1, box.ymax + 1, box.xmax + 1, box.ymin - 1};
+    return Cvd_RemoveCoveredOnLayer(w, layer, box, kRedundantTolerance, 0, 0, 0) >= 0;
 }
 
 // ---- Working list ------------------------------------------------------------------------
@@ -386,7 +344,7 @@ bool G2Nc_PrepareTargetData(Workspace* w, Layer* layer, int removeRedundant, int
     }
     if (!removeRedundant)
         return true;
-    return removeRedundantDraws(w, layer);
+    return removeRedundantData(w, layer);
 }
 
 namespace {

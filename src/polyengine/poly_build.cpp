@@ -348,7 +348,8 @@ PEGeom polygonGeom(const Item* item)
     for (const Item* v = Item_First(item->poly.voids); g && v; v = v->next)
         if (Item_GetKind(v) == kItemPolygon)
             if (PEGeom hole = ringGeom(v->poly.outline, 1))
-                Poly_AddVoids(g, hole) == kPolyOk ? void() : Poly_DeleteGeom(hole);
+                if (!Poly_AddVoids(g, hole)) // boolean: taken over on success
+                    Poly_DeleteGeom(hole);
     return g;
 }
 
@@ -377,15 +378,9 @@ int Poly_MergeItemList(Workspace*, SList* items)
     const DrawAttr attr{first->layer, first->aperture, first->fill, first->width};
     for (Item* it = Item_First(items); it;)
         it = Item_GetKind(it) == kItemPolygon ? Item_RemoveNoUndo(items, it) : it->next;
-    SList* fresh = Node_NewList();
-    Poly_GeomToItemsFine(merged, &attr, 0, fresh);
+    // A ring the union encloses keeps its hole as a void of its polygon, as the design holds
+    // every clear area inside an outline.
+    Poly_GeomToItemsFine(merged, &attr, 0, items);
     Poly_DeleteGeom(merged);
-    while (Item* it = Item_First(fresh)) {
-        Item_Unlink(fresh, it, nullptr, nullptr);
-        Item_FreeList(it->poly.voids);
-        it->poly.voids = Node_NewList();
-        Item_Append(items, it);
-    }
-    Item_FreeList(fresh);
     return 1;
 }

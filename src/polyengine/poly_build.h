@@ -55,8 +55,8 @@ Item* Poly_AddRectangle(Workspace* w, SList* items, const Box& box, int orientat
 // (a single vertex is freed instead); the point is not appended. Otherwise the point is appended.
 SList* Vtx_AppendOrSplitLoop(SList* list, int32_t x, int32_t y, int split);
 
-// The items of the list replaced by their union as polygons without voids, with the first item's
-// DrawAttr, without undo. Polygon items take part with their voids; other items (which need
+// The items of the list replaced by their union as polygons, each with the holes the union leaves
+// inside it as its voids, with the first item's DrawAttr, without undo. Polygon items take part with their voids; other items (which need
 // their stroke, not their outline) stay in the list as they are. 1 when done, 0 when the list
 // holds no polygon or the engine fails (the list is then unchanged).
 int Poly_MergeItemList(Workspace* w, SList* items);

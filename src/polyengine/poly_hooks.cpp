@@ -1,7 +1,9 @@
-// The geometry services of the apertures' shared bodies, provided by this module.
+// The geometry services of the apertures' shared bodies, and the union of a polygon list, provided
+// by this module.
 #include "apertures/ap_fab.h"
 #include "apertures/ap_services.h"
 #include "model/model_services.h"
+#include "polyengine/poly_build.h"
 #include "polyengine/poly_items.h"
 
 namespace {
@@ -26,5 +28,6 @@ void PolyEng_RegisterApertureServices()
     model.geomToItemsFine = geomToItems;
     model.arcToChords = arcToChords;
     model.closeVertexList = Poly_CloseVertexList;
+    model.mergePolygonList = [](Workspace* w, SList* items) { Poly_MergeItemList(w, items); };
     Ap_Services().arcDeviation = Poly_ApertureArcDeviation;
 }

@@ -67,6 +67,7 @@ int PolyEng_EnclosedAreaItems(const SList* outline, const DrawAttr* attr, SList*
 PEGeom PolyEng_ApertureGeomAt(const Aperture* ap, int32_t x, int32_t y);
 
 // Enters the conversions above in the model's services table, for the apertures' shared bodies
-// (draw lists, outlines), and the aperture deviation in the apertures' table. Called at start-up,
+// (draw lists, outlines), the union of a polygon list (Poly_MergeItemList) for the flattened vent
+// polygons, and the aperture deviation in the apertures' table. Called at start-up,
 // and by tests that need true draw lists; calling it again changes nothing.
 void PolyEng_RegisterApertureServices();

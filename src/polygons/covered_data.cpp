@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,7 @@
 #include "platform/ui/ui_msgbox.h"
 #include "platform/ui/ui_window.h"
 #include "dialogs/dlg_meter.h"
+#include "polygons/internal/covered_shapes.h"
 #include "polygons/log_files.h"
 #include "polygons/poly_cfg.h"
 #include "polygons/poly_window.h"
@@ -159,10 +161,26 @@ struct Search {
     std::vector<Obj> objs;
     std::vector<uint32_t> seen;
     uint32_t stamp = 0;
+    std::unique_ptr<CvdShapes> tiles;
 
     PEGeom shape(const Obj& o) const
     {
         return o.node ? Fab_FlashShape(w, o.node->aperture, o.node->x, o.node->y, 0) : Fab_ItemShape(w, o.item);
+    }
+
+    int32_t growth() const { return tolerance > 0 ? tolerance : 10; }
+
+    // Adds object i's shape, or of a large polygon (a pour, a plane) its pieces within reach, to
+    // the list; a stroke, however long, has too few vertices to be worth the cut.
+    bool addCover(size_t i, const Box& reach, PEGeom list) const
+    {
+        if (objs[i].item && Item_GetKind(objs[i].item) == kItemPolygon && tiles->large(objs[i].box))
+            return tiles->addPieces(i, objs[i].box, reach, list);
+        PEGeom g = shape(objs[i]);
+        if (g && Poly_AddGeom(list, g) == kPolyOk)
+            return true;
+        Poly_DeleteGeom(g);
+        return false;
     }
 
     // Every index object near the candidate, united and grown by the tolerance, leaves nothing
@@ -174,25 +192,24 @@ struct Search {
         Box all{};
         bool any = false;
         PEGeom list = KyvexPE_NewPEList();
+        // The grown cover at a point of the candidate depends on no shape farther than the growth;
+        // twice that is kept, with a margin.
+        const Box reach = grown(objs[c].box, 2 * growth() + kCvdTileOverlap);
         for (size_t i : near) {
-            if (i == c)
-                continue;
-            PEGeom g = shape(objs[i]);
-            if (!g)
+            if (i == c || !addCover(i, reach, list))
                 continue;
             const Box b = grown(objs[i].box, tolerance);
             all = any ? Box{std::min(all.xmin, b.xmin), std::max(all.ymax, b.ymax), std::max(all.xmax, b.xmax),
                             std::min(all.ymin, b.ymin)}
                       : b;
             any = true;
-            Poly_AddGeom(list, g);
         }
         if (!any || !inside(objs[c].box, all)) {
             Poly_DeleteGeom(list);
             return false;
         }
         PEGeom merged = Poly_Merge(list, 1);
-        PEGeom cover = merged ? Poly_OverUnder(merged, tolerance > 0 ? tolerance : 10, kPECornerRound, 1) : nullptr;
+        PEGeom cover = merged ? Poly_OverUnder(merged, growth(), kPECornerRound, 1) : nullptr;
         Poly_DeleteGeom(merged);
         PEGeom own = cover ? shape(objs[c]) : nullptr;
         bool result = false;
@@ -231,6 +248,12 @@ struct Search {
             objs.push_back(o);
         }
         seen.assign(objs.size(), 0);
+        // Tiles of several objects a side: a pad near a pour unites a few pieces of it.
+        double sum = 0;
+        for (const Obj& o : objs)
+            sum += std::max(double(o.box.xmax) - o.box.xmin, double(o.box.ymax) - o.box.ymin);
+        const double tile = std::max({objs.empty() ? 0.0 : 4 * sum / double(objs.size()), 16.0 * growth(), 1000.0});
+        tiles = std::make_unique<CvdShapes>(tile, [this](size_t i) { return shape(objs[i]); });
     }
 
     std::vector<size_t> members(bool pads, bool graphics) const

@@ -976,20 +976,16 @@ TEST_F(GbrImportTest, ClearPolygonInsideOneDarkPolygonBecomesItsVoid)
     EXPECT_EQ(countOn(Cmpst_EntryAt(c, 2)->layer).flashes, 1);
 }
 
-// Overlapping dark regions stay separate polygons, and a clear region inside both belongs to
-// neither: folding it into one of them would leave the other dark over the hole.
-TEST_F(GbrImportTest, ClearPolygonInsideTwoDarkPolygonsStaysOnItsClearLayer)
+// Overlapping dark regions are united before the fold, so a clear region inside both is inside one
+// polygon and becomes its void like the one inside A alone; the emptied clear layer and then the
+// composite go.
+TEST_F(GbrImportTest, ClearPolygonInsideTwoOverlappingDarkPolygonsBecomesAVoidOfTheirUnion)
 {
     if (!Cmpst_DesignList(w))
         GTEST_SKIP() << "the fixture design has no composite list";
     ASSERT_EQ(readFixture("clear_inside_two_dark_stays_clear.gbr"), kGbrReadOk);
-    Composite* c = compositeHolding(layer);
-    ASSERT_NE(c, nullptr);
-    ASSERT_EQ(Cmpst_CountEntries(c), 2);
-    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0", "ap-1 tag0 POLY n5 voids1"}))
-        << "only the region inside A alone became a void";
-    EXPECT_EQ(Cmpst_EntryAt(c, 1)->polarity, kCmpstClear);
-    EXPECT_EQ(objectsOn(Cmpst_EntryAt(c, 1)->layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0"}));
+    EXPECT_EQ(compositeHolding(layer), nullptr);
+    EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids2"}));
 }
 
 // An empty dark run before a clear one left the clear data on a dark entry: only the first clear
@@ -1032,20 +1028,82 @@ TEST_F(GbrImportTest, EmptyRunsLayerTakenOverIsNamedForItsNewPolarity)
     EXPECT_STREQ(Layer_GetName(Cmpst_EntryAt(c, 2)->layer), ("Neg" + std::to_string(c->number + 1) + "_3").c_str());
 }
 
-// A clear square overlapping a void the pour already had became a second void over it, and
-// voids drawn even-odd showed the overlap dark: it stays on its clear layer, the square apart
-// from every void still becomes one.
-TEST_F(GbrImportTest, ClearPolygonMeetingAVoidStaysOnItsClearLayer)
+// Two overlapping clear squares are united before the fold: one void where they overlap (two voids
+// there would draw the overlap dark again, even-odd), the square apart from them another.
+TEST_F(GbrImportTest, OverlappingClearPolygonsBecomeOneVoid)
 {
     if (!Cmpst_DesignList(w))
         GTEST_SKIP() << "the fixture design has no composite list";
     ASSERT_EQ(readFixture("clear_over_a_void.gbr"), kGbrReadOk);
-    Composite* c = compositeHolding(layer);
-    ASSERT_NE(c, nullptr);
-    ASSERT_EQ(Cmpst_CountEntries(c), 2);
+    EXPECT_EQ(compositeHolding(layer), nullptr);
     EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids2"}));
-    EXPECT_EQ(Cmpst_EntryAt(c, 1)->polarity, kCmpstClear);
-    EXPECT_EQ(objectsOn(Cmpst_EntryAt(c, 1)->layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0"}));
+}
+
+// Two dark squares 13 units apart and a clear square across the slit: the union, grown and shrunk
+// by SmoothCompositePolygons (sharp corners kept), bridges the slit from 7 units on, and the clear
+// square then lies in one polygon and folds; at 0 and 6 it spans two and stays clear.
+struct SmoothRow {
+    const char* distance;
+    bool folds;
+};
+class GbrImportSmoothing : public GbrImportTest, public testing::WithParamInterface<SmoothRow> {
+protected:
+    void TearDown() override
+    {
+        Pref_WriteString("Photoplotter", "SmoothCompositePolygons", nullptr);
+        GbrImportTest::TearDown();
+    }
+};
+
+TEST_P(GbrImportSmoothing, ASlitBetweenDarkSquaresIsBridgedOnlyByTheSmoothing)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    ASSERT_TRUE(useOwnSettings());
+    ASSERT_EQ(Pref_WriteString("Photoplotter", "SmoothCompositePolygons", GetParam().distance), 1);
+    ASSERT_EQ(readText("%FSLAX26Y26*%%MOIN*%"
+                       "G36*X0Y0D02*X1000000Y0D01*X1000000Y1000000D01*X0Y1000000D01*X0Y0D01*G37*"
+                       "G36*X1000001Y0D02*X2000000Y0D01*X2000000Y1000000D01*X1000001Y1000000D01*X1000001Y0D01*G37*"
+                       "%LPC*%G36*X900000Y400000D02*X1100000Y400000D01*X1100000Y600000D01*X900000Y600000D01*"
+                       "X900000Y400000D01*G37*M02*"),
+              kGbrReadOk);
+    if (GetParam().folds) {
+        EXPECT_EQ(compositeHolding(layer), nullptr);
+        EXPECT_EQ(objectsOn(layer), (std::vector<std::string>{"ap-1 tag0 POLY n5 voids1"}));
+    } else {
+        const Composite* c = compositeHolding(layer);
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(Cmpst_CountEntries(c), 2);
+        EXPECT_EQ(countOn(Cmpst_EntryAt(c, 1)->layer).polygons, 1) << "the clear square stays";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, GbrImportSmoothing,
+                         testing::Values(SmoothRow{"0", false}, SmoothRow{"6", false}, SmoothRow{"7", true}),
+                         [](const testing::TestParamInfo<SmoothRow>& info) {
+                             return std::string("Distance") + info.param.distance;
+                         });
+
+// Four clear bars of a frame unite into one clear ring; folded, its hole is the dark island inside
+// it, which comes back as a polygon of the dark layer (a void's void would not be drawn).
+TEST_F(GbrImportTest, TheIslandInsideAFoldedClearRingStaysDark)
+{
+    if (!Cmpst_DesignList(w))
+        GTEST_SKIP() << "the fixture design has no composite list";
+    std::string bars;
+    for (const char* bar : {"X1000Y1000D02*X9000Y1000D01*X9000Y2000D01*X1000Y2000D01*X1000Y1000D01*",
+                            "X1000Y8000D02*X9000Y8000D01*X9000Y9000D01*X1000Y9000D01*X1000Y8000D01*",
+                            "X1000Y1000D02*X2000Y1000D01*X2000Y9000D01*X1000Y9000D01*X1000Y1000D01*",
+                            "X8000Y1000D02*X9000Y1000D01*X9000Y9000D01*X8000Y9000D01*X8000Y1000D01*"})
+        bars += std::string("G36*") + bar + "G37*";
+    ASSERT_EQ(readText("%FSLAX24Y24*%%MOIN*%G36*X0Y0D02*X10000Y0D01*X10000Y10000D01*X0Y10000D01*X0Y0D01*G37*"
+                       "%LPC*%" + bars + "M02*"),
+              kGbrReadOk);
+    EXPECT_EQ(compositeHolding(layer), nullptr);
+    std::vector<std::string> got = objectsOn(layer);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<std::string>{"ap-1 tag0 POLY n5 voids0", "ap-1 tag0 POLY n5 voids1"}))
+        << "the pour with the ring as its void, and the island";
 }
 
 TEST_F(GbrImportTest, ConsolidationOffKeepsTheClearLayer)

@@ -22,6 +22,7 @@
 #include "model/steprpt.h"
 #include "platform/ui/headless/ui_responder.h"
 #include "platform/ui/ui_msgbox.h"
+#include "polyengine/poly_build.h"
 
 namespace {
 
@@ -255,12 +256,33 @@ TEST_F(GbrReadTest, FoldedLayerTakesItsPolygonsVoidsAlong)
     EXPECT_EQ(Layer_IsUnused(w, follower), 1) << "nothing holds the emptied layer";
 }
 
-// A clear polygon becomes a void of the one dark polygon that holds it, in the clear layer's order,
-// unless it meets a void that polygon has or was given before it; after an object that is no
-// polygon the clear layer's polygons stay where they are drawn. The dark pour has a jagged
-// outline of hundreds of points with a notch, so its tests go through its index's bands; a second
-// dark polygon overlaps it on the right, and a hundred pads beside it make the pour one of the
-// boxes too wide for the grid's cells.
+// With nothing on the clear layer there is nothing to fold, and the dark layer's polygons are left
+// as they are: not united.
+TEST_F(GbrReadTest, AnEmptyClearLayerLeavesTheDarkPolygonsAlone)
+{
+    Layer* clear = Layer_AppendNew(w->layers);
+    ASSERT_NE(clear, nullptr);
+    DrawAttr darkAttr = *w->drawAttr;
+    darkAttr.layer = layer;
+    Item* a = Item_CreatePolygon(w, Dsn_Items(w), Vtx_ListFromBox(Box{0, 1000, 1000, 0}), &darkAttr, 1, kPolyPlain,
+                                 nullptr, 1);
+    Item* b = Item_CreatePolygon(w, Dsn_Items(w), Vtx_ListFromBox(Box{500, 1000, 1500, 0}), &darkAttr, 1, kPolyPlain,
+                                 nullptr, 1);
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(Gbr_ClearIntoVoids(w, layer, clear));
+    std::vector<const Item*> left;
+    for (const ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next)
+        left.push_back(e->item);
+    EXPECT_EQ(left, (std::vector<const Item*>{a, b}));
+}
+
+// The polygons of both layers are united first; then a clear polygon becomes a void of the one
+// dark polygon that holds it, in the clear layer's order, unless it meets a void that polygon has
+// or was given before it; after an object that is no polygon the clear layer's polygons stay where
+// they are drawn. The dark pour has a jagged outline of hundreds of points with a notch, so its
+// tests go through its index's bands; a second dark polygon overlaps it on the right (the two are
+// one once united, so a clear square inside both folds too), and a hundred pads beside it make the
+// pour one of the boxes too wide for the grid's cells. Two overlapping clear squares are one void.
 TEST_F(GbrReadTest, ClearPolygonsFoldIntoTheOneDarkPolygonHoldingThem)
 {
     Layer* clear = Layer_AppendNew(w->layers);
@@ -294,26 +316,24 @@ TEST_F(GbrReadTest, ClearPolygonsFoldIntoTheOneDarkPolygonHoldingThem)
     struct Row {
         const char* name;
         Box box;
-        Item* into; // the dark polygon it becomes a void of, or none
+        bool folds; // becomes a void of the united dark polygon, else stays on the clear layer
     };
     const Row rows[] = {
-        {"inside the pour", {1000, 2000, 2000, 1000}, a},
-        {"over the one before", {1500, 2500, 2500, 1500}, nullptr},
-        {"across the pour's edge", {-500, 5000, 500, 4000}, nullptr},
-        {"inside both", {9200, 3500, 9800, 2500}, nullptr},
-        {"inside the second alone", {12000, 3500, 13000, 2500}, b},
-        {"outside both", {20000, 21000, 21000, 20000}, nullptr},
-        {"over the pour's own void", {1800, 8500, 2500, 7500}, nullptr},
-        {"in the notch", {5200, 9500, 5800, 8000}, nullptr},
-        {"beside the notch", {3000, 9500, 4000, 8000}, a},
-        {"on the jagged bottom", {3000, 10, 4000, -10}, nullptr},
+        {"inside the pour", {1000, 2000, 2000, 1000}, true},
+        {"over the one before", {1500, 2500, 2500, 1500}, true},
+        {"across the pour's edge", {-500, 5000, 500, 4000}, false},
+        {"inside both", {9200, 3500, 9800, 2500}, true},
+        {"inside the second alone", {12000, 3500, 13000, 2500}, true},
+        {"outside both", {20000, 21000, 21000, 20000}, false},
+        {"over the pour's own void", {1800, 8500, 2500, 7500}, false},
+        {"in the notch", {5200, 9500, 5800, 8000}, false},
+        {"beside the notch", {3000, 9500, 4000, 8000}, true},
+        {"on the jagged bottom", {3000, 10, 4000, -10}, false},
     };
-    std::vector<Item*> holes;
-    for (const Row& r : rows) {
-        holes.push_back(Item_CreatePolygon(w, Dsn_Items(w), Vtx_ListFromBox(r.box), &clearAttr, 1, kPolyPlain,
-                                           nullptr, 1));
-        ASSERT_NE(holes.back(), nullptr) << r.name;
-    }
+    for (const Row& r : rows)
+        ASSERT_NE(Item_CreatePolygon(w, Dsn_Items(w), Vtx_ListFromBox(r.box), &clearAttr, 1, kPolyPlain, nullptr, 1),
+                  nullptr)
+            << r.name;
     SList* line = Node_NewList();
     Vtx_Append(line, 7000, 1000, 1);
     Vtx_Append(line, 8000, 1000, 1);
@@ -322,19 +342,36 @@ TEST_F(GbrReadTest, ClearPolygonsFoldIntoTheOneDarkPolygonHoldingThem)
                                          kPolyPlain, nullptr, 1);
     ASSERT_NE(afterLine, nullptr);
     EXPECT_TRUE(Gbr_ClearIntoVoids(w, layer, clear));
-    EXPECT_EQ(afterLine->layer, clear) << "a polygon after a line stays above it";
-    const auto isVoidOf = [](const Item* hole, const Item* dark) {
-        for (const Item* v = Item_First(dark->poly.voids); v; v = v->next)
-            if (v == hole)
+    EXPECT_EQ(afterLine->layer, clear) << "a polygon after a line stays above it, and is not united";
+    // Where the middle of each square went: into a void of a dark polygon, or a polygon of the clear
+    // layer.
+    const auto inVoid = [&](int32_t x, int32_t y) {
+        for (const ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next)
+            for (const Item* v = (e->item->kind & kItemKindMask) == kItemPolygon ? Item_First(e->item->poly.voids) : nullptr;
+                 v; v = v->next)
+                if (Poly_IsPointInside(x, y, v->poly.outline))
+                    return true;
+        return false;
+    };
+    const auto onClear = [&](int32_t x, int32_t y) {
+        for (const ItemRef* e = Item_FirstRef(clear->itemRefs); e; e = e->next)
+            if (Poly_IsPointInPolygonItem(x, y, e->item))
                 return true;
         return false;
     };
-    for (size_t i = 0; i < holes.size(); ++i) {
-        SCOPED_TRACE(rows[i].name);
-        EXPECT_EQ(isVoidOf(holes[i], a), rows[i].into == a);
-        EXPECT_EQ(isVoidOf(holes[i], b), rows[i].into == b);
-        EXPECT_EQ(holes[i]->layer, rows[i].into ? nullptr : clear);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int32_t x = (r.box.xmin + r.box.xmax) / 2, y = (r.box.ymin + r.box.ymax) / 2;
+        EXPECT_EQ(inVoid(x, y), r.folds);
+        EXPECT_EQ(onClear(x, y), !r.folds);
     }
+    int voids = 0;
+    for (const ItemRef* e = Item_FirstRef(layer->itemRefs); e; e = e->next)
+        if ((e->item->kind & kItemKindMask) == kItemPolygon) {
+            voids += e->item->poly.voids->count;
+            EXPECT_EQ(e->item->poly.polyType, kPolyPlain) << "the united pour stays plain, its holes voids";
+        }
+    EXPECT_EQ(voids, 5) << "the pour's own void, the two overlapping squares as one, and three more";
     EXPECT_FALSE(Gbr_ClearIntoVoids(w, layer, clear)) << "what stayed, stays";
 }
 

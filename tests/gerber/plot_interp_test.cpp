@@ -1,11 +1,14 @@
 // The photoplot interpreter: the transform and its order, clamping, the sense of arcs under
 // reflections, and what the plotter actions make.
+#include <cmath>
+
 #include "apertures/dcode_remap.h"
 #include "gbr_test_env.h"
 #include "gerber/gbr_run.h"
 #include "gerber/internal/plot_state.h"
 #include "model/item_extents.h"
 #include "model/item_ops.h"
+#include "polyengine/poly_build.h"
 
 namespace {
 
@@ -506,6 +509,26 @@ TEST_F(PlotActionTest, VoidAreaGoesIntoTheLastFilledAreaWhichIsForgottenAtTheEnd
     // A read ends by forgetting it, so a later void can never reach a deleted polygon.
     ASSERT_EQ(readTextIn(&run, "%FSLAX24Y24*%%MOIN*%%ADD10C,0.01*%D10*X0Y0D03*M02*"), kGbrReadOk);
     EXPECT_EQ(Plot_LastFilledArea(ps), nullptr);
+}
+
+// A void outline is cleaned as it goes in: grown and shrunk by 64 units, a slit 100 units wide cut
+// into it closes, and the void is the whole square (no sliver of dark left in the hole).
+TEST_F(PlotActionTest, VoidAreaIsCleanedOfASlitNarrowerThanTheCleaning)
+{
+    Plot_BeginArea(ps, w, 0, 0, 0, 1);
+    for (GeomPoint p : {GeomPoint{10000, 0}, GeomPoint{10000, 10000}, GeomPoint{0, 10000}})
+        Plot_AreaPoint(ps, w, p.x, p.y);
+    Plot_BeginArea(ps, w, 1000, 1000, 0, -1);
+    for (GeomPoint p : {GeomPoint{5000, 1000}, GeomPoint{5000, 5000}, GeomPoint{3050, 5000}, GeomPoint{3050, 3000},
+                        GeomPoint{2950, 3000}, GeomPoint{2950, 5000}, GeomPoint{1000, 5000}})
+        Plot_AreaPoint(ps, w, p.x, p.y);
+    Plot_Flush(ps, w, 0);
+    Item* filled = Plot_LastFilledArea(ps);
+    ASSERT_NE(filled, nullptr);
+    ASSERT_EQ(filled->poly.voids->count, 1);
+    const Item* hole = Item_First(filled->poly.voids);
+    EXPECT_NEAR(std::fabs(Poly_SignedArea(hole->poly.outline)), 4000.0 * 4000.0, 4000.0 * 4000.0 * 1e-4);
+    EXPECT_EQ(hole->layer, layer) << "the cleaned void is on the area's layer";
 }
 
 TEST_F(PlotActionTest, SelfCrossingOutlineIsSplitIntoSimpleLoops)

@@ -218,10 +218,27 @@ TEST_F(G2MillTest, RedundantDrawsCountOnceAndAMissingSourceChangesNothing)
     line(source_, d10_, {{0, 0}, {k, 0}});
     line(source_, d10_, {{k, 0}, {0, 0}}); // the same draw run backwards
     G2Nc_GerberToMill(w_, 0, layer_->number, 1, 1, 0, "");
+    // The covered-data removal takes the first it tests: the backward draw is milled.
     EXPECT_EQ(paths(layer_), (std::vector<std::string> {"1 " + std::to_string(NcTool_FirstMillTool(table_)->number) +
-                                                        ": 5@0,0 4@" + std::to_string(k) + ",0"}));
+                                                        ": 5@" + std::to_string(k) + ",0 4@0,0"}));
     EXPECT_EQ(G2Nc_GerberToMill(w_, 9, -1, 0, 1, 1, ""), 0);
     EXPECT_EQ(Layer_Find(w_->layers, 4), nullptr);
+}
+
+// Redundant data is more than repeats: a shorter draw lying inside a wider one adds nothing to the
+// image and is not milled; a draw reaching out of the other stays.
+TEST_F(G2MillTest, DrawsLyingInsideAWiderDrawAreNotMilled)
+{
+    const int32_t d20 = round(20, 20 * kMil);
+    line(source_, d20, {{0, 0}, {4 * k, 0}});
+    line(source_, d10_, {{k, 0}, {2 * k, 0}});     // inside the wide one
+    line(source_, d10_, {{3 * k, 0}, {5 * k, 0}}); // reaching out of it
+    G2Nc_GerberToMill(w_, 0, layer_->number, 1, 1, 0, "");
+    EXPECT_EQ(paths(layer_).size(), 2u) << "the inner draw went before the paths were built";
+    G2Nc_GerberToMill(w_, 0, -1, 1, 0, 0, "");
+    const Layer* made = Layer_Find(w_->layers, 4);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(paths(made).size(), 3u) << "without the removal every draw is milled";
 }
 
 TEST_F(G2MillTest, DifferentDrawsFromOnePlaceAreNoRepeats)

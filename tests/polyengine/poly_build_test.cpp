@@ -2,14 +2,17 @@
 // split off a path, and polygons merged through the engine.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
 #include "model/draw_attr.h"
 #include "model/item.h"
 #include "model/list.h"
+#include "model/model_services.h"
 #include "model/vertex.h"
 #include "polyengine/poly_build.h"
+#include "polyengine/poly_items.h"
 #include "support/vertex_ring.h"
 
 namespace {
@@ -156,6 +159,44 @@ TEST(MergeItemList, TwoSquaresSharingAnEdgeUnite)
     EXPECT_EQ(p->box.xmin, 0);
     EXPECT_EQ(p->box.xmax, 200000);
     EXPECT_NEAR(std::fabs(Poly_SignedArea(p->poly.outline)), 2e10, 1);
+    Item_FreeList(items);
+}
+
+// The model's list union is the engine's: four bars of a frame come back as one polygon whose
+// hole is its void, not as a solid square.
+TEST(MergeItemList, ModelServiceKeepsTheFramesHoleAsAVoid)
+{
+    PolyEng_RegisterApertureServices();
+    SList* items = Node_NewList();
+    const DrawAttr attr{nullptr, -1, 1, 0};
+    const int32_t s = 100000;
+    for (auto [x0, y0, x1, y1] : {std::array{0, 0, 4 * s, s}, std::array{0, 3 * s, 4 * s, 4 * s},
+                                  std::array{0, 0, s, 4 * s}, std::array{3 * s, 0, 4 * s, 4 * s}})
+        Item_AddPolygon(items, Test_Ring({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}), &attr, 1, kPolyPlain);
+    Model_Services().mergePolygonList(nullptr, items);
+    ASSERT_EQ(items->count, 1);
+    const Item* p = Item_First(items);
+    ASSERT_EQ(p->poly.voids->count, 1);
+    EXPECT_EQ(Item_First(p->poly.voids)->box.xmin, s);
+    EXPECT_EQ(Item_First(p->poly.voids)->box.xmax, 3 * s);
+    EXPECT_NEAR(Poly_NetArea(p), 12.0 * s * s * 1e-6, 1e-6);
+    Item_FreeList(items);
+}
+
+// A polygon's own void goes into the union with it and comes out again: it was freed as it went in.
+TEST(MergeItemList, APolygonsOwnVoidStays)
+{
+    SList* items = Node_NewList();
+    const DrawAttr attr{nullptr, -1, 1, 0};
+    Item* p = Item_AddPolygon(items, buildSquare(0, 0, 300000), &attr, 1, kPolyPlain);
+    Item_AddPolygon(p->poly.voids, buildSquare(100000, 100000, 100000), &attr, 1, kPolyPlain);
+    Item_AddPolygon(items, buildSquare(300000, 0, 100000), &attr, 1, kPolyPlain);
+    ASSERT_EQ(Poly_MergeItemList(nullptr, items), 1);
+    ASSERT_EQ(items->count, 1);
+    const Item* merged = Item_First(items);
+    ASSERT_EQ(merged->poly.voids->count, 1);
+    EXPECT_EQ(merged->poly.polyType, kPolyPlain) << "a plain polygon whose voids are its holes";
+    EXPECT_NEAR(Poly_NetArea(merged), (9e10 + 1e10 - 1e10) * 1e-6, 1e-3);
     Item_FreeList(items);
 }
 

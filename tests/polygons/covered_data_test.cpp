@@ -121,6 +121,61 @@ TEST_F(CoveredDataTest, PadUnderADrawOnlyOnRequest)
 }
 
 // Moving puts the covered pad on the new layer.
+// A pour several tiles across is cut into pieces near each pad: a row of pads crossing the cuts
+// goes where the pour covers it whole, and stays over the pour's hole and across its edge.
+TEST_F(CoveredDataTest, PadsOnALargePourGoOnlyWhereItCoversThemAcrossItsPieces)
+{
+    auto ring = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        SList* v = Node_NewList();
+        for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}})
+            Vtx_Append(v, x * kCvMil, y * kCvMil, 0);
+        return v;
+    };
+    const DrawAttr a{layer_, -1, 1, 0};
+    Item* pour = Item_CreatePolygon(w_, Dsn_Items(w_), ring(0, 0, 3000, 3000), &a, 1, kPolyPlain, nullptr, 1);
+    ASSERT_NE(pour, nullptr);
+    ASSERT_NE(Item_AddPolygon(pour->poly.voids, ring(1400, 1400, 1600, 1600), &a, 1, kPolyPlain), nullptr);
+    for (int32_t x = 0; x <= 3000; x += 50)
+        flash(x * kCvMil, 1500 * kCvMil);
+    // Pads of 60 mils: those at 0 and 3000 cross the edge, those from 1400 to 1600 meet the hole.
+    EXPECT_EQ(run(), 0) << "the pour covers pads only on request";
+    EXPECT_EQ(run(1, 0), 61 - 7);
+    EXPECT_EQ(flashes(), 7);
+    EXPECT_EQ(items(), 1);
+}
+
+// The cover is grown by the tolerance, or by 10 units when it is 0: a slit of 6 units between two
+// plates under a pad is bridged at a tolerance of 0 and of 4 (3 a side would just meet), not at 1
+// or 2.
+struct SlitRow {
+    int32_t tolerance;
+    int removed;
+};
+class CoveredDataSlit : public CoveredDataTest, public testing::WithParamInterface<SlitRow> {};
+
+TEST_P(CoveredDataSlit, ASlitUnderAPadIsBridgedOnlyByTheGrowth)
+{
+    auto plate = [&](int32_t x0, int32_t x1) {
+        SList* v = Node_NewList();
+        for (auto [x, y] : {std::pair{x0, -100 * kCvMil}, {x1, -100 * kCvMil}, {x1, 100 * kCvMil}, {x0, 100 * kCvMil},
+                            {x0, -100 * kCvMil}})
+            Vtx_Append(v, x, y, 0);
+        const DrawAttr a{layer_, -1, 1, 0};
+        return Item_CreatePolygon(w_, Dsn_Items(w_), v, &a, 1, kPolyPlain, nullptr, 1);
+    };
+    ASSERT_NE(plate(-100 * kCvMil, -3), nullptr);
+    ASSERT_NE(plate(3, 100 * kCvMil), nullptr);
+    flash(0, 0);
+    const Box all{-10000 * kCvMil, 10000 * kCvMil, 10000 * kCvMil, -10000 * kCvMil};
+    EXPECT_EQ(Cvd_RemoveCoveredOnLayer(w_, layer_, all, GetParam().tolerance, 1, 0, 0), GetParam().removed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, CoveredDataSlit,
+                         testing::Values(SlitRow{0, 1}, SlitRow{1, 0}, SlitRow{2, 0}, SlitRow{4, 1}),
+                         [](const testing::TestParamInfo<SlitRow>& info) {
+                             return "Tolerance" + std::to_string(info.param.tolerance);
+                         });
+
 TEST_F(CoveredDataTest, MoveTakesTheCoveredPadToTheNewLayer)
 {
     flash(0, 0);
