@@ -13,8 +13,10 @@ struct HelpRow {
     const char* path;
 };
 
-// STAND-IN: only the rows whose topics are known here; the full table follows the compiled help
-// file, which is not part of the program. An id without a row is logged as missing.
+// The rows whose topics this program names. The help commands show the program's own pages
+// (App_HelpPageOf); this table serves only the ids that ask for a topic of a compiled help file,
+// which the program does not ship. An id without a row is logged as missing, as the log is meant
+// to show which topics such a file would need.
 const HelpRow kHelpTable[] = {
     {900, "Help_Menu\\Help__Contents.htm"},
     {902, "Help_Menu\\Help__Topic_Search.htm"},
