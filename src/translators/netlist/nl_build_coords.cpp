@@ -282,7 +282,11 @@ int NlBuild_CoordFile(Workspace* w, NlImport& im, const NlCoordFile& file, int32
         NlReport_Message(&im.report, kNlMsgImport, 1);
         first = kNlUnreadable;
     }
-    if (first >= kNlErrors) {
+    if (first >= kNlErrors && !im.offCopper.empty()) {
+        // The box says why, as the report does: the findings alone would list every point.
+        const std::string text = im.offCopper + " " + Msg_GetText(kNlMsgImport, 37);
+        Nl_ShowBox(w, text.c_str(), Msg_GetText(kNlMsgImport, 4), kSevWarning);
+    } else if (first >= kNlErrors) {
         Nl_ShowMessage(w, kNlMsgImport, 37, 4, kSevWarning);
     } else {
         int second = runPass(w, im, file, 2, tolerance, located);
