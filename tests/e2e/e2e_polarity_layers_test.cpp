@@ -4,9 +4,14 @@
 // file into the first file's clear layer (composite 0 of layers 0/1/2, composite 1 of 1/3/4), and
 // a drill file named for layer k+2 fell into a run the same way. Now the statement gets its layer:
 // the run there moves above the highest layer, stays in its composite, and a warning says so. A
-// job that names its layers first is not touched.
+// job that names its layers first is not touched. The runs carry no layer type, and the net
+// extraction took the typed layer alone: the copper of the later dark runs found no net, and the
+// clear run cut nothing. Now the typed layer stands for the copper its composite images.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -91,6 +96,61 @@ TEST_F(PolarityLayers, AJobThatNamesItsLayersFirstKeepsThem)
     const Saved saved = readDesign(readFile(dir_.file("job.cam")));
     EXPECT_EQ(saved.composites, (std::vector<std::string>{"0: 0/1 2/-1 3/1", "1: 1/1 4/-1 5/1"}));
     EXPECT_EQ(readFile(dir_.file("output.txt")).find("held a polarity run"), std::string::npos);
+}
+
+// The fixture's first run: pads at 0 and 1000 mil joined by a trace; the clear run cuts the trace
+// in the middle; the last dark run: pads at 2000 and 3000 mil joined by a trace. Three nets: the
+// first pad with the trace, the second pad alone, the last run's pads and trace.
+TEST_F(PolarityLayers, TheCompositeOfACopperLayerIsItsCopper)
+{
+    const std::string macro = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0," + quoted(runs_) +
+                              "\nedit_layer@ 0,-2,-2,0,-2,\"TOP\"\nnetextract4@ 0,0,1,2,0\nsetsaveasfile@ " +
+                              quoted(dir_.file("job.cam")) + "\n";
+    ASSERT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    std::istringstream in(readFile(dir_.file("job.cam")));
+    std::vector<std::string> nets; // each net's pads, "x@layer ..."
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (line.rfind("*END_NETS", 0) == 0)
+            break;
+        if (line.rfind("*NET ", 0) == 0)
+            nets.emplace_back();
+        else if (!line.empty() && line[0] == '*')
+            section = line.substr(0, line.find(' '));
+        else if (section == "*PADS1" && !nets.empty()) {
+            std::istringstream words(line);
+            long long x, y;
+            int layer;
+            if (words >> x >> y >> layer)
+                nets.back() += std::to_string(x / 12700) + "@" + std::to_string(layer) + " ";
+        }
+    }
+    std::sort(nets.begin(), nets.end());
+    EXPECT_EQ(nets, (std::vector<std::string>{"0@0 ", "1000@0 ", "2000@2 3000@2 "}));
+}
+
+// The netlist of the same copper, every point reached from the top: the last run's pads (on a
+// layer of no type of its own) are top copper as the composite's typed layer is.
+TEST_F(PolarityLayers, ANetlistFindsThePadsOfTheRuns)
+{
+    std::string netlist = "P  CODE 00\nP  UNITS CUST 0\n";
+    for (const auto& [net, x] : std::vector<std::pair<std::string, int>>{{"A", 0}, {"B", 10000}, {"C", 20000}, {"C", 30000}}) {
+        std::string r(80, ' ');
+        r.replace(0, 3, "317");
+        r.replace(3, net.size(), net);
+        r.replace(38, 3, "A01");
+        char position[24];
+        std::snprintf(position, sizeof position, "X+%06dY+000000", x);
+        r.replace(41, 15, position);
+        netlist += r + "\n";
+    }
+    std::ofstream(dir_.file("board.d356")) << netlist << "999\n";
+    const std::string macro = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0," + quoted(runs_) +
+                              "\nedit_layer@ 0,-2,-2,0,-2,\"TOP\"\nedit_layer@ 3,-2,-2,3,-2,\"BOT\"\n"
+                              "netextract4@ 0,0,1,2,0\nimport_netlist_ipc356@ " + quoted(dir_.file("board.d356")) + "\n";
+    EXPECT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    EXPECT_NE(readFile(dir_.file("netlist.err")).find("The netlist matches the design"), std::string::npos)
+        << readFile(dir_.file("netlist.err"));
 }
 
 } // namespace
