@@ -19,11 +19,7 @@
 #include "gerber/gbr_write_services.h"
 #include "journal/undo_journal.h"
 #include "model/cmpst.h"
-#include "model/model_move.h"
 #include "model/model_services.h"
-#include "model/net.h"
-#include "model/padstack.h"
-#include "model/via.h"
 #include "model/steprpt.h"
 #include "platform/os/os_replace.h"
 #include "dialogs/dlg_choice.h"
@@ -185,34 +181,7 @@ TEST_F(GbrExportTest, WhatTheNetsHoldIsWrittenWithTheLayer)
 {
     ASSERT_EQ(readFixture(kFixture), 0);
     const std::vector<std::string> before = objectsOn(layer);
-    Net* nets[2] = {Net_Create(w, Net_DesignList(w), "A"), Net_Create(w, Net_DesignList(w), "B")};
-    ASSERT_TRUE(nets[0] && nets[1]);
-    int k = 0;
-    for (Item* it = Item_First(Dsn_Items(w)); it;) {
-        Item* next = it->next;
-        if (it->layer == layer) {
-            Net* net = nets[k++ % 2];
-            Item_MoveUndo(w, it, Dsn_Items(w), net->objects, net);
-        }
-        it = next;
-    }
-    NetNode* asVia = nullptr;
-    for (NetNode* n = Node_First(Node_DesignList(w)); n;) {
-        NetNode* next = Node_Next(n);
-        if (n->layer == layer && n->image == 0 && !asVia)
-            asVia = n;
-        else if (n->layer == layer) {
-            Net* net = nets[k++ % 2];
-            Node_MoveUndo(w, n, Node_DesignList(w), net->nodes, net);
-        }
-        n = next;
-    }
-    ASSERT_NE(asVia, nullptr);
-    Padstack* padstack = Pstk_FindFreeSlot(Pstk_Table(w));
-    ASSERT_NE(padstack, nullptr);
-    Pstk_SetPad(padstack, layer, asVia->aperture);
-    ASSERT_NE(Pstk_AddVia(w, nets[0]->vias, asVia->x, asVia->y, padstack, nets[0]), nullptr);
-    Node_Delete(w, Node_DesignList(w), asVia, 1);
+    ASSERT_NO_FATAL_FAILURE(moveIntoNets());
     ASSERT_TRUE(objectsOn(layer).empty()) << "the design's own lists hold nothing of the layer";
     const std::string text = exported(layer->number);
     EXPECT_EQ(objectsOn(readBack(text)), before) << text;

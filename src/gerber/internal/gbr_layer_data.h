@@ -11,15 +11,13 @@
 #include "model/padstack.h"
 #include "model/via.h"
 
-// Every object of the layer (the caller still checks its layer: a list holds all layers).
+// What the nets hold beyond the design's own lists: every net's objects (the caller still checks
+// their layer), and every net's flashes on the layer with the pads of the free and the nets' vias
+// as fn(x, y, aperture index, step-and-repeat image).
 template <class Fn>
-void Gbr_ForEachLayerItem(const GbrWriter* g, const Layer* layer, Fn fn)
+void Gbr_ForEachNetItem(Workspace* w, Fn fn)
 {
-    for (const Item* it = Item_First(Gbr_LayerItems(g, layer)); it; it = it->next)
-        fn(it);
-    if (Gbr_HasFlattenedLists(g, layer))
-        return;
-    const NetList* nets = Net_DesignList(g->w);
+    const NetList* nets = Net_DesignList(w);
     for (const Net* net = nets ? nets->head : nullptr; net; net = net->next)
         for (const Item* it = Item_First(net->objects); it; it = it->next)
             fn(it);
@@ -34,15 +32,17 @@ inline int32_t Gbr_ViaAperture(const Via* via, const Layer* layer)
     return -1;
 }
 
-// Every live flash of the layer as fn(x, y, aperture index, step-and-repeat image).
 template <class Fn>
-void Gbr_ForEachLayerFlash(const GbrWriter* g, const Layer* layer, Fn fn)
+void Gbr_ForEachNodeOnLayer(const SList* list, const Layer* layer, Fn fn)
 {
-    auto nodes = [&](const SList* list) {
-        for (const NetNode* n = Node_FirstOnLayer(list, layer); n; n = Node_NextOnLayer(n, layer))
-            if (!n->deleted)
-                fn(n->x, n->y, n->aperture, int{n->image});
-    };
+    for (const NetNode* n = Node_FirstOnLayer(list, layer); n; n = Node_NextOnLayer(n, layer))
+        if (!n->deleted)
+            fn(n->x, n->y, n->aperture, int{n->image});
+}
+
+template <class Fn>
+void Gbr_ForEachNetFlash(Workspace* w, const Layer* layer, Fn fn)
+{
     auto vias = [&](const SList* list) {
         for (const Via* v = Via_First(list); v; v = v->next) {
             const int32_t aperture = Gbr_ViaAperture(v, layer);
@@ -50,13 +50,30 @@ void Gbr_ForEachLayerFlash(const GbrWriter* g, const Layer* layer, Fn fn)
                 fn(v->x, v->y, aperture, int{v->stepIndex});
         }
     };
-    nodes(Gbr_LayerNodes(g, layer));
-    if (Gbr_HasFlattenedLists(g, layer))
-        return;
-    const NetList* nets = Net_DesignList(g->w);
+    const NetList* nets = Net_DesignList(w);
     for (const Net* net = nets ? nets->head : nullptr; net; net = net->next)
-        nodes(net->nodes);
-    vias(Via_DesignList(g->w));
+        Gbr_ForEachNodeOnLayer(net->nodes, layer, fn);
+    vias(Via_DesignList(w));
     for (const Net* net = nets ? nets->head : nullptr; net; net = net->next)
         vias(net->vias);
+}
+
+// Every object of the layer's lists for the writer (the caller still checks its layer: a list
+// holds all layers).
+template <class Fn>
+void Gbr_ForEachLayerItem(const GbrWriter* g, const Layer* layer, Fn fn)
+{
+    for (const Item* it = Item_First(Gbr_LayerItems(g, layer)); it; it = it->next)
+        fn(it);
+    if (!Gbr_HasFlattenedLists(g, layer))
+        Gbr_ForEachNetItem(g->w, fn);
+}
+
+// Every live flash of the layer for the writer, as fn(x, y, aperture index, image).
+template <class Fn>
+void Gbr_ForEachLayerFlash(const GbrWriter* g, const Layer* layer, Fn fn)
+{
+    Gbr_ForEachNodeOnLayer(Gbr_LayerNodes(g, layer), layer, fn);
+    if (!Gbr_HasFlattenedLists(g, layer))
+        Gbr_ForEachNetFlash(g->w, layer, fn);
 }
