@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "model/list.h"
 #include "model/net.h"
 #include "model/net_node.h"
 #include "model/via.h"
+#include "translators/netlist/internal/nl_access.h"
 #include "translators/netlist/internal/nl_build.h"
 
 namespace {
@@ -22,6 +24,7 @@ constexpr size_t kTriedShifts = 3;
 constexpr int64_t kVoteCell = 12700;   // 1 mil: shifts this close vote together
 constexpr size_t kMostPads = 20000;
 
+// The nets' flashes, vias and pins.
 std::vector<GeomPoint> padsOfNets(Workspace* w)
 {
     std::vector<GeomPoint> pads;
@@ -32,6 +35,8 @@ std::vector<GeomPoint> padsOfNets(Workspace* w)
                 pads.push_back(GeomPoint{n->x, n->y});
         for (const Via* v = Via_First(net->vias); v; v = v->next)
             pads.push_back(GeomPoint{v->x, v->y});
+        for (ListNode* e = List_GetHead(net->pins); e; e = List_GetNext(e))
+            pads.push_back(Nl_PinLocation(static_cast<const PlacedComp*>(e->aux), static_cast<const Pin*>(e->data)));
     }
     return pads;
 }
