@@ -115,7 +115,7 @@ void Cmpst_CopyInto(const Composite* source, Composite* target);
 // editor's data modified.
 CompositeList* Cmpst_DesignList(Workspace* w); // null without a design or composites
 // A layer an import took for a polarity run of its file (an entry of a composite that names no
-// file) is moved above the highest layer number when a statement names its number for a file of
+// file and holds data) is moved above the highest layer number when a statement names its number for a file of
 // its own (the file's path), so that the statement gets a layer of its own under that number and
 // the run stays in its composite; a warning says so. The new number, or -1 when the layer of that
 // number is no such layer.

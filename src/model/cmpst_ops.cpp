@@ -194,7 +194,9 @@ int32_t Cmpst_MoveRunLayerAside(Workspace* w, int32_t number, const char* file)
     LayerList* list = w ? w->layers : nullptr;
     Layer* layer = list ? Layer_Find(list, number) : nullptr;
     const CompositeList* composites = Cmpst_DesignList(w);
-    if (!layer || Layer_GetFileName(layer)[0] || !composites)
+    // A run's layer holds what the run drew (a run that drew nothing loses its layer at the end of
+    // the read); an empty entry is a composite set up beforehand, whose numbers stay.
+    if (!layer || Layer_GetFileName(layer)[0] || !composites || Layer_IsUnused(w, layer))
         return -1;
     bool entry = false;
     for (const Composite* c = composites->first; c && !entry; c = c->next)

@@ -98,6 +98,21 @@ TEST_F(PolarityLayers, AJobThatNamesItsLayersFirstKeepsThem)
     EXPECT_EQ(readFile(dir_.file("output.txt")).find("held a polarity run"), std::string::npos);
 }
 
+// A composite set up beforehand over empty layers (a film's stack) keeps its layers: the file
+// goes onto the layer the statement names, in its composite.
+TEST_F(PolarityLayers, AnEmptyEntryOfACompositeSetUpBeforeKeepsItsNumber)
+{
+    const std::string plain = Test_DataPath("/analysis/two_layer_top.gbr");
+    const std::string macro = "setup_fmtype@ 0,1\nedit_layer@ 1,-2,-2,-2,-2,\"FILM\"\nedit_compo@ 0,0,0,1\n"
+                              "edit_compo@ 0,1,1,-1\nimportgbrfile@ 1,0,0," + quoted(plain) + "\nsetsaveasfile@ " +
+                              quoted(dir_.file("job.cam")) + "\n";
+    ASSERT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    const Saved saved = readDesign(readFile(dir_.file("job.cam")));
+    EXPECT_EQ(saved.composites, (std::vector<std::string>{"0: 0/1 1/-1"}));
+    EXPECT_EQ(saved.files.at(1), plain);
+    EXPECT_EQ(readFile(dir_.file("output.txt")).find("held a polarity run"), std::string::npos);
+}
+
 // The fixture's first run: pads at 0 and 1000 mil joined by a trace; the clear run cuts the trace
 // in the middle; the last dark run: pads at 2000 and 3000 mil joined by a trace. Three nets: the
 // first pad with the trace, the second pad alone, the last run's pads and trace.
