@@ -185,7 +185,7 @@ int32_t AutoImp_X2LayerType(const char* path)
     static const char kTag[] = "TF.FileFunction,";
     char line[512];
     int32_t type = -1;
-    for (int n = 0; n < kProbeLines && type < 0 && std::fgets(line, sizeof line, f); ++n) {
+    for (int n = 0; n < kProbeLines && std::fgets(line, sizeof line, f); ++n) {
         const char* at = std::strstr(line, kTag);
         if (!at)
             continue;

@@ -256,6 +256,15 @@ TEST(AutoImpFileFunction, EveryFunctionOfTheStackHasItsLayerType)
         EXPECT_EQ(AutoImp_X2LayerType(dir.file("f.gbr").c_str()), type) << line;
     }
     EXPECT_EQ(AutoImp_X2LayerType(dir.file("missing.gbr").c_str()), -1);
+    // The attribute stands in the header: the probe reads the first 400 lines, not a whole file.
+    for (const auto& [lines, type] : {std::pair{399, 0}, std::pair{400, -1}}) {
+        std::ofstream out(dir.file("late.gbr"));
+        for (int k = 0; k < lines; ++k)
+            out << "G04 comment*\n";
+        out << "%TF.FileFunction,Copper,L1,Top*%\nM02*\n";
+        out.close();
+        EXPECT_EQ(AutoImp_X2LayerType(dir.file("late.gbr").c_str()), type) << lines << " lines before it";
+    }
 }
 
 // Four dialects of the same holes: each is read at the holes' places.
