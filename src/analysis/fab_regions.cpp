@@ -305,7 +305,8 @@ void PieceLayer::unite()
 namespace {
 
 // The stack of a composite into the layer's own database layer: each dark entry's copper added,
-// each clear entry's cut away from what lies below it.
+// each clear entry's cut away from what lies below it (a cut of overlapping shapes cuts each; the
+// growth of finish() unites them).
 void composeStages(FabSection* section, int32_t dbLayer, const std::vector<std::pair<int32_t, int32_t>>& stages)
 {
     DBD_GeomHdr* own = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
@@ -324,7 +325,6 @@ void composeStages(FabSection* section, int32_t dbLayer, const std::vector<std::
         } else {
             section->WriteObjects(dbLayer, 1, Fab_CopyGeomList(section->GetFirstGeom(stage, 1)));
         }
-        section->Merge(dbLayer, 1);
     }
     Fab_DeleteGeom(own);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/ws_settings.h"
 #include "model/cmpst.h"
@@ -13,6 +14,7 @@
 #include "model/layer.h"
 #include "model/model_undo.h"
 #include "model/vertex.h"
+#include "platform/ui/headless/ui_responder.h"
 
 namespace {
 
@@ -215,7 +217,14 @@ TEST_F(CompositeTest, ARunLayerMovesAsideForAStatementThatNamesItsNumber)
             ASSERT_NE(Item_CreateLine(w_, Dsn_Items(w_), v, &attr, nullptr, 1), nullptr);
         }
         const int32_t highest = Layer_MaxNumber(w_->layers);
+        UiResponder_Clear();
         const int32_t moved = Cmpst_MoveRunLayerAside(w_, 7, "next.gbr");
+        const std::string said = "Layer 8 held a polarity run of a file read before (a layer of a composite that "
+                                 "names no file of its own): the run moved to layer " +
+                                 std::to_string(highest + 2) + ", and layer 8 takes next.gbr.";
+        const std::vector<std::string> boxes = UiResponder_Boxes();
+        EXPECT_EQ(boxes.size() == 1 && boxes[0].find(said) != std::string::npos, r.moves)
+            << r.name << ": " << (boxes.empty() ? std::string("no box") : boxes[0]);
         EXPECT_EQ(moved, r.moves ? highest + 1 : -1) << r.name;
         EXPECT_EQ(Layer_GetNumber(layer), r.moves ? highest + 1 : 7) << r.name;
         EXPECT_EQ(Layer_Find(w_->layers, 7) == nullptr, r.moves) << r.name;
