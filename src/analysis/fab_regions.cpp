@@ -153,6 +153,9 @@ struct FabLayer {
     std::unordered_map<const void*, GeomPoint> witnessOf;
     std::unordered_map<Net*, std::vector<int32_t>> byNet;
     DBD_GeomHdr* clears = nullptr; // the clear items' areas, cut out after the merge
+    // A composite's copper: the entries' database layers and polarities in the stack's order (the
+    // layer's own among them), added and cut in that order; empty for a layer alone.
+    std::vector<std::pair<int32_t, int32_t>> stages;
 
     ~FabLayer()
     {
@@ -299,12 +302,43 @@ void PieceLayer::unite()
     }
 }
 
+namespace {
+
+// The stack of a composite into the layer's own database layer: each dark entry's copper added,
+// each clear entry's cut away from what lies below it (a cut of overlapping shapes cuts each; the
+// growth of finish() unites them).
+void composeStages(FabSection* section, int32_t dbLayer, const std::vector<std::pair<int32_t, int32_t>>& stages)
+{
+    DBD_GeomHdr* own = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
+    section->DeleteLayType(dbLayer, 1);
+    for (const auto& [stage, polarity] : stages) {
+        if (stage == dbLayer) {
+            section->WriteObjects(dbLayer, 1, own);
+            own = nullptr;
+        } else if (polarity < 0) {
+            DBD_GeomHdr* copper = Fab_CopyGeomList(section->GetFirstGeom(dbLayer, 1));
+            DBD_GeomHdr* cut = Fab_CopyGeomList(section->GetFirstGeom(stage, 1));
+            Fab_SubtractGeom(&copper, &cut);
+            Fab_DeleteGeom(cut);
+            section->DeleteLayType(dbLayer, 1);
+            section->WriteObjects(dbLayer, 1, copper);
+        } else {
+            section->WriteObjects(dbLayer, 1, Fab_CopyGeomList(section->GetFirstGeom(stage, 1)));
+        }
+    }
+    Fab_DeleteGeom(own);
+}
+
+} // namespace
+
 void FabLayer::finish(Workspace* w)
 {
     if (ready)
         return;
     Fab_MergeLayer(w, layer);
     FabSection* section = Fab_DefaultSection();
+    if (section && !stages.empty())
+        composeStages(section, dbLayer, stages);
     // A database unit of growth joins shapes that only touch (in one point, too) and leaves the
     // smallest gap of the design, one unit, open.
     if (section)
@@ -348,20 +382,19 @@ void Fab_CloseRegionDb(FabDb* db)
 
 Workspace* Fab_DbWorkspace(FabDb* db) { return db ? db->w : nullptr; }
 
-int32_t Fab_BuildLayerRegions(FabDb* db, Layer* layer, const char*, int32_t* count)
+namespace {
+
+// The layer's copper into its own database layer; a shape that draws copper has its record's
+// witness noted unless the layer cuts (a clear entry); the number of shapes.
+int32_t collectLayer(FabDb* db, FabLayer* built, Layer* layer, bool cuts)
 {
-    if (!db || !layer || !Fab_DefaultDb())
-        return -1;
-    auto built = std::make_unique<FabLayer>();
-    built->layer = layer;
-    built->dbLayer = Fab_LayerNumber(layer);
     Fab_DeleteLayerObjects(layer); // a layer built again in the same run starts empty
     int32_t n = 0;
     Fab_CollectCopper(
         db->w, layer,
         [&](const void* record, GeomPoint witness) {
             ++n;
-            if (record)
+            if (record && !cuts)
                 built->witnessOf.emplace(record, witness);
         },
         [&](DBD_GeomHdr* clear) {
@@ -370,8 +403,39 @@ int32_t Fab_BuildLayerRegions(FabDb* db, Layer* layer, const char*, int32_t* cou
                 DB_GeomGroup::Of(clear)->Delete();
                 clear = flat;
             }
-            built->clears = SGU_ListAppend(clear, built->clears);
+            if (cuts)
+                Fab_DeleteGeom(clear);
+            else
+                built->clears = SGU_ListAppend(clear, built->clears);
         });
+    return n;
+}
+
+} // namespace
+
+int32_t Fab_BuildLayerRegions(FabDb* db, Layer* layer, const char*, int32_t* count)
+{
+    return Fab_BuildStackRegions(db, layer, {}, count);
+}
+
+int32_t Fab_BuildStackRegions(FabDb* db, Layer* layer, const std::vector<FabStackEntry>& stack, int32_t* count)
+{
+    if (!db || !layer || !Fab_DefaultDb())
+        return -1;
+    auto built = std::make_unique<FabLayer>();
+    built->layer = layer;
+    built->dbLayer = Fab_LayerNumber(layer);
+    int32_t n = collectLayer(db, built.get(), layer, false);
+    const bool own = std::any_of(stack.begin(), stack.end(), [&](const FabStackEntry& e) { return e.layer == layer; });
+    for (const FabStackEntry& e : own ? stack : std::vector<FabStackEntry>{}) {
+        if (e.layer != layer && e.layer)
+            n += collectLayer(db, built.get(), e.layer, e.polarity < 0);
+        if (e.layer) {
+            if (e.layer != layer)
+                Fab_MergeLayer(db->w, e.layer);
+            built->stages.emplace_back(Fab_LayerNumber(e.layer), e.polarity);
+        }
+    }
     if (count)
         *count = n;
     db->layers.push_back(std::move(built));

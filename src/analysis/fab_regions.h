@@ -23,6 +23,7 @@
 //              replacements go through it so that each replacement costs the regions of the net
 //              replaced, not every region of the layer.
 #include <cstdint>
+#include <vector>
 
 #include "model/geom_types.h"
 
@@ -46,6 +47,15 @@ void Fab_CloseRegionDb(FabDb* db);
 // Builds the merged copper regions of the layer; the layer's id in the database (0 upwards) and
 // the number of shapes in *count, or -1 when the engine was cancelled or failed.
 int32_t Fab_BuildLayerRegions(FabDb* db, Layer* layer, const char* progressText, int32_t* count);
+// The same for a layer that is an entry of a composite: the copper the stack images, every
+// entry's layer added (dark) or cut away from what lies below it (clear) in the stack's order,
+// the layer itself at its own place. The dark entries' records find their regions as the layer's
+// do. An empty stack is the layer alone.
+struct FabStackEntry {
+    Layer* layer;
+    int32_t polarity; // 1 dark, -1 clear
+};
+int32_t Fab_BuildStackRegions(FabDb* db, Layer* layer, const std::vector<FabStackEntry>& stack, int32_t* count);
 // Adds discs at the hits of the drill layer's NC data to the layer's regions (before the regions
 // are first looked up); 1 when done, 0 for an unknown id or a layer without hits.
 int Fab_AddDrillHoles(FabDb* db, int32_t id, const GeomPoint* hits, const int32_t* diameters, int count);

@@ -53,12 +53,6 @@ void showMessage(Workspace* w, int number, int captionNumber, uint32_t flags)
     Ui_MessageBoxFlags(w, Msg_GetText(759, number), Msg_GetText(759, captionNumber), flags);
 }
 
-bool liesOnCopper(const Layer* layer)
-{
-    int32_t t = Layer_GetType(layer);
-    return t == 0 || t == 1 || t == 3 || t == 14;
-}
-
 } // namespace
 
 Net* NetEx_NewNet(ExtractRun* run)
@@ -190,7 +184,8 @@ void NetEx_FreeViasToNets(ExtractRun* run)
 int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, ExtractDrills* drills, int)
 {
     int32_t count = 0;
-    int32_t id = Fab_BuildLayerRegions(db, layer, nullptr, &count);
+    const std::vector<FabStackEntry> stack = NetEx_StackOf(w, layer);
+    int32_t id = Fab_BuildStackRegions(db, layer, stack, &count);
     if (id < 0)
         return kExtractCancelled;
     ExtractRun run{w, db, kExtractDone, nullptr, drills};
@@ -209,9 +204,17 @@ int Net_ExtractLayer(Workspace* w, FabDb* db, Layer* layer, ExtractDrills* drill
         previous = node;
     }
     run.pending = &pending;
-    NetEx_JoinFlashes(&run, map, layer);
-    if (run.status == kExtractDone)
-        NetEx_JoinObjects(&run, map, layer);
+    // The copper of the layer, and of every dark entry of its stack.
+    std::vector<Layer*> copper{layer};
+    for (const FabStackEntry& e : stack)
+        if (e.layer != layer && e.polarity > 0)
+            copper.push_back(e.layer);
+    for (Layer* l : copper)
+        if (run.status == kExtractDone)
+            NetEx_JoinFlashes(&run, map, l);
+    for (Layer* l : copper)
+        if (run.status == kExtractDone)
+            NetEx_JoinObjects(&run, map, l);
     if (run.status == kExtractDone)
         NetEx_JoinVias(&run, map, layer);
     if (run.status == kExtractDone)
@@ -309,7 +312,7 @@ int extractLayers(Workspace* w, FabDb* db, bool* anyLayer)
     ExtractDrills* drills = NetEx_NewDrills();
     int status = kExtractDone;
     for (Layer* layer = Layer_CurrentList(w)->head; layer && status == kExtractDone; layer = layer->next) {
-        if (!liesOnCopper(layer))
+        if (!NetEx_LiesOnCopper(layer) || NetEx_InOtherStack(w, layer))
             continue;
         *anyLayer = true;
         status = Net_ExtractLayer(w, db, layer, drills, 1);
@@ -391,7 +394,7 @@ void Net_ExtractSingle(Workspace* w)
     SList* freeNodes = Node_EditorList(w, &isDesign);
     std::vector<NetNode*> flashes;
     for (NetNode* node = Node_First(freeNodes); node; node = Node_Next(node))
-        if (liesOnCopper(node->layer))
+        if (NetEx_LiesOnCopper(node->layer))
             flashes.push_back(node);
     for (NetNode* node : flashes)
         if (Net* net = NetEx_NewNet(&run))

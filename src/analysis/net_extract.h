@@ -60,5 +60,10 @@ void Plane_DropFreeAreas(Workspace* w);
 // or undefined aperture, or a composite shape (thermal, custom).
 int Plane_IsThermalAperture(Workspace* w, int32_t aperture);
 
+// The layer whose copper the layer's objects are: for an entry of a composite with a copper
+// layer among its entries (a file's polarity runs), the composite's first copper layer, which
+// the extraction takes the stack's copper for; else the layer itself.
+const Layer* NetEx_CopperLayerFor(Workspace* w, const Layer* layer);
+
 // The macro operations (netextract@ to netextract4@, singlenetextract@, explode_allnets@).
 void Net_RegisterExtractOps();

@@ -130,6 +130,11 @@ int importGerber(AutoImpJob* job, const AutoImpFile& file)
     if (!layer)
         return kGbrReadChainNoLayer;
     const int r = Gbr_ImportToLayer(job->workspace, layer, file.path.c_str());
+    // A file of today says what layer of the board it images; a layer typed so takes part in the
+    // net extraction, the checks and the stack-up as it should.
+    const int32_t type = AutoImp_X2LayerType(file.path.c_str());
+    if (type >= 0)
+        Layer_SetType(layer, type);
     return r == kGbrReadOutOfRange ? 0 : r; // reported by the import; the job goes on
 }
 

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "autoimp/internal/autoimp_internal.h"
 #include "ncdata/nc_tool_table.h"
@@ -131,4 +133,67 @@ int AutoImp_ProbeIpc(const char* path)
     if (records350 * 2 >= lines - header && records350 > 0)
         return 1;
     return 0;
+}
+
+namespace {
+
+// The layer type of an X2 file function (its fields after "FileFunction,"); -1 for a function
+// that names no layer of the board's stack (a drawing, an assembly of components, "Other").
+int32_t typeOfFunction(const std::string& f)
+{
+    std::vector<std::string> fields;
+    for (size_t at = 0; at <= f.size();) {
+        const size_t comma = std::min(f.find(',', at), f.size());
+        fields.push_back(upper(f.substr(at, comma - at)));
+        at = comma + 1;
+    }
+    auto field = [&](size_t n) { return n < fields.size() ? fields[n] : std::string(); };
+    const std::string kind = field(0), side = field(1), where = field(2);
+    const bool top = side == "TOP", bottom = side == "BOT";
+    if (kind == "COPPER") {
+        if (where == "TOP" || where == "BOT")
+            return where == "TOP" ? 0 : 3;
+        const std::string plane = field(3);
+        return plane == "PLANE" ? 2 : plane == "MIXED" ? 18 : 1;
+    }
+    struct Sided {
+        const char* kind;
+        int32_t top, bottom;
+    };
+    static const Sided kSided[] = {{"SOLDERMASK", 11, 12}, {"LEGEND", 7, 8},           {"PASTE", 16, 17},
+                                   {"ASSEMBLYDRAWING", 19, 20}, {"COVERLAY", 9, 9}};
+    for (const Sided& s : kSided)
+        if (kind == s.kind && (top || bottom))
+            return top ? s.top : s.bottom;
+    if (kind == "PROFILE")
+        return 6;
+    if (kind == "PLATED" || kind == "NONPLATED")
+        return 5;
+    if (kind == "DRILLMAP")
+        return 13;
+    return -1;
+}
+
+} // namespace
+
+int32_t AutoImp_X2LayerType(const char* path)
+{
+    FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return -1;
+    // The attribute stands in the header, as a statement (X2) or in a comment (X1's "G04 #@! TF.").
+    static const char kTag[] = "TF.FileFunction,";
+    char line[512];
+    int32_t type = -1;
+    for (int n = 0; n < kProbeLines && std::fgets(line, sizeof line, f); ++n) {
+        const char* at = std::strstr(line, kTag);
+        if (!at)
+            continue;
+        std::string function = trimmed(at + sizeof kTag - 1);
+        function = function.substr(0, function.find_first_of("*%"));
+        type = typeOfFunction(function);
+        break;
+    }
+    std::fclose(f);
+    return type;
 }

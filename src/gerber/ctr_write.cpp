@@ -13,6 +13,7 @@
 #include "core/ws_blocks.h"
 #include "gerber/gbr_write_contour.h"
 #include "gerber/gbr_write_out.h"
+#include "gerber/internal/gbr_layer_data.h"
 #include "library/text_layout.h"
 #include "model/aperture_base.h"
 #include "model/cmpst.h"
@@ -134,20 +135,25 @@ void gatherUsed(CtrWriter* c, Workspace* w, const Layer* layer, Box* extents)
         extents->ymax = std::max(extents->ymax, y1);
     };
     const DcodeTable* table = Dcode_TableOf(w);
-    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n)) {
-        if (n->layer != layer || n->deleted)
-            continue;
-        mark(c, n->aperture);
-        const Aperture* a = Dcode_GetAperture(table, n->aperture);
+    auto flash = [&](int32_t x, int32_t y, int32_t aperture, int) {
+        mark(c, aperture);
+        const Aperture* a = Dcode_GetAperture(table, aperture);
         const int32_t hx = a ? a->GetSizeX() / 2 : 0, hy = a ? a->GetSizeY() / 2 : 0;
-        grow(n->x - hx, n->y - hy, n->x + hx, n->y + hy);
-    }
-    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next) {
+        grow(x - hx, y - hy, x + hx, y + hy);
+    };
+    for (NetNode* n = Node_First(Node_DesignList(w)); n; n = Node_Next(n))
+        if (n->layer == layer && !n->deleted)
+            flash(n->x, n->y, n->aperture, 0);
+    Gbr_ForEachNetFlash(w, layer, flash);
+    auto object = [&](const Item* it) {
         if (!onLayer(it, layer))
-            continue;
+            return;
         mark(c, it->aperture);
         grow(it->box.xmin, it->box.ymin, it->box.xmax, it->box.ymax);
-    }
+    };
+    for (Item* it = Item_First(Dsn_Items(w)); it; it = it->next)
+        object(it);
+    Gbr_ForEachNetItem(w, object);
 }
 
 void definitions(CtrWriter* c, Workspace* w, int polarity)
@@ -417,15 +423,24 @@ namespace {
 // The layer's flashes and objects.
 void layerObjects(CtrWriter* c, Workspace* w, const Layer* layer, int polarity)
 {
-    for (NetNode* n = Node_First(Node_DesignList(w)); n && !c->error; n = Node_Next(n)) {
-        if (n->layer != layer || n->deleted)
-            continue;
-        select(c, n->aperture);
-        statement(c, "F", {n->x, n->y});
-    }
-    for (Item* it = Item_First(Dsn_Items(w)); it && !c->error; it = it->next)
-        if (onLayer(it, layer))
+    // After a net extraction the copper lives in nets: their flashes, vias and objects too.
+    auto flash = [&](int32_t x, int32_t y, int32_t aperture, int) {
+        if (c->error)
+            return;
+        select(c, aperture);
+        statement(c, "F", {x, y});
+    };
+    for (NetNode* n = Node_First(Node_DesignList(w)); n && !c->error; n = Node_Next(n))
+        if (n->layer == layer && !n->deleted)
+            flash(n->x, n->y, n->aperture, 0);
+    Gbr_ForEachNetFlash(w, layer, flash);
+    auto object = [&](const Item* it) {
+        if (!c->error && onLayer(it, layer))
             item(c, w, it, polarity);
+    };
+    for (Item* it = Item_First(Dsn_Items(w)); it && !c->error; it = it->next)
+        object(it);
+    Gbr_ForEachNetItem(w, object);
 }
 
 // The extents of the board's box placed by every image: turned about the board origin by the

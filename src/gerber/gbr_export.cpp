@@ -18,6 +18,7 @@
 #include "gerber/gbr_export_checks.h"
 #include "gerber/gbr_write_macro.h"
 #include "gerber/gbr_write_out.h"
+#include "gerber/internal/gbr_layer_data.h"
 #include "gerber/internal/gbr_nc_layers.h"
 #include "journal/undo_journal.h"
 #include "model/cmpst.h"
@@ -98,12 +99,11 @@ void markUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers)
             break;
         g->panelPhase = panelPhase;
         for (Layer* layer : layers) {
-            for (const Item* it = Item_First(Gbr_LayerItems(g, layer)); it; it = it->next)
+            Gbr_ForEachLayerItem(g, layer, [&](const Item* it) {
                 if (it->layer == layer)
                     markItem(g, table, it);
-            for (const NetNode* n = Node_FirstOnLayer(Gbr_LayerNodes(g, layer), layer); n; n = Node_NextOnLayer(n, layer))
-                if (!n->deleted)
-                    markUsed(table, n->aperture);
+            });
+            Gbr_ForEachLayerFlash(g, layer, [&](int32_t, int32_t, int32_t aperture, int) { markUsed(table, aperture); });
         }
     }
     g->panelPhase = false;
@@ -117,15 +117,16 @@ void markUsedApertures(GbrWriter* g, const std::vector<Layer*>& layers)
 void extendOffsetRange(const GbrWriter* g, const std::vector<Layer*>& layers, int64_t repeat, int64_t* lo, int64_t* hi)
 {
     for (Layer* layer : layers) {
-        for (const Item* it = Item_First(Gbr_LayerItems(g, layer)); it; it = it->next)
+        Gbr_ForEachLayerItem(g, layer, [&](const Item* it) {
             if (it->layer == layer) {
                 *lo = std::min<int64_t>(*lo, it->box.xmin);
                 *hi = std::max<int64_t>(*hi, it->box.xmax + repeat);
             }
-        for (const NetNode* n = Node_FirstOnLayer(Gbr_LayerNodes(g, layer), layer); n; n = Node_NextOnLayer(n, layer)) {
-            *lo = std::min<int64_t>(*lo, n->x);
-            *hi = std::max<int64_t>(*hi, n->x + repeat);
-        }
+        });
+        Gbr_ForEachLayerFlash(g, layer, [&](int32_t x, int32_t, int32_t, int) {
+            *lo = std::min<int64_t>(*lo, x);
+            *hi = std::max<int64_t>(*hi, x + repeat);
+        });
     }
 }
 
@@ -246,6 +247,11 @@ SList* Gbr_LayerItems(const GbrWriter* g, const Layer* layer)
     const auto& lists = g->panelPhase ? g->panelLists : g->imageLists;
     const auto found = lists.find(layer);
     return found != lists.end() ? found->second.items : Dsn_Items(g->w);
+}
+
+bool Gbr_HasFlattenedLists(const GbrWriter* g, const Layer* layer)
+{
+    return (g->panelPhase ? g->panelLists : g->imageLists).count(layer) != 0;
 }
 
 SList* Gbr_LayerNodes(const GbrWriter* g, const Layer* layer)

@@ -200,9 +200,11 @@ int Gbr_ExportToStream(Workspace* w, FILE* f, int32_t layerNumber, int32_t compo
 // RS-274-X file is written with at least these decimals, whatever slot 0's format says.
 constexpr int32_t kGbrMaxFineDecimals = 6;
 int32_t Gbr_DecimalsForPrecision(const Workspace* w);
-// The item and node lists a layer is written from (the design's, or the panel's for the layer).
+// The item and node lists a layer is written from (the design's, or the panel's for the layer);
+// the design's own lists leave out what the nets hold (gerber/internal/gbr_layer_data.h walks it all).
 SList* Gbr_LayerItems(const GbrWriter* g, const Layer* layer);
 SList* Gbr_LayerNodes(const GbrWriter* g, const Layer* layer);
+bool Gbr_HasFlattenedLists(const GbrWriter* g, const Layer* layer);
 // Whether the layers of a composite after its first may have their polygons with voids written as
 // trapezoids ([Photoplotter] Allow_Export_Of_Polygons_As_Trapazoids, any value but "No").
 bool Gbr_TrapezoidsAllowed();

@@ -20,6 +20,7 @@
 #include "gerber/internal/gbr_param_scan.h"
 #include "gerber/internal/gbr_read_ahead.h"
 #include "gerber/internal/gbr_workspace.h"
+#include "model/cmpst.h"
 #include "model/draw_attr.h"
 #include "model/item_ops.h"
 #include "model/layer.h"
@@ -120,6 +121,9 @@ uint8_t importGerberOp(Workspace* w, const CmdOpCall& call)
         g->lastImportStatus = kGbrReadCannotOpen;
         return 0;
     }
+    // A job names each file's layer; a polarity run of an earlier file that took the number gives
+    // it up.
+    Cmpst_MoveRunLayerAside(w, call.a[0], call.text);
     Layer* layer = Layer_GetOrCreate(w->layers, call.a[0]);
     if (!layer) {
         g->lastImportStatus = kGbrReadCannotOpen;

@@ -15,6 +15,7 @@
 #include "core/str_text.h"
 #include "gerber/gbr_export.h"
 #include "gerber/gbr_export_checks.h"
+#include "gerber/internal/gbr_layer_data.h"
 #include "gerber/internal/gbr_write_nesting.h"
 #include "library/text_layout.h"
 #include "model/design_data.h"
@@ -271,24 +272,23 @@ int writeText(GbrWriter* g, const Item* text)
 // One group's data at the writer's shift.
 int writeGroup(GbrWriter* g, Layer* layer, int tag, int polarity)
 {
-    SList* items = Gbr_LayerItems(g, layer);
-    std::vector<const Item*> polygons;
-    for (const Item* it = Item_First(items); it; it = it->next)
-        if (it->layer == layer && it->tag == tag && isNestedPolygon(it))
-            polygons.push_back(it);
+    std::vector<const Item*> polygons, others;
+    Gbr_ForEachLayerItem(g, layer, [&](const Item* it) {
+        if (it->layer == layer && it->tag == tag)
+            (isNestedPolygon(it) ? polygons : others).push_back(it);
+    });
     if (g->formatType == kPlotRs274X)
         writeNestedPolygons(g, polygons, polarity);
     else
         writePlainAreas(g, polygons);
     Gbr_SetPolarity(g, polarity);
     g->currentDcode = -1;
-    for (const NetNode* n = Node_FirstOnLayer(Gbr_LayerNodes(g, layer), layer); n && !g->error;
-         n = Node_NextOnLayer(n, layer))
-        if (!n->deleted && n->image == tag)
-            Gbr_WriteFlash(g, n->x, n->y, n->aperture);
-    for (const Item* it = Item_First(items); it && !g->error; it = it->next)
-        if (it->layer == layer && it->tag == tag && !isNestedPolygon(it))
-            writeObject(g, it);
+    Gbr_ForEachLayerFlash(g, layer, [&](int32_t x, int32_t y, int32_t aperture, int image) {
+        if (image == tag && !g->error)
+            Gbr_WriteFlash(g, x, y, aperture);
+    });
+    for (size_t k = 0; k < others.size() && !g->error; ++k)
+        writeObject(g, others[k]);
     g->currentDcode = -1;
     return g->error;
 }
@@ -297,12 +297,11 @@ int writeGroup(GbrWriter* g, Layer* layer, int tag, int polarity)
 std::set<int> groupsOf(const GbrWriter* g, const Layer* layer)
 {
     std::set<int> tags{0};
-    for (const Item* it = Item_First(Gbr_LayerItems(g, layer)); it; it = it->next)
+    Gbr_ForEachLayerItem(g, layer, [&](const Item* it) {
         if (it->layer == layer)
             tags.insert(it->tag);
-    for (const NetNode* n = Node_FirstOnLayer(Gbr_LayerNodes(g, layer), layer); n; n = Node_NextOnLayer(n, layer))
-        if (!n->deleted)
-            tags.insert(n->image);
+    });
+    Gbr_ForEachLayerFlash(g, layer, [&](int32_t, int32_t, int32_t, int image) { tags.insert(image); });
     return tags;
 }
 

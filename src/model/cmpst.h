@@ -114,6 +114,12 @@ void Cmpst_CopyInto(const Composite* source, Composite* target);
 // Workspace operations. All but the current-number and state operations mark the current
 // editor's data modified.
 CompositeList* Cmpst_DesignList(Workspace* w); // null without a design or composites
+// A layer an import took for a polarity run of its file (an entry of a composite that names no
+// file and holds data) is moved above the highest layer number when a statement names its number for a file of
+// its own (the file's path), so that the statement gets a layer of its own under that number and
+// the run stays in its composite; a warning says so. The new number, or -1 when the layer of that
+// number is no such layer.
+int32_t Cmpst_MoveRunLayerAside(Workspace* w, int32_t number, const char* file);
 void Cmpst_DeleteAll(Workspace* w);
 int Cmpst_ModeActive(const Workspace* w);
 int Cmpst_SetEntry(Workspace* w, int32_t number, int32_t index, int32_t layerNumber, int32_t polarity,

@@ -1,8 +1,10 @@
 // Composites: the operations on the design's composites that the macro language and the tables
 // run, the composite display mode, and the workspace service of the list.
+#include <cstdint>
 #include <cstdio>
 
 #include "core/app_workspace.h"
+#include "core/msg_catalog.h"
 #include "core/str_text.h"
 #include "core/ws_settings.h"
 #include "model/cmpst.h"
@@ -10,6 +12,9 @@
 #include "model/layer.h"
 #include "model/model_services.h"
 #include "platform/os/os_path.h"
+
+constexpr int kRunMovedModule = 903; // layers
+constexpr int kRunMovedAside = 2;
 
 namespace {
 
@@ -182,4 +187,27 @@ int Cmpst_TableCommand(Workspace* w)
         updateLayerBar(w);
     }
     return changed;
+}
+
+int32_t Cmpst_MoveRunLayerAside(Workspace* w, int32_t number, const char* file)
+{
+    LayerList* list = w ? w->layers : nullptr;
+    Layer* layer = list ? Layer_Find(list, number) : nullptr;
+    const CompositeList* composites = Cmpst_DesignList(w);
+    // A run's layer holds what the run drew (a run that drew nothing loses its layer at the end of
+    // the read); an empty entry is a composite set up beforehand, whose numbers stay.
+    if (!layer || Layer_GetFileName(layer)[0] || !composites || Layer_IsUnused(w, layer))
+        return -1;
+    bool entry = false;
+    for (const Composite* c = composites->first; c && !entry; c = c->next)
+        entry = Cmpst_IndexOfLayer(c, layer) >= 0;
+    const int32_t highest = Layer_MaxNumber(list);
+    if (!entry || highest == INT32_MAX)
+        return -1;
+    Layer_Unlink(list, layer);
+    Layer_SetNumber(layer, highest + 1);
+    Layer_InsertAfter(list, list->tail, layer);
+    Msg_ReportMessage(kSevWarning, kRunMovedModule, kRunMovedAside, number + 1, highest + 2, number + 1,
+                      file ? file : "");
+    return highest + 1;
 }

@@ -1,5 +1,6 @@
 // Netlist extraction over the four-layer test board.
 #include <cmath>
+#include <utility>
 
 #include "analysis/ana_board.h"
 #include "analysis/fab_regions.h"
@@ -7,6 +8,7 @@
 #include "apertures/dcode_plain.h"
 #include "journal/undo_journal.h"
 #include "model/aperture_base.h"
+#include "model/cmpst.h"
 #include "model/design_data.h"
 #include "model/item.h"
 #include "model/item_ref.h"
@@ -188,6 +190,56 @@ TEST_F(NetExtractTest, ClearLineCutsATrace)
     labels[cut] = "CUT";
     ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     // The trace's snap point lies in the left half.
+    EXPECT_EQ(netTable(), "{L T}");
+    EXPECT_EQ(freeLabels(), "CUT R");
+}
+
+// A file with polarity runs on the top layer: the trace from L to R, a clear run cutting it at
+// 500 mil, then a dark run with a pad J over the cut and a trace from P to Q; the runs' layers
+// carry no type. The top layer's copper is the stack in its order: J joins the halves again, the
+// second trace is copper of the top. A typed entry of the composite (a legend line from R to P)
+// keeps to itself.
+TEST_F(NetExtractTest, CompositeOfTheTopLayerIsItsCopperInStackOrder)
+{
+    Layer* clear = Layer_AppendNew(w->layers);
+    Layer* dark = Layer_AppendNew(w->layers);
+    Layer* legend = Layer_AppendNew(w->layers);
+    ASSERT_TRUE(clear && dark && legend);
+    ASSERT_EQ(Layer_GetType(clear), kLayerTypeNew);
+    Layer_SetType(legend, 7);
+    Composite* c = Cmpst_GetOrCreate(Dsn_Of(w)->composites, Cmpst_FirstFreeNumber(Dsn_Of(w)->composites));
+    ASSERT_NE(c, nullptr);
+    for (const auto& [layer, polarity] : {std::pair{top, kCmpstDark}, std::pair{clear, kCmpstClear},
+                                          std::pair{dark, kCmpstDark}, std::pair{legend, kCmpstDark}})
+        Cmpst_AppendEntry(c, layer, polarity, 0);
+    flash("L", top, 0, 0, pad);
+    line("T", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
+    flash("R", top, 1000 * M, 0, pad);
+    line("CUT", clear, {{500 * M, -100 * M}, {500 * M, 100 * M}}, 20 * M);
+    flash("J", dark, 500 * M, 0, pad);
+    flash("P", dark, 2000 * M, 0, pad);
+    line("U", dark, {{2000 * M, 0}, {3000 * M, 0}}, 10 * M);
+    flash("Q", dark, 3000 * M, 0, pad);
+    line("SILK", legend, {{1000 * M, 0}, {2000 * M, 0}}, 10 * M);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
+    EXPECT_EQ(netTable(), "{J L R T}{P Q U}");
+    EXPECT_EQ(freeLabels(), "CUT SILK");
+}
+
+// The same stack without the pad over the cut: the clear run cuts the trace as a clear line does.
+TEST_F(NetExtractTest, ClearRunOfTheTopLayerCutsItsTrace)
+{
+    Layer* clear = Layer_AppendNew(w->layers);
+    ASSERT_NE(clear, nullptr);
+    Composite* c = Cmpst_GetOrCreate(Dsn_Of(w)->composites, Cmpst_FirstFreeNumber(Dsn_Of(w)->composites));
+    ASSERT_NE(c, nullptr);
+    Cmpst_AppendEntry(c, top, kCmpstDark, 0);
+    Cmpst_AppendEntry(c, clear, kCmpstClear, 0);
+    flash("L", top, 0, 0, pad);
+    line("T", top, {{0, 0}, {1000 * M, 0}}, 10 * M);
+    flash("R", top, 1000 * M, 0, pad);
+    line("CUT", clear, {{500 * M, -100 * M}, {500 * M, 100 * M}}, 20 * M);
+    ASSERT_EQ(Net_Extract(w, 0, 0, 0, kExtractExplode, 0), kExtractDone);
     EXPECT_EQ(netTable(), "{L T}");
     EXPECT_EQ(freeLabels(), "CUT R");
 }

@@ -17,6 +17,7 @@
 
 #include "autoimp/autoimp_services.h"
 #include "autoimp/autoimp_test_env.h"
+#include "autoimp/internal/autoimp_internal.h"
 #include "dispatch/cmd_command.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -213,6 +214,57 @@ TEST_F(AutoImpCadJob, X2FolderImportsEveryLayerAndDrillFile)
     EXPECT_STREQ(pth->ncTable->name, "board-PTH.drl");
     EXPECT_EQ(layerNamed("board"), nullptr) << "the netlist is not imported unless ticked";
     EXPECT_EQ(layerNamed("board-job"), nullptr);
+}
+
+// The fault: every layer of an X2 job came in typed "Document". Each takes the type its file
+// function names, from the X2 statement or the X1 comment; a function that names no layer of the
+// board's stack (glue) leaves the new layer's type.
+TEST_F(AutoImpCadJob, EachLayerTakesTheTypeItsFileFunctionNames)
+{
+    const std::pair<const char*, int32_t> expected[] = {
+        {"x2/board-top_copper.gbr", kLayerTypeTop}, {"x2/board-bottom_copper.gbr", kLayerTypeBottom},
+        {"x2/board-F_Silkscreen.gbr", 7},           {"x2/board-F_Paste.gbr", 16},
+        {"x2/board-Edge_Cuts.gbr", kLayerTypeBorder}, {"x2/board-B_Adhesive.gbr", kLayerTypeNew},
+        {"x1/board-top_copper.gbr", kLayerTypeTop},   {"x1/board-Edge_Cuts.gbr", kLayerTypeBorder}};
+    ASSERT_EQ(importFolder(Test_DataPath("/autoimp/x2")), 1);
+    ASSERT_EQ(importFolder(Test_DataPath("/autoimp/x1")), 1);
+    for (const auto& [file, type] : expected) {
+        const std::string path = Test_DataPath(std::string("/autoimp/") + file);
+        const Layer* layer = w->layers->head;
+        while (layer && path != Layer_GetFileName(layer))
+            layer = layer->next;
+        ASSERT_NE(layer, nullptr) << file;
+        EXPECT_EQ(Layer_GetType(layer), type) << file;
+    }
+}
+
+TEST(AutoImpFileFunction, EveryFunctionOfTheStackHasItsLayerType)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"%TF.FileFunction,Copper,L1,Top*%", 0},         {"%TF.FileFunction,Copper,L2,Inr*%", 1},
+        {"%TF.FileFunction,Copper,L2,Inr,Plane*%", 2},   {"%TF.FileFunction,Copper,L3,Inr,Mixed*%", 18},
+        {"%TF.FileFunction,Copper,L4,Bot,Signal*%", 3},  {"%TF.FileFunction,Soldermask,Top*%", 11},
+        {"%TF.FileFunction,Soldermask,Bot*%", 12},       {"%TF.FileFunction,Legend,Bot*%", 8},
+        {"%TF.FileFunction,Paste,Bot*%", 17},            {"%TF.FileFunction,AssemblyDrawing,Top*%", 19},
+        {"%TF.FileFunction,Profile,NP*%", 6},            {"%TF.FileFunction,Plated,1,2,PTH,Drill*%", 5},
+        {"%TF.FileFunction,NonPlated,1,2,NPTH,Route*%", 5}, {"%TF.FileFunction,Drillmap*%", 13},
+        {"G04 #@! TF.FileFunction,Soldermask,Bot*", 12}, {"%TF.FileFunction,Other,Comment*%", -1},
+        {"%TF.FileFunction,Soldermask*%", -1},           {"%TF.GenerationSoftware,KiCad*%", -1}};
+    TempDir dir;
+    for (const auto& [line, type] : cases) {
+        std::ofstream(dir.file("f.gbr")) << "%FSLAX46Y46*%\n" << line << "\n%MOMM*%\nM02*\n";
+        EXPECT_EQ(AutoImp_X2LayerType(dir.file("f.gbr").c_str()), type) << line;
+    }
+    EXPECT_EQ(AutoImp_X2LayerType(dir.file("missing.gbr").c_str()), -1);
+    // The attribute stands in the header: the probe reads the first 400 lines, not a whole file.
+    for (const auto& [lines, type] : {std::pair{399, 0}, std::pair{400, -1}}) {
+        std::ofstream out(dir.file("late.gbr"));
+        for (int k = 0; k < lines; ++k)
+            out << "G04 comment*\n";
+        out << "%TF.FileFunction,Copper,L1,Top*%\nM02*\n";
+        out.close();
+        EXPECT_EQ(AutoImp_X2LayerType(dir.file("late.gbr").c_str()), type) << lines << " lines before it";
+    }
 }
 
 // Four dialects of the same holes: each is read at the holes' places.

@@ -102,6 +102,50 @@ INSTANTIATE_TEST_SUITE_P(
                     "No point of the netlist lies on the design's copper"}),
     [](const testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
 
+// The fault: a netlist measured from another origin than the Gerber files (as KiCad writes its
+// IPC-D-356 about the auxiliary origin) matched nothing, and the job said only that it did not
+// match. The shift that puts nine points in ten or more on the copper is named, on standard error
+// as in the report; short of that, none is. Every point but the far ones is a pad of the board
+// moved by (2000, 2000) mil; the far ones lie on no copper either way.
+struct ShiftCase {
+    const char* name;
+    int far;           // points of the ten that lie off the copper
+    bool named;
+};
+
+class NetlistShift : public ProgramSessionTest, public testing::WithParamInterface<ShiftCase> {};
+
+TEST_P(NetlistShift, TheShiftThatAlignsTheNetlistIsNamed)
+{
+    const Feature pads[] = {{"SIG", "A01", 0, 0}, {"SIG", "A00", 10000, 0}, {"SIG", "A02", 10000, 10000},
+                            {"LONE", "A01", 0, 5000}};
+    std::string netlist = "P  CODE 00\nP  UNITS CUST 0\n";
+    for (int k = 0; k < 10; ++k) {
+        Feature f = pads[k % 4];
+        const bool far = k >= 10 - GetParam().far;
+        f.x += far ? 90000 + 1000 * k : 20000;
+        f.y += far ? 90000 : 20000;
+        netlist += record(f);
+    }
+    netlist += "999\n";
+    const std::string path = dir_.file("board.d356");
+    ASSERT_TRUE(Os_WriteFileAtomic(path.c_str(), netlist.data(), netlist.size()));
+    const auto data = [](const char* name) { return Test_DataPath(std::string("/analysis/") + name); };
+    const std::string macro = netcompare::jobMacro(
+        {{data("two_layer_top.gbr"), 0}, {data("two_layer_bottom.gbr"), 3}}, data("two_layer.drl"), path);
+    EXPECT_EQ(play(macro), 1);
+    const std::string said = "Moved by -2000.0, -2000.0 mil the netlist's points lie on the copper";
+    const std::string output = readFile(dir_.file("output.txt")), report = readFile(dir_.file("netlist.err"));
+    EXPECT_EQ(output.find(said) != std::string::npos, GetParam().named) << output;
+    EXPECT_EQ(report.find(said) != std::string::npos, GetParam().named) << report;
+    EXPECT_NE(output.find("import_netlist_ipc356@"), std::string::npos) << "the statement failed: " << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Netlists, NetlistShift,
+                         testing::Values(ShiftCase{"EveryPointMoved", 0, true}, ShiftCase{"NineInTen", 1, true},
+                                         ShiftCase{"EightInTen", 2, false}),
+                         [](const testing::TestParamInfo<ShiftCase>& info) { return std::string(info.param.name); });
+
 // Two nets whose top and bottom pads are oval pads on a plated slot, the only joint of the
 // layers: ROUTED's slot routed in the drill file (G00, M15, G01, M16, as CAD tools write oblong
 // holes), DRILLED's a G85 slot. The trace from pad A (0, 0) and the one to pad B (1000, 1000)

@@ -56,6 +56,20 @@ TEST_F(CtrWriteTest, LayerReadsBackWithTheSameFlashesAndItems)
     EXPECT_EQ(readBack(path, second), written) << Test_ReadFile(path);
 }
 
+// The fault: after a net extraction the layer's flashes and objects live in nets (a flash on a
+// drill hole in a via), and the output wrote only what the design's own lists still held.
+TEST_F(CtrWriteTest, WhatTheNetsHoldIsWrittenWithTheLayer)
+{
+    ASSERT_EQ(readText(Test_ReadFile(Test_DataPath("/dpf/roundtrip.dpf"))), 0);
+    const std::vector<std::string> written = objectsOn(layer);
+    ASSERT_NO_FATAL_FAILURE(moveIntoNets());
+    ASSERT_TRUE(objectsOn(layer).empty());
+    const std::string path = writeTempFile("nets_out.dpf", "");
+    ASSERT_EQ(Ctr_ExportLayer(w, layer, path.c_str()), 0);
+    Layer* second = Layer_AppendNew(w->layers);
+    EXPECT_EQ(readBack(path, second), written) << Test_ReadFile(path);
+}
+
 // A text goes out as the strokes of its font drawn with its aperture (it used to be left out), so
 // the file reads back to one path per stroke.
 TEST_F(CtrWriteTest, TextIsWrittenAsItsStrokes)

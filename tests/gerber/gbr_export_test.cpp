@@ -173,6 +173,20 @@ TEST_F(GbrExportTest, ClearPolarityCompositeRoundTripKeepsEveryLayerAndPolarity)
     EXPECT_EQ(k, before.size());
 }
 
+// The fault: once a net extraction had moved the copper into nets, the export wrote only what
+// was left in the design's own lists (a board's copper layers came out almost empty). Every
+// object and flash of the layer goes into one of two nets, one flash becomes a via of a padstack
+// with a pad on the layer, and the layer written and read back holds what it held before.
+TEST_F(GbrExportTest, WhatTheNetsHoldIsWrittenWithTheLayer)
+{
+    ASSERT_EQ(readFixture(kFixture), 0);
+    const std::vector<std::string> before = objectsOn(layer);
+    ASSERT_NO_FATAL_FAILURE(moveIntoNets());
+    ASSERT_TRUE(objectsOn(layer).empty()) << "the design's own lists hold nothing of the layer";
+    const std::string text = exported(layer->number);
+    EXPECT_EQ(objectsOn(readBack(text)), before) << text;
+}
+
 TEST_F(GbrExportTest, EveryLineEndIsCrLf)
 {
     ASSERT_EQ(readFixture(kFixture), 0);

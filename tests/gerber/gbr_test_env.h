@@ -26,7 +26,11 @@
 #include "model/item.h"
 #include "model/layer.h"
 #include "model/machine_format.h"
+#include "model/model_move.h"
+#include "model/net.h"
 #include "model/net_node.h"
+#include "model/padstack.h"
+#include "model/via.h"
 #include "model/vertex.h"
 #include "platform/gdi/gdi_dc.h"
 #include "polyengine/poly_items.h"
@@ -105,6 +109,41 @@ protected:
             s += " " + std::to_string(p->x) + "," + std::to_string(p->y);
         return s;
     }
+    // Every object and flash of the layer into one of two nets, as a net extraction leaves them,
+    // and the first flash of no step-and-repeat image into a via of a padstack with a pad on the
+    // layer.
+    void moveIntoNets()
+    {
+        Net* nets[2] = {Net_Create(w, Net_DesignList(w), "A"), Net_Create(w, Net_DesignList(w), "B")};
+        ASSERT_TRUE(nets[0] && nets[1]);
+        int k = 0;
+        for (Item* it = Item_First(Dsn_Items(w)); it;) {
+            Item* next = it->next;
+            if (it->layer == layer) {
+                Net* net = nets[k++ % 2];
+                Item_MoveUndo(w, it, Dsn_Items(w), net->objects, net);
+            }
+            it = next;
+        }
+        NetNode* asVia = nullptr;
+        for (NetNode* n = Node_First(Node_DesignList(w)); n;) {
+            NetNode* next = Node_Next(n);
+            if (n->layer == layer && n->image == 0 && !asVia)
+                asVia = n;
+            else if (n->layer == layer) {
+                Net* net = nets[k++ % 2];
+                Node_MoveUndo(w, n, Node_DesignList(w), net->nodes, net);
+            }
+            n = next;
+        }
+        ASSERT_NE(asVia, nullptr);
+        Padstack* padstack = Pstk_FindFreeSlot(Pstk_Table(w));
+        ASSERT_NE(padstack, nullptr);
+        Pstk_SetPad(padstack, layer, asVia->aperture);
+        ASSERT_NE(Pstk_AddVia(w, nets[0]->vias, asVia->x, asVia->y, padstack, nets[0]), nullptr);
+        Node_Delete(w, Node_DesignList(w), asVia, 1);
+    }
+
     static std::string itemText(const Item* it)
     {
         char head[96];

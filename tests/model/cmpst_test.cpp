@@ -2,13 +2,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/ws_settings.h"
 #include "model/cmpst.h"
 #include "journal/undo_journal.h"
 #include "model/design_data.h"
+#include "model/draw_attr.h"
+#include "model/item.h"
+#include "model/item_ops.h"
 #include "model/layer.h"
 #include "model/model_undo.h"
+#include "model/vertex.h"
+#include "platform/ui/headless/ui_responder.h"
 
 namespace {
 
@@ -179,6 +185,56 @@ TEST_F(CompositeTest, ALayerLeavesEveryEntryOfEveryCompositeWhenItIsDeleted)
     ASSERT_NE(Layer_Delete(w_, w_->layers, extra), extra);
     EXPECT_EQ(Cmpst_CountEntries(c), 1);
     EXPECT_EQ(Cmpst_CountEntries(d), 1) << "the deleted layer leaves the other composite too";
+}
+
+// A layer a polarity run of an imported file took gives its number up to a statement that names
+// it: it moves above the highest number, in order, and stays in its composite. A layer that names
+// a file, holds nothing, or is no entry of a composite keeps its number.
+TEST_F(CompositeTest, ARunLayerMovesAsideForAStatementThatNamesItsNumber)
+{
+    struct Row {
+        const char* name;
+        bool entry, file, data;
+        bool moves;
+    };
+    const Row rows[] = {{"RunLayer", true, false, true, true},
+                        {"NamesAFile", true, true, true, false},
+                        {"HoldsNothing", true, false, false, false},
+                        {"NoEntry", false, false, true, false}};
+    for (const Row& r : rows) {
+        Layer* layer = Layer_GetOrCreate(w_->layers, 7);
+        ASSERT_NE(layer, nullptr);
+        Composite* c = Cmpst_GetOrCreate(list(), 0);
+        if (r.entry)
+            Cmpst_AppendEntry(c, layer, kCmpstClear, 0);
+        if (r.file)
+            Layer_SetFileName(layer, "board.gbr");
+        if (r.data) {
+            SList* v = Node_NewList();
+            Vtx_Append(v, 0, 0, 0);
+            Vtx_Append(v, 12700, 0, 0);
+            const DrawAttr attr{layer, -1, 0, 254};
+            ASSERT_NE(Item_CreateLine(w_, Dsn_Items(w_), v, &attr, nullptr, 1), nullptr);
+        }
+        const int32_t highest = Layer_MaxNumber(w_->layers);
+        UiResponder_Clear();
+        const int32_t moved = Cmpst_MoveRunLayerAside(w_, 7, "next.gbr");
+        const std::string said = "Layer 8 held a polarity run of a file read before (a layer of a composite that "
+                                 "names no file of its own): the run moved to layer " +
+                                 std::to_string(highest + 2) + ", and layer 8 takes next.gbr.";
+        const std::vector<std::string> boxes = UiResponder_Boxes();
+        EXPECT_EQ(boxes.size() == 1 && boxes[0].find(said) != std::string::npos, r.moves)
+            << r.name << ": " << (boxes.empty() ? std::string("no box") : boxes[0]);
+        EXPECT_EQ(moved, r.moves ? highest + 1 : -1) << r.name;
+        EXPECT_EQ(Layer_GetNumber(layer), r.moves ? highest + 1 : 7) << r.name;
+        EXPECT_EQ(Layer_Find(w_->layers, 7) == nullptr, r.moves) << r.name;
+        EXPECT_EQ(w_->layers->tail == layer, r.moves || highest == 7) << r.name << ": the list stays in order";
+        EXPECT_EQ(Cmpst_IndexOfLayer(c, layer) >= 0, r.entry) << r.name;
+        Cmpst_RemoveLayer(list(), 0, layer);
+        Item_DeleteLayerItems(w_, layer->itemRefs);
+        ASSERT_NE(Layer_Delete(w_, w_->layers, layer), layer) << r.name;
+    }
+    EXPECT_EQ(Cmpst_MoveRunLayerAside(w_, 99, "x.gbr"), -1) << "no layer of that number";
 }
 
 TEST_F(CompositeTest, FreeAndUsedNumbers)

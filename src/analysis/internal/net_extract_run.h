@@ -1,5 +1,9 @@
 #pragma once
 // What the steps of one extraction run share.
+#include <vector>
+
+#include "analysis/fab_regions.h"
+
 struct FabDb;
 struct FabRegion;
 struct FabRegionMap;
@@ -64,3 +68,11 @@ void NetEx_AddLayerDrills(ExtractRun* run, int32_t regionsId, Layer* layer);
 void NetEx_JoinDrillHits(ExtractRun* run, FabRegionMap* map, int withNet);
 // Every hit of net `gone` takes `keep` (the two nets are being merged).
 void NetEx_ReplaceDrillNet(ExtractDrills* drills, Net* gone, Net* keep);
+
+// Layers of types 0, 1, 3 and 14 carry copper.
+bool NetEx_LiesOnCopper(const Layer* layer);
+// The stack of the composite whose first copper entry the layer is (every entry with a layer, in
+// order, with its polarity); empty when the layer stands alone.
+std::vector<FabStackEntry> NetEx_StackOf(Workspace* w, Layer* layer);
+// Whether the layer is an entry of a composite whose copper another layer stands for.
+bool NetEx_InOtherStack(Workspace* w, const Layer* layer);

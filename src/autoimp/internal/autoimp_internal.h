@@ -26,3 +26,7 @@ int AutoImp_ProbeNc(const char* path, int32_t defaultMetric, AutoImpNcProbe* out
 int AutoImp_ProbeDxf(const char* path);
 // 0 not IPC, 1 IPC-D-350, 2 IPC-D-356.
 int AutoImp_ProbeIpc(const char* path);
+// The layer type a Gerber file's X2 file function names (%TF.FileFunction, or the same attribute
+// in an X1 comment): copper top 0, inner 1 (plane 2, mixed 18), bottom 3, mask 11/12, silk 7/8,
+// paste 16/17, assembly 19/20, profile 6 (the border), drill 5, drill map 13; -1 for none.
+int32_t AutoImp_X2LayerType(const char* path);

@@ -12,6 +12,7 @@
 #include "core/ws_blocks.h"
 #include "dialogs/dlg_msgbox.h"
 #include "dispatch/cmd_registry.h"
+#include "model/cmpst.h"
 #include "model/draw_attr.h"
 #include "model/layer.h"
 #include "model/list.h"
@@ -212,6 +213,9 @@ uint8_t importOp(Workspace* w, const CmdOpCall& call)
     const bool unplated = call.op == kOpDrillInUnplated || call.op == kOpImportDrillUnplated;
     if (w->settings && w->editorMode >= 0 && w->editorMode < kWsEditors)
         w->settings->modified[w->editorMode] = 1;
+    // A job names each file's layer; a polarity run of a photoplot file that took the number
+    // gives it up.
+    Cmpst_MoveRunLayerAside(w, call.a[0], call.text);
     const int r = mill ? NcMillImport_IntoLayer(w, call.a[0], table, call.text)
                        : NcDrillImport_IntoLayer(w, call.a[0], table, unplated ? 0 : 1, call.text);
     return r == 0 ? 1 : 0;

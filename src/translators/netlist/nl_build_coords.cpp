@@ -5,6 +5,7 @@
 #include <tuple>
 #include <string>
 
+#include "analysis/net_extract.h"
 #include "apertures/ap_plain.h"
 #include "apertures/dcode_plain.h"
 #include "apertures/dcode_table.h"
@@ -80,7 +81,8 @@ bool pinMatches(Workspace* w, const PlacedComp* c, const Pin* pin, const Probe& 
 
 bool nodeMatches(Workspace* w, const NetNode* n, const Probe& probe)
 {
-    if (n->deleted || (probe.side != 0 && !Nl_LayerOnSide(n->layer, probe.side)))
+    // A flash of a polarity run lies on the copper layer its composite's copper is.
+    if (n->deleted || (probe.side != 0 && !Nl_LayerOnSide(NetEx_CopperLayerFor(w, n->layer), probe.side)))
         return false;
     return flashHolds(w, probe, GeomPoint{n->x, n->y}, n->aperture);
 }
@@ -124,7 +126,7 @@ bool pointOnItem(const Item* item, GeomPoint p)
 bool objectsHold(Workspace* w, Net* net, const Probe& probe)
 {
     for (const Item* i = Item_First(net->objects); i; i = i->next) {
-        if (!Nl_LayerOnSide(i->layer, probe.side))
+        if (!Nl_LayerOnSide(NetEx_CopperLayerFor(w, i->layer), probe.side))
             continue;
         Box box;
         Item_Extents(&box, w, i);
@@ -282,7 +284,11 @@ int NlBuild_CoordFile(Workspace* w, NlImport& im, const NlCoordFile& file, int32
         NlReport_Message(&im.report, kNlMsgImport, 1);
         first = kNlUnreadable;
     }
-    if (first >= kNlErrors) {
+    if (first >= kNlErrors && !im.offCopper.empty()) {
+        // The box says why, as the report does: the findings alone would list every point.
+        const std::string text = im.offCopper + " " + Msg_GetText(kNlMsgImport, 37);
+        Nl_ShowBox(w, text.c_str(), Msg_GetText(kNlMsgImport, 4), kSevWarning);
+    } else if (first >= kNlErrors) {
         Nl_ShowMessage(w, kNlMsgImport, 37, 4, kSevWarning);
     } else {
         int second = runPass(w, im, file, 2, tolerance, located);

@@ -10,6 +10,8 @@
 
 #include "analysis/net_check.h"
 #include "model/net.h"
+#include "core/msg_catalog.h"
+#include "core/str_text.h"
 #include "model/units.h"
 #include "translators/netlist/internal/nl_build.h"
 #include "translators/netlist/netlist.h"
@@ -50,6 +52,7 @@ struct Compare {
     std::map<const char*, size_t> byName; // the name table's stored names
     int pointsRead = 0;
     int pointsOnCopper = 0;
+    std::vector<NlAlignPoint> points; // every point read, for the alignment search
 };
 
 Spot spotOf(Workspace* w, const NlPointRec& point)
@@ -64,6 +67,7 @@ void addPoint(Compare& c, ImportedNet& net, const NlPointRec& point)
 {
     const Spot spot = spotOf(c.w, point);
     ++c.pointsRead;
+    c.points.push_back(NlAlignPoint{spot.at, point.side});
     Net* found = NlBuild_LocateOnce(c.w, c.located, spot.at, point.side, c.tolerance);
     c.pointsOnCopper += found != nullptr;
     for (const Piece& p : net.pieces)
@@ -144,16 +148,45 @@ std::vector<Holder> holders(const Compare& c)
     return out;
 }
 
+template <class... Args>
+std::string catalogueText(int number, Args... args)
+{
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(kNlMsgImport, number), args...);
+    return text;
+}
+
+// Most points off the copper: none of them (another origin or unit), or so few that the rest lie
+// on it by chance; with the shift that would align them when one does.
+void noteOffCopper(Compare& c)
+{
+    std::string text;
+    if (c.pointsOnCopper == 0)
+        text = catalogueText(143);
+    NlAlignment a;
+    if (NlBuild_FindAlignment(c.w, c.points, c.tolerance, &a)) {
+        const int unit = Units_CurrentUnit(c.w);
+        const std::string dx = Units_FormatValueTrimmed(a.shift.x, unit, Units_CurrentPrecision(c.w)).text;
+        const std::string dy = Units_FormatValueTrimmed(a.shift.y, unit, Units_CurrentPrecision(c.w)).text;
+        text += (text.empty() ? "" : " ") + catalogueText(144, dx.c_str(), dy.c_str(), Units_Name(unit), a.onCopper,
+                                                          a.tried, c.pointsOnCopper, c.pointsRead);
+    }
+    if (text.empty())
+        return;
+    NlReport_Text(&c.im.report, text.c_str());
+    c.im.offCopper = text;
+}
+
 } // namespace
 
 int NlBuild_CompareCopper(Workspace* w, NlImport& im, const NlCoordFile& file, NlLocated& located, int32_t tolerance)
 {
-    Compare c{w, im, located, tolerance, {}, {}, 0, 0};
+    Compare c{w, im, located, tolerance, {}, {}, 0, 0, {}};
     collect(c, file);
-    if (c.pointsRead > 0 && c.pointsOnCopper == 0) {
-        NlReport_Message(&im.report, kNlMsgImport, 143);
+    if (c.pointsRead > 0 && c.pointsOnCopper * 2 < c.pointsRead)
+        noteOffCopper(c);
+    if (c.pointsRead > 0 && c.pointsOnCopper == 0)
         return kNlErrors;
-    }
     NetCheckRun marks{w, nullptr, nullptr, 0};
     int opens = 0;
     int shorts = 0;

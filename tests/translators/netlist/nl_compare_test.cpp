@@ -4,6 +4,9 @@
 // keeps every net's name. A netlist none of whose points meets the copper says so.
 #include "translators/netlist/netlist_test_fixture.h"
 
+#include <cstdio>
+#include <string>
+
 #include "model/item.h"
 
 namespace {
@@ -82,6 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "Net LOST: none of its points lies on a design net.", 0, 0, 0},
         CompareCase{"NetlistWhollyOffTheCopperSaysWhy", "GND (1190:-10)\nMID (1110:0),(1090:100)\n", kNlErrors,
                     "No point of the netlist lies on the design's copper", 0, 0, 0},
+        // The netlist measured from another origin: the shift that puts it on the pads is named.
+        CompareCase{"NetlistOfAnotherOriginNamesTheShift", "GND (1190:-10)\nMID (1110:0),(1090:100)\n", kNlErrors,
+                    "Moved by -1000, 0 mil the netlist's points lie on the copper (3 of the 3 points tried; 0 of 3 "
+                    "where they stand)",
+                    0, 0, 0},
         // One net on two lines is one net.
         CompareCase{"NetOnTwoLinesIsOneNet", "GND (190:-10)\nGND (90:0)\n", kNlClean, "", 0, 0, 0}),
     [](const testing::TestParamInfo<CompareCase>& info) { return std::string(info.param.name); });
@@ -92,6 +100,34 @@ TEST_F(NetlistTest, CopperFindingsAreCounted)
     nltest::writeText(dir_.file("in.net"), "% COORDINATES\nGND (190:-10),(110:0)\nAGND (90:0),(90:100)\n% END\n");
     EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), kNlErrors);
     EXPECT_NE(report().find("Against the copper: 2 open nets, 2 shorts."), std::string::npos) << report();
+}
+
+// The shift is named when it puts nine points in ten or more on the copper: ten points of single
+// nets, the pads of the board moved by (1000, 500) mil, but for the far ones.
+TEST_F(NetlistTest, AShiftIsNamedWhenNineInTenPointsMeetTheCopper)
+{
+    const char* pads[] = {"190:-10", "90:0", "110:0", "150:50", "90:100", "110:100", "210:-10", "210:10", "300:0", "10:100"};
+    for (int far : {0, 1, 2}) {
+        std::string text = "% COORDINATES\n";
+        for (int k = 0; k < 10; ++k) {
+            int x = 0, y = 0;
+            std::sscanf(pads[k], "%d:%d", &x, &y);
+            const bool off = k >= 10 - far;
+            text += "N" + std::to_string(k) + " (" + std::to_string(off ? 5000 + 100 * k : x + 1000) + ":" +
+                    std::to_string(off ? 5000 : y + 500) + ")\n";
+        }
+        nltest::writeText(dir_.file("in.net"), text + "% END\n");
+        EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), kNlErrors) << report();
+        EXPECT_EQ(report().find("Moved by -1000, -500 mil") != std::string::npos, far < 2) << far << "\n" << report();
+    }
+}
+
+// A netlist whose points lie on the copper for the most part is looked at as it stands.
+TEST_F(NetlistTest, NoShiftIsSoughtWhileMostPointsMeetTheCopper)
+{
+    nltest::writeText(dir_.file("in.net"), "% COORDINATES\nGND (190:-10),(1500:500)\n% END\n");
+    EXPECT_EQ(Net_ImportNetlist(w_, dir_.file("in.net").c_str(), kNlBoardCoordinates), kNlErrors);
+    EXPECT_EQ(report().find("Moved by"), std::string::npos) << report();
 }
 
 } // namespace

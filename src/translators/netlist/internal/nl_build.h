@@ -5,7 +5,9 @@
 // (the net's mark bit) until the import ends.
 #include <cstdint>
 #include <map>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "model/geom_types.h"
 
@@ -24,6 +26,9 @@ struct NlImport {
     NlNameTable names;
     NlPinIndex* pinIndex = nullptr; // the refdes/pin builder's index of the design, while it runs
     bool stopped = false;           // a stop signal came: the builder left its records unread
+    // Why the copper compare found the netlist off the copper as a whole (another origin or unit),
+    // for the message that ends the import; empty when it did not.
+    std::string offCopper;
 };
 
 // A stop signal (SIGTERM, SIGINT) ends a builder's pass at the next record, as Cancel would; the
@@ -50,3 +55,19 @@ bool NlBuild_NetHolds(Workspace* w, Net* net, GeomPoint at, int side, int32_t to
 // reported and marked on the NetCheck layer, and a note when no point meets the copper at all
 // (another origin or unit); kNlErrors when any was found, else kNlClean.
 int NlBuild_CompareCopper(Workspace* w, NlImport& im, const NlCoordFile& file, NlLocated& located, int32_t tolerance);
+
+// A point of the netlist for the alignment search, in design units, with its side.
+struct NlAlignPoint {
+    GeomPoint at;
+    int side;
+};
+struct NlAlignment {
+    GeomPoint shift{0, 0}; // added to the netlist's points
+    int onCopper = 0;      // of the points tried, those the shift puts on a design net
+    int tried = 0;
+};
+// The shift that puts nine in ten or more of the points (a spread sample) on the design nets'
+// copper, tried among the shifts from a few points to the nets' pads that most points agree on;
+// false when none does.
+bool NlBuild_FindAlignment(Workspace* w, const std::vector<NlAlignPoint>& points, int32_t tolerance,
+                           NlAlignment* out);
