@@ -648,6 +648,8 @@ int32_t DrlExp_Command(Workspace* w, int32_t command)
             char folder[kPathMax] = "";
             Path_GetDirectory(path.c_str(), folder, sizeof folder);
             lastFolder = folder;
+            if (lastFolder.size() > 1 && lastFolder.back() == '/')
+                lastFolder.pop_back(); // "written to /jobs/board.", not "/jobs/board/."
         }
         // OK with nothing ticked, and an export that ran, both say what became of it.
         if (ticked == 0)

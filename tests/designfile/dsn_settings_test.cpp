@@ -1,5 +1,7 @@
 // The settings block: what an open takes from it (and gives the shell only when the read
 // succeeds), what a save writes back, and the records of older files.
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -40,7 +42,7 @@ int countOf(const std::string& text, const std::string& what)
 struct FakeShell {
     int shown[kDsnBarCount] = {1, 1, 1, 0};
     std::vector<int> toggled;
-    std::vector<double> widths;
+    std::vector<double> widths, heights;
     std::map<int, std::string> extensions;
     std::vector<std::pair<int, std::string>> paths;
     int prefsDefined = 0;
@@ -68,9 +70,10 @@ void fillFakeShell()
     h.prefsDefinePaths = [] { return g_shell->prefsDefined; };
     h.setDefaultPath = [](int kind, const char* folder) { g_shell->paths.emplace_back(kind, folder); };
     h.setViewCentre = [](Workspace*, int32_t x, int32_t y) { g_shell->centres.emplace_back(x, y); };
-    h.setWorldSize = [](Workspace*, double width, double, int editor) {
+    h.setWorldSize = [](Workspace*, double width, double height, int editor) {
         g_shell->sizeEditors.push_back(editor);
         g_shell->widths.push_back(width);
+        g_shell->heights.push_back(height);
         return 1;
     };
     h.syncIndicators = [](Workspace*) { ++g_shell->syncs; };
@@ -398,6 +401,7 @@ TEST_F(DsnShellTest, SavedViewMissingTheDesignIsCentredOnIt)
                        "WND_CENTER " + std::to_string(r.x) + " " + std::to_string(r.y));
         shell_.centres.clear();
         shell_.widths.clear();
+        shell_.heights.clear();
         ASSERT_EQ(read(edited).result, 1);
         ASSERT_EQ(shell_.widths.size(), 1u);
         ASSERT_EQ(shell_.centres.size(), 1u);
@@ -405,7 +409,9 @@ TEST_F(DsnShellTest, SavedViewMissingTheDesignIsCentredOnIt)
             EXPECT_EQ(shell_.centres[0], std::make_pair(r.x, r.y)) << r.x << " meets the design";
         } else {
             EXPECT_EQ(shell_.centres[0], std::make_pair(cx, cy)) << r.x << " misses the design";
-            EXPECT_GE(shell_.widths[0], double(int64_t{box.xmax} - box.xmin)) << "grown to hold it";
+            const double w = double(int64_t{box.xmax} - box.xmin), h = double(int64_t{box.ymax} - box.ymin);
+            EXPECT_EQ(shell_.widths[0], std::max(double(r.width), w + std::floor(w / 10))) << "grown to hold it, and a tenth";
+            EXPECT_EQ(shell_.heights[0], std::max(double(r.height), h + std::floor(h / 10)));
         }
     }
 }

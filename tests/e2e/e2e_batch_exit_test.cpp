@@ -75,6 +75,16 @@ std::vector<BatchCase> cases()
          {"trazel32: $D/session.mac, line 2: importgbrfile@ 0,0,0,\"$D/absent.gbr\": The photoplot file "
           "$D/absent.gbr cannot be opened"},
          "", false},
+        // A mistyped drill or netlist file was told only as "did not succeed" (and the drill
+        // layer took the missing file's name first).
+        {"MissingDrillFile", {"-headless", "-M", "$D/session.mac"}, "nc_import_drill_pl@ 3,0,\"$D/absent.drl\"\n", 1,
+         {"trazel32: $D/session.mac, line 1: nc_import_drill_pl@ 3,0,\"$D/absent.drl\": The NC file $D/absent.drl "
+          "cannot be opened"},
+         "", false},
+        {"MissingNetlistFile", {"-headless", "-M", "$D/session.mac"}, "import_netlist_ipc356@ \"$D/absent.ipc\"\n", 1,
+         {"trazel32: $D/session.mac, line 1: import_netlist_ipc356@ \"$D/absent.ipc\": The netlist file $D/absent.ipc "
+          "cannot be opened"},
+         "", false},
         {"MacroSyntaxError", {"-headless", "-M", "$D/session.mac"}, "a = 1\nb = 2\nc = (a + b\n", 1,
          {"trazel32: $D/session.mac, line 3: c = (a + b: ", "(macro error 1)"}, "", false},
         {"UnknownStatement", {"-headless", "-M", "$D/session.mac"}, "setup_fmtype@ 0,1\nfrobnicate@ 1,2\n", 1,

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ui_window.h"
+#include "dialogs/dlg_msgbox.h"
 #include "gbr_export_env.h"
 #include "gbr_op_log.h"
 #include "dialogs/dlg_template.h"
@@ -113,9 +115,15 @@ TEST_F(DrillExportTest, OkSaysWhatWasWrittenOrThatNothingWasTicked)
     UiResponder_SetText(a, kRowEdit + row(), out.c_str());
     UiResponder_SetCheck(a, kRowCheck + row(), 1);
     UiResponder_Press(a, kOk);
+    std::string note;
+    UiResponder_Look(UiResponder_AnswerDialog("OwnMessageBox"), [&note] {
+        char text[512] = "";
+        Ui_GetWindowText(Ui_GetDlgItem(Ui_NextDialogWindow(nullptr), kOwnBoxText), text, sizeof text);
+        note = text;
+    });
     EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
     EXPECT_TRUE(UiResponder_Boxes().empty()) << joined(UiResponder_Boxes());
-    EXPECT_EQ(UiResponder_DefaultCount(), 1) << "the note of the written file";
+    EXPECT_EQ(note, "1 file(s) written to " + dir_.path() + ".") << "the note of the written file";
 }
 
 TEST_F(DrillExportTest, TheLayersFileIsProposedWithTheDrillExtension)

@@ -71,6 +71,7 @@ std::vector<FailureCase> cases()
          {"$F, line 1: drill_setup@ 1,2,3: The statement is obsolete and was not run."}},
         {"KeywordWithoutStatementTellsNothing", answerOne, false, "ON 1\n", {}},
         {"ScriptErrorIsTold", answerOne, false, "a = 1\nb = (a + 2\n", {"$F, line 2: b = (a + 2: \")\" expected (macro error 1)"}},
+        {"AssignmentToANameEndingInAtIsNoUnknownStatement", answerOne, false, "frobnicate@ = 1\n", {}},
         {"UnknownStatementIsSaidSo", answerOne, false, "frobnicate@ 1,2\n",
          {"$F, line 1: frobnicate@ 1,2: Unknown statement: no statement has this name (macro error 3)"}},
     };

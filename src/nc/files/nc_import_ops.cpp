@@ -3,8 +3,11 @@
 #include "nc/files/nc_export_dialogs.h"
 #include "nc/files/nc_hit_check.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/app_workspace.h"
 #include "core/msg_catalog.h"
@@ -93,6 +96,22 @@ void fixZeroSizes(Workspace* w, NcToolTable* table, const Layer* layer, int32_t 
 
 // A text that is no drill program is refused before the design changes: an error naming the
 // file and its line, on the desktop as in a batch.
+// A file that cannot be read is said before anything of the design changes: the layer would
+// otherwise take the missing file's name and the NC type, and the statement only "did not succeed".
+bool refuseUnreadable(const char* path)
+{
+    std::error_code error;
+    std::FILE* f = std::filesystem::is_regular_file(path, error) ? std::fopen(path, "rb") : nullptr;
+    if (f) {
+        std::fclose(f);
+        return false;
+    }
+    char text[kMsgBufferSize];
+    Str_FormatChecked(text, sizeof text, Msg_GetText(740, 29), path);
+    Msg_Report(text, kSevError, 0);
+    return true;
+}
+
 bool refuseNonProgram(const char* path)
 {
     ExcProgramCheck check;
@@ -127,7 +146,7 @@ int NcImport_IntoLayer(Workspace* w, int32_t layerNumber, int32_t tableNumber, c
         return 1;
     const int slot = kind == kNcTypeMill ? 2 : 1;
     const int32_t format = w->settings ? w->settings->machineType[slot] : 5;
-    if (format != 6 && format != 7 && refuseNonProgram(path))
+    if (refuseUnreadable(path) || (format != 6 && format != 7 && refuseNonProgram(path)))
         return 1;
     Layer* layer = Layer_GetOrCreate(w->layers, layerNumber);
     if (!layer)

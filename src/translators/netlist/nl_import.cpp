@@ -179,8 +179,13 @@ int Net_ImportNetlist(Workspace* w, const char* path, int format)
     int result = kNlUnreadable;
     try {
         std::string text;
-        if (!NlLex_ReadFile(path, &text))
+        if (!NlLex_ReadFile(path, &text)) {
+            // Said, or the statement only "did not succeed" over a file name mistyped.
+            char said[kMsgBufferSize];
+            std::snprintf(said, sizeof said, Msg_GetText(757, 145), path ? path : "");
+            Nl_ShowBox(w, said, Msg_GetText(757, 4), kSevError);
             return -1;
+        }
         opened = NlReport_Open(&im.report, w, path);
         result = importText(w, im, path, text, format);
     } catch (const std::bad_alloc&) {
