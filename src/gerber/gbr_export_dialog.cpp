@@ -475,6 +475,24 @@ bool checkFiles(Workspace* w, int32_t command, std::vector<GbrExportRecord>& rec
 
 int32_t exportCommand(Workspace* w, int32_t, int32_t, const CmdRoute& route) { return Gbr_ExportCommand(w, route.id); }
 
+// OK with nothing ticked, and an export that ran, both say what became of it: after 22 files a
+// user was left to guess whether any had been written, and where.
+void tellWritten(Workspace* w, int ticked, int written, const std::string& lastFile)
+{
+    if (ticked == 0) {
+        Ui_MessageBoxFlags(w, Msg_GetText(kExportModule, 46), Msg_GetText(kExportModule, 14), kMbOk | kMbIconExclamation);
+        return;
+    }
+    char folder[kPathMax] = "";
+    Path_GetDirectory(lastFile.c_str(), folder, sizeof folder);
+    const size_t n = std::strlen(folder);
+    if (n > 1 && folder[n - 1] == '/')
+        folder[n - 1] = '\0';
+    char said[kMsgBufferSize] = "";
+    Str_FormatChecked(said, sizeof said, Msg_GetText(kExportModule, 47), written, ticked, folder);
+    Ui_NoteBox(w, said, Msg_GetText(kExportModule, 14));
+}
+
 } // namespace
 
 std::vector<GbrExportRecord> Gbr_ExportRecords(Workspace* w, int32_t command)
@@ -566,25 +584,30 @@ int32_t Gbr_ExportCommand(Workspace* w, int32_t command)
     Gbr_ClearReportFlags(w);
     const int32_t op = w->editorMode == kPanelEditor ? kOpExportPanel : kOpExportDesign;
     DesignData* d = Dsn_Of(w);
+    int ticked = 0, written = 0;
+    std::string lastFile;
     for (const GbrExportRecord& rec : records) {
         if (!rec.selected)
             continue;
+        ++ticked;
+        lastFile = recordFile(w, command, rec);
         if (command == kGbrCmdExportComposite) {
             const Composite* c = d ? Cmpst_Find(d->composites, rec.number) : nullptr;
             const CompositeEntry* e = c ? c->first : nullptr;
             while (e && !e->layer)
                 e = e->next;
             if (e)
-                Cmd_RunOp(w, op, e->layer->number, rec.number, 0, 0, 0, c->plotFile);
+                written += Cmd_RunOp(w, op, e->layer->number, rec.number, 0, 0, 0, c->plotFile) != 0 ? 1 : 0;
         } else {
             const Layer* layer = w->layers ? Layer_Find(w->layers, rec.number) : nullptr;
             if (layer)
-                Cmd_RunOp(w, op, layer->number, -1, 0, 0, 0, rec.fileName.c_str());
+                written += Cmd_RunOp(w, op, layer->number, -1, 0, 0, 0, rec.fileName.c_str()) != 0 ? 1 : 0;
         }
     }
     if (!apertureFile.empty())
         Cmd_RunOp(w, kOpSaveGap, 0, 0, 0, 0, 0, apertureFile.c_str());
     Gbr_WriteCommandLog(w);
+    tellWritten(w, ticked, written, lastFile);
     return 1;
 }
 

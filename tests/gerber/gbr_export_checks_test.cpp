@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ui_window.h"
 #include "apertures/ap_services.h"
 #include "core/pref_settings.h"
 #include "dialogs/dlg_msgbox.h"
@@ -186,6 +187,17 @@ TEST_F(GbrExportChecksTest, OverwriteThisFileAsksAgainAndALaterCancelWritesNeith
     EXPECT_EQ(Test_ReadFile(b), "old b");
 }
 
+// OK with no row ticked wrote nothing and said nothing.
+TEST_F(GbrExportChecksTest, OkWithNothingTickedSaysNothingWasExported)
+{
+    UiResponder_Clear();
+    chooseRows({});
+    Gbr_ExportCommand(w, kGbrCmdExport);
+    const std::vector<std::string> boxes = UiResponder_Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(Msg_GetText(386, 46)), std::string::npos) << boxes[0];
+}
+
 // "Overwrite all" is asked once for the command: both existing files are written.
 TEST_F(GbrExportChecksTest, OverwriteAllIsAskedOnceForTheCommand)
 {
@@ -194,11 +206,19 @@ TEST_F(GbrExportChecksTest, OverwriteAllIsAskedOnceForTheCommand)
     ASSERT_TRUE(Test_WriteFile(a, "old a") && Test_WriteFile(b, "old b"));
     chooseRows({{rowOf(layer), a}, {rowOf(second), b}});
     answerOverwrite(0);
+    // The export ends with its note of what it wrote, and where.
+    std::string note;
+    UiResponder_Look(UiResponder_AnswerDialog("OwnMessageBox"), [&note] {
+        char text[512] = "";
+        Ui_GetWindowText(Ui_GetDlgItem(Ui_NextDialogWindow(nullptr), kOwnBoxText), text, sizeof text);
+        note = text;
+    });
     const int defaultsBefore = UiResponder_DefaultCount();
     Gbr_ExportCommand(w, kGbrCmdExport);
     EXPECT_EQ(UiResponder_DefaultCount(), defaultsBefore) << "the files question came again";
     EXPECT_NE(Test_ReadFile(a).find("M02*"), std::string::npos);
     EXPECT_NE(Test_ReadFile(b).find("M02*"), std::string::npos);
+    EXPECT_EQ(note, "2 of 2 file(s) written to " + dir_.path() + ".");
 }
 
 // An aperture file named without an extension is written with ".gap"; RS-274-D areas are told
