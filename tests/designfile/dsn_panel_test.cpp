@@ -318,6 +318,21 @@ TEST_F(DsnPanelTest, ParkPositionsAreKeptApartFromTheBoards)
     EXPECT_EQ(none.find("*PARK_POSITIONS", none.find("*BEGIN_PANEL\n")), std::string::npos);
 }
 
+// A panel with nothing drawn keeps its section as before: symbol instances alone gain no records,
+// and no section at all is written without them; a drawing of its own (one marker) makes one.
+TEST_F(DsnPanelTest, APanelWithNothingDrawnIsWrittenAsBefore)
+{
+    EXPECT_EQ(panelOf(save()), std::string("*BEGIN_PANEL\n") + kInsts + "*END_PANEL\n");
+    Pnl_FreeSymbolInsts(w_, Pnl_Of(w_));
+    EXPECT_EQ(save().find("*BEGIN_PANEL"), std::string::npos);
+    Mark_Add(&w_->markers[kEditorPanel], 2, 0, 1, -7, 9);
+    const std::string panel = panelOf(save());
+    EXPECT_EQ(panel.find("*BEGIN_PANEL\n*PE_SETTINGS\n"), 0u) << panel;
+    EXPECT_NE(panel.find("*END_PE_PARAMETERS\n\n*MARKER_POINTS\nMARKER_POINT 2 0 1 -7 9\n*END_MARKER_POINTS\n\n*END_PANEL\n"),
+              std::string::npos)
+        << panel;
+}
+
 // The panel's own items and flashes went nowhere on a save: what was drawn in the Panel editor
 // vanished without a word.
 class DsnPanelDrawingTest : public DsnPanelTest {
