@@ -434,6 +434,12 @@ TEST_F(DsnPanelDrawingTest, ItemsFlashesAndMarkersOfThePanelComeBackInItsLists)
     EXPECT_EQ(panelOf(second), panel);
     ASSERT_EQ(reopen(second).result, 1);
     EXPECT_EQ(save(), second);
+    // Read over the panel as it is, the file's drawing and markers replace its own: once each.
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_EQ(Pnl_Of(w_)->items->count, 3);
+    m = Mark_First(w_->markers[kEditorPanel]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->next, nullptr);
 }
 
 TEST_F(DsnPanelDrawingTest, AMalformedPanelGraphicLeavesTheDesignAsItWas)
