@@ -366,6 +366,10 @@ DsnReadResult Dsn_ReadSource(Workspace* w, const DsnSource* source, const char* 
     Dsn_FreeTextStyleList(&load);
     Dsn_FreeLoadMaps(w);
     const bool keep = ok && quiet != kDsnCheckOnly;
+    // What a read it drops held back goes while the design it was read into is still there: its
+    // texts hold that design's styles.
+    if (!keep)
+        load.pending.reset();
     Dsn_EndSwap(w, std::move(swap), keep);
     Dsn_FinishPending(w, &load, keep);
     if (ok && keep)

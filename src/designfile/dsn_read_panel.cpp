@@ -1,5 +1,6 @@
-// Reading the panel section as kept text with its symbol instances taken out into records, and
-// the records a read holds back until it has succeeded.
+// Reading the panel section as kept text with its records (settings, items, flashes, symbol
+// instances, images, vents, markers) taken out, and the records a read holds back until it has
+// succeeded.
 #include <cstring>
 #include <string>
 
@@ -7,9 +8,14 @@
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_lex.h"
 #include "designfile/dsn_nc.h"
+#include "designfile/internal/dsn_read.h"
 #include "designfile/internal/dsn_read_nc.h"
+#include "designfile/internal/dsn_read_nets.h"
 #include "model/design_data.h"
+#include "model/item.h"
+#include "model/list.h"
 #include "model/marker_point.h"
+#include "model/net_node.h"
 #include "model/part_def.h"
 #include "designfile/dsn_panel_records.h"
 #include "paneldata/pnl_data.h"
@@ -19,7 +25,8 @@
 struct DsnPending {
     Workspace* w = nullptr;
     WsMarkerList markers{};
-    PanelContext panel{}; // holds the symbol instances, step images and vent patterns only
+    WsMarkerList panelMarkers{};
+    PanelContext panel{}; // holds the items, nodes, symbol instances, step images and vent patterns only
     PanelSettings settings;
     PanelSymbolList placements;
     bool panelRecords = false; // the section held the panel's settings or parameters
@@ -31,6 +38,9 @@ void DsnPendingDeleter::operator()(DsnPending* p) const
     if (!p)
         return;
     Mark_FreeList(&p->markers);
+    Mark_FreeList(&p->panelMarkers);
+    Item_FreeList(p->panel.items);
+    Node_FreeBareList(p->panel.nodes);
     Pnl_FreeSymbolInsts(p->w, &p->panel);
     Pnl_ClearImages(&p->panel);
     Pnl_ClearVentPatterns(&p->panel);
@@ -45,6 +55,8 @@ DsnPending* pendingOf(DsnLoad* L)
         L->pending.reset(new DsnPending());
         L->pending->w = L->w;
         L->pending->panel.images.nextId = 1;
+        L->pending->panel.items = Node_NewList();
+        L->pending->panel.nodes = Node_NewList();
     }
     return L->pending.get();
 }
@@ -122,6 +134,45 @@ bool readPanelRecord(DsnLoad* L, std::string_view t)
     return Dsn_ReadPanelVents(L->w, L->lex, &p->panel);
 }
 
+bool isPanelDrawing(std::string_view t)
+{
+    return Dsn_Is(t, kSecGraphic) || Dsn_IsPadSection(t) || Dsn_IsExact(t, kSecMarkerPoints);
+}
+
+// The panel's items, flashes and markers, in the board's forms, into the pending ones. The items
+// and flashes are in no layer's references; the item attributes start afresh, as the writer's do.
+bool readPanelDrawing(DsnLoad* L, std::string_view t)
+{
+    DsnPending* p = pendingOf(L);
+    if (Dsn_IsExact(t, kSecMarkerPoints))
+        return Dsn_ReadMarkerPoints(L, &p->panelMarkers);
+    const int before = L->unreferenced;
+    L->unreferenced = 1;
+    bool ok = Dsn_Is(t, kSecGraphic) ? (Dsn_ResetReadItemState(L), Dsn_ReadGraphic(L, p->panel.items))
+                                     : Dsn_ReadPadSection(L, p->panel.nodes, nullptr, t);
+    L->unreferenced = before;
+    return ok;
+}
+
+// The items and flashes read join the panel's; its markers are those of the design read, as the
+// board's are. Without a panel the section was kept as text, markers and all.
+void installPanelDrawing(Workspace* w, DsnPending* p, PanelContext* panel)
+{
+    if (!panel)
+        return;
+    Mark_FreeList(&w->markers[kEditorPanel]);
+    w->currentMarker[kEditorPanel] = nullptr;
+    w->markers[kEditorPanel] = p->panelMarkers;
+    p->panelMarkers = WsMarkerList{};
+    for (Item* i = Item_First(p->panel.items); i;) {
+        Item* next = i->next;
+        Item_AppendRaw(panel->items, i);
+        i = next;
+    }
+    *p->panel.items = SList{};
+    Node_MoveList(p->panel.nodes, panel->nodes, nullptr);
+}
+
 // The pending panel records replace those of the panel: settings, placements, images and vents.
 void installPanelRecords(DsnPending* p, PanelContext* panel)
 {
@@ -196,10 +247,12 @@ bool Dsn_KeepPanel(DsnLoad* L)
             from = lex->skipEmptyLines();
             continue;
         }
-        if (Dsn_Is(t, kSecSymbolinsts) || isPanelRecord(t)) {
+        if (Dsn_Is(t, kSecSymbolinsts) || isPanelRecord(t) || isPanelDrawing(t)) {
             text += lex->slice(from, lex->tokenStart());
-            if (!(Dsn_Is(t, kSecSymbolinsts) ? Dsn_ReadSymbolInstances(L, &pendingOf(L)->panel)
-                                              : readPanelRecord(L, t)))
+            bool ok = Dsn_Is(t, kSecSymbolinsts) ? Dsn_ReadSymbolInstances(L, &pendingOf(L)->panel)
+                      : isPanelDrawing(t)        ? readPanelDrawing(L, t)
+                                                 : readPanelRecord(L, t);
+            if (!ok)
                 return false;
             lex->skipLine();
             from = lex->skipEmptyLines();
@@ -219,12 +272,11 @@ void Dsn_FinishPending(Workspace* w, DsnLoad* L, bool ok)
     // The markers of the design just read replace those of the design it replaced.
     Mark_FreeList(&w->markers[kEditorCam]);
     w->currentMarker[kEditorCam] = nullptr;
-    DsnPending* p = L->pending.get();
-    if (!p)
-        return;
+    DsnPending* p = pendingOf(L);
     w->markers[kEditorCam] = p->markers;
     p->markers = WsMarkerList{};
     PanelContext* panel = Pnl_Of(w);
+    installPanelDrawing(w, p, panel);
     if (panel && p->panel.firstSymbol) {
         (panel->lastSymbol ? panel->lastSymbol->next : panel->firstSymbol) = p->panel.firstSymbol;
         panel->lastSymbol = p->panel.lastSymbol;

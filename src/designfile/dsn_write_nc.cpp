@@ -1,4 +1,4 @@
-// Writers of the NC paths, the marker points and the panel's symbol instances.
+// Writers of the NC paths, the marker points and the panel section.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,12 +8,14 @@
 #include "core/app_workspace.h"
 #include "designfile/dsn_keywords.h"
 #include "designfile/dsn_nc.h"
+#include "designfile/dsn_nets.h"
 #include "designfile/dsn_write.h"
 #include "designfile/internal/dsn_state.h"
 #include "model/design_data.h"
 #include "model/layer.h"
 #include "model/list.h"
 #include "model/marker_point.h"
+#include "model/net_node.h"
 #include "model/part_def.h"
 #include "ncdata/nc_data.h"
 #include "ncdata/nc_element_ops.h"
@@ -309,24 +311,37 @@ int Dsn_WriteMarkersSlot(Workspace* w, DsnOut* out)
 
 namespace {
 
-// A panel whose settings a file gave or that was set up, or that has images, vents or placements;
-// a panel of symbol instances only is written as it was read.
-bool panelInUse(const PanelContext* panel)
+// What was drawn on the panel itself: its items, live flashes or marker points.
+bool panelHasDrawing(Workspace* w, const PanelContext* panel)
+{
+    return panel && ((panel->items && panel->items->head) || Node_LastLive(panel->nodes) ||
+                     w->markers[kEditorPanel].head);
+}
+
+// A panel whose settings a file gave or that was set up, or that has images, vents, placements or
+// a drawing of its own; a panel of symbol instances only is written as it was read.
+bool panelInUse(Workspace* w, const PanelContext* panel)
 {
     return panel && (panel->settingsRead || panel->settings->setupDone || panel->images.first || panel->firstVent ||
-                     panel->symbolPlacements->first);
+                     panel->symbolPlacements->first || panelHasDrawing(w, panel));
 }
 
-int writeHeadRecords(DsnOut* out, PanelContext* panel)
+// The settings, then the panel's items and flashes in the board's forms. The item attributes
+// start afresh, as for the board's graphic, so the panel's read does not hang on what came before.
+int writeHeadRecords(Workspace* w, DsnOut* out, PanelContext* panel)
 {
-    return Dsn_WritePanelSettings(out, panel->settings) || Dsn_WritePanelParameters(out, panel->settings);
+    if (Dsn_WritePanelSettings(out, panel->settings) || Dsn_WritePanelParameters(out, panel->settings))
+        return 1;
+    if (panel->items && panel->items->head)
+        Dsn_ResetItemState(out);
+    return Dsn_WriteGraphic(w, panel->items, out) || Dsn_WritePads(panel->nodes, out);
 }
 
-// What follows the symbol instances: placements, images, vents.
-int writeLaterRecords(DsnOut* out, const PanelContext* panel)
+// What follows the symbol instances: placements, images, vents, marker points.
+int writeLaterRecords(Workspace* w, DsnOut* out, const PanelContext* panel)
 {
     return Dsn_WritePanelSymbols(out, panel->symbolPlacements, true) || Dsn_WritePanelImages(out, panel) ||
-           Dsn_WritePanelVents(out, panel);
+           Dsn_WritePanelVents(out, panel) || Dsn_WriteMarkerPoints(out, &w->markers[kEditorPanel]);
 }
 
 // The panel's park positions (the NC editor's set in panel mode); null without a design.
@@ -344,10 +359,11 @@ bool parkSet(const GeomPoint* park)
     return false;
 }
 
-int writeLaterRecordsAndPark(DsnOut* out, const PanelContext* panel, bool records, const GeomPoint* park)
+int writeLaterRecordsAndPark(Workspace* w, DsnOut* out, const PanelContext* panel, bool records,
+                             const GeomPoint* park)
 {
     // Unlike the board's, the panel's positions go only when set: most designs have no panel.
-    return (records && writeLaterRecords(out, panel)) || (parkSet(park) && Dsn_WriteParkPositions(out, park));
+    return (records && writeLaterRecords(w, out, panel)) || (parkSet(park) && Dsn_WriteParkPositions(out, park));
 }
 
 } // namespace
@@ -356,7 +372,7 @@ int Dsn_WritePanelSlot(Workspace* w, DsnOut* out)
 {
     PanelContext* panel = Pnl_Of(w);
     const SymbolInst* insts = Pnl_GetFirstSymbolInst(panel);
-    const bool records = panelInUse(panel);
+    const bool records = panelInUse(w, panel);
     // Without a panel the reader passes over the panel's section: its positions go only with one.
     const GeomPoint* park = panel ? panelPark(w) : nullptr;
     if (Dsn_WriteHookOf(kDsnHookPanel) || (!insts && !records && !parkSet(park)))
@@ -374,9 +390,9 @@ int Dsn_WritePanelSlot(Workspace* w, DsnOut* out)
         // where the symbol instances belong.
         size_t head = std::min(k.text.find('\n') + 1, k.text.size());
         size_t at = std::max(head, instancePlace(k.text));
-        if (Dsn_PutText(out, k.text.data(), head) || (records && writeHeadRecords(out, panel)) ||
+        if (Dsn_PutText(out, k.text.data(), head) || (records && writeHeadRecords(w, out, panel)) ||
             Dsn_PutText(out, k.text.data() + head, at - head) || Dsn_WriteSymbolInsts(w, out, insts) ||
-            writeLaterRecordsAndPark(out, panel, records, park) ||
+            writeLaterRecordsAndPark(w, out, panel, records, park) ||
             Dsn_PutText(out, k.text.data() + at, k.text.size() - at))
             return 1;
         // The kept text ends with the end line; a panel written from its records closes with an
@@ -387,7 +403,7 @@ int Dsn_WritePanelSlot(Workspace* w, DsnOut* out)
     }
     if (written)
         return 0;
-    return Dsn_Put(out, "%s\n", Dsn_Keyword(kSecBeginPanel)) || (records && writeHeadRecords(out, panel)) ||
-           Dsn_WriteSymbolInsts(w, out, insts) || writeLaterRecordsAndPark(out, panel, records, park) ||
+    return Dsn_Put(out, "%s\n", Dsn_Keyword(kSecBeginPanel)) || (records && writeHeadRecords(w, out, panel)) ||
+           Dsn_WriteSymbolInsts(w, out, insts) || writeLaterRecordsAndPark(w, out, panel, records, park) ||
            Dsn_Put(out, "%s\n\n", Dsn_Keyword(kSecEndPanel));
 }

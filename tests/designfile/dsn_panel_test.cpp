@@ -9,7 +9,10 @@
 #include "designfile/dsn_test_fixture.h"
 #include "model/design_data.h"
 #include "model/layer.h"
+#include "model/marker_point.h"
 #include "model/part_def.h"
+#include "model/text_style.h"
+#include "model/vertex.h"
 #include "paneldata/pnl_data.h"
 #include "paneldata/pnl_settings.h"
 #include "paneldata/pnl_symbols.h"
@@ -313,6 +316,147 @@ TEST_F(DsnPanelTest, ParkPositionsAreKeptApartFromTheBoards)
     d->park[1][0] = GeomPoint {0, 0};
     const std::string none = save();
     EXPECT_EQ(none.find("*PARK_POSITIONS", none.find("*BEGIN_PANEL\n")), std::string::npos);
+}
+
+// A panel with nothing drawn keeps its section as before: symbol instances alone gain no records,
+// and no section at all is written without them; a drawing of its own (one marker) makes one.
+TEST_F(DsnPanelTest, APanelWithNothingDrawnIsWrittenAsBefore)
+{
+    EXPECT_EQ(panelOf(save()), std::string("*BEGIN_PANEL\n") + kInsts + "*END_PANEL\n");
+    Pnl_FreeSymbolInsts(w_, Pnl_Of(w_));
+    EXPECT_EQ(save().find("*BEGIN_PANEL"), std::string::npos);
+    Mark_Add(&w_->markers[kEditorPanel], 2, 0, 1, -7, 9);
+    const std::string panel = panelOf(save());
+    EXPECT_EQ(panel.find("*BEGIN_PANEL\n*PE_SETTINGS\n"), 0u) << panel;
+    EXPECT_NE(panel.find("*END_PE_PARAMETERS\n\n*MARKER_POINTS\nMARKER_POINT 2 0 1 -7 9\n*END_MARKER_POINTS\n\n*END_PANEL\n"),
+              std::string::npos)
+        << panel;
+}
+
+// The panel's own items and flashes went nowhere on a save: what was drawn in the Panel editor
+// vanished without a word.
+class DsnPanelDrawingTest : public DsnPanelTest {
+protected:
+    void SetUp() override
+    {
+        DsnPanelTest::SetUp();
+        PanelContext* p = Pnl_Of(w_);
+        DrawAttr lineAttr{f_.top, 0, 1, 1000};
+        SList* line = Node_NewList();
+        Vtx_Append(line, 0, 0, 0);
+        Vtx_Append(line, 5000, 2500, 0);
+        ASSERT_NE(Item_CreateLine(w_, p->items, line, &lineAttr, nullptr, 0), nullptr);
+        TextStyle style = TextStyle_Default();
+        style.height = 5000;
+        DrawAttr textAttr{f_.silk, 0, 1, 300};
+        ASSERT_NE(Item_CreateText(w_, p->items, "PANEL 7", 100, 200, 900, 200, &style, &textAttr, nullptr, 0), nullptr);
+        DrawAttr polyAttr{f_.inner, 0, 1, 0};
+        SList* outline = Node_NewList();
+        for (GeomPoint q : {GeomPoint{0, 0}, GeomPoint{10000, 0}, GeomPoint{10000, 8000}, GeomPoint{0, 8000}, GeomPoint{0, 0}})
+            Vtx_Append(outline, q.x, q.y, 0);
+        ASSERT_NE(Item_CreatePolygon(w_, p->items, outline, &polyAttr, 0, kPolyPlain, nullptr, 0), nullptr);
+        ASSERT_NE(Node_Create(w_, p->nodes, 3000, 4000, f_.top, 1, nullptr, 0), nullptr);
+        NetNode* drop = Node_Create(w_, p->nodes, -3000, 4000, f_.bottom, 1, nullptr, 0);
+        ASSERT_NE(drop, nullptr);
+        Node_SetFlag6(drop);
+        Mark_Add(&w_->markers[kEditorPanel], 1, 0, 1, 500, 600);
+        layers_[0] = Layer_GetNumber(f_.top);
+        layers_[1] = Layer_GetNumber(f_.silk);
+        layers_[2] = Layer_GetNumber(f_.inner);
+        layers_[3] = Layer_GetNumber(f_.bottom);
+    }
+
+    // A read as File > Open makes it: the panel emptied first.
+    DsnReadResult reopen(const std::string& text)
+    {
+        Pnl_Clear(w_);
+        Mark_FreeList(&w_->markers[kEditorPanel]);
+        return read(text);
+    }
+
+    static int liveNodes(const SList* list)
+    {
+        int n = 0;
+        for (const NetNode* node = Node_First(list); node; node = Node_Next(node))
+            n += node->deleted ? 0 : 1;
+        return n;
+    }
+
+    int32_t layers_[4] = {};
+};
+
+TEST_F(DsnPanelDrawingTest, ItemsFlashesAndMarkersOfThePanelComeBackInItsLists)
+{
+    const int32_t boardItems = Dsn_Of(w_)->items->count;
+    const int boardNodes = liveNodes(Dsn_Of(w_)->freeNodes);
+    const std::string first = save();
+    const std::string panel = panelOf(first);
+    size_t at[] = {panel.find("\n*PE_PARAMETERS\n"), panel.find("\n*GRAPHIC\n"), panel.find("\n*PADS1 1\n"),
+                   panel.find("\n*PADTDROPS1 1\n"), panel.find("\n*SYMBOLINSTS\n"), panel.find("\n*MARKER_POINTS\n"),
+                   panel.find("\n*END_PANEL\n")};
+    for (size_t i = 0; i + 1 < std::size(at); ++i)
+        EXPECT_LT(at[i], at[i + 1]) << "part " << i << " out of its place:\n" << panel;
+    EXPECT_NE(panel.find("MARKER_POINT 1 0 1 500 600\n"), std::string::npos) << panel;
+
+    ASSERT_EQ(reopen(first).result, 1);
+    EXPECT_EQ(Dsn_Of(w_)->items->count, boardItems) << "nothing of the panel joins the board";
+    EXPECT_EQ(liveNodes(Dsn_Of(w_)->freeNodes), boardNodes);
+    PanelContext* p = Pnl_Of(w_);
+    ASSERT_EQ(p->items->count, 3);
+    const Item* i = Item_First(p->items);
+    const int kinds[] = {kItemLine, kItemText, kItemPolygon};
+    for (int k = 0; k < 3; ++k, i = i->next) {
+        EXPECT_EQ(Item_GetKind(i) & kItemKindMask, kinds[k]) << k;
+        EXPECT_EQ(Layer_GetNumber(i->layer), layers_[k]) << k;
+        EXPECT_EQ(i->refLink, nullptr) << "panel items are in no layer's references";
+    }
+    EXPECT_STREQ(Item_First(p->items)->next->text.string, "PANEL 7");
+    ASSERT_EQ(p->nodes->count, 2);
+    const NetNode* n = Node_First(p->nodes);
+    EXPECT_EQ(n->x, 3000);
+    EXPECT_EQ(n->y, 4000);
+    EXPECT_EQ(n->aperture, 1);
+    EXPECT_EQ(Layer_GetNumber(n->layer), layers_[0]);
+    EXPECT_EQ(n->flags & kNodeTeardrop, 0);
+    EXPECT_EQ(n->nodeRef, nullptr);
+    n = Node_Next(n);
+    EXPECT_EQ(n->x, -3000);
+    EXPECT_EQ(Layer_GetNumber(n->layer), layers_[3]);
+    EXPECT_NE(n->flags & kNodeTeardrop, 0);
+    const MarkerPoint* m = Mark_First(w_->markers[kEditorPanel]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->x, 500);
+    EXPECT_EQ(m->next, nullptr);
+    EXPECT_EQ(Mark_First(w_->markers[kEditorCam]), nullptr) << "the board's markers stay its own";
+
+    // The fixture's first save is not yet in the saved form: the second and third are the same.
+    const std::string second = save();
+    EXPECT_EQ(panelOf(second), panel);
+    ASSERT_EQ(reopen(second).result, 1);
+    EXPECT_EQ(save(), second);
+    // Read over the panel as it is, the file's drawing and markers replace its own: once each.
+    ASSERT_EQ(read(second).result, 1);
+    EXPECT_EQ(Pnl_Of(w_)->items->count, 3);
+    m = Mark_First(w_->markers[kEditorPanel]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->next, nullptr);
+}
+
+TEST_F(DsnPanelDrawingTest, AMalformedPanelGraphicLeavesTheDesignAsItWas)
+{
+    const std::string good = save();
+    ASSERT_EQ(reopen(good).result, 1);
+    const std::string before = save();
+    const size_t at = good.find("*END_GRAPHIC", good.find("*BEGIN_PANEL\n"));
+    ASSERT_NE(at, std::string::npos);
+    std::string bad = good;
+    bad.replace(at, 12, "LINE 1 x");
+    DsnReadResult r = read(bad);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.module, 980);
+    EXPECT_GT(r.line, 0);
+    EXPECT_EQ(Pnl_Of(w_)->items->count, 3);
+    EXPECT_EQ(save(), before);
 }
 
 } // namespace

@@ -155,16 +155,33 @@ TEST_F(ProgramSessionTest, ADrillFileOnTheFirstFreeLayerSurvivesSaveOpenSave)
 
 namespace e2e_round_trip {
 
-// A panel laid out by its statements (in millimetres: a 300 x 250 panel with 10 mm borders, 2 x 3
-// images computed from the copies, a hatch vent on the first layer) is saved with the design and
-// comes back byte for byte.
+// The statements of a 300 x 250 panel with 10 mm borders and 2 x 3 images computed from the
+// copies, over the imported board (in millimetres).
+std::string panelLayout()
+{
+    return "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + Test_DataPath("/gerber/rs274x_features.gbr") +
+           "\"\nsetunit@ 1\nset_panel_dimensions@ 300,250\nset_panel_border_spacing@ 10,10,10,10\n"
+           "set_minimum_image_spacing@ 2,2\nset_panel_compute_copies@ 0\n"
+           "set_panel_image_copies@ 2,3\ndo_panel_autocalc@\n";
+}
+
+// The second save is the first but for its own name, and no statement was missing.
+void expectSecondSaveIsFirst(std::string first, const std::string& second, const char* firstName,
+                             const char* secondName, const std::string& output)
+{
+    const size_t at = first.find(firstName);
+    ASSERT_NE(at, std::string::npos);
+    first.replace(at, std::string(firstName).size(), secondName);
+    EXPECT_TRUE(first == second) << "the second save is not the first";
+    EXPECT_EQ(output.find("not available"), std::string::npos) << output;
+}
+
+// A panel laid out by its statements (the panel above, a hatch vent on the first layer) is saved
+// with the design and comes back byte for byte.
 TEST_F(ProgramSessionTest, APanelLaidOutByItsStatementsSurvivesSaveOpenSave)
 {
     const std::string first = dir_.file("panel1.cam"), second = dir_.file("panel2.cam");
-    const std::string macro = "setup_fmtype@ 0,1\nimportgbrfile@ 0,0,0,\"" + Test_DataPath("/gerber/rs274x_features.gbr") +
-                              "\"\nsetunit@ 1\nset_panel_dimensions@ 300,250\nset_panel_border_spacing@ 10,10,10,10\n"
-                              "set_minimum_image_spacing@ 2,2\nset_panel_compute_copies@ 0\n"
-                              "set_panel_image_copies@ 2,3\ndo_panel_autocalc@\nadd_panel_vent@ \"Hatch\"\n"
+    const std::string macro = panelLayout() + "add_panel_vent@ \"Hatch\"\n"
                               "set_panel_vent_pattern@ 2\nadd_panel_vent_layer@ 0\n"
                               "set_panel_hatchpatternline@ 0,1,0.2,5,4500\nset_panel_vent_offsetfromedge@ 3\n"
                               "setsaveasfile@ \"" + first + "\"\nsetopenfile@ \"" + first + "\"\nsetsaveasfile@ \"" +
@@ -180,12 +197,34 @@ TEST_F(ProgramSessionTest, APanelLaidOutByItsStatementsSurvivesSaveOpenSave)
     EXPECT_NE(a.find("VENTHATCHPATLINE 1 1 100000 2500000 45.000000 -1\n"), std::string::npos);
     EXPECT_NE(a.find("VENTPANELOFFSET 1500000\n"), std::string::npos);
     EXPECT_NE(a.find("*PE_VENTLAYERS\nVENTLAYER 1\n*END_PE_VENTLAYERS\n"), std::string::npos);
-    const size_t at = a.find("panel1.cam");
-    ASSERT_NE(at, std::string::npos);
-    a.replace(at, 10, "panel2.cam");
-    EXPECT_TRUE(a == b) << "the second save of the panel is the first";
-    const std::string output = readFile(dir_.file("output.txt"));
-    EXPECT_EQ(output.find("not available"), std::string::npos) << output;
+    expectSecondSaveIsFirst(a, b, "panel1.cam", "panel2.cam", readFile(dir_.file("output.txt")));
+}
+
+} // namespace e2e_round_trip
+
+namespace e2e_round_trip {
+
+// What was drawn in the Panel editor (a line, a flash, a text and a polygon on the panel itself)
+// vanished on save. It is saved in the panel's section, not the board's, and comes back byte for
+// byte.
+TEST_F(ProgramSessionTest, ObjectsDrawnInThePanelEditorSurviveSaveOpenSave)
+{
+    const std::string first = dir_.file("drawn1.cam"), second = dir_.file("drawn2.cam");
+    const std::string macro = panelLayout() + "util_paneled@\nadd_line@\naxy@ 5,5\naxy@ 120,5\nend@\n"
+                              "add_flash@\naxy@ 5,240\nend@\n"
+                              "addtext@ 20, 240, 0, 0, \"PANEL TEXT\"\n"
+                              "add_gr_poly@\naxy@ 280,5\naxy@ 295,5\naxy@ 295,20\naxy@ 280,20\nend@\n"
+                              "util_camed@\nsetsaveasfile@ \"" + first + "\"\nsetopenfile@ \"" + first +
+                              "\"\nsetsaveasfile@ \"" + second + "\"\n";
+    ASSERT_EQ(play(macro), 0) << readFile(dir_.file("output.txt"));
+    const std::string a = readFile(first), b = readFile(second);
+    const size_t panel = a.find("*BEGIN_PANEL\n");
+    ASSERT_NE(panel, std::string::npos);
+    const std::string section = a.substr(panel);
+    for (const char* record : {"\n*GRAPHIC\n", "\nLINE ", "\"PANEL TEXT\"", "\nPOLYGON ", "\n*PADS1 1\n"})
+        EXPECT_NE(section.find(record), std::string::npos) << record << " missing from the panel:\n" << section;
+    EXPECT_EQ(a.find("PANEL TEXT"), panel + section.find("PANEL TEXT")) << "the text is the panel's alone";
+    expectSecondSaveIsFirst(a, b, "drawn1.cam", "drawn2.cam", readFile(dir_.file("output.txt")));
 }
 
 } // namespace e2e_round_trip

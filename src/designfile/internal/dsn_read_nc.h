@@ -9,8 +9,8 @@
 // is read and dropped, as the format wants.
 //
 // What a read makes outside the design container is held back in the load's pending records and
-// installed by Dsn_FinishPending only when the whole read succeeded: the design's marker list and
-// the panel's symbol instances.
+// installed by Dsn_FinishPending only when the whole read succeeded: the design's marker lists and
+// the panel's records.
 #include <string_view>
 
 #include "designfile/internal/dsn_state.h"
@@ -72,9 +72,10 @@ void Dsn_FreeOldToolTables(DsnOldToolTables* tables);
 struct NcTool;
 NcTool* Dsn_DrillToolFromDcode(Workspace* w, NcToolTable* table, int32_t number, int32_t size, int32_t dcode);
 
-// *BEGIN_PANEL (after its keyword) kept as text through its *END_PANEL line, except its
-// *SYMBOLINSTS blocks, which are read into the pending symbol instances (the empty lines after
-// them go too: the save writes its own).
+// *BEGIN_PANEL (after its keyword) kept as text through its *END_PANEL line, except its records
+// (settings, *GRAPHIC, the flash sections, *SYMBOLINSTS, placements, images, vents, markers and
+// park positions), which are read into the pending ones (the empty lines after them go too: the
+// save writes its own).
 bool Dsn_KeepPanel(DsnLoad* L);
 // *SYMBOLINSTS (after its keyword) into the panel's list. An instance whose symbol library 0 has
 // no symbol of its name makes nothing; its records are read and dropped.
