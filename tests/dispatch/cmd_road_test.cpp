@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "dispatch/units_display.h"
 #include "core/msg_catalog.h"
 #include "platform/os/svc_table.h"
 #include "platform/ui/ui_msgbox.h"
@@ -81,6 +82,39 @@ TEST_F(Road, KeyUUndoesTheLastPointInsideAddLineAndStartsUndoOtherwise)
     key('U');
     EXPECT_EQ(journal(), (Lines {"undo@"}));
     EXPECT_EQ(events().back(), "300:start");
+}
+
+// Ctrl+Z and Ctrl+Y undo and redo as on other desktops; Z alone keeps the object snap, Y the
+// layers table.
+TEST_F(Road, CtrlZUndoesAndCtrlYRedoes)
+{
+    struct Row {
+        uint32_t key;
+        const char* statement;
+        const char* event;
+    };
+    for (const Row& r : {Row{'Z', "undo@", "300:start"}, Row{'Y', "redo@", "301:start"}}) {
+        journal().clear();
+        keyDown(kVkControl);
+        key(r.key);
+        keyUp(kVkControl);
+        ASSERT_FALSE(journal().empty()) << char(r.key);
+        EXPECT_EQ(journal().front(), r.statement) << char(r.key);
+        EXPECT_EQ(events().back(), r.event) << char(r.key);
+    }
+}
+
+// A change of unit or precision tells the status bar at once (its label kept the old unit until
+// the mouse moved).
+TEST_F(Road, AChangeOfUnitOrPrecisionShowsTheUnit)
+{
+    static int shown = 0;
+    shown = 0;
+    Cmd_Services().showUnits = [](Workspace*) { ++shown; };
+    Units_SetEditorUnit(&ws, 1);
+    EXPECT_EQ(shown, 1);
+    Units_SetDecimals(&ws, 1000);
+    EXPECT_EQ(shown, 2);
 }
 
 // Edit > Undo and Edit > Redo from the menu (or a statement) reach a command that claims them as

@@ -98,6 +98,30 @@ TEST_F(DrillExportTest, OkExportsTheChosenLayerThroughItsStatement)
     EXPECT_EQ(std::string(Layer_Find(w->layers, kDrillLayer)->fileName), out) << "the chosen file names the layer";
 }
 
+// The NC layers of a large job lie below the sixteen rows: the wheel over the rows scrolls them
+// (three a notch) as over the scroll bar.
+TEST_F(DrillExportTest, TheWheelOverTheRowsScrollsThemToTheLowerLayers)
+{
+    const int drillRow = row();
+    // Layers before the drill layer push it below the rows.
+    // (the rows scroll no further than the last layer: three rows below the page at least)
+    for (int32_t n = 0; n < kDrillLayer && row() < kDrlExpRows + 2; ++n)
+        Layer_GetOrCreate(w->layers, n);
+    Layer_GetOrCreate(w->layers, kDrillLayer + 1);
+    ASSERT_GE(row(), kDrlExpRows) << drillRow;
+    const int shownAt = row() - 3; // after one notch down
+    ASSERT_LT(shownAt, kDrlExpRows);
+    const std::string out = dir_.file("wheeled.drl");
+    const int a = UiResponder_AnswerDialog("EXPDRL_DLG");
+    UiResponder_Send(a, kRowEdit + 1, kWmMouseWheel, Ui_MakeParam(0, static_cast<uint16_t>(-120)), 0);
+    UiResponder_SetText(a, kRowEdit + shownAt, out.c_str());
+    UiResponder_SetCheck(a, kRowCheck + shownAt, 1);
+    UiResponder_Press(a, kOk);
+    EXPECT_EQ(DrlExp_Command(w, kGbrCmdExportDrill), 1);
+    ASSERT_FALSE(log_.ops().empty());
+    EXPECT_EQ(log_.ops().back(), "11077 " + std::to_string(kDrillLayer) + " 0 \"" + out + "\"");
+}
+
 // OK with no layer ticked wrote nothing and said nothing; an export that ran says how many files
 // went where.
 TEST_F(DrillExportTest, OkSaysWhatWasWrittenOrThatNothingWasTicked)

@@ -93,12 +93,20 @@ TEST_F(GbrExportDriverTest, ExportOfAnNcLayerKeepsWhatItHeldBefore)
 {
     ASSERT_TRUE(setConsolidation(true));
     ASSERT_EQ(readFixture(kFixture), 0);
+    // A second layer's objects, which the clearing must not reach either.
+    Layer* other = Layer_AppendNew(w->layers);
+    w->drawAttr->layer = other;
+    ASSERT_EQ(readFixture(kFixture), 0);
+    w->drawAttr->layer = layer;
+    const std::vector<std::string> others = objectsOn(other);
+    ASSERT_FALSE(others.empty());
     layer->type = kLayerTypeNc;
     const std::vector<std::string> before = objectsOn(layer);
     ASSERT_FALSE(before.empty());
     const std::string out = path("nc.gbr");
     ASSERT_EQ(Gbr_ExportLayerOp(w, layer->number, -1, out.c_str(), 0), 0);
     EXPECT_EQ(objectsOn(layer), before) << "the export took the layer's own objects away";
+    EXPECT_EQ(objectsOn(other), others) << "the export took another layer's objects away";
     EXPECT_FALSE(Test_ReadFile(out).empty());
 }
 
