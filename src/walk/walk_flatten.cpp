@@ -108,6 +108,9 @@ void copyPolygon(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, Layer
 void copyHit(Workspace* w, SList* list, const ObjHit* hit, ObjWalk* k, Layer* layer)
 {
     DrawAttr attr = attrOf(hit, layer);
+    // A clear vent's outline lines clear, as its pattern does.
+    if (hit->kind == kItemLine && Vent_IsClear(Walk_ObjGetVentPattern(k)))
+        attr.fill = static_cast<uint8_t>(attr.fill | kFillClear);
     switch (hit->kind) {
     case kItemLine:
         if (SList* path = Walk_ObjToVertexList(k))
